@@ -1,0 +1,6 @@
+#include "util/kfgVersion.h"
+
+QString kfgGetVersion()
+{
+    return QStringLiteral("4.98");
+}

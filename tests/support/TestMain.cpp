@@ -1,0 +1,23 @@
+// Entry of every test executable: an offscreen application, a fixed locale and a fresh
+// program folder, so no test depends on the machine it runs on.
+#include "TestEnv.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLocale>
+#include <QTemporaryDir>
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir home;
+    qputenv("VIMO_HOME", home.path().toLocal8Bit());
+    QLocale::setDefault(QLocale::c());
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("vimo-tests"));
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
