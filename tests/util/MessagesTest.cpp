@@ -202,3 +202,10 @@ TEST_F(Messages, GuardedReturnsNeutralAndLogsTheName)
               (QStringList{QStringLiteral("Unexpected error on kClassExample::cName"),
                            QStringLiteral("Unexpected error on kClassExample::cRun")}));
 }
+
+TEST_F(Messages, DefaultPlainBoxNeverBlocksWithoutADisplay)
+{
+    kfgSetPlainMessageHandler({});
+    kfgMessageInfo(QStringLiteral("written to the error stream offscreen"));
+    EXPECT_TRUE(kfgMessageTitled(QStringLiteral("T"), QStringLiteral("x"), false, 0));
+}
