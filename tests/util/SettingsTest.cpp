@@ -91,6 +91,10 @@ TEST_F(Registry, KeysAreCreatedWithParentsAndIgnoreCase)
     EXPECT_TRUE(kfgRegistryKeyExists(QStringLiteral("\\SOFTWARE")));
     EXPECT_FALSE(kfgRegistryKeyExists(QStringLiteral("SOFTWARE\\Other")));
     EXPECT_TRUE(kfgCreateRegistryKey(key)) << "an existing key counts as success";
+    EXPECT_TRUE(kfgCreateRegistryKey(QStringLiteral("SOFTWARE\\Ação/Ñ 100%")));
+    EXPECT_TRUE(kfgRegistryKeyExists(QStringLiteral("software\\AÇÃO/ñ 100%")));
+    EXPECT_FALSE(kfgRegistryKeyExists(QStringLiteral("software\\AÇÃO")));
+    EXPECT_FALSE(kfgRegistryKeyExists(QStringLiteral("software\\Acao/N 100%")));
     EXPECT_TRUE(QFileInfo::exists(kfgRegistryFileName()));
 }
 
