@@ -127,3 +127,11 @@ bool kfgPointOnSegment(int pX, int pY, const QPoint& pStart, const QPoint& pEnd,
     }
     return std::llabs(x - x1) < t && y >= std::min(y1, y2) && y <= std::max(y1, y2);
 }
+
+kPen kfgCreateDashPen(int pWidth, TColor pColor, int pLength)
+{
+    const int dash = int(qint64(pLength) * 8 / 100);
+    kPen pen;
+    pen.cSetGeometric(pWidth, pColor, {dash, dash});
+    return pen;
+}

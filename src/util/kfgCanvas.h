@@ -34,3 +34,7 @@ bool kfgSetGeometricPen(kCanvas& pCanvas, int pWidth, TPenMode pMode, int pScale
 bool kfgPointEquals(int pX, int pY, const QPoint& pPoint);
 // Whether (x, y) lies within the tolerance of the segment; a segment of no length never holds a point.
 bool kfgPointOnSegment(int pX, int pY, const QPoint& pStart, const QPoint& pEnd, int pTolerance);
+
+// A geometric pen of the width and colour dashed d on, d off with d = length x 8 / 100 (flat
+// ends, bevelled joins). A pattern of no length draws solid.
+kPen kfgCreateDashPen(int pWidth, TColor pColor, int pLength);
