@@ -7,11 +7,17 @@
 
 namespace {
 
-// The family fontconfig gives a name it knows nothing about.
-QString FFallbackFamily()
+// The families fontconfig falls back on: for a name it knows nothing about and for the
+// generic classes a known but missing name (such as "Georgia", a serif) is sent to.
+const QStringList& FFallbackFamilies()
 {
-    static const QString family = QFontInfo(QFont(QStringLiteral("Vimo No Such Font 7f3a"))).family();
-    return family;
+    static const QStringList families = [] {
+        QStringList result;
+        for (const char* name : {"Vimo No Such Font 7f3a", "sans-serif", "serif", "monospace"})
+            result.append(QFontInfo(QFont(QString::fromLatin1(name))).family());
+        return result;
+    }();
+    return families;
 }
 
 }  // namespace
@@ -28,7 +34,7 @@ bool kfgFontExists(const QString& pName)
     QFont font(pName);
     font.setStyleHint(QFont::AnyStyle, QFont::PreferMatch);
     const QString resolved = QFontInfo(font).family();
-    return !resolved.isEmpty() && resolved != FFallbackFamily();
+    return !resolved.isEmpty() && !FFallbackFamilies().contains(resolved);
 }
 
 QString kfgDefaultFontName()

@@ -49,3 +49,16 @@ TEST(Fonts, DefaultFontIsTheFirstUsableOfTheList)
     std::printf("kfgDefaultFontName() on this machine: %s (resolves to %s)\n", qPrintable(name),
                 qPrintable(QFontInfo(QFont(name)).family()));
 }
+
+TEST(Fonts, GenericFallbacksDoNotCount)
+{
+    // Names fontconfig only classifies (a serif, a sans) land on the generic fallback fonts.
+    for (const char* name : {"Georgia", "Book Antiqua", "Tahoma"}) {
+        const QString resolved = QFontInfo(QFont(QString::fromLatin1(name))).family();
+        if (QFontDatabase::families().contains(QString::fromLatin1(name)))
+            continue;
+        if (resolved == QFontInfo(QFont(QStringLiteral("serif"))).family()
+            || resolved == QFontInfo(QFont(QStringLiteral("sans-serif"))).family())
+            EXPECT_FALSE(kfgFontExists(QString::fromLatin1(name))) << name << " -> " << resolved.toStdString();
+    }
+}
