@@ -1,6 +1,11 @@
 #include "util/kfgVersion.h"
 
-QString kfgGetVersion()
+namespace {
+constexpr int kMajor = 4;
+constexpr int kMinor = 98;
+}  // namespace
+
+QString kfgGetVersion(int pFlag)
 {
-    return QStringLiteral("4.98");
+    return QString::number(kMajor) + QLatin1Char('.') + QString::number(kMinor);
 }
