@@ -23,6 +23,9 @@ public:
     TColor cObjDataDefaultBorderColor(eObjType) const override { return 4210752; }
     bool cObjDataDrawShadow(eObjType t) const override { return t != 10; }
     bool cObjDataDraw3D(eObjType) const override { return true; }
+    TColor cObjDataColorLaneHead(eObjType) const override { return clWhite; }
+    TColor cObjDataBorderColor(eObjType) const override { return clRed; }
+    QString cObjDataDefaultName(eObjType, bool) const override { return QStringLiteral("Objeto"); }
 };
 
 class ObjFormat : public ::testing::Test
