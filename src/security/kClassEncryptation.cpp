@@ -1,5 +1,6 @@
 #include "security/kClassEncryptation.h"
 
+#include <QFileInfo>
 #include <QHash>
 #include <QRandomGenerator>
 #include <QSet>
@@ -50,13 +51,10 @@ CipherTable buildTable(const QString& pAlphabet, const std::array<QString, 3>& p
 // The one place where the cipher key is read.
 CipherTable loadTable()
 {
-    QSettings settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("vimo"), QStringLiteral("vimo"));
-    settings.beginGroup(QStringLiteral("Cipher"));
-    const QString alphabet = settings.value(QStringLiteral("Alphabet")).toString();
-    const std::array<QString, 3> maps = {settings.value(QStringLiteral("Map1")).toString(),
-                                         settings.value(QStringLiteral("Map2")).toString(),
-                                         settings.value(QStringLiteral("Map3")).toString()};
-    if (kClassEncryptation::cIsValidCipherTable(alphabet, maps[0], maps[1], maps[2]))
+    QString alphabet;
+    std::array<QString, 3> maps;
+    if (kClassEncryptation::cReadCipherTable(kClassEncryptation::cCipherSettingsFile(), alphabet, maps[0], maps[1],
+                                             maps[2]))
         return buildTable(alphabet, maps);
     return buildTable(kClassEncryptation::cDefaultCipherAlphabet(),
                       {kClassEncryptation::cDefaultCipherMap(1), kClassEncryptation::cDefaultCipherMap(2),
@@ -156,6 +154,32 @@ QString kClassEncryptation::cCipherAlphabet()
 QString kClassEncryptation::cCipherMap(int pVariant)
 {
     return cipherTable().maps[variantIndex(pVariant)];
+}
+
+bool kClassEncryptation::cReadCipherTable(const QString& pSettingsFile, QString& pAlphabet, QString& pMap1,
+                                          QString& pMap2, QString& pMap3)
+{
+    if (pSettingsFile.isEmpty() || !QFileInfo::exists(pSettingsFile))
+        return false;
+    QSettings settings(pSettingsFile, QSettings::IniFormat);
+    settings.beginGroup(QStringLiteral("Cipher"));
+    const QString alphabet = settings.value(QStringLiteral("Alphabet")).toString();
+    const QString map1 = settings.value(QStringLiteral("Map1")).toString();
+    const QString map2 = settings.value(QStringLiteral("Map2")).toString();
+    const QString map3 = settings.value(QStringLiteral("Map3")).toString();
+    if (!cIsValidCipherTable(alphabet, map1, map2, map3))
+        return false;
+    pAlphabet = alphabet;
+    pMap1 = map1;
+    pMap2 = map2;
+    pMap3 = map3;
+    return true;
+}
+
+QString kClassEncryptation::cCipherSettingsFile()
+{
+    return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("vimo"), QStringLiteral("vimo"))
+        .fileName();
 }
 
 QString kClassEncryptation::cDefaultCipherAlphabet()

@@ -41,6 +41,12 @@ public:
     // "Map3") once per run; a missing or malformed setting gives the built-in default table.
     static QString cCipherAlphabet();
     static QString cCipherMap(int pVariant);
+    // Reads a table from the group "Cipher" of an ini-format settings file; false, leaving the
+    // texts alone, when the file holds no usable table.
+    static bool cReadCipherTable(const QString& pSettingsFile, QString& pAlphabet, QString& pMap1, QString& pMap2,
+                                 QString& pMap3);
+    // The user's settings file that the table is read from.
+    static QString cCipherSettingsFile();
     // The built-in default table, which every build shares so that stored texts stay readable.
     static QString cDefaultCipherAlphabet();
     static QString cDefaultCipherMap(int pVariant);

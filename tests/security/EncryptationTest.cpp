@@ -1,8 +1,10 @@
 #include "security/kClassEncryptation.h"
+#include "support/TestEnv.h"
 
 #include <gtest/gtest.h>
 
 #include <QSet>
+#include <QSettings>
 
 namespace {
 
@@ -214,4 +216,44 @@ TEST(Encryptation, TableCheckRefusesUnusableTables)
     };
     for (const auto& c : cases)
         EXPECT_FALSE(kClassEncryptation::cIsValidCipherTable(c.a, c.m1, c.m2, c.m3)) << c.what;
+}
+
+TEST(Encryptation, TableSettingIsReadOnlyWhenUsable)
+{
+    const QString dir = vimotest::newTempDir();
+    const QString alphabet = kClassEncryptation::cDefaultCipherAlphabet();
+    // Another usable table: each default map shifted by one place.
+    const auto shifted = [](const QString& pMap) { return pMap.mid(1) + pMap.left(1); };
+    const QString map1 = shifted(kClassEncryptation::cDefaultCipherMap(1));
+    const QString map2 = shifted(kClassEncryptation::cDefaultCipherMap(2));
+    const QString map3 = shifted(kClassEncryptation::cDefaultCipherMap(3));
+
+    const QString good = dir + QStringLiteral("/good.ini");
+    {
+        QSettings settings(good, QSettings::IniFormat);
+        settings.setValue(QStringLiteral("Cipher/Alphabet"), alphabet);
+        settings.setValue(QStringLiteral("Cipher/Map1"), map1);
+        settings.setValue(QStringLiteral("Cipher/Map2"), map2);
+        settings.setValue(QStringLiteral("Cipher/Map3"), map3);
+    }
+    QString a, m1, m2, m3;
+    ASSERT_TRUE(kClassEncryptation::cReadCipherTable(good, a, m1, m2, m3));
+    EXPECT_EQ(a, alphabet);
+    EXPECT_EQ(m1, map1);
+    EXPECT_EQ(m2, map2);
+    EXPECT_EQ(m3, map3);
+
+    const QString broken = dir + QStringLiteral("/broken.ini");
+    {
+        QSettings settings(broken, QSettings::IniFormat);
+        settings.setValue(QStringLiteral("Cipher/Alphabet"), alphabet);
+        settings.setValue(QStringLiteral("Cipher/Map1"), map1);
+        settings.setValue(QStringLiteral("Cipher/Map2"), map1.left(50));
+        settings.setValue(QStringLiteral("Cipher/Map3"), map3);
+    }
+    QString untouched = QStringLiteral("untouched");
+    EXPECT_FALSE(kClassEncryptation::cReadCipherTable(broken, untouched, m1, m2, m3));
+    EXPECT_FALSE(kClassEncryptation::cReadCipherTable(dir + QStringLiteral("/missing.ini"), untouched, m1, m2, m3));
+    EXPECT_FALSE(kClassEncryptation::cReadCipherTable(QString(), untouched, m1, m2, m3));
+    EXPECT_EQ(untouched, QStringLiteral("untouched"));
 }
