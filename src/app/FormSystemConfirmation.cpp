@@ -19,6 +19,9 @@ constexpr int kFrame = 5;
 constexpr int kBarHeight = 46;
 constexpr int kButtonWidth = 120;
 constexpr int kButtonHeight = 42;
+// Where Segoe UI is missing, a font of similar width keeps a 70-character line inside the window.
+const QStringList kFontFamilies = {QStringLiteral("Segoe UI"), QStringLiteral("Carlito"),
+                                   QStringLiteral("Liberation Sans")};
 
 // The window's title style: capitals, each character behind a blank (words three blanks apart).
 QString spacedCapitals(const QString& pText)
@@ -52,7 +55,8 @@ TfrmSystemConfirmation::TfrmSystemConfirmation(QWidget* pParent)
     pnlForm->setObjectName(QStringLiteral("pnlForm"));
     pnlForm->setGeometry(kFrame, kFrame, innerWidth, innerHeight);
 
-    QFont titleFont(QStringLiteral("Segoe UI"));
+    QFont titleFont;
+    titleFont.setFamilies(kFontFamilies);
     titleFont.setBold(true);
     pnlTop = new QLabel(pnlForm);
     pnlTop->setObjectName(QStringLiteral("pnlTop"));
@@ -64,7 +68,8 @@ TfrmSystemConfirmation::TfrmSystemConfirmation(QWidget* pParent)
     pnlContents = new QFrame(pnlForm);
     pnlContents->setObjectName(QStringLiteral("pnlContents"));
     pnlContents->setGeometry(0, kBarHeight, innerWidth, innerHeight - 2 * kBarHeight);
-    QFont messageFont(QStringLiteral("Segoe UI"));
+    QFont messageFont;
+    messageFont.setFamilies(kFontFamilies);
     messageFont.setBold(true);
     messageFont.setPixelSize(12);
     txtMessage = new QLabel(pnlContents);

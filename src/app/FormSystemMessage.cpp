@@ -22,6 +22,9 @@ constexpr int kBarHeight = 46;
 constexpr int kPictureSize = 44;
 constexpr int kButtonWidth = 120;
 constexpr int kButtonHeight = 42;
+// Where Segoe UI is missing, a font of similar width keeps a 70-character line inside the window.
+const QStringList kFontFamilies = {QStringLiteral("Segoe UI"), QStringLiteral("Carlito"),
+                                   QStringLiteral("Liberation Sans")};
 
 QPixmap kindPicture(QStyle::StandardPixmap pIcon)
 {
@@ -43,7 +46,8 @@ TfrmSystemMessage::TfrmSystemMessage(QWidget* pParent)
     pnlForm->setObjectName(QStringLiteral("pnlForm"));
     pnlForm->setGeometry(kFrame, kFrame, innerWidth, innerHeight);
 
-    QFont titleFont(QStringLiteral("Segoe UI"));
+    QFont titleFont;
+    titleFont.setFamilies(kFontFamilies);
     titleFont.setBold(true);
     pnlTop = new QFrame(pnlForm);
     pnlTop->setObjectName(QStringLiteral("pnlTop"));
@@ -70,7 +74,8 @@ TfrmSystemMessage::TfrmSystemMessage(QWidget* pParent)
     pnlContents = new QFrame(pnlForm);
     pnlContents->setObjectName(QStringLiteral("pnlContents"));
     pnlContents->setGeometry(0, kBarHeight, innerWidth, innerHeight - 2 * kBarHeight);
-    QFont messageFont(QStringLiteral("Segoe UI"));
+    QFont messageFont;
+    messageFont.setFamilies(kFontFamilies);
     messageFont.setBold(true);
     messageFont.setPixelSize(12);
     lblMessage = new QLabel(pnlContents);

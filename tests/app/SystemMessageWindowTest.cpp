@@ -101,3 +101,13 @@ TEST(SystemMessageWindow, GlobalPointerIsNullUntilTheShellCreatesIt)
     // Freeing the window leaves no dangling pointer behind.
     EXPECT_EQ(frmSystemMessage, nullptr);
 }
+
+TEST(SystemMessageWindow, AWrappedLineFitsTheMessageArea)
+{
+    TfrmSystemMessage form;
+    form.FSetMessage(QStringLiteral("Segunda línea del mensaje que es bastante larga para que se rompa en dos pedazos"), 0);
+    const QString widest = form.lblMessage->text().split(u'\n').first();
+    ASSERT_EQ(widest.size(), 68);
+    EXPECT_LE(form.lblMessage->fontMetrics().horizontalAdvance(widest), form.lblMessage->width())
+        << form.lblMessage->fontInfo().family().toStdString();
+}
