@@ -52,8 +52,9 @@ TEST(SystemConfirmationWindow, ButtonPositionsForBothOrders)
         EXPECT_EQ(form.btnYes->x(), c.yes) << c.threeButtons << c.yesFirst;
         EXPECT_EQ(form.btnNo->x(), c.no) << c.threeButtons << c.yesFirst;
         EXPECT_EQ(form.btnCancel->isVisibleTo(&form), c.cancelShown) << c.threeButtons << c.yesFirst;
-        if (c.cancelShown)
+        if (c.cancelShown) {
             EXPECT_EQ(form.btnCancel->x(), c.cancel);
+        }
     }
 }
 
