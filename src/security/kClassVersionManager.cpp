@@ -1,0 +1,5 @@
+#include "security/kClassVersionManager.h"
+
+kClassVersionManager::kClassVersionManager() = default;
+
+kClassVersionManager::~kClassVersionManager() = default;
