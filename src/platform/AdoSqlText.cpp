@@ -32,27 +32,27 @@ qsizetype skipSpace(const QString& pSql, qsizetype pPos)
 
 }  // namespace
 
-std::vector<bool> adoSqlCodeMask(const QString& pSql, bool pBackslashEscapes)
+std::vector<AdoSqlPart> adoSqlParts(const QString& pSql, bool pBackslashEscapes, bool pDoubleQuotedLiterals)
 {
-    std::vector<bool> mask(pSql.size(), true);
+    std::vector<AdoSqlPart> parts(pSql.size(), AdoSqlPart::Code);
     const qsizetype n = pSql.size();
     qsizetype i = 0;
-    auto quoted = [&](QChar close, bool escapes) {
+    auto quoted = [&](QChar close, bool escapes, AdoSqlPart part) {
         // From the opening character at i to the closing one; a doubled closing character
         // stands for itself.
-        mask[i++] = false;
+        parts[i++] = part;
         while (i < n) {
             const QChar c = pSql[i];
-            mask[i] = false;
+            parts[i] = part;
             if (escapes && c == u'\\' && i + 1 < n) {
-                mask[i + 1] = false;
+                parts[i + 1] = part;
                 i += 2;
                 continue;
             }
             ++i;
             if (c == close) {
                 if (close != u']' && i < n && pSql[i] == close) {
-                    mask[i++] = false;
+                    parts[i++] = part;
                     continue;
                 }
                 return;
@@ -61,26 +61,37 @@ std::vector<bool> adoSqlCodeMask(const QString& pSql, bool pBackslashEscapes)
     };
     while (i < n) {
         const QChar c = pSql[i];
-        if (c == u'\'' || c == u'"') {
-            quoted(c, pBackslashEscapes);
+        if (c == u'\'') {
+            quoted(c, pBackslashEscapes, AdoSqlPart::Literal);
+        } else if (c == u'"') {
+            quoted(c, pBackslashEscapes, pDoubleQuotedLiterals ? AdoSqlPart::Literal : AdoSqlPart::Name);
         } else if (c == u'`') {
-            quoted(c, false);
+            quoted(c, false, AdoSqlPart::Name);
         } else if (c == u'[') {
-            quoted(u']', false);
+            quoted(u']', false, AdoSqlPart::Name);
         } else if (c == u'-' && i + 1 < n && pSql[i + 1] == u'-') {
             while (i < n && pSql[i] != u'\n')
-                mask[i++] = false;
+                parts[i++] = AdoSqlPart::Comment;
         } else if (c == u'/' && i + 1 < n && pSql[i + 1] == u'*') {
-            mask[i] = mask[i + 1] = false;
+            parts[i] = parts[i + 1] = AdoSqlPart::Comment;
             i += 2;
             while (i < n && !(pSql[i] == u'*' && i + 1 < n && pSql[i + 1] == u'/'))
-                mask[i++] = false;
+                parts[i++] = AdoSqlPart::Comment;
             for (int k = 0; k < 2 && i < n; ++k)
-                mask[i++] = false;
+                parts[i++] = AdoSqlPart::Comment;
         } else {
             ++i;
         }
     }
+    return parts;
+}
+
+std::vector<bool> adoSqlCodeMask(const QString& pSql, bool pBackslashEscapes)
+{
+    const std::vector<AdoSqlPart> parts = adoSqlParts(pSql, pBackslashEscapes);
+    std::vector<bool> mask(parts.size());
+    for (size_t i = 0; i < parts.size(); ++i)
+        mask[i] = parts[i] == AdoSqlPart::Code;
     return mask;
 }
 

@@ -9,9 +9,16 @@
 // literals, quoted names or comments, the ":Name" parameter markers, and the Access forms that
 // SQLite spells differently.
 
-// One flag per character of the text: true where it is statement code, false inside 'literals',
-// "names", `names`, [names], -- and /* */ comments (their delimiters included). With backslash
-// escapes (MySQL), a backslash inside quotes escapes the next character.
+// What each character of a statement is part of (delimiters count with what they enclose).
+enum class AdoSqlPart : unsigned char { Code, Literal, Name, Comment };
+
+// One part per character: 'literals', "names" (literals with pDoubleQuotedLiterals, as on MySQL),
+// `names`, [names], -- and /* */ comments, the rest code. With backslash escapes (MySQL), a
+// backslash inside quotes escapes the next character.
+std::vector<AdoSqlPart> adoSqlParts(const QString& pSql, bool pBackslashEscapes = false,
+                                    bool pDoubleQuotedLiterals = false);
+
+// One flag per character: true where adoSqlParts finds code.
 std::vector<bool> adoSqlCodeMask(const QString& pSql, bool pBackslashEscapes = false);
 
 struct AdoSqlMarkers
