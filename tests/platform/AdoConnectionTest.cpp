@@ -176,8 +176,9 @@ TEST(AdoConnection, SqliteAccessFunctions)
         ASSERT_NO_THROW(query.Open()) << expression.toStdString();
         const QVariant value = query.Fields(0)->Value();
         EXPECT_EQ(value.isNull(), c.expected.isNull()) << expression.toStdString();
-        if (!c.expected.isNull())
+        if (!c.expected.isNull()) {
             EXPECT_EQ(value.toString(), c.expected.toString()) << expression.toStdString();
+        }
     }
     for (const char* refused : {"MID('abc', 0)", "LEFT('abc', -1)", "MID('abc', 'x')"}) {
         query.SetSQL(QStringLiteral("SELECT %1").arg(QLatin1String(refused)));

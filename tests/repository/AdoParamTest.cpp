@@ -314,8 +314,10 @@ TEST_P(AdoParamOnBackend, ValuesWithQuotesAndSqlAreStoredUnchanged)
         QStringLiteral("Ação :Name ?"), QStringLiteral("\\' OR '1'='1"),
     };
     int position = 0;
-    for (const QString& value : values)
-        insertGroup(QStringLiteral("{%1}").arg(++position), value, position);
+    for (const QString& value : values) {
+        ++position;
+        insertGroup(QStringLiteral("{%1}").arg(position), value, position);
+    }
     kClassAdoParam param(&mQuery);
     param.cFieldAdd(QStringLiteral("Name"));
     param.cSetSQL_Select(QStringLiteral("dbGroup"), QString(), QStringLiteral("Position"));
