@@ -243,3 +243,25 @@ TEST(AdoConnection, DateTimeTextsReadBack)
         EXPECT_EQ(value.toString("yyyy-MM-dd hh:mm:ss.zzz").toStdString(), c.expected) << c.text;
     }
 }
+
+TEST(AdoConnection, OdbcKindsFailCleanlyWithoutServer)
+{
+    // No SQL Server or Oracle is reachable here: opening must fail with a reason, not crash or
+    // hang, and never echo the password.
+    for (AdoDriver driver : {AdoDriver::SqlServer, AdoDriver::Oracle}) {
+        AdoConnection connection;
+        connection.cSetDriver(driver);
+        connection.cSetOdbcDriver("vimo-no-such-driver");
+        connection.cSetServer("127.0.0.1");
+        connection.cSetPort(1);
+        connection.cSetDatabaseName("Repo");
+        connection.cSetUserName("sa");
+        connection.cSetPassword("pw};DRIVER={x");
+        connection.cSetConnectTimeout(2);
+        QString error;
+        EXPECT_FALSE(connection.cOpen(&error));
+        EXPECT_FALSE(connection.cConnected());
+        EXPECT_FALSE(error.isEmpty());
+        EXPECT_FALSE(error.contains("pw}")) << error.toStdString();
+    }
+}
