@@ -1,15 +1,22 @@
 #include "repository/kAdoNativeServices.h"
 
-#include <QStandardPaths>
-#include <QtGlobal>
+#include "security/kClassEncryptation.h"
+#include "util/kMessageWindows.h"
+#include "util/kfgMessages.h"
+#include "util/kfgSettings.h"
 
 namespace {
 
 kAdoNativeServices makeDefaults()
 {
     kAdoNativeServices services;
-    services.showPlainMessage = [](const QString& pText) { qWarning("%s", qPrintable(pText)); };
-    services.messageInfo = [](const QString& pText) { qInfo("%s", qPrintable(pText)); };
+    services.encrypt = [](const QString& pText, int pVariant) { return kClassEncryptation().FEncrypt(pText, pVariant); };
+    services.decrypt = [](const QString& pText, int pVariant) { return kClassEncryptation().FDecrypt(pText, pVariant); };
+    services.iniWriteString = kfgIniWriteString;
+    services.iniReadIfSet = kfgIniReadIfSet;
+    services.iniFilePath = kfgIniFileName;
+    services.showPlainMessage = kfgShowPlainMessage;
+    services.messageInfo = kfgMessageInfo;
     return services;
 }
 
@@ -35,12 +42,4 @@ kAdoNativeLoginDialog* kfgAdoNativeLoginDialog()
 void kfgRegisterAdoNativeLoginDialog(kAdoNativeLoginDialog* pDialog)
 {
     dialogSlot() = pDialog;
-}
-
-QString kfgAdoNativeProgramFolder()
-{
-    const QString home = qEnvironmentVariable("VIMO_HOME");
-    if (!home.isEmpty())
-        return home;
-    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
 }

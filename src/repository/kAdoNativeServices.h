@@ -7,10 +7,9 @@
 class AdoConnection;
 
 // What the connection class needs from other parts of the system: the settings cipher, the ini
-// file, the plain message box, the information message and the connection dialog. The program
-// entry wires them to the real services; tests install their own. A service left unset is
-// missing: without a cipher nothing is written to or read from the ini file, so a password never
-// lands there in the clear.
+// file, the plain message box, the information message and the connection dialog. They default to
+// the real services; tests install their own. A service left unset is missing: without a cipher
+// nothing is written to or read from the ini file, so a password never lands there in the clear.
 struct kAdoNativeServices
 {
     // The settings cipher with its variant (1, 2 or 3).
@@ -46,6 +45,3 @@ public:
 // The one connection dialog; null until the shell (or a test) registers it.
 kAdoNativeLoginDialog* kfgAdoNativeLoginDialog();
 void kfgRegisterAdoNativeLoginDialog(kAdoNativeLoginDialog* pDialog);
-
-// The program folder: VIMO_HOME, else the user's data folder.
-QString kfgAdoNativeProgramFolder();

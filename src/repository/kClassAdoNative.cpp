@@ -3,6 +3,9 @@
 #include "platform/AdoConnection.h"
 #include "platform/AdoError.h"
 #include "repository/kAdoNativeServices.h"
+#include "util/kfgFolders.h"
+#include "util/kfgPaths.h"
+#include "util/kfgSmallTests.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,36 +23,6 @@ const QString keyPortNumber = QStringLiteral("<<<PortNumber>>");
 // Built-in defaults of a new connection setting; the dialog or the ini file replace them.
 const QString defaultDatabaseName = QStringLiteral("Qb52#mtK41zRy1987");
 constexpr int defaultPortNumber = 33687;
-
-// A run of decimal digits other than "0" ("00" passes).
-bool isNumberText(const QString& pText)
-{
-    if (pText.isEmpty() || pText == QLatin1String("0"))
-        return false;
-    for (QChar c : pText)
-        if (c < u'0' || c > u'9')
-            return false;
-    return true;
-}
-
-// A path as the program folder sees it: a relative path counts from there. The current folder
-// of the process is never changed for it.
-QString pathInProgramFolder(const QString& pPath)
-{
-    QString path = pPath;
-    path.replace(u'\\', u'/');
-    if (QDir::isAbsolutePath(path))
-        return path;
-    return QDir(kfgAdoNativeProgramFolder()).filePath(path);
-}
-
-bool fileExistsInProgramFolder(const QString& pPath)
-{
-    if (pPath.trimmed().isEmpty())
-        return false;
-    const QFileInfo info(pathInProgramFolder(pPath));
-    return info.exists() && info.isFile();
-}
 
 }  // namespace
 
@@ -195,9 +168,9 @@ bool kClassAdoNative::cIniRead()
             values[i] = services.decrypt(stored, entries[i].variant);
         }
         const QString& port = values[5];
-        if (!isNumberText(port))
+        if (!kfgIsNumberText(port))
             return false;
-        if (DbFamily == 10 && !fileExistsInProgramFolder(values[3]))
+        if (DbFamily == 10 && !kfgFileExistsInAppFolder(values[3]))
             return false;
         bool ok = false;
         const int portNumber = port.toInt(&ok);
@@ -231,7 +204,7 @@ bool kClassAdoNative::FConnectOpen()
     case 10:
         // The MS-Access kinds keep their repository in an SQLite file, which has no password.
         connection.cSetDriver(AdoDriver::SQLite);
-        connection.cSetServer(pathInProgramFolder(Server));
+        connection.cSetServer(kfgPathInExeFolder(Server));
         connection.cSetCreateIfMissing(false);
         break;
     case 30:
