@@ -221,6 +221,11 @@ kCurrency kfgStrToCurrency(const QString& pText)
     return value;
 }
 
+bool kfgReadAmount(const QString& pText, kCurrency& pValue)
+{
+    return FReadPlainAmount(pText, pValue);
+}
+
 QString kfgCurrencyToText(kCurrency pValue)
 {
     const bool negative = pValue < 0;

@@ -50,6 +50,10 @@ bool kfgKeepDigits(QString& pText);
 // number.
 kCurrency kfgStrToCurrency(const QString& pText);
 
+// Reads a fixed-form amount: blanks, an optional sign, digits and at most one "." as the decimal
+// mark, rounded to four decimals. False (pValue unchanged) for anything else.
+bool kfgReadAmount(const QString& pText, kCurrency& pValue);
+
 // The currency amount as a fixed text for SQL and files: "." decimal mark, no grouping, no
 // trailing zeros ("3.5", "-12", "0.0001").
 QString kfgCurrencyToText(kCurrency pValue);
