@@ -123,7 +123,7 @@ namespace {
 
 // Reads [sign] digits [mark digits] with "." as the mark, rounding half away from zero to four
 // decimals. Surrounding blanks are allowed.
-bool FReadPlainAmount(const QString& pText, kCurrency& pValue)
+bool FReadPlainAmount(const QString& pText, Currency& pValue)
 {
     const QString text = pText.trimmed();
     qsizetype at = 0;
@@ -170,7 +170,7 @@ bool FReadPlainAmount(const QString& pText, kCurrency& pValue)
     }
     if (roundDigit >= 5)
         ++units;
-    pValue = negative ? -units : units;
+    pValue = Currency::fromUnits(negative ? -units : units);
     return true;
 }
 
@@ -199,10 +199,10 @@ bool FIsGrouped(const QString& pText, QChar pGroup, QChar pDecimal)
 
 }  // namespace
 
-kCurrency kfgStrToCurrency(const QString& pText)
+Currency kfgStrToCurrency(const QString& pText)
 {
     if (pText.isEmpty())
-        return 0;
+        return Currency();
     const QLocale locale;
     const QString group = locale.groupSeparator();
     QString text = pText;
@@ -215,29 +215,15 @@ kCurrency kfgStrToCurrency(const QString& pText)
         }
     }
     text.replace(u',', u'.');
-    kCurrency value = 0;
+    Currency value;
     if (!FReadPlainAmount(text, value))
         throw kConvertError(QStringLiteral("'%1' is not a valid amount").arg(pText).toStdString());
     return value;
 }
 
-bool kfgReadAmount(const QString& pText, kCurrency& pValue)
+bool kfgReadAmount(const QString& pText, Currency& pValue)
 {
     return FReadPlainAmount(pText, pValue);
-}
-
-QString kfgCurrencyToText(kCurrency pValue)
-{
-    const bool negative = pValue < 0;
-    // Work on the magnitude as unsigned so that the smallest value does not overflow.
-    const quint64 magnitude = negative ? quint64(0) - quint64(pValue) : quint64(pValue);
-    QString text = QString::number(magnitude / quint64(kCurrencyScale));
-    QString fraction = QStringLiteral("%1").arg(magnitude % quint64(kCurrencyScale), 4, 10, QChar(u'0'));
-    while (fraction.endsWith(u'0'))
-        fraction.chop(1);
-    if (!fraction.isEmpty())
-        text += u'.' + fraction;
-    return negative ? u'-' + text : text;
 }
 
 QString kfgGetDecimalSeparator()

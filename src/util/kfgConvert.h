@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Currency.h"
+
 #include <QDate>
 #include <QString>
 
@@ -10,10 +12,6 @@
 // A colour value in the Windows layout the repository stores: red in the low byte, then green,
 // then blue. A value with the high byte 0xFF names a system colour (its low byte the element).
 using kColor = qint32;
-
-// A currency amount: a signed 64-bit count of ten-thousandths (four decimal places).
-using kCurrency = qint64;
-inline constexpr kCurrency kCurrencyScale = 10000;
 
 // Raised when a text cannot be read as a number.
 class kConvertError : public std::runtime_error
@@ -48,15 +46,11 @@ bool kfgKeepDigits(QString& pText);
 // that the user's thousands separator in proper groups of three ("1,234" in English, "1.234,5" in
 // German) is read as grouping. Rounded to four decimals. Throws kConvertError when the text is no
 // number.
-kCurrency kfgStrToCurrency(const QString& pText);
+Currency kfgStrToCurrency(const QString& pText);
 
 // Reads a fixed-form amount: blanks, an optional sign, digits and at most one "." as the decimal
 // mark, rounded to four decimals. False (pValue unchanged) for anything else.
-bool kfgReadAmount(const QString& pText, kCurrency& pValue);
-
-// The currency amount as a fixed text for SQL and files: "." decimal mark, no grouping, no
-// trailing zeros ("3.5", "-12", "0.0001").
-QString kfgCurrencyToText(kCurrency pValue);
+bool kfgReadAmount(const QString& pText, Currency& pValue);
 
 // The decimal separator of the user's locale as a one-character text; "," when unreadable.
 QString kfgGetDecimalSeparator();

@@ -22,13 +22,13 @@ QString kfgIntToStr(qint64 pValue)
 namespace {
 
 // A numeric field value as typed or stored: "." or the user's decimal mark, no grouping.
-kCurrency FReadNumber(const QString& pText)
+Currency FReadNumber(const QString& pText)
 {
     QString text = pText;
     const QString mark = kfgGetDecimalSeparator();
     if (mark != u".")
         text.replace(mark, QStringLiteral("."));
-    kCurrency value = 0;
+    Currency value;
     if (!kfgReadAmount(text, value))
         throw kConvertError(QStringLiteral("'%1' is not a valid number").arg(pText).toStdString());
     return value;
@@ -42,8 +42,8 @@ bool kfgSQLSetIfChanged(QString& pList, const QString& pField, const QString& pS
     const QString value = kfgRemoveQuotes(pNewText);
     // Numeric texts are read before anything is decided, so that no text that is not a number
     // can reach the statement.
-    kCurrency newAmount = 0;
-    kCurrency storedAmount = 0;
+    Currency newAmount;
+    Currency storedAmount;
     if (pNumeric) {
         if (!value.isEmpty())
             newAmount = FReadNumber(value);
@@ -65,9 +65,9 @@ bool kfgSQLSetIfChanged(QString& pList, const QString& pField, const QString& pS
     if (!value.isEmpty()) {
         if (pParams) {
             assignment = pField + QStringLiteral("=:") + pField;
-            pParams->insert(pField, pNumeric ? QVariant(double(newAmount) / double(kCurrencyScale)) : QVariant(value));
+            pParams->insert(pField, pNumeric ? QVariant(newAmount.toDouble()) : QVariant(value));
         } else if (pNumeric) {
-            assignment = pField + u'=' + kfgCurrencyToText(newAmount);
+            assignment = pField + u'=' + newAmount.toText();
         } else {
             assignment = pField + QStringLiteral("='") + value + u'\'';
         }
@@ -76,7 +76,7 @@ bool kfgSQLSetIfChanged(QString& pList, const QString& pField, const QString& pS
     } else if (!pNumeric) {
         assignment = pField + QStringLiteral("=''");
     } else {
-        if (storedAmount == 0)  // an emptied zero stays zero
+        if (storedAmount == Currency())  // an emptied zero stays zero
             return false;
         assignment = pField + QStringLiteral("=0");
     }

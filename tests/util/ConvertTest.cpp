@@ -69,7 +69,7 @@ TEST(Convert, KeepDigits)
 
 TEST(Convert, StrToCurrency)
 {
-    const struct { const char* locale; const char* text; kCurrency value; } cases[] = {
+    const struct { const char* locale; const char* text; qint64 units; } cases[] = {
         {"en_US", "1,5", 15000},
         {"en_US", "1.5", 15000},
         {"en_US", "", 0},
@@ -90,7 +90,7 @@ TEST(Convert, StrToCurrency)
     };
     for (const auto& c : cases) {
         LocaleScope locale(c.locale);
-        EXPECT_EQ(kfgStrToCurrency(QString::fromLatin1(c.text)), c.value) << c.locale << " " << c.text;
+        EXPECT_EQ(kfgStrToCurrency(QString::fromLatin1(c.text)).units(), c.units) << c.locale << " " << c.text;
     }
 }
 
@@ -99,16 +99,6 @@ TEST(Convert, StrToCurrencyRefusesNonNumbers)
     LocaleScope locale("en_US");
     for (const char* text : {"abc", "1.234,56", "1..2", "-", "1 2", "12a", "99999999999999999999"})
         EXPECT_THROW(kfgStrToCurrency(QString::fromLatin1(text)), kConvertError) << text;
-}
-
-TEST(Convert, CurrencyToText)
-{
-    const struct { kCurrency value; const char* text; } cases[] = {
-        {35000, "3.5"}, {-120000, "-12"}, {1, "0.0001"}, {0, "0"}, {-1, "-0.0001"},
-        {std::numeric_limits<kCurrency>::min(), "-922337203685477.5808"},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(kfgCurrencyToText(c.value), QString::fromLatin1(c.text));
 }
 
 TEST(Convert, DecimalSeparator)
