@@ -199,3 +199,29 @@ QDateTime kfgAddSeconds(qint32 pSeconds, const QDateTime& pValue)
     const QDateTime moved = pValue.addSecs(pSeconds);
     return moved.isValid() ? moved : pValue;
 }
+
+QString kfgDateTimeToSQL(TDateTime pValue)
+{
+    return kfgDateTimeToSQL(TDateTimeToQDateTime(pValue));
+}
+
+QString kfgDateToSQL(TDateTime pValue)
+{
+    return kfgDateToSQL(TDateTimeToQDateTime(pValue));
+}
+
+bool kfgParseDateTime(const QString& pText, TDateTime& pValue)
+{
+    QDateTime value;
+    const bool ok = kfgParseDateTime(pText, value);
+    pValue = TDateTimeFromQDateTime(value);
+    return ok;
+}
+
+TDateTime kfgAddSeconds(qint32 pSeconds, TDateTime pValue)
+{
+    const QDateTime value = TDateTimeToQDateTime(pValue);
+    if (!value.isValid())
+        return pValue;
+    return TDateTimeFromQDateTime(kfgAddSeconds(pSeconds, value));
+}

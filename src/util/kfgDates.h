@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/TDateTime.h"
+
 #include <QDateTime>
 #include <QString>
 
@@ -31,3 +33,9 @@ bool kfgParseDateTime(const QString& pText, QDateTime& pValue);
 
 // The value moved by pSeconds (negative goes back); the value unchanged when it cannot be moved.
 QDateTime kfgAddSeconds(qint32 pSeconds, const QDateTime& pValue);
+
+// The same for the day-count values that database fields give (AdoField::AsDateTime).
+QString kfgDateTimeToSQL(TDateTime pValue);
+QString kfgDateToSQL(TDateTime pValue);
+bool kfgParseDateTime(const QString& pText, TDateTime& pValue);
+TDateTime kfgAddSeconds(qint32 pSeconds, TDateTime pValue);

@@ -98,3 +98,15 @@ TEST(Dates, AddSeconds)
     EXPECT_EQ(kfgAddSeconds(86400, t), At(2020, 1, 2, 0, 1, 0));
     EXPECT_FALSE(kfgAddSeconds(5, QDateTime()).isValid());
 }
+
+TEST(Dates, DayCountValues)
+{
+    // 43963 is 12 May 2020 counted from 30 December 1899; .4375 is 10:30.
+    const TDateTime value = 43963.4375;
+    EXPECT_EQ(kfgDateTimeToSQL(value), QStringLiteral("'2020-05-12 10:30:00'"));
+    EXPECT_EQ(kfgDateToSQL(value), QStringLiteral("'2020-05-12 00:00:00'"));
+    TDateTime parsed = 0;
+    EXPECT_TRUE(kfgParseDateTime(QStringLiteral("12/05/2020 10:30:00"), parsed));
+    EXPECT_DOUBLE_EQ(parsed, value);
+    EXPECT_NEAR(kfgAddSeconds(-1800, value), 43963.416666666664, 1e-9);
+}

@@ -117,3 +117,48 @@ TEST(LineBreaks, TextToIdentifier)
     for (const auto& c : cases)
         EXPECT_EQ(kfgTextToIdentifier(S(c.text)), S(c.id)) << S(c.text).toStdString();
 }
+
+namespace {
+
+// The field encoder and decoder of earlier versions, step by step, to check that what they
+// wrote still reads the same.
+QString FOldEncode(QString t)
+{
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("<<CL>>"));
+    t.replace(QStringLiteral("\n\r"), QStringLiteral("<<CL>>"));
+    t.replace(QStringLiteral("\r"), QStringLiteral("<<CR>>"));
+    t.replace(QStringLiteral("\n"), QStringLiteral("<<LF>>"));
+    t.replace(u'\t', u' ');
+    t.replace(QChar(0x0B), u' ');
+    t.remove(u'"');
+    for (char16_t c = 0; c < 32; ++c)
+        if (c != 10 && c != 13)
+            t.replace(QChar(c), u' ');
+    t.replace(QStringLiteral("  "), QStringLiteral(" "));
+    t.replace(QStringLiteral("  "), QStringLiteral(" "));
+    t.remove(QChar(0x00A4));
+    return t;
+}
+
+QString FOldDecode(QString t)
+{
+    t.replace(QStringLiteral("<<CL>>"), QStringLiteral("\r\n"));
+    t.replace(QStringLiteral("<<CR>>"), QStringLiteral("\r"));
+    t.replace(QStringLiteral("<<LF>>"), QStringLiteral("\n"));
+    t.remove(u'"');
+    return t;
+}
+
+}  // namespace
+
+TEST(LineBreaks, OldFilesDecodeAsBefore)
+{
+    const char16_t* cases[] = {
+        u"plain", u"a\r\nb\n\rc\rd\ne", u"say \"hi\"", u"x \u00A4 y", u"typed <<LF>> and <<CL>>",
+        u"<<<CR>>>", u"a << b >> c", u"tab\there", u"many     blanks", u"<<CR<<LF>>>>", u"\"<<LF>>\"",
+    };
+    for (const char16_t* c : cases) {
+        const QString stored = FOldEncode(S(c));
+        EXPECT_EQ(kfgDecodeLineBreaks(stored), FOldDecode(stored)) << stored.toStdString();
+    }
+}
