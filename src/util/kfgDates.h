@@ -25,9 +25,9 @@ QString kfgFormatDateTimeText(const QString& pPattern, const QDateTime& pValue);
 // The earliest date the parser returns: 2001-06-06 00:00:00.
 QDateTime kfgParseFloorDate();
 
-// Reads a date-time written day/month/year (also with "." or "-"), month/day/year when the first
-// second number cannot be a month, and year-month-day (the SQL form), each
-// followed by " hh:nn:ss" or by nothing. Returns true with the value (never before the floor date)
+// Reads a date-time written day/month/year (also with "." or "-"), month/day/year when the
+// second number cannot be a month, or year-month-day (the SQL form), each followed by
+// " hh:nn:ss" (a fraction of a second is ignored) or by nothing. Returns true with the value (never before the floor date)
 // or false with the current date and time when the text cannot be read as a real date and time.
 bool kfgParseDateTime(const QString& pText, QDateTime& pValue);
 
