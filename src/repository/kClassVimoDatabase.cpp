@@ -392,6 +392,9 @@ int kClassVimoDatabase::FRecordCount(const QString& pTable)
     } catch (const AdoError& error) {
         LastError = error.message();
         return -2;
+    } catch (const std::exception& error) {
+        LastError = QString::fromLocal8Bit(error.what());
+        return -2;
     }
 }
 

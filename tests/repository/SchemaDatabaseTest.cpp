@@ -317,6 +317,29 @@ TEST_P(SchemaDatabase, ObjectTypeRowWithEveryLabelFilledIsStored)
     EXPECT_EQ(db().FRecordCount(QStringLiteral("dbObjectType")), 1);
 }
 
+TEST_P(SchemaDatabase, SetConnectionBindsTheQueryAndTheColourTheme)
+{
+    AdoQuery query;
+    kClassVimoDatabase database;
+    EXPECT_TRUE(database.cSetConnection(&repo().Connection, &query));
+    EXPECT_EQ(database.pConnection, &repo().Connection);
+    EXPECT_EQ(database.pQuery, &query);
+    EXPECT_EQ(query.Connection(), &repo().Connection);
+    EXPECT_EQ(database.ColorTheme.pQuery, &query);
+    // Bound but not opened: the dialect words stay empty until a location is chosen.
+    EXPECT_TRUE(database.SqlInteger.isEmpty());
+    EXPECT_TRUE(database.FSQLOpen(database.pQuery, QStringLiteral("SELECT 1"), false));
+}
+
+TEST(VimoDatabaseUnbound, StatementsWithoutAQueryFail)
+{
+    PlainMessageRecorder messages;
+    kClassVimoDatabase database;
+    EXPECT_FALSE(database.FSQLExec(database.pQuery, QStringLiteral("SELECT 1"), true));
+    EXPECT_EQ(database.FRecordCount(QStringLiteral("dbUser")), -1);
+    EXPECT_FALSE(database.LastError.isEmpty());
+}
+
 TEST_P(SchemaDatabase, RecordCount)
 {
     PlainMessageRecorder messages;
