@@ -35,35 +35,38 @@ QString textOf(const QVariant& pValue)
     return pValue.toString();
 }
 
-QDateTime parseDateTime(const QString& pText)
+// 'yyyy-MM-dd', optionally followed by ' ' or 'T' and 'hh:mm', 'hh:mm:ss' or 'hh:mm:ss' with a
+// fraction of any length. Date and time are parsed apart, so no local day-light gap interferes.
+bool parseDateTime(const QString& pText, QDate& pDate, QTime& pTime)
 {
     const QString text = pText.trimmed();
-    for (const char* format : {"yyyy-MM-dd hh:mm:ss.zzz", "yyyy-MM-ddThh:mm:ss.zzz", "yyyy-MM-dd hh:mm:ss",
-                               "yyyy-MM-ddThh:mm:ss", "yyyy-MM-dd hh:mm", "yyyy-MM-ddThh:mm"}) {
-        const QDateTime value = QDateTime::fromString(text, QLatin1String(format));
-        if (value.isValid())
-            return value;
+    pDate = QDate::fromString(text.left(10), QStringLiteral("yyyy-MM-dd"));
+    if (!pDate.isValid())
+        return false;
+    if (text.size() == 10) {
+        pTime = QTime(0, 0);
+        return true;
     }
-    // Fractions of other lengths than three digits ("...:05.5", "...:05.123456").
-    const qsizetype point = text.lastIndexOf(u'.');
-    if (point > 0 && text.size() >= 19) {
-        const QString whole = text.left(point);
-        const QString fraction = text.mid(point + 1);
-        bool digits = !fraction.isEmpty();
+    if (text[10] != u' ' && text[10] != u'T')
+        return false;
+    QString time = text.mid(11);
+    int msecs = 0;
+    const qsizetype point = time.indexOf(u'.');
+    if (point >= 0) {
+        const QString fraction = time.mid(point + 1);
+        if (fraction.isEmpty())
+            return false;
         for (QChar c : fraction)
-            digits = digits && c.isDigit();
-        if (digits) {
-            QDateTime value = QDateTime::fromString(whole, QStringLiteral("yyyy-MM-dd hh:mm:ss"));
-            if (!value.isValid())
-                value = QDateTime::fromString(whole, QStringLiteral("yyyy-MM-ddThh:mm:ss"));
-            if (value.isValid())
-                return value.addMSecs(std::lround(QStringLiteral("0.%1").arg(fraction).toDouble() * 1000.0));
-        }
+            if (!c.isDigit())
+                return false;
+        msecs = static_cast<int>(std::lround(QStringLiteral("0.%1").arg(fraction).toDouble() * 1000.0));
+        time = time.left(point);
     }
-    const QDate date = QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
-    if (date.isValid())
-        return QDateTime(date, QTime(0, 0));
-    return QDateTime();
+    pTime = QTime::fromString(time, time.size() == 5 ? QStringLiteral("hh:mm") : QStringLiteral("hh:mm:ss"));
+    if (!pTime.isValid() || (point >= 0 && time.size() != 8))
+        return false;
+    pTime = QTime::fromMSecsSinceStartOfDay(qMin(pTime.msecsSinceStartOfDay() + msecs, 86399999));
+    return true;
 }
 
 }  // namespace
@@ -192,10 +195,11 @@ TDateTime AdoField::AsDateTime() const
     const QString text = textOf(value);
     if (text.trimmed().isEmpty())
         return 0.0;
-    const QDateTime parsed = parseDateTime(text);
-    if (!parsed.isValid())
+    QDate date;
+    QTime time;
+    if (!parseDateTime(text, date, time))
         throw AdoError(QStringLiteral("'%1' is not a valid date and time").arg(text));
-    return TDateTimeFromQDateTime(parsed);
+    return TDateTimeEncode(date, time);
 }
 
 bool AdoField::AsBoolean() const

@@ -31,10 +31,12 @@ QVariant AdoParam::BoundValue() const
     const bool dateType = mDataType == ftDateTime || mDataType == ftTimeStamp || mDataType == ftDate;
     if (dateType && (type == QMetaType::Double || type == QMetaType::Float || type == QMetaType::Int
                      || type == QMetaType::LongLong)) {
-        const QDateTime value = TDateTimeToQDateTime(mValue.toDouble());
-        if (!value.isValid())
+        // Formatted from the decoded fields, so no local day-light gap can move the hour.
+        QDate date;
+        QTime time;
+        if (!TDateTimeDecode(mValue.toDouble(), date, time))
             throw AdoError(QStringLiteral("Invalid date/time value for parameter %1").arg(mName));
-        return dateTimeText(value);
+        return date.toString(QStringLiteral("yyyy-MM-dd")) + u' ' + time.toString(QStringLiteral("hh:mm:ss"));
     }
     if (mDataType == ftCurrency && (type == QMetaType::Double || type == QMetaType::Float)) {
         bool ok = false;

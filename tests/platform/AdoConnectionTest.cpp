@@ -207,3 +207,38 @@ TEST(AdoConnection, SqliteTopRewriteRuns)
     ASSERT_EQ(query.RecordCount(), 2);
     EXPECT_EQ(query.Fields(0)->AsInteger(), 3);
 }
+
+TEST(AdoConnection, DateTimeTextsReadBack)
+{
+    AdoConnection connection;
+    connection.cSetDriver(AdoDriver::SQLite);
+    connection.cSetServer(vimotest::newTempDir() + "/dates.db");
+    connection.cSetCreateIfMissing(true);
+    ASSERT_TRUE(connection.cOpen());
+    AdoQuery query(&connection);
+    const struct { const char* text; bool ok; const char* expected; } cases[] = {
+        {"2024-02-29 13:45:07", true, "2024-02-29 13:45:07.000"},
+        {"2024-02-29T13:45:07", true, "2024-02-29 13:45:07.000"},
+        {"2024-02-29 13:45:07.5", true, "2024-02-29 13:45:07.500"},
+        {"2024-02-29T13:45:07.123456", true, "2024-02-29 13:45:07.123"},
+        {"2024-02-29 13:45", true, "2024-02-29 13:45:00.000"},
+        {"2024-02-29", true, "2024-02-29 00:00:00.000"},
+        {" 1944-01-01 00:00:00 ", true, "1944-01-01 00:00:00.000"},
+        {"2023-02-29 10:00:00", false, ""},
+        {"29/02/2024", false, ""},
+        {"2024-02-29 25:00:00", false, ""},
+        {"2024-02-29 13:45:07.", false, ""},
+        {"2024-02-29x13:45:07", false, ""},
+    };
+    for (const auto& c : cases) {
+        query.SetSQL(QStringLiteral("SELECT :Text"));
+        query.FindParam("Text")->SetValue(QString::fromLatin1(c.text));
+        query.Open();
+        if (!c.ok) {
+            EXPECT_THROW(query.Fields(0)->AsDateTime(), AdoError) << c.text;
+            continue;
+        }
+        const QDateTime value = TDateTimeToQDateTime(query.Fields(0)->AsDateTime());
+        EXPECT_EQ(value.toString("yyyy-MM-dd hh:mm:ss.zzz").toStdString(), c.expected) << c.text;
+    }
+}
