@@ -291,16 +291,13 @@ bool kClassVimoDatabase::cSetConnection(AdoConnection* pConnection, AdoQuery* pQ
 bool kClassVimoDatabase::cOpenDatabase(int pDbKind, QString& pStatus)
 {
     DbKind = pDbKind;
-    // SEAM: opened through AdoNative.cOpenConnection once that class is merged.
-    const bool connected = false;
-    pStatus = QStringLiteral("Not connected");
-    if (!connected) {
+    if (!AdoNative.cOpenConnection(pConnection, pDbKind, pStatus)) {
         DbDialect = -1;
         DbLocation = -1;
         ServerName = QStringLiteral("ND");
         return false;
     }
-    switch (pConnection->Family()) {
+    switch (AdoNative.DbFamily) {
     case 10: DbDialect = 0; break;
     case 30: DbDialect = 2; break;
     case 40: DbDialect = 1; break;
@@ -318,7 +315,7 @@ bool kClassVimoDatabase::cOpenDatabase(int pDbKind, QString& pStatus)
     FSetDefaultLocation(DbLocation);
     if (FRecordCount(QStringLiteral("dbUser")) > 0)
         FCheckSchemaLevel();
-    ServerName = pConnection->ServerName();
+    ServerName = AdoNative.Server;
     return true;
 }
 

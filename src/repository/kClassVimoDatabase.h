@@ -1,7 +1,7 @@
 #pragma once
 
 #include "methodology/kClassColorTheme.h"
-// SEAM #include "platform/kClassAdoNative.h"
+#include "repository/kClassAdoNative.h"
 
 #include <QString>
 
@@ -127,7 +127,7 @@ public:
 
     QString ServerName;
 
-    // SEAM kClassAdoNative AdoNative;
+    kClassAdoNative AdoNative;
 
 private:
     void FInitMessages();
