@@ -9,6 +9,7 @@
 
 class AdoConnection;
 class AdoQuery;
+class QProgressBar;
 struct kTableDef;
 
 // The repository database object: borrows the repository connection and one query component,
@@ -97,7 +98,7 @@ public:
     int SeedCounter3 = 0;
     int SeedCounter4 = 0;
     int SeedCounter5 = 0;
-    void* SeedProgressBar = nullptr;
+    QProgressBar* SeedProgressBar = nullptr;  // borrowed
 
     // Default profiles and demonstration users.
     static constexpr int DefaultProfileMax = 6;
@@ -127,6 +128,8 @@ public:
 
     QString ServerName;
 
+    // The ODBC member (kClassODBC) comes before AdoNative and the version record service
+    // (kClassVersionManager) after it; both join this object with the security classes.
     kClassAdoNative AdoNative;
 
 private:
