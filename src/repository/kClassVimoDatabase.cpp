@@ -283,8 +283,7 @@ bool kClassVimoDatabase::cSetConnection(AdoConnection* pConnection, AdoQuery* pQ
     if (pQuery != nullptr)
         pQuery->SetConnection(pConnection);
     ColorTheme.cSetQuery(pQuery);
-    // The version record service is prepared here with this query, "VIMO", 4, 98 and 0 once it is
-    // a member of this object.
+    VersionManager.cSetSoftware(pQuery, QStringLiteral("VIMO"), 4, 98, 0);
     return true;
 }
 

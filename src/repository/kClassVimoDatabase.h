@@ -2,6 +2,8 @@
 
 #include "methodology/kClassColorTheme.h"
 #include "repository/kClassAdoNative.h"
+#include "security/kClassODBC.h"
+#include "security/kClassVersionManager.h"
 
 #include <QString>
 
@@ -128,9 +130,9 @@ public:
 
     QString ServerName;
 
-    // The ODBC member (kClassODBC) comes before AdoNative and the version record service
-    // (kClassVersionManager) after it; both join this object with the security classes.
+    kClassODBC ODBC;
     kClassAdoNative AdoNative;
+    kClassVersionManager VersionManager;
 
 private:
     void FInitMessages();

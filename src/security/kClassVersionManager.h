@@ -4,14 +4,16 @@
 
 class AdoQuery;
 
-// Reads and writes the repository's schema version record (table dbSoftware). So far only the
-// object's construction, which the repository database object needs for its member.
+// Reads and writes the repository's schema version record (table dbSoftware).
 class kClassVersionManager
 {
 public:
     // No database access: texts empty, no query, numbers zero.
     kClassVersionManager();
     ~kClassVersionManager();
+
+    // Stores the query, the software name and the numbers that the next write stores; true.
+    bool cSetSoftware(AdoQuery* pQuery, const QString& pSoftwareName, int pVersion, int pRelease, int pBuild);
 
     // Numbers last read from dbSoftware.
     int DbVersion = 0;
