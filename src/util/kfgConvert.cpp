@@ -7,9 +7,9 @@
 
 #include <limits>
 
-kColor kfgRGB(quint8 pRed, quint8 pGreen, quint8 pBlue)
+TColor kfgRGB(quint8 pRed, quint8 pGreen, quint8 pBlue)
 {
-    return kColor(pRed) + kColor(pGreen) * 256 + kColor(pBlue) * 65536;
+    return TColor(pRed) + TColor(pGreen) * 256 + TColor(pBlue) * 65536;
 }
 
 namespace {
@@ -60,7 +60,7 @@ QColor FSystemColor(int pElement)
 
 }  // namespace
 
-void kfgColorToRGB(kColor pColor, int& pRed, int& pGreen, int& pBlue)
+void kfgColorToRGB(TColor pColor, int& pRed, int& pGreen, int& pBlue)
 {
     quint32 value = quint32(pColor);
     if ((value & 0xFF000000u) == 0xFF000000u) {
@@ -72,7 +72,7 @@ void kfgColorToRGB(kColor pColor, int& pRed, int& pGreen, int& pBlue)
     pBlue = int((value >> 16) & 0xFFu);
 }
 
-QString kfgColorToRGBText(kColor pColor)
+QString kfgColorToRGBText(TColor pColor)
 {
     int red = 0, green = 0, blue = 0;
     kfgColorToRGB(pColor, red, green, blue);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/kColor.h"
 #include "platform/Currency.h"
 
 #include <QDate>
@@ -9,9 +10,6 @@
 
 // Colours, numbers, currency texts and repository ids.
 
-// A colour value in the Windows layout the repository stores: red in the low byte, then green,
-// then blue. A value with the high byte 0xFF names a system colour (its low byte the element).
-using kColor = qint32;
 
 // Raised when a text cannot be read as a number.
 class kConvertError : public std::runtime_error
@@ -24,13 +22,13 @@ public:
 inline const QString kNullIdMarker = QStringLiteral("xxVIMOxx");
 
 // red + green * 256 + blue * 65536.
-kColor kfgRGB(quint8 pRed, quint8 pGreen, quint8 pBlue);
+TColor kfgRGB(quint8 pRed, quint8 pGreen, quint8 pBlue);
 
 // Splits a colour (a system colour resolved to its current value) into red, green and blue.
-void kfgColorToRGB(kColor pColor, int& pRed, int& pGreen, int& pBlue);
+void kfgColorToRGB(TColor pColor, int& pRed, int& pGreen, int& pBlue);
 
 // "RGB(r, g, b)" of the resolved colour.
-QString kfgColorToRGBText(kColor pColor);
+QString kfgColorToRGBText(TColor pColor);
 
 // The value with at least one integer digit, grouped by thousands (user's separator) from four
 // integer digits on, and pDecimals decimals; no decimal mark when pDecimals is 0.

@@ -29,7 +29,7 @@ TEST(Convert, Colours)
     EXPECT_EQ(b, 30);
     EXPECT_EQ(kfgColorToRGBText(kfgRGB(255, 128, 0)), QStringLiteral("RGB(255, 128, 0)"));
     // A system colour resolves to some plain colour: the high byte never leaks into the parts.
-    kfgColorToRGB(kColor(0xFF00000F), r, g, b);
+    kfgColorToRGB(TColor(0xFF00000F), r, g, b);
     EXPECT_TRUE(r >= 0 && r <= 255 && g >= 0 && g <= 255 && b >= 0 && b <= 255);
 }
 
