@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QChar>
+
+class QLineEdit;
+
+// Character-key handlers of one-line edit fields that accept numbers only. The dialogs pass each
+// typed character through them; setting pKey to 0 drops the key. Backspace (8), 12 and Esc (27)
+// clear the whole field; Ctrl+V (22) pastes and keeps what the field may hold.
+
+// Whole numbers: digits pass; "." clears the field.
+void kfgKeyPressInteger(QLineEdit* pEdit, QChar& pKey);
+
+// Amounts with at most one decimal mark (a typed "," becomes ".") and two decimals behind it.
+void kfgKeyPressDecimal(QLineEdit* pEdit, QChar& pKey);
+
+// Whole numbers up to pMaximum: a digit that would make the value larger clears the field.
+void kfgKeyPressIntegerMax(QLineEdit* pEdit, QChar& pKey, int pMaximum);

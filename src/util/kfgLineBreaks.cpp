@@ -1,0 +1,169 @@
+#include "util/kfgLineBreaks.h"
+
+#include <QRegularExpression>
+
+#include <array>
+
+namespace {
+
+const QChar kFieldTerminator(0x00A4);
+
+struct Marker
+{
+    const char16_t* text;  // six characters
+    const char16_t* value;
+};
+
+// The markers the decoder knows. "<<CL>>", "<<CR>>" and "<<LF>>" are the ones files have always
+// carried; the others let a value keep quotes, the terminator and typed markers.
+const std::array<Marker, 6> kMarkers{{
+    {u"<<CL>>", u"\r\n"},
+    {u"<<CR>>", u"\r"},
+    {u"<<LF>>", u"\n"},
+    {u"<<QT>>", u"\""},
+    {u"<<CU>>", u"\u00A4"},
+    {u"<<LT>>", u"<<"},
+}};
+
+const Marker* FMarkerAt(const QString& pText, qsizetype pAt)
+{
+    if (pAt + 6 > pText.size() || pText[pAt] != u'<' || pText[pAt + 1] != u'<')
+        return nullptr;
+    const QStringView piece = QStringView(pText).mid(pAt, 6);
+    for (const Marker& marker : kMarkers)
+        if (piece == QStringView(marker.text))
+            return &marker;
+    return nullptr;
+}
+
+}  // namespace
+
+QString kfgEncodeLineBreaks(const QString& pText)
+{
+    // A typed marker is escaped first, on the text as the user wrote it, so that none of the
+    // markers written below can be mistaken for typed text.
+    QString text;
+    text.reserve(pText.size());
+    for (qsizetype i = 0; i < pText.size(); ++i) {
+        if (FMarkerAt(pText, i)) {
+            text += QStringLiteral("<<LT>>");
+            ++i;  // both '<' of the typed marker are covered by "<<LT>>"
+            continue;
+        }
+        text += pText[i];
+    }
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("<<CL>>"));
+    text.replace(QStringLiteral("\n\r"), QStringLiteral("<<CL>>"));
+    text.replace(u'\r', QStringLiteral("<<CR>>"));
+    text.replace(u'\n', QStringLiteral("<<LF>>"));
+    text.replace(u'\t', u' ');
+    text.replace(QChar(0x0B), u' ');
+    text.replace(u'"', QStringLiteral("<<QT>>"));
+    text = kfgControlCharsToBlanks(text, false);
+    text.replace(QStringLiteral("  "), QStringLiteral(" "));
+    text.replace(QStringLiteral("  "), QStringLiteral(" "));
+    text.replace(kFieldTerminator, QStringLiteral("<<CU>>"));
+    return text;
+}
+
+QString kfgDecodeLineBreaks(const QString& pText)
+{
+    QString result;
+    result.reserve(pText.size());
+    for (qsizetype i = 0; i < pText.size(); ++i) {
+        if (const Marker* marker = FMarkerAt(pText, i)) {
+            result += QStringView(marker->value);
+            i += 5;
+            continue;
+        }
+        // Files have never carried a raw double quote inside a value; earlier readers dropped it.
+        if (pText[i] == u'"')
+            continue;
+        result += pText[i];
+    }
+    return result;
+}
+
+QString kfgControlCharsToBlanks(const QString& pText, bool pAlsoLineBreaks)
+{
+    QString text = pText;
+    try {
+        for (char16_t code = 0; code < 32; ++code) {
+            if (code == 10 || code == 13)
+                continue;
+            text.replace(QChar(code), u' ');
+        }
+        if (pAlsoLineBreaks) {
+            text.replace(u'\r', u' ');
+            text.replace(u'\n', u' ');
+        }
+    } catch (...) {
+        return text;
+    }
+    return text;
+}
+
+namespace {
+
+QString FTrim(const QString& pText)
+{
+    qsizetype begin = 0;
+    qsizetype end = pText.size();
+    while (begin < end && pText[begin].unicode() <= 32)
+        ++begin;
+    while (end > begin && pText[end - 1].unicode() <= 32)
+        --end;
+    return pText.mid(begin, end - begin);
+}
+
+}  // namespace
+
+QString kfgExcelCellText(const QString& pText, bool pKeepLineBreaks)
+{
+    QString text = FTrim(pText).left(30000);
+    if (pKeepLineBreaks) {
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        text.replace(u'\r', u'\n');
+    } else {
+        text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+        text.replace(u'\r', u' ');
+        text.replace(u'\n', u' ');
+        text.replace(QStringLiteral("    "), QStringLiteral(" "));
+        text.replace(QStringLiteral("   "), QStringLiteral(" "));
+        text.replace(QStringLiteral("  "), QStringLiteral(" "));
+    }
+    text.replace(u'\t', u' ');
+    text.remove(QChar(0x0B));
+    text.replace(u'"', u' ');
+    text.replace(kFieldTerminator, u' ');
+    // A leading sign would let the cell be read as a formula; a plain negative number cannot be
+    // one, and losing its sign would show the wrong value.
+    static const QRegularExpression plainNegative(QStringLiteral("^-[0-9]+([.,][0-9]+)?$"));
+    if (!text.isEmpty() && !plainNegative.match(text).hasMatch()) {
+        const QChar first = text[0];
+        if (first == u'=' || first == u'+' || first == u'-' || first == u'@')
+            text[0] = u' ';
+    }
+    return u'"' + text + u'"';
+}
+
+QString kfgTextToIdentifier(const QString& pText)
+{
+    QString text = pText;
+    for (const char16_t c : u"!?@#$%&*|[](){}+-=<>.:,; ") {
+        if (c != 0)
+            text.replace(QChar(c), u'_');
+    }
+    text.replace(u'/', u'_');
+    text.replace(u'\\', u'_');
+    text.replace(QStringLiteral("_____"), QStringLiteral("_"));
+    text.replace(QStringLiteral("____"), QStringLiteral("_"));
+    text.replace(QStringLiteral("___"), QStringLiteral("_"));
+    text.replace(QStringLiteral("__"), QStringLiteral("_"));
+    text.replace(QStringLiteral("__"), QStringLiteral("_"));
+    if (text.startsWith(u'_'))
+        text.remove(0, 1);
+    if (text.endsWith(u'_'))
+        text.chop(1);
+    return text;
+}

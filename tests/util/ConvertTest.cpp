@@ -1,0 +1,138 @@
+#include "util/kfgConvert.h"
+
+#include <QLocale>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Sets the default locale for one test and puts the C locale back after it.
+class LocaleScope
+{
+public:
+    explicit LocaleScope(const char* pName) { QLocale::setDefault(QLocale(QString::fromLatin1(pName))); }
+    ~LocaleScope() { QLocale::setDefault(QLocale::c()); }
+};
+
+}  // namespace
+
+TEST(Convert, Colours)
+{
+    EXPECT_EQ(kfgRGB(255, 0, 0), 255);
+    EXPECT_EQ(kfgRGB(0, 0, 255), 0xFF0000);
+    EXPECT_EQ(kfgRGB(1, 2, 3), 1 + 2 * 256 + 3 * 65536);
+    int r = -1, g = -1, b = -1;
+    kfgColorToRGB(kfgRGB(10, 20, 30), r, g, b);
+    EXPECT_EQ(r, 10);
+    EXPECT_EQ(g, 20);
+    EXPECT_EQ(b, 30);
+    EXPECT_EQ(kfgColorToRGBText(kfgRGB(255, 128, 0)), QStringLiteral("RGB(255, 128, 0)"));
+    // A system colour resolves to some plain colour: the high byte never leaks into the parts.
+    kfgColorToRGB(TColor(0xFF00000F), r, g, b);
+    EXPECT_TRUE(r >= 0 && r <= 255 && g >= 0 && g <= 255 && b >= 0 && b <= 255);
+}
+
+TEST(Convert, FormatNumber)
+{
+    LocaleScope locale("de_DE");
+    EXPECT_EQ(kfgFormatNumber(2345678, 7, 0), QStringLiteral("2.345.678"));
+    EXPECT_EQ(kfgFormatNumber(12, 7, 0), QStringLiteral("12"));
+    EXPECT_EQ(kfgFormatNumber(0, 7, 0), QStringLiteral("0"));
+    EXPECT_EQ(kfgFormatNumber(1234.5, 3, 2), QStringLiteral("1234,50"));
+    EXPECT_EQ(kfgFormatNumber(-0.001, 7, 0), QStringLiteral("0"));
+}
+
+TEST(Convert, FormatThousands)
+{
+    {
+        LocaleScope locale("en_US");
+        EXPECT_EQ(kfgFormatThousands(0), QStringLiteral("0"));
+        EXPECT_EQ(kfgFormatThousands(-1234), QStringLiteral("-1,234"));
+        EXPECT_EQ(kfgFormatThousands(1234567), QStringLiteral("1,234,567"));
+    }
+    LocaleScope locale("pt_BR");
+    EXPECT_EQ(kfgFormatThousands(1234567), QStringLiteral("1.234.567"));
+}
+
+TEST(Convert, KeepDigits)
+{
+    QString text = QStringLiteral("12a3");
+    EXPECT_TRUE(kfgKeepDigits(text));
+    EXPECT_EQ(text, QStringLiteral("123"));
+    text = QStringLiteral("abc");
+    EXPECT_FALSE(kfgKeepDigits(text));
+    EXPECT_EQ(text, QStringLiteral("abc"));
+    text.clear();
+    EXPECT_FALSE(kfgKeepDigits(text));
+}
+
+TEST(Convert, StrToCurrency)
+{
+    const struct { const char* locale; const char* text; qint64 units; } cases[] = {
+        {"en_US", "1,5", 15000},
+        {"en_US", "1.5", 15000},
+        {"en_US", "", 0},
+        {"en_US", "1,234", 12340000},       // grouped thousands, not 1.234
+        {"en_US", "12,345,678.5", 123456785000},
+        {"en_US", "12,34", 123400},
+        {"en_US", " -3.25 ", -32500},
+        {"en_US", "0.00005", 1},            // rounded to four decimals
+        {"en_US", "-0.00005", -1},
+        {"en_US", "2.50", 25000},
+        {"de_DE", "1,234", 12340},          // the German decimal comma
+        {"de_DE", "1.234", 12340000},
+        {"de_DE", "1.234,56", 12345600},
+        {"de_DE", "1,5", 15000},
+        {"de_DE", "1.5", 15000},
+        {"C", "7", 70000},
+        {"C", "1,234", 12340000},
+    };
+    for (const auto& c : cases) {
+        LocaleScope locale(c.locale);
+        EXPECT_EQ(kfgStrToCurrency(QString::fromLatin1(c.text)).units(), c.units) << c.locale << " " << c.text;
+    }
+}
+
+TEST(Convert, StrToCurrencyRefusesNonNumbers)
+{
+    LocaleScope locale("en_US");
+    for (const char* text : {"abc", "1.234,56", "1..2", "-", "1 2", "12a", "99999999999999999999"})
+        EXPECT_THROW(kfgStrToCurrency(QString::fromLatin1(text)), kConvertError) << text;
+}
+
+TEST(Convert, DecimalSeparator)
+{
+    {
+        LocaleScope locale("de_DE");
+        EXPECT_EQ(kfgGetDecimalSeparator(), QStringLiteral(","));
+    }
+    LocaleScope locale("en_GB");
+    EXPECT_EQ(kfgGetDecimalSeparator(), QStringLiteral("."));
+}
+
+TEST(Convert, Ids)
+{
+    const QString a = kfgNewGUID();
+    const QString b = kfgNewGUID();
+    EXPECT_NE(a, b);
+    const QRegularExpression form(QStringLiteral("^\\{[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}\\}$"));
+    EXPECT_TRUE(form.match(a).hasMatch()) << a.toStdString();
+    EXPECT_EQ(a.size(), 38);
+
+    const struct { const char* id; bool isNull; bool isBlank; } cases[] = {
+        {"", true, true}, {"xxVIMOxx", true, true}, {" ", false, true}, {"0", false, true},
+        {"00", false, false}, {"xxvimoxx", false, false}, {"{A}", false, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(kfgIsNullID(QString::fromLatin1(c.id)), c.isNull) << "'" << c.id << "'";
+        EXPECT_EQ(kfgIsBlankID(QString::fromLatin1(c.id)), c.isBlank) << "'" << c.id << "'";
+    }
+}
+
+TEST(Convert, TimeStampPrefix)
+{
+    EXPECT_EQ(kfgTimeStampPrefix(QDate(2025, 3, 14)), QStringLiteral("2025-0314-"));
+    EXPECT_EQ(kfgTimeStampPrefix(QDate(999, 12, 1)), QStringLiteral("0999-1201-"));
+    EXPECT_EQ(kfgTimeStampPrefix(), kfgTimeStampPrefix(QDate::currentDate()));
+}
