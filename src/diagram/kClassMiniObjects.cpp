@@ -40,9 +40,10 @@ QBrush FGradient(const QRectF& pRect, TColor pColor, bool pHorizontal, int pLigh
 {
     const QColor base = FShift(FOpaque(pColor), pLighten);
     QLinearGradient gradient(pRect.topLeft(), pHorizontal ? pRect.topRight() : pRect.bottomLeft());
-    gradient.setColorAt(0.0, FShift(base, 38));
-    gradient.setColorAt(0.48, FShift(base, 8));
-    gradient.setColorAt(1.0, FShift(base, -26));
+    const QList<QColor> stops = kfgThumbnailGradientColors(kColorFromQColor(base));
+    gradient.setColorAt(0.0, stops[0]);
+    gradient.setColorAt(0.48, stops[1]);
+    gradient.setColorAt(1.0, stops[2]);
     gradient.setSpread(QGradient::PadSpread);
     return QBrush(gradient);
 }
@@ -97,6 +98,12 @@ QPainterPath FPolygonPath(const QPoint* pPoints, int pCount, int pDx)
 }
 
 }  // namespace
+
+QList<QColor> kfgThumbnailGradientColors(TColor pColor)
+{
+    const QColor base = FOpaque(pColor);
+    return {FShift(base, 38), FShift(base, 8), FShift(base, -26)};
+}
 
 kClassMiniObjects::kClassMiniObjects(const kObjTypeDefaults& pMethodology, const QList<QImage>& pIconList)
     : FMethodology(pMethodology), FIconList(pIconList.isEmpty() ? kfgInternalMarkerIcons() : pIconList)
@@ -359,7 +366,12 @@ bool kClassMiniObjects::cAssignToButton(QAbstractButton* pButton)
 
 bool kClassMiniObjects::cAddToImageList(QList<QPixmap>& pList, const QSize& pImageSize)
 {
-    return cReplaceInImageList(pList, pImageSize, -1);
+    const qsizetype before = pList.size();
+    const bool added = cReplaceInImageList(pList, pImageSize, -1);
+    // An empty entry keeps the later images at the indexes their callers count on.
+    if (!added && pList.size() == before)
+        pList.append(QPixmap());
+    return added;
 }
 
 bool kClassMiniObjects::cReplaceInImageList(QList<QPixmap>& pList, const QSize& pImageSize, int pIndex)

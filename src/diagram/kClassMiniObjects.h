@@ -38,7 +38,8 @@ public:
     // types as its "Tag" and "DrawType" properties, the type's name as its hint; exclusive and
     // checkable, as the palette's buttons are.
     bool cAssignToButton(QAbstractButton* pButton);
-    // After cPrepareImage: the picture scaled to the list's image size, appended.
+    // After cPrepareImage: the picture scaled to the list's image size, appended; when it cannot
+    // be scaled, an empty entry is appended instead and the answer is false.
     bool cAddToImageList(QList<QPixmap>& pList, const QSize& pImageSize);
     // As cAddToImageList, replacing the image at the index; false for an index outside the list.
     bool cReplaceInImageList(QList<QPixmap>& pList, const QSize& pImageSize, int pIndex);
@@ -93,6 +94,10 @@ private:
     QList<QImage> FIconList;
     QImage FBitmap;
 };
+
+// The three stops of a thumbnail's gradient fill for a colour: lightened by 38 at the start,
+// by 8 at 0.48, darkened by 26 at the end (channels kept within 0..255).
+QList<QColor> kfgThumbnailGradientColors(TColor pColor);
 
 // The built-in marker icons of BPMN tasks, gateways, logical operators and events (16 x 16,
 // black glyphs on a key colour that the bottom-left pixel shows), by icon index 0..39.

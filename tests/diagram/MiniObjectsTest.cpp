@@ -148,6 +148,18 @@ TEST(MiniObjects, IconIndexes)
     EXPECT_EQ(kfgInternalMarkerIcons().size(), 40);
 }
 
+TEST(MiniObjects, GradientStops)
+{
+    const struct { TColor color; QColor first, middle, last; } cases[] = {
+        {0x808080, QColor(166, 166, 166), QColor(136, 136, 136), QColor(102, 102, 102)},
+        {clWhite, QColor(255, 255, 255), QColor(255, 255, 255), QColor(229, 229, 229)},
+        {clBlack, QColor(38, 38, 38), QColor(8, 8, 8), QColor(0, 0, 0)},
+        {0x1A00D9, QColor(255, 38, 64), QColor(225, 8, 34), QColor(191, 0, 0)},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(kfgThumbnailGradientColors(c.color), (QList<QColor>{c.first, c.middle, c.last})) << c.color;
+}
+
 TEST(MiniObjects, PressedFrameOfAStrip)
 {
     Methodology methodology;
@@ -267,6 +279,11 @@ TEST(MiniObjects, ButtonsListsAndImages)
     EXPECT_EQ(list[1].size(), QSize(16, 16));
     EXPECT_FALSE(m.cReplaceInImageList(list, QSize(16, 16), 5));
     EXPECT_EQ(list.size(), 2);
+    // A picture that cannot be scaled still takes its place in the list.
+    EXPECT_FALSE(m.cAddToImageList(list, QSize(0, 16)));
+    ASSERT_EQ(list.size(), 3);
+    EXPECT_TRUE(list[2].isNull());
+    list.removeLast();
 
     ASSERT_TRUE(m.cReplaceWithColors(list, QSize(48, 32), 0, 10, 0x00FF00, clWhite, clBlack));
     EXPECT_FALSE(m.UseCustomColors);
