@@ -1,0 +1,276 @@
+#include "repository/kClassVimoDatabase.h"
+
+// SEAM #include "platform/AdoConnection.h"
+// SEAM #include "platform/AdoQuery.h"
+#include "repository/kBuiltInSecrets.h"
+#include "repository/kRepositorySchema.h"
+// SEAM #include "repository/kfgRecords.h"
+#include "util/kMessageWindows.h"
+
+namespace {
+
+const char16_t* const kMessageTexts[59] = {
+        u"NOT APPROVED",  // 0
+        u"TESTING",  // 1
+        u"APPROVED",  // 2
+        u"RESTRICTION",  // 3
+        u"RESTRICTIONS",  // 4
+        u"not found",  // 5
+        u"INDEX",  // 6
+        u"Approved",  // 7
+        u"Update",  // 8
+        u"Failures on connect Server  ",  // 9
+        u"Failures on select a Record ",  // 10
+        u"Failures on insert a Record ",  // 11
+        u"Failures on update a Record ",  // 12
+        u"Failures on delete a Record ",  // 13
+        u"FAILURES FOUND",  // 14
+        u"Error while try to run tests",  // 15
+        u"Total of tables created successfully",  // 16
+        u"System could not create all tables",  // 17
+        u"Tables created:",  // 18
+        u"Tables not created:",  // 19
+        u"All primary keys created successfully:",  // 20
+        u"with primary key",  // 21
+        u"System could not create all primary keys",  // 22
+        u"Primary keys created:",  // 23
+        u"Primary keys not created:",  // 24
+        u"All foreign keys created successfully:",  // 25
+        u"with foreign key to",  // 26
+        u"System could not create all foreign keys",  // 27
+        u"Foreign keys created:",  // 28
+        u"Foreign keys not created:",  // 29
+        u"VIMO Tables with data deleted:",  // 30
+        u"System could not delete data in all tables",  // 31
+        u"Total of tables with data deleted:",  // 32
+        u"Total of tables with data not deleted:",  // 33
+        u"All tables dropped successfully:",  // 34
+        u"No table found to be dropped",  // 35
+        u"System could not drop all tables",  // 36
+        u"Total of tables dropped:",  // 37
+        u"Total of tables not dropped:",  // 38
+        u"Quantity of records of user log deleted",  // 39
+        u"Error on try to clear the user log",  // 40
+        u"Total of records inserted on Table",  // 41
+        u"POSSIBLE SOLUTIONS",  // 42
+        u"Quantity of occurrences updated",  // 43
+        u"Invalid database type",  // 44
+        u"Error on query execution",  // 45
+        u"Error on create table: Table",  // 46
+        u"Invalid name on try to create table",  // 47
+        u"Please delete the temporary tables\r\n\r\nVimoTemp01 a VimoTemp20 from the VIMO Database\r\n\r\nbefore continue to use this software.",  // 48
+        u"System could not recognize the MS-Office application name",  // 49
+        u"TOTAL OF ERRORS",  // 50
+        u"Very fast",  // 51
+        u"Fast",  // 52
+        u"Average",  // 53
+        u"Slow",  // 54
+        u"Very slow",  // 55
+        u"VIMO DATABASE MAINTENANCE.\r\n\r\nAn error occurred while trying to change table automatically.\r\nYour user does not have rights to change tables.\r\n\r\nRequest the aid of your company´s DBA\r\nand run the query on VIMO Database",  // 56
+        u"Please use the version compatible with SQL Server 2000",  // 57
+        u"For the correct operation of the system \r\nplease execute the following query in the database",  // 58
+};
+
+struct DialectWords
+{
+    const char16_t* AlterColumn;
+    const char16_t* Smallint;
+    const char16_t* Integer;
+    const char16_t* DateTime;
+    const char16_t* Varchar;
+    const char16_t* Memo;
+    const char16_t* Currency;
+    const char16_t* Double;
+    const char16_t* Blob;
+};
+
+// Dialect 0 runs on SQLite: its words keep SQLite's type affinities apart (a text column never
+// gets numeric affinity, which would turn "00123" into 123); dates are stored as text.
+const DialectWords kDialectWords[5] = {
+    {u" ALTER COLUMN ", u" INTEGER ", u" INTEGER ", u" TEXT ", u" VARCHAR", u" TEXT ", u" NUMERIC ", u" REAL ",
+     u" BLOB "},
+    {u" MODIFY ", u" NUMBER(5) ", u" NUMBER(10) ", u" DATE ", u" VARCHAR2 ", u" VARCHAR2(3900) ", u" NUMBER(24,4) ",
+     u" FLOAT ", u" BLOB "},
+    {u" ALTER COLUMN ", u" smallint ", u" int ", u" datetime ", u" varchar ", u" varchar(7900) ", u" numeric(24,4) ",
+     u" float ", u" varbinary(max) "},
+    {u" ALTER COLUMN ", u" smallint ", u" int ", u" datetime ", u" varchar ", u" varchar(7900) ", u" numeric(24,4) ",
+     u" float ", u" text "},
+    {u" ALTER COLUMN ", u" SMALLINT ", u" INTEGER ", u" DATETIME ", u" VARCHAR ", u" TEXT(3900) ", u" NUMERIC(24,4) ",
+     u" FLOAT ", u" LONGBLOB "},
+};
+
+struct LocationRow
+{
+    int Location;
+    int Dialect;
+    const char16_t* Folder;
+    const char16_t* Database;
+};
+
+const LocationRow kLocations[] = {
+    {10, 0, u"C:\\VIMO\\Zurizaru\\", u"VIMO-Database-Zurizaru.mdb"},
+    {20, 0, u"C:\\VIMO\\Local\\", u"VIMO-Database-Local.mdb"},
+    {40, 1, u"C:\\VIMO\\Client_Oracle\\", u"Oracle internal data"},
+    {50, 2, u"C:\\VIMO\\Client_SqlServer\\", u"SQL internal data"},
+    {60, 4, u"C:\\VIMO\\Client_MySQL\\", u"MySQL internal data"},
+};
+
+struct ProfileRow
+{
+    const char16_t* Name;
+    const char16_t* Group;
+    int Users;
+    const char16_t* UserIdPrefix;
+    const char16_t* UserNamePrefix;
+    std::initializer_list<std::pair<int, int>> Rights;  // ranges of rights with value 1
+};
+
+const ProfileRow kProfiles[kClassVimoDatabase::DefaultProfileMax] = {
+    {u"1. System Administrator", u"System Administrators", 2, u"Mvimo", u"System Administrator", {{1, 42}}},
+    {u"2. Process Manager", u"Process Managers", 2, u"Manager", u"Process Manager", {{1, 38}, {40, 41}}},
+    {u"3. Process Analyst", u"Process Analysts", 4, u"Analyst", u"Process Analyst", {{1, 35}, {40, 41}}},
+    {u"4. Process Owner", u"Process Owners", 4, u"Owner", u"Process Owner",
+     {{4, 4}, {8, 8}, {16, 23}, {26, 35}, {40, 40}}},
+    {u"5. Consultant", u"External Consultants", 2, u"Consultant", u"External Consultant",
+     {{4, 4}, {8, 8}, {18, 23}, {26, 34}, {40, 40}}},
+    {u"6. Viewer", u"Viewers", 2, u"Viewer", u"Viewer", {{4, 4}, {21, 23}, {26, 34}, {40, 40}}},
+};
+
+constexpr int kRightCount = 45;
+
+QString rightsText(std::initializer_list<std::pair<int, int>> pRanges)
+{
+    QStringList values;
+    for (int right = 1; right <= kRightCount; ++right) {
+        bool granted = false;
+        for (const auto& range : pRanges)
+            granted = granted || (right >= range.first && right <= range.second);
+        values << (granted ? QStringLiteral("1") : QStringLiteral("0"));
+    }
+    return values.join(QStringLiteral(", "));
+}
+
+}  // namespace
+
+kClassVimoDatabase::kClassVimoDatabase()
+{
+    for (int index = 0; index < int(TempTableName.size()); ++index)
+        TempTableName[index] = QStringLiteral("dbVimoTemp") + QString::number(index);
+    FInitMessages();
+    FInitDefaultProfiles();
+}
+
+kClassVimoDatabase::~kClassVimoDatabase() = default;
+
+void kClassVimoDatabase::FInitMessages()
+{
+    for (int index = 0; index < int(MessageText.size()); ++index)
+        MessageText[index] = QString::fromUtf16(kMessageTexts[index]);
+}
+
+void kClassVimoDatabase::FInitDefaultProfiles()
+{
+    DefaultProfileCount = DefaultProfileMax;
+    for (int profile = 0; profile < DefaultProfileMax; ++profile) {
+        const ProfileRow& row = kProfiles[profile];
+        DefaultProfileName[profile] = QString::fromUtf16(row.Name);
+        DefaultProfileGroup[profile] = QString::fromUtf16(row.Group);
+        DefaultProfileRights[profile] = rightsText(row.Rights);
+        DefaultProfileUsers[profile] = row.Users;
+        DefaultUserIdPrefix[profile] = QString::fromUtf16(row.UserIdPrefix);
+        DefaultUserNamePrefix[profile] = QString::fromUtf16(row.UserNamePrefix);
+    }
+
+    DefaultUserId[0] = QStringLiteral("mvimo");
+    DefaultUserName[0] = QStringLiteral("Native Administrator");
+    DefaultUserProfile[0] = QStringLiteral("---");
+    DefaultUserPassword[0] = kfgDefaultAdministratorPassword();
+
+    const QString demonstrationPassword = kfgDefaultDemonstrationPassword();
+    int index = 1;
+    for (int profile = 0; profile < DefaultProfileCount; ++profile) {
+        for (int user = 1; user <= DefaultProfileUsers[profile] && index < DefaultUserMax; ++user) {
+            DefaultUserId[index] = DefaultUserIdPrefix[profile] + QLatin1Char(' ') + QString::number(user);
+            DefaultUserName[index] = DefaultUserNamePrefix[profile] + QLatin1Char(' ') + QString::number(user);
+            DefaultUserProfile[index] = DefaultProfileName[profile];
+            DefaultUserPassword[index] = demonstrationPassword;
+            ++index;
+        }
+    }
+    DefaultUserCount = index;
+}
+
+void kClassVimoDatabase::FShowMessage(const QString& pText) const
+{
+    kfgShowPlainMessage(pText);
+}
+
+void kClassVimoDatabase::FCheckSchemaLevel()
+{
+    // The schema-level check and the stepwise upgrades hook in here.
+}
+
+bool kClassVimoDatabase::FSetDefaultLocation(int pLocation)
+{
+    for (const LocationRow& row : kLocations) {
+        if (row.Location != pLocation)
+            continue;
+        DbLocation = row.Location;
+        DbDialect = row.Dialect;
+        DefaultFolder = QString::fromUtf16(row.Folder);
+        DefaultDatabase = QString::fromUtf16(row.Database);
+        return FSetDialect(DbDialect);
+    }
+    DbLocation = -1;
+    DbDialect = -1;
+    DefaultFolder = QStringLiteral("Not defined");
+    DefaultDatabase = QStringLiteral("Not defined");
+    return false;
+}
+
+bool kClassVimoDatabase::FSetDialect(int pDialect)
+{
+    // Unsigned test: a negative dialect counts as too large.
+    if (static_cast<unsigned>(pDialect) > 4u) {
+        FShowMessage(MessageText[44]);
+        DbDialect = -1;
+        return false;
+    }
+    const DialectWords& words = kDialectWords[pDialect];
+    SqlAlterColumn = QString::fromUtf16(words.AlterColumn);
+    SqlSmallint = QString::fromUtf16(words.Smallint);
+    SqlInteger = QString::fromUtf16(words.Integer);
+    SqlDateTime = QString::fromUtf16(words.DateTime);
+    SqlVarchar = QString::fromUtf16(words.Varchar);
+    SqlMemo = QString::fromUtf16(words.Memo);
+    SqlCurrency = QString::fromUtf16(words.Currency);
+    SqlDouble = QString::fromUtf16(words.Double);
+    SqlBlob = QString::fromUtf16(words.Blob);
+    DbDialect = pDialect;
+    return true;
+}
+
+QString kClassVimoDatabase::FColumnList(const kTableDef& pTable) const
+{
+    QStringList columns;
+    for (const kColumnDef& column : pTable) {
+        QString name = QString::fromUtf16(column.Name);
+        // "Release" is a reserved word in MySQL.
+        if (DbDialect == 4 && name == QStringLiteral("Release"))
+            name = QStringLiteral("ReleaseData");
+        QString text = name;
+        switch (column.Type) {
+        case kColumnType::Smallint: text += SqlSmallint; break;
+        case kColumnType::Integer: text += SqlInteger; break;
+        case kColumnType::DateTime: text += SqlDateTime; break;
+        case kColumnType::Text: text += SqlVarchar + QStringLiteral("(%1)").arg(column.Size); break;
+        case kColumnType::Memo: text += SqlMemo; break;
+        case kColumnType::Currency: text += SqlCurrency; break;
+        case kColumnType::Double: text += SqlDouble; break;
+        case kColumnType::Blob: text += SqlBlob; break;
+        }
+        text += column.NotNull ? QStringLiteral(" NOT NULL ") : QStringLiteral(" NULL ");
+        columns << text;
+    }
+    return columns.join(QLatin1Char(','));
+}

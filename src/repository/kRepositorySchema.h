@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <cstddef>
+#include <vector>
+
+// The repository tables as a new repository is created: every column in its order with its
+// abstract type, size and null rule. The SQL type words come from the dialect that
+// kClassVimoDatabase has chosen, so the same definitions serve every database kind.
+
+enum class kColumnType { Smallint, Integer, DateTime, Text, Memo, Currency, Double, Blob };
+
+struct kColumnDef
+{
+    const char16_t* Name;
+    kColumnType Type;
+    int Size;      // characters, for Text only
+    bool NotNull;
+};
+
+struct kTableDef
+{
+    const char16_t* Name;
+    const kColumnDef* Columns;
+    std::size_t Count;
+
+    QString cName() const { return QString::fromUtf16(Name); }
+    const kColumnDef* begin() const { return Columns; }
+    const kColumnDef* end() const { return Columns + Count; }
+};
+
+// The 23 repository tables in creation order.
+const std::vector<kTableDef>& kfgRepositoryTables();
+
+// The table of that exact name (case counts: "dbModel" is known, "DBMODEL" is not); null when unknown.
+const kTableDef* kfgFindRepositoryTable(const QString& pName);
+
+// Id columns that statements filter and join on; a new repository indexes each of them in every
+// table that has it.
+const QStringList& kfgRepositoryIndexedIdColumns();
+
+// Primary keys that the repository declares when it creates these tables.
+struct kTableKey
+{
+    const char16_t* Table;
+    const char16_t* Columns;
+};
+const std::vector<kTableKey>& kfgRepositoryTableKeys();
