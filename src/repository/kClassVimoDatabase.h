@@ -1,14 +1,18 @@
 #pragma once
 
 #include "methodology/kClassColorTheme.h"
+#include "methodology/kColorThemeStyle.h"
 // SEAM #include "platform/kClassAdoNative.h"
 
 #include <QString>
+#include <QVariant>
 
 #include <array>
+#include <vector>
 
 class AdoConnection;
 class AdoQuery;
+class kSeedProgress;
 struct kTableDef;
 
 // The repository database object: borrows the repository connection and one query component,
@@ -70,6 +74,62 @@ public:
     // on each id column that statements filter and join on. Stops at the first failure, false.
     bool cCreateAllTables();
 
+    // Standard methodology content
+    // Writes the standard methodology into the methodology tables (dimension, model, connector,
+    // object and alternative object types, the composition rules) and names the types and their
+    // attribute slots in pLanguage: 0 Portuguese, 2 Spanish, any other code English. Runs in one
+    // transaction (or in the caller's): false, with the methodology as it was, when any statement
+    // failed or a step did less than it planned. pProgressBar may be null; it runs from 0 to
+    // cMethodSystemStatementCount() and is not kept after the call.
+    bool cMethodSystemRecover(int pLanguage, kSeedProgress* pProgressBar);
+    // The number of statements a rebuild counts (the progress bar's maximum).
+    int cMethodSystemStatementCount() const;
+    // The methodology editor's colour-theme commands, handed to ColorTheme; its result (false
+    // while the theme object does not offer the command).
+    bool cColorThemeSyncAllModels(kSeedProgress* pProgressBar);
+    bool cColorThemeApplyLegacy(kSeedProgress* pProgressBar, bool pShapes, bool pOccurrences);
+    bool cColorThemeApply(kSeedProgress* pProgressBar, bool pShapes, bool pOccurrences);
+    bool cColorThemeApplyOtherBizagi(kSeedProgress* pProgressBar, bool pShapes, bool pOccurrences);
+    bool cColorThemeApplyOtherArisExpress(kSeedProgress* pProgressBar, bool pShapes, bool pOccurrences);
+    bool cColorThemeApplyTwoColors(kSeedProgress* pProgressBar, const kColorThemeStyle& pProcessStyle,
+                                   bool pOccurrences, bool pShapes, kColorThemeStyle pOtherStyle);
+    // The steps of the rebuild, in its order. Each sets the seed counters for itself and returns
+    // false when it could not go through all its rows (a lookup failed or an error ended it).
+    bool FMethodSystem_dbDimensionType();
+    bool FMethodSystem_dbModelType();
+    bool FMethodSystem_dbConnectorType();
+    bool FMethodSystem_dbObjectType();
+    bool FMethodSystem_dbObjectTypeAlternative();
+    bool FMethodSystemRules_ModelObject();
+    bool FMethodSystemRules_ModelConnector();
+    bool FMethodSystemLanguage_dbDimensionType();
+    bool FMethodSystemLanguage_dbModelType();
+    bool FMethodSystemLanguage_dbConnectorType();
+    bool FMethodSystemLanguage_dbObjectType();
+    // Sets SeedRowCount to pExpected and the other four counters to 0.
+    void FSeedReset(int pExpected);
+    int SeedLanguage = 0;  // language code of the last rebuild
+    // One column of a seeded row: its name (also the parameter's name) and value.
+    struct kSeedValue
+    {
+        const char16_t* Column;
+        QVariant Value;
+    };
+    // Runs one statement with bound values; the record count (pOpen) or the rows affected, -1
+    // when the database refused it.
+    int FContentRun(const QString& pSql, const std::vector<kSeedValue>& pValues, bool pOpen);
+    // Looks a row up by its first pKeyCount columns and updates it when exactly one is found,
+    // else inserts it; counts the outcome. pAfterUpdate (a statement without WHERE) follows a
+    // successful update on the same row. False when the lookup failed.
+    bool FSeedRow(const QString& pTable, int pKeyCount, const std::vector<kSeedValue>& pColumns,
+                  const QString& pAfterUpdate = QString());
+    // Runs one text statement; done only when it changed exactly one row.
+    bool FTextUpdate(const QString& pSql, const std::vector<kSeedValue>& pValues);
+    // Counts one row or statement: messages at the step's cadence, one step on the bar.
+    void FSeedAdvance(int pCadence, int& pCounter);
+    int FMethodSystemRuleCount() const;
+    // End of standard methodology content
+
     // --- members, in the order the object keeps them ---
     std::array<QString, 59> MessageText;
     AdoConnection* pConnection = nullptr;  // borrowed
@@ -91,13 +151,14 @@ public:
     QString SqlBlob;
     QString LastError;
 
-    // Counters and progress bar of the methodology seeding.
-    int SeedCounter1 = 0;
-    int SeedCounter2 = 0;
-    int SeedCounter3 = 0;
-    int SeedCounter4 = 0;
-    int SeedCounter5 = 0;
-    void* SeedProgressBar = nullptr;
+    // Counters and progress bar of the methodology seeding: rows or statements the running step
+    // plans, inserts done and failed, updates done and failed; the bar is borrowed, may be null.
+    int SeedRowCount = 0;
+    int SeedInsertDone = 0;
+    int SeedInsertFailed = 0;
+    int SeedUpdateDone = 0;
+    int SeedUpdateFailed = 0;
+    kSeedProgress* SeedProgressBar = nullptr;
 
     // Default profiles and demonstration users.
     static constexpr int DefaultProfileMax = 6;
