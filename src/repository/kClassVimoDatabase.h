@@ -8,6 +8,7 @@
 #include <QVariant>
 
 #include <array>
+#include <map>
 #include <vector>
 
 class AdoConnection;
@@ -118,11 +119,20 @@ public:
     // Runs one statement with bound values; the record count (pOpen) or the rows affected, -1
     // when the database refused it.
     int FContentRun(const QString& pSql, const std::vector<kSeedValue>& pValues, bool pOpen);
-    // Looks a row up by its first pKeyCount columns and updates it when exactly one is found,
-    // else inserts it; counts the outcome. pAfterUpdate (a statement without WHERE) follows a
-    // successful update on the same row. False when the lookup failed.
-    bool FSeedRow(const QString& pTable, int pKeyCount, const std::vector<kSeedValue>& pColumns,
-                  const QString& pAfterUpdate = QString());
+    // Present keys of a seeded table (first and, for a two-column key, second key value) with
+    // the number of rows that carry each.
+    using kSeedKeys = std::map<std::pair<int, int>, int>;
+    // Reads the keys present in pTable; false when the table cannot be read.
+    bool FSeedReadKeys(const QString& pTable, int pKeyCount, const std::vector<kSeedValue>& pColumns, kSeedKeys& pKeys);
+    // Writes one seed row: updates it when exactly one row has its key, else inserts it, and
+    // counts the outcome. pAfterUpdate (a statement without WHERE) must follow a successful
+    // update on the same row for the update to count as done.
+    void FSeedRow(const QString& pTable, int pKeyCount, const std::vector<kSeedValue>& pColumns, const kSeedKeys& pKeys,
+                  const QString& pAfterUpdate);
+    // The seed row pattern over all rows of a step, at its message cadence; false when the step
+    // could not go through its rows.
+    bool FSeedTable(const QString& pTable, int pKeyCount, const std::vector<std::vector<kSeedValue>>& pRows, int pCadence,
+                    const QString& pAfterUpdate = QString());
     // Runs one text statement; done only when it changed exactly one row.
     bool FTextUpdate(const QString& pSql, const std::vector<kSeedValue>& pValues);
     // Counts one row or statement: messages at the step's cadence, one step on the bar.

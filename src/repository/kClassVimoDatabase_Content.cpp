@@ -136,8 +136,28 @@ void kClassVimoDatabase::FSeedAdvance(int pCadence, int& pCounter)
         SeedProgressBar->cStep();
 }
 
-bool kClassVimoDatabase::FSeedRow(const QString& pTable, int pKeyCount, const std::vector<kSeedValue>& pColumns,
-                                  const QString& pAfterUpdate)
+bool kClassVimoDatabase::FSeedReadKeys(const QString& pTable, int pKeyCount, const std::vector<kSeedValue>& pColumns,
+                                       kSeedKeys& pKeys)
+{
+    // One read of the keys present stands for a lookup per row: the seed's codes are distinct,
+    // so what a row finds does not depend on the rows written before it.
+    QStringList keys;
+    for (int i = 0; i < pKeyCount; ++i)
+        keys << QString::fromUtf16(pColumns[i].Column);
+    pKeys.clear();
+    if (FContentRun(QStringLiteral("SELECT %1 FROM %2").arg(keys.join(QStringLiteral(", ")), pTable), {}, true) < 0)
+        return false;
+    for (pQuery->First(); !pQuery->Eof(); pQuery->Next()) {
+        const int first = pQuery->Fields(0)->AsInteger();
+        const int second = pKeyCount > 1 ? pQuery->Fields(1)->AsInteger() : 0;
+        ++pKeys[{first, second}];
+    }
+    pQuery->Close();
+    return true;
+}
+
+void kClassVimoDatabase::FSeedRow(const QString& pTable, int pKeyCount, const std::vector<kSeedValue>& pColumns,
+                                  const kSeedKeys& pKeys, const QString& pAfterUpdate)
 {
     QStringList keys, sets, names, markers;
     std::vector<kSeedValue> keyValues;
@@ -153,10 +173,8 @@ bool kClassVimoDatabase::FSeedRow(const QString& pTable, int pKeyCount, const st
         }
     }
     const QString condition = keys.join(QStringLiteral(" AND "));
-    const int found = FContentRun(QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(names.first(), pTable, condition),
-                                  keyValues, true);
-    if (found < 0)
-        return false;  // a lookup that fails ends the step
+    const auto present = pKeys.find({pColumns[0].Value.toInt(), pKeyCount > 1 ? pColumns[1].Value.toInt() : 0});
+    const int found = present == pKeys.end() ? 0 : present->second;
 
     if (found == 1) {
         const int changed = FContentRun(
@@ -172,7 +190,6 @@ bool kClassVimoDatabase::FSeedRow(const QString& pTable, int pKeyCount, const st
                                       pColumns, false);
         ++(added == 1 ? SeedInsertDone : SeedInsertFailed);
     }
-    return true;
 }
 
 bool kClassVimoDatabase::FTextUpdate(const QString& pSql, const std::vector<kSeedValue>& pValues)
@@ -185,118 +202,108 @@ bool kClassVimoDatabase::FTextUpdate(const QString& pSql, const std::vector<kSee
 
 // ------------------------------------------------------------------ seeds
 
-bool kClassVimoDatabase::FMethodSystem_dbDimensionType()
+bool kClassVimoDatabase::FSeedTable(const QString& pTable, int pKeyCount, const std::vector<std::vector<kSeedValue>>& pRows,
+                                    int pCadence, const QString& pAfterUpdate)
 {
-    FSeedReset(cDimensionTypeCount);
     try {
-        for (int i = 0; i < cDimensionTypeCount; ++i) {
-            const kStdDimensionType& row = cDimensionTypes[i];
-            if (!FSeedRow(QStringLiteral("dbDimensionType"), 1,
-                          {{u"DimensionType", row.Code}, {u"Description", FText(row.Portuguese)},
-                           {u"ListPosition", row.ListPosition}}))
-                return false;
-            int noCadence = 0;
-            FSeedAdvance(0, noCadence);
+        if (pRows.empty())
+            return true;
+        kSeedKeys keys;
+        if (!FSeedReadKeys(pTable, pKeyCount, pRows.front(), keys))
+            return false;  // without the lookup the step cannot tell update from insert
+        int cadence = 0;
+        for (const std::vector<kSeedValue>& row : pRows) {
+            FSeedRow(pTable, pKeyCount, row, keys, pAfterUpdate);
+            FSeedAdvance(pCadence, cadence);
         }
         return true;
     } catch (const std::exception&) {
         return false;
     }
+}
+
+bool kClassVimoDatabase::FMethodSystem_dbDimensionType()
+{
+    FSeedReset(cDimensionTypeCount);
+    std::vector<std::vector<kSeedValue>> rows;
+    for (int i = 0; i < cDimensionTypeCount; ++i) {
+        const kStdDimensionType& row = cDimensionTypes[i];
+        rows.push_back({{u"DimensionType", row.Code}, {u"Description", FText(row.Portuguese)},
+                        {u"ListPosition", row.ListPosition}});
+    }
+    return FSeedTable(QStringLiteral("dbDimensionType"), 1, rows, 0);
 }
 
 bool kClassVimoDatabase::FMethodSystem_dbModelType()
 {
     FSeedReset(cModelTypeCount);
-    try {
-        for (int i = 0; i < cModelTypeCount; ++i) {
-            const kStdModelType& row = cModelTypes[i];
-            if (!FSeedRow(QStringLiteral("dbModelType"), 1,
-                          {{u"ModelType", row.Code},
-                           {u"Description", FText(row.SeedName)},
-                           {u"AvailableSinceLevelOne", row.AvailableSinceLevelOne},
-                           {u"AutoHeader", 0},
-                           {u"ListPosition", row.ListPosition}}))
-                return false;
-            int noCadence = 0;
-            FSeedAdvance(0, noCadence);
-        }
-        return true;
-    } catch (const std::exception&) {
-        return false;
+    std::vector<std::vector<kSeedValue>> rows;
+    for (int i = 0; i < cModelTypeCount; ++i) {
+        const kStdModelType& row = cModelTypes[i];
+        rows.push_back({{u"ModelType", row.Code},
+                        {u"Description", FText(row.SeedName)},
+                        {u"AvailableSinceLevelOne", row.AvailableSinceLevelOne},
+                        {u"AutoHeader", 0},
+                        {u"ListPosition", row.ListPosition}});
     }
+    return FSeedTable(QStringLiteral("dbModelType"), 1, rows, 0);
 }
 
 bool kClassVimoDatabase::FMethodSystem_dbConnectorType()
 {
     FSeedReset(cConnectorTypeCount);
-    try {
-        int cadence = 0;
-        for (int i = 0; i < cConnectorTypeCount; ++i) {
-            const kStdConnectorType& row = cConnectorTypes[i];
-            if (!FSeedRow(QStringLiteral("dbConnectorType"), 1,
-                          {{u"ConnectorType", row.Code},
-                           {u"Description", FText(row.Portuguese)},
-                           {u"LineStyle", row.LineStyle},
-                           {u"ArrowOrigin", row.ArrowOrigin},
-                           {u"ArrowDestiny", row.ArrowDestiny}}))
-                return false;
-            FSeedAdvance(kMessageCadence, cadence);
-        }
-        return true;
-    } catch (const std::exception&) {
-        return false;
+    std::vector<std::vector<kSeedValue>> rows;
+    for (int i = 0; i < cConnectorTypeCount; ++i) {
+        const kStdConnectorType& row = cConnectorTypes[i];
+        rows.push_back({{u"ConnectorType", row.Code},
+                        {u"Description", FText(row.Portuguese)},
+                        {u"LineStyle", row.LineStyle},
+                        {u"ArrowOrigin", row.ArrowOrigin},
+                        {u"ArrowDestiny", row.ArrowDestiny}});
     }
+    return FSeedTable(QStringLiteral("dbConnectorType"), 1, rows, kMessageCadence);
 }
 
 bool kClassVimoDatabase::FMethodSystem_dbObjectType()
 {
     FSeedReset(cObjectTypeCount);
-    try {
-        // An existing type loses every attribute label; the text step writes slots 01 to 10 again.
-        QStringList cleared;
-        for (const QString& slot : FAttributeSlots())
-            for (const char* column : {"FreeText%1Label", "FreeText%1Combo", "FreeValue%1Label", "FreeValue%1Combo"})
-                cleared << QString::fromLatin1(column).arg(slot) + QStringLiteral(" = NULL");
-        const QString clearLabels = QStringLiteral("UPDATE dbObjectType SET ") + cleared.join(QStringLiteral(", "));
+    // An existing type loses every attribute label; the text step writes slots 01 to 10 again.
+    QStringList cleared;
+    for (const QString& slot : FAttributeSlots())
+        for (const char* column : {"FreeText%1Label", "FreeText%1Combo", "FreeValue%1Label", "FreeValue%1Combo"})
+            cleared << QString::fromLatin1(column).arg(slot) + QStringLiteral(" = NULL");
+    const QString clearLabels = QStringLiteral("UPDATE dbObjectType SET ") + cleared.join(QStringLiteral(", "));
 
-        int cadence = 0;
-        for (int i = 0; i < cObjectTypeCount; ++i) {
-            const kStdObjectType& row = cObjectTypes[i];
-            if (!FSeedRow(QStringLiteral("dbObjectType"), 1,
-                          {{u"ObjectType", row.Code},
-                           {u"Description", FText(row.Description)},
-                           {u"SizeX", row.SizeX},
-                           {u"SizeY", row.SizeY},
-                           {u"ColorR", row.ColorR},
-                           {u"ColorG", row.ColorG},
-                           {u"ColorB", row.ColorB},
-                           {u"NameUniqueness", row.NameUniqueness},
-                           {u"NameAutobreak", row.NameAutobreak},
-                           {u"DrawShadow", row.DrawShadow},
-                           {u"Draw3D", row.Draw3D},
-                           {u"DimensionType", row.DimensionType},
-                           {u"ListPosition", row.ListPosition},
-                           {u"VisioStencilName", FText(row.VisioStencilName)},
-                           {u"VisioStencilAlternative", FText(row.VisioStencilAlternative)},
-                           {u"TabExecution", row.TabExecution},
-                           {u"TabTimes", row.TabTimes},
-                           {u"TabCosts", row.TabCosts},
-                           {u"TabLinks", row.TabLinks}},
-                          clearLabels))
-                return false;
-            FSeedAdvance(kMessageCadence, cadence);
-        }
-        return true;
-    } catch (const std::exception&) {
-        return false;
+    std::vector<std::vector<kSeedValue>> rows;
+    for (int i = 0; i < cObjectTypeCount; ++i) {
+        const kStdObjectType& row = cObjectTypes[i];
+        rows.push_back({{u"ObjectType", row.Code},
+                        {u"Description", FText(row.Description)},
+                        {u"SizeX", row.SizeX},
+                        {u"SizeY", row.SizeY},
+                        {u"ColorR", row.ColorR},
+                        {u"ColorG", row.ColorG},
+                        {u"ColorB", row.ColorB},
+                        {u"NameUniqueness", row.NameUniqueness},
+                        {u"NameAutobreak", row.NameAutobreak},
+                        {u"DrawShadow", row.DrawShadow},
+                        {u"Draw3D", row.Draw3D},
+                        {u"DimensionType", row.DimensionType},
+                        {u"ListPosition", row.ListPosition},
+                        {u"VisioStencilName", FText(row.VisioStencilName)},
+                        {u"VisioStencilAlternative", FText(row.VisioStencilAlternative)},
+                        {u"TabExecution", row.TabExecution},
+                        {u"TabTimes", row.TabTimes},
+                        {u"TabCosts", row.TabCosts},
+                        {u"TabLinks", row.TabLinks}});
     }
+    return FSeedTable(QStringLiteral("dbObjectType"), 1, rows, kMessageCadence, clearLabels);
 }
 
 bool kClassVimoDatabase::FMethodSystem_dbObjectTypeAlternative()
 {
     // Every member of a group is an alternative of every other member, in member order.
-    struct Row { int type, alternative, position; };
-    std::vector<Row> rows;
+    std::vector<std::vector<kSeedValue>> rows;
     std::vector<int> group;
     for (int i = 0, groups = 0; groups < cAlternativeGroupCount; ++i) {
         if (cAlternativeGroupMembers[i] != 0) {
@@ -307,7 +314,9 @@ bool kClassVimoDatabase::FMethodSystem_dbObjectTypeAlternative()
             int position = 0;
             for (int alternative : group)
                 if (alternative != type)
-                    rows.push_back({type, alternative, ++position});
+                    rows.push_back({{u"ObjectType", type},
+                                    {u"ObjectTypeAlternative", alternative},
+                                    {u"ListPosition", ++position}});
         }
         group.clear();
         ++groups;
@@ -318,19 +327,10 @@ bool kClassVimoDatabase::FMethodSystem_dbObjectTypeAlternative()
         // surrounding transaction then keeps the old pairs).
         if (FContentRun(QStringLiteral("DELETE FROM dbObjectTypeAlternative"), {}, false) < 0)
             return false;
-        int cadence = 0;
-        for (const Row& row : rows) {
-            if (!FSeedRow(QStringLiteral("dbObjectTypeAlternative"), 2,
-                          {{u"ObjectType", row.type},
-                           {u"ObjectTypeAlternative", row.alternative},
-                           {u"ListPosition", row.position}}))
-                return false;
-            FSeedAdvance(kAlternativeMessageCadence, cadence);
-        }
-        return true;
     } catch (const std::exception&) {
         return false;
     }
+    return FSeedTable(QStringLiteral("dbObjectTypeAlternative"), 2, rows, kAlternativeMessageCadence);
 }
 
 // ------------------------------------------------------------------ text steps

@@ -17,6 +17,7 @@
 #include <sodium.h>
 #include <sqlite3.h>
 
+#include <map>
 #include <memory>
 #include <set>
 
@@ -144,6 +145,30 @@ protected:
     std::unique_ptr<NewRepository> repository;
 };
 
+// Tests that only read a new repository share one per backend.
+class NewRepositoryContent : public ::testing::TestWithParam<Backend>
+{
+protected:
+    static void TearDownTestSuite() { shared().clear(); }
+
+    void SetUp() override
+    {
+        std::unique_ptr<NewRepository>& made = shared()[GetParam()];
+        if (!made)
+            made = std::make_unique<NewRepository>(GetParam());
+        repository = made.get();
+        ASSERT_TRUE(repository->ready) << repository->problem.toStdString();
+    }
+
+    static std::map<Backend, std::unique_ptr<NewRepository>>& shared()
+    {
+        static std::map<Backend, std::unique_ptr<NewRepository>> repositories;
+        return repositories;
+    }
+
+    NewRepository* repository = nullptr;
+};
+
 const struct
 {
     const char* table;
@@ -160,14 +185,14 @@ const struct
 
 }  // namespace
 
-TEST_P(StandardMethodology, NewRepositoryHoldsEveryStandardRow)
+TEST_P(NewRepositoryContent, NewRepositoryHoldsEveryStandardRow)
 {
     for (const auto& expected : kStandardRowCounts)
         EXPECT_EQ(repository->count(QStringLiteral("SELECT * FROM ") + QString::fromLatin1(expected.table)), expected.rows)
             << expected.table;
 }
 
-TEST_P(StandardMethodology, NewRepositoryHasVersionProfilesAndAdministrator)
+TEST_P(NewRepositoryContent, NewRepositoryHasVersionProfilesAndAdministrator)
 {
     NewRepository& r = *repository;
     EXPECT_EQ(r.count(QStringLiteral("SELECT * FROM dbSoftware WHERE SoftwareName = 'VIMO' AND SoftwareVersion = 4 "
@@ -197,7 +222,7 @@ TEST_P(StandardMethodology, NewRepositoryHasVersionProfilesAndAdministrator)
     EXPECT_EQ(r.count(QStringLiteral("SELECT * FROM dbUser")), 1);
 }
 
-TEST_P(StandardMethodology, PortugueseNamesOfTheNewRepository)
+TEST_P(NewRepositoryContent, PortugueseNamesOfTheNewRepository)
 {
     NewRepository& r = *repository;
     const struct
@@ -232,7 +257,7 @@ TEST_P(StandardMethodology, PortugueseNamesOfTheNewRepository)
     }
 }
 
-TEST_P(StandardMethodology, SeededRowsCarryTheirValues)
+TEST_P(NewRepositoryContent, SeededRowsCarryTheirValues)
 {
     NewRepository& r = *repository;
     // The gateway 150 as the seed writes it; Color stays to the colour themes.
@@ -286,9 +311,6 @@ TEST_P(StandardMethodology, RebuildNamesTypesInTheChosenLanguage)
         {1, "dbObjectType", "ObjectType", 72, "FreeValue05Label", u"Difficulty to implement"},
         {1, "dbObjectType", "ObjectType", 72, "FreeValue06Combo", nullptr},
         {1, "dbObjectType", "ObjectType", 22, "FreeValue02Combo", u"1;2;3;4;5;6"},
-        {3, "dbObjectType", "ObjectType", 5, "Description", u"Process\r\nstart"},
-        {-1, "dbModelType", "ModelType", 0, "Description", u"Invalid model type"},
-        {7, "dbDimensionType", "DimensionType", 99, "Description", u"General Use"},
         {2, "dbDimensionType", "DimensionType", 70, "Description", u"Innovación y Mejoria"},
         {2, "dbModelType", "ModelType", 240, "Description", u"Mapa de perfil"},
         {2, "dbObjectType", "ObjectType", 5, "Description", u"Proceso\r\ninicial"},
@@ -319,6 +341,26 @@ TEST_P(StandardMethodology, RebuildNamesTypesInTheChosenLanguage)
         else
             EXPECT_EQ(value.toString(), QString::fromUtf16(c.expected))
                 << "language " << c.language << " " << c.table << " " << c.code << " " << c.column;
+    }
+}
+
+TEST_P(StandardMethodology, EveryOtherLanguageCodeGivesEnglish)
+{
+    NewRepository& r = *repository;
+    for (int language : {3, -1, 7, 1}) {
+        r.database.SeedLanguage = language;
+        EXPECT_TRUE(r.database.FMethodSystemLanguage_dbDimensionType()) << language;
+        EXPECT_TRUE(r.database.FMethodSystemLanguage_dbModelType()) << language;
+        EXPECT_EQ(r.value(QStringLiteral("dbDimensionType"), QStringLiteral("DimensionType"), 99, QStringLiteral("Description")),
+                  QVariant(QStringLiteral("General Use")))
+            << language;
+        EXPECT_EQ(r.value(QStringLiteral("dbModelType"), QStringLiteral("ModelType"), 0, QStringLiteral("Description")),
+                  QVariant(QStringLiteral("Invalid model type")))
+            << language;
+        // Back to Portuguese, so the next code must change the names again.
+        r.database.SeedLanguage = 0;
+        EXPECT_TRUE(r.database.FMethodSystemLanguage_dbDimensionType());
+        EXPECT_TRUE(r.database.FMethodSystemLanguage_dbModelType());
     }
 }
 
@@ -426,6 +468,8 @@ TEST_P(StandardMethodology, ProgressRunsToTheNumberOfStatements)
     EXPECT_EQ(r.database.SeedProgressBar, nullptr);
 }
 
+INSTANTIATE_TEST_SUITE_P(Backends, NewRepositoryContent, ::testing::Values(Backend::SQLite, Backend::MariaDB),
+                         backendName);
 INSTANTIATE_TEST_SUITE_P(Backends, StandardMethodology, ::testing::Values(Backend::SQLite, Backend::MariaDB),
                          backendName);
 
