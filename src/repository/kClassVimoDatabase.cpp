@@ -1,10 +1,11 @@
 #include "repository/kClassVimoDatabase.h"
 
-// SEAM #include "platform/AdoConnection.h"
-// SEAM #include "platform/AdoQuery.h"
+#include "platform/AdoConnection.h"
+#include "platform/AdoError.h"
+#include "platform/AdoQuery.h"
 #include "repository/kBuiltInSecrets.h"
 #include "repository/kRepositorySchema.h"
-// SEAM #include "repository/kfgRecords.h"
+#include "repository/kfgRecords.h"
 #include "util/kMessageWindows.h"
 
 namespace {
@@ -273,4 +274,186 @@ QString kClassVimoDatabase::FColumnList(const kTableDef& pTable) const
         columns << text;
     }
     return columns.join(QLatin1Char(','));
+}
+
+bool kClassVimoDatabase::cSetConnection(AdoConnection* pConnection, AdoQuery* pQuery)
+{
+    this->pConnection = pConnection;
+    this->pQuery = pQuery;
+    if (pQuery != nullptr)
+        pQuery->SetConnection(pConnection);
+    ColorTheme.cSetQuery(pQuery);
+    // The version record service is prepared here with this query, "VIMO", 4, 98 and 0 once it is
+    // a member of this object.
+    return true;
+}
+
+bool kClassVimoDatabase::cOpenDatabase(int pDbKind, QString& pStatus)
+{
+    DbKind = pDbKind;
+    if (!AdoNative.cOpenConnection(pConnection, pDbKind, pStatus)) {
+        DbDialect = -1;
+        DbLocation = -1;
+        ServerName = QStringLiteral("ND");
+        return false;
+    }
+    switch (AdoNative.DbFamily) {
+    case 10: DbDialect = 0; break;
+    case 30: DbDialect = 2; break;
+    case 40: DbDialect = 1; break;
+    case 50: DbDialect = 4; break;
+    default: DbDialect = -1; break;
+    }
+    switch (pDbKind) {
+    case 11: DbLocation = 10; break;
+    case 21: DbLocation = 20; break;
+    case 31: DbLocation = 50; break;
+    case 41: DbLocation = 40; break;
+    case 51: DbLocation = 60; break;
+    default: DbLocation = -1; break;
+    }
+    FSetDefaultLocation(DbLocation);
+    if (FRecordCount(QStringLiteral("dbUser")) > 0)
+        FCheckSchemaLevel();
+    ServerName = AdoNative.Server;
+    return true;
+}
+
+bool kClassVimoDatabase::FSQLOpen(AdoQuery* pQuery, const QString& pSql, bool pShowError)
+{
+    if (pQuery == nullptr) {
+        LastError = QStringLiteral("FSQLOpen: Query is NULL");
+        return false;
+    }
+    try {
+        pQuery->Close();
+        pQuery->SetSQL(pSql);
+        pQuery->Open();
+        return true;
+    } catch (const AdoError& error) {
+        pQuery->Close();
+        LastError = error.message();
+        if (pShowError)
+            FShowMessage(MessageText[45] + QStringLiteral("\r\n\r\n") + pSql + QStringLiteral("\r\n\r\n") + LastError);
+        return false;
+    }
+}
+
+bool kClassVimoDatabase::FSQLExec(AdoQuery* pQuery, const QString& pSql, bool pShowError)
+{
+    if (pQuery == nullptr) {
+        LastError = QStringLiteral("FSQLExec: Query is NULL");
+        return false;
+    }
+    try {
+        pQuery->Close();
+        pQuery->SetSQL(pSql);
+        pQuery->ExecSQL();
+        return true;
+    } catch (const AdoError& error) {
+        pQuery->Close();
+        LastError = error.message();
+        if (pShowError)
+            FShowMessage(MessageText[45] + QStringLiteral("\r\n\r\n") + pSql + QStringLiteral("\r\n\r\n") + LastError);
+        return false;
+    }
+}
+
+bool kClassVimoDatabase::FCreateTable(const QString& pTable, const QString& pColumns)
+{
+    // InnoDB's strict mode refuses tables whose short text columns could together exceed a page
+    // (dbObjectType's sixty labels in utf8mb4), although real rows stay far below it; without
+    // strict mode the limit is checked on the rows actually written.
+    const bool relaxStrictMode = DbDialect == 4;
+    if (relaxStrictMode)
+        FSQLExec(pQuery, QStringLiteral("SET SESSION innodb_strict_mode = OFF"), false);
+    const bool created = FSQLExec(
+        pQuery, QStringLiteral("CREATE TABLE ") + pTable + QStringLiteral("( ") + pColumns + QStringLiteral(")"), false);
+    if (relaxStrictMode) {
+        const QString createError = LastError;
+        FSQLExec(pQuery, QStringLiteral("SET SESSION innodb_strict_mode = DEFAULT"), false);
+        LastError = createError;
+    }
+    if (created)
+        return true;
+    FShowMessage(MessageText[46] + QLatin1Char(' ') + pTable);
+    return false;
+}
+
+int kClassVimoDatabase::FRecordCount(const QString& pTable)
+{
+    if (!FSQLOpen(pQuery, QStringLiteral("SELECT COUNT(*) FROM ") + pTable, false))
+        return -1;
+    try {
+        return pQuery->Fields(0)->AsInteger();
+    } catch (const AdoError& error) {
+        LastError = error.message();
+        return -2;
+    } catch (const std::exception& error) {
+        LastError = QString::fromLocal8Bit(error.what());
+        return -2;
+    }
+}
+
+bool kClassVimoDatabase::FCreateTableByName(const QString& pTable)
+{
+    const kTableDef* table = kfgFindRepositoryTable(pTable);
+    if (table == nullptr) {
+        FShowMessage(MessageText[47] + QLatin1Char(' ') + pTable);
+        return false;
+    }
+    return FCreateTable(table->cName(), FColumnList(*table));
+}
+
+bool kClassVimoDatabase::FAddPrimaryKey(const QString& pTable, const QString& pKeyColumns)
+{
+    // SQLite cannot add a key to an existing table; a unique index refuses the same rows.
+    if (DbDialect == 0)
+        return FSQLExec(pQuery,
+                        QStringLiteral("CREATE UNIQUE INDEX PK_") + pTable + QStringLiteral(" ON ") + pTable +
+                            QStringLiteral(" (") + pKeyColumns + QStringLiteral(")"),
+                        false);
+    return FSQLExec(pQuery,
+                    QStringLiteral("ALTER TABLE ") + pTable + QStringLiteral(" ADD  PRIMARY KEY (") + pKeyColumns +
+                        QStringLiteral(")"),
+                    false);
+}
+
+bool kClassVimoDatabase::FCreateTableWithKey(const QString& pTable, const QString& pKeyColumns)
+{
+    if (pTable.isEmpty() || pKeyColumns.isEmpty())
+        return false;
+    if (kfgTableExists(pQuery, pTable))
+        return true;
+    if (!FCreateTableByName(pTable))
+        return false;
+    return FAddPrimaryKey(pTable, pKeyColumns);
+}
+
+bool kClassVimoDatabase::cCreateAllTables()
+{
+    const auto keyOf = [](const QString& pTable) {
+        for (const kTableKey& key : kfgRepositoryTableKeys())
+            if (pTable == QString::fromUtf16(key.Table))
+                return QString::fromUtf16(key.Columns);
+        return QString();
+    };
+    for (const kTableDef& table : kfgRepositoryTables()) {
+        const QString name = table.cName();
+        const QString key = keyOf(name);
+        const bool created = key.isEmpty() ? FCreateTableByName(name) : FCreateTableWithKey(name, key);
+        if (!created)
+            return false;
+        for (const kColumnDef& column : table) {
+            const QString columnName = QString::fromUtf16(column.Name);
+            if (columnName == key || !kfgRepositoryIndexedIdColumns().contains(columnName))
+                continue;
+            const QString statement = QStringLiteral("CREATE INDEX IX_") + name + QLatin1Char('_') + columnName +
+                                      QStringLiteral(" ON ") + name + QStringLiteral(" (") + columnName +
+                                      QStringLiteral(")");
+            if (!FSQLExec(pQuery, statement, false))
+                return false;
+        }
+    }
+    return true;
 }

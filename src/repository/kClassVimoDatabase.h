@@ -2,7 +2,7 @@
 
 #include "methodology/kClassColorTheme.h"
 #include "methodology/kColorThemeStyle.h"
-// SEAM #include "platform/kClassAdoNative.h"
+#include "repository/kClassAdoNative.h"
 
 #include <QString>
 #include <QVariant>
@@ -198,7 +198,7 @@ public:
 
     QString ServerName;
 
-    // SEAM kClassAdoNative AdoNative;
+    kClassAdoNative AdoNative;
 
 private:
     void FInitMessages();

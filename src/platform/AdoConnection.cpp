@@ -1,0 +1,260 @@
+#include "platform/AdoConnection.h"
+
+#include "platform/AdoError.h"
+#include "platform/AdoSqliteFunctions.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+
+#include <sqlite3.h>
+
+#include <atomic>
+
+namespace {
+
+QString nextConnectionName()
+{
+    static std::atomic<int> counter{0};
+    return QStringLiteral("vimo-ado-%1").arg(++counter);
+}
+
+QString errorText(const QSqlError& pError)
+{
+    const QString database = pError.databaseText().trimmed();
+    return database.isEmpty() ? pError.text().trimmed() : database;
+}
+
+// An ODBC attribute value in braces, so that ';' or '}' inside it cannot end it early.
+QString odbcValue(const QString& pValue)
+{
+    QString escaped = pValue;
+    escaped.replace(QStringLiteral("}"), QStringLiteral("}}"));
+    return u'{' + escaped + u'}';
+}
+
+}  // namespace
+
+AdoConnection::AdoConnection() : mConnectionName(nextConnectionName()) {}
+
+AdoConnection::~AdoConnection()
+{
+    cClose();
+    mDatabase = QSqlDatabase();
+    if (QSqlDatabase::contains(mConnectionName))
+        QSqlDatabase::removeDatabase(mConnectionName);
+}
+
+bool AdoConnection::cConnected() const
+{
+    return mDatabase.isValid() && mDatabase.isOpen();
+}
+
+int AdoConnection::Family() const
+{
+    switch (mDriver) {
+    case AdoDriver::SQLite: return 10;
+    case AdoDriver::SqlServer: return 30;
+    case AdoDriver::Oracle: return 40;
+    case AdoDriver::MariaDB: return 50;
+    case AdoDriver::None: break;
+    }
+    return -1;
+}
+
+void AdoConnection::cClose()
+{
+    if (mDatabase.isValid() && mDatabase.isOpen()) {
+        if (mInTransaction)
+            mDatabase.rollback();
+        mDatabase.close();
+    }
+    mInTransaction = false;
+    mSqlite = nullptr;
+}
+
+bool AdoConnection::cOpen(QString* pError)
+{
+    cClose();
+    // A fresh QSqlDatabase per open, so a driver change takes effect.
+    mDatabase = QSqlDatabase();
+    if (QSqlDatabase::contains(mConnectionName))
+        QSqlDatabase::removeDatabase(mConnectionName);
+    QString error;
+    bool ok = false;
+    switch (mDriver) {
+    case AdoDriver::SQLite: ok = FOpenSqlite(&error); break;
+    case AdoDriver::MariaDB: ok = FOpenMariaDb(&error); break;
+    case AdoDriver::SqlServer:
+    case AdoDriver::Oracle: ok = FOpenOdbc(&error); break;
+    case AdoDriver::None: error = QStringLiteral("No database driver chosen"); break;
+    }
+    if (!ok) {
+        cClose();
+        if (error.isEmpty())
+            error = QStringLiteral("Connection error");
+    }
+    if (pError)
+        *pError = ok ? QString() : error;
+    return ok;
+}
+
+bool AdoConnection::FOpenSqlite(QString* pError)
+{
+    const QString path = mServer.trimmed();
+    if (path.isEmpty()) {
+        *pError = QStringLiteral("No database file given");
+        return false;
+    }
+    const QFileInfo info(path);
+    if (info.exists()) {
+        if (!info.isFile()) {
+            *pError = QStringLiteral("Not a database file: %1").arg(path);
+            return false;
+        }
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            *pError = QStringLiteral("Cannot read the database file %1: %2").arg(path, file.errorString());
+            return false;
+        }
+        const QByteArray header = file.read(16);
+        // An empty file is a valid empty database only when creating is allowed.
+        const bool emptyFile = header.isEmpty() && mCreateIfMissing;
+        if (!emptyFile && header != QByteArray("SQLite format 3\0", 16)) {
+            *pError = QStringLiteral("Not an SQLite database file: %1").arg(path);
+            return false;
+        }
+    } else if (!mCreateIfMissing) {
+        *pError = QStringLiteral("Database file not found: %1").arg(path);
+        return false;
+    } else if (!QFileInfo(info.absolutePath()).isDir()) {
+        *pError = QStringLiteral("Folder not found for the database file: %1").arg(path);
+        return false;
+    }
+
+    mDatabase = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), mConnectionName);
+    mDatabase.setDatabaseName(path);
+    mDatabase.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+    if (!mDatabase.open()) {
+        *pError = errorText(mDatabase.lastError());
+        return false;
+    }
+    const QVariant handle = mDatabase.driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0 || !*static_cast<sqlite3* const*>(handle.constData())) {
+        *pError = QStringLiteral("The SQLite driver gave no database handle");
+        return false;
+    }
+    mSqlite = *static_cast<sqlite3* const*>(handle.constData());
+    // The probe reads the schema, which fails on a damaged or enciphered file.
+    QSqlQuery probe(mDatabase);
+    if (!probe.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")) || !probe.next()) {
+        *pError = QStringLiteral("Not a usable SQLite database: %1 (%2)").arg(path, errorText(probe.lastError()));
+        return false;
+    }
+    probe.finish();
+    if (!probe.exec(QStringLiteral("PRAGMA foreign_keys = OFF"))) {
+        *pError = errorText(probe.lastError());
+        return false;
+    }
+    QString functionError;
+    if (!adoRegisterAccessFunctions(mSqlite, &functionError)) {
+        *pError = functionError;
+        return false;
+    }
+    return true;
+}
+
+bool AdoConnection::FOpenMariaDb(QString* pError)
+{
+    mDatabase = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), mConnectionName);
+    mDatabase.setHostName(mServer.trimmed());
+    if (mPort > 0)
+        mDatabase.setPort(mPort);
+    mDatabase.setDatabaseName(mDatabaseName);
+    mDatabase.setUserName(mUserName);
+    mDatabase.setPassword(mPassword);
+    // Only fixed options and a number go into the option text; the user's values never do.
+    // CLIENT_FOUND_ROWS: an UPDATE that matches a row without changing it counts that row.
+    QString options = QStringLiteral("CLIENT_FOUND_ROWS=1");
+    if (mConnectTimeout > 0)
+        options += QStringLiteral(";MYSQL_OPT_CONNECT_TIMEOUT=%1").arg(mConnectTimeout);
+    mDatabase.setConnectOptions(options);
+    if (!mDatabase.open()) {
+        *pError = errorText(mDatabase.lastError());
+        return false;
+    }
+    QSqlQuery query(mDatabase);
+    if (!query.exec(QStringLiteral("SET NAMES utf8mb4"))) {
+        *pError = errorText(query.lastError());
+        return false;
+    }
+    return true;
+}
+
+bool AdoConnection::FOpenOdbc(QString* pError)
+{
+    mDatabase = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), mConnectionName);
+    QString driver = mOdbcDriver;
+    if (driver.isEmpty())
+        driver = mDriver == AdoDriver::SqlServer ? QStringLiteral("FreeTDS") : QStringLiteral("Oracle");
+    // Every value braced; user and password go in here too, since the driver would otherwise
+    // append them unbraced.
+    QString text = QStringLiteral("DRIVER=%1;").arg(odbcValue(driver));
+    if (mDriver == AdoDriver::SqlServer) {
+        text += QStringLiteral("SERVER=%1;").arg(odbcValue(mServer));
+        if (mPort > 0)
+            text += QStringLiteral("PORT=%1;").arg(mPort);
+        text += QStringLiteral("DATABASE=%1;").arg(odbcValue(mDatabaseName));
+    } else {
+        const QString descriptor = QStringLiteral("//%1:%2/%3").arg(mServer).arg(mPort > 0 ? mPort : 1521).arg(mDatabaseName);
+        text += QStringLiteral("DBQ=%1;").arg(odbcValue(descriptor));
+    }
+    text += QStringLiteral("UID=%1;PWD=%2;").arg(odbcValue(mUserName), odbcValue(mPassword));
+    mDatabase.setDatabaseName(text);
+    if (mConnectTimeout > 0)
+        mDatabase.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1").arg(mConnectTimeout));
+    if (!mDatabase.open()) {
+        *pError = errorText(mDatabase.lastError());
+        return false;
+    }
+    return true;
+}
+
+void AdoConnection::FRequireOpen(const char* pOperation) const
+{
+    if (!cConnected())
+        throw AdoError(QStringLiteral("%1: the connection is not open").arg(QLatin1String(pOperation)));
+}
+
+void AdoConnection::BeginTrans()
+{
+    FRequireOpen("BeginTrans");
+    if (mInTransaction)
+        throw AdoError(QStringLiteral("BeginTrans: a transaction is already open"));
+    if (!mDatabase.transaction())
+        throw AdoError(QStringLiteral("BeginTrans: %1").arg(errorText(mDatabase.lastError())));
+    mInTransaction = true;
+}
+
+void AdoConnection::CommitTrans()
+{
+    FRequireOpen("CommitTrans");
+    if (!mInTransaction)
+        throw AdoError(QStringLiteral("CommitTrans: no transaction is open"));
+    if (!mDatabase.commit())
+        throw AdoError(QStringLiteral("CommitTrans: %1").arg(errorText(mDatabase.lastError())));
+    mInTransaction = false;
+}
+
+void AdoConnection::RollbackTrans()
+{
+    FRequireOpen("RollbackTrans");
+    if (!mInTransaction)
+        throw AdoError(QStringLiteral("RollbackTrans: no transaction is open"));
+    mInTransaction = false;
+    if (!mDatabase.rollback())
+        throw AdoError(QStringLiteral("RollbackTrans: %1").arg(errorText(mDatabase.lastError())));
+}

@@ -1,0 +1,89 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+
+struct sqlite3;
+
+// Which database engine a connection reaches. The MS-Access kinds of the system open an SQLite
+// file; the MySQL kind opens MariaDB/MySQL; SQL Server and Oracle go through ODBC.
+enum class AdoDriver { None, SQLite, MariaDB, SqlServer, Oracle };
+
+// One connection to the repository database, over one QSqlDatabase of its own. Settings are
+// given field by field; none of them is ever joined into an option text that a value could
+// extend.
+class AdoConnection
+{
+public:
+    AdoConnection();
+    ~AdoConnection();
+    AdoConnection(const AdoConnection&) = delete;
+    AdoConnection& operator=(const AdoConnection&) = delete;
+
+    // Settings; they take effect at the next cOpen.
+    void cSetDriver(AdoDriver pDriver) { mDriver = pDriver; }
+    // SQLite: the database file; the others: the server's host name.
+    void cSetServer(const QString& pServer) { mServer = pServer; }
+    void cSetPort(int pPort) { mPort = pPort; }
+    void cSetDatabaseName(const QString& pDatabase) { mDatabaseName = pDatabase; }
+    void cSetUserName(const QString& pUser) { mUserName = pUser; }
+    void cSetPassword(const QString& pPassword) { mPassword = pPassword; }
+    // Seconds to wait for the server when connecting (0 = the driver's default).
+    void cSetConnectTimeout(int pSeconds) { mConnectTimeout = pSeconds; }
+    // ODBC driver name of the SQL Server and Oracle kinds ("FreeTDS" by default for SQL Server).
+    void cSetOdbcDriver(const QString& pDriver) { mOdbcDriver = pDriver; }
+    // SQLite only: allow a missing file to be created as a new empty database. Off by default,
+    // so that a mistyped path never yields an empty repository.
+    void cSetCreateIfMissing(bool pCreate) { mCreateIfMissing = pCreate; }
+
+    AdoDriver Driver() const { return mDriver; }
+    QString Server() const { return mServer; }
+    int Port() const { return mPort; }
+    QString DatabaseName() const { return mDatabaseName; }
+    QString UserName() const { return mUserName; }
+
+    // Opens with the settings (closing first when open). False with the reason in pError when the
+    // file is missing, unreadable or no SQLite database, or the server refuses the login.
+    bool cOpen(QString* pError = nullptr);
+    // Closes; harmless when closed. An open transaction is rolled back.
+    void cClose();
+    bool cConnected() const;
+
+    // Database family of the driver: 10 MS-Access (SQLite here), 30 SQL Server, 40 Oracle,
+    // 50 MySQL, -1 none.
+    int Family() const;
+    // The file (SQLite) or host the connection reaches.
+    QString ServerName() const { return mServer; }
+
+    // The underlying connection, for the query class.
+    QSqlDatabase& database() { return mDatabase; }
+    // The SQLite handle while an SQLite connection is open, else null.
+    sqlite3* SqliteHandle() const { return mSqlite; }
+
+    // Transactions. Each throws AdoError when the database refuses or the connection is closed;
+    // one transaction at a time (a second BeginTrans throws).
+    void BeginTrans();
+    void CommitTrans();
+    void RollbackTrans();
+    bool InTransaction() const { return mInTransaction; }
+
+private:
+    bool FOpenSqlite(QString* pError);
+    bool FOpenMariaDb(QString* pError);
+    bool FOpenOdbc(QString* pError);
+    void FRequireOpen(const char* pOperation) const;
+
+    QString mConnectionName;
+    QSqlDatabase mDatabase;
+    AdoDriver mDriver = AdoDriver::None;
+    QString mServer;
+    int mPort = 0;
+    QString mDatabaseName;
+    QString mUserName;
+    QString mPassword;
+    int mConnectTimeout = 0;
+    QString mOdbcDriver;
+    bool mCreateIfMissing = false;
+    sqlite3* mSqlite = nullptr;
+    bool mInTransaction = false;
+};

@@ -1,0 +1,6 @@
+#include "platform/AdoError.h"
+
+AdoError::AdoError(const QString& pMessage)
+    : mMessage(pMessage), mWhat(pMessage.toStdString())
+{
+}

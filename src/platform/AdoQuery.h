@@ -1,0 +1,96 @@
+#pragma once
+
+#include "platform/AdoField.h"
+#include "platform/AdoParam.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <memory>
+#include <vector>
+
+class AdoConnection;
+
+// One statement with ":Name" parameters, run on a borrowed connection. A result is read whole
+// into memory when opened, so the record count is known at once and the database cursor is
+// released; First/Next/Prior/Last move over the buffer. Failures throw AdoError.
+class AdoQuery
+{
+public:
+    explicit AdoQuery(AdoConnection* pConnection = nullptr);
+    ~AdoQuery();
+    AdoQuery(const AdoQuery&) = delete;
+    AdoQuery& operator=(const AdoQuery&) = delete;
+
+    void SetConnection(AdoConnection* pConnection);
+    AdoConnection* Connection() const { return mConnection; }
+
+    // Closes the query and sets the text; the markers become the parameter collection. A
+    // parameter whose name stays keeps its type and value.
+    void SetSQL(const QString& pSql);
+    QString SQL() const { return mSql; }
+
+    int ParamCount() const { return static_cast<int>(mParams.size()); }
+    // By position in the collection; throws when out of range.
+    AdoParam* Params(int pIndex) const;
+    // By name without the colon, in any case; null when absent.
+    AdoParam* FindParam(const QString& pName) const;
+    // The same, but throws when absent.
+    AdoParam* ParamByName(const QString& pName) const;
+
+    // Runs a statement that returns no rows; throws on failure. Sets RowsAffected.
+    void ExecSQL();
+    // Rows changed by the last ExecSQL (an UPDATE that matches a row without changing it counts
+    // it); -1 before any.
+    int RowsAffected() const { return mRowsAffected; }
+
+    // Runs the statement and reads its whole result; throws on failure (the query stays closed).
+    // Positions on the first record.
+    void Open();
+    void Close();
+    bool Active() const { return mActive; }
+
+    // Navigation over the open result; each throws when the query is closed.
+    int RecordCount() const;
+    bool Eof() const;
+    bool Bof() const;
+    void First();
+    void Next();
+    void Prior();
+    void Last();
+    // 0-based index of the current record.
+    int RecNo() const;
+
+    int FieldCount() const;
+    // Null when absent (any case) or the query is closed.
+    AdoField* FindField(const QString& pName) const;
+    // Throws when absent or the query is closed.
+    AdoField* FieldByName(const QString& pName) const;
+    // Throws when out of range or the query is closed.
+    AdoField* Fields(int pIndex) const;
+
+    // For AdoField: the value of a column at the current record; throws when the query is
+    // closed or the result is empty.
+    QVariant FValueAt(int pIndex) const;
+
+    // The statement as it is sent to the connection's database: markers as '?', Access forms
+    // rewritten for SQLite.
+    QString FPreparedText(QStringList* pOccurrences = nullptr) const;
+
+private:
+    void FRequireActive(const char* pOperation) const;
+    QSqlDatabase& FDatabase(const char* pOperation) const;
+    void FRun(QSqlQuery& pQuery, const char* pOperation);
+
+    AdoConnection* mConnection = nullptr;
+    QString mSql;
+    std::vector<std::unique_ptr<AdoParam>> mParams;
+    bool mActive = false;
+    int mRowsAffected = -1;
+    std::vector<std::unique_ptr<AdoField>> mFields;
+    std::vector<QVariantList> mRows;
+    int mRow = 0;
+    bool mBof = true;
+    bool mEof = true;
+};

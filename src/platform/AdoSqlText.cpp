@@ -1,0 +1,223 @@
+#include "platform/AdoSqlText.h"
+
+namespace {
+
+bool isWordChar(QChar c)
+{
+    return c.isLetterOrNumber() || c == u'_';
+}
+
+// The keyword at pos in code, as a whole word.
+bool keywordAt(const QString& pSql, const std::vector<bool>& pMask, qsizetype pPos, QLatin1String pWord)
+{
+    const qsizetype end = pPos + pWord.size();
+    if (pPos < 0 || end > pSql.size())
+        return false;
+    if (pPos > 0 && isWordChar(pSql[pPos - 1]))
+        return false;
+    if (end < pSql.size() && isWordChar(pSql[end]))
+        return false;
+    for (qsizetype i = pPos; i < end; ++i)
+        if (!pMask[i])
+            return false;
+    return QStringView(pSql).mid(pPos, pWord.size()).compare(pWord, Qt::CaseInsensitive) == 0;
+}
+
+qsizetype skipSpace(const QString& pSql, qsizetype pPos)
+{
+    while (pPos < pSql.size() && pSql[pPos].isSpace())
+        ++pPos;
+    return pPos;
+}
+
+}  // namespace
+
+std::vector<AdoSqlPart> adoSqlParts(const QString& pSql, bool pBackslashEscapes, bool pDoubleQuotedLiterals)
+{
+    std::vector<AdoSqlPart> parts(pSql.size(), AdoSqlPart::Code);
+    const qsizetype n = pSql.size();
+    qsizetype i = 0;
+    auto quoted = [&](QChar close, bool escapes, AdoSqlPart part) {
+        // From the opening character at i to the closing one; a doubled closing character
+        // stands for itself.
+        parts[i++] = part;
+        while (i < n) {
+            const QChar c = pSql[i];
+            parts[i] = part;
+            if (escapes && c == u'\\' && i + 1 < n) {
+                parts[i + 1] = part;
+                i += 2;
+                continue;
+            }
+            ++i;
+            if (c == close) {
+                if (close != u']' && i < n && pSql[i] == close) {
+                    parts[i++] = part;
+                    continue;
+                }
+                return;
+            }
+        }
+    };
+    while (i < n) {
+        const QChar c = pSql[i];
+        if (c == u'\'') {
+            quoted(c, pBackslashEscapes, AdoSqlPart::Literal);
+        } else if (c == u'"') {
+            quoted(c, pBackslashEscapes, pDoubleQuotedLiterals ? AdoSqlPart::Literal : AdoSqlPart::Name);
+        } else if (c == u'`') {
+            quoted(c, false, AdoSqlPart::Name);
+        } else if (c == u'[') {
+            quoted(u']', false, AdoSqlPart::Name);
+        } else if (c == u'-' && i + 1 < n && pSql[i + 1] == u'-') {
+            while (i < n && pSql[i] != u'\n')
+                parts[i++] = AdoSqlPart::Comment;
+        } else if (c == u'/' && i + 1 < n && pSql[i + 1] == u'*') {
+            parts[i] = parts[i + 1] = AdoSqlPart::Comment;
+            i += 2;
+            while (i < n && !(pSql[i] == u'*' && i + 1 < n && pSql[i + 1] == u'/'))
+                parts[i++] = AdoSqlPart::Comment;
+            for (int k = 0; k < 2 && i < n; ++k)
+                parts[i++] = AdoSqlPart::Comment;
+        } else {
+            ++i;
+        }
+    }
+    return parts;
+}
+
+std::vector<bool> adoSqlCodeMask(const QString& pSql, bool pBackslashEscapes)
+{
+    const std::vector<AdoSqlPart> parts = adoSqlParts(pSql, pBackslashEscapes);
+    std::vector<bool> mask(parts.size());
+    for (size_t i = 0; i < parts.size(); ++i)
+        mask[i] = parts[i] == AdoSqlPart::Code;
+    return mask;
+}
+
+AdoSqlMarkers adoParseMarkers(const QString& pSql, bool pBackslashEscapes)
+{
+    AdoSqlMarkers result;
+    const std::vector<bool> mask = adoSqlCodeMask(pSql, pBackslashEscapes);
+    const qsizetype n = pSql.size();
+    qsizetype copied = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        if (!mask[i] || pSql[i] != u':' || i + 1 >= n || !mask[i + 1])
+            continue;
+        const QChar first = pSql[i + 1];
+        if (!(first.isLetter() || first == u'_'))
+            continue;
+        if (i > 0 && (isWordChar(pSql[i - 1]) || pSql[i - 1] == u':'))
+            continue;
+        qsizetype end = i + 2;
+        while (end < n && mask[end] && isWordChar(pSql[end]))
+            ++end;
+        const QString name = pSql.mid(i + 1, end - i - 1);
+        result.positionalText += QStringView(pSql).mid(copied, i - copied);
+        result.positionalText += u'?';
+        copied = end;
+        result.occurrences << name;
+        bool known = false;
+        for (const QString& existing : std::as_const(result.names))
+            if (existing.compare(name, Qt::CaseInsensitive) == 0) {
+                known = true;
+                break;
+            }
+        if (!known)
+            result.names << name;
+        i = end - 1;
+    }
+    result.positionalText += QStringView(pSql).mid(copied);
+    return result;
+}
+
+QString adoAccessToSqlite(const QString& pSql)
+{
+    QString sql = pSql;
+    // SELECT [DISTINCT|DISTINCTROW|ALL] TOP n  ->  SELECT ... LIMIT n at the end of that SELECT.
+    qsizetype from = 0;
+    for (;;) {
+        const std::vector<bool> mask = adoSqlCodeMask(sql);
+        qsizetype select = -1;
+        qsizetype topStart = 0, topEnd = 0;
+        QString count;
+        for (qsizetype i = from; i < sql.size(); ++i) {
+            if (!keywordAt(sql, mask, i, QLatin1String("SELECT")))
+                continue;
+            qsizetype pos = skipSpace(sql, i + 6);
+            for (const char* word : {"DISTINCTROW", "DISTINCT", "ALL"}) {
+                const QLatin1String w(word);
+                if (keywordAt(sql, mask, pos, w)) {
+                    pos = skipSpace(sql, pos + w.size());
+                    break;
+                }
+            }
+            if (!keywordAt(sql, mask, pos, QLatin1String("TOP")))
+                continue;
+            const qsizetype top = pos;
+            pos = skipSpace(sql, pos + 3);
+            qsizetype digits = pos;
+            while (digits < sql.size() && sql[digits].isDigit() && sql[digits].unicode() < 128)
+                ++digits;
+            if (digits == pos || (digits < sql.size() && isWordChar(sql[digits])))
+                continue;
+            select = i;
+            topStart = top;
+            topEnd = digits;
+            count = sql.mid(pos, digits - pos);
+            break;
+        }
+        if (select < 0)
+            break;
+        // The end of this SELECT: the parenthesis that closes its level, a ';', or the end.
+        int depth = 0;
+        qsizetype end = sql.size();
+        for (qsizetype i = topEnd; i < sql.size(); ++i) {
+            if (!mask[i])
+                continue;
+            if (sql[i] == u'(') {
+                ++depth;
+            } else if (sql[i] == u')') {
+                if (depth == 0) {
+                    end = i;
+                    break;
+                }
+                --depth;
+            } else if (sql[i] == u';' && depth == 0) {
+                end = i;
+                break;
+            }
+        }
+        qsizetype insertAt = end;
+        while (insertAt > topEnd && sql[insertAt - 1].isSpace())
+            --insertAt;
+        sql.insert(insertAt, QStringLiteral(" LIMIT ") + count);
+        // Remove "TOP n" and the blanks after it.
+        sql.remove(topStart, skipSpace(sql, topEnd) - topStart);
+        from = select + 6;
+    }
+    // '&' joins texts in Access; in SQLite it is a bit operation.
+    const std::vector<bool> mask = adoSqlCodeMask(sql);
+    QString result;
+    result.reserve(sql.size() + 8);
+    for (qsizetype i = 0; i < sql.size(); ++i) {
+        if (mask[i] && sql[i] == u'&') {
+            result += QStringLiteral("||");
+            continue;
+        }
+        bool renamed = false;
+        for (const char* word : {"LEFT", "RIGHT"}) {
+            const QLatin1String w(word);
+            if (keywordAt(sql, mask, i, w) && skipSpace(sql, i + w.size()) < sql.size()
+                && sql[skipSpace(sql, i + w.size())] == u'(') {
+                result += QStringLiteral("VIMO_") + sql.mid(i, w.size());
+                i += w.size() - 1;
+                renamed = true;
+                break;
+            }
+        }
+        if (!renamed)
+            result += sql[i];
+    }
+    return result;
+}

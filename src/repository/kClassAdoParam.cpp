@@ -1,0 +1,595 @@
+#include "repository/kClassAdoParam.h"
+
+#include "platform/AdoConnection.h"
+#include "platform/AdoError.h"
+#include "platform/AdoField.h"
+#include "platform/AdoParam.h"
+#include "platform/AdoQuery.h"
+#include "platform/AdoSqlText.h"
+
+#include <QVariant>
+
+namespace {
+
+const QString unexpected = QStringLiteral(": Unexpected error");
+
+// Leading and trailing blanks and control characters (codes 0 to 32) removed.
+QString trimmed(const QString& pText)
+{
+    qsizetype start = 0;
+    qsizetype end = pText.size();
+    while (start < end && pText[start].unicode() <= 32)
+        ++start;
+    while (end > start && pText[end - 1].unicode() <= 32)
+        --end;
+    return pText.mid(start, end - start);
+}
+
+const QString& foldFrom()
+{
+    static const QString text = QStringLiteral("ÁÀÂÃÄÉÈÊËÍÌÎÏÓÒÔÕÖÚÙÛÜÇáàâãäéèêëíìîïóòôõöúùûüç");
+    return text;
+}
+
+const QString& foldTo()
+{
+    static const QString text = QStringLiteral("AAAAAEEEEIIIIOOOOOUUUUCaaaaaeeeeiiiiooooouuuuc");
+    return text;
+}
+
+}  // namespace
+
+kClassAdoParam::kClassAdoParam(AdoQuery* pQuery)
+    : pQuery(pQuery), pFieldList(std::make_unique<QStringList>()), IsOk(pQuery != nullptr)
+{
+    if (!pQuery)
+        LastError = QStringLiteral("Constructor: pQuery is NULL");
+}
+
+kClassAdoParam::~kClassAdoParam() = default;
+
+void kClassAdoParam::FRecordError(const QString& pText)
+{
+    // The first error stays until cReset.
+    if (IsOk || LastError.isEmpty())
+        LastError = pText;
+    IsOk = false;
+}
+
+bool kClassAdoParam::FCheckState(const QString& pMethod)
+{
+    if (!IsOk)
+        return false;
+    if (!pQuery) {
+        FRecordError(pMethod + QStringLiteral(": Query is NULL"));
+        return false;
+    }
+    if (!pFieldList) {
+        FRecordError(pMethod + QStringLiteral(": Internal field list is not available"));
+        return false;
+    }
+    return true;
+}
+
+bool kClassAdoParam::FCheckFieldList(const QString& pMethod)
+{
+    if (!FCheckState(pMethod))
+        return false;
+    if (pFieldList->isEmpty()) {
+        FRecordError(pMethod + QStringLiteral(": Field list is empty"));
+        return false;
+    }
+    return true;
+}
+
+bool kClassAdoParam::cReset()
+{
+    IsOk = true;
+    LastError.clear();
+    if (!pQuery) {
+        FRecordError(QStringLiteral("cReset: Query is NULL"));
+        return false;
+    }
+    if (!pFieldList) {
+        FRecordError(QStringLiteral("cReset: Internal field list is not available"));
+        return false;
+    }
+    pFieldList->clear();
+    return true;
+}
+
+int kClassAdoParam::cFieldAdd(const QString& pFieldName)
+{
+    if (!FCheckState(QStringLiteral("cFieldAdd")))
+        return -1;
+    const QString name = trimmed(pFieldName);
+    if (name.isEmpty()) {
+        FRecordError(QStringLiteral("cFieldAdd: Field name is empty"));
+        return -1;
+    }
+    pFieldList->append(name);
+    return static_cast<int>(pFieldList->size()) - 1;
+}
+
+bool kClassAdoParam::FBuildFieldNames(QString& pOut)
+{
+    pOut.clear();
+    if (!FCheckFieldList(QStringLiteral("FBuildFieldNames")))
+        return false;
+    pOut = pFieldList->join(u',');
+    return true;
+}
+
+bool kClassAdoParam::FBuildParameterNames(QString& pOut)
+{
+    pOut.clear();
+    if (!FCheckFieldList(QStringLiteral("FBuildParameterNames")))
+        return false;
+    QStringList pieces;
+    for (const QString& name : std::as_const(*pFieldList))
+        pieces << u':' + name;
+    pOut = pieces.join(u',');
+    return true;
+}
+
+bool kClassAdoParam::FBuildAssignments(QString& pOut)
+{
+    pOut.clear();
+    if (!FCheckFieldList(QStringLiteral("FBuildAssignments")))
+        return false;
+    QStringList pieces;
+    for (const QString& name : std::as_const(*pFieldList))
+        pieces << name + QStringLiteral("=:") + name;
+    pOut = pieces.join(u',');
+    return true;
+}
+
+bool kClassAdoParam::FSetSQLText(const QString& pSql, const QString& pMethod)
+{
+    if (!FCheckState(pMethod))
+        return false;
+    if (trimmed(pSql).isEmpty()) {
+        FRecordError(pMethod + QStringLiteral(": SQL is empty"));
+        return false;
+    }
+    try {
+        pQuery->Close();
+        pQuery->SetSQL(pSql);
+        return true;
+    } catch (const AdoError& error) {
+        FRecordError(pMethod + QStringLiteral(": ") + error.message());
+    } catch (...) {
+        FRecordError(pMethod + unexpected);
+    }
+    return false;
+}
+
+bool kClassAdoParam::cSetSQL_Generic(const QString& pSql)
+{
+    return FSetSQLText(pSql, QStringLiteral("cSetSQL_Generic"));
+}
+
+bool kClassAdoParam::cSetSQL_Insert(const QString& pTable)
+{
+    const QString method = QStringLiteral("cSetSQL_Insert");
+    if (!FCheckFieldList(method))
+        return false;
+    const QString table = trimmed(pTable);
+    if (table.isEmpty()) {
+        FRecordError(method + QStringLiteral(": Table is empty"));
+        return false;
+    }
+    QString names, parameters;
+    if (!FBuildFieldNames(names) || !FBuildParameterNames(parameters))
+        return false;
+    return FSetSQLText(QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") + names
+                           + QStringLiteral(") VALUES (") + parameters + u')',
+                       method);
+}
+
+bool kClassAdoParam::cSetSQL_Delete(const QString& pTable, const QString& pWhere)
+{
+    const QString method = QStringLiteral("cSetSQL_Delete");
+    if (!FCheckState(method))
+        return false;
+    const QString table = trimmed(pTable);
+    const QString where = trimmed(pWhere);
+    if (table.isEmpty()) {
+        FRecordError(method + QStringLiteral(": Table is empty"));
+        return false;
+    }
+    if (where.isEmpty()) {
+        FRecordError(method + QStringLiteral(": WHERE is empty"));
+        return false;
+    }
+    return FSetSQLText(QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE ") + where, method);
+}
+
+bool kClassAdoParam::cSetSQL_Update(const QString& pTable, const QString& pWhere)
+{
+    const QString method = QStringLiteral("cSetSQL_Update");
+    if (!FCheckFieldList(method))
+        return false;
+    const QString table = trimmed(pTable);
+    const QString where = trimmed(pWhere);
+    if (table.isEmpty()) {
+        FRecordError(method + QStringLiteral(": Table is empty"));
+        return false;
+    }
+    if (where.isEmpty()) {
+        FRecordError(method + QStringLiteral(": WHERE is empty"));
+        return false;
+    }
+    QString assignments;
+    if (!FBuildAssignments(assignments))
+        return false;
+    return FSetSQLText(QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ") + assignments
+                           + QStringLiteral(" WHERE ") + where,
+                       method);
+}
+
+bool kClassAdoParam::cSetSQL_Select(const QString& pTable, const QString& pWhere, const QString& pOrderBy)
+{
+    const QString method = QStringLiteral("cSetSQL_Select");
+    if (!FCheckFieldList(method))
+        return false;
+    const QString table = trimmed(pTable);
+    if (table.isEmpty()) {
+        FRecordError(method + QStringLiteral(": Table is empty"));
+        return false;
+    }
+    QString names;
+    if (!FBuildFieldNames(names))
+        return false;
+    QString sql = QStringLiteral("SELECT ") + names + QStringLiteral(" FROM ") + table;
+    const QString where = trimmed(pWhere);
+    const QString orderBy = trimmed(pOrderBy);
+    if (!where.isEmpty())
+        sql += QStringLiteral(" WHERE ") + where;
+    if (!orderBy.isEmpty())
+        sql += QStringLiteral(" ORDER BY ") + orderBy;
+    return FSetSQLText(sql, method);
+}
+
+// ---- parameters ----
+
+bool kClassAdoParam::FFindParameter(const QString& pName, AdoParam*& pParam)
+{
+    pParam = nullptr;
+    if (!FCheckState(QStringLiteral("FFindParameter")))
+        return false;
+    const QString name = trimmed(pName);
+    if (name.isEmpty()) {
+        FRecordError(QStringLiteral("FFindParameter: Parameter name is empty"));
+        return false;
+    }
+    try {
+        pParam = pQuery->FindParam(name);
+    } catch (const AdoError& error) {
+        FRecordError(QStringLiteral("FFindParameter: ") + error.message());
+        return false;
+    } catch (...) {
+        FRecordError(QStringLiteral("FFindParameter") + unexpected);
+        return false;
+    }
+    if (!pParam) {
+        FRecordError(QStringLiteral("FFindParameter: Parameter not found: ") + name);
+        return false;
+    }
+    return true;
+}
+
+bool kClassAdoParam::FFindFieldName(int pIndex, QString& pName)
+{
+    pName.clear();
+    if (!FCheckState(QStringLiteral("FFindFieldName")))
+        return false;
+    if (pIndex >= 0 && pIndex < pFieldList->size()) {
+        pName = pFieldList->at(pIndex);
+        return true;
+    }
+    FRecordError(QStringLiteral("FFindFieldName: Invalid field index ") + QString::number(pIndex));
+    return false;
+}
+
+bool kClassAdoParam::FSetParam(const QString& pMethod, const QString& pName, TFieldType pType, const QVariant& pValue)
+{
+    AdoParam* param = nullptr;
+    if (!FFindParameter(pName, param))
+        return false;
+    try {
+        param->SetDirection(pdInput);
+        param->SetDataType(pType);
+        param->SetValue(pValue);
+        return true;
+    } catch (const AdoError& error) {
+        FRecordError(pMethod + QStringLiteral(": ") + error.message());
+    } catch (...) {
+        FRecordError(pMethod + unexpected);
+    }
+    return false;
+}
+
+bool kClassAdoParam::FCheckDate(const QString& pMethod, const QString& pName, TDateTime pValue)
+{
+    QDate date;
+    QTime time;
+    // The years 1944 to 2200 only; this also refuses the zero date (30 December 1899).
+    if (TDateTimeDecode(pValue, date, time) && date.year() >= 1944 && date.year() <= 2200)
+        return true;
+    FRecordError(pMethod + QStringLiteral(": Invalid date/time for parameter ") + pName);
+    return false;
+}
+
+bool kClassAdoParam::cSetParamString(const QString& pName, const QString& pValue, bool pEmptyAsNull)
+{
+    QVariant value;
+    if (!(pEmptyAsNull && trimmed(pValue).isEmpty()))
+        value = pValue.isNull() ? QStringLiteral("") : pValue;  // a null text would bind as NULL
+    return FSetParam(QStringLiteral("cSetParamString"), pName, ftString, value);
+}
+
+bool kClassAdoParam::cSetParamInteger(const QString& pName, int pValue)
+{
+    return FSetParam(QStringLiteral("cSetParamInteger"), pName, ftInteger, QVariant(pValue));
+}
+
+bool kClassAdoParam::cSetParamCurrency(const QString& pName, const Currency& pValue)
+{
+    return FSetParam(QStringLiteral("cSetParamCurrency"), pName, ftCurrency, QVariant::fromValue(pValue));
+}
+
+bool kClassAdoParam::cSetParamDateTime(const QString& pName, const TDateTime& pValue)
+{
+    const QString method = QStringLiteral("cSetParamDateTime");
+    if (!FCheckDate(method, pName, pValue))
+        return false;
+    return FSetParam(method, pName, ftDateTime, QVariant(pValue));
+}
+
+bool kClassAdoParam::cSetParamTimestamp(const QString& pName, const TDateTime& pValue)
+{
+    const QString method = QStringLiteral("cSetParamTimestamp");
+    if (!FCheckDate(method, pName, pValue))
+        return false;
+    return FSetParam(method, pName, ftTimeStamp, QVariant(pValue));
+}
+
+bool kClassAdoParam::cSetParamNull(const QString& pName, TFieldType pType)
+{
+    return FSetParam(QStringLiteral("cSetParamNull"), pName, pType, QVariant());
+}
+
+bool kClassAdoParam::cSetParamString(int pIndex, const QString& pValue, bool pEmptyAsNull)
+{
+    QString name;
+    return FFindFieldName(pIndex, name) && cSetParamString(name, pValue, pEmptyAsNull);
+}
+
+bool kClassAdoParam::cSetParamInteger(int pIndex, int pValue)
+{
+    QString name;
+    return FFindFieldName(pIndex, name) && cSetParamInteger(name, pValue);
+}
+
+bool kClassAdoParam::cSetParamCurrency(int pIndex, const Currency& pValue)
+{
+    QString name;
+    return FFindFieldName(pIndex, name) && cSetParamCurrency(name, pValue);
+}
+
+bool kClassAdoParam::cSetParamDateTime(int pIndex, const TDateTime& pValue)
+{
+    QString name;
+    return FFindFieldName(pIndex, name) && cSetParamDateTime(name, pValue);
+}
+
+bool kClassAdoParam::cSetParamTimestamp(int pIndex, const TDateTime& pValue)
+{
+    QString name;
+    return FFindFieldName(pIndex, name) && cSetParamTimestamp(name, pValue);
+}
+
+bool kClassAdoParam::cSetParamNull(int pIndex, TFieldType pType)
+{
+    QString name;
+    return FFindFieldName(pIndex, name) && cSetParamNull(name, pType);
+}
+
+// ---- execution and results ----
+
+void kClassAdoParam::FRemoveAccents()
+{
+    if (!pQuery)
+        return;
+    // Folds names and keywords only: a quoted value is data and is never altered.
+    const QString sql = pQuery->SQL();
+    const bool mysql = pQuery->Connection() && pQuery->Connection()->Driver() == AdoDriver::MariaDB;
+    const std::vector<AdoSqlPart> parts = adoSqlParts(sql, mysql, mysql);
+    QString folded = sql;
+    for (qsizetype i = 0; i < folded.size(); ++i) {
+        if (parts[i] == AdoSqlPart::Literal)
+            continue;
+        const qsizetype at = foldFrom().indexOf(folded[i]);
+        if (at >= 0)
+            folded[i] = foldTo()[at];
+    }
+    if (folded != sql)
+        pQuery->SetSQL(folded);
+}
+
+bool kClassAdoParam::cExec()
+{
+    if (!FCheckState(QStringLiteral("cExec")))
+        return false;
+    try {
+        pQuery->ExecSQL();
+        return true;
+    } catch (const AdoError& error) {
+        if (pQuery->ParamCount() >= 1) {
+            FRecordError(QStringLiteral("cExec: ") + error.message());
+            return false;
+        }
+        // One more try with accented letters in names folded; when folding changes nothing the
+        // same statement would only fail again.
+        try {
+            const QString before = pQuery->SQL();
+            FRemoveAccents();
+            if (pQuery->SQL() == before) {
+                FRecordError(QStringLiteral("cExec: ") + error.message());
+                return false;
+            }
+            pQuery->ExecSQL();
+            return true;
+        } catch (const AdoError& retryError) {
+            FRecordError(QStringLiteral("cExec: ") + retryError.message());
+        } catch (...) {
+            FRecordError(QStringLiteral("cExec") + unexpected);
+        }
+    } catch (...) {
+        FRecordError(QStringLiteral("cExec") + unexpected);
+    }
+    return false;
+}
+
+bool kClassAdoParam::cOpen()
+{
+    if (!FCheckState(QStringLiteral("cOpen")))
+        return false;
+    try {
+        pQuery->Close();
+        pQuery->Open();
+        if (!pQuery->Eof())
+            pQuery->First();
+        return true;
+    } catch (const AdoError& error) {
+        FRecordError(QStringLiteral("cOpen: ") + error.message());
+    } catch (...) {
+        FRecordError(QStringLiteral("cOpen") + unexpected);
+    }
+    return false;
+}
+
+int kClassAdoParam::cRowsAffected()
+{
+    if (!FCheckState(QStringLiteral("cRowsAffected")))
+        return -1;
+    return pQuery->RowsAffected();
+}
+
+int kClassAdoParam::cQuantRecords()
+{
+    if (!FCheckState(QStringLiteral("cQuantRecords")))
+        return -1;
+    try {
+        return pQuery->RecordCount();
+    } catch (const AdoError& error) {
+        FRecordError(QStringLiteral("cQuantRecords: ") + error.message());
+    } catch (...) {
+        FRecordError(QStringLiteral("cQuantRecords") + unexpected);
+    }
+    return -1;
+}
+
+AdoField* kClassAdoParam::FFindResultField(const QString& pFieldName)
+{
+    if (!FCheckState(QStringLiteral("FFindResultField")))
+        return nullptr;
+    const QString name = trimmed(pFieldName);
+    if (name.isEmpty()) {
+        FRecordError(QStringLiteral("FFindResultField: Field name is empty"));
+        return nullptr;
+    }
+    try {
+        AdoField* field = pQuery->FindField(name);
+        if (!field)
+            FRecordError(QStringLiteral("FFindResultField: Field not found: ") + name);
+        return field;
+    } catch (const AdoError& error) {
+        FRecordError(QStringLiteral("FFindResultField: ") + error.message());
+    } catch (...) {
+        FRecordError(QStringLiteral("FFindResultField") + unexpected);
+    }
+    return nullptr;
+}
+
+AdoField* kClassAdoParam::FFindResultField(int pPosition)
+{
+    if (!FCheckState(QStringLiteral("FFindResultField")))
+        return nullptr;
+    try {
+        if (pPosition >= 0 && pPosition < pQuery->FieldCount())
+            return pQuery->Fields(pPosition);
+        FRecordError(QStringLiteral("FFindResultField: Invalid field index ") + QString::number(pPosition));
+    } catch (const AdoError& error) {
+        FRecordError(QStringLiteral("FFindResultField: ") + error.message());
+    } catch (...) {
+        FRecordError(QStringLiteral("FFindResultField") + unexpected);
+    }
+    return nullptr;
+}
+
+QString kClassAdoParam::cGetValueString(const QString& pFieldName)
+{
+    AdoField* field = FFindResultField(pFieldName);
+    if (!field)
+        return QString();
+    try {
+        return field->AsString();
+    } catch (const AdoError& error) {
+        FRecordError(QStringLiteral("cGetValueString: ") + error.message());
+    }
+    return QString();
+}
+
+QString kClassAdoParam::cGetValueString(int pPosition)
+{
+    AdoField* field = FFindResultField(pPosition);
+    if (!field)
+        return QString();
+    try {
+        return field->AsString();
+    } catch (const AdoError& error) {
+        FRecordError(QStringLiteral("cGetValueString: ") + error.message());
+    }
+    return QString();
+}
+
+int kClassAdoParam::cGetValueInteger(const QString& pFieldName)
+{
+    AdoField* field = FFindResultField(pFieldName);
+    if (!field)
+        return 0;
+    try {
+        return field->AsInteger();
+    } catch (const AdoError& error) {
+        FRecordError(QStringLiteral("cGetValueInteger: ") + error.message());
+    }
+    return 0;
+}
+
+int kClassAdoParam::cGetValueInteger(int pPosition)
+{
+    AdoField* field = FFindResultField(pPosition);
+    if (!field)
+        return 0;
+    try {
+        return field->AsInteger();
+    } catch (const AdoError& error) {
+        FRecordError(QStringLiteral("cGetValueInteger: ") + error.message());
+    }
+    return 0;
+}
+
+TDateTime kClassAdoParam::cGetValueDateTime(int pPosition)
+{
+    AdoField* field = FFindResultField(pPosition);
+    if (!field)
+        return 0.0;
+    try {
+        return field->AsDateTime();
+    } catch (const AdoError& error) {
+        FRecordError(QStringLiteral("cGetValueDateTime: ") + error.message());
+    }
+    return 0.0;
+}

@@ -1,0 +1,98 @@
+#pragma once
+
+#include "platform/AdoTypes.h"
+#include "platform/Currency.h"
+#include "platform/TDateTime.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class AdoField;
+class AdoParam;
+class AdoQuery;
+
+// Builds and runs one SQL statement at a time on a borrowed query component. No call lets a
+// database error through as an exception: the first failure is kept as "Method: reason", and
+// from then on every call returns its failure value until cReset. The component is never closed
+// or freed here; an opened result stays open in it after the wrapper is gone.
+class kClassAdoParam
+{
+public:
+    // Without a component the wrapper is failed from the start ("Constructor: pQuery is NULL").
+    explicit kClassAdoParam(AdoQuery* pQuery);
+    ~kClassAdoParam();
+    kClassAdoParam(const kClassAdoParam&) = delete;
+    kClassAdoParam& operator=(const kClassAdoParam&) = delete;
+
+    // Clears the error and the field list (the component keeps its text and values); false
+    // without a component.
+    bool cReset();
+    bool cIsOk() const { return IsOk; }
+    QString cGetLastError() const { return LastError; }
+
+    // Appends a trimmed field name; its index, or -1 for a blank name or while failed.
+    int cFieldAdd(const QString& pFieldName);
+
+    // Statement builders; false on a blank text, table or condition, or an empty field list.
+    bool cSetSQL_Generic(const QString& pSql);
+    bool cSetSQL_Insert(const QString& pTable);
+    bool cSetSQL_Delete(const QString& pTable, const QString& pWhere);
+    bool cSetSQL_Update(const QString& pTable, const QString& pWhere);
+    bool cSetSQL_Select(const QString& pTable, const QString& pWhere, const QString& pOrderBy);
+
+    // Parameter setters by name (without the colon); false when the parameter is missing. The
+    // date setters refuse values outside the years 1944 to 2200.
+    bool cSetParamString(const QString& pName, const QString& pValue, bool pEmptyAsNull);
+    bool cSetParamInteger(const QString& pName, int pValue);
+    bool cSetParamCurrency(const QString& pName, const Currency& pValue);
+    bool cSetParamDateTime(const QString& pName, const TDateTime& pValue);
+    bool cSetParamTimestamp(const QString& pName, const TDateTime& pValue);
+    bool cSetParamNull(const QString& pName, TFieldType pType);
+    // The same by the index of a name in the field list.
+    bool cSetParamString(int pIndex, const QString& pValue, bool pEmptyAsNull);
+    bool cSetParamInteger(int pIndex, int pValue);
+    bool cSetParamCurrency(int pIndex, const Currency& pValue);
+    bool cSetParamDateTime(int pIndex, const TDateTime& pValue);
+    bool cSetParamTimestamp(int pIndex, const TDateTime& pValue);
+    bool cSetParamNull(int pIndex, TFieldType pType);
+
+    // Runs a statement without result; false on failure.
+    bool cExec();
+    // Opens a SELECT on its first record; an empty result is a success.
+    bool cOpen();
+    // Rows of the last execution, -1 while failed.
+    int cRowsAffected();
+    // Records of the open result, -1 while failed.
+    int cQuantRecords();
+
+    // Values of the current record; the failure value ("" or 0) when the field is missing or does
+    // not convert.
+    QString cGetValueString(const QString& pFieldName);
+    QString cGetValueString(int pPosition);
+    int cGetValueInteger(const QString& pFieldName);
+    int cGetValueInteger(int pPosition);
+    TDateTime cGetValueDateTime(int pPosition);
+
+private:
+    void FRecordError(const QString& pText);
+    bool FCheckState(const QString& pMethod);
+    bool FCheckFieldList(const QString& pMethod);
+    bool FBuildFieldNames(QString& pOut);
+    bool FBuildParameterNames(QString& pOut);
+    bool FBuildAssignments(QString& pOut);
+    bool FSetSQLText(const QString& pSql, const QString& pMethod);
+    bool FFindParameter(const QString& pName, AdoParam*& pParam);
+    bool FFindFieldName(int pIndex, QString& pName);
+    bool FSetParam(const QString& pMethod, const QString& pName, TFieldType pType, const QVariant& pValue);
+    bool FCheckDate(const QString& pMethod, const QString& pName, TDateTime pValue);
+    void FRemoveAccents();
+    AdoField* FFindResultField(const QString& pFieldName);
+    AdoField* FFindResultField(int pPosition);
+
+    AdoQuery* pQuery;
+    std::unique_ptr<QStringList> pFieldList;
+    bool IsOk;
+    QString LastError;
+};

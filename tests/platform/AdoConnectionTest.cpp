@@ -1,0 +1,244 @@
+#include "platform/AdoConnection.h"
+#include "platform/AdoError.h"
+#include "platform/AdoQuery.h"
+
+#include "support/TestEnv.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+namespace {
+
+QString sqliteOpenError(const QString& pPath, bool pCreate = false)
+{
+    AdoConnection connection;
+    connection.cSetDriver(AdoDriver::SQLite);
+    connection.cSetServer(pPath);
+    connection.cSetCreateIfMissing(pCreate);
+    QString error;
+    const bool ok = connection.cOpen(&error);
+    EXPECT_EQ(ok, connection.cConnected());
+    EXPECT_EQ(ok, error.isEmpty());
+    return error;
+}
+
+void writeFile(const QString& pPath, const QByteArray& pData)
+{
+    QFile file(pPath);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(pData);
+}
+
+}  // namespace
+
+TEST(AdoConnection, SqliteRefusesWhatIsNoRepositoryFile)
+{
+    const QString dir = vimotest::newTempDir();
+    writeFile(dir + "/text.db", "This is a text file, not a database at all.");
+    writeFile(dir + "/empty.db", "");
+    // Right header, damaged body: only the probe statement finds it.
+    QByteArray damaged("SQLite format 3\0", 16);
+    damaged.append(QByteArray(4080, '\xff'));
+    writeFile(dir + "/damaged.db", damaged);
+    const struct { QString path; const char* expected; } cases[] = {
+        {dir + "/missing.db", "Database file not found"},
+        {dir + "/nofolder/missing.db", "Database file not found"},
+        {dir, "Not a database file"},
+        {dir + "/text.db", "Not an SQLite database file"},
+        {dir + "/empty.db", "Not an SQLite database file"},
+        {dir + "/damaged.db", "Not a usable SQLite database"},
+        {QString(), "No database file given"},
+    };
+    for (const auto& c : cases) {
+        const QString error = sqliteOpenError(c.path);
+        EXPECT_TRUE(error.contains(QLatin1String(c.expected))) << c.path.toStdString() << ": " << error.toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(dir + "/missing.db"));
+    EXPECT_EQ(QFile(dir + "/text.db").size(), 43);
+}
+
+TEST(AdoConnection, SqliteRefusesAnUnreadableFile)
+{
+    const QString path = vimotest::newTempDir() + "/locked.db";
+    {
+        AdoConnection maker;
+        maker.cSetDriver(AdoDriver::SQLite);
+        maker.cSetServer(path);
+        maker.cSetCreateIfMissing(true);
+        ASSERT_TRUE(maker.cOpen());
+        AdoQuery query(&maker);
+        query.SetSQL("CREATE TABLE t (a INTEGER)");
+        query.ExecSQL();
+    }
+    QFile::setPermissions(path, QFileDevice::Permissions());
+    QFile probe(path);
+    const bool readable = probe.open(QIODevice::ReadOnly);  // the superuser still reads it
+    const QString error = sqliteOpenError(path);
+    if (readable)
+        EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+    else
+        EXPECT_TRUE(error.contains("Cannot read the database file")) << error.toStdString();
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+TEST(AdoConnection, SqliteCreatesOnlyWhenAsked)
+{
+    const QString dir = vimotest::newTempDir();
+    EXPECT_EQ(sqliteOpenError(dir + "/new.db", true), QString());
+    EXPECT_TRUE(QFile::exists(dir + "/new.db"));
+    EXPECT_TRUE(sqliteOpenError(dir + "/nofolder/new.db", true).contains("Folder not found"));
+    // An existing file with other content is never taken over.
+    writeFile(dir + "/text.db", "not a database");
+    EXPECT_TRUE(sqliteOpenError(dir + "/text.db", true).contains("Not an SQLite database file"));
+}
+
+TEST(AdoConnection, FamilyAndServerFollowTheDriver)
+{
+    const struct { AdoDriver driver; int family; } cases[] = {
+        {AdoDriver::SQLite, 10}, {AdoDriver::SqlServer, 30}, {AdoDriver::Oracle, 40},
+        {AdoDriver::MariaDB, 50}, {AdoDriver::None, -1},
+    };
+    for (const auto& c : cases) {
+        AdoConnection connection;
+        connection.cSetDriver(c.driver);
+        connection.cSetServer("host-or-file");
+        EXPECT_EQ(connection.Family(), c.family);
+        EXPECT_EQ(connection.ServerName(), QStringLiteral("host-or-file"));
+    }
+    AdoConnection none;
+    QString error;
+    EXPECT_FALSE(none.cOpen(&error));
+    EXPECT_FALSE(error.isEmpty());
+}
+
+TEST(AdoConnection, TransactionsNeedAnOpenConnection)
+{
+    AdoConnection connection;
+    EXPECT_THROW(connection.BeginTrans(), AdoError);
+    EXPECT_THROW(connection.CommitTrans(), AdoError);
+    EXPECT_THROW(connection.RollbackTrans(), AdoError);
+}
+
+TEST(AdoConnection, MariaDbRefusedLoginGivesTheServersReason)
+{
+    const vimotest::MariaDbAddress address = vimotest::mariaDb();
+    ASSERT_TRUE(address.valid) << address.problem.toStdString();
+    AdoConnection connection;
+    connection.cSetDriver(AdoDriver::MariaDB);
+    connection.cSetServer(address.host);
+    connection.cSetPort(address.port);
+    connection.cSetUserName(address.user);
+    connection.cSetPassword(address.password + ";x");
+    connection.cSetDatabaseName(address.database);
+    QString error;
+    EXPECT_FALSE(connection.cOpen(&error));
+    EXPECT_FALSE(connection.cConnected());
+    EXPECT_TRUE(error.contains("Access denied")) << error.toStdString();
+    EXPECT_FALSE(error.contains(address.password)) << "the password must not appear in the error";
+}
+
+TEST(AdoConnection, SqliteAccessFunctions)
+{
+    AdoConnection connection;
+    connection.cSetDriver(AdoDriver::SQLite);
+    connection.cSetServer(vimotest::newTempDir() + "/f.db");
+    connection.cSetCreateIfMissing(true);
+    ASSERT_TRUE(connection.cOpen());
+    AdoQuery query(&connection);
+    const struct { const char16_t* expression; QVariant expected; } cases[] = {
+        {u"UCASE('straße ação')", QStringLiteral("STRAßE AÇÃO")},
+        {u"UPPER('ﬁx')", QStringLiteral("ﬁX")},
+        {u"LCASE('ÀÉÎ Ok')", QStringLiteral("àéî ok")},
+        {u"LOWER('ÀB')", QStringLiteral("àb")},
+        {u"UCASE(NULL)", QVariant()},
+        {u"MID('abcdef', 2, 3)", QStringLiteral("bcd")},
+        {u"MID('abcdef', 4)", QStringLiteral("def")},
+        {u"MID('abc', 9)", QStringLiteral("")},
+        {u"MID('ação', 2, 2)", QStringLiteral("çã")},
+        {u"LEN('ação')", 4},
+        {u"LEN(NULL)", QVariant()},
+        {u"LEFT('abcdef', 2)", QStringLiteral("ab")},
+        {u"RIGHT('abcdef', 2)", QStringLiteral("ef")},
+        {u"LEFT('ab', 5)", QStringLiteral("ab")},
+        {u"Left ('abc', 1) & Right('abc',1)", QStringLiteral("ac")},
+        {u"NZ(NULL, 5)", 5},
+        {u"NZ(NULL)", QStringLiteral("")},
+        {u"NZ('x', 5)", QStringLiteral("x")},
+        {u"IIF(1=1, 'yes', 'no')", QStringLiteral("yes")},
+        {u"IIF(NULL, 'yes', 'no')", QStringLiteral("no")},
+        {u"IIF(0, 'yes', 'no')", QStringLiteral("no")},
+        {u"'a' & 'b' & 1", QStringLiteral("ab1")},
+    };
+    for (const auto& c : cases) {
+        const QString expression = QString::fromUtf16(c.expression);
+        query.SetSQL(QStringLiteral("SELECT ") + expression + QStringLiteral(" AS V"));
+        ASSERT_NO_THROW(query.Open()) << expression.toStdString();
+        const QVariant value = query.Fields(0)->Value();
+        EXPECT_EQ(value.isNull(), c.expected.isNull()) << expression.toStdString();
+        if (!c.expected.isNull())
+            EXPECT_EQ(value.toString(), c.expected.toString()) << expression.toStdString();
+    }
+    for (const char* refused : {"MID('abc', 0)", "LEFT('abc', -1)", "MID('abc', 'x')"}) {
+        query.SetSQL(QStringLiteral("SELECT %1").arg(QLatin1String(refused)));
+        EXPECT_THROW(query.Open(), AdoError) << refused;
+    }
+}
+
+TEST(AdoConnection, SqliteTopRewriteRuns)
+{
+    AdoConnection connection;
+    connection.cSetDriver(AdoDriver::SQLite);
+    connection.cSetServer(vimotest::newTempDir() + "/top.db");
+    connection.cSetCreateIfMissing(true);
+    ASSERT_TRUE(connection.cOpen());
+    AdoQuery query(&connection);
+    query.SetSQL("CREATE TABLE t (a INTEGER)");
+    query.ExecSQL();
+    query.SetSQL("INSERT INTO t (a) VALUES (3), (1), (2)");
+    query.ExecSQL();
+    EXPECT_EQ(query.RowsAffected(), 3);
+    query.SetSQL("SELECT TOP 1 x.a FROM t x LEFT JOIN t y ON y.a = x.a + 1 WHERE y.a IS NULL");
+    query.Open();
+    EXPECT_EQ(query.Fields(0)->AsInteger(), 3);
+    query.SetSQL("SELECT TOP 2 a FROM t WHERE a > :Min ORDER BY a DESC");
+    query.FindParam("Min")->SetValue(0);
+    query.Open();
+    ASSERT_EQ(query.RecordCount(), 2);
+    EXPECT_EQ(query.Fields(0)->AsInteger(), 3);
+}
+
+TEST(AdoConnection, DateTimeTextsReadBack)
+{
+    AdoConnection connection;
+    connection.cSetDriver(AdoDriver::SQLite);
+    connection.cSetServer(vimotest::newTempDir() + "/dates.db");
+    connection.cSetCreateIfMissing(true);
+    ASSERT_TRUE(connection.cOpen());
+    AdoQuery query(&connection);
+    const struct { const char* text; bool ok; const char* expected; } cases[] = {
+        {"2024-02-29 13:45:07", true, "2024-02-29 13:45:07.000"},
+        {"2024-02-29T13:45:07", true, "2024-02-29 13:45:07.000"},
+        {"2024-02-29 13:45:07.5", true, "2024-02-29 13:45:07.500"},
+        {"2024-02-29T13:45:07.123456", true, "2024-02-29 13:45:07.123"},
+        {"2024-02-29 13:45", true, "2024-02-29 13:45:00.000"},
+        {"2024-02-29", true, "2024-02-29 00:00:00.000"},
+        {" 1944-01-01 00:00:00 ", true, "1944-01-01 00:00:00.000"},
+        {"2023-02-29 10:00:00", false, ""},
+        {"29/02/2024", false, ""},
+        {"2024-02-29 25:00:00", false, ""},
+        {"2024-02-29 13:45:07.", false, ""},
+        {"2024-02-29x13:45:07", false, ""},
+    };
+    for (const auto& c : cases) {
+        query.SetSQL(QStringLiteral("SELECT :Text"));
+        query.FindParam("Text")->SetValue(QString::fromLatin1(c.text));
+        query.Open();
+        if (!c.ok) {
+            EXPECT_THROW(query.Fields(0)->AsDateTime(), AdoError) << c.text;
+            continue;
+        }
+        const QDateTime value = TDateTimeToQDateTime(query.Fields(0)->AsDateTime());
+        EXPECT_EQ(value.toString("yyyy-MM-dd hh:mm:ss.zzz").toStdString(), c.expected) << c.text;
+    }
+}

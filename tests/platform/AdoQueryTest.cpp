@@ -1,0 +1,271 @@
+#include "platform/AdoConnection.h"
+#include "platform/AdoError.h"
+#include "platform/AdoQuery.h"
+#include "platform/AdoTransaction.h"
+
+#include "support/DbBackend.h"
+
+#include <gtest/gtest.h>
+
+using vimotest::DbBackend;
+
+namespace {
+
+class AdoQueryOnBackend : public ::testing::TestWithParam<DbBackend>
+{
+protected:
+    void SetUp() override
+    {
+        mDb = std::make_unique<vimotest::DbBackendConnection>(GetParam());
+        ASSERT_TRUE(mDb->problem().isEmpty()) << mDb->problem().toStdString();
+        mQuery.SetConnection(&mDb->connection());
+        exec("CREATE TABLE dbItem (ItemID INTEGER, Name VARCHAR(250), Note TEXT, Amount NUMERIC(19,4), "
+             "Changed VARCHAR(19))");
+    }
+
+    void exec(const QString& pSql)
+    {
+        mQuery.SetSQL(pSql);
+        mQuery.ExecSQL();
+    }
+
+    void insert(int pId, const QVariant& pName)
+    {
+        mQuery.SetSQL(QStringLiteral("INSERT INTO dbItem (ItemID, Name) VALUES (:ItemID, :Name)"));
+        mQuery.FindParam(QStringLiteral("ItemID"))->SetValue(pId);
+        mQuery.FindParam(QStringLiteral("Name"))->SetValue(pName);
+        mQuery.ExecSQL();
+        ASSERT_EQ(mQuery.RowsAffected(), 1);
+    }
+
+    std::unique_ptr<vimotest::DbBackendConnection> mDb;
+    AdoQuery mQuery;
+};
+
+}  // namespace
+
+TEST_P(AdoQueryOnBackend, ValuesAreStoredAndReadBackUnchanged)
+{
+    const QString values[] = {
+        QStringLiteral("O'Brien"), QStringLiteral("back\\slash \\' \\\\"), QStringLiteral("'); DROP TABLE dbItem; --"),
+        QStringLiteral(":Name and :ItemID"), QStringLiteral("Ação Ñandú straße 😀"), QStringLiteral("a\"b`c[d]"),
+        QStringLiteral("  blanks  "), QStringLiteral("line\r\nbreak"), QString(""),
+    };
+    int id = 0;
+    for (const QString& value : values)
+        insert(++id, value);
+    mQuery.SetSQL(QStringLiteral("SELECT ItemID, Name FROM dbItem ORDER BY ItemID"));
+    mQuery.Open();
+    ASSERT_EQ(mQuery.RecordCount(), id);
+    for (const QString& value : values) {
+        ASSERT_FALSE(mQuery.Eof());
+        EXPECT_EQ(mQuery.Fields(1)->AsString(), value);
+        EXPECT_FALSE(mQuery.Fields(1)->IsNull());
+        mQuery.Next();
+    }
+    EXPECT_TRUE(mQuery.Eof());
+}
+
+TEST_P(AdoQueryOnBackend, NullBindsAsSqlNull)
+{
+    insert(1, QVariant());
+    mQuery.SetSQL(QStringLiteral("SELECT COUNT(*) FROM dbItem WHERE Name IS NULL"));
+    mQuery.Open();
+    EXPECT_EQ(mQuery.Fields(0)->AsInteger(), 1);
+}
+
+TEST_P(AdoQueryOnBackend, RowsAffectedAreExact)
+{
+    for (int id : {1, 2, 3})
+        insert(id, QStringLiteral("same"));
+    const struct { const char* sql; int rows; } cases[] = {
+        {"UPDATE dbItem SET Name='other' WHERE ItemID<=2", 2},
+        // Matches one row without changing it: counts 1 on every database.
+        {"UPDATE dbItem SET Name='other' WHERE ItemID=1", 1},
+        {"UPDATE dbItem SET Name='x' WHERE ItemID=99", 0},
+        {"DELETE FROM dbItem WHERE ItemID=3", 1},
+        {"CREATE TABLE dbOther (A INTEGER)", 0},
+    };
+    for (const auto& c : cases) {
+        exec(QString::fromLatin1(c.sql));
+        EXPECT_EQ(mQuery.RowsAffected(), c.rows) << c.sql;
+    }
+}
+
+TEST_P(AdoQueryOnBackend, OpenReadsTheWholeResultAtOnce)
+{
+    for (int id : {1, 2, 3})
+        insert(id, QStringLiteral("n%1").arg(id));
+    mQuery.SetSQL(QStringLiteral("SELECT ItemID, Name AS Label FROM dbItem WHERE ItemID >= :From ORDER BY ItemID"));
+    mQuery.FindParam(QStringLiteral("from"))->SetValue(2);
+    mQuery.Open();
+    EXPECT_TRUE(mQuery.Active());
+    EXPECT_EQ(mQuery.RecordCount(), 2);
+    EXPECT_EQ(mQuery.FieldCount(), 2);
+    EXPECT_EQ(mQuery.FieldByName(QStringLiteral("label"))->FieldName(), QStringLiteral("Label"));
+    EXPECT_EQ(mQuery.FindField(QStringLiteral("Missing")), nullptr);
+    EXPECT_THROW(mQuery.FieldByName(QStringLiteral("Missing")), AdoError);
+    EXPECT_THROW(mQuery.Fields(2), AdoError);
+    EXPECT_THROW(mQuery.Fields(-1), AdoError);
+    EXPECT_TRUE(mQuery.Bof());
+    EXPECT_EQ(mQuery.Fields(0)->AsInteger(), 2);
+    mQuery.Next();
+    EXPECT_EQ(mQuery.FieldByName(QStringLiteral("LABEL"))->AsString(), QStringLiteral("n3"));
+    EXPECT_FALSE(mQuery.Eof());
+    mQuery.Next();
+    EXPECT_TRUE(mQuery.Eof());
+    mQuery.Prior();
+    mQuery.Prior();
+    EXPECT_EQ(mQuery.Fields(0)->AsInteger(), 2);
+    mQuery.Last();
+    EXPECT_EQ(mQuery.Fields(0)->AsInteger(), 3);
+    // The cursor is released: the table can be changed and dropped while the result stays.
+    AdoQuery other(&mDb->connection());
+    other.SetSQL(QStringLiteral("DROP TABLE dbItem"));
+    EXPECT_NO_THROW(other.ExecSQL());
+    EXPECT_EQ(mQuery.Fields(1)->AsString(), QStringLiteral("n3"));
+}
+
+TEST_P(AdoQueryOnBackend, ReadingAClosedOrFailedQueryThrows)
+{
+    mQuery.SetSQL(QStringLiteral("SELECT ItemID FROM dbItem"));
+    mQuery.Open();
+    EXPECT_EQ(mQuery.RecordCount(), 0);
+    EXPECT_TRUE(mQuery.Eof());
+    AdoField* field = mQuery.Fields(0);
+    EXPECT_THROW(field->AsString(), AdoError);  // no record
+    mQuery.Close();
+    EXPECT_THROW(mQuery.RecordCount(), AdoError);
+    EXPECT_THROW(mQuery.Fields(0), AdoError);
+    EXPECT_THROW(mQuery.Eof(), AdoError);
+    EXPECT_EQ(mQuery.FindField(QStringLiteral("ItemID")), nullptr);
+
+    mQuery.SetSQL(QStringLiteral("SELECT Nothing FROM dbMissing"));
+    try {
+        mQuery.Open();
+        FAIL() << "a missing table opened";
+    } catch (const AdoError& error) {
+        EXPECT_FALSE(error.message().isEmpty());
+    }
+    EXPECT_FALSE(mQuery.Active());
+    EXPECT_THROW(mQuery.Fields(0), AdoError);
+}
+
+TEST_P(AdoQueryOnBackend, RejectedStatementThrowsAndChangesNothing)
+{
+    insert(1, QStringLiteral("keep"));
+    mQuery.SetSQL(QStringLiteral("UPDATE dbItem SET Nam='x' WHERE ItemID=:ItemID"));
+    mQuery.FindParam(QStringLiteral("ItemID"))->SetValue(1);
+    EXPECT_THROW(mQuery.ExecSQL(), AdoError);
+    EXPECT_EQ(mQuery.RowsAffected(), -1);
+    mQuery.SetSQL(QStringLiteral("SELECT Name FROM dbItem"));
+    mQuery.Open();
+    EXPECT_EQ(mQuery.Fields(0)->AsString(), QStringLiteral("keep"));
+}
+
+TEST_P(AdoQueryOnBackend, DateTimesBindAsTextAndReadBack)
+{
+    mQuery.SetSQL(QStringLiteral("CREATE TABLE dbWhen (ID INTEGER, At %1)")
+                      .arg(GetParam() == DbBackend::SQLite ? QStringLiteral("TEXT") : QStringLiteral("DATETIME")));
+    mQuery.ExecSQL();
+    const TDateTime value = TDateTimeEncode(QDate(2024, 2, 29), QTime(13, 45, 7));
+    mQuery.SetSQL(QStringLiteral("INSERT INTO dbWhen (ID, At) VALUES (1, :At)"));
+    AdoParam* at = mQuery.FindParam(QStringLiteral("At"));
+    at->SetDataType(ftDateTime);
+    at->SetValue(value);
+    mQuery.ExecSQL();
+    mQuery.SetSQL(QStringLiteral("INSERT INTO dbWhen (ID, At) VALUES (2, :At)"));
+    mQuery.FindParam(QStringLiteral("At"))->SetValue(QDateTime(QDate(1944, 1, 1), QTime(0, 0)));
+    mQuery.ExecSQL();
+    mQuery.SetSQL(QStringLiteral("SELECT At FROM dbWhen ORDER BY ID"));
+    mQuery.Open();
+    EXPECT_EQ(mQuery.Fields(0)->AsString(), QStringLiteral("2024-02-29 13:45:07"));
+    EXPECT_NEAR(mQuery.Fields(0)->AsDateTime(), value, 1e-9);
+    mQuery.Next();
+    EXPECT_EQ(mQuery.Fields(0)->AsString(), QStringLiteral("1944-01-01 00:00:00"));
+}
+
+TEST_P(AdoQueryOnBackend, CurrencyBindsExactly)
+{
+    mQuery.SetSQL(QStringLiteral("INSERT INTO dbItem (ItemID, Amount) VALUES (1, :Amount)"));
+    AdoParam* amount = mQuery.FindParam(QStringLiteral("Amount"));
+    amount->SetDataType(ftCurrency);
+    amount->SetValue(QVariant::fromValue(Currency::fromUnits(-1234567)));
+    mQuery.ExecSQL();
+    mQuery.SetSQL(QStringLiteral("SELECT Amount FROM dbItem"));
+    mQuery.Open();
+    EXPECT_EQ(mQuery.Fields(0)->AsCurrency(), Currency::fromUnits(-1234567));
+    EXPECT_DOUBLE_EQ(mQuery.Fields(0)->AsFloat(), -123.4567);
+}
+
+TEST_P(AdoQueryOnBackend, ConversionsRefuseWhatDoesNotConvert)
+{
+    insert(1, QStringLiteral("abc"));
+    insert(2, QStringLiteral(" 42"));
+    insert(3, QVariant());
+    mQuery.SetSQL(QStringLiteral("SELECT Name FROM dbItem ORDER BY ItemID"));
+    mQuery.Open();
+    EXPECT_THROW(mQuery.Fields(0)->AsInteger(), AdoError);
+    EXPECT_THROW(mQuery.Fields(0)->AsFloat(), AdoError);
+    EXPECT_THROW(mQuery.Fields(0)->AsDateTime(), AdoError);
+    EXPECT_THROW(mQuery.Fields(0)->AsBoolean(), AdoError);
+    mQuery.Next();
+    EXPECT_EQ(mQuery.Fields(0)->AsInteger(), 42);
+    mQuery.Next();
+    EXPECT_TRUE(mQuery.Fields(0)->IsNull());
+    EXPECT_EQ(mQuery.Fields(0)->AsString(), QString());
+    EXPECT_EQ(mQuery.Fields(0)->AsInteger(), 0);
+    EXPECT_EQ(mQuery.Fields(0)->AsDateTime(), 0.0);
+    EXPECT_FALSE(mQuery.Fields(0)->AsBoolean());
+}
+
+TEST_P(AdoQueryOnBackend, ParameterValuesSurviveSettingTheText)
+{
+    mQuery.SetSQL(QStringLiteral("SELECT ItemID FROM dbItem WHERE ItemID=:ItemID AND Name=:Name"));
+    AdoParam* id = mQuery.FindParam(QStringLiteral("ItemID"));
+    id->SetDataType(ftInteger);
+    id->SetValue(7);
+    mQuery.FindParam(QStringLiteral("Name"))->SetValue(QStringLiteral("seven"));
+    mQuery.SetSQL(QStringLiteral("INSERT INTO dbItem (ItemID, Note) VALUES (:itemid, :Note)"));
+    ASSERT_EQ(mQuery.ParamCount(), 2);
+    EXPECT_EQ(mQuery.FindParam(QStringLiteral("Name")), nullptr);
+    EXPECT_EQ(mQuery.FindParam(QStringLiteral("ItemID")), id);
+    EXPECT_EQ(id->Value(), QVariant(7));
+    EXPECT_EQ(id->DataType(), ftInteger);
+    EXPECT_TRUE(mQuery.FindParam(QStringLiteral("Note"))->IsNull());
+    mQuery.ExecSQL();
+    mQuery.SetSQL(QStringLiteral("SELECT COUNT(*) FROM dbItem WHERE ItemID=7 AND Note IS NULL"));
+    mQuery.Open();
+    EXPECT_EQ(mQuery.Fields(0)->AsInteger(), 1);
+}
+
+TEST_P(AdoQueryOnBackend, TransactionGuardRollsBackUnlessCommitted)
+{
+    {
+        AdoTransaction transaction(mDb->connection());
+        insert(1, QStringLiteral("dropped"));
+        EXPECT_THROW(AdoTransaction(mDb->connection()), AdoError);  // one at a time
+    }
+    {
+        AdoTransaction transaction(mDb->connection());
+        insert(2, QStringLiteral("kept"));
+        transaction.cCommit();
+    }
+    EXPECT_FALSE(mDb->connection().InTransaction());
+    mQuery.SetSQL(QStringLiteral("SELECT Name FROM dbItem"));
+    mQuery.Open();
+    ASSERT_EQ(mQuery.RecordCount(), 1);
+    EXPECT_EQ(mQuery.Fields(0)->AsString(), QStringLiteral("kept"));
+}
+
+TEST_P(AdoQueryOnBackend, QueryWithoutOpenConnectionThrows)
+{
+    AdoQuery query;
+    query.SetSQL(QStringLiteral("SELECT 1"));
+    EXPECT_THROW(query.Open(), AdoError);
+    mDb->connection().cClose();
+    EXPECT_THROW(mQuery.ExecSQL(), AdoError);
+}
+
+INSTANTIATE_TEST_SUITE_P(Databases, AdoQueryOnBackend, ::testing::Values(DbBackend::SQLite, DbBackend::MariaDB),
+                         [](const auto& info) { return std::string(vimotest::dbBackendName(info.param)); });

@@ -1,0 +1,56 @@
+#include "platform/AdoSqlText.h"
+
+#include <gtest/gtest.h>
+
+TEST(AdoSqlText, MarkersOnlyInCode)
+{
+    const struct { const char16_t* sql; const char16_t* positional; const char16_t* names; } cases[] = {
+        {u"SELECT * FROM t WHERE a=:A AND b=:b_2", u"SELECT * FROM t WHERE a=? AND b=?", u"A,b_2"},
+        {u"SELECT ':x', \":y\", `:z`, [:w] FROM t WHERE c=:c", u"SELECT ':x', \":y\", `:z`, [:w] FROM t WHERE c=?", u"c"},
+        {u"SELECT 'it''s :x' FROM t WHERE d=:d", u"SELECT 'it''s :x' FROM t WHERE d=?", u"d"},
+        {u"SELECT 1 -- :comment\nFROM t /* :other */ WHERE e=:e", u"SELECT 1 -- :comment\nFROM t /* :other */ WHERE e=?", u"e"},
+        {u"SELECT a::int, b:c, 12:30, :_u FROM t", u"SELECT a::int, b:c, 12:30, ? FROM t", u"_u"},
+        {u"UPDATE t SET n=:Name WHERE id=:ID OR id2=:id", u"UPDATE t SET n=? WHERE id=? OR id2=?", u"Name,ID"},
+        {u"SELECT :1, :é FROM t", u"SELECT :1, ? FROM t", u"é"},
+        {u"SELECT 'open :x", u"SELECT 'open :x", u""},
+    };
+    for (const auto& c : cases) {
+        const QString sql = QString::fromUtf16(c.sql);
+        const AdoSqlMarkers markers = adoParseMarkers(sql);
+        EXPECT_EQ(markers.positionalText, QString::fromUtf16(c.positional)) << sql.toStdString();
+        EXPECT_EQ(markers.names.join(u','), QString::fromUtf16(c.names)) << sql.toStdString();
+    }
+}
+
+TEST(AdoSqlText, OccurrencesRepeatSharedNames)
+{
+    const AdoSqlMarkers markers = adoParseMarkers(QStringLiteral("SELECT :a, :B, :A, :b"));
+    EXPECT_EQ(markers.occurrences, QStringList({"a", "B", "A", "b"}));
+    EXPECT_EQ(markers.names, QStringList({"a", "B"}));
+}
+
+TEST(AdoSqlText, BackslashEscapesOnlyWhenAsked)
+{
+    const QString sql = QStringLiteral("SELECT 'a\\' :x' FROM t WHERE y=:y");
+    // With backslash escapes the quote after the backslash does not end the literal.
+    EXPECT_EQ(adoParseMarkers(sql, true).names, QStringList({"y"}));
+    EXPECT_EQ(adoParseMarkers(sql, false).names, QStringList({"x"}));
+}
+
+TEST(AdoSqlText, AccessFormsForSqlite)
+{
+    const struct { const char* sql; const char* sqlite; } cases[] = {
+        {"SELECT TOP 5 Name FROM dbModel ORDER BY Name", "SELECT Name FROM dbModel ORDER BY Name LIMIT 5"},
+        {"select distinct top 1 a from t;", "select distinct a from t LIMIT 1;"},
+        {"SELECT a FROM t WHERE id IN (SELECT TOP 3 id FROM u ORDER BY id) AND b=1",
+         "SELECT a FROM t WHERE id IN (SELECT id FROM u ORDER BY id LIMIT 3) AND b=1"},
+        {"SELECT a & ' & ' & b FROM t", "SELECT a || ' & ' || b FROM t"},
+        {"SELECT TOPIC FROM t", "SELECT TOPIC FROM t"},
+        {"SELECT 'SELECT TOP 5 x' FROM t", "SELECT 'SELECT TOP 5 x' FROM t"},
+        {"SELECT [a&b] FROM t", "SELECT [a&b] FROM t"},
+        {"SELECT TOP 2 (a) FROM t WHERE f(x) = 1", "SELECT (a) FROM t WHERE f(x) = 1 LIMIT 2"},
+        {"SELECT LEFT(a, 2), Right (b,1) FROM t LEFT JOIN u ON x=y", "SELECT VIMO_LEFT(a, 2), VIMO_Right (b,1) FROM t LEFT JOIN u ON x=y"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(adoAccessToSqlite(QString::fromUtf8(c.sql)).toStdString(), c.sqlite) << c.sql;
+}

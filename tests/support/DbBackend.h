@@ -1,0 +1,35 @@
+#pragma once
+
+#include "platform/AdoConnection.h"
+
+#include <QString>
+
+#include <memory>
+
+namespace vimotest {
+
+// The two databases every database test runs on: a new SQLite file in a scratch folder and a
+// scratch database on the MariaDB test server (dropped again at the end).
+enum class DbBackend { SQLite, MariaDB };
+
+class DbBackendConnection
+{
+public:
+    explicit DbBackendConnection(DbBackend pBackend);
+    ~DbBackendConnection();
+
+    // Empty when the connection is open; otherwise why not.
+    QString problem() const { return mProblem; }
+    AdoConnection& connection() { return *mConnection; }
+    DbBackend backend() const { return mBackend; }
+
+private:
+    DbBackend mBackend;
+    std::unique_ptr<AdoConnection> mConnection;
+    QString mScratchDatabase;
+    QString mProblem;
+};
+
+const char* dbBackendName(DbBackend pBackend);
+
+}  // namespace vimotest
