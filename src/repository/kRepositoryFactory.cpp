@@ -176,12 +176,16 @@ bool kfgCreateRepository(AdoConnection& pConnection, QString* pError, const QStr
             if (!existing.isEmpty())
                 throw AdoError(QStringLiteral("The database is not empty: it holds ") + existing.join(QStringLiteral(", ")));
         }
+        // The rows go in together: a repository that misses part of them is no repository.
+        // SQLite takes the tables into the same transaction (one write to disk instead of one per
+        // table and index); MariaDB commits each CREATE by itself, so there the tables come first.
+        if (isFile)
+            pConnection.BeginTrans();
         madeTables = true;
         if (!database.cCreateAllTables())
             throw AdoError(QStringLiteral("The repository tables cannot be created: ") + database.LastError);
-
-        // The rows go in together: a repository that misses part of them is no repository.
-        pConnection.BeginTrans();
+        if (!isFile)
+            pConnection.BeginTrans();
         FWriteVersionRecord(database);
         FWriteDefaultProfiles(database);
         FWriteAdministrator(database, password);
