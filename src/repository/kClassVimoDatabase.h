@@ -81,7 +81,8 @@ public:
     // attribute slots in pLanguage: 0 Portuguese, 2 Spanish, any other code English. Runs in one
     // transaction (or in the caller's): false, with the methodology as it was, when any statement
     // failed or a step did less than it planned. pProgressBar may be null; it runs from 0 to
-    // cMethodSystemStatementCount() and is not kept after the call.
+    // cMethodSystemStatementCount() and is not kept after the call. After a failure LastError
+    // names the first step that failed.
     bool cMethodSystemRecover(int pLanguage, kSeedProgress* pProgressBar);
     // The number of statements a rebuild counts (the progress bar's maximum).
     int cMethodSystemStatementCount() const;

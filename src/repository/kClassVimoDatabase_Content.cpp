@@ -553,29 +553,42 @@ bool kClassVimoDatabase::cMethodSystemRecover(int pLanguage, kSeedProgress* pPro
         }
 
         using Step = bool (kClassVimoDatabase::*)();
-        static const Step steps[] = {
-            &kClassVimoDatabase::FMethodSystem_dbDimensionType,
-            &kClassVimoDatabase::FMethodSystem_dbModelType,
-            &kClassVimoDatabase::FMethodSystem_dbConnectorType,
-            &kClassVimoDatabase::FMethodSystem_dbObjectType,
-            &kClassVimoDatabase::FMethodSystem_dbObjectTypeAlternative,
-            &kClassVimoDatabase::FMethodSystemRules_ModelObject,
-            &kClassVimoDatabase::FMethodSystemRules_ModelConnector,
-            &kClassVimoDatabase::FMethodSystemLanguage_dbDimensionType,
-            &kClassVimoDatabase::FMethodSystemLanguage_dbModelType,
-            &kClassVimoDatabase::FMethodSystemLanguage_dbConnectorType,
-            &kClassVimoDatabase::FMethodSystemLanguage_dbObjectType,
+        static const struct
+        {
+            Step step;
+            const char* name;
+        } steps[] = {
+            {&kClassVimoDatabase::FMethodSystem_dbDimensionType, "dimension types"},
+            {&kClassVimoDatabase::FMethodSystem_dbModelType, "model types"},
+            {&kClassVimoDatabase::FMethodSystem_dbConnectorType, "connector types"},
+            {&kClassVimoDatabase::FMethodSystem_dbObjectType, "object types"},
+            {&kClassVimoDatabase::FMethodSystem_dbObjectTypeAlternative, "alternative object types"},
+            {&kClassVimoDatabase::FMethodSystemRules_ModelObject, "model-object rules"},
+            {&kClassVimoDatabase::FMethodSystemRules_ModelConnector, "model-connector rules"},
+            {&kClassVimoDatabase::FMethodSystemLanguage_dbDimensionType, "names of the dimension types"},
+            {&kClassVimoDatabase::FMethodSystemLanguage_dbModelType, "names of the model types"},
+            {&kClassVimoDatabase::FMethodSystemLanguage_dbConnectorType, "names of the connector types"},
+            {&kClassVimoDatabase::FMethodSystemLanguage_dbObjectType, "names and attributes of the object types"},
         };
         bool allDone = true;
-        for (Step step : steps) {
-            const bool finished = (this->*step)();
+        QString firstProblem;
+        for (const auto& step : steps) {
+            LastError.clear();
+            const bool finished = (this->*step.step)();
             // A step that stopped early, failed a statement or did less than it planned has failed.
             const bool done = finished && SeedInsertFailed == 0 && SeedUpdateFailed == 0 &&
                               SeedInsertDone + SeedUpdateDone == SeedRowCount;
+            if (!done && allDone)
+                firstProblem = QStringLiteral("%1: %2 of %3 written")
+                                   .arg(QString::fromLatin1(step.name))
+                                   .arg(SeedInsertDone + SeedUpdateDone)
+                                   .arg(SeedRowCount) +
+                               (LastError.isEmpty() ? QString() : QStringLiteral(" (") + LastError + QLatin1Char(')'));
             allDone = allDone && done;
             if (SeedProgressBar != nullptr)
                 SeedProgressBar->cProcessMessages();
         }
+        LastError = firstProblem;
 
         if (ownTransaction) {
             if (allDone)

@@ -434,6 +434,8 @@ TEST_P(StandardMethodology, FailingRebuildLeavesTheMethodologyAsItWas)
 
     ProgressRecorder bar;
     EXPECT_FALSE(r.database.cMethodSystemRecover(1, &bar));
+    EXPECT_TRUE(r.database.LastError.startsWith(QStringLiteral("names of the connector types: 224 of 226")))
+        << r.database.LastError.toStdString();
     EXPECT_EQ(bar.position, bar.maximum);
     EXPECT_EQ(r.database.SeedProgressBar, nullptr);
     EXPECT_FALSE(r.connection.InTransaction());
