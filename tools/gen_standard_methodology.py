@@ -26,18 +26,32 @@ def check(condition, message):
 
 # ---------------------------------------------------------------- reading the text
 
+# The sections of the source text that hold the tables, by their titles.
+DIMENSIONS = "Standard dimension types"
+MODELS = "Standard model types"
+OBJECTS = "Standard object types"
+MORE_OBJECTS = "Standard BPMN, strategy and customisable object types"
+ALTERNATIVES = "Standard alternative object types"
+CONNECTORS = "Standard connector types"
+OBJECT_NAMES = "Object-type names in three languages"
+TEXT_ATTRIBUTES = "Object-type text attributes"
+VALUE_ATTRIBUTES = "Object-type value attributes"
+CONNECTOR_NAMES = "Connector-type names in three languages"
+MORE_TEXT_ATTRIBUTES = "Object-type text attributes in Portuguese and Spanish"
+SECTIONS = (DIMENSIONS, MODELS, OBJECTS, MORE_OBJECTS, ALTERNATIVES, CONNECTORS, OBJECT_NAMES, TEXT_ATTRIBUTES,
+            VALUE_ATTRIBUTES, CONNECTOR_NAMES, MORE_TEXT_ATTRIBUTES)
+
+
 def split_parts(text):
-    """Returns {part number: lines} for the headings '# Part N.M: ...'."""
+    """Returns {title: lines} for the level-one headings '# <label>: <title>'."""
     parts = {}
     current = None
     for line in text.splitlines():
-        m = re.match(r"^# Part (\d+\.\d+):", line)
-        if m:
-            current = m.group(1)
-            parts[current] = []
-            continue
         if line.startswith("# "):
-            current = None
+            m = re.match(r"^# [^:]+: (.*)$", line)
+            current = m.group(1).strip() if m else None
+            if current is not None:
+                parts[current] = []
             continue
         if current is not None:
             parts[current].append(line)
@@ -106,7 +120,7 @@ def line_after(lines, prefix):
 # ---------------------------------------------------------------- the tables
 
 def dimension_types(parts):
-    rows = table_rows(parts["6.102"], "| Seed row |")
+    rows = table_rows(parts[DIMENSIONS], "| Seed row |")
     result = []
     for cells in rows:
         check(len(cells) == 6, "dimension row: %r" % cells)
@@ -117,7 +131,7 @@ def dimension_types(parts):
 
 
 def model_types(parts):
-    rows = table_rows(parts["6.103"], "| Seed row |")
+    rows = table_rows(parts[MODELS], "| Seed row |")
     result = []
     for cells in rows:
         check(len(cells) == 7, "model row: %r" % cells)
@@ -153,14 +167,14 @@ def object_type_row(cells):
 
 
 def object_types(parts):
-    first = [object_type_row(c) for c in table_rows(parts["6.104"], "| Code | Description |")]
+    first = [object_type_row(c) for c in table_rows(parts[OBJECTS], "| Code | Description |")]
     check(len(first) == 85, "85 object types in the first table expected, %d found" % len(first))
-    second_rows = table_rows(parts["6.105"], "| Code | Description |") + \
-        table_rows(parts["6.105"], "| Code | Trigger |")
+    second_rows = table_rows(parts[MORE_OBJECTS], "| Code | Description |") + \
+        table_rows(parts[MORE_OBJECTS], "| Code | Trigger |")
     second = {r["code"]: r for r in (object_type_row(c) for c in second_rows)}
     check(len(second) == 93, "93 object types in the second tables expected, %d found" % len(second))
     order_line = None
-    for line in parts["6.105"]:
+    for line in parts[MORE_OBJECTS]:
         m = re.match(r"The 93 rows stand in the row table, and are looked up and written, in this order: (.*?)\. They", line)
         if m:
             order_line = m.group(1)
@@ -178,7 +192,7 @@ def object_types(parts):
 
 
 def alternative_groups(parts):
-    rows = table_rows(parts["6.106"], "| Group |")
+    rows = table_rows(parts[ALTERNATIVES], "| Group |")
     groups = []
     total = 0
     for cells in rows:
@@ -191,7 +205,7 @@ def alternative_groups(parts):
 
 
 def connector_types(parts):
-    lines = parts["6.107"]
+    lines = parts[CONNECTORS]
     not_written = code_list(line_after(lines, "- Codes not written (25 of the range 0 to 250): "))
     reserved = code_list(line_after(lines, '- Reserved codes, written with the description "---" (67 codes): '))
     described = line_after(lines, "- The other 159 codes with their descriptions: ")
@@ -210,10 +224,10 @@ def connector_types(parts):
     check(len(destiny) == 64, "64 codes with a destination arrow expected, %d found" % len(destiny))
 
     texts = {}
-    for cells in table_rows(parts["6.111"], "| Code | Portuguese |"):
+    for cells in table_rows(parts[CONNECTOR_NAMES], "| Code | Portuguese |"):
         texts[int(cells[0])] = (text_cell(cells[1]), text_cell(cells[2]), text_cell(cells[3]))
     check(len(texts) == 159, "159 connector names expected, %d found" % len(texts))
-    dashes = code_list(line_after(parts["6.111"], 'Codes whose text is "---" in all three languages (67): '))
+    dashes = code_list(line_after(parts[CONNECTOR_NAMES], 'Codes whose text is "---" in all three languages (67): '))
     for code in dashes:
         texts[code] = ("---", "---", "---")
     check(sorted(texts) == sorted(seed), "connector names and seed name different codes")
@@ -228,7 +242,7 @@ def connector_types(parts):
 
 def object_type_names(parts):
     rows = []
-    for cells in table_rows(parts["6.108"], "| Code | Portuguese |"):
+    for cells in table_rows(parts[OBJECT_NAMES], "| Code | Portuguese |"):
         check(len(cells) == 4, "name row: %r" % cells)
         rows.append(dict(code=int(cells[0]), pt=text_cell(cells[1]), en=text_cell(cells[2]),
                          es=text_cell(cells[3])))
@@ -275,13 +289,13 @@ def sets_of_types(lines):
 def text_sets(parts):
     english = {}
     current = None
-    for cells in table_rows(parts["6.109"], "| Set | Slot | Label |"):
+    for cells in table_rows(parts[TEXT_ATTRIBUTES], "| Set | Slot | Label |"):
         if cells[0]:
             current = int(cells[0])
         english.setdefault(current, {})[int(cells[1])] = (text_cell(cells[2]), text_cell(cells[3]))
     portuguese, spanish = {}, {}
     current = None
-    for cells in table_rows(parts["6.112"], "| Set | Slot | Portuguese label |"):
+    for cells in table_rows(parts[MORE_TEXT_ATTRIBUTES], "| Set | Slot | Portuguese label |"):
         if cells[0]:
             current = int(cells[0])
         slot = int(cells[1])
@@ -304,7 +318,7 @@ def text_sets(parts):
 def value_sets(parts):
     english, portuguese, spanish = {}, {}, {}
     spanish_by_code = {}
-    for cells in table_rows(parts["6.110"], "| Set | Slot | Choices |"):
+    for cells in table_rows(parts[VALUE_ATTRIBUTES], "| Set | Slot | Choices |"):
         number, slot, combo = int(cells[0]), int(cells[1]), text_cell(cells[2])
         english.setdefault(number, {})[slot] = (text_cell(cells[3]), combo)
         portuguese.setdefault(number, {})[slot] = (text_cell(cells[4]), combo)
@@ -421,8 +435,8 @@ def main():
         sys.exit(__doc__)
     with open(sys.argv[1], encoding="utf-8") as f:
         parts = split_parts(f.read())
-    for needed in ("6.102", "6.103", "6.104", "6.105", "6.106", "6.107", "6.108", "6.109", "6.110", "6.111", "6.112"):
-        check(needed in parts, "section %s not found" % needed)
+    for needed in SECTIONS:
+        check(needed in parts, "section %r not found" % needed)
 
     dims = dimension_types(parts)
     models = model_types(parts)
@@ -432,14 +446,14 @@ def main():
     names = object_type_names(parts)
 
     order = [n["code"] for n in names]
-    check(statement_order(parts["6.109"]) == order, "text-attribute order differs from the name order")
-    check(statement_order(parts["6.110"]) == order, "value-attribute order differs from the name order")
+    check(statement_order(parts[TEXT_ATTRIBUTES]) == order, "text-attribute order differs from the name order")
+    check(statement_order(parts[VALUE_ATTRIBUTES]) == order, "value-attribute order differs from the name order")
     check(sorted(order) == sorted(r["code"] for r in objects), "names and seed name different codes")
 
     texts = text_sets(parts)
     values, spanish_value_by_code = value_sets(parts)
-    text_set_of = sets_of_types(parts["6.109"])
-    value_set_of = sets_of_types([l for l in parts["6.110"]])
+    text_set_of = sets_of_types(parts[TEXT_ATTRIBUTES])
+    value_set_of = sets_of_types([l for l in parts[VALUE_ATTRIBUTES]])
     # A Spanish value set that words one label differently for one of its types becomes a set of its own.
     for code, (number, slot, pair) in spanish_value_by_code.items():
         extra = max(values["es"]) + 1
