@@ -42,20 +42,20 @@ SECTIONS = (DIMENSIONS, MODELS, OBJECTS, MORE_OBJECTS, ALTERNATIVES, CONNECTORS,
             VALUE_ATTRIBUTES, CONNECTOR_NAMES, MORE_TEXT_ATTRIBUTES)
 
 
-def split_parts(text):
+def split_sections(text):
     """Returns {title: lines} for the level-one headings '# <label>: <title>'."""
-    parts = {}
+    sections = {}
     current = None
     for line in text.splitlines():
         if line.startswith("# "):
             m = re.match(r"^# [^:]+: (.*)$", line)
             current = m.group(1).strip() if m else None
             if current is not None:
-                parts[current] = []
+                sections[current] = []
             continue
         if current is not None:
-            parts[current].append(line)
-    return parts
+            sections[current].append(line)
+    return sections
 
 
 def table_rows(lines, head_start):
@@ -119,8 +119,8 @@ def line_after(lines, prefix):
 
 # ---------------------------------------------------------------- the tables
 
-def dimension_types(parts):
-    rows = table_rows(parts[DIMENSIONS], "| Seed row |")
+def dimension_types(sections):
+    rows = table_rows(sections[DIMENSIONS], "| Seed row |")
     result = []
     for cells in rows:
         check(len(cells) == 6, "dimension row: %r" % cells)
@@ -130,8 +130,8 @@ def dimension_types(parts):
     return result
 
 
-def model_types(parts):
-    rows = table_rows(parts[MODELS], "| Seed row |")
+def model_types(sections):
+    rows = table_rows(sections[MODELS], "| Seed row |")
     result = []
     for cells in rows:
         check(len(cells) == 7, "model row: %r" % cells)
@@ -166,15 +166,15 @@ def object_type_row(cells):
                 tabs=tuple(int(tabs.group(i)) for i in (1, 2, 3, 4)))
 
 
-def object_types(parts):
-    first = [object_type_row(c) for c in table_rows(parts[OBJECTS], "| Code | Description |")]
+def object_types(sections):
+    first = [object_type_row(c) for c in table_rows(sections[OBJECTS], "| Code | Description |")]
     check(len(first) == 85, "85 object types in the first table expected, %d found" % len(first))
-    second_rows = table_rows(parts[MORE_OBJECTS], "| Code | Description |") + \
-        table_rows(parts[MORE_OBJECTS], "| Code | Trigger |")
+    second_rows = table_rows(sections[MORE_OBJECTS], "| Code | Description |") + \
+        table_rows(sections[MORE_OBJECTS], "| Code | Trigger |")
     second = {r["code"]: r for r in (object_type_row(c) for c in second_rows)}
     check(len(second) == 93, "93 object types in the second tables expected, %d found" % len(second))
     order_line = None
-    for line in parts[MORE_OBJECTS]:
+    for line in sections[MORE_OBJECTS]:
         m = re.match(r"The 93 rows stand in the row table, and are looked up and written, in this order: (.*?)\. They", line)
         if m:
             order_line = m.group(1)
@@ -191,8 +191,8 @@ def object_types(parts):
     return rows
 
 
-def alternative_groups(parts):
-    rows = table_rows(parts[ALTERNATIVES], "| Group |")
+def alternative_groups(sections):
+    rows = table_rows(sections[ALTERNATIVES], "| Group |")
     groups = []
     total = 0
     for cells in rows:
@@ -204,8 +204,8 @@ def alternative_groups(parts):
     return groups
 
 
-def connector_types(parts):
-    lines = parts[CONNECTORS]
+def connector_types(sections):
+    lines = sections[CONNECTORS]
     not_written = code_list(line_after(lines, "- Codes not written (25 of the range 0 to 250): "))
     reserved = code_list(line_after(lines, '- Reserved codes, written with the description "---" (67 codes): '))
     described = line_after(lines, "- The other 159 codes with their descriptions: ")
@@ -224,10 +224,10 @@ def connector_types(parts):
     check(len(destiny) == 64, "64 codes with a destination arrow expected, %d found" % len(destiny))
 
     texts = {}
-    for cells in table_rows(parts[CONNECTOR_NAMES], "| Code | Portuguese |"):
+    for cells in table_rows(sections[CONNECTOR_NAMES], "| Code | Portuguese |"):
         texts[int(cells[0])] = (text_cell(cells[1]), text_cell(cells[2]), text_cell(cells[3]))
     check(len(texts) == 159, "159 connector names expected, %d found" % len(texts))
-    dashes = code_list(line_after(parts[CONNECTOR_NAMES], 'Codes whose text is "---" in all three languages (67): '))
+    dashes = code_list(line_after(sections[CONNECTOR_NAMES], 'Codes whose text is "---" in all three languages (67): '))
     for code in dashes:
         texts[code] = ("---", "---", "---")
     check(sorted(texts) == sorted(seed), "connector names and seed name different codes")
@@ -240,9 +240,9 @@ def connector_types(parts):
     return rows
 
 
-def object_type_names(parts):
+def object_type_names(sections):
     rows = []
-    for cells in table_rows(parts[OBJECT_NAMES], "| Code | Portuguese |"):
+    for cells in table_rows(sections[OBJECT_NAMES], "| Code | Portuguese |"):
         check(len(cells) == 4, "name row: %r" % cells)
         rows.append(dict(code=int(cells[0]), pt=text_cell(cells[1]), en=text_cell(cells[2]),
                          es=text_cell(cells[3])))
@@ -286,16 +286,16 @@ def sets_of_types(lines):
     return result
 
 
-def text_sets(parts):
+def text_sets(sections):
     english = {}
     current = None
-    for cells in table_rows(parts[TEXT_ATTRIBUTES], "| Set | Slot | Label |"):
+    for cells in table_rows(sections[TEXT_ATTRIBUTES], "| Set | Slot | Label |"):
         if cells[0]:
             current = int(cells[0])
         english.setdefault(current, {})[int(cells[1])] = (text_cell(cells[2]), text_cell(cells[3]))
     portuguese, spanish = {}, {}
     current = None
-    for cells in table_rows(parts[MORE_TEXT_ATTRIBUTES], "| Set | Slot | Portuguese label |"):
+    for cells in table_rows(sections[MORE_TEXT_ATTRIBUTES], "| Set | Slot | Portuguese label |"):
         if cells[0]:
             current = int(cells[0])
         slot = int(cells[1])
@@ -315,10 +315,10 @@ def text_sets(parts):
     return dict(en=english, pt=portuguese, es=spanish)
 
 
-def value_sets(parts):
+def value_sets(sections):
     english, portuguese, spanish = {}, {}, {}
     spanish_by_code = {}
-    for cells in table_rows(parts[VALUE_ATTRIBUTES], "| Set | Slot | Choices |"):
+    for cells in table_rows(sections[VALUE_ATTRIBUTES], "| Set | Slot | Choices |"):
         number, slot, combo = int(cells[0]), int(cells[1]), text_cell(cells[2])
         english.setdefault(number, {})[slot] = (text_cell(cells[3]), combo)
         portuguese.setdefault(number, {})[slot] = (text_cell(cells[4]), combo)
@@ -434,26 +434,26 @@ def main():
     if len(sys.argv) not in (2, 3):
         sys.exit(__doc__)
     with open(sys.argv[1], encoding="utf-8") as f:
-        parts = split_parts(f.read())
+        sections = split_sections(f.read())
     for needed in SECTIONS:
-        check(needed in parts, "section %r not found" % needed)
+        check(needed in sections, "section %r not found" % needed)
 
-    dims = dimension_types(parts)
-    models = model_types(parts)
-    objects = object_types(parts)
-    groups = alternative_groups(parts)
-    connectors = connector_types(parts)
-    names = object_type_names(parts)
+    dims = dimension_types(sections)
+    models = model_types(sections)
+    objects = object_types(sections)
+    groups = alternative_groups(sections)
+    connectors = connector_types(sections)
+    names = object_type_names(sections)
 
     order = [n["code"] for n in names]
-    check(statement_order(parts[TEXT_ATTRIBUTES]) == order, "text-attribute order differs from the name order")
-    check(statement_order(parts[VALUE_ATTRIBUTES]) == order, "value-attribute order differs from the name order")
+    check(statement_order(sections[TEXT_ATTRIBUTES]) == order, "text-attribute order differs from the name order")
+    check(statement_order(sections[VALUE_ATTRIBUTES]) == order, "value-attribute order differs from the name order")
     check(sorted(order) == sorted(r["code"] for r in objects), "names and seed name different codes")
 
-    texts = text_sets(parts)
-    values, spanish_value_by_code = value_sets(parts)
-    text_set_of = sets_of_types(parts[TEXT_ATTRIBUTES])
-    value_set_of = sets_of_types([l for l in parts[VALUE_ATTRIBUTES]])
+    texts = text_sets(sections)
+    values, spanish_value_by_code = value_sets(sections)
+    text_set_of = sets_of_types(sections[TEXT_ATTRIBUTES])
+    value_set_of = sets_of_types([l for l in sections[VALUE_ATTRIBUTES]])
     # A Spanish value set that words one label differently for one of its types becomes a set of its own.
     for code, (number, slot, pair) in spanish_value_by_code.items():
         extra = max(values["es"]) + 1
