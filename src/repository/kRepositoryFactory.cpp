@@ -23,6 +23,15 @@ const QString kAdministratorId = QStringLiteral("mvimo");
 constexpr int kLocationFile = 10;
 constexpr int kLocationMySql = 60;
 
+// Removes a repository file that could not be completed, with the journal SQLite keeps beside it.
+void FRemoveFile(const QString& pFile)
+{
+    QFile::remove(pFile);
+    QFile::remove(pFile + QStringLiteral("-journal"));
+    QFile::remove(pFile + QStringLiteral("-wal"));
+    QFile::remove(pFile + QStringLiteral("-shm"));
+}
+
 void FSetError(QString* pError, const QString& pText)
 {
     if (pError != nullptr)
@@ -160,7 +169,7 @@ bool kfgCreateRepository(AdoConnection& pConnection, QString* pError, const QStr
     if (!opened) {
         FSetError(pError, QStringLiteral("The new repository cannot be opened: ") + openError);
         if (isFile)
-            QFile::remove(file);
+            FRemoveFile(file);
         return false;
     }
 
@@ -207,7 +216,7 @@ bool kfgCreateRepository(AdoConnection& pConnection, QString* pError, const QStr
         query.Close();
         pConnection.cClose();
         if (isFile)
-            QFile::remove(file);
+            FRemoveFile(file);
         return false;
     }
 }

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFileInfo>
 #include <QVariant>
 
 #include <sodium.h>
@@ -522,6 +523,19 @@ TEST(NewRepositoryFile, ExistingFileIsNeverOverwritten)
     QFile existing(file);
     ASSERT_TRUE(existing.open(QIODevice::ReadOnly));
     EXPECT_EQ(existing.readAll(), QByteArray("precious"));
+}
+
+TEST(NewRepositoryFile, UnreachableFolderFailsAndLeavesNothing)
+{
+    const QString folder = QDir(vimotest::newTempDir()).filePath(QStringLiteral("missing"));
+    AdoConnection connection;
+    connection.cSetDriver(AdoDriver::SQLite);
+    connection.cSetServer(QDir(folder).filePath(QStringLiteral("repository.mdb")));
+    QString error;
+    EXPECT_FALSE(kfgCreateRepository(connection, &error, kAdministratorPassword));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_FALSE(connection.cConnected());
+    EXPECT_FALSE(QFileInfo::exists(folder));
 }
 
 TEST(NewRepositoryMariaDb, DatabaseWithTablesIsRefused)
