@@ -199,6 +199,8 @@ public:
 
     QString ServerName;
 
+    // The ODBC member (kClassODBC) comes before AdoNative and the version record service
+    // (kClassVersionManager) after it; both join this object with the security classes.
     kClassAdoNative AdoNative;
 
 private:

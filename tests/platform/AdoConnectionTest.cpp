@@ -176,8 +176,9 @@ TEST(AdoConnection, SqliteAccessFunctions)
         ASSERT_NO_THROW(query.Open()) << expression.toStdString();
         const QVariant value = query.Fields(0)->Value();
         EXPECT_EQ(value.isNull(), c.expected.isNull()) << expression.toStdString();
-        if (!c.expected.isNull())
+        if (!c.expected.isNull()) {
             EXPECT_EQ(value.toString(), c.expected.toString()) << expression.toStdString();
+        }
     }
     for (const char* refused : {"MID('abc', 0)", "LEFT('abc', -1)", "MID('abc', 'x')"}) {
         query.SetSQL(QStringLiteral("SELECT %1").arg(QLatin1String(refused)));
@@ -240,5 +241,27 @@ TEST(AdoConnection, DateTimeTextsReadBack)
         }
         const QDateTime value = TDateTimeToQDateTime(query.Fields(0)->AsDateTime());
         EXPECT_EQ(value.toString("yyyy-MM-dd hh:mm:ss.zzz").toStdString(), c.expected) << c.text;
+    }
+}
+
+TEST(AdoConnection, OdbcKindsFailCleanlyWithoutServer)
+{
+    // No SQL Server or Oracle is reachable here: opening must fail with a reason, not crash or
+    // hang, and never echo the password.
+    for (AdoDriver driver : {AdoDriver::SqlServer, AdoDriver::Oracle}) {
+        AdoConnection connection;
+        connection.cSetDriver(driver);
+        connection.cSetOdbcDriver("vimo-no-such-driver");
+        connection.cSetServer("127.0.0.1");
+        connection.cSetPort(1);
+        connection.cSetDatabaseName("Repo");
+        connection.cSetUserName("sa");
+        connection.cSetPassword("pw};DRIVER={x");
+        connection.cSetConnectTimeout(2);
+        QString error;
+        EXPECT_FALSE(connection.cOpen(&error));
+        EXPECT_FALSE(connection.cConnected());
+        EXPECT_FALSE(error.isEmpty());
+        EXPECT_FALSE(error.contains("pw}")) << error.toStdString();
     }
 }

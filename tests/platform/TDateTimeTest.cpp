@@ -17,8 +17,9 @@ TEST(TDateTime, KnownValues)
     for (const auto& c : cases) {
         const QDateTime value = TDateTimeToQDateTime(c.value);
         EXPECT_EQ(value.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz")).toStdString(), c.text) << c.value;
-        if (c.value != 2.0 - 1e-10 && c.value != -0.5)  // -0.5 and 0.5 are the same moment
+        if (c.value != 2.0 - 1e-10 && c.value != -0.5) {  // -0.5 and 0.5 are the same moment
             EXPECT_DOUBLE_EQ(TDateTimeFromQDateTime(value), c.value) << c.text;
+        }
     }
 }
 

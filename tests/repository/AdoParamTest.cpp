@@ -305,6 +305,28 @@ TEST_P(AdoParamOnBackend, ResultStaysOpenAfterTheWrapper)
     ASSERT_EQ(mQuery.RecordCount(), 2);
     mQuery.Next();
     EXPECT_EQ(mQuery.Fields(0)->AsString(), QStringLiteral("B"));
+    // A refused builder leaves the open result alone.
+    kClassAdoParam blank(&mQuery);
+    EXPECT_FALSE(blank.cSetSQL_Generic(QStringLiteral("  ")));
+    EXPECT_TRUE(mQuery.Active());
+    EXPECT_EQ(mQuery.Fields(0)->AsString(), QStringLiteral("B"));
+}
+
+TEST_P(AdoParamOnBackend, ResetKeepsTextAndParameterValues)
+{
+    insertGroup(QStringLiteral("{G1}"), QStringLiteral("A"), 1);
+    kClassAdoParam param(&mQuery);
+    param.cSetSQL_Generic(QStringLiteral("SELECT Name FROM dbGroup WHERE GroupID=:GroupID"));
+    param.cSetParamString(QStringLiteral("GroupID"), QStringLiteral("{G1}"), false);
+    param.cGetValueString(5);  // fails: nothing is open
+    EXPECT_FALSE(param.cIsOk());
+    ASSERT_TRUE(param.cReset());
+    EXPECT_EQ(mQuery.SQL(), QStringLiteral("SELECT Name FROM dbGroup WHERE GroupID=:GroupID"));
+    // The same text again keeps the value set before.
+    param.cSetSQL_Generic(QStringLiteral("SELECT Name FROM dbGroup WHERE GroupID=:GroupID"));
+    ASSERT_TRUE(param.cOpen()) << param.cGetLastError().toStdString();
+    EXPECT_EQ(param.cQuantRecords(), 1);
+    EXPECT_EQ(param.cGetValueString(QStringLiteral("Name")), QStringLiteral("A"));
 }
 
 TEST_P(AdoParamOnBackend, ValuesWithQuotesAndSqlAreStoredUnchanged)
@@ -314,8 +336,10 @@ TEST_P(AdoParamOnBackend, ValuesWithQuotesAndSqlAreStoredUnchanged)
         QStringLiteral("Ação :Name ?"), QStringLiteral("\\' OR '1'='1"),
     };
     int position = 0;
-    for (const QString& value : values)
-        insertGroup(QStringLiteral("{%1}").arg(++position), value, position);
+    for (const QString& value : values) {
+        ++position;
+        insertGroup(QStringLiteral("{%1}").arg(position), value, position);
+    }
     kClassAdoParam param(&mQuery);
     param.cFieldAdd(QStringLiteral("Name"));
     param.cSetSQL_Select(QStringLiteral("dbGroup"), QString(), QStringLiteral("Position"));
@@ -446,6 +470,9 @@ TEST_P(AdoParamOnBackend, RetryRulesOnFailure)
         EXPECT_TRUE(param.cGetLastError().startsWith(QStringLiteral("cExec: ")));
         EXPECT_TRUE(param.cGetLastError().contains(QLatin1String(c.messagePart))) << param.cGetLastError().toStdString();
         EXPECT_EQ(param.cRowsAffected(), -1);
+        if (c.withParam) {
+            EXPECT_EQ(mQuery.SQL(), sql) << "no folded second run";
+        }
     }
     EXPECT_EQ(count(QStringLiteral("Name='x'")), 1);
 }
