@@ -7,6 +7,7 @@
 #include "platform/AdoError.h"
 #include "platform/AdoParam.h"
 #include "platform/AdoQuery.h"
+#include "repository/kCompositionRules.h"
 #include "repository/kSeedProgress.h"
 #include "repository/kStandardMethodology_data.h"
 
@@ -478,46 +479,21 @@ bool kClassVimoDatabase::FMethodSystemLanguage_dbObjectType()
 
 // ------------------------------------------------------------------ composition rules
 
-// SEAM (composition rules): the model-object and model-connector seeds are members written
-// apart (FSeedModelObject, FSeedModelConnector). Until they are part of the class, steps 6 and 7
-// write nothing and count nothing; once they are, they run here unchanged.
-namespace {
-
-template <typename Database>
-bool FRuleSeed(Database& pDatabase, int pWhich)
-{
-    if constexpr (requires { pDatabase.FSeedModelObject(); pDatabase.FSeedModelConnector(); }) {
-        return pWhich == 0 ? pDatabase.FSeedModelObject() : pDatabase.FSeedModelConnector();
-    } else {
-        pDatabase.FSeedReset(0);
-        return true;
-    }
-}
-
-template <typename Database>
-int FRuleCount(const Database& pDatabase)
-{
-    if constexpr (requires(Database& d) { d.FSeedModelObject(); })
-        return 808 + 4286;  // the standard model-object and model-connector rules
-    else
-        return 0;
-}
-
-}  // namespace
+// Steps 6 and 7 are the composition-rule seeds, which replace their tables as a whole.
 
 bool kClassVimoDatabase::FMethodSystemRules_ModelObject()
 {
-    return FRuleSeed(*this, 0);
+    return FSeedModelObject();
 }
 
 bool kClassVimoDatabase::FMethodSystemRules_ModelConnector()
 {
-    return FRuleSeed(*this, 1);
+    return FSeedModelConnector();
 }
 
 int kClassVimoDatabase::FMethodSystemRuleCount() const
 {
-    return FRuleCount(*this);
+    return int(kfgDefaultModelObjectRules().size() + kfgDefaultModelConnectorRules().size());
 }
 
 // ------------------------------------------------------------------ the rebuild
