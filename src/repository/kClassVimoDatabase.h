@@ -1,13 +1,17 @@
 #pragma once
 
 #include "methodology/kClassColorTheme.h"
+#include "methodology/kColorThemeStyle.h"
 #include "repository/kClassAdoNative.h"
 #include "security/kClassODBC.h"
 #include "security/kClassVersionManager.h"
 
 #include <QString>
+#include <QVariant>
 
 #include <array>
+#include <map>
+#include <vector>
 
 class AdoConnection;
 class AdoQuery;
@@ -119,6 +123,72 @@ public:
     // Creates every repository table (the three keyed ones with their keys) and a non-unique index
     // on each id column that statements filter and join on. Stops at the first failure, false.
     bool cCreateAllTables();
+
+    // Standard methodology content
+    // Writes the standard methodology into the methodology tables (dimension, model, connector,
+    // object and alternative object types, the composition rules) and names the types and their
+    // attribute slots in pLanguage: 0 Portuguese, 2 Spanish, any other code English. Runs in one
+    // transaction (or in the caller's): false, with the methodology as it was, when any statement
+    // failed or a step did less than it planned. pProgressBar may be null; it runs from 0 to
+    // cMethodSystemStatementCount() and is not kept after the call. After a failure LastError
+    // names the first step that failed.
+    bool cMethodSystemRecover(int pLanguage, kSeedProgress* pProgressBar);
+    // The number of statements a rebuild counts (the progress bar's maximum).
+    int cMethodSystemStatementCount() const;
+    // The methodology editor's colour-theme commands, handed to ColorTheme; its result (false
+    // while the theme object does not offer the command).
+    bool cColorThemeSyncAllModels(kSeedProgress* pProgressBar);
+    bool cColorThemeApplyLegacy(kSeedProgress* pProgressBar, bool pShapes, bool pOccurrences);
+    bool cColorThemeApply(kSeedProgress* pProgressBar, bool pShapes, bool pOccurrences);
+    bool cColorThemeApplyOtherBizagi(kSeedProgress* pProgressBar, bool pShapes, bool pOccurrences);
+    bool cColorThemeApplyOtherArisExpress(kSeedProgress* pProgressBar, bool pShapes, bool pOccurrences);
+    bool cColorThemeApplyTwoColors(kSeedProgress* pProgressBar, const kColorThemeStyle& pProcessStyle,
+                                   bool pOccurrences, bool pShapes, kColorThemeStyle pOtherStyle);
+    // The steps of the rebuild, in its order. Each sets the seed counters for itself and returns
+    // false when it could not go through all its rows (a lookup failed or an error ended it).
+    bool FMethodSystem_dbDimensionType();
+    bool FMethodSystem_dbModelType();
+    bool FMethodSystem_dbConnectorType();
+    bool FMethodSystem_dbObjectType();
+    bool FMethodSystem_dbObjectTypeAlternative();
+    bool FMethodSystemRules_ModelObject();
+    bool FMethodSystemRules_ModelConnector();
+    bool FMethodSystemLanguage_dbDimensionType();
+    bool FMethodSystemLanguage_dbModelType();
+    bool FMethodSystemLanguage_dbConnectorType();
+    bool FMethodSystemLanguage_dbObjectType();
+    // Sets SeedRowCount to pExpected and the other four counters to 0.
+    void FSeedReset(int pExpected);
+    int SeedLanguage = 0;  // language code of the last rebuild
+    // One column of a seeded row: its name (also the parameter's name) and value.
+    struct kSeedValue
+    {
+        const char16_t* Column;
+        QVariant Value;
+    };
+    // Runs one statement with bound values; the record count (pOpen) or the rows affected, -1
+    // when the database refused it.
+    int FContentRun(const QString& pSql, const std::vector<kSeedValue>& pValues, bool pOpen);
+    // Present keys of a seeded table (first and, for a two-column key, second key value) with
+    // the number of rows that carry each.
+    using kSeedKeys = std::map<std::pair<int, int>, int>;
+    // Reads the keys present in pTable; false when the table cannot be read.
+    bool FSeedReadKeys(const QString& pTable, int pKeyCount, const std::vector<kSeedValue>& pColumns, kSeedKeys& pKeys);
+    // Writes one seed row: updates it when exactly one row has its key, else inserts it, and
+    // counts the outcome. pAfterUpdate (a statement without WHERE) must follow a successful
+    // update on the same row for the update to count as done.
+    void FSeedRow(const QString& pTable, int pKeyCount, const std::vector<kSeedValue>& pColumns, const kSeedKeys& pKeys,
+                  const QString& pAfterUpdate);
+    // The seed row pattern over all rows of a step, at its message cadence; false when the step
+    // could not go through its rows.
+    bool FSeedTable(const QString& pTable, int pKeyCount, const std::vector<std::vector<kSeedValue>>& pRows, int pCadence,
+                    const QString& pAfterUpdate = QString());
+    // Runs one text statement; done only when it changed exactly one row.
+    bool FTextUpdate(const QString& pSql, const std::vector<kSeedValue>& pValues);
+    // Counts one row or statement: messages at the step's cadence, one step on the bar.
+    void FSeedAdvance(int pCadence, int& pCounter);
+    int FMethodSystemRuleCount() const;
+    // End of standard methodology content
 
     // --- members, in the order the object keeps them ---
     std::array<QString, 59> MessageText;
