@@ -2,17 +2,12 @@
 // in Portuguese, the default profiles and the administrator.
 #include "platform/AdoConnection.h"
 #include "repository/kRepositoryFactory.h"
-#include "util/kMessageWindows.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QTemporaryDir>
-
-// The message windows come with the shell; until they are linked here, a repository message
-// goes nowhere (the benchmark makes repositories that raise none).
-__attribute__((weak)) void kfgShowPlainMessage(const QString&) {}
 
 static void BM_NewSqliteRepository(benchmark::State& state)
 {
