@@ -414,6 +414,17 @@ TEST_P(SchemaUpgrade, From47xReachesCurrent)
     EXPECT_TRUE(Messages.Messages.isEmpty()) << Messages.Messages.join(QLatin1Char('|')).toStdString();
 }
 
+TEST_P(SchemaUpgrade, SizesStayWithoutTheOldDefaultSize)
+{
+    revertTo47x();
+    exec(QStringLiteral("UPDATE dbObjectType SET SizeX = 601 WHERE ObjectType = 5"));
+    ASSERT_TRUE(Database.cDatabase_Update()) << Database.UpdateMessage.toStdString();
+    EXPECT_EQ(value(QStringLiteral("SELECT SizeX FROM dbObjectType WHERE ObjectType = 200")), "456");
+    EXPECT_EQ(value(QStringLiteral("SELECT SizeY FROM dbObjectType WHERE ObjectType = 145")), "10");
+    // The rights were still given their values.
+    EXPECT_EQ(value(QStringLiteral("SELECT Right41 FROM dbUserProfile WHERE UserProfile = 'Master'")), "1");
+}
+
 TEST_P(SchemaUpgrade, FailedStepStopsWithAMessageAndCanRunAgain)
 {
     revertTo480();
