@@ -578,7 +578,7 @@ bool kClassVimoDatabase::FUpdateDatabase_Version490()
         const bool slotsPresent = FSQLOpen(
             pQuery, QStringLiteral("SELECT FreeValue40Label FROM dbObjectType WHERE ObjectType = 5"), false);
         const bool slotsDone = FFreeTextFields_Add(21, 40) && FFreeValueFields_Add(21, 40);
-        if (allPresent && slotsPresent && FColumnsAdded == 0)
+        if (allPresent && slotsPresent && slotsDone && FColumnsAdded == 0)
             return true;
 
         // A repository of this level still calls the order column Position; the rename follows in
