@@ -10,6 +10,7 @@
 #include <QVariant>
 
 #include <array>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -247,6 +248,82 @@ public:
     bool SchemaUpgradeRunning = false;
 
     QString ServerName;
+
+    // Schema level and upgrades
+    // Levels of the schema (the version text that stands for each).
+    enum eDbLevel : int
+    {
+        eDbLevelCurrent = 10,   // "4.92"
+        eDbLevel490 = 20,       // "4.90"
+        eDbLevel480 = 30,       // "4.80"
+        eDbLevel47x = 40,       // "4.7x"
+        eDbLevelNewer = 99,     // "5.00"
+        eDbLevelUnknown = -1,
+    };
+
+    // Tells the schema level from the probes and the version record, corrects the record to the
+    // probed level and sets UpdateAction; false only when the repository is current.
+    bool cDatabaseVersion_Check();
+
+    // Runs the check and the upgrade steps that UpdateAction asks for. True when the repository is
+    // current afterwards. False, after a message to the user, for an unknown or newer level and
+    // for a step that failed (the repository then keeps the record of its last complete level).
+    bool cDatabase_Update();
+
+    bool FProgramVersion_Set();
+    bool FDatabaseVersion_Probe();
+    bool FVersionRecord_Read();
+    // 10, 20, 30, 40 or 99 for "4.92", "4.90", "4.80", "4.7x", "5.00"; -1 for any other text.
+    int FVersionText_ToLevel(const QString& pText) const;
+
+    // The stepwise upgrades. Each runs in one transaction where the database allows schema changes
+    // in one (SQLite, SQL Server); elsewhere each of its changes is skipped when already made, so a
+    // step that failed half-way can run again. True when the step's level was reached (and written
+    // into the version record).
+    bool FUpdateDatabase_Version480();
+    bool FUpdateDatabase_Version490();
+    bool FUpdateDatabase_Version492();
+
+    // Empties the table first when asked, then drops it; false when it does not exist or the drop fails.
+    bool FTable_Drop(const QString& pTable, bool pClearFirst);
+    // Adds the attribute slots first to last (labels and lists of choices of object types, the
+    // values of objects); true when every slot column is there afterwards.
+    bool FFreeTextFields_Add(int pFirst, int pLast);
+    bool FFreeValueFields_Add(int pFirst, int pLast);
+    // Renames a column in the form of the dialect; true when the new column was there already or
+    // the rename succeeded.
+    bool FColumn_Rename(const QString& pTable, const QString& pOldColumn, bool pNotNull, const QString& pType,
+                        const QString& pNewColumn);
+    // True when the table has the column.
+    bool FColumn_Exists(const QString& pTable, const QString& pColumn);
+
+    int ConnectedKind = -1;
+    QString ProgramVersion;
+    int ProgramLevel = -1;
+    QString ProbeVersion;
+    int ProbeLevel = -1;
+    QString RecordVersion;
+    int RecordLevel = -1;
+    // 10 nothing to do, 20 upgrade from 4.90, 30 from 4.80, 40 from 4.7x, 99 newer, -1 unknown.
+    int UpdateAction = -1;
+    // The first schema change that failed in the last upgrade step ("statement: reason"), else empty.
+    QString UpgradeFailure;
+    // The text of the last message cDatabase_Update showed, else empty.
+    QString UpdateMessage;
+
+private:
+    // Runs one upgrade step, inside a transaction where the dialect allows schema changes in one.
+    bool FUpgradeStep(const char* pName, const std::function<bool()>& pWork);
+    // FSQLExec that keeps the first failure of the step in UpgradeFailure.
+    bool FUpgradeExec(const QString& pSql);
+    // Adds a column with the statement given unless the table has it already.
+    bool FColumn_Add(const QString& pTable, const QString& pColumn, const QString& pStatement);
+    // True when the table has rows but none holds a value in the column (added, never filled).
+    bool FColumn_Unfilled(const QString& pTable, const QString& pColumn);
+    // Columns FColumn_Add actually added since the counter was last cleared.
+    int FColumnsAdded = 0;
+
+public:
 
     kClassODBC ODBC;
     kClassAdoNative AdoNative;
