@@ -162,8 +162,8 @@ TEST_P(CertifyUser, ViewsValidNowDecideTheLookups)
                                                                        {QStringLiteral("M2"), QStringLiteral("M1")},
                                                                        {QStringLiteral("M3"), QStringLiteral("M2")},
                                                                        {QStringLiteral("M5"), QVariant()}})
-        Repo->exec(QStringLiteral("INSERT INTO dbModel (ModelID, GroupID, ModelType, ModelLevel, Width, Height, ModelIDParent) "
-                                  "VALUES (:M, 'G1', 1, 2, 100, 100, :P)"),
+        Repo->exec(QStringLiteral("INSERT INTO dbModel (ModelID, GroupID, ModelType, ModelLevel, Width, Height, FlagOpen, ModelIDParent) "
+                                  "VALUES (:M, 'G1', 1, 2, 100, 100, 0, :P)"),
                    {{QStringLiteral("M"), model.first}, {QStringLiteral("P"), model.second}});
 
     ASSERT_TRUE(User->cValidateUser(QStringLiteral("ana"), QStringLiteral("Secret-1")));
@@ -193,10 +193,10 @@ TEST_P(CertifyUser, ModelParentsThatLoopEndTheWalk)
 {
     const QDateTime now = QDateTime::currentDateTime();
     Repo->addView(1, QStringLiteral("ana"), QStringLiteral("P1"), QVariant(), QStringLiteral("MZ"), now.addDays(-1), now.addDays(1));
-    Repo->exec(QStringLiteral("INSERT INTO dbModel (ModelID, GroupID, ModelType, ModelLevel, Width, Height, ModelIDParent) "
-                              "VALUES ('MA', 'G1', 1, 2, 1, 1, 'MB')"));
-    Repo->exec(QStringLiteral("INSERT INTO dbModel (ModelID, GroupID, ModelType, ModelLevel, Width, Height, ModelIDParent) "
-                              "VALUES ('MB', 'G1', 1, 2, 1, 1, 'MA')"));
+    Repo->exec(QStringLiteral("INSERT INTO dbModel (ModelID, GroupID, ModelType, ModelLevel, Width, Height, FlagOpen, ModelIDParent) "
+                              "VALUES ('MA', 'G1', 1, 2, 1, 1, 0, 'MB')"));
+    Repo->exec(QStringLiteral("INSERT INTO dbModel (ModelID, GroupID, ModelType, ModelLevel, Width, Height, FlagOpen, ModelIDParent) "
+                              "VALUES ('MB', 'G1', 1, 2, 1, 1, 0, 'MA')"));
     ASSERT_TRUE(User->cValidateUser(QStringLiteral("ana"), QStringLiteral("Secret-1")));
     EXPECT_FALSE(User->cIsAuthorizedModel(QStringLiteral("MA")));
 }

@@ -113,20 +113,12 @@ TEST_P(UserWorking, PingAfterTheRowWasSweptWritesItAgain)
     EXPECT_EQ(rows[0], (QStringList{QStringLiteral("ana"), QStringLiteral("PC-1"), QStringLiteral("H-1")}));
 }
 
-TEST_P(UserWorking, PingOfTwoRowsFails)
-{
-    addPresence(QStringLiteral("ana"), 10);
-    addPresence(QStringLiteral("ana"), 20);
-    EXPECT_FALSE(Working.cUserWorking_Ping(Repo->query(), QStringLiteral("ana")));
-    EXPECT_TRUE(Recorder.Logs.contains(QStringLiteral("Cannot update record on cUserWorking_Ping - Rows affected: 2")));
-}
-
-TEST_P(UserWorking, LogoutNeedsExactlyOneRow)
+TEST_P(UserWorking, LogoutNeedsThePresenceRow)
 {
     const struct {
         int rows;
         bool result;
-    } cases[] = {{0, false}, {1, true}, {2, false}};
+    } cases[] = {{0, false}, {1, true}};  // the key allows no second row
     for (const auto& c : cases) {
         Repo->exec(QStringLiteral("DELETE FROM dbUserWorking"));
         Repo->exec(QStringLiteral("DELETE FROM dbActionLog"));

@@ -73,15 +73,16 @@ TEST_P(VersionManager, WriteCreatesTheRowAndKeepsItReadable)
     }
 }
 
-TEST_P(VersionManager, NameLookupNeedsExactlyOneRow)
+TEST_P(VersionManager, NameIsCreatedOnce)
 {
     EXPECT_FALSE(Versions.FSoftwareName_Exists(QStringLiteral("VIMO")));
+    EXPECT_FALSE(Versions.FVersionData_Set(QStringLiteral("VIMO"), 4, 92, 0)) << "no row";
     EXPECT_TRUE(Versions.FSoftwareName_Create(QStringLiteral("VIMO")));
     EXPECT_TRUE(Versions.FSoftwareName_Exists(QStringLiteral("VIMO")));
-    EXPECT_TRUE(Versions.FSoftwareName_Create(QStringLiteral("VIMO")));
-    EXPECT_FALSE(Versions.FSoftwareName_Exists(QStringLiteral("VIMO")));
+    EXPECT_FALSE(Versions.FSoftwareName_Create(QStringLiteral("VIMO"))) << "the name is the key";
+    EXPECT_TRUE(Versions.FSoftwareName_Exists(QStringLiteral("VIMO")));
     EXPECT_FALSE(Versions.FSoftwareName_Exists(QString()));
-    EXPECT_FALSE(Versions.FVersionData_Set(QStringLiteral("VIMO"), 4, 92, 0)) << "two rows";
+    EXPECT_FALSE(Versions.FSoftwareName_Create(QString()));
 }
 
 TEST(VersionManagerWithoutQuery, EveryStatementFails)
