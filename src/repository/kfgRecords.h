@@ -144,6 +144,15 @@ QString kfgLookupRepositoryObject(AdoQuery* pQuery, const QString& pRepositoryId
 QString kfgFindNamedDatabaseObject(AdoQuery* pQuery, const QString& pDatabaseId, int pObjectType,
                                    const QString& pDefaultName, QString& pName);
 
+// Object of the project whose name key equals that of pName; "0" when none.
+QString kfgFindDatabaseObject(AdoQuery* pQuery, const QString& pDatabaseId, int pObjectType, const QString& pName);
+// False when the occurrence is the object's only one in the model and its child or allocated
+// model hangs directly under the model (or when that cannot be read); true otherwise.
+bool kfgCanDeleteObjOcc(AdoQuery* pQuery, const QString& pCurrentModelId, const QString& pObjectId,
+                        const QString& pChildModelId, const QString& pAllocModelId);
+// The occurrence's model; "0" unless exactly one occurrence has the id.
+QString kfgGetObjOccModelID(AdoQuery* pQuery, const QString& pObjectOccId);
+
 // --- object occurrences (kfgRecordsOccurrences.cpp) ---
 
 bool kfgInsertObjOcc(AdoQuery* pQuery, const QString& pObjectOccId, int pObjectOccType, const QString& pObjectId,
@@ -169,6 +178,12 @@ bool kfgModelFirstObjOccChangeObject(AdoQuery* pQuery, const QString& pModelId, 
                                      int pObjectOccType, const QString& pObjectId);
 bool kfgMergeObject(AdoQuery* pQuery, const QString& pNewObjectId, const QString& pOldObjectId);
 bool kfgObjInSeveralModels(AdoQuery* pQuery, const QString& pObjectId);
+// The most recently changed model of the type in the project's group of that name; false with "0".
+bool kfgFindModelByTypeInGroup(AdoQuery* pQuery, const QString& pDatabaseId, const QString& pGroupName, int pModelType,
+                               QString& pModelId);
+// Makes the placeholders of a copied template (occurrences of the type, else of an activity or
+// process type) occurrences of the object; false when the model has none or a step fails.
+bool kfgModelObjOccChangeObject(AdoQuery* pQuery, const QString& pModelId, int pObjectType, const QString& pObjectId);
 
 // --- connectors (kfgRecordsConnectors.cpp) ---
 

@@ -160,3 +160,69 @@ bool kfgObjInSeveralModels(AdoQuery* pQuery, const QString& pObjectId)
         return false;
     }
 }
+
+bool kfgFindModelByTypeInGroup(AdoQuery* pQuery, const QString& pDatabaseId, const QString& pGroupName, int pModelType,
+                               QString& pModelId)
+{
+    pModelId = QStringLiteral("0");
+    try {
+        if (!kfgQueryOpen(pQuery,
+                          QStringLiteral("SELECT dbModel.ModelID  FROM dbModel, dbGroup  WHERE dbModel.ModelType=:ModelType"
+                                         " AND  dbModel.GroupID = dbGroup.GroupID  AND  dbGroup.DatabaseID=:DatabaseID"
+                                         " AND  dbGroup.Name=:GroupName ORDER BY dbModel.LastChangeDate DESC"),
+                          {{QStringLiteral("ModelType"), pModelType},
+                           {QStringLiteral("DatabaseID"), pDatabaseId},
+                           {QStringLiteral("GroupName"), pGroupName}}) ||
+            pQuery->RecordCount() <= 0)
+            return false;
+        pModelId = readText(pQuery, 0);
+        return true;
+    } catch (...) {
+        pModelId = QStringLiteral("0");
+        return false;
+    }
+}
+
+bool kfgModelObjOccChangeObject(AdoQuery* pQuery, const QString& pModelId, int pObjectType, const QString& pObjectId)
+{
+    if (pQuery == nullptr)
+        return false;
+    const QString head = QStringLiteral("SELECT dbObject.ObjectID, dbObjectOcc.ObjectOccID  FROM dbObject, dbObjectOcc"
+                                        " WHERE dbObjectOcc.ModelID=:ModelID AND  dbObjectOcc.ObjectID = dbObject.ObjectID"
+                                        " AND ");
+    // Activities and processes stand in for the object when the template has no placeholder of its type.
+    const QString fallbackTypes =
+        QStringLiteral("11,16,17,130,131,132,133,134,135,190,191,192,193,194,195,196,197,234,235,5,7,10,231,232,233");
+    return kfgRunInTransaction(pQuery, [&]() {
+        if (!kfgQueryOpen_SI(pQuery, head + QStringLiteral(" dbObject.ObjectType=:ObjectType"), QStringLiteral("ModelID"),
+                             pModelId, QStringLiteral("ObjectType"), pObjectType))
+            return false;
+        if (pQuery->RecordCount() == 0 &&
+            !kfgQueryOpen(pQuery, head + QStringLiteral(" dbObject.ObjectType IN (") + fallbackTypes + QStringLiteral(")"),
+                          {{QStringLiteral("ModelID"), pModelId}}))
+            return false;
+        const int count = pQuery->RecordCount();
+        if (count == 0)
+            return false;
+        QStringList oldObjects;
+        QStringList occurrences;
+        pQuery->First();
+        for (int row = 0; row < count; ++row) {
+            oldObjects << readText(pQuery, 0);
+            occurrences << readText(pQuery, 1);
+            pQuery->Next();
+        }
+        for (int row = 0; row < count; ++row) {
+            if (kfgQueryExec(pQuery,
+                             QStringLiteral("UPDATE dbObjectOcc SET ObjectID=:ObjectID,ObjectOccType=:ObjectOccType WHERE "
+                                            "ObjectOccID=:ObjectOccID"),
+                             {{QStringLiteral("ObjectID"), pObjectId},
+                              {QStringLiteral("ObjectOccType"), pObjectType},
+                              {QStringLiteral("ObjectOccID"), occurrences[row]}}) < 0)
+                return false;
+            if (oldObjects[row] != pObjectId && !settleConnectors(pQuery, pObjectId, oldObjects[row], occurrences[row]))
+                return false;
+        }
+        return true;
+    });
+}
