@@ -244,3 +244,11 @@ int kfgAdjustPostRestoreBackup(AdoQuery* pQuery, const QString& pDatabaseId);
 // Whether the connection may read / update the row of dimension type 10.
 bool kfgTestReadAccess(AdoQuery* pQuery);
 bool kfgTestUpdateAccess(AdoQuery* pQuery);
+
+// --- pasted spreadsheet cells (kfgRecordsNumbers.cpp); the user's locale decides separators ---
+
+// A number text with "." and at most two decimals (the third rounds half away from zero);
+// a minus inside the number ends it; "0.00" when nothing is left.
+QString kfgCleanDecimalText(const QString& pText);
+// The digits before any decimal point; "0" when nothing is left.
+QString kfgCleanIntegerText(const QString& pText);
