@@ -1,25 +1,54 @@
 #include "platform/AdoTransaction.h"
 
 #include "platform/AdoConnection.h"
+#include "platform/AdoQuery.h"
+
+#include <atomic>
+
+namespace {
+std::atomic<int> SavepointNumber{0};
+}  // namespace
 
 AdoTransaction::AdoTransaction(AdoConnection& pConnection) : mConnection(pConnection)
 {
-    mConnection.BeginTrans();
+    if (!mConnection.InTransaction()) {
+        mConnection.BeginTrans();
+        return;
+    }
+    // Savepoints work inside a transaction on SQLite and MariaDB alike.
+    mSavepoint = QStringLiteral("vimo_unit_%1").arg(++SavepointNumber);
+    FRun(QStringLiteral("SAVEPOINT ") + mSavepoint);
 }
 
 AdoTransaction::~AdoTransaction()
 {
-    if (mDone || !mConnection.InTransaction())
+    if (mDone)
         return;
     try {
-        mConnection.RollbackTrans();
+        if (mSavepoint.isEmpty()) {
+            if (mConnection.InTransaction())
+                mConnection.RollbackTrans();
+        } else if (mConnection.InTransaction()) {
+            FRun(QStringLiteral("ROLLBACK TO SAVEPOINT ") + mSavepoint);
+            FRun(QStringLiteral("RELEASE SAVEPOINT ") + mSavepoint);
+        }
     } catch (...) {
-        // Nothing more can be done here; the connection drops the transaction when closed.
+        // Nothing more can be done here; the owner of the transaction still rolls it back.
     }
 }
 
 void AdoTransaction::cCommit()
 {
-    mConnection.CommitTrans();
+    if (mSavepoint.isEmpty())
+        mConnection.CommitTrans();
+    else
+        FRun(QStringLiteral("RELEASE SAVEPOINT ") + mSavepoint);
     mDone = true;
+}
+
+void AdoTransaction::FRun(const QString& pSql)
+{
+    AdoQuery query(&mConnection);
+    query.SetSQL(pSql);
+    query.ExecSQL();
 }

@@ -1,23 +1,31 @@
 #pragma once
 
+#include <QString>
+
 class AdoConnection;
 
-// Opens a transaction for the length of a scope and rolls it back at the end unless cCommit ran,
-// so an error half-way leaves the database as it was.
+// One unit of work that takes effect whole or not at all. It opens a transaction, or a savepoint
+// when the caller already has one open, so operations that call one another nest: a failure
+// undoes only the failed operation's own work and its caller decides about the rest. The scope
+// rolls back when it ends without cCommit.
 class AdoTransaction
 {
 public:
-    // Begins the transaction; throws AdoError when the database refuses.
+    // Begins the transaction or savepoint; throws AdoError when the database refuses.
     explicit AdoTransaction(AdoConnection& pConnection);
     // Rolls back when not committed; never throws.
     ~AdoTransaction();
     AdoTransaction(const AdoTransaction&) = delete;
     AdoTransaction& operator=(const AdoTransaction&) = delete;
 
-    // Commits; throws AdoError when the database refuses (the destructor then rolls back).
+    // Makes the work permanent (or part of the caller's transaction); throws AdoError when the
+    // database refuses, and the destructor then rolls back.
     void cCommit();
 
 private:
+    void FRun(const QString& pSql);
+
     AdoConnection& mConnection;
+    QString mSavepoint;  // empty when the scope owns the transaction
     bool mDone = false;
 };

@@ -3,7 +3,7 @@
 
 #include "platform/AdoConnection.h"
 #include "platform/AdoError.h"
-#include "repository/kClassRepositoryTransaction.h"
+#include "platform/AdoTransaction.h"
 #include "repository/kRulesSql.h"
 
 #include <QString>
@@ -24,7 +24,7 @@ bool asUnit(kClassVimoDatabase& pDb, Work&& pWork)
     try {
         if (!pDb.pConnection)
             return false;
-        kClassRepositoryTransaction unit(*pDb.pConnection);
+        AdoTransaction unit(*pDb.pConnection);
         pWork();
         unit.cCommit();
         return true;

@@ -5,7 +5,7 @@
 #include "platform/AdoError.h"
 #include "platform/AdoQuery.h"
 #include "platform/AdoTypes.h"
-#include "repository/kClassRepositoryTransaction.h"
+#include "platform/AdoTransaction.h"
 #include "repository/kCompositionRules.h"
 #include "repository/kRulesSql.h"
 #include "repository/kSeedProgress.h"
@@ -179,7 +179,7 @@ bool runSeed(kClassVimoDatabase& pDb, const SeedTable& pSeed)
                                   markers(all, QStringLiteral(", "), false) + QStringLiteral(")");
         const QString keyCondition = markers(pSeed.KeyColumns, QStringLiteral(" AND "), true);
 
-        kClassRepositoryTransaction transaction(*pDb.pConnection);
+        AdoTransaction transaction(*pDb.pConnection);
         const bool cleared = kfgRulesExec(pDb, QStringLiteral("DELETE FROM ") + pSeed.Table);
 
         if (cleared) {

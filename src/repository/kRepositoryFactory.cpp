@@ -1,5 +1,7 @@
 #include "repository/kRepositoryFactory.h"
 
+#include "platform/kPasswordHash.h"
+
 #include "platform/AdoConnection.h"
 #include "platform/AdoError.h"
 #include "platform/AdoParam.h"
@@ -12,7 +14,6 @@
 #include <QFileInfo>
 #include <QStringList>
 
-#include <sodium.h>
 
 namespace {
 
@@ -36,19 +37,6 @@ void FSetError(QString* pError, const QString& pText)
 {
     if (pError != nullptr)
         *pError = pText;
-}
-
-// A salted Argon2id hash in libsodium's text form ("$argon2id$..."); empty when hashing fails.
-QString FPasswordHash(const QString& pPassword)
-{
-    if (sodium_init() < 0)
-        return QString();
-    const QByteArray password = pPassword.toUtf8();
-    char hash[crypto_pwhash_STRBYTES];
-    if (crypto_pwhash_str(hash, password.constData(), static_cast<unsigned long long>(password.size()),
-                          crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
-        return QString();
-    return QString::fromLatin1(hash);
 }
 
 // Runs one statement with bound values on the object's query; throws AdoError with the
@@ -105,7 +93,7 @@ void FWriteDefaultProfiles(kClassVimoDatabase& pDatabase)
 
 void FWriteAdministrator(kClassVimoDatabase& pDatabase, const QString& pPassword)
 {
-    const QString hash = FPasswordHash(pPassword);
+    const QString hash = kfgPasswordHash(pPassword);
     if (hash.isEmpty())
         throw AdoError(QStringLiteral("The administrator's password could not be hashed"));
     FExec(pDatabase,

@@ -76,7 +76,8 @@ QString kfgSQLInCondition(const QString& pColumn, const QStringList* pValues, co
 kSqlParams kfgInConditionParams(const QStringList& pValues, const QString& pPrefix = QStringLiteral("p"));
 
 // Runs the steps in one transaction on the query's connection: committed when they give true,
-// rolled back when they give false or raise. Inside a transaction already open the steps join it.
+// rolled back when they give false or raise. Inside a transaction already open they run under a
+// savepoint, so a failure undoes only their own work.
 bool kfgRunInTransaction(AdoQuery* pQuery, const std::function<bool()>& pSteps);
 
 // --- projects, groups, user views (kfgRecordsProjects.cpp) ---

@@ -254,8 +254,6 @@ bool kfgRunInTransaction(AdoQuery* pQuery, const std::function<bool()>& pSteps)
         return false;
     AdoConnection& connection = *pQuery->Connection();
     try {
-        if (connection.InTransaction())
-            return pSteps();
         AdoTransaction transaction(connection);
         if (!pSteps())
             return false;

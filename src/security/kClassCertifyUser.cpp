@@ -1,5 +1,7 @@
 #include "security/kClassCertifyUser.h"
 
+#include "platform/kPasswordHash.h"
+
 #include "platform/AdoField.h"
 #include "platform/AdoQuery.h"
 #include "platform/TDateTime.h"
@@ -10,9 +12,10 @@
 
 #include <QDateTime>
 
-#include <sodium.h>
 
 #include <set>
+
+#include <sodium.h>
 #include <stdexcept>
 
 namespace {
@@ -22,12 +25,6 @@ const QString kSecurityHeading =
 
 // A chain of parents longer than this is treated as broken.
 constexpr int kMaxModelDepth = 1000;
-
-bool FSodiumReady()
-{
-    static const bool ready = sodium_init() >= 0;
-    return ready;
-}
 
 // Compares without stopping at the first difference, so the time taken tells nothing.
 bool FSameText(const QString& pA, const QString& pB)
@@ -69,29 +66,17 @@ void kClassCertifyUser::FShowStatus(const QString& pText) const
 
 QString kClassCertifyUser::cHashPassword(const QString& pPassword)
 {
-    if (!FSodiumReady())
-        return QString();
-    const QByteArray password = pPassword.toUtf8();
-    char hash[crypto_pwhash_STRBYTES];
-    if (crypto_pwhash_str(hash, password.constData(), static_cast<unsigned long long>(password.size()),
-                          crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
-        return QString();
-    return QString::fromLatin1(hash);
+    return kfgPasswordHash(pPassword);
 }
 
 bool kClassCertifyUser::cIsPasswordHash(const QString& pStored)
 {
-    return pStored.startsWith(QLatin1String("$argon2id$")) || pStored.startsWith(QLatin1String("$argon2i$"));
+    return kfgIsPasswordHash(pStored);
 }
 
 bool kClassCertifyUser::cVerifyPasswordHash(const QString& pStored, const QString& pPassword)
 {
-    if (!cIsPasswordHash(pStored) || !FSodiumReady())
-        return false;
-    const QByteArray stored = pStored.toLatin1();
-    const QByteArray password = pPassword.toUtf8();
-    return crypto_pwhash_str_verify(stored.constData(), password.constData(),
-                                    static_cast<unsigned long long>(password.size())) == 0;
+    return kfgPasswordHashVerify(pStored, pPassword);
 }
 
 void kClassCertifyUser::FRehashPassword(const QString& pUserID, const QString& pPassword)

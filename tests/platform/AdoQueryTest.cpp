@@ -244,18 +244,30 @@ TEST_P(AdoQueryOnBackend, TransactionGuardRollsBackUnlessCommitted)
     {
         AdoTransaction transaction(mDb->connection());
         insert(1, QStringLiteral("dropped"));
-        EXPECT_THROW(AdoTransaction(mDb->connection()), AdoError);  // one at a time
     }
     {
         AdoTransaction transaction(mDb->connection());
         insert(2, QStringLiteral("kept"));
+        {
+            // A nested unit runs under a savepoint: its failure undoes only its own rows.
+            AdoTransaction inner(mDb->connection());
+            insert(3, QStringLiteral("undone with the inner unit"));
+        }
+        {
+            AdoTransaction inner(mDb->connection());
+            insert(4, QStringLiteral("kept too"));
+            inner.cCommit();
+        }
+        EXPECT_TRUE(mDb->connection().InTransaction());
         transaction.cCommit();
     }
     EXPECT_FALSE(mDb->connection().InTransaction());
-    mQuery.SetSQL(QStringLiteral("SELECT Name FROM dbItem"));
+    mQuery.SetSQL(QStringLiteral("SELECT Name FROM dbItem ORDER BY ItemID"));
     mQuery.Open();
-    ASSERT_EQ(mQuery.RecordCount(), 1);
+    ASSERT_EQ(mQuery.RecordCount(), 2);
     EXPECT_EQ(mQuery.Fields(0)->AsString(), QStringLiteral("kept"));
+    mQuery.Next();
+    EXPECT_EQ(mQuery.Fields(0)->AsString(), QStringLiteral("kept too"));
 }
 
 TEST_P(AdoQueryOnBackend, QueryWithoutOpenConnectionThrows)
