@@ -1,0 +1,164 @@
+#include "diagram/kfgDocks.h"
+
+#include "util/kfgText.h"
+
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+bool FIn(eObjType t, eObjType pLow, eObjType pHigh)
+{
+    return t >= pLow && t <= pHigh;
+}
+
+// Processes, activities and tasks.
+bool FIsFlowWork(eObjType t)
+{
+    return t == 5 || t == 7 || t == 10 || t == 11 || t == 16 || t == 17 || FIn(t, 130, 135) || FIn(t, 190, 197);
+}
+
+}  // namespace
+
+QPoint kfgDockPoint(const TRect& r, int pDock)
+{
+    const int w = r.Right - r.Left;
+    const int h = r.Bottom - r.Top;
+    auto along = [](int pEdge, double pFraction, int pSize) { return int(std::trunc(pEdge + pFraction * pSize)); };
+    switch (pDock) {
+    case eDockCenter:
+        return QPoint(int(std::trunc(0.5 * (r.Left + r.Right))), int(std::trunc(0.5 * (r.Top + r.Bottom))));
+    case 3: case 4: case 5:
+        return QPoint(along(r.Left, 0.25 * (pDock - 2), w), r.Top);
+    case 6: case 7: case 8:
+        return QPoint(along(r.Left, 0.25 * (pDock - 5), w), r.Bottom);
+    case 9: case 10: case 11:
+        return QPoint(r.Left, along(r.Top, 0.25 * (pDock - 8), h));
+    case 12: case 13: case 14:
+        return QPoint(r.Right, along(r.Top, 0.25 * (pDock - 11), h));
+    default:
+        return QPoint(0, 0);
+    }
+}
+
+int kfgNearestDock(int pX, int pY, const TRect& pRect)
+{
+    auto distance = [&](int pDock) {
+        const QPoint point = kfgDockPoint(pRect, pDock);
+        return std::abs(point.x() - pX) + std::abs(point.y() - pY);
+    };
+    int best = eDockTopLeft;
+    int bestDistance = distance(best);
+    for (int dock = 4; dock <= 14; ++dock) {
+        const int d = distance(dock);
+        if (d < bestDistance) {
+            best = dock;
+            bestDistance = d;
+        }
+    }
+    return best;
+}
+
+int kfgDockSide(int pDock)
+{
+    if (pDock >= 3 && pDock <= 5)
+        return dsTop;
+    if (pDock >= 6 && pDock <= 8)
+        return dsBottom;
+    if (pDock >= 9 && pDock <= 11)
+        return dsLeft;
+    if (pDock >= 12 && pDock <= 14)
+        return dsRight;
+    return dsNone;
+}
+
+int kfgDockSideMiddle(int pDock)
+{
+    switch (kfgDockSide(pDock)) {
+    case dsTop: return eDockTopCenter;
+    case dsBottom: return eDockBottomCenter;
+    case dsLeft: return eDockLeftMiddle;
+    case dsRight: return eDockRightMiddle;
+    default: return pDock;
+    }
+}
+
+int kfgDockMirror(int pDock, bool pMirrorLeftRight, bool pMirrorTopBottom)
+{
+    if (pDock < 3 || pDock > 14)
+        return pDock;
+    // Each face holds three docks in order; the position within the face is 0, 1 or 2.
+    int face = (pDock - 3) / 3;  // 0 top, 1 bottom, 2 left, 3 right
+    int position = (pDock - 3) % 3;
+    if (pMirrorLeftRight) {
+        if (face >= 2)
+            face = face == 2 ? 3 : 2;
+        else
+            position = 2 - position;
+    }
+    if (pMirrorTopBottom) {
+        if (face <= 1)
+            face = 1 - face;
+        else
+            position = 2 - position;
+    }
+    return 3 + 3 * face + position;
+}
+
+int kfgRectRelativeRegion(const TRect& r, const TRect& o)
+{
+    int column = 1;
+    if (o.Right < r.Left)
+        column = 0;
+    else if (r.Right < o.Left)
+        column = 2;
+    int row = 1;
+    if (r.Top > o.Bottom)
+        row = 0;
+    else if (r.Bottom < o.Top)
+        row = 2;
+    return 2 + column + 3 * row;
+}
+
+int kfgCxnDefaultHotSpot(int pOriginDock, int pDestinyDock)
+{
+    auto sideOrCentre = [](int pDock) { return pDock == eDockCenter || (pDock >= 9 && pDock <= 14); };
+    return sideOrCentre(pOriginDock) && sideOrCentre(pDestinyDock) ? 50 : 5;
+}
+
+bool kfgIsGenericCxnName(const QString& pName)
+{
+    const QString key = kfgGetTextKey(pName);
+    for (const QString& name : {QStringLiteral("Relacionamento"), QStringLiteral("Relación"), QStringLiteral("Relationship")})
+        if (key == kfgGetTextKey(name))
+            return true;
+    return false;
+}
+
+bool kfgCxnHasFTE(eObjType pOriginType, eObjType pDestinyType)
+{
+    return (FIn(pOriginType, 20, 25) || pOriginType == 220) && FIsFlowWork(pDestinyType);
+}
+
+bool kfgCxnHasQuantity(eObjType o, eObjType d)
+{
+    if (FIsFlowWork(o))
+        return d == 40 || d == 41;
+    if (o == 40 || o == 41)
+        return FIsFlowWork(d) || d == 40 || d == 41 || FIn(d, 120, 122);
+    if (FIn(o, 120, 124))
+        return FIsFlowWork(d) || FIn(d, 120, 124);
+    return false;
+}
+
+bool kfgCxnHasProbability(eObjType o, eObjType d)
+{
+    if (o == 150 || FIn(o, 152, 156))
+        return FIsFlowWork(d) || FIn(d, 150, 156) || FIn(d, 160, 168) || FIn(d, 170, 197) || FIn(d, 205, 216);
+    if (o == 91 || o == 92)
+        return d == 13 || d == 15 || FIn(d, 90, 92);
+    if (o == 15)
+        return d == 5 || d == 7 || d == 10 || d == 11 || d == 13 || d == 15 || d == 16 || d == 17 || FIn(d, 90, 92)
+               || FIn(d, 130, 134) || FIn(d, 190, 197);
+    return false;
+}
