@@ -1,0 +1,113 @@
+#include "MethodRepository.h"
+
+#include "platform/AdoConnection.h"
+#include "platform/AdoError.h"
+#include "platform/AdoParam.h"
+#include "repository/kCompositionRules.h"
+
+QVariant dbNull()
+{
+    return QVariant();
+}
+
+MethodRepository::MethodRepository(vimotest::DbBackend pBackend) : mDb(pBackend)
+{
+    mProblem = mDb.problem();
+    if (!mProblem.isEmpty())
+        return;
+    mQuery = std::make_unique<AdoQuery>(&mDb.connection());
+    mDatabase.cSetConnection(&mDb.connection(), mQuery.get());
+    if (!mDatabase.FSetDefaultLocation(pBackend == vimotest::DbBackend::SQLite ? 10 : 60)) {
+        mProblem = QStringLiteral("location refused");
+        return;
+    }
+    if (!mDatabase.cCreateAllTables())
+        mProblem = QStringLiteral("tables not created: ") + mDatabase.LastError;
+}
+
+bool MethodRepository::exec(const QString& pSql)
+{
+    try {
+        AdoQuery statement(&mDb.connection());
+        statement.SetSQL(pSql);
+        statement.ExecSQL();
+        return true;
+    } catch (const AdoError& error) {
+        mLastError = error.message();
+        return false;
+    }
+}
+
+bool MethodRepository::insert(const QString& pTable, const QStringList& pColumns,
+                              const std::vector<QVariantList>& pRows)
+{
+    // Several rows per statement keep the thousands of rule rows quick on the server too.
+    constexpr size_t RowsPerStatement = 100;
+    AdoConnection& connection = mDb.connection();
+    try {
+        connection.BeginTrans();
+        AdoQuery statement(&connection);
+        for (size_t first = 0; first < pRows.size(); first += RowsPerStatement) {
+            const size_t last = std::min(pRows.size(), first + RowsPerStatement);
+            QString sql = QStringLiteral("INSERT INTO ") + pTable + QStringLiteral(" (") + pColumns.join(u", ")
+                          + QStringLiteral(") VALUES ");
+            for (size_t row = first; row < last; ++row) {
+                QStringList markers;
+                for (int column = 0; column < pColumns.size(); ++column)
+                    markers << QStringLiteral(":p%1_%2").arg(row - first).arg(column);
+                sql += (row > first ? QStringLiteral(", (") : QStringLiteral("(")) + markers.join(u", ") + u')';
+            }
+            statement.SetSQL(sql);
+            for (size_t row = first; row < last; ++row)
+                for (int column = 0; column < pColumns.size(); ++column)
+                    statement.ParamByName(QStringLiteral("p%1_%2").arg(row - first).arg(column))
+                        ->SetValue(pRows[row].value(column));
+            statement.ExecSQL();
+        }
+        connection.CommitTrans();
+        return true;
+    } catch (const AdoError& error) {
+        mLastError = error.message();
+        if (connection.InTransaction())
+            connection.RollbackTrans();
+        return false;
+    }
+}
+
+bool MethodRepository::seedDefaultRules()
+{
+    const auto orNull = [](int pValue) { return pValue == 0 ? QVariant() : QVariant(pValue); };
+    std::vector<QVariantList> objects;
+    for (const kModelObjectRuleRow& r : kfgDefaultModelObjectRules())
+        objects.push_back({int(r.ModelType), int(r.ListPosition), int(r.ObjectType), orNull(r.ObjOccType),
+                           int(r.AvailableOnToolbar), int(r.CanCreateObjectDef), orNull(r.SubLevelType1),
+                           int(r.SublevelWithOcc1), orNull(r.SubLevelType2), int(r.SublevelWithOcc2),
+                           orNull(r.SubLevelType3), int(r.SublevelWithOcc3), orNull(r.SubLevelType4),
+                           int(r.SublevelWithOcc4), orNull(r.SubLevelType5), int(r.SublevelWithOcc5)});
+    std::vector<QVariantList> connectors;
+    for (const kModelConnectorRuleRow& r : kfgDefaultModelConnectorRules())
+        connectors.push_back({int(r.ModelType), int(r.ObjectTypeOrigin), int(r.ObjectTypeDestiny),
+                              int(r.ConnectorType), int(r.ComboPosition)});
+    return insert(QStringLiteral("dbModelObject"),
+                  {"ModelType", "ListPosition", "ObjectType", "ObjOccType", "AvailableOnToolbar",
+                   "CanCreateObjectDef", "SubLevelType1", "SublevelWithOcc1", "SubLevelType2", "SublevelWithOcc2",
+                   "SubLevelType3", "SublevelWithOcc3", "SubLevelType4", "SublevelWithOcc4", "SubLevelType5",
+                   "SublevelWithOcc5"},
+                  objects)
+           && insert(QStringLiteral("dbModelConnector"),
+                     {"ModelType", "ObjectTypeOrigin", "ObjectTypeDestiny", "ConnectorType", "ComboPosition"},
+                     connectors);
+}
+
+bool MethodRepository::loadAll(kClassMethodology& pMethodology)
+{
+    AdoQuery* q = mQuery.get();
+    bool ok = pMethodology.cLoadDimensionTypes(q);
+    ok = pMethodology.cLoadModelTypes(q) && ok;
+    ok = pMethodology.cLoadObjectTypes(q) && ok;
+    ok = pMethodology.cLoadObjectTypeAlternatives(q) && ok;
+    ok = pMethodology.cLoadConnectorTypes(q) && ok;
+    ok = pMethodology.cLoadModelObjectRules(q) && ok;
+    ok = pMethodology.cLoadModelConnectorRules(q) && ok;
+    return ok;
+}
