@@ -190,16 +190,23 @@ TEST_P(MethodologyLoad, FailedLoadEmptiesOnlyItsTable)
     };
     seedSample();
     ASSERT_TRUE(mRepo->loadAll(mMethod));
-    const qint32 connectorsBefore = mMethod.Quant_dbConnectorType;
-    for (const auto& c : cases) {
+    const auto counts = [&] {
+        std::vector<qint32> all;
+        for (const auto& c : cases)
+            all.push_back(c.count(mMethod));
+        return all;
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const auto& c = cases[i];
         ASSERT_GT(c.count(mMethod), 0) << c.table;
+        std::vector<qint32> expected = counts();
+        expected[i] = 0;
         ASSERT_TRUE(mRepo->exec(QStringLiteral("DROP TABLE ") + c.table)) << mRepo->lastError().toStdString();
         kLogRecorder log;
         EXPECT_FALSE(c.load(mMethod, &mRepo->query())) << c.table;
         EXPECT_EQ(c.count(mMethod), 0) << c.table;
         EXPECT_EQ(log.cTexts(eLogHook::Error), QStringList{QString::fromUtf8(c.text)}) << c.table;
-        if (std::string(c.table) != "dbConnectorType")
-            EXPECT_EQ(mMethod.Quant_dbConnectorType, connectorsBefore) << c.table;
+        EXPECT_EQ(counts(), expected) << c.table;
     }
     // With every table gone the lookups still answer with their fallbacks.
     EXPECT_EQ(mMethod.cObjDataDefaultName(5, false), QStringLiteral("Objeto"));
