@@ -11,7 +11,7 @@
 
 class AdoConnection;
 class AdoQuery;
-class QProgressBar;
+class kSeedProgress;
 struct kTableDef;
 
 // The repository database object: borrows the repository connection and one query component,
@@ -48,6 +48,53 @@ public:
     // (message in LastError, shown only with pShowError). The query is left closed on failure.
     bool FSQLOpen(AdoQuery* pQuery, const QString& pSql, bool pShowError);
     bool FSQLExec(AdoQuery* pQuery, const QString& pSql, bool pShowError);
+
+    // Composition rules
+    // Replace the contents of dbModelObject / dbModelConnector with the default rules in one
+    // transaction. Counters: SeedRowCount rows, each counted once as insert or update, done or
+    // failed. False when any statement is refused: the old rules stay, and every row then counts
+    // as failed (SeedInsertFailed/SeedUpdateFailed), so the seeding's failure sums see it.
+    // Each written row moves SeedProgressBar (when set) one step.
+    bool FSeedModelObject();
+    bool FSeedModelConnector();
+    // Removals; each runs as one unit (its own transaction, or a savepoint in the caller's) and
+    // returns false, with nothing changed, when a statement is refused.
+    // Drops the rules of every object type and model type of a dimension; the process dimensions
+    // 10, 11, 13, 16, 17 and 18 are refused with a message (false).
+    bool cDimensionTypeDelete(int pDimensionType);
+    // Drops an object type's rules in every model type and its alternatives.
+    bool cModObjDeleteAll(int pObjectType);
+    // Drops a model type's rules, empties sub-level slots naming it, clears its first-level flag
+    // and drops alternatives of object types that no rule names any more.
+    bool cModTypeDelete(int pModelType);
+    // Drops an object type's rules in one model type (and its alternatives once unused).
+    bool cModObjDelete(int pObjectType, int pModelType);
+    // The same for one occurrence form: connector rules on the occurrence type, the model-object
+    // rule on both types.
+    bool cModObjDeleteWithOcc(int pObjectType, int pObjOccType, int pModelType);
+    // True when a rule names the object type; false also when the query fails.
+    bool cObjectTypeInUse(int pObjectType);
+    // Dimension type of a model type from the fixed map; 99 for codes it does not list.
+    static int cModTypeDimension(int pModelType);
+    // Take an object type (in one occurrence form; negative: the rule without one) off a model
+    // type's toolbar; false when the database refuses.
+    bool cModObjHideOnToolbar(int pObjectType, int pModelType);
+    bool cModObjHideOnToolbarWithOcc(int pObjectType, int pObjOccType, int pModelType);
+    // True when any rule of the pair (in the occurrence form) is on the toolbar. Not to be
+    // confused with kClassMethodology::cModObjOnToolbar, which takes the model type first and
+    // answers from the first loaded rule.
+    bool cModObjOnToolbar(int pObjectType, int pModelType);
+    bool cModObjOnToolbarWithOcc(int pObjectType, int pObjOccType, int pModelType);
+    // CanCreateObjectDef of the pair's first rule in list order (false without a rule or on failure).
+    bool cModObjGetCanCreateDef(int pModelType, int pObjectType);
+    // Sets CanCreateObjectDef of the pair / of every object type of a dimension in a model type;
+    // false when the database refuses.
+    bool cModObjSetCanCreateDef(int pModelType, int pObjectType, bool pFlag);
+    bool cModObjSetCanCreateDefDimension(int pModelType, int pDimensionType, bool pFlag);
+    // True when a rule names an object type of the dimension / the model type has a rule.
+    bool cDimensionTypeInUse(int pDimensionType);
+    bool cModTypeInUse(int pModelType);
+    // End of composition rules
 
     // CREATE TABLE from a column list; on failure shows "Error on create table: Table <name>".
     bool FCreateTable(const QString& pTable, const QString& pColumns);
@@ -94,13 +141,14 @@ public:
     QString SqlBlob;
     QString LastError;
 
-    // Counters and progress bar of the methodology seeding.
-    int SeedCounter1 = 0;
-    int SeedCounter2 = 0;
-    int SeedCounter3 = 0;
-    int SeedCounter4 = 0;
-    int SeedCounter5 = 0;
-    QProgressBar* SeedProgressBar = nullptr;  // borrowed
+    // Counters and progress bar of the methodology seeding: rows or statements the running step
+    // plans, inserts done and failed, updates done and failed; the bar is borrowed, may be null.
+    int SeedRowCount = 0;
+    int SeedInsertDone = 0;
+    int SeedInsertFailed = 0;
+    int SeedUpdateDone = 0;
+    int SeedUpdateFailed = 0;
+    kSeedProgress* SeedProgressBar = nullptr;
 
     // Default profiles and demonstration users.
     static constexpr int DefaultProfileMax = 6;

@@ -1,0 +1,62 @@
+// Seeding both default composition tables (808 model-object and 4,286 model-connector rules)
+// into a file repository on SQLite. Goal: well under one second for both.
+#include "platform/AdoConnection.h"
+#include "platform/AdoQuery.h"
+#include "repository/kClassVimoDatabase.h"
+#include "util/kMessageWindows.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+// The message windows come with the shell; until they are linked here, a repository message
+// goes nowhere (seeding shows none).
+__attribute__((weak)) void kfgShowPlainMessage(const QString&) {}
+
+namespace {
+
+void CompositionSeedSQLite(benchmark::State& pState)
+{
+    QTemporaryDir folder;
+    AdoConnection connection;
+    connection.cSetDriver(AdoDriver::SQLite);
+    connection.cSetServer(folder.path() + QStringLiteral("/repository.db"));
+    connection.cSetCreateIfMissing(true);
+    QString problem;
+    if (!connection.cOpen(&problem)) {
+        pState.SkipWithError(problem.toStdString().c_str());
+        return;
+    }
+    AdoQuery query(&connection);
+    kClassVimoDatabase database;
+    database.cSetConnection(&connection, &query);
+    if (!database.FSetDefaultLocation(10) || !database.cCreateAllTables()) {
+        pState.SkipWithError("repository not created");
+        return;
+    }
+    for (auto _ : pState) {
+        const bool objects = database.FSeedModelObject();
+        const bool connectors = database.FSeedModelConnector();
+        if (!objects || !connectors) {
+            pState.SkipWithError(database.LastError.toStdString().c_str());
+            return;
+        }
+    }
+    pState.counters["rows"] = 808 + 4286;
+}
+
+BENCHMARK(CompositionSeedSQLite)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
