@@ -3,7 +3,6 @@
 #include "platform/AdoConnection.h"
 #include "platform/AdoError.h"
 #include "platform/AdoParam.h"
-#include "repository/kCompositionRules.h"
 
 QVariant dbNull()
 {
@@ -76,27 +75,10 @@ bool MethodRepository::insert(const QString& pTable, const QStringList& pColumns
 
 bool MethodRepository::seedDefaultRules()
 {
-    const auto orNull = [](int pValue) { return pValue == 0 ? QVariant() : QVariant(pValue); };
-    std::vector<QVariantList> objects;
-    for (const kModelObjectRuleRow& r : kfgDefaultModelObjectRules())
-        objects.push_back({int(r.ModelType), int(r.ListPosition), int(r.ObjectType), orNull(r.ObjOccType),
-                           int(r.AvailableOnToolbar), int(r.CanCreateObjectDef), orNull(r.SubLevelType1),
-                           int(r.SublevelWithOcc1), orNull(r.SubLevelType2), int(r.SublevelWithOcc2),
-                           orNull(r.SubLevelType3), int(r.SublevelWithOcc3), orNull(r.SubLevelType4),
-                           int(r.SublevelWithOcc4), orNull(r.SubLevelType5), int(r.SublevelWithOcc5)});
-    std::vector<QVariantList> connectors;
-    for (const kModelConnectorRuleRow& r : kfgDefaultModelConnectorRules())
-        connectors.push_back({int(r.ModelType), int(r.ObjectTypeOrigin), int(r.ObjectTypeDestiny),
-                              int(r.ConnectorType), int(r.ComboPosition)});
-    return insert(QStringLiteral("dbModelObject"),
-                  {"ModelType", "ListPosition", "ObjectType", "ObjOccType", "AvailableOnToolbar",
-                   "CanCreateObjectDef", "SubLevelType1", "SublevelWithOcc1", "SubLevelType2", "SublevelWithOcc2",
-                   "SubLevelType3", "SublevelWithOcc3", "SubLevelType4", "SublevelWithOcc4", "SubLevelType5",
-                   "SublevelWithOcc5"},
-                  objects)
-           && insert(QStringLiteral("dbModelConnector"),
-                     {"ModelType", "ObjectTypeOrigin", "ObjectTypeDestiny", "ConnectorType", "ComboPosition"},
-                     connectors);
+    if (mDatabase.FSeedModelObject() && mDatabase.FSeedModelConnector())
+        return true;
+    mLastError = mDatabase.LastError;
+    return false;
 }
 
 bool MethodRepository::loadAll(kClassMethodology& pMethodology)

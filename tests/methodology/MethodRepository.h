@@ -29,8 +29,8 @@ public:
     // Inserts rows (a null QVariant is NULL) with bound values, in one transaction.
     bool insert(const QString& pTable, const QStringList& pColumns, const std::vector<QVariantList>& pRows);
 
-    // The default composition rules (808 model-object and 4,286 model-connector rows) as the
-    // rule seed writes them: a 0 in ObjOccType or a sub-level slot is NULL.
+    // The default composition rules (808 model-object and 4,286 model-connector rows) written
+    // by the repository's own rule seeds.
     bool seedDefaultRules();
 
     // Runs the seven loaders in the main window's order; true when all succeed.
