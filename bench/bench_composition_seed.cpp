@@ -3,16 +3,11 @@
 #include "platform/AdoConnection.h"
 #include "platform/AdoQuery.h"
 #include "repository/kClassVimoDatabase.h"
-#include "util/kMessageWindows.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
-
-// The message windows come with the shell; until they are linked here, a repository message
-// goes nowhere (seeding shows none).
-__attribute__((weak)) void kfgShowPlainMessage(const QString&) {}
 
 namespace {
 

@@ -1,92 +1,53 @@
 #include "app/FormSystemConfirmation.h"
 
+#include "app/kfgSystemWindowFrame.h"
+#include "util/kfgForms.h"
+#include "util/kfgText.h"
+#include "util/kfgTitles.h"
+
 #include <QAction>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QScreen>
-#include <QWindow>
 
 TfrmSystemConfirmation* frmSystemConfirmation = nullptr;
 
 namespace {
 
-constexpr int kFormWidth = 480;
-constexpr int kFormHeight = 360;
-constexpr int kFrame = 5;
-constexpr int kBarHeight = 46;
-constexpr int kButtonWidth = 120;
-constexpr int kButtonHeight = 42;
-// Where Segoe UI is missing, a font of similar width keeps a 70-character line inside the window.
-const QStringList kFontFamilies = {QStringLiteral("Segoe UI"), QStringLiteral("Carlito"),
-                                   QStringLiteral("Liberation Sans")};
-
-// The window's title style: capitals, each character behind a blank (words three blanks apart).
-QString spacedCapitals(const QString& pText)
-{
-    QString spaced;
-    for (const QChar c : pText.simplified().toUpper())
-        spaced += QLatin1Char(' ') + c;
-    return spaced;
-}
-
-QString capitals(const QString& pText)
-{
-    QString upper = pText;
-    for (QChar& c : upper)
-        c = c.toUpper();
-    return upper;
-}
+constexpr int kBarHeight = kSystemWindowBarHeight;
+constexpr int kButtonHeight = kSystemWindowButtonHeight;
 
 }  // namespace
 
 TfrmSystemConfirmation::TfrmSystemConfirmation(QWidget* pParent)
-    : QDialog(pParent, Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+    : QDialog(pParent, kfgSystemWindowFlags())
 {
-    setObjectName(QStringLiteral("frmSystemConfirmation"));
-    setModal(true);
-    setFixedSize(kFormWidth, kFormHeight);
+    pnlForm = kfgBuildSystemWindowFrame(this, "frmSystemConfirmation");
 
-    const int innerWidth = kFormWidth - 2 * kFrame;
-    const int innerHeight = kFormHeight - 2 * kFrame;
-    pnlForm = new QFrame(this);
-    pnlForm->setObjectName(QStringLiteral("pnlForm"));
-    pnlForm->setGeometry(kFrame, kFrame, innerWidth, innerHeight);
-
-    QFont titleFont;
-    titleFont.setFamilies(kFontFamilies);
-    titleFont.setBold(true);
+    const int innerWidth = kSystemWindowInnerWidth;
     pnlTop = new QLabel(pnlForm);
     pnlTop->setObjectName(QStringLiteral("pnlTop"));
     pnlTop->setGeometry(0, 0, innerWidth, kBarHeight);
     pnlTop->setTextFormat(Qt::PlainText);
     pnlTop->setAlignment(Qt::AlignCenter);
-    pnlTop->setFont(titleFont);
+    pnlTop->setFont(kfgSystemWindowFont(0));
 
-    pnlContents = new QFrame(pnlForm);
-    pnlContents->setObjectName(QStringLiteral("pnlContents"));
-    pnlContents->setGeometry(0, kBarHeight, innerWidth, innerHeight - 2 * kBarHeight);
-    QFont messageFont;
-    messageFont.setFamilies(kFontFamilies);
-    messageFont.setBold(true);
-    messageFont.setPixelSize(12);
+    pnlContents = kfgBuildSystemWindowContents(pnlForm);
     txtMessage = new QLabel(pnlContents);
     txtMessage->setObjectName(QStringLiteral("txtMessage"));
-    txtMessage->setGeometry(10, 0, innerWidth - 20, innerHeight - 2 * kBarHeight);
+    txtMessage->setGeometry(10, 0, innerWidth - 20, pnlContents->height());
     txtMessage->setTextFormat(Qt::PlainText);
     txtMessage->setWordWrap(true);
     txtMessage->setAlignment(Qt::AlignCenter);
-    txtMessage->setFont(messageFont);
+    txtMessage->setFont(kfgSystemWindowFont(12));
 
-    pnlBottom = new QFrame(pnlForm);
-    pnlBottom->setObjectName(QStringLiteral("pnlBottom"));
-    pnlBottom->setGeometry(0, innerHeight - kBarHeight, innerWidth, kBarHeight);
+    pnlBottom = kfgBuildSystemWindowBottom(pnlForm);
     const auto makeButton = [this](const char* pName) {
         auto* button = new QPushButton(pnlBottom);
         button->setObjectName(QLatin1String(pName));
-        button->resize(kButtonWidth, kButtonHeight);
+        button->resize(kSystemWindowButtonWidth, kButtonHeight);
         // Enter answers Yes whatever button holds the focus, so no button may be the default.
         button->setAutoDefault(false);
         button->setDefault(false);
@@ -125,10 +86,10 @@ TfrmSystemConfirmation::~TfrmSystemConfirmation()
 
 void TfrmSystemConfirmation::FormCreate()
 {
-    pnlTop->setText(spacedCapitals(QStringLiteral("Acción requiere confirmación")));
-    actYes->setText(capitals(QStringLiteral("&Sí")));
-    actNo->setText(capitals(QStringLiteral("&No")));
-    actCancel->setText(capitals(QStringLiteral("&Cancelar")));
+    pnlTop->setText(kfgSpacedTitle(QStringLiteral("Acción requiere confirmación"), false));
+    actYes->setText(kfgUpperCaseChars(QStringLiteral("&Sí")));
+    actNo->setText(kfgUpperCaseChars(QStringLiteral("&No")));
+    actCancel->setText(kfgUpperCaseChars(QStringLiteral("&Cancelar")));
     btnYes->setText(actYes->text());
     btnNo->setText(actNo->text());
     btnCancel->setText(actCancel->text());
@@ -254,9 +215,7 @@ bool TfrmSystemConfirmation::eventFilter(QObject* pWatched, QEvent* pEvent)
         return true;
     if (pEvent->type() == QEvent::MouseButtonPress && pWatched == pnlTop
         && static_cast<QMouseEvent*>(pEvent)->button() == Qt::LeftButton) {
-        // Moving the borderless window; window managers that forbid it simply ignore the request.
-        if (QWindow* window = windowHandle())
-            window->startSystemMove();
+        kfgDragWindow(this, Qt::LeftButton);
         return true;
     }
     return QDialog::eventFilter(pWatched, pEvent);
@@ -264,7 +223,6 @@ bool TfrmSystemConfirmation::eventFilter(QObject* pWatched, QEvent* pEvent)
 
 void TfrmSystemConfirmation::showEvent(QShowEvent* pEvent)
 {
-    if (const QScreen* screen = this->screen())
-        move(screen->availableGeometry().center() - rect().center());
+    kfgCentreSystemWindow(this);
     QDialog::showEvent(pEvent);
 }

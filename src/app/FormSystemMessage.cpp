@@ -1,5 +1,8 @@
 #include "app/FormSystemMessage.h"
 
+#include "app/kfgSystemWindowFrame.h"
+#include "util/kfgForms.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QFrame>
@@ -7,24 +10,16 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QScreen>
 #include <QStyle>
-#include <QWindow>
 
 TfrmSystemMessage* frmSystemMessage = nullptr;
 
 namespace {
 
-constexpr int kFormWidth = 480;
-constexpr int kFormHeight = 360;
-constexpr int kFrame = 5;
-constexpr int kBarHeight = 46;
+constexpr int kBarHeight = kSystemWindowBarHeight;
 constexpr int kPictureSize = 44;
-constexpr int kButtonWidth = 120;
-constexpr int kButtonHeight = 42;
-// Where Segoe UI is missing, a font of similar width keeps a 70-character line inside the window.
-const QStringList kFontFamilies = {QStringLiteral("Segoe UI"), QStringLiteral("Carlito"),
-                                   QStringLiteral("Liberation Sans")};
+constexpr int kButtonWidth = kSystemWindowButtonWidth;
+constexpr int kButtonHeight = kSystemWindowButtonHeight;
 
 QPixmap kindPicture(QStyle::StandardPixmap pIcon)
 {
@@ -34,21 +29,11 @@ QPixmap kindPicture(QStyle::StandardPixmap pIcon)
 }  // namespace
 
 TfrmSystemMessage::TfrmSystemMessage(QWidget* pParent)
-    : QDialog(pParent, Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+    : QDialog(pParent, kfgSystemWindowFlags())
 {
-    setObjectName(QStringLiteral("frmSystemMessage"));
-    setModal(true);
-    setFixedSize(kFormWidth, kFormHeight);
+    pnlForm = kfgBuildSystemWindowFrame(this, "frmSystemMessage");
 
-    const int innerWidth = kFormWidth - 2 * kFrame;
-    const int innerHeight = kFormHeight - 2 * kFrame;
-    pnlForm = new QFrame(this);
-    pnlForm->setObjectName(QStringLiteral("pnlForm"));
-    pnlForm->setGeometry(kFrame, kFrame, innerWidth, innerHeight);
-
-    QFont titleFont;
-    titleFont.setFamilies(kFontFamilies);
-    titleFont.setBold(true);
+    const int innerWidth = kSystemWindowInnerWidth;
     pnlTop = new QFrame(pnlForm);
     pnlTop->setObjectName(QStringLiteral("pnlTop"));
     pnlTop->setGeometry(0, 0, innerWidth, kBarHeight);
@@ -57,7 +42,7 @@ TfrmSystemMessage::TfrmSystemMessage(QWidget* pParent)
     lblFormTitle->setGeometry(kPictureSize + 2, 0, innerWidth - 2 * (kPictureSize + 2), kBarHeight);
     lblFormTitle->setTextFormat(Qt::PlainText);
     lblFormTitle->setAlignment(Qt::AlignCenter);
-    lblFormTitle->setFont(titleFont);
+    lblFormTitle->setFont(kfgSystemWindowFont(0));
     imgInfo = new QLabel(pnlTop);
     imgInfo->setObjectName(QStringLiteral("imgInfo"));
     imgInfo->setGeometry(innerWidth - kPictureSize - 1, 1, kPictureSize, kPictureSize);
@@ -71,24 +56,16 @@ TfrmSystemMessage::TfrmSystemMessage(QWidget* pParent)
     imgError->setGeometry(0, 0, kPictureSize, kPictureSize);
     imgError->setPixmap(kindPicture(QStyle::SP_MessageBoxCritical));
 
-    pnlContents = new QFrame(pnlForm);
-    pnlContents->setObjectName(QStringLiteral("pnlContents"));
-    pnlContents->setGeometry(0, kBarHeight, innerWidth, innerHeight - 2 * kBarHeight);
-    QFont messageFont;
-    messageFont.setFamilies(kFontFamilies);
-    messageFont.setBold(true);
-    messageFont.setPixelSize(12);
+    pnlContents = kfgBuildSystemWindowContents(pnlForm);
     lblMessage = new QLabel(pnlContents);
     lblMessage->setObjectName(QStringLiteral("lblMessage"));
-    lblMessage->setGeometry(0, 0, innerWidth, innerHeight - 2 * kBarHeight);
+    lblMessage->setGeometry(0, 0, innerWidth, pnlContents->height());
     lblMessage->setTextFormat(Qt::PlainText);
     lblMessage->setWordWrap(false);
     lblMessage->setAlignment(Qt::AlignCenter);
-    lblMessage->setFont(messageFont);
+    lblMessage->setFont(kfgSystemWindowFont(12));
 
-    pnlBottom = new QFrame(pnlForm);
-    pnlBottom->setObjectName(QStringLiteral("pnlBottom"));
-    pnlBottom->setGeometry(0, innerHeight - kBarHeight, innerWidth, kBarHeight);
+    pnlBottom = kfgBuildSystemWindowBottom(pnlForm);
     btnCancel = new QPushButton(pnlBottom);
     btnCancel->setObjectName(QStringLiteral("btnCancel"));
     btnCancel->setGeometry((innerWidth - kButtonWidth) / 2, (kBarHeight - kButtonHeight) / 2, kButtonWidth,
@@ -191,9 +168,7 @@ bool TfrmSystemMessage::eventFilter(QObject* pWatched, QEvent* pEvent)
     }
     if (pEvent->type() == QEvent::MouseButtonPress && (pWatched == pnlTop || pWatched == lblFormTitle)
         && static_cast<QMouseEvent*>(pEvent)->button() == Qt::LeftButton) {
-        // Moving the borderless window; window managers that forbid it simply ignore the request.
-        if (QWindow* window = windowHandle())
-            window->startSystemMove();
+        kfgDragWindow(this, Qt::LeftButton);
         return true;
     }
     return QDialog::eventFilter(pWatched, pEvent);
@@ -201,7 +176,6 @@ bool TfrmSystemMessage::eventFilter(QObject* pWatched, QEvent* pEvent)
 
 void TfrmSystemMessage::showEvent(QShowEvent* pEvent)
 {
-    if (const QScreen* screen = this->screen())
-        move(screen->availableGeometry().center() - rect().center());
+    kfgCentreSystemWindow(this);
     QDialog::showEvent(pEvent);
 }

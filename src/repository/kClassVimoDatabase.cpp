@@ -208,7 +208,7 @@ void kClassVimoDatabase::FShowMessage(const QString& pText) const
 
 void kClassVimoDatabase::FCheckSchemaLevel()
 {
-    // The schema-level check and the stepwise upgrades hook in here.
+    cDatabaseVersion_Check();
 }
 
 bool kClassVimoDatabase::FSetDefaultLocation(int pLocation)
@@ -293,9 +293,11 @@ bool kClassVimoDatabase::cOpenDatabase(int pDbKind, QString& pStatus)
     if (!AdoNative.cOpenConnection(pConnection, pDbKind, pStatus)) {
         DbDialect = -1;
         DbLocation = -1;
+        ConnectedKind = -1;
         ServerName = QStringLiteral("ND");
         return false;
     }
+    ConnectedKind = AdoNative.DbFamily;
     switch (AdoNative.DbFamily) {
     case 10: DbDialect = 0; break;
     case 30: DbDialect = 2; break;

@@ -1,13 +1,18 @@
 #pragma once
 
 #include "methodology/kClassColorTheme.h"
+#include "methodology/kColorThemeStyle.h"
 #include "repository/kClassAdoNative.h"
 #include "security/kClassODBC.h"
 #include "security/kClassVersionManager.h"
 
 #include <QString>
+#include <QVariant>
 
 #include <array>
+#include <functional>
+#include <map>
+#include <vector>
 
 class AdoConnection;
 class AdoQuery;
@@ -120,6 +125,72 @@ public:
     // on each id column that statements filter and join on. Stops at the first failure, false.
     bool cCreateAllTables();
 
+    // Standard methodology content
+    // Writes the standard methodology into the methodology tables (dimension, model, connector,
+    // object and alternative object types, the composition rules) and names the types and their
+    // attribute slots in pLanguage: 0 Portuguese, 2 Spanish, any other code English. Runs in one
+    // transaction (or in the caller's): false, with the methodology as it was, when any statement
+    // failed or a step did less than it planned. pProgressBar may be null; it runs from 0 to
+    // cMethodSystemStatementCount() and is not kept after the call. After a failure LastError
+    // names the first step that failed.
+    bool cMethodSystemRecover(int pLanguage, kSeedProgress* pProgressBar);
+    // The number of statements a rebuild counts (the progress bar's maximum).
+    int cMethodSystemStatementCount() const;
+    // The methodology editor's colour-theme commands, handed to ColorTheme; its result (false
+    // while the theme object does not offer the command).
+    bool cColorThemeSyncAllModels(kSeedProgress* pProgressBar);
+    bool cColorThemeApplyLegacy(kSeedProgress* pProgressBar, bool pShapes, bool pOccurrences);
+    bool cColorThemeApply(kSeedProgress* pProgressBar, bool pShapes, bool pOccurrences);
+    bool cColorThemeApplyOtherBizagi(kSeedProgress* pProgressBar, bool pShapes, bool pOccurrences);
+    bool cColorThemeApplyOtherArisExpress(kSeedProgress* pProgressBar, bool pShapes, bool pOccurrences);
+    bool cColorThemeApplyTwoColors(kSeedProgress* pProgressBar, const kColorThemeStyle& pProcessStyle,
+                                   bool pOccurrences, bool pShapes, kColorThemeStyle pOtherStyle);
+    // The steps of the rebuild, in its order. Each sets the seed counters for itself and returns
+    // false when it could not go through all its rows (a lookup failed or an error ended it).
+    bool FMethodSystem_dbDimensionType();
+    bool FMethodSystem_dbModelType();
+    bool FMethodSystem_dbConnectorType();
+    bool FMethodSystem_dbObjectType();
+    bool FMethodSystem_dbObjectTypeAlternative();
+    bool FMethodSystemRules_ModelObject();
+    bool FMethodSystemRules_ModelConnector();
+    bool FMethodSystemLanguage_dbDimensionType();
+    bool FMethodSystemLanguage_dbModelType();
+    bool FMethodSystemLanguage_dbConnectorType();
+    bool FMethodSystemLanguage_dbObjectType();
+    // Sets SeedRowCount to pExpected and the other four counters to 0.
+    void FSeedReset(int pExpected);
+    int SeedLanguage = 0;  // language code of the last rebuild
+    // One column of a seeded row: its name (also the parameter's name) and value.
+    struct kSeedValue
+    {
+        const char16_t* Column;
+        QVariant Value;
+    };
+    // Runs one statement with bound values; the record count (pOpen) or the rows affected, -1
+    // when the database refused it.
+    int FContentRun(const QString& pSql, const std::vector<kSeedValue>& pValues, bool pOpen);
+    // Present keys of a seeded table (first and, for a two-column key, second key value) with
+    // the number of rows that carry each.
+    using kSeedKeys = std::map<std::pair<int, int>, int>;
+    // Reads the keys present in pTable; false when the table cannot be read.
+    bool FSeedReadKeys(const QString& pTable, int pKeyCount, const std::vector<kSeedValue>& pColumns, kSeedKeys& pKeys);
+    // Writes one seed row: updates it when exactly one row has its key, else inserts it, and
+    // counts the outcome. pAfterUpdate (a statement without WHERE) must follow a successful
+    // update on the same row for the update to count as done.
+    void FSeedRow(const QString& pTable, int pKeyCount, const std::vector<kSeedValue>& pColumns, const kSeedKeys& pKeys,
+                  const QString& pAfterUpdate);
+    // The seed row pattern over all rows of a step, at its message cadence; false when the step
+    // could not go through its rows.
+    bool FSeedTable(const QString& pTable, int pKeyCount, const std::vector<std::vector<kSeedValue>>& pRows, int pCadence,
+                    const QString& pAfterUpdate = QString());
+    // Runs one text statement; done only when it changed exactly one row.
+    bool FTextUpdate(const QString& pSql, const std::vector<kSeedValue>& pValues);
+    // Counts one row or statement: messages at the step's cadence, one step on the bar.
+    void FSeedAdvance(int pCadence, int& pCounter);
+    int FMethodSystemRuleCount() const;
+    // End of standard methodology content
+
     // --- members, in the order the object keeps them ---
     std::array<QString, 59> MessageText;
     AdoConnection* pConnection = nullptr;  // borrowed
@@ -177,6 +248,82 @@ public:
     bool SchemaUpgradeRunning = false;
 
     QString ServerName;
+
+    // Schema level and upgrades
+    // Levels of the schema (the version text that stands for each).
+    enum eDbLevel : int
+    {
+        eDbLevelCurrent = 10,   // "4.92"
+        eDbLevel490 = 20,       // "4.90"
+        eDbLevel480 = 30,       // "4.80"
+        eDbLevel47x = 40,       // "4.7x"
+        eDbLevelNewer = 99,     // "5.00"
+        eDbLevelUnknown = -1,
+    };
+
+    // Tells the schema level from the probes and the version record, corrects the record to the
+    // probed level and sets UpdateAction; false only when the repository is current.
+    bool cDatabaseVersion_Check();
+
+    // Runs the check and the upgrade steps that UpdateAction asks for. True when the repository is
+    // current afterwards. False, after a message to the user, for an unknown or newer level and
+    // for a step that failed (the repository then keeps the record of its last complete level).
+    bool cDatabase_Update();
+
+    bool FProgramVersion_Set();
+    bool FDatabaseVersion_Probe();
+    bool FVersionRecord_Read();
+    // 10, 20, 30, 40 or 99 for "4.92", "4.90", "4.80", "4.7x", "5.00"; -1 for any other text.
+    int FVersionText_ToLevel(const QString& pText) const;
+
+    // The stepwise upgrades. Each runs in one transaction where the database allows schema changes
+    // in one (SQLite, SQL Server); elsewhere each of its changes is skipped when already made, so a
+    // step that failed half-way can run again. True when the step's level was reached (and written
+    // into the version record).
+    bool FUpdateDatabase_Version480();
+    bool FUpdateDatabase_Version490();
+    bool FUpdateDatabase_Version492();
+
+    // Empties the table first when asked, then drops it; false when it does not exist or the drop fails.
+    bool FTable_Drop(const QString& pTable, bool pClearFirst);
+    // Adds the attribute slots first to last (labels and lists of choices of object types, the
+    // values of objects); true when every slot column is there afterwards.
+    bool FFreeTextFields_Add(int pFirst, int pLast);
+    bool FFreeValueFields_Add(int pFirst, int pLast);
+    // Renames a column in the form of the dialect; true when the new column was there already or
+    // the rename succeeded.
+    bool FColumn_Rename(const QString& pTable, const QString& pOldColumn, bool pNotNull, const QString& pType,
+                        const QString& pNewColumn);
+    // True when the table has the column.
+    bool FColumn_Exists(const QString& pTable, const QString& pColumn);
+
+    int ConnectedKind = -1;
+    QString ProgramVersion;
+    int ProgramLevel = -1;
+    QString ProbeVersion;
+    int ProbeLevel = -1;
+    QString RecordVersion;
+    int RecordLevel = -1;
+    // 10 nothing to do, 20 upgrade from 4.90, 30 from 4.80, 40 from 4.7x, 99 newer, -1 unknown.
+    int UpdateAction = -1;
+    // The first schema change that failed in the last upgrade step ("statement: reason"), else empty.
+    QString UpgradeFailure;
+    // The text of the last message cDatabase_Update showed, else empty.
+    QString UpdateMessage;
+
+private:
+    // Runs one upgrade step, inside a transaction where the dialect allows schema changes in one.
+    bool FUpgradeStep(const char* pName, const std::function<bool()>& pWork);
+    // FSQLExec that keeps the first failure of the step in UpgradeFailure.
+    bool FUpgradeExec(const QString& pSql);
+    // Adds a column with the statement given unless the table has it already.
+    bool FColumn_Add(const QString& pTable, const QString& pColumn, const QString& pStatement);
+    // True when the table has rows but none holds a value in the column (added, never filled).
+    bool FColumn_Unfilled(const QString& pTable, const QString& pColumn);
+    // Columns FColumn_Add actually added since the counter was last cleared.
+    int FColumnsAdded = 0;
+
+public:
 
     kClassODBC ODBC;
     kClassAdoNative AdoNative;

@@ -1,5 +1,7 @@
 #include "security/kClassSysMessage.h"
 
+#include "util/kfgText.h"
+
 #include <QLabel>
 
 #include <exception>
@@ -9,18 +11,6 @@ namespace {
 const QString kLineBreak = QStringLiteral("\r\n");
 const QString kContinuationPrefix = QString(5, u' ');
 const QString kListPrefix = QString(6, u' ');
-
-// Blanks and control characters around a line, as the message texts carry them.
-QString trimLine(const QString& pText)
-{
-    qsizetype begin = 0;
-    qsizetype end = pText.size();
-    while (begin < end && pText.at(begin).unicode() <= 0x20)
-        ++begin;
-    while (end > begin && pText.at(end - 1).unicode() <= 0x20)
-        --end;
-    return pText.mid(begin, end - begin);
-}
 
 // The labels show the platform's own line break.
 QString forDisplay(const QString& pText)
@@ -60,7 +50,7 @@ bool kClassSysMessage::cShowText(const QString& pText, int pKind)
         QString body = pText;
         const qsizetype lineBreak = pText.indexOf(kLineBreak);
         if (lineBreak >= 0) {
-            const QString firstLine = trimLine(pText.left(lineBreak));
+            const QString firstLine = kfgTrimBlanks(pText.left(lineBreak));
             if (firstLine == firstLine.toUpper()) {
                 title = firstLine;
                 body = pText.mid(lineBreak + kLineBreak.size());
@@ -129,7 +119,7 @@ bool kClassSysMessage::FSplitLines()
                 FAddLine(rest);
                 break;
             }
-            FAddLine(trimLine(rest.left(lineBreak)));
+            FAddLine(kfgTrimBlanks(rest.left(lineBreak)));
             rest = rest.mid(lineBreak + kLineBreak.size());
         } while (LineCount < MaxInputLines);
         return true;

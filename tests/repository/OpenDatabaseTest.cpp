@@ -129,3 +129,45 @@ TEST_F(OpenDatabase, FailureLeavesNoDialectNoLocationAndServerND)
         EXPECT_FALSE(connection.cConnected()) << kind;
     }
 }
+
+TEST_F(OpenDatabase, OpeningChecksTheSchemaLevelOnlyWhenThereAreUsers)
+{
+    for (bool withUser : {false, true}) {
+        const QString file = vimotest::newTempDir() + QStringLiteral("/repository.db");
+        {
+            AdoConnection connection;
+            connection.cSetDriver(AdoDriver::SQLite);
+            connection.cSetServer(file);
+            connection.cSetCreateIfMissing(true);
+            ASSERT_TRUE(connection.cOpen());
+            AdoQuery query;
+            kClassVimoDatabase database;
+            database.cSetConnection(&connection, &query);
+            ASSERT_TRUE(database.FSetDefaultLocation(10));
+            ASSERT_TRUE(database.cCreateAllTables());
+            ASSERT_TRUE(database.VersionManager.cDatabaseVersion_Write(4, 80, 2));
+            if (withUser)
+                ASSERT_TRUE(database.FSQLExec(&query,
+                                              QStringLiteral("INSERT INTO dbUser (UserID, UserPassword, FullName) "
+                                                             "VALUES ('ana', 'x', 'Ana')"),
+                                              false));
+        }
+        mDialog.connect = [file](AdoConnection& pConnection) {
+            pConnection.cSetDriver(AdoDriver::SQLite);
+            pConnection.cSetServer(file);
+        };
+        AdoConnection connection;
+        AdoQuery query;
+        kClassVimoDatabase database;
+        database.cSetConnection(&connection, &query);
+        QString status;
+        ASSERT_TRUE(database.cOpenDatabase(11, status)) << withUser;
+        EXPECT_EQ(database.ConnectedKind, 10);
+        // With users the record is corrected to what the schema shows; without, nothing is read yet.
+        EXPECT_EQ(database.UpdateAction, withUser ? 10 : -1) << withUser;
+        ASSERT_TRUE(database.VersionManager.cDatabaseVersion_Read());
+        EXPECT_EQ(database.VersionManager.DbRelease, withUser ? 92 : 80) << withUser;
+        EXPECT_TRUE(database.cDatabase_Update());
+        EXPECT_EQ(database.UpdateAction, 10);
+    }
+}

@@ -1,0 +1,281 @@
+#include "security/kClassUserWorking.h"
+
+#include "platform/AdoConnection.h"
+#include "platform/AdoError.h"
+#include "platform/AdoField.h"
+#include "platform/AdoQuery.h"
+#include "repository/kClassAdoParam.h"
+#include "util/kfgConvert.h"
+#include "util/kfgIdentity.h"
+#include "util/kfgMessages.h"
+
+#include <QDateTime>
+
+#include <algorithm>
+#include <stdexcept>
+#include <utility>
+#include <vector>
+
+namespace {
+
+const QString kTableWorking = QStringLiteral("dbUserWorking");
+const QString kTableLog = QStringLiteral("dbActionLog");
+
+QString FOrNotDefined(const QString& pText)
+{
+    return pText.isEmpty() ? QStringLiteral("ND") : pText;
+}
+
+QString FDateText(TDateTime pValue)
+{
+    return TDateTimeToQDateTime(pValue).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+}
+
+}  // namespace
+
+TDateTime kClassUserWorking::cDatabaseNow(AdoQuery* pQuery)
+{
+    if (pQuery != nullptr && pQuery->Connection() != nullptr && pQuery->Connection()->Driver() == AdoDriver::MariaDB) {
+        pQuery->Close();
+        pQuery->SetSQL(QStringLiteral("SELECT NOW()"));
+        pQuery->Open();
+        const TDateTime now = pQuery->Fields(0)->AsDateTime();
+        pQuery->Close();
+        return now;
+    }
+    return TDateTimeFromQDateTime(QDateTime::currentDateTime());
+}
+
+bool kClassUserWorking::cIsStale(TDateTime pNow, TDateTime pLastPing)
+{
+    // 2/1450 of a day, just under two minutes: one missed ping is survived, two are not.
+    return (pNow - pLastPing) * 1450.0 > 2.0;
+}
+
+bool kClassUserWorking::cUserWorking_Start(AdoQuery* pQuery, const QString& pUserID, const QString& pComputerName,
+                                           const QString& pHardwareID)
+{
+    try {
+        if (pQuery == nullptr || pUserID.isEmpty())
+            return false;
+        const QString computer = FOrNotDefined(pComputerName);
+        const QString hardware = FOrNotDefined(pHardwareID);
+        const TDateTime now = cDatabaseNow(pQuery);
+
+        kClassAdoParam param(pQuery);
+        const int userField = param.cFieldAdd(QStringLiteral("UserID"));
+        const int startField = param.cFieldAdd(QStringLiteral("DateStart"));
+        const int lastField = param.cFieldAdd(QStringLiteral("DateLast"));
+        const int computerField = param.cFieldAdd(QStringLiteral("ClientComputer"));
+        const int hardwareField = param.cFieldAdd(QStringLiteral("ClientHID"));
+        param.cSetSQL_Insert(kTableWorking);
+        param.cSetParamString(userField, pUserID, true);
+        param.cSetParamDateTime(startField, now);
+        param.cSetParamDateTime(lastField, now);
+        param.cSetParamString(computerField, computer, true);
+        param.cSetParamString(hardwareField, hardware, true);
+        if (!param.cExec()) {
+            kfgLogWarning(QStringLiteral("System could not insert a record on dbUserWorking\r\n") + param.cGetLastError());
+            return false;
+        }
+        cUserAction_WriteLog(pQuery, pUserID, QStringLiteral("User Login"), QStringLiteral("Computer Name: ") + computer);
+        return true;
+    } catch (const AdoError& error) {
+        kfgLogError(QStringLiteral("Error on function cUserWorking_Start: ") + error.message());
+        return false;
+    } catch (...) {
+        kfgLogError(QStringLiteral("Unexpected error on function cUserWorking_Start"));
+        return false;
+    }
+}
+
+bool kClassUserWorking::cUserWorking_IsConnected(AdoQuery* pQuery, const QString& pUserID, bool pShowMessage)
+{
+    try {
+        kClassAdoParam param(pQuery);
+        param.cFieldAdd(QStringLiteral("UserID"));
+        param.cSetSQL_Select(kTableWorking, QStringLiteral("UserID=:UserID"), QString());
+        param.cSetParamString(QStringLiteral("UserID"), pUserID, false);
+        if (!param.cOpen())
+            return true;  // refuse rather than risk a second presence of the same user
+        const int count = param.cQuantRecords();
+        if (count < 0)
+            return true;
+        const bool connected = count > 0;
+        if (connected && pShowMessage)
+            kfgMessageInfo(QStringLiteral("El usuario ") + pUserID + QStringLiteral(" ya está conectado al sistema VIMO.\r\n\r\n\r\n")
+                           + QStringLiteral("Por este motivo, un login con este usuario no es posible ahora.\r\n\r\n\r\n")
+                           + QStringLiteral("Por favor utilice otro usuario o vuelva a intentarlo más tarde."));
+        return connected;
+    } catch (...) {
+        return true;
+    }
+}
+
+bool kClassUserWorking::cUserWorking_Ping(AdoQuery* pQuery, const QString& pUserID, const QString& pComputerName,
+                                          const QString& pHardwareID)
+{
+    try {
+        if (pQuery == nullptr || pUserID.isEmpty())
+            return false;
+        const TDateTime now = cDatabaseNow(pQuery);
+        int rows = -1;
+        {
+            kClassAdoParam param(pQuery);
+            param.cFieldAdd(QStringLiteral("DateLast"));
+            param.cSetSQL_Update(kTableWorking, QStringLiteral("UserID=:UserID"));
+            param.cSetParamDateTime(QStringLiteral("DateLast"), now);
+            param.cSetParamString(QStringLiteral("UserID"), pUserID, false);
+            if (!param.cExec()) {
+                kfgLogWarning(QStringLiteral("Cannot execute update on cUserWorking_Ping\r\n") + param.cGetLastError());
+                return false;
+            }
+            rows = param.cRowsAffected();
+        }
+        if (rows == 1)
+            return true;
+        if (rows == 0) {
+            // Another client's sweep removed the row while this one slept: the session is
+            // still alive, so it registers again instead of reporting a lost connection.
+            QString computer = pComputerName;
+            QString hardware = pHardwareID;
+            if (computer.isEmpty())
+                kfgGetComputerName(computer);
+            if (hardware.isEmpty())
+                kfgGetInfo_Hardware(hardware);
+            return cUserWorking_Start(pQuery, pUserID, computer, hardware);
+        }
+        kfgLogWarning(QStringLiteral("Cannot update record on cUserWorking_Ping - Rows affected: ") + QString::number(rows));
+        return false;
+    } catch (const AdoError& error) {
+        kfgLogError(QStringLiteral("Error on cUserWorking_Ping: ") + error.message());
+        return false;
+    } catch (...) {
+        kfgLogError(QStringLiteral("Unexpected error on cUserWorking_Ping"));
+        return false;
+    }
+}
+
+bool kClassUserWorking::cRecordDelete(AdoQuery* pQuery, const QString& pUserID)
+{
+    try {
+        kClassAdoParam param(pQuery);
+        param.cSetSQL_Delete(kTableWorking, QStringLiteral("UserID=:UserID"));
+        param.cSetParamString(QStringLiteral("UserID"), pUserID, false);
+        if (!param.cExec()) {
+            kfgLogError(QStringLiteral("Error on function cRecordDelete"));
+            return false;
+        }
+        if (param.cRowsAffected() != 1) {
+            kfgLogWarning(QStringLiteral("System could not delete a record on dbUserWorking"));
+            return false;
+        }
+        cUserAction_WriteLog(pQuery, pUserID, QStringLiteral("User Logout"), QStringLiteral("-"));
+        return true;
+    } catch (...) {
+        kfgLogError(QStringLiteral("Error on function cRecordDelete"));
+        return false;
+    }
+}
+
+bool kClassUserWorking::FRecordDelete(AdoQuery* pQuery, const QString& pUserID, const TDateTime* pLastPing)
+{
+    try {
+        kClassAdoParam param(pQuery);
+        if (pLastPing != nullptr) {
+            // A row pinged after the sweep read it is alive again and stays.
+            param.cSetSQL_Delete(kTableWorking, QStringLiteral("UserID=:UserID AND DateLast<=:DateLast"));
+            param.cSetParamDateTime(QStringLiteral("DateLast"), *pLastPing);
+        } else {
+            param.cSetSQL_Delete(kTableWorking, QStringLiteral("UserID=:UserID"));
+        }
+        param.cSetParamString(QStringLiteral("UserID"), pUserID, false);
+        if (!param.cExec()) {
+            kfgLogError(QStringLiteral("Error on function FRecordDelete"));
+            return false;
+        }
+        if (param.cRowsAffected() != 1) {
+            kfgLogWarning(QStringLiteral("System could not delete a record from dbUserWorking"));
+            return false;
+        }
+        return true;
+    } catch (...) {
+        kfgLogError(QStringLiteral("Error on function FRecordDelete"));
+        return false;
+    }
+}
+
+bool kClassUserWorking::cTimeoutSweep(AdoQuery* pQuery)
+{
+    try {
+        if (pQuery == nullptr)
+            throw std::runtime_error("no query");
+        const TDateTime now = cDatabaseNow(pQuery);
+        kClassAdoParam param(pQuery);
+        param.cSetSQL_Generic(QStringLiteral("SELECT DateLast, UserID FROM dbUserWorking"));
+        if (!param.cOpen())
+            throw std::runtime_error(param.cGetLastError().toStdString());
+        const int count = param.cQuantRecords();
+        if (count <= 0)
+            return true;
+        const int visit = std::min(count, SweepMaxRows);
+        std::vector<std::pair<QString, TDateTime>> stale;
+        for (int row = 0; row < visit; ++row) {
+            const TDateTime lastPing = pQuery->Fields(0)->AsDateTime();
+            if (cIsStale(now, lastPing))
+                stale.emplace_back(pQuery->Fields(1)->AsString(), lastPing);
+            pQuery->Next();
+        }
+        for (const auto& entry : stale) {
+            // Deleted first, so that a row that came alive again is neither removed nor logged.
+            if (FRecordDelete(pQuery, entry.first, &entry.second))
+                cUserAction_WriteLog(pQuery, entry.first, QStringLiteral("User Logout (system timeout)"),
+                                     QStringLiteral("Last ping before timeout: ") + FDateText(entry.second));
+        }
+        return true;
+    } catch (...) {
+        kfgLogError(QStringLiteral("Record not found to delete on dbUserWorking"));
+        return false;
+    }
+}
+
+bool kClassUserWorking::cUserAction_WriteLog(AdoQuery* pQuery, const QString& pUserID, const QString& pTitle,
+                                             const QString& pDescription)
+{
+    try {
+        if (pQuery == nullptr || pUserID.isEmpty() || pTitle.isEmpty())
+            return false;
+        const QString title = pTitle.left(250);
+        const QString actionId = QStringLiteral("A") + kfgNewGUID();
+        const TDateTime now = cDatabaseNow(pQuery);
+
+        kClassAdoParam param(pQuery);
+        const int idField = param.cFieldAdd(QStringLiteral("ActionID"));
+        const int dateField = param.cFieldAdd(QStringLiteral("ActionDate"));
+        const int userField = param.cFieldAdd(QStringLiteral("ActionUser"));
+        const int titleField = param.cFieldAdd(QStringLiteral("ActionTitle"));
+        const int descriptionField = param.cFieldAdd(QStringLiteral("Description"));
+        param.cSetSQL_Insert(kTableLog);
+        param.cSetParamString(idField, actionId, true);
+        param.cSetParamDateTime(dateField, now);
+        param.cSetParamString(userField, pUserID, true);
+        param.cSetParamString(titleField, title, true);
+        param.cSetParamString(descriptionField, pDescription, true);
+        if (!param.cExec()) {
+            kfgLogWarning(QStringLiteral("Cannot insert record on cUserAction_WriteLog\r\n") + param.cGetLastError());
+            return false;
+        }
+        const int rows = param.cRowsAffected();
+        if (rows != 1) {
+            kfgLogWarning(QStringLiteral("Cannot insert record on cUserAction_WriteLog - Rows affected: ") + QString::number(rows));
+            return false;
+        }
+        return true;
+    } catch (const AdoError& error) {
+        kfgLogError(QStringLiteral("Error on cUserAction_WriteLog: ") + error.message());
+        return false;
+    } catch (...) {
+        kfgLogError(QStringLiteral("Unexpected error on cUserAction_WriteLog"));
+        return false;
+    }
+}

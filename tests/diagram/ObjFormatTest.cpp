@@ -1,0 +1,147 @@
+#include "diagram/kObjFormat.h"
+#include "diagram/kObjTypeDefaults.h"
+
+#include "support/TestEnv.h"
+#include "util/kfgFonts.h"
+
+#include <gtest/gtest.h>
+
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include <stdexcept>
+
+namespace {
+
+// Type 10 is loaded without shadow, with 3-D; type 20's colour is the lane-head default.
+class FakeMethodology : public kObjTypeDefaults
+{
+public:
+    TColor cObjDataDefaultColor(eObjType t) const override { return t == 20 ? 0x00AA00 : 0x0000AA; }
+    TColor cObjDataDefaultBorderColor(eObjType) const override { return 4210752; }
+    bool cObjDataDrawShadow(eObjType t) const override { return t != 10; }
+    bool cObjDataDraw3D(eObjType) const override { return true; }
+    TColor cObjDataColorLaneHead(eObjType) const override { return clWhite; }
+    TColor cObjDataBorderColor(eObjType) const override { return clRed; }
+    QString cObjDataDefaultName(eObjType, bool) const override { return QStringLiteral("Objeto"); }
+};
+
+class ObjFormat : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("objformat"));
+        db.setDatabaseName(vimotest::newTempDir() + QStringLiteral("/repo.sqlite"));
+        ASSERT_TRUE(db.open()) << db.lastError().text().toStdString();
+        QSqlQuery query(db);
+        ASSERT_TRUE(query.exec(QStringLiteral(
+            "CREATE TABLE dbObjectOcc (ObjectOccID VARCHAR(40), Color INTEGER, ColorLaneHead INTEGER, "
+            "BorderLine INTEGER, BorderSize INTEGER, BorderColor INTEGER, BorderStyle INTEGER, FontName VARCHAR(50), "
+            "FontSize INTEGER, FontColor INTEGER, FontStyle INTEGER)")));
+    }
+    void TearDown() override
+    {
+        db.close();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("objformat"));
+    }
+    // Inserts a row (values as SQL literals) and reads it back through the column list.
+    kObjFormat FRead(const QString& pValues, eObjType pObjectType, eObjType pOccType)
+    {
+        QSqlQuery query(db);
+        EXPECT_TRUE(query.exec(QStringLiteral("DELETE FROM dbObjectOcc")));
+        EXPECT_TRUE(query.exec(QStringLiteral("INSERT INTO dbObjectOcc VALUES ('X', ") + pValues + ")"))
+            << query.lastError().text().toStdString();
+        QString fields;
+        kfgFormatFieldList(QStringLiteral("OCC."), fields);
+        EXPECT_TRUE(query.exec(QStringLiteral("SELECT ") + fields + QStringLiteral(" FROM dbObjectOcc OCC")))
+            << query.lastError().text().toStdString();
+        EXPECT_TRUE(query.next());
+        kObjFormat format;
+        EXPECT_TRUE(kfgReadObjFormat(format, query.record()));
+        EXPECT_TRUE(kfgObjFormatDefaults(format, FakeMethodology(), pObjectType, pOccType));
+        return format;
+    }
+    QSqlDatabase db;
+};
+
+}  // namespace
+
+TEST(ObjFormatFields, ColumnList)
+{
+    QString list;
+    kfgFormatFieldList(QString(), list);
+    EXPECT_EQ(list, QStringLiteral("Color,ColorLaneHead,BorderLine,BorderSize,BorderColor,BorderStyle,FontName,"
+                                   "FontSize,FontColor,FontStyle"));
+    kfgFormatFieldList(QStringLiteral("OCC."), list);
+    EXPECT_TRUE(list.startsWith(QStringLiteral("OCC.Color,OCC.ColorLaneHead,")));
+    EXPECT_EQ(list.count(QStringLiteral("OCC.")), 10);
+    EXPECT_FALSE(list.contains(QLatin1Char(' ')));
+}
+
+TEST_F(ObjFormat, AllNullRowTakesTheDefaults)
+{
+    const kObjFormat f = FRead(QStringLiteral("NULL,NULL,NULL,NULL,NULL,NULL,NULL,NULL,NULL,NULL"), 10, 10);
+    EXPECT_EQ(f.Color, 0x0000AA);
+    EXPECT_EQ(f.ColorLaneHead, 0x00AA00);
+    EXPECT_EQ(f.BorderLine, 0);
+    EXPECT_EQ(f.BorderSize, 2);
+    EXPECT_EQ(f.BorderColor, 4210752);
+    EXPECT_FALSE(f.BorderShadow);
+    EXPECT_TRUE(f.BorderFuzzy);
+    EXPECT_EQ(f.FontName, kfgDefaultFontName());
+    EXPECT_EQ(f.FontSize, 11);
+    EXPECT_EQ(f.FontColor, clBlack);
+    EXPECT_TRUE(f.FontBold);
+    EXPECT_FALSE(f.FontItalic);
+}
+
+TEST_F(ObjFormat, StoredValuesAndTheirEdges)
+{
+    kObjFormat f = FRead(QStringLiteral("0,0,7,3,255,2,NULL,NULL,NULL,3"), 10, 82);
+    EXPECT_EQ(f.Color, 0);                // black fill stays
+    EXPECT_EQ(f.ColorLaneHead, 0x00AA00); // black head counts as missing
+    EXPECT_EQ(f.BorderLine, 0);
+    EXPECT_EQ(f.BorderSize, 3);
+    EXPECT_EQ(f.BorderColor, 255);
+    EXPECT_TRUE(f.BorderShadow);
+    EXPECT_FALSE(f.BorderFuzzy);
+    EXPECT_EQ(f.FontSize, 19);
+    EXPECT_EQ(f.FontColor, clWhite);
+    EXPECT_FALSE(f.FontBold);
+    EXPECT_FALSE(f.FontItalic);
+
+    f = FRead(QStringLiteral("1,1,255,1,1,0,NULL,9,1,NULL"), 10, 20);
+    EXPECT_EQ(f.BorderLine, 0);
+    EXPECT_TRUE(f.BorderShadow);  // code 0 takes the type's flags
+    EXPECT_TRUE(f.BorderFuzzy);
+    EXPECT_EQ(f.FontSize, 9);
+    f = FRead(QStringLiteral("1,1,6,1,1,4,NULL,9,1,2"), 10, 20);
+    EXPECT_EQ(f.BorderLine, 6);
+    EXPECT_FALSE(f.BorderShadow);
+    EXPECT_FALSE(f.BorderFuzzy);
+    EXPECT_TRUE(f.FontBold);
+    EXPECT_TRUE(f.FontItalic);
+}
+
+TEST_F(ObjFormat, FontNamesAreKeptWhenUsableAndReplacedOtherwise)
+{
+    const QString usable = kfgDefaultFontName();
+    kObjFormat f = FRead(QStringLiteral("1,1,1,1,1,1,'") + usable + QStringLiteral("',9,1,1"), 10, 10);
+    EXPECT_EQ(f.FontName, usable);
+    f = FRead(QStringLiteral("1,1,1,1,1,1,'No Such Face Xq',9,1,1"), 10, 10);
+    EXPECT_EQ(f.FontName, kfgDefaultFontName());
+}
+
+TEST_F(ObjFormat, MissingColumnIsAnError)
+{
+    QSqlQuery query(db);
+    ASSERT_TRUE(query.exec(QStringLiteral("INSERT INTO dbObjectOcc (ObjectOccID) VALUES ('Y')")));
+    ASSERT_TRUE(query.exec(QStringLiteral("SELECT Color, ColorLaneHead FROM dbObjectOcc")));
+    ASSERT_TRUE(query.next());
+    kObjFormat format;
+    EXPECT_THROW(kfgReadObjFormat(format, query.record()), std::runtime_error);
+}
