@@ -1,12 +1,254 @@
 #pragma once
 
+#include <QList>
+#include <QPoint>
+#include <QSize>
 #include <QString>
+#include <QStringList>
+#include <QVariant>
 
+#include <functional>
+
+class AdoConnection;
 class AdoQuery;
+class QComboBox;
+class kClassAdoParam;
 
 // Record functions of the repository: small statements that other subsystems run on a query
-// component the caller lends.
+// component the caller lends. Each leaves the query open on the last result it read. None lets
+// an exception through unless its line says so; failures give the neutral value shown.
 
-// True when the table opens on the query. Refuses, without a statement, a name holding anything
-// but letters, digits, "_" and "." (so a name can never extend the statement). Raises nothing.
+// A value bound to a ":Name" marker. An invalid QVariant binds NULL (text), an int binds an
+// integer, anything else its text (an empty text stays empty).
+struct kSqlParam
+{
+    QString Name;
+    QVariant Value;
+};
+using kSqlParams = QList<kSqlParam>;
+
+// --- statement helpers (kfgRecordsStatements.cpp) ---
+
+// Opens the statement on the query; false when it fails (reading a field afterwards then raises).
+bool kfgQueryOpen(AdoQuery* pQuery, const QString& pSql, const kSqlParams& pParams = {});
+// Runs a statement without result; the rows affected, -1 on failure.
+int kfgQueryExec(AdoQuery* pQuery, const QString& pSql, const kSqlParams& pParams = {});
+// Typed variants (S a text, I an integer parameter); texts are bound as given, never as NULL.
+bool kfgQueryOpen_SS(AdoQuery* pQuery, const QString& pSql, const QString& pName1, const QString& pText1,
+                     const QString& pName2, const QString& pText2);
+bool kfgQueryOpen_SI(AdoQuery* pQuery, const QString& pSql, const QString& pTextName, const QString& pText,
+                     const QString& pIntName, int pValue);
+int kfgQueryExec_S(AdoQuery* pQuery, const QString& pSql, const QString& pName, const QString& pText);
+int kfgQueryExec_SS(AdoQuery* pQuery, const QString& pSql, const QString& pName1, const QString& pText1,
+                    const QString& pName2, const QString& pText2);
+
+// Statement builders. Table and field names must be plain identifiers (refused otherwise, -1/false/"");
+// values and conditions carry ":Name" markers bound from pParams. Update and delete refuse an
+// empty condition (-1) rather than touch every row.
+int kfgSQLInsert(AdoQuery* pQuery, const QString& pTable, const QString& pFieldList, const QString& pValueList,
+                 const kSqlParams& pParams = {});
+int kfgSQLUpdate(AdoQuery* pQuery, const QString& pTable, const QString& pAssignments, const QString& pCondition,
+                 const kSqlParams& pParams = {});
+int kfgSQLDelete(AdoQuery* pQuery, const QString& pTable, const QString& pCondition, const kSqlParams& pParams = {});
+// True when a row matches; false otherwise or on failure.
+bool kfgRecordExists(AdoQuery* pQuery, const QString& pTable, const QString& pCondition,
+                     const kSqlParams& pParams = {});
+// Rows that match (0 or more), -1 on failure.
+int kfgCountRecords(AdoQuery* pQuery, const QString& pTable, const QString& pCondition,
+                    const kSqlParams& pParams = {});
+// First column of the first row as text ("" for no row, NULL or failure).
+QString kfgSelectString(AdoQuery* pQuery, const QString& pColumn, const QString& pTable, const QString& pCondition,
+                        const kSqlParams& pParams = {});
+
+// True when the probe statement runs on the connection. With pReconnect a closed connection is
+// opened again and probed once more.
+bool kfgTestConnection(AdoConnection* pConnection, AdoQuery* pQuery, bool pReconnect);
+// Trimmed, not empty, and only ASCII letters, digits, "_" and ".".
+bool kfgIsValidIdentifier(const QString& pText);
+// True when the table opens on the query. A name that fails kfgIsValidIdentifier is refused
+// without a statement.
 bool kfgTableExists(AdoQuery* pQuery, const QString& pTable);
+
+// An IN condition over the values, as lists of at most 900 markers ":<prefix>1", ":<prefix>2", ...
+// joined by OR inside parentheses; bind the values with kfgInConditionParams. "" for an invalid
+// column or no values.
+QString kfgSQLInCondition(const QString& pColumn, const QStringList* pValues, const QString& pPrefix = QStringLiteral("p"));
+kSqlParams kfgInConditionParams(const QStringList& pValues, const QString& pPrefix = QStringLiteral("p"));
+
+// Runs the steps in one transaction on the query's connection: committed when they give true,
+// rolled back when they give false or raise. Inside a transaction already open the steps join it.
+bool kfgRunInTransaction(AdoQuery* pQuery, const std::function<bool()>& pSteps);
+
+// --- projects, groups, user views (kfgRecordsProjects.cpp) ---
+
+bool kfgInsertDatabase(AdoQuery* pQuery, const QString& pDatabaseId, const QString& pName,
+                       const QString& pDescription, const QString& pUser, const QString& pMachine);
+bool kfgInsertGroup(AdoQuery* pQuery, const QString& pGroupId, const QString& pName, const QString& pDatabaseId,
+                    const QString& pDescription, const QString& pUser, const QString& pMachine);
+QString kfgGetDatabaseName(AdoQuery* pQuery, const QString& pDatabaseId);
+QString kfgGetDatabaseIDByName(AdoQuery* pQuery, const QString& pName);
+QString kfgGetGroupName(AdoQuery* pQuery, const QString& pGroupId);
+// True when the group exists and its name equals pName exactly.
+bool kfgIsGroupName(AdoQuery* pQuery, const QString& pGroupId, const QString& pName);
+// The group of the project whose name key equals that of pName (pName then takes the stored
+// name); "VIMO EMPTY STRRING" when none.
+QString kfgFindGroupIDByName(AdoQuery* pQuery, const QString& pDatabaseId, QString& pName);
+// A project-wide view for the user; true also for the built-in administrator, who needs none.
+bool kfgCreateDefaultUserView(AdoQuery* pQuery, const QString& pUserId, const QString& pUserProfile,
+                              const QString& pDatabaseId);
+
+// --- models (kfgRecordsModels.cpp) ---
+
+bool kfgInsertModel(AdoQuery* pQuery, const QString& pModelId, const QString& pGroupId, const QString& pModelIdParent,
+                    const QString& pName, int pModelType, int pModelLevel, const QString& pDescription,
+                    const QString& pUser, const QString& pMachine);
+QString kfgGetModelName(AdoQuery* pQuery, const QString& pModelId);
+int kfgGetModelType(AdoQuery* pQuery, const QString& pModelId);
+int kfgGetModelLevel(AdoQuery* pQuery, const QString& pModelId);
+bool kfgGetModelFlagOpen(AdoQuery* pQuery, const QString& pModelId);
+// True when at least one model has the id.
+bool kfgModelExists(AdoQuery* pQuery, const QString& pModelId);
+QString kfgGetModelGroupID(AdoQuery* pQuery, const QString& pModelId);
+QString kfgGetModelIDParent(AdoQuery* pQuery, const QString& pModelId);
+// Appends the models below the start model (breadth of each level first) and their groups to
+// the lists, never twice; a model already listed is not descended into.
+void kfgGetSubModels(AdoQuery* pQuery, const QString& pModelId, QStringList* pGroupIds, QStringList* pModelIds);
+// Deletes the models with their object and connector occurrences and clears every reference to
+// them, in one transaction; false (nothing changed) when a step fails.
+bool kfgDeleteModels(AdoQuery* pQuery, const QStringList& pModelIds);
+
+// --- objects (kfgRecordsObjects.cpp) ---
+
+bool kfgInsertObject(AdoQuery* pQuery, const QString& pObjectId, const QString& pGroupId, const QString& pName,
+                     int pObjectType, const QString& pIdentifier, const QString& pDescription, const QString& pUser,
+                     const QString& pMachine, int pNamePosition);
+// A negative status is stored as NULL.
+bool kfgInsertObjectWithStatus(AdoQuery* pQuery, const QString& pObjectId, const QString& pGroupId,
+                               const QString& pName, const QString& pDescription, const QString& pIdentifier,
+                               int pStatus, int pObjectType, int pSubtype, int pNamePosition, const QString& pUser,
+                               const QString& pMachine);
+// Rows deleted (the definition only), -1 on failure.
+int kfgDeleteObject(AdoQuery* pQuery, const QString& pObjectId);
+
+bool kfgObjInModel(AdoQuery* pQuery, const QString& pModelId, const QString& pObjectId);
+int kfgGetObjOccTypeInModel(AdoQuery* pQuery, const QString& pModelId, const QString& pObjectId);
+int kfgGetObjectType(AdoQuery* pQuery, const QString& pObjectId);
+QString kfgGetObjectModelIDAlloc(AdoQuery* pQuery, const QString& pObjectId);
+QString kfgGetObjOccTypeDescription(AdoQuery* pQuery, const QString& pObjectOccId);
+QString kfgGetObjectTypeDescription(AdoQuery* pQuery, int pObjectType);
+
+// Objects of the repository group matched by name key; "0" when none (pName takes the stored name).
+QString kfgFindRepositoryObject(AdoQuery* pQuery, const QString& pRepositoryId, int pObjectType, QString& pName);
+QString kfgLookupRepositoryObject(AdoQuery* pQuery, const QString& pRepositoryId, int pObjectType, QString& pName);
+// Any group of the project, skipping the default name; "VIMO EMPTY STRRING" when none.
+QString kfgFindNamedDatabaseObject(AdoQuery* pQuery, const QString& pDatabaseId, int pObjectType,
+                                   const QString& pDefaultName, QString& pName);
+
+// Object of the project whose name key equals that of pName; "0" when none.
+QString kfgFindDatabaseObject(AdoQuery* pQuery, const QString& pDatabaseId, int pObjectType, const QString& pName);
+// False when the occurrence is the object's only one in the model and its child or allocated
+// model hangs directly under the model (or when that cannot be read); true otherwise.
+bool kfgCanDeleteObjOcc(AdoQuery* pQuery, const QString& pCurrentModelId, const QString& pObjectId,
+                        const QString& pChildModelId, const QString& pAllocModelId);
+// The occurrence's model; "0" unless exactly one occurrence has the id.
+QString kfgGetObjOccModelID(AdoQuery* pQuery, const QString& pObjectOccId);
+
+// --- object occurrences (kfgRecordsOccurrences.cpp) ---
+
+bool kfgInsertObjOcc(AdoQuery* pQuery, const QString& pObjectOccId, int pObjectOccType, const QString& pObjectId,
+                     const QString& pModelId, int pX, int pY, int pWidth, int pHeight, int pSizeLane, int pColor,
+                     int pColorLaneHead, int pBorderColor, const QString& pUser, const QString& pMachine, int pZOrder,
+                     int pFlagHideName);
+// New id "S{GUID}"; at (512, 128) or at the first free place of the model.
+bool kfgCreateObjOcc(AdoQuery* pQuery, const QString& pObjectId, int pObjectType, int pObjectOccType,
+                     const QSize& pSize, int pColor, int pBorderColor, const QString& pModelId, const QString& pUser,
+                     const QString& pMachine, bool pFindFreePlace, int pZOrder);
+// First place (rows of 40 candidates, top first) where the size overlaps no occurrence; (36, 36)
+// for an empty model or a failure; below every occurrence when the whole grid is taken.
+QPoint kfgGetFreeObjOccPosition(AdoQuery* pQuery, const QString& pModelId, const QSize& pSize);
+// Rows deleted, -1 on failure.
+int kfgDeleteUnconnectedObjOcc(AdoQuery* pQuery, const QString& pObjectId, const QString& pModelId);
+int kfgCountObjOcc(AdoQuery* pQuery, const QString& pObjectId);
+
+// --- re-pointing and merging (kfgRecordsRepoint.cpp); each runs in one transaction ---
+
+bool kfgObjOccChangeObject(AdoQuery* pQuery, const QString& pNewObjectId, const QString& pObjectOccId,
+                           const QString& pOldObjectId);
+bool kfgModelFirstObjOccChangeObject(AdoQuery* pQuery, const QString& pModelId, int pObjectType,
+                                     int pObjectOccType, const QString& pObjectId);
+bool kfgMergeObject(AdoQuery* pQuery, const QString& pNewObjectId, const QString& pOldObjectId);
+bool kfgObjInSeveralModels(AdoQuery* pQuery, const QString& pObjectId);
+// The most recently changed model of the type in the project's group of that name; false with "0".
+bool kfgFindModelByTypeInGroup(AdoQuery* pQuery, const QString& pDatabaseId, const QString& pGroupName, int pModelType,
+                               QString& pModelId);
+// Makes the placeholders of a copied template (occurrences of the type, else of an activity or
+// process type) occurrences of the object; false when the model has none or a step fails.
+bool kfgModelObjOccChangeObject(AdoQuery* pQuery, const QString& pModelId, int pObjectType, const QString& pObjectId);
+
+// --- connectors (kfgRecordsConnectors.cpp) ---
+
+bool kfgInsertConnector(AdoQuery* pQuery, const QString& pConnectorId, const QString& pGroupId, const QString& pName,
+                        int pConnectorType, const QString& pObjectIdOrigin, const QString& pObjectIdDestiny,
+                        const QString& pUser, const QString& pMachine);
+int kfgDeleteConnector(AdoQuery* pQuery, const QString& pConnectorId);
+bool kfgInsertCxnOcc(AdoQuery* pQuery, const QString& pConnectorOccId, const QString& pConnectorId,
+                     const QString& pModelId, const QString& pObjectOccIdOrigin, const QString& pObjectOccIdDestiny,
+                     int pLabelPosition, int pDockOrigin, int pDockDestiny);
+bool kfgInsertCxnOccPoints(AdoQuery* pQuery, const QString& pConnectorOccId, const QString& pConnectorId,
+                           const QString& pModelId, const QString& pObjectOccIdOrigin,
+                           const QString& pObjectOccIdDestiny, int pQuantPoints, int pDockOrigin, int pDockDestiny,
+                           const QPoint& pBreak, const QPoint& pPoint1, const QPoint& pPoint2, const QPoint& pPoint3,
+                           const QPoint& pPoint4, const QPoint& pPoint5, const QPoint& pPoint6);
+int kfgDeleteCxnOcc(AdoQuery* pQuery, const QString& pConnectorOccId);
+int kfgCountCxnOcc(AdoQuery* pQuery, const QString& pConnectorId);
+// The IT project row of a connection: status 10, "IT Project", every figure 0.
+bool kfgInsertProject(AdoQuery* pQuery, const QString& pProjectId, const QString& pDatabaseId);
+
+// --- unique names and repository ids (kfgRecordsNames.cpp) ---
+
+// pName when no name of the list (first column of pNamesSql, with pParams) has its key; else the
+// base before " #" followed by " #01", " #02", ... the first that is free.
+QString kfgGetUniqueName(AdoQuery* pQuery, const QString& pNamesSql, const QString& pName,
+                         const kSqlParams& pParams = {});
+// The model's project id, "0" when none.
+QString kfgGetDatabaseID(AdoQuery* pQuery, const QString& pModelId);
+// The project's "VIMO_Objects_Repository" group, created when missing; false with "0".
+bool kfgGetRepositoryID(AdoQuery* pQuery, const QString& pDatabaseId, QString& pRepositoryId);
+
+// --- combo box fillers (kfgRecordsCombos.cpp); column 0 the name, column 1 the id ---
+
+// Column 0 of every row; the entry is selected when it is the only one.
+void kfgFillComboValues(AdoQuery* pQuery, const QString& pSql, QComboBox* pCombo, const kSqlParams& pParams = {});
+// Names, and ids at the same positions in the companion; the last row of the selected id is chosen.
+void kfgFillComboPair(AdoQuery* pQuery, const QString& pSql, QComboBox* pCombo, QComboBox* pCompanion,
+                      const QString& pSelectedId, const kSqlParams& pParams = {});
+// As kfgFillComboPair, entries shown as id + "   |    " + name.
+void kfgFillComboPairShowID(AdoQuery* pQuery, const QString& pSql, QComboBox* pCombo, QComboBox* pCompanion,
+                            const QString& pSelectedId, const kSqlParams& pParams = {});
+// The leading item, then the coded entry of every row with an id; the leading item is chosen
+// when a row was added.
+void kfgFillComboShowID(AdoQuery* pQuery, const QString& pSql, QComboBox* pCombo, QComboBox* pCompanion,
+                        const QString& pLeadingItem, const kSqlParams& pParams = {});
+// The leading item, then every non-empty name; the leading item is chosen when a row was added.
+void kfgFillCombo(AdoQuery* pQuery, const QString& pSql, QComboBox* pCombo, const QString& pLeadingItem,
+                  const kSqlParams& pParams = {});
+
+// --- restore clean-up and access probes (kfgRecordsRestore.cpp) ---
+
+// Deletes repeated occurrences (same object, model, place and size) of the project, keeping the
+// one connectors use; the number deleted, or -1 (nothing deleted) on failure. Needs two queries.
+int kfgDeleteDuplicateObjOcc(AdoQuery* pListQuery, AdoQuery* pWorkQuery, const QString& pDatabaseId);
+// Fills the audit columns of the project's rows that have none ("System", the repair time); the
+// rows changed, 0 without a query, -1 (nothing changed) when a step fails.
+int kfgAdjustPostRestoreBackup(AdoQuery* pQuery, const QString& pDatabaseId);
+// Whether the connection may read / update the row of dimension type 10.
+bool kfgTestReadAccess(AdoQuery* pQuery);
+bool kfgTestUpdateAccess(AdoQuery* pQuery);
+
+// --- pasted spreadsheet cells (kfgRecordsNumbers.cpp); the user's locale decides separators ---
+
+// A number text with "." and at most two decimals (the third rounds half away from zero);
+// a minus inside the number ends it; "0.00" when nothing is left.
+QString kfgCleanDecimalText(const QString& pText);
+// The digits before any decimal point; "0" when nothing is left.
+QString kfgCleanIntegerText(const QString& pText);

@@ -115,10 +115,11 @@ bool kClassVersionManager::FVersionData_Set(const QString& pName, int pVersion, 
     try {
         if (pName.isEmpty())
             return false;
-        int version = pVersion <= 0 ? 1 : pVersion;
-        // A negative release or build is recorded with version 0, which reads back as invalid.
+        // A negative release or build would store a record that reads back as invalid: it is
+        // refused and the stored record stays as it was.
         if (pRelease < 0 || pBuild < 0)
-            version = 0;
+            return false;
+        const int version = pVersion <= 0 ? 1 : pVersion;
         kClassAdoParam statement(Query);
         statement.cSetSQL_Generic(QStringLiteral("UPDATE dbSoftware SET SoftwareVersion = ") +
                                   QString::number(version) + QStringLiteral(", SoftwareRelease = ") +

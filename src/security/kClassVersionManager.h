@@ -40,7 +40,7 @@ public:
     // Outcome of the last read, for the caller to show or log.
     QString Message;
 
-private:
+    // The steps of a write, open so that each can be checked on its own.
     // True when exactly one row of dbSoftware has the name.
     bool FSoftwareName_Exists(const QString& pName);
     // True when one row with the name (and nothing else) was inserted.

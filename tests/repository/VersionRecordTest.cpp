@@ -90,17 +90,19 @@ TEST_P(VersionRecord, ReadTellsEachOutcome)
 
 TEST_P(VersionRecord, WriteCreatesTheRowAndKeepsTheNumberRules)
 {
-    const struct { int version; int release; int build; const char* row; } cases[] = {
-        {4, 90, 1, "4.90.1"}, {4, 92, 0, "4.92.0"}, {0, 92, 0, "1.92.0"}, {4, -1, 0, "0.-1.0"}, {-3, 5, -2, "0.5.-2"},
+    // A negative release or build would leave a record that reads back as invalid: refused, and
+    // the record stays as it was.
+    const struct { int version; int release; int build; bool written; const char* row; } cases[] = {
+        {4, 90, 1, true, "4.90.1"}, {4, 92, 0, true, "4.92.0"}, {0, 92, 0, true, "1.92.0"},
+        {4, -1, 0, false, "1.92.0"}, {-3, 5, -2, false, "1.92.0"},
     };
     for (const auto& row : cases) {
-        EXPECT_TRUE(Manager.cDatabaseVersion_Write(row.version, row.release, row.build)) << row.row;
+        EXPECT_EQ(Manager.cDatabaseVersion_Write(row.version, row.release, row.build), row.written) << row.row;
         EXPECT_EQ(stored(), QString::fromLatin1(row.row));
     }
-    // A record written with version 0 reads back as invalid.
-    EXPECT_FALSE(Manager.cDatabaseVersion_Read());
-    EXPECT_EQ(Manager.Message, QStringLiteral("The version number must be greather than zero"));
-    EXPECT_EQ(Manager.Version, -3);
+    EXPECT_TRUE(Manager.cDatabaseVersion_Read());
+    EXPECT_EQ(Manager.DbVersion, 1);
+    EXPECT_EQ(Manager.DbRelease, 92);
 }
 
 TEST_P(VersionRecord, NameReachesTheStatementsOnlyAsAValue)

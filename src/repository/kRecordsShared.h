@@ -1,0 +1,47 @@
+#pragma once
+
+#include "platform/TDateTime.h"
+#include "repository/kfgRecords.h"
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+class AdoQuery;
+class kClassAdoParam;
+
+// Helpers the record-function files share; not for use outside them.
+namespace krecords {
+
+// One column of a row an INSERT writer adds: texts are stored with blank as NULL.
+struct Column
+{
+    enum Kind { Text, Integer, Timestamp, NullText, NullInteger };
+    QString Name;
+    Kind Type = Text;
+    QVariant Value;
+};
+
+inline Column text(const QString& pName, const QString& pValue) { return {pName, Column::Text, pValue}; }
+inline Column integer(const QString& pName, int pValue) { return {pName, Column::Integer, pValue}; }
+inline Column timestamp(const QString& pName, TDateTime pValue) { return {pName, Column::Timestamp, pValue}; }
+inline Column nullText(const QString& pName) { return {pName, Column::NullText, {}}; }
+inline Column nullInteger(const QString& pName) { return {pName, Column::NullInteger, {}}; }
+
+// The seven audit columns of a new row: creation and last change alike.
+QList<Column> auditColumns(const QString& pRowId, const QString& pUser, const QString& pMachine, TDateTime pNow);
+
+// The current local date and time.
+TDateTime now();
+
+// Inserts one row; true only when exactly one row was written. Raises nothing.
+bool insertRow(AdoQuery* pQuery, const QString& pTable, const QList<Column>& pColumns);
+
+// Binds each parameter on the wrapper; false at the first one that fails.
+bool bindParams(kClassAdoParam& pParam, const kSqlParams& pParams);
+
+// The integer / text of the column of the current row; raises when the query is closed or empty.
+int readInteger(AdoQuery* pQuery, int pColumn);
+QString readText(AdoQuery* pQuery, int pColumn);
+
+}  // namespace krecords

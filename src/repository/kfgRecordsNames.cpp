@@ -1,0 +1,96 @@
+#include "repository/kfgRecords.h"
+
+#include "platform/AdoQuery.h"
+#include "repository/kRecordsShared.h"
+#include "util/kfgConvert.h"
+#include "util/kfgMessages.h"
+#include "util/kfgSplit.h"
+#include "util/kfgText.h"
+
+#include <QSet>
+
+using namespace krecords;
+
+QString kfgGetUniqueName(AdoQuery* pQuery, const QString& pNamesSql, const QString& pName, const kSqlParams& pParams)
+{
+    QString result = pName;
+    QSet<QString> takenKeys;
+    try {
+        if (!kfgQueryOpen(pQuery, pNamesSql, pParams))
+            return result;
+        const int count = pQuery->RecordCount();
+        pQuery->First();
+        for (int row = 0; row < count; ++row) {
+            takenKeys.insert(kfgGetTextKey(readText(pQuery, 0)));
+            pQuery->Next();
+        }
+    } catch (...) {
+    }
+    // The base is always cut from the proposed name, never from the last candidate.
+    const QString base = kfgTextBeforeSepOrAll(pName, QStringLiteral(" #"));
+    for (int counter = 1; takenKeys.contains(kfgGetTextKey(result)); ++counter)
+        result = base + QStringLiteral(" #") + QStringLiteral("%1").arg(counter, 2, 10, QLatin1Char('0'));
+    return result;
+}
+
+QString kfgGetDatabaseID(AdoQuery* pQuery, const QString& pModelId)
+{
+    const QString message = QStringLiteral("Database ID not found using kfgGetDatabaseID");
+    try {
+        if (!kfgQueryOpen(pQuery,
+                          QStringLiteral("SELECT dbGroup.DatabaseID  FROM dbGroup, dbModel  WHERE "
+                                         "dbModel.ModelID=:ModelID AND  dbModel.GroupID = dbGroup.GroupID"),
+                          {{QStringLiteral("ModelID"), pModelId}})) {
+            kfgLogError(message);
+            return QStringLiteral("0");
+        }
+        if (pQuery->RecordCount() > 0)
+            return readText(pQuery, 0);
+        kfgLogWarning(message);
+    } catch (...) {
+        kfgLogError(message);
+    }
+    return QStringLiteral("0");
+}
+
+bool kfgGetRepositoryID(AdoQuery* pQuery, const QString& pDatabaseId, QString& pRepositoryId)
+{
+    pRepositoryId = QStringLiteral("0");
+    const QString repositoryName = QStringLiteral("VIMO_Objects_Repository");
+    try {
+        // Looked up and, when missing, created in one transaction, so that two clients do not
+        // both add the group.
+        QString found;
+        const bool ok = kfgRunInTransaction(pQuery, [&]() {
+            if (!kfgQueryOpen_SS(pQuery,
+                                 QStringLiteral("SELECT GroupID  FROM dbGroup  WHERE DatabaseID=:DatabaseID AND  "
+                                                "Name=:RepositoryName"),
+                                 QStringLiteral("DatabaseID"), pDatabaseId, QStringLiteral("RepositoryName"),
+                                 repositoryName)) {
+                kfgLogError(QStringLiteral("Error on try to read Repository ID with kfgGetRepositoryID"));
+                return false;
+            }
+            if (pQuery->RecordCount() > 0) {
+                found = readText(pQuery, 0);
+                return true;
+            }
+            const QString newId = QStringLiteral("G") + kfgNewGUID();
+            if (!kfgInsertGroup(pQuery, newId, repositoryName, pDatabaseId, QString(), QStringLiteral("VIMO"),
+                                QStringLiteral("VIMO"))) {
+                kfgLogWarning(QStringLiteral("Repository ID not found \r\nand could not be recreated with "
+                                             "kfgGetRepositoryID"));
+                return false;
+            }
+            kfgLogInfo(QStringLiteral("Repository ID not found \r\nbut recreated with kfgGetRepositoryID"));
+            found = newId;
+            return true;
+        });
+        if (!ok)
+            return false;
+        pRepositoryId = found;
+        return true;
+    } catch (...) {
+        kfgLogError(QStringLiteral("Error on try to read Repository ID with kfgGetRepositoryID"));
+        return false;
+    }
+}

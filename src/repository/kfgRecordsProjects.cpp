@@ -1,0 +1,187 @@
+#include "repository/kfgRecords.h"
+
+#include "platform/AdoError.h"
+#include "platform/AdoQuery.h"
+#include "repository/kClassAdoParam.h"
+#include "repository/kRecordsShared.h"
+#include "util/kfgMessages.h"
+#include "util/kfgText.h"
+
+#include <QDateTime>
+
+using namespace krecords;
+
+namespace {
+
+const QString notFound = QStringLiteral("VIMO EMPTY STRRING");
+
+// First column of the first row of a one-parameter SELECT; "" for no row or a failure.
+QString lookupText(AdoQuery* pQuery, const QString& pSql, const QString& pName, const QString& pValue)
+{
+    if (!kfgQueryOpen(pQuery, pSql, {{pName, pValue}}))
+        return QString();
+    try {
+        if (pQuery->RecordCount() <= 0)
+            return QString();
+        return readText(pQuery, 0);
+    } catch (...) {
+        return QString();
+    }
+}
+
+}  // namespace
+
+bool kfgInsertDatabase(AdoQuery* pQuery, const QString& pDatabaseId, const QString& pName,
+                       const QString& pDescription, const QString& pUser, const QString& pMachine)
+{
+    QList<Column> columns{text(QStringLiteral("DatabaseID"), pDatabaseId), text(QStringLiteral("Name"), pName),
+                          text(QStringLiteral("Description"), pDescription)};
+    for (const char* option : {"Option01", "Option02", "Option03", "Option04", "Option05"})
+        columns << integer(QString::fromLatin1(option), 1);
+    columns << auditColumns(pDatabaseId, pUser, pMachine, now());
+    return insertRow(pQuery, QStringLiteral("dbDatabase"), columns);
+}
+
+bool kfgInsertGroup(AdoQuery* pQuery, const QString& pGroupId, const QString& pName, const QString& pDatabaseId,
+                    const QString& pDescription, const QString& pUser, const QString& pMachine)
+{
+    QList<Column> columns{text(QStringLiteral("GroupID"), pGroupId), text(QStringLiteral("DatabaseID"), pDatabaseId),
+                          text(QStringLiteral("Name"), pName), text(QStringLiteral("Description"), pDescription),
+                          integer(QStringLiteral("GroupLevel"), 1)};
+    columns << auditColumns(pGroupId, pUser, pMachine, now());
+    return insertRow(pQuery, QStringLiteral("dbGroup"), columns);
+}
+
+QString kfgGetDatabaseName(AdoQuery* pQuery, const QString& pDatabaseId)
+{
+    return lookupText(pQuery, QStringLiteral("SELECT Name FROM dbDatabase WHERE DatabaseID=:DatabaseID"),
+                      QStringLiteral("DatabaseID"), pDatabaseId);
+}
+
+QString kfgGetDatabaseIDByName(AdoQuery* pQuery, const QString& pName)
+{
+    return lookupText(pQuery, QStringLiteral("SELECT DatabaseID FROM dbDatabase WHERE Name=:DatabaseName"),
+                      QStringLiteral("DatabaseName"), pName);
+}
+
+QString kfgGetGroupName(AdoQuery* pQuery, const QString& pGroupId)
+{
+    return lookupText(pQuery, QStringLiteral("SELECT Name FROM dbGroup WHERE GroupID=:GroupID"),
+                      QStringLiteral("GroupID"), pGroupId);
+}
+
+bool kfgIsGroupName(AdoQuery* pQuery, const QString& pGroupId, const QString& pName)
+{
+    // A missing group must not pass for one with an empty name.
+    if (!kfgQueryOpen(pQuery, QStringLiteral("SELECT Name FROM dbGroup WHERE GroupID=:GroupID"),
+                      {{QStringLiteral("GroupID"), pGroupId}}))
+        return false;
+    try {
+        if (pQuery->RecordCount() <= 0)
+            return false;
+        return readText(pQuery, 0) == pName;
+    } catch (...) {
+        return false;
+    }
+}
+
+QString kfgFindGroupIDByName(AdoQuery* pQuery, const QString& pDatabaseId, QString& pName)
+{
+    const QString key = kfgGetTextKey(pName);
+    if (!kfgQueryOpen(pQuery, QStringLiteral("SELECT GroupID, Name  FROM dbGroup WHERE DatabaseID=:DatabaseID"),
+                      {{QStringLiteral("DatabaseID"), pDatabaseId}}))
+        return notFound;
+    try {
+        const int count = pQuery->RecordCount();
+        pQuery->First();
+        for (int row = 0; row < count; ++row) {
+            const QString name = readText(pQuery, 1);
+            if (kfgGetTextKey(name) == key) {
+                pName = name;
+                return readText(pQuery, 0);
+            }
+            pQuery->Next();
+        }
+    } catch (...) {
+    }
+    return notFound;
+}
+
+bool kfgCreateDefaultUserView(AdoQuery* pQuery, const QString& pUserId, const QString& pUserProfile,
+                              const QString& pDatabaseId)
+{
+    if (pUserId == QStringLiteral("mvimo"))
+        return true;
+    if (pQuery == nullptr)
+        return false;
+    try {
+        const QDateTime current = QDateTime::currentDateTime();
+        const TDateTime since = TDateTimeEncode(current.date().addDays(-1));
+        const TDateTime until = TDateTimeEncode(current.date().addDays(1096));
+        // The number is read and written in one transaction, so that two clients adding a view at
+        // the same time cannot both take the same one: the second waits or fails on the key.
+        return kfgRunInTransaction(pQuery, [&]() {
+            kClassAdoParam param(pQuery);
+            param.cFieldAdd(QStringLiteral("RightID"));
+            param.cSetSQL_Select(QStringLiteral("dbUserDatabase"), QString(), QStringLiteral("RightID DESC"));
+            if (!param.cOpen()) {
+                kfgLogWarning(QStringLiteral("Cannot read the last RightID on kfgCreateDefaultUserView: ") +
+                              param.cGetLastError());
+                return false;
+            }
+            const int count = param.cQuantRecords();
+            if (count < 0) {
+                kfgLogWarning(QStringLiteral("Cannot determine the record count on kfgCreateDefaultUserView: ") +
+                              param.cGetLastError());
+                return false;
+            }
+            int rightId = 0;
+            if (count > 0) {
+                const int last = param.cGetValueInteger(0);
+                if (!param.cIsOk()) {
+                    kfgLogWarning(QStringLiteral("Cannot read RightID on kfgCreateDefaultUserView: ") +
+                                  param.cGetLastError());
+                    return false;
+                }
+                rightId = last + 1;
+            }
+            param.cReset();
+            const QList<Column> columns{integer(QStringLiteral("RightID"), rightId),
+                                        text(QStringLiteral("UserID"), pUserId),
+                                        text(QStringLiteral("UserProfile"), pUserProfile),
+                                        text(QStringLiteral("DatabaseID"), pDatabaseId),
+                                        timestamp(QStringLiteral("DateSince"), since),
+                                        timestamp(QStringLiteral("DateUntil"), until),
+                                        nullText(QStringLiteral("GroupID")),
+                                        nullText(QStringLiteral("ModelID"))};
+            for (const Column& column : columns)
+                param.cFieldAdd(column.Name);
+            param.cSetSQL_Insert(QStringLiteral("dbUserDatabase"));
+            param.cSetParamInteger(0, rightId);
+            param.cSetParamString(1, pUserId, true);
+            param.cSetParamString(2, pUserProfile, true);
+            param.cSetParamString(3, pDatabaseId, true);
+            param.cSetParamTimestamp(4, since);
+            param.cSetParamTimestamp(5, until);
+            param.cSetParamNull(6, ftString);
+            param.cSetParamNull(7, ftString);
+            if (!param.cExec()) {
+                kfgLogWarning(QStringLiteral("Cannot insert the default user view: ") + param.cGetLastError());
+                return false;
+            }
+            const int rows = param.cRowsAffected();
+            if (rows != 1) {
+                kfgLogWarning(QStringLiteral("Cannot insert the default user view - Rows affected: ") +
+                              QString::number(rows));
+                return false;
+            }
+            return true;
+        });
+    } catch (const AdoError& error) {
+        kfgLogError(QStringLiteral("Error on kfgCreateDefaultUserView: ") + error.message());
+        return false;
+    } catch (...) {
+        kfgLogError(QStringLiteral("Unexpected error on kfgCreateDefaultUserView"));
+        return false;
+    }
+}

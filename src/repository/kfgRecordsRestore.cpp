@@ -1,0 +1,196 @@
+#include "repository/kfgRecords.h"
+
+#include "platform/AdoError.h"
+#include "platform/AdoQuery.h"
+#include "repository/kClassAdoParam.h"
+#include "repository/kRecordsShared.h"
+#include "util/kfgMessages.h"
+
+#include <vector>
+
+using namespace krecords;
+
+namespace {
+
+struct Occurrence
+{
+    QString Id;
+    QString ObjectId;
+    QString ModelId;
+    int X = 0;
+    int Y = 0;
+    int Width = 0;
+    int Height = 0;
+
+    bool sameAs(const Occurrence& pOther) const
+    {
+        return ObjectId == pOther.ObjectId && ModelId == pOther.ModelId && X == pOther.X && Y == pOther.Y &&
+               Width == pOther.Width && Height == pOther.Height;
+    }
+};
+
+// Connector occurrences that start or end at the occurrence; raises when the count cannot be read.
+int connectorUses(AdoQuery* pQuery, const QString& pOccurrenceId)
+{
+    if (!kfgQueryOpen_SS(pQuery,
+                         QStringLiteral("SELECT COUNT(*) FROM dbConnectorOcc WHERE ObjectOccIDOrigin=:OriginID OR "
+                                        "ObjectOccIDDestiny=:DestinyID"),
+                         QStringLiteral("OriginID"), pOccurrenceId, QStringLiteral("DestinyID"), pOccurrenceId))
+        throw AdoError(QStringLiteral("count of connector occurrences failed"));
+    return readInteger(pQuery, 0);
+}
+
+bool deleteOccurrence(AdoQuery* pQuery, const QString& pOccurrenceId)
+{
+    return kfgQueryExec_S(pQuery, QStringLiteral("DELETE FROM dbObjectOcc WHERE ObjectOccID=:ObjectOccID"),
+                          QStringLiteral("ObjectOccID"), pOccurrenceId) > 0;
+}
+
+}  // namespace
+
+int kfgDeleteDuplicateObjOcc(AdoQuery* pListQuery, AdoQuery* pWorkQuery, const QString& pDatabaseId)
+{
+    if (pListQuery == nullptr || pWorkQuery == nullptr || pListQuery == pWorkQuery)
+        return -1;
+    int deleted = 0;
+    // The size is part of the order, so equal rows are always read one after another.
+    const bool ok = kfgRunInTransaction(pWorkQuery, [&]() {
+        if (!kfgQueryOpen(pListQuery,
+                          QStringLiteral("SELECT ObjectOccID, ObjectID, ModelID, PositionX, PositionY, SizeX, SizeY FROM "
+                                         "dbObjectOcc WHERE ModelID IN (SELECT DISTINCT ModelID FROM dbModel WHERE "
+                                         "GroupID IN (SELECT DISTINCT GroupID FROM dbGroup WHERE DatabaseID=:DatabaseID))"
+                                         " ORDER BY ObjectID, ModelID, PositionX, PositionY, SizeX, SizeY"),
+                          {{QStringLiteral("DatabaseID"), pDatabaseId}}))
+            return false;
+        std::vector<Occurrence> rows;
+        const int count = pListQuery->RecordCount();
+        pListQuery->First();
+        for (int row = 0; row < count; ++row) {
+            rows.push_back({readText(pListQuery, 0), readText(pListQuery, 1), readText(pListQuery, 2),
+                            readInteger(pListQuery, 3), readInteger(pListQuery, 4), readInteger(pListQuery, 5),
+                            readInteger(pListQuery, 6)});
+            pListQuery->Next();
+        }
+        bool haveReference = false;
+        Occurrence reference;
+        for (const Occurrence& row : rows) {
+            if (!haveReference || !row.sameAs(reference)) {
+                reference = row;
+                haveReference = true;
+                continue;
+            }
+            // Of two equal occurrences the one that connectors use stays; both stay when both are used.
+            if (connectorUses(pWorkQuery, row.Id) == 0) {
+                if (!deleteOccurrence(pWorkQuery, row.Id))
+                    return false;
+                ++deleted;
+            } else if (connectorUses(pWorkQuery, reference.Id) == 0) {
+                if (!deleteOccurrence(pWorkQuery, reference.Id))
+                    return false;
+                ++deleted;
+                reference = row;
+            }
+        }
+        return true;
+    });
+    return ok ? deleted : -1;
+}
+
+int kfgAdjustPostRestoreBackup(AdoQuery* pQuery, const QString& pDatabaseId)
+{
+    if (pQuery == nullptr)
+        return 0;
+    const QString heads[] = {
+        QStringLiteral("UPDATE dbDatabase  SET CreationGUID=DatabaseID,"),
+        QStringLiteral("UPDATE dbGroup     SET CreationGUID=GroupID,"),
+        QStringLiteral("UPDATE dbModel     SET CreationGUID=ModelID,"),
+        QStringLiteral("UPDATE dbObject    SET CreationGUID=ObjectID,"),
+        QStringLiteral("UPDATE dbConnector SET CreationGUID=ConnectorID,"),
+        QStringLiteral("UPDATE dbObjectOcc SET CreationGUID=ObjectOccID,"),
+    };
+    const QString assignments = QStringLiteral(
+        "CreationUser=:CreationUser,CreationMachine=:CreationMachine,CreationDate=:CreationDate,"
+        "LastChangeUser=:LastChangeUser,LastChangeMachine=:LastChangeMachine,LastChangeDate=:LastChangeDate ");
+    const QString groupsOf = QStringLiteral("SELECT DISTINCT GroupID FROM dbGroup WHERE DatabaseID=:DatabaseID");
+    const QString filters[] = {
+        QStringLiteral("DatabaseID=:DatabaseID0"),
+        QStringLiteral("DatabaseID=:DatabaseID1"),
+        QStringLiteral("GroupID IN (") + groupsOf + QStringLiteral("2)"),
+        QStringLiteral("GroupID IN (") + groupsOf + QStringLiteral("3)"),
+        QStringLiteral("GroupID IN (") + groupsOf + QStringLiteral("4)"),
+        QStringLiteral("ObjectID IN (SELECT DISTINCT ObjectID FROM dbObject WHERE GroupID IN (") + groupsOf +
+            QStringLiteral("5))"),
+    };
+    const TDateTime repairTime = now();
+    const QString system = QStringLiteral("System");
+    int total = 0;
+    // All six run in one transaction: a repair that fails half-way is undone and reported as -1.
+    const bool ok = kfgRunInTransaction(pQuery, [&]() {
+        kClassAdoParam param(pQuery);
+        for (int operation = 0; operation < 6; ++operation) {
+            const QString number = QString::number(operation);
+            try {
+                param.cReset();
+                param.cSetSQL_Generic(heads[operation] + assignments + QStringLiteral("WHERE CreationDate IS NULL AND ") +
+                                      filters[operation]);
+                param.cSetParamString(QStringLiteral("CreationUser"), system, true);
+                param.cSetParamString(QStringLiteral("CreationMachine"), system, true);
+                param.cSetParamTimestamp(QStringLiteral("CreationDate"), repairTime);
+                param.cSetParamString(QStringLiteral("LastChangeUser"), system, true);
+                param.cSetParamString(QStringLiteral("LastChangeMachine"), system, true);
+                param.cSetParamTimestamp(QStringLiteral("LastChangeDate"), repairTime);
+                param.cSetParamString(QStringLiteral("DatabaseID") + number, pDatabaseId, true);
+                if (!param.cExec()) {
+                    kfgLogWarning(QStringLiteral("Error on kfgAdjustPostRestoreBackup, operation ") + number +
+                                  QStringLiteral(": ") + param.cGetLastError());
+                    return false;
+                }
+                const int rows = param.cRowsAffected();
+                if (rows < 0) {
+                    kfgLogWarning(QStringLiteral("Invalid RowsAffected on kfgAdjustPostRestoreBackup, operation ") + number);
+                    return false;
+                }
+                total += rows;
+            } catch (const AdoError& error) {
+                kfgLogError(QStringLiteral("Error on kfgAdjustPostRestoreBackup, operation ") + number +
+                            QStringLiteral(": ") + error.message());
+                return false;
+            } catch (...) {
+                kfgLogError(QStringLiteral("Unexpected error on kfgAdjustPostRestoreBackup, operation ") + number);
+                return false;
+            }
+        }
+        return true;
+    });
+    return ok ? total : -1;
+}
+
+bool kfgTestReadAccess(AdoQuery* pQuery)
+{
+    try {
+        return kfgQueryOpen(pQuery,
+                            QStringLiteral("SELECT DimensionType FROM dbDimensionType WHERE DimensionType=:DimensionType"),
+                            {{QStringLiteral("DimensionType"), 10}}) &&
+               pQuery->RecordCount() > 0;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool kfgTestUpdateAccess(AdoQuery* pQuery)
+{
+    try {
+        if (!kfgQueryOpen(pQuery, QStringLiteral("SELECT Description FROM dbDimensionType WHERE DimensionType=:DimensionType"),
+                          {{QStringLiteral("DimensionType"), 10}}) ||
+            pQuery->RecordCount() <= 0)
+            return false;
+        // The value is written back as it was read; a NULL description stays NULL.
+        const QVariant description = pQuery->Fields(0)->IsNull() ? QVariant() : QVariant(readText(pQuery, 0));
+        return kfgQueryExec(pQuery,
+                            QStringLiteral("UPDATE dbDimensionType SET Description=:Description WHERE "
+                                           "DimensionType=:DimensionType"),
+                            {{QStringLiteral("Description"), description}, {QStringLiteral("DimensionType"), 10}}) == 1;
+    } catch (...) {
+        return false;
+    }
+}

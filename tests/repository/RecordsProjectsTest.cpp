@@ -1,0 +1,168 @@
+// Projects, groups, user views and models written and read back on a real repository.
+#include "RecordsFixture.h"
+
+#include "repository/kfgRecords.h"
+#include "util/kLogRecorder.h"
+
+#include <QDateTime>
+
+namespace {
+
+class RecordProjects : public RecordsTest
+{
+};
+
+const QString hostileName = QStringLiteral("O'Brien \\ \"quoted\" '); DELETE FROM dbGroup; --");
+
+TEST_P(RecordProjects, ProjectAndGroupRowsCarryTheAuditPattern)
+{
+    ASSERT_TRUE(kfgInsertDatabase(Query.get(), QStringLiteral("D1"), QStringLiteral("Project"), QString(),
+                                  QStringLiteral("ana"), QStringLiteral("pc1")));
+    ASSERT_TRUE(kfgInsertGroup(Query.get(), QStringLiteral("G1"), hostileName, QStringLiteral("D1"), QStringLiteral("  "),
+                               QString(), QString()));
+    QSqlQuery row(connection().database());
+    ASSERT_TRUE(row.exec(QStringLiteral("SELECT Option01, Option05, Description, CreationGUID, CreationUser, LastChangeUser, "
+                                        "CreationMachine, LastChangeMachine, CreationDate, LastChangeDate FROM dbDatabase")));
+    ASSERT_TRUE(row.next());
+    EXPECT_EQ(row.value(0).toInt(), 1);
+    EXPECT_EQ(row.value(1).toInt(), 1);
+    EXPECT_TRUE(row.value(2).isNull());
+    EXPECT_EQ(row.value(3).toString(), QStringLiteral("D1"));
+    EXPECT_EQ(row.value(4).toString(), QStringLiteral("ana"));
+    EXPECT_EQ(row.value(5).toString(), QStringLiteral("ana"));
+    EXPECT_EQ(row.value(6).toString(), QStringLiteral("pc1"));
+    EXPECT_EQ(row.value(7).toString(), QStringLiteral("pc1"));
+    EXPECT_EQ(row.value(8), row.value(9));
+    EXPECT_FALSE(row.value(8).isNull());
+
+    ASSERT_TRUE(row.exec(QStringLiteral("SELECT Name, GroupLevel, Description, CreationUser, CreationMachine FROM dbGroup")));
+    ASSERT_TRUE(row.next());
+    EXPECT_EQ(row.value(0).toString(), hostileName);
+    EXPECT_EQ(row.value(1).toInt(), 1);
+    EXPECT_TRUE(row.value(2).isNull());
+    EXPECT_TRUE(row.value(3).isNull());
+    EXPECT_TRUE(row.value(4).isNull());
+
+    EXPECT_EQ(kfgGetDatabaseName(Query.get(), QStringLiteral("D1")), QStringLiteral("Project"));
+    EXPECT_EQ(kfgGetDatabaseName(Query.get(), QStringLiteral("none")), QString());
+    EXPECT_EQ(kfgGetDatabaseIDByName(Query.get(), QStringLiteral("Project")), QStringLiteral("D1"));
+    EXPECT_EQ(kfgGetGroupName(Query.get(), QStringLiteral("G1")), hostileName);
+    EXPECT_TRUE(kfgIsGroupName(Query.get(), QStringLiteral("G1"), hostileName));
+    EXPECT_FALSE(kfgIsGroupName(Query.get(), QStringLiteral("G1"), hostileName.toUpper()));
+    // A missing group is no group of any name, the empty one included.
+    EXPECT_FALSE(kfgIsGroupName(Query.get(), QStringLiteral("none"), QString()));
+}
+
+TEST_P(RecordProjects, RefusedRowsGiveFalseAndAddNothing)
+{
+    // The project name and the ids are required columns.
+    EXPECT_FALSE(kfgInsertDatabase(Query.get(), QStringLiteral("D1"), QString(), QString(), QString(), QString()));
+    EXPECT_FALSE(kfgInsertGroup(Query.get(), QString(), QStringLiteral("G"), QStringLiteral("D1"), QString(), QString(), QString()));
+    EXPECT_FALSE(kfgInsertModel(Query.get(), QStringLiteral("M1"), QString(), QString(), QStringLiteral("M"), 1, 1, QString(),
+                                QString(), QString()));
+    EXPECT_FALSE(kfgInsertDatabase(nullptr, QStringLiteral("D1"), QStringLiteral("P"), QString(), QString(), QString()));
+    EXPECT_EQ(count(QStringLiteral("dbDatabase")), 0);
+    EXPECT_EQ(count(QStringLiteral("dbGroup")), 0);
+    EXPECT_EQ(count(QStringLiteral("dbModel")), 0);
+}
+
+TEST_P(RecordProjects, GroupIsFoundByNameKey)
+{
+    ASSERT_TRUE(kfgInsertGroup(Query.get(), QStringLiteral("G1"), QStringLiteral("Order Entry"), QStringLiteral("D1"), QString(),
+                               QString(), QString()));
+    ASSERT_TRUE(kfgInsertGroup(Query.get(), QStringLiteral("G2"), hostileName, QStringLiteral("D1"), QString(), QString(), QString()));
+    ASSERT_TRUE(kfgInsertGroup(Query.get(), QStringLiteral("G3"), QStringLiteral("Order Entry"), QStringLiteral("D2"), QString(),
+                               QString(), QString()));
+    QString name = QStringLiteral("  order   entry.");
+    EXPECT_EQ(kfgFindGroupIDByName(Query.get(), QStringLiteral("D1"), name), QStringLiteral("G1"));
+    EXPECT_EQ(name, QStringLiteral("Order Entry"));
+    name = hostileName;
+    EXPECT_EQ(kfgFindGroupIDByName(Query.get(), QStringLiteral("D1"), name), QStringLiteral("G2"));
+    name = QStringLiteral("Missing");
+    EXPECT_EQ(kfgFindGroupIDByName(Query.get(), QStringLiteral("D1"), name), QStringLiteral("VIMO EMPTY STRRING"));
+    EXPECT_EQ(name, QStringLiteral("Missing"));
+    EXPECT_EQ(kfgFindGroupIDByName(nullptr, QStringLiteral("D1"), name), QStringLiteral("VIMO EMPTY STRRING"));
+}
+
+TEST_P(RecordProjects, UserViewsAreNumberedAfterTheLargest)
+{
+    kLogRecorder log;
+    ASSERT_TRUE(kfgCreateDefaultUserView(Query.get(), QStringLiteral("ana"), QStringLiteral("Modeler"), QStringLiteral("D1")));
+    ASSERT_TRUE(kfgCreateDefaultUserView(Query.get(), QStringLiteral("bea"), QStringLiteral("Modeler"), QStringLiteral("D1")));
+    EXPECT_EQ(value(QStringLiteral("SELECT MAX(RightID) FROM dbUserDatabase")).toInt(), 1);
+    ASSERT_TRUE(exec(QStringLiteral("INSERT INTO dbUserDatabase (RightID, UserID, DatabaseID, DateSince, DateUntil) "
+                                    "VALUES (7, 'x', 'D1', '2020-01-01 00:00:00', '2020-01-02 00:00:00')")));
+    ASSERT_TRUE(kfgCreateDefaultUserView(Query.get(), QStringLiteral("cid"), QStringLiteral("Viewer"), QStringLiteral("D2")));
+    EXPECT_EQ(value(QStringLiteral("SELECT RightID FROM dbUserDatabase WHERE UserID='cid'")).toInt(), 8);
+
+    QSqlQuery row(connection().database());
+    ASSERT_TRUE(row.exec(QStringLiteral("SELECT DateSince, DateUntil, GroupID, ModelID, UserProfile FROM dbUserDatabase WHERE UserID='ana'")));
+    ASSERT_TRUE(row.next());
+    const QDate today = QDate::currentDate();
+    const QString format = QStringLiteral("yyyy-MM-dd hh:mm:ss");
+    const auto asText = [&](const QVariant& pValue) {
+        return pValue.typeId() == QMetaType::QDateTime ? pValue.toDateTime().toString(format) : pValue.toString();
+    };
+    EXPECT_EQ(asText(row.value(0)), QDateTime(today.addDays(-1), QTime(0, 0)).toString(format));
+    EXPECT_EQ(asText(row.value(1)), QDateTime(today.addDays(1096), QTime(0, 0)).toString(format));
+    EXPECT_TRUE(row.value(2).isNull());
+    EXPECT_TRUE(row.value(3).isNull());
+    EXPECT_EQ(row.value(4).toString(), QStringLiteral("Modeler"));
+    EXPECT_TRUE(log.cAllTexts().isEmpty());
+
+    // The administrator needs no view, even without a query; another spelling is an ordinary user.
+    EXPECT_TRUE(kfgCreateDefaultUserView(nullptr, QStringLiteral("mvimo"), QStringLiteral("Master"), QStringLiteral("D1")));
+    EXPECT_FALSE(kfgCreateDefaultUserView(nullptr, QStringLiteral("MVIMO"), QStringLiteral("Master"), QStringLiteral("D1")));
+    EXPECT_EQ(count(QStringLiteral("dbUserDatabase")), 4);
+}
+
+TEST_P(RecordProjects, UserViewFailureIsLoggedAndWritesNothing)
+{
+    kLogRecorder log;
+    ASSERT_TRUE(exec(QStringLiteral("DROP TABLE dbUserDatabase")));
+    EXPECT_FALSE(kfgCreateDefaultUserView(Query.get(), QStringLiteral("ana"), QStringLiteral("P"), QStringLiteral("D1")));
+    EXPECT_TRUE(log.cContains(eLogHook::Warning, QStringLiteral("Cannot read the last RightID on kfgCreateDefaultUserView: ")));
+    EXPECT_FALSE(connection().InTransaction());
+}
+
+TEST_P(RecordProjects, ModelRowsAndReaders)
+{
+    ASSERT_TRUE(kfgInsertModel(Query.get(), QStringLiteral("M1"), QStringLiteral("G1"), QString(), hostileName, 10, 1, QString(),
+                               QStringLiteral("ana"), QStringLiteral("pc")));
+    ASSERT_TRUE(kfgInsertModel(Query.get(), QStringLiteral("M2"), QStringLiteral("G1"), QStringLiteral("M1"), QStringLiteral("Sub"),
+                               20, 2, QStringLiteral("d"), QStringLiteral("ana"), QStringLiteral("pc")));
+    EXPECT_EQ(kfgGetModelName(Query.get(), QStringLiteral("M1")), hostileName);
+    EXPECT_EQ(kfgGetModelType(Query.get(), QStringLiteral("M2")), 20);
+    EXPECT_EQ(kfgGetModelLevel(Query.get(), QStringLiteral("M2")), 2);
+    EXPECT_EQ(kfgGetModelGroupID(Query.get(), QStringLiteral("M2")), QStringLiteral("G1"));
+    EXPECT_EQ(kfgGetModelIDParent(Query.get(), QStringLiteral("M2")), QStringLiteral("M1"));
+    EXPECT_EQ(kfgGetModelIDParent(Query.get(), QStringLiteral("M1")), QString());
+    EXPECT_TRUE(value(QStringLiteral("SELECT ModelIDParent FROM dbModel WHERE ModelID='M1'")).isNull());
+    EXPECT_FALSE(kfgGetModelFlagOpen(Query.get(), QStringLiteral("M1")));
+    EXPECT_EQ(value(QStringLiteral("SELECT Width FROM dbModel WHERE ModelID='M1'")).toInt(), 32000);
+    EXPECT_EQ(value(QStringLiteral("SELECT Height FROM dbModel WHERE ModelID='M1'")).toInt(), 32000);
+    EXPECT_TRUE(kfgModelExists(Query.get(), QStringLiteral("M1")));
+    ASSERT_TRUE(exec(QStringLiteral("UPDATE dbModel SET FlagOpen=1 WHERE ModelID='M2'")));
+    EXPECT_TRUE(kfgGetModelFlagOpen(Query.get(), QStringLiteral("M2")));
+
+    for (const QString& id : {QStringLiteral("none"), QString(), QStringLiteral("M1' OR '1'='1")}) {
+        EXPECT_EQ(kfgGetModelName(Query.get(), id), QString());
+        EXPECT_EQ(kfgGetModelGroupID(Query.get(), id), QString());
+        EXPECT_EQ(kfgGetModelIDParent(Query.get(), id), QString());
+        EXPECT_EQ(kfgGetModelType(Query.get(), id), 0);
+        EXPECT_EQ(kfgGetModelLevel(Query.get(), id), 0);
+        EXPECT_FALSE(kfgGetModelFlagOpen(Query.get(), id));
+        EXPECT_FALSE(kfgModelExists(Query.get(), id));
+    }
+    EXPECT_EQ(kfgGetModelType(nullptr, QStringLiteral("M1")), 0);
+    EXPECT_FALSE(kfgModelExists(nullptr, QStringLiteral("M1")));
+
+    // A duplicated id is still a model that exists.
+    ASSERT_TRUE(kfgInsertModel(Query.get(), QStringLiteral("M1"), QStringLiteral("G1"), QString(), QStringLiteral("Twin"), 10, 1,
+                               QString(), QString(), QString()));
+    EXPECT_TRUE(kfgModelExists(Query.get(), QStringLiteral("M1")));
+}
+
+RECORDS_INSTANTIATE(RecordProjects);
+
+}  // namespace
