@@ -322,34 +322,28 @@ bool kClassVimoDatabase::cOpenDatabase(int pDbKind, QString& pStatus)
 
 bool kClassVimoDatabase::FSQLOpen(AdoQuery* pQuery, const QString& pSql, bool pShowError)
 {
-    if (pQuery == nullptr) {
-        LastError = QStringLiteral("FSQLOpen: Query is NULL");
-        return false;
-    }
-    try {
-        pQuery->Close();
-        pQuery->SetSQL(pSql);
-        pQuery->Open();
-        return true;
-    } catch (const AdoError& error) {
-        pQuery->Close();
-        LastError = error.message();
-        if (pShowError)
-            FShowMessage(MessageText[45] + QStringLiteral("\r\n\r\n") + pSql + QStringLiteral("\r\n\r\n") + LastError);
-        return false;
-    }
+    return FRunStatement(pQuery, pSql, pShowError, true);
 }
 
 bool kClassVimoDatabase::FSQLExec(AdoQuery* pQuery, const QString& pSql, bool pShowError)
 {
+    return FRunStatement(pQuery, pSql, pShowError, false);
+}
+
+bool kClassVimoDatabase::FRunStatement(AdoQuery* pQuery, const QString& pSql, bool pShowError, bool pOpen)
+{
+    const QString name = pOpen ? QStringLiteral("FSQLOpen") : QStringLiteral("FSQLExec");
     if (pQuery == nullptr) {
-        LastError = QStringLiteral("FSQLExec: Query is NULL");
+        LastError = name + QStringLiteral(": Query is NULL");
         return false;
     }
     try {
         pQuery->Close();
         pQuery->SetSQL(pSql);
-        pQuery->ExecSQL();
+        if (pOpen)
+            pQuery->Open();
+        else
+            pQuery->ExecSQL();
         return true;
     } catch (const AdoError& error) {
         pQuery->Close();

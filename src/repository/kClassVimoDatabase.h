@@ -330,6 +330,8 @@ public:
     kClassVersionManager VersionManager;
 
 private:
+    // Runs one statement on the query: opens it (a SELECT) or executes it.
+    bool FRunStatement(AdoQuery* pQuery, const QString& pSql, bool pShowError, bool pOpen);
     void FInitMessages();
     void FInitDefaultProfiles();
     // The schema-level check that opening runs on a repository with users.
