@@ -97,6 +97,10 @@ QString kfgFindGroupIDByName(AdoQuery* pQuery, const QString& pDatabaseId, QStri
 // A project-wide view for the user; true also for the built-in administrator, who needs none.
 bool kfgCreateDefaultUserView(AdoQuery* pQuery, const QString& pUserId, const QString& pUserProfile,
                               const QString& pDatabaseId);
+// The profile a user gets on a project he has just brought in: his account's profile, his view
+// on the project, a profile of his that may create projects, "Guest", or his view even when it
+// is "Master". Empty when none applies, without a query, or after an error.
+QString kfgGetBestUserProfile(AdoQuery* pQuery, const QString& pUserId, const QString& pDatabaseId);
 
 // --- models (kfgRecordsModels.cpp) ---
 

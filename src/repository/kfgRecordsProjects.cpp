@@ -2,6 +2,7 @@
 
 #include "platform/AdoError.h"
 #include "platform/AdoQuery.h"
+#include "platform/TDateTime.h"
 #include "repository/kClassAdoParam.h"
 #include "repository/kRecordsShared.h"
 #include "util/kfgMessages.h"
@@ -184,4 +185,81 @@ bool kfgCreateDefaultUserView(AdoQuery* pQuery, const QString& pUserId, const QS
         kfgLogError(QStringLiteral("Unexpected error on kfgCreateDefaultUserView"));
         return false;
     }
+}
+
+QString kfgGetBestUserProfile(AdoQuery* pQuery, const QString& pUserId, const QString& pDatabaseId)
+{
+    if (pQuery == nullptr)
+        return QString();
+    const QString master = QStringLiteral("Master");
+    const QString viewIsValid = QStringLiteral(" AND GroupID IS NULL AND ModelID IS NULL"
+                                               " AND DateSince<:DateNowSince AND DateUntil>:DateNowUntil");
+    struct Lookup
+    {
+        bool needsProject;
+        QString sql;
+        bool firstOfMany;  // accept at least one row and take the first; else exactly one row
+    };
+    const Lookup lookups[] = {
+        {false,
+         QStringLiteral("SELECT dbUserProfile.UserProfile FROM dbUser, dbUserProfile WHERE dbUser.UserID=:UserID "
+                        "AND dbUser.Email=dbUserProfile.UserProfile"),
+         false},
+        {true,
+         QStringLiteral("SELECT UserProfile FROM dbUserDatabase WHERE UserID=:UserID AND UserProfile<>:MasterProfile "
+                        "AND DatabaseID=:DatabaseID") + viewIsValid,
+         false},
+        {false,
+         QStringLiteral("SELECT DISTINCT UV.UserProfile FROM dbUserDatabase UV, dbUserProfile PR WHERE "
+                        "UV.UserID=:UserID AND UV.UserProfile<>:MasterProfile AND UV.GroupID IS NULL AND "
+                        "UV.ModelID IS NULL AND UV.DateSince<:DateNowSince AND UV.DateUntil>:DateNowUntil AND "
+                        "UV.UserProfile=PR.UserProfile AND PR.Right03=:Right03 ORDER BY UV.UserProfile ASC"),
+         true},
+        {false, QStringLiteral("SELECT UserProfile FROM dbUserProfile WHERE UserProfile=:GuestProfile"), false},
+        {true,
+         QStringLiteral("SELECT UserProfile FROM dbUserDatabase WHERE UserID=:UserID AND DatabaseID=:DatabaseID") +
+             viewIsValid,
+         false},
+    };
+    try {
+        const TDateTime now = TDateTimeFromQDateTime(QDateTime::currentDateTime());
+        kClassAdoParam statement(pQuery);
+        for (const Lookup& lookup : lookups) {
+            if (lookup.needsProject && pDatabaseId.isEmpty())
+                continue;
+            statement.cReset();
+            statement.cSetSQL_Generic(lookup.sql);
+            // Only the markers a statement holds are set; every text that is empty binds as NULL.
+            const auto setText = [&](const QString& pName, const QString& pValue) {
+                if (pQuery->FindParam(pName) != nullptr)
+                    statement.cSetParamString(pName, pValue, true);
+            };
+            setText(QStringLiteral("UserID"), pUserId);
+            setText(QStringLiteral("MasterProfile"), master);
+            setText(QStringLiteral("DatabaseID"), pDatabaseId);
+            setText(QStringLiteral("GuestProfile"), QStringLiteral("Guest"));
+            if (pQuery->FindParam(QStringLiteral("DateNowSince")) != nullptr) {
+                statement.cSetParamTimestamp(QStringLiteral("DateNowSince"), now);
+                statement.cSetParamTimestamp(QStringLiteral("DateNowUntil"), now);
+            }
+            if (pQuery->FindParam(QStringLiteral("Right03")) != nullptr)
+                statement.cSetParamInteger(QStringLiteral("Right03"), 1);
+            if (!statement.cOpen())
+                continue;
+            const int rows = statement.cQuantRecords();
+            if (lookup.firstOfMany ? rows < 1 : rows != 1)
+                continue;
+            const QString profile = statement.cGetValueString(0);
+            if (statement.cIsOk())
+                return profile;
+        }
+        return QString();
+    } catch (const AdoError& error) {
+        kfgLogError(QStringLiteral("Error on kfgGetBestUserProfile: ") + error.message());
+    } catch (const std::exception& error) {
+        kfgLogError(QStringLiteral("Error on kfgGetBestUserProfile: ") + QString::fromUtf8(error.what()));
+    } catch (...) {
+        kfgLogError(QStringLiteral("Unexpected error on kfgGetBestUserProfile"));
+    }
+    return QString();
 }

@@ -163,6 +163,62 @@ TEST_P(RecordProjects, ModelRowsAndReaders)
     EXPECT_TRUE(kfgModelExists(Query.get(), QStringLiteral("M1")));
 }
 
+TEST_P(RecordProjects, BestUserProfileFollowsTheLookupOrder)
+{
+    const QString valid = QStringLiteral("'2000-01-01 00:00:00', '2999-01-01 00:00:00'");
+    const auto view = [&](int pId, const char* pUser, const char* pDatabase, const char* pProfile, const QString& pDates) {
+        return exec(QStringLiteral("INSERT INTO dbUserDatabase (RightID, UserID, DatabaseID, DateSince, DateUntil, UserProfile) "
+                                   "VALUES (%1, '%2', '%3', %4, '%5')")
+                        .arg(pId).arg(QString::fromLatin1(pUser), QString::fromLatin1(pDatabase), pDates,
+                                      QString::fromLatin1(pProfile)));
+    };
+    // A profile row with every right off but "may create projects" (Right03) as given.
+    const auto profile = [&](const char* pName, int pRight03) {
+        QStringList columns{QStringLiteral("UserProfile"), QStringLiteral("Description")};
+        QStringList values{QStringLiteral("'%1'").arg(QString::fromLatin1(pName)), QStringLiteral("'-'")};
+        for (int right = 1; right <= 45; ++right) {
+            columns << QStringLiteral("Right%1").arg(right, 2, 10, QLatin1Char('0'));
+            values << QString::number(right == 3 ? pRight03 : 0);
+        }
+        return exec(QStringLiteral("INSERT INTO dbUserProfile (%1) VALUES (%2)").arg(columns.join(u','), values.join(u',')));
+    };
+    const auto user = [&](const char* pId, const char* pProfile) {
+        return exec(QStringLiteral("INSERT INTO dbUser (UserID, UserPassword, FullName, Email) VALUES ('%1', '-', '-', '%2')")
+                        .arg(QString::fromLatin1(pId), QString::fromLatin1(pProfile)));
+    };
+    ASSERT_TRUE(profile("Owner", 1));
+    ASSERT_TRUE(profile("Analyst", 1));
+    ASSERT_TRUE(profile("Reader", 0));
+    ASSERT_TRUE(user("acc", "Reader"));
+    ASSERT_TRUE(user("ana", "nobody"));
+    ASSERT_TRUE(view(1, "ana", "D1", "Reader", valid));
+    ASSERT_TRUE(view(2, "bea", "D1", "Reader", valid));
+    ASSERT_TRUE(view(3, "bea", "D1", "Owner", valid));      // two views on D1: lookup 2 fails
+    ASSERT_TRUE(view(4, "bea", "D9", "Owner", valid));
+    ASSERT_TRUE(view(5, "bea", "D8", "Analyst", valid));    // lowest name among lookup 3 wins
+    ASSERT_TRUE(view(6, "cid", "D1", "Master", valid));
+    ASSERT_TRUE(view(7, "dan", "D1", "Reader", QStringLiteral("'2000-01-01 00:00:00', '2001-01-01 00:00:00'")));
+
+    const struct { const char* user; const char* project; const char* profile; } cases[] = {
+        {"acc", "D1", "Reader"},   // the account's own profile comes first
+        {"ana", "D1", "Reader"},   // Email names no profile: the view on the project
+        {"bea", "D1", "Analyst"},  // two views on the project: a profile that may create projects
+        {"cid", "D1", "Master"},   // only Master on the project, no "Guest" profile yet
+        {"dan", "D1", ""},         // an expired view never counts
+        {"ana", "", ""},           // no project: lookups 2 and 5 are skipped
+        {"", "D1", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(kfgGetBestUserProfile(Query.get(), QString::fromLatin1(c.user), QString::fromLatin1(c.project)),
+                  QString::fromLatin1(c.profile)) << c.user << " " << c.project;
+
+    ASSERT_TRUE(profile("Guest", 0));
+    EXPECT_EQ(kfgGetBestUserProfile(Query.get(), QStringLiteral("cid"), QStringLiteral("D1")), QStringLiteral("Guest"));
+    EXPECT_EQ(kfgGetBestUserProfile(Query.get(), QString(), QString()), QStringLiteral("Guest"));
+    EXPECT_EQ(kfgGetBestUserProfile(Query.get(), QStringLiteral("x' OR '1'='1"), QStringLiteral("D1")), QStringLiteral("Guest"));
+    EXPECT_EQ(kfgGetBestUserProfile(nullptr, QStringLiteral("acc"), QStringLiteral("D1")), QString());
+}
+
 RECORDS_INSTANTIATE(RecordProjects);
 
 }  // namespace
