@@ -529,67 +529,45 @@ AdoField* kClassAdoParam::FFindResultField(int pPosition)
     return nullptr;
 }
 
+template <typename T, typename Read>
+T kClassAdoParam::FReadField(AdoField* pField, const char* pGetter, T pFailure, Read pRead)
+{
+    if (!pField)
+        return pFailure;
+    try {
+        return pRead(*pField);
+    } catch (const AdoError& error) {
+        FRecordError(QLatin1String(pGetter) + QStringLiteral(": ") + error.message());
+    }
+    return pFailure;
+}
+
 QString kClassAdoParam::cGetValueString(const QString& pFieldName)
 {
-    AdoField* field = FFindResultField(pFieldName);
-    if (!field)
-        return QString();
-    try {
-        return field->AsString();
-    } catch (const AdoError& error) {
-        FRecordError(QStringLiteral("cGetValueString: ") + error.message());
-    }
-    return QString();
+    return FReadField(FFindResultField(pFieldName), "cGetValueString", QString(),
+                      [](AdoField& pField) { return pField.AsString(); });
 }
 
 QString kClassAdoParam::cGetValueString(int pPosition)
 {
-    AdoField* field = FFindResultField(pPosition);
-    if (!field)
-        return QString();
-    try {
-        return field->AsString();
-    } catch (const AdoError& error) {
-        FRecordError(QStringLiteral("cGetValueString: ") + error.message());
-    }
-    return QString();
+    return FReadField(FFindResultField(pPosition), "cGetValueString", QString(),
+                      [](AdoField& pField) { return pField.AsString(); });
 }
 
 int kClassAdoParam::cGetValueInteger(const QString& pFieldName)
 {
-    AdoField* field = FFindResultField(pFieldName);
-    if (!field)
-        return 0;
-    try {
-        return field->AsInteger();
-    } catch (const AdoError& error) {
-        FRecordError(QStringLiteral("cGetValueInteger: ") + error.message());
-    }
-    return 0;
+    return FReadField(FFindResultField(pFieldName), "cGetValueInteger", 0,
+                      [](AdoField& pField) { return pField.AsInteger(); });
 }
 
 int kClassAdoParam::cGetValueInteger(int pPosition)
 {
-    AdoField* field = FFindResultField(pPosition);
-    if (!field)
-        return 0;
-    try {
-        return field->AsInteger();
-    } catch (const AdoError& error) {
-        FRecordError(QStringLiteral("cGetValueInteger: ") + error.message());
-    }
-    return 0;
+    return FReadField(FFindResultField(pPosition), "cGetValueInteger", 0,
+                      [](AdoField& pField) { return pField.AsInteger(); });
 }
 
 TDateTime kClassAdoParam::cGetValueDateTime(int pPosition)
 {
-    AdoField* field = FFindResultField(pPosition);
-    if (!field)
-        return 0.0;
-    try {
-        return field->AsDateTime();
-    } catch (const AdoError& error) {
-        FRecordError(QStringLiteral("cGetValueDateTime: ") + error.message());
-    }
-    return 0.0;
+    return FReadField(FFindResultField(pPosition), "cGetValueDateTime", TDateTime(0.0),
+                      [](AdoField& pField) { return pField.AsDateTime(); });
 }

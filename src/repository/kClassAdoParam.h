@@ -90,6 +90,10 @@ private:
     void FRemoveAccents();
     AdoField* FFindResultField(const QString& pFieldName);
     AdoField* FFindResultField(int pPosition);
+    // Reads the found field with pRead; the failure value when none was found or the read raised
+    // (recorded as the getter's name, ": " and the reason).
+    template <typename T, typename Read>
+    T FReadField(AdoField* pField, const char* pGetter, T pFailure, Read pRead);
 
     AdoQuery* pQuery;
     std::unique_ptr<QStringList> pFieldList;
