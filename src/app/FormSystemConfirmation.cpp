@@ -14,13 +14,6 @@
 
 TfrmSystemConfirmation* frmSystemConfirmation = nullptr;
 
-namespace {
-
-constexpr int kBarHeight = kSystemWindowBarHeight;
-constexpr int kButtonHeight = kSystemWindowButtonHeight;
-
-}  // namespace
-
 TfrmSystemConfirmation::TfrmSystemConfirmation(QWidget* pParent)
     : QDialog(pParent, kfgSystemWindowFlags())
 {
@@ -29,7 +22,7 @@ TfrmSystemConfirmation::TfrmSystemConfirmation(QWidget* pParent)
     const int innerWidth = kSystemWindowInnerWidth;
     pnlTop = new QLabel(pnlForm);
     pnlTop->setObjectName(QStringLiteral("pnlTop"));
-    pnlTop->setGeometry(0, 0, innerWidth, kBarHeight);
+    pnlTop->setGeometry(0, 0, innerWidth, kSystemWindowBarHeight);
     pnlTop->setTextFormat(Qt::PlainText);
     pnlTop->setAlignment(Qt::AlignCenter);
     pnlTop->setFont(kfgSystemWindowFont(0));
@@ -47,7 +40,7 @@ TfrmSystemConfirmation::TfrmSystemConfirmation(QWidget* pParent)
     const auto makeButton = [this](const char* pName) {
         auto* button = new QPushButton(pnlBottom);
         button->setObjectName(QLatin1String(pName));
-        button->resize(kSystemWindowButtonWidth, kButtonHeight);
+        button->resize(kSystemWindowButtonWidth, kSystemWindowButtonHeight);
         // Enter answers Yes whatever button holds the focus, so no button may be the default.
         button->setAutoDefault(false);
         button->setDefault(false);
@@ -114,7 +107,7 @@ void TfrmSystemConfirmation::FSetButtonsYesNoCancel(bool pYesFirst)
 
 void TfrmSystemConfirmation::cLayoutYesNo(bool pYesFirst)
 {
-    const int top = (kBarHeight - kButtonHeight) / 2;
+    const int top = (kSystemWindowBarHeight - kSystemWindowButtonHeight) / 2;
     btnYes->move(pYesFirst ? 73 : 270, top);
     btnNo->move(pYesFirst ? 270 : 73, top);
     btnCancel->hide();
@@ -124,7 +117,7 @@ void TfrmSystemConfirmation::cLayoutYesNo(bool pYesFirst)
 
 void TfrmSystemConfirmation::cLayoutYesNoCancel(bool pYesFirst)
 {
-    const int top = (kBarHeight - kButtonHeight) / 2;
+    const int top = (kSystemWindowBarHeight - kSystemWindowButtonHeight) / 2;
     btnYes->move(pYesFirst ? 20 : 320, top);
     btnNo->move(pYesFirst ? 320 : 20, top);
     btnCancel->move(170, top);

@@ -16,10 +16,7 @@ TfrmSystemMessage* frmSystemMessage = nullptr;
 
 namespace {
 
-constexpr int kBarHeight = kSystemWindowBarHeight;
 constexpr int kPictureSize = 44;
-constexpr int kButtonWidth = kSystemWindowButtonWidth;
-constexpr int kButtonHeight = kSystemWindowButtonHeight;
 
 QPixmap kindPicture(QStyle::StandardPixmap pIcon)
 {
@@ -36,10 +33,10 @@ TfrmSystemMessage::TfrmSystemMessage(QWidget* pParent)
     const int innerWidth = kSystemWindowInnerWidth;
     pnlTop = new QFrame(pnlForm);
     pnlTop->setObjectName(QStringLiteral("pnlTop"));
-    pnlTop->setGeometry(0, 0, innerWidth, kBarHeight);
+    pnlTop->setGeometry(0, 0, innerWidth, kSystemWindowBarHeight);
     lblFormTitle = new QLabel(pnlTop);
     lblFormTitle->setObjectName(QStringLiteral("lblFormTitle"));
-    lblFormTitle->setGeometry(kPictureSize + 2, 0, innerWidth - 2 * (kPictureSize + 2), kBarHeight);
+    lblFormTitle->setGeometry(kPictureSize + 2, 0, innerWidth - 2 * (kPictureSize + 2), kSystemWindowBarHeight);
     lblFormTitle->setTextFormat(Qt::PlainText);
     lblFormTitle->setAlignment(Qt::AlignCenter);
     lblFormTitle->setFont(kfgSystemWindowFont(0));
@@ -68,8 +65,8 @@ TfrmSystemMessage::TfrmSystemMessage(QWidget* pParent)
     pnlBottom = kfgBuildSystemWindowBottom(pnlForm);
     btnCancel = new QPushButton(pnlBottom);
     btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    btnCancel->setGeometry((innerWidth - kButtonWidth) / 2, (kBarHeight - kButtonHeight) / 2, kButtonWidth,
-                           kButtonHeight);
+    btnCancel->setGeometry((innerWidth - kSystemWindowButtonWidth) / 2, (kSystemWindowBarHeight - kSystemWindowButtonHeight) / 2, kSystemWindowButtonWidth,
+                           kSystemWindowButtonHeight);
     btnCancel->setAutoDefault(false);
 
     actClose = new QAction(this);

@@ -1,6 +1,6 @@
 #include "diagram/kfgObjectFrames.h"
 
-#include "util/kfgExactProduct.h"
+#include "diagram/kfgSymbolMath.h"
 #include "util/kfgMessages.h"
 
 #include <QString>
@@ -8,12 +8,9 @@
 #include <algorithm>
 #include <initializer_list>
 
-namespace {
+using kSymbolMath::Fx;
 
-int Fx(double pFraction, int pSize)
-{
-    return int(kfgTruncProduct(pFraction, pSize));
-}
+namespace {
 
 // Depth of the notch of the arrow-like symbols: half the height for very wide ones, 15 % of the
 // width for wide ones, a fifth of the width otherwise.

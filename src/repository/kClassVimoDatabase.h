@@ -12,6 +12,9 @@
 #include <array>
 #include <functional>
 #include <map>
+
+// The name under which the version record of the repository is kept.
+inline const QString kVimoSoftwareName = QStringLiteral("VIMO");
 #include <vector>
 
 class AdoConnection;

@@ -15,7 +15,6 @@
 
 namespace {
 
-const QString kSoftwareName = QStringLiteral("VIMO");
 
 struct LevelText
 {
@@ -117,8 +116,8 @@ bool kClassVimoDatabase::FDatabaseVersion_Probe()
 bool kClassVimoDatabase::FVersionRecord_Read()
 {
     try {
-        if (VersionManager.SoftwareName != kSoftwareName)
-            VersionManager.cSetSoftware(pQuery, kSoftwareName, 4, 98, 0);
+        if (VersionManager.SoftwareName != kVimoSoftwareName)
+            VersionManager.cSetSoftware(pQuery, kVimoSoftwareName, 4, 98, 0);
         if (!VersionManager.cDatabaseVersion_Read()) {
             RecordVersion = QStringLiteral("N/D");
             RecordLevel = eDbLevelUnknown;

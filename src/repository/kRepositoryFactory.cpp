@@ -14,10 +14,8 @@
 #include <QFileInfo>
 #include <QStringList>
 
-
 namespace {
 
-const QString kSoftwareName = QStringLiteral("VIMO");
 const QString kAdministratorId = QStringLiteral("mvimo");
 
 // Location kinds of the repository object: 10 the MS-Access file (SQLite here), 60 MySQL.
@@ -62,7 +60,7 @@ void FWriteVersionRecord(kClassVimoDatabase& pDatabase)
     FExec(pDatabase,
           QStringLiteral("INSERT INTO dbSoftware (SoftwareName, SoftwareVersion, SoftwareRelease, SoftwareBuild) "
                          "VALUES (:SoftwareName, :SoftwareVersion, :SoftwareRelease, :SoftwareBuild)"),
-          {{QStringLiteral("SoftwareName"), kSoftwareName},
+          {{QStringLiteral("SoftwareName"), kVimoSoftwareName},
            {QStringLiteral("SoftwareVersion"), kRepositorySchemaVersion},
            {QStringLiteral("SoftwareRelease"), kRepositorySchemaRelease},
            {QStringLiteral("SoftwareBuild"), kRepositorySchemaBuild}});

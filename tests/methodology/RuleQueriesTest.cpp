@@ -9,11 +9,11 @@ using vimotest::DbBackend;
 
 namespace {
 
-const QStringList ModelObjectColumns{"ModelType", "ListPosition", "ObjectType", "ObjOccType",
+const QStringList RuleModelObjectColumns{"ModelType", "ListPosition", "ObjectType", "ObjOccType",
                                      "SubLevelType1", "SublevelWithOcc1", "SubLevelType2", "SublevelWithOcc2",
                                      "SubLevelType3", "SublevelWithOcc3", "SubLevelType4", "SublevelWithOcc4",
                                      "SubLevelType5", "SublevelWithOcc5", "AvailableOnToolbar", "CanCreateObjectDef"};
-const QStringList ConnectorRuleColumns{"ModelType", "ObjectTypeOrigin", "ObjectTypeDestiny", "ConnectorType",
+const QStringList RuleConnectorColumns{"ModelType", "ObjectTypeOrigin", "ObjectTypeDestiny", "ConnectorType",
                                        "ComboPosition"};
 
 // One SQLite repository per test; rows are added, then everything is loaded.
@@ -26,11 +26,11 @@ protected:
     // toolbar, create definitions.
     void rules(const std::vector<QVariantList>& pRows)
     {
-        ASSERT_TRUE(mRepo.insert("dbModelObject", ModelObjectColumns, pRows)) << mRepo.lastError().toStdString();
+        ASSERT_TRUE(mRepo.insert("dbModelObject", RuleModelObjectColumns, pRows)) << mRepo.lastError().toStdString();
     }
     void connectors(const std::vector<QVariantList>& pRows)
     {
-        ASSERT_TRUE(mRepo.insert("dbModelConnector", ConnectorRuleColumns, pRows)) << mRepo.lastError().toStdString();
+        ASSERT_TRUE(mRepo.insert("dbModelConnector", RuleConnectorColumns, pRows)) << mRepo.lastError().toStdString();
     }
     void load() { ASSERT_TRUE(mRepo.loadAll(mMethod)); }
 

@@ -8,6 +8,13 @@
 #include <QLocale>
 #include <QTemporaryDir>
 
+// Qt keeps some allocations until the process ends; leak reports would fail every test, and the
+// test list that CTest reads at start, so the sanitizer build leaves leak checking off.
+extern "C" const char* __asan_default_options()
+{
+    return "detect_leaks=0";
+}
+
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

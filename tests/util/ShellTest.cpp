@@ -11,7 +11,7 @@
 
 namespace {
 
-class RecordingMessageWindow : public kMessageWindow
+class ShellMessageWindow : public kMessageWindow
 {
 public:
     void FSetMessage(const QString& pText, int pKind) override
@@ -32,7 +32,7 @@ public:
 // Records what would reach the desktop; nothing is launched.
 struct ShellRecorder
 {
-    RecordingMessageWindow window;
+    ShellMessageWindow window;
     QList<QUrl> opened;
     QList<QStringList> started;  // program, then arguments
     QStringList plain;

@@ -1,11 +1,11 @@
 #include "util/kfgText.h"
 #include "util/kfgTextHelpers.h"
 
+#include "support/TestText.h"
+
 #include <gtest/gtest.h>
 
-namespace {
-QString S(const char16_t* p) { return QString::fromUtf16(p); }
-}
+using vimotest::S;
 
 TEST(TextHelpers, SearchKey)
 {

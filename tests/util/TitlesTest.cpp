@@ -1,10 +1,10 @@
 #include "util/kfgTitles.h"
 
+#include "support/TestText.h"
+
 #include <gtest/gtest.h>
 
-namespace {
-QString S(const char16_t* p) { return QString::fromUtf16(p); }
-}
+using vimotest::S;
 
 TEST(Titles, SpacedTitle)
 {
