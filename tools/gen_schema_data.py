@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Writes src/repository/kRepositorySchema_data.cpp: the column definitions of the 23
-repository tables. Run by hand from the repository root; commit its output.
+"""Writes src/repository/kRepositorySchema_data.cpp: the column definitions of the 22 tables
+of a new repository, and of the older table that the upgrades remove. Run by hand from the
+repository root; commit its output.
 
 Each table is a list of (name, type, size, not_null). Runs of numbered columns are expanded
 here so that the C++ side holds plain rows, one per column, in the order they are created."""
@@ -345,7 +346,10 @@ tables.append(("dbUserWorking", [
     col("ClientComputer", T, NN, 80),
     col("ClientHID", T, NN, 40)]))
 
-tables.append(("dbClientLog", [
+# The presence table of repositories before 4.80, which the upgrade to 4.80 drops: known by name
+# so that older repositories can be read and upgraded, never part of a new repository.
+retired = []
+retired.append(("dbClientLog", [
     col("LogID", I, NN),
     col("ClientHID", T, NN, 40),
     col("ClientComputer", T, NN, 80),
@@ -375,8 +379,9 @@ EXPECTED = {
     "dbUser": 6, "dbUserDatabase": 8, "dbUserWorking": 5, "dbClientLog": 7, "dbActionLog": 5,
     "dbSoftware": 4,
 }
-assert len(tables) == 23
-for name, cols in tables:
+assert len(tables) == 22
+assert len(retired) == 1
+for name, cols in tables + retired:
     assert len(cols) == EXPECTED[name], (name, len(cols))
     names = [c[0] for c in cols]
     assert len(set(names)) == len(names), name
@@ -392,7 +397,7 @@ out.append("namespace {")
 out.append("")
 out.append("using T = kColumnType;")
 out.append("")
-for name, cols in tables:
+for name, cols in tables + retired:
     out.append("const kColumnDef k_{}[] = {{".format(name))
     for c in cols:
         out.append('    {{u"{}", T::{}, {}, {}}},'.format(c[0], ENUM[c[1]], c[2], "true" if c[3] else "false"))
@@ -404,6 +409,15 @@ out.append("const std::vector<kTableDef>& kfgRepositoryTables()")
 out.append("{")
 out.append("    static const std::vector<kTableDef> tables = {")
 for name, cols in tables:
+    out.append('        {{u"{0}", k_{0}, std::size(k_{0})}},'.format(name))
+out.append("    };")
+out.append("    return tables;")
+out.append("}")
+out.append("")
+out.append("const std::vector<kTableDef>& kfgRetiredRepositoryTables()")
+out.append("{")
+out.append("    static const std::vector<kTableDef> tables = {")
+for name, cols in retired:
     out.append('        {{u"{0}", k_{0}, std::size(k_{0})}},'.format(name))
 out.append("    };")
 out.append("    return tables;")

@@ -2,9 +2,10 @@
 
 const kTableDef* kfgFindRepositoryTable(const QString& pName)
 {
-    for (const kTableDef& table : kfgRepositoryTables())
-        if (pName == QString::fromUtf16(table.Name))
-            return &table;
+    for (const auto* tables : {&kfgRepositoryTables(), &kfgRetiredRepositoryTables()})
+        for (const kTableDef& table : *tables)
+            if (pName == QString::fromUtf16(table.Name))
+                return &table;
     return nullptr;
 }
 
@@ -25,8 +26,11 @@ const QStringList& kfgRepositoryIndexedIdColumns()
 
 const std::vector<kTableKey>& kfgRepositoryTableKeys()
 {
-    // One presence row per user, one log entry per id, one version row per program name.
+    // One presence row per user, one log entry per id, one version row per program name, and
+    // one composition rule per model type, list position and object type (the key the rule seed
+    // and the rule edits look a rule up by).
     static const std::vector<kTableKey> keys = {
+        {u"dbModelObject", u"ModelType, ListPosition, ObjectType"},
         {u"dbUserWorking", u"UserID"},
         {u"dbActionLog", u"ActionID"},
         {u"dbSoftware", u"SoftwareName"},

@@ -31,17 +31,23 @@ struct kTableDef
     const kColumnDef* end() const { return Columns + Count; }
 };
 
-// The 23 repository tables in creation order.
+// The 22 tables of a new repository in creation order.
 const std::vector<kTableDef>& kfgRepositoryTables();
 
-// The table of that exact name (case counts: "dbModel" is known, "DBMODEL" is not); null when unknown.
+// Tables that only older repositories hold and an upgrade removes (dbClientLog): known by name,
+// never created in a new repository.
+const std::vector<kTableDef>& kfgRetiredRepositoryTables();
+
+// The table of that exact name, current or retired (case counts: "dbModel" is known, "DBMODEL"
+// is not); null when unknown.
 const kTableDef* kfgFindRepositoryTable(const QString& pName);
 
 // Id columns that statements filter and join on; a new repository indexes each of them in every
 // table that has it.
 const QStringList& kfgRepositoryIndexedIdColumns();
 
-// Primary keys that the repository declares when it creates these tables.
+// Primary keys that a new repository declares when it creates these tables (on SQLite as unique
+// indexes, which refuse the same rows).
 struct kTableKey
 {
     const char16_t* Table;

@@ -717,16 +717,6 @@ const kColumnDef k_dbUserWorking[] = {
     {u"ClientHID", T::Text, 40, true},
 };
 
-const kColumnDef k_dbClientLog[] = {
-    {u"LogID", T::Integer, 0, true},
-    {u"ClientHID", T::Text, 40, true},
-    {u"ClientComputer", T::Text, 80, true},
-    {u"ClientUser", T::Text, 80, true},
-    {u"DateStart", T::DateTime, 0, true},
-    {u"DateLast", T::DateTime, 0, true},
-    {u"DateEnd", T::DateTime, 0, false},
-};
-
 const kColumnDef k_dbActionLog[] = {
     {u"ActionID", T::Text, 40, true},
     {u"ActionDate", T::DateTime, 0, true},
@@ -740,6 +730,16 @@ const kColumnDef k_dbSoftware[] = {
     {u"SoftwareVersion", T::Smallint, 0, false},
     {u"SoftwareRelease", T::Smallint, 0, false},
     {u"SoftwareBuild", T::Smallint, 0, false},
+};
+
+const kColumnDef k_dbClientLog[] = {
+    {u"LogID", T::Integer, 0, true},
+    {u"ClientHID", T::Text, 40, true},
+    {u"ClientComputer", T::Text, 80, true},
+    {u"ClientUser", T::Text, 80, true},
+    {u"DateStart", T::DateTime, 0, true},
+    {u"DateLast", T::DateTime, 0, true},
+    {u"DateEnd", T::DateTime, 0, false},
 };
 
 }  // namespace
@@ -767,9 +767,16 @@ const std::vector<kTableDef>& kfgRepositoryTables()
         {u"dbUser", k_dbUser, std::size(k_dbUser)},
         {u"dbUserDatabase", k_dbUserDatabase, std::size(k_dbUserDatabase)},
         {u"dbUserWorking", k_dbUserWorking, std::size(k_dbUserWorking)},
-        {u"dbClientLog", k_dbClientLog, std::size(k_dbClientLog)},
         {u"dbActionLog", k_dbActionLog, std::size(k_dbActionLog)},
         {u"dbSoftware", k_dbSoftware, std::size(k_dbSoftware)},
+    };
+    return tables;
+}
+
+const std::vector<kTableDef>& kfgRetiredRepositoryTables()
+{
+    static const std::vector<kTableDef> tables = {
+        {u"dbClientLog", k_dbClientLog, std::size(k_dbClientLog)},
     };
     return tables;
 }

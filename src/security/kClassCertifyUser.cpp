@@ -256,6 +256,12 @@ bool kClassCertifyUser::cIsAuthorizedModel(const QString& pModelID) const
         if (covered.empty())
             return false;
 
+        if (pQuery == nullptr || pQuery->Connection() == nullptr)
+            return false;
+        // The walk runs on a query of its own: callers ask while they read the shared query,
+        // whose result and position must stay as they are.
+        AdoQuery query(pQuery->Connection());
+
         // Walk up the model's parents in the repository; a model it does not hold is covered by
         // no view, and a chain that loops back ends the walk.
         std::set<QString> visited;
@@ -263,13 +269,13 @@ bool kClassCertifyUser::cIsAuthorizedModel(const QString& pModelID) const
         for (int depth = 0; depth < kMaxModelDepth && !current.isEmpty(); ++depth) {
             if (!visited.insert(current).second)
                 return false;
-            kClassAdoParam param(pQuery);
+            kClassAdoParam param(&query);
             param.cFieldAdd(QStringLiteral("ModelIDParent"));
             param.cSetSQL_Select(QStringLiteral("dbModel"), QStringLiteral("ModelID=:ModelID"), QString());
             param.cSetParamString(QStringLiteral("ModelID"), current, false);
             if (!param.cOpen() || param.cQuantRecords() <= 0)
                 return false;
-            const QString parent = kfgVariantToString(pQuery->Fields(0)->Value());
+            const QString parent = kfgVariantToString(query.Fields(0)->Value());
             if (covered.count(current) != 0)
                 return true;
             current = parent;

@@ -38,7 +38,8 @@ public:
     bool cIsAuthorizedDatabase(const QString& pDatabaseID) const;
     bool cIsAuthorizedGroup(const QString& pGroupID) const;
     // True when a model view names the model or one of the models above it (dbModel parents);
-    // false for a model the repository does not hold.
+    // false for a model the repository does not hold. Reads on a query of its own, so the
+    // shared query keeps its result and position.
     bool cIsAuthorizedModel(const QString& pModelID) const;
     // True exactly when the built-in administrator is the current user.
     bool cHasFullAccess() const;

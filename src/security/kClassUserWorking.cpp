@@ -6,7 +6,6 @@
 #include "platform/AdoQuery.h"
 #include "repository/kClassAdoParam.h"
 #include "util/kfgConvert.h"
-#include "util/kfgIdentity.h"
 #include "util/kfgMessages.h"
 
 #include <QDateTime>
@@ -112,39 +111,26 @@ bool kClassUserWorking::cUserWorking_IsConnected(AdoQuery* pQuery, const QString
     }
 }
 
-bool kClassUserWorking::cUserWorking_Ping(AdoQuery* pQuery, const QString& pUserID, const QString& pComputerName,
-                                          const QString& pHardwareID)
+bool kClassUserWorking::cUserWorking_Ping(AdoQuery* pQuery, const QString& pUserID)
 {
     try {
         if (pQuery == nullptr || pUserID.isEmpty())
             return false;
         const TDateTime now = cDatabaseNow(pQuery);
-        int rows = -1;
-        {
-            kClassAdoParam param(pQuery);
-            param.cFieldAdd(QStringLiteral("DateLast"));
-            param.cSetSQL_Update(kTableWorking, QStringLiteral("UserID=:UserID"));
-            param.cSetParamDateTime(QStringLiteral("DateLast"), now);
-            param.cSetParamString(QStringLiteral("UserID"), pUserID, false);
-            if (!param.cExec()) {
-                kfgLogWarning(QStringLiteral("Cannot execute update on cUserWorking_Ping\r\n") + param.cGetLastError());
-                return false;
-            }
-            rows = param.cRowsAffected();
+        kClassAdoParam param(pQuery);
+        param.cFieldAdd(QStringLiteral("DateLast"));
+        param.cSetSQL_Update(kTableWorking, QStringLiteral("UserID=:UserID"));
+        param.cSetParamDateTime(QStringLiteral("DateLast"), now);
+        param.cSetParamString(QStringLiteral("UserID"), pUserID, false);
+        if (!param.cExec()) {
+            kfgLogWarning(QStringLiteral("Cannot execute update on cUserWorking_Ping\r\n") + param.cGetLastError());
+            return false;
         }
+        // A row that another client's sweep removed is not written again: the failed ping is
+        // what tells the main window that its connection was lost.
+        const int rows = param.cRowsAffected();
         if (rows == 1)
             return true;
-        if (rows == 0) {
-            // Another client's sweep removed the row while this one slept: the session is
-            // still alive, so it registers again instead of reporting a lost connection.
-            QString computer = pComputerName;
-            QString hardware = pHardwareID;
-            if (computer.isEmpty())
-                kfgGetComputerName(computer);
-            if (hardware.isEmpty())
-                kfgGetInfo_Hardware(hardware);
-            return cUserWorking_Start(pQuery, pUserID, computer, hardware);
-        }
         kfgLogWarning(QStringLiteral("Cannot update record on cUserWorking_Ping - Rows affected: ") + QString::number(rows));
         return false;
     } catch (const AdoError& error) {

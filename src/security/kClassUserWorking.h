@@ -21,11 +21,9 @@ public:
     // True when the user has a presence row, and also when that cannot be checked; with
     // pShowMessage the refusal is shown.
     bool cUserWorking_IsConnected(AdoQuery* pQuery, const QString& pUserID, bool pShowMessage);
-    // Refreshes the user's row; a row that another client swept away while this one was asleep
-    // is written again (computer and hardware id of this machine when not given). False when no
-    // single row could be refreshed or written.
-    bool cUserWorking_Ping(AdoQuery* pQuery, const QString& pUserID, const QString& pComputerName = QString(),
-                           const QString& pHardwareID = QString());
+    // Refreshes the user's row; false when not exactly one row was refreshed, so a row that
+    // another client swept away makes the ping fail.
+    bool cUserWorking_Ping(AdoQuery* pQuery, const QString& pUserID);
     // Logout: deletes the user's row and logs "User Logout"; true when exactly one row went.
     bool cRecordDelete(AdoQuery* pQuery, const QString& pUserID);
     // Deletes the user's row without a log entry; true when exactly one row went. With

@@ -174,46 +174,15 @@ bool FReadPlainAmount(const QString& pText, Currency& pValue)
     return true;
 }
 
-// True when pText (sign and blanks aside) groups its integer digits by pGroup in threes and
-// has at least one group mark: "1,234", "12,345,678.5".
-bool FIsGrouped(const QString& pText, QChar pGroup, QChar pDecimal)
-{
-    QString text = pText.trimmed();
-    if (text.startsWith(u'-') || text.startsWith(u'+'))
-        text.remove(0, 1);
-    const qsizetype mark = text.indexOf(pDecimal);
-    const QString integerPart = mark < 0 ? text : text.left(mark);
-    const QStringList groups = integerPart.split(pGroup);
-    if (groups.size() < 2)
-        return false;
-    for (qsizetype i = 0; i < groups.size(); ++i) {
-        const QString& group = groups[i];
-        if (group.isEmpty() || group.size() > 3 || (i > 0 && group.size() != 3))
-            return false;
-        for (const QChar c : group)
-            if (c < u'0' || c > u'9')
-                return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 Currency kfgStrToCurrency(const QString& pText)
 {
     if (pText.isEmpty())
         return Currency();
-    const QLocale locale;
-    const QString group = locale.groupSeparator();
+    // Both marks are the decimal mark, whatever the locale: a typed amount must never be read as
+    // thousands, and a grouped text such as "1.234,56" (two marks) is refused rather than guessed.
     QString text = pText;
-    if (group == u"." || group == u",") {
-        const QChar groupMark = group[0];
-        const QChar otherMark = groupMark == u'.' ? u',' : u'.';
-        if (FIsGrouped(text, groupMark, otherMark)) {
-            text.remove(groupMark);
-            text.replace(otherMark, u'.');
-        }
-    }
     text.replace(u',', u'.');
     Currency value;
     if (!FReadPlainAmount(text, value))

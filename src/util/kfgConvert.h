@@ -40,10 +40,9 @@ QString kfgFormatThousands(qint32 pValue);
 // Keeps only the digits "0" to "9" of pText. Returns false (text unchanged) when there is none.
 bool kfgKeepDigits(QString& pText);
 
-// Reads a typed amount: an empty text gives 0; "." and "," both serve as the decimal mark, except
-// that the user's thousands separator in proper groups of three ("1,234" in English, "1.234,5" in
-// German) is read as grouping. Rounded to four decimals. Throws kConvertError when the text is no
-// number.
+// Reads a typed amount: an empty text gives 0; every "." and "," is the decimal mark in any locale
+// ("1,5" and "1.5" give 1.5). Rounded to four decimals. Throws kConvertError when the text is no
+// number, a grouped "1.234,56" included.
 Currency kfgStrToCurrency(const QString& pText);
 
 // Reads a fixed-form amount: blanks, an optional sign, digits and at most one "." as the decimal

@@ -244,7 +244,7 @@ TEST_P(SchemaDatabase, CreatesEveryTableWithItsColumnsTypesAndNullRules)
     }
 }
 
-TEST_P(SchemaDatabase, IndexesTheIdColumnsAndKeysThePresenceLogAndVersionTables)
+TEST_P(SchemaDatabase, IndexesTheIdColumnsAndKeysTheRulePresenceLogAndVersionTables)
 {
     ASSERT_TRUE(db().cCreateAllTables()) << db().LastError.toStdString();
     const struct { const char* table; QStringList nonUnique; const char* key; } cases[] = {
@@ -262,6 +262,8 @@ TEST_P(SchemaDatabase, IndexesTheIdColumnsAndKeysThePresenceLogAndVersionTables)
         {"dbUserWorking", {}, "UserID"},
         {"dbActionLog", {}, "ActionID"},
         {"dbSoftware", {}, "SoftwareName"},
+        {"dbModelObject", {}, "ModelType,ListPosition,ObjectType"},
+        {"dbModelConnector", {}, nullptr},
         {"dbObjectType", {}, nullptr},
     };
     for (const auto& c : cases) {
@@ -276,6 +278,28 @@ TEST_P(SchemaDatabase, IndexesTheIdColumnsAndKeysThePresenceLogAndVersionTables)
         }
         EXPECT_EQ(indexes.size(), c.nonUnique.size() + (c.key ? 1 : 0)) << c.table;
     }
+}
+
+TEST_P(SchemaDatabase, NewRepositoryRefusesASecondRuleWithTheSameKeyAndHasNoOlderPresenceTable)
+{
+    ASSERT_TRUE(db().cCreateAllTables()) << db().LastError.toStdString();
+    EXPECT_FALSE(kfgTableExists(repo().Query.get(), QStringLiteral("dbClientLog")));
+    const struct { const char* values; bool stored; } cases[] = {
+        {"10, 10, 5", true},
+        {"10, 10, 5", false},   // the same key
+        {"10, 10, 6", true},    // another object type at the same place
+        {"10, 11, 5", true},    // the same object type at another place
+        {"20, 10, 5", true},    // another model type
+    };
+    for (const auto& c : cases) {
+        QString error;
+        EXPECT_EQ(repo().exec(QStringLiteral("INSERT INTO dbModelObject (ModelType, ListPosition, ObjectType) VALUES (") +
+                                  QString::fromLatin1(c.values) + QLatin1Char(')'),
+                              &error),
+                  c.stored)
+            << c.values << " " << error.toStdString();
+    }
+    EXPECT_EQ(db().FRecordCount(QStringLiteral("dbModelObject")), 4);
 }
 
 TEST(SchemaSqlite, DialectZeroKeepsTextsAsText)

@@ -23,8 +23,7 @@ TEST(SchemaDefinition, TablesInOrderWithTheirColumnCounts)
         {"dbObject", 137}, {"dbObjectOcc", 30}, {"dbConnector", 43}, {"dbConnectorOcc", 23},
         {"dbDimensionType", 3}, {"dbModelType", 5}, {"dbObjectType", 142}, {"dbObjectTypeAlternative", 3},
         {"dbConnectorType", 5}, {"dbModelObject", 16}, {"dbModelConnector", 5}, {"dbUserProfile", 47},
-        {"dbUser", 6}, {"dbUserDatabase", 8}, {"dbUserWorking", 5}, {"dbClientLog", 7}, {"dbActionLog", 5},
-        {"dbSoftware", 4},
+        {"dbUser", 6}, {"dbUserDatabase", 8}, {"dbUserWorking", 5}, {"dbActionLog", 5}, {"dbSoftware", 4},
     };
     const auto& tables = kfgRepositoryTables();
     ASSERT_EQ(tables.size(), std::size(expected));
@@ -38,6 +37,38 @@ TEST(SchemaDefinition, TablesInOrderWithTheirColumnCounts)
         }
         EXPECT_EQ(std::size_t(names.size()), tables[i].Count) << "duplicate column in " << expected[i].name;
     }
+}
+
+TEST(SchemaDefinition, OlderPresenceTableIsKnownButNotPartOfANewRepository)
+{
+    for (const kTableDef& table : kfgRepositoryTables())
+        EXPECT_NE(table.cName(), QStringLiteral("dbClientLog"));
+    const kTableDef* clientLog = kfgFindRepositoryTable(QStringLiteral("dbClientLog"));
+    ASSERT_NE(clientLog, nullptr);
+    EXPECT_EQ(clientLog->Count, 7u);
+    EXPECT_EQ(QString::fromUtf16(clientLog->Columns[0].Name), QStringLiteral("LogID"));
+    EXPECT_EQ(QString::fromUtf16(clientLog->Columns[6].Name), QStringLiteral("DateEnd"));
+    EXPECT_FALSE(clientLog->Columns[6].NotNull);
+}
+
+TEST(SchemaDefinition, KeysOfANewRepository)
+{
+    QStringList keys;
+    for (const kTableKey& key : kfgRepositoryTableKeys()) {
+        keys << QString::fromUtf16(key.Table) + QLatin1Char(':') + QString::fromUtf16(key.Columns);
+        // Every key column exists and refuses NULL.
+        const kTableDef* table = kfgFindRepositoryTable(QString::fromUtf16(key.Table));
+        ASSERT_NE(table, nullptr) << keys.back().toStdString();
+        for (const QString& name : QString::fromUtf16(key.Columns).split(QLatin1Char(','))) {
+            const kColumnDef* column = findColumn(*table, name.trimmed());
+            ASSERT_NE(column, nullptr) << keys.back().toStdString();
+            EXPECT_TRUE(column->NotNull) << keys.back().toStdString();
+        }
+    }
+    keys.sort();
+    EXPECT_EQ(keys, (QStringList{QStringLiteral("dbActionLog:ActionID"),
+                                 QStringLiteral("dbModelObject:ModelType, ListPosition, ObjectType"),
+                                 QStringLiteral("dbSoftware:SoftwareName"), QStringLiteral("dbUserWorking:UserID")}));
 }
 
 TEST(SchemaDefinition, FindsTablesByExactName)

@@ -161,6 +161,10 @@ protected:
         dropColumns(QStringLiteral("dbUserProfile"), rights);
         for (const char* table : {"dbUserWorking", "dbActionLog", "dbSoftware"})
             exec(QStringLiteral("DROP TABLE ") + QString::fromLatin1(table));
+        // The presence table of this level, which a new repository no longer has.
+        ASSERT_TRUE(Database.FCreateTableByName(QStringLiteral("dbClientLog"))) << Database.LastError.toStdString();
+        exec(QStringLiteral("INSERT INTO dbClientLog (LogID, ClientHID, ClientComputer, ClientUser, DateStart, DateLast) "
+                            "VALUES (1, 'H', 'PC', 'ana', '2020-01-01 00:00:00', '2020-01-01 00:00:00')"));
     }
 
     void dropColumns(const QString& pTable, const QStringList& pColumns)
@@ -247,10 +251,14 @@ protected:
         EXPECT_FALSE(hasColumn(QStringLiteral("dbUser"), QStringLiteral("Password")));
         // The stored password hash keeps its full length.
         EXPECT_EQ(text(QStringLiteral("SELECT UserPassword FROM dbUser WHERE UserID = 'ana'")), kHash.toStdString());
-        // Null rules survive the rename.
+        // Null rules and the key of the rules survive the rename.
         EXPECT_FALSE(Database.FSQLExec(Query.get(),
                                        QStringLiteral("INSERT INTO dbModelObject (ModelType, ListPosition, ObjectType) "
                                                       "VALUES (11, NULL, 11)"),
+                                       false));
+        EXPECT_FALSE(Database.FSQLExec(Query.get(),
+                                       QStringLiteral("INSERT INTO dbModelObject (ModelType, ListPosition, ObjectType) "
+                                                      "VALUES (10, 32, 10)"),
                                        false));
         EXPECT_FALSE(Database.FSQLExec(Query.get(),
                                        QStringLiteral("INSERT INTO dbUser (UserID, UserPassword, FullName) "

@@ -2,9 +2,11 @@
 // MariaDB test server: row counts, names in three languages, counters, progress, and a failing
 // rebuild that must leave the methodology as it was.
 #include "platform/AdoConnection.h"
+#include "platform/AdoError.h"
 #include "platform/AdoQuery.h"
 #include "repository/kClassVimoDatabase.h"
 #include "repository/kRepositoryFactory.h"
+#include "repository/kfgRecords.h"
 #include "repository/kSeedProgress.h"
 #include "repository/kStandardMethodology_data.h"
 #include "support/TestEnv.h"
@@ -191,6 +193,19 @@ TEST_P(NewRepositoryContent, NewRepositoryHoldsEveryStandardRow)
     for (const auto& expected : kStandardRowCounts)
         EXPECT_EQ(repository->count(QStringLiteral("SELECT * FROM ") + QString::fromLatin1(expected.table)), expected.rows)
             << expected.table;
+}
+
+TEST_P(NewRepositoryContent, RulesAreKeyedAndTheOlderPresenceTableIsAbsent)
+{
+    NewRepository& r = *repository;
+    // Every seeded rule is distinct by its key, so the key takes them all.
+    EXPECT_EQ(r.count(QStringLiteral("SELECT DISTINCT ModelType, ListPosition, ObjectType FROM dbModelObject")), 808);
+    // A second rule with the key of a seeded one (the first seed row) is refused.
+    EXPECT_THROW(r.exec(QStringLiteral("INSERT INTO dbModelObject (ModelType, ListPosition, ObjectType) VALUES (10, 10, 5)")),
+                 AdoError);
+    EXPECT_EQ(r.count(QStringLiteral("SELECT * FROM dbModelObject")), 808);
+    EXPECT_FALSE(kfgTableExists(&r.query, QStringLiteral("dbClientLog")));
+    EXPECT_TRUE(kfgTableExists(&r.query, QStringLiteral("dbUserWorking")));
 }
 
 TEST_P(NewRepositoryContent, NewRepositoryHasVersionProfilesAndAdministrator)

@@ -201,6 +201,37 @@ TEST_P(CertifyUser, ModelParentsThatLoopEndTheWalk)
     EXPECT_FALSE(User->cIsAuthorizedModel(QStringLiteral("MA")));
 }
 
+TEST_P(CertifyUser, ModelLookupLeavesTheSharedQueryAsItWas)
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    Repo->addView(1, QStringLiteral("ana"), QStringLiteral("P1"), QVariant(), QStringLiteral("M1"), now.addDays(-1), now.addDays(1));
+    for (const auto& model : std::vector<std::pair<QString, QVariant>>{{QStringLiteral("M1"), QVariant()},
+                                                                       {QStringLiteral("M2"), QStringLiteral("M1")},
+                                                                       {QStringLiteral("M5"), QVariant()}})
+        Repo->exec(QStringLiteral("INSERT INTO dbModel (ModelID, GroupID, ModelType, ModelLevel, Width, Height, FlagOpen, ModelIDParent) "
+                                  "VALUES (:M, 'G1', 1, 2, 100, 100, 0, :P)"),
+                   {{QStringLiteral("M"), model.first}, {QStringLiteral("P"), model.second}});
+    ASSERT_TRUE(User->cValidateUser(QStringLiteral("ana"), QStringLiteral("Secret-1")));
+
+    // A caller walks the shared query and asks for every row it reads.
+    AdoQuery* shared = Repo->query();
+    const QString sql = QStringLiteral("SELECT ModelID FROM dbModel ORDER BY ModelID");
+    shared->SetSQL(sql);
+    shared->Open();
+    QStringList seen;
+    QList<bool> answers;
+    while (!shared->Eof()) {
+        seen << shared->Fields(0)->AsString();
+        answers << User->cIsAuthorizedModel(seen.back());
+        shared->Next();
+    }
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("M1"), QStringLiteral("M2"), QStringLiteral("M5")}));
+    EXPECT_EQ(answers, (QList<bool>{true, true, false}));
+    EXPECT_EQ(shared->SQL(), sql);
+    EXPECT_TRUE(shared->Active());
+    EXPECT_EQ(shared->RecordCount(), 3);
+}
+
 TEST_P(CertifyUser, ReloadReplacesRightsAndViews)
 {
     ASSERT_TRUE(User->cValidateUser(QStringLiteral("ana"), QStringLiteral("Secret-1")));

@@ -103,14 +103,16 @@ TEST_P(UserWorking, PingMovesTheLastPingForward)
     EXPECT_FALSE(Working.cUserWorking_Ping(Repo->query(), QString()));
 }
 
-TEST_P(UserWorking, PingAfterTheRowWasSweptWritesItAgain)
+TEST_P(UserWorking, PingWithoutItsRowFailsAndWritesNothing)
 {
     ASSERT_TRUE(Working.cUserWorking_Start(Repo->query(), QStringLiteral("ana"), QStringLiteral("PC-1"), QStringLiteral("H-1")));
     Repo->exec(QStringLiteral("DELETE FROM dbUserWorking"));
-    ASSERT_TRUE(Working.cUserWorking_Ping(Repo->query(), QStringLiteral("ana"), QStringLiteral("PC-1"), QStringLiteral("H-1")));
-    const auto rows = Repo->rows(QStringLiteral("SELECT UserID, ClientComputer, ClientHID FROM dbUserWorking"));
-    ASSERT_EQ(rows.size(), 1u);
-    EXPECT_EQ(rows[0], (QStringList{QStringLiteral("ana"), QStringLiteral("PC-1"), QStringLiteral("H-1")}));
+    Recorder.Logs.clear();
+    EXPECT_FALSE(Working.cUserWorking_Ping(Repo->query(), QStringLiteral("ana")));
+    EXPECT_EQ(Repo->count(QStringLiteral("dbUserWorking")), 0) << "a swept row is not written again";
+    EXPECT_EQ(log(QStringLiteral("ana")).size(), 1u) << "only the login";
+    EXPECT_TRUE(Recorder.Logs.contains(QStringLiteral("Cannot update record on cUserWorking_Ping - Rows affected: 0")))
+        << Recorder.Logs.join(u'|').toStdString();
 }
 
 TEST_P(UserWorking, LogoutNeedsThePresenceRow)
@@ -218,12 +220,12 @@ TEST_P(UserWorking, TwoClientsSeeEachOtherAndSweepOnlyStaleRows)
     EXPECT_TRUE(std::any_of(entries.begin(), entries.end(),
                             [](const QStringList& pRow) { return pRow.at(0) == QStringLiteral("User Logout (system timeout)"); }));
 
-    // Ana's client wakes: its ping writes the row again instead of losing the connection.
-    EXPECT_TRUE(Working.cUserWorking_Ping(first, QStringLiteral("ana"), QStringLiteral("PC-A"), QStringLiteral("H-A")));
-    EXPECT_TRUE(Working.cUserWorking_IsConnected(&secondQuery, QStringLiteral("ana"), false));
+    // Ana's client wakes: its ping fails (the lost connection) and her row stays gone.
+    EXPECT_FALSE(Working.cUserWorking_Ping(first, QStringLiteral("ana")));
+    EXPECT_FALSE(Working.cUserWorking_IsConnected(&secondQuery, QStringLiteral("ana"), false));
     EXPECT_TRUE(Working.cUserWorking_Ping(&secondQuery, QStringLiteral("bob")));
 
-    EXPECT_TRUE(Working.cRecordDelete(first, QStringLiteral("ana")));
+    EXPECT_FALSE(Working.cRecordDelete(first, QStringLiteral("ana")));
     EXPECT_TRUE(Working.cRecordDelete(&secondQuery, QStringLiteral("bob")));
     EXPECT_EQ(Repo->count(QStringLiteral("dbUserWorking")), 0);
 }

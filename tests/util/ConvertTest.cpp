@@ -67,38 +67,41 @@ TEST(Convert, KeepDigits)
     EXPECT_FALSE(kfgKeepDigits(text));
 }
 
-TEST(Convert, StrToCurrency)
+TEST(Convert, StrToCurrencyReadsBothMarksAsDecimalInEveryLocale)
 {
-    const struct { const char* locale; const char* text; qint64 units; } cases[] = {
-        {"en_US", "1,5", 15000},
-        {"en_US", "1.5", 15000},
-        {"en_US", "", 0},
-        {"en_US", "1,234", 12340000},       // grouped thousands, not 1.234
-        {"en_US", "12,345,678.5", 123456785000},
-        {"en_US", "12,34", 123400},
-        {"en_US", " -3.25 ", -32500},
-        {"en_US", "0.00005", 1},            // rounded to four decimals
-        {"en_US", "-0.00005", -1},
-        {"en_US", "2.50", 25000},
-        {"de_DE", "1,234", 12340},          // the German decimal comma
-        {"de_DE", "1.234", 12340000},
-        {"de_DE", "1.234,56", 12345600},
-        {"de_DE", "1,5", 15000},
-        {"de_DE", "1.5", 15000},
-        {"C", "7", 70000},
-        {"C", "1,234", 12340000},
+    const struct { const char* text; qint64 units; } cases[] = {
+        {"1,5", 15000},
+        {"1.5", 15000},
+        {"0,125", 1250},
+        {"0.125", 1250},
+        {"1,234", 12340},                   // never a thousand times too large
+        {"1.234", 12340},
+        {"", 0},
+        {"7", 70000},
+        {" -3,25 ", -32500},
+        {"+2.50", 25000},
+        {",5", 5000},
+        {"0.00005", 1},                     // rounded to four decimals
+        {"-0,00005", -1},
+        {"0.00004", 0},
     };
-    for (const auto& c : cases) {
-        LocaleScope locale(c.locale);
-        EXPECT_EQ(kfgStrToCurrency(QString::fromLatin1(c.text)).units(), c.units) << c.locale << " " << c.text;
+    for (const char* localeName : {"C", "en_US", "de_DE", "pt_BR", "fr_FR"}) {
+        LocaleScope locale(localeName);
+        for (const auto& c : cases)
+            EXPECT_EQ(kfgStrToCurrency(QString::fromLatin1(c.text)).units(), c.units)
+                << localeName << " '" << c.text << "'";
     }
 }
 
 TEST(Convert, StrToCurrencyRefusesNonNumbers)
 {
-    LocaleScope locale("en_US");
-    for (const char* text : {"abc", "1.234,56", "1..2", "-", "1 2", "12a", "99999999999999999999"})
-        EXPECT_THROW(kfgStrToCurrency(QString::fromLatin1(text)), kConvertError) << text;
+    for (const char* localeName : {"C", "en_US", "de_DE"}) {
+        LocaleScope locale(localeName);
+        for (const char* text : {"abc", "1.234,56", "1,234.56", "12,345,678", "1..2", "1,,2", "-", " ",
+                                 "1 2", "12a", "99999999999999999999"})
+            EXPECT_THROW(kfgStrToCurrency(QString::fromLatin1(text)), kConvertError)
+                << localeName << " '" << text << "'";
+    }
 }
 
 TEST(Convert, DecimalSeparator)
