@@ -366,3 +366,158 @@ TEST(ObjControlCustom, CardsInBothStyles)
     object.cDraw();
     EXPECT_LE(FDistance(surface.take().pixel(104, 80), object.cColor), 12);
 }
+
+TEST(ObjControlChooser, WhichRendererDrawsWhat)
+{
+    Window window;
+    // Events and logical connectors stay on the canvas in the modern style: only their shadow is
+    // rendered. Gateways too, unless they are drawn see-through.
+    const struct { eObjType type; int renders; } cases[] = {{160, 1}, {185, 1}, {90, 1}, {150, 1}, {20, 2}, {131, 2}};
+    for (const auto& c : cases) {
+        comTObj object;
+        makeObject(object, window, c.type);
+        object.cBorderFuzzy = true;
+        object.cBorderShadow = true;
+        object.SetBounds(30, 30, object.Width, object.Height);
+        Surface surface(600, 400);
+        object.cCanvas = surface.canvas.get();
+        object.cDraw();
+        EXPECT_EQ(object.FRenderCount(), c.renders) << c.type;
+    }
+    // Processes are drawn on the canvas first and then get the modern body over it.
+    for (const eObjType type : {5u, 7u, 10u}) {
+        comTObj object;
+        makeObject(object, window, type);
+        object.cBorderFuzzy = true;
+        object.cBorderShadow = false;
+        Surface surface(600, 400);
+        object.cCanvas = surface.canvas.get();
+        object.cDraw();
+        EXPECT_EQ(object.FRenderCount(), 1) << type;
+        EXPECT_FALSE(object.FShapeCache().Bitmap.isNull()) << type;
+    }
+}
+
+TEST(ObjControlChooser, PoolHeaderInItsOwnColour)
+{
+    Window window;
+    comTObj pool;
+    makeObject(pool, window, 145);
+    pool.FApplyMetaSize(400, 160, 112);
+    pool.SetBounds(20, 20, pool.Width, pool.Height);
+    pool.cColor = 0xFFFFFF;
+    pool.cHeadColor = 0x0000C0;  // dark red
+    pool.cBorderFuzzy = true;
+    pool.cBorderShadow = false;
+    for (const bool modern : {true, false}) {
+        pool.cUseSkiaModernDraw = modern;
+        Surface surface(500, 260);
+        pool.cCanvas = surface.canvas.get();
+        pool.cDraw();
+        const QImage image = surface.take();
+        image.save(objtest::pictureDir() + (modern ? QStringLiteral("/pool-modern.png") : QStringLiteral("/pool-classic.png")));
+        const QRgb header = image.pixel(20 + 30, 20 + 40);
+        EXPECT_GT(qRed(header), 120) << modern << " " << FHex(header);
+        EXPECT_LT(qGreen(header), 80) << modern << " " << FHex(header);
+        const QRgb body = image.pixel(20 + 300, 20 + 80);
+        EXPECT_GT(qGreen(body), 180) << modern << " " << FHex(body);
+        EXPECT_FALSE(pool.FHeaderRepeated());
+    }
+    // The body and the header keep renderings of their own: a second paint renders nothing.
+    pool.cUseSkiaModernDraw = true;
+    Surface surface(500, 260);
+    pool.cCanvas = surface.canvas.get();
+    pool.cDraw();
+    const int renders = pool.FRenderCount();
+    pool.cDraw();
+    EXPECT_EQ(pool.FRenderCount(), renders);
+}
+
+TEST(ObjControlChooser, GroupFrameIsDashed)
+{
+    Window window;
+    for (const bool modern : {true, false}) {
+        comTObj group;
+        makeObject(group, window, 142);
+        group.cUseSkiaModernDraw = modern;
+        group.SetcBorderColor(0x000000);
+        group.cName.clear();
+        group.FApplyMetaSize(320, 160, 0);
+        group.SetBounds(20, 20, group.Width, group.Height);
+        Surface surface(400, 240);
+        group.cCanvas = surface.canvas.get();
+        group.cDraw();
+        const QImage image = surface.take();
+        // Along the top edge, away from the corners: dark dashes with white gaps between them.
+        int dark = 0, light = 0;
+        for (int x = 60; x < 300; ++x) {
+            const QRgb p = image.pixel(x, 21);
+            if (qRed(p) < 80)
+                ++dark;
+            else if (qRed(p) > 230)
+                ++light;
+        }
+        EXPECT_GT(dark, 60) << modern;
+        EXPECT_GT(light, 40) << modern;
+        EXPECT_EQ(group.FRenderCount(), 0);  // no shadow, no cached body for a group
+    }
+}
+
+TEST(ObjControlCaptionDrawing, OutsideCaptionPlaces)
+{
+    Window window;
+    const auto inkRows = [&](int pPosition, int& pFirst, int& pLast) {
+        comTObj event;
+        makeObject(event, window, 160);
+        event.FApplyMetaSize(40, 40, 0);
+        event.Left = 150;
+        event.Top = 100;
+        event.cBorderShadow = false;
+        event.cName = QStringLiteral("Start");
+        event.cFontColor = clBlack;
+        event.SetcNamePosition(pPosition);
+        Surface surface(400, 260);
+        event.cCanvas = surface.canvas.get();
+        event.cDraw();
+        const QImage image = surface.take();
+        pFirst = -1;
+        pLast = -1;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const bool inBody = x >= 148 && x < 193 && y >= 98 && y < 143;
+                if (!inBody && qRed(image.pixel(x, y)) < 100 && qGreen(image.pixel(x, y)) < 100) {
+                    if (pFirst < 0)
+                        pFirst = y;
+                    pLast = y;
+                }
+            }
+    };
+    int first = 0, last = 0;
+    inkRows(eBottom, first, last);
+    EXPECT_GE(first, 142);
+    EXPECT_LE(first, 150);
+    inkRows(eTop, first, last);
+    EXPECT_LE(last, 98);
+    EXPECT_GE(last, 90);
+    inkRows(7, first, last);  // any value above eBottom draws below
+    EXPECT_GE(first, 142);
+}
+
+TEST(ObjControlCaptionDrawing, Bullet)
+{
+    for (const auto& c : {std::pair{100, 20}, std::pair{25, 6}}) {
+        Window window(c.first);
+        comTObj object;
+        makeObject(object, window, 20);
+        object.SetBounds(100, 100, 128, 80);
+        Surface surface(400, 300);
+        object.cCanvas = surface.canvas.get();
+        object.cDrawBullet(0x00FF00);
+        const QImage image = surface.take();
+        const int d = c.second;
+        const int x1 = int(100 + 128 + 0.25 * d), y1 = int(100 - 0.5 * d);
+        EXPECT_LE(FDistance(image.pixel(x1 + d / 2, y1 + d / 2), 0x00FF00), 30) << c.first;
+        EXPECT_TRUE(FIsWhite(image.pixel(x1 - 2, y1 + d / 2))) << c.first;
+        EXPECT_TRUE(FIsWhite(image.pixel(x1 + d + 1, y1 + d / 2))) << c.first;
+    }
+}
