@@ -220,6 +220,8 @@ void comTObj::cDraw()
 {
     if (!cCanvas)
         return;
+    // Point sizes on the diagram mean the same pixels on every screen and in every export.
+    cCanvas->cFont().cSetPixelsPerInch(96);
     // Text boxes and titles are measured before anything is painted.
     cFitTextSize();
     const bool selected = FSelected, first = cFirstSelected;

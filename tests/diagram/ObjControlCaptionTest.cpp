@@ -234,3 +234,54 @@ TEST(ObjHint, ToolTipShowsMarkupAsText)
     EXPECT_TRUE(tip.contains(QStringLiteral("&lt;img")));
     EXPECT_TRUE(tip.contains(QStringLiteral("&amp;")));
 }
+
+TEST(ObjCaption, SameLayoutOnAHighResolutionCanvas)
+{
+    // A canvas of a 144-pixel-per-inch screen lays diagram text out as at 96.
+    const auto fitted = [](int pPixelsPerInch) {
+        Window window;
+        comTObj title;
+        makeObject(title, window, 81);
+        title.cName = QStringLiteral("Order handling");
+        title.cDescription = QStringLiteral("Second line");
+        QImage image(600, 200, QImage::Format_ARGB32_Premultiplied);
+        QPainter painter(&image);
+        kCanvas canvas(&painter, pPixelsPerInch);
+        title.cCanvas = &canvas;
+        title.cDraw();
+        title.FSetCaptionFont();
+        return std::tuple{title.cMetaWidth, title.cMetaHeight, canvas.cFont().cHeight()};
+    };
+    EXPECT_EQ(fitted(144), fitted(96));
+    EXPECT_EQ(std::get<2>(fitted(96)), -15);  // 11 points at 96 pixels per inch
+}
+
+TEST(ObjCaption, TextOnTheRightEdge)
+{
+    Window window;
+    comTObj object;
+    makeObject(object, window, 20);
+    object.SetBounds(100, 100, 128, 80);
+    QImage image(400, 300, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    kCanvas canvas(&painter, 96);
+    object.cCanvas = &canvas;
+    object.cDrawTextOnRight(QStringLiteral("1.234,50"), 0x0000FF);
+    const int height = canvas.cTextHeight(QStringLiteral("1.234,50"));
+    painter.end();
+    int left = 400, right = -1, top = 300, bottom = -1;
+    for (int y = 0; y < 300; ++y)
+        for (int x = 0; x < 400; ++x)
+            if (qRed(image.pixel(x, y)) > 150 && qGreen(image.pixel(x, y)) < 120) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    EXPECT_LE(right, 227);
+    EXPECT_GE(right, 220);
+    EXPECT_LT(bottom, 100);
+    EXPECT_GE(top, 100 - height);
+    EXPECT_GT(left, 150);
+}
