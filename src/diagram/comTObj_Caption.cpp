@@ -237,6 +237,8 @@ void comTObj::FDrawCaptionTurned(bool pRotated)
     font.cSetColor(cFontColor);
     font.cSetName(FFontName);
     font.cSetHeight(int(std::lround(cScale() * (-cFontSize * kDiagramPixelsPerInch) / 7200.0)));
+    // The turned and upright captions are drawn bold and italic as the occurrence's font says.
+    kfgSetFontStyle(font, cFontBold, cFontItalic);
     FBuildCaptionLines(true);
     canvas.cBrush().cSetStyle(bsClear);
     int sum = 0;
