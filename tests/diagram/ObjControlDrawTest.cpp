@@ -521,3 +521,45 @@ TEST(ObjControlCaptionDrawing, Bullet)
         EXPECT_TRUE(FIsWhite(image.pixel(x1 + d + 1, y1 + d / 2))) << c.first;
     }
 }
+
+TEST(ObjControlCaptionDrawing, InsideCaptionPlaces)
+{
+    Window window;
+    // First row of dark ink inside the columns, below pFromY.
+    const auto firstInk = [](const QImage& pImage, int pX1, int pX2, int pFromY) {
+        for (int y = pFromY; y < pImage.height(); ++y)
+            for (int x = pX1; x < pX2; ++x)
+                if (qRed(pImage.pixel(x, y)) < 90 && qGreen(pImage.pixel(x, y)) < 90)
+                    return y;
+        return -1;
+    };
+    const struct { eObjType type; int height; int lines; int from, to; } cases[] = {
+        // A group's caption starts a twentieth of the height below its top, however long.
+        {142, 160, 1, 8, 14}, {142, 160, 6, 8, 14},
+        // A caption taller than its object starts at the top edge.
+        {20, 32, 6, 0, 6},
+    };
+    for (const auto& c : cases) {
+        comTObj object;
+        makeObject(object, window, c.type);
+        object.cUseSkiaModernDraw = false;
+        object.cBorderShadow = false;
+        object.SetcBorderColor(0xE0E0E0);
+        object.cColor = clWhite;
+        object.cFontColor = clBlack;
+        QStringList lines;
+        for (int i = 0; i < c.lines; ++i)
+            lines << QStringLiteral("Line");
+        object.cName = lines.join(QStringLiteral("\r\n"));
+        object.FApplyMetaSize(320, c.height, 0);
+        object.Left = 40;
+        object.Top = 40;
+        Surface surface(420, 320);
+        object.cCanvas = surface.canvas.get();
+        object.cDraw();
+        const QImage image = surface.take();
+        const int ink = firstInk(image, 44, 200, 36) - 40;
+        EXPECT_GE(ink, c.from) << c.type << " " << c.lines;
+        EXPECT_LE(ink, c.to) << c.type << " " << c.lines;
+    }
+}
