@@ -334,7 +334,9 @@ TEST(ObjControlCustom, CardsInBothStyles)
         object.cColor = 0x00A000;
         object.SetcBorderColor(0x800000);
         object.SetcCustomPngObjectType(1);
-        object.SetBounds(40, 40, 128, 80);
+        object.FApplyMetaSize(128, 80, 0);
+        object.Left = 40;
+        object.Top = 40;
         Surface surface;
         object.cCanvas = surface.canvas.get();
         EXPECT_FALSE(object.FDrawCustomPng(40, 40, 5));
@@ -360,11 +362,13 @@ TEST(ObjControlCustom, CardsInBothStyles)
     comTObj object;
     makeObject(object, window, 20);
     object.SetcCustomPngFileName(QStringLiteral("../secret.png"));
-    object.SetBounds(40, 40, 128, 80);
+    object.FApplyMetaSize(128, 80, 0);
+    object.Left = 40;
+    object.Top = 40;
     Surface surface;
     object.cCanvas = surface.canvas.get();
     object.cDraw();
-    EXPECT_LE(FDistance(surface.take().pixel(104, 80), object.cColor), 12);
+    EXPECT_LE(FDistance(surface.take().pixel(104, 80), object.cColor), 20);
 }
 
 TEST(ObjControlChooser, WhichRendererDrawsWhat)

@@ -87,7 +87,8 @@ TEST(ObjHandles, TriangleGeometry)
     comTObj title;
     makeObject(title, window, 82);
     window.controls = {&title};
-    title.SetBounds(100, 100, 128, 80);
+    title.FApplyMetaSize(128, 80, 0);
+    title.Left = title.Top = 100;
     title.SetcSelected(true);
     title.cFirstSelected = true;
     Surface surface;
@@ -152,7 +153,9 @@ TEST(ObjMarkers, SublevelAndLinkMarkers)
     Window window;
     comTObj object;
     makeObject(object, window, 20);
-    object.SetBounds(0, 0, 128, 80);
+    object.FApplyMetaSize(128, 80, 0);
+    object.Left = 0;
+    object.Top = 0;
     object.cModelID = QStringLiteral("M1");
     object.cChildModelID = QStringLiteral("M2");
     object.cAllocModelID = QStringLiteral("M1");
@@ -192,7 +195,9 @@ TEST(ObjMarkers, DockPoints)
     comTObj object;
     makeObject(object, window, 20);
     object.cColor = 0x008000;
-    object.SetBounds(40, 40, 128, 80);
+    object.FApplyMetaSize(128, 80, 0);
+    object.Left = 40;
+    object.Top = 40;
     object.cDocking = true;
     Surface surface(240, 200);
     object.cCanvas = surface.canvas.get();
@@ -253,7 +258,9 @@ TEST(ObjDrawing, BackgroundPictureReplacesTheSymbol)
     Window window;
     comTObj object;
     makeObject(object, window, 20);
-    object.SetBounds(40, 40, 128, 80);
+    object.FApplyMetaSize(128, 80, 0);
+    object.Left = 40;
+    object.Top = 40;
     QImage picture(16, 16, QImage::Format_ARGB32);
     picture.fill(QColor(255, 0, 255));
     object.SetcImageBack(&picture);
@@ -435,7 +442,9 @@ TEST(ObjGhost, DrawsShiftedUnselectedAndKeepsTheSelection)
     comTObj object;
     makeObject(object, window, 82);
     window.controls = {&object};
-    object.SetBounds(20, 20, 128, 80);
+    object.FApplyMetaSize(128, 80, 0);
+    object.Left = 20;
+    object.Top = 20;
     object.SetcSelected(true);
     object.cFirstSelected = true;
     object.cGhostStart(QPoint(200, 120));
