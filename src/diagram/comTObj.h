@@ -8,6 +8,7 @@
 #include "platform/TRect.h"
 #include "platform/kColor.h"
 #include "platform/kPen.h"
+#include "util/kfgConvert.h"
 
 #include <QImage>
 #include <QList>
@@ -26,9 +27,6 @@ class kDiagramParent;
 bool FIsOvalType(eObjType pType);       // 48, 73, 90-92, 109, 121-123, 160-168, 170-189, 203, 205-216
 bool FIsRoundRectType(eObjType pType);  // 11, 16, 17, 29, 32, 47, 65, 93, 100, 120, 124, 130-135, 190-197, 234-236
 bool FIsPoolOrLaneType(eObjType pType); // 145-148, 200, 201, 239-246
-
-// The null id of the repository texts.
-inline const QString kNullID = QStringLiteral("xxVIMOxx");
 
 // One rendering kept by an occurrence: the picture, where it is drawn, and the inputs it was
 // made from. A rendering is reused only when every input is equal, not only the short key.
@@ -92,13 +90,13 @@ public:
     const kClassMethodology* cMethodology() const { return FMethodology; }
 
     // ---- identity and texts ----------------------------------------------------------------
-    QString cObjectID = kNullID;
-    QString cGroupID = kNullID;
-    QString cChildModelID = kNullID;
-    QString cAllocModelID = kNullID;
-    QString cModelID = kNullID;
-    QString cObjectOccID = kNullID;
-    QString cName = kNullID;
+    QString cObjectID = kNullIdMarker;
+    QString cGroupID = kNullIdMarker;
+    QString cChildModelID = kNullIdMarker;
+    QString cAllocModelID = kNullIdMarker;
+    QString cModelID = kNullIdMarker;
+    QString cObjectOccID = kNullIdMarker;
+    QString cName = kNullIdMarker;
     QString cIdentifier;
     QString cDescription;
     QString cLink1, cLink2, cLink3;
@@ -317,7 +315,7 @@ private:
     kDiagramParent* FParent = nullptr;
     const kClassMethodology* FMethodology = nullptr;
     eObjType FObjectType = 0;
-    QString FDefaultName = kNullID;
+    QString FDefaultName = kNullIdMarker;
     enuAlignType FNamePosition = eLeft;
     eDock FDockStatic = eDock(0);
     bool FSelected = false;

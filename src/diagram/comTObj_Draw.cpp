@@ -284,7 +284,7 @@ void comTObj::FDrawCaption()
 
 void comTObj::FShowIdentifier()
 {
-    if (!cIdentifier.isEmpty() && cIdentifier != kNullID && !kClassMethodology::cIsPoolOrLane(qint32(cObjOccType)))
+    if (!cIdentifier.isEmpty() && cIdentifier != kNullIdMarker && !kClassMethodology::cIsPoolOrLane(qint32(cObjOccType)))
         FDrawIdentifier();
 }
 
@@ -296,7 +296,7 @@ void comTObj::FDrawTextObject()
     FBorderPen(FScaledBorderSize(), FBorderColor, cBorderLine);
     kfgSetBrush(*cCanvas, bsClear, cColor);
     FDrawShape(Left, Top, cBorderFuzzy ? 4 : 3);
-    if (!cIdentifier.isEmpty() && cIdentifier != kNullID)
+    if (!cIdentifier.isEmpty() && cIdentifier != kNullIdMarker)
         FDrawIdentifier();
     FSetCaptionFont();
     FDrawCaptionLines(0, false);

@@ -28,11 +28,11 @@ TEST(ObjControlTypes, FamilyPredicates)
 TEST(ObjControl, FreshControl)
 {
     comTObj object;
-    EXPECT_EQ(object.cName, kNullID);
+    EXPECT_EQ(object.cName, kNullIdMarker);
     for (const QString* id : {&object.cObjectID, &object.cGroupID, &object.cChildModelID, &object.cAllocModelID,
                               &object.cModelID, &object.cObjectOccID})
         EXPECT_EQ(*id, QStringLiteral("xxVIMOxx"));
-    EXPECT_EQ(object.cDefaultName(), kNullID);
+    EXPECT_EQ(object.cDefaultName(), kNullIdMarker);
     EXPECT_EQ(object.cObjectType(), 0u);
     EXPECT_EQ(object.cObjOccType, 0u);
     EXPECT_EQ(int(object.cDockStatic()), 0);
