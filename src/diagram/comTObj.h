@@ -1,0 +1,343 @@
+#pragma once
+
+#include "diagram/TObjFrame.h"
+#include "diagram/kDiagramEnums.h"
+#include "diagram/kfgDocks.h"
+#include "diagram/kfgObjectTypes.h"
+#include "diagram/kfgSymbols.h"
+#include "platform/TRect.h"
+#include "platform/kColor.h"
+#include "platform/kPen.h"
+#include "util/kfgConvert.h"
+
+#include <QImage>
+#include <QList>
+#include <QPoint>
+#include <QString>
+
+#include <array>
+#include <vector>
+
+class AdoQuery;
+class kCanvas;
+class kClassMethodology;
+class kDiagramParent;
+
+// Type-code tests of the occurrence control.
+bool FIsOvalType(eObjType pType);       // 48, 73, 90-92, 109, 121-123, 160-168, 170-189, 203, 205-216
+bool FIsRoundRectType(eObjType pType);  // 11, 16, 17, 29, 32, 47, 65, 93, 100, 120, 124, 130-135, 190-197, 234-236
+bool FIsPoolOrLaneType(eObjType pType); // 145-148, 200, 201, 239-246
+
+// One rendering kept by an occurrence: the picture, where it is drawn, and the inputs it was
+// made from. A rendering is reused only when every input is equal, not only the short key.
+struct kRenderCache
+{
+    QImage Bitmap;
+    quint32 Key = 0;
+    std::vector<quint32> Inputs;
+    int Left = 0;
+    int Top = 0;
+    bool cHolds(quint32 pKey, const std::vector<quint32>& pInputs) const
+    {
+        return !Bitmap.isNull() && Key == pKey && Inputs == pInputs;
+    }
+};
+
+// One object occurrence on a model diagram. A plain object: whoever holds it (the model
+// window's canvas, an export, a test) sets cCanvas and calls cDraw; it also answers the hit
+// tests under the mouse and gives the dock points of connectors. It keeps the occurrence's
+// logical geometry at 100 % beside its screen geometry at the window's zoom.
+//
+// Creation order the control relies on: construct, cSetMethodology, SetParent, cCanvas, then
+// cObjOccType and cObjectType (the type writer derives name, size, colours and flags), then
+// the values that differ from the type's defaults.
+class comTObj
+{
+public:
+    explicit comTObj(kDiagramParent* pOwner = nullptr);
+    ~comTObj();
+    comTObj(const comTObj&) = delete;
+    comTObj& operator=(const comTObj&) = delete;
+
+    // ---- the control's place (parent's client coordinates) --------------------------------
+    int Left = 0;
+    int Top = 0;
+    int Width = 128;
+    int Height = 80;
+    bool Visible = false;
+    int Tag = 100;
+    bool ShowHint = false;
+    void SetBounds(int pLeft, int pTop, int pWidth, int pHeight);
+    TRect BoundsRect() const { return TRect{Left, Top, Left + Width, Top + Height}; }
+    kDiagramParent* Parent() const { return FParent; }
+    void SetParent(kDiagramParent* pParent) { FParent = pParent; }
+    kDiagramParent* Owner() const { return FOwner; }
+    int cBottom() const { return Top + Height; }
+    void SetcBottom(int pValue) { Top = pValue - Height; }
+    int cRight() const { return Left + Width; }
+    void SetcRight(int pValue) { Left = pValue - Width; }
+    // Zoom in percent: the parent's Tag / 10, or 100 without a parent or with a Tag of 0 or less.
+    double cScale() const;
+
+    // ---- borrowed services -----------------------------------------------------------------
+    // The canvas every drawing goes to; laid out at 96 pixels per inch whatever the screen.
+    kCanvas* cCanvas = nullptr;
+    AdoQuery* cQuery = nullptr;
+    const QList<QImage>* cImageListIcon = nullptr;
+    const QList<QImage>* cImageListStatus = nullptr;
+    // Must come before the type is written: every type lookup goes to it. Never freed here.
+    void cSetMethodology(const kClassMethodology* pMethodology) { FMethodology = pMethodology; }
+    const kClassMethodology* cMethodology() const { return FMethodology; }
+
+    // ---- identity and texts ----------------------------------------------------------------
+    QString cObjectID = kNullIdMarker;
+    QString cGroupID = kNullIdMarker;
+    QString cChildModelID = kNullIdMarker;
+    QString cAllocModelID = kNullIdMarker;
+    QString cModelID = kNullIdMarker;
+    QString cObjectOccID = kNullIdMarker;
+    QString cName = kNullIdMarker;
+    QString cIdentifier;
+    QString cDescription;
+    QString cLink1, cLink2, cLink3;
+    int cZOrder = 0;
+    eObjType cObjOccType = 0;
+    eObjSubtype cSubtype = eObjSubtypeNone;
+    bool cPositionChanged = false;
+    bool cFirstSelected = false;
+    int cIndexIconStatus = -1;
+    int cModObjMaxRight = 0;
+    bool cDocking = false;
+    bool cDockingStatic = false;
+    bool cShowVirtualHeaders = false;
+    bool cDisplayName = true;
+    // One-shot request: the next draw of a text object (80) fits its box to its caption.
+    bool cFlagResizeObjText = false;
+
+    eObjType cObjectType() const { return FObjectType; }
+    // Writes the type and derives name, size, frame, colours, font and flags from it (the title
+    // text 81 keeps its name, size and colours).
+    void SetcObjectType(eObjType pValue);
+    // Changes both types and resets name, size and colours; false when both are unchanged or
+    // a step failed (what was changed stays changed).
+    bool cChangeObjType(eObjType pType, eObjType pOccType);
+    QString cDefaultName() const { return FDefaultName; }
+    QPoint cGetDefaultSize() const;
+    TColor cGetDefaultColor() const;
+
+    enuAlignType cNamePosition() const { return FNamePosition; }
+    void SetcNamePosition(int pValue);   // 4 and above become eBottom
+    eDock cDockStatic() const { return FDockStatic; }
+    void SetcDockStatic(int pValue);     // 3..14 kept; anything else gives eDockNotDefined
+    bool cSelected() const { return FSelected; }
+    void SetcSelected(bool pValue);      // also clears cFirstSelected
+    enuPaintMode cPaintMode() const { return emPaintNormal; }
+    bool cIsResizable() const { return FIsResizable; }
+    bool cCanHaveImageBack() const { return FCanHaveImageBack; }
+
+    // ---- hint (tooltip) --------------------------------------------------------------------
+    QString cHint() const { return FHint; }
+    // Cut at 500 characters, tabs and blank lines removed, wrapped at 60 columns.
+    void SetcHint(const QString& pText);
+    // The plain hint (also in cHint).
+    QString Hint;
+    // The hint for a tooltip: escaped, so a description holding markup is shown as text.
+    QString cToolTipText() const;
+
+    // ---- format ----------------------------------------------------------------------------
+    TColor cColor = 0x008000;
+    TColor cHeadColor = 0x66FFFF;
+    TPenStyle cBorderLine = psSolid;
+    int cBorderSize = 2;
+    TColor cBorderColor() const { return FBorderColor; }
+    void SetcBorderColor(TColor pValue) { FBorderColor = pValue; }
+    bool cBorderShadow = true;
+    bool cBorderFuzzy = true;
+    QString cFontName() const { return FFontName; }
+    void SetcFontName(const QString& pValue) { FFontName = pValue; }
+    int cFontSize = 0;
+    TColor cFontColor = 0;
+    bool cFontBold = true;
+    bool cFontItalic = false;
+    bool cUseSkiaModernDraw = true;
+    int cSkiaCornerRadius = 14;
+    int cSkiaShadowSize = 10;
+    int cSkiaGradientStrength = 28;
+    int cCustomPngObjectType() const { return FCustomPngObjectType; }
+    void SetcCustomPngObjectType(int pValue);  // clamped to 0..20
+    QString cCustomPngFileName() const { return FCustomPngFileName; }
+    void SetcCustomPngFileName(const QString& pValue);  // trimmed
+
+    // ---- logical geometry ------------------------------------------------------------------
+    int cMetaWidth = 0;
+    int cMetaHeight = 0;
+    int cMetaLane = 0;
+    int cSizeLane = 0;
+    void cSetLogicalPosition(int pLogicalX, int pLogicalY, int pScreenX, int pScreenY);
+    // The position at 100 %; a zoom of 0 or less is refused: the last valid position comes back
+    // (or the position at the control's own zoom) and nothing is stored.
+    QPoint cGetLogicalPosition(int pScrollX, int pScrollY, double pZoom);
+    void cApplyZoomGeometry(int pScrollX, int pScrollY, double pOldZoom, double pNewZoom);
+    // New logical size snapped to the 16-pixel grid; a side snapped below 1 takes the default size.
+    void cResize(int pWidth, int pHeight, int pLane);
+    QPoint cConnectorBoundaryPoint(int pDock) const;
+    int cNearestConnectorDock(const QPoint& pPoint) const;
+    int cGetPenWidth() const { return FPenWidth(); }
+
+    // ---- pictures ----------------------------------------------------------------------------
+    const QImage& cImageBack() const { return FImageBack; }
+    const QImage& cImageIcon() const { return FImageIcon; }
+    const QImage& cImageStatus() const { return FImageStatus; }
+    void SetcImageBack(const QImage* pImage);
+    void SetcImageIcon(const QImage* pImage);    // typed tasks 191..197 only
+    void SetcImageStatus(const QImage* pImage);  // types that may carry pictures only
+    bool cHasImageBack() const { return FHasImageBack; }
+    bool cHasImageIcon() const { return FHasImageIcon; }
+    bool cHasImageStatus() const { return FHasImageStatus; }
+
+    // ---- captions ------------------------------------------------------------------------
+    // Rewrites cName with the line breaks the current size and font give; never empties it.
+    void cNameAutoBreak();
+    // The current caption lines, each followed by "\r\n".
+    QString cGetCaptionPrintedRows() const;
+
+    // ---- drawing ---------------------------------------------------------------------------
+    // Draws the whole occurrence on cCanvas: body, pictures, markers, caption, selection.
+    void cDraw();
+    // The resize handles; the model window calls it again after all occurrences are drawn.
+    void FDrawResizeTriangles();
+    void cDrawDockPoints();
+    void cDrawDockStatic();
+    void cDrawTextOnRight(const QString& pText, TColor pColor);
+    void cDrawBullet(TColor pColor);
+    // Measures a text object (80) or title text (81) and fits its logical size, outside any
+    // paint; cDraw does the same before it paints these types.
+    void cFitTextSize();
+
+    // ---- hit tests (mouse relative to the control's top-left corner) --------------------------
+    bool cIsOverBorder(int pX, int pY) const;
+    bool cIsOverHeaderResizePoint(int pX, int pY, int& pSide) const;
+    bool cIsOverHorzResizePoint(int pX, int pY, int& pSide) const;
+    bool cIsOverVertResizePoint(int pX, int pY, int& pSide) const;
+    bool cIsOverSublevelChild(int pX, int pY) const;
+    bool cIsOverSublevelAlloc(int pX, int pY) const;
+    bool FIsOverBPMNCollaped(int pX, int pY) const;
+    // 1..3 on a link marker, 0 in the marker column on none, -1 outside the column.
+    int cIsOverLink(int pX, int pY) const;
+
+    // ---- drag ghost ------------------------------------------------------------------------
+    int cGhostDeltaX() const { return FGhostDeltaX; }
+    int cGhostDeltaY() const { return FGhostDeltaY; }
+    void cGhostStart(const QPoint& pPoint);
+    void cGhostDraw(const QPoint& pPoint);
+    void cGhostScrollDraw(const QPoint& pPoint);
+    // Draws the occurrence shifted to the ghost position, unselected and see-through where due.
+    void cGhostPaint();
+
+    // ---- internal steps (open to the model window's tests) -----------------------------------
+    int FScaled(int pValue) const;
+    int FHandleSize() const;
+    int FPenWidth() const;
+    bool FIsPoolOrLane() const { return FIsPoolOrLaneType(cObjOccType); }
+    bool FIsResizableType() const;
+    bool FHasCustomPng() const { return FCustomPngObjectType > 0 || !FCustomPngFileName.isEmpty(); }
+    bool FHasResizeHandles() const;
+    void FApplyMetaSize(int pWidth, int pHeight, int pLaneSize);
+    int FScaledBorderSize() const;
+    bool FDrawTranslucent() const;
+    bool FUseSkiaDraw() const;
+    // The inputs of a rendering in the order of its key, and the key (FNV-1a over 32-bit words).
+    std::vector<quint32> FSkiaCacheInputs(const QPoint* pPoints, int pCount, int pMode, bool pLeaveOutFormat) const;
+    quint32 FSkiaCacheKey(const QPoint* pPoints, int pCount, int pMode, bool pLeaveOutFormat) const;
+    bool FDrawShapeSkia(const QPoint* pPoints, int pCount, int pMode);
+    bool FDrawShadowSkia(int pX, int pY);
+    void FDrawShape(int pX, int pY, int pMode);
+    QString FCustomPngPath() const;
+    bool FDrawCustomPng(int pX, int pY, int pMode);
+    void FSetCaptionFont();
+    void FBuildCaptionLines(bool pWrap);
+    int FCaptionLineCount() const { return FLineCount; }
+    const QString& FCaptionLine(int pIndex) const { return FCaptionLines.at(pIndex); }
+    const TObjFrame& FFrame() const { return FFramePoints; }
+    int FFramePointCount() const { return FFramePoints.Count; }
+    // Leading points that form the outline polygon; 2 or less: points 0 and 1 are corners.
+    int FFramePolyCount() const { return FFramePoints.Sides >= 3 ? FFramePoints.Sides + 1 : FFramePoints.Sides; }
+    TRect FChildMarkerRect() const { return FChildMarker; }
+    TRect FAllocMarkerRect() const { return FAllocMarker; }
+    bool FHeaderRepeated() const { return FHeaderRepeatedFlag; }
+    bool FGhostPainting() const { return FGhostPaintingFlag; }
+    // The render caches (body, pool or lane header, shadow) and how many renderings were made.
+    const kRenderCache& FShapeCache() const { return FShapeBitmap; }
+    const kRenderCache& FShadowCache() const { return FShadowBitmap; }
+    int FRenderCount() const { return FRenders; }
+
+private:
+    enum eSlot { slShape, slHeader, slShadow };
+    kRenderCache& FSlot(eSlot pSlot);
+    const kClassMethodology& FMethod() const;
+    void FSetDefaultName();
+    void FSetDefaultColors();
+    void FApplyTypeFlags();
+    bool FDrawShapeSkiaTo(const QPoint* pPoints, int pCount, int pMode, eSlot pSlot);
+    bool FDrawCustomPngSkia(int pX, int pY, const QString& pPath, int pMode);
+    bool FDrawCustomPngCanvas(int pX, int pY, const QString& pPath, int pMode);
+    bool FDrawGroupFrame(const QPoint& pP0, const QPoint& pP1);
+    void FBlit(kRenderCache& pCache, QImage&& pImage, quint32 pKey, std::vector<quint32>&& pInputs, int pLeft,
+               int pTop);
+    void FWrapToWidth(const QString& pLine, int& pCount);
+    void FWrapToHeight(const QString& pLine, int& pCount);
+    void FWrapTo(const QString& pLine, int& pCount, int pLimit);
+    QString FCaptionText() const;
+    void FDrawCaptionLines(int pAlignment, bool pRebuild);
+    void FDrawTitleText(int pAlignment);
+    void FDrawCaptionTurned(bool pRotated);
+    void FDrawCaptionOutside(int pPosition, bool pRebuild);
+    void FDrawIdentifier();
+    void FDrawLinkMarkers();
+    void FDrawSelectionMarks(bool pFirst);
+    void FDrawShadow();
+    void FDrawImageBack();
+    void FDrawImageIcon();
+    void FDrawImageStatus();
+    void FDrawSublevelMarkers();
+    void FDrawLinks();
+    void FDrawTextObject();
+    void FDrawTitleTextObject();
+    void FDrawSymbolObject();
+    void FDrawBody(bool pDrawSymbol);
+    void FDrawCaption();
+    void FShowIdentifier();
+    void FBorderPen(int pWidth, TColor pColor, TPenStyle pStyle);
+    void FFitTextObject();
+    void FFitTitleText();
+
+    kDiagramParent* FOwner = nullptr;
+    kDiagramParent* FParent = nullptr;
+    const kClassMethodology* FMethodology = nullptr;
+    eObjType FObjectType = 0;
+    QString FDefaultName = kNullIdMarker;
+    enuAlignType FNamePosition = eLeft;
+    eDock FDockStatic = eDock(0);
+    bool FSelected = false;
+    bool FIsResizable = false;
+    bool FCanHaveImageBack = false;
+    QString FHint;
+    TColor FBorderColor = 0;
+    QString FFontName = QStringLiteral("Verdana");
+    int FCustomPngObjectType = 0;
+    QString FCustomPngFileName;
+    QImage FImageBack, FImageIcon, FImageStatus;
+    bool FHasImageBack = false, FHasImageIcon = false, FHasImageStatus = false;
+
+    std::array<QString, 200> FCaptionLines;
+    int FLineCount = 0;
+    TObjFrame FFramePoints;
+    bool FHeaderRepeatedFlag = false;
+    int FGhostDeltaX = 0, FGhostDeltaY = 0;
+    bool FGhostPaintingFlag = false;
+    QPoint FLogicalPos, FScreenPos;
+    bool FLogicalPosValid = false;
+    kRenderCache FShapeBitmap, FHeaderBitmap, FShadowBitmap;
+    int FRenders = 0;
+    TRect FChildMarker, FAllocMarker;
+};

@@ -1,0 +1,111 @@
+// Logical and screen geometry of an occurrence, zoom, grid resizing and the dock points.
+#include "diagram/comTObj.h"
+
+#include "util/kfgGeometry.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Halves away from zero.
+int FRound(double pValue)
+{
+    return int(std::lround(pValue));
+}
+
+}  // namespace
+
+void comTObj::cSetLogicalPosition(int pLogicalX, int pLogicalY, int pScreenX, int pScreenY)
+{
+    FLogicalPos = QPoint(pLogicalX, pLogicalY);
+    FScreenPos = QPoint(pScreenX, pScreenY);
+    FLogicalPosValid = true;
+}
+
+QPoint comTObj::cGetLogicalPosition(int pScrollX, int pScrollY, double pZoom)
+{
+    const QPoint screen(pScrollX + Left, pScrollY + Top);
+    if (FLogicalPosValid && screen == FScreenPos)
+        return FLogicalPos;
+    if (!(pZoom > 0)) {
+        // A zoom of 0 would store positions a hundred times too large: refused. The control's
+        // own zoom gives the answer, and nothing is kept.
+        if (FLogicalPosValid)
+            return FLogicalPos;
+        const double own = cScale();
+        return QPoint(FRound(100.0 * screen.x() / own), FRound(100.0 * screen.y() / own));
+    }
+    const double zoom = pZoom > 1 ? pZoom : 1.0;
+    FLogicalPos = QPoint(FRound(100.0 * screen.x() / zoom), FRound(100.0 * screen.y() / zoom));
+    FScreenPos = screen;
+    FLogicalPosValid = true;
+    return FLogicalPos;
+}
+
+void comTObj::cApplyZoomGeometry(int pScrollX, int pScrollY, double pOldZoom, double pNewZoom)
+{
+    if (!(pOldZoom > 0) || !(pNewZoom > 0))
+        return;
+    const QPoint screen(pScrollX + Left, pScrollY + Top);
+    if (!FLogicalPosValid || screen != FScreenPos) {
+        FLogicalPos = QPoint(FRound(100.0 * screen.x() / pOldZoom), FRound(100.0 * screen.y() / pOldZoom));
+        FLogicalPosValid = true;
+    }
+    FScreenPos = QPoint(FRound(pNewZoom * FLogicalPos.x() / 100.0), FRound(pNewZoom * FLogicalPos.y() / 100.0));
+    Left = FScreenPos.x() - pScrollX;
+    Top = FScreenPos.y() - pScrollY;
+    FApplyMetaSize(cMetaWidth, cMetaHeight, cMetaLane);
+}
+
+void comTObj::cResize(int pWidth, int pHeight, int pLane)
+{
+    FApplyMetaSize(kfgSnapToGrid(pWidth, kDiagramGrid), kfgSnapToGrid(pHeight, kDiagramGrid), pLane);
+}
+
+QPoint comTObj::cConnectorBoundaryPoint(int pDock) const
+{
+    const TRect bounds = BoundsRect();
+    QPoint point = kfgDockPoint(bounds, pDock);
+    const bool diamond = kfgIsObjGateway(FObjectType) || kfgIsObjGateway(cObjOccType);
+    const auto isEvent = [](eObjType t) {
+        return kfgIsObjStartEvent(t) || kfgIsObjIntermediateEvent(t) || kfgIsObjEndEvent(t);
+    };
+    const bool ellipse = !diamond && (isEvent(FObjectType) || isEvent(cObjOccType));
+    if ((!diamond && !ellipse) || pDock < eDockTopLeft || pDock > eDockRightBottom)
+        return point;
+    const double cx = 0.5 * (bounds.Left + bounds.Right), cy = 0.5 * (bounds.Top + bounds.Bottom);
+    double a = 0.5 * (bounds.Right - bounds.Left), b = 0.5 * (bounds.Bottom - bounds.Top);
+    if (a <= 1)
+        a = 1;
+    if (b <= 1)
+        b = 1;
+    const auto reach = [&](double t) {
+        t = std::clamp(t, -1.0, 1.0);
+        return diamond ? 1 - std::fabs(t) : std::sqrt(std::max(0.0, 1 - t * t));
+    };
+    if (pDock <= eDockBottomRight) {
+        const double r = reach((point.x() - cx) / a);
+        point.setY(FRound(pDock <= eDockTopRight ? cy - r * b : cy + r * b));
+    } else {
+        const double r = reach((point.y() - cy) / b);
+        point.setX(FRound(pDock <= eDockLeftBottom ? cx - r * a : cx + r * a));
+    }
+    return point;
+}
+
+int comTObj::cNearestConnectorDock(const QPoint& pPoint) const
+{
+    int best = eDockTopLeft;
+    quint64 bestDistance = 0;
+    for (int dock = eDockTopLeft; dock <= eDockRightBottom; ++dock) {
+        const QPoint point = cConnectorBoundaryPoint(dock);
+        const qint64 dx = qint64(point.x()) - pPoint.x(), dy = qint64(point.y()) - pPoint.y();
+        const quint64 distance = quint64(dx * dx) + quint64(dy * dy);
+        if (dock == eDockTopLeft || distance < bestDistance) {
+            best = dock;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+class comTObj;
+
+// What a diagram control needs of the window that holds it: the zoom (kept times 10 in Tag,
+// so 1000 is 100 %), the controls in z-order (for the single-selection rule of the resize
+// handles) and a repaint request. The model window implements it; tests use a plain list.
+class kDiagramParent
+{
+public:
+    virtual ~kDiagramParent() = default;
+
+    // Zoom in percent times 10; 0 or less means "not set" and the controls draw at 100 %.
+    int Tag = 0;
+
+    // Number of controls the window holds, occurrences and others.
+    virtual int cControlCount() const = 0;
+    // The control at the index when it is an occurrence control; nullptr for any other control.
+    virtual const comTObj* cObjectAt(int pIndex) const = 0;
+    // Asks for the whole window to be painted again.
+    virtual void cInvalidate() {}
+};

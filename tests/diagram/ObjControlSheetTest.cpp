@@ -1,0 +1,143 @@
+// Every type code drawn from the standard methodology at three zooms in both styles, a sheet
+// for a person to look at, and colour checks for one code of each shape family.
+#include "ObjControlSupport.h"
+
+#include "platform/kCanvas.h"
+#include "util/kLogRecorder.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
+
+#include <cstdlib>
+
+using objtest::Window;
+using objtest::makeObject;
+
+namespace {
+
+int FDistance(QRgb pPixel, QRgb pOther)
+{
+    return std::max({std::abs(qRed(pPixel) - qRed(pOther)), std::abs(qGreen(pPixel) - qGreen(pOther)),
+                     std::abs(qBlue(pPixel) - qBlue(pOther))});
+}
+
+QRgb FRgb(TColor pColor)
+{
+    return kColorToQColor(kColorToRGB(pColor)).rgb();
+}
+
+std::string FHex(QRgb pPixel)
+{
+    return QString::number(pPixel & 0xFFFFFF, 16).rightJustified(6, u'0').toStdString();
+}
+
+}  // namespace
+
+TEST(ObjSheet, EveryCodeAtEveryZoomInBothStyles)
+{
+    kLogRecorder log;
+    const int columns = 16, cellW = 240, cellH = 180;
+    for (const bool modern : {false, true}) {
+        QImage sheet(columns * cellW, 16 * cellH, QImage::Format_ARGB32_Premultiplied);
+        sheet.fill(Qt::white);
+        QPainter sheetPainter(&sheet);
+        kCanvas sheetCanvas(&sheetPainter, 96);
+        for (const int zoom : {50, 100, 200}) {
+            Window window(zoom);
+            for (eObjType code = 0; code <= 246; ++code) {
+                comTObj object;
+                makeObject(object, window, code);
+                object.cUseSkiaModernDraw = modern;
+                object.cIdentifier = QStringLiteral("%1").arg(code);
+                if (zoom == 100) {
+                    const int cell = int(code);
+                    object.SetBounds((cell % columns) * cellW + 30, (cell / columns) * cellH + 30, object.Width,
+                                     object.Height);
+                    sheetPainter.save();
+                    sheetPainter.setClipRect((cell % columns) * cellW, (cell / columns) * cellH, cellW, cellH);
+                    object.cCanvas = &sheetCanvas;
+                    object.cDraw();
+                    sheetPainter.restore();
+                    continue;
+                }
+                object.SetBounds(20, 20, object.Width, object.Height);
+                QImage image(std::min(object.Width + 80, 1800), std::min(object.Height + 80, 1200),
+                             QImage::Format_ARGB32_Premultiplied);
+                image.fill(Qt::white);
+                QPainter painter(&image);
+                kCanvas canvas(&painter, 96);
+                object.cCanvas = &canvas;
+                object.cDraw();
+                object.cDraw();  // a second paint from the caches
+                painter.end();
+                if (object.FFramePointCount() >= 2) {
+                    // Something of the symbol is on the picture.
+                    bool ink = false;
+                    for (int y = 21; y < std::min(image.height(), 20 + object.Height) && !ink; y += 2)
+                        for (int x = 21; x < std::min(image.width(), 20 + object.Width) && !ink; x += 2)
+                            ink = FDistance(image.pixel(x, y), qRgb(255, 255, 255)) > 8;
+                    EXPECT_TRUE(ink) << "code " << code << " at " << zoom << "% " << (modern ? "modern" : "classic");
+                }
+            }
+        }
+        sheetPainter.end();
+        ASSERT_TRUE(sheet.save(objtest::pictureDir()
+                               + (modern ? QStringLiteral("/object-sheet-modern.png")
+                                         : QStringLiteral("/object-sheet-classic.png"))));
+    }
+    EXPECT_TRUE(log.cTexts(eLogHook::Error).isEmpty()) << log.cTexts(eLogHook::Error).join(u'|').toStdString();
+}
+
+TEST(ObjSheet, ColoursAtKnownPointsPerShapeFamily)
+{
+    // Probes as fractions of the bounds: inside the body, on the outline, in the shadow.
+    struct Probe { double x, y; };
+    const struct { const char* family; eObjType code; Probe fill, border, shadow; } cases[] = {
+        {"rectangle", 20, {0.5, 0.5}, {0.5, 0.0}, {1.0, 0.75}},
+        {"polygon", 10, {0.4, 0.5}, {0.4, 0.0}, {0.6, 1.0}},
+        {"ellipse", 48, {0.5, 0.5}, {0.5, 0.0}, {1.0, 0.6}},
+        {"event", 160, {0.3, 0.5}, {0.5, 0.0}, {1.0, 0.6}},
+        {"rounded", 131, {0.5, 0.5}, {0.5, 0.0}, {1.0, 0.75}},
+        {"diamond", 150, {0.2, 0.5}, {0.25, 0.25}, {0.6, 0.9}},
+        {"cylinder", 144, {0.5, 0.5}, {0.5, 0.0}, {1.0, 0.75}},
+    };
+    Window window;
+    for (const bool modern : {false, true}) {
+        for (const auto& c : cases) {
+            comTObj object;
+            makeObject(object, window, c.code);
+            object.cUseSkiaModernDraw = modern;
+            object.cName.clear();  // no caption over the probes
+            object.cBorderShadow = true;
+            object.cResize(160, 96, 0);
+            object.SetBounds(60, 60, object.Width, object.Height);
+            QImage image(360, 280, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            kCanvas canvas(&painter, 96);
+            object.cCanvas = &canvas;
+            object.cDraw();
+            painter.end();
+            const QString name = QStringLiteral("/family-%1-%2.png")
+                                     .arg(QLatin1String(c.family), modern ? QStringLiteral("modern") : QStringLiteral("classic"));
+            image.save(objtest::pictureDir() + name);
+            const auto at = [&](Probe p, int dx, int dy) {
+                return image.pixel(60 + int(p.x * object.Width) + dx, 60 + int(p.y * object.Height) + dy);
+            };
+            const std::string what = std::string(c.family) + (modern ? " modern" : " classic");
+            const QRgb fill = at(c.fill, 0, 0);
+            EXPECT_LE(FDistance(fill, FRgb(object.cColor)), 24) << what << " fill " << FHex(fill) << " want "
+                                                                 << FHex(FRgb(object.cColor));
+            const QRgb border = at(c.border, 0, 1);
+            EXPECT_LT(FDistance(border, FRgb(object.cBorderColor())), FDistance(border, FRgb(object.cColor)))
+                << what << " border " << FHex(border) << " want " << FHex(FRgb(object.cBorderColor()));
+            const QRgb shadow = at(c.shadow, 3, 3);
+            EXPECT_GT(FDistance(shadow, qRgb(255, 255, 255)), 6) << what << " shadow " << FHex(shadow);
+            EXPECT_LE(std::abs(qRed(shadow) - qBlue(shadow)), 10) << what << " shadow " << FHex(shadow);
+            // Far beyond the shadow the picture is untouched.
+            EXPECT_EQ(image.pixel(60 + object.Width + 20, 60 + object.Height + 20), qRgb(255, 255, 255)) << what;
+        }
+    }
+}
