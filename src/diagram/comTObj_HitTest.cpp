@@ -1,6 +1,7 @@
 // What lies under the mouse: border band, resize handles, header edge, markers and links.
 // Positions are relative to the control's top-left corner.
 #include "diagram/comTObj.h"
+#include "diagram/kfgSymbolMath.h"
 
 #include "methodology/kClassMethodology.h"
 #include "util/kfgConvert.h"
@@ -15,16 +16,11 @@ int FClamp8to24(int pValue)
     return pValue >= 25 ? 24 : (pValue <= 7 ? 8 : pValue);
 }
 
-int FTrunc(double pValue)
-{
-    return int(std::trunc(pValue));
-}
-
 }  // namespace
 
 bool comTObj::cIsOverBorder(int pX, int pY) const
 {
-    const int bw = FClamp8to24(FTrunc(0.1 * Width)), bh = FClamp8to24(FTrunc(0.15 * Height));
+    const int bw = FClamp8to24(kSymbolMath::Fx(0.1, Width)), bh = FClamp8to24(kSymbolMath::Fx(0.15, Height));
     const bool vertical = (0 < pX && pX < bw) || (Width - bw < pX && pX < Width);
     const bool horizontal = (0 < pY && pY < bh) || (Height - bh < pY && pY < Height);
     return vertical != horizontal;
@@ -54,7 +50,7 @@ bool comTObj::cIsOverHorzResizePoint(int pX, int pY, int& pSide) const
     pSide = -1;
     const bool container = FIsPoolOrLane();
     const int W = container ? FScaled(cMetaWidth) : Width, H = container ? FScaled(cMetaHeight) : Height;
-    const int tx = FClamp8to24(FTrunc(0.1 * W)), ty = FClamp8to24(FTrunc(0.2 * H));
+    const int tx = FClamp8to24(kSymbolMath::Fx(0.1, W)), ty = FClamp8to24(kSymbolMath::Fx(0.2, H));
     const qint32 type = qint32(cObjOccType);
     bool inBand;
     if (kClassMethodology::cIsHorzPoolLane(type))
@@ -77,7 +73,7 @@ bool comTObj::cIsOverVertResizePoint(int pX, int pY, int& pSide) const
     pSide = -1;
     const bool container = FIsPoolOrLane();
     const int W = container ? FScaled(cMetaWidth) : Width, H = container ? FScaled(cMetaHeight) : Height;
-    const int tx = FClamp8to24(FTrunc(0.2 * W)), ty = FClamp8to24(FTrunc(0.1 * H));
+    const int tx = FClamp8to24(kSymbolMath::Fx(0.2, W)), ty = FClamp8to24(kSymbolMath::Fx(0.1, H));
     const qint32 type = qint32(cObjOccType);
     bool inBand;
     if (kClassMethodology::cIsHorzPoolLane(type))
@@ -122,11 +118,11 @@ bool comTObj::cIsOverSublevelAlloc(int pX, int pY) const
 
 bool comTObj::FIsOverBPMNCollaped(int pX, int pY) const
 {
-    int s = FTrunc(0.09 * Height);
+    int s = kSymbolMath::Fx(0.09, Height);
     if (s <= 1)
         s = 2;
     const int bottom = Top + Height;
-    const int cx = FTrunc(0.5 * (Left + (Left + Width)));
+    const int cx = kSymbolMath::FTrunc(0.5 * (Left + (Left + Width)));
     const int X = pX + Left, Y = pY + Top;
     return cx - s <= X && X <= cx + s + 1 && bottom - 2 * s - 1 <= Y && Y <= bottom;
 }

@@ -20,31 +20,26 @@ struct TTone
     int gloss, borderLight, fillDark, fillLight, borderDark;
 };
 
-bool FIn(eObjType t, eObjType pFirst, eObjType pLast)
-{
-    return t >= pFirst && t <= pLast;
-}
-
 // False for the types the modern style does not render (141, 142).
 bool FToneOf(eObjType t, TTone& pTone)
 {
     if (t == 141 || t == 142)
         return false;
-    if (FIn(t, 90, 92) || FIn(t, 150, 156) || FIn(t, 160, 168) || FIn(t, 170, 189) || FIn(t, 205, 216))
+    if (kfgTypeIn(t, 90, 92) || kfgTypeIn(t, 150, 156) || kfgTypeIn(t, 160, 168) || kfgTypeIn(t, 170, 189) || kfgTypeIn(t, 205, 216))
         pTone = {80, 16, 24, 26, -42};
-    else if (FIn(t, 11, 17) || FIn(t, 82, 85) || FIn(t, 130, 135) || FIn(t, 190, 197) || t == 203)
+    else if (kfgTypeIn(t, 11, 17) || kfgTypeIn(t, 82, 85) || kfgTypeIn(t, 130, 135) || kfgTypeIn(t, 190, 197) || t == 203)
         pTone = {102, 18, 32, 38, -52};
     else if (t == 200 || t == 201)
         pTone = {32, 8, 12, 8, -18};
     else if (FIsPoolOrLaneType(t))
         pTone = {70, 18, 24, 28, -36};
-    else if (FIn(t, 20, 29) || t == 220 || t == 227)
+    else if (kfgTypeIn(t, 20, 29) || t == 220 || t == 227)
         pTone = {80, 20, 18, 24, -34};
-    else if (FIn(t, 30, 36) || FIn(t, 120, 124))
+    else if (kfgTypeIn(t, 30, 36) || kfgTypeIn(t, 120, 124))
         pTone = {56, 16, 24, 18, -42};
-    else if (FIn(t, 86, 89) || FIn(t, 93, 99) || t == 109)
+    else if (kfgTypeIn(t, 86, 89) || kfgTypeIn(t, 93, 99) || t == 109)
         pTone = {64, 18, 20, 22, -38};
-    else if (FIn(t, 50, 59) || t == 80 || t == 81 || t == 140 || t == 143 || t == 144)
+    else if (kfgTypeIn(t, 50, 59) || t == 80 || t == 81 || t == 140 || t == 143 || t == 144)
         pTone = {72, 16, 12, 20, -30};
     else
         pTone = {88, 20, 20, 28, -45};
@@ -54,7 +49,7 @@ bool FToneOf(eObjType t, TTone& pTone)
 // Gradients of these types run from left to right, all others from top to bottom.
 bool FHorizontalGradient(eObjType t)
 {
-    return t == 84 || t == 85 || t == 145 || t == 146 || FIn(t, 239, 242);
+    return t == 84 || t == 85 || t == 145 || t == 146 || kfgTypeIn(t, 239, 242);
 }
 
 QColor FArgb(TColor pColor, int pAlpha)

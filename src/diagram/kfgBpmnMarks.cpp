@@ -32,11 +32,6 @@ struct TSavedPenBrush
     kBrush brush;
 };
 
-int FTrunc(double pValue)
-{
-    return int(std::trunc(pValue));
-}
-
 }  // namespace
 
 QList<QPoint> kfgPlusGlyphPoints(int L, int T, int R, int B, float pThickness)

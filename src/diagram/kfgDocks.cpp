@@ -1,4 +1,5 @@
 #include "diagram/kfgDocks.h"
+#include "diagram/kfgObjectTypes.h"
 
 #include "util/kfgText.h"
 
@@ -7,15 +8,10 @@
 
 namespace {
 
-bool FIn(eObjType t, eObjType pLow, eObjType pHigh)
-{
-    return t >= pLow && t <= pHigh;
-}
-
 // Processes, activities and tasks.
 bool FIsFlowWork(eObjType t)
 {
-    return t == 5 || t == 7 || t == 10 || t == 11 || t == 16 || t == 17 || FIn(t, 130, 135) || FIn(t, 190, 197);
+    return t == 5 || t == 7 || t == 10 || t == 11 || t == 16 || t == 17 || kfgTypeIn(t, 130, 135) || kfgTypeIn(t, 190, 197);
 }
 
 }  // namespace
@@ -137,7 +133,7 @@ bool kfgIsGenericCxnName(const QString& pName)
 
 bool kfgCxnHasFTE(eObjType pOriginType, eObjType pDestinyType)
 {
-    return (FIn(pOriginType, 20, 25) || pOriginType == 220) && FIsFlowWork(pDestinyType);
+    return (kfgTypeIn(pOriginType, 20, 25) || pOriginType == 220) && FIsFlowWork(pDestinyType);
 }
 
 bool kfgCxnHasQuantity(eObjType o, eObjType d)
@@ -145,20 +141,20 @@ bool kfgCxnHasQuantity(eObjType o, eObjType d)
     if (FIsFlowWork(o))
         return d == 40 || d == 41;
     if (o == 40 || o == 41)
-        return FIsFlowWork(d) || d == 40 || d == 41 || FIn(d, 120, 122);
-    if (FIn(o, 120, 124))
-        return FIsFlowWork(d) || FIn(d, 120, 124);
+        return FIsFlowWork(d) || d == 40 || d == 41 || kfgTypeIn(d, 120, 122);
+    if (kfgTypeIn(o, 120, 124))
+        return FIsFlowWork(d) || kfgTypeIn(d, 120, 124);
     return false;
 }
 
 bool kfgCxnHasProbability(eObjType o, eObjType d)
 {
-    if (o == 150 || FIn(o, 152, 156))
-        return FIsFlowWork(d) || FIn(d, 150, 156) || FIn(d, 160, 168) || FIn(d, 170, 197) || FIn(d, 205, 216);
+    if (o == 150 || kfgTypeIn(o, 152, 156))
+        return FIsFlowWork(d) || kfgTypeIn(d, 150, 156) || kfgTypeIn(d, 160, 168) || kfgTypeIn(d, 170, 197) || kfgTypeIn(d, 205, 216);
     if (o == 91 || o == 92)
-        return d == 13 || d == 15 || FIn(d, 90, 92);
+        return d == 13 || d == 15 || kfgTypeIn(d, 90, 92);
     if (o == 15)
-        return d == 5 || d == 7 || d == 10 || d == 11 || d == 13 || d == 15 || d == 16 || d == 17 || FIn(d, 90, 92)
-               || FIn(d, 130, 134) || FIn(d, 190, 197);
+        return d == 5 || d == 7 || d == 10 || d == 11 || d == 13 || d == 15 || d == 16 || d == 17 || kfgTypeIn(d, 90, 92)
+               || kfgTypeIn(d, 130, 134) || kfgTypeIn(d, 190, 197);
     return false;
 }

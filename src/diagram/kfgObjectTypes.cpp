@@ -1,17 +1,8 @@
 #include "diagram/kfgObjectTypes.h"
 
-namespace {
-
-constexpr bool FIn(eObjType pType, eObjType pLow, eObjType pHigh)
-{
-    return pType >= pLow && pType <= pHigh;
-}
-
-}  // namespace
-
 bool kfgIsObjProcess(eObjType pType)
 {
-    return pType == 5 || pType == 7 || pType == 10 || FIn(pType, 231, 233);
+    return pType == 5 || pType == 7 || pType == 10 || kfgTypeIn(pType, 231, 233);
 }
 
 bool kfgIsObjProcessOrInterface(eObjType pType)
@@ -21,14 +12,14 @@ bool kfgIsObjProcessOrInterface(eObjType pType)
 
 bool kfgIsObjTask(eObjType pType, bool pIncludeActivities)
 {
-    if (FIn(pType, 130, 135) || FIn(pType, 190, 197))
+    if (kfgTypeIn(pType, 130, 135) || kfgTypeIn(pType, 190, 197))
         return true;
-    return pIncludeActivities && (pType == 11 || pType == 16 || pType == 17 || FIn(pType, 234, 236));
+    return pIncludeActivities && (pType == 11 || pType == 16 || pType == 17 || kfgTypeIn(pType, 234, 236));
 }
 
 bool kfgIsObjGateway(eObjType pType)
 {
-    return pType == 15 || FIn(pType, 90, 92) || FIn(pType, 150, 156);
+    return pType == 15 || kfgTypeIn(pType, 90, 92) || kfgTypeIn(pType, 150, 156);
 }
 
 bool kfgIsObjBranchPoint(eObjType pType)
@@ -43,22 +34,22 @@ bool kfgIsObjEvent(eObjType pType)
 
 bool kfgIsObjBpmnEvent(eObjType pType)
 {
-    return FIn(pType, 160, 168) || FIn(pType, 170, 189) || FIn(pType, 205, 216);
+    return kfgTypeIn(pType, 160, 168) || kfgTypeIn(pType, 170, 189) || kfgTypeIn(pType, 205, 216);
 }
 
 bool kfgIsObjStartEvent(eObjType pType)
 {
-    return FIn(pType, 160, 168) || FIn(pType, 205, 207);
+    return kfgTypeIn(pType, 160, 168) || kfgTypeIn(pType, 205, 207);
 }
 
 bool kfgIsObjIntermediateEvent(eObjType pType)
 {
-    return FIn(pType, 170, 179) || FIn(pType, 208, 210) || FIn(pType, 214, 216);
+    return kfgTypeIn(pType, 170, 179) || kfgTypeIn(pType, 208, 210) || kfgTypeIn(pType, 214, 216);
 }
 
 bool kfgIsObjEndEvent(eObjType pType)
 {
-    return FIn(pType, 180, 189) || FIn(pType, 211, 213);
+    return kfgTypeIn(pType, 180, 189) || kfgTypeIn(pType, 211, 213);
 }
 
 bool kfgIsObjEventOrGateway(eObjType pType)
@@ -68,46 +59,46 @@ bool kfgIsObjEventOrGateway(eObjType pType)
 
 bool kfgIsObjNameOptional(eObjType pType)
 {
-    return FIn(pType, 81, 99) || pType == 109 || FIn(pType, 150, 156) || FIn(pType, 160, 168)
-           || FIn(pType, 170, 189) || FIn(pType, 205, 216);
+    return kfgTypeIn(pType, 81, 99) || pType == 109 || kfgTypeIn(pType, 150, 156) || kfgTypeIn(pType, 160, 168)
+           || kfgTypeIn(pType, 170, 189) || kfgTypeIn(pType, 205, 216);
 }
 
 bool kfgIsObjShapeOrTitle(eObjType pType)
 {
-    return FIn(pType, 81, 89) || FIn(pType, 93, 99) || pType == 109;
+    return kfgTypeIn(pType, 81, 89) || kfgTypeIn(pType, 93, 99) || pType == 109;
 }
 
 bool kfgIsObjShape(eObjType pType)
 {
-    return FIn(pType, 86, 89) || FIn(pType, 93, 99) || pType == 109;
+    return kfgTypeIn(pType, 86, 89) || kfgTypeIn(pType, 93, 99) || pType == 109;
 }
 
 bool kfgIsObjFreeResizable(eObjType pType)
 {
-    return FIn(pType, 82, 89) || FIn(pType, 93, 99) || pType == 109 || pType == 142;
+    return kfgTypeIn(pType, 82, 89) || kfgTypeIn(pType, 93, 99) || pType == 109 || pType == 142;
 }
 
 bool kfgIsObjPoolOrLane(eObjType pType)
 {
-    return FIn(pType, 145, 148) || pType == 200 || pType == 201 || FIn(pType, 239, 246);
+    return kfgTypeIn(pType, 145, 148) || pType == 200 || pType == 201 || kfgTypeIn(pType, 239, 246);
 }
 
 bool kfgIsTypedTask(eObjType pType, eObjType pOccType)
 {
-    return FIn(pType, 191, 197) || FIn(pOccType, 191, 197);
+    return kfgTypeIn(pType, 191, 197) || kfgTypeIn(pOccType, 191, 197);
 }
 
 bool kfgIsModActivityFlow(eModType pModelType)
 {
-    return pModelType == 20 || pModelType == 150 || FIn(pModelType, 233, 236);
+    return pModelType == 20 || pModelType == 150 || kfgTypeIn(pModelType, 233, 236);
 }
 
 int kfgGetObjFamily(eObjType pType)
 {
     if (kfgIsObjProcess(pType))
         return ofProcess;
-    if (pType == 11 || pType == 16 || pType == 17 || FIn(pType, 130, 135) || FIn(pType, 190, 197)
-        || FIn(pType, 234, 236))
+    if (pType == 11 || pType == 16 || pType == 17 || kfgTypeIn(pType, 130, 135) || kfgTypeIn(pType, 190, 197)
+        || kfgTypeIn(pType, 234, 236))
         return ofActivity;
     if (pType == 13 || pType == 237)
         return ofEvent;
@@ -126,9 +117,9 @@ int kfgGetObjFamily(eObjType pType)
 
 eObjType kfgGetObjBaseType(eObjType pType)
 {
-    if (FIn(pType, 130, 135))
+    if (kfgTypeIn(pType, 130, 135))
         return 130;
-    if (FIn(pType, 150, 156))
+    if (kfgTypeIn(pType, 150, 156))
         return 150;
     if (kfgIsObjStartEvent(pType))
         return 160;
@@ -136,14 +127,14 @@ eObjType kfgGetObjBaseType(eObjType pType)
         return 170;
     if (kfgIsObjEndEvent(pType))
         return 180;
-    if (FIn(pType, 190, 197))
+    if (kfgTypeIn(pType, 190, 197))
         return 190;
     return pType;
 }
 
 bool kfgGetTaskKindIndex(eObjType pType, int& pIndex)
 {
-    if (FIn(pType, 191, 197)) {
+    if (kfgTypeIn(pType, 191, 197)) {
         pIndex = int(pType) - 191;
         return true;
     }
@@ -153,7 +144,7 @@ bool kfgGetTaskKindIndex(eObjType pType, int& pIndex)
 
 int kfgGetObjLayer(eObjType pType)
 {
-    if (FIn(pType, 82, 89) || FIn(pType, 93, 99) || pType == 109)
+    if (kfgTypeIn(pType, 82, 89) || kfgTypeIn(pType, 93, 99) || pType == 109)
         return olTitlesAndShapes;
     if (pType == 142)
         return olGroup;
@@ -186,7 +177,7 @@ int kfgGetObjDefaultFontSize(eObjType pType)
 
 TColor kfgGetObjDefaultFontColor(eObjType pType)
 {
-    return FIn(pType, 82, 85) ? clWhite : clBlack;
+    return kfgTypeIn(pType, 82, 85) ? clWhite : clBlack;
 }
 
 int kfgBorderStyleCode(bool pShadow, bool pFuzzy)

@@ -20,6 +20,12 @@ enum eObjFamily {
 enum eObjLayer { olPools = 10, olLanes = 20, olGroup = 30, olTitlesAndShapes = 40, olSymbols = 50 };
 
 // Predicates.
+// True when the type code lies in pLow..pHigh.
+constexpr bool kfgTypeIn(eObjType pType, eObjType pLow, eObjType pHigh)
+{
+    return pType >= pLow && pType <= pHigh;
+}
+
 bool kfgIsObjProcess(eObjType pType);              // 5, 7, 10, 231..233
 bool kfgIsObjProcessOrInterface(eObjType pType);   // 5, 7, 10, 14
 bool kfgIsObjTask(eObjType pType, bool pIncludeActivities);

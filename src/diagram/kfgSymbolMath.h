@@ -2,6 +2,8 @@
 
 #include "util/kfgExactProduct.h"
 
+#include <cmath>
+
 // Short forms of the exact scaled terms used throughout the symbol drawing.
 namespace kSymbolMath {
 
@@ -21,6 +23,12 @@ inline int Fs(float pFraction, int pSize)
 inline int FSum(int pWhole, double pFraction, int pSize)
 {
     return int(kfgTruncSum(pWhole, pFraction, pSize));
+}
+
+// A computed coordinate truncated toward zero.
+inline int FTrunc(double pValue)
+{
+    return int(std::trunc(pValue));
 }
 
 }  // namespace kSymbolMath

@@ -15,46 +15,11 @@
 
 using objtest::Window;
 using objtest::makeObject;
-
-namespace {
-
-// A white picture with a 96-pixels-per-inch canvas over it.
-struct Surface
-{
-    explicit Surface(int pWidth = 400, int pHeight = 300) : image(pWidth, pHeight, QImage::Format_ARGB32_Premultiplied)
-    {
-        image.fill(Qt::white);
-        painter.begin(&image);
-        canvas = std::make_unique<kCanvas>(&painter, 96);
-    }
-    QImage take()
-    {
-        painter.end();
-        return image;
-    }
-    QImage image;
-    QPainter painter;
-    std::unique_ptr<kCanvas> canvas;
-};
-
-int FDistance(QRgb pPixel, TColor pColor)
-{
-    const QColor want = kColorToQColor(pColor);
-    return std::max({std::abs(qRed(pPixel) - want.red()), std::abs(qGreen(pPixel) - want.green()),
-                     std::abs(qBlue(pPixel) - want.blue())});
-}
-
-bool FIsWhite(QRgb pPixel)
-{
-    return qRed(pPixel) > 250 && qGreen(pPixel) > 250 && qBlue(pPixel) > 250;
-}
-
-std::string FHex(QRgb pPixel)
-{
-    return QString::number(pPixel & 0xFFFFFF, 16).toStdString();
-}
-
-}  // namespace
+using objtest::Surface;
+using objtest::FDistance;
+using objtest::FDistanceRgb;
+using objtest::FIsWhite;
+using objtest::FHex;
 
 TEST(ObjControlRender, BorderWidthAndSeeThrough)
 {

@@ -13,42 +13,17 @@
 
 using objtest::Window;
 using objtest::makeObject;
+using objtest::Surface;
+using objtest::FDistance;
+using objtest::FDistanceRgb;
+using objtest::FIsWhite;
+using objtest::FHex;
 
 namespace {
-
-struct Surface
-{
-    explicit Surface(int pWidth = 400, int pHeight = 300) : image(pWidth, pHeight, QImage::Format_ARGB32_Premultiplied)
-    {
-        image.fill(Qt::white);
-        painter.begin(&image);
-        canvas = std::make_unique<kCanvas>(&painter, 96);
-    }
-    QImage take()
-    {
-        painter.end();
-        return image;
-    }
-    QImage image;
-    QPainter painter;
-    std::unique_ptr<kCanvas> canvas;
-};
 
 bool FIsRed(QRgb p)
 {
     return qRed(p) > 200 && qGreen(p) < 60 && qBlue(p) < 60;
-}
-
-bool FIsWhite(QRgb p)
-{
-    return qRed(p) > 250 && qGreen(p) > 250 && qBlue(p) > 250;
-}
-
-int FDistance(QRgb pPixel, TColor pColor)
-{
-    const QColor want = kColorToQColor(pColor);
-    return std::max({std::abs(qRed(pPixel) - want.red()), std::abs(qGreen(pPixel) - want.green()),
-                     std::abs(qBlue(pPixel) - want.blue())});
 }
 
 }  // namespace

@@ -14,23 +14,14 @@
 
 using objtest::Window;
 using objtest::makeObject;
+using objtest::FDistanceRgb;
+using objtest::FHex;
 
 namespace {
-
-int FDistance(QRgb pPixel, QRgb pOther)
-{
-    return std::max({std::abs(qRed(pPixel) - qRed(pOther)), std::abs(qGreen(pPixel) - qGreen(pOther)),
-                     std::abs(qBlue(pPixel) - qBlue(pOther))});
-}
 
 QRgb FRgb(TColor pColor)
 {
     return kColorToQColor(kColorToRGB(pColor)).rgb();
-}
-
-std::string FHex(QRgb pPixel)
-{
-    return QString::number(pPixel & 0xFFFFFF, 16).rightJustified(6, u'0').toStdString();
 }
 
 }  // namespace
@@ -77,7 +68,7 @@ TEST(ObjSheet, EveryCodeAtEveryZoomInBothStyles)
                     bool ink = false;
                     for (int y = 21; y < std::min(image.height(), 20 + object.Height) && !ink; y += 2)
                         for (int x = 21; x < std::min(image.width(), 20 + object.Width) && !ink; x += 2)
-                            ink = FDistance(image.pixel(x, y), qRgb(255, 255, 255)) > 8;
+                            ink = FDistanceRgb(image.pixel(x, y), qRgb(255, 255, 255)) > 8;
                     EXPECT_TRUE(ink) << "code " << code << " at " << zoom << "% " << (modern ? "modern" : "classic");
                 }
             }
@@ -128,13 +119,13 @@ TEST(ObjSheet, ColoursAtKnownPointsPerShapeFamily)
             };
             const std::string what = std::string(c.family) + (modern ? " modern" : " classic");
             const QRgb fill = at(c.fill, 0, 0);
-            EXPECT_LE(FDistance(fill, FRgb(object.cColor)), 24) << what << " fill " << FHex(fill) << " want "
+            EXPECT_LE(FDistanceRgb(fill, FRgb(object.cColor)), 24) << what << " fill " << FHex(fill) << " want "
                                                                  << FHex(FRgb(object.cColor));
             const QRgb border = at(c.border, 0, 1);
-            EXPECT_LT(FDistance(border, FRgb(object.cBorderColor())), FDistance(border, FRgb(object.cColor)))
+            EXPECT_LT(FDistanceRgb(border, FRgb(object.cBorderColor())), FDistanceRgb(border, FRgb(object.cColor)))
                 << what << " border " << FHex(border) << " want " << FHex(FRgb(object.cBorderColor()));
             const QRgb shadow = at(c.shadow, 3, 3);
-            EXPECT_GT(FDistance(shadow, qRgb(255, 255, 255)), 6) << what << " shadow " << FHex(shadow);
+            EXPECT_GT(FDistanceRgb(shadow, qRgb(255, 255, 255)), 6) << what << " shadow " << FHex(shadow);
             EXPECT_LE(std::abs(qRed(shadow) - qBlue(shadow)), 10) << what << " shadow " << FHex(shadow);
             // Far beyond the shadow the picture is untouched.
             EXPECT_EQ(image.pixel(60 + object.Width + 20, 60 + object.Height + 20), qRgb(255, 255, 255)) << what;
