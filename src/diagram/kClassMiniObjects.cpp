@@ -172,9 +172,9 @@ bool kClassMiniObjects::FDrawSymbol()
             LaneHeadColor = CustomLaneHeadColor;
             BorderColor = CustomBorderColor;
         } else {
-            FillColor = FMethodology.cObjDataDefaultColor(eObjType(DrawType));
-            LaneHeadColor = FMethodology.cObjDataColorLaneHead(eObjType(DrawType));
-            BorderColor = FMethodology.cObjDataBorderColor(eObjType(DrawType));
+            FillColor = FMethodology.cObjDataDefaultColor(DrawType);
+            LaneHeadColor = FMethodology.cObjDataColorLaneHead(DrawType);
+            BorderColor = FMethodology.cObjDataBorderColor(DrawType);
         }
         if (!FDefineGeometry())
             return false;
@@ -337,7 +337,7 @@ bool kClassMiniObjects::cAssignToButton(QAbstractButton* pButton)
         pButton->setProperty("DrawType", DrawType);
         pButton->setProperty("GroupIndex", kGroupIndex);
         pButton->setCursor(Qt::CrossCursor);
-        const QString hint = FMethodology.cObjDataDefaultName(eObjType(DrawType), false);
+        const QString hint = FMethodology.cObjDataDefaultName(DrawType, false);
         pButton->setToolTip(Qt::mightBeRichText(hint)
                                 ? QStringLiteral("<p style='white-space:pre'>") + hint.toHtmlEscaped()
                                       + QStringLiteral("</p>")
@@ -366,12 +366,7 @@ bool kClassMiniObjects::cAssignToButton(QAbstractButton* pButton)
 
 bool kClassMiniObjects::cAddToImageList(QList<QPixmap>& pList, const QSize& pImageSize)
 {
-    const qsizetype before = pList.size();
-    const bool added = cReplaceInImageList(pList, pImageSize, -1);
-    // An empty entry keeps the later images at the indexes their callers count on.
-    if (!added && pList.size() == before)
-        pList.append(QPixmap());
-    return added;
+    return cReplaceInImageList(pList, pImageSize, -1);
 }
 
 bool kClassMiniObjects::cReplaceInImageList(QList<QPixmap>& pList, const QSize& pImageSize, int pIndex)

@@ -38,8 +38,8 @@ public:
     // types as its "Tag" and "DrawType" properties, the type's name as its hint; exclusive and
     // checkable, as the palette's buttons are.
     bool cAssignToButton(QAbstractButton* pButton);
-    // After cPrepareImage: the picture scaled to the list's image size, appended; when it cannot
-    // be scaled, an empty entry is appended instead and the answer is false.
+    // After cPrepareImage: the picture scaled to the list's image size, appended; false, with the
+    // list unchanged, when it cannot be scaled.
     bool cAddToImageList(QList<QPixmap>& pList, const QSize& pImageSize);
     // As cAddToImageList, replacing the image at the index; false for an index outside the list.
     bool cReplaceInImageList(QList<QPixmap>& pList, const QSize& pImageSize, int pIndex);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "diagram/kObjTypeDefaults.h"
 #include "platform/kColor.h"
 #include "platform/kPen.h"
 
@@ -49,13 +50,10 @@ struct kMethodObjectType
     QString Description;
     qint32 SizeX = 0;
     qint32 SizeY = 0;
-    // A colour column left NULL is "not set": the lookups then give their own default instead.
+    // A colour column left NULL reads 0 (black), as any other integer column.
     TColor Color = 0;
     TColor ColorLaneHead = 0;
     TColor BorderColor = 0;
-    bool ColorSet = false;
-    bool ColorLaneHeadSet = false;
-    bool BorderColorSet = false;
     bool NameUniqueness = false;
     bool NameAutobreak = false;
     bool DrawShadow = false;
@@ -112,7 +110,7 @@ struct kMethodModelConnector
 // operations, and every question the rest of the system asks of them by type code. Where the
 // tables hold no usable value the answers come from built-in tables. It never writes to the
 // repository. One object lives in the main window's services; others borrow it.
-class kClassMethodology
+class kClassMethodology : public kObjTypeDefaults
 {
 public:
     kClassMethodology();
@@ -211,21 +209,21 @@ public:
     // Object type at a row index (0 .. Quant_dbObjectType - 1); 0 for any other index.
     qint32 cObjDataTypeAt(qint32 pIndex) const;
     // Description (normalised to one line when asked); "Objeto" when not held.
-    QString cObjDataDefaultName(qint32 pObjectType, bool pNormalize) const;
+    QString cObjDataDefaultName(qint32 pObjectType, bool pNormalize) const override;
     // Held size when both sides are at least 9, else the built-in size.
     QPoint cObjDataDefaultSize(qint32 pObjectType) const;
-    // Held colour; the built-in colour when not held or not set.
-    TColor cObjDataDefaultColor(qint32 pObjectType) const;
-    // Held lane-head colour; white when not held or not set.
-    TColor cObjDataColorLaneHead(qint32 pObjectType) const;
-    // Held border colour; the default border colour when not set; 255 when not held.
-    TColor cObjDataBorderColor(qint32 pObjectType) const;
+    // Held colour as stored (an empty column reads 0, black); the built-in colour when not held.
+    TColor cObjDataDefaultColor(qint32 pObjectType) const override;
+    // Held lane-head colour as stored; white when not held.
+    TColor cObjDataColorLaneHead(qint32 pObjectType) const override;
+    // Held border colour as stored; 255 (red) when not held.
+    TColor cObjDataBorderColor(qint32 pObjectType) const override;
     // Black for the object types of dimension types 10 and 11, else dark grey 0x404040.
-    TColor cObjDataDefaultBorderColor(qint32 pObjectType) const;
+    TColor cObjDataDefaultBorderColor(qint32 pObjectType) const override;
     bool cObjDataNameUniqueness(qint32 pObjectType) const;
     bool cObjDataNameAutobreak(qint32 pObjectType) const;
-    bool cObjDataDrawShadow(qint32 pObjectType) const;   // true when not held
-    bool cObjDataDraw3D(qint32 pObjectType) const;       // true when not held
+    bool cObjDataDrawShadow(qint32 pObjectType) const override;   // true when not held
+    bool cObjDataDraw3D(qint32 pObjectType) const override;       // true when not held
     void cObjDataTabFlags(qint32 pObjectType, bool& pTabExecution, bool& pTabTimes, bool& pTabCosts,
                           bool& pTabLinks) const;
     // Visio master names; "Rectangle" for a name shorter than 2 characters or a type not held.
@@ -248,8 +246,9 @@ public:
     TColor cCxnDataLineColor(qint32 pOriginType, qint32 pDestinyType) const;
 
     // ---- free-attribute captions ------------------------------------------------------------------
-    // Label of free-text / free-value attribute 1..10 or 21..40 of the type; "FreeText#n" or
-    // "FreeValue#n" when the type, the label or the number is unknown. Never empty.
+    // Label of free-text / free-value attribute n of the type (any other number than 1..10 and
+    // 21..40 reads the 40th label; of two rows with the code the later decides); "FreeText#n" or
+    // "FreeValue#n" when the type or the label is unknown. Never empty.
     QString cObjDataFreeTextLabel(qint32 pObjectType, qint32 pNumber) const;
     QString cObjDataFreeValueLabel(qint32 pObjectType, qint32 pNumber) const;
     // Label stored for a free-attribute column ("FreeText07", "FreeValue33": exact names), as
@@ -297,6 +296,8 @@ private:
     int FFindModelObjectRule(qint32 pModelType, qint32 pObjectType) const;
     // Field of a free attribute number: 0..29, or -1 for numbers without a label field.
     static int FFreeLabelSlot(qint32 pNumber);
+    // The stored label of a free attribute (empty when none) by the captions' rule.
+    QString FFreeLabel(qint32 pObjectType, qint32 pNumber, bool pValue) const;
     QString FVisioName(qint32 pObjectType, bool pAlternative) const;
 
     std::vector<kMethodDimensionType> dbDimensionType;

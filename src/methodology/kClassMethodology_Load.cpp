@@ -156,19 +156,9 @@ bool kClassMethodology::cLoadObjectTypes(AdoQuery* pQuery)
             r.Description = field(1)->AsString();
             r.SizeX = field(2)->AsInteger();
             r.SizeY = field(3)->AsInteger();
-            // A NULL colour is "not set". The standard methodology writes a type's colour only as
-            // its red, green and blue parts, so those stand in for a missing Color.
-            if (!field(7)->IsNull()) {
-                r.Color = field(7)->AsInteger();
-                r.ColorSet = true;
-            } else if (!field(4)->IsNull() && !field(5)->IsNull() && !field(6)->IsNull()) {
-                r.Color = kfgRGB(quint8(field(4)->AsInteger()), quint8(field(5)->AsInteger()),
-                                 quint8(field(6)->AsInteger()));
-                r.ColorSet = true;
-            }
-            r.ColorLaneHeadSet = !field(8)->IsNull();
+            // ColorR, ColorG and ColorB (4 to 6) are read but not kept: the colour is Color.
+            r.Color = field(7)->AsInteger();
             r.ColorLaneHead = field(8)->AsInteger();
-            r.BorderColorSet = !field(9)->IsNull();
             r.BorderColor = field(9)->AsInteger();
             r.NameUniqueness = FFlag(field(10));
             r.NameAutobreak = FFlag(field(11));

@@ -85,7 +85,7 @@ TColor kClassMethodology::cObjDataDefaultColor(qint32 pObjectType) const
         "Color of object not found",
         [&] {
             const int row = FFindObjectType(pObjectType);
-            if (row >= 0 && dbObjectType[row].ColorSet)
+            if (row >= 0)
                 return dbObjectType[row].Color;
             return cObjDataBuiltInColor(pObjectType);
         },
@@ -95,7 +95,7 @@ TColor kClassMethodology::cObjDataDefaultColor(qint32 pObjectType) const
 TColor kClassMethodology::cObjDataColorLaneHead(qint32 pObjectType) const
 {
     const int row = FFindObjectType(pObjectType);
-    if (row >= 0 && dbObjectType[row].ColorLaneHeadSet)
+    if (row >= 0)
         return dbObjectType[row].ColorLaneHead;
     return clWhite;
 }
@@ -103,12 +103,7 @@ TColor kClassMethodology::cObjDataColorLaneHead(qint32 pObjectType) const
 TColor kClassMethodology::cObjDataBorderColor(qint32 pObjectType) const
 {
     const int row = FFindObjectType(pObjectType);
-    if (row < 0)
-        return UnknownBorderColor;
-    // A type whose border colour is not set yet is drawn with the default border colour.
-    if (!dbObjectType[row].BorderColorSet)
-        return cObjDataDefaultBorderColor(pObjectType);
-    return dbObjectType[row].BorderColor;
+    return row >= 0 ? dbObjectType[row].BorderColor : UnknownBorderColor;
 }
 
 TColor kClassMethodology::cObjDataDefaultBorderColor(qint32 pObjectType) const
@@ -281,17 +276,24 @@ int kClassMethodology::FFreeLabelSlot(qint32 pNumber)
     return -1;
 }
 
+QString kClassMethodology::FFreeLabel(qint32 pObjectType, qint32 pNumber, bool pValue) const
+{
+    // A number without a label field of its own (11 to 20, 0, negative, above 40) reads the
+    // 40th label; every row with the code is visited, so the last of them decides.
+    const int slot = FFreeLabelSlot(pNumber) >= 0 ? FFreeLabelSlot(pNumber) : METHOD_FREE_LABELS - 1;
+    QString label;
+    for (const kMethodObjectType& row : dbObjectType)
+        if (row.ObjectType == pObjectType)
+            label = pValue ? row.FreeValueLabel[slot] : row.FreeTextLabel[slot];
+    return label;
+}
+
 QString kClassMethodology::cObjDataFreeTextLabel(qint32 pObjectType, qint32 pNumber) const
 {
     const QString generated = QStringLiteral("FreeText#") + QString::number(pNumber);
     try {
-        // A number without a label field (11 to 20, 0, negative, above 40) gets its own caption,
-        // never the label of another attribute.
-        const int slot = FFreeLabelSlot(pNumber);
-        const int row = FFindObjectType(pObjectType);
-        if (slot >= 0 && row >= 0 && !dbObjectType[row].FreeTextLabel[slot].isEmpty())
-            return dbObjectType[row].FreeTextLabel[slot];
-        return generated;
+        const QString label = FFreeLabel(pObjectType, pNumber, false);
+        return label.isEmpty() ? generated : label;
     } catch (...) {
         kfgLogError(QStringLiteral("Label for text field not found"));
         return generated;
@@ -302,11 +304,8 @@ QString kClassMethodology::cObjDataFreeValueLabel(qint32 pObjectType, qint32 pNu
 {
     const QString generated = QStringLiteral("FreeValue#") + QString::number(pNumber);
     try {
-        const int slot = FFreeLabelSlot(pNumber);
-        const int row = FFindObjectType(pObjectType);
-        if (slot >= 0 && row >= 0 && !dbObjectType[row].FreeValueLabel[slot].isEmpty())
-            return dbObjectType[row].FreeValueLabel[slot];
-        return generated;
+        const QString label = FFreeLabel(pObjectType, pNumber, true);
+        return label.isEmpty() ? generated : label;
     } catch (...) {
         kfgLogError(QStringLiteral("Label for numeric field not found"));
         return generated;

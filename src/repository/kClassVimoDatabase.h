@@ -1,7 +1,7 @@
 #pragma once
 
 #include "methodology/kClassColorTheme.h"
-#include "methodology/kColorThemeStyle.h"
+#include "methodology/kColorStyle.h"
 #include "repository/kClassAdoNative.h"
 #include "security/kClassODBC.h"
 #include "security/kClassVersionManager.h"
@@ -139,15 +139,14 @@ public:
     bool cMethodSystemRecover(int pLanguage, kSeedProgress* pProgressBar);
     // The number of statements a rebuild counts (the progress bar's maximum).
     int cMethodSystemStatementCount() const;
-    // The methodology editor's colour-theme commands, handed to ColorTheme; its result (false
-    // while the theme object does not offer the command).
+    // The methodology editor's colour-theme commands, handed to ColorTheme unchanged; its result.
     bool cColorThemeSyncAllModels(kSeedProgress* pProgressBar);
     bool cColorThemeApplyLegacy(kSeedProgress* pProgressBar, bool pShapes, bool pOccurrences);
     bool cColorThemeApply(kSeedProgress* pProgressBar, bool pShapes, bool pOccurrences);
     bool cColorThemeApplyOtherBizagi(kSeedProgress* pProgressBar, bool pShapes, bool pOccurrences);
     bool cColorThemeApplyOtherArisExpress(kSeedProgress* pProgressBar, bool pShapes, bool pOccurrences);
-    bool cColorThemeApplyTwoColors(kSeedProgress* pProgressBar, const kColorThemeStyle& pProcessStyle,
-                                   bool pOccurrences, bool pShapes, kColorThemeStyle pOtherStyle);
+    bool cColorThemeApplyTwoColors(kSeedProgress* pProgressBar, const kColorStyle& pProcessStyle,
+                                   bool pOccurrences, bool pShapes, kColorStyle pOtherStyle);
     // The steps of the rebuild, in its order. Each sets the seed counters for itself and returns
     // false when it could not go through all its rows (a lookup failed or an error ended it).
     bool FMethodSystem_dbDimensionType();

@@ -595,74 +595,33 @@ bool kClassVimoDatabase::cMethodSystemRecover(int pLanguage, kSeedProgress* pPro
 
 // ------------------------------------------------------------------ colour themes
 
-namespace {
-
-// The theme object offers its commands once the themes are built; until then a command
-// reports false and changes nothing.
-template <typename Theme>
-bool FThemeApply(Theme& pTheme, int pThemeNumber, kSeedProgress* pBar, bool pShapes, bool pOccurrences)
-{
-    if constexpr (requires { pTheme.cApplyTheme_Neo(pBar, pShapes, pOccurrences); }) {
-        switch (pThemeNumber) {
-        case 1: return pTheme.cApplyTheme_Legacy(pBar, pShapes, pOccurrences);
-        case 2: return pTheme.cApplyTheme_Neo(pBar, pShapes, pOccurrences);
-        case 3: return pTheme.cApplyTheme_Bizagi(pBar, pShapes, pOccurrences);
-        case 4: return pTheme.cApplyTheme_ArisExpress(pBar, pShapes, pOccurrences);
-        default: return false;
-        }
-    } else {
-        return false;
-    }
-}
-
-template <typename Theme>
-bool FThemeSync(Theme& pTheme, kSeedProgress* pBar)
-{
-    if constexpr (requires { pTheme.cSyncAllModels(pBar); })
-        return pTheme.cSyncAllModels(pBar);
-    else
-        return false;
-}
-
-template <typename Theme>
-bool FThemeTwoColors(Theme& pTheme, kSeedProgress* pBar, const kColorThemeStyle& pProcessStyle, bool pOccurrences,
-                     bool pShapes, const kColorThemeStyle& pOtherStyle)
-{
-    if constexpr (requires { pTheme.cApplyTheme_TwoColors(pBar, pProcessStyle, pOccurrences, pShapes, pOtherStyle); })
-        return pTheme.cApplyTheme_TwoColors(pBar, pProcessStyle, pOccurrences, pShapes, pOtherStyle);
-    else
-        return false;
-}
-
-}  // namespace
-
 bool kClassVimoDatabase::cColorThemeSyncAllModels(kSeedProgress* pProgressBar)
 {
-    return FThemeSync(ColorTheme, pProgressBar);
+    return ColorTheme.cSyncAllModels(pProgressBar);
 }
 
 bool kClassVimoDatabase::cColorThemeApplyLegacy(kSeedProgress* pProgressBar, bool pShapes, bool pOccurrences)
 {
-    return FThemeApply(ColorTheme, 1, pProgressBar, pShapes, pOccurrences);
+    return ColorTheme.cApplyTheme_Legacy(pProgressBar, pShapes, pOccurrences);
 }
 
 bool kClassVimoDatabase::cColorThemeApply(kSeedProgress* pProgressBar, bool pShapes, bool pOccurrences)
 {
-    return FThemeApply(ColorTheme, 2, pProgressBar, pShapes, pOccurrences);
+    return ColorTheme.cApplyTheme_Neo(pProgressBar, pShapes, pOccurrences);
 }
 
 bool kClassVimoDatabase::cColorThemeApplyOtherBizagi(kSeedProgress* pProgressBar, bool pShapes, bool pOccurrences)
 {
-    return FThemeApply(ColorTheme, 3, pProgressBar, pShapes, pOccurrences);
+    return ColorTheme.cApplyTheme_Bizagi(pProgressBar, pShapes, pOccurrences);
 }
 
 bool kClassVimoDatabase::cColorThemeApplyOtherArisExpress(kSeedProgress* pProgressBar, bool pShapes, bool pOccurrences)
 {
-    return FThemeApply(ColorTheme, 4, pProgressBar, pShapes, pOccurrences);
+    return ColorTheme.cApplyTheme_ArisExpress(pProgressBar, pShapes, pOccurrences);
 }
 
-bool kClassVimoDatabase::cColorThemeApplyTwoColors(kSeedProgress* pProgressBar, const kColorThemeStyle& pProcessStyle,
-                                                   bool pOccurrences, bool pShapes, kColorThemeStyle pOtherStyle)
+bool kClassVimoDatabase::cColorThemeApplyTwoColors(kSeedProgress* pProgressBar, const kColorStyle& pProcessStyle,
+                                                   bool pOccurrences, bool pShapes, kColorStyle pOtherStyle)
 {
-    return FThemeTwoColors(ColorTheme, pProgressBar, pProcessStyle, pOccurrences, pShapes, pOtherStyle);
+    return ColorTheme.cApplyTheme_TwoColors(pProgressBar, pProcessStyle, pOccurrences, pShapes, pOtherStyle);
 }

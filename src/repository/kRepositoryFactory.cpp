@@ -186,6 +186,11 @@ bool kfgCreateRepository(AdoConnection& pConnection, QString* pError, const QStr
         FWriteAdministrator(database, password);
         if (!database.cMethodSystemRecover(0, nullptr))
             throw AdoError(QStringLiteral("The standard methodology cannot be written: ") + database.LastError);
+        // As the methodology editor does after a rebuild: every object type gets its fill, border
+        // and head colours and its flags stored, so whoever reads the columns sees the same colours.
+        if (!database.cColorThemeApply(nullptr, true, true))
+            throw AdoError(QStringLiteral("The colours of the standard methodology cannot be written: ")
+                           + database.ColorTheme.LastError);
         pConnection.CommitTrans();
         return true;
     } catch (const std::exception& error) {

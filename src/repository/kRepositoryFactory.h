@@ -9,9 +9,9 @@ class AdoConnection;
 // pConnection carries the settings of the new repository and must not be open: for SQLite the
 // file (which must not exist yet), for MariaDB an existing database without tables. The new
 // repository receives every table at the current schema level, its version record, the standard
-// methodology in Portuguese, the six default profiles and the built-in administrator "mvimo",
-// whose password is pAdministratorPassword or, when that is empty, the application's setting;
-// it is stored only as a salted hash.
+// methodology in Portuguese coloured with the "VIMO Neo" theme, the six default profiles and the
+// built-in administrator "mvimo", whose password is pAdministratorPassword or, when that is
+// empty, the application's setting; it is stored only as a salted hash.
 // Returns true with the connection left open on the new repository. On failure returns false
 // with the reason in pError, closes the connection and removes what it made (the new file, or
 // the tables it created in the MariaDB database).

@@ -1,11 +1,16 @@
 #include "diagram/kClassMiniObjects.h"
 #include "diagram/kObjTypeDefaults.h"
+#include "methodology/kClassMethodology.h"
+#include "util/kfgConvert.h"
+
+#include "StandardMethodology.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QImageReader>
 #include <QLabel>
+#include <QMap>
 #include <QPainter>
 #include <QSet>
 #include <QToolButton>
@@ -18,13 +23,13 @@ constexpr TColor kTypeBorder = 0xFF0000;   // blue
 class Methodology : public kObjTypeDefaults
 {
 public:
-    TColor cObjDataDefaultColor(eObjType) const override { return kTypeFill; }
-    TColor cObjDataDefaultBorderColor(eObjType) const override { return 4210752; }
-    bool cObjDataDrawShadow(eObjType) const override { return true; }
-    bool cObjDataDraw3D(eObjType) const override { return true; }
-    TColor cObjDataColorLaneHead(eObjType) const override { return 0xE0E0E0; }
-    TColor cObjDataBorderColor(eObjType) const override { return kTypeBorder; }
-    QString cObjDataDefaultName(eObjType t, bool) const override
+    TColor cObjDataDefaultColor(qint32) const override { return kTypeFill; }
+    TColor cObjDataDefaultBorderColor(qint32) const override { return 4210752; }
+    bool cObjDataDrawShadow(qint32) const override { return true; }
+    bool cObjDataDraw3D(qint32) const override { return true; }
+    TColor cObjDataColorLaneHead(qint32) const override { return 0xE0E0E0; }
+    TColor cObjDataBorderColor(qint32) const override { return kTypeBorder; }
+    QString cObjDataDefaultName(qint32 t, bool) const override
     {
         return t == 194 ? QStringLiteral("Tarea de usuario <b>") : QStringLiteral("Objeto");
     }
@@ -279,11 +284,12 @@ TEST(MiniObjects, ButtonsListsAndImages)
     EXPECT_EQ(list[1].size(), QSize(16, 16));
     EXPECT_FALSE(m.cReplaceInImageList(list, QSize(16, 16), 5));
     EXPECT_EQ(list.size(), 2);
-    // A picture that cannot be scaled still takes its place in the list.
+    // A picture that cannot be scaled leaves the list as it was.
+    const QImage first = list[0].toImage();
     EXPECT_FALSE(m.cAddToImageList(list, QSize(0, 16)));
-    ASSERT_EQ(list.size(), 3);
-    EXPECT_TRUE(list[2].isNull());
-    list.removeLast();
+    EXPECT_FALSE(m.cReplaceInImageList(list, QSize(16, 0), 0));
+    ASSERT_EQ(list.size(), 2);
+    EXPECT_EQ(list[0].toImage(), first);
 
     ASSERT_TRUE(m.cReplaceWithColors(list, QSize(48, 32), 0, 10, 0x00FF00, clWhite, clBlack));
     EXPECT_FALSE(m.UseCustomColors);
@@ -301,7 +307,10 @@ TEST(MiniObjects, ButtonsListsAndImages)
 
 TEST(MiniObjects, ThumbnailSheet)
 {
-    Methodology methodology;
+    // The sheet shows the thumbnails as a new repository colours them.
+    QString problem;
+    const kClassMethodology& methodology = standardMethodology(&problem);
+    ASSERT_TRUE(problem.isEmpty()) << problem.toStdString();
     kClassMiniObjects m(methodology);
     QList<int> types;
     for (int t = 0; t <= 246; ++t) {
@@ -317,15 +326,53 @@ TEST(MiniObjects, ThumbnailSheet)
     QImage sheet(columns * 230, perColumn * 36, QImage::Format_ARGB32_Premultiplied);
     sheet.fill(Qt::white);
     QPainter painter(&sheet);
+    QMap<int, QPoint> origins;  // where each type's strip lies on the sheet
     for (qsizetype i = 0; i < types.size(); ++i) {
         ASSERT_TRUE(m.cPrepareGlyph(types[i], 0));
         const int x = int(i / perColumn) * 230, y = int(i % perColumn) * 36;
         painter.drawText(x + 2, y + 20, QString::number(types[i]));
         painter.drawImage(x + 34, y + 2, m.cBitmap());
+        origins[types[i]] = QPoint(x + 34, y + 2);
+        // Every symbol leaves ink in its up cell.
+        bool ink = false;
+        for (int py = 0; py < 32 && !ink; ++py)
+            for (int px = 0; px < 48 && !ink; ++px)
+                ink = qAlpha(m.cBitmap().pixel(px, py)) != 0;
+        EXPECT_TRUE(ink) << types[i];
     }
     painter.end();
     const QString path = QDir::current().absoluteFilePath(QStringLiteral("thumbnails-sheet.png"));
     ASSERT_TRUE(sheet.save(path));
     EXPECT_EQ(QImageReader(path).size(), sheet.size());
     std::cout << "thumbnail sheet: " << path.toStdString() << std::endl;
+
+    // Read back: the boxes' left edges (x 6) in the border colour, their insides near the fill,
+    // in the up cell and in the down cell (47 pixels further than the clicked one).
+    const QImage saved = QImage(path).convertToFormat(QImage::Format_RGB32);
+    const struct { int type; TColor fill, border; } boxes[] = {
+        {20, kfgRGB(250, 240, 110), kfgRGB(200, 155, 10)},
+        {22, kfgRGB(250, 240, 110), kfgRGB(200, 155, 10)},
+        {30, kfgRGB(80, 200, 255), kfgRGB(70, 115, 150)},
+    };
+    for (const auto& b : boxes) {
+        ASSERT_TRUE(origins.contains(b.type)) << b.type;
+        for (int cell : {0, 143}) {
+            const QPoint o = origins[b.type] + QPoint(cell, 0);
+            EXPECT_EQ(saved.pixel(o + QPoint(6, 16)), FColor(b.border).rgb()) << b.type << " cell at " << cell;
+            const QRgb inside = saved.pixel(o + QPoint(24, 16));
+            const QColor fill = FColor(b.fill);
+            EXPECT_LE(std::abs(qRed(inside) - fill.red()) + std::abs(qGreen(inside) - fill.green())
+                          + std::abs(qBlue(inside) - fill.blue()),
+                      36)
+                << b.type;
+        }
+        // The disabled cell is grey.
+        const QRgb disabled = saved.pixel(origins[b.type] + QPoint(48 + 24, 12));
+        EXPECT_EQ(qRed(disabled), qGreen(disabled)) << b.type;
+        EXPECT_EQ(qGreen(disabled), qBlue(disabled)) << b.type;
+    }
+    // Two types of different shape or colour never share a picture.
+    const auto strip = [&](int pType) { return saved.copy(QRect(origins[pType], QSize(192, 32))); };
+    for (const auto& [a, b] : {std::pair{10, 20}, {11, 16}, {150, 160}, {145, 146}, {52, 58}})
+        EXPECT_NE(strip(a), strip(b)) << a << " and " << b;
 }

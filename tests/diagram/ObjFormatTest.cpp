@@ -19,13 +19,13 @@ namespace {
 class FakeMethodology : public kObjTypeDefaults
 {
 public:
-    TColor cObjDataDefaultColor(eObjType t) const override { return t == 20 ? 0x00AA00 : 0x0000AA; }
-    TColor cObjDataDefaultBorderColor(eObjType) const override { return 4210752; }
-    bool cObjDataDrawShadow(eObjType t) const override { return t != 10; }
-    bool cObjDataDraw3D(eObjType) const override { return true; }
-    TColor cObjDataColorLaneHead(eObjType) const override { return clWhite; }
-    TColor cObjDataBorderColor(eObjType) const override { return clRed; }
-    QString cObjDataDefaultName(eObjType, bool) const override { return QStringLiteral("Objeto"); }
+    TColor cObjDataDefaultColor(qint32 t) const override { return t == 20 ? 0x00AA00 : 0x0000AA; }
+    TColor cObjDataDefaultBorderColor(qint32) const override { return 4210752; }
+    bool cObjDataDrawShadow(qint32 t) const override { return t != 10; }
+    bool cObjDataDraw3D(qint32) const override { return true; }
+    TColor cObjDataColorLaneHead(qint32) const override { return clWhite; }
+    TColor cObjDataBorderColor(qint32) const override { return clRed; }
+    QString cObjDataDefaultName(qint32, bool) const override { return QStringLiteral("Objeto"); }
 };
 
 class ObjFormat : public ::testing::Test

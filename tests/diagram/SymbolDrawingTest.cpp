@@ -295,4 +295,29 @@ TEST(SymbolDrawing, ContactSheetOfAllSymbols)
     EXPECT_EQ(reader.format(), "png");
     EXPECT_EQ(reader.size(), sheet.size());
     std::cout << "contact sheet: " << path.toStdString() << std::endl;
+
+    // Read back: a flat symbol is filled with its fill colour and outlined in its dark border at
+    // its left edge; two different codes never draw the same picture.
+    const QImage saved = QImage(path).convertToFormat(QImage::Format_RGB32);
+    const auto origin = [&](eObjType pType) {
+        const qsizetype i = codes.indexOf(pType);
+        return QPoint(int(i % perRow) * cellW * 3, int(i / perRow) * cellH);
+    };
+    for (eObjType t : {20u, 22u, 10u, 150u, 160u}) {
+        ASSERT_TRUE(codes.contains(t)) << t;
+        const QPoint centre = origin(t) + QPoint(12 + 55, 18 + 33);
+        EXPECT_EQ(saved.pixel(centre), kColorToQColor(kFill).rgb()) << "fill of " << t;
+    }
+    for (eObjType t : {20u, 22u}) {
+        const QPoint row = origin(t) + QPoint(0, 18 + 33);
+        int x = 0;
+        while (x < 20 && saved.pixel(row + QPoint(x, 0)) == qRgb(255, 255, 255))
+            ++x;
+        EXPECT_EQ(x, 12) << "left edge of " << t;
+        EXPECT_TRUE(FIsDark(saved.pixel(row + QPoint(x, 0)))) << "border of " << t;
+    }
+    const auto picture = [&](eObjType pType) { return saved.copy(QRect(origin(pType), QSize(cellW * 3, cellH))); };
+    for (const auto& [a, b] : {std::pair{10u, 20u}, {150u, 160u}, {145u, 147u}, {11u, 16u}, {170u, 180u}})
+        EXPECT_NE(picture(a).copy(0, 14, cellW * 3, cellH - 14), picture(b).copy(0, 14, cellW * 3, cellH - 14))
+            << a << " and " << b;
 }

@@ -111,7 +111,8 @@ TEST_P(MethodologyLoad, FiltersOrdersAndConversions)
         objectCodes.push_back(r.ObjectType);
     EXPECT_EQ(objectCodes, (std::vector<qint32>{5, 7, 9, 11}));
     EXPECT_EQ(mMethod.cObjectTypes()[1].SizeX, 0);
-    EXPECT_FALSE(mMethod.cObjectTypes()[1].ColorSet);
+    EXPECT_EQ(mMethod.cObjectTypes()[1].Color, 0);  // NULL reads black
+    EXPECT_EQ(mMethod.cObjectTypes()[0].Color, 0x123456);
 
     std::vector<std::pair<int, int>> alternatives;
     for (const auto& r : mMethod.cObjectAlternatives())

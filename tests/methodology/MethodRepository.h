@@ -37,6 +37,8 @@ public:
     bool loadAll(kClassMethodology& pMethodology);
 
     AdoQuery& query() { return *mQuery; }
+    // The repository database object bound to query(), as the methodology editor holds one.
+    kClassVimoDatabase& database() { return mDatabase; }
     vimotest::DbBackend backend() const { return mDb.backend(); }
 
 private:

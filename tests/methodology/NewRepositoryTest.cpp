@@ -35,9 +35,22 @@ TEST(MethodologyNewRepository, LoadsTheStandardMethodology)
     EXPECT_GT(method.Quant_dbConnectorType, 0);
     EXPECT_TRUE(method.cModDataExists(10));
     EXPECT_EQ(method.cModDataName(10), QStringLiteral("Processos VAC (Nível 1)"));
-    // The standard types carry their colour as red, green and blue parts only.
-    EXPECT_EQ(method.cObjDataDefaultColor(10), kfgRGB(102, 255, 153));
-    EXPECT_EQ(method.cObjDataDefaultColor(22), kfgRGB(204, 204, 0));
+    // A new repository stores the "VIMO Neo" colours and flags of every type.
+    const struct { int code; TColor fill, border, head; bool shadow, raised; } colours[] = {
+        {10, kfgRGB(200, 225, 255), kfgRGB(110, 125, 140), -1, true, true},   // process
+        {22, kfgRGB(250, 240, 110), kfgRGB(200, 155, 10), -1, true, true},    // person
+        {146, kfgRGB(245, 245, 245), kfgRGB(64, 64, 64), kfgRGB(210, 210, 210), false, true},  // lane
+        {200, kfgRGB(220, 220, 220), kfgRGB(60, 60, 60), kfgRGB(230, 230, 230), false, true},  // perspective
+    };
+    for (const auto& c : colours) {
+        EXPECT_EQ(method.cObjDataDefaultColor(c.code), c.fill) << c.code;
+        EXPECT_EQ(method.cObjDataBorderColor(c.code), c.border) << c.code;
+        if (c.head >= 0) {
+            EXPECT_EQ(method.cObjDataColorLaneHead(c.code), c.head) << c.code;
+        }
+        EXPECT_EQ(method.cObjDataDrawShadow(c.code), c.shadow) << c.code;
+        EXPECT_EQ(method.cObjDataDraw3D(c.code), c.raised) << c.code;
+    }
     EXPECT_EQ(method.cObjDataDefaultName(10, true), QStringLiteral("Processo"));
     EXPECT_EQ(method.cObjDataDefaultSize(10), QPoint(288, 112));
     EXPECT_EQ(method.cModCxnDefaultType(21, 23, 131), 19);

@@ -59,12 +59,14 @@ TEST_F(TypeLookups, NamesSizesAndColours)
     EXPECT_EQ(mMethod.cObjDataDefaultSize(10), QPoint(300, 120));
     EXPECT_EQ(mEmpty.cObjDataDefaultSize(10), QPoint(256, 96));
 
+    // A held type's colours are read as stored: an empty column reads 0 (black), whatever the
+    // red, green and blue parts hold; only a type not held takes the built-in values.
     const struct { int code; TColor fill, laneHead, border, defaultBorder; } cases[] = {
-        {5, 0, 0x00FF00, 128, 0},                    // colour 0 is black, as stored; dimension 10
-        {6, 0x030201, 0xFFFFFF, 0, 0},               // colour from its red, green, blue; dimension 11
-        {7, 0xFFFFFF, 0xFFFFFF, 0x404040, 0x404040},  // nothing set: built-in colour, grey border
-        {10, 0x99FF66, 0xFFFFFF, 0, 0},              // parts incomplete: the built-in colour
-        {99, 0xFFFFFF, 0xFFFFFF, 255, 0x404040},     // not held
+        {5, 0, 0x00FF00, 128, 0},                  // colour 0 is black, as stored; dimension 10
+        {6, 0, 0, 0, 0},                           // Color empty, parts 1, 2, 3: still 0; dimension 11
+        {7, 0, 0, 0, 0x404040},                    // nothing stored
+        {10, 0, 0, 0, 0},                          // parts incomplete
+        {99, 0xFFFFFF, 0xFFFFFF, 255, 0x404040},   // not held
     };
     for (const auto& c : cases) {
         EXPECT_EQ(mMethod.cObjDataDefaultColor(c.code), c.fill) << c.code;
@@ -188,10 +190,14 @@ TEST_F(TypeLookups, FreeAttributeCaptions)
         {5, 40, "Forty", "FreeValue#40"},
         {5, 1, "FreeText#1", "Cost"},
         {6, 40, "FreeText#40", "   "},           // blanks are a label
-        {5, 15, "FreeText#15", "FreeValue#15"},  // no attribute 15: never another attribute's label
-        {5, 0, "FreeText#0", "FreeValue#0"},
-        {5, -3, "FreeText#-3", "FreeValue#-3"},
-        {5, 41, "FreeText#41", "FreeValue#41"},
+        // Numbers without a label field of their own read the 40th label; the caption made when
+        // that is empty carries the number asked for.
+        {5, 15, "Forty", "FreeValue#15"},
+        {5, 0, "Forty", "FreeValue#0"},
+        {5, -3, "Forty", "FreeValue#-3"},
+        {5, 41, "Forty", "FreeValue#41"},
+        {6, 15, "FreeText#15", "   "},
+        {7, 11, "FreeText#11", "FreeValue#11"},
         {99, 3, "FreeText#3", "FreeValue#3"},
     };
     for (const auto& n : numbers) {
@@ -209,4 +215,24 @@ TEST_F(TypeLookups, FreeAttributeCaptions)
     for (const auto& n : names)
         EXPECT_EQ(mMethod.cObjDataFreeFieldLabel(n.type, QString::fromLatin1(n.name)), QString::fromLatin1(n.label))
             << n.type << "/" << n.name;
+}
+
+// A code held by two rows: the number lookups read the later row, the column-name lookup the
+// earlier one.
+TEST(TypeLookupsTwoRows, LaterRowForNumbersEarlierForNames)
+{
+    MethodRepository repo(DbBackend::SQLite);
+    ASSERT_TRUE(repo.problem().isEmpty()) << repo.problem().toStdString();
+    ASSERT_TRUE(repo.insert("dbModelObject", {"ModelType", "ListPosition", "ObjectType"}, {{1, 1, 8}}));
+    ASSERT_TRUE(repo.insert("dbObjectType", {"ObjectType", "Description", "FreeText03Label", "FreeValue40Label"},
+                            {{8, "A", "alpha", "one"}, {8, "B", "beta", "two"}}));
+    kClassMethodology method;
+    ASSERT_TRUE(repo.loadAll(method));
+    ASSERT_EQ(method.Quant_dbObjectType, 2);
+    const auto& rows = method.cObjectTypes();
+    const QString earlier = rows[0].FreeTextLabel[2], later = rows[1].FreeTextLabel[2];
+    ASSERT_NE(earlier, later);
+    EXPECT_EQ(method.cObjDataFreeTextLabel(8, 3), later);
+    EXPECT_EQ(method.cObjDataFreeValueLabel(8, 12), rows[1].FreeValueLabel[29]);
+    EXPECT_EQ(method.cObjDataFreeFieldLabel(8, QStringLiteral("FreeText03")), earlier);
 }

@@ -276,12 +276,13 @@ TEST_P(NewRepositoryContent, PortugueseNamesOfTheNewRepository)
 TEST_P(NewRepositoryContent, SeededRowsCarryTheirValues)
 {
     NewRepository& r = *repository;
-    // The gateway 150 as the seed writes it; Color stays to the colour themes.
+    // The gateway 150 as the seed writes it, in the colours of the new repository's theme.
     EXPECT_EQ(r.count(QStringLiteral(
-                  "SELECT * FROM dbObjectType WHERE ObjectType = 150 AND SizeX = 80 AND SizeY = 80 AND ColorR = 255 "
-                  "AND ColorG = 255 AND ColorB = 255 AND NameUniqueness = 0 AND NameAutobreak = 0 AND DrawShadow = 1 "
+                  "SELECT * FROM dbObjectType WHERE ObjectType = 150 AND SizeX = 80 AND SizeY = 80 AND ColorR = 220 "
+                  "AND ColorG = 220 AND ColorB = 220 AND NameUniqueness = 0 AND NameAutobreak = 0 AND DrawShadow = 1 "
                   "AND Draw3D = 1 AND DimensionType = 16 AND ListPosition = 50 AND VisioStencilName = 'Gateway' "
-                  "AND VisioStencilAlternative = 'Decision' AND TabExecution = 0 AND TabLinks = 0 AND Color IS NULL")),
+                  "AND VisioStencilAlternative = 'Decision' AND TabExecution = 0 AND TabLinks = 0 "
+                  "AND Color = 14474460 AND BorderColor = 7237230")),
               1);
     EXPECT_EQ(r.count(QStringLiteral("SELECT * FROM dbObjectType WHERE ObjectType IN (153, 154) AND ListPosition = 53")), 2);
     EXPECT_EQ(r.count(QStringLiteral("SELECT * FROM dbModelType WHERE AvailableSinceLevelOne = 1 AND AutoHeader = 0")), 20);
@@ -300,6 +301,39 @@ TEST_P(NewRepositoryContent, SeededRowsCarryTheirValues)
     EXPECT_EQ(r.count(QStringLiteral("SELECT * FROM dbObjectType WHERE FreeText21Label IS NOT NULL "
                                      "OR FreeValue40Label IS NOT NULL")),
               0);
+}
+
+// Whoever reads the columns directly (another user, an export) sees the colours the program draws.
+TEST_P(NewRepositoryContent, EveryObjectTypeHasItsColoursStored)
+{
+    NewRepository& r = *repository;
+    EXPECT_EQ(r.count(QStringLiteral("SELECT * FROM dbObjectType WHERE Color IS NULL OR BorderColor IS NULL "
+                                     "OR Draw3D IS NULL OR DrawShadow IS NULL OR ColorR IS NULL")),
+              0);
+    EXPECT_EQ(r.count(QStringLiteral("SELECT * FROM dbObjectType WHERE ColorR + 256 * ColorG + 65536 * ColorB <> Color")),
+              0);
+    // Pools, lanes, perspective and strategy carry their head colour; no other type is given one.
+    const QString heads = QStringLiteral("ObjectType IN (145, 146, 147, 148, 200, 201, 239, 240, 241, 242, 243, 244, "
+                                         "245, 246)");
+    EXPECT_EQ(r.count(QStringLiteral("SELECT * FROM dbObjectType WHERE ColorLaneHead IS NOT NULL AND ") + heads), 14);
+    EXPECT_EQ(r.count(QStringLiteral("SELECT * FROM dbObjectType WHERE ColorLaneHead IS NOT NULL")), 14);
+    const struct { int code; const char* column; int value; } cases[] = {
+        {10, "Color", 200 + 256 * 225 + 65536 * 255},   // process
+        {10, "BorderColor", 110 + 256 * 125 + 65536 * 140},
+        {146, "ColorLaneHead", 210 * 65793},            // lane
+        {145, "ColorLaneHead", 255 * 65793},            // pool
+        {200, "ColorLaneHead", 230 * 65793},            // perspective
+        {82, "Color", 150 * 65793},                     // title
+        {82, "DrawShadow", 0},
+        {141, "Draw3D", 1},                             // annotation: 3D without shadow
+        {141, "DrawShadow", 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(r.value(QStringLiteral("dbObjectType"), QStringLiteral("ObjectType"), c.code,
+                          QString::fromLatin1(c.column))
+                      .toInt(),
+                  c.value)
+            << c.code << " " << c.column;
 }
 
 TEST_P(StandardMethodology, RebuildNamesTypesInTheChosenLanguage)
@@ -511,6 +545,16 @@ TEST(NewRepositoryFile, IndependentReaderSeesTheRows)
         sqlite3_finalize(statement);
     }
     sqlite3_stmt* statement = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(handle,
+                                 "SELECT COUNT(*), SUM(Color IS NULL OR BorderColor IS NULL OR Draw3D IS NULL "
+                                 "OR DrawShadow IS NULL), SUM(Color = 16769480) FROM dbObjectType",
+                                 -1, &statement, nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(statement), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(statement, 0), 178);
+    EXPECT_EQ(sqlite3_column_int(statement, 1), 0) << "object types without colours";
+    EXPECT_GT(sqlite3_column_int(statement, 2), 0) << "no type in the process colour";
+    sqlite3_finalize(statement);
     ASSERT_EQ(sqlite3_prepare_v2(handle, "SELECT Description FROM dbObjectType WHERE ObjectType = 27", -1, &statement,
                                  nullptr),
               SQLITE_OK);

@@ -29,9 +29,8 @@ TEST(VimoDatabase, ConstructionFillsTextsAndLeavesTheDialectUnchosen)
     EXPECT_TRUE(database.SqlSmallint.isEmpty());
     EXPECT_TRUE(database.SqlVarchar.isEmpty());
     EXPECT_EQ(database.pQuery, nullptr);
-    EXPECT_EQ(database.ColorTheme.Theme, 1);
-    EXPECT_EQ(database.ColorTheme.Mode, 2);
-    EXPECT_EQ(database.ColorTheme.Selection, -1);
+    EXPECT_EQ(database.ColorTheme.RecordCount, 0);
+    EXPECT_EQ(database.ColorTheme.CurrentRecord, -1);
     EXPECT_TRUE(database.ColorTheme.SqlStatement.isEmpty());
 }
 
