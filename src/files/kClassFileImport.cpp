@@ -55,7 +55,7 @@ void FShow(QLabel* pLabel, const QString& pText)
 
 kClassFileImport::kClassFileImport()
     : FileOpen(false), CreateNewObjects(true), InsertMissing(false), UpdateExisting(false), RestoreRight(false),
-      FileRows{}, RestoredRows{}, RestoreMode(0), FileCountLabels{}, FileCurrentLabel(nullptr),
+      FileRows{}, RestoredRows{}, RestoreMode(0), FileCountLabels{}, FileLabels{}, FileCurrentLabel(nullptr),
       RestoredCountLabels{}, RestoredCurrentLabel(nullptr), ProgressBar(nullptr), ShowCounts(false),
       ShowProgress(false), MsgNotCompatible(QStringLiteral("Backup file not compatible with this version of VIMO.")),
       MsgUpdateSystem(QStringLiteral("Please update your system")),
@@ -80,6 +80,12 @@ void kClassFileImport::cSetFileControls(QLabel* pGroups, QLabel* pModels, QLabel
 {
     FileCountLabels = {pGroups, pModels, pObjects, pObjectOccs, pConnectors, pConnectorOccs, pProjects};
     FileCurrentLabel = pGroups;
+}
+
+void kClassFileImport::cSetFileLabels(QLabel* pProject, QLabel* pGroups, QLabel* pModels, QLabel* pObjects,
+                                      QLabel* pObjectOccs, QLabel* pConnectors, QLabel* pConnectorOccs)
+{
+    FileLabels = {pProject, pGroups, pModels, pObjects, pObjectOccs, pConnectors, pConnectorOccs};
 }
 
 void kClassFileImport::cSetRestoreControls(QProgressBar* pProgressBar, QLabel* pGroups, QLabel* pModels,
@@ -240,6 +246,8 @@ bool kClassFileImport::FCheck_Structure()
     }
     if (rows[0] < 1)
         return refuse(QStringLiteral("File has no information about the Database"));
+    for (int b = 1; b <= 5; ++b)
+        FShow(FileLabels[b], kfgFormatThousands(rows[b]));
     return true;
 }
 
@@ -248,6 +256,7 @@ bool kClassFileImport::FCheck_Structure()
 void kClassFileImport::FSet_FieldNames(const QString& pLine)
 {
     FieldNames.clear();
+    FFieldPositions.clear();
     if (FieldSeparator.isEmpty()) {
         FieldCount = 0;
         return;
@@ -271,6 +280,8 @@ void kClassFileImport::FSet_FieldNames(const QString& pLine)
         }
     }
     FieldCount = FieldNames.size();
+    for (int i = FieldCount - 1; i >= 0; --i)
+        FFieldPositions.insert(FieldNames.at(i).toUpper(), i);
 }
 
 void kClassFileImport::FSet_DateFlags(const QString& pLine)
@@ -320,10 +331,9 @@ void kClassFileImport::FSplitValues(const QString& pLine)
 
 int kClassFileImport::FFindFieldIndex(const QString& pName) const
 {
-    const QString upper = pName.toUpper();
-    for (int i = 0; i < FieldCount && i < FieldNames.size(); ++i)
-        if (FieldNames.at(i).toUpper() == upper)
-            return i;
+    const int position = FFieldPositions.value(pName.toUpper(), -1);
+    if (position >= 0)
+        return position;
     kfgLogWarning(QStringLiteral("Field Index Not Found"));
     return -1;
 }
@@ -466,8 +476,9 @@ bool kClassFileImport::cFile_Open(const QString& pFileName)
         FileRows.fill(0);
         if (FCount_Rows()) {
             if (DecodeErrorLines > 0)
-                kfgLogWarning(QStringLiteral("%1 line(s) of the backup file hold bytes that could not be decoded")
-                                  .arg(DecodeErrorLines));
+                kfgMessageWarning(QStringLiteral("%1 line(s) of the backup file hold bytes that could not be decoded; "
+                                                 "their values are restored as empty.")
+                                      .arg(DecodeErrorLines));
             return true;
         }
         int major = 0, minor = 0;

@@ -40,6 +40,11 @@ public:
     void cSetRestoreControls(QProgressBar* pProgressBar, QLabel* pGroups, QLabel* pModels, QLabel* pObjects,
                              QLabel* pObjectOccs, QLabel* pConnectors, QLabel* pConnectorOccs, QLabel* pProjects);
 
+    // Labels where the structure check shows the file's counts (project name, groups, models,
+    // objects, object occurrences, relationships, relationship occurrences); any may be null.
+    void cSetFileLabels(QLabel* pProject, QLabel* pGroups, QLabel* pModels, QLabel* pObjects, QLabel* pObjectOccs,
+                        QLabel* pConnectors, QLabel* pConnectorOccs);
+
     // Opens a backup file, checks its structure and version and counts its rows per block;
     // false (with a message for a damaged or newer file) when it cannot be restored.
     bool cFile_Open(const QString& pFileName);
@@ -114,6 +119,7 @@ public:
     std::array<int, 8> RestoredRows;
     int RestoreMode;
     std::array<QLabel*, 7> FileCountLabels;
+    std::array<QLabel*, 7> FileLabels;
     QLabel* FileCurrentLabel;
     std::array<QLabel*, 7> RestoredCountLabels;
     QLabel* RestoredCurrentLabel;
@@ -176,6 +182,9 @@ private:
     void FMapId(const QString& pField, int pKind);
 
     QHash<QString, QStringList> FColumns;
+    QHash<QString, QHash<QString, QString>> FColumnByUpperName;  // by table
+    QHash<QString, QHash<QString, int>> FColumnTypes;            // kColumnType by table and column
+    QHash<QString, int> FFieldPositions;                          // upper-case field name -> first position
     std::array<QHash<QString, QString>, 9> FFirstNew;  // first new id of each old id, by kind
     bool FParentsDone;
 };

@@ -154,10 +154,12 @@ bool kClassFileImport::FRestoreMethodFile(const QString& pFileName, int pKind)
     MethodBlockKind = 0;
     TableName.clear();
     FieldNames.clear();
+    FFieldPositions.clear();
     FieldCount = 0;
     FieldSeparator.clear();
     LastErrorText.clear();
     FColumns.clear();
+    FColumnByUpperName.clear();
     Reader.cClose();
     if (Query == nullptr || Query->Connection() == nullptr)
         return false;

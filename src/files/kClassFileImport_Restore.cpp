@@ -205,36 +205,37 @@ const QStringList& kClassFileImport::FTableColumns(const QString& pTable)
 
 QString kClassFileImport::FColumnOf(const QString& pTable, const QString& pField)
 {
-    for (const QString& column : FTableColumns(pTable))
-        if (column.compare(pField, Qt::CaseInsensitive) == 0)
-            return column;
+    auto table = FColumnByUpperName.find(pTable);
+    if (table == FColumnByUpperName.end()) {
+        QHash<QString, QString> byName;
+        for (const QString& column : FTableColumns(pTable))
+            byName.insert(column.toUpper(), column);
+        table = FColumnByUpperName.insert(pTable, byName);
+    }
+    const QString upper = pField.toUpper();
+    const auto found = table->constFind(upper);
+    if (found != table->constEnd())
+        return found.value();
     // The release column is "ReleaseData" where "Release" is a reserved word (MariaDB), so a
     // file from one kind of repository restores into the other.
-    const QString upper = pField.toUpper();
-    if (upper == QLatin1String("RELEASE") || upper == QLatin1String("RELEASEDATA")) {
-        const QString other = upper == QLatin1String("RELEASE") ? QStringLiteral("ReleaseData") : QStringLiteral("Release");
-        for (const QString& column : FTableColumns(pTable))
-            if (column.compare(other, Qt::CaseInsensitive) == 0)
-                return column;
-    }
+    if (upper == QLatin1String("RELEASE"))
+        return table->value(QStringLiteral("RELEASEDATA"));
+    if (upper == QLatin1String("RELEASEDATA"))
+        return table->value(QStringLiteral("RELEASE"));
     return QString();
 }
 
 QString kClassFileImport::FValue(const QString& pField) const
 {
-    const QString upper = pField.toUpper();
-    for (int i = 0; i < FieldCount; ++i)
-        if (FieldNames.at(i).toUpper() == upper)
-            return FieldValues.value(i);
-    return QString();
+    const int position = FFieldPositions.value(pField.toUpper(), -1);
+    return position < 0 ? QString() : FieldValues.value(position);
 }
 
 void kClassFileImport::FSetValue(const QString& pField, const QString& pValue)
 {
-    const QString upper = pField.toUpper();
-    for (int i = 0; i < FieldCount; ++i)
-        if (FieldNames.at(i).toUpper() == upper)
-            FieldValues[i] = pValue;
+    const int position = FFieldPositions.value(pField.toUpper(), -1);
+    if (position >= 0 && position < FieldValues.size())
+        FieldValues[position] = pValue;
 }
 
 void kClassFileImport::FMapId(const QString& pField, int pKind)
@@ -246,12 +247,18 @@ void kClassFileImport::FMapId(const QString& pField, int pKind)
 
 QVariant kClassFileImport::FBindValue(const QString& pTable, const QString& pColumn, const QString& pValue)
 {
-    kColumnType type = kColumnType::Text;
-    if (const kTableDef* table = kfgFindRepositoryTable(pTable)) {
-        for (const kColumnDef& column : *table)
-            if (pColumn.compare(QString::fromUtf16(column.Name), Qt::CaseInsensitive) == 0)
-                type = column.Type;
+    auto types = FColumnTypes.find(pTable);
+    if (types == FColumnTypes.end()) {
+        QHash<QString, int> byColumn;
+        if (const kTableDef* table = kfgFindRepositoryTable(pTable))
+            for (const kColumnDef& column : *table)
+                byColumn.insert(QString::fromUtf16(column.Name).toUpper(), int(column.Type));
+        types = FColumnTypes.insert(pTable, byColumn);
     }
+    const QString upperColumn = pColumn.toUpper();
+    // The release column keeps its type under either name.
+    const QString schemaName = upperColumn == QLatin1String("RELEASEDATA") ? QStringLiteral("RELEASE") : upperColumn;
+    const kColumnType type = kColumnType(types->value(schemaName, int(kColumnType::Text)));
     const bool quoted = pValue.size() >= 2 && pValue.startsWith(u'\'') && pValue.endsWith(u'\'');
     const QString text = kfgDecodeLineBreaks(quoted ? pValue.mid(1, pValue.size() - 2) : pValue);
     static const QRegularExpression integer(QStringLiteral("^[-+]?[0-9]+$"));
@@ -480,7 +487,10 @@ bool kClassFileImport::FRestoreRow(const QString& pLine)
 
     // Ids are checked before they reach any statement.
     const QString oldId = FUnquote(FieldValues.at(0));
-    if (!FIsValidId(oldId))
+    // A row without an id cannot be kept under its id; it is passed over as before.
+    if (oldId.isEmpty() && RestoreMode == 0)
+        return false;
+    if (!oldId.isEmpty() && !FIsValidId(oldId))
         FFail(QStringLiteral("The id %1 is not an id of the repository").arg(oldId.left(60)));
     QList<Reference> idFields = rule.References;
     if (BlockKind == 3)
@@ -654,6 +664,7 @@ bool kClassFileImport::FRunImportPass(const QString& pTarget)
         const int next = markerOf(names);
         if (next >= 0) {
             FieldNames.clear();
+            FFieldPositions.clear();
             FieldCount = 0;
             enterBlock(next);
             return;
@@ -722,6 +733,7 @@ bool kClassFileImport::cImport_ProjectData(int pMode, const QString& pTarget)
     BusyCursor cursor;
     LastErrorText.clear();
     FColumns.clear();
+    FColumnByUpperName.clear();
     bool ok = false;
     try {
         AdoTransaction transaction(*Query->Connection());

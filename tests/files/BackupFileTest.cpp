@@ -284,3 +284,64 @@ TEST(BackupIdMaps, InsertAndRetrieve)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(BackupFile, RestoreShowsCountsAndProgress)
+{
+    QLabel fileLabels[7];
+    QLabel restored[7];
+    QProgressBar bar;
+    kClassFileImport import;
+    import.cSetQueries(Repo->Query.get(), Repo->QueryAux.get(), &Repo->Methodology);
+    import.cSetFileLabels(&fileLabels[0], &fileLabels[1], &fileLabels[2], &fileLabels[3], &fileLabels[4], &fileLabels[5], &fileLabels[6]);
+    import.cSetRestoreControls(&bar, &restored[0], &restored[1], &restored[2], &restored[3], &restored[4], &restored[5], &restored[6]);
+    ASSERT_TRUE(import.cFile_Open(FileName));
+    EXPECT_EQ(fileLabels[2].text(), QStringLiteral("3"));  // models
+    EXPECT_EQ(fileLabels[1].text(), QStringLiteral("2"));  // group rows as the check counts them
+    ASSERT_TRUE(import.cImport_ProjectData(1, QStringLiteral("0")));
+    EXPECT_EQ(restored[1].text(), QStringLiteral("3"));  // models
+    EXPECT_EQ(restored[2].text(), QStringLiteral("3"));  // objects
+    EXPECT_EQ(restored[5].text(), QStringLiteral("2"));  // connector occurrences
+    EXPECT_FALSE(bar.isVisible());
+    EXPECT_EQ(bar.value(), 0);
+}
+
+TEST_F(BackupFile, UndecodableBytesRestoreAsNullWithOneWarning)
+{
+    QByteArray bytes = Bytes;
+    const QByteArray text = kfgEncodeBackupText(hardTexts()[3]).toUtf8();
+    ASSERT_TRUE(bytes.contains(text));
+    bytes.replace(text, QByteArray("bad \xFF\xFE bytes"));
+    const QString name = QDir(Folder).filePath(QStringLiteral("bytes.vbk"));
+    writeBytes(name, bytes);
+    Messages.Texts.clear();
+    ASSERT_TRUE(restore(name)) << LastError.toStdString();
+    EXPECT_EQ(Messages.Texts.size(), 1);
+    EXPECT_EQ(Repo->count(QStringLiteral("dbObject"), QStringLiteral("Name = 'Task' AND FreeText02 IS NULL")), 1);
+}
+
+TEST_F(BackupFile, RepairsAfterMerge)
+{
+    AdoQuery* query = Repo->Query.get();
+    const QString orphan = QStringLiteral("M") + kfgNewGUID();
+    const QString ownedOutside = QStringLiteral("M") + kfgNewGUID();
+    ASSERT_TRUE(kfgInsertModel(query, orphan, Ids.Group, Ids.Main, QStringLiteral("Orphan"), 1, 2, QString(), QStringLiteral("u"), QStringLiteral("m")));
+    ASSERT_TRUE(kfgInsertModel(query, ownedOutside, Ids.Group, Ids.Main, QStringLiteral("Outside"), 1, 2, QString(), QStringLiteral("u"), QStringLiteral("m")));
+    Repo->exec(QStringLiteral("UPDATE dbObject SET ModelIDChild = ? WHERE ObjectID = ?"), {ownedOutside, Ids.Event});
+    Repo->exec(QStringLiteral("UPDATE dbObject SET Name = 'Order  Entry ' WHERE ObjectID = ?"), {Ids.Task});
+    const QString twin = QStringLiteral("S") + kfgNewGUID();
+    ASSERT_TRUE(kfgInsertObjOcc(query, twin, 2, Ids.Role, Ids.Main, 210, 20, 100, 60, 0, 65280, 0, 0, QStringLiteral("u"),
+                                QStringLiteral("m"), 1, 0));
+    kClassFileImport import;
+    import.cSetQueries(Repo->Query.get(), Repo->QueryAux.get(), &Repo->Methodology);
+    ASSERT_TRUE(import.FAdjust_AfterMerge(Ids.Project));
+    EXPECT_EQ(Repo->count(QStringLiteral("dbModel"), QStringLiteral("ModelID = ?"), {orphan}), 0);
+    // Owned by an object outside the repository group: kept.
+    EXPECT_EQ(Repo->count(QStringLiteral("dbModel"), QStringLiteral("ModelID = ?"), {ownedOutside}), 1);
+    EXPECT_EQ(Repo->count(QStringLiteral("dbModel"), QStringLiteral("ModelID = ?"), {Ids.Main}), 1);
+    EXPECT_EQ(Repo->value(QStringLiteral("SELECT Name FROM dbModel WHERE ModelID = ?"), {Ids.Detail}).toString(), QStringLiteral("Order Entry"));
+    EXPECT_EQ(Repo->count(QStringLiteral("dbObjectOcc"), QStringLiteral("ObjectID = ? AND ModelID = ?"), {Ids.Role, Ids.Main}), 1);
+}
+
+}  // namespace
