@@ -15,15 +15,45 @@ struct Marker
 };
 
 // The markers the decoder knows. "<<CL>>", "<<CR>>" and "<<LF>>" are the ones files have always
-// carried; the others let a value keep quotes, the terminator and typed markers.
-const std::array<Marker, 6> kMarkers{{
+// carried; the others let a value keep quotes, the terminator, typed markers, and (in backups)
+// tabs, runs of blanks, the replacement character and an empty text apart from a missing one.
+const std::array<Marker, 10> kMarkers{{
     {u"<<CL>>", u"\r\n"},
     {u"<<CR>>", u"\r"},
     {u"<<LF>>", u"\n"},
     {u"<<QT>>", u"\""},
     {u"<<CU>>", u"\u00A4"},
     {u"<<LT>>", u"<<"},
+    {u"<<TB>>", u"\t"},
+    {u"<<SP>>", u" "},
+    {u"<<RC>>", u"\uFFFD"},
+    {u"<<ES>>", u""},
 }};
+
+int FHexDigit(QChar pChar)
+{
+    const char16_t c = pChar.unicode();
+    if (c >= u'0' && c <= u'9')
+        return c - u'0';
+    if (c >= u'A' && c <= u'F')
+        return c - u'A' + 10;
+    return -1;
+}
+
+// "<<" two upper-case hexadecimal digits ">>" stands for a control character below 20 hex.
+int FControlMarkerAt(const QString& pText, qsizetype pAt)
+{
+    if (pAt + 6 > pText.size() || pText[pAt] != u'<' || pText[pAt + 1] != u'<' || pText[pAt + 4] != u'>'
+        || pText[pAt + 5] != u'>')
+        return -1;
+    const int high = FHexDigit(pText[pAt + 2]);
+    const int low = FHexDigit(pText[pAt + 3]);
+    if (high < 0 || low < 0 || high > 1)
+        return -1;
+    return high * 16 + low;
+}
+
+const Marker kControlMarker{u"", u""};
 
 const Marker* FMarkerAt(const QString& pText, qsizetype pAt)
 {
@@ -33,6 +63,8 @@ const Marker* FMarkerAt(const QString& pText, qsizetype pAt)
     for (const Marker& marker : kMarkers)
         if (piece == QStringView(marker.text))
             return &marker;
+    if (FControlMarkerAt(pText, pAt) >= 0)
+        return &kControlMarker;
     return nullptr;
 }
 
@@ -66,13 +98,54 @@ QString kfgEncodeLineBreaks(const QString& pText)
     return text;
 }
 
+QString kfgEncodeBackupText(const QString& pText)
+{
+    QString text;
+    text.reserve(pText.size() + 8);
+    for (qsizetype i = 0; i < pText.size(); ++i) {
+        if (FMarkerAt(pText, i)) {
+            text += QStringLiteral("<<LT>>");
+            ++i;  // both '<' of the typed marker are covered by "<<LT>>"
+            continue;
+        }
+        const char16_t c = pText[i].unicode();
+        if (c == u'\r' && i + 1 < pText.size() && pText[i + 1] == u'\n') {
+            text += QStringLiteral("<<CL>>");
+            ++i;
+        } else if (c == u'\r') {
+            text += QStringLiteral("<<CR>>");
+        } else if (c == u'\n') {
+            text += QStringLiteral("<<LF>>");
+        } else if (c == u'\t') {
+            text += QStringLiteral("<<TB>>");
+        } else if (c == u'"') {
+            text += QStringLiteral("<<QT>>");
+        } else if (c == 0x00A4) {
+            text += QStringLiteral("<<CU>>");
+        } else if (c == 0xFFFD) {
+            // Readers take a raw replacement character for undecodable bytes.
+            text += QStringLiteral("<<RC>>");
+        } else if (c < 0x20) {
+            text += QStringLiteral("<<%1>>").arg(int(c), 2, 16, QLatin1Char('0')).toUpper();
+        } else if (c == u' ' && i > 0 && pText[i - 1] == u' ') {
+            text += QStringLiteral("<<SP>>");
+        } else {
+            text += pText[i];
+        }
+    }
+    return text;
+}
+
 QString kfgDecodeLineBreaks(const QString& pText)
 {
     QString result;
     result.reserve(pText.size());
     for (qsizetype i = 0; i < pText.size(); ++i) {
         if (const Marker* marker = FMarkerAt(pText, i)) {
-            result += QStringView(marker->value);
+            if (marker == &kControlMarker)
+                result += QChar(FControlMarkerAt(pText, i));
+            else
+                result += QStringView(marker->value);
             i += 5;
             continue;
         }

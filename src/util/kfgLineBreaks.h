@@ -11,6 +11,12 @@
 // ("<<" of it written as "<<LT>>"), so that kfgDecodeLineBreaks gives the text back.
 QString kfgEncodeLineBreaks(const QString& pText);
 
+// The one-line field value of a backup file, without loss: as kfgEncodeLineBreaks, but a tab
+// becomes "<<TB>>", every blank that follows a blank "<<SP>>", U+FFFD "<<RC>>", another control
+// character "<<" + two hexadecimal digits + ">>", and LF CR stays two breaks. "<<ES>>" (the
+// empty text) lets a writer tell an empty value from a missing one.
+QString kfgEncodeBackupText(const QString& pText);
+
 // The field value with line breaks and escaped characters restored. Values written by earlier
 // versions (which dropped quotes and did not escape) decode as they always did.
 QString kfgDecodeLineBreaks(const QString& pText);

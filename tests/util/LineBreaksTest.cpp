@@ -162,3 +162,24 @@ TEST(LineBreaks, OldFilesDecodeAsBefore)
         EXPECT_EQ(kfgDecodeLineBreaks(stored), FOldDecode(stored)) << stored.toStdString();
     }
 }
+
+TEST(LineBreaks, BackupFormKeepsEveryCharacter)
+{
+    const struct { const char16_t* text; const char16_t* encoded; } cases[] = {
+        {u"a\tb", u"a<<TB>>b"},
+        {u"a   b", u"a <<SP>><<SP>>b"},
+        {u"a\n\rb", u"a<<LF>><<CR>>b"},
+        {u"x\r\ny", u"x<<CL>>y"},
+        {u"q\"\u00A4", u"q<<QT>><<CU>>"},
+        {u"c\x0001\x000B\x001F", u"c<<01>><<0B>><<1F>>"},
+        {u"r\uFFFD", u"r<<RC>>"},
+        {u"typed <<SP>> <<1F>>", u"typed <<LT>>SP>> <<LT>>1F>>"},
+        {u"no <<2F>> marker", u"no <<2F>> marker"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(kfgEncodeBackupText(S(c.text)), S(c.encoded)) << S(c.text).toStdString();
+        EXPECT_EQ(kfgDecodeLineBreaks(S(c.encoded)), S(c.text)) << S(c.encoded).toStdString();
+    }
+    EXPECT_EQ(kfgDecodeLineBreaks(S(u"<<ES>>")), QString());
+    EXPECT_EQ(kfgDecodeLineBreaks(kfgEncodeBackupText(S(u"<<ES>>"))), S(u"<<ES>>"));
+}

@@ -1,0 +1,433 @@
+#include "files/kClassFile.h"
+
+#include "files/kfgAnsiText.h"
+#include "platform/AdoField.h"
+#include "platform/AdoQuery.h"
+#include "repository/kRepositorySchema.h"
+#include "util/kfgConvert.h"
+#include "util/kfgLineBreaks.h"
+#include "util/kfgMessages.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLocale>
+#include <QStringDecoder>
+
+namespace {
+
+const QChar kSeparator(0x00A4);
+
+// Column kinds of a value line.
+enum { kindText = 0, kindDate = 1, kindBinary = 2, kindOther = 3 };
+
+int FKindOfColumn(const kTableDef* pTable, const QString& pName, const QVariant& pValue)
+{
+    if (pTable != nullptr) {
+        for (const kColumnDef& column : *pTable) {
+            if (pName.compare(QString::fromUtf16(column.Name), Qt::CaseInsensitive) != 0)
+                continue;
+            switch (column.Type) {
+            case kColumnType::Text:
+            case kColumnType::Memo:
+                return kindText;
+            case kColumnType::DateTime:
+                return kindDate;
+            case kColumnType::Blob:
+                return kindBinary;
+            default:
+                return kindOther;
+            }
+        }
+    }
+    switch (pValue.typeId()) {
+    case QMetaType::QString:
+        return kindText;
+    case QMetaType::QDateTime:
+    case QMetaType::QDate:
+        return kindDate;
+    case QMetaType::QByteArray:
+        return kindBinary;
+    default:
+        return pValue.isNull() ? kindText : kindOther;
+    }
+}
+
+}  // namespace
+
+kClassFile::kClassFile()
+    : IsOpen(false), IsWriting(false), Encoding(-1), CharSize(1), BomLength(0), BigEndian(false),
+      DecodeErrorLines(0), DecodeErrorsReported(false)
+{
+}
+
+kClassFile::~kClassFile()
+{
+    cClose();
+}
+
+bool kClassFile::cClose()
+{
+    const bool wasOpen = pStream != nullptr;
+    if (pStream)
+        pStream->close();
+    pStream.reset();
+    IsOpen = false;
+    IsWriting = false;
+    Encoding = -1;
+    return wasOpen;
+}
+
+bool kClassFile::FCreate(const QString& pFileName, int pEncoding)
+{
+    if (QFile::exists(pFileName))
+        QFile::remove(pFileName);
+    QFile file(pFileName);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    QByteArray mark;
+    if (pEncoding == 1)
+        mark = QByteArray("\xEF\xBB\xBF", 3);
+    else if (pEncoding == 2)
+        mark = QByteArray("\xFF\xFE", 2);
+    const bool ok = file.write(mark) == mark.size();
+    file.close();
+    return ok;
+}
+
+bool kClassFile::FOpen(const QString& pFileName, bool pWrite)
+{
+    cClose();
+    if (pFileName.isEmpty() || !QFileInfo::exists(pFileName)) {
+        kfgLogWarning(QStringLiteral("File does not exist: ") + pFileName);
+        return false;
+    }
+    auto file = std::make_unique<QFile>(pFileName);
+    // Reading needs no write access: a backup on a read-only medium still restores.
+    if (!file->open(pWrite ? QIODevice::ReadWrite : QIODevice::ReadOnly)) {
+        kfgLogWarning(QStringLiteral("Error on try to open file ") + pFileName);
+        return false;
+    }
+    pStream = std::move(file);
+    IsOpen = true;
+    DecodeErrorLines = 0;
+    DecodeErrorsReported = false;
+    FDetectEncoding();
+    return true;
+}
+
+bool kClassFile::FIsValidUTF8(const QByteArray& pBytes, bool& pHasHighByte)
+{
+    pHasHighByte = false;
+    const qsizetype count = pBytes.size();
+    qsizetype i = 0;
+    while (i < count) {
+        const unsigned char lead = static_cast<unsigned char>(pBytes[i]);
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        }
+        pHasHighByte = true;
+        int more = 0;
+        if ((lead & 0xE0) == 0xC0)
+            more = 1;
+        else if ((lead & 0xF0) == 0xE0)
+            more = 2;
+        else if ((lead & 0xF8) == 0xF0)
+            more = 3;
+        else
+            return false;
+        if (i + more >= count)  // a sequence cut by the end of the sample
+            return false;
+        for (int k = 1; k <= more; ++k)
+            if ((static_cast<unsigned char>(pBytes[i + k]) & 0xC0) != 0x80)
+                return false;
+        const unsigned char second = static_cast<unsigned char>(pBytes[i + 1]);
+        if (more == 1 && lead < 0xC2)
+            return false;
+        if (more == 2 && ((lead == 0xED && second >= 0xA0) || (lead == 0xE0 && second < 0xA0)))
+            return false;
+        if (more == 3 && (lead > 0xF4 || (lead == 0xF0 && second < 0x90) || (lead == 0xF4 && second > 0x8F)))
+            return false;
+        i += more + 1;
+    }
+    return true;
+}
+
+bool kClassFile::FLooksLikeUTF16(const QByteArray& pBytes)
+{
+    if (pBytes.size() < 4)
+        return false;
+    int odd = 0;
+    int zeros = 0;
+    for (qsizetype i = 1; i < pBytes.size(); i += 2) {
+        ++odd;
+        if (pBytes[i] == 0)
+            ++zeros;
+    }
+    return odd > 0 && zeros * 100 / odd >= 60;
+}
+
+bool kClassFile::FDetectEncoding()
+{
+    if (!pStream || !IsOpen) {
+        kfgLogWarning(QStringLiteral("Cannot determine Encoding - File is not open"));
+        Encoding = -1;
+        return false;
+    }
+    pStream->seek(0);
+    const QByteArray head = pStream->read(3);
+    Encoding = 0;
+    CharSize = 1;
+    BomLength = 0;
+    BigEndian = false;
+    if (head.size() >= 2 && head.startsWith("\xFF\xFE")) {
+        Encoding = 2;
+        CharSize = 2;
+        BomLength = 2;
+    } else if (head.size() >= 2 && head.startsWith("\xFE\xFF")) {
+        Encoding = 2;
+        CharSize = 2;
+        BomLength = 2;
+        BigEndian = true;
+    } else if (head.size() >= 3 && head == QByteArray("\xEF\xBB\xBF", 3)) {
+        Encoding = 1;
+        BomLength = 3;
+    }
+    const qint64 size = pStream->size();
+    const qint64 content = size > BomLength ? size - BomLength : 0;
+    if (BomLength == 0 && content > 0) {
+        pStream->seek(0);
+        const QByteArray sample = pStream->read(std::min<qint64>(content, 4096));
+        if (FLooksLikeUTF16(sample.left(2048))) {
+            Encoding = 2;
+            CharSize = 2;
+        } else {
+            bool high = false;
+            Encoding = (FIsValidUTF8(sample, high) && high) ? 1 : 0;
+        }
+    }
+    pStream->seek(BomLength);
+    return true;
+}
+
+bool kClassFile::cOpenWrite(const QString& pFileName, int pEncoding)
+{
+    cClose();
+    if (!FCreate(pFileName, pEncoding) || !FOpen(pFileName, true)) {
+        cClose();
+        return false;
+    }
+    pStream->seek(pStream->size());
+    IsWriting = true;
+    return true;
+}
+
+bool kClassFile::cOpenRead(const QString& pFileName)
+{
+    if (!FOpen(pFileName, false))
+        return false;
+    pStream->seek(BomLength);
+    IsWriting = false;
+    return true;
+}
+
+bool kClassFile::cRewind()
+{
+    if (!pStream)
+        return false;
+    pStream->seek(BomLength);
+    IsWriting = false;
+    return true;
+}
+
+void kClassFile::FReportDecodeErrors()
+{
+    if (DecodeErrorLines == 0 || DecodeErrorsReported)
+        return;
+    DecodeErrorsReported = true;
+    kfgMessageWarning(QStringLiteral("Conversion error\r\n%1 line(s) of the file hold bytes that are not valid "
+                                     "UTF-8; they were read with replacement characters.")
+                          .arg(DecodeErrorLines));
+}
+
+bool kClassFile::cReadLine(QString& pLine)
+{
+    if (!pStream || !IsOpen || Encoding < 0 || Encoding > 2)
+        return false;
+    if (Encoding == 2) {
+        // Two bytes per unit, read until a line feed unit, so a line never runs into the next.
+        QString line;
+        char pair[2];
+        bool any = false;
+        while (pStream->read(pair, 2) == 2) {
+            any = true;
+            const unsigned char a = static_cast<unsigned char>(pair[0]);
+            const unsigned char b = static_cast<unsigned char>(pair[1]);
+            const char16_t unit = BigEndian ? char16_t((a << 8) | b) : char16_t((b << 8) | a);
+            line += QChar(unit);
+            if (unit == u'\n')
+                break;
+        }
+        if (!any) {
+            FReportDecodeErrors();
+            return false;
+        }
+        pLine = line;
+        return true;
+    }
+    const QByteArray bytes = pStream->readLine();
+    if (bytes.isEmpty()) {
+        FReportDecodeErrors();
+        return false;
+    }
+    if (Encoding == 0) {
+        pLine = kfgAnsiDecode(bytes);
+        return true;
+    }
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    pLine = decoder.decode(bytes);
+    if (decoder.hasError())
+        ++DecodeErrorLines;
+    return true;
+}
+
+bool kClassFile::cWrite(const QString& pText)
+{
+    try {
+        if (!IsWriting) {
+            if (!pStream || !IsOpen)
+                return false;
+            pStream->seek(pStream->size());
+            IsWriting = true;
+        }
+        if (pText.isEmpty())
+            return true;
+        QByteArray bytes;
+        if (Encoding == 2) {
+            bytes.resize(pText.size() * 2);
+            for (qsizetype i = 0; i < pText.size(); ++i) {
+                const char16_t unit = pText[i].unicode();
+                const char low = static_cast<char>(unit & 0xFF);
+                const char high = static_cast<char>(unit >> 8);
+                bytes[2 * i] = BigEndian ? high : low;
+                bytes[2 * i + 1] = BigEndian ? low : high;
+            }
+        } else if (Encoding == 1) {
+            bytes = pText.toUtf8();
+        } else {
+            bytes = kfgAnsiEncode(pText);
+        }
+        return pStream->write(bytes) == bytes.size();
+    } catch (...) {
+        kfgLogError(QStringLiteral("Error on try to write ANSI data in file"));
+        return false;
+    }
+}
+
+bool kClassFile::cWriteLine(const QString& pText)
+{
+    return cWrite(pText + QStringLiteral("\r\n"));
+}
+
+QString kClassFile::cValueText(const QVariant& pValue, int pColumnKind)
+{
+    switch (pColumnKind) {
+    case kindBinary: {
+        const QByteArray bytes = pValue.toByteArray();
+        if (pValue.isNull() || bytes.isEmpty())
+            return QStringLiteral("0");
+        return QString::fromLatin1(bytes.toHex().toUpper());
+    }
+    case kindDate: {
+        if (pValue.isNull())
+            return QStringLiteral("''");
+        if (pValue.typeId() == QMetaType::QDateTime)
+            return u'\'' + pValue.toDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")) + u'\'';
+        if (pValue.typeId() == QMetaType::QDate)
+            return u'\'' + pValue.toDate().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00'");
+        return u'\'' + kfgEncodeBackupText(pValue.toString()) + u'\'';
+    }
+    case kindText: {
+        if (pValue.isNull())
+            return QStringLiteral("''");
+        const QString text = pValue.toString();
+        // "''" has always meant a missing value; an empty text keeps its own marker.
+        if (text.isEmpty())
+            return QStringLiteral("'<<ES>>'");
+        return u'\'' + kfgEncodeBackupText(text) + u'\'';
+    }
+    default:
+        break;
+    }
+    if (pValue.isNull())
+        return QString();
+    switch (pValue.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return QLocale::c().toString(pValue.toDouble(), 'g', QLocale::FloatingPointShortest);
+    case QMetaType::Bool:
+        return pValue.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    case QMetaType::QString: {
+        // A number kept as text by the driver (MariaDB's DECIMAL) stays exact.
+        const QString text = pValue.toString().trimmed();
+        return text;
+    }
+    default:
+        return pValue.toString();
+    }
+}
+
+bool kClassFile::FWriteFieldNames(AdoQuery* pDataset)
+{
+    QString line;
+    for (int i = 0; i < pDataset->FieldCount(); ++i)
+        line += pDataset->Fields(i)->FieldName() + kSeparator;
+    return cWriteLine(line);
+}
+
+bool kClassFile::FWriteRecord(AdoQuery* pDataset, const QList<int>& pKinds)
+{
+    QString line;
+    for (int i = 0; i < pDataset->FieldCount(); ++i)
+        line += cValueText(pDataset->Fields(i)->Value(), pKinds.value(i, kindText)) + kSeparator;
+    return cWriteLine(line);
+}
+
+int kClassFile::cWrite_Query(AdoQuery* pDataset, QLabel* pCountLabel, int pCountOffset, const QString& pTable)
+{
+    int written = 0;
+    try {
+        if (pDataset == nullptr || !FWriteFieldNames(pDataset))
+            return 0;
+        const kTableDef* table = pTable.isEmpty() ? nullptr : kfgFindRepositoryTable(pTable);
+        QList<int> kinds;
+        int pump = 0;
+        pDataset->First();
+        for (int j = 0; j < pDataset->RecordCount(); ++j) {
+            if (kinds.isEmpty()) {
+                for (int i = 0; i < pDataset->FieldCount(); ++i)
+                    kinds.append(FKindOfColumn(table, pDataset->Fields(i)->FieldName(), pDataset->Fields(i)->Value()));
+            }
+            if (FWriteRecord(pDataset, kinds))
+                ++written;
+            if (pCountLabel != nullptr) {
+                pCountLabel->setText(kfgFormatThousands(pCountOffset + 1 + j));
+                pCountLabel->repaint();
+            }
+            if (pump < 51) {
+                ++pump;
+            } else {
+                pump = 0;
+                QCoreApplication::processEvents();
+            }
+            pDataset->Next();
+        }
+        cWriteLine(QStringLiteral(" "));
+        return written;
+    } catch (...) {
+        kfgLogError(QStringLiteral("Error on cWrite_Query"));
+        return written;
+    }
+}

@@ -1,0 +1,197 @@
+#pragma once
+
+#include "files/kClassFileReader.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <array>
+
+class AdoQuery;
+class QLabel;
+class QProgressBar;
+class kClassMethodology;
+
+// Reads backup files and methodology files into the repository. A backup is opened and checked
+// (structure, version, counts) by cFile_Open and restored by cImport_ProjectData in one of three
+// modes: 0 keeps the file's ids, 1 makes a new project with new ids, 2 merges into an existing
+// project. The file is untrusted input: every value reaches the database bound, field names are
+// checked against the table, ids against the forms the repository uses, and a restore or a
+// methodology import runs in one transaction, so a failure leaves the repository as it was.
+class kClassFileImport
+{
+public:
+    static constexpr int FILE_IMPORT_FIELDS_QUANT_MAX = 200;
+
+    kClassFileImport();
+    ~kClassFileImport();
+    kClassFileImport(const kClassFileImport&) = delete;
+    kClassFileImport& operator=(const kClassFileImport&) = delete;
+
+    // Binds the query for writes, the query for look-ups and the methodology (borrowed).
+    void cSetQueries(AdoQuery* pQuery, AdoQuery* pQueryAux, const kClassMethodology* pMethodology);
+    // Labels of the file counts (groups, models, objects, object occurrences, relationships,
+    // relationship occurrences, projects); any may be null.
+    void cSetFileControls(QLabel* pGroups, QLabel* pModels, QLabel* pObjects, QLabel* pObjectOccs,
+                          QLabel* pConnectors, QLabel* pConnectorOccs, QLabel* pProjects);
+    // The progress bar and the restored-count labels in the same order; turns counts and progress on.
+    void cSetRestoreControls(QProgressBar* pProgressBar, QLabel* pGroups, QLabel* pModels, QLabel* pObjects,
+                             QLabel* pObjectOccs, QLabel* pConnectors, QLabel* pConnectorOccs, QLabel* pProjects);
+
+    // Labels where the structure check shows the file's counts (project name, groups, models,
+    // objects, object occurrences, relationships, relationship occurrences); any may be null.
+    void cSetFileLabels(QLabel* pProject, QLabel* pGroups, QLabel* pModels, QLabel* pObjects, QLabel* pObjectOccs,
+                        QLabel* pConnectors, QLabel* pConnectorOccs);
+
+    // Opens a backup file, checks its structure and version and counts its rows per block;
+    // false (with a message for a damaged or newer file) when it cannot be restored.
+    bool cFile_Open(const QString& pFileName);
+    // Forgets the open file and its counts; true.
+    bool cResetState();
+    // Restores the open file in the mode (0, 1, 2) into the target project ("0" for none), in one
+    // transaction; false with a message naming the block and row when it fails, and then the
+    // repository is unchanged.
+    bool cImport_ProjectData(int pMode, const QString& pTarget);
+    // Opens, restores and resets in one call (the copy and merge path); false when it could not
+    // open or restore.
+    bool cImport_ProjectFile(QProgressBar* pProgressBar, const QString& pFileName, bool pCreateNewObjects,
+                             const QString& pTarget, int pMode);
+
+    // Methodology files: all seven tables, the object-type table alone, or the type names. One
+    // transaction each; false (repository unchanged) when the file is refused or a row fails.
+    bool cRestoreMethodSystem(const QString& pFileName);
+    bool cRestoreMethodObject(const QString& pFileName);
+    bool cRestoreMethodNames(const QString& pFileName);
+
+    // The version of a version line; false ("1.00") when the line has none.
+    static bool FGet_FileVersion(const QString& pLine, QString& pVersion);
+    // Major and minor of a 4-character version; false (-1, -1) otherwise.
+    static bool FSplitVersion(const QString& pVersion, int& pMajor, int& pMinor);
+    // True when this program may restore a file of that version.
+    static bool FIsVersionCompatible(const QString& pFileVersion);
+    // A text as an SQL string literal, inner quotes doubled.
+    static QString FQuote(const QString& pText);
+    // "NULL" for an empty value, "''" or a value holding U+FFFD; else the value.
+    static QString FValueOrNull(const QString& pValue);
+    // True when the text is an id in a form the repository uses (a braced GUID, with at most
+    // one kind letter before it).
+    static bool FIsValidId(const QString& pId);
+
+    // --- steps, public for the tests ---
+    bool FCheck_Structure();
+    bool FFind_LineStartingWith(const QString& pPrefix, int pFirst, int& pIndex) const;
+    bool FFind_FieldNameLine(const QString& pFieldName, int pFirst, int& pIndex);
+    bool FFindSeparator(const QString& pLine, const QString& pKey);
+    void FSet_FieldNames(const QString& pLine);
+    void FSet_DateFlags(const QString& pLine);
+    void FSplitValues(const QString& pLine);
+    int FGetFieldIndex(const QString& pName) const;
+    int FFindFieldIndex(const QString& pName) const;
+    // 0 insert, 1 update, 2 skip for the current row by the existence of its key.
+    int FRowAction(const QString& pTable, int pKeyIndex);
+    QString FGuidInsert(const QString& pOldId, int pKind, const QString& pGiven);
+    QString FGuidRetrieve(const QString& pOldId, int pKind);
+    void FClear_GuidLists();
+    // Writes one data line of the current block; true when one row was written, false when it
+    // was skipped. Throws kRestoreFailure for a row that must stop the restore.
+    bool FRestoreRow(const QString& pLine);
+    // Tidies the target project after a merge; true when the repairs ran to the end.
+    bool FAdjust_AfterMerge(const QString& pDatabaseId);
+
+    // --- state ---
+    QString FileDatabaseID;
+    QString FileDatabaseName;
+    QString TargetDatabaseID;
+    QString TargetDatabaseName;
+    QString RepositoryGroupID;
+    bool FileOpen;
+    bool CreateNewObjects;
+    bool InsertMissing;
+    bool UpdateExisting;
+    // Restoring over existing rows (mode 0 with UpdateExisting) needs this right of the user,
+    // and no model of the project may be locked by another user.
+    bool RestoreRight;
+    QString CurrentUser;
+    QString CurrentMachine;
+    std::array<int, 8> FileRows;
+    std::array<int, 8> RestoredRows;
+    int RestoreMode;
+    std::array<QLabel*, 7> FileCountLabels;
+    std::array<QLabel*, 7> FileLabels;
+    QLabel* FileCurrentLabel;
+    std::array<QLabel*, 7> RestoredCountLabels;
+    QLabel* RestoredCurrentLabel;
+    QProgressBar* ProgressBar;
+    bool ShowCounts;
+    bool ShowProgress;
+    const QString MsgNotCompatible;
+    const QString MsgUpdateSystem;
+    const QString MsgAtLeastVersion;
+    const QString MsgToRestore;
+    kClassFileReader Reader;
+    int BlockKind;
+    int MethodBlockKind;
+    QString TableName;
+    QStringList FieldNames;
+    QList<bool> FieldIsDate;
+    QStringList FieldValues;
+    int FieldCount;
+    QString OldDatabaseIDPair;
+    QString NewDatabaseIDPair;
+    std::array<QStringList, 9> OldIDs;  // by kind 2 to 8
+    std::array<QStringList, 9> NewIDs;
+    QStringList PendingModelIDs;
+    QStringList PendingParentIDs;
+    QString FieldSeparator;
+    QString FileVersion;
+    bool VersionOK;
+    bool ColorFix;
+    AdoQuery* Query;
+    AdoQuery* QueryAux;
+    const kClassMethodology* Methodology;
+    QStringList FileLines;
+    int DecodeErrorLines;
+    // The reason of the last refused file or failed restore, as shown to the user.
+    QString LastErrorText;
+
+private:
+    bool FRead_DatabaseHeader();
+    bool FCount_Rows();
+    bool FRead_Line(QString& pLine);
+    static bool FStartsWith(const QString& pText, const QString& pPrefix);
+    void FUpdate_ModelParents();
+    bool FRunImportPass(const QString& pTarget);
+    void FCheckRestoreOverExisting();
+    void FCheckRowInProject(const QString& pTable);
+    QString FProjectOfRow(const QString& pTable, const QString& pId);
+    const QStringList& FTableColumns(const QString& pTable);
+    QString FColumnOf(const QString& pTable, const QString& pField);
+    QVariant FBindValue(const QString& pTable, const QString& pColumn, const QString& pValue);
+    bool FWriteRow(const QString& pTable, int pDecision);
+    bool FRestoreMethodFile(const QString& pFileName, int pKind);
+    bool FImportMethodRow(const QString& pLine);
+    bool FRowUpdate(const QString& pTable);
+    bool FRowInsert(const QString& pTable);
+    bool FRunMethodStatement(const QString& pSql, const QList<QVariant>& pValues);
+    void FCheckColorFields();
+    void FFixObjectColors();
+    QString FValue(const QString& pField) const;
+    void FSetValue(const QString& pField, const QString& pValue);
+    void FMapId(const QString& pField, int pKind);
+
+    QHash<QString, QStringList> FColumns;
+    QHash<QString, QHash<QString, QString>> FColumnByUpperName;  // by table
+    QHash<QString, QHash<QString, int>> FColumnTypes;            // kColumnType by table and column
+    QHash<QString, int> FFieldPositions;                          // upper-case field name -> first position
+    std::array<QHash<QString, QString>, 9> FFirstNew;  // first new id of each old id, by kind
+    bool FParentsDone;
+};
+
+// Raised inside a restore for a row that must stop it (a field the table lacks, an id or number
+// of the wrong form, a failing statement); the restore rolls back and shows the text.
+struct kRestoreFailure
+{
+    QString Text;
+};

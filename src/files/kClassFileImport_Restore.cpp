@@ -1,0 +1,866 @@
+// kClassFileImport: the import pass over a backup file, the restore of one row, the id maps and
+// the repairs after a merge.
+#include "files/kClassFileImport.h"
+
+#include "methodology/kClassMethodology.h"
+#include "platform/AdoError.h"
+#include "platform/AdoField.h"
+#include "platform/AdoQuery.h"
+#include "platform/AdoTransaction.h"
+#include "repository/kRepositorySchema.h"
+#include "repository/kfgRecords.h"
+#include "util/kfgConvert.h"
+#include "util/kfgIdentity.h"
+#include "util/kfgLineBreaks.h"
+#include "util/kfgMessages.h"
+#include "util/kfgText.h"
+#include "util/kMessageWindows.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QProgressBar>
+#include <QRegularExpression>
+
+namespace {
+
+const QString kSentinel = QStringLiteral("VIMO EMPTY STRRING");
+const QString kRepositoryGroupName = QStringLiteral("VIMO_Objects_Repository");
+
+const char16_t* const kMarkers[9] = {
+    u"<<HEADER_DATABASE>>",  u"<<HEADER_GROUP>>",       u"<<HEADER_MODEL>>",
+    u"<<HEADER_OBJECT>>",    u"<<HEADER_OBJECTOCC>>",   u"<<HEADER_CONNECTOR>>",
+    u"<<HEADER_CONNECTOROCC>>", u"<<HEADER_PROJECT>>",  u"<<END_OF_FILE>>",
+};
+
+struct Reference
+{
+    const char16_t* Field;
+    int Kind;
+};
+
+struct BlockRule
+{
+    const char16_t* Table;
+    const char16_t* IdField;
+    QList<Reference> References;
+};
+
+// By block kind 1 to 8.
+const BlockRule& FRule(int pBlock)
+{
+    static const BlockRule rules[8] = {
+        {u"dbDatabase", u"DatabaseID", {}},
+        {u"dbGroup", u"GroupID", {{u"DatabaseID", 1}}},
+        {u"dbModel", u"ModelID", {{u"GroupID", 2}}},
+        {u"dbObject", u"ObjectID", {{u"GroupID", 2}, {u"ModelIDChild", 3}, {u"ModelIDAlloc", 3}}},
+        {u"dbObjectOcc", u"ObjectOccID", {{u"ObjectID", 4}, {u"ModelID", 3}}},
+        {u"dbConnector", u"ConnectorID", {{u"GroupID", 2}, {u"ObjectIDOrigin", 4}, {u"ObjectIDDestiny", 4}}},
+        {u"dbConnectorOcc", u"ConnectorOccID",
+         {{u"ConnectorID", 6}, {u"ModelID", 3}, {u"ObjectOccIDOrigin", 5}, {u"ObjectOccIDDestiny", 5}}},
+        {u"dbProject", u"ProjectID", {{u"DatabaseID", 1}}},
+    };
+    return rules[pBlock - 1];
+}
+
+QString S(const char16_t* pText)
+{
+    return QString::fromUtf16(pText);
+}
+
+QString FUnquote(const QString& pValue)
+{
+    if (pValue.size() >= 2 && pValue.startsWith(u'\'') && pValue.endsWith(u'\''))
+        return pValue.mid(1, pValue.size() - 2);
+    return pValue;
+}
+
+// A value slot holding a text, in the file's own form.
+QString FTextValue(const QString& pText)
+{
+    return u'\'' + kfgEncodeBackupText(pText) + u'\'';
+}
+
+[[noreturn]] void FFail(const QString& pText)
+{
+    throw kRestoreFailure{pText};
+}
+
+void FShow(QLabel* pLabel, const QString& pText)
+{
+    if (pLabel == nullptr)
+        return;
+    pLabel->setText(pText);
+    pLabel->repaint();
+}
+
+class BusyCursor
+{
+public:
+    BusyCursor()
+    {
+        if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr) {
+            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+            mSet = true;
+        }
+    }
+    ~BusyCursor()
+    {
+        if (mSet)
+            QGuiApplication::restoreOverrideCursor();
+    }
+
+private:
+    bool mSet = false;
+};
+
+}  // namespace
+
+// --- id maps ---
+
+void kClassFileImport::FClear_GuidLists()
+{
+    for (auto& list : OldIDs)
+        list.clear();
+    for (auto& list : NewIDs)
+        list.clear();
+    for (auto& map : FFirstNew)
+        map.clear();
+    PendingModelIDs.clear();
+    PendingParentIDs.clear();
+    OldDatabaseIDPair.clear();
+    NewDatabaseIDPair.clear();
+}
+
+QString kClassFileImport::FGuidInsert(const QString& pOldId, int pKind, const QString& pGiven)
+{
+    static const char16_t letters[8] = {u'D', u'G', u'M', u'O', u'S', u'C', u'D', 0};
+    const QString guid = kfgNewGUID();
+    QString newId;
+    if (pKind >= 1 && pKind <= 7) {
+        newId = pGiven != kSentinel ? pGiven : QChar(letters[pKind - 1]) + guid;
+        if (pKind == 1) {
+            OldDatabaseIDPair = pOldId;
+            NewDatabaseIDPair = newId;
+        } else {
+            OldIDs[pKind].append(pOldId);
+            NewIDs[pKind].append(newId);
+            if (!FFirstNew[pKind].contains(pOldId))
+                FFirstNew[pKind].insert(pOldId, newId);
+        }
+    } else if (pKind == 8) {
+        // An IT project record has the id of its relationship.
+        OldIDs[8].append(pOldId);
+        newId = FFirstNew[6].value(pOldId, guid);
+        NewIDs[8].append(newId);
+        if (!FFirstNew[8].contains(pOldId))
+            FFirstNew[8].insert(pOldId, newId);
+    } else {
+        kfgShowPlainMessage(QStringLiteral("Invalid call for FGuidInsert"));
+    }
+    return newId;
+}
+
+QString kClassFileImport::FGuidRetrieve(const QString& pOldId, int pKind)
+{
+    if (pOldId.isEmpty())
+        return QString();
+    if (pKind == 1)
+        return NewDatabaseIDPair;
+    if (pKind < 2 || pKind > 8) {
+        kfgLogWarning(QStringLiteral("Invalid call for FGuidRetrieve"));
+        return QString();
+    }
+    const auto found = FFirstNew[pKind].constFind(pOldId);
+    if (found != FFirstNew[pKind].constEnd())
+        return found.value();
+    if (pKind == 2 && RepositoryGroupID.size() >= 3) {
+        OldIDs[2].append(pOldId);
+        NewIDs[2].append(RepositoryGroupID);
+        FFirstNew[2].insert(pOldId, RepositoryGroupID);
+        return RepositoryGroupID;
+    }
+    static const char* const texts[9] = {"", "", "GUID for Group not found", "GUID for Model not found: ",
+                                         "GUID for ObjDef not found", "GUID for ObjOcc not found",
+                                         "GUID for CxnDef not found", "GUID for CxnOcc not found",
+                                         "GUID for Project not found"};
+    kfgLogWarning(QString::fromLatin1(texts[pKind]) + (pKind == 3 ? pOldId : QString()));
+    return QString();
+}
+
+// --- table columns and values ---
+
+const QStringList& kClassFileImport::FTableColumns(const QString& pTable)
+{
+    auto found = FColumns.find(pTable);
+    if (found != FColumns.end())
+        return found.value();
+    QStringList columns;
+    if (!kfgIsValidIdentifier(pTable) || !kfgQueryOpen(QueryAux, QStringLiteral("SELECT * FROM ") + pTable + QStringLiteral(" WHERE 1 = 0")))
+        FFail(QStringLiteral("The table %1 cannot be read").arg(pTable));
+    for (int i = 0; i < QueryAux->FieldCount(); ++i)
+        columns.append(QueryAux->Fields(i)->FieldName());
+    return FColumns.insert(pTable, columns).value();
+}
+
+QString kClassFileImport::FColumnOf(const QString& pTable, const QString& pField)
+{
+    auto table = FColumnByUpperName.find(pTable);
+    if (table == FColumnByUpperName.end()) {
+        QHash<QString, QString> byName;
+        for (const QString& column : FTableColumns(pTable))
+            byName.insert(column.toUpper(), column);
+        table = FColumnByUpperName.insert(pTable, byName);
+    }
+    const QString upper = pField.toUpper();
+    const auto found = table->constFind(upper);
+    if (found != table->constEnd())
+        return found.value();
+    // The release column is "ReleaseData" where "Release" is a reserved word (MariaDB), so a
+    // file from one kind of repository restores into the other.
+    if (upper == QLatin1String("RELEASE"))
+        return table->value(QStringLiteral("RELEASEDATA"));
+    if (upper == QLatin1String("RELEASEDATA"))
+        return table->value(QStringLiteral("RELEASE"));
+    return QString();
+}
+
+QString kClassFileImport::FValue(const QString& pField) const
+{
+    const int position = FFieldPositions.value(pField.toUpper(), -1);
+    return position < 0 ? QString() : FieldValues.value(position);
+}
+
+void kClassFileImport::FSetValue(const QString& pField, const QString& pValue)
+{
+    const int position = FFieldPositions.value(pField.toUpper(), -1);
+    if (position >= 0 && position < FieldValues.size())
+        FieldValues[position] = pValue;
+}
+
+void kClassFileImport::FMapId(const QString& pField, int pKind)
+{
+    if (FFindFieldIndex(pField) < 0)
+        return;
+    FSetValue(pField, FTextValue(FGuidRetrieve(FUnquote(FValue(pField)), pKind)));
+}
+
+QVariant kClassFileImport::FBindValue(const QString& pTable, const QString& pColumn, const QString& pValue)
+{
+    auto types = FColumnTypes.find(pTable);
+    if (types == FColumnTypes.end()) {
+        QHash<QString, int> byColumn;
+        if (const kTableDef* table = kfgFindRepositoryTable(pTable))
+            for (const kColumnDef& column : *table)
+                byColumn.insert(QString::fromUtf16(column.Name).toUpper(), int(column.Type));
+        types = FColumnTypes.insert(pTable, byColumn);
+    }
+    const QString upperColumn = pColumn.toUpper();
+    // The release column keeps its type under either name.
+    const QString schemaName = upperColumn == QLatin1String("RELEASEDATA") ? QStringLiteral("RELEASE") : upperColumn;
+    const kColumnType type = kColumnType(types->value(schemaName, int(kColumnType::Text)));
+    const bool quoted = pValue.size() >= 2 && pValue.startsWith(u'\'') && pValue.endsWith(u'\'');
+    const QString text = kfgDecodeLineBreaks(quoted ? pValue.mid(1, pValue.size() - 2) : pValue);
+    static const QRegularExpression integer(QStringLiteral("^[-+]?[0-9]+$"));
+    static const QRegularExpression number(QStringLiteral("^[-+]?([0-9]+([.][0-9]*)?|[.][0-9]+)([eE][-+]?[0-9]+)?$"));
+    static const QRegularExpression date(QStringLiteral("^[0-9]{4}-[0-9]{2}-[0-9]{2}( [0-9]{2}:[0-9]{2}:[0-9]{2})?$"));
+    static const QRegularExpression hex(QStringLiteral("^([0-9A-Fa-f]{2})*$"));
+    const QString bad = QStringLiteral("The value %1 of the field %2 is not ").arg(pValue.left(40), pColumn);
+    switch (type) {
+    case kColumnType::Text:
+    case kColumnType::Memo:
+        return text;
+    case kColumnType::DateTime:
+        if (!date.match(text).hasMatch())
+            FFail(bad + QStringLiteral("a date"));
+        return text.size() == 10 ? text + QStringLiteral(" 00:00:00") : text;
+    case kColumnType::Blob:
+        if (text == QLatin1String("0"))
+            return QVariant();
+        if (!hex.match(text).hasMatch())
+            FFail(bad + QStringLiteral("hexadecimal"));
+        return QByteArray::fromHex(text.toLatin1());
+    case kColumnType::Smallint:
+    case kColumnType::Integer: {
+        if (text.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
+            return 1;
+        if (text.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
+            return 0;
+        bool ok = false;
+        const qlonglong value = text.toLongLong(&ok);
+        if (!integer.match(text).hasMatch() || !ok)
+            FFail(bad + QStringLiteral("a whole number"));
+        return value;
+    }
+    case kColumnType::Double: {
+        bool ok = false;
+        const double value = text.toDouble(&ok);
+        if (!number.match(text).hasMatch() || !ok)
+            FFail(bad + QStringLiteral("a number"));
+        return value;
+    }
+    case kColumnType::Currency:
+        // Bound as its text, so no digit is lost to floating point.
+        if (!number.match(text).hasMatch())
+            FFail(bad + QStringLiteral("a number"));
+        return text;
+    }
+    return text;
+}
+
+bool kClassFileImport::FWriteRow(const QString& pTable, int pDecision)
+{
+    if (pDecision == 2)
+        return false;
+    QStringList columns;
+    for (int i = 0; i < FieldCount; ++i) {
+        const QString column = FColumnOf(pTable, FieldNames.at(i));
+        if (column.isEmpty())
+            FFail(QStringLiteral("The table %1 has no field %2").arg(pTable, FieldNames.at(i).left(60)));
+        if (columns.contains(column, Qt::CaseInsensitive))
+            FFail(QStringLiteral("The field %1 is named twice").arg(column));
+        columns.append(column);
+    }
+    const QString key = FUnquote(FieldValues.value(0));
+    QString sql;
+    QList<QPair<QString, QVariant>> params;
+    if (pDecision == 0) {
+        QStringList markers;
+        for (int i = 0; i < FieldCount; ++i) {
+            markers.append(QStringLiteral(":p%1").arg(i));
+            QVariant value;
+            if (i == 0)
+                value = key;
+            else if (FValueOrNull(FieldValues.at(i)) != QLatin1String("NULL"))
+                value = FBindValue(pTable, columns.at(i), FieldValues.at(i));
+            params.append({QStringLiteral("p%1").arg(i), value});
+        }
+        sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(pTable, columns.join(QStringLiteral(", ")),
+                                                                    markers.join(QStringLiteral(", ")));
+    } else {
+        QStringList assignments;
+        for (int i = 1; i < FieldCount; ++i) {
+            const QString& value = FieldValues.at(i);
+            const bool empty = value.isEmpty() || value == QLatin1String("''");
+            if (empty && pTable == QLatin1String("dbObject")
+                && (columns.at(i).compare(QLatin1String("ModelIDChild"), Qt::CaseInsensitive) == 0
+                    || columns.at(i).compare(QLatin1String("ModelIDAlloc"), Qt::CaseInsensitive) == 0))
+                continue;
+            assignments.append(QStringLiteral("%1 = :p%2").arg(columns.at(i)).arg(i));
+            params.append({QStringLiteral("p%1").arg(i), empty ? QVariant() : FBindValue(pTable, columns.at(i), value)});
+        }
+        if (assignments.isEmpty())
+            return false;
+        params.append({QStringLiteral("p0"), key});
+        sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3 = :p0").arg(pTable, assignments.join(QStringLiteral(", ")), columns.at(0));
+    }
+    Query->SetSQL(sql);
+    for (const auto& param : params)
+        Query->ParamByName(param.first)->SetValue(param.second);
+    Query->ExecSQL();
+    return Query->RowsAffected() == 1;
+}
+
+int kClassFileImport::FRowAction(const QString& pTable, int pKeyIndex)
+{
+    const QString column = FColumnOf(pTable, FieldNames.value(pKeyIndex));
+    if (column.isEmpty())
+        FFail(QStringLiteral("The table %1 has no field %2").arg(pTable, FieldNames.value(pKeyIndex).left(60)));
+    if (!kfgQueryOpen(Query, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = :Key").arg(pTable, column),
+                      {{QStringLiteral("Key"), FUnquote(FieldValues.value(pKeyIndex))}}))
+        FFail(QStringLiteral("The table %1 cannot be read").arg(pTable));
+    const bool exists = Query->Fields(0)->AsInteger() > 0;
+    if (exists)
+        return UpdateExisting ? 1 : 2;
+    return InsertMissing ? 0 : 2;
+}
+
+// --- keeping the file's ids: only the file's own project is touched ---
+
+QString kClassFileImport::FProjectOfRow(const QString& pTable, const QString& pId)
+{
+    QString sql;
+    if (pTable == QLatin1String("dbDatabase"))
+        sql = QStringLiteral("SELECT DatabaseID FROM dbDatabase WHERE DatabaseID = :Id");
+    else if (pTable == QLatin1String("dbGroup"))
+        sql = QStringLiteral("SELECT DatabaseID FROM dbGroup WHERE GroupID = :Id");
+    else if (pTable == QLatin1String("dbProject"))
+        sql = QStringLiteral("SELECT DatabaseID FROM dbProject WHERE ProjectID = :Id");
+    else if (pTable == QLatin1String("dbModel") || pTable == QLatin1String("dbObject") || pTable == QLatin1String("dbConnector"))
+        sql = QStringLiteral("SELECT dbGroup.DatabaseID FROM dbGroup INNER JOIN %1 ON %1.GroupID = dbGroup.GroupID "
+                             "WHERE %1.%2 = :Id")
+                  .arg(pTable, pTable == QLatin1String("dbModel")    ? QStringLiteral("ModelID")
+                               : pTable == QLatin1String("dbObject") ? QStringLiteral("ObjectID")
+                                                                     : QStringLiteral("ConnectorID"));
+    else if (pTable == QLatin1String("dbObjectOcc"))
+        sql = QStringLiteral("SELECT dbGroup.DatabaseID FROM dbGroup INNER JOIN dbObject ON dbObject.GroupID = "
+                             "dbGroup.GroupID INNER JOIN dbObjectOcc ON dbObjectOcc.ObjectID = dbObject.ObjectID "
+                             "WHERE dbObjectOcc.ObjectOccID = :Id");
+    else if (pTable == QLatin1String("dbConnectorOcc"))
+        sql = QStringLiteral("SELECT dbGroup.DatabaseID FROM dbGroup INNER JOIN dbConnector ON dbConnector.GroupID = "
+                             "dbGroup.GroupID INNER JOIN dbConnectorOcc ON dbConnectorOcc.ConnectorID = "
+                             "dbConnector.ConnectorID WHERE dbConnectorOcc.ConnectorOccID = :Id");
+    else
+        return QString();
+    if (!kfgQueryOpen(QueryAux, sql, {{QStringLiteral("Id"), pId}}))
+        FFail(QStringLiteral("The table %1 cannot be read").arg(pTable));
+    return QueryAux->RecordCount() > 0 ? QueryAux->Fields(0)->AsString() : QString();
+}
+
+void kClassFileImport::FCheckRowInProject(const QString& pTable)
+{
+    const QString outside = QStringLiteral("The row %1 of %2 belongs to another project; a restore with the file's "
+                                           "ids only writes the rows of its own project");
+    const QString id = FUnquote(FieldValues.value(0));
+    const QString owner = FProjectOfRow(pTable, id);
+    if (!owner.isEmpty() && owner != FileDatabaseID)
+        FFail(outside.arg(id, pTable));
+    QString parentTable;
+    QString parentField;
+    if (pTable == QLatin1String("dbDatabase")) {
+        if (id != FileDatabaseID)
+            FFail(outside.arg(id, pTable));
+        return;
+    }
+    if (pTable == QLatin1String("dbGroup") || pTable == QLatin1String("dbProject")) {
+        if (FUnquote(FValue(QStringLiteral("DatabaseID"))) != FileDatabaseID)
+            FFail(outside.arg(id, pTable));
+        return;
+    }
+    if (pTable == QLatin1String("dbObjectOcc")) {
+        parentTable = QStringLiteral("dbObject");
+        parentField = QStringLiteral("ObjectID");
+    } else if (pTable == QLatin1String("dbConnectorOcc")) {
+        parentTable = QStringLiteral("dbConnector");
+        parentField = QStringLiteral("ConnectorID");
+    } else {
+        parentTable = QStringLiteral("dbGroup");
+        parentField = QStringLiteral("GroupID");
+    }
+    if (FProjectOfRow(parentTable, FUnquote(FValue(parentField))) != FileDatabaseID)
+        FFail(outside.arg(id, pTable));
+}
+
+void kClassFileImport::FCheckRestoreOverExisting()
+{
+    if (RestoreMode != 0 || !UpdateExisting)
+        return;
+    if (!kfgRecordExists(QueryAux, QStringLiteral("dbDatabase"), QStringLiteral("DatabaseID = :Id"),
+                         {{QStringLiteral("Id"), FileDatabaseID}}))
+        return;
+    if (!RestoreRight)
+        FFail(QStringLiteral("You have no right to restore over the existing rows of the project %1").arg(FileDatabaseName));
+    QString user = CurrentUser;
+    QString machine = CurrentMachine;
+    if (user.isEmpty())
+        kfgGetUserName(user);
+    if (machine.isEmpty())
+        kfgGetComputerName(machine);
+    const QString sql = QStringLiteral(
+        "SELECT Name, LastChangeUser FROM dbModel WHERE FlagOpen <> 0 AND GroupID IN (SELECT GroupID FROM dbGroup "
+        "WHERE DatabaseID = :Id) AND (LastChangeUser IS NULL OR LastChangeUser <> :User OR LastChangeMachine IS NULL "
+        "OR LastChangeMachine <> :Machine)");
+    if (!kfgQueryOpen(QueryAux, sql, {{QStringLiteral("Id"), FileDatabaseID}, {QStringLiteral("User"), user},
+                                      {QStringLiteral("Machine"), machine}}))
+        FFail(QStringLiteral("The models of the project cannot be read"));
+    if (QueryAux->RecordCount() > 0)
+        FFail(QStringLiteral("The model \"%1\" is being edited by %2; the project cannot be restored over it now")
+                  .arg(QueryAux->Fields(0)->AsString(), QueryAux->Fields(1)->AsString()));
+}
+
+// --- one row ---
+
+bool kClassFileImport::FRestoreRow(const QString& pLine)
+{
+    if (BlockKind < 1 || BlockKind > 8)
+        return false;
+    FSplitValues(pLine);
+    if (FieldValues.size() != FieldCount)
+        FFail(QStringLiteral("The row has %1 values for %2 fields").arg(FieldValues.size()).arg(FieldCount));
+    const BlockRule& rule = FRule(BlockKind);
+    const QString table = S(rule.Table);
+    if (FieldCount < 1 || FieldNames.at(0).compare(S(rule.IdField), Qt::CaseInsensitive) != 0)
+        FFail(QStringLiteral("The first field of the block must be %1").arg(S(rule.IdField)));
+    for (int i = 0; i < FieldCount; ++i)
+        if (FColumnOf(table, FieldNames.at(i)).isEmpty())
+            FFail(QStringLiteral("The table %1 has no field %2").arg(table, FieldNames.at(i).left(60)));
+
+    // Ids are checked before they reach any statement.
+    const QString oldId = FUnquote(FieldValues.at(0));
+    // A row without an id cannot be kept under its id; it is passed over as before.
+    if (oldId.isEmpty() && RestoreMode == 0)
+        return false;
+    if (!oldId.isEmpty() && !FIsValidId(oldId))
+        FFail(QStringLiteral("The id %1 is not an id of the repository").arg(oldId.left(60)));
+    QList<Reference> idFields = rule.References;
+    if (BlockKind == 3)
+        idFields.append({u"ModelIDParent", 3});
+    for (const Reference& reference : idFields) {
+        const QString value = FUnquote(FValue(S(reference.Field)));
+        if (!value.isEmpty() && !FIsValidId(value))
+            FFail(QStringLiteral("The id %1 of the field %2 is not an id of the repository").arg(value.left(60), S(reference.Field)));
+    }
+
+    int decision = 0;
+    QString parentInFile;
+    if (BlockKind == 3) {
+        parentInFile = FUnquote(FValue(QStringLiteral("ModelIDParent")));
+        FSetValue(QStringLiteral("ModelIDParent"), QStringLiteral("''"));
+    }
+    int objectType = 0;
+    if (BlockKind == 4) {
+        bool ok = false;
+        objectType = FUnquote(FValue(QStringLiteral("ObjectType"))).toInt(&ok);
+        if (!ok)
+            FFail(QStringLiteral("The object type %1 is not a number").arg(FValue(QStringLiteral("ObjectType")).left(20)));
+    }
+
+    if (RestoreMode == 0) {
+        FCheckRowInProject(table);
+        decision = FRowAction(table, 0);
+        if (BlockKind == 1) {
+            const QString name = kfgGetUniqueName(QueryAux, QStringLiteral("SELECT Name FROM dbDatabase WHERE DatabaseID <> :Id"),
+                                                  kfgDecodeLineBreaks(FUnquote(FValue(QStringLiteral("Name")))),
+                                                  {{QStringLiteral("Id"), oldId}});
+            FSetValue(QStringLiteral("Name"), FTextValue(name));
+        }
+    } else if (BlockKind == 1) {
+        const QString name = kfgDecodeLineBreaks(FUnquote(FValue(QStringLiteral("Name"))));
+        if (RestoreMode == 2) {
+            if (TargetDatabaseID.isEmpty() || TargetDatabaseID == QLatin1String("0")) {
+                kfgShowPlainMessage(QStringLiteral("Missing Existing Database GUID"));
+                return false;
+            }
+            FSetValue(QStringLiteral("DatabaseID"), FTextValue(FGuidInsert(oldId, 1, TargetDatabaseID)));
+            decision = 2;
+        } else {
+            FSetValue(QStringLiteral("DatabaseID"), FTextValue(FGuidInsert(oldId, 1, kSentinel)));
+            FSetValue(QStringLiteral("Name"),
+                      FTextValue(kfgGetUniqueName(QueryAux, QStringLiteral("SELECT Name FROM dbDatabase"), name)));
+        }
+    } else if (BlockKind == 2 && RestoreMode == 2) {
+        FMapId(QStringLiteral("DatabaseID"), 1);
+        QString name = kfgDecodeLineBreaks(FUnquote(FValue(QStringLiteral("Name"))));
+        if (name == kRepositoryGroupName) {
+            QString lookupName = name;
+            const QString found = kfgFindGroupIDByName(QueryAux, TargetDatabaseID, lookupName);
+            FSetValue(QStringLiteral("GroupID"), FTextValue(FGuidInsert(oldId, 2, found)));
+            decision = found != kSentinel ? 2 : 0;
+        } else {
+            name = kfgGetUniqueName(QueryAux, QStringLiteral("SELECT Name FROM dbGroup WHERE DatabaseID = :Id"), name,
+                                    {{QStringLiteral("Id"), TargetDatabaseID}});
+            FSetValue(QStringLiteral("Name"), FTextValue(name));
+            FSetValue(QStringLiteral("GroupID"), FTextValue(FGuidInsert(oldId, 2, kSentinel)));
+        }
+    } else if (BlockKind == 4 && RestoreMode == 2 && Methodology != nullptr && Methodology->cObjDataNameUniqueness(objectType)) {
+        FMapId(QStringLiteral("GroupID"), 2);
+        FMapId(QStringLiteral("ModelIDChild"), 3);
+        FMapId(QStringLiteral("ModelIDAlloc"), 3);
+        const bool noChild = FUnquote(FValue(QStringLiteral("ModelIDChild"))).isEmpty();
+        if (noChild)
+            kfgLogWarning(QStringLiteral("Empty model ID"));
+        QString name = kfgDecodeLineBreaks(FUnquote(FValue(QStringLiteral("Name"))));
+        const QString defaultName = Methodology->cObjDataDefaultName(objectType, false);
+        QString found = kSentinel;
+        if (!CreateNewObjects && noChild) {
+            QString lookupName = name;
+            found = kfgFindNamedDatabaseObject(QueryAux, TargetDatabaseID, objectType, defaultName, lookupName);
+            if (found.isEmpty() || found == QLatin1String("0"))
+                found = kSentinel;
+        } else if (kfgFindDatabaseObject(QueryAux, TargetDatabaseID, objectType, name) != QLatin1String("0")) {
+            for (int counter = 1;; ++counter) {
+                const QString candidate = name + QStringLiteral(" #") + QString::number(counter);
+                if (kfgFindDatabaseObject(QueryAux, TargetDatabaseID, objectType, candidate) == QLatin1String("0")) {
+                    name = candidate;
+                    break;
+                }
+            }
+        }
+        FSetValue(QStringLiteral("ObjectID"), FTextValue(FGuidInsert(oldId, 4, found)));
+        FSetValue(QStringLiteral("Name"), FTextValue(name));
+        decision = found != kSentinel ? 2 : 0;
+    } else {
+        const QString idField = S(rule.IdField);
+        FSetValue(idField, FTextValue(FGuidInsert(oldId, BlockKind, kSentinel)));
+        for (const Reference& reference : rule.References)
+            FMapId(S(reference.Field), reference.Kind);
+    }
+
+    if (BlockKind == 1) {
+        for (int n = 1; n <= 5; ++n) {
+            const QString field = QStringLiteral("Option%1").arg(n, 2, 10, QLatin1Char('0'));
+            if (FFindFieldIndex(field) < 0)
+                continue;
+            const QString value = FValue(field);
+            const bool on = value == QLatin1String("True") || value == QLatin1String("'True'")
+                            || value == QLatin1String("1") || value == QLatin1String("Yes");
+            FSetValue(field, on ? QStringLiteral("1") : QStringLiteral("0"));
+        }
+        TargetDatabaseID = FUnquote(FieldValues.at(0));
+        TargetDatabaseName = kfgDecodeLineBreaks(FUnquote(FValue(QStringLiteral("Name"))));
+    }
+    if (BlockKind >= 3 && FFindFieldIndex(QStringLiteral("FlagOpen")) >= 0)
+        FSetValue(QStringLiteral("FlagOpen"), QStringLiteral("0"));
+    if (BlockKind == 3 && !parentInFile.isEmpty()) {
+        PendingModelIDs.append(FUnquote(FieldValues.at(0)));
+        PendingParentIDs.append(parentInFile);
+    }
+    return FWriteRow(table, decision);
+}
+
+void kClassFileImport::FUpdate_ModelParents()
+{
+    for (qsizetype i = 0; i < PendingModelIDs.size(); ++i) {
+        const QString parent = RestoreMode == 0 ? PendingParentIDs.at(i) : FGuidRetrieve(PendingParentIDs.at(i), 3);
+        Query->SetSQL(QStringLiteral("UPDATE dbModel SET ModelIDParent = :Parent WHERE ModelID = :ModelID"));
+        Query->ParamByName(QStringLiteral("Parent"))->SetValue(parent.size() >= 4 ? QVariant(parent) : QVariant());
+        Query->ParamByName(QStringLiteral("ModelID"))->SetValue(PendingModelIDs.at(i));
+        Query->ExecSQL();
+    }
+    PendingModelIDs.clear();
+    PendingParentIDs.clear();
+    FParentsDone = true;
+}
+
+// --- the pass ---
+
+bool kClassFileImport::FRunImportPass(const QString& pTarget)
+{
+    int counter = 0;
+    int pump = 0;
+    bool labelUpdates = false;
+    int lineNumber = 0;
+    int rowOfBlock = 0;
+    FParentsDone = false;
+    QString line;
+    auto markerOf = [](const QString& pLine) {
+        for (int m = 0; m < 9; ++m)
+            if (FStartsWith(pLine, S(kMarkers[m])))
+                return m;
+        return -1;
+    };
+    // A marker where field names are due starts its own block: a selection backup writes an
+    // empty block as its marker alone, and its successor must not be read as its field names.
+    std::function<void(int)> enterBlock = [&](int pMarker) {
+        if (pMarker == 8) {
+            BlockKind = 9;
+            RestoredRows[7] = counter;
+            return;
+        }
+        if (pMarker >= 1)
+            RestoredRows[pMarker - 1] = counter;
+        if (pMarker == 3 && !FParentsDone)
+            FUpdate_ModelParents();
+        BlockKind = pMarker + 1;
+        counter = pMarker == 1 ? -1 : 0;
+        rowOfBlock = 0;
+        labelUpdates = pMarker >= 1;
+        if (pMarker >= 1)
+            RestoredCurrentLabel = RestoredCountLabels[pMarker - 1];
+        QString names;
+        if (!FRead_Line(names))
+            return;
+        ++lineNumber;
+        const int next = markerOf(names);
+        if (next >= 0) {
+            FieldNames.clear();
+            FFieldPositions.clear();
+            FieldCount = 0;
+            enterBlock(next);
+            return;
+        }
+        FSet_FieldNames(names);
+        FSet_DateFlags(names);
+    };
+    try {
+        while (FRead_Line(line)) {
+            ++lineNumber;
+            if (line.size() < 6)
+                continue;
+            const int marker = markerOf(line);
+            if (marker >= 0) {
+                enterBlock(marker);
+                continue;
+            }
+            ++rowOfBlock;
+            if (FRestoreRow(line))
+                ++counter;
+            if (pump < 51) {
+                ++pump;
+            } else {
+                pump = 0;
+                QCoreApplication::processEvents();
+            }
+            if (ShowProgress && ProgressBar != nullptr) {
+                ProgressBar->setValue(ProgressBar->value() + 1);
+                if (labelUpdates && ShowCounts)
+                    FShow(RestoredCurrentLabel, kfgFormatThousands(counter));
+            }
+        }
+        if (BlockKind < 9)
+            FFail(QStringLiteral("The file ends before its end marker"));
+        if (!FParentsDone)
+            FUpdate_ModelParents();
+        if (RestoreMode == 2)
+            FAdjust_AfterMerge(pTarget);
+        return true;
+    } catch (const kRestoreFailure& failure) {
+        LastErrorText = failure.Text;
+    } catch (const AdoError& error) {
+        LastErrorText = error.message();
+    } catch (const std::exception& error) {
+        LastErrorText = QString::fromLocal8Bit(error.what());
+    }
+    const int block = std::clamp(BlockKind, 1, 9);
+    LastErrorText = QStringLiteral("The backup could not be restored; nothing was changed.\r\n\r\nBlock %1, row %2 "
+                                   "(line %3 of the file):\r\n%4")
+                        .arg(S(kMarkers[block - 1]))
+                        .arg(rowOfBlock)
+                        .arg(lineNumber)
+                        .arg(LastErrorText);
+    return false;
+}
+
+bool kClassFileImport::cImport_ProjectData(int pMode, const QString& pTarget)
+{
+    if (!FileOpen) {
+        kfgShowPlainMessage(QStringLiteral(" IMPORTACIÓN DEL PROCESO \r\n \r\n Sistema no puede \r\n \r\n importar por que "
+                                           "\r\n \r\n archivo de datos no está abierto "));
+        return false;
+    }
+    if (Query == nullptr || QueryAux == nullptr || Query->Connection() == nullptr)
+        return false;
+    BusyCursor cursor;
+    LastErrorText.clear();
+    FColumns.clear();
+    FColumnByUpperName.clear();
+    bool ok = false;
+    try {
+        AdoTransaction transaction(*Query->Connection());
+        TargetDatabaseID = QStringLiteral("0");
+        RepositoryGroupID = QStringLiteral("0");
+        if (pTarget != QLatin1String("0") && !pTarget.isEmpty()
+            && kfgRecordExists(QueryAux, QStringLiteral("dbDatabase"), QStringLiteral("DatabaseID = :Id"),
+                               {{QStringLiteral("Id"), pTarget}})) {
+            TargetDatabaseID = pTarget;
+            if (!kfgGetRepositoryID(QueryAux, pTarget, RepositoryGroupID))
+                return false;
+        }
+        RestoreMode = pMode;
+        if (TargetDatabaseID == QLatin1String("0") && pMode == 2)
+            RestoreMode = 1;
+        if (TargetDatabaseID != QLatin1String("0") && pMode != 2)
+            TargetDatabaseID = QStringLiteral("0");
+        RestoredRows.fill(0);
+        BlockKind = 0;
+        MethodBlockKind = 0;
+        FClear_GuidLists();
+        if (ShowCounts)
+            for (QLabel* label : RestoredCountLabels)
+                FShow(label, QStringLiteral("---"));
+        if (ShowProgress && ProgressBar != nullptr) {
+            int maximum = 7;
+            for (int block = 1; block < 8; ++block)
+                maximum += FileRows[block];
+            ProgressBar->setMaximum(maximum);
+            ProgressBar->setValue(0);
+            ProgressBar->setVisible(true);
+        }
+        if (!Reader.cRewind())
+            return false;
+        try {
+            FCheckRestoreOverExisting();
+            ok = FRunImportPass(pTarget);
+        } catch (const kRestoreFailure& failure) {
+            LastErrorText = QStringLiteral("The backup could not be restored; nothing was changed.\r\n\r\n") + failure.Text;
+        }
+        if (ok)
+            transaction.cCommit();
+    } catch (const AdoError& error) {
+        ok = false;
+        LastErrorText = QStringLiteral("The backup could not be restored; nothing was changed.\r\n\r\n") + error.message();
+    }
+    if (ShowProgress && ProgressBar != nullptr) {
+        ProgressBar->setVisible(false);
+        ProgressBar->setValue(0);
+    }
+    if (!ok) {
+        kfgLogError(LastErrorText);
+        kfgShowPlainMessage(LastErrorText);
+    }
+    return ok;
+}
+
+bool kClassFileImport::cImport_ProjectFile(QProgressBar* pProgressBar, const QString& pFileName, bool pCreateNewObjects,
+                                           const QString& pTarget, int pMode)
+{
+    if (pProgressBar != nullptr) {
+        ProgressBar = pProgressBar;
+        ShowProgress = true;
+    } else {
+        ShowProgress = false;
+    }
+    ShowCounts = false;
+    if (!cFile_Open(pFileName))
+        return false;
+    CreateNewObjects = pCreateNewObjects;
+    bool ok = false;
+    try {
+        ok = cImport_ProjectData(pMode, pTarget);
+    } catch (...) {
+        cResetState();
+        throw;
+    }
+    cResetState();
+    return ok;
+}
+
+// --- after a merge ---
+
+bool kClassFileImport::FAdjust_AfterMerge(const QString& pDatabaseId)
+{
+    try {
+        QString repositoryId;
+        if (!kfgGetRepositoryID(Query, pDatabaseId, repositoryId))
+            return false;
+        const kSqlParams project{{QStringLiteral("Id"), pDatabaseId}};
+        const QString groups = QStringLiteral("(SELECT GroupID FROM dbGroup WHERE DatabaseID = :Id)");
+        // A sub-level model stays while any object of the project owns it, so a model whose owner
+        // lies outside the repository group is never deleted.
+        const QString orphans = QStringLiteral(
+            "SELECT DISTINCT ModelID FROM dbModel WHERE ModelLevel > 1 AND GroupID IN %1 AND ModelID NOT IN "
+            "(SELECT ModelIDChild FROM dbObject WHERE ModelIDChild IS NOT NULL AND GroupID IN %1) AND ModelID NOT IN "
+            "(SELECT ModelIDAlloc FROM dbObject WHERE ModelIDAlloc IS NOT NULL AND GroupID IN %1)")
+                                    .arg(groups);
+        if (!kfgQueryOpen(Query, orphans, project))
+            throw AdoError(QStringLiteral("orphan models"));
+        QStringList ids;
+        Query->First();
+        for (int i = 0; i < Query->RecordCount(); ++i, Query->Next())
+            ids.append(Query->Fields(0)->AsString());
+        if (!ids.isEmpty() && !kfgDeleteModels(Query, ids))
+            throw AdoError(QStringLiteral("delete models"));
+        for (const QString& link : {QStringLiteral("ModelIDChild"), QStringLiteral("ModelIDAlloc")}) {
+            const QString names = QStringLiteral("SELECT dbModel.ModelID, dbObject.Name FROM dbObject INNER JOIN dbModel "
+                                                 "ON dbObject.%1 = dbModel.ModelID WHERE dbObject.GroupID = :Repo AND "
+                                                 "(dbModel.Name IS NULL OR dbObject.Name <> dbModel.Name)")
+                                      .arg(link);
+            if (!kfgQueryOpen(Query, names, {{QStringLiteral("Repo"), repositoryId}}))
+                throw AdoError(QStringLiteral("model names"));
+            Query->First();
+            for (int i = 0; i < Query->RecordCount(); ++i, Query->Next()) {
+                const QString name = kfgNormalizeText(Query->Fields(1)->AsString());
+                if (kfgSQLUpdate(QueryAux, QStringLiteral("dbModel"), QStringLiteral("Name = :Name"),
+                                 QStringLiteral("ModelID = :ModelID"),
+                                 {{QStringLiteral("Name"), name}, {QStringLiteral("ModelID"), Query->Fields(0)->AsString()}})
+                    < 0)
+                    throw AdoError(QStringLiteral("model name"));
+            }
+        }
+        kfgDeleteDuplicateObjOcc(Query, QueryAux, pDatabaseId);
+        return true;
+    } catch (const AdoError& error) {
+        kfgLogError(error.message());
+        return false;
+    }
+}

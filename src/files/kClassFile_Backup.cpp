@@ -1,0 +1,235 @@
+// The two backup writers of kClassFile: a whole project, or a selection of its content.
+#include "files/kClassFile.h"
+
+#include "platform/AdoQuery.h"
+#include "repository/kfgRecords.h"
+#include "util/kfgExactProduct.h"
+#include "util/kfgMessages.h"
+#include "util/kfgVersion.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QProgressBar>
+
+#include <cstdio>
+
+namespace {
+
+const QString kLfLine = QStringLiteral("\n");
+const QString kEndLine = QStringLiteral("<<END_OF_FILE>>\n<<END_OF_FILE>>\n<<END_OF_FILE>>\n");
+
+struct BlockDef
+{
+    const char16_t* Marker;
+    const char16_t* Table;
+    const char16_t* IdColumn;  // column of the selection's id list
+    const char16_t* Order;
+    double Progress;
+};
+
+const BlockDef kBlocks[8] = {
+    {u"<<HEADER_DATABASE>>", u"dbDatabase", u"DatabaseID", u"", 0.05},
+    {u"<<HEADER_GROUP>>", u"dbGroup", u"GroupID", u"GroupID", 0.1},
+    {u"<<HEADER_MODEL>>", u"dbModel", u"ModelID", u"ModelLevel, ModelID", 0.2},
+    {u"<<HEADER_OBJECT>>", u"dbObject", u"ObjectID", u"ObjectID", 0.3},
+    {u"<<HEADER_OBJECTOCC>>", u"dbObjectOcc", u"ObjectOccID", u"dbObjectOcc.ObjectOccID", 0.45},
+    {u"<<HEADER_CONNECTOR>>", u"dbConnector", u"ConnectorID", u"ConnectorID", 0.65},
+    {u"<<HEADER_CONNECTOROCC>>", u"dbConnectorOcc", u"ConnectorOccID", u"dbConnectorOcc.ConnectorOccID", 0.85},
+    {u"<<HEADER_PROJECT>>", u"dbProject", u"ProjectID", u"ProjectID", 0.95},
+};
+
+const char* const kMissingTexts[6] = {
+    "Error on export Groups: ", "Error on export Models: ", "Error on export ObjDef: ",
+    "Error on export ObjOcc: ", "Error on export CxnDef: ", "Error on export CxnOcc: ",
+};
+
+QString S(const char16_t* pText)
+{
+    return QString::fromUtf16(pText);
+}
+
+void FSetProgress(QProgressBar* pBar, double pFraction)
+{
+    if (pBar == nullptr)
+        return;
+    const int minimum = pBar->minimum();
+    pBar->setValue(minimum + int(kfgTruncProduct(pFraction, pBar->maximum() - minimum)));
+}
+
+const QString kProjectGroups = QStringLiteral("(SELECT GroupID FROM dbGroup WHERE DatabaseID = :DatabaseID)");
+
+// The statement of a full-backup block; every id is a bound value.
+QString FFullBlockSql(int pBlock)
+{
+    const BlockDef& b = kBlocks[pBlock];
+    switch (pBlock) {
+    case 0:
+        return QStringLiteral("SELECT * FROM dbDatabase WHERE DatabaseID = :DatabaseID");
+    case 1:
+    case 7:
+        return QStringLiteral("SELECT * FROM %1 WHERE DatabaseID = :DatabaseID ORDER BY %2").arg(S(b.Table), S(b.Order));
+    case 4:
+        return QStringLiteral("SELECT dbObjectOcc.* FROM dbObjectOcc INNER JOIN dbObject ON dbObjectOcc.ObjectID = "
+                              "dbObject.ObjectID WHERE dbObject.GroupID IN ") + kProjectGroups
+               + QStringLiteral(" ORDER BY dbObjectOcc.ObjectOccID");
+    case 6:
+        return QStringLiteral("SELECT dbConnectorOcc.* FROM dbConnectorOcc INNER JOIN dbConnector ON "
+                              "dbConnectorOcc.ConnectorID = dbConnector.ConnectorID WHERE dbConnector.GroupID IN ")
+               + kProjectGroups + QStringLiteral(" ORDER BY dbConnectorOcc.ConnectorOccID");
+    default:
+        return QStringLiteral("SELECT * FROM %1 WHERE GroupID IN %2 ORDER BY %3").arg(S(b.Table), kProjectGroups, S(b.Order));
+    }
+}
+
+// Replaces the target by the finished temporary file in one step, so a reader never sees a
+// half-written backup and a failed run leaves the earlier one.
+bool FReplaceFile(const QString& pTemporary, const QString& pTarget)
+{
+    return std::rename(QFile::encodeName(pTemporary).constData(), QFile::encodeName(pTarget).constData()) == 0;
+}
+
+QString FTemporaryName(const QString& pFileName)
+{
+    const QFileInfo info(pFileName);
+    return info.dir().filePath(info.completeBaseName() + QStringLiteral(".tmp"));
+}
+
+}  // namespace
+
+bool kClassFile::FWriteBlocks(AdoQuery* pDataset, QProgressBar* pProgressBar, bool pFull, const QString& pDatabaseId,
+                              const QList<QLabel*>& pLabels, const QList<const QStringList*>& pLists, QString& pProblem)
+{
+    const kSqlParams projectParam{{QStringLiteral("DatabaseID"), pDatabaseId}};
+    QString repositoryId;
+    if (!pFull && !kfgGetRepositoryID(pDataset, pDatabaseId, repositoryId))
+        return false;
+    const int blockCount = pFull ? 8 : 7;
+    int expected[8] = {};
+    int written[8] = {};
+    for (int block = 0; block < blockCount; ++block) {
+        FSetProgress(pProgressBar, kBlocks[block].Progress);
+        if (block == 4 && !cWriteLine(kLfLine))
+            return false;
+        if (!cWriteLine(S(kBlocks[block].Marker)))
+            return false;
+        QString sql;
+        kSqlParams params;
+        if (pFull || block == 0) {
+            sql = FFullBlockSql(block);
+            params = projectParam;
+        } else {
+            const QStringList& ids = *pLists.at(block - 1);
+            const QString prefix = QStringLiteral("id");
+            QString condition = kfgSQLInCondition(QStringLiteral("%1.%2").arg(S(kBlocks[block].Table), S(kBlocks[block].IdColumn)),
+                                                  &ids, prefix);
+            params = kfgInConditionParams(ids, prefix);
+            if (block == 1) {
+                condition = condition.isEmpty() ? QStringLiteral("GroupID = :RepositoryID")
+                                                : QStringLiteral("GroupID = :RepositoryID OR (%1)").arg(condition);
+                params.append({QStringLiteral("RepositoryID"), repositoryId});
+            } else if (condition.isEmpty()) {
+                // An empty selection still gets its field-name line, so the block reads as an
+                // empty block and not as the rows of the next one.
+                condition = QStringLiteral("1 = 0");
+            }
+            sql = QStringLiteral("SELECT * FROM %1 WHERE %2 ORDER BY %3")
+                      .arg(S(kBlocks[block].Table), condition, S(kBlocks[block].Order));
+        }
+        if (!kfgQueryOpen(pDataset, sql, params)) {
+            pProblem = QStringLiteral("Error on reading ") + S(kBlocks[block].Table);
+            return false;
+        }
+        expected[block] = pDataset->RecordCount();
+        QLabel* label = block == 0 ? nullptr : pLabels.value(block - 1);
+        const int offset = (block == 1 && label != nullptr) ? -1 : 0;
+        written[block] = cWrite_Query(pDataset, label, offset, S(kBlocks[block].Table));
+        QCoreApplication::processEvents();
+    }
+    if (pFull && !cWriteLine(kLfLine))
+        return false;
+    if (!cWriteLine(kEndLine))
+        return false;
+    if (pProgressBar != nullptr)
+        pProgressBar->setValue(pProgressBar->maximum());
+    if (!pStream || !pStream->flush())
+        return false;
+    cClose();
+    bool complete = true;
+    for (int block = 1; block <= 6; ++block) {
+        if (expected[block] != written[block]) {
+            kfgLogWarning(QString::fromLatin1(kMissingTexts[block - 1]) + QString::number(expected[block] - written[block])
+                          + QStringLiteral(" records missing"));
+            complete = false;
+        }
+    }
+    // The project's own rows are checked too: a backup without them cannot be restored.
+    for (int block : {0, 7}) {
+        if (block < blockCount && expected[block] != written[block])
+            complete = false;
+    }
+    return complete;
+}
+
+bool kClassFile::cExport_ProjectData(AdoQuery* pDataset, QProgressBar* pProgressBar, QLabel* pProjectLabel,
+                                     QLabel* pConnectorOccLabel, QLabel* pConnectorLabel, QLabel* pObjectOccLabel,
+                                     QLabel* pObjectLabel, QLabel* pModelLabel, QLabel* pGroupLabel,
+                                     const QString& pDatabaseId, const QString& pFileName)
+{
+    const QString temporary = FTemporaryName(pFileName);
+    try {
+        if (QFile::exists(temporary))
+            QFile::remove(temporary);
+        if (pDataset == nullptr || !cOpenWrite(temporary, 1))
+            return false;
+        bool ok = cWriteLine(QStringLiteral("<<BACKUP FILE FOR VIMO VERSION ") + kfgGetVersion(0)
+                             + QStringLiteral(">>\r\n"));
+        QString problem;
+        ok = ok && FWriteBlocks(pDataset, pProgressBar, true, pDatabaseId,
+                                {pGroupLabel, pModelLabel, pObjectLabel, pObjectOccLabel, pConnectorLabel,
+                                 pConnectorOccLabel, pProjectLabel},
+                                {}, problem);
+        cClose();
+        if (ok && !FReplaceFile(temporary, pFileName)) {
+            kfgLogWarning(QStringLiteral("Error on try to rename temp file at cExport_ProjectData"));
+            ok = false;
+        }
+        if (!ok && QFile::exists(temporary))
+            QFile::remove(temporary);
+        return ok;
+    } catch (...) {
+        cClose();
+        if (QFile::exists(temporary))
+            QFile::remove(temporary);
+        return false;
+    }
+}
+
+bool kClassFile::cBackupSelection(AdoQuery* pDataset, QProgressBar* pProgressBar, const QStringList& pConnectorOccIds,
+                                  const QStringList& pConnectorIds, const QStringList& pObjectOccIds,
+                                  const QStringList& pObjectIds, const QStringList& pModelIds,
+                                  const QStringList& pGroupIds, const QString& pDatabaseId, const QString& pFileName)
+{
+    const QString temporary = FTemporaryName(pFileName);
+    try {
+        if (QFile::exists(temporary))
+            QFile::remove(temporary);
+        if (pDataset == nullptr || !cOpenWrite(temporary, 1))
+            return false;
+        QString problem;
+        bool ok = FWriteBlocks(pDataset, pProgressBar, false, pDatabaseId, {},
+                               {&pGroupIds, &pModelIds, &pObjectIds, &pObjectOccIds, &pConnectorIds, &pConnectorOccIds},
+                               problem);
+        cClose();
+        ok = ok && FReplaceFile(temporary, pFileName);
+        if (!ok && QFile::exists(temporary))
+            QFile::remove(temporary);
+        return ok;
+    } catch (...) {
+        cClose();
+        if (QFile::exists(temporary))
+            QFile::remove(temporary);
+        return false;
+    }
+}

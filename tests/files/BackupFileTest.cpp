@@ -1,0 +1,347 @@
+#include "FilesFixture.h"
+
+#include "files/kClassFile.h"
+#include "files/kClassFileImport.h"
+#include "repository/kfgRecords.h"
+#include "support/TestEnv.h"
+#include "util/kfgConvert.h"
+#include "util/kfgLineBreaks.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QProgressBar>
+
+namespace {
+
+QByteArray readBytes(const QString& pFileName)
+{
+    QFile file(pFileName);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeBytes(const QString& pFileName, const QByteArray& pBytes)
+{
+    QFile file(pFileName);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(pBytes);
+}
+
+class BackupFile : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Repo = std::make_unique<FilesRepository>(DbBackend::SQLite);
+        ASSERT_TRUE(Repo->problem().isEmpty()) << Repo->problem().toStdString();
+        Ids = makeSampleProject(*Repo, QStringLiteral("Alpha"));
+        Folder = vimotest::newTempDir();
+        FileName = QDir(Folder).filePath(QStringLiteral("alpha.vbk"));
+        kClassFile file;
+        ASSERT_TRUE(file.cExport_ProjectData(Repo->Query.get(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                             nullptr, nullptr, Ids.Project, FileName));
+        Bytes = readBytes(FileName);
+    }
+
+    // Opens and restores the file as a new project; the repository must not change on failure.
+    bool restore(const QString& pFileName)
+    {
+        kClassFileImport import;
+        import.cSetQueries(Repo->Query.get(), Repo->QueryAux.get(), &Repo->Methodology);
+        LastError.clear();
+        const bool ok = import.cFile_Open(pFileName) && import.cImport_ProjectData(1, QStringLiteral("0"));
+        LastError = import.LastErrorText;
+        return ok;
+    }
+
+    std::unique_ptr<FilesRepository> Repo;
+    SampleIds Ids;
+    QString Folder;
+    QString FileName;
+    QByteArray Bytes;
+    QString LastError;
+    PlainMessages Messages;
+};
+
+TEST_F(BackupFile, LayoutOfAFullBackup)
+{
+    ASSERT_TRUE(Bytes.startsWith("\xEF\xBB\xBF<<BACKUP FILE FOR VIMO VERSION 4.98>>\r\n\r\n<<HEADER_DATABASE>>\r\nDatabaseID\xC2\xA4"));
+    EXPECT_TRUE(Bytes.endsWith("\n\r\n<<END_OF_FILE>>\n<<END_OF_FILE>>\n<<END_OF_FILE>>\n\r\n"));
+    EXPECT_TRUE(Bytes.contains("\r\n \r\n\n\r\n<<HEADER_OBJECTOCC>>\r\n"));
+    // The picture as upper-case hexadecimal without quotes; an object without one as 0.
+    EXPECT_TRUE(Bytes.contains("\xC2\xA4" "001FFF89504E47\xC2\xA4"));
+    const QString text = QString::fromUtf8(Bytes);
+    // Values are single lines: no raw tab, CR inside a row, or separator inside a text.
+    for (const QString& line : text.split(QStringLiteral("\r\n"))) {
+        if (!line.startsWith(QStringLiteral("'O{")))
+            continue;
+        EXPECT_FALSE(line.contains(u'\t'));
+        EXPECT_FALSE(line.contains(u'\r'));
+    }
+    EXPECT_TRUE(text.contains(QStringLiteral("'") + kfgEncodeBackupText(hardTexts()[1]) + QStringLiteral("'")));
+    EXPECT_TRUE(text.contains(QStringLiteral("\u00A4'<<ES>>'\u00A4")));  // the empty identifier
+    EXPECT_TRUE(text.contains(QStringLiteral("\u00A412.3456\u00A4")));
+    EXPECT_TRUE(text.contains(QStringLiteral("'1999-12-31 23:59:58'")));
+    EXPECT_FALSE(QFile::exists(QDir(Folder).filePath(QStringLiteral("alpha.tmp"))));
+}
+
+TEST_F(BackupFile, EncoderKeepsEveryText)
+{
+    for (const QString& text : hardTexts()) {
+        const QString encoded = kfgEncodeBackupText(text);
+        EXPECT_EQ(kfgDecodeLineBreaks(encoded), text) << text.toStdString();
+        for (const QChar c : encoded)
+            EXPECT_TRUE(c.unicode() >= 0x20 && c != QChar(0x00A4) && c != u'"' && c != QChar(0xFFFD)) << encoded.toStdString();
+        EXPECT_FALSE(encoded.contains(QStringLiteral("  ")));
+    }
+}
+
+TEST_F(BackupFile, CountLabelsAndProgress)
+{
+    QLabel groups, models, objects, objectOccs, connectors, connectorOccs, projects;
+    QProgressBar bar;
+    bar.setRange(0, 1000);
+    kClassFile file;
+    ASSERT_TRUE(file.cExport_ProjectData(Repo->Query.get(), &bar, &projects, &connectorOccs, &connectors, &objectOccs,
+                                         &objects, &models, &groups, Ids.Project, FileName));
+    EXPECT_EQ(groups.text(), QStringLiteral("1"));  // two groups, one less shown
+    EXPECT_EQ(models.text(), QStringLiteral("3"));
+    EXPECT_EQ(objects.text(), QStringLiteral("3"));
+    EXPECT_EQ(connectorOccs.text(), QStringLiteral("2"));
+    EXPECT_EQ(projects.text(), QStringLiteral("1"));
+    EXPECT_EQ(bar.value(), 1000);
+}
+
+TEST_F(BackupFile, FailedExportKeepsThePreviousBackup)
+{
+    // A folder where the temporary file must go makes the run fail before anything is replaced.
+    ASSERT_TRUE(QDir(Folder).mkdir(QStringLiteral("alpha.tmp")));
+    kClassFile file;
+    EXPECT_FALSE(file.cExport_ProjectData(Repo->Query.get(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                          nullptr, nullptr, Ids.Project, FileName));
+    EXPECT_EQ(readBytes(FileName), Bytes);
+}
+
+TEST_F(BackupFile, ProjectWithoutContentHasEmptyBlocks)
+{
+    const QString empty = QStringLiteral("D") + kfgNewGUID();
+    ASSERT_TRUE(kfgInsertDatabase(Repo->Query.get(), empty, QStringLiteral("Empty"), QString(), QStringLiteral("u"), QStringLiteral("m")));
+    kClassFile file;
+    const QString name = QDir(Folder).filePath(QStringLiteral("empty.vbk"));
+    ASSERT_TRUE(file.cExport_ProjectData(Repo->Query.get(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                         nullptr, nullptr, empty, name));
+    const QByteArray bytes = readBytes(name);
+    EXPECT_TRUE(bytes.contains("<<HEADER_MODEL>>\r\nModelID\xC2\xA4"));
+    EXPECT_TRUE(bytes.contains("\r\n \r\n<<HEADER_OBJECT>>\r\nObjectID\xC2\xA4"));
+    ASSERT_TRUE(restore(name)) << LastError.toStdString();
+}
+
+TEST_F(BackupFile, SelectionWithEmptyListsStillRestores)
+{
+    kClassFile file;
+    const QString name = QDir(Folder).filePath(QStringLiteral("part.vbk"));
+    ASSERT_TRUE(file.cBackupSelection(Repo->Query.get(), nullptr, {Ids.FlowOcc}, {}, {}, {}, {}, {}, Ids.Project, name));
+    const QByteArray bytes = readBytes(name);
+    EXPECT_FALSE(bytes.startsWith("\xEF\xBB\xBF<<BACKUP"));
+    EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF<<HEADER_DATABASE>>"));
+    EXPECT_FALSE(bytes.contains("<<HEADER_PROJECT>>"));
+    // The repository group is always carried.
+    EXPECT_TRUE(bytes.contains(Ids.Repository.toUtf8()));
+    EXPECT_FALSE(bytes.contains(Ids.Group.toUtf8()));
+    EXPECT_TRUE(bytes.contains(Ids.FlowOcc.toUtf8()));
+}
+
+TEST_F(BackupFile, BadFilesChangeNothing)
+{
+    const QString before = Repo->snapshot();
+    const struct
+    {
+        const char* what;
+        std::function<QByteArray(QByteArray)> damage;
+        const char* message;
+    } cases[] = {
+        {"truncated", [](QByteArray b) { return b.left(b.size() / 2); }, "File has not the mandatory header "},
+        {"damaged header", [](QByteArray b) { return b.replace("<<HEADER_MODEL>>", "<<HEADER_M0DEL>>"); },
+         "mandatory header <<HEADER_MODEL>>"},
+        {"unknown field", [](QByteArray b) { return b.replace("\xC2\xA4" "FreeText01\xC2\xA4", "\xC2\xA4" "FreeTextXX\xC2\xA4"); },
+         "has no field FreeTextXX"},
+        {"non-numeric version", [](QByteArray b) { return b.replace("VERSION 4.98", "VERSION 4.9a"); }, "cannot be read"},
+        {"newer version", [](QByteArray b) { return b.replace("VERSION 4.98", "VERSION 5.02"); }, "at least to version 5.02"},
+        {"bad id", [](QByteArray b) { return b.replace("'S{", "'S{'; DROP TABLE dbModel; --"); }, "not an id"},
+        {"bad number", [](QByteArray b) { return b.replace("\xC2\xA4" "12.3456\xC2\xA4", "\xC2\xA4" "12x3456\xC2\xA4"); },
+         "not a number"},
+        {"short row", [](QByteArray b) {
+             const qsizetype at = b.indexOf("\r\n'O{");
+             const qsizetype end = b.indexOf("\r\n", at + 2);
+             return b.remove(end - 40, 40);
+         }, "values for"},
+        {"end marker missing", [](QByteArray b) { return b.replace("<<END_OF_FILE>>", "<<END_OF_FILX>>"); },
+         "mandatory header <<END_OF_FILE>>"},
+    };
+    for (const auto& c : cases) {
+        const QString name = QDir(Folder).filePath(QStringLiteral("bad.vbk"));
+        writeBytes(name, c.damage(Bytes));
+        Messages.Texts.clear();
+        EXPECT_FALSE(restore(name)) << c.what;
+        EXPECT_TRUE(Messages.Texts.join(u'\n').contains(QString::fromUtf8(c.message)))
+            << c.what << ": " << Messages.Texts.join(u'\n').toStdString();
+        EXPECT_EQ(Repo->snapshot(), before) << c.what;
+    }
+}
+
+TEST_F(BackupFile, FailureNamesBlockAndRow)
+{
+    QByteArray bytes = Bytes;
+    bytes.replace("\xC2\xA4" "12.3456\xC2\xA4", "\xC2\xA4" "x\xC2\xA4");
+    const QString name = QDir(Folder).filePath(QStringLiteral("bad.vbk"));
+    writeBytes(name, bytes);
+    EXPECT_FALSE(restore(name));
+    EXPECT_TRUE(LastError.contains(QStringLiteral("<<HEADER_OBJECT>>, row "))) << LastError.toStdString();
+}
+
+TEST_F(BackupFile, VersionTextInADataRowIsData)
+{
+    // The sample project's model description holds a version-line text of a newer version.
+    ASSERT_TRUE(Bytes.contains("<<LT>>BACKUP FILE FOR VIMO VERSION 9.99>>") || Bytes.contains("<<BACKUP FILE FOR VIMO VERSION 9.99>>"));
+    QByteArray bytes = Bytes;
+    // Written plainly too, as an older writer would have.
+    bytes.replace("<<LT>>BACKUP FILE FOR VIMO VERSION 9.99>>", "<<BACKUP FILE FOR VIMO VERSION 9.99>>");
+    const QString name = QDir(Folder).filePath(QStringLiteral("plain.vbk"));
+    writeBytes(name, bytes);
+    EXPECT_TRUE(restore(name)) << LastError.toStdString();
+}
+
+TEST(BackupVersions, Compatibility)
+{
+    const struct
+    {
+        const char* version;
+        bool ok;
+    } cases[] = {{"4.98", true}, {"4.90", true}, {"3.50", true}, {"1.00", true}, {" 4.90 ", true}, {"4-90", true},
+                 {"4.99", false}, {"5.00", false}, {"4.9", false}, {"4.9a", false}, {"", false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(kClassFileImport::FIsVersionCompatible(QString::fromLatin1(c.version)), c.ok) << c.version;
+    QString version;
+    EXPECT_TRUE(kClassFileImport::FGet_FileVersion(QStringLiteral("<<BACKUP FILE FOR VIMO VERSION 4.98>>"), version));
+    EXPECT_EQ(version, QStringLiteral("4.98"));
+    EXPECT_FALSE(kClassFileImport::FGet_FileVersion(QStringLiteral("nothing"), version));
+    EXPECT_EQ(version, QStringLiteral("1.00"));
+}
+
+TEST(BackupValues, SplitRowAndFieldLookup)
+{
+    kClassFileImport import;
+    ASSERT_TRUE(import.FFindSeparator(QStringLiteral("DatabaseID\u00A4Name\u00A4"), QStringLiteral("DATABASEID")));
+    EXPECT_EQ(import.FieldSeparator, QStringLiteral("\u00A4"));
+    EXPECT_FALSE(import.FFindSeparator(QStringLiteral("DatabaseID,Name,"), QStringLiteral("DATABASEID")));
+    EXPECT_EQ(import.FieldSeparator, QStringLiteral("\u00A4"));
+    ASSERT_TRUE(import.FFindSeparator(QStringLiteral("DatabaseID;Name;"), QStringLiteral("DATABASEID")));
+    import.FSet_FieldNames(QStringLiteral("ModelID;Name;Value;ReleaseData;CreationDate;"));
+    import.FSet_DateFlags(QStringLiteral("ModelID;Name;Value;ReleaseData;CreationDate;"));
+    EXPECT_EQ(import.FieldNames, (QStringList{"ModelID", "Name", "Value", "Release", "CreationDate"}));
+    import.FSplitValues(QStringLiteral("'M{1}';'Plan 2,5';12,75;'r';'31/12/2020 10:11:12';"));
+    EXPECT_EQ(import.FieldValues, (QStringList{"'M{1}'", "'Plan 2,5'", "12.75", "'r'", "'2020-12-31 10:11:12'"}));
+    // A short row leaves nothing of the row before it.
+    import.FSplitValues(QStringLiteral("'M{2}';"));
+    EXPECT_EQ(import.FieldValues, QStringList{"'M{2}'"});
+    EXPECT_EQ(import.FGetFieldIndex(QStringLiteral("modelid")), 0);
+    EXPECT_EQ(import.FGetFieldIndex(QStringLiteral("Value")), 2);
+    EXPECT_EQ(import.FGetFieldIndex(QStringLiteral("Missing")), 0);
+    EXPECT_EQ(import.FFindFieldIndex(QStringLiteral("Missing")), -1);
+}
+
+TEST(BackupValues, QuoteAndNull)
+{
+    EXPECT_EQ(kClassFileImport::FQuote(QStringLiteral("O'Neil")), QStringLiteral("'O''Neil'"));
+    EXPECT_EQ(kClassFileImport::FQuote(QString()), QStringLiteral("''"));
+    for (const char16_t* nullValue : {u"", u"''", u"'a\uFFFDb'"})
+        EXPECT_EQ(kClassFileImport::FValueOrNull(QString::fromUtf16(nullValue)), QStringLiteral("NULL"));
+    for (const char16_t* kept : {u"0", u" ", u"'x'"})
+        EXPECT_EQ(kClassFileImport::FValueOrNull(QString::fromUtf16(kept)), QString::fromUtf16(kept));
+}
+
+TEST(BackupIdMaps, InsertAndRetrieve)
+{
+    kClassFileImport import;
+    const QString sentinel = QStringLiteral("VIMO EMPTY STRRING");
+    const QString model = import.FGuidInsert(QStringLiteral("M{OLD}"), 3, sentinel);
+    EXPECT_TRUE(model.startsWith(u'M') && model.size() == 39);
+    EXPECT_EQ(import.FGuidInsert(QStringLiteral("M{OLD}"), 3, QStringLiteral("M{GIVEN}")), QStringLiteral("M{GIVEN}"));
+    EXPECT_EQ(import.FGuidRetrieve(QStringLiteral("M{OLD}"), 3), model);  // the first pair wins
+    EXPECT_EQ(import.FGuidRetrieve(QStringLiteral("m{old}"), 3), QString());
+    EXPECT_TRUE(import.FGuidInsert(QStringLiteral("x"), 7, sentinel).startsWith(u'D'));
+    const QString connector = import.FGuidInsert(QStringLiteral("C{1}"), 6, sentinel);
+    EXPECT_EQ(import.FGuidInsert(QStringLiteral("C{1}"), 8, sentinel), connector);
+    EXPECT_EQ(import.FGuidInsert(QStringLiteral("C{2}"), 8, sentinel).size(), 38);
+    import.FGuidInsert(QStringLiteral("D{OLD}"), 1, QStringLiteral("D{NEW}"));
+    EXPECT_EQ(import.FGuidRetrieve(QStringLiteral("anything"), 1), QStringLiteral("D{NEW}"));
+    EXPECT_EQ(import.FGuidRetrieve(QString(), 3), QString());
+    import.RepositoryGroupID = QStringLiteral("0");
+    EXPECT_EQ(import.FGuidRetrieve(QStringLiteral("G{X}"), 2), QString());
+    import.RepositoryGroupID = QStringLiteral("G{REPO}");
+    EXPECT_EQ(import.FGuidRetrieve(QStringLiteral("G{X}"), 2), QStringLiteral("G{REPO}"));
+    EXPECT_EQ(import.OldIDs[2].last(), QStringLiteral("G{X}"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BackupFile, RestoreShowsCountsAndProgress)
+{
+    QLabel fileLabels[7];
+    QLabel restored[7];
+    QProgressBar bar;
+    kClassFileImport import;
+    import.cSetQueries(Repo->Query.get(), Repo->QueryAux.get(), &Repo->Methodology);
+    import.cSetFileLabels(&fileLabels[0], &fileLabels[1], &fileLabels[2], &fileLabels[3], &fileLabels[4], &fileLabels[5], &fileLabels[6]);
+    import.cSetRestoreControls(&bar, &restored[0], &restored[1], &restored[2], &restored[3], &restored[4], &restored[5], &restored[6]);
+    ASSERT_TRUE(import.cFile_Open(FileName));
+    EXPECT_EQ(fileLabels[2].text(), QStringLiteral("3"));  // models
+    EXPECT_EQ(fileLabels[1].text(), QStringLiteral("2"));  // group rows as the check counts them
+    ASSERT_TRUE(import.cImport_ProjectData(1, QStringLiteral("0")));
+    EXPECT_EQ(restored[1].text(), QStringLiteral("3"));  // models
+    EXPECT_EQ(restored[2].text(), QStringLiteral("3"));  // objects
+    EXPECT_EQ(restored[5].text(), QStringLiteral("2"));  // connector occurrences
+    EXPECT_FALSE(bar.isVisible());
+    EXPECT_EQ(bar.value(), 0);
+}
+
+TEST_F(BackupFile, UndecodableBytesRestoreAsNullWithOneWarning)
+{
+    QByteArray bytes = Bytes;
+    const QByteArray text = kfgEncodeBackupText(hardTexts()[3]).toUtf8();
+    ASSERT_TRUE(bytes.contains(text));
+    bytes.replace(text, QByteArray("bad \xFF\xFE bytes"));
+    const QString name = QDir(Folder).filePath(QStringLiteral("bytes.vbk"));
+    writeBytes(name, bytes);
+    Messages.Texts.clear();
+    ASSERT_TRUE(restore(name)) << LastError.toStdString();
+    EXPECT_EQ(Messages.Texts.size(), 1);
+    EXPECT_EQ(Repo->count(QStringLiteral("dbObject"), QStringLiteral("Name = 'Task' AND FreeText02 IS NULL")), 1);
+}
+
+TEST_F(BackupFile, RepairsAfterMerge)
+{
+    AdoQuery* query = Repo->Query.get();
+    const QString orphan = QStringLiteral("M") + kfgNewGUID();
+    const QString ownedOutside = QStringLiteral("M") + kfgNewGUID();
+    ASSERT_TRUE(kfgInsertModel(query, orphan, Ids.Group, Ids.Main, QStringLiteral("Orphan"), 1, 2, QString(), QStringLiteral("u"), QStringLiteral("m")));
+    ASSERT_TRUE(kfgInsertModel(query, ownedOutside, Ids.Group, Ids.Main, QStringLiteral("Outside"), 1, 2, QString(), QStringLiteral("u"), QStringLiteral("m")));
+    Repo->exec(QStringLiteral("UPDATE dbObject SET ModelIDChild = ? WHERE ObjectID = ?"), {ownedOutside, Ids.Event});
+    Repo->exec(QStringLiteral("UPDATE dbObject SET Name = 'Order  Entry ' WHERE ObjectID = ?"), {Ids.Task});
+    const QString twin = QStringLiteral("S") + kfgNewGUID();
+    ASSERT_TRUE(kfgInsertObjOcc(query, twin, 2, Ids.Role, Ids.Main, 210, 20, 100, 60, 0, 65280, 0, 0, QStringLiteral("u"),
+                                QStringLiteral("m"), 1, 0));
+    kClassFileImport import;
+    import.cSetQueries(Repo->Query.get(), Repo->QueryAux.get(), &Repo->Methodology);
+    ASSERT_TRUE(import.FAdjust_AfterMerge(Ids.Project));
+    EXPECT_EQ(Repo->count(QStringLiteral("dbModel"), QStringLiteral("ModelID = ?"), {orphan}), 0);
+    // Owned by an object outside the repository group: kept.
+    EXPECT_EQ(Repo->count(QStringLiteral("dbModel"), QStringLiteral("ModelID = ?"), {ownedOutside}), 1);
+    EXPECT_EQ(Repo->count(QStringLiteral("dbModel"), QStringLiteral("ModelID = ?"), {Ids.Main}), 1);
+    EXPECT_EQ(Repo->value(QStringLiteral("SELECT Name FROM dbModel WHERE ModelID = ?"), {Ids.Detail}).toString(), QStringLiteral("Order Entry"));
+    EXPECT_EQ(Repo->count(QStringLiteral("dbObjectOcc"), QStringLiteral("ObjectID = ? AND ModelID = ?"), {Ids.Role, Ids.Main}), 1);
+}
+
+}  // namespace

@@ -1,0 +1,233 @@
+#include "files/kClassFile.h"
+#include "files/kClassFileReader.h"
+#include "files/kClassFileUtils.h"
+#include "support/TestEnv.h"
+#include "util/kMessageWindows.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+QString tempFile(const QByteArray& pBytes, const char* pName = "text.txt")
+{
+    const QString name = QDir(vimotest::newTempDir()).filePath(QString::fromLatin1(pName));
+    QFile file(name);
+    file.open(QIODevice::WriteOnly);
+    file.write(pBytes);
+    return name;
+}
+
+QByteArray utf16(const QString& pText, bool pBigEndian)
+{
+    QByteArray bytes;
+    for (const QChar c : pText) {
+        const char high = char(c.unicode() >> 8);
+        const char low = char(c.unicode() & 0xFF);
+        bytes.append(pBigEndian ? high : low);
+        bytes.append(pBigEndian ? low : high);
+    }
+    return bytes;
+}
+
+TEST(TextFile, DetectsEncodings)
+{
+    QByteArray mostlyZeros;  // 60 % zero bytes at odd offsets
+    for (int i = 0; i < 100; ++i)
+        mostlyZeros.append(i < 60 ? QByteArray("a\0", 2) : QByteArray("ab"));
+    QByteArray fewerZeros;
+    for (int i = 0; i < 100; ++i)
+        fewerZeros.append(i < 59 ? QByteArray("a\0", 2) : QByteArray("ab"));
+    QByteArray cutAtSample(4095, 'a');
+    cutAtSample.append("\xC3\xA7 more");
+    const struct
+    {
+        const char* what;
+        QByteArray bytes;
+        int encoding;
+        int bom;
+    } cases[] = {
+        {"empty", QByteArray(), 0, 0},
+        {"utf-16le mark", QByteArray("\xFF\xFE" "a\0", 4), 2, 2},
+        {"utf-16be mark", QByteArray("\xFE\xFF\0a", 4), 2, 2},
+        {"utf-8 mark", QByteArray("\xEF\xBB\xBFx"), 1, 3},
+        {"ascii", QByteArray("plain text\r\n"), 0, 0},
+        {"utf-8 letters", QByteArray("a\xC3\xA7\xC3\xA3o\r\n"), 1, 0},
+        {"overlong", QByteArray("a\xC0\x80 b"), 0, 0},
+        {"cut by the sample", cutAtSample, 0, 0},
+        {"60 % zeros", mostlyZeros, 2, 0},
+        {"59 % zeros", fewerZeros, 0, 0},
+    };
+    for (const auto& c : cases) {
+        kClassFile file;
+        ASSERT_TRUE(file.cOpenRead(tempFile(c.bytes))) << c.what;
+        EXPECT_EQ(file.Encoding, c.encoding) << c.what;
+        EXPECT_EQ(file.BomLength, c.bom) << c.what;
+    }
+}
+
+TEST(TextFile, ReadsLinesInEveryEncodingAndRewinds)
+{
+    const QString text = QStringLiteral("first \u00E7\u00E3o\r\nsecond \U0001F600\nlast");
+    const struct
+    {
+        const char* what;
+        QByteArray bytes;
+    } cases[] = {
+        {"utf-8", QByteArray("\xEF\xBB\xBF") + text.toUtf8()},
+        {"utf-16le", QByteArray("\xFF\xFE") + utf16(text, false)},
+        {"utf-16be", QByteArray("\xFE\xFF") + utf16(text, true)},
+    };
+    for (const auto& c : cases) {
+        kClassFile file;
+        ASSERT_TRUE(file.cOpenRead(tempFile(c.bytes))) << c.what;
+        QStringList lines;
+        QString line;
+        while (file.cReadLine(line))
+            lines << line;
+        EXPECT_EQ(lines, (QStringList{"first \u00E7\u00E3o\r\n", "second \U0001F600\n", "last"})) << c.what;
+        ASSERT_TRUE(file.cRewind());
+        ASSERT_TRUE(file.cReadLine(line));
+        EXPECT_EQ(line, QStringLiteral("first \u00E7\u00E3o\r\n")) << c.what;
+    }
+}
+
+TEST(TextFile, LineEndingAtABlockBoundaryDoesNotMergeLines)
+{
+    for (int length : {47, 48, 49, 50, 98, 120}) {
+        const QByteArray first(length, 'x');
+        kClassFile file;
+        ASSERT_TRUE(file.cOpenRead(tempFile(first + "\nsecond\r\n")));
+        QString line;
+        ASSERT_TRUE(file.cReadLine(line));
+        EXPECT_EQ(line, QString::fromLatin1(first + "\n")) << length;
+        ASSERT_TRUE(file.cReadLine(line));
+        EXPECT_EQ(line, QStringLiteral("second\r\n"));
+        EXPECT_FALSE(file.cReadLine(line));
+    }
+}
+
+TEST(TextFile, WritesMarksAndLines)
+{
+    const QString name = QDir(vimotest::newTempDir()).filePath(QStringLiteral("out.txt"));
+    const struct
+    {
+        int encoding;
+        QByteArray expected;
+    } cases[] = {
+        {0, QByteArray("\x80 caf\xE9\r\n\r\n")},
+        {1, QByteArray("\xEF\xBB\xBF\xE2\x82\xAC caf\xC3\xA9\r\n\r\n")},
+        {2, QByteArray("\xFF\xFE") + utf16(QStringLiteral("\u20AC caf\u00E9\r\n\r\n"), false)},
+    };
+    for (const auto& c : cases) {
+        kClassFile file;
+        ASSERT_TRUE(file.cOpenWrite(name, c.encoding));
+        EXPECT_TRUE(file.cWrite(QString()));
+        EXPECT_TRUE(file.cWriteLine(QStringLiteral("\u20AC caf\u00E9")));
+        EXPECT_TRUE(file.cWriteLine(QString()));
+        file.cClose();
+        QFile check(name);
+        ASSERT_TRUE(check.open(QIODevice::ReadOnly));
+        EXPECT_EQ(check.readAll(), c.expected) << c.encoding;
+    }
+}
+
+TEST(TextFile, MissingFileAndReadOnlyFile)
+{
+    kClassFile file;
+    EXPECT_FALSE(file.cOpenRead(QStringLiteral("/nonexistent/file.txt")));
+    EXPECT_FALSE(file.IsOpen);
+    const QString name = tempFile("read only\r\n");
+    QFile::setPermissions(name, QFileDevice::ReadOwner);
+    // Reading needs no write access.
+    EXPECT_TRUE(file.cOpenRead(name));
+}
+
+TEST(TextFile, UndecodableBytesGiveOneWarning)
+{
+    QStringList messages;
+    kfgSetPlainMessageHandler([&](const QString& pText) { messages << pText; });
+    kClassFile file;
+    ASSERT_TRUE(file.cOpenRead(tempFile("\xEF\xBB\xBFok\r\nbad \xFF one\r\nbad \xFE two\r\n")));
+    QString line;
+    int lines = 0;
+    while (file.cReadLine(line))
+        ++lines;
+    kfgSetPlainMessageHandler({});
+    EXPECT_EQ(lines, 3);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("2 line(s)"))) << messages[0].toStdString();
+}
+
+TEST(FileReader, EncodingsAndLines)
+{
+    const QString text = QStringLiteral("abc\r\n\u00E7\u00E3o\nlast");
+    const struct
+    {
+        const char* what;
+        QByteArray bytes;
+        int code;
+    } cases[] = {
+        {"utf-8 no mark", text.toUtf8(), 2},
+        {"utf-8 mark", QByteArray("\xEF\xBB\xBF") + text.toUtf8(), 3},
+        {"utf-16le", QByteArray("\xFF\xFE") + utf16(text, false), 4},
+        {"utf-16be", QByteArray("\xFE\xFF") + utf16(text, true), 5},
+        {"ansi", QByteArray("abc\r\n\xE7\xE3o\nlast"), 1},
+    };
+    for (const auto& c : cases) {
+        kClassFileReader reader;
+        ASSERT_TRUE(reader.cOpen(tempFile(c.bytes))) << c.what;
+        EXPECT_EQ(reader.EncodingCode, c.code) << c.what;
+        QStringList lines;
+        QString line;
+        while (reader.cReadLine(line, true))
+            lines << line;
+        EXPECT_EQ(lines, (QStringList{"abc", "\u00E7\u00E3o", "last"})) << c.what;
+        reader.cRewind();
+        ASSERT_TRUE(reader.cReadLine(line, false));
+        EXPECT_EQ(line, QStringLiteral("abc\r\n")) << c.what;
+
+        QStringList list{"stale"};
+        QString error;
+        ASSERT_TRUE(kClassFileUtils::FFileRead_List(tempFile(c.bytes), &list, error)) << c.what;
+        EXPECT_EQ(list, (QStringList{"abc", "\u00E7\u00E3o", "last"})) << c.what;
+        EXPECT_TRUE(error.isEmpty());
+
+        QString all;
+        ASSERT_TRUE(reader.cReadAllText(tempFile(c.bytes), all));
+        EXPECT_EQ(all, text) << c.what;
+    }
+}
+
+TEST(FileReader, EmptyMissingAndClosed)
+{
+    kClassFileReader reader;
+    QString line;
+    EXPECT_FALSE(reader.cReadLine(line, true));
+    EXPECT_EQ(reader.LastError, QStringLiteral("File is not open"));
+    ASSERT_TRUE(reader.cOpen(tempFile(QByteArray())));
+    EXPECT_EQ(reader.EncodingCode, 2);
+    EXPECT_FALSE(reader.cReadLine(line, true));
+    EXPECT_FALSE(reader.cOpen(QStringLiteral("/nonexistent/x.txt")));
+    EXPECT_EQ(reader.LastError, QStringLiteral("File not found: /nonexistent/x.txt"));
+
+    QByteArray plainThenF8(5000, 'a');
+    plainThenF8[4500] = '\xF8';
+    ASSERT_TRUE(reader.cOpen(tempFile(plainThenF8)));
+    EXPECT_EQ(reader.EncodingCode, 2);  // only the first 4,096 bytes decide
+    plainThenF8[100] = '\xF8';
+    ASSERT_TRUE(reader.cOpen(tempFile(plainThenF8)));
+    EXPECT_EQ(reader.EncodingCode, 1);
+
+    QStringList list{"stale"};
+    QString error;
+    EXPECT_FALSE(kClassFileUtils::FFileRead_List(QStringLiteral("/nonexistent/x.txt"), &list, error));
+    EXPECT_TRUE(list.isEmpty());
+    EXPECT_EQ(error, QStringLiteral("File not found: /nonexistent/x.txt"));
+    EXPECT_TRUE(kClassFileUtils::FFileRead_List(tempFile(QByteArray()), &list, error));
+    EXPECT_TRUE(list.isEmpty());
+}
+
+}  // namespace
