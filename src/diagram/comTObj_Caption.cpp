@@ -18,17 +18,6 @@ namespace {
 // Diagram text is laid out at this resolution on every screen and in every export.
 constexpr int kDiagramPixelsPerInch = 96;
 
-// The platform's Trim: blanks and control characters at both ends.
-QString FTrim(const QString& pText)
-{
-    qsizetype first = 0, last = pText.size();
-    while (first < last && pText.at(first).unicode() <= 32)
-        ++first;
-    while (last > first && pText.at(last - 1).unicode() <= 32)
-        --last;
-    return pText.mid(first, last - first);
-}
-
 }  // namespace
 
 void comTObj::FSetCaptionFont()
@@ -70,7 +59,7 @@ void comTObj::FBuildCaptionLines(bool pWrap)
         const qsizetype at = rest.indexOf(QStringLiteral("\r\n"));
         if (at < 0)
             break;
-        const QString piece = FTrim(rest.left(at));
+        const QString piece = kfgTrimBlanks(rest.left(at));
         rest = rest.mid(at + 2);
         if (!piece.isEmpty())
             place(piece);
@@ -78,7 +67,7 @@ void comTObj::FBuildCaptionLines(bool pWrap)
             return;
     }
     // Only an empty last piece is dropped: a caption that is just "0" is shown like any other.
-    const QString piece = FTrim(rest);
+    const QString piece = kfgTrimBlanks(rest);
     if (!piece.isEmpty() && FLineCount < 200)
         place(piece);
 }

@@ -51,13 +51,6 @@ QImage FCustomPicture(const QString& pPath)
     return picture;
 }
 
-QColor FArgb(TColor pColor, int pAlpha)
-{
-    QColor color = kColorToQColor(kColorToRGB(pColor));
-    color.setAlpha(pAlpha);
-    return color;
-}
-
 QLinearGradient FGradient(QPointF pStart, QPointF pEnd, const QColor& a, const QColor& b, const QColor& c)
 {
     QLinearGradient gradient(pStart, pEnd);
@@ -126,7 +119,7 @@ bool comTObj::FDrawCustomPngSkia(int pX, int pY, const QString& pPath, int pMode
     const QRectF card(0, 0, W, H);
     if (shadow) {
         painter.setPen(Qt::NoPen);
-        painter.setBrush(FArgb(0xC0C0C0, 0x78));
+        painter.setBrush(kColorToQColorAlpha(0xC0C0C0, 0x78));
         painter.drawRoundedRect(QRectF(QPointF(s / 2, s / 2), QPointF(W + s, H + s)), r, r);
     } else {
         const bool translucent = FDrawTranslucent();
@@ -139,14 +132,14 @@ bool comTObj::FDrawCustomPngSkia(int pX, int pY, const QString& pPath, int pMode
             || (cObjOccType >= 239 && cObjOccType <= 242);
         const QPointF start(0, 0), end = horizontal ? QPointF(W, 0) : QPointF(0, H);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(FGradient(start, end, FArgb(kfgColorAdd(cColor, G), alpha), FArgb(cColor, alpha),
-                                   FArgb(kfgColorAdd(cColor, -d), alpha)));
+        painter.setBrush(FGradient(start, end, kColorToQColorAlpha(kfgColorAdd(cColor, G), alpha), kColorToQColorAlpha(cColor, alpha),
+                                   kColorToQColorAlpha(kfgColorAdd(cColor, -d), alpha)));
         painter.drawRoundedRect(card, r, r);
-        painter.setBrush(FArgb(clWhite, translucent ? 0x18 : 0x42));
+        painter.setBrush(kColorToQColorAlpha(clWhite, translucent ? 0x18 : 0x42));
         painter.drawRoundedRect(QRectF(QPointF(bw, bw), QPointF(W - bw, H / 2 + r)), r, r);
         painter.setBrush(Qt::NoBrush);
-        painter.setPen(QPen(QBrush(FGradient(start, end, FArgb(kfgColorAdd(FBorderColor, 18), 0xFF),
-                                             FArgb(FBorderColor, 0xFF), FArgb(kfgColorAdd(FBorderColor, -36), 0xFF))),
+        painter.setPen(QPen(QBrush(FGradient(start, end, kColorToQColorAlpha(kfgColorAdd(FBorderColor, 18), 0xFF),
+                                             kColorToQColorAlpha(FBorderColor, 0xFF), kColorToQColorAlpha(kfgColorAdd(FBorderColor, -36), 0xFF))),
                             bw));
         painter.drawRoundedRect(card, r, r);
         const QImage picture = FCustomPicture(pPath);
@@ -156,7 +149,7 @@ bool comTObj::FDrawCustomPngSkia(int pX, int pY, const QString& pPath, int pMode
             painter.setOpacity(1.0);
         }
         if (pMode == 4) {
-            painter.setPen(QPen(FArgb(clWhite, 0x90), 1));
+            painter.setPen(QPen(kColorToQColorAlpha(clWhite, 0x90), 1));
             painter.drawLine(QPointF(r, bw + 1), QPointF(W - r, bw + 1));
         }
     }

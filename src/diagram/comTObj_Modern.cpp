@@ -52,13 +52,6 @@ bool FHorizontalGradient(eObjType t)
     return t == 84 || t == 85 || t == 145 || t == 146 || kfgTypeIn(t, 239, 242);
 }
 
-QColor FArgb(TColor pColor, int pAlpha)
-{
-    QColor color = kColorToQColor(kColorToRGB(pColor));
-    color.setAlpha(pAlpha);
-    return color;
-}
-
 QLinearGradient FMakeLinearGradient(QPointF pStart, QPointF pEnd, const QColor& pFirst, const QColor& pMiddle,
                                     const QColor& pLast)
 {
@@ -253,13 +246,13 @@ bool comTObj::FDrawShapeSkiaTo(const QPoint* pPoints, int pCount, int pMode, eSl
     const QPointF start(1, 1);
     const QPointF end = FHorizontalGradient(cObjOccType) ? QPointF(W, 1) : QPointF(1, H);
     const QLinearGradient fill = FMakeLinearGradient(
-        start, end, FArgb(kfgColorAdd(cColor, tone.fillLight + G), alpha), FArgb(cColor, alpha),
-        FArgb(kfgColorAdd(cColor, -std::max(G / 2 + tone.fillDark, 4)), alpha));
-    const QLinearGradient border = FMakeLinearGradient(start, end, FArgb(kfgColorAdd(FBorderColor, tone.borderLight), 248),
-                                                       FArgb(FBorderColor, 248),
-                                                       FArgb(kfgColorAdd(FBorderColor, tone.borderDark), 248));
-    const QColor glossTop = FArgb(clWhite, translucent ? 32 : tone.gloss);
-    const QColor glossEnd = FArgb(clWhite, 0);
+        start, end, kColorToQColorAlpha(kfgColorAdd(cColor, tone.fillLight + G), alpha), kColorToQColorAlpha(cColor, alpha),
+        kColorToQColorAlpha(kfgColorAdd(cColor, -std::max(G / 2 + tone.fillDark, 4)), alpha));
+    const QLinearGradient border = FMakeLinearGradient(start, end, kColorToQColorAlpha(kfgColorAdd(FBorderColor, tone.borderLight), 248),
+                                                       kColorToQColorAlpha(FBorderColor, 248),
+                                                       kColorToQColorAlpha(kfgColorAdd(FBorderColor, tone.borderDark), 248));
+    const QColor glossTop = kColorToQColorAlpha(clWhite, translucent ? 32 : tone.gloss);
+    const QColor glossEnd = kColorToQColorAlpha(clWhite, 0);
     const auto gloss = [&](float pTo) {
         QLinearGradient shine(QPointF(1, 1), QPointF(1, pTo));
         shine.setColorAt(0, glossTop);
@@ -392,7 +385,7 @@ bool comTObj::FDrawShadowSkia(int pX, int pY)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     for (const auto& layer : layers) {
-        painter.setBrush(FArgb(0xC0C0C0, layer.alpha));
+        painter.setBrush(kColorToQColorAlpha(0xC0C0C0, layer.alpha));
         painter.save();
         const double d = layer.factor * Q;
         painter.translate(d, d);

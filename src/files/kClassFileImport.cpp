@@ -1,6 +1,7 @@
 // kClassFileImport: construction, opening and checking a backup file, counting its rows, and the
 // field-name and value helpers that the restore and the methodology import share.
 #include "files/kClassFileImport.h"
+#include "files/kBackupBlocks.h"
 
 #include "files/kClassFileUtils.h"
 #include "util/kfgConvert.h"
@@ -14,15 +15,13 @@
 #include <QLabel>
 #include <QRegularExpression>
 
+using kBackupBlocks::kMarkers;
+using kBackupBlocks::S;
+using kBackupBlocks::FShow;
+
 namespace {
 
 const QString kVersionPrefix = QStringLiteral("<<BACKUP FILE FOR VIMO VERSION ");
-
-const char16_t* const kMarkers[9] = {
-    u"<<HEADER_DATABASE>>",  u"<<HEADER_GROUP>>",       u"<<HEADER_MODEL>>",
-    u"<<HEADER_OBJECT>>",    u"<<HEADER_OBJECTOCC>>",   u"<<HEADER_CONNECTOR>>",
-    u"<<HEADER_CONNECTOROCC>>", u"<<HEADER_PROJECT>>",  u"<<END_OF_FILE>>",
-};
 
 // The blocks of the structure check: header, field-name line start and data-row start.
 struct CheckBlock
@@ -37,19 +36,6 @@ const CheckBlock kCheckBlocks[8] = {
     {u"<<HEADER_OBJECTOCC>>", u"ObjectOccID", u"'S{"},   {u"<<HEADER_CONNECTOR>>", u"ConnectorID", u"'C{"},
     {u"<<HEADER_CONNECTOROCC>>", u"ConnectorOccID", u"'D{"}, {u"<<END_OF_FILE>>", nullptr, nullptr},
 };
-
-QString S(const char16_t* pText)
-{
-    return QString::fromUtf16(pText);
-}
-
-void FShow(QLabel* pLabel, const QString& pText)
-{
-    if (pLabel == nullptr)
-        return;
-    pLabel->setText(pText);
-    pLabel->repaint();
-}
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 // kClassFileImport: the methodology files (all seven rule tables, the object-type table alone, or
 // the type names), each read into the repository in one transaction.
 #include "files/kClassFileImport.h"
+#include "files/kBackupBlocks.h"
 
 #include "platform/AdoError.h"
 #include "platform/AdoQuery.h"
@@ -9,6 +10,8 @@
 #include "util/kfgMessages.h"
 #include "util/kfgText.h"
 #include "util/kMessageWindows.h"
+
+using kBackupBlocks::S;
 
 namespace {
 
@@ -32,11 +35,6 @@ const MethodBlock kMethodBlocks[7] = {
 
 const char16_t* const kKeys[7] = {u"DimensionType", u"ModelType", u"ObjectType", u"ConnectorType",
                                   u"ObjectType", u"ModelType", u"ModelType"};
-
-QString S(const char16_t* pText)
-{
-    return QString::fromUtf16(pText);
-}
 
 QVariant FFoldAccents(const QVariant& pValue)
 {

@@ -1,6 +1,7 @@
 // kClassFileImport: the import pass over a backup file, the restore of one row, the id maps and
 // the repairs after a merge.
 #include "files/kClassFileImport.h"
+#include "files/kBackupBlocks.h"
 
 #include "methodology/kClassMethodology.h"
 #include "platform/AdoError.h"
@@ -22,16 +23,14 @@
 #include <QProgressBar>
 #include <QRegularExpression>
 
+using kBackupBlocks::kMarkers;
+using kBackupBlocks::S;
+using kBackupBlocks::FShow;
+
 namespace {
 
 const QString kSentinel = QStringLiteral("VIMO EMPTY STRRING");
 const QString kRepositoryGroupName = QStringLiteral("VIMO_Objects_Repository");
-
-const char16_t* const kMarkers[9] = {
-    u"<<HEADER_DATABASE>>",  u"<<HEADER_GROUP>>",       u"<<HEADER_MODEL>>",
-    u"<<HEADER_OBJECT>>",    u"<<HEADER_OBJECTOCC>>",   u"<<HEADER_CONNECTOR>>",
-    u"<<HEADER_CONNECTOROCC>>", u"<<HEADER_PROJECT>>",  u"<<END_OF_FILE>>",
-};
 
 struct Reference
 {
@@ -63,11 +62,6 @@ const BlockRule& FRule(int pBlock)
     return rules[pBlock - 1];
 }
 
-QString S(const char16_t* pText)
-{
-    return QString::fromUtf16(pText);
-}
-
 QString FUnquote(const QString& pValue)
 {
     if (pValue.size() >= 2 && pValue.startsWith(u'\'') && pValue.endsWith(u'\''))
@@ -84,14 +78,6 @@ QString FTextValue(const QString& pText)
 [[noreturn]] void FFail(const QString& pText)
 {
     throw kRestoreFailure{pText};
-}
-
-void FShow(QLabel* pLabel, const QString& pText)
-{
-    if (pLabel == nullptr)
-        return;
-    pLabel->setText(pText);
-    pLabel->repaint();
 }
 
 class BusyCursor

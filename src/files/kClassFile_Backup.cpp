@@ -1,5 +1,6 @@
 // The two backup writers of kClassFile: a whole project, or a selection of its content.
 #include "files/kClassFile.h"
+#include "files/kBackupBlocks.h"
 
 #include "platform/AdoQuery.h"
 #include "repository/kfgRecords.h"
@@ -14,6 +15,8 @@
 #include <QProgressBar>
 
 #include <cstdio>
+
+using kBackupBlocks::S;
 
 namespace {
 
@@ -44,11 +47,6 @@ const char* const kMissingTexts[6] = {
     "Error on export Groups: ", "Error on export Models: ", "Error on export ObjDef: ",
     "Error on export ObjOcc: ", "Error on export CxnDef: ", "Error on export CxnOcc: ",
 };
-
-QString S(const char16_t* pText)
-{
-    return QString::fromUtf16(pText);
-}
 
 void FSetProgress(QProgressBar* pBar, double pFraction)
 {

@@ -22,12 +22,6 @@ QString nextConnectionName()
     return QStringLiteral("vimo-ado-%1").arg(++counter);
 }
 
-QString errorText(const QSqlError& pError)
-{
-    const QString database = pError.databaseText().trimmed();
-    return database.isEmpty() ? pError.text().trimmed() : database;
-}
-
 // An ODBC attribute value in braces, so that ';' or '}' inside it cannot end it early.
 QString odbcValue(const QString& pValue)
 {
@@ -139,7 +133,7 @@ bool AdoConnection::FOpenSqlite(QString* pError)
     mDatabase.setDatabaseName(path);
     mDatabase.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
     if (!mDatabase.open()) {
-        *pError = errorText(mDatabase.lastError());
+        *pError = kfgAdoErrorText(mDatabase.lastError());
         return false;
     }
     const QVariant handle = mDatabase.driver()->handle();
@@ -151,12 +145,12 @@ bool AdoConnection::FOpenSqlite(QString* pError)
     // The probe reads the schema, which fails on a damaged or enciphered file.
     QSqlQuery probe(mDatabase);
     if (!probe.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")) || !probe.next()) {
-        *pError = QStringLiteral("Not a usable SQLite database: %1 (%2)").arg(path, errorText(probe.lastError()));
+        *pError = QStringLiteral("Not a usable SQLite database: %1 (%2)").arg(path, kfgAdoErrorText(probe.lastError()));
         return false;
     }
     probe.finish();
     if (!probe.exec(QStringLiteral("PRAGMA foreign_keys = OFF"))) {
-        *pError = errorText(probe.lastError());
+        *pError = kfgAdoErrorText(probe.lastError());
         return false;
     }
     QString functionError;
@@ -183,12 +177,12 @@ bool AdoConnection::FOpenMariaDb(QString* pError)
         options += QStringLiteral(";MYSQL_OPT_CONNECT_TIMEOUT=%1").arg(mConnectTimeout);
     mDatabase.setConnectOptions(options);
     if (!mDatabase.open()) {
-        *pError = errorText(mDatabase.lastError());
+        *pError = kfgAdoErrorText(mDatabase.lastError());
         return false;
     }
     QSqlQuery query(mDatabase);
     if (!query.exec(QStringLiteral("SET NAMES utf8mb4"))) {
-        *pError = errorText(query.lastError());
+        *pError = kfgAdoErrorText(query.lastError());
         return false;
     }
     return true;
@@ -217,7 +211,7 @@ bool AdoConnection::FOpenOdbc(QString* pError)
     if (mConnectTimeout > 0)
         mDatabase.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1").arg(mConnectTimeout));
     if (!mDatabase.open()) {
-        *pError = errorText(mDatabase.lastError());
+        *pError = kfgAdoErrorText(mDatabase.lastError());
         return false;
     }
     return true;
@@ -235,7 +229,7 @@ void AdoConnection::BeginTrans()
     if (mInTransaction)
         throw AdoError(QStringLiteral("BeginTrans: a transaction is already open"));
     if (!mDatabase.transaction())
-        throw AdoError(QStringLiteral("BeginTrans: %1").arg(errorText(mDatabase.lastError())));
+        throw AdoError(QStringLiteral("BeginTrans: %1").arg(kfgAdoErrorText(mDatabase.lastError())));
     mInTransaction = true;
 }
 
@@ -245,7 +239,7 @@ void AdoConnection::CommitTrans()
     if (!mInTransaction)
         throw AdoError(QStringLiteral("CommitTrans: no transaction is open"));
     if (!mDatabase.commit())
-        throw AdoError(QStringLiteral("CommitTrans: %1").arg(errorText(mDatabase.lastError())));
+        throw AdoError(QStringLiteral("CommitTrans: %1").arg(kfgAdoErrorText(mDatabase.lastError())));
     mInTransaction = false;
 }
 
@@ -256,5 +250,5 @@ void AdoConnection::RollbackTrans()
         throw AdoError(QStringLiteral("RollbackTrans: no transaction is open"));
     mInTransaction = false;
     if (!mDatabase.rollback())
-        throw AdoError(QStringLiteral("RollbackTrans: %1").arg(errorText(mDatabase.lastError())));
+        throw AdoError(QStringLiteral("RollbackTrans: %1").arg(kfgAdoErrorText(mDatabase.lastError())));
 }

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class QSqlError;
+
 #include <exception>
 #include <string>
 
@@ -20,3 +22,6 @@ private:
     QString mMessage;
     std::string mWhat;
 };
+
+// The database's own wording of an error when it gives one, else the driver's.
+QString kfgAdoErrorText(const QSqlError& pError);

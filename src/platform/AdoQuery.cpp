@@ -10,16 +10,6 @@
 
 #include <sqlite3.h>
 
-namespace {
-
-QString errorText(const QSqlError& pError)
-{
-    const QString database = pError.databaseText().trimmed();
-    return database.isEmpty() ? pError.text().trimmed() : database;
-}
-
-}  // namespace
-
 AdoQuery::AdoQuery(AdoConnection* pConnection) : mConnection(pConnection) {}
 
 AdoQuery::~AdoQuery() = default;
@@ -106,13 +96,13 @@ void AdoQuery::FRun(QSqlQuery& pQuery, const char* pOperation)
         ok = pQuery.exec(text);
     } else {
         if (!pQuery.prepare(text))
-            throw AdoError(errorText(pQuery.lastError()));
+            throw AdoError(kfgAdoErrorText(pQuery.lastError()));
         for (int i = 0; i < occurrences.size(); ++i)
             pQuery.bindValue(i, ParamByName(occurrences[i])->BoundValue());
         ok = pQuery.exec();
     }
     if (!ok)
-        throw AdoError(errorText(pQuery.lastError()));
+        throw AdoError(kfgAdoErrorText(pQuery.lastError()));
 }
 
 void AdoQuery::ExecSQL()
@@ -152,7 +142,7 @@ void AdoQuery::Open()
         rows.push_back(std::move(row));
     }
     if (query.lastError().isValid())
-        throw AdoError(errorText(query.lastError()));
+        throw AdoError(kfgAdoErrorText(query.lastError()));
     query.finish();
     mFields = std::move(fields);
     mRows = std::move(rows);

@@ -76,3 +76,10 @@ TColor kColorFromQColor(const QColor& pColor)
 {
     return FFromRgb(pColor.rgb());
 }
+
+QColor kColorToQColorAlpha(TColor pColor, int pAlpha)
+{
+    QColor color = kColorToQColor(kColorToRGB(pColor));
+    color.setAlpha(pAlpha);
+    return color;
+}

@@ -26,5 +26,8 @@ constexpr TColor clHighlightText = kSystemColorFlag | 14;
 TColor kColorToRGB(TColor pColor);
 // The colour as Qt needs it (system colours resolved; clNone gives a transparent colour).
 QColor kColorToQColor(TColor pColor);
+
+// The colour (system colours resolved) with the given opacity, 0 to 255.
+QColor kColorToQColorAlpha(TColor pColor, int pAlpha);
 // Qt's colour in the platform order; the alpha channel is dropped.
 TColor kColorFromQColor(const QColor& pColor);

@@ -6,6 +6,8 @@ namespace {
 
 const QString kDefaultAdministratorPassword;  // no built-in value
 const QString kDefaultDemonstrationPassword;  // no built-in value
+const QString kDefaultFreewareFilePassword = QStringLiteral("t3gzb82v05nq4r");
+const QString kDefaultLocalFilePassword = QStringLiteral("h8j2e5b#406rum");
 
 QString readSecret(const QString& pKey, const QString& pDefault)
 {
@@ -23,4 +25,14 @@ QString kfgDefaultAdministratorPassword()
 QString kfgDefaultDemonstrationPassword()
 {
     return readSecret(QStringLiteral("DemonstrationPassword"), kDefaultDemonstrationPassword);
+}
+
+QString kfgFreewareFilePassword()
+{
+    return readSecret(QStringLiteral("FreewareFilePassword"), kDefaultFreewareFilePassword);
+}
+
+QString kfgLocalFilePassword()
+{
+    return readSecret(QStringLiteral("LocalFilePassword"), kDefaultLocalFilePassword);
 }

@@ -12,3 +12,9 @@ QString kfgDefaultAdministratorPassword();
 
 // Password shared by the generated demonstration users.
 QString kfgDefaultDemonstrationPassword();
+
+// Database passwords of the two delivered repository files that the connection dialog offers
+// as presets ("VIMO-Database-Zurizaru.mdb" and "VIMO-Database-Local.mdb"). Settings of the same
+// group; each must hold the password the installed file was made with.
+QString kfgFreewareFilePassword();
+QString kfgLocalFilePassword();

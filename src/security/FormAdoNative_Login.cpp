@@ -1,6 +1,7 @@
 #include "security/FormAdoNative_Login.h"
 
 #include "platform/AdoConnection.h"
+#include "repository/kBuiltInSecrets.h"
 #include "util/kMessageWindows.h"
 #include "util/kfgFolders.h"
 #include "util/kfgForms.h"
@@ -11,6 +12,15 @@
 #include "util/kfgTitles.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QDir>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QSqlDatabase>
+#include <QVBoxLayout>
 #include <QApplication>
 #include <QComboBox>
 #include <QFileDialog>
@@ -25,19 +35,8 @@ TfrmAdoNative_Login* frmAdoNative_Login = nullptr;
 
 namespace {
 
-constexpr int kFrame = 5;
-constexpr int kBarHeight = 46;
-constexpr int kRowMargin = 3;
-constexpr int kRowPitch = 48;
-constexpr int kRowHeight = 29;
-constexpr int kCaptionWidth = 225;
-constexpr int kInputLeft = 231;
-constexpr int kInputWidth = 333;
-constexpr int kServerWidthWithButton = 296;
-constexpr int kServerButtonLeft = 531;
-constexpr int kContentsWidth = kInputLeft + kInputWidth + kRowMargin;
-constexpr int kButtonWidth = 120;
-constexpr int kButtonHeight = 42;
+// The MySQL server's own port when the port field holds no number.
+constexpr int kDefaultMySqlPort = 3306;
 // Oracle's port when the port field holds no number.
 constexpr int kDefaultOraclePort = 1521;
 
@@ -53,6 +52,14 @@ const QString kMsdaoraWarning =
 QString rowCaption(const QString& pText)
 {
     return QStringLiteral("   ") + pText;
+}
+
+QString hint(std::initializer_list<const char*> pLines)
+{
+    QStringList lines;
+    for (const char* line : pLines)
+        lines << QString::fromUtf8(line);
+    return lines.join(QStringLiteral("\r\n"));
 }
 
 // The wait cursor for as long as the connection attempt blocks the interface.
@@ -72,39 +79,46 @@ TfrmAdoNative_Login::TfrmAdoNative_Login(QWidget* pParent)
 {
     setObjectName(QStringLiteral("frmAdoNative_Login"));
     setModal(true);
-
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(5, 5, 5, 5);
     pnlForm = new QFrame(this);
     pnlForm->setObjectName(QStringLiteral("pnlForm"));
-    pnlForm->move(kFrame, kFrame);
+    pnlForm->setFrameShape(QFrame::StyledPanel);
+    outer->addWidget(pnlForm);
+    auto* column = new QVBoxLayout(pnlForm);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
 
     QFont titleFont = font();
     titleFont.setBold(true);
     pnlTop = new QLabel(pnlForm);
     pnlTop->setObjectName(QStringLiteral("pnlTop"));
-    pnlTop->setGeometry(0, 0, kContentsWidth, kBarHeight);
     pnlTop->setTextFormat(Qt::PlainText);
     pnlTop->setAlignment(Qt::AlignVCenter | Qt::AlignLeft);
     pnlTop->setFont(titleFont);
+    pnlTop->setMinimumHeight(46);
+    pnlTop->setContentsMargins(0, 0, 12, 0);
     pnlTop->installEventFilter(this);
+    column->addWidget(pnlTop);
 
     pnlContents = new QFrame(pnlForm);
     pnlContents->setObjectName(QStringLiteral("pnlContents"));
-    pnlContents->move(0, kBarHeight);
-
-    int row = 0;
-    const auto makeCaption = [this, &row](const char* pName) {
+    mRows = new QFormLayout(pnlContents);
+    mRows->setContentsMargins(3, 3, 12, 3);
+    mRows->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    mRows->setLabelAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    const auto makeCaption = [this](const char* pName) {
         auto* caption = new QLabel(pnlContents);
         caption->setObjectName(QLatin1String(pName));
-        caption->setGeometry(kRowMargin, kRowMargin + row * kRowPitch, kCaptionWidth, kRowHeight);
         caption->setTextFormat(Qt::PlainText);
-        caption->setAlignment(Qt::AlignVCenter | Qt::AlignLeft);
+        caption->setMinimumHeight(29);
         return caption;
     };
-    const auto makeEdit = [this, &row](const char* pName) {
+    const auto makeEdit = [this](const char* pName) {
         auto* edit = new QLineEdit(pnlContents);
         edit->setObjectName(QLatin1String(pName));
-        edit->setGeometry(kInputLeft, kRowMargin + row * kRowPitch, kInputWidth, kRowHeight);
-        ++row;
+        edit->setMinimumWidth(333);
+        edit->setMinimumHeight(29);
         return edit;
     };
 
@@ -112,49 +126,66 @@ TfrmAdoNative_Login::TfrmAdoNative_Login(QWidget* pParent)
     edtDatabaseDesc = makeEdit("edtDatabaseDesc");
     edtDatabaseDesc->setEnabled(false);
     edtDatabaseDesc->setFocusPolicy(Qt::NoFocus);
+    mRows->addRow(pnlDatabaseDesc, edtDatabaseDesc);
 
     pnlProvider = makeCaption("pnlProvider");
     cboProvider = new QComboBox(pnlContents);
     cboProvider->setObjectName(QStringLiteral("cboProvider"));
-    cboProvider->setGeometry(kInputLeft, kRowMargin + row * kRowPitch, kInputWidth, kRowHeight);
     cboProvider->setEditable(true);
     cboProvider->setInsertPolicy(QComboBox::NoInsert);
     cboProvider->setMaxVisibleItems(20);
-    ++row;
+    cboProvider->setMinimumHeight(29);
+    mRows->addRow(pnlProvider, cboProvider);
 
     pnlServerAddress = makeCaption("pnlServerAddress");
-    const int serverTop = kRowMargin + row * kRowPitch;
     edtServerAddress = makeEdit("edtServerAddress");
+    edtServerAddress->installEventFilter(this);
     btnServerAddress = new QPushButton(QStringLiteral("..."), pnlContents);
     btnServerAddress->setObjectName(QStringLiteral("btnServerAddress"));
-    btnServerAddress->setGeometry(kServerButtonLeft, serverTop, kInputLeft + kInputWidth - kServerButtonLeft,
-                                  kRowHeight);
     btnServerAddress->setAutoDefault(false);
+    btnServerAddress->setFixedWidth(34);
     connect(btnServerAddress, &QPushButton::clicked, this, [this] { btnServerAddressClick(); });
+    auto* serverRow = new QHBoxLayout;
+    serverRow->setSpacing(2);
+    serverRow->addWidget(edtServerAddress, 1);
+    serverRow->addWidget(btnServerAddress);
+    mRows->addRow(pnlServerAddress, serverRow);
 
     pnlUsername = makeCaption("pnlUsername");
     edtUsername = makeEdit("edtUsername");
+    mRows->addRow(pnlUsername, edtUsername);
     pnlPassword = makeCaption("pnlPassword");
     edtPassword = makeEdit("edtPassword");
     // The password is never shown, in the field or anywhere else.
     edtPassword->setEchoMode(QLineEdit::Password);
+    edtPassword->installEventFilter(this);
+    connect(edtPassword, &QLineEdit::textChanged, this, [this](const QString& pText) { TypedPassword = pText; });
+    mRows->addRow(pnlPassword, edtPassword);
     pnlDatabaseName = makeCaption("pnlDatabaseName");
     edtDatabaseName = makeEdit("edtDatabaseName");
+    mRows->addRow(pnlDatabaseName, edtDatabaseName);
     pnlPortNumber = makeCaption("pnlPortNumber");
     edtPortNumber = makeEdit("edtPortNumber");
     edtPortNumber->setMaxLength(6);
+    mRows->addRow(pnlPortNumber, edtPortNumber);
+    column->addWidget(pnlContents);
 
     pnlBottom = new QFrame(pnlForm);
     pnlBottom->setObjectName(QStringLiteral("pnlBottom"));
-    const auto makeButton = [this](const char* pName, int pLeft) {
+    auto* buttons = new QHBoxLayout(pnlBottom);
+    buttons->addStretch(1);
+    const auto makeButton = [this, buttons](const char* pName) {
         auto* button = new QPushButton(pnlBottom);
         button->setObjectName(QLatin1String(pName));
-        button->setGeometry(pLeft, (kBarHeight - kButtonHeight) / 2, kButtonWidth, kButtonHeight);
+        button->setMinimumSize(120, 42);
         button->setAutoDefault(false);
+        buttons->addWidget(button);
         return button;
     };
-    btnConnect = makeButton("btnConnect", kContentsWidth - 2 * (kButtonWidth + 10));
-    btnClose = makeButton("btnClose", kContentsWidth - (kButtonWidth + 10));
+    btnHelp = makeButton("btnHelp");
+    btnConnect = makeButton("btnConnect");
+    btnClose = makeButton("btnClose");
+    column->addWidget(pnlBottom);
 
     const auto makeAction = [this](const char* pName, QPushButton* pButton, const QKeySequence& pShortcut) {
         auto* action = new QAction(this);
@@ -165,6 +196,7 @@ TfrmAdoNative_Login::TfrmAdoNative_Login(QWidget* pParent)
         return action;
     };
     actConnect = makeAction("actConnect", btnConnect, QKeySequence(Qt::Key_F2));
+    actHelp = makeAction("actHelp", btnHelp, QKeySequence(Qt::Key_F1));
     actClose = makeAction("actClose", btnClose, QKeySequence(Qt::Key_Escape));
     connect(actConnect, &QAction::triggered, this, [this] { actConnectExecute(); });
     connect(actClose, &QAction::triggered, this, [this] { actCloseExecute(); });
@@ -188,53 +220,121 @@ void TfrmAdoNative_Login::FSetTexts()
     pnlTop->setText(title);
     setWindowTitle(title);
     pnlDatabaseDesc->setText(rowCaption(QStringLiteral("Tipo de base de datos")));
+    edtDatabaseDesc->setToolTip(hint({"Tipo de base de datos", "utilizado por el servidor"}));
     pnlProvider->setText(rowCaption(QStringLiteral("Nombre del proveedor OLE DB")));
+    cboProvider->setToolTip(
+        hint({"Nombre del proveedor OLE DB", "utilizado por Windows para", "conectarse a la base de datos"}));
     pnlUsername->setText(rowCaption(QStringLiteral("Nombre del usuario")));
+    edtUsername->setToolTip(hint({"Nombre de usuario de VIMO", "en el servidor de base de datos"}));
     pnlPassword->setText(rowCaption(QStringLiteral("Contraseña")));
+    edtPassword->setToolTip(hint({"Contraseña de usuario de VIMO", "en el servidor de base de datos"}));
     pnlPortNumber->setText(rowCaption(QStringLiteral("Número de la puerta")));
+    edtPortNumber->setToolTip(hint({"Número de la puerta utilizada", "para conectarse al servidor"}));
+    edtServerAddress->setToolTip(FamilyCode == 10 || FamilyCode < 0
+                                     ? hint({"Nombre del archivo Access en el que",
+                                             "se ha instalado la base de datos VIMO"})
+                                     : hint({"Nombre del servidor en el que", "se ha instalado la base de datos VIMO"}));
     btnServerAddress->setToolTip(QStringLiteral("Cambiar archivo de base de datos"));
     actConnect->setText(QStringLiteral("Conectar"));
+    actHelp->setText(QStringLiteral("Help"));
     actClose->setText(QStringLiteral("Cerrar"));
     btnConnect->setText(actConnect->text());
+    btnHelp->setText(actHelp->text());
     btnClose->setText(actClose->text());
 
-    // The server and database rows are named after the database the kind reaches.
-    const struct { int family; const char* server; const char* database; } rows[] = {
-        {10, "Archivo de banco de datos", ""},
-        {30, "Servidor SQL-Server", "Banco de datos VIMO"},
-        {40, "Servidor Oracle", "SID Oracle"},
-        {50, "Servidor MySQL", "Schema MySQL"},
+    // The server and database rows are named after the database the kind reaches; before a kind
+    // is chosen they read as for a repository file, so no row is left without its caption.
+    const struct { int family; const char* server; const char* database; const char* databaseHint1; } rows[] = {
+        {10, "Archivo de banco de datos", "", ""},
+        {30, "Servidor SQL-Server", "Banco de datos VIMO", "Nombre de la base de datos VIMO"},
+        {40, "Servidor Oracle", "SID Oracle", "Nombre del SID Oracle"},
+        {50, "Servidor MySQL", "Schema MySQL", "Nombre del Schema MySQL"},
     };
-    pnlServerAddress->setText(rowCaption(QString()));
-    pnlDatabaseName->setText(rowCaption(QString()));
+    const int family = FamilyCode < 0 ? 10 : FamilyCode;
     for (const auto& r : rows) {
-        if (r.family != FamilyCode)
+        if (r.family != family)
             continue;
         pnlServerAddress->setText(rowCaption(QString::fromUtf8(r.server)));
         pnlDatabaseName->setText(rowCaption(QString::fromUtf8(r.database)));
+        edtDatabaseName->setToolTip(*r.databaseHint1 ? hint({r.databaseHint1, "en el servidor de base de datos"})
+                                                     : QString());
     }
 }
 
 void TfrmAdoNative_Login::FLayoutRows()
 {
-    const bool accessFile = FamilyCode == 10;
-    edtServerAddress->resize(accessFile ? kServerWidthWithButton : kInputWidth, kRowHeight);
+    const bool accessFile = FamilyCode == 10 || FamilyCode < 0;
     btnServerAddress->setVisible(accessFile);
-
     const bool databaseShown = FamilyCode == 30 || FamilyCode == 40 || FamilyCode == 50;
     const bool portShown = FamilyCode == 40 || FamilyCode == 50;
-    pnlDatabaseName->setVisible(databaseShown);
-    edtDatabaseName->setVisible(databaseShown);
-    pnlPortNumber->setVisible(portShown);
-    edtPortNumber->setVisible(portShown);
+    mRows->setRowVisible(edtDatabaseName, databaseShown);
+    mRows->setRowVisible(edtPortNumber, portShown);
+    adjustSize();
+}
 
-    // The contents end below the last row shown with the margin they have above the first.
-    const QWidget* lastRow = portShown ? edtPortNumber : databaseShown ? edtDatabaseName : edtPassword;
-    const int contentsHeight = lastRow->geometry().bottom() + 1 + kRowMargin;
-    pnlContents->resize(kContentsWidth, contentsHeight);
-    pnlBottom->setGeometry(0, kBarHeight + contentsHeight, kContentsWidth, kBarHeight);
-    pnlForm->resize(kContentsWidth, kBarHeight + contentsHeight + kBarHeight);
-    setFixedSize(pnlForm->width() + 2 * kFrame + 2, pnlForm->height() + 2 * kFrame + 2);
+QStringList TfrmAdoNative_Login::FInstalledProviders() const
+{
+    // The database drivers of this platform stand for the providers the kinds name.
+    const QStringList drivers = QSqlDatabase::drivers();
+    QStringList providers;
+    if (drivers.contains(QStringLiteral("QSQLITE")))
+        providers << QStringLiteral("Microsoft.Jet.OLEDB.4.0");
+    if (drivers.contains(QStringLiteral("QODBC")))
+        providers << QStringLiteral("SQLOLEDB") << QStringLiteral("OraOLEDB.Oracle");
+    if (drivers.contains(QStringLiteral("QMYSQL")) || drivers.contains(QStringLiteral("QMARIADB")))
+        providers << QStringLiteral("MSDASQL");
+    return providers;
+}
+
+bool TfrmAdoNative_Login::FIsProviderAllowed(const QString& pProvider) const
+{
+    const QString name = pProvider.toUpper();
+    for (const char* never : {"MSDMINE", "MSDATASHAPE", "ADSDSOOBJECT", "SSISOLEDB", "WINDOWS SEARCH DATA SOURCE",
+                              "MSOLAP", "MSDAOSP"})
+        if (name == QLatin1String(never))
+            return false;
+    const struct { const char* name; int family; } bound[] = {
+        {"MICROSOFT.JET.OLEDB.4.0", 10}, {"ORAOLEDB.ORACLE", 40}, {"MSDAORA", 40},
+        {"SQLOLEDB", 30},                {"SQLNCLI11", 30},       {"MSDASQL", 50},
+    };
+    for (const auto& b : bound)
+        if (name == QLatin1String(b.name))
+            return FamilyCode == b.family;
+    return true;
+}
+
+void TfrmAdoNative_Login::FFillProviders()
+{
+    cboProvider->clear();
+    for (const QString& provider : FInstalledProviders())
+        if (FIsProviderAllowed(provider))
+            cboProvider->addItem(provider);
+}
+
+void TfrmAdoNative_Login::FSelectProvider(const QString& pProvider)
+{
+    const int at = cboProvider->findText(pProvider, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    cboProvider->setCurrentIndex(at);
+    if (at < 0)
+        cboProvider->setEditText(QString());
+}
+
+void TfrmAdoNative_Login::FApplyAccessPreset(const QString& pFile, const QString& pPassword)
+{
+    edtServerAddress->setText(pFile);
+    edtUsername->setText(QStringLiteral("Admin"));
+    edtPassword->setText(pPassword);
+    edtDatabaseName->setText(QStringLiteral("Hald 2022"));
+    edtPortNumber->setText(QStringLiteral("1234"));
+    edtUsername->setEnabled(false);
+    edtPassword->setEnabled(false);
+}
+
+void TfrmAdoNative_Login::actResetPasswordExecute()
+{
+    edtPassword->clear();
+    TypedPassword.clear();
+    edtPassword->setFocus();
 }
 
 bool TfrmAdoNative_Login::FSetConnection(AdoConnection* pConnection, int pKind)
@@ -243,22 +343,25 @@ bool TfrmAdoNative_Login::FSetConnection(AdoConnection* pConnection, int pKind)
     AdoNative.cInitialize(pConnection, pKind);
     FamilyCode = AdoNative.DbFamily;
     FSetTexts();
-    FLayoutRows();
 
     // Nothing typed in an earlier showing survives into the next.
     edtDatabaseDesc->setText(AdoNative.KindName);
     edtServerAddress->clear();
     edtUsername->clear();
     edtPassword->clear();
+    TypedPassword.clear();
     edtDatabaseName->clear();
     edtPortNumber->clear();
+    edtUsername->setEnabled(true);
+    edtPassword->setEnabled(true);
     LastError.clear();
-
-    cboProvider->clear();
-    if (!AdoNative.Provider.isEmpty())
-        cboProvider->addItem(AdoNative.Provider);
-    cboProvider->setCurrentIndex(cboProvider->count() > 0 ? 0 : -1);
-    cboProvider->setEditText(AdoNative.Provider);
+    FFillProviders();
+    FSelectProvider(AdoNative.Provider);
+    if (pKind == 11)
+        FApplyAccessPreset(QStringLiteral("VIMO-Database-Zurizaru.mdb"), kfgFreewareFilePassword());
+    else if (pKind == 21)
+        FApplyAccessPreset(QStringLiteral("VIMO-Database-Local.mdb"), kfgLocalFilePassword());
+    FLayoutRows();
     return true;
 }
 
@@ -286,7 +389,7 @@ bool TfrmAdoNative_Login::cConnectToVimo()
     return kfgGuarded("TfrmAdoNative_Login::cConnectToVimo", false, [&] {
         const QString provider = kfgTrimBlanks(cboProvider->currentText());
         const QString username = kfgTrimBlanks(edtUsername->text());
-        const QString password = kfgTrimBlanks(edtPassword->text());
+        const QString password = kfgTrimBlanks(TypedPassword);
         const QString server = kfgTrimBlanks(edtServerAddress->text());
         const QString database = kfgTrimBlanks(edtDatabaseName->text());
         const QString port = kfgTrimBlanks(edtPortNumber->text());
@@ -326,8 +429,9 @@ bool TfrmAdoNative_Login::cConnectToVimo()
 
         bool isInteger = false;
         int portNumber = kfgIsNumberText(port) ? port.toInt(&isInteger) : 0;
+        // Without a port number MySQL is reached on its own port; Oracle's would never answer.
         if (!isInteger)
-            portNumber = kDefaultOraclePort;
+            portNumber = FamilyCode == 50 ? kDefaultMySqlPort : kDefaultOraclePort;
 
         bool connected = false;
         {
@@ -371,16 +475,65 @@ QString TfrmAdoNative_Login::FChooseFile(const QString& pFolder)
     return chooser.selectedFiles().constFirst();
 }
 
+QString TfrmAdoNative_Login::FRelativeFileName(const QString& pProgramFolder, const QString& pChosen)
+{
+    const QString program = QDir::cleanPath(QDir(pProgramFolder).absolutePath()) + u'/';
+    const QFileInfo chosen(pChosen);
+    const QString folder = QDir::cleanPath(chosen.absolutePath()) + u'/';
+    if (folder == program)
+        return chosen.fileName();
+    if (folder.startsWith(program))
+        return QStringLiteral("./") + folder.mid(program.size()) + chosen.fileName();
+    return pChosen;
+}
+
 void TfrmAdoNative_Login::btnServerAddressClick()
 {
     const QString chosen = FChooseFile(kfgProgramFolder());
     if (!chosen.isEmpty())
-        edtServerAddress->setText(chosen);
+        edtServerAddress->setText(FRelativeFileName(kfgProgramFolder(), chosen));
     edtServerAddress->end(false);
+}
+
+bool TfrmAdoNative_Login::FPasswordKey(QKeyEvent* pEvent)
+{
+    if (pEvent->matches(QKeySequence::Paste)) {
+        // A paste replaces the whole password.
+        const QString pasted = QGuiApplication::clipboard()->text();
+        if (pasted.isEmpty())
+            return false;
+        edtPassword->setText(pasted);
+        edtPassword->end(false);
+        return true;
+    }
+    switch (pEvent->key()) {
+    case Qt::Key_Backspace:
+    case Qt::Key_Clear:
+    case Qt::Key_Left:
+        actResetPasswordExecute();
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (edtPassword->text().size() >= 4)
+            FFocusEdit(edtServerAddress);
+        return true;
+    default:
+        return false;
+    }
 }
 
 bool TfrmAdoNative_Login::eventFilter(QObject* pWatched, QEvent* pEvent)
 {
+    if (pEvent->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(pEvent);
+        if (pWatched == edtPassword && FPasswordKey(key))
+            return true;
+        // A repository file is chosen, never typed.
+        if (pWatched == edtServerAddress && FamilyCode == 10 && !key->text().isEmpty() && key->text().at(0).isPrint()) {
+            btnServerAddressClick();
+            return true;
+        }
+    }
     if (pWatched == pnlTop && pEvent->type() == QEvent::MouseButtonPress) {
         kfgDragWindow(this, static_cast<QMouseEvent*>(pEvent)->button());
         return true;

@@ -7,6 +7,7 @@
 #include "platform/TDateTime.h"
 #include "repository/kClassAdoParam.h"
 #include "security/kSecurityNames.h"
+#include "security/kfgPasswordRecord.h"
 #include "util/kfgFields.h"
 #include "util/kfgMessages.h"
 
@@ -97,8 +98,9 @@ void kClassCertifyUser::FRehashPassword(const QString& pUserID, const QString& p
 
 bool kClassCertifyUser::FCheckPassword(const QString& pUserID, const QString& pStored, const QString& pPassword)
 {
-    if (cIsPasswordHash(pStored))
-        return cVerifyPasswordHash(pStored, pPassword);
+    // A change request recorded by the account editor stands in front of the hash.
+    if (const QString hash = kfgPasswordRecordHash(pStored); cIsPasswordHash(hash))
+        return cVerifyPasswordHash(hash, pPassword);
     // A password stored before hashing: plain or enciphered. Accepted once, then hashed.
     const QString legacy = cIsEncrypted(pStored) ? cDecryptText(pStored) : pStored;
     if (!FSameText(legacy, pPassword))

@@ -9,3 +9,6 @@ inline const QString kAdministratorID = QStringLiteral("mvimo");
 
 // The profile the built-in administrator always holds, with every right.
 inline const QString kMasterProfile = QStringLiteral("Master");
+
+// Longest password the login, account and password-change fields accept.
+constexpr int kPasswordMaximum = 20;

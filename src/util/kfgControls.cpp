@@ -133,3 +133,11 @@ bool kfgImageClear(QLabel* pImage)
     pImage->setPixmap(QPixmap());
     return true;
 }
+
+void kfgPaintBackground(QWidget* pWidget, const QColor& pColor, QPalette::ColorRole pRole)
+{
+    pWidget->setAutoFillBackground(true);
+    QPalette palette = pWidget->palette();
+    palette.setColor(pRole, pColor);
+    pWidget->setPalette(palette);
+}

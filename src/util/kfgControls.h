@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QPalette>
+
 #include <QString>
 
 class QComboBox;
@@ -19,6 +21,9 @@ constexpr int kTreeNodeIdRole = 0x0100 + 71;  // Qt::UserRole + 71
 
 // Selects the first item equal to the text (exact, case-sensitive), focuses and repaints the
 // combo; false (nothing changed) when no item is equal.
+// Fills the widget's background (or another palette role) with the colour.
+void kfgPaintBackground(QWidget* pWidget, const QColor& pColor, QPalette::ColorRole pRole = QPalette::Window);
+
 bool kfgComboSelectText(QComboBox* pCombo, const QString& pText);
 // Deletes the item at the 0-based index and selects the one before it (the new first item for
 // index 0), or nothing when the list is empty; false for an index outside the list.

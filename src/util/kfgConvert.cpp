@@ -15,7 +15,7 @@ TColor kfgRGB(quint8 pRed, quint8 pGreen, quint8 pBlue)
 namespace {
 
 // The palette role that stands for a Windows system colour element, as far as Qt has one.
-QColor FSystemColor(int pElement)
+QColor FPaletteColor(int pElement)
 {
     const QPalette palette = qobject_cast<QGuiApplication*>(QCoreApplication::instance())
                                  ? QGuiApplication::palette()
@@ -64,7 +64,7 @@ void kfgColorToRGB(TColor pColor, int& pRed, int& pGreen, int& pBlue)
 {
     quint32 value = quint32(pColor);
     if ((value & 0xFF000000u) == 0xFF000000u) {
-        const QColor color = FSystemColor(int(value & 0xFFu));
+        const QColor color = FPaletteColor(int(value & 0xFFu));
         value = quint32(kfgRGB(quint8(color.red()), quint8(color.green()), quint8(color.blue())));
     }
     pRed = int(value & 0xFFu);

@@ -22,7 +22,7 @@ QString withSlashes(const QString& pPath)
     return path;
 }
 
-const QString kNoName = QStringLiteral("filename");
+const QString kNoFileName = QStringLiteral("filename");
 
 }  // namespace
 
@@ -140,7 +140,7 @@ QString kfgCleanFileName(const QString& pText)
             c = QLatin1Char('-');
     // "." and ".." would name the target folder or its parent instead of a file in it.
     if (text.isEmpty() || text.count(QLatin1Char('.')) == text.size())
-        return kNoName;
+        return kNoFileName;
     return text;
 }
 

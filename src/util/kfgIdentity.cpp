@@ -3,7 +3,7 @@
 #include <QSysInfo>
 
 namespace {
-const QString kNoName = QStringLiteral("System");
+const QString kNoSystemName = QStringLiteral("System");
 }
 
 QString kfgGetEnvironmentText(const QString& pName)
@@ -18,7 +18,7 @@ QString kfgGetEnvironmentText(const QString& pName)
 bool kfgDetail::acceptName(const QString& pValue, QString& pName)
 {
     if (pValue.isEmpty() || pValue == u"0") {
-        pName = kNoName;
+        pName = kNoSystemName;
         return false;
     }
     pName = pValue.left(60);
@@ -30,7 +30,7 @@ bool kfgGetComputerName(QString& pName)
     try {
         return kfgDetail::acceptName(QSysInfo::machineHostName(), pName);
     } catch (...) {
-        pName = kNoName;
+        pName = kNoSystemName;
         return false;
     }
 }
@@ -40,7 +40,7 @@ bool kfgGetUserName(QString& pName)
     try {
         return kfgDetail::acceptName(kfgGetEnvironmentText(QStringLiteral("USER")), pName);
     } catch (...) {
-        pName = kNoName;
+        pName = kNoSystemName;
         return false;
     }
 }

@@ -1,5 +1,7 @@
 #include "util/kfgLineBreaks.h"
 
+#include "util/kfgText.h"
+
 #include <QRegularExpression>
 
 #include <array>
@@ -178,22 +180,11 @@ QString kfgControlCharsToBlanks(const QString& pText, bool pAlsoLineBreaks)
 
 namespace {
 
-QString FTrim(const QString& pText)
-{
-    qsizetype begin = 0;
-    qsizetype end = pText.size();
-    while (begin < end && pText[begin].unicode() <= 32)
-        ++begin;
-    while (end > begin && pText[end - 1].unicode() <= 32)
-        --end;
-    return pText.mid(begin, end - begin);
-}
-
 }  // namespace
 
 QString kfgExcelCellText(const QString& pText, bool pKeepLineBreaks)
 {
-    QString text = FTrim(pText).left(30000);
+    QString text = kfgTrimBlanks(pText).left(30000);
     if (pKeepLineBreaks) {
         text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
         text.replace(u'\r', u'\n');

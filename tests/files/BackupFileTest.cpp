@@ -14,12 +14,6 @@
 
 namespace {
 
-QByteArray readBytes(const QString& pFileName)
-{
-    QFile file(pFileName);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 void writeBytes(const QString& pFileName, const QByteArray& pBytes)
 {
     QFile file(pFileName);

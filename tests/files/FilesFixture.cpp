@@ -4,6 +4,7 @@
 #include "util/kfgConvert.h"
 #include "util/kMessageWindows.h"
 
+#include <QFile>
 #include <QSqlError>
 #include <QSqlRecord>
 
@@ -207,4 +208,10 @@ bool isIdColumn(const QString& pColumn)
         QStringLiteral("ObjectOccIDOrigin"), QStringLiteral("ObjectOccIDDestiny"), QStringLiteral("ProjectID"),
         QStringLiteral("CreationGUID")};
     return ids.contains(pColumn, Qt::CaseInsensitive);
+}
+
+QByteArray readBytes(const QString& pFileName)
+{
+    QFile file(pFileName);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }

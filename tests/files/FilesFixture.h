@@ -47,6 +47,9 @@ private:
     QString mProblem;
 };
 
+// The whole content of a file; empty when it cannot be read.
+QByteArray readBytes(const QString& pFileName);
+
 // Ids of the sample project.
 struct SampleIds
 {

@@ -12,12 +12,6 @@
 
 namespace {
 
-QByteArray readBytes(const QString& pFileName)
-{
-    QFile file(pFileName);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 // One to four random damages of the kinds a disk, a transfer or a hand edit make.
 QByteArray mutate(QByteArray pBytes, std::mt19937& pRandom)
 {

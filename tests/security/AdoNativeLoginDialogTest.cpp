@@ -21,6 +21,10 @@
 #include <QPushButton>
 #include <QStringList>
 #include <QTimer>
+#include <QTest>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QApplication>
 
 #include <utility>
 #include <vector>
@@ -115,13 +119,15 @@ TEST(AdoNativeLoginDialog, RowsAndCaptionsFollowTheDatabaseFamily)
         const char* serverCaption;
         const char* databaseCaption;
         bool databaseRow, portRow, browseButton;
-        int serverWidth;
+        const char* presetFile;
     } cases[] = {
-        {11, "MS-Access Zurizaru", "Microsoft.Jet.OLEDB.4.0", "Archivo de banco de datos", "", false, false, true, 296},
-        {21, "MS-Access Local", "Microsoft.Jet.OLEDB.4.0", "Archivo de banco de datos", "", false, false, true, 296},
-        {31, "SQL-Server", "SQLOLEDB", "Servidor SQL-Server", "Banco de datos VIMO", true, false, false, 333},
-        {41, "Oracle", "OraOLEDB.Oracle", "Servidor Oracle", "SID Oracle", true, true, false, 333},
-        {51, "MySQL", "MSDASQL", "Servidor MySQL", "Schema MySQL", true, true, false, 333},
+        {11, "MS-Access Zurizaru", "Microsoft.Jet.OLEDB.4.0", "Archivo de banco de datos", "", false, false, true,
+         "VIMO-Database-Zurizaru.mdb"},
+        {21, "MS-Access Local", "Microsoft.Jet.OLEDB.4.0", "Archivo de banco de datos", "", false, false, true,
+         "VIMO-Database-Local.mdb"},
+        {31, "SQL-Server", "SQLOLEDB", "Servidor SQL-Server", "Banco de datos VIMO", true, false, false, ""},
+        {41, "Oracle", "OraOLEDB.Oracle", "Servidor Oracle", "SID Oracle", true, true, false, ""},
+        {51, "MySQL", "MSDASQL", "Servidor MySQL", "Schema MySQL", true, true, false, ""},
     };
     TfrmAdoNative_Login dialog;
     AdoConnection connection;
@@ -142,10 +148,16 @@ TEST(AdoNativeLoginDialog, RowsAndCaptionsFollowTheDatabaseFamily)
         EXPECT_FALSE(dialog.edtDatabaseDesc->isEnabled());
         EXPECT_EQ(dialog.cboProvider->currentText(), QString::fromUtf8(c.provider));
         EXPECT_EQ(dialog.pnlServerAddress->text(), QStringLiteral("   ") + QString::fromUtf8(c.serverCaption));
-        // Nothing typed before survives the preparation.
-        for (const QLineEdit* edit : {dialog.edtServerAddress, dialog.edtUsername, dialog.edtPassword,
-                                      dialog.edtDatabaseName, dialog.edtPortNumber})
-            EXPECT_TRUE(edit->text().isEmpty()) << edit->objectName().toStdString();
+        // Nothing typed before survives the preparation; the MS-Access kinds get their delivered file.
+        const bool preset = *c.presetFile != 0;
+        EXPECT_EQ(dialog.edtServerAddress->text(), QString::fromUtf8(c.presetFile));
+        EXPECT_EQ(dialog.edtUsername->text(), preset ? QStringLiteral("Admin") : QString());
+        EXPECT_EQ(dialog.edtPassword->text().isEmpty(), !preset);
+        EXPECT_EQ(dialog.TypedPassword, dialog.edtPassword->text());
+        EXPECT_EQ(dialog.edtUsername->isEnabled(), !preset);
+        EXPECT_EQ(dialog.edtPassword->isEnabled(), !preset);
+        EXPECT_EQ(dialog.edtDatabaseName->text(), preset ? QStringLiteral("Hald 2022") : QString());
+        EXPECT_EQ(dialog.edtPortNumber->text(), preset ? QStringLiteral("1234") : QString());
 
         EXPECT_EQ(dialog.pnlDatabaseName->isVisibleTo(&dialog), c.databaseRow);
         EXPECT_EQ(dialog.edtDatabaseName->isVisibleTo(&dialog), c.databaseRow);
@@ -156,17 +168,119 @@ TEST(AdoNativeLoginDialog, RowsAndCaptionsFollowTheDatabaseFamily)
         if (c.databaseRow)
             EXPECT_EQ(dialog.pnlDatabaseName->text(), QStringLiteral("   ") + QString::fromUtf8(c.databaseCaption));
         EXPECT_EQ(dialog.btnServerAddress->isVisibleTo(&dialog), c.browseButton);
-        EXPECT_EQ(dialog.edtServerAddress->width(), c.serverWidth);
-        if (c.browseButton)
-            EXPECT_EQ(dialog.btnServerAddress->pos(), QPoint(531, 99));
 
-        // The contents end 3 pixels below the last row shown, as they begin 3 above the first.
-        const QLineEdit* lastRow = c.portRow ? dialog.edtPortNumber : c.databaseRow ? dialog.edtDatabaseName
-                                                                                    : dialog.edtPassword;
-        EXPECT_EQ(dialog.pnlContents->height(), lastRow->geometry().bottom() + 1 + 3);
-        EXPECT_EQ(dialog.edtDatabaseDesc->y(), 3);
-        EXPECT_EQ(dialog.height(), dialog.pnlForm->height() + 2 * dialog.pnlForm->y() + 2);
-        EXPECT_EQ(dialog.pnlBottom->geometry().bottom() + 1, dialog.pnlForm->height());
+        // Laid out to fit its texts: no caption or title is cut, no row stands over another.
+        dialog.show();
+        QApplication::processEvents();
+        for (const QLabel* label : dialog.findChildren<QLabel*>())
+            if (label->isVisible())
+                EXPECT_LE(label->sizeHint().width(), label->width()) << label->objectName().toStdString();
+        EXPECT_LT(dialog.edtDatabaseDesc->geometry().bottom(), dialog.cboProvider->geometry().top());
+        EXPECT_LT(dialog.edtUsername->geometry().bottom(), dialog.edtPassword->geometry().top());
+        EXPECT_TRUE(dialog.rect().contains(dialog.btnClose->geometry().translated(dialog.btnClose->parentWidget()->mapTo(&dialog, QPoint(0, 0)))));
+        dialog.hide();
+    }
+}
+
+TEST(AdoNativeLoginDialog, NoRowIsLeftWithoutCaptionBeforeAKindIsChosen)
+{
+    TfrmAdoNative_Login dialog;
+    for (const QLabel* caption : {dialog.pnlDatabaseDesc, dialog.pnlProvider, dialog.pnlServerAddress, dialog.pnlUsername,
+                                  dialog.pnlPassword})
+        EXPECT_FALSE(caption->text().trimmed().isEmpty()) << caption->objectName().toStdString();
+}
+
+TEST(AdoNativeLoginDialog, ProvidersOfferedFollowTheFamily)
+{
+    class FixedProviders : public TfrmAdoNative_Login
+    {
+    protected:
+        QStringList FInstalledProviders() const override
+        {
+            return {QStringLiteral("SQLOLEDB"), QStringLiteral("MSDataShape"), QStringLiteral("Microsoft.Jet.OLEDB.4.0"),
+                    QStringLiteral("MSDASQL"), QStringLiteral("OraOLEDB.Oracle"), QStringLiteral("msdaora"),
+                    QStringLiteral("SQLNCLI11"), QStringLiteral("Other.Provider")};
+        }
+    };
+    const struct { int kind; QStringList offered; const char* selected; } cases[] = {
+        {11, {"Microsoft.Jet.OLEDB.4.0", "Other.Provider"}, "Microsoft.Jet.OLEDB.4.0"},
+        {31, {"SQLOLEDB", "SQLNCLI11", "Other.Provider"}, "SQLOLEDB"},
+        {41, {"OraOLEDB.Oracle", "msdaora", "Other.Provider"}, "OraOLEDB.Oracle"},
+        {51, {"MSDASQL", "Other.Provider"}, "MSDASQL"},
+    };
+    FixedProviders dialog;
+    AdoConnection connection;
+    for (const auto& c : cases) {
+        dialog.FSetConnection(&connection, c.kind);
+        QStringList offered;
+        for (int i = 0; i < dialog.cboProvider->count(); ++i)
+            offered << dialog.cboProvider->itemText(i);
+        EXPECT_EQ(offered, c.offered) << c.kind;
+        EXPECT_EQ(dialog.cboProvider->currentText(), QLatin1String(c.selected)) << c.kind;
+    }
+}
+
+TEST(AdoNativeLoginDialog, PasswordKeysEmptyOrReplaceTheWholePassword)
+{
+    TfrmAdoNative_Login dialog;
+    AdoConnection connection;
+    dialog.FSetConnection(&connection, 51);
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    dialog.edtPassword->setFocus();
+    QTest::keyClicks(dialog.edtPassword, QStringLiteral("abc"));
+    EXPECT_EQ(dialog.TypedPassword, QStringLiteral("abc"));
+    QTest::keyClick(dialog.edtPassword, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), dialog.edtPassword) << "3 characters keep the focus";
+    QTest::keyClick(dialog.edtPassword, Qt::Key_Left);
+    EXPECT_TRUE(dialog.TypedPassword.isEmpty()) << "Left empties the whole password";
+    QTest::keyClicks(dialog.edtPassword, QStringLiteral("abcd"));
+    QTest::keyClick(dialog.edtPassword, Qt::Key_Backspace);
+    EXPECT_TRUE(dialog.edtPassword->text().isEmpty());
+    QGuiApplication::clipboard()->setText(QStringLiteral("pegada#1"));
+    QTest::keyClicks(dialog.edtPassword, QStringLiteral("xy"));
+    QTest::keyClick(dialog.edtPassword, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(dialog.TypedPassword, QStringLiteral("pegada#1")) << "a paste replaces the password";
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("pegada#1"));
+    QTest::keyClick(dialog.edtPassword, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), dialog.edtServerAddress);
+}
+
+TEST(AdoNativeLoginDialog, ChosenFileIsNamedRelativeToTheProgramFolder)
+{
+    const struct { const char* chosen; const char* field; } cases[] = {
+        {"/opt/vimo/repo.mdb", "repo.mdb"},
+        {"/opt/vimo/data/2024/repo.mdb", "./data/2024/repo.mdb"},
+        {"/opt/vimoX/repo.mdb", "/opt/vimoX/repo.mdb"},
+        {"/srv/repo.mdb", "/srv/repo.mdb"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TfrmAdoNative_Login::FRelativeFileName(QStringLiteral("/opt/vimo"), QLatin1String(c.chosen)),
+                  QLatin1String(c.field))
+            << c.chosen;
+}
+
+TEST(AdoNativeLoginDialog, GrabbedForEachFamily)
+{
+    TfrmAdoNative_Login dialog;
+    AdoConnection connection;
+    const struct { int kind; const char* name; } kinds[] = {{21, "connection_dialog_access"}, {51, "connection_dialog_mysql"}};
+    for (const auto& k : kinds) {
+        dialog.FSetConnection(&connection, k.kind);
+        if (k.kind == 51) {
+            dialog.edtServerAddress->setText(QStringLiteral("db.empresa.local"));
+            dialog.edtUsername->setText(QStringLiteral("vimo_app"));
+            dialog.edtPassword->setText(QStringLiteral("secreto"));
+            dialog.edtDatabaseName->setText(QStringLiteral("vimo_repositorio"));
+            dialog.edtPortNumber->setText(QStringLiteral("3306"));
+        }
+        dialog.show();
+        QApplication::processEvents();
+        const QImage picture = dialog.grab().toImage();
+        picture.save(QDir::current().filePath(QLatin1String(k.name) + QStringLiteral(".png")));
+        EXPECT_LE(dialog.pnlTop->sizeHint().width(), dialog.pnlTop->width()) << "the title is not clipped";
+        dialog.hide();
     }
 }
 
@@ -374,8 +488,9 @@ TEST(AdoNativeLoginDialog, PortFieldGivesThePortNumberTried)
 {
     // Nothing listens on these ports of the local host; only the port handed on is of interest.
     const struct { int kind; const char* port; int tried; } cases[] = {
-        {51, "", 1521},
-        {51, "abc", 1521},
+        // MySQL without a port number goes to its own port, never Oracle's.
+        {51, "", 3306},
+        {51, "abc", 3306},
         {51, "9", 9},
         {41, "00", 0},
         {41, "1599", 1599},

@@ -1,0 +1,537 @@
+#include "app/FormMDI.h"
+
+#include "app/FormAbout.h"
+#include "app/kMainActions.h"
+#include "security/kfgAdminWindows.h"
+#include "util/kfgCursors.h"
+#include "util/kfgIdentity.h"
+#include "util/kfgMessages.h"
+#include "util/kfgSystem.h"
+
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMdiArea>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QTextEdit>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <cmath>
+#include <exception>
+
+TfrmMDI* frmMDI = nullptr;
+
+namespace {
+
+const char* const kTabNames[10] = {"pnlMenuTitle_01", "pnlMenuTitle_02", "pnlMenuTitle_03", "pnlMenuTitle_04",
+                                   "pnlMenuTitle_05", "pnlMenuTitle_06", "pnlMenuTitle_07", "pnlMenuTitle_08",
+                                   "pnlMenuTitle_09", "pnlMenuTitle_10"};
+const char16_t* const kTabCaptions[10] = {u"Archivo", u"Editar", u"Formatear", u"Mirar", u"Analizar",
+                                          u"Importar", u"Exportar", u"Seguridad", u"Interfaz", u"Soporte"};
+constexpr double kZoomLevels[10] = {12.5, 25, 37.5, 50, 62.5, 75, 87.5, 100, 112.5, 125};
+
+const QString kStartFailed = QString::fromUtf8(
+    " EXCEPCIÓN DE WINDOWS \r\n \r\n VIMO no puede ser iniciado \r\n \r\n Favor verificar la configuración de su sistema ");
+
+// True when the widget takes typed text, so that plain keys belong to it and not to the zoom.
+bool isTextInput(const QWidget* pWidget)
+{
+    if (!pWidget)
+        return false;
+    if (const auto* combo = qobject_cast<const QComboBox*>(pWidget))
+        return combo->isEditable();
+    return qobject_cast<const QLineEdit*>(pWidget) || qobject_cast<const QTextEdit*>(pWidget)
+           || qobject_cast<const QPlainTextEdit*>(pWidget) || qobject_cast<const QAbstractSpinBox*>(pWidget);
+}
+
+}  // namespace
+
+TfrmMDI::TfrmMDI(QWidget* pParent)
+    : QMainWindow(pParent)
+{
+    setObjectName(QStringLiteral("frmMDI"));
+    kfgSetMainServices(&Services);
+    Services.OnAppClosing = [this] { QTimer::singleShot(0, this, [this] { close(); }); };
+    FBuildWindow();
+    FBuildActions();
+    FBuildRibbon();
+    FormCreate();
+    FConnectCommands();
+}
+
+TfrmMDI::~TfrmMDI()
+{
+    qApp->removeEventFilter(this);
+    Services.OnAppClosing = nullptr;
+    if (frmMDI == this)
+        frmMDI = nullptr;
+    if (kfgMainServices() == &Services)
+        kfgSetMainServices(nullptr);
+}
+
+void TfrmMDI::FBuildWindow()
+{
+    resize(1280, 800);
+    auto* central = new QWidget(this);
+    auto* column = new QVBoxLayout(central);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    pnlMenu_Full = new QFrame(central);
+    pnlMenu_Full->setObjectName(QStringLiteral("pnlMenu_Full"));
+    auto* menuColumn = new QVBoxLayout(pnlMenu_Full);
+    menuColumn->setContentsMargins(4, 4, 4, 4);
+    auto* tabRow = new QHBoxLayout;
+    tabRow->setSpacing(0);
+    for (int i = 0; i < 10; ++i) {
+        auto* header = new QPushButton(pnlMenu_Full);
+        header->setObjectName(QLatin1String(kTabNames[i]));
+        header->setCheckable(true);
+        header->setFlat(true);
+        header->setAutoExclusive(true);
+        connect(header, &QPushButton::clicked, this, [this, i] { FSelectMenuTab(i); });
+        MenuTitlePanels[static_cast<size_t>(i)] = header;
+        tabRow->addWidget(header);
+    }
+    tabRow->addStretch(1);
+    cboZoom = new QComboBox(pnlMenu_Full);
+    cboZoom->setObjectName(QStringLiteral("cboZoom"));
+    tabRow->addWidget(cboZoom);
+    menuColumn->addLayout(tabRow);
+    pagSubmenu = new QStackedWidget(pnlMenu_Full);
+    pagSubmenu->setObjectName(QStringLiteral("pagSubmenu"));
+    menuColumn->addWidget(pagSubmenu);
+    column->addWidget(pnlMenu_Full);
+
+    auto* body = new QSplitter(Qt::Horizontal, central);
+    pnlObjects = new QFrame(body);
+    pnlObjects->setObjectName(QStringLiteral("pnlObjects"));
+    pnlObjects->setMinimumWidth(48);
+    auto* sidebar = new QVBoxLayout(pnlObjects);
+    sidebar->setContentsMargins(2, 2, 2, 2);
+    for (const char* name : {"btnModeEdit", "btnModeConnector", "btnSidebarShapes", "btnSidebarTitles",
+                             "btnSidebarTasks", "btnSidebarGateways", "btnSidebarEventsStart", "btnSidebarEventsInter",
+                             "btnSidebarEventsEnd"}) {
+        const QString buttonName = QLatin1String(name);
+        if (buttonName.startsWith(QStringLiteral("btnSidebar"))) {
+            auto* title = new QLabel(pnlObjects);
+            title->setObjectName(QStringLiteral("pnlTitleSidebar") + buttonName.mid(10));
+            title->setTextFormat(Qt::PlainText);
+            sidebar->addWidget(title);
+            SidebarTitles.insert(title->objectName(), title);
+        }
+        auto* button = new QToolButton(pnlObjects);
+        button->setObjectName(buttonName);
+        button->setAutoRaise(true);
+        sidebar->addWidget(button);
+        SidebarButtons.insert(buttonName, button);
+    }
+    sidebar->addStretch(1);
+    pnlProcessExplorer = new QFrame(body);
+    pnlProcessExplorer->setObjectName(QStringLiteral("pnlProcessExplorer"));
+    auto* explorerColumn = new QVBoxLayout(pnlProcessExplorer);
+    explorerColumn->setContentsMargins(0, 0, 0, 0);
+    treProcessExplorer = new QTreeWidget(pnlProcessExplorer);
+    treProcessExplorer->setObjectName(QStringLiteral("treProcessExplorer"));
+    treProcessExplorer->setHeaderHidden(true);
+    explorerColumn->addWidget(treProcessExplorer);
+    pnlMethodWait = new QLabel(pnlProcessExplorer);
+    pnlMethodWait->setObjectName(QStringLiteral("pnlMethodWait"));
+    pnlMethodWait->setVisible(false);
+    explorerColumn->addWidget(pnlMethodWait);
+    pnlProcessExplorer->resize(300, pnlProcessExplorer->height());
+    pnlBackground = new QMdiArea(body);
+    pnlBackground->setObjectName(QStringLiteral("pnlBackground"));
+    body->addWidget(pnlObjects);
+    body->addWidget(pnlProcessExplorer);
+    body->addWidget(pnlBackground);
+    body->setStretchFactor(2, 1);
+    body->setSizes({pnlObjects->sizeHint().width(), 300, 900});
+    column->addWidget(body, 1);
+    setCentralWidget(central);
+
+    staMessage = new QStatusBar(this);
+    staMessage->setObjectName(QStringLiteral("staMessage"));
+    for (size_t i = 0; i < staPanels.size(); ++i) {
+        staPanels[i] = new QLabel(staMessage);
+        staPanels[i]->setTextFormat(Qt::PlainText);
+        staMessage->addPermanentWidget(staPanels[i], i == 0 ? 1 : 0);
+    }
+    setStatusBar(staMessage);
+
+    tmrLogin = new QTimer(this);
+    tmrLogin->setObjectName(QStringLiteral("tmrLogin"));
+    tmrLogin->setInterval(10);
+    tmrAutosave = new QTimer(this);
+    tmrAutosave->setObjectName(QStringLiteral("tmrAutosave"));
+    tmrAutosave->setInterval(60000);
+    tmrServerPing = new QTimer(this);
+    tmrServerPing->setObjectName(QStringLiteral("tmrServerPing"));
+    tmrServerPing->setInterval(8000);
+    connect(tmrLogin, &QTimer::timeout, this, [this] { tmrLoginTimer(); });
+    connect(tmrAutosave, &QTimer::timeout, this, [this] { tmrAutosaveTimer(); });
+    connect(tmrServerPing, &QTimer::timeout, this, [this] { tmrServerPingTimer(); });
+}
+
+void TfrmMDI::FBuildActions()
+{
+    int count = 0;
+    const kMainActionDef* defs = kfgMainActionDefs(count);
+    for (int i = 0; i < count; ++i) {
+        auto* action = new QAction(this);
+        const QString name = QLatin1String(defs[i].Name);
+        action->setObjectName(name);
+        // Until its text is set the action reads as its resource name without the prefix.
+        action->setText(name.mid(3));
+        addAction(action);
+        mActions.insert(name, action);
+    }
+    for (const char* checkable : {"actOptionsAdherence", "actOptionsFTE", "actViewPageBreaks", "actViewFreezedLanes",
+                                  "actOptionsSuggestCxn", "actOptionsSnapConnect", "actOptionsSnapChange",
+                                  "actOptionsUseTemplates"})
+        mActions.value(QLatin1String(checkable))->setCheckable(true);
+}
+
+void TfrmMDI::FBuildRibbon()
+{
+    int groupCount = 0;
+    const kMainGroupDef* groups = kfgMainGroupDefs(groupCount);
+    int actionCount = 0;
+    const kMainActionDef* actions = kfgMainActionDefs(actionCount);
+    for (int tab = 1; tab <= 10; ++tab) {
+        // A page scrolls when its groups are wider than the window, so no tab sets the window's width.
+        auto* scroller = new QScrollArea(pagSubmenu);
+        scroller->setWidgetResizable(true);
+        scroller->setFrameShape(QFrame::NoFrame);
+        scroller->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        auto* page = new QWidget(scroller);
+        auto* row = new QHBoxLayout(page);
+        row->setContentsMargins(2, 2, 2, 2);
+        for (int g = 0; g < groupCount; ++g) {
+            if (groups[g].Tab != tab)
+                continue;
+            auto* group = new QFrame(page);
+            group->setFrameShape(QFrame::StyledPanel);
+            auto* groupColumn = new QVBoxLayout(group);
+            groupColumn->setContentsMargins(4, 2, 4, 2);
+            auto* buttons = new QHBoxLayout;
+            for (int a = 0; a < actionCount; ++a) {
+                if (actions[a].Tab != tab || qstrcmp(actions[a].Group, groups[g].Name) != 0)
+                    continue;
+                auto* button = new QToolButton(group);
+                button->setObjectName(QLatin1String("btn") + QLatin1String(actions[a].Name + 3));
+                button->setDefaultAction(mActions.value(QLatin1String(actions[a].Name)));
+                button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+                button->setAutoRaise(true);
+                buttons->addWidget(button);
+            }
+            groupColumn->addLayout(buttons);
+            auto* label = new QLabel(group);
+            label->setObjectName(QLatin1String(groups[g].Name));
+            label->setAlignment(Qt::AlignHCenter);
+            label->setTextFormat(Qt::PlainText);
+            groupColumn->addWidget(label);
+            GroupLabels.insert(label->objectName(), label);
+            row->addWidget(group);
+        }
+        row->addStretch(1);
+        scroller->setWidget(page);
+        scroller->setMinimumHeight(page->sizeHint().height() + scroller->horizontalScrollBar()->sizeHint().height());
+        pagSubmenu->addWidget(scroller);
+    }
+}
+
+void TfrmMDI::FormCreate()
+{
+    // Connection and queries, then the first values; these steps are not guarded.
+    Services.FConnectionCreate();
+    Services.pModelWindow = nullptr;
+    Services.LoginPending = true;
+    Services.AppClosing = false;
+
+    // A failure here is logged and creation goes on.
+    try {
+        Services.CurrentUserID = QStringLiteral("0");
+        ExplorerWidth = pnlProcessExplorer->width();
+        FZoomComboFill();
+        FSetActionTags();
+        // Missing cursor files leave the standard cursors in their slots, without a message.
+        kfgLoadCursorFile(5, QStringLiteral("curEdit.ani"), false);
+        kfgLoadCursorFile(6, QStringLiteral("curObject.cur"), false);
+        kfgLoadCursorFile(7, QStringLiteral("curConnector.cur"), false);
+    } catch (const std::exception& error) {
+        kfgLogError(QString::fromUtf8(error.what()));
+    } catch (...) {
+        kfgLogError(QStringLiteral("Unexpected error on TfrmMDI::FormCreate"));
+    }
+
+    // A failure here leaves CreateOK false, and the start-up then ends the program.
+    try {
+        Services.ShowITAdherence = cAction(QStringLiteral("actOptionsAdherence"))->isChecked();
+        Services.ShowFTE = cAction(QStringLiteral("actOptionsFTE"))->isChecked();
+        kfgGetComputerName(Services.MachineName);
+        kfgGetUserName(Services.UserName);
+        Services.CreateOK = true;
+        for (const char* hidden : {"actExportCustomWord_PDD", "actExportCustomWord_GAP", "actExportCustomWord_Morvaine",
+                                   "actExportCustomWord_Welbo", "actExportCustomWord_Ezzar"})
+            cAction(QLatin1String(hidden))->setVisible(false);
+        qApp->installEventFilter(this);
+        Services.ActionLogIndex = 1;
+        Services.LinkSlots.fill(QStringLiteral("0"));
+        CurrentMenuTab = 0;
+        MenuTabCount = 10;
+        FormatStandard = true;
+        Services.CertifyUser.ShowStatus = [this](const QString& pText) { staPanels[0]->setText(pText); };
+        Services.VimoDatabase.cSetConnection(Services.pConnection, &Services.qryMethod);
+        FLoadMessageTexts();
+        FSetSidebarTexts();
+        FSetRibbonTexts();
+        // The customer reports are all hidden, so their group is too.
+        if (QLabel* reports = GroupLabels.value(QStringLiteral("lblMenuExport_30")))
+            reports->parentWidget()->setVisible(false);
+        kfgKeepAwake(true, false);
+    } catch (const std::exception& error) {
+        kfgLogError(QString::fromUtf8(error.what()));
+        Services.CreateOK = false;
+    } catch (...) {
+        kfgLogError(QStringLiteral("Unexpected error on TfrmMDI::FormCreate"));
+        Services.CreateOK = false;
+    }
+}
+
+void TfrmMDI::FConnectCommands()
+{
+    const auto bind = [this](const char* pName, std::function<void()> pHandler) {
+        connect(cAction(QLatin1String(pName)), &QAction::triggered, this, [pHandler] { pHandler(); });
+    };
+    bind("actSecurityUsers", [] { kfgShowUserAccounts(); });
+    bind("actSecurityProfiles", [] { kfgShowUserProfiles(); });
+    bind("actSecurityViews", [] { kfgShowUserRoles(); });
+    bind("actPasswordChange", [] { kfgShowPasswordChange(); });
+    bind("actSupportHelpAbout", [] { kfgShowAbout(); });
+    bind("actFileExit", [this] { close(); });
+}
+
+QAction* TfrmMDI::cAction(const QString& pName) const
+{
+    return mActions.value(pName);
+}
+
+int TfrmMDI::cActionTag(const QString& pName) const
+{
+    const QAction* action = cAction(pName);
+    return action ? action->property("Tag").toInt() : 0;
+}
+
+void TfrmMDI::FZoomComboFill()
+{
+    const QSignalBlocker block(cboZoom);
+    cboZoom->clear();
+    for (double level : kZoomLevels)
+        cboZoom->addItem(QLocale().toString(level, 'f', 1));
+    FZoomComboSync(75);
+}
+
+void TfrmMDI::FZoomComboSync(double pPercent)
+{
+    int nearest = 0;
+    for (int i = 1; i < 10; ++i)
+        if (std::abs(kZoomLevels[i] - pPercent) < std::abs(kZoomLevels[nearest] - pPercent))
+            nearest = i;
+    cboZoom->setCurrentIndex(nearest);
+}
+
+void TfrmMDI::FSetActionTags()
+{
+    int count = 0;
+    const kMainActionDef* defs = kfgMainActionDefs(count);
+    for (int i = 0; i < count; ++i)
+        if (defs[i].Tag != 0)
+            cAction(QLatin1String(defs[i].Name))->setProperty("Tag", defs[i].Tag);
+}
+
+void TfrmMDI::FLoadMessageTexts()
+{
+    Services.Texts.cLoadSpanish();
+}
+
+void TfrmMDI::FSetSidebarTexts()
+{
+    const struct { const char* button; const char* hint; } hints[] = {
+        {"btnModeEdit", "Editor\r\n(1)"},
+        {"btnModeConnector", "Relación\r\n(2)"},
+        {"btnSidebarShapes", "Formas\r\n(3)"},
+        {"btnSidebarTitles", "Títulos\r\n(4)"},
+        {"btnSidebarTasks", "Tareas"},
+        {"btnSidebarGateways", "Gateways"},
+        {"btnSidebarEventsStart", "Eventos iniciales"},
+        {"btnSidebarEventsInter", "Eventos intermedios"},
+        {"btnSidebarEventsEnd", "Eventos finales"},
+    };
+    for (const auto& h : hints)
+        SidebarButtons.value(QLatin1String(h.button))->setToolTip(QString::fromUtf8(h.hint));
+    ExportPictureFilter =
+        QStringLiteral("Archivo PNG|.png|Archivo JPG|.jpg|Archivo WEBP|.webp|Archivo EMF|.emf|Archivo BMP|.bmp");
+    // Each section title reads as its button's hint.
+    for (auto title = SidebarTitles.cbegin(); title != SidebarTitles.cend(); ++title)
+        title.value()->setText(
+            SidebarButtons.value(QStringLiteral("btnSidebar") + title.key().mid(15))->toolTip());
+    pnlMethodWait->setText(QStringLiteral("Aguarde por favor ..."));
+    int count = 0;
+    const kMainActionDef* defs = kfgMainActionDefs(count);
+    for (int i = 0; i < count && defs[i].Tab == 0; ++i)
+        if (defs[i].Text == eActionText::OneLine)
+            FSetActionCaption(cAction(QLatin1String(defs[i].Name)), QString::fromUtf16(defs[i].Line1),
+                              QString::fromUtf16(defs[i].Hint));
+    // The sidebar is as wide as its longest title.
+    pnlObjects->setMinimumWidth(pnlObjects->sizeHint().width());
+    // The status bar names the one interface language.
+    staPanels[2]->setText(QStringLiteral("Español"));
+}
+
+void TfrmMDI::FSetRibbonTexts()
+{
+    for (int i = 0; i < 10; ++i)
+        MenuTitlePanels[static_cast<size_t>(i)]->setText(QString::fromUtf16(kTabCaptions[i]));
+    int groupCount = 0;
+    const kMainGroupDef* groups = kfgMainGroupDefs(groupCount);
+    for (int g = 0; g < groupCount; ++g)
+        GroupLabels.value(QLatin1String(groups[g].Name))->setText(QString::fromUtf16(groups[g].Caption));
+    int count = 0;
+    const kMainActionDef* defs = kfgMainActionDefs(count);
+    for (int i = 0; i < count; ++i) {
+        if (defs[i].Tab == 0)
+            continue;
+        QAction* action = cAction(QLatin1String(defs[i].Name));
+        if (defs[i].Text == eActionText::TwoLines)
+            FSetActionText(action, QString::fromUtf16(defs[i].Line1), QString::fromUtf16(defs[i].Hint),
+                           QString::fromUtf16(defs[i].Line2));
+        else if (defs[i].Text == eActionText::OneLine)
+            FSetActionCaption(action, QString::fromUtf16(defs[i].Line1), QString::fromUtf16(defs[i].Hint));
+    }
+    FFormatPasteCaption();
+    Services.Texts.TextReportOne = QStringLiteral("Informe");
+    Services.Texts.TextReportTwo = QStringLiteral("Informes Word");
+    Services.Texts.TextReportMany = QStringLiteral("Informes Word personalizados");
+    FSelectMenuTab(CurrentMenuTab);
+}
+
+bool TfrmMDI::FSetActionText(QAction* pAction, const QString& pLine1, const QString& pHint, const QString& pLine2)
+{
+    // A tool button breaks its text at "\n"; the caption keeps the system's CR LF between the lines.
+    pAction->setText(pLine1 + QStringLiteral("\r\n") + pLine2);
+    pAction->setIconText(pLine1 + u'\n' + pLine2);
+    pAction->setToolTip(pHint);
+    pAction->setStatusTip(pHint);
+    return true;
+}
+
+bool TfrmMDI::FSetActionCaption(QAction* pAction, const QString& pCaption, const QString& pHint)
+{
+    pAction->setText(pCaption);
+    pAction->setIconText(pCaption);
+    pAction->setToolTip(pHint);
+    pAction->setStatusTip(pHint);
+    return true;
+}
+
+void TfrmMDI::FFormatPasteCaption()
+{
+    GroupLabels.value(QStringLiteral("lblMenuAdjust_60"))
+        ->setText(FormatStandard ? QStringLiteral("Aplicar formato estándar en los objetos seleccionados")
+                                 : QStringLiteral("Aplicar formato copiado en los objetos seleccionados"));
+}
+
+void TfrmMDI::FSelectMenuTab(int pIndex)
+{
+    if (pIndex < 0 || pIndex >= MenuTabCount)
+        return;
+    CurrentMenuTab = pIndex;
+    MenuTitlePanels[static_cast<size_t>(pIndex)]->setChecked(true);
+    pagSubmenu->setCurrentIndex(pIndex);
+}
+
+bool TfrmMDI::ApplicationMessage(QKeyEvent* pEvent)
+{
+    QWidget* modelWindow = Services.pModelWindow;
+    if (!modelWindow)
+        return false;
+    QWidget* active = QApplication::activeWindow();
+    if (active != this && active != modelWindow->window())
+        return false;
+    // Typing into a field must never zoom the model.
+    if (isTextInput(QApplication::focusWidget()))
+        return false;
+    const char* command = nullptr;
+    switch (pEvent->key()) {
+    case Qt::Key_Plus:
+        command = "actViewZoomIn";
+        break;
+    case Qt::Key_Minus:
+        command = "actViewZoomOut";
+        break;
+    case Qt::Key_0:
+    case Qt::Key_BracketLeft:
+    case Qt::Key_Backslash:
+    case Qt::Key_BracketRight:
+        command = "actViewZoomReset";
+        break;
+    default:
+        return false;
+    }
+    cAction(QLatin1String(command))->trigger();
+    return true;
+}
+
+bool TfrmMDI::eventFilter(QObject* pWatched, QEvent* pEvent)
+{
+    if (pEvent->type() == QEvent::KeyPress && pWatched->isWidgetType()
+        && ApplicationMessage(static_cast<QKeyEvent*>(pEvent)))
+        return true;
+    return QMainWindow::eventFilter(pWatched, pEvent);
+}
+
+void TfrmMDI::tmrLoginTimer()
+{
+    if (!Services.LoginPending)
+        return;
+    Services.LoginPending = false;
+    tmrLogin->stop();
+    if (!Services.CreateOK) {
+        kfgMessageError(kStartFailed);
+        close();
+    }
+}
+
+void TfrmMDI::tmrAutosaveTimer() {}
+
+void TfrmMDI::tmrServerPingTimer() {}
+
+void TfrmMDI::closeEvent(QCloseEvent* pEvent)
+{
+    Services.AppClosing = true;
+    tmrLogin->stop();
+    tmrAutosave->stop();
+    tmrServerPing->stop();
+    kfgKeepAwake(false, false);
+    QMainWindow::closeEvent(pEvent);
+}

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "app/kMainTexts.h"
+#include "methodology/kClassMethodology.h"
+#include "platform/AdoConnection.h"
+#include "platform/AdoQuery.h"
+#include "repository/kClassVimoDatabase.h"
+#include "security/kClassCertifyUser.h"
+#include "security/kClassUserWorking.h"
+
+#include <QString>
+
+#include <array>
+#include <functional>
+#include <memory>
+
+class QWidget;
+
+// The service members of the main window: the repository connection and the shared queries it
+// lends, the repository database object, the methodology, the presence services, the current
+// user with his rights and views, and the window's working state and texts. The main window
+// owns one for the whole run; engines, dialogs and tests reach it through kfgMainServices(),
+// never through the window.
+class kClassMainServices
+{
+public:
+    kClassMainServices();
+    ~kClassMainServices();
+    kClassMainServices(const kClassMainServices&) = delete;
+    kClassMainServices& operator=(const kClassMainServices&) = delete;
+
+    // Replaces the repository connection by a new, closed one with the template settings and
+    // binds the nine shared queries to it. True.
+    bool FConnectionCreate();
+    // Binds one query to the repository connection. True.
+    bool FQueryBind(AdoQuery* pQuery);
+    // The nine shared queries in their fixed order.
+    std::array<AdoQuery*, 9> cSharedQueries();
+
+    // Marks the program as ending and asks the main window (when it listens) to close.
+    void FSetAppClosing();
+
+    // True when the current user is the built-in administrator.
+    bool cIsAdministrator() const;
+    // True when the logged-in user may use the right 1 to 42: the built-in administrator always,
+    // anyone else through his profile.
+    bool cUserHasRight(int pRight) const;
+
+    // The repository connection; replaced by FConnectionCreate, never shared out as owner.
+    std::unique_ptr<AdoConnection> Connection;
+    AdoConnection* pConnection = nullptr;
+    // Shared queries, bound to pConnection; dialogs borrow them.
+    AdoQuery qryMain, qryAux1, qryAux2, qryExclusive, qryPrintMain, qryPrintAux, qryLog, qryMethod, qryServerPing;
+
+    // The one open model window; null while none is open.
+    QWidget* pModelWindow = nullptr;
+    // 0 editing, 3 placing an object type from the sidebar, 6 drawing a relationship.
+    int EditMode = 0;
+    bool ShowITAdherence = false;
+    bool ShowFTE = false;
+    // Id of the logged-in user; "0" until the login.
+    QString CurrentUserID;
+    int NewObjectType = 0;
+    int NewObjectOccType = 0;
+    int LastVacProcessType = 0;
+    int LastBpmnTaskType = 0;
+    int LastEpcFunctionType = 0;
+    kMainTexts Texts;
+    // Targets of Ctrl+1 to Ctrl+9.
+    std::array<QString, 9> LinkSlots;
+    kClassUserWorking UserWorking;
+    kClassMethodology Methodology;
+    // The audit user (the login name until a user logs in) and the audit machine.
+    QString UserName;
+    QString MachineName;
+    kClassVimoDatabase VimoDatabase;
+    // The current user, his profile rights and his views, for the whole run; the login dialog
+    // validates into it.
+    kClassCertifyUser CertifyUser;
+
+    // Creation and closing state of the main window.
+    bool CreateOK = false;
+    bool AppClosing = false;
+    bool LoginPending = false;
+    int ActionLogIndex = 0;
+    // Called by FSetAppClosing; the main window closes itself through it.
+    std::function<void()> OnAppClosing;
+};
+
+// The services of the running main window; null while none exists.
+kClassMainServices* kfgMainServices();
+// Makes pServices the services every dialog and engine reaches (null for none).
+void kfgSetMainServices(kClassMainServices* pServices);

@@ -1,0 +1,71 @@
+#include "app/kfgProgramEntry.h"
+
+#include "app/FormAbout.h"
+#include "app/FormExecuting.h"
+#include "app/FormMDI.h"
+#include "app/kClassSingleInstance.h"
+#include "app/kfgSystemWindows.h"
+#include "security/kfgAdminWindows.h"
+#include "security/kfgLoginWindows.h"
+#include "util/kMessageWindows.h"
+#include "util/kfgFolders.h"
+#include "util/kfgMessages.h"
+
+#include <QApplication>
+
+#include <exception>
+
+const char* const kApplicationTitle = "VIMO Business Derariz";
+const char* const kApplicationHelpFile = "VIMO Business Derariz.HTML";
+
+namespace {
+
+const QString kAlreadyLoaded = QStringLiteral("VIMO Derariz for ACCESS already loaded");
+
+// Frees every window the entry made, the main window last.
+void freeWindows()
+{
+    kfgFreeAdminWindows();
+    kfgFreeShellDialogs();
+    kfgFreeAdoNativeLoginDialog();
+    kfgFreeSystemWindows();
+    delete frmMDI;
+    frmMDI = nullptr;
+}
+
+}  // namespace
+
+int kfgProgramEntry(const std::function<int()>& pRunLoop)
+{
+    kClassSingleInstance guard;
+    if (!guard.cAcquire(kfgProgramFolder())) {
+        kfgShowPlainMessage(kAlreadyLoaded);
+        return 0;
+    }
+    int exitCode = 0;
+    try {
+        QApplication::setApplicationDisplayName(QString::fromLatin1(kApplicationTitle));
+        qApp->setProperty("HelpFile", QString::fromLatin1(kApplicationHelpFile));
+        frmMDI = new TfrmMDI;
+        kfgCreateAdoNativeLoginDialog();
+        if (!frmExecuting)
+            frmExecuting = new TfrmExecuting;
+        kfgCreateAdminWindows();
+        kfgCreateSystemWindows();
+        frmMDI->setWindowTitle(QString::fromLatin1(kApplicationTitle));
+        frmMDI->show();
+        exitCode = pRunLoop ? pRunLoop() : QApplication::exec();
+        // A main window that could not be created ends the program as a failure.
+        if (exitCode == 0 && frmMDI && !frmMDI->Services.CreateOK)
+            exitCode = 1;
+    } catch (const std::exception& error) {
+        kfgShowPlainMessage(QString::fromUtf8(error.what()));
+        exitCode = 1;
+    } catch (...) {
+        kfgShowPlainMessage(QString());
+        exitCode = 1;
+    }
+    freeWindows();
+    guard.cRelease();
+    return exitCode;
+}

@@ -1,0 +1,305 @@
+#include "security/FormUserRoles.h"
+
+#include "app/kClassMainServices.h"
+#include "diagram/kfgSymbolServices.h"
+#include "platform/AdoQuery.h"
+#include "repository/kfgRecords.h"
+#include "security/FormEditRole.h"
+#include "security/kSecurityNames.h"
+#include "security/kfgAdminWindows.h"
+#include "util/kfgForms.h"
+#include "util/kfgMessages.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+TfrmUserRoles* frmUserRoles = nullptr;
+
+namespace {
+
+const QString kConfirmDeleteView = QStringLiteral(
+    " CONFIRMACIÓN DEL SISTEMA \r\n \r\n Usted realmente desea borrar \r\n \r\n la visión del usuario \r\n \r\n ");
+
+AdoQuery* viewListQuery()
+{
+    kClassMainServices* services = kfgMainServices();
+    return services ? &services->qryAux1 : nullptr;
+}
+
+}  // namespace
+
+TfrmUserRoles::TfrmUserRoles(QWidget* pParent)
+    : QDialog(pParent, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+{
+    setObjectName(QStringLiteral("frmUserRoles"));
+    setModal(true);
+    resize(833, 491);
+    auto* outer = new QVBoxLayout(this);
+    auto* top = new QHBoxLayout;
+    grpFilter1 = new QGroupBox(this);
+    grpFilter1->setObjectName(QStringLiteral("grpFilter1"));
+    auto* filters = new QFormLayout(grpFilter1);
+    lblUsername = new QLabel(grpFilter1);
+    lblUsername->setObjectName(QStringLiteral("lblUsername"));
+    cboUsername = new QComboBox(grpFilter1);
+    cboUsername->setObjectName(QStringLiteral("cboUsername"));
+    cboUsername->setMinimumWidth(260);
+    cboUserID = new QComboBox(grpFilter1);
+    cboUserID->setObjectName(QStringLiteral("cboUserID"));
+    cboUserID->setVisible(false);
+    filters->addRow(lblUsername, cboUsername);
+    lblProfile = new QLabel(grpFilter1);
+    lblProfile->setObjectName(QStringLiteral("lblProfile"));
+    cboProfile = new QComboBox(grpFilter1);
+    cboProfile->setObjectName(QStringLiteral("cboProfile"));
+    filters->addRow(lblProfile, cboProfile);
+    top->addWidget(grpFilter1, 1);
+    grpFilterScope = new QGroupBox(this);
+    grpFilterScope->setObjectName(QStringLiteral("grpFilterScope"));
+    auto* scope = new QVBoxLayout(grpFilterScope);
+    rdbProject = new QRadioButton(grpFilterScope);
+    rdbProject->setObjectName(QStringLiteral("rdbProject"));
+    rdbProject->setChecked(true);
+    rdbGroup = new QRadioButton(grpFilterScope);
+    rdbGroup->setObjectName(QStringLiteral("rdbGroup"));
+    rdbModel = new QRadioButton(grpFilterScope);
+    rdbModel->setObjectName(QStringLiteral("rdbModel"));
+    for (QRadioButton* choice : {rdbProject, rdbGroup, rdbModel}) {
+        scope->addWidget(choice);
+        connect(choice, &QRadioButton::clicked, this, [this] { FRefreshList(); });
+    }
+    top->addWidget(grpFilterScope);
+    auto* buttons = new QVBoxLayout;
+    const auto makeButton = [this, buttons](const char* pName) {
+        auto* button = new QPushButton(this);
+        button->setObjectName(QLatin1String(pName));
+        button->setAutoDefault(false);
+        button->setFocusPolicy(Qt::NoFocus);
+        buttons->addWidget(button);
+        return button;
+    };
+    auto* buttonRow = new QHBoxLayout;
+    buttons->addLayout(buttonRow);
+    btnCreate = makeButton("btnCreate");
+    btnChange = makeButton("btnChange");
+    btnDelete = makeButton("btnDelete");
+    btnHelp = makeButton("btnHelp");
+    btnClose = makeButton("btnClose");
+    top->addLayout(buttons);
+    outer->addLayout(top);
+    dbGrid = new QTableWidget(this);
+    dbGrid->setObjectName(QStringLiteral("dbGrid"));
+    outer->addWidget(dbGrid, 1);
+
+    const auto makeAction = [this](const char* pName, const QList<QKeySequence>& pKeys, QPushButton* pButton) {
+        auto* action = new QAction(this);
+        action->setObjectName(QLatin1String(pName));
+        action->setShortcuts(pKeys);
+        addAction(action);
+        connect(pButton, &QPushButton::clicked, action, &QAction::trigger);
+        return action;
+    };
+    actCreate = makeAction("actCreate", {QKeySequence(Qt::Key_Insert)}, btnCreate);
+    actChange = makeAction("actChange", {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)}, btnChange);
+    actDelete = makeAction("actDelete", {QKeySequence(Qt::Key_Delete)}, btnDelete);
+    actHelp = makeAction("actHelp", {QKeySequence(Qt::Key_F1)}, btnHelp);
+    actClose = makeAction("actClose",
+                          {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::Key_F2), QKeySequence(Qt::CTRL | Qt::Key_S)},
+                          btnClose);
+    connect(actCreate, &QAction::triggered, this, [this] { actCreateExecute(); });
+    connect(actChange, &QAction::triggered, this, [this] { actChangeExecute(); });
+    connect(actDelete, &QAction::triggered, this, [this] { actDeleteExecute(); });
+    connect(actHelp, &QAction::triggered, this, [] { kfgShowHelpTopic(106); });
+    connect(actClose, &QAction::triggered, this, [this] { reject(); });
+    connect(dbGrid, &QTableWidget::cellDoubleClicked, this, [this] { actChangeExecute(); });
+    connect(cboUsername, &QComboBox::activated, this, [this] { FRefreshList(); });
+    connect(cboProfile, &QComboBox::activated, this, [this] { FRefreshList(); });
+    FSetTexts();
+}
+
+TfrmUserRoles::~TfrmUserRoles()
+{
+    if (frmUserRoles == this)
+        frmUserRoles = nullptr;
+}
+
+void TfrmUserRoles::FSetTexts()
+{
+    setWindowTitle(QStringLiteral(" V I S I O N E S   D E   U S U A R I O"));
+    actCreate->setToolTip(QStringLiteral("Crear visión"));
+    actChange->setToolTip(QStringLiteral("Modificar visión"));
+    actDelete->setToolTip(QStringLiteral("Borrar visión"));
+    actHelp->setToolTip(QStringLiteral("Ayuda"));
+    actClose->setToolTip(QStringLiteral("Cerrar"));
+    // The actions keep their captions; only the hints are Spanish.
+    const struct { QAction* action; QPushButton* button; const char* caption; } captions[] = {
+        {actCreate, btnCreate, "Create"}, {actChange, btnChange, "Change"}, {actDelete, btnDelete, "Delete"},
+        {actHelp, btnHelp, "Help"},       {actClose, btnClose, "Close"},
+    };
+    for (const auto& c : captions) {
+        c.action->setText(QLatin1String(c.caption));
+        c.button->setText(QLatin1String(c.caption));
+        c.button->setToolTip(c.action->toolTip());
+    }
+    rdbProject->setText(QStringLiteral("Todo el proyecto"));
+    rdbGroup->setText(QStringLiteral("Todo el grupo"));
+    rdbModel->setText(QStringLiteral("Modelo y abajo"));
+    kfgSetupGrid(dbGrid,
+                 {QStringLiteral("Usuario"), QStringLiteral("Profile"), QStringLiteral("Proyecto"), QStringLiteral("Grupo"),
+                  QStringLiteral("Modelo"), QStringLiteral("Fecha inicial"), QStringLiteral("Fecha final"),
+                  QStringLiteral("RightID"), QStringLiteral("DatabaseID"), QStringLiteral("GroupID"),
+                  QStringLiteral("ModelID")},
+                 {120, 110, 332, 165, 165, 85, 85, 0, 0, 0, 0});
+    for (int column = 7; column <= 10; ++column)
+        dbGrid->setColumnHidden(column, true);
+    TextAllUsers = QStringLiteral("Todos los usuarios");
+    TextAllProfiles = QStringLiteral("Todos los perfiles");
+    lblUsername->setText(QStringLiteral("Usuario"));
+    lblProfile->setText(QStringLiteral("Profile"));
+}
+
+int TfrmUserRoles::cShowModal()
+{
+    if (!kfgAdminRightGranted(kRightManageViews))
+        return QDialog::Rejected;
+    return exec();
+}
+
+void TfrmUserRoles::showEvent(QShowEvent* pEvent)
+{
+    QDialog::showEvent(pEvent);
+    FormActivate();
+}
+
+void TfrmUserRoles::FormActivate()
+{
+    if (parentWidget())
+        kfgCenterForm(this, parentWidget()->window());
+    AdoQuery* query = viewListQuery();
+    kfgFillComboShowID(query,
+                       QStringLiteral("SELECT FullName, UserID FROM dbUser WHERE UserID<>:Administrator ORDER BY "
+                                      "UserID ASC"),
+                       cboUsername, cboUserID, TextAllUsers, {{QStringLiteral("Administrator"), kAdministratorID}});
+    kfgFillCombo(query, QStringLiteral("SELECT UserProfile FROM dbUserProfile ORDER BY UserProfile ASC"), cboProfile,
+                 TextAllProfiles);
+    FRefreshList();
+}
+
+QString TfrmUserRoles::FSelectedUserID() const
+{
+    const int at = cboUsername->currentIndex();
+    return at > 0 ? cboUserID->itemText(at) : QString();
+}
+
+QString TfrmUserRoles::FSelectedProfile() const
+{
+    return cboProfile->currentIndex() > 0 ? cboProfile->currentText() : QString();
+}
+
+void TfrmUserRoles::FRefreshList()
+{
+    dbGrid->setRowCount(0);
+    AdoQuery* query = viewListQuery();
+    if (!query)
+        return;
+    const QString userID = FSelectedUserID();
+    const QString profile = FSelectedProfile();
+    QString group = QStringLiteral("'---'");
+    QString model = QStringLiteral("'---'");
+    QString tables = QStringLiteral("dbUserDatabase, dbDatabase, dbUser");
+    QStringList conditions{QStringLiteral("dbUserDatabase.DatabaseID=dbDatabase.DatabaseID"),
+                           QStringLiteral("dbUserDatabase.UserID=dbUser.UserID")};
+    kSqlParams params;
+    if (!userID.isEmpty()) {
+        conditions << QStringLiteral("dbUserDatabase.UserID=:UserID");
+        params << kSqlParam{QStringLiteral("UserID"), userID};
+    }
+    if (!profile.isEmpty()) {
+        conditions << QStringLiteral("dbUser.Email=:Profile");
+        params << kSqlParam{QStringLiteral("Profile"), profile};
+    }
+    if (rdbGroup->isChecked()) {
+        group = QStringLiteral("dbGroup.Name");
+        tables += QStringLiteral(", dbGroup");
+        conditions << QStringLiteral("dbUserDatabase.GroupID IS NOT NULL")
+                   << QStringLiteral("dbUserDatabase.GroupID=dbGroup.GroupID");
+    } else if (rdbModel->isChecked()) {
+        model = QStringLiteral("dbModel.Name");
+        tables += QStringLiteral(", dbModel");
+        conditions << QStringLiteral("dbUserDatabase.ModelID IS NOT NULL")
+                   << QStringLiteral("dbUserDatabase.ModelID=dbModel.ModelID");
+    } else {
+        conditions << QStringLiteral("dbUserDatabase.GroupID IS NULL") << QStringLiteral("dbUserDatabase.ModelID IS NULL");
+    }
+    const QString sql = QStringLiteral("SELECT dbUserDatabase.UserID, dbUser.Email, dbDatabase.Name, ") + group
+                        + QStringLiteral(" AS GroupName, ") + model
+                        + QStringLiteral(" AS ModelName, dbUserDatabase.DateSince, dbUserDatabase.DateUntil, "
+                                         "dbUserDatabase.RightID, dbUserDatabase.DatabaseID, dbUserDatabase.GroupID, "
+                                         "dbUserDatabase.ModelID FROM ")
+                        + tables + QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "))
+                        + QStringLiteral(" ORDER BY dbUserDatabase.UserID ASC, dbDatabase.Name ASC, "
+                                         "dbUserDatabase.RightID ASC");
+    if (!kfgQueryOpen(query, sql, params)) {
+        actChange->setEnabled(false);
+        return;
+    }
+    kfgFillGrid(dbGrid, query, 11, {5, 6});
+    actChange->setEnabled(dbGrid->rowCount() > 0);
+    const bool wholeProject = rdbProject->isChecked();
+    dbGrid->setColumnWidth(2, wholeProject ? 332 : 166);
+    dbGrid->setColumnHidden(3, !rdbGroup->isChecked());
+    dbGrid->setColumnHidden(4, !rdbModel->isChecked());
+}
+
+void TfrmUserRoles::actCreateExecute()
+{
+    if (!frmEditRole)
+        frmEditRole = new TfrmEditRole(this);
+    frmEditRole->cCreateMode = true;
+    frmEditRole->cShowModal();
+    FormActivate();
+}
+
+void TfrmUserRoles::actChangeExecute()
+{
+    if (dbGrid->currentRow() < 0)
+        return;
+    if (!frmEditRole)
+        frmEditRole = new TfrmEditRole(this);
+    frmEditRole->cCreateMode = false;
+    frmEditRole->cUserID = kfgGridCurrentText(dbGrid, 0);
+    frmEditRole->cProjectName = kfgGridCurrentText(dbGrid, 2);
+    frmEditRole->cDateSince = dbGrid->item(dbGrid->currentRow(), 5)->data(Qt::UserRole).toDateTime();
+    frmEditRole->cDateUntil = dbGrid->item(dbGrid->currentRow(), 6)->data(Qt::UserRole).toDateTime();
+    frmEditRole->cRightID = kfgGridCurrentText(dbGrid, 7).toInt();
+    frmEditRole->cDatabaseID = kfgGridCurrentText(dbGrid, 8);
+    frmEditRole->cGroupID = kfgGridCurrentText(dbGrid, 9);
+    frmEditRole->cModelID = kfgGridCurrentText(dbGrid, 10);
+    frmEditRole->cShowModal();
+    FormActivate();
+}
+
+void TfrmUserRoles::actDeleteExecute()
+{
+    if (dbGrid->currentRow() < 0 || !kfgAdminRightGranted(kRightManageViews))
+        return;
+    const int rightID = kfgGridCurrentText(dbGrid, 7).toInt();
+    // A view is removed only when the user says so.
+    if (!kfgConfirmYesNo(kConfirmDeleteView + kfgGridCurrentText(dbGrid, 0) + QStringLiteral(" ?"), 0))
+        return;
+    if (kfgSQLDelete(viewListQuery(), QStringLiteral("dbUserDatabase"), QStringLiteral("RightID=:RightID"),
+                     {{QStringLiteral("RightID"), rightID}})
+        < 0) {
+        kfgMessageError(QStringLiteral("Error on delete of user view ") + QString::number(rightID));
+        return;
+    }
+    FRefreshList();
+}
