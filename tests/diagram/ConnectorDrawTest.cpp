@@ -57,7 +57,7 @@ struct Model
     {
         auto object = std::make_unique<comTObj>();
         objtest::makeObject(*object, window, 10);
-        object->SetBounds(pLeft, pTop, 128, 80);
+        object->SetBounds(pLeft, pTop, object->Width, object->Height);
         object->cName = QStringLiteral("F%1").arg(objects.size() + 1);
         object->cObjectID = object->cName;
         objects.push_back(std::move(object));
@@ -81,10 +81,13 @@ struct Model
 TEST(ConnectorDraw, ModelOfADozenObjectsShowsRoutedLinesAndArrowheads)
 {
     Model model;
+    comTObj probe;
+    objtest::makeObject(probe, model.window, 10);
+    const int stepX = probe.Width + 120, stepY = probe.Height + 110;
     comTObj* grid[3][4];
     for (int row = 0; row < 3; ++row)
         for (int column = 0; column < 4; ++column)
-            grid[row][column] = model.add(40 + column * 260, 40 + row * 220);
+            grid[row][column] = model.add(40 + column * stepX, 40 + row * stepY);
     // normal routes
     comTCxn* straight = model.join(grid[0][0], eDockRightMiddle, grid[0][1], eDockLeftMiddle, QStringLiteral("feeds"));
     model.join(grid[0][1], eDockBottomCenter, grid[1][2], eDockTopCenter, QStringLiteral("hands over"));
@@ -99,7 +102,7 @@ TEST(ConnectorDraw, ModelOfADozenObjectsShowsRoutedLinesAndArrowheads)
     selected->SetcSelected(true);
     selected->cHotSpotVisible = true;
 
-    QImage image(1100, 720, QImage::Format_ARGB32_Premultiplied);
+    QImage image(80 + 4 * stepX, 80 + 3 * stepY, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::white);
     {
         QPainter painter(&image);
@@ -131,6 +134,8 @@ TEST(ConnectorDraw, ModelOfADozenObjectsShowsRoutedLinesAndArrowheads)
                     hit = hit || near(image.pixel(q), lineColour);
                 if (!hit && cxn->cReadFrame().cToQRect().contains(p))
                     hit = true;  // the label may lie on the line
+                if (cxn->cSelected() && (p - QPoint(cxn->cHotSpotPointX, cxn->cHotSpotPointY)).manhattanLength() <= 16)
+                    hit = true;  // under the hot-spot handle
                 EXPECT_TRUE(hit) << cxn->cName.toStdString() << " segment " << i << " at " << p.x() << "," << p.y();
             }
         }
