@@ -8,6 +8,8 @@
 #include "util/kfgCanvas.h"
 #include "util/kfgGeometry.h"
 
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QLocale>
 #include <QPainter>
 #include <QPainterPath>
@@ -138,6 +140,12 @@ void kClassPrintCxn::FPrepareArrows()
 
 void kClassPrintCxn::cDraw()
 {
+    FTextRuns.clear();
+    FTextRunPos.clear();
+    FTextRunHeight.clear();
+    FTextRunWidth.clear();
+    FTextRunAscent.clear();
+    FTextRunEmHeight.clear();
     if (!cMethodology || !cCanvas)
         return;
     const bool routed = FRouteFromDocks();
@@ -251,17 +259,18 @@ void kClassPrintCxn::FDrawArrowheads()
 
 void kClassPrintCxn::FDrawLabel()
 {
-    QString text = cName;
+    QString text;
     if (cFlagFTE && cShowFTE && cValueFTE > Currency())
         text = cValueFTE.toText().replace(QLatin1Char('.'), QLocale().decimalPoint());
-    if (text.isEmpty() || text == QStringLiteral("xxVIMOxx") || kfgIsGenericCxnName(text))
-        return;
+    // The shared null marker is no name: it never shows as a label.
+    else if (!cName.isEmpty() && cName != QStringLiteral("xxVIMOxx") && !kfgIsGenericCxnName(cName))
+        text = cName;
     QStringList lines;
     for (const QString& piece : text.split(QStringLiteral("\r\n"))) {
-        if (!piece.trimmed().isEmpty())
-            lines << piece.trimmed();
         if (lines.size() == 10)
             break;
+        if (!piece.trimmed().isEmpty())
+            lines << piece.trimmed();
     }
     int width = 0, height = 0;
     for (const QString& line : lines) {
@@ -273,12 +282,83 @@ void kClassPrintCxn::FDrawLabel()
     const int region = FRouteRecord.NameRegion;
     const int column = region >= 2 && region <= 10 ? (region - 2) % 3 : 1;
     const int row = region >= 2 && region <= 10 ? (region - 2) / 3 : 1;
-    const int left = column == 0 ? x - width : column == 2 ? x : x - width / 2;
-    const int top = row == 0 ? y - height : row == 2 ? y : y - height / 2;
+    int left = column == 0 ? x - width : column == 2 ? x : x - width / 2;
+    int top = row == 0 ? y - height : row == 2 ? y : y - height / 2;
+    if (cNamePosition == 61 && cQuantPoints >= 2) {
+        const QPoint a = FDevice(FDrawPoints[size_t(cQuantPoints - 2)]);
+        const QPoint b = FDevice(FDrawPoints[size_t(cQuantPoints - 1)]);
+        const int dx = cTarget.Left - cOrigin.x(), dy = cTarget.Top - cOrigin.y();
+        auto scaled = [&](int v) { return static_cast<int>(std::floor(v * cZoomFactor + 0.5)); };
+        const TRect r{scaled(cDestinyRect.Left) + dx, scaled(cDestinyRect.Top) + dy, scaled(cDestinyRect.Right) + dx,
+                      scaled(cDestinyRect.Bottom) + dy};
+        int gap = cCanvas->cTextHeight(QStringLiteral("X")) / 2;
+        if (gap <= 2)
+            gap = 3;
+        if (std::abs(b.x() - a.x()) < std::abs(b.y() - a.y()))
+            top = b.y() < a.y() ? std::max(top, r.Bottom + gap) : std::min(top, r.Top - gap - height);
+        else
+            left = b.x() < a.x() ? std::max(left, r.Right + gap) : std::min(left, r.Left - gap - width);
+    }
     FLabelFrame = TRect{left, top, left + width, top + height};
+    cCanvas->cBrush().cSetStyle(bsClear);
     int lineTop = top;
     for (const QString& line : lines) {
-        cCanvas->cTextOut(left, lineTop, line);
+        FDrawTextLine(left, lineTop, line);
         lineTop += cCanvas->cTextHeight(line);
     }
+}
+
+void kClassPrintCxn::FDrawTextLine(int pX, int pY, const QString& pLine)
+{
+    if (!pLine.isEmpty()) {
+        const int h = cCanvas->cTextHeight(pLine);
+        QFont font = cCanvas->cFont().cQFont();
+        const QFontMetrics metrics(font);
+        const int ascent = std::max(1, metrics.ascent());
+        const int em = std::max(1, QFontInfo(font).pixelSize());
+        int i = 0;
+        while (i < pLine.size()) {
+            while (i < pLine.size() && pLine[i].unicode() < 33)
+                ++i;
+            const int start = i;
+            while (i < pLine.size() && pLine[i].unicode() >= 33)
+                ++i;
+            if (i == start)
+                break;
+            const QString word = pLine.mid(start, i - start);
+            FTextRuns << word;
+            FTextRunPos << QPoint(pX + cCanvas->cTextWidth(pLine.left(start)), pY);
+            FTextRunHeight << h;
+            FTextRunWidth << cCanvas->cTextWidth(word);
+            FTextRunAscent << ascent;
+            FTextRunEmHeight << em;
+        }
+    }
+    cCanvas->cTextOut(pX, pY, pLine);
+}
+
+void kClassPrintCxn::cTextRunText(int pIndex, QString& pText) const
+{
+    if (pIndex >= 0 && pIndex < FTextRuns.size())
+        pText = FTextRuns[pIndex];
+}
+
+QPoint kClassPrintCxn::cTextRunPos(int pIndex) const
+{
+    return pIndex >= 0 && pIndex < FTextRunPos.size() ? FTextRunPos[pIndex] : QPoint(0, 0);
+}
+
+int kClassPrintCxn::cTextRunWidth(int pIndex) const
+{
+    return pIndex >= 0 && pIndex < FTextRunWidth.size() ? FTextRunWidth[pIndex] : 0;
+}
+
+int kClassPrintCxn::cTextRunAscent(int pIndex) const
+{
+    return pIndex >= 0 && pIndex < FTextRunAscent.size() ? FTextRunAscent[pIndex] : 0;
+}
+
+int kClassPrintCxn::cTextRunEmHeight(int pIndex) const
+{
+    return pIndex >= 0 && pIndex < FTextRunEmHeight.size() ? FTextRunEmHeight[pIndex] : 0;
 }

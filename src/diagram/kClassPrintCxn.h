@@ -6,6 +6,7 @@
 #include "platform/kColor.h"
 #include "platform/kPen.h"
 
+#include <QList>
 #include <QPoint>
 #include <QString>
 #include <QStringList>
@@ -59,6 +60,16 @@ public:
     const kClassPath& cRouteRecord() const { return FRouteRecord; }
     TRect cLabelFrame() const { return FLabelFrame; }
 
+    // Word records of the last drawing, for the text layer of PDF pages: each drawn word with
+    // its device point, width, font ascent and character height. Out of range: (0, 0) and 0,
+    // and the text is left as it was.
+    int cTextRunCount() const { return int(FTextRuns.size()); }
+    void cTextRunText(int pIndex, QString& pText) const;
+    QPoint cTextRunPos(int pIndex) const;
+    int cTextRunWidth(int pIndex) const;
+    int cTextRunAscent(int pIndex) const;
+    int cTextRunEmHeight(int pIndex) const;
+
 private:
     bool FRouteFromDocks();
     void FPrepareArrows();
@@ -67,6 +78,7 @@ private:
     bool FModernPolyline();
     void FDrawArrowheads();
     void FDrawLabel();
+    void FDrawTextLine(int pX, int pY, const QString& pLine);
     QPoint FDevice(const QPoint& pLogical) const;
     RouteData FRouteData() const;
 
@@ -78,4 +90,7 @@ private:
     std::array<QPoint, 3> FArrowOrigin{}, FArrowDestiny{};
     QPoint FArrowSize;
     TRect FLabelFrame;
+    QStringList FTextRuns;
+    QList<QPoint> FTextRunPos;
+    QList<int> FTextRunHeight, FTextRunWidth, FTextRunAscent, FTextRunEmHeight;
 };

@@ -100,3 +100,52 @@ TEST(PrintConnector, NothingWithoutACanvasOrWithoutPoints)
     painter.end();
     EXPECT_EQ(image.pixel(0, 0), qRgb(255, 255, 255));
 }
+
+TEST(PrintConnector, WordRecordsOfTheLabel)
+{
+    kClassPrintCxn cxn;
+    cxn.cMethodology = &objtest::standardMethodology();
+    cxn.cOriginRect = TRect{20, 20, 148, 100};
+    cxn.cDestinyRect = TRect{400, 20, 528, 100};
+    cxn.cOriginDock = eDockRightMiddle;
+    cxn.cDestinyDock = eDockLeftMiddle;
+    cxn.cName = QStringLiteral("takes over\r\n  the\torder ");
+    cxn.cZoomFactor = 1.0;
+    cxn.cTarget = TRect{0, 0, 600, 200};
+    QImage image(600, 200, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    kCanvas canvas(&painter, 96);
+    cxn.cCanvas = &canvas;
+    cxn.cDraw();
+    ASSERT_EQ(cxn.cTextRunCount(), 4);
+    const QStringList words{"takes", "over", "the", "order"};
+    const TRect frame = cxn.cLabelFrame();
+    for (int i = 0; i < 4; ++i) {
+        QString text;
+        cxn.cTextRunText(i, text);
+        EXPECT_EQ(text, words[i]);
+        EXPECT_EQ(cxn.cTextRunWidth(i), canvas.cTextWidth(words[i]));
+        EXPECT_GT(cxn.cTextRunAscent(i), 0);
+        EXPECT_GT(cxn.cTextRunEmHeight(i), 0);
+        EXPECT_LE(cxn.cTextRunEmHeight(i), canvas.cTextHeight(words[i]));
+    }
+    EXPECT_EQ(cxn.cTextRunPos(0), QPoint(frame.Left, frame.Top));
+    EXPECT_EQ(cxn.cTextRunPos(1), QPoint(frame.Left + canvas.cTextWidth(QStringLiteral("takes ")), frame.Top));
+    EXPECT_EQ(cxn.cTextRunPos(3).x(), frame.Left + canvas.cTextWidth(QStringLiteral("the\t")));
+    EXPECT_GT(cxn.cTextRunPos(2).y(), frame.Top);
+    QString untouched = QStringLiteral("kept");
+    cxn.cTextRunText(4, untouched);
+    EXPECT_EQ(untouched, QStringLiteral("kept"));
+    EXPECT_EQ(cxn.cTextRunPos(-1), QPoint(0, 0));
+    EXPECT_EQ(cxn.cTextRunWidth(9), 0);
+
+    // A shown FTE value stands in place of the name; the records describe the last drawing.
+    cxn.cFlagFTE = cxn.cShowFTE = true;
+    cxn.cValueFTE = Currency::fromDouble(1.5);
+    cxn.cDraw();
+    ASSERT_EQ(cxn.cTextRunCount(), 1);
+    QString value;
+    cxn.cTextRunText(0, value);
+    EXPECT_EQ(value, QStringLiteral("1.5"));
+}
