@@ -40,13 +40,14 @@ void kClassPrintObj::cDraw()
         return;
     // The control draws at its own zoom: the parent's Tag holds it times 10.
     FParent->Tag = std::max(1, roundAway(cZoom * cScale * 10.0));
-    const int type = cObjOccType >= 1 ? cObjOccType : cObjectType;
-    if (!FControl || FControl->cObjOccType != type || FControl->cObjectType() != eObjType(cObjectType ? cObjectType : type)) {
+    const eObjType occType = eObjType(cObjOccType >= 1 ? cObjOccType : cObjectType);
+    const eObjType objectType = eObjType(cObjectType ? cObjectType : int(occType));
+    if (!FControl || FControl->cObjOccType != occType || FControl->cObjectType() != objectType) {
         FControl = std::make_unique<comTObj>();
         FControl->cSetMethodology(cMethodology);
         FControl->SetParent(FParent.get());
-        FControl->cObjOccType = type;
-        FControl->SetcObjectType(eObjType(cObjectType ? cObjectType : type));
+        FControl->cObjOccType = occType;
+        FControl->SetcObjectType(objectType);
     }
     comTObj& control = *FControl;
     control.cCanvas = cCanvas;
