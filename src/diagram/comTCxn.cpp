@@ -8,6 +8,7 @@
 #include "util/kfgMessages.h"
 
 #include <QDateTime>
+#include <QTextDocument>
 
 #include <algorithm>
 #include <cmath>
@@ -277,8 +278,12 @@ void comTCxn::cHintBuild()
     text += cConnectorDesc();
     if (!cDescription.isEmpty())
         text += QStringLiteral("\r\n") + cDescription;
-    // The hint is shown as plain text: repository texts never become markup.
     Hint = text;
+}
+
+QString comTCxn::cToolTipText() const
+{
+    return Hint.isEmpty() ? QString() : Qt::convertFromPlainText(Hint, Qt::WhiteSpaceNormal);
 }
 
 void comTCxn::cReadPoints(int& pQuant, std::array<QPoint, 6>& pPoints) const

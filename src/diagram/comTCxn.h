@@ -109,6 +109,8 @@ public:
     int cIsNearSide(const QPoint& pPoint) const;  // eCxnOrigin or eCxnDestiny (ties)
     bool cPointIsNearHotSpot(const QPoint& pPoint) const;
     void cHintBuild();
+    // The hint as the window shows it: repository text escaped, never read as markup.
+    QString cToolTipText() const;
     void cReadPoints(int& pQuant, std::array<QPoint, 6>& pPoints) const;
     TRect cReadFrame() const { return FCaptionFrame; }
     TRect cGetCxnRect() const;

@@ -202,6 +202,8 @@ TEST(ConnectorControl, HintLeavesOutGenericNames)
     cxn.cDescription = QStringLiteral("line two");
     cxn.cHintBuild();
     EXPECT_EQ(cxn.Hint, QStringLiteral("<b>x</b>\r\nis superior\r\nline two"));
+    EXPECT_TRUE(cxn.cToolTipText().contains(QStringLiteral("&lt;b&gt;x&lt;/b&gt;")));
+    EXPECT_FALSE(cxn.cToolTipText().contains(QStringLiteral("<b>")));
 }
 
 TEST(ConnectorControl, UnconnectedConnectorHasNoRectangleNoFlagsAndDrawsNothing)
