@@ -1,5 +1,6 @@
 #pragma once
 
+class comTCxn;
 class comTObj;
 
 // What a diagram control needs of the window that holds it: the zoom (kept times 10 in Tag,
@@ -17,6 +18,8 @@ public:
     virtual int cControlCount() const = 0;
     // The control at the index when it is an occurrence control; nullptr for any other control.
     virtual const comTObj* cObjectAt(int pIndex) const = 0;
+    // The control at the index when it is a connector control; nullptr for any other control.
+    virtual const comTCxn* cConnectorAt(int pIndex) const { return nullptr; }
     // Asks for the whole window to be painted again.
     virtual void cInvalidate() {}
 };

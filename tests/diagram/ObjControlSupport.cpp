@@ -27,7 +27,8 @@ const kClassMethodology& standardMethodology()
         throw std::runtime_error("new repository: " + error.toStdString());
     AdoQuery query(&connection);
     auto loaded = std::make_unique<kClassMethodology>();
-    if (!loaded->cLoadDimensionTypes(&query) || !loaded->cLoadModelTypes(&query) || !loaded->cLoadObjectTypes(&query))
+    if (!loaded->cLoadDimensionTypes(&query) || !loaded->cLoadModelTypes(&query) || !loaded->cLoadObjectTypes(&query)
+        || !loaded->cLoadConnectorTypes(&query) || !loaded->cLoadModelConnectorRules(&query))
         throw std::runtime_error("methodology not loaded");
     methodology = std::move(loaded);
     return *methodology;

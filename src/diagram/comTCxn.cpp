@@ -1,0 +1,306 @@
+#include "diagram/comTCxn.h"
+
+#include "diagram/comTObj.h"
+#include "diagram/kDiagramParent.h"
+#include "diagram/kfgDocks.h"
+#include "methodology/kClassMethodology.h"
+#include "util/kfgCanvas.h"
+#include "util/kfgMessages.h"
+
+#include <QDateTime>
+#include <QTextDocument>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+const QString kNotSupported = QStringLiteral("not supported type");
+
+// Rounds halves away from zero, as all connector geometry does.
+int roundAway(double pValue)
+{
+    return static_cast<int>(std::lround(pValue));
+}
+
+} // namespace
+
+comTCxn::comTCxn(kDiagramParent* pOwner) : FParent(pOwner)
+{
+    FRouteRecord.cReset();
+}
+
+double comTCxn::cScale() const
+{
+    if (FParent && FParent->Tag > 0)
+        return FParent->Tag / 10.0;
+    return 100.0;
+}
+
+void comTCxn::SetcSelected(bool pValue)
+{
+    FSelected = pValue;
+    if (pValue)
+        FSelectionDate = TDateTimeFromQDateTime(QDateTime::currentDateTime());
+}
+
+void comTCxn::SetcConnectorType(eCxnType pValue)
+{
+    FConnectorType = pValue;
+    FOriginArrow = FMethodology && FMethodology->cCxnDataArrowOrigin(qint32(pValue));
+    FDestinyArrow = FMethodology && FMethodology->cCxnDataArrowDestiny(qint32(pValue));
+    FUpdateValueFlags();
+}
+
+QString comTCxn::cConnectorDesc() const
+{
+    return cConnectorDescOf(FConnectorType);
+}
+
+QString comTCxn::cConnectorDescOf(eCxnType pType)
+{
+    // Codes 0..65; empty entries and every code beyond the table are not supported.
+    static const char* const phrases[66] = {
+        "not possible", nullptr, "accesses", "activates", nullptr, "archives", "can be user", nullptr,
+        "supports", "can use", "changes", "contributes to", "corresponds to", "creates", "creates",
+        "creates output to", "decides on", "deletes", "distributes", "carries out", "has consulting role in",
+        "has output of", "has state", "is checked by", "is compared to", "is composed of",
+        "is disciplinary superior to", "is IT responsible for", "is evaluated by", nullptr, "is approved by",
+        "is input for", nullptr, nullptr, "is owner of", nullptr, nullptr, "is predecessor of",
+        "is responsible for", nullptr, "is responsible for development of", nullptr, "is superior",
+        "is technically responsible for", nullptr, nullptr, "is technical superior to", "is used by",
+        "is consumed by", "is used by", nullptr, "leads to", "leads to", "lies on", "links",
+        "must be informed about", nullptr, nullptr, nullptr, "produces", "provides input for", "provides",
+        nullptr, nullptr, "substitutes for", "supports"};
+    if (pType >= std::size(phrases) || !phrases[pType])
+        return kNotSupported;
+    return QString::fromUtf8(phrases[pType]);
+}
+
+void comTCxn::SetcHotSpotPercent(int pValue)
+{
+    const int bound = FRouteRecord.PathType == ePathTypeNormal ? 100 : 350;
+    FHotSpotPercent = std::clamp(pValue, 0, bound);
+}
+
+void comTCxn::SetcNamePosition(int pValue)
+{
+    FNamePosition = (pValue >= 60 && pValue <= 77) ? pValue : 50;
+    FRouteRecord.NamePosition = FNamePosition;
+}
+
+void comTCxn::FUpdateValueFlags()
+{
+    cFlagIT = false;
+    if (FOrigin && FDestiny && FConnectorType != 0) {
+        const eObjType originType = FOrigin->cObjectType();
+        const eObjType destinyType = FDestiny->cObjectType();
+        cFlagFTE = kfgCxnHasFTE(originType, destinyType);
+        cFlagQuantity = kfgCxnHasQuantity(originType, destinyType);
+        cFlagProbability = kfgCxnHasProbability(originType, destinyType);
+    } else {
+        cFlagFTE = cFlagQuantity = cFlagProbability = false;
+    }
+}
+
+void comTCxn::FRouteCompute(const QPoint& pOffset, bool pGhost)
+{
+    if (!pGhost)
+        FRouteRecord.cSetOffset(pOffset, eCxnBoth);
+    else {
+        const QPoint back(-pOffset.x(), -pOffset.y());
+        const bool originMoves = FOrigin && FOrigin->cSelected();
+        const bool destinyMoves = FDestiny && FDestiny->cSelected();
+        if (originMoves && destinyMoves)
+            FRouteRecord.cSetOffset(back, eCxnBoth);
+        else if (originMoves)
+            FRouteRecord.cSetOffset(back, eCxnOrigin);
+        else if (destinyMoves)
+            FRouteRecord.cSetOffset(back, eCxnDestiny);
+    }
+    FRouteRecord.cSetEnds(FOrigin, cOriginDock, FDestiny, cDestinyDock, FHotSpotPercent, 0);
+    QPoint hotSpot;
+    FRouteRecord.cGetRoute(FPathQuant, FPathPoints, cHotSpotExists, cHotSpotVertical, cHotSpotBreak_0,
+                           cHotSpotBreak_100, hotSpot);
+    FPathQuant = std::clamp(FPathQuant, 0, 6);
+    if (FPathQuant >= 2) {
+        // The docks lie on the bounds; diamonds and circles are met on their outline.
+        if (FOrigin) {
+            const int dock = FRouteRecord.OriginDock;
+            FPathPoints[0] += FOrigin->cConnectorBoundaryPoint(dock) - kfgDockPoint(FOrigin->BoundsRect(), dock);
+        }
+        if (FDestiny) {
+            const int dock = FRouteRecord.DestinyDock;
+            FPathPoints[size_t(FPathQuant - 1)] +=
+                FDestiny->cConnectorBoundaryPoint(dock) - kfgDockPoint(FDestiny->BoundsRect(), dock);
+        }
+    }
+    SetcHotSpotPercent(FRouteRecord.HotSpotPercent);
+    cPathType = FRouteRecord.PathType;
+    cHotSpotPointX = cHotSpotExists ? hotSpot.x() : -1;
+    cHotSpotPointY = cHotSpotExists ? hotSpot.y() : -1;
+    if (pGhost)
+        return;
+    cOriginDock = FRouteRecord.OriginDock;
+    cDestinyDock = FRouteRecord.DestinyDock;
+    if (FPathQuant >= 1) {
+        cOriginPointX = FPathPoints[0].x();
+        cOriginPointY = FPathPoints[0].y();
+        cDestinyPointX = FPathPoints[size_t(FPathQuant - 1)].x();
+        cDestinyPointY = FPathPoints[size_t(FPathQuant - 1)].y();
+    }
+    FDrawQuant = FPathQuant;
+    FDrawPoints = FPathPoints;
+    if (FOriginArrow || FDestinyArrow)
+        FArrowsCompute();
+}
+
+int comTCxn::FLineWidth() const
+{
+    return std::max(1, static_cast<int>(std::ceil(2 * cScale() / 100.0)));
+}
+
+void comTCxn::FArrowsCompute()
+{
+    if (FDrawQuant < 2)
+        return;
+    float length = static_cast<float>(12 * cScale() / 100);
+    if (!(length > 3.0f))
+        length = 3.0f;
+    float half = length * 0.5f;
+    if (!(half > 1.5f))
+        half = 1.5f;
+    FArrowSize = QPoint(roundAway(length), roundAway(half));
+    if (FOriginArrow && cOriginDock != eDockCenter)
+        FArrowHeadCompute(true, FArrowOriginF, FArrowOrigin);
+    if (FDestinyArrow && cDestinyDock != eDockCenter)
+        FArrowHeadCompute(false, FArrowDestinyF, FArrowDestiny);
+}
+
+void comTCxn::FArrowHeadCompute(bool pAtOrigin, std::array<float, 6>& pFloat, std::array<QPoint, 3>& pPixel)
+{
+    float length = static_cast<float>(12 * cScale() / 100);
+    if (!(length > 3.0f))
+        length = 3.0f;
+    float half = length * 0.5f;
+    if (!(half > 1.5f))
+        half = 1.5f;
+    const size_t t = pAtOrigin ? 0 : size_t(FDrawQuant - 1);
+    const size_t n = pAtOrigin ? 1 : size_t(FDrawQuant - 2);
+    const QPoint tip = FDrawPoints[t];
+    const float dx = float(tip.x() - FDrawPoints[n].x());
+    const float dy = float(tip.y() - FDrawPoints[n].y());
+    const float dist = std::sqrt(dx * dx + dy * dy);
+    float ux = 0, uy = -1;
+    if (dist >= 0.5f) {
+        ux = dx / dist;
+        uy = dy / dist;
+    } else {
+        switch (kfgDockSide(pAtOrigin ? cOriginDock : cDestinyDock)) {
+        case 3: ux = 0; uy = 1; break;
+        case 4: ux = 0; uy = -1; break;
+        case 5: ux = 1; uy = 0; break;
+        case 6: ux = -1; uy = 0; break;
+        default: break;
+        }
+    }
+    const float bx = tip.x() - length * ux;
+    const float by = tip.y() - length * uy;
+    pFloat = {float(tip.x()), float(tip.y()), bx - half * uy, by + half * ux, bx + half * uy, by - half * ux};
+    for (int i = 0; i < 3; ++i)
+        pPixel[size_t(i)] = QPoint(roundAway(pFloat[size_t(2 * i)]), roundAway(pFloat[size_t(2 * i + 1)]));
+    const int w = FLineWidth();
+    const float shift = w * 0.5f > 1.0f ? w * 0.5f : 1.0f;
+    FDrawPoints[t] = QPoint(roundAway(bx + shift * ux), roundAway(by + shift * uy));
+}
+
+bool comTCxn::cSetConnector(comTObj* pOrigin, int pOriginDock, comTObj* pDestiny, int pDestinyDock)
+{
+    FOrigin = pOrigin;
+    cOriginDock = pOriginDock;
+    FDestiny = pDestiny;
+    cDestinyDock = pDestinyDock;
+    try {
+        FRouteCompute(QPoint(0, 0), false);
+        SetcHotSpotPercent(FRouteRecord.HotSpotPercent);
+        cPathType = FRouteRecord.PathType;
+        FUpdateValueFlags();
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+void comTCxn::cChangeConnectorFinish(comTObj* pOrigin, int pOriginDock, comTObj* pDestiny, int pDestinyDock)
+{
+    cSetConnector(pOrigin, pOriginDock, pDestiny, pDestinyDock);
+    SetcHotSpotPercent(FRouteRecord.HotSpotPercent);
+    cPathType = FRouteRecord.PathType;
+    FRouteCompute(QPoint(0, 0), false);
+    SetcHotSpotPercent(FRouteRecord.HotSpotPercent);
+    cDraw(0, 0);
+}
+
+bool comTCxn::cIsOver(const QPoint& pPoint, double pZoom) const
+{
+    int tolerance = roundAway(pZoom * 4.0 / 100.0);
+    if (tolerance <= 3)
+        tolerance = 4;
+    for (int i = 0; i + 1 < FDrawQuant; ++i)
+        if (kfgPointOnSegment(pPoint.x(), pPoint.y(), FDrawPoints[size_t(i)], FDrawPoints[size_t(i + 1)], tolerance))
+            return true;
+    return false;
+}
+
+int comTCxn::cIsNearSide(const QPoint& pPoint) const
+{
+    const QPoint first = FDrawPoints[0];
+    const QPoint last = FDrawPoints[size_t(std::max(0, FDrawQuant - 1))];
+    const int toOrigin = std::abs(pPoint.x() - first.x()) + std::abs(pPoint.y() - first.y());
+    const int toDestiny = std::abs(pPoint.x() - last.x()) + std::abs(pPoint.y() - last.y());
+    return toOrigin < toDestiny ? eCxnOrigin : eCxnDestiny;
+}
+
+bool comTCxn::cPointIsNearHotSpot(const QPoint& pPoint) const
+{
+    if (!cHotSpotExists)
+        return false;
+    return std::abs(pPoint.x() - cHotSpotPointX) <= cHotSpotSize + 1
+        && std::abs(pPoint.y() - cHotSpotPointY) <= cHotSpotSize + 1;
+}
+
+void comTCxn::cHintBuild()
+{
+    QString text;
+    if (!cName.isEmpty() && !kfgIsGenericCxnName(cName))
+        text = cName + QStringLiteral("\r\n");
+    text += cConnectorDesc();
+    if (!cDescription.isEmpty())
+        text += QStringLiteral("\r\n") + cDescription;
+    Hint = text;
+}
+
+QString comTCxn::cToolTipText() const
+{
+    return Hint.isEmpty() ? QString() : Qt::convertFromPlainText(Hint, Qt::WhiteSpaceNormal);
+}
+
+void comTCxn::cReadPoints(int& pQuant, std::array<QPoint, 6>& pPoints) const
+{
+    pQuant = FPathQuant;
+    pPoints = FPathPoints;
+}
+
+TRect comTCxn::cGetCxnRect() const
+{
+    TRect rect{50000, 50000, 0, 0};
+    for (int i = 0; i < FDrawQuant; ++i) {
+        const QPoint p = FDrawPoints[size_t(i)];
+        rect.Left = std::min(rect.Left, p.x());
+        rect.Right = std::max(rect.Right, p.x());
+        rect.Top = std::min(rect.Top, p.y());
+        rect.Bottom = std::max(rect.Bottom, p.y());
+    }
+    return rect;
+}

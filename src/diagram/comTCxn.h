@@ -1,0 +1,175 @@
+#pragma once
+
+#include "diagram/kClassPath.h"
+#include "diagram/kDiagramEnums.h"
+#include "platform/Currency.h"
+#include "platform/TDateTime.h"
+#include "platform/TRect.h"
+#include "platform/kColor.h"
+#include "platform/kPen.h"
+
+#include <QPoint>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+
+class AdoQuery;
+class comTObj;
+class kCanvas;
+class kClassMethodology;
+class kDiagramParent;
+
+// One connector occurrence on a model diagram: a plain object that routes itself between its
+// two end objects, draws line, arrowheads, label and handles onto the canvas it is given, and
+// answers the hit tests. Creation order it relies on: construct, cSetMethodology, SetParent,
+// cCanvas, cConnectorType, cSetConnector, then texts, percent and name position.
+class comTCxn
+{
+public:
+    explicit comTCxn(kDiagramParent* pOwner = nullptr);
+    comTCxn(const comTCxn&) = delete;
+    comTCxn& operator=(const comTCxn&) = delete;
+
+    // ---- place -----------------------------------------------------------------------------
+    int Left = 0, Top = 0, Width = 3, Height = 3;
+    bool ShowHint = false;
+    QString Hint;
+    kDiagramParent* Parent() const { return FParent; }
+    void SetParent(kDiagramParent* pParent) { FParent = pParent; }
+    // Zoom percent of the parent window; 100 without one.
+    double cScale() const;
+
+    // ---- borrowed services and identity -----------------------------------------------------
+    kCanvas* cCanvas = nullptr;
+    AdoQuery* cQuery = nullptr;
+    void cSetMethodology(const kClassMethodology* pMethodology) { FMethodology = pMethodology; }
+    bool cPositionChanged = false;
+    bool cSelected() const { return FSelected; }
+    void SetcSelected(bool pValue);  // true also stamps cSelectionDate
+    TDateTime cSelectionDate() const { return FSelectionDate; }
+    TColor cColor = 0x000000;
+    QString cFontName = QStringLiteral("Verdana");
+    TColor cFontColor = 0x000000;
+    int cFontStyles = 1;  // fsBold
+    QString cConnectorID, cGroupID, cModelID, cConnectorOccID;
+
+    eCxnType cConnectorType() const { return FConnectorType; }
+    // Stores the type and takes its arrows from the methodology; refreshes the value flags.
+    void SetcConnectorType(eCxnType pValue);
+    // English phrase of the type; "not supported type" outside the phrase table.
+    QString cConnectorDesc() const;
+    static QString cConnectorDescOf(eCxnType pType);
+
+    comTObj* cOrigin() const { return FOrigin; }
+    comTObj* cDestiny() const { return FDestiny; }
+    int cOriginDock = 1;
+    int cDestinyDock = 1;
+    bool cOriginArrow() const { return FOriginArrow; }
+    bool cDestinyArrow() const { return FDestinyArrow; }
+    TPenStyle cLineStyle = psSolid;
+    bool cUseSkiaModernDraw = true;
+    int cSkiaCurveRadius = 7;
+
+    QString cName = QStringLiteral("Relación");
+    QString cDescription;
+    bool cFlagIT = false;
+    bool cShowIT = true;
+    eProjAdherence cValueIT = eProjAdherNotDefined;
+    bool cFlagCaption() const { return FFlagCaption; }
+    bool cFlagFTE = false, cFlagQuantity = false, cFlagProbability = false;
+    bool cShowFTE = true;
+    Currency cValueFTE, cValueQuantity, cValueProbability;
+
+    ePathType cPathType = ePathTypeSimple;
+    int cHotSpotPercent() const { return FHotSpotPercent; }
+    // 0..100 on a normal route, 0..350 otherwise.
+    void SetcHotSpotPercent(int pValue);
+    int cNamePosition() const { return FNamePosition; }
+    // 60..77 kept, anything else becomes 50; also written into the route record.
+    void SetcNamePosition(int pValue);
+    bool cHotSpotExists = false;
+    bool cHotSpotVisible = false;
+    bool cHotSpotVertical = false;
+    int cHotSpotSize = 0;
+    int cHotSpotBreak_0 = 0, cHotSpotBreak_100 = 0;
+    int cHotSpotPointX = 0, cHotSpotPointY = 0;
+    bool cVisible = true;
+    int cOriginPointX = 0, cOriginPointY = 0, cDestinyPointX = 0, cDestinyPointY = 0;
+
+    // ---- operations ------------------------------------------------------------------------
+    // Sets both ends and routes; false when routing failed (the ends stay set).
+    bool cSetConnector(comTObj* pOrigin, int pOriginDock, comTObj* pDestiny, int pDestinyDock);
+    // New ends after the user moved one of them: routes, and paints when a canvas is set.
+    void cChangeConnectorFinish(comTObj* pOrigin, int pOriginDock, comTObj* pDestiny, int pDestinyDock);
+    // Working path of a drag: the selected ends displaced by the offset.
+    void cGhostStart(const QPoint& pOffset) { FRouteCompute(pOffset, true); }
+    void cGhostDraw(const QPoint& pOffset) { FRouteCompute(pOffset, true); }
+    bool cIsOver(const QPoint& pPoint, double pZoom) const;
+    int cIsNearSide(const QPoint& pPoint) const;  // eCxnOrigin or eCxnDestiny (ties)
+    bool cPointIsNearHotSpot(const QPoint& pPoint) const;
+    void cHintBuild();
+    // The hint as the window shows it: repository text escaped, never read as markup.
+    QString cToolTipText() const;
+    void cReadPoints(int& pQuant, std::array<QPoint, 6>& pPoints) const;
+    TRect cReadFrame() const { return FCaptionFrame; }
+    TRect cGetCxnRect() const;
+    int cPathSegmentQuant() const { return FRouteRecord.cSegmentQuant(); }
+    bool cPathSegmentIsVertical(int pIndex) const { return FRouteRecord.cSegmentIsVertical(pIndex); }
+    bool cPathPercentIsVertical(int pPercent) const { return FRouteRecord.cPercentIsVertical(pPercent); }
+    void cDraw(int pOffsetX, int pOffsetY);
+    void cGhostPaint();
+
+    // Read-outs for the drawing core and its tests.
+    const kClassPath& cRouteRecord() const { return FRouteRecord; }
+    int cDrawQuant() const { return FDrawQuant; }
+    const std::array<QPoint, 6>& cDrawPoints() const { return FDrawPoints; }
+    const std::array<QPoint, 3>& cArrowDestinyPoints() const { return FArrowDestiny; }
+    const std::array<QPoint, 3>& cArrowOriginPoints() const { return FArrowOrigin; }
+    QPoint cArrowSize() const { return FArrowSize; }
+    const QStringList& cCaptionLines() const { return FCaptionLines; }
+    // Fills the label's lines (name and at most one value line, at most ten lines).
+    void FCaptionBuild();
+
+private:
+    void FRouteCompute(const QPoint& pOffset, bool pGhost);
+    void FArrowsCompute();
+    void FArrowHeadCompute(bool pAtOrigin, std::array<float, 6>& pFloat, std::array<QPoint, 3>& pPixel);
+    void FUpdateValueFlags();
+    int FLineWidth() const;
+    int FScaled(int pValue) const;
+    int FHotSpotSizeCompute();
+    bool FIsOnlySelection() const;
+    void FDrawPath();
+    void FDrawGhostPath();
+    void FDrawDottedPath(int pWidth, TColor pColour, int pLength);
+    bool FDrawModernPolyline(const QPoint* pPoints, int pCount);
+    void FDrawArrows();
+    bool FDrawModernTriangle(const std::array<float, 6>& pTriangle);
+    void FDrawSelection(bool pOnlySelected);
+    void FDrawCaption();
+    TColor FEndsLineColor() const;
+
+    kDiagramParent* FParent = nullptr;
+    kClassPath FRouteRecord;
+    int FPathQuant = 0;
+    std::array<QPoint, 6> FPathPoints{};
+    int FDrawQuant = 0;
+    std::array<QPoint, 6> FDrawPoints{};
+    std::array<QPoint, 3> FArrowOrigin{}, FArrowDestiny{};
+    std::array<float, 6> FArrowOriginF{}, FArrowDestinyF{};
+    QPoint FArrowSize;
+    QStringList FCaptionLines;
+    TRect FCaptionFrame;
+    bool FSelected = false;
+    TDateTime FSelectionDate = 0;
+    eCxnType FConnectorType = 0;
+    comTObj* FOrigin = nullptr;
+    comTObj* FDestiny = nullptr;
+    bool FOriginArrow = false, FDestinyArrow = false;
+    int FHotSpotPercent = 50;
+    int FNamePosition = 50;
+    bool FFlagCaption = false;
+    const kClassMethodology* FMethodology = nullptr;
+    TColor FLineColor = 0x404040;
+};

@@ -1,0 +1,151 @@
+// The windowless connector renderer: dock points on shaped outlines, the route rebuilt from the
+// stored docks, and a drawn connector in an image.
+#include "diagram/kClassPrintCxn.h"
+
+#include "ObjControlSupport.h"
+#include "methodology/kClassMethodology.h"
+#include "platform/kCanvas.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
+
+namespace {
+
+eCxnType arrowAtDestinyType()
+{
+    const auto& methodology = objtest::standardMethodology();
+    for (eCxnType type = 1; type <= 250; ++type)
+        if (methodology.cCxnDataArrowDestiny(qint32(type)) && !methodology.cCxnDataArrowOrigin(qint32(type)))
+            return type;
+    return 0;
+}
+
+} // namespace
+
+TEST(PrintConnector, DockPointsMoveOntoDiamondsAndEllipses)
+{
+    const TRect rect{0, 0, 100, 60};
+    const struct { int dock, type; QPoint point; } cases[] = {
+        {3, 15, {25, 15}}, {3, 160, {25, 4}}, {3, 10, {25, 0}}, {2, 15, {50, 30}},
+        {13, 15, {100, 30}}, {9, 160, {7, 15}}, {7, 180, {50, 60}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(kClassPrintCxn::FDockPointOnShape(rect, c.dock, c.type), c.point) << c.dock << "/" << c.type;
+}
+
+TEST(PrintConnector, RouteIsRebuiltFromTheDocksAndDrawnWithAnArrowhead)
+{
+    kClassPrintCxn cxn;
+    cxn.cMethodology = &objtest::standardMethodology();
+    cxn.cConnectorType = int(arrowAtDestinyType());
+    cxn.cLineColor = 0x000000;
+    cxn.cOriginRect = TRect{20, 20, 148, 100};
+    cxn.cDestinyRect = TRect{300, 200, 428, 280};
+    cxn.cOriginDock = eDockRightMiddle;
+    cxn.cDestinyDock = eDockTopCenter;
+    cxn.cHotSpotPercent = 50;
+    cxn.cName = QStringLiteral("orders");
+    // A stale stored path: the renderer replaces it.
+    cxn.cQuantPoints = 2;
+    cxn.cPoints[0] = cxn.FDrawPoints[0] = QPoint(0, 0);
+    cxn.cPoints[1] = cxn.FDrawPoints[1] = QPoint(5, 5);
+    cxn.cZoom = 100;
+    cxn.cZoomFactor = 1.0;
+    cxn.cTarget = TRect{0, 0, 500, 400};
+
+    QImage image(500, 400, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        kCanvas canvas(&painter, 96);
+        cxn.cCanvas = &canvas;
+        cxn.cDraw();
+    }
+    ASSERT_TRUE(image.save(objtest::pictureDir() + QStringLiteral("/print-connector.png")));
+    // Right face to the top of an object right-below: an L through (364, 60).
+    ASSERT_EQ(cxn.cQuantPoints, 3);
+    EXPECT_EQ(cxn.cPoints[0], QPoint(148, 60));
+    EXPECT_EQ(cxn.cPoints[1], QPoint(364, 60));
+    EXPECT_EQ(cxn.cPoints[2], QPoint(364, 200));
+    EXPECT_EQ(cxn.cPenWidth(), 2);
+    for (int x = 160; x <= 350; x += 10)
+        EXPECT_LT(qRed(image.pixel(x, 60)), 80) << x;
+    for (int y = 75; y <= 180; y += 10)
+        EXPECT_LT(qRed(image.pixel(364, y)), 80) << y;
+    // Axis-parallel arrowhead pointing down into the destination's top face.
+    const auto& arrow = cxn.cArrowDestiny();
+    EXPECT_EQ(arrow[0], QPoint(364, 200));
+    EXPECT_EQ(arrow[1], QPoint(358, 188));
+    EXPECT_EQ(arrow[2], QPoint(370, 188));
+    EXPECT_LT(qRed(image.pixel(364, 195)), 80);
+    EXPECT_LT(qRed(image.pixel(361, 190)), 80);
+    EXPECT_EQ(image.pixel(350, 195), qRgb(255, 255, 255));
+    EXPECT_GT(cxn.cLabelFrame().Width(), 10);
+}
+
+TEST(PrintConnector, NothingWithoutACanvasOrWithoutPoints)
+{
+    kClassPrintCxn cxn;
+    cxn.cMethodology = &objtest::standardMethodology();
+    QImage image(50, 50, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    kCanvas canvas(&painter, 96);
+    cxn.cDraw();  // no canvas
+    cxn.cCanvas = &canvas;
+    cxn.cQuantPoints = 1;
+    cxn.cDraw();  // no rectangles and one stored point
+    painter.end();
+    EXPECT_EQ(image.pixel(0, 0), qRgb(255, 255, 255));
+}
+
+TEST(PrintConnector, WordRecordsOfTheLabel)
+{
+    kClassPrintCxn cxn;
+    cxn.cMethodology = &objtest::standardMethodology();
+    cxn.cOriginRect = TRect{20, 20, 148, 100};
+    cxn.cDestinyRect = TRect{400, 20, 528, 100};
+    cxn.cOriginDock = eDockRightMiddle;
+    cxn.cDestinyDock = eDockLeftMiddle;
+    cxn.cName = QStringLiteral("takes over\r\n  the\torder ");
+    cxn.cZoomFactor = 1.0;
+    cxn.cTarget = TRect{0, 0, 600, 200};
+    QImage image(600, 200, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    kCanvas canvas(&painter, 96);
+    cxn.cCanvas = &canvas;
+    cxn.cDraw();
+    ASSERT_EQ(cxn.cTextRunCount(), 4);
+    const QStringList words{"takes", "over", "the", "order"};
+    const TRect frame = cxn.cLabelFrame();
+    for (int i = 0; i < 4; ++i) {
+        QString text;
+        cxn.cTextRunText(i, text);
+        EXPECT_EQ(text, words[i]);
+        EXPECT_EQ(cxn.cTextRunWidth(i), canvas.cTextWidth(words[i]));
+        EXPECT_GT(cxn.cTextRunAscent(i), 0);
+        EXPECT_GT(cxn.cTextRunEmHeight(i), 0);
+        EXPECT_LE(cxn.cTextRunEmHeight(i), canvas.cTextHeight(words[i]));
+    }
+    EXPECT_EQ(cxn.cTextRunPos(0), QPoint(frame.Left, frame.Top));
+    EXPECT_EQ(cxn.cTextRunPos(1), QPoint(frame.Left + canvas.cTextWidth(QStringLiteral("takes ")), frame.Top));
+    EXPECT_EQ(cxn.cTextRunPos(3).x(), frame.Left + canvas.cTextWidth(QStringLiteral("the\t")));
+    EXPECT_GT(cxn.cTextRunPos(2).y(), frame.Top);
+    QString untouched = QStringLiteral("kept");
+    cxn.cTextRunText(4, untouched);
+    EXPECT_EQ(untouched, QStringLiteral("kept"));
+    EXPECT_EQ(cxn.cTextRunPos(-1), QPoint(0, 0));
+    EXPECT_EQ(cxn.cTextRunWidth(9), 0);
+
+    // A shown FTE value stands in place of the name; the records describe the last drawing.
+    cxn.cFlagFTE = cxn.cShowFTE = true;
+    cxn.cValueFTE = Currency::fromDouble(1.5);
+    cxn.cDraw();
+    ASSERT_EQ(cxn.cTextRunCount(), 1);
+    QString value;
+    cxn.cTextRunText(0, value);
+    EXPECT_EQ(value, QStringLiteral("1.5"));
+}
