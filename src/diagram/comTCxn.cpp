@@ -1,4 +1,5 @@
 #include "diagram/comTCxn.h"
+#include "diagram/kfgSymbolMath.h"
 
 #include "diagram/comTObj.h"
 #include "diagram/kDiagramParent.h"
@@ -19,11 +20,6 @@ namespace {
 const QString kNotSupported = QStringLiteral("not supported type");
 
 // Rounds halves away from zero, as all connector geometry does.
-int roundAway(double pValue)
-{
-    return static_cast<int>(std::lround(pValue));
-}
-
 } // namespace
 
 comTCxn::comTCxn(kDiagramParent* pOwner) : FParent(pOwner)
@@ -171,7 +167,7 @@ void comTCxn::FArrowsCompute()
     float half = length * 0.5f;
     if (!(half > 1.5f))
         half = 1.5f;
-    FArrowSize = QPoint(roundAway(length), roundAway(half));
+    FArrowSize = QPoint(kSymbolMath::FRoundAway(length), kSymbolMath::FRoundAway(half));
     if (FOriginArrow && cOriginDock != eDockCenter)
         FArrowHeadCompute(true, FArrowOriginF, FArrowOrigin);
     if (FDestinyArrow && cDestinyDock != eDockCenter)
@@ -209,10 +205,10 @@ void comTCxn::FArrowHeadCompute(bool pAtOrigin, std::array<float, 6>& pFloat, st
     const float by = tip.y() - length * uy;
     pFloat = {float(tip.x()), float(tip.y()), bx - half * uy, by + half * ux, bx + half * uy, by - half * ux};
     for (int i = 0; i < 3; ++i)
-        pPixel[size_t(i)] = QPoint(roundAway(pFloat[size_t(2 * i)]), roundAway(pFloat[size_t(2 * i + 1)]));
+        pPixel[size_t(i)] = QPoint(kSymbolMath::FRoundAway(pFloat[size_t(2 * i)]), kSymbolMath::FRoundAway(pFloat[size_t(2 * i + 1)]));
     const int w = FLineWidth();
     const float shift = w * 0.5f > 1.0f ? w * 0.5f : 1.0f;
-    FDrawPoints[t] = QPoint(roundAway(bx + shift * ux), roundAway(by + shift * uy));
+    FDrawPoints[t] = QPoint(kSymbolMath::FRoundAway(bx + shift * ux), kSymbolMath::FRoundAway(by + shift * uy));
 }
 
 bool comTCxn::cSetConnector(comTObj* pOrigin, int pOriginDock, comTObj* pDestiny, int pDestinyDock)
@@ -244,7 +240,7 @@ void comTCxn::cChangeConnectorFinish(comTObj* pOrigin, int pOriginDock, comTObj*
 
 bool comTCxn::cIsOver(const QPoint& pPoint, double pZoom) const
 {
-    int tolerance = roundAway(pZoom * 4.0 / 100.0);
+    int tolerance = kSymbolMath::FRoundAway(pZoom * 4.0 / 100.0);
     if (tolerance <= 3)
         tolerance = 4;
     for (int i = 0; i + 1 < FDrawQuant; ++i)

@@ -1,5 +1,6 @@
 // Painting of the connector: line, arrowheads, label and selection handles.
 #include "diagram/comTCxn.h"
+#include "diagram/kfgSymbolMath.h"
 
 #include "diagram/comTObj.h"
 #include "diagram/kDiagramParent.h"
@@ -17,11 +18,6 @@
 #include <cmath>
 
 namespace {
-
-int roundAway(double pValue)
-{
-    return static_cast<int>(std::lround(pValue));
-}
 
 QString adherenceText(int pValue)
 {
@@ -52,7 +48,7 @@ TColor comTCxn::FEndsLineColor() const
 
 int comTCxn::FScaled(int pValue) const
 {
-    const int result = roundAway(cScale() * pValue / 100.0);
+    const int result = kSymbolMath::FRoundAway(cScale() * pValue / 100.0);
     return result == 0 ? 1 : result;
 }
 
@@ -96,7 +92,7 @@ void comTCxn::cDraw(int pOffsetX, int pOffsetY)
     FRouteCompute(QPoint(pOffsetX, pOffsetY), false);
     kfgSetPen(*cCanvas, w, pmCopy, cLineStyle, FLineColor);
     if (cLineStyle == psDot)
-        FDrawDottedPath(cCanvas->cPen().cWidth(), cCanvas->cPen().cColor(), roundAway(cScale()));
+        FDrawDottedPath(cCanvas->cPen().cWidth(), cCanvas->cPen().cColor(), kSymbolMath::FRoundAway(cScale()));
     else
         FDrawPath();
     if ((FOriginArrow || FDestinyArrow) && FRouteRecord.Region != 6)

@@ -1,5 +1,6 @@
 // The four side builders of the route record: one case table per face of the origin object.
 #include "diagram/kClassPath.h"
+#include "diagram/kfgSymbolMath.h"
 
 #include "util/kfgNumeric.h"
 
@@ -8,16 +9,11 @@
 
 namespace {
 
-int cut(double pValue)
-{
-    return static_cast<int>(std::trunc(pValue));
-}
-
 } // namespace
 
 int kClassPath::FM(double pValue) const
 {
-    return cut(pValue);
+    return kSymbolMath::FTrunc(pValue);
 }
 
 void kClassPath::FSimple(const QPoint& pCorner)
@@ -40,7 +36,7 @@ int kClassPath::FNormal(int pBreak0, int pBreak100, bool pVertical)
     HotSpotBreak_0 = pBreak0;
     HotSpotBreak_100 = pBreak100;
     const qint64 product = static_cast<qint64>(100 - HotSpotPercent) * (pBreak0 - pBreak100);
-    return cut(pBreak100 + product / 100.0);
+    return kSymbolMath::FTrunc(pBreak100 + product / 100.0);
 }
 
 int kClassPath::FSpecial(int pBreak0, bool pPlus, bool pVertical)
@@ -51,7 +47,7 @@ int kClassPath::FSpecial(int pBreak0, bool pPlus, bool pVertical)
     HotSpotVertical = pVertical;
     HotSpotBreak_0 = pBreak0;
     const int r = kfgRound(HotSpotPercent * 0.6 * Margin);
-    HotSpotBreak_100 = cut(pBreak0 + (pPlus ? 60.0 : -60.0) * Margin);
+    HotSpotBreak_100 = kSymbolMath::FTrunc(pBreak0 + (pPlus ? 60.0 : -60.0) * Margin);
     return pPlus ? pBreak0 + r : pBreak0 - r;
 }
 
@@ -65,7 +61,7 @@ void kClassPath::FSetPoints(std::initializer_list<QPoint> pMiddle, int pFirstH, 
     HotSpotExists = pExists;
     const QPoint a = Points[pFirstH];
     const QPoint b = Points[pFirstH + 1];
-    HotSpotPoint = QPoint(cut((a.x() + static_cast<double>(b.x())) / 2.0), cut((a.y() + static_cast<double>(b.y())) / 2.0));
+    HotSpotPoint = QPoint(kSymbolMath::FTrunc((a.x() + static_cast<double>(b.x())) / 2.0), kSymbolMath::FTrunc((a.y() + static_cast<double>(b.y())) / 2.0));
 }
 
 // Shorthands of the tables: o and d the dock points, O and D the rectangles, M the margin.
@@ -94,7 +90,7 @@ void kClassPath::FStraight()
 void kClassPath::FRouteFromTop()
 {
     ROUTE_NAMES
-    const int midO = cut((O.Left + static_cast<double>(O.Right)) / 2.0);
+    const int midO = kSymbolMath::FTrunc((O.Left + static_cast<double>(O.Right)) / 2.0);
     int H = 0;
     switch (region * 10 + side) {
     case 23: H = FSpecial(FM(D.Top - M), false, true); FSetPoints({{o.x(), H}, {d.x(), H}}, 1); break;
@@ -181,7 +177,7 @@ void kClassPath::FRouteFromTop()
         else {
             H = FSpecial(FM(std::min(O.Left, D.Left) - M), false, false);
             if (H < M)
-                H = cut(M);  // the detour never runs left of the margin
+                H = kSymbolMath::FTrunc(M);  // the detour never runs left of the margin
         }
         FSetPoints({{o.x(), FM(O.Top - M)}, {H, FM(O.Top - M)}, {H, FM(D.Bottom + M)}, {d.x(), FM(D.Bottom + M)}}, 2);
         break;
@@ -211,7 +207,7 @@ void kClassPath::FRouteFromTop()
 void kClassPath::FRouteFromBottom()
 {
     ROUTE_NAMES
-    const int midO = cut((O.Left + static_cast<double>(O.Right)) / 2.0);
+    const int midO = kSymbolMath::FTrunc((O.Left + static_cast<double>(O.Right)) / 2.0);
     const int below = FM(o.y() + M);
     int H = 0;
     switch (region * 10 + side) {
@@ -226,7 +222,7 @@ void kClassPath::FRouteFromBottom()
         else {
             H = FSpecial(FM(std::min(O.Left, D.Left) - M), false, false);
             if (H < M)
-                H = cut(M);  // the detour never runs left of the margin
+                H = kSymbolMath::FTrunc(M);  // the detour never runs left of the margin
         }
         FSetPoints({{o.x(), FM(O.Bottom + M)}, {H, FM(O.Bottom + M)}, {H, FM(D.Top - M)}, {d.x(), FM(D.Top - M)}}, 2);
         break;
@@ -280,11 +276,11 @@ void kClassPath::FRouteFromBottom()
             HotSpotPercent = 0;
         PathType = ePathTypeSpecial;
         const int a = FM(D.Bottom + M);
-        const int b = cut(a + 60 * M);
+        const int b = kSymbolMath::FTrunc(a + 60 * M);
         HotSpotVertical = true;
         HotSpotBreak_0 = a;
         HotSpotBreak_100 = b;
-        H = cut(b + static_cast<qint64>(100 - HotSpotPercent) * (a - b) / 100.0);
+        H = kSymbolMath::FTrunc(b + static_cast<qint64>(100 - HotSpotPercent) * (a - b) / 100.0);
         FSetPoints({{o.x(), H}, {d.x(), H}}, 1);
         break;
     }

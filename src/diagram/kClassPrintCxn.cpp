@@ -1,4 +1,5 @@
 #include "diagram/kClassPrintCxn.h"
+#include "diagram/kfgSymbolMath.h"
 
 #include "diagram/kfgDocks.h"
 #include "diagram/kfgObjectTypes.h"
@@ -19,11 +20,6 @@
 
 namespace {
 
-int roundAway(double pValue)
-{
-    return static_cast<int>(std::lround(pValue));
-}
-
 int sign(int pValue)
 {
     return pValue > 0 ? 1 : (pValue < 0 ? -1 : 0);
@@ -33,8 +29,8 @@ int sign(int pValue)
 
 QPoint kClassPrintCxn::FDevice(const QPoint& pLogical) const
 {
-    return QPoint(roundAway(pLogical.x() * cZoomFactor) + cTarget.Left - cOrigin.x(),
-                  roundAway(pLogical.y() * cZoomFactor) + cTarget.Top - cOrigin.y());
+    return QPoint(kSymbolMath::FRoundAway(pLogical.x() * cZoomFactor) + cTarget.Left - cOrigin.x(),
+                  kSymbolMath::FRoundAway(pLogical.y() * cZoomFactor) + cTarget.Top - cOrigin.y());
 }
 
 QPoint kClassPrintCxn::FDockPointOnShape(const TRect& pRect, int pDock, int pType)
@@ -56,10 +52,10 @@ QPoint kClassPrintCxn::FDockPointOnShape(const TRect& pRect, int pDock, int pTyp
     };
     if (pDock >= 9 && pDock <= 14) {
         const double r = reach((p.y() - cy) / hh);
-        p.setX(roundAway(pDock <= 11 ? cx - r * hw : cx + r * hw));
+        p.setX(kSymbolMath::FRoundAway(pDock <= 11 ? cx - r * hw : cx + r * hw));
     } else if (pDock >= 3 && pDock <= 8) {
         const double r = reach((p.x() - cx) / hw);
-        p.setY(roundAway(pDock <= 5 ? cy - r * hh : cy + r * hh));
+        p.setY(kSymbolMath::FRoundAway(pDock <= 5 ? cy - r * hh : cy + r * hh));
     }
     return p;
 }
@@ -67,7 +63,7 @@ QPoint kClassPrintCxn::FDockPointOnShape(const TRect& pRect, int pDock, int pTyp
 RouteData kClassPrintCxn::FRouteData() const
 {
     RouteData data;
-    data.Reserved = roundAway(100 * cZoomFactor);
+    data.Reserved = kSymbolMath::FRoundAway(100 * cZoomFactor);
     data.NamePosition = cNamePosition;
     data.HotSpotPercent = cHotSpotPercent;
     data.DestinyPoint = FDestinyPoint;
@@ -241,8 +237,8 @@ void kClassPrintCxn::FDrawArrowheads()
     auto drawEnd = [&](int pDock, const QPoint& pTip, std::array<QPoint, 3>& pArrow) {
         if (pDock == eDockCenter) {
             const int half = 12 / 2;
-            TRect dot{roundAway((pTip.x() - half) * cZoomFactor), roundAway((pTip.y() - half) * cZoomFactor),
-                      roundAway((pTip.x() + half) * cZoomFactor), roundAway((pTip.y() + half) * cZoomFactor)};
+            TRect dot{kSymbolMath::FRoundAway((pTip.x() - half) * cZoomFactor), kSymbolMath::FRoundAway((pTip.y() - half) * cZoomFactor),
+                      kSymbolMath::FRoundAway((pTip.x() + half) * cZoomFactor), kSymbolMath::FRoundAway((pTip.y() + half) * cZoomFactor)};
             kfgOffsetRect(dot, QPoint(cTarget.Left - cOrigin.x(), cTarget.Top - cOrigin.y()));
             cCanvas->cEllipse(dot.Left, dot.Top, dot.Right, dot.Bottom);
             return;

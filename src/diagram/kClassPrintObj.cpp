@@ -1,4 +1,5 @@
 #include "diagram/kClassPrintObj.h"
+#include "diagram/kfgSymbolMath.h"
 
 #include "diagram/comTObj.h"
 #include "diagram/kDiagramParent.h"
@@ -15,11 +16,6 @@ public:
 
 namespace {
 
-int roundAway(double pValue)
-{
-    return static_cast<int>(std::lround(pValue));
-}
-
 } // namespace
 
 kClassPrintObj::kClassPrintObj() : FParent(std::make_unique<kPrintObjParent>()) {}
@@ -29,9 +25,9 @@ kClassPrintObj::~kClassPrintObj() = default;
 TRect kClassPrintObj::cDeviceRect() const
 {
     const double factor = cZoom * cScale / 100.0;
-    const int left = roundAway(cPositionX * factor) + cTarget.Left - cOrigin.x();
-    const int top = roundAway(cPositionY * factor) + cTarget.Top - cOrigin.y();
-    return TRect{left, top, left + std::max(1, roundAway(cSizeX * factor)), top + std::max(1, roundAway(cSizeY * factor))};
+    const int left = kSymbolMath::FRoundAway(cPositionX * factor) + cTarget.Left - cOrigin.x();
+    const int top = kSymbolMath::FRoundAway(cPositionY * factor) + cTarget.Top - cOrigin.y();
+    return TRect{left, top, left + std::max(1, kSymbolMath::FRoundAway(cSizeX * factor)), top + std::max(1, kSymbolMath::FRoundAway(cSizeY * factor))};
 }
 
 void kClassPrintObj::cDraw()
@@ -39,7 +35,7 @@ void kClassPrintObj::cDraw()
     if (!cMethodology || !cCanvas)
         return;
     // The control draws at its own zoom: the parent's Tag holds it times 10.
-    FParent->Tag = std::max(1, roundAway(cZoom * cScale * 10.0));
+    FParent->Tag = std::max(1, kSymbolMath::FRoundAway(cZoom * cScale * 10.0));
     const eObjType occType = eObjType(cObjOccType >= 1 ? cObjOccType : cObjectType);
     const eObjType objectType = eObjType(cObjectType ? cObjectType : int(occType));
     if (!FControl || FControl->cObjOccType != occType || FControl->cObjectType() != objectType) {

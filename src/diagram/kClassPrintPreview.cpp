@@ -1,4 +1,5 @@
 #include "diagram/kClassPrintPreview.h"
+#include "diagram/kfgSymbolMath.h"
 
 #include <QFont>
 #include <QFontMetrics>
@@ -18,11 +19,6 @@ namespace {
 
 // Margins of 8 mm in inches.
 constexpr double kMarginInches = 0.31496062992125984;
-
-int cut(double pValue)
-{
-    return static_cast<int>(std::trunc(pValue));
-}
 
 QSize pagePixels(QPrinter* pPrinter)
 {
@@ -79,7 +75,7 @@ TRect kClassPrintPreview::FPageRectangle()
         return TRect{0, 0, 1, 1};
     const double k = FUnitFactor();
     const QSize page = pagePixels(cPrinter);
-    cPageRect = TRect{0, 0, std::max(1, cut(page.width() * k)), std::max(1, cut(page.height() * k))};
+    cPageRect = TRect{0, 0, std::max(1, kSymbolMath::FTrunc(page.width() * k)), std::max(1, kSymbolMath::FTrunc(page.height() * k))};
     return cPageRect;
 }
 
@@ -88,13 +84,13 @@ TRect kClassPrintPreview::FPrintableRectangle()
     if (!cPrinter)
         return TRect{0, 0, 1, 1};
     const QSize page = pagePixels(cPrinter);
-    int mx = cut(kMarginInches * cPrinter->logicalDpiX());
-    int my = cut(kMarginInches * cPrinter->logicalDpiY());
+    int mx = kSymbolMath::FTrunc(kMarginInches * cPrinter->logicalDpiX());
+    int my = kSymbolMath::FTrunc(kMarginInches * cPrinter->logicalDpiY());
     mx = std::clamp(mx, 0, page.width() < 1 ? 0 : (page.width() - 1) / 2);
     my = std::clamp(my, 0, page.height() < 1 ? 0 : (page.height() - 1) / 2);
     const double k = FUnitFactor();
-    cPrintableRect = TRect{cut(k * mx), cut(k * my), std::max(1, cut(k * (page.width() - mx))),
-                           std::max(1, cut(k * (page.height() - my)))};
+    cPrintableRect = TRect{kSymbolMath::FTrunc(k * mx), kSymbolMath::FTrunc(k * my), std::max(1, kSymbolMath::FTrunc(k * (page.width() - mx))),
+                           std::max(1, kSymbolMath::FTrunc(k * (page.height() - my)))};
     return cPrintableRect;
 }
 
@@ -105,13 +101,13 @@ void kClassPrintPreview::cBuildPageThumbnail()
     const QRect bounds = cPageGraphic->boundingRect();
     if (bounds.width() <= 0 || bounds.height() <= 0)
         return;
-    const int available = std::max(1, cut(cHost->width() * 0.85));
+    const int available = std::max(1, kSymbolMath::FTrunc(cHost->width() * 0.85));
     const int band = cBottomLimit - cTopLimit > 0 ? cBottomLimit - cTopLimit : 1;
     const double q = std::max(double(bounds.width()) / available, double(bounds.height()) / band);
     if (!(q > 0))
         return;
-    const int panelWidth = std::max(15, cut(bounds.width() / q));
-    const int panelHeight = std::max(15, cut(bounds.height() / q));
+    const int panelWidth = std::max(15, kSymbolMath::FTrunc(bounds.width() / q));
+    const int panelHeight = std::max(15, kSymbolMath::FTrunc(bounds.height() / q));
     const int left = std::max(0, (cHost->width() - panelWidth) / 2);
     const int top = std::max(cTopLimit, cTopLimit + (cBottomLimit - cTopLimit - panelHeight) / 2);
     cPagePanel->setGeometry(left, top, panelWidth, panelHeight);
@@ -140,11 +136,11 @@ void kClassPrintPreview::FDrawPageGrid(QImage& pImage, TColor pColour) const
     painter.setPen(QPen(kColorToQColor(pColour), 1));
     const int w = pImage.width(), h = pImage.height();
     for (int i = 0; i <= cPagesAcross; ++i) {
-        const int x = cut(double(i) * w / cPagesAcross);
+        const int x = kSymbolMath::FTrunc(double(i) * w / cPagesAcross);
         painter.drawLine(x, 0, x, h);
     }
     for (int j = 0; j <= cPagesDown; ++j) {
-        const int y = cut(double(j) * h / cPagesDown);
+        const int y = kSymbolMath::FTrunc(double(j) * h / cPagesDown);
         painter.drawLine(0, y, w, y);
     }
 }
@@ -156,14 +152,14 @@ void kClassPrintPreview::FDrawPageNumbers(QImage& pImage, TColor pColour) const
     const double cw = double(pImage.width()) / cPagesAcross, ch = double(pImage.height()) / cPagesDown;
     QPainter painter(&pImage);
     QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(std::clamp(cut(ch / 3), 8, 72));
+    font.setPixelSize(std::clamp(kSymbolMath::FTrunc(ch / 3), 8, 72));
     painter.setFont(font);
     painter.setPen(kColorToQColor(pColour));
     const QFontMetrics metrics(font);
     for (int r = 0; r < cPagesDown; ++r)
         for (int c = 1; c <= cPagesAcross; ++c) {
             const QString text = QString::number(c + cPagesAcross * r);
-            const QRect cell(QPoint(cut(cw * (c - 1)), cut(ch * r)), QPoint(cut(cw * c), cut(ch * (r + 1))));
+            const QRect cell(QPoint(kSymbolMath::FTrunc(cw * (c - 1)), kSymbolMath::FTrunc(ch * r)), QPoint(kSymbolMath::FTrunc(cw * c), kSymbolMath::FTrunc(ch * (r + 1))));
             const int x = cell.left() + (cell.width() - metrics.horizontalAdvance(text)) / 2;
             const int y = cell.top() + (cell.height() - metrics.height()) / 2;
             painter.drawText(x, y + metrics.ascent(), text);

@@ -31,4 +31,10 @@ inline int FTrunc(double pValue)
     return int(std::trunc(pValue));
 }
 
+// Rounded to the nearest integer, halves away from zero.
+inline int FRoundAway(double pValue)
+{
+    return int(std::lround(pValue));
+}
+
 }  // namespace kSymbolMath

@@ -2,6 +2,7 @@
 // the repairs after a merge.
 #include "files/kClassFileImport.h"
 #include "files/kBackupBlocks.h"
+#include "util/kfgCursors.h"
 
 #include "methodology/kClassMethodology.h"
 #include "platform/AdoError.h"
@@ -79,26 +80,6 @@ QString FTextValue(const QString& pText)
 {
     throw kRestoreFailure{pText};
 }
-
-class BusyCursor
-{
-public:
-    BusyCursor()
-    {
-        if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr) {
-            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-            mSet = true;
-        }
-    }
-    ~BusyCursor()
-    {
-        if (mSet)
-            QGuiApplication::restoreOverrideCursor();
-    }
-
-private:
-    bool mSet = false;
-};
 
 }  // namespace
 
@@ -716,7 +697,7 @@ bool kClassFileImport::cImport_ProjectData(int pMode, const QString& pTarget)
     }
     if (Query == nullptr || QueryAux == nullptr || Query->Connection() == nullptr)
         return false;
-    BusyCursor cursor;
+    kWaitCursor cursor;
     LastErrorText.clear();
     FColumns.clear();
     FColumnByUpperName.clear();

@@ -1,4 +1,5 @@
 #include "security/FormAdoNative_Login.h"
+#include "util/kfgCursors.h"
 
 #include "platform/AdoConnection.h"
 #include "repository/kBuiltInSecrets.h"
@@ -61,16 +62,6 @@ QString hint(std::initializer_list<const char*> pLines)
         lines << QString::fromUtf8(line);
     return lines.join(QStringLiteral("\r\n"));
 }
-
-// The wait cursor for as long as the connection attempt blocks the interface.
-class WaitCursor
-{
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 }  // namespace
 
@@ -435,7 +426,7 @@ bool TfrmAdoNative_Login::cConnectToVimo()
 
         bool connected = false;
         {
-            WaitCursor wait;
+            kWaitCursor wait;
             connected = AdoNative.cConnectWithSettings(pConnection, AdoNative.DbKind, provider, username, password,
                                                        server, database, portNumber);
         }

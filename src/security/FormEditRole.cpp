@@ -1,4 +1,5 @@
 #include "security/FormEditRole.h"
+#include "util/kfgCursors.h"
 
 #include "app/kClassMainServices.h"
 #include "diagram/kfgSymbolServices.h"
@@ -40,15 +41,6 @@ const QString kHasGroup = QStringLiteral("El usuario ya tiene los derechos asign
 const QString kHasModel = QStringLiteral("El usuario ya tiene los derechos asignados al modelo");
 const QString kUnderProject = QStringLiteral("El usuario ya tiene permiso para todo el proyecto");
 const QString kUnderGroup = QStringLiteral("El usuario ya tiene permiso para todo el grupo de modelo");
-
-class WaitCursor
-{
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 }  // namespace
 
@@ -328,7 +320,7 @@ void TfrmEditRole::FFillGroups()
     if (cboProjectName->currentIndex() < 0)
         return;
     if (!FGroupsLoaded) {
-        WaitCursor wait;
+        kWaitCursor wait;
         kfgFillComboPair(FQuery(),
                          QStringLiteral("SELECT Name, GroupID FROM dbGroup WHERE DatabaseID=:DatabaseID AND "
                                         "Name<>:Repository ORDER BY Name ASC"),
@@ -347,7 +339,7 @@ void TfrmEditRole::FFillModels()
     if (cboProjectName->currentIndex() < 0)
         return;
     if (!FModelsLoaded) {
-        WaitCursor wait;
+        kWaitCursor wait;
         kfgFillComboPair(FQuery(),
                          QStringLiteral("SELECT Name, ModelID FROM dbModel WHERE GroupID IN (SELECT GroupID FROM "
                                         "dbGroup WHERE DatabaseID=:DatabaseID) ORDER BY Name ASC"),

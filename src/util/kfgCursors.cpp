@@ -1,5 +1,8 @@
 #include "util/kfgCursors.h"
 
+#include <QCoreApplication>
+#include <QGuiApplication>
+
 #include "platform/kScreenCursors.h"
 #include "util/kMessageWindows.h"
 
@@ -84,4 +87,18 @@ bool kfgLoadCursorFile(int pIndex, const QString& pPath, bool pShowError)
         kfgShowPlainMessage(QStringLiteral(" EXCEPCIÓN DE SISTEMA \r\n \r\n Sistema no puede \r\n \r\n abrir archivo de cursor \r\n \r\n ")
                             + pPath);
     return false;
+}
+
+kWaitCursor::kWaitCursor()
+{
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr) {
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        mSet = true;
+    }
+}
+
+kWaitCursor::~kWaitCursor()
+{
+    if (mSet)
+        QGuiApplication::restoreOverrideCursor();
 }

@@ -10,3 +10,16 @@
 bool kfgLoadCursorFile(int pIndex, const QString& pPath, bool pShowError);
 // A cursor from the bytes of a .cur, .ani or image file; false when they hold none.
 bool kfgCursorFromData(const QByteArray& pData, QCursor& pCursor);
+
+// The wait cursor for as long as the object lives (nothing without a graphical application).
+class kWaitCursor
+{
+public:
+    kWaitCursor();
+    ~kWaitCursor();
+    kWaitCursor(const kWaitCursor&) = delete;
+    kWaitCursor& operator=(const kWaitCursor&) = delete;
+
+private:
+    bool mSet = false;
+};

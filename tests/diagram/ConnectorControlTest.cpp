@@ -37,16 +37,6 @@ struct Scene
     }
 };
 
-// A relationship type of the standard methodology with an arrow at the destination only.
-eCxnType arrowAtDestinyType()
-{
-    const auto& methodology = objtest::standardMethodology();
-    for (eCxnType type = 1; type <= 250; ++type)
-        if (methodology.cCxnDataArrowDestiny(qint32(type)) && !methodology.cCxnDataArrowOrigin(qint32(type)))
-            return type;
-    return 0;
-}
-
 } // namespace
 
 TEST(ConnectorControl, HotSpotPercentIsClampedByPathType)
@@ -103,7 +93,7 @@ TEST(ConnectorControl, TypePhrasesCoverCodesZeroToSixtyFiveOnly)
 
 TEST(ConnectorControl, ArrowheadLiesAlongTheLastSegmentAndPullsTheLineBack)
 {
-    const eCxnType type = arrowAtDestinyType();
+    const eCxnType type = objtest::arrowAtDestinyType();
     ASSERT_NE(type, 0u) << "the standard methodology has a type with a destination arrow";
     const struct { int zoom; QPoint size; QPoint wing1, wing2, lineEnd; } cases[] = {
         {100, {12, 6}, {288, 46}, {288, 34}, {289, 40}},
@@ -130,7 +120,7 @@ TEST(ConnectorControl, ArrowOnAZeroLengthEndTakesItsDirectionFromTheDock)
 {
     // Two objects on the same place: the route is one point twice.
     Scene scene(100, {0, 0, 100, 80}, {0, 0, 100, 80});
-    scene.cxn.SetcConnectorType(arrowAtDestinyType());
+    scene.cxn.SetcConnectorType(objtest::arrowAtDestinyType());
     scene.cxn.cSetConnector(&scene.origin, eDockRightMiddle, &scene.destiny, eDockRightMiddle);
     const auto& arrow = scene.cxn.cArrowDestinyPoints();
     EXPECT_EQ(arrow[0], QPoint(100, 40));
@@ -141,7 +131,7 @@ TEST(ConnectorControl, ArrowOnAZeroLengthEndTakesItsDirectionFromTheDock)
 TEST(ConnectorControl, CentreDockGetsNoArrowhead)
 {
     Scene scene;
-    scene.cxn.SetcConnectorType(arrowAtDestinyType());
+    scene.cxn.SetcConnectorType(objtest::arrowAtDestinyType());
     scene.cxn.cSetConnector(&scene.origin, eDockRightMiddle, &scene.destiny, eDockCenter);
     EXPECT_EQ(scene.cxn.cDrawPoints()[size_t(scene.cxn.cDrawQuant() - 1)], QPoint(350, 40));
     EXPECT_EQ(scene.cxn.cArrowDestinyPoints()[0], QPoint(0, 0));

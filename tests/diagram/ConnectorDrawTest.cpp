@@ -17,15 +17,6 @@
 
 namespace {
 
-eCxnType arrowAtDestinyType()
-{
-    const auto& methodology = objtest::standardMethodology();
-    for (eCxnType type = 1; type <= 250; ++type)
-        if (methodology.cCxnDataArrowDestiny(qint32(type)) && !methodology.cCxnDataArrowOrigin(qint32(type)))
-            return type;
-    return 0;
-}
-
 bool near(QRgb pPixel, QColor pColour, int pSlack = 40)
 {
     return std::abs(qRed(pPixel) - pColour.red()) <= pSlack && std::abs(qGreen(pPixel) - pColour.green()) <= pSlack
@@ -68,7 +59,7 @@ struct Model
         auto cxn = std::make_unique<comTCxn>();
         cxn->cSetMethodology(&objtest::standardMethodology());
         cxn->SetParent(&window);
-        cxn->SetcConnectorType(arrowAtDestinyType());
+        cxn->SetcConnectorType(objtest::arrowAtDestinyType());
         cxn->cSetConnector(pFrom, pFromDock, pTo, pToDock);
         cxn->cName = pName;
         connectors.push_back(std::move(cxn));

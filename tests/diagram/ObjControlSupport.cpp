@@ -49,4 +49,14 @@ QString pictureDir()
     return dir.filePath(QStringLiteral("pictures"));
 }
 
+
+eCxnType arrowAtDestinyType()
+{
+    const auto& methodology = standardMethodology();
+    for (eCxnType type = 1; type <= 250; ++type)
+        if (methodology.cCxnDataArrowDestiny(qint32(type)) && !methodology.cCxnDataArrowOrigin(qint32(type)))
+            return type;
+    return 0;
+}
+
 }  // namespace objtest

@@ -24,6 +24,9 @@ namespace objtest {
 // The standard methodology of a new SQLite repository, made once per test process.
 const kClassMethodology& standardMethodology();
 
+// A relationship type of the standard methodology with an arrow at the destination only.
+eCxnType arrowAtDestinyType();
+
 // A model window stand-in: a zoom and a list of controls.
 class Window : public kDiagramParent
 {

@@ -11,19 +11,6 @@
 #include <QImage>
 #include <QPainter>
 
-namespace {
-
-eCxnType arrowAtDestinyType()
-{
-    const auto& methodology = objtest::standardMethodology();
-    for (eCxnType type = 1; type <= 250; ++type)
-        if (methodology.cCxnDataArrowDestiny(qint32(type)) && !methodology.cCxnDataArrowOrigin(qint32(type)))
-            return type;
-    return 0;
-}
-
-} // namespace
-
 TEST(PrintConnector, DockPointsMoveOntoDiamondsAndEllipses)
 {
     const TRect rect{0, 0, 100, 60};
@@ -39,7 +26,7 @@ TEST(PrintConnector, RouteIsRebuiltFromTheDocksAndDrawnWithAnArrowhead)
 {
     kClassPrintCxn cxn;
     cxn.cMethodology = &objtest::standardMethodology();
-    cxn.cConnectorType = int(arrowAtDestinyType());
+    cxn.cConnectorType = int(objtest::arrowAtDestinyType());
     cxn.cLineColor = 0x000000;
     cxn.cOriginRect = TRect{20, 20, 148, 100};
     cxn.cDestinyRect = TRect{300, 200, 428, 280};

@@ -15,19 +15,6 @@
 #include <memory>
 #include <vector>
 
-namespace {
-
-eCxnType arrowAtDestinyType()
-{
-    const auto& methodology = objtest::standardMethodology();
-    for (eCxnType type = 1; type <= 250; ++type)
-        if (methodology.cCxnDataArrowDestiny(qint32(type)) && !methodology.cCxnDataArrowOrigin(qint32(type)))
-            return type;
-    return 0;
-}
-
-} // namespace
-
 TEST(PrintModel, DozenObjectsWithConnectorsOfEveryPathType)
 {
     const auto& methodology = objtest::standardMethodology();
@@ -61,7 +48,7 @@ TEST(PrintModel, DozenObjectsWithConnectorsOfEveryPathType)
     for (const Join& j : joins) {
         auto cxn = std::make_unique<kClassPrintCxn>();
         cxn->cMethodology = &methodology;
-        cxn->cConnectorType = int(arrowAtDestinyType());
+        cxn->cConnectorType = int(objtest::arrowAtDestinyType());
         cxn->cLineColor = methodology.cCxnDataLineColor(10, 10);
         cxn->cOriginRect = rectOf(j.from);
         cxn->cDestinyRect = rectOf(j.to);
