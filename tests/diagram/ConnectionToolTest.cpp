@@ -2,7 +2,7 @@
 // pending path to a free pointer.
 #include "diagram/comTDock.h"
 
-#include "ObjControlSupport.h"
+#include "support/ObjControlSupport.h"
 #include "diagram/comTCxn.h"
 #include "diagram/comTObj.h"
 #include "methodology/kClassMethodology.h"

@@ -2,7 +2,7 @@
 // flags and the label's lines and place.
 #include "diagram/comTCxn.h"
 
-#include "ObjControlSupport.h"
+#include "support/ObjControlSupport.h"
 #include "diagram/comTObj.h"
 #include "methodology/kClassMethodology.h"
 #include "platform/kCanvas.h"

@@ -2,7 +2,7 @@
 // their colour, arrowheads at the destination ends, handles of a selected connector.
 #include "diagram/comTCxn.h"
 
-#include "ObjControlSupport.h"
+#include "support/ObjControlSupport.h"
 #include "diagram/comTObj.h"
 #include "methodology/kClassMethodology.h"
 #include "platform/kCanvas.h"

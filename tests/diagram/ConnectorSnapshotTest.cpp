@@ -2,7 +2,7 @@
 // the buffer's limit.
 #include "diagram/kClassCxnData.h"
 
-#include "ObjControlSupport.h"
+#include "support/ObjControlSupport.h"
 #include "diagram/comTCxn.h"
 #include "diagram/comTObj.h"
 #include "util/kMessageWindows.h"

@@ -1,5 +1,5 @@
 // Caption lines, wrapping, the name's line breaks and the hint text.
-#include "ObjControlSupport.h"
+#include "support/ObjControlSupport.h"
 
 #include "platform/kCanvas.h"
 

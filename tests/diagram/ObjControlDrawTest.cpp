@@ -1,6 +1,6 @@
 // Rendering of an occurrence: render keys and caches, modern bodies and shadows, custom cards,
 // the symbol chooser, and a sheet of every type code.
-#include "ObjControlSupport.h"
+#include "support/ObjControlSupport.h"
 
 #include "methodology/kClassMethodology.h"
 #include "platform/kCanvas.h"

@@ -1,5 +1,5 @@
 // Selection marks, resize handles, markers, the drawing sequence, hit tests and the drag ghost.
-#include "ObjControlSupport.h"
+#include "support/ObjControlSupport.h"
 
 #include "platform/kCanvas.h"
 #include "util/kfgColours.h"

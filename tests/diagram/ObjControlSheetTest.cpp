@@ -1,6 +1,6 @@
 // Every type code drawn from the standard methodology at three zooms in both styles, a sheet
 // for a person to look at, and colour checks for one code of each shape family.
-#include "ObjControlSupport.h"
+#include "support/ObjControlSupport.h"
 
 #include "platform/kCanvas.h"
 #include "util/kLogRecorder.h"

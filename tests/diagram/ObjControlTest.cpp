@@ -1,5 +1,5 @@
 // The occurrence control's data, type-derived defaults, writers, geometry, zoom and docks.
-#include "ObjControlSupport.h"
+#include "support/ObjControlSupport.h"
 
 #include "methodology/kClassMethodology.h"
 

@@ -2,7 +2,7 @@
 // stored docks, and a drawn connector in an image.
 #include "diagram/kClassPrintCxn.h"
 
-#include "ObjControlSupport.h"
+#include "support/ObjControlSupport.h"
 #include "methodology/kClassMethodology.h"
 #include "platform/kCanvas.h"
 

@@ -3,7 +3,7 @@
 #include "diagram/kClassPrintCxn.h"
 #include "diagram/kClassPrintObj.h"
 
-#include "ObjControlSupport.h"
+#include "support/ObjControlSupport.h"
 #include "methodology/kClassMethodology.h"
 #include "platform/kCanvas.h"
 

@@ -36,7 +36,7 @@ TEST(PrintPreview, A4At600DpiInPrinterAndScreenUnits)
     EXPECT_EQ(preview.cPageRect, (TRect{0, 0, 793, 1122}));
 }
 
-#include "ObjControlSupport.h"
+#include "support/ObjControlSupport.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -2,7 +2,7 @@
 // for each position code, and the ends and offsets.
 #include "diagram/kClassPath.h"
 
-#include "ObjControlSupport.h"
+#include "support/ObjControlSupport.h"
 
 #include <gtest/gtest.h>
 

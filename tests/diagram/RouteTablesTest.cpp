@@ -3,7 +3,7 @@
 // evaluator of that notation, so the tables themselves are the oracle, not the builders.
 #include "diagram/kClassPath.h"
 
-#include "ObjControlSupport.h"
+#include "support/ObjControlSupport.h"
 
 #include <gtest/gtest.h>
 

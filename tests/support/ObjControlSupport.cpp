@@ -1,4 +1,4 @@
-#include "ObjControlSupport.h"
+#include "support/ObjControlSupport.h"
 
 #include "methodology/kClassMethodology.h"
 #include "platform/AdoConnection.h"

@@ -1,0 +1,241 @@
+#include "editor/TfrmModel.h"
+
+#include "diagram/comTCxn.h"
+#include "diagram/comTObj.h"
+#include "platform/kCanvas.h"
+
+#include <QPainter>
+#include <QScrollBar>
+
+#include <algorithm>
+#include <cmath>
+
+// The drawing area: paints the controls of its window in control order, connectors at the
+// offset their own drawing expects.
+class TfrmModel::Canvas : public QWidget
+{
+public:
+    explicit Canvas(TfrmModel* pWindow) : QWidget(pWindow), FWindow(pWindow)
+    {
+        setAutoFillBackground(false);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), Qt::white);
+        kCanvas canvas(&painter, 96);
+        for (auto& control : FWindow->FControls) {
+            if (control.object) {
+                if (!control.object->Visible)
+                    continue;
+                control.object->cCanvas = &canvas;
+                control.object->cDraw();
+                control.object->cCanvas = nullptr;
+            } else if (control.connector) {
+                control.connector->cCanvas = &canvas;
+                control.connector->cDraw(0, 0);
+                control.connector->cCanvas = nullptr;
+            }
+        }
+    }
+
+private:
+    TfrmModel* FWindow;
+};
+
+const void* TfrmModel::Control::address() const
+{
+    if (object)
+        return object.get();
+    return connector.get();
+}
+
+TfrmModel::TfrmModel(QWidget* pParent) : QWidget(pParent)
+{
+    setObjectName(QStringLiteral("frmModel"));
+    FCanvasWidget = new Canvas(this);
+    FCanvasWidget->setObjectName(QStringLiteral("pnlCanvas"));
+    HorzScrollBar = new QScrollBar(Qt::Horizontal, this);
+    HorzScrollBar->setObjectName(QStringLiteral("HorzScrollBar"));
+    VertScrollBar = new QScrollBar(Qt::Vertical, this);
+    VertScrollBar->setObjectName(QStringLiteral("VertScrollBar"));
+    SetZoom(100.0);
+    FLayoutScrollBars();
+}
+
+TfrmModel::~TfrmModel()
+{
+    // Connectors point at objects: free them first.
+    for (auto& control : FControls)
+        control.connector.reset();
+    FControls.clear();
+}
+
+void TfrmModel::SetZoom(double pPercent)
+{
+    if (pPercent <= 0)
+        pPercent = 100.0;
+    Zoom = pPercent;
+    Tag = int(std::lround(pPercent * 10.0));
+}
+
+int TfrmModel::ClientWidth() const
+{
+    return FCanvasWidget->width();
+}
+
+int TfrmModel::ClientHeight() const
+{
+    return FCanvasWidget->height();
+}
+
+int TfrmModel::cControlCount() const
+{
+    return int(FControls.size());
+}
+
+const comTObj* TfrmModel::cObjectAt(int pIndex) const
+{
+    if (pIndex < 0 || pIndex >= cControlCount())
+        return nullptr;
+    return FControls[size_t(pIndex)].object.get();
+}
+
+const comTCxn* TfrmModel::cConnectorAt(int pIndex) const
+{
+    if (pIndex < 0 || pIndex >= cControlCount())
+        return nullptr;
+    return FControls[size_t(pIndex)].connector.get();
+}
+
+void TfrmModel::cInvalidate()
+{
+    FCanvasWidget->update();
+}
+
+comTObj* TfrmModel::cObject(int pIndex)
+{
+    return const_cast<comTObj*>(cObjectAt(pIndex));
+}
+
+comTCxn* TfrmModel::cConnector(int pIndex)
+{
+    return const_cast<comTCxn*>(cConnectorAt(pIndex));
+}
+
+comTObj* TfrmModel::cAddObject(std::unique_ptr<comTObj> pObject)
+{
+    if (!pObject)
+        return nullptr;
+    pObject->SetParent(this);
+    Control control;
+    control.object = std::move(pObject);
+    FControls.push_back(std::move(control));
+    return FControls.back().object.get();
+}
+
+comTCxn* TfrmModel::cAddConnector(std::unique_ptr<comTCxn> pConnector)
+{
+    if (!pConnector)
+        return nullptr;
+    pConnector->SetParent(this);
+    Control control;
+    control.connector = std::move(pConnector);
+    FControls.push_back(std::move(control));
+    return FControls.back().connector.get();
+}
+
+bool TfrmModel::cFreeObject(comTObj* pObject)
+{
+    const int index = cIndexOf(pObject);
+    if (index < 0 || !FControls[size_t(index)].object)
+        return false;
+    FControls.erase(FControls.begin() + index);
+    return true;
+}
+
+bool TfrmModel::cFreeConnector(comTCxn* pConnector)
+{
+    const int index = cIndexOf(pConnector);
+    if (index < 0 || !FControls[size_t(index)].connector)
+        return false;
+    FControls.erase(FControls.begin() + index);
+    return true;
+}
+
+void TfrmModel::cClearControls()
+{
+    for (auto& control : FControls)
+        control.connector.reset();
+    FControls.clear();
+}
+
+int TfrmModel::cIndexOf(const void* pControl) const
+{
+    if (!pControl)
+        return -1;
+    for (size_t i = 0; i < FControls.size(); ++i)
+        if (FControls[i].address() == pControl)
+            return int(i);
+    return -1;
+}
+
+void TfrmModel::cSetControlIndex(const void* pControl, int pIndex)
+{
+    const int from = cIndexOf(pControl);
+    if (from < 0)
+        return;
+    const int to = std::clamp(pIndex, 0, cControlCount() - 1);
+    if (from == to)
+        return;
+    Control moving = std::move(FControls[size_t(from)]);
+    FControls.erase(FControls.begin() + from);
+    FControls.insert(FControls.begin() + to, std::move(moving));
+}
+
+std::vector<comTObj*> TfrmModel::cObjects() const
+{
+    std::vector<comTObj*> result;
+    for (const auto& control : FControls)
+        if (control.object)
+            result.push_back(control.object.get());
+    return result;
+}
+
+std::vector<comTCxn*> TfrmModel::cConnectors() const
+{
+    std::vector<comTCxn*> result;
+    for (const auto& control : FControls)
+        if (control.connector)
+            result.push_back(control.connector.get());
+    return result;
+}
+
+bool TfrmModel::FObjectHasConnectors(const TfrmModel* pWindow, const comTObj* pObject)
+{
+    if (!pWindow || !pObject)
+        return false;
+    for (const auto& control : pWindow->FControls)
+        if (control.connector && (control.connector->cOrigin() == pObject || control.connector->cDestiny() == pObject))
+            return true;
+    return false;
+}
+
+void TfrmModel::paintEvent(QPaintEvent*)
+{
+}
+
+void TfrmModel::resizeEvent(QResizeEvent*)
+{
+    FLayoutScrollBars();
+}
+
+void TfrmModel::FLayoutScrollBars()
+{
+    const int bar = 16;
+    FCanvasWidget->setGeometry(0, 0, std::max(0, width() - bar), std::max(0, height() - bar));
+    HorzScrollBar->setGeometry(0, std::max(0, height() - bar), std::max(0, width() - bar), bar);
+    VertScrollBar->setGeometry(std::max(0, width() - bar), 0, bar, std::max(0, height() - bar));
+}
