@@ -7,6 +7,7 @@
 #include "security/FormEditAccount.h"
 #include "security/kSecurityNames.h"
 #include "security/kfgAdminWindows.h"
+#include "security/kListWindowBar.h"
 #include "util/kfgForms.h"
 #include "util/kfgMessages.h"
 
@@ -64,29 +65,13 @@ TfrmUserAccounts::TfrmUserAccounts(QWidget* pParent)
     cboProfile->setMinimumWidth(200);
     menu->addWidget(cboProfile);
     menu->addStretch(1);
-    btnCreate = kfgBarButton(pnlMenu, menu, "btnCreate");
-    btnChange = kfgBarButton(pnlMenu, menu, "btnChange");
-    btnDelete = kfgBarButton(pnlMenu, menu, "btnDelete");
-    btnHelp = kfgBarButton(pnlMenu, menu, "btnHelp");
-    btnClose = kfgBarButton(pnlMenu, menu, "btnClose");
+    kfgBuildListWindowBar(this, pnlMenu, menu);
     outer->addWidget(pnlMenu);
     dbGrid = new QTableWidget(this);
     dbGrid->setObjectName(QStringLiteral("dbGrid"));
     outer->addWidget(dbGrid, 1);
 
-    actCreate = kfgWindowAction(this, "actCreate", {QKeySequence(Qt::Key_Insert)}, btnCreate);
-    actChange = kfgWindowAction(this, "actChange", {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)}, btnChange);
-    actDelete = kfgWindowAction(this, "actDelete", {QKeySequence(Qt::Key_Delete)}, btnDelete);
-    actHelp = kfgWindowAction(this, "actHelp", {QKeySequence(Qt::Key_F1)}, btnHelp);
-    actClose = kfgWindowAction(this, "actClose",
-                          {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::Key_F2), QKeySequence(Qt::CTRL | Qt::Key_S)},
-                          btnClose);
-    connect(actCreate, &QAction::triggered, this, [this] { actCreateExecute(); });
-    connect(actChange, &QAction::triggered, this, [this] { actChangeExecute(); });
-    connect(actDelete, &QAction::triggered, this, [this] { actDeleteExecute(); });
-    connect(actHelp, &QAction::triggered, this, [] { kfgShowHelpTopic(104); });
-    connect(actClose, &QAction::triggered, this, [this] { reject(); });
-    connect(dbGrid, &QTableWidget::cellDoubleClicked, this, [this] { actChangeExecute(); });
+    kfgBuildListWindowActions(this, 104);
     connect(cboProfile, &QComboBox::activated, this, [this] { FRefreshList(QStringLiteral("0")); });
     FSetTexts();
 }

@@ -9,6 +9,7 @@
 #include "security/kSecurityNames.h"
 #include "security/kfgAdminWindows.h"
 #include "util/kfgFields.h"
+#include "security/kListWindowBar.h"
 #include "util/kfgForms.h"
 #include "util/kfgMessages.h"
 
@@ -59,28 +60,12 @@ TfrmUserProfiles::TfrmUserProfiles(QWidget* pParent)
     pnlMenu->setObjectName(QStringLiteral("pnlMenu"));
     auto* menu = new QHBoxLayout(pnlMenu);
     menu->addStretch(1);
-    btnCreate = kfgBarButton(pnlMenu, menu, "btnCreate");
-    btnChange = kfgBarButton(pnlMenu, menu, "btnChange");
-    btnDelete = kfgBarButton(pnlMenu, menu, "btnDelete");
-    btnHelp = kfgBarButton(pnlMenu, menu, "btnHelp");
-    btnClose = kfgBarButton(pnlMenu, menu, "btnClose");
+    kfgBuildListWindowBar(this, pnlMenu, menu);
     outer->addWidget(pnlMenu);
     dbGrid = new QTableWidget(this);
     dbGrid->setObjectName(QStringLiteral("dbGrid"));
     outer->addWidget(dbGrid, 1);
-    actCreate = kfgWindowAction(this, "actCreate", {QKeySequence(Qt::Key_Insert)}, btnCreate);
-    actChange = kfgWindowAction(this, "actChange", {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)}, btnChange);
-    actDelete = kfgWindowAction(this, "actDelete", {QKeySequence(Qt::Key_Delete)}, btnDelete);
-    actHelp = kfgWindowAction(this, "actHelp", {QKeySequence(Qt::Key_F1)}, btnHelp);
-    actClose = kfgWindowAction(this, "actClose",
-                          {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::Key_F2), QKeySequence(Qt::CTRL | Qt::Key_S)},
-                          btnClose);
-    connect(actCreate, &QAction::triggered, this, [this] { actCreateExecute(); });
-    connect(actChange, &QAction::triggered, this, [this] { actChangeExecute(); });
-    connect(actDelete, &QAction::triggered, this, [this] { actDeleteExecute(); });
-    connect(actHelp, &QAction::triggered, this, [] { kfgShowHelpTopic(102); });
-    connect(actClose, &QAction::triggered, this, [this] { reject(); });
-    connect(dbGrid, &QTableWidget::cellDoubleClicked, this, [this] { actChangeExecute(); });
+    kfgBuildListWindowActions(this, 102);
     FSetTexts();
 }
 

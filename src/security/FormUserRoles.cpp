@@ -7,6 +7,7 @@
 #include "security/FormEditRole.h"
 #include "security/kSecurityNames.h"
 #include "security/kfgAdminWindows.h"
+#include "security/kListWindowBar.h"
 #include "util/kfgForms.h"
 #include "util/kfgMessages.h"
 
@@ -80,30 +81,14 @@ TfrmUserRoles::TfrmUserRoles(QWidget* pParent)
     auto* buttons = new QVBoxLayout;
     auto* buttonRow = new QHBoxLayout;
     buttons->addLayout(buttonRow);
-    btnCreate = kfgBarButton(this, buttons, "btnCreate");
-    btnChange = kfgBarButton(this, buttons, "btnChange");
-    btnDelete = kfgBarButton(this, buttons, "btnDelete");
-    btnHelp = kfgBarButton(this, buttons, "btnHelp");
-    btnClose = kfgBarButton(this, buttons, "btnClose");
+    kfgBuildListWindowBar(this, this, buttons);
     top->addLayout(buttons);
     outer->addLayout(top);
     dbGrid = new QTableWidget(this);
     dbGrid->setObjectName(QStringLiteral("dbGrid"));
     outer->addWidget(dbGrid, 1);
 
-    actCreate = kfgWindowAction(this, "actCreate", {QKeySequence(Qt::Key_Insert)}, btnCreate);
-    actChange = kfgWindowAction(this, "actChange", {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)}, btnChange);
-    actDelete = kfgWindowAction(this, "actDelete", {QKeySequence(Qt::Key_Delete)}, btnDelete);
-    actHelp = kfgWindowAction(this, "actHelp", {QKeySequence(Qt::Key_F1)}, btnHelp);
-    actClose = kfgWindowAction(this, "actClose",
-                          {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::Key_F2), QKeySequence(Qt::CTRL | Qt::Key_S)},
-                          btnClose);
-    connect(actCreate, &QAction::triggered, this, [this] { actCreateExecute(); });
-    connect(actChange, &QAction::triggered, this, [this] { actChangeExecute(); });
-    connect(actDelete, &QAction::triggered, this, [this] { actDeleteExecute(); });
-    connect(actHelp, &QAction::triggered, this, [] { kfgShowHelpTopic(106); });
-    connect(actClose, &QAction::triggered, this, [this] { reject(); });
-    connect(dbGrid, &QTableWidget::cellDoubleClicked, this, [this] { actChangeExecute(); });
+    kfgBuildListWindowActions(this, 106);
     connect(cboUsername, &QComboBox::activated, this, [this] { FRefreshList(); });
     connect(cboProfile, &QComboBox::activated, this, [this] { FRefreshList(); });
     FSetTexts();
