@@ -1,6 +1,7 @@
 #include "editor/kClassSmartModel.h"
 
 #include "SmartModelFixture.h"
+#include "app/kfgNameUniqueness.h"
 #include "util/kLogRecorder.h"
 
 #include <gtest/gtest.h>
@@ -336,4 +337,49 @@ TEST(SmartModelNormalize, CopiesTheFormatToEveryFadOccurrence)
     messages.shown.clear();
     EXPECT_EQ(smart.cNormalizeFads(&repo.query, object, 21), 2);
     EXPECT_EQ(messages.shown, QStringList{QStringLiteral("FADs alterados = 2 e restando 0 modelos")});
+}
+
+TEST(SmartModelNames, UniquenessCheckWithoutAsking)
+{
+    smarttest::Repository repo;
+    repo.exec(QStringLiteral("INSERT INTO dbDatabase (DatabaseID, Name) VALUES ('D2', 'Other project')"));
+    repo.exec(QStringLiteral("INSERT INTO dbGroup (DatabaseID, GroupID, GroupLevel, Name) VALUES ('D2', 'G9', 1, 'Far')"));
+    repo.object(QStringLiteral("P1"), 10, QStringLiteral("Billing"));
+    repo.object(QStringLiteral("P2"), 10, QStringLiteral("Billing #01"), QStringLiteral("G2"));
+    repo.object(QStringLiteral("P3"), 10, QStringLiteral("Shipping"), QStringLiteral("G9"));
+    repo.object(QStringLiteral("A1"), 11, QStringLiteral("Review"));
+    TfrmModel window;
+    struct Case
+    {
+        eObjType type;
+        const char* name;
+        const char* expected;
+    };
+    const QString defaultName = objtest::standardMethodology().cObjDataDefaultName(10, false);
+    const Case cases[] = {
+        {10, " Billing ", "Billing #02"},  // taken twice in the project
+        {10, "Shipping", "Shipping"},      // taken only in another project
+        {11, "Review", "Review"},          // the type allows equal names
+        {10, "Invoicing", "Invoicing"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        comTObj* object = addObject(window, c.type, 0, 0, 0, QStringLiteral("NEW"));
+        object->cGroupID = QStringLiteral("G1");
+        QString name = QString::fromUtf8(c.name);
+        kfgNameUniquenessCheck(&repo.query, name, object);
+        EXPECT_EQ(name, QString::fromUtf8(c.expected));
+    }
+    // The default name is never given a suffix.
+    repo.object(QStringLiteral("P4"), 10, defaultName);
+    comTObj* object = addObject(window, 10, 0, 0, 0, QStringLiteral("NEW2"));
+    object->cGroupID = QStringLiteral("G1");
+    QString name = defaultName;
+    EXPECT_FALSE(kfgNameUniquenessCheck(&repo.query, name, object));
+    EXPECT_EQ(name, defaultName);
+    // The object's own row does not count.
+    name = QStringLiteral("Billing");
+    object->cObjectID = QStringLiteral("P1");
+    EXPECT_FALSE(kfgNameUniquenessCheck(&repo.query, name, object));
+    EXPECT_EQ(name, QStringLiteral("Billing"));
 }
