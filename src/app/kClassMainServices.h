@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/kMainTexts.h"
+#include "editor/kClassSmartModel.h"
 #include "methodology/kClassMethodology.h"
 #include "platform/AdoConnection.h"
 #include "platform/AdoQuery.h"
@@ -70,6 +71,8 @@ public:
     std::array<QString, 9> LinkSlots;
     kClassUserWorking UserWorking;
     kClassMethodology Methodology;
+    // The bulk-operation and layout utilities of the open model.
+    kClassSmartModel SmartModel;
     // The audit user (the login name until a user logs in) and the audit machine.
     QString UserName;
     QString MachineName;
