@@ -4,6 +4,13 @@
 #include "diagram/comTObj.h"
 #include "diagram/kDiagramParent.h"
 
+#include "platform/kCanvas.h"
+#include "platform/kFont.h"
+
+#include <QFontInfo>
+#include <QFontMetrics>
+
+#include <algorithm>
 #include <cmath>
 
 // The zoom holder the occurrence control reads its scale from.
@@ -59,4 +66,91 @@ void kClassPrintObj::cDraw()
     control.Left = device.Left;
     control.Top = device.Top;
     control.cDraw();
+}
+
+void kClassPrintObj::FSetColor(TColor pColor)
+{
+    cColor = pColor;
+    if (cGreyMode)
+        cFontColor = 0x808080;
+}
+
+void kClassPrintObj::cSetImageBack(const QImage& pImage)
+{
+    FImageBack = !pImage.isNull() && pImage.width() > 0 && pImage.height() > 0 ? pImage : QImage();
+}
+
+void kClassPrintObj::cSetImageIcon(const QImage& pImage)
+{
+    const int type = cObjOccType >= 1 ? cObjOccType : cObjectType;
+    FImageIcon = !pImage.isNull() && type >= 191 && type <= 197 ? pImage : QImage();
+}
+
+void kClassPrintObj::cSetImageStatus(const QImage& pImage)
+{
+    const int type = cObjOccType >= 1 ? cObjOccType : cObjectType;
+    const bool canCarry = type != 0 && !(type >= 80 && type <= 85) && !FIsPoolOrLaneType(eObjType(type));
+    FImageStatus = !pImage.isNull() && canCarry ? pImage : QImage();
+}
+
+void kClassPrintObj::FRecordTextRun(int pX, int pY, bool pSplit, const QString& pText)
+{
+    if (pText.isEmpty() || !cCanvas)
+        return;
+    const int lineHeight = cCanvas->cTextHeight(pText);
+    const QFont font = cCanvas->cFont().cQFont();
+    const QFontMetrics metrics(font);
+    int ascent = metrics.ascent();
+    // The character height without internal leading is the font's pixel size.
+    int em = QFontInfo(font).pixelSize();
+    if (ascent < 1 || em < 1)
+        ascent = em = std::max(1, lineHeight * 4 / 5);
+    auto add = [&](int pAt, const QString& pWord) {
+        FTextRuns << pWord;
+        FTextRunPos << QPoint(pAt, pY);
+        FTextRunHeight << lineHeight;
+        FTextRunWidth << cCanvas->cTextWidth(pWord);
+        FTextRunAscent << std::max(1, ascent);
+        FTextRunEmHeight << std::max(1, em);
+    };
+    if (!pSplit) {
+        add(pX, pText);
+        return;
+    }
+    int i = 0;
+    while (i < pText.size()) {
+        while (i < pText.size() && pText[i].unicode() <= 32)
+            ++i;
+        const int start = i;
+        while (i < pText.size() && pText[i].unicode() > 32)
+            ++i;
+        if (i > start)
+            add(pX + cCanvas->cTextWidth(pText.left(start)), pText.mid(start, i - start));
+    }
+}
+
+void kClassPrintObj::cTextRunText(int pIndex, QString& pText) const
+{
+    if (pIndex >= 0 && pIndex < FTextRuns.size())
+        pText = FTextRuns[pIndex];
+}
+
+QPoint kClassPrintObj::cTextRunPos(int pIndex) const
+{
+    return pIndex >= 0 && pIndex < FTextRunPos.size() ? FTextRunPos[pIndex] : QPoint(0, 0);
+}
+
+int kClassPrintObj::cTextRunWidth(int pIndex) const
+{
+    return pIndex >= 0 && pIndex < FTextRunWidth.size() ? FTextRunWidth[pIndex] : 0;
+}
+
+int kClassPrintObj::cTextRunAscent(int pIndex) const
+{
+    return pIndex >= 0 && pIndex < FTextRunAscent.size() ? FTextRunAscent[pIndex] : 0;
+}
+
+int kClassPrintObj::cTextRunEmHeight(int pIndex) const
+{
+    return pIndex >= 0 && pIndex < FTextRunEmHeight.size() ? FTextRunEmHeight[pIndex] : 0;
 }

@@ -1,0 +1,5 @@
+#include "export/kClassModelExport.h"
+#include "export/kEmfPicture.h"
+
+#include "diagram/kClassPrintCxn.h"
+#include "diagram/kClassPrintObj.h"
