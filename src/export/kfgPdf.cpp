@@ -112,7 +112,6 @@ bool PdfPlacePicture(const kPdfPageSettings& pSettings, qint64 pWidth, qint64 pH
 
     const int shortSide = std::min(pSettings.PageWidth, pSettings.PageHeight);
     const int longSide = std::max(pSettings.PageWidth, pSettings.PageHeight);
-    pPlacement.Landscape = landscape;
     pPlacement.PageWidth = landscape ? longSide : shortSide;
     pPlacement.PageHeight = landscape ? shortSide : longSide;
 

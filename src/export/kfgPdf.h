@@ -1,5 +1,7 @@
 #pragma once
 
+#include "export/kClassModelExport.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QList>
@@ -41,18 +43,6 @@ struct kPdfPageSettings
     int MarginTop = 10;
     int MarginBottom = 10;
     int VerticalAlign = 0;  // 0 top, 1 bottom, other centred
-};
-
-// Where a picture goes on the page, in whole points; left/bottom is the picture's lower-left.
-struct kPdfPlacement
-{
-    int PageWidth = 0;
-    int PageHeight = 0;
-    int ImageLeft = 0;
-    int ImageBottom = 0;
-    int ImageWidth = 0;
-    int ImageHeight = 0;
-    bool Landscape = false;
 };
 
 extern const char* const PdfTextNoPrintableArea;  // "The PDF page margins leave no printable area"
