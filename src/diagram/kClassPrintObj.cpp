@@ -8,6 +8,7 @@
 #include "platform/kFont.h"
 
 #include <QFontInfo>
+#include <QPainter>
 #include <QFontMetrics>
 
 #include <algorithm>
@@ -39,6 +40,12 @@ TRect kClassPrintObj::cDeviceRect() const
 
 void kClassPrintObj::cDraw()
 {
+    FTextRuns.clear();
+    FTextRunPos.clear();
+    FTextRunHeight.clear();
+    FTextRunWidth.clear();
+    FTextRunAscent.clear();
+    FTextRunEmHeight.clear();
     if (!cMethodology || !cCanvas)
         return;
     // The control draws at its own zoom: the parent's Tag holds it times 10.
@@ -59,18 +66,57 @@ void kClassPrintObj::cDraw()
     control.cDescription = cDescription;
     control.cObjectID = cObjectID;
     control.cObjectOccID = cObjectOccID;
-    if (cColor != clNone)
+    control.cChildModelID = cChildModelID.isEmpty() ? kNullIdMarker : cChildModelID;
+    control.cAllocModelID = cAllocModelID.isEmpty() ? kNullIdMarker : cAllocModelID;
+    control.cLink1 = cLink1;
+    control.cLink2 = cLink2;
+    control.cLink3 = cLink3;
+    control.cSubtype = eObjSubtype(cSubtype);
+    control.SetcNamePosition(cNamePosition);
+    if (cFormatted) {
+        control.cColor = cGreyMode ? TColor(0xFFFFFF) : cColor;
+        control.cHeadColor = cGreyMode ? TColor(0xFFFFFF) : cHeadColor;
+        control.cBorderLine = TPenStyle(cBorderLine);
+        control.cBorderSize = cBorderSize;
+        control.SetcBorderColor(cGreyMode ? TColor(0x808080) : cBorderColor);
+        control.cBorderShadow = cGreyMode ? false : cBorderShadow;
+        control.cBorderFuzzy = cBorderFuzzy;
+        control.SetcFontName(cFontName);
+        control.cFontSize = cFontSize;
+        control.cFontColor = cGreyMode ? TColor(0x808080) : cFontColor;
+        control.cFontBold = cFontBold;
+        control.cFontItalic = cFontItalic;
+        control.cUseSkiaModernDraw = cUseSkiaModernDraw;
+    } else if (cColor != clNone)
         control.cColor = cColor;
+    if (!cShowName)
+        control.cDisplayName = false;
+    control.SetcImageBack(FImageBack.isNull() ? nullptr : &FImageBack);
+    control.SetcImageIcon(FImageIcon.isNull() ? nullptr : &FImageIcon);
+    control.SetcImageStatus(FImageStatus.isNull() ? nullptr : &FImageStatus);
     control.cResize(cSizeX, cSizeY, cSizeLane);
     const TRect device = cDeviceRect();
+    control.cModObjMaxRight = kSymbolMath::FRoundAway(cHeaderWidth * cZoom * cScale / 100.0);
     control.Left = device.Left;
     control.Top = device.Top;
+    // Every caption the control writes is noted where it lands on the canvas (turned captions
+    // are left out: the text layer places only horizontal runs).
+    kCanvas* canvas = cCanvas;
+    canvas->cTextOutHook = [this, canvas](int pX, int pY, const QString& pText) {
+        const QPainter* painter = canvas->cPainter();
+        if (painter && painter->worldTransform().type() > QTransform::TxTranslate)
+            return;
+        const QPoint at = painter ? painter->worldTransform().map(QPoint(pX, pY)) : QPoint(pX, pY);
+        FRecordTextRun(at.x(), at.y(), true, pText);
+    };
     control.cDraw();
+    canvas->cTextOutHook = nullptr;
 }
 
 void kClassPrintObj::FSetColor(TColor pColor)
 {
     cColor = pColor;
+    cFormatted = true;
     if (cGreyMode)
         cFontColor = 0x808080;
 }

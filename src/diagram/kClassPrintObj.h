@@ -56,7 +56,10 @@ public:
     bool cGreyMode = false;
     double cDeviceRatio = 1.0;
     TRect cClipRect;
+    // Stores the fill colour and marks the record as carrying its own format (the members
+    // above); without it the control keeps its type's format. In grey mode also greys the font.
     void FSetColor(TColor pColor);
+    bool cFormatted = false;
     void cSetImageBack(const QImage& pImage);
     void cSetImageIcon(const QImage& pImage);
     void cSetImageStatus(const QImage& pImage);

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QList>
 #include <QPoint>
+#include <QSet>
 #include <QString>
 
 #include <exception>
@@ -176,6 +177,8 @@ public:
     // ---- end of PDF writers -----------------------------------------------------------------
 
 private:
+    // The loaded occurrence ids while FDrawModel paints (connector owners).
+    const QSet<QString>* FPaintOwners = nullptr;
     void FClearCanvases();
     void FApplyObjectImages(kClassPrintObj& pObject, const QByteArray& pBlob, int pStatus);
     void FAppendHeaderRecord();
