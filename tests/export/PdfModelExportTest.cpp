@@ -218,3 +218,23 @@ TEST_F(PdfModelExport, SinglePageAndTiledPageShowTheSameLayout)
     EXPECT_EQ(placement(a), placement(b));
     EXPECT_EQ(pdfText(single).simplified(), pdfText(tiled).simplified());
 }
+
+TEST_F(PdfModelExport, OversizedTiledPicturesAreRefusedBeforeAnyBlock)
+{
+    const QString modelId = repo.addProcess("Wide", {"West", "East"}, 10, 6000);
+    ASSERT_FALSE(modelId.isEmpty()) << repo.problem.toStdString();
+    ASSERT_TRUE(exporter.FLoadModel(modelId));
+    const struct { int zoom; const char* error; } cases[] = {
+        {100000, "The tiled PDF requires too many image blocks"},
+        {40000000, "The tiled PDF bitmap dimensions exceed the supported range"},
+    };
+    for (const auto& c : cases) {
+        const QString file = dir + "/wide.pdf";
+        ASSERT_TRUE(pdftest::writeFile(file, "earlier export"));
+        exporter.LastError.clear();
+        EXPECT_FALSE(exporter.FSaveTiledPdf(file, 20, c.zoom)) << c.zoom;
+        EXPECT_EQ(exporter.LastError, c.error) << c.zoom;
+        EXPECT_EQ(readFile(file), QByteArray("earlier export")) << c.zoom;
+        EXPECT_EQ(QDir(dir).entryList(QDir::Files), QStringList{"wide.pdf"}) << c.zoom;
+    }
+}
