@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <exception>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -154,6 +155,9 @@ public:
     bool cCopyToClipboard(const QString& pModelID, int pZoom);
     // The picture-size estimate of the export for a zoom: true when it exceeds the limits.
     bool FSizeEstimateExceeds(int pZoom) const;
+    // Called with the zoom at the start of every export attempt (file and clipboard); tests
+    // raise from it to stand for a lack of memory.
+    std::function<void(int)> cAttemptProbe;
 
     // ---- print preview and mass export ----------------------------------------------------
     bool cLoadModel(const QString& pModelID);

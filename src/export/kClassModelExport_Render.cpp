@@ -19,9 +19,17 @@ constexpr int kRenderFirstMargin = 128;
 constexpr int kRenderLastMargin = 8192;
 constexpr int kRenderCropMargin = 16;
 
-// A white picture of that size; a picture Qt cannot allocate is an out-of-memory failure.
+// Largest picture the renderer asks for, in bytes: larger ones are refused before any memory is
+// taken, like a picture Qt cannot allocate, and the export retries at a lower zoom.
+constexpr qint64 kRenderLargestBytes = 2147483647;
+
+// A white picture of that size; a picture refused or not allocated is an out-of-memory failure.
 QImage renderWhiteBitmap(qint64 pWidth, qint64 pHeight)
 {
+    if (pWidth * pHeight * 4 > kRenderLargestBytes)
+        throw EOutOfMemory(QStringLiteral("Out of memory: the model bitmap of %1 x %2 pixels is too large")
+                               .arg(pWidth)
+                               .arg(pHeight));
     QImage image(int(pWidth), int(pHeight), kExportPixelFormat);
     if (image.isNull())
         throw EOutOfMemory(QStringLiteral("Out of memory: the model bitmap of %1 x %2 pixels could not be allocated")
