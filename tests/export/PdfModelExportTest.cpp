@@ -238,3 +238,31 @@ TEST_F(PdfModelExport, OversizedTiledPicturesAreRefusedBeforeAnyBlock)
         EXPECT_EQ(QDir(dir).entryList(QDir::Files), QStringList{"wide.pdf"}) << c.zoom;
     }
 }
+
+TEST_F(PdfModelExport, ExportToFileChoosesTheWriterBySize)
+{
+    const QString small = repo.addProcess("Small export", {"Pack parcel"}, 10, 220);
+    const QString large = repo.addProcess("Large export", pdfModelStepNames(30), 30, 300);
+    ASSERT_FALSE(small.isEmpty() || large.isEmpty()) << repo.problem.toStdString();
+
+    const struct { QString modelId; QString file; bool tiled; const char* name; } cases[] = {
+        {small, dir + "/small.pdf", false, "Pack parcel"},
+        {large, dir + "/large.PDF", true, "Step 30"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(exporter.cExportToFile(c.modelId, c.file, 100)) << exporter.LastError.toStdString();
+        const QByteArray bytes = readFile(c.file);
+        EXPECT_EQ(bytes.count("/Subtype /Image") > 1, c.tiled) << c.file.toStdString();
+        const pdftest::ToolResult check = qpdfCheck(c.file);
+        EXPECT_EQ(check.exitCode, 0) << check.output.toStdString();
+        EXPECT_EQ(pdfInfoValue(c.file, "Pages"), "1");
+        EXPECT_EQ(pdfInfoValue(c.file, "Creator"), "VIMO Business Derariz");
+        EXPECT_TRUE(pdfText(c.file).contains(c.name)) << c.name;
+    }
+
+    // A folder that does not exist: the file error is reported, nothing is written.
+    const QString missing = dir + "/missing/model.pdf";
+    EXPECT_FALSE(exporter.cExportToFile(small, missing, 100));
+    EXPECT_TRUE(exporter.LastError.contains(missing)) << exporter.LastError.toStdString();
+    EXPECT_FALSE(QFile::exists(missing));
+}
