@@ -4,6 +4,8 @@
 
 #include <QIODevice>
 
+#include <algorithm>
+
 const char* const kClassPdfWriter::cCreator = "VIMO Business Derariz";
 
 kClassPdfWriter::kClassPdfWriter(QIODevice& pDevice, qint64 pBlockCount)
