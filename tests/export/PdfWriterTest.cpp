@@ -1,9 +1,12 @@
 #include "PdfReaders.h"
 
+#include "diagram/kClassPrintCxn.h"
 #include "diagram/kClassPrintObj.h"
+#include "diagram/kDiagramEnums.h"
 #include "export/kClassModelExport.h"
 #include "export/kfgPdf.h"
 #include "platform/kCanvas.h"
+#include "support/ObjControlSupport.h"
 #include "support/TestEnv.h"
 
 #include <gtest/gtest.h>
@@ -43,6 +46,28 @@ std::unique_ptr<kClassPrintObj> pdfWriterRecordWithRuns(const QStringList& pText
         record->FRecordTextRun(pAt.x(), pAt.y() + 20 * i, false, pTexts[i]);
     record->cCanvas = nullptr;
     return record;
+}
+
+// A connector record between two rectangles that has drawn its label once.
+std::unique_ptr<kClassPrintCxn> pdfWriterDrawnConnector(const QString& pFrom, const QString& pTo, const QString& pLabel)
+{
+    auto cxn = std::make_unique<kClassPrintCxn>();
+    cxn->cMethodology = &objtest::standardMethodology();
+    cxn->cOriginOccID = pFrom;
+    cxn->cDestinyOccID = pTo;
+    cxn->cOriginRect = TRect{20, 20, 148, 100};
+    cxn->cDestinyRect = TRect{400, 20, 528, 100};
+    cxn->cOriginDock = eDockRightMiddle;
+    cxn->cDestinyDock = eDockLeftMiddle;
+    cxn->cName = pLabel;
+    cxn->cTarget = TRect{0, 0, 600, 200};
+    QImage image(600, 200, kExportPixelFormat);
+    QPainter painter(&image);
+    kCanvas canvas(&painter, 96);
+    cxn->cCanvas = &canvas;
+    cxn->cDraw();
+    cxn->cCanvas = nullptr;
+    return cxn;
 }
 
 QByteArray pdfWriterContent(const QByteArray& pFile, int pContentObject)
@@ -200,4 +225,37 @@ TEST(PdfTiledPage, LayoutFailureLeavesTheEarlierFile)
     EXPECT_FALSE(exporter.FSaveTiledPdf(file, 20, 400));
     EXPECT_EQ(exporter.LastError, "The tiled PDF layout could not be determined");
     EXPECT_EQ(readFile(file), QByteArray("earlier export"));
+}
+
+TEST(PdfSearchLayer, ObjectsFirstThenConnectorsThatTouchALoadedObject)
+{
+    kClassModelExport exporter;
+    exporter.Connectors.push_back(pdfWriterDrawnConnector("O1", "GONE", "kept"));
+    exporter.Connectors.push_back(pdfWriterDrawnConnector("GONE", "ALSO GONE", "stray"));
+    exporter.Connectors.push_back(pdfWriterDrawnConnector("ELSEWHERE", "O1", "inbound"));
+    ASSERT_EQ(exporter.Connectors[1]->cTextRunCount(), 1);
+    auto object = pdfWriterRecordWithRuns({"Task"}, QPoint(30, 30));
+    object->cObjectOccID = "O1";
+    exporter.Objects.push_back(std::move(object));
+    exporter.BitmapWidth = 600;
+    exporter.BitmapHeight = 200;
+
+    QByteArray layer;
+    exporter.FBuildPdfSearchText(10, 300, layer, 100, 300);
+    const qint64 task = layer.indexOf("<005400610073006B>");
+    const qint64 kept = layer.indexOf("<006B006500700074>");
+    const qint64 inbound = layer.indexOf("<0069006E0062006F0075006E0064>");
+    EXPECT_GE(task, 0);
+    EXPECT_GT(kept, task);
+    EXPECT_GT(inbound, kept);
+    EXPECT_FALSE(layer.contains("<00730074007200610079>")) << "a connector of no loaded object was written";
+    EXPECT_EQ(layer.count("BT\r\n"), 3);
+
+    exporter.PdfSearchableText = false;
+    exporter.FBuildPdfSearchText(10, 300, layer, 100, 300);
+    EXPECT_TRUE(layer.isEmpty());
+    exporter.PdfSearchableText = true;
+    exporter.BitmapHeight = 0;
+    exporter.FBuildPdfSearchText(10, 300, layer, 100, 300);
+    EXPECT_TRUE(layer.isEmpty());
 }
