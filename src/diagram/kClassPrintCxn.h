@@ -50,6 +50,11 @@ public:
     QPoint cOrigin;
     TRect cTarget;
     bool cOriginArrow = false, cDestinyArrow = false;
+    // The points as stored in the repository; a draw may change cPoints, never these.
+    std::array<QPoint, 6> cStoredPoints{};
+    int cBreakY = 0;
+    double cDeviceRatio = 1.0;
+    TRect cClipRect;
 
     // The dock point moved across its side onto the outline of a gateway (diamond) or an
     // event (ellipse); unchanged for other types and for the centre.

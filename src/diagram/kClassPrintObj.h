@@ -3,8 +3,11 @@
 #include "platform/TRect.h"
 #include "platform/kColor.h"
 
+#include <QImage>
+#include <QList>
 #include <QPoint>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -30,6 +33,50 @@ public:
     TRect cDeviceRect() const;
 
     QString cObjectID, cObjectOccID, cName, cIdentifier, cDescription, cModelID;
+    QString cChildModelID, cAllocModelID, cLink1, cLink2, cLink3, cDefaultName;
+    int cSubtype = 0;
+    int cNamePosition = 0;
+    bool cShowName = true;
+    // Format of the occurrence; the fill colour goes through FSetColor.
+    TColor cHeadColor = 0xFFFFFF;
+    int cBorderLine = 0;
+    int cBorderSize = 2;
+    TColor cBorderColor = 0;
+    bool cBorderShadow = false;
+    bool cBorderFuzzy = false;
+    bool cUseSkiaModernDraw = true;
+    QString cFontName = QStringLiteral("Verdana");
+    int cFontSize = 11;
+    TColor cFontColor = 0;
+    bool cFontBold = false;
+    bool cFontItalic = false;
+    // The model header (type 81) is drawn at least this wide (logical units).
+    int cHeaderWidth = 0;
+    // White fill, grey outline and caption, no shadow, whatever the own colours.
+    bool cGreyMode = false;
+    double cDeviceRatio = 1.0;
+    TRect cClipRect;
+    // Stores the fill colour and marks the record as carrying its own format (the members
+    // above); without it the control keeps its type's format. In grey mode also greys the font.
+    void FSetColor(TColor pColor);
+    bool cFormatted = false;
+    void cSetImageBack(const QImage& pImage);
+    void cSetImageIcon(const QImage& pImage);
+    void cSetImageStatus(const QImage& pImage);
+    bool cHasImageBack() const { return !FImageBack.isNull(); }
+    bool cHasImageIcon() const { return !FImageIcon.isNull(); }
+    bool cHasImageStatus() const { return !FImageStatus.isNull(); }
+
+    // Caption texts of the last drawing, for the text layer of PDF pages: each drawn text (or
+    // word) with its canvas point (top-left of its text cell), width, font ascent and character
+    // height. Out of range: (0, 0) and 0, and the text is left as it was.
+    int cTextRunCount() const { return int(FTextRuns.size()); }
+    void cTextRunText(int pIndex, QString& pText) const;
+    QPoint cTextRunPos(int pIndex) const;
+    int cTextRunWidth(int pIndex) const;
+    int cTextRunAscent(int pIndex) const;
+    int cTextRunEmHeight(int pIndex) const;
+    void FRecordTextRun(int pX, int pY, bool pSplit, const QString& pText);
     int cObjectType = 0;
     int cObjOccType = 0;
     int cSizeX = 0, cSizeY = 0, cPositionX = 0, cPositionY = 0, cSizeLane = 0;
@@ -42,6 +89,10 @@ public:
     TRect cTarget;
 
 private:
+    QImage FImageBack, FImageIcon, FImageStatus;
+    QStringList FTextRuns;
+    QList<QPoint> FTextRunPos;
+    QList<int> FTextRunHeight, FTextRunWidth, FTextRunAscent, FTextRunEmHeight;
     std::unique_ptr<class kPrintObjParent> FParent;
     std::unique_ptr<comTObj> FControl;
 };

@@ -157,6 +157,8 @@ void kCanvas::cTextOut(int pX, int pY, const QString& pText)
 {
     if (!FPainter || pText.isEmpty())
         return;
+    if (cTextOutHook)
+        cTextOutHook(pX, pY, pText);
     const QFont font = FFont.cQFont();
     const QFontMetrics metrics(font, FPainter->device());
     FPainter->setCompositionMode(QPainter::CompositionMode_SourceOver);

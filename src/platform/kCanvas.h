@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "platform/TRect.h"
 #include "platform/kBrush.h"
 #include "platform/kFont.h"
@@ -42,6 +44,9 @@ public:
     void cPolygon(const QList<QPoint>& pPoints);
 
     void cTextOut(int pX, int pY, const QString& pText);
+    // Told of every text output (its point before the painter's transform), so that drawings
+    // can note where their captions went, as the searchable text layer of PDF pages needs.
+    std::function<void(int, int, const QString&)> cTextOutHook;
     // The text at (x, y), clipped to the rectangle.
     void cTextRect(const TRect& pRect, int pX, int pY, const QString& pText);
     int cTextWidth(const QString& pText) const;

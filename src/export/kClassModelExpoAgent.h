@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QImage>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class AdoQuery;
+class kClassMethodology;
+class kClassModelExport;
+
+// The front of the model picture export for the web-site publisher, the main window and the
+// maintenance tools: owns one exporter, keeps an output folder it has made sure of, confines
+// file names to that folder and reports every outcome as one Spanish text in ResultText.
+class kClassModelExpoAgent
+{
+public:
+    kClassModelExpoAgent();
+    ~kClassModelExpoAgent();
+    kClassModelExpoAgent(const kClassModelExpoAgent&) = delete;
+    kClassModelExpoAgent& operator=(const kClassModelExpoAgent&) = delete;
+
+    AdoQuery* pQuery = nullptr;
+    const kClassMethodology* pMethodology = nullptr;
+    const QList<QImage>* pImageListStatus = nullptr;
+    const QList<QImage>* pImageListIcon = nullptr;
+    std::unique_ptr<kClassModelExport> Exporter;
+    bool FlagPrepared = false;
+    QString OutputDirectory;
+    bool FlagDirectoryReady = false;
+    QString ResultText;
+    int DrawnLeft = 0;
+    int DrawnTop = 0;
+
+    bool cPrepareClass(AdoQuery* pQuery, const kClassMethodology* pMethodology, const QList<QImage>* pImageListIcon,
+                       const QList<QImage>* pImageListStatus);
+    // Files are cleared only where that is safe: never in a root, home or program folder (or a
+    // folder above one of them), never through a link.
+    bool cPrepareDirectory(const QString& pDirectory, bool pClearFiles);
+    bool cCopyModelToClipboard(const QString& pModelID, int pZoom);
+    bool cExportModelToFile(const QString& pModelID, const QString& pFileName, int pZoom);
+    bool cExportModelList(const QStringList* pModelIDs, const QString& pFileType, int pZoom);
+    bool cExportModelAllFormats(const QString& pModelID, const QString& pBaseName, int pZoom);
+
+    bool FCheckDirectory(const QString& pDirectory);
+    bool FCreateDirectory(const QString& pDirectory);
+    bool FDeleteDirectoryFiles(const QString& pDirectory);
+
+private:
+    bool FReadyToExport();
+};

@@ -1,0 +1,246 @@
+#include "export/kClassModelExport.h"
+
+#include "diagram/kClassPrintCxn.h"
+#include "diagram/kClassPrintObj.h"
+#include "methodology/kClassMethodology.h"
+#include "platform/kCanvas.h"
+#include "util/kfgGeometry.h"
+
+#include <QPainter>
+#include <QSet>
+
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+constexpr qint64 kRenderLargestSide = 2147483647;
+constexpr int kRenderFirstMargin = 128;
+constexpr int kRenderLastMargin = 8192;
+constexpr int kRenderCropMargin = 16;
+
+// Largest picture the renderer asks for, in bytes: larger ones are refused before any memory is
+// taken, like a picture Qt cannot allocate, and the export retries at a lower zoom.
+constexpr qint64 kRenderLargestBytes = 2147483647;
+
+// A white picture of that size; a picture refused or not allocated is an out-of-memory failure.
+QImage renderWhiteBitmap(qint64 pWidth, qint64 pHeight)
+{
+    if (pWidth * pHeight * 4 > kRenderLargestBytes)
+        throw EOutOfMemory(QStringLiteral("Out of memory: the model bitmap of %1 x %2 pixels is too large")
+                               .arg(pWidth)
+                               .arg(pHeight));
+    QImage image(int(pWidth), int(pHeight), kExportPixelFormat);
+    if (image.isNull())
+        throw EOutOfMemory(QStringLiteral("Out of memory: the model bitmap of %1 x %2 pixels could not be allocated")
+                               .arg(pWidth)
+                               .arg(pHeight));
+    image.fill(Qt::white);
+    return image;
+}
+
+}  // namespace
+
+bool kClassModelExport::FDrawModel(kCanvas* pCanvas, int pZoom, const QPoint& pOrigin, const TRect& pClip,
+                                   double pDeviceRatio, double pScale)
+{
+    if (!pCanvas || pZoom <= 0 || !(pScale > 0) || !(pDeviceRatio > 0) || !pMethodology || !FlagLoaded)
+        return false;
+    QPainter* painter = pCanvas->cPainter();
+    if (painter) {
+        painter->save();
+        painter->setClipRect(QRect(pClip.Left, pClip.Top, pClip.Right - pClip.Left, pClip.Bottom - pClip.Top));
+    }
+    // Connector owners are looked up once per paint, not once per object.
+    QSet<QString> occurrences;
+    for (const auto& object : Objects)
+        occurrences.insert(object->cObjectOccID);
+    FPaintOwners = &occurrences;
+    auto drawPass = [&](auto pTakes) {
+        for (auto& object : Objects) {
+            if (!pTakes(object->cObjOccType))
+                continue;
+            // The record's zoom times its scale is the drawing's percent on this device.
+            object->cCanvas = pCanvas;
+            object->cZoom = 100.0 * pDeviceRatio;
+            object->cScale = pScale;
+            object->cDeviceRatio = pDeviceRatio;
+            object->cClipRect = pClip;
+            object->cOrigin = pOrigin;
+            object->cTarget = TRect{};
+            object->cUseSkiaModernDraw = true;
+            object->cDraw();
+            FDrawConnectorsOf(object->cObjectOccID, pCanvas, pOrigin, pClip, pDeviceRatio, pScale, pZoom);
+        }
+    };
+    try {
+        drawPass([](int pType) { return kClassMethodology::cIsPool(pType); });
+        drawPass([](int pType) { return kClassMethodology::cIsLane(pType); });
+        drawPass([](int pType) { return !kClassMethodology::cIsPoolOrLane(pType); });
+    } catch (...) {
+        FPaintOwners = nullptr;
+        if (painter)
+            painter->restore();
+        throw;
+    }
+    FPaintOwners = nullptr;
+    if (painter)
+        painter->restore();
+    FClearCanvases();
+    return true;
+}
+
+void kClassModelExport::FDrawConnectorsOf(const QString& pObjectOccID, kCanvas* pCanvas, const QPoint& pOrigin,
+                                          const TRect& pClip, double pDeviceRatio, double pScale, int pZoom)
+{
+    (void)pZoom;
+    for (auto& connector : Connectors) {
+        const bool originLoaded = FPaintOwners ? FPaintOwners->contains(connector->cOriginOccID)
+                                               : FFindObjectOcc(connector->cOriginOccID) != nullptr;
+        const QString& owner = originLoaded && pMethodology ? connector->cOriginOccID : connector->cDestinyOccID;
+        if (owner != pObjectOccID)
+            continue;
+        for (int i = 0; i < connector->cQuantPoints && i < 6; ++i) {
+            connector->cPoints[size_t(i)] = connector->cStoredPoints[size_t(i)];
+            connector->FDrawPoints[size_t(i)] = connector->cStoredPoints[size_t(i)];
+        }
+        connector->cCanvas = pCanvas;
+        connector->cZoom = 100.0 * pScale * pDeviceRatio;
+        connector->cZoomFactor = pScale * pDeviceRatio;
+        connector->cDeviceRatio = pDeviceRatio;
+        connector->cClipRect = pClip;
+        connector->cOrigin = pOrigin;
+        connector->cTarget = TRect{};
+        connector->cDraw();
+    }
+}
+
+bool kClassModelExport::FRenderToCanvas(kCanvas* pCanvas, int pWidth, const QPoint& pOrigin, int pZoom, int pHeight)
+{
+    if (!pCanvas || pWidth <= 0 || pHeight <= 0 || pZoom <= 0 || !pMethodology || !FlagLoaded)
+        return false;
+    const TRect area{0, 0, pWidth, pHeight};
+    if (QPainter* painter = pCanvas->cPainter())
+        painter->fillRect(QRect(0, 0, pWidth, pHeight), Qt::white);
+    return FDrawModel(pCanvas, pZoom, pOrigin, area, 1.0, pZoom / 100.0);
+}
+
+bool kClassModelExport::FFindContentBounds(const QImage* pBitmap, TRect& pContent)
+{
+    if (!pBitmap || pBitmap->format() != kExportPixelFormat || pBitmap->width() <= 0 || pBitmap->height() <= 0)
+        return false;
+    const int width = pBitmap->width(), height = pBitmap->height();
+    int left = width, top = -1, right = -1, bottom = -1;
+    for (int y = 0; y < height; ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(pBitmap->constScanLine(y));
+        int first = -1;
+        for (int x = 0; x < width; ++x)
+            if ((row[x] & 0xFFFFFF) != 0xFFFFFF) {
+                first = x;
+                break;
+            }
+        if (first < 0)
+            continue;
+        int last = first;
+        for (int x = width - 1; x > first; --x)
+            if ((row[x] & 0xFFFFFF) != 0xFFFFFF) {
+                last = x;
+                break;
+            }
+        if (top < 0)
+            top = y;
+        bottom = y;
+        left = std::min(left, first);
+        right = std::max(right, last);
+    }
+    if (top < 0)
+        return false;
+    pContent = TRect{left, top, right + 1, bottom + 1};
+    return true;
+}
+
+bool kClassModelExport::FCropBitmap(QImage* pBitmap, const TRect& pContent, TRect& pKept, int pMargin)
+{
+    if (!pBitmap || pMargin < 0)
+        return false;
+    const TRect kept{std::max(0, pContent.Left - pMargin), std::max(0, pContent.Top - pMargin),
+                     std::min(pBitmap->width(), pContent.Right + pMargin),
+                     std::min(pBitmap->height(), pContent.Bottom + pMargin)};
+    if (kept.Right <= kept.Left || kept.Bottom <= kept.Top)
+        return false;
+    QImage cropped = pBitmap->copy(kept.Left, kept.Top, kept.Right - kept.Left, kept.Bottom - kept.Top);
+    if (cropped.isNull())
+        throw EOutOfMemory(QStringLiteral("Out of memory while cropping the model bitmap"));
+    *pBitmap = std::move(cropped);
+    pKept = kept;
+    return true;
+}
+
+bool kClassModelExport::FRenderToBitmap(QImage* pBitmap, int pZoom, QPoint* pOrigin)
+{
+    if (!pBitmap || pZoom < 1 || !pMethodology || !FlagLoaded)
+        return false;
+    const double scale = pZoom / 100.0;
+    TRect scaled = ModelBounds;
+    kfgScaleRect(scaled, scale);
+    DrawnBounds = ModelBounds;
+    CropOffsetX = CropOffsetY = BitmapWidth = BitmapHeight = 0;
+    if (pOrigin)
+        *pOrigin = QPoint(0, 0);
+    QPoint corner;
+    for (int margin = kRenderFirstMargin;; margin = std::min(2 * margin, kRenderLastMargin)) {
+        const qint64 width = std::max<qint64>(1, qint64(scaled.Right) - scaled.Left) + 2 * qint64(margin);
+        const qint64 height = std::max<qint64>(1, qint64(scaled.Bottom) - scaled.Top) + 2 * qint64(margin);
+        if (width > kRenderLargestSide || height > kRenderLargestSide)
+            throw EOutOfMemory(QStringLiteral("The model bitmap dimensions exceed the supported range"));
+        // The earlier, too small picture is given up before the larger one is made.
+        *pBitmap = QImage();
+        *pBitmap = renderWhiteBitmap(width, height);
+        const QPoint origin(scaled.Left - margin, scaled.Top - margin);
+        bool painted = false;
+        {
+            QPainter painter(pBitmap);
+            kCanvas canvas(&painter, 96);
+            painted = FRenderToCanvas(&canvas, int(width), origin, pZoom, int(height));
+        }
+        if (!painted)
+            return false;
+        TRect content;
+        if (FFindContentBounds(pBitmap, content)) {
+            if (content.Left >= 2 && content.Top >= 2 && content.Right < width - 1 && content.Bottom < height - 1) {
+                TRect kept;
+                if (!FCropBitmap(pBitmap, content, kept, kRenderCropMargin))
+                    return false;
+                CropOffsetX = kept.Left;
+                CropOffsetY = kept.Top;
+                BitmapWidth = pBitmap->width();
+                BitmapHeight = pBitmap->height();
+                corner = QPoint(kept.Left + origin.x(), kept.Top + origin.y());
+                break;
+            }
+            if (margin < kRenderLastMargin)
+                continue;
+            LastError = QStringLiteral("The rendered model exceeds the maximum bitmap safety area");
+            return false;
+        }
+        if (QuantObjects > 0 || QuantConnectors > 0) {
+            LastError = QStringLiteral("The rendered model is blank");
+            return false;
+        }
+        // An empty model: a white picture of the default extent.
+        *pBitmap = renderWhiteBitmap(std::max(1, scaled.Right - scaled.Left), std::max(1, scaled.Bottom - scaled.Top));
+        BitmapWidth = pBitmap->width();
+        BitmapHeight = pBitmap->height();
+        corner = QPoint(scaled.Left, scaled.Top);
+        break;
+    }
+    if (pOrigin)
+        *pOrigin = corner;
+    const int w = pBitmap->width(), h = pBitmap->height();
+    if (scale > 0 && w >= 1 && h >= 1)
+        DrawnBounds = TRect{int(std::floor(corner.x() / scale)), int(std::floor(corner.y() / scale)),
+                            int(std::ceil((corner.x() + w) / scale)), int(std::ceil((corner.y() + h) / scale))};
+    else
+        DrawnBounds = ModelBounds;
+    return true;
+}
