@@ -333,9 +333,9 @@ void TfrmMDI::FObjectBarRegister()
                                 SidebarButtons.value(QStringLiteral("btnSidebarEventsEnd")));
     for (const char* name : {"btnModeEdit", "btnModeConnector", "btnSidebarShapes", "btnSidebarTitles", "btnModeObject"})
         explorer.cAddButton(SidebarButtons.value(QLatin1String(name)));
-    // The object buttons beyond the first are copies of it: 114 places in all.
+    // The object buttons beyond the first are 109 copies of it: 114 places in all.
     QToolButton* model = SidebarButtons.value(QStringLiteral("btnModeObject"));
-    for (int created = 0; created + 1 < 222 - explorer.ButtonCount && explorer.ButtonCount < 114; ++created) {
+    for (int created = 0; explorer.ButtonCount < 114; ++created) {
         auto* copy = new QToolButton(pnlObjects);
         copy->setObjectName(QStringLiteral("btnModeObject_%1").arg(created + 2));
         copy->setGeometry(model->geometry());

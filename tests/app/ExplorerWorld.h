@@ -103,6 +103,24 @@ struct World
         return kfgTreeAddNodeID(window.treProcessExplorer, pParent, pName, pId);
     }
 
+    // A toolbar rule of a model type, read with the other rules at once.
+    void addToolbarRule(int pModelType, int pObjectType, int pOccType, int pPosition, bool pCanCreate = true)
+    {
+        const int rows = kfgQueryExec(
+            &window.Services.qryMain,
+            QStringLiteral("INSERT INTO dbModelObject (ModelType, ObjectType, ObjOccType, ListPosition, AvailableOnToolbar,"
+                           " CanCreateObjectDef) VALUES (:ModelType, :ObjectType, :ObjOccType, :ListPosition, 1, :Create)"),
+            {{QStringLiteral("ModelType"), pModelType},
+             {QStringLiteral("ObjectType"), pObjectType},
+             {QStringLiteral("ObjOccType"), pOccType},
+             {QStringLiteral("ListPosition"), pPosition},
+             {QStringLiteral("Create"), pCanCreate ? 1 : 0}});
+        if (rows != 1)
+            throw std::runtime_error("model-object rule");
+        if (!window.Services.Methodology.cLoadModelObjectRules(&window.Services.qryMethod))
+            throw std::runtime_error("rules reload");
+    }
+
     // An open model window of the type inside the main window's model area.
     TfrmModel* openModel(int pModelType, const QString& pModelId = QStringLiteral("M-OPEN"))
     {
