@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QFrame>
+#include <QLabel>
 #include <QStatusBar>
 #include <QTest>
 #include <QToolButton>
