@@ -40,6 +40,8 @@ void floatingConnect(const std::array<QToolButton*, 20>& pButtons)
     for (QToolButton* button : pButtons) {
         if (!button)
             continue;
+        // Set up again, a button still sends one click, not two.
+        QObject::disconnect(button, &QToolButton::clicked, button, nullptr);
         QObject::connect(button, &QToolButton::clicked, button, [button] {
             if (kClassMainServices* services = kfgMainServices(); services && services->OnPaletteButtonClick)
                 services->OnPaletteButtonClick(button);

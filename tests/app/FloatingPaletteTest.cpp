@@ -71,7 +71,7 @@ struct PaletteWorld : World
     TfrmModel* model = nullptr;
 };
 
-std::vector<int> entryTypes(const std::array<kClassObjFloating::Entry, 20>& pEntries, int pCount)
+std::vector<int> paletteEntryTypes(const std::array<kClassObjFloating::Entry, 20>& pEntries, int pCount)
 {
     std::vector<int> types;
     for (int i = 0; i < pCount; ++i)
@@ -110,7 +110,7 @@ TEST(FloatingPalette, OpensAtTheTopRightCornerOfABpmnTask)
             EXPECT_FALSE(occ == 7 || occ == 10 || occ == 142 || (occ >= 160 && occ <= 168) || (occ >= 205 && occ <= 207))
                 << occ;
         }
-    const std::vector<int> column = entryTypes(p.VertEntries, p.VertEntryCount);
+    const std::vector<int> column = paletteEntryTypes(p.VertEntries, p.VertEntryCount);
     EXPECT_NE(std::find(column.begin(), column.end(), 150), column.end()) << "a task leads to a gateway";
     EXPECT_EQ(std::find(column.begin(), column.end(), 160), column.end());
 
@@ -217,7 +217,7 @@ TEST(FloatingPalette, RowOnlyPaletteHasTheRowsArithmetic)
     comTObj* anchor = world.addObject(20, 20, 300, 200);
     ASSERT_TRUE(TfrmModel::FShowFloatingPalette(world.model, anchor));
     kClassObjFloating& p = world.palette();
-    EXPECT_EQ(entryTypes(p.HorzEntries, p.HorzEntryCount), (std::vector<int>{30, 31, 32}));
+    EXPECT_EQ(paletteEntryTypes(p.HorzEntries, p.HorzEntryCount), (std::vector<int>{30, 31, 32}));
     EXPECT_EQ(p.VertEntryCount, 0);
     EXPECT_EQ(p.RowWidth, 131);
     EXPECT_EQ(world.window.pnlObjFloating->width(), 139);
@@ -278,8 +278,17 @@ TEST(FloatingPalette, AButtonArmsPlacingAndTheNewObjectIsJoinedToTheAnchor)
     const int type = p.VertEntries[0].ObjectType;
     const int occ = p.VertEntries[0].OccType;
 
-    QTest::mouseClick(button, Qt::LeftButton);
     kClassMainServices& services = world.window.Services;
+    // Buttons handed over again still send one click each.
+    p.cSetButtonsVert(world.window.btnVert);
+    int clicks = 0;
+    const auto handler = services.OnPaletteButtonClick;
+    services.OnPaletteButtonClick = [&](QToolButton* pButton) {
+        ++clicks;
+        handler(pButton);
+    };
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(clicks, 1);
     EXPECT_TRUE(world.window.pnlObjFloating->isHidden());
     EXPECT_TRUE(button->isChecked());
     EXPECT_EQ(services.NewObjectType, type);

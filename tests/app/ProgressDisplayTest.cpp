@@ -49,7 +49,7 @@ struct ProgressWindow
     kClassProgress progress;
 };
 
-bool waiting()
+bool progressWaiting()
 {
     return QGuiApplication::overrideCursor() && QGuiApplication::overrideCursor()->shape() == Qt::WaitCursor;
 }
@@ -66,7 +66,7 @@ TEST(ProgressDisplay, BindingMakesTheFirstPanelPlainAndLeftAligned)
     EXPECT_FALSE(unbound.cSetControls(nullptr, nullptr));
     EXPECT_FALSE(unbound.cShowText(QStringLiteral("a"), QStringLiteral("b")));
     EXPECT_FALSE(unbound.cStart(QStringLiteral("a"), 10));
-    EXPECT_FALSE(waiting()) << "a failed start leaves the normal cursor";
+    EXPECT_FALSE(progressWaiting()) << "a failed start leaves the normal cursor";
     EXPECT_FALSE(unbound.cSetPosition(1));
     EXPECT_FALSE(unbound.cFinish());
 }
@@ -84,7 +84,7 @@ TEST(ProgressDisplay, StartLaysTheBarOverTheStatusBar)
     EXPECT_EQ(w.progressBar->value(), 0);
     EXPECT_EQ(w.panel0->text(), QStringLiteral("   Copiando tablas"));
     EXPECT_EQ(w.panel1->text(), QStringLiteral("   "));
-    EXPECT_TRUE(waiting());
+    EXPECT_TRUE(progressWaiting());
 
     ASSERT_TRUE(w.progress.cSetPosition(30));
     ASSERT_TRUE(w.progress.cShowText(QStringLiteral("Tabla dbObject"), QStringLiteral("30 de 40")));
@@ -103,7 +103,7 @@ TEST(ProgressDisplay, StartLaysTheBarOverTheStatusBar)
     EXPECT_TRUE(w.progressBar->isHidden());
     EXPECT_TRUE(w.panel0->text().isEmpty());
     EXPECT_TRUE(w.panel1->text().isEmpty());
-    EXPECT_FALSE(waiting());
+    EXPECT_FALSE(progressWaiting());
 }
 
 TEST(ProgressDisplay, EdgeCasesOfTheRange)
@@ -119,12 +119,12 @@ TEST(ProgressDisplay, EdgeCasesOfTheRange)
     ASSERT_TRUE(w.progress.cShowText(QString(), QString()));
     EXPECT_EQ(w.panel0->text(), QStringLiteral("   "));
     EXPECT_EQ(w.panel1->text(), QStringLiteral("   "));
-    EXPECT_TRUE(waiting());
+    EXPECT_TRUE(progressWaiting());
     ASSERT_TRUE(w.progress.cShowText(QStringLiteral("a"), QStringLiteral("b")));
     ASSERT_TRUE(w.progress.cFinish());
-    EXPECT_FALSE(waiting()) << "one finish ends the wait however often texts were shown";
+    EXPECT_FALSE(progressWaiting()) << "one finish ends the wait however often texts were shown";
     // A finish without a start: hidden bar, empty panels, normal cursor.
     ASSERT_TRUE(w.progress.cFinish());
     EXPECT_TRUE(w.progressBar->isHidden());
-    EXPECT_FALSE(waiting());
+    EXPECT_FALSE(progressWaiting());
 }
