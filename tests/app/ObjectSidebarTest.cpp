@@ -218,6 +218,28 @@ TEST(ObjectSidebar, ColumnsFollowThePanelHeight)
     }
 }
 
+TEST(ObjectSidebar, DesignHeightHoldsSixteenPositionsInOneColumn)
+{
+    World world;
+    // 12 toolbar types make 16 positions (H = 548), 13 make 17 (H = 582).
+    for (int type = 20; type < 32; ++type) {
+        world.addToolbarRule(4730, type, type, type);
+        world.addToolbarRule(4731, type, type, type);
+    }
+    world.addToolbarRule(4731, 40, 40, 40);
+    SidebarBench sixteen(548);
+    ASSERT_TRUE(sixteen.explorer.cShowObjectsSidebar(4730));
+    EXPECT_EQ(sixteen.explorer.ButtonsInUse, 16);
+    EXPECT_EQ(sixteen.panel.maximumWidth(), 50);
+    EXPECT_EQ(sixteen.explorer.Buttons[15]->pos(), QPoint(0, 4 + 33 * 15));
+    SidebarBench seventeen(548);
+    ASSERT_TRUE(seventeen.explorer.cShowObjectsSidebar(4731));
+    EXPECT_EQ(seventeen.explorer.ButtonsInUse, 17);
+    EXPECT_EQ(seventeen.panel.maximumWidth(), 97);
+    EXPECT_EQ(seventeen.explorer.Buttons[1]->pos(), QPoint(48, 4));
+    EXPECT_EQ(seventeen.explorer.Buttons[16]->pos(), QPoint(0, 4 + 33 * 8));
+}
+
 TEST(ObjectSidebar, ModelTypeWithoutToolbarTypesCollapsesThePanel)
 {
     World world;
