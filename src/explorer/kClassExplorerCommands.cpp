@@ -1,0 +1,104 @@
+#include "explorer/kClassExplorerCommands.h"
+
+#include "app/kClassMainServices.h"
+#include "explorer/FormDelete.h"
+#include "explorer/FormReorganize.h"
+#include "util/kfgControls.h"
+#include "util/kfgMessages.h"
+
+#include <QTreeWidget>
+
+kClassExplorerCommands::kClassExplorerCommands() = default;
+kClassExplorerCommands::~kClassExplorerCommands() = default;
+
+void kClassExplorerCommands::cSetControls(kClassMainServices* pServices, QTreeWidget* pTree, QWidget* pMainWindow)
+{
+    Services = pServices;
+    Tree = pTree;
+    MainWindow = pMainWindow;
+}
+
+TfrmReorganize* kClassExplorerCommands::cReorganizeDialog()
+{
+    if (!mReorganize) {
+        mReorganize = std::make_unique<TfrmReorganize>(MainWindow);
+        mReorganize->FSetTexts(ReorganizeCaption);
+    }
+    return mReorganize.get();
+}
+
+TfrmDelete* kClassExplorerCommands::cDeleteDialog()
+{
+    if (!mDelete)
+        mDelete = std::make_unique<TfrmDelete>(MainWindow);
+    return mDelete.get();
+}
+
+void kClassExplorerCommands::FStatus(const QString& pText)
+{
+    if (ShowStatus)
+        ShowStatus(pText);
+}
+
+void kClassExplorerCommands::FUpdate()
+{
+    if (UpdateActions)
+        UpdateActions();
+}
+
+void kClassExplorerCommands::FSync()
+{
+    if (Services)
+        Services->ProcessExplorer.cSyncSelection();
+}
+
+void kClassExplorerCommands::FWrongNode()
+{
+    FStatus(QString());
+    FSync();
+    FUpdate();
+}
+
+bool kClassExplorerCommands::FSelectNodeByID(const QString& pId, bool pOpen)
+{
+    if (SelectNodeByID)
+        return SelectNodeByID(pId, pOpen);
+    // Without the main window: make the node current and selected, open nothing.
+    if (!Services)
+        return false;
+    QTreeWidgetItem* node = Services->ProcessExplorer.cFindNodeByID(pId);
+    if (!node)
+        return false;
+    Services->ProcessExplorer.cNodeSelect(node);
+    Services->ProcessExplorer.cSyncSelection();
+    return true;
+}
+
+void kClassExplorerCommands::actProjectReorganizeExecute()
+{
+    if (!Services)
+        return;
+    kClassProcessExplorer& explorer = Services->ProcessExplorer;
+    QTreeWidgetItem* node = explorer.CurrentNode;
+    if (!node || kfgTreeNodeLevel(node) != 0) {
+        FWrongNode();
+        return;
+    }
+    try {
+        TfrmReorganize* dialog = cReorganizeDialog();
+        if (!kfgConfirmYesNo(dialog->ConfirmText, 0)) {
+            FStatus(QString());
+        } else {
+            dialog->cPrepare(&Services->qryMain, &Services->qryExclusive, kfgTreeNodeID(node));
+            dialog->CenterOver = MainWindow;
+            dialog->exec();
+            // A run that was undone is no reorganisation: the dialog has said so.
+            FStatus(dialog->RunFailed ? QString() : Services->Texts.LogProjectReorganized + QStringLiteral(": ") + node->text(0));
+        }
+    } catch (...) {
+        return;
+    }
+    explorer.cNodeSelect(node);
+    explorer.cSyncSelection();
+    FUpdate();
+}

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+class QTreeWidget;
+class QTreeWidgetItem;
+class QWidget;
+class kClassMainServices;
+class TfrmReorganize;
+class TfrmDelete;
+
+// The explorer's organisation commands: reorganise, delete, create and rename projects, groups
+// and models. They act on the explorer's current node, ask their questions through the
+// confirmation window, run the dialogs that do the writing and keep the tree in step.
+// The main window owns one and forwards its actions to it; what belongs to the main window
+// itself (status line, action states, the open model window, node selection with opening, the
+// list of loaded projects) is reached through the hooks below, so the commands run without a
+// main window in tests and engines.
+class kClassExplorerCommands
+{
+public:
+    kClassExplorerCommands();
+    ~kClassExplorerCommands();
+    kClassExplorerCommands(const kClassExplorerCommands&) = delete;
+    kClassExplorerCommands& operator=(const kClassExplorerCommands&) = delete;
+
+    // The services (queries, explorer, texts, audit names) and the tree; borrowed.
+    void cSetControls(kClassMainServices* pServices, QTreeWidget* pTree, QWidget* pMainWindow);
+
+    // ---- hooks into the main window ---------------------------------------------------------
+    std::function<void(const QString&)> ShowStatus;
+    std::function<void()> UpdateActions;
+    // Saves and, with the flag, closes the open model window; the result is only informative.
+    std::function<bool(bool)> ModelSaveClose;
+    // Selects the node carrying the id (opening a model node's model with the flag); false when
+    // no node carries it.
+    std::function<bool(const QString&, bool)> SelectNodeByID;
+    // Selects the node again (opening its model with the flag) unless it is the open model's.
+    std::function<void(QTreeWidgetItem*, bool)> TreeNodeSelect;
+    // Loads a new project's groups and models into its node.
+    std::function<void(QTreeWidgetItem*)> ProjectLoad;
+    // Ids of projects whose models are in the tree; may be null.
+    QStringList* LoadedProjects = nullptr;
+    // The caption of the reorganise action; it titles the reorganisation dialog.
+    QString ReorganizeCaption = QStringLiteral("Reorganize project");
+
+    // ---- reorganisation -----------------------------------------------------------------------
+    void actProjectReorganizeExecute();
+
+    // ---- deletion -----------------------------------------------------------------------------
+    void actExplorerDeleteExecute();
+    void actProjectDeleteExecute();
+    void actGroupDeleteExecute();
+    void actModelOneDeleteExecute();
+    void actModelDeleteSublevelExecute();
+    // Deletes the current model node: true when the user confirmed and the deletion ran.
+    bool FModelDelete(bool pFirstLevel);
+    // The group node above a model node; null (with a diagnostic) for a project or group node.
+    QTreeWidgetItem* FFindNodeGroup(QTreeWidgetItem* pNode) const;
+    // The ids of the models below the node in the tree, depth first, quoted and comma-separated;
+    // the node's own id first unless children only; "''" for none with children only.
+    static QString FNodeSubtreeInList(const QTreeWidgetItem* pNode, bool pChildrenOnly);
+
+    // The dialogs, created on first use and kept for the whole run.
+    TfrmReorganize* cReorganizeDialog();
+    TfrmDelete* cDeleteDialog();
+
+    kClassMainServices* Services = nullptr;
+    QTreeWidget* Tree = nullptr;
+    QWidget* MainWindow = nullptr;
+
+private:
+    void FStatus(const QString& pText);
+    void FUpdate();
+    void FSync();
+    bool FSelectNodeByID(const QString& pId, bool pOpen);
+    void FWrongNode();
+
+    std::unique_ptr<TfrmReorganize> mReorganize;
+    std::unique_ptr<TfrmDelete> mDelete;
+};
