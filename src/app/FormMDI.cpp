@@ -584,6 +584,7 @@ void TfrmMDI::FConnectCommands()
     bind("actPasswordChange", [] { kfgShowPasswordChange(); });
     bind("actSupportHelpAbout", [] { kfgShowAbout(); });
     bind("actFileExit", [this] { close(); });
+    FConnectExplorerCommands();
 }
 
 QAction* TfrmMDI::cAction(const QString& pName) const

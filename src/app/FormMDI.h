@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/kClassMainServices.h"
+#include "explorer/kClassExplorerCommands.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -110,6 +111,11 @@ public:
 
     // The file types the model picture export offers.
     QString ExportPictureFilter;
+
+    // ---- explorer organisation commands (FormMDI_ExplorerCommands.cpp) ----
+    // Reorganise, delete, create and rename projects, groups and models; the actions forward to it.
+    kClassExplorerCommands ExplorerCommands;
+    void FConnectExplorerCommands();
 
 protected:
     bool eventFilter(QObject* pWatched, QEvent* pEvent) override;

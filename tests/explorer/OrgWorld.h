@@ -13,6 +13,19 @@
 #include <QTimer>
 
 #include <deque>
+#include <ostream>
+
+// Readable failure messages for texts and lists of texts.
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString& pText, std::ostream* pOut)
+{
+    *pOut << '"' << pText.toStdString() << '"';
+}
+inline void PrintTo(const QStringList& pList, std::ostream* pOut)
+{
+    *pOut << '[' << pList.join(QStringLiteral("|")).toStdString() << ']';
+}
+QT_END_NAMESPACE
 
 namespace orgtest {
 

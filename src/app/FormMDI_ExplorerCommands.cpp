@@ -1,0 +1,24 @@
+// The main window's explorer organisation actions, bound to its command object.
+
+#include "app/FormMDI.h"
+
+#include <QAction>
+
+void TfrmMDI::FConnectExplorerCommands()
+{
+    kClassExplorerCommands& commands = ExplorerCommands;
+    commands.cSetControls(&Services, treProcessExplorer, this);
+    commands.ShowStatus = [this](const QString& pText) { FShowStatus(pText); };
+    if (QAction* reorganize = cAction(QStringLiteral("actProjectReorganize")))
+        commands.ReorganizeCaption = reorganize->text().section(QLatin1Char('\n'), 0, 0).trimmed();
+    const auto bind = [this](const char* pName, void (kClassExplorerCommands::*pHandler)()) {
+        if (QAction* action = cAction(QLatin1String(pName)))
+            connect(action, &QAction::triggered, this, [this, pHandler] { (ExplorerCommands.*pHandler)(); });
+    };
+    bind("actProjectReorganize", &kClassExplorerCommands::actProjectReorganizeExecute);
+    bind("actExplorerDelete", &kClassExplorerCommands::actExplorerDeleteExecute);
+    bind("actProjectDelete", &kClassExplorerCommands::actProjectDeleteExecute);
+    bind("actGroupDelete", &kClassExplorerCommands::actGroupDeleteExecute);
+    bind("actModelOneDelete", &kClassExplorerCommands::actModelOneDeleteExecute);
+    bind("actModelDeleteSublevel", &kClassExplorerCommands::actModelDeleteSublevelExecute);
+}
