@@ -21,4 +21,5 @@ void TfrmMDI::FConnectExplorerCommands()
     bind("actGroupDelete", &kClassExplorerCommands::actGroupDeleteExecute);
     bind("actModelOneDelete", &kClassExplorerCommands::actModelOneDeleteExecute);
     bind("actModelDeleteSublevel", &kClassExplorerCommands::actModelDeleteSublevelExecute);
+    bind("actProjectCreate_Empty", &kClassExplorerCommands::actProjectCreate_EmptyExecute);
 }

@@ -12,6 +12,8 @@ class QWidget;
 class kClassMainServices;
 class TfrmReorganize;
 class TfrmDelete;
+class AdoQuery;
+class kClassProjTemplate;
 
 // The explorer's organisation commands: reorganise, delete, create and rename projects, groups
 // and models. They act on the explorer's current node, ask their questions through the
@@ -65,6 +67,26 @@ public:
     // the node's own id first unless children only; "''" for none with children only.
     static QString FNodeSubtreeInList(const QTreeWidgetItem* pNode, bool pChildrenOnly);
 
+    // ---- project creation --------------------------------------------------------------------
+    void actProjectCreate_EmptyExecute();
+    // A project with one group (none for an empty group name), in one transaction; false (with
+    // the error message, nothing written) when it cannot be made.
+    bool FProjectCreateEmpty(const QString& pProjectName, const QString& pGroupName);
+    // The whole template in one transaction; its names become the stored ones.
+    bool FProjectCreateFromTemplate(kClassProjTemplate& pTemplate, int pColumns);
+    // Inserts; each returns the new id or "0". Names in/out: the unique name actually stored.
+    QString FProjectInsert(AdoQuery* pQuery, QString& pName, const QString& pDescription);
+    QString FGroupInsert(AdoQuery* pQuery, const QString& pDatabaseID, QString& pName, const QString& pDescription);
+    QString FModelInsert(AdoQuery* pQuery, const QString& pDatabaseID, int pModelType, const QString& pDescription,
+                         QString& pName, const QString& pGroupID);
+    QString FSublevelModelInsert(AdoQuery* pQuery, const QString& pGroupID, int pLevel, int pModelType,
+                                 const QString& pObjectName, int pOccType, int pObjectType, const QString& pObjectID,
+                                 const QString& pParentModelID, int pParentModelType);
+    // The spacing level 1 to 5 of the main window; anything else spaces by 48.
+    std::function<int()> SpacingLevel;
+    // Saves the open model before a project is created.
+    std::function<void()> ModelSave;
+
     // The dialogs, created on first use and kept for the whole run.
     TfrmReorganize* cReorganizeDialog();
     TfrmDelete* cDeleteDialog();
@@ -79,6 +101,8 @@ private:
     void FSync();
     bool FSelectNodeByID(const QString& pId, bool pOpen);
     void FWrongNode();
+    bool FProjectCreate(const QString& pProjectName, const std::function<bool(const QString&, QString&)>& pFill,
+                        const QString& pStatusText);
 
     std::unique_ptr<TfrmReorganize> mReorganize;
     std::unique_ptr<TfrmDelete> mDelete;

@@ -1,0 +1,129 @@
+#include "explorer/OrgWorld.h"
+#include "explorer/kClassProjTemplate.h"
+
+#include <gtest/gtest.h>
+
+#include <QTreeWidget>
+
+using orgtest::OrgWorld;
+
+namespace {
+
+struct CreateWorld : OrgWorld
+{
+    CreateWorld()
+    {
+        window.Services.CurrentUserID = QStringLiteral("mvimo");
+        window.Services.UserName = QStringLiteral("mvimo");
+        window.Services.MachineName = QStringLiteral("box");
+    }
+    QStringList column(const QString& pSql, const kSqlParams& pParams = {})
+    {
+        if (!kfgQueryOpen(query(), pSql, pParams))
+            throw std::runtime_error(("column: " + pSql).toStdString());
+        QStringList values;
+        for (query()->First(); !query()->Eof(); query()->Next())
+            values << query()->Fields(0)->AsString();
+        return values;
+    }
+};
+
+}  // namespace
+
+TEST(ProjectCreate, TwoEmptyProjectsInARowGetUniqueNamesAndOneGroupEach)
+{
+    CreateWorld world;
+    world.commands.actProjectCreate_EmptyExecute();
+    world.commands.actProjectCreate_EmptyExecute();
+
+    EXPECT_EQ(world.column(QStringLiteral("SELECT Name FROM dbDatabase ORDER BY Name")),
+              (QStringList{QStringLiteral("_Template Vacio"), QStringLiteral("_Template Vacio #01")}));
+    const QStringList ids = world.column(QStringLiteral("SELECT DatabaseID FROM dbDatabase"));
+    for (const QString& id : ids) {
+        EXPECT_EQ(id.size(), 39);
+        EXPECT_TRUE(id.startsWith(QStringLiteral("D{")));
+        EXPECT_EQ(world.column(QStringLiteral("SELECT Name FROM dbGroup WHERE DatabaseID=:D ORDER BY Name"),
+                               {{QStringLiteral("D"), id}}),
+                  (QStringList{QStringLiteral("Grupo"), QStringLiteral("VIMO_Objects_Repository")}));
+    }
+    EXPECT_EQ(world.statusTrail.last(), QStringLiteral("Proyecto creado (Template Vacio): _Template Vacio #01"));
+    ASSERT_EQ(world.messages.texts.size(), 2);
+    EXPECT_TRUE(world.messages.texts[1].contains(QStringLiteral("_Template Vacio #01")));
+    ASSERT_EQ(world.window.treProcessExplorer->topLevelItemCount(), 2);
+    QTreeWidgetItem* current = world.window.Services.ProcessExplorer.CurrentNode;
+    ASSERT_NE(current, nullptr);
+    EXPECT_EQ(current->text(0), QStringLiteral("_Template Vacio #01"));
+    EXPECT_TRUE(ids.contains(kfgTreeNodeID(current)));
+}
+
+TEST(ProjectCreate, AFailureWritesNothingAndSaysSo)
+{
+    CreateWorld world;
+    world.exec(QStringLiteral("CREATE TRIGGER create_fail BEFORE INSERT ON dbGroup WHEN NEW.Name='Grupo'"
+                              " BEGIN SELECT RAISE(ABORT, 'no'); END"));
+    EXPECT_FALSE(world.commands.FProjectCreateEmpty(QStringLiteral("Nuevo"), QStringLiteral("Grupo")));
+    EXPECT_EQ(world.count(QStringLiteral("SELECT COUNT(*) FROM dbDatabase")), 0);
+    EXPECT_EQ(world.count(QStringLiteral("SELECT COUNT(*) FROM dbGroup")), 0);
+    ASSERT_EQ(world.messages.texts.size(), 1);
+    EXPECT_TRUE(world.messages.texts[0].contains(QStringLiteral("System could not create a project.")));
+    EXPECT_EQ(world.statusTrail.last(), QString());
+    EXPECT_EQ(world.window.treProcessExplorer->topLevelItemCount(), 0);
+}
+
+TEST(ProjectCreate, TemplateIsWrittenWholeWithUniqueNamesAndAGrid)
+{
+    CreateWorld world;
+    const kClassMethodology& methodology = world.window.Services.Methodology;
+    const int modelType = 150;
+    ASSERT_TRUE(methodology.cModDataSinceLevelOne(modelType));
+    int allowed = 0, refused = 0;
+    for (int type = 1; type < 300 && (!allowed || !refused); ++type) {
+        if (methodology.cModObjAllowed(modelType, type)) {
+            if (!allowed)
+                allowed = type;
+        } else if (!refused) {
+            refused = type;
+        }
+    }
+    ASSERT_TRUE(allowed && refused);
+
+    kClassProjTemplate project;
+    project.GroupTemplate = true;
+    project.ProjectName = QStringLiteral("Plantilla");
+    for (int g = 0; g < 2; ++g) {
+        kClassProjTemplate::Group group;
+        group.Name = QStringLiteral("Grupo A");
+        kClassProjTemplate::Model model;
+        model.Name = QStringLiteral("Proceso");
+        model.ModelType = modelType;
+        for (int o = 1; o <= 6; ++o) {
+            kClassProjTemplate::Object object;
+            object.ObjectType = o == 3 ? refused : allowed;
+            object.OccType = allowed;
+            object.Name = QStringLiteral("Tarea %1").arg(o);
+            model.Objects.push_back(object);
+        }
+        group.Models.push_back(model);
+        project.Groups.push_back(group);
+    }
+    project.Groups[1].Models[0].Selected = false;
+
+    ASSERT_TRUE(world.commands.FProjectCreateFromTemplate(project, 4));
+    EXPECT_EQ(project.Groups[0].Name, QStringLiteral("Grupo A"));
+    EXPECT_EQ(project.Groups[1].Name, QStringLiteral("Grupo A #01"));
+    EXPECT_EQ(world.statusTrail.last(), QStringLiteral("Proyecto creado (Template Grupos): Plantilla"));
+    EXPECT_EQ(world.count(QStringLiteral("SELECT COUNT(*) FROM dbModel")), 1);  // the second model was not selected
+    // Five allowed objects; the refused third takes no place: 4 in the first row, the fifth below.
+    const QPoint size = methodology.cObjDataDefaultSize(allowed);
+    const QStringList places = world.column(QStringLiteral(
+        "SELECT PositionX || ',' || PositionY FROM dbObjectOcc, dbObject WHERE dbObjectOcc.ObjectID=dbObject.ObjectID"
+        " ORDER BY dbObject.Name"));
+    EXPECT_EQ(places, (QStringList{QStringLiteral("80,60"), QStringLiteral("%1,60").arg(80 + 48 + size.x()),
+                                   QStringLiteral("%1,60").arg(80 + 2 * (48 + size.x())),
+                                   QStringLiteral("%1,60").arg(80 + 3 * (48 + size.x())),
+                                   QStringLiteral("80,%1").arg(60 + 48 + size.y())}));
+    // The objects live in the project's objects-repository group.
+    EXPECT_EQ(world.column(QStringLiteral("SELECT DISTINCT dbGroup.Name FROM dbObject, dbGroup"
+                                          " WHERE dbObject.GroupID=dbGroup.GroupID")),
+              QStringList{QStringLiteral("VIMO_Objects_Repository")});
+}
