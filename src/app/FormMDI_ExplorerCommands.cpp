@@ -22,4 +22,9 @@ void TfrmMDI::FConnectExplorerCommands()
     bind("actModelOneDelete", &kClassExplorerCommands::actModelOneDeleteExecute);
     bind("actModelDeleteSublevel", &kClassExplorerCommands::actModelDeleteSublevelExecute);
     bind("actProjectCreate_Empty", &kClassExplorerCommands::actProjectCreate_EmptyExecute);
+    bind("actGroupCreate", &kClassExplorerCommands::actGroupCreateExecute);
+    bind("actModelOneCreate", &kClassExplorerCommands::actModelOneCreateExecute);
+    bind("actProjectRename", &kClassExplorerCommands::actProjectRenameExecute);
+    bind("actGroupRename", &kClassExplorerCommands::actGroupRenameExecute);
+    bind("actModelOneRename", &kClassExplorerCommands::actModelOneRenameExecute);
 }

@@ -2,6 +2,9 @@
 
 #include "app/kClassMainServices.h"
 #include "explorer/FormDelete.h"
+#include "explorer/FormEditDatabase.h"
+#include "explorer/FormEditGroup.h"
+#include "explorer/FormEditModel.h"
 #include "explorer/FormReorganize.h"
 #include "util/kfgControls.h"
 #include "util/kfgMessages.h"

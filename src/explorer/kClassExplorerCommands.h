@@ -14,6 +14,9 @@ class TfrmReorganize;
 class TfrmDelete;
 class AdoQuery;
 class kClassProjTemplate;
+class TfrmEditDatabase;
+class TfrmEditGroup;
+class TfrmEditModel;
 
 // The explorer's organisation commands: reorganise, delete, create and rename projects, groups
 // and models. They act on the explorer's current node, ask their questions through the
@@ -87,9 +90,21 @@ public:
     // Saves the open model before a project is created.
     std::function<void()> ModelSave;
 
+    // ---- group and model creation, renaming ---------------------------------------------------
+    void actGroupCreateExecute();
+    void actModelOneCreateExecute();
+    void actProjectRenameExecute();
+    void actGroupRenameExecute();
+    void actModelOneRenameExecute();
+    // Opens the model in the model window (activating it when it is already open).
+    std::function<bool(const QString&, bool)> ModelOpen;
+
     // The dialogs, created on first use and kept for the whole run.
     TfrmReorganize* cReorganizeDialog();
     TfrmDelete* cDeleteDialog();
+    TfrmEditDatabase* cProjectDialog();
+    TfrmEditGroup* cGroupDialog();
+    TfrmEditModel* cModelDialog();
 
     kClassMainServices* Services = nullptr;
     QTreeWidget* Tree = nullptr;
@@ -106,4 +121,8 @@ private:
 
     std::unique_ptr<TfrmReorganize> mReorganize;
     std::unique_ptr<TfrmDelete> mDelete;
+    std::unique_ptr<TfrmEditDatabase> mProject;
+    std::unique_ptr<TfrmEditGroup> mGroup;
+    std::unique_ptr<TfrmEditModel> mModel;
+    void FPrepareEditDialog(class TfrmEditProperties* pDialog);
 };

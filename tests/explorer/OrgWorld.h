@@ -153,6 +153,23 @@ struct OrgWorld : explorertest::World
         timer->start();
     }
 
+    // Runs the steps on the modal dialog of that class as soon as it is shown (once).
+    template <typename Dialog>
+    void onModal(std::function<void(Dialog*)> pSteps)
+    {
+        auto* timer = new QTimer(&window);
+        timer->setInterval(5);
+        QObject::connect(timer, &QTimer::timeout, timer, [timer, pSteps] {
+            auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->isVisible())
+                return;
+            timer->stop();
+            timer->deleteLater();
+            pSteps(dialog);
+        });
+        timer->start();
+    }
+
     ScriptedConfirmation confirmation;
     RecordedMessages messages;
     kClassExplorerCommands commands;

@@ -1,0 +1,60 @@
+#include "explorer/FormEditDatabase.h"
+
+#include "util/kfgControls.h"
+#include "util/kfgMessages.h"
+#include "util/kfgTitles.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+
+TfrmEditDatabase::TfrmEditDatabase(QWidget* pParent)
+    : TfrmEditProperties(QStringLiteral("frmEditDatabase"), 150, pParent)
+{
+    TitleEdit = kfgSpacedTitle(QStringLiteral("Editar propiedades del proyecto"), true);
+    setWindowTitle(QStringLiteral(" P R O J E C T    P R O P E R T I E S"));
+    edtName->setMaxLength(30);
+}
+
+bool TfrmEditDatabase::cPrepare(QTreeWidgetItem* pNode, bool pAllowed, bool)
+{
+    DatabaseID = kfgTreeNodeID(pNode);
+    return TfrmEditProperties::cPrepare(pNode, pAllowed, false);
+}
+
+bool TfrmEditDatabase::FRecordRead()
+{
+    if (FReadRow(QStringLiteral("SELECT Name, Description FROM dbDatabase WHERE DatabaseID = :DatabaseID"),
+                 QStringLiteral("DatabaseID"), DatabaseID))
+        return true;
+    StoredName.clear();
+    StoredDescription.clear();
+    return false;
+}
+
+QString TfrmEditDatabase::FScopeSql() const
+{
+    return QStringLiteral("SELECT Name FROM dbDatabase WHERE DatabaseID <> :DatabaseID");
+}
+
+QList<QPair<QString, QString>> TfrmEditDatabase::FScopeParams() const
+{
+    return {{QStringLiteral("DatabaseID"), DatabaseID}};
+}
+
+void TfrmEditDatabase::FWriteFailed()
+{
+    kfgMessageError(kEditWriteFailedText);
+}
+
+void TfrmEditDatabase::actSaveExecute()
+{
+    TfrmEditProperties::actSaveExecute();
+}
+
+void TfrmEditDatabase::reject()
+{
+    if (ClearStatus)
+        ClearStatus();
+    TfrmEditProperties::reject();
+}

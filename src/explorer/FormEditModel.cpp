@@ -1,0 +1,189 @@
+#include "explorer/FormEditModel.h"
+
+#include "explorer/FormEditGroup.h"
+#include "methodology/kClassMethodology.h"
+#include "repository/kfgRecords.h"
+#include "util/kfgControls.h"
+#include "util/kfgConvert.h"
+#include "util/kfgMessages.h"
+#include "util/kfgText.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTreeWidgetItem>
+
+namespace {
+
+const QString kEditModelShortName = QStringLiteral(
+    " GERENCIAMENTO DEL MODELO \r\n \r\n Nombre del Modelo \r\n \r\n debe temer al menos \r\n \r\n dos caracteres ");
+const QString kEditModelNoType =
+    QStringLiteral(" GERENCIAMENTO DEL MODELO \r\n \r\n Favor selecionar o tipo del modelo a ser criado ");
+
+void editModelInfo(const QString& pText)
+{
+    QApplication::restoreOverrideCursor();
+    kfgMessageInfo(pText);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+}  // namespace
+
+TfrmEditModel::TfrmEditModel(QWidget* pParent)
+    : TfrmEditProperties(QStringLiteral("frmEditModel"), 152, pParent)
+{
+    TitleCreate = QStringLiteral(" C R E A R   M O D E L O   E N   G R U P O");
+    TitleEdit = QStringLiteral(" E D I T A R   P R O P I E D A D E S   D E L   M O D E L O");
+    setWindowTitle(QStringLiteral(" M O D E L   P R O P E R T I E S"));
+    edtName->setMaxLength(200);
+    lblType = new QLabel(QStringLiteral("Tipo de modelo"), pnlBlock);
+    lblType->setObjectName(QStringLiteral("lblType"));
+    cboType = new QComboBox(pnlBlock);
+    cboType->setObjectName(QStringLiteral("cboType"));
+    cboType->setMaxVisibleItems(30);
+    layFields->insertRow(1, lblType, cboType);
+    setTabOrder(edtName, cboType);
+    setTabOrder(cboType, edtDescription);
+}
+
+bool TfrmEditModel::cPrepare(QTreeWidgetItem* pNode, bool pAllowed, bool pInsert)
+{
+    if (pInsert) {
+        if (!pAllowed)
+            return false;
+        DatabaseID = kfgTreeNodeID(pNode ? pNode->parent() : nullptr);
+        GroupID = kfgTreeNodeID(pNode);
+        ModelTypeCodes.clear();
+        qint32 count = 0;
+        if (Methodology) {
+            if (pNode && pNode->text(0) == QStringLiteral("_Templates"))
+                Methodology->cModDataListTypes(ModelTypeCodes, count);
+            else
+                Methodology->cModDataListSinceLevelOne(ModelTypeCodes, count);
+        }
+        ModelTypeCodes.resize(static_cast<size_t>(count));
+        ModelTypeCount = count;
+        cboType->setEnabled(true);
+        cboType->clear();
+        for (const qint32 code : ModelTypeCodes)
+            cboType->addItem(Methodology->cModDataName(code));
+        cboType->setCurrentIndex(-1);
+    } else if (pNode) {
+        DatabaseID = kfgTreeNodeID(pNode->parent() ? pNode->parent()->parent() : nullptr);
+        GroupID = kfgTreeNodeID(pNode->parent());
+        ModelID = kfgTreeNodeID(pNode);
+    }
+    return TfrmEditProperties::cPrepare(pNode, pAllowed, pInsert);
+}
+
+bool TfrmEditModel::FRecordRead()
+{
+    int type = 0;
+    if (!FReadRow(QStringLiteral("SELECT Name, Description, ModelType FROM dbModel WHERE ModelID = :ModelID"),
+                  QStringLiteral("ModelID"), ModelID, &type))
+        return false;
+    ModelType = type;
+    cboType->clear();
+    cboType->addItem(Methodology ? Methodology->cModDataName(type) : QString::number(type));
+    cboType->setCurrentIndex(0);
+    cboType->setEnabled(false);
+    return true;
+}
+
+QString TfrmEditModel::FScopeSql() const
+{
+    return QStringLiteral("SELECT Name FROM dbModel WHERE GroupID IN (SELECT GroupID FROM dbGroup WHERE"
+                          " DatabaseID = :DatabaseID) AND ModelType = :ModelType AND ModelID <> :ModelID");
+}
+
+QList<QPair<QString, QString>> TfrmEditModel::FScopeParams() const
+{
+    return {{QStringLiteral("DatabaseID"), DatabaseID},
+            {QStringLiteral("ModelType"), QString::number(ModelType)},
+            {QStringLiteral("ModelID"), ModelID}};
+}
+
+bool TfrmEditModel::FCheckBeforeUpdate(const QString& pName)
+{
+    if (pName.size() < 2) {
+        editModelInfo(kEditModelShortName);
+        edtName->setFocus();
+        return false;
+    }
+    if (cboType->currentIndex() < 0) {
+        QApplication::restoreOverrideCursor();
+        kfgMessageWarning(kEditWriteFailedText);
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        return false;
+    }
+    return true;
+}
+
+bool TfrmEditModel::FRecordInsert()
+{
+    StoredName = kfgRemoveQuotes(edtName->text());
+    StoredDescription = kfgRemoveQuotes(edtDescription->toPlainText());
+    ModelID = QStringLiteral("M") + kfgNewGUID();
+    if (StoredName.size() < 2) {
+        editModelInfo(kEditModelShortName);
+        edtName->setFocus();
+        return false;
+    }
+    const int index = cboType->currentIndex();
+    if (index < 0 || index >= static_cast<int>(ModelTypeCodes.size())) {
+        editModelInfo(kEditModelNoType);
+        cboType->setFocus();
+        return false;
+    }
+    ModelType = ModelTypeCodes[static_cast<size_t>(index)];
+    StoredName = kfgGetUniqueName(Query,
+                                  QStringLiteral("SELECT Name FROM dbModel WHERE GroupID IN (SELECT GroupID FROM dbGroup"
+                                                 " WHERE DatabaseID = :DatabaseID) AND ModelType = :ModelType"),
+                                  StoredName,
+                                  {{QStringLiteral("DatabaseID"), DatabaseID}, {QStringLiteral("ModelType"), ModelType}});
+    if (kfgInsertModel(Query, ModelID, GroupID, QString(), StoredName, ModelType, 1, StoredDescription, UserName,
+                       MachineName)) {
+        if (UseTemplates && UseTemplates() && CopyTemplate) {
+            QString templateId;
+            if (kfgFindModelByTypeInGroup(Query, DatabaseID, QStringLiteral("_Templates"), ModelType, templateId)
+                && !kfgIsGroupName(Query, GroupID, QStringLiteral("_Templates")))
+                CopyTemplate(DatabaseID, templateId, ModelID);
+        }
+        kfgEditAddChildNode(pNode, StoredName, ModelID);
+        if (SelectNodeByID)
+            SelectNodeByID(ModelID, false);
+    } else {
+        ModelID = QStringLiteral("0");
+    }
+    return true;
+}
+
+void TfrmEditModel::actSaveExecute()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    bool ok = false;
+    try {
+        if (InsertMode) {
+            ok = FRecordInsert();
+            // A model whose row could not be written is not opened.
+            if (ok && ModelOpen && ModelID != QStringLiteral("0"))
+                ModelOpen(ModelID, true);
+            Inserted = ok;
+        } else {
+            ok = FRecordUpdate();
+            Updated = ok;
+        }
+        TypedName = edtName->text();
+    } catch (...) {
+        ok = false;
+    }
+    QApplication::restoreOverrideCursor();
+    if (ok) {
+        if (SelectNodeByID && ModelID != QStringLiteral("0"))
+            SelectNodeByID(ModelID, false);
+        accept();
+    }
+}
