@@ -127,3 +127,30 @@ TEST(ProjectCreate, TemplateIsWrittenWholeWithUniqueNamesAndAGrid)
                                           " WHERE dbObject.GroupID=dbGroup.GroupID")),
               QStringList{QStringLiteral("VIMO_Objects_Repository")});
 }
+
+TEST(ProjectCreate, AnotherUserGetsAViewOnTheNewProjectOnlyWithAProfile)
+{
+    CreateWorld world;
+    world.window.Services.CurrentUserID = QStringLiteral("U9");
+    QTreeWidgetItem* current = world.addProject(QStringLiteral("DP"), QStringLiteral("Ventas"));
+    world.select(current);
+    // Without any profile of his: no rights row.
+    ASSERT_TRUE(world.commands.FProjectCreateEmpty(QStringLiteral("Primero"), QStringLiteral("Grupo")));
+    const QString first = world.column(QStringLiteral("SELECT DatabaseID FROM dbDatabase WHERE Name='Primero'")).value(0);
+    const int withoutProfile = world.count(QStringLiteral("SELECT COUNT(*) FROM dbUserDatabase WHERE DatabaseID=:D"),
+                                           {{QStringLiteral("D"), first}});
+    const QString fallback = kfgGetBestUserProfile(world.query(), QStringLiteral("U9"), QStringLiteral("DP"));
+    EXPECT_EQ(withoutProfile, fallback.isEmpty() ? 0 : 1);
+
+    // With a view on the current project: the new project gets a view with that profile.
+    world.exec(QStringLiteral("INSERT INTO dbUserDatabase (RightID, UserID, UserProfile, DatabaseID, DateSince, DateUntil)"
+                              " VALUES (77, 'U9', 'Analyst', 'DP', '2026-01-01 00:00:00', '2030-01-01 00:00:00')"));
+    world.select(world.window.Services.ProcessExplorer.cFindNodeByID(QStringLiteral("DP")));
+    ASSERT_TRUE(world.commands.FProjectCreateEmpty(QStringLiteral("Segundo"), QStringLiteral("Grupo")));
+    const QString second = world.column(QStringLiteral("SELECT DatabaseID FROM dbDatabase WHERE Name='Segundo'")).value(0);
+    const QString expected = kfgGetBestUserProfile(world.query(), QStringLiteral("U9"), QStringLiteral("DP"));
+    ASSERT_FALSE(expected.isEmpty());
+    EXPECT_EQ(world.column(QStringLiteral("SELECT UserProfile FROM dbUserDatabase WHERE DatabaseID=:D AND UserID='U9'"),
+                           {{QStringLiteral("D"), second}}),
+              QStringList{expected});
+}

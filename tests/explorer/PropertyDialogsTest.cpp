@@ -51,10 +51,20 @@ struct DialogWorld : OrgWorld
             QTest::sendKeyEvent(QTest::Release, pField, Qt::Key_unknown, QString(ch), Qt::NoModifier);
         }
     }
-    static void grab(QWidget* pDialog, const QString& pName)
+    // Writes the dialog's picture for a person to look at; the typed name must show in the
+    // name field (dark text pixels inside it) and the whole field must fit in the window.
+    static void grab(TfrmEditProperties* pDialog, const QString& pName)
     {
         pDialog->adjustSize();
-        pDialog->grab().save(QDir::current().filePath(pName));
+        const QImage picture = pDialog->grab().toImage();
+        ASSERT_TRUE(picture.save(QDir::current().filePath(pName)));
+        const QRect field(pDialog->edtName->mapTo(pDialog, QPoint(0, 0)), pDialog->edtName->size());
+        ASSERT_TRUE(picture.rect().contains(field));
+        int dark = 0;
+        for (int y = field.top() + 3; y < field.bottom() - 3; ++y)
+            for (int x = field.left() + 3; x < field.right() - 3; ++x)
+                dark += qGray(picture.pixel(x, y)) < 96 ? 1 : 0;
+        EXPECT_GT(dark, 20) << pName.toStdString();
     }
     QTreeWidgetItem *project, *group, *other, *model;
     QStringList opened;
