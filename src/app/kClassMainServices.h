@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/kMainTexts.h"
+#include "editor/kClassUndoStack.h"
 #include "methodology/kClassMethodology.h"
 #include "platform/AdoConnection.h"
 #include "platform/AdoQuery.h"
@@ -77,6 +78,8 @@ public:
     // The current user, his profile rights and his views, for the whole run; the login dialog
     // validates into it.
     kClassCertifyUser CertifyUser;
+    // The model editor's undo history; opening another model clears it.
+    kClassUndoStack UndoStack;
 
     // Creation and closing state of the main window.
     bool CreateOK = false;
