@@ -42,6 +42,7 @@ protected:
         Services->UserName = QStringLiteral("tester");
         Services->MachineName = QStringLiteral("bench");
         kfgSetMainServices(Services.get());
+        Messages.clear();
         kfgSetPlainMessageHandler([this](const QString& pText) { Messages << pText; });
 
         Query = &Services->qryMain;
