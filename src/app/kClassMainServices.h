@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/kMainTexts.h"
+#include "editor/kClassObjData.h"
 #include "editor/kClassUndoStack.h"
 #include "methodology/kClassMethodology.h"
 #include "platform/AdoConnection.h"
@@ -14,6 +15,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QWidget;
 
@@ -80,6 +82,10 @@ public:
     kClassCertifyUser CertifyUser;
     // The model editor's undo history; opening another model clears it.
     kClassUndoStack UndoStack;
+    // The object copy buffer: the copy command fills the first ObjDataCount records and stops
+    // with its own message at the buffer's size.
+    std::vector<kClassObjData> ObjDataBuffer = std::vector<kClassObjData>(size_t(kClassObjData::kObjDataBufferMax));
+    int ObjDataCount = 0;
 
     // Creation and closing state of the main window.
     bool CreateOK = false;
