@@ -2,6 +2,7 @@
 
 #include "app/kMainTexts.h"
 #include "editor/kClassObjData.h"
+#include "editor/kClassSmartModel.h"
 #include "editor/kClassUndoStack.h"
 #include "methodology/kClassMethodology.h"
 #include "platform/AdoConnection.h"
@@ -73,6 +74,8 @@ public:
     std::array<QString, 9> LinkSlots;
     kClassUserWorking UserWorking;
     kClassMethodology Methodology;
+    // The bulk-operation and layout utilities of the open model.
+    kClassSmartModel SmartModel;
     // The audit user (the login name until a user logs in) and the audit machine.
     QString UserName;
     QString MachineName;

@@ -178,17 +178,9 @@ TfrmAdoNative_Login::TfrmAdoNative_Login(QWidget* pParent)
     btnClose = makeButton("btnClose");
     column->addWidget(pnlBottom);
 
-    const auto makeAction = [this](const char* pName, QPushButton* pButton, const QKeySequence& pShortcut) {
-        auto* action = new QAction(this);
-        action->setObjectName(QLatin1String(pName));
-        action->setShortcut(pShortcut);
-        addAction(action);
-        connect(pButton, &QPushButton::clicked, action, &QAction::trigger);
-        return action;
-    };
-    actConnect = makeAction("actConnect", btnConnect, QKeySequence(Qt::Key_F2));
-    actHelp = makeAction("actHelp", btnHelp, QKeySequence(Qt::Key_F1));
-    actClose = makeAction("actClose", btnClose, QKeySequence(Qt::Key_Escape));
+    actConnect = kfgWindowAction(this, "actConnect", {QKeySequence(Qt::Key_F2)}, btnConnect);
+    actHelp = kfgWindowAction(this, "actHelp", {QKeySequence(Qt::Key_F1)}, btnHelp);
+    actClose = kfgWindowAction(this, "actClose", {QKeySequence(Qt::Key_Escape)}, btnClose);
     connect(actConnect, &QAction::triggered, this, [this] { actConnectExecute(); });
     connect(actClose, &QAction::triggered, this, [this] { actCloseExecute(); });
 

@@ -104,16 +104,9 @@ TfrmCertifyUser::TfrmCertifyUser(QWidget* pParent)
     bottomRow->addWidget(btnRun);
     outer->addWidget(pnlBottom);
 
-    const auto makeAction = [this](const char* pName, const QList<QKeySequence>& pKeys) {
-        auto* action = new QAction(this);
-        action->setObjectName(QLatin1String(pName));
-        action->setShortcuts(pKeys);
-        addAction(action);
-        return action;
-    };
-    actRun = makeAction("actRun", {QKeySequence(Qt::Key_F2), QKeySequence(Qt::CTRL | Qt::Key_S)});
-    actClose = makeAction("actClose", {QKeySequence(Qt::Key_Escape)});
-    actHelp = makeAction("actHelp", {QKeySequence(Qt::Key_F1)});
+    actRun = kfgWindowAction(this, "actRun", {QKeySequence(Qt::Key_F2), QKeySequence(Qt::CTRL | Qt::Key_S)});
+    actClose = kfgWindowAction(this, "actClose", {QKeySequence(Qt::Key_Escape)});
+    actHelp = kfgWindowAction(this, "actHelp", {QKeySequence(Qt::Key_F1)});
     connect(actRun, &QAction::triggered, this, [this] { actRunExecute(); });
     connect(actClose, &QAction::triggered, this, [this] { actCloseExecute(); });
     connect(actHelp, &QAction::triggered, this, [this] { actHelpExecute(); });

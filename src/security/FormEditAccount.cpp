@@ -76,17 +76,9 @@ TfrmEditAccount::TfrmEditAccount(QWidget* pParent)
     auto* outer = new QVBoxLayout(this);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    const auto makeButton = [this, buttons](const char* pName) {
-        auto* button = new QPushButton(this);
-        button->setObjectName(QLatin1String(pName));
-        button->setAutoDefault(false);
-        button->setFocusPolicy(Qt::NoFocus);
-        buttons->addWidget(button);
-        return button;
-    };
-    btnHelp = makeButton("btnHelp");
-    btnSave = makeButton("btnSave");
-    btnClose = makeButton("btnClose");
+    btnHelp = kfgBarButton(this, buttons, "btnHelp");
+    btnSave = kfgBarButton(this, buttons, "btnSave");
+    btnClose = kfgBarButton(this, buttons, "btnClose");
     outer->addLayout(buttons);
 
     auto* form = new QFormLayout;
@@ -150,17 +142,9 @@ TfrmEditAccount::TfrmEditAccount(QWidget* pParent)
     setTabOrder(ckbChangePassword, ckbStrongPassword);
     setTabOrder(ckbStrongPassword, ckbDenyWinLogin);
 
-    const auto makeAction = [this](const char* pName, const QList<QKeySequence>& pKeys, QPushButton* pButton) {
-        auto* action = new QAction(this);
-        action->setObjectName(QLatin1String(pName));
-        action->setShortcuts(pKeys);
-        addAction(action);
-        connect(pButton, &QPushButton::clicked, action, &QAction::trigger);
-        return action;
-    };
-    actSave = makeAction("actSave", {QKeySequence(Qt::Key_F2), QKeySequence(Qt::CTRL | Qt::Key_S)}, btnSave);
-    actHelp = makeAction("actHelp", {QKeySequence(Qt::Key_F1)}, btnHelp);
-    actClose = makeAction("actClose", {QKeySequence(Qt::Key_Escape)}, btnClose);
+    actSave = kfgWindowAction(this, "actSave", {QKeySequence(Qt::Key_F2), QKeySequence(Qt::CTRL | Qt::Key_S)}, btnSave);
+    actHelp = kfgWindowAction(this, "actHelp", {QKeySequence(Qt::Key_F1)}, btnHelp);
+    actClose = kfgWindowAction(this, "actClose", {QKeySequence(Qt::Key_Escape)}, btnClose);
     connect(actSave, &QAction::triggered, this, [this] { actSaveExecute(); });
     connect(actHelp, &QAction::triggered, this, [] { kfgShowHelpTopic(105); });
     connect(actClose, &QAction::triggered, this, [this] { reject(); });

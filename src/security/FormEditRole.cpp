@@ -52,17 +52,9 @@ TfrmEditRole::TfrmEditRole(QWidget* pParent)
     auto* outer = new QVBoxLayout(this);
     auto* menu = new QHBoxLayout;
     menu->addStretch(1);
-    const auto makeButton = [this, menu](const char* pName) {
-        auto* button = new QPushButton(this);
-        button->setObjectName(QLatin1String(pName));
-        button->setAutoDefault(false);
-        button->setFocusPolicy(Qt::NoFocus);
-        menu->addWidget(button);
-        return button;
-    };
-    btnSave = makeButton("btnSave");
-    btnHelp = makeButton("btnHelp");
-    btnClose = makeButton("btnClose");
+    btnSave = kfgBarButton(this, menu, "btnSave");
+    btnHelp = kfgBarButton(this, menu, "btnHelp");
+    btnClose = kfgBarButton(this, menu, "btnClose");
     outer->addLayout(menu);
 
     const auto makeLabel = [this](const char* pName) {
@@ -131,17 +123,9 @@ TfrmEditRole::TfrmEditRole(QWidget* pParent)
     form->addRow(lblValidity, validity);
     outer->addLayout(form);
 
-    const auto makeAction = [this](const char* pName, const QList<QKeySequence>& pKeys, QPushButton* pButton) {
-        auto* action = new QAction(this);
-        action->setObjectName(QLatin1String(pName));
-        action->setShortcuts(pKeys);
-        addAction(action);
-        connect(pButton, &QPushButton::clicked, action, &QAction::trigger);
-        return action;
-    };
-    actSave = makeAction("actSave", {QKeySequence(Qt::Key_F2), QKeySequence(Qt::CTRL | Qt::Key_S)}, btnSave);
-    actHelp = makeAction("actHelp", {QKeySequence(Qt::Key_F1)}, btnHelp);
-    actClose = makeAction("actClose", {QKeySequence(Qt::Key_Escape)}, btnClose);
+    actSave = kfgWindowAction(this, "actSave", {QKeySequence(Qt::Key_F2), QKeySequence(Qt::CTRL | Qt::Key_S)}, btnSave);
+    actHelp = kfgWindowAction(this, "actHelp", {QKeySequence(Qt::Key_F1)}, btnHelp);
+    actClose = kfgWindowAction(this, "actClose", {QKeySequence(Qt::Key_Escape)}, btnClose);
     connect(actSave, &QAction::triggered, this, [this] { actSaveExecute(); });
     connect(actHelp, &QAction::triggered, this, [] { kfgShowHelpTopic(107); });
     connect(actClose, &QAction::triggered, this, [this] { reject(); });

@@ -98,32 +98,16 @@ TfrmPasswordChange::TfrmPasswordChange(QWidget* pParent)
     pnlBottom->setObjectName(QStringLiteral("pnlBottom"));
     auto* bottom = new QHBoxLayout(pnlBottom);
     bottom->addStretch(1);
-    const auto makeButton = [this, bottom](const char* pName) {
-        auto* button = new QPushButton(pnlBottom);
-        button->setObjectName(QLatin1String(pName));
-        button->setAutoDefault(false);
-        button->setFocusPolicy(Qt::NoFocus);
-        bottom->addWidget(button);
-        return button;
-    };
-    btnHelp = makeButton("btnHelp");
-    btnValidate = makeButton("btnValidate");
-    btnClose = makeButton("btnClose");
+    btnHelp = kfgBarButton(pnlBottom, bottom, "btnHelp");
+    btnValidate = kfgBarButton(pnlBottom, bottom, "btnValidate");
+    btnClose = kfgBarButton(pnlBottom, bottom, "btnClose");
     column->addWidget(pnlBottom);
     setTabOrder(edtPassCurrent, edtPassTyped);
     setTabOrder(edtPassTyped, edtPassRetyped);
 
-    const auto makeAction = [this](const char* pName, const QList<QKeySequence>& pKeys, QPushButton* pButton) {
-        auto* action = new QAction(this);
-        action->setObjectName(QLatin1String(pName));
-        action->setShortcuts(pKeys);
-        addAction(action);
-        connect(pButton, &QPushButton::clicked, action, &QAction::trigger);
-        return action;
-    };
-    actSave = makeAction("actSave", {QKeySequence(Qt::Key_F2), QKeySequence(Qt::CTRL | Qt::Key_S)}, btnValidate);
-    actHelp = makeAction("actHelp", {QKeySequence(Qt::Key_F1)}, btnHelp);
-    actClose = makeAction("actClose", {QKeySequence(Qt::Key_Escape)}, btnClose);
+    actSave = kfgWindowAction(this, "actSave", {QKeySequence(Qt::Key_F2), QKeySequence(Qt::CTRL | Qt::Key_S)}, btnValidate);
+    actHelp = kfgWindowAction(this, "actHelp", {QKeySequence(Qt::Key_F1)}, btnHelp);
+    actClose = kfgWindowAction(this, "actClose", {QKeySequence(Qt::Key_Escape)}, btnClose);
     connect(actSave, &QAction::triggered, this, [this] { actSaveExecute(); });
     connect(actHelp, &QAction::triggered, this, [] { kfgShowHelpTopic(108); });
     connect(actClose, &QAction::triggered, this, [this] { reject(); });

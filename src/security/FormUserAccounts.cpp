@@ -7,6 +7,7 @@
 #include "security/FormEditAccount.h"
 #include "security/kSecurityNames.h"
 #include "security/kfgAdminWindows.h"
+#include "security/kListWindowBar.h"
 #include "util/kfgForms.h"
 #include "util/kfgMessages.h"
 
@@ -64,45 +65,13 @@ TfrmUserAccounts::TfrmUserAccounts(QWidget* pParent)
     cboProfile->setMinimumWidth(200);
     menu->addWidget(cboProfile);
     menu->addStretch(1);
-    const auto makeButton = [this, menu](const char* pName) {
-        auto* button = new QPushButton(pnlMenu);
-        button->setObjectName(QLatin1String(pName));
-        button->setAutoDefault(false);
-        button->setFocusPolicy(Qt::NoFocus);
-        menu->addWidget(button);
-        return button;
-    };
-    btnCreate = makeButton("btnCreate");
-    btnChange = makeButton("btnChange");
-    btnDelete = makeButton("btnDelete");
-    btnHelp = makeButton("btnHelp");
-    btnClose = makeButton("btnClose");
+    kfgBuildListWindowBar(this, pnlMenu, menu);
     outer->addWidget(pnlMenu);
     dbGrid = new QTableWidget(this);
     dbGrid->setObjectName(QStringLiteral("dbGrid"));
     outer->addWidget(dbGrid, 1);
 
-    const auto makeAction = [this](const char* pName, const QList<QKeySequence>& pKeys, QPushButton* pButton) {
-        auto* action = new QAction(this);
-        action->setObjectName(QLatin1String(pName));
-        action->setShortcuts(pKeys);
-        addAction(action);
-        connect(pButton, &QPushButton::clicked, action, &QAction::trigger);
-        return action;
-    };
-    actCreate = makeAction("actCreate", {QKeySequence(Qt::Key_Insert)}, btnCreate);
-    actChange = makeAction("actChange", {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)}, btnChange);
-    actDelete = makeAction("actDelete", {QKeySequence(Qt::Key_Delete)}, btnDelete);
-    actHelp = makeAction("actHelp", {QKeySequence(Qt::Key_F1)}, btnHelp);
-    actClose = makeAction("actClose",
-                          {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::Key_F2), QKeySequence(Qt::CTRL | Qt::Key_S)},
-                          btnClose);
-    connect(actCreate, &QAction::triggered, this, [this] { actCreateExecute(); });
-    connect(actChange, &QAction::triggered, this, [this] { actChangeExecute(); });
-    connect(actDelete, &QAction::triggered, this, [this] { actDeleteExecute(); });
-    connect(actHelp, &QAction::triggered, this, [] { kfgShowHelpTopic(104); });
-    connect(actClose, &QAction::triggered, this, [this] { reject(); });
-    connect(dbGrid, &QTableWidget::cellDoubleClicked, this, [this] { actChangeExecute(); });
+    kfgBuildListWindowActions(this, 104);
     connect(cboProfile, &QComboBox::activated, this, [this] { FRefreshList(QStringLiteral("0")); });
     FSetTexts();
 }

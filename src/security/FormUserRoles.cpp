@@ -7,6 +7,7 @@
 #include "security/FormEditRole.h"
 #include "security/kSecurityNames.h"
 #include "security/kfgAdminWindows.h"
+#include "security/kListWindowBar.h"
 #include "util/kfgForms.h"
 #include "util/kfgMessages.h"
 
@@ -78,48 +79,16 @@ TfrmUserRoles::TfrmUserRoles(QWidget* pParent)
     }
     top->addWidget(grpFilterScope);
     auto* buttons = new QVBoxLayout;
-    const auto makeButton = [this, buttons](const char* pName) {
-        auto* button = new QPushButton(this);
-        button->setObjectName(QLatin1String(pName));
-        button->setAutoDefault(false);
-        button->setFocusPolicy(Qt::NoFocus);
-        buttons->addWidget(button);
-        return button;
-    };
     auto* buttonRow = new QHBoxLayout;
     buttons->addLayout(buttonRow);
-    btnCreate = makeButton("btnCreate");
-    btnChange = makeButton("btnChange");
-    btnDelete = makeButton("btnDelete");
-    btnHelp = makeButton("btnHelp");
-    btnClose = makeButton("btnClose");
+    kfgBuildListWindowBar(this, this, buttons);
     top->addLayout(buttons);
     outer->addLayout(top);
     dbGrid = new QTableWidget(this);
     dbGrid->setObjectName(QStringLiteral("dbGrid"));
     outer->addWidget(dbGrid, 1);
 
-    const auto makeAction = [this](const char* pName, const QList<QKeySequence>& pKeys, QPushButton* pButton) {
-        auto* action = new QAction(this);
-        action->setObjectName(QLatin1String(pName));
-        action->setShortcuts(pKeys);
-        addAction(action);
-        connect(pButton, &QPushButton::clicked, action, &QAction::trigger);
-        return action;
-    };
-    actCreate = makeAction("actCreate", {QKeySequence(Qt::Key_Insert)}, btnCreate);
-    actChange = makeAction("actChange", {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)}, btnChange);
-    actDelete = makeAction("actDelete", {QKeySequence(Qt::Key_Delete)}, btnDelete);
-    actHelp = makeAction("actHelp", {QKeySequence(Qt::Key_F1)}, btnHelp);
-    actClose = makeAction("actClose",
-                          {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::Key_F2), QKeySequence(Qt::CTRL | Qt::Key_S)},
-                          btnClose);
-    connect(actCreate, &QAction::triggered, this, [this] { actCreateExecute(); });
-    connect(actChange, &QAction::triggered, this, [this] { actChangeExecute(); });
-    connect(actDelete, &QAction::triggered, this, [this] { actDeleteExecute(); });
-    connect(actHelp, &QAction::triggered, this, [] { kfgShowHelpTopic(106); });
-    connect(actClose, &QAction::triggered, this, [this] { reject(); });
-    connect(dbGrid, &QTableWidget::cellDoubleClicked, this, [this] { actChangeExecute(); });
+    kfgBuildListWindowActions(this, 106);
     connect(cboUsername, &QComboBox::activated, this, [this] { FRefreshList(); });
     connect(cboProfile, &QComboBox::activated, this, [this] { FRefreshList(); });
     FSetTexts();

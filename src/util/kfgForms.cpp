@@ -3,6 +3,10 @@
 #include "platform/kCanvas.h"
 
 #include <QAbstractButton>
+#include <QAction>
+#include <QBoxLayout>
+#include <QKeySequence>
+#include <QPushButton>
 #include <QApplication>
 #include <QBitmap>
 #include <QEvent>
@@ -153,4 +157,27 @@ bool kfgDrawImageListItem(kCanvas& pCanvas, int pItemHeight, const QList<QPixmap
     pRect.Top = y;
     pCanvas.cTextRect(pRect, pRect.Left, y, pText);
     return true;
+}
+
+QPushButton* kfgBarButton(QWidget* pParent, QBoxLayout* pBar, const char* pName)
+{
+    auto* button = new QPushButton(pParent);
+    button->setObjectName(QLatin1String(pName));
+    button->setAutoDefault(false);
+    button->setFocusPolicy(Qt::NoFocus);
+    if (pBar)
+        pBar->addWidget(button);
+    return button;
+}
+
+QAction* kfgWindowAction(QWidget* pWindow, const char* pName, const QList<QKeySequence>& pKeys,
+                         QAbstractButton* pButton)
+{
+    auto* action = new QAction(pWindow);
+    action->setObjectName(QLatin1String(pName));
+    action->setShortcuts(pKeys);
+    pWindow->addAction(action);
+    if (pButton)
+        QObject::connect(pButton, &QAbstractButton::clicked, action, &QAction::trigger);
+    return action;
 }

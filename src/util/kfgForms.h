@@ -10,6 +10,10 @@
 #include <Qt>
 
 class QAbstractButton;
+class QAction;
+class QBoxLayout;
+class QKeySequence;
+class QPushButton;
 class QFileDialog;
 class QImage;
 class QLabel;
@@ -50,3 +54,10 @@ bool kfgBitmapReplaceColor(QImage& pBitmap, TColor pOld, TColor pNew);
 // the text at Left + w + 6, centred in height.
 bool kfgDrawImageListItem(kCanvas& pCanvas, int pItemHeight, const QList<QPixmap>& pList, int pIndex,
                           int pImageWidth, const QString& pText, TRect pRect);
+
+// A push button of a window's button bar: named, never the default button, never taking the
+// keyboard focus (the window's shortcuts act on the focused field), added to the bar.
+QPushButton* kfgBarButton(QWidget* pParent, QBoxLayout* pBar, const char* pName);
+// A named window action with its shortcuts, triggered also by the button when one is given.
+QAction* kfgWindowAction(QWidget* pWindow, const char* pName, const QList<QKeySequence>& pKeys,
+                         QAbstractButton* pButton = nullptr);
