@@ -2,6 +2,10 @@
 
 #include "editor/kClassUndo.h"
 #include "editor/kClassUndoStack.h"
+#include "support/ObjControlSupport.h"
+
+#include <QDir>
+#include <QImage>
 
 // A snapshot put back at another zoom or scroll position places the objects that are still
 // there by the ratio of the zooms, truncated toward zero; the window keeps its zoom and scroll.
@@ -259,4 +263,30 @@ TEST_F(UndoRepositoryTest, ARefusedRestoreChangesNeitherRowsNorWindow)
         EXPECT_EQ(Window->CurrentObject, nullptr);
         EXPECT_TRUE(Window->cConnectors().empty());
     }
+}
+
+// What the user sees after an undo: the object is painted at its old place again and nothing
+// is left where it was moved to.
+TEST_F(UndoRepositoryTest, UndoneMoveIsPaintedAtTheOldPlace)
+{
+    comTObj* a = addObject(QStringLiteral("OA"), QStringLiteral("A"), QStringLiteral("Alpha"), 40, 40);
+    kClassUndoStack& stack = Services->UndoStack;
+    stack.cPush(Window.get(), QStringLiteral("Move objects"));
+    a->Left = 500;
+    a->Top = 400;
+    stack.cPushLast(Window.get());
+    stack.cUndo(Window.get());
+
+    const QImage picture = Window->grab().toImage();
+    picture.save(QDir(objtest::pictureDir()).filePath(QStringLiteral("undo-restored.png")));
+    const QPoint old(40 + a->Width / 2, 40 + a->Height / 2);
+    const QPoint moved(500 + a->Width / 2, 400 + a->Height / 2);
+    EXPECT_EQ(a->Left, 40);
+    EXPECT_FALSE(objtest::FIsWhite(picture.pixel(old)));
+    EXPECT_TRUE(objtest::FIsWhite(picture.pixel(moved)));
+
+    stack.cRedo(Window.get());
+    const QImage redone = Window->grab().toImage();
+    EXPECT_TRUE(objtest::FIsWhite(redone.pixel(old)));
+    EXPECT_FALSE(objtest::FIsWhite(redone.pixel(moved)));
 }
