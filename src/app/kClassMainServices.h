@@ -69,6 +69,12 @@ public:
     int LastVacProcessType = 0;
     int LastBpmnTaskType = 0;
     int LastEpcFunctionType = 0;
+    // The model editor's undo history; opening another model clears it.
+    kClassUndoStack UndoStack;
+    // The object copy buffer: the copy command fills the first ObjDataCount records and stops
+    // with its own message at the buffer's size.
+    std::vector<kClassObjData> ObjDataBuffer = std::vector<kClassObjData>(size_t(kClassObjData::kObjDataBufferMax));
+    int ObjDataCount = 0;
     kMainTexts Texts;
     // Targets of Ctrl+1 to Ctrl+9.
     std::array<QString, 9> LinkSlots;
@@ -83,12 +89,6 @@ public:
     // The current user, his profile rights and his views, for the whole run; the login dialog
     // validates into it.
     kClassCertifyUser CertifyUser;
-    // The model editor's undo history; opening another model clears it.
-    kClassUndoStack UndoStack;
-    // The object copy buffer: the copy command fills the first ObjDataCount records and stops
-    // with its own message at the buffer's size.
-    std::vector<kClassObjData> ObjDataBuffer = std::vector<kClassObjData>(size_t(kClassObjData::kObjDataBufferMax));
-    int ObjDataCount = 0;
 
     // Creation and closing state of the main window.
     bool CreateOK = false;

@@ -80,9 +80,6 @@ public:
     std::vector<comTObj*> cObjects() const;
     std::vector<comTCxn*> cConnectors() const;
 
-    // True when some connector of the window starts or ends at the object.
-    static bool FObjectHasConnectors(const TfrmModel* pWindow, const comTObj* pObject);
-
     // ---- the open model's rows: lookups, re-creation for undo, deletion, save -----------------
     // (TfrmModel_Records.cpp) The window works on its own query over the repository connection
     // of the main window's services and on their methodology.
@@ -131,6 +128,9 @@ public:
     // Frees the controls added since cJournalBegin and puts back the freed ones in their order.
     void cJournalRollback();
     bool cJournalOpen() const { return FJournalOpen; }
+
+    // True when some connector of the window starts or ends at the object.
+    static bool FObjectHasConnectors(const TfrmModel* pWindow, const comTObj* pObject);
 
 protected:
     void paintEvent(QPaintEvent* pEvent) override;
