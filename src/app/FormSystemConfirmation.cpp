@@ -227,6 +227,7 @@ void TfrmSystemConfirmation::cApplySkin(const kSkinColors& pColors)
     kfgPaintBackground(pnlForm, kfgSkinColor(pColors, 2));
     kfgPaintBackground(pnlBottom, kfgSkinColor(pColors, 3));
     kfgPaintBackground(pnlTop, kfgSkinColor(pColors, 6));
+    kfgSkinTextOn(pnlTop, kfgSkinColor(pColors, 6));
     kfgPaintBackground(pnlContents, kfgSkinColor(pColors, 7));
     kfgPaintBackground(txtMessage, kfgSkinColor(pColors, 10));
 }

@@ -184,6 +184,7 @@ void TfrmSystemMessage::cApplySkin(const kSkinColors& pColors)
     kfgPaintBackground(pnlForm, kfgSkinColor(pColors, 2));
     kfgPaintBackground(pnlBottom, kfgSkinColor(pColors, 3));
     kfgPaintBackground(pnlTop, kfgSkinColor(pColors, 6));
+    kfgSkinTextOn(lblFormTitle, kfgSkinColor(pColors, 6));
     kfgPaintBackground(pnlContents, kfgSkinColor(pColors, 7));
     kfgPaintBackground(lblMessage, kfgSkinColor(pColors, 10));
 }

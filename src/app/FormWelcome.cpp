@@ -109,6 +109,8 @@ void TfrmWelcome::cApplySkin(const kSkinColors& pColors)
     kfgPaintBackground(this, kfgSkinColor(pColors, 1));
     kfgPaintBackground(pnlForm, kfgSkinColor(pColors, 2));
     kfgPaintBackground(pnlContents, kfgSkinColor(pColors, 7));
+    for (QLabel* label : {lblSoftware, lblVersion, lblCopyright})
+        kfgSkinTextOn(label, kfgSkinColor(pColors, 7));
 }
 
 void TfrmWelcome::cShowSplash(const kSkinColors& pColors)

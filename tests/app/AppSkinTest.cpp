@@ -5,6 +5,7 @@
 #include "app/kClassAppSkin.h"
 #include "app/kfgAppSkin.h"
 #include "app/kfgSystemWindows.h"
+#include "util/kfgColours.h"
 #include "util/kfgControls.h"
 #include "util/kfgSettings.h"
 
@@ -234,6 +235,16 @@ TEST(AppSkin, ClickedSwatchColoursTheMainWindowAndTheDialogsAndIsStoredForTheUse
         EXPECT_EQ(dialog.pixelColor(12, 10), kfgSkinColor(colours, 6)) << what;
         EXPECT_EQ(dialog.pixelColor(12, 5 + 46 + 5), kfgSkinColor(colours, 10)) << what;
         EXPECT_EQ(dialog.pixelColor(12, 360 - 10), kfgSkinColor(colours, 3)) << what;
+        // The title is written in white on the darker title bars, in black on the light ones.
+        const QColor bar = kfgSkinColor(colours, 6);
+        const QColor ink = kfgIsDarkRGB(bar.red(), bar.green(), bar.blue()) ? QColor(Qt::white) : QColor(Qt::black);
+        EXPECT_EQ(skinIndex == 22 || skinIndex == 36, ink == QColor(Qt::white)) << what;
+        const QRect titleArea(message->lblFormTitle->mapTo(message, QPoint(0, 0)), message->lblFormTitle->size());
+        int inkPixels = 0;
+        for (int y = titleArea.top(); y <= titleArea.bottom(); ++y)
+            for (int x = titleArea.left(); x <= titleArea.right(); ++x)
+                inkPixels += dialog.pixelColor(x, y) == ink ? 1 : 0;
+        EXPECT_GT(inkPixels, 20) << what;
 
         // The confirmation's message area leaves the contents panel (colour 7) at its sides.
         frmSystemConfirmation->show();
