@@ -1,3 +1,4 @@
+#include "app/kfgAppSkin.h"
 #include "app/FormMDI.h"
 
 #include "app/FormAbout.h"
@@ -80,6 +81,7 @@ TfrmMDI::TfrmMDI(QWidget* pParent)
     FBuildRibbon();
     FormCreate();
     FConnectCommands();
+    kfgSkinInstall(this);
 }
 
 TfrmMDI::~TfrmMDI()

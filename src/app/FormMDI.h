@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/kClassAppSkin.h"
 #include "app/kClassMainServices.h"
 
 #include <QHash>
@@ -63,6 +64,8 @@ public:
 
     // The service members; created with the window, destroyed with it.
     kClassMainServices Services;
+    // The colour skin the window and its dialogs are painted with.
+    kClassAppSkin AppSkin;
 
     bool FormatStandard = true;
     int CurrentMenuTab = 0;
