@@ -13,6 +13,8 @@
 
 namespace {
 
+// Qt maps PNG quality q to zlib level (100 - q) * 9 / 91: 89 gives level 1.
+constexpr int kWriterPngQuality = 89;
 const QString kWriterSoftware = QStringLiteral("VIMO Business Derariz");
 // The reference device of the metafile: a 96-pixels-per-inch screen of 1920 x 1080 pixels.
 constexpr int kWriterDeviceWidth = 1920, kWriterDeviceHeight = 1080;
@@ -139,7 +141,10 @@ bool kClassModelExport::FSaveBitmapToFile(const QImage* pBitmap, const QString& 
             QBuffer buffer(&png);
             buffer.open(QIODevice::WriteOnly);
             QImageWriter writer(&buffer, "png");
-            if (!writer.write(pBitmap->convertToFormat(QImage::Format_RGB888)))
+            // The fastest zlib level: diagrams compress well at any level, and large models
+            // spend most of their export time here.
+            writer.setQuality(kWriterPngQuality);
+            if (!writer.write(*pBitmap))
                 throw EExportError(QStringLiteral("The picture could not be encoded as PNG: ") + writer.errorString());
         }
         constexpr int afterHeader = 8 + 25;
