@@ -7,6 +7,7 @@
 #include "util/kfgGeometry.h"
 
 #include <QPainter>
+#include <QHash>
 #include <QSet>
 
 #include <cmath>
@@ -51,11 +52,15 @@ bool kClassModelExport::FDrawModel(kCanvas* pCanvas, int pZoom, const QPoint& pO
         painter->save();
         painter->setClipRect(QRect(pClip.Left, pClip.Top, pClip.Right - pClip.Left, pClip.Bottom - pClip.Top));
     }
-    // Connector owners are looked up once per paint, not once per object.
+    // Each connector belongs to its origin when that is loaded, else to its destination.
     QSet<QString> occurrences;
     for (const auto& object : Objects)
         occurrences.insert(object->cObjectOccID);
-    FPaintOwners = &occurrences;
+    QHash<QString, QList<kClassPrintCxn*>> owners;
+    for (auto& connector : Connectors)
+        owners[occurrences.contains(connector->cOriginOccID) ? connector->cOriginOccID : connector->cDestinyOccID]
+            << connector.get();
+    FPaintOwners = &owners;
     auto drawPass = [&](auto pTakes) {
         for (auto& object : Objects) {
             if (!pTakes(object->cObjOccType))
@@ -94,12 +99,16 @@ void kClassModelExport::FDrawConnectorsOf(const QString& pObjectOccID, kCanvas* 
                                           const TRect& pClip, double pDeviceRatio, double pScale, int pZoom)
 {
     (void)pZoom;
-    for (auto& connector : Connectors) {
-        const bool originLoaded = FPaintOwners ? FPaintOwners->contains(connector->cOriginOccID)
-                                               : FFindObjectOcc(connector->cOriginOccID) != nullptr;
-        const QString& owner = originLoaded && pMethodology ? connector->cOriginOccID : connector->cDestinyOccID;
-        if (owner != pObjectOccID)
-            continue;
+    QList<kClassPrintCxn*> owned;
+    if (FPaintOwners)
+        owned = FPaintOwners->value(pObjectOccID);
+    else
+        for (auto& connector : Connectors) {
+            const bool originLoaded = FFindObjectOcc(connector->cOriginOccID) != nullptr && pMethodology;
+            if ((originLoaded ? connector->cOriginOccID : connector->cDestinyOccID) == pObjectOccID)
+                owned << connector.get();
+        }
+    for (kClassPrintCxn* connector : owned) {
         for (int i = 0; i < connector->cQuantPoints && i < 6; ++i) {
             connector->cPoints[size_t(i)] = connector->cStoredPoints[size_t(i)];
             connector->FDrawPoints[size_t(i)] = connector->cStoredPoints[size_t(i)];
