@@ -177,10 +177,27 @@ bool kClassModelExport::FCropBitmap(QImage* pBitmap, const TRect& pContent, TRec
                      std::min(pBitmap->height(), pContent.Bottom + pMargin)};
     if (kept.Right <= kept.Left || kept.Bottom <= kept.Top)
         return false;
-    QImage cropped = pBitmap->copy(kept.Left, kept.Top, kept.Right - kept.Left, kept.Bottom - kept.Top);
-    if (cropped.isNull())
-        throw EOutOfMemory(QStringLiteral("Out of memory while cropping the model bitmap"));
-    *pBitmap = std::move(cropped);
+    const int width = kept.Right - kept.Left, height = kept.Bottom - kept.Top;
+    if (pBitmap->format() != kExportPixelFormat || pBitmap->isNull()) {
+        QImage cropped = pBitmap->copy(kept.Left, kept.Top, width, height);
+        if (cropped.isNull())
+            throw EOutOfMemory(QStringLiteral("Out of memory while cropping the model bitmap"));
+        *pBitmap = std::move(cropped);
+        pKept = kept;
+        return true;
+    }
+    // The kept rows move to the front of the picture's own memory: no second large picture is
+    // allocated, which halves the peak memory of a big model and saves the copy's time. The
+    // cropped picture owns that memory and frees it with itself.
+    auto* holder = new QImage(std::move(*pBitmap));
+    uchar* base = holder->bits();
+    const qsizetype sourceLine = holder->bytesPerLine();
+    const qsizetype targetLine = qsizetype(width) * 4;
+    for (int y = 0; y < height; ++y)
+        std::memmove(base + y * targetLine, base + (kept.Top + y) * sourceLine + qsizetype(kept.Left) * 4,
+                     size_t(targetLine));
+    *pBitmap = QImage(base, width, height, targetLine, kExportPixelFormat,
+                      [](void* pHolder) { delete static_cast<QImage*>(pHolder); }, holder);
     pKept = kept;
     return true;
 }
