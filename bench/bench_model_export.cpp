@@ -91,6 +91,25 @@ void BM_ExportThousandObjectsToPng(benchmark::State& state)
 }
 BENCHMARK(BM_ExportThousandObjectsToPng)->Unit(benchmark::kMillisecond);
 
+// The same model as a PDF file (tiled, since the picture is larger than one page's picture).
+void BM_ExportThousandObjectsToPdf(benchmark::State& state)
+{
+    ExportBenchModel& big = exportBenchModel();
+    kClassModelExport exporter;
+    if (!big.Problem.isEmpty() || !exporter.cClassPrepare(big.Query.get(), &big.Methodology, nullptr, nullptr)
+        || !exporter.cLoadModel(QStringLiteral("BIG"))) {
+        state.SkipWithError("no model");
+        return;
+    }
+    const QString file = QDir(big.Folder.path()).filePath(QStringLiteral("big.pdf"));
+    for (auto _ : state)
+        if (!exporter.cExportToFile(QStringLiteral("BIG"), file, 100)) {
+            state.SkipWithError(exporter.LastError.toStdString().c_str());
+            break;
+        }
+}
+BENCHMARK(BM_ExportThousandObjectsToPdf)->Unit(benchmark::kMillisecond);
+
 // Rendering alone (the cropped bitmap), to tell drawing time from encoding time.
 void BM_RenderThousandObjects(benchmark::State& state)
 {
