@@ -1,9 +1,11 @@
 #include "UndoFixture.h"
 
 #include "app/kClassModelServices.h"
+#include "support/ObjControlSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QScrollBar>
 
 #include <vector>
@@ -320,4 +322,45 @@ TEST_F(ModelServicesTest, CopyStopsAtItsCapacities)
                                              "para cada copia \r\n \r\n es 1600"));
     EXPECT_EQ(Messages[1], QString::fromUtf8(" LIMITACIÓN DEL SISTEMA \r\n \r\n El numero máximo \r\n \r\n de relaciones \r\n \r\n "
                                              "para cada copia es 800"));
+}
+
+TEST_F(ModelServicesTest, CaptionsMoveAwayFromTheRelationshipsOnScreen)
+{
+    // A start event whose relationship leaves its bottom side, and a gateway joined on its left
+    // and bottom; both captions start below their symbols.
+    comTObj* start = control(QStringLiteral("S1"), QStringLiteral("E1"), QStringLiteral("Pedido recibido"), 150, 150, 160);
+    comTObj* below = plain(120, 400);
+    comTObj* gateway = control(QStringLiteral("S2"), QStringLiteral("E2"), QStringLiteral("¿Aprobado?"), 600, 150, 150);
+    comTObj* left = plain(300, 140);
+    for (comTObj* object : {start, gateway}) {
+        object->cDisplayName = true;
+        object->SetcNamePosition(eBottom);
+    }
+    ASSERT_TRUE(joint(start, kSvcBottom, below, kSvcTop)->cSetConnector(start, kSvcBottom, below, kSvcTop));
+    ASSERT_TRUE(joint(left, kSvcRight, gateway, kSvcLeft)->cSetConnector(left, kSvcRight, gateway, kSvcLeft));
+    ASSERT_TRUE(joint(gateway, kSvcBottom, below, kSvcRight)->cSetConnector(gateway, kSvcBottom, below, kSvcRight));
+    Window->resize(1000, 700);
+    const QImage before = Window->grab().toImage();
+
+    ASSERT_TRUE(svc().FNamePositionAutoAll());
+    EXPECT_EQ(start->cNamePosition(), eLeft) << "bottom taken by its own relationship, top by the others";
+    EXPECT_EQ(gateway->cNamePosition(), eRight);
+    const QImage after = Window->grab().toImage();
+    after.save(QDir(objtest::pictureDir()).filePath(QStringLiteral("caption-placement.png")));
+
+    // Dark pixels of the caption text in a band beside a symbol.
+    const auto inked = [](const QImage& pImage, const QRect& pBand) {
+        int dark = 0;
+        for (int y = pBand.top(); y <= pBand.bottom(); ++y)
+            for (int x = pBand.left(); x <= pBand.right(); ++x)
+                if (qGray(pImage.pixel(x, y)) < 128)
+                    ++dark;
+        return dark;
+    };
+    const QRect startLeft(start->Left - 90, start->Top, 85, start->Height);
+    const QRect gatewayRight(gateway->Left + gateway->Width + 5, gateway->Top, 90, gateway->Height);
+    EXPECT_EQ(inked(before, startLeft), 0);
+    EXPECT_GT(inked(after, startLeft), 20);
+    EXPECT_EQ(inked(before, gatewayRight), 0);
+    EXPECT_GT(inked(after, gatewayRight), 20);
 }
