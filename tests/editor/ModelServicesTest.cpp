@@ -248,6 +248,10 @@ TEST_F(ModelServicesTest, FlowEdgeCases)
     // On a full tie the earlier object in control order is first and last.
     EXPECT_EQ(s.FFlowFirst(true), only);
     EXPECT_EQ(s.FFlowLast(true), only);
+    // Among candidates at the same distance the later one in control order is taken.
+    comTObj* triplet = plain(100, 100);
+    EXPECT_EQ(s.FFlowNext(only, true), triplet);
+    EXPECT_EQ(s.FFlowBefore(only, false), triplet);
 }
 
 TEST_F(ModelServicesTest, CopyTakesTheSelectionAndTheHeader)
