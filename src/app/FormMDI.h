@@ -8,6 +8,7 @@
 
 #include <array>
 
+class AdoQuery;
 class QAction;
 class QComboBox;
 class QFrame;
@@ -20,6 +21,8 @@ class QStatusBar;
 class QTimer;
 class QToolButton;
 class QTreeWidget;
+class TfrmModel;
+class comTObj;
 
 // The main window: the hub that owns the service members for the whole run (reached by
 // everything else through kfgMainServices()), the ribbon of ten tabs with the actions, the
@@ -113,6 +116,43 @@ public:
 
     // The file types the model picture export offers.
     QString ExportPictureFilter;
+
+    // ---- model services, copy buffer, support and administration commands
+    // (FormMDI_ModelServices.cpp) ----
+    // The name check of object definitions against the explorer's current project; see
+    // kfgNameUniquenessCheck.
+    bool FNameUniquenessCheck(QString& pName, comTObj* pObject, bool pInteractive);
+    static QString FNameBase(const QString& pName, bool pInteractive);
+    bool FNamePositionAuto(comTObj* pObject, bool pKeepCurrent);
+    bool FNamePositionAutoAll();
+    static bool FNamePositionStore(AdoQuery* pQuery, const QString& pObjectID, int pPosition);
+    bool FApplyDefaultFormat(bool pSize, bool pColor, bool pFont, bool pBorder);
+    static bool FIsFlowObject(const comTObj* pObject);
+    bool FFlowIsHorizontal() const;
+    comTObj* FFlowFirst(bool pHorizontal) const;
+    comTObj* FFlowLast(bool pHorizontal) const;
+    comTObj* FFlowNext(comTObj* pObject, bool pHorizontal) const;
+    comTObj* FFlowBefore(comTObj* pObject, bool pHorizontal) const;
+    void FCopyToBuffer(TfrmModel* pWindow);
+    // The spacing level 1 to 5 of the spacing buttons; 3 for anything else.
+    int FGetSpacingLevel() const;
+    // Clicks in the explorer are ignored while this is false.
+    void FSetExplorerReady(bool pValue);
+    bool FlagExplorerReady = true;
+    void pnlBackgroundMouseMove();
+    void actSupportFeedbackExecute(QObject* pSender);
+    void actSupportSupportExecute(QObject* pSender);
+    void actSupportTrainingExecute(QObject* pSender);
+    void actPasswordChangeExecute(QObject* pSender);
+    void actSecurityProfilesExecute(QObject* pSender);
+    void actSecurityUsersExecute(QObject* pSender);
+    void actSecurityViewsExecute(QObject* pSender);
+    void actSupportHelpAboutExecute(QObject* pSender);
+    void actSupportHelpIndexExecute(QObject* pSender);
+    void actMvimoMethodologyExecute(QObject* pSender);
+    // Connects the handlers above to their actions; called once while the window is created.
+    void FConnectModelServices();
+    // ---- end of model services ----
 
 protected:
     bool eventFilter(QObject* pWatched, QEvent* pEvent) override;

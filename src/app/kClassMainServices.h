@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/kClassCopyBuffer.h"
 #include "app/kMainTexts.h"
 #include "editor/kClassObjData.h"
 #include "editor/kClassObjFloating.h"
@@ -78,6 +79,8 @@ public:
     // with its own message at the buffer's size.
     std::vector<kClassObjData> ObjDataBuffer = std::vector<kClassObjData>(size_t(kClassObjData::kObjDataBufferMax));
     int ObjDataCount = 0;
+    // The rest of the copy buffer: the copied relationships and the source model's header.
+    kClassCopyBuffer CopyBuffer;
     kMainTexts Texts;
     // Targets of Ctrl+1 to Ctrl+9.
     std::array<QString, 9> LinkSlots;
