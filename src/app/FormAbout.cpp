@@ -205,7 +205,7 @@ void TfrmAbout::pnlInfo_ValueBClick()
     kfgShellOpen(QStringLiteral("mailto:") + pnlInfo_ValueB->text().trimmed(), QString());
 }
 
-void TfrmAbout::cApplySkin(const std::array<QColor, 10>& pColors)
+void TfrmAbout::cApplySkin(const kSkinColors& pColors)
 {
     kfgPaintBackground(this, pColors[0]);
     kfgPaintBackground(pnlForm, pColors[1]);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "util/kSkinColors.h"
+
 #include <QColor>
 #include <QDialog>
 
@@ -22,7 +24,7 @@ public:
 
     // Colours from the skin's dialog colour set: 0 the window, 1 the frame, 5 the title, 6 the
     // sections and titles, 9 the values.
-    void cApplySkin(const std::array<QColor, 10>& pColors);
+    void cApplySkin(const kSkinColors& pColors);
     // The data source of the open repository: up to 26 characters whole, a longer one cut to 23
     // and "..." with the whole text as the hint.
     void FShowDatabaseFile();

@@ -68,7 +68,7 @@ void TfrmExecuting::cSetPosition(int pValue)
     barExecution->setValue(pValue);
 }
 
-void TfrmExecuting::cSetColors(const std::array<QColor, 10>& pColors)
+void TfrmExecuting::cSetColors(const kSkinColors& pColors)
 {
     kfgPaintBackground(this, pColors[0]);
     kfgPaintBackground(pnlForm, pColors[1]);

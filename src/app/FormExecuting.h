@@ -1,5 +1,7 @@
 #pragma once
 
+#include "util/kSkinColors.h"
+
 #include <QColor>
 #include <QDialog>
 
@@ -24,7 +26,7 @@ public:
     void cStart(int pMaximum, const QString& pTitle);
     void cSetPosition(int pValue);
     // Colours from the skin's dialog colour set: 0 the window, 1 the frame, 5 the title, 6 the contents.
-    void cSetColors(const std::array<QColor, 10>& pColors);
+    void cSetColors(const kSkinColors& pColors);
 
     QString DefaultTitle;
     QFrame* pnlForm = nullptr;

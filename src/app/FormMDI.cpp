@@ -1,3 +1,4 @@
+#include "app/kfgAppSkin.h"
 #include "app/FormMDI.h"
 
 #include "app/FormAbout.h"
@@ -80,6 +81,7 @@ TfrmMDI::TfrmMDI(QWidget* pParent)
     FBuildRibbon();
     FormCreate();
     FConnectCommands();
+    kfgSkinInstall(this);
 }
 
 TfrmMDI::~TfrmMDI()
@@ -578,11 +580,8 @@ void TfrmMDI::FConnectCommands()
     const auto bind = [this](const char* pName, std::function<void()> pHandler) {
         connect(cAction(QLatin1String(pName)), &QAction::triggered, this, [pHandler] { pHandler(); });
     };
-    bind("actSecurityUsers", [] { kfgShowUserAccounts(); });
-    bind("actSecurityProfiles", [] { kfgShowUserProfiles(); });
-    bind("actSecurityViews", [] { kfgShowUserRoles(); });
-    bind("actPasswordChange", [] { kfgShowPasswordChange(); });
-    bind("actSupportHelpAbout", [] { kfgShowAbout(); });
+    // The support, administration and model-service commands.
+    FConnectModelServices();
     bind("actFileExit", [this] { close(); });
     FConnectExplorerCommands();
 }

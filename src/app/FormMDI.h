@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/kClassAppSkin.h"
 #include "app/kClassMainServices.h"
 #include "explorer/kClassExplorerCommands.h"
 
@@ -8,6 +9,7 @@
 
 #include <array>
 
+class AdoQuery;
 class QAction;
 class QComboBox;
 class QFrame;
@@ -20,6 +22,8 @@ class QStatusBar;
 class QTimer;
 class QToolButton;
 class QTreeWidget;
+class TfrmModel;
+class comTObj;
 
 // The main window: the hub that owns the service members for the whole run (reached by
 // everything else through kfgMainServices()), the ribbon of ten tabs with the actions, the
@@ -64,6 +68,8 @@ public:
 
     // The service members; created with the window, destroyed with it.
     kClassMainServices Services;
+    // The colour skin the window and its dialogs are painted with.
+    kClassAppSkin AppSkin;
 
     bool FormatStandard = true;
     int CurrentMenuTab = 0;
@@ -116,6 +122,43 @@ public:
     // Reorganise, delete, create and rename projects, groups and models; the actions forward to it.
     kClassExplorerCommands ExplorerCommands;
     void FConnectExplorerCommands();
+
+    // ---- model services, copy buffer, support and administration commands
+    // (FormMDI_ModelServices.cpp) ----
+    // The name check of object definitions against the explorer's current project; see
+    // kfgNameUniquenessCheck.
+    bool FNameUniquenessCheck(QString& pName, comTObj* pObject, bool pInteractive);
+    static QString FNameBase(const QString& pName, bool pInteractive);
+    bool FNamePositionAuto(comTObj* pObject, bool pKeepCurrent);
+    bool FNamePositionAutoAll();
+    static bool FNamePositionStore(AdoQuery* pQuery, const QString& pObjectID, int pPosition);
+    bool FApplyDefaultFormat(bool pSize, bool pColor, bool pFont, bool pBorder);
+    static bool FIsFlowObject(const comTObj* pObject);
+    bool FFlowIsHorizontal() const;
+    comTObj* FFlowFirst(bool pHorizontal) const;
+    comTObj* FFlowLast(bool pHorizontal) const;
+    comTObj* FFlowNext(comTObj* pObject, bool pHorizontal) const;
+    comTObj* FFlowBefore(comTObj* pObject, bool pHorizontal) const;
+    void FCopyToBuffer(TfrmModel* pWindow);
+    // The spacing level 1 to 5 of the spacing buttons; 3 for anything else.
+    int FGetSpacingLevel() const;
+    // Clicks in the explorer are ignored while this is false.
+    void FSetExplorerReady(bool pValue);
+    bool FlagExplorerReady = true;
+    void pnlBackgroundMouseMove();
+    void actSupportFeedbackExecute(QObject* pSender);
+    void actSupportSupportExecute(QObject* pSender);
+    void actSupportTrainingExecute(QObject* pSender);
+    void actPasswordChangeExecute(QObject* pSender);
+    void actSecurityProfilesExecute(QObject* pSender);
+    void actSecurityUsersExecute(QObject* pSender);
+    void actSecurityViewsExecute(QObject* pSender);
+    void actSupportHelpAboutExecute(QObject* pSender);
+    void actSupportHelpIndexExecute(QObject* pSender);
+    void actMvimoMethodologyExecute(QObject* pSender);
+    // Connects the handlers above to their actions; called once while the window is created.
+    void FConnectModelServices();
+    // ---- end of model services ----
 
 protected:
     bool eventFilter(QObject* pWatched, QEvent* pEvent) override;

@@ -1,6 +1,7 @@
 #include "app/FormSystemConfirmation.h"
 
 #include "app/kfgSystemWindowFrame.h"
+#include "util/kfgControls.h"
 #include "util/kfgForms.h"
 #include "util/kfgText.h"
 #include "util/kfgTitles.h"
@@ -218,4 +219,15 @@ void TfrmSystemConfirmation::showEvent(QShowEvent* pEvent)
 {
     kfgCentreSystemWindow(this);
     QDialog::showEvent(pEvent);
+}
+
+void TfrmSystemConfirmation::cApplySkin(const kSkinColors& pColors)
+{
+    kfgPaintBackground(this, kfgSkinColor(pColors, 1));
+    kfgPaintBackground(pnlForm, kfgSkinColor(pColors, 2));
+    kfgPaintBackground(pnlBottom, kfgSkinColor(pColors, 3));
+    kfgPaintBackground(pnlTop, kfgSkinColor(pColors, 6));
+    kfgSkinTextOn(pnlTop, kfgSkinColor(pColors, 6));
+    kfgPaintBackground(pnlContents, kfgSkinColor(pColors, 7));
+    kfgPaintBackground(txtMessage, kfgSkinColor(pColors, 10));
 }

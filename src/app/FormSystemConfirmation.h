@@ -1,6 +1,7 @@
 #pragma once
 
 #include "util/kMessageWindows.h"
+#include "util/kSkinColors.h"
 
 #include <QDialog>
 
@@ -29,6 +30,9 @@ public:
     void cLayoutYesNo(bool pYesFirst);
     // Yes at left 20 and No at 320 (swapped unless yes first); Cancel at 170 and shown; answer cleared.
     void cLayoutYesNoCancel(bool pYesFirst);
+    // Colours from the skin's dialog set: the window (the frame) 1, pnlForm 2, pnlBottom 3,
+    // pnlTop 6, pnlContents 7, the message 10.
+    void cApplySkin(const kSkinColors& pColors);
     // Shows the window modally and returns when it closes.
     void cShowModal() override;
     // The answer: No when neither flag is set.

@@ -1,6 +1,7 @@
 #include "app/FormSystemMessage.h"
 
 #include "app/kfgSystemWindowFrame.h"
+#include "util/kfgControls.h"
 #include "util/kfgForms.h"
 
 #include <QAction>
@@ -175,4 +176,15 @@ void TfrmSystemMessage::showEvent(QShowEvent* pEvent)
 {
     kfgCentreSystemWindow(this);
     QDialog::showEvent(pEvent);
+}
+
+void TfrmSystemMessage::cApplySkin(const kSkinColors& pColors)
+{
+    kfgPaintBackground(this, kfgSkinColor(pColors, 1));
+    kfgPaintBackground(pnlForm, kfgSkinColor(pColors, 2));
+    kfgPaintBackground(pnlBottom, kfgSkinColor(pColors, 3));
+    kfgPaintBackground(pnlTop, kfgSkinColor(pColors, 6));
+    kfgSkinTextOn(lblFormTitle, kfgSkinColor(pColors, 6));
+    kfgPaintBackground(pnlContents, kfgSkinColor(pColors, 7));
+    kfgPaintBackground(lblMessage, kfgSkinColor(pColors, 10));
 }

@@ -2,6 +2,7 @@
 
 #include "security/kClassSysMessage.h"
 #include "util/kMessageWindows.h"
+#include "util/kSkinColors.h"
 
 #include <QDialog>
 
@@ -28,6 +29,9 @@ public:
     // Shows the window modally and returns when the user closes it.
     void cShowModal() override;
 
+    // Colours from the skin's dialog set: the window (the frame) 1, pnlForm 2, pnlBottom 3,
+    // pnlTop 6, pnlContents 7, the message 10.
+    void cApplySkin(const kSkinColors& pColors);
     // Kind 1 shows only the warning picture, 2 only the error picture, any other only information.
     void FShowKindImage(int pKind);
 

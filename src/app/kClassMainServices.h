@@ -1,8 +1,11 @@
 #pragma once
 
+#include "app/kClassCopyBuffer.h"
 #include "app/kMainTexts.h"
+#include "editor/kClassObjData.h"
 #include "editor/kClassObjFloating.h"
 #include "editor/kClassSmartModel.h"
+#include "editor/kClassUndoStack.h"
 #include "explorer/kClassProcessExplorer.h"
 #include "methodology/kClassMethodology.h"
 #include "platform/AdoConnection.h"
@@ -16,6 +19,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QToolButton;
 class QWidget;
@@ -69,6 +73,14 @@ public:
     int LastVacProcessType = 0;
     int LastBpmnTaskType = 0;
     int LastEpcFunctionType = 0;
+    // The model editor's undo history; opening another model clears it.
+    kClassUndoStack UndoStack;
+    // The object copy buffer: the copy command fills the first ObjDataCount records and stops
+    // with its own message at the buffer's size.
+    std::vector<kClassObjData> ObjDataBuffer = std::vector<kClassObjData>(size_t(kClassObjData::kObjDataBufferMax));
+    int ObjDataCount = 0;
+    // The rest of the copy buffer: the copied relationships and the source model's header.
+    kClassCopyBuffer CopyBuffer;
     kMainTexts Texts;
     // Targets of Ctrl+1 to Ctrl+9.
     std::array<QString, 9> LinkSlots;

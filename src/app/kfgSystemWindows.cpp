@@ -2,6 +2,7 @@
 
 #include "app/FormSystemConfirmation.h"
 #include "app/FormSystemMessage.h"
+#include "app/FormWelcome.h"
 #include "util/kMessageWindows.h"
 
 void kfgCreateSystemWindows()
@@ -10,6 +11,8 @@ void kfgCreateSystemWindows()
         frmSystemMessage = new TfrmSystemMessage;
     if (!frmSystemConfirmation)
         frmSystemConfirmation = new TfrmSystemConfirmation;
+    if (!frmWelcome)
+        frmWelcome = new TfrmWelcome;
     kfgRegisterSystemWindows(frmSystemMessage, frmSystemConfirmation);
 }
 
@@ -20,4 +23,6 @@ void kfgFreeSystemWindows()
     frmSystemMessage = nullptr;
     delete frmSystemConfirmation;
     frmSystemConfirmation = nullptr;
+    delete frmWelcome;
+    frmWelcome = nullptr;
 }

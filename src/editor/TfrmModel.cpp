@@ -2,6 +2,7 @@
 
 #include "diagram/comTCxn.h"
 #include "diagram/comTObj.h"
+#include "platform/AdoQuery.h"
 #include "platform/kCanvas.h"
 
 #include <QPainter>
@@ -67,6 +68,7 @@ TfrmModel::TfrmModel(QWidget* pParent) : QWidget(pParent)
 
 TfrmModel::~TfrmModel()
 {
+    cJournalCommit();
     // Connectors point at objects: free them first.
     for (auto& control : FControls)
         control.connector.reset();
@@ -152,6 +154,10 @@ bool TfrmModel::cFreeObject(comTObj* pObject)
     const int index = cIndexOf(pObject);
     if (index < 0 || !FControls[size_t(index)].object)
         return false;
+    if (CurrentObject == pObject)
+        CurrentObject = nullptr;
+    if (FJournalOpen)
+        FJournalHeld.push_back(std::move(FControls[size_t(index)]));
     FControls.erase(FControls.begin() + index);
     return true;
 }
@@ -161,12 +167,16 @@ bool TfrmModel::cFreeConnector(comTCxn* pConnector)
     const int index = cIndexOf(pConnector);
     if (index < 0 || !FControls[size_t(index)].connector)
         return false;
+    if (FJournalOpen)
+        FJournalHeld.push_back(std::move(FControls[size_t(index)]));
     FControls.erase(FControls.begin() + index);
     return true;
 }
 
 void TfrmModel::cClearControls()
 {
+    CurrentObject = nullptr;
+    cJournalCommit();
     for (auto& control : FControls)
         control.connector.reset();
     FControls.clear();

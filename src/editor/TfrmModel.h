@@ -1,18 +1,24 @@
 #pragma once
 
+#include "diagram/kDiagramEnums.h"
 #include "diagram/kDiagramParent.h"
+#include "diagram/kfgObjectTypes.h"
+#include "platform/kColor.h"
 
 #include <QPoint>
 #include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
+class AdoQuery;
 class QScrollBar;
 class comTCxn;
 class comTObj;
 class kCanvas;
+class kClassMethodology;
 
 // The model window: one open model, its occurrence and connector controls in control order
 // (the order is the z-order and the hit-test order) painted on one canvas, its zoom, scroll
@@ -75,6 +81,55 @@ public:
     std::vector<comTObj*> cObjects() const;
     std::vector<comTCxn*> cConnectors() const;
 
+    // ---- the open model's rows: lookups, re-creation for undo, deletion, save -----------------
+    // (TfrmModel_Records.cpp) The window works on its own query over the repository connection
+    // of the main window's services and on their methodology.
+    AdoQuery* cQuery();
+    const kClassMethodology* cMethodology() const;
+    // The object the user works on; forgotten when its occurrence is deleted.
+    comTObj* CurrentObject = nullptr;
+    // The last status text the window produced for the main window's status bar.
+    QString StatusText;
+    // The main window listens here for status texts and for the moment to refresh its actions.
+    std::function<void(const QString&)> OnStatusText;
+    std::function<void()> OnUpdateActions;
+
+    // The first occurrence / connector control with the id; null for none.
+    static comTObj* FFindOccurrence(TfrmModel* pWindow, const QString& pObjectOccID);
+    static comTCxn* FFindCxnOcc(TfrmModel* pWindow, const QString& pConnectorOccID);
+    // Puts back an occurrence that an undo needs: a new control with the ids, placed from the
+    // snapshot's zoom and scroll to the window's, its dbObject row re-read (or made again) and its
+    // dbObjectOcc row inserted. Null, with a warning, when the object cannot be had.
+    static comTObj* FUndoRecreateObject(TfrmModel* pWindow, const QString& pObjectID, const QString& pObjectOccID,
+                                        int pZoom, int pScrollY, int pScrollX, TColor pColor, int pLaneSize,
+                                        int pHeight, int pWidth, int pTop, int pLeft, eObjType pObjOccType,
+                                        eObjType pObjectType, const QString& pName);
+    // Puts back a connector with its dbConnector and dbConnectorOcc rows; null when a row fails.
+    static comTCxn* FUndoRecreateCxn(TfrmModel* pWindow, const QString& pConnectorID, const QString& pConnectorOccID,
+                                     comTObj* pOrigin, int pOriginDock, comTObj* pDestiny, int pDestinyDock,
+                                     eCxnType pConnectorType);
+    // Deletes the occurrence's row and frees the control; false (control kept) unless exactly one
+    // row went.
+    static bool FDeleteObjOcc(TfrmModel* pWindow, comTObj* pObject);
+    // Deletes the connector's occurrence and definition rows and frees the control; false (control
+    // kept) when a statement fails.
+    static bool FDeleteCxnOcc(TfrmModel* pWindow, comTCxn* pConnector);
+    // Writes the connector's ends, texts and values to its two rows; false without both ends or
+    // when the definition row is not updated.
+    static bool FCxnSaveToDB(TfrmModel* pWindow, comTCxn* pConnector);
+    // Writes every marked occurrence and connector in one transaction and clears the marks and
+    // Changed; false (nothing written, marks kept) when a statement fails.
+    bool cDBModelSave();
+
+    // While a journal is open the controls freed are kept aside and the order is remembered, so a
+    // failed repository change can give the window back its controls as they were.
+    void cJournalBegin();
+    // Frees what was kept aside.
+    void cJournalCommit();
+    // Frees the controls added since cJournalBegin and puts back the freed ones in their order.
+    void cJournalRollback();
+    bool cJournalOpen() const { return FJournalOpen; }
+
     // True when some connector of the window starts or ends at the object.
     static bool FObjectHasConnectors(const TfrmModel* pWindow, const comTObj* pObject);
 
@@ -116,4 +171,9 @@ private:
 
     std::vector<Control> FControls;
     Canvas* FCanvasWidget = nullptr;
+
+    std::unique_ptr<AdoQuery> FRecordQuery;
+    bool FJournalOpen = false;
+    std::vector<const void*> FJournalOrder;
+    std::vector<Control> FJournalHeld;
 };

@@ -6,7 +6,7 @@
 #include <QImage>
 #include <QList>
 #include <QPoint>
-#include <QSet>
+#include <QHash>
 #include <QString>
 
 #include <exception>
@@ -181,8 +181,9 @@ public:
     // ---- end of PDF writers -----------------------------------------------------------------
 
 private:
-    // The loaded occurrence ids while FDrawModel paints (connector owners).
-    const QSet<QString>* FPaintOwners = nullptr;
+    // While FDrawModel paints: the connectors of each owning occurrence, in list order, so a
+    // paint does not compare every connector with every object.
+    const QHash<QString, QList<kClassPrintCxn*>>* FPaintOwners = nullptr;
     void FClearCanvases();
     void FApplyObjectImages(kClassPrintObj& pObject, const QByteArray& pBlob, int pStatus);
     void FAppendHeaderRecord();

@@ -7,6 +7,7 @@
 #include "util/kfgGeometry.h"
 
 #include <QPainter>
+#include <QHash>
 #include <QSet>
 
 #include <cmath>
@@ -51,11 +52,15 @@ bool kClassModelExport::FDrawModel(kCanvas* pCanvas, int pZoom, const QPoint& pO
         painter->save();
         painter->setClipRect(QRect(pClip.Left, pClip.Top, pClip.Right - pClip.Left, pClip.Bottom - pClip.Top));
     }
-    // Connector owners are looked up once per paint, not once per object.
+    // Each connector belongs to its origin when that is loaded, else to its destination.
     QSet<QString> occurrences;
     for (const auto& object : Objects)
         occurrences.insert(object->cObjectOccID);
-    FPaintOwners = &occurrences;
+    QHash<QString, QList<kClassPrintCxn*>> owners;
+    for (auto& connector : Connectors)
+        owners[occurrences.contains(connector->cOriginOccID) ? connector->cOriginOccID : connector->cDestinyOccID]
+            << connector.get();
+    FPaintOwners = &owners;
     auto drawPass = [&](auto pTakes) {
         for (auto& object : Objects) {
             if (!pTakes(object->cObjOccType))
@@ -94,12 +99,16 @@ void kClassModelExport::FDrawConnectorsOf(const QString& pObjectOccID, kCanvas* 
                                           const TRect& pClip, double pDeviceRatio, double pScale, int pZoom)
 {
     (void)pZoom;
-    for (auto& connector : Connectors) {
-        const bool originLoaded = FPaintOwners ? FPaintOwners->contains(connector->cOriginOccID)
-                                               : FFindObjectOcc(connector->cOriginOccID) != nullptr;
-        const QString& owner = originLoaded && pMethodology ? connector->cOriginOccID : connector->cDestinyOccID;
-        if (owner != pObjectOccID)
-            continue;
+    QList<kClassPrintCxn*> owned;
+    if (FPaintOwners)
+        owned = FPaintOwners->value(pObjectOccID);
+    else
+        for (auto& connector : Connectors) {
+            const bool originLoaded = FFindObjectOcc(connector->cOriginOccID) != nullptr && pMethodology;
+            if ((originLoaded ? connector->cOriginOccID : connector->cDestinyOccID) == pObjectOccID)
+                owned << connector.get();
+        }
+    for (kClassPrintCxn* connector : owned) {
         for (int i = 0; i < connector->cQuantPoints && i < 6; ++i) {
             connector->cPoints[size_t(i)] = connector->cStoredPoints[size_t(i)];
             connector->FDrawPoints[size_t(i)] = connector->cStoredPoints[size_t(i)];
@@ -168,10 +177,27 @@ bool kClassModelExport::FCropBitmap(QImage* pBitmap, const TRect& pContent, TRec
                      std::min(pBitmap->height(), pContent.Bottom + pMargin)};
     if (kept.Right <= kept.Left || kept.Bottom <= kept.Top)
         return false;
-    QImage cropped = pBitmap->copy(kept.Left, kept.Top, kept.Right - kept.Left, kept.Bottom - kept.Top);
-    if (cropped.isNull())
-        throw EOutOfMemory(QStringLiteral("Out of memory while cropping the model bitmap"));
-    *pBitmap = std::move(cropped);
+    const int width = kept.Right - kept.Left, height = kept.Bottom - kept.Top;
+    if (pBitmap->format() != kExportPixelFormat || pBitmap->isNull()) {
+        QImage cropped = pBitmap->copy(kept.Left, kept.Top, width, height);
+        if (cropped.isNull())
+            throw EOutOfMemory(QStringLiteral("Out of memory while cropping the model bitmap"));
+        *pBitmap = std::move(cropped);
+        pKept = kept;
+        return true;
+    }
+    // The kept rows move to the front of the picture's own memory: no second large picture is
+    // allocated, which halves the peak memory of a big model and saves the copy's time. The
+    // cropped picture owns that memory and frees it with itself.
+    auto* holder = new QImage(std::move(*pBitmap));
+    uchar* base = holder->bits();
+    const qsizetype sourceLine = holder->bytesPerLine();
+    const qsizetype targetLine = qsizetype(width) * 4;
+    for (int y = 0; y < height; ++y)
+        std::memmove(base + y * targetLine, base + (kept.Top + y) * sourceLine + qsizetype(kept.Left) * 4,
+                     size_t(targetLine));
+    *pBitmap = QImage(base, width, height, targetLine, kExportPixelFormat,
+                      [](void* pHolder) { delete static_cast<QImage*>(pHolder); }, holder);
     pKept = kept;
     return true;
 }

@@ -9,6 +9,12 @@
 #include <QSaveFile>
 #include <QtEndian>
 
+#include <png.h>
+
+#include <csetjmp>
+#include <utility>
+#include <vector>
+
 #include <array>
 
 namespace {
@@ -29,34 +35,48 @@ int writerMulDiv(qint64 pA, qint64 pB, qint64 pC)
     return int(std::clamp<qint64>(result, INT_MIN, INT_MAX));
 }
 
-quint32 writerCrc32(const QByteArray& pBytes)
+// PNG through libpng: the text chunks in the given order before the picture data, the fastest
+// zlib level and one simple row filter; large models spend most of their export time here.
+bool writerEncodePng(const QImage& pImage, const std::vector<std::pair<const char*, QByteArray>>& pTexts, QByteArray& pPng)
 {
-    static const std::array<quint32, 256> table = [] {
-        std::array<quint32, 256> t{};
-        for (quint32 n = 0; n < 256; ++n) {
-            quint32 c = n;
-            for (int k = 0; k < 8; ++k)
-                c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            t[n] = c;
-        }
-        return t;
-    }();
-    quint32 crc = 0xFFFFFFFFu;
-    for (char byte : pBytes)
-        crc = table[(crc ^ quint8(byte)) & 0xFF] ^ (crc >> 8);
-    return crc ^ 0xFFFFFFFFu;
-}
-
-QByteArray writerTextChunk(const QByteArray& pKeyword, const QByteArray& pText)
-{
-    const QByteArray body = QByteArray("tEXt") + pKeyword + '\0' + pText;
-    QByteArray chunk(4, '\0');
-    qToBigEndian(quint32(body.size() - 4), chunk.data());
-    chunk += body;
-    char crc[4];
-    qToBigEndian(writerCrc32(body), crc);
-    chunk.append(crc, 4);
-    return chunk;
+    const QImage image = pImage.format() == QImage::Format_RGB32 ? pImage : pImage.convertToFormat(QImage::Format_RGB32);
+    if (image.isNull())
+        return false;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    if (!png)
+        return false;
+    png_infop info = png_create_info_struct(png);
+    std::vector<png_text> texts(pTexts.size());
+    if (!info || setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, info ? &info : nullptr);
+        return false;
+    }
+    png_set_write_fn(
+        png, &pPng,
+        [](png_structp pPngPtr, png_bytep pData, png_size_t pLength) {
+            static_cast<QByteArray*>(png_get_io_ptr(pPngPtr))->append(reinterpret_cast<const char*>(pData), qsizetype(pLength));
+        },
+        nullptr);
+    png_set_IHDR(png, info, png_uint_32(image.width()), png_uint_32(image.height()), 8, PNG_COLOR_TYPE_RGB,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_compression_level(png, 1);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
+    for (size_t i = 0; i < pTexts.size(); ++i) {
+        texts[i].compression = PNG_TEXT_COMPRESSION_NONE;
+        texts[i].key = const_cast<char*>(pTexts[i].first);
+        texts[i].text = const_cast<char*>(pTexts[i].second.constData());
+        texts[i].text_length = size_t(pTexts[i].second.size());
+    }
+    png_set_text(png, info, texts.data(), int(texts.size()));
+    png_write_info(png, info);
+    // Qt's 32-bit pixels lie in memory as blue, green, red and an unused byte.
+    png_set_bgr(png);
+    png_set_filler(png, 0, PNG_FILLER_AFTER);
+    for (int y = 0; y < image.height(); ++y)
+        png_write_row(png, const_cast<png_bytep>(image.constScanLine(y)));
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return true;
 }
 
 // Writes the encoded picture; a refused write raises the error with the writer's reason.
@@ -133,22 +153,11 @@ bool kClassModelExport::FSaveBitmapToFile(const QImage* pBitmap, const QString& 
         return true;
     }
     if (pType == QStringLiteral("PNG")) {
-        // Qt keeps text keys sorted; the three chunks go in after the header in their own order.
         QByteArray png;
-        {
-            QBuffer buffer(&png);
-            buffer.open(QIODevice::WriteOnly);
-            QImageWriter writer(&buffer, "png");
-            if (!writer.write(pBitmap->convertToFormat(QImage::Format_RGB888)))
-                throw EExportError(QStringLiteral("The picture could not be encoded as PNG: ") + writer.errorString());
-        }
-        constexpr int afterHeader = 8 + 25;
-        if (png.size() < afterHeader || png.mid(12, 4) != "IHDR")
+        if (!writerEncodePng(*pBitmap, {{"Title", ModelName.toLatin1()}, {"Description", QByteArray()},
+                                        {"Software", kWriterSoftware.toLatin1()}},
+                             png))
             throw EExportError(QStringLiteral("The picture could not be encoded as PNG"));
-        const QByteArray chunks = writerTextChunk("Title", ModelName.toLatin1())
-                                  + writerTextChunk("Description", QByteArray())
-                                  + writerTextChunk("Software", kWriterSoftware.toLatin1());
-        png.insert(afterHeader, chunks);
         QSaveFile file(pFileName);
         if (!file.open(QIODevice::WriteOnly) || file.write(png) != png.size() || !file.commit())
             throw EExportError(QStringLiteral("The picture file could not be written: ") + pFileName + QStringLiteral(" (")

@@ -138,7 +138,7 @@ void TfrmPasswordChange::FSetTexts()
     btnClose->setText(actClose->text());
 }
 
-void TfrmPasswordChange::cApplySkin(const std::array<QColor, 10>& pColors)
+void TfrmPasswordChange::cApplySkin(const kSkinColors& pColors)
 {
     kfgPaintBackground(this, pColors[0]);
     for (QLineEdit* edit : {edtUsername, edtPassCurrent, edtPassTyped, edtPassRetyped})

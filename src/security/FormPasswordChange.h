@@ -1,5 +1,7 @@
 #pragma once
 
+#include "util/kSkinColors.h"
+
 #include <QColor>
 #include <QDialog>
 
@@ -24,7 +26,7 @@ public:
 
     // Colours from the skin's dialog colour set: 0 the window, 1 the fields, 2 the contents and
     // bottom, 3 the captions, 5 the title, 6 the frame.
-    void cApplySkin(const std::array<QColor, 10>& pColors);
+    void cApplySkin(const kSkinColors& pColors);
     void actSaveExecute();
     // Stores the new password's hash for the user; false when the id or password is empty or the
     // write did not change exactly one row.

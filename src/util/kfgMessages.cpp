@@ -128,8 +128,9 @@ bool kfgConfirmYesNo(const QString& pText, int pOrder)
     try {
         kfgBringApplicationToFront();
         kConfirmationWindow* window = kfgSystemConfirmationWindow();
+        // A question nobody can see is never answered Yes: nothing destructive runs unconfirmed.
         if (!window)
-            return true;
+            return false;
         kfgBringApplicationToFront();
         window->FSetMessage(pText);
         window->FSetButtonsYesNo(pOrder != 1);
@@ -146,7 +147,7 @@ int kfgConfirmYesNoCancel(const QString& pText, int pOrder)
         kfgBringApplicationToFront();
         kConfirmationWindow* window = kfgSystemConfirmationWindow();
         if (!window)
-            return 0;
+            return 1;
         kfgBringApplicationToFront();
         window->FSetMessage(pText);
         window->FSetButtonsYesNoCancel(pOrder != 1);

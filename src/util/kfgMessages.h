@@ -74,8 +74,8 @@ void kfgMessageError(const QString& pText);
 bool kfgMessageTitled(const QString& pTitle, const QString& pText, bool pListLayout, int pKind);
 
 // Yes/No question; order 1 puts No first, any other value Yes first. True for Yes.
-// Without a confirmation window the answer is Yes; a failure inside counts as No.
+// Without a confirmation window, or after a failure inside, the answer is No.
 bool kfgConfirmYesNo(const QString& pText, int pOrder);
 
-// Yes/No/Cancel question: 0 Yes, 1 No, 2 Cancel. Without a window 0; a failure gives 1.
+// Yes/No/Cancel question: 0 Yes, 1 No, 2 Cancel. Without a window, or after a failure, 1 (No).
 int kfgConfirmYesNoCancel(const QString& pText, int pOrder);

@@ -256,7 +256,7 @@ TEST(ProgressWindow, TitleBarAndClosingOnDeactivation)
     EXPECT_EQ(window.pnlTop->text(), spacedDefault);
     window.cSetPosition(91);
 
-    std::array<QColor, 10> colours;
+    kSkinColors colours;
     for (int i = 0; i < 10; ++i)
         colours[static_cast<size_t>(i)] = QColor(20 * i, 100, 200 - 10 * i);
     window.cSetColors(colours);
@@ -302,7 +302,7 @@ TEST(AboutBox, ShowsVersionRepositoryAndOpensTheContactLinks)
     EXPECT_EQ(about.pnlData_ValueB->text(), QStringLiteral("   /home/ana/VIMO-Database..."));
     EXPECT_EQ(about.pnlData_ValueB->toolTip(), main.Services.VimoDatabase.ServerName);
 
-    std::array<QColor, 10> colours;
+    kSkinColors colours;
     for (int i = 0; i < 10; ++i)
         colours[static_cast<size_t>(i)] = QColor(200 - 15 * i, 180, 60 + 15 * i);
     about.cApplySkin(colours);

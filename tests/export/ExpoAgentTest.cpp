@@ -10,8 +10,6 @@
 #include <QFile>
 #include <QImageReader>
 
-namespace {
-
 class ExpoAgent : public ExportModelTest
 {
 protected:
@@ -34,7 +32,6 @@ protected:
     QString Dir;
 };
 
-}  // namespace
 
 TEST_F(ExpoAgent, PreparationReportsTheFirstMissingService)
 {

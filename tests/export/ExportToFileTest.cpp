@@ -12,8 +12,6 @@
 #include <QImageReader>
 #include <QMimeData>
 
-namespace {
-
 class ExportToFile : public ExportModelTest
 {
 protected:
@@ -37,7 +35,6 @@ protected:
     QList<int> Tried;
 };
 
-}  // namespace
 
 TEST_F(ExportToFile, ShowcaseToEveryPictureTypeReadsBack)
 {

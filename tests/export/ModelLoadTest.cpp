@@ -6,8 +6,6 @@
 #include "export/kClassModelExport.h"
 #include "repository/kfgRecords.h"
 
-namespace {
-
 class ModelLoad : public ExportModelTest
 {
 protected:
@@ -21,7 +19,6 @@ protected:
     }
 };
 
-}  // namespace
 
 TEST_F(ModelLoad, PreparationAndLoadingFailures)
 {

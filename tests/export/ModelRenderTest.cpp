@@ -8,8 +8,6 @@
 
 #include <QImage>
 
-namespace {
-
 class ModelRender : public ExportModelTest
 {
 protected:
@@ -19,6 +17,8 @@ protected:
         ASSERT_TRUE(pExport.FLoadModel(pModel)) << pExport.LastError.toStdString();
     }
 };
+
+namespace {
 
 // The number of pixels within a small distance of a colour in a rectangle.
 int renderCount(const QImage& pImage, const QRect& pArea, QRgb pColor, int pTolerance = 40)

@@ -12,8 +12,6 @@
 #include <QImageReader>
 #include <QPainter>
 
-namespace {
-
 class PreviewMass : public ExportModelTest
 {
 protected:
@@ -28,7 +26,6 @@ protected:
     QString Dir;
 };
 
-}  // namespace
 
 TEST_F(PreviewMass, PaintOnAPrinterLikeCanvasAndGreyMode)
 {

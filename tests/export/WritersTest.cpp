@@ -10,8 +10,6 @@
 #include <QImageReader>
 #include <QtEndian>
 
-namespace {
-
 class Writers : public ExportModelTest
 {
 protected:
@@ -22,6 +20,8 @@ protected:
         ASSERT_TRUE(pExport.FLoadModel(QStringLiteral("M1"))) << pExport.LastError.toStdString();
     }
 };
+
+namespace {
 
 QByteArray writersRead(const QString& pFile)
 {

@@ -109,12 +109,13 @@ TEST_F(Messages, FailureInsideBoxIsDroppedAndTitledAnswersFalse)
     EXPECT_TRUE(plain.isEmpty());
 }
 
-TEST_F(Messages, ConfirmationsAnswerYesWithoutWindowAndShowNothing)
+TEST_F(Messages, ConfirmationsAnswerNoWithoutWindowAndShowNothing)
 {
-    EXPECT_TRUE(kfgConfirmYesNo(QStringLiteral("?"), 0));
-    EXPECT_TRUE(kfgConfirmYesNo(QStringLiteral("?"), 1));
-    EXPECT_EQ(kfgConfirmYesNoCancel(QStringLiteral("?"), 0), 0);
-    EXPECT_EQ(kfgConfirmYesNoCancel(QStringLiteral("?"), 1), 0);
+    // Nothing may be confirmed without the user: no window means No, never Yes or Cancel.
+    EXPECT_FALSE(kfgConfirmYesNo(QStringLiteral("?"), 0));
+    EXPECT_FALSE(kfgConfirmYesNo(QStringLiteral("?"), 1));
+    EXPECT_EQ(kfgConfirmYesNoCancel(QStringLiteral("?"), 0), 1);
+    EXPECT_EQ(kfgConfirmYesNoCancel(QStringLiteral("?"), 1), 1);
     EXPECT_TRUE(plain.isEmpty());
 }
 

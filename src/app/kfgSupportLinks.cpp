@@ -1,0 +1,70 @@
+#include "app/kfgSupportLinks.h"
+
+#include "util/kfgSettings.h"
+
+#include <QUrl>
+
+namespace {
+
+QString supportLinkEncode(QString pText)
+{
+    pText.replace(QStringLiteral(" "), QStringLiteral("%20"));
+    pText.replace(QStringLiteral("\r\n"), QStringLiteral("%0D"));
+    return pText;
+}
+
+}  // namespace
+
+QString kfgSupportMailbox()
+{
+    QString mailbox;
+    if (kfgIniReadIfSet(QStringLiteral("Support"), QStringLiteral("Mail"), mailbox))
+        return mailbox.trimmed();
+    return QStringLiteral("soporte@vimo-bpm.com");
+}
+
+QString kfgTrainingSite()
+{
+    QString host;
+    if (!kfgIniReadIfSet(QStringLiteral("Support"), QStringLiteral("TrainingSite"), host))
+        host = QStringLiteral("https://www.vimo-bpm.com");
+    host = host.trimmed();
+    while (host.endsWith(u'/'))
+        host.chop(1);
+    return host + QStringLiteral("/VIMO//Training//");
+}
+
+QString kfgTrainingAddress()
+{
+    return kfgTrainingSite() + QStringLiteral("VIMO-Training-Users-PTB.pdf");
+}
+
+bool kfgSupportSiteValid(const QString& pAddress)
+{
+    const QUrl url(pAddress, QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && (scheme == u"https" || scheme == u"http") && !url.host().isEmpty();
+}
+
+QString kfgSupportMailBody(bool pFeedback)
+{
+    const QString crlf = QStringLiteral("\r\n");
+    const QString item2 = pFeedback ? QStringLiteral("Por favor detalle sus observaciones con respecto a VIMO")
+                                    : QStringLiteral("Por favor especifique sus preguntas al equipo de soporte");
+    return QStringLiteral("1. ") + QStringLiteral("Por favor complete su información de contacto") + QStringLiteral(":") + crlf
+           + QStringLiteral("   a) ") + QStringLiteral("Nombre") + QStringLiteral(":") + crlf
+           + QStringLiteral("   b) ") + QStringLiteral("Empresa") + QStringLiteral(":") + crlf
+           + QStringLiteral("   c) ") + QStringLiteral("Teléfono") + QStringLiteral(":") + crlf
+           + crlf
+           + QStringLiteral("2. ") + item2 + QStringLiteral(":") + crlf
+           + QStringLiteral("   a) ...") + crlf
+           + QStringLiteral("   b) ...") + crlf
+           + QStringLiteral("   c) ...") + crlf;
+}
+
+QString kfgSupportMailLink(const QString& pMailbox, bool pFeedback)
+{
+    const QString subject = pFeedback ? QStringLiteral("Feedback VIMO") : QStringLiteral("Soporte VIMO");
+    return QStringLiteral("mailto:") + pMailbox + QStringLiteral("?Subject=") + supportLinkEncode(subject)
+           + QStringLiteral("&Body=") + supportLinkEncode(kfgSupportMailBody(pFeedback));
+}

@@ -1,0 +1,401 @@
+#include "editor/kClassUndo.h"
+
+#include "diagram/comTCxn.h"
+#include "diagram/comTObj.h"
+#include "editor/TfrmModel.h"
+#include "platform/AdoConnection.h"
+#include "platform/AdoQuery.h"
+#include "platform/AdoTransaction.h"
+#include "repository/kfgRecords.h"
+#include "util/kfgMessages.h"
+
+#include <QScrollBar>
+#include <QSet>
+
+#include <memory>
+#include <stdexcept>
+
+namespace {
+
+// The values a restore may change on a control that was there before it, so that a restore
+// the repository refuses can give every control back exactly.
+struct UndoObjState
+{
+    comTObj* Object = nullptr;
+    int Left = 0, Top = 0, Width = 0, Height = 0;
+    int MetaWidth = 0, MetaHeight = 0, MetaLane = 0, SizeLane = 0;
+    TColor Color = 0, HeadColor = 0, BorderColor = 0, FontColor = 0;
+    TPenStyle BorderLine = psSolid;
+    int BorderSize = 0, FontSize = 0, NamePosition = 0, ZOrder = 0;
+    bool BorderShadow = false, BorderFuzzy = false, FontBold = false, FontItalic = false;
+    bool DisplayName = false, Selected = false, FirstSelected = false, PositionChanged = false;
+    QString FontName;
+};
+
+struct UndoCxnState
+{
+    comTCxn* Connector = nullptr;
+    comTObj* Origin = nullptr;
+    comTObj* Destiny = nullptr;
+    int OriginDock = 0, DestinyDock = 0, HotSpot = 0, NamePosition = 0;
+    TPenStyle LineStyle = psSolid;
+    QString Name;
+    Currency FTE, Quantity, Probability;
+    bool Selected = false, PositionChanged = false;
+};
+
+struct UndoWindowState
+{
+    std::vector<UndoObjState> Objects;
+    std::vector<UndoCxnState> Connectors;
+    bool Changed = false;
+    bool ObjectPressed = false;
+    comTObj* CurrentObject = nullptr;
+    QString StatusText;
+};
+
+UndoWindowState undoKeepWindow(TfrmModel* pWindow)
+{
+    UndoWindowState state;
+    state.Changed = pWindow->Changed;
+    state.ObjectPressed = pWindow->ObjectPressed;
+    state.CurrentObject = pWindow->CurrentObject;
+    state.StatusText = pWindow->StatusText;
+    for (comTObj* o : pWindow->cObjects()) {
+        UndoObjState s;
+        s.Object = o;
+        s.Left = o->Left;
+        s.Top = o->Top;
+        s.Width = o->Width;
+        s.Height = o->Height;
+        s.MetaWidth = o->cMetaWidth;
+        s.MetaHeight = o->cMetaHeight;
+        s.MetaLane = o->cMetaLane;
+        s.SizeLane = o->cSizeLane;
+        s.Color = o->cColor;
+        s.HeadColor = o->cHeadColor;
+        s.BorderColor = o->cBorderColor();
+        s.FontColor = o->cFontColor;
+        s.BorderLine = o->cBorderLine;
+        s.BorderSize = o->cBorderSize;
+        s.FontSize = o->cFontSize;
+        s.NamePosition = int(o->cNamePosition());
+        s.ZOrder = o->cZOrder;
+        s.BorderShadow = o->cBorderShadow;
+        s.BorderFuzzy = o->cBorderFuzzy;
+        s.FontBold = o->cFontBold;
+        s.FontItalic = o->cFontItalic;
+        s.DisplayName = o->cDisplayName;
+        s.Selected = o->cSelected();
+        s.FirstSelected = o->cFirstSelected;
+        s.PositionChanged = o->cPositionChanged;
+        s.FontName = o->cFontName();
+        state.Objects.push_back(s);
+    }
+    for (comTCxn* c : pWindow->cConnectors()) {
+        UndoCxnState s;
+        s.Connector = c;
+        s.Origin = c->cOrigin();
+        s.Destiny = c->cDestiny();
+        s.OriginDock = c->cOriginDock;
+        s.DestinyDock = c->cDestinyDock;
+        s.HotSpot = c->cHotSpotPercent();
+        s.NamePosition = c->cNamePosition();
+        s.LineStyle = c->cLineStyle;
+        s.Name = c->cName;
+        s.FTE = c->cValueFTE;
+        s.Quantity = c->cValueQuantity;
+        s.Probability = c->cValueProbability;
+        s.Selected = c->cSelected();
+        s.PositionChanged = c->cPositionChanged;
+        state.Connectors.push_back(s);
+    }
+    return state;
+}
+
+// Gives the kept controls their values back; the control list itself is put back by the
+// window's journal first.
+void undoPutBackWindow(TfrmModel* pWindow, const UndoWindowState& pState)
+{
+    for (const UndoObjState& s : pState.Objects) {
+        comTObj* o = s.Object;
+        o->FApplyMetaSize(s.MetaWidth, s.MetaHeight, s.MetaLane);
+        o->SetBounds(s.Left, s.Top, s.Width, s.Height);
+        o->cMetaLane = s.MetaLane;
+        o->cSizeLane = s.SizeLane;
+        o->cColor = s.Color;
+        o->cHeadColor = s.HeadColor;
+        o->SetcBorderColor(s.BorderColor);
+        o->cFontColor = s.FontColor;
+        o->cBorderLine = s.BorderLine;
+        o->cBorderSize = s.BorderSize;
+        o->cFontSize = s.FontSize;
+        o->SetcNamePosition(s.NamePosition);
+        o->cZOrder = s.ZOrder;
+        o->cBorderShadow = s.BorderShadow;
+        o->cBorderFuzzy = s.BorderFuzzy;
+        o->cFontBold = s.FontBold;
+        o->cFontItalic = s.FontItalic;
+        o->cDisplayName = s.DisplayName;
+        o->SetcSelected(s.Selected);
+        o->cFirstSelected = s.FirstSelected;
+        o->cPositionChanged = s.PositionChanged;
+        o->SetcFontName(s.FontName);
+    }
+    for (const UndoCxnState& s : pState.Connectors) {
+        comTCxn* c = s.Connector;
+        if (s.Origin && s.Destiny)
+            c->cSetConnector(s.Origin, s.OriginDock, s.Destiny, s.DestinyDock);
+        c->cOriginDock = s.OriginDock;
+        c->cDestinyDock = s.DestinyDock;
+        c->SetcHotSpotPercent(s.HotSpot);
+        c->SetcNamePosition(s.NamePosition);
+        c->cLineStyle = s.LineStyle;
+        c->cName = s.Name;
+        c->cValueFTE = s.FTE;
+        c->cValueQuantity = s.Quantity;
+        c->cValueProbability = s.Probability;
+        c->SetcSelected(s.Selected);
+        c->cPositionChanged = s.PositionChanged;
+    }
+    pWindow->Changed = pState.Changed;
+    pWindow->ObjectPressed = pState.ObjectPressed;
+    pWindow->CurrentObject = pState.CurrentObject;
+    pWindow->StatusText = pState.StatusText;
+}
+
+// A failed step of a restore: the repository refused a change, or a control could not be had.
+struct UndoRestoreFailure
+{
+};
+
+}  // namespace
+
+bool kClassUndo::cCapture(TfrmModel* pWindow, const QString& pDescription)
+{
+    Complete = false;
+    try {
+        if (!pWindow)
+            throw std::invalid_argument("no window");
+        ModelID = pWindow->ModelID;
+        Zoom = int(pWindow->Zoom);
+        ScrollX = pWindow->HorzScrollBar->value();
+        ScrollY = pWindow->VertScrollBar->value();
+        Description = pDescription;
+        ObjCount = 0;
+        CxnCount = 0;
+        for (int i = 0; i < pWindow->cControlCount(); ++i) {
+            if (const comTObj* o = pWindow->cObjectAt(i)) {
+                if (size_t(ObjCount) >= Objects.size())
+                    Objects.resize(size_t(ObjCount) + 1);
+                UndoObjRecord& r = Objects[size_t(ObjCount)];
+                r.cObjectID = o->cObjectID;
+                r.cObjectOccID = o->cObjectOccID;
+                r.cObjectType = o->cObjectType();
+                r.cObjOccType = o->cObjOccType;
+                r.cName = o->cName;
+                r.cDisplayName = o->cDisplayName;
+                r.cNamePosition = int(o->cNamePosition());
+                r.cZOrder = o->cZOrder;
+                r.Left = o->Left;
+                r.Top = o->Top;
+                r.cMetaWidth = o->cMetaWidth;
+                r.cMetaHeight = o->cMetaHeight;
+                r.cMetaLane = o->cMetaLane;
+                r.cColor = o->cColor;
+                r.cHeadColor = o->cHeadColor;
+                r.cBorderLine = o->cBorderLine;
+                r.cBorderSize = o->cBorderSize;
+                r.cBorderColor = o->cBorderColor();
+                r.cBorderShadow = o->cBorderShadow;
+                r.cBorderFuzzy = o->cBorderFuzzy;
+                r.cFontName = o->cFontName();
+                r.cFontSize = o->cFontSize;
+                r.cFontColor = o->cFontColor;
+                r.cFontBold = o->cFontBold;
+                r.cFontItalic = o->cFontItalic;
+                r.cSelected = o->cSelected();
+                r.cFirstSelected = o->cFirstSelected;
+                ++ObjCount;
+            } else if (const comTCxn* c = pWindow->cConnectorAt(i)) {
+                // A connector without both ends (one still being drawn) cannot be put back.
+                if (!c->cOrigin() || !c->cDestiny())
+                    throw std::runtime_error("connector without both ends");
+                if (size_t(CxnCount) >= Cxns.size())
+                    Cxns.resize(size_t(CxnCount) + 1);
+                UndoCxnRecord& r = Cxns[size_t(CxnCount)];
+                r.cConnectorID = c->cConnectorID;
+                r.cConnectorOccID = c->cConnectorOccID;
+                r.cConnectorType = c->cConnectorType();
+                r.cOriginOccID = c->cOrigin()->cObjectOccID;
+                r.cOriginDock = c->cOriginDock;
+                r.cDestinyOccID = c->cDestiny()->cObjectOccID;
+                r.cDestinyDock = c->cDestinyDock;
+                r.cHotSpotPercent = c->cHotSpotPercent();
+                r.cLineStyle = c->cLineStyle;
+                r.cName = c->cName;
+                r.cNamePosition = c->cNamePosition();
+                r.cValueFTE = c->cValueFTE;
+                r.cValueQuantity = c->cValueQuantity;
+                r.cValueProbability = c->cValueProbability;
+                r.cSelected = c->cSelected();
+                ++CxnCount;
+            }
+        }
+        Complete = true;
+    } catch (...) {
+        return false;
+    }
+    return ObjCount + CxnCount > 0;
+}
+
+bool kClassUndo::cRestore(TfrmModel* pWindow)
+{
+    RestoreFailed = false;
+    if (!pWindow || ModelID != pWindow->ModelID || !Complete)
+        return false;
+    const UndoWindowState before = undoKeepWindow(pWindow);
+    pWindow->cJournalBegin();
+    bool done = false;
+    try {
+        AdoQuery* query = pWindow->cQuery();
+        std::unique_ptr<AdoTransaction> transaction;
+        if (query && query->Connection())
+            transaction = std::make_unique<AdoTransaction>(*query->Connection());
+        done = FReconcile(pWindow);
+        if (done && transaction)
+            transaction->cCommit();
+    } catch (...) {
+        done = false;
+    }
+    if (!done) {
+        pWindow->cJournalRollback();
+        undoPutBackWindow(pWindow, before);
+        pWindow->cInvalidate();
+        RestoreFailed = true;
+        kfgLogError(QStringLiteral("Undo restore refused by the repository; the model was left as it was"));
+        kfgMessageError(QStringLiteral("The model could not be put back to that step: the repository refused a "
+                                       "change. Nothing was changed."));
+        return false;
+    }
+    pWindow->cJournalCommit();
+    pWindow->ObjectPressed = false;
+    pWindow->cInvalidate();
+    return true;
+}
+
+bool kClassUndo::FReconcile(TfrmModel* pWindow)
+{
+    AdoQuery* query = pWindow->cQuery();
+    const auto fail = [] { throw UndoRestoreFailure(); };
+
+    // Two or more selected records put the selection back; otherwise all ends deselected.
+    int selected = 0;
+    for (int i = 0; i < ObjCount && selected < 2; ++i)
+        if (Objects[size_t(i)].cSelected)
+            ++selected;
+    const bool multiSelection = selected >= 2;
+
+    QSet<QString> cxnKeys;
+    for (int i = 0; i < CxnCount; ++i)
+        cxnKeys.insert(Cxns[size_t(i)].cConnectorOccID);
+    QSet<QString> objKeys;
+    for (int i = 0; i < ObjCount; ++i)
+        objKeys.insert(Objects[size_t(i)].cObjectOccID);
+
+    // Connectors the snapshot lacks go first, rows and controls.
+    std::vector<comTCxn*> cxnGone;
+    for (comTCxn* c : pWindow->cConnectors())
+        if (!cxnKeys.contains(c->cConnectorOccID))
+            cxnGone.push_back(c);
+    for (comTCxn* c : cxnGone)
+        if (!TfrmModel::FDeleteCxnOcc(pWindow, c))
+            fail();
+
+    // Objects the snapshot lacks go last, unless a sub-level model hangs on them here.
+    std::vector<comTObj*> objGone;
+    for (comTObj* o : pWindow->cObjects())
+        if (!objKeys.contains(o->cObjectOccID)
+            && kfgCanDeleteObjOcc(query, pWindow->ModelID, o->cObjectID, o->cChildModelID, o->cAllocModelID))
+            objGone.push_back(o);
+
+    const double windowZoom = pWindow->Zoom;
+    const int scrollX = pWindow->HorzScrollBar->value();
+    const int scrollY = pWindow->VertScrollBar->value();
+    for (int i = 0; i < ObjCount; ++i) {
+        const UndoObjRecord& r = Objects[size_t(i)];
+        comTObj* o = TfrmModel::FFindOccurrence(pWindow, r.cObjectOccID);
+        if (o) {
+            if (Zoom > 0) {
+                o->Left = int(double(r.Left + ScrollX) * windowZoom / double(Zoom)) - scrollX;
+                o->Top = int(windowZoom * double(r.Top + ScrollY) / double(Zoom)) - scrollY;
+            } else {
+                o->Left = r.Left;
+                o->Top = r.Top;
+            }
+            o->cResize(r.cMetaWidth, r.cMetaHeight, r.cMetaLane);
+            o->cColor = r.cColor;
+        } else {
+            o = TfrmModel::FUndoRecreateObject(pWindow, r.cObjectID, r.cObjectOccID, Zoom, ScrollY, ScrollX, r.cColor,
+                                               r.cMetaLane, r.cMetaHeight, r.cMetaWidth, r.Top, r.Left, r.cObjOccType,
+                                               r.cObjectType, r.cName);
+            if (!o)
+                fail();
+        }
+        o->cHeadColor = r.cHeadColor;
+        o->cBorderLine = r.cBorderLine;
+        o->cBorderSize = r.cBorderSize;
+        o->SetcBorderColor(r.cBorderColor);
+        o->cBorderShadow = r.cBorderShadow;
+        o->cBorderFuzzy = r.cBorderFuzzy;
+        o->SetcFontName(r.cFontName);
+        o->cFontSize = r.cFontSize;
+        o->cFontColor = r.cFontColor;
+        o->cFontBold = r.cFontBold;
+        o->cFontItalic = r.cFontItalic;
+        o->cDisplayName = r.cDisplayName;
+        o->SetcNamePosition(r.cNamePosition);
+        o->cZOrder = r.cZOrder;
+        if (multiSelection) {
+            o->SetcSelected(r.cSelected);
+            o->cFirstSelected = r.cFirstSelected;
+        } else {
+            o->SetcSelected(false);
+            o->cFirstSelected = false;
+        }
+        // The next save writes the place and format the snapshot gave back.
+        o->cPositionChanged = true;
+    }
+
+    for (int i = 0; i < CxnCount; ++i) {
+        const UndoCxnRecord& r = Cxns[size_t(i)];
+        comTCxn* c = TfrmModel::FFindCxnOcc(pWindow, r.cConnectorOccID);
+        comTObj* origin = TfrmModel::FFindOccurrence(pWindow, r.cOriginOccID);
+        comTObj* destiny = TfrmModel::FFindOccurrence(pWindow, r.cDestinyOccID);
+        if (!origin || !destiny)
+            continue;
+        if (c)
+            c->cSetConnector(origin, r.cOriginDock, destiny, r.cDestinyDock);
+        else {
+            c = TfrmModel::FUndoRecreateCxn(pWindow, r.cConnectorID, r.cConnectorOccID, origin, r.cOriginDock, destiny,
+                                            r.cDestinyDock, r.cConnectorType);
+            if (!c)
+                fail();
+        }
+        c->cName = r.cName;
+        c->SetcNamePosition(r.cNamePosition);
+        c->SetcHotSpotPercent(r.cHotSpotPercent);
+        c->cLineStyle = r.cLineStyle;
+        c->cValueFTE = r.cValueFTE;
+        c->cValueQuantity = r.cValueQuantity;
+        c->cValueProbability = r.cValueProbability;
+        c->SetcSelected(r.cSelected);
+        if (!TfrmModel::FCxnSaveToDB(pWindow, c))
+            fail();
+    }
+
+    for (comTObj* o : objGone)
+        if (!TfrmModel::FDeleteObjOcc(pWindow, o))
+            fail();
+    return true;
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "editor/kClassUndo.h"
+
+#include <QString>
+
+#include <vector>
+
+class TfrmModel;
+
+// The model editor's undo history: whole-model snapshots in a linear history with a current
+// position. Editing commands push the state before a change (cPush) and after it (cPushLast);
+// undo and redo move one snapshot and put it back into the open model window. At most 299
+// snapshots are in use; a further push is ignored and the push after a change then empties the
+// history. A capture that breaks off is never pushed.
+class kClassUndoStack
+{
+public:
+    static constexpr int kSnapshotSlots = 300;
+
+    kClassUndoStack();
+
+    // Snapshots in use, 0 to 299.
+    int Count = 0;
+    // Index of the snapshot last taken or restored; -1 while empty.
+    int Position = -1;
+    // Indices 0 to Count - 1 are in use; the others keep old contents that are never restored.
+    std::vector<kClassUndo> Snapshots;
+
+    void cClear();
+    int cGetCount() const;
+    bool cCanUndo() const;
+    bool cCanRedo() const;
+    // The state before a change, labelled pDescription ("Original model" on an empty history).
+    void cPush(TfrmModel* pWindow, const QString& pDescription);
+    // The state after a change, labelled "Last model".
+    void cPushLast(TfrmModel* pWindow);
+    // One step back / forward, restored into the window. When the repository refuses the
+    // restore the position stays where it was.
+    void cUndo(TfrmModel* pWindow);
+    void cRedo(TfrmModel* pWindow);
+
+private:
+    // Captures into the slot; false (slot untouched) when the capture broke off.
+    bool FTake(TfrmModel* pWindow, int pIndex, const QString& pDescription);
+    void FMoveAndRestore(TfrmModel* pWindow, int pPosition);
+
+    kClassUndo FScratch;
+};
