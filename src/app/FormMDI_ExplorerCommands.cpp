@@ -9,6 +9,8 @@ void TfrmMDI::FConnectExplorerCommands()
     kClassExplorerCommands& commands = ExplorerCommands;
     commands.cSetControls(&Services, treProcessExplorer, this);
     commands.ShowStatus = [this](const QString& pText) { FShowStatus(pText); };
+    commands.SkinColors = [this] { return AppSkin.cDialogSkin(); };
+    commands.SpacingLevel = [this] { return FGetSpacingLevel(); };
     if (QAction* reorganize = cAction(QStringLiteral("actProjectReorganize")))
         commands.ReorganizeCaption = reorganize->text().section(QLatin1Char('\n'), 0, 0).trimmed();
     const auto bind = [this](const char* pName, void (kClassExplorerCommands::*pHandler)()) {

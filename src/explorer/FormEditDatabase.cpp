@@ -1,6 +1,8 @@
 #include "explorer/FormEditDatabase.h"
 
 #include "util/kfgControls.h"
+#include <QLabel>
+#include <QFrame>
 #include "util/kfgMessages.h"
 #include "util/kfgTitles.h"
 
@@ -40,6 +42,16 @@ QString TfrmEditDatabase::FScopeSql() const
 QList<QPair<QString, QString>> TfrmEditDatabase::FScopeParams() const
 {
     return {{QStringLiteral("DatabaseID"), DatabaseID}};
+}
+
+void TfrmEditDatabase::cApplySkin(const kSkinColors& pColors)
+{
+    kfgPaintBackground(this, pColors[0]);
+    kfgPaintBackground(pnlMenu, pColors[2]);
+    kfgSkinTextOn(lblFormTitle, pColors[2]);
+    kfgPaintBackground(pnlBlock, pColors[4]);
+    for (QLabel* label : {lblName, lblDescription})
+        kfgSkinTextOn(label, pColors[4]);
 }
 
 void TfrmEditDatabase::FWriteFailed()

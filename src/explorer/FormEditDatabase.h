@@ -1,6 +1,7 @@
 #pragma once
 
 #include "explorer/FormEditProperties.h"
+#include "util/kSkinColors.h"
 
 // Edits a project's name and description. Project names are unique in the whole repository.
 class TfrmEditDatabase : public TfrmEditProperties
@@ -11,6 +12,8 @@ public:
     explicit TfrmEditDatabase(QWidget* pParent = nullptr);
     bool cPrepare(QTreeWidgetItem* pNode, bool pAllowed, bool pInsert = false) override;
     bool FRecordRead() override;
+    // Colours from the skin's dialog colours.
+    void cApplySkin(const kSkinColors& pColors);
     // Empties the main window's status text before the dialog closes.
     std::function<void()> ClearStatus;
     void actSaveExecute() override;

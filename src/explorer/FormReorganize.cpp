@@ -5,6 +5,7 @@
 #include "platform/AdoQuery.h"
 #include "platform/AdoTransaction.h"
 #include "repository/kfgRecords.h"
+#include "util/kfgControls.h"
 #include "util/kfgConvert.h"
 #include "util/kfgForms.h"
 #include "util/kfgMessages.h"
@@ -66,6 +67,7 @@ QLabel* reorgValueLabel(QWidget* pParent, const char* pName, const QString& pHin
     label->setAlignment(Qt::AlignCenter);
     label->setToolTip(pHint);
     label->setMinimumWidth(70);
+    label->setAutoFillBackground(true);
     return label;
 }
 
@@ -80,7 +82,7 @@ TfrmReorganize::TfrmReorganize(QWidget* pParent)
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(3, 3, 3, 3);
-    auto* pnlForm = new QFrame(this);
+    pnlForm = new QFrame(this);
     pnlForm->setObjectName(QStringLiteral("pnlForm"));
     pnlForm->setAutoFillBackground(true);
     outer->addWidget(pnlForm);
@@ -103,6 +105,7 @@ TfrmReorganize::TfrmReorganize(QWidget* pParent)
         pTitle = new QLabel(pnlForm);
         pTitle->setObjectName(QLatin1String(pTitleName));
         pTitle->setTextFormat(Qt::PlainText);
+        pTitle->setAutoFillBackground(true);
         layout->addWidget(pTitle);
         auto* row = new QHBoxLayout;
         row->setContentsMargins(10, 0, 10, 0);
@@ -175,6 +178,20 @@ void TfrmReorganize::cPrepare(AdoQuery* pQueryMain, AdoQuery* pQueryExclusive, c
     QueryMain = pQueryMain;
     QueryExclusive = pQueryExclusive;
     DatabaseID = pDatabaseID;
+}
+
+void TfrmReorganize::cApplySkin(const kSkinColors& pColors)
+{
+    kfgPaintBackground(this, pColors[0]);
+    kfgPaintBackground(pnlForm, pColors[1]);
+    kfgPaintBackground(pnlTop, pColors[5]);
+    kfgSkinTextOn(pnlTop, pColors[5]);
+    for (QLabel* title : {pnlConnectors, pnlObjects}) {
+        kfgPaintBackground(title, pColors[6]);
+        kfgSkinTextOn(title, pColors[6]);
+    }
+    for (QLabel* value : {pnlCxn_QuantDeleted, pnlCxn_QuantTotal, pnlObj_QuantDeleted, pnlObj_QuantTotal})
+        kfgPaintBackground(value, pColors[9]);
 }
 
 void TfrmReorganize::showEvent(QShowEvent* pEvent)

@@ -3,6 +3,8 @@
 #include <QDialog>
 #include <QString>
 
+#include "util/kSkinColors.h"
+
 class AdoQuery;
 class QLabel;
 class QProgressBar;
@@ -22,6 +24,8 @@ public:
     explicit TfrmReorganize(QWidget* pParent = nullptr);
 
     void cPrepare(AdoQuery* pQueryMain, AdoQuery* pQueryExclusive, const QString& pDatabaseID);
+    // Colours from the skin's dialog colours.
+    void cApplySkin(const kSkinColors& pColors);
     // Centres over the reference window when one is given.
     QWidget* CenterOver = nullptr;
 
@@ -38,6 +42,7 @@ public:
     bool RunFailed = false;
     bool RunDone = false;
 
+    QWidget* pnlForm = nullptr;
     QLabel* pnlTop = nullptr;
     QLabel* pnlConnectors = nullptr;
     QLabel* pnlObjects = nullptr;

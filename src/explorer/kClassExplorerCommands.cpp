@@ -94,6 +94,8 @@ void kClassExplorerCommands::actProjectReorganizeExecute()
         } else {
             dialog->cPrepare(&Services->qryMain, &Services->qryExclusive, kfgTreeNodeID(node));
             dialog->CenterOver = MainWindow;
+            if (SkinColors)
+                dialog->cApplySkin(SkinColors());
             dialog->exec();
             // A run that was undone is no reorganisation: the dialog has said so.
             FStatus(dialog->RunFailed ? QString() : Services->Texts.LogProjectReorganized + QStringLiteral(": ") + node->text(0));

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "util/kSkinColors.h"
+
 #include <functional>
 #include <memory>
 
@@ -48,6 +50,8 @@ public:
     std::function<void(QTreeWidgetItem*, bool)> TreeNodeSelect;
     // Loads a new project's groups and models into its node.
     std::function<void(QTreeWidgetItem*)> ProjectLoad;
+    // The skin's dialog colours for the dialogs that take them; absent: their own colours.
+    std::function<kSkinColors()> SkinColors;
     // Ids of projects whose models are in the tree; may be null.
     QStringList* LoadedProjects = nullptr;
     // The caption of the reorganise action; it titles the reorganisation dialog.

@@ -114,6 +114,8 @@ void kClassExplorerCommands::actProjectRenameExecute()
     }
     TfrmEditDatabase* dialog = cProjectDialog();
     if (dialog->cPrepare(node, true, false)) {
+        if (SkinColors)
+            dialog->cApplySkin(SkinColors());
         dialog->exec();
         if (dialog->Updated)
             FStatus(Services->Texts.LogProjectRenamed + QStringLiteral(": ") + node->text(0));

@@ -179,7 +179,13 @@ TEST(PropertyDialogs, ProjectRenameStoresTheUniqueNameAndShowsIt)
 {
     DialogWorld world;
     world.select(world.project);
-    world.onModal<TfrmEditDatabase>([](TfrmEditDatabase* pDialog) {
+    world.window.AppSkin.cSelect(9);
+    const kSkinColors skin = world.window.AppSkin.cDialogSkin();
+    world.commands.SkinColors = [&] { return skin; };
+    world.onModal<TfrmEditDatabase>([&](TfrmEditDatabase* pDialog) {
+        const QImage picture = pDialog->grab().toImage();
+        EXPECT_EQ(picture.pixelColor(pDialog->pnlMenu->mapTo(pDialog, QPoint(2, 2))).rgb(), skin[2].rgb());
+        EXPECT_EQ(picture.pixelColor(pDialog->pnlBlock->mapTo(pDialog, QPoint(2, 2))).rgb(), skin[4].rgb());
         EXPECT_EQ(pDialog->edtName->text(), QStringLiteral("Ventas"));
         EXPECT_EQ(pDialog->edtName->maxLength(), 30);
         DialogWorld::type(pDialog->edtName, QStringLiteral("COMPRAS Y PROVEEDORES"));

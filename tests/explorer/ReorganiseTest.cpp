@@ -86,9 +86,16 @@ TEST(Reorganise, ConfirmedRunRepairsOnlyTheProjectAndReports)
 {
     ReorgWorld world;
     world.confirmation.answers = {true};
+    world.window.AppSkin.cSelect(17);
+    const kSkinColors skin = world.window.AppSkin.cDialogSkin();
+    world.commands.SkinColors = [&] { return skin; };
     QString shownCxn, shownObj, shownCxnTotal, shownObjTotal;
     int cxnBar = -1, cxnMax = -1;
+    QColor topColour, formColour;
     world.closeWhenDone<TfrmReorganize>([&](TfrmReorganize* pDialog) {
+        const QImage picture = pDialog->grab().toImage();
+        topColour = picture.pixelColor(pDialog->pnlTop->mapTo(pDialog, QPoint(3, 3)));
+        formColour = picture.pixelColor(pDialog->btnClose->mapTo(pDialog, QPoint(-6, 3)));
         shownCxn = pDialog->pnlCxn_QuantDeleted->text();
         shownObj = pDialog->pnlObj_QuantDeleted->text();
         shownCxnTotal = pDialog->pnlCxn_QuantTotal->text();
@@ -108,6 +115,9 @@ TEST(Reorganise, ConfirmedRunRepairsOnlyTheProjectAndReports)
     EXPECT_EQ(shownCxn, QStringLiteral("1"));  // C2; C3 goes with its object and is not counted
     EXPECT_EQ(shownObj, QStringLiteral("1"));
     EXPECT_EQ(cxnBar, cxnMax);
+    // The skin's title colour on the title bar, its second colour behind the controls.
+    EXPECT_EQ(topColour.rgb(), skin[5].rgb());
+    EXPECT_EQ(formColour.rgb(), skin[1].rgb());
 
     // Orphans of the project are gone with their records; drawn connectors stay.
     EXPECT_EQ(world.rows(QStringLiteral("dbConnector"), QStringLiteral("ConnectorID"), QStringLiteral("C1")), 1);
