@@ -2,6 +2,7 @@
 
 #include "app/FormAbout.h"
 #include "app/kMainActions.h"
+#include "editor/TfrmModel.h"
 #include "security/kfgAdminWindows.h"
 #include "util/kfgCursors.h"
 #include "util/kfgIdentity.h"
@@ -16,6 +17,9 @@
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QFrame>
+#include <QGridLayout>
+#include <QIcon>
+#include <QPainter>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -122,30 +126,8 @@ void TfrmMDI::FBuildWindow()
     menuColumn->addWidget(pagSubmenu);
     column->addWidget(pnlMenu_Full);
 
+    // The explorer tree on the left, beside it the object-type sidebar, then the model area.
     auto* body = new QSplitter(Qt::Horizontal, central);
-    pnlObjects = new QFrame(body);
-    pnlObjects->setObjectName(QStringLiteral("pnlObjects"));
-    pnlObjects->setMinimumWidth(48);
-    auto* sidebar = new QVBoxLayout(pnlObjects);
-    sidebar->setContentsMargins(2, 2, 2, 2);
-    for (const char* name : {"btnModeEdit", "btnModeConnector", "btnSidebarShapes", "btnSidebarTitles",
-                             "btnSidebarTasks", "btnSidebarGateways", "btnSidebarEventsStart", "btnSidebarEventsInter",
-                             "btnSidebarEventsEnd"}) {
-        const QString buttonName = QLatin1String(name);
-        if (buttonName.startsWith(QStringLiteral("btnSidebar"))) {
-            auto* title = new QLabel(pnlObjects);
-            title->setObjectName(QStringLiteral("pnlTitleSidebar") + buttonName.mid(10));
-            title->setTextFormat(Qt::PlainText);
-            sidebar->addWidget(title);
-            SidebarTitles.insert(title->objectName(), title);
-        }
-        auto* button = new QToolButton(pnlObjects);
-        button->setObjectName(buttonName);
-        button->setAutoRaise(true);
-        sidebar->addWidget(button);
-        SidebarButtons.insert(buttonName, button);
-    }
-    sidebar->addStretch(1);
     pnlProcessExplorer = new QFrame(body);
     pnlProcessExplorer->setObjectName(QStringLiteral("pnlProcessExplorer"));
     auto* explorerColumn = new QVBoxLayout(pnlProcessExplorer);
@@ -159,15 +141,22 @@ void TfrmMDI::FBuildWindow()
     pnlMethodWait->setVisible(false);
     explorerColumn->addWidget(pnlMethodWait);
     pnlProcessExplorer->resize(300, pnlProcessExplorer->height());
-    pnlBackground = new QMdiArea(body);
+    auto* work = new QWidget(body);
+    auto* workRow = new QHBoxLayout(work);
+    workRow->setContentsMargins(0, 0, 0, 0);
+    workRow->setSpacing(0);
+    FBuildSidebar(work);
+    workRow->addWidget(pnlObjects);
+    pnlBackground = new QMdiArea(work);
     pnlBackground->setObjectName(QStringLiteral("pnlBackground"));
-    body->addWidget(pnlObjects);
+    workRow->addWidget(pnlBackground, 1);
     body->addWidget(pnlProcessExplorer);
-    body->addWidget(pnlBackground);
-    body->setStretchFactor(2, 1);
-    body->setSizes({pnlObjects->sizeHint().width(), 300, 900});
+    body->addWidget(work);
+    body->setStretchFactor(1, 1);
+    body->setSizes({300, 980});
     column->addWidget(body, 1);
     setCentralWidget(central);
+    FBuildFlyouts();
 
     staMessage = new QStatusBar(this);
     staMessage->setObjectName(QStringLiteral("staMessage"));
@@ -190,6 +179,211 @@ void TfrmMDI::FBuildWindow()
     connect(tmrLogin, &QTimer::timeout, this, [this] { tmrLoginTimer(); });
     connect(tmrAutosave, &QTimer::timeout, this, [this] { tmrAutosaveTimer(); });
     connect(tmrServerPing, &QTimer::timeout, this, [this] { tmrServerPingTimer(); });
+}
+
+namespace {
+
+// The two mode buttons have no symbol of an object type: a pointer and a joining line.
+QIcon mdiModeIcon(bool pConnector)
+{
+    QImage image(48, 32, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(Qt::black, 1.5));
+    if (pConnector) {
+        painter.setBrush(Qt::white);
+        painter.drawRect(QRectF(6, 10, 10, 12));
+        painter.drawRect(QRectF(32, 10, 10, 12));
+        painter.drawLine(QPointF(16, 16), QPointF(31, 16));
+        painter.setBrush(Qt::black);
+        painter.drawPolygon(QPolygonF({QPointF(32, 16), QPointF(27, 13), QPointF(27, 19)}));
+    } else {
+        painter.setBrush(Qt::white);
+        painter.drawPolygon(QPolygonF({QPointF(18, 5), QPointF(18, 26), QPointF(23, 21), QPointF(27, 29),
+                                       QPointF(30, 27.5), QPointF(26, 20), QPointF(32, 20)}));
+    }
+    painter.end();
+    return QIcon(QPixmap::fromImage(image));
+}
+
+struct mdiFlyoutDef
+{
+    const char* Panel;
+    const char* Title;
+    int Columns;
+    std::vector<std::pair<QString, int>> Buttons;
+};
+
+std::vector<std::pair<QString, int>> mdiNumbered(const char* pPrefix, std::initializer_list<int> pTypes, int pFirst = 1)
+{
+    std::vector<std::pair<QString, int>> buttons;
+    int number = pFirst;
+    for (int type : pTypes)
+        buttons.emplace_back(QLatin1String(pPrefix) + QStringLiteral("%1").arg(number++, 2, 10, QLatin1Char('0')),
+                             type);
+    return buttons;
+}
+
+}  // namespace
+
+void TfrmMDI::FBuildSidebar(QWidget* pParent)
+{
+    // The sidebar places its buttons itself, in as many columns as its height needs.
+    pnlObjects = new QFrame(pParent);
+    pnlObjects->setObjectName(QStringLiteral("pnlObjects"));
+    pnlObjects->setFixedWidth(50);
+    const auto makeButton = [this](const char* pName, int pTop, bool pShown) {
+        auto* button = new QToolButton(pnlObjects);
+        button->setObjectName(QLatin1String(pName));
+        button->setAutoRaise(true);
+        button->setCheckable(true);
+        button->setAutoExclusive(true);
+        button->setIconSize(QSize(48, 32));
+        button->setGeometry(0, pTop, 47, 32);
+        button->setVisible(pShown);
+        SidebarButtons.insert(button->objectName(), button);
+        return button;
+    };
+    QToolButton* edit = makeButton("btnModeEdit", 4, true);
+    edit->setIcon(mdiModeIcon(false));
+    edit->setChecked(true);
+    makeButton("btnModeConnector", 37, true)->setIcon(mdiModeIcon(true));
+    makeButton("btnSidebarShapes", 70, true);
+    makeButton("btnSidebarTitles", 103, true);
+    QToolButton* object = makeButton("btnModeObject", 136, false);
+    object->setCursor(Qt::CrossCursor);
+    connect(object, &QToolButton::clicked, this, [this, object] { btnModeObjectMouseDown(object); });
+    for (const char* name : {"btnSidebarTasks", "btnSidebarGateways", "btnSidebarEventsStart", "btnSidebarEventsInter",
+                             "btnSidebarEventsEnd"})
+        makeButton(name, 136, false);
+}
+
+void TfrmMDI::FBuildFlyouts()
+{
+    const std::vector<mdiFlyoutDef> flyouts = {
+        {"Shapes", "pnlTitleSidebarShapes", 4, mdiNumbered("btnObjShape", {109, 93, 94, 97, 95, 96, 98, 99, 86, 87, 88, 89})},
+        {"Titles", "pnlTitleSidebarTitles", 4, mdiNumbered("btnObjTitle", {82, 83, 84, 85})},
+        {"Tasks", "pnlTitleSidebarTasks", 4, [] {
+             auto buttons = mdiNumbered("btnTask", {190, 191, 192, 193, 194, 195, 196, 197});
+             for (auto& b : mdiNumbered("btnActivity", {131, 132, 133, 134, 135}))
+                 buttons.push_back(b);
+             return buttons;
+         }()},
+        {"Gateways", "pnlTitleSidebarGateways", 3, mdiNumbered("btnGateway", {150, 154, 151, 152, 156, 155})},
+        {"EventsStart", "pnlTitleSidebarEventsStart", 4,
+         mdiNumbered("btnEventStart", {160, 161, 162, 166, 205, 168, 206, 207, 167, 163, 165})},
+        {"EventsInter", "pnlTitleSidebarEventsInter", 4,
+         mdiNumbered("btnEventInter", {170, 171, 214, 172, 176, 208, 215, 178, 179, 209, 210, 177, 216, 174, 173, 175})},
+        {"EventsEnd", "pnlTitleSidebarEventsEnd", 4,
+         mdiNumbered("btnEventEnd", {180, 181, 211, 188, 213, 187, 184, 183, 185, 189})},
+    };
+    for (size_t f = 0; f < flyouts.size(); ++f) {
+        const mdiFlyoutDef& def = flyouts[f];
+        auto* panel = new QFrame(this);
+        panel->setObjectName(QStringLiteral("pnlSidebar_") + QLatin1String(def.Panel));
+        panel->setFrameShape(QFrame::Panel);
+        panel->setFrameShadow(QFrame::Raised);
+        panel->setAutoFillBackground(true);
+        auto* panelColumn = new QVBoxLayout(panel);
+        panelColumn->setContentsMargins(2, 2, 2, 2);
+        auto* title = new QLabel(panel);
+        title->setObjectName(QLatin1String(def.Title));
+        title->setTextFormat(Qt::PlainText);
+        title->setMinimumHeight(23);
+        panelColumn->addWidget(title);
+        SidebarTitles.insert(title->objectName(), title);
+        auto* inner = new QWidget(panel);
+        inner->setObjectName(QStringLiteral("pnlAux_") + QLatin1String(def.Panel));
+        auto* grid = new QGridLayout(inner);
+        grid->setContentsMargins(5, 5, 5, 5);
+        grid->setSpacing(1);
+        std::vector<QAbstractButton*> variants;
+        for (size_t i = 0; i < def.Buttons.size(); ++i) {
+            auto* button = new QToolButton(inner);
+            button->setObjectName(def.Buttons[i].first);
+            button->setAutoRaise(true);
+            button->setCheckable(true);
+            button->setAutoExclusive(true);
+            button->setFixedSize(47, 32);
+            button->setIconSize(QSize(48, 32));
+            button->setProperty("Tag", def.Buttons[i].second);
+            button->setProperty("DrawType", def.Buttons[i].second);
+            grid->addWidget(button, int(i) / def.Columns, int(i) % def.Columns);
+            FlyoutVariantButtons.insert(button->objectName(), button);
+            variants.push_back(button);
+        }
+        panelColumn->addWidget(inner);
+        panel->setVisible(false);
+        SidebarFlyouts[f] = panel;
+        Services.ProcessExplorer.cSetFlyoutButtons(int(f), variants);
+    }
+}
+
+void TfrmMDI::FObjectBarRegister()
+{
+    kClassProcessExplorer& explorer = Services.ProcessExplorer;
+    explorer.cSetControls(treProcessExplorer, pnlProcessExplorer, pnlObjects, pnlBackground, &Services.qryAux1);
+    explorer.cSetSidebarButtons(SidebarButtons.value(QStringLiteral("btnSidebarShapes")),
+                                SidebarButtons.value(QStringLiteral("btnSidebarTitles")),
+                                SidebarButtons.value(QStringLiteral("btnSidebarTasks")),
+                                SidebarButtons.value(QStringLiteral("btnSidebarGateways")),
+                                SidebarButtons.value(QStringLiteral("btnSidebarEventsStart")),
+                                SidebarButtons.value(QStringLiteral("btnSidebarEventsInter")),
+                                SidebarButtons.value(QStringLiteral("btnSidebarEventsEnd")));
+    for (const char* name : {"btnModeEdit", "btnModeConnector", "btnSidebarShapes", "btnSidebarTitles", "btnModeObject"})
+        explorer.cAddButton(SidebarButtons.value(QLatin1String(name)));
+    // The object buttons beyond the first are 109 copies of it: 114 places in all.
+    QToolButton* model = SidebarButtons.value(QStringLiteral("btnModeObject"));
+    for (int created = 0; explorer.ButtonCount < 114; ++created) {
+        auto* copy = new QToolButton(pnlObjects);
+        copy->setObjectName(QStringLiteral("btnModeObject_%1").arg(created + 2));
+        copy->setGeometry(model->geometry());
+        copy->setAutoRaise(model->autoRaise());
+        copy->setCheckable(true);
+        copy->setAutoExclusive(true);
+        copy->setIconSize(model->iconSize());
+        copy->setCursor(model->cursor());
+        copy->setVisible(!model->isHidden());
+        connect(copy, &QToolButton::clicked, this, [this, copy] { btnModeObjectMouseDown(copy); });
+        explorer.cAddButton(copy);
+    }
+    explorer.OnRefresh = [this] {
+        if (QAction* refresh = cAction(QStringLiteral("actFileRefresh")))
+            refresh->trigger();
+    };
+}
+
+void TfrmMDI::btnModeObjectMouseDown(QToolButton* pButton)
+{
+    if (!pButton)
+        return;
+    Services.NewObjectType = pButton->property("Tag").toInt();
+    Services.NewObjectOccType = pButton->property("DrawType").toInt();
+    auto* model = qobject_cast<TfrmModel*>(Services.pModelWindow);
+    if (!model) {
+        // Nothing to place into: the button springs back and the window stays in editing mode.
+        pButton->setAutoExclusive(false);
+        pButton->setChecked(false);
+        pButton->setAutoExclusive(true);
+        Services.EditMode = 0;
+        return;
+    }
+    pButton->setChecked(true);
+    if (Services.Methodology.cModObjCanCreateDef(model->ModelType, Services.NewObjectType)) {
+        Services.EditMode = 3;
+        model->FNewObjectPrepare(Services.NewObjectOccType, -9000, -9000);
+        FShowStatus(Services.Texts.TextCreateObject + QStringLiteral(": ") + pButton->toolTip());
+    } else {
+        Services.EditMode = 0;
+        model->FSetEditMode(0);
+    }
+    model->cInvalidate();
+}
+
+void TfrmMDI::FShowStatus(const QString& pText)
+{
+    staPanels[0]->setText(pText);
 }
 
 void TfrmMDI::FBuildActions()
@@ -274,6 +468,7 @@ void TfrmMDI::FormCreate()
         ExplorerWidth = pnlProcessExplorer->width();
         FZoomComboFill();
         FSetActionTags();
+        FObjectBarRegister();
         // Missing cursor files leave the standard cursors in their slots, without a message.
         kfgLoadCursorFile(5, QStringLiteral("curEdit.ani"), false);
         kfgLoadCursorFile(6, QStringLiteral("curObject.cur"), false);
@@ -402,8 +597,9 @@ void TfrmMDI::FSetSidebarTexts()
         if (defs[i].Text == eActionText::OneLine)
             FSetActionCaption(cAction(QLatin1String(defs[i].Name)), QString::fromUtf16(defs[i].Line1),
                               QString::fromUtf16(defs[i].Hint));
-    // The sidebar is as wide as its longest title.
-    pnlObjects->setMinimumWidth(pnlObjects->sizeHint().width());
+    // Each flyout is as large as its title and buttons need.
+    for (QFrame* flyout : SidebarFlyouts)
+        flyout->adjustSize();
     // The status bar names the one interface language.
     staPanels[2]->setText(QStringLiteral("Español"));
 }

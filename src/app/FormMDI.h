@@ -88,6 +88,26 @@ public:
     // The mode and sidebar buttons and the sidebar's section titles by name.
     QHash<QString, QToolButton*> SidebarButtons;
     QHash<QString, QLabel*> SidebarTitles;
+    // The sidebar's flyout panels (shapes, titles, tasks, gateways, start, intermediate and end
+    // events) and their variant buttons by name.
+    std::array<QFrame*, 7> SidebarFlyouts{};
+    QHash<QString, QToolButton*> FlyoutVariantButtons;
+    // The floating palette's panel, its two strip backgrounds and its row and column buttons.
+    QFrame* pnlObjFloating = nullptr;
+    QLabel* imgObjFloating_Horz = nullptr;
+    QLabel* imgObjFloating_Vert = nullptr;
+    std::array<QToolButton*, 20> btnHorz{};
+    std::array<QToolButton*, 20> btnVert{};
+
+    // An object-type button of the sidebar pressed: arms the creation of its type in the open
+    // model window when the model type allows new objects of it.
+    void btnModeObjectMouseDown(QToolButton* pButton);
+    // A floating-palette button clicked: arms the creation of its type next to the palette's
+    // anchor and hides the palette.
+    void FPaletteButtonClick(QToolButton* pButton);
+    // The text of the status line.
+    void FShowStatus(const QString& pText);
+
     // The file types the model picture export offers.
     QString ExportPictureFilter;
 
@@ -99,6 +119,10 @@ private:
     void FBuildWindow();
     void FBuildActions();
     void FBuildRibbon();
+    void FBuildSidebar(QWidget* pParent);
+    void FBuildFlyouts();
+    void FBuildPalette();
+    void FObjectBarRegister();
     void FormCreate();
     void FConnectCommands();
 

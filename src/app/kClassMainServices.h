@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/kMainTexts.h"
+#include "explorer/kClassProcessExplorer.h"
 #include "methodology/kClassMethodology.h"
 #include "platform/AdoConnection.h"
 #include "platform/AdoQuery.h"
@@ -77,6 +78,10 @@ public:
     // The current user, his profile rights and his views, for the whole run; the login dialog
     // validates into it.
     kClassCertifyUser CertifyUser;
+    // The explorer tree's current position and the object-type sidebar beside it.
+    kClassProcessExplorer ProcessExplorer;
+    // Set by a palette button: the object being placed is joined to the palette's anchor.
+    bool PaletteInsert = false;
 
     // Creation and closing state of the main window.
     bool CreateOK = false;

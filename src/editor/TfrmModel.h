@@ -2,6 +2,7 @@
 
 #include "diagram/kDiagramParent.h"
 
+#include <QPoint>
 #include <QString>
 #include <QWidget>
 
@@ -76,6 +77,25 @@ public:
 
     // True when some connector of the window starts or ends at the object.
     static bool FObjectHasConnectors(const TfrmModel* pWindow, const comTObj* pObject);
+
+    // ---- placing new objects and the floating palette (TfrmModel_Palette.cpp) ----------------
+    // 0 editing, 3 placing a new object, 6 drawing a relationship.
+    int EditMode = 0;
+    // The occurrence type of the object being placed and where its ghost stands (-9000, -9000:
+    // not yet in the diagram).
+    int NewObjectOccType = 0;
+    QPoint GhostPoint{-9000, -9000};
+    void FSetEditMode(int pMode);
+    // Placing mode for a new object of the occurrence type, its ghost at the point.
+    void FNewObjectPrepare(int pOccType, int pX, int pY);
+    // Opens the floating palette beside the object when the window holds the lock and the object
+    // lies at least 10 pixels inside the client area; false when it does not open.
+    static bool FShowFloatingPalette(TfrmModel* pWindow, comTObj* pObject);
+    static void FHideFloatingPalette(TfrmModel* pWindow);
+    // Joins an object placed from the palette to the palette's anchor with the pair's default
+    // relationship type; null when no type or no dock points fit.
+    static comTCxn* FPaletteConnect(TfrmModel* pWindow, comTObj* pNewObject, comTObj* pAnchor);
+    // ---- end of placing and palette ------------------------------------------------------------
 
 protected:
     void paintEvent(QPaintEvent* pEvent) override;

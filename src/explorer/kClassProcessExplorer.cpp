@@ -1,0 +1,206 @@
+#include "explorer/kClassProcessExplorer.h"
+
+#include "app/kClassMainServices.h"
+#include "repository/kfgRecords.h"
+#include "util/kfgControls.h"
+#include "util/kfgMessages.h"
+
+#include <QAbstractItemModel>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+
+#include <algorithm>
+#include <exception>
+
+int kfgTreeNodeLevel(const QTreeWidgetItem* pNode)
+{
+    int level = 0;
+    for (const QTreeWidgetItem* parent = pNode ? pNode->parent() : nullptr; parent; parent = parent->parent())
+        ++level;
+    return level;
+}
+
+kClassProcessExplorer::kClassProcessExplorer() = default;
+
+kClassProcessExplorer::~kClassProcessExplorer()
+{
+    QObject::disconnect(FResetWatch);
+    QObject::disconnect(FRemoveWatch);
+}
+
+void kClassProcessExplorer::cSetControls(QTreeWidget* pTree, QWidget* pExplorerPanel, QWidget* pObjectsPanel,
+                                         QWidget* pBackgroundPanel, AdoQuery* pQuery)
+{
+    QObject::disconnect(FResetWatch);
+    QObject::disconnect(FRemoveWatch);
+    Tree = pTree;
+    ExplorerPanel = pExplorerPanel;
+    ObjectsPanel = pObjectsPanel;
+    BackgroundPanel = pBackgroundPanel;
+    Query = pQuery;
+    if (!Tree)
+        return;
+    // A rebuild of the tree (the refresh, a deletion) must never leave CurrentNode pointing at a
+    // node that is gone: it is forgotten the moment its tree lets go of it.
+    QAbstractItemModel* model = Tree->model();
+    FResetWatch = QObject::connect(model, &QAbstractItemModel::modelAboutToBeReset, Tree,
+                                   [this] { CurrentNode = nullptr; });
+    FRemoveWatch = QObject::connect(model, &QAbstractItemModel::rowsAboutToBeRemoved, Tree,
+                                    [this, model](const QModelIndex& pParent, int pFirst, int pLast) {
+                                        if (!CurrentNode)
+                                            return;
+                                        for (int row = pFirst; row <= pLast; ++row) {
+                                            const QTreeWidgetItem* removed =
+                                                Tree->itemFromIndex(model->index(row, 0, pParent));
+                                            for (const QTreeWidgetItem* node = CurrentNode; node; node = node->parent())
+                                                if (node == removed) {
+                                                    CurrentNode = nullptr;
+                                                    return;
+                                                }
+                                        }
+                                    });
+}
+
+void kClassProcessExplorer::FCollapseObjectsPanel()
+{
+    if (!ObjectsPanel)
+        return;
+    ObjectsPanel->setFixedWidth(1);
+    ObjectsPanel->setVisible(false);
+    ObjectsPanel->repaint();
+}
+
+void kClassProcessExplorer::cHideObjectsPanel()
+{
+    FCollapseObjectsPanel();
+}
+
+bool kClassProcessExplorer::cNodeSelect(QTreeWidgetItem* pNode)
+{
+    try {
+        if (!Tree || Tree->topLevelItemCount() == 0 || !ExplorerPanel || ExplorerPanel->isHidden()) {
+            NodeSelected = false;
+            return false;
+        }
+        if (pNode && pNode == CurrentNode) {
+            NodeSelected = true;
+            return true;
+        }
+        if (!pNode) {
+            NodeSelected = false;
+            CurrentNode = nullptr;
+            return false;
+        }
+        CurrentNode = pNode;
+        const int treeLevel = kfgTreeNodeLevel(pNode);
+        Level = std::min(treeLevel, 3);
+        if (!FFillPosition(pNode, treeLevel)) {
+            NodeSelected = false;
+            return false;
+        }
+        // Hierarchies of process-map types are rearranged by hand; every other node drags freely.
+        const bool manualDrag = treeLevel >= 2 && (ModelType == 21 || ModelType == 237 || ModelType == 238);
+        Tree->setDragEnabled(!manualDrag);
+        cSyncSelection();
+        NodeSelected = true;
+        return true;
+    } catch (const std::exception& error) {
+        kfgLogError(QString::fromUtf8(error.what()));
+    } catch (...) {
+        kfgLogError(QStringLiteral("Unexpected error on kClassProcessExplorer::cNodeSelect"));
+    }
+    NodeSelected = false;
+    return false;
+}
+
+bool kClassProcessExplorer::FFillPosition(QTreeWidgetItem* pNode, int pTreeLevel)
+{
+    QTreeWidgetItem* projectNode = pNode;
+    QTreeWidgetItem* groupNode = nullptr;
+    while (projectNode->parent()) {
+        groupNode = projectNode;
+        projectNode = projectNode->parent();
+    }
+    ProjectID = FGetNodeID(projectNode);
+    if (!kfgGetRepositoryID(Query, ProjectID, RepositoryID)) {
+        // The objects-repository group is gone and could not be made again: the tree no longer
+        // matches the repository, so it is rebuilt (which selects a node again).
+        if (OnRefresh)
+            OnRefresh();
+        return false;
+    }
+    if (pTreeLevel <= 1) {
+        GroupID = pTreeLevel == 0 ? QString() : FGetNodeID(pNode);
+        ModelID.clear();
+        ModelType = 0;
+        LevelCode = pTreeLevel == 0 ? -2 : -1;
+        if (BackgroundPanel)
+            BackgroundPanel->setVisible(true);
+        FCollapseObjectsPanel();
+        return true;
+    }
+    GroupID = FGetNodeID(groupNode);
+    ModelID = FGetNodeID(pNode);
+    ModelType = kfgGetModelType(Query, ModelID);
+    if (ModelType == 0) {
+        // The model's row cannot be read: the repository connection counts as lost.
+        if (kClassMainServices* services = kfgMainServices(); services && services->pConnection)
+            services->pConnection->cClose();
+        return false;
+    }
+    LevelCode = pTreeLevel - 1;
+    if (BackgroundPanel)
+        BackgroundPanel->setVisible(true);
+    return true;
+}
+
+QString kClassProcessExplorer::FGetNodeID(const QTreeWidgetItem* pNode) const
+{
+    try {
+        return kfgTreeNodeID(pNode);
+    } catch (const std::exception& error) {
+        kfgLogError(QString::fromUtf8(error.what()));
+    } catch (...) {
+        kfgLogError(QStringLiteral("Unexpected error on kClassProcessExplorer::FGetNodeID"));
+    }
+    return QString();
+}
+
+void kClassProcessExplorer::cSyncSelection()
+{
+    try {
+        if (!CurrentNode || !Tree)
+            return;
+        if (Tree->currentItem() != CurrentNode || !CurrentNode->isSelected())
+            Tree->setCurrentItem(CurrentNode);
+    } catch (...) {
+    }
+}
+
+void kClassProcessExplorer::cClearSelection()
+{
+    if (Tree)
+        Tree->clearSelection();
+}
+
+QTreeWidgetItem* kClassProcessExplorer::cFindNodeByID(const QString& pId) const
+{
+    if (!Tree)
+        return nullptr;
+    for (QTreeWidgetItemIterator it(Tree); *it; ++it)
+        if (kfgTreeNodeID(*it) == pId)
+            return *it;
+    return nullptr;
+}
+
+bool kClassProcessExplorer::cModelPathHasID(const QTreeWidgetItem* pNode, const QString& pId) const
+{
+    for (const QTreeWidgetItem* node = pNode; node;) {
+        if (kfgTreeNodeID(node) == pId)
+            return true;
+        node = node->parent();
+        if (node && kfgTreeNodeLevel(node) <= 1)
+            return false;
+    }
+    return false;
+}
