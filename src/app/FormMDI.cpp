@@ -524,6 +524,7 @@ void TfrmMDI::FConnectCommands()
     bind("actPasswordChange", [] { kfgShowPasswordChange(); });
     bind("actSupportHelpAbout", [] { kfgShowAbout(); });
     bind("actFileExit", [this] { close(); });
+    connect(treProcessExplorer, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* pNode) { FTreeNodeSelect(pNode); });
 }
 
 QAction* TfrmMDI::cAction(const QString& pName) const
@@ -715,7 +716,9 @@ void TfrmMDI::tmrLoginTimer()
     if (!Services.CreateOK) {
         kfgMessageError(kStartFailed);
         close();
+        return;
     }
+    FStartupRun();
 }
 
 void TfrmMDI::tmrAutosaveTimer() {}

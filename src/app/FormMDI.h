@@ -19,6 +19,8 @@ class QStatusBar;
 class QTimer;
 class QToolButton;
 class QTreeWidget;
+class QTreeWidgetItem;
+class TfrmProjectTree;
 
 // The main window: the hub that owns the service members for the whole run (reached by
 // everything else through kfgMainServices()), the ribbon of ten tabs with the actions, the
@@ -111,7 +113,60 @@ public:
     // The file types the model picture export offers.
     QString ExportPictureFilter;
 
+    // ---- start-up (FormMDI_Startup.cpp) ----
+    // Whether showing the window starts the start-up sequence (the program entry sets it).
+    bool StartupOnShow = false;
+    bool StartupShown = false;
+    bool StartupDone = false;
+    bool StartupFailed = false;
+    // The program is ending without further questions.
+    bool Exiting = false;
+    void FormShow();
+    // The sequence from the connection to the running autosave timer; false after a fatal step.
+    bool FStartupRun();
+    // The repository kind the start-up connects to: 11, the local file, unless the settings
+    // ("Application", "DatabaseKind") name another.
+    static int FRepositoryKind();
+    // On a first start of the local kind: creates the repository file with a random
+    // administrator password and stores its connection settings. False when that failed.
+    bool FRepositoryCreateIfMissing(int pKind);
+    bool FRepositoryConnect();
+    bool FQueriesAttach();
+    bool FCheckReadRight();
+    bool FCheckWriteRight();
+    bool FCurrentUserSet();
+    bool FPresenceRegister();
+    bool FExplorerBuild();
+    bool FMethodologyLoad(AdoQuery* pQuery);
+    void FStartupFatal();
+    TfrmProjectTree* FProjectTreeBuilder();
+    // The project build of one project node, modal; false when it failed.
+    bool FProjectBuild(QTreeWidgetItem* pProjectNode);
+    // Loads the project's models the first time its node is selected.
+    bool FProjectLoad(QTreeWidgetItem* pProjectNode);
+    void FTreeNodeSelect(QTreeWidgetItem* pNode);
+    bool FUserMayChangeProject(const QString& pProjectID) const;
+    void FNodeRightsUpdate();
+    // Ids of the projects whose models are in the tree.
+    QStringList LoadedProjects;
+    // Set around the explorer's node selection: the action states wait for its end.
+    bool SelectingNode = false;
+    bool ProjectEditable = false;
+    bool GroupEditable = false;
+    bool ModelContentEditable = false;
+    // The open model may be edited.
+    bool ModelEditable = false;
+    // Ids of opened models, oldest first, and the current position.
+    QStringList ModelHistory;
+    int ModelHistoryIndex = -1;
+
+    // ---- action states (FormMDI_ActionStates.cpp) ----
+    // Recomputes the enabled state of every action from the selection, the open model and
+    // the user's rights.
+    void FUpdateActions();
+
 protected:
+    void showEvent(QShowEvent* pEvent) override;
     bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
     void closeEvent(QCloseEvent* pEvent) override;
 
