@@ -130,6 +130,8 @@ public:
     // On a first start of the local kind: creates the repository file with a random
     // administrator password and stores its connection settings. False when that failed.
     bool FRepositoryCreateIfMissing(int pKind);
+    // Connects the local file with the connection dialog's preset values and stores them.
+    bool FRepositorySettingsStore(kClassAdoNative& pSettings, int pKind);
     bool FRepositoryConnect();
     bool FQueriesAttach();
     bool FCheckReadRight();

@@ -5,6 +5,8 @@
 
 #include "app/FormProjectTree.h"
 #include "platform/AdoError.h"
+#include "repository/kBuiltInSecrets.h"
+#include "repository/kClassAdoNative.h"
 #include "repository/kRepositoryFactory.h"
 #include "security/FormCertifyUser.h"
 #include "util/kMessageWindows.h"
@@ -74,8 +76,8 @@ void TfrmMDI::FormShow()
     setWindowState(windowState() | Qt::WindowMaximized);
     treProcessExplorer->setVisible(true);
     treProcessExplorer->raise();
-    kfgEnsureFolder(kfgProgramFolder() + QStringLiteral("/Image/"), kfgProgramFolder());
-    kfgEnsureFolder(kfgProgramFolder() + QStringLiteral("/Log/"), kfgProgramFolder());
+    kfgEnsureFolder(kfgProgramFolder() + QStringLiteral("Image/"), kfgProgramFolder());
+    kfgEnsureFolder(kfgProgramFolder() + QStringLiteral("Log/"), kfgProgramFolder());
     QApplication::restoreOverrideCursor();
     tmrLogin->start();
 }
@@ -99,8 +101,7 @@ bool TfrmMDI::FRepositoryCreateIfMissing(int pKind)
         return true;
     const QString file = kfgPathInExeFolder(kStartupRepositoryFile);
     if (QFile::exists(file))
-        return settings.cConnectWithSettings(Services.pConnection, pKind, settings.Provider, QString(), QString(),
-                                             kStartupRepositoryFile, QString(), 0);
+        return FRepositorySettingsStore(settings, pKind);
     AdoConnection& connection = *Services.pConnection;
     connection.cClose();
     connection.cSetDriver(AdoDriver::SQLite);
@@ -114,8 +115,17 @@ bool TfrmMDI::FRepositoryCreateIfMissing(int pKind)
         return false;
     }
     connection.cClose();
-    return settings.cConnectWithSettings(Services.pConnection, pKind, settings.Provider, QString(), QString(),
-                                         kStartupRepositoryFile, QString(), 0);
+    return FRepositorySettingsStore(settings, pKind);
+}
+
+bool TfrmMDI::FRepositorySettingsStore(kClassAdoNative& pSettings, int pKind)
+{
+    // The values the connection dialog presets for the local file. The file itself has no
+    // password; the settings only need every key filled to count as complete.
+    const QString filePassword = kfgFreewareFilePassword();
+    return pSettings.cConnectWithSettings(Services.pConnection, pKind, pSettings.Provider, QStringLiteral("Admin"),
+                                          filePassword.isEmpty() ? QStringLiteral("-") : filePassword,
+                                          kStartupRepositoryFile, QStringLiteral("Hald 2022"), 1234);
 }
 
 bool TfrmMDI::FRepositoryConnect()

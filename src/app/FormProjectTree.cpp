@@ -104,6 +104,14 @@ int ptModelImage(int pModelType)
     }
 }
 
+// The platform's sort of one node's children does not descend; the explorer sorts every level.
+void ptSortSubtree(QTreeWidgetItem* pNode)
+{
+    pNode->sortChildren(0, Qt::AscendingOrder);
+    for (int i = 0; i < pNode->childCount(); ++i)
+        ptSortSubtree(pNode->child(i));
+}
+
 }  // namespace
 
 int kfgExplorerNodeImage(int pDepth, int pModelType)
@@ -329,7 +337,7 @@ bool TfrmProjectTree::FBuildProject()
             FAddModels(StartNode->child(g));
         if (repairs)
             repairs->cCommit();
-        StartNode->sortChildren(0, Qt::AscendingOrder);
+        ptSortSubtree(StartNode);
         pTree->setUpdatesEnabled(updates);
         barReading->setValue(barReading->maximum());
         barWriting->setValue(barWriting->maximum());
