@@ -540,8 +540,14 @@ bool TfrmProjectTree::FRepairModelGroup(const QString& pParentID, const QString&
 int TfrmProjectTree::FReleaseStaleLocks(const QString& pProjectID, int pSeconds)
 {
     // The database's clock judges the age, so clients whose clocks differ agree on it.
-    const QDateTime now = TDateTimeToQDateTime(kClassUserWorking::cDatabaseNow(pQuery));
-    const QDateTime threshold = now.addSecs(-pSeconds);
+    return FReleaseStaleLocksAt(pProjectID, pSeconds, TDateTimeToQDateTime(kClassUserWorking::cDatabaseNow(pQuery)));
+}
+
+int TfrmProjectTree::FReleaseStaleLocksAt(const QString& pProjectID, int pSeconds, const QDateTime& pNow)
+{
+    if (!pQuery || !pQuery->Connection())
+        return 0;
+    const QDateTime threshold = pNow.addSecs(-pSeconds);
     ptOpen(pQuery,
            QStringLiteral("SELECT LastChangeDate, LastChangeUser, LastChangeMachine, ModelID FROM dbModel"
                           " WHERE GroupID IN (SELECT GroupID FROM dbGroup WHERE DatabaseID=:DatabaseID)"

@@ -7,6 +7,7 @@
 #include <vector>
 
 class AdoQuery;
+class QDateTime;
 class QLabel;
 class QProgressBar;
 class QTimer;
@@ -47,6 +48,8 @@ public:
     // Releases up to 99 locks of the project's models that are older than pSeconds by the
     // database's clock, or held by this user on this machine. The number released.
     int FReleaseStaleLocks(const QString& pProjectID, int pSeconds);
+    // The same judged at a given moment of the database's clock.
+    int FReleaseStaleLocksAt(const QString& pProjectID, int pSeconds, const QDateTime& pNow);
 
     static constexpr int MaxProjects = 600;
     static constexpr int MaxGroups = 1000;
