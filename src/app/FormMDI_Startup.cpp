@@ -24,6 +24,8 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <memory>
+
 namespace {
 
 const QString kStartupRepositoryFile = QStringLiteral("VIMO-Database-Zurizaru.mdb");
@@ -211,9 +213,14 @@ bool TfrmMDI::FCurrentUserSet()
         user.cLoadRights();
     } else {
         // A shared repository: everyone logs in and works with his own rights and views.
-        if (!frmCertifyUser)
-            frmCertifyUser = new TfrmCertifyUser;
-        frmCertifyUser->exec();
+        // The program's login dialog when it serves this window; otherwise one of its own.
+        std::unique_ptr<TfrmCertifyUser> own;
+        TfrmCertifyUser* dialog = frmCertifyUser;
+        if (!dialog || &dialog->CertifyUser != &user) {
+            own = std::make_unique<TfrmCertifyUser>(this);
+            dialog = own.get();
+        }
+        dialog->exec();
         if (!user.IsLogged || user.UserID.isEmpty() || user.UserID == QStringLiteral("0"))
             return false;
     }
@@ -311,8 +318,8 @@ bool TfrmMDI::FStartupRun()
     tmrAutosave->start();
     setWindowTitle(kfgSpacedTitle(QStringLiteral("VIMO Business Derariz"), true) + QStringLiteral("   |   ")
                    + Services.CurrentUserID);
-    FUpdateActions();
     StartupDone = true;
+    FUpdateActions();
     return true;
 }
 

@@ -28,6 +28,7 @@
 #include <QFile>
 #include <QImage>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -361,4 +362,166 @@ TEST(StartupSequence, SecondStartOfTheSameUserWhileTheFirstIsAliveIsRefused)
     ASSERT_FALSE(messages.Texts.isEmpty());
     EXPECT_TRUE(messages.Texts.back().contains(QStringLiteral("mvimo"))) << messages.Texts.back().toStdString();
     EXPECT_TRUE(second.Exiting);
+}
+
+namespace {
+
+// Answers the login dialog of a server repository as a person would, once it is shown.
+class suLoginDriver
+{
+public:
+    suLoginDriver(const QString& pUser, const QString& pPassword, bool pCancel = false)
+    {
+        QObject::connect(&mTimer, &QTimer::timeout, [this, pUser, pPassword, pCancel] {
+            auto* dialog = qobject_cast<TfrmCertifyUser*>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->isVisible())
+                return;
+            mTimer.stop();
+            ++Shown;
+            if (pCancel) {
+                dialog->reject();
+                return;
+            }
+            // Typed into the fields as the dialog keeps them, then confirmed through its command.
+            dialog->edtUsername->setText(pUser);
+            dialog->TypedPassword = pPassword;
+            dialog->edtPassword->setText(QString(pPassword.size(), QLatin1Char('*')));
+            dialog->actRun->trigger();
+            // A refused login leaves the dialog open: leave it, so the test fails instead of waiting.
+            QPointer<TfrmCertifyUser> open(dialog);
+            QTimer::singleShot(3000, [open] {
+                if (open && open->isVisible())
+                    open->reject();
+            });
+        });
+        mTimer.start(30);
+    }
+    int Shown = 0;
+
+private:
+    QTimer mTimer;
+};
+
+// A MariaDB repository named in the program folder's settings as the one to start on.
+struct suServerRepository
+{
+    suServerRepository()
+    {
+        const vimotest::MariaDbAddress address = vimotest::mariaDb();
+        if (!address.valid)
+            throw std::runtime_error(address.problem.toStdString());
+        QString problem;
+        Database = vimotest::createMariaDbDatabase(&problem);
+        if (Database.isEmpty())
+            throw std::runtime_error(problem.toStdString());
+        Connection.cSetDriver(AdoDriver::MariaDB);
+        Connection.cSetServer(address.host);
+        Connection.cSetPort(address.port);
+        Connection.cSetUserName(address.user);
+        Connection.cSetPassword(address.password);
+        Connection.cSetDatabaseName(Database);
+        QString error;
+        if (!kfgCreateRepository(Connection, &error, QStringLiteral("admin-clave-9")))
+            throw std::runtime_error(error.toStdString());
+        AdoQuery q(&Connection);
+        suProject(&q, QStringLiteral("D-1"), QStringLiteral("Visible"));
+        suProject(&q, QStringLiteral("D-2"), QStringLiteral("Oculto"));
+        suGroup(&q, QStringLiteral("D-1"), QStringLiteral("G-1"), QStringLiteral("Procesos"));
+        const QString now = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        // A profile that only reads: no right at all.
+        QString columns = QStringLiteral("UserProfile, Description");
+        QString values = QStringLiteral("'Lector', 'Solo lectura'");
+        for (int right = 1; right <= 45; ++right) {
+            columns += QStringLiteral(", Right%1").arg(right, 2, 10, QLatin1Char('0'));
+            values += QStringLiteral(", 0");
+        }
+        if (kfgQueryExec(&q, QStringLiteral("INSERT INTO dbUserProfile (") + columns + QStringLiteral(") VALUES (") + values
+                                 + QStringLiteral(")"))
+            != 1)
+            throw std::runtime_error("profile");
+        const QString profile = QStringLiteral("Lector");
+        // The user's profile is kept in the Email column.
+        if (kfgQueryExec(&q, QStringLiteral("INSERT INTO dbUser (UserID, UserPassword, FullName, Email) VALUES ('anabel', :P, 'Ana', :E)"),
+                         {{QStringLiteral("P"), kClassCertifyUser::cHashPassword(QStringLiteral("ana-clave-22"))},
+                          {QStringLiteral("E"), profile}})
+                != 1
+            || kfgQueryExec(&q,
+                            QStringLiteral("INSERT INTO dbUserDatabase (RightID, UserID, DatabaseID, DateSince, DateUntil)"
+                                           " VALUES (1, 'anabel', 'D-1', '2000-01-01 00:00:00', '2099-01-01 00:00:00')"))
+                   != 1)
+            throw std::runtime_error("user");
+        Q_UNUSED(now);
+        kfgIniWriteString(QStringLiteral("Application"), QStringLiteral("DatabaseKind"), QStringLiteral("51"));
+        AdoConnection probe;
+        kClassAdoNative settings;
+        if (!settings.cConnectWithSettings(&probe, 51, QStringLiteral("MSDASQL"), address.user, address.password,
+                                           address.host, Database, address.port))
+            throw std::runtime_error("settings: " + settings.LastError.toStdString());
+        probe.cClose();
+    }
+    ~suServerRepository()
+    {
+        Connection.cClose();
+        vimotest::dropMariaDbDatabase(Database);
+    }
+    int count(const QString& pSql)
+    {
+        AdoQuery q(&Connection);
+        return suCount(&q, pSql);
+    }
+    QString Database;
+    AdoConnection Connection;
+};
+
+}  // namespace
+
+TEST(StartupSequence, ServerRepositoryAsksForTheLoginAndRunsWithThatUsersRightsAndViews)
+{
+    suHome home;
+    suServerRepository server;
+    suMessages messages;
+
+    auto first = std::make_unique<TfrmMDI>();
+    {
+        suLoginDriver login(QStringLiteral("mvimo"), QStringLiteral("admin-clave-9"));
+        ASSERT_TRUE(suStart(*first)) << messages.Texts.join(QStringLiteral(" | ")).toStdString();
+        EXPECT_EQ(login.Shown, 1);
+    }
+    EXPECT_EQ(first->Services.pConnection->Driver(), AdoDriver::MariaDB);
+    EXPECT_EQ(first->Services.CurrentUserID, QStringLiteral("mvimo"));
+    EXPECT_EQ(suTopLevel(first->treProcessExplorer), (QStringList{QStringLiteral("Oculto"), QStringLiteral("Visible")}));
+    // On a shared repository the administrator reaches the security commands.
+    EXPECT_TRUE(first->cAction(QStringLiteral("actSecurityUsers"))->isEnabled());
+    EXPECT_TRUE(first->cAction(QStringLiteral("actPasswordChange"))->isEnabled());
+
+    // A second client on the same repository, with its own login.
+    TfrmMDI second;
+    {
+        suLoginDriver login(QStringLiteral("anabel"), QStringLiteral("ana-clave-22"));
+        ASSERT_TRUE(suStart(second)) << messages.Texts.join(QStringLiteral(" | ")).toStdString();
+        EXPECT_EQ(login.Shown, 1);
+    }
+    EXPECT_EQ(second.Services.CurrentUserID, QStringLiteral("anabel"));
+    EXPECT_FALSE(second.Services.CertifyUser.cHasFullAccess());
+    EXPECT_EQ(suTopLevel(second.treProcessExplorer), QStringList{QStringLiteral("Visible")}) << "only her views";
+    EXPECT_FALSE(second.cAction(QStringLiteral("actSecurityUsers"))->isEnabled());
+    EXPECT_FALSE(second.cAction(QStringLiteral("actProjectCreate_Empty"))->isEnabled());
+    // Each sees the other's presence.
+    EXPECT_EQ(server.count(QStringLiteral("SELECT COUNT(*) FROM dbUserWorking WHERE UserID IN ('mvimo', 'anabel')")), 2);
+    first.reset();
+}
+
+TEST(StartupSequence, ServerRepositoryWithoutALoginEndsTheProgram)
+{
+    suHome home;
+    suServerRepository server;
+    suMessages messages;
+    TfrmMDI window;
+    suLoginDriver login(QString(), QString(), true);
+    EXPECT_FALSE(suStart(window));
+    EXPECT_EQ(login.Shown, 1);
+    EXPECT_TRUE(window.StartupFailed);
+    EXPECT_NE(window.Services.CurrentUserID, QStringLiteral("mvimo"));
+    EXPECT_EQ(server.count(QStringLiteral("SELECT COUNT(*) FROM dbUserWorking")), 0);
+    EXPECT_EQ(window.treProcessExplorer->topLevelItemCount(), 0);
 }
