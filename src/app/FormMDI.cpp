@@ -86,6 +86,7 @@ TfrmMDI::~TfrmMDI()
 {
     qApp->removeEventFilter(this);
     Services.OnAppClosing = nullptr;
+    Services.OnPaletteButtonClick = nullptr;
     if (frmMDI == this)
         frmMDI = nullptr;
     if (kfgMainServices() == &Services)
@@ -157,6 +158,7 @@ void TfrmMDI::FBuildWindow()
     column->addWidget(body, 1);
     setCentralWidget(central);
     FBuildFlyouts();
+    FBuildPalette();
 
     staMessage = new QStatusBar(this);
     staMessage->setObjectName(QStringLiteral("staMessage"));
@@ -320,6 +322,37 @@ void TfrmMDI::FBuildFlyouts()
     }
 }
 
+void TfrmMDI::FBuildPalette()
+{
+    // A white panel over the model area, shaped to its two strips of buttons when shown.
+    pnlObjFloating = new QFrame(this);
+    pnlObjFloating->setObjectName(QStringLiteral("pnlObjFloating"));
+    pnlObjFloating->setAutoFillBackground(true);
+    QPalette white = pnlObjFloating->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    pnlObjFloating->setPalette(white);
+    imgObjFloating_Horz = new QLabel(pnlObjFloating);
+    imgObjFloating_Horz->setObjectName(QStringLiteral("imgObjFloating_Horz"));
+    imgObjFloating_Vert = new QLabel(pnlObjFloating);
+    imgObjFloating_Vert->setObjectName(QStringLiteral("imgObjFloating_Vert"));
+    for (const auto& strip : {std::make_pair("btnHorz", &btnHorz), std::make_pair("btnVert", &btnVert)}) {
+        for (size_t i = 0; i < strip.second->size(); ++i) {
+            auto* button = new QToolButton(pnlObjFloating);
+            button->setObjectName(QLatin1String(strip.first) + QStringLiteral("%1").arg(i + 1, 2, 10, QLatin1Char('0')));
+            button->setAutoRaise(true);
+            button->setCheckable(true);
+            button->setAutoExclusive(true);
+            button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+            button->setToolTip(QStringLiteral("Process"));
+            button->setIconSize(QSize(48, 32));
+            button->setGeometry(0, 0, 48, 32);
+            button->setVisible(false);
+            (*strip.second)[i] = button;
+        }
+    }
+    pnlObjFloating->setVisible(false);
+}
+
 void TfrmMDI::FObjectBarRegister()
 {
     kClassProcessExplorer& explorer = Services.ProcessExplorer;
@@ -348,6 +381,10 @@ void TfrmMDI::FObjectBarRegister()
         connect(copy, &QToolButton::clicked, this, [this, copy] { btnModeObjectMouseDown(copy); });
         explorer.cAddButton(copy);
     }
+    Services.ObjFloating.cSetControls(pnlObjFloating, imgObjFloating_Horz, imgObjFloating_Vert);
+    Services.ObjFloating.cSetButtonsHorz(btnHorz);
+    Services.ObjFloating.cSetButtonsVert(btnVert);
+    Services.OnPaletteButtonClick = [this](QToolButton* pButton) { FPaletteButtonClick(pButton); };
     explorer.OnRefresh = [this] {
         if (QAction* refresh = cAction(QStringLiteral("actFileRefresh")))
             refresh->trigger();
@@ -379,6 +416,29 @@ void TfrmMDI::btnModeObjectMouseDown(QToolButton* pButton)
         model->FSetEditMode(0);
     }
     model->cInvalidate();
+}
+
+void TfrmMDI::FPaletteButtonClick(QToolButton* pButton)
+{
+    if (!pButton)
+        return;
+    pButton->setChecked(true);
+    Services.NewObjectType = pButton->property("Tag").toInt();
+    Services.NewObjectOccType = pButton->property("DrawType").toInt();
+    Services.ObjFloating.cHide();
+    auto* model = qobject_cast<TfrmModel*>(Services.pModelWindow);
+    if (model && Services.Methodology.cModObjCanCreateDef(model->ModelType, Services.NewObjectType)) {
+        Services.EditMode = 3;
+        model->FNewObjectPrepare(Services.NewObjectOccType, -9000, -9000);
+        Services.PaletteInsert = true;
+    } else {
+        // Refused: nothing is being placed, so nothing may be joined to the anchor later.
+        Services.EditMode = 0;
+        if (model)
+            model->FSetEditMode(0);
+        Services.PaletteInsert = false;
+    }
+    FShowStatus(pButton->toolTip());
 }
 
 void TfrmMDI::FShowStatus(const QString& pText)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/kMainTexts.h"
+#include "editor/kClassObjFloating.h"
 #include "explorer/kClassProcessExplorer.h"
 #include "methodology/kClassMethodology.h"
 #include "platform/AdoConnection.h"
@@ -15,6 +16,7 @@
 #include <functional>
 #include <memory>
 
+class QToolButton;
 class QWidget;
 
 // The service members of the main window: the repository connection and the shared queries it
@@ -80,8 +82,12 @@ public:
     kClassCertifyUser CertifyUser;
     // The explorer tree's current position and the object-type sidebar beside it.
     kClassProcessExplorer ProcessExplorer;
+    // The floating symbol palette of the model window.
+    kClassObjFloating ObjFloating{Methodology};
     // Set by a palette button: the object being placed is joined to the palette's anchor.
     bool PaletteInsert = false;
+    // The main window's handler of a palette button's click.
+    std::function<void(QToolButton*)> OnPaletteButtonClick;
 
     // Creation and closing state of the main window.
     bool CreateOK = false;

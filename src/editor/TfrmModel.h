@@ -86,6 +86,8 @@ public:
     int NewObjectOccType = 0;
     QPoint GhostPoint{-9000, -9000};
     void FSetEditMode(int pMode);
+    // Where the drawing area's top-left corner lies on the screen.
+    QPoint cClientOrigin() const;
     // Placing mode for a new object of the occurrence type, its ghost at the point.
     void FNewObjectPrepare(int pOccType, int pX, int pY);
     // Opens the floating palette beside the object when the window holds the lock and the object

@@ -1,7 +1,14 @@
 #include "editor/TfrmModel.h"
 
+#include "app/kClassMainServices.h"
 #include "diagram/comTCxn.h"
 #include "diagram/comTObj.h"
+#include "diagram/kfgDocks.h"
+#include "util/kfgConvert.h"
+#include "util/kfgMessages.h"
+
+#include <memory>
+#include <utility>
 
 void TfrmModel::FSetEditMode(int pMode)
 {
@@ -13,4 +20,99 @@ void TfrmModel::FNewObjectPrepare(int pOccType, int pX, int pY)
     EditMode = 3;
     NewObjectOccType = pOccType;
     GhostPoint = QPoint(pX, pY);
+}
+
+QPoint TfrmModel::cClientOrigin() const
+{
+    const auto* canvas = findChild<const QWidget*>(QStringLiteral("pnlCanvas"), Qt::FindDirectChildrenOnly);
+    return canvas ? canvas->mapToGlobal(QPoint(0, 0)) : mapToGlobal(QPoint(0, 0));
+}
+
+bool TfrmModel::FShowFloatingPalette(TfrmModel* pWindow, comTObj* pObject)
+{
+    if (!pWindow || !pObject || !pWindow->LockHeld)
+        return false;
+    // Next to an object at the window's edge the palette would leave the drawing area.
+    if (pObject->Left <= 9 || pObject->Top <= 9 || pObject->Left + pObject->Width > pWindow->ClientWidth() - 10
+        || pObject->Top + pObject->Height > pWindow->ClientHeight() - 10)
+        return false;
+    kClassMainServices* services = kfgMainServices();
+    if (!services)
+        return false;
+    if (!services->ObjFloating.cPrepare(pObject, pWindow->ModelType))
+        return false;
+    return services->ObjFloating.cShow();
+}
+
+void TfrmModel::FHideFloatingPalette(TfrmModel*)
+{
+    if (kClassMainServices* services = kfgMainServices())
+        services->ObjFloating.cHide();
+}
+
+comTCxn* TfrmModel::FPaletteConnect(TfrmModel* pWindow, comTObj* pNewObject, comTObj* pAnchor)
+{
+    return kfgGuarded("TfrmModel::FPaletteConnect", static_cast<comTCxn*>(nullptr), [&]() -> comTCxn* {
+        kClassMainServices* services = kfgMainServices();
+        if (!services || !pWindow || !pNewObject || !pAnchor || pWindow->cIndexOf(pAnchor) < 0
+            || pWindow->cIndexOf(pNewObject) < 0)
+            return nullptr;
+        const kClassMethodology& methodology = services->Methodology;
+        // The anchor leads where the methodology lets it; otherwise the new object leads to it.
+        comTObj* origin = pAnchor;
+        comTObj* destiny = pNewObject;
+        int type = methodology.cModCxnDefaultType(pWindow->ModelType, origin->cObjectType(), destiny->cObjectType());
+        if (type == 0) {
+            std::swap(origin, destiny);
+            type = methodology.cModCxnDefaultType(pWindow->ModelType, origin->cObjectType(), destiny->cObjectType());
+        }
+        if (type == 0)
+            return nullptr;
+        // The facing sides of the two objects; overlapping objects have none.
+        int originDock = 0;
+        int destinyDock = 0;
+        switch (kfgRectRelativeRegion(origin->BoundsRect(), destiny->BoundsRect())) {
+        case 3:
+            originDock = eDockTopCenter;
+            destinyDock = eDockBottomCenter;
+            break;
+        case 9:
+            originDock = eDockBottomCenter;
+            destinyDock = eDockTopCenter;
+            break;
+        case 2:
+        case 5:
+        case 8:
+            originDock = eDockLeftMiddle;
+            destinyDock = eDockRightMiddle;
+            break;
+        case 4:
+        case 7:
+        case 10:
+            originDock = eDockRightMiddle;
+            destinyDock = eDockLeftMiddle;
+            break;
+        default:
+            break;
+        }
+        if (originDock == 0) {
+            kfgLogWarning(QStringLiteral("System could not create a connection - No dockpoints suggested"));
+            return nullptr;
+        }
+        auto connector = std::make_unique<comTCxn>(pWindow);
+        connector->cSetMethodology(&methodology);
+        connector->SetParent(pWindow);
+        connector->SetcConnectorType(type);
+        connector->cConnectorID = kfgNewGUID();
+        connector->cConnectorOccID = kfgNewGUID();
+        connector->cGroupID = pWindow->GroupID;
+        connector->cModelID = pWindow->ModelID;
+        if (!connector->cSetConnector(origin, originDock, destiny, destinyDock))
+            return nullptr;
+        connector->cPositionChanged = true;
+        comTCxn* added = pWindow->cAddConnector(std::move(connector));
+        pWindow->Changed = true;
+        pWindow->cInvalidate();
+        return added;
+    });
 }

@@ -63,8 +63,8 @@ bool sidebarFlyoutPress(int pFlyout)
     });
 }
 
-constexpr int kShapeTypes[12] = {109, 93, 94, 97, 95, 96, 98, 99, 86, 87, 88, 89};
-constexpr int kTitleTypes[4] = {82, 83, 84, 85};
+constexpr int kSidebarShapeTypes[12] = {109, 93, 94, 97, 95, 96, 98, 99, 86, 87, 88, 89};
+constexpr int kSidebarTitleTypes[4] = {82, 83, 84, 85};
 
 void sidebarFlyoutGlyphs(int pFlyout, const int* pTypes, int pCount)
 {
@@ -439,12 +439,12 @@ bool kfgSectionButtonSymbol(int pObjectType, QAbstractButton* pButton)
 
 void kfgSidebarShapeGlyphs()
 {
-    kfgGuarded("kfgSidebarShapeGlyphs", [] { sidebarFlyoutGlyphs(kClassProcessExplorer::FlyoutShapes, kShapeTypes, 12); });
+    kfgGuarded("kfgSidebarShapeGlyphs", [] { sidebarFlyoutGlyphs(kClassProcessExplorer::FlyoutShapes, kSidebarShapeTypes, 12); });
 }
 
 void kfgSidebarTitleGlyphs()
 {
-    kfgGuarded("kfgSidebarTitleGlyphs", [] { sidebarFlyoutGlyphs(kClassProcessExplorer::FlyoutTitles, kTitleTypes, 4); });
+    kfgGuarded("kfgSidebarTitleGlyphs", [] { sidebarFlyoutGlyphs(kClassProcessExplorer::FlyoutTitles, kSidebarTitleTypes, 4); });
 }
 
 bool kfgFlyoutPressTasks()

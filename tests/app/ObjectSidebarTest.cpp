@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QFrame>
+#include <QLabel>
 #include <QStatusBar>
 #include <QTest>
 #include <QToolButton>
@@ -52,7 +53,7 @@ struct SidebarBench
     kClassProcessExplorer explorer;
 };
 
-QString hintOf(const QAbstractButton* pButton)
+QString sidebarHint(const QAbstractButton* pButton)
 {
     return pButton->toolTip();
 }
@@ -120,14 +121,14 @@ TEST(ObjectSidebar, BpmnModelFoldsFamiliesIntoSectionButtons)
         EXPECT_FALSE(button->icon().isNull()) << x.position << ": a glyph";
         const QString hint = methodology.cObjDataDefaultName(x.occ, false) + QStringLiteral("\r\n")
                              + kfgShortcutLabel(x.position, false);
-        EXPECT_EQ(hintOf(button), hint) << x.position;
+        EXPECT_EQ(sidebarHint(button), hint) << x.position;
         if (x.section) {
             QToolButton* section = world.window.SidebarButtons.value(QLatin1String(x.section));
             EXPECT_TRUE(button->isHidden()) << x.position << ": its section button lies on it";
             EXPECT_FALSE(section->isHidden()) << x.section;
             EXPECT_EQ(section->pos(), button->pos()) << x.section;
             EXPECT_EQ(section->property("Tag").toInt(), x.tag) << x.section;
-            EXPECT_EQ(hintOf(section), methodology.cObjDataDefaultName(x.tag, false) + QStringLiteral("\r\n")
+            EXPECT_EQ(sidebarHint(section), methodology.cObjDataDefaultName(x.tag, false) + QStringLiteral("\r\n")
                                            + kfgShortcutLabel(x.position, false))
                 << x.section;
         } else {
@@ -142,7 +143,7 @@ TEST(ObjectSidebar, BpmnModelFoldsFamiliesIntoSectionButtons)
     // The fixed sections and the default variants of every flyout.
     QToolButton* shapes = world.window.SidebarButtons.value(QStringLiteral("btnSidebarShapes"));
     EXPECT_EQ(shapes->property("Tag").toInt(), 109);
-    EXPECT_EQ(hintOf(shapes), methodology.cObjDataDefaultName(109, false) + QStringLiteral("\r\n(3)"));
+    EXPECT_EQ(sidebarHint(shapes), methodology.cObjDataDefaultName(109, false) + QStringLiteral("\r\n(3)"));
     EXPECT_EQ(world.window.SidebarButtons.value(QStringLiteral("btnSidebarTitles"))->property("Tag").toInt(), 82);
     for (const char* pressed : {"btnObjShape01", "btnObjTitle01", "btnTask01", "btnGateway01", "btnEventStart01",
                                 "btnEventInter01", "btnEventEnd01"})
@@ -217,6 +218,28 @@ TEST(ObjectSidebar, ColumnsFollowThePanelHeight)
     }
 }
 
+TEST(ObjectSidebar, DesignHeightHoldsSixteenPositionsInOneColumn)
+{
+    World world;
+    // 12 toolbar types make 16 positions (H = 548), 13 make 17 (H = 582).
+    for (int type = 20; type < 32; ++type) {
+        world.addToolbarRule(4730, type, type, type);
+        world.addToolbarRule(4731, type, type, type);
+    }
+    world.addToolbarRule(4731, 40, 40, 40);
+    SidebarBench sixteen(548);
+    ASSERT_TRUE(sixteen.explorer.cShowObjectsSidebar(4730));
+    EXPECT_EQ(sixteen.explorer.ButtonsInUse, 16);
+    EXPECT_EQ(sixteen.panel.maximumWidth(), 50);
+    EXPECT_EQ(sixteen.explorer.Buttons[15]->pos(), QPoint(0, 4 + 33 * 15));
+    SidebarBench seventeen(548);
+    ASSERT_TRUE(seventeen.explorer.cShowObjectsSidebar(4731));
+    EXPECT_EQ(seventeen.explorer.ButtonsInUse, 17);
+    EXPECT_EQ(seventeen.panel.maximumWidth(), 97);
+    EXPECT_EQ(seventeen.explorer.Buttons[1]->pos(), QPoint(48, 4));
+    EXPECT_EQ(seventeen.explorer.Buttons[16]->pos(), QPoint(0, 4 + 33 * 8));
+}
+
 TEST(ObjectSidebar, ModelTypeWithoutToolbarTypesCollapsesThePanel)
 {
     World world;
@@ -255,7 +278,7 @@ TEST(ObjectSidebar, OnlyFamiliesOfSeveralTypesAreFolded)
     EXPECT_TRUE(e.Buttons[4]->isHidden());
     EXPECT_FALSE(bench.sections[2]->isHidden());
     EXPECT_EQ(bench.sections[2]->pos(), e.Buttons[4]->pos());
-    EXPECT_TRUE(hintOf(bench.sections[2]).endsWith(QStringLiteral("\r\n(5)")));
+    EXPECT_TRUE(sidebarHint(bench.sections[2]).endsWith(QStringLiteral("\r\n(5)")));
     // The single gateway keeps an ordinary button; its section stays hidden.
     EXPECT_TRUE(bench.sections[3]->isHidden());
     EXPECT_FALSE(e.Buttons[5]->isHidden());
@@ -300,9 +323,9 @@ TEST(ObjectSidebar, MoreTypesThanButtonsFillEveryButton)
     EXPECT_EQ(e.ButtonsInUse, 114);
     EXPECT_FALSE(e.Buttons[113]->isHidden());
     // Positions above 35 carry the name alone.
-    EXPECT_TRUE(hintOf(e.Buttons[34]).endsWith(QStringLiteral("\r\n(Z)")));
-    EXPECT_FALSE(hintOf(e.Buttons[35]).contains(u'('));
-    EXPECT_EQ(hintOf(e.Buttons[35]), world.window.Services.Methodology.cObjDataDefaultName(
+    EXPECT_TRUE(sidebarHint(e.Buttons[34]).endsWith(QStringLiteral("\r\n(Z)")));
+    EXPECT_FALSE(sidebarHint(e.Buttons[35]).contains(u'('));
+    EXPECT_EQ(sidebarHint(e.Buttons[35]), world.window.Services.Methodology.cObjDataDefaultName(
                                          e.Buttons[35]->property("DrawType").toInt(), false));
 }
 
@@ -352,11 +375,11 @@ TEST(ObjectSidebar, SectionTypeSettersKeepTheShortcutLine)
     EXPECT_EQ(e.SectionTypes[3], 154);
     EXPECT_EQ(gateways->property("Tag").toInt(), 154);
     EXPECT_EQ(gateways->property("DrawType").toInt(), 154);
-    EXPECT_EQ(hintOf(gateways),
+    EXPECT_EQ(sidebarHint(gateways),
               world.window.Services.Methodology.cObjDataDefaultName(154, false) + QStringLiteral("\r\n(8)"));
     e.cSetShapesType(95);
     EXPECT_EQ(world.window.SidebarButtons.value(QStringLiteral("btnSidebarShapes"))->property("Tag").toInt(), 95);
-    EXPECT_TRUE(hintOf(world.window.SidebarButtons.value(QStringLiteral("btnSidebarShapes"))).endsWith(QStringLiteral("(3)")));
+    EXPECT_TRUE(sidebarHint(world.window.SidebarButtons.value(QStringLiteral("btnSidebarShapes"))).endsWith(QStringLiteral("(3)")));
 }
 
 TEST(ObjectSidebar, ClickingAnObjectButtonArmsPlacingItsType)
