@@ -791,6 +791,7 @@ void TfrmMDI::closeEvent(QCloseEvent* pEvent)
     tmrLogin->stop();
     tmrAutosave->stop();
     tmrServerPing->stop();
+    FPresenceUnregister();
     kfgKeepAwake(false, false);
     QMainWindow::closeEvent(pEvent);
 }

@@ -141,6 +141,9 @@ public:
     bool FExplorerBuild();
     bool FMethodologyLoad(AdoQuery* pQuery);
     void FStartupFatal();
+    // Logout of this run: its presence row goes and the action log notes it.
+    void FPresenceUnregister();
+    bool PresenceReleased = false;
     TfrmProjectTree* FProjectTreeBuilder();
     // The project build of one project node, modal; false when it failed.
     bool FProjectBuild(QTreeWidgetItem* pProjectNode);

@@ -390,3 +390,16 @@ void TfrmMDI::FTreeNodeSelect(QTreeWidgetItem* pNode)
     SelectingNode = false;
     FUpdateActions();
 }
+
+void TfrmMDI::FPresenceUnregister()
+{
+    // Only the row this run registered; a failed start registered none.
+    if (!StartupDone || PresenceReleased)
+        return;
+    PresenceReleased = true;
+    try {
+        Services.UserWorking.cRecordDelete(&Services.qryLog, Services.CurrentUserID);
+    } catch (const std::exception& error) {
+        kfgLogError(QString::fromUtf8(error.what()));
+    }
+}

@@ -525,3 +525,19 @@ TEST(StartupSequence, ServerRepositoryWithoutALoginEndsTheProgram)
     EXPECT_EQ(server.count(QStringLiteral("SELECT COUNT(*) FROM dbUserWorking")), 0);
     EXPECT_EQ(window.treProcessExplorer->topLevelItemCount(), 0);
 }
+
+TEST(StartupSequence, ClosingWritesTheLogoutSoTheNextStartGoesOn)
+{
+    suHome home;
+    suMessages messages;
+    {
+        TfrmMDI first;
+        ASSERT_TRUE(suStart(first));
+        first.close();
+        AdoQuery* query = &first.Services.qryAux2;
+        EXPECT_EQ(suCount(query, QStringLiteral("SELECT COUNT(*) FROM dbUserWorking")), 0);
+        EXPECT_EQ(suCount(query, QStringLiteral("SELECT COUNT(*) FROM dbActionLog WHERE ActionTitle='User Logout'")), 1);
+    }
+    TfrmMDI second;
+    EXPECT_TRUE(suStart(second)) << messages.Texts.join(QStringLiteral(" | ")).toStdString();
+}
