@@ -98,8 +98,11 @@ bool TfrmMDI::FRepositoryCreateIfMissing(int pKind)
         return true;
     kClassAdoNative settings;
     settings.cInitialize(Services.pConnection, pKind);
-    // Settings of an earlier start are the user's: a missing file is then not replaced silently.
     if (settings.cIniRead())
+        return true;
+    // Settings of an earlier start that name a file no longer there are the user's to mend
+    // through the connection dialog: only a program folder without settings is a first start.
+    if (!kfgIniReadString(settings.KindName, QStringLiteral("<<<Server....>>")).isEmpty())
         return true;
     const QString file = kfgPathInExeFolder(kStartupRepositoryFile);
     if (QFile::exists(file))

@@ -541,3 +541,25 @@ TEST(StartupSequence, ClosingWritesTheLogoutSoTheNextStartGoesOn)
     TfrmMDI second;
     EXPECT_TRUE(suStart(second)) << messages.Texts.join(QStringLiteral(" | ")).toStdString();
 }
+
+TEST(StartupSequence, SettingsNamingAMissingFileAreNotReplacedByANewRepository)
+{
+    suHome home;
+    suMessages messages;
+    kClassAdoNative stored;
+    ASSERT_TRUE(stored.cInitialize(nullptr, 11));
+    stored.Username = QStringLiteral("Admin");
+    stored.Password = QStringLiteral("-");
+    stored.Server = QStringLiteral("elsewhere.mdb");
+    stored.Database = QStringLiteral("x");
+    stored.PortNumber = 1;
+    ASSERT_TRUE(stored.cIniWrite());
+    const QString serverBefore = kfgIniReadString(stored.KindName, QStringLiteral("<<<Server....>>"));
+    ASSERT_FALSE(serverBefore.isEmpty());
+    TfrmMDI window;
+    // No connection dialog is registered here, so the start ends at the connection.
+    EXPECT_FALSE(suStart(window));
+    EXPECT_TRUE(window.StartupFailed);
+    EXPECT_FALSE(QFile::exists(QDir(home.Dir).filePath(QStringLiteral("VIMO-Database-Zurizaru.mdb"))));
+    EXPECT_EQ(kfgIniReadString(stored.KindName, QStringLiteral("<<<Server....>>")), serverBefore);
+}
