@@ -362,6 +362,19 @@ TEST(StartupSequence, SecondStartOfTheSameUserWhileTheFirstIsAliveIsRefused)
     ASSERT_FALSE(messages.Texts.isEmpty());
     EXPECT_TRUE(messages.Texts.back().contains(QStringLiteral("mvimo"))) << messages.Texts.back().toStdString();
     EXPECT_TRUE(second.Exiting);
+
+    // A row that stopped pinging long ago is swept first, and the start goes on.
+    {
+        AdoConnection direct;
+        direct.cSetDriver(AdoDriver::SQLite);
+        direct.cSetServer(QDir(home.Dir).filePath(QStringLiteral("VIMO-Database-Zurizaru.mdb")));
+        ASSERT_TRUE(direct.cOpen());
+        AdoQuery q(&direct);
+        ASSERT_EQ(kfgQueryExec(&q, QStringLiteral("UPDATE dbUserWorking SET DateLast='2000-01-01 00:00:00'")), 1);
+        direct.cClose();
+    }
+    TfrmMDI third;
+    EXPECT_TRUE(suStart(third));
 }
 
 namespace {
