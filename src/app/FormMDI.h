@@ -141,6 +141,12 @@ public:
     bool FExplorerBuild();
     bool FMethodologyLoad(AdoQuery* pQuery);
     void FStartupFatal();
+    // The start counter under the program's registry key: true on the start that finds 30 or
+    // more (it then begins again at 0), so every 31st start; missing becomes 0, a value that is
+    // not a whole number stays and is never due.
+    static bool FStartCounterDue(const QString& pValueName);
+    // Compacts the local repository file when the counter is due; whether it was compacted.
+    bool FStartCounterCompact();
     // Logout of this run: its presence row goes and the action log notes it.
     void FPresenceUnregister();
     bool PresenceReleased = false;

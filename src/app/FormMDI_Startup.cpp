@@ -293,6 +293,7 @@ bool TfrmMDI::FStartupRun()
         return false;
     };
     QApplication::setOverrideCursor(Qt::WaitCursor);
+    FStartCounterCompact();
     if (!step("FRepositoryConnect", [this] { return FRepositoryConnect(); }))
         return false;
     if (!FQueriesAttach()) {
@@ -404,5 +405,53 @@ void TfrmMDI::FPresenceUnregister()
         Services.UserWorking.cRecordDelete(&Services.qryLog, Services.CurrentUserID);
     } catch (const std::exception& error) {
         kfgLogError(QString::fromUtf8(error.what()));
+    }
+}
+
+bool TfrmMDI::FStartCounterDue(const QString& pValueName)
+{
+    const QString key = QStringLiteral("\\SOFTWARE\\WOW6432Node\\VIMO\\");
+    if (!kfgRegistryKeyExists(key))
+        kfgCreateRegistryKey(key);
+    QString value;
+    if (!kfgReadRegistry(key, pValueName, value)) {
+        kfgWriteRegistry(key, pValueName, QStringLiteral("0"));
+        return false;
+    }
+    bool whole = false;
+    const int count = value.toInt(&whole);
+    if (!whole)
+        return false;
+    if (count < 30) {
+        kfgWriteRegistry(key, pValueName, QString::number(count + 1));
+        return false;
+    }
+    kfgWriteRegistry(key, pValueName, QStringLiteral("0"));
+    return true;
+}
+
+bool TfrmMDI::FStartCounterCompact()
+{
+    try {
+        if (!FStartCounterDue(QStringLiteral("Counter Zurizaru")))
+            return false;
+        // The local repository file is compacted in place; a missing file is no failure.
+        const QString file = kfgPathInExeFolder(kStartupRepositoryFile);
+        if (!QFile::exists(file))
+            return false;
+        AdoConnection connection;
+        connection.cSetDriver(AdoDriver::SQLite);
+        connection.cSetServer(file);
+        if (!connection.cOpen())
+            return false;
+        AdoQuery vacuum(&connection);
+        vacuum.SetSQL(QStringLiteral("VACUUM"));
+        vacuum.ExecSQL();
+        connection.cClose();
+        kfgLogInfo(QStringLiteral("MS-Access: Zurizaru database compacted"));
+        return true;
+    } catch (const std::exception& error) {
+        kfgLogError(QString::fromUtf8(error.what()));
+        return false;
     }
 }

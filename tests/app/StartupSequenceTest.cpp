@@ -576,3 +576,40 @@ TEST(StartupSequence, SettingsNamingAMissingFileAreNotReplacedByANewRepository)
     EXPECT_FALSE(QFile::exists(QDir(home.Dir).filePath(QStringLiteral("VIMO-Database-Zurizaru.mdb"))));
     EXPECT_EQ(kfgIniReadString(stored.KindName, QStringLiteral("<<<Server....>>")), serverBefore);
 }
+
+TEST(StartupSequence, StartCounterCompactsTheLocalFileOnEveryThirtyFirstStart)
+{
+    suHome home;
+    const QString key = QStringLiteral("\\SOFTWARE\\WOW6432Node\\VIMO\\");
+    const QString name = QStringLiteral("Counter Zurizaru");
+    // The counter lives in the user's settings: what was there comes back at the end.
+    QString saved;
+    kfgReadRegistry(key, name, saved);
+    struct suRestore
+    {
+        ~suRestore() { kfgWriteRegistry(Key, Name, Value); }
+        QString Key, Name, Value;
+    } restore{key, name, saved};
+    struct Case { const char* before; const char* after; bool due; };
+    for (const Case c : {Case{nullptr, "0", false}, Case{"0", "1", false}, Case{"29", "30", false},
+                         Case{"30", "0", true}, Case{"45", "0", true}, Case{"abc", "abc", false}}) {
+        // An empty value reads as a missing one.
+        ASSERT_TRUE(kfgWriteRegistry(key, name, c.before ? QLatin1String(c.before) : QLatin1String("")));
+        EXPECT_EQ(TfrmMDI::FStartCounterDue(name), c.due) << (c.before ? c.before : "missing");
+        QString after;
+        EXPECT_TRUE(kfgReadRegistry(key, name, after));
+        EXPECT_EQ(after, QLatin1String(c.after)) << (c.before ? c.before : "missing");
+    }
+
+    // The start that finds 30 compacts the repository file and still starts.
+    suMessages messages;
+    {
+        TfrmMDI first;
+        ASSERT_TRUE(suStart(first));
+        first.close();
+    }
+    ASSERT_TRUE(kfgWriteRegistry(key, name, QStringLiteral("30")));
+    TfrmMDI window;
+    EXPECT_TRUE(window.FStartCounterCompact());
+    EXPECT_FALSE(window.FStartCounterCompact()) << "the counter began again";
+}
