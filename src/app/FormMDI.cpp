@@ -584,6 +584,7 @@ void TfrmMDI::FConnectCommands()
     FConnectModelServices();
     bind("actFileExit", [this] { close(); });
     FConnectExplorerCommands();
+    connect(treProcessExplorer, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* pNode) { FTreeNodeSelect(pNode); });
 }
 
 QAction* TfrmMDI::cAction(const QString& pName) const
@@ -775,7 +776,9 @@ void TfrmMDI::tmrLoginTimer()
     if (!Services.CreateOK) {
         kfgMessageError(kStartFailed);
         close();
+        return;
     }
+    FStartupRun();
 }
 
 void TfrmMDI::tmrAutosaveTimer() {}
@@ -788,6 +791,7 @@ void TfrmMDI::closeEvent(QCloseEvent* pEvent)
     tmrLogin->stop();
     tmrAutosave->stop();
     tmrServerPing->stop();
+    FPresenceUnregister();
     kfgKeepAwake(false, false);
     QMainWindow::closeEvent(pEvent);
 }

@@ -24,6 +24,8 @@ class QToolButton;
 class QTreeWidget;
 class TfrmModel;
 class comTObj;
+class QTreeWidgetItem;
+class TfrmProjectTree;
 
 // The main window: the hub that owns the service members for the whole run (reached by
 // everything else through kfgMainServices()), the ribbon of ten tabs with the actions, the
@@ -159,8 +161,71 @@ public:
     // Connects the handlers above to their actions; called once while the window is created.
     void FConnectModelServices();
     // ---- end of model services ----
+    // ---- start-up (FormMDI_Startup.cpp) ----
+    // Whether showing the window starts the start-up sequence (the program entry sets it).
+    bool StartupOnShow = false;
+    bool StartupShown = false;
+    bool StartupDone = false;
+    bool StartupFailed = false;
+    // The program is ending without further questions.
+    bool Exiting = false;
+    void FormShow();
+    // The sequence from the connection to the running autosave timer; false after a fatal step.
+    bool FStartupRun();
+    // The repository kind the start-up connects to: 11, the local file, unless the settings
+    // ("Application", "DatabaseKind") name another.
+    static int FRepositoryKind();
+    // On a first start of the local kind: creates the repository file with a random
+    // administrator password and stores its connection settings. False when that failed.
+    bool FRepositoryCreateIfMissing(int pKind);
+    // Connects the local file with the connection dialog's preset values and stores them.
+    bool FRepositorySettingsStore(kClassAdoNative& pSettings, int pKind);
+    bool FRepositoryConnect();
+    bool FQueriesAttach();
+    bool FCheckReadRight();
+    bool FCheckWriteRight();
+    bool FCurrentUserSet();
+    bool FPresenceRegister();
+    bool FExplorerBuild();
+    bool FMethodologyLoad(AdoQuery* pQuery);
+    void FStartupFatal();
+    // The start counter under the program's registry key: true on the start that finds 30 or
+    // more (it then begins again at 0), so every 31st start; missing becomes 0, a value that is
+    // not a whole number stays and is never due.
+    static bool FStartCounterDue(const QString& pValueName);
+    // Compacts the local repository file when the counter is due; whether it was compacted.
+    bool FStartCounterCompact();
+    // Logout of this run: its presence row goes and the action log notes it.
+    void FPresenceUnregister();
+    bool PresenceReleased = false;
+    TfrmProjectTree* FProjectTreeBuilder();
+    // The project build of one project node, modal; false when it failed.
+    bool FProjectBuild(QTreeWidgetItem* pProjectNode);
+    // Loads the project's models the first time its node is selected.
+    bool FProjectLoad(QTreeWidgetItem* pProjectNode);
+    void FTreeNodeSelect(QTreeWidgetItem* pNode);
+    bool FUserMayChangeProject(const QString& pProjectID) const;
+    void FNodeRightsUpdate();
+    // Ids of the projects whose models are in the tree.
+    QStringList LoadedProjects;
+    // Set around the explorer's node selection: the action states wait for its end.
+    bool SelectingNode = false;
+    bool ProjectEditable = false;
+    bool GroupEditable = false;
+    bool ModelContentEditable = false;
+    // The open model may be edited.
+    bool ModelEditable = false;
+    // Ids of opened models, oldest first, and the current position.
+    QStringList ModelHistory;
+    int ModelHistoryIndex = -1;
+
+    // ---- action states (FormMDI_ActionStates.cpp) ----
+    // Recomputes the enabled state of every action from the selection, the open model and
+    // the user's rights.
+    void FUpdateActions();
 
 protected:
+    void showEvent(QShowEvent* pEvent) override;
     bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
     void closeEvent(QCloseEvent* pEvent) override;
 

@@ -11,6 +11,11 @@ void TfrmMDI::FConnectExplorerCommands()
     commands.ShowStatus = [this](const QString& pText) { FShowStatus(pText); };
     commands.SkinColors = [this] { return AppSkin.cDialogSkin(); };
     commands.SpacingLevel = [this] { return FGetSpacingLevel(); };
+    commands.UpdateActions = [this] { FUpdateActions(); };
+    // Opening a model belongs to the model window; until it exists a selection only selects.
+    commands.TreeNodeSelect = [this](QTreeWidgetItem* pNode, bool) { FTreeNodeSelect(pNode); };
+    commands.ProjectLoad = [this](QTreeWidgetItem* pNode) { FProjectLoad(pNode); };
+    commands.LoadedProjects = &LoadedProjects;
     if (QAction* reorganize = cAction(QStringLiteral("actProjectReorganize")))
         commands.ReorganizeCaption = reorganize->text().section(QLatin1Char('\n'), 0, 0).trimmed();
     const auto bind = [this](const char* pName, void (kClassExplorerCommands::*pHandler)()) {

@@ -53,6 +53,7 @@ int kfgProgramEntry(const std::function<int()>& pRunLoop)
         kfgCreateAdminWindows();
         kfgCreateSystemWindows();
         frmMDI->setWindowTitle(QString::fromLatin1(kApplicationTitle));
+        frmMDI->StartupOnShow = true;
         frmMDI->show();
         exitCode = pRunLoop ? pRunLoop() : QApplication::exec();
         // A main window that could not be created ends the program as a failure.

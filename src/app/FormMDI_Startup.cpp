@@ -1,0 +1,457 @@
+// The main window's start-up: from the first showing to the filled explorer, the loaded
+// methodology and the running autosave timer; and the loading of a project's models into the
+// explorer the first time its node is selected.
+#include "app/FormMDI.h"
+
+#include "app/FormProjectTree.h"
+#include "platform/AdoError.h"
+#include "repository/kBuiltInSecrets.h"
+#include "repository/kClassAdoNative.h"
+#include "repository/kRepositoryFactory.h"
+#include "security/FormCertifyUser.h"
+#include "util/kMessageWindows.h"
+#include "util/kfgControls.h"
+#include "util/kfgFolders.h"
+#include "util/kfgIdentity.h"
+#include "util/kfgMessages.h"
+#include "util/kfgSettings.h"
+#include "util/kfgTitles.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QShowEvent>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <memory>
+
+namespace {
+
+const QString kStartupRepositoryFile = QStringLiteral("VIMO-Database-Zurizaru.mdb");
+const QString kStartupAdministrator = QStringLiteral("mvimo");
+
+const QString kStartupReadRightText = QStringList{
+    QStringLiteral("REQUISITO DEL SISTEMA NO CUMPLIDO"), QString(), QStringLiteral("DESCRIPCIÓN DEL PROBLEMA"),
+    QStringLiteral("El sistema falló al intentar leer un registro de la base de datos."), QString(),
+    QStringLiteral("SOLUCIÓN SUGERIDA"), QStringLiteral("Cambiar los derechos de acceso del usuario de VIMO en la"),
+    QStringLiteral("base de datos para permitir la ejecución del comando SELECT."),
+    QStringLiteral("Solicite soporte a su DBA para cambiar el derecho de acceso.")}
+                                          .join(QStringLiteral("\r\n"));
+
+const QString kStartupWriteRightText = QStringList{
+    QStringLiteral("REQUISITO DEL SISTEMA NO CUMPLIDO"), QString(), QStringLiteral("DESCRIPCIÓN DEL PROBLEMA"),
+    QStringLiteral("El sistema falló al intentar actualizar un registro de la base de datos."), QString(),
+    QStringLiteral("SOLUCIÓN SUGERIDA"),
+    QStringLiteral("Verify if your user of windows has right to write in the directory where VIMO was installed."),
+    QStringLiteral("To test it you can open the Notepad, type HALD and try to save the .TXT file into the VIMO directory."),
+    QStringLiteral("If you couldn't is because your windows user hasn't the rights required to run VIMO single-user."),
+    QStringLiteral("Check with the person responsible for your network administration how to increase your user rights."),
+    QStringLiteral("After have the right to write in the VIMO directory please try again to run VIMO. It must work fine.")}
+                                           .join(QStringLiteral("\r\n"));
+
+// A password nobody knows: the local repository's administrator never logs in with it.
+QString startupRandomPassword()
+{
+    QByteArray bytes(32, '\0');
+    QRandomGenerator::system()->generate(reinterpret_cast<quint32*>(bytes.data()),
+                                         reinterpret_cast<quint32*>(bytes.data() + bytes.size()));
+    return QString::fromLatin1(bytes.toBase64());
+}
+
+}  // namespace
+
+void TfrmMDI::showEvent(QShowEvent* pEvent)
+{
+    QMainWindow::showEvent(pEvent);
+    if (pEvent->spontaneous() || !StartupOnShow || StartupShown)
+        return;
+    StartupShown = true;
+    FormShow();
+}
+
+void TfrmMDI::FormShow()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    FZoomComboSync(75);
+    Services.ProcessExplorer.cHideObjectsPanel();
+    setWindowState(windowState() | Qt::WindowMaximized);
+    treProcessExplorer->setVisible(true);
+    treProcessExplorer->raise();
+    kfgEnsureFolder(kfgProgramFolder() + QStringLiteral("Image/"), kfgProgramFolder());
+    kfgEnsureFolder(kfgProgramFolder() + QStringLiteral("Log/"), kfgProgramFolder());
+    QApplication::restoreOverrideCursor();
+    tmrLogin->start();
+}
+
+int TfrmMDI::FRepositoryKind()
+{
+    // The local file unless the settings name a database server.
+    bool ok = false;
+    const int kind = kfgIniReadString(QStringLiteral("Application"), QStringLiteral("DatabaseKind")).toInt(&ok);
+    return ok && (kind == 11 || kind == 21 || kind == 31 || kind == 41 || kind == 51) ? kind : 11;
+}
+
+bool TfrmMDI::FRepositoryCreateIfMissing(int pKind)
+{
+    if (pKind != 11)
+        return true;
+    kClassAdoNative settings;
+    settings.cInitialize(Services.pConnection, pKind);
+    if (settings.cIniRead())
+        return true;
+    // Settings of an earlier start that name a file no longer there are the user's to mend
+    // through the connection dialog: only a program folder without settings is a first start.
+    if (!kfgIniReadString(settings.KindName, QStringLiteral("<<<Server....>>")).isEmpty())
+        return true;
+    const QString file = kfgPathInExeFolder(kStartupRepositoryFile);
+    if (QFile::exists(file))
+        return FRepositorySettingsStore(settings, pKind);
+    AdoConnection& connection = *Services.pConnection;
+    connection.cClose();
+    connection.cSetDriver(AdoDriver::SQLite);
+    connection.cSetServer(file);
+    connection.cSetCreateIfMissing(true);
+    QString error;
+    // The administrator's password is random and kept nowhere: the local start needs no login.
+    if (!kfgCreateRepository(connection, &error, startupRandomPassword())) {
+        kfgLogError(QStringLiteral("New repository: ") + error);
+        kfgShowPlainMessage(QStringLiteral("No se pudo crear la base de datos de VIMO.\r\n") + error);
+        return false;
+    }
+    connection.cClose();
+    return FRepositorySettingsStore(settings, pKind);
+}
+
+bool TfrmMDI::FRepositorySettingsStore(kClassAdoNative& pSettings, int pKind)
+{
+    // The values the connection dialog presets for the local file. The file itself has no
+    // password; the settings only need every key filled to count as complete.
+    const QString filePassword = kfgFreewareFilePassword();
+    return pSettings.cConnectWithSettings(Services.pConnection, pKind, pSettings.Provider, QStringLiteral("Admin"),
+                                          filePassword.isEmpty() ? QStringLiteral("-") : filePassword,
+                                          kStartupRepositoryFile, QStringLiteral("Hald 2022"), 1234);
+}
+
+bool TfrmMDI::FRepositoryConnect()
+{
+    const int kind = FRepositoryKind();
+    if (!FRepositoryCreateIfMissing(kind))
+        return false;
+    QString status;
+    Services.VimoDatabase.cOpenDatabase(kind, status);
+    return Services.pConnection && Services.pConnection->cConnected();
+}
+
+bool TfrmMDI::FQueriesAttach()
+{
+    try {
+        for (AdoQuery* query : Services.cSharedQueries()) {
+            Services.FQueryBind(query);
+            query->Close();
+            query->SetSQL(QStringLiteral("SELECT COUNT(*) FROM dbDatabase"));
+            query->Open();
+            query->Close();
+        }
+        return true;
+    } catch (const std::exception& error) {
+        kfgLogError(QString::fromUtf8(error.what()));
+        return false;
+    }
+}
+
+bool TfrmMDI::FCheckReadRight()
+{
+    bool ok = false;
+    try {
+        AdoQuery* query = &Services.qryMain;
+        query->Close();
+        query->SetSQL(QStringLiteral("SELECT DimensionType FROM dbDimensionType WHERE DimensionType=:DimensionType"));
+        query->ParamByName(QStringLiteral("DimensionType"))->SetValue(10);
+        query->Open();
+        ok = query->RecordCount() > 0;
+        query->Close();
+    } catch (const std::exception& error) {
+        kfgLogError(QString::fromUtf8(error.what()));
+    }
+    if (!ok)
+        kfgShowPlainMessage(kStartupReadRightText);
+    return ok;
+}
+
+bool TfrmMDI::FCheckWriteRight()
+{
+    bool ok = false;
+    try {
+        AdoQuery* query = &Services.qryMain;
+        query->Close();
+        query->SetSQL(QStringLiteral("SELECT Description FROM dbDimensionType WHERE DimensionType=:DimensionType"));
+        query->ParamByName(QStringLiteral("DimensionType"))->SetValue(10);
+        query->Open();
+        const QVariant description = query->RecordCount() > 0 ? query->Fields(0)->Value() : QVariant();
+        query->Close();
+        query->SetSQL(QStringLiteral("UPDATE dbDimensionType SET Description=:Description WHERE DimensionType=:DimensionType"));
+        query->ParamByName(QStringLiteral("Description"))->SetValue(description);
+        query->ParamByName(QStringLiteral("DimensionType"))->SetValue(10);
+        query->ExecSQL();
+        ok = query->RowsAffected() == 1;
+    } catch (const std::exception& error) {
+        kfgLogError(QString::fromUtf8(error.what()));
+    }
+    if (!ok)
+        kfgShowPlainMessage(kStartupWriteRightText);
+    return ok;
+}
+
+bool TfrmMDI::FCurrentUserSet()
+{
+    kClassCertifyUser& user = Services.CertifyUser;
+    user.pQuery = &Services.qryMain;
+    if (Services.pConnection->Driver() == AdoDriver::SQLite) {
+        // The local file is the user's own: he works as its administrator without a login.
+        user.cClearUser();
+        user.UserID = kStartupAdministrator;
+        user.UserProfile = QStringLiteral("Master");
+        user.IsLogged = true;
+        user.cLoadRights();
+    } else {
+        // A shared repository: everyone logs in and works with his own rights and views.
+        // The program's login dialog when it serves this window; otherwise one of its own.
+        std::unique_ptr<TfrmCertifyUser> own;
+        TfrmCertifyUser* dialog = frmCertifyUser;
+        if (!dialog || &dialog->CertifyUser != &user) {
+            own = std::make_unique<TfrmCertifyUser>(this);
+            dialog = own.get();
+        }
+        dialog->exec();
+        if (!user.IsLogged || user.UserID.isEmpty() || user.UserID == QStringLiteral("0"))
+            return false;
+    }
+    Services.CurrentUserID = user.UserID;
+    Services.UserName = user.UserID;
+    return true;
+}
+
+bool TfrmMDI::FPresenceRegister()
+{
+    kClassUserWorking& working = Services.UserWorking;
+    if (!working.cTimeoutSweep(&Services.qryLog))
+        return false;
+    if (working.cUserWorking_IsConnected(&Services.qryMain, Services.CurrentUserID, true))
+        return false;
+    QString hardware;
+    kfgGetInfo_Hardware(hardware);
+    return working.cUserWorking_Start(&Services.qryLog, Services.CurrentUserID, Services.MachineName, hardware);
+}
+
+bool TfrmMDI::FExplorerBuild()
+{
+    const bool allProjects = Services.CertifyUser.cHasFullAccess() || Services.cUserHasRight(40);
+    TfrmProjectTree* builder = FProjectTreeBuilder();
+    builder->FSetParameters(&Services.qryExclusive, treProcessExplorer, true, nullptr, Services.CurrentUserID);
+    const bool built = builder->cBuildTreeInitial(allProjects);
+    LoadedProjects.clear();
+    return built;
+}
+
+bool TfrmMDI::FMethodologyLoad(AdoQuery* pQuery)
+{
+    kClassMethodology& methodology = Services.Methodology;
+    methodology.cLoadDimensionTypes(pQuery);
+    methodology.cLoadModelTypes(pQuery);
+    methodology.cLoadObjectTypes(pQuery);
+    methodology.cLoadObjectTypeAlternatives(pQuery);
+    methodology.cLoadConnectorTypes(pQuery);
+    methodology.cLoadModelObjectRules(pQuery);
+    methodology.cLoadModelConnectorRules(pQuery);
+    kfgSidebarShapeGlyphs();
+    kfgSidebarTitleGlyphs();
+    return true;
+}
+
+void TfrmMDI::FStartupFatal()
+{
+    Exiting = true;
+    Services.CreateOK = false;
+    StartupFailed = true;
+    QApplication::restoreOverrideCursor();
+    Services.FSetAppClosing();
+}
+
+bool TfrmMDI::FStartupRun()
+{
+    const auto step = [this](const char* pName, const std::function<bool()>& pWork) {
+        try {
+            if (pWork())
+                return true;
+        } catch (const std::exception& error) {
+            kfgLogError(QLatin1String(pName) + QStringLiteral(": ") + QString::fromUtf8(error.what()));
+        } catch (...) {
+            kfgLogError(QStringLiteral("Unexpected error on ") + QLatin1String(pName));
+        }
+        FStartupFatal();
+        return false;
+    };
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    FStartCounterCompact();
+    if (!step("FRepositoryConnect", [this] { return FRepositoryConnect(); }))
+        return false;
+    if (!FQueriesAttach()) {
+        kfgShowPlainMessage(Services.Texts.TextStartupProblem);
+        FStartupFatal();
+        return false;
+    }
+    if (!step("FCheckReadRight", [this] { return FCheckReadRight(); })
+        || !step("FCheckWriteRight", [this] { return FCheckWriteRight(); }))
+        return false;
+    tmrServerPing->setInterval(7000);
+    tmrServerPing->stop();
+    if (!step("cDatabase_Update", [this] { return Services.VimoDatabase.cDatabase_Update(); }))
+        return false;
+    Services.UserWorking.cTimeoutSweep(&Services.qryLog);
+    if (!step("FCurrentUserSet", [this] { return FCurrentUserSet(); })
+        || !step("FPresenceRegister", [this] { return FPresenceRegister(); }))
+        return false;
+    FExplorerBuild();
+    FMethodologyLoad(&Services.qryMain);
+    QApplication::restoreOverrideCursor();
+    raise();
+    activateWindow();
+    FShowStatus(Services.Texts.LogLogin + QStringLiteral(" ") + Services.CurrentUserID);
+    tmrAutosave->setInterval(60000);
+    tmrAutosave->start();
+    setWindowTitle(kfgSpacedTitle(QStringLiteral("VIMO Business Derariz"), true) + QStringLiteral("   |   ")
+                   + Services.CurrentUserID);
+    StartupDone = true;
+    FUpdateActions();
+    return true;
+}
+
+TfrmProjectTree* TfrmMDI::FProjectTreeBuilder()
+{
+    if (!frmProjectTree)
+        frmProjectTree = new TfrmProjectTree(this);
+    return frmProjectTree;
+}
+
+bool TfrmMDI::FUserMayChangeProject(const QString& pProjectID) const
+{
+    const kClassCertifyUser& user = Services.CertifyUser;
+    return user.cHasFullAccess() || Services.cUserHasRight(42) || user.cIsAuthorizedDatabase(pProjectID);
+}
+
+void TfrmMDI::FNodeRightsUpdate()
+{
+    const kClassProcessExplorer& explorer = Services.ProcessExplorer;
+    const kClassCertifyUser& user = Services.CertifyUser;
+    if (FUserMayChangeProject(explorer.ProjectID)) {
+        ProjectEditable = GroupEditable = ModelContentEditable = true;
+    } else if (user.cIsAuthorizedGroup(explorer.GroupID)) {
+        ProjectEditable = false;
+        GroupEditable = ModelContentEditable = true;
+    } else {
+        ProjectEditable = GroupEditable = false;
+        ModelContentEditable = !explorer.ModelID.isEmpty() && user.cIsAuthorizedModel(explorer.ModelID);
+    }
+}
+
+bool TfrmMDI::FProjectBuild(QTreeWidgetItem* pProjectNode)
+{
+    TfrmProjectTree* builder = FProjectTreeBuilder();
+    builder->FSetParameters(&Services.qryExclusive, treProcessExplorer, true, pProjectNode, Services.CurrentUserID);
+    builder->RepairAllowed = FUserMayChangeProject(kfgTreeNodeID(pProjectNode));
+    builder->MachineName = Services.MachineName;
+    builder->exec();
+    builder->close();
+    return builder->LastError.isEmpty();
+}
+
+bool TfrmMDI::FProjectLoad(QTreeWidgetItem* pProjectNode)
+{
+    if (!pProjectNode)
+        return false;
+    const QString id = kfgTreeNodeID(pProjectNode);
+    if (LoadedProjects.contains(id))
+        return true;
+    LoadedProjects << id;
+    pProjectNode->setData(0, kExplorerImageRole, 2);
+    const bool built = FProjectBuild(pProjectNode);
+    pProjectNode->setExpanded(true);
+    return built;
+}
+
+void TfrmMDI::FTreeNodeSelect(QTreeWidgetItem* pNode)
+{
+    if (!pNode || SelectingNode)
+        return;
+    SelectingNode = true;
+    kClassProcessExplorer& explorer = Services.ProcessExplorer;
+    if (explorer.cNodeSelect(pNode) && kfgTreeNodeLevel(pNode) == 0) {
+        FProjectLoad(pNode);
+        FShowStatus(QString());
+    }
+    explorer.cSyncSelection();
+    SelectingNode = false;
+    FUpdateActions();
+}
+
+void TfrmMDI::FPresenceUnregister()
+{
+    // Only the row this run registered; a failed start registered none.
+    if (!StartupDone || PresenceReleased)
+        return;
+    PresenceReleased = true;
+    try {
+        Services.UserWorking.cRecordDelete(&Services.qryLog, Services.CurrentUserID);
+    } catch (const std::exception& error) {
+        kfgLogError(QString::fromUtf8(error.what()));
+    }
+}
+
+bool TfrmMDI::FStartCounterDue(const QString& pValueName)
+{
+    const QString key = QStringLiteral("\\SOFTWARE\\WOW6432Node\\VIMO\\");
+    if (!kfgRegistryKeyExists(key))
+        kfgCreateRegistryKey(key);
+    QString value;
+    if (!kfgReadRegistry(key, pValueName, value)) {
+        kfgWriteRegistry(key, pValueName, QStringLiteral("0"));
+        return false;
+    }
+    bool whole = false;
+    const int count = value.toInt(&whole);
+    if (!whole)
+        return false;
+    if (count < 30) {
+        kfgWriteRegistry(key, pValueName, QString::number(count + 1));
+        return false;
+    }
+    kfgWriteRegistry(key, pValueName, QStringLiteral("0"));
+    return true;
+}
+
+bool TfrmMDI::FStartCounterCompact()
+{
+    try {
+        if (!FStartCounterDue(QStringLiteral("Counter Zurizaru")))
+            return false;
+        // The local repository file is compacted in place; a missing file is no failure.
+        const QString file = kfgPathInExeFolder(kStartupRepositoryFile);
+        if (!QFile::exists(file))
+            return false;
+        AdoConnection connection;
+        connection.cSetDriver(AdoDriver::SQLite);
+        connection.cSetServer(file);
+        if (!connection.cOpen())
+            return false;
+        AdoQuery vacuum(&connection);
+        vacuum.SetSQL(QStringLiteral("VACUUM"));
+        vacuum.ExecSQL();
+        connection.cClose();
+        kfgLogInfo(QStringLiteral("MS-Access: Zurizaru database compacted"));
+        return true;
+    } catch (const std::exception& error) {
+        kfgLogError(QString::fromUtf8(error.what()));
+        return false;
+    }
+}

@@ -1,0 +1,163 @@
+// The main window's action states follow the open model's selection, whether the model may be
+// edited, and the explorer selection: one table of situations and the actions they switch.
+#include "ExplorerWorld.h"
+
+#include "diagram/comTCxn.h"
+#include "diagram/comTObj.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+
+namespace {
+
+struct asWorld : explorertest::World
+{
+    asWorld()
+    {
+        project = addProject(QStringLiteral("D-AS"), QStringLiteral("Proyecto"));
+        group = addGroup(project, QStringLiteral("G-AS"), QStringLiteral("Grupo"));
+        modelNode = addModel(group, QStringLiteral("M-AS"), QStringLiteral("Modelo"), 20);
+        window.LoadedProjects << QStringLiteral("D-AS");
+        // The local file's administrator, as the start-up makes him.
+        window.Services.CurrentUserID = QStringLiteral("mvimo");
+        window.Services.CertifyUser.UserID = QStringLiteral("mvimo");
+        window.Services.CertifyUser.IsLogged = true;
+        window.treProcessExplorer->setCurrentItem(modelNode);
+        window.Services.ProcessExplorer.cNodeSelect(modelNode);
+        model = openModel(20, QStringLiteral("M-AS"));
+    }
+    comTObj* object(int pType, bool pSelected)
+    {
+        auto control = std::make_unique<comTObj>(model);
+        control->cSetMethodology(&window.Services.Methodology);
+        control->SetParent(model);
+        control->cObjOccType = pType;
+        control->SetcObjectType(pType);
+        control->Visible = true;
+        comTObj* added = model->cAddObject(std::move(control));
+        added->SetcSelected(pSelected);
+        return added;
+    }
+    comTCxn* connector(bool pSelected)
+    {
+        comTCxn* added = model->cAddConnector(std::make_unique<comTCxn>(model));
+        added->SetcSelected(pSelected);
+        return added;
+    }
+    bool enabled(const char* pName)
+    {
+        QAction* action = window.cAction(QLatin1String(pName));
+        if (!action)
+            ADD_FAILURE() << "no action " << pName;
+        return action && action->isEnabled();
+    }
+
+    QTreeWidgetItem* project = nullptr;
+    QTreeWidgetItem* group = nullptr;
+    QTreeWidgetItem* modelNode = nullptr;
+    TfrmModel* model = nullptr;
+};
+
+}  // namespace
+
+TEST(ActionStates, FollowTheOpenModelsSelectionAndWhetherItMayBeEdited)
+{
+    struct Case
+    {
+        const char* name;
+        int objects;    // plain objects
+        int selected;   // of them selected
+        int connectors;
+        int selectedConnectors;
+        bool editable;
+        bool changed;
+        std::vector<std::pair<const char*, bool>> states;
+        const char* status;
+    };
+    const std::vector<Case> cases = {
+        {"header only", 0, 0, 0, 0, true, false,
+         {{"actEditSelectAll", false}, {"actViewZoomIn", false}, {"actInsertSpaceHorizontal", false},
+          {"actEditSelectInvert", false}, {"actModelClose", true}, {"actModelSave", false}},
+         "Nada seleccionado"},
+        {"nothing selected", 3, 0, 0, 0, true, false,
+         {{"actEditSelectAll", true}, {"actEditClear", false}, {"actEditCopy", false}, {"actViewZoomIn", true},
+          {"actEditSelectNone", false}, {"actEditSelectAllObj", true}},
+         "Nada seleccionado"},
+        {"one selected", 3, 1, 0, 0, true, false,
+         {{"actEditCopy", true}, {"actObjFormatCopy", true}, {"actToolsAlignLeft", false}, {"actEditClear", true},
+          {"actSuggestHorizontal", true}, {"actAdjustFlipHorizontal", false}},
+         "1 seleccionado"},
+        {"two selected", 3, 2, 0, 0, true, false,
+         {{"actToolsAlignLeft", true}, {"actToolsDistributeHorizontally", false}, {"actObjFormatCopy", false},
+          {"actAdjustFlipHorizontal", true}, {"actSuggestHorizontal", false}},
+         "2 seleccionados"},
+        {"all selected", 3, 3, 1, 1, true, false,
+         {{"actEditSelectAll", false}, {"actToolsDistributeHorizontally", true}, {"actEditSelectAllCxn", false},
+          {"actObjFormatResetDockpoints", true}},
+         "3 seleccionados"},
+        {"one left unselected", 3, 3, 1, 0, true, false,
+         {{"actEditSelectAll", true}, {"actEditSelectAllCxn", true}},
+         "3 seleccionados"},
+        {"read-only model", 3, 2, 0, 0, false, true,
+         {{"actEditClear", false}, {"actEditCopy", false}, {"actToolsAlignLeft", false}, {"actModelSave", false},
+          {"actViewZoomIn", true}, {"actFormatPaste_All", false}, {"actFormatPaste_Font", false}},
+         "2 seleccionados"},
+        {"changed editable model", 3, 0, 0, 0, true, true, {{"actModelSave", true}}, "Nada seleccionado"},
+    };
+    for (const Case& c : cases) {
+        asWorld world;
+        world.object(81, false);
+        for (int i = 0; i < c.objects; ++i)
+            world.object(11, i < c.selected);
+        for (int i = 0; i < c.connectors; ++i)
+            world.connector(i < c.selectedConnectors);
+        world.window.ModelEditable = c.editable;
+        world.model->Changed = c.changed;
+        world.window.FUpdateActions();
+        for (const auto& [action, expected] : c.states)
+            EXPECT_EQ(world.enabled(action), expected) << c.name << ": " << action;
+        EXPECT_EQ(world.window.staPanels[1]->text(), QString::fromUtf8(c.status)) << c.name;
+        EXPECT_EQ(world.window.cboZoom->isEnabled(), c.objects > 0) << c.name;
+        // Whatever the situation: AI and security commands off, Spanish the only language.
+        for (const char* off : {"actAI_Configure", "actAI_CreateModel", "actAI_Cockpit", "actSecurityUsers",
+                                "actSecurityProfiles", "actSecurityViews", "actPasswordChange", "actLangEnglish",
+                                "actLangPortuguese", "actProjectCreate_Empty_SAL"})
+            if (world.window.cAction(QLatin1String(off)))
+                EXPECT_FALSE(world.enabled(off)) << c.name << ": " << off;
+        EXPECT_TRUE(world.enabled("actLangSpanish")) << c.name;
+        world.window.Services.pModelWindow = nullptr;
+    }
+}
+
+TEST(ActionStates, OneSelectedConnectorAloneShowsItsHotSpots)
+{
+    asWorld world;
+    world.window.ModelEditable = true;
+    comTCxn* picked = world.connector(true);
+    comTCxn* other = world.connector(false);
+    world.window.FUpdateActions();
+    EXPECT_TRUE(picked->cHotSpotVisible);
+    EXPECT_FALSE(other->cHotSpotVisible);
+    world.object(11, true);
+    world.window.FUpdateActions();
+    EXPECT_FALSE(picked->cHotSpotVisible);
+    world.window.Services.pModelWindow = nullptr;
+}
+
+TEST(ActionStates, WithoutModelWindowOrLoadedProjectTheirCommandsAreOff)
+{
+    asWorld world;
+    world.window.Services.pModelWindow = nullptr;
+    world.window.LoadedProjects.clear();
+    world.window.FUpdateActions();
+    EXPECT_FALSE(world.window.cboZoom->isEnabled());
+    EXPECT_EQ(world.window.cboZoom->currentIndex(), 7) << "100 %";
+    EXPECT_TRUE(world.window.staPanels[1]->text().isEmpty());
+    // The administrator holds every right, yet nothing is loaded to export, report or find.
+    for (const char* off : {"actExportWord", "actExportPrinter", "actExportWebsite", "actReportProcess", "actEditFind",
+                            "actModelClose", "actEditUndo", "actViewZoomIn", "actExplorerShowHide"})
+        EXPECT_FALSE(world.enabled(off)) << off;
+    for (const char* on : {"actFileRefresh", "actBackupRestore", "actOptionsSuggestCxn", "actProjectCreate_Empty"})
+        EXPECT_TRUE(world.enabled(on)) << on;
+}

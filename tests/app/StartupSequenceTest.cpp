@@ -1,0 +1,615 @@
+// The main window's start-up on a real program folder: the first start makes the repository,
+// the sequence runs to the shown explorer, a project's models come on its first selection, and
+// the action states follow the selection.
+#include "app/FormMDI.h"
+#include "app/FormProjectTree.h"
+#include "platform/AdoConnection.h"
+#include "platform/AdoQuery.h"
+#include "repository/kBuiltInSecrets.h"
+#include "repository/kClassAdoNative.h"
+#include "repository/kRepositoryFactory.h"
+#include "repository/kfgRecords.h"
+#include "security/FormCertifyUser.h"
+#include "security/kClassCertifyUser.h"
+#include "security/kClassUserWorking.h"
+#include "support/TestEnv.h"
+#include "util/kMessageWindows.h"
+#include "util/kfgControls.h"
+#include "util/kfgFolders.h"
+#include "util/kfgSettings.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <functional>
+#include <stdexcept>
+
+namespace {
+
+// A fresh program folder for one test; the earlier one comes back at the end.
+struct suHome
+{
+    suHome()
+        : Old(qgetenv("VIMO_HOME"))
+        , Dir(vimotest::newTempDir())
+    {
+        qputenv("VIMO_HOME", Dir.toUtf8());
+    }
+    ~suHome() { qputenv("VIMO_HOME", Old); }
+    QByteArray Old;
+    QString Dir;
+};
+
+// Every message the program shows, plain or through the system message window.
+class suMessages : public kMessageWindow
+{
+public:
+    suMessages()
+    {
+        kfgSetPlainMessageHandler([this](const QString& pText) { Texts << pText; });
+        kfgRegisterSystemWindows(this, nullptr);
+    }
+    ~suMessages() override
+    {
+        kfgRegisterSystemWindows(nullptr, nullptr);
+        kfgSetPlainMessageHandler({});
+    }
+    void FSetMessage(const QString& pText, int) override { Texts << pText; }
+    void FSetTitledMessage(const QString& pTitle, const QString& pText, bool, int) override
+    {
+        Texts << pTitle + QStringLiteral("\r\n") + pText;
+    }
+    void cShowModal() override {}
+    QStringList Texts;
+};
+
+bool suWaitFor(const std::function<bool()>& pDone, int pMilliseconds = 120000)
+{
+    QDeadlineTimer deadline(pMilliseconds);
+    while (!pDone() && !deadline.hasExpired())
+        QTest::qWait(20);
+    return pDone();
+}
+
+// Shows the window as the program entry does and waits for the end of the start-up.
+bool suStart(TfrmMDI& pWindow)
+{
+    pWindow.StartupOnShow = true;
+    pWindow.show();
+    return suWaitFor([&] { return pWindow.StartupDone || pWindow.StartupFailed; }) && pWindow.StartupDone;
+}
+
+// A repository file in the program folder under the name the start-up looks for.
+QString suMakeLocalRepository(AdoConnection& pConnection)
+{
+    const QString file = kfgPathInExeFolder(QStringLiteral("VIMO-Database-Zurizaru.mdb"));
+    pConnection.cSetDriver(AdoDriver::SQLite);
+    pConnection.cSetServer(file);
+    QString error;
+    if (!kfgCreateRepository(pConnection, &error, QStringLiteral("local-admin-1")))
+        throw std::runtime_error(error.toStdString());
+    return file;
+}
+
+void suProject(AdoQuery* pQuery, const QString& pId, const QString& pName)
+{
+    if (!kfgInsertDatabase(pQuery, pId, pName, QString(), QStringLiteral("tester"), QStringLiteral("box")))
+        throw std::runtime_error("project");
+}
+void suGroup(AdoQuery* pQuery, const QString& pProject, const QString& pId, const QString& pName)
+{
+    if (!kfgInsertGroup(pQuery, pId, pName, pProject, QString(), QStringLiteral("tester"), QStringLiteral("box")))
+        throw std::runtime_error("group");
+}
+void suModel(AdoQuery* pQuery, const QString& pGroup, const QString& pId, const QString& pParent, const QString& pName,
+             int pLevel, int pType = 20)
+{
+    if (!kfgInsertModel(pQuery, pId, pGroup, pParent, pName, pType, pLevel, QString(), QStringLiteral("tester"),
+                        QStringLiteral("box")))
+        throw std::runtime_error("model");
+}
+
+QStringList suChildren(const QTreeWidgetItem* pNode)
+{
+    QStringList names;
+    for (int i = 0; i < pNode->childCount(); ++i)
+        names << pNode->child(i)->text(0);
+    return names;
+}
+
+QStringList suTopLevel(const QTreeWidget* pTree)
+{
+    QStringList names;
+    for (int i = 0; i < pTree->topLevelItemCount(); ++i)
+        names << pTree->topLevelItem(i)->text(0);
+    return names;
+}
+
+int suCount(AdoQuery* pQuery, const QString& pSql, const kSqlParams& pParams = {})
+{
+    if (!kfgQueryOpen(pQuery, pSql, pParams))
+        throw std::runtime_error("count");
+    return pQuery->Fields(0)->AsInteger();
+}
+
+// Clicks the node as a user would.
+void suClick(QTreeWidget* pTree, QTreeWidgetItem* pNode)
+{
+    pTree->scrollToItem(pNode);
+    const QRect rect = pTree->visualItemRect(pNode);
+    QTest::mouseClick(pTree->viewport(), Qt::LeftButton, {}, rect.center());
+}
+
+}  // namespace
+
+TEST(StartupSequence, FirstStartCreatesTheLocalRepositoryAndRunsAsItsAdministrator)
+{
+    suHome home;
+    suMessages messages;
+    TfrmMDI window;
+    ASSERT_TRUE(suStart(window)) << messages.Texts.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(messages.Texts.isEmpty()) << messages.Texts.join(QStringLiteral(" | ")).toStdString();
+
+    // The repository file and its connection settings are in the program folder.
+    const QString file = QDir(home.Dir).filePath(QStringLiteral("VIMO-Database-Zurizaru.mdb"));
+    EXPECT_TRUE(QFile::exists(file));
+    kClassAdoNative stored;
+    stored.cInitialize(nullptr, 11);
+    ASSERT_TRUE(stored.cIniRead());
+    EXPECT_EQ(stored.Server, QStringLiteral("VIMO-Database-Zurizaru.mdb"));
+    EXPECT_EQ(stored.Username, QStringLiteral("Admin"));
+
+    kClassMainServices& services = window.Services;
+    EXPECT_EQ(services.pConnection->Driver(), AdoDriver::SQLite);
+    EXPECT_EQ(services.CurrentUserID, QStringLiteral("mvimo"));
+    EXPECT_EQ(services.UserName, QStringLiteral("mvimo"));
+    EXPECT_TRUE(services.CertifyUser.cHasFullAccess());
+
+    // The administrator's password is a hash of a secret nobody was told.
+    AdoQuery* query = &services.qryAux2;
+    ASSERT_TRUE(kfgQueryOpen(query, QStringLiteral("SELECT UserPassword FROM dbUser WHERE UserID='mvimo'")));
+    const QString stored_hash = query->Fields(0)->AsString();
+    EXPECT_TRUE(kClassCertifyUser::cIsPasswordHash(stored_hash));
+    for (const QString& guess : {QString(), kfgDefaultAdministratorPassword(), QStringLiteral("mvimo")})
+        EXPECT_FALSE(kClassCertifyUser::cVerifyPasswordHash(stored_hash, guess));
+    QFile ini(kfgIniFileName());
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(ini.readAll().contains("$argon2")) << "no password form is written beside the repository";
+
+    // Presence row and login entry of this run.
+    EXPECT_EQ(suCount(query, QStringLiteral("SELECT COUNT(*) FROM dbUserWorking WHERE UserID='mvimo'")), 1);
+    EXPECT_EQ(suCount(query, QStringLiteral("SELECT COUNT(*) FROM dbActionLog WHERE ActionUser='mvimo' AND ActionTitle='User Login'")), 1);
+
+    // The finished state.
+    EXPECT_TRUE(window.tmrAutosave->isActive());
+    EXPECT_EQ(window.tmrAutosave->interval(), 60000);
+    EXPECT_FALSE(window.tmrServerPing->isActive());
+    EXPECT_TRUE(window.windowTitle().endsWith(QStringLiteral("   |   mvimo")));
+    EXPECT_EQ(window.staPanels[0]->text(), QStringLiteral("Login en el sistema: usuario mvimo"));
+    EXPECT_TRUE(window.treProcessExplorer->isEnabled());
+    EXPECT_EQ(window.treProcessExplorer->topLevelItemCount(), 0);
+    EXPECT_FALSE(services.Methodology.cModelTypes().empty());
+    EXPECT_TRUE(QDir(home.Dir).exists(QStringLiteral("Log")));
+    EXPECT_TRUE(QDir(home.Dir).exists(QStringLiteral("Image")));
+}
+
+TEST(StartupSequence, ExplorerShowsProjectsAndGroupsAndLoadsModelsOnFirstSelection)
+{
+    suHome home;
+    {
+        AdoConnection setup;
+        suMakeLocalRepository(setup);
+        ASSERT_TRUE(setup.cOpen());
+        AdoQuery q(&setup);
+        suProject(&q, QStringLiteral("D-BETA"), QStringLiteral("Beta"));
+        suProject(&q, QStringLiteral("D-ALFA"), QStringLiteral("Alfa"));
+        suGroup(&q, QStringLiteral("D-ALFA"), QStringLiteral("G-2"), QStringLiteral("Ventas"));
+        suGroup(&q, QStringLiteral("D-ALFA"), QStringLiteral("G-1"), QStringLiteral("Compras"));
+        suGroup(&q, QStringLiteral("D-ALFA"), QStringLiteral("G-R"), QStringLiteral("VIMO_Objects_Repository"));
+        suGroup(&q, QStringLiteral("D-ALFA"), QStringLiteral("G-r"), QStringLiteral("vimo_objects_repository"));
+        suGroup(&q, QStringLiteral("D-BETA"), QStringLiteral("G-B"), QStringLiteral("Finanzas"));
+        suModel(&q, QStringLiteral("G-1"), QStringLiteral("M-1"), QString(), QStringLiteral("Zeta"), 1);
+        suModel(&q, QStringLiteral("G-1"), QStringLiteral("M-2"), QString(), QStringLiteral("Alpha"), 1);
+        suModel(&q, QStringLiteral("G-1"), QStringLiteral("M-3"), QStringLiteral("M-1"), QStringLiteral("Pedido"), 2);
+        suModel(&q, QStringLiteral("G-1"), QStringLiteral("M-4"), QStringLiteral("M-1"), QStringLiteral("Factura"), 2);
+        suModel(&q, QStringLiteral("G-1"), QStringLiteral("M-5"), QStringLiteral("M-3"), QStringLiteral("Detalle"), 3);
+        setup.cClose();
+    }
+    suMessages messages;
+    TfrmMDI window;
+    ASSERT_TRUE(suStart(window)) << messages.Texts.join(QStringLiteral(" | ")).toStdString();
+    QTreeWidget* tree = window.treProcessExplorer;
+
+    // Projects sorted with their first-level groups; the objects repository is never shown.
+    ASSERT_EQ(suTopLevel(tree), (QStringList{QStringLiteral("Alfa"), QStringLiteral("Beta")}));
+    QTreeWidgetItem* alfa = tree->topLevelItem(0);
+    EXPECT_EQ(suChildren(alfa),
+              (QStringList{QStringLiteral("Compras"), QStringLiteral("Ventas"), QStringLiteral("vimo_objects_repository")}));
+    EXPECT_EQ(alfa->child(0)->childCount(), 0) << "models are read on the first selection only";
+    EXPECT_TRUE(window.LoadedProjects.isEmpty());
+    EXPECT_EQ(kfgTreeNodeID(alfa), QStringLiteral("D-ALFA"));
+    EXPECT_EQ(alfa->data(0, kExplorerImageRole).toInt(), 1);
+    EXPECT_EQ(alfa->child(0)->data(0, kExplorerImageRole).toInt(), 3);
+
+    // Action states before any project is loaded: exports, reports and find stay off.
+    struct suState { const char* action; bool enabled; };
+    const auto check = [&](const char* pWhen, std::initializer_list<suState> pStates) {
+        for (const suState& s : pStates)
+            EXPECT_EQ(window.cAction(QLatin1String(s.action))->isEnabled(), s.enabled) << pWhen << ": " << s.action;
+    };
+    check("no selection", {{"actFileRefresh", true},
+                           {"actProjectCreate_Empty", true},
+                           {"actExportWord", false},
+                           {"actEditFind", false},
+                           {"actGroupCreate", false},
+                           {"actModelOneCreate", false},
+                           {"actModelSave", false},
+                           {"actSecurityUsers", false},
+                           {"actPasswordChange", false},
+                           {"actAI_Configure", false},
+                           {"actLangSpanish", true},
+                           {"actLangEnglish", false},
+                           {"actViewZoomIn", false}});
+    EXPECT_FALSE(window.cboZoom->isEnabled());
+    EXPECT_EQ(window.cboZoom->currentIndex(), 7) << "100 % without a model window";
+
+    // Selecting the project reads its models, nested by parent and sorted at every level.
+    suClick(tree, alfa);
+    ASSERT_EQ(window.LoadedProjects, QStringList{QStringLiteral("D-ALFA")});
+    alfa = tree->topLevelItem(0);
+    EXPECT_TRUE(alfa->isExpanded());
+    EXPECT_EQ(alfa->data(0, kExplorerImageRole).toInt(), 2);
+    QTreeWidgetItem* compras = alfa->child(0);
+    ASSERT_EQ(suChildren(compras), (QStringList{QStringLiteral("Alpha"), QStringLiteral("Zeta")}));
+    QTreeWidgetItem* zeta = compras->child(1);
+    ASSERT_EQ(suChildren(zeta), (QStringList{QStringLiteral("Factura"), QStringLiteral("Pedido")}));
+    EXPECT_EQ(suChildren(zeta->child(1)), QStringList{QStringLiteral("Detalle")});
+    EXPECT_EQ(zeta->data(0, kExplorerImageRole).toInt(), 10);
+    EXPECT_EQ(suChildren(tree->topLevelItem(1)), QStringList{QStringLiteral("Finanzas")});
+
+    // The action states follow the selected level.
+    check("project", {{"actGroupCreate", true},
+                      {"actProjectRename", true},
+                      {"actProjectDelete", true},
+                      {"actModelOneCreate", false},
+                      {"actExportWord", true},
+                      {"actEditFind", true},
+                      {"actSecurityUsers", false}});
+    suClick(tree, compras);
+    check("group", {{"actGroupCreate", false}, {"actModelOneCreate", true}, {"actGroupRename", true},
+                    {"actExplorerLevelDown", true}, {"actModelOneRename", true}});
+    suClick(tree, compras->child(0));
+    check("first-level model", {{"actGroupCreate", false}, {"actModelOneCreate", false},
+                                {"actExplorerLevelDown", false}, {"actExplorerLevelMacro", false}});
+    suClick(tree, zeta->child(1)->child(0));
+    check("third-level model", {{"actExplorerLevelMacro", true}, {"actModelOneCreate", false}});
+
+    // The shown window with its explorer, for a person to look at.
+    tree->setCurrentItem(zeta);
+    QApplication::processEvents();
+    const QImage shot = window.grab().toImage();
+    const QString png = QCoreApplication::applicationDirPath() + QStringLiteral("/startup_explorer.png");
+    ASSERT_TRUE(shot.save(png));
+    QImage back(png);
+    ASSERT_FALSE(back.isNull());
+    const QPoint treeOrigin = tree->viewport()->mapTo(&window, QPoint(0, 0));
+    // Each shown node row carries dark text pixels; below the last node the tree is blank.
+    const auto darkPixels = [&](const QRect& pRect) {
+        int dark = 0;
+        for (int y = pRect.top(); y <= pRect.bottom(); ++y)
+            for (int x = pRect.left(); x <= pRect.right(); ++x)
+                if (qGray(back.pixel(x, y)) < 110)
+                    ++dark;
+        return dark;
+    };
+    const QRect alfaRow = tree->visualItemRect(tree->topLevelItem(0)).translated(treeOrigin);
+    const QRect betaRow = tree->visualItemRect(tree->topLevelItem(1)).translated(treeOrigin);
+    EXPECT_GT(darkPixels(alfaRow), 20);
+    EXPECT_GT(darkPixels(betaRow), 20);
+    const QRect blank(betaRow.left(), betaRow.bottom() + 20, betaRow.width(), 40);
+    EXPECT_EQ(darkPixels(blank), 0);
+    EXPECT_EQ(window.windowTitle().right(5), QStringLiteral("mvimo"));
+}
+
+TEST(StartupSequence, RepositoryWithoutDimensionTypeTenEndsWithTheReadMessage)
+{
+    suHome home;
+    {
+        AdoConnection setup;
+        suMakeLocalRepository(setup);
+        ASSERT_TRUE(setup.cOpen());
+        AdoQuery q(&setup);
+        ASSERT_EQ(kfgQueryExec(&q, QStringLiteral("DELETE FROM dbDimensionType WHERE DimensionType=10")), 1);
+        setup.cClose();
+    }
+    suMessages messages;
+    TfrmMDI window;
+    EXPECT_FALSE(suStart(window));
+    EXPECT_TRUE(window.StartupFailed);
+    EXPECT_TRUE(window.Exiting);
+    EXPECT_FALSE(window.Services.CreateOK);
+    ASSERT_EQ(messages.Texts.size(), 1);
+    EXPECT_TRUE(messages.Texts.front().startsWith(QStringLiteral("REQUISITO DEL SISTEMA NO CUMPLIDO\r\n\r\nDESCRIPCIÓN")));
+    EXPECT_TRUE(messages.Texts.front().contains(QStringLiteral("intentar leer un registro")));
+    EXPECT_FALSE(window.tmrAutosave->isActive());
+    EXPECT_TRUE(suWaitFor([&] { return !window.isVisible(); }, 5000));
+}
+
+TEST(StartupSequence, SecondStartOfTheSameUserWhileTheFirstIsAliveIsRefused)
+{
+    suHome home;
+    suMessages messages;
+    {
+        TfrmMDI first;
+        ASSERT_TRUE(suStart(first));
+    }
+    // The first run's presence row is fresh: the same user may not start again yet.
+    TfrmMDI second;
+    EXPECT_FALSE(suStart(second));
+    ASSERT_FALSE(messages.Texts.isEmpty());
+    EXPECT_TRUE(messages.Texts.back().contains(QStringLiteral("mvimo"))) << messages.Texts.back().toStdString();
+    EXPECT_TRUE(second.Exiting);
+
+    // A row that stopped pinging long ago is swept first, and the start goes on.
+    {
+        AdoConnection direct;
+        direct.cSetDriver(AdoDriver::SQLite);
+        direct.cSetServer(QDir(home.Dir).filePath(QStringLiteral("VIMO-Database-Zurizaru.mdb")));
+        ASSERT_TRUE(direct.cOpen());
+        AdoQuery q(&direct);
+        ASSERT_EQ(kfgQueryExec(&q, QStringLiteral("UPDATE dbUserWorking SET DateLast='2000-01-01 00:00:00'")), 1);
+        direct.cClose();
+    }
+    TfrmMDI third;
+    EXPECT_TRUE(suStart(third));
+}
+
+namespace {
+
+// Answers the login dialog of a server repository as a person would, once it is shown.
+class suLoginDriver
+{
+public:
+    suLoginDriver(const QString& pUser, const QString& pPassword, bool pCancel = false)
+    {
+        QObject::connect(&mTimer, &QTimer::timeout, [this, pUser, pPassword, pCancel] {
+            auto* dialog = qobject_cast<TfrmCertifyUser*>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->isVisible())
+                return;
+            mTimer.stop();
+            ++Shown;
+            if (pCancel) {
+                dialog->reject();
+                return;
+            }
+            // Typed into the fields as the dialog keeps them, then confirmed through its command.
+            dialog->edtUsername->setText(pUser);
+            dialog->TypedPassword = pPassword;
+            dialog->edtPassword->setText(QString(pPassword.size(), QLatin1Char('*')));
+            dialog->actRun->trigger();
+            // A refused login leaves the dialog open: leave it, so the test fails instead of waiting.
+            QPointer<TfrmCertifyUser> open(dialog);
+            QTimer::singleShot(3000, [open] {
+                if (open && open->isVisible())
+                    open->reject();
+            });
+        });
+        mTimer.start(30);
+    }
+    int Shown = 0;
+
+private:
+    QTimer mTimer;
+};
+
+// A MariaDB repository named in the program folder's settings as the one to start on.
+struct suServerRepository
+{
+    suServerRepository()
+    {
+        const vimotest::MariaDbAddress address = vimotest::mariaDb();
+        if (!address.valid)
+            throw std::runtime_error(address.problem.toStdString());
+        QString problem;
+        Database = vimotest::createMariaDbDatabase(&problem);
+        if (Database.isEmpty())
+            throw std::runtime_error(problem.toStdString());
+        Connection.cSetDriver(AdoDriver::MariaDB);
+        Connection.cSetServer(address.host);
+        Connection.cSetPort(address.port);
+        Connection.cSetUserName(address.user);
+        Connection.cSetPassword(address.password);
+        Connection.cSetDatabaseName(Database);
+        QString error;
+        if (!kfgCreateRepository(Connection, &error, QStringLiteral("admin-clave-9")))
+            throw std::runtime_error(error.toStdString());
+        AdoQuery q(&Connection);
+        suProject(&q, QStringLiteral("D-1"), QStringLiteral("Visible"));
+        suProject(&q, QStringLiteral("D-2"), QStringLiteral("Oculto"));
+        suGroup(&q, QStringLiteral("D-1"), QStringLiteral("G-1"), QStringLiteral("Procesos"));
+        const QString now = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        // A profile that only reads: no right at all.
+        QString columns = QStringLiteral("UserProfile, Description");
+        QString values = QStringLiteral("'Lector', 'Solo lectura'");
+        for (int right = 1; right <= 45; ++right) {
+            columns += QStringLiteral(", Right%1").arg(right, 2, 10, QLatin1Char('0'));
+            values += QStringLiteral(", 0");
+        }
+        if (kfgQueryExec(&q, QStringLiteral("INSERT INTO dbUserProfile (") + columns + QStringLiteral(") VALUES (") + values
+                                 + QStringLiteral(")"))
+            != 1)
+            throw std::runtime_error("profile");
+        const QString profile = QStringLiteral("Lector");
+        // The user's profile is kept in the Email column.
+        if (kfgQueryExec(&q, QStringLiteral("INSERT INTO dbUser (UserID, UserPassword, FullName, Email) VALUES ('anabel', :P, 'Ana', :E)"),
+                         {{QStringLiteral("P"), kClassCertifyUser::cHashPassword(QStringLiteral("ana-clave-22"))},
+                          {QStringLiteral("E"), profile}})
+                != 1
+            || kfgQueryExec(&q,
+                            QStringLiteral("INSERT INTO dbUserDatabase (RightID, UserID, DatabaseID, DateSince, DateUntil)"
+                                           " VALUES (1, 'anabel', 'D-1', '2000-01-01 00:00:00', '2099-01-01 00:00:00')"))
+                   != 1)
+            throw std::runtime_error("user");
+        Q_UNUSED(now);
+        kfgIniWriteString(QStringLiteral("Application"), QStringLiteral("DatabaseKind"), QStringLiteral("51"));
+        AdoConnection probe;
+        kClassAdoNative settings;
+        if (!settings.cConnectWithSettings(&probe, 51, QStringLiteral("MSDASQL"), address.user, address.password,
+                                           address.host, Database, address.port))
+            throw std::runtime_error("settings: " + settings.LastError.toStdString());
+        probe.cClose();
+    }
+    ~suServerRepository()
+    {
+        Connection.cClose();
+        vimotest::dropMariaDbDatabase(Database);
+    }
+    int count(const QString& pSql)
+    {
+        AdoQuery q(&Connection);
+        return suCount(&q, pSql);
+    }
+    QString Database;
+    AdoConnection Connection;
+};
+
+}  // namespace
+
+TEST(StartupSequence, ServerRepositoryAsksForTheLoginAndRunsWithThatUsersRightsAndViews)
+{
+    suHome home;
+    suServerRepository server;
+    suMessages messages;
+
+    auto first = std::make_unique<TfrmMDI>();
+    {
+        suLoginDriver login(QStringLiteral("mvimo"), QStringLiteral("admin-clave-9"));
+        ASSERT_TRUE(suStart(*first)) << messages.Texts.join(QStringLiteral(" | ")).toStdString();
+        EXPECT_EQ(login.Shown, 1);
+    }
+    EXPECT_EQ(first->Services.pConnection->Driver(), AdoDriver::MariaDB);
+    EXPECT_EQ(first->Services.CurrentUserID, QStringLiteral("mvimo"));
+    EXPECT_EQ(suTopLevel(first->treProcessExplorer), (QStringList{QStringLiteral("Oculto"), QStringLiteral("Visible")}));
+    // On a shared repository the administrator reaches the security commands.
+    EXPECT_TRUE(first->cAction(QStringLiteral("actSecurityUsers"))->isEnabled());
+    EXPECT_TRUE(first->cAction(QStringLiteral("actPasswordChange"))->isEnabled());
+
+    // A second client on the same repository, with its own login.
+    TfrmMDI second;
+    {
+        suLoginDriver login(QStringLiteral("anabel"), QStringLiteral("ana-clave-22"));
+        ASSERT_TRUE(suStart(second)) << messages.Texts.join(QStringLiteral(" | ")).toStdString();
+        EXPECT_EQ(login.Shown, 1);
+    }
+    EXPECT_EQ(second.Services.CurrentUserID, QStringLiteral("anabel"));
+    EXPECT_FALSE(second.Services.CertifyUser.cHasFullAccess());
+    EXPECT_EQ(suTopLevel(second.treProcessExplorer), QStringList{QStringLiteral("Visible")}) << "only her views";
+    EXPECT_FALSE(second.cAction(QStringLiteral("actSecurityUsers"))->isEnabled());
+    EXPECT_FALSE(second.cAction(QStringLiteral("actProjectCreate_Empty"))->isEnabled());
+    // Each sees the other's presence.
+    EXPECT_EQ(server.count(QStringLiteral("SELECT COUNT(*) FROM dbUserWorking WHERE UserID IN ('mvimo', 'anabel')")), 2);
+    first.reset();
+}
+
+TEST(StartupSequence, ServerRepositoryWithoutALoginEndsTheProgram)
+{
+    suHome home;
+    suServerRepository server;
+    suMessages messages;
+    TfrmMDI window;
+    suLoginDriver login(QString(), QString(), true);
+    EXPECT_FALSE(suStart(window));
+    EXPECT_EQ(login.Shown, 1);
+    EXPECT_TRUE(window.StartupFailed);
+    EXPECT_NE(window.Services.CurrentUserID, QStringLiteral("mvimo"));
+    EXPECT_EQ(server.count(QStringLiteral("SELECT COUNT(*) FROM dbUserWorking")), 0);
+    EXPECT_EQ(window.treProcessExplorer->topLevelItemCount(), 0);
+}
+
+TEST(StartupSequence, ClosingWritesTheLogoutSoTheNextStartGoesOn)
+{
+    suHome home;
+    suMessages messages;
+    {
+        TfrmMDI first;
+        ASSERT_TRUE(suStart(first));
+        first.close();
+        AdoQuery* query = &first.Services.qryAux2;
+        EXPECT_EQ(suCount(query, QStringLiteral("SELECT COUNT(*) FROM dbUserWorking")), 0);
+        EXPECT_EQ(suCount(query, QStringLiteral("SELECT COUNT(*) FROM dbActionLog WHERE ActionTitle='User Logout'")), 1);
+    }
+    TfrmMDI second;
+    EXPECT_TRUE(suStart(second)) << messages.Texts.join(QStringLiteral(" | ")).toStdString();
+}
+
+TEST(StartupSequence, SettingsNamingAMissingFileAreNotReplacedByANewRepository)
+{
+    suHome home;
+    suMessages messages;
+    kClassAdoNative stored;
+    ASSERT_TRUE(stored.cInitialize(nullptr, 11));
+    stored.Username = QStringLiteral("Admin");
+    stored.Password = QStringLiteral("-");
+    stored.Server = QStringLiteral("elsewhere.mdb");
+    stored.Database = QStringLiteral("x");
+    stored.PortNumber = 1;
+    ASSERT_TRUE(stored.cIniWrite());
+    const QString serverBefore = kfgIniReadString(stored.KindName, QStringLiteral("<<<Server....>>"));
+    ASSERT_FALSE(serverBefore.isEmpty());
+    TfrmMDI window;
+    // No connection dialog is registered here, so the start ends at the connection.
+    EXPECT_FALSE(suStart(window));
+    EXPECT_TRUE(window.StartupFailed);
+    EXPECT_FALSE(QFile::exists(QDir(home.Dir).filePath(QStringLiteral("VIMO-Database-Zurizaru.mdb"))));
+    EXPECT_EQ(kfgIniReadString(stored.KindName, QStringLiteral("<<<Server....>>")), serverBefore);
+}
+
+TEST(StartupSequence, StartCounterCompactsTheLocalFileOnEveryThirtyFirstStart)
+{
+    suHome home;
+    const QString key = QStringLiteral("\\SOFTWARE\\WOW6432Node\\VIMO\\");
+    const QString name = QStringLiteral("Counter Zurizaru");
+    // The counter lives in the user's settings: what was there comes back at the end.
+    QString saved;
+    kfgReadRegistry(key, name, saved);
+    struct suRestore
+    {
+        ~suRestore() { kfgWriteRegistry(Key, Name, Value); }
+        QString Key, Name, Value;
+    } restore{key, name, saved};
+    struct Case { const char* before; const char* after; bool due; };
+    for (const Case c : {Case{nullptr, "0", false}, Case{"0", "1", false}, Case{"29", "30", false},
+                         Case{"30", "0", true}, Case{"45", "0", true}, Case{"abc", "abc", false}}) {
+        // An empty value reads as a missing one.
+        ASSERT_TRUE(kfgWriteRegistry(key, name, c.before ? QLatin1String(c.before) : QLatin1String("")));
+        EXPECT_EQ(TfrmMDI::FStartCounterDue(name), c.due) << (c.before ? c.before : "missing");
+        QString after;
+        EXPECT_TRUE(kfgReadRegistry(key, name, after));
+        EXPECT_EQ(after, QLatin1String(c.after)) << (c.before ? c.before : "missing");
+    }
+
+    // The start that finds 30 compacts the repository file and still starts.
+    suMessages messages;
+    {
+        TfrmMDI first;
+        ASSERT_TRUE(suStart(first));
+        first.close();
+    }
+    ASSERT_TRUE(kfgWriteRegistry(key, name, QStringLiteral("30")));
+    TfrmMDI window;
+    EXPECT_TRUE(window.FStartCounterCompact());
+    EXPECT_FALSE(window.FStartCounterCompact()) << "the counter began again";
+}
