@@ -219,13 +219,7 @@ void TfrmMDI::actMvimoMethodologyExecute(QObject*)
         kWaitCursor wait;
         repaint();
         mdiServicesHidePalette(Services.pModelWindow);
-        Services.Methodology.cLoadDimensionTypes(&Services.qryMain);
-        Services.Methodology.cLoadModelTypes(&Services.qryMain);
-        Services.Methodology.cLoadObjectTypes(&Services.qryMain);
-        Services.Methodology.cLoadObjectTypeAlternatives(&Services.qryMain);
-        Services.Methodology.cLoadConnectorTypes(&Services.qryMain);
-        Services.Methodology.cLoadModelObjectRules(&Services.qryMain);
-        Services.Methodology.cLoadModelConnectorRules(&Services.qryMain);
+        FMethodologyLoad(&Services.qryMain);
     }
     pnlMethodWait->setVisible(false);
 }

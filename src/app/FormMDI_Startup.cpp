@@ -2,6 +2,8 @@
 // methodology and the running autosave timer; and the loading of a project's models into the
 // explorer the first time its node is selected.
 #include "app/FormMDI.h"
+#include "app/FormWelcome.h"
+#include "app/kfgAppSkin.h"
 
 #include "app/FormProjectTree.h"
 #include "platform/AdoError.h"
@@ -308,12 +310,19 @@ bool TfrmMDI::FStartupRun()
     tmrServerPing->stop();
     if (!step("cDatabase_Update", [this] { return Services.VimoDatabase.cDatabase_Update(); }))
         return false;
+    kfgSkinStartLast(this);
     Services.UserWorking.cTimeoutSweep(&Services.qryLog);
-    if (!step("FCurrentUserSet", [this] { return FCurrentUserSet(); })
-        || !step("FPresenceRegister", [this] { return FPresenceRegister(); }))
+    if (!step("FCurrentUserSet", [this] { return FCurrentUserSet(); }))
         return false;
+    kfgSkinStartForUser(this, Services.CurrentUserID);
+    if (!step("FPresenceRegister", [this] { return FPresenceRegister(); }))
+        return false;
+    if (frmWelcome)
+        frmWelcome->cShowSplash(AppSkin.cDialogSkin());
     FExplorerBuild();
     FMethodologyLoad(&Services.qryMain);
+    if (frmWelcome)
+        frmWelcome->cHideSplash(this);
     QApplication::restoreOverrideCursor();
     raise();
     activateWindow();
