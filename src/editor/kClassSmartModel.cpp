@@ -3,6 +3,7 @@
 #include "platform/AdoError.h"
 #include "platform/AdoQuery.h"
 #include "repository/kClassAdoParam.h"
+#include "repository/kRecordsShared.h"
 
 #include <QLocale>
 
@@ -36,32 +37,13 @@ void kClassSmartModel::FMessagesInit()
     pMsgTotalTime = QStringLiteral(" Total Time = ");
 }
 
-namespace {
-
-// Binds the values on the wrapper: an invalid value as NULL, an int as integer, else its text.
-void smartBindParams(kClassAdoParam& pParam, const kSqlParams& pParams)
-{
-    for (const kSqlParam& item : pParams) {
-        bool ok = false;
-        if (!item.Value.isValid())
-            ok = pParam.cSetParamNull(item.Name, ftString);
-        else if (item.Value.typeId() == QMetaType::Int)
-            ok = pParam.cSetParamInteger(item.Name, item.Value.toInt());
-        else
-            ok = pParam.cSetParamString(item.Name, item.Value.toString(), false);
-        if (!ok)
-            throw AdoError(pParam.cGetLastError());
-    }
-}
-
-}  // namespace
-
 void kClassSmartModel::FStatementOpen(AdoQuery* pQuery, const QString& pSql, const kSqlParams& pParams)
 {
     kClassAdoParam param(pQuery);
     if (!param.cSetSQL_Generic(pSql))
         throw AdoError(param.cGetLastError());
-    smartBindParams(param, pParams);
+    if (!krecords::bindParams(param, pParams))
+        throw AdoError(param.cGetLastError());
     if (!param.cOpen())
         throw AdoError(param.cGetLastError());
 }
@@ -71,7 +53,8 @@ int kClassSmartModel::FStatementExec(AdoQuery* pQuery, const QString& pSql, cons
     kClassAdoParam param(pQuery);
     if (!param.cSetSQL_Generic(pSql))
         throw AdoError(param.cGetLastError());
-    smartBindParams(param, pParams);
+    if (!krecords::bindParams(param, pParams))
+        throw AdoError(param.cGetLastError());
     if (!param.cExec())
         throw AdoError(param.cGetLastError());
     return param.cRowsAffected();

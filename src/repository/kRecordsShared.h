@@ -10,7 +10,7 @@
 class AdoQuery;
 class kClassAdoParam;
 
-// Helpers the record-function files share; not for use outside them.
+// Helpers the record-function files share (the statement binder serves other writers too).
 namespace krecords {
 
 // One column of a row an INSERT writer adds: texts are stored with blank as NULL.
