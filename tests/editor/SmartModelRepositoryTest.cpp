@@ -2,6 +2,7 @@
 
 #include "SmartModelFixture.h"
 #include "app/kfgNameUniqueness.h"
+#include "methodology/kClassMethodology.h"
 #include "util/kLogRecorder.h"
 
 #include <gtest/gtest.h>
