@@ -329,3 +329,80 @@ TEST_F(ModelLoad, LoadedWindowPaintsTheModelAtItsZoomAndScroll)
 }
 
 }  // namespace
+
+namespace {
+
+class ModelLoadHeader : public ModelLoad
+{
+protected:
+    // A model type given a header in the repository (the standard methodology has none), whose
+    // header names its parent through ModelIDChild.
+    int headerType()
+    {
+        kClassMethodology& m = client().Services->Methodology;
+        for (int type = 1; type <= 300; ++type) {
+            if (type == 21 || type == 150 || type == 237 || type == 238 || !m.cModDataExists(type))
+                continue;
+            World.exec(QStringLiteral("UPDATE dbModelType SET AutoHeader=1 WHERE ModelType=%1").arg(type));
+            m.cLoadModelTypes(&client().Services->qryMethod);
+            return m.cModDataAutoHeader(type) ? type : 0;
+        }
+        return 0;
+    }
+
+    TfrmModel* loadTyped(int pType, bool pWithParent)
+    {
+        AdoQuery* q = client().query();
+        EXPECT_TRUE(kfgInsertModel(q, QStringLiteral("M3"), QStringLiteral("G1"), QStringLiteral("0"),
+                                   QStringLiteral("Typed"), pType, 1, QString(), QStringLiteral("ana"),
+                                   QStringLiteral("pc")));
+        World.object(QStringLiteral("OT"), 190, QStringLiteral("Task"));
+        World.occurrence(QStringLiteral("ST"), QStringLiteral("OT"), 300, 200, 160, 80, 190, 0, 1, QStringLiteral("M3"));
+        if (pWithParent) {
+            World.object(QStringLiteral("OP3"), 10, QStringLiteral("Parent of M3"));
+            World.exec(QStringLiteral("UPDATE dbObject SET ModelIDChild='M3', ModelIDAlloc='M3' WHERE ObjectID='OP3'"));
+        }
+        return client().load(QStringLiteral("M3"));
+    }
+};
+
+TEST_F(ModelLoadHeader, HeaderNamesTheParentObjectElseTheGroup)
+{
+    const int type = headerType();
+    ASSERT_NE(type, 0);
+    TfrmModel* window = loadTyped(type, true);
+    ASSERT_NE(window, nullptr);
+    comTObj* header = TfrmModel::FFindOccurrence(window, QStringLiteral("0"));
+    ASSERT_NE(header, nullptr);
+    EXPECT_EQ(header->cObjOccType, 81u);
+    EXPECT_EQ(header->cName, QStringLiteral("Parent of M3"));
+    EXPECT_EQ(header->cZOrder, 1);
+    EXPECT_EQ(header->Left, 0);
+    EXPECT_EQ(header->Top, 0);
+}
+
+TEST_F(ModelLoadHeader, WithoutParentTheGroupNamesTheModel)
+{
+    const int type = headerType();
+    ASSERT_NE(type, 0);
+    TfrmModel* window = loadTyped(type, false);
+    ASSERT_NE(window, nullptr);
+    comTObj* header = TfrmModel::FFindOccurrence(window, QStringLiteral("0"));
+    ASSERT_NE(header, nullptr);
+    EXPECT_EQ(header->cName, QStringLiteral("Sales group"));
+}
+
+TEST_F(ModelLoadHeader, NoHeaderWhenTheTypeHasNone)
+{
+    const kClassMethodology& m = client().Services->Methodology;
+    int plain = 0;
+    for (int type = 1; type <= 300 && plain == 0; ++type)
+        if (m.cModDataExists(type) && !m.cModDataAutoHeader(type))
+            plain = type;
+    ASSERT_NE(plain, 0);
+    TfrmModel* window = loadTyped(plain, true);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(TfrmModel::FFindOccurrence(window, QStringLiteral("0")), nullptr);
+}
+
+}  // namespace
