@@ -113,6 +113,30 @@ void BM_ModelOpen(benchmark::State& pState)
 
 BENCHMARK(BM_ModelOpen)->Args({1000, 1500})->Args({6000, 4000})->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The load alone, without the paint: shows which half of the opening costs what.
+void BM_ModelLoadOnly(benchmark::State& pState)
+{
+    BenchModelWorld world(int(pState.range(0)), int(pState.range(1)));
+    if (!world.Ready) {
+        pState.SkipWithError("repository not made");
+        return;
+    }
+    kClassModelLoader loader;
+    for (auto _ : pState) {
+        TfrmModel* window = loader.FModelCreate(QStringLiteral("M1"), false);
+        if (!window) {
+            pState.SkipWithError("model not loaded");
+            return;
+        }
+        pState.PauseTiming();
+        world.Services->pModelWindow = nullptr;
+        delete window;
+        pState.ResumeTiming();
+    }
+}
+
+BENCHMARK(BM_ModelLoadOnly)->Args({1000, 1500})->Args({6000, 4000})->Unit(benchmark::kMillisecond)->UseRealTime();
+
 }  // namespace
 
 int main(int argc, char** argv)
