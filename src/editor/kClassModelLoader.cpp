@@ -5,6 +5,7 @@
 #include "diagram/comTObj.h"
 #include "diagram/kObjFormat.h"
 #include "editor/TfrmModel.h"
+#include "editor/kClassModelZoom.h"
 #include "editor/kModelLock.h"
 #include "export/kClassStream.h"
 #include "methodology/kClassMethodology.h"
@@ -86,18 +87,7 @@ double kClassModelLoader::cZoomLevel(double pValue)
 {
     if (!(pValue > 0))
         return 75.0;
-    double best = 12.5;
-    double bestDifference = std::fabs(pValue - best);
-    for (int i = 2; i <= 11; ++i) {
-        const double level = 12.5 * i;
-        const double difference = std::fabs(pValue - level);
-        // Only a strictly smaller difference moves up: a tie keeps the lower level.
-        if (difference < bestDifference) {
-            best = level;
-            bestDifference = difference;
-        }
-    }
-    return best;
+    return kClassModelZoom::cLevel(kClassModelZoom::cLevelIndex(pValue));
 }
 
 void kClassModelLoader::FShowStatus(const QString& pText)
