@@ -1,5 +1,6 @@
 #include "editor/kClassModelLoader.h"
 
+#include "app/FormExecuting.h"
 #include "app/kClassMainServices.h"
 #include "diagram/comTCxn.h"
 #include "diagram/comTObj.h"
@@ -73,7 +74,20 @@ bool loaderNumber(const AdoField* pField, double& pValue)
     return ok && std::isfinite(pValue);
 }
 
-void loaderShowProgress(int) {}
+// Large models show the please-wait window while they load; small ones open without it.
+constexpr int kLoaderProgressFrom = 91;
+
+void loaderShowProgress(int pPosition)
+{
+    if (frmExecuting)
+        frmExecuting->cSetPosition(pPosition);
+}
+
+void loaderCloseProgress()
+{
+    if (frmExecuting && frmExecuting->isVisible())
+        frmExecuting->close();
+}
 
 const QString kLoaderFormatColumns[] = {
     QStringLiteral("Color"),      QStringLiteral("ColorLaneHead"), QStringLiteral("BorderLine"),
@@ -164,6 +178,8 @@ TfrmModel* kClassModelLoader::FModelCreate(const QString& pModelID, bool pBuildS
         kfgLogError(QStringLiteral("Unexpected error on TfrmMDI::FModelCreate"));
         result = nullptr;
     }
+    if (!result)
+        loaderCloseProgress();
     if (!result && window) {
         // A lock taken for a window that did not survive the load is given back at once.
         if (window->LockHeld)
@@ -210,8 +226,12 @@ TfrmModel* kClassModelLoader::FModelLoad(kClassMainServices& pServices, const QS
     };
     const int objectCount = count(QStringLiteral("SELECT COUNT(*) AS Quant FROM dbObjectOcc WHERE ModelID=:ModelID"),
                                   "Could not count dbObjectOcc");
-    count(QStringLiteral("SELECT COUNT(*) AS Quant FROM dbConnectorOcc WHERE ModelID=:ModelID"),
-          "Could not count dbConnectorOcc");
+    const int connectorCount = count(
+        QStringLiteral("SELECT COUNT(*) AS Quant FROM dbConnectorOcc WHERE ModelID=:ModelID"), "Could not count dbConnectorOcc");
+    if (objectCount >= kLoaderProgressFrom && frmExecuting) {
+        frmExecuting->cStart(connectorCount + 2 * objectCount, QStringLiteral("Leyendo datos del modelo"));
+        frmExecuting->show();
+    }
 
     window->DatabaseID = pServices.ProcessExplorer.ProjectID;
     window->GroupID = query->FieldByName(QStringLiteral("GroupID"))->AsString();
@@ -424,6 +444,7 @@ TfrmModel* kClassModelLoader::FModelLoad(kClassMainServices& pServices, const QS
         FShowStatus(QStringLiteral("1 objeto en este modelo"));
     else
         FShowStatus(QString::number(objectCount) + QStringLiteral(" objetos en este modelo"));
+    loaderCloseProgress();
     FExplorerHistoryAdd(pModelID);
     pServices.ProcessExplorer.cEnableSidebar(ModelEditable);
     if (window->isMaximized() || window->isMinimized())

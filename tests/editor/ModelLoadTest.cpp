@@ -2,7 +2,10 @@
 // header, edit permission and the lock stamp.
 #include "ModelLoadFixture.h"
 
+#include "app/FormExecuting.h"
 #include "methodology/kClassMethodology.h"
+
+#include <QProgressBar>
 
 #include <QImage>
 #include <QScrollBar>
@@ -403,6 +406,59 @@ TEST_F(ModelLoadHeader, NoHeaderWhenTheTypeHasNone)
     TfrmModel* window = loadTyped(plain, true);
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(TfrmModel::FFindOccurrence(window, QStringLiteral("0")), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+class ModelLoadProgress : public ModelLoad
+{
+protected:
+    void SetUp() override
+    {
+        ModelLoad::SetUp();
+        frmExecuting = new TfrmExecuting;
+        frmExecuting->barExecution->setMaximum(7);
+    }
+    void TearDown() override
+    {
+        delete frmExecuting;
+        frmExecuting = nullptr;
+    }
+
+    // A model of pCount tasks, the first two joined.
+    void bigModel(int pCount)
+    {
+        AdoQuery* q = client().query();
+        ASSERT_TRUE(kfgInsertModel(q, QStringLiteral("MB"), QStringLiteral("G1"), QStringLiteral("0"),
+                                   QStringLiteral("Big"), 150, 1, QString(), QStringLiteral("ana"), QStringLiteral("pc")));
+        kfgRunInTransaction(q, [&] {
+            for (int i = 0; i < pCount; ++i) {
+                World.object(QStringLiteral("OB%1").arg(i), 190, QStringLiteral("T%1").arg(i));
+                World.occurrence(QStringLiteral("SB%1").arg(i), QStringLiteral("OB%1").arg(i), 32 + (i % 20) * 192,
+                                 32 + (i / 20) * 128, 160, 80, 190, 0, i, QStringLiteral("MB"));
+            }
+            return true;
+        });
+        World.connector(QStringLiteral("CB"), QStringLiteral("SB0"), QStringLiteral("SB1"), QStringLiteral("MB"));
+    }
+};
+
+TEST_F(ModelLoadProgress, NinetyObjectsOpenWithoutThePleaseWaitWindow)
+{
+    bigModel(90);
+    ASSERT_NE(client().load(QStringLiteral("MB")), nullptr);
+    EXPECT_EQ(frmExecuting->barExecution->maximum(), 7) << "never started";
+}
+
+TEST_F(ModelLoadProgress, NinetyOneObjectsShowItWithTheCountsAndCloseIt)
+{
+    bigModel(91);
+    ASSERT_NE(client().load(QStringLiteral("MB")), nullptr);
+    EXPECT_EQ(frmExecuting->barExecution->maximum(), 1 + 2 * 91);
+    EXPECT_EQ(frmExecuting->barExecution->value(), 1 + 2 * 91);
+    EXPECT_FALSE(frmExecuting->isVisible());
 }
 
 }  // namespace
