@@ -462,3 +462,38 @@ TEST_F(ModelLoadProgress, NinetyOneObjectsShowItWithTheCountsAndCloseIt)
 }
 
 }  // namespace
+
+namespace {
+
+// Each connector takes the one value its kind of ends carries, first match only; the others
+// stay 0 whatever the row holds.
+TEST_F(ModelLoad, ConnectorValuesFollowTheFlagsOfTheirEnds)
+{
+    World.object(QStringLiteral("OINPUT"), 40, QStringLiteral("Input"));
+    World.occurrence(QStringLiteral("SINPUT"), QStringLiteral("OINPUT"), 144, 200, 64, 64, 40, 0, 1);
+    World.connector(QStringLiteral("CQ"), QStringLiteral("SINPUT"), QStringLiteral("STASK1"));
+    ASSERT_TRUE(World.exec(QStringLiteral("UPDATE dbConnector SET FreeValue01=12, FreeValue02=3, FreeValue03=0.5")));
+    client().Services->ShowFTE = true;
+    TfrmModel* window = client().load(QStringLiteral("M1"));
+    ASSERT_NE(window, nullptr);
+    struct Expected
+    {
+        const char* occ;
+        std::int64_t quantity, fte, probability;
+        bool showFte;
+    };
+    const Expected cases[] = {{"CQ-occ", 120000, 0, 0, true},      // input to task: quantity
+                              {"C4-occ", 0, 0, 5000, true},        // gateway to task: probability
+                              {"C1-occ", 0, 0, 0, false}};         // event to task: none
+    for (const Expected& c : cases) {
+        comTCxn* connector = TfrmModel::FFindCxnOcc(window, QString::fromLatin1(c.occ));
+        ASSERT_NE(connector, nullptr) << c.occ;
+        EXPECT_EQ(connector->cValueQuantity.units(), c.quantity) << c.occ;
+        EXPECT_EQ(connector->cValueFTE.units(), c.fte) << c.occ;
+        EXPECT_EQ(connector->cValueProbability.units(), c.probability) << c.occ;
+        EXPECT_EQ(connector->cShowFTE, c.showFte) << c.occ;
+        EXPECT_FALSE(connector->cShowIT) << c.occ;
+    }
+}
+
+}  // namespace
