@@ -14,6 +14,7 @@
 #include <vector>
 
 class AdoQuery;
+class QImage;
 class QScrollBar;
 class comTCxn;
 class comTObj;
@@ -153,6 +154,47 @@ public:
     // relationship type; null when no type or no dock points fit.
     static comTCxn* FPaletteConnect(TfrmModel* pWindow, comTObj* pNewObject, comTObj* pAnchor);
     // ---- end of placing and palette ------------------------------------------------------------
+
+    // ---- loading the model: identity, stored view, control builders, lock (TfrmModel_Load.cpp,
+    // TfrmModel_Lock.cpp) ----------------------------------------------------------------------
+    QString DatabaseID;
+    QString ModelName;
+    // Print settings stored with the model: scale in percent, landscape or portrait.
+    int PrintScale = 100;
+    bool PrintLandscape = true;
+    // Who holds the model's lock through this window (empty while LockHeld is false).
+    QString LockUser;
+    QString LockMachine;
+    // Caption from the model's name, type and level, followed by "   |".
+    void FCaptionUpdate();
+    // Stacks the object controls by ascending cZOrder (values strictly inside -99999..99999), marks
+    // each moved control, and sets Changed when any moved. The connectors then lie above them all.
+    static void FApplyZOrder(TfrmModel* pWindow);
+    // Scroll ranges of the drawing area at the present zoom (32000 unscaled pixels each way).
+    static void FResizeWorkArea(TfrmModel* pWindow);
+    // The model's header: an object of type 81 with the name and the description at the top left.
+    static comTObj* FHeaderControlAdd(TfrmModel* pWindow, const QString& pName, const QString& pDescription);
+    // One occurrence control as the loader reads it from its rows.
+    static comTObj* FObjectControlAdd(TfrmModel* pWindow, eObjType pObjectType, eObjType pOccType,
+                                      const QImage* pPicture, bool pDisplayName, int pNamePosition, int pStatus,
+                                      const QString& pLink3, const QString& pLink2, const QString& pLink1,
+                                      const QString& pDescription, const QString& pIdentifier,
+                                      const QString& pAllocModelID, const QString& pChildModelID,
+                                      const QString& pObjectOccID, const QString& pObjectID, const QString& pName,
+                                      TColor pColor, int pZOrder, int pLaneSize, int pWidth, int pHeight, int pX,
+                                      int pY, int pSubtype);
+    // One connector control; an end whose occurrence the window does not hold stays empty.
+    static comTCxn* FConnectorControlAdd(TfrmModel* pWindow, const QString& pOriginOccID,
+                                         const QString& pDestinyOccID, int pNamePosition, int pHotSpotPercent,
+                                         int pDestinyDock, int pOriginDock, const QString& pName,
+                                         const QString& pConnectorOccID, const QString& pConnectorID,
+                                         eCxnType pConnectorType);
+    // Refreshes the lock's time while this user on this machine holds it; false when the lock is
+    // lost (the window then becomes read-only with a message).
+    bool cDBModelPing();
+    // Writes the view settings and releases the lock, only while this window holds it.
+    bool cDBModelClose();
+    // ---- end of loading ------------------------------------------------------------------------
 
 protected:
     void paintEvent(QPaintEvent* pEvent) override;

@@ -1,0 +1,460 @@
+#include "editor/kClassModelLoader.h"
+
+#include "app/FormExecuting.h"
+#include "app/kClassMainServices.h"
+#include "diagram/comTCxn.h"
+#include "diagram/comTObj.h"
+#include "diagram/kObjFormat.h"
+#include "editor/TfrmModel.h"
+#include "editor/kClassModelZoom.h"
+#include "editor/kModelLock.h"
+#include "export/kClassStream.h"
+#include "methodology/kClassMethodology.h"
+#include "platform/AdoQuery.h"
+#include "repository/kfgRecords.h"
+#include "util/kfgFields.h"
+#include "util/kfgGeometry.h"
+#include "util/kfgMessages.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QScrollBar>
+#include <QSqlField>
+#include <QSqlRecord>
+
+#include <cmath>
+#include <stdexcept>
+
+namespace {
+
+// A failure of the load: its text goes to the diagnostic hook, the half-built window goes away.
+struct LoaderFailure : std::runtime_error
+{
+    using std::runtime_error::runtime_error;
+};
+
+// A column read without NULL fallback: NULL or a value that is not a whole number ends the load.
+int loaderStrictInt(const AdoQuery* pQuery, const QString& pName)
+{
+    const QVariant value = pQuery->FieldByName(pName)->Value();
+    bool ok = false;
+    const double number = value.isNull() ? 0.0 : value.toDouble(&ok);
+    if (!ok || !std::isfinite(number) || number < -2147483648.0 || number > 2147483647.0)
+        throw LoaderFailure("Invalid value in column " + pName.toStdString());
+    return int(std::lround(number));
+}
+
+QString loaderStrictText(const AdoQuery* pQuery, const QString& pName)
+{
+    const AdoField* field = pQuery->FieldByName(pName);
+    if (field->IsNull())
+        throw LoaderFailure("Missing value in column " + pName.toStdString());
+    return field->AsString();
+}
+
+// NULL counts as 0; a value that is not a number ends the load.
+int loaderInt(const AdoField* pField)
+{
+    if (pField->IsNull())
+        return 0;
+    bool ok = false;
+    const double number = pField->Value().toDouble(&ok);
+    if (!ok || !std::isfinite(number) || number < -2147483648.0 || number > 2147483647.0)
+        throw LoaderFailure("Invalid value in column " + pField->FieldName().toStdString());
+    return int(std::lround(number));
+}
+
+// A stored number of the view (zoom, scroll, print settings); no number gives none.
+bool loaderNumber(const AdoField* pField, double& pValue)
+{
+    if (pField->IsNull())
+        return false;
+    bool ok = false;
+    pValue = pField->Value().toDouble(&ok);
+    return ok && std::isfinite(pValue);
+}
+
+// Large models show the please-wait window while they load; small ones open without it.
+constexpr int kLoaderProgressFrom = 91;
+
+void loaderShowProgress(int pPosition)
+{
+    if (frmExecuting)
+        frmExecuting->cSetPosition(pPosition);
+}
+
+void loaderCloseProgress()
+{
+    if (frmExecuting && frmExecuting->isVisible())
+        frmExecuting->close();
+}
+
+const QString kLoaderFormatColumns[] = {
+    QStringLiteral("Color"),      QStringLiteral("ColorLaneHead"), QStringLiteral("BorderLine"),
+    QStringLiteral("BorderSize"), QStringLiteral("BorderColor"),   QStringLiteral("BorderStyle"),
+    QStringLiteral("FontName"),   QStringLiteral("FontSize"),      QStringLiteral("FontColor"),
+    QStringLiteral("FontStyle")};
+
+}  // namespace
+
+double kClassModelLoader::cZoomLevel(double pValue)
+{
+    if (!(pValue > 0))
+        return 75.0;
+    return kClassModelZoom::cLevel(kClassModelZoom::cLevelIndex(pValue));
+}
+
+void kClassModelLoader::FShowStatus(const QString& pText)
+{
+    StatusText = QStringLiteral("  ") + pText;
+    if (OnStatusText)
+        OnStatusText(StatusText);
+}
+
+void kClassModelLoader::FShowStatusText(const QString& pText)
+{
+    FShowStatus(pText);
+}
+
+void kClassModelLoader::FExplorerHistoryAdd(const QString& pModelID)
+{
+    if (!ExplorerHistoryRecording)
+        return;
+    ExplorerHistory.append(pModelID);
+    while (ExplorerHistory.size() > kHistoryMax)
+        ExplorerHistory.removeFirst();
+    ExplorerHistoryPos = int(ExplorerHistory.size()) - 1;
+}
+
+void kClassModelLoader::FModifyRightsCompute()
+{
+    // Fail closed: a test that throws leaves every flag it did not grant false, never the value
+    // computed for an earlier node.
+    MayModifyProject = false;
+    MayModifyGroup = false;
+    MayModifyModel = false;
+    try {
+        kClassMainServices* services = kfgMainServices();
+        if (!services)
+            return;
+        const kClassCertifyUser& user = services->CertifyUser;
+        const kClassProcessExplorer& explorer = services->ProcessExplorer;
+        if (user.cHasFullAccess() || services->cUserHasRight(42) || user.cIsAuthorizedDatabase(explorer.ProjectID)) {
+            MayModifyProject = true;
+            MayModifyGroup = true;
+            MayModifyModel = true;
+            return;
+        }
+        if (user.cIsAuthorizedGroup(explorer.GroupID)) {
+            MayModifyGroup = true;
+            MayModifyModel = true;
+            return;
+        }
+        MayModifyModel = user.cIsAuthorizedModel(explorer.ModelID);
+    } catch (...) {
+        MayModifyProject = false;
+        MayModifyGroup = false;
+        MayModifyModel = false;
+    }
+}
+
+TfrmModel* kClassModelLoader::FModelCreate(const QString& pModelID, bool pBuildSidebar)
+{
+    kClassMainServices* services = kfgMainServices();
+    if (!services || !services->pConnection || pModelID.isEmpty())
+        return nullptr;
+    services->LastVacProcessType = 0;
+    services->LastBpmnTaskType = 0;
+    services->LastEpcFunctionType = 0;
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    TfrmModel* window = nullptr;
+    TfrmModel* result = nullptr;
+    try {
+        result = FModelLoad(*services, pModelID, pBuildSidebar, window);
+    } catch (const std::exception& e) {
+        kfgLogError(QString::fromUtf8(e.what()));
+        result = nullptr;
+    } catch (...) {
+        kfgLogError(QStringLiteral("Unexpected error on TfrmMDI::FModelCreate"));
+        result = nullptr;
+    }
+    if (!result)
+        loaderCloseProgress();
+    if (!result && window) {
+        // A lock taken for a window that did not survive the load is given back at once.
+        if (window->LockHeld)
+            kfgModelLockRelease(&services->qryMain, pModelID, window->LockUser, window->LockMachine);
+        delete window;
+    }
+    QGuiApplication::restoreOverrideCursor();
+    return result;
+}
+
+TfrmModel* kClassModelLoader::FModelLoad(kClassMainServices& pServices, const QString& pModelID, bool pBuildSidebar,
+                                         TfrmModel*& pWindow)
+{
+    AdoQuery* query = &pServices.qryMain;
+    AdoQuery* aux = &pServices.qryAux1;
+    const kClassMethodology& methodology = pServices.Methodology;
+    const kSqlParams byModel{{QStringLiteral("ModelID"), pModelID}};
+
+    if (!kfgQueryOpen(query,
+                      QStringLiteral("SELECT Name,ModelType,ModelLevel,GroupID,Width,Height,Bench1Value,Bench2Value,"
+                                     "Bench3Value,FreeValue01,FreeValue02,FlagOpen,LastChangeDate,LastChangeUser "
+                                     "FROM dbModel WHERE ModelID=:ModelID"),
+                      byModel))
+        throw LoaderFailure("Could not read dbModel");
+    if (query->RecordCount() == 0) {
+        FShowStatus(QStringLiteral("ID de Modelo inválido") + QStringLiteral(": ") + pModelID);
+        return nullptr;
+    }
+    query->First();
+
+    pWindow = new TfrmModel(ModelParent);
+    TfrmModel* window = pWindow;
+    window->setWindowTitle(QStringLiteral("Opening Diagram ... Please wait"));
+    window->resize(ModelParent ? ModelParent->size() : QSize(1000, 700));
+    window->show();
+
+    const auto count = [&](const QString& pSql, const char* pFailure) {
+        if (!kfgQueryOpen(aux, pSql, byModel) || aux->RecordCount() < 1)
+            throw LoaderFailure(pFailure);
+        aux->First();
+        const int value = aux->Fields(0)->AsInteger();
+        aux->Close();
+        return value;
+    };
+    const int objectCount = count(QStringLiteral("SELECT COUNT(*) AS Quant FROM dbObjectOcc WHERE ModelID=:ModelID"),
+                                  "Could not count dbObjectOcc");
+    const int connectorCount = count(
+        QStringLiteral("SELECT COUNT(*) AS Quant FROM dbConnectorOcc WHERE ModelID=:ModelID"), "Could not count dbConnectorOcc");
+    if (objectCount >= kLoaderProgressFrom && frmExecuting) {
+        frmExecuting->cStart(connectorCount + 2 * objectCount, QStringLiteral("Leyendo datos del modelo"));
+        frmExecuting->show();
+    }
+
+    window->DatabaseID = pServices.ProcessExplorer.ProjectID;
+    window->GroupID = query->FieldByName(QStringLiteral("GroupID"))->AsString();
+    window->ModelID = pModelID;
+    window->ModelName = query->FieldByName(QStringLiteral("Name"))->AsString();
+    window->ModelType = loaderInt(query->FieldByName(QStringLiteral("ModelType")));
+    window->ModelLevel = loaderInt(query->FieldByName(QStringLiteral("ModelLevel")));
+    window->FCaptionUpdate();
+    FShowStatus(QStringLiteral("Leyendo datos del modelo") + QStringLiteral(": ") + window->ModelName);
+
+    // The stored view, read before the header's queries replace nothing of qryMain's row.
+    double value = 0;
+    const double zoom =
+        cZoomLevel(loaderNumber(query->FieldByName(QStringLiteral("Bench1Value")), value) ? value : 0.0);
+    const int scrollX =
+        loaderNumber(query->FieldByName(QStringLiteral("Bench2Value")), value) && value >= 1 ? int(value) : 0;
+    const int scrollY =
+        loaderNumber(query->FieldByName(QStringLiteral("Bench3Value")), value) && value >= 1 ? int(value) : 0;
+    window->PrintScale =
+        loaderNumber(query->FieldByName(QStringLiteral("FreeValue01")), value) && value > 10 ? int(value) : 75;
+    const bool portrait = loaderNumber(query->FieldByName(QStringLiteral("FreeValue02")), value) && value > 0
+                          && (qint64(value) & 0xFF) == 1;
+    window->PrintLandscape = !portrait;
+
+    if (methodology.cModDataAutoHeader(window->ModelType)) {
+        const int type = window->ModelType;
+        const bool allocated = type == 21 || type == 237 || type == 238;
+        if (!kfgQueryOpen(aux,
+                          allocated ? QStringLiteral("SELECT Name,Description FROM dbObject WHERE ModelIDAlloc=:ModelID")
+                                    : QStringLiteral("SELECT Name,Description FROM dbObject WHERE ModelIDChild=:ModelID"),
+                          byModel))
+            throw LoaderFailure("Could not read the model parent");
+        if (aux->RecordCount() == 0
+            && !kfgQueryOpen(aux,
+                             QStringLiteral("SELECT dbGroup.Name,dbGroup.Description FROM dbModel,dbGroup WHERE "
+                                            "dbModel.ModelID=:ModelID AND dbModel.GroupID=dbGroup.GroupID"),
+                             byModel))
+            throw LoaderFailure("Could not read the model group");
+        if (aux->RecordCount() > 0) {
+            aux->First();
+            TfrmModel::FHeaderControlAdd(window, aux->Fields(0)->AsString(), aux->Fields(1)->AsString());
+        }
+        aux->Close();
+    }
+
+    window->SetZoom(zoom);
+    // The ranges first: a scroll bar clamps a position beyond its range.
+    TfrmModel::FResizeWorkArea(window);
+    window->HorzScrollBar->setValue(scrollX);
+    window->VertScrollBar->setValue(scrollY);
+    const int scrollLeft = window->HorzScrollBar->value();
+    const int scrollTop = window->VertScrollBar->value();
+
+    if (pBuildSidebar)
+        pServices.ProcessExplorer.cShowObjectsSidebar(window->ModelType);
+
+    QString formatList;
+    kfgFormatFieldList(QStringLiteral("OCC."), formatList);
+    if (!kfgQueryOpen(query,
+                      QStringLiteral("SELECT OBJ.Name,OBJ.ObjectType,OBJ.ObjectID,OBJ.ModelIDChild,OBJ.ModelIDAlloc,"
+                                     "OBJ.Identifier,OBJ.Description,OBJ.Link1,OBJ.Link2,OBJ.Link3,OBJ.NamePosition,"
+                                     "OCC.ObjectOccID,OCC.PositionX,OCC.PositionY,OCC.SizeX,OCC.SizeY,OCC.SizeLane,"
+                                     "OCC.ObjectOccType,OCC.FlagHideName,OBJ.BlobImage,OBJ.Status,OBJ.Subtype,"
+                                     "OCC.ZOrder,OCC.NamePosition AS OccNamePos,")
+                          + formatList
+                          + QStringLiteral(" FROM dbObject OBJ,dbObjectOcc OCC WHERE OCC.ModelID=:ModelID AND "
+                                           "OCC.ObjectID=OBJ.ObjectID ORDER BY OCC.ZOrder ASC,OCC.PositionX ASC,"
+                                           "OCC.PositionY ASC"),
+                      byModel))
+        throw LoaderFailure("Could not read dbObjectOcc");
+
+    if (query->RecordCount() > 0) {
+        // Each band of layers numbers its objects from its own start: pools, lanes, group,
+        // titles and shapes, everything else.
+        int bandPools = 101, bandLanes = 401, bandGroup = 701, bandTitles = 1001, bandOther = 3001;
+        kClassStream stream;
+        QImage picture;
+        int progress = 0;
+        const auto field = [&](const char* pName) { return query->FieldByName(QString::fromLatin1(pName)); };
+        const auto text = [&](const char* pName) { return field(pName)->AsString(); };
+        for (query->First(); !query->Eof(); query->Next()) {
+            const eObjType objectType = eObjType(loaderStrictInt(query, QStringLiteral("ObjectType")));
+            const int storedOccType = loaderInt(field("ObjectOccType"));
+            const eObjType occType = storedOccType >= 1 ? eObjType(storedOccType) : objectType;
+            int zorder = 0;
+            switch (kfgGetObjLayer(eObjType(storedOccType))) {
+            case olPools: zorder = bandPools++; break;
+            case olLanes: zorder = bandLanes++; break;
+            case olGroup: zorder = bandGroup++; break;
+            case olTitlesAndShapes: zorder = bandTitles++; break;
+            default: zorder = bandOther++; break;
+            }
+            const int namePosition =
+                field("OccNamePos")->IsNull() ? loaderInt(field("NamePosition")) : loaderInt(field("OccNamePos"));
+            QSqlRecord row;
+            for (const QString& column : kLoaderFormatColumns) {
+                QSqlField formatField(column);
+                formatField.setValue(query->FieldByName(column)->Value());
+                row.append(formatField);
+            }
+            kObjFormat format;
+            kfgReadObjFormat(format, row);
+            kfgObjFormatDefaults(format, methodology, objectType, occType);
+            const int width = kfgSnapToGrid(loaderStrictInt(query, QStringLiteral("SizeX")), 16);
+            const int height = kfgSnapToGrid(loaderStrictInt(query, QStringLiteral("SizeY")), 16);
+            const int lane = kfgSnapToGrid(loaderInt(field("SizeLane")), 16);
+            const bool hasPicture = stream.cLoadImage(query, QStringLiteral("BlobImage"), picture);
+            const int positionX = loaderStrictInt(query, QStringLiteral("PositionX"));
+            const int positionY = loaderStrictInt(query, QStringLiteral("PositionY"));
+            // Halves away from zero, as the stored positions were written.
+            const int x = int(std::lround(window->Zoom * positionX / 100.0)) - scrollLeft;
+            const int y = int(std::lround(window->Zoom * positionY / 100.0)) - scrollTop;
+            comTObj* object = TfrmModel::FObjectControlAdd(
+                window, objectType, occType, hasPicture ? &picture : nullptr, !kfgAvoidNullBoolean(field("FlagHideName")),
+                namePosition, loaderInt(field("Status")), text("Link3"), text("Link2"), text("Link1"),
+                text("Description"), text("Identifier"), text("ModelIDAlloc"), text("ModelIDChild"),
+                loaderStrictText(query, QStringLiteral("ObjectOccID")), loaderStrictText(query, QStringLiteral("ObjectID")),
+                text("Name"), format.Color, zorder, lane, width, height, x, y, loaderInt(field("Subtype")));
+            if (!object)
+                throw LoaderFailure("Could not add an object control");
+            object->cSetLogicalPosition(positionX, positionY, object->Left + scrollLeft, object->Top + scrollTop);
+            object->cColor = format.Color;
+            object->cHeadColor = format.ColorLaneHead;
+            object->cBorderLine = TPenStyle(format.BorderLine);
+            object->cBorderSize = format.BorderSize;
+            object->SetcBorderColor(format.BorderColor);
+            object->cBorderShadow = format.BorderShadow;
+            object->cBorderFuzzy = format.BorderFuzzy;
+            object->SetcFontName(format.FontName);
+            object->cFontSize = format.FontSize;
+            object->cFontColor = format.FontColor;
+            object->cFontBold = format.FontBold;
+            object->cFontItalic = format.FontItalic;
+            progress += 2;
+            loaderShowProgress(progress);
+        }
+        query->Close();
+
+        if (!kfgQueryOpen(query,
+                          QStringLiteral("SELECT CXN.ConnectorID,CXN.ConnectorType,CXN.Name,OCC.ConnectorOccID,"
+                                         "OCC.ObjectOccIDOrigin,OCC.ObjectOccIDDestiny,OCC.DockOrigin,OCC.DockDestiny,"
+                                         "OCC.BreakX,OCC.BreakY,CXN.FreeValue01,CXN.FreeValue02,CXN.FreeValue03 FROM "
+                                         "dbConnector CXN,dbConnectorOcc OCC WHERE OCC.ModelID=:ModelID AND "
+                                         "OCC.ConnectorID=CXN.ConnectorID"),
+                          byModel))
+            throw LoaderFailure("Could not read dbConnectorOcc");
+        int row = 0;
+        for (query->First(); !query->Eof(); query->Next()) {
+            comTCxn* connector = TfrmModel::FConnectorControlAdd(
+                window, query->Fields(4)->AsString(), query->Fields(5)->AsString(), loaderInt(query->Fields(9)),
+                loaderInt(query->Fields(8)), loaderInt(query->Fields(7)), loaderInt(query->Fields(6)),
+                query->Fields(2)->AsString(), query->Fields(3)->AsString(), query->Fields(0)->AsString(),
+                eCxnType(loaderInt(query->Fields(1))));
+            if (!connector)
+                throw LoaderFailure("Could not add a connector control");
+            connector->cValueIT = eProjAdherNotDefined;
+            connector->cShowIT = false;
+            connector->cValueQuantity = Currency();
+            connector->cValueFTE = Currency();
+            connector->cValueProbability = Currency();
+            if (connector->cFlagQuantity) {
+                connector->cValueQuantity = query->Fields(10)->AsCurrency();
+                connector->cShowFTE = pServices.ShowFTE;
+            } else if (connector->cFlagFTE) {
+                connector->cValueFTE = query->Fields(11)->AsCurrency();
+                connector->cShowFTE = pServices.ShowFTE;
+            } else if (connector->cFlagProbability) {
+                connector->cValueProbability = query->Fields(12)->AsCurrency();
+                connector->cShowFTE = pServices.ShowFTE;
+            } else {
+                connector->cShowFTE = false;
+            }
+            connector->cHintBuild();
+            loaderShowProgress(progress + ++row);
+        }
+        query->Close();
+    }
+
+    // Edit permission: the rights first, then the lock; either one missing leaves a read-only view.
+    FModifyRightsCompute();
+    ModelEditable = MayModifyModel && pServices.cUserHasRight(41);
+    ReadOnlyReason.clear();
+    window->LockHeld = false;
+    TfrmModel::FApplyZOrder(window);
+    if (ModelEditable) {
+        QString holderUser, holderMachine;
+        switch (kfgModelLockAcquire(query, pModelID, pServices.UserName, pServices.MachineName, &holderUser,
+                                    &holderMachine)) {
+        case eModelLock::Taken:
+            window->LockHeld = true;
+            window->LockUser = pServices.UserName;
+            window->LockMachine = pServices.MachineName;
+            break;
+        case eModelLock::HeldByOther:
+            ReadOnlyReason = QStringLiteral(" MODELO EN USO \r\n \r\n El modelo está siendo editado por \r\n \r\n ")
+                             + holderUser + QStringLiteral(" (") + holderMachine
+                             + QStringLiteral(") \r\n \r\n Se abre sólo para lectura ");
+            break;
+        case eModelLock::Refused:
+            ReadOnlyReason = QStringLiteral(" MODELO SÓLO LECTURA \r\n \r\n Sistema no puede \r\n \r\n bloquear el "
+                                            "modelo para edición \r\n \r\n Se abre sólo para lectura ");
+            break;
+        }
+        ModelEditable = window->LockHeld;
+    }
+
+    if (objectCount == 0)
+        FShowStatus(QStringLiteral("Ningún objeto en este modelo"));
+    else if (objectCount == 1)
+        FShowStatus(QStringLiteral("1 objeto en este modelo"));
+    else
+        FShowStatus(QString::number(objectCount) + QStringLiteral(" objetos en este modelo"));
+    loaderCloseProgress();
+    FExplorerHistoryAdd(pModelID);
+    pServices.ProcessExplorer.cEnableSidebar(ModelEditable);
+    if (window->isMaximized() || window->isMinimized())
+        window->showNormal();
+    TfrmModel::FResizeWorkArea(window);
+    window->cInvalidate();
+    window->raise();
+    window->Changed = false;
+    pServices.pModelWindow = window;
+    if (!ReadOnlyReason.isEmpty())
+        kfgMessageWarning(ReadOnlyReason);
+    return window;
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+
+class AdoQuery;
+
+// The edit lock of a model, kept in its dbModel row: FlagOpen = 1 with the user, the machine and
+// the time of the holder. Times come from the database's clock, so clients with wrong clocks still
+// agree on when a lock is stale. Every statement names the holder in its WHERE clause, so that a
+// client can refresh or release only a lock it holds.
+enum class eModelLock {
+    // This user on this machine holds the lock now.
+    Taken,
+    // Someone else holds a fresh lock; the holder is named.
+    HeldByOther,
+    // The row could not be written (read-only repository, failed statement) or is missing.
+    Refused
+};
+
+// Seconds after the last refresh when a lock counts as abandoned and may be taken over.
+constexpr int kModelLockStaleSeconds = 120;
+
+// Takes the lock when it is free, stale, or already this user's on this machine. With another
+// holder, pHolderUser and pHolderMachine name him.
+eModelLock kfgModelLockAcquire(AdoQuery* pQuery, const QString& pModelID, const QString& pUser,
+                               const QString& pMachine, QString* pHolderUser = nullptr,
+                               QString* pHolderMachine = nullptr);
+// Refreshes the lock's time; false when this user on this machine no longer holds it.
+bool kfgModelLockRefresh(AdoQuery* pQuery, const QString& pModelID, const QString& pUser, const QString& pMachine);
+// Releases the lock; false (nothing changed) unless this user on this machine held it.
+bool kfgModelLockRelease(AdoQuery* pQuery, const QString& pModelID, const QString& pUser, const QString& pMachine);
+// The database's present time as the repository stores it, in SQL for the connection's driver.
+QString kfgModelLockNowSql(const AdoQuery* pQuery);
+// The SQL condition that the row's lock time is older than the stale limit.
+QString kfgModelLockStaleSql(const AdoQuery* pQuery);
