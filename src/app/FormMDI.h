@@ -114,6 +114,13 @@ public:
     // The file types the model picture export offers.
     QString ExportPictureFilter;
 
+    // ---- copy, merge and move dialog (FormMDI_Merge.cpp) ----
+    // The two "Merge options" toggles (Create occurrence, checked at start, or Rename source).
+    void FConnectMergeCommands();
+    // Colours and shows the copy, merge and move dialog for the request prepared on it
+    // (created on first use); its result.
+    bool FMergeShow();
+
 protected:
     bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
     void closeEvent(QCloseEvent* pEvent) override;
