@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
@@ -137,7 +138,7 @@ public:
         Ids.Other = mergeId("M");
         check(kfgInsertModel(q, Ids.Main, Ids.Sales, QString(), QStringLiteral("Proceso principal"), 10, 1,
                              QStringLiteral("Línea 1\r\nLínea 2"), u, m), "main");
-        check(kfgInsertModel(q, Ids.Detail, Ids.Sales, Ids.Main, QStringLiteral("Detalle"), 20, 2, QString(), u, m), "detail");
+        check(kfgInsertModel(q, Ids.Detail, Ids.Sales, Ids.Main, QStringLiteral("Detalle \"rápido\""), 20, 2, QString(), u, m), "detail");
         check(kfgInsertModel(q, Ids.Sub, Ids.Sales, Ids.Detail, QStringLiteral("Sub"), 20, 3, QString(), u, m), "sub");
         check(kfgInsertModel(q, Ids.Loose, Ids.Sales, QString(), QStringLiteral("Suelto"), 10, 1, QString(), u, m), "loose");
         check(kfgInsertModel(q, Ids.Other, Ids.Buying, QString(), QStringLiteral("Otro"), 10, 1, QString(), u, m), "other");
@@ -145,10 +146,11 @@ public:
         Ids.Task = mergeId("O");
         Ids.Clerk = mergeId("O");
         Ids.Owner = mergeId("O");
-        check(kfgInsertObject(q, Ids.Task, repo, QStringLiteral("Vender \"rápido\""), 1, QStringLiteral("T-1"),
+        // A sub-level model carries the name of the object that opens it.
+        check(kfgInsertObject(q, Ids.Task, repo, QStringLiteral("Detalle \"rápido\""), 1, QStringLiteral("T-1"),
                               QStringLiteral("tab\there"), u, m, 2), "task");
         check(kfgInsertObject(q, Ids.Clerk, repo, QStringLiteral("Vendedor"), 2, QString(), QString(), u, m, 0), "clerk");
-        check(kfgInsertObject(q, Ids.Owner, repo, QStringLiteral("Detalle"), 1, QString(), QString(), u, m, 0), "owner");
+        check(kfgInsertObject(q, Ids.Owner, repo, QStringLiteral("Sub"), 1, QString(), QString(), u, m, 0), "owner");
         // Task opens Detail; Owner, shown in Detail, opens Sub.
         check(kfgSQLUpdate(q, QStringLiteral("dbObject"), QStringLiteral("ModelIDChild = :C"), QStringLiteral("ObjectID = :O"),
                            {{QStringLiteral("C"), Ids.Detail}, {QStringLiteral("O"), Ids.Task}}) == 1, "child");
@@ -260,10 +262,17 @@ bool mergeRun(TfrmMerge& pDialog, QWidget* pPress, int pKey = 0)
 {
     QTimer::singleShot(0, &pDialog, [&pDialog, pPress, pKey] {
         EXPECT_TRUE(pDialog.isVisible());
-        if (pKey != 0)
+        if (pKey != 0) {
+            // Window shortcuts act in the active window, as they do for the user.
+            QApplication::setActiveWindow(&pDialog);
             QTest::keyClick(&pDialog, Qt::Key(pKey));
-        else
+        } else {
             QTest::mouseClick(pPress, Qt::LeftButton);
+        }
+        if (pDialog.isVisible()) {
+            ADD_FAILURE() << "the dialog stayed open";
+            pDialog.done(QDialog::Rejected);
+        }
     });
     pDialog.exec();
     return pDialog.cResult;
@@ -318,14 +327,14 @@ TEST_F(MergeDialog, CopiedProjectArrivesRowByRowAndTheTemporaryFolderGoes)
     for (const char* table : {"dbObject", "dbObjectOcc", "dbConnector", "dbConnectorOcc"})
         EXPECT_EQ(projectRows(QLatin1String(table), beta), projectRows(QLatin1String(table), alpha)) << table;
     // The links arrive on the new ids: Detail still hangs under the main model and opens from Task.
-    const QString detail = World->text(QStringLiteral("SELECT ModelID FROM dbModel WHERE Name = 'Detalle' AND ") + kGroupsOfProject,
+    const QString detail = World->text(QStringLiteral("SELECT ModelID FROM dbModel WHERE ModelLevel = 2 AND ") + kGroupsOfProject,
                                        {{QStringLiteral("P"), beta}});
     EXPECT_NE(detail, World->Ids.Detail);
     EXPECT_EQ(World->text(QStringLiteral("SELECT Name FROM dbModel WHERE ModelID = :M"), {{QStringLiteral("M"),
               World->text(QStringLiteral("SELECT ModelIDParent FROM dbModel WHERE ModelID = :D"), {{QStringLiteral("D"), detail}})}}),
               QStringLiteral("Proceso principal"));
     EXPECT_EQ(World->text(QStringLiteral("SELECT Name FROM dbObject WHERE ModelIDChild = :D"), {{QStringLiteral("D"), detail}}),
-              QStringLiteral("Vender \"rápido\""));
+              QStringLiteral("Detalle \"rápido\""));
     // Alpha itself is untouched.
     EXPECT_EQ(World->count(QStringLiteral("dbModel"), kGroupsOfProject, {{QStringLiteral("P"), alpha}}), 4);
     EXPECT_TRUE(World->Messages.isEmpty()) << World->Messages.join(u'\n').toStdString();
@@ -563,6 +572,7 @@ TEST_F(MergeDialog, InvalidRequestOffersOnlyCancel)
     const QString before = World->snapshot();
     QTimer::singleShot(0, Dialog, [this] {
         EXPECT_FALSE(Dialog->btnYes->isEnabled());
+        QApplication::setActiveWindow(Dialog);
         QTest::keyClick(Dialog, Qt::Key_F2);
         QTest::mouseClick(Dialog->btnNo, Qt::LeftButton);
     });
