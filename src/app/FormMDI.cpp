@@ -81,6 +81,7 @@ TfrmMDI::TfrmMDI(QWidget* pParent)
     FBuildRibbon();
     FormCreate();
     FConnectCommands();
+    FConnectMergeCommands();
     kfgSkinInstall(this);
 }
 

@@ -224,6 +224,13 @@ public:
     // the user's rights.
     void FUpdateActions();
 
+    // ---- copy, merge and move dialog (FormMDI_Merge.cpp) ----
+    // The two "Merge options" toggles (Create occurrence, checked at start, or Rename source).
+    void FConnectMergeCommands();
+    // Colours and shows the copy, merge and move dialog for the request prepared on it
+    // (created on first use); its result.
+    bool FMergeShow();
+
 protected:
     void showEvent(QShowEvent* pEvent) override;
     bool eventFilter(QObject* pWatched, QEvent* pEvent) override;

@@ -63,6 +63,7 @@ void kClassProjectCopy::FClearLists()
 bool kClassProjectCopy::FExecute(int pMode, const QString& pSourceId, const QString& pTargetProjectId, bool pRenameSource)
 {
     LastErrorText.clear();
+    RestoreReported = false;
     FClearLists();
     // The temporary backup lives in a folder only this user can open, and goes with it.
     QTemporaryDir folder;
@@ -93,6 +94,7 @@ bool kClassProjectCopy::FExecute(int pMode, const QString& pSourceId, const QStr
                                  {{QStringLiteral("Id"), pTargetProjectId}})) {
                 LastErrorText = QStringLiteral("The target project does not exist");
             } else {
+                RestoreReported = true;
                 ok = restorer.cImport_ProjectFile(barTarget, fileName, pRenameSource, pTargetProjectId, 2);
                 if (!ok)
                     LastErrorText = restorer.LastErrorText;

@@ -32,6 +32,8 @@ public:
     QProgressBar* barSource = nullptr;
     QProgressBar* barTarget = nullptr;
     QString LastErrorText;
+    // True when the restorer was reached: it reports its own failures to the user.
+    bool RestoreReported = false;
     // The path of the last temporary backup (already removed when the copy returns).
     QString LastTemporaryFile;
 
