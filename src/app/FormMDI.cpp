@@ -88,6 +88,7 @@ TfrmMDI::TfrmMDI(QWidget* pParent)
 TfrmMDI::~TfrmMDI()
 {
     qApp->removeEventFilter(this);
+    FDisconnectTreeEvents();
     Services.OnAppClosing = nullptr;
     Services.OnPaletteButtonClick = nullptr;
     if (frmMDI == this)
@@ -585,7 +586,7 @@ void TfrmMDI::FConnectCommands()
     FConnectModelServices();
     bind("actFileExit", [this] { close(); });
     FConnectExplorerCommands();
-    connect(treProcessExplorer, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* pNode) { FTreeNodeSelect(pNode); });
+    FConnectTreeEvents();
 }
 
 QAction* TfrmMDI::cAction(const QString& pName) const

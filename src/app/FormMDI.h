@@ -4,6 +4,7 @@
 #include "app/kClassMainServices.h"
 #include "explorer/kClassExplorerCommands.h"
 
+#include <QDateTime>
 #include <QHash>
 #include <QMainWindow>
 
@@ -218,6 +219,65 @@ public:
     // Ids of opened models, oldest first, and the current position.
     QStringList ModelHistory;
     int ModelHistoryIndex = -1;
+
+    // ---- explorer tree events and navigation (FormMDI_TreeEvents.cpp, FormMDI_Navigation.cpp) ----
+    // Routes the tree's mouse, key and expansion events, the width and navigation actions.
+    void FConnectTreeEvents();
+    void FDisconnectTreeEvents();
+    bool FlagTreeSelecting = false;
+    bool FlagAllowTreeChange = true;
+    bool FlagModelOpening = false;
+    // Whether an opened model goes into the history.
+    bool FlagRecordHistory = true;
+    QDateTime LastTreeClickTime;
+    QTreeWidgetItem* TreeTopItem = nullptr;
+    QTreeWidgetItem* LastExpandedNode = nullptr;
+    QDateTime LastExpandTime;
+    QTreeWidgetItem* LastCollapsedNode = nullptr;
+    QDateTime LastCollapseTime;
+    // The popup shown next to the tree and the filter that closes it.
+    QWidget* PopupControl = nullptr;
+    QObject* PopupMessageHook = nullptr;
+    QFrame* pnlSidebar_Explorer = nullptr;
+    QLabel* pnlPopup_Top = nullptr;
+    QFrame* pnlPopup_Menu = nullptr;
+    std::array<QToolButton*, 11> PopupButtons{};
+    void treProcessExplorerMouseDown(Qt::MouseButton pButton, int pX, int pY);
+    void treProcessExplorerMouseUp();
+    bool treProcessExplorerExpanding(QTreeWidgetItem* pNode);
+    bool treProcessExplorerCollapsing(QTreeWidgetItem* pNode);
+    void treProcessExplorerChanging();
+    // After a selection change, an expansion or a collapse: the remembered top row comes back.
+    void treProcessExplorerChanged();
+    void FTreeScrollHome();
+    // Expands the node (or the current one) one level.
+    void FTreeNodeExpand(QTreeWidgetItem* pNode);
+    void FExplorerPopupPrepare(QTreeWidgetItem* pNode);
+    bool FExplorerPopupLayout();
+    void FExplorerPopupPlace(QTreeWidgetItem* pNode, int pY);
+    void FExplorerPopupShow();
+    void FExplorerPopupClose();
+    static int FSpeedButtonWidth(const QToolButton* pButton);
+    bool FPopupOwnsEvent(QObject* pWatched, QEvent* pEvent) const;
+    // True when the event closed the popup (it is then not passed on).
+    bool FPopupMessageHook(QObject* pWatched, QEvent* pEvent);
+    void actExplorerWidthIncreaseExecute();
+    void actExplorerWidthDecreaseExecute();
+    // The explorer's panel width, kept by the splitter that holds it.
+    void FExplorerSetWidth(int pWidth);
+    // Opens the model of a model node; the model window's opening is not wired here yet.
+    bool FModelOpen(const QString& pModelID, bool pActivate);
+    // Appends an opened model to the history (at most 400 entries, the index at the last).
+    void FModelHistoryAdd(const QString& pModelID);
+    bool FExplorerNode_Select(const QString& pNodeID, bool pRecordHistory);
+    void FShowExplorer();
+    void actExplorerShowHideExecute();
+    void actExplorerLevelPreviousExecute();
+    void actExplorerLevelNextExecute();
+    void actExplorerLevelMacroExecute();
+    void actExplorerLevelUpExecute();
+    void actExplorerLevelDownExecute();
+    // ---- end of explorer tree events and navigation ----
 
     // ---- action states (FormMDI_ActionStates.cpp) ----
     // Recomputes the enabled state of every action from the selection, the open model and

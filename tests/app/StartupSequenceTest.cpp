@@ -150,7 +150,11 @@ void suClick(QTreeWidget* pTree, QTreeWidgetItem* pNode)
 {
     pTree->scrollToItem(pNode);
     const QRect rect = pTree->visualItemRect(pNode);
-    QTest::mouseClick(pTree->viewport(), Qt::LeftButton, {}, rect.center());
+    // A person pauses between clicks (the explorer takes clicks in quick succession as one)
+    // and clicks on the node's text.
+    if (auto* window = qobject_cast<TfrmMDI*>(pTree->window()))
+        window->LastTreeClickTime = QDateTime();
+    QTest::mouseClick(pTree->viewport(), Qt::LeftButton, {}, QPoint(rect.left() + 6, rect.center().y()));
 }
 
 }  // namespace

@@ -1,0 +1,194 @@
+// Moving through the explorer and the model hierarchy: show or hide the explorer, the history
+// of opened models, and the steps to the first level, the parent and the first child.
+
+#include "app/FormMDI.h"
+
+#include "editor/TfrmModel.h"
+#include "explorer/kClassProcessExplorer.h"
+#include "util/kfgControls.h"
+
+#include <QAction>
+#include <QFrame>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QSplitter>
+#include <QTreeWidget>
+
+namespace {
+
+// The oldest opened models drop out of the history beyond this many.
+constexpr int kNavHistoryLimit = 400;
+
+QString navOpenModelID(QWidget* pWindow)
+{
+    auto* model = dynamic_cast<TfrmModel*>(pWindow);
+    return model ? model->ModelID : QString();
+}
+
+}  // namespace
+
+bool TfrmMDI::FModelOpen(const QString& pModelID, bool pActivate)
+{
+    // The model window's own opening is attached elsewhere; until then a model node only selects.
+    Q_UNUSED(pModelID);
+    Q_UNUSED(pActivate);
+    return false;
+}
+
+void TfrmMDI::FModelHistoryAdd(const QString& pModelID)
+{
+    if (!FlagRecordHistory)
+        return;
+    ModelHistory << pModelID;
+    while (ModelHistory.size() > kNavHistoryLimit)
+        ModelHistory.removeFirst();
+    ModelHistoryIndex = ModelHistory.size() - 1;
+}
+
+bool TfrmMDI::FExplorerNode_Select(const QString& pNodeID, bool pRecordHistory)
+{
+    try {
+        QTreeWidgetItem* node = pNodeID == QStringLiteral("0") ? treProcessExplorer->topLevelItem(0)
+                                                               : Services.ProcessExplorer.cFindNodeByID(pNodeID);
+        if (!node)
+            return false;
+        FlagExplorerReady = false;
+        Services.ProcessExplorer.cNodeSelect(node);
+        if (kfgTreeNodeLevel(node) >= 2) {
+            FlagRecordHistory = pRecordHistory;
+            FModelOpen(pNodeID, true);
+            FlagRecordHistory = true;
+        }
+        FlagAllowTreeChange = true;
+        Services.ProcessExplorer.cSyncSelection();
+        FlagExplorerReady = true;
+        FUpdateActions();
+        return true;
+    } catch (...) {
+        FlagRecordHistory = true;
+        FlagExplorerReady = true;
+        return false;
+    }
+}
+
+void TfrmMDI::FShowExplorer()
+{
+    pnlProcessExplorer->setVisible(true);
+    if (pnlProcessExplorer->width() == 0 || !pnlProcessExplorer->isVisible())
+        FExplorerSetWidth(ExplorerWidth > 0 ? ExplorerWidth : 300);
+}
+
+void TfrmMDI::actExplorerShowHideExecute()
+{
+    QTreeWidgetItem* node = Services.ProcessExplorer.CurrentNode;
+    auto* model = dynamic_cast<TfrmModel*>(Services.pModelWindow);
+    if (!node) {
+        FShowExplorer();
+    } else if (kfgTreeNodeLevel(node) < 2 || !model) {
+        FShowExplorer();
+        // Reselected without opening its model.
+        Services.ProcessExplorer.cNodeSelect(node);
+        Services.ProcessExplorer.cSyncSelection();
+    } else {
+        if (pnlProcessExplorer->width() == 0) {
+            FShowExplorer();
+            FShowStatus(QStringLiteral("Process Explorer es visible"));
+        } else {
+            FExplorerSetWidth(0);
+            FShowStatus(QStringLiteral("Process Explorer fue escondido"));
+        }
+        FModelOpen(model->ModelID, true);
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(model->parentWidget()); sub && (sub->isMinimized() || sub->isMaximized()))
+            sub->showNormal();
+        TfrmModel::FResizeWorkArea(model);
+    }
+    bool hidden = false;
+    for (QFrame* flyout : SidebarFlyouts)
+        if (flyout && flyout->isVisible()) {
+            flyout->setVisible(false);
+            hidden = true;
+        }
+    if (hidden)
+        update();
+}
+
+void TfrmMDI::actExplorerLevelPreviousExecute()
+{
+    for (;;) {
+        if (ModelHistory.isEmpty() || ModelHistoryIndex < 0)
+            return;
+        if (ModelHistoryIndex >= ModelHistory.size())
+            ModelHistoryIndex = ModelHistory.size() - 1;
+        if (ModelHistoryIndex >= 1)
+            --ModelHistoryIndex;
+        const bool first = ModelHistoryIndex == 0;
+        const QString entry = ModelHistory.at(ModelHistoryIndex);
+        if (Services.pModelWindow && navOpenModelID(Services.pModelWindow) == entry)
+            return;
+        if (!entry.isEmpty() && kfgTreeHasNodeID(treProcessExplorer, entry) && FExplorerNode_Select(entry, false))
+            return;
+        if (first)
+            return;
+    }
+}
+
+void TfrmMDI::actExplorerLevelNextExecute()
+{
+    for (;;) {
+        if (ModelHistory.isEmpty() || ModelHistoryIndex < 0)
+            return;
+        if (ModelHistoryIndex < ModelHistory.size() - 1)
+            ++ModelHistoryIndex;
+        else
+            ModelHistoryIndex = ModelHistory.size() - 1;
+        const bool last = ModelHistoryIndex == ModelHistory.size() - 1;
+        const QString entry = ModelHistory.at(ModelHistoryIndex);
+        if (Services.pModelWindow && navOpenModelID(Services.pModelWindow) == entry)
+            return;
+        if (!entry.isEmpty() && kfgTreeHasNodeID(treProcessExplorer, entry) && FExplorerNode_Select(entry, false))
+            return;
+        if (last)
+            return;
+    }
+}
+
+void TfrmMDI::actExplorerLevelMacroExecute()
+{
+    QTreeWidgetItem* node = Services.ProcessExplorer.CurrentNode;
+    if (!node || kfgTreeNodeLevel(node) < 3)
+        return;
+    while (node && kfgTreeNodeLevel(node) > 2)
+        node = node->parent();
+    FShowExplorer();
+    FTreeNodeSelect(node);
+    FShowStatus(cAction(QStringLiteral("actExplorerLevelMacro"))->toolTip());
+}
+
+void TfrmMDI::actExplorerLevelUpExecute()
+{
+    QTreeWidgetItem* node = Services.ProcessExplorer.CurrentNode;
+    if (!node || !node->parent())
+        return;
+    QTreeWidgetItem* parent = node->parent();
+    FShowExplorer();
+    if (kfgTreeNodeLevel(parent) >= 2) {
+        // Opening the parent model at the object that owns this sub-level comes with the model
+        // window; until then the parent model's node is selected.
+        FExplorerNode_Select(kfgTreeNodeID(parent), true);
+    } else {
+        FTreeNodeSelect(parent);
+    }
+    FShowStatus(cAction(QStringLiteral("actExplorerLevelUp"))->toolTip());
+}
+
+void TfrmMDI::actExplorerLevelDownExecute()
+{
+    QTreeWidgetItem* node = Services.ProcessExplorer.CurrentNode;
+    if (!node)
+        return;
+    if (!node->isExpanded())
+        node->setExpanded(true);
+    if (node->childCount() > 0)
+        FTreeNodeSelect(node->child(0));
+    FShowStatus(cAction(QStringLiteral("actExplorerLevelDown"))->toolTip());
+}

@@ -1,0 +1,391 @@
+// The explorer's clicks, keys, expansion, action popup, width steps and navigation commands,
+// driven with real mouse and key events on a shown main window over a real repository.
+#include "app/ExplorerWorld.h"
+
+#include "explorer/kClassProcessExplorer.h"
+
+#include <QAction>
+#include <QFrame>
+#include <QLabel>
+#include <QSplitter>
+#include <QTest>
+#include <QToolButton>
+
+using explorertest::World;
+
+namespace {
+
+struct EventsWorld : World
+{
+    EventsWorld()
+    {
+        window.resize(2000, 900);
+        window.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+        window.Services.CurrentUserID = QStringLiteral("mvimo");
+        window.Services.CertifyUser.UserID = QStringLiteral("mvimo");
+        window.Services.CertifyUser.IsLogged = true;
+        project = addProject(QStringLiteral("P1"), QStringLiteral("Project one"));
+        group = addGroup(project, QStringLiteral("G1"), QStringLiteral("Group one"));
+        model = addModel(group, QStringLiteral("M1"), QStringLiteral("Order handling"), 150);
+        subModel = addModel(model, QStringLiteral("M2"), QStringLiteral("Order check"), 150);
+        single = addModel(group, QStringLiteral("M9"), QStringLiteral("Single"), 150);
+        window.LoadedProjects << QStringLiteral("P1");
+        project->setExpanded(true);
+        group->setExpanded(false);
+    }
+    QTreeWidget* tree() { return window.treProcessExplorer; }
+    QPoint onText(QTreeWidgetItem* pNode) { const QRect r = tree()->visualItemRect(pNode); return {r.left() + 6, r.center().y()}; }
+    QPoint onButton(QTreeWidgetItem* pNode) { const QRect r = tree()->visualItemRect(pNode); return {r.left() - tree()->indentation() / 2, r.center().y()}; }
+    QPoint rightOfText(QTreeWidgetItem* pNode) { const QRect r = tree()->visualItemRect(pNode); return {r.right() - 3, r.center().y()}; }
+    void click(QPoint pPoint, Qt::MouseButton pButton = Qt::LeftButton)
+    {
+        window.LastTreeClickTime = QDateTime();  // a pause since the last click
+        QTest::mouseClick(tree()->viewport(), pButton, {}, pPoint);
+    }
+    QTreeWidgetItem* current() { return window.Services.ProcessExplorer.CurrentNode; }
+    QTreeWidgetItem* project = nullptr;
+    QTreeWidgetItem* group = nullptr;
+    QTreeWidgetItem* model = nullptr;
+    QTreeWidgetItem* subModel = nullptr;
+    QTreeWidgetItem* single = nullptr;
+};
+
+}  // namespace
+
+TEST(ExplorerTreeEvents, LeftClicksSelectOnlyOnTheItemExceptForProjects)
+{
+    EventsWorld world;
+    world.click(world.onButton(world.group));
+    EXPECT_EQ(world.current(), nullptr) << "the expand button selects nothing";
+    EXPECT_TRUE(world.group->isExpanded()) << "but expands the group";
+
+    world.click(world.rightOfText(world.group));
+    EXPECT_EQ(world.current(), nullptr) << "the space right of a group's text selects nothing";
+
+    world.click(world.rightOfText(world.project));
+    EXPECT_EQ(world.current(), world.project) << "a project reacts anywhere on its row";
+
+    world.click(world.onText(world.model));
+    EXPECT_EQ(world.current(), world.model);
+    EXPECT_TRUE(world.window.FlagExplorerReady);
+    EXPECT_FALSE(world.window.FlagTreeSelecting) << "the mouse-up ends the selection";
+
+    world.click(QPoint(5, world.tree()->viewport()->height() - 3));
+    EXPECT_EQ(world.current(), world.model) << "empty tree space does nothing";
+}
+
+TEST(ExplorerTreeEvents, ASecondClickWithinHalfASecondIsIgnored)
+{
+    EventsWorld world;
+    world.group->setExpanded(true);
+    world.click(world.onText(world.model));
+    ASSERT_EQ(world.current(), world.model);
+    QTest::mouseClick(world.tree()->viewport(), Qt::LeftButton, {}, world.onText(world.single));
+    EXPECT_EQ(world.current(), world.model);
+    // Once the pause has passed the next click counts.
+    world.window.LastTreeClickTime = QDateTime::currentDateTime().addMSecs(-600);
+    QTest::mouseClick(world.tree()->viewport(), Qt::LeftButton, {}, world.onText(world.single));
+    EXPECT_EQ(world.current(), world.single);
+}
+
+TEST(ExplorerTreeEvents, ADoubleClickTogglesAGroupOnceAndDoesNotUndoIt)
+{
+    for (const bool startExpanded : {false, true}) {
+        EventsWorld world;
+        world.group->setExpanded(startExpanded);
+        QTest::mouseDClick(world.tree()->viewport(), Qt::LeftButton, {}, world.onText(world.group));
+        EXPECT_EQ(world.group->isExpanded(), !startExpanded) << "started expanded: " << startExpanded;
+        // A double click on the expand button: the second press must not undo the first.
+        world.window.LastTreeClickTime = QDateTime();
+        world.window.LastExpandTime = world.window.LastCollapseTime = QDateTime();
+        const bool before = world.group->isExpanded();
+        QTest::mouseDClick(world.tree()->viewport(), Qt::LeftButton, {}, world.onButton(world.group));
+        EXPECT_EQ(world.group->isExpanded(), !before) << "started expanded: " << startExpanded;
+    }
+}
+
+TEST(ExplorerTreeEvents, KeysNeverMoveTheSelection)
+{
+    EventsWorld world;
+    world.group->setExpanded(true);
+    world.click(world.onText(world.model));
+    ASSERT_EQ(world.current(), world.model);
+    world.tree()->setFocus();
+    for (const Qt::Key key : {Qt::Key_Down, Qt::Key_Up, Qt::Key_Home, Qt::Key_End, Qt::Key_S, Qt::Key_Left})
+        QTest::keyClick(world.tree(), key);
+    EXPECT_EQ(world.tree()->currentItem(), world.model);
+    EXPECT_EQ(world.current(), world.model);
+    EXPECT_TRUE(world.group->isExpanded());
+    EXPECT_TRUE(world.window.FlagAllowTreeChange);
+}
+
+TEST(ExplorerTreeEvents, RightClickOffersTheNodesActionsWithTheDeleteCaption)
+{
+    struct Case
+    {
+        const char* name;
+        QTreeWidgetItem* EventsWorld::*node;
+        const char* title;
+        const char* deleteAction;
+        QString caption;
+        int image;
+    };
+    const std::vector<Case> cases = {
+        {"first level with sub-levels", &EventsWorld::model, "Acciones para el modelo de nivel 1", "actModelOneDelete",
+         QStringLiteral("Borrar modelo con subniveles  /  Order handling"), 10},
+        {"first level alone", &EventsWorld::single, "Acciones para el modelo de nivel 1", "actModelOneDelete",
+         QStringLiteral("Borrar modelo  /  Single"), 9},
+        {"sub-level", &EventsWorld::subModel, "Acciones para el modelo", "actModelDeleteSublevel",
+         QStringLiteral("Borrar modelo  /  Order check"), 9},
+    };
+    for (const Case& c : cases) {
+        EventsWorld world;
+        world.group->setExpanded(true);
+        world.model->setExpanded(true);
+        QTreeWidgetItem* node = world.*(c.node);
+        world.click(world.onText(node), Qt::RightButton);
+        EXPECT_EQ(world.current(), node) << c.name;
+        ASSERT_TRUE(world.window.pnlSidebar_Explorer->isVisible()) << c.name;
+        EXPECT_EQ(world.window.pnlPopup_Top->text(), QString::fromUtf8(c.title)) << c.name;
+        QAction* remove = world.window.cAction(QLatin1String(c.deleteAction));
+        EXPECT_EQ(remove->text(), c.caption) << c.name;
+        EXPECT_EQ(remove->property("ImageIndex").toInt(), c.image) << c.name;
+        // Project and group actions are not offered on a model.
+        EXPECT_FALSE(world.window.findChild<QToolButton*>(QStringLiteral("btnProjectRename"))->isVisible()) << c.name;
+        EXPECT_FALSE(world.window.findChild<QToolButton*>(QStringLiteral("btnGroupDelete"))->isVisible()) << c.name;
+    }
+}
+
+TEST(ExplorerTreeEvents, PopupSitsBelowARowInTheUpperHalfAndAboveItInTheLower)
+{
+    EventsWorld world;
+    for (int i = 0; i < 40; ++i) {
+        const QString id = QStringLiteral("PX%1").arg(i, 2, 10, QLatin1Char('0'));
+        world.addProject(id, QStringLiteral("Zeta %1").arg(i, 2, 10, QLatin1Char('0')));
+        world.window.LoadedProjects << id;
+    }
+    world.tree()->scrollToItem(world.project, QAbstractItemView::PositionAtTop);
+    QFrame* popup = world.window.pnlSidebar_Explorer;
+
+    world.click(world.onText(world.project), Qt::RightButton);
+    ASSERT_TRUE(popup->isVisible());
+    const QRect upperRow(world.tree()->viewport()->mapTo(&world.window, world.tree()->visualItemRect(world.project).topLeft()),
+                         world.tree()->visualItemRect(world.project).size());
+    EXPECT_GT(popup->y(), upperRow.bottom()) << "upper half: below the row";
+    EXPECT_TRUE(world.window.findChild<QToolButton*>(QStringLiteral("btnProjectRename"))->isVisible());
+
+    // Escape closes it.
+    QTest::keyClick(world.tree(), Qt::Key_Escape);
+    EXPECT_FALSE(popup->isVisible());
+
+    QTreeWidgetItem* low = nullptr;
+    for (int i = 0; i < world.tree()->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* child = world.tree()->topLevelItem(i);
+        const QRect r = world.tree()->visualItemRect(child);
+        if (r.isValid() && r.top() > world.tree()->viewport()->height() * 2 / 3 && r.bottom() < world.tree()->viewport()->height())
+            low = child;
+    }
+    ASSERT_NE(low, nullptr);
+    world.click(world.onText(low), Qt::RightButton);
+    ASSERT_TRUE(popup->isVisible());
+
+    const int rowTop = world.tree()->viewport()->mapTo(&world.window, world.tree()->visualItemRect(low).topLeft()).y();
+    EXPECT_EQ(popup->y() + popup->height(), rowTop - 1) << "lower half: above the row";
+}
+
+TEST(ExplorerTreeEvents, PopupClosesOnAClickElsewhereButNotOnItsTitle)
+{
+    for (const Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton}) {
+        EventsWorld world;
+        world.click(world.onText(world.project), Qt::RightButton);
+        QFrame* popup = world.window.pnlSidebar_Explorer;
+        ASSERT_TRUE(popup->isVisible());
+        QTest::mouseClick(world.window.pnlPopup_Top, button, {}, QPoint(5, 5));
+        EXPECT_TRUE(popup->isVisible()) << "title click, button " << button;
+        QTest::mouseClick(world.window.pnlObjects, button, {}, QPoint(5, 5));
+        EXPECT_FALSE(popup->isVisible()) << "button " << button;
+        EXPECT_EQ(world.window.PopupControl, nullptr);
+    }
+}
+
+TEST(ExplorerTreeEvents, SpeedButtonWidthFromTextGlyphAndSpacing)
+{
+    QToolButton textOnly;
+    textOnly.setText(QStringLiteral("&Borrar"));
+    const int text = textOnly.fontMetrics().horizontalAdvance(QStringLiteral("Borrar"));
+    EXPECT_EQ(TfrmMDI::FSpeedButtonWidth(&textOnly), text + 8) << "the ampersand is not measured";
+    QToolButton glyphOnly;
+    QPixmap glyph(16, 16);
+    glyph.fill(Qt::red);
+    glyphOnly.setIcon(QIcon(glyph));
+    glyphOnly.setIconSize(QSize(16, 16));
+    EXPECT_EQ(TfrmMDI::FSpeedButtonWidth(&glyphOnly), 16 + 8);
+    glyphOnly.setText(QStringLiteral("Borrar"));
+    EXPECT_EQ(TfrmMDI::FSpeedButtonWidth(&glyphOnly), text + 16 + 4 + 8) << "spacing only with both";
+    EXPECT_EQ(TfrmMDI::FSpeedButtonWidth(nullptr), 0);
+}
+
+TEST(ExplorerTreeEvents, WidthStepsStayBetweenTheirLimits)
+{
+    EventsWorld world;
+    QAction* grow = world.window.cAction(QStringLiteral("actExplorerWidthIncrease"));
+    QAction* shrink = world.window.cAction(QStringLiteral("actExplorerWidthDecrease"));
+    const int start = world.window.pnlProcessExplorer->width();
+    grow->trigger();
+    EXPECT_EQ(world.window.pnlProcessExplorer->width(), start + 60);
+    EXPECT_EQ(world.window.ExplorerWidth, start + 60);
+    for (int i = 0; i < 30; ++i)
+        grow->trigger();
+    EXPECT_LE(world.window.pnlProcessExplorer->width(), 890);
+    EXPECT_GT(world.window.pnlProcessExplorer->width(), 830);
+    for (int i = 0; i < 30; ++i)
+        shrink->trigger();
+    EXPECT_GE(world.window.pnlProcessExplorer->width(), 280);
+    EXPECT_LE(world.window.pnlProcessExplorer->width(), 339);
+}
+
+TEST(ExplorerTreeEvents, TheSelectedRowIsPaintedRed)
+{
+    EventsWorld world;
+    world.click(world.onText(world.project));
+    ASSERT_EQ(world.tree()->currentItem(), world.project);
+    QApplication::processEvents();
+    const QImage picture = world.window.grab().toImage();
+    picture.save(QStringLiteral("explorer-tree-selected.png"));
+    const QRect row = world.tree()->visualItemRect(world.project);
+    const QPoint inRow = world.tree()->viewport()->mapTo(&world.window, QPoint(row.right() - 4, row.center().y()));
+    const QColor selected = picture.pixelColor(inRow);
+    EXPECT_TRUE(selected.red() >= 230 && selected.green() <= 40 && selected.blue() <= 40) << selected.name().toStdString();
+    const QRect other = world.tree()->visualItemRect(world.group);
+    const QPoint inOther = world.tree()->viewport()->mapTo(&world.window, QPoint(other.right() - 4, other.center().y()));
+    EXPECT_FALSE(picture.pixelColor(inOther).red() >= 230 && picture.pixelColor(inOther).green() <= 40);
+}
+
+// ---- navigation ----
+
+TEST(ExplorerNavigation, SelectByIdFindsTheFirstProjectOrTheNode)
+{
+    {
+        World empty;
+        EXPECT_FALSE(empty.window.FExplorerNode_Select(QStringLiteral("0"), true));
+        EXPECT_TRUE(empty.window.FlagExplorerReady);
+    }
+    EventsWorld world;
+    EXPECT_TRUE(world.window.FExplorerNode_Select(QStringLiteral("0"), true));
+    EXPECT_EQ(world.current(), world.project);
+    EXPECT_FALSE(world.window.FExplorerNode_Select(QStringLiteral("NOPE"), true));
+    EXPECT_TRUE(world.window.FExplorerNode_Select(QStringLiteral("G1"), true));
+    EXPECT_EQ(world.current(), world.group);
+    EXPECT_TRUE(world.window.FExplorerNode_Select(QStringLiteral("M2"), false));
+    EXPECT_EQ(world.current(), world.subModel);
+    EXPECT_TRUE(world.window.ModelHistory.isEmpty());
+    EXPECT_TRUE(world.window.FlagRecordHistory);
+}
+
+TEST(ExplorerNavigation, PreviousAndNextWalkTheHistory)
+{
+    EventsWorld world;
+    TfrmMDI& w = world.window;
+    w.ModelHistory = {QStringLiteral("M1"), QStringLiteral("M9"), QStringLiteral("M2")};
+    w.ModelHistoryIndex = 2;
+    // The model window's opening is stood in for by renaming the open window's model.
+    TfrmModel* open = world.openModel(150, QStringLiteral("M2"));
+    w.actExplorerLevelPreviousExecute();
+    EXPECT_EQ(w.ModelHistoryIndex, 1);
+    EXPECT_EQ(world.current(), world.single);
+    open->ModelID = QStringLiteral("M9");
+    w.actExplorerLevelPreviousExecute();
+    EXPECT_EQ(w.ModelHistoryIndex, 0);
+    EXPECT_EQ(world.current(), world.model);
+    open->ModelID = QStringLiteral("M1");
+    world.window.Services.ProcessExplorer.cNodeSelect(world.group);
+    w.actExplorerLevelPreviousExecute();
+    EXPECT_EQ(w.ModelHistoryIndex, 0);
+    EXPECT_EQ(world.current(), world.group) << "a third Previous does nothing";
+    EXPECT_EQ(w.ModelHistory.size(), 3) << "stepping never changes the list";
+}
+
+TEST(ExplorerNavigation, HistoryEntriesOfDeletedModelsAreSkipped)
+{
+    EventsWorld world;
+    TfrmMDI& w = world.window;
+    w.ModelHistory = {QStringLiteral("M1"), QStringLiteral("GONE")};
+    w.ModelHistoryIndex = 1;
+    w.actExplorerLevelNextExecute();
+    EXPECT_EQ(w.ModelHistoryIndex, 1);
+    EXPECT_EQ(world.current(), nullptr);
+    w.actExplorerLevelPreviousExecute();
+    EXPECT_EQ(w.ModelHistoryIndex, 0);
+    EXPECT_EQ(world.current(), world.model);
+
+    w.ModelHistory = {QStringLiteral("M1"), QStringLiteral("GONE"), QStringLiteral("M9")};
+    w.ModelHistoryIndex = 0;
+    w.actExplorerLevelNextExecute();
+    EXPECT_EQ(w.ModelHistoryIndex, 2) << "Next walks over the deleted entry";
+    EXPECT_EQ(world.current(), world.single);
+}
+
+TEST(ExplorerNavigation, TheHistoryKeepsTheLatest400)
+{
+    EventsWorld world;
+    for (int i = 0; i < 401; ++i)
+        world.window.FModelHistoryAdd(QString::number(i));
+    ASSERT_EQ(world.window.ModelHistory.size(), 400);
+    EXPECT_EQ(world.window.ModelHistory.first(), QStringLiteral("1"));
+    EXPECT_EQ(world.window.ModelHistory.last(), QStringLiteral("400"));
+    EXPECT_EQ(world.window.ModelHistoryIndex, 399);
+}
+
+TEST(ExplorerNavigation, LevelCommandsClimbAndDescend)
+{
+    EventsWorld world;
+    TfrmMDI& w = world.window;
+    struct Step
+    {
+        const char* action;
+        QTreeWidgetItem* EventsWorld::*from;
+        QTreeWidgetItem* EventsWorld::*to;
+    };
+    const std::vector<Step> steps = {
+        {"actExplorerLevelUp", &EventsWorld::model, &EventsWorld::group},
+        {"actExplorerLevelUp", &EventsWorld::group, &EventsWorld::project},
+        {"actExplorerLevelUp", &EventsWorld::project, &EventsWorld::project},
+        {"actExplorerLevelUp", &EventsWorld::subModel, &EventsWorld::model},
+        {"actExplorerLevelMacro", &EventsWorld::model, &EventsWorld::model},
+        {"actExplorerLevelMacro", &EventsWorld::subModel, &EventsWorld::model},
+        {"actExplorerLevelDown", &EventsWorld::group, &EventsWorld::model},
+        {"actExplorerLevelDown", &EventsWorld::single, &EventsWorld::single},
+    };
+    for (const Step& s : steps) {
+        w.Services.ProcessExplorer.cNodeSelect(world.*(s.from));
+        w.cAction(QLatin1String(s.action))->setEnabled(true);
+        w.cAction(QLatin1String(s.action))->trigger();
+        EXPECT_EQ(world.current(), world.*(s.to)) << s.action << " from " << (world.*(s.from))->text(0).toStdString();
+    }
+    EXPECT_TRUE(world.group->isExpanded()) << "Level down opens the node";
+}
+
+TEST(ExplorerNavigation, ShowHideAlternatesWithAModelOpenAndAlwaysShowsForAGroup)
+{
+    EventsWorld world;
+    TfrmMDI& w = world.window;
+    world.openModel(150, QStringLiteral("M1"));
+    w.Services.ProcessExplorer.cNodeSelect(world.model);
+    QAction* showHide = w.cAction(QStringLiteral("actExplorerShowHide"));
+    showHide->setEnabled(true);
+    showHide->trigger();
+    EXPECT_EQ(w.staPanels[0]->text(), QStringLiteral("Process Explorer fue escondido"));
+    EXPECT_EQ(w.pnlProcessExplorer->width(), 0);
+    showHide->trigger();
+    EXPECT_EQ(w.staPanels[0]->text(), QStringLiteral("Process Explorer es visible"));
+    EXPECT_GT(w.pnlProcessExplorer->width(), 0);
+    showHide->trigger();
+    ASSERT_EQ(w.pnlProcessExplorer->width(), 0);
+    w.Services.ProcessExplorer.cNodeSelect(world.group);
+    showHide->trigger();
+    EXPECT_GT(w.pnlProcessExplorer->width(), 0);
+    showHide->trigger();
+    EXPECT_GT(w.pnlProcessExplorer->width(), 0) << "with a group selected it only shows";
+    EXPECT_EQ(world.current(), world.group);
+}
