@@ -250,6 +250,8 @@ public:
     // After a selection change, an expansion or a collapse: the remembered top row comes back.
     void treProcessExplorerChanged();
     void FTreeScrollHome();
+    // The wheel over the explorer scrolls it one line per step.
+    void FTreeWheel(int pDelta);
     // Expands the node (or the current one) one level.
     void FTreeNodeExpand(QTreeWidgetItem* pNode);
     void FExplorerPopupPrepare(QTreeWidgetItem* pNode);

@@ -21,6 +21,7 @@
 #include <QStyledItemDelegate>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QWheelEvent>
 
 namespace {
 
@@ -57,6 +58,8 @@ protected:
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
         case QEvent::MouseButtonRelease:
+        case QEvent::MouseMove:
+        case QEvent::Wheel:
             break;
         default:
             return false;
@@ -98,6 +101,13 @@ protected:
         }
         case QEvent::MouseButtonRelease:
             mWindow->treProcessExplorerMouseUp();
+            return true;
+        case QEvent::MouseMove:
+            // The hourglass while a model opens, the arrow otherwise.
+            tree->viewport()->setCursor(mWindow->FlagModelOpening ? Qt::WaitCursor : Qt::ArrowCursor);
+            return false;
+        case QEvent::Wheel:
+            mWindow->FTreeWheel(static_cast<QWheelEvent*>(pEvent)->angleDelta().y());
             return true;
         default:
             return false;
@@ -313,6 +323,15 @@ void TfrmMDI::treProcessExplorerChanged()
     if (TreeTopItem && TreeTopItem != teTopItem(treProcessExplorer))
         treProcessExplorer->scrollToItem(TreeTopItem, QAbstractItemView::PositionAtTop);
     FTreeScrollHome();
+}
+
+void TfrmMDI::FTreeWheel(int pDelta)
+{
+    // One line per turn of the wheel, whatever the system's setting.
+    if (pDelta == 0 || !pnlProcessExplorer->isVisible() || pnlProcessExplorer->width() <= 20)
+        return;
+    if (QScrollBar* bar = treProcessExplorer->verticalScrollBar())
+        bar->triggerAction(pDelta > 0 ? QAbstractSlider::SliderSingleStepSub : QAbstractSlider::SliderSingleStepAdd);
 }
 
 void TfrmMDI::FTreeScrollHome()

@@ -9,7 +9,9 @@
 #include <QLabel>
 #include <QSplitter>
 #include <QTest>
+#include <QScrollBar>
 #include <QToolButton>
+#include <QWheelEvent>
 
 using explorertest::World;
 
@@ -388,4 +390,31 @@ TEST(ExplorerNavigation, ShowHideAlternatesWithAModelOpenAndAlwaysShowsForAGroup
     showHide->trigger();
     EXPECT_GT(w.pnlProcessExplorer->width(), 0) << "with a group selected it only shows";
     EXPECT_EQ(world.current(), world.group);
+}
+
+TEST(ExplorerTreeEvents, TheWheelScrollsTheTreeOneLinePerStep)
+{
+    EventsWorld world;
+    for (int i = 0; i < 60; ++i) {
+        const QString id = QStringLiteral("PW%1").arg(i, 2, 10, QLatin1Char('0'));
+        world.addProject(id, QStringLiteral("Wheel %1").arg(i, 2, 10, QLatin1Char('0')));
+    }
+    QApplication::processEvents();
+    QScrollBar* bar = world.tree()->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 3);
+    const auto wheel = [&](int pDelta) {
+        const QPoint at(20, 20);
+        QWheelEvent event(at, world.tree()->viewport()->mapToGlobal(at), QPoint(), QPoint(0, pDelta), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(world.tree()->viewport(), &event);
+    };
+    bar->setValue(2);
+    wheel(-120);
+    EXPECT_EQ(bar->value(), 2 + bar->singleStep());
+    wheel(120);
+    wheel(120);
+    EXPECT_EQ(bar->value(), 2 - bar->singleStep());
+    const int before = bar->value();
+    wheel(0);
+    EXPECT_EQ(bar->value(), before);
 }
