@@ -191,6 +191,11 @@ void TfrmMDI::FConnectTreeEvents()
     treProcessExplorer->installEventFilter(filter);
     treProcessExplorer->viewport()->installEventFilter(filter);
     treProcessExplorer->setItemDelegate(new teRowDelegate(treProcessExplorer));
+    // The branch column of the selected row in the same red as the row.
+    QPalette treePalette = treProcessExplorer->palette();
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+        treePalette.setColor(group, QPalette::Highlight, QColor(255, 0, 0));
+    treProcessExplorer->setPalette(treePalette);
     treProcessExplorer->setExpandsOnDoubleClick(false);
     connect(treProcessExplorer, &QTreeWidget::currentItemChanged, this, [this] {
         treProcessExplorerChanging();
