@@ -82,6 +82,7 @@ TfrmMDI::TfrmMDI(QWidget* pParent)
     FormCreate();
     FConnectCommands();
     FConnectMergeCommands();
+    FConnectDragDrop();
     kfgSkinInstall(this);
 }
 

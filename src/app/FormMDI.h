@@ -231,6 +231,30 @@ public:
     // (created on first use); its result.
     bool FMergeShow();
 
+    // ---- explorer drag and drop (FormMDI_DragDrop.cpp) ----
+    // Dragging one explorer node onto another copies a project, group or model into another
+    // project, or moves a model to another group or under another model; the copy, merge and
+    // move dialog does the writing. The handlers take the pointer position in tree coordinates.
+    enum eDragState { DragEnter = 0, DragLeave = 1, DragMove = 2 };
+    QTreeWidgetItem* DragSourceNode = nullptr;
+    QTreeWidgetItem* DragTargetNode = nullptr;
+    // 0 refused; 11, 12, 13 copy a project, group, model into a project; 21 move a model to a
+    // group; 22 move a model under another model.
+    int DropKind = 0;
+    qint64 DragLastScrollMs = 0;
+    // The drag-over handler; its answer is whether a drop here is accepted.
+    bool treProcessExplorerDragOver(QObject* pSource, int pX, int pY, int pState);
+    void treProcessExplorerDragDrop(QObject* pSource, int pX, int pY);
+    void treProcessExplorerEndDrag();
+    // The drop rules for the pair; prepares the dialog when a rule matches. The DropKind.
+    int FDropDecide(QTreeWidgetItem* pSource, QTreeWidgetItem* pTarget);
+    // The object whose sub-level the model is; empty when none is found.
+    QString FDragOpeningObject(const QString& pModelId, int pModelType);
+    void FInvalidateTreeNode(QTreeWidgetItem* pNode);
+    void FTreeScrollHome();
+    // Connects the tree's drag events to the handlers; called once while the window is created.
+    void FConnectDragDrop();
+
 protected:
     void showEvent(QShowEvent* pEvent) override;
     bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
