@@ -24,6 +24,7 @@ class QToolButton;
 class QTreeWidget;
 class TfrmModel;
 class comTObj;
+class QAbstractButton;
 class QTreeWidgetItem;
 class TfrmProjectTree;
 
@@ -254,6 +255,13 @@ public:
     void FTreeScrollHome();
     // Connects the tree's drag events to the handlers; called once while the window is created.
     void FConnectDragDrop();
+
+    // ---- sidebar layout helpers (FormMDI_Sidebar.cpp) ----
+    // Lays the buttons out in a row-major grid from the first button's place and size (with
+    // the only-enabled switch, disabled buttons are hidden and take no place), then sizes the
+    // inner panel around the grid and the outer panel around the inner one.
+    static void FArrangeButtons(QWidget* pOuter, QWidget* pInner, bool pOnlyEnabled, int pColumns, int pCount,
+                                QAbstractButton* const* pButtons);
 
 protected:
     void showEvent(QShowEvent* pEvent) override;
