@@ -283,6 +283,28 @@ TEST(ExplorerDragDrop, ConfirmedMoveUnderModelUpdatesRowsAndTree)
     EXPECT_TRUE(w.loose->isExpanded());
 }
 
+// The opening object's allocation model follows the moved model in the tree and becomes current.
+TEST(ExplorerDragDrop, AllocationModelNodeFollowsUnderTheTarget)
+{
+    DragWorld w;
+    QTreeWidgetItem* alloc = w.addModel(w.sales, w.id("M-ALLOC"), QStringLiteral("Alloc"), w.types.Target);
+    AdoQuery* q = &w.window.Services.qryMain;
+    ASSERT_EQ(kfgQueryExec(q, QStringLiteral("UPDATE dbObject SET ModelIDAlloc = :M WHERE ObjectID = :O"),
+                           {{QStringLiteral("M"), w.id("M-ALLOC")}, {QStringLiteral("O"), w.id("O-DETAIL")}}),
+              1);
+    w.window.treProcessExplorer->expandAll();
+    ASSERT_TRUE(w.dragOnto(w.detail, w.loose));
+    ASSERT_TRUE(w.drop(true));
+    EXPECT_EQ(w.detail->parent(), w.loose);
+    EXPECT_EQ(alloc->parent(), w.loose);
+    EXPECT_EQ(w.field(QStringLiteral("SELECT ModelIDParent FROM dbModel WHERE ModelID = :I"), w.id("M-ALLOC")),
+              w.id("M-LOOSE"));
+    EXPECT_EQ(w.window.Services.ProcessExplorer.CurrentNode, alloc);
+    // Sorted by text under the target.
+    ASSERT_EQ(w.loose->childCount(), 2);
+    EXPECT_EQ(w.loose->child(0), alloc);
+}
+
 TEST(ExplorerDragDrop, ConfirmedGroupCopyReloadsTheTargetProject)
 {
     DragWorld w;
