@@ -82,6 +82,7 @@ TfrmMDI::TfrmMDI(QWidget* pParent)
     FormCreate();
     FConnectCommands();
     FConnectMergeCommands();
+    FAutosaveInstall();
     kfgSkinInstall(this);
 }
 
@@ -782,17 +783,4 @@ void TfrmMDI::tmrLoginTimer()
     FStartupRun();
 }
 
-void TfrmMDI::tmrAutosaveTimer() {}
-
 void TfrmMDI::tmrServerPingTimer() {}
-
-void TfrmMDI::closeEvent(QCloseEvent* pEvent)
-{
-    Services.AppClosing = true;
-    tmrLogin->stop();
-    tmrAutosave->stop();
-    tmrServerPing->stop();
-    FPresenceUnregister();
-    kfgKeepAwake(false, false);
-    QMainWindow::closeEvent(pEvent);
-}
