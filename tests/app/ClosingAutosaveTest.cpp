@@ -415,3 +415,45 @@ TEST_F(ClosingAutosave, ALostConnectionIsRebuiltSilentlyThenAskedAboutUntilTheUs
     EXPECT_EQ(Dialogs.Questions.size(), 3) << "without the exit question";
     QFile::rename(file + QStringLiteral(".away"), file);
 }
+
+// The model's row cannot be written, so the model cannot be saved and unlocked.
+TEST_F(ClosingAutosave, AModelThatCannotBeSavedCancelsTheCloseAndTheAutosaveRunsOn)
+{
+    TfrmMDI& w = *Window;
+    QPointer<TfrmModel> model = open();
+    ASSERT_TRUE(model && model->LockHeld);
+    model->Changed = true;
+    ASSERT_GE(kfgQueryExec(q(), QStringLiteral("ALTER TABLE dbModel RENAME TO dbModelAway")), 0);
+    Dialogs.Answers = {true};
+    EXPECT_FALSE(w.close());
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_TRUE(model);
+    EXPECT_EQ(w.Services.pModelWindow, model.data());
+    EXPECT_TRUE(w.tmrAutosave->isActive()) << "a cancelled close restarts the autosave";
+    EXPECT_FALSE(w.Exiting);
+    EXPECT_EQ(presenceRows(), 1);
+    ASSERT_GE(kfgQueryExec(q(), QStringLiteral("ALTER TABLE dbModelAway RENAME TO dbModel")), 0);
+}
+
+TEST_F(ClosingAutosave, AnUnreachableRepositoryAtCloseClosesTheModelWithoutWriting)
+{
+    TfrmMDI& w = *Window;
+    QPointer<TfrmModel> model = open();
+    ASSERT_TRUE(model);
+    model->Changed = true;
+    const QString file = w.Services.pConnection->Server();
+    w.Services.pConnection->cClose();
+    ASSERT_TRUE(QFile::rename(file, file + QStringLiteral(".away")));
+    w.ConfirmOnClose = false;
+    EXPECT_TRUE(w.close());
+    EXPECT_EQ(w.Services.pModelWindow, nullptr);
+    ASSERT_TRUE(QFile::rename(file + QStringLiteral(".away"), file));
+    AdoConnection check;
+    check.cSetDriver(AdoDriver::SQLite);
+    check.cSetServer(file);
+    ASSERT_TRUE(check.cOpen());
+    AdoQuery cq(&check);
+    EXPECT_EQ(caCount(&cq, QStringLiteral("SELECT COUNT(*) FROM dbUserWorking WHERE UserID='mvimo'")), 1)
+        << "no logout is attempted without the repository";
+    EXPECT_EQ(caCount(&cq, QStringLiteral("SELECT COUNT(*) FROM dbModel WHERE ModelID='M1' AND FlagOpen=1")), 1);
+}
