@@ -83,6 +83,7 @@ TfrmMDI::TfrmMDI(QWidget* pParent)
     FConnectCommands();
     FConnectMergeCommands();
     FConnectDragDrop();
+    FAutosaveInstall();
     kfgSkinInstall(this);
 }
 
@@ -783,17 +784,4 @@ void TfrmMDI::tmrLoginTimer()
     FStartupRun();
 }
 
-void TfrmMDI::tmrAutosaveTimer() {}
-
 void TfrmMDI::tmrServerPingTimer() {}
-
-void TfrmMDI::closeEvent(QCloseEvent* pEvent)
-{
-    Services.AppClosing = true;
-    tmrLogin->stop();
-    tmrAutosave->stop();
-    tmrServerPing->stop();
-    FPresenceUnregister();
-    kfgKeepAwake(false, false);
-    QMainWindow::closeEvent(pEvent);
-}

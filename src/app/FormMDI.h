@@ -225,6 +225,42 @@ public:
     // the user's rights.
     void FUpdateActions();
 
+    // ---- closing and user options (FormMDI_Closing.cpp) ----
+    // Closing asks the user first; cleared when the program ends without questions.
+    bool ConfirmOnClose = true;
+    // The favourites toolbar is shown (the eighth user option).
+    bool ViewFavToolbar = true;
+    // "Options for user" + " " + the current user id.
+    QString FUserOptionsSection() const;
+    // The eight options of the current user; false without a user (nothing written or read)
+    // and, for the writer, when a write failed.
+    bool FUserOptionsWrite();
+    bool FUserOptionsRead();
+    // Saves the model window's model and, with pClose, closes the window; true on success. A
+    // read-only window is closed without writing.
+    bool FModelSaveClose(QWidget* pWindow, bool pClose);
+    // True when the repository answers.
+    bool FCheckConnection(bool pReconnect);
+    // The options are written, then the question asked; true when closing may go on.
+    bool FormCloseQuery();
+    // Timers off, model saved and closed, logout; false (window stays) when the model could
+    // not be saved.
+    bool FormClose();
+
+    // ---- autosave and lost connection (FormMDI_Autosave.cpp) ----
+    // Ticks that found the model changed and left it unsaved; at kAutosaveForcedTicks the model
+    // is saved even while the user keeps working.
+    int AutosaveUnsavedTicks = 0;
+    static constexpr int kAutosaveForcedTicks = 5;
+    // The wait between the silent reconnection attempts.
+    int AutosaveRetryWaitMs = 1000;
+    // Watches the input that tells the autosave the user is working in the model window.
+    void FAutosaveInstall();
+    // The lost-connection sequence; false when the user chose to leave.
+    bool FConnectionLost();
+    // One attempt to open the repository again; true (autosave running) on success.
+    bool FReconnect();
+
     // ---- copy, merge and move dialog (FormMDI_Merge.cpp) ----
     // The two "Merge options" toggles (Create occurrence, checked at start, or Rename source).
     void FConnectMergeCommands();

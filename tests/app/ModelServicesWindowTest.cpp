@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QStatusBar>
 #include <QAction>
 #include <QApplication>
 #include <QLabel>

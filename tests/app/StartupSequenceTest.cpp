@@ -546,7 +546,9 @@ TEST(StartupSequence, ClosingWritesTheLogoutSoTheNextStartGoesOn)
     {
         TfrmMDI first;
         ASSERT_TRUE(suStart(first));
-        first.close();
+        // The closing question has its own tests; here the close goes through.
+        first.ConfirmOnClose = false;
+        EXPECT_TRUE(first.close());
         AdoQuery* query = &first.Services.qryAux2;
         EXPECT_EQ(suCount(query, QStringLiteral("SELECT COUNT(*) FROM dbUserWorking")), 0);
         EXPECT_EQ(suCount(query, QStringLiteral("SELECT COUNT(*) FROM dbActionLog WHERE ActionTitle='User Logout'")), 1);
@@ -606,7 +608,9 @@ TEST(StartupSequence, StartCounterCompactsTheLocalFileOnEveryThirtyFirstStart)
     {
         TfrmMDI first;
         ASSERT_TRUE(suStart(first));
-        first.close();
+        // The closing question has its own tests; here the close goes through.
+        first.ConfirmOnClose = false;
+        EXPECT_TRUE(first.close());
     }
     ASSERT_TRUE(kfgWriteRegistry(key, name, QStringLiteral("30")));
     TfrmMDI window;
