@@ -2,6 +2,7 @@
 
 #include "app/kClassAppSkin.h"
 #include "app/kClassMainServices.h"
+#include "editor/kClassModelZoom.h"
 #include "explorer/kClassExplorerCommands.h"
 
 #include <QHash>
@@ -223,6 +224,44 @@ public:
     // Recomputes the enabled state of every action from the selection, the open model and
     // the user's rights.
     void FUpdateActions();
+
+    // ---- status line, refresh and save (FormMDI_StatusLine.cpp) ----
+    void FShowStatusNoLog(const QString& pText);
+    void FClearStatus();
+    // The open model window; null when none is open.
+    TfrmModel* FModelWindow() const;
+    // Saves the window's changes (while it holds the lock) and, with pClose, releases the lock
+    // and closes it; false when the save failed (the window then stays open).
+    bool FModelSaveClose(TfrmModel* pWindow, bool pClose);
+    // Rebuilds every project whose models are loaded in the tree.
+    void FExplorerRefreshLoaded();
+    // Selects the node carrying the id; false when the tree has none.
+    bool FExplorerNode_Select(const QString& pId);
+    void actFileRefreshExecute(QObject* pSender);
+    void actModelSaveExecute(QObject* pSender);
+    // Renames the model in the repository, the tree and the caption; true when one row changed.
+    bool FModelRename(const QString& pModelID, const QString& pName);
+    void FTreeNodeRename(const QString& pModelID, const QString& pName);
+    void FHidePalette();
+    void FConnectStatusLineCommands();
+
+    // ---- keyboard shortcuts, zoom box and panel layout (FormMDI_Shortcuts.cpp) ----
+    // A key that reached the main window unhandled; true when it was taken. Text fields keep
+    // their keys: only Ctrl+1 to Ctrl+9 are always taken.
+    bool FormKeyDown(QObject* pSender, QKeyEvent* pEvent);
+    // Opens the model, then selects and centres the occurrence; true on success.
+    bool FNavigateToOccurrence(const QString& pModelID, const QString& pOccurrenceID);
+    // Sizes the explorer panel to the window's width (280, 343 from 1201, 463 from 2401 pixels).
+    void FLayoutExplorerPanel();
+    void FConnectShortcuts();
+    // The occurrence ids of the quick links Ctrl+1 to Ctrl+9; "0" for an empty slot.
+    QString QuickLink1 = QStringLiteral("0"), QuickLink2 = QStringLiteral("0"), QuickLink3 = QStringLiteral("0");
+    QString QuickLink4 = QStringLiteral("0"), QuickLink5 = QStringLiteral("0"), QuickLink6 = QStringLiteral("0");
+    QString QuickLink7 = QStringLiteral("0"), QuickLink8 = QStringLiteral("0"), QuickLink9 = QStringLiteral("0");
+    bool Navigating = false;
+    bool PassingKeyToModel = false;
+    // Drives the open model's zoom from the zoom box and the zoom commands.
+    kClassModelZoom ModelZoom;
 
     // ---- copy, merge and move dialog (FormMDI_Merge.cpp) ----
     // The two "Merge options" toggles (Create occurrence, checked at start, or Rename source).
