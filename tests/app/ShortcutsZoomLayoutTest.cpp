@@ -24,6 +24,7 @@ public:
         if (pEvent->type() != QEvent::KeyPress)
             return false;
         ++Count;
+        pEvent->accept();
         return true;
     }
     int Count = 0;
@@ -43,6 +44,9 @@ int* shortcutsCountTriggers(World& pWorld, const char* pAction)
 
 bool shortcutsPress(World& pWorld, int pKey, Qt::KeyboardModifiers pModifiers)
 {
+    // The action states follow each selection; the counters stand in for the rename commands.
+    for (const char* name : {"actProjectRename", "actGroupRename", "actModelOneRename"})
+        pWorld.window.cAction(QLatin1String(name))->setEnabled(true);
     QKeyEvent event(QEvent::KeyPress, pKey, pModifiers);
     return pWorld.window.FormKeyDown(&pWorld.window, &event);
 }
@@ -194,19 +198,20 @@ TEST(ShortcutsZoomBox, ChoosingALevelZoomsTheOpenModelAndTheCommandsStepIt)
     world.window.ModelZoom.SetCursorToPoint = [](const TfrmModel*, const QPoint&) {};
     window->SetZoom(75);
     world.window.FZoomComboSync(window->Zoom);
-    for (const char* name : {"actViewZoomIn", "actViewZoomOut"})
-        world.window.cAction(QLatin1String(name))->setEnabled(true);
     emit world.window.cboZoom->activated(7);
     EXPECT_DOUBLE_EQ(window->Zoom, 100.0);
     EXPECT_EQ(world.window.cboZoom->currentIndex(), 7);
-    world.window.cAction(QStringLiteral("actViewZoomIn"))->trigger();
-    for (const char* name : {"actViewZoomIn", "actViewZoomOut"})
-        world.window.cAction(QLatin1String(name))->setEnabled(true);
+    const auto command = [&world](const char* pName) {
+        // Enabled as the action states would with a model that may be zoomed.
+        QAction* action = world.window.cAction(QLatin1String(pName));
+        action->setEnabled(true);
+        action->trigger();
+    };
+    command("actViewZoomIn");
     EXPECT_DOUBLE_EQ(window->Zoom, 112.5);
     EXPECT_EQ(world.window.cboZoom->currentIndex(), 8);
-    world.window.cAction(QStringLiteral("actViewZoomOut"))->trigger();
-    world.window.cAction(QStringLiteral("actViewZoomOut"))->setEnabled(true);
-    world.window.cAction(QStringLiteral("actViewZoomOut"))->trigger();
+    command("actViewZoomOut");
+    command("actViewZoomOut");
     EXPECT_DOUBLE_EQ(window->Zoom, 87.5);
     EXPECT_EQ(world.window.cboZoom->currentIndex(), 6);
 }
