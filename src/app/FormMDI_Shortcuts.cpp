@@ -105,9 +105,12 @@ void TfrmMDI::FLayoutExplorerPanel()
         int total = 0;
         for (int size : sizes)
             total += size;
+        // Before the first layout the splitter reports no sizes: the rest of its width goes to the
+        // work area, never nothing.
+        total = std::max({total, splitter->width(), windowWidth});
         if (sizes.size() >= 2) {
             sizes[0] = panelWidth;
-            sizes[1] = std::max(0, total - panelWidth);
+            sizes[1] = std::max(1, total - panelWidth);
             for (int i = 2; i < sizes.size(); ++i)
                 sizes[i] = 0;
             splitter->setSizes(sizes);
@@ -219,11 +222,12 @@ void TfrmMDI::FConnectShortcuts()
     const auto zoomCommand = [this](const char* pName, void (kClassModelZoom::*pCommand)(TfrmModel*)) {
         connect(cAction(QLatin1String(pName)), &QAction::triggered, this, [this, pCommand] {
             TfrmModel* window = FModelWindow();
+            if (!window)
+                return;
             // Each step starts from the level the open model shows.
-            if (window)
-                ModelZoom.FZoomComboSync(window->Zoom);
+            ModelZoom.FZoomComboSync(window->Zoom);
             (ModelZoom.*pCommand)(window);
-            FZoomComboSync(window ? window->Zoom : 75.0);
+            FZoomComboSync(window->Zoom);
         });
     };
     zoomCommand("actViewZoomIn", &kClassModelZoom::actViewZoomInExecute);
