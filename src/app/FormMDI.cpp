@@ -446,11 +446,6 @@ void TfrmMDI::FPaletteButtonClick(QToolButton* pButton)
     FShowStatus(pButton->toolTip());
 }
 
-void TfrmMDI::FShowStatus(const QString& pText)
-{
-    staPanels[0]->setText(pText);
-}
-
 void TfrmMDI::FBuildActions()
 {
     int count = 0;
@@ -587,6 +582,8 @@ void TfrmMDI::FConnectCommands()
     FConnectModelServices();
     bind("actFileExit", [this] { close(); });
     FConnectExplorerCommands();
+    FConnectStatusLineCommands();
+    FConnectShortcuts();
     connect(treProcessExplorer, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* pNode) { FTreeNodeSelect(pNode); });
 }
 
@@ -608,15 +605,6 @@ void TfrmMDI::FZoomComboFill()
     for (double level : kZoomLevels)
         cboZoom->addItem(QLocale().toString(level, 'f', 1));
     FZoomComboSync(75);
-}
-
-void TfrmMDI::FZoomComboSync(double pPercent)
-{
-    int nearest = 0;
-    for (int i = 1; i < 10; ++i)
-        if (std::abs(kZoomLevels[i] - pPercent) < std::abs(kZoomLevels[nearest] - pPercent))
-            nearest = i;
-    cboZoom->setCurrentIndex(nearest);
 }
 
 void TfrmMDI::FSetActionTags()

@@ -2,6 +2,7 @@
 
 #include "app/kClassAppSkin.h"
 #include "app/kClassMainServices.h"
+#include "editor/kClassModelZoom.h"
 #include "explorer/kClassExplorerCommands.h"
 
 #include <QHash>
@@ -236,9 +237,6 @@ public:
     // and, for the writer, when a write failed.
     bool FUserOptionsWrite();
     bool FUserOptionsRead();
-    // Saves the model window's model and, with pClose, closes the window; true on success. A
-    // read-only window is closed without writing.
-    bool FModelSaveClose(QWidget* pWindow, bool pClose);
     // True when the repository answers.
     bool FCheckConnection(bool pReconnect);
     // The options are written, then the question asked; true when closing may go on.
@@ -260,6 +258,45 @@ public:
     bool FConnectionLost();
     // One attempt to open the repository again; true (autosave running) on success.
     bool FReconnect();
+
+    // ---- status line, refresh and save (FormMDI_StatusLine.cpp) ----
+    void FShowStatusNoLog(const QString& pText);
+    void FClearStatus();
+    // The open model window; null when none is open.
+    TfrmModel* FModelWindow() const;
+    // Saves the window's changes (while it holds the lock) and, with pClose, releases the lock
+    // and closes it; false when the save failed (the window then stays open). A read-only
+    // window, or one whose model is gone, is closed without writing (FormMDI_Closing.cpp).
+    bool FModelSaveClose(TfrmModel* pWindow, bool pClose);
+    // Rebuilds every project whose models are loaded in the tree.
+    void FExplorerRefreshLoaded();
+    // Selects the node carrying the id; false when the tree has none.
+    bool FExplorerNode_Select(const QString& pId);
+    void actFileRefreshExecute(QObject* pSender);
+    void actModelSaveExecute(QObject* pSender);
+    // Renames the model in the repository, the tree and the caption; true when one row changed.
+    bool FModelRename(const QString& pModelID, const QString& pName);
+    void FTreeNodeRename(const QString& pModelID, const QString& pName);
+    void FHidePalette();
+    void FConnectStatusLineCommands();
+
+    // ---- keyboard shortcuts, zoom box and panel layout (FormMDI_Shortcuts.cpp) ----
+    // A key that reached the main window unhandled; true when it was taken. Text fields keep
+    // their keys: only Ctrl+1 to Ctrl+9 are always taken.
+    bool FormKeyDown(QObject* pSender, QKeyEvent* pEvent);
+    // Opens the model, then selects and centres the occurrence; true on success.
+    bool FNavigateToOccurrence(const QString& pModelID, const QString& pOccurrenceID);
+    // Sizes the explorer panel to the window's width (280, 343 from 1201, 463 from 2401 pixels).
+    void FLayoutExplorerPanel();
+    void FConnectShortcuts();
+    // The occurrence ids of the quick links Ctrl+1 to Ctrl+9; "0" for an empty slot.
+    QString QuickLink1 = QStringLiteral("0"), QuickLink2 = QStringLiteral("0"), QuickLink3 = QStringLiteral("0");
+    QString QuickLink4 = QStringLiteral("0"), QuickLink5 = QStringLiteral("0"), QuickLink6 = QStringLiteral("0");
+    QString QuickLink7 = QStringLiteral("0"), QuickLink8 = QStringLiteral("0"), QuickLink9 = QStringLiteral("0");
+    bool Navigating = false;
+    bool PassingKeyToModel = false;
+    // Drives the open model's zoom from the zoom box and the zoom commands.
+    kClassModelZoom ModelZoom;
 
     // ---- copy, merge and move dialog (FormMDI_Merge.cpp) ----
     // The two "Merge options" toggles (Create occurrence, checked at start, or Rename source).

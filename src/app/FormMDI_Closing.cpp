@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QMdiSubWindow>
 #include <QTimer>
 
 namespace {
@@ -94,32 +95,30 @@ bool TfrmMDI::FCheckConnection(bool pReconnect)
     return kfgTestConnection(Services.pConnection, &Services.qryExclusive, pReconnect);
 }
 
-bool TfrmMDI::FModelSaveClose(QWidget* pWindow, bool pClose)
+bool TfrmMDI::FModelSaveClose(TfrmModel* pWindow, bool pClose)
 {
     closingHourglass hourglass;
-    auto* window = qobject_cast<TfrmModel*>(pWindow);
-    if (!window)
+    if (!pWindow)
         return false;
-    const auto closeWindow = [this, window] {
-        if (Services.pModelWindow == window)
-            Services.pModelWindow = nullptr;
-        window->close();
-    };
     try {
-        if (!window->LockHeld) {
-            // A read-only view: nothing of it is written.
-            if (pClose)
-                closeWindow();
-            return true;
-        }
-        if (!window->cDBModelSave())
+        // A window without its lock has nothing it may write; closing it still goes ahead.
+        if (pWindow->LockHeld && pWindow->Changed && !pWindow->cDBModelSave())
             return false;
         AutosaveUnsavedTicks = 0;
         if (!pClose)
             return true;
-        if (!window->cDBModelClose())
+        // No row released means the lock was lost or the model is gone: nothing of ours is left
+        // to release. A repository that does not answer keeps the window, so nothing is lost.
+        if (pWindow->LockHeld && !pWindow->cDBModelClose()
+            && !kfgQueryOpen(&Services.qryMain, QStringLiteral("SELECT COUNT(*) FROM dbModel WHERE ModelID=:ModelID"),
+                             {{QStringLiteral("ModelID"), pWindow->ModelID}}))
             return false;
-        closeWindow();
+        if (Services.pModelWindow == pWindow)
+            Services.pModelWindow = nullptr;
+        QWidget* frame = pWindow;
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(pWindow->parentWidget()))
+            frame = sub;
+        delete frame;
         return true;
     } catch (const std::exception& error) {
         kfgLogError(QString::fromUtf8(error.what()));
@@ -146,7 +145,7 @@ bool TfrmMDI::FormClose()
     tmrServerPing->stop();
     if (connected && closingUserSet(Services.CurrentUserID))
         FShowStatus(Services.Texts.LogLogout + QStringLiteral(" ") + Services.CurrentUserID);
-    if (QWidget* window = Services.pModelWindow) {
+    if (TfrmModel* window = FModelWindow()) {
         if (connected) {
             if (!FModelSaveClose(window, true)) {
                 // The work would be lost: the window stays, and so does its autosave.

@@ -198,7 +198,7 @@ TEST(StartupSequence, FirstStartCreatesTheLocalRepositoryAndRunsAsItsAdministrat
     EXPECT_EQ(window.tmrAutosave->interval(), 60000);
     EXPECT_FALSE(window.tmrServerPing->isActive());
     EXPECT_TRUE(window.windowTitle().endsWith(QStringLiteral("   |   mvimo")));
-    EXPECT_EQ(window.staPanels[0]->text(), QStringLiteral("Login en el sistema: usuario mvimo"));
+    EXPECT_EQ(window.staPanels[0]->text(), QStringLiteral("  Login en el sistema: usuario mvimo"));
     EXPECT_TRUE(window.treProcessExplorer->isEnabled());
     EXPECT_EQ(window.treProcessExplorer->topLevelItemCount(), 0);
     EXPECT_FALSE(services.Methodology.cModelTypes().empty());
