@@ -82,6 +82,8 @@ TfrmMDI::TfrmMDI(QWidget* pParent)
     FormCreate();
     FConnectCommands();
     FConnectMergeCommands();
+    FConnectDragDrop();
+    FAutosaveInstall();
     kfgSkinInstall(this);
 }
 
@@ -445,11 +447,6 @@ void TfrmMDI::FPaletteButtonClick(QToolButton* pButton)
     FShowStatus(pButton->toolTip());
 }
 
-void TfrmMDI::FShowStatus(const QString& pText)
-{
-    staPanels[0]->setText(pText);
-}
-
 void TfrmMDI::FBuildActions()
 {
     int count = 0;
@@ -586,6 +583,8 @@ void TfrmMDI::FConnectCommands()
     FConnectModelServices();
     bind("actFileExit", [this] { close(); });
     FConnectExplorerCommands();
+    FConnectStatusLineCommands();
+    FConnectShortcuts();
     FConnectTreeEvents();
 }
 
@@ -607,15 +606,6 @@ void TfrmMDI::FZoomComboFill()
     for (double level : kZoomLevels)
         cboZoom->addItem(QLocale().toString(level, 'f', 1));
     FZoomComboSync(75);
-}
-
-void TfrmMDI::FZoomComboSync(double pPercent)
-{
-    int nearest = 0;
-    for (int i = 1; i < 10; ++i)
-        if (std::abs(kZoomLevels[i] - pPercent) < std::abs(kZoomLevels[nearest] - pPercent))
-            nearest = i;
-    cboZoom->setCurrentIndex(nearest);
 }
 
 void TfrmMDI::FSetActionTags()
@@ -783,17 +773,4 @@ void TfrmMDI::tmrLoginTimer()
     FStartupRun();
 }
 
-void TfrmMDI::tmrAutosaveTimer() {}
-
 void TfrmMDI::tmrServerPingTimer() {}
-
-void TfrmMDI::closeEvent(QCloseEvent* pEvent)
-{
-    Services.AppClosing = true;
-    tmrLogin->stop();
-    tmrAutosave->stop();
-    tmrServerPing->stop();
-    FPresenceUnregister();
-    kfgKeepAwake(false, false);
-    QMainWindow::closeEvent(pEvent);
-}

@@ -2,6 +2,7 @@
 
 #include "app/kClassAppSkin.h"
 #include "app/kClassMainServices.h"
+#include "editor/kClassModelZoom.h"
 #include "explorer/kClassExplorerCommands.h"
 
 #include <QDateTime>
@@ -25,6 +26,7 @@ class QToolButton;
 class QTreeWidget;
 class TfrmModel;
 class comTObj;
+class QAbstractButton;
 class QTreeWidgetItem;
 class TfrmProjectTree;
 
@@ -271,6 +273,8 @@ public:
     bool FModelOpen(const QString& pModelID, bool pActivate);
     // Appends an opened model to the history (at most 400 entries, the index at the last).
     void FModelHistoryAdd(const QString& pModelID);
+    // Selects the node carrying the id (a model node opens its model, recorded in the history
+    // when asked); false when the tree has none.
     bool FExplorerNode_Select(const QString& pNodeID, bool pRecordHistory);
     void FShowExplorer();
     void actExplorerShowHideExecute();
@@ -286,12 +290,112 @@ public:
     // the user's rights.
     void FUpdateActions();
 
+    // ---- closing and user options (FormMDI_Closing.cpp) ----
+    // Closing asks the user first; cleared when the program ends without questions.
+    bool ConfirmOnClose = true;
+    // The favourites toolbar is shown (the eighth user option).
+    bool ViewFavToolbar = true;
+    // "Options for user" + " " + the current user id.
+    QString FUserOptionsSection() const;
+    // The eight options of the current user; false without a user (nothing written or read)
+    // and, for the writer, when a write failed.
+    bool FUserOptionsWrite();
+    bool FUserOptionsRead();
+    // True when the repository answers.
+    bool FCheckConnection(bool pReconnect);
+    // The options are written, then the question asked; true when closing may go on.
+    bool FormCloseQuery();
+    // Timers off, model saved and closed, logout; false (window stays) when the model could
+    // not be saved.
+    bool FormClose();
+
+    // ---- autosave and lost connection (FormMDI_Autosave.cpp) ----
+    // Ticks that found the model changed and left it unsaved; at kAutosaveForcedTicks the model
+    // is saved even while the user keeps working.
+    int AutosaveUnsavedTicks = 0;
+    static constexpr int kAutosaveForcedTicks = 5;
+    // The wait between the silent reconnection attempts.
+    int AutosaveRetryWaitMs = 1000;
+    // Watches the input that tells the autosave the user is working in the model window.
+    void FAutosaveInstall();
+    // The lost-connection sequence; false when the user chose to leave.
+    bool FConnectionLost();
+    // One attempt to open the repository again; true (autosave running) on success.
+    bool FReconnect();
+
+    // ---- status line, refresh and save (FormMDI_StatusLine.cpp) ----
+    void FShowStatusNoLog(const QString& pText);
+    void FClearStatus();
+    // The open model window; null when none is open.
+    TfrmModel* FModelWindow() const;
+    // Saves the window's changes (while it holds the lock) and, with pClose, releases the lock
+    // and closes it; false when the save failed (the window then stays open). A read-only
+    // window, or one whose model is gone, is closed without writing (FormMDI_Closing.cpp).
+    bool FModelSaveClose(TfrmModel* pWindow, bool pClose);
+    // Rebuilds every project whose models are loaded in the tree.
+    void FExplorerRefreshLoaded();
+    void actFileRefreshExecute(QObject* pSender);
+    void actModelSaveExecute(QObject* pSender);
+    // Renames the model in the repository, the tree and the caption; true when one row changed.
+    bool FModelRename(const QString& pModelID, const QString& pName);
+    void FTreeNodeRename(const QString& pModelID, const QString& pName);
+    void FHidePalette();
+    void FConnectStatusLineCommands();
+
+    // ---- keyboard shortcuts, zoom box and panel layout (FormMDI_Shortcuts.cpp) ----
+    // A key that reached the main window unhandled; true when it was taken. Text fields keep
+    // their keys: only Ctrl+1 to Ctrl+9 are always taken.
+    bool FormKeyDown(QObject* pSender, QKeyEvent* pEvent);
+    // Opens the model, then selects and centres the occurrence; true on success.
+    bool FNavigateToOccurrence(const QString& pModelID, const QString& pOccurrenceID);
+    // Sizes the explorer panel to the window's width (280, 343 from 1201, 463 from 2401 pixels).
+    void FLayoutExplorerPanel();
+    void FConnectShortcuts();
+    // The occurrence ids of the quick links Ctrl+1 to Ctrl+9; "0" for an empty slot.
+    QString QuickLink1 = QStringLiteral("0"), QuickLink2 = QStringLiteral("0"), QuickLink3 = QStringLiteral("0");
+    QString QuickLink4 = QStringLiteral("0"), QuickLink5 = QStringLiteral("0"), QuickLink6 = QStringLiteral("0");
+    QString QuickLink7 = QStringLiteral("0"), QuickLink8 = QStringLiteral("0"), QuickLink9 = QStringLiteral("0");
+    bool Navigating = false;
+    bool PassingKeyToModel = false;
+    // Drives the open model's zoom from the zoom box and the zoom commands.
+    kClassModelZoom ModelZoom;
+
     // ---- copy, merge and move dialog (FormMDI_Merge.cpp) ----
     // The two "Merge options" toggles (Create occurrence, checked at start, or Rename source).
     void FConnectMergeCommands();
     // Colours and shows the copy, merge and move dialog for the request prepared on it
     // (created on first use); its result.
     bool FMergeShow();
+
+    // ---- explorer drag and drop (FormMDI_DragDrop.cpp) ----
+    // Dragging one explorer node onto another copies a project, group or model into another
+    // project, or moves a model to another group or under another model; the copy, merge and
+    // move dialog does the writing. The handlers take the pointer position in tree coordinates.
+    enum eDragState { DragEnter = 0, DragLeave = 1, DragMove = 2 };
+    QTreeWidgetItem* DragSourceNode = nullptr;
+    QTreeWidgetItem* DragTargetNode = nullptr;
+    // 0 refused; 11, 12, 13 copy a project, group, model into a project; 21 move a model to a
+    // group; 22 move a model under another model.
+    int DropKind = 0;
+    qint64 DragLastScrollMs = 0;
+    // The drag-over handler; its answer is whether a drop here is accepted.
+    bool treProcessExplorerDragOver(QObject* pSource, int pX, int pY, int pState);
+    void treProcessExplorerDragDrop(QObject* pSource, int pX, int pY);
+    void treProcessExplorerEndDrag();
+    // The drop rules for the pair; prepares the dialog when a rule matches. The DropKind.
+    int FDropDecide(QTreeWidgetItem* pSource, QTreeWidgetItem* pTarget);
+    // The object whose sub-level the model is; empty when none is found.
+    QString FDragOpeningObject(const QString& pModelId, int pModelType);
+    void FInvalidateTreeNode(QTreeWidgetItem* pNode);
+    // Connects the tree's drag events to the handlers; called once while the window is created.
+    void FConnectDragDrop();
+
+    // ---- sidebar layout helpers (FormMDI_Sidebar.cpp) ----
+    // Lays the buttons out in a row-major grid from the first button's place and size (with
+    // the only-enabled switch, disabled buttons are hidden and take no place), then sizes the
+    // inner panel around the grid and the outer panel around the inner one.
+    static void FArrangeButtons(QWidget* pOuter, QWidget* pInner, bool pOnlyEnabled, int pColumns, int pCount,
+                                QAbstractButton* const* pButtons);
 
 protected:
     void showEvent(QShowEvent* pEvent) override;

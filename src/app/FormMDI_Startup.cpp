@@ -321,6 +321,7 @@ bool TfrmMDI::FStartupRun()
         frmWelcome->cShowSplash(AppSkin.cDialogSkin());
     FExplorerBuild();
     FMethodologyLoad(&Services.qryMain);
+    FUserOptionsRead();
     if (frmWelcome)
         frmWelcome->cHideSplash(this);
     QApplication::restoreOverrideCursor();

@@ -44,6 +44,9 @@ public:
     bool Changed = false;
     // The window holds the model's edit lock.
     bool LockHeld = false;
+    // The user pressed a key or a mouse button in the window, or moved the mouse over one of its
+    // objects, since the autosave last looked.
+    bool RecentInput = false;
     // Set by the object press handler when the pressed object is selected; cleared on release.
     bool ObjectPressed = false;
 

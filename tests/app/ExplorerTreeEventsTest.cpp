@@ -377,10 +377,10 @@ TEST(ExplorerNavigation, ShowHideAlternatesWithAModelOpenAndAlwaysShowsForAGroup
     QAction* showHide = w.cAction(QStringLiteral("actExplorerShowHide"));
     showHide->setEnabled(true);
     showHide->trigger();
-    EXPECT_EQ(w.staPanels[0]->text(), QStringLiteral("Process Explorer fue escondido"));
+    EXPECT_EQ(w.staPanels[0]->text(), QStringLiteral("  Process Explorer fue escondido"));
     EXPECT_EQ(w.pnlProcessExplorer->width(), 0);
     showHide->trigger();
-    EXPECT_EQ(w.staPanels[0]->text(), QStringLiteral("Process Explorer es visible"));
+    EXPECT_EQ(w.staPanels[0]->text(), QStringLiteral("  Process Explorer es visible"));
     EXPECT_GT(w.pnlProcessExplorer->width(), 0);
     showHide->trigger();
     ASSERT_EQ(w.pnlProcessExplorer->width(), 0);

@@ -1,3 +1,4 @@
+#include "util/kfgText.h"
 #include "app/FormMDI.h"
 #include "app/kfgSupportLinks.h"
 #include "editor/TfrmModel.h"
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QStatusBar>
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
@@ -159,12 +161,12 @@ TEST(AdministrationCommands, StatusTextOnlyWithASenderAndTheHelpIndex)
     ASSERT_NE(status, nullptr);
     window.FShowStatus(QStringLiteral("before"));
     window.actSupportHelpIndexExecute(nullptr);
-    EXPECT_EQ(status->text(), QStringLiteral("before"));
+    EXPECT_EQ(status->text(), QStringLiteral("  before"));
     EXPECT_EQ(model.EditMode, 0);
     EXPECT_EQ(window.Services.EditMode, 0);
     QAction* help = window.cAction(QStringLiteral("actSupportHelpIndex"));
     help->trigger();
-    EXPECT_EQ(status->text(), help->text());
+    EXPECT_EQ(status->text(), QStringLiteral("  ") + kfgNormalizeText(help->text()));
     ASSERT_EQ(desk.Opened.size(), 2);
     EXPECT_TRUE(desk.Opened[0].scheme().startsWith(QStringLiteral("http")));
     window.Services.pModelWindow = nullptr;

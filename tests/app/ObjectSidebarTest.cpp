@@ -1,3 +1,4 @@
+#include "util/kfgText.h"
 #include "explorer/kClassProcessExplorer.h"
 
 #include "app/ExplorerWorld.h"
@@ -409,7 +410,7 @@ TEST(ObjectSidebar, ClickingAnObjectButtonArmsPlacingItsType)
     EXPECT_EQ(model->NewObjectOccType, 140);
     EXPECT_EQ(model->GhostPoint, QPoint(-9000, -9000));
     EXPECT_EQ(world.window.staPanels[0]->text(),
-              QStringLiteral("Crear nuevo objeto: ") + plainType->toolTip());
+              QStringLiteral("  ") + kfgNormalizeText(QStringLiteral("Crear nuevo objeto: ") + plainType->toolTip()));
 
     // A type the model type may not create is refused: editing mode.
     model->ModelType = 4714;

@@ -202,7 +202,7 @@ TEST(StartupSequence, FirstStartCreatesTheLocalRepositoryAndRunsAsItsAdministrat
     EXPECT_EQ(window.tmrAutosave->interval(), 60000);
     EXPECT_FALSE(window.tmrServerPing->isActive());
     EXPECT_TRUE(window.windowTitle().endsWith(QStringLiteral("   |   mvimo")));
-    EXPECT_EQ(window.staPanels[0]->text(), QStringLiteral("Login en el sistema: usuario mvimo"));
+    EXPECT_EQ(window.staPanels[0]->text(), QStringLiteral("  Login en el sistema: usuario mvimo"));
     EXPECT_TRUE(window.treProcessExplorer->isEnabled());
     EXPECT_EQ(window.treProcessExplorer->topLevelItemCount(), 0);
     EXPECT_FALSE(services.Methodology.cModelTypes().empty());
@@ -550,7 +550,9 @@ TEST(StartupSequence, ClosingWritesTheLogoutSoTheNextStartGoesOn)
     {
         TfrmMDI first;
         ASSERT_TRUE(suStart(first));
-        first.close();
+        // The closing question has its own tests; here the close goes through.
+        first.ConfirmOnClose = false;
+        EXPECT_TRUE(first.close());
         AdoQuery* query = &first.Services.qryAux2;
         EXPECT_EQ(suCount(query, QStringLiteral("SELECT COUNT(*) FROM dbUserWorking")), 0);
         EXPECT_EQ(suCount(query, QStringLiteral("SELECT COUNT(*) FROM dbActionLog WHERE ActionTitle='User Logout'")), 1);
@@ -610,7 +612,9 @@ TEST(StartupSequence, StartCounterCompactsTheLocalFileOnEveryThirtyFirstStart)
     {
         TfrmMDI first;
         ASSERT_TRUE(suStart(first));
-        first.close();
+        // The closing question has its own tests; here the close goes through.
+        first.ConfirmOnClose = false;
+        EXPECT_TRUE(first.close());
     }
     ASSERT_TRUE(kfgWriteRegistry(key, name, QStringLiteral("30")));
     TfrmMDI window;

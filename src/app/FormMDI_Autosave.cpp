@@ -1,0 +1,141 @@
+// The autosave timer: every tick keeps this run's presence row alive, keeps the open model's
+// lock fresh and saves a changed model once the user pauses; a lost repository connection is
+// rebuilt here, silently at first and then with the user's answer.
+#include "app/FormMDI.h"
+#include "editor/TfrmModel.h"
+#include "platform/AdoConnection.h"
+#include "util/kfgIdentity.h"
+#include "util/kfgMessages.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QThread>
+#include <QTimer>
+
+namespace {
+
+// Marks input in the model window: keys and mouse buttons anywhere in it, mouse movement over
+// its diagram objects (the blank canvas does not count).
+class autosaveInputWatch : public QObject
+{
+public:
+    explicit autosaveInputWatch(kClassMainServices& pServices, QObject* pParent)
+        : QObject(pParent)
+        , FServices(pServices)
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* pWatched, QEvent* pEvent) override
+    {
+        const QEvent::Type type = pEvent->type();
+        if (type != QEvent::KeyPress && type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease
+            && type != QEvent::MouseMove)
+            return false;
+        auto* window = qobject_cast<TfrmModel*>(FServices.pModelWindow);
+        auto* widget = qobject_cast<QWidget*>(pWatched);
+        if (!window || !widget || (widget != window && !window->isAncestorOf(widget)))
+            return false;
+        if (type == QEvent::MouseMove && widget == window)
+            return false;
+        window->RecentInput = true;
+        return false;
+    }
+
+private:
+    kClassMainServices& FServices;
+};
+
+}  // namespace
+
+void TfrmMDI::FAutosaveInstall()
+{
+    qApp->installEventFilter(new autosaveInputWatch(Services, this));
+}
+
+void TfrmMDI::tmrAutosaveTimer()
+{
+    if (Services.CurrentUserID.size() < 3 || Exiting)
+        return;
+    kClassUserWorking& working = Services.UserWorking;
+    if (!working.cUserWorking_Ping(&Services.qryLog, Services.CurrentUserID)) {
+        // The row may only have been swept by another client after a pause of this machine:
+        // when the repository answers, register the row again instead of rebuilding the
+        // connection at every tick.
+        QString hardware;
+        kfgGetInfo_Hardware(hardware);
+        if (!FCheckConnection(false)
+            || !working.cUserWorking_Start(&Services.qryLog, Services.CurrentUserID, Services.MachineName, hardware)) {
+            FConnectionLost();
+            return;
+        }
+    }
+    auto* window = qobject_cast<TfrmModel*>(Services.pModelWindow);
+    if (!window) {
+        AutosaveUnsavedTicks = 0;
+        return;
+    }
+    if (!window->LockHeld || !window->Changed) {
+        AutosaveUnsavedTicks = 0;
+        window->cDBModelPing();
+        return;
+    }
+    // Changed: the lock is kept fresh even while the user works, so nobody takes it over.
+    ++AutosaveUnsavedTicks;
+    if (window->RecentInput && AutosaveUnsavedTicks < kAutosaveForcedTicks) {
+        window->RecentInput = false;
+        if (!window->cDBModelPing())
+            AutosaveUnsavedTicks = 0;
+        return;
+    }
+    // The user paused for a whole tick, or has worked unsaved for five minutes.
+    window->RecentInput = false;
+    FModelSaveClose(window, false);
+}
+
+bool TfrmMDI::FConnectionLost()
+{
+    tmrAutosave->stop();
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (attempt > 0)
+            QThread::msleep(AutosaveRetryWaitMs);
+        if (FReconnect())
+            return true;
+    }
+    const QString question = QStringLiteral("Su conexión con el VIMO base de datos fue interrumpida.")
+                             + QStringLiteral("\r\n\r\n\r\n")
+                             + QStringLiteral("Por favor, elija la acción que se lleva a cabo:")
+                             + QStringLiteral("\r\n\r\n") + QStringLiteral("SÍ para intentar restablecer la conexión.")
+                             + QStringLiteral("\r\n\r\n") + QStringLiteral("NO para salir del aplicación VIMO.       ")
+                             + QStringLiteral("\r\n");
+    for (;;) {
+        if (!kfgConfirmYesNo(question, 0)) {
+            Exiting = true;
+            ConfirmOnClose = false;
+            Services.FSetAppClosing();
+            return false;
+        }
+        if (FReconnect())
+            return true;
+    }
+}
+
+bool TfrmMDI::FReconnect()
+{
+    // The connection object is opened again with the settings of the start-up rather than
+    // replaced, so that everything holding it (the repository object, the dialogs' queries)
+    // goes on with a live connection.
+    try {
+        AdoConnection* connection = Services.pConnection;
+        if (!connection)
+            return false;
+        if (connection->cOpen() && connection->cConnected() && FQueriesAttach()) {
+            tmrAutosave->start(60000);
+            return true;
+        }
+        connection->cClose();
+    } catch (const std::exception& error) {
+        kfgLogError(QString::fromUtf8(error.what()));
+    }
+    return false;
+}

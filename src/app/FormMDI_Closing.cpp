@@ -1,0 +1,176 @@
+// Closing the main window: the per-user options, the closing question, the orderly shutdown
+// that saves the open model and logs the user out, and the save-and-close service of the
+// model window.
+#include "app/FormMDI.h"
+#include "editor/TfrmModel.h"
+#include "repository/kfgRecords.h"
+#include "util/kfgMessages.h"
+#include "util/kfgSettings.h"
+#include "util/kfgSystem.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QMdiSubWindow>
+#include <QTimer>
+
+namespace {
+
+// The eight options in the order of their ini keys; an empty action name is the favourites
+// toolbar, which is a plain flag of the window.
+struct closingOption
+{
+    const char* Key;
+    const char* Action;
+};
+constexpr closingOption kClosingOptions[] = {
+    {"Edit_Option_01", "actOptionsSuggestCxn"}, {"Edit_Option_02", "actOptionsSnapConnect"},
+    {"Edit_Option_03", "actOptionsSnapChange"}, {"Edit_Option_04", "actOptionsUseTemplates"},
+    {"View_Option_01", "actViewPageBreaks"},    {"View_Option_02", "actViewFreezedLanes"},
+    {"View_Option_03", "actOptionsFTE"},        {"View_Option_04", ""},
+};
+
+// Restores the default cursor however the save ends.
+struct closingHourglass
+{
+    closingHourglass() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~closingHourglass() { QApplication::restoreOverrideCursor(); }
+};
+
+}  // namespace
+
+QString TfrmMDI::FUserOptionsSection() const
+{
+    return QStringLiteral("Options for user") + QStringLiteral(" ") + Services.CurrentUserID;
+}
+
+static bool closingUserSet(const QString& pUserID)
+{
+    return !pUserID.isEmpty() && pUserID != QStringLiteral("0");
+}
+
+bool TfrmMDI::FUserOptionsWrite()
+{
+    if (!closingUserSet(Services.CurrentUserID))
+        return false;
+    const QString section = FUserOptionsSection();
+    bool ok = true;
+    for (const closingOption& option : kClosingOptions) {
+        const QAction* action = *option.Action ? cAction(QLatin1String(option.Action)) : nullptr;
+        const bool ticked = *option.Action ? (action && action->isChecked()) : ViewFavToolbar;
+        ok = kfgIniWriteString(section, QLatin1String(option.Key), ticked ? QStringLiteral("1") : QStringLiteral("0"))
+             && ok;
+    }
+    return ok;
+}
+
+bool TfrmMDI::FUserOptionsRead()
+{
+    if (!closingUserSet(Services.CurrentUserID))
+        return false;
+    const QString section = FUserOptionsSection();
+    for (const closingOption& option : kClosingOptions) {
+        QString value;
+        if (!kfgIniReadIfSet(section, QLatin1String(option.Key), value) || value.isEmpty())
+            continue;
+        const bool ticked = value == QStringLiteral("1");
+        if (!*option.Action) {
+            ViewFavToolbar = ticked;
+            continue;
+        }
+        // Set directly: a disabled action (no model open) ignores a click.
+        if (QAction* action = cAction(QLatin1String(option.Action)))
+            action->setChecked(ticked);
+    }
+    // What a click on the display boxes does: the FTE flag follows its box, the model repaints.
+    if (const QAction* fte = cAction(QStringLiteral("actOptionsFTE")))
+        Services.ShowFTE = fte->isChecked();
+    if (QWidget* window = Services.pModelWindow)
+        window->update();
+    return true;
+}
+
+bool TfrmMDI::FCheckConnection(bool pReconnect)
+{
+    return kfgTestConnection(Services.pConnection, &Services.qryExclusive, pReconnect);
+}
+
+bool TfrmMDI::FModelSaveClose(TfrmModel* pWindow, bool pClose)
+{
+    closingHourglass hourglass;
+    if (!pWindow)
+        return false;
+    try {
+        // A window without its lock has nothing it may write; closing it still goes ahead.
+        if (pWindow->LockHeld && pWindow->Changed && !pWindow->cDBModelSave())
+            return false;
+        AutosaveUnsavedTicks = 0;
+        if (!pClose)
+            return true;
+        // No row released means the lock was lost or the model is gone: nothing of ours is left
+        // to release. A repository that does not answer keeps the window, so nothing is lost.
+        if (pWindow->LockHeld && !pWindow->cDBModelClose()
+            && !kfgQueryOpen(&Services.qryMain, QStringLiteral("SELECT COUNT(*) FROM dbModel WHERE ModelID=:ModelID"),
+                             {{QStringLiteral("ModelID"), pWindow->ModelID}}))
+            return false;
+        if (Services.pModelWindow == pWindow)
+            Services.pModelWindow = nullptr;
+        QWidget* frame = pWindow;
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(pWindow->parentWidget()))
+            frame = sub;
+        delete frame;
+        return true;
+    } catch (const std::exception& error) {
+        kfgLogError(QString::fromUtf8(error.what()));
+        return false;
+    }
+}
+
+bool TfrmMDI::FormCloseQuery()
+{
+    FUserOptionsWrite();
+    // Before the start-up finished, after a failed start or a lost connection the program ends
+    // without asking.
+    if (!ConfirmOnClose || Exiting || !StartupDone)
+        return true;
+    return kfgConfirmYesNo(Services.Texts.TextConfirmExit, 0);
+}
+
+bool TfrmMDI::FormClose()
+{
+    const bool connected = StartupDone && FCheckConnection(false);
+    const bool autosaveWasOn = tmrAutosave->isActive();
+    tmrLogin->stop();
+    tmrAutosave->stop();
+    tmrServerPing->stop();
+    if (connected && closingUserSet(Services.CurrentUserID))
+        FShowStatus(Services.Texts.LogLogout + QStringLiteral(" ") + Services.CurrentUserID);
+    if (TfrmModel* window = FModelWindow()) {
+        if (connected) {
+            if (!FModelSaveClose(window, true)) {
+                // The work would be lost: the window stays, and so does its autosave.
+                if (autosaveWasOn)
+                    tmrAutosave->start();
+                return false;
+            }
+        } else {
+            Services.pModelWindow = nullptr;
+            window->close();
+        }
+    }
+    Exiting = true;
+    Services.AppClosing = true;
+    kfgKeepAwake(false, false);
+    if (connected)
+        FPresenceUnregister();
+    return true;
+}
+
+void TfrmMDI::closeEvent(QCloseEvent* pEvent)
+{
+    if (!FormCloseQuery() || !FormClose()) {
+        pEvent->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(pEvent);
+}

@@ -1,0 +1,164 @@
+// The status line of the main window and the commands that sit on it: refresh of the explorer,
+// saving the open model and renaming a model from outside the explorer.
+
+#include "app/FormMDI.h"
+#include "editor/TfrmModel.h"
+#include "repository/kfgRecords.h"
+#include "util/kfgControls.h"
+#include "util/kfgMessages.h"
+#include "util/kfgText.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QTreeWidget>
+
+#include <memory>
+
+namespace {
+
+QString statusLineSenderCaption(QObject* pSender)
+{
+    if (auto* action = qobject_cast<QAction*>(pSender))
+        return action->text();
+    if (pSender != nullptr)
+        return pSender->property("text").toString();
+    return QString();
+}
+
+}  // namespace
+
+void TfrmMDI::FShowStatus(const QString& pText)
+{
+    staPanels[0]->setText(QStringLiteral("  ") + kfgNormalizeText(pText));
+}
+
+void TfrmMDI::FShowStatusNoLog(const QString& pText)
+{
+    FShowStatus(pText);
+}
+
+void TfrmMDI::FClearStatus()
+{
+    staPanels[0]->clear();
+}
+
+TfrmModel* TfrmMDI::FModelWindow() const
+{
+    return qobject_cast<TfrmModel*>(Services.pModelWindow);
+}
+
+void TfrmMDI::FExplorerRefreshLoaded()
+{
+    // Only the projects whose models were loaded; the others still wait for their first selection.
+    const QStringList loaded = LoadedProjects;
+    for (const QString& id : loaded) {
+        for (int i = 0; i < treProcessExplorer->topLevelItemCount(); ++i) {
+            QTreeWidgetItem* project = treProcessExplorer->topLevelItem(i);
+            if (kfgTreeNodeID(project) == id) {
+                FProjectBuild(project);
+                break;
+            }
+        }
+    }
+}
+
+void TfrmMDI::actFileRefreshExecute(QObject* pSender)
+{
+    const kClassProcessExplorer& explorer = Services.ProcessExplorer;
+    const QString projectID = explorer.ProjectID;
+    const QString groupID = explorer.GroupID;
+    QString modelID = QStringLiteral("0");
+    {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        const std::unique_ptr<void, void (*)(void*)> restore(
+            this, [](void*) { QApplication::restoreOverrideCursor(); });
+        if (TfrmModel* window = FModelWindow()) {
+            if (kfgModelExists(&Services.qryMain, window->ModelID)) {
+                modelID = window->ModelID;
+                FModelSaveClose(window, true);
+            } else {
+                // A model deleted meanwhile has nothing left to save into; its window must not
+                // stay open writing to rows that are gone.
+                window->Changed = false;
+                FModelSaveClose(window, true);
+            }
+        }
+        // The rebuild frees the nodes the explorer points at.
+        Services.ProcessExplorer.cNodeSelect(nullptr);
+        FExplorerRefreshLoaded();
+        bool selected = false;
+        for (const QString& id : {modelID, groupID, projectID}) {
+            if (id.isEmpty() || id == QStringLiteral("0") || !kfgTreeHasNodeID(treProcessExplorer, id))
+                continue;
+            selected = FExplorerNode_Select(id, false);
+            if (selected)
+                break;
+        }
+        if (!selected) {
+            Services.ProcessExplorer.cNodeSelect(nullptr);
+            Services.ProcessExplorer.cClearSelection();
+        }
+    }
+    FUpdateActions();
+    if (pSender)
+        FShowStatus(statusLineSenderCaption(pSender));
+}
+
+void TfrmMDI::actModelSaveExecute(QObject* pSender)
+{
+    TfrmModel* window = FModelWindow();
+    if (!window)
+        return;
+    window->FSetEditMode(0);
+    if (!FModelSaveClose(window, false))
+        FShowStatus(QStringLiteral(" Modelo no puede ser grabado: ") + window->ModelName);
+    FUpdateActions();
+    if (pSender)
+        FShowStatus(statusLineSenderCaption(pSender));
+}
+
+bool TfrmMDI::FModelRename(const QString& pModelID, const QString& pName)
+{
+    const QString name = kfgNormalizeText(pName);
+    int rows = -1;
+    try {
+        rows = kfgQueryExec(&Services.qryMain, QStringLiteral("UPDATE dbModel SET Name=:Name WHERE ModelID=:ModelID"),
+                            {{QStringLiteral("Name"), name}, {QStringLiteral("ModelID"), pModelID}});
+    } catch (const std::exception&) {
+        rows = -1;
+    }
+    if (rows != 1)
+        return false;
+    FTreeNodeRename(pModelID, name);
+    if (TfrmModel* window = FModelWindow()) {
+        if (window->ModelID == pModelID)
+            window->ModelName = name;
+        window->FCaptionUpdate();
+    }
+    return true;
+}
+
+void TfrmMDI::FTreeNodeRename(const QString& pModelID, const QString& pName)
+{
+    if (QTreeWidgetItem* node = Services.ProcessExplorer.cFindNodeByID(pModelID))
+        node->setText(0, pName);
+    else
+        kfgMessageError(QStringLiteral(" EDICIÓN DE PROCESOS \r\n \r\n Sistema no puede \r\n \r\n encontrar el nodo "
+                                       "para renombrar "));
+}
+
+void TfrmMDI::FHidePalette()
+{
+    if (TfrmModel* window = FModelWindow())
+        TfrmModel::FHideFloatingPalette(window);
+}
+
+void TfrmMDI::FConnectStatusLineCommands()
+{
+    connect(cAction(QStringLiteral("actFileRefresh")), &QAction::triggered, this,
+            [this] { actFileRefreshExecute(cAction(QStringLiteral("actFileRefresh"))); });
+    connect(cAction(QStringLiteral("actModelSave")), &QAction::triggered, this,
+            [this] { actModelSaveExecute(cAction(QStringLiteral("actModelSave"))); });
+}

@@ -1,0 +1,358 @@
+// Dragging explorer nodes onto each other, driven through the main window's drag handlers on a
+// real SQLite repository: which drops are offered, and what a confirmed or cancelled drop leaves
+// in the repository and in the tree.
+
+#include "ExplorerWorld.h"
+
+#include "explorer/FormMerge.h"
+#include "methodology/kClassMethodology.h"
+#include "platform/AdoField.h"
+#include "util/kfgConvert.h"
+
+#include <QHash>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+using explorertest::World;
+
+// Model types from the loaded methodology: a sub-level type that may also stand at level one
+// and the model type it is a sub-level of, through an object type allowed there; a type that
+// may not stand at level one; an object type the target type does not allow.
+struct DragTypes
+{
+    int Target = 0, Sub = 0, ObjectType = 0, NotLevelOne = 0, ForeignObject = 0;
+};
+
+DragTypes dragTypesFind(const kClassMethodology& pMethod)
+{
+    DragTypes t;
+    for (const kMethodModelObject& rule : pMethod.cModelObjectRules()) {
+        for (int sub : rule.SubLevelType)
+            if (sub > 0 && pMethod.cModDataSinceLevelOne(sub) && pMethod.cModDataSinceLevelOne(rule.ModelType)
+                && sub != rule.ModelType && t.Target == 0) {
+                t.Target = rule.ModelType;
+                t.Sub = sub;
+                t.ObjectType = rule.ObjectType;
+            }
+    }
+    for (const kMethodModelType& type : pMethod.cModelTypes())
+        if (!type.AvailableSinceLevelOne && t.NotLevelOne == 0)
+            t.NotLevelOne = type.ModelType;
+    for (const kMethodModelObject& rule : pMethod.cModelObjectRules())
+        if (t.ForeignObject == 0 && rule.ObjectType != t.ObjectType && !pMethod.cModObjAllowed(t.Target, rule.ObjectType))
+            t.ForeignObject = rule.ObjectType;
+    return t;
+}
+
+struct DragWorld : World
+{
+    DragWorld()
+    {
+        types = dragTypesFind(window.Services.Methodology);
+        if (types.Target == 0 || types.NotLevelOne == 0 || types.ForeignObject == 0)
+            throw std::runtime_error("methodology lacks the types the drag cases need");
+        AdoQuery* q = &window.Services.qryMain;
+        alpha = addProject(id("D-A"), QStringLiteral("Alpha"));
+        sales = addGroup(alpha, id("G-SALES"), QStringLiteral("Sales"));
+        stock = addGroup(alpha, id("G-STOCK"), QStringLiteral("Stock"));
+        main = addModel(sales, id("M-MAIN"), QStringLiteral("Main"), types.Target);
+        detail = addModel(main, id("M-DETAIL"), QStringLiteral("Detail"), types.Sub);
+        loose = addModel(sales, id("M-LOOSE"), QStringLiteral("Loose"), types.Target);
+        narrow = addModel(main, id("M-NARROW"), QStringLiteral("Narrow"), types.NotLevelOne);
+        foreign = addModel(sales, id("M-FOREIGN"), QStringLiteral("Foreign"), types.Sub);
+        beta = addProject(id("D-B"), QStringLiteral("Beta"));
+        buying = addGroup(beta, id("G-BUY"), QStringLiteral("Buying"));
+        addModel(buying, id("M-OTHER"), QStringLiteral("Other"), types.Target);
+        gamma = addProject(id("D-C"), QStringLiteral("Gamma"));
+        // The objects that open the sub-level models.
+        QString repo;
+        if (!kfgGetRepositoryID(q, id("D-A"), repo))
+            throw std::runtime_error("repository group");
+        const auto opening = [&](const QString& pObject, int pType, const QString& pModel) {
+            if (!kfgInsertObject(q, pObject, repo, QStringLiteral("Opener"), pType, QString(), QString(),
+                                 QStringLiteral("tester"), QStringLiteral("box"), 0)
+                || kfgQueryExec(q, QStringLiteral("UPDATE dbObject SET ModelIDChild = :M WHERE ObjectID = :O"),
+                                {{QStringLiteral("M"), pModel}, {QStringLiteral("O"), pObject}})
+                       != 1)
+                throw std::runtime_error("opening object");
+        };
+        opening(id("O-DETAIL"), types.ObjectType, id("M-DETAIL"));
+        opening(id("O-FOREIGN"), types.ForeignObject, id("M-FOREIGN"));
+        window.LoadedProjects << id("D-A") << id("D-B");
+        window.Services.CurrentUserID = QStringLiteral("mvimo");
+        window.Services.CertifyUser.UserID = QStringLiteral("mvimo");
+        window.Services.CertifyUser.IsLogged = true;
+        window.resize(1000, 700);
+        window.show();
+        window.treProcessExplorer->expandAll();
+        QCoreApplication::processEvents();
+    }
+
+    // Drag-enter from the source onto the target: whether the drop is offered.
+    bool dragOnto(QTreeWidgetItem* pSource, QTreeWidgetItem* pTarget)
+    {
+        QTreeWidget* tree = window.treProcessExplorer;
+        tree->setCurrentItem(pSource);
+        window.Services.ProcessExplorer.cNodeSelect(pSource);
+        tree->scrollToItem(pTarget);
+        // Kept clear of the auto-scroll band for these cases.
+        window.DragLastScrollMs = QDateTime::currentMSecsSinceEpoch() + 3600 * 1000;
+        const QPoint at = tree->visualItemRect(pTarget).center();
+        return window.treProcessExplorerDragOver(tree, at.x(), at.y(), TfrmMDI::DragEnter);
+    }
+
+    // Drops where the last drag went, pressing Yes or No in the dialog; whether it showed.
+    bool drop(bool pConfirm)
+    {
+        bool shown = false;
+        QTimer::singleShot(0, &window, [&] {
+            TfrmMerge* dialog = frmMerge;
+            shown = dialog && dialog->isVisible();
+            if (!shown)
+                return;
+            QTest::mouseClick(pConfirm ? dialog->btnYes : dialog->btnNo, Qt::LeftButton);
+            if (dialog->isVisible()) {
+                ADD_FAILURE() << "the dialog stayed open: " << dialog->LastErrorText.toStdString();
+                dialog->done(QDialog::Rejected);
+            }
+        });
+        QTreeWidget* tree = window.treProcessExplorer;
+        window.treProcessExplorerDragDrop(tree, 5, 5);
+        window.treProcessExplorerEndDrag();
+        return shown;
+    }
+
+    QString field(const QString& pSql, const QString& pId)
+    {
+        AdoQuery* q = &window.Services.qryMain;
+        if (!kfgQueryOpen(q, pSql, {{QStringLiteral("I"), pId}}) || q->RecordCount() < 1)
+            return QStringLiteral("<none>");
+        return q->Fields(0)->AsString();
+    }
+
+    // Ids in the repository's own form, one per name for the world.
+    QString id(const char* pName)
+    {
+        QString& value = ids[QLatin1String(pName)];
+        if (value.isEmpty())
+            value = QLatin1String(pName).left(1) + kfgNewGUID();
+        return value;
+    }
+
+    QHash<QString, QString> ids;
+    DragTypes types;
+    QTreeWidgetItem *alpha, *sales, *stock, *main, *detail, *loose, *narrow, *foreign, *beta, *buying, *gamma;
+};
+
+struct DropCase
+{
+    const char* name;
+    QTreeWidgetItem* DragWorld::*source;
+    QTreeWidgetItem* DragWorld::*target;
+    int kind;
+};
+
+class ExplorerDropRules : public ::testing::TestWithParam<DropCase>
+{
+};
+
+TEST_P(ExplorerDropRules, OfferedOnlyWhereTheRuleAllows)
+{
+    DragWorld w;
+    const DropCase& c = GetParam();
+    const bool accepted = w.dragOnto(w.*c.source, w.*c.target);
+    EXPECT_EQ(w.window.DragTargetNode, w.*c.target);
+    EXPECT_EQ(w.window.DropKind, c.kind);
+    EXPECT_EQ(accepted, c.kind != 0);
+    if (c.kind != 0) {
+        ASSERT_NE(frmMerge, nullptr);
+        EXPECT_EQ(frmMerge->cMergeMode, c.kind);
+        EXPECT_EQ(frmMerge->cSourceName, (w.*c.source)->text(0));
+        EXPECT_EQ(frmMerge->cTargetName, (w.*c.target)->text(0));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ExplorerDropRules,
+    ::testing::Values(DropCase{"ProjectOntoItself", &DragWorld::alpha, &DragWorld::alpha, 0},
+                      DropCase{"ProjectOntoLoadedProject", &DragWorld::alpha, &DragWorld::beta, 11},
+                      DropCase{"ProjectOntoUnopenedProject", &DragWorld::alpha, &DragWorld::gamma, 0},
+                      DropCase{"GroupOntoOwnProject", &DragWorld::sales, &DragWorld::alpha, 0},
+                      DropCase{"GroupOntoOtherProject", &DragWorld::sales, &DragWorld::beta, 12},
+                      DropCase{"GroupOntoGroup", &DragWorld::sales, &DragWorld::stock, 0},
+                      DropCase{"ModelOntoOwnProject", &DragWorld::main, &DragWorld::alpha, 0},
+                      DropCase{"SubModelOntoOtherProject", &DragWorld::detail, &DragWorld::beta, 13},
+                      DropCase{"ModelOntoOtherGroup", &DragWorld::loose, &DragWorld::stock, 21},
+                      DropCase{"ModelOntoOwnGroup", &DragWorld::loose, &DragWorld::sales, 0},
+                      DropCase{"ModelOntoGroupOfOtherProject", &DragWorld::loose, &DragWorld::buying, 0},
+                      DropCase{"NotLevelOneTypeOntoGroup", &DragWorld::narrow, &DragWorld::stock, 0},
+                      DropCase{"SubModelUnderAnotherModel", &DragWorld::detail, &DragWorld::loose, 22},
+                      DropCase{"ModelOntoItself", &DragWorld::detail, &DragWorld::detail, 0},
+                      DropCase{"ModelOntoItsCurrentParent", &DragWorld::detail, &DragWorld::main, 0},
+                      DropCase{"ModelOntoItsOwnSubLevel", &DragWorld::main, &DragWorld::detail, 0},
+                      DropCase{"OpeningObjectNotAllowedInTarget", &DragWorld::foreign, &DragWorld::loose, 0}),
+    [](const auto& pInfo) { return std::string(pInfo.param.name); });
+
+TEST(ExplorerDragDrop, UnopenedProjectAcceptsOnceItsNodeWasSelected)
+{
+    DragWorld w;
+    EXPECT_FALSE(w.dragOnto(w.alpha, w.gamma));
+    w.window.FTreeNodeSelect(w.gamma);
+    EXPECT_TRUE(w.window.LoadedProjects.contains(w.id("D-C")));
+    EXPECT_TRUE(w.dragOnto(w.alpha, w.gamma));
+    EXPECT_EQ(w.window.DropKind, 11);
+}
+
+TEST(ExplorerDragDrop, LockedTargetModelRefused)
+{
+    DragWorld w;
+    ASSERT_EQ(kfgQueryExec(&w.window.Services.qryMain, QStringLiteral("UPDATE dbModel SET FlagOpen = 1 WHERE ModelID = :I"),
+                           {{QStringLiteral("I"), w.id("M-LOOSE")}}),
+              1);
+    EXPECT_FALSE(w.dragOnto(w.detail, w.loose));
+    EXPECT_EQ(w.window.DropKind, 0);
+}
+
+TEST(ExplorerDragDrop, UserWithoutMergeRightCannotDrag)
+{
+    DragWorld w;
+    w.window.Services.CertifyUser.UserID = QStringLiteral("U-CLERK");
+    w.window.Services.CertifyUser.ProfileRights = {};
+    w.window.DropKind = 0;
+    EXPECT_FALSE(w.dragOnto(w.loose, w.stock));
+    EXPECT_EQ(w.window.DropKind, 0);
+    // A drop after a refused drag shows nothing and writes nothing.
+    EXPECT_FALSE(w.drop(true));
+    EXPECT_EQ(w.field(QStringLiteral("SELECT GroupID FROM dbModel WHERE ModelID = :I"), w.id("M-LOOSE")),
+              w.id("G-SALES"));
+}
+
+// The opening object of an allocation model hangs on ModelIDAlloc, of any other on ModelIDChild.
+TEST(ExplorerDragDrop, OpeningObjectFoundThroughTheTypesColumn)
+{
+    DragWorld w;
+    AdoQuery* q = &w.window.Services.qryMain;
+    ASSERT_EQ(kfgQueryExec(q, QStringLiteral("UPDATE dbObject SET ModelIDAlloc = :M WHERE ObjectID = :O"),
+                           {{QStringLiteral("M"), w.id("M-LOOSE")}, {QStringLiteral("O"), w.id("O-FOREIGN")}}),
+              1);
+    for (int type : {21, 237, 238})
+        EXPECT_EQ(w.window.FDragOpeningObject(w.id("M-LOOSE"), type), w.id("O-FOREIGN")) << type;
+    EXPECT_EQ(w.window.FDragOpeningObject(w.id("M-LOOSE"), w.types.Target), QString());
+    EXPECT_EQ(w.window.FDragOpeningObject(w.id("M-DETAIL"), w.types.Sub), w.id("O-DETAIL"));
+    EXPECT_EQ(w.window.FDragOpeningObject(w.id("M-DETAIL"), 21), QString());
+}
+
+TEST(ExplorerDragDrop, ConfirmedMoveToGroupUpdatesRowsAndTree)
+{
+    DragWorld w;
+    ASSERT_TRUE(w.dragOnto(w.loose, w.stock));
+    ASSERT_TRUE(w.drop(true));
+    EXPECT_EQ(w.field(QStringLiteral("SELECT GroupID FROM dbModel WHERE ModelID = :I"), w.id("M-LOOSE")),
+              w.id("G-STOCK"));
+    EXPECT_EQ(w.loose->parent(), w.stock);
+    EXPECT_EQ(w.window.Services.ProcessExplorer.CurrentNode, w.loose);
+    EXPECT_TRUE(w.stock->isExpanded());
+    EXPECT_EQ(w.window.DragSourceNode, nullptr);
+    EXPECT_EQ(w.window.DragTargetNode, nullptr);
+    EXPECT_TRUE(w.window.FlagExplorerReady);
+}
+
+TEST(ExplorerDragDrop, CancelledDropChangesNothing)
+{
+    DragWorld w;
+    ASSERT_TRUE(w.dragOnto(w.detail, w.loose));
+    ASSERT_TRUE(w.drop(false));
+    EXPECT_EQ(w.field(QStringLiteral("SELECT ModelIDParent FROM dbModel WHERE ModelID = :I"), w.id("M-DETAIL")),
+              w.id("M-MAIN"));
+    EXPECT_EQ(w.detail->parent(), w.main);
+}
+
+TEST(ExplorerDragDrop, ConfirmedMoveUnderModelUpdatesRowsAndTree)
+{
+    DragWorld w;
+    ASSERT_TRUE(w.dragOnto(w.detail, w.loose));
+    ASSERT_TRUE(w.drop(true));
+    EXPECT_EQ(w.field(QStringLiteral("SELECT ModelIDParent FROM dbModel WHERE ModelID = :I"), w.id("M-DETAIL")),
+              w.id("M-LOOSE"));
+    EXPECT_EQ(w.detail->parent(), w.loose);
+    EXPECT_EQ(w.window.Services.ProcessExplorer.CurrentNode, w.detail);
+    EXPECT_TRUE(w.loose->isExpanded());
+}
+
+// The opening object's allocation model follows the moved model in the tree and becomes current.
+TEST(ExplorerDragDrop, AllocationModelNodeFollowsUnderTheTarget)
+{
+    DragWorld w;
+    QTreeWidgetItem* alloc = w.addModel(w.sales, w.id("M-ALLOC"), QStringLiteral("Alloc"), w.types.Target);
+    AdoQuery* q = &w.window.Services.qryMain;
+    ASSERT_EQ(kfgQueryExec(q, QStringLiteral("UPDATE dbObject SET ModelIDAlloc = :M WHERE ObjectID = :O"),
+                           {{QStringLiteral("M"), w.id("M-ALLOC")}, {QStringLiteral("O"), w.id("O-DETAIL")}}),
+              1);
+    w.window.treProcessExplorer->expandAll();
+    ASSERT_TRUE(w.dragOnto(w.detail, w.loose));
+    ASSERT_TRUE(w.drop(true));
+    EXPECT_EQ(w.detail->parent(), w.loose);
+    EXPECT_EQ(alloc->parent(), w.loose);
+    EXPECT_EQ(w.field(QStringLiteral("SELECT ModelIDParent FROM dbModel WHERE ModelID = :I"), w.id("M-ALLOC")),
+              w.id("M-LOOSE"));
+    EXPECT_EQ(w.window.Services.ProcessExplorer.CurrentNode, alloc);
+    // Sorted by text under the target.
+    ASSERT_EQ(w.loose->childCount(), 2);
+    EXPECT_EQ(w.loose->child(0), alloc);
+}
+
+TEST(ExplorerDragDrop, ConfirmedGroupCopyReloadsTheTargetProject)
+{
+    DragWorld w;
+    ASSERT_TRUE(w.dragOnto(w.sales, w.beta));
+    ASSERT_TRUE(w.drop(true));
+    EXPECT_EQ(w.field(QStringLiteral("SELECT COUNT(*) FROM dbGroup WHERE DatabaseID = :I AND Name = 'Sales'"),
+                      w.id("D-B")),
+              QStringLiteral("1"));
+    // The copy shows in the tree, read again from the repository.
+    QStringList groups;
+    for (int i = 0; i < w.beta->childCount(); ++i)
+        groups << w.beta->child(i)->text(0);
+    EXPECT_TRUE(groups.contains(QStringLiteral("Sales"))) << groups.join(QLatin1Char(',')).toStdString();
+    EXPECT_EQ(w.window.Services.ProcessExplorer.CurrentNode, w.beta);
+    // The source project is untouched.
+    EXPECT_EQ(w.field(QStringLiteral("SELECT COUNT(*) FROM dbModel WHERE GroupID = :I"), w.id("G-SALES")),
+              QStringLiteral("5"));
+}
+
+TEST(ExplorerDragDrop, PointerNearTheTopScrollsOneLineEvery80ms)
+{
+    DragWorld w;
+    QTreeWidget* tree = w.window.treProcessExplorer;
+    for (int i = 0; i < 200; ++i)
+        kfgTreeAddNodeID(tree, w.stock, QStringLiteral("Filler %1").arg(i), QStringLiteral("F-%1").arg(i));
+    tree->expandAll();
+    QScrollBar* bar = tree->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 10);
+    bar->setValue(10);
+    w.window.DragLastScrollMs = 0;
+    w.window.treProcessExplorerDragOver(tree, 5, 20, TfrmMDI::DragMove);
+    EXPECT_EQ(bar->value(), 10 - bar->singleStep());
+    // Within 80 ms of that scroll nothing moves.
+    w.window.treProcessExplorerDragOver(tree, 5, 20, TfrmMDI::DragMove);
+    EXPECT_EQ(bar->value(), 10 - bar->singleStep());
+    QTest::qWait(100);
+    w.window.treProcessExplorerDragOver(tree, 5, 20, TfrmMDI::DragMove);
+    EXPECT_EQ(bar->value(), 10 - 2 * bar->singleStep());
+    // Near the bottom edge it scrolls down; in the middle it stays.
+    QTest::qWait(100);
+    const int before = bar->value();
+    w.window.treProcessExplorerDragOver(tree, 5, tree->viewport()->height() - 20, TfrmMDI::DragMove);
+    EXPECT_EQ(bar->value(), before + bar->singleStep());
+    QTest::qWait(100);
+    if (tree->viewport()->height() > 220) {
+        w.window.treProcessExplorerDragOver(tree, 5, tree->viewport()->height() / 2, TfrmMDI::DragMove);
+        EXPECT_EQ(bar->value(), before + bar->singleStep());
+    }
+}
+
+}  // namespace
