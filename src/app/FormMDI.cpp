@@ -79,6 +79,7 @@ TfrmMDI::TfrmMDI(QWidget* pParent)
     FBuildWindow();
     FBuildActions();
     FBuildRibbon();
+    FBuildFavToolbar();
     FormCreate();
     FConnectCommands();
     FConnectMergeCommands();

@@ -14,6 +14,7 @@
 class AdoQuery;
 class QAction;
 class QComboBox;
+class QCheckBox;
 class QFrame;
 class QKeyEvent;
 class QLabel;
@@ -396,6 +397,17 @@ public:
     // inner panel around the grid and the outer panel around the inner one.
     static void FArrangeButtons(QWidget* pOuter, QWidget* pInner, bool pOnlyEnabled, int pColumns, int pCount,
                                 QAbstractButton* const* pButtons);
+
+    // ---- favourites toolbar and pop-up closing (FormMDI_FavToolbar.cpp) ----
+    // The toolbar under the ribbon with the most used commands, shown while its box is ticked.
+    QFrame* pnlMenu_FavToolbar = nullptr;
+    QCheckBox* ckbViewFavToolbar = nullptr;
+    void FBuildFavToolbar();
+    void ckbViewFavToolbarClick();
+    // The box and the toolbar follow the stored user option.
+    void FFavToolbarApplyOption();
+    // Hides the named pop-up when it is shown; true when it was.
+    bool FPopupHide(const char* pPopupName);
 
 protected:
     void showEvent(QShowEvent* pEvent) override;

@@ -85,6 +85,7 @@ bool TfrmMDI::FUserOptionsRead()
     // What a click on the display boxes does: the FTE flag follows its box, the model repaints.
     if (const QAction* fte = cAction(QStringLiteral("actOptionsFTE")))
         Services.ShowFTE = fte->isChecked();
+    FFavToolbarApplyOption();
     if (QWidget* window = Services.pModelWindow)
         window->update();
     return true;

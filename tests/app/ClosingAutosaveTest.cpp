@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCheckBox>
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QPointer>
@@ -220,7 +221,11 @@ TEST_F(ClosingAutosave, OptionsAreWrittenPerUserAndReadBackOnlyFromOnesAndZeros)
         w.cAction(QLatin1String(c.action))->setChecked(c.before);
     }
     w.Services.ShowFTE = true;
+    kfgIniWriteString(section, QStringLiteral("View_Option_04"), QStringLiteral("0"));
     ASSERT_TRUE(w.FUserOptionsRead());
+    EXPECT_FALSE(w.ViewFavToolbar);
+    EXPECT_FALSE(w.ckbViewFavToolbar->isChecked()) << "the favourites box follows its stored option";
+    EXPECT_TRUE(w.pnlMenu_FavToolbar->isHidden());
     for (const caReadCase& c : cases)
         EXPECT_EQ(w.cAction(QLatin1String(c.action))->isChecked(), c.after) << c.key << "=" << (c.value ? c.value : "(missing)");
     EXPECT_FALSE(w.Services.ShowFTE) << "reading clicks the box, so the FTE display follows it";
