@@ -83,6 +83,7 @@ TfrmMDI::TfrmMDI(QWidget* pParent)
     FConnectCommands();
     FConnectMergeCommands();
     FConnectDragDrop();
+    FConnectConversionCommands();
     FAutosaveInstall();
     kfgSkinInstall(this);
 }
