@@ -84,6 +84,7 @@ TfrmMDI::TfrmMDI(QWidget* pParent)
     FConnectCommands();
     FConnectMergeCommands();
     FConnectDragDrop();
+    FConnectConversionCommands();
     FAutosaveInstall();
     kfgSkinInstall(this);
 }

@@ -409,6 +409,41 @@ public:
     // Hides the named pop-up when it is shown; true when it was.
     bool FPopupHide(const char* pPopupName);
 
+    // ---- conversions, consolidation, sub-level deletion and model lists (FormMDI_Conversions.cpp,
+    // FormMDI_Consolidate.cpp, FormMDI_SubLevelDelete.cpp, FormMDI_ChildModels.cpp) ----
+    // The internal-use menu (not attached to the window) with its conversion commands and model
+    // tools, and the consolidation action; called once while the window is created.
+    void FConnectConversionCommands();
+    // The open model takes the type (10 also makes it a first-level model without parent); then
+    // the explorer is refreshed. False, with a message and nothing changed, when no model is
+    // open, an affected model may not be changed by this user or a statement fails.
+    bool FModelTypeConvert(int pModelType);
+    // The selected objects take the types in every model (occurrence type 0: the object type)
+    // and the default format of the new types. False as above, or when nothing is selected.
+    bool FObjectTypeConvert(int pObjectType, int pOccType);
+    void mnuHaldModelFindParentObjectClick();
+    void mnuHaldModelCreateParentObjectClick();
+    void mnuHaldModelUpdateChildLevelsClick();
+    // Merges the selected objects of the reference's types into the reference object, in the
+    // repository (one transaction) and in the open window. True when every candidate merged.
+    bool FObjConsolidate();
+    void actObjConsolidateExecute(QObject* pSender);
+    // Every occurrence control of M's object takes R's identity and texts; its position, size,
+    // colours and font stay. False when either is missing or no control changed.
+    static bool FOccurrencesReplaceObject(TfrmModel* pWindow, comTObj* pMerged, comTObj* pReference);
+    // Deletes the child (or allocated) model of an object of the open model, with the models
+    // below it, after the confirmations; true only when the deletion removed it.
+    bool FSublevelDelete(const QString& pParentModelID, const QString& pChildModelID);
+    bool FModelNodeDelete(QTreeWidgetItem* pNode);
+    // True when the model's row exists once and its type is 10 or 231.
+    bool FModelIsValueChain(AdoQuery* pQuery, const QString& pModelID);
+    // One pass of the sub-level and allocated model closure: the ids reached from the input
+    // models' objects that found did not hold yet go to found and to pNew (cleared first), a
+    // sub-level model followed by its own sub-models. False when a statement fails.
+    bool FCollectChildAllocModels(AdoQuery* pQuery, const QStringList& pInput, bool pProcessObjectsOnly,
+                                  bool pValueChainOnly, QStringList& pNew, QStringList& pFound);
+    // ---- end of conversions ----
+
 protected:
     void showEvent(QShowEvent* pEvent) override;
     bool eventFilter(QObject* pWatched, QEvent* pEvent) override;

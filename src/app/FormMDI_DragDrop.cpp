@@ -17,6 +17,7 @@
 #include <QDragLeaveEvent>
 #include <QDragMoveEvent>
 #include <QDropEvent>
+#include <QMdiArea>
 #include <QScrollBar>
 #include <QTreeWidget>
 
