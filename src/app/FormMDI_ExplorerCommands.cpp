@@ -34,4 +34,7 @@ void TfrmMDI::FConnectExplorerCommands()
     bind("actProjectRename", &kClassExplorerCommands::actProjectRenameExecute);
     bind("actGroupRename", &kClassExplorerCommands::actGroupRenameExecute);
     bind("actModelOneRename", &kClassExplorerCommands::actModelOneRenameExecute);
+    if (QAction* statistics = cAction(QStringLiteral("actProjectStatistics")))
+        commands.StatisticsCaption = statistics->text().section(QLatin1Char('\n'), 0, 0).trimmed();
+    bind("actProjectStatistics", &kClassExplorerCommands::actProjectStatisticsExecute);
 }

@@ -6,6 +6,7 @@
 #include "explorer/FormEditGroup.h"
 #include "explorer/FormEditModel.h"
 #include "explorer/FormReorganize.h"
+#include "explorer/FormStatistics.h"
 #include "util/kfgControls.h"
 #include "util/kfgMessages.h"
 

@@ -13,6 +13,7 @@ class QTreeWidgetItem;
 class QWidget;
 class kClassMainServices;
 class TfrmReorganize;
+class TfrmStatistics;
 class TfrmDelete;
 class AdoQuery;
 class kClassProjTemplate;
@@ -59,6 +60,13 @@ public:
 
     // ---- reorganisation -----------------------------------------------------------------------
     void actProjectReorganizeExecute();
+
+    // ---- project statistics (kExplorerStatistics.cpp) ------------------------------------------
+    // The figures of the current project node; other nodes do nothing.
+    void actProjectStatisticsExecute();
+    // The caption of the statistics action; it titles the statistics dialog.
+    QString StatisticsCaption = QStringLiteral("Show project statistics");
+    TfrmStatistics* cStatisticsDialog();
 
     // ---- deletion -----------------------------------------------------------------------------
     void actExplorerDeleteExecute();
@@ -124,6 +132,7 @@ private:
                         const QString& pStatusText);
 
     std::unique_ptr<TfrmReorganize> mReorganize;
+    std::unique_ptr<TfrmStatistics> mStatistics;
     std::unique_ptr<TfrmDelete> mDelete;
     std::unique_ptr<TfrmEditDatabase> mProject;
     std::unique_ptr<TfrmEditGroup> mGroup;
