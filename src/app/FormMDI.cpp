@@ -584,6 +584,7 @@ void TfrmMDI::FConnectCommands()
     FConnectExplorerCommands();
     FConnectStatusLineCommands();
     FConnectShortcuts();
+    FConnectEditCommands();
     connect(treProcessExplorer, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* pNode) { FTreeNodeSelect(pNode); });
 }
 
