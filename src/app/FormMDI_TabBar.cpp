@@ -9,6 +9,7 @@
 #include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
@@ -34,33 +35,17 @@ QPixmap tabBarChevron(bool pDown)
     return QPixmap::fromImage(image);
 }
 
-// A label that passes its clicks to the ribbon toggle.
-class tabBarClickLabel : public QLabel
-{
-public:
-    tabBarClickLabel(QWidget* pParent, std::function<void()> pClick) : QLabel(pParent), FClick(std::move(pClick)) {}
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* pEvent) override
-    {
-        QLabel::mouseReleaseEvent(pEvent);
-        if (FClick)
-            FClick();
-    }
-
-private:
-    std::function<void()> FClick;
-};
-
+// The ribbon toggle: a click on the panel, or on either picture in it, runs the handler once.
 class tabBarClickFrame : public QFrame
 {
 public:
     tabBarClickFrame(QWidget* pParent, std::function<void()> pClick) : QFrame(pParent), FClick(std::move(pClick)) {}
 
 protected:
+    void mousePressEvent(QMouseEvent* pEvent) override { pEvent->accept(); }
     void mouseReleaseEvent(QMouseEvent* pEvent) override
     {
-        QFrame::mouseReleaseEvent(pEvent);
+        pEvent->accept();
         if (FClick)
             FClick();
     }
@@ -83,13 +68,16 @@ void TfrmMDI::FBuildTabBar()
     pnlMenu_SubHide->setObjectName(QStringLiteral("pnlMenu_SubHide"));
     auto* hideRow = new QHBoxLayout(pnlMenu_SubHide);
     hideRow->setContentsMargins(0, 0, 0, 0);
-    imgMenuShow = new tabBarClickLabel(pnlMenu_SubHide, toggle);
+    imgMenuShow = new QLabel(pnlMenu_SubHide);
     imgMenuShow->setObjectName(QStringLiteral("imgMenuShow"));
     imgMenuShow->setPixmap(tabBarChevron(true));
     imgMenuShow->setVisible(false);
-    imgMenuHide = new tabBarClickLabel(pnlMenu_SubHide, toggle);
+    imgMenuHide = new QLabel(pnlMenu_SubHide);
     imgMenuHide->setObjectName(QStringLiteral("imgMenuHide"));
     imgMenuHide->setPixmap(tabBarChevron(false));
+    // The pictures pass their clicks on to the panel.
+    imgMenuShow->setAttribute(Qt::WA_TransparentForMouseEvents);
+    imgMenuHide->setAttribute(Qt::WA_TransparentForMouseEvents);
     hideRow->addWidget(imgMenuShow);
     hideRow->addWidget(imgMenuHide);
     // Right after the last header, 4 pixels apart.

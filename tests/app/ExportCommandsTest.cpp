@@ -146,7 +146,19 @@ TEST(ExportCommands, ImageCommandWritesTheChosenTypeAndThePictureShowsTheModel)
     EXPECT_GT(image.width(), 400);
     EXPECT_LT(image.width(), 800);
     EXPECT_GT(exportCommandsInk(image), 40);
-    // The middle of the image's height crosses the flow line or the shapes; the corners are blank.
+    // The blue task bodies, the green start event and the red end event are all there; the
+    // corner is blank.
+    int blue = 0, green = 0, red = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            blue += qBlue(p) > qRed(p) + 25 ? 1 : 0;
+            green += qGreen(p) > qRed(p) + 15 && qGreen(p) > qBlue(p) ? 1 : 0;
+            red += qRed(p) > qGreen(p) + 40 && qRed(p) > qBlue(p) + 40 ? 1 : 0;
+        }
+    EXPECT_GT(blue, 2000);
+    EXPECT_GT(green, 100);
+    EXPECT_GT(red, 100);
     EXPECT_EQ(image.pixel(0, image.height() - 1) | 0xFF000000, qRgb(255, 255, 255));
     // Upper-case extensions are written in lower case.
     w.answerPicture(w.dir + QStringLiteral("/upper.JPEG"), 1);

@@ -49,7 +49,8 @@ TEST(TabBar, HeadersStandSideBySideSizedByTheirCaptionsWithTheToggleAfterThem)
     const int plain = first->width();
     first->setText(QStringLiteral("  ") + first->text() + QStringLiteral("  "));
     w.FLayoutMenuTabs();
-    EXPECT_EQ(first->width(), plain + 4 * metrics.horizontalAdvance(u' '));
+    EXPECT_EQ(first->width(), metrics.horizontalAdvance(first->text()) + 32);
+    EXPECT_GT(first->width(), plain + 2 * metrics.horizontalAdvance(u' '));
 }
 
 TEST(TabBar, SelectingAHeaderShowsItsPageAndUnderlinesIt)
