@@ -1,6 +1,7 @@
 #include "editor/FormPrintPreview.h"
 
 #include "diagram/kfgSymbolMath.h"
+#include "diagram/kfgSymbolServices.h"
 #include "editor/kfgPrintSuggest.h"
 #include "platform/kCanvas.h"
 #include "platform/kPrinter.h"
@@ -219,6 +220,7 @@ void TfrmPrintPreview::FBuildWindow()
     connect(actSave, &QAction::triggered, this, [this] { actSaveExecute(); });
     connect(actClose, &QAction::triggered, this, [this] { actCloseExecute(); });
     connect(actPrinterSetup, &QAction::triggered, this, [this] { actPrinterSetupExecute(); });
+    connect(actHelp, &QAction::triggered, this, [] { kfgShowHelpTopic(180); });
     connect(rdbPortrait, &QRadioButton::clicked, this, [this] { rdbPortraitClick(); });
     connect(rdbLandscape, &QRadioButton::clicked, this, [this] { rdbPortraitClick(); });
     connect(rdbPrintPages, &QRadioButton::clicked, this, [this] { edtPage->setFocus(); });

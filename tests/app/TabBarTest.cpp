@@ -5,7 +5,9 @@
 
 #include "diagram/kClassCxnData.h"
 #include "support/ObjControlSupport.h"
+#include "util/kfgShell.h"
 
+#include <QAction>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QMdiSubWindow>
@@ -169,4 +171,21 @@ TEST(TabBar, CopiedRelationshipsAreFoundByTheirOriginAndDestination)
     EXPECT_TRUE(w.FCopiedCxnEndsAt(QStringLiteral("S3")));
     EXPECT_FALSE(w.FCopiedCxnStartsAt(QStringLiteral("S3")));
     EXPECT_FALSE(w.FCopiedCxnStartsAt(QStringLiteral("S9")));
+}
+
+TEST(TabBar, ReleaseNotesOpenTheNotesOnTheMakersSite)
+{
+    explorertest::World world;
+    QList<QUrl> opened;
+    kShellHooks hooks;
+    hooks.openUrl = [&](const QUrl& pUrl) {
+        opened << pUrl;
+        return true;
+    };
+    kfgSetShellHooks(hooks);
+    world.window.cAction(QStringLiteral("actSupportReleaseNotes"))->trigger();
+    kfgResetShellHooks();
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened.first().toString(),
+              QStringLiteral("https://www.vimo-bpm.com/VIMO/Update/v490/VIMO-Release-Notes-ESP.pdf"));
 }
