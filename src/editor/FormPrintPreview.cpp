@@ -574,6 +574,8 @@ void TfrmPrintPreview::actPrintExecute()
         return;
     }
     QPainter painter;
+    // Page and printable rectangles are measured on the whole sheet, so the job draws on it too.
+    const bool fullPage = Printer ? Printer->fullPage() : false;
     try {
         if (!FPreparePages(!rdbPortrait->isChecked(), true, false, true))
             throw EExportError(QStringLiteral("Could not prepare printer pages"));
@@ -588,6 +590,7 @@ void TfrmPrintPreview::actPrintExecute()
         }
         if (!pages.isEmpty()) {
             Printer->setDocName(kfgTimeStampPrefix() + kfgCleanFileNameNoDots(ModelExport.ModelName));
+            Printer->setFullPage(true);
             if (!painter.begin(Printer))
                 throw EExportError(QStringLiteral("The print job could not be started"));
             kCanvas canvas(&painter, Printer->resolution());
@@ -622,6 +625,8 @@ void TfrmPrintPreview::actPrintExecute()
         kfgMessageInfo(kPreviewPrinterBusy);
         QApplication::setOverrideCursor(Qt::WaitCursor);
     }
+    if (Printer && Printer->printerState() != QPrinter::Active)
+        Printer->setFullPage(fullPage);
     edtPage->clear();
     actPreviewExecute();
     QApplication::restoreOverrideCursor();

@@ -287,6 +287,33 @@ TEST_F(PrintPreview, PrintingAllPagesWritesOnePdfPagePerGridPageWithTheTitleOnPa
     for (int p = 2; p <= pages; ++p)
         EXPECT_FALSE(printPreviewPdfPageText(pdf, p).contains(QStringLiteral("Order handling"))) << p;
     EXPECT_TRUE(Messages.isEmpty());
+    // Page 1 as poppler draws it at 50 dpi: the thick black frame along the model's left and top
+    // edges 8 mm inside the sheet, the title above it, and a silver cutting tick at the right.
+    const QString png = objtest::pictureDir() + QStringLiteral("/print_page1");
+    printPreviewPoppler(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("50"), QStringLiteral("-f"),
+                                                     QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"),
+                                                     QStringLiteral("-png"), QStringLiteral("-singlefile"), pdf, png});
+    const QImage sheet(png + QStringLiteral(".png"));
+    ASSERT_FALSE(sheet.isNull());
+    ASSERT_GT(sheet.width(), sheet.height());  // landscape
+    const int margin = qRound(50 * 8 / 25.4);
+    const auto darkNear = [&](int pX, int pY, bool pVertical) {
+        for (int d = -3; d <= 3; ++d)
+            if (printPreviewIsDark(sheet.pixel(pVertical ? pX + d : pX, pVertical ? pY : pY + d)))
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(darkNear(margin, sheet.height() / 2, true));
+    EXPECT_TRUE(darkNear(sheet.width() / 2, margin, false));
+    // Nothing dark outside the frame's left edge but the title's row.
+    for (int y = margin + 4; y < sheet.height() - 4; y += 7)
+        for (int x = 0; x < margin - 3; ++x)
+            EXPECT_FALSE(printPreviewIsDark(sheet.pixel(x, y))) << x << "," << y;
+    int title = 0;
+    for (int y = 2; y < margin - 2; ++y)
+        for (int x = margin; x < margin + 120; ++x)
+            title += printPreviewIsDark(sheet.pixel(x, y)) ? 1 : 0;
+    EXPECT_GT(title, 20);
     // The preview is back in screen units afterwards.
     EXPECT_EQ(Preview->PageSetup.cUnitMode, 1);
     EXPECT_TRUE(Preview->PreviewValid);
