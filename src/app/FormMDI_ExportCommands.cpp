@@ -87,7 +87,7 @@ void TfrmMDI::actExportPrinterExecute(QObject* pSender)
     preview->ModelID = window->ModelID;
     preview->InitialScale = window->PrintScale;
     preview->InitialLandscape = window->PrintLandscape;
-    preview->setGeometry(QRect(mapToGlobal(QPoint(0, 0)) + QPoint(8, 8), size() - QSize(16, 16)));
+    preview->setGeometry(x() + 8, y() + 8, width() - 16, height() - 16);
     preview->Saved = false;
     preview->exec();
     if (preview->Saved && FModelWindow() == window) {
