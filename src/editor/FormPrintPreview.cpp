@@ -258,6 +258,10 @@ void TfrmPrintPreview::FApplyTexts()
 
 void TfrmPrintPreview::showEvent(QShowEvent* pEvent)
 {
+    // The window grows to what its top panel needs with the fonts in use, so no caption is cut.
+    setMinimumWidth(pnlMenu->sizeHint().width());
+    if (width() < minimumWidth())
+        resize(minimumWidth(), height());
     QDialog::showEvent(pEvent);
     if (!FActivated) {
         FActivated = true;

@@ -181,9 +181,29 @@ TEST_F(PrintPreview, OpeningLoadsRendersAndShowsTheModelOnItsPageGrid)
         for (int x = 0; x < page.width(); x += 4)
             drawn += page.pixel(x, y) != qRgb(255, 255, 255) ? 1 : 0;
     EXPECT_GT(drawn, 500);
-    // The thumbnail in the page panel shows it.
+    // The thumbnail in the page panel shows it: the window as a person sees it.
     ASSERT_NE(setup.cPageImage(), nullptr);
     EXPECT_FALSE(setup.cPageImage()->pixmap().isNull());
+    const QImage shown = Preview->grab().toImage();
+    shown.save(objtest::pictureDir() + QStringLiteral("/print_preview_window.png"));
+    const QRect thumb(Preview->pnlPrintPreview->mapTo(Preview.get(), setup.cPageImage()->pos()),
+                      setup.cPageImage()->size());
+    ASSERT_TRUE(shown.rect().contains(thumb));
+    // Every control of the top panel gets the room its text needs.
+    for (QWidget* control : Preview->pnlMenu->findChildren<QWidget*>())
+        if (control->isVisible() && control->parentWidget()->isVisible())
+            EXPECT_GE(control->width(), control->minimumSizeHint().width()) << control->objectName().toStdString();
+    EXPECT_GT(thumb.top(), Preview->pnlMenu->geometry().bottom());
+    int bluish = 0, silver = 0;
+    for (int y = thumb.top(); y <= thumb.bottom(); ++y)
+        for (int x = thumb.left(); x <= thumb.right(); ++x) {
+            const QRgb p = shown.pixel(x, y);
+            bluish += qBlue(p) > qRed(p) + 25 ? 1 : 0;
+            silver += p == qRgb(0xC0, 0xC0, 0xC0) ? 1 : 0;
+        }
+    // The task bodies, and the grid of the pages with their numbers.
+    EXPECT_GT(bluish, 100);
+    EXPECT_GT(silver, thumb.height());
     // Re-rendering keeps the grid for the same scale and orientation.
     const int pages = setup.cPageCount;
     for (int i = 0; i < 3; ++i) {
