@@ -368,7 +368,6 @@ public:
     bool FExportModelImage(AdoQuery* pQuery, const QString& pModelID, const QString& pFolder, const QString& pName,
                            const QString& pExtension, int pZoom);
     // Ribbon tab headers, the collapsible ribbon and the small main-window functions.
-    QFrame* pnlMenu_Title = nullptr;
     QFrame* pnlMenu_SubHide = nullptr;
     QFrame* pnlMenu_SubShow = nullptr;
     QLabel* imgMenuShow = nullptr;

@@ -62,7 +62,6 @@ void TfrmMDI::FBuildTabBar()
     auto* tabRow = column ? qobject_cast<QHBoxLayout*>(column->itemAt(0)->layout()) : nullptr;
     if (!tabRow)
         return;
-    pnlMenu_Title = pnlMenu_Full;
     const auto toggle = [this] { pnlMenu_SubHideClick(); };
     pnlMenu_SubHide = new tabBarClickFrame(pnlMenu_Full, toggle);
     pnlMenu_SubHide->setObjectName(QStringLiteral("pnlMenu_SubHide"));
