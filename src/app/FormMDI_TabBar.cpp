@@ -58,8 +58,17 @@ private:
 
 void TfrmMDI::FBuildTabBar()
 {
+    // The row of the ribbon that holds the headers.
     auto* column = qobject_cast<QVBoxLayout*>(pnlMenu_Full->layout());
-    auto* tabRow = column ? qobject_cast<QHBoxLayout*>(column->itemAt(0)->layout()) : nullptr;
+    QHBoxLayout* tabRow = nullptr;
+    int tabRowAt = -1;
+    for (int i = 0; column && i < column->count() && !tabRow; ++i) {
+        auto* row = qobject_cast<QHBoxLayout*>(column->itemAt(i)->layout());
+        if (row && row->indexOf(MenuTitlePanels[0]) >= 0) {
+            tabRow = row;
+            tabRowAt = i;
+        }
+    }
     if (!tabRow)
         return;
     const auto toggle = [this] { pnlMenu_SubHideClick(); };
@@ -80,13 +89,14 @@ void TfrmMDI::FBuildTabBar()
     hideRow->addWidget(imgMenuShow);
     hideRow->addWidget(imgMenuHide);
     // Right after the last header, 4 pixels apart.
-    tabRow->insertSpacing(MenuTabCount, 4);
-    tabRow->insertWidget(MenuTabCount + 1, pnlMenu_SubHide);
+    const int lastAt = tabRow->indexOf(MenuTitlePanels[static_cast<size_t>(MenuTabCount - 1)]);
+    tabRow->insertSpacing(lastAt + 1, 4);
+    tabRow->insertWidget(lastAt + 2, pnlMenu_SubHide);
     // The strip under the headers with the selected header's underline.
     pnlMenu_SubShow = new QFrame(pnlMenu_Full);
     pnlMenu_SubShow->setObjectName(QStringLiteral("pnlMenu_SubShow"));
     pnlMenu_SubShow->setFixedHeight(3);
-    column->insertWidget(1, pnlMenu_SubShow);
+    column->insertWidget(tabRowAt + 1, pnlMenu_SubShow);
     shpMenuSelector = new QFrame(pnlMenu_SubShow);
     shpMenuSelector->setObjectName(QStringLiteral("shpMenuSelector"));
     shpMenuSelector->setAutoFillBackground(true);
