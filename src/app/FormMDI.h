@@ -7,9 +7,12 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <QImage>
+#include <QList>
 #include <QMainWindow>
 
 #include <array>
+#include <functional>
 
 class AdoQuery;
 class QAction;
@@ -30,6 +33,9 @@ class comTObj;
 class QAbstractButton;
 class QTreeWidgetItem;
 class TfrmProjectTree;
+class TfrmPrintPreview;
+class QFileDialog;
+class QPainter;
 
 // The main window: the hub that owns the service members for the whole run (reached by
 // everything else through kfgMainServices()), the ribbon of ten tabs with the actions, the
@@ -464,6 +470,52 @@ public:
     // Made at the first find and kept, with its scope and results, for the whole run.
     class TfrmEditFind* FindDialog = nullptr;
     void FConnectEditCommands();
+    // ---- print, export and tab bar (FormMDI_ExportCommands.cpp, FormMDI_TabBar.cpp) ----
+    // The object icon and status pictures the model renderers draw with.
+    QList<QImage> imgObjectIcon, imgObjectStatus;
+    // The print preview, made on first use and kept for the whole run.
+    TfrmPrintPreview* frmPrintPreview = nullptr;
+    TfrmPrintPreview* FPrintPreview();
+    // The save-picture dialog of the image command, made on first use.
+    QFileDialog* dlgExportPicture = nullptr;
+    // Runs the save-picture dialog; true when the user chose a file. Tests answer in its place.
+    std::function<bool(QFileDialog*)> OnRunPictureDialog;
+    void actExportPrinterExecute(QObject* pSender);
+    void actExportClipboardExecute(QObject* pSender);
+    void actExportImageExecute(QObject* pSender);
+    // Id and name of the open model; false (both empty) without a usable one.
+    bool FGetOpenModelIdName(QString& pModelID, QString& pName);
+    bool FCopyModelImageToClipboard(AdoQuery* pQuery, const QString& pModelID, int pZoom);
+    bool FAskImageFileName(QFileDialog* pDialog, QString& pFolder, QString& pName, QString& pExtension);
+    // The chosen path split into folder, name and lower-case extension; an extension that is
+    // no image type becomes the selected filter's (1 PNG, 2 JPG, 3 WEBP, 4 EMF, 5 BMP).
+    static bool FImageFileChoice(const QString& pPath, int pFilterIndex, QString& pFolder, QString& pName,
+                                 QString& pExtension);
+    static bool FIsImageFileExt(const QString& pExtension);
+    // The one route that renders a stored model into an image file in an existing folder.
+    bool FExportModelImage(AdoQuery* pQuery, const QString& pModelID, const QString& pFolder, const QString& pName,
+                           const QString& pExtension, int pZoom);
+    // Ribbon tab headers, the collapsible ribbon and the small main-window functions.
+    QFrame* pnlMenu_SubHide = nullptr;
+    QFrame* pnlMenu_SubShow = nullptr;
+    QLabel* imgMenuShow = nullptr;
+    QLabel* imgMenuHide = nullptr;
+    QFrame* shpMenuSelector = nullptr;
+    QPushButton* MenuTabCurrent = nullptr;
+    void FLayoutMenuTabs();
+    void FSelectMenuTab(QPushButton* pHeader);
+    void pnlMenuTitle_01Click(QPushButton* pHeader);
+    // Draws one tab of the page control's tab strip.
+    static void pagSubmenuDrawTab(QPainter& pPainter, const QString& pCaption, const QRect& pRect, bool pActive);
+    static QString FProductCaption();
+    void actSupportReleaseNotesExecute(QObject* pSender);
+    static QString FObjectDescription_Clean(const QString& pDescription, int pObjectType);
+    bool FCopiedCxnStartsAt(const QString& pOccurrenceID) const;
+    bool FCopiedCxnEndsAt(const QString& pOccurrenceID) const;
+    void pnlMenu_SubHideClick();
+    void FToggleRibbonPanel();
+    void FBuildTabBar();
+    void FConnectExportCommands();
 
 protected:
     void showEvent(QShowEvent* pEvent) override;

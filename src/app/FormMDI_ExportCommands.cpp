@@ -1,0 +1,262 @@
+#include "app/FormMDI.h"
+
+#include "editor/FormPrintPreview.h"
+#include "editor/TfrmModel.h"
+#include "export/kClassModelExpoAgent.h"
+#include "export/kClassModelExport.h"
+#include "platform/kPrinter.h"
+#include "util/kfgConvert.h"
+#include "util/kfgFolders.h"
+#include "util/kfgMessages.h"
+#include "util/kfgPrinter.h"
+#include "util/kfgTitles.h"
+#include "util/kMessageWindows.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+
+namespace {
+
+const QString kExportClipboardFailed = QStringLiteral("Error al exportar la imagen del modelo a la memoria");
+
+// The save-picture dialog's filters in Qt's form, from "caption|.ext|caption|.ext|...".
+QStringList exportPictureFilters(const QString& pFilter)
+{
+    const QStringList parts = pFilter.split(u'|');
+    QStringList filters;
+    for (int i = 0; i + 1 < parts.size(); i += 2)
+        filters << parts[i] + QStringLiteral(" (*") + parts[i + 1] + u')';
+    return filters;
+}
+
+}  // namespace
+
+void TfrmMDI::FConnectExportCommands()
+{
+    connect(cAction(QStringLiteral("actExportPrinter")), &QAction::triggered, this,
+            [this] { actExportPrinterExecute(cAction(QStringLiteral("actExportPrinter"))); });
+    connect(cAction(QStringLiteral("actExportClipboard")), &QAction::triggered, this,
+            [this] { actExportClipboardExecute(cAction(QStringLiteral("actExportClipboard"))); });
+    connect(cAction(QStringLiteral("actExportImage")), &QAction::triggered, this,
+            [this] { actExportImageExecute(cAction(QStringLiteral("actExportImage"))); });
+    cAction(QStringLiteral("actExportPrinter"))->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    cAction(QStringLiteral("actExportClipboard"))->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_P));
+    OnRunPictureDialog = [](QFileDialog* pDialog) { return pDialog->exec() == QDialog::Accepted; };
+    connect(cAction(QStringLiteral("actSupportReleaseNotes")), &QAction::triggered, this,
+            [this] { actSupportReleaseNotesExecute(cAction(QStringLiteral("actSupportReleaseNotes"))); });
+    FBuildTabBar();
+}
+
+TfrmPrintPreview* TfrmMDI::FPrintPreview()
+{
+    if (!frmPrintPreview) {
+        frmPrintPreview = new TfrmPrintPreview(this);
+        frmPrintPreview->cPrepare(&Services.qryPrintMain, &Services.Methodology, &imgObjectIcon, &imgObjectStatus);
+        frmPrintPreview->cShowFteData = [this] {
+            const QAction* fte = cAction(QStringLiteral("actOptionsFTE"));
+            return fte && fte->isChecked();
+        };
+        frmPrintPreview->Title = kfgSpacedTitle(cAction(QStringLiteral("actExportPrinter"))->text().split(u'\r').first(), true);
+    }
+    return frmPrintPreview;
+}
+
+void TfrmMDI::actExportPrinterExecute(QObject* pSender)
+{
+    (void)pSender;
+    try {
+        FHidePalette();
+    } catch (...) {
+    }
+    TfrmModel* window = FModelWindow();
+    if (!window) {
+        FShowStatusNoLog(QStringLiteral(" Modelo a ser impreso no encontrado "));
+        return;
+    }
+    if (!kfgCheckPrinter(true))
+        return;
+    actModelSaveExecute(nullptr);
+    // The save may have closed a window whose model is gone.
+    window = FModelWindow();
+    if (!window)
+        return;
+    TfrmPrintPreview* preview = FPrintPreview();
+    preview->ModelLoaded = preview->ModelID != window->ModelID;
+    preview->ModelID = window->ModelID;
+    preview->InitialScale = window->PrintScale;
+    preview->InitialLandscape = window->PrintLandscape;
+    preview->setGeometry(x() + 8, y() + 8, width() - 16, height() - 16);
+    preview->Saved = false;
+    preview->exec();
+    if (preview->Saved && FModelWindow() == window) {
+        window->PrintScale = preview->Scale;
+        window->PrintLandscape = preview->Landscape;
+        window->Changed = true;
+        window->update();
+    }
+}
+
+bool TfrmMDI::FGetOpenModelIdName(QString& pModelID, QString& pName)
+{
+    const TfrmModel* window = FModelWindow();
+    if (window && window->ModelID.size() > 1 && !window->ModelName.isEmpty()) {
+        pModelID = window->ModelID;
+        pName = window->ModelName;
+        return true;
+    }
+    pModelID.clear();
+    pName.clear();
+    return false;
+}
+
+void TfrmMDI::actExportClipboardExecute(QObject* pSender)
+{
+    (void)pSender;
+    try {
+        FHidePalette();
+    } catch (...) {
+    }
+    QString id, name;
+    if (FModelWindow()) {
+        actModelSaveExecute(nullptr);
+        if (FGetOpenModelIdName(id, name))
+            FCopyModelImageToClipboard(&Services.qryMain, id, 75);
+    }
+    FUpdateActions();
+}
+
+bool TfrmMDI::FCopyModelImageToClipboard(AdoQuery* pQuery, const QString& pModelID, int pZoom)
+{
+    kClassModelExpoAgent agent;
+    if (pModelID.size() <= 1) {
+        kfgMessageInfo(kExportClipboardFailed + QStringLiteral("\r\n\r\nInvalid model guid to export to clipboard"));
+        return false;
+    }
+    if (!agent.cPrepareClass(pQuery, &Services.Methodology, &imgObjectIcon, &imgObjectStatus)) {
+        kfgMessageInfo(kExportClipboardFailed + QStringLiteral("\r\n\r\n") + agent.ResultText);
+        return false;
+    }
+    if (!agent.cCopyModelToClipboard(pModelID, pZoom)) {
+        kfgMessageInfo(kExportClipboardFailed + QStringLiteral("\r\n\r\n") + agent.ResultText);
+        return false;
+    }
+    kfgMessageInfo(QStringLiteral("Imagen del modelo copiada en la memoria.") + QStringLiteral("\r\n\r\n")
+                   + QStringLiteral("Para pegar esta imagen, abra su aplicación Windows") + QStringLiteral("\r\n\r\n")
+                   + QStringLiteral("y utilice el acceso directo CONTROL+V.") + QStringLiteral("\r\n\r\n"));
+    return true;
+}
+
+void TfrmMDI::actExportImageExecute(QObject* pSender)
+{
+    (void)pSender;
+    try {
+        FHidePalette();
+    } catch (...) {
+    }
+    if (FModelWindow())
+        actModelSaveExecute(nullptr);
+    QString id, name;
+    if (!FGetOpenModelIdName(id, name)) {
+        kfgMessageError(QStringLiteral("Abra antes o modelo para exportar sua imagem"));
+        return;
+    }
+    if (!dlgExportPicture) {
+        dlgExportPicture = new QFileDialog(this);
+        dlgExportPicture->setObjectName(QStringLiteral("dlgExportPicture"));
+        dlgExportPicture->setAcceptMode(QFileDialog::AcceptSave);
+        dlgExportPicture->setFileMode(QFileDialog::AnyFile);
+        dlgExportPicture->setNameFilters(exportPictureFilters(ExportPictureFilter));
+        dlgExportPicture->setDirectory(kfgEnsureFolder(kfgProgramFolder() + QStringLiteral("/Image"), kfgProgramFolder()));
+    }
+    QString folder, file, extension;
+    if (FAskImageFileName(dlgExportPicture, folder, file, extension))
+        FExportModelImage(&Services.qryMain, id, folder, file, extension, 75);
+    FUpdateActions();
+}
+
+bool TfrmMDI::FIsImageFileExt(const QString& pExtension)
+{
+    static const QStringList kinds{QStringLiteral(".jpeg"), QStringLiteral(".jpg"), QStringLiteral(".png"),
+                                   QStringLiteral(".webp"), QStringLiteral(".emf"), QStringLiteral(".bmp")};
+    return kinds.contains(pExtension.trimmed().toLower());
+}
+
+bool TfrmMDI::FImageFileChoice(const QString& pPath, int pFilterIndex, QString& pFolder, QString& pName,
+                               QString& pExtension)
+{
+    pFolder.clear();
+    pName.clear();
+    pExtension.clear();
+    const QFileInfo info(pPath);
+    const QString fileName = info.fileName();
+    const int dot = fileName.lastIndexOf(u'.');
+    QString folder = pPath.isEmpty() ? QString() : info.absolutePath();
+    QString name = dot > 0 ? fileName.left(dot) : fileName;
+    QString extension = dot > 0 ? fileName.mid(dot).toLower() : QString();
+    if (folder.isEmpty() || name.isEmpty() || extension.isEmpty())
+        return false;
+    if (!FIsImageFileExt(extension)) {
+        static const char* const kByFilter[] = {".png", ".jpg", ".webp", ".emf", ".bmp"};
+        extension = QLatin1String(pFilterIndex >= 1 && pFilterIndex <= 5 ? kByFilter[pFilterIndex - 1] : ".png");
+    }
+    pFolder = folder;
+    pName = name;
+    pExtension = extension.toLower();
+    return true;
+}
+
+bool TfrmMDI::FAskImageFileName(QFileDialog* pDialog, QString& pFolder, QString& pName, QString& pExtension)
+{
+    pFolder.clear();
+    pName.clear();
+    pExtension.clear();
+    if (!pDialog)
+        return false;
+    pDialog->setDefaultSuffix(QStringLiteral("png"));
+    pDialog->setWindowTitle(
+        kfgSpacedTitle(cAction(QStringLiteral("actExportImage"))->text().split(u'\r').first(), true));
+    QString modelID, modelName;
+    FGetOpenModelIdName(modelID, modelName);
+    pDialog->selectFile(kfgTimeStampPrefix() + kfgCleanFileName(modelName));
+    if (!OnRunPictureDialog || !OnRunPictureDialog(pDialog))
+        return false;
+    const QStringList files = pDialog->selectedFiles();
+    if (files.isEmpty())
+        return false;
+    const int filterIndex = pDialog->nameFilters().indexOf(pDialog->selectedNameFilter()) + 1;
+    return FImageFileChoice(files.first(), filterIndex, pFolder, pName, pExtension);
+}
+
+bool TfrmMDI::FExportModelImage(AdoQuery* pQuery, const QString& pModelID, const QString& pFolder,
+                                const QString& pName, const QString& pExtension, int pZoom)
+{
+    kClassModelExpoAgent agent;
+    if (pModelID.size() <= 1) {
+        kfgMessageError(QStringLiteral("Invalid model guid to export"));
+        return false;
+    }
+    if (!kClassModelExport::FIsValidFileName(pName)) {
+        kfgMessageError(QStringLiteral("Invalid File Name to export"));
+        return false;
+    }
+    if (!FIsImageFileExt(pExtension)) {
+        kfgMessageError(QStringLiteral("Invalid File Type to export"));
+        return false;
+    }
+    if (!agent.cPrepareClass(pQuery, &Services.Methodology, &imgObjectIcon, &imgObjectStatus)) {
+        kfgShowPlainMessage(agent.ResultText);
+        return false;
+    }
+    // The folder must exist already: this export never creates one.
+    if (!agent.FCheckDirectory(pFolder.trimmed()) || !agent.cPrepareDirectory(pFolder, false)) {
+        kfgShowPlainMessage(agent.ResultText);
+        return false;
+    }
+    if (!agent.cExportModelToFile(pModelID, pName.trimmed() + pExtension.trimmed().toLower(), pZoom)) {
+        kfgMessageError(agent.ResultText);
+        return false;
+    }
+    return true;
+}

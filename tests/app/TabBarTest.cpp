@@ -1,0 +1,191 @@
+// The ribbon's tab headers, the collapsible ribbon and the small main-window functions, on a
+// main window shown offscreen.
+
+#include "ExplorerWorld.h"
+
+#include "diagram/kClassCxnData.h"
+#include "support/ObjControlSupport.h"
+#include "util/kfgShell.h"
+
+#include <QAction>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QPainter>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTest>
+
+namespace {
+
+void tabBarShow(TfrmMDI& pWindow)
+{
+    pWindow.resize(1280, 800);
+    pWindow.show();
+    QApplication::processEvents();
+    pWindow.FLayoutMenuTabs();
+    QApplication::processEvents();
+}
+
+}  // namespace
+
+TEST(TabBar, HeadersStandSideBySideSizedByTheirCaptionsWithTheToggleAfterThem)
+{
+    explorertest::World world;
+    TfrmMDI& w = world.window;
+    tabBarShow(w);
+    const QFontMetrics metrics(w.font());
+    for (int i = 0; i < w.MenuTabCount; ++i) {
+        QPushButton* header = w.MenuTitlePanels[size_t(i)];
+        EXPECT_EQ(header->width(), metrics.horizontalAdvance(header->text()) + 32) << i;
+        if (i > 0) {
+            QPushButton* before = w.MenuTitlePanels[size_t(i - 1)];
+            EXPECT_EQ(header->x(), before->x() + before->width()) << i;
+            EXPECT_EQ(header->y(), w.MenuTitlePanels[0]->y()) << i;
+        }
+    }
+    QPushButton* last = w.MenuTitlePanels[9];
+    EXPECT_EQ(w.pnlMenu_SubHide->x(), last->x() + last->width() + 4);
+    // Blanks around a caption count.
+    QPushButton* first = w.MenuTitlePanels[0];
+    const int plain = first->width();
+    first->setText(QStringLiteral("  ") + first->text() + QStringLiteral("  "));
+    w.FLayoutMenuTabs();
+    EXPECT_EQ(first->width(), metrics.horizontalAdvance(first->text()) + 32);
+    EXPECT_GT(first->width(), plain + 2 * metrics.horizontalAdvance(u' '));
+}
+
+TEST(TabBar, SelectingAHeaderShowsItsPageAndUnderlinesIt)
+{
+    explorertest::World world;
+    TfrmMDI& w = world.window;
+    tabBarShow(w);
+    QPushButton* exportHeader = w.MenuTitlePanels[6];
+    QTest::mouseClick(exportHeader, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(w.CurrentMenuTab, 6);
+    EXPECT_EQ(w.MenuTabCurrent, exportHeader);
+    EXPECT_EQ(w.pagSubmenu->currentIndex(), 6);
+    EXPECT_TRUE(exportHeader->isChecked());
+    EXPECT_FALSE(w.MenuTitlePanels[0]->isChecked());
+    EXPECT_EQ(w.shpMenuSelector->x(), exportHeader->x());
+    EXPECT_EQ(w.shpMenuSelector->width(), exportHeader->width());
+    // Selecting it again changes nothing.
+    QTest::mouseClick(exportHeader, Qt::LeftButton);
+    EXPECT_EQ(w.pagSubmenu->currentIndex(), 6);
+    EXPECT_TRUE(exportHeader->isChecked());
+    // The picture: the highlight line lies under the export header only.
+    const QImage ribbon = w.pnlMenu_Full->grab().toImage();
+    ribbon.save(objtest::pictureDir() + QStringLiteral("/main_window_tab_bar.png"));
+    const QColor highlight = w.shpMenuSelector->palette().color(QPalette::Window);
+    const int y = w.pnlMenu_SubShow->y() + 1;
+    EXPECT_EQ(QColor(ribbon.pixel(exportHeader->x() + exportHeader->width() / 2, y)), highlight);
+    QPushButton* other = w.MenuTitlePanels[1];
+    EXPECT_NE(QColor(ribbon.pixel(other->x() + other->width() / 2, y)), highlight);
+}
+
+TEST(TabBar, RibbonToggleCollapsesAndExpandsAndRefitsAMaximisedModelWindow)
+{
+    explorertest::World world;
+    TfrmMDI& w = world.window;
+    tabBarShow(w);
+    EXPECT_TRUE(w.imgMenuHide->isVisible());
+    EXPECT_FALSE(w.imgMenuShow->isVisible());
+    // The first click collapses whatever the starting height.
+    w.pnlMenu_SubHideClick();
+    EXPECT_EQ(w.pnlMenu_Full->height(), 26);
+    EXPECT_TRUE(w.imgMenuShow->isVisible());
+    EXPECT_FALSE(w.imgMenuHide->isVisible());
+    QTest::mouseClick(w.imgMenuShow, Qt::LeftButton);
+    EXPECT_EQ(w.pnlMenu_Full->height(), 128);
+    EXPECT_FALSE(w.imgMenuShow->isVisible());
+    EXPECT_TRUE(w.imgMenuHide->isVisible());
+    // A maximised model window becomes a normal one.
+    TfrmModel* model = world.openModel(150);
+    model->showMaximized();
+    ASSERT_TRUE(model->isMaximized());
+    w.FToggleRibbonPanel();
+    EXPECT_FALSE(model->isMaximized());
+    EXPECT_EQ(w.pnlMenu_Full->height(), 26);
+    // Selecting a header expands a collapsed ribbon.
+    QTest::mouseClick(w.MenuTitlePanels[2], Qt::LeftButton);
+    EXPECT_EQ(w.pnlMenu_Full->height(), 128);
+    EXPECT_EQ(w.pagSubmenu->currentIndex(), 2);
+}
+
+TEST(TabBar, PageTabsAreWhiteWhenActiveAndRedOtherwiseWithTheCaptionCentred)
+{
+    for (bool active : {true, false}) {
+        QImage image(120, 30, QImage::Format_RGB32);
+        image.fill(Qt::blue);
+        {
+            QPainter painter(&image);
+            TfrmMDI::pagSubmenuDrawTab(painter, QStringLiteral("7. Export"), QRect(10, 5, 100, 20), active);
+        }
+        const QRgb fill = active ? qRgb(255, 255, 255) : qRgb(255, 0, 0);
+        EXPECT_EQ(image.pixel(12, 7), fill);
+        EXPECT_EQ(image.pixel(5, 2), qRgb(0, 0, 255));
+        // Dark caption pixels near the middle, none at the edges of the tab.
+        int dark = 0;
+        for (int x = 30; x < 90; ++x)
+            for (int y = 8; y < 22; ++y)
+                dark += qRed(image.pixel(x, y)) < 100 ? 1 : 0;
+        EXPECT_GT(dark, 10) << active;
+    }
+}
+
+TEST(TabBar, ObjectDescriptionsBecomeTooltips)
+{
+    const QString thousand(1000, u'x');
+    const struct { QString text; int type; QString tip; } cases[] = {
+        {QStringLiteral("anything"), 80, QString()},
+        {QStringLiteral("anything"), 81, QString()},
+        {QString(), 190, QString()},
+        {QStringLiteral("one\r\ntwo\rthree"), 190, QStringLiteral("one \ntwo three")},
+        {thousand, 190, thousand},
+        {thousand + u'y', 190, thousand + QStringLiteral("...")},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TfrmMDI::FObjectDescription_Clean(c.text, c.type), c.tip) << c.type << " " << c.text.size();
+    EXPECT_EQ(TfrmMDI::FObjectDescription_Clean(thousand + u'y', 190).size(), 1003);
+    EXPECT_EQ(TfrmMDI::FProductCaption(), QStringLiteral("VIMO Derariz Zurizaru"));
+}
+
+TEST(TabBar, CopiedRelationshipsAreFoundByTheirOriginAndDestination)
+{
+    explorertest::World world;
+    TfrmMDI& w = world.window;
+    EXPECT_FALSE(w.FCopiedCxnStartsAt(QStringLiteral("S1")));
+    w.Services.CopyBuffer.CxnDataBuffer.resize(3);
+    w.Services.CopyBuffer.CxnDataBuffer[0].OriginOccID = QStringLiteral("S1");
+    w.Services.CopyBuffer.CxnDataBuffer[0].DestinyOccID = QStringLiteral("S2");
+    w.Services.CopyBuffer.CxnDataBuffer[1].OriginOccID = QStringLiteral("S2");
+    w.Services.CopyBuffer.CxnDataBuffer[1].DestinyOccID = QStringLiteral("S3");
+    // Beyond the count: stale records do not count.
+    w.Services.CopyBuffer.CxnDataBuffer[2].OriginOccID = QStringLiteral("S9");
+    w.Services.CopyBuffer.CopyCxnCount = 2;
+    EXPECT_TRUE(w.FCopiedCxnStartsAt(QStringLiteral("S1")));
+    EXPECT_FALSE(w.FCopiedCxnEndsAt(QStringLiteral("S1")));
+    EXPECT_TRUE(w.FCopiedCxnStartsAt(QStringLiteral("S2")));
+    EXPECT_TRUE(w.FCopiedCxnEndsAt(QStringLiteral("S2")));
+    EXPECT_TRUE(w.FCopiedCxnEndsAt(QStringLiteral("S3")));
+    EXPECT_FALSE(w.FCopiedCxnStartsAt(QStringLiteral("S3")));
+    EXPECT_FALSE(w.FCopiedCxnStartsAt(QStringLiteral("S9")));
+}
+
+TEST(TabBar, ReleaseNotesOpenTheNotesOnTheMakersSite)
+{
+    explorertest::World world;
+    QList<QUrl> opened;
+    kShellHooks hooks;
+    hooks.openUrl = [&](const QUrl& pUrl) {
+        opened << pUrl;
+        return true;
+    };
+    kfgSetShellHooks(hooks);
+    world.window.cAction(QStringLiteral("actSupportReleaseNotes"))->trigger();
+    kfgResetShellHooks();
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened.first().toString(),
+              QStringLiteral("https://www.vimo-bpm.com/VIMO/Update/v490/VIMO-Release-Notes-ESP.pdf"));
+}
