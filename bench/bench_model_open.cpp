@@ -1,6 +1,9 @@
-// Opening a generated model into the model window: from the load call to the first painted
-// frame, over an SQLite repository made as the program makes it. Two sizes: 1,000 objects with
-// 1,500 connectors and 6,000 objects with 4,000 connectors.
+// Opening a generated model into the model window: from the explorer's opening call (what a
+// click on the model's node runs) to the first painted frame, over an SQLite repository made as
+// the program makes it. Two sizes: 1,000 objects with 1,500 connectors and 6,000 objects with
+// 4,000 connectors. The load alone is measured too.
+#include "app/FormMDI.h"
+#include "app/FormProjectTree.h"
 #include "app/kClassMainServices.h"
 #include "editor/TfrmModel.h"
 #include "editor/kClassModelLoader.h"
@@ -9,16 +12,73 @@
 #include "repository/kRepositoryFactory.h"
 #include "repository/kfgRecords.h"
 #include "security/kSecurityNames.h"
+#include "util/kfgControls.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QImage>
 #include <QTemporaryDir>
+#include <QTreeWidget>
 
 #include <memory>
 
 namespace {
+
+// A new repository in the folder with one project, group and BPMN model of generated tasks
+// chained by connectors; the services are logged in as the administrator.
+bool benchFillRepository(kClassMainServices& pServices, const QString& pFolder, int pObjects, int pConnectors)
+{
+    AdoConnection& connection = *pServices.pConnection;
+    connection.cSetDriver(AdoDriver::SQLite);
+    connection.cSetServer(pFolder + QStringLiteral("/repository.mdb"));
+    if (!kfgCreateRepository(connection, nullptr, QStringLiteral("bench-admin")))
+        return false;
+    AdoQuery* m = &pServices.qryMethod;
+    kClassMethodology& methodology = pServices.Methodology;
+    if (!(methodology.cLoadDimensionTypes(m) && methodology.cLoadModelTypes(m) && methodology.cLoadObjectTypes(m)
+          && methodology.cLoadConnectorTypes(m) && methodology.cLoadModelConnectorRules(m)))
+        return false;
+    pServices.UserName = QStringLiteral("bench");
+    pServices.MachineName = QStringLiteral("bench-pc");
+    pServices.CertifyUser.UserID = kAdministratorID;
+    pServices.CertifyUser.IsLogged = true;
+    kfgSetMainServices(&pServices);
+    int arrow = 0;
+    for (int type = 1; type <= 250 && arrow == 0; ++type)
+        if (methodology.cCxnDataArrowDestiny(type) && !methodology.cCxnDataArrowOrigin(type))
+            arrow = type;
+    AdoQuery* q = &pServices.qryMain;
+    const QString u = QStringLiteral("bench"), pc = QStringLiteral("pc");
+    return kfgRunInTransaction(q, [&] {
+        if (!kfgInsertDatabase(q, QStringLiteral("D1"), QStringLiteral("Project"), QString(), u, pc)
+            || !kfgInsertGroup(q, QStringLiteral("G1"), QStringLiteral("Group"), QStringLiteral("D1"), QString(), u, pc)
+            || !kfgInsertModel(q, QStringLiteral("M1"), QStringLiteral("G1"), QStringLiteral("0"),
+                               QStringLiteral("Generated"), 150, 1, QString(), u, pc))
+            return false;
+        const int columns = 60;
+        for (int i = 0; i < pObjects; ++i) {
+            const QString id = QString::number(i);
+            if (!kfgInsertObject(q, u'O' + id, QStringLiteral("G1"), QStringLiteral("Task %1").arg(i), 190,
+                                 QString(), QString(), u, pc, 2)
+                || !kfgInsertObjOcc(q, u'S' + id, 190, u'O' + id, QStringLiteral("M1"), 32 + (i % columns) * 224,
+                                    32 + (i / columns) * 144, 160, 80, 0, -1, -1, -1, u, pc, i, 0))
+                return false;
+        }
+        for (int c = 0; c < pConnectors; ++c) {
+            // Chains along each row, then diagonals to the next row: every object has ends.
+            const int from = c % pObjects;
+            const int to = (from + 1 + (c / pObjects) * columns) % pObjects;
+            const QString id = QString::number(c);
+            if (!kfgInsertConnector(q, u'C' + id, QStringLiteral("G1"), QString(), arrow, QStringLiteral("O%1").arg(from),
+                                    QStringLiteral("O%1").arg(to), u, pc)
+                || !kfgInsertCxnOcc(q, QStringLiteral("X") + id, u'C' + id, QStringLiteral("M1"),
+                                    QStringLiteral("S%1").arg(from), QStringLiteral("S%1").arg(to), 50, 13, 10))
+                return false;
+        }
+        return true;
+    });
+}
 
 struct BenchModelWorld
 {
@@ -28,55 +88,7 @@ struct BenchModelWorld
 
     BenchModelWorld(int pObjects, int pConnectors)
     {
-        AdoConnection& connection = *Services->Connection;
-        connection.cSetDriver(AdoDriver::SQLite);
-        connection.cSetServer(Folder.path() + QStringLiteral("/repository.mdb"));
-        if (!kfgCreateRepository(connection, nullptr, QStringLiteral("bench-admin")))
-            return;
-        AdoQuery* m = &Services->qryMethod;
-        kClassMethodology& methodology = Services->Methodology;
-        if (!(methodology.cLoadDimensionTypes(m) && methodology.cLoadModelTypes(m) && methodology.cLoadObjectTypes(m)
-              && methodology.cLoadConnectorTypes(m) && methodology.cLoadModelConnectorRules(m)))
-            return;
-        Services->UserName = QStringLiteral("bench");
-        Services->MachineName = QStringLiteral("bench-pc");
-        Services->CertifyUser.UserID = kAdministratorID;
-        Services->CertifyUser.IsLogged = true;
-        kfgSetMainServices(Services.get());
-        int arrow = 0;
-        for (int type = 1; type <= 250 && arrow == 0; ++type)
-            if (methodology.cCxnDataArrowDestiny(type) && !methodology.cCxnDataArrowOrigin(type))
-                arrow = type;
-        AdoQuery* q = &Services->qryMain;
-        const QString u = QStringLiteral("bench"), pc = QStringLiteral("pc");
-        Ready = kfgRunInTransaction(q, [&] {
-            if (!kfgInsertDatabase(q, QStringLiteral("D1"), QStringLiteral("Project"), QString(), u, pc)
-                || !kfgInsertGroup(q, QStringLiteral("G1"), QStringLiteral("Group"), QStringLiteral("D1"), QString(), u, pc)
-                || !kfgInsertModel(q, QStringLiteral("M1"), QStringLiteral("G1"), QStringLiteral("0"),
-                                   QStringLiteral("Generated"), 150, 1, QString(), u, pc))
-                return false;
-            const int columns = 60;
-            for (int i = 0; i < pObjects; ++i) {
-                const QString id = QString::number(i);
-                if (!kfgInsertObject(q, u'O' + id, QStringLiteral("G1"), QStringLiteral("Task %1").arg(i), 190,
-                                     QString(), QString(), u, pc, 2)
-                    || !kfgInsertObjOcc(q, u'S' + id, 190, u'O' + id, QStringLiteral("M1"), 32 + (i % columns) * 224,
-                                        32 + (i / columns) * 144, 160, 80, 0, -1, -1, -1, u, pc, i, 0))
-                    return false;
-            }
-            for (int c = 0; c < pConnectors; ++c) {
-                // Chains along each row, then diagonals to the next row: every object has ends.
-                const int from = c % pObjects;
-                const int to = (from + 1 + (c / pObjects) * columns) % pObjects;
-                const QString id = QString::number(c);
-                if (!kfgInsertConnector(q, u'C' + id, QStringLiteral("G1"), QString(), arrow, QStringLiteral("O%1").arg(from),
-                                        QStringLiteral("O%1").arg(to), u, pc)
-                    || !kfgInsertCxnOcc(q, QStringLiteral("X") + id, u'C' + id, QStringLiteral("M1"),
-                                        QStringLiteral("S%1").arg(from), QStringLiteral("S%1").arg(to), 50, 13, 10))
-                    return false;
-            }
-            return true;
-        });
+        Ready = benchFillRepository(*Services, Folder.path(), pObjects, pConnectors);
     }
 
     ~BenchModelWorld()
@@ -86,27 +98,59 @@ struct BenchModelWorld
     }
 };
 
+// The main window with the generated model's node in its explorer, selected as a click selects it.
+struct BenchWindowWorld
+{
+    QTemporaryDir Folder;
+    std::unique_ptr<TfrmMDI> Window = std::make_unique<TfrmMDI>();
+    bool Ready = false;
+
+    BenchWindowWorld(int pObjects, int pConnectors)
+    {
+        kClassMainServices& services = Window->Services;
+        if (!benchFillRepository(services, Folder.path(), pObjects, pConnectors) || !Window->FQueriesAttach())
+            return;
+        services.CertifyUser.pQuery = &services.qryAux2;
+        services.CurrentUserID = kAdministratorID;
+        Window->resize(1400, 900);
+        Window->show();
+        QTreeWidget* tree = Window->treProcessExplorer;
+        QTreeWidgetItem* project = kfgExplorerNodeAdd(tree, nullptr, 0, QStringLiteral("D1"), QStringLiteral("Project"));
+        QTreeWidgetItem* group = kfgExplorerNodeAdd(tree, project, 0, QStringLiteral("G1"), QStringLiteral("Group"));
+        QTreeWidgetItem* model = kfgExplorerNodeAdd(tree, group, 150, QStringLiteral("M1"), QStringLiteral("Generated"));
+        Window->LoadedProjects << QStringLiteral("D1");
+        Ready = services.ProcessExplorer.cNodeSelect(model);
+    }
+
+    ~BenchWindowWorld()
+    {
+        Window->ConfirmOnClose = false;
+        if (TfrmModel* model = Window->FModelWindow())
+            Window->FModelSaveClose(model, true);
+        Window.reset();
+        kfgSetMainServices(nullptr);
+    }
+};
+
 void BM_ModelOpen(benchmark::State& pState)
 {
-    BenchModelWorld world(int(pState.range(0)), int(pState.range(1)));
+    BenchWindowWorld world(int(pState.range(0)), int(pState.range(1)));
     if (!world.Ready) {
         pState.SkipWithError("repository not made");
         return;
     }
-    kClassModelLoader loader;
+    TfrmMDI& window = *world.Window;
     for (auto _ : pState) {
-        TfrmModel* window = loader.FModelCreate(QStringLiteral("M1"), false);
-        if (!window) {
-            pState.SkipWithError("model not loaded");
+        // What a click on the model's node runs, then the first painted frame of the work area.
+        if (!window.FModelOpen(QStringLiteral("M1"), true)) {
+            pState.SkipWithError("model not opened");
             return;
         }
-        window->resize(1280, 800);
-        // The first painted frame: the whole visible area rendered.
-        QImage frame = window->grab().toImage();
+        TfrmModel* model = window.FModelWindow();
+        QImage frame = model->grab().toImage();
         benchmark::DoNotOptimize(frame.bits());
         pState.PauseTiming();
-        world.Services->pModelWindow = nullptr;
-        delete window;
+        window.FModelSaveClose(model, true);
         pState.ResumeTiming();
     }
 }

@@ -84,6 +84,7 @@ TfrmMDI::TfrmMDI(QWidget* pParent)
     FConnectMergeCommands();
     FConnectDragDrop();
     FAutosaveInstall();
+    FConnectModelOpen();
     kfgSkinInstall(this);
 }
 

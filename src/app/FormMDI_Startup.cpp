@@ -395,12 +395,19 @@ void TfrmMDI::FTreeNodeSelect(QTreeWidgetItem* pNode)
     if (!pNode || SelectingNode)
         return;
     SelectingNode = true;
+    // Clicks arriving while a project builds or a model opens are ignored.
+    FlagExplorerReady = false;
     kClassProcessExplorer& explorer = Services.ProcessExplorer;
-    if (explorer.cNodeSelect(pNode) && kfgTreeNodeLevel(pNode) == 0) {
-        FProjectLoad(pNode);
-        FShowStatus(QString());
+    if (explorer.cNodeSelect(pNode)) {
+        if (kfgTreeNodeLevel(pNode) == 0) {
+            FProjectLoad(pNode);
+            FShowStatus(QString());
+        } else if (kfgTreeNodeLevel(pNode) >= 2) {
+            FModelOpen(kfgTreeNodeID(pNode), true);
+        }
     }
     explorer.cSyncSelection();
+    FlagExplorerReady = true;
     SelectingNode = false;
     FUpdateActions();
 }
