@@ -253,8 +253,6 @@ void TfrmMDI::actModelCloseExecute(QObject* pSender)
                           + window->ModelName + QStringLiteral(" \r\n \r\n El modelo sigue abierto "));
     } else {
         ModelEditable = false;
-        Services.UndoStack.cClear();
-        Services.ProcessExplorer.cHideObjectsPanel();
     }
     FUpdateActions();
     if (auto* action = qobject_cast<QAction*>(pSender))
