@@ -7,11 +7,9 @@
 
 namespace {
 
-using explorertest::World;
-
 TEST(NodeHelpers, SubtreeIdsAreDepthFirstWithoutPlaceholders)
 {
-    World world;
+    explorertest::World world;
     QTreeWidgetItem* project = world.addProject(QStringLiteral("P1"), QStringLiteral("Proyecto"));
     QTreeWidgetItem* group = world.addGroup(project, QStringLiteral("G1"), QStringLiteral("Grupo"));
     QTreeWidgetItem* m = world.addModel(group, QStringLiteral("M"), QStringLiteral("M"), 20);
@@ -50,7 +48,7 @@ TEST(NodeHelpers, SubtreeIdsAreDepthFirstWithoutPlaceholders)
 
 TEST(NodeHelpers, RepositoryGroupIdIsTheLetterGAndABracedGuid)
 {
-    World world;
+    explorertest::World world;
     world.addProject(QStringLiteral("P1"), QStringLiteral("Proyecto"));
     ASSERT_TRUE(world.window.FRepositoryGroupCreate(QStringLiteral("P1")));
     AdoQuery* query = &world.window.Services.qryMain;
@@ -73,7 +71,7 @@ TEST(NodeHelpers, RepositoryGroupIdIsTheLetterGAndABracedGuid)
 
 TEST(NodeHelpers, NewProjectNodeIsSortedInLoadedAndCurrent)
 {
-    World world;
+    explorertest::World world;
     world.addProject(QStringLiteral("P2"), QStringLiteral("Zeta"));
     AdoQuery* query = &world.window.Services.qryMain;
     ASSERT_TRUE(kfgInsertDatabase(query, QStringLiteral("P1"), QStringLiteral("Alfa"), QString(), QStringLiteral("t"),
@@ -99,7 +97,7 @@ TEST(NodeHelpers, NewProjectNodeIsSortedInLoadedAndCurrent)
 
 TEST(NodeHelpers, DialogsArePlacedRightOfThePanelsBelowTheRibbonAndNeverPastTheEdge)
 {
-    World world;
+    explorertest::World world;
     TfrmMDI& main = world.window;
     main.setGeometry(100, 50, 1200, 800);
     const QRect frame = main.frameGeometry();
