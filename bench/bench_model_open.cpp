@@ -1,7 +1,10 @@
-// Opening a generated model into the model window: from the load call to the first painted
-// frame, over an SQLite repository made as the program makes it. Two sizes: 1,000 objects with
-// 1,500 connectors and 6,000 objects with 4,000 connectors.
+// Opening a generated model into the model window: from the explorer's opening call (what a
+// click on the model's node runs) to the first painted frame, over an SQLite repository made as
+// the program makes it. Two sizes: 1,000 objects with 1,500 connectors and 6,000 objects with
+// 4,000 connectors. The load alone is measured too.
 #include "BenchModelWorld.h"
+#include "app/FormMDI.h"
+#include "app/FormProjectTree.h"
 #include "app/kClassMainServices.h"
 #include "editor/TfrmModel.h"
 #include "editor/kClassModelLoader.h"
@@ -10,38 +13,73 @@
 #include "repository/kRepositoryFactory.h"
 #include "repository/kfgRecords.h"
 #include "security/kSecurityNames.h"
+#include "util/kfgControls.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QImage>
 #include <QTemporaryDir>
+#include <QTreeWidget>
 
 #include <memory>
 
 namespace {
 
+
+// The main window with the generated model's node in its explorer, selected as a click selects it.
+struct BenchWindowWorld
+{
+    QTemporaryDir Folder;
+    std::unique_ptr<TfrmMDI> Window = std::make_unique<TfrmMDI>();
+    bool Ready = false;
+
+    BenchWindowWorld(int pObjects, int pConnectors)
+    {
+        kClassMainServices& services = Window->Services;
+        if (!benchFillRepository(services, Folder.path(), pObjects, pConnectors) || !Window->FQueriesAttach())
+            return;
+        services.CertifyUser.pQuery = &services.qryAux2;
+        services.CurrentUserID = kAdministratorID;
+        Window->resize(1400, 900);
+        Window->show();
+        QTreeWidget* tree = Window->treProcessExplorer;
+        QTreeWidgetItem* project = kfgExplorerNodeAdd(tree, nullptr, 0, QStringLiteral("D1"), QStringLiteral("Project"));
+        QTreeWidgetItem* group = kfgExplorerNodeAdd(tree, project, 0, QStringLiteral("G1"), QStringLiteral("Group"));
+        QTreeWidgetItem* model = kfgExplorerNodeAdd(tree, group, 150, QStringLiteral("M1"), QStringLiteral("Generated"));
+        Window->LoadedProjects << QStringLiteral("D1");
+        Ready = services.ProcessExplorer.cNodeSelect(model);
+    }
+
+    ~BenchWindowWorld()
+    {
+        Window->ConfirmOnClose = false;
+        if (TfrmModel* model = Window->FModelWindow())
+            Window->FModelSaveClose(model, true);
+        Window.reset();
+        kfgSetMainServices(nullptr);
+    }
+};
+
 void BM_ModelOpen(benchmark::State& pState)
 {
-    BenchModelWorld world(int(pState.range(0)), int(pState.range(1)));
+    BenchWindowWorld world(int(pState.range(0)), int(pState.range(1)));
     if (!world.Ready) {
         pState.SkipWithError("repository not made");
         return;
     }
-    kClassModelLoader loader;
+    TfrmMDI& window = *world.Window;
     for (auto _ : pState) {
-        TfrmModel* window = loader.FModelCreate(QStringLiteral("M1"), false);
-        if (!window) {
-            pState.SkipWithError("model not loaded");
+        // What a click on the model's node runs, then the first painted frame of the work area.
+        if (!window.FModelOpen(QStringLiteral("M1"), true)) {
+            pState.SkipWithError("model not opened");
             return;
         }
-        window->resize(1280, 800);
-        // The first painted frame: the whole visible area rendered.
-        QImage frame = window->grab().toImage();
+        TfrmModel* model = window.FModelWindow();
+        QImage frame = model->grab().toImage();
         benchmark::DoNotOptimize(frame.bits());
         pState.PauseTiming();
-        world.Services->pModelWindow = nullptr;
-        delete window;
+        window.FModelSaveClose(model, true);
         pState.ResumeTiming();
     }
 }

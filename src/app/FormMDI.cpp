@@ -87,6 +87,7 @@ TfrmMDI::TfrmMDI(QWidget* pParent)
     FConnectConversionCommands();
     FConnectExportCommands();
     FAutosaveInstall();
+    FConnectModelOpen();
     kfgSkinInstall(this);
 }
 

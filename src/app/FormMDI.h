@@ -235,7 +235,6 @@ public:
     void FDisconnectTreeEvents();
     bool FlagTreeSelecting = false;
     bool FlagAllowTreeChange = true;
-    bool FlagModelOpening = false;
     // Whether an opened model goes into the history.
     bool FlagRecordHistory = true;
     QDateTime LastTreeClickTime;
@@ -276,8 +275,6 @@ public:
     void actExplorerWidthDecreaseExecute();
     // The explorer's panel width, kept by the splitter that holds it.
     void FExplorerSetWidth(int pWidth);
-    // Opens the model of a model node; the model window's opening is not wired here yet.
-    bool FModelOpen(const QString& pModelID, bool pActivate);
     // Appends an opened model to the history (at most 400 entries, the index at the last).
     void FModelHistoryAdd(const QString& pModelID);
     // Selects the node carrying the id (a model node opens its model, recorded in the history
@@ -516,6 +513,50 @@ public:
     void FToggleRibbonPanel();
     void FBuildTabBar();
     void FConnectExportCommands();
+    // ---- model opening (FormMDI_ModelOpen.cpp, FormMDI_NodeHelpers.cpp) ----
+    // The loader of model windows, made on first use; its parent is the work area.
+    std::shared_ptr<class kClassModelLoader> ModelLoader;
+    class kClassModelLoader& FModelLoader();
+    // Set while a model opens: the explorer shows the hourglass, node re-selection waits.
+    bool FlagModelOpening = false;
+    // Set while a failed opening refreshes the explorer.
+    bool ModelOpenRecovering = false;
+    // True when no window or a window without model.
+    static bool FModelWindowIsEmpty(const TfrmModel* pWindow);
+    // Replaces the open model by this one (with pKeepIfOpen an open model stays as it is); the
+    // old model is saved first and stays open when that fails. True when the model is open.
+    bool FModelOpen(const QString& pModelID, bool pKeepIfOpen);
+    // Back to plain editing: pending creation and relationship drawing end, flyouts close.
+    void FSetEditMode();
+    void FSidebarButtonsMouseLeave();
+    // Selects the node of the id, opening a model node's model with the flag; false when the
+    // explorer has no such node.
+    bool FSelectNodeByID(const QString& pId, bool pOpenModel);
+    void actModelCloseExecute(QObject* pSender);
+    // Sets the explorer commands' model hooks and the close command; once, at creation.
+    void FConnectModelOpen();
+    // Clears the model's edit lock whoever holds it (right 13 needed; this window's own lock is
+    // released by saving and closing it first); true when the row was changed.
+    bool FModelUnlock(const QString& pModelID);
+    // The ids of the node (unless children only) and of every node below it, depth first,
+    // placeholders left out: a list for bound statement values, never for SQL text.
+    static QStringList FNodeSubtreeIDs(const QTreeWidgetItem* pNode, bool pChildrenOnly);
+    // The same for the first node carrying the model id; just the id (or nothing) without one.
+    QStringList FModelSubtreeIDs(const QString& pModelID, bool pChildrenOnly) const;
+    // A new project node, sorted in, loaded and selected; false when no node was made.
+    bool FAddProjectNode(const QString& pName, const QString& pDatabaseID);
+    // Rebuilds a loaded project's subtree; false (nothing done) for a project never loaded.
+    bool FProjectSubtreeReload(QTreeWidgetItem* pProjectNode);
+    // The objects-repository group of a new project; true when its row was inserted.
+    bool FRepositoryGroupCreate(const QString& pDatabaseID);
+    // Places a secondary window over the main window: centred, or right of the side panels and
+    // 97 pixels below the top, never past the right edge.
+    void FPlaceDialog(QWidget* pForm, bool pCentreX, bool pCentreY);
+    // The login dialog's close: the program ends before the next event.
+    void FRequestProgramEnd();
+    bool ProgramEndRequested = false;
+    // The 1-based position of " #" in the name (0 for none); true when there is none.
+    static bool FNameCopyMarkPos(const QString& pName, int& pPosition);
 
 protected:
     void showEvent(QShowEvent* pEvent) override;

@@ -27,14 +27,6 @@ QString navOpenModelID(QWidget* pWindow)
 
 }  // namespace
 
-bool TfrmMDI::FModelOpen(const QString& pModelID, bool pActivate)
-{
-    // The model window's own opening is attached elsewhere; until then a model node only selects.
-    Q_UNUSED(pModelID);
-    Q_UNUSED(pActivate);
-    return false;
-}
-
 void TfrmMDI::FModelHistoryAdd(const QString& pModelID)
 {
     if (!FlagRecordHistory)

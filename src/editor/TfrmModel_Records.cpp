@@ -1,4 +1,5 @@
 #include "editor/TfrmModel.h"
+#include "editor/kModelLock.h"
 
 #include "app/kClassMainServices.h"
 #include "diagram/comTCxn.h"
@@ -308,7 +309,16 @@ bool TfrmModel::cDBModelSave()
     const int scrollY = VertScrollBar->value();
     const std::vector<comTObj*> objects = cObjects();
     const std::vector<comTCxn*> connectors = cConnectors();
-    const bool saved = kfgRunInTransaction(query, [&] {
+    // Only the lock's holder writes: the first statement of the transaction names this user
+    // and machine in its WHERE clause, so a save after the lock was lost or taken over writes
+    // nothing. On MariaDB it also holds the model row until the commit, so nobody takes the
+    // lock over in the middle of the save.
+    bool lockLost = false;
+    const bool saved = LockHeld && kfgRunInTransaction(query, [&] {
+        if (!kfgModelLockRefresh(query, ModelID, LockUser, LockMachine)) {
+            lockLost = true;
+            return false;
+        }
         for (comTObj* object : objects) {
             if (!object->cPositionChanged)
                 continue;
@@ -353,6 +363,15 @@ bool TfrmModel::cDBModelSave()
                 return false;
         return true;
     });
+    if (lockLost) {
+        // The changes stay in the window, marked, but it is read-only from now on.
+        LockHeld = false;
+        StatusText = QStringLiteral(" Bloqueo del modelo perdido: sólo lectura");
+        if (OnStatusText)
+            OnStatusText(StatusText);
+        if (OnUpdateActions)
+            OnUpdateActions();
+    }
     if (!saved)
         return false;
     for (comTObj* object : objects)

@@ -6,6 +6,7 @@
 
 #include "app/FormMDI.h"
 #include "editor/TfrmModel.h"
+#include "editor/kModelLock.h"
 #include "platform/AdoConnection.h"
 #include "platform/AdoQuery.h"
 #include "repository/kRepositoryFactory.h"
@@ -121,6 +122,17 @@ struct World
             throw std::runtime_error("rules reload");
     }
 
+    // Makes the node current in the explorer without opening its model (a click would open it).
+    bool selectOnly(const QString& pId)
+    {
+        kClassProcessExplorer& explorer = window.Services.ProcessExplorer;
+        QTreeWidgetItem* node = explorer.cFindNodeByID(pId);
+        if (!node || !explorer.cNodeSelect(node))
+            return false;
+        explorer.cSyncSelection();
+        return true;
+    }
+
     // An open model window of the type inside the main window's model area.
     TfrmModel* openModel(int pModelType, const QString& pModelId = QStringLiteral("M-OPEN"))
     {
@@ -128,6 +140,13 @@ struct World
         model->ModelID = pModelId;
         model->ModelType = pModelType;
         model->LockHeld = true;
+        // A model of the repository is locked for real, as an opening locks it: saving needs it.
+        kClassMainServices& services = window.Services;
+        if (kfgModelLockAcquire(&services.qryMain, pModelId, services.UserName, services.MachineName)
+            == eModelLock::Taken) {
+            model->LockUser = services.UserName;
+            model->LockMachine = services.MachineName;
+        }
         QMdiSubWindow* sub = window.pnlBackground->addSubWindow(model);
         sub->setWindowFlags(Qt::FramelessWindowHint);
         sub->showMaximized();

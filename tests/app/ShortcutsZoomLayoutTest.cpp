@@ -155,12 +155,12 @@ TEST(ShortcutsKeys, RenameKeysGoToTheModelWindowBelowTheFirstLevelOrWhileThePoin
     const struct { const char* node; int key; int* counter; } renames[] = {
         {"P1", Qt::Key_F2, projectRenames}, {"G1", Qt::Key_F3, groupRenames}, {"M1", Qt::Key_F2, modelRenames}};
     for (const auto& r : renames) {
-        ASSERT_TRUE(world.window.FExplorerNode_Select(QLatin1String(r.node), true));
+        ASSERT_TRUE(world.selectOnly(QLatin1String(r.node)));
         const int before = *r.counter;
         EXPECT_TRUE(shortcutsPress(world, r.key, {})) << r.node;
         EXPECT_EQ(*r.counter, before + 1) << r.node;
     }
-    ASSERT_TRUE(world.window.FExplorerNode_Select(QStringLiteral("M2"), true));
+    ASSERT_TRUE(world.selectOnly(QStringLiteral("M2")));
     EXPECT_FALSE(shortcutsPress(world, Qt::Key_F2, {}));
     EXPECT_EQ(*modelRenames, 1);
 
@@ -173,7 +173,7 @@ TEST(ShortcutsKeys, RenameKeysGoToTheModelWindowBelowTheFirstLevelOrWhileThePoin
     EXPECT_EQ(modelKeys.Count, 1);
     EXPECT_EQ(*modelRenames, 1);
     // Level 2: a rename only while the pointer is outside the model window.
-    ASSERT_TRUE(world.window.FExplorerNode_Select(QStringLiteral("M1"), true));
+    ASSERT_TRUE(world.selectOnly(QStringLiteral("M1")));
     QPoint mouse(-20, 50);
     world.window.ModelZoom.MousePos = [&mouse](const TfrmModel*) { return mouse; };
     EXPECT_TRUE(shortcutsPress(world, Qt::Key_F2, {}));

@@ -65,7 +65,7 @@ TEST(StatusLine, RefreshRebuildsLoadedProjectsAndReselectsTheGroupWithoutAModelW
     QTreeWidgetItem* group = world.addGroup(project, QStringLiteral("G1"), QStringLiteral("Grupo"));
     QTreeWidgetItem* model = statusLineAddModel(world, group, QStringLiteral("M1"), QStringLiteral("Uno"));
     world.window.LoadedProjects << QStringLiteral("P1");
-    ASSERT_TRUE(world.window.FExplorerNode_Select(QStringLiteral("M1"), true));
+    ASSERT_TRUE(world.selectOnly(QStringLiteral("M1")));
     ASSERT_EQ(world.window.Services.ProcessExplorer.CurrentNode, model);
     // Another client adds a model the tree does not know yet.
     ASSERT_TRUE(kfgInsertModel(&world.window.Services.qryMain, QStringLiteral("M2"), QStringLiteral("G1"),
@@ -87,10 +87,14 @@ TEST(StatusLine, RefreshSavesClosesAndReselectsTheOpenModel)
     QTreeWidgetItem* group = world.addGroup(project, QStringLiteral("G1"), QStringLiteral("Grupo"));
     statusLineAddModel(world, group, QStringLiteral("M1"), QStringLiteral("Uno"));
     world.window.LoadedProjects << QStringLiteral("P1");
-    ASSERT_TRUE(world.window.FExplorerNode_Select(QStringLiteral("M1"), true));
+    ASSERT_TRUE(world.selectOnly(QStringLiteral("M1")));
     world.openModel(1, QStringLiteral("M1"));
     world.window.actFileRefreshExecute(nullptr);
-    EXPECT_EQ(world.window.Services.pModelWindow, nullptr);
+    // The reselected model node opens its model again, in a new window read from the rebuilt rows.
+    TfrmModel* reopened = world.window.FModelWindow();
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(reopened->ModelID, QStringLiteral("M1"));
+    EXPECT_EQ(world.window.pnlBackground->subWindowList().size(), 1);
     const QTreeWidgetItem* current = world.window.Services.ProcessExplorer.CurrentNode;
     ASSERT_NE(current, nullptr);
     EXPECT_EQ(kfgTreeNodeID(current), QStringLiteral("M1"));
@@ -103,7 +107,7 @@ TEST(StatusLine, RefreshAfterTheOpenModelWasDeletedFallsBackToItsGroup)
     QTreeWidgetItem* group = world.addGroup(project, QStringLiteral("G1"), QStringLiteral("Grupo"));
     statusLineAddModel(world, group, QStringLiteral("M1"), QStringLiteral("Uno"));
     world.window.LoadedProjects << QStringLiteral("P1");
-    ASSERT_TRUE(world.window.FExplorerNode_Select(QStringLiteral("M1"), true));
+    ASSERT_TRUE(world.selectOnly(QStringLiteral("M1")));
     TfrmModel* window = world.openModel(1, QStringLiteral("M1"));
     window->Changed = true;
     ASSERT_EQ(kfgQueryExec(&world.window.Services.qryMain, QStringLiteral("DELETE FROM dbModel WHERE ModelID='M1'")),
