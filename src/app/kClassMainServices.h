@@ -111,6 +111,11 @@ public:
     int ActionLogIndex = 0;
     // Called by FSetAppClosing; the main window closes itself through it.
     std::function<void()> OnAppClosing;
+
+    // ---- object sidebar (FormMDI_ObjectBar.cpp) ----
+    // "0" (or any blank id): the next placement makes a new object; otherwise the ObjectID of
+    // the existing object whose new occurrence the model window places.
+    QString PendingObjectText = QStringLiteral("0");
 };
 
 // The services of the running main window; null while none exists.

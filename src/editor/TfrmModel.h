@@ -199,6 +199,22 @@ public:
     bool cDBModelClose();
     // ---- end of loading ------------------------------------------------------------------------
 
+    // ---- placing objects from the sidebar (TfrmModel_Place.cpp) ----
+    // The ghost's auto-scroll near the window's edges may start.
+    bool GhostScrollArmed = false;
+    void FSetGhostPoint(int pX, int pY);
+    // The mouse pointer in client coordinates of the drawing area.
+    QPoint FMousePos() const;
+    // Clears the selection of every control; no repaint. True.
+    bool FDeselectAll();
+    // Deselects everything, then selects the object (when given) as the first selected one.
+    void FSelectObject(comTObj* pObject, bool pInvalidate);
+    // A press on the drawing area at the client point: in placing mode the left button places the
+    // prepared object there.
+    void FormMouseDown(Qt::MouseButton pButton, Qt::KeyboardModifiers pShift, int pX, int pY);
+    // Sends the drawing area's presses to FormMouseDown.
+    void FPlaceInstall();
+
 protected:
     void paintEvent(QPaintEvent* pEvent) override;
     void resizeEvent(QResizeEvent* pEvent) override;
