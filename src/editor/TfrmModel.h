@@ -205,10 +205,6 @@ public:
     void FSetGhostPoint(int pX, int pY);
     // The mouse pointer in client coordinates of the drawing area.
     QPoint FMousePos() const;
-    // Clears the selection of every control; no repaint. True.
-    bool FDeselectAll();
-    // Deselects everything, then selects the object (when given) as the first selected one.
-    void FSelectObject(comTObj* pObject, bool pInvalidate);
     // A press on the drawing area at the client point: in placing mode the left button places the
     // prepared object there.
     void FormMouseDown(Qt::MouseButton pButton, Qt::KeyboardModifiers pShift, int pX, int pY);

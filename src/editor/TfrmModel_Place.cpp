@@ -52,28 +52,6 @@ QPoint TfrmModel::FMousePos() const
     return QCursor::pos() - cClientOrigin();
 }
 
-bool TfrmModel::FDeselectAll()
-{
-    for (comTObj* object : cObjects())
-        if (object->cSelected())
-            object->SetcSelected(false);
-    for (comTCxn* connector : cConnectors())
-        if (connector->cSelected())
-            connector->SetcSelected(false);
-    return true;
-}
-
-void TfrmModel::FSelectObject(comTObj* pObject, bool pInvalidate)
-{
-    FDeselectAll();
-    if (pObject) {
-        pObject->SetcSelected(true);
-        pObject->cFirstSelected = true;
-    }
-    if (pInvalidate)
-        cInvalidate();
-}
-
 void TfrmModel::FormMouseDown(Qt::MouseButton pButton, Qt::KeyboardModifiers pShift, int pX, int pY)
 {
     RecentInput = true;
