@@ -12,6 +12,7 @@
 #include "util/kfgTextHelpers.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QCursor>
 #include <QFrame>
@@ -148,6 +149,18 @@ void TfrmMDI::FObjectBarConnect()
     }
     for (QAbstractButton* button : SidebarButtons)
         button->setMouseTracking(true);
+    Services.OnSuggestCxn = [this] {
+        const QAction* suggest = cAction(QStringLiteral("actOptionsSuggestCxn"));
+        return suggest && suggest->isChecked();
+    };
+    Services.OnLanesArrange = [this] {
+        for (const char* name : {"actFormatHorzLanes", "actFormatVertLanes"})
+            if (QAction* lanes = cAction(QLatin1String(name)); lanes && lanes->isEnabled()) {
+                lanes->trigger();
+                return true;
+            }
+        return false;
+    };
 }
 
 QToolButton* TfrmMDI::FSectionButton(int pSection) const
