@@ -3,6 +3,8 @@
 
 #include "app/ExplorerWorld.h"
 #include "explorer/FormObjPopup.h"
+#include "diagram/comTObj.h"
+#include "platform/AdoField.h"
 #include "util/kMessageWindows.h"
 
 #include <gtest/gtest.h>
@@ -618,4 +620,112 @@ TEST(ObjectPicker, DialogStandsBesideItsButtonAndAboveTheWindowsLowerEdge)
     ASSERT_TRUE(dialog.cPrepare(spare, PickerWorld::kType, QStringLiteral("P-1")));
     const QRect main = world.window.frameGeometry();
     EXPECT_EQ(dialog.y() + dialog.height(), main.top() + main.height() - 40);
+}
+
+TEST(ObjectBarPlacing, SidebarButtonsAndClicksCreateTheRowsWhereTheyPoint)
+{
+    ObjectBarWorld world;
+    QTreeWidgetItem* project = world.addProject(QStringLiteral("P-1"), QStringLiteral("Proyecto"));
+    QTreeWidgetItem* group = world.addGroup(project, QStringLiteral("G-1"), QStringLiteral("Grupo"));
+    world.addModel(group, QStringLiteral("M-1"), QStringLiteral("Proceso"), 150);
+    world.window.Services.ProcessExplorer.ProjectID = QStringLiteral("P-1");
+    TfrmModel* model = world.open(150);
+    model->ModelID = QStringLiteral("M-1");
+    model->GroupID = QStringLiteral("G-1");
+    TfrmModel::FResizeWorkArea(model);
+    QWidget* canvas = model->findChild<QWidget*>(QStringLiteral("pnlCanvas"));
+    ASSERT_TRUE(canvas);
+    kClassMainServices& services = world.window.Services;
+
+    // A task from the tasks section, then a click into the window.
+    world.window.btnSidebarTasksMouseDown();
+    QToolButton* task = world.button("btnTask01");
+    QTest::mousePress(task, Qt::LeftButton);
+    QTest::mouseRelease(task, Qt::LeftButton);
+    ASSERT_EQ(services.EditMode, 3);
+    QTest::mouseClick(canvas, Qt::LeftButton, Qt::NoModifier, QPoint(200, 150));
+    ASSERT_EQ(model->cObjects().size(), 1u);
+    comTObj* first = model->cObjects().back();
+    EXPECT_EQ(int(first->cObjOccType), 190);
+    EXPECT_EQ(first->Left + first->Width / 2, 200);
+    EXPECT_EQ(first->Top + first->Height / 2, 150);
+
+    // An object button dragged into the window and released there.
+    QToolButton* object = world.objectButton(world.window.Services.ProcessExplorer.cGetObjectButton(5)->property("Tag").toInt());
+    ASSERT_TRUE(object);
+    const int objectType = object->property("Tag").toInt();
+    ASSERT_TRUE(services.Methodology.cModObjCanCreateDef(150, objectType)) << objectType;
+    const QPoint drop(450, 300);
+    QTest::mousePress(object, Qt::LeftButton);
+    QTest::mouseRelease(object, Qt::LeftButton, Qt::NoModifier, object->mapFromGlobal(canvas->mapToGlobal(drop)));
+    ASSERT_EQ(model->cObjects().size(), 2u);
+    comTObj* second = model->cObjects().front() == first ? model->cObjects().back() : model->cObjects().front();
+    EXPECT_EQ(int(second->cObjectType()), objectType);
+    EXPECT_EQ(second->Left + second->Width / 2, drop.x());
+    EXPECT_EQ(second->Top + second->Height / 2, drop.y());
+
+    ASSERT_TRUE(model->cDBModelSave());
+    for (const comTObj* placed : {first, second}) {
+        AdoQuery* query = &services.qryMain;
+        ASSERT_TRUE(kfgQueryOpen(query,
+                                 QStringLiteral("SELECT o.ObjectType, c.ObjectOccType, c.PositionX, c.PositionY, c.ZOrder"
+                                                " FROM dbObjectOcc c JOIN dbObject o ON o.ObjectID=c.ObjectID"
+                                                " WHERE c.ObjectOccID=:Id AND c.ModelID='M-1'"),
+                                 {{QStringLiteral("Id"), placed->cObjectOccID}}));
+        ASSERT_EQ(query->RecordCount(), 1);
+        EXPECT_EQ(query->Fields(0)->AsInteger(), int(placed->cObjectType()));
+        EXPECT_EQ(query->Fields(1)->AsInteger(), int(placed->cObjOccType));
+        EXPECT_EQ(query->Fields(2)->AsInteger(), placed->Left);
+        EXPECT_EQ(query->Fields(3)->AsInteger(), placed->Top);
+        EXPECT_EQ(query->Fields(4)->AsInteger(), placed->cZOrder);
+    }
+
+    // The picture: both objects drawn where they stand, the space between them left white.
+    QApplication::processEvents();
+    const QImage picture = model->grab().toImage();
+    picture.save(QStringLiteral("ObjectBar_PlacedObjects.png"));
+    const auto inked = [&picture, canvas](const comTObj* pObject) {
+        int count = 0;
+        const QPoint origin = canvas->mapTo(canvas->parentWidget(), QPoint(0, 0));
+        for (int y = pObject->Top; y < pObject->Top + pObject->Height; ++y)
+            for (int x = pObject->Left; x < pObject->Left + pObject->Width; ++x)
+                count += picture.pixel(origin + QPoint(x, y)) != qRgb(255, 255, 255) ? 1 : 0;
+        return count;
+    };
+    EXPECT_GT(inked(first), first->Width) << "the task is drawn";
+    EXPECT_GT(inked(second), second->Width) << "the dropped object is drawn";
+    EXPECT_EQ(picture.pixel(canvas->mapTo(model, QPoint(330, 40))), qRgb(255, 255, 255));
+}
+
+TEST(ObjectBarPlacing, PickedObjectBecomesANewOccurrenceRow)
+{
+    PickerWorld world;
+    world.addModel(world.window.treProcessExplorer->topLevelItem(0)->child(0), QStringLiteral("M-1"),
+                   QStringLiteral("Proceso"), 150);
+    const QString id = world.addObject(QStringLiteral("Revisar pedido"));
+    TfrmModel* model = world.open(150);
+    model->ModelID = QStringLiteral("M-1");
+    model->GroupID = QStringLiteral("G-1");
+    TfrmModel::FResizeWorkArea(model);
+    QToolButton* spare = world.spareButton(PickerWorld::kType, PickerWorld::kType);
+    QTimer::singleShot(0, &world.window, [&world] {
+        auto* dialog = world.window.findChild<TfrmObjPopup*>();
+        dialog->treObjDefNames->setCurrentItem(dialog->treObjDefNames->topLevelItem(0));
+        dialog->actSave->trigger();
+    });
+    QTest::mousePress(spare, Qt::RightButton);
+    QTest::mouseRelease(spare, Qt::RightButton);
+    ASSERT_EQ(world.window.Services.PendingObjectText, id);
+
+    QTest::mouseClick(model->findChild<QWidget*>(QStringLiteral("pnlCanvas")), Qt::LeftButton, Qt::NoModifier,
+                      QPoint(300, 200));
+    ASSERT_EQ(model->cObjects().size(), 1u);
+    EXPECT_EQ(model->cObjects().back()->cObjectID, id);
+    world.exec(QStringLiteral("SELECT 1"));
+    AdoQuery* query = &world.window.Services.qryMain;
+    ASSERT_TRUE(kfgQueryOpen(query, QStringLiteral("SELECT COUNT(*) FROM dbObjectOcc WHERE ObjectID=:Id AND ModelID='M-1'"),
+                             {{QStringLiteral("Id"), id}}));
+    EXPECT_EQ(query->Fields(0)->AsInteger(), 1);
+    ASSERT_TRUE(kfgQueryOpen(query, QStringLiteral("SELECT COUNT(*) FROM dbObject")));
+    EXPECT_EQ(query->Fields(0)->AsInteger(), 1) << "no new definition";
 }
