@@ -729,3 +729,31 @@ TEST(ObjectBarPlacing, PickedObjectBecomesANewOccurrenceRow)
     ASSERT_TRUE(kfgQueryOpen(query, QStringLiteral("SELECT COUNT(*) FROM dbObject")));
     EXPECT_EQ(query->Fields(0)->AsInteger(), 1) << "no new definition";
 }
+
+TEST(ObjectBarPlacing, ReplayedClickPlacesAtOnceOnlyWithThePointerInTheWindow)
+{
+    ObjectBarWorld world;
+    QTreeWidgetItem* project = world.addProject(QStringLiteral("P-1"), QStringLiteral("Proyecto"));
+    world.addModel(world.addGroup(project, QStringLiteral("G-1"), QStringLiteral("Grupo")), QStringLiteral("M-1"),
+                   QStringLiteral("Proceso"), 150);
+    TfrmModel* model = world.open(150);
+    model->ModelID = QStringLiteral("M-1");
+    model->GroupID = QStringLiteral("G-1");
+    TfrmModel::FResizeWorkArea(model);
+    QToolButton* button = qobject_cast<QToolButton*>(world.window.Services.ProcessExplorer.cGetObjectButton(5));
+    ASSERT_TRUE(button);
+
+    // The pointer over the explorer: the click only prepares.
+    QCursor::setPos(world.window.treProcessExplorer->mapToGlobal(QPoint(20, 20)));
+    world.window.FObjectBarReplayClick(button);
+    EXPECT_EQ(world.window.Services.EditMode, 3);
+    EXPECT_TRUE(model->cObjects().empty());
+
+    // The pointer inside the window: the object is placed there at once.
+    QCursor::setPos(model->cClientOrigin() + QPoint(300, 250));
+    world.window.FObjectBarReplayClick(button);
+    ASSERT_EQ(model->cObjects().size(), 1u);
+    const comTObj* placed = model->cObjects().front();
+    EXPECT_EQ(placed->Left + placed->Width / 2, 300);
+    EXPECT_EQ(placed->Top + placed->Height / 2, 250);
+}
