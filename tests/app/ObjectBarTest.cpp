@@ -34,6 +34,9 @@ struct ObjectBarWorld : World
         window.FSidebarSectionGlyphs(true);
         kfgSetPlainMessageHandler([this](const QString& pText) { messages << pText; });
         QApplication::processEvents();
+        // A replayed click places at once where the pointer stands in a model window: start
+        // with the pointer over the explorer, whatever an earlier test left.
+        QCursor::setPos(window.treProcessExplorer->mapToGlobal(QPoint(10, 10)));
     }
     ~ObjectBarWorld() { kfgSetPlainMessageHandler({}); }
 
