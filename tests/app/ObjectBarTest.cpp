@@ -760,3 +760,26 @@ TEST(ObjectBarPlacing, ReplayedClickPlacesAtOnceOnlyWithThePointerInTheWindow)
     EXPECT_EQ(placed->Left + placed->Width / 2, 300);
     EXPECT_EQ(placed->Top + placed->Height / 2, 250);
 }
+
+TEST(ObjectBar, ResizingTheWindowRebuildsTheObjectBarForTheOpenModel)
+{
+    ObjectBarWorld world;
+    world.window.resize(1000, 700);
+    QApplication::processEvents();
+    EXPECT_EQ(world.window.Services.ProcessExplorer.TypeCount, 0) << "no model open: nothing built";
+
+    world.open(150);
+    const int offered = world.window.Services.ProcessExplorer.TypeCount;
+    ASSERT_GT(offered, 1);
+    QAbstractButton* first = nullptr;
+    for (int p = 5; p < offered + 5 && !first; ++p)
+        if (QAbstractButton* b = world.window.Services.ProcessExplorer.cGetObjectButton(p); b && !b->isHidden())
+            first = b;
+    ASSERT_TRUE(first);
+    first->setVisible(false);
+    world.window.Services.ProcessExplorer.TypeCount = 0;
+    world.window.resize(1200, 760);
+    QApplication::processEvents();
+    EXPECT_EQ(world.window.Services.ProcessExplorer.TypeCount, offered);
+    EXPECT_FALSE(first->isHidden());
+}
