@@ -86,6 +86,7 @@ TfrmMDI::TfrmMDI(QWidget* pParent)
     FConnectDragDrop();
     FConnectConversionCommands();
     FConnectExportCommands();
+    FObjectBarConnect();
     FAutosaveInstall();
     FConnectModelOpen();
     kfgSkinInstall(this);
@@ -403,29 +404,7 @@ void TfrmMDI::FObjectBarRegister()
 
 void TfrmMDI::btnModeObjectMouseDown(QToolButton* pButton)
 {
-    if (!pButton)
-        return;
-    Services.NewObjectType = pButton->property("Tag").toInt();
-    Services.NewObjectOccType = pButton->property("DrawType").toInt();
-    auto* model = qobject_cast<TfrmModel*>(Services.pModelWindow);
-    if (!model) {
-        // Nothing to place into: the button springs back and the window stays in editing mode.
-        pButton->setAutoExclusive(false);
-        pButton->setChecked(false);
-        pButton->setAutoExclusive(true);
-        Services.EditMode = 0;
-        return;
-    }
-    pButton->setChecked(true);
-    if (Services.Methodology.cModObjCanCreateDef(model->ModelType, Services.NewObjectType)) {
-        Services.EditMode = 3;
-        model->FNewObjectPrepare(Services.NewObjectOccType, -9000, -9000);
-        FShowStatus(Services.Texts.TextCreateObject + QStringLiteral(": ") + pButton->toolTip());
-    } else {
-        Services.EditMode = 0;
-        model->FSetEditMode(0);
-    }
-    model->cInvalidate();
+    btnModeObjectMouseDown(pButton, Qt::LeftButton);
 }
 
 void TfrmMDI::FPaletteButtonClick(QToolButton* pButton)

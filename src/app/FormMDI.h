@@ -557,6 +557,66 @@ public:
     bool ProgramEndRequested = false;
     // The 1-based position of " #" in the name (0 for none); true when there is none.
     static bool FNameCopyMarkPos(const QString& pName, int& pPosition);
+    // ---- object sidebar (FormMDI_ObjectBar.cpp) ----
+    // The last left press of an object button, made with a model window open, was accepted.
+    bool ObjectButtonAccepted = false;
+    // The pick dialog of an existing object; made on first use, owned by the window.
+    class TfrmObjPopup* frmObjPopup = nullptr;
+    // Routes the sidebar buttons' mouse events and the window's resize to the handlers below.
+    void FObjectBarConnect();
+    // The object bar's handlers; pAt is the release point on the button, pGlobal on the screen.
+    void btnModeObjectMouseDown(QToolButton* pSender, Qt::MouseButton pButton);
+    void btnModeObjectMouseUp(QToolButton* pSender, Qt::MouseButton pButton, Qt::KeyboardModifiers pShift,
+                              const QPoint& pAt, const QPoint& pGlobal);
+    void btnModeObjectMouseMove(QWidget* pSender);
+    void btnModeConnectorMouseUp(QToolButton* pSender);
+    void btnModeEditMouseUp(QToolButton* pSender);
+    // A button of section panel 0..6 (shapes, titles, tasks, gateways, start, intermediate, end
+    // events) pressed, moved over, released.
+    void FSectionPanelButtonDown(int pSection, QToolButton* pSender);
+    void btnObjShape01MouseDown(QToolButton* pSender);
+    void btnObjTitle01MouseDown(QToolButton* pSender);
+    void btnTask01MouseDown(QToolButton* pSender);
+    void btnGateway01MouseDown(QToolButton* pSender);
+    void btnEventStart01MouseDown(QToolButton* pSender);
+    void btnEventInter01MouseDown(QToolButton* pSender);
+    void btnEventEnd01MouseDown(QToolButton* pSender);
+    void FSectionPanelButtonMove(int pSection, QToolButton* pSender);
+    void btnTask01MouseUp(QToolButton* pSender, Qt::MouseButton pButton, Qt::KeyboardModifiers pShift,
+                          const QPoint& pAt, const QPoint& pGlobal);
+    // Lets the user choose an existing object of the type; true when the window is left placing
+    // (an existing object's occurrence or a new object), false back in editing mode.
+    bool FObjectPickPrepare(QToolButton* pButton, int pObjectType);
+    // The main window's and the model window's mode; any mode but 0 also deselects everything.
+    void FObjectBarSetMode(int pMode);
+    // Back to editing: panels hidden, the edit button pressed, nothing pending.
+    void FObjectBarModeReset();
+    void FSectionPanelsHide();
+    void FSidebarHoverReset(QWidget* pSender);
+    QToolButton* FSectionButton(int pSection) const;
+    // Symbols and enabled state of the BPMN section buttons from the rules of model type 150;
+    // with pLayout the five BPMN panels are then laid out.
+    void FSidebarSectionGlyphs(bool pLayout);
+    void FSidebarSectionsLayout();
+    void FSidebarSectionOpen(QToolButton* pSectionButton, QFrame* pSectionPanel);
+    void FSidebarSectionMouseDown(int pSection);
+    void btnSidebarShapesMouseDown();
+    void btnSidebarTitlesMouseDown();
+    void btnSidebarTasksMouseDown();
+    void btnSidebarGatewaysMouseDown();
+    void btnSidebarEventsStartMouseDown();
+    void btnSidebarEventsInterMouseDown();
+    void btnSidebarEventsEndMouseDown();
+    // A visible section button standing where the button stands gives it its type; false when
+    // none does.
+    bool FSidebarSyncButton(QAbstractButton* pButton);
+    // A left click on the button as the keyboard shortcuts replay it.
+    void FObjectBarReplayClick(QToolButton* pButton);
+    // Rebuilds the object bar for the open model after the window's size changed.
+    void FormResize();
+    int FDefaultBpmnTaskType() const;
+    int FDefaultEpcFunctionType(int pModelType) const;
+    int FDefaultVacProcessType(int pModelType) const;
 
 protected:
     void showEvent(QShowEvent* pEvent) override;

@@ -268,6 +268,7 @@ bool TfrmMDI::FMethodologyLoad(AdoQuery* pQuery)
     methodology.cLoadModelConnectorRules(pQuery);
     kfgSidebarShapeGlyphs();
     kfgSidebarTitleGlyphs();
+    FSidebarSectionGlyphs(true);
     return true;
 }
 

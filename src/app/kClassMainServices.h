@@ -111,6 +111,16 @@ public:
     int ActionLogIndex = 0;
     // Called by FSetAppClosing; the main window closes itself through it.
     std::function<void()> OnAppClosing;
+
+    // ---- object sidebar (FormMDI_ObjectBar.cpp) ----
+    // "0" (or any blank id): the next placement makes a new object; otherwise the ObjectID of
+    // the existing object whose new occurrence the model window places.
+    QString PendingObjectText = QStringLiteral("0");
+    // Asked by the model window after a placement: whether the placed object is joined to its
+    // nearest partner, and to arrange the lanes (true when that ran, with its own closing undo
+    // snapshot).
+    std::function<bool()> OnSuggestCxn;
+    std::function<bool()> OnLanesArrange;
 };
 
 // The services of the running main window; null while none exists.

@@ -293,6 +293,39 @@ public:
     void FCxnShowITSet(bool pShow);
     void FCxnShowFTESet(bool pShow);
 
+    // ---- placing objects from the sidebar (TfrmModel_Place.cpp) ----
+    // The ghost's auto-scroll near the window's edges may start.
+    bool GhostScrollArmed = false;
+    void FSetGhostPoint(int pX, int pY);
+    // The mouse pointer in client coordinates of the drawing area.
+    QPoint FMousePos() const;
+    // A press on the drawing area at the client point: in placing mode the left button places the
+    // prepared object there.
+    void FormMouseDown(Qt::MouseButton pButton, Qt::KeyboardModifiers pShift, int pX, int pY);
+    // Sends the drawing area's presses to FormMouseDown.
+    void FPlaceInstall();
+    // Places the prepared object centred at the client point: a new object, or a new occurrence
+    // of the object the sidebar's pick dialog chose; null when nothing was placed.
+    comTObj* FPlaceAtPoint(const QPoint& pPoint, bool pControlHeld);
+    // A new object of the prepared type centred at the point; it becomes CurrentObject.
+    comTObj* FNewObjectCreate(const QPoint& pCentre, bool pDraw);
+    // False when the most recently changed other occurrence of the object hides its name.
+    static bool FOccDisplayNameDefault(AdoQuery* pQuery, const QString& pObjectID, const QString& pExceptOccID);
+    // Joins a newly placed object to the palette's anchor / to its nearest possible partner with
+    // the pair's default relationship type; true when the relationship was asked of the factory.
+    bool FCxnCreateToAnchor(comTObj* pAnchor, comTObj* pNewObject);
+    bool FCxnSuggest(comTObj* pNewObject);
+    // The pair's default relationship type, looked up the other way round (pReversed) when this
+    // direction has none; false without any.
+    bool FCxnTypeDefault(const comTObj* pOrigin, const comTObj* pDestiny, bool& pReversed, int& pType) const;
+    // The facing docks of the two objects; false when they overlap.
+    static bool FCxnDocksDefault(const comTObj* pOrigin, const comTObj* pDestiny, int& pOriginDock, int& pDestinyDock);
+    // Whether the two objects lie close enough to be joined, with their gaps (0 where they
+    // overlap on that axis).
+    bool FObjectsNear(const comTObj* pNewObject, const comTObj* pCandidate, int& pVerticalGap, int& pHorizontalGap) const;
+    // The object being joined automatically, for the relationship snap; null otherwise.
+    comTObj* AutoConnectObject = nullptr;
+
 protected:
     void paintEvent(QPaintEvent* pEvent) override;
     void resizeEvent(QResizeEvent* pEvent) override;

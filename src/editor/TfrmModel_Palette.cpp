@@ -71,30 +71,7 @@ comTCxn* TfrmModel::FPaletteConnect(TfrmModel* pWindow, comTObj* pNewObject, com
         // The facing sides of the two objects; overlapping objects have none.
         int originDock = 0;
         int destinyDock = 0;
-        switch (kfgRectRelativeRegion(origin->BoundsRect(), destiny->BoundsRect())) {
-        case 3:
-            originDock = eDockTopCenter;
-            destinyDock = eDockBottomCenter;
-            break;
-        case 9:
-            originDock = eDockBottomCenter;
-            destinyDock = eDockTopCenter;
-            break;
-        case 2:
-        case 5:
-        case 8:
-            originDock = eDockLeftMiddle;
-            destinyDock = eDockRightMiddle;
-            break;
-        case 4:
-        case 7:
-        case 10:
-            originDock = eDockRightMiddle;
-            destinyDock = eDockLeftMiddle;
-            break;
-        default:
-            break;
-        }
+        FCxnDocksDefault(origin, destiny, originDock, destinyDock);
         if (originDock == 0) {
             kfgLogWarning(QStringLiteral("System could not create a connection - No dockpoints suggested"));
             return nullptr;

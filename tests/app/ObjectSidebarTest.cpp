@@ -417,8 +417,12 @@ TEST(ObjectSidebar, ClickingAnObjectButtonArmsPlacingItsType)
     ASSERT_TRUE(e.cShowObjectsSidebar(4714));
     QAbstractButton* refused = e.cGetObjectButton(6);
     ASSERT_EQ(refused->property("Tag").toInt(), 40);
-    QTest::mouseClick(refused, Qt::LeftButton);
+    // The press records the type; its release then explains the refusal and clears the request.
+    QTest::mousePress(refused, Qt::LeftButton);
     EXPECT_EQ(services.EditMode, 0);
     EXPECT_EQ(model->EditMode, 0);
     EXPECT_EQ(services.NewObjectOccType, 41);
+    QTest::mouseRelease(refused, Qt::LeftButton);
+    EXPECT_EQ(services.EditMode, 0);
+    EXPECT_EQ(services.NewObjectOccType, 0);
 }

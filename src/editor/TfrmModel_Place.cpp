@@ -1,0 +1,319 @@
+// Placing the object the sidebar prepared: the press on the drawing area in placing mode, the
+// ghost point and the selection helpers the placement shares with the other mouse operations.
+
+#include "editor/TfrmModel.h"
+
+#include "app/kClassMainServices.h"
+#include "diagram/comTCxn.h"
+#include "diagram/comTObj.h"
+#include "diagram/kfgDocks.h"
+#include "platform/AdoField.h"
+#include "platform/AdoQuery.h"
+#include "repository/kfgRecords.h"
+#include "util/kfgConvert.h"
+#include "util/kfgMessages.h"
+#include "util/kfgText.h"
+
+#include <QCursor>
+#include <QEvent>
+#include <QMouseEvent>
+
+#include <cmath>
+
+namespace {
+
+// Hands the drawing area's presses to the window, in client coordinates.
+class kPlaceCanvasInput : public QObject
+{
+public:
+    explicit kPlaceCanvasInput(TfrmModel* pWindow) : QObject(pWindow), FWindow(pWindow) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* pEvent) override
+    {
+        // The release after a placement returns the window to editing.
+        if (pEvent->type() == QEvent::MouseButtonRelease && FWindow->EditMode == 4)
+            FWindow->FSetEditMode(0);
+        if (pEvent->type() != QEvent::MouseButtonPress)
+            return false;
+        auto* mouse = static_cast<QMouseEvent*>(pEvent);
+        const QPoint at = mouse->position().toPoint();
+        FWindow->FormMouseDown(mouse->button(), mouse->modifiers(), at.x(), at.y());
+        return false;
+    }
+
+private:
+    TfrmModel* FWindow;
+};
+
+}  // namespace
+
+void TfrmModel::FPlaceInstall()
+{
+    if (auto* canvas = findChild<QWidget*>(QStringLiteral("pnlCanvas"), Qt::FindDirectChildrenOnly))
+        canvas->installEventFilter(new kPlaceCanvasInput(this));
+}
+
+void TfrmModel::FSetGhostPoint(int pX, int pY)
+{
+    GhostPoint = QPoint(pX, pY);
+    cInvalidate();
+}
+
+QPoint TfrmModel::FMousePos() const
+{
+    return QCursor::pos() - cClientOrigin();
+}
+
+void TfrmModel::FormMouseDown(Qt::MouseButton pButton, Qt::KeyboardModifiers pShift, int pX, int pY)
+{
+    RecentInput = true;
+    if (EditMode == 4)
+        FSetEditMode(0);
+    if (EditMode != 3)
+        return;
+    if (pButton != Qt::LeftButton) {
+        FSetEditMode(0);
+        return;
+    }
+    FPlaceAtPoint(QPoint(pX, pY), pShift.testFlag(Qt::ControlModifier));
+}
+
+comTObj* TfrmModel::FPlaceAtPoint(const QPoint& pPoint, bool pControlHeld)
+{
+    return kfgGuarded("TfrmModel::FPlaceAtPoint", static_cast<comTObj*>(nullptr), [&]() -> comTObj* {
+        kClassMainServices* services = kfgMainServices();
+        if (!services)
+            return nullptr;
+        comTObj* placed = nullptr;
+        const QString picked = services->PendingObjectText;
+        if (kfgIsBlankID(picked)) {
+            services->UndoStack.cPush(this, QStringLiteral("Create a new object"));
+            placed = FNewObjectCreate(pPoint, false);
+        } else {
+            services->UndoStack.cPush(this, QStringLiteral("Create a new occurrence"));
+            placed = FOccurrenceCreate(picked, eObjType(services->NewObjectOccType), pPoint, 0, 0, 0,
+                                       kFactoryTypeColour, 0);
+            if (placed && placed->cHasImageBack())
+                placed->cDisplayName = FOccDisplayNameDefault(cQuery(), picked, placed->cObjectOccID);
+        }
+        if (!placed)
+            return nullptr;
+        services->SmartModel.cBringToFrontInLayer(this, placed, false);
+
+        comTObj* anchor = services->ObjFloating.Anchor;
+        if (services->PaletteInsert && anchor && cIndexOf(anchor) >= 0) {
+            FCxnCreateToAnchor(anchor, placed);
+            services->PaletteInsert = false;
+        } else if (services->OnSuggestCxn && services->OnSuggestCxn()) {
+            FCxnSuggest(placed);
+        }
+
+        QCursor::setPos(cClientOrigin() + QPoint(placed->Left + placed->Width / 2, placed->Top + placed->Height / 2));
+        // The lane arrangement takes the closing snapshot itself when it runs.
+        bool closingDue = true;
+        if (!kClassMethodology::cIsPoolOrLane(qint32(placed->cObjOccType)) && services->OnLanesArrange)
+            closingDue = !services->OnLanesArrange();
+        FApplyZOrder(this);
+        if (closingDue)
+            services->UndoStack.cPushLast(this);
+        FSelectObject(placed, false);
+
+        if (pControlHeld) {
+            // Ctrl keeps the request: the next press places another one of the same kind.
+            FNewObjectPrepare(int(placed->cObjOccType), -9000, -9000);
+        } else {
+            EditMode = 4;
+            FShowFloatingPalette(this, placed);
+            setCursor(Qt::ArrowCursor);
+        }
+        cInvalidate();
+        return placed;
+    });
+}
+
+comTObj* TfrmModel::FNewObjectCreate(const QPoint& pCentre, bool pDraw)
+{
+    kClassMainServices* services = kfgMainServices();
+    if (!services || services->NewObjectType == 0)
+        return nullptr;
+    comTObj* created = FObjCreateNew(eObjType(services->NewObjectType), eObjType(services->NewObjectOccType), pCentre,
+                                     QString(), QString(), QString(), 0, 0, 0, kFactoryTypeColour, 0);
+    if (!created)
+        return nullptr;
+    CurrentObject = created;
+    created->cPositionChanged = true;
+    StatusText = QStringLiteral(" Nuevo objeto creado: ") + kfgTextOneLine(created->cName);
+    if (OnStatusText)
+        OnStatusText(StatusText);
+    if (pDraw) {
+        cInvalidate();
+        if (OnUpdateActions)
+            OnUpdateActions();
+    }
+    return created;
+}
+
+bool TfrmModel::FOccDisplayNameDefault(AdoQuery* pQuery, const QString& pObjectID, const QString& pExceptOccID)
+{
+    return kfgGuarded("TfrmModel::FOccDisplayNameDefault", true, [&] {
+        if (!kfgQueryOpen(pQuery,
+                          QStringLiteral("SELECT FlagHideName FROM dbObjectOcc WHERE ObjectID=:ObjectID"
+                                         " AND ObjectOccID<>:ObjectOccIDExcept ORDER BY LastChangeDate DESC"),
+                          {{QStringLiteral("ObjectID"), pObjectID}, {QStringLiteral("ObjectOccIDExcept"), pExceptOccID}}))
+            return true;
+        if (pQuery->RecordCount() < 1)
+            return true;
+        pQuery->First();
+        return pQuery->Fields(0)->AsInteger() == 0;
+    });
+}
+
+// ---- joining a newly placed object -----------------------------------------------------------
+
+namespace {
+
+// Pools, lanes and the name-and-description title are never joined automatically.
+bool placeNeverJoined(const comTObj* pObject)
+{
+    const int type = int(pObject->cObjOccType);
+    return type == 81 || kClassMethodology::cIsPoolOrLane(type);
+}
+
+bool placeIsProcess(const comTObj* pObject)
+{
+    const int type = int(pObject->cObjOccType);
+    return type == 5 || type == 7 || type == 10 || (type >= 231 && type <= 233);
+}
+
+}  // namespace
+
+bool TfrmModel::FCxnTypeDefault(const comTObj* pOrigin, const comTObj* pDestiny, bool& pReversed, int& pType) const
+{
+    const kClassMethodology* methodology = cMethodology();
+    pReversed = false;
+    pType = 0;
+    if (!methodology || !pOrigin || !pDestiny)
+        return false;
+    pType = methodology->cModCxnDefaultType(ModelType, pOrigin->cObjectType(), pDestiny->cObjectType());
+    if (pType == 0) {
+        pType = methodology->cModCxnDefaultType(ModelType, pDestiny->cObjectType(), pOrigin->cObjectType());
+        pReversed = pType != 0;
+    }
+    return pType != 0;
+}
+
+bool TfrmModel::FCxnDocksDefault(const comTObj* pOrigin, const comTObj* pDestiny, int& pOriginDock, int& pDestinyDock)
+{
+    pOriginDock = 0;
+    pDestinyDock = 0;
+    switch (kfgRectRelativeRegion(pOrigin->BoundsRect(), pDestiny->BoundsRect())) {
+    case 3:
+        pOriginDock = eDockTopCenter;
+        pDestinyDock = eDockBottomCenter;
+        break;
+    case 9:
+        pOriginDock = eDockBottomCenter;
+        pDestinyDock = eDockTopCenter;
+        break;
+    case 2:
+    case 5:
+    case 8:
+        pOriginDock = eDockLeftMiddle;
+        pDestinyDock = eDockRightMiddle;
+        break;
+    case 4:
+    case 7:
+    case 10:
+        pOriginDock = eDockRightMiddle;
+        pDestinyDock = eDockLeftMiddle;
+        break;
+    default:
+        break;
+    }
+    return pOriginDock != 0;
+}
+
+bool TfrmModel::FObjectsNear(const comTObj* pNewObject, const comTObj* pCandidate, int& pVerticalGap,
+                             int& pHorizontalGap) const
+{
+    const int newRight = pNewObject->Left + pNewObject->Width, newBottom = pNewObject->Top + pNewObject->Height;
+    const int right = pCandidate->Left + pCandidate->Width, bottom = pCandidate->Top + pCandidate->Height;
+    pHorizontalGap = pNewObject->Left > right ? pNewObject->Left - right
+                     : pCandidate->Left > newRight ? pCandidate->Left - newRight
+                                                   : 0;
+    pVerticalGap = pNewObject->Top > bottom ? pNewObject->Top - bottom
+                   : pCandidate->Top > newBottom ? pCandidate->Top - newBottom
+                                                 : 0;
+    const int near = int(std::lround(Zoom * 48.0 / 100.0));
+    const int limitX = placeIsProcess(pNewObject) && placeIsProcess(pCandidate) ? 0 : near;
+    // Overlapping on an axis gives a gap of 0 there, which is always near enough.
+    return pHorizontalGap <= limitX && pVerticalGap <= near;
+}
+
+bool TfrmModel::FCxnCreateToAnchor(comTObj* pAnchor, comTObj* pNewObject)
+{
+    return kfgGuarded("TfrmModel::FCxnCreateToAnchor", false, [&] {
+        if (!pAnchor || !pNewObject || pAnchor == pNewObject || placeNeverJoined(pNewObject)
+            || placeNeverJoined(pAnchor))
+            return false;
+        bool reversed = false;
+        int type = 0;
+        if (!FCxnTypeDefault(pAnchor, pNewObject, reversed, type))
+            return false;
+        comTObj* origin = reversed ? pNewObject : pAnchor;
+        comTObj* destiny = reversed ? pAnchor : pNewObject;
+        if (origin->cObjectID == destiny->cObjectID)
+            return false;
+        int originDock = 0, destinyDock = 0;
+        if (!FCxnDocksDefault(origin, destiny, originDock, destinyDock)) {
+            kfgLogWarning(QStringLiteral("System could not create a connection - No dockpoints suggested"));
+            return false;
+        }
+        AutoConnectObject = pNewObject;
+        FCxnCreateNew(origin, originDock, destiny, destinyDock, eCxnType(type), QString(), -10, 1, true, true);
+        AutoConnectObject = nullptr;
+        return true;
+    });
+}
+
+bool TfrmModel::FCxnSuggest(comTObj* pNewObject)
+{
+    return kfgGuarded("TfrmModel::FCxnSuggest", false, [&] {
+        if (!pNewObject || placeNeverJoined(pNewObject))
+            return false;
+        comTObj* best = nullptr;
+        bool bestReversed = false;
+        int bestType = 0;
+        int bestGap = 0;
+        for (comTObj* candidate : cObjects()) {
+            if (candidate == pNewObject || placeNeverJoined(candidate))
+                continue;
+            bool reversed = false;
+            int type = 0;
+            if (!FCxnTypeDefault(candidate, pNewObject, reversed, type))
+                continue;
+            int verticalGap = 0, horizontalGap = 0;
+            if (!FObjectsNear(pNewObject, candidate, verticalGap, horizontalGap))
+                continue;
+            // The first candidate in control order wins a tie.
+            if (!best || horizontalGap + verticalGap < bestGap) {
+                best = candidate;
+                bestReversed = reversed;
+                bestType = type;
+                bestGap = horizontalGap + verticalGap;
+            }
+        }
+        if (!best)
+            return false;
+        comTObj* origin = bestReversed ? pNewObject : best;
+        comTObj* destiny = bestReversed ? best : pNewObject;
+        int originDock = 0, destinyDock = 0;
+        if (origin->cObjectID == destiny->cObjectID || !FCxnDocksDefault(origin, destiny, originDock, destinyDock))
+            return false;
+        AutoConnectObject = pNewObject;
+        FCxnCreateNew(origin, originDock, destiny, destinyDock, eCxnType(bestType), QString(), -10, 1, true, true);
+        AutoConnectObject = nullptr;
+        return true;
+    });
+}
