@@ -82,6 +82,7 @@ TfrmMDI::TfrmMDI(QWidget* pParent)
     FormCreate();
     FConnectCommands();
     FConnectMergeCommands();
+    FConnectLayoutCommands();
     FConnectDragDrop();
     FAutosaveInstall();
     kfgSkinInstall(this);
