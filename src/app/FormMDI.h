@@ -418,6 +418,16 @@ public:
     void actSpacing_FiveExecute(QObject* pSender);
     void actInsertSpaceHorizontalExecute(QObject* pSender);
     void actInsertSpaceVerticalExecute(QObject* pSender);
+    void actToolsAlignLeftExecute(QObject* pSender);
+    void actToolsAlignCenterExecute(QObject* pSender);
+    void actToolsAlignRightExecute(QObject* pSender);
+    void actToolsAlignTopExecute(QObject* pSender);
+    void actToolsAlignMiddleExecute(QObject* pSender);
+    void actToolsAlignBottomExecute(QObject* pSender);
+    void actToolsSpaceHorizontallyExecute(QObject* pSender);
+    void actToolsSpaceVerticallyExecute(QObject* pSender);
+    void actToolsDistributeHorizontallyExecute(QObject* pSender);
+    void actToolsDistributeVerticallyExecute(QObject* pSender);
     // The message of an insert-space command without the pointer in the model window.
     QString TextInsertSpaceHelp;
 

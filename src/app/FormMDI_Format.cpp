@@ -20,14 +20,6 @@ void formatHidePalette(TfrmMDI& pWindow)
     }
 }
 
-void formatDeselectAll(TfrmModel* pWindow)
-{
-    for (comTObj* object : pWindow->cObjects())
-        object->SetcSelected(false);
-    for (comTCxn* connector : pWindow->cConnectors())
-        connector->SetcSelected(false);
-}
-
 }  // namespace
 
 void TfrmMDI::FConnectFormatCommands()
@@ -93,7 +85,7 @@ void TfrmMDI::actFormatCopy_StandardExecute(QObject*)
 {
     if (TfrmModel* window = FModelWindow()) {
         formatHidePalette(*this);
-        formatDeselectAll(window);
+        window->FDeselectAll();
         window->cInvalidate();
     }
     FormatStandard = true;
@@ -189,7 +181,7 @@ bool TfrmMDI::FPasteObjectFormat(bool pSize, bool pColor, bool pBorder, bool pFo
     }
     if (count > 0) {
         Services.UndoStack.cPushLast(window);
-        formatDeselectAll(window);
+        window->FDeselectAll();
         window->cInvalidate();
     }
     FUpdateActions();

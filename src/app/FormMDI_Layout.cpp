@@ -20,6 +20,7 @@
 #include <QToolButton>
 
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -64,15 +65,6 @@ void layoutForgetHeader(TfrmModel* pWindow)
             object->cPositionChanged = false;
 }
 
-// The object and the relationships that end at it are written by the next save.
-void layoutMarkMoved(TfrmModel* pWindow, comTObj* pObject)
-{
-    pObject->cPositionChanged = true;
-    for (comTCxn* connector : pWindow->cConnectors())
-        if (connector->cOrigin() == pObject || connector->cDestiny() == pObject)
-            connector->cPositionChanged = true;
-}
-
 }  // namespace
 
 void TfrmMDI::FConnectLayoutCommands()
@@ -105,6 +97,16 @@ void TfrmMDI::FConnectLayoutCommands()
     bind("actSpacing_Five", &TfrmMDI::actSpacing_FiveExecute);
     bind("actInsertSpaceHorizontal", &TfrmMDI::actInsertSpaceHorizontalExecute);
     bind("actInsertSpaceVertical", &TfrmMDI::actInsertSpaceVerticalExecute);
+    bind("actToolsAlignLeft", &TfrmMDI::actToolsAlignLeftExecute);
+    bind("actToolsAlignCenter", &TfrmMDI::actToolsAlignCenterExecute);
+    bind("actToolsAlignRight", &TfrmMDI::actToolsAlignRightExecute);
+    bind("actToolsAlignTop", &TfrmMDI::actToolsAlignTopExecute);
+    bind("actToolsAlignMiddle", &TfrmMDI::actToolsAlignMiddleExecute);
+    bind("actToolsAlignBottom", &TfrmMDI::actToolsAlignBottomExecute);
+    bind("actToolsSpaceHorizontally", &TfrmMDI::actToolsSpaceHorizontallyExecute);
+    bind("actToolsSpaceVertically", &TfrmMDI::actToolsSpaceVerticallyExecute);
+    bind("actToolsDistributeHorizontally", &TfrmMDI::actToolsDistributeHorizontallyExecute);
+    bind("actToolsDistributeVertically", &TfrmMDI::actToolsDistributeVerticallyExecute);
     QAction* insertHorizontal = cAction(QStringLiteral("actInsertSpaceHorizontal"));
     insertHorizontal->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_H));
     QAction* insertVertical = cAction(QStringLiteral("actInsertSpaceVertical"));
@@ -225,6 +227,104 @@ void TfrmMDI::actSpacing_FiveExecute(QObject* pSender)
     layoutSpacingChoose(*this, pSender, 5);
 }
 
+// ---- alignment and spacing -----------------------------------------------------------------------
+
+namespace {
+
+// Wraps one alignment or spacing step of the model window in its undo snapshots. The step says
+// whether anything moved; a refused spacing keeps only the before-snapshot.
+void layoutAlignCommand(TfrmMDI& pMain, QObject* pSender, const QString& pLabel,
+                        const std::function<bool(TfrmModel*)>& pStep)
+{
+    TfrmModel* window = pMain.FModelWindow();
+    if (window == nullptr)
+        return;
+    pMain.Services.UndoStack.cPush(window, pLabel);
+    const bool moved = pStep(window);
+    layoutForgetHeader(window);
+    if (moved)
+        pMain.Services.UndoStack.cPushLast(window);
+    pMain.FUpdateActions();
+    if (const auto* action = qobject_cast<QAction*>(pSender))
+        pMain.FShowStatus(action->statusTip());
+}
+
+}  // namespace
+
+void TfrmMDI::actToolsAlignLeftExecute(QObject* pSender)
+{
+    layoutAlignCommand(*this, pSender, QStringLiteral("Undo Align Left"), [](TfrmModel* pWindow) {
+        pWindow->FAlignSelected(0);
+        return true;
+    });
+}
+
+void TfrmMDI::actToolsAlignCenterExecute(QObject* pSender)
+{
+    layoutAlignCommand(*this, pSender, QStringLiteral("Undo Align Center"), [](TfrmModel* pWindow) {
+        pWindow->FAlignSelectedCentre(false);
+        return true;
+    });
+}
+
+void TfrmMDI::actToolsAlignRightExecute(QObject* pSender)
+{
+    layoutAlignCommand(*this, pSender, QStringLiteral("Undo Align Right"), [](TfrmModel* pWindow) {
+        pWindow->FAlignSelected(1);
+        return true;
+    });
+}
+
+void TfrmMDI::actToolsAlignTopExecute(QObject* pSender)
+{
+    layoutAlignCommand(*this, pSender, QStringLiteral("Undo Align Top"), [](TfrmModel* pWindow) {
+        pWindow->FAlignSelected(2);
+        return true;
+    });
+}
+
+void TfrmMDI::actToolsAlignMiddleExecute(QObject* pSender)
+{
+    layoutAlignCommand(*this, pSender, QStringLiteral("Undo Align Middle"), [](TfrmModel* pWindow) {
+        pWindow->FAlignSelectedCentre(true);
+        return true;
+    });
+}
+
+void TfrmMDI::actToolsAlignBottomExecute(QObject* pSender)
+{
+    layoutAlignCommand(*this, pSender, QStringLiteral("Undo Align Bottom"), [](TfrmModel* pWindow) {
+        pWindow->FAlignSelected(3);
+        return true;
+    });
+}
+
+void TfrmMDI::actToolsSpaceHorizontallyExecute(QObject* pSender)
+{
+    const int level = FGetSpacingLevel();
+    layoutAlignCommand(*this, pSender, QStringLiteral("Undo Distribute Horizontally"),
+                       [level](TfrmModel* pWindow) { return pWindow->cObjectsSpace(0, level); });
+}
+
+void TfrmMDI::actToolsSpaceVerticallyExecute(QObject* pSender)
+{
+    const int level = FGetSpacingLevel();
+    layoutAlignCommand(*this, pSender, QStringLiteral("Undo Distribute Vertically"),
+                       [level](TfrmModel* pWindow) { return pWindow->cObjectsSpace(1, level); });
+}
+
+void TfrmMDI::actToolsDistributeHorizontallyExecute(QObject* pSender)
+{
+    layoutAlignCommand(*this, pSender, QStringLiteral("Undo Distribute Horizontally"),
+                       [](TfrmModel* pWindow) { return pWindow->cObjectsSpace(0, -1); });
+}
+
+void TfrmMDI::actToolsDistributeVerticallyExecute(QObject* pSender)
+{
+    layoutAlignCommand(*this, pSender, QStringLiteral("Undo Distribute Vertically"),
+                       [](TfrmModel* pWindow) { return pWindow->cObjectsSpace(1, -1); });
+}
+
 // ---- insert space --------------------------------------------------------------------------------
 
 namespace {
@@ -261,7 +361,7 @@ void layoutInsertSpace(TfrmMDI& pMain, bool pVertical)
             object->Top += shift;
         else
             object->Left += shift;
-        layoutMarkMoved(window, object);
+        window->FMarkObjectMoved(object);
         ++moved;
     }
     if (moved > 0) {
@@ -303,8 +403,7 @@ void layoutFormatLanes(TfrmMDI& pMain, bool pHorizontal)
         pMain.Services.SmartModel.cFormatHorzLanes(window);
     else
         pMain.Services.SmartModel.cFormatVertLanes(window);
-    for (comTCxn* connector : window->cConnectors())
-        connector->SetcSelected(false);
+    window->FSelectConnectors(2);
     layoutForgetHeader(window);
     undo.cPushLast(window);
     window->Changed = true;

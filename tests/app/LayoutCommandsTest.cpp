@@ -292,3 +292,105 @@ TEST(LayoutCommands, SmartCommandsWithoutModelOrPivotSayWhy)
     EXPECT_EQ(w.obj("E")->Left, 280);
     EXPECT_EQ(w.snapshots(), 2);
 }
+
+namespace {
+
+const std::vector<Occ> kAlignModel = {{"A", 11, 96, 96, 128, 80}, {"B", 11, 400, 160, 128, 80}, {"C", 11, 544, 240, 160, 96}};
+
+}  // namespace
+
+TEST(LayoutCommands, AlignAndSpaceGiveThePlacesOfTheTable)
+{
+    const struct { const char* command; QPoint a, b, c; const char16_t* hint; } cases[] = {
+        {"actToolsAlignLeft", {96, 96}, {96, 160}, {96, 240}, u"Alinear a la izquierda"},
+        {"actToolsAlignRight", {576, 96}, {576, 160}, {544, 240}, u"Alinear a la derecha"},
+        {"actToolsAlignTop", {96, 96}, {400, 96}, {544, 96}, u"Alinear arriba"},
+        {"actToolsAlignBottom", {96, 256}, {400, 256}, {544, 240}, u"Alinear abajo"},
+        {"actToolsSpaceHorizontally", {96, 96}, {272, 160}, {448, 240}, u"Espaciar horizontalmente"},
+        {"actToolsSpaceVertically", {96, 96}, {400, 224}, {544, 352}, u"Espaciar verticalmente"},
+        {"actToolsDistributeHorizontally", {96, 96}, {320, 160}, {544, 240}, u"Distribuir horizontalmente"},
+        {"actToolsDistributeVertically", {96, 96}, {400, 168}, {544, 240}, u"Distribuir verticalmente"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        LayoutWorld w;
+        TfrmModel* window = w.open(20, kAlignModel);
+        ASSERT_NE(window, nullptr);
+        w.select({"A", "B", "C"});
+        ASSERT_TRUE(w.action(c.command)->isEnabled());
+        w.action(c.command)->trigger();
+        EXPECT_EQ(QPoint(w.obj("A")->Left, w.obj("A")->Top), c.a);
+        EXPECT_EQ(QPoint(w.obj("B")->Left, w.obj("B")->Top), c.b);
+        EXPECT_EQ(QPoint(w.obj("C")->Left, w.obj("C")->Top), c.c);
+        EXPECT_EQ(w.snapshots(), 2);
+        EXPECT_EQ(w.status(), QStringLiteral("  ") + QString::fromUtf16(c.hint));
+        EXPECT_TRUE(window->Changed);
+
+        // The new places reach the repository, and undo gives the old ones back.
+        ASSERT_TRUE(window->cDBModelSave());
+        EXPECT_EQ(w.storedPlace("B"), QStringLiteral("%1,%2").arg(c.b.x()).arg(c.b.y()));
+        w.world.window.Services.UndoStack.cUndo(window);
+        EXPECT_EQ(QPoint(w.obj("B")->Left, w.obj("B")->Top), QPoint(400, 160));
+    }
+}
+
+TEST(LayoutCommands, CentreAlignmentFollowsTheFirstSelectedObject)
+{
+    for (const bool middle : {false, true}) {
+        SCOPED_TRACE(middle ? "middle" : "centre");
+        LayoutWorld w;
+        TfrmModel* window = w.open(20, kAlignModel);
+        ASSERT_NE(window, nullptr);
+        w.select({"A", "B", "C"});
+        w.obj("C")->cFirstSelected = true;
+        const QPoint reference(w.obj("C")->Left + w.obj("C")->Width / 2, w.obj("C")->Top + w.obj("C")->Height / 2);
+        w.action(middle ? "actToolsAlignMiddle" : "actToolsAlignCenter")->trigger();
+        for (const char* id : {"A", "B", "C"}) {
+            const comTObj* o = w.obj(id);
+            const int centre = middle ? o->Top + o->Height / 2 : o->Left + o->Width / 2;
+            EXPECT_NEAR(centre, middle ? reference.y() : reference.x(), 1) << id;
+            EXPECT_TRUE(o->cPositionChanged) << id;
+        }
+        EXPECT_EQ(w.lastCommandLabel(), QStringLiteral("Original model"));
+        EXPECT_EQ(w.snapshots(), 2);
+    }
+}
+
+TEST(LayoutCommands, RefusedSpacingKeepsOnlyTheBeforeSnapshot)
+{
+    LayoutWorld w;
+    TfrmModel* window = w.open(20, kAlignModel);
+    ASSERT_NE(window, nullptr);
+    w.select({"A"});
+    EXPECT_FALSE(w.action("actToolsSpaceHorizontally")->isEnabled());
+    w.world.window.actToolsSpaceHorizontallyExecute(w.action("actToolsSpaceHorizontally"));
+    ASSERT_EQ(w.Messages.size(), 1);
+    EXPECT_TRUE(w.Messages[0].contains(QStringLiteral("dos o más objetos")));
+    EXPECT_EQ(w.snapshots(), 1);
+    EXPECT_EQ(w.obj("A")->Left, 96);
+    EXPECT_EQ(w.status(), QStringLiteral("  Espaciar horizontalmente"));
+
+    // Without a model window nothing happens at all.
+    w.world.window.Services.pModelWindow = nullptr;
+    w.world.window.actToolsAlignLeftExecute(w.action("actToolsAlignLeft"));
+    EXPECT_EQ(w.snapshots(), 1);
+    w.world.window.Services.pModelWindow = window;
+}
+
+TEST(LayoutCommands, AlignmentIsOfferedOnlyForTwoAndDistributionForThreeObjects)
+{
+    LayoutWorld w;
+    TfrmModel* window = w.open(20, kAlignModel);
+    ASSERT_NE(window, nullptr);
+    const struct { std::initializer_list<const char*> selected; bool align; bool distribute; } cases[] = {
+        {{"A"}, false, false}, {{"A", "B"}, true, false}, {{"A", "B", "C"}, true, true}};
+    for (const auto& c : cases) {
+        w.select(c.selected);
+        SCOPED_TRACE(c.selected.size());
+        for (const char* name : {"actToolsAlignLeft", "actToolsAlignMiddle", "actToolsSpaceVertically"})
+            EXPECT_EQ(w.action(name)->isEnabled(), c.align) << name;
+        for (const char* name : {"actToolsDistributeHorizontally", "actToolsDistributeVertically"})
+            EXPECT_EQ(w.action(name)->isEnabled(), c.distribute) << name;
+        EXPECT_TRUE(w.action("actInsertSpaceHorizontal")->isEnabled());
+    }
+}

@@ -43,7 +43,9 @@ public:
         s.CertifyUser.IsLogged = true;
         s.UserName = QStringLiteral("ana");
         s.MachineName = QStringLiteral("pc");
+        s.CurrentUserID = kAdministratorID;
         project = world.addProject(QStringLiteral("D1"), QStringLiteral("Project"));
+        world.window.LoadedProjects << QStringLiteral("D1");
         group = world.addGroup(project, QStringLiteral("G1"), QStringLiteral("Group"));
     }
     ~LayoutWorld()
@@ -83,9 +85,8 @@ public:
         explorer.ProjectID = QStringLiteral("D1");
         explorer.GroupID = QStringLiteral("G1");
         explorer.ModelID = QStringLiteral("M1");
-        explorer.CurrentNode = node;
         world.window.treProcessExplorer->setCurrentItem(node);
-        node->setSelected(true);
+        explorer.cNodeSelect(node);
         loader.MayModifyProject = loader.MayModifyGroup = loader.MayModifyModel = true;
         window = loader.FModelCreate(QStringLiteral("M1"), false);
         if (window == nullptr)
