@@ -7,6 +7,7 @@
 
 #include <QFrame>
 #include <QIcon>
+#include <QImage>
 #include <QToolButton>
 
 #include <algorithm>
@@ -179,6 +180,7 @@ TEST(LayoutCommands, LaneFormatRunsOnlyForOneOrientationAndCanBeUndone)
         EXPECT_TRUE(window->Changed);
         for (comTCxn* connector : window->cConnectors())
             EXPECT_FALSE(connector->cSelected());
+        EXPECT_FALSE(w.header()->cPositionChanged) << "the header has no row the save could write";
         ASSERT_TRUE(window->cDBModelSave()) << "every marked row exists";
         EXPECT_EQ(w.value(QStringLiteral("SELECT PositionY FROM dbObjectOcc WHERE ObjectOccID='L1'")).toInt(),
                   w.obj("L1")->Top + window->VertScrollBar->value());
@@ -258,6 +260,7 @@ TEST(LayoutCommands, TransposeTwiceGivesBackEveryPlaceAndSize)
     EXPECT_EQ(w.obj("C")->Top, 544);
     EXPECT_EQ(w.obj("C")->Width, 80);
     EXPECT_EQ(w.world.window.Services.UndoStack.cGetCount(), 0);
+    EXPECT_FALSE(w.header()->cPositionChanged);
     ASSERT_TRUE(window->cDBModelSave());
     EXPECT_EQ(w.storedPlace("C"), QStringLiteral("240,544"));
     w.world.window.HaldTransposeFlowClick(nullptr);
@@ -393,4 +396,29 @@ TEST(LayoutCommands, AlignmentIsOfferedOnlyForTwoAndDistributionForThreeObjects)
             EXPECT_EQ(w.action(name)->isEnabled(), c.distribute) << name;
         EXPECT_TRUE(w.action("actInsertSpaceHorizontal")->isEnabled());
     }
+}
+
+TEST(LayoutCommands, InsertedSpaceShowsInThePicture)
+{
+    LayoutWorld w;
+    TfrmModel* window = w.open(20, kLayoutRow);
+    ASSERT_NE(window, nullptr);
+    window->resize(1200, 800);
+    w.world.window.ModelZoom.MousePos = [](const TfrmModel*) { return QPoint(460, 10); };
+    w.action("actInsertSpaceHorizontal")->trigger();
+    ASSERT_EQ(w.obj("C")->Left, 776);
+    const QImage picture = window->grab().toImage();
+    ASSERT_FALSE(picture.isNull());
+    picture.save(QStringLiteral("LayoutCommands_InsertedSpace.png"));
+    // Where C stood is empty paper now; where it went, it is drawn.
+    const auto inked = [&picture](int pX, int pY) {
+        int count = 0;
+        for (int y = pY - 20; y <= pY + 20; ++y)
+            for (int x = pX - 40; x <= pX + 40; ++x)
+                count += picture.pixelColor(x, y) != QColor(Qt::white) ? 1 : 0;
+        return count;
+    };
+    EXPECT_EQ(inked(608, 280), 0);
+    EXPECT_GT(inked(840, 280), 200);
+    EXPECT_GT(inked(384, 136), 200) << "B, left of the pointer, is still drawn where it was";
 }

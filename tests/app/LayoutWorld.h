@@ -115,6 +115,16 @@ public:
         return nullptr;
     }
 
+    // The model's header, drawn from the group's row; it has no occurrence row of its own.
+    comTObj* header() const
+    {
+        for (comTObj* object : window->cObjects())
+            if (object->cObjOccType == 81)
+                return object;
+        ADD_FAILURE() << "no header";
+        return nullptr;
+    }
+
     void select(std::initializer_list<const char*> pIds)
     {
         for (comTObj* object : window->cObjects())
