@@ -43,6 +43,10 @@ public:
         s.CertifyUser.IsLogged = true;
         s.UserName = QStringLiteral("ana");
         s.MachineName = QStringLiteral("pc");
+        // Process models get the header drawn from their group, as a customised methodology gives
+        // them: the one control without an occurrence row of its own.
+        exec(QStringLiteral("UPDATE dbModelType SET AutoHeader=1 WHERE ModelType=20"));
+        EXPECT_TRUE(s.Methodology.cLoadModelTypes(&s.qryMethod));
         s.CurrentUserID = kAdministratorID;
         project = world.addProject(QStringLiteral("D1"), QStringLiteral("Project"));
         world.window.LoadedProjects << QStringLiteral("D1");
