@@ -168,6 +168,8 @@ TEST_F(FormatCommands, StandardFormatWinsOverTheCopyUntilTheNextCopy)
     ASSERT_NE(standard, w.obj("T1")->cColor);
     pasteOnto("T2", "actFormatPaste_Color");
     EXPECT_EQ(w.obj("T2")->cColor, standard);
+    ASSERT_TRUE(window->cDBModelSave());
+    EXPECT_EQ(w.value(QStringLiteral("SELECT Color FROM dbObjectOcc WHERE ObjectOccID='T2'")).toInt(), int(standard));
 
     copyFrom("T1");
     pasteOnto("T2", "actFormatPaste_Color");
