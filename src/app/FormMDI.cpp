@@ -83,6 +83,7 @@ TfrmMDI::TfrmMDI(QWidget* pParent)
     FormCreate();
     FConnectCommands();
     FConnectMergeCommands();
+    FConnectLayoutCommands();
     FConnectDragDrop();
     FConnectConversionCommands();
     FConnectExportCommands();

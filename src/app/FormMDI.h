@@ -617,6 +617,100 @@ public:
     int FDefaultBpmnTaskType() const;
     int FDefaultEpcFunctionType(int pModelType) const;
     int FDefaultVacProcessType(int pModelType) const;
+    // ---- layout (FormMDI_Layout.cpp, FormMDI_Format.cpp, FormMDI_Toggles.cpp) ----
+    // Connects the option toggles, the format painter, the spacing option and the layout
+    // commands to their actions; called once while the window is created.
+    void FConnectLayoutCommands();
+    // Option toggles (FormMDI_Toggles.cpp): each handler reports the action's new state in the
+    // status line; the display options also push it into the open model window and repaint it.
+    void FConnectToggleCommands();
+    void FShowOptionState(QObject* pSender);
+    void FShowDisplayOptionState(QObject* pSender);
+    void actOptionsSuggestCxnExecute(QObject* pSender);
+    void actOptionsSnapConnectExecute(QObject* pSender);
+    void actOptionsSnapChangeExecute(QObject* pSender);
+    void actOptionsUseTemplatesExecute(QObject* pSender);
+    void actOptionsSnapTinyExecute(QObject* pSender);
+    void actOptionsSnapSmallExecute(QObject* pSender);
+    void actOptionsSnapAverageExecute(QObject* pSender);
+    void actOptionsSnapLargeExecute(QObject* pSender);
+    void actOptionsSnapBigExecute(QObject* pSender);
+    void actViewPageBreaksExecute(QObject* pSender);
+    void actViewFreezedLanesExecute(QObject* pSender);
+    void actOptionsFTEExecute(QObject* pSender);
+    void actOptionsAdherenceExecute(QObject* pSender);
+    // Forgets the temporary model window of the start-up when it is the sender.
+    void FAuxModelWindowDestroy(QObject* pSender);
+    QObject* AuxModelWindow = nullptr;
+    // Format painter (FormMDI_Format.cpp). The copied format lives for the run, never saved;
+    // FormatStandard says the paste commands apply the methodology's defaults instead.
+    struct kObjFormatBuffer
+    {
+        bool SourceIsContainer = false;
+        int MetaWidth = 0, MetaHeight = 0;
+        TColor Color = 0, HeadColor = 0;
+        TPenStyle BorderLine = psSolid;
+        int BorderSize = 0;
+        TColor BorderColor = 0;
+        bool BorderShadow = false, BorderFuzzy = false;
+        QString FontName;
+        int FontSize = 0;
+        TColor FontColor = 0;
+        bool FontBold = false, FontItalic = false;
+    };
+    kObjFormatBuffer ObjFormatBuffer;
+    bool ObjFormatCopied = false;
+    void FConnectFormatCommands();
+    void actObjFormatCopyExecute(QObject* pSender);
+    void actFormatCopy_StandardExecute(QObject* pSender);
+    void actFormatPaste_AllExecute(QObject* pSender);
+    void actFormatPaste_SizeExecute(QObject* pSender);
+    void actFormatPaste_ColorExecute(QObject* pSender);
+    void actFormatPaste_BorderExecute(QObject* pSender);
+    void actFormatPaste_FontExecute(QObject* pSender);
+    // Applies the chosen parts of the copied format to the selected objects, between two undo
+    // snapshots; false when nothing was applied.
+    bool FPasteObjectFormat(bool pSize, bool pColor, bool pBorder, bool pFont);
+    // Smart layout and lanes (FormMDI_Layout.cpp).
+    void actFormatHorzLanesExecute(QObject* pSender);
+    void actFormatVertLanesExecute(QObject* pSender);
+    // Re-runs the lane format the open model's lanes call for (none with both kinds or none).
+    void FLanesReformat();
+    void actObjFormatResetDockpointsExecute(QObject* pSender);
+    void actAdjustFlipHorizontalExecute(QObject* pSender);
+    void actAdjustFlipVerticalExecute(QObject* pSender);
+    void actAdjustFlipAllExecute(QObject* pSender);
+    void HaldTransposeFlowClick(QObject* pSender);
+    void actSuggestHorizontalExecute(QObject* pSender);
+    void actSuggestVerticalExecute(QObject* pSender);
+    void actAdjustObjectOverlapExecute(QObject* pSender);
+    // Spacing option, alignment, spacing and insert space (FormMDI_Layout.cpp).
+    QFrame* pnlSidebar_Spacing = nullptr;
+    // The distance of the spacing level at the open window's zoom, at least 2 pixels.
+    int FGetSpacingX() const;
+    int FGetSpacingY() const;
+    void actSpacing_ImageExecute(QObject* pSender);
+    void actSpacing_SubmenuExecute(QObject* pSender);
+    void FSpacingOptionChosen(QObject* pSender);
+    void actSpacing_OneExecute(QObject* pSender);
+    void actSpacing_TwoExecute(QObject* pSender);
+    void actSpacing_ThreeExecute(QObject* pSender);
+    void actSpacing_FourExecute(QObject* pSender);
+    void actSpacing_FiveExecute(QObject* pSender);
+    void actInsertSpaceHorizontalExecute(QObject* pSender);
+    void actInsertSpaceVerticalExecute(QObject* pSender);
+    void actToolsAlignLeftExecute(QObject* pSender);
+    void actToolsAlignCenterExecute(QObject* pSender);
+    void actToolsAlignRightExecute(QObject* pSender);
+    void actToolsAlignTopExecute(QObject* pSender);
+    void actToolsAlignMiddleExecute(QObject* pSender);
+    void actToolsAlignBottomExecute(QObject* pSender);
+    void actToolsSpaceHorizontallyExecute(QObject* pSender);
+    void actToolsSpaceVerticallyExecute(QObject* pSender);
+    void actToolsDistributeHorizontallyExecute(QObject* pSender);
+    void actToolsDistributeVerticallyExecute(QObject* pSender);
+    // The message of an insert-space command without the pointer in the model window.
+    QString TextInsertSpaceHelp;
 
 protected:
     void showEvent(QShowEvent* pEvent) override;

@@ -1,0 +1,537 @@
+// Commands that rearrange the open model: the spacing option, alignment and spacing of the
+// selected objects, opening space at the pointer, fitting lanes to their content, dock
+// normalisation, flips, transposition, layout suggestion and overlap removal. Every command that
+// moves objects marks them, so that the next save keeps the new places.
+#include "app/FormMDI.h"
+
+#include "diagram/comTCxn.h"
+#include "diagram/comTObj.h"
+#include "editor/TfrmModel.h"
+#include "util/kMessageWindows.h"
+#include "util/kfgMessages.h"
+
+#include <QAction>
+#include <QCursor>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QPainter>
+#include <QPixmap>
+#include <QToolButton>
+
+#include <cmath>
+#include <functional>
+
+namespace {
+
+// The level, 1 to 5, of each spacing option action.
+const char* const kLayoutSpacingActions[5] = {"actSpacing_One", "actSpacing_Two", "actSpacing_Three",
+                                              "actSpacing_Four", "actSpacing_Five"};
+
+void layoutHidePalette(TfrmMDI& pWindow)
+{
+    try {
+        pWindow.FHidePalette();
+    } catch (...) {
+    }
+}
+
+// The picture of a spacing level: two boxes whose gap grows with the level.
+QIcon layoutSpacingIcon(int pLevel)
+{
+    QPixmap picture(40, 24);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setPen(QColor(0x40, 0x40, 0x40));
+    painter.setBrush(QColor(0x5B, 0x9B, 0xD5));
+    const int gap = 2 + 4 * pLevel;
+    const int box = (40 - gap) / 2 - 1;
+    painter.drawRect(0, 6, box, 12);
+    painter.drawRect(box + gap, 6, box, 12);
+    return QIcon(picture);
+}
+
+// A value taken to the nearest integer, halves away from zero.
+int layoutRound(double pValue)
+{
+    return int(std::lround(pValue));
+}
+
+// The header object has no occurrence row: the save must never be asked to write it.
+void layoutForgetHeader(TfrmModel* pWindow)
+{
+    for (comTObj* object : pWindow->cObjects())
+        if (object->cObjOccType == 81 && object->cObjectOccID == QStringLiteral("0"))
+            object->cPositionChanged = false;
+}
+
+}  // namespace
+
+void TfrmMDI::FConnectLayoutCommands()
+{
+    FConnectToggleCommands();
+    FConnectFormatCommands();
+    TextInsertSpaceHelp = QStringLiteral(
+        "Para utilizar correctamente esta funcionalidad:\r\n\r\na) Coloque el cursor en la posición deseada en el "
+        "modelo\r\n\r\nb) Active la funcionalidad mediante el shortcut");
+
+    const auto bind = [this](const char* pName, void (TfrmMDI::*pHandler)(QObject*)) {
+        QAction* action = cAction(QLatin1String(pName));
+        connect(action, &QAction::triggered, this, [this, action, pHandler] { (this->*pHandler)(action); });
+    };
+    bind("actFormatHorzLanes", &TfrmMDI::actFormatHorzLanesExecute);
+    bind("actFormatVertLanes", &TfrmMDI::actFormatVertLanesExecute);
+    bind("actObjFormatResetDockpoints", &TfrmMDI::actObjFormatResetDockpointsExecute);
+    bind("actAdjustFlipHorizontal", &TfrmMDI::actAdjustFlipHorizontalExecute);
+    bind("actAdjustFlipVertical", &TfrmMDI::actAdjustFlipVerticalExecute);
+    bind("actAdjustFlipAll", &TfrmMDI::actAdjustFlipAllExecute);
+    bind("actSuggestHorizontal", &TfrmMDI::actSuggestHorizontalExecute);
+    bind("actSuggestVertical", &TfrmMDI::actSuggestVerticalExecute);
+    bind("actAdjustObjectOverlap", &TfrmMDI::actAdjustObjectOverlapExecute);
+    bind("actSpacing_Image", &TfrmMDI::actSpacing_ImageExecute);
+    bind("actSpacing_Submenu", &TfrmMDI::actSpacing_SubmenuExecute);
+    bind("actSpacing_One", &TfrmMDI::actSpacing_OneExecute);
+    bind("actSpacing_Two", &TfrmMDI::actSpacing_TwoExecute);
+    bind("actSpacing_Three", &TfrmMDI::actSpacing_ThreeExecute);
+    bind("actSpacing_Four", &TfrmMDI::actSpacing_FourExecute);
+    bind("actSpacing_Five", &TfrmMDI::actSpacing_FiveExecute);
+    bind("actInsertSpaceHorizontal", &TfrmMDI::actInsertSpaceHorizontalExecute);
+    bind("actInsertSpaceVertical", &TfrmMDI::actInsertSpaceVerticalExecute);
+    bind("actToolsAlignLeft", &TfrmMDI::actToolsAlignLeftExecute);
+    bind("actToolsAlignCenter", &TfrmMDI::actToolsAlignCenterExecute);
+    bind("actToolsAlignRight", &TfrmMDI::actToolsAlignRightExecute);
+    bind("actToolsAlignTop", &TfrmMDI::actToolsAlignTopExecute);
+    bind("actToolsAlignMiddle", &TfrmMDI::actToolsAlignMiddleExecute);
+    bind("actToolsAlignBottom", &TfrmMDI::actToolsAlignBottomExecute);
+    bind("actToolsSpaceHorizontally", &TfrmMDI::actToolsSpaceHorizontallyExecute);
+    bind("actToolsSpaceVertically", &TfrmMDI::actToolsSpaceVerticallyExecute);
+    bind("actToolsDistributeHorizontally", &TfrmMDI::actToolsDistributeHorizontallyExecute);
+    bind("actToolsDistributeVertically", &TfrmMDI::actToolsDistributeVerticallyExecute);
+    QAction* insertHorizontal = cAction(QStringLiteral("actInsertSpaceHorizontal"));
+    insertHorizontal->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_H));
+    QAction* insertVertical = cAction(QStringLiteral("actInsertSpaceVertical"));
+    insertVertical->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_V));
+    // Text fields take their typed capitals before a shortcut sees them (shortcut override).
+    insertHorizontal->setShortcutContext(Qt::WindowShortcut);
+    insertVertical->setShortcutContext(Qt::WindowShortcut);
+
+    // The spacing options: the large button shows the chosen level's picture (level 3 before any
+    // choice); its panel offers the five levels.
+    for (int level = 1; level <= 5; ++level)
+        cAction(QLatin1String(kLayoutSpacingActions[level - 1]))->setIcon(layoutSpacingIcon(level));
+    cAction(QStringLiteral("actSpacing_Image"))->setIcon(layoutSpacingIcon(3));
+    if (auto* button = findChild<QToolButton*>(QStringLiteral("btnSpacing_Image")))
+        button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    pnlSidebar_Spacing = new QFrame(this);
+    pnlSidebar_Spacing->setObjectName(QStringLiteral("pnlSidebar_Spacing"));
+    pnlSidebar_Spacing->setFrameShape(QFrame::Box);
+    pnlSidebar_Spacing->setAutoFillBackground(true);
+    auto* row = new QHBoxLayout(pnlSidebar_Spacing);
+    row->setContentsMargins(4, 4, 4, 4);
+    for (const char* name : kLayoutSpacingActions) {
+        auto* option = new QToolButton(pnlSidebar_Spacing);
+        option->setObjectName(QLatin1String("btn") + QLatin1String(name + 3) + QLatin1String("_Panel"));
+        option->setDefaultAction(cAction(QLatin1String(name)));
+        option->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        option->setAutoRaise(true);
+        row->addWidget(option);
+    }
+    pnlSidebar_Spacing->adjustSize();
+    pnlSidebar_Spacing->hide();
+}
+
+// ---- spacing option ------------------------------------------------------------------------------
+
+int TfrmMDI::FGetSpacingX() const
+{
+    const auto* button = findChild<QToolButton*>(QStringLiteral("btnSpacing_Image"));
+    const int level = button ? button->property("Tag").toInt() : 0;
+    const int base = level >= 1 && level <= 5 ? level * 16 : 48;
+    const TfrmModel* window = FModelWindow();
+    const double zoom = window ? window->Zoom : 100.0;
+    const int distance = layoutRound(zoom * base / 100.0);
+    return distance > 1 ? distance : 2;
+}
+
+int TfrmMDI::FGetSpacingY() const
+{
+    return FGetSpacingX();
+}
+
+void TfrmMDI::actSpacing_ImageExecute(QObject*)
+{
+    if (QWidget* paste = findChild<QWidget*>(QStringLiteral("pnlSidebar_Paste")); paste && paste->isVisible())
+        paste->hide();
+    auto* button = findChild<QToolButton*>(QStringLiteral("btnSpacing_Image"));
+    const int level = button ? button->property("Tag").toInt() : 0;
+    // The level in force cannot be chosen again.
+    for (int i = 1; i <= 5; ++i)
+        cAction(QLatin1String(kLayoutSpacingActions[i - 1]))->setEnabled(i != level);
+    if (button != nullptr) {
+        QWidget* group = button->parentWidget();
+        const int groupLeft = group->mapTo(this, QPoint(0, 0)).x();
+        const int ribbonTop = pnlMenu_Full->mapTo(this, QPoint(0, 0)).y();
+        pnlSidebar_Spacing->move(groupLeft + (group->width() - pnlSidebar_Spacing->width()) / 2,
+                                 ribbonTop + pnlMenu_Full->height() - button->height() - 20);
+    }
+    pnlSidebar_Spacing->raise();
+    pnlSidebar_Spacing->show();
+}
+
+void TfrmMDI::actSpacing_SubmenuExecute(QObject* pSender)
+{
+    actSpacing_ImageExecute(pSender);
+}
+
+void TfrmMDI::FSpacingOptionChosen(QObject* pSender)
+{
+    layoutHidePalette(*this);
+    if (auto* action = qobject_cast<QAction*>(pSender))
+        cAction(QStringLiteral("actSpacing_Image"))->setIcon(action->icon());
+    pnlSidebar_Spacing->hide();
+}
+
+namespace {
+
+void layoutSpacingChoose(TfrmMDI& pWindow, QObject* pSender, int pLevel)
+{
+    pWindow.FSpacingOptionChosen(pSender);
+    if (auto* button = pWindow.findChild<QToolButton*>(QStringLiteral("btnSpacing_Image")))
+        button->setProperty("Tag", pLevel);
+}
+
+}  // namespace
+
+void TfrmMDI::actSpacing_OneExecute(QObject* pSender)
+{
+    layoutSpacingChoose(*this, pSender, 1);
+}
+
+void TfrmMDI::actSpacing_TwoExecute(QObject* pSender)
+{
+    layoutSpacingChoose(*this, pSender, 2);
+}
+
+void TfrmMDI::actSpacing_ThreeExecute(QObject* pSender)
+{
+    layoutSpacingChoose(*this, pSender, 3);
+}
+
+void TfrmMDI::actSpacing_FourExecute(QObject* pSender)
+{
+    layoutSpacingChoose(*this, pSender, 4);
+}
+
+void TfrmMDI::actSpacing_FiveExecute(QObject* pSender)
+{
+    layoutSpacingChoose(*this, pSender, 5);
+}
+
+// ---- alignment and spacing -----------------------------------------------------------------------
+
+namespace {
+
+// Wraps one alignment or spacing step of the model window in its undo snapshots. The step says
+// whether anything moved; a refused spacing keeps only the before-snapshot.
+void layoutAlignCommand(TfrmMDI& pMain, QObject* pSender, const QString& pLabel,
+                        const std::function<bool(TfrmModel*)>& pStep)
+{
+    TfrmModel* window = pMain.FModelWindow();
+    if (window == nullptr)
+        return;
+    pMain.Services.UndoStack.cPush(window, pLabel);
+    const bool moved = pStep(window);
+    layoutForgetHeader(window);
+    if (moved)
+        pMain.Services.UndoStack.cPushLast(window);
+    pMain.FUpdateActions();
+    if (const auto* action = qobject_cast<QAction*>(pSender))
+        pMain.FShowStatus(action->statusTip());
+}
+
+}  // namespace
+
+void TfrmMDI::actToolsAlignLeftExecute(QObject* pSender)
+{
+    layoutAlignCommand(*this, pSender, QStringLiteral("Undo Align Left"), [](TfrmModel* pWindow) {
+        pWindow->FAlignSelected(0);
+        return true;
+    });
+}
+
+void TfrmMDI::actToolsAlignCenterExecute(QObject* pSender)
+{
+    layoutAlignCommand(*this, pSender, QStringLiteral("Undo Align Center"), [](TfrmModel* pWindow) {
+        pWindow->FAlignSelectedCentre(false);
+        return true;
+    });
+}
+
+void TfrmMDI::actToolsAlignRightExecute(QObject* pSender)
+{
+    layoutAlignCommand(*this, pSender, QStringLiteral("Undo Align Right"), [](TfrmModel* pWindow) {
+        pWindow->FAlignSelected(1);
+        return true;
+    });
+}
+
+void TfrmMDI::actToolsAlignTopExecute(QObject* pSender)
+{
+    layoutAlignCommand(*this, pSender, QStringLiteral("Undo Align Top"), [](TfrmModel* pWindow) {
+        pWindow->FAlignSelected(2);
+        return true;
+    });
+}
+
+void TfrmMDI::actToolsAlignMiddleExecute(QObject* pSender)
+{
+    layoutAlignCommand(*this, pSender, QStringLiteral("Undo Align Middle"), [](TfrmModel* pWindow) {
+        pWindow->FAlignSelectedCentre(true);
+        return true;
+    });
+}
+
+void TfrmMDI::actToolsAlignBottomExecute(QObject* pSender)
+{
+    layoutAlignCommand(*this, pSender, QStringLiteral("Undo Align Bottom"), [](TfrmModel* pWindow) {
+        pWindow->FAlignSelected(3);
+        return true;
+    });
+}
+
+void TfrmMDI::actToolsSpaceHorizontallyExecute(QObject* pSender)
+{
+    const int level = FGetSpacingLevel();
+    layoutAlignCommand(*this, pSender, QStringLiteral("Undo Distribute Horizontally"),
+                       [level](TfrmModel* pWindow) { return pWindow->cObjectsSpace(0, level); });
+}
+
+void TfrmMDI::actToolsSpaceVerticallyExecute(QObject* pSender)
+{
+    const int level = FGetSpacingLevel();
+    layoutAlignCommand(*this, pSender, QStringLiteral("Undo Distribute Vertically"),
+                       [level](TfrmModel* pWindow) { return pWindow->cObjectsSpace(1, level); });
+}
+
+void TfrmMDI::actToolsDistributeHorizontallyExecute(QObject* pSender)
+{
+    layoutAlignCommand(*this, pSender, QStringLiteral("Undo Distribute Horizontally"),
+                       [](TfrmModel* pWindow) { return pWindow->cObjectsSpace(0, -1); });
+}
+
+void TfrmMDI::actToolsDistributeVerticallyExecute(QObject* pSender)
+{
+    layoutAlignCommand(*this, pSender, QStringLiteral("Undo Distribute Vertically"),
+                       [](TfrmModel* pWindow) { return pWindow->cObjectsSpace(1, -1); });
+}
+
+// ---- insert space --------------------------------------------------------------------------------
+
+namespace {
+
+void layoutInsertSpace(TfrmMDI& pMain, bool pVertical)
+{
+    TfrmModel* window = pMain.FModelWindow();
+    if (window == nullptr) {
+        pMain.FUpdateActions();
+        return;
+    }
+    const double zoom = window->Zoom;
+    const int spacing = pMain.FGetSpacingX();
+    const int shift = layoutRound(zoom * (pVertical ? 112 : 184) / 100.0) + spacing;
+
+    layoutHidePalette(pMain);
+    pMain.Services.EditMode = 0;
+    window->FSetEditMode(0);
+
+    const QPoint mouse = pMain.ModelZoom.MousePos ? pMain.ModelZoom.MousePos(window)
+                                                  : window->mapFromGlobal(QCursor::pos());
+    if (mouse.x() < 0 || mouse.y() < 0) {
+        kfgMessageInfo(pMain.TextInsertSpaceHelp + (pVertical ? QStringLiteral(" Shift+V") : QStringLiteral(" Shift+H")));
+        return;
+    }
+    int moved = 0;
+    for (comTObj* object : window->cObjects()) {
+        const bool beyond = pVertical ? object->Top > mouse.y() : object->Left > mouse.x();
+        if (!beyond)
+            continue;
+        if (moved == 0)
+            pMain.Services.UndoStack.cPush(window, QStringLiteral("Open Space"));
+        if (pVertical)
+            object->Top += shift;
+        else
+            object->Left += shift;
+        window->FMarkObjectMoved(object);
+        ++moved;
+    }
+    if (moved > 0) {
+        pMain.FLanesReformat();
+        layoutForgetHeader(window);
+        pMain.Services.UndoStack.cPushLast(window);
+        window->Changed = true;
+        window->cInvalidate();
+    }
+    pMain.FUpdateActions();
+}
+
+}  // namespace
+
+void TfrmMDI::actInsertSpaceHorizontalExecute(QObject*)
+{
+    layoutInsertSpace(*this, false);
+}
+
+void TfrmMDI::actInsertSpaceVerticalExecute(QObject*)
+{
+    layoutInsertSpace(*this, true);
+}
+
+// ---- lanes and smart layout ----------------------------------------------------------------------
+
+namespace {
+
+void layoutFormatLanes(TfrmMDI& pMain, bool pHorizontal)
+{
+    TfrmModel* window = pMain.FModelWindow();
+    if (window == nullptr)
+        return;
+    kClassUndoStack& undo = pMain.Services.UndoStack;
+    // On an empty history the state before the change must be there to go back to.
+    if (undo.cGetCount() == 0)
+        undo.cPushLast(window);
+    if (pHorizontal)
+        pMain.Services.SmartModel.cFormatHorzLanes(window);
+    else
+        pMain.Services.SmartModel.cFormatVertLanes(window);
+    window->FSelectConnectors(2);
+    layoutForgetHeader(window);
+    undo.cPushLast(window);
+    window->Changed = true;
+    window->cInvalidate();
+    pMain.FUpdateActions();
+}
+
+// The flip, transpose, suggestion and overlap commands need an open model; false after the message.
+TfrmModel* layoutModelOrMessage(TfrmMDI& pMain)
+{
+    TfrmModel* window = pMain.FModelWindow();
+    if (window == nullptr)
+        kfgShowPlainMessage(QStringLiteral("Open a model before run this routine"));
+    return window;
+}
+
+void layoutFlip(TfrmMDI& pMain, bool pHorizontal, bool pVertical)
+{
+    TfrmModel* window = layoutModelOrMessage(pMain);
+    if (window == nullptr)
+        return;
+    pMain.Services.UndoStack.cPush(window, QStringLiteral("Undo Smart action"));
+    if (pMain.Services.SmartModel.cFlipAroundSelected(window, 11, pHorizontal, pVertical))
+        pMain.Services.UndoStack.cPushLast(window);
+    pMain.FUpdateActions();
+}
+
+void layoutSuggest(TfrmMDI& pMain, bool pVertical)
+{
+    TfrmModel* window = layoutModelOrMessage(pMain);
+    if (window == nullptr)
+        return;
+    kClassSmartModel& smart = pMain.Services.SmartModel;
+    smart.pList->clear();
+    comTObj* selected = nullptr;
+    int count = 0;
+    for (comTObj* object : window->cObjects())
+        if (object->cSelected()) {
+            selected = object;
+            ++count;
+        }
+    if (count == 1) {
+        pMain.Services.UndoStack.cPush(window, QStringLiteral("Undo Smart action"));
+        smart.cSuggestLayout(window, selected, pMain.FGetSpacingLevel(), pVertical);
+        layoutForgetHeader(window);
+        pMain.Services.UndoStack.cPushLast(window);
+        window->Changed = true;
+        window->cInvalidate();
+        pMain.FUpdateActions();
+    }
+    smart.pList->clear();
+}
+
+}  // namespace
+
+void TfrmMDI::actFormatHorzLanesExecute(QObject*)
+{
+    layoutFormatLanes(*this, true);
+}
+
+void TfrmMDI::actFormatVertLanesExecute(QObject*)
+{
+    layoutFormatLanes(*this, false);
+}
+
+void TfrmMDI::FLanesReformat()
+{
+    if (cAction(QStringLiteral("actFormatHorzLanes"))->isEnabled())
+        actFormatHorzLanesExecute(cAction(QStringLiteral("actFormatHorzLanes")));
+    if (cAction(QStringLiteral("actFormatVertLanes"))->isEnabled())
+        actFormatVertLanesExecute(cAction(QStringLiteral("actFormatVertLanes")));
+}
+
+void TfrmMDI::actObjFormatResetDockpointsExecute(QObject*)
+{
+    TfrmModel* window = FModelWindow();
+    if (window == nullptr)
+        return;
+    Services.UndoStack.cPush(window, QStringLiteral("Undo Smart action"));
+    if (Services.SmartModel.cResetDockpointsSelected(window))
+        Services.UndoStack.cPushLast(window);
+    FUpdateActions();
+}
+
+void TfrmMDI::actAdjustFlipHorizontalExecute(QObject*)
+{
+    layoutFlip(*this, true, false);
+}
+
+void TfrmMDI::actAdjustFlipVerticalExecute(QObject*)
+{
+    layoutFlip(*this, false, true);
+}
+
+void TfrmMDI::actAdjustFlipAllExecute(QObject*)
+{
+    layoutFlip(*this, true, true);
+}
+
+void TfrmMDI::HaldTransposeFlowClick(QObject*)
+{
+    TfrmModel* window = layoutModelOrMessage(*this);
+    if (window == nullptr)
+        return;
+    Services.SmartModel.cTransposeFlow(window);
+    layoutForgetHeader(window);
+    window->cInvalidate();
+    FUpdateActions();
+}
+
+void TfrmMDI::actSuggestHorizontalExecute(QObject*)
+{
+    layoutSuggest(*this, false);
+}
+
+void TfrmMDI::actSuggestVerticalExecute(QObject*)
+{
+    layoutSuggest(*this, true);
+}
+
+void TfrmMDI::actAdjustObjectOverlapExecute(QObject*)
+{
+    TfrmModel* window = layoutModelOrMessage(*this);
+    if (window == nullptr)
+        return;
+    Services.UndoStack.cPush(window, QStringLiteral("Undo Smart action"));
+    Services.SmartModel.cAdjustObjectOverlap(window, 2);
+    layoutForgetHeader(window);
+    Services.UndoStack.cPushLast(window);
+    FUpdateActions();
+}
