@@ -199,6 +199,24 @@ public:
     bool cDBModelClose();
     // ---- end of loading ------------------------------------------------------------------------
 
+    // ---- pasting copied objects (TfrmModel_Paste.cpp, TfrmModel_CopyData.cpp) ----
+    // Copies the source definition's attribute columns that hold a value onto the target row,
+    // with the name given, then its picture; true when exactly one target row was updated.
+    bool FObjCopyDBData(const QString& pSourceObjectID, const QString& pTargetObjectID, const QString& pName);
+    // Copies the source occurrence's format columns that hold a value onto the target
+    // occurrence; true when one row was updated or the source has nothing to copy.
+    bool FObjOccCopyDBFormat(const QString& pSourceObjectOccID, const QString& pTargetObjectOccID);
+    // Gives the new object its own copy of the source object's allocated model; false when the
+    // source has none.
+    bool FObjCopyAllocModel(AdoQuery* pQuery, const QString& pSourceObjectID, comTObj* pNewObject);
+    // A new model of the type one level below the window's model, named after the object, holding
+    // occurrences of the source model's objects and copies of its relationships; its occurrences of
+    // the object's type show the object, which takes it as its allocated model. All in one
+    // transaction; true when the object's row took the new model.
+    static bool FObjAllocModelCreate(TfrmModel* pWindow, AdoQuery* pQuery, int pModelType, comTObj* pObject,
+                                     const QString& pSourceModelID);
+    // ---- end of pasting ----
+
 protected:
     void paintEvent(QPaintEvent* pEvent) override;
     void resizeEvent(QResizeEvent* pEvent) override;
