@@ -83,6 +83,7 @@ TfrmMDI::TfrmMDI(QWidget* pParent)
     FConnectCommands();
     FConnectMergeCommands();
     FConnectDragDrop();
+    FConnectPasteCommands();
     FAutosaveInstall();
     kfgSkinInstall(this);
 }
