@@ -12,6 +12,7 @@
 #include <QSet>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QToolButton>
 
 #include <vector>
 
@@ -450,4 +451,99 @@ TEST(PasteModes, PastedObjectsTakeTheTopOfTheirLayer)
     ASSERT_NE(task, nullptr);
     task->cZOrder = 3500;
     EXPECT_EQ(a->FPasteLayerTopZOrder(191), 3500);
+}
+
+TEST(PasteModes, CopyAtHalfZoomLandsOnTheSamePlaceAndViewInAWindowAtFullZoom)
+{
+    pmWorld w;
+    TfrmModel* a = w.open(QStringLiteral("M-A"), 150);
+    a->SetZoom(50);
+    TfrmModel::FResizeWorkArea(a);
+    a->HorzScrollBar->setValue(40);
+    a->VertScrollBar->setValue(30);
+    comTObj* source = w.place(a, 190, QStringLiteral("Aprobar"), 300, 200);
+    ASSERT_NE(source, nullptr);
+    const QPoint sourceAt = source->cGetLogicalPosition(40, 30, 50);
+    source->SetcSelected(true);
+    w.copy();
+
+    TfrmModel* b = w.open(QStringLiteral("M-B"), 150);
+    ASSERT_EQ(b->Zoom, 100);
+    w.paste(1);
+    const std::vector<comTObj*> pasted = w.selectedObjects(b);
+    ASSERT_EQ(pasted.size(), 1u);
+    // After an offset paste the window shows the copy-time zoom level and scroll positions.
+    EXPECT_EQ(b->Zoom, 50);
+    EXPECT_EQ(b->HorzScrollBar->value(), 40);
+    EXPECT_EQ(b->VertScrollBar->value(), 30);
+    const QPoint pastedAt = pasted.front()->cGetLogicalPosition(40, 30, 50);
+    EXPECT_LE(std::abs(pastedAt.x() - sourceAt.x()), 2) << pastedAt.x() << " vs " << sourceAt.x();
+    EXPECT_LE(std::abs(pastedAt.y() - sourceAt.y()), 2) << pastedAt.y() << " vs " << sourceAt.y();
+}
+
+TEST(PasteModes, HaldWithAllocatedModelsCopiesThemForNewDefinitionsWithoutAnUndoStep)
+{
+    pmWorld w;
+    QTreeWidgetItem* nodeA = w.window.Services.ProcessExplorer.cFindNodeByID(QStringLiteral("M-A"));
+    ASSERT_NE(nodeA, nullptr);
+    w.addModel(nodeA, QStringLiteral("M-F"), QStringLiteral("FAD"), 70);
+    TfrmModel* a = w.open(QStringLiteral("M-A"), 150);
+    comTObj* task = w.place(a, 190, QStringLiteral("Tarea"), 300, 200);
+    ASSERT_NE(task, nullptr);
+    AdoQuery* query = &w.window.Services.qryMain;
+    ASSERT_TRUE(kfgInsertObjOcc(query, QStringLiteral("F-OCC"), 190, task->cObjectID, QStringLiteral("M-F"), 100, 100,
+                                192, 112, 0, 1, 2, 3, QStringLiteral("tester"), QStringLiteral("box"), 5, 0));
+    ASSERT_EQ(kfgQueryExec(query, QStringLiteral("UPDATE dbObject SET ModelIDAlloc='M-F' WHERE ObjectID=:ObjectID"),
+                           {{QStringLiteral("ObjectID"), task->cObjectID}}),
+              1);
+    task->cAllocModelID = QStringLiteral("M-F");
+    task->SetcSelected(true);
+    w.copy();
+    w.window.FUpdateActions();
+    EXPECT_TRUE(w.window.cAction(QStringLiteral("actEditPasteWithFad"))->isEnabled());
+    const int undo = w.window.Services.UndoStack.cGetCount();
+
+    w.paste(4);
+    const std::vector<comTObj*> pasted = w.selectedObjects(a);
+    ASSERT_EQ(pasted.size(), 1u);
+    comTObj* copy = pasted.front();
+    EXPECT_NE(copy->cObjectID, task->cObjectID) << "a task has no unique name: a new definition";
+    const QString newModel = copy->cAllocModelID;
+    ASSERT_FALSE(newModel.isEmpty());
+    EXPECT_NE(newModel, QStringLiteral("M-F"));
+    EXPECT_EQ(w.count(QStringLiteral("SELECT COUNT(*) FROM dbObject WHERE ObjectID='%1' AND ModelIDAlloc='%2'")
+                          .arg(copy->cObjectID, newModel)),
+              1);
+    EXPECT_EQ(w.count(QStringLiteral("SELECT COUNT(*) FROM dbObjectOcc WHERE ModelID='%1' AND ObjectID='%2'")
+                          .arg(newModel, copy->cObjectID)),
+              1);
+    EXPECT_EQ(w.count(QStringLiteral("SELECT COUNT(*) FROM dbModel WHERE ModelID='%1' AND ModelIDParent='M-A'").arg(newModel)), 1);
+    EXPECT_NE(w.window.Services.ProcessExplorer.cFindNodeByID(newModel), nullptr) << "the explorer shows the new model";
+    EXPECT_EQ(w.window.Services.UndoStack.cGetCount(), undo) << "this paste cannot be undone";
+}
+
+TEST(PasteModes, PasteOptionsPanelOffersTheSixModesAndGoesAwayOnPaste)
+{
+    pmWorld w;
+    TfrmModel* a = w.open(QStringLiteral("M-A"), 150);
+    w.place(a, 190, QStringLiteral("Uno"), 300, 200)->SetcSelected(true);
+    w.copy();
+    w.window.show();
+    w.window.actPaste_SubmenuExecute(w.window.cAction(QStringLiteral("actPaste_Submenu")));
+    ASSERT_NE(w.window.pnlSidebar_Paste, nullptr);
+    EXPECT_TRUE(w.window.pnlSidebar_Paste->isVisible());
+    const char* actions[] = {"actEditPasteStructure", "actEditPasteDefinition", "actEditPasteOccurrence",
+                             "actEditPasteHald", "actEditPasteWithFad", "actEditPasteConvert"};
+    for (int i = 0; i < 6; ++i) {
+        auto* button = w.window.pnlSidebar_Paste->findChild<QToolButton*>(QStringLiteral("btnPaste0%1").arg(i + 1));
+        ASSERT_NE(button, nullptr) << i;
+        EXPECT_EQ(button->defaultAction(), w.window.cAction(QLatin1String(actions[i])));
+        EXPECT_EQ(button->size(), QSize(160, 40));
+    }
+    auto* definition = w.window.pnlSidebar_Paste->findChild<QToolButton*>(QStringLiteral("btnPaste02"));
+    ASSERT_TRUE(definition->isEnabled());
+    definition->click();
+    EXPECT_FALSE(w.window.pnlSidebar_Paste->isVisible());
+    EXPECT_EQ(w.selectedObjects(a).size(), 1u);
+    EXPECT_EQ(a->cObjects().size(), 2u) << "the source and its copy";
 }
