@@ -3,6 +3,7 @@
 #include "diagram/comTObj.h"
 #include "diagram/kfgSymbolServices.h"
 #include "export/kClassStream.h"
+#include "platform/AdoConnection.h"
 #include "platform/AdoQuery.h"
 #include "repository/kClassAdoParam.h"
 #include "repository/kfgRecords.h"
@@ -24,9 +25,9 @@ struct copyDataColumn
 // The definition attributes a pasted copy takes over, in statement order: the position in this
 // list names the parameter. Ids, type, name, sub-level links, picture and audit columns stay out,
 // and so do the free slots 14 to 20, which the repository keeps for the program's own use.
-const std::vector<copyDataColumn>& copyDataObjectColumns()
+std::vector<copyDataColumn> copyDataObjectColumnsFor(bool pMariaDb)
 {
-    static const std::vector<copyDataColumn> columns = [] {
+    {
         using K = copyDataKind;
         std::vector<copyDataColumn> list;
         const auto add = [&list](const QString& pName, K pKind) { list.push_back({pName, pKind}); };
@@ -38,7 +39,8 @@ const std::vector<copyDataColumn>& copyDataObjectColumns()
             add(QLatin1String(name), K::Text);
         QString release;
         kfgFieldNameRelease(release);
-        add(release, K::Text);
+        // "Release" is a reserved word in MariaDB, whose repositories name the column "ReleaseData".
+        add(pMariaDb ? QStringLiteral("ReleaseData") : release, K::Text);
         add(QStringLiteral("Keyword"), K::Text);
         for (const char* name :
              {"FrequencyDaily", "FrequencyWeekly", "FrequencyMonthly", "FrequencyAnnually", "VolumeValue"})
@@ -65,8 +67,16 @@ const std::vector<copyDataColumn>& copyDataObjectColumns()
                     add(QStringLiteral("%1%2").arg(QLatin1String(family)).arg(i, 2, 10, QLatin1Char('0')), kind);
         }
         return list;
-    }();
-    return columns;
+    }
+}
+
+const std::vector<copyDataColumn>& copyDataObjectColumns(const AdoQuery* pQuery)
+{
+    static const std::vector<copyDataColumn> plain = copyDataObjectColumnsFor(false);
+    static const std::vector<copyDataColumn> mariaDb = copyDataObjectColumnsFor(true);
+    const bool isMariaDb = pQuery != nullptr && pQuery->Connection() != nullptr
+                           && pQuery->Connection()->Driver() == AdoDriver::MariaDB;
+    return isMariaDb ? mariaDb : plain;
 }
 
 // The look of an occurrence a pasted copy takes over, in statement order.
@@ -149,7 +159,7 @@ QString copyDataSelectList(const std::vector<copyDataColumn>& pColumns)
 bool TfrmModel::FObjCopyDBData(const QString& pSourceObjectID, const QString& pTargetObjectID, const QString& pName)
 {
     AdoQuery* query = cQuery();
-    const std::vector<copyDataColumn>& columns = copyDataObjectColumns();
+    const std::vector<copyDataColumn>& columns = copyDataObjectColumns(query);
     kClassAdoParam param(query);
     param.cSetSQL_Generic(QStringLiteral("SELECT ") + copyDataSelectList(columns) + QStringLiteral(" FROM dbObject ")
                           + QStringLiteral(" WHERE ObjectID=:SourceObjectID"));

@@ -3,6 +3,8 @@
 // the target notation, and one undo step that puts window and rows back.
 #include "ExplorerWorld.h"
 
+#include "support/DbBackend.h"
+
 #include "diagram/comTCxn.h"
 #include "diagram/comTObj.h"
 #include "util/kMessageWindows.h"
@@ -20,8 +22,10 @@ namespace {
 
 struct pmWorld : explorertest::World
 {
-    pmWorld()
+    explicit pmWorld(vimotest::DbBackend pBackend = vimotest::DbBackend::SQLite)
     {
+        if (pBackend == vimotest::DbBackend::MariaDB)
+            useMariaDb();
         project = addProject(QStringLiteral("D-P"), QStringLiteral("Proyecto"));
         group = addGroup(project, QStringLiteral("G-P"), QStringLiteral("Grupo"));
         addModel(group, QStringLiteral("M-A"), QStringLiteral("Modelo A"), 150);
@@ -35,7 +39,46 @@ struct pmWorld : explorertest::World
         window.ModelZoom.MousePos = [this](const TfrmModel*) { return Mouse; };
         kfgSetPlainMessageHandler([this](const QString& pText) { Messages << pText; });
     }
-    ~pmWorld() { kfgSetPlainMessageHandler({}); }
+    ~pmWorld()
+    {
+        kfgSetPlainMessageHandler({});
+        if (!Scratch.isEmpty()) {
+            window.Services.pConnection->cClose();
+            vimotest::dropMariaDbDatabase(Scratch);
+        }
+    }
+
+    // The same world on a new repository in a scratch database of the MariaDB test server.
+    void useMariaDb()
+    {
+        const vimotest::MariaDbAddress address = vimotest::mariaDb();
+        if (!address.valid)
+            throw std::runtime_error("MariaDB test server: " + address.problem.toStdString());
+        QString problem;
+        Scratch = vimotest::createMariaDbDatabase(&problem);
+        if (Scratch.isEmpty())
+            throw std::runtime_error("MariaDB scratch database: " + problem.toStdString());
+        AdoConnection& connection = *window.Services.pConnection;
+        connection.cClose();
+        connection.cSetDriver(AdoDriver::MariaDB);
+        connection.cSetServer(address.host);
+        connection.cSetPort(address.port);
+        connection.cSetUserName(address.user);
+        connection.cSetPassword(address.password);
+        connection.cSetDatabaseName(Scratch);
+        QString error;
+        if (!kfgCreateRepository(connection, &error, QStringLiteral("test-admin")))
+            throw std::runtime_error("MariaDB repository: " + error.toStdString());
+        for (AdoQuery* query : window.Services.cSharedQueries())
+            window.Services.FQueryBind(query);
+        AdoQuery* query = &window.Services.qryMethod;
+        kClassMethodology& methodology = window.Services.Methodology;
+        if (!methodology.cLoadDimensionTypes(query) || !methodology.cLoadModelTypes(query)
+            || !methodology.cLoadObjectTypes(query) || !methodology.cLoadObjectTypeAlternatives(query)
+            || !methodology.cLoadConnectorTypes(query) || !methodology.cLoadModelObjectRules(query)
+            || !methodology.cLoadModelConnectorRules(query))
+            throw std::runtime_error("methodology on MariaDB");
+    }
 
     TfrmModel* open(const QString& pModelId, int pType)
     {
@@ -107,10 +150,20 @@ struct pmWorld : explorertest::World
     QStringList rows(const QString& pModelId)
     {
         QStringList lines;
-        lines << column(QStringLiteral("SELECT ObjectOccID || '|' || ObjectID || '|' || ObjectOccType FROM dbObjectOcc "
-                                       "WHERE ModelID='%1'").arg(pModelId));
-        lines << column(QStringLiteral("SELECT 'cxn|' || ConnectorOccID || '|' || ObjectOccIDOrigin || '|' || "
-                                       "ObjectOccIDDestiny FROM dbConnectorOcc WHERE ModelID='%1'").arg(pModelId));
+        const auto read = [&](const QString& pPrefix, const QString& pSql) {
+            QSqlQuery query(window.Services.Connection->database());
+            EXPECT_TRUE(query.exec(pSql)) << pSql.toStdString();
+            while (query.next()) {
+                QStringList cells;
+                for (int i = 0; i < query.record().count(); ++i)
+                    cells << query.value(i).toString();
+                lines << pPrefix + cells.join(u'|');
+            }
+        };
+        read(QStringLiteral("occ|"), QStringLiteral("SELECT ObjectOccID, ObjectID, ObjectOccType, PositionX, PositionY "
+                                                    "FROM dbObjectOcc WHERE ModelID='%1'").arg(pModelId));
+        read(QStringLiteral("cxn|"), QStringLiteral("SELECT ConnectorOccID, ConnectorID, ObjectOccIDOrigin, "
+                                                    "ObjectOccIDDestiny FROM dbConnectorOcc WHERE ModelID='%1'").arg(pModelId));
         lines.sort();
         return lines;
     }
@@ -141,6 +194,7 @@ struct pmWorld : explorertest::World
     QTreeWidgetItem* group = nullptr;
     QPoint Mouse{-50, -50};
     QStringList Messages;
+    QString Scratch;
 };
 
 }  // namespace
@@ -177,7 +231,7 @@ TEST(PasteModes, CopySourceRecordIsEmptyUntilTheFirstCopyAndThenDescribesTheSour
     EXPECT_TRUE(w.window.cAction(QStringLiteral("actEditPasteConvert"))->isEnabled()) << "BPMN into EPC";
 }
 
-TEST(PasteModes, EachModeMakesOrSharesTheRowsOfItsKind)
+static void pmModesTable(vimotest::DbBackend pBackend)
 {
     struct Case
     {
@@ -198,7 +252,7 @@ TEST(PasteModes, EachModeMakesOrSharesTheRowsOfItsKind)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("mode " + std::to_string(c.mode));
-        pmWorld w;
+        pmWorld w(pBackend);
         const eObjType unique = w.uniqueType();
         ASSERT_NE(unique, 0u) << "the methodology offers no unique-name type in BPMN";
         TfrmModel* a = w.open(QStringLiteral("M-A"), 150);
@@ -258,6 +312,17 @@ TEST(PasteModes, EachModeMakesOrSharesTheRowsOfItsKind)
                 EXPECT_EQ(object->cName.startsWith(QStringLiteral("Ventas #")), c.uniqueRenamed) << object->cName.toStdString();
         }
     }
+}
+
+TEST(PasteModes, EachModeMakesOrSharesTheRowsOfItsKind)
+{
+    pmModesTable(vimotest::DbBackend::SQLite);
+}
+
+// Needs the MariaDB test server (scripts/test starts it); fails without it.
+TEST(PasteModes, EachModeMakesOrSharesTheRowsOfItsKindOnMariaDb)
+{
+    pmModesTable(vimotest::DbBackend::MariaDB);
 }
 
 TEST(PasteModes, OffsetStepsInTheSourceModelAndInAnotherModel)
@@ -376,9 +441,9 @@ TEST(PasteModes, ConversionPasteTurnsEpcIntoBpmnAndBack)
     EXPECT_EQ(types, QSet<int>({11, 13}));
 }
 
-TEST(PasteModes, UndoAndRedoOfAPastePutBackWindowAndRows)
+static void pmUndoRedo(vimotest::DbBackend pBackend)
 {
-    pmWorld w;
+    pmWorld w(pBackend);
     TfrmModel* a = w.open(QStringLiteral("M-A"), 150);
     comTObj* first = w.place(a, 190, QStringLiteral("Uno"), 300, 200);
     comTObj* second = w.place(a, 190, QStringLiteral("Dos"), 700, 200);
@@ -401,6 +466,17 @@ TEST(PasteModes, UndoAndRedoOfAPastePutBackWindowAndRows)
     w.window.Services.UndoStack.cRedo(a);
     EXPECT_EQ(a->cControlCount(), pastedControls);
     EXPECT_EQ(w.rows(QStringLiteral("M-A")).size(), after.size());
+}
+
+TEST(PasteModes, UndoAndRedoOfAPastePutBackWindowAndRows)
+{
+    pmUndoRedo(vimotest::DbBackend::SQLite);
+}
+
+// Needs the MariaDB test server (scripts/test starts it); fails without it.
+TEST(PasteModes, UndoAndRedoOfAPastePutBackWindowAndRowsOnMariaDb)
+{
+    pmUndoRedo(vimotest::DbBackend::MariaDB);
 }
 
 TEST(PasteModes, ModelThatMayNotCreateTheTypeRefusesNewDefinitionsButTakesOccurrences)
