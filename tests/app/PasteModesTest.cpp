@@ -623,3 +623,109 @@ TEST(PasteModes, PasteOptionsPanelOffersTheSixModesAndGoesAwayOnPaste)
     EXPECT_EQ(w.selectedObjects(a).size(), 1u);
     EXPECT_EQ(a->cObjects().size(), 2u) << "the source and its copy";
 }
+
+TEST(PasteModes, ConversionTablesBetweenEpcAndBpmn)
+{
+    const struct { eObjType epc; eObjType bpmn; } toBpmn[] = {
+        {11, 190}, {13, 170}, {14, 170}, {15, 154}, {92, 154}, {16, 197}, {17, 191}, {90, 151}, {91, 152},
+        {83, 83}, {109, 109}, {20, 0}, {10, 0},
+    };
+    for (const auto& c : toBpmn)
+        EXPECT_EQ(TfrmModel::FConvertToBpmnType(c.epc), c.bpmn) << "EPC " << c.epc;
+    const struct { eObjType bpmn; eObjType epc; } toEpc[] = {
+        {190, 11}, {192, 11}, {191, 17}, {197, 16}, {151, 90}, {152, 91}, {154, 92}, {160, 13}, {170, 13},
+        {180, 13}, {83, 83}, {150, 0}, {20, 0}, {217, 0}, {80, 0},
+    };
+    for (const auto& c : toEpc)
+        EXPECT_EQ(TfrmModel::FConvertToEpcType(c.bpmn), c.epc) << "BPMN " << c.bpmn;
+}
+
+TEST(PasteModes, ConvertedEventKindFollowsTheCopiedRelationships)
+{
+    pmWorld w;
+    TfrmModel* bpmn = w.open(QStringLiteral("M-A"), 150);
+    kClassCopyBuffer& buffer = w.window.Services.CopyBuffer;
+    buffer.CxnDataBuffer.assign(2, kClassCxnData());
+    buffer.CxnDataBuffer[0].OriginOccID = QStringLiteral("E-START");
+    buffer.CxnDataBuffer[0].DestinyOccID = QStringLiteral("E-BOTH");
+    buffer.CxnDataBuffer[1].OriginOccID = QStringLiteral("E-BOTH");
+    buffer.CxnDataBuffer[1].DestinyOccID = QStringLiteral("E-END");
+    buffer.CopyCxnCount = 2;
+    const kClassMethodology& m = w.window.Services.Methodology;
+    const struct { const char* occurrence; eObjType type; const char* name; eObjType want; bool defaultName; } cases[] = {
+        {"E-START", 13, nullptr, 160, true},
+        {"E-END", 13, nullptr, 180, true},
+        {"E-BOTH", 13, "Pedido recibido", 170, false},
+        {"E-ALONE", 14, "Interfaz", 170, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.occurrence);
+        kClassObjData record;
+        record.ObjectOccID = QLatin1String(c.occurrence);
+        record.ObjectType = record.ObjOccType = c.type;
+        record.Name = c.name ? QString::fromUtf8(c.name) : m.cObjDataDefaultName(c.type, false);
+        record.Color = m.cObjDataDefaultColor(c.type);
+        record.Left = 100;
+        record.Top = 100;
+        record.Width = 192;
+        record.Height = 112;
+        ASSERT_TRUE(bpmn->FPasteConvertType(record, 150));
+        EXPECT_EQ(record.ObjectType, c.want);
+        EXPECT_EQ(record.ObjOccType, c.want);
+        EXPECT_EQ(record.Name, c.defaultName ? m.cObjDataDefaultName(c.want, false) : QString::fromUtf8(c.name));
+        EXPECT_EQ(record.Color, m.cObjDataDefaultColor(c.want));
+        const QPoint size = m.cObjDataDefaultSize(c.want);
+        EXPECT_EQ(QSize(record.Width, record.Height), QSize(size.x(), size.y()));
+        EXPECT_EQ(QPoint(record.Left + record.Width / 2, record.Top + record.Height / 2), QPoint(196, 156))
+            << "the centre stays";
+    }
+    kClassObjData organisation;
+    organisation.ObjectType = organisation.ObjOccType = 20;
+    EXPECT_FALSE(bpmn->FPasteConvertType(organisation, 150)) << "no counterpart";
+    EXPECT_FALSE(bpmn->FPasteConvertType(organisation, 70)) << "not a process notation";
+}
+
+TEST(PasteModes, HaldIntoAnotherProjectAlwaysMakesNewDefinitions)
+{
+    pmWorld w;
+    const eObjType unique = w.uniqueType();
+    ASSERT_NE(unique, 0u);
+    QTreeWidgetItem* other = w.addProject(QStringLiteral("D-Q"), QStringLiteral("Otro"));
+    QTreeWidgetItem* otherGroup = w.addGroup(other, QStringLiteral("G-Q"), QStringLiteral("Grupo Q"));
+    w.addModel(otherGroup, QStringLiteral("M-Q"), QStringLiteral("Modelo Q"), 150);
+    TfrmModel* a = w.open(QStringLiteral("M-A"), 150);
+    comTObj* single = w.place(a, unique, QStringLiteral("Ventas"), 300, 200);
+    ASSERT_NE(single, nullptr);
+    single->SetcSelected(true);
+    w.copy();
+    TfrmModel* q = w.open(QStringLiteral("M-Q"), 150);
+    q->DatabaseID = QStringLiteral("D-Q");
+    q->GroupID = QStringLiteral("G-Q");
+    w.window.FUpdateActions();
+    EXPECT_FALSE(w.window.cAction(QStringLiteral("actEditPasteOccurrence"))->isEnabled()) << "another project";
+    w.paste(3);
+    const std::vector<comTObj*> pasted = w.selectedObjects(q);
+    ASSERT_EQ(pasted.size(), 1u);
+    EXPECT_NE(pasted.front()->cObjectID, single->cObjectID);
+    EXPECT_EQ(pasted.front()->cName, QStringLiteral("Ventas")) << "the name is free in the other project";
+}
+
+TEST(PasteModes, CopyingNothingEmptiesTheBufferAndDisablesPaste)
+{
+    pmWorld w;
+    TfrmModel* a = w.open(QStringLiteral("M-A"), 150);
+    comTObj* task = w.place(a, 190, QStringLiteral("Uno"), 300, 200);
+    ASSERT_NE(task, nullptr);
+    task->SetcSelected(true);
+    w.copy();
+    EXPECT_TRUE(w.window.cAction(QStringLiteral("actEditPasteStructure"))->isEnabled());
+    task->SetcSelected(false);
+    w.copy();
+    EXPECT_EQ(w.window.Services.ObjDataCount, 0);
+    for (const char* name : {"actEditPasteStructure", "actEditPasteDefinition", "actEditPasteOccurrence",
+                             "actEditPasteHald", "actEditPasteWithFad", "actEditPasteConvert", "actPaste_Image"})
+        EXPECT_FALSE(w.window.cAction(QLatin1String(name))->isEnabled()) << name;
+    const int controls = a->cControlCount();
+    EXPECT_FALSE(w.window.FPasteBuffer(1));
+    EXPECT_EQ(a->cControlCount(), controls);
+}
