@@ -729,3 +729,20 @@ TEST(PasteModes, CopyingNothingEmptiesTheBufferAndDisablesPaste)
     EXPECT_FALSE(w.window.FPasteBuffer(1));
     EXPECT_EQ(a->cControlCount(), controls);
 }
+
+TEST(PasteModes, PastedTextObjectFitsItsBoxToItsCaptionInEveryMode)
+{
+    pmWorld w;
+    TfrmModel* a = w.open(QStringLiteral("M-A"), 150);
+    ASSERT_TRUE(w.window.Services.Methodology.cModObjAllowedWithOcc(150, 80, 80));
+    comTObj* text = w.place(a, 80, QStringLiteral("Nota"), 300, 200);
+    ASSERT_NE(text, nullptr);
+    text->SetcSelected(true);
+    w.copy();
+    for (int mode : {0, 1, 2, 3, 5}) {
+        w.paste(mode);
+        const std::vector<comTObj*> pasted = w.selectedObjects(a);
+        ASSERT_EQ(pasted.size(), 1u) << "mode " << mode;
+        EXPECT_TRUE(pasted.front()->cFlagResizeObjText) << "mode " << mode;
+    }
+}
