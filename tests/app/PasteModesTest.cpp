@@ -746,3 +746,36 @@ TEST(PasteModes, PastedTextObjectFitsItsBoxToItsCaptionInEveryMode)
         EXPECT_TRUE(pasted.front()->cFlagResizeObjText) << "mode " << mode;
     }
 }
+
+TEST(PasteModes, RelationshipWithAnEndLeftOutIsNotPasted)
+{
+    pmWorld w;
+    TfrmModel* a = w.open(QStringLiteral("M-A"), 150);
+    comTObj* first = w.place(a, 190, QStringLiteral("Uno"), 300, 200);
+    comTObj* second = w.place(a, 190, QStringLiteral("Dos"), 700, 200);
+    ASSERT_TRUE(first && second);
+    kClassCopyBuffer& buffer = w.window.Services.CopyBuffer;
+    // "A" was pasted as the first object, "B" was left out: its pair holds "0" beyond the count.
+    buffer.PasteOccMapOld[0] = QStringLiteral("A");
+    buffer.PasteOccMapNew[0] = first->cObjectOccID;
+    buffer.PasteOccMapOld[1] = QStringLiteral("B");
+    buffer.PasteOccMapNew[1] = QStringLiteral("0");
+    buffer.PasteOccMapCount = 1;
+    kClassCxnData record;
+    record.OriginOccID = QStringLiteral("A");
+    record.DestinyOccID = QStringLiteral("B");
+    record.ConnectorType = int(w.window.Services.Methodology.cModCxnDefaultType(150, 190, 190));
+    const int connectors = w.count(QStringLiteral("SELECT COUNT(*) FROM dbConnector"));
+    EXPECT_FALSE(a->FCxnPaste(record));
+    EXPECT_TRUE(a->cConnectors().empty());
+    // Both ends pasted: the relationship is made between the copies, selected.
+    buffer.PasteOccMapNew[1] = second->cObjectOccID;
+    buffer.PasteOccMapCount = 2;
+    EXPECT_TRUE(a->FCxnPaste(record));
+    ASSERT_EQ(a->cConnectors().size(), 1u);
+    EXPECT_TRUE(a->cConnectors().front()->cSelected());
+    EXPECT_EQ(w.count(QStringLiteral("SELECT COUNT(*) FROM dbConnector")), connectors + 1);
+    // No pasted object at all: nothing to join.
+    buffer.PasteOccMapCount = 0;
+    EXPECT_FALSE(a->FCxnPaste(record));
+}
