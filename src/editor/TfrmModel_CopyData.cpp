@@ -24,50 +24,48 @@ struct copyDataColumn
 
 // The definition attributes a pasted copy takes over, in statement order: the position in this
 // list names the parameter. Ids, type, name, sub-level links, picture and audit columns stay out,
-// and so do the free slots 14 to 20, which the repository keeps for the program's own use.
+// and so do the free slots 14 to 20, which the repository does not have.
 std::vector<copyDataColumn> copyDataObjectColumnsFor(bool pMariaDb)
 {
-    {
-        using K = copyDataKind;
-        std::vector<copyDataColumn> list;
-        const auto add = [&list](const QString& pName, K pKind) { list.push_back({pName, pKind}); };
-        for (const char* name : {"Status", "Subtype", "NamePosition"})
-            add(QLatin1String(name), K::Integer);
-        for (const char* name : {"Identifier", "FullName", "Description", "Example", "Author", "PersonResponsible",
-                                 "Link1", "Link2", "Link3", "Link1Title", "Link2Title", "Link3Title", "Link1Parameter",
-                                 "Link2Parameter", "Link3Parameter", "ExternSystem", "LNCTitle"})
-            add(QLatin1String(name), K::Text);
-        QString release;
-        kfgFieldNameRelease(release);
-        // "Release" is a reserved word in MariaDB, whose repositories name the column "ReleaseData".
-        add(pMariaDb ? QStringLiteral("ReleaseData") : release, K::Text);
-        add(QStringLiteral("Keyword"), K::Text);
-        for (const char* name :
-             {"FrequencyDaily", "FrequencyWeekly", "FrequencyMonthly", "FrequencyAnnually", "VolumeValue"})
-            add(QLatin1String(name), K::Integer);
-        add(QStringLiteral("VolumePeriodValue"), K::Currency);
-        add(QStringLiteral("VolumePeriodUnit"), K::Integer);
-        for (int i = 1; i <= 4; ++i)
-            add(QStringLiteral("Bench%1Value").arg(i), K::Currency);
-        for (int i = 1; i <= 4; ++i)
-            add(QStringLiteral("Bench%1Unit").arg(i), K::Text);
-        for (int i = 1; i <= 4; ++i)
-            add(QStringLiteral("Bench%1Desc").arg(i), K::Text);
-        for (const char* name : {"TimeWait", "TimeOrientation", "TimeProcessing", "TimeThroughput"})
-            add(QLatin1String(name), K::Currency);
-        add(QStringLiteral("TimeUnit"), K::Integer);
-        for (const char* name : {"CostTotal", "CostMaterial", "CostPersonnel", "CostOperating", "CostEnergy",
-                                 "CostOverhead", "CostMaintenance", "CostFinancial", "CostOthers"})
-            add(QLatin1String(name), K::Currency);
-        add(QStringLiteral("CostUnit"), K::Integer);
-        for (const char* family : {"FreeText", "FreeValue"}) {
-            const K kind = QLatin1String(family) == QLatin1String("FreeText") ? K::Text : K::Currency;
-            for (int i = 1; i <= 40; ++i)
-                if (i <= 13 || i >= 21)
-                    add(QStringLiteral("%1%2").arg(QLatin1String(family)).arg(i, 2, 10, QLatin1Char('0')), kind);
-        }
-        return list;
+    using K = copyDataKind;
+    std::vector<copyDataColumn> list;
+    const auto add = [&list](const QString& pName, K pKind) { list.push_back({pName, pKind}); };
+    for (const char* name : {"Status", "Subtype", "NamePosition"})
+        add(QLatin1String(name), K::Integer);
+    for (const char* name : {"Identifier", "FullName", "Description", "Example", "Author", "PersonResponsible",
+                             "Link1", "Link2", "Link3", "Link1Title", "Link2Title", "Link3Title", "Link1Parameter",
+                             "Link2Parameter", "Link3Parameter", "ExternSystem", "LNCTitle"})
+        add(QLatin1String(name), K::Text);
+    QString release;
+    kfgFieldNameRelease(release);
+    // "Release" is a reserved word in MariaDB, whose repositories name the column "ReleaseData".
+    add(pMariaDb ? QStringLiteral("ReleaseData") : release, K::Text);
+    add(QStringLiteral("Keyword"), K::Text);
+    for (const char* name :
+         {"FrequencyDaily", "FrequencyWeekly", "FrequencyMonthly", "FrequencyAnnually", "VolumeValue"})
+        add(QLatin1String(name), K::Integer);
+    add(QStringLiteral("VolumePeriodValue"), K::Currency);
+    add(QStringLiteral("VolumePeriodUnit"), K::Integer);
+    for (int i = 1; i <= 4; ++i)
+        add(QStringLiteral("Bench%1Value").arg(i), K::Currency);
+    for (int i = 1; i <= 4; ++i)
+        add(QStringLiteral("Bench%1Unit").arg(i), K::Text);
+    for (int i = 1; i <= 4; ++i)
+        add(QStringLiteral("Bench%1Desc").arg(i), K::Text);
+    for (const char* name : {"TimeWait", "TimeOrientation", "TimeProcessing", "TimeThroughput"})
+        add(QLatin1String(name), K::Currency);
+    add(QStringLiteral("TimeUnit"), K::Integer);
+    for (const char* name : {"CostTotal", "CostMaterial", "CostPersonnel", "CostOperating", "CostEnergy",
+                             "CostOverhead", "CostMaintenance", "CostFinancial", "CostOthers"})
+        add(QLatin1String(name), K::Currency);
+    add(QStringLiteral("CostUnit"), K::Integer);
+    for (const char* family : {"FreeText", "FreeValue"}) {
+        const K kind = QLatin1String(family) == QLatin1String("FreeText") ? K::Text : K::Currency;
+        for (int i = 1; i <= 40; ++i)
+            if (i <= 13 || i >= 21)
+                add(QStringLiteral("%1%2").arg(QLatin1String(family)).arg(i, 2, 10, QLatin1Char('0')), kind);
     }
+    return list;
 }
 
 const std::vector<copyDataColumn>& copyDataObjectColumns(const AdoQuery* pQuery)
