@@ -88,6 +88,7 @@ TfrmMDI::TfrmMDI(QWidget* pParent)
     FConnectConversionCommands();
     FConnectExportCommands();
     FObjectBarConnect();
+    FConnectPasteCommands();
     FAutosaveInstall();
     FConnectModelOpen();
     kfgSkinInstall(this);

@@ -23,6 +23,8 @@ class QKeyEvent;
 class QLabel;
 class QMdiArea;
 class QPushButton;
+class QPoint;
+class QRect;
 class QStackedWidget;
 class QStatusBar;
 class QTimer;
@@ -711,6 +713,34 @@ public:
     void actToolsDistributeVerticallyExecute(QObject* pSender);
     // The message of an insert-space command without the pointer in the model window.
     QString TextInsertSpaceHelp;
+    // ---- copy and paste of diagram content (FormMDI_Paste.cpp) ----
+    // Fills the copy buffer from the open model window's selection.
+    void actEditCopyExecute(QObject* pSender);
+    // Pastes the buffer into the open model window: 0 structure, 1 definition, 2 occurrence,
+    // 3 Hald, 4 Hald with the allocated models (no undo step), 5 conversion to the model's
+    // notation. False when no window is open or the buffer is empty.
+    bool FPasteBuffer(int pMode);
+    // The buffered objects' rectangle in unscaled content coordinates of the source view; false
+    // (and an empty rectangle) when the buffer holds none.
+    bool FPasteBufferBounds(QRect& pBounds) const;
+    // Snaps the zoom to the nearest level and applies it to the open window when it differs.
+    void FZoomToNearestLevel(double pZoom);
+    // The pointer in the window's client coordinates (the zoom's test hook when set).
+    QPoint FPasteMousePos(const TfrmModel* pWindow) const;
+    // The six paste commands share one scheme around FPasteBuffer.
+    void FPasteCommand(QObject* pSender, int pMode);
+    void actEditPasteStructureExecute(QObject* pSender);
+    void actEditPasteDefinitionExecute(QObject* pSender);
+    void actEditPasteOccurrenceExecute(QObject* pSender);
+    void actEditPasteHaldExecute(QObject* pSender);
+    void actEditPasteWithFadExecute(QObject* pSender);
+    void actEditPasteConvertExecute(QObject* pSender);
+    // The paste options panel with its six buttons below the paste group of the edit tab.
+    void actPaste_ImageExecute(QObject* pSender);
+    void actPaste_SubmenuExecute(QObject* pSender);
+    QFrame* pnlSidebar_Paste = nullptr;
+    void FConnectPasteCommands();
+    // ---- end of copy and paste ----
 
 protected:
     void showEvent(QShowEvent* pEvent) override;

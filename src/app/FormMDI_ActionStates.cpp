@@ -155,6 +155,15 @@ void TfrmMDI::FUpdateActions()
                 x.VT = x.VT || kClassMethodology::cIsVertPoolLane(object->cObjOccType);
             }
             x.P70 = x.S == 1 && lastSelectedType == 70;
+            // The copy buffer against the open model: what the paste commands may do here.
+            const kClassCopyBuffer& copy = Services.CopyBuffer;
+            x.B = copy.CopyHasContent && Services.ObjDataCount > 0;
+            x.BA = copy.CopyHasAllocations;
+            x.ST = copy.ModelData.ModelType;
+            x.SameProject = copy.ModelData.DatabaseID
+                            == (model->DatabaseID.isEmpty() ? explorer.ProjectID : model->DatabaseID);
+            for (int i = 0; x.B && i < Services.ObjDataCount && !x.BufferTypeAllowed; ++i)
+                x.BufferTypeAllowed = Services.Methodology.cModObjAllowed(x.T, Services.ObjDataBuffer[size_t(i)].ObjectType);
             connectors = model->cConnectors();
             for (comTCxn* connector : connectors) {
                 ++x.R;

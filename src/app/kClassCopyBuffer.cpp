@@ -25,6 +25,12 @@ void kClassCopyBuffer::cFill(TfrmModel* pWindow, const QString& pProjectID, std:
     CopyZoom = pWindow->Zoom;
     CopyScrollX = pWindow->HorzScrollBar ? pWindow->HorzScrollBar->value() : 0;
     CopyScrollY = pWindow->VertScrollBar ? pWindow->VertScrollBar->value() : 0;
+    ModelData.DatabaseID = CopyProjectID;
+    ModelData.ModelID = CopyModelID;
+    ModelData.ModelType = CopyModelType;
+    ModelData.ScrollX = CopyScrollX;
+    ModelData.ScrollY = CopyScrollY;
+    ModelData.Zoom = CopyZoom;
     if (int(pObjects.size()) < kObjectCapacity)
         pObjects.resize(size_t(kObjectCapacity));
 

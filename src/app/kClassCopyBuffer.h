@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/kClassModelData.h"
 #include "diagram/kClassCxnData.h"
 #include "editor/kClassObjData.h"
 
@@ -39,4 +40,19 @@ public:
     bool CopyHasContent = false;
     // A copied object carries an allocated model.
     bool CopyHasAllocations = false;
+    // The source model and its view at copy time.
+    kClassModelData ModelData;
+
+    // The paste's bookkeeping. Offset steps: the next paste into the source model, and into the
+    // last other model pasted into (PasteTargetModelID, set by a copy to a text that is no model
+    // id so that the first paste anywhere else counts as a new target).
+    int PasteStepSameModel = 1;
+    QString PasteTargetModelID;
+    int PasteStepOtherModel = 0;
+    // Pairs (copied occurrence id, new occurrence id) of the objects of the running paste; its
+    // relationships are joined through them. A left-out object's pair holds "0" as its new id
+    // beyond PasteOccMapCount, so it is never found.
+    std::vector<QString> PasteOccMapOld = std::vector<QString>(size_t(kObjectCapacity));
+    std::vector<QString> PasteOccMapNew = std::vector<QString>(size_t(kObjectCapacity));
+    int PasteOccMapCount = 0;
 };

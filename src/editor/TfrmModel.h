@@ -20,6 +20,8 @@ class QScrollBar;
 class comTCxn;
 class comTObj;
 class kCanvas;
+class kClassCxnData;
+class kClassObjData;
 class kClassMethodology;
 
 // The model window: one open model, its occurrence and connector controls in control order
@@ -292,6 +294,52 @@ public:
     // Shows or hides the IT values (relationships that carry them) / the FTE values (all).
     void FCxnShowITSet(bool pShow);
     void FCxnShowFTESet(bool pShow);
+    // ---- pasting copied objects (TfrmModel_Paste.cpp, TfrmModel_CopyData.cpp) ----
+    // Copies the source definition's attribute columns that hold a value onto the target row,
+    // with the name given, then its picture; true when exactly one target row was updated.
+    bool FObjCopyDBData(const QString& pSourceObjectID, const QString& pTargetObjectID, const QString& pName);
+    // Copies the source occurrence's format columns that hold a value onto the target
+    // occurrence; true when one row was updated or the source has nothing to copy.
+    bool FObjOccCopyDBFormat(const QString& pSourceObjectOccID, const QString& pTargetObjectOccID);
+    // Gives the new object its own copy of the source object's allocated model; false when the
+    // source has none.
+    bool FObjCopyAllocModel(AdoQuery* pQuery, const QString& pSourceObjectID, comTObj* pNewObject);
+    // A new model of the type one level below the window's model, named after the object, holding
+    // occurrences of the source model's objects and copies of its relationships; its occurrences of
+    // the object's type show the object, which takes it as its allocated model. All in one
+    // transaction; true when the object's row took the new model.
+    static bool FObjAllocModelCreate(TfrmModel* pWindow, AdoQuery* pQuery, int pModelType, comTObj* pObject,
+                                     const QString& pSourceModelID);
+    // Pastes one buffered object: mode 0 a new definition with the type's defaults, 1 a new
+    // definition copying the source, 2 an occurrence of the source's definition, 5 as 1 after a
+    // conversion to this model's notation where its type is not allowed here. dx and dy (model
+    // units) shift its centre. The pair (source, new occurrence) goes to the paste map. False
+    // when the object was left out.
+    bool FPasteObject(kClassObjData& pRecord, int pMode, bool pAllocation, int pDy, int pDx);
+    // FPasteObject shifted by 32 x step right and 16 x step down.
+    bool FPasteObjectStep(kClassObjData& pRecord, int pMode, bool pAllocation, int pStep);
+    // Retypes the record to the model type's notation (EPC 20, 233, 234; BPMN 150, 235, 236);
+    // false when it has no counterpart allowed there.
+    bool FPasteConvertType(kClassObjData& pRecord, int pModelType);
+    // Highest non-zero z-order in the occurrence type's drawing layer; the layer's base + 1 when
+    // it is empty (101, 401, 701, 1001, else 3001).
+    int FPasteLayerTopZOrder(eObjType pOccType) const;
+    // The type's counterpart in the other notation; 0 when it has none.
+    static eObjType FConvertToEpcType(eObjType pObjectType);
+    static eObjType FConvertToBpmnType(eObjType pObjectType);
+    // 160 when the copied occurrence only starts copied relationships, 180 when it only ends
+    // them, else 170.
+    static eObjType FBpmnEventKind(const QString& pObjectOccID);
+    // Recreates a copied relationship between the pasted copies of its ends; false when an end
+    // was not pasted or no relationship type fits.
+    bool FCxnPaste(kClassCxnData& pRecord);
+    // Copies identifier, description, the three free values and the break and name positions of
+    // one relationship onto another, with the name given; false when a row was not written.
+    static bool FCxnCopyDBData(AdoQuery* pQuery, const QString& pSourceConnectorID,
+                               const QString& pTargetConnectorID, const QString& pName);
+    // Marks the first selected object in control order when no selected object is marked.
+    void FFirstSelectedEnsure();
+    // ---- end of pasting ----
 
     // ---- placing objects from the sidebar (TfrmModel_Place.cpp) ----
     // The ghost's auto-scroll near the window's edges may start.
