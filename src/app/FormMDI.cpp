@@ -85,6 +85,7 @@ TfrmMDI::TfrmMDI(QWidget* pParent)
     FConnectMergeCommands();
     FConnectDragDrop();
     FConnectConversionCommands();
+    FConnectSimulationCommands();
     FAutosaveInstall();
     kfgSkinInstall(this);
 }
