@@ -230,7 +230,7 @@ bool TfrmMDI::FAdjustTypeToFront(int pObjectType)
                 top = object->cZOrder + 1;
         const int base = top + 2;
         const auto items =
-            bpmnAdjustGather(pWindow, [pObjectType](const comTObj* o) { return o->cObjectType() == pObjectType; });
+            bpmnAdjustGather(pWindow, [pObjectType](const comTObj* o) { return o->cObjectType() == eObjType(pObjectType); });
         for (size_t i = 0; i < items.size(); ++i) {
             items[i]->cZOrder = base + int(i);
             pWindow->cBringToFront(items[i]);
@@ -371,7 +371,7 @@ bool TfrmMDI::FAdjustMarkDefaultNames(int pOccType)
     return bpmnAdjustGuard(FModelWindow(), "FAdjustMarkDefaultNames", [this, pOccType](TfrmModel* pWindow) {
         const QString key = kfgGetTextKey(Services.Methodology.cObjDataDefaultName(pOccType, false));
         for (comTObj* object : pWindow->cObjects())
-            if (object->cObjOccType == pOccType && kfgGetTextKey(object->cName) == key) {
+            if (object->cObjOccType == eObjType(pOccType) && kfgGetTextKey(object->cName) == key) {
                 object->cColor = bpmnAdjustRed;
                 object->cPositionChanged = true;
             }
