@@ -492,3 +492,41 @@ TEST(BpmnAdjust, TheSeriesOnAMessyModelIsSavedAsShownAndUndoneInOneStep)
                   .toStdString(),
               controlsBefore.join(u'\n').toStdString());
 }
+
+TEST(BpmnAdjust, AStepWorksOnTheFirst1001ControlsOnly)
+{
+    BpmnWorld world;
+    TfrmModel* window = world.openModel();
+    std::vector<comTObj*> added;
+    for (int i = 0; i < 1005; ++i) {
+        auto object = std::make_unique<comTObj>(window);
+        object->SetcObjectType(190);
+        object->cObjOccType = 190;
+        object->Left = 100;
+        object->Top = 100;
+        added.push_back(window->cAddObject(std::move(object)));
+    }
+    // The loader's header (type 81) is not gathered, so the list fills with the added controls.
+    EXPECT_TRUE(world.mdi().FAdjustSpreadPositions(1.16f));
+    for (size_t i = 0; i < added.size(); ++i)
+        EXPECT_EQ(added[i]->Left, i < 1001 ? 215 : 100) << i;
+}
+
+TEST(BpmnAdjust, TheLaneFormatRunsOnlyWhileItsActionIsChecked)
+{
+    for (const bool checked : {false, true}) {
+        BpmnWorld world;
+        world.item("T", 190, QStringLiteral("T"), 100, 100);
+        world.openModel();
+        QAction* lanes = world.mdi().cAction(QStringLiteral("actFormatHorzLanes"));
+        ASSERT_NE(lanes, nullptr);
+        lanes->setCheckable(true);
+        lanes->setChecked(checked);
+        int runs = 0;
+        QObject::connect(lanes, &QAction::triggered, [&runs] { ++runs; });
+        EXPECT_TRUE(world.mdi().FAdjustBpmnModel());
+        EXPECT_EQ(runs, checked ? 1 : 0);
+        // Running the command leaves the option as it was.
+        EXPECT_EQ(lanes->isChecked(), checked);
+    }
+}
