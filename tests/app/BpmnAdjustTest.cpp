@@ -530,3 +530,21 @@ TEST(BpmnAdjust, TheLaneFormatRunsOnlyWhileItsActionIsChecked)
         EXPECT_EQ(lanes->isChecked(), checked);
     }
 }
+
+TEST(BpmnAdjust, TheSeriesStartsFromTheStandardZoomAndTheOrigin)
+{
+    BpmnWorld world;
+    world.item("T", 190, QStringLiteral("T"), 400, 300);
+    world.item("E", 180, QStringLiteral("E"), 800, 300);
+    TfrmModel* window = world.openModel();
+    world.mdi().ModelZoom.ComboIndex = 7;
+    world.mdi().ModelZoom.actViewZoomComboExecute(window);
+    ASSERT_DOUBLE_EQ(window->Zoom, 100.0);
+    EXPECT_TRUE(world.mdi().FAdjustBpmnModel());
+    EXPECT_DOUBLE_EQ(window->Zoom, 75.0);
+    EXPECT_EQ(window->HorzScrollBar->value(), 0);
+    EXPECT_EQ(window->VertScrollBar->value(), 0);
+    // Content coordinates at 75 %: 400 logical is 300 on screen, spread to 347 and shifted to 447.
+    EXPECT_EQ(world.at("T")->Left, 447);
+    EXPECT_TRUE(window->Changed);
+}
