@@ -18,7 +18,7 @@ constexpr TColor analysisGreen = 0x008000;
 // The analysis reads at most this many objects and the simulation this many start objects, and
 // each says so when it reaches the limit.
 constexpr int analysisMaxObjects = 1000;
-constexpr int analysisMaxStarts = 1000;
+constexpr int analysisMaxStarts = 200;
 
 bool analysisFlowType(eObjType pType)
 {
