@@ -89,6 +89,7 @@ TfrmMDI::TfrmMDI(QWidget* pParent)
     FConnectExportCommands();
     FObjectBarConnect();
     FConnectPasteCommands();
+    FConnectSimulationCommands();
     FAutosaveInstall();
     FConnectModelOpen();
     kfgSkinInstall(this);

@@ -448,6 +448,37 @@ public:
     bool FCollectChildAllocModels(AdoQuery* pQuery, const QStringList& pInput, bool pProcessObjectsOnly,
                                   bool pValueChainOnly, QStringList& pNew, QStringList& pFound);
     // ---- end of conversions ----
+    // ---- simulation and BPMN adjustments (FormMDI_Simulation.cpp, FormMDI_BpmnAdjust.cpp) ----
+    // The hidden "Analyse" submenus with the ten cost and time commands and the internal entry of
+    // the BPMN clean-up; called once while the window is created.
+    void FConnectSimulationCommands();
+    // Each hands its measure and scope to the smart model; the model is not changed.
+    void actSimulateCostsAllExecute(QObject* pSender);
+    void actSimulateCostsSelectedExecute(QObject* pSender);
+    void actSimulateTimesAllExecute(QObject* pSender);
+    void actSimulateTimesSelectedExecute(QObject* pSender);
+    void actSimulateAllAllExecute(QObject* pSender);
+    void actSimulateAllSelectedExecute(QObject* pSender);
+    void actAnalyseCostsAllExecute(QObject* pSender);
+    void actAnalyseCostsSelectedExecute(QObject* pSender);
+    void actAnalyseTimesAllExecute(QObject* pSender);
+    void actAnalyseTimesSelectedExecute(QObject* pSender);
+    // The one-shot layout clean-up of a migrated BPMN model, on the controls of the open window;
+    // every control it moves is marked for the save. True when it ran through or no model is open.
+    void mnuHaldMigrationVessarAdjustBpmnClick();
+    bool FAdjustBpmnModel();
+    bool FAdjustDefaultSizeColor();
+    bool FAdjustSpreadPositions(float pFactor);
+    bool FAdjustTypeToFront(int pObjectType);
+    bool FAdjustFitTexts();
+    bool FAdjustStackHorzLanes();
+    bool FAdjustDocksToMiddle();
+    bool FAdjustAlignTaskNeighbours();
+    bool FAdjustAlignGatewayNeighbours();
+    bool FAdjustAlignEventNeighbours();
+    bool FAdjustAttachToTaskTop();
+    bool FAdjustMarkDefaultNames(int pOccType);
+    // ---- end of simulation and BPMN adjustments ----
 
     // ---- edit commands (FormMDI_EditCommands.cpp) ----
     // Selection, undo and redo, find, delete, unlock: each acts on the open model window and
