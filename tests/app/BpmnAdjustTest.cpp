@@ -462,6 +462,11 @@ TEST(BpmnAdjust, TheSeriesOnAMessyModelIsSavedAsShownAndUndoneInOneStep)
 
     // A picture of the adjusted model: the default-named impact shows red.
     window->resize(1400, 900);
+    // The picture of a large model window, whatever room the main window's panels leave.
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget())) {
+        frame->showNormal();
+        frame->resize(1400, 900);
+    }
     const QImage picture = window->grab().toImage();
     picture.save(QDir::current().filePath(QStringLiteral("bpmn_adjusted.png")));
     const comTObj* impact = world.at("I");

@@ -66,6 +66,7 @@ TEST(Conversions, EachModelTypeEntryWritesItsTypeAndOnlyVacLevelOneMakesAFirstLe
         QStringList expected = world.census();
         QAction* action = convAction(world, c.entry);
         EXPECT_EQ(action->text(), QString::fromUtf8(c.caption)) << c.entry;
+        const QWidget* before = world.services().pModelWindow;
         action->trigger();
         const QString m2 = c.type == 10 ? QStringLiteral("M2|10|1|NULL") : QStringLiteral("M2|%1|2|M1").arg(c.type);
         expected.replace(expected.indexOf(QStringLiteral("M2|20|2|M1")), m2);
@@ -75,8 +76,9 @@ TEST(Conversions, EachModelTypeEntryWritesItsTypeAndOnlyVacLevelOneMakesAFirstLe
                              QStringLiteral("OP|11|Gestionar|NULL|M2"));
         EXPECT_EQ(world.census(), expected) << c.entry;
         EXPECT_TRUE(world.dialogs.Messages.isEmpty()) << c.entry;
-        // The explorer was refreshed: the window was saved and closed.
-        EXPECT_EQ(world.services().pModelWindow, nullptr) << c.entry;
+        // The explorer was refreshed: the window was saved and closed (the refresh opens the
+        // reselected model again in a new window).
+        EXPECT_NE(world.services().pModelWindow, before) << c.entry;
     }
 }
 

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QMdiSubWindow>
+
 #include <QFrame>
 #include <QIcon>
 #include <QImage>
@@ -407,6 +409,11 @@ TEST(LayoutCommands, InsertedSpaceShowsInThePicture)
     w.world.window.ModelZoom.MousePos = [](const TfrmModel*) { return QPoint(460, 10); };
     w.action("actInsertSpaceHorizontal")->trigger();
     ASSERT_EQ(w.obj("C")->Left, 776);
+    // The picture of a large model window, whatever room the main window's panels leave.
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget())) {
+        frame->showNormal();
+        frame->resize(1400, 900);
+    }
     const QImage picture = window->grab().toImage();
     ASSERT_FALSE(picture.isNull());
     picture.save(QStringLiteral("LayoutCommands_InsertedSpace.png"));

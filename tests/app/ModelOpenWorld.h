@@ -73,7 +73,10 @@ struct Client
             qWarning("row invalid for %s", qPrintable(pId));
             return false;
         }
-        QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, row.center());
+        // A person pauses between clicks (the explorer takes clicks in quick succession as one)
+        // and clicks on the node's text.
+        Window->LastTreeClickTime = QDateTime();
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(row.left() + 6, row.center().y()));
         return true;
     }
 

@@ -40,9 +40,9 @@ struct ObjectBarWorld : World
     }
     ~ObjectBarWorld() { kfgSetPlainMessageHandler({}); }
 
-    TfrmModel* open(int pModelType)
+    TfrmModel* open(int pModelType, const QString& pModelId = QStringLiteral("M-OPEN"))
     {
-        model = openModel(pModelType);
+        model = openModel(pModelType, pModelId);
         QApplication::processEvents();
         window.Services.ProcessExplorer.cShowObjectsSidebar(pModelType);
         QApplication::processEvents();
@@ -632,7 +632,7 @@ TEST(ObjectBarPlacing, SidebarButtonsAndClicksCreateTheRowsWhereTheyPoint)
     QTreeWidgetItem* group = world.addGroup(project, QStringLiteral("G-1"), QStringLiteral("Grupo"));
     world.addModel(group, QStringLiteral("M-1"), QStringLiteral("Proceso"), 150);
     world.window.Services.ProcessExplorer.ProjectID = QStringLiteral("P-1");
-    TfrmModel* model = world.open(150);
+    TfrmModel* model = world.open(150, QStringLiteral("M-1"));
     model->ModelID = QStringLiteral("M-1");
     model->GroupID = QStringLiteral("G-1");
     TfrmModel::FResizeWorkArea(model);
@@ -706,7 +706,7 @@ TEST(ObjectBarPlacing, PickedObjectBecomesANewOccurrenceRow)
     world.addModel(world.window.treProcessExplorer->topLevelItem(0)->child(0), QStringLiteral("M-1"),
                    QStringLiteral("Proceso"), 150);
     const QString id = world.addObject(QStringLiteral("Revisar pedido"));
-    TfrmModel* model = world.open(150);
+    TfrmModel* model = world.open(150, QStringLiteral("M-1"));
     model->ModelID = QStringLiteral("M-1");
     model->GroupID = QStringLiteral("G-1");
     TfrmModel::FResizeWorkArea(model);
@@ -739,7 +739,7 @@ TEST(ObjectBarPlacing, ReplayedClickPlacesAtOnceOnlyWithThePointerInTheWindow)
     QTreeWidgetItem* project = world.addProject(QStringLiteral("P-1"), QStringLiteral("Proyecto"));
     world.addModel(world.addGroup(project, QStringLiteral("G-1"), QStringLiteral("Grupo")), QStringLiteral("M-1"),
                    QStringLiteral("Proceso"), 150);
-    TfrmModel* model = world.open(150);
+    TfrmModel* model = world.open(150, QStringLiteral("M-1"));
     model->ModelID = QStringLiteral("M-1");
     model->GroupID = QStringLiteral("G-1");
     TfrmModel::FResizeWorkArea(model);

@@ -4,6 +4,7 @@
 #include "diagram/comTCxn.h"
 #include "diagram/comTObj.h"
 #include "editor/TfrmModel.h"
+#include "editor/kModelLock.h"
 #include "platform/AdoConnection.h"
 #include "platform/AdoQuery.h"
 #include "repository/kRepositoryFactory.h"
@@ -81,7 +82,12 @@ protected:
         Window->GroupID = QStringLiteral("G1");
         Window->ModelType = 150;
         Window->SetZoom(100);
+        // Saving writes only under the model's edit lock, as an opened window holds it.
+        ASSERT_EQ(kfgModelLockAcquire(Query, QStringLiteral("M1"), Services->UserName, Services->MachineName),
+                  eModelLock::Taken);
         Window->LockHeld = true;
+        Window->LockUser = Services->UserName;
+        Window->LockMachine = Services->MachineName;
     }
 
     void TearDown() override
