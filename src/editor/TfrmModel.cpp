@@ -77,6 +77,7 @@ TfrmModel::TfrmModel(QWidget* pParent) : QWidget(pParent)
     VertScrollBar->setObjectName(QStringLiteral("VertScrollBar"));
     SetZoom(100.0);
     FLayoutScrollBars();
+    FViewInstall();
 }
 
 TfrmModel::~TfrmModel()

@@ -199,6 +199,46 @@ public:
     bool cDBModelClose();
     // ---- end of loading ------------------------------------------------------------------------
 
+    // ---- view (TfrmModel_View.cpp) ----
+    // Scrolling, the mouse wheel and bringing things into view. The window's controls stand in
+    // client coordinates, so a scroll moves them by the opposite amount.
+    // Horizontal wheel movement not yet worth a notch (120 a notch, positive to the right).
+    int HWheelAccum = 0;
+    // Line steps per horizontal wheel notch.
+    int WheelScrollChars = 3;
+    // A horizontal-wheel burst is scrolling; its single steps leave the redrawing alone.
+    bool HWheelBurst = false;
+    // A scroll is under way and the frozen-lanes option was put aside for it.
+    bool ScrollFreezeSaved = false;
+    bool ScrollFreezeWasOn = false;
+    // Ctrl+wheel notches in one direction; every fourth one zooms.
+    int WheelZoomInCount = 0;
+    int WheelZoomOutCount = 0;
+    // Where the pointer is on the screen; the real pointer when unset (tests place it).
+    std::function<QPoint()> CursorScreenPos;
+    // Scroll codes of one scroll-bar step: 0 line up, 1 line down, 2 page up, 3 page down,
+    // 4 thumb released at pPosition, 5 thumb dragged, 6 top, 7 bottom, 8 end of the scroll.
+    void FScrollMessage(Qt::Orientation pBar, int pCode, int pPosition = 0);
+    // A horizontal wheel turn; positive to the right.
+    void FHorzWheel(int pDelta);
+    // A vertical wheel turn: scrolls (Alt: sideways) or, with Ctrl, zooms every fourth notch.
+    void FormMouseWheel(Qt::KeyboardModifiers pShift, int pWheelDelta, const QPoint& pMousePos, bool& pHandled);
+    void FSetRedraw(bool pSuspend);
+    // Selects only the occurrence and scrolls it to the centre; false when the window lacks it.
+    bool FSelectAndCenter(const QString& pObjectOccID);
+    // Scrolls so that the work-area point lies at the centre of the client area.
+    void FCenterOn(const QPoint& pPoint);
+    QPoint FMousePos() const;
+    QPoint FMouseWorkPos() const;
+    QRect FMouseWorkRect() const;
+    bool FMouseInWorkArea() const;
+    QPoint FClientToScreen(const QPoint& pPoint) const;
+    // Moves the scroll bar to the position (clamped to its range) and the controls with it.
+    void FScrollTo(Qt::Orientation pBar, int pPosition);
+    // Binds the scroll bars, the wheel and the frame's close button to the above; called once
+    // by the constructor.
+    void FViewInstall();
+
 protected:
     void paintEvent(QPaintEvent* pEvent) override;
     void resizeEvent(QResizeEvent* pEvent) override;
