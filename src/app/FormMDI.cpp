@@ -588,6 +588,7 @@ void TfrmMDI::FConnectCommands()
     FConnectStatusLineCommands();
     FConnectShortcuts();
     FConnectTreeEvents();
+    FConnectEditCommands();
 }
 
 QAction* TfrmMDI::cAction(const QString& pName) const

@@ -443,6 +443,26 @@ public:
     bool FCollectChildAllocModels(AdoQuery* pQuery, const QStringList& pInput, bool pProcessObjectsOnly,
                                   bool pValueChainOnly, QStringList& pNew, QStringList& pFound);
     // ---- end of conversions ----
+    // ---- edit commands (FormMDI_EditCommands.cpp) ----
+    // Selection, undo and redo, find, delete, unlock: each acts on the open model window and
+    // ends with the action states and, except Tab, the action's hint in the status line.
+    void actEditSelectAllObjExecute(QObject* pSender);
+    void actEditSelectAllCxnExecute(QObject* pSender);
+    void actEditSelectInvertExecute(QObject* pSender);
+    void actEditSelectNoneExecute(QObject* pSender);
+    void actEditUndoExecute(QObject* pSender);
+    void actEditRedoExecute(QObject* pSender);
+    void actEditFindExecute(QObject* pSender);
+    void actEditClearExecute(QObject* pSender);
+    // Clears the open mark of the explorer's current model, whoever set it; reopens it.
+    void actMvimoUnlockModelExecute(QObject* pSender);
+    // Tab / Shift+Tab: the next / previous flow object becomes the only selection, centred.
+    comTObj* FSelectNextFlowObject(bool pForward);
+    // The find dialog is shown through this when set (tests), else modally.
+    std::function<void(QWidget*)> OnFindDialogShow;
+    // Made at the first find and kept, with its scope and results, for the whole run.
+    class TfrmEditFind* FindDialog = nullptr;
+    void FConnectEditCommands();
 
 protected:
     void showEvent(QShowEvent* pEvent) override;

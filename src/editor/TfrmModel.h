@@ -7,6 +7,7 @@
 
 #include <QPoint>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>
@@ -238,6 +239,98 @@ public:
     // Binds the scroll bars, the wheel and the frame's close button to the above; called once
     // by the constructor.
     void FViewInstall();
+    // ---- factories (TfrmModel_Factories.cpp) ----
+    // Points are client pixels at the present zoom; sizes are model units (0: the type's default).
+    // A colour of kFactoryTypeColour means the occurrence type's colour, a z-order of 0 the top of
+    // the type's drawing layer. Each factory writes its rows in one transaction and adds the
+    // control only when they were all written; null otherwise.
+    static constexpr TColor kFactoryTypeColour = 0x1FFFFFFF;
+    // The objects-repository group new definitions belong to; the window's group when unknown.
+    QString FRepositoryGroupID() const;
+    // A new object definition with its first occurrence centred at the point.
+    comTObj* FObjCreateNew(eObjType pObjectType, eObjType pOccType, const QPoint& pCentre, const QString& pName,
+                           const QString& pIdentifier, const QString& pDescription, int pWidth, int pHeight,
+                           int pLaneSize, TColor pColour, int pZOrder);
+    // A new occurrence of a stored object; null also when the object's row does not exist.
+    comTObj* FOccurrenceCreate(const QString& pObjectID, eObjType pOccType, const QPoint& pCentre, int pWidth,
+                               int pHeight, int pLaneSize, TColor pColour, int pZOrder);
+    // A new relationship with its occurrence (real docks and route points). A negative hot spot
+    // takes the default of the two docks.
+    comTCxn* FCxnCreateNew(comTObj* pOrigin, int pOriginDock, comTObj* pDestiny, int pDestinyDock, eCxnType pType,
+                           const QString& pName, int pHotSpotPercent, int pPathType, bool pSnap, bool pAvoidOverlap);
+    // Names a relationship leaving a decision (type 15): "sí", then "no", then its own name.
+    void FCxnDecisionRenamer(comTObj* pDecision, QString& pName);
+    // Occurrence type 5 gives a definition of type 10. With pReuse an object of the repository with
+    // that type and name gets a new occurrence instead. The result is selected.
+    comTObj* FObjCreateAtPoint(eObjType pOccType, const QPoint& pCentre, const QString& pName, bool pReuse);
+    // A new object diagonally below and right of the origin, joined to it by the pair's default
+    // relationship type in whichever direction the methodology allows.
+    comTObj* FObjCreateConnected(comTObj* pOrigin, eObjType pOccType, const QString& pName, int pOriginDock,
+                                 int pNewDock, int pHotSpotPercent);
+    // A new object one spacing beside (or below, with pVertical) the reference.
+    comTObj* FObjCreateBeside(comTObj* pReference, eObjType pOccType, const QString& pName, bool pVertical);
+    // Reads the stored format of the occurrence into the control; false when there is none.
+    bool FObjOccFormatLoad(AdoQuery* pQuery, const QString& pObjectOccID, comTObj* pObject);
+    // Keeps a corner inside the work area (36 .. 31964 - size, model units). pCorner: client
+    // pixels in, model units out; the result is the clamped corner in client pixels.
+    QPoint FPositionClamp(const comTObj* pObject, QPoint& pCorner) const;
+    // True when an object of the window is a vertical pool or lane.
+    bool FHasVerticalPoolLane() const;
+    // Object spacing in client pixels: 16 x the main window's spacing level (1..5, else 3) at
+    // the present zoom, at least 2. The main window answers the level through OnSpacingLevel.
+    std::function<int()> OnSpacingLevel;
+    int FGetSpacingX() const;
+    int FGetSpacingY() const { return FGetSpacingX(); }
+
+    // ---- selection (TfrmModel_Selection.cpp) ----
+    // Clears the selection of every object and relationship; true. No repaint.
+    bool FDeselectAll();
+    // Selects only the object (none: nothing) and makes it the first selected.
+    void FSelectObject(comTObj* pObject, bool pInvalidate);
+    // Visible objects except the title (81) / every relationship: 0 select, 1 invert, 2 deselect.
+    bool FSelectObjects(int pMode);
+    bool FSelectConnectors(int pMode);
+    // Side 0 left, 1 right, 2 top, 3 bottom edge of the selection; sizes stay.
+    void FAlignSelected(int pSide);
+    // Centre lines (vertical: middles) on the first selected object's; fewer than two: nothing.
+    void FAlignSelectedCentre(bool pVertical);
+    // Direction 0 horizontal, 1 vertical; level 1..5 spaces by 16 x level, -1 distributes
+    // evenly between the outer two. False (with a message) when nothing was moved.
+    bool cObjectsSpace(int pDirection, int pLevel);
+    // Marks the object and its relationships for the next save.
+    void FMarkObjectMoved(comTObj* pObject);
+    // No object control (relationships alone do not count).
+    bool FIsEmpty() const;
+    bool FHasObjects() const { return !FIsEmpty(); }
+    // Some relationship runs from an occurrence of the origin's object to one of the destiny's.
+    bool FCxnExistsBetween(const comTObj* pOrigin, const comTObj* pDestiny) const;
+    // Greatest bottom edge of the objects; 0 without objects.
+    int FObjectsBottom() const;
+    // The target takes the source's definition: type, sub-levels, pictures, texts, links.
+    void FCopyDefinitionProps(const comTObj* pSource, comTObj* pTarget);
+    // Every occurrence of the occurrence's object, then the occurrence itself, takes the
+    // source's definition; true when a control was updated.
+    bool FOccurrencesApplyDefinition(comTObj* pOccurrence, const comTObj* pSource);
+    // Deletes the rows whose key is in the list, with bound values; rows deleted, -1 on failure
+    // (also for a table or key name that is not a plain identifier), 0 for an empty list.
+    static int FDeleteByKeyList(AdoQuery* pQuery, const QString& pTable, const QString& pKeyField,
+                                const QStringList& pKeys);
+
+    // ---- deleting the selection (TfrmModel_DeleteSelection.cpp) ----
+    // Deletes the selected objects that may go (not the last occurrence here of an object whose
+    // sub-level or detailed view hangs below this model), the selected relationships and those
+    // of the deleted objects, in one transaction; the controls go only when it succeeded. A
+    // definition goes only with its last occurrence. Warns about kept objects and failures.
+    // True when the repository accepted the deletion (also when there was nothing to delete).
+    bool FSelectionDelete();
+    // Deletes the object's relationships (rows and controls), then frees the object control
+    // (its occurrence row is the caller's). False, with everything kept, when a row fails.
+    bool FObjControlRemove(comTObj* pObject);
+    // The object control of the occurrence; none with a status text.
+    comTObj* FOccurrenceFind(const QString& pObjectOccID);
+    // Shows or hides the IT values (relationships that carry them) / the FTE values (all).
+    void FCxnShowITSet(bool pShow);
+    void FCxnShowFTESet(bool pShow);
 
 protected:
     void paintEvent(QPaintEvent* pEvent) override;

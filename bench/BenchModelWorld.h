@@ -1,0 +1,81 @@
+#pragma once
+
+// A generated model on an SQLite repository made as the program makes it: pObjects BPMN tasks
+// in rows of 60 and pConnectors relationships chaining them, with the main window's services
+// (methodology loaded) made current.
+#include "app/kClassMainServices.h"
+#include "platform/AdoConnection.h"
+#include "platform/AdoQuery.h"
+#include "repository/kRepositoryFactory.h"
+#include "repository/kfgRecords.h"
+#include "security/kSecurityNames.h"
+
+#include <QTemporaryDir>
+
+#include <memory>
+
+struct BenchModelWorld
+{
+    QTemporaryDir Folder;
+    std::unique_ptr<kClassMainServices> Services = std::make_unique<kClassMainServices>();
+    bool Ready = false;
+
+    BenchModelWorld(int pObjects, int pConnectors)
+    {
+        AdoConnection& connection = *Services->Connection;
+        connection.cSetDriver(AdoDriver::SQLite);
+        connection.cSetServer(Folder.path() + QStringLiteral("/repository.mdb"));
+        if (!kfgCreateRepository(connection, nullptr, QStringLiteral("bench-admin")))
+            return;
+        AdoQuery* m = &Services->qryMethod;
+        kClassMethodology& methodology = Services->Methodology;
+        if (!(methodology.cLoadDimensionTypes(m) && methodology.cLoadModelTypes(m) && methodology.cLoadObjectTypes(m)
+              && methodology.cLoadConnectorTypes(m) && methodology.cLoadModelConnectorRules(m)))
+            return;
+        Services->UserName = QStringLiteral("bench");
+        Services->MachineName = QStringLiteral("bench-pc");
+        Services->CertifyUser.UserID = kAdministratorID;
+        Services->CertifyUser.IsLogged = true;
+        kfgSetMainServices(Services.get());
+        int arrow = 0;
+        for (int type = 1; type <= 250 && arrow == 0; ++type)
+            if (methodology.cCxnDataArrowDestiny(type) && !methodology.cCxnDataArrowOrigin(type))
+                arrow = type;
+        AdoQuery* q = &Services->qryMain;
+        const QString u = QStringLiteral("bench"), pc = QStringLiteral("pc");
+        Ready = kfgRunInTransaction(q, [&] {
+            if (!kfgInsertDatabase(q, QStringLiteral("D1"), QStringLiteral("Project"), QString(), u, pc)
+                || !kfgInsertGroup(q, QStringLiteral("G1"), QStringLiteral("Group"), QStringLiteral("D1"), QString(), u, pc)
+                || !kfgInsertModel(q, QStringLiteral("M1"), QStringLiteral("G1"), QStringLiteral("0"),
+                                   QStringLiteral("Generated"), 150, 1, QString(), u, pc))
+                return false;
+            const int columns = 60;
+            for (int i = 0; i < pObjects; ++i) {
+                const QString id = QString::number(i);
+                if (!kfgInsertObject(q, u'O' + id, QStringLiteral("G1"), QStringLiteral("Task %1").arg(i), 190,
+                                     QString(), QString(), u, pc, 2)
+                    || !kfgInsertObjOcc(q, u'S' + id, 190, u'O' + id, QStringLiteral("M1"), 32 + (i % columns) * 224,
+                                        32 + (i / columns) * 144, 160, 80, 0, -1, -1, -1, u, pc, i, 0))
+                    return false;
+            }
+            for (int c = 0; c < pConnectors; ++c) {
+                // Chains along each row, then diagonals to the next row: every object has ends.
+                const int from = c % pObjects;
+                const int to = (from + 1 + (c / pObjects) * columns) % pObjects;
+                const QString id = QString::number(c);
+                if (!kfgInsertConnector(q, u'C' + id, QStringLiteral("G1"), QString(), arrow, QStringLiteral("O%1").arg(from),
+                                        QStringLiteral("O%1").arg(to), u, pc)
+                    || !kfgInsertCxnOcc(q, QStringLiteral("X") + id, u'C' + id, QStringLiteral("M1"),
+                                        QStringLiteral("S%1").arg(from), QStringLiteral("S%1").arg(to), 50, 13, 10))
+                    return false;
+            }
+            return true;
+        });
+    }
+
+    ~BenchModelWorld()
+    {
+        kfgSetMainServices(nullptr);
+        Services->Connection->cClose();
+    }
+};

@@ -1,0 +1,287 @@
+// The main window's editing commands on the open model window: selection, Tab along the flow,
+// undo and redo, find, delete and the administrator's unlock.
+
+#include "app/FormMDI.h"
+#include "diagram/comTCxn.h"
+#include "diagram/comTObj.h"
+#include "editor/TfrmModel.h"
+#include "explorer/FormFind.h"
+#include "repository/kfgRecords.h"
+#include "util/kfgMessages.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QScrollBar>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+QString editHint(QObject* pSender)
+{
+    if (auto* action = qobject_cast<QAction*>(pSender))
+        return action->statusTip();
+    return QString();
+}
+
+// Leaves any pending placing or drawing mode of the model window.
+void editLeaveMode(kClassMainServices& pServices, TfrmModel* pWindow)
+{
+    pServices.EditMode = 0;
+    if (pWindow)
+        pWindow->FSetEditMode(0);
+}
+
+// One selected object is the first selected: the one nearest the top-left corner when none is.
+void editFirstSelectedEnsure(TfrmModel* pWindow)
+{
+    comTObj* best = nullptr;
+    for (comTObj* object : pWindow->cObjects()) {
+        if (!object->cSelected())
+            continue;
+        if (object->cFirstSelected)
+            return;
+        if (!best || object->Left + object->Top < best->Left + best->Top)
+            best = object;
+    }
+    if (best)
+        best->cFirstSelected = true;
+}
+
+// Scrolls so that the content point stands in the middle of the drawing area; the controls
+// stand in client coordinates and move with the scroll.
+void editCentreViewOn(TfrmModel* pWindow, const QPoint& pContentPoint)
+{
+    const int scrollX = pWindow->HorzScrollBar->value();
+    const int scrollY = pWindow->VertScrollBar->value();
+    pWindow->HorzScrollBar->setValue(std::max(0, pContentPoint.x() - pWindow->ClientWidth() / 2));
+    pWindow->VertScrollBar->setValue(std::max(0, pContentPoint.y() - pWindow->ClientHeight() / 2));
+    const int dx = pWindow->HorzScrollBar->value() - scrollX;
+    const int dy = pWindow->VertScrollBar->value() - scrollY;
+    for (comTObj* object : pWindow->cObjects()) {
+        object->Left -= dx;
+        object->Top -= dy;
+    }
+    pWindow->cInvalidate();
+}
+
+}  // namespace
+
+void TfrmMDI::actEditSelectAllObjExecute(QObject* pSender)
+{
+    TfrmModel* window = FModelWindow();
+    if (!window)
+        return;
+    window->FSelectObjects(0);
+    window->FSelectConnectors(2);
+    editFirstSelectedEnsure(window);
+    window->cInvalidate();
+    editLeaveMode(Services, window);
+    FUpdateActions();
+    FShowStatusNoLog(editHint(pSender));
+}
+
+void TfrmMDI::actEditSelectAllCxnExecute(QObject* pSender)
+{
+    TfrmModel* window = FModelWindow();
+    if (!window)
+        return;
+    window->FSelectObjects(2);
+    window->FSelectConnectors(0);
+    window->cInvalidate();
+    editLeaveMode(Services, window);
+    FUpdateActions();
+    FShowStatusNoLog(editHint(pSender));
+}
+
+void TfrmMDI::actEditSelectInvertExecute(QObject* pSender)
+{
+    TfrmModel* window = FModelWindow();
+    if (!window)
+        return;
+    window->FSelectObjects(1);
+    window->FSelectConnectors(1);
+    editFirstSelectedEnsure(window);
+    window->cInvalidate();
+    editLeaveMode(Services, window);
+    FUpdateActions();
+    FShowStatusNoLog(editHint(pSender));
+}
+
+void TfrmMDI::actEditSelectNoneExecute(QObject* pSender)
+{
+    TfrmModel* window = FModelWindow();
+    if (!window)
+        return;
+    window->FDeselectAll();
+    window->cInvalidate();
+    editLeaveMode(Services, window);
+    FUpdateActions();
+    FShowStatusNoLog(editHint(pSender));
+}
+
+comTObj* TfrmMDI::FSelectNextFlowObject(bool pForward)
+{
+    try {
+        TfrmModel* window = FModelWindow();
+        if (!window)
+            return nullptr;
+        int flowCount = 0;
+        comTObj* first = nullptr;
+        for (comTObj* object : window->cObjects()) {
+            if (!FIsFlowObject(object))
+                continue;
+            ++flowCount;
+            if (!first && object->cFirstSelected)
+                first = object;
+        }
+        if (flowCount <= 1)
+            return first;
+        const bool horizontal = FFlowIsHorizontal();
+        comTObj* target = nullptr;
+        if (first)
+            target = pForward ? FFlowNext(first, horizontal) : FFlowBefore(first, horizontal);
+        else
+            target = FFlowFirst(horizontal);
+        if (!target)
+            return nullptr;
+        window->FDeselectAll();
+        window->cInvalidate();
+        editLeaveMode(Services, window);
+        FUpdateActions();
+        target->SetcSelected(true);
+        target->cFirstSelected = true;
+        editCentreViewOn(window, QPoint(target->Left + target->Width / 2 + window->HorzScrollBar->value(),
+                                        target->Top + target->Height / 2 + window->VertScrollBar->value()));
+        window->update();
+        return target;
+    } catch (...) {
+        return nullptr;
+    }
+}
+
+void TfrmMDI::actEditUndoExecute(QObject* pSender)
+{
+    TfrmModel* window = FModelWindow();
+    editLeaveMode(Services, window);
+    if (!window)
+        return;
+    Services.UndoStack.cUndo(window);
+    TfrmModel::FApplyZOrder(window);
+    window->Changed = true;
+    FUpdateActions();
+    FShowStatusNoLog(editHint(pSender));
+}
+
+void TfrmMDI::actEditRedoExecute(QObject* pSender)
+{
+    TfrmModel* window = FModelWindow();
+    editLeaveMode(Services, window);
+    if (!window)
+        return;
+    Services.UndoStack.cRedo(window);
+    TfrmModel::FApplyZOrder(window);
+    window->Changed = true;
+    FUpdateActions();
+    FShowStatusNoLog(editHint(pSender));
+}
+
+void TfrmMDI::actEditFindExecute(QObject* pSender)
+{
+    TfrmModel* window = FModelWindow();
+    editLeaveMode(Services, window);
+    if (!FindDialog) {
+        FindDialog = new TfrmEditFind(this, &Services.qryAux1);
+        FindDialog->OnNavigate = [this](const QString& pModelID, const QString& pOccurrenceID) {
+            return FNavigateToOccurrence(pModelID, pOccurrenceID);
+        };
+        FindDialog->OnCheckConnection = [this] { return FCheckConnection(true); };
+    }
+    const kClassProcessExplorer& explorer = Services.ProcessExplorer;
+    if (FindDialog->cSetContext(explorer.ProjectID, explorer.GroupID, explorer.LevelCode, explorer.ModelID)) {
+        if (window) {
+            try {
+                Services.ObjFloating.cHide();
+            } catch (...) {
+            }
+            try {
+                window->FDeselectAll();
+                window->cInvalidate();
+            } catch (...) {
+            }
+        }
+        FShowStatusNoLog(editHint(pSender));
+        if (OnFindDialogShow)
+            OnFindDialogShow(FindDialog);
+        else
+            FindDialog->exec();
+    }
+    FUpdateActions();
+}
+
+void TfrmMDI::actEditClearExecute(QObject* pSender)
+{
+    TfrmModel* window = FModelWindow();
+    if (window) {
+        int objects = 0;
+        int connectors = 0;
+        for (const comTObj* object : window->cObjects())
+            if (object->cSelected())
+                ++objects;
+        for (const comTCxn* connector : window->cConnectors())
+            if (connector->cSelected() || (connector->cOrigin() && connector->cOrigin()->cSelected())
+                || (connector->cDestiny() && connector->cDestiny()->cSelected()))
+                ++connectors;
+        if (objects == 0 && connectors == 0)
+            return;
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        Services.UndoStack.cPush(window, QStringLiteral("Delete objects and connectors"));
+        window->FSelectionDelete();
+        Services.UndoStack.cPushLast(window);
+        QApplication::restoreOverrideCursor();
+    }
+    editLeaveMode(Services, window);
+    FUpdateActions();
+    FShowStatusNoLog(editHint(pSender));
+}
+
+void TfrmMDI::actMvimoUnlockModelExecute(QObject* pSender)
+{
+    TfrmModel* window = FModelWindow();
+    if (!window)
+        return;
+    const QString modelID = Services.ProcessExplorer.ModelID;
+    int rows = -1;
+    try {
+        rows = kfgQueryExec(&Services.qryMain, QStringLiteral("UPDATE dbModel SET FlagOpen=:FlagOpen WHERE ModelID=:ModelID"),
+                            {{QStringLiteral("FlagOpen"), 0}, {QStringLiteral("ModelID"), modelID}});
+    } catch (...) {
+        return;
+    }
+    if (rows != 1)
+        return;
+    // The model is loaded again: the open window is saved and closed first.
+    if (window->ModelID == modelID && FModelSaveClose(window, true))
+        FExplorerNode_Select(modelID);
+    FUpdateActions();
+    FShowStatusNoLog(editHint(pSender));
+}
+
+void TfrmMDI::FConnectEditCommands()
+{
+    const auto bind = [this](const char* pName, void (TfrmMDI::*pHandler)(QObject*)) {
+        QAction* action = cAction(QLatin1String(pName));
+        if (action)
+            connect(action, &QAction::triggered, this, [this, action, pHandler] { (this->*pHandler)(action); });
+    };
+    bind("actEditSelectAllObj", &TfrmMDI::actEditSelectAllObjExecute);
+    bind("actEditSelectAllCxn", &TfrmMDI::actEditSelectAllCxnExecute);
+    bind("actEditSelectInvert", &TfrmMDI::actEditSelectInvertExecute);
+    bind("actEditSelectNone", &TfrmMDI::actEditSelectNoneExecute);
+    bind("actEditUndo", &TfrmMDI::actEditUndoExecute);
+    bind("actEditRedo", &TfrmMDI::actEditRedoExecute);
+    bind("actEditFind", &TfrmMDI::actEditFindExecute);
+    bind("actEditClear", &TfrmMDI::actEditClearExecute);
+    bind("actMvimoUnlockModel", &TfrmMDI::actMvimoUnlockModelExecute);
+}

@@ -1,0 +1,521 @@
+#include "editor/TfrmModel.h"
+
+#include "app/kClassMainServices.h"
+#include "app/kfgNameUniqueness.h"
+#include "diagram/comTCxn.h"
+#include "diagram/comTObj.h"
+#include "diagram/kObjFormat.h"
+#include "diagram/kfgDocks.h"
+#include "diagram/kfgObjectTypes.h"
+#include "methodology/kClassMethodology.h"
+#include "platform/AdoField.h"
+#include "platform/AdoQuery.h"
+#include "platform/kCanvas.h"
+#include "repository/kfgRecords.h"
+#include "util/kfgConvert.h"
+#include "util/kfgMessages.h"
+#include "util/kfgText.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QScrollBar>
+#include <QSqlField>
+#include <QSqlRecord>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+namespace {
+
+QString factoryUser()
+{
+    kClassMainServices* services = kfgMainServices();
+    return services ? services->UserName : QString();
+}
+
+QString factoryMachine()
+{
+    kClassMainServices* services = kfgMainServices();
+    return services ? services->MachineName : QString();
+}
+
+// Halves away from zero, as every scaled coordinate of the window.
+int factoryRound(double pValue)
+{
+    return int(std::lround(pValue));
+}
+
+// The name is broken into lines as the control will paint it; the control has no canvas outside
+// a paint, so it measures on a scratch one.
+void factoryNameAutoBreak(comTObj* pObject)
+{
+    QImage scratch(4, 4, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&scratch);
+    kCanvas canvas(&painter, 96);
+    kCanvas* before = pObject->cCanvas;
+    pObject->cCanvas = &canvas;
+    pObject->cNameAutoBreak();
+    pObject->cCanvas = before;
+}
+
+// The stored object behind a new occurrence: type, texts, links and sub-levels. False when it
+// has no row, so that no occurrence of a missing object is written.
+bool factoryReadDefinition(AdoQuery* pQuery, const QString& pObjectID, comTObj* pObject)
+{
+    if (!kfgQueryOpen(pQuery,
+                      QStringLiteral("SELECT ObjectType, Name, Identifier, Description, Link1, Link2, Link3, "
+                                     "ModelIDChild, ModelIDAlloc FROM dbObject WHERE ObjectID=:ObjectID"),
+                      {{QStringLiteral("ObjectID"), pObjectID}})
+        || pQuery->RecordCount() < 1)
+        return false;
+    pQuery->First();
+    const auto text = [&](int pIndex) {
+        AdoField* field = pQuery->Fields(pIndex);
+        return field->IsNull() ? QString() : field->AsString();
+    };
+    const eObjType type = eObjType(pQuery->Fields(0)->IsNull() ? 0 : pQuery->Fields(0)->AsInteger());
+    const QString name = text(1);
+    const QString identifier = text(2);
+    const QString description = text(3);
+    const QString link1 = text(4);
+    const QString link2 = text(5);
+    const QString link3 = text(6);
+    const QString child = text(7);
+    const QString alloc = text(8);
+    pObject->SetcObjectType(type);
+    pObject->cObjectID = pObjectID;
+    if (!name.isEmpty())
+        pObject->cName = name;
+    pObject->cIdentifier = identifier;
+    pObject->cDescription = description;
+    pObject->cLink1 = link1;
+    pObject->cLink2 = link2;
+    pObject->cLink3 = link3;
+    if (!child.isEmpty())
+        pObject->cChildModelID = child;
+    if (!alloc.isEmpty())
+        pObject->cAllocModelID = alloc;
+    return true;
+}
+
+}  // namespace
+
+QString TfrmModel::FRepositoryGroupID() const
+{
+    kClassMainServices* services = kfgMainServices();
+    if (services && !kfgIsBlankID(services->ProcessExplorer.RepositoryID))
+        return services->ProcessExplorer.RepositoryID;
+    return GroupID;
+}
+
+int TfrmModel::FGetSpacingX() const
+{
+    int level = OnSpacingLevel ? OnSpacingLevel() : 3;
+    if (level < 1 || level > 5)
+        level = 3;
+    return std::max(2, factoryRound(Zoom * 16.0 * level / 100.0));
+}
+
+bool TfrmModel::FHasVerticalPoolLane() const
+{
+    for (const comTObj* object : cObjects()) {
+        switch (int(object->cObjOccType)) {
+        case 147: case 148: case 243: case 244: case 245: case 246:
+            return true;
+        default:
+            break;
+        }
+    }
+    return false;
+}
+
+QPoint TfrmModel::FPositionClamp(const comTObj* pObject, QPoint& pCorner) const
+{
+    const int scrollX = HorzScrollBar ? HorzScrollBar->value() : 0;
+    const int scrollY = VertScrollBar ? VertScrollBar->value() : 0;
+    int w = pObject ? pObject->Width : 0;
+    int h = pObject ? pObject->Height : 0;
+    int x = pCorner.x();
+    int y = pCorner.y();
+    if (Zoom > 0) {
+        w = factoryRound(w * 100.0 / Zoom);
+        h = factoryRound(h * 100.0 / Zoom);
+        x = factoryRound((scrollX + x) * 100.0 / Zoom);
+        y = factoryRound((scrollY + y) * 100.0 / Zoom);
+    }
+    const auto clamp = [](int pValue, int pSize) {
+        int value = pValue < 35 ? 36 : pValue;
+        if (value + pSize > 31965)
+            value = 31964 - pSize;
+        return value;
+    };
+    x = clamp(x, w);
+    y = clamp(y, h);
+    pCorner = QPoint(x, y);
+    if (Zoom > 0)
+        return QPoint(factoryRound(x * Zoom / 100.0) - scrollX, factoryRound(y * Zoom / 100.0) - scrollY);
+    return QPoint(x - scrollX, y - scrollY);
+}
+
+comTObj* TfrmModel::FObjCreateNew(eObjType pObjectType, eObjType pOccType, const QPoint& pCentre, const QString& pName,
+                                  const QString& pIdentifier, const QString& pDescription, int pWidth, int pHeight,
+                                  int pLaneSize, TColor pColour, int pZOrder)
+{
+    try {
+        kClassMainServices* services = kfgMainServices();
+        AdoQuery* query = cQuery();
+        if (!services || !query)
+            return nullptr;
+        auto object = std::make_unique<comTObj>(this);
+        object->Visible = false;
+        object->cSetMethodology(&services->Methodology);
+        object->SetParent(this);
+        object->cObjOccType = pOccType;
+        object->SetcObjectType(pObjectType);
+        object->cZOrder = pZOrder != 0 ? pZOrder : services->SmartModel.cLayerTopZOrder(this, pOccType) + 1;
+        object->cQuery = &services->qryMethod;
+        object->cGroupID = FRepositoryGroupID();
+        object->cModelID = ModelID;
+        object->cObjectID = QStringLiteral("O") + kfgNewGUID();
+        object->cObjectOccID = QStringLiteral("S") + kfgNewGUID();
+        object->cColor = pColour == kFactoryTypeColour ? services->Methodology.cObjDataDefaultColor(qint32(pOccType))
+                                                       : pColour;
+        if (!pName.isEmpty()) {
+            object->cName = pName;
+            factoryNameAutoBreak(object.get());
+            QString name = object->cName;
+            kfgNameUniquenessCheck(query, name, object.get());
+            object->cName = name;
+        }
+        if (!pIdentifier.isEmpty())
+            object->cIdentifier = pIdentifier;
+        if (!pDescription.isEmpty())
+            object->cDescription = pDescription;
+        if (pLaneSize >= 1)
+            object->cMetaLane = pLaneSize;
+        if (pWidth >= 1 && pHeight >= 1)
+            object->cResize(pWidth, pHeight, object->cMetaLane);
+        const bool eventOrGateway = kfgIsObjGateway(object->cObjectType()) || kfgIsObjEvent(object->cObjectType());
+        object->SetcNamePosition(eventOrGateway && !FHasVerticalPoolLane() ? eBottom : eLeft);
+
+        QPoint corner(pCentre.x() - object->Width / 2, pCentre.y() - object->Height / 2);
+        const QPoint client = FPositionClamp(object.get(), corner);
+        object->SetBounds(client.x(), client.y(), object->Width, object->Height);
+        const int scrollX = HorzScrollBar->value();
+        const int scrollY = VertScrollBar->value();
+        object->cSetLogicalPosition(corner.x(), corner.y(), object->Left + scrollX, object->Top + scrollY);
+
+        // Definition and first occurrence belong together: both rows or neither.
+        const bool written = kfgRunInTransaction(query, [&] {
+            return kfgInsertObject(query, object->cObjectID, object->cGroupID, object->cName, int(object->cObjectType()),
+                                   pIdentifier, pDescription, factoryUser(), factoryMachine(),
+                                   int(object->cNamePosition()))
+                   && kfgInsertObjOcc(query, object->cObjectOccID, int(object->cObjOccType), object->cObjectID, ModelID,
+                                      corner.x(), corner.y(), object->cMetaWidth, object->cMetaHeight,
+                                      object->cMetaLane, int(object->cColor), int(object->cHeadColor),
+                                      int(object->cBorderColor()), factoryUser(), factoryMachine(), 0, 0);
+        });
+        if (!written)
+            return nullptr;
+        object->cPositionChanged = true;
+        object->ShowHint = true;
+        object->Visible = true;
+        comTObj* placed = cAddObject(std::move(object));
+        Changed = true;
+        cInvalidate();
+        return placed;
+    } catch (const std::exception& error) {
+        kfgLogError(QString::fromUtf8(error.what()));
+    } catch (...) {
+        kfgLogError(QStringLiteral("Unexpected error on TfrmModel::FObjCreateNew"));
+    }
+    return nullptr;
+}
+
+comTObj* TfrmModel::FOccurrenceCreate(const QString& pObjectID, eObjType pOccType, const QPoint& pCentre, int pWidth,
+                                      int pHeight, int pLaneSize, TColor pColour, int pZOrder)
+{
+    try {
+        kClassMainServices* services = kfgMainServices();
+        AdoQuery* query = cQuery();
+        if (!services || !query || kfgIsBlankID(pObjectID))
+            return nullptr;
+        auto object = std::make_unique<comTObj>(this);
+        object->cSetMethodology(&services->Methodology);
+        object->SetParent(this);
+        object->cQuery = &services->qryMethod;
+        object->cGroupID = GroupID;
+        object->cModelID = ModelID;
+        object->cObjectOccID = QStringLiteral("S") + kfgNewGUID();
+        object->cObjOccType = pOccType;
+        object->cZOrder = pZOrder != 0 ? pZOrder : services->SmartModel.cLayerTopZOrder(this, pOccType) + 1;
+        if (!factoryReadDefinition(query, pObjectID, object.get())) {
+            kfgLogWarning(QStringLiteral("The object ") + pObjectID + QStringLiteral(" is not in the repository"));
+            return nullptr;
+        }
+        if (pColour != kFactoryTypeColour)
+            object->cColor = pColour;
+        if (pLaneSize >= 1)
+            object->cMetaLane = pLaneSize;
+        if (pWidth > 0 && pHeight > 0) {
+            object->cResize(pWidth, pHeight, pLaneSize);
+        } else {
+            const QPoint size = services->Methodology.cObjDataDefaultSize(qint32(pOccType));
+            object->cResize(size.x(), size.y(), 112);
+        }
+        QPoint corner(pCentre.x() - object->Width / 2, pCentre.y() - object->Height / 2);
+        const QPoint client = FPositionClamp(object.get(), corner);
+        object->SetBounds(client.x(), client.y(), object->Width, object->Height);
+        const int scrollX = HorzScrollBar->value();
+        const int scrollY = VertScrollBar->value();
+        object->cSetLogicalPosition(corner.x(), corner.y(), object->Left + scrollX, object->Top + scrollY);
+        object->ShowHint = true;
+        object->Visible = true;
+        object->cPositionChanged = true;
+
+        if (!kfgInsertObjOcc(query, object->cObjectOccID, int(object->cObjOccType), pObjectID, ModelID, corner.x(),
+                             corner.y(), object->cMetaWidth, object->cMetaHeight, object->cMetaLane,
+                             int(object->cColor), int(object->cHeadColor), int(object->cBorderColor()), factoryUser(),
+                             factoryMachine(), object->cZOrder, 0))
+            return nullptr;
+        comTObj* placed = cAddObject(std::move(object));
+        StatusText = QStringLiteral(" Ocurrencia de objeto creada: ") + kfgTextOneLine(placed->cName);
+        if (OnStatusText)
+            OnStatusText(StatusText);
+        Changed = true;
+        if (OnUpdateActions)
+            OnUpdateActions();
+        cInvalidate();
+        return placed;
+    } catch (const std::exception& error) {
+        kfgLogError(QString::fromUtf8(error.what()));
+    } catch (...) {
+        kfgLogError(QStringLiteral("Unexpected error on TfrmModel::FOccurrenceCreate"));
+    }
+    return nullptr;
+}
+
+void TfrmModel::FCxnDecisionRenamer(comTObj* pDecision, QString& pName)
+{
+    if (!pDecision || pDecision->cObjectType() != 15) {
+        kfgLogWarning(QStringLiteral(" EXCEPCIÓN INTERNA DEL SISTEMA \r\n \r\n Llamada inválida de la función \r\n \r\n ")
+                      + QStringLiteral("FCxnDecisionRenamer"));
+        return;
+    }
+    bool yes = pName == QStringLiteral("sí");
+    bool no = pName == QStringLiteral("no");
+    for (const comTCxn* connector : cConnectors()) {
+        if (connector->cOrigin() != pDecision)
+            continue;
+        yes = yes || connector->cName == QStringLiteral("sí");
+        no = no || connector->cName == QStringLiteral("no");
+    }
+    if (!yes)
+        pName = QStringLiteral("sí");
+    else if (!no)
+        pName = QStringLiteral("no");
+}
+
+comTCxn* TfrmModel::FCxnCreateNew(comTObj* pOrigin, int pOriginDock, comTObj* pDestiny, int pDestinyDock,
+                                  eCxnType pType, const QString& pName, int pHotSpotPercent, int pPathType, bool pSnap,
+                                  bool pAvoidOverlap)
+{
+    // The snap of a new relationship belongs to the relationship snap, which this window does
+    // not offer; the two flags are accepted so that every caller keeps one signature.
+    Q_UNUSED(pSnap);
+    Q_UNUSED(pAvoidOverlap);
+    try {
+        kClassMainServices* services = kfgMainServices();
+        AdoQuery* query = cQuery();
+        if (!services || !query || !pOrigin || !pDestiny || cIndexOf(pOrigin) < 0 || cIndexOf(pDestiny) < 0)
+            return nullptr;
+        const kClassMethodology& methodology = services->Methodology;
+        auto connector = std::make_unique<comTCxn>(this);
+        connector->cSetMethodology(&methodology);
+        connector->SetParent(this);
+        connector->cQuery = &services->qryMethod;
+        connector->cGroupID = FRepositoryGroupID();
+        connector->cModelID = ModelID;
+        connector->SetcConnectorType(pType);
+        connector->cSetConnector(pOrigin, pOriginDock, pDestiny, pDestinyDock);
+        connector->cConnectorID = QStringLiteral("C") + kfgNewGUID();
+        connector->cConnectorOccID = QStringLiteral("D") + kfgNewGUID();
+        connector->cShowIT = services->ShowITAdherence;
+        connector->cShowFTE = services->ShowFTE;
+        connector->cLineStyle = methodology.cCxnDataPenStyle(qint32(pType));
+        connector->cPathType = ePathType(pPathType);
+        connector->cPositionChanged = true;
+        if (!pName.isEmpty())
+            connector->cName = pName;
+        const int hotSpot = pHotSpotPercent < 0 ? kfgCxnDefaultHotSpot(pOriginDock, pDestinyDock) : pHotSpotPercent;
+        connector->SetcHotSpotPercent(hotSpot);
+        // The route follows the hot spot; the router gives back its own path type and hot spot,
+        // the caller's win.
+        connector->cSetConnector(pOrigin, pOriginDock, pDestiny, pDestinyDock);
+        connector->cPathType = ePathType(pPathType);
+        connector->SetcHotSpotPercent(hotSpot);
+        if (pOrigin->cObjectType() == 15) {
+            QString name = connector->cName;
+            FCxnDecisionRenamer(pOrigin, name);
+            connector->cName = name;
+        }
+
+        // The occurrence row gets the real docks and route (model units), not placeholders: the
+        // relationship must open as drawn even when the window never saves.
+        int quant = 0;
+        std::array<QPoint, 6> points{};
+        connector->cReadPoints(quant, points);
+        const int scrollX = HorzScrollBar->value();
+        const int scrollY = VertScrollBar->value();
+        for (QPoint& point : points)
+            if (Zoom > 0)
+                point = QPoint(factoryRound((point.x() + scrollX) * 100.0 / Zoom),
+                               factoryRound((point.y() + scrollY) * 100.0 / Zoom));
+        quant = std::clamp(quant, 2, 6);
+        const bool written = kfgRunInTransaction(query, [&] {
+            return kfgInsertConnector(query, connector->cConnectorID, connector->cGroupID, connector->cName,
+                                      int(pType), pOrigin->cObjectID, pDestiny->cObjectID, factoryUser(),
+                                      factoryMachine())
+                   && kfgInsertCxnOccPoints(query, connector->cConnectorOccID, connector->cConnectorID, ModelID,
+                                            pOrigin->cObjectOccID, pDestiny->cObjectOccID, quant, pOriginDock,
+                                            pDestinyDock, QPoint(connector->cHotSpotPercent(), 50), points[0],
+                                            points[1], points[2], points[3], points[4], points[5]);
+        });
+        if (!written)
+            return nullptr;
+        comTCxn* placed = cAddConnector(std::move(connector));
+        StatusText = QStringLiteral(" Relación creada: ") + methodology.cCxnDataName(qint32(pType));
+        if (OnStatusText)
+            OnStatusText(StatusText);
+        Changed = true;
+        cInvalidate();
+        return placed;
+    } catch (const std::exception& error) {
+        kfgLogError(QString::fromUtf8(error.what()));
+    } catch (...) {
+        kfgLogError(QStringLiteral("Unexpected error on TfrmModel::FCxnCreateNew"));
+    }
+    return nullptr;
+}
+
+comTObj* TfrmModel::FObjCreateAtPoint(eObjType pOccType, const QPoint& pCentre, const QString& pName, bool pReuse)
+{
+    const eObjType definitionType = pOccType == 5 ? eObjType(10) : pOccType;
+    comTObj* object = nullptr;
+    if (pReuse) {
+        kClassMainServices* services = kfgMainServices();
+        QString name = pName;
+        const QString found = services ? kfgFindRepositoryObject(&services->qryAux2, FRepositoryGroupID(),
+                                                                 int(definitionType), name)
+                                       : QStringLiteral("0");
+        if (found != QStringLiteral("0") && !kfgIsBlankID(found))
+            object = FOccurrenceCreate(found, pOccType, pCentre, 0, 0, 0, kFactoryTypeColour, 0);
+    }
+    if (!object)
+        object = FObjCreateNew(definitionType, pOccType, pCentre, pName, QString(), QString(), 0, 0, 0,
+                               kFactoryTypeColour, 0);
+    if (object)
+        object->SetcSelected(true);
+    return object;
+}
+
+comTObj* TfrmModel::FObjCreateConnected(comTObj* pOrigin, eObjType pOccType, const QString& pName, int pOriginDock,
+                                        int pNewDock, int pHotSpotPercent)
+{
+    try {
+        kClassMainServices* services = kfgMainServices();
+        if (!services || !pOrigin)
+            return nullptr;
+        const kClassMethodology& methodology = services->Methodology;
+        const QPoint size = methodology.cObjDataDefaultSize(qint32(pOccType));
+        const int sx = factoryRound(Zoom * size.x() / 100.0);
+        const int sy = factoryRound(size.y() * Zoom / 100.0);
+        const QPoint centre(pOrigin->Left + pOrigin->Width / 2 + FGetSpacingX() + sx,
+                            pOrigin->Top + pOrigin->Height / 2 + FGetSpacingY() + sy);
+        comTObj* created = FObjCreateAtPoint(pOccType, centre, pName, false);
+        if (!created)
+            return nullptr;
+        int type = methodology.cModCxnDefaultType(ModelType, qint32(pOrigin->cObjectType()),
+                                                  qint32(created->cObjectType()));
+        if (type != 0) {
+            if (comTCxn* connector = FCxnCreateNew(pOrigin, pOriginDock, created, pNewDock, eCxnType(type), QString(),
+                                                   pHotSpotPercent, 1, true, true))
+                connector->SetcSelected(true);
+        } else {
+            type = methodology.cModCxnDefaultType(ModelType, qint32(created->cObjectType()),
+                                                  qint32(pOrigin->cObjectType()));
+            if (type != 0)
+                FCxnCreateNew(created, pNewDock, pOrigin, pOriginDock, eCxnType(type), QString(), pHotSpotPercent, 1,
+                              true, true);
+        }
+        cInvalidate();
+        return created;
+    } catch (const std::exception& error) {
+        kfgLogError(QString::fromUtf8(error.what()));
+    } catch (...) {
+        kfgLogError(QStringLiteral("Unexpected error on TfrmModel::FObjCreateConnected"));
+    }
+    return nullptr;
+}
+
+comTObj* TfrmModel::FObjCreateBeside(comTObj* pReference, eObjType pOccType, const QString& pName, bool pVertical)
+{
+    kClassMainServices* services = kfgMainServices();
+    if (!services || !pReference)
+        return nullptr;
+    const QPoint size = services->Methodology.cObjDataDefaultSize(qint32(pOccType));
+    const int sx = factoryRound(Zoom * size.x() / 100.0);
+    const int sy = factoryRound(size.y() * Zoom / 100.0);
+    QPoint centre(pReference->Left + pReference->Width / 2, pReference->Top + pReference->Height / 2);
+    if (pVertical)
+        centre.ry() += FGetSpacingY() + pReference->Height / 2 + sy / 2;
+    else
+        centre.rx() += FGetSpacingX() + pReference->Width / 2 + sx / 2;
+    comTObj* created = FObjCreateAtPoint(pOccType, centre, pName, false);
+    cInvalidate();
+    return created;
+}
+
+bool TfrmModel::FObjOccFormatLoad(AdoQuery* pQuery, const QString& pObjectOccID, comTObj* pObject)
+{
+    if (!pQuery || !pObject)
+        return false;
+    try {
+        QString columns;
+        kfgFormatFieldList(QString(), columns);
+        if (!kfgQueryOpen(pQuery,
+                          QStringLiteral(" SELECT ") + columns + QStringLiteral(" FROM dbObjectOcc")
+                              + QStringLiteral(" WHERE ObjectOccID=:ObjectOccID"),
+                          {{QStringLiteral("ObjectOccID"), pObjectOccID}})
+            || pQuery->RecordCount() < 1)
+            return false;
+        pQuery->First();
+        QSqlRecord row;
+        for (const QString& column : columns.split(QLatin1Char(','))) {
+            const QString name = column.trimmed();
+            QSqlField field(name);
+            field.setValue(pQuery->FieldByName(name)->Value());
+            row.append(field);
+        }
+        kObjFormat format;
+        kfgReadObjFormat(format, row);
+        if (const kClassMethodology* methodology = cMethodology())
+            kfgObjFormatDefaults(format, *methodology, pObject->cObjectType(), pObject->cObjOccType);
+        pObject->cColor = format.Color;
+        pObject->cHeadColor = format.ColorLaneHead;
+        pObject->cBorderLine = TPenStyle(format.BorderLine);
+        pObject->cBorderSize = format.BorderSize;
+        pObject->SetcBorderColor(format.BorderColor);
+        pObject->cBorderShadow = format.BorderShadow;
+        pObject->cBorderFuzzy = format.BorderFuzzy;
+        pObject->SetcFontName(format.FontName);
+        pObject->cFontSize = format.FontSize;
+        pObject->cFontColor = format.FontColor;
+        pObject->cFontBold = format.FontBold;
+        pObject->cFontItalic = format.FontItalic;
+        return true;
+    } catch (...) {
+        return false;
+    }
+}

@@ -1,0 +1,348 @@
+#include "editor/TfrmModel.h"
+
+#include "diagram/comTCxn.h"
+#include "diagram/comTObj.h"
+#include "platform/AdoQuery.h"
+#include "repository/kfgRecords.h"
+#include "util/kfgMessages.h"
+
+#include <QImage>
+#include <QScrollBar>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+int selectionRound(double pValue)
+{
+    return int(std::lround(pValue));
+}
+
+// The selected objects in child order; the lists grow with the selection.
+std::vector<comTObj*> selectionCollect(const TfrmModel& pWindow)
+{
+    std::vector<comTObj*> selected;
+    for (comTObj* object : pWindow.cObjects())
+        if (object->cSelected())
+            selected.push_back(object);
+    return selected;
+}
+
+// The image a setter expects: none for an empty one, so that clearing stays clearing.
+const QImage* selectionImage(const QImage& pImage)
+{
+    return pImage.isNull() ? nullptr : &pImage;
+}
+
+}  // namespace
+
+bool TfrmModel::FDeselectAll()
+{
+    for (comTObj* object : cObjects())
+        if (object->cSelected())
+            object->SetcSelected(false);
+    for (comTCxn* connector : cConnectors())
+        if (connector->cSelected())
+            connector->SetcSelected(false);
+    return true;
+}
+
+void TfrmModel::FSelectObject(comTObj* pObject, bool pInvalidate)
+{
+    FDeselectAll();
+    if (pObject) {
+        pObject->SetcSelected(true);
+        pObject->cFirstSelected = true;
+    }
+    if (pInvalidate)
+        cInvalidate();
+}
+
+bool TfrmModel::FSelectObjects(int pMode)
+{
+    for (comTObj* object : cObjects()) {
+        if (!object->Visible || object->cObjectType() == 81)
+            continue;
+        if (pMode == 0) {
+            if (!object->cSelected())
+                object->SetcSelected(true);
+        } else if (pMode == 1) {
+            object->SetcSelected(!object->cSelected());
+        } else if (object->cSelected()) {
+            object->SetcSelected(false);
+        }
+    }
+    return true;
+}
+
+bool TfrmModel::FSelectConnectors(int pMode)
+{
+    for (comTCxn* connector : cConnectors()) {
+        if (pMode == 0) {
+            if (!connector->cSelected())
+                connector->SetcSelected(true);
+        } else if (pMode == 1) {
+            connector->SetcSelected(!connector->cSelected());
+        } else if (pMode == 2 && connector->cSelected()) {
+            connector->SetcSelected(false);
+        }
+    }
+    return true;
+}
+
+void TfrmModel::FMarkObjectMoved(comTObj* pObject)
+{
+    if (!pObject)
+        return;
+    pObject->cPositionChanged = true;
+    for (comTCxn* connector : cConnectors())
+        if (connector->cOrigin() == pObject || connector->cDestiny() == pObject)
+            connector->cPositionChanged = true;
+}
+
+void TfrmModel::FAlignSelected(int pSide)
+{
+    const std::vector<comTObj*> selected = selectionCollect(*this);
+    int minLeft = 100000, minTop = 100000, maxRight = -100000, maxBottom = -100000;
+    for (const comTObj* object : selected) {
+        minLeft = std::min(minLeft, object->Left);
+        minTop = std::min(minTop, object->Top);
+        maxRight = std::max(maxRight, object->cRight());
+        maxBottom = std::max(maxBottom, object->cBottom());
+    }
+    for (comTObj* object : selected) {
+        switch (pSide) {
+        case 1: object->SetcRight(maxRight); break;
+        case 2: object->Top = minTop; break;
+        case 3: object->SetcBottom(maxBottom); break;
+        default: object->Left = minLeft; break;
+        }
+        FMarkObjectMoved(object);
+    }
+    cInvalidate();
+    Changed = true;
+}
+
+void TfrmModel::FAlignSelectedCentre(bool pVertical)
+{
+    const std::vector<comTObj*> selected = selectionCollect(*this);
+    if (selected.size() < 2)
+        return;
+    comTObj* reference = selected.front();
+    for (comTObj* object : selected)
+        if (object->cFirstSelected) {
+            reference = object;
+            break;
+        }
+    const int margin = selectionRound(Zoom * 35 / 100.0);
+    if (pVertical) {
+        const int centre = reference->Top + reference->Height / 2;
+        const int scroll = VertScrollBar->value();
+        for (comTObj* object : selected) {
+            if (object->Height == reference->Height)
+                object->Top = reference->Top;
+            else if (centre - object->Height / 2 + scroll >= margin)
+                object->Top = centre - object->Height / 2;
+            FMarkObjectMoved(object);
+        }
+    } else {
+        const int centre = reference->Left + reference->Width / 2;
+        const int scroll = HorzScrollBar->value();
+        for (comTObj* object : selected) {
+            if (object->Width == reference->Width)
+                object->Left = reference->Left;
+            else if (centre - object->Width / 2 + scroll >= margin)
+                object->Left = centre - object->Width / 2;
+            FMarkObjectMoved(object);
+        }
+    }
+    cInvalidate();
+    Changed = true;
+}
+
+bool TfrmModel::cObjectsSpace(int pDirection, int pLevel)
+{
+    const int limit = selectionRound(31965 * Zoom / 100.0);
+    std::vector<comTObj*> pending = selectionCollect(*this);
+    if (pending.size() < 2) {
+        kfgMessageInfo(QStringLiteral(" EDICIÓN DE PROCESOS \r\n \r\n Seleccione \r\n \r\n dos o más objetos \r\n \r\n "
+                                      "para espaciar "));
+        return false;
+    }
+    if (pDirection != 0 && pDirection != 1) {
+        kfgLogWarning(QStringLiteral(" EXCEPCIÓN INTERNA DEL SISTEMA \r\n \r\n Llamada inválida de la función \r\n \r\n ")
+                      + QStringLiteral("cObjectsSpace"));
+        return false;
+    }
+    const bool horizontal = pDirection == 0;
+    const auto lead = [&](const comTObj* pObject) { return horizontal ? pObject->Left : pObject->Top; };
+    const auto tail = [&](const comTObj* pObject) { return horizontal ? pObject->cRight() : pObject->cBottom(); };
+    const auto size = [&](const comTObj* pObject) { return horizontal ? pObject->Width : pObject->Height; };
+    const auto cross = [&](const comTObj* pObject) { return horizontal ? pObject->Top : pObject->Left; };
+    const auto place = [&](comTObj* pObject, int pValue) {
+        if (horizontal)
+            pObject->Left = pValue;
+        else
+            pObject->Top = pValue;
+    };
+
+    // The first is the foremost; then each time the one that starts closest after the end of
+    // the last one ordered (the gap may be negative).
+    std::vector<comTObj*> ordered;
+    ordered.reserve(pending.size());
+    auto first = std::min_element(pending.begin(), pending.end(), [&](const comTObj* a, const comTObj* b) {
+        return lead(a) != lead(b) ? lead(a) < lead(b) : cross(a) < cross(b);
+    });
+    ordered.push_back(*first);
+    pending.erase(first);
+    while (!pending.empty()) {
+        const int end = tail(ordered.back());
+        auto next = pending.begin();
+        int best = 100000;
+        for (auto it = pending.begin(); it != pending.end(); ++it) {
+            const int gap = lead(*it) - end;
+            if (gap < best || (gap == best && cross(*it) < cross(*next))) {
+                best = gap;
+                next = it;
+            }
+        }
+        ordered.push_back(*next);
+        pending.erase(next);
+    }
+
+    const int count = int(ordered.size());
+    if (pLevel < 0) {
+        int sum = 0;
+        for (int i = 1; i + 1 < count; ++i)
+            sum += size(ordered[size_t(i)]);
+        const int gap = (lead(ordered.back()) - sum - tail(ordered.front())) / (count - 1);
+        for (int i = 1; i + 1 < count; ++i)
+            place(ordered[size_t(i)], tail(ordered[size_t(i - 1)]) + gap);
+    } else {
+        const int gap = selectionRound(Zoom * pLevel * 16 / 100.0);
+        int total = tail(ordered.front());
+        for (int i = 1; i < count; ++i)
+            total += gap + size(ordered[size_t(i)]);
+        const int scroll = horizontal ? HorzScrollBar->value() : VertScrollBar->value();
+        if (total + scroll > limit) {
+            kfgMessageWarning(QStringLiteral(" EDICIÓN DE PROCESOS \r\n \r\n Sistema no puede \r\n \r\n distribuir "
+                                             "Objetos \r\n \r\n Límite del Modelo ultrapasado \r\n \r\n Por favor "
+                                             "intentar de nuevo "));
+            return false;
+        }
+        for (int i = 1; i < count; ++i)
+            place(ordered[size_t(i)], tail(ordered[size_t(i - 1)]) + gap);
+    }
+    for (comTObj* object : ordered)
+        FMarkObjectMoved(object);
+    cInvalidate();
+    Changed = true;
+    return true;
+}
+
+bool TfrmModel::FIsEmpty() const
+{
+    for (int i = 0; i < cControlCount(); ++i)
+        if (cObjectAt(i))
+            return false;
+    return true;
+}
+
+bool TfrmModel::FCxnExistsBetween(const comTObj* pOrigin, const comTObj* pDestiny) const
+{
+    if (!pOrigin || !pDestiny)
+        return false;
+    for (const comTCxn* connector : cConnectors())
+        if (connector->cOrigin() && connector->cDestiny() && connector->cOrigin()->cObjectID == pOrigin->cObjectID
+            && connector->cDestiny()->cObjectID == pDestiny->cObjectID)
+            return true;
+    return false;
+}
+
+int TfrmModel::FObjectsBottom() const
+{
+    int bottom = 0;
+    for (const comTObj* object : cObjects())
+        bottom = std::max(bottom, object->cBottom());
+    return bottom;
+}
+
+void TfrmModel::FCopyDefinitionProps(const comTObj* pSource, comTObj* pTarget)
+{
+    if (!pSource || !pTarget)
+        return;
+    if (pTarget->cObjectType() != pSource->cObjectType())
+        pTarget->cChangeObjType(pSource->cObjectType(), pSource->cObjOccType);
+    pTarget->cSubtype = pSource->cSubtype;
+    pTarget->cChildModelID = pSource->cChildModelID;
+    pTarget->cAllocModelID = pSource->cAllocModelID;
+    pTarget->cMetaLane = pSource->cMetaLane;
+    pTarget->SetcImageBack(selectionImage(pSource->cImageBack()));
+    pTarget->SetcImageIcon(selectionImage(pSource->cImageIcon()));
+    pTarget->SetcImageStatus(selectionImage(pSource->cImageStatus()));
+    pTarget->cIndexIconStatus = pSource->cIndexIconStatus;
+    pTarget->cName = pSource->cName;
+    pTarget->cIdentifier = pSource->cIdentifier;
+    pTarget->cDescription = pSource->cDescription;
+    pTarget->SetcHint(pSource->cHint());
+    pTarget->cLink1 = pSource->cLink1;
+    pTarget->cLink2 = pSource->cLink2;
+    pTarget->cLink3 = pSource->cLink3;
+}
+
+bool TfrmModel::FOccurrencesApplyDefinition(comTObj* pOccurrence, const comTObj* pSource)
+{
+    if (!pOccurrence || !pSource)
+        return false;
+    const auto apply = [&](comTObj* pTarget) {
+        pTarget->cGroupID = pSource->cGroupID;
+        pTarget->cModelID = pSource->cModelID;
+        pTarget->cObjOccType = pSource->cObjOccType;
+        pTarget->cName = pSource->cName;
+        pTarget->cObjectID = pSource->cObjectID;
+        pTarget->cChildModelID = pSource->cChildModelID;
+        pTarget->cAllocModelID = pSource->cAllocModelID;
+        pTarget->cIdentifier = pSource->cIdentifier;
+        pTarget->cDescription = pSource->cDescription;
+        pTarget->SetcHint(pSource->cHint());
+        pTarget->cLink1 = pSource->cLink1;
+        pTarget->cLink2 = pSource->cLink2;
+        pTarget->cLink3 = pSource->cLink3;
+        pTarget->cMetaLane = pSource->cMetaLane;
+        pTarget->SetcNamePosition(int(pSource->cNamePosition()));
+        pTarget->SetcImageBack(selectionImage(pSource->cImageBack()));
+        pTarget->cIndexIconStatus = pSource->cIndexIconStatus;
+    };
+    // The occurrence last: its object id changes with it.
+    const QString objectID = pOccurrence->cObjectID;
+    bool updated = false;
+    for (comTObj* object : cObjects()) {
+        if (object != pOccurrence && object->cObjectID == objectID
+            && object->cObjectOccID != pOccurrence->cObjectOccID) {
+            apply(object);
+            updated = true;
+        }
+    }
+    if (cIndexOf(pOccurrence) >= 0) {
+        apply(pOccurrence);
+        updated = true;
+    }
+    if (updated)
+        cInvalidate();
+    return updated;
+}
+
+int TfrmModel::FDeleteByKeyList(AdoQuery* pQuery, const QString& pTable, const QString& pKeyField,
+                                const QStringList& pKeys)
+{
+    if (!pQuery || pKeys.isEmpty())
+        return 0;
+    if (!kfgIsValidIdentifier(pTable) || !kfgIsValidIdentifier(pKeyField))
+        return -1;
+    const QString condition = kfgSQLInCondition(pKeyField, &pKeys, QStringLiteral("Value"));
+    if (condition.isEmpty())
+        return -1;
+    return kfgQueryExec(pQuery, QStringLiteral("DELETE FROM ") + pTable + QStringLiteral(" WHERE ") + condition,
+                        kfgInConditionParams(pKeys, QStringLiteral("Value")));
+}

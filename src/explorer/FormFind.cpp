@@ -1,0 +1,593 @@
+#include "explorer/FormFind.h"
+
+#include "app/kClassMainServices.h"
+#include "platform/AdoField.h"
+#include "platform/AdoQuery.h"
+#include "util/kfgConvert.h"
+#include "util/kfgMessages.h"
+#include "util/kfgText.h"
+#include "util/kfgTitles.h"
+#include "util/kfgTextHelpers.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace {
+
+constexpr int kFindYieldEvery = 52;
+constexpr int kFindAbortAbove = 1000;
+
+QString findCell(AdoQuery* pQuery, int pIndex)
+{
+    AdoField* field = pQuery->Fields(pIndex);
+    return field->IsNull() ? QString() : field->AsString();
+}
+
+}  // namespace
+
+// ---- the query ------------------------------------------------------------------------------
+
+bool kClassEditFind::cSetScope(int pKind, const QString& pText)
+{
+    ScopeType = pText.isEmpty() ? 0 : pKind;
+    DatabaseID.clear();
+    GroupID.clear();
+    ModelID.clear();
+    ModelList.clear();
+    switch (pKind) {
+    case 1: DatabaseID = pText; return true;
+    case 2: GroupID = pText; return true;
+    case 3: ModelID = pText; return true;
+    case 4: ModelList = pText.split(QLatin1Char(','), Qt::SkipEmptyParts); return true;
+    default: ScopeType = 0; return false;
+    }
+}
+
+bool kClassEditFind::cSetFilter(const QString& pText, int pPosition, int pObjectType, int pStatus)
+{
+    const QString text = pText.trimmed();
+    SearchKey = text.isEmpty() ? QString() : kfgGetSearchKey(text);
+    HasText = !SearchKey.isEmpty();
+    TextPosition = pPosition;
+    ObjectType = pObjectType;
+    Status = pStatus;
+    SearchDescription = pPosition == 3;
+    return true;
+}
+
+QString kClassEditFind::FScopeTables() const
+{
+    if (ScopeType == 1)
+        return QStringLiteral("dbObjectType TYP, dbObject OBJ, dbObjectOcc OCC, dbModel MDL, dbGroup GRP");
+    return QStringLiteral("dbObjectType TYP, dbObject OBJ, dbObjectOcc OCC, dbModel MDL");
+}
+
+QString kClassEditFind::FScopeConditions(kSqlParams& pParams) const
+{
+    const QString joins = QStringLiteral(" AND MDL.ModelID = OCC.ModelID AND OCC.ObjectID = OBJ.ObjectID"
+                                         " AND OBJ.ObjectType = TYP.ObjectType");
+    switch (ScopeType) {
+    case 1:
+        pParams.append({QStringLiteral("ScopeDatabaseID"), DatabaseID});
+        return QStringLiteral("GRP.DatabaseID = :ScopeDatabaseID AND GRP.GroupID = OBJ.GroupID"
+                              " AND OBJ.ObjectType = TYP.ObjectType AND OBJ.ObjectID = OCC.ObjectID"
+                              " AND OCC.ModelID = MDL.ModelID");
+    case 2:
+        pParams.append({QStringLiteral("ScopeGroupID"), GroupID});
+        return QStringLiteral("MDL.GroupID = :ScopeGroupID") + joins;
+    case 3:
+        pParams.append({QStringLiteral("ScopeModelID"), ModelID});
+        return QStringLiteral("MDL.ModelID = :ScopeModelID") + joins;
+    case 4: {
+        const QString list = kfgSQLInCondition(QStringLiteral("MDL.ModelID"), &ModelList, QStringLiteral("ScopeModel"));
+        if (list.isEmpty())
+            return QString();
+        pParams.append(kfgInConditionParams(ModelList, QStringLiteral("ScopeModel")));
+        return list + joins;
+    }
+    default:
+        return QString();
+    }
+}
+
+bool kClassEditFind::cGetSQL_ObjectTypes(QString& pSql, kSqlParams& pParams) const
+{
+    pSql.clear();
+    pParams.clear();
+    if (ScopeType < 1 || ScopeType > 4)
+        return false;
+    QString tables;
+    QString conditions;
+    if (ScopeType == 1) {
+        // Types of the project's objects, also of those not drawn anywhere.
+        tables = QStringLiteral("dbObject OBJ, dbObjectType TYP");
+        conditions = QStringLiteral("OBJ.GroupID IN (SELECT GroupID FROM dbGroup WHERE DatabaseID = :ScopeDatabaseID)"
+                                    " AND OBJ.ObjectType = TYP.ObjectType");
+        pParams.append({QStringLiteral("ScopeDatabaseID"), DatabaseID});
+    } else {
+        tables = QStringLiteral("dbObject OBJ, dbObjectOcc OCC, dbObjectType TYP, dbModel MDL");
+        conditions = FScopeConditions(pParams);
+    }
+    if (conditions.isEmpty())
+        return false;
+    pSql = QStringLiteral("SELECT DISTINCT OBJ.ObjectType, TYP.Description FROM ") + tables + QStringLiteral(" WHERE ")
+           + conditions + QStringLiteral(" ORDER BY TYP.Description ASC");
+    return true;
+}
+
+bool kClassEditFind::cGetSQL(int pSortColumn, bool pAscending, QString& pSql, kSqlParams& pParams) const
+{
+    pSql.clear();
+    pParams.clear();
+    if (ScopeType < 1 || ScopeType > 4)
+        return false;
+    const QString conditions = FScopeConditions(pParams);
+    if (conditions.isEmpty()) {
+        pParams.clear();
+        return false;
+    }
+    QString sql = QStringLiteral("SELECT OBJ.Name, TYP.Description, MDL.Name, OCC.ModelID, OCC.ObjectOccID ");
+    if (SearchDescription)
+        sql += QStringLiteral(", OBJ.Description ");
+    sql += QStringLiteral(" FROM ") + FScopeTables() + QStringLiteral(" WHERE ") + conditions;
+    if (Status > 0) {
+        sql += QStringLiteral(" AND OBJ.Status = :FindStatus");
+        pParams.append({QStringLiteral("FindStatus"), Status});
+    }
+    if (ObjectType != 0) {
+        sql += QStringLiteral(" AND OBJ.ObjectType = :FindObjectType");
+        pParams.append({QStringLiteral("FindObjectType"), ObjectType});
+    }
+    const QString direction = pAscending ? QStringLiteral("ASC") : QStringLiteral("DESC");
+    if (pSortColumn == 2)
+        sql += QStringLiteral(" ORDER BY TYP.Description ") + direction + QStringLiteral(", OBJ.Name ASC, MDL.Name ASC");
+    else if (pSortColumn == 3)
+        sql += QStringLiteral(" ORDER BY MDL.Name ") + direction + QStringLiteral(", OBJ.Name ASC, TYP.Description ASC");
+    else
+        sql += QStringLiteral(" ORDER BY OBJ.Name ") + direction + QStringLiteral(", TYP.Description ASC, MDL.Name ASC");
+    pSql = sql;
+    return true;
+}
+
+bool kClassEditFind::cReadRecord(AdoQuery* pQuery)
+{
+    try {
+        RowName = findCell(pQuery, 0);
+        RowType = findCell(pQuery, 1);
+        RowModel = findCell(pQuery, 2);
+        RowModelID = findCell(pQuery, 3);
+        RowObjectOccID = findCell(pQuery, 4);
+        RowText = SearchDescription ? findCell(pQuery, 5) : RowName;
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool kClassEditFind::cMatches() const
+{
+    if (!HasText)
+        return true;
+    const QString key = kfgGetSearchKey(RowText);
+    const QString needle = kfgGetSearchKey(SearchKey);
+    if (TextPosition == 0)
+        return key.startsWith(needle);
+    if (TextPosition == 2)
+        return key.endsWith(needle);
+    return key.contains(needle);
+}
+
+bool kClassEditFind::cWriteRow(QTableWidget* pGrid, int pRow)
+{
+    if (pRow < 1 || pRow > kMaxResults)
+        return false;
+    if (pGrid) {
+        if (pGrid->rowCount() <= pRow)
+            pGrid->setRowCount(pRow + 1);
+        const QStringList cells{kfgFormatNumber(pRow, 7, 0), QStringLiteral("  ") + kfgNormalizeText(RowName),
+                                QStringLiteral("  ") + kfgNormalizeText(RowType),
+                                QStringLiteral("  ") + kfgNormalizeText(RowModel)};
+        for (int column = 0; column < 4; ++column)
+            pGrid->setItem(pRow, column, new QTableWidgetItem(cells[column]));
+    }
+    ModelIDs[size_t(pRow)] = RowModelID;
+    ObjectOccIDs[size_t(pRow)] = RowObjectOccID;
+    return true;
+}
+
+// ---- the dialog ------------------------------------------------------------------------------
+
+TfrmEditFind::TfrmEditFind(QWidget* pParent, AdoQuery* pQuery) : QDialog(pParent), pQuery(pQuery)
+{
+    setObjectName(QStringLiteral("frmEditFind"));
+    setWindowTitle(QStringLiteral("  F I N D    O B J E C T"));
+    resize(1007, 642);
+    auto* layout = new QGridLayout(this);
+
+    auto* title = new QLabel(kfgSpacedTitle(QStringLiteral("Buscar objetos en el proyecto"), true), this);
+    title->setObjectName(QStringLiteral("lblFormTitle"));
+    layout->addWidget(title, 0, 0, 1, 3);
+
+    edtScope = new QLineEdit(this);
+    edtScope->setReadOnly(true);
+    edtScope->setEnabled(false);
+    rdbDatabase = new QRadioButton(QStringLiteral("Proyecto completo"), this);
+    rdbDatabase->setToolTip(QStringLiteral("Buscar en todo el proyecto"));
+    rdbGroup = new QRadioButton(QStringLiteral("Grupo y todos sus contenidos"), this);
+    rdbGroup->setToolTip(QStringLiteral("Buscar en todo el grupo"));
+    rdbModelList = new QRadioButton(QStringLiteral("Modelo y todos sus subniveles"), this);
+    rdbModelList->setToolTip(QStringLiteral("Buscar en el modelo y todos sus subniveles"));
+    rdbModelSingle = new QRadioButton(QStringLiteral("Sólo modelo seleccionado"), this);
+    rdbModelSingle->setToolTip(QStringLiteral("Buscar solo en el modelo"));
+    auto* scope = new QVBoxLayout;
+    scope->addWidget(new QLabel(QStringLiteral("DEFINIR ALCANCE"), this));
+    for (QWidget* widget : std::initializer_list<QWidget*>{edtScope, rdbDatabase, rdbGroup, rdbModelList, rdbModelSingle})
+        scope->addWidget(widget);
+    layout->addLayout(scope, 1, 0);
+
+    edtFilterText = new QLineEdit(this);
+    edtFilterText->setMaxLength(250);
+    edtFilterText->setToolTip(QStringLiteral("Digitar el texto a buscar"));
+    cboTextPosition = new QComboBox(this);
+    cboTextPosition->addItems({QStringLiteral("Nombre del objeto inicia con texto"),
+                               QStringLiteral("Nombre del objeto contiene texto"),
+                               QStringLiteral("Nombre del objeto termina con texto"),
+                               QStringLiteral("Descripción del objeto contiene texto")});
+    cboTextPosition->setCurrentIndex(1);
+    cboTextPosition->setToolTip(QStringLiteral("Definir dónde buscar el texto"));
+    cboObjType = new QComboBox(this);
+    cboObjType->setToolTip(QStringLiteral("Seleccionar tipo del objeto"));
+    cboObjStatus = new QComboBox(this);
+    cboObjStatus->addItems(
+        {QStringLiteral("Todos los status"), QStringLiteral("1. Círculo azul"), QStringLiteral("2. Círculo verde"),
+         QStringLiteral("3. Círculo amarillo"), QStringLiteral("4. Círculo rojo"), QStringLiteral("5. Círculo púrpura"),
+         QStringLiteral("6. Círculo gris"), QStringLiteral("7. Bandera azul"), QStringLiteral("8. Bandera verde"),
+         QStringLiteral("9. Bandera amarilla"), QStringLiteral("A. Bandera roja"), QStringLiteral("B. Bandera púrpura"),
+         QStringLiteral("C. Bandera gris"), QStringLiteral("D. Triángulo azul"), QStringLiteral("E. Triángulo verde"),
+         QStringLiteral("F. Triángulo amarillo"), QStringLiteral("G. Triángulo rojo"),
+         QStringLiteral("H. Triángulo púrpura"), QStringLiteral("I. Triángulo gris")});
+    cboObjStatus->setToolTip(QStringLiteral("Seleccionar status del objeto"));
+    auto* filters = new QVBoxLayout;
+    filters->addWidget(new QLabel(QStringLiteral("DEFINIR FILTROS"), this));
+    filters->addWidget(new QLabel(QStringLiteral("Buscar por texto"), this));
+    filters->addWidget(edtFilterText);
+    filters->addWidget(new QLabel(QStringLiteral("Posición del texto"), this));
+    filters->addWidget(cboTextPosition);
+    filters->addWidget(new QLabel(QStringLiteral("Tipo del objeto"), this));
+    filters->addWidget(cboObjType);
+    filters->addWidget(new QLabel(QStringLiteral("Status del objeto"), this));
+    filters->addWidget(cboObjStatus);
+    layout->addLayout(filters, 1, 1);
+
+    actFind = new QAction(QStringLiteral("Buscar objetos"), this);
+    actFind->setToolTip(QStringLiteral("Iniciar búsqueda"));
+    actFind->setShortcuts({QKeySequence(Qt::Key_F2), QKeySequence(QStringLiteral("Ctrl+S"))});
+    actAbort = new QAction(this);
+    actAbort->setToolTip(QStringLiteral("Abortar búsqueda"));
+    actNavigate = new QAction(QStringLiteral("Navegar para ocurrencia"), this);
+    actNavigate->setToolTip(QStringLiteral("Navegar para ocurrencia de objeto"));
+    actNavigate->setShortcut(QKeySequence(Qt::Key_F3));
+    actNavigate->setEnabled(false);
+    actClose = new QAction(QStringLiteral("Close"), this);
+    actClose->setToolTip(QStringLiteral("Cerrar"));
+    actClose->setShortcut(QKeySequence(Qt::Key_Escape));
+    for (QAction* action : {actFind, actNavigate, actClose})
+        addAction(action);
+    const auto button = [this](QAction* pAction, const char* pName) {
+        auto* result = new QToolButton(this);
+        result->setObjectName(QLatin1String(pName));
+        result->setDefaultAction(pAction);
+        return result;
+    };
+    btnFind = button(actFind, "btnFind");
+    btnAbort = button(actAbort, "btnAbort");
+    btnAbort->hide();
+    btnNavigate = button(actNavigate, "btnNavigate");
+    btnClose = button(actClose, "btnClose");
+    barExecution = new QProgressBar(this);
+    barExecution->hide();
+    auto* search = new QVBoxLayout;
+    search->addWidget(new QLabel(QStringLiteral("BUSCAR OBJETOS"), this));
+    for (QWidget* widget : std::initializer_list<QWidget*>{btnFind, btnAbort, btnNavigate, btnClose, barExecution})
+        search->addWidget(widget);
+    layout->addLayout(search, 1, 2);
+
+    pnlQuantResults = new QLabel(this);
+    pnlQuantResults->setToolTip(QStringLiteral("Cantidad de resultados"));
+    pnlQuantResults->hide();
+    layout->addWidget(new QLabel(QStringLiteral("   VER RESULTADOS Y NAVEGAR"), this), 2, 0, 1, 2);
+    layout->addWidget(pnlQuantResults, 2, 2);
+    grdResults = new QTableWidget(21, 4, this);
+    grdResults->setHorizontalHeaderLabels(
+        {QString(), QStringLiteral("Nombre del objeto"), QStringLiteral("Tipo de objeto"), QStringLiteral("Nombre del modelo")});
+    grdResults->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grdResults->setSelectionMode(QAbstractItemView::SingleSelection);
+    grdResults->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grdResults->verticalHeader()->hide();
+    grdResults->setRowHidden(0, true);  // row 0 stands for the header row of the results
+    for (const auto& [column, width] : {std::pair{0, 50}, std::pair{1, 339}, std::pair{2, 170}, std::pair{3, 339}})
+        grdResults->setColumnWidth(column, width);
+    layout->addWidget(grdResults, 3, 0, 1, 3);
+
+    connect(rdbDatabase, &QRadioButton::clicked, this, [this] { FSetScope(1); });
+    connect(rdbGroup, &QRadioButton::clicked, this, [this] { FSetScope(2); });
+    connect(rdbModelList, &QRadioButton::clicked, this, [this] { FSetScope(4); });
+    connect(rdbModelSingle, &QRadioButton::clicked, this, [this] { FSetScope(3); });
+    connect(cboObjType, &QComboBox::currentTextChanged, this, [this](const QString& pText) {
+        if (!pText.isEmpty())
+            LastTypeText = pText;
+    });
+    connect(actFind, &QAction::triggered, this, [this] { actFindExecute(); });
+    connect(actAbort, &QAction::triggered, this, [this] { AbortRequested = true; });
+    connect(actNavigate, &QAction::triggered, this, [this] { actNavigateExecute(); });
+    connect(actClose, &QAction::triggered, this, [this] { reject(); });
+    connect(edtFilterText, &QLineEdit::returnPressed, this, [this] {
+        if (actFind->isEnabled())
+            actFindExecute();
+    });
+    connect(grdResults, &QTableWidget::cellDoubleClicked, this, [this] {
+        if (actNavigate->isEnabled())
+            actNavigateExecute();
+    });
+    connect(grdResults->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int pColumn) { FSortBy(pColumn); });
+    FClearGrid(1);
+}
+
+bool TfrmEditFind::cSetContext(const QString& pDatabaseID, const QString& pGroupID, int pDepth, const QString& pModelID)
+{
+    try {
+        if (OnCheckConnection && !OnCheckConnection())
+            return false;
+        const bool projectChanged = pDatabaseID != DatabaseID;
+        const bool changed = projectChanged || pGroupID != GroupIDStored || pModelID != ModelIDStored;
+        DatabaseID = pDatabaseID;
+        DatabaseName = pDatabaseID.isEmpty() ? QString() : kfgGetDatabaseName(pQuery, pDatabaseID);
+        rdbDatabase->setEnabled(!pDatabaseID.isEmpty());
+        const bool group = !pGroupID.isEmpty() && pDepth >= -1;
+        GroupIDStored = group ? pGroupID : QString();
+        GroupName = group ? kfgGetGroupName(pQuery, pGroupID) : QString();
+        rdbGroup->setEnabled(group);
+        const bool model = !pModelID.isEmpty() && pDepth >= 0;
+        ModelIDStored = model ? pModelID : QString();
+        ModelName = model ? kfgGetModelName(pQuery, pModelID) : QString();
+        rdbModelList->setEnabled(model);
+        rdbModelSingle->setEnabled(model);
+        if (changed) {
+            if (projectChanged)
+                FResetResults();
+            if (QuantResults == 0) {
+                rdbDatabase->setChecked(true);
+                FSetScope(1);
+            }
+        }
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+void TfrmEditFind::FSetScope(int pScope)
+{
+    QuantResults = 0;
+    FShowQuantResults(0);
+    pnlQuantResults->hide();
+    actNavigate->setEnabled(false);
+    FClearGrid(1);
+    switch (pScope) {
+    case 1:
+        edtScope->setText(DatabaseName);
+        EditFind.cSetScope(1, DatabaseID);
+        break;
+    case 2:
+        edtScope->setText(GroupName);
+        EditFind.cSetScope(2, GroupIDStored);
+        break;
+    case 3:
+        edtScope->setText(ModelName);
+        EditFind.cSetScope(3, ModelIDStored);
+        break;
+    default: {
+        edtScope->setText(ModelName);
+        QStringList groups;
+        QStringList models;
+        if (!ModelIDStored.isEmpty()) {
+            models << ModelIDStored;
+            kfgGetSubModels(pQuery, ModelIDStored, &groups, &models);
+        }
+        EditFind.cSetScope(4, models.join(QLatin1Char(',')));
+        break;
+    }
+    }
+    QString sql;
+    kSqlParams params;
+    if (EditFind.cGetSQL_ObjectTypes(sql, params))
+        FFillObjectTypes(sql, params);
+}
+
+void TfrmEditFind::FFillObjectTypes(const QString& pSql, const kSqlParams& pParams)
+{
+    const QString restore = !LastTypeText.isEmpty() ? LastTypeText : cboObjType->currentText();
+    const QSignalBlocker block(cboObjType);
+    TypeCodes.clear();
+    cboObjType->clear();
+    try {
+        if (!kfgQueryOpen(pQuery, pSql, pParams))
+            throw std::runtime_error("types");
+        // Sorted by the search key of the description, then by code.
+        std::vector<std::pair<QString, int>> keys;
+        pQuery->First();
+        while (!pQuery->Eof() && keys.size() < 222) {
+            keys.emplace_back(kfgGetSearchKey(findCell(pQuery, 1)), pQuery->Fields(0)->AsInteger());
+            pQuery->Next();
+        }
+        std::sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) {
+            const int order = QString::localeAwareCompare(a.first.toLower(), b.first.toLower());
+            return order != 0 ? order < 0 : a.second < b.second;
+        });
+        kClassMainServices* services = kfgMainServices();
+        cboObjType->addItem(QStringLiteral("Todos los tipos de objetos"));
+        for (const auto& key : keys) {
+            TypeCodes.push_back(key.second);
+            cboObjType->addItem(services ? services->Methodology.cObjDataDefaultName(key.second, true)
+                                         : QStringLiteral("Objeto"));
+        }
+        const int index = cboObjType->findText(restore);
+        cboObjType->setCurrentIndex(index >= 0 ? index : 0);
+    } catch (...) {
+        kfgLogError(QStringLiteral("List of objects not found"));
+        TypeCodes.clear();
+        cboObjType->clear();
+    }
+}
+
+void TfrmEditFind::FResetResults()
+{
+    edtFilterText->clear();
+    cboObjType->setCurrentIndex(cboObjType->count() > 0 ? 0 : -1);
+    LastTypeText.clear();
+    QuantResults = 0;
+    pnlQuantResults->hide();
+    actNavigate->setEnabled(false);
+    FClearGrid(1);
+}
+
+void TfrmEditFind::FClearGrid(int pFirstRow)
+{
+    grdResults->setRowCount(21);
+    for (int row = std::max(1, pFirstRow); row <= 20; ++row)
+        for (int column = 0; column < 4; ++column)
+            grdResults->setItem(row, column, new QTableWidgetItem(QString()));
+    grdResults->selectRow(1);
+}
+
+void TfrmEditFind::FShowQuantResults(int pCount)
+{
+    pnlQuantResults->setText(pCount < 1 ? QStringLiteral("-") : kfgFormatNumber(pCount, 7, 0));
+}
+
+void TfrmEditFind::FIdle()
+{
+    grdResults->selectRow(1);
+    FShowQuantResults(QuantResults);
+    btnFind->show();
+    btnAbort->hide();
+    barExecution->hide();
+    pnlQuantResults->show();
+    actFind->setEnabled(true);
+    actClose->setEnabled(true);
+    actNavigate->setEnabled(QuantResults > 0);
+    QApplication::restoreOverrideCursor();
+}
+
+void TfrmEditFind::actFindExecute()
+{
+    AbortRequested = false;
+    actFind->setEnabled(false);
+    actNavigate->setEnabled(false);
+    actClose->setEnabled(false);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const int typeIndex = cboObjType->currentIndex();
+    const int type = typeIndex >= 1 && size_t(typeIndex - 1) < TypeCodes.size() ? TypeCodes[size_t(typeIndex - 1)] : 0;
+    EditFind.cSetFilter(edtFilterText->text(), cboTextPosition->currentIndex(), type,
+                        std::max(0, cboObjStatus->currentIndex()));
+    QString sql;
+    kSqlParams params;
+    if (!EditFind.cGetSQL(SortColumn, SortAscending, sql, params)) {
+        QApplication::restoreOverrideCursor();
+        kfgMessageWarning(QStringLiteral("Error on build SQL statement"));
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        FIdle();
+        return;
+    }
+    try {
+        if (!kfgQueryOpen(pQuery, sql, params)) {
+            FIdle();
+            return;
+        }
+        const int count = pQuery->RecordCount();
+        if (count > kFindAbortAbove) {
+            btnFind->hide();
+            btnAbort->show();
+        }
+        int found = 0;
+        if (count < 1) {
+            FClearGrid(1);
+        } else {
+            barExecution->setRange(0, count);
+            barExecution->show();
+            grdResults->setRowCount(count + 1);
+            pQuery->First();
+            int yield = 0;
+            for (int i = 1; i <= count && !pQuery->Eof(); ++i) {
+                try {
+                    EditFind.cReadRecord(pQuery);
+                    if (EditFind.cMatches()) {
+                        ++found;
+                        EditFind.cWriteRow(grdResults, found);
+                        if (found >= kClassEditFind::kMaxResults) {
+                            QApplication::restoreOverrideCursor();
+                            kfgMessageWarning(QStringLiteral("LIMITACIÓN DEL SISTEMA\r\n \r\n"
+                                                             "Cantidad de resultados muy grande\r\n \r\n"
+                                                             "Por favor refinar los criterios de búsqueda\r\n \r\n"
+                                                             "Cantidad de resultados presentados")
+                                              + QStringLiteral(": ") + kfgFormatThousands(kClassEditFind::kMaxResults));
+                            QApplication::setOverrideCursor(Qt::WaitCursor);
+                            break;
+                        }
+                    }
+                } catch (...) {
+                }
+                barExecution->setValue(i);
+                if (++yield >= kFindYieldEvery) {
+                    yield = 0;
+                    QApplication::processEvents();
+                    if (AbortRequested)
+                        break;
+                }
+                pQuery->Next();
+            }
+        }
+        QuantResults = found;
+        if (found > 19)
+            grdResults->setRowCount(found + 1);
+        else
+            FClearGrid(found + 1);
+    } catch (...) {
+    }
+    FIdle();
+}
+
+void TfrmEditFind::actNavigateExecute()
+{
+    const int row = grdResults->currentRow();
+    if (row < 1 || row > QuantResults || !OnNavigate)
+        return;
+    if (OnNavigate(EditFind.ModelIDs[size_t(row)], EditFind.ObjectOccIDs[size_t(row)]))
+        accept();
+}
+
+void TfrmEditFind::FSortBy(int pColumn)
+{
+    if (QuantResults <= 0 || pColumn < 1 || pColumn > 3)
+        return;
+    if (pColumn == SortColumn) {
+        SortAscending = !SortAscending;
+    } else {
+        SortColumn = pColumn;
+        SortAscending = true;
+    }
+    actFindExecute();
+}

@@ -1,0 +1,126 @@
+#pragma once
+
+#include "repository/kfgRecords.h"
+
+#include <QDialog>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <functional>
+#include <vector>
+
+class AdoQuery;
+class QAction;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QRadioButton;
+class QTableWidget;
+class QToolButton;
+
+// The query behind the find dialog: the scope and filters of one object search, the two
+// statements it runs (ids always bound, never part of the text), the text test done in the
+// program on each row, and the ids of the rows shown.
+class kClassEditFind
+{
+public:
+    static constexpr int kMaxResults = 3000;
+
+    // 0 no scope, 1 project, 2 group, 3 single model, 4 model with its sub-levels.
+    int ScopeType = 0;
+    QString DatabaseID, GroupID, ModelID;
+    QStringList ModelList;
+    QString SearchKey;
+    bool HasText = false;
+    // 0 begins with, 1 contains, 2 ends with, 3 the description contains.
+    int TextPosition = 1;
+    int ObjectType = 0;
+    int Status = 0;
+    bool SearchDescription = false;
+    QString RowName, RowType, RowModel, RowModelID, RowObjectOccID, RowText;
+    // Per result row (1 .. 3000).
+    std::vector<QString> ModelIDs = std::vector<QString>(kMaxResults + 2);
+    std::vector<QString> ObjectOccIDs = std::vector<QString>(kMaxResults + 2);
+
+    // Kind 1..4 with its id (kind 4: the model ids joined by ","); an empty id clears the scope.
+    bool cSetScope(int pKind, const QString& pText);
+    bool cSetFilter(const QString& pText, int pPosition, int pObjectType, int pStatus);
+    // The object types present in the scope / the occurrences of the scope; false (empty
+    // statement) without a scope.
+    bool cGetSQL_ObjectTypes(QString& pSql, kSqlParams& pParams) const;
+    bool cGetSQL(int pSortColumn, bool pAscending, QString& pSql, kSqlParams& pParams) const;
+    bool cReadRecord(AdoQuery* pQuery);
+    bool cMatches() const;
+    // Writes the current record into the grid row (1-based) and the id tables.
+    bool cWriteRow(QTableWidget* pGrid, int pRow);
+
+private:
+    QString FScopeTables() const;
+    QString FScopeConditions(kSqlParams& pParams) const;
+};
+
+// The modal dialog that finds object occurrences in the project and jumps to one of them.
+class TfrmEditFind : public QDialog
+{
+    Q_OBJECT
+
+public:
+    TfrmEditFind(QWidget* pParent, AdoQuery* pQuery);
+
+    // The explorer's selection: depth -2 project, -1 group, 0 or more model. False when the
+    // repository does not answer (the dialog is then not shown).
+    bool cSetContext(const QString& pDatabaseID, const QString& pGroupID, int pDepth, const QString& pModelID);
+
+    // The main window's connection check and navigation.
+    std::function<bool()> OnCheckConnection;
+    std::function<bool(const QString&, const QString&)> OnNavigate;
+
+    kClassEditFind EditFind;
+    AdoQuery* pQuery = nullptr;
+    QString DatabaseID = QStringLiteral("Invalid_Value_XYZ");
+    QString DatabaseName, GroupName, ModelName;
+    QString LastTypeText;
+    std::vector<int> TypeCodes;
+    int QuantResults = 0;
+    int SortColumn = 1;
+    bool SortAscending = true;
+    bool AbortRequested = false;
+
+    QLineEdit* edtScope = nullptr;
+    QRadioButton* rdbDatabase = nullptr;
+    QRadioButton* rdbGroup = nullptr;
+    QRadioButton* rdbModelList = nullptr;
+    QRadioButton* rdbModelSingle = nullptr;
+    QLineEdit* edtFilterText = nullptr;
+    QComboBox* cboTextPosition = nullptr;
+    QComboBox* cboObjType = nullptr;
+    QComboBox* cboObjStatus = nullptr;
+    QToolButton* btnFind = nullptr;
+    QToolButton* btnAbort = nullptr;
+    QToolButton* btnNavigate = nullptr;
+    QToolButton* btnClose = nullptr;
+    QProgressBar* barExecution = nullptr;
+    QLabel* pnlQuantResults = nullptr;
+    QTableWidget* grdResults = nullptr;
+    QAction* actFind = nullptr;
+    QAction* actAbort = nullptr;
+    QAction* actNavigate = nullptr;
+    QAction* actClose = nullptr;
+
+    void FSetScope(int pScope);
+    void actFindExecute();
+    void actNavigateExecute();
+    // A click on a header cell of columns 1..3: the same column turns the order, another one
+    // sorts ascending by it; then the search runs again.
+    void FSortBy(int pColumn);
+
+private:
+    QString GroupIDStored, ModelIDStored;
+    void FFillObjectTypes(const QString& pSql, const kSqlParams& pParams);
+    void FResetResults();
+    void FClearGrid(int pFirstRow);
+    void FShowQuantResults(int pCount);
+    void FIdle();
+};

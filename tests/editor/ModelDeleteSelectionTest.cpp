@@ -1,0 +1,161 @@
+#include "FactoryWorld.h"
+
+#include "diagram/kfgDocks.h"
+
+using vimotest::DbBackend;
+
+class DeleteSelection : public FactoryWorld
+{
+protected:
+    int objects() { return count(QStringLiteral("SELECT COUNT(*) FROM dbObject")); }
+    int occurrences() { return count(QStringLiteral("SELECT COUNT(*) FROM dbObjectOcc")); }
+    int connectors() { return count(QStringLiteral("SELECT COUNT(*) FROM dbConnector")); }
+    int cxnOccurrences() { return count(QStringLiteral("SELECT COUNT(*) FROM dbConnectorOcc")); }
+};
+
+TEST_P(DeleteSelection, SelectedObjectsGoWithTheirRelationships)
+{
+    comTObj* plain = place(QString(), 200, 200);         // default name, one occurrence: definition goes
+    comTObj* named = place(QStringLiteral("Named"), 500, 200);  // own name: definition stays
+    comTObj* left = place(QStringLiteral("Left"), 200, 500);
+    comTObj* right = place(QStringLiteral("Right"), 500, 500);
+    ASSERT_TRUE(plain && named && left && right);
+    ASSERT_NE(join(left, plain), nullptr);   // unselected to selected: goes
+    comTCxn* alone = join(left, right);      // selected, between unselected objects: goes alone
+    ASSERT_NE(alone, nullptr);
+    ASSERT_NE(join(named, plain), nullptr);  // both selected
+    comTCxn* stays = join(right, left);
+    ASSERT_NE(stays, nullptr);
+    plain->SetcSelected(true);
+    named->SetcSelected(true);
+    alone->SetcSelected(true);
+    Window->CurrentObject = named;
+    Window->Changed = false;
+
+    EXPECT_TRUE(Window->FSelectionDelete());
+    EXPECT_EQ(Window->cObjects().size(), 2u);
+    ASSERT_EQ(Window->cConnectors().size(), 1u);
+    EXPECT_EQ(Window->cConnectors().front(), stays);
+    EXPECT_EQ(Window->CurrentObject, nullptr);
+    EXPECT_TRUE(Window->Changed);
+    EXPECT_EQ(occurrences(), 2);
+    EXPECT_EQ(objects(), 3);  // "Named" keeps its definition
+    EXPECT_EQ(cxnOccurrences(), 1);
+    EXPECT_EQ(connectors(), 1);
+    EXPECT_TRUE(Messages.isEmpty());
+}
+
+TEST_P(DeleteSelection, ADefinitionShownElsewhereStays)
+{
+    comTObj* a = place(QString(), 200, 200);
+    comTObj* b = place(QStringLiteral("B"), 500, 200);
+    comTCxn* cxn = join(a, b);
+    ASSERT_TRUE(a && b && cxn);
+    // The object and the relationship are also drawn on a second model.
+    ASSERT_TRUE(kfgInsertModel(Query, QStringLiteral("M2"), QStringLiteral("G1"), QStringLiteral("0"),
+                               QStringLiteral("Other"), 150, 1, QString(), QStringLiteral("tester"),
+                               QStringLiteral("bench")));
+    ASSERT_TRUE(kfgInsertObjOcc(Query, QStringLiteral("S-M2-A"), 190, a->cObjectID, QStringLiteral("M2"), 40, 40, 128,
+                                80, 0, 0, 0, 0, QStringLiteral("tester"), QStringLiteral("bench"), 0, 0));
+    ASSERT_TRUE(kfgInsertObjOcc(Query, QStringLiteral("S-M2-B"), 190, b->cObjectID, QStringLiteral("M2"), 400, 40, 128,
+                                80, 0, 0, 0, 0, QStringLiteral("tester"), QStringLiteral("bench"), 0, 0));
+    ASSERT_TRUE(kfgInsertCxnOcc(Query, QStringLiteral("D-M2"), cxn->cConnectorID, QStringLiteral("M2"),
+                                QStringLiteral("S-M2-A"), QStringLiteral("S-M2-B"), 50, 13, 10));
+    a->SetcSelected(true);
+    const QString objectID = a->cObjectID;
+    EXPECT_TRUE(Window->FSelectionDelete());
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM dbObject WHERE ObjectID='%1'").arg(objectID)), 1);
+    EXPECT_EQ(connectors(), 1);
+    EXPECT_EQ(cxnOccurrences(), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM dbConnectorOcc WHERE ModelID='M2'")), 1);
+    EXPECT_EQ(Window->cObjects().size(), 1u);
+    EXPECT_TRUE(Window->cConnectors().empty());
+}
+
+TEST_P(DeleteSelection, AnObjectWithItsSublevelBelowIsKeptWithItsRelationships)
+{
+    comTObj* parent = place(QStringLiteral("Has child"), 200, 200);
+    comTObj* other = place(QStringLiteral("Other"), 500, 200);
+    comTObj* gone = place(QString(), 200, 500);
+    ASSERT_TRUE(parent && other && gone);
+    ASSERT_TRUE(kfgInsertModel(Query, QStringLiteral("MC"), QStringLiteral("G1"), QStringLiteral("M1"),
+                               QStringLiteral("Child"), 150, 2, QString(), QStringLiteral("tester"),
+                               QStringLiteral("bench")));
+    parent->cChildModelID = QStringLiteral("MC");
+    ASSERT_TRUE(exec(QStringLiteral("UPDATE dbObject SET ModelIDChild='MC' WHERE ObjectID='%1'").arg(parent->cObjectID)));
+    ASSERT_NE(join(parent, other), nullptr);  // of the kept object only: stays
+    ASSERT_NE(join(parent, gone), nullptr);   // touches a deleted object: goes
+    parent->SetcSelected(true);
+    gone->SetcSelected(true);
+
+    EXPECT_TRUE(Window->FSelectionDelete());
+    EXPECT_EQ(Window->cIndexOf(parent) >= 0, true);
+    EXPECT_EQ(Window->cObjects().size(), 2u);
+    ASSERT_EQ(Window->cConnectors().size(), 1u);
+    EXPECT_EQ(Window->cConnectors().front()->cDestiny(), other);
+    EXPECT_EQ(cxnOccurrences(), 1);
+    EXPECT_EQ(occurrences(), 2);
+    ASSERT_EQ(Messages.size(), 1);
+    EXPECT_TRUE(Messages[0].contains(QStringLiteral("Por favor elimine el subnivel")));
+}
+
+TEST_P(DeleteSelection, AFailedDeletionKeepsEveryRowAndControl)
+{
+    comTObj* a = place(QString(), 200, 200);
+    comTObj* b = place(QStringLiteral("B"), 500, 200);
+    ASSERT_TRUE(a && b && join(a, b));
+    a->SetcSelected(true);
+    b->SetcSelected(true);
+    Window->Changed = false;
+    refuseInserts(QStringLiteral("dbObjectOcc"), QStringLiteral("DELETE"));
+
+    EXPECT_FALSE(Window->FSelectionDelete());
+    // The relationship rows were deleted first inside the transaction: they are back.
+    EXPECT_EQ(cxnOccurrences(), 1);
+    EXPECT_EQ(connectors(), 1);
+    EXPECT_EQ(occurrences(), 2);
+    EXPECT_EQ(objects(), 2);
+    EXPECT_EQ(Window->cObjects().size(), 2u);
+    EXPECT_EQ(Window->cConnectors().size(), 1u);
+    EXPECT_FALSE(Window->Changed);
+    ASSERT_EQ(Messages.size(), 1);
+    EXPECT_TRUE(Messages[0].contains(QStringLiteral("nada fue eliminado")));
+
+    allowInserts(QStringLiteral("dbObjectOcc"));
+    EXPECT_TRUE(Window->FSelectionDelete());
+    EXPECT_EQ(occurrences(), 0);
+    EXPECT_EQ(cxnOccurrences(), 0);
+    EXPECT_EQ(objects(), 1);  // "B" keeps its definition
+}
+
+TEST_P(DeleteSelection, NothingSelectedChangesNothing)
+{
+    comTObj* a = place(QString(), 200, 200);
+    ASSERT_NE(a, nullptr);
+    Window->CurrentObject = a;
+    Window->Changed = false;
+    EXPECT_TRUE(Window->FSelectionDelete());
+    EXPECT_FALSE(Window->Changed);
+    EXPECT_EQ(Window->CurrentObject, nullptr);
+    EXPECT_EQ(occurrences(), 1);
+}
+
+TEST_P(DeleteSelection, RemovingOneControlTakesItsRelationships)
+{
+    comTObj* a = place(QString(), 200, 200);
+    comTObj* b = place(QStringLiteral("B"), 500, 200);
+    comTObj* c = place(QStringLiteral("C"), 800, 200);
+    ASSERT_TRUE(a && b && c && join(a, b) && join(b, c));
+    EXPECT_TRUE(Window->FObjControlRemove(a));
+    EXPECT_EQ(Window->cObjects().size(), 2u);
+    EXPECT_EQ(Window->cConnectors().size(), 1u);
+    EXPECT_EQ(cxnOccurrences(), 1);
+    EXPECT_EQ(occurrences(), 3);  // the occurrence row is the caller's
+
+    EXPECT_EQ(Window->FOccurrenceFind(b->cObjectOccID), b);
+    EXPECT_EQ(Window->FOccurrenceFind(QStringLiteral("S-none")), nullptr);
+    EXPECT_EQ(Window->StatusText, QStringLiteral(" Ocurrencia de objeto no encontrada S-none"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, DeleteSelection, ::testing::Values(DbBackend::SQLite, DbBackend::MariaDB),
+                         [](const auto& pInfo) { return std::string(vimotest::dbBackendName(pInfo.param)); });
