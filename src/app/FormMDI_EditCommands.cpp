@@ -263,7 +263,7 @@ void TfrmMDI::actMvimoUnlockModelExecute(QObject* pSender)
         return;
     // The model is loaded again: the open window is saved and closed first.
     if (window->ModelID == modelID && FModelSaveClose(window, true))
-        FExplorerNode_Select(modelID);
+        FExplorerNode_Select(modelID, false);
     FUpdateActions();
     FShowStatusNoLog(editHint(pSender));
 }

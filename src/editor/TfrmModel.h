@@ -332,6 +332,74 @@ public:
     void FCxnShowITSet(bool pShow);
     void FCxnShowFTESet(bool pShow);
 
+    // ---- pointer, hit tests, snap and texts (TfrmModel_HitTest.cpp, TfrmModel_Snap.cpp,
+    // TfrmModel_Texts.cpp) ----
+    // The pointer at the last FMouseRefresh: screen, client and model coordinates, and the model
+    // position before the last refresh that moved it.
+    QPoint MouseScreenPos;
+    QPoint MouseClientPos;
+    QPoint MouseLogicalPos;
+    QPoint MouseLogicalPrevPos;
+    // Bounds of the selection in model units from the last FSelectionBounds (left, top, right,
+    // bottom); (50000, 50000, 0, 0) with nothing selected.
+    int SelectionBounds[4] = {50000, 50000, 0, 0};
+    // Reads the pointer (CursorScreenPos when set); an unchanged screen position changes nothing.
+    void FMouseRefresh();
+    // 0, 1, or 2 for two and more selected objects.
+    int FSelectedObjectCount() const;
+    // False (bounds kept) when the window has no controls. Relationships of a selected object
+    // count with their whole route.
+    bool FSelectionBounds();
+    // The selection may move by the delta (model units) without coming nearer than 35 to an
+    // edge of the work area; moving away from an edge is always allowed.
+    bool FCanMoveSelection(const QPoint& pDelta) const;
+    // Hit tests on client points, in control order. An object search prefers a selected object
+    // over an unselected one and a higher cZOrder over a lower one (the later wins on a tie of
+    // neither).
+    comTCxn* FCxnAtPoint(const QPoint& pPoint) const;
+    // Neither titles and free shapes nor pools and lanes.
+    comTObj* FObjectAtPoint(const QPoint& pPoint, const comTObj* pExcluded) const;
+    // Pools and lanes too; titles and free shapes not.
+    comTObj* FObjectAtPointOrContainer(const QPoint& pPoint, const comTObj* pExcluded) const;
+    // Every occurrence type but the header (81).
+    comTObj* FObjectAtPointAny(const QPoint& pPoint, const comTObj* pExcluded) const;
+    // A selected object under the point, the preferred one first; the preferred one when none.
+    comTObj* FSelectedObjectAtPoint(const QPoint& pPoint, comTObj* pPreferred) const;
+    // The first group object (type 142) whose bounds touch the object's; it may be the object.
+    comTObj* FGroupOverlapping(const comTObj* pObject) const;
+    // The point (relative to the object) lies in the inner part of a free shape of at least
+    // 360 x 360 at 100 %, away from its 28-pixel border band.
+    bool FIsShapeInterior(const comTObj* pObject, int pX, int pY) const;
+    // The only selected object; null for none or several.
+    comTObj* FGetSingleSelected() const;
+    // The object's definition has stored occurrences.
+    bool FObjectIsStored(const comTObj* pObject);
+    // Selects the objects inside the rectangle (model units, any corner order; the nearest to
+    // its first corner becomes first selected unless one is already) and, with pSelectCxns, the
+    // relationships of selected objects. Returns the objects inside.
+    int FSelectInRect(const QRect& pRect, bool pSelectObjects, bool pInvalidate, bool pSelectCxns);
+    // A relationship is selected exactly when both its ends are.
+    void FCxnSelectByEnds();
+    void FDeselectAllRepaint(bool pRepaint);
+    // The object just placed by the create-connected option while its relationship is made.
+    comTObj* AutoConnectObject = nullptr;
+    // 0 no snap, 1 the ends lie in different horizontal lanes (the moving object keeps its top),
+    // 2 in different vertical lanes (it keeps its left), 3 free. False for a pool or lane end.
+    bool FCxnLaneConstraint(const comTObj* pOrigin, const comTObj* pDestiny, int& pConstraint) const;
+    // Moves one end of the relationship beside the other, on the side its docks suggest; true
+    // when a snap was tried.
+    bool FCxnSnap(comTCxn* pConnector, bool pAvoidOverlap, int pConstraint);
+    // Places the moving object at the position code (2..10 around the anchor, 6 excluded) and
+    // pushes it past covered objects; true when it was moved inside the work area.
+    bool FObjSnapPlace(const comTObj* pAnchor, comTObj* pMoving, int pCode, int pPush, int pSpacingLevel,
+                       bool pAvoidOverlap, int pConstraint);
+    // Texts other operations put into captions, hints and menus.
+    QString CaptionLevel, CaptionOpenLink, CaptionOpenSublevel, CaptionCreateSublevel, CaptionDeleteSublevel,
+        CaptionOpenDetail, CaptionCreateDetail, CaptionDeleteDetail, StatusSaving, StatusSaved;
+    void FSetSpanishCaptions();
+    // "Control + N" of the object pop-up: the current object's occurrence goes to quick link N.
+    void mnuObjShortcutClick(int pSlot);
+
 protected:
     void paintEvent(QPaintEvent* pEvent) override;
     void resizeEvent(QResizeEvent* pEvent) override;

@@ -118,6 +118,8 @@ void TfrmModel::FViewInstall()
     WheelScrollChars = QApplication::wheelScrollLines();
     if (WheelScrollChars <= 0)
         WheelScrollChars = 3;
+    // The texts the other operations assemble, before anything can ask for them.
+    FSetSpanishCaptions();
     auto* filter = new ViewEventFilter(this);
     installEventFilter(filter);
     filter->watchFrame();
@@ -334,9 +336,7 @@ bool TfrmModel::FSelectAndCenter(const QString& pObjectOccID)
         comTObj* target = FFindOccurrence(this, pObjectOccID);
         if (!target)
             return false;
-        for (comTObj* object : cObjects())
-            if (object->cSelected())
-                object->SetcSelected(false);
+        FDeselectAll();
         target->SetcSelected(true);
         target->cFirstSelected = true;
         const int x = target->Left + target->Width / 2 + HorzScrollBar->value() - ClientWidth() / 2;
