@@ -78,6 +78,7 @@ TfrmModel::TfrmModel(QWidget* pParent) : QWidget(pParent)
     SetZoom(100.0);
     FLayoutScrollBars();
     FPlaceInstall();
+    FViewInstall();
 }
 
 TfrmModel::~TfrmModel()

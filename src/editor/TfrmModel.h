@@ -202,6 +202,45 @@ public:
     bool cDBModelClose();
     // ---- end of loading ------------------------------------------------------------------------
 
+    // ---- view (TfrmModel_View.cpp) ----
+    // Scrolling, the mouse wheel and bringing things into view. The window's controls stand in
+    // client coordinates, so a scroll moves them by the opposite amount.
+    // Horizontal wheel movement not yet worth a notch (120 a notch, positive to the right).
+    int HWheelAccum = 0;
+    // Line steps per horizontal wheel notch.
+    int WheelScrollChars = 3;
+    // A horizontal-wheel burst is scrolling; its single steps leave the redrawing alone.
+    bool HWheelBurst = false;
+    // A scroll is under way and the frozen-lanes option was put aside for it.
+    bool ScrollFreezeSaved = false;
+    bool ScrollFreezeWasOn = false;
+    // Ctrl+wheel notches in one direction; every fourth one zooms.
+    int WheelZoomInCount = 0;
+    int WheelZoomOutCount = 0;
+    // Where the pointer is on the screen; the real pointer when unset (tests place it).
+    std::function<QPoint()> CursorScreenPos;
+    // Scroll codes of one scroll-bar step: 0 line up, 1 line down, 2 page up, 3 page down,
+    // 4 thumb released at pPosition, 5 thumb dragged, 6 top, 7 bottom, 8 end of the scroll.
+    void FScrollMessage(Qt::Orientation pBar, int pCode, int pPosition = 0);
+    // A horizontal wheel turn; positive to the right.
+    void FHorzWheel(int pDelta);
+    // A vertical wheel turn: scrolls (Alt: sideways) or, with Ctrl, zooms every fourth notch.
+    void FormMouseWheel(Qt::KeyboardModifiers pShift, int pWheelDelta, const QPoint& pMousePos, bool& pHandled);
+    void FSetRedraw(bool pSuspend);
+    // Selects only the occurrence and scrolls it to the centre; false when the window lacks it.
+    bool FSelectAndCenter(const QString& pObjectOccID);
+    // Scrolls so that the work-area point lies at the centre of the client area.
+    void FCenterOn(const QPoint& pPoint);
+    QPoint FMousePos() const;
+    QPoint FMouseWorkPos() const;
+    QRect FMouseWorkRect() const;
+    bool FMouseInWorkArea() const;
+    QPoint FClientToScreen(const QPoint& pPoint) const;
+    // Moves the scroll bar to the position (clamped to its range) and the controls with it.
+    void FScrollTo(Qt::Orientation pBar, int pPosition);
+    // Binds the scroll bars, the wheel and the frame's close button to the above; called once
+    // by the constructor.
+    void FViewInstall();
     // ---- factories (TfrmModel_Factories.cpp) ----
     // Points are client pixels at the present zoom; sizes are model units (0: the type's default).
     // A colour of kFactoryTypeColour means the occurrence type's colour, a z-order of 0 the top of
@@ -373,6 +412,74 @@ public:
     bool FObjectsNear(const comTObj* pNewObject, const comTObj* pCandidate, int& pVerticalGap, int& pHorizontalGap) const;
     // The object being joined automatically, for the relationship snap; null otherwise.
     comTObj* AutoConnectObject = nullptr;
+
+    // ---- pointer, hit tests, snap and texts (TfrmModel_HitTest.cpp, TfrmModel_Snap.cpp,
+    // TfrmModel_Texts.cpp) ----
+    // The pointer at the last FMouseRefresh: screen, client and model coordinates, and the model
+    // position before the last refresh that moved it.
+    QPoint MouseScreenPos;
+    QPoint MouseClientPos;
+    QPoint MouseLogicalPos;
+    QPoint MouseLogicalPrevPos;
+    // Bounds of the selection in model units from the last FSelectionBounds (left, top, right,
+    // bottom); (50000, 50000, 0, 0) with nothing selected.
+    int SelectionBounds[4] = {50000, 50000, 0, 0};
+    // Reads the pointer (CursorScreenPos when set); an unchanged screen position changes nothing.
+    void FMouseRefresh();
+    // 0, 1, or 2 for two and more selected objects.
+    int FSelectedObjectCount() const;
+    // False (bounds kept) when the window has no controls. Relationships of a selected object
+    // count with their whole route.
+    bool FSelectionBounds();
+    // The selection may move by the delta (model units) without coming nearer than 35 to an
+    // edge of the work area; moving away from an edge is always allowed.
+    bool FCanMoveSelection(const QPoint& pDelta) const;
+    // Hit tests on client points, in control order. An object search prefers a selected object
+    // over an unselected one and a higher cZOrder over a lower one (the later wins on a tie of
+    // neither).
+    comTCxn* FCxnAtPoint(const QPoint& pPoint) const;
+    // Neither titles and free shapes nor pools and lanes.
+    comTObj* FObjectAtPoint(const QPoint& pPoint, const comTObj* pExcluded) const;
+    // Pools and lanes too; titles and free shapes not.
+    comTObj* FObjectAtPointOrContainer(const QPoint& pPoint, const comTObj* pExcluded) const;
+    // Every occurrence type but the header (81).
+    comTObj* FObjectAtPointAny(const QPoint& pPoint, const comTObj* pExcluded) const;
+    // A selected object under the point, the preferred one first; the preferred one when none.
+    comTObj* FSelectedObjectAtPoint(const QPoint& pPoint, comTObj* pPreferred) const;
+    // The first group object (type 142) whose bounds touch the object's; it may be the object.
+    comTObj* FGroupOverlapping(const comTObj* pObject) const;
+    // The point (relative to the object) lies in the inner part of a free shape of at least
+    // 360 x 360 at 100 %, away from its 28-pixel border band.
+    bool FIsShapeInterior(const comTObj* pObject, int pX, int pY) const;
+    // The only selected object; null for none or several.
+    comTObj* FGetSingleSelected() const;
+    // The object's definition has stored occurrences.
+    bool FObjectIsStored(const comTObj* pObject);
+    // Selects the objects inside the rectangle (model units, any corner order; the nearest to
+    // its first corner becomes first selected unless one is already) and, with pSelectCxns, the
+    // relationships of selected objects. Returns the objects inside.
+    int FSelectInRect(const QRect& pRect, bool pSelectObjects, bool pInvalidate, bool pSelectCxns);
+    // A relationship is selected exactly when both its ends are.
+    void FCxnSelectByEnds();
+    void FDeselectAllRepaint(bool pRepaint);
+    // The object just placed by the create-connected option while its relationship is made.
+    comTObj* AutoConnectObject = nullptr;
+    // 0 no snap, 1 the ends lie in different horizontal lanes (the moving object keeps its top),
+    // 2 in different vertical lanes (it keeps its left), 3 free. False for a pool or lane end.
+    bool FCxnLaneConstraint(const comTObj* pOrigin, const comTObj* pDestiny, int& pConstraint) const;
+    // Moves one end of the relationship beside the other, on the side its docks suggest; true
+    // when a snap was tried.
+    bool FCxnSnap(comTCxn* pConnector, bool pAvoidOverlap, int pConstraint);
+    // Places the moving object at the position code (2..10 around the anchor, 6 excluded) and
+    // pushes it past covered objects; true when it was moved inside the work area.
+    bool FObjSnapPlace(const comTObj* pAnchor, comTObj* pMoving, int pCode, int pPush, int pSpacingLevel,
+                       bool pAvoidOverlap, int pConstraint);
+    // Texts other operations put into captions, hints and menus.
+    QString CaptionLevel, CaptionOpenLink, CaptionOpenSublevel, CaptionCreateSublevel, CaptionDeleteSublevel,
+        CaptionOpenDetail, CaptionCreateDetail, CaptionDeleteDetail, StatusSaving, StatusSaved;
+    void FSetSpanishCaptions();
+    // "Control + N" of the object pop-up: the current object's occurrence goes to quick link N.
+    void mnuObjShortcutClick(int pSlot);
 
 protected:
     void paintEvent(QPaintEvent* pEvent) override;
