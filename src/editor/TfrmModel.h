@@ -384,8 +384,6 @@ public:
     // The ghost's auto-scroll near the window's edges may start.
     bool GhostScrollArmed = false;
     void FSetGhostPoint(int pX, int pY);
-    // The mouse pointer in client coordinates of the drawing area.
-    QPoint FMousePos() const;
     // A press on the drawing area at the client point: in placing mode the left button places the
     // prepared object there.
     void FormMouseDown(Qt::MouseButton pButton, Qt::KeyboardModifiers pShift, int pX, int pY);
@@ -410,8 +408,6 @@ public:
     // Whether the two objects lie close enough to be joined, with their gaps (0 where they
     // overlap on that axis).
     bool FObjectsNear(const comTObj* pNewObject, const comTObj* pCandidate, int& pVerticalGap, int& pHorizontalGap) const;
-    // The object being joined automatically, for the relationship snap; null otherwise.
-    comTObj* AutoConnectObject = nullptr;
 
     // ---- pointer, hit tests, snap and texts (TfrmModel_HitTest.cpp, TfrmModel_Snap.cpp,
     // TfrmModel_Texts.cpp) ----

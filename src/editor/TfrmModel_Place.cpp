@@ -60,11 +60,6 @@ void TfrmModel::FSetGhostPoint(int pX, int pY)
     cInvalidate();
 }
 
-QPoint TfrmModel::FMousePos() const
-{
-    return QCursor::pos() - cClientOrigin();
-}
-
 void TfrmModel::FormMouseDown(Qt::MouseButton pButton, Qt::KeyboardModifiers pShift, int pX, int pY)
 {
     RecentInput = true;

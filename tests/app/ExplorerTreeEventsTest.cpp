@@ -289,23 +289,28 @@ TEST(ExplorerNavigation, PreviousAndNextWalkTheHistory)
 {
     EventsWorld world;
     TfrmMDI& w = world.window;
+    ASSERT_TRUE(w.FModelOpen(QStringLiteral("M2"), true));
     w.ModelHistory = {QStringLiteral("M1"), QStringLiteral("M9"), QStringLiteral("M2")};
     w.ModelHistoryIndex = 2;
-    // The model window's opening is stood in for by renaming the open window's model.
-    TfrmModel* open = world.openModel(150, QStringLiteral("M2"));
     w.actExplorerLevelPreviousExecute();
     EXPECT_EQ(w.ModelHistoryIndex, 1);
     EXPECT_EQ(world.current(), world.single);
-    open->ModelID = QStringLiteral("M9");
+    ASSERT_NE(w.FModelWindow(), nullptr);
+    EXPECT_EQ(w.FModelWindow()->ModelID, QStringLiteral("M9"));
     w.actExplorerLevelPreviousExecute();
     EXPECT_EQ(w.ModelHistoryIndex, 0);
     EXPECT_EQ(world.current(), world.model);
-    open->ModelID = QStringLiteral("M1");
+    EXPECT_EQ(w.FModelWindow()->ModelID, QStringLiteral("M1"));
     world.window.Services.ProcessExplorer.cNodeSelect(world.group);
     w.actExplorerLevelPreviousExecute();
     EXPECT_EQ(w.ModelHistoryIndex, 0);
     EXPECT_EQ(world.current(), world.group) << "a third Previous does nothing";
     EXPECT_EQ(w.ModelHistory.size(), 3) << "stepping never changes the list";
+    // Next walks forward again, opening without recording.
+    w.actExplorerLevelNextExecute();
+    EXPECT_EQ(w.ModelHistoryIndex, 1);
+    EXPECT_EQ(w.FModelWindow()->ModelID, QStringLiteral("M9"));
+    EXPECT_EQ(w.ModelHistory.size(), 3);
 }
 
 TEST(ExplorerNavigation, HistoryEntriesOfDeletedModelsAreSkipped)
