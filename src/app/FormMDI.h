@@ -357,10 +357,6 @@ public:
     // Sizes the explorer panel to the window's width (280, 343 from 1201, 463 from 2401 pixels).
     void FLayoutExplorerPanel();
     void FConnectShortcuts();
-    // The occurrence ids of the quick links Ctrl+1 to Ctrl+9; "0" for an empty slot.
-    QString QuickLink1 = QStringLiteral("0"), QuickLink2 = QStringLiteral("0"), QuickLink3 = QStringLiteral("0");
-    QString QuickLink4 = QStringLiteral("0"), QuickLink5 = QStringLiteral("0"), QuickLink6 = QStringLiteral("0");
-    QString QuickLink7 = QStringLiteral("0"), QuickLink8 = QStringLiteral("0"), QuickLink9 = QStringLiteral("0");
     bool Navigating = false;
     bool PassingKeyToModel = false;
     // Drives the open model's zoom from the zoom box and the zoom commands.

@@ -153,6 +153,10 @@ void TfrmMDI::FObjectBarConnect()
         const QAction* suggest = cAction(QStringLiteral("actOptionsSuggestCxn"));
         return suggest && suggest->isChecked();
     };
+    Services.OnSnapConnect = [this] {
+        const QAction* snap = cAction(QStringLiteral("actOptionsSnapConnect"));
+        return snap && snap->isChecked();
+    };
     Services.OnLanesArrange = [this] {
         for (const char* name : {"actFormatHorzLanes", "actFormatVertLanes"})
             if (QAction* lanes = cAction(QLatin1String(name)); lanes && lanes->isEnabled()) {

@@ -57,31 +57,6 @@ QString shortcutsOccurrenceModelID(AdoQuery* pQuery, const QString& pOccurrenceI
     return id.isEmpty() ? QStringLiteral("0") : id;
 }
 
-// Selects only the occurrence and scrolls it to the middle of the window.
-bool shortcutsSelectAndCenter(TfrmModel* pWindow, const QString& pOccurrenceID)
-{
-    comTObj* target = TfrmModel::FFindOccurrence(pWindow, pOccurrenceID);
-    if (!target)
-        return false;
-    for (comTObj* object : pWindow->cObjects())
-        if (object->cSelected() && object != target)
-            object->SetcSelected(false);
-    target->SetcSelected(true);
-    const int scrollX = pWindow->HorzScrollBar->value();
-    const int scrollY = pWindow->VertScrollBar->value();
-    pWindow->HorzScrollBar->setValue(target->Left + scrollX + (target->Width - pWindow->ClientWidth()) / 2);
-    pWindow->VertScrollBar->setValue(target->Top + scrollY + (target->Height - pWindow->ClientHeight()) / 2);
-    // The objects stand in client coordinates: they move with the scroll.
-    const int dx = pWindow->HorzScrollBar->value() - scrollX;
-    const int dy = pWindow->VertScrollBar->value() - scrollY;
-    for (comTObj* object : pWindow->cObjects()) {
-        object->Left -= dx;
-        object->Top -= dy;
-    }
-    pWindow->cInvalidate();
-    return true;
-}
-
 }  // namespace
 
 void TfrmMDI::FZoomComboSync(double pPercent)
@@ -134,7 +109,7 @@ bool TfrmMDI::FNavigateToOccurrence(const QString& pModelID, const QString& pOcc
         if (FExplorerNode_Select(pModelID, true)) {
             TfrmModel* window = FModelWindow();
             if (window && window->ModelID == pModelID)
-                result = shortcutsSelectAndCenter(window, pOccurrenceID);
+                result = window->FSelectAndCenter(pOccurrenceID);
         }
     } catch (...) {
         Navigating = false;
@@ -154,10 +129,9 @@ bool TfrmMDI::FormKeyDown(QObject* pSender, QKeyEvent* pEvent)
     }
     // Ctrl with a digit of the top row or of the keypad: the quick links, always taken.
     if ((shift & Qt::ControlModifier) && key >= Qt::Key_1 && key <= Qt::Key_9) {
-        const std::array<const QString*, 9> links{&QuickLink1, &QuickLink2, &QuickLink3, &QuickLink4, &QuickLink5,
-                                                  &QuickLink6, &QuickLink7, &QuickLink8, &QuickLink9};
-        const QString link = *links[static_cast<size_t>(key - Qt::Key_1)];
-        if (link != QStringLiteral("0")) {
+        // The slots the model window's shortcut entries store; empty or "0" means none.
+        const QString link = Services.LinkSlots[static_cast<size_t>(key - Qt::Key_1)];
+        if (!link.isEmpty() && link != QStringLiteral("0")) {
             const QString modelID = shortcutsOccurrenceModelID(&Services.qryExclusive, link);
             if (modelID != QStringLiteral("0"))
                 FNavigateToOccurrence(modelID, link);

@@ -121,6 +121,8 @@ public:
     // snapshot).
     std::function<bool()> OnSuggestCxn;
     std::function<bool()> OnLanesArrange;
+    // Whether a new relationship moves one of its objects next to the other (the snap option).
+    std::function<bool()> OnSnapConnect;
 };
 
 // The services of the running main window; null while none exists.

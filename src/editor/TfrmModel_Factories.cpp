@@ -321,10 +321,6 @@ comTCxn* TfrmModel::FCxnCreateNew(comTObj* pOrigin, int pOriginDock, comTObj* pD
                                   eCxnType pType, const QString& pName, int pHotSpotPercent, int pPathType, bool pSnap,
                                   bool pAvoidOverlap)
 {
-    // The snap of a new relationship belongs to the relationship snap, which this window does
-    // not offer; the two flags are accepted so that every caller keeps one signature.
-    Q_UNUSED(pSnap);
-    Q_UNUSED(pAvoidOverlap);
     try {
         kClassMainServices* services = kfgMainServices();
         AdoQuery* query = cQuery();
@@ -385,6 +381,11 @@ comTCxn* TfrmModel::FCxnCreateNew(comTObj* pOrigin, int pOriginDock, comTObj* pD
         if (!written)
             return nullptr;
         comTCxn* placed = cAddConnector(std::move(connector));
+        // With the snap option, one end object may move next to the other.
+        int constraint = 0;
+        if (pSnap && services->OnSnapConnect && services->OnSnapConnect()
+            && FCxnLaneConstraint(pOrigin, pDestiny, constraint))
+            FCxnSnap(placed, pAvoidOverlap, constraint);
         StatusText = QStringLiteral(" Relación creada: ") + methodology.cCxnDataName(qint32(pType));
         if (OnStatusText)
             OnStatusText(StatusText);

@@ -97,7 +97,7 @@ TEST(ShortcutsKeys, CtrlDigitIsAlwaysTakenAndAnEmptyOrStaleLinkDoesNothing)
     EXPECT_TRUE(shortcutsPress(world, Qt::Key_5, Qt::ControlModifier));
     EXPECT_TRUE(shortcutsPress(world, Qt::Key_5, Qt::ControlModifier | Qt::KeypadModifier));
     // A link whose occurrence is gone.
-    world.window.QuickLink3 = QStringLiteral("OCC-GONE");
+    world.window.Services.LinkSlots[2] = QStringLiteral("OCC-GONE");
     EXPECT_TRUE(shortcutsPress(world, Qt::Key_3, Qt::ControlModifier));
     EXPECT_FALSE(world.window.Navigating);
     EXPECT_EQ(world.window.Services.ProcessExplorer.CurrentNode, project);
@@ -129,7 +129,7 @@ TEST(ShortcutsKeys, QuickLinkOpensTheOccurrencesModelNodeAndSelectsTheOccurrence
                                                    QStringLiteral("OCC1"), QStringLiteral("OBJ1"),
                                                    QStringLiteral("Tarea"), 0, 1, 0, 120, 60, 40, 40, 0);
     ASSERT_NE(target, nullptr);
-    world.window.QuickLink7 = QStringLiteral("OCC1");
+    world.window.Services.LinkSlots[6] = QStringLiteral("OCC1");
     EXPECT_TRUE(shortcutsPress(world, Qt::Key_7, Qt::ControlModifier | Qt::KeypadModifier));
     EXPECT_EQ(world.window.Services.ProcessExplorer.CurrentNode, model);
     EXPECT_TRUE(target->cSelected());
