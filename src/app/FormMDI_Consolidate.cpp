@@ -43,27 +43,6 @@ bool consolidateSetStatusIcon(comTObj* pObject, int pIndex)
     return false;
 }
 
-void consolidateCopyIdentity(comTObj* pTarget, const comTObj* pReference)
-{
-    pTarget->cGroupID = pReference->cGroupID;
-    pTarget->cModelID = pReference->cModelID;
-    pTarget->cObjOccType = pReference->cObjOccType;
-    pTarget->cName = pReference->cName;
-    pTarget->cObjectID = pReference->cObjectID;
-    pTarget->cChildModelID = pReference->cChildModelID;
-    pTarget->cAllocModelID = pReference->cAllocModelID;
-    pTarget->cIdentifier = pReference->cIdentifier;
-    pTarget->cDescription = pReference->cDescription;
-    pTarget->SetcHint(pReference->cHint());
-    pTarget->cLink1 = pReference->cLink1;
-    pTarget->cLink2 = pReference->cLink2;
-    pTarget->cLink3 = pReference->cLink3;
-    pTarget->cMetaLane = pReference->cMetaLane;
-    pTarget->SetcNamePosition(int(pReference->cNamePosition()));
-    pTarget->SetcImageBack(pReference->cHasImageBack() ? &pReference->cImageBack() : nullptr);
-    pTarget->cIndexIconStatus = pReference->cIndexIconStatus;
-}
-
 }  // namespace
 
 bool TfrmMDI::FOccurrencesReplaceObject(TfrmModel* pWindow, comTObj* pMerged, comTObj* pReference)
@@ -76,12 +55,12 @@ bool TfrmMDI::FOccurrencesReplaceObject(TfrmModel* pWindow, comTObj* pMerged, co
     // The other occurrences first, the merged one last: its id is the one compared against.
     for (comTObj* object : pWindow->cObjects())
         if (object != pReference && object->cObjectID == mergedObjectId && object->cObjectOccID != mergedOccId) {
-            consolidateCopyIdentity(object, pReference);
+            TfrmModel::FOccurrenceCopyDefinition(object, pReference);
             changed = true;
         }
     for (comTObj* object : pWindow->cObjects())
         if (object != pReference && object->cObjectID == mergedObjectId && object->cObjectOccID == mergedOccId) {
-            consolidateCopyIdentity(object, pReference);
+            TfrmModel::FOccurrenceCopyDefinition(object, pReference);
             changed = true;
         }
     pWindow->cInvalidate();

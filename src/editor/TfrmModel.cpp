@@ -26,36 +26,10 @@ protected:
     void paintEvent(QPaintEvent* pEvent) override
     {
         QPainter painter(this);
-        painter.fillRect(rect(), Qt::white);
-        kCanvas canvas(&painter, 96);
-        // Controls wholly outside the area to paint are skipped; the margin covers what a
-        // control draws beyond its bounds (captions beside events, shadows, connector labels).
-        const int margin = int(std::lround(kPaintMargin * std::max(FWindow->Zoom, 100.0) / 100.0));
-        const QRect area = pEvent->rect().adjusted(-margin, -margin, margin, margin);
-        for (auto& control : FWindow->FControls) {
-            if (control.object) {
-                if (!control.object->Visible)
-                    continue;
-                const comTObj& object = *control.object;
-                if (!area.intersects(QRect(object.Left, object.Top, std::max(object.Width, 1), std::max(object.Height, 1))))
-                    continue;
-                control.object->cCanvas = &canvas;
-                control.object->cDraw();
-                control.object->cCanvas = nullptr;
-            } else if (control.connector) {
-                const TRect bounds = control.connector->cGetCxnRect();
-                if (bounds.Right >= bounds.Left && bounds.Bottom >= bounds.Top
-                    && !area.intersects(QRect(QPoint(bounds.Left, bounds.Top), QPoint(bounds.Right, bounds.Bottom))))
-                    continue;
-                control.connector->cCanvas = &canvas;
-                control.connector->cDraw(0, 0);
-                control.connector->cCanvas = nullptr;
-            }
-        }
+        FWindow->FormPaint(painter, pEvent->rect());
     }
 
 private:
-    static constexpr int kPaintMargin = 240;
     TfrmModel* FWindow;
 };
 
@@ -77,8 +51,14 @@ TfrmModel::TfrmModel(QWidget* pParent) : QWidget(pParent)
     VertScrollBar->setObjectName(QStringLiteral("VertScrollBar"));
     SetZoom(100.0);
     FLayoutScrollBars();
+    comTDock1 = std::make_unique<comTDock>(this);
     FPlaceInstall();
     FViewInstall();
+    FMouseInstall();
+    FKeysInstall();
+    FPopupInstall();
+    FPatternMenusInstall();
+    FormCreate();
 }
 
 TfrmModel::~TfrmModel()

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "diagram/comTDock.h"
 #include "diagram/kDiagramEnums.h"
 #include "diagram/kDiagramParent.h"
 #include "diagram/kfgObjectTypes.h"
 #include "platform/kColor.h"
 
 #include <QPoint>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -15,6 +17,9 @@
 #include <vector>
 
 class AdoQuery;
+class QAction;
+class QMenu;
+class QPainter;
 class QImage;
 class QScrollBar;
 class comTCxn;
@@ -51,7 +56,7 @@ public:
     // objects, since the autosave last looked.
     bool RecentInput = false;
     // Set by the object press handler when the pressed object is selected; cleared on release.
-    bool ObjectPressed = false;
+    bool ObjectButtonDown = false;
 
     QScrollBar* HorzScrollBar = nullptr;
     QScrollBar* VertScrollBar = nullptr;
@@ -313,6 +318,9 @@ public:
     // Every occurrence of the occurrence's object, then the occurrence itself, takes the
     // source's definition; true when a control was updated.
     bool FOccurrencesApplyDefinition(comTObj* pOccurrence, const comTObj* pSource);
+    // The target occurrence takes the source's definition: ids, texts, links, lane size, name
+    // position, picture and status icon; its place, size, colours and font stay.
+    static void FOccurrenceCopyDefinition(comTObj* pTarget, const comTObj* pSource);
     // Deletes the rows whose key is in the list, with bound values; rows deleted, -1 on failure
     // (also for a table or key name that is not a plain identifier), 0 for an empty list.
     static int FDeleteByKeyList(AdoQuery* pQuery, const QString& pTable, const QString& pKeyField,
@@ -384,9 +392,6 @@ public:
     // The ghost's auto-scroll near the window's edges may start.
     bool GhostScrollArmed = false;
     void FSetGhostPoint(int pX, int pY);
-    // A press on the drawing area at the client point: in placing mode the left button places the
-    // prepared object there.
-    void FormMouseDown(Qt::MouseButton pButton, Qt::KeyboardModifiers pShift, int pX, int pY);
     // Sends the drawing area's presses to FormMouseDown.
     void FPlaceInstall();
     // Places the prepared object centred at the client point: a new object, or a new occurrence
@@ -476,6 +481,197 @@ public:
     void FSetSpanishCaptions();
     // "Control + N" of the object pop-up: the current object's occurrence goes to quick link N.
     void mnuObjShortcutClick(int pSlot);
+
+    // ---- editing state shared by the mouse, keyboard and painting handlers ----------------------
+    // Set by the press handlers and read by the move and release handlers, the keyboard and the
+    // painting. Points and rectangles say their coordinates: client pixels or model units.
+    // An object dragged from the palette has entered the work area.
+    bool DragEnteredArea = false;
+    // Button of the last canvas press: 0 left, 1 right, 2 middle.
+    int LastMouseButton = 1;
+    // The control handed to the object press.
+    comTObj* LastClickedControl = nullptr;
+    // The relationship last pressed, just created or under the pop-up.
+    comTCxn* CurrentCxn = nullptr;
+    // End of CurrentCxn hit at a press: 2 origin, 3 destination.
+    int CxnChangeEnd = 0;
+    // Press point inside the pressed object, in its own coordinates.
+    QPoint ObjectPressPos;
+    // Rubber band: its start (model units), the band being dragged and the band as last painted
+    // (client pixels), and whether it is painted.
+    QPoint SelectionStart;
+    QRect SelectionRect;
+    QRect SelectionRectShown;
+    bool SelectionRectVisible = false;
+    // Both corners are the pointer (model units) at an object press; the second follows the drag.
+    QPoint DragBoundsStart;
+    QPoint DragBoundsEnd;
+    // The selection is being dragged and painted as drag ghosts.
+    bool GhostVisible = false;
+    // Edge auto-scroll: the new scroll positions, where the screen pointer goes and how far the
+    // dragged position shifts.
+    QPoint AutoScrollPos;
+    QPoint AutoScrollCursor;
+    QPoint AutoScrollShift;
+    // Client point where the context pop-up opened; pattern builders place new objects there.
+    QPoint PopupPoint;
+    // A mouse button is down on the canvas.
+    bool MouseIsDown = false;
+    // The next drag step of a pressed object is the first one.
+    bool MoveFirstStep = true;
+    // The first drag step is done; the next one selects the relationships with a selected end.
+    bool MoveCxnSelectPending = false;
+    // A navigation key moves the selection.
+    bool KeyMoveActive = false;
+    // An end of a relationship was pressed; the next canvas move starts moving it.
+    bool CxnEndArmed = false;
+    // The relationship being created started from mode 7: afterwards return to SavedEditMode.
+    bool CxnRestoreMode = false;
+    // Relationship creation started with Ctrl held: keep drawing from the same origin.
+    bool CxnCreateArmed = false;
+    // Editing mode and cursor to return to after mode 7 and after a relationship creation.
+    int SavedEditMode = 0;
+    Qt::CursorShape SavedCursor = Qt::ArrowCursor;
+    // Model and occurrence id per entry of the occurrence navigation menu (entry index).
+    QStringList OccMenuModelIDs;
+    QStringList OccMenuOccIDs;
+    // Links 1..3 of the current object (index 0..2).
+    bool LinkPresent[3] = {false, false, false};
+    QString LinkAddress[3];
+    QString LinkTitle[3];
+    QString LinkParameter[3];
+    // Model type offered by actCreateSublevelType1..5.
+    int SublevelTypes[5] = {0, 0, 0, 0, 0};
+    // A group object overlaps the pressed object / a shape, title or group was pressed over a
+    // relationship; PressGroupObject is that group or shape.
+    bool GroupUnderPress = false;
+    bool ShapeOverCxn = false;
+    comTObj* PressGroupObject = nullptr;
+    // Occurrence type of the object at the moved end when a relationship change started.
+    int CxnDockHover = 0;
+    // Docks last chosen by the default-dock rule.
+    int LastDefaultDocks[2] = {0, 0};
+    // The object to create: fill colour, size and pool or lane header at 100 % (0: none).
+    TColor NewObjectColor = 0;
+    int NewObjectSize[2] = {0, 0};
+    int NewObjectHeader[2] = {0, 0};
+    // Both coordinates of GhostPoint are at least -999.
+    bool GhostPointValid = false;
+    // Resize handle under the pointer: 0 left, 1 top, 2 right, 3 bottom, -1 none; HoverFlag: it is
+    // the header edge of a pool or lane.
+    int HoverZone = -1;
+    bool HoverFlag = false;
+    // Size and press coordinate at the start of a resize step.
+    int ResizeStartSize = 0;
+    int ResizeStartCoord = 0;
+    // A press on an object was handed on to the canvas.
+    bool ObjectDragStarted = false;
+    // Type to give a relationship whose end is being moved (0 keep) and whether to reverse it.
+    int CxnChangeType = 0;
+    bool CxnChangeReverse = false;
+    // The connection tool: creates and changes relationships and paints the pending path.
+    std::unique_ptr<comTDock> comTDock1;
+    // The object pop-up menu and its actions (built by FPopupInstall).
+    QMenu* popObject = nullptr;
+    QMenu* mnuObjectShortcut = nullptr;
+    QMenu* mnuOccurrences = nullptr;
+    QAction* actObjEditName = nullptr;
+    QAction* actObjEditProperties = nullptr;
+    QAction* actCxnEditProperties = nullptr;
+    QAction* actObjDeleteOcc = nullptr;
+    QAction* actObjBringToFront = nullptr;
+    QAction* actObjSendToBack = nullptr;
+    QAction* actObjOpenLink[3] = {nullptr, nullptr, nullptr};
+    QAction* actModelOpenChild = nullptr;
+    QAction* actModelOpenAlloc = nullptr;
+    QAction* actCreateSublevelType[5] = {nullptr, nullptr, nullptr, nullptr, nullptr};
+    QAction* actObjDeleteChild = nullptr;
+    QAction* actObjDeleteAlloc = nullptr;
+    // The pattern-builder pop-up menus of the canvas (built by FPatternMenusInstall) and the one
+    // the last canvas press chose (null: none).
+    QMenu* popVAC = nullptr;
+    QMenu* popEPC = nullptr;
+    QMenu* popORG = nullptr;
+    QMenu* popSYS = nullptr;
+    QMenu* popBPMN = nullptr;
+    QMenu* PopupMenu = nullptr;
+
+    // ---- handlers and operations of the mouse, keyboard and painting (each in its own file) ----
+    // Shift sets are Qt's modifiers; a double click comes as pDouble. Object handlers get the
+    // point in the object's own coordinates, canvas handlers in client pixels.
+    // Window life cycle (TfrmModel_Life.cpp).
+    void FormCreate();
+    void FormShow();
+    void FormActivate();
+    // pKey is a virtual-key code (33..40 the navigation keys).
+    void FormKeyUp(int pKey);
+    void FormClose();
+    // Painting (TfrmModel_Paint.cpp): the layers in their order, then the transient marks.
+    void FormPaint(QPainter& pPainter, const QRect& pArea);
+    // Pressing (TfrmModel_Press.cpp): routes the drawing area's mouse events to the handlers below.
+    void FMouseInstall();
+    void mObjectMouseDown(comTObj* pSender, Qt::MouseButton pButton, Qt::KeyboardModifiers pShift, int pX, int pY,
+                          bool pDouble = false);
+    void FormMouseDown(Qt::MouseButton pButton, Qt::KeyboardModifiers pShift, int pX, int pY, bool pDouble = false);
+    // The object whose resize handle lies under the client point (one object selected only).
+    comTObj* FFindResizeHandle(const QPoint& pPoint, int& pCode, bool& pHeader);
+    bool FCxnMouseDown(comTObj* pSender, Qt::MouseButton pButton, Qt::KeyboardModifiers pShift, int pX, int pY,
+                       bool pDouble = false);
+    void FRubberBandShow();
+    void FSelectConnector(comTCxn* pConnector, bool pInvalidate);
+    void FCxnSelectByEitherEnd();
+    void FDragGhostStart();
+    bool FDragGhostStep();
+    bool FCxnExistsByID(const QString& pObjectIDA, const QString& pObjectIDB) const;
+    bool FAggressiveDrop(comTObj* pDropped, comTObj* pTarget, int pMode);
+    // Moving and releasing (TfrmModel_Drag.cpp, TfrmModel_Marks.cpp).
+    void FormMouseMove(Qt::MouseButtons pButtons, Qt::KeyboardModifiers pShift, int pX, int pY);
+    void FormMouseUp(Qt::MouseButton pButton, Qt::KeyboardModifiers pShift, int pX, int pY);
+    void mObjectMouseMove(comTObj* pSender, Qt::MouseButtons pButtons, Qt::KeyboardModifiers pShift, int pX, int pY);
+    void mObjectMouseUp(comTObj* pSender, Qt::MouseButton pButton, Qt::KeyboardModifiers pShift, int pX, int pY);
+    // Moves the selected objects by the client-pixel delta under one undo step; objects moved.
+    int FMoveSelected(int pDx, int pDy);
+    void FRubberBandUpdate();
+    bool FEdgeScrollCompute(const QRect& pDragged, const QPoint& pGrab);
+    void FGhostFollow(int pX, int pY);
+    void FCxnRefreshOf(comTObj* pObject);
+    QRect FClientToLogicalRect(const QRect& pRect) const;
+    bool FSelectionGhostBounds();
+    bool FSelectedBounds(QRect& pBounds) const;
+    bool FObjectsBounds(QRect& pBounds) const;
+    bool FAutoScrollStep();
+    // Drawing relationships (TfrmModel_CxnDraw.cpp, TfrmModel_Redock.cpp).
+    // Mode 0 move with the button down after a press on a relationship end: mode 8 starts.
+    void FCxnChangeStart();
+    bool FCxnDrawStep();
+    // Release in mode 9 on the origin object: the relationship is created (or not), then drawing
+    // goes on or stops.
+    bool FCxnCreateFinish(Qt::KeyboardModifiers pShift);
+    bool FCxnChangeFinish();
+    bool FHotSpotDrag(comTObj* pSender, Qt::KeyboardModifiers pShift, int pX, int pY);
+    bool FHotSpotDragEnd();
+    bool FCxnRedock(comTCxn* pConnector, int pEnd, comTObj* pNewObject, int pNewDock, bool pUseTypeChoice);
+    bool FObjOccReplace(comTObj* pOld, comTObj* pDropped);
+    // Keyboard and the editors (TfrmModel_Keys.cpp).
+    void FKeysInstall();
+    void FormKeyDown(int& pKey, Qt::KeyboardModifiers pShift);
+    bool FKeyStep(int& pKey, Qt::KeyboardModifiers pShift, QPoint& pDirection, QPoint& pScreenStep);
+    void actObjEditNameExecute();
+    void actObjEditPropertiesExecute();
+    void actCxnEditPropertiesExecute();
+    // Object pop-up, links, sub-levels and occurrence navigation (TfrmModel_Popup.cpp,
+    // TfrmModel_Links.cpp, TfrmModel_Sublevel.cpp).
+    void FPopupInstall();
+    void FSublevelMenuPrepare(comTObj* pObject);
+    void FLinkMenuBuild(comTObj* pObject);
+    bool FLinkRead(comTObj* pObject, int pLink);
+    void actObjOpenLinkExecute(int pLink);
+    void actModelOpenChildExecute();
+    void actModelOpenAllocExecute();
+    bool FOccurrenceMenuBuild(const QString& pObjectID, const QString& pObjectOccID);
+    // Pattern menus and gateway branch templates (TfrmModel_Patterns.cpp).
+    void FPatternMenusInstall();
+    // ---- end of the shared editing state ----
 
 protected:
     void paintEvent(QPaintEvent* pEvent) override;

@@ -60,7 +60,7 @@ void TfrmModel::FSetGhostPoint(int pX, int pY)
     cInvalidate();
 }
 
-void TfrmModel::FormMouseDown(Qt::MouseButton pButton, Qt::KeyboardModifiers pShift, int pX, int pY)
+void TfrmModel::FormMouseDown(Qt::MouseButton pButton, Qt::KeyboardModifiers pShift, int pX, int pY, bool)
 {
     RecentInput = true;
     if (EditMode == 4)

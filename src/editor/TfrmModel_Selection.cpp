@@ -291,29 +291,32 @@ void TfrmModel::FCopyDefinitionProps(const comTObj* pSource, comTObj* pTarget)
     pTarget->cLink3 = pSource->cLink3;
 }
 
+void TfrmModel::FOccurrenceCopyDefinition(comTObj* pTarget, const comTObj* pSource)
+{
+    pTarget->cGroupID = pSource->cGroupID;
+    pTarget->cModelID = pSource->cModelID;
+    pTarget->cObjOccType = pSource->cObjOccType;
+    pTarget->cName = pSource->cName;
+    pTarget->cObjectID = pSource->cObjectID;
+    pTarget->cChildModelID = pSource->cChildModelID;
+    pTarget->cAllocModelID = pSource->cAllocModelID;
+    pTarget->cIdentifier = pSource->cIdentifier;
+    pTarget->cDescription = pSource->cDescription;
+    pTarget->SetcHint(pSource->cHint());
+    pTarget->cLink1 = pSource->cLink1;
+    pTarget->cLink2 = pSource->cLink2;
+    pTarget->cLink3 = pSource->cLink3;
+    pTarget->cMetaLane = pSource->cMetaLane;
+    pTarget->SetcNamePosition(int(pSource->cNamePosition()));
+    pTarget->SetcImageBack(selectionImage(pSource->cImageBack()));
+    pTarget->cIndexIconStatus = pSource->cIndexIconStatus;
+}
+
 bool TfrmModel::FOccurrencesApplyDefinition(comTObj* pOccurrence, const comTObj* pSource)
 {
     if (!pOccurrence || !pSource)
         return false;
-    const auto apply = [&](comTObj* pTarget) {
-        pTarget->cGroupID = pSource->cGroupID;
-        pTarget->cModelID = pSource->cModelID;
-        pTarget->cObjOccType = pSource->cObjOccType;
-        pTarget->cName = pSource->cName;
-        pTarget->cObjectID = pSource->cObjectID;
-        pTarget->cChildModelID = pSource->cChildModelID;
-        pTarget->cAllocModelID = pSource->cAllocModelID;
-        pTarget->cIdentifier = pSource->cIdentifier;
-        pTarget->cDescription = pSource->cDescription;
-        pTarget->SetcHint(pSource->cHint());
-        pTarget->cLink1 = pSource->cLink1;
-        pTarget->cLink2 = pSource->cLink2;
-        pTarget->cLink3 = pSource->cLink3;
-        pTarget->cMetaLane = pSource->cMetaLane;
-        pTarget->SetcNamePosition(int(pSource->cNamePosition()));
-        pTarget->SetcImageBack(selectionImage(pSource->cImageBack()));
-        pTarget->cIndexIconStatus = pSource->cIndexIconStatus;
-    };
+    const auto apply = [&](comTObj* pTarget) { FOccurrenceCopyDefinition(pTarget, pSource); };
     // The occurrence last: its object id changes with it.
     const QString objectID = pOccurrence->cObjectID;
     bool updated = false;

@@ -49,7 +49,7 @@ struct UndoWindowState
     std::vector<UndoObjState> Objects;
     std::vector<UndoCxnState> Connectors;
     bool Changed = false;
-    bool ObjectPressed = false;
+    bool ObjectButtonDown = false;
     comTObj* CurrentObject = nullptr;
     QString StatusText;
 };
@@ -58,7 +58,7 @@ UndoWindowState undoKeepWindow(TfrmModel* pWindow)
 {
     UndoWindowState state;
     state.Changed = pWindow->Changed;
-    state.ObjectPressed = pWindow->ObjectPressed;
+    state.ObjectButtonDown = pWindow->ObjectButtonDown;
     state.CurrentObject = pWindow->CurrentObject;
     state.StatusText = pWindow->StatusText;
     for (comTObj* o : pWindow->cObjects()) {
@@ -159,7 +159,7 @@ void undoPutBackWindow(TfrmModel* pWindow, const UndoWindowState& pState)
         c->cPositionChanged = s.PositionChanged;
     }
     pWindow->Changed = pState.Changed;
-    pWindow->ObjectPressed = pState.ObjectPressed;
+    pWindow->ObjectButtonDown = pState.ObjectButtonDown;
     pWindow->CurrentObject = pState.CurrentObject;
     pWindow->StatusText = pState.StatusText;
 }
@@ -279,7 +279,7 @@ bool kClassUndo::cRestore(TfrmModel* pWindow)
         return false;
     }
     pWindow->cJournalCommit();
-    pWindow->ObjectPressed = false;
+    pWindow->ObjectButtonDown = false;
     pWindow->cInvalidate();
     return true;
 }

@@ -139,7 +139,7 @@ TEST_F(UndoRepositoryTest, RestoreRemovesWhatCameLaterAndRecreatesWhatWent)
     ASSERT_TRUE(TfrmModel::FDeleteCxnOcc(Window.get(), TfrmModel::FFindCxnOcc(Window.get(), QStringLiteral("XBE"))));
     addConnector(QStringLiteral("XAE"), QStringLiteral("CAE"), a, e);
     ASSERT_TRUE(TfrmModel::FDeleteObjOcc(Window.get(), b));
-    Window->ObjectPressed = true;
+    Window->ObjectButtonDown = true;
     Window->Changed = false;
 
     ASSERT_TRUE(snapshot.cRestore(Window.get()));
@@ -155,7 +155,7 @@ TEST_F(UndoRepositoryTest, RestoreRemovesWhatCameLaterAndRecreatesWhatWent)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM dbObjectOcc WHERE ObjectOccID='OB' AND ModelID='M1' "
                                    "AND PositionX=300")),
               1);
-    EXPECT_FALSE(Window->ObjectPressed);
+    EXPECT_FALSE(Window->ObjectButtonDown);
     EXPECT_TRUE(Window->Changed);
     EXPECT_TRUE(Messages.isEmpty());
 }
