@@ -13,6 +13,7 @@
 #include "platform/kCanvas.h"
 #include "repository/kfgRecords.h"
 #include "util/kfgConvert.h"
+#include "util/kfgFonts.h"
 #include "util/kfgMessages.h"
 #include "util/kfgText.h"
 
@@ -173,6 +174,10 @@ comTObj* TfrmModel::FObjCreateNew(eObjType pObjectType, eObjType pOccType, const
         object->SetParent(this);
         object->cObjOccType = pOccType;
         object->SetcObjectType(pObjectType);
+        // Where the standard font is not installed the new object takes the stand-in that a stored
+        // one gets when it is read back, so that it looks the same before and after a save.
+        if (!kfgFontExists(object->cFontName()))
+            object->SetcFontName(kfgDefaultFontName());
         object->cZOrder = pZOrder != 0 ? pZOrder : services->SmartModel.cLayerTopZOrder(this, pOccType) + 1;
         object->cQuery = &services->qryMethod;
         object->cGroupID = FRepositoryGroupID();
