@@ -52,9 +52,6 @@ bool TfrmModel::FObjOccReplace(comTObj*, comTObj*) { return false; }
 void TfrmModel::FKeysInstall() {}
 void TfrmModel::FormKeyDown(int&, Qt::KeyboardModifiers) {}
 bool TfrmModel::FKeyStep(int&, Qt::KeyboardModifiers, QPoint&, QPoint&) { return false; }
-void TfrmModel::actObjEditNameExecute() {}
-void TfrmModel::actObjEditPropertiesExecute() {}
-void TfrmModel::actCxnEditPropertiesExecute() {}
 
 // --- pop-up
 void TfrmModel::FPopupInstall() {}
