@@ -673,6 +673,13 @@ public:
     void FPatternMenusInstall();
     // ---- end of the shared editing state ----
 
+    // ---- keyboard editing and the editors (TfrmModel_Keys.cpp, TfrmModel_Editors.cpp) ----
+    // The object rename dialog, made on first use and kept with the window.
+    class TfrmEditObjName* cEditObjNameDialog();
+    // The object and relationship property dialogs are not part of the program yet: their actions
+    // stay disabled.
+    static void FPropertyActionsDisable(TfrmModel* pWindow);
+
 protected:
     void paintEvent(QPaintEvent* pEvent) override;
     void resizeEvent(QResizeEvent* pEvent) override;

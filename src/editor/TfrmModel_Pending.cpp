@@ -49,12 +49,6 @@ bool TfrmModel::FCxnRedock(comTCxn*, int, comTObj*, int, bool) { return false; }
 bool TfrmModel::FObjOccReplace(comTObj*, comTObj*) { return false; }
 
 // --- keys
-void TfrmModel::FKeysInstall() {}
-void TfrmModel::FormKeyDown(int&, Qt::KeyboardModifiers) {}
-bool TfrmModel::FKeyStep(int&, Qt::KeyboardModifiers, QPoint&, QPoint&) { return false; }
-void TfrmModel::actObjEditNameExecute() {}
-void TfrmModel::actObjEditPropertiesExecute() {}
-void TfrmModel::actCxnEditPropertiesExecute() {}
 
 // --- pop-up
 void TfrmModel::FPopupInstall() {}

@@ -1,0 +1,138 @@
+// The editors the model window opens on what the user points at: the object rename dialog, and
+// the places of the object and relationship property dialogs.
+
+#include "editor/TfrmModel.h"
+
+#include "app/FormMDI.h"
+#include "app/kClassMainServices.h"
+#include "diagram/comTObj.h"
+#include "diagram/kfgObjectTypes.h"
+#include "editor/FormEditObjName.h"
+#include "util/kfgMessages.h"
+#include "util/kfgSmallTests.h"
+
+#include <QAction>
+
+namespace {
+
+const QString kEditorsNoObject = QStringLiteral("System could not select the object to edit");
+const QString kEditorsNotPrepared = QStringLiteral("System could not prepare to edit the object");
+
+void editorsStatus(TfrmModel* pWindow, const QString& pText)
+{
+    pWindow->StatusText = pText;
+    if (pWindow->OnStatusText)
+        pWindow->OnStatusText(pText);
+}
+
+// A relationship being drawn or re-attached ends without a change before a dialog opens.
+void editorsLeaveCxnDrawing(TfrmModel* pWindow)
+{
+    if (pWindow->EditMode != 8 && pWindow->EditMode != 9)
+        return;
+    try {
+        pWindow->comTDock1->cDrawPathUndocked(pWindow->MouseClientPos, nullptr);
+        if (pWindow->EditMode == 8)
+            pWindow->comTDock1->cCxnChangeEnd();
+        else
+            pWindow->comTDock1->cCxnCreateEnd();
+        pWindow->ShapeOverCxn = false;
+        pWindow->GroupUnderPress = false;
+        pWindow->EditMode = 0;
+    } catch (const std::exception& error) {
+        kfgLogError(QString::fromUtf8(error.what()));
+    }
+}
+
+// The object the editors act on: the current object, made the only selected one, else the only
+// selected object; null (with the status text) for none.
+comTObj* editorsChooseObject(TfrmModel* pWindow)
+{
+    if (pWindow->CurrentObject) {
+        pWindow->FSelectObject(pWindow->CurrentObject, true);
+        return pWindow->CurrentObject;
+    }
+    pWindow->CurrentObject = pWindow->FGetSingleSelected();
+    if (!pWindow->CurrentObject)
+        editorsStatus(pWindow, kEditorsNoObject);
+    return pWindow->CurrentObject;
+}
+
+// The other occurrences of the object in the window take over its definition's properties.
+int editorsOccurrencesRefresh(TfrmModel* pWindow, comTObj* pObject)
+{
+    int count = 0;
+    for (comTObj* other : pWindow->cObjects()) {
+        if (other == pObject || other->cObjectID != pObject->cObjectID || other->cObjectOccID == pObject->cObjectOccID)
+            continue;
+        pWindow->FCopyDefinitionProps(pObject, other);
+        ++count;
+    }
+    pWindow->cInvalidate();
+    return count;
+}
+
+}  // namespace
+
+TfrmEditObjName* TfrmModel::cEditObjNameDialog()
+{
+    auto* dialog = findChild<TfrmEditObjName*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!dialog)
+        dialog = new TfrmEditObjName(this);
+    return dialog;
+}
+
+void TfrmModel::FPropertyActionsDisable(TfrmModel* pWindow)
+{
+    // The object and relationship property dialogs are not part of the program yet.
+    for (QAction* action : {pWindow->actObjEditProperties, pWindow->actCxnEditProperties})
+        if (action)
+            action->setEnabled(false);
+}
+
+void TfrmModel::actObjEditNameExecute()
+{
+    editorsLeaveCxnDrawing(this);
+    try {
+        comTObj* object = editorsChooseObject(this);
+        if (!object)
+            return;
+        if (object->cObjectType() == 80 || kfgIsObjShape(object->cObjectType())) {
+            actObjEditPropertiesExecute();
+            return;
+        }
+        TfrmEditObjName* dialog = cEditObjNameDialog();
+        if (!dialog->cPrepare(object, LockHeld)) {
+            editorsStatus(this, kEditorsNotPrepared);
+            return;
+        }
+        if (auto* main = qobject_cast<TfrmMDI*>(window()))
+            dialog->cApplySkin(main->AppSkin.cDialogSkin());
+        kfgBringFormToFront(dialog);
+        FHideFloatingPalette(this);
+        // Renaming is no undo step: the name lives in the definition, shared with other models.
+        dialog->exec();
+        if (LockHeld)
+            editorsOccurrencesRefresh(this, object);
+        cInvalidate();
+        EditMode = 0;
+        CurrentObject = object;
+        if (OnUpdateActions)
+            OnUpdateActions();
+    } catch (const std::exception& error) {
+        kfgLogError(QString::fromUtf8(error.what()));
+    }
+}
+
+void TfrmModel::actObjEditPropertiesExecute()
+{
+    // Nothing until the object property dialog is part of the program; its action stays disabled.
+    FPropertyActionsDisable(this);
+}
+
+void TfrmModel::actCxnEditPropertiesExecute()
+{
+    // Nothing until the relationship property dialog is part of the program; its action stays
+    // disabled.
+    FPropertyActionsDisable(this);
+}
