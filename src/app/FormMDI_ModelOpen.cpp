@@ -137,6 +137,9 @@ bool TfrmMDI::FModelOpen(const QString& pModelID, bool pKeepIfOpen)
                 ModelEditable = ModelEditable && current->LockHeld;
             FUpdateActions();
         };
+        window->OnEditModeReset = [this] { FSetEditMode(); };
+        window->OnCheckConnection = [this] { return FCheckConnection(true); };
+        window->OnDefaultEpcFunctionType = [this](int pModelType) { return FDefaultEpcFunctionType(pModelType); };
         ModelZoom.FZoomComboSync(window->Zoom);
         FZoomComboSync(window->Zoom);
         FModelHistoryAdd(pModelID);

@@ -52,7 +52,6 @@ TfrmModel::TfrmModel(QWidget* pParent) : QWidget(pParent)
     SetZoom(100.0);
     FLayoutScrollBars();
     comTDock1 = std::make_unique<comTDock>(this);
-    FPlaceInstall();
     FViewInstall();
     FMouseInstall();
     FKeysInstall();

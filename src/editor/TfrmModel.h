@@ -384,7 +384,8 @@ public:
     // one relationship onto another, with the name given; false when a row was not written.
     static bool FCxnCopyDBData(AdoQuery* pQuery, const QString& pSourceConnectorID,
                                const QString& pTargetConnectorID, const QString& pName);
-    // Marks the first selected object in control order when no selected object is marked.
+    // Keeps the object marked first-selected, else marks the selected object nearest the top-left
+    // corner (Left + Top; the earlier in control order on a tie).
     void FFirstSelectedEnsure();
     // ---- end of pasting ----
 
@@ -392,8 +393,6 @@ public:
     // The ghost's auto-scroll near the window's edges may start.
     bool GhostScrollArmed = false;
     void FSetGhostPoint(int pX, int pY);
-    // Sends the drawing area's presses to FormMouseDown.
-    void FPlaceInstall();
     // Places the prepared object centred at the client point: a new object, or a new occurrence
     // of the object the sidebar's pick dialog chose; null when nothing was placed.
     comTObj* FPlaceAtPoint(const QPoint& pPoint, bool pControlHeld);
@@ -679,6 +678,25 @@ public:
     // The object and relationship property dialogs are not part of the program yet: their actions
     // stay disabled.
     static void FPropertyActionsDisable(TfrmModel* pWindow);
+    // ---- pressing: the canvas menus, the context pop-up and the main window's side of a press
+    // (TfrmModel_PressCanvas.cpp, TfrmModel_DragDrop.cpp) ----
+    // Show or hide the entries of popVAC, popEPC, popORG and popSYS as the model type's rules
+    // allow them; true when the menu has an entry to show.
+    bool FPopVacPrepare();
+    bool FPopEpcPrepare();
+    bool FPopOrgPrepare();
+    bool FPopSysPrepare();
+    // Runs just before the canvas pop-up opens: clears the selection and remembers where it opened.
+    void FormContextPopup();
+    // The main window returns to its edit mode / probes (and restores) the repository connection.
+    // Without a main window listening, the window only leaves its own mode.
+    std::function<void()> OnEditModeReset;
+    std::function<bool()> OnCheckConnection;
+    // The object that took the last press: it gets the moves and the release until the buttons
+    // are up. Null when the canvas took the press, or no button is down.
+    comTObj* MouseCapture = nullptr;
+    // The main window's default function type of an EPC model type (11 without one).
+    std::function<int(int)> OnDefaultEpcFunctionType;
 
 protected:
     void paintEvent(QPaintEvent* pEvent) override;

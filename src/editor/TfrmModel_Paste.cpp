@@ -441,21 +441,6 @@ bool TfrmModel::FPasteObject(kClassObjData& pRecord, int pMode, bool pAllocation
     }
 }
 
-void TfrmModel::FFirstSelectedEnsure()
-{
-    comTObj* first = nullptr;
-    for (comTObj* object : cObjects()) {
-        if (!object->cSelected())
-            continue;
-        if (object->cFirstSelected)
-            return;
-        if (first == nullptr)
-            first = object;
-    }
-    if (first != nullptr)
-        first->cFirstSelected = true;
-}
-
 bool TfrmModel::FCxnCopyDBData(AdoQuery* pQuery, const QString& pSourceConnectorID, const QString& pTargetConnectorID,
                                const QString& pName)
 {

@@ -10,17 +10,6 @@ void TfrmModel::FormKeyUp(int) {}
 void TfrmModel::FormClose() {}
 
 // --- press
-void TfrmModel::FMouseInstall() {}
-void TfrmModel::mObjectMouseDown(comTObj*, Qt::MouseButton, Qt::KeyboardModifiers, int, int, bool) {}
-comTObj* TfrmModel::FFindResizeHandle(const QPoint&, int& pCode, bool& pHeader) { pCode = -1; pHeader = false; return nullptr; }
-bool TfrmModel::FCxnMouseDown(comTObj*, Qt::MouseButton, Qt::KeyboardModifiers, int, int, bool) { return true; }
-void TfrmModel::FRubberBandShow() {}
-void TfrmModel::FSelectConnector(comTCxn*, bool) {}
-void TfrmModel::FCxnSelectByEitherEnd() {}
-void TfrmModel::FDragGhostStart() {}
-bool TfrmModel::FDragGhostStep() { return false; }
-bool TfrmModel::FCxnExistsByID(const QString&, const QString&) const { return false; }
-bool TfrmModel::FAggressiveDrop(comTObj*, comTObj*, int) { return false; }
 
 // --- drag
 void TfrmModel::FormMouseMove(Qt::MouseButtons, Qt::KeyboardModifiers, int, int) {}

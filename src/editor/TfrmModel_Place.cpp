@@ -1,5 +1,5 @@
-// Placing the object the sidebar prepared: the press on the drawing area in placing mode, the
-// ghost point and the selection helpers the placement shares with the other mouse operations.
+// Placing the object the sidebar prepared, at a press on the drawing area in placing mode, and
+// joining it to a partner.
 
 #include "editor/TfrmModel.h"
 
@@ -15,64 +15,8 @@
 #include "util/kfgText.h"
 
 #include <QCursor>
-#include <QEvent>
-#include <QMouseEvent>
 
 #include <cmath>
-
-namespace {
-
-// Hands the drawing area's presses to the window, in client coordinates.
-class kPlaceCanvasInput : public QObject
-{
-public:
-    explicit kPlaceCanvasInput(TfrmModel* pWindow) : QObject(pWindow), FWindow(pWindow) {}
-
-protected:
-    bool eventFilter(QObject*, QEvent* pEvent) override
-    {
-        // The release after a placement returns the window to editing.
-        if (pEvent->type() == QEvent::MouseButtonRelease && FWindow->EditMode == 4)
-            FWindow->FSetEditMode(0);
-        if (pEvent->type() != QEvent::MouseButtonPress)
-            return false;
-        auto* mouse = static_cast<QMouseEvent*>(pEvent);
-        const QPoint at = mouse->position().toPoint();
-        FWindow->FormMouseDown(mouse->button(), mouse->modifiers(), at.x(), at.y());
-        return false;
-    }
-
-private:
-    TfrmModel* FWindow;
-};
-
-}  // namespace
-
-void TfrmModel::FPlaceInstall()
-{
-    if (auto* canvas = findChild<QWidget*>(QStringLiteral("pnlCanvas"), Qt::FindDirectChildrenOnly))
-        canvas->installEventFilter(new kPlaceCanvasInput(this));
-}
-
-void TfrmModel::FSetGhostPoint(int pX, int pY)
-{
-    GhostPoint = QPoint(pX, pY);
-    cInvalidate();
-}
-
-void TfrmModel::FormMouseDown(Qt::MouseButton pButton, Qt::KeyboardModifiers pShift, int pX, int pY, bool)
-{
-    RecentInput = true;
-    if (EditMode == 4)
-        FSetEditMode(0);
-    if (EditMode != 3)
-        return;
-    if (pButton != Qt::LeftButton) {
-        FSetEditMode(0);
-        return;
-    }
-    FPlaceAtPoint(QPoint(pX, pY), pShift.testFlag(Qt::ControlModifier));
-}
 
 comTObj* TfrmModel::FPlaceAtPoint(const QPoint& pPoint, bool pControlHeld)
 {

@@ -22,6 +22,8 @@ protected:
     comTObj* pressAt(int pX, int pY, Qt::KeyboardModifiers pShift = Qt::NoModifier)
     {
         const int before = int(Window->cObjects().size());
+        // The press places where the pointer is.
+        Window->CursorScreenPos = [this, pX, pY] { return Window->cClientOrigin() + QPoint(pX, pY); };
         Window->FormMouseDown(Qt::LeftButton, pShift, pX, pY);
         const auto objects = Window->cObjects();
         return int(objects.size()) > before ? objects.back() : nullptr;
@@ -90,7 +92,7 @@ TEST_P(PlaceWorld, CtrlKeepsPlacingAndOtherButtonsLeave)
 
     arm(190);
     Window->FormMouseDown(Qt::RightButton, Qt::NoModifier, 600, 200);
-    EXPECT_EQ(Window->EditMode, 0);
+    EXPECT_EQ(Window->EditMode, 1) << "placing ends and a rubber band starts";
     EXPECT_EQ(rows(QStringLiteral("dbObjectOcc"), QStringLiteral("ModelID='M1'")), 2);
 
     // A refused row leaves no control and no row behind.
