@@ -673,6 +673,10 @@ public:
     void FPatternMenusInstall();
     // ---- end of the shared editing state ----
 
+    // ---- moving and releasing (TfrmModel_Drag.cpp) ----
+    // The main window returns to its edit mode: the release on the canvas after a placement.
+    std::function<void()> OnMainEditMode;
+
 protected:
     void paintEvent(QPaintEvent* pEvent) override;
     void resizeEvent(QResizeEvent* pEvent) override;
