@@ -131,6 +131,7 @@ bool TfrmMDI::FModelOpen(const QString& pModelID, bool pKeepIfOpen)
         ModelEditable = loader.ModelEditable && window->LockHeld;
         window->OnStatusText = [this](const QString& pText) { FShowStatus(pText); };
         window->OnSpacingLevel = [this] { return FGetSpacingLevel(); };
+        window->OnMainEditMode = [this] { FSetEditMode(); };
         window->OnUpdateActions = [this] {
             // A window that lost its lock turns read-only: the actions follow it.
             if (TfrmModel* current = FModelWindow())

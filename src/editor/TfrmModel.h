@@ -697,6 +697,9 @@ public:
     comTObj* MouseCapture = nullptr;
     // The main window's default function type of an EPC model type (11 without one).
     std::function<int(int)> OnDefaultEpcFunctionType;
+    // ---- moving and releasing (TfrmModel_Drag.cpp) ----
+    // The main window returns to its edit mode: the release on the canvas after a placement.
+    std::function<void()> OnMainEditMode;
 
 protected:
     void paintEvent(QPaintEvent* pEvent) override;

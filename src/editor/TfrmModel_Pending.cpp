@@ -12,20 +12,6 @@ void TfrmModel::FormClose() {}
 // --- press
 
 // --- drag
-void TfrmModel::FormMouseMove(Qt::MouseButtons, Qt::KeyboardModifiers, int, int) {}
-void TfrmModel::FormMouseUp(Qt::MouseButton, Qt::KeyboardModifiers, int, int) {}
-void TfrmModel::mObjectMouseMove(comTObj*, Qt::MouseButtons, Qt::KeyboardModifiers, int, int) {}
-void TfrmModel::mObjectMouseUp(comTObj*, Qt::MouseButton, Qt::KeyboardModifiers, int, int) {}
-int TfrmModel::FMoveSelected(int, int) { return 0; }
-void TfrmModel::FRubberBandUpdate() {}
-bool TfrmModel::FEdgeScrollCompute(const QRect&, const QPoint&) { return false; }
-void TfrmModel::FGhostFollow(int, int) {}
-void TfrmModel::FCxnRefreshOf(comTObj*) {}
-QRect TfrmModel::FClientToLogicalRect(const QRect& pRect) const { return pRect; }
-bool TfrmModel::FSelectionGhostBounds() { return false; }
-bool TfrmModel::FSelectedBounds(QRect&) const { return false; }
-bool TfrmModel::FObjectsBounds(QRect&) const { return false; }
-bool TfrmModel::FAutoScrollStep() { return false; }
 
 // --- relationships
 void TfrmModel::FCxnChangeStart() {}

@@ -1,0 +1,162 @@
+// Editing in the model window on generated models: moving every one of 1,000 objects and saving
+// the model; on 3,000 objects and 2,000 relationships one move, one delete, one undo, and
+// selecting everything then nothing.
+#include "BenchModelWorld.h"
+#include "diagram/comTObj.h"
+#include "editor/TfrmModel.h"
+#include "editor/kClassModelLoader.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+
+#include <memory>
+
+namespace {
+
+// The generated model opened as the main window opens it, with its lock.
+std::unique_ptr<TfrmModel> benchEditOpen(BenchModelWorld& pWorld, benchmark::State& pState)
+{
+    kClassModelLoader loader;
+    std::unique_ptr<TfrmModel> window(pWorld.Ready ? loader.FModelCreate(QStringLiteral("M1"), false) : nullptr);
+    if (!window)
+        pState.SkipWithError("model not loaded");
+    else if (!window->LockHeld)
+        pState.SkipWithError("model opened read-only");
+    return window;
+}
+
+void BM_MoveAllObjects(benchmark::State& pState)
+{
+    BenchModelWorld world(int(pState.range(0)), int(pState.range(1)));
+    std::unique_ptr<TfrmModel> window = benchEditOpen(world, pState);
+    if (!window || !window->LockHeld)
+        return;
+    window->FSelectObjects(0);
+    int step = 16;
+    for (auto _ : pState) {
+        benchmark::DoNotOptimize(window->FMoveSelected(step, step));
+        step = -step;
+    }
+    world.Services->pModelWindow = nullptr;
+}
+
+BENCHMARK(BM_MoveAllObjects)->Args({1000, 1000})->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_MoveAllObjectsAndSave(benchmark::State& pState)
+{
+    BenchModelWorld world(int(pState.range(0)), int(pState.range(1)));
+    std::unique_ptr<TfrmModel> window = benchEditOpen(world, pState);
+    if (!window || !window->LockHeld)
+        return;
+    int step = 16;
+    for (auto _ : pState) {
+        window->FSelectObjects(0);
+        window->FMoveSelected(step, step);
+        if (!window->cDBModelSave()) {
+            pState.SkipWithError("save failed");
+            break;
+        }
+        step = -step;
+    }
+    world.Services->pModelWindow = nullptr;
+}
+
+BENCHMARK(BM_MoveAllObjectsAndSave)->Args({1000, 1000})->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_MoveOneObject(benchmark::State& pState)
+{
+    BenchModelWorld world(int(pState.range(0)), int(pState.range(1)));
+    std::unique_ptr<TfrmModel> window = benchEditOpen(world, pState);
+    if (!window || !window->LockHeld)
+        return;
+    const std::vector<comTObj*> objects = window->cObjects();
+    window->FSelectObject(objects[objects.size() / 2], false);
+    int step = 16;
+    for (auto _ : pState) {
+        benchmark::DoNotOptimize(window->FMoveSelected(step, 0));
+        step = -step;
+    }
+    world.Services->pModelWindow = nullptr;
+}
+
+BENCHMARK(BM_MoveOneObject)->Args({3000, 2000})->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_DeleteOneObject(benchmark::State& pState)
+{
+    BenchModelWorld world(int(pState.range(0)), int(pState.range(1)));
+    std::unique_ptr<TfrmModel> window = benchEditOpen(world, pState);
+    if (!window || !window->LockHeld)
+        return;
+    for (auto _ : pState) {
+        pState.PauseTiming();
+        const std::vector<comTObj*> objects = window->cObjects();
+        if (objects.size() < 2) {
+            pState.SkipWithError("model used up");
+            break;
+        }
+        window->FDeselectAll();
+        objects[objects.size() / 2]->SetcSelected(true);
+        pState.ResumeTiming();
+        if (!window->FSelectionDelete()) {
+            pState.SkipWithError("deletion failed");
+            break;
+        }
+    }
+    world.Services->pModelWindow = nullptr;
+}
+
+BENCHMARK(BM_DeleteOneObject)->Args({3000, 2000})->Iterations(50)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The undo of a one-object move: the whole snapshot goes back into the window.
+void BM_UndoOneMove(benchmark::State& pState)
+{
+    BenchModelWorld world(int(pState.range(0)), int(pState.range(1)));
+    std::unique_ptr<TfrmModel> window = benchEditOpen(world, pState);
+    if (!window || !window->LockHeld)
+        return;
+    kClassUndoStack& undo = world.Services->UndoStack;
+    for (auto _ : pState) {
+        pState.PauseTiming();
+        const std::vector<comTObj*> objects = window->cObjects();
+        window->FSelectObject(objects[objects.size() / 2], false);
+        if (window->FMoveSelected(16, 16) != 1 || !undo.cCanUndo()) {
+            pState.SkipWithError("move not recorded");
+            break;
+        }
+        pState.ResumeTiming();
+        undo.cUndo(window.get());
+    }
+    world.Services->pModelWindow = nullptr;
+}
+
+BENCHMARK(BM_UndoOneMove)->Args({3000, 2000})->Iterations(20)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_SelectAllThenDeselect(benchmark::State& pState)
+{
+    BenchModelWorld world(int(pState.range(0)), int(pState.range(1)));
+    std::unique_ptr<TfrmModel> window = benchEditOpen(world, pState);
+    if (!window)
+        return;
+    for (auto _ : pState) {
+        window->FSelectObjects(0);
+        window->FSelectConnectors(0);
+        window->FDeselectAll();
+    }
+    world.Services->pModelWindow = nullptr;
+}
+
+BENCHMARK(BM_SelectAllThenDeselect)->Args({3000, 2000})->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
