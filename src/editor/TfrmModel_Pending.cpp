@@ -39,14 +39,6 @@ bool TfrmModel::FObjectsBounds(QRect&) const { return false; }
 bool TfrmModel::FAutoScrollStep() { return false; }
 
 // --- relationships
-void TfrmModel::FCxnChangeStart() {}
-bool TfrmModel::FCxnDrawStep() { return true; }
-bool TfrmModel::FCxnCreateFinish(Qt::KeyboardModifiers) { return true; }
-bool TfrmModel::FCxnChangeFinish() { return true; }
-bool TfrmModel::FHotSpotDrag(comTObj*, Qt::KeyboardModifiers, int, int) { return false; }
-bool TfrmModel::FHotSpotDragEnd() { return false; }
-bool TfrmModel::FCxnRedock(comTCxn*, int, comTObj*, int, bool) { return false; }
-bool TfrmModel::FObjOccReplace(comTObj*, comTObj*) { return false; }
 
 // --- keys
 void TfrmModel::FKeysInstall() {}
