@@ -22,6 +22,7 @@ class QMenu;
 class QPainter;
 class QImage;
 class QScrollBar;
+class TfrmInsertConnection;
 class comTCxn;
 class comTObj;
 class kCanvas;
@@ -700,6 +701,29 @@ public:
     // ---- moving and releasing (TfrmModel_Drag.cpp) ----
     // The main window returns to its edit mode: the release on the canvas after a placement.
     std::function<void()> OnMainEditMode;
+    // ---- drawing and re-docking relationships (TfrmModel_CxnChecks.cpp, TfrmModel_CxnDraw.cpp,
+    // TfrmModel_Redock.cpp) ----
+    // The visible object of the occurrence type whose bounds (edges included) hold the client
+    // point: a selected one before an unselected one, else the higher cZOrder; the earlier on a tie.
+    comTObj* FObjectOfTypeAtPoint(const QPoint& pPoint, int pOccType) const;
+    // The object nearest to the client point (by its nearest dock point) that could take the loose
+    // end of a new relationship, or with pEndChange the moved end of CurrentCxn. No distance limit.
+    comTObj* FNearestDockable(const QPoint& pPoint, bool pEndChange);
+    // May the origin / destination end of the relationship move onto the candidate; they leave in
+    // CxnChangeType the type it would then get (0: keep) and in CxnChangeReverse whether to swap.
+    bool FCxnOriginMoveCheck(const comTCxn* pConnector, const comTObj* pCandidate);
+    bool FCxnDestinyMoveCheck(const comTCxn* pConnector, const comTObj* pCandidate);
+    // The relationship type for a new relationship from origin to destination: the remembered
+    // choice, the only allowed type, or the user's choice in the insert-connection dialog. 0 when
+    // no type is allowed (or the dialog cannot be prepared), 1 when the user gave none.
+    int FCxnTypeChoose(int pModelType, const comTObj* pOrigin, const comTObj* pDestiny);
+    // The insert-connection dialog of the main window (made on first use).
+    TfrmInsertConnection* FInsertConnectionDialog();
+    // Shows the prepared dialog modally; tests answer it here instead. Unset: exec().
+    std::function<void(TfrmInsertConnection&)> OnInsertConnectionShow;
+    // Writes the relationship's ends, type and BreakX to its rows (the docks go with the save);
+    // false unless both rows were updated.
+    bool FCxnWriteEnds(comTCxn* pConnector);
 
 protected:
     void paintEvent(QPaintEvent* pEvent) override;

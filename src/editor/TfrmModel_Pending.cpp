@@ -14,14 +14,6 @@ void TfrmModel::FormClose() {}
 // --- drag
 
 // --- relationships
-void TfrmModel::FCxnChangeStart() {}
-bool TfrmModel::FCxnDrawStep() { return true; }
-bool TfrmModel::FCxnCreateFinish(Qt::KeyboardModifiers) { return true; }
-bool TfrmModel::FCxnChangeFinish() { return true; }
-bool TfrmModel::FHotSpotDrag(comTObj*, Qt::KeyboardModifiers, int, int) { return false; }
-bool TfrmModel::FHotSpotDragEnd() { return false; }
-bool TfrmModel::FCxnRedock(comTCxn*, int, comTObj*, int, bool) { return false; }
-bool TfrmModel::FObjOccReplace(comTObj*, comTObj*) { return false; }
 
 // --- keys
 
