@@ -568,5 +568,33 @@ TEST_P(ModelPopup, DeletingTheChildModelClearsItOnEveryOccurrence)
     }
 }
 
+TEST_P(ModelPopup, PreparedMenuShowsOnlyTheEntriesOfTheObject)
+{
+    comTObj* object = place(QStringLiteral("Pictured"), 300, 300);
+    ASSERT_NE(object, nullptr);
+    setLinks(object->cObjectID, {QString(), QString(), QString(), QStringLiteral("https://example.org/a"),
+                                 QStringLiteral("Manual")});
+    const auto picture = [this](comTObj* pObject, const QString& pName) {
+        Window->FSublevelMenuPrepare(pObject);
+        Window->FLinkMenuBuild(pObject);
+        Window->FOccurrenceMenuBuild(pObject->cObjectID, pObject->cObjectOccID);
+        Window->popObject->adjustSize();
+        const QImage image = Window->popObject->grab().toImage();
+        image.save(QDir(objtest::pictureDir()).filePath(pName));
+        return image;
+    };
+    const QImage plain = picture(object, QStringLiteral("object-popup.png"));
+    ASSERT_FALSE(plain.isNull());
+    object->cAllocModelID = QStringLiteral("MA");
+    setLinks(object->cObjectID, {QStringLiteral("/a"), QString(), QString(), QStringLiteral("/b"), QString(), QString(),
+                                 QStringLiteral("/c")});
+    const QImage fuller = picture(object, QStringLiteral("object-popup-links.png"));
+    // Two more links and the allocated model's open entry take rows; the create entry of the
+    // detailed view gives its row up.
+    EXPECT_GT(fuller.height(), plain.height());
+    const QColor background = Window->popObject->palette().color(QPalette::Base);
+    EXPECT_EQ(plain.pixelColor(plain.width() - 3, plain.height() / 2).rgb(), background.rgb());
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, ModelPopup, ::testing::Values(DbBackend::SQLite),
                          [](const auto& pInfo) { return std::string(vimotest::dbBackendName(pInfo.param)); });
