@@ -141,6 +141,25 @@ bool TfrmMDI::FModelOpen(const QString& pModelID, bool pKeepIfOpen)
         window->OnEditModeReset = [this] { FSetEditMode(); };
         window->OnCheckConnection = [this] { return FCheckConnection(true); };
         window->OnDefaultEpcFunctionType = [this](int pModelType) { return FDefaultEpcFunctionType(pModelType); };
+        // Opening another model closes this window, so the pop-up's requests run once the window's
+        // own handler has returned.
+        window->OnOpenModel = [this](const QString& pModelID) {
+            QMetaObject::invokeMethod(this, [this, pModelID] { FSelectNodeByID(pModelID, true); }, Qt::QueuedConnection);
+            return true;
+        };
+        window->OnNavigateToOccurrence = [this](const QString& pModelID, const QString& pOccurrenceID) {
+            QMetaObject::invokeMethod(
+                this, [this, pModelID, pOccurrenceID] { FNavigateToOccurrence(pModelID, pOccurrenceID); },
+                Qt::QueuedConnection);
+            return true;
+        };
+        window->OnSublevelDelete = [this](const QString& pParentModelID, const QString& pChildModelID) {
+            return FSublevelDelete(pParentModelID, pChildModelID);
+        };
+        window->OnUseTemplates = [this] {
+            const QAction* option = cAction(QStringLiteral("actOptionsUseTemplates"));
+            return option && option->isChecked();
+        };
         ModelZoom.FZoomComboSync(window->Zoom);
         FZoomComboSync(window->Zoom);
         FModelHistoryAdd(pModelID);

@@ -724,6 +724,42 @@ public:
     // Writes the relationship's ends, type and BreakX to its rows (the docks go with the save);
     // false unless both rows were updated.
     bool FCxnWriteEnds(comTCxn* pConnector);
+    // ---- object pop-up, links, sub-levels and occurrence navigation (TfrmModel_Popup.cpp,
+    // TfrmModel_Links.cpp, TfrmModel_Sublevel.cpp) ----
+    // "  " + name, "   |   " + the model type's name unless the type is 0, "   |   " + CaptionLevel
+    // + " " + level.
+    QString FModelTitle(const QString& pName, int pModelType, int pLevel) const;
+    // An entry of the occurrence menu: the main window opens its model and centres the occurrence.
+    void FPopupObjOccNavigate(QAction* pEntry);
+    // Bring to front / send to back of CurrentObject within its drawing layer, as one undo step.
+    void FObjZOrderChange(bool pToFront);
+    // Deletes the selection from the pop-up, as one undo step.
+    void actObjDeleteOccExecute();
+    // Asks the main window to delete CurrentObject's child / allocated model; on success the
+    // object's occurrences in the window forget it.
+    void actObjDeleteChildExecute();
+    void actObjDeleteAllocExecute();
+    // A sub-level model of the type for a stored object; false when none was made.
+    bool FSublevelCreate(comTObj* pObject, int pModelType);
+    // Creates the model (from the project's "_Templates" model of the type when templates are on)
+    // and links the object to it, all in one transaction; the new ModelID, "0" (with a message)
+    // when anything failed and nothing was kept.
+    QString FSublevelModelCreate(comTObj* pObject, int pModelType);
+    // Copies the template's objects, occurrences and relationships into the empty target model as
+    // new definitions in the group, in one transaction; false (nothing kept) when a statement fails.
+    static bool FTemplateContentCopy(AdoQuery* pQuery, const QString& pSourceModelID, const QString& pTargetModelID,
+                                     const QString& pGroupID, const QString& pUser, const QString& pMachine);
+    // The target a link may open: http, https, "www." and mailto addresses, existing folders and
+    // existing documents that are not programs; a relative path is taken inside the program folder
+    // and may not leave it. False with the reason otherwise.
+    static bool FLinkTargetCheck(const QString& pAddress, QString& pTarget, QString& pReason);
+    // Hooks of the main window: open a model through the explorer, navigate to an occurrence,
+    // delete a sub-level model (parent, child), whether templates are used (on when unset).
+    std::function<bool(const QString&)> OnOpenModel;
+    std::function<bool(const QString&, const QString&)> OnNavigateToOccurrence;
+    std::function<bool(const QString&, const QString&)> OnSublevelDelete;
+    std::function<bool()> OnUseTemplates;
+    // ---- end of pop-up, links and sub-levels ----
 
 protected:
     void paintEvent(QPaintEvent* pEvent) override;

@@ -18,14 +18,6 @@ void TfrmModel::FormClose() {}
 // --- keys
 
 // --- pop-up
-void TfrmModel::FPopupInstall() {}
-void TfrmModel::FSublevelMenuPrepare(comTObj*) {}
-void TfrmModel::FLinkMenuBuild(comTObj*) {}
-bool TfrmModel::FLinkRead(comTObj*, int) { return false; }
-void TfrmModel::actObjOpenLinkExecute(int) {}
-void TfrmModel::actModelOpenChildExecute() {}
-void TfrmModel::actModelOpenAllocExecute() {}
-bool TfrmModel::FOccurrenceMenuBuild(const QString&, const QString&) { return false; }
 
 // --- patterns
 void TfrmModel::FPatternMenusInstall() {}

@@ -6,6 +6,9 @@
 #include "app/kClassMainServices.h"
 #include "diagram/comTObj.h"
 
+#include <QAction>
+#include <QMenu>
+
 void TfrmModel::FSetSpanishCaptions()
 {
     CaptionLevel = QStringLiteral("Nivel");
@@ -18,6 +21,29 @@ void TfrmModel::FSetSpanishCaptions()
     CaptionDeleteDetail = QStringLiteral("Borrar vista detallada");
     StatusSaving = QStringLiteral("Guardando cambios en el modelo");
     StatusSaved = QStringLiteral("Modelo cambiado");
+    // The entries of the object pop-up, once it is built; each hint follows its caption.
+    const auto caption = [](QAction* pAction, const QString& pText) {
+        if (pAction) {
+            pAction->setText(pText);
+            pAction->setToolTip(pText);
+        }
+    };
+    caption(actCxnEditProperties, QStringLiteral("Editar propiedades del relación"));
+    caption(actObjEditName, QStringLiteral("Editar nombre del objeto"));
+    caption(actObjEditProperties, QStringLiteral("Editar todas propiedades del objeto"));
+    caption(actModelOpenChild, QStringLiteral("Abrir sub-nivel"));
+    caption(actModelOpenAlloc, QStringLiteral("Abrir visión detallada"));
+    caption(actObjBringToFront, QStringLiteral("Traer al frente"));
+    caption(actObjSendToBack, QStringLiteral("Enviar al fondo"));
+    caption(actObjDeleteOcc, QStringLiteral("Borrar ocurrencia del objeto"));
+    for (int link = 0; link < 3; ++link)
+        caption(actObjOpenLink[link], CaptionOpenLink + QString::number(link + 1));
+    if (mnuOccurrences) {
+        mnuOccurrences->setTitle(QStringLiteral("Navegar a la ocurrencia del objeto en"));
+        mnuOccurrences->menuAction()->setToolTip(mnuOccurrences->title());
+    }
+    if (mnuObjectShortcut)
+        mnuObjectShortcut->setTitle(QStringLiteral("Estabelecer atajo para occurrencia del objeto"));
 }
 
 void TfrmModel::mnuObjShortcutClick(int pSlot)

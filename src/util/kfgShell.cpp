@@ -148,6 +148,11 @@ int kfgShellExecute(const QString& pTarget)
     return FOpenLocal(QDir::fromNativeSeparators(target));
 }
 
+bool kfgIsProgramFile(const QString& pPath)
+{
+    return FIsProgram(QFileInfo(pPath));
+}
+
 QString kfgShellShownTarget(const QString& pTarget)
 {
     if (pTarget.size() <= 60)

@@ -45,6 +45,9 @@ QString kfgShellReason(int pCode);
 int kfgShellExecute(const QString& pTarget);
 // The target as the error message shows it: up to 60 characters whole, else "..." and its end.
 QString kfgShellShownTarget(const QString& pTarget);
+// True for a file the desktop would run rather than show (executable, or a launcher or script
+// by its extension).
+bool kfgIsProgramFile(const QString& pPath);
 // Opens the target; on failure the error box tells why and the result is false. Parameters
 // are not passed on (see above); callers pass "" or "0".
 bool kfgShellOpen(const QString& pTarget, const QString& pParameters);

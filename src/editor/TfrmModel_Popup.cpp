@@ -1,0 +1,335 @@
+// The object pop-up menu of the model window: its entries and actions, the sub-level entries
+// prepared for the object under it, and the sub-menu of the object's other occurrences.
+
+#include "editor/TfrmModel.h"
+
+#include "app/kClassMainServices.h"
+#include "diagram/comTObj.h"
+#include "methodology/kClassMethodology.h"
+#include "platform/AdoField.h"
+#include "platform/AdoQuery.h"
+#include "repository/kfgRecords.h"
+#include "util/kfgConvert.h"
+#include "util/kfgMessages.h"
+
+#include <QAction>
+#include <QGuiApplication>
+#include <QKeySequence>
+#include <QMenu>
+
+namespace {
+
+// Model types that hang below an object as its detailed view (allocated model).
+bool popupIsDetailType(int pModelType)
+{
+    return pModelType == 21 || pModelType == 237 || pModelType == 238;
+}
+
+// Waits with the hourglass for as long as it lives.
+struct popupHourglass
+{
+    popupHourglass() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~popupHourglass() { QGuiApplication::restoreOverrideCursor(); }
+};
+
+// Entries beyond this many models are left out of the occurrence menu.
+constexpr int kOccurrenceMenuMax = 500;
+
+}  // namespace
+
+void TfrmModel::FPopupInstall()
+{
+    const auto makeAction = [this](const QString& pName, const QString& pCaption) {
+        auto* action = new QAction(pCaption, this);
+        action->setObjectName(pName);
+        action->setToolTip(pCaption);
+        return action;
+    };
+    popObject = new QMenu(this);
+    popObject->setObjectName(QStringLiteral("popObject"));
+
+    mnuObjectShortcut = popObject->addMenu(QStringLiteral("Set shortcut to object occurrence"));
+    mnuObjectShortcut->setObjectName(QStringLiteral("mnuObjectShortcut"));
+    for (int slot = 1; slot <= 9; ++slot) {
+        QAction* item = mnuObjectShortcut->addAction(QStringLiteral("Control + %1").arg(slot));
+        item->setObjectName(QStringLiteral("mnuObjShortcut_%1").arg(slot));
+        connect(item, &QAction::triggered, this, [this, slot] { mnuObjShortcutClick(slot); });
+    }
+
+    actObjEditName = makeAction(QStringLiteral("actObjEditName"), QStringLiteral("Edit object name"));
+    actObjEditName->setShortcut(QKeySequence(Qt::Key_F2));
+    connect(actObjEditName, &QAction::triggered, this, [this] { actObjEditNameExecute(); });
+    actObjEditProperties =
+        makeAction(QStringLiteral("actObjEditProperties"), QStringLiteral("Edit all object properties"));
+    actObjEditProperties->setShortcut(QKeySequence(Qt::Key_F3));
+    connect(actObjEditProperties, &QAction::triggered, this, [this] { actObjEditPropertiesExecute(); });
+    popObject->addAction(actObjEditName);
+    popObject->addAction(actObjEditProperties);
+    popObject->addSeparator();
+
+    actObjBringToFront = makeAction(QStringLiteral("actObjBringToFront"), QStringLiteral("Bring to front"));
+    connect(actObjBringToFront, &QAction::triggered, this, [this] { FObjZOrderChange(true); });
+    actObjSendToBack = makeAction(QStringLiteral("actObjSendToBack"), QStringLiteral("Send to back"));
+    connect(actObjSendToBack, &QAction::triggered, this, [this] { FObjZOrderChange(false); });
+    popObject->addAction(actObjBringToFront);
+    popObject->addAction(actObjSendToBack);
+    popObject->addSeparator();
+
+    for (int link = 1; link <= 3; ++link) {
+        QAction* action = makeAction(QStringLiteral("actObjOpenLink%1").arg(link),
+                                     QStringLiteral("Open object link #%1").arg(link));
+        connect(action, &QAction::triggered, this, [this, link] { actObjOpenLinkExecute(link); });
+        actObjOpenLink[link - 1] = action;
+        popObject->addAction(action);
+    }
+    popObject->addSeparator();
+
+    mnuOccurrences = popObject->addMenu(QStringLiteral("Navigate to object occurrence at"));
+    mnuOccurrences->setObjectName(QStringLiteral("mnuOccurrences"));
+    actModelOpenChild = makeAction(QStringLiteral("actModelOpenChild"), QStringLiteral("Open sub-Level"));
+    connect(actModelOpenChild, &QAction::triggered, this, [this] { actModelOpenChildExecute(); });
+    actModelOpenAlloc = makeAction(QStringLiteral("actModelOpenAlloc"), QStringLiteral("Open allocation diagram"));
+    connect(actModelOpenAlloc, &QAction::triggered, this, [this] { actModelOpenAllocExecute(); });
+    popObject->addAction(actModelOpenChild);
+    popObject->addAction(actModelOpenAlloc);
+    popObject->addSeparator();
+
+    actObjDeleteOcc = makeAction(QStringLiteral("actObjDeleteOcc"), QStringLiteral("Delete object occurrence"));
+    connect(actObjDeleteOcc, &QAction::triggered, this, [this] { actObjDeleteOccExecute(); });
+    popObject->addAction(actObjDeleteOcc);
+    popObject->addSeparator();
+
+    for (int slot = 0; slot < 5; ++slot) {
+        QAction* action = makeAction(QStringLiteral("actCreateSublevelType%1").arg(slot + 1),
+                                     QStringLiteral("Create Sublevel Type %1").arg(slot + 1));
+        action->setVisible(false);
+        connect(action, &QAction::triggered, this, [this, slot] {
+            kfgGuarded("TfrmModel::actCreateSublevelTypeExecute", [&] { FSublevelCreate(CurrentObject, SublevelTypes[slot]); });
+        });
+        actCreateSublevelType[slot] = action;
+        popObject->addAction(action);
+    }
+    popObject->addSeparator();
+
+    actObjDeleteChild = makeAction(QStringLiteral("actObjDeleteChild"), QStringLiteral("Delete Child Model"));
+    connect(actObjDeleteChild, &QAction::triggered, this, [this] { actObjDeleteChildExecute(); });
+    actObjDeleteAlloc = makeAction(QStringLiteral("actObjDeleteAlloc"), QStringLiteral("Delete FAD Model"));
+    connect(actObjDeleteAlloc, &QAction::triggered, this, [this] { actObjDeleteAllocExecute(); });
+    popObject->addAction(actObjDeleteChild);
+    popObject->addAction(actObjDeleteAlloc);
+
+    // The Spanish texts of the entries, now that they exist.
+    FSetSpanishCaptions();
+}
+
+QString TfrmModel::FModelTitle(const QString& pName, int pModelType, int pLevel) const
+{
+    QString title = QStringLiteral("  ") + pName;
+    if (pModelType != 0) {
+        const kClassMethodology* methodology = cMethodology();
+        const QString typeName = methodology ? methodology->cModDataName(pModelType)
+                                             : kClassMethodology::cModDataBuiltInName(pModelType);
+        title += QStringLiteral("   |   ") + typeName;
+    }
+    return title + QStringLiteral("   |   ") + CaptionLevel + QStringLiteral(" ") + QString::number(pLevel);
+}
+
+void TfrmModel::FSublevelMenuPrepare(comTObj* pObject)
+{
+    kfgGuarded("TfrmModel::FSublevelMenuPrepare", [&] {
+        for (QAction* action : {actModelOpenChild, actModelOpenAlloc})
+            if (action)
+                action->setVisible(false);
+        for (QAction* action : actCreateSublevelType)
+            if (action)
+                action->setVisible(false);
+        if (!pObject)
+            return;
+        const kClassMethodology* methodology = cMethodology();
+        const auto typeCaption = [methodology](const QString& pCaption, int pModelType) {
+            const QString name = methodology ? methodology->cModDataName(pModelType)
+                                             : kClassMethodology::cModDataBuiltInName(pModelType);
+            return pCaption + QStringLiteral("  ( ") + name + QStringLiteral(" )");
+        };
+        AdoQuery* query = cQuery();
+        const bool noChild = kfgIsNullID(pObject->cChildModelID);
+        const bool noAlloc = kfgIsNullID(pObject->cAllocModelID);
+        if (!noAlloc) {
+            const int type = kfgGetModelType(query, pObject->cAllocModelID);
+            const QString caption = typeCaption(CaptionOpenDetail, type);
+            actModelOpenAlloc->setVisible(pObject->cAllocModelID != ModelID);
+            actModelOpenAlloc->setText(caption);
+            actModelOpenAlloc->setToolTip(caption);
+            actObjDeleteAlloc->setText(typeCaption(CaptionDeleteDetail, type));
+        }
+        if (!noChild) {
+            const int type = kfgGetModelType(query, pObject->cChildModelID);
+            // The open entry's hint keeps its earlier text.
+            actModelOpenChild->setVisible(pObject->cChildModelID != ModelID);
+            actModelOpenChild->setText(typeCaption(CaptionOpenSublevel, type));
+            actObjDeleteChild->setText(typeCaption(CaptionDeleteSublevel, type));
+            if (!noAlloc)
+                return;
+        }
+        if (!methodology)
+            return;
+        std::vector<qint32> types;
+        qint32 count = 0;
+        methodology->cModObjListSublevels(ModelType, qint32(pObject->cObjectType()), types, count);
+        int slot = 0;
+        for (qint32 type : types) {
+            if (slot >= 5)
+                break;
+            const bool detail = popupIsDetailType(type);
+            if (type <= 0 || (detail && !noAlloc) || (!detail && !noChild))
+                continue;
+            QAction* action = actCreateSublevelType[slot];
+            action->setVisible(LockHeld);
+            action->setEnabled(LockHeld);
+            const QString caption = typeCaption(detail ? CaptionCreateDetail : CaptionCreateSublevel, type);
+            action->setText(caption);
+            action->setToolTip(caption);
+            action->setProperty("ImageIndex", detail ? 11 : 10);
+            SublevelTypes[slot] = type;
+            ++slot;
+        }
+    });
+}
+
+bool TfrmModel::FOccurrenceMenuBuild(const QString& pObjectID, const QString& pObjectOccID)
+{
+    if (!mnuOccurrences)
+        return false;
+    return kfgGuarded("TfrmModel::FOccurrenceMenuBuild", false, [&] {
+        AdoQuery* query = cQuery();
+        const bool opened =
+            query
+            && kfgQueryOpen(query,
+                            QStringLiteral("SELECT M.ModelLevel, M.Name, O.ModelID, O.ObjectOccID, M.ModelType")
+                                + QStringLiteral(" FROM dbObjectOcc O, dbModel M, dbModelType MT")
+                                + QStringLiteral(" WHERE O.ObjectID=:ObjectID") + QStringLiteral(" AND ")
+                                + QStringLiteral(" O.ModelID = M.ModelID") + QStringLiteral(" AND ")
+                                + QStringLiteral(" M.ModelType = MT.ModelType")
+                                + QStringLiteral(" ORDER BY M.Name ASC, M.ModelLevel"),
+                            {{QStringLiteral("ObjectID"), pObjectID}});
+        // Occurring only here (or not readable): no sub-menu at all.
+        if (!opened || query->RecordCount() <= 1) {
+            mnuOccurrences->menuAction()->setVisible(false);
+            return false;
+        }
+        mnuOccurrences->menuAction()->setVisible(true);
+        mnuOccurrences->clear();
+        OccMenuModelIDs.clear();
+        OccMenuOccIDs.clear();
+        int index = 0;
+        for (query->First(); !query->Eof() && index < kOccurrenceMenuMax; query->Next(), ++index) {
+            const QString modelID = query->FieldByName(QStringLiteral("ModelID"))->AsString();
+            const QString occurrenceID = query->FieldByName(QStringLiteral("ObjectOccID"))->AsString();
+            OccMenuModelIDs << modelID;
+            OccMenuOccIDs << occurrenceID;
+            QAction* entry = mnuOccurrences->addAction(
+                FModelTitle(query->FieldByName(QStringLiteral("Name"))->AsString(),
+                            query->FieldByName(QStringLiteral("ModelType"))->AsInteger(),
+                            query->FieldByName(QStringLiteral("ModelLevel"))->AsInteger()));
+            entry->setData(index);
+            // The clicked occurrence is listed, greyed.
+            entry->setEnabled(occurrenceID != pObjectOccID);
+            connect(entry, &QAction::triggered, this, [this, entry] { FPopupObjOccNavigate(entry); });
+        }
+        return true;
+    });
+}
+
+void TfrmModel::FPopupObjOccNavigate(QAction* pEntry)
+{
+    try {
+        if (!pEntry)
+            return;
+        bool ok = false;
+        const int index = pEntry->data().toInt(&ok);
+        if (!ok || index < 0 || index >= OccMenuModelIDs.size() || index >= OccMenuOccIDs.size())
+            return;
+        // The main window closes this window to open the other model: nothing here may be used
+        // after the call.
+        if (OnNavigateToOccurrence)
+            OnNavigateToOccurrence(OccMenuModelIDs[index], OccMenuOccIDs[index]);
+    } catch (...) {
+        kfgLogError(QStringLiteral("FPopupObjOccNavigate: Error during execution"));
+    }
+}
+
+void TfrmModel::FObjZOrderChange(bool pToFront)
+{
+    kClassMainServices* services = kfgMainServices();
+    comTObj* object = CurrentObject;
+    if (!services || !object || !LockHeld || cIndexOf(object) < 0)
+        return;
+    kfgGuarded("TfrmModel::FObjZOrderChange", [&] {
+        popupHourglass hourglass;
+        services->UndoStack.cPush(this, pToFront ? QStringLiteral("Bring to front") : QStringLiteral("Send to back"));
+        object->SetcSelected(false);
+        if (pToFront)
+            services->SmartModel.cBringToFrontInLayer(this, object, true);
+        else
+            services->SmartModel.cSendToBackInLayer(this, object, true);
+        services->UndoStack.cPushLast(this);
+        cInvalidate();
+    });
+    if (OnUpdateActions)
+        OnUpdateActions();
+}
+
+void TfrmModel::actObjDeleteOccExecute()
+{
+    kClassMainServices* services = kfgMainServices();
+    if (!services || !LockHeld)
+        return;
+    kfgGuarded("TfrmModel::actObjDeleteOccExecute", [&] {
+        popupHourglass hourglass;
+        services->UndoStack.cPush(this, QStringLiteral("Delete objects and connectors"));
+        FSelectionDelete();
+        services->UndoStack.cPushLast(this);
+    });
+    if (OnUpdateActions)
+        OnUpdateActions();
+}
+
+namespace {
+
+// The window's controls of the object's occurrences.
+std::vector<comTObj*> popupOccurrencesOf(const TfrmModel& pWindow, const QString& pObjectID)
+{
+    std::vector<comTObj*> found;
+    for (comTObj* object : pWindow.cObjects())
+        if (object->cObjectID == pObjectID)
+            found.push_back(object);
+    return found;
+}
+
+}  // namespace
+
+void TfrmModel::actObjDeleteChildExecute()
+{
+    comTObj* object = CurrentObject;
+    if (!object || !OnSublevelDelete || kfgIsNullID(object->cChildModelID) || object->cChildModelID == ModelID)
+        return;
+    const QString objectID = object->cObjectID;
+    if (!OnSublevelDelete(ModelID, object->cChildModelID))
+        return;
+    for (comTObj* occurrence : popupOccurrencesOf(*this, objectID))
+        occurrence->cChildModelID = QString();
+    cInvalidate();
+}
+
+void TfrmModel::actObjDeleteAllocExecute()
+{
+    comTObj* object = CurrentObject;
+    if (!object || !OnSublevelDelete || kfgIsNullID(object->cAllocModelID) || object->cAllocModelID == ModelID)
+        return;
+    const QString objectID = object->cObjectID;
+    if (!OnSublevelDelete(ModelID, object->cAllocModelID))
+        return;
+    for (comTObj* occurrence : popupOccurrencesOf(*this, objectID))
+        occurrence->cAllocModelID = QString();
+    cInvalidate();
+}
