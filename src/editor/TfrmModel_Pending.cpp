@@ -65,6 +65,3 @@ void TfrmModel::actObjOpenLinkExecute(int) {}
 void TfrmModel::actModelOpenChildExecute() {}
 void TfrmModel::actModelOpenAllocExecute() {}
 bool TfrmModel::FOccurrenceMenuBuild(const QString&, const QString&) { return false; }
-
-// --- patterns
-void TfrmModel::FPatternMenusInstall() {}
