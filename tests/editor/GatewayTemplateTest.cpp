@@ -5,8 +5,11 @@
 #include "FactoryWorld.h"
 
 #include "diagram/kfgDocks.h"
+#include "support/ObjControlSupport.h"
 
 #include <QAction>
+#include <QDir>
+#include <QImage>
 #include <QMenu>
 
 #include <algorithm>
@@ -468,6 +471,27 @@ TEST_P(GatewayTemplate, OpeningAPatternMenuClearsTheSelection)
     Far->SetcSelected(true);
     Window->popEPCPopup();
     EXPECT_FALSE(Far->cSelected());
+}
+
+TEST_P(GatewayTemplate, FragmentIsPaintedWhereItsObjectsStand)
+{
+    useNotation(kGatewayBpmn);
+    Window->PopupPoint = QPoint(480, 120);
+    ASSERT_TRUE(Window->FTemplateEventBranches(3, true, 154, 170, 190));
+    const QImage picture = Window->grab().toImage();
+    picture.save(QDir(objtest::pictureDir()).filePath(QStringLiteral("gateway-fragment.png")));
+    std::vector<comTObj*> drawn = ofType(154);
+    for (int type : {170, 190})
+        for (comTObj* object : ofType(type))
+            drawn.push_back(object);
+    ASSERT_EQ(drawn.size(), 7u);
+    for (const comTObj* object : drawn) {
+        const QPoint middle(object->Left + object->Width / 2, object->Top + object->Height / 2);
+        ASSERT_TRUE(picture.rect().contains(middle));
+        EXPECT_FALSE(objtest::FIsWhite(picture.pixel(middle))) << object->cObjOccType;
+    }
+    // Left of the fragment the canvas stays empty.
+    EXPECT_TRUE(objtest::FIsWhite(picture.pixel(20, 20)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, GatewayTemplate, ::testing::Values(DbBackend::SQLite),
