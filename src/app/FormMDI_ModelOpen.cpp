@@ -132,6 +132,11 @@ bool TfrmMDI::FModelOpen(const QString& pModelID, bool pKeepIfOpen)
         window->OnStatusText = [this](const QString& pText) { FShowStatus(pText); };
         window->OnSpacingLevel = [this] { return FGetSpacingLevel(); };
         window->OnMainEditMode = [this] { FSetEditMode(); };
+        // The pattern menus take the default types of the moment; refreshes take the pictures.
+        window->OnDefaultEpcFunctionType = [this](int pModelType) { return FDefaultEpcFunctionType(pModelType); };
+        window->OnDefaultBpmnTaskType = [this] { return FDefaultBpmnTaskType(); };
+        window->ImageListIcon = &imgObjectIcon;
+        window->ImageListStatus = &imgObjectStatus;
         window->OnUpdateActions = [this] {
             // A window that lost its lock turns read-only: the actions follow it.
             if (TfrmModel* current = FModelWindow())

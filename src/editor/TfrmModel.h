@@ -184,17 +184,6 @@ public:
     static void FApplyZOrder(TfrmModel* pWindow);
     // Scroll ranges of the drawing area at the present zoom (32000 unscaled pixels each way).
     static void FResizeWorkArea(TfrmModel* pWindow);
-    // The model's header: an object of type 81 with the name and the description at the top left.
-    static comTObj* FHeaderControlAdd(TfrmModel* pWindow, const QString& pName, const QString& pDescription);
-    // One occurrence control as the loader reads it from its rows.
-    static comTObj* FObjectControlAdd(TfrmModel* pWindow, eObjType pObjectType, eObjType pOccType,
-                                      const QImage* pPicture, bool pDisplayName, int pNamePosition, int pStatus,
-                                      const QString& pLink3, const QString& pLink2, const QString& pLink1,
-                                      const QString& pDescription, const QString& pIdentifier,
-                                      const QString& pAllocModelID, const QString& pChildModelID,
-                                      const QString& pObjectOccID, const QString& pObjectID, const QString& pName,
-                                      TColor pColor, int pZOrder, int pLaneSize, int pWidth, int pHeight, int pX,
-                                      int pY, int pSubtype);
     // One connector control; an end whose occurrence the window does not hold stays empty.
     static comTCxn* FConnectorControlAdd(TfrmModel* pWindow, const QString& pOriginOccID,
                                          const QString& pDestinyOccID, int pNamePosition, int pHotSpotPercent,
@@ -760,6 +749,64 @@ public:
     std::function<bool(const QString&, const QString&)> OnSublevelDelete;
     std::function<bool()> OnUseTemplates;
     // ---- end of pop-up, links and sub-levels ----
+    // ---- gateway templates, pattern menus, object refresh and control builders
+    // (TfrmModel_Gateway.cpp, TfrmModel_Patterns.cpp, TfrmModel_Refresh.cpp) ----------------------
+    // The main window's object icon and status pictures the occurrences take; none: no pictures.
+    const QList<QImage>* ImageListIcon = nullptr;
+    const QList<QImage>* ImageListStatus = nullptr;
+    // The main window's default EPC function type (of a model type) and BPMN task type at the
+    // moment of a pattern click; unset: the last ones chosen, else 11 and 190.
+    std::function<int(int)> OnDefaultEpcFunctionType;
+    std::function<int()> OnDefaultBpmnTaskType;
+    int FDefaultEpcFunctionType() const;
+    int FDefaultBpmnTaskType() const;
+    // A gateway and 2..8 branch objects joined to it, below it (vertical) or right of it, hung
+    // from the object just above / left of PopupPoint when one may be joined to the gateway, else
+    // centred on that point. One undo step; false (nothing done) for a count outside 2..8 or a
+    // type 0.
+    bool FTemplateBranches(int pCount, bool pVertical, int pGatewayType, int pBranchType);
+    // The same with an event after the gateway on each branch and a branch object after the event.
+    bool FTemplateEventBranches(int pCount, bool pVertical, int pGatewayType, int pEventType, int pBranchType);
+    // The nearest object whose bottom (vertical) or right edge lies before the client point, less
+    // than 120 model units away, within its horizontal (vertical) extent; null for none.
+    comTObj* FObjFindBeforePoint(const QPoint& pPoint, bool pVertical) const;
+    // That object (searched in the other direction too) when the model's rules join its type and
+    // pType in either direction; null otherwise.
+    comTObj* FTemplateAnchorFind(const QPoint& pPoint, int pType, bool pVertical) const;
+    // The pattern menus' shared opening step: palette hidden, selection cleared, repainted.
+    void popEPCPopup();
+    // Reloads the occurrence from its object's row (its own size kept); false when the row is
+    // missing or unreadable.
+    bool FObjectRefreshFromDB(const QString& pObjectID, comTObj* pObject);
+    // The other occurrences of the object in the window take its definition; how many.
+    int FOccurrencesRefresh(comTObj* pObject);
+    // Status picture of the index (1.. in the status list); false (picture cleared, index -1)
+    // otherwise.
+    bool FSetStatusIcon(comTObj* pObject, int pIndex);
+    // The task-kind picture of typed tasks 191..197; false (picture cleared) for other types.
+    bool FSetTaskKindIcon(comTObj* pObject);
+    // Icon pIndex of the icon list; -1 or a missing picture clears it.
+    void FObjTaskIconSet(comTObj* pObject, int pIndex);
+    // One occurrence control as stored: the corner (client pixels) is clamped into the work area,
+    // a z-order of 0 goes on top of its layer. Null, logged, when building failed.
+    comTObj* FObjControlBuild(eObjType pObjectType, eObjType pOccType, int pSubtype, const QPoint& pTopLeft,
+                              int pWidth, int pHeight, int pLaneSize, int pZOrder, TColor pColor, const QString& pName,
+                              const QString& pObjectID, const QString& pObjectOccID, const QString& pChildModelID,
+                              const QString& pAllocModelID, const QString& pIdentifier, const QString& pDescription,
+                              const QString& pLink1, const QString& pLink2, const QString& pLink3, int pStatus,
+                              int pNamePosition, bool pDisplayName, const QImage* pPicture);
+    // The model's header: an object of type 81 with the name and description at the top left,
+    // never stored and taking no mouse events.
+    comTObj* FAutoHeaderCreate(const QString& pName, const QString& pDescription);
+    // The factories with a centre in model units (importers).
+    comTObj* FObjCreateScaled(eObjType pObjectType, eObjType pOccType, int pSubtype, const QPoint& pCentre,
+                              const QString& pName, const QString& pIdentifier, const QString& pDescription,
+                              int pWidth, int pHeight, int pLaneSize, TColor pColour, int pZOrder);
+    comTObj* FOccurrenceCreateScaled(const QString& pObjectID, eObjType pOccType, const QPoint& pCentre, int pWidth,
+                                     int pHeight, int pLaneSize, TColor pColour, int pZOrder);
+    // Stores the object's subtype; true when exactly one row changed.
+    static bool FObjSubtypeWrite(AdoQuery* pQuery, const comTObj* pObject, int pSubtype);
+    // ---- end of templates, refresh and builders ----
 
 protected:
     void paintEvent(QPaintEvent* pEvent) override;

@@ -181,6 +181,8 @@ comTObj* TfrmModel::FObjCreateNew(eObjType pObjectType, eObjType pOccType, const
         object->cZOrder = pZOrder != 0 ? pZOrder : services->SmartModel.cLayerTopZOrder(this, pOccType) + 1;
         object->cQuery = &services->qryMethod;
         object->cGroupID = FRepositoryGroupID();
+        object->cImageListIcon = ImageListIcon;
+        object->cImageListStatus = ImageListStatus;
         object->cModelID = ModelID;
         object->cObjectID = QStringLiteral("O") + kfgNewGUID();
         object->cObjectOccID = QStringLiteral("S") + kfgNewGUID();
@@ -251,6 +253,8 @@ comTObj* TfrmModel::FOccurrenceCreate(const QString& pObjectID, eObjType pOccTyp
         object->SetParent(this);
         object->cQuery = &services->qryMethod;
         object->cGroupID = GroupID;
+        object->cImageListIcon = ImageListIcon;
+        object->cImageListStatus = ImageListStatus;
         object->cModelID = ModelID;
         object->cObjectOccID = QStringLiteral("S") + kfgNewGUID();
         object->cObjOccType = pOccType;

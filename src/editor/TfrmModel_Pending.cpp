@@ -21,3 +21,11 @@ void TfrmModel::FormClose() {}
 
 // --- patterns
 void TfrmModel::FPatternMenusInstall() {}
+void TfrmModel::FPopupInstall() {}
+void TfrmModel::FSublevelMenuPrepare(comTObj*) {}
+void TfrmModel::FLinkMenuBuild(comTObj*) {}
+bool TfrmModel::FLinkRead(comTObj*, int) { return false; }
+void TfrmModel::actObjOpenLinkExecute(int) {}
+void TfrmModel::actModelOpenChildExecute() {}
+void TfrmModel::actModelOpenAllocExecute() {}
+bool TfrmModel::FOccurrenceMenuBuild(const QString&, const QString&) { return false; }

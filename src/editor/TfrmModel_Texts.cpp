@@ -9,6 +9,73 @@
 #include <QAction>
 #include <QMenu>
 
+namespace {
+
+// The Spanish texts of the pattern menus; an entry the window lacks is passed over.
+void textsPatternMenus(TfrmModel& pWindow)
+{
+    const auto find = [&](const QString& pName) -> QAction* {
+        for (QMenu* menu : {pWindow.popVAC, pWindow.popEPC, pWindow.popORG, pWindow.popSYS, pWindow.popBPMN})
+            if (menu)
+                if (QAction* action = menu->findChild<QAction*>(pName))
+                    return action;
+        return nullptr;
+    };
+    const auto set = [&](const char* pName, const char* pText) {
+        if (QAction* action = find(QLatin1String(pName)))
+            action->setText(QString::fromUtf8(pText));
+    };
+    set("mnuVacLine", "Procesos no conectados");
+    set("mnuVacTree", "Procesos con formato de árbol");
+    set("mnuVacLadder", "Procesos con formato de letra L");
+    set("mnuActivity", "Actividad");
+    set("mnuBpmnActivity", "Tarea BPMN");
+    set("mnuActivityH", "Horizontal");
+    set("mnuActivityV", "Vertical");
+    set("mnuActivityPos", "Actividad con Posición");
+    set("mnuActivityPosSys", "Actividad con Posición y Sistema");
+    set("mnuActivityPosMod", "Actividad con Posición y Modulo");
+    set("mnuActivityOrg", "Actividad con Organización");
+    set("mnuActivityOrgSys", "Actividad con Organización y Sistema");
+    set("mnuActivityOrgMod", "Actividad con Organización y Modulo");
+    set("mnuRuleAnd", "Lógica Y");
+    set("mnuRuleXor", "Lógica O Exclusivo");
+    set("mnuBpmnXorEvent", "Lógica O Exclusivo (con eventos)");
+    set("mnuDecision", "Decisión");
+    set("mnuOrgOrg", "Jerarquía de Unidades Organizativas");
+    set("mnuOrgPos", "Posiciones de una Unidad Organizativa");
+    set("mnuPosPos", "Jerarquía de Posiciones");
+    set("mnuPesPos", "Personas de una Posición");
+    set("mnuSysSys", "Jerarquía de Sistemas");
+    set("mnuSysMod", "Módulos de un Sistema");
+    set("mnuModFun", "Transacciones de un Módulo");
+    // Copies of the texts above.
+    const auto copy = [&](const char* pName, const char* pFrom) {
+        QAction* from = find(QLatin1String(pFrom));
+        QAction* to = find(QLatin1String(pName));
+        if (from && to)
+            to->setText(from->text());
+    };
+    copy("mnuBpmnAnd", "mnuRuleAnd");
+    copy("mnuBpmnXorOnly", "mnuRuleXor");
+    for (const char* name : {"mnuVacLine", "mnuVacTree", "mnuVacLadder", "mnuBpmnActivity", "mnuEepcActivity1",
+                             "mnuEepcActivity2", "mnuEepcActivity3", "mnuEepcActivity4", "mnuEepcActivity5",
+                             "mnuEepcActivity6", "mnuBpmnAnd", "mnuBpmnXorOnly", "mnuBpmnXorEvent", "mnuRuleAnd",
+                             "mnuRuleXor", "mnuDecision", "mnuOrgOrg", "mnuOrgPos", "mnuPosPos", "mnuPesPos",
+                             "mnuSysSys", "mnuSysMod", "mnuModFun"}) {
+        QString base = QLatin1String(name);
+        // The six activity patterns carry their number after the orientation letter.
+        const bool numbered = base.startsWith(QLatin1String("mnuEepcActivity"));
+        const QString digit = numbered ? base.right(1) : QString();
+        if (numbered)
+            base.chop(1);
+        copy((base + QLatin1Char('H') + digit).toLatin1().constData(), "mnuActivityH");
+        copy((base + QLatin1Char('V') + digit).toLatin1().constData(), "mnuActivityV");
+    }
+}
+
+}  // namespace
+
 void TfrmModel::FSetSpanishCaptions()
 {
     CaptionLevel = QStringLiteral("Nivel");
@@ -44,6 +111,7 @@ void TfrmModel::FSetSpanishCaptions()
     }
     if (mnuObjectShortcut)
         mnuObjectShortcut->setTitle(QStringLiteral("Estabelecer atajo para occurrencia del objeto"));
+    textsPatternMenus(*this);
 }
 
 void TfrmModel::mnuObjShortcutClick(int pSlot)

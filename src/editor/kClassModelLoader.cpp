@@ -272,7 +272,7 @@ TfrmModel* kClassModelLoader::FModelLoad(kClassMainServices& pServices, const QS
             throw LoaderFailure("Could not read the model group");
         if (aux->RecordCount() > 0) {
             aux->First();
-            TfrmModel::FHeaderControlAdd(window, aux->Fields(0)->AsString(), aux->Fields(1)->AsString());
+            window->FAutoHeaderCreate(aux->Fields(0)->AsString(), aux->Fields(1)->AsString());
         }
         aux->Close();
     }
@@ -344,15 +344,20 @@ TfrmModel* kClassModelLoader::FModelLoad(kClassMainServices& pServices, const QS
             // Halves away from zero, as the stored positions were written.
             const int x = int(std::lround(window->Zoom * positionX / 100.0)) - scrollLeft;
             const int y = int(std::lround(window->Zoom * positionY / 100.0)) - scrollTop;
-            comTObj* object = TfrmModel::FObjectControlAdd(
-                window, objectType, occType, hasPicture ? &picture : nullptr, !kfgAvoidNullBoolean(field("FlagHideName")),
-                namePosition, loaderInt(field("Status")), text("Link3"), text("Link2"), text("Link1"),
-                text("Description"), text("Identifier"), text("ModelIDAlloc"), text("ModelIDChild"),
-                loaderStrictText(query, QStringLiteral("ObjectOccID")), loaderStrictText(query, QStringLiteral("ObjectID")),
-                text("Name"), format.Color, zorder, lane, width, height, x, y, loaderInt(field("Subtype")));
+            comTObj* object = window->FObjControlBuild(
+                objectType, occType, loaderInt(field("Subtype")), QPoint(x, y), width, height, lane, zorder,
+                format.Color, text("Name"), loaderStrictText(query, QStringLiteral("ObjectID")),
+                loaderStrictText(query, QStringLiteral("ObjectOccID")), text("ModelIDChild"), text("ModelIDAlloc"),
+                text("Identifier"), text("Description"), text("Link1"), text("Link2"), text("Link3"),
+                loaderInt(field("Status")), namePosition, !kfgAvoidNullBoolean(field("FlagHideName")),
+                hasPicture ? &picture : nullptr);
             if (!object)
                 throw LoaderFailure("Could not add an object control");
-            object->cSetLogicalPosition(positionX, positionY, object->Left + scrollLeft, object->Top + scrollTop);
+            // A stored position inside the work area stays exact: the client position went through
+            // the zoom's rounding.
+            if (positionX >= 35 && positionY >= 35 && positionX + object->cMetaWidth <= 31965
+                && positionY + object->cMetaHeight <= 31965)
+                object->cSetLogicalPosition(positionX, positionY, object->Left + scrollLeft, object->Top + scrollTop);
             object->cColor = format.Color;
             object->cHeadColor = format.ColorLaneHead;
             object->cBorderLine = TPenStyle(format.BorderLine);

@@ -125,9 +125,9 @@ TEST(ShortcutsKeys, QuickLinkOpensTheOccurrencesModelNodeAndSelectsTheOccurrence
                                 QStringLiteral("box"), 1, 0));
     TfrmModel* window = world.openModel(1, QStringLiteral("M1"));
     window->resize(400, 300);
-    comTObj* target = TfrmModel::FObjectControlAdd(window, 1, 1, nullptr, true, 0, 0, {}, {}, {}, {}, {}, {}, {},
-                                                   QStringLiteral("OCC1"), QStringLiteral("OBJ1"),
-                                                   QStringLiteral("Tarea"), 0, 1, 0, 120, 60, 40, 40, 0);
+    comTObj* target = window->FObjControlBuild(1, 1, 0, QPoint(40, 40), 120, 60, 0, 1, 0, QStringLiteral("Tarea"),
+                                               QStringLiteral("OBJ1"), QStringLiteral("OCC1"), {}, {}, {}, {}, {}, {},
+                                               {}, 0, 0, true, nullptr);
     ASSERT_NE(target, nullptr);
     world.window.Services.LinkSlots[6] = QStringLiteral("OCC1");
     EXPECT_TRUE(shortcutsPress(world, Qt::Key_7, Qt::ControlModifier | Qt::KeypadModifier));
@@ -192,9 +192,8 @@ TEST(ShortcutsZoomBox, ChoosingALevelZoomsTheOpenModelAndTheCommandsStepIt)
     world.addProject(QStringLiteral("P1"), QStringLiteral("Proyecto"));
     TfrmModel* window = world.openModel(1, QStringLiteral("M1"));
     window->resize(400, 300);
-    TfrmModel::FObjectControlAdd(window, 1, 1, nullptr, true, 0, 0, {}, {}, {}, {}, {}, {}, {},
-                                 QStringLiteral("OCC1"), QStringLiteral("OBJ1"), QStringLiteral("Tarea"), 0, 1, 0,
-                                 120, 60, 40, 40, 0);
+    window->FObjControlBuild(1, 1, 0, QPoint(40, 40), 120, 60, 0, 1, 0, QStringLiteral("Tarea"), QStringLiteral("OBJ1"),
+                             QStringLiteral("OCC1"), {}, {}, {}, {}, {}, {}, {}, 0, 0, true, nullptr);
     world.window.ModelZoom.MousePos = [](const TfrmModel*) { return QPoint(-50, -50); };
     world.window.ModelZoom.SetCursorToPoint = [](const TfrmModel*, const QPoint&) {};
     window->SetZoom(75);

@@ -3,6 +3,7 @@
 #include "ModelLoadFixture.h"
 
 #include "app/FormExecuting.h"
+#include "diagram/kfgObjectTypes.h"
 #include "methodology/kClassMethodology.h"
 
 #include <QProgressBar>
@@ -379,7 +380,8 @@ TEST_F(ModelLoadHeader, HeaderNamesTheParentObjectElseTheGroup)
     ASSERT_NE(header, nullptr);
     EXPECT_EQ(header->cObjOccType, 81u);
     EXPECT_EQ(header->cName, QStringLiteral("Parent of M3"));
-    EXPECT_EQ(header->cZOrder, 1);
+    // It goes on top of its layer, empty when the header is made.
+    EXPECT_EQ(header->cZOrder, kfgGetObjZOrderBase(81) + 1);
     EXPECT_EQ(header->Left, 0);
     EXPECT_EQ(header->Top, 0);
 }

@@ -1,0 +1,256 @@
+// The pattern menus of the canvas, one per family of model types: each pattern opens "Horizontal"
+// and "Vertical", each of those the counts. The canvas press chooses the menu and hides what the
+// methodology does not offer; the count entries start the pattern builders.
+
+#include "editor/TfrmModel.h"
+
+#include "app/kClassMainServices.h"
+
+#include <QAction>
+#include <QMenu>
+
+#include <initializer_list>
+
+namespace {
+
+// A pattern: its entry, its orientation entries and their count entries (names in caption order;
+// an empty name leaves the entry unnamed).
+struct patternEntry
+{
+    const char* Name;
+    const char* Caption;
+    const char* Horizontal;
+    const char* Vertical;
+    std::initializer_list<const char*> HorizontalCounts;
+    std::initializer_list<const char*> VerticalCounts;
+};
+
+QMenu* patternSubmenu(QMenu* pParent, const QString& pName, const QString& pCaption)
+{
+    auto* menu = new QMenu(pCaption, pParent);
+    menu->setObjectName(pName);
+    // The press and the texts find entries as actions by name.
+    menu->menuAction()->setObjectName(pName);
+    pParent->addMenu(menu);
+    return menu;
+}
+
+// "&N" gives N; 0 for any other caption.
+int patternCount(const QAction* pAction)
+{
+    const QString text = pAction->text();
+    const int amp = text.indexOf(QLatin1Char('&'));
+    return amp < 0 ? 0 : text.mid(amp + 1).toInt();
+}
+
+// Builds the pattern's entries with counts pFirst.. under "&Horizontal" and "&Vertical". pBuild
+// receives (count, vertical); null leaves the count entries disabled.
+void patternAdd(QMenu* pMenu, const patternEntry& pEntry, int pFirst,
+                const std::function<void(int, bool)>& pBuild)
+{
+    QMenu* pattern = patternSubmenu(pMenu, QLatin1String(pEntry.Name), QString::fromUtf8(pEntry.Caption));
+    for (bool vertical : {false, true}) {
+        QMenu* orientation =
+            patternSubmenu(pattern, QLatin1String(vertical ? pEntry.Vertical : pEntry.Horizontal),
+                           vertical ? QStringLiteral("&Vertical") : QStringLiteral("&Horizontal"));
+        int count = pFirst;
+        for (const char* name : vertical ? pEntry.VerticalCounts : pEntry.HorizontalCounts) {
+            QAction* item = orientation->addAction(QStringLiteral("&%1").arg(count));
+            item->setObjectName(QLatin1String(name));
+            // The task line reads its count from here rather than from the caption.
+            item->setData(count);
+            if (pBuild)
+                QObject::connect(item, &QAction::triggered, pMenu,
+                                 [item, vertical, pBuild] { pBuild(patternCount(item), vertical); });
+            else
+                item->setEnabled(false);
+            ++count;
+        }
+    }
+}
+
+// Eight unnamed count entries.
+constexpr std::initializer_list<const char*> kPatternEight = {"", "", "", "", "", "", "", ""};
+
+}  // namespace
+
+void TfrmModel::FPatternMenusInstall()
+{
+    popVAC = new QMenu(this);
+    popVAC->setObjectName(QStringLiteral("popVAC"));
+    popEPC = new QMenu(this);
+    popEPC->setObjectName(QStringLiteral("popEPC"));
+    popORG = new QMenu(this);
+    popORG->setObjectName(QStringLiteral("popORG"));
+    popSYS = new QMenu(this);
+    popSYS->setObjectName(QStringLiteral("popSYS"));
+    popBPMN = new QMenu(this);
+    popBPMN->setObjectName(QStringLiteral("popBPMN"));
+    for (QMenu* menu : {popVAC, popEPC, popORG, popSYS, popBPMN})
+        connect(menu, &QMenu::aboutToShow, this, &TfrmModel::popEPCPopup);
+
+    // Line, tree, L-shape and assigned-line patterns: their builders are not part of the editor
+    // yet, so their count entries stay disabled (null builder).
+    const std::function<void(int, bool)> later;
+
+    patternAdd(popVAC, {"mnuVacLine", "Processo não conectado", "mnuVacLineH", "mnuVacLineV", kPatternEight,
+                        kPatternEight}, 1, later);
+    patternAdd(popVAC, {"mnuVacTree", "Processo com formato árvore", "mnuVacTreeH", "mnuVacTreeV", kPatternEight,
+                        kPatternEight}, 1, later);
+    patternAdd(popVAC, {"mnuVacLadder", "Processo com formato letra L", "mnuVacLadderH", "mnuVacLadderV",
+                        kPatternEight, kPatternEight}, 1, later);
+
+    patternAdd(popBPMN, {"mnuBpmnActivity", "Tarefa", "mnuBpmnActivityH", "mnuBpmnActivityV", kPatternEight,
+                         kPatternEight}, 1, later);
+    patternAdd(popBPMN,
+               {"mnuBpmnAnd", "Lógica E", "mnuBpmnAndH", "mnuBpmnAndV",
+                {"N217", "N317", "N417", "N517", "N69", "N79", "N89"},
+                {"N218", "N318", "N418", "N518", "N610", "N710", "N810"}},
+               2, [this](int pCount, bool pVertical) {
+                   FTemplateBranches(pCount, pVertical, 151, FDefaultBpmnTaskType());
+               });
+    patternAdd(popBPMN,
+               {"mnuBpmnXorOnly", "Lógica OU Exclusivo", "mnuBpmnXorOnlyH", "mnuBpmnXorOnlyV",
+                {"N219", "N319", "N419", "N519", "N622", "N722", "N824"},
+                {"N220", "N320", "N420", "N520", "N623", "N723", "N825"}},
+               2, [this](int pCount, bool pVertical) {
+                   FTemplateBranches(pCount, pVertical, 154, FDefaultBpmnTaskType());
+               });
+    patternAdd(popBPMN,
+               {"mnuBpmnXorEvent", "Lógica OU Exclusivo (com evento)", "mnuBpmnXorEventH", "mnuBpmnXorEventV",
+                {"N221", "N321", "N421", "N521", "N624", "N724", "N826"},
+                {"N222", "N322", "N422", "N522", "N625", "N725", "N827"}},
+               2, [this](int pCount, bool pVertical) {
+                   FTemplateEventBranches(pCount, pVertical, 154, 170, FDefaultBpmnTaskType());
+               });
+
+    // "&Atividade" holds, besides its own orientations, the organisation and position patterns.
+    QMenu* activity = patternSubmenu(popEPC, QStringLiteral("mnuActivity"), QStringLiteral("&Atividade"));
+    {
+        const auto counts = [&](const char* pName, const char* pCaption,
+                                std::initializer_list<const char*> pNames) {
+            QMenu* orientation = patternSubmenu(activity, QLatin1String(pName), QString::fromUtf8(pCaption));
+            int count = 1;
+            for (const char* name : pNames) {
+                QAction* item = orientation->addAction(QStringLiteral("&%1").arg(count));
+                item->setObjectName(QLatin1String(name));
+                item->setData(count++);
+                item->setEnabled(false);
+            }
+        };
+        counts("mnuActivityH", "&Horizontal",
+               {"N101", "mnuActivityH2", "mnuActivityH3", "mnuActivityH4", "mnuActivityH5", "mnuActivityH6",
+                "mnuActivityH7", "N817"});
+        counts("mnuActivityV", "&Vertical",
+               {"N117", "mnuActivityV2", "mnuActivityV3", "mnuActivityV4", "mnuActivityV5", "mnuActivityV6",
+                "mnuActivityV7", "N818"});
+        activity->addSeparator();
+        patternAdd(activity,
+                   {"mnuActivityOrg", "Atividade com Organização", "mnuEepcActivityH1", "mnuEepcActivityV1",
+                    {"mnuActivityOrg1", "mnuActivityOrg2", "mnuActivityOrg3", "mnuActivityOrg4", "mnuActivityOrg5",
+                     "N626", "N726", "N828"},
+                    {"N620", "N720", "N822", "N424", "N524", "N627", "N727", "N829"}},
+                   1, later);
+        patternAdd(activity,
+                   {"mnuActivityOrgSys", "Atividade com Organização e Sistema", "mnuEepcActivityH2",
+                    "mnuEepcActivityV2", {"N11", "N223", "N323", "N428", "N528", "N628", "N728", "N830"},
+                    {"N12", "N224", "N324", "N429", "N529", "N629", "N729", "N831"}},
+                   1, later);
+        patternAdd(activity,
+                   {"mnuActivityOrgMod", "Atividade com Organização e Módulo", "mnuEepcActivityH3",
+                    "mnuEepcActivityV3",
+                    {"mnuActivityOrgSys1", "mnuActivityOrgSys2", "mnuActivityOrgSys3", "mnuActivityOrgSys4",
+                     "mnuActivityOrgSys5", "N630", "N730", "N832"},
+                    {"N621", "N721", "N823", "N427", "N527", "N631", "N731", "N833"}},
+                   1, later);
+        activity->addSeparator();
+        patternAdd(activity,
+                   {"mnuActivityPos", "Atividade com Cargo", "mnuEepcActivityH4", "mnuEepcActivityV4",
+                    {"mnuActivityPos1", "mnuActivityPos2", "mnuActivityPos3", "mnuActivityPos4", "mnuActivityPos5",
+                     "N632", "N732", "N834"},
+                    {"N617", "N717", "N819", "N423", "N523", "N633", "N733", "N835"}},
+                   1, later);
+        patternAdd(activity,
+                   {"mnuActivityPosSys", "Atividade com Cargo e Sistema", "mnuEepcActivityH5", "mnuEepcActivityV5",
+                    {"mnuActivityPosSys1", "mnuActivityPosSys2", "mnuActivityPosSys3", "mnuActivityPosSys4",
+                     "mnuActivityPosSys5", "N634", "N734", "N836"},
+                    {"N618", "N718", "N820", "N425", "N525", "N635", "N735", "N837"}},
+                   1, later);
+        patternAdd(activity,
+                   {"mnuActivityPosMod", "Atividade com Cargo e Módulo", "mnuEepcActivityH6", "mnuEepcActivityV6",
+                    {"mnuActivityPosMod1", "mnuActivityPosMod2", "mnuActivityPosMod3", "mnuActivityPosMod4",
+                     "mnuActivityPosMod5", "N636", "N736", "N838"},
+                    {"N619", "N719", "N821", "N426", "N526", "N637", "N737", "N839"}},
+                   1, later);
+    }
+    patternAdd(popEPC,
+               {"mnuRuleAnd", "Lógica E", "mnuRuleAndH", "mnuRuleAndV",
+                {"mnuRuleAndH2", "mnuRuleAndH3", "mnuRuleAndH4", "mnuRuleAndH5", "N638", "N738", "N840"},
+                {"mnuRuleAndV2", "mnuRuleAndV3", "mnuRuleAndV4", "mnuRuleAndV5", "N639", "N739", "N841"}},
+               2, [this](int pCount, bool pVertical) {
+                   FTemplateBranches(pCount, pVertical, 90, FDefaultEpcFunctionType());
+               });
+    patternAdd(popEPC,
+               {"mnuRuleXor", "Lógica OU Exclusivo", "mnuRuleXorH", "mnuRuleXorV",
+                {"mnuRuleXorH2", "mnuRuleXorH3", "mnuRuleXorH4", "mnuRuleXorH5", "N640", "N740", "N842"},
+                {"mnuRuleXorV2", "mnuRuleXorV3", "mnuRuleXorV4", "mnuRuleXorV5", "N641", "N741", "N843"}},
+               2, [this](int pCount, bool pVertical) {
+                   FTemplateEventBranches(pCount, pVertical, 92, 13, FDefaultEpcFunctionType());
+               });
+    // "Decisão" has no count level: its orientations build two branches.
+    QMenu* decision = patternSubmenu(popEPC, QStringLiteral("mnuDecision"), QStringLiteral("Decisão"));
+    for (bool vertical : {false, true}) {
+        QAction* item = decision->addAction(vertical ? QStringLiteral("&Vertical") : QStringLiteral("&Horizontal"));
+        item->setObjectName(vertical ? QStringLiteral("mnuDecisionV") : QStringLiteral("mnuDecisionH"));
+        connect(item, &QAction::triggered, this,
+                [this, vertical] { FTemplateBranches(2, vertical, 15, FDefaultEpcFunctionType()); });
+    }
+
+    patternAdd(popSYS,
+               {"mnuSysSys", "Hierarquia de Sistemas", "mnuSysSysH", "mnuSysSysV",
+                {"N111", "N212", "N312", "N412", "N512", "N612", "N712", "N812"},
+                {"N112", "N211", "N311", "N411", "N511", "N611", "N711", "N811"}},
+               1, later);
+    patternAdd(popSYS,
+               {"mnuSysMod", "Módulos de um Sistema", "mnuSysModH", "mnuSysModV",
+                {"N113", "N214", "N314", "N414", "N514", "N614", "N714", "N814"},
+                {"N114", "N213", "N313", "N413", "N513", "N613", "N713", "N813"}},
+               1, later);
+    patternAdd(popSYS,
+               {"mnuModFun", "Funcionalidades de um Módulo", "mnuModFunH", "mnuModFunV",
+                {"N115", "N216", "N316", "N416", "N516", "N616", "N716", "N816"},
+                {"N116", "N215", "N315", "N415", "N515", "N615", "N715", "N815"}},
+               1, later);
+
+    patternAdd(popORG,
+               {"mnuOrgOrg", "Hierarquia de Unidades Organizacionais", "mnuOrgOrgH", "mnuOrgOrgV",
+                {"N13", "N22", "N32", "N42", "N52", "N62", "N72", "N82"},
+                {"N14", "N21", "N31", "N41", "N51", "N61", "N71", "N81"}},
+               1, later);
+    patternAdd(popORG,
+               {"mnuOrgPos", "Cargos de uma Unidade Organizacional", "mnuOrgPosH", "mnuOrgPosV",
+                {"N15", "N24", "N34", "N44", "N54", "N64", "N74", "N84"},
+                {"N16", "N23", "N33", "N43", "N53", "N63", "N73", "N83"}},
+               1, later);
+    patternAdd(popORG,
+               {"mnuPosPos", "Hierarquia de Cargos", "mnuPosPosH", "mnuPosPosV",
+                {"N17", "N26", "N36", "N46", "N56", "N66", "N76", "N86"},
+                {"N18", "N25", "N35", "N45", "N55", "N65", "N75", "N85"}},
+               1, later);
+    patternAdd(popORG,
+               {"mnuPesPos", "Pessoas de um Cargo", "mnuPesPosH", "mnuPesPosV",
+                {"N19", "N28", "N38", "N48", "N58", "N68", "N78", "N88"},
+                {"N110", "N27", "N37", "N47", "N57", "N67", "N77", "N87"}},
+               1, later);
+}
+
+void TfrmModel::popEPCPopup()
+{
+    try {
+        if (kClassMainServices* services = kfgMainServices())
+            services->ObjFloating.cHide();
+    } catch (...) {
+    }
+    FDeselectAll();
+    cInvalidate();
+}

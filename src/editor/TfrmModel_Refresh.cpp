@@ -1,0 +1,286 @@
+// Occurrence controls from the repository: building them as stored, reloading them after their
+// object changed elsewhere, their status and task-kind pictures, and the scaled factories of the
+// importers.
+
+#include "editor/TfrmModel.h"
+
+#include "app/FormMDI.h"
+#include "app/kClassMainServices.h"
+#include "diagram/comTObj.h"
+#include "diagram/kfgObjectTypes.h"
+#include "export/kClassStream.h"
+#include "methodology/kClassMethodology.h"
+#include "platform/AdoField.h"
+#include "platform/AdoQuery.h"
+#include "repository/kfgRecords.h"
+#include "util/kfgMessages.h"
+
+#include <QImage>
+#include <QScrollBar>
+
+#include <cmath>
+
+namespace {
+
+int refreshRound(double pValue)
+{
+    return int(std::lround(pValue));
+}
+
+// The picture at the index of the list; null when there is none.
+const QImage* refreshImageAt(const QList<QImage>* pList, int pIndex)
+{
+    if (!pList || pIndex < 0 || pIndex >= pList->size() || pList->at(pIndex).isNull())
+        return nullptr;
+    return &pList->at(pIndex);
+}
+
+QString refreshText(AdoQuery* pQuery, const QString& pField)
+{
+    AdoField* field = pQuery->FieldByName(pField);
+    return !field || field->IsNull() ? QString() : field->AsString();
+}
+
+}  // namespace
+
+bool TfrmModel::FObjectRefreshFromDB(const QString& pObjectID, comTObj* pObject)
+{
+    if (!pObject)
+        return false;
+    try {
+        AdoQuery* query = cQuery();
+        if (!query)
+            return false;
+        // The type written below resets the size to the type's: the occurrence keeps its own.
+        const int width = pObject->cMetaWidth;
+        const int height = pObject->cMetaHeight;
+        const int lane = pObject->cMetaLane;
+        if (!kfgQueryOpen(query,
+                          QStringLiteral(" SELECT ObjectType, Name, ModelIDChild, ModelIDAlloc, Identifier, Link1, "
+                                         "Link2, Link3, Status, Description, ")
+                              + QStringLiteral("BlobImage") + QStringLiteral(" FROM dbObject")
+                              + QStringLiteral(" WHERE ObjectID=:ObjectID"),
+                          {{QStringLiteral("ObjectID"), pObjectID}})
+            || query->RecordCount() < 1)
+            return false;
+        query->First();
+        AdoField* type = query->FieldByName(QStringLiteral("ObjectType"));
+        pObject->SetcObjectType(eObjType(type->IsNull() ? 0 : type->AsInteger()));
+        pObject->cName = refreshText(query, QStringLiteral("Name"));
+        pObject->cObjectID = pObjectID;
+        // A pool or lane keeps its header size as well; other types take the usual lane value.
+        pObject->cResize(width, height, lane > 0 ? lane : 112);
+        pObject->cChildModelID = refreshText(query, QStringLiteral("ModelIDChild"));
+        pObject->cAllocModelID = refreshText(query, QStringLiteral("ModelIDAlloc"));
+        pObject->cIdentifier = refreshText(query, QStringLiteral("Identifier"));
+        pObject->cDescription = refreshText(query, QStringLiteral("Description"));
+        pObject->SetcHint(TfrmMDI::FObjectDescription_Clean(pObject->cDescription, int(pObject->cObjectType())));
+        pObject->cLink1 = refreshText(query, QStringLiteral("Link1"));
+        pObject->cLink2 = refreshText(query, QStringLiteral("Link2"));
+        pObject->cLink3 = refreshText(query, QStringLiteral("Link3"));
+        AdoField* status = query->FieldByName(QStringLiteral("Status"));
+        pObject->cIndexIconStatus = status->IsNull() ? 0 : status->AsInteger();
+
+        QImage picture;
+        kClassStream stream;
+        if (stream.cLoadImage(query, QStringLiteral("BlobImage"), picture))
+            pObject->SetcImageBack(&picture);
+        else
+            pObject->SetcImageBack(nullptr);
+        query->Close();
+        try {
+            FSetTaskKindIcon(pObject);
+        } catch (...) {
+        }
+        FSetStatusIcon(pObject, pObject->cIndexIconStatus);
+        cInvalidate();
+        return true;
+    } catch (const std::exception& error) {
+        kfgLogError(QString::fromUtf8(error.what()));
+    } catch (...) {
+        kfgLogError(QStringLiteral("Unexpected error on TfrmModel::FObjectRefreshFromDB"));
+    }
+    return false;
+}
+
+int TfrmModel::FOccurrencesRefresh(comTObj* pObject)
+{
+    if (!pObject)
+        return 0;
+    cInvalidate();
+    int count = 0;
+    for (comTObj* other : cObjects()) {
+        if (other == pObject || other->cObjectID != pObject->cObjectID
+            || other->cObjectOccID == pObject->cObjectOccID)
+            continue;
+        FCopyDefinitionProps(pObject, other);
+        ++count;
+    }
+    return count;
+}
+
+bool TfrmModel::FSetStatusIcon(comTObj* pObject, int pIndex)
+{
+    if (!pObject)
+        return false;
+    const QImage* picture = pIndex > 0 ? refreshImageAt(pObject->cImageListStatus, pIndex) : nullptr;
+    pObject->SetcImageStatus(picture);
+    pObject->cIndexIconStatus = picture ? pIndex : -1;
+    return picture != nullptr;
+}
+
+void TfrmModel::FObjTaskIconSet(comTObj* pObject, int pIndex)
+{
+    if (pObject)
+        pObject->SetcImageIcon(refreshImageAt(pObject->cImageListIcon, pIndex));
+}
+
+bool TfrmModel::FSetTaskKindIcon(comTObj* pObject)
+{
+    if (!pObject)
+        return false;
+    int index = -1;
+    if (kfgGetTaskKindIndex(pObject->cObjOccType, index)) {
+        FObjTaskIconSet(pObject, index);
+        return true;
+    }
+    FObjTaskIconSet(pObject, -1);
+    return false;
+}
+
+comTObj* TfrmModel::FObjControlBuild(eObjType pObjectType, eObjType pOccType, int pSubtype, const QPoint& pTopLeft,
+                                     int pWidth, int pHeight, int pLaneSize, int pZOrder, TColor pColor,
+                                     const QString& pName, const QString& pObjectID, const QString& pObjectOccID,
+                                     const QString& pChildModelID, const QString& pAllocModelID,
+                                     const QString& pIdentifier, const QString& pDescription, const QString& pLink1,
+                                     const QString& pLink2, const QString& pLink3, int pStatus, int pNamePosition,
+                                     bool pDisplayName, const QImage* pPicture)
+{
+    try {
+        kClassMainServices* services = kfgMainServices();
+        auto object = std::make_unique<comTObj>(this);
+        object->cSetMethodology(cMethodology());
+        object->SetParent(this);
+        object->cImageListIcon = ImageListIcon;
+        object->cImageListStatus = ImageListStatus;
+        object->cQuery = services ? &services->qryMethod : cQuery();
+        object->cGroupID = GroupID;
+        object->cModelID = ModelID;
+        object->cObjOccType = pOccType;
+        object->SetcObjectType(pObjectType);
+        object->cSubtype = eObjSubtype(pSubtype);
+        object->cName = pName;
+        object->cObjectID = pObjectID;
+        object->cObjectOccID = pObjectOccID;
+        object->cChildModelID = pChildModelID;
+        object->cAllocModelID = pAllocModelID;
+        object->cIdentifier = pIdentifier;
+        object->cDescription = pDescription;
+        object->SetcHint(TfrmMDI::FObjectDescription_Clean(pDescription, int(pOccType)));
+        object->cLink1 = pLink1;
+        object->cLink2 = pLink2;
+        object->cLink3 = pLink3;
+        object->ShowHint = true;
+        object->cColor = pColor;
+        object->cMetaLane = pLaneSize;
+        object->SetcNamePosition(pNamePosition);
+        object->cDisplayName = pDisplayName;
+        object->cZOrder = pZOrder != 0 ? pZOrder
+                                       : (services ? services->SmartModel.cLayerTopZOrder(this, pOccType)
+                                                   : kfgGetObjZOrderBase(pOccType))
+                                             + 1;
+        object->SetcImageBack(pPicture);
+        try {
+            FSetTaskKindIcon(object.get());
+        } catch (...) {
+        }
+        FSetStatusIcon(object.get(), pStatus);
+        // Sized before the clamp: the far limit depends on the occurrence's own size, not on the
+        // type's default one.
+        object->cResize(pWidth, pHeight, pLaneSize);
+        QPoint corner = pTopLeft;
+        const QPoint client = FPositionClamp(object.get(), corner);
+        object->SetBounds(client.x(), client.y(), object->Width, object->Height);
+        const int scrollX = HorzScrollBar ? HorzScrollBar->value() : 0;
+        const int scrollY = VertScrollBar ? VertScrollBar->value() : 0;
+        object->cSetLogicalPosition(corner.x(), corner.y(), object->Left + scrollX, object->Top + scrollY);
+        // The window's canvas routes the mouse to the object handlers by hit test; nothing to bind.
+        object->Visible = true;
+        return cAddObject(std::move(object));
+    } catch (const std::exception& error) {
+        kfgLogError(QString::fromUtf8(error.what()));
+    } catch (...) {
+        kfgLogError(QStringLiteral("Unexpected error on TfrmModel::FObjControlBuild"));
+    }
+    return nullptr;
+}
+
+comTObj* TfrmModel::FAutoHeaderCreate(const QString& pName, const QString& pDescription)
+{
+    kClassMainServices* services = kfgMainServices();
+    auto object = std::make_unique<comTObj>(this);
+    object->cSetMethodology(cMethodology());
+    object->SetParent(this);
+    object->cImageListIcon = ImageListIcon;
+    object->cImageListStatus = ImageListStatus;
+    object->cQuery = services ? &services->qryMethod : cQuery();
+    object->cGroupID = GroupID;
+    object->cModelID = ModelID;
+    object->cObjOccType = 81;
+    object->SetcObjectType(81);
+    object->cName = pName;
+    const QString zero = QStringLiteral("0");
+    object->cObjectID = zero;
+    object->cObjectOccID = zero;
+    object->cChildModelID = zero;
+    object->cAllocModelID = zero;
+    object->cLink1 = zero;
+    object->cLink2 = zero;
+    object->cLink3 = zero;
+    object->SetcHint(zero);
+    object->cIdentifier = QString();
+    object->cDescription = pDescription;
+    object->ShowHint = false;
+    object->cColor = 0xECECEC;
+    object->cMetaLane = 0;
+    object->cZOrder =
+        (services ? services->SmartModel.cLayerTopZOrder(this, 81) : kfgGetObjZOrderBase(81)) + 1;
+    object->cResize(object->cMetaWidth, object->cMetaHeight, 0);
+    object->SetBounds(0, 0, object->Width, object->Height);
+    object->Visible = true;
+    return cAddObject(std::move(object));
+}
+
+comTObj* TfrmModel::FObjCreateScaled(eObjType pObjectType, eObjType pOccType, int pSubtype, const QPoint& pCentre,
+                                     const QString& pName, const QString& pIdentifier, const QString& pDescription,
+                                     int pWidth, int pHeight, int pLaneSize, TColor pColour, int pZOrder)
+{
+    const QPoint centre(refreshRound(pCentre.x() * Zoom / 100.0), refreshRound(pCentre.y() * Zoom / 100.0));
+    kClassMainServices* services = kfgMainServices();
+    int zorder = pZOrder;
+    if (zorder == 0)
+        zorder = (services ? services->SmartModel.cLayerTopZOrder(this, pOccType) : kfgGetObjZOrderBase(pOccType)) + 1;
+    comTObj* object = FObjCreateNew(pObjectType, pOccType, centre, pName, pIdentifier, pDescription, pWidth, pHeight,
+                                    pLaneSize, pColour, zorder);
+    if (object && pSubtype != 0 && FObjSubtypeWrite(services ? &services->qryAux2 : cQuery(), object, pSubtype))
+        object->cSubtype = eObjSubtype(pSubtype);
+    if (object && !pDescription.isEmpty() && pDescription != QStringLiteral("0"))
+        object->SetcHint(TfrmMDI::FObjectDescription_Clean(pDescription, int(object->cObjOccType)));
+    return object;
+}
+
+comTObj* TfrmModel::FOccurrenceCreateScaled(const QString& pObjectID, eObjType pOccType, const QPoint& pCentre,
+                                            int pWidth, int pHeight, int pLaneSize, TColor pColour, int pZOrder)
+{
+    const QPoint centre(refreshRound(pCentre.x() * Zoom / 100.0), refreshRound(pCentre.y() * Zoom / 100.0));
+    return FOccurrenceCreate(pObjectID, pOccType, centre, pWidth, pHeight, pLaneSize, pColour, pZOrder);
+}
+
+bool TfrmModel::FObjSubtypeWrite(AdoQuery* pQuery, const comTObj* pObject, int pSubtype)
+{
+    if (!pQuery || !pObject)
+        return false;
+    return kfgQueryExec(pQuery, QStringLiteral("UPDATE dbObject SET Subtype=:Subtype WHERE ObjectID=:ObjectID"),
+                        {{QStringLiteral("Subtype"), pSubtype}, {QStringLiteral("ObjectID"), pObject->cObjectID}})
+           == 1;
+}
