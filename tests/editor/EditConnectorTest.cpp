@@ -499,6 +499,25 @@ TEST_F(EditConnector, DrawnTwiceTheAutomaticPositionWritesNothingForTheDrawing)
     EXPECT_EQ(occColumn(QStringLiteral("BreakY"), QStringLiteral("C4")), QStringLiteral("61"));
 }
 
+TEST_F(EditConnector, WithoutTheRepositoryNothingOpensAndNothingIsWritten)
+{
+    comTCxn* gate = cxn(QStringLiteral("C4"));
+    bool connected = false;
+    Dialog->OnCheckConnection = [&connected] { return connected; };
+    EXPECT_FALSE(Dialog->cPrepare(gate, true));
+
+    connected = true;
+    const QString before = rows(QStringLiteral("C4"));
+    ASSERT_TRUE(open(gate));
+    retype(Dialog->edtName, QStringLiteral("lost"));
+    connected = false;
+    save();
+    EXPECT_FALSE(Dialog->isVisible());
+    EXPECT_FALSE(Dialog->Changed);
+    EXPECT_EQ(rows(QStringLiteral("C4")), before);
+    EXPECT_EQ(gate->cName, QStringLiteral("C4"));
+}
+
 TEST_F(EditConnector, CancelLeavesEverythingAsItWas)
 {
     comTCxn* gate = cxn(QStringLiteral("C4"));
