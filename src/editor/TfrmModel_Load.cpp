@@ -17,9 +17,6 @@
 
 namespace {
 
-// Drawing area of a model at 100 %, in each direction.
-constexpr int kLoadWorkArea = 32000;
-
 // One above the highest z-order among the window's objects of the layer; 1 for an empty layer.
 int loadLayerNextZOrder(TfrmModel* pWindow, eObjType pOccType)
 {
@@ -44,11 +41,6 @@ std::unique_ptr<comTObj> loadNewObject(TfrmModel* pWindow)
 }
 
 }  // namespace
-
-void TfrmModel::FCaptionUpdate()
-{
-    setWindowTitle(QStringLiteral("%1 (%2 / %3)   |").arg(ModelName).arg(ModelType).arg(ModelLevel));
-}
 
 void TfrmModel::FApplyZOrder(TfrmModel* pWindow)
 {
@@ -75,17 +67,6 @@ void TfrmModel::FApplyZOrder(TfrmModel* pWindow)
         pWindow->Changed = true;
         pWindow->cInvalidate();
     }
-}
-
-void TfrmModel::FResizeWorkArea(TfrmModel* pWindow)
-{
-    if (!pWindow)
-        return;
-    const int area = int(std::lround(pWindow->Zoom * kLoadWorkArea / 100.0));
-    pWindow->HorzScrollBar->setRange(0, std::max(0, area - pWindow->ClientWidth()));
-    pWindow->VertScrollBar->setRange(0, std::max(0, area - pWindow->ClientHeight()));
-    pWindow->HorzScrollBar->setPageStep(std::max(1, pWindow->ClientWidth()));
-    pWindow->VertScrollBar->setPageStep(std::max(1, pWindow->ClientHeight()));
 }
 
 comTObj* TfrmModel::FHeaderControlAdd(TfrmModel* pWindow, const QString& pName, const QString& pDescription)
@@ -217,29 +198,4 @@ bool TfrmModel::cDBModelPing()
     if (OnUpdateActions)
         OnUpdateActions();
     return false;
-}
-
-bool TfrmModel::cDBModelClose()
-{
-    if (!LockHeld)
-        return false;
-    AdoQuery* query = cQuery();
-    const int rows = kfgQueryExec(
-        query,
-        QStringLiteral("UPDATE dbModel SET Bench1Value=:Bench1Value, Bench2Value=:Bench2Value, Bench3Value=:Bench3Value, "
-                       "FreeValue01=:FreeValue01, FreeValue02=:FreeValue02, FlagOpen=0 WHERE ModelID=:ModelID "
-                       "AND FlagOpen=1 AND COALESCE(LastChangeUser,'')=:LockUser "
-                       "AND COALESCE(LastChangeMachine,'')=:LockMachine"),
-        {{QStringLiteral("Bench1Value"), Zoom},
-         {QStringLiteral("Bench2Value"), HorzScrollBar->value()},
-         {QStringLiteral("Bench3Value"), VertScrollBar->value()},
-         {QStringLiteral("FreeValue01"), PrintScale},
-         {QStringLiteral("FreeValue02"), PrintLandscape ? 2 : 1},
-         {QStringLiteral("ModelID"), ModelID},
-         {QStringLiteral("LockUser"), LockUser},
-         {QStringLiteral("LockMachine"), LockMachine}});
-    if (rows != 1)
-        return false;
-    LockHeld = false;
-    return true;
 }
