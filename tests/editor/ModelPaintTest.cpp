@@ -129,6 +129,23 @@ TEST(ModelPaint, OnlyASelectedObjectHasResizeHandles)
     EXPECT_EQ(countColour(scene.grab(QStringLiteral("paint-dragging")), around, clRed, 10), 0);
 }
 
+TEST(ModelPaint, WhileTheSelectionIsDraggedItIsNotPaintedInPlace)
+{
+    PaintScene scene;
+    comTObj* moving = scene.add(190, 400, 300, 160, 100, kPaintTaskColour);
+    comTObj* staying = scene.add(190, 100, 300, 160, 100, kPaintTaskColour);
+    moving->SetcSelected(true);
+    const QPoint movingCentre(moving->Left + 80, moving->Top + 50);
+    const QPoint stayingCentre(staying->Left + 80, staying->Top + 50);
+    const QImage still = scene.grab(QStringLiteral("paint-selected"));
+    EXPECT_LE(objtest::FDistance(still.pixel(movingCentre), kPaintTaskColour), 40);
+
+    scene.window->GhostVisible = true;
+    const QImage dragged = scene.grab(QStringLiteral("paint-selection-dragged"));
+    EXPECT_TRUE(objtest::FIsWhite(dragged.pixel(movingCentre))) << objtest::FHex(dragged.pixel(movingCentre));
+    EXPECT_LE(objtest::FDistance(dragged.pixel(stayingCentre), kPaintTaskColour), 40);
+}
+
 TEST(ModelPaint, RubberBandIsTranslucentWithAGreyOutline)
 {
     PaintScene scene;

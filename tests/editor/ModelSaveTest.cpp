@@ -334,6 +334,16 @@ TEST_P(ModelSave, FormCloseSavesReleasesAndFreesTheControls)
     EXPECT_EQ(model(QStringLiteral("LastChangeUser")), QStringLiteral("other"));
 }
 
+TEST_P(ModelSave, TheCaptionNamesTheModelTypeFromTheMethodology)
+{
+    const QString type = Services->Methodology.cModDataName(150);
+    ASSERT_FALSE(type.isEmpty());
+    Window->ModelName = QStringLiteral("Pedidos");
+    Window->ModelLevel = 2;
+    Window->FCaptionUpdate();
+    EXPECT_EQ(Window->windowTitle(), QStringLiteral("  Pedidos   |   ") + type + QStringLiteral("   |   Nivel 2   |"));
+}
+
 INSTANTIATE_TEST_SUITE_P(SQLite, ModelSave, ::testing::Values(vimotest::DbBackend::SQLite),
                          [](const ::testing::TestParamInfo<vimotest::DbBackend>&) { return std::string("SQLite"); });
 
