@@ -25,6 +25,12 @@ QVariant saveText(const QString& pText)
     return pText.isEmpty() ? QVariant() : QVariant(pText);
 }
 
+// A relationship value column: NULL for zero and below, else the exact decimal text.
+QVariant saveValue(const Currency& pValue)
+{
+    return pValue.units() <= 0 ? QVariant() : QVariant(pValue.toText());
+}
+
 // 1 when the model row exists, 0 when it is gone, -1 when the repository does not answer.
 int saveModelRowCount(AdoQuery* pQuery, const QString& pModelID)
 {
@@ -174,9 +180,30 @@ bool TfrmModel::cDBModelSave()
                          {QStringLiteral("BreakY"), connector->cNamePosition()},
                          {QStringLiteral("FlagOpen"), 0},
                          {QStringLiteral("ConnectorOccID"), connector->cConnectorOccID}});
-                    if (rows == 0)
+                    if (rows == 0) {
                         missingCxns.push_back(connector);
-                    else if (rows != 1)
+                        continue;
+                    }
+                    if (rows != 1)
+                        return false;
+                    // Names and values edited in the window reach the definition here too.
+                    const comTObj* origin = connector->cOrigin();
+                    const comTObj* destiny = connector->cDestiny();
+                    if (origin && destiny
+                        && kfgSQLUpdate(query, QStringLiteral("dbConnector"),
+                                        QStringLiteral("ObjectIDOrigin=:ObjectIDOrigin, ObjectIDDestiny=:ObjectIDDestiny, "
+                                                       "Name=:Name, Description=:Description, FreeValue01=:FreeValue01, "
+                                                       "FreeValue02=:FreeValue02, FreeValue03=:FreeValue03"),
+                                        QStringLiteral("ConnectorID=:ConnectorID"),
+                                        {{QStringLiteral("ObjectIDOrigin"), origin->cObjectID},
+                                         {QStringLiteral("ObjectIDDestiny"), destiny->cObjectID},
+                                         {QStringLiteral("Name"), connector->cName},
+                                         {QStringLiteral("Description"), connector->cDescription},
+                                         {QStringLiteral("FreeValue01"), saveValue(connector->cValueQuantity)},
+                                         {QStringLiteral("FreeValue02"), saveValue(connector->cValueFTE)},
+                                         {QStringLiteral("FreeValue03"), saveValue(connector->cValueProbability)},
+                                         {QStringLiteral("ConnectorID"), connector->cConnectorID}})
+                               < 0)
                         return false;
                 }
                 return missingObjects.empty() && missingCxns.empty();
