@@ -3,6 +3,7 @@
 // model window.
 #include "app/FormMDI.h"
 #include "editor/TfrmModel.h"
+#include "editor/kModelLock.h"
 #include "repository/kfgRecords.h"
 #include "util/kfgMessages.h"
 #include "util/kfgSettings.h"
@@ -103,10 +104,20 @@ bool TfrmMDI::FModelSaveClose(TfrmModel* pWindow, bool pClose)
         return false;
     try {
         // A window without its lock has nothing it may write; closing it still goes ahead.
-        if (pWindow->LockHeld && pWindow->Changed && !pWindow->cDBModelSave())
-            return false;
+        bool discard = false;
+        if (pWindow->LockHeld && pWindow->Changed && !pWindow->cDBModelSave()) {
+            if (!pWindow->SaveDiscardChosen)
+                return false;
+            // Rows of the model were deleted by another user and the user chose to close it
+            // unsaved: nothing more is written but the release of this window's own lock.
+            discard = true;
+            if (pWindow->LockHeld)
+                kfgModelLockRelease(&Services.qryMain, pWindow->ModelID, pWindow->LockUser, pWindow->LockMachine);
+            pWindow->Changed = false;
+            pWindow->LockHeld = false;
+        }
         AutosaveUnsavedTicks = 0;
-        if (!pClose)
+        if (!pClose && !discard)
             return true;
         // No row released means the lock was lost or the model is gone: nothing of ours is left
         // to release. A repository that does not answer keeps the window, so nothing is lost.
@@ -120,6 +131,11 @@ bool TfrmMDI::FModelSaveClose(TfrmModel* pWindow, bool pClose)
         if (auto* sub = qobject_cast<QMdiSubWindow*>(pWindow->parentWidget()))
             frame = sub;
         delete frame;
+        if (discard) {
+            // The callers that only saved do not expect the window to go.
+            ModelEditable = false;
+            FUpdateActions();
+        }
         return true;
     } catch (const std::exception& error) {
         kfgLogError(QString::fromUtf8(error.what()));

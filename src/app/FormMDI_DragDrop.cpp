@@ -154,7 +154,7 @@ int TfrmMDI::FDropDecide(QTreeWidgetItem* pSource, QTreeWidgetItem* pTarget)
     // The open model is saved (not closed) so that the dialog reads what the user sees.
     const auto saveOpenModel = [this] {
         if (auto* model = qobject_cast<TfrmModel*>(Services.pModelWindow))
-            model->cDBModelSave();
+            FModelSaveClose(model, false);
     };
 
     if (targetLevel == 0) {

@@ -137,6 +137,11 @@ bool TfrmMDI::FModelOpen(const QString& pModelID, bool pKeepIfOpen)
         window->OnDefaultBpmnTaskType = [this] { return FDefaultBpmnTaskType(); };
         window->ImageListIcon = &imgObjectIcon;
         window->ImageListStatus = &imgObjectStatus;
+        window->OnExplorerSync = [this](const QString& pModelID) {
+            // While a model is being opened the opening owns the explorer's selection.
+            if (!FlagModelOpening && Services.ProcessExplorer.ModelID != pModelID)
+                FSelectNodeByID(pModelID, false);
+        };
         window->OnUpdateActions = [this] {
             // A window that lost its lock turns read-only: the actions follow it.
             if (TfrmModel* current = FModelWindow())

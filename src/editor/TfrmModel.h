@@ -807,8 +807,56 @@ public:
     // Stores the object's subtype; true when exactly one row changed.
     static bool FObjSubtypeWrite(AdoQuery* pQuery, const comTObj* pObject, int pSubtype);
     // ---- end of templates, refresh and builders ----
+    // ---- life cycle, painting, saving and closing (TfrmModel_Life.cpp, TfrmModel_Paint.cpp,
+    // TfrmModel_Save.cpp) ----
+    // "  name", then "   |   type name" for a model type other than 0, then "   |   Nivel n".
+    QString FModelTitle(const QString& pName, int pModelType, int pLevel) const;
+    // Hides the floating palette and shows it again beside the single selected object in modes
+    // 0 and 7.
+    void FFloatingPaletteRefresh();
+    // Marks every relationship with a marked end object; how many it newly marked.
+    int FCxnMarkMovedCount();
+    // The last save found the model, or occurrences of it, deleted by another user and the user
+    // chose to close the model without saving: the main window then closes it writing nothing.
+    bool SaveDiscardChosen = false;
+    // The main window brings its explorer to the model shown (it leaves the explorer alone while
+    // it is opening a model itself).
+    std::function<void(const QString&)> OnExplorerSync;
+    // The paint under way and its canvas (null outside a paint); a paint inside another keeps
+    // its own and gives the outer one back.
+    struct PaintContext;
+    PaintContext* FPaintCurrent = nullptr;
+    kCanvas* FPaintCanvas = nullptr;
+    // The layers of the diagram in their order, over the controls in control order.
+    void FPaintModel(kCanvas& pCanvas, const QRect& pClip);
+    void FPaintContainers();
+    void FPaintShapes(bool pGroups);
+    void FPaintObjects();
+    void FPaintSelectedObjects();
+    void FPaintResizeHandles();
+    void FPaintSelectedCxns();
+    void FPaintPageBreaks();
+    void FPaintObjectCxns(comTObj* pObject);
+    // Whether the relationship reaches near enough to the area being painted.
+    bool FConnectorBoundsRect(const comTCxn* pConnector) const;
+    // The transient marks over the diagram.
+    void FPaintDragGhosts();
+    void FPaintNewObjectGhost();
+    void FPaintSelectionRect();
+    // The printable part of the printer's page in screen pixels (0.8 cm margins); empty without
+    // a printer.
+    QRect FPrintPageRect() const;
+    // The outline of an object to create, with the canvas's pen and brush; points 0..pLast.
+    void FDrawObjectOutline(int pType, const QPoint* pPoints, int pLast);
+    // Qt's events of the window's life: showing runs FormShow, activation FormActivate, a close
+    // FormClose.
+    void showEvent(QShowEvent* pEvent) override;
+    void closeEvent(QCloseEvent* pEvent) override;
+    void changeEvent(QEvent* pEvent) override;
+    // ---- end of life cycle, painting, saving and closing ----
 
 protected:
+
     void paintEvent(QPaintEvent* pEvent) override;
     void resizeEvent(QResizeEvent* pEvent) override;
 

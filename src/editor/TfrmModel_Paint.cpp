@@ -1,44 +1,574 @@
+// Painting of the model window: the diagram in fixed layers (containers, free shapes, objects
+// with their relationships, the selection, group frames, resize handles, selected
+// relationships, page breaks), then the marks of the editing under way on top. The controls
+// never paint themselves; the window calls their drawing in this order.
 #include "editor/TfrmModel.h"
 
 #include "diagram/comTCxn.h"
 #include "diagram/comTObj.h"
+#include "diagram/kfgObjectFrames.h"
+#include "diagram/kfgObjectTypes.h"
+#include "methodology/kClassMethodology.h"
 #include "platform/kCanvas.h"
+#include "platform/kPrinter.h"
+#include "util/kfgCanvas.h"
+#include "util/kfgMessages.h"
 
+#include <QAction>
+#include <QImage>
 #include <QPainter>
+#include <QPainterPath>
+#include <QScrollBar>
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+struct TfrmModel::PaintContext
+{
+    QRect Clip;
+    bool ClipValid = false;
+    std::vector<comTCxn*> Cxns;
+    std::unordered_map<const comTObj*, std::vector<comTCxn*>> CxnsOf;
+    std::unordered_set<const comTCxn*> Drawn;
+};
 
 namespace {
-// What a control draws beyond its bounds (captions beside events, shadows, connector labels).
-constexpr int kPaintMargin = 240;
+
+// How near to the area being painted a control must come to be painted (pixels).
+constexpr int kPaintObjectReach = 256;
+constexpr int kPaintCxnReach = 512;
+constexpr int kPaintGroupType = 142;
+
+// A checked option of the main window (the top-level widget holding the model window); false
+// when the window stands alone.
+bool paintOptionChecked(const TfrmModel* pWindow, const char* pAction)
+{
+    const QWidget* top = pWindow->window();
+    if (!top || top == pWindow)
+        return false;
+    const QAction* action = top->findChild<QAction*>(QLatin1String(pAction), Qt::FindDirectChildrenOnly);
+    return action && action->isChecked();
 }
+
+// Whether the rectangle (right and bottom exclusive) comes within the reach of the clip.
+bool paintNear(const QRect& pClip, int pLeft, int pTop, int pRight, int pBottom, int pReach)
+{
+    const int clipRight = pClip.x() + pClip.width();
+    const int clipBottom = pClip.y() + pClip.height();
+    return pLeft - pReach < clipRight && pClip.x() < pRight + pReach && pTop - pReach < clipBottom
+           && pClip.y() < pBottom + pReach;
+}
+
+bool paintFreeShape(const comTObj* pObject)
+{
+    return pObject->cObjectType() != kPaintGroupType && kfgIsObjShape(eObjType(pObject->cObjectType()));
+}
+
+// An ordinary object: neither a group frame nor a free shape, nor a pool or lane.
+bool paintOrdinary(const comTObj* pObject)
+{
+    return pObject->cObjectType() != kPaintGroupType && !kfgIsObjShape(eObjType(pObject->cObjectType()))
+           && !kClassMethodology::cIsPoolOrLane(pObject->cObjOccType);
+}
+
+// Draws the control on the canvas of the paint and leaves it without one.
+void paintObject(comTObj* pObject, kCanvas* pCanvas)
+{
+    kCanvas* previous = pObject->cCanvas;
+    pObject->cCanvas = pCanvas;
+    try {
+        pObject->cDraw();
+    } catch (...) {
+        pObject->cCanvas = previous;
+        throw;
+    }
+    pObject->cCanvas = previous;
+}
+
+void paintCxn(comTCxn* pConnector, kCanvas* pCanvas)
+{
+    kCanvas* previous = pConnector->cCanvas;
+    pConnector->cCanvas = pCanvas;
+    try {
+        pConnector->cDraw(0, 0);
+    } catch (...) {
+        pConnector->cCanvas = previous;
+        throw;
+    }
+    pConnector->cCanvas = previous;
+}
+
+// The painter's pen and brush as the canvas holds them.
+void paintApplyCanvasPen(kCanvas& pCanvas, QPainter& pPainter)
+{
+    const kPen& pen = pCanvas.cPen();
+    if (pen.cStyle() == psClear)
+        pPainter.setPen(Qt::NoPen);
+    else
+        pPainter.setPen(QPen(kColorToQColor(pen.cColor()), std::max(1, pen.cWidth())));
+    const kBrush& brush = pCanvas.cBrush();
+    if (brush.cStyle() == bsClear)
+        pPainter.setBrush(Qt::NoBrush);
+    else
+        pPainter.setBrush(kColorToQColor(brush.cColor()));
+}
+
+bool paintTypeIn(int pType, std::initializer_list<std::pair<int, int>> pRanges)
+{
+    for (const auto& [from, to] : pRanges)
+        if (pType >= from && pType <= to)
+            return true;
+    return false;
+}
+
+}  // namespace
 
 void TfrmModel::FormPaint(QPainter& pPainter, const QRect& pArea)
 {
     pPainter.fillRect(pArea, Qt::white);
     kCanvas canvas(&pPainter, 96);
-    // Controls wholly outside the area to paint are skipped.
-    const int margin = int(std::lround(kPaintMargin * std::max(Zoom, 100.0) / 100.0));
-    const QRect area = pArea.adjusted(-margin, -margin, margin, margin);
-    for (auto& control : FControls) {
-        if (control.object) {
-            if (!control.object->Visible)
+    kCanvas* previousCanvas = FPaintCanvas;
+    FPaintCanvas = &canvas;
+    try {
+        FPaintModel(canvas, pArea);
+        if (comTDock1) {
+            kCanvas* previous = comTDock1->cCanvas;
+            comTDock1->cCanvas = &canvas;
+            comTDock1->cDrawCurrent();
+            comTDock1->cCanvas = previous;
+        }
+        FPaintDragGhosts();
+        FPaintNewObjectGhost();
+        FPaintSelectionRect();
+    } catch (const std::exception& error) {
+        kfgLogError(QString::fromUtf8(error.what()));
+    } catch (...) {
+        kfgLogError(QStringLiteral("Unexpected error on TfrmModel::FormPaint"));
+    }
+    FPaintCanvas = previousCanvas;
+}
+
+void TfrmModel::FPaintModel(kCanvas& pCanvas, const QRect& pClip)
+{
+    PaintContext context;
+    context.Clip = pClip;
+    context.ClipValid = !pClip.isEmpty();
+    context.Cxns.reserve(size_t(cControlCount()));
+    for (int i = 0; i < cControlCount(); ++i) {
+        comTCxn* connector = cConnector(i);
+        if (!connector)
+            continue;
+        context.Cxns.push_back(connector);
+        if (connector->cOrigin())
+            context.CxnsOf[connector->cOrigin()].push_back(connector);
+        if (connector->cDestiny() && connector->cDestiny() != connector->cOrigin())
+            context.CxnsOf[connector->cDestiny()].push_back(connector);
+    }
+    PaintContext* previous = FPaintCurrent;
+    kCanvas* previousCanvas = FPaintCanvas;
+    FPaintCurrent = &context;
+    FPaintCanvas = &pCanvas;
+    try {
+        FPaintContainers();
+        FPaintShapes(false);
+        FPaintObjects();
+        FPaintSelectedObjects();
+        FPaintShapes(true);
+        FPaintResizeHandles();
+        FPaintSelectedCxns();
+        FPaintPageBreaks();
+    } catch (const std::exception& error) {
+        kfgLogError(QString::fromUtf8(error.what()));
+    } catch (...) {
+        kfgLogError(QStringLiteral("Unexpected error on TfrmModel::FPaintModel"));
+    }
+    FPaintCurrent = previous;
+    FPaintCanvas = previousCanvas;
+}
+
+namespace {
+
+bool paintObjectNear(const TfrmModel::PaintContext* pContext, const comTObj* pObject)
+{
+    if (!pContext || !pContext->ClipValid)
+        return true;
+    return paintNear(pContext->Clip, pObject->Left, pObject->Top, pObject->Left + pObject->Width,
+                     pObject->Top + pObject->Height, kPaintObjectReach);
+}
+
+}  // namespace
+
+void TfrmModel::FPaintContainers()
+{
+    const bool frozen = paintOptionChecked(this, "actViewFreezedLanes");
+    for (const bool pools : {true, false}) {
+        for (int i = 0; i < cControlCount(); ++i) {
+            comTObj* object = cObject(i);
+            if (!object)
                 continue;
-            const comTObj& object = *control.object;
-            if (!area.intersects(QRect(object.Left, object.Top, std::max(object.Width, 1), std::max(object.Height, 1))))
+            const bool take = pools ? kClassMethodology::cIsPool(object->cObjOccType)
+                                    : kClassMethodology::cIsLane(object->cObjOccType);
+            if (!take)
                 continue;
-            control.object->cCanvas = &canvas;
-            control.object->cDraw();
-            control.object->cCanvas = nullptr;
-        } else if (control.connector) {
-            const TRect bounds = control.connector->cGetCxnRect();
-            if (bounds.Right >= bounds.Left && bounds.Bottom >= bounds.Top
-                && !area.intersects(QRect(QPoint(bounds.Left, bounds.Top), QPoint(bounds.Right, bounds.Bottom))))
+            object->cShowVirtualHeaders = frozen;
+            if (!object->Visible || (GhostVisible && object->cSelected()))
                 continue;
-            control.connector->cCanvas = &canvas;
-            control.connector->cDraw(0, 0);
-            control.connector->cCanvas = nullptr;
+            if (paintObjectNear(FPaintCurrent, object))
+                paintObject(object, FPaintCanvas);
         }
     }
+}
+
+void TfrmModel::FPaintShapes(bool pGroups)
+{
+    for (int i = 0; i < cControlCount(); ++i) {
+        comTObj* object = cObject(i);
+        if (!object)
+            continue;
+        const bool take = pGroups ? object->cObjectType() == kPaintGroupType : paintFreeShape(object);
+        if (!take || !object->Visible || (GhostVisible && object->cSelected()))
+            continue;
+        if (paintObjectNear(FPaintCurrent, object))
+            paintObject(object, FPaintCanvas);
+    }
+}
+
+void TfrmModel::FPaintObjects()
+{
+    for (int i = 0; i < cControlCount(); ++i) {
+        comTObj* object = cObject(i);
+        if (!object || object->cSelected())
+            continue;
+        if (paintOrdinary(object) && object->Visible && paintObjectNear(FPaintCurrent, object))
+            paintObject(object, FPaintCanvas);
+        FPaintObjectCxns(object);
+    }
+}
+
+void TfrmModel::FPaintSelectedObjects()
+{
+    // While the selection is dragged it is painted as drag previews only.
+    if (GhostVisible)
+        return;
+    for (int i = 0; i < cControlCount(); ++i) {
+        comTObj* object = cObject(i);
+        if (!object || !object->cSelected())
+            continue;
+        if (paintOrdinary(object) && object->Visible && paintObjectNear(FPaintCurrent, object))
+            paintObject(object, FPaintCanvas);
+        FPaintObjectCxns(object);
+    }
+}
+
+void TfrmModel::FPaintResizeHandles()
+{
+    if (GhostVisible)
+        return;
+    for (int i = 0; i < cControlCount(); ++i) {
+        comTObj* object = cObject(i);
+        if (!object || !object->cSelected() || !object->Visible || !paintObjectNear(FPaintCurrent, object))
+            continue;
+        kCanvas* previous = object->cCanvas;
+        object->cCanvas = FPaintCanvas;
+        object->FDrawResizeTriangles();
+        object->cCanvas = previous;
+    }
+}
+
+void TfrmModel::FPaintSelectedCxns()
+{
+    if (GhostVisible || !FPaintCurrent)
+        return;
+    for (comTCxn* connector : FPaintCurrent->Cxns) {
+        if (!connector->cSelected() || !FConnectorBoundsRect(connector))
+            continue;
+        FPaintCurrent->Drawn.insert(connector);
+        paintCxn(connector, FPaintCanvas);
+    }
+}
+
+void TfrmModel::FPaintObjectCxns(comTObj* pObject)
+{
+    PaintContext* context = FPaintCurrent;
+    if (!context || !pObject)
+        return;
+    const auto found = context->CxnsOf.find(pObject);
+    if (found == context->CxnsOf.end())
+        return;
+    for (comTCxn* connector : found->second) {
+        if (connector->cSelected() || context->Drawn.count(connector))
+            continue;
+        if (GhostVisible) {
+            const comTObj* origin = connector->cOrigin();
+            const comTObj* destiny = connector->cDestiny();
+            if ((origin && origin->cSelected()) || (destiny && destiny->cSelected()))
+                continue;
+        }
+        if (FConnectorBoundsRect(connector))
+            paintCxn(connector, FPaintCanvas);
+        context->Drawn.insert(connector);
+    }
+}
+
+bool TfrmModel::FConnectorBoundsRect(const comTCxn* pConnector) const
+{
+    if (!pConnector || !pConnector->cVisible)
+        return false;
+    const PaintContext* context = FPaintCurrent;
+    if (!context || !context->ClipValid)
+        return true;
+    bool any = false;
+    int left = 0, top = 0, right = 0, bottom = 0;
+    const auto unite = [&](int pLeft, int pTop, int pRight, int pBottom) {
+        if (!any) {
+            left = pLeft, top = pTop, right = pRight, bottom = pBottom;
+            any = true;
+            return;
+        }
+        left = std::min(left, pLeft);
+        top = std::min(top, pTop);
+        right = std::max(right, pRight);
+        bottom = std::max(bottom, pBottom);
+    };
+    for (const comTObj* end : {pConnector->cOrigin(), pConnector->cDestiny()})
+        if (end)
+            unite(end->Left, end->Top, end->Left + end->Width, end->Top + end->Height);
+    const TRect path = pConnector->cGetCxnRect();
+    if (path.Right >= path.Left && path.Bottom >= path.Top)
+        unite(path.Left, path.Top, path.Right, path.Bottom);
+    if (!any)
+        return true;
+    return paintNear(context->Clip, left, top, right, bottom, kPaintCxnReach);
+}
+
+QRect TfrmModel::FPrintPageRect() const
+{
+    kPrinter& printer = kPrinter::cInstance();
+    const int resolutionX = printer.cResolutionX();
+    const int resolutionY = printer.cResolutionY();
+    const int pageWidth = printer.cPageWidth();
+    const int pageHeight = printer.cPageHeight();
+    if (pageWidth <= 0 || pageHeight <= 0)
+        return QRect();
+    // 0.8 cm on each side, at the printer's resolution.
+    const int marginX = int(resolutionX * 0.31496);
+    const int marginY = int(resolutionY * 0.31496);
+    // Printer pixels to screen pixels at 96 per inch; coordinates are truncated.
+    double factor = resolutionX > 0 ? double((resolutionX * 100) / 96) / 100.0 : 1.0;
+    if (factor <= 0)
+        factor = 1.0;
+    const int left = int(marginX / factor);
+    const int top = int(marginY / factor);
+    const int right = int((pageWidth - marginX) / factor);
+    const int bottom = int((pageHeight - marginY) / factor);
+    return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
+}
+
+void TfrmModel::FPaintPageBreaks()
+{
+    if (!FPaintCanvas || !paintOptionChecked(this, "actViewPageBreaks"))
+        return;
+    const QRect page = FPrintPageRect();
+    int w = page.width();
+    int h = page.height();
+    if (PrintScale > 0) {
+        w = int(std::lround(Zoom * w / PrintScale));
+        h = int(std::lround(Zoom * h / PrintScale));
+    }
+    // A printer without a printable area gives no page to break.
+    if (w <= 0 || h <= 0)
+        return;
+    const int vertical = 32000 / w;
+    const int horizontal = 32000 / h;
+    kCanvas& canvas = *FPaintCanvas;
+    kfgSetPen(canvas, 1, pmCopy, psSolid, kColorFromQColor(QColor(192, 192, 192)));
+    const int scrollX = HorzScrollBar->value();
+    const int scrollY = VertScrollBar->value();
+    for (int i = 0; i < vertical; ++i) {
+        const int x = i * w - scrollX;
+        canvas.cMoveTo(x, 0);
+        canvas.cLineTo(x, ClientHeight());
+    }
+    for (int j = 0; j < horizontal; ++j) {
+        const int y = j * h - scrollY;
+        canvas.cMoveTo(0, y);
+        canvas.cLineTo(ClientWidth(), y);
+    }
+}
+
+void TfrmModel::FPaintDragGhosts()
+{
+    if (!GhostVisible || !FPaintCanvas)
+        return;
+    for (int i = 0; i < cControlCount(); ++i) {
+        if (comTObj* object = cObject(i)) {
+            if (!object->cSelected())
+                continue;
+            kCanvas* previous = object->cCanvas;
+            object->cCanvas = FPaintCanvas;
+            object->cGhostPaint();
+            object->cCanvas = previous;
+        } else if (comTCxn* connector = cConnector(i)) {
+            if (!connector->cSelected())
+                continue;
+            kCanvas* previous = connector->cCanvas;
+            connector->cCanvas = FPaintCanvas;
+            connector->cGhostPaint();
+            connector->cCanvas = previous;
+        }
+    }
+}
+
+void TfrmModel::FPaintNewObjectGhost()
+{
+    if (!GhostPointValid || EditMode != 3 || !FPaintCanvas)
+        return;
+    const double scale = Zoom / 100.0;
+    const int w = int(scale * NewObjectSize[0]);
+    const int h = int(scale * NewObjectSize[1]);
+    const int hw = int(scale * NewObjectHeader[0]);
+    const int hh = int(scale * NewObjectHeader[1]);
+    const eObjType type = eObjType(NewObjectOccType);
+    TObjFrame frame;
+    int dx = 0, dy = 0;
+    if (hw >= 1) {
+        kfgObjLaneDefineFrame(type, w, h, frame, hw);
+        dx = int((frame.Points[2].x() - hw - frame.Points[0].x()) * 0.5);
+    } else if (hh >= 1) {
+        kfgObjLaneDefineFrame(type, w, h, frame, hh);
+        dy = int((frame.Points[2].y() - hh - frame.Points[0].y()) * 0.5);
+    } else {
+        kfgDefineObjFrame(type, w, h, frame);
+    }
+    const int count = std::min(frame.Sides > 0 ? frame.Sides : frame.Count, TObjFrame::MaxPoints);
+    if (count < 1)
+        return;
+    const QPoint shift(GhostPoint.x() - w / 2 + dx, GhostPoint.y() - h / 2 + dy);
+    std::vector<QPoint> points(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i)
+        points[size_t(i)] = frame.Points[size_t(i)] + shift;
+    const int lw = std::max(1, int(std::ceil(Zoom * 2.0 / 100.0)));
+    const kClassMethodology* methodology = cMethodology();
+    const TColor border = methodology ? methodology->cObjDataBorderColor(NewObjectOccType) : clBlack;
+    kCanvas& canvas = *FPaintCanvas;
+    QPainter* painter = canvas.cPainter();
+
+    if (NewObjectOccType == kPaintGroupType) {
+        QRect bounds;
+        for (const QPoint& point : points)
+            bounds = bounds.isNull() ? QRect(point, QSize(1, 1)) : bounds.united(QRect(point, QSize(1, 1)));
+        const int frameWidth = bounds.width() - 1;
+        const int frameHeight = bounds.height() - 1;
+        const int margin = std::max(3, lw + 2);
+        const int dash = 4 * lw < 5 ? 6 : 4 * lw;
+        const int gap = 3 * lw <= 4 ? 4 : 3 * lw;
+        int radius = int(std::ceil(Zoom * 14.0 / 100.0));
+        if (radius <= 5)
+            radius = 6;
+        QImage image;
+        if (painter && frameWidth > 0 && frameHeight > 0)
+            image = QImage(frameWidth + 2 * margin + 1, frameHeight + 2 * margin + 1,
+                           QImage::Format_ARGB32_Premultiplied);
+        if (!image.isNull()) {
+            image.fill(Qt::transparent);
+            QPainter off(&image);
+            off.setRenderHint(QPainter::Antialiasing, true);
+            QPen pen(kColorToQColor(border), lw);
+            // Qt counts the dash pattern in pen widths.
+            pen.setDashPattern({double(dash) / lw, double(gap) / lw});
+            off.setPen(pen);
+            off.setBrush(Qt::NoBrush);
+            const double inset = lw / 2.0;
+            off.drawRoundedRect(QRectF(margin + inset, margin + inset, frameWidth - lw, frameHeight - lw), radius,
+                                radius);
+            off.end();
+            painter->drawImage(bounds.left() - margin, bounds.top() - margin, image);
+        } else if (painter) {
+            painter->save();
+            QPen pen(kColorToQColor(border), lw, Qt::DashLine);
+            painter->setPen(pen);
+            painter->setBrush(Qt::NoBrush);
+            painter->drawRect(bounds);
+            painter->restore();
+        }
+        return;
+    }
+    kfgSetPen(canvas, lw, pmCopy, psSolid, border);
+    kfgSetBrush(canvas, bsSolid, NewObjectColor);
+    FDrawObjectOutline(NewObjectOccType, points.data(), count - 1);
+}
+
+void TfrmModel::FDrawObjectOutline(int pType, const QPoint* pPoints, int pLast)
+{
+    if (!FPaintCanvas || !pPoints || pLast < 0)
+        return;
+    kCanvas& canvas = *FPaintCanvas;
+    QPainter* painter = canvas.cPainter();
+    if (!painter)
+        return;
+    QRect bounds(pPoints[0], pPoints[0]);
+    for (int i = 1; i <= pLast; ++i)
+        bounds = bounds.united(QRect(pPoints[i], pPoints[i]));
+    const QRect box(bounds.topLeft(), bounds.bottomRight() - QPoint(1, 1));
+    painter->save();
+    paintApplyCanvasPen(canvas, *painter);
+    const int height = bounds.height() - 1;
+    if (paintTypeIn(pType, {{11, 11}, {16, 17}, {32, 32}, {65, 65}, {82, 85}, {93, 93}, {100, 100}, {120, 120},
+                            {124, 124}, {130, 135}, {142, 142}, {190, 197}, {234, 236}})) {
+        const double corner = height * 0.2;
+        painter->drawRoundedRect(box, corner, corner);
+    } else if (pType == 29 || pType == 47) {
+        const double corner = height * 0.8;
+        painter->drawRoundedRect(box, corner, corner);
+    } else if (paintTypeIn(pType, {{20, 24}, {30, 31}, {33, 34}, {36, 36}, {50, 51}, {53, 53}, {57, 57}, {59, 59},
+                                   {64, 64}, {80, 80}, {94, 94}, {112, 112}, {141, 141}, {143, 144}, {202, 202},
+                                   {220, 220}})) {
+        painter->drawRect(box);
+    } else if (paintTypeIn(pType, {{48, 48}, {73, 73}, {90, 92}, {109, 109}, {121, 123}, {160, 168}, {170, 189},
+                                   {203, 203}, {205, 216}})) {
+        painter->drawEllipse(box);
+    } else if (kClassMethodology::cIsPoolOrLane(pType) && pLast >= 4) {
+        // The body and the line between header and body.
+        painter->drawRect(box);
+        painter->drawLine(pPoints[4], pPoints[1]);
+    } else {
+        QPolygon polygon;
+        for (int i = 0; i <= pLast; ++i)
+            polygon << pPoints[i];
+        painter->drawPolygon(polygon);
+    }
+    painter->restore();
+}
+
+void TfrmModel::FPaintSelectionRect()
+{
+    if (!SelectionRectVisible || !FPaintCanvas)
+        return;
+    const QRect band = SelectionRectShown.normalized();
+    if (SelectionRectShown.width() == 0 || SelectionRectShown.height() == 0)
+        return;
+    const QRect visible = band.intersected(QRect(0, 0, ClientWidth(), ClientHeight()));
+    if (visible.isEmpty())
+        return;
+    kCanvas& canvas = *FPaintCanvas;
+    if (QPainter* painter = canvas.cPainter()) {
+        // A 1 x 1 picture stretched over the band and blended at 36 of 255.
+        QImage dot(1, 1, QImage::Format_RGB888);
+        dot.setPixelColor(0, 0, QColor(176, 184, 194));
+        painter->save();
+        painter->setOpacity(36.0 / 255.0);
+        painter->drawImage(visible, dot);
+        painter->restore();
+    }
+    kfgSetPen(canvas, 1, pmCopy, psSolid, kColorFromQColor(QColor(112, 112, 112)));
+    canvas.cBrush().cSetStyle(bsClear);
+    canvas.cMoveTo(band.left(), band.top());
+    canvas.cLineTo(band.right(), band.top());
+    canvas.cLineTo(band.right(), band.bottom());
+    canvas.cLineTo(band.left(), band.bottom());
+    canvas.cLineTo(band.left(), band.top());
 }

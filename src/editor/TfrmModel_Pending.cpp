@@ -3,11 +3,6 @@
 #include "editor/TfrmModel.h"
 
 // --- life
-void TfrmModel::FormCreate() {}
-void TfrmModel::FormShow() {}
-void TfrmModel::FormActivate() {}
-void TfrmModel::FormKeyUp(int) {}
-void TfrmModel::FormClose() {}
 
 // --- press
 

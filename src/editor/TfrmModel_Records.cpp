@@ -34,11 +34,6 @@ QString recordsMachine()
     return services ? services->MachineName : QString();
 }
 
-QString recordsNow()
-{
-    return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
-}
-
 // A connector value column: NULL for zero and below, else the value as exact decimal text.
 QVariant recordsValue(const Currency& pValue)
 {
@@ -300,86 +295,6 @@ bool TfrmModel::FCxnSaveToDB(TfrmModel* pWindow, comTCxn* pConnector)
                              {QStringLiteral("ConnectorOccID"), pConnector->cConnectorOccID}})
                >= 0;
     });
-}
-
-bool TfrmModel::cDBModelSave()
-{
-    AdoQuery* query = cQuery();
-    const int scrollX = HorzScrollBar->value();
-    const int scrollY = VertScrollBar->value();
-    const std::vector<comTObj*> objects = cObjects();
-    const std::vector<comTCxn*> connectors = cConnectors();
-    // Only the lock's holder writes: the first statement of the transaction names this user
-    // and machine in its WHERE clause, so a save after the lock was lost or taken over writes
-    // nothing. On MariaDB it also holds the model row until the commit, so nobody takes the
-    // lock over in the middle of the save.
-    bool lockLost = false;
-    const bool saved = LockHeld && kfgRunInTransaction(query, [&] {
-        if (!kfgModelLockRefresh(query, ModelID, LockUser, LockMachine)) {
-            lockLost = true;
-            return false;
-        }
-        for (comTObj* object : objects) {
-            if (!object->cPositionChanged)
-                continue;
-            const QPoint logical = object->cGetLogicalPosition(scrollX, scrollY, Zoom);
-            const int rows = kfgSQLUpdate(
-                query, QStringLiteral("dbObjectOcc"),
-                QStringLiteral("PositionX=:PositionX, PositionY=:PositionY, SizeX=:SizeX, SizeY=:SizeY, "
-                               "SizeLane=:SizeLane, Color=:Color, ColorLaneHead=:ColorLaneHead, BorderLine=:BorderLine, "
-                               "BorderSize=:BorderSize, BorderColor=:BorderColor, FontName=:FontName, "
-                               "FontSize=:FontSize, FontColor=:FontColor, FontStyle=:FontStyle, "
-                               "NamePosition=:NamePosition, ZOrder=:ZOrder, FlagHideName=:FlagHideName, "
-                               "LastChangeUser=:LastChangeUser, LastChangeMachine=:LastChangeMachine, "
-                               "LastChangeDate=:LastChangeDate"),
-                QStringLiteral("ObjectOccID=:ObjectOccID"),
-                {{QStringLiteral("PositionX"), logical.x()},
-                 {QStringLiteral("PositionY"), logical.y()},
-                 {QStringLiteral("SizeX"), object->cMetaWidth},
-                 {QStringLiteral("SizeY"), object->cMetaHeight},
-                 {QStringLiteral("SizeLane"), object->cMetaLane},
-                 {QStringLiteral("Color"), int(object->cColor)},
-                 {QStringLiteral("ColorLaneHead"), int(object->cHeadColor)},
-                 {QStringLiteral("BorderLine"), int(object->cBorderLine)},
-                 {QStringLiteral("BorderSize"), object->cBorderSize},
-                 {QStringLiteral("BorderColor"), int(object->cBorderColor())},
-                 {QStringLiteral("FontName"), object->cFontName()},
-                 {QStringLiteral("FontSize"), object->cFontSize},
-                 {QStringLiteral("FontColor"), int(object->cFontColor)},
-                 {QStringLiteral("FontStyle"), kfgFontStyleCode(object->cFontBold, object->cFontItalic)},
-                 {QStringLiteral("NamePosition"), int(object->cNamePosition())},
-                 {QStringLiteral("ZOrder"), object->cZOrder},
-                 {QStringLiteral("FlagHideName"), object->cDisplayName ? 0 : 1},
-                 {QStringLiteral("LastChangeUser"), recordsUser()},
-                 {QStringLiteral("LastChangeMachine"), recordsMachine()},
-                 {QStringLiteral("LastChangeDate"), recordsNow()},
-                 {QStringLiteral("ObjectOccID"), object->cObjectOccID}});
-            // A missing row would lose the occurrence on the next opening: the save fails instead.
-            if (rows != 1)
-                return false;
-        }
-        for (comTCxn* connector : connectors)
-            if (connector->cPositionChanged && !FCxnSaveToDB(this, connector))
-                return false;
-        return true;
-    });
-    if (lockLost) {
-        // The changes stay in the window, marked, but it is read-only from now on.
-        LockHeld = false;
-        StatusText = QStringLiteral(" Bloqueo del modelo perdido: sólo lectura");
-        if (OnStatusText)
-            OnStatusText(StatusText);
-        if (OnUpdateActions)
-            OnUpdateActions();
-    }
-    if (!saved)
-        return false;
-    for (comTObj* object : objects)
-        object->cPositionChanged = false;
-    for (comTCxn* connector : connectors)
-        connector->cPositionChanged = false;
-    Changed = false;
-    return true;
 }
 
 void TfrmModel::cJournalBegin()

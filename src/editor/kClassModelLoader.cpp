@@ -246,6 +246,8 @@ TfrmModel* kClassModelLoader::FModelLoad(kClassMainServices& pServices, const QS
     double value = 0;
     const double zoom =
         cZoomLevel(loaderNumber(query->FieldByName(QStringLiteral("Bench1Value")), value) ? value : 0.0);
+    // Before any control is made: each control takes its scale from the window's zoom.
+    window->SetZoom(zoom);
     const int scrollX =
         loaderNumber(query->FieldByName(QStringLiteral("Bench2Value")), value) && value >= 1 ? int(value) : 0;
     const int scrollY =
@@ -277,7 +279,6 @@ TfrmModel* kClassModelLoader::FModelLoad(kClassMainServices& pServices, const QS
         aux->Close();
     }
 
-    window->SetZoom(zoom);
     // The ranges first: a scroll bar clamps a position beyond its range.
     TfrmModel::FResizeWorkArea(window);
     window->HorzScrollBar->setValue(scrollX);

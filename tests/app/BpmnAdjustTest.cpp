@@ -493,6 +493,8 @@ TEST(BpmnAdjust, TheSeriesOnAMessyModelIsSavedAsShownAndUndoneInOneStep)
     EXPECT_EQ(bpmnRowsOfControls(restored).join(u'\n').toStdString(), controlsBefore.join(u'\n').toStdString());
     for (comTObj* object : restored->cObjects())
         object->cPositionChanged = true;
+    // As the undo command does: the window holds unsaved changes.
+    restored->Changed = true;
     ASSERT_TRUE(restored->cDBModelSave());
     EXPECT_EQ(world.rows(QStringLiteral("SELECT ObjectOccID, PositionX, PositionY, SizeX, SizeY, Color, ZOrder "
                                         "FROM dbObjectOcc ORDER BY ObjectOccID"))

@@ -137,6 +137,8 @@ struct World
     TfrmModel* openModel(int pModelType, const QString& pModelId = QStringLiteral("M-OPEN"))
     {
         auto* model = new TfrmModel;
+        // A new window starts at 75 %; a stored model without a zoom opens at 100 here.
+        model->SetZoom(100);
         model->ModelID = pModelId;
         model->ModelType = pModelType;
         model->LockHeld = true;

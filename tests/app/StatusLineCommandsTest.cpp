@@ -159,5 +159,5 @@ TEST(StatusLine, ModelRenameChangesRowTreeAndCaptionOnlyForAnExistingModel)
     EXPECT_TRUE(world.window.FModelRename(QStringLiteral("M1"), QStringLiteral("  Nuevo \r\n nombre ")));
     EXPECT_EQ(statusLineModelName(world, QStringLiteral("M1")), QStringLiteral("Nuevo nombre"));
     EXPECT_EQ(node->text(0), QStringLiteral("Nuevo nombre"));
-    EXPECT_TRUE(window->windowTitle().startsWith(QStringLiteral("Nuevo nombre ")));
+    EXPECT_TRUE(window->windowTitle().startsWith(QStringLiteral("  Nuevo nombre   |"))) << window->windowTitle().toStdString();
 }

@@ -79,7 +79,8 @@ TEST_P(ModelLock, StaleLockIsTakenOverAndTheFormerHolderLosesIt)
     EXPECT_FALSE(first->cDBModelPing());
     EXPECT_FALSE(first->LockHeld);
     EXPECT_EQ(World.Messages.size(), 1);
-    EXPECT_FALSE(first->cDBModelClose());
+    // Read-only now: its close has nothing to write and says so.
+    EXPECT_TRUE(first->cDBModelClose());
     EXPECT_EQ(World.lockRow(), QStringLiteral("1|bob|pc-bob"));
 
     // The holder's own ping keeps the lock fresh.
@@ -108,7 +109,7 @@ TEST_P(ModelLock, ReleaseByAnyoneButTheHolderChangesNothing)
     // A read-only window's close does not release either.
     TfrmModel* reader = bob.load(QStringLiteral("M1"));
     ASSERT_TRUE(reader && !reader->LockHeld);
-    EXPECT_FALSE(reader->cDBModelClose());
+    EXPECT_TRUE(reader->cDBModelClose());
     EXPECT_EQ(World.lockRow(), QStringLiteral("1|ana|pc-ana"));
     EXPECT_EQ(World.value(QStringLiteral("SELECT LastChangeDate FROM dbModel WHERE ModelID='M1'")), stamp);
 

@@ -241,6 +241,8 @@ TEST_F(UndoRepositoryTest, ModelSaveWritesTheMarkedRowsWhole)
 {
     comTObj* a = addObject(QStringLiteral("OA"), QStringLiteral("A"), QStringLiteral("Alpha"), 10, 10);
     comTObj* b = addObject(QStringLiteral("OB"), QStringLiteral("B"), QStringLiteral("Beta"), 300, 10);
+    // Only a changed window writes.
+    Window->Changed = true;
     ASSERT_TRUE(Window->cDBModelSave());
     EXPECT_FALSE(a->cPositionChanged);
     EXPECT_FALSE(Window->Changed);

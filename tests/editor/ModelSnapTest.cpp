@@ -20,6 +20,8 @@ struct SnapWorld
 {
     SnapWorld()
     {
+        // A new window opens at 75 %; these tests count at 100 %.
+        window.SetZoom(100);
         window.resize(816, 616);
         QResizeEvent resized(window.size(), QSize());
         QCoreApplication::sendEvent(&window, &resized);

@@ -20,6 +20,7 @@ int lanesSnap(int pValue)
 TEST(SmartModelLanes, WithoutLanesOrContent)
 {
     TfrmModel window;
+    window.SetZoom(100);
     comTObj* task = addObject(window, 11, 200, 200);
     comTObj* vertical = addObject(window, 148, 20, 20);
     task->SetcSelected(true);
@@ -32,6 +33,7 @@ TEST(SmartModelLanes, WithoutLanesOrContent)
     EXPECT_FALSE(window.Changed);
 
     TfrmModel onlyLanes;
+    onlyLanes.SetZoom(100);
     comTObj* lane = addObject(onlyLanes, 146, 20, 20);
     EXPECT_FALSE(smart.cFormatHorzLanes(&onlyLanes));
     EXPECT_EQ(lane->Left, 20);
@@ -42,6 +44,7 @@ TEST(SmartModelLanes, WithoutLanesOrContent)
 TEST(SmartModelLanes, ASingleVerticalLaneAroundNarrowContent)
 {
     TfrmModel window;
+    window.SetZoom(100);
     comTObj* lane = addObject(window, 148, 0, 0);
     comTObj* task = addObject(window, 11, 400, 300);
     kClassSmartModel smart;
@@ -59,6 +62,7 @@ TEST(SmartModelLanes, ASingleVerticalLaneAroundNarrowContent)
 TEST(SmartModelLanes, ASingleHorizontalLaneIsAtLeast368High)
 {
     TfrmModel window;
+    window.SetZoom(100);
     comTObj* lane = addObject(window, 146, 0, 0);
     comTObj* task = addObject(window, 11, 500, 400);
     kClassSmartModel smart;
@@ -75,6 +79,7 @@ TEST(SmartModelLanes, ContentNearTheCornerKeepsTheLanesInside)
     for (const bool horizontal : {true, false}) {
         SCOPED_TRACE(horizontal);
         TfrmModel window;
+        window.SetZoom(100);
         comTObj* lane = addObject(window, horizontal ? 146 : 148, 300, 300);
         addObject(window, 11, 10, 10);
         kClassSmartModel smart;
@@ -87,6 +92,7 @@ TEST(SmartModelLanes, ContentNearTheCornerKeepsTheLanesInside)
 TEST(SmartModelLanes, ThreeHorizontalLanesReachEachOther)
 {
     TfrmModel window;
+    window.SetZoom(100);
     comTObj* third = addObject(window, 146, 0, 700);
     comTObj* first = addObject(window, 145, 0, 100);
     comTObj* second = addObject(window, 146, 0, 400);
@@ -128,6 +134,7 @@ TEST(SmartModelLanes, TextsAndTitlesAndTheContentBox)
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.type) * 10 + c.connected);
         TfrmModel window;
+        window.SetZoom(100);
         comTObj* lane = addObject(window, 146, 0, 0);
         comTObj* task = addObject(window, 11, 400, 300);
         comTObj* outside = addObject(window, c.type, 3000, 300);

@@ -37,6 +37,7 @@ TEST(SmartModelLayout, SuccessorsOfAnActivityShareTheCentredPlace)
     for (const bool vertical : {true, false}) {
         SCOPED_TRACE(vertical);
         TfrmModel window;
+        window.SetZoom(100);
         comTObj* start = addObject(window, 11, 300, 300);
         comTObj* a = addObject(window, 11, 900, 50);
         comTObj* b = addObject(window, 11, 60, 700);
@@ -68,6 +69,7 @@ TEST(SmartModelLayout, SuccessorsOfAnActivityShareTheCentredPlace)
 TEST(SmartModelLayout, SuccessorsOfAnXorAreSpread)
 {
     TfrmModel window;
+    window.SetZoom(100);
     comTObj* gate = addObject(window, 92, 1400, 100);
     comTObj* s1 = addObject(window, 11, 0, 900);
     comTObj* s2 = addObject(window, 11, 0, 900);
@@ -89,6 +91,7 @@ TEST(SmartModelLayout, SuccessorsOfAnXorAreSpread)
 TEST(SmartModelLayout, ASuccessorOnTwoPathsIsPlacedByTheFirst)
 {
     TfrmModel window;
+    window.SetZoom(100);
     comTObj* start = addObject(window, 11, 300, 100);
     comTObj* a = addObject(window, 11, 0, 0);
     comTObj* b = addObject(window, 13, 0, 0);
@@ -116,6 +119,7 @@ TEST(SmartModelLayout, AttachedObjectsBesideTheFlow)
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.type) * 10 + c.vertical);
         TfrmModel window;
+        window.SetZoom(100);
         comTObj* start = addObject(window, 11, 400, 400);
         comTObj* unit = addObject(window, c.type, 0, 0);
         comTCxn* cxn = c.unitIsOrigin ? connect(window, unit, eDockCenter, start, eDockCenter)
@@ -145,6 +149,7 @@ TEST(SmartModelLayout, AttachedObjectsBesideTheFlow)
 TEST(SmartModelLayout, ANegativeLayoutIsShiftedIntoView)
 {
     TfrmModel window;
+    window.SetZoom(100);
     comTObj* start = addObject(window, 11, 10, 10);
     comTObj* unit = addObject(window, 20, 0, 0);
     comTObj* far = addObject(window, 30, 600, 600);
@@ -173,6 +178,7 @@ TEST(SmartModelLayout, WhichTypesCarryEachFlowOn)
         SCOPED_TRACE(int(c.type));
         for (const bool right : {false, true}) {
             TfrmModel window;
+            window.SetZoom(100);
             comTObj* start = addObject(window, 11, 100, 100);
             comTObj* next = addObject(window, c.type, 1000, 1000);
             connect(window, start, eDockCenter, next, eDockCenter);
@@ -187,6 +193,7 @@ TEST(SmartModelLayout, WhichTypesCarryEachFlowOn)
 TEST(SmartModelLayout, RightVariantCentresOnlyOutsideLogicalGates)
 {
     TfrmModel window;
+    window.SetZoom(100);
     comTObj* start = addObject(window, 5, 100, 100);
     comTObj* gate = addObject(window, 90, 0, 700);
     comTObj* single = addObject(window, 11, 0, 900);
@@ -211,6 +218,7 @@ TEST(SmartModelLayout, RightVariantCentresOnlyOutsideLogicalGates)
 TEST(SmartModelOverlap, MovesObjectsOffOthersCentres)
 {
     TfrmModel window;
+    window.SetZoom(100);
     comTObj* base = addObject(window, 11, 100, 100);
     comTObj* onTop = addObject(window, 11, 110, 105);
     const int hs = int(base->Width * 1.2);
@@ -247,6 +255,7 @@ TEST(SmartModelOverlap, MovesObjectsOffOthersCentres)
 TEST(SmartModelOverlap, StepsRightThenDownThenDiagonally)
 {
     TfrmModel window;
+    window.SetZoom(100);
     comTObj* mover = addObject(window, 11, 100, 100);
     mover->cResize(128, 128, 0);
     const int hs = int(128 * 1.2), vs = int(128 * 1.5);
@@ -269,6 +278,7 @@ TEST(SmartModelOverlap, StepsRightThenDownThenDiagonally)
 TEST(SmartModelTranspose, RowsBecomeColumns)
 {
     TfrmModel window;
+    window.SetZoom(100);
     comTObj* object = addObject(window, 11, 120, 480);
     object->cResize(192, 96, 0);
     comTObj* other = addObject(window, 13, 700, 20);

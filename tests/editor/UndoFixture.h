@@ -66,6 +66,8 @@ protected:
         Window->ModelID = QStringLiteral("M1");
         Window->GroupID = QStringLiteral("G1");
         Window->ModelType = 150;
+        // A new window opens at 75 %; these tests count in model units.
+        Window->SetZoom(100);
         // Saving writes only under the model's edit lock, as an opened window holds it.
         ASSERT_EQ(kfgModelLockAcquire(Query, QStringLiteral("M1"), Services->UserName, Services->MachineName),
                   eModelLock::Taken);

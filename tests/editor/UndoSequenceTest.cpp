@@ -27,6 +27,7 @@ TEST_F(UndoRepositoryTest, UndoAndRedoWalkTheEditsAndTheRowsFollow)
     addConnector(QStringLiteral("XAB"), QStringLiteral("CAB"), a, b);
     addConnector(QStringLiteral("XAC"), QStringLiteral("CAC"), a, c);
     markAll();
+    Window->Changed = true;
     ASSERT_TRUE(Window->cDBModelSave());
     kClassUndoStack& stack = Services->UndoStack;
 
@@ -79,6 +80,7 @@ TEST_F(UndoRepositoryTest, UndoAndRedoWalkTheEditsAndTheRowsFollow)
         stack.cPush(Window.get(), QString::fromLatin1(edit.Label));
         edit.Change();
         stack.cPushLast(Window.get());
+        Window->Changed = true;
         ASSERT_TRUE(Window->cDBModelSave());
         saved.push_back(rows());
         ASSERT_NE(saved.back(), saved[saved.size() - 2]) << "the edit changed no row";
@@ -94,6 +96,7 @@ TEST_F(UndoRepositoryTest, UndoAndRedoWalkTheEditsAndTheRowsFollow)
         ASSERT_TRUE(stack.cCanUndo());
         stack.cUndo(Window.get());
         ASSERT_EQ(stack.Position, position);
+        Window->Changed = true;
         ASSERT_TRUE(Window->cDBModelSave());
         EXPECT_EQ(rowDiff(rows(), saved[size_t(position)]), "");
     }
@@ -104,6 +107,7 @@ TEST_F(UndoRepositoryTest, UndoAndRedoWalkTheEditsAndTheRowsFollow)
     // Position 0 with a history: the original is restored again.
     stack.cUndo(Window.get());
     EXPECT_EQ(stack.Position, 0);
+    Window->Changed = true;
     ASSERT_TRUE(Window->cDBModelSave());
     EXPECT_EQ(rowDiff(rows(), saved[0]), "");
 
@@ -112,6 +116,7 @@ TEST_F(UndoRepositoryTest, UndoAndRedoWalkTheEditsAndTheRowsFollow)
         ASSERT_TRUE(stack.cCanRedo());
         stack.cRedo(Window.get());
         ASSERT_EQ(stack.Position, position);
+        Window->Changed = true;
         ASSERT_TRUE(Window->cDBModelSave());
         EXPECT_EQ(rowDiff(rows(), saved[size_t(position)]), "");
     }
