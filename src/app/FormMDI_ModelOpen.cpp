@@ -150,7 +150,6 @@ bool TfrmMDI::FModelOpen(const QString& pModelID, bool pKeepIfOpen)
         };
         window->OnEditModeReset = [this] { FSetEditMode(); };
         window->OnCheckConnection = [this] { return FCheckConnection(true); };
-        window->OnDefaultEpcFunctionType = [this](int pModelType) { return FDefaultEpcFunctionType(pModelType); };
         // Opening another model closes this window, so the pop-up's requests run once the window's
         // own handler has returned.
         window->OnOpenModel = [this](const QString& pModelID) {

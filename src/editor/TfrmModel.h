@@ -754,9 +754,8 @@ public:
     // The main window's object icon and status pictures the occurrences take; none: no pictures.
     const QList<QImage>* ImageListIcon = nullptr;
     const QList<QImage>* ImageListStatus = nullptr;
-    // The main window's default EPC function type (of a model type) and BPMN task type at the
-    // moment of a pattern click; unset: the last ones chosen, else 11 and 190.
-    std::function<int(int)> OnDefaultEpcFunctionType;
+    // The main window's BPMN task type at the moment of a pattern click (the EPC function type
+    // comes through OnDefaultEpcFunctionType); unset: the last ones chosen, else 11 and 190.
     std::function<int()> OnDefaultBpmnTaskType;
     int FDefaultEpcFunctionType() const;
     int FDefaultBpmnTaskType() const;
@@ -809,8 +808,6 @@ public:
     // ---- end of templates, refresh and builders ----
     // ---- life cycle, painting, saving and closing (TfrmModel_Life.cpp, TfrmModel_Paint.cpp,
     // TfrmModel_Save.cpp) ----
-    // "  name", then "   |   type name" for a model type other than 0, then "   |   Nivel n".
-    QString FModelTitle(const QString& pName, int pModelType, int pLevel) const;
     // Hides the floating palette and shows it again beside the single selected object in modes
     // 0 and 7.
     void FFloatingPaletteRefresh();

@@ -220,16 +220,6 @@ void TfrmModel::FResizeWorkArea(TfrmModel* pWindow)
     pWindow->VertScrollBar->setRange(0, std::max(0, extent - pageY));
 }
 
-QString TfrmModel::FModelTitle(const QString& pName, int pModelType, int pLevel) const
-{
-    QString title = QStringLiteral("  ") + pName;
-    if (pModelType != 0) {
-        const kClassMethodology* methodology = cMethodology();
-        title += QStringLiteral("   |   ") + (methodology ? methodology->cModDataName(pModelType) : QString());
-    }
-    return title + QStringLiteral("   |   ") + CaptionLevel + QStringLiteral(" ") + QString::number(pLevel);
-}
-
 void TfrmModel::FCaptionUpdate()
 {
     setWindowTitle(FModelTitle(ModelName, ModelType, ModelLevel) + QStringLiteral("   |"));

@@ -17,31 +17,6 @@
 
 namespace {
 
-// Drawing area of a model at 100 %, in each direction.
-constexpr int kLoadWorkArea = 32000;
-// One above the highest z-order among the window's objects of the layer; 1 for an empty layer.
-int loadLayerNextZOrder(TfrmModel* pWindow, eObjType pOccType)
-{
-    const int layer = kfgGetObjLayer(pOccType);
-    int top = 0;
-    for (const comTObj* object : pWindow->cObjects())
-        if (kfgGetObjLayer(object->cObjOccType) == layer)
-            top = std::max(top, object->cZOrder);
-    return top + 1;
-}
-
-// A new control with the services every occurrence of the window uses.
-std::unique_ptr<comTObj> loadNewObject(TfrmModel* pWindow)
-{
-    auto object = std::make_unique<comTObj>(pWindow);
-    object->cSetMethodology(pWindow->cMethodology());
-    object->SetParent(pWindow);
-    object->cQuery = pWindow->cQuery();
-    object->cGroupID = pWindow->GroupID;
-    object->cModelID = pWindow->ModelID;
-    return object;
-}
-
 }  // namespace
 
 void TfrmModel::FApplyZOrder(TfrmModel* pWindow)
@@ -69,84 +44,6 @@ void TfrmModel::FApplyZOrder(TfrmModel* pWindow)
         pWindow->Changed = true;
         pWindow->cInvalidate();
     }
-}
-
-void TfrmModel::FResizeWorkArea(TfrmModel* pWindow)
-{
-    if (!pWindow)
-        return;
-    const int area = int(std::lround(pWindow->Zoom * kLoadWorkArea / 100.0));
-    pWindow->HorzScrollBar->setRange(0, std::max(0, area - pWindow->ClientWidth()));
-    pWindow->VertScrollBar->setRange(0, std::max(0, area - pWindow->ClientHeight()));
-    pWindow->HorzScrollBar->setPageStep(std::max(1, pWindow->ClientWidth()));
-    pWindow->VertScrollBar->setPageStep(std::max(1, pWindow->ClientHeight()));
-comTObj* TfrmModel::FHeaderControlAdd(TfrmModel* pWindow, const QString& pName, const QString& pDescription)
-{
-    if (!pWindow)
-        return nullptr;
-    auto object = loadNewObject(pWindow);
-    object->cObjOccType = 81;
-    object->SetcObjectType(81);
-    const QString zero = QStringLiteral("0");
-    object->cObjectID = zero;
-    object->cObjectOccID = zero;
-    object->cChildModelID = zero;
-    object->cAllocModelID = zero;
-    object->cLink1 = zero;
-    object->cLink2 = zero;
-    object->cLink3 = zero;
-    object->cName = pName;
-    object->cDescription = pDescription;
-    object->ShowHint = false;
-    object->cColor = 0xECEDEC;
-    object->cZOrder = loadLayerNextZOrder(pWindow, 81);
-    object->cResize(object->cMetaWidth, object->cMetaHeight, 0);
-    object->Left = 0;
-    object->Top = 0;
-    object->Visible = true;
-    return pWindow->cAddObject(std::move(object));
-}
-
-comTObj* TfrmModel::FObjectControlAdd(TfrmModel* pWindow, eObjType pObjectType, eObjType pOccType,
-                                      const QImage* pPicture, bool pDisplayName, int pNamePosition, int pStatus,
-                                      const QString& pLink3, const QString& pLink2, const QString& pLink1,
-                                      const QString& pDescription, const QString& pIdentifier,
-                                      const QString& pAllocModelID, const QString& pChildModelID,
-                                      const QString& pObjectOccID, const QString& pObjectID, const QString& pName,
-                                      TColor pColor, int pZOrder, int pLaneSize, int pWidth, int pHeight, int pX,
-                                      int pY, int pSubtype)
-{
-    if (!pWindow)
-        return nullptr;
-    auto object = loadNewObject(pWindow);
-    object->cObjOccType = pOccType;
-    object->SetcObjectType(pObjectType);
-    object->cSubtype = eObjSubtype(pSubtype);
-    object->cName = pName;
-    object->cObjectID = pObjectID;
-    object->cObjectOccID = pObjectOccID;
-    object->cChildModelID = pChildModelID;
-    object->cAllocModelID = pAllocModelID;
-    object->cIdentifier = pIdentifier;
-    object->cDescription = pDescription;
-    object->SetcHint(pDescription);
-    object->cLink1 = pLink1;
-    object->cLink2 = pLink2;
-    object->cLink3 = pLink3;
-    object->ShowHint = true;
-    object->cColor = pColor;
-    object->cMetaLane = pLaneSize;
-    object->SetcNamePosition(pNamePosition);
-    object->cDisplayName = pDisplayName;
-    object->cZOrder = pZOrder != 0 ? pZOrder : loadLayerNextZOrder(pWindow, pOccType);
-    object->SetcImageBack(pPicture);
-    // The status icon needs the main window's image list; without one the value is kept.
-    object->cIndexIconStatus = pStatus > 0 ? pStatus : -1;
-    object->cResize(pWidth, pHeight, pLaneSize);
-    object->Left = pX;
-    object->Top = pY;
-    object->Visible = true;
-    return pWindow->cAddObject(std::move(object));
 }
 
 comTCxn* TfrmModel::FConnectorControlAdd(TfrmModel* pWindow, const QString& pOriginOccID,

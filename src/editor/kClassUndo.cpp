@@ -280,6 +280,9 @@ bool kClassUndo::cRestore(TfrmModel* pWindow)
     }
     pWindow->cJournalCommit();
     pWindow->ObjectButtonDown = false;
+    // The restored places were marked: the next save must write them even when the model had
+    // been saved since the step was taken.
+    pWindow->Changed = true;
     pWindow->cInvalidate();
     return true;
 }

@@ -12,6 +12,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QSplitter>
+#include <QCursor>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -646,6 +647,8 @@ TEST(ObjectBarPlacing, SidebarButtonsAndClicksCreateTheRowsWhereTheyPoint)
     QTest::mousePress(task, Qt::LeftButton);
     QTest::mouseRelease(task, Qt::LeftButton);
     ASSERT_EQ(services.EditMode, 3);
+    // The placement takes the pointer's place, as the hand holds it over the click.
+    QCursor::setPos(canvas->mapToGlobal(QPoint(200, 150)));
     QTest::mouseClick(canvas, Qt::LeftButton, Qt::NoModifier, QPoint(200, 150));
     ASSERT_EQ(model->cObjects().size(), 1u);
     comTObj* first = model->cObjects().back();
@@ -660,6 +663,7 @@ TEST(ObjectBarPlacing, SidebarButtonsAndClicksCreateTheRowsWhereTheyPoint)
     ASSERT_TRUE(services.Methodology.cModObjCanCreateDef(150, objectType)) << objectType;
     const QPoint drop(450, 300);
     QTest::mousePress(object, Qt::LeftButton);
+    QCursor::setPos(canvas->mapToGlobal(drop));
     QTest::mouseRelease(object, Qt::LeftButton, Qt::NoModifier, object->mapFromGlobal(canvas->mapToGlobal(drop)));
     ASSERT_EQ(model->cObjects().size(), 2u);
     comTObj* second = model->cObjects().front() == first ? model->cObjects().back() : model->cObjects().front();

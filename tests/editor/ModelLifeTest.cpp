@@ -2,6 +2,7 @@
 // showing it (the explorer follows a model, not the start-up window), the key release that ends
 // a keyboard move, and the caption.
 #include "editor/TfrmModel.h"
+#include "methodology/kClassMethodology.h"
 
 #include "diagram/comTObj.h"
 
@@ -102,8 +103,9 @@ TEST(ModelLife, TheCaptionNamesTheModelItsTypeAndLevel)
 {
     TfrmModel window;
     EXPECT_EQ(window.FModelTitle(QStringLiteral("Uno"), 0, 2), QStringLiteral("  Uno   |   Nivel 2"));
-    // Without the methodology the type's name is empty, but its place stays.
-    EXPECT_EQ(window.FModelTitle(QStringLiteral("Uno"), 150, 1), QStringLiteral("  Uno   |      |   Nivel 1"));
+    // Without the methodology the type's built-in name stands.
+    EXPECT_EQ(window.FModelTitle(QStringLiteral("Uno"), 150, 1),
+              QStringLiteral("  Uno   |   ") + kClassMethodology::cModDataBuiltInName(150) + QStringLiteral("   |   Nivel 1"));
     window.ModelName = QStringLiteral("Dos");
     window.ModelLevel = 3;
     window.FCaptionUpdate();

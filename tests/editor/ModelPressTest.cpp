@@ -46,10 +46,11 @@ protected:
         Pointer = pAt;
         QTest::mousePress(Canvas, pButton, pShift, pAt);
     }
-    void release(const QPoint& pAt, Qt::MouseButton pButton = Qt::LeftButton)
+    void release(const QPoint& pAt, Qt::MouseButton pButton = Qt::LeftButton,
+                 Qt::KeyboardModifiers pShift = Qt::NoModifier)
     {
         Pointer = pAt;
-        QTest::mouseRelease(Canvas, pButton, Qt::NoModifier, pAt);
+        QTest::mouseRelease(Canvas, pButton, pShift, pAt);
     }
     void click(const QPoint& pAt, Qt::MouseButton pButton = Qt::LeftButton)
     {
@@ -395,13 +396,14 @@ TEST_P(PressWorld, PressOnARelationshipSelectsIt)
         settle(e.at);
     }
 
-    // Ctrl inverts it alone and keeps the rest (the release, in mode 2, returns to editing).
+    // Ctrl inverts it alone and keeps the rest; the press ends itself through the release
+    // handling, which in mode 2 returns to editing at once.
     selectOnly(a);
     cxn->SetcSelected(true);
     press(on, Qt::LeftButton, Qt::ControlModifier);
     EXPECT_FALSE(cxn->cSelected());
     EXPECT_TRUE(a->cSelected());
-    EXPECT_EQ(Window->EditMode, 2);
+    EXPECT_EQ(Window->EditMode, 0);
     release(on);
     Window->EditMode = 0;
     press(on, Qt::LeftButton, Qt::ControlModifier);
@@ -450,7 +452,9 @@ TEST_P(PressWorld, RelationshipDrawnWithCtrlIsDroppedByTheNextPress)
     EXPECT_TRUE(Window->CxnCreateArmed);
     EXPECT_FALSE(Window->CxnRestoreMode);
     EXPECT_FALSE(a->cSelected()) << "drawing deselects everything";
-    release(centre(a));
+    // Released with Ctrl still held: the drawing goes on from the same origin.
+    release(centre(a), Qt::LeftButton, Qt::ControlModifier);
+    EXPECT_EQ(Window->EditMode, 9);
 
     press(QPoint(700, 600));
     EXPECT_EQ(Window->EditMode, 6) << "back to the tool";
@@ -464,7 +468,7 @@ TEST_P(PressWorld, RelationshipDrawnWithCtrlIsDroppedByTheNextPress)
     press(centre(a), Qt::LeftButton, Qt::ControlModifier);
     ASSERT_EQ(Window->EditMode, 9);
     EXPECT_TRUE(Window->CxnRestoreMode);
-    release(centre(a));
+    release(centre(a), Qt::LeftButton, Qt::ControlModifier);
     press(QPoint(700, 600));
     EXPECT_EQ(Window->EditMode, 0);
     EXPECT_EQ(Window->cursor().shape(), Qt::PointingHandCursor);
@@ -850,11 +854,7 @@ TEST_P(PressWorld, DragGhostsFollowTheDisplacementAndStopAtTheEdge)
     EXPECT_TRUE(a->cPositionChanged && ab->cPositionChanged);
 
     // A step that would bring the selection within 34 units of the left edge does not move.
-    Window->SelectionBounds[0] = 40;
-    Window->SelectionBounds[1] = 300;
-    Window->SelectionBounds[2] = 200;
-    Window->SelectionBounds[3] = 400;
-    Pointer = grab + QPoint(40 - 6, 24);
+    Pointer = grab + QPoint(-a->Left - 40, 24);
     Window->FMouseRefresh();
     EXPECT_FALSE(Window->FDragGhostStep());
     EXPECT_EQ(a->cGhostDeltaX(), a->Left + 40) << "the ghost stays where it was";
