@@ -74,51 +74,65 @@ comTObj* TfrmModel::FNearestDockable(const QPoint& pPoint, bool pEndChange)
     return best;
 }
 
-// A verdict that keeps the type also keeps the direction: a reversal left over from an earlier
-// candidate would otherwise swap the ends of the relationship dropped here.
+namespace {
+
+// May the moved end (the origin with pOrigin, else the destination) of the relationship go onto
+// the candidate: same occurrence type as it leaves, or a type the rules allow between the
+// candidate and the fixed end, in this direction or reversed. A verdict that keeps the type also
+// keeps the direction: a reversal left over from an earlier candidate would otherwise swap the
+// ends of the relationship dropped here.
+bool cxnEndMoveCheck(TfrmModel& pWindow, const comTCxn* pConnector, const comTObj* pCandidate, bool pOrigin)
+{
+    const comTObj* origin = pConnector ? pConnector->cOrigin() : nullptr;
+    const comTObj* destiny = pConnector ? pConnector->cDestiny() : nullptr;
+    const comTObj* moved = pOrigin ? origin : destiny;
+    const comTObj* fixed = pOrigin ? destiny : origin;
+    const auto keep = [&](bool pVerdict) {
+        pWindow.CxnChangeType = 0;
+        pWindow.CxnChangeReverse = false;
+        return pVerdict;
+    };
+    if (pCandidate && pCandidate == moved)
+        return keep(true);
+    if (!origin || !pCandidate || !destiny)
+        return keep(false);
+    // The relationship as it would run with the candidate at the moved end.
+    const comTObj* from = pOrigin ? pCandidate : fixed;
+    const comTObj* to = pOrigin ? fixed : pCandidate;
+    if (pWindow.FCxnExistsBetween(from, to) || pCandidate->cObjectID == fixed->cObjectID)
+        return keep(false);
+    if (pCandidate->cObjOccType == moved->cObjOccType)
+        return keep(true);
+    const kClassMethodology* methodology = pWindow.cMethodology();
+    if (!methodology)
+        return false;
+    const qint32 fromType = from->cObjOccType;
+    const qint32 toType = to->cObjOccType;
+    if (methodology->cModCxnAllowed(pWindow.ModelType, qint32(pConnector->cConnectorType()), fromType, toType)) {
+        pWindow.CxnChangeType = int(pConnector->cConnectorType());
+        pWindow.CxnChangeReverse = false;
+        return true;
+    }
+    pWindow.CxnChangeType = methodology->cModCxnDefaultType(pWindow.ModelType, fromType, toType);
+    if (pWindow.CxnChangeType != 0) {
+        pWindow.CxnChangeReverse = false;
+        return true;
+    }
+    if (pWindow.FCxnExistsBetween(to, from))
+        return false;
+    pWindow.CxnChangeType = methodology->cModCxnDefaultType(pWindow.ModelType, toType, fromType);
+    if (pWindow.CxnChangeType == 0)
+        return false;
+    pWindow.CxnChangeReverse = true;
+    return true;
+}
+
+}  // namespace
+
 bool TfrmModel::FCxnOriginMoveCheck(const comTCxn* pConnector, const comTObj* pCandidate)
 {
     try {
-        const comTObj* origin = pConnector ? pConnector->cOrigin() : nullptr;
-        const comTObj* destiny = pConnector ? pConnector->cDestiny() : nullptr;
-        if (pCandidate && pCandidate == origin) {
-            CxnChangeType = 0;
-            CxnChangeReverse = false;
-            return true;
-        }
-        if (!origin || !pCandidate || !destiny || FCxnExistsBetween(pCandidate, destiny)
-            || pCandidate->cObjectID == destiny->cObjectID) {
-            CxnChangeType = 0;
-            CxnChangeReverse = false;
-            return false;
-        }
-        if (pCandidate->cObjOccType == origin->cObjOccType) {
-            CxnChangeType = 0;
-            CxnChangeReverse = false;
-            return true;
-        }
-        const kClassMethodology* methodology = cMethodology();
-        if (!methodology)
-            return false;
-        const qint32 candidateType = pCandidate->cObjOccType;
-        const qint32 destinyType = destiny->cObjOccType;
-        if (methodology->cModCxnAllowed(ModelType, qint32(pConnector->cConnectorType()), candidateType, destinyType)) {
-            CxnChangeType = int(pConnector->cConnectorType());
-            CxnChangeReverse = false;
-            return true;
-        }
-        CxnChangeType = methodology->cModCxnDefaultType(ModelType, candidateType, destinyType);
-        if (CxnChangeType != 0) {
-            CxnChangeReverse = false;
-            return true;
-        }
-        if (FCxnExistsBetween(destiny, pCandidate))
-            return false;
-        CxnChangeType = methodology->cModCxnDefaultType(ModelType, destinyType, candidateType);
-        if (CxnChangeType == 0)
-            return false;
-        CxnChangeReverse = true;
-        return true;
+        return cxnEndMoveCheck(*this, pConnector, pCandidate, true);
     } catch (...) {
         kfgLogError(QStringLiteral("Unexpected error on TfrmModel::FCxnOriginMoveCheck"));
         return false;
@@ -128,46 +142,7 @@ bool TfrmModel::FCxnOriginMoveCheck(const comTCxn* pConnector, const comTObj* pC
 bool TfrmModel::FCxnDestinyMoveCheck(const comTCxn* pConnector, const comTObj* pCandidate)
 {
     try {
-        const comTObj* origin = pConnector ? pConnector->cOrigin() : nullptr;
-        const comTObj* destiny = pConnector ? pConnector->cDestiny() : nullptr;
-        if (pCandidate && pCandidate == destiny) {
-            CxnChangeType = 0;
-            CxnChangeReverse = false;
-            return true;
-        }
-        if (!origin || !pCandidate || !destiny || FCxnExistsBetween(origin, pCandidate)
-            || pCandidate->cObjectID == origin->cObjectID) {
-            CxnChangeType = 0;
-            CxnChangeReverse = false;
-            return false;
-        }
-        if (pCandidate->cObjOccType == destiny->cObjOccType) {
-            CxnChangeType = 0;
-            CxnChangeReverse = false;
-            return true;
-        }
-        const kClassMethodology* methodology = cMethodology();
-        if (!methodology)
-            return false;
-        const qint32 originType = origin->cObjOccType;
-        const qint32 candidateType = pCandidate->cObjOccType;
-        if (methodology->cModCxnAllowed(ModelType, qint32(pConnector->cConnectorType()), originType, candidateType)) {
-            CxnChangeType = int(pConnector->cConnectorType());
-            CxnChangeReverse = false;
-            return true;
-        }
-        CxnChangeType = methodology->cModCxnDefaultType(ModelType, originType, candidateType);
-        if (CxnChangeType != 0) {
-            CxnChangeReverse = false;
-            return true;
-        }
-        if (FCxnExistsBetween(pCandidate, origin))
-            return false;
-        CxnChangeType = methodology->cModCxnDefaultType(ModelType, candidateType, originType);
-        if (CxnChangeType == 0)
-            return false;
-        CxnChangeReverse = true;
-        return true;
+        return cxnEndMoveCheck(*this, pConnector, pCandidate, false);
     } catch (...) {
         kfgLogError(QStringLiteral("Unexpected error on TfrmModel::FCxnDestinyMoveCheck"));
         return false;
