@@ -58,20 +58,6 @@ comTObj* editorsChooseObject(TfrmModel* pWindow)
     return pWindow->CurrentObject;
 }
 
-// The other occurrences of the object in the window take over its definition's properties.
-int editorsOccurrencesRefresh(TfrmModel* pWindow, comTObj* pObject)
-{
-    int count = 0;
-    for (comTObj* other : pWindow->cObjects()) {
-        if (other == pObject || other->cObjectID != pObject->cObjectID || other->cObjectOccID == pObject->cObjectOccID)
-            continue;
-        pWindow->FCopyDefinitionProps(pObject, other);
-        ++count;
-    }
-    pWindow->cInvalidate();
-    return count;
-}
-
 }  // namespace
 
 TfrmEditObjName* TfrmModel::cEditObjNameDialog()
@@ -113,7 +99,7 @@ void TfrmModel::actObjEditNameExecute()
         // Renaming is no undo step: the name lives in the definition, shared with other models.
         dialog->exec();
         if (LockHeld)
-            editorsOccurrencesRefresh(this, object);
+            FOccurrencesRefresh(object);
         cInvalidate();
         EditMode = 0;
         CurrentObject = object;
