@@ -5,6 +5,8 @@
 #include "app/FormMDI.h"
 #include "diagram/comTCxn.h"
 #include "diagram/comTObj.h"
+#include "editor/FormEditObjName.h"
+#include "editor/FormInsertConnection.h"
 #include "editor/FormPrintPreview.h"
 #include "editor/TfrmModel.h"
 #include "explorer/FormEditGroup.h"
@@ -29,8 +31,10 @@
 #include <QMdiArea>
 #include <QPrinter>
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QTextEdit>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -265,24 +269,164 @@ TEST(EditorEndToEnd, BpmnModelMadeEditedSavedReopenedAndExported)
     comTObj* gateway = place("btnSidebarGateways", QPoint(500, 300));
     comTObj* order = place("btnSidebarTasks", QPoint(700, 300));
     comTObj* end = place("btnSidebarEventsEnd", QPoint(900, 300));
-    ASSERT_TRUE(start && check && gateway && order && end) << messages.Texts.join(QStringLiteral(" / ")).toStdString();
+    // A title below the flow, for the resize by its handle (activities keep their size).
+    comTObj* title = place("btnSidebarTitles", QPoint(300, 560));
+    ASSERT_TRUE(start && check && gateway && order && end && title) << messages.Texts.join(QStringLiteral(" / ")).toStdString();
     EXPECT_EQ(int(start->cObjOccType), 160);
     EXPECT_EQ(int(check->cObjOccType), 190);
     EXPECT_EQ(int(end->cObjOccType), 180);
+
+    // ---- join them in the flow's order with the relationship tool and the mouse ----
+    // A dialog asking which relationship type takes its first offer.
+    auto* chooser = new QTimer(&window);
+    chooser->setInterval(5);
+    QObject::connect(chooser, &QTimer::timeout, chooser, [] {
+        if (auto* dialog = qobject_cast<TfrmInsertConnection*>(QApplication::activeModalWidget()))
+            if (dialog->isVisible())
+                QTest::mouseClick(dialog->btnSave, Qt::LeftButton);
+    });
+    chooser->start();
+    QToolButton* connectorTool = window.SidebarButtons.value(QStringLiteral("btnModeConnector"));
+    ASSERT_TRUE(connectorTool);
+    const auto centreOf = [](const comTObj* pObject) {
+        return QPoint(pObject->Left + pObject->Width / 2, pObject->Top + pObject->Height / 2);
+    };
+    // Pressed inside the origin by its right edge and released inside the target by its left
+    // edge, the route leaves to the right and enters from the left; the snap option then puts
+    // each target beside its origin, centred on it.
+    const std::pair<comTObj*, comTObj*> flow[] = {{start, check}, {check, gateway}, {gateway, order}, {order, end}};
+    for (const auto& [from, to] : flow) {
+        QCursor::setPos(connectorTool->mapToGlobal(connectorTool->rect().center()));
+        QTest::mouseClick(connectorTool, Qt::LeftButton);
+        ASSERT_EQ(model->EditMode, 6) << "the relationship tool";
+        const size_t before = model->cConnectors().size();
+        const QPoint pressAt(from->Left + from->Width - 6, from->Top + from->Height / 2);
+        const QPoint releaseAt(to->Left + 6, to->Top + to->Height / 2);
+        QCursor::setPos(canvas->mapToGlobal(pressAt));
+        QTest::mousePress(canvas, Qt::LeftButton, Qt::NoModifier, pressAt);
+        for (int step = 1; step <= 4; ++step) {
+            const QPoint at = pressAt + (releaseAt - pressAt) * step / 4;
+            QCursor::setPos(canvas->mapToGlobal(at));
+            QTest::mouseMove(canvas, at);
+        }
+        QTest::mouseRelease(canvas, Qt::LeftButton, Qt::NoModifier, releaseAt);
+        ASSERT_EQ(model->cConnectors().size(), before + 1)
+            << int(from->cObjOccType) << " -> " << int(to->cObjOccType) << " "
+            << messages.Texts.join(QStringLiteral(" / ")).toStdString();
+        const comTCxn* made = model->cConnectors().back();
+        EXPECT_TRUE(made->cOrigin() == from && made->cDestiny() == to);
+        // Beside its origin at the gap of spacing level 3 at zoom 75, centred on it.
+        EXPECT_EQ(to->Left, from->Left + from->Width + 36);
+        EXPECT_EQ(to->Top + to->Height / 2, from->Top + from->Height / 2);
+    }
+    chooser->stop();
+    window.btnModeEditMouseUp(window.SidebarButtons.value(QStringLiteral("btnModeEdit")));
+    ASSERT_EQ(model->EditMode, 0);
+
+    // The pointer as a person moves it: the screen cursor and the move event agree.
+    const auto pointTo = [&](const QPoint& pAt, Qt::MouseButtons pHeld = Qt::NoButton) {
+        QCursor::setPos(canvas->mapToGlobal(pAt));
+        QMouseEvent move(QEvent::MouseMove, QPointF(pAt), QPointF(canvas->mapToGlobal(pAt)), Qt::NoButton, pHeld,
+                         Qt::NoModifier);
+        QApplication::sendEvent(canvas, &move);
+    };
+    const auto drag = [&](const QPoint& pFrom, const QPoint& pTo) {
+        pointTo(pFrom);
+        QTest::mousePress(canvas, Qt::LeftButton, Qt::NoModifier, pFrom);
+        for (int step = 1; step <= 4; ++step)
+            pointTo(pFrom + (pTo - pFrom) * step / 4, Qt::LeftButton);
+        QTest::mouseRelease(canvas, Qt::LeftButton, Qt::NoModifier, pTo);
+        QApplication::processEvents();
+    };
+    const auto click = [&](const QPoint& pAt) {
+        pointTo(pAt);
+        QTest::mouseClick(canvas, Qt::LeftButton, Qt::NoModifier, pAt);
+        QApplication::processEvents();
+    };
+    const auto rectOf = [](const comTObj* pObject) {
+        return QRect(pObject->Left, pObject->Top, pObject->Width, pObject->Height);
+    };
+
+    // ---- F2 with the pointer over the first task renames it ----
+    pointTo(centreOf(check));
+    e2eOnModal<TfrmEditObjName>(&window, [](TfrmEditObjName* pDialog) {
+        pDialog->edtName->clear();
+        QTest::keyClicks(pDialog->edtName, QStringLiteral("Revisar pedido"));
+        QTest::mouseClick(pDialog->btnSave, Qt::LeftButton);
+    });
+    QTest::keyClick(canvas, Qt::Key_F2);
+    EXPECT_EQ(check->cName, QStringLiteral("Revisar pedido"));
+    ASSERT_TRUE(kfgQueryOpen(query, QStringLiteral("SELECT Name FROM dbObject WHERE ObjectID = :O"),
+                             {{QStringLiteral("O"), check->cObjectID}}));
+    EXPECT_EQ(query->Fields(0)->AsString(), QStringLiteral("Revisar pedido")) << "the rename is written at once";
+
+    // ---- the end event dragged down by the mouse; its relationship follows ----
+    const QRect endBefore = rectOf(end);
+    drag(centreOf(end), centreOf(end) + QPoint(0, 120));
+    EXPECT_EQ(rectOf(end), endBefore.translated(0, 120));
+    EXPECT_TRUE(model->cConnectors().back()->cGetCxnRect().Bottom >= end->Top) << "the route reaches the moved end";
+
+    // ---- the title widened by its right handle, once it is selected ----
+    click(centreOf(title));
+    ASSERT_TRUE(title->cSelected() && title->cIsResizable());
+    const QRect titleBefore = rectOf(title);
+    const QPoint handle(title->Left + title->Width - 2, title->Top + title->Height / 2);
+    drag(handle, handle + QPoint(48, 0));
+    EXPECT_EQ(rectOf(title), QRect(titleBefore.topLeft(), titleBefore.size() + QSize(48, 0)))
+        << "48 pixels at 75 % are 64 model units, four grid cells";
+
+    // ---- the gateway moved by a key; undo puts it back, redo moves it again ----
+    click(centreOf(gateway));
+    ASSERT_TRUE(gateway->cSelected());
+    ASSERT_FALSE(title->cSelected());
+    const QRect gatewayBefore = rectOf(gateway);
+    QTest::keyClick(canvas, Qt::Key_Down);
+    const QRect gatewayMoved = rectOf(gateway);
+    EXPECT_EQ(gatewayMoved.left(), gatewayBefore.left());
+    EXPECT_GT(gatewayMoved.top(), gatewayBefore.top());
+    // The undo rebuilds the controls: the pointers held so far go stale.
+    const QPoint startAt = centreOf(start);
+    const QPoint checkAt = centreOf(check);
+    const QPoint orderAt = centreOf(order);
+    const QPoint titleAt = titleBefore.center();
+    window.actEditUndoExecute(nullptr);
+    // Each control is found again by its place.
+    const auto findAt = [&](const QPoint& pAt) -> comTObj* {
+        for (comTObj* object : model->cObjects())
+            if (rectOf(object).contains(pAt))
+                return object;
+        return nullptr;
+    };
+    gateway = findAt(gatewayBefore.center());
+    ASSERT_TRUE(gateway && int(gateway->cObjOccType) == int(150)) << "undo puts the gateway back";
+    EXPECT_EQ(rectOf(gateway), gatewayBefore);
+    window.actEditRedoExecute(nullptr);
+    gateway = findAt(gatewayMoved.center());
+    ASSERT_TRUE(gateway) << "redo moves it again";
+    EXPECT_EQ(rectOf(gateway), gatewayMoved);
+    start = findAt(startAt);
+    check = findAt(checkAt);
+    order = findAt(orderAt);
+    title = findAt(titleAt);
+    end = findAt(endBefore.center() + QPoint(0, 120));
+    ASSERT_TRUE(start && check && order && end && title);
+    EXPECT_EQ(check->cName, QStringLiteral("Revisar pedido"));
+    EXPECT_EQ(rectOf(title).width(), titleBefore.width() + 48) << "the earlier edits stay";
 
     // ---- save, picture, close, reopen: the same rows and the same picture ----
     window.actModelSaveExecute(nullptr);
     EXPECT_FALSE(model->Changed);
     const QStringList rowsBefore = e2eModelRows(query, modelID);
     kfgQueryOpen(query, QStringLiteral("SELECT FontName, FontSize, FontStyle, FontColor, ObjectOccType FROM dbObjectOcc"));
-    EXPECT_EQ(rowsBefore.size(), 5) << rowsBefore.join(QStringLiteral("\n")).toStdString();
+    EXPECT_EQ(rowsBefore.size(), 6 + 4) << rowsBefore.join(QStringLiteral("\n")).toStdString();
     window.actEditSelectNoneExecute(nullptr);
     const QImage before = e2eGrab(model, QStringLiteral("e2e_model_before_close.png"));
-    for (const comTObj* object : {start, check, gateway, order, end})
+    for (const comTObj* object : {start, check, gateway, order, end, title})
         EXPECT_GT(e2eInk(before, QRect(object->Left, object->Top, object->Width, object->Height)), object->Width)
             << object->cName.toStdString();
-    // Between two objects nothing is drawn yet: no relationship joins them.
-    EXPECT_EQ(e2eInk(before, QRect(check->Left + check->Width + 8, 200, 10, 10)), 0);
+    // Between two objects the relationship is drawn along the flow.
+    EXPECT_GT(e2eInk(before, QRect(check->Left + check->Width + 4, check->Top, gateway->Left - check->Left - check->Width - 8,
+                                   check->Height)), 10);
 
     window.actModelCloseExecute(nullptr);
     EXPECT_FALSE(services.pModelWindow);
