@@ -9,6 +9,8 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QHash>
+#include <QScrollBar>
 
 #include <memory>
 
@@ -53,12 +55,26 @@ void BM_MoveAllObjectsAndSave(benchmark::State& pState)
     for (auto _ : pState) {
         window->FSelectObjects(0);
         window->FMoveSelected(step, step);
+        // As the key and drag handlers do after a move.
+        window->Changed = true;
         if (!window->cDBModelSave()) {
             pState.SkipWithError("save failed");
             break;
         }
         step = -step;
     }
+    // The figure counts only when the rows hold the places the window shows.
+    AdoQuery* query = &world.Services->qryMain;
+    QHash<QString, QPoint> saved;
+    if (kfgQueryOpen(query, QStringLiteral("SELECT ObjectOccID, PositionX, PositionY FROM dbObjectOcc WHERE ModelID = 'M1'")))
+        for (; !query->Eof(); query->Next())
+            saved.insert(query->Fields(0)->AsString(), QPoint(query->Fields(1)->AsInteger(), query->Fields(2)->AsInteger()));
+    for (comTObj* object : window->cObjects())
+        if (saved.value(object->cObjectOccID, QPoint(-1, -1))
+            != object->cGetLogicalPosition(window->HorzScrollBar->value(), window->VertScrollBar->value(), window->Zoom)) {
+            pState.SkipWithError("the saved places differ from the window's");
+            break;
+        }
     world.Services->pModelWindow = nullptr;
 }
 

@@ -9,6 +9,7 @@
 #include "repository/kfgRecords.h"
 #include "util/kfgMessages.h"
 
+#include <QHash>
 #include <QScrollBar>
 #include <QSet>
 
@@ -322,12 +323,23 @@ bool kClassUndo::FReconcile(TfrmModel* pWindow)
             && kfgCanDeleteObjOcc(query, pWindow->ModelID, o->cObjectID, o->cChildModelID, o->cAllocModelID))
             objGone.push_back(o);
 
+    // The window's controls by occurrence id: one lookup per record instead of a walk of all
+    // controls, which made a large model's undo quadratic.
+    QHash<QString, comTObj*> objectsByOcc;
+    for (comTObj* o : pWindow->cObjects())
+        if (!objectsByOcc.contains(o->cObjectOccID))
+            objectsByOcc.insert(o->cObjectOccID, o);
+    QHash<QString, comTCxn*> cxnsByOcc;
+    for (comTCxn* c : pWindow->cConnectors())
+        if (!cxnsByOcc.contains(c->cConnectorOccID))
+            cxnsByOcc.insert(c->cConnectorOccID, c);
+
     const double windowZoom = pWindow->Zoom;
     const int scrollX = pWindow->HorzScrollBar->value();
     const int scrollY = pWindow->VertScrollBar->value();
     for (int i = 0; i < ObjCount; ++i) {
         const UndoObjRecord& r = Objects[size_t(i)];
-        comTObj* o = TfrmModel::FFindOccurrence(pWindow, r.cObjectOccID);
+        comTObj* o = objectsByOcc.value(r.cObjectOccID);
         if (o) {
             if (Zoom > 0) {
                 o->Left = int(double(r.Left + ScrollX) * windowZoom / double(Zoom)) - scrollX;
@@ -344,6 +356,7 @@ bool kClassUndo::FReconcile(TfrmModel* pWindow)
                                                r.cObjectType, r.cName);
             if (!o)
                 fail();
+            objectsByOcc.insert(r.cObjectOccID, o);
         }
         o->cHeadColor = r.cHeadColor;
         o->cBorderLine = r.cBorderLine;
@@ -372,9 +385,9 @@ bool kClassUndo::FReconcile(TfrmModel* pWindow)
 
     for (int i = 0; i < CxnCount; ++i) {
         const UndoCxnRecord& r = Cxns[size_t(i)];
-        comTCxn* c = TfrmModel::FFindCxnOcc(pWindow, r.cConnectorOccID);
-        comTObj* origin = TfrmModel::FFindOccurrence(pWindow, r.cOriginOccID);
-        comTObj* destiny = TfrmModel::FFindOccurrence(pWindow, r.cDestinyOccID);
+        comTCxn* c = cxnsByOcc.value(r.cConnectorOccID);
+        comTObj* origin = objectsByOcc.value(r.cOriginOccID);
+        comTObj* destiny = objectsByOcc.value(r.cDestinyOccID);
         if (!origin || !destiny)
             continue;
         if (c)

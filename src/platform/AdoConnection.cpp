@@ -1,6 +1,7 @@
 #include "platform/AdoConnection.h"
 
 #include "platform/AdoError.h"
+#include "platform/AdoQuery.h"
 #include "platform/AdoSqliteFunctions.h"
 
 #include <QFile>
@@ -9,6 +10,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
+
+#include <algorithm>
 
 #include <sqlite3.h>
 
@@ -59,8 +62,25 @@ int AdoConnection::Family() const
     return -1;
 }
 
+void AdoConnection::FStatementHolderAdd(AdoQuery* pQuery)
+{
+    if (std::find(mStatementHolders.begin(), mStatementHolders.end(), pQuery) == mStatementHolders.end())
+        mStatementHolders.push_back(pQuery);
+}
+
+void AdoConnection::FStatementHolderRemove(AdoQuery* pQuery)
+{
+    mStatementHolders.erase(std::remove(mStatementHolders.begin(), mStatementHolders.end(), pQuery),
+                            mStatementHolders.end());
+}
+
 void AdoConnection::cClose()
 {
+    // Taken out first: a holder's drop calls back to remove itself.
+    const std::vector<AdoQuery*> holders = std::move(mStatementHolders);
+    mStatementHolders.clear();
+    for (AdoQuery* holder : holders)
+        holder->FStatementsDrop();
     if (mDatabase.isValid() && mDatabase.isOpen()) {
         if (mInTransaction)
             mDatabase.rollback();

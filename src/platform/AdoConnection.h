@@ -3,6 +3,9 @@
 #include <QSqlDatabase>
 #include <QString>
 
+#include <vector>
+
+class AdoQuery;
 struct sqlite3;
 
 // Which database engine a connection reaches. The MS-Access kinds of the system open an SQLite
@@ -67,6 +70,11 @@ public:
     void RollbackTrans();
     bool InTransaction() const { return mInTransaction; }
 
+    // Queries keeping prepared statements on this connection; each drops them before the
+    // connection closes, so no statement outlives the database it was prepared on.
+    void FStatementHolderAdd(AdoQuery* pQuery);
+    void FStatementHolderRemove(AdoQuery* pQuery);
+
 private:
     bool FOpenSqlite(QString* pError);
     bool FOpenMariaDb(QString* pError);
@@ -86,4 +94,5 @@ private:
     bool mCreateIfMissing = false;
     sqlite3* mSqlite = nullptr;
     bool mInTransaction = false;
+    std::vector<AdoQuery*> mStatementHolders;
 };

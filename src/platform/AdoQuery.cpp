@@ -10,24 +10,62 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+
 AdoQuery::AdoQuery(AdoConnection* pConnection) : mConnection(pConnection) {}
 
-AdoQuery::~AdoQuery() = default;
+AdoQuery::~AdoQuery()
+{
+    FStatementsDrop();
+}
 
 void AdoQuery::SetConnection(AdoConnection* pConnection)
 {
     Close();
+    FStatementsDrop();
+    mParsed.clear();
     mConnection = pConnection;
+}
+
+void AdoQuery::FStatementsDrop()
+{
+    for (auto& parsed : mParsed)
+        parsed->Prepared.reset();
+    if (mHoldsStatements && mConnection)
+        mConnection->FStatementHolderRemove(this);
+    mHoldsStatements = false;
+}
+
+AdoQuery::FParsedStatement& AdoQuery::FParsed(const QString& pSql) const
+{
+    const AdoDriver driver = mConnection ? mConnection->Driver() : AdoDriver::None;
+    for (size_t i = mParsed.size(); i-- > 0;)
+        if (mParsed[i]->Driver == driver && mParsed[i]->Sql == pSql) {
+            // The most recent last, so the least used goes first when the list is full.
+            if (i + 1 != mParsed.size())
+                std::rotate(mParsed.begin() + std::ptrdiff_t(i), mParsed.begin() + std::ptrdiff_t(i) + 1, mParsed.end());
+            return *mParsed.back();
+        }
+    const AdoSqlMarkers markers = adoParseMarkers(pSql, driver == AdoDriver::MariaDB);
+    auto parsed = std::make_unique<FParsedStatement>();
+    parsed->Driver = driver;
+    parsed->Sql = pSql;
+    parsed->Names = markers.names;
+    parsed->Occurrences = markers.occurrences;
+    parsed->Text = driver == AdoDriver::SQLite ? adoAccessToSqlite(markers.positionalText) : markers.positionalText;
+    if (mParsed.size() >= kParsedStatementsMax)
+        mParsed.erase(mParsed.begin());
+    mParsed.push_back(std::move(parsed));
+    return *mParsed.back();
 }
 
 void AdoQuery::SetSQL(const QString& pSql)
 {
     Close();
     mSql = pSql;
-    const bool backslashes = mConnection && mConnection->Driver() == AdoDriver::MariaDB;
-    const AdoSqlMarkers markers = adoParseMarkers(pSql, backslashes);
+    const QStringList names = FParsed(pSql).Names;
     std::vector<std::unique_ptr<AdoParam>> params;
-    for (const QString& name : markers.names) {
+    for (const QString& name : names) {
         std::unique_ptr<AdoParam> param;
         for (auto& old : mParams)
             if (old && old->Name().compare(name, Qt::CaseInsensitive) == 0) {
@@ -66,13 +104,10 @@ AdoParam* AdoQuery::ParamByName(const QString& pName) const
 
 QString AdoQuery::FPreparedText(QStringList* pOccurrences) const
 {
-    const bool backslashes = mConnection && mConnection->Driver() == AdoDriver::MariaDB;
-    const AdoSqlMarkers markers = adoParseMarkers(mSql, backslashes);
+    const FParsedStatement& parsed = FParsed(mSql);
     if (pOccurrences)
-        *pOccurrences = markers.occurrences;
-    if (mConnection && mConnection->Driver() == AdoDriver::SQLite)
-        return adoAccessToSqlite(markers.positionalText);
-    return markers.positionalText;
+        *pOccurrences = parsed.Occurrences;
+    return parsed.Text;
 }
 
 QSqlDatabase& AdoQuery::FDatabase(const char* pOperation) const
@@ -114,8 +149,38 @@ void AdoQuery::ExecSQL()
     // On SQLite the driver reports the last change count even after a statement that changed
     // nothing (a CREATE TABLE); the difference of the running total is exact.
     const qint64 before = handle ? sqlite3_total_changes64(handle) : 0;
-    QSqlQuery query(database);
-    FRun(query, "ExecSQL");
+    FParsedStatement& parsed = FParsed(mSql);
+    if (parsed.Occurrences.isEmpty() || mSql.trimmed().isEmpty()) {
+        QSqlQuery query(database);
+        FRun(query, "ExecSQL");
+        if (handle)
+            mRowsAffected = static_cast<int>(sqlite3_total_changes64(handle) - before);
+        else
+            mRowsAffected = query.numRowsAffected();
+        query.finish();
+        return;
+    }
+    // A statement with parameters keeps its prepared form for the next run of the same text.
+    if (!parsed.Prepared) {
+        auto prepared = std::make_unique<QSqlQuery>(database);
+        prepared->setForwardOnly(true);
+        if (!prepared->prepare(parsed.Text))
+            throw AdoError(kfgAdoErrorText(prepared->lastError()));
+        parsed.Prepared = std::move(prepared);
+        if (!mHoldsStatements) {
+            mConnection->FStatementHolderAdd(this);
+            mHoldsStatements = true;
+        }
+    }
+    QSqlQuery& query = *parsed.Prepared;
+    for (int i = 0; i < parsed.Occurrences.size(); ++i)
+        query.bindValue(i, ParamByName(parsed.Occurrences[i])->BoundValue());
+    if (!query.exec()) {
+        const QSqlError error = query.lastError();
+        // A statement that failed is prepared afresh next time.
+        parsed.Prepared.reset();
+        throw AdoError(kfgAdoErrorText(error));
+    }
     if (handle)
         mRowsAffected = static_cast<int>(sqlite3_total_changes64(handle) - before);
     else

@@ -1,16 +1,17 @@
 #pragma once
 
+#include "platform/AdoConnection.h"
 #include "platform/AdoField.h"
 #include "platform/AdoParam.h"
 
 #include <QString>
 #include <QStringList>
+#include <QSqlQuery>
 #include <QVariant>
 
 #include <memory>
 #include <vector>
 
-class AdoConnection;
 
 // One statement with ":Name" parameters, run on a borrowed connection. A result is read whole
 // into memory when opened, so the record count is known at once and the database cursor is
@@ -78,7 +79,26 @@ public:
     // rewritten for SQLite.
     QString FPreparedText(QStringList* pOccurrences = nullptr) const;
 
+    // Forgets the statements prepared on the connection; the connection calls it before it
+    // closes.
+    void FStatementsDrop();
+
 private:
+    // A statement text as parsed for the connection's driver, and once run with parameters, its
+    // prepared form: a repeated statement (a save writing one row per object) is parsed and
+    // prepared once.
+    struct FParsedStatement
+    {
+        AdoDriver Driver;
+        QString Sql;
+        QStringList Names;
+        QString Text;
+        QStringList Occurrences;
+        std::unique_ptr<QSqlQuery> Prepared;
+    };
+    static constexpr size_t kParsedStatementsMax = 16;
+    FParsedStatement& FParsed(const QString& pSql) const;
+
     void FRequireActive(const char* pOperation) const;
     QSqlDatabase& FDatabase(const char* pOperation) const;
     void FRun(QSqlQuery& pQuery, const char* pOperation);
@@ -93,4 +113,6 @@ private:
     int mRow = 0;
     bool mBof = true;
     bool mEof = true;
+    mutable std::vector<std::unique_ptr<FParsedStatement>> mParsed;
+    bool mHoldsStatements = false;
 };

@@ -279,5 +279,59 @@ TEST_P(AdoQueryOnBackend, QueryWithoutOpenConnectionThrows)
     EXPECT_THROW(mQuery.ExecSQL(), AdoError);
 }
 
+// A statement run again and again keeps its prepared form; it must still write each run's own
+// values, in between other statements, after a failed run, after the connection was closed and
+// opened again, and a query may outlive its connection.
+TEST_P(AdoQueryOnBackend, RepeatedStatementsWriteEachRunsValues)
+{
+    exec(QStringLiteral("CREATE UNIQUE INDEX ixItem ON dbItem (ItemID)"));
+    const auto rename = [&](int pId, const QString& pName) {
+        mQuery.SetSQL(QStringLiteral("UPDATE dbItem SET Name = :Name WHERE ItemID = :ItemID"));
+        mQuery.FindParam(QStringLiteral("Name"))->SetValue(pName);
+        mQuery.FindParam(QStringLiteral("ItemID"))->SetValue(pId);
+        mQuery.ExecSQL();
+        return mQuery.RowsAffected();
+    };
+    const auto names = [&] {
+        QStringList found;
+        mQuery.SetSQL(QStringLiteral("SELECT ItemID, Name FROM dbItem ORDER BY ItemID"));
+        mQuery.Open();
+        for (; !mQuery.Eof(); mQuery.Next())
+            found << mQuery.Fields(0)->AsString() + u'=' + mQuery.Fields(1)->AsString();
+        return found.join(u' ');
+    };
+    for (int id = 1; id <= 3; ++id) {
+        insert(id, QStringLiteral("n%1").arg(id));
+        EXPECT_EQ(rename(id, QStringLiteral("r%1").arg(id)), 1);
+    }
+    EXPECT_EQ(rename(9, QStringLiteral("nobody")), 0);
+    EXPECT_EQ(names(), QStringLiteral("1=r1 2=r2 3=r3"));
+
+    mQuery.SetSQL(QStringLiteral("INSERT INTO dbItem (ItemID, Name) VALUES (:ItemID, :Name)"));
+    mQuery.FindParam(QStringLiteral("ItemID"))->SetValue(2);
+    mQuery.FindParam(QStringLiteral("Name"))->SetValue(QStringLiteral("twice"));
+    EXPECT_THROW(mQuery.ExecSQL(), AdoError);
+    insert(4, QStringLiteral("after the failure"));
+    EXPECT_EQ(names(), QStringLiteral("1=r1 2=r2 3=r3 4=after the failure"));
+
+    mDb->connection().cClose();
+    EXPECT_THROW(rename(1, QStringLiteral("closed")), AdoError);
+    ASSERT_TRUE(mDb->connection().cOpen());
+    EXPECT_EQ(rename(1, QStringLiteral("reopened")), 1);
+    insert(5, QStringLiteral("five"));
+    EXPECT_EQ(names(), QStringLiteral("1=reopened 2=r2 3=r3 4=after the failure 5=five"));
+
+    // The statements of another query on the same connection go with the connection.
+    auto other = std::make_unique<AdoQuery>(&mDb->connection());
+    other->SetSQL(QStringLiteral("UPDATE dbItem SET Note = :Note WHERE ItemID = :ItemID"));
+    other->FindParam(QStringLiteral("Note"))->SetValue(QStringLiteral("kept"));
+    other->FindParam(QStringLiteral("ItemID"))->SetValue(5);
+    other->ExecSQL();
+    EXPECT_EQ(other->RowsAffected(), 1);
+    mQuery.SetConnection(nullptr);
+    mDb.reset();
+    other.reset();
+}
+
 INSTANTIATE_TEST_SUITE_P(Databases, AdoQueryOnBackend, ::testing::Values(DbBackend::SQLite, DbBackend::MariaDB),
                          [](const auto& info) { return std::string(vimotest::dbBackendName(info.param)); });
