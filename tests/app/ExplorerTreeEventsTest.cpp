@@ -83,6 +83,8 @@ TEST(ExplorerTreeEvents, ASecondClickWithinHalfASecondIsIgnored)
     world.group->setExpanded(true);
     world.click(world.onText(world.model));
     ASSERT_EQ(world.current(), world.model);
+    // The first click's time, as it would be on a machine that handled it at once.
+    world.window.LastTreeClickTime = QDateTime::currentDateTime();
     QTest::mouseClick(world.tree()->viewport(), Qt::LeftButton, {}, world.onText(world.single));
     EXPECT_EQ(world.current(), world.model);
     // Once the pause has passed the next click counts.

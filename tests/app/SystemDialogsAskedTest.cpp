@@ -15,16 +15,22 @@
 #include <QTimer>
 
 #include <functional>
+#include <memory>
 
 namespace {
 
-// Runs pAnswer once the modal window is shown, as a person would answer it.
+// Runs pAnswer once the modal window is shown and active, as a person would answer it: the
+// window's activation clears an earlier answer, so a click that came before it would be lost.
 void answerWhenShown(QWidget* pWindow, std::function<void()> pAnswer)
 {
     auto* poll = new QTimer;
     poll->setInterval(5);
-    QObject::connect(poll, &QTimer::timeout, [poll, pWindow, pAnswer] {
+    auto waited = std::make_shared<int>(0);
+    QObject::connect(poll, &QTimer::timeout, [poll, pWindow, pAnswer, waited] {
         if (!pWindow->isVisible())
+            return;
+        // A platform that never activates it still gets its answer, after a second.
+        if (!pWindow->isActiveWindow() && ++*waited < 200)
             return;
         poll->stop();
         poll->deleteLater();
