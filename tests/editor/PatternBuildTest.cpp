@@ -915,6 +915,20 @@ TEST_P(PatternBuild, BuiltTreeIsPaintedWhereItsObjectsStand)
         ASSERT_TRUE(picture.rect().contains(middle));
         EXPECT_FALSE(objtest::FIsWhite(picture.pixel(middle))) << object->cObjOccType;
     }
+    // The objects show their type's fill; the relationship runs down from the parent's bottom.
+    for (const comTObj* object : drawn) {
+        const TColor fill = Services->Methodology.cObjDataDefaultColor(qint32(object->cObjOccType));
+        const QColor shown(picture.pixel(patternTestCentre(object)));
+        EXPECT_NEAR(shown.red(), int(fill & 0xFF), 70) << object->cObjOccType;
+        EXPECT_NEAR(shown.green(), int((fill >> 8) & 0xFF), 70) << object->cObjOccType;
+        EXPECT_NEAR(shown.blue(), int((fill >> 16) & 0xFF), 70) << object->cObjOccType;
+    }
+    const comTObj* parent = ofType(20).front();
+    const int lineY = parent->Top + parent->Height + Window->FGetSpacingY() / 4;
+    int darkest = 255;
+    for (int x = patternTestCentre(parent).x() - 2; x <= patternTestCentre(parent).x() + 2; ++x)
+        darkest = std::min(darkest, qGray(picture.pixel(x, lineY)));
+    EXPECT_LT(darkest, 128);
     // Below the middle child and left of the tree the canvas stays empty.
     const comTObj* middle = children.front();
     EXPECT_TRUE(objtest::FIsWhite(picture.pixel(patternTestCentre(middle).x(), middle->Top + middle->Height + 20)));
