@@ -4,6 +4,7 @@
 // off takes back what it had made, so that no half pattern stays in the model.
 
 #include "editor/TfrmModel.h"
+#include "editor/kPatternTakeBack.h"
 
 #include "app/kClassMainServices.h"
 #include "app/kClassModelServices.h"
@@ -41,10 +42,7 @@ public:
         Sx = Window.FGetSpacingX();
         Sy = Window.FGetSpacingY();
         Margin = patternBuildRound(Window.Zoom * 35.0 / 100.0);
-        for (const comTObj* object : Window.cObjects())
-            Before.insert(object);
-        for (const comTCxn* connector : Window.cConnectors())
-            Before.insert(connector);
+        Before = kfgPatternControls(Window);
     }
 
     TfrmModel& Window;
@@ -130,50 +128,11 @@ public:
         close();
     }
 
-    // Deletes the rows of every relationship and object the build made and frees their controls;
-    // the snapshot taken at the start is closed all the same. When the repository refuses the
-    // deletion the controls stay, matching the rows that stay.
+    // The snapshot taken at the start is closed also when the build is taken back.
     void takeBack()
     {
-        std::vector<comTCxn*> connectors;
-        std::vector<comTObj*> objects;
-        QStringList connectorOccIDs, connectorIDs, objectOccIDs, objectIDs;
-        for (comTCxn* connector : Window.cConnectors())
-            if (!Before.count(connector)) {
-                connectors.push_back(connector);
-                connectorOccIDs << connector->cConnectorOccID;
-                connectorIDs << connector->cConnectorID;
-            }
-        for (comTObj* object : Window.cObjects())
-            if (!Before.count(object)) {
-                objects.push_back(object);
-                objectOccIDs << object->cObjectOccID;
-                // A build makes new definitions only; none is shared with an older occurrence.
-                objectIDs << object->cObjectID;
-            }
-        AdoQuery* query = Window.cQuery();
-        const bool deleted =
-            query && kfgRunInTransaction(query, [&] {
-                return TfrmModel::FDeleteByKeyList(query, QStringLiteral("dbConnectorOcc"),
-                                                   QStringLiteral("ConnectorOccID"), connectorOccIDs) >= 0
-                       && TfrmModel::FDeleteByKeyList(query, QStringLiteral("dbConnector"),
-                                                      QStringLiteral("ConnectorID"), connectorIDs) >= 0
-                       && TfrmModel::FDeleteByKeyList(query, QStringLiteral("dbObjectOcc"),
-                                                      QStringLiteral("ObjectOccID"), objectOccIDs) >= 0
-                       && TfrmModel::FDeleteByKeyList(query, QStringLiteral("dbObject"), QStringLiteral("ObjectID"),
-                                                      objectIDs) >= 0;
-            });
-        if (deleted) {
-            for (comTCxn* connector : connectors) {
-                if (Window.CurrentCxn == connector)
-                    Window.CurrentCxn = nullptr;
-                Window.cFreeConnector(connector);
-            }
-            for (comTObj* object : objects)
-                Window.cFreeObject(object);
-        } else {
+        if (!kfgPatternTakeBack(Window, Before))
             kfgLogError(QStringLiteral("A pattern that broke off could not be taken back from the repository"));
-        }
         close();
     }
 
@@ -211,6 +170,58 @@ bool patternBuildRun(TfrmModel& pWindow, Layout&& pLayout)
 }
 
 }  // namespace
+
+std::unordered_set<const void*> kfgPatternControls(const TfrmModel& pWindow)
+{
+    std::unordered_set<const void*> controls;
+    for (const comTObj* object : pWindow.cObjects())
+        controls.insert(object);
+    for (const comTCxn* connector : pWindow.cConnectors())
+        controls.insert(connector);
+    return controls;
+}
+
+bool kfgPatternTakeBack(TfrmModel& pWindow, const std::unordered_set<const void*>& pBefore)
+{
+    std::vector<comTCxn*> connectors;
+    std::vector<comTObj*> objects;
+    QStringList connectorOccIDs, connectorIDs, objectOccIDs, objectIDs;
+    for (comTCxn* connector : pWindow.cConnectors())
+        if (!pBefore.count(connector)) {
+            connectors.push_back(connector);
+            connectorOccIDs << connector->cConnectorOccID;
+            connectorIDs << connector->cConnectorID;
+        }
+    for (comTObj* object : pWindow.cObjects())
+        if (!pBefore.count(object)) {
+            objects.push_back(object);
+            objectOccIDs << object->cObjectOccID;
+            objectIDs << object->cObjectID;
+        }
+    AdoQuery* query = pWindow.cQuery();
+    if (!query)
+        return false;
+    const bool deleted = kfgRunInTransaction(query, [&] {
+        return TfrmModel::FDeleteByKeyList(query, QStringLiteral("dbConnectorOcc"), QStringLiteral("ConnectorOccID"),
+                                           connectorOccIDs) >= 0
+               && TfrmModel::FDeleteByKeyList(query, QStringLiteral("dbConnector"), QStringLiteral("ConnectorID"),
+                                              connectorIDs) >= 0
+               && TfrmModel::FDeleteByKeyList(query, QStringLiteral("dbObjectOcc"), QStringLiteral("ObjectOccID"),
+                                              objectOccIDs) >= 0
+               && TfrmModel::FDeleteByKeyList(query, QStringLiteral("dbObject"), QStringLiteral("ObjectID"),
+                                              objectIDs) >= 0;
+    });
+    if (!deleted)
+        return false;
+    for (comTCxn* connector : connectors) {
+        if (pWindow.CurrentCxn == connector)
+            pWindow.CurrentCxn = nullptr;
+        pWindow.cFreeConnector(connector);
+    }
+    for (comTObj* object : objects)
+        pWindow.cFreeObject(object);
+    return true;
+}
 
 int TfrmModel::FDefaultVacProcessType() const
 {

@@ -572,6 +572,10 @@ TEST_P(PatternBuild, ABuildThatBreaksOffLeavesNothingAndClosesItsUndoStep)
         {"L-shape", 10, "dbObjectOcc", 3, false, [](TfrmModel& w) { return w.FPatternLShape(4, true, 10, 10); }},
         {"tree, a relationship refused", 40, "dbConnectorOcc", 2, false,
          [](TfrmModel& w) { return w.FPatternTree(4, false, 20, 21); }},
+        {"gateway branches", 150, "dbObjectOcc", 3, false,
+         [](TfrmModel& w) { return w.FTemplateBranches(5, true, 154, 190); }},
+        {"gateway branches with events", 150, "dbObjectOcc", 4, false,
+         [](TfrmModel& w) { return w.FTemplateEventBranches(4, false, 154, 170, 190); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
