@@ -939,5 +939,32 @@ TEST_P(PatternBuild, BuiltTreeIsPaintedWhereItsObjectsStand)
     EXPECT_TRUE(objtest::FIsWhite(picture.pixel(20, 20)));
 }
 
+// Before the save writes positions, every relationship with a moved end is marked once; a second
+// count without a move in between finds nothing new.
+TEST_P(PatternBuild, RelationshipsOfMovedObjectsAreMarkedOnce)
+{
+    comTObj* a = place(QStringLiteral("A"), 200, 200);
+    comTObj* b = place(QStringLiteral("B"), 500, 200);
+    comTObj* c = place(QStringLiteral("C"), 800, 200);
+    comTObj* d = place(QStringLiteral("D"), 1100, 200);
+    ASSERT_TRUE(a && b && c && d);
+    comTCxn* ab = join(a, b);
+    comTCxn* bc = join(b, c);
+    comTCxn* cd = join(c, d);
+    ASSERT_TRUE(ab && bc && cd);
+    for (comTObj* object : Window->cObjects())
+        object->cPositionChanged = false;
+    for (comTCxn* connector : Window->cConnectors())
+        connector->cPositionChanged = false;
+    // Both ends of a-b moved: it counts once.
+    a->cPositionChanged = true;
+    b->cPositionChanged = true;
+    EXPECT_EQ(Window->FCxnMarkMovedCount(), 2);
+    EXPECT_TRUE(ab->cPositionChanged);
+    EXPECT_TRUE(bc->cPositionChanged);
+    EXPECT_FALSE(cd->cPositionChanged);
+    EXPECT_EQ(Window->FCxnMarkMovedCount(), 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, PatternBuild, ::testing::Values(DbBackend::SQLite),
                          [](const auto& pInfo) { return std::string(vimotest::dbBackendName(pInfo.param)); });
