@@ -135,6 +135,7 @@ bool TfrmMDI::FModelOpen(const QString& pModelID, bool pKeepIfOpen)
         // The pattern menus take the default types of the moment; refreshes take the pictures.
         window->OnDefaultEpcFunctionType = [this](int pModelType) { return FDefaultEpcFunctionType(pModelType); };
         window->OnDefaultBpmnTaskType = [this] { return FDefaultBpmnTaskType(); };
+        window->OnDefaultVacProcessType = [this](int pModelType) { return FDefaultVacProcessType(pModelType); };
         window->ImageListIcon = &imgObjectIcon;
         window->ImageListStatus = &imgObjectStatus;
         window->OnExplorerSync = [this](const QString& pModelID) {

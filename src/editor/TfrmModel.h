@@ -6,6 +6,8 @@
 #include "diagram/kfgObjectTypes.h"
 #include "platform/kColor.h"
 
+#include <QList>
+#include <QPixmap>
 #include <QPoint>
 #include <QRect>
 #include <QString>
@@ -697,6 +699,8 @@ public:
     comTObj* FObjectOfTypeAtPoint(const QPoint& pPoint, int pOccType) const;
     // The object nearest to the client point (by its nearest dock point) that could take the loose
     // end of a new relationship, or with pEndChange the moved end of CurrentCxn. No distance limit.
+    // With pEndChange, CxnChangeType and CxnChangeReverse then hold the chosen object's verdict
+    // (0 and false when none was chosen).
     comTObj* FNearestDockable(const QPoint& pPoint, bool pEndChange);
     // May the origin / destination end of the relationship move onto the candidate; they leave in
     // CxnChangeType the type it would then get (0: keep) and in CxnChangeReverse whether to swap.
@@ -851,6 +855,36 @@ public:
     void closeEvent(QCloseEvent* pEvent) override;
     void changeEvent(QEvent* pEvent) override;
     // ---- end of life cycle, painting, saving and closing ----
+
+    // ---- pattern builders and their menu pictures (TfrmModel_PatternBuild.cpp,
+    // TfrmModel_Patterns.cpp) ----
+    // Each builder starts at PopupPoint, hangs from the object FTemplateAnchorFind gives there or
+    // makes its first object at the point, and is one undo step "Create from template". False,
+    // with nothing done, for a count outside 1..8 or a required type 0; false also when a step
+    // could not be stored, after taking back every row and control the build had made.
+    // A parent and 1..8 children joined to it, fanned out below (vertical) or right of it.
+    bool FPatternTree(int pCount, bool pVertical, int pParentType, int pChildType);
+    // 1..8 objects of the type in a column (vertical) or row, joined one after the other or not.
+    bool FPatternLine(int pCount, bool pVertical, int pType, bool pConnect);
+    // 1..8 activities in a column or row, each with an organisation object joined on one side and a
+    // system object on the other (type 0: none of those).
+    bool FPatternLineAssigned(int pCount, bool pVertical, int pSystemType, int pOrganisationType, int pActivityType);
+    // 1..8 processes each joined to one anchor process, in a column right of it (vertical) or a row
+    // below it.
+    bool FPatternLShape(int pCount, bool pVertical, int pAnchorType, int pProcessType);
+    // The main window's value-chain process type of a model type at the moment of a pattern click;
+    // unset: the last one chosen, else 10.
+    std::function<int(int)> OnDefaultVacProcessType;
+    int FDefaultVacProcessType() const;
+    // The thumbnails of the pattern menu of the model type, shown on its pattern entries; false
+    // (no list touched) for a model type without a pattern menu.
+    QList<QPixmap> imgPopVAC;
+    QList<QPixmap> imgPopEPC;
+    QList<QPixmap> imgPopORG;
+    QList<QPixmap> imgPopSYS;
+    QList<QPixmap> imgPopBPMN;
+    bool FPopupImagesBuild();
+    // ---- end of pattern builders ----
 
 protected:
 

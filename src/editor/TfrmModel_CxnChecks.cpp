@@ -44,6 +44,10 @@ comTObj* TfrmModel::FNearestDockable(const QPoint& pPoint, bool pEndChange)
 {
     comTObj* best = nullptr;
     long long bestDistance = 0;
+    // The end checks leave their verdict in CxnChangeType and CxnChangeReverse for each candidate
+    // they test; the verdict handed back is the one of the object chosen, not of the last tested.
+    int bestType = 0;
+    bool bestReverse = false;
     const comTObj* origin = comTDock1 ? comTDock1->cOriginObj : nullptr;
     const comTObj* excluded = (ShapeOverCxn || GroupUnderPress) ? PressGroupObject : nullptr;
     for (comTObj* object : cObjects()) {
@@ -69,7 +73,13 @@ comTObj* TfrmModel::FNearestDockable(const QPoint& pPoint, bool pEndChange)
         if (!best || distance < bestDistance || (distance == bestDistance && cxnChecksBeats(object, best))) {
             best = object;
             bestDistance = distance;
+            bestType = CxnChangeType;
+            bestReverse = CxnChangeReverse;
         }
+    }
+    if (pEndChange) {
+        CxnChangeType = bestType;
+        CxnChangeReverse = bestReverse;
     }
     return best;
 }

@@ -3,6 +3,7 @@
 // for that object.
 
 #include "editor/TfrmModel.h"
+#include "editor/kPatternTakeBack.h"
 
 #include "app/kClassMainServices.h"
 #include "app/kClassModelServices.h"
@@ -30,6 +31,16 @@ struct gatewayBuild
     int Sx = 0, Sy = 0, M = 0;
     comTObj* Gateway = nullptr;
     int Gx = 0, Gy = 0, Gw = 0, Gh = 0, Cx = 0, Cy = 0;
+    // A creation stored nothing: the build stops and what it made is taken back.
+    bool Broken = false;
+
+    // The created object, or null once a creation has failed.
+    comTObj* made(comTObj* pObject)
+    {
+        if (!pObject)
+            Broken = true;
+        return pObject;
+    }
 
     // A new relationship may snap the gateway towards the new object; it goes back to its place.
     void gatewayBack() const
@@ -156,6 +167,7 @@ bool gatewayTemplate(TfrmModel& pWindow, bool pVertical, int pGatewayType,
     build.Sx = pWindow.FGetSpacingX();
     build.Sy = pWindow.FGetSpacingY();
     build.M = gatewayRound(pWindow.Zoom * 35.0 / 100.0);
+    const std::unordered_set<const void*> before = kfgPatternControls(pWindow);
 
     comTObj* anchor = pWindow.FTemplateAnchorFind(pWindow.PopupPoint, pGatewayType, pVertical);
     comTObj* gateway = nullptr;
@@ -190,10 +202,15 @@ bool gatewayTemplate(TfrmModel& pWindow, bool pVertical, int pGatewayType,
         build.Cx = build.Gx + build.Gw / 2;
         build.Cy = build.Gy + build.Gh / 2;
         pBranches(build);
-        build.gatewayBack();
-        pWindow.FMarkObjectMoved(gateway);
-        if (services->OnLanesArrange)
-            services->OnLanesArrange();
+        if (build.Broken) {
+            if (!kfgPatternTakeBack(pWindow, before))
+                kfgLogError(QStringLiteral("A pattern that broke off could not be taken back from the repository"));
+        } else {
+            build.gatewayBack();
+            pWindow.FMarkObjectMoved(gateway);
+            if (services->OnLanesArrange)
+                services->OnLanesArrange();
+        }
     }
     // The closing snapshot is taken also when the gateway could not be made, so that the history
     // keeps its pairs.
@@ -201,7 +218,7 @@ bool gatewayTemplate(TfrmModel& pWindow, bool pVertical, int pGatewayType,
     services->UndoStack.cPushLast(&pWindow);
     if (pWindow.OnUpdateActions)
         pWindow.OnUpdateActions();
-    return gateway != nullptr;
+    return gateway != nullptr && !build.Broken;
 }
 
 // Docks on the gateway of the middle branch and of a pair's first and second branch.
@@ -237,9 +254,11 @@ bool TfrmModel::FTemplateBranches(int pCount, bool pVertical, int pGatewayType, 
         const int space = pVertical ? b.Sx : b.Sy;
         const int centre = pVertical ? b.Cx : b.Cy;
         const bool even = pCount % 2 == 0 && pCount != 2;
-        const auto create = [&](int pGatewayDock) {
-            return FObjCreateConnected(b.Gateway, eObjType(pBranchType), QString(), pGatewayDock,
-                                       gatewayDockBranch(pVertical), -10);
+        const auto create = [&](int pGatewayDock) -> comTObj* {
+            if (b.Broken)
+                return nullptr;
+            return b.made(FObjCreateConnected(b.Gateway, eObjType(pBranchType), QString(), pGatewayDock,
+                                              gatewayDockBranch(pVertical), -10));
         };
         if (pCount % 2 == 1) {
             if (comTObj* middle = create(gatewayDockMiddle(pVertical))) {
@@ -295,14 +314,18 @@ bool TfrmModel::FTemplateEventBranches(int pCount, bool pVertical, int pGatewayT
         const int centre = pVertical ? b.Cx : b.Cy;
         const int offset = (size - esize) / 2;
         const bool even = pCount % 2 == 0 && pCount != 2;
-        const auto createEvent = [&](int pGatewayDock) {
-            return FObjCreateConnected(b.Gateway, eObjType(pEventType), QString(), pGatewayDock,
-                                       gatewayDockBranch(pVertical), -10);
+        const auto createEvent = [&](int pGatewayDock) -> comTObj* {
+            if (b.Broken)
+                return nullptr;
+            return b.made(FObjCreateConnected(b.Gateway, eObjType(pEventType), QString(), pGatewayDock,
+                                              gatewayDockBranch(pVertical), -10));
         };
         // The branch object after the event stays where the factory put it.
         const auto createBranch = [&](comTObj* pEvent, bool pClamp) {
-            comTObj* object = FObjCreateConnected(pEvent, eObjType(pBranchType), QString(),
-                                                  gatewayDockMiddle(pVertical), gatewayDockBranch(pVertical), -10);
+            comTObj* object = b.Broken ? nullptr
+                                       : b.made(FObjCreateConnected(pEvent, eObjType(pBranchType), QString(),
+                                                                    gatewayDockMiddle(pVertical),
+                                                                    gatewayDockBranch(pVertical), -10));
             if (object && pClamp) {
                 b.clamp(object);
                 FMarkObjectMoved(object);

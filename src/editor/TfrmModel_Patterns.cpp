@@ -5,11 +5,15 @@
 #include "editor/TfrmModel.h"
 
 #include "app/kClassMainServices.h"
+#include "diagram/kClassMiniObjects.h"
+#include "methodology/kClassMethodology.h"
 
 #include <QAction>
+#include <QIcon>
 #include <QMenu>
 
 #include <initializer_list>
+#include <vector>
 
 namespace {
 
@@ -44,9 +48,10 @@ int patternCount(const QAction* pAction)
 }
 
 // Builds the pattern's entries with counts pFirst.. under "&Horizontal" and "&Vertical". pBuild
-// receives (count, vertical); null leaves the count entries disabled.
+// receives (count, vertical), the count read from the entry's caption or, with pCountFromTag,
+// from the count the entry carries; null leaves the count entries disabled.
 void patternAdd(QMenu* pMenu, const patternEntry& pEntry, int pFirst,
-                const std::function<void(int, bool)>& pBuild)
+                const std::function<void(int, bool)>& pBuild, bool pCountFromTag = false)
 {
     QMenu* pattern = patternSubmenu(pMenu, QLatin1String(pEntry.Name), QString::fromUtf8(pEntry.Caption));
     for (bool vertical : {false, true}) {
@@ -60,14 +65,18 @@ void patternAdd(QMenu* pMenu, const patternEntry& pEntry, int pFirst,
             // The task line reads its count from here rather than from the caption.
             item->setData(count);
             if (pBuild)
-                QObject::connect(item, &QAction::triggered, pMenu,
-                                 [item, vertical, pBuild] { pBuild(patternCount(item), vertical); });
+                QObject::connect(item, &QAction::triggered, pMenu, [item, vertical, pBuild, pCountFromTag] {
+                    pBuild(pCountFromTag ? item->data().toInt() : patternCount(item), vertical);
+                });
             else
                 item->setEnabled(false);
             ++count;
         }
     }
 }
+
+// The pattern entries' pictures: one thumbnail cell of an object type.
+const QSize kPatternImageSize(kClassMiniObjects::CellWidth, kClassMiniObjects::CellHeight);
 
 // Eight unnamed count entries.
 constexpr std::initializer_list<const char*> kPatternEight = {"", "", "", "", "", "", "", ""};
@@ -89,19 +98,42 @@ void TfrmModel::FPatternMenusInstall()
     for (QMenu* menu : {popVAC, popEPC, popORG, popSYS, popBPMN})
         connect(menu, &QMenu::aboutToShow, this, &TfrmModel::popEPCPopup);
 
-    // Line, tree, L-shape and assigned-line patterns: their builders are not part of the editor
-    // yet, so their count entries stay disabled (null builder).
-    const std::function<void(int, bool)> later;
+    // The value-chain patterns take the process type of the moment as every type they need.
+    patternAdd(popVAC,
+               {"mnuVacLine", "Processo não conectado", "mnuVacLineH", "mnuVacLineV",
+                {"N120", "MenuItem17", "MenuItem18", "MenuItem25", "MenuItem26", "MenuItem27", "MenuItem28",
+                 "MenuItem29"},
+                {"N121", "MenuItem32", "MenuItem33", "MenuItem34", "MenuItem35", "MenuItem36", "MenuItem37",
+                 "MenuItem38"}},
+               1, [this](int pCount, bool pVertical) {
+                   FPatternLine(pCount, pVertical, FDefaultVacProcessType(), false);
+               });
+    patternAdd(popVAC,
+               {"mnuVacTree", "Processo com formato árvore", "mnuVacTreeH", "mnuVacTreeV",
+                {"N122", "MenuItem42", "MenuItem43", "MenuItem44", "MenuItem45", "MenuItem46", "MenuItem47",
+                 "MenuItem48"},
+                {"N123", "MenuItem51", "MenuItem52", "MenuItem53", "MenuItem54", "MenuItem55", "MenuItem56",
+                 "MenuItem57"}},
+               1, [this](int pCount, bool pVertical) {
+                   const int type = FDefaultVacProcessType();
+                   FPatternTree(pCount, pVertical, type, type);
+               });
+    patternAdd(popVAC,
+               {"mnuVacLadder", "Processo com formato letra L", "mnuVacLadderH", "mnuVacLadderV",
+                {"N124", "MenuItem61", "MenuItem62", "MenuItem63", "MenuItem64", "MenuItem65", "MenuItem66",
+                 "MenuItem67"},
+                {"N125", "MenuItem70", "MenuItem71", "MenuItem72", "MenuItem73", "MenuItem74", "MenuItem75",
+                 "MenuItem76"}},
+               1, [this](int pCount, bool pVertical) {
+                   const int type = FDefaultVacProcessType();
+                   FPatternLShape(pCount, pVertical, type, type);
+               });
 
-    patternAdd(popVAC, {"mnuVacLine", "Processo não conectado", "mnuVacLineH", "mnuVacLineV", kPatternEight,
-                        kPatternEight}, 1, later);
-    patternAdd(popVAC, {"mnuVacTree", "Processo com formato árvore", "mnuVacTreeH", "mnuVacTreeV", kPatternEight,
-                        kPatternEight}, 1, later);
-    patternAdd(popVAC, {"mnuVacLadder", "Processo com formato letra L", "mnuVacLadderH", "mnuVacLadderV",
-                        kPatternEight, kPatternEight}, 1, later);
-
+    // The task line's entries share one handler per orientation, which reads the entry's count.
     patternAdd(popBPMN, {"mnuBpmnActivity", "Tarefa", "mnuBpmnActivityH", "mnuBpmnActivityV", kPatternEight,
-                         kPatternEight}, 1, later);
+                         kPatternEight}, 1, [this](int pCount, bool pVertical) {
+                   FPatternLine(pCount, pVertical, FDefaultBpmnTaskType(), true);
+               }, true);
     patternAdd(popBPMN,
                {"mnuBpmnAnd", "Lógica E", "mnuBpmnAndH", "mnuBpmnAndV",
                 {"N217", "N317", "N417", "N517", "N69", "N79", "N89"},
@@ -130,13 +162,24 @@ void TfrmModel::FPatternMenusInstall()
         const auto counts = [&](const char* pName, const char* pCaption,
                                 std::initializer_list<const char*> pNames) {
             QMenu* orientation = patternSubmenu(activity, QLatin1String(pName), QString::fromUtf8(pCaption));
+            const bool vertical = orientation->title() == QStringLiteral("&Vertical");
             int count = 1;
             for (const char* name : pNames) {
                 QAction* item = orientation->addAction(QStringLiteral("&%1").arg(count));
                 item->setObjectName(QLatin1String(name));
-                item->setData(count++);
-                item->setEnabled(false);
+                item->setData(count);
+                connect(item, &QAction::triggered, this, [this, count, vertical] {
+                    FPatternLine(count, vertical, FDefaultEpcFunctionType(), true);
+                });
+                ++count;
             }
+        };
+        // The organisation and position patterns: (system type, organisation type) fixed, the
+        // activity the function type of the moment.
+        const auto assigned = [this](int pSystemType, int pOrganisationType) {
+            return [this, pSystemType, pOrganisationType](int pCount, bool pVertical) {
+                FPatternLineAssigned(pCount, pVertical, pSystemType, pOrganisationType, FDefaultEpcFunctionType());
+            };
         };
         counts("mnuActivityH", "&Horizontal",
                {"N101", "mnuActivityH2", "mnuActivityH3", "mnuActivityH4", "mnuActivityH5", "mnuActivityH6",
@@ -150,38 +193,38 @@ void TfrmModel::FPatternMenusInstall()
                     {"mnuActivityOrg1", "mnuActivityOrg2", "mnuActivityOrg3", "mnuActivityOrg4", "mnuActivityOrg5",
                      "N626", "N726", "N828"},
                     {"N620", "N720", "N822", "N424", "N524", "N627", "N727", "N829"}},
-                   1, later);
+                   1, assigned(0, 20));
         patternAdd(activity,
                    {"mnuActivityOrgSys", "Atividade com Organização e Sistema", "mnuEepcActivityH2",
                     "mnuEepcActivityV2", {"N11", "N223", "N323", "N428", "N528", "N628", "N728", "N830"},
                     {"N12", "N224", "N324", "N429", "N529", "N629", "N729", "N831"}},
-                   1, later);
+                   1, assigned(30, 20));
         patternAdd(activity,
                    {"mnuActivityOrgMod", "Atividade com Organização e Módulo", "mnuEepcActivityH3",
                     "mnuEepcActivityV3",
                     {"mnuActivityOrgSys1", "mnuActivityOrgSys2", "mnuActivityOrgSys3", "mnuActivityOrgSys4",
                      "mnuActivityOrgSys5", "N630", "N730", "N832"},
                     {"N621", "N721", "N823", "N427", "N527", "N631", "N731", "N833"}},
-                   1, later);
+                   1, assigned(31, 20));
         activity->addSeparator();
         patternAdd(activity,
                    {"mnuActivityPos", "Atividade com Cargo", "mnuEepcActivityH4", "mnuEepcActivityV4",
                     {"mnuActivityPos1", "mnuActivityPos2", "mnuActivityPos3", "mnuActivityPos4", "mnuActivityPos5",
                      "N632", "N732", "N834"},
                     {"N617", "N717", "N819", "N423", "N523", "N633", "N733", "N835"}},
-                   1, later);
+                   1, assigned(0, 21));
         patternAdd(activity,
                    {"mnuActivityPosSys", "Atividade com Cargo e Sistema", "mnuEepcActivityH5", "mnuEepcActivityV5",
                     {"mnuActivityPosSys1", "mnuActivityPosSys2", "mnuActivityPosSys3", "mnuActivityPosSys4",
                      "mnuActivityPosSys5", "N634", "N734", "N836"},
                     {"N618", "N718", "N820", "N425", "N525", "N635", "N735", "N837"}},
-                   1, later);
+                   1, assigned(30, 21));
         patternAdd(activity,
                    {"mnuActivityPosMod", "Atividade com Cargo e Módulo", "mnuEepcActivityH6", "mnuEepcActivityV6",
                     {"mnuActivityPosMod1", "mnuActivityPosMod2", "mnuActivityPosMod3", "mnuActivityPosMod4",
                      "mnuActivityPosMod5", "N636", "N736", "N838"},
                     {"N619", "N719", "N821", "N426", "N526", "N637", "N737", "N839"}},
-                   1, later);
+                   1, assigned(31, 21));
     }
     patternAdd(popEPC,
                {"mnuRuleAnd", "Lógica E", "mnuRuleAndH", "mnuRuleAndV",
@@ -210,38 +253,38 @@ void TfrmModel::FPatternMenusInstall()
                {"mnuSysSys", "Hierarquia de Sistemas", "mnuSysSysH", "mnuSysSysV",
                 {"N111", "N212", "N312", "N412", "N512", "N612", "N712", "N812"},
                 {"N112", "N211", "N311", "N411", "N511", "N611", "N711", "N811"}},
-               1, later);
+               1, [this](int pCount, bool pVertical) { FPatternTree(pCount, pVertical, 30, 30); });
     patternAdd(popSYS,
                {"mnuSysMod", "Módulos de um Sistema", "mnuSysModH", "mnuSysModV",
                 {"N113", "N214", "N314", "N414", "N514", "N614", "N714", "N814"},
                 {"N114", "N213", "N313", "N413", "N513", "N613", "N713", "N813"}},
-               1, later);
+               1, [this](int pCount, bool pVertical) { FPatternTree(pCount, pVertical, 30, 31); });
     patternAdd(popSYS,
                {"mnuModFun", "Funcionalidades de um Módulo", "mnuModFunH", "mnuModFunV",
                 {"N115", "N216", "N316", "N416", "N516", "N616", "N716", "N816"},
                 {"N116", "N215", "N315", "N415", "N515", "N615", "N715", "N815"}},
-               1, later);
+               1, [this](int pCount, bool pVertical) { FPatternTree(pCount, pVertical, 31, 32); });
 
     patternAdd(popORG,
                {"mnuOrgOrg", "Hierarquia de Unidades Organizacionais", "mnuOrgOrgH", "mnuOrgOrgV",
                 {"N13", "N22", "N32", "N42", "N52", "N62", "N72", "N82"},
                 {"N14", "N21", "N31", "N41", "N51", "N61", "N71", "N81"}},
-               1, later);
+               1, [this](int pCount, bool pVertical) { FPatternTree(pCount, pVertical, 20, 20); });
     patternAdd(popORG,
                {"mnuOrgPos", "Cargos de uma Unidade Organizacional", "mnuOrgPosH", "mnuOrgPosV",
                 {"N15", "N24", "N34", "N44", "N54", "N64", "N74", "N84"},
                 {"N16", "N23", "N33", "N43", "N53", "N63", "N73", "N83"}},
-               1, later);
+               1, [this](int pCount, bool pVertical) { FPatternTree(pCount, pVertical, 20, 21); });
     patternAdd(popORG,
                {"mnuPosPos", "Hierarquia de Cargos", "mnuPosPosH", "mnuPosPosV",
                 {"N17", "N26", "N36", "N46", "N56", "N66", "N76", "N86"},
                 {"N18", "N25", "N35", "N45", "N55", "N65", "N75", "N85"}},
-               1, later);
+               1, [this](int pCount, bool pVertical) { FPatternTree(pCount, pVertical, 21, 21); });
     patternAdd(popORG,
                {"mnuPesPos", "Pessoas de um Cargo", "mnuPesPosH", "mnuPesPosV",
                 {"N19", "N28", "N38", "N48", "N58", "N68", "N78", "N88"},
                 {"N110", "N27", "N37", "N47", "N57", "N67", "N77", "N87"}},
-               1, later);
+               1, [this](int pCount, bool pVertical) { FPatternTree(pCount, pVertical, 21, 22); });
 }
 
 void TfrmModel::popEPCPopup()
@@ -252,5 +295,81 @@ void TfrmModel::popEPCPopup()
     } catch (...) {
     }
     FDeselectAll();
+    FPopupImagesBuild();
     cInvalidate();
+}
+
+bool TfrmModel::FPopupImagesBuild()
+{
+    // Per model-type family: the list, its menu, the thumbnail types in list order, and each
+    // pattern entry with the index of its picture.
+    struct entryImage
+    {
+        const char* Name;
+        int Index;
+    };
+    QList<QPixmap>* list = nullptr;
+    QMenu* menu = nullptr;
+    std::vector<int> types;
+    std::vector<entryImage> entries;
+    switch (ModelType) {
+    case 10:
+    case 231:
+    case 232:
+        list = &imgPopVAC;
+        menu = popVAC;
+        types = {FDefaultVacProcessType()};
+        entries = {{"mnuVacLine", 0}, {"mnuVacTree", 0}, {"mnuVacLadder", 0}};
+        break;
+    case 20:
+    case 233:
+    case 234:
+        list = &imgPopEPC;
+        menu = popEPC;
+        types = {FDefaultEpcFunctionType(), 90, 92, 15};
+        entries = {{"mnuActivity", 0}, {"mnuRuleAnd", 1}, {"mnuRuleXor", 2}, {"mnuDecision", 3}};
+        break;
+    case 40:
+    case 239:
+        list = &imgPopORG;
+        menu = popORG;
+        types = {20, 21, 22};
+        entries = {{"mnuOrgOrg", 0}, {"mnuOrgPos", 1}, {"mnuPosPos", 1}, {"mnuPesPos", 2}};
+        break;
+    case 50:
+    case 240:
+        list = &imgPopSYS;
+        menu = popSYS;
+        types = {30, 31, 32};
+        entries = {{"mnuSysSys", 0}, {"mnuSysMod", 1}, {"mnuModFun", 2}};
+        break;
+    case 150:
+    case 235:
+    case 236:
+        list = &imgPopBPMN;
+        menu = popBPMN;
+        types = {FDefaultBpmnTaskType(), 151, 154};
+        entries = {{"mnuBpmnActivity", 0}, {"mnuBpmnAnd", 1}, {"mnuBpmnXorOnly", 2}, {"mnuBpmnXorEvent", 2}};
+        break;
+    default:
+        return false;
+    }
+    try {
+        const kClassMethodology* methodology = cMethodology();
+        if (!methodology)
+            return false;
+        list->clear();
+        kClassMiniObjects painter(*methodology, ImageListIcon ? *ImageListIcon : QList<QImage>());
+        for (int type : types)
+            if (!painter.cPrepareImage(type) || !painter.cAddToImageList(*list, kPatternImageSize))
+                return false;
+        if (menu)
+            for (const entryImage& entry : entries)
+                if (auto* action = menu->findChild<QAction*>(QLatin1String(entry.Name)))
+                    if (entry.Index < list->size())
+                        action->setIcon(QIcon(list->at(entry.Index)));
+        return true;
+    } catch (...) {
+        return false;
+    }
 }

@@ -450,12 +450,12 @@ TEST_P(GatewayTemplate, PatternMenusHoldEveryEntryWithItsTexts)
         ASSERT_NE(action, nullptr);
         EXPECT_EQ(action->text(), QString::fromUtf8(n.Text));
     }
-    // The builders of the line, tree and assigned patterns come later: their counts are disabled.
+    // The line, tree and assigned patterns' counts are live as well.
     for (const auto& [menu, name] : {std::pair{Window->popEPC, "N101"}, std::pair{Window->popEPC, "mnuActivityOrg3"},
                                      std::pair{Window->popORG, "N88"}, std::pair{Window->popSYS, "N811"}}) {
         QAction* action = entry(menu, name);
         ASSERT_NE(action, nullptr) << name;
-        EXPECT_FALSE(action->isEnabled()) << name;
+        EXPECT_TRUE(action->isEnabled()) << name;
     }
     // The gateway patterns offer 2 to 8.
     const QMenu* orientation = Window->popBPMN->findChild<QMenu*>(QStringLiteral("mnuBpmnAndV"));
