@@ -163,7 +163,11 @@ bool TfrmEditObject::cPrepare(comTObj* pControl, bool pEditable)
 void TfrmEditObject::FFontListFill()
 {
     cboFontName->clear();
-    cboFontName->addItems(QFontDatabase::families());
+    const QStringList families = QFontDatabase::families();
+    cboFontName->addItems(families);
+    // Each name is shown in its own typeface.
+    for (int i = 0; i < families.size(); ++i)
+        cboFontName->setItemData(i, QFont(families.at(i)), Qt::FontRole);
 }
 
 void TfrmEditObject::FBorderLineCaptions()

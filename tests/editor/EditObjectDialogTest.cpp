@@ -458,6 +458,58 @@ TEST_F(EditObjectDialog, LinkChooserStoresRelativeLinksAndKeepsTheLimit)
     EXPECT_EQ(Dialog->edtLink3String->text(), QStringLiteral("https://WWW.vimo.org"));
 }
 
+TEST_F(EditObjectDialog, PicturesAreLimitedByAreaAndWrittenWithTheObject)
+{
+    const QString folder = vimotest::newTempDir();
+    const auto picture = [&](int pWidth, int pHeight) {
+        const QString file = folder + QStringLiteral("/p%1x%2.png").arg(pWidth).arg(pHeight);
+        QImage image(pWidth, pHeight, QImage::Format_RGB32);
+        image.fill(Qt::blue);
+        EXPECT_TRUE(image.save(file));
+        return file;
+    };
+    ASSERT_TRUE(open(QStringLiteral("STASK1")));
+    QString chosen;
+    Dialog->OnChooseImageFile = [&] { return chosen; };
+    const struct
+    {
+        int width, height;
+        bool accepted;
+    } cases[] = {{640, 480, true}, {641, 480, false}, {1000, 300, true}};
+    for (const auto& c : cases) {
+        chosen = picture(c.width, c.height);
+        Dialog->FImageChanged = false;
+        Dialog->ckbDisplayName->setChecked(true);
+        World.Messages.clear();
+        Dialog->actImageChangeExecute();
+        EXPECT_EQ(!Dialog->FBlobPicture.isNull(), c.accepted) << c.width;
+        EXPECT_EQ(Dialog->FImageChanged, c.accepted) << c.width;
+        EXPECT_EQ(Dialog->ckbDisplayName->isChecked(), !c.accepted) << c.width;
+        EXPECT_EQ(World.Messages, c.accepted ? QStringList{} : QStringList{Dialog->FMsgImageTooLarge}) << c.width;
+    }
+    // A file that is not there keeps the picture but hides the name.
+    chosen = folder + QStringLiteral("/missing.png");
+    Dialog->ckbDisplayName->setChecked(true);
+    Dialog->actImageChangeExecute();
+    EXPECT_FALSE(Dialog->FBlobPicture.isNull());
+    EXPECT_FALSE(Dialog->ckbDisplayName->isChecked());
+
+    // Written with the object and onto the occurrence; a cleared picture writes NULL.
+    comTObj* task = occ(QStringLiteral("STASK1"));
+    ASSERT_TRUE(Dialog->FImageDBUpdate(QStringLiteral("OTASK1")));
+    EXPECT_TRUE(World.value(QStringLiteral("SELECT BlobImage IS NOT NULL FROM dbObject WHERE ObjectID='OTASK1'")).toBool());
+    EXPECT_EQ(task->cImageBack().size(), QSize(1000, 300));
+    Dialog->hide();
+    ASSERT_TRUE(open(QStringLiteral("STASK1")));
+    EXPECT_EQ(Dialog->FBlobPicture.size(), QSize(1000, 300)) << "the stored picture is loaded";
+    EXPECT_FALSE(Dialog->FImageChanged);
+    Dialog->actImageClearExecute();
+    EXPECT_TRUE(Dialog->FImageChanged);
+    ASSERT_TRUE(Dialog->FImageDBUpdate(QStringLiteral("OTASK1")));
+    EXPECT_TRUE(World.value(QStringLiteral("SELECT BlobImage IS NULL FROM dbObject WHERE ObjectID='OTASK1'")).toBool());
+    EXPECT_TRUE(task->cImageBack().isNull());
+}
+
 TEST_F(EditObjectDialog, FormatPageShowsTheOccurrenceAndItsListsFallBack)
 {
     comTObj* task = occ(QStringLiteral("STASK1"));

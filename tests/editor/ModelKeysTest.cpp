@@ -7,6 +7,7 @@
 
 #include "app/FormMDI.h"
 #include "diagram/comTDock.h"
+#include "editor/FormEditConnector.h"
 #include "editor/FormEditObjName.h"
 #include "editor/FormEditObject.h"
 #include "explorer/kClassProcessExplorer.h"
@@ -315,7 +316,8 @@ TEST_P(ModelKeys, F2OverARelationshipSelectsIt)
         Window->MouseClientPos = middle;
         QWidget* dialog = keysAnswerModal([&] { EXPECT_EQ(press(code), 0); },
                                           [](QWidget* pDialog) { QTest::keyClick(pDialog, Qt::Key_Escape); });
-        EXPECT_EQ(dialog, nullptr) << "no rename dialog for a relationship";
+        EXPECT_EQ(qobject_cast<TfrmEditObjName*>(dialog), nullptr) << "no rename dialog for a relationship";
+        EXPECT_NE(qobject_cast<TfrmEditConnector*>(dialog), nullptr) << "the relationship dialog";
         EXPECT_EQ(Window->CurrentCxn, connector) << code;
         EXPECT_TRUE(connector->cSelected()) << code;
     }
