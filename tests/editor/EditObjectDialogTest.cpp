@@ -510,6 +510,39 @@ TEST_F(EditObjectDialog, PicturesAreLimitedByAreaAndWrittenWithTheObject)
     EXPECT_TRUE(task->cImageBack().isNull());
 }
 
+TEST_F(EditObjectDialog, TypeListOffersTheAllowedAlternativesWithKeys)
+{
+    // Every type the model type holds becomes an alternative of the task type.
+    World.exec(QStringLiteral("DELETE FROM dbObjectTypeAlternative WHERE ObjectType=190"));
+    World.exec(QStringLiteral("INSERT INTO dbObjectTypeAlternative (ObjectType, ObjectTypeAlternative) "
+                              "SELECT DISTINCT 190, ObjectType FROM dbModelObject WHERE ModelType=150 AND ObjectType<>190"));
+    const int expected = World.value(QStringLiteral("SELECT COUNT(*) FROM dbObjectTypeAlternative WHERE ObjectType=190")).toInt();
+    ASSERT_GT(expected, 0);
+    kClassMainServices& services = *World.first().Services;
+    ASSERT_TRUE(services.Methodology.cLoadObjectTypeAlternatives(&services.qryMethod));
+    World.object(QStringLiteral("OLONE"), 190, QStringLiteral("Alone"));
+    World.occurrence(QStringLiteral("SLONE"), QStringLiteral("OLONE"), 400, 600, 160, 80, 190, 0, 2);
+    Window = World.first().load(QStringLiteral("M1"));
+    Window->LockHeld = true;
+    ASSERT_TRUE(prepare(QStringLiteral("SLONE")));
+    ASSERT_EQ(Dialog->FAltTypeCount, expected) << "a lone object keeps every alternative the model allows";
+    ASSERT_EQ(Dialog->cboType->count(), expected + 1);
+    EXPECT_TRUE(Dialog->cboType->isEnabled());
+    EXPECT_TRUE(Dialog->cboType->itemText(0).startsWith(QStringLiteral("0. ")));
+    for (int i = 1; i <= expected; ++i) {
+        QString key;
+        const QString name = services.Methodology.cObjDataDefaultName(Dialog->FAltTypes[i - 1], true);
+        EXPECT_EQ(Dialog->cboType->itemText(i),
+                  TfrmEditObject::FTypeKeyLabel(i, key) ? key + QStringLiteral(". ") + name : name) << i;
+    }
+    Dialog->hide();
+
+    // The occurrence-only view offers nothing to change.
+    ASSERT_TRUE(prepare(QStringLiteral("SLONE"), false));
+    EXPECT_EQ(Dialog->cboType->count(), 1);
+    EXPECT_FALSE(Dialog->cboType->isEnabled());
+}
+
 TEST_F(EditObjectDialog, FormatPageShowsTheOccurrenceAndItsListsFallBack)
 {
     comTObj* task = occ(QStringLiteral("STASK1"));
