@@ -3,8 +3,12 @@
 // relationship and on the empty canvas starts, the canvas menus, the object menu and the drop of
 // an existing object onto an occurrence of its type.
 #include "editor/FactoryWorld.h"
+#include "editor/FormEditObject.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QPlainTextEdit>
+#include <QTimer>
 #include <QImage>
 #include <QMenu>
 #include <QPainter>
@@ -508,7 +512,17 @@ TEST_P(PressWorld, DoubleClickOnAnObjectOpensItsPropertiesInsteadOfADrag)
     ASSERT_TRUE(a);
     Pointer = centre(a);
     QTest::mouseClick(Canvas, Qt::LeftButton, Qt::NoModifier, centre(a));
+    // The property dialog opens modally; it is closed as soon as it shows.
+    QString shown;
+    QTimer::singleShot(0, [&] {
+        if (auto* dialog = qobject_cast<TfrmEditObject*>(QApplication::activeModalWidget())) {
+            shown = dialog->edtName->toPlainText();
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        }
+    });
     QTest::mouseDClick(Canvas, Qt::LeftButton, Qt::NoModifier, centre(a));
+    QApplication::processEvents();
+    EXPECT_EQ(shown, QStringLiteral("A")) << "the property dialog of the object";
     EXPECT_EQ(Window->EditMode, 0) << "the double click ends in edit mode, not in a drag";
     EXPECT_EQ(Window->LastClickedControl, a);
     EXPECT_EQ(Window->MouseCapture, a);
