@@ -339,7 +339,7 @@ public:
     // occurrence; true when one row was updated or the source has nothing to copy.
     bool FObjOccCopyDBFormat(const QString& pSourceObjectOccID, const QString& pTargetObjectOccID);
     // Gives the new object its own copy of the source object's allocated model; false when the
-    // source has none.
+    // source has none or the copy failed (then nothing of it is kept, with a message).
     bool FObjCopyAllocModel(AdoQuery* pQuery, const QString& pSourceObjectID, comTObj* pNewObject);
     // A new model of the type one level below the window's model, named after the object, holding
     // occurrences of the source model's objects and copies of its relationships; its occurrences of

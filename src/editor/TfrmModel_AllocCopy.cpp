@@ -187,6 +187,10 @@ bool allocCopyRun(AdoQuery* pQuery, const QString& pSourceModelID, const QString
     });
 }
 
+// The detailed view a pasted object could not get is a sub-level that was not made.
+const QString kAllocCopyFailed = QStringLiteral(
+    " ERROR DEL SISTEMA \r\n \r\n Sistema no pudo crear el sub-nivel \r\n \r\n Nada fue grabado \r\n \r\n ");
+
 }  // namespace
 
 bool TfrmModel::FTemplateContentCopy(AdoQuery* pQuery, const QString& pSourceModelID, const QString& pTargetModelID,
@@ -259,8 +263,10 @@ bool TfrmModel::FObjAllocModelCreate(TfrmModel* pWindow, AdoQuery* pQuery, int p
                                  {QStringLiteral("ObjectID"), pObject->cObjectID}})
                    == 1;
         });
-        if (!written)
+        if (!written) {
+            kfgMessageError(kAllocCopyFailed + name);
             return false;
+        }
         pObject->cAllocModelID = modelID;
         if (QTreeWidget* tree = services->ProcessExplorer.Tree; tree && parentNode) {
             kfgExplorerNodeAdd(tree, parentNode, pModelType, modelID, name);

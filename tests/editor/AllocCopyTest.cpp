@@ -213,6 +213,7 @@ TEST_F(AllocCopyTest, EmptySourceStillGivesAnAllocatedModel)
                                QStringLiteral("bench")));
     comTObj* pasted = addObject(QStringLiteral("SP"), QStringLiteral("P"), QStringLiteral("Pegado"), 100, 100);
     ASSERT_TRUE(TfrmModel::FObjAllocModelCreate(Window.get(), Query, 21, pasted, QStringLiteral("MEMPTY")));
+    EXPECT_TRUE(Messages.isEmpty());
     EXPECT_FALSE(pasted->cAllocModelID.isEmpty());
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM dbModel WHERE ModelID='%1'").arg(pasted->cAllocModelID)), 1);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM dbObjectOcc WHERE ModelID='%1'").arg(pasted->cAllocModelID)),
@@ -231,6 +232,8 @@ TEST_F(AllocCopyTest, RefusedLinkKeepsNoModel)
                                     "SELECT RAISE(ABORT, 'refused'); END")));
     EXPECT_FALSE(TfrmModel::FObjAllocModelCreate(Window.get(), Query, 21, pasted, QStringLiteral("M2")));
     EXPECT_EQ(pasted->cAllocModelID, before);
+    ASSERT_EQ(Messages.size(), 1);
+    EXPECT_TRUE(Messages.front().contains(QStringLiteral("Nada fue grabado"))) << Messages.front().toStdString();
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM dbModel")), models);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM dbObjectOcc")), occurrences);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM dbObject")), objects);
