@@ -341,7 +341,7 @@ public:
     // occurrence; true when one row was updated or the source has nothing to copy.
     bool FObjOccCopyDBFormat(const QString& pSourceObjectOccID, const QString& pTargetObjectOccID);
     // Gives the new object its own copy of the source object's allocated model; false when the
-    // source has none.
+    // source has none or the copy failed (then nothing of it is kept, with a message).
     bool FObjCopyAllocModel(AdoQuery* pQuery, const QString& pSourceObjectID, comTObj* pNewObject);
     // A new model of the type one level below the window's model, named after the object, holding
     // occurrences of the source model's objects and copies of its relationships; its occurrences of
@@ -882,6 +882,35 @@ public:
     QList<QPixmap> imgPopBPMN;
     bool FPopupImagesBuild();
     // ---- end of pattern builders ----
+
+    // ---- child and allocated models, default docks, identity repair and the structure copy
+    // (TfrmModel_ChildModels.cpp, TfrmModel_Records.cpp, TfrmModel_AllocCopy.cpp) ----
+    // The object's stored sub-level / detailed-view model; false (and an empty id) when the row
+    // cannot be read or holds none.
+    bool FGetStoredChildModel(const QString& pObjectID, QString& pModelID);
+    bool FGetStoredAllocModel(const QString& pObjectID, QString& pModelID);
+    // The model hangs directly below the parent model.
+    bool FIsChildModelOf(const QString& pModelID, const QString& pParentModelID);
+    // The control's sub-level / detailed-view model is still the stored one and still hangs
+    // below this window's model.
+    bool FChildModelMatches(const comTObj* pObject);
+    bool FAllocModelMatches(const comTObj* pObject);
+    // The way a gateway's flow runs, from its relationships: 0 undetermined, 1 horizontal,
+    // 2 vertical. Remembered for one gateway until FlowCacheClear.
+    int FGatewayFlowDirection(const comTObj* pObject);
+    const comTObj* FlowCacheObject = nullptr;
+    int FlowCacheResult = 0;
+    void FlowCacheClear();
+    // Writes the object definition again under its old id, in the objects-repository group.
+    bool FObjectDefInsert(const QString& pObjectID, const QString& pName, int pObjectType);
+    // Copies the source model's objects, occurrences and relationships into the target model with
+    // new ids, in one transaction: one new definition per source object, except that an object of a
+    // type with unique names takes the project's object of that name when there is one. False
+    // (nothing kept) when a row cannot be read or written.
+    static bool FModelStructureCopy(AdoQuery* pQuery, const QString& pDatabaseID, const QString& pDefinitionGroupID,
+                                    const QString& pTargetModelID, const QString& pSourceModelID,
+                                    const QString& pUserName, const QString& pMachineName);
+    // ---- end of child and allocated models ----
 
 protected:
 

@@ -212,6 +212,5 @@ bool TfrmModel::FObjCopyAllocModel(AdoQuery* pQuery, const QString& pSourceObjec
     if (allocModelID.isEmpty() || allocModelID == u"0" || pNewObject == nullptr)
         return false;
     const int modelType = kfgGetModelType(pQuery, allocModelID);
-    FObjAllocModelCreate(this, pQuery, modelType, pNewObject, allocModelID);
-    return true;
+    return FObjAllocModelCreate(this, pQuery, modelType, pNewObject, allocModelID);
 }

@@ -131,6 +131,7 @@ void TfrmModel::FormShow()
         LastMouseButton = 1;
         LastDefaultDocks[0] = 0;
         LastDefaultDocks[1] = 0;
+        FlowCacheClear();
         HoverZone = -1;
         LastClickedControl = nullptr;
         WheelZoomInCount = 0;

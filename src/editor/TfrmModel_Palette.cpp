@@ -71,6 +71,7 @@ comTCxn* TfrmModel::FPaletteConnect(TfrmModel* pWindow, comTObj* pNewObject, com
         // The facing sides of the two objects; overlapping objects have none.
         int originDock = 0;
         int destinyDock = 0;
+        pWindow->FlowCacheClear();
         FCxnDocksDefault(origin, destiny, originDock, destinyDock);
         if (originDock == 0) {
             kfgLogWarning(QStringLiteral("System could not create a connection - No dockpoints suggested"));

@@ -130,47 +130,20 @@ bool placeIsProcess(const comTObj* pObject)
 bool TfrmModel::FCxnTypeDefault(const comTObj* pOrigin, const comTObj* pDestiny, bool& pReversed, int& pType) const
 {
     const kClassMethodology* methodology = cMethodology();
-    pReversed = false;
     pType = 0;
     if (!methodology || !pOrigin || !pDestiny)
         return false;
-    pType = methodology->cModCxnDefaultType(ModelType, pOrigin->cObjectType(), pDestiny->cObjectType());
-    if (pType == 0) {
-        pType = methodology->cModCxnDefaultType(ModelType, pDestiny->cObjectType(), pOrigin->cObjectType());
-        pReversed = pType != 0;
+    // The forward direction wins when both exist; with none the direction is left as it was.
+    const int forward = methodology->cModCxnDefaultType(ModelType, pOrigin->cObjectType(), pDestiny->cObjectType());
+    if (forward != 0) {
+        pType = forward;
+        pReversed = false;
+        return true;
     }
+    pType = methodology->cModCxnDefaultType(ModelType, pDestiny->cObjectType(), pOrigin->cObjectType());
+    if (pType != 0)
+        pReversed = true;
     return pType != 0;
-}
-
-bool TfrmModel::FCxnDocksDefault(const comTObj* pOrigin, const comTObj* pDestiny, int& pOriginDock, int& pDestinyDock)
-{
-    pOriginDock = 0;
-    pDestinyDock = 0;
-    switch (kfgRectRelativeRegion(pOrigin->BoundsRect(), pDestiny->BoundsRect())) {
-    case 3:
-        pOriginDock = eDockTopCenter;
-        pDestinyDock = eDockBottomCenter;
-        break;
-    case 9:
-        pOriginDock = eDockBottomCenter;
-        pDestinyDock = eDockTopCenter;
-        break;
-    case 2:
-    case 5:
-    case 8:
-        pOriginDock = eDockLeftMiddle;
-        pDestinyDock = eDockRightMiddle;
-        break;
-    case 4:
-    case 7:
-    case 10:
-        pOriginDock = eDockRightMiddle;
-        pDestinyDock = eDockLeftMiddle;
-        break;
-    default:
-        break;
-    }
-    return pOriginDock != 0;
 }
 
 bool TfrmModel::FObjectsNear(const comTObj* pNewObject, const comTObj* pCandidate, int& pVerticalGap,
@@ -193,6 +166,7 @@ bool TfrmModel::FObjectsNear(const comTObj* pNewObject, const comTObj* pCandidat
 bool TfrmModel::FCxnCreateToAnchor(comTObj* pAnchor, comTObj* pNewObject)
 {
     return kfgGuarded("TfrmModel::FCxnCreateToAnchor", false, [&] {
+        FlowCacheClear();
         if (!pAnchor || !pNewObject || pAnchor == pNewObject || placeNeverJoined(pNewObject)
             || placeNeverJoined(pAnchor))
             return false;
@@ -219,6 +193,7 @@ bool TfrmModel::FCxnCreateToAnchor(comTObj* pAnchor, comTObj* pNewObject)
 bool TfrmModel::FCxnSuggest(comTObj* pNewObject)
 {
     return kfgGuarded("TfrmModel::FCxnSuggest", false, [&] {
+        FlowCacheClear();
         if (!pNewObject || placeNeverJoined(pNewObject))
             return false;
         comTObj* best = nullptr;

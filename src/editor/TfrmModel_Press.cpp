@@ -153,25 +153,6 @@ private:
     bool FPressedCanvas = false;
 };
 
-// The stored sub-level / detailed-view model of the object's definition equals the control's.
-bool pressStoredModelMatches(const comTObj* pObject, bool pAllocation)
-{
-    return kfgGuarded("TfrmModel::FChildModelMatches", false, [&] {
-        kClassMainServices* services = kfgMainServices();
-        if (!services)
-            return false;
-        AdoQuery* query = &services->qryAux2;
-        if (!kfgQueryOpen(query, QStringLiteral("SELECT ModelIDChild, ModelIDAlloc FROM dbObject WHERE ObjectID=:ObjectID"),
-                          {{QStringLiteral("ObjectID"), pObject->cObjectID}}))
-            return false;
-        if (query->RecordCount() < 1)
-            return false;
-        query->First();
-        const QString stored = query->Fields(pAllocation ? 1 : 0)->AsString();
-        return stored == (pAllocation ? pObject->cAllocModelID : pObject->cChildModelID);
-    });
-}
-
 void pressSetVisible(QAction* pAction, bool pVisible)
 {
     if (pAction)
@@ -320,8 +301,8 @@ void TfrmModel::mObjectMouseDown(comTObj* pSender, Qt::MouseButton pButton, Qt::
             const QAction* deleteSublevel =
                 mainWindow != this ? mainWindow->findChild<const QAction*>(QStringLiteral("actModelDeleteSublevel")) : nullptr;
             const bool sublevelDeletable = deleteSublevel && deleteSublevel->isEnabled();
-            pressSetVisible(actObjDeleteChild, sublevelDeletable && pressStoredModelMatches(obj, false));
-            pressSetVisible(actObjDeleteAlloc, sublevelDeletable && pressStoredModelMatches(obj, true));
+            pressSetVisible(actObjDeleteChild, sublevelDeletable && FChildModelMatches(obj));
+            pressSetVisible(actObjDeleteAlloc, sublevelDeletable && FAllocModelMatches(obj));
             FOccurrenceMenuBuild(obj->cObjectID, obj->cObjectOccID);
             EditMode = 0;
             FSelectObject(obj, true);

@@ -1,9 +1,11 @@
 #include "editor/TfrmModel.h"
+#include "editor/kClassSmartModel.h"
 #include "editor/kModelLock.h"
 
 #include "app/kClassMainServices.h"
 #include "diagram/comTCxn.h"
 #include "diagram/comTObj.h"
+#include "diagram/kfgDocks.h"
 #include "diagram/kfgObjectTypes.h"
 #include "methodology/kClassMethodology.h"
 #include "platform/AdoConnection.h"
@@ -99,89 +101,99 @@ comTObj* TfrmModel::FUndoRecreateObject(TfrmModel* pWindow, const QString& pObje
 {
     if (!pWindow)
         return nullptr;
-    AdoQuery* query = pWindow->cQuery();
-    auto object = std::make_unique<comTObj>(pWindow);
-    object->cSetMethodology(pWindow->cMethodology());
-    object->SetParent(pWindow);
-    object->cQuery = query;
-    object->cGroupID = pWindow->GroupID;
-    object->cModelID = pWindow->ModelID;
-    object->cObjectID = pObjectID;
-    object->cObjectOccID = pObjectOccID;
-    object->cObjOccType = pObjOccType;
-    object->SetcObjectType(pObjectType);
-    object->cName = pName;
-    // Next z-order of its layer: pools and lanes lie below everything else.
-    int zorder = 0;
-    for (comTObj* other : pWindow->cObjects())
-        if (other->FIsPoolOrLane() == object->FIsPoolOrLane())
-            zorder = std::max(zorder, other->cZOrder + 1);
-    object->cZOrder = zorder;
-
-    // The definition: read back, else made again under the same id.
-    bool definition = false;
-    if (query && kfgQueryOpen(query,
-                              QStringLiteral("SELECT Name, Identifier, Description, Link1, Link2, Link3, ModelIDChild, "
-                                             "ModelIDAlloc FROM dbObject WHERE ObjectID=:ObjectID"),
-                              {{QStringLiteral("ObjectID"), pObjectID}})) {
-        try {
-            if (query->RecordCount() > 0) {
-                query->First();
-                object->cName = query->Fields(0)->AsString();
-                object->cIdentifier = query->Fields(1)->AsString();
-                object->cDescription = query->Fields(2)->AsString();
-                object->cLink1 = query->Fields(3)->AsString();
-                object->cLink2 = query->Fields(4)->AsString();
-                object->cLink3 = query->Fields(5)->AsString();
-                object->cChildModelID = query->Fields(6)->AsString();
-                object->cAllocModelID = query->Fields(7)->AsString();
-                definition = true;
-            }
-        } catch (...) {
-            definition = false;
+    try {
+        AdoQuery* query = pWindow->cQuery();
+        const kClassMethodology* methodology = pWindow->cMethodology();
+        auto object = std::make_unique<comTObj>(pWindow);
+        object->cSetMethodology(methodology);
+        object->SetParent(pWindow);
+        object->cQuery = query;
+        object->cImageListIcon = pWindow->ImageListIcon;
+        object->cImageListStatus = pWindow->ImageListStatus;
+        object->cGroupID = pWindow->GroupID;
+        object->cModelID = pWindow->ModelID;
+        object->cObjectOccID = pObjectOccID;
+        object->cObjOccType = pObjOccType;
+        {
+            kClassSmartModel smart;
+            object->cZOrder = smart.cLayerTopZOrder(pWindow, pObjOccType) + 1;
         }
-    }
-    if (!definition && query)
-        definition = kfgInsertObject(query, pObjectID, pWindow->GroupID, pName, int(pObjectType), QString(),
-                                     QString(), recordsUser(), recordsMachine(), int(object->cNamePosition()));
-    if (!definition) {
+
+        // The definition is read back when its row is still there (its own name and type win);
+        // otherwise it is written again under the same id together with the occurrence.
+        const bool stored = pWindow->FObjectRefreshFromDB(pObjectID, object.get());
+        if (!stored) {
+            object->cObjectID = pObjectID;
+            object->SetcObjectType(pObjectType);
+            object->cName = pName;
+        }
+
+        object->Visible = true;
+        object->cPositionChanged = true;
+        if (pColor != kRecordsKeepColour)
+            object->cColor = pColor;
+        if (pLaneSize > 0)
+            object->cMetaLane = pLaneSize;
+        if (pWidth < 1 || pHeight < 1) {
+            const QPoint size = methodology ? methodology->cObjDataDefaultSize(qint32(pObjOccType))
+                                            : object->cGetDefaultSize();
+            object->cResize(size.x(), size.y(), 112);
+        } else {
+            object->cResize(pWidth, pHeight, object->cMetaLane);
+        }
+
+        // Where the snapshot saw it, at the window's zoom and scroll; the stored position is the
+        // snapshot's own, the shown one is kept inside the work area.
+        const int scrollX = pWindow->HorzScrollBar ? pWindow->HorzScrollBar->value() : 0;
+        const int scrollY = pWindow->VertScrollBar ? pWindow->VertScrollBar->value() : 0;
+        const int xs = pLeft + pScrollX;
+        const int ys = pTop + pScrollY;
+        QPoint screen(xs - scrollX, ys - scrollY);
+        QPoint logical(xs, ys);
+        if (pZoom > 0) {
+            screen = QPoint(recordsPlace(pLeft, pScrollX, pWindow->Zoom, pZoom) - scrollX,
+                            recordsPlace(pTop, pScrollY, pWindow->Zoom, pZoom) - scrollY);
+            logical = QPoint(recordsPlace(pLeft, pScrollX, 100.0, pZoom), recordsPlace(pTop, pScrollY, 100.0, pZoom));
+        }
+        QPoint corner = screen;
+        const QPoint shown = pWindow->FPositionClamp(object.get(), corner);
+        object->Left = shown.x();
+        object->Top = shown.y();
+        object->cSetLogicalPosition(logical.x(), logical.y(), scrollX + object->Left, scrollY + object->Top);
+
+        const bool written = kfgRunInTransaction(query, [&] {
+            if (!stored && !pWindow->FObjectDefInsert(pObjectID, pName, int(pObjectType)))
+                return false;
+            return kfgInsertObjOcc(query, pObjectOccID, int(pObjOccType), object->cObjectID, pWindow->ModelID,
+                                   logical.x(), logical.y(), object->cMetaWidth, object->cMetaHeight,
+                                   object->cMetaLane, int(object->cColor), int(object->cHeadColor),
+                                   int(object->cBorderColor()), recordsUser(), recordsMachine(), 0, 0);
+        });
+        if (!written) {
+            kfgLogWarning(QStringLiteral("System fails on try to recreate a ObjectID"));
+            return nullptr;
+        }
+        comTObj* placed = pWindow->cAddObject(std::move(object));
+        pWindow->Changed = true;
+        if (pWindow->OnUpdateActions)
+            pWindow->OnUpdateActions();
+        pWindow->cInvalidate();
+        return placed;
+    } catch (...) {
         kfgLogWarning(QStringLiteral("System fails on try to recreate a ObjectID"));
         return nullptr;
     }
+}
 
-    object->Visible = true;
-    object->cPositionChanged = true;
-    if (pColor != kRecordsKeepColour)
-        object->cColor = pColor;
-    const int lane = pLaneSize >= 1 ? pLaneSize : object->cMetaLane;
-    if (pWidth < 1 || pHeight < 1)
-        object->cResize(pWidth, pHeight, 112);
-    else
-        object->cResize(pWidth, pHeight, lane);
-    const int scrollX = pWindow->HorzScrollBar->value();
-    const int scrollY = pWindow->VertScrollBar->value();
-    if (pZoom > 0) {
-        object->Left = recordsPlace(pLeft, pScrollX, pWindow->Zoom, pZoom) - scrollX;
-        object->Top = recordsPlace(pTop, pScrollY, pWindow->Zoom, pZoom) - scrollY;
-    } else {
-        object->Left = pLeft;
-        object->Top = pTop;
-    }
-
-    const QPoint logical = object->cGetLogicalPosition(scrollX, scrollY, pWindow->Zoom);
-    if (!kfgInsertObjOcc(query, pObjectOccID, int(pObjOccType), pObjectID, pWindow->ModelID, logical.x(), logical.y(),
-                         object->cMetaWidth, object->cMetaHeight, object->cMetaLane, int(object->cColor),
-                         int(object->cHeadColor), int(object->cBorderColor()), recordsUser(), recordsMachine(),
-                         object->cZOrder, object->cDisplayName ? 0 : 1)) {
-        kfgLogWarning(QStringLiteral("System fails on try to recreate a ObjectID"));
-        return nullptr;
-    }
-    comTObj* placed = pWindow->cAddObject(std::move(object));
-    pWindow->Changed = true;
-    if (pWindow->OnUpdateActions)
-        pWindow->OnUpdateActions();
-    pWindow->cInvalidate();
-    return placed;
+bool TfrmModel::FObjectDefInsert(const QString& pObjectID, const QString& pName, int pObjectType)
+{
+    // The row keeps who brought it back, as every other written row does.
+    return kfgGuarded("TfrmModel::FObjectDefInsert", false, [&] {
+        AdoQuery* query = cQuery();
+        return query
+               && kfgInsertObject(query, pObjectID, FRepositoryGroupID(), pName, pObjectType, QString(), QString(),
+                                  recordsUser(), recordsMachine(), 0);
+    });
 }
 
 comTCxn* TfrmModel::FUndoRecreateCxn(TfrmModel* pWindow, const QString& pConnectorID, const QString& pConnectorOccID,
@@ -190,73 +202,100 @@ comTCxn* TfrmModel::FUndoRecreateCxn(TfrmModel* pWindow, const QString& pConnect
 {
     if (!pWindow || !pOrigin || !pDestiny)
         return nullptr;
-    AdoQuery* query = pWindow->cQuery();
-    const kClassMethodology* methodology = pWindow->cMethodology();
-    auto connector = std::make_unique<comTCxn>(pWindow);
-    connector->cSetMethodology(methodology);
-    connector->SetParent(pWindow);
-    connector->cQuery = query;
-    connector->cGroupID = pWindow->GroupID;
-    connector->cModelID = pWindow->ModelID;
-    connector->SetcConnectorType(pConnectorType);
-    connector->cSetConnector(pOrigin, pOriginDock, pDestiny, pDestinyDock);
-    connector->cConnectorID = pConnectorID;
-    connector->cConnectorOccID = pConnectorOccID;
-    if (kClassMainServices* services = kfgMainServices()) {
-        connector->cShowIT = services->ShowITAdherence;
-        connector->cShowFTE = services->ShowFTE;
-    }
-    connector->cPositionChanged = true;
+    try {
+        AdoQuery* query = pWindow->cQuery();
+        const kClassMethodology* methodology = pWindow->cMethodology();
+        auto connector = std::make_unique<comTCxn>(pWindow);
+        connector->cSetMethodology(methodology);
+        connector->SetParent(pWindow);
+        connector->cQuery = query;
+        connector->cGroupID = pWindow->FRepositoryGroupID();
+        connector->cModelID = pWindow->ModelID;
+        connector->SetcConnectorType(pConnectorType);
+        connector->cSetConnector(pOrigin, pOriginDock, pDestiny, pDestinyDock);
+        connector->cConnectorID = pConnectorID;
+        connector->cConnectorOccID = pConnectorOccID;
+        if (kClassMainServices* services = kfgMainServices()) {
+            connector->cShowIT = services->ShowITAdherence;
+            connector->cShowFTE = services->ShowFTE;
+        }
+        connector->cPositionChanged = true;
 
-    // Definition and occurrence belong together: both rows or neither.
-    const bool inserted = kfgRunInTransaction(query, [&] {
-        return kfgInsertConnector(query, pConnectorID, pWindow->GroupID, connector->cName, int(pConnectorType),
-                                  pOrigin->cObjectID, pDestiny->cObjectID, recordsUser(), recordsMachine())
-               && kfgInsertCxnOcc(query, pConnectorOccID, pConnectorID, pWindow->ModelID, pOrigin->cObjectOccID,
-                                  pDestiny->cObjectOccID, connector->cHotSpotPercent(), pOriginDock, pDestinyDock);
-    });
-    if (!inserted)
+        // Definition, occurrence and the IT project row belong together: all or none. The
+        // occurrence's docks are placeholders until the relationship is written back.
+        const bool inserted = kfgRunInTransaction(query, [&] {
+            return kfgInsertConnector(query, pConnectorID, connector->cGroupID, connector->cName, int(pConnectorType),
+                                      pOrigin->cObjectID, pDestiny->cObjectID, recordsUser(), recordsMachine())
+                   && kfgInsertCxnOcc(query, pConnectorOccID, pConnectorID, pWindow->ModelID, pOrigin->cObjectOccID,
+                                      pDestiny->cObjectOccID, connector->cHotSpotPercent(), eDockRightMiddle,
+                                      eDockLeftMiddle)
+                   && (!connector->cFlagIT || kfgInsertProject(query, pConnectorID, pWindow->DatabaseID));
+        });
+        if (!inserted)
+            return nullptr;
+        comTCxn* placed = pWindow->cAddConnector(std::move(connector));
+        const QString typeName = methodology ? methodology->cCxnDataName(qint32(pConnectorType)) : QString();
+        pWindow->StatusText = QStringLiteral(" Relación creada: ") + typeName;
+        if (pWindow->OnStatusText)
+            pWindow->OnStatusText(pWindow->StatusText);
+        pWindow->Changed = true;
+        pWindow->cInvalidate();
+        return placed;
+    } catch (...) {
         return nullptr;
-    comTCxn* placed = pWindow->cAddConnector(std::move(connector));
-    const QString typeName = methodology ? methodology->cCxnDataName(qint32(pConnectorType)) : QString();
-    pWindow->StatusText = QStringLiteral(" Relación creada: ") + typeName;
-    if (pWindow->OnStatusText)
-        pWindow->OnStatusText(pWindow->StatusText);
-    pWindow->Changed = true;
-    pWindow->cInvalidate();
-    return placed;
+    }
 }
 
 bool TfrmModel::FDeleteObjOcc(TfrmModel* pWindow, comTObj* pObject)
 {
     if (!pWindow || !pObject || pWindow->cIndexOf(pObject) < 0)
         return false;
-    const int rows = kfgQueryExec(pWindow->cQuery(),
-                                  QStringLiteral("DELETE FROM dbObjectOcc WHERE ObjectOccID=:ObjectOccID"),
-                                  {{QStringLiteral("ObjectOccID"), pObject->cObjectOccID}});
-    if (rows != 1)
+    try {
+        AdoQuery* query = pWindow->cQuery();
+        // The relationships of the occurrence go with it; a failure gives every control back.
+        const bool ownJournal = !pWindow->cJournalOpen();
+        if (ownJournal)
+            pWindow->cJournalBegin();
+        const bool deleted = kfgRunInTransaction(query, [&] {
+            return kfgQueryExec(query, QStringLiteral("DELETE FROM dbObjectOcc WHERE ObjectOccID=:ObjectOccID"),
+                                {{QStringLiteral("ObjectOccID"), pObject->cObjectOccID}})
+                       == 1
+                   && pWindow->FObjControlRemove(pObject);
+        });
+        if (ownJournal) {
+            if (deleted)
+                pWindow->cJournalCommit();
+            else
+                pWindow->cJournalRollback();
+        }
+        return deleted;
+    } catch (...) {
         return false;
-    pWindow->cFreeObject(pObject);
-    pWindow->Changed = true;
-    pWindow->cInvalidate();
-    return true;
+    }
 }
 
 bool TfrmModel::FDeleteCxnOcc(TfrmModel* pWindow, comTCxn* pConnector)
 {
     if (!pWindow || !pConnector || pWindow->cIndexOf(pConnector) < 0)
         return false;
-    AdoQuery* query = pWindow->cQuery();
-    const bool deleted = kfgRunInTransaction(query, [&] {
-        return kfgDeleteCxnOcc(query, pConnector->cConnectorOccID) >= 0
-               && kfgDeleteConnector(query, pConnector->cConnectorID) >= 0;
-    });
-    if (!deleted)
+    try {
+        AdoQuery* query = pWindow->cQuery();
+        // The definition goes only with its last occurrence.
+        const bool deleted = kfgRunInTransaction(query, [&] {
+            if (kfgDeleteCxnOcc(query, pConnector->cConnectorOccID) < 0)
+                return false;
+            const int left = kfgCountCxnOcc(query, pConnector->cConnectorID);
+            return left != 0 || kfgDeleteConnector(query, pConnector->cConnectorID) >= 0;
+        });
+        if (!deleted)
+            return false;
+        pWindow->cFreeConnector(pConnector);
+        pWindow->Changed = true;
+        pWindow->cInvalidate();
+        return true;
+    } catch (...) {
         return false;
-    pWindow->cFreeConnector(pConnector);
-    pWindow->Changed = true;
-    pWindow->cInvalidate();
-    return true;
+    }
 }
 
 bool TfrmModel::FCxnSaveToDB(TfrmModel* pWindow, comTCxn* pConnector)
@@ -293,7 +332,7 @@ bool TfrmModel::FCxnSaveToDB(TfrmModel* pWindow, comTCxn* pConnector)
                              {QStringLiteral("DockDestiny"), pConnector->cDestinyDock},
                              {QStringLiteral("BreakX"), pConnector->cHotSpotPercent()},
                              {QStringLiteral("ConnectorOccID"), pConnector->cConnectorOccID}})
-               >= 0;
+               == 1;
     });
 }
 

@@ -634,7 +634,7 @@ TEST(PasteModes, ConversionTablesBetweenEpcAndBpmn)
         EXPECT_EQ(TfrmModel::FConvertToBpmnType(c.epc), c.bpmn) << "EPC " << c.epc;
     const struct { eObjType bpmn; eObjType epc; } toEpc[] = {
         {190, 11}, {192, 11}, {191, 17}, {197, 16}, {151, 90}, {152, 91}, {154, 92}, {160, 13}, {170, 13},
-        {180, 13}, {83, 83}, {150, 0}, {20, 0}, {217, 0}, {80, 0},
+        {180, 13}, {83, 83}, {150, 92}, {131, 11}, {142, 80}, {169, 0}, {20, 0}, {217, 0}, {80, 0},
     };
     for (const auto& c : toEpc)
         EXPECT_EQ(TfrmModel::FConvertToEpcType(c.bpmn), c.epc) << "BPMN " << c.bpmn;

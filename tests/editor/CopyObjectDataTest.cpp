@@ -155,7 +155,10 @@ TEST_F(CopyObjectDataTest, AllocatedModelIsCopiedForTheNewObject)
                                 QStringLiteral("F2"), QStringLiteral("F1"), 50, eDockRightMiddle, eDockLeftMiddle));
     comTObj* target = control(QStringLiteral("OT"), QStringLiteral("TGT"), QStringLiteral("Target"), 10, 10);
     Window->ModelLevel = 1;
+    Window->DatabaseID = QStringLiteral("D1");
     const int objects = count(QStringLiteral("SELECT COUNT(*) FROM dbObject"));
+    // The org unit stays the project's own object only where its type has unique names.
+    const bool unitShared = Services->Methodology.cObjDataNameUniqueness(40);
 
     ASSERT_TRUE(Window->FObjCopyAllocModel(Query, QStringLiteral("SRC"), target));
 
@@ -171,17 +174,27 @@ TEST_F(CopyObjectDataTest, AllocatedModelIsCopiedForTheNewObject)
     EXPECT_FALSE(model.next()) << "exactly one new model";
     EXPECT_EQ(target->cAllocModelID, newModel);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM dbObject WHERE ObjectID='TGT' AND ModelIDAlloc='%1'").arg(newModel)), 1);
-    // New occurrences: the task's now shows the new object, the org unit is shared.
+    // New occurrences: the task's now shows the new object; the org unit's shows the project's
+    // unit or a new definition of it.
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM dbObjectOcc WHERE ModelID='%1' AND ObjectID='TGT' AND PositionX=100").arg(newModel)), 1);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM dbObjectOcc WHERE ModelID='%1' AND ObjectID='ORG' AND PositionX=300").arg(newModel)), 1);
+    QSqlQuery unitRow(Services->Connection->database());
+    ASSERT_TRUE(unitRow.exec(QStringLiteral("SELECT ObjectID FROM dbObjectOcc WHERE ModelID='%1' AND PositionX=300").arg(newModel)));
+    ASSERT_TRUE(unitRow.next());
+    const QString unit = unitRow.value(0).toString();
+    if (unitShared)
+        EXPECT_EQ(unit, QStringLiteral("ORG"));
+    else
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM dbObject WHERE ObjectID='%1' AND ObjectID<>'ORG' AND "
+                                       "Name='Unit' AND ObjectType=40").arg(unit)), 1);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM dbObjectOcc WHERE ModelID='%1' AND ObjectOccID IN ('F1','F2')").arg(newModel)), 0);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM dbObject")), objects) << "no new definitions";
+    // The copied placeholder's definition went with its last occurrence.
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM dbObject")), objects + (unitShared ? 0 : 1));
     // The relationship is a new definition between the objects its new occurrence joins.
     EXPECT_EQ(count(QStringLiteral(
                   "SELECT COUNT(*) FROM dbConnectorOcc R JOIN dbConnector C ON C.ConnectorID=R.ConnectorID "
                   "JOIN dbObjectOcc O ON O.ObjectOccID=R.ObjectOccIDOrigin JOIN dbObjectOcc D ON D.ObjectOccID=R.ObjectOccIDDestiny "
-                  "WHERE R.ModelID='%1' AND C.ConnectorID<>'FC' AND C.ObjectIDOrigin='ORG' AND C.ObjectIDDestiny='TGT' "
-                  "AND O.ObjectID='ORG' AND D.ObjectID='TGT' AND O.ModelID='%1' AND D.ModelID='%1'").arg(newModel)), 1);
+                  "WHERE R.ModelID='%1' AND C.ConnectorID<>'FC' AND C.ObjectIDOrigin='%2' AND C.ObjectIDDestiny='TGT' "
+                  "AND O.ObjectID='%2' AND D.ObjectID='TGT' AND O.ModelID='%1' AND D.ModelID='%1'").arg(newModel, unit)), 1);
     // The source model is untouched.
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM dbObjectOcc WHERE ModelID='FAD'")), 2);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM dbObjectOcc WHERE ObjectOccID='F1' AND ObjectID='SRC'")), 1);

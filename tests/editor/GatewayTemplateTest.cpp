@@ -384,6 +384,8 @@ TEST_P(GatewayTemplate, MenuEntriesBuildWithTheirCaptionsCount)
         {Window->popBPMN, "N418", 150, 151, 0, 1 + 4},
         {Window->popBPMN, "N825", 150, 154, 0, 1 + 8},
         {Window->popBPMN, "N522", 150, 154, 170, 1 + 10},
+        {Window->popBPMN, "N69", 150, 151, 0, 1 + 6},       // "Lógica E", horizontal, &6
+        {Window->popBPMN, "N827", 150, 154, 170, 1 + 16},   // with events, vertical, &8
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Entry);

@@ -22,7 +22,7 @@ struct RecordsLogRecorder
 }  // namespace
 
 // A recreated occurrence is placed from the snapshot's zoom and scroll to the window's, halves
-// away from zero; a zoom of 0 or less places it as given.
+// away from zero; a zoom of 0 or less keeps the snapshot's size but still follows the scroll.
 TEST_F(UndoRepositoryTest, RecreatedObjectIsPlacedAtTheWindowsZoom)
 {
     struct Case
@@ -36,7 +36,7 @@ TEST_F(UndoRepositoryTest, RecreatedObjectIsPlacedAtTheWindowsZoom)
         {100, 0, 100, 150.0, 0, 150},
         {100, 0, 101, 150.0, 0, 152},
         {200, 50, 100, 100.0, 20, 55},
-        {0, 0, 77, 150.0, 30, 77},
+        {0, 0, 77, 150.0, 30, 47},
         {-5, 0, 77, 100.0, 0, 77},
     };
     ASSERT_TRUE(kfgInsertObject(Query, QStringLiteral("A"), QStringLiteral("G1"), QStringLiteral("Stored name"), 10,
