@@ -98,20 +98,6 @@ bool cxnAmount(const QString& pText, Currency& pAmount)
     }
 }
 
-// The character a key press types in the terms of the key filters: Backspace 8, Ctrl+V 22;
-// 0 for a key that types nothing (arrows, Delete, function keys).
-QChar cxnTypedChar(const QKeyEvent* pKey)
-{
-    if (pKey->key() == Qt::Key_Backspace)
-        return QChar(8);
-    if (pKey->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
-        return QChar(0);
-    const QString text = pKey->text();
-    if (text.size() != 1 || !text.at(0).isPrint())
-        return QChar(0);
-    return text.at(0);
-}
-
 }  // namespace
 
 TfrmEditConnector::TfrmEditConnector(QWidget* pParent)
@@ -717,7 +703,7 @@ bool TfrmEditConnector::eventFilter(QObject* pWatched, QEvent* pEvent)
     }
     if (!numberField)
         return QDialog::eventFilter(pWatched, pEvent);
-    QChar typed = key->matches(QKeySequence::Paste) ? QChar(22) : cxnTypedChar(key);
+    QChar typed = kfgKeyTypedChar(key);
     if (typed.isNull())
         return QDialog::eventFilter(pWatched, pEvent);
     QChar pass = typed;

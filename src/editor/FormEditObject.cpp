@@ -160,20 +160,6 @@ QString editObjSlotName(const char* pPrefix, int pIndex)
     return QLatin1String(pPrefix) + QStringLiteral("%1").arg(editObjSlotNumber(pIndex), 2, 10, QLatin1Char('0'));
 }
 
-// The character a key press types in the terms of the key filters: Backspace 8, Ctrl+V 22;
-// 0 for a key that types nothing.
-QChar editObjTypedChar(const QKeyEvent* pKey)
-{
-    if (pKey->key() == Qt::Key_Backspace)
-        return QChar(8);
-    if (pKey->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
-        return QChar(0);
-    const QString text = pKey->text();
-    if (text.size() != 1 || !text.at(0).isPrint())
-        return QChar(0);
-    return text.at(0);
-}
-
 }  // namespace
 
 TfrmEditObject::TfrmEditObject(QWidget* pOwner)
@@ -1223,7 +1209,7 @@ bool TfrmEditObject::eventFilter(QObject* pWatched, QEvent* pEvent)
     }
     if (!integerField && !decimalField)
         return QDialog::eventFilter(pWatched, pEvent);
-    const QChar typed = key->matches(QKeySequence::Paste) ? QChar(22) : editObjTypedChar(key);
+    const QChar typed = kfgKeyTypedChar(key);
     if (typed.isNull())
         return QDialog::eventFilter(pWatched, pEvent);
     QChar pass = typed;

@@ -2,6 +2,7 @@
 
 #include "util/kfgConvert.h"
 
+#include <QKeyEvent>
 #include <QLineEdit>
 
 namespace {
@@ -144,4 +145,18 @@ void kfgKeyPressDecimal(QLineEdit* pEdit, QChar& pKey)
             return;
     }
     pKey = key;
+}
+
+QChar kfgKeyTypedChar(const QKeyEvent* pKey)
+{
+    if (pKey->matches(QKeySequence::Paste))
+        return QChar(22);
+    if (pKey->key() == Qt::Key_Backspace)
+        return QChar(8);
+    if (pKey->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return QChar(0);
+    const QString text = pKey->text();
+    if (text.size() != 1 || !text.at(0).isPrint())
+        return QChar(0);
+    return text.at(0);
 }

@@ -2,6 +2,7 @@
 
 #include <QChar>
 
+class QKeyEvent;
 class QLineEdit;
 
 // Character-key handlers of one-line edit fields that accept numbers only. The dialogs pass each
@@ -16,3 +17,7 @@ void kfgKeyPressDecimal(QLineEdit* pEdit, QChar& pKey);
 
 // Whole numbers up to pMaximum: a digit that would make the value larger clears the field.
 void kfgKeyPressIntegerMax(QLineEdit* pEdit, QChar& pKey, int pMaximum);
+
+// The character a key press hands to the filters above: Backspace 8, a paste (Ctrl+V) 22, the
+// typed printable character; 0 for a key that types nothing (arrows, Delete, function keys).
+QChar kfgKeyTypedChar(const QKeyEvent* pKey);
