@@ -11,6 +11,7 @@
 #include "util/kfgMessages.h"
 #include "util/kfgText.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
