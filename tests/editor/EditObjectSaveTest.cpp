@@ -128,7 +128,9 @@ protected:
             if (column.startsWith(QStringLiteral("LastChange"), Qt::CaseInsensitive))
                 continue;
             const QVariant value = query.value(i);
-            values[column] = value.isNull() ? QStringLiteral("<null>") : value.toString();
+            // MariaDB repositories name the release column "ReleaseData".
+            values[column == QStringLiteral("ReleaseData") ? QStringLiteral("Release") : column] =
+                value.isNull() ? QStringLiteral("<null>") : value.toString();
         }
         return values;
     }
@@ -262,6 +264,8 @@ TEST_P(EditObjectSave, EachSaveChangesExactlyItsColumns)
         {"wait time and the duration", [](TfrmEditObject& d) { d.edtTimeWait->setText(QStringLiteral("2")); },
          {QStringLiteral("TimeThroughput=2"), QStringLiteral("TimeWait=2")}, {}, true},
         {"status", [](TfrmEditObject& d) { d.cboStatus->setCurrentIndex(2); }, {QStringLiteral("Status=2")}, {}, true},
+        {"release", [](TfrmEditObject& d) { d.edtRelease->setText(QStringLiteral("2.1")); },
+         {QStringLiteral("Release=2.1")}, {}, true},
         {"a www link", [](TfrmEditObject& d) { d.edtLink1String->setText(QStringLiteral("www.example.com")); },
          {QStringLiteral("Link1=https://www.example.com")}, {}, true},
         {"name and fill colour together",
