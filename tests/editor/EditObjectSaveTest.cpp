@@ -75,6 +75,7 @@ protected:
     {
         FactoryWorld::SetUp();
         ASSERT_TRUE(Services->Methodology.cLoadModelObjectRules(&Services->qryMethod));
+        ASSERT_TRUE(Services->Methodology.cLoadObjectTypeAlternatives(&Services->qryMethod));
         Services->ProcessExplorer.ProjectID = QStringLiteral("D1");
         Services->CertifyUser.UserID = kAdministratorID;
         Dialog = std::make_unique<TfrmEditObject>(Window.get());
@@ -820,6 +821,122 @@ TEST_P(EditObjectSave, TheChangeTestOfEachColumn)
     EXPECT_THROW(Dialog->FColumnChangeAdd(QStringLiteral("CostMaterial"), QString(), true, QStringLiteral("abc")),
                  kConvertError);
     EXPECT_EQ(Dialog->FUpdateValues.size(), 3);
+}
+
+TEST_P(EditObjectSave, LettersInANumberFieldAreRefusedWithTheFieldsOwnMessage)
+{
+    comTObj* task = placePlain(QStringLiteral("Receive order"), 200, 200);
+    ASSERT_NE(task, nullptr);
+    markRow(task);
+    ASSERT_TRUE(open(task));
+    typeName(QStringLiteral("Renamed"));
+    // As a paste past the key filter would leave it.
+    Dialog->edtCostEnergy->setText(QStringLiteral("12a"));
+    Messages.clear();
+    EXPECT_FALSE(save());
+    EXPECT_EQ(Messages, QStringList{Dialog->FNotNumberMessage(Dialog->edtCostEnergy)});
+    EXPECT_EQ(lastUser(task), QStringLiteral("before"));
+    EXPECT_EQ(task->cName, QStringLiteral("Receive order"));
+}
+
+TEST_P(EditObjectSave, AnObjectDeletedMeanwhileIsReportedAndTheControlKeepsItsTexts)
+{
+    comTObj* task = placePlain(QStringLiteral("Receive order"), 200, 200);
+    ASSERT_NE(task, nullptr);
+    ASSERT_TRUE(open(task));
+    typeName(QStringLiteral("Renamed"));
+    Dialog->edtIdentifier->setText(QStringLiteral("ID-9"));
+    Dialog->edtDescription->setPlainText(QStringLiteral("Checked by hand"));
+    ASSERT_TRUE(exec(QStringLiteral("DELETE FROM dbObject WHERE ObjectID='%1'").arg(task->cObjectID)));
+    Messages.clear();
+    EXPECT_FALSE(save());
+    ASSERT_EQ(Messages.size(), 1);
+    EXPECT_TRUE(Messages.front().contains(QStringLiteral("grabar las modificaciones")));
+    EXPECT_EQ(task->cName, QStringLiteral("Receive order"));
+    EXPECT_TRUE(task->cIdentifier.isEmpty());
+    EXPECT_TRUE(task->cDescription.isEmpty());
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM dbObject WHERE ObjectID='%1'").arg(task->cObjectID)), 0);
+}
+
+TEST_P(EditObjectSave, AChangedPictureAloneWritesTheAuditColumnsAndThePicture)
+{
+    comTObj* task = placePlain(QStringLiteral("Receive order"), 200, 200);
+    ASSERT_NE(task, nullptr);
+    markRow(task);
+    const EditObjectRow before = objectRow(task);
+    ASSERT_TRUE(open(task));
+    QImage picture(40, 30, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    Dialog->FBlobPicture = picture;
+    Dialog->FImageChanged = true;
+    ASSERT_TRUE(save());
+    EXPECT_EQ(lastUser(task), QStringLiteral("tester"));
+    const QStringList changed = changes(before, objectRow(task));
+    ASSERT_EQ(changed.size(), 1) << changed.join(u'|').toStdString();
+    EXPECT_TRUE(changed.front().startsWith(QStringLiteral("BlobImage="))) << changed.front().toStdString();
+    EXPECT_FALSE(Dialog->FImageChanged);
+}
+
+TEST_P(EditObjectSave, TheBestPracticeAdviceShowsOnceAndOnlyWhenThePoolsSizeWasTyped)
+{
+    comTObj* pool = placePlain(QStringLiteral("Sales"), 100, 100, 200);
+    ASSERT_NE(pool, nullptr);
+    const auto advised = [this] {
+        int n = 0;
+        for (const QString& message : Messages)
+            n += message.startsWith(QStringLiteral("SUGERENCIA DE MEJOR PR")) ? 1 : 0;
+        return n;
+    };
+    ASSERT_TRUE(Dialog->FBestPracticePending);
+    Messages.clear();
+    ASSERT_TRUE(open(pool));
+    ASSERT_TRUE(save());
+    EXPECT_EQ(advised(), 0) << "the size as shown";
+    ASSERT_TRUE(open(pool));
+    typeInto(Dialog->edtWidth, QString::number(pool->cMetaWidth + 64));
+    ASSERT_TRUE(save());
+    EXPECT_EQ(advised(), 1);
+    ASSERT_TRUE(open(pool));
+    typeInto(Dialog->edtWidth, QString::number(pool->cMetaWidth + 64));
+    ASSERT_TRUE(save());
+    EXPECT_EQ(advised(), 1) << "once per run";
+}
+
+TEST_P(EditObjectSave, TheTypeListOffersTheAlternativesTheModelTypeAllows)
+{
+    const kClassMethodology& m = Services->Methodology;
+    std::vector<qint32> alternatives;
+    qint32 count = 0;
+    m.cObjDataListAlternatives(190, alternatives, count);
+    alternatives.resize(size_t(std::max<qint32>(count, 0)));
+    ASSERT_FALSE(alternatives.empty());
+    // Model types that offer the task, each with the alternatives of its own rules.
+    std::vector<int> modelTypes;
+    for (int type = 1; type <= 300 && modelTypes.size() < 3; ++type)
+        if (m.cModObjCanCreateDef(type, 190))
+            modelTypes.push_back(type);
+    ASSERT_GE(modelTypes.size(), 2u);
+    for (const int modelType : modelTypes) {
+        Window->ModelType = modelType;
+        comTObj* task = placePlain(QStringLiteral("Receive order"), 200, 200);
+        ASSERT_NE(task, nullptr) << modelType;
+        ASSERT_TRUE(open(task)) << modelType;
+        QStringList expected{QStringLiteral("0. ") + m.cObjDataDefaultName(190, true)};
+        for (const qint32 alternative : alternatives)
+            if (m.cModObjAllowed(modelType, alternative)) {
+                QString key;
+                const int position = int(expected.size());
+                expected << (TfrmEditObject::FTypeKeyLabel(position, key) ? key + QStringLiteral(". ") : QString())
+                                + m.cObjDataDefaultName(alternative, true);
+            }
+        QStringList shown;
+        for (int i = 0; i < Dialog->cboType->count(); ++i)
+            shown << Dialog->cboType->itemText(i);
+        EXPECT_EQ(shown.join(u'|').toStdString(), expected.join(u'|').toStdString()) << "model type " << modelType;
+        EXPECT_EQ(Dialog->cboType->isEnabled(), expected.size() > 1) << modelType;
+        EXPECT_EQ(Dialog->FAltTypeCount, expected.size() - 1) << modelType;
+        Dialog->hide();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, EditObjectSave, ::testing::Values(DbBackend::SQLite, DbBackend::MariaDB),
