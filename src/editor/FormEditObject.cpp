@@ -524,6 +524,8 @@ void TfrmEditObject::FBuildWindow()
         edtVolumeValue = edtLine(editObjEdit(pnlAux_IndExecution, "edtVolumeValue", 9));
         lblFrequency = editObjLabel(pnlAux_IndExecution, "lblFrequency", QStringLiteral("Frequency"));
         edtFrequencyMonthly = edtLine(editObjEdit(pnlAux_IndExecution, "edtFrequencyMonthly", 9));
+        lblVolume->setBuddy(edtVolumeValue);
+        lblFrequency->setBuddy(edtFrequencyMonthly);
         execution->addRow(lblVolume, edtVolumeValue);
         execution->addRow(lblFrequency, edtFrequencyMonthly);
     }
@@ -549,6 +551,9 @@ void TfrmEditObject::FBuildWindow()
         edtTimeWait = edtLine(editObjEdit(pnlAux_Times_Top, "edtTimeWait", 12));
         edtTimeOrientation = edtLine(editObjEdit(pnlAux_Times_Top, "edtTimeOrientation", 12));
         edtTimeProcessing = edtLine(editObjEdit(pnlAux_Times_Top, "edtTimeProcessing", 12));
+        lblTimeWait->setBuddy(edtTimeWait);
+        lblTimeOrientation->setBuddy(edtTimeOrientation);
+        lblTimeProcessing->setBuddy(edtTimeProcessing);
         top->addRow(lblTimeWait, edtTimeWait);
         top->addRow(lblTimeOrientation, edtTimeOrientation);
         top->addRow(lblTimeProcessing, edtTimeProcessing);
@@ -564,6 +569,7 @@ void TfrmEditObject::FBuildWindow()
                               const char* pEditName) {
             pLabel = editObjLabel(pnlAux_Costs_Top, pLabelName, pCaption);
             pEdit = edtLine(editObjEdit(pnlAux_Costs_Top, pEditName, 12));
+            pLabel->setBuddy(pEdit);
             top->addRow(pLabel, pEdit);
         };
         cost(lblCostMaterial, "lblCostMaterial", QStringLiteral("Material Costs"), edtCostMaterial, "edtCostMaterial");
@@ -1043,15 +1049,8 @@ QString TfrmEditObject::FNotNumberMessage(const QLineEdit* pEdit) const
 {
     // The field's caption names the field in its message.
     QString caption;
-    const QWidget* form = pEdit ? pEdit->parentWidget() : nullptr;
-    if (pEdit == edtWidth)
-        caption = edtWidth->toolTip();
-    else if (pEdit == edtHeight)
-        caption = edtHeight->toolTip();
-    else if (pEdit == edtLaneHead)
-        caption = edtLaneHead->toolTip();
-    else if (form)
-        for (const QLabel* label : form->findChildren<const QLabel*>(QString(), Qt::FindDirectChildrenOnly))
+    if (pEdit && pEdit != edtWidth && pEdit != edtHeight && pEdit != edtLaneHead)
+        for (QLabel* label : findChildren<QLabel*>())
             if (label->buddy() == pEdit) {
                 caption = label->text();
                 break;

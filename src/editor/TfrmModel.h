@@ -665,9 +665,6 @@ public:
     // ---- keyboard editing and the editors (TfrmModel_Keys.cpp, TfrmModel_Editors.cpp) ----
     // The object rename dialog, made on first use and kept with the window.
     class TfrmEditObjName* cEditObjNameDialog();
-    // The object and relationship property dialogs are not part of the program yet: their actions
-    // stay disabled.
-    static void FPropertyActionsDisable(TfrmModel* pWindow);
     // ---- pressing: the canvas menus, the context pop-up and the main window's side of a press
     // (TfrmModel_PressCanvas.cpp, TfrmModel_DragDrop.cpp) ----
     // Show or hide the entries of popVAC, popEPC, popORG and popSYS as the model type's rules

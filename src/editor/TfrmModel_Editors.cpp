@@ -1,5 +1,5 @@
-// The editors the model window opens on what the user points at: the object rename dialog, and
-// the places of the object and relationship property dialogs.
+// The editors the model window opens on what the user points at: the object rename dialog and
+// the object and relationship property dialogs.
 
 #include "editor/TfrmModel.h"
 
@@ -7,7 +7,10 @@
 #include "app/kClassMainServices.h"
 #include "diagram/comTObj.h"
 #include "diagram/kfgObjectTypes.h"
+#include "diagram/comTCxn.h"
+#include "editor/FormEditConnector.h"
 #include "editor/FormEditObjName.h"
+#include "editor/FormEditObject.h"
 #include "util/kfgMessages.h"
 #include "util/kfgSmallTests.h"
 
@@ -68,14 +71,6 @@ TfrmEditObjName* TfrmModel::cEditObjNameDialog()
     return dialog;
 }
 
-void TfrmModel::FPropertyActionsDisable(TfrmModel* pWindow)
-{
-    // The object and relationship property dialogs are not part of the program yet.
-    for (QAction* action : {pWindow->actObjEditProperties, pWindow->actCxnEditProperties})
-        if (action)
-            action->setEnabled(false);
-}
-
 void TfrmModel::actObjEditNameExecute()
 {
     editorsLeaveCxnDrawing(this);
@@ -112,13 +107,76 @@ void TfrmModel::actObjEditNameExecute()
 
 void TfrmModel::actObjEditPropertiesExecute()
 {
-    // Nothing until the object property dialog is part of the program; its action stays disabled.
-    FPropertyActionsDisable(this);
+    editorsLeaveCxnDrawing(this);
+    comTObj* object = nullptr;
+    try {
+        object = editorsChooseObject(this);
+        if (!object)
+            return;
+        TfrmEditObject* dialog = frmEditObject(this);
+        if (!dialog->cPrepare(object, LockHeld)) {
+            editorsStatus(this, kEditorsNotPrepared);
+            return;
+        }
+        kClassMainServices* services = kfgMainServices();
+        if (LockHeld && services)
+            services->UndoStack.cPush(this, QStringLiteral("Edit Object"));
+        FHideFloatingPalette(this);
+        if (auto* main = qobject_cast<TfrmMDI*>(window()))
+            dialog->cApplySkin(main->AppSkin.cDialogSkin());
+        kfgBringFormToFront(dialog);
+        dialog->exec();
+        if (LockHeld) {
+            FCxnRefreshOf(object);
+            FOccurrencesRefresh(object);
+            if (dialog->FOccurrenceChanged && services)
+                services->UndoStack.cPushLast(this);
+        } else {
+            FDeselectAllRepaint(false);
+        }
+    } catch (const std::exception& error) {
+        kfgLogError(QString::fromUtf8(error.what()));
+    }
+    cInvalidate();
+    EditMode = 0;
+    if (object)
+        CurrentObject = object;
+    if (OnUpdateActions)
+        OnUpdateActions();
 }
 
 void TfrmModel::actCxnEditPropertiesExecute()
 {
-    // Nothing until the relationship property dialog is part of the program; its action stays
-    // disabled.
-    FPropertyActionsDisable(this);
+    comTCxn* connector = CurrentCxn;
+    if (!connector)
+        return;
+    try {
+        FSelectConnector(connector, true);
+        TfrmEditConnector* dialog = frmEditConnector(this);
+        if (!dialog->cPrepare(connector, LockHeld))
+            return;
+        kClassMainServices* services = kfgMainServices();
+        if (LockHeld && services)
+            services->UndoStack.cPush(this, QStringLiteral("Edit Connection"));
+        if (auto* main = qobject_cast<TfrmMDI*>(window()))
+            dialog->cApplySkin(main->AppSkin.cDialogSkin());
+        kfgBringFormToFront(dialog);
+        dialog->exec();
+        if (LockHeld) {
+            // The other drawings of the same relationship show its definition.
+            for (comTCxn* other : cConnectors())
+                if (other != connector && other->cConnectorID == connector->cConnectorID) {
+                    other->cName = connector->cName;
+                    other->cDescription = connector->cDescription;
+                }
+            if (dialog->Changed && services)
+                services->UndoStack.cPushLast(this);
+        }
+    } catch (const std::exception& error) {
+        kfgLogError(QString::fromUtf8(error.what()));
+    }
+    cInvalidate();
+    EditMode = 0;
+    if (OnUpdateActions)
+        OnUpdateActions();
 }

@@ -133,9 +133,6 @@ public:
                 mWindow->FormKeyUp(keysVirtualKey(key));
             return false;
         }
-        case QEvent::Show:
-            TfrmModel::FPropertyActionsDisable(mWindow);
-            return false;
         default:
             return false;
         }

@@ -8,6 +8,7 @@
 #include "app/FormMDI.h"
 #include "diagram/comTDock.h"
 #include "editor/FormEditObjName.h"
+#include "editor/FormEditObject.h"
 #include "explorer/kClassProcessExplorer.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@
 #include <QLabel>
 #include <QStatusBar>
 #include <QTest>
+#include <QPlainTextEdit>
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
@@ -271,6 +273,8 @@ TEST_P(ModelKeys, F2AndF3OpenTheEditorOfWhatLiesUnderThePointer)
         QWidget* dialog = keysAnswerModal([&] { left = press(pCode); }, [&](QWidget* pDialog) {
             if (auto* rename = qobject_cast<TfrmEditObjName*>(pDialog))
                 shown = rename->edtName->toPlainText();
+            if (auto* properties = qobject_cast<TfrmEditObject*>(pDialog))
+                shown = QStringLiteral("properties: ") + properties->edtName->toPlainText();
             QTest::keyClick(pDialog, Qt::Key_Escape);
         });
         EXPECT_EQ(left, 0) << "F2 and F3 are always consumed";
@@ -280,9 +284,9 @@ TEST_P(ModelKeys, F2AndF3OpenTheEditorOfWhatLiesUnderThePointer)
     EXPECT_EQ(pressF(113, onTask), QStringLiteral("Receive order")) << "F2 on an activity: the rename dialog";
     EXPECT_EQ(Window->CurrentObject, task);
     EXPECT_TRUE(task->cSelected());
-    EXPECT_EQ(pressF(114, onTask), QStringLiteral("<none>")) << "F3: the property dialog, not yet there";
+    EXPECT_EQ(pressF(114, onTask), QStringLiteral("properties: Receive order")) << "F3: the property dialog";
     EXPECT_EQ(Window->CurrentObject, task);
-    EXPECT_EQ(pressF(113, QPoint(text->Left + 5, text->Top + 5)), QStringLiteral("<none>"))
+    EXPECT_EQ(pressF(113, QPoint(text->Left + 5, text->Top + 5)), QStringLiteral("properties: A note"))
         << "F2 on a text: the property dialog";
     EXPECT_EQ(Window->CurrentObject, text);
 
