@@ -39,11 +39,11 @@ inline void PrintTo(const QString& pText, std::ostream* pOut)
 
 namespace {
 
-// Answers the confirmations in order (true Yes, false No; No when none is left) and keeps their texts.
+// Answers the confirmations in order (0 Yes, 1 No, 2 Cancel; No when none is left) and keeps their texts.
 class EditObjectAnswers : public kConfirmationWindow
 {
 public:
-    explicit EditObjectAnswers(std::deque<bool> pAnswers = {}) : Answers(std::move(pAnswers))
+    explicit EditObjectAnswers(std::deque<int> pAnswers = {}) : Answers(std::move(pAnswers))
     {
         kfgRegisterSystemWindows(nullptr, this);
     }
@@ -53,14 +53,14 @@ public:
     void FSetButtonsYesNoCancel(bool) override {}
     void cShowModal() override
     {
-        Current = !Answers.empty() && Answers.front();
+        Current = Answers.empty() ? 1 : Answers.front();
         if (!Answers.empty())
             Answers.pop_front();
     }
-    bool cAnswerYes() const override { return Current; }
-    bool cAnswerCancel() const override { return false; }
-    std::deque<bool> Answers;
-    bool Current = false;
+    bool cAnswerYes() const override { return Current == 0; }
+    bool cAnswerCancel() const override { return Current == 2; }
+    std::deque<int> Answers;
+    int Current = 1;
     QStringList Asked;
 };
 
@@ -451,7 +451,7 @@ TEST_P(EditObjectSave, AFailedWriteLeavesRowsAndControlAsTheyWereAndSaysSo)
         ASSERT_EQ(Dialog->FOccTypeChosen, 191);
         refuseInserts(QLatin1String(refused), QStringLiteral("UPDATE"));
         Messages.clear();
-        EditObjectAnswers answers({true});
+        EditObjectAnswers answers({0});
 
         EXPECT_FALSE(save()) << refused << ": the dialog stays open to try again";
         ASSERT_EQ(Messages.size(), 1) << refused;
@@ -482,7 +482,7 @@ TEST_P(EditObjectSave, RenamingAnObjectInSeveralModelsAsksFirstAndNoWritesNothin
     typeName(QStringLiteral("Ship goods"));
     Dialog->edtIdentifier->setText(QStringLiteral("ID-7"));
     {
-        EditObjectAnswers answers({false});
+        EditObjectAnswers answers({1});
         EXPECT_TRUE(save()) << "a declined question closes the dialog";
         ASSERT_EQ(answers.Asked.size(), 1);
         EXPECT_TRUE(answers.Asked[0].contains(QStringLiteral("(total de 3)"))) << answers.Asked[0].toStdString();
@@ -495,7 +495,7 @@ TEST_P(EditObjectSave, RenamingAnObjectInSeveralModelsAsksFirstAndNoWritesNothin
     ASSERT_TRUE(open(task));
     typeName(QStringLiteral("Ship goods"));
     {
-        EditObjectAnswers answers({true});
+        EditObjectAnswers answers({0});
         EXPECT_TRUE(save());
         EXPECT_EQ(answers.Asked.size(), 1);
     }
@@ -543,7 +543,7 @@ TEST_P(EditObjectSave, ATypeChangeRewritesEveryOccurrenceAndTheControlFollows)
     QString shown = Dialog->edtName->toPlainText();
     EXPECT_EQ(shown.replace(u'\n', QStringLiteral("\r\n")), newDefault)
         << "a default name follows the type";
-    EditObjectAnswers answers({true});
+    EditObjectAnswers answers({0});
     ASSERT_TRUE(save());
     EXPECT_EQ(objectRow(task).at(QStringLiteral("ObjectType")), QStringLiteral("191"));
     EXPECT_EQ(occurrenceRow(task->cObjectOccID).at(QStringLiteral("ObjectOccType")), QStringLiteral("191"));
@@ -572,7 +572,7 @@ TEST_P(EditObjectSave, TheOtherOccurrencesOfTheSameOccurrenceTypeTakeTheDefiniti
     typeName(QStringLiteral("Ship goods"));
     TfrmEditObject::FShapeColorSet(Dialog->shpColorObject, 0x00FF00);
     typeInto(Dialog->edtWidth, QStringLiteral("400"));
-    EditObjectAnswers answers({true});
+    EditObjectAnswers answers({0});
     ASSERT_TRUE(save());
     EXPECT_EQ(twin->cName, QStringLiteral("Ship goods"));
     EXPECT_EQ(twin->cColor, TColor(0x0000AA)) << "its own look stays";
@@ -621,7 +621,7 @@ TEST_P(EditObjectSave, AModelLockedByAnotherClientBlocksATypeChange)
     Dialog->cboType->setCurrentIndex(1);
     typeName(QStringLiteral("Ship goods"));
     Messages.clear();
-    EditObjectAnswers answers({true});
+    EditObjectAnswers answers({0});
     EXPECT_FALSE(save()) << "the dialog stays open";
     ASSERT_EQ(Messages.size(), 1);
     EXPECT_TRUE(Messages.front().contains(QStringLiteral("Other model"))) << Messages.front().toStdString();
@@ -936,6 +936,62 @@ TEST_P(EditObjectSave, TheTypeListOffersTheAlternativesTheModelTypeAllows)
         EXPECT_EQ(Dialog->cboType->isEnabled(), expected.size() > 1) << modelType;
         EXPECT_EQ(Dialog->FAltTypeCount, expected.size() - 1) << modelType;
         Dialog->hide();
+    }
+}
+
+TEST_P(EditObjectSave, ANameThatMustBeUniqueMayReuseTheExistingObject)
+{
+    // A model type in which objects of the type that demands unique names (10) may be made.
+    int modelType = 0;
+    for (int type = 1; type <= 300 && !modelType; ++type)
+        if (Services->Methodology.cModObjCanCreateDef(type, 10))
+            modelType = type;
+    ASSERT_NE(modelType, 0);
+    ASSERT_TRUE(Services->Methodology.cObjDataNameUniqueness(10));
+    Window->ModelType = modelType;
+    ASSERT_TRUE(kfgInsertObject(Query, QStringLiteral("OSALES"), QStringLiteral("GR"), QStringLiteral("Ventas"), 10,
+                                QString(), QString(), QStringLiteral("tester"), QStringLiteral("bench"), 2));
+    const struct
+    {
+        const char* what;
+        int answer;
+        QString stored;      // the edited object's name afterwards; "<none>": deleted
+        QString identifier;  // the edited object's identifier afterwards
+        bool repointed;
+    } cases[] = {
+        {"cancel keeps the old name, the rest is saved", 2, QStringLiteral("Plan"), QStringLiteral("P-1"), false},
+        {"a new name", 1, QStringLiteral("Ventas #01"), QStringLiteral("P-1"), false},
+        // Nothing else of the dialog is written; the definition left without occurrences goes.
+        {"the existing object", 0, QStringLiteral("<none>"), QStringLiteral("<none>"), true},
+    };
+    int x = 150;
+    for (const auto& c : cases) {
+        comTObj* process = placePlain(QStringLiteral("Plan"), x, 200, 10);
+        x += 250;
+        ASSERT_NE(process, nullptr) << c.what;
+        const QString ownID = process->cObjectID;
+        ASSERT_TRUE(open(process)) << c.what;
+        typeName(QStringLiteral("Ventas"));
+        Dialog->edtIdentifier->setText(QStringLiteral("P-1"));
+        EditObjectAnswers answers({c.answer});
+        EXPECT_TRUE(save()) << c.what;
+        EXPECT_EQ(value(QStringLiteral("SELECT Name FROM dbObject WHERE ObjectID='%1'").arg(ownID)), c.stored) << c.what;
+        EXPECT_EQ(value(QStringLiteral("SELECT Identifier FROM dbObject WHERE ObjectID='%1'").arg(ownID)), c.identifier)
+            << c.what;
+        const QString occurrenceObject =
+            value(QStringLiteral("SELECT ObjectID FROM dbObjectOcc WHERE ObjectOccID='%1'").arg(process->cObjectOccID));
+        if (c.repointed) {
+            EXPECT_EQ(occurrenceObject, QStringLiteral("OSALES")) << c.what;
+            EXPECT_EQ(process->cObjectID, QStringLiteral("OSALES"));
+            EXPECT_EQ(process->cName, QStringLiteral("Ventas"));
+            EXPECT_TRUE(process->cIdentifier.isEmpty()) << "the control shows the reused definition";
+        } else {
+            EXPECT_EQ(occurrenceObject, ownID) << c.what;
+            EXPECT_EQ(process->cObjectID, ownID) << c.what;
+            EXPECT_EQ(process->cName, c.stored) << c.what;
+        }
+        EXPECT_EQ(value(QStringLiteral("SELECT Name FROM dbObject WHERE ObjectID='OSALES'")), QStringLiteral("Ventas"));
+        EXPECT_EQ(value(QStringLiteral("SELECT Identifier FROM dbObject WHERE ObjectID='OSALES'")), QStringLiteral("<null>"));
     }
 }
 
