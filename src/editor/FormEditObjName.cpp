@@ -5,11 +5,11 @@
 #include "diagram/comTObj.h"
 #include "diagram/kfgObjectTypes.h"
 #include "editor/TfrmModel.h"
+#include "editor/kfgObjectRename.h"
 #include "methodology/kClassMethodology.h"
 #include "platform/AdoField.h"
 #include "platform/AdoQuery.h"
 #include "platform/TDateTime.h"
-#include "platform/kCanvas.h"
 #include "platform/kColor.h"
 #include "repository/kClassAdoParam.h"
 #include "repository/kfgRecords.h"
@@ -26,10 +26,8 @@
 #include <QHBoxLayout>
 #include <QImage>
 #include <QKeyEvent>
-#include <QPainter>
 #include <QTextEdit>
 #include <QToolButton>
-#include <QTreeWidgetItem>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -44,8 +42,6 @@ const QString kEditObjNameClose = QStringLiteral("Salir sin grabar");
 const QString kEditObjNameDefaultWarning = QString::fromUtf8(
     " GERENCIAMENTO DEL OBJETO \r\n \r\n Ingresar otro nombre \r\n \r\n distinto al nombre estándar \r\n \r\n para el "
     "objeto ");
-const QString kEditObjNameNotSaved = QString::fromUtf8(
-    " GRABACIÓN DEL PROCESO \r\n \r\n Sistema no puede \r\n \r\n grabar las modificaciones ");
 const QString kEditObjNameSaveHeading = QStringLiteral("TfrmEditObjName::actSaveExecute");
 
 using editObjNameRanges = std::initializer_list<std::pair<int, int>>;
@@ -80,22 +76,6 @@ public:
     editObjNameHourglass(const editObjNameHourglass&) = delete;
     editObjNameHourglass& operator=(const editObjNameHourglass&) = delete;
 };
-
-// The name broken into lines as the occurrence paints it; outside a paint the occurrence has no
-// canvas, so it measures on a scratch one.
-void editObjNameAutoBreak(comTObj* pObject)
-{
-    if (pObject->cCanvas) {
-        pObject->cNameAutoBreak();
-        return;
-    }
-    QImage scratch(4, 4, QImage::Format_ARGB32_Premultiplied);
-    QPainter painter(&scratch);
-    kCanvas canvas(&painter, 96);
-    pObject->cCanvas = &canvas;
-    pObject->cNameAutoBreak();
-    pObject->cCanvas = nullptr;
-}
 
 TfrmModel* editObjNameWindow(const comTObj* pObject)
 {
@@ -363,11 +343,7 @@ bool TfrmEditObjName::FWriteName(const QString& pName, QStringList& pRenamedMode
 {
     kClassMainServices* services = kfgMainServices();
     const QString objectID = EditedObject->cObjectID;
-    const QString modelName = kfgNormalizeText(pName);
-    QStringList models;
-    for (const QString& model : {EditedObject->cChildModelID, EditedObject->cAllocModelID})
-        if (!kfgIsNullID(model) && pName != OriginalName && !models.contains(model))
-            models << model;
+    const QStringList models = kfgObjRenameModels(EditedObject, OriginalName, pName);
     QString failure;
     const bool written = kfgRunInTransaction(DialogQuery, [&] {
         kClassAdoParam param(DialogQuery);
@@ -387,12 +363,9 @@ bool TfrmEditObjName::FWriteName(const QString& pName, QStringList& pRenamedMode
         }
         if (param.cRowsAffected() != 1)
             return false;
-        // The models named after the object follow it; a model row that is gone is no failure.
-        for (const QString& model : models)
-            if (kfgQueryExec(DialogQuery, QStringLiteral("UPDATE dbModel SET Name=:Name WHERE ModelID=:ModelID"),
-                             {{QStringLiteral("Name"), modelName}, {QStringLiteral("ModelID"), model}})
-                < 0)
-                return false;
+        // The models named after the object follow it.
+        if (!kfgObjRenameModelsWrite(DialogQuery, models, pName))
+            return false;
         return true;
     });
     if (!failure.isEmpty())
@@ -404,17 +377,7 @@ bool TfrmEditObjName::FWriteName(const QString& pName, QStringList& pRenamedMode
 
 void TfrmEditObjName::FAfterModelsRenamed(const QStringList& pModelIDs, const QString& pName)
 {
-    const QString name = kfgNormalizeText(pName);
-    kClassMainServices* services = kfgMainServices();
-    for (const QString& model : pModelIDs) {
-        if (services)
-            if (QTreeWidgetItem* node = services->ProcessExplorer.cFindNodeByID(model))
-                node->setText(0, name);
-        if (TfrmModel* window = editObjNameWindow(EditedObject); window && window->ModelID == model) {
-            window->ModelName = name;
-            window->FCaptionUpdate();
-        }
-    }
+    kfgObjRenameModelsShow(editObjNameWindow(EditedObject), pModelIDs, pName);
 }
 
 void TfrmEditObjName::actSaveExecute()
@@ -442,7 +405,7 @@ void TfrmEditObjName::actSaveExecute()
         const QString newName = typed.trimmed().left(kNameMaxLength);
         // A repository that does not answer has not taken the name: the user keeps what he typed.
         if (!FCheckConnection()) {
-            kfgMessageInfo(kEditObjNameNotSaved);
+            kfgMessageInfo(kfgObjSaveFailedText());
             return;
         }
         kClassMainServices* services = kfgMainServices();
@@ -471,7 +434,7 @@ void TfrmEditObjName::actSaveExecute()
             if (!kfgObjOccChangeObject(DialogQuery, object->cObjectID, object->cObjectOccID, ObjectID)) {
                 object->cObjectID = ObjectID;
                 object->cName = OriginalName;
-                kfgMessageInfo(kEditObjNameNotSaved);
+                kfgMessageInfo(kfgObjSaveFailedText());
                 return;
             }
             written = true;
@@ -489,20 +452,13 @@ void TfrmEditObjName::actSaveExecute()
             kfgMessageWarning(kEditObjNameDefaultWarning);
             return;
         }
-        if (kfgObjInSeveralModels(DialogQuery, ObjectID)) {
-            const int count = kfgCountObjOcc(DialogQuery, ObjectID);
-            const QString question = QString::fromUtf8(" CONFIRMACIÓN NECESARIA \r\n \r\n Cambiar el Nombre del objeto "
-                                                       "resultará \r\n\r\r en cambiar todas sus instancias (total de ")
-                                     + QString::number(count)
-                                     + QString::fromUtf8(").\r\n\r\n ¿Confirmar el cambio de Nombre?");
-            if (!kfgConfirmYesNo(question, 0)) {
-                accept();
-                return;
-            }
+        if (!kfgObjRenameConfirm(DialogQuery, ObjectID)) {
+            accept();
+            return;
         }
         object->cName = finalName;
         if (methodology && methodology->cObjDataNameAutobreak(qint32(object->cObjectType())))
-            editObjNameAutoBreak(object);
+            kfgObjNameAutoBreak(object);
         finalName = object->cName;
         QStringList renamedModels;
         if (!FWriteName(finalName, renamedModels)) {
@@ -510,7 +466,7 @@ void TfrmEditObjName::actSaveExecute()
             // stays open with what the user typed so that he may try again or leave.
             object->cName = OriginalName;
             object->cObjectID = ObjectID;
-            kfgMessageInfo(kEditObjNameNotSaved);
+            kfgMessageInfo(kfgObjSaveFailedText());
             return;
         }
         written = true;

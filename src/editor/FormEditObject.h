@@ -385,6 +385,18 @@ public:
     QAction *actChangeColorObject = nullptr, *actChangeColorHead = nullptr, *actChangeColorBorder = nullptr,
             *actChangeColorFont = nullptr;
 
+    // ---- saving ----
+    // The changed look columns of the edited occurrence's row, written inside the save's
+    // transaction; true when there was nothing to write or the statement ran.
+    bool FOccFormatWrite();
+    // The look the row took brought onto the control with its flags, and the definition onto the
+    // object's other occurrences of the same occurrence type in the window; whether anything
+    // changed.
+    bool FOccFormatApply();
+    // The UPDATE of the definition row: the name when it changed, the collected columns and the
+    // audit columns; false unless exactly one row changed.
+    bool FDefinitionWrite(const QString& pNewName);
+
 protected:
     void showEvent(QShowEvent* pEvent) override;
     bool eventFilter(QObject* pWatched, QEvent* pEvent) override;

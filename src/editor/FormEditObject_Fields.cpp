@@ -3,6 +3,7 @@
 #include "app/FormMDI.h"
 #include "diagram/comTObj.h"
 #include "methodology/kClassMethodology.h"
+#include "platform/AdoConnection.h"
 #include "platform/AdoField.h"
 #include "platform/AdoQuery.h"
 #include "repository/kfgRecords.h"
@@ -11,6 +12,7 @@
 #include "util/kfgMessages.h"
 #include "util/kfgText.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -277,6 +279,9 @@ QString TfrmEditObject::FChangesCollect()
     text(QStringLiteral("LNCTitle"), RecLNCTitle, edtLNCTitle->text());
     QString release = QStringLiteral("Release");
     kfgFieldNameRelease(release);
+    // "Release" is a reserved word in MariaDB, whose repositories name the column "ReleaseData".
+    if (FQuery && FQuery->Connection() && FQuery->Connection()->Driver() == AdoDriver::MariaDB)
+        release = QStringLiteral("ReleaseData");
     text(release, RecRelease, edtRelease->text());
     text(QStringLiteral("Keyword"), RecKeyword, edtKeyword->text());
     text(QStringLiteral("Bench1Unit"), RecBench1Unit, edtBench1Unit->text());

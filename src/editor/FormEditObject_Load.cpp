@@ -7,6 +7,7 @@
 #include "editor/TfrmModel.h"
 #include "export/kClassStream.h"
 #include "methodology/kClassMethodology.h"
+#include "platform/AdoConnection.h"
 #include "platform/AdoField.h"
 #include "platform/AdoQuery.h"
 #include "repository/kfgRecords.h"
@@ -41,6 +42,9 @@ bool TfrmEditObject::FObjectLoad()
         throw std::runtime_error("TfrmEditObject::FObjectLoad: no query");
     QString release = QStringLiteral("Release");
     kfgFieldNameRelease(release);
+    // "Release" is a reserved word in MariaDB, whose repositories name the column "ReleaseData".
+    if (FQuery && FQuery->Connection() && FQuery->Connection()->Driver() == AdoDriver::MariaDB)
+        release = QStringLiteral("ReleaseData");
 
     QString sql = QStringLiteral("SELECT Name,NamePosition,Identifier,Description,Subtype,Status,Author,"
                                  "PersonResponsible,Link1,Link1Title,Link1Parameter,Link2,Link2Title,"
