@@ -619,7 +619,7 @@ void TfrmEditConnector::FCurrencyKeyPress(QLineEdit* pEdit, QChar& pKey)
         return;
     }
     kfgKeyPressDecimal(pEdit, pKey);
-    if (pKey.isNull() && typed.isPrint() && !typed.isDigit() && typed != u'.' && typed != u',')
+    if (kfgKeyRefusedAsLetter(typed, pKey, true))
         kfgMessageWarning(FNotNumberMessage(pEdit));
 }
 
@@ -632,7 +632,7 @@ void TfrmEditConnector::edtBreakPathKeyPress(QChar& pKey)
         return;
     }
     kfgKeyPressIntegerMax(edtBreakPath, pKey, BreakMax);
-    if (pKey.isNull() && typed.isPrint() && !typed.isDigit() && typed != u'.')
+    if (kfgKeyRefusedAsLetter(typed, pKey, false))
         kfgMessageWarning(FNotNumberMessage(edtBreakPath));
 }
 
@@ -640,17 +640,7 @@ void TfrmEditConnector::FPasteNumber(QLineEdit* pEdit)
 {
     const QString text = QGuiApplication::clipboard()->text().trimmed();
     const bool integer = pEdit == edtBreakPath;
-    bool number = !text.isEmpty();
-    int marks = 0;
-    for (const QChar c : text) {
-        if (c.isDigit() && c.unicode() < 128)
-            continue;
-        if (!integer && (c == u'.' || c == u',') && ++marks == 1)
-            continue;
-        number = false;
-        break;
-    }
-    if (!number) {
+    if (!kfgIsPastableNumber(text, integer)) {
         // The field keeps what it had: a pasted word is refused, not partly taken.
         kfgMessageWarning(FNotNumberMessage(pEdit));
         return;

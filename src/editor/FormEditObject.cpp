@@ -1059,7 +1059,7 @@ void TfrmEditObject::FIntegerKeyPress(QLineEdit* pEdit, QChar& pKey)
     }
     kfgKeyPressInteger(pEdit, pKey);
     // "." empties the field as the whole-number filter does; a letter is refused with a message.
-    if (pKey.isNull() && typed.isPrint() && !typed.isDigit() && typed != u'.')
+    if (kfgKeyRefusedAsLetter(typed, pKey, false))
         kfgMessageWarning(FNotNumberMessage(pEdit));
 }
 
@@ -1072,7 +1072,7 @@ void TfrmEditObject::FCurrencyKeyPress(QLineEdit* pEdit, QChar& pKey)
         return;
     }
     kfgKeyPressDecimal(pEdit, pKey);
-    if (pKey.isNull() && typed.isPrint() && !typed.isDigit() && typed != u'.' && typed != u',')
+    if (kfgKeyRefusedAsLetter(typed, pKey, true))
         kfgMessageWarning(FNotNumberMessage(pEdit));
 }
 
@@ -1081,17 +1081,7 @@ void TfrmEditObject::FPasteNumber(QLineEdit* pEdit)
     const QString text = QGuiApplication::clipboard()->text().trimmed();
     const bool integer = pEdit == edtWidth || pEdit == edtHeight || pEdit == edtLaneHead ||
                          pEdit == edtFrequencyMonthly || pEdit == edtVolumeValue || pEdit == edtZOrder;
-    bool number = !text.isEmpty();
-    int marks = 0;
-    for (const QChar c : text) {
-        if (c.isDigit() && c.unicode() < 128)
-            continue;
-        if (!integer && (c == u'.' || c == u',') && ++marks == 1)
-            continue;
-        number = false;
-        break;
-    }
-    if (!number) {
+    if (!kfgIsPastableNumber(text, integer)) {
         // The field keeps what it had: a pasted word is refused, not partly taken.
         kfgMessageWarning(FNotNumberMessage(pEdit));
         return;

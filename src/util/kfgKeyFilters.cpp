@@ -160,3 +160,24 @@ QChar kfgKeyTypedChar(const QKeyEvent* pKey)
         return QChar(0);
     return text.at(0);
 }
+
+bool kfgIsPastableNumber(const QString& pText, bool pInteger)
+{
+    if (pText.isEmpty())
+        return false;
+    int marks = 0;
+    for (const QChar c : pText) {
+        if (c.isDigit() && c.unicode() < 128)
+            continue;
+        if (!pInteger && (c == u'.' || c == u',') && ++marks == 1)
+            continue;
+        return false;
+    }
+    return true;
+}
+
+bool kfgKeyRefusedAsLetter(QChar pTyped, QChar pAfterFilter, bool pDecimal)
+{
+    return pAfterFilter.isNull() && pTyped.isPrint() && !pTyped.isDigit() && pTyped != u'.'
+           && (!pDecimal || pTyped != u',');
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QChar>
+#include <QString>
 
 class QKeyEvent;
 class QLineEdit;
@@ -21,3 +22,11 @@ void kfgKeyPressIntegerMax(QLineEdit* pEdit, QChar& pKey, int pMaximum);
 // The character a key press hands to the filters above: Backspace 8, a paste (Ctrl+V) 22, the
 // typed printable character; 0 for a key that types nothing (arrows, Delete, function keys).
 QChar kfgKeyTypedChar(const QKeyEvent* pKey);
+
+// Clipboard text a number field may take whole: digits only, and for an amount at most one
+// decimal mark ("." or ","). A pasted word is refused whole, never partly taken.
+bool kfgIsPastableNumber(const QString& pText, bool pInteger);
+
+// The typed character was dropped by a number filter for being no part of a number (a letter,
+// not the marks the filter itself treats), so the field's own message is due.
+bool kfgKeyRefusedAsLetter(QChar pTyped, QChar pAfterFilter, bool pDecimal);
