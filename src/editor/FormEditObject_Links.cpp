@@ -26,7 +26,7 @@ constexpr qint64 kEditObjImageMaxArea = 640 * 480;
 constexpr int kEditObjLinkMax = 250;
 
 const QString kEditObjLinkTooLong = QString::fromUtf8(
-    " LIMITACIÓN DEL SISTEMA \r\n \r\n The link specification \r\n \r\n can have up to 250 characters ");
+    " LIMITACIÓN DEL SISTEMA \r\n \r\n The link address \r\n \r\n can have up to 250 characters ");
 
 class editObjLinkHourglass
 {
