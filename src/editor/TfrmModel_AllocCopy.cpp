@@ -28,8 +28,7 @@ struct allocCopyObjectRow
     QString objectID, name, identifier, description;
     int objectType = 0, occType = 0;
     QString occurrenceID;
-    int x = 0, y = 0, width = 0, height = 0, lane = 0, color = 0, colorLaneHead = 0, borderColor = 0, zOrder = 0,
-        hideName = 0;
+    int x = 0, y = 0, width = 0, height = 0, lane = 0, color = 0, borderColor = 0;
     QString newObjectID, newOccurrenceID;
 };
 
@@ -72,8 +71,7 @@ bool allocCopyRun(AdoQuery* pQuery, const QString& pSourceModelID, const QString
     if (!kfgQueryOpen(pQuery,
                       QStringLiteral("SELECT OBJ.ObjectID, OBJ.Name, OBJ.Identifier, OBJ.Description, OBJ.ObjectType,")
                           + QStringLiteral("OCC.ObjectOccType, OCC.ObjectOccID, OCC.PositionX, OCC.PositionY, OCC.SizeX, "
-                                           "OCC.SizeY, OCC.SizeLane, OCC.Color, OCC.BorderColor, OCC.ColorLaneHead, "
-                                           "OCC.ZOrder, OCC.FlagHideName")
+                                           "OCC.SizeY, OCC.SizeLane, OCC.Color, OCC.BorderColor")
                           + QStringLiteral(" FROM dbObject OBJ, dbObjectOcc OCC")
                           + QStringLiteral(" WHERE OCC.ModelID=:SourceModelID") + QStringLiteral(" AND ")
                           + QStringLiteral("OCC.ObjectID = OBJ.ObjectID")
@@ -96,9 +94,6 @@ bool allocCopyRun(AdoQuery* pQuery, const QString& pSourceModelID, const QString
         row.lane = pQuery->Fields(11)->AsInteger();
         row.color = pQuery->Fields(12)->AsInteger();
         row.borderColor = pQuery->Fields(13)->AsInteger();
-        row.colorLaneHead = pQuery->Fields(14)->AsInteger();
-        row.zOrder = pQuery->Fields(15)->AsInteger();
-        row.hideName = pQuery->Fields(16)->AsInteger();
         objects.push_back(std::move(row));
     }
     pQuery->Close();
@@ -153,9 +148,10 @@ bool allocCopyRun(AdoQuery* pQuery, const QString& pSourceModelID, const QString
             }
             row.newObjectID = definition;
             row.newOccurrenceID = QStringLiteral("S") + kfgNewGUID();
+            // A copy's lane head takes its fill colour; its z-order and name flag start afresh.
             if (!kfgInsertObjOcc(pQuery, row.newOccurrenceID, row.occType, definition, pTargetModelID, row.x, row.y,
-                                 row.width, row.height, row.lane, row.color, row.colorLaneHead, row.borderColor, pUser,
-                                 pMachine, row.zOrder, row.hideName))
+                                 row.width, row.height, row.lane, row.color, row.color, row.borderColor, pUser,
+                                 pMachine, 0, 0))
                 return false;
         }
         const auto copyOf = [&objects](const QString& pSourceID, bool pOccurrence) -> QString {

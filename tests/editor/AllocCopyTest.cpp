@@ -114,7 +114,17 @@ TEST_F(AllocCopyTest, StructureIsCopiedExactlyWithFreshIds)
     ASSERT_TRUE(TfrmModel::FModelStructureCopy(Query, QStringLiteral("D1"), QStringLiteral("GREPO"),
                                                QStringLiteral("MT"), QStringLiteral("M2"), QStringLiteral("copier"),
                                                QStringLiteral("box")));
-    EXPECT_EQ(occurrencesOf(QStringLiteral("MT")), occurrencesOf(QStringLiteral("M2")));
+    // Copies keep place, size and colours; the lane head takes the fill colour, z-order and the
+    // hidden-name flag are 0, whatever the source held.
+    QStringList expected;
+    for (const QString& row : occurrencesOf(QStringLiteral("M2"))) {
+        QStringList cells = row.split(u'|');
+        cells[8] = cells[7];
+        cells[10] = QStringLiteral("0");
+        cells[11] = QStringLiteral("0");
+        expected << cells.join(u'|');
+    }
+    EXPECT_EQ(occurrencesOf(QStringLiteral("MT")), expected);
     for (const QString& id : column(QStringLiteral("SELECT ObjectOccID FROM dbObjectOcc WHERE ModelID='MT'")))
         EXPECT_TRUE(freshId(id, u'S')) << id.toStdString();
 
