@@ -2,6 +2,7 @@
 #include "app/FormMDI.h"
 
 #include "app/FormAbout.h"
+#include "diagram/kfgListPictures.h"
 #include "app/kMainActions.h"
 #include "editor/TfrmModel.h"
 #include "security/kfgAdminWindows.h"
@@ -77,6 +78,7 @@ TfrmMDI::TfrmMDI(QWidget* pParent)
     kfgSetMainServices(&Services);
     Services.OnAppClosing = [this] { QTimer::singleShot(0, this, [this] { close(); }); };
     FBuildWindow();
+    imgObjectStatus = kfgObjectStatusPictures();
     FBuildActions();
     FBuildRibbon();
     FBuildFavToolbar();

@@ -1,6 +1,7 @@
 #include "editor/FormEditObject.h"
 
 #include "app/kClassMainServices.h"
+#include "diagram/kfgListPictures.h"
 #include "platform/AdoQuery.h"
 #include "repository/kfgRecords.h"
 #include "util/kfgControls.h"
@@ -327,6 +328,9 @@ void TfrmEditObject::FBuildWindow()
         cboStatus = editObjCombo(pnlAux_Main, "cboStatus", 7);
         lblSubtype = editObjLabel(pnlAux_Main, "lblSubtype", QStringLiteral("Subtype"));
         cboSubtype = editObjCombo(pnlAux_Main, "cboSubtype", 6);
+        imgTaskSubtype = kfgTaskSubtypePictures();
+        for (QComboBox* list : {cboStatus, cboSubtype})
+            list->setIconSize(QSize(32, 32));
         cboSubtype->addItems({QStringLiteral("Não definido"), QStringLiteral("Repetição em loop"),
                               QStringLiteral("Múltiplas instâncias sequenciais"),
                               QStringLiteral("Múltiplas instâncias paralelas"), QStringLiteral("Compensação"),

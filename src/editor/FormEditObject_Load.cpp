@@ -17,6 +17,7 @@
 
 #include <QComboBox>
 #include <QDateTime>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -138,6 +139,14 @@ bool TfrmEditObject::FObjectLoad()
 
     FImageLoad(RecObjectID);
 
+    // Entry i shows picture i: the status markers the model window draws, and the subtype marks.
+    const QList<QImage>* statusPictures = FObjControl ? FObjControl->cImageListStatus : nullptr;
+    for (int i = 0; i < cboStatus->count(); ++i)
+        cboStatus->setItemIcon(i, statusPictures && i < statusPictures->size()
+                                      ? QIcon(QPixmap::fromImage(statusPictures->at(i)))
+                                      : QIcon());
+    for (int i = 0; i < cboSubtype->count(); ++i)
+        cboSubtype->setItemIcon(i, i < imgTaskSubtype.size() ? QIcon(imgTaskSubtype.at(i)) : QIcon());
     cboStatus->setCurrentIndex(RecStatus >= 1 && RecStatus < cboStatus->count() ? RecStatus : 0);
     cboSubtype->setVisible(FObjControl && FHasSubtype(FObjControl->cObjectType()));
     if (!cboSubtype->isHidden())

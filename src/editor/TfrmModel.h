@@ -880,6 +880,10 @@ public:
     QList<QPixmap> imgPopORG;
     QList<QPixmap> imgPopSYS;
     QList<QPixmap> imgPopBPMN;
+    // Fixed pictures of the pattern submenus: horizontal, vertical, organisation and position;
+    // and the count entries after a horizontal and a vertical orientation.
+    QList<QPixmap> imgPopLevel2;
+    QList<QPixmap> imgPopLevel3;
     bool FPopupImagesBuild();
     // ---- end of pattern builders ----
 

@@ -5,6 +5,7 @@
 #include "ModelLoadFixture.h"
 
 #include "app/kClassAppSkin.h"
+#include "diagram/kfgListPictures.h"
 #include "editor/FormEditObject.h"
 #include "support/ObjControlSupport.h"
 #include "support/TestEnv.h"
@@ -20,6 +21,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -705,6 +707,100 @@ TEST_F(EditObjectDialog, SkinColoursTheDialog)
     EXPECT_EQ(at(Dialog->pnlAux_Main, QPoint(2, 2)), colours[4]);
     EXPECT_EQ(at(Dialog->edtIdentifier, QPoint(Dialog->edtIdentifier->width() - 6, 10)), colours[9]);
     EXPECT_EQ(Dialog->lblFormTitle->text().isEmpty(), false);
+}
+
+// Entry i of the status and subtype lists shows picture i: the marker's colour and shape, and
+// the task's subtype mark.
+TEST_F(EditObjectDialog, StatusAndSubtypeListsShowTheirPictures)
+{
+    const QList<QImage> statusPictures = kfgObjectStatusPictures();
+    comTObj* task = occ(QStringLiteral("STASK1"));
+    ASSERT_NE(task, nullptr);
+    task->cImageListStatus = &statusPictures;
+    ASSERT_TRUE(open(QStringLiteral("STASK1")));
+    ASSERT_EQ(Dialog->cboStatus->count(), 19);
+    ASSERT_EQ(statusPictures.size(), 19);
+    const auto picture = [](QComboBox* pList, int pIndex) {
+        return pList->itemIcon(pIndex).pixmap(QSize(32, 32)).toImage().convertToFormat(QImage::Format_ARGB32);
+    };
+    const auto drawn = [](const QImage& pImage) {
+        int count = 0;
+        for (int y = 0; y < pImage.height(); ++y)
+            for (int x = 0; x < pImage.width(); ++x)
+                count += qAlpha(pImage.pixel(x, y)) > 0 ? 1 : 0;
+        return count;
+    };
+    EXPECT_EQ(drawn(picture(Dialog->cboStatus, 0)), 0);
+    // Which colour leads at a point inside the shape: circles at the centre, flags on the
+    // cloth, triangles low in the middle.
+    enum lead { Blue, Green, Yellow, Red, Purple, Grey };
+    const auto leadOf = [](QColor pColour) {
+        const int r = pColour.red(), g = pColour.green(), b = pColour.blue();
+        if (std::abs(r - g) < 12 && std::abs(g - b) < 12)
+            return Grey;
+        if (r > 180 && g > 150 && b < 80)
+            return Yellow;
+        if (b > r && b > g)
+            return r > 100 ? Purple : Blue;
+        if (g > r && g > b)
+            return Green;
+        return Red;
+    };
+    const QPoint inside[] = {QPoint(16, 16), QPoint(18, 10), QPoint(16, 21)};
+    for (int entry = 1; entry < 19; ++entry) {
+        const int shape = (entry - 1) / 6;
+        const QImage image = picture(Dialog->cboStatus, entry);
+        EXPECT_EQ(leadOf(QColor(image.pixel(inside[shape]))), lead((entry - 1) % 6)) << entry;
+        // Circles fill their corners least, triangles leave the top corners empty.
+        EXPECT_EQ(qAlpha(image.pixel(2, 2)), 0) << entry;
+    }
+    // The flag's pole leaves the right half of its lowest rows empty; the circle does not reach
+    // the bottom row, the triangle does.
+    EXPECT_EQ(qAlpha(picture(Dialog->cboStatus, 7).pixel(24, 26)), 0);
+    EXPECT_EQ(qAlpha(picture(Dialog->cboStatus, 1).pixel(16, 29)), 0);
+    EXPECT_GT(qAlpha(picture(Dialog->cboStatus, 13).pixel(16, 26)), 0);
+
+    ASSERT_FALSE(Dialog->cboSubtype->isHidden());
+    ASSERT_EQ(Dialog->cboSubtype->count(), 6);
+    EXPECT_EQ(drawn(picture(Dialog->cboSubtype, 0)), 0);
+    QList<QImage> marks;
+    for (int entry = 1; entry < 6; ++entry) {
+        const QImage mark = picture(Dialog->cboSubtype, entry);
+        // A mark fills much of its picture rather than a few pixels at the bottom.
+        EXPECT_GT(drawn(mark), 60) << entry;
+        for (const QImage& other : marks)
+            EXPECT_NE(mark, other) << entry;
+        marks << mark;
+    }
+    // Subtype 2 is drawn as three upright bars and subtype 3 as three lying ones, as on a task:
+    // a gap between bars empties a whole column or a whole row.
+    const auto emptyLine = [](const QImage& pImage, bool pColumn) {
+        for (int a = 8; a < 24; ++a) {
+            bool empty = true;
+            for (int b = 0; b < 32 && empty; ++b)
+                empty = qAlpha(pColumn ? pImage.pixel(a, b) : pImage.pixel(b, a)) == 0;
+            if (empty)
+                return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(emptyLine(marks[1], true));
+    EXPECT_FALSE(emptyLine(marks[1], false));
+    EXPECT_TRUE(emptyLine(marks[2], false));
+    EXPECT_FALSE(emptyLine(marks[2], true));
+
+    Dialog->cboStatus->showPopup();
+    QWidget* popup = Dialog->cboStatus->view()->window();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(popup));
+    EXPECT_TRUE(popup->grab().toImage().save(
+        QDir(objtest::pictureDir()).filePath(QStringLiteral("edit-object-status-list.png"))));
+    Dialog->cboStatus->hidePopup();
+    Dialog->cboSubtype->showPopup();
+    popup = Dialog->cboSubtype->view()->window();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(popup));
+    EXPECT_TRUE(popup->grab().toImage().save(
+        QDir(objtest::pictureDir()).filePath(QStringLiteral("edit-object-subtype-list.png"))));
+    Dialog->cboSubtype->hidePopup();
 }
 
 }  // namespace

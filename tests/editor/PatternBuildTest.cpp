@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QIcon>
 #include <QImage>
 #include <QMenu>
 
@@ -867,6 +868,82 @@ TEST_P(PatternBuild, MenuPicturesPerModelType)
     Far->SetcSelected(true);
     Window->popEPCPopup();
     EXPECT_FALSE(Far->cSelected());
+}
+
+// The submenus carry the fixed pictures: orientation entries a row or a column, count entries the
+// way the pattern grows, the organisation and position patterns their own pictures.
+TEST_P(PatternBuild, SubmenuPicturesFollowOrientation)
+{
+    ASSERT_EQ(Window->imgPopLevel2.size(), 4);
+    ASSERT_EQ(Window->imgPopLevel3.size(), 2);
+    const auto image = [](const QIcon& pIcon) {
+        return pIcon.pixmap(QSize(16, 16)).toImage().convertToFormat(QImage::Format_ARGB32);
+    };
+    const auto level = [&](const QList<QPixmap>& pList, int pIndex) {
+        return pList.at(pIndex).toImage().convertToFormat(QImage::Format_ARGB32);
+    };
+    const auto entry = [&](QMenu* pMenu, const char* pName) {
+        QAction* action = pMenu->findChild<QAction*>(QLatin1String(pName));
+        EXPECT_NE(action, nullptr) << pName;
+        return action ? image(action->icon()) : QImage();
+    };
+    const struct
+    {
+        QMenu* Menu;
+        const char* Entry;
+        const QList<QPixmap>& List;
+        int Index;
+    } cases[] = {
+        {Window->popVAC, "mnuVacLineH", Window->imgPopLevel2, 0},
+        {Window->popVAC, "mnuVacLadderV", Window->imgPopLevel2, 1},
+        {Window->popVAC, "N120", Window->imgPopLevel3, 0},
+        {Window->popVAC, "MenuItem76", Window->imgPopLevel3, 1},
+        {Window->popBPMN, "mnuBpmnAndV", Window->imgPopLevel2, 1},
+        {Window->popBPMN, "N217", Window->imgPopLevel3, 0},
+        {Window->popEPC, "mnuActivityH", Window->imgPopLevel2, 0},
+        {Window->popEPC, "mnuActivityV3", Window->imgPopLevel3, 1},
+        {Window->popEPC, "mnuActivityOrg", Window->imgPopLevel2, 2},
+        {Window->popEPC, "mnuActivityOrgMod", Window->imgPopLevel2, 2},
+        {Window->popEPC, "mnuActivityPos", Window->imgPopLevel2, 3},
+        {Window->popEPC, "mnuActivityPosSys", Window->imgPopLevel2, 3},
+        {Window->popEPC, "mnuEepcActivityV5", Window->imgPopLevel2, 1},
+        {Window->popEPC, "N525", Window->imgPopLevel3, 1},
+        {Window->popEPC, "mnuDecisionH", Window->imgPopLevel3, 0},
+        {Window->popEPC, "mnuDecisionV", Window->imgPopLevel3, 1},
+        {Window->popSYS, "N111", Window->imgPopLevel3, 0},
+        {Window->popORG, "mnuPesPosV", Window->imgPopLevel2, 1},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(entry(c.Menu, c.Entry), level(c.List, c.Index)) << c.Entry;
+
+    // The horizontal pictures spread wider than tall, the vertical ones taller than wide; all six
+    // differ.
+    const auto extent = [](const QImage& pImage) {
+        QRect drawn;
+        for (int y = 0; y < pImage.height(); ++y)
+            for (int x = 0; x < pImage.width(); ++x)
+                if (qAlpha(pImage.pixel(x, y)) > 0)
+                    drawn |= QRect(x, y, 1, 1);
+        return drawn.size();
+    };
+    for (const QList<QPixmap>* list : {&Window->imgPopLevel2, &Window->imgPopLevel3}) {
+        const QSize horizontal = extent(level(*list, 0)), vertical = extent(level(*list, 1));
+        EXPECT_GT(horizontal.width(), horizontal.height());
+        EXPECT_GT(vertical.height(), vertical.width());
+    }
+    QList<QImage> all;
+    for (const QList<QPixmap>* list : {&Window->imgPopLevel2, &Window->imgPopLevel3})
+        for (const QPixmap& picture : *list) {
+            const QImage one = picture.toImage().convertToFormat(QImage::Format_ARGB32);
+            EXPECT_FALSE(all.contains(one));
+            all << one;
+        }
+
+    QMenu* activity = Window->popEPC->findChild<QMenu*>(QStringLiteral("mnuActivity"));
+    ASSERT_NE(activity, nullptr);
+    activity->adjustSize();
+    EXPECT_TRUE(activity->grab().toImage().save(
+        QDir(objtest::pictureDir()).filePath(QStringLiteral("pattern-activity-menu.png"))));
 }
 
 // Each model type's pattern menu shows the patterns its rules offer, with live count entries.
