@@ -612,44 +612,25 @@ QString TfrmEditConnector::FNotNumberMessage(const QLineEdit* pEdit) const
 
 void TfrmEditConnector::FCurrencyKeyPress(QLineEdit* pEdit, QChar& pKey)
 {
-    const QChar typed = pKey;
-    if (pKey.unicode() == 22) {
-        pKey = QChar(0);
-        FPasteNumber(pEdit);
-        return;
-    }
-    kfgKeyPressDecimal(pEdit, pKey);
-    if (kfgKeyRefusedAsLetter(typed, pKey, true))
-        kfgMessageWarning(FNotNumberMessage(pEdit));
+    kfgNumberFieldKey(pEdit, pKey, false, kfgKeyPressDecimal, FNotNumberMessage(pEdit));
 }
 
 void TfrmEditConnector::edtBreakPathKeyPress(QChar& pKey)
 {
-    const QChar typed = pKey;
-    if (pKey.unicode() == 22) {
-        pKey = QChar(0);
-        FPasteNumber(edtBreakPath);
-        return;
-    }
-    kfgKeyPressIntegerMax(edtBreakPath, pKey, BreakMax);
-    if (kfgKeyRefusedAsLetter(typed, pKey, false))
-        kfgMessageWarning(FNotNumberMessage(edtBreakPath));
+    kfgNumberFieldKey(edtBreakPath, pKey, true, FBreakPathFilter(), FNotNumberMessage(edtBreakPath));
 }
 
 void TfrmEditConnector::FPasteNumber(QLineEdit* pEdit)
 {
-    const QString text = QGuiApplication::clipboard()->text().trimmed();
     const bool integer = pEdit == edtBreakPath;
-    if (!kfgIsPastableNumber(text, integer)) {
-        // The field keeps what it had: a pasted word is refused, not partly taken.
-        kfgMessageWarning(FNotNumberMessage(pEdit));
-        return;
-    }
-    QChar paste(22);
-    if (integer)
-        kfgKeyPressIntegerMax(pEdit, paste, BreakMax);
-    else
-        kfgKeyPressDecimal(pEdit, paste);
+    kfgNumberFieldPaste(pEdit, integer,
+                        integer ? FBreakPathFilter() : std::function<void(QLineEdit*, QChar&)>(kfgKeyPressDecimal),
+                        FNotNumberMessage(pEdit));
+}
+
+std::function<void(QLineEdit*, QChar&)> TfrmEditConnector::FBreakPathFilter() const
+{
+    return [maximum = BreakMax](QLineEdit* pEdit, QChar& pKey) { kfgKeyPressIntegerMax(pEdit, pKey, maximum); };
 }
 
 bool TfrmEditConnector::eventFilter(QObject* pWatched, QEvent* pEvent)

@@ -147,6 +147,8 @@ private:
     void FRefuseValue(QLineEdit* pEdit, const QString& pMessage);
     // Pastes into a number field unless the clipboard holds anything but a number.
     void FPasteNumber(QLineEdit* pEdit);
+    // The break-path field's filter: whole numbers up to BreakMax.
+    std::function<void(QLineEdit*, QChar&)> FBreakPathFilter() const;
     bool FSaveDefinition(const QString& pNewName);
     bool FSaveOccurrence(int pBreak, int pPosition);
     bool FHasChanged(const QString& pNewName) const;

@@ -1055,46 +1055,20 @@ QString TfrmEditObject::FNotNumberMessage(const QLineEdit* pEdit) const
 
 void TfrmEditObject::FIntegerKeyPress(QLineEdit* pEdit, QChar& pKey)
 {
-    const QChar typed = pKey;
-    if (pKey.unicode() == 22) {
-        pKey = QChar(0);
-        FPasteNumber(pEdit);
-        return;
-    }
-    kfgKeyPressInteger(pEdit, pKey);
     // "." empties the field as the whole-number filter does; a letter is refused with a message.
-    if (kfgKeyRefusedAsLetter(typed, pKey, false))
-        kfgMessageWarning(FNotNumberMessage(pEdit));
+    kfgNumberFieldKey(pEdit, pKey, true, kfgKeyPressInteger, FNotNumberMessage(pEdit));
 }
 
 void TfrmEditObject::FCurrencyKeyPress(QLineEdit* pEdit, QChar& pKey)
 {
-    const QChar typed = pKey;
-    if (pKey.unicode() == 22) {
-        pKey = QChar(0);
-        FPasteNumber(pEdit);
-        return;
-    }
-    kfgKeyPressDecimal(pEdit, pKey);
-    if (kfgKeyRefusedAsLetter(typed, pKey, true))
-        kfgMessageWarning(FNotNumberMessage(pEdit));
+    kfgNumberFieldKey(pEdit, pKey, false, kfgKeyPressDecimal, FNotNumberMessage(pEdit));
 }
 
 void TfrmEditObject::FPasteNumber(QLineEdit* pEdit)
 {
-    const QString text = QGuiApplication::clipboard()->text().trimmed();
     const bool integer = pEdit == edtWidth || pEdit == edtHeight || pEdit == edtLaneHead ||
                          pEdit == edtFrequencyMonthly || pEdit == edtVolumeValue || pEdit == edtZOrder;
-    if (!kfgIsPastableNumber(text, integer)) {
-        // The field keeps what it had: a pasted word is refused, not partly taken.
-        kfgMessageWarning(FNotNumberMessage(pEdit));
-        return;
-    }
-    QChar paste(22);
-    if (integer)
-        kfgKeyPressInteger(pEdit, paste);
-    else
-        kfgKeyPressDecimal(pEdit, paste);
+    kfgNumberFieldPaste(pEdit, integer, integer ? kfgKeyPressInteger : kfgKeyPressDecimal, FNotNumberMessage(pEdit));
 }
 
 bool TfrmEditObject::eventFilter(QObject* pWatched, QEvent* pEvent)

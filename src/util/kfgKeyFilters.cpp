@@ -1,7 +1,10 @@
 #include "util/kfgKeyFilters.h"
 
 #include "util/kfgConvert.h"
+#include "util/kfgMessages.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 
@@ -180,4 +183,30 @@ bool kfgKeyRefusedAsLetter(QChar pTyped, QChar pAfterFilter, bool pDecimal)
 {
     return pAfterFilter.isNull() && pTyped.isPrint() && !pTyped.isDigit() && pTyped != u'.'
            && (!pDecimal || pTyped != u',');
+}
+
+void kfgNumberFieldKey(QLineEdit* pEdit, QChar& pKey, bool pInteger,
+                       const std::function<void(QLineEdit*, QChar&)>& pFilter, const QString& pMessage)
+{
+    const QChar typed = pKey;
+    if (pKey.unicode() == 22) {
+        pKey = QChar(0);
+        kfgNumberFieldPaste(pEdit, pInteger, pFilter, pMessage);
+        return;
+    }
+    pFilter(pEdit, pKey);
+    if (kfgKeyRefusedAsLetter(typed, pKey, !pInteger))
+        kfgMessageWarning(pMessage);
+}
+
+void kfgNumberFieldPaste(QLineEdit* pEdit, bool pInteger, const std::function<void(QLineEdit*, QChar&)>& pFilter,
+                         const QString& pMessage)
+{
+    if (!kfgIsPastableNumber(QGuiApplication::clipboard()->text().trimmed(), pInteger)) {
+        // The field keeps what it had: a pasted word is refused, not partly taken.
+        kfgMessageWarning(pMessage);
+        return;
+    }
+    QChar paste(22);
+    pFilter(pEdit, paste);
 }

@@ -3,6 +3,8 @@
 #include <QChar>
 #include <QString>
 
+#include <functional>
+
 class QKeyEvent;
 class QLineEdit;
 
@@ -30,3 +32,13 @@ bool kfgIsPastableNumber(const QString& pText, bool pInteger);
 // The typed character was dropped by a number filter for being no part of a number (a letter,
 // not the marks the filter itself treats), so the field's own message is due.
 bool kfgKeyRefusedAsLetter(QChar pTyped, QChar pAfterFilter, bool pDecimal);
+
+// A number field's filter with its refusals: pFilter is one of the filters above for the field;
+// a refused letter shows pMessage. Ctrl+V pastes through kfgNumberFieldPaste.
+void kfgNumberFieldKey(QLineEdit* pEdit, QChar& pKey, bool pInteger,
+                       const std::function<void(QLineEdit*, QChar&)>& pFilter, const QString& pMessage);
+
+// Pastes the clipboard into a number field through pFilter when the field may take it whole;
+// otherwise the field keeps what it had and pMessage is shown.
+void kfgNumberFieldPaste(QLineEdit* pEdit, bool pInteger, const std::function<void(QLineEdit*, QChar&)>& pFilter,
+                         const QString& pMessage);
