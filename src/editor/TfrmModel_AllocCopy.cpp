@@ -28,7 +28,8 @@ struct allocCopyObjectRow
     QString objectID, name, identifier, description;
     int objectType = 0, occType = 0;
     QString occurrenceID;
-    int x = 0, y = 0, width = 0, height = 0, lane = 0, color = 0, borderColor = 0;
+    int x = 0, y = 0, width = 0, height = 0, lane = 0, color = 0, colorLaneHead = 0, borderColor = 0, zOrder = 0,
+        hideName = 0;
     QString newObjectID, newOccurrenceID;
 };
 
@@ -53,11 +54,12 @@ bool allocCopyKeepsName(int pObjectType)
 }
 
 // Reads the source model whole, then writes the copy in one transaction; false (nothing kept)
-// when a statement fails. One definition per source object, so two occurrences of an object stay
+// when a statement fails. A template copy keeps each occurrence's look; pFreshLook gives each the
+// look of a new occurrence instead. One definition per source object, so two occurrences of an object stay
 // two occurrences of one object and every relationship joins the objects its occurrence shows.
 bool allocCopyRun(AdoQuery* pQuery, const QString& pSourceModelID, const QString& pTargetModelID,
                   const QString& pGroupID, const QString& pUser, const QString& pMachine,
-                  const allocCopyDefine& pDefine)
+                  const allocCopyDefine& pDefine, bool pFreshLook)
 {
     if (!pQuery)
         return false;
@@ -71,7 +73,8 @@ bool allocCopyRun(AdoQuery* pQuery, const QString& pSourceModelID, const QString
     if (!kfgQueryOpen(pQuery,
                       QStringLiteral("SELECT OBJ.ObjectID, OBJ.Name, OBJ.Identifier, OBJ.Description, OBJ.ObjectType,")
                           + QStringLiteral("OCC.ObjectOccType, OCC.ObjectOccID, OCC.PositionX, OCC.PositionY, OCC.SizeX, "
-                                           "OCC.SizeY, OCC.SizeLane, OCC.Color, OCC.BorderColor")
+                                           "OCC.SizeY, OCC.SizeLane, OCC.Color, OCC.BorderColor, OCC.ColorLaneHead, "
+                                           "OCC.ZOrder, OCC.FlagHideName")
                           + QStringLiteral(" FROM dbObject OBJ, dbObjectOcc OCC")
                           + QStringLiteral(" WHERE OCC.ModelID=:SourceModelID") + QStringLiteral(" AND ")
                           + QStringLiteral("OCC.ObjectID = OBJ.ObjectID")
@@ -94,6 +97,9 @@ bool allocCopyRun(AdoQuery* pQuery, const QString& pSourceModelID, const QString
         row.lane = pQuery->Fields(11)->AsInteger();
         row.color = pQuery->Fields(12)->AsInteger();
         row.borderColor = pQuery->Fields(13)->AsInteger();
+        row.colorLaneHead = pQuery->Fields(14)->AsInteger();
+        row.zOrder = pQuery->Fields(15)->AsInteger();
+        row.hideName = pQuery->Fields(16)->AsInteger();
         objects.push_back(std::move(row));
     }
     pQuery->Close();
@@ -147,11 +153,16 @@ bool allocCopyRun(AdoQuery* pQuery, const QString& pSourceModelID, const QString
                 }
             }
             row.newObjectID = definition;
+            if (pFreshLook) {
+                // Like a new occurrence: the lane head in the fill colour, z-order 0, name shown.
+                row.colorLaneHead = row.color;
+                row.zOrder = 0;
+                row.hideName = 0;
+            }
             row.newOccurrenceID = QStringLiteral("S") + kfgNewGUID();
-            // A copy's lane head takes its fill colour; its z-order and name flag start afresh.
             if (!kfgInsertObjOcc(pQuery, row.newOccurrenceID, row.occType, definition, pTargetModelID, row.x, row.y,
-                                 row.width, row.height, row.lane, row.color, row.color, row.borderColor, pUser,
-                                 pMachine, 0, 0))
+                                 row.width, row.height, row.lane, row.color, row.colorLaneHead, row.borderColor, pUser,
+                                 pMachine, row.zOrder, row.hideName))
                 return false;
         }
         const auto copyOf = [&objects](const QString& pSourceID, bool pOccurrence) -> QString {
@@ -205,7 +216,8 @@ bool TfrmModel::FTemplateContentCopy(AdoQuery* pQuery, const QString& pSourceMod
                             if (!allocCopyKeepsName(pRow.objectType))
                                 pRow.name = methodology ? methodology->cObjDataDefaultName(pRow.objectType, false)
                                                         : QStringLiteral("Objeto");
-                        });
+                        },
+                        false);
 }
 
 bool TfrmModel::FModelStructureCopy(AdoQuery* pQuery, const QString& pDatabaseID, const QString& pDefinitionGroupID,
@@ -225,7 +237,8 @@ bool TfrmModel::FModelStructureCopy(AdoQuery* pQuery, const QString& pDatabaseID
                                     kfgFindDatabaseObject(pQuery, pDatabaseID, pRow.objectType, pRow.name);
                                 if (!found.isEmpty() && found != QStringLiteral("0"))
                                     pRow.newObjectID = found;
-                            });
+                            },
+                            true);
     });
 }
 
