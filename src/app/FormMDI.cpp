@@ -2,6 +2,7 @@
 #include "app/FormMDI.h"
 
 #include "app/FormAbout.h"
+#include "diagram/kClassMiniObjects.h"
 #include "diagram/kfgListPictures.h"
 #include "app/kMainActions.h"
 #include "editor/TfrmModel.h"
@@ -79,6 +80,8 @@ TfrmMDI::TfrmMDI(QWidget* pParent)
     Services.OnAppClosing = [this] { QTimer::singleShot(0, this, [this] { close(); }); };
     FBuildWindow();
     imgObjectStatus = kfgObjectStatusPictures();
+    imgObjectIcon_Aux = kfgObjectIconPictures();
+    imgObjectIcon = imgObjectIcon_Aux;
     FBuildActions();
     FBuildRibbon();
     FBuildFavToolbar();

@@ -200,6 +200,8 @@ public:
     bool FPresenceRegister();
     bool FExplorerBuild();
     bool FMethodologyLoad(AdoQuery* pQuery);
+    // Draws the icons of the seven typed BPMN tasks in their types' border colours.
+    bool FTaskIconsRecolor();
     void FStartupFatal();
     // The start counter under the program's registry key: true on the start that finds 30 or
     // more (it then begins again at 0), so every 31st start; missing becomes 0, a value that is
@@ -499,6 +501,8 @@ public:
     // ---- print, export and tab bar (FormMDI_ExportCommands.cpp, FormMDI_TabBar.cpp) ----
     // The object icon and status pictures the model renderers draw with.
     QList<QImage> imgObjectIcon, imgObjectStatus;
+    // The object icons as designed; imgObjectIcon holds them in the colours of the methodology.
+    QList<QImage> imgObjectIcon_Aux;
     // The print preview, made on first use and kept for the whole run.
     TfrmPrintPreview* frmPrintPreview = nullptr;
     TfrmPrintPreview* FPrintPreview();

@@ -14,6 +14,7 @@
 #include "util/kMessageWindows.h"
 #include "util/kfgControls.h"
 #include "util/kfgFolders.h"
+#include "util/kfgForms.h"
 #include "util/kfgIdentity.h"
 #include "util/kfgMessages.h"
 #include "util/kfgSettings.h"
@@ -272,6 +273,18 @@ bool TfrmMDI::FMethodologyLoad(AdoQuery* pQuery)
     return true;
 }
 
+bool TfrmMDI::FTaskIconsRecolor()
+{
+    // Icons 0 to 6 stand for the task types 191 to 197. Each is recoloured from its designed
+    // picture every time, so that a type whose colour returns to the default grey shows it again.
+    for (int i = 0; i < 7 && i < imgObjectIcon.size() && i < imgObjectIcon_Aux.size(); ++i) {
+        QImage picture = imgObjectIcon_Aux.at(i);
+        kfgBitmapReplaceColor(picture, clBlack, Services.Methodology.cObjDataBorderColor(191 + i));
+        imgObjectIcon[i] = picture;
+    }
+    return true;
+}
+
 void TfrmMDI::FStartupFatal()
 {
     Exiting = true;
@@ -322,6 +335,7 @@ bool TfrmMDI::FStartupRun()
         frmWelcome->cShowSplash(AppSkin.cDialogSkin());
     FExplorerBuild();
     FMethodologyLoad(&Services.qryMain);
+    FTaskIconsRecolor();
     FUserOptionsRead();
     if (frmWelcome)
         frmWelcome->cHideSplash(this);

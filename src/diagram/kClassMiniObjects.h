@@ -102,3 +102,7 @@ QList<QColor> kfgThumbnailGradientColors(TColor pColor);
 // The built-in marker icons of BPMN tasks, gateways, logical operators and events (16 x 16,
 // black glyphs on a key colour that the bottom-left pixel shows), by icon index 0..39.
 const QList<QImage>& kfgInternalMarkerIcons();
+
+// The same icons as the windows hold them: the key colour transparent (its colour kept, so that
+// the bottom-left pixel still names it), the glyphs opaque.
+QList<QImage> kfgObjectIconPictures();

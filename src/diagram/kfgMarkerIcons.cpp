@@ -106,3 +106,18 @@ const QList<QImage>& kfgInternalMarkerIcons()
     static const QList<QImage> icons = FBuildIcons();
     return icons;
 }
+
+QList<QImage> kfgObjectIconPictures()
+{
+    QList<QImage> pictures;
+    for (const QImage& icon : kfgInternalMarkerIcons()) {
+        QImage picture = icon.convertToFormat(QImage::Format_ARGB32);
+        const QRgb key = picture.pixel(0, picture.height() - 1) & 0xFFFFFF;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                if ((picture.pixel(x, y) & 0xFFFFFF) == key)
+                    picture.setPixel(x, y, key);
+        pictures << picture;
+    }
+    return pictures;
+}

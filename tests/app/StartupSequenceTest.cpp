@@ -32,6 +32,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QSet>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -210,6 +211,46 @@ TEST(StartupSequence, FirstStartCreatesTheLocalRepositoryAndRunsAsItsAdministrat
     EXPECT_FALSE(services.Methodology.cModelTypes().empty());
     EXPECT_TRUE(QDir(home.Dir).exists(QStringLiteral("Log")));
     EXPECT_TRUE(QDir(home.Dir).exists(QStringLiteral("Image")));
+}
+
+// The typed-task icons take their types' border colours at start and again after the methodology
+// changes; the other icons and the status pictures are as designed.
+TEST(StartupSequence, TaskIconsTakeTheBorderColoursOfTheirTypes)
+{
+    suHome home;
+    suMessages messages;
+    TfrmMDI window;
+    ASSERT_TRUE(suStart(window)) << messages.Texts.join(QStringLiteral(" | ")).toStdString();
+    kClassMainServices& services = window.Services;
+    ASSERT_EQ(window.imgObjectIcon.size(), 40);
+    ASSERT_EQ(window.imgObjectIcon_Aux.size(), 40);
+    EXPECT_EQ(window.imgObjectStatus.size(), 19);
+    // Every ink pixel of an icon in one colour; the corner transparent.
+    const auto ink = [](const QImage& pIcon) {
+        QSet<QRgb> colours;
+        for (int y = 0; y < pIcon.height(); ++y)
+            for (int x = 0; x < pIcon.width(); ++x)
+                if (qAlpha(pIcon.pixel(x, y)) == 255)
+                    colours.insert(pIcon.pixel(x, y) & 0xFFFFFF);
+        return colours;
+    };
+    const auto rgbOf = [](TColor pColour) { return kColorToQColor(pColour).rgb() & 0xFFFFFF; };
+    for (int i = 0; i < 7; ++i) {
+        const QImage icon = window.imgObjectIcon.at(i);
+        EXPECT_EQ(qAlpha(icon.pixel(0, icon.height() - 1)), 0) << i;
+        EXPECT_EQ(ink(icon), QSet<QRgb>{rgbOf(services.Methodology.cObjDataBorderColor(191 + i))}) << i;
+    }
+    EXPECT_EQ(window.imgObjectIcon.at(12), window.imgObjectIcon_Aux.at(12));
+
+    // A red user task (194, icon 3); a service task (191, icon 0) in the default grey.
+    AdoQuery* query = &services.qryAux2;
+    ASSERT_EQ(kfgQueryExec(query, QStringLiteral("UPDATE dbObjectType SET BorderColor=255 WHERE ObjectType=194")), 1);
+    ASSERT_EQ(kfgQueryExec(query, QStringLiteral("UPDATE dbObjectType SET BorderColor=3947580 WHERE ObjectType=191")), 1);
+    window.FMethodologyLoad(&services.qryMain);
+    window.FTaskIconsRecolor();
+    EXPECT_EQ(ink(window.imgObjectIcon.at(3)), QSet<QRgb>{qRgb(255, 0, 0) & 0xFFFFFF});
+    EXPECT_EQ(ink(window.imgObjectIcon.at(0)), QSet<QRgb>{0x3C3C3C});
+    EXPECT_EQ(ink(window.imgObjectIcon_Aux.at(3)), QSet<QRgb>{0});
 }
 
 TEST(StartupSequence, ExplorerShowsProjectsAndGroupsAndLoadsModelsOnFirstSelection)

@@ -4,8 +4,12 @@
 
 #include "FactoryWorld.h"
 
+#include "diagram/kClassMiniObjects.h"
+#include "diagram/kfgListPictures.h"
 #include "diagram/kfgObjectTypes.h"
+#include "support/ObjControlSupport.h"
 
+#include <QDir>
 #include <QImage>
 #include <QScrollBar>
 
@@ -166,6 +170,41 @@ TEST_P(ObjectRefresh, TaskKindIconOnlyForTypedTasks)
         EXPECT_FALSE(Window->FSetTaskKindIcon(task));
         EXPECT_FALSE(task->cHasImageIcon());
     }
+}
+
+// With the program's own pictures: a user task shows its icon inside its top-left corner, on a
+// transparent ground, and its status marker beside its top-right corner.
+TEST_P(ObjectRefresh, TaskIconAndStatusMarkerAreDrawnWithTheProgramsPictures)
+{
+    const QList<QImage> icons = kfgObjectIconPictures();
+    const QList<QImage> markers = kfgObjectStatusPictures();
+    Window->ImageListIcon = &icons;
+    Window->ImageListStatus = &markers;
+    comTObj* task = Window->FObjControlBuild(eObjType(194), eObjType(194), 0, QPoint(200, 200), 160, 96, 0, 0,
+                                             0xFFFFFF, QStringLiteral("T"), QStringLiteral("O1"),
+                                             QStringLiteral("S194"), {}, {}, {}, {}, {}, {}, {}, 0, 0, true, nullptr);
+    ASSERT_NE(task, nullptr);
+    ASSERT_TRUE(task->cHasImageIcon());
+    ASSERT_TRUE(Window->FSetStatusIcon(task, 4));
+    Window->resize(700, 500);
+    const QImage shot = Window->grab().toImage();
+    shot.save(QDir(objtest::pictureDir()).filePath(QStringLiteral("task-icon-and-status.png")));
+
+    // The icon's key colour (magenta) shows nowhere; its glyph does, inside the corner.
+    int glyph = 0;
+    for (int y = task->Top; y < task->Top + 44; ++y)
+        for (int x = task->Left; x < task->Left + 44; ++x) {
+            const QColor colour(shot.pixel(x, y));
+            EXPECT_FALSE(colour.red() > 200 && colour.blue() > 200 && colour.green() < 60) << x << "," << y;
+            glyph += colour.red() < 60 && colour.green() < 60 && colour.blue() < 60 ? 1 : 0;
+        }
+    EXPECT_GT(glyph, 40);
+    // The red circle right of the task, its corners left as the canvas was.
+    const int side = task->Width;
+    const QColor centre(shot.pixel(task->Left + side + 21, task->Top + 20));
+    EXPECT_GT(centre.red(), 180);
+    EXPECT_LT(centre.green(), 80);
+    EXPECT_TRUE(objtest::FIsWhite(shot.pixel(task->Left + side + 3, task->Top + 2)));
 }
 
 TEST_P(ObjectRefresh, BuiltOccurrenceIsClampedAndStackedOnItsLayer)
