@@ -236,6 +236,21 @@ TEST(MiniObjects, MarkerIconsTakeTheBorderColourAndTransparency)
     EXPECT_NE(qGreen(custom.cBitmap().pixel(20, 16)), 255);
 }
 
+// The icons as the main window holds them, on a transparent ground, give the same thumbnails as
+// the built-in ones.
+TEST(MiniObjects, WindowIconsDrawLikeTheBuiltInOnes)
+{
+    Methodology methodology;
+    const QList<QImage> windowIcons = kfgObjectIconPictures();
+    ASSERT_EQ(windowIcons.size(), kfgInternalMarkerIcons().size());
+    for (int type : {151, 154, 181, 191, 194}) {
+        kClassMiniObjects builtIn(methodology), window(methodology, windowIcons);
+        ASSERT_TRUE(builtIn.cPrepareImage(type)) << type;
+        ASSERT_TRUE(window.cPrepareImage(type)) << type;
+        EXPECT_EQ(window.cBitmap(), builtIn.cBitmap()) << type;
+    }
+}
+
 TEST(MiniObjects, TypeWithoutSymbolKeepsTheBackground)
 {
     Methodology methodology;
