@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QList>
 #include <QPoint>
+#include <QSize>
 #include <QString>
 
 #include <array>
@@ -113,6 +114,12 @@ public:
     bool cDisplayName = true;
     // One-shot request: the next draw of a text object (80) fits its box to its caption.
     bool cFlagResizeObjText = false;
+    // A grey print: no shadow, no modern body, the plain outline, grey link and sub-level
+    // markers. Fills, lines and texts are given grey by the printer that sets it.
+    bool cGreyMode = false;
+    // Logical position of a printed occurrence; its outline is mapped from there edge by edge,
+    // so it ends exactly where the print's connectors end. (0, 0): scaled from the control.
+    QPoint cPrintPosition;
 
     eObjType cObjectType() const { return FObjectType; }
     // Writes the type and derives name, size, frame, colours, font and flags from it (the title
@@ -210,9 +217,11 @@ public:
     void cDrawDockStatic();
     void cDrawTextOnRight(const QString& pText, TColor pColor);
     void cDrawBullet(TColor pColor);
-    // Measures a text object (80) or title text (81) and fits its logical size, outside any
-    // paint; cDraw does the same before it paints these types.
+    // Measures a text object (80, on its cFlagResizeObjText request) or title text (81) and fits
+    // its logical size. Runs before a paint, never inside one: cDraw changes no geometry.
     void cFitTextSize();
+    // Width and height in pixels at the control's zoom that a text object's caption needs.
+    QSize cTextBoxExtent();
 
     // ---- hit tests (mouse relative to the control's top-left corner) --------------------------
     bool cIsOverBorder(int pX, int pY) const;
@@ -236,6 +245,8 @@ public:
 
     // ---- internal steps (open to the model window's tests) -----------------------------------
     int FScaled(int pValue) const;
+    // Device offset of an outline point from the control's top-left corner.
+    QPoint FMapFramePoint(const QPoint& pPoint) const;
     int FHandleSize() const;
     int FPenWidth() const;
     bool FIsPoolOrLane() const { return FIsPoolOrLaneType(cObjOccType); }

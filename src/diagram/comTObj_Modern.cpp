@@ -107,7 +107,7 @@ bool comTObj::FDrawTranslucent() const
 
 bool comTObj::FUseSkiaDraw() const
 {
-    return cUseSkiaModernDraw && !FHasCustomPng() && !(FHasImageBack && FCanHaveImageBack)
+    return cUseSkiaModernDraw && !cGreyMode && !FHasCustomPng() && !(FHasImageBack && FCanHaveImageBack)
            && (FFramePolyCount() > 2 || FFramePointCount() > 1);
 }
 
@@ -346,7 +346,7 @@ bool comTObj::FDrawShadowSkia(int pX, int pY)
         form = FFormOf(cObjOccType);
     }
     for (QPoint& p : points)
-        p = QPoint(pX + FScaled(p.x()), pY + FScaled(p.y()));
+        p = QPoint(pX, pY) + FMapFramePoint(p);
     const int count = int(points.size());
     std::vector<quint32> inputs = FSkiaCacheInputs(points.data(), count, 2, true);
     const quint32 key = FSkiaCacheKey(points.data(), count, 2, true);

@@ -39,8 +39,7 @@ void comTObj::FDrawShape(int pX, int pY, int pMode)
     const int dx = pMode == 2 ? 6 : 0, dy = pMode == 2 ? 4 : 0;
     TObjFrame device = FFramePoints;
     for (int i = 0; i < FFramePoints.Count && i < TObjFrame::MaxPoints; ++i)
-        device.Points[size_t(i)] = QPoint(pX + FScaled(FFramePoints.Points[size_t(i)].x() + dx),
-                                          pY + FScaled(FFramePoints.Points[size_t(i)].y() + dy));
+        device.Points[size_t(i)] = QPoint(pX, pY) + FMapFramePoint(FFramePoints.Points[size_t(i)] + QPoint(dx, dy));
     const QPoint* P = device.Points.data();
 
     if (FDrawCustomPng(pX, pY, pMode))

@@ -131,6 +131,21 @@ bool kfgIsGenericCxnName(const QString& pName)
     return false;
 }
 
+QStringList kfgCxnLabelLines(QString pText)
+{
+    QStringList lines;
+    while (lines.size() < 10) {
+        const qsizetype at = pText.indexOf(QStringLiteral("\r\n"));
+        const QString line = kfgTrimBlanks(at < 0 ? pText : pText.left(at));
+        if (!line.isEmpty())
+            lines << line;
+        if (at < 0)
+            break;
+        pText = pText.mid(at + 2);
+    }
+    return lines;
+}
+
 bool kfgCxnHasFTE(eObjType pOriginType, eObjType pDestinyType)
 {
     return (kfgTypeIn(pOriginType, 20, 25) || pOriginType == 220) && FIsFlowWork(pDestinyType);
