@@ -293,8 +293,11 @@ private:
     bool FDrawCustomPngSkia(int pX, int pY, const QString& pPath, int pMode);
     bool FDrawCustomPngCanvas(int pX, int pY, const QString& pPath, int pMode);
     bool FDrawGroupFrame(const QPoint& pP0, const QPoint& pP1);
+    // Stores the picture in the occurrence's cache and draws it; pRendered counts a new rendering.
     void FBlit(kRenderCache& pCache, QImage&& pImage, quint32 pKey, std::vector<quint32>&& pInputs, int pLeft,
-               int pTop);
+               int pTop, bool pRendered);
+    // The inputs a picture depends on: the render key's, with the outline taken from its own corner.
+    std::vector<quint32> FPictureInputs(const std::vector<QPoint>& pPoints, int pMode, bool pLeaveOutFormat) const;
     void FWrapToWidth(const QString& pLine, int& pCount);
     void FWrapToHeight(const QString& pLine, int& pCount);
     void FWrapTo(const QString& pLine, int& pCount, int pLimit);

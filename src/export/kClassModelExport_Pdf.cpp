@@ -201,11 +201,13 @@ bool kClassModelExport::FSaveTiledPdf(const QString& pFileName, int pLandscapeTh
     writer.cWriteHead(place.PageWidth, place.PageHeight);
 
     QByteArray content;
+    // One block's memory serves every block in turn: fresh memory costs more to touch than to draw.
+    QImage blocks = PdfNewBitmap(std::min<qint64>(PdfTileSize, width), std::min<qint64>(PdfTileSize, height));
     for (qint64 k = 0; k < blockCount; ++k) {
         const kPdfTile tile = PdfTileOf(grid, k, width, height);
         QByteArray jpeg;
         {
-            QImage block = PdfNewBitmap(tile.Width, tile.Height);
+            QImage block(blocks.bits(), tile.Width, tile.Height, blocks.bytesPerLine(), blocks.format());
             QPainter painter(&block);
             kCanvas canvas(&painter, kPdfCanvasPixelsPerInch);
             const QPoint origin(int(tile.X + ox), int(tile.Y + oy));

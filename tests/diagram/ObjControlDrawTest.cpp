@@ -1,6 +1,7 @@
 // Rendering of an occurrence: render keys and caches, modern bodies and shadows, custom cards,
 // the symbol chooser, and a sheet of every type code.
 #include "support/ObjControlSupport.h"
+#include "diagram/kRenderStore.h"
 
 #include "methodology/kClassMethodology.h"
 #include "platform/kCanvas.h"
@@ -12,6 +13,8 @@
 #include <QPainter>
 
 #include <cstdlib>
+#include <memory>
+#include <vector>
 
 using objtest::Window;
 using objtest::makeObject;
@@ -134,26 +137,33 @@ TEST(ObjControlRender, ModernBodySurfaceAndCache)
     object.cBorderSize = 2;
     Surface surface;
     object.cCanvas = surface.canvas.get();
+    kRenderStore::cInstance().cClear();
     const QPoint points[2] = {{100, 50}, {228, 130}};
     ASSERT_TRUE(object.FDrawShapeSkia(points, 2, 3));
     EXPECT_EQ(object.FShapeCache().Bitmap.size(), QSize(144, 96));
     EXPECT_EQ(object.FShapeCache().Left, 99);
     EXPECT_EQ(object.FShapeCache().Top, 49);
     EXPECT_EQ(object.FRenderCount(), 1);
+    const QImage first = object.FShapeCache().Bitmap;
+    const quint32 firstKey = object.FShapeCache().Key;
 
     ASSERT_TRUE(object.FDrawShapeSkia(points, 2, 3));
     EXPECT_EQ(object.FRenderCount(), 1);  // drawn from the cache
 
+    // Moved by a pixel: a new key and place, but the same look is not rendered again.
     const QPoint moved[2] = {{101, 50}, {229, 130}};
     ASSERT_TRUE(object.FDrawShapeSkia(moved, 2, 3));
-    EXPECT_EQ(object.FRenderCount(), 2);
+    EXPECT_EQ(object.FRenderCount(), 1);
     EXPECT_EQ(object.FShapeCache().Left, 100);
+    EXPECT_NE(object.FShapeCache().Key, firstKey);
+    EXPECT_EQ(object.FShapeCache().Bitmap, first);
 
     // Modes 3 and 4 paint the same picture under two keys.
     ASSERT_TRUE(object.FDrawShapeSkia(moved, 2, 4));
     const QImage fuzzy = object.FShapeCache().Bitmap;
+    EXPECT_EQ(object.FRenderCount(), 2);
     ASSERT_TRUE(object.FDrawShapeSkia(moved, 2, 3));
-    EXPECT_EQ(object.FRenderCount(), 4);
+    EXPECT_EQ(object.FRenderCount(), 2);
     EXPECT_EQ(fuzzy, object.FShapeCache().Bitmap);
 
     const QImage image = surface.take();
@@ -163,6 +173,38 @@ TEST(ObjControlRender, ModernBodySurfaceAndCache)
     EXPECT_LE(FDistance(image.pixel(164, 90), object.cColor), 12) << FHex(image.pixel(164, 90));
     EXPECT_FALSE(FIsWhite(image.pixel(228, 90)));  // the moved copy reaches one column further
     EXPECT_TRUE(FIsWhite(image.pixel(230, 90)));
+}
+
+// Occurrences of the same look share one rendering wherever they stand; the shared picture is
+// the one a fresh rendering gives, and any change of look renders anew.
+TEST(ObjControlRender, EqualLooksShareOneRendering)
+{
+    Window window;
+    Surface surface(600, 300);
+    kRenderStore::cInstance().cClear();
+    std::vector<std::unique_ptr<comTObj>> objects;
+    for (int i = 0; i < 3; ++i) {
+        objects.push_back(std::make_unique<comTObj>());
+        makeObject(*objects.back(), window, 20);
+        objects.back()->FApplyMetaSize(128, 80, 112);
+        objects.back()->SetBounds(20 + 180 * i, 40 + 7 * i, objects.back()->Width, objects.back()->Height);
+        objects.back()->cCanvas = surface.canvas.get();
+    }
+    objects[2]->cColor = 0x3366CC;
+    for (auto& object : objects)
+        object->cDraw();
+    EXPECT_EQ(objects[0]->FRenderCount(), 2);  // body and shadow
+    EXPECT_EQ(objects[1]->FRenderCount(), 0);
+    EXPECT_EQ(objects[2]->FRenderCount(), 1);  // its own body, the shared shadow
+    EXPECT_EQ(objects[1]->FShapeCache().Bitmap, objects[0]->FShapeCache().Bitmap);
+    EXPECT_EQ(objects[1]->FShapeCache().Left - objects[0]->FShapeCache().Left, 180);
+    const QImage shared = objects[1]->FShapeCache().Bitmap;
+    // Rendered afresh, the second occurrence's body is the very same picture.
+    kRenderStore::cInstance().cClear();
+    objects[1]->Left += 1;
+    objects[1]->cDraw();
+    EXPECT_EQ(objects[1]->FRenderCount(), 2);
+    EXPECT_EQ(objects[1]->FShapeCache().Bitmap, shared);
 }
 
 TEST(ObjControlRender, ModernBodyRefusals)
@@ -195,6 +237,7 @@ TEST(ObjControlRender, SoftShadowGeometry)
     Window window;
     Surface surface;
     const struct { eObjType type; } cases[] = {{20}, {11}, {160}, {144}};
+    kRenderStore::cInstance().cClear();
     for (const auto& c : cases) {
         comTObj object;
         makeObject(object, window, c.type);
@@ -206,8 +249,10 @@ TEST(ObjControlRender, SoftShadowGeometry)
         EXPECT_EQ(object.FShadowCache().Top, 10);
         ASSERT_TRUE(object.FDrawShadowSkia(9, 19));
         EXPECT_EQ(object.FRenderCount(), 1) << c.type;
+        // Moved: drawn at the new place from the picture already made.
         ASSERT_TRUE(object.FDrawShadowSkia(10, 19));
-        EXPECT_EQ(object.FRenderCount(), 2) << c.type;
+        EXPECT_EQ(object.FRenderCount(), 1) << c.type;
+        EXPECT_EQ(object.FShadowCache().Left, 1) << c.type;
         // Layers lie below and right of the outline: the corner beyond the outline is grey, the
         // point above-left of it is untouched.
         const QImage& shadow = object.FShadowCache().Bitmap;
