@@ -117,6 +117,9 @@ public:
     // A grey print: no shadow, no modern body, the plain outline, grey link and sub-level
     // markers. Fills, lines and texts are given grey by the printer that sets it.
     bool cGreyMode = false;
+    // Set by a print: every step is drawn directly on the target, so its pixels stay exactly as
+    // drawn there; the screen keeps canvas-drawn bodies as pictures shared by equal looks.
+    bool cPrinting = false;
     // Logical position of a printed occurrence; its outline is mapped from there edge by edge,
     // so it ends exactly where the print's connectors end. (0, 0): scaled from the control.
     QPoint cPrintPosition;
@@ -293,6 +296,10 @@ private:
     bool FDrawCustomPngSkia(int pX, int pY, const QString& pPath, int pMode);
     bool FDrawCustomPngCanvas(int pX, int pY, const QString& pPath, int pMode);
     bool FDrawGroupFrame(const QPoint& pP0, const QPoint& pP1);
+    // The symbol library's canvas drawing of the outline; the cached form draws it from a picture
+    // of the same look (false: not cached here, draw it directly).
+    void FDrawCanvasShape(kCanvas& pCanvas, const TObjFrame& pDevice, int pStyle);
+    bool FDrawCanvasShapeCached(const TObjFrame& pDevice, int pStyle);
     // Stores the picture in the occurrence's cache and draws it; pRendered counts a new rendering.
     void FBlit(kRenderCache& pCache, QImage&& pImage, quint32 pKey, std::vector<quint32>&& pInputs, int pLeft,
                int pTop, bool pRendered);

@@ -109,6 +109,7 @@ void kClassPrintObj::cDraw()
         FControl->SetcObjectType(objectType);
     }
     comTObj& control = *FControl;
+    control.cPrinting = true;
     control.cCanvas = cCanvas;
     control.cName = cName;
     control.cIdentifier = cIdentifier;

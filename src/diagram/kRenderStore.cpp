@@ -13,17 +13,21 @@ kRenderStore& kRenderStore::cInstance()
     return store;
 }
 
-QImage kRenderStore::cFind(quint32 pKey, const std::vector<quint32>& pInputs) const
+QImage kRenderStore::cFind(quint32 pKey, const std::vector<quint32>& pInputs, std::vector<quint32>* pState) const
 {
     const std::lock_guard<std::mutex> lock(FLock);
     const auto [first, last] = FEntries.equal_range(pKey);
     for (auto it = first; it != last; ++it)
-        if (it->second.Inputs == pInputs)
+        if (it->second.Inputs == pInputs) {
+            if (pState)
+                *pState = it->second.State;
             return it->second.Bitmap;
+        }
     return QImage();
 }
 
-void kRenderStore::cKeep(quint32 pKey, const std::vector<quint32>& pInputs, const QImage& pImage)
+void kRenderStore::cKeep(quint32 pKey, const std::vector<quint32>& pInputs, const QImage& pImage,
+                         const std::vector<quint32>& pState)
 {
     if (pImage.isNull())
         return;
@@ -35,7 +39,7 @@ void kRenderStore::cKeep(quint32 pKey, const std::vector<quint32>& pInputs, cons
         FEntries.clear();
         FBytes = 0;
     }
-    FEntries.emplace(pKey, Entry{pInputs, pImage});
+    FEntries.emplace(pKey, Entry{pInputs, pImage, pState});
     FBytes += bytes;
 }
 

@@ -15,10 +15,13 @@ class kRenderStore
 public:
     static kRenderStore& cInstance();
 
-    // The picture made from exactly these inputs; a null image when there is none.
-    QImage cFind(quint32 pKey, const std::vector<quint32>& pInputs) const;
-    // Keeps the picture. When the store outgrows its budget it starts empty again.
-    void cKeep(quint32 pKey, const std::vector<quint32>& pInputs, const QImage& pImage);
+    // The picture made from exactly these inputs; a null image when there is none. pState, when
+    // given, receives what was kept with the picture (the drawing's state after it).
+    QImage cFind(quint32 pKey, const std::vector<quint32>& pInputs, std::vector<quint32>* pState = nullptr) const;
+    // Keeps the picture and the state given with it. When the store outgrows its budget it starts
+    // empty again.
+    void cKeep(quint32 pKey, const std::vector<quint32>& pInputs, const QImage& pImage,
+               const std::vector<quint32>& pState = {});
     void cClear();
     int cCount() const;
 
@@ -27,6 +30,7 @@ private:
     {
         std::vector<quint32> Inputs;
         QImage Bitmap;
+        std::vector<quint32> State;
     };
     mutable std::mutex FLock;
     std::unordered_multimap<quint32, Entry> FEntries;

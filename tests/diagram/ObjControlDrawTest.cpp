@@ -218,6 +218,7 @@ TEST(ObjControlRender, ModernBodyRefusals)
         {20, 2, 4, true, false, true},
     };
     for (const auto& c : cases) {
+        kRenderStore::cInstance().cClear();
         comTObj object;
         makeObject(object, window, c.type);
         object.cCanvas = surface.canvas.get();
@@ -388,6 +389,7 @@ TEST(ObjControlChooser, WhichRendererDrawsWhat)
     // rendered. Gateways too, unless they are drawn see-through.
     const struct { eObjType type; int renders; } cases[] = {{160, 1}, {185, 1}, {90, 1}, {150, 1}, {20, 2}, {131, 2}};
     for (const auto& c : cases) {
+        kRenderStore::cInstance().cClear();
         comTObj object;
         makeObject(object, window, c.type);
         object.cBorderFuzzy = true;
@@ -400,6 +402,7 @@ TEST(ObjControlChooser, WhichRendererDrawsWhat)
     }
     // Processes are drawn on the canvas first and then get the modern body over it.
     for (const eObjType type : {5u, 7u, 10u}) {
+        kRenderStore::cInstance().cClear();
         comTObj object;
         makeObject(object, window, type);
         object.cBorderFuzzy = true;
