@@ -36,6 +36,9 @@ struct kRenderCache
     QImage Bitmap;
     quint32 Key = 0;
     std::vector<quint32> Inputs;
+    // What the picture shows, wherever it stands: the same look at another place (the next page
+    // of a print, a moved occurrence) is drawn from it again.
+    std::vector<quint32> Look;
     int Left = 0;
     int Top = 0;
     bool cHolds(quint32 pKey, const std::vector<quint32>& pInputs) const
@@ -303,6 +306,8 @@ private:
     // Stores the picture in the occurrence's cache and draws it; pRendered counts a new rendering.
     void FBlit(kRenderCache& pCache, QImage&& pImage, quint32 pKey, std::vector<quint32>&& pInputs, int pLeft,
                int pTop, bool pRendered);
+    // True when a picture at that place on the canvas would fall wholly outside the canvas's clip.
+    bool FPictureClippedAway(const QRect& pPlace) const;
     // The inputs a picture depends on: the render key's, with the outline taken from its own corner.
     std::vector<quint32> FPictureInputs(const std::vector<QPoint>& pPoints, int pMode, bool pLeaveOutFormat) const;
     void FWrapToWidth(const QString& pLine, int& pCount);

@@ -191,6 +191,16 @@ kRenderCache& comTObj::FSlot(eSlot pSlot)
     }
 }
 
+bool comTObj::FPictureClippedAway(const QRect& pPlace) const
+{
+    // A page of a print, a block of a tiled export or an updated strip of a window shows only its
+    // clip: a large picture is not rendered, nor sent to a printer, where none of it would show.
+    const QPainter* painter = cCanvas ? cCanvas->cPainter() : nullptr;
+    if (!painter || !painter->hasClipping() || pPlace.isEmpty())
+        return false;
+    return !painter->clipBoundingRect().toAlignedRect().intersects(pPlace);
+}
+
 void comTObj::FBlit(kRenderCache& pCache, QImage&& pImage, quint32 pKey, std::vector<quint32>&& pInputs, int pLeft,
                     int pTop, bool pRendered)
 {
@@ -248,17 +258,22 @@ bool comTObj::FDrawShapeSkiaTo(const QPoint* pPoints, int pCount, int pMode, eSl
         minY = std::min(minY, p.y());
         maxY = std::max(maxY, p.y());
     }
-    // The same look rendered before, here or by another occurrence, is drawn again.
-    const std::vector<quint32> look = FPictureInputs(points, pMode, false);
-    const quint32 lookKey = FHashWords(look);
-    if (QImage shared = kRenderStore::cInstance().cFind(lookKey, look); !shared.isNull()) {
-        FBlit(cache, std::move(shared), key, std::move(inputs), minX - 1, minY - 1, false);
-        return true;
-    }
     const int b = FScaledBorderSize(), s = FScaled(cSkiaShadowSize);
     if ((maxX - minX) + b + s < -3 || (maxY - minY) + b + s < -3)
         return false;
-    QImage surface = FNewSurface((maxX - minX) + b + s + 4, (maxY - minY) + b + s + 4);
+    const QRect place(minX - 1, minY - 1, (maxX - minX) + b + s + 4, (maxY - minY) + b + s + 4);
+    if (FPictureClippedAway(place))
+        return true;
+    // The same look rendered before, here or by another occurrence, is drawn again.
+    std::vector<quint32> look = FPictureInputs(points, pMode, false);
+    const quint32 lookKey = FHashWords(look);
+    QImage shared = cache.Look == look ? cache.Bitmap : kRenderStore::cInstance().cFind(lookKey, look);
+    if (!shared.isNull()) {
+        cache.Look = std::move(look);
+        FBlit(cache, std::move(shared), key, std::move(inputs), minX - 1, minY - 1, false);
+        return true;
+    }
+    QImage surface = FNewSurface(place.width(), place.height());
     if (surface.isNull())
         return false;
 
@@ -360,6 +375,7 @@ bool comTObj::FDrawShapeSkiaTo(const QPoint* pPoints, int pCount, int pMode, eSl
     }
     painter.end();
     kRenderStore::cInstance().cKeep(lookKey, look, surface);
+    cache.Look = std::move(look);
     FBlit(cache, std::move(surface), key, std::move(inputs), minX - 1, minY - 1, true);
     return true;
 }
@@ -398,12 +414,16 @@ bool comTObj::FDrawShadowSkia(int pX, int pY)
         minY = std::min(minY, p.y());
         maxY = std::max(maxY, p.y());
     }
-    const std::vector<quint32> look = FPictureInputs(points, 2, true);
-    const quint32 lookKey = FHashWords(look);
     int Q = FScaled(cSkiaShadowSize);
     if (Q <= 1)
         Q = 2;
-    if (QImage shared = kRenderStore::cInstance().cFind(lookKey, look); !shared.isNull()) {
+    if (FPictureClippedAway(QRect(minX - Q, minY - Q, maxX - minX + 2 * Q + 2, maxY - minY + 2 * Q + 2)))
+        return true;
+    std::vector<quint32> look = FPictureInputs(points, 2, true);
+    const quint32 lookKey = FHashWords(look);
+    QImage shared = FShadowBitmap.Look == look ? FShadowBitmap.Bitmap : kRenderStore::cInstance().cFind(lookKey, look);
+    if (!shared.isNull()) {
+        FShadowBitmap.Look = std::move(look);
         FBlit(FShadowBitmap, std::move(shared), key, std::move(inputs), minX - Q, minY - Q, false);
         return true;
     }
@@ -455,6 +475,7 @@ bool comTObj::FDrawShadowSkia(int pX, int pY)
     }
     painter.end();
     kRenderStore::cInstance().cKeep(lookKey, look, surface);
+    FShadowBitmap.Look = std::move(look);
     FBlit(FShadowBitmap, std::move(surface), key, std::move(inputs), minX - Q, minY - Q, true);
     return true;
 }

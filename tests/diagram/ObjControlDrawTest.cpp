@@ -175,6 +175,57 @@ TEST(ObjControlRender, ModernBodySurfaceAndCache)
     EXPECT_TRUE(FIsWhite(image.pixel(230, 90)));
 }
 
+// A strip or page that shows none of a picture neither renders nor draws it; the occurrence's
+// own picture serves its look at any other place, even after the shared store has let it go.
+TEST(ObjControlRender, PicturesOutsideTheClipAreSkippedAndMovesReuseTheOwnPicture)
+{
+    Window window;
+    comTObj object;
+    makeObject(object, window, 20);
+    object.cBorderSize = 2;
+    object.cBorderShadow = true;
+    Surface surface(600, 300);
+    object.cCanvas = surface.canvas.get();
+    kRenderStore::cInstance().cClear();
+    // The body picture covers canvas columns 99 .. 242 and rows 49 .. 144.
+    const QPoint points[2] = {{100, 50}, {228, 130}};
+    const struct { QRect clip; int renders; } cases[] = {
+        {QRect(243, 0, 100, 300), 0}, {QRect(0, 145, 600, 100), 0}, {QRect(0, 0, 99, 300), 0},
+        {QRect(242, 144, 1, 1), 1},
+    };
+    for (const auto& c : cases) {
+        surface.painter.setClipRect(c.clip);
+        ASSERT_TRUE(object.FDrawShapeSkia(points, 2, 3));
+        EXPECT_EQ(object.FRenderCount(), c.renders) << c.clip.x() << "," << c.clip.y();
+        EXPECT_EQ(object.FShapeCache().Bitmap.isNull(), c.renders == 0);
+    }
+    surface.painter.setClipping(false);
+    kRenderStore::cInstance().cClear();
+    const QPoint moved[2] = {{300, 150}, {428, 230}};
+    ASSERT_TRUE(object.FDrawShapeSkia(moved, 2, 3));
+    EXPECT_EQ(object.FRenderCount(), 1);
+    EXPECT_EQ(object.FShapeCache().Left, 299);
+    EXPECT_EQ(object.FShapeCache().Top, 149);
+    // The shadow alike: skipped outside the clip, then rendered once for two places.
+    const int shadowX = 580 - object.Width;  // right of the bodies
+    surface.painter.setClipRect(QRect(0, 0, 200, 300));
+    ASSERT_TRUE(object.FDrawShadowSkia(shadowX, 0));
+    EXPECT_EQ(object.FRenderCount(), 1);
+    surface.painter.setClipping(false);
+    ASSERT_TRUE(object.FDrawShadowSkia(shadowX, 0));
+    EXPECT_EQ(object.FRenderCount(), 2);
+    const QImage shadow = object.FShadowCache().Bitmap;
+    kRenderStore::cInstance().cClear();
+    ASSERT_TRUE(object.FDrawShadowSkia(shadowX, 150));
+    EXPECT_EQ(object.FRenderCount(), 2);
+    EXPECT_EQ(object.FShadowCache().Bitmap.cacheKey(), shadow.cacheKey());
+
+    const QImage image = surface.take();
+    image.save(objtest::pictureDir() + QStringLiteral("/modern-body-clipped.png"));
+    EXPECT_TRUE(FIsWhite(image.pixel(160, 90)));  // the clipped draws left no ink
+    EXPECT_LE(FDistance(image.pixel(364, 190), object.cColor), 12) << FHex(image.pixel(364, 190));
+}
+
 // Occurrences of the same look share one rendering wherever they stand; the shared picture is
 // the one a fresh rendering gives, and any change of look renders anew.
 TEST(ObjControlRender, EqualLooksShareOneRendering)
