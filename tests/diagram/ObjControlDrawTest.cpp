@@ -250,12 +250,22 @@ TEST(ObjControlRender, EqualLooksShareOneRendering)
     EXPECT_EQ(objects[1]->FShapeCache().Bitmap, objects[0]->FShapeCache().Bitmap);
     EXPECT_EQ(objects[1]->FShapeCache().Left - objects[0]->FShapeCache().Left, 180);
     const QImage shared = objects[1]->FShapeCache().Bitmap;
-    // Rendered afresh, the second occurrence's body is the very same picture.
+    // Rendered afresh by a new occurrence one pixel further, the body is the very same picture.
+    kRenderStore::cInstance().cClear();
+    comTObj fresh;
+    makeObject(fresh, window, 20);
+    fresh.FApplyMetaSize(128, 80, 112);
+    fresh.SetBounds(objects[1]->Left + 1, objects[1]->Top, fresh.Width, fresh.Height);
+    fresh.cCanvas = surface.canvas.get();
+    fresh.cDraw();
+    EXPECT_EQ(fresh.FRenderCount(), 2);
+    EXPECT_EQ(fresh.FShapeCache().Bitmap, shared);
+    // Moved, the occurrence draws its own picture again, whatever the store still holds.
     kRenderStore::cInstance().cClear();
     objects[1]->Left += 1;
     objects[1]->cDraw();
-    EXPECT_EQ(objects[1]->FRenderCount(), 2);
-    EXPECT_EQ(objects[1]->FShapeCache().Bitmap, shared);
+    EXPECT_EQ(objects[1]->FRenderCount(), 0);
+    EXPECT_EQ(objects[1]->FShapeCache().Bitmap.cacheKey(), shared.cacheKey());
 }
 
 TEST(ObjControlRender, ModernBodyRefusals)
