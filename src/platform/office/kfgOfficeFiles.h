@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+
+// Files of the Office layer that the user does not name.
+
+// The program's private temporary folder for documents shown before they were saved (and for
+// the writers' scratch files): created on first use, removed with its content when the program
+// ends. Empty when it cannot be created.
+QString kfgOfficePrivateFolder();
+
+// Shows a document with the desktop's program for its type; false when the desktop refuses.
+bool kfgOfficeShowFile(const QString& pFileName);
