@@ -181,6 +181,10 @@ TEST(ExcelBadInput, OperationsNeedAStartedObjectAndAnOpenWorkbook)
     QString name;
     EXPECT_TRUE(excel.cWorksheet_GetName(1, name));
     EXPECT_EQ(name, QStringLiteral("1234567890").repeated(3));
+    // A character written as two UTF-16 units is not cut in half at the thirtieth.
+    EXPECT_TRUE(excel.cWorksheet_Name(1, QString(29, QLatin1Char('a')) + QString::fromUtf16(u"😀z")));
+    EXPECT_TRUE(excel.cWorksheet_GetName(1, name));
+    EXPECT_EQ(name, QString(29, QLatin1Char('a')));
     EXPECT_TRUE(excel.cExcel_Quit());
     // After the quit the window operations fail again.
     EXPECT_FALSE(excel.cExcel_Maximize());
