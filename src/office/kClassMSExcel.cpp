@@ -101,11 +101,9 @@ bool kClassMSExcel::FShowWorkbook()
     QString file = FOpenedFile;
     if (file.isEmpty()) {
         // A workbook left open for the user unsaved: shown from the private temporary folder.
-        const QString folder = kfgOfficePrivateFolder();
-        if (folder.isEmpty())
+        file = kfgOfficeFreePrivateName(QStringLiteral("Book%1.xlsx"));
+        if (file.isEmpty())
             return false;
-        for (int number = 1; file.isEmpty() || QFileInfo::exists(file); ++number)
-            file = QDir(folder).filePath(QStringLiteral("Book%1.xlsx").arg(number));
         kXlsxWriter::cSave(*vWorkbook, file);
     }
     if (!kfgOfficeShowFile(file))

@@ -119,11 +119,9 @@ bool kClassMSPowerPoint::cPowerPoint_BringToFront()
         QString file = FOpenedFile;
         if (file.isEmpty()) {
             // A presentation never saved is shown from the private temporary folder.
-            const QString folder = kfgOfficePrivateFolder();
-            if (folder.isEmpty())
+            file = kfgOfficeFreePrivateName(QStringLiteral("Presentation%1.pptx"));
+            if (file.isEmpty())
                 return false;
-            for (int number = 1; file.isEmpty() || QFileInfo::exists(file); ++number)
-                file = QDir(folder).filePath(QStringLiteral("Presentation%1.pptx").arg(number));
             vPresentation->cSave(file);
         }
         if (!kfgOfficeShowFile(file))

@@ -273,13 +273,8 @@ TEST(ExcelWrite, FitWidthsKeepsColumnsBetweenTheBounds)
 
 TEST(ExcelWrite, ShownWorkbooksOpenWithTheDesktop)
 {
-    QList<QUrl> opened;
-    kShellHooks hooks;
-    hooks.openUrl = [&](const QUrl& pUrl) {
-        opened << pUrl;
-        return true;
-    };
-    kfgSetShellHooks(hooks);
+    officetest::OpenRecorder desktop;
+    const QList<QUrl>& opened = desktop.Opened;
 
     // The analysis report: a workbook left open for the user, never saved.
     {
@@ -319,5 +314,4 @@ TEST(ExcelWrite, ShownWorkbooksOpenWithTheDesktop)
         ASSERT_EQ(opened.size(), 2);
         EXPECT_EQ(opened[1], QUrl::fromLocalFile(QFileInfo(saved).absoluteFilePath()));
     }
-    kfgResetShellHooks();
 }

@@ -2,6 +2,7 @@
 
 #include "support/TestEnv.h"
 #include "util/kMessageWindows.h"
+#include "util/kfgShell.h"
 
 #include <QDir>
 #include <QFile>
@@ -145,6 +146,21 @@ MessageRecorder::MessageRecorder()
 MessageRecorder::~MessageRecorder()
 {
     kfgSetPlainMessageHandler({});
+}
+
+OpenRecorder::OpenRecorder()
+{
+    kShellHooks hooks;
+    hooks.openUrl = [this](const QUrl& pUrl) {
+        Opened << pUrl;
+        return true;
+    };
+    kfgSetShellHooks(hooks);
+}
+
+OpenRecorder::~OpenRecorder()
+{
+    kfgResetShellHooks();
 }
 
 }  // namespace officetest

@@ -2,6 +2,8 @@
 
 #include <QByteArray>
 #include <QJsonDocument>
+#include <QList>
+#include <QUrl>
 #include <QString>
 #include <QStringList>
 
@@ -48,6 +50,15 @@ public:
     MessageRecorder();
     ~MessageRecorder();
     QStringList Texts;
+};
+
+// Collects what is handed to the desktop to open, in place of the desktop, while it lives.
+class OpenRecorder
+{
+public:
+    OpenRecorder();
+    ~OpenRecorder();
+    QList<QUrl> Opened;
 };
 
 }  // namespace officetest

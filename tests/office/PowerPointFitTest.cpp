@@ -240,19 +240,14 @@ TEST(PowerPointFit, FailedSaveAndTheApplicationsLife)
     EXPECT_EQ(officetest::filesIn(folder), QStringList{QStringLiteral("x.pptx")});
 
     // The user opens the exported file: PowerPoint keeps running while it is open.
-    QList<QUrl> opened;
-    kShellHooks hooks;
-    hooks.openUrl = [&](const QUrl& pUrl) {
-        opened << pUrl;
-        return true;
-    };
-    kfgSetShellHooks(hooks);
-    ASSERT_TRUE(powerPoint.cPowerPoint_Start(true));
-    ASSERT_TRUE(powerPoint.cPresentation_Open(saved));
-    EXPECT_TRUE(powerPoint.cPowerPoint_Maximize());
-    EXPECT_TRUE(powerPoint.cPowerPoint_BringToFront());
-    kfgResetShellHooks();
-    EXPECT_EQ(opened, QList<QUrl>{QUrl::fromLocalFile(saved)});
+    {
+        officetest::OpenRecorder desktop;
+        ASSERT_TRUE(powerPoint.cPowerPoint_Start(true));
+        ASSERT_TRUE(powerPoint.cPresentation_Open(saved));
+        EXPECT_TRUE(powerPoint.cPowerPoint_Maximize());
+        EXPECT_TRUE(powerPoint.cPowerPoint_BringToFront());
+        EXPECT_EQ(desktop.Opened, QList<QUrl>{QUrl::fromLocalFile(saved)});
+    }
     EXPECT_FALSE(powerPoint.cPresentation_Open(QDir(folder).filePath(QStringLiteral("missing.pptx"))));
     EXPECT_TRUE(powerPoint.cPowerPoint_QuitIfIdle());
     EXPECT_TRUE(powerPoint.cPowerPoint_Maximize()) << "still running for the open presentation";

@@ -9,5 +9,9 @@
 // ends. Empty when it cannot be created.
 QString kfgOfficePrivateFolder();
 
+// A file name in that folder not yet taken, from a pattern with one %1 ("Book%1.xlsx"); empty
+// when the folder cannot be created.
+QString kfgOfficeFreePrivateName(const QString& pPattern);
+
 // Shows a document with the desktop's program for its type; false when the desktop refuses.
 bool kfgOfficeShowFile(const QString& pFileName);
