@@ -120,8 +120,10 @@ TEST(PowerPointFit, SlidePositionsFootersAndVersions)
     ASSERT_TRUE(powerPoint.cSlide_AddTitle(QStringLiteral("first"), QStringLiteral("sub"), QStringLiteral("not written"), 1));
     // An older generation writes its footers.
     powerPoint.OfficeLevel = 4;
-    ASSERT_TRUE(powerPoint.cSlide_AddTitleOnly(QStringLiteral("five"), QStringLiteral("Pie de página"), 6));
+    // Characters XML cannot hold are left out of a presentation.
+    ASSERT_TRUE(powerPoint.cSlide_AddTitleOnly(QStringLiteral("fi\x01ve") + QChar(0xFFFE), QStringLiteral("Pie de página"), 6));
     ASSERT_TRUE(powerPoint.cPresentation_SaveAsClose(file));
+    EXPECT_EQ(officetest::xmllintParts(file), QString());
     QString problem;
     const QJsonObject dump = officetest::dumpPresentation(file, &problem);
     ASSERT_FALSE(dump.isEmpty()) << problem.toStdString();

@@ -40,13 +40,10 @@ void kOfficePackage::cLoad(const QString& pFileName, const kOfficeZipBounds& pBo
         if (name.compare(kOfficeContentTypes::PartName, Qt::CaseInsensitive) == 0)
             continue;
         const QByteArray bytes = zip.cRead(name);
-        // Every XML part is scanned once here, so a DTD or a malformed part anywhere refuses the
-        // whole file before any of it is used.
-        if (FIsXmlPart(name)) {
-            kOfficeXmlReader reader(bytes, name);
-            while (reader.cNext()) {
-            }
-        }
+        // A document type declaration can only stand before the root element: every XML part's
+        // prolog is read here, so a DTD anywhere refuses the whole file before any of it is used.
+        if (FIsXmlPart(name))
+            kOfficeXmlReader::cCheckProlog(bytes, name);
         FNames.insert(name.toLower(), name);
         FParts.insert(name, bytes);
         FOrder << name;

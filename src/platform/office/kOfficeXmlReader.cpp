@@ -12,6 +12,28 @@ void kOfficeXmlReader::FFail(const QString& pWhy) const
     throw kOfficeError(pWhy + QStringLiteral(" in ") + FPart);
 }
 
+void kOfficeXmlReader::cCheckProlog(const QByteArray& pBytes, const QString& pPart)
+{
+    constexpr qsizetype piece = 16384;
+    QXmlStreamReader reader;
+    qsizetype fed = 0;
+    for (;;) {
+        const QXmlStreamReader::TokenType token = reader.readNext();
+        if (token == QXmlStreamReader::StartElement)
+            return;
+        if (token == QXmlStreamReader::DTD || token == QXmlStreamReader::EntityReference)
+            throw kOfficeError(QStringLiteral("Document type declaration in ") + pPart);
+        if (token == QXmlStreamReader::EndDocument)
+            throw kOfficeError(QStringLiteral("Malformed XML (no element) in ") + pPart);
+        if (token == QXmlStreamReader::Invalid) {
+            if (reader.error() != QXmlStreamReader::PrematureEndOfDocumentError || fed >= pBytes.size())
+                throw kOfficeError(QStringLiteral("Malformed XML (") + reader.errorString() + QStringLiteral(") in ") + pPart);
+            reader.addData(pBytes.mid(fed, piece));
+            fed += piece;
+        }
+    }
+}
+
 bool kOfficeXmlReader::cNext()
 {
     if (FPopPending) {

@@ -16,6 +16,10 @@ public:
     // pPart names the part in error messages.
     kOfficeXmlReader(const QByteArray& pBytes, const QString& pPart);
 
+    // Reads only the part's prolog (fed in small pieces, so a large part is not decoded whole)
+    // and throws kOfficeError when it holds a document type declaration or is malformed.
+    static void cCheckProlog(const QByteArray& pBytes, const QString& pPart);
+
     // Moves to the next token; false at the end of the document. Throws kOfficeError on
     // malformed XML, a DTD, or nesting beyond MaxDepth.
     bool cNext();

@@ -8,7 +8,9 @@
 #include <QImage>
 #include <QMap>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <memory>
 
 namespace {
@@ -58,7 +60,28 @@ QMap<int, double> FWidestLines(const kXlsxWorkbook& pWorkbook, const kXlsxSheet&
         image.setDotsPerMeterY(3780);
         return image;
     }();
-    QHash<int, std::shared_ptr<QFontMetricsF>> metrics;
+    // Widths are sums of the characters' advances in the cell's look (kerning is too small to
+    // matter for a column), each measured once per look.
+    struct Measure
+    {
+        std::unique_ptr<QFontMetricsF> Metrics;
+        double Latin[256];
+        QHash<char16_t, double> Other;
+        double cAdvance(char16_t pChar)
+        {
+            if (pChar < 256) {
+                double& width = Latin[pChar];
+                if (width < 0)
+                    width = Metrics->horizontalAdvance(QChar(pChar));
+                return width;
+            }
+            auto found = Other.constFind(pChar);
+            if (found == Other.constEnd())
+                found = Other.insert(pChar, Metrics->horizontalAdvance(QChar(pChar)));
+            return found.value();
+        }
+    };
+    QHash<int, std::shared_ptr<Measure>> measures;
     QMap<int, double> widest;
     for (int row = 1; row <= pSheet.cRowCount(); ++row) {
         const std::vector<kXlsxCell>& cells = pSheet.cRow(row);
@@ -68,17 +91,28 @@ QMap<int, double> FWidestLines(const kXlsxWorkbook& pWorkbook, const kXlsxSheet&
             if (cell.Type == kXlsxCell::Kind::Empty)
                 continue;
             const kXlsxStyle& style = pWorkbook.cStyle(cell.Style);
-            auto& measure = metrics[cell.Style];
+            auto& measure = measures[cell.Style];
             if (!measure) {
                 QFont font(style.HasFont && !style.FontName.isEmpty() ? style.FontName : QStringLiteral("Calibri"));
                 font.setPointSizeF(style.HasFont ? style.FontSize : 11);
                 font.setBold(style.HasFont && style.Bold);
                 font.setItalic(style.HasFont && style.Italic);
-                measure = std::make_shared<QFontMetricsF>(font, &device);
+                measure = std::make_shared<Measure>();
+                measure->Metrics = std::make_unique<QFontMetricsF>(font, &device);
+                std::fill(std::begin(measure->Latin), std::end(measure->Latin), -1.0);
             }
+            const QString text = cell.Type == kXlsxCell::Kind::Text ? cell.Text : kXlsxColumnFit::cShownText(cell, style);
             double& width = widest[column];
-            for (const QString& line : kXlsxColumnFit::cShownText(cell, style).split(QLatin1Char('\n')))
-                width = qMax(width, measure->horizontalAdvance(line));
+            double line = 0;
+            for (const QChar c : text) {
+                if (c == QLatin1Char('\n')) {
+                    width = qMax(width, line);
+                    line = 0;
+                } else {
+                    line += measure->cAdvance(c.unicode());
+                }
+            }
+            width = qMax(width, line);
         }
     }
     return widest;

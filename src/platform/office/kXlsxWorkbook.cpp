@@ -7,8 +7,14 @@ kXlsxCell& kXlsxSheet::cCell(int pColumn, int pRow)
     if (pRow > static_cast<int>(FRows.size()))
         FRows.resize(static_cast<size_t>(pRow));
     std::vector<kXlsxCell>& row = FRows[static_cast<size_t>(pRow - 1)];
-    if (pColumn > static_cast<int>(row.size()))
+    if (pColumn > static_cast<int>(row.size())) {
+        // Rows of a sheet are mostly alike: a new row gets the width of the last one at once,
+        // instead of growing (and freeing) cell by cell.
+        if (row.capacity() == 0)
+            row.reserve(static_cast<size_t>(qMax(pColumn, FRowWidth)));
         row.resize(static_cast<size_t>(pColumn));
+        FRowWidth = qMax(FRowWidth, pColumn);
+    }
     return row[static_cast<size_t>(pColumn - 1)];
 }
 

@@ -43,6 +43,7 @@ public:
 
 private:
     std::vector<std::vector<kXlsxCell>> FRows;
+    int FRowWidth = 0;
 };
 
 // A workbook held in memory: the worksheets in order and the table of distinct cell looks.
