@@ -6,6 +6,7 @@
 #include "platform/office/kXlsxWorkbook.h"
 #include "platform/office/kXlsxWriter.h"
 #include "platform/office/kfgOfficeFiles.h"
+#include "platform/office/kfgOfficeXml.h"
 #include "util/kMessageWindows.h"
 #include "util/kfgMessages.h"
 #include "util/kfgNumeric.h"
@@ -338,7 +339,7 @@ bool kClassMSExcel::cRange_Font(const QString& pAddress, const QString& pFontNam
             size = 60;
         vWorkbook->cChangeStyle(vWorksheet, kXlsxRange::cParse(pAddress), [&](kXlsxStyle& style) {
             style.HasFont = true;
-            style.FontName = pFontName;
+            style.FontName = kfgXmlDropInvalid(pFontName);
             style.FontSize = size;
             style.FontColor = static_cast<quint32>(pColor) & 0xFFFFFF;
             style.Bold = pBold;

@@ -64,6 +64,8 @@ package('dtd.xlsx', {'xl/worksheets/sheet1.xml': laughs.encode()})
 package('malformed.xlsx', {'xl/worksheets/sheet1.xml': parts['xl/worksheets/sheet1.xml'][:-40]})
 deep = sheet.replace('<sheetData>', '<sheetData>' + '<x>' * 1000 + '</x>' * 1000, 1)
 package('deep.xlsx', {'xl/worksheets/sheet1.xml': deep.encode()})
+far = ''.join('<row r="%d"><c r="XFD%d" t="inlineStr"><is><t>x</t></is></c></row>' % (i, i) for i in range(1, 1001))
+package('wide.xlsx', {'xl/worksheets/sheet1.xml': sheet.replace('<sheetData>', '<sheetData>' + far, 1).replace('<sheetData/>', '<sheetData>' + far + '</sheetData>', 1).encode()})
 rels = parts['xl/_rels/workbook.xml.rels'].decode().replace('worksheets/sheet1.xml', '../../../etc/passwd')
 package('escape.xlsx', {'xl/_rels/workbook.xml.rels': rels.encode()})
 print(json.dumps(sorted(os.listdir(d))))
@@ -89,6 +91,7 @@ TEST(ExcelBadInput, RefusedWorkbooksSayFileNotFoundAndWriteNothing)
         {"malformed.xlsx", "Malformed XML"},
         {"deep.xlsx", "nested too deep"},
         {"escape.xlsx", "leaves the package"},
+        {"wide.xlsx", "Worksheet too large"},
     };
     const QStringList before = officetest::filesIn(folder);
     for (const auto& c : cases) {
@@ -177,6 +180,7 @@ TEST(ExcelBadInput, OperationsNeedAStartedObjectAndAnOpenWorkbook)
         << "a whole-sheet range is beyond the cell-by-cell limit";
     EXPECT_FALSE(excel.cWorksheet_Name(1, QStringLiteral("a/b")));
     EXPECT_FALSE(excel.cWorksheet_Name(1, QString()));
+    EXPECT_FALSE(excel.cWorksheet_Name(1, QStringLiteral("tab\x01name"))) << "no character the file cannot hold";
     EXPECT_TRUE(excel.cWorksheet_Name(1, QStringLiteral("1234567890").repeated(3) + QStringLiteral("12345")));
     QString name;
     EXPECT_TRUE(excel.cWorksheet_GetName(1, name));

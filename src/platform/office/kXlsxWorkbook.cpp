@@ -1,6 +1,7 @@
 #include "platform/office/kXlsxWorkbook.h"
 
 #include "platform/office/kOfficeError.h"
+#include "platform/office/kfgOfficeXml.h"
 
 kXlsxCell& kXlsxSheet::cCell(int pColumn, int pRow)
 {
@@ -8,6 +9,9 @@ kXlsxCell& kXlsxSheet::cCell(int pColumn, int pRow)
         FRows.resize(static_cast<size_t>(pRow));
     std::vector<kXlsxCell>& row = FRows[static_cast<size_t>(pRow - 1)];
     if (pColumn > static_cast<int>(row.size())) {
+        FSlots += pColumn - static_cast<qint64>(row.size());
+        if (FSlots > MaxCellSlots)
+            throw kOfficeError(QStringLiteral("Worksheet too large: ") + Name);
         // Rows of a sheet are mostly alike: a new row gets the width of the last one at once,
         // instead of growing (and freeing) cell by cell.
         if (row.capacity() == 0)
@@ -64,6 +68,9 @@ void kXlsxWorkbook::cRenameSheet(int pIndex, const QString& pName)
         if (QStringLiteral(":\\/?*[]").contains(c))
             throw kOfficeError(QStringLiteral("Invalid worksheet name: ") + pName);
     if (pName.startsWith(QLatin1Char('\'')) || pName.endsWith(QLatin1Char('\'')))
+        throw kOfficeError(QStringLiteral("Invalid worksheet name: ") + pName);
+    // The name is kept in the file as XML text, which cannot hold every character.
+    if (kfgXmlDropInvalid(pName) != pName)
         throw kOfficeError(QStringLiteral("Invalid worksheet name: ") + pName);
     for (int i = 0; i < static_cast<int>(Sheets.size()); ++i)
         if (i != pIndex && Sheets[static_cast<size_t>(i)].Name.compare(pName, Qt::CaseInsensitive) == 0)

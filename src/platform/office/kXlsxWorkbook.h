@@ -30,10 +30,15 @@ struct kXlsxCell
 class kXlsxSheet
 {
 public:
+    // Cells a worksheet may hold, counted as the rows' widths: a file that places a few cells
+    // far to the right in every row must not take the machine's memory.
+    static constexpr qint64 MaxCellSlots = 5000000;
+
     QString Name;
     QMap<int, double> ColumnWidths;
 
-    // The cell, created when missing. Row and column must lie within kXlsxRange's limits.
+    // The cell, created when missing. Row and column must lie within kXlsxRange's limits;
+    // throws kOfficeError when the worksheet would exceed MaxCellSlots.
     kXlsxCell& cCell(int pColumn, int pRow);
     // The cell, or null when it was never written.
     const kXlsxCell* cFind(int pColumn, int pRow) const;
@@ -44,6 +49,7 @@ public:
 private:
     std::vector<std::vector<kXlsxCell>> FRows;
     int FRowWidth = 0;
+    qint64 FSlots = 0;
 };
 
 // A workbook held in memory: the worksheets in order and the table of distinct cell looks.
