@@ -241,10 +241,11 @@ print(json.dumps({}))
                                         QStringLiteral("Modelo 30: proceso de ventas"), QStringLiteral("Sección B")})
             EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << " in " << pdf.toStdString();
         EXPECT_FALSE(text.contains(QStringLiteral("Template slide"))) << pdf.toStdString();
-        // Slides 2 to 5: landscape and portrait, EMF and PNG, the portrait ones turned.
+        // The cover, then slides 2 to 5: landscape and portrait, EMF and PNG, the portrait ones
+        // turned.
         const QString prefix = QDir(pngFolder).filePath(QFileInfo(file).completeBaseName());
         ASSERT_EQ(officetest::run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("48"), QStringLiteral("-f"),
-                                                                QStringLiteral("2"), QStringLiteral("-l"), QStringLiteral("5"),
+                                                                QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("5"),
                                                                 QStringLiteral("-png"), pdf, prefix})
                       .exitCode,
                   0);
