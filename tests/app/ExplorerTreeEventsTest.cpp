@@ -77,6 +77,25 @@ TEST(ExplorerTreeEvents, LeftClicksSelectOnlyOnTheItemExceptForProjects)
     EXPECT_EQ(world.current(), world.model) << "empty tree space does nothing";
 }
 
+// A click remembers the tree's top row; when that node goes (a rebuild, a copy, a delete) the
+// next expansion must not reach for it.
+TEST(ExplorerTreeEvents, TheRememberedTopRowGoesWithItsNode)
+{
+    EventsWorld world;
+    world.click(world.rightOfText(world.project));
+    ASSERT_EQ(world.current(), world.project);
+    ASSERT_TRUE(world.window.TreeTopItem.isValid());
+    QTreeWidgetItem* second = world.addProject(QStringLiteral("P2"), QStringLiteral("Second"));
+    world.addGroup(second, QStringLiteral("G2"), QStringLiteral("Group two"));
+    world.window.Services.ProcessExplorer.cNodeSelect(nullptr);
+    delete world.tree()->takeTopLevelItem(world.tree()->indexOfTopLevelItem(world.project));
+    EXPECT_FALSE(world.window.TreeTopItem.isValid());
+    // The builder expands a rebuilt project; the tree then checks its remembered top row.
+    second->setExpanded(true);
+    EXPECT_TRUE(second->isExpanded());
+    EXPECT_EQ(world.tree()->itemAt(QPoint(1, 1)), second);
+}
+
 TEST(ExplorerTreeEvents, ASecondClickWithinHalfASecondIsIgnored)
 {
     EventsWorld world;
@@ -384,10 +403,10 @@ TEST(ExplorerNavigation, ShowHideAlternatesWithAModelOpenAndAlwaysShowsForAGroup
     QAction* showHide = w.cAction(QStringLiteral("actExplorerShowHide"));
     showHide->setEnabled(true);
     showHide->trigger();
-    EXPECT_EQ(w.staPanels[0]->text(), QStringLiteral("  Process Explorer fue escondido"));
+    EXPECT_EQ(w.staPanels[4]->text(), QStringLiteral("  Process Explorer fue escondido"));
     EXPECT_EQ(w.pnlProcessExplorer->width(), 0);
     showHide->trigger();
-    EXPECT_EQ(w.staPanels[0]->text(), QStringLiteral("  Process Explorer es visible"));
+    EXPECT_EQ(w.staPanels[4]->text(), QStringLiteral("  Process Explorer es visible"));
     EXPECT_GT(w.pnlProcessExplorer->width(), 0);
     showHide->trigger();
     ASSERT_EQ(w.pnlProcessExplorer->width(), 0);
