@@ -75,8 +75,9 @@ void TfrmExecuting::cRefresh()
 {
     if (!isVisible())
         return;
-    // The layout of a window shown a moment ago is still pending.
-    QCoreApplication::sendPostedEvents(this, QEvent::LayoutRequest);
+    // A window shown a moment ago is laid out and exposed by the window system's pending events;
+    // user input stays queued until the caller's work is done.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     pnlTop->repaint();
     pnlForm->repaint();
 }

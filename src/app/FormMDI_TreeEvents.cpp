@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QFrame>
 #include <QIcon>
 #include <QKeyEvent>
@@ -97,6 +98,7 @@ protected:
             // The node the press selected may start a drag; any other press stays the window's.
             QTreeWidgetItem* node = tree->itemAt(point);
             mPressPassed = node && node == mWindow->Services.ProcessExplorer.CurrentNode && tree->dragEnabled();
+            mPressPoint = point;
             return !mPressPassed;
         }
         case QEvent::MouseButtonDblClick: {
@@ -113,10 +115,25 @@ protected:
             return true;
         }
         case QEvent::MouseButtonRelease: {
+            if (mReplaying)
+                return false;
             mWindow->treProcessExplorerMouseUp();
             const bool passed = mPressPassed;
             mPressPassed = false;
-            return !passed;
+            if (!passed)
+                return true;
+            // The tree ends its press where it began: a release over another row (after a drag)
+            // must not select that row behind the explorer's back.
+            auto* mouse = static_cast<QMouseEvent*>(pEvent);
+            if (mouse->position().toPoint() == mPressPoint)
+                return false;
+            QMouseEvent atPress(QEvent::MouseButtonRelease, QPointF(mPressPoint),
+                                tree->viewport()->mapToGlobal(QPointF(mPressPoint)), mouse->button(), mouse->buttons(),
+                                mouse->modifiers());
+            mReplaying = true;
+            QCoreApplication::sendEvent(tree->viewport(), &atPress);
+            mReplaying = false;
+            return true;
         }
         case QEvent::MouseMove:
             // The hourglass while a model opens, the arrow otherwise.
@@ -156,8 +173,11 @@ private:
     }
 
     TfrmMDI* mWindow;
-    // The last left press was handed on to the tree (its release follows it there).
+    // The last left press was handed on to the tree (its release follows it there), and where.
     bool mPressPassed = false;
+    QPoint mPressPoint;
+    // A release the filter itself gives to the tree.
+    bool mReplaying = false;
 };
 
 // The node pictures of imgProcessExplorer; the selected row in bold black on red; during a drag
@@ -177,7 +197,10 @@ protected:
         const std::vector<QPixmap>& images = kfgExplorerImageList();
         const int image = kfgExplorerNodeShownImage(node, selected);
         if (node && image >= 0 && image < int(images.size())) {
-            pOption->icon = QIcon(images[size_t(image)]);
+            // The picture as drawn, also on the selected row (no tint of the selection colour).
+            QIcon icon(images[size_t(image)]);
+            icon.addPixmap(images[size_t(image)], QIcon::Selected);
+            pOption->icon = icon;
             pOption->features |= QStyleOptionViewItem::HasDecoration;
             pOption->decorationSize = QSize(16, 16);
         }

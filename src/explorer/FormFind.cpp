@@ -258,14 +258,17 @@ TfrmEditFind::TfrmEditFind(QWidget* pParent, AdoQuery* pQuery) : QDialog(pParent
         pnlNumber[size_t(i)]->setObjectName(QLatin1String("pnlNumber_" + suffix));
         pnlNumber[size_t(i)]->setAlignment(Qt::AlignCenter);
         pnlNumber[size_t(i)]->setAutoFillBackground(true);
+        pnlNumber[size_t(i)]->setFixedSize(24, 24);
         pnlTitle[size_t(i)] = new QLabel(QString::fromUtf8(blockTitles[i]), pnlBlock[size_t(i)]);
         pnlTitle[size_t(i)]->setObjectName(QLatin1String("pnlTitle_" + suffix));
         pnlTitle[size_t(i)]->setAutoFillBackground(true);
+        pnlTitle[size_t(i)]->setFixedHeight(24);
         pnlContents[size_t(i)] = findPanel(pnlBlock[size_t(i)], ("pnlContents_" + suffix).constData());
         blockGrid->addWidget(pnlNumber[size_t(i)], 0, 0);
         blockGrid->addWidget(pnlTitle[size_t(i)], 0, 1);
         blockGrid->addWidget(pnlContents[size_t(i)], 1, 0, 1, 2);
         blockGrid->setColumnStretch(1, 1);
+        blockGrid->setRowStretch(1, 1);
     }
 
     edtScope = new QLineEdit(this);

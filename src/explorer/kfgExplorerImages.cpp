@@ -163,7 +163,7 @@ QColor kfgExplorerImageColor(int pImage)
     case 0: return QColor(150, 150, 150);
     default:
         // Hues spread round the circle, none of them the selection's red.
-        return QColor::fromHsv((30 + pImage * 67) % 300 + 30, 200, 200);
+        return QColor(QColor::fromHsv((30 + pImage * 67) % 300 + 30, 200, 200).rgb());
     }
 }
 

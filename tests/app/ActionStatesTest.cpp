@@ -181,7 +181,7 @@ TEST(ActionStates, CommandsWithoutTheirWorkStayOffUntilAHandlerIsConnected)
     for (const char* name : later)
         EXPECT_FALSE(world.enabled(name)) << name;
     // Commands whose work exists keep their rules.
-    for (const char* name : {"actExportPrinter", "actExportImage", "actProjectCreate_Empty"})
+    for (const char* name : {"actEditFind", "actFileRefresh", "actProjectCreate_Empty"})
         EXPECT_TRUE(world.enabled(name)) << name;
 
     int runs = 0;

@@ -382,6 +382,8 @@ TEST(ExplorerDragDrop, AMouseDragOfAModelOntoAnotherGroupMovesIt)
     ASSERT_NE(drag, nullptr) << "moving with the button held starts a drag";
     ASSERT_NE(drag->mimeData(), nullptr);
     QTest::mouseRelease(viewport, Qt::LeftButton, {}, target);
+    EXPECT_FALSE(w.stock->isSelected()) << "releasing over another row selects nothing there";
+    EXPECT_EQ(w.window.Services.ProcessExplorer.CurrentNode, w.loose);
 
     // The platform's part: enter, move and drop over the target row with the drag's data.
     w.window.DragLastScrollMs = QDateTime::currentMSecsSinceEpoch() + 3600 * 1000;

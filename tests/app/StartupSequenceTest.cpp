@@ -332,7 +332,7 @@ TEST(StartupSequence, ExplorerShowsProjectsAndGroupsAndLoadsModelsOnFirstSelecti
                       {"actProjectRename", true},
                       {"actProjectDelete", true},
                       {"actModelOneCreate", false},
-                      {"actExportPrinter", true},
+                      {"actExportWord", false},
                       {"actEditFind", true},
                       {"actSecurityUsers", false}});
     suClick(tree, compras);
