@@ -50,11 +50,18 @@ int eiModelImage(int pModelType)
     }
 }
 
-// A repository: a cylinder, its top open (lighter) once its content is loaded.
-QPixmap eiCylinder(const QColor& pBody, bool pOpen)
+// A transparent picture of the list's size.
+QPixmap eiBlank()
 {
     QPixmap picture(16, 16);
     picture.fill(Qt::transparent);
+    return picture;
+}
+
+// A repository: a cylinder, its top open (lighter) once its content is loaded.
+QPixmap eiCylinder(const QColor& pBody, bool pOpen)
+{
+    QPixmap picture = eiBlank();
     QPainter painter(&picture);
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setPen(pBody.darker(160));
@@ -71,8 +78,7 @@ QPixmap eiCylinder(const QColor& pBody, bool pOpen)
 
 QPixmap eiFolder(const QColor& pBody)
 {
-    QPixmap picture(16, 16);
-    picture.fill(Qt::transparent);
+    QPixmap picture = eiBlank();
     QPainter painter(&picture);
     painter.setPen(pBody.darker(170));
     painter.setBrush(pBody.darker(115));
@@ -84,8 +90,7 @@ QPixmap eiFolder(const QColor& pBody)
 
 QPixmap eiSelected(const QColor& pColor)
 {
-    QPixmap picture(16, 16);
-    picture.fill(Qt::transparent);
+    QPixmap picture = eiBlank();
     QPainter painter(&picture);
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setPen(pColor.darker(150));
@@ -107,8 +112,7 @@ QPixmap eiSelected(const QColor& pColor)
 // colour; every model picture has its own colour.
 QPixmap eiSheet(const QColor& pBand)
 {
-    QPixmap picture(16, 16);
-    picture.fill(Qt::transparent);
+    QPixmap picture = eiBlank();
     QPainter painter(&picture);
     painter.setPen(QColor(90, 90, 90));
     painter.setBrush(Qt::white);

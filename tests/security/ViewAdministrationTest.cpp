@@ -206,6 +206,8 @@ TEST(UserViewsList, ScopesFiltersAndDeleteByKey)
     list.FRefreshList();
     grabInto(&list, QStringLiteral("user_views"));
     // Del on the list deletes the current view at once, without a question.
+    list.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&list));
     list.dbGrid->setFocus();
     list.dbGrid->selectRow(0);
     ASSERT_EQ(list.dbGrid->item(list.dbGrid->currentRow(), 7)->text(), QStringLiteral("1"));
@@ -230,6 +232,8 @@ TEST(UserViewsList, FailedDeleteAndListShowTheRepositorysError)
     AdminRecorder recorder;
     TfrmUserRoles list;
     list.show();
+    list.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&list));
     ASSERT_EQ(list.dbGrid->rowCount(), 1);
     ASSERT_GE(repo.exec(QStringLiteral("CREATE TRIGGER KeepViews BEFORE DELETE ON dbUserDatabase "
                                        "BEGIN SELECT RAISE(ABORT, 'views are kept'); END")),
@@ -237,6 +241,7 @@ TEST(UserViewsList, FailedDeleteAndListShowTheRepositorysError)
     list.dbGrid->setFocus();
     list.dbGrid->selectRow(0);
     QTest::keyClick(list.dbGrid, Qt::Key_Delete);
+    EXPECT_EQ(repo.count(QStringLiteral("dbUserDatabase")), 1);
     ASSERT_EQ(recorder.Messages.size(), 1u);
     EXPECT_TRUE(recorder.Messages[0].second.contains(QStringLiteral("views are kept")))
         << recorder.Messages[0].second.toStdString();
