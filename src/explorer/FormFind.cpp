@@ -228,7 +228,8 @@ bool kClassEditFind::cWriteRow(QTableWidget* pGrid, int pRow)
 
 // ---- the dialog ------------------------------------------------------------------------------
 
-TfrmEditFind::TfrmEditFind(QWidget* pParent, AdoQuery* pQuery) : QDialog(pParent), pQuery(pQuery)
+TfrmEditFind::TfrmEditFind(QWidget* pParent, AdoQuery* pQuery)
+    : QDialog(pParent, Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), pQuery(pQuery)
 {
     setObjectName(QStringLiteral("frmEditFind"));
     setWindowTitle(QStringLiteral("  F I N D    O B J E C T"));
@@ -246,6 +247,9 @@ TfrmEditFind::TfrmEditFind(QWidget* pParent, AdoQuery* pQuery) : QDialog(pParent
     lblFormTitle = new QLabel(kfgSpacedTitle(QStringLiteral("Buscar objetos en el proyecto"), true), pnlMenu);
     lblFormTitle->setObjectName(QStringLiteral("lblFormTitle"));
     menuRow->addWidget(lblFormTitle, 1);
+    // The bar has no window frame above it: pressing it or its title drags the dialog.
+    pnlMenu->installEventFilter(this);
+    lblFormTitle->installEventFilter(this);
     layout->addWidget(pnlMenu, 0, 0, 1, 3);
     // The four numbered blocks: number, title, contents.
     const char* const blockTitles[4] = {"DEFINIR ALCANCE", "DEFINIR FILTROS", "BUSCAR OBJETOS",
@@ -323,7 +327,7 @@ TfrmEditFind::TfrmEditFind(QWidget* pParent, AdoQuery* pQuery) : QDialog(pParent
     actFind = new QAction(QStringLiteral("Buscar objetos"), this);
     actFind->setToolTip(QStringLiteral("Iniciar búsqueda"));
     actFind->setShortcuts({QKeySequence(Qt::Key_F2), QKeySequence(QStringLiteral("Ctrl+S"))});
-    actAbort = new QAction(this);
+    actAbort = new QAction(QStringLiteral("Abort"), this);
     actAbort->setToolTip(QStringLiteral("Abortar búsqueda"));
     actNavigate = new QAction(QStringLiteral("Navegar para ocurrencia"), this);
     actNavigate->setToolTip(QStringLiteral("Navegar para ocurrencia de objeto"));
@@ -334,22 +338,39 @@ TfrmEditFind::TfrmEditFind(QWidget* pParent, AdoQuery* pQuery) : QDialog(pParent
     actClose->setShortcut(QKeySequence(Qt::Key_Escape));
     for (QAction* action : {actFind, actNavigate, actClose})
         addAction(action);
-    const auto button = [this](QAction* pAction, const char* pName) {
-        auto* result = new QToolButton(pnlForm);
+    const auto button = [](QWidget* pParent, QAction* pAction, const char* pName) {
+        auto* result = new QToolButton(pParent);
         result->setObjectName(QLatin1String(pName));
         result->setDefaultAction(pAction);
+        result->setAutoRaise(true);
         return result;
     };
-    btnFind = button(actFind, "btnFind");
-    btnAbort = button(actAbort, "btnAbort");
+    // The menu bar's buttons right of the title; the abort button stands in the find button's place
+    // and is shown instead of it only during a large search.
+    btnFind = button(pnlMenu, actFind, "btnFind");
+    QSizePolicy keepPlace = btnFind->sizePolicy();
+    keepPlace.setRetainSizeWhenHidden(true);
+    btnFind->setSizePolicy(keepPlace);
+    btnNavigate = button(pnlMenu, actNavigate, "btnNavigate");
+    btnClose = button(pnlMenu, actClose, "btnClose");
+    for (QWidget* widget : std::initializer_list<QWidget*>{btnFind, btnNavigate, btnClose})
+        menuRow->addWidget(widget);
+    btnAbort = button(pnlMenu, actAbort, "btnAbort");
     btnAbort->hide();
-    btnNavigate = button(actNavigate, "btnNavigate");
-    btnClose = button(actClose, "btnClose");
-    barExecution = new QProgressBar(this);
+    // Block 3 has its own find and navigate buttons over the progress bar.
+    btnFind2 = button(pnlContents[2], actFind, "btnFind2");
+    btnFind2->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    btnNavigate2 = button(pnlContents[2], actNavigate, "btnNavigate2");
+    btnNavigate2->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    barExecution = new QProgressBar(pnlContents[2]);
     barExecution->hide();
     auto* search = new QVBoxLayout(pnlContents[2]);
-    for (QWidget* widget : std::initializer_list<QWidget*>{btnFind, btnAbort, btnNavigate, btnClose, barExecution})
+    for (QWidget* widget : std::initializer_list<QWidget*>{btnFind2, btnNavigate2}) {
+        widget->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         search->addWidget(widget);
+    }
+    search->addStretch(1);
+    search->addWidget(barExecution);
     layout->addWidget(pnlBlock[2], 1, 2);
 
     pnlQuantResults = new QLabel(pnlBlock[3]);
@@ -620,6 +641,10 @@ bool TfrmEditFind::eventFilter(QObject* pWatched, QEvent* pEvent)
         grdResults->horizontalHeader()->setToolTip(hint);
         return false;
     }
+    if (pEvent->type() == QEvent::MouseButtonPress && (pWatched == pnlMenu || pWatched == lblFormTitle)) {
+        kfgDragWindow(this, static_cast<QMouseEvent*>(pEvent)->button());
+        return true;
+    }
     if (pEvent->type() == QEvent::MouseButtonRelease && (pWatched == pnlSorterAsc || pWatched == pnlSorterDesc)) {
         if (QuantResults > 0) {
             auto* mark = static_cast<QWidget*>(pWatched);
@@ -702,8 +727,10 @@ void TfrmEditFind::actFindExecute()
         }
         const int count = pQuery->RecordCount();
         if (count > kFindAbortAbove) {
+            btnAbort->setGeometry(btnFind->geometry());
             btnFind->hide();
             btnAbort->show();
+            btnAbort->raise();
         }
         int found = 0;
         if (count < 1) {
