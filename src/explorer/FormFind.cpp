@@ -313,6 +313,8 @@ TfrmEditFind::TfrmEditFind(QWidget* pParent, AdoQuery* pQuery)
          QStringLiteral("F. Triángulo amarillo"), QStringLiteral("G. Triángulo rojo"),
          QStringLiteral("H. Triángulo púrpura"), QStringLiteral("I. Triángulo gris")});
     cboObjStatus->setToolTip(QStringLiteral("Seleccionar status del objeto"));
+    for (QComboBox* list : {cboTextPosition, cboObjType, cboObjStatus})
+        list->setMaxVisibleItems(22);
     auto* filters = new QVBoxLayout(pnlContents[1]);
     filters->addWidget(new QLabel(QStringLiteral("Buscar por texto"), this));
     filters->addWidget(edtFilterText);
@@ -389,6 +391,11 @@ TfrmEditFind::TfrmEditFind(QWidget* pParent, AdoQuery* pQuery)
     grdResults->setSelectionMode(QAbstractItemView::SingleSelection);
     grdResults->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdResults->verticalHeader()->hide();
+    grdResults->verticalHeader()->setMinimumSectionSize(17);
+    grdResults->verticalHeader()->setDefaultSectionSize(17);
+    grdResults->horizontalHeader()->setFixedHeight(25);
+    grdResults->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grdResults->setShowGrid(true);
     grdResults->setRowHidden(0, true);  // row 0 stands for the header row of the results
     for (const auto& [column, width] : {std::pair{0, 50}, std::pair{1, 339}, std::pair{2, 170}, std::pair{3, 339}})
         grdResults->setColumnWidth(column, width);

@@ -13,6 +13,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTableWidget>
@@ -215,6 +217,10 @@ TEST_F(FindDialog, MenuBarAndBlockThreeButtonsAreWhereTheyBelongAndWork)
     EXPECT_EQ(dialog.btnNavigate2->text(), QStringLiteral("Navegar para ocurrencia"));
     EXPECT_FALSE(dialog.btnNavigate2->isEnabled()) << "nothing to navigate to before a search";
     dialog.grab().save(QDir::current().filePath(QStringLiteral("find_dialog_buttons.png")));
+    for (QComboBox* list : {dialog.cboTextPosition, dialog.cboObjType, dialog.cboObjStatus})
+        EXPECT_EQ(list->maxVisibleItems(), 22);
+    EXPECT_EQ(dialog.grdResults->rowHeight(1), 17);
+    EXPECT_EQ(dialog.grdResults->horizontalHeader()->height(), 25);
 
     QTest::keyClicks(dialog.edtFilterText, QStringLiteral("tarea 0"));
     QTest::mouseClick(dialog.btnFind2, Qt::LeftButton);
