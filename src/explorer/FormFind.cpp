@@ -21,7 +21,9 @@
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QRadioButton>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -47,6 +49,29 @@ QWidget* pContentsOf(QWidget* pGrid)
     return pGrid->parentWidget();
 }
 constexpr int kFindAbortAbove = 1000;
+
+// The result cells on one line, centred vertically; the fixed number column centred on the grid's
+// fixed colour, the others left-aligned.
+class FindGridDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QColor FixedColor;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* pOption, const QModelIndex& pIndex) const override
+    {
+        QStyledItemDelegate::initStyleOption(pOption, pIndex);
+        pOption->features &= ~QStyleOptionViewItem::WrapText;
+        if (pIndex.column() == 0) {
+            pOption->displayAlignment = Qt::AlignCenter;
+            if (FixedColor.isValid() && !(pOption->state & QStyle::State_Selected))
+                pOption->backgroundBrush = QBrush(FixedColor);
+        } else {
+            pOption->displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+        }
+    }
+};
 
 QString findCell(AdoQuery* pQuery, int pIndex)
 {
@@ -294,6 +319,7 @@ TfrmEditFind::TfrmEditFind(QWidget* pParent, AdoQuery* pQuery)
     edtFilterText = new QLineEdit(this);
     edtFilterText->setMaxLength(250);
     edtFilterText->setToolTip(QStringLiteral("Digitar el texto a buscar"));
+    edtFilterText->installEventFilter(this);
     cboTextPosition = new QComboBox(this);
     cboTextPosition->addItems({QStringLiteral("Nombre del objeto inicia con texto"),
                                QStringLiteral("Nombre del objeto contiene texto"),
@@ -400,6 +426,8 @@ TfrmEditFind::TfrmEditFind(QWidget* pParent, AdoQuery* pQuery)
     for (const auto& [column, width] : {std::pair{0, 50}, std::pair{1, 339}, std::pair{2, 170}, std::pair{3, 339}})
         grdResults->setColumnWidth(column, width);
     results->addWidget(grdResults);
+    grdResults->setItemDelegate(new FindGridDelegate(grdResults));
+    grdResults->setWordWrap(false);
     grdResults->setMouseTracking(true);
     grdResults->viewport()->installEventFilter(this);
     grdResults->horizontalHeader()->setMouseTracking(true);
@@ -648,6 +676,12 @@ bool TfrmEditFind::eventFilter(QObject* pWatched, QEvent* pEvent)
         grdResults->horizontalHeader()->setToolTip(hint);
         return false;
     }
+    if (pEvent->type() == QEvent::FocusIn && pWatched == edtFilterText) {
+        // Entered by click or key, the whole search text is selected (after the click has set
+        // its cursor).
+        QTimer::singleShot(0, edtFilterText, [this] { edtFilterText->selectAll(); });
+        return false;
+    }
     if (pEvent->type() == QEvent::MouseButtonPress && (pWatched == pnlMenu || pWatched == lblFormTitle)) {
         kfgDragWindow(this, static_cast<QMouseEvent*>(pEvent)->button());
         return true;
@@ -683,6 +717,7 @@ void TfrmEditFind::cApplySkin(const kSkinColors& pColors)
         paint(pnlContents[i], pColors[7]);
     }
     paint(grdResults->horizontalHeader(), pColors[4]);
+    static_cast<FindGridDelegate*>(grdResults->itemDelegate())->FixedColor = pColors[4];
     paint(pnlSorterAsc, pColors[6]);
     paint(pnlSorterDesc, pColors[6]);
     paint(pnlQuantResults, pColors[7]);

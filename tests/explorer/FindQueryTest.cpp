@@ -305,3 +305,41 @@ TEST_F(FindDialog, AbortButtonTakesTheFindButtonsPlaceAbove1000Rows)
     EXPECT_TRUE(dialog.btnFind->isVisible());
     EXPECT_FALSE(dialog.btnAbort->isVisible());
 }
+
+// The results grid in the skin: the fixed number column in the fixed colour with the number
+// centred, the other cells in the grid's colour; entering the search text by a click selects it.
+TEST_F(FindDialog, ResultsGridColoursAndTheSearchTextSelectedOnEntering)
+{
+    addTasks(0, 5);
+    kSkinColors colours;
+    for (size_t i = 0; i < colours.size(); ++i)
+        colours[i] = QColor(QColor::fromHsv(int(i) * 30, 120, 230).rgb());
+    dialog.cApplySkin(colours);
+    showOnGroup();
+    QTest::mouseClick(dialog.btnFind2, Qt::LeftButton);
+    ASSERT_EQ(dialog.QuantResults, 5);
+    QTableWidget* grid = dialog.grdResults;
+    const QImage shot = grid->viewport()->grab().toImage();
+    shot.save(QDir::current().filePath(QStringLiteral("find_dialog_grid.png")));
+    const QRect number = grid->visualItemRect(grid->item(2, 0));
+    const QRect name = grid->visualItemRect(grid->item(2, 1));
+    EXPECT_EQ(shot.pixelColor(number.left() + 2, number.top() + 2), colours[4]) << "the fixed column";
+    EXPECT_EQ(shot.pixelColor(name.right() - 3, name.top() + 2), colours[10]) << "the other cells";
+    // The number's ink lies around the middle of its cell.
+    int inkLeft = number.right();
+    int inkRight = number.left();
+    for (int x = number.left() + 1; x < number.right(); ++x)
+        for (int y = number.top() + 1; y < number.bottom(); ++y)
+            if (shot.pixelColor(x, y).lightness() < 100) {
+                inkLeft = std::min(inkLeft, x);
+                inkRight = std::max(inkRight, x);
+            }
+    ASSERT_LT(inkLeft, inkRight) << "the number is drawn";
+    EXPECT_NEAR((inkLeft + inkRight) / 2, number.center().x(), 4) << "centred";
+
+    dialog.edtFilterText->setText(QStringLiteral("tarea"));
+    dialog.cboObjStatus->setFocus();
+    QTest::mouseClick(dialog.edtFilterText, Qt::LeftButton, {}, QPoint(5, dialog.edtFilterText->height() / 2));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialog.edtFilterText->selectedText(), QStringLiteral("tarea"));
+}
