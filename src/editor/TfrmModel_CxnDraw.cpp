@@ -64,6 +64,45 @@ void TfrmModel::FCxnChangeStart()
     }
 }
 
+void TfrmModel::FCxnChangeCancel()
+{
+    try {
+        if (comTDock1) {
+            comTDock1->cDrawPathUndocked(MouseClientPos, nullptr);
+            comTDock1->cCxnChangeEnd();
+        }
+    } catch (const std::exception& error) {
+        kfgLogError(QString::fromUtf8(error.what()));
+        return;
+    }
+    GroupUnderPress = false;
+    ShapeOverCxn = false;
+    EditMode = 0;
+}
+
+void TfrmModel::FCxnPendingLeave()
+{
+    if (EditMode == 8) {
+        FCxnChangeCancel();
+        return;
+    }
+    if (EditMode != 9)
+        return;
+    try {
+        if (comTDock1) {
+            comTDock1->cDrawPathUndocked(MouseClientPos, nullptr);
+            comTDock1->cCxnCreateEnd();
+        }
+    } catch (const std::exception& error) {
+        kfgLogError(QString::fromUtf8(error.what()));
+        return;
+    }
+    GroupUnderPress = false;
+    ShapeOverCxn = false;
+    CxnCreateArmed = false;
+    EditMode = 0;
+}
+
 bool TfrmModel::FCxnDrawStep()
 {
     try {
