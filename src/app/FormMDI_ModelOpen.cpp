@@ -55,6 +55,7 @@ kClassModelLoader& TfrmMDI::FModelLoader()
         ModelLoader->OnStatusText = [this](const QString& pText) { FShowStatus(pText); };
         ModelLoader->ImageListIcon = &imgObjectIcon;
         ModelLoader->ImageListStatus = &imgObjectStatus;
+        ModelLoader->DialogSkin = [this] { return AppSkin.cDialogSkin(); };
     }
     return *ModelLoader;
 }
@@ -109,6 +110,9 @@ bool TfrmMDI::FModelOpen(const QString& pModelID, bool pKeepIfOpen)
             }
             explorer.cSyncSelection();
         }
+        // The explorer's project, group and model commands follow this model's own rights from
+        // now on, not those of the project or group selected before it.
+        FNodeRightsUpdate();
 
         kClassModelLoader& loader = FModelLoader();
         TfrmModel* window = loader.FModelCreate(pModelID, true);

@@ -105,7 +105,7 @@ TEST(ModelWindowInput, APaletteButtonAfterAPickedObjectAsksForANewObject)
     w.clickButton(button);
     EXPECT_EQ(services.EditMode, 3);
     EXPECT_EQ(services.PendingObjectText, QStringLiteral("0"));
-    EXPECT_EQ(w.main().staPanels[0]->text(),
+    EXPECT_EQ(w.main().staPanels[4]->text(),
               QStringLiteral("  ") + kfgNormalizeText(QStringLiteral("Crear nuevo objeto: ") + button->toolTip()));
     before = occurrenceIds(w.model);
     w.click(QPoint(picked->Left + picked->Width + 300, 560));
@@ -256,7 +256,7 @@ TEST(ModelWindowInput, ThePaletteStaysBesideOneSelectedObjectOnly)
     EXPECT_TRUE(palette->isVisible()) << "beside the one selected task";
     w.click(InputWorld::centre(second), Qt::ControlModifier);
     ASSERT_TRUE(first->cSelected() && second->cSelected());
-    EXPECT_EQ(w.main().staPanels[1]->text(), QStringLiteral("2 seleccionados"));
+    EXPECT_EQ(w.main().staPanels[3]->text(), QStringLiteral("2 seleccionados"));
     EXPECT_FALSE(palette->isVisible()) << "two selected";
     // Nothing selected, then one again: the palette returns beside it.
     w.click(QPoint(900, 600));
