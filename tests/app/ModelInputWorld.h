@@ -8,6 +8,7 @@
 #include "ModelOpenWorld.h"
 
 #include "explorer/FormObjPopup.h"
+#include "support/ModalSupport.h"
 #include "support/ObjControlSupport.h"
 
 #include <QAbstractButton>
@@ -17,6 +18,7 @@
 #include <QImage>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QSet>
 #include <QStackedWidget>
 #include <QTest>
 #include <QTimer>
@@ -191,17 +193,7 @@ struct InputWorld
     template <typename Dialog>
     void onModal(std::function<void(Dialog*)> pSteps)
     {
-        auto* timer = new QTimer(&main());
-        timer->setInterval(5);
-        QObject::connect(timer, &QTimer::timeout, timer, [timer, pSteps] {
-            auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
-            if (!dialog || !dialog->isVisible())
-                return;
-            timer->stop();
-            timer->deleteLater();
-            pSteps(dialog);
-        });
-        timer->start();
+        vimotest::onModal<Dialog>(&main(), std::move(pSteps));
     }
 
     modelopentest::World Env{Backend::SQLite};
@@ -241,6 +233,28 @@ inline int inkOf(const QImage& pImage, const QRect& pArea, TColor pColor, int pD
         for (int x = area.left(); x <= area.right(); ++x)
             count += objtest::FDistance(pImage.pixel(x, y), pColor) <= pDistance ? 1 : 0;
     return count;
+}
+
+// The ids of the window's object occurrences.
+inline QSet<QString> occurrenceIds(const TfrmModel* pModel)
+{
+    QSet<QString> ids;
+    for (const comTObj* object : pModel->cObjects())
+        ids << object->cObjectOccID;
+    return ids;
+}
+
+// The one occurrence not among the ids; none when there is none or more than one.
+inline comTObj* newOccurrence(const TfrmModel* pModel, const QSet<QString>& pBefore)
+{
+    comTObj* found = nullptr;
+    for (comTObj* object : pModel->cObjects())
+        if (!pBefore.contains(object->cObjectOccID)) {
+            if (found)
+                return nullptr;
+            found = object;
+        }
+    return found;
 }
 
 }  // namespace modelinputtest

@@ -18,27 +18,6 @@
 namespace modelinputtest {
 namespace {
 
-QSet<QString> occurrenceIds(const TfrmModel* pModel)
-{
-    QSet<QString> ids;
-    for (const comTObj* object : pModel->cObjects())
-        ids << object->cObjectOccID;
-    return ids;
-}
-
-// The one occurrence not among the ids.
-comTObj* newOccurrence(const TfrmModel* pModel, const QSet<QString>& pBefore)
-{
-    comTObj* found = nullptr;
-    for (comTObj* object : pModel->cObjects())
-        if (!pBefore.contains(object->cObjectOccID)) {
-            if (found)
-                return nullptr;
-            found = object;
-        }
-    return found;
-}
-
 bool joined(const TfrmModel* pModel, const comTObj* pOne, const comTObj* pOther)
 {
     for (const comTCxn* connector : pModel->cConnectors())
@@ -61,14 +40,8 @@ void addFlatModel(InputWorld& pWorld)
 // Every relationship dialog that asks for a type takes its first offer.
 void takeFirstRelationshipType(InputWorld& pWorld)
 {
-    auto* chooser = new QTimer(&pWorld.main());
-    chooser->setInterval(5);
-    QObject::connect(chooser, &QTimer::timeout, chooser, [] {
-        if (auto* dialog = qobject_cast<TfrmInsertConnection*>(QApplication::activeModalWidget()))
-            if (dialog->isVisible())
-                QTest::mouseClick(dialog->btnSave, Qt::LeftButton);
-    });
-    chooser->start();
+    vimotest::onEveryModal<TfrmInsertConnection>(
+        &pWorld.main(), [](TfrmInsertConnection* pDialog) { QTest::mouseClick(pDialog->btnSave, Qt::LeftButton); });
 }
 
 }  // namespace

@@ -44,22 +44,6 @@ QRect statusOf(const comTObj* pObject)
     return QRect(pObject->cRight() + 1, pObject->Top, 40, 40);
 }
 
-QSet<QString> occurrenceIdsOf(const TfrmModel* pModel)
-{
-    QSet<QString> ids;
-    for (const comTObj* object : pModel->cObjects())
-        ids << object->cObjectOccID;
-    return ids;
-}
-
-comTObj* addedTo(const TfrmModel* pModel, const QSet<QString>& pBefore)
-{
-    for (comTObj* object : pModel->cObjects())
-        if (!pBefore.contains(object->cObjectOccID))
-            return object;
-    return nullptr;
-}
-
 }  // namespace
 
 TEST(ModelWindowPictures, AnalysisMarksStayUntilTheUserChangesSomething)
@@ -188,9 +172,9 @@ TEST(ModelWindowPictures, ANewTypedTaskShowsItsTaskIcon)
         if (!variant || !variant->isVisible())
             return nullptr;
         InputWorld::clickButton(variant);
-        const QSet<QString> before = occurrenceIdsOf(w.model);
+        const QSet<QString> before = occurrenceIds(w.model);
         w.click(pAt);
-        return addedTo(w.model, before);
+        return newOccurrence(w.model, before);
     };
     comTObj* plain = place("btnTask01", QPoint(300, 580));
     comTObj* typed = place("btnTask02", QPoint(600, 580));
@@ -244,9 +228,9 @@ TEST(ModelWindowPictures, ANewOccurrenceOfAStoredObjectShowsItsPictureStatusAndH
     w.main().cAction(QStringLiteral("actOptionsSuggestCxn"))->setChecked(false);
 
     ASSERT_TRUE(pickStoredTask(w, QStringLiteral("Check stock")));
-    const QSet<QString> before = occurrenceIdsOf(w.model);
+    const QSet<QString> before = occurrenceIds(w.model);
     w.click(QPoint(300, 580));
-    comTObj* placed = addedTo(w.model, before);
+    comTObj* placed = newOccurrence(w.model, before);
     ASSERT_TRUE(placed);
     ASSERT_EQ(placed->cObjectID, QStringLiteral("OTASK2"));
     EXPECT_EQ(placed->cHint(), QStringLiteral("Revisa el stock"));
@@ -278,9 +262,9 @@ TEST(ModelWindowPictures, APastedObjectKeepsItsStatusMarker)
     InputWorld::clickButton(copy);
     QToolButton* paste = w.ribbon("actEditPasteDefinition");
     ASSERT_TRUE(paste && paste->isEnabled());
-    const QSet<QString> before = occurrenceIdsOf(w.model);
+    const QSet<QString> before = occurrenceIds(w.model);
     InputWorld::clickButton(paste);
-    comTObj* pasted = addedTo(w.model, before);
+    comTObj* pasted = newOccurrence(w.model, before);
     ASSERT_TRUE(pasted);
     EXPECT_NE(pasted->cObjectID, source->cObjectID);
     EXPECT_EQ(pasted->cIndexIconStatus, kYellowStatus);
