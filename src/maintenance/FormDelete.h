@@ -170,6 +170,8 @@ private:
     bool FPrepareEnd(qint32 pSum);
     // The repair passes: at most 100, ending after the first that finds nothing.
     void FRepairPasses();
+    // Draws the points mark again while a relationship occurrence already holds it.
+    void FPointsMarkFree();
     // Raises when a row still carries a mark of the run.
     void FCheckMarksGone();
     // Runs a marking statement or a check; the rows it reports.

@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QProgressBar>
+#include <QSet>
 
 namespace {
 
@@ -90,6 +91,7 @@ bool TfrmDelete::FInTransaction(const std::function<bool()>& pWork)
     FRepositoryGroups.clear();
     try {
         AdoTransaction transaction(*connection);
+        FPointsMarkFree();
         const bool result = pWork();
         FCheckMarksGone();
         transaction.cCommit();
@@ -325,6 +327,31 @@ void TfrmDelete::FOpen(AdoQuery* pQuery, const QString& pSql, const kSqlParams& 
                     + error.message());
         throw;
     }
+}
+
+void TfrmDelete::FPointsMarkFree()
+{
+    // A relationship occurrence that already holds the drawn number (left by a run of an older
+    // program that stopped half-way, and restored with a backup) would be deleted with the marked
+    // ones: the run takes a number that no row holds.
+    FOpen(FirstQuery, QStringLiteral("SELECT COUNT(*) FROM dbConnectorOcc WHERE ") + FWhereMarkPoints, FMarkParams());
+    const bool taken = FirstQuery->Fields(0)->AsInteger() > 0;
+    FirstQuery->Close();
+    if (!taken)
+        return;
+    FOpen(FirstQuery, QStringLiteral("SELECT DISTINCT QuantPoints FROM dbConnectorOcc WHERE QuantPoints BETWEEN 100 AND 333"),
+          {});
+    QSet<int> used;
+    for (FirstQuery->First(); !FirstQuery->Eof(); FirstQuery->Next())
+        used.insert(FirstQuery->Fields(0)->AsInteger());
+    FirstQuery->Close();
+    QList<int> free;
+    for (int mark = 100; mark <= 333; ++mark)
+        if (!used.contains(mark))
+            free << mark;
+    if (free.isEmpty())
+        throw AdoError(QStringLiteral("every points mark is held by a relationship occurrence"));
+    FMarkPoints = QString::number(free[kfgRandomInRange(0, int(free.size()) - 1, false)]);
 }
 
 void TfrmDelete::FCheckMarksGone()

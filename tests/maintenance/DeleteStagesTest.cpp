@@ -191,6 +191,27 @@ TEST(DeleteStages, EachRunDrawsItsOwnMarks)
     EXPECT_NE(marks[0], marks[1]);
 }
 
+// Relationship occurrences that already hold numbers of the points mark's range (as a run of an
+// older program that stopped half-way leaves them) are not taken for this run's marks.
+TEST(DeleteStages, ThePointsMarkIsANumberNoRowHolds)
+{
+    std::unique_ptr<DeleteWorld> world(newWorld());
+    world->buildTwoProjects();
+    ASSERT_TRUE(world->exec(
+        QStringLiteral("INSERT INTO dbConnectorOcc (ConnectorOccID, ConnectorID, ModelID, ObjectOccIDOrigin,"
+                       " ObjectOccIDDestiny, QuantPoints, DockOrigin, DockDestiny, BreakX, BreakY, Point1X, Point1Y,"
+                       " Point2X, Point2Y, FlagOpen)"
+                       " WITH RECURSIVE n(v) AS (SELECT 100 UNION ALL SELECT v + 1 FROM n WHERE v < 333)"
+                       " SELECT 'Q' || v, 'CB2', 'MB1', 'SB1', 'SB3', v, 0, 0, 0, 0, 0, 0, 0, 0, 0 FROM n WHERE v <> 217")));
+    ASSERT_TRUE(world->runModel(QStringLiteral("MA4"), QStringLiteral("''")));
+    EXPECT_EQ(world->dialog().FMarkPoints, QStringLiteral("217"));
+    EXPECT_EQ(world->value(QStringLiteral("SELECT COUNT(*) FROM dbConnectorOcc WHERE ConnectorOccID LIKE 'Q%'")),
+              QStringLiteral("233"));
+    // MA4's own relationship occurrence went.
+    EXPECT_EQ(world->value(QStringLiteral("SELECT COUNT(*) FROM dbConnectorOcc WHERE ConnectorOccID='XA3'")),
+              QStringLiteral("0"));
+}
+
 TEST(DeleteStages, RightsRowsGoFirstAndARunWithoutRepairsLogsNothing)
 {
     std::unique_ptr<DeleteWorld> world(newWorld());
