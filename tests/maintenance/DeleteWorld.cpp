@@ -2,12 +2,11 @@
 
 #include "editor/kModelLock.h"
 #include "platform/AdoField.h"
-#include "repository/kRepositoryFactory.h"
 #include "repository/kRepositorySchema.h"
 #include "repository/kfgRecords.h"
+#include "support/SeedRepository.h"
 #include "support/TestEnv.h"
 
-#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QProgressBar>
@@ -24,61 +23,6 @@
 namespace deletetest {
 
 namespace {
-
-// An SQLite repository made once per test process; each world works on its own copy.
-QString sqliteTemplate()
-{
-    static QString path;
-    if (!path.isEmpty())
-        return path;
-    AdoConnection connection;
-    connection.cSetDriver(AdoDriver::SQLite);
-    const QString file = vimotest::newTempDir() + QStringLiteral("/template.mdb");
-    connection.cSetServer(file);
-    QString error;
-    if (!kfgCreateRepository(connection, &error, QStringLiteral("test-admin")))
-        throw std::runtime_error("new repository: " + error.toStdString());
-    connection.cClose();
-    path = file;
-    return path;
-}
-
-// A MariaDB repository made once per test process, dropped when the tests end; each world
-// copies its tables into a scratch database of its own.
-class MariaDbTemplate : public ::testing::Environment
-{
-public:
-    static QString name(QString* pProblem)
-    {
-        static MariaDbTemplate* made = nullptr;
-        if (made)
-            return made->mName;
-        const vimotest::MariaDbAddress address = vimotest::mariaDb();
-        const QString database = vimotest::createMariaDbDatabase(pProblem);
-        if (database.isEmpty())
-            return QString();
-        AdoConnection connection;
-        connection.cSetDriver(AdoDriver::MariaDB);
-        connection.cSetServer(address.host);
-        connection.cSetPort(address.port);
-        connection.cSetUserName(address.user);
-        connection.cSetPassword(address.password);
-        connection.cSetDatabaseName(database);
-        if (!kfgCreateRepository(connection, pProblem, QStringLiteral("test-admin"))) {
-            vimotest::dropMariaDbDatabase(database);
-            return QString();
-        }
-        connection.cClose();
-        made = new MariaDbTemplate(database);
-        ::testing::AddGlobalTestEnvironment(made);
-        return database;
-    }
-    void TearDown() override { vimotest::dropMariaDbDatabase(mName); }
-
-private:
-    explicit MariaDbTemplate(const QString& pName) : mName(pName) {}
-    QString mName;
-};
 
 struct Reference
 {
@@ -131,14 +75,8 @@ DeleteWorld::DeleteWorld(Backend pBackend) : mBackend(pBackend)
     try {
         if (pBackend == Backend::SQLite) {
             mFile = vimotest::newTempDir() + QStringLiteral("/repository.mdb");
-            if (!QFile::copy(sqliteTemplate(), mFile)) {
-                mProblem = QStringLiteral("repository copy");
-                return;
-            }
             connection.cSetDriver(AdoDriver::SQLite);
             connection.cSetServer(mFile);
-            if (!connection.cOpen(&mProblem))
-                return;
         } else {
             const vimotest::MariaDbAddress address = vimotest::mariaDb();
             if (!address.valid) {
@@ -154,27 +92,9 @@ DeleteWorld::DeleteWorld(Backend pBackend) : mBackend(pBackend)
             connection.cSetUserName(address.user);
             connection.cSetPassword(address.password);
             connection.cSetDatabaseName(mDatabaseName);
-            const QString source = MariaDbTemplate::name(&mProblem);
-            if (source.isEmpty() || !connection.cOpen(&mProblem))
-                return;
-            QSqlQuery query(connection.database());
-            // As the repository's own creation does: wide tables are checked on the rows written.
-            if (!query.exec(QStringLiteral("SET SESSION innodb_strict_mode = OFF"))
-                || !query.exec(QStringLiteral("SHOW TABLES FROM `%1`").arg(source))) {
-                mProblem = query.lastError().text();
-                return;
-            }
-            QStringList tables;
-            while (query.next())
-                tables << query.value(0).toString();
-            for (const QString& table : tables)
-                if (!query.exec(QStringLiteral("CREATE TABLE `%1` LIKE `%2`.`%1`").arg(table, source))
-                    || !query.exec(QStringLiteral("INSERT INTO `%1` SELECT * FROM `%2`.`%1`").arg(table, source))) {
-                    mProblem = query.lastError().text();
-                    return;
-                }
-            query.exec(QStringLiteral("SET SESSION innodb_strict_mode = DEFAULT"));
         }
+        if (!vimotest::createRepository(connection, &mProblem, QStringLiteral("test-admin")))
+            return;
     } catch (const std::exception& error) {
         mProblem = QString::fromUtf8(error.what());
         return;
