@@ -2,6 +2,7 @@
 
 #include "editor/kModelLock.h"
 #include "platform/AdoField.h"
+#include "platform/AdoTransaction.h"
 #include "repository/kRepositorySchema.h"
 #include "repository/kfgRecords.h"
 #include "support/SeedRepository.h"
@@ -66,6 +67,21 @@ for line in sys.stdin:
     label, sql = line.split('\t', 1)
     print(label + '\t' + str(con.execute(sql).fetchone()[0]))
 )";
+
+// The interpreter itself, asked once: a launcher in front of it (pyenv's shims) costs seconds a
+// start on a busy machine.
+QString pythonInterpreter()
+{
+    static const QString path = [] {
+        QProcess process;
+        process.start(QStringLiteral("python3"), {QStringLiteral("-c"), QStringLiteral("import sys; print(sys.executable)")});
+        if (!process.waitForFinished(60000) || process.exitCode() != 0)
+            return QStringLiteral("python3");
+        const QString found = QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+        return found.isEmpty() ? QStringLiteral("python3") : found;
+    }();
+    return path;
+}
 
 }  // namespace
 
@@ -213,7 +229,7 @@ QStringList DeleteWorld::integrityProblems()
     if (mBackend == Backend::SQLite) {
         for (const auto& [label, sql] : checks)
             input += label + QLatin1Char('\t') + sql + QLatin1Char('\n');
-        process.start(QStringLiteral("python3"), {QStringLiteral("-c"), QLatin1String(kPythonChecker), mFile});
+        process.start(pythonInterpreter(), {QStringLiteral("-c"), QLatin1String(kPythonChecker), mFile});
     } else {
         for (const auto& [label, sql] : checks)
             input += QStringLiteral("SELECT '%1', (%2);\n").arg(label, sql);
@@ -338,6 +354,8 @@ QString DeleteWorld::counters()
 
 void DeleteWorld::buildTwoProjects()
 {
+    // One commit for the whole fixture: a commit per row costs seconds of disk syncs.
+    AdoTransaction transaction(*mServices.pConnection);
     AdoQuery* q = &mServices.qryMain;
     const QString u = QStringLiteral("tester"), m = QStringLiteral("box");
     const auto need = [](bool pDone, const char* pWhat) {
@@ -424,10 +442,12 @@ void DeleteWorld::buildTwoProjects()
                         " (3, 'U1', 'DA', 'GA1', 'MA2', '2026-01-01 00:00:00', '2030-01-01 00:00:00'),"
                         " (4, 'U1', 'DB', NULL, NULL, '2026-01-01 00:00:00', '2030-01-01 00:00:00'),"
                         " (5, 'U1', 'DA', 'GA2', NULL, '2026-01-01 00:00:00', '2030-01-01 00:00:00')"));
+    transaction.cCommit();
 }
 
 void DeleteWorld::buildProject(const QString& pDatabaseID, int pGroups, int pLinks)
 {
+    AdoTransaction transaction(*mServices.pConnection);
     AdoQuery* q = &mServices.qryMain;
     const QString u = QStringLiteral("tester"), m = QStringLiteral("box");
     const QString g1 = pDatabaseID + QStringLiteral("-G1");
@@ -454,6 +474,7 @@ void DeleteWorld::buildProject(const QString& pDatabaseID, int pGroups, int pLin
     }
     if (!done)
         throw std::runtime_error("fixture: project " + pDatabaseID.toStdString());
+    transaction.cCommit();
 }
 
 StatementLog::StatementLog(AdoConnection& pConnection) : mConnection(pConnection)
