@@ -1,5 +1,6 @@
 #include "maintenance/FormDelete.h"
 #include "explorer/OrgWorld.h"
+#include "support/RepositoryDump.h"
 
 #include <gtest/gtest.h>
 
@@ -250,25 +251,54 @@ TEST(ExplorerDelete, TheWrongKindOfNodeAsksNothing)
     EXPECT_EQ(world.statusTrail.last(), QString());
 }
 
-TEST(ExplorerDelete, AFailureLeavesTheRepositoryAndTheTreeAsTheyWereAndSaysSo)
+// A statement the database refuses at any stage of the run (marking, a repair, a batch, the
+// closing statement) undoes the whole run: every column as it was, the node in place, one box.
+TEST(ExplorerDelete, AFailureAtAnyStageLeavesTheRepositoryAndTheTreeAsTheyWereAndSaysSo)
 {
-    for (const char* node : {"project", "group1", "m2"}) {
-        DeleteWorld world;
-        world.exec(QStringLiteral("CREATE TRIGGER delete_fail BEFORE DELETE ON dbModel BEGIN SELECT RAISE(ABORT, 'no'); END"));
-        const QString before = world.census();
-        const QString name = QString::fromLatin1(node);
+    const struct {
+        const char* Stage;
+        const char* Node;
+        const char* Trigger;
+    } cases[] = {
+        {"marking", "project", "BEFORE UPDATE ON dbModel WHEN NEW.ModelID='M3' AND NEW.CreationGUID IS NOT OLD.CreationGUID"},
+        // CQ is Compras' and is marked by the repair only, since its end O1 goes.
+        {"repair", "project", "BEFORE UPDATE ON dbConnector WHEN NEW.ConnectorID='CQ' AND NEW.CreationGUID IS NOT OLD.CreationGUID"},
+        {"batch", "project", "BEFORE DELETE ON dbModel"},
+        {"closing", "project", "BEFORE DELETE ON dbDatabase WHEN OLD.DatabaseID='DP'"},
+        {"batch", "group1", "BEFORE DELETE ON dbModel"},
+        {"batch", "m2", "BEFORE DELETE ON dbModel"},
+    };
+    // Each undone run leaves the repository as it was, so the cases share one. The tables a
+    // deletion writes are compared column by column.
+    const QStringList written = QStringLiteral("dbDatabase dbGroup dbModel dbObject dbObjectOcc dbConnector"
+                                               " dbConnectorOcc dbUserDatabase dbProject")
+                                    .split(QLatin1Char(' '));
+    DeleteWorld world;
+    world.connector(QStringLiteral("CQ"), QStringLiteral("H1"), QStringLiteral("OQ"), QStringLiteral("O1"));
+    for (const auto& c : cases) {
+        world.messages.texts.clear();
+        world.statusTrail.clear();
+        world.exec(QStringLiteral("CREATE TRIGGER delete_fail %1 BEGIN SELECT RAISE(ABORT, 'no'); END")
+                       .arg(QLatin1String(c.Trigger)));
+        const QString name = QString::fromLatin1(c.Node);
         QTreeWidgetItem* target = name == QStringLiteral("project") ? world.project
                                   : name == QStringLiteral("group1") ? world.group1
                                                                      : world.m2;
         world.select(target);
+        const QString before = vimotest::dumpRepository(world.window.Services.pConnection->database(), written);
         world.confirmation.answers = {true, true, true};
         world.commands.actExplorerDeleteExecute();
-        EXPECT_EQ(world.census(), before) << node;
-        EXPECT_EQ(world.messages.texts.size(), 1) << node;
-        EXPECT_NE(target->treeWidget(), nullptr) << node;
-        EXPECT_FALSE(world.commands.cDeleteDialog()->FDeleteOK) << node;
+        EXPECT_TRUE(vimotest::dumpRepository(world.window.Services.pConnection->database(), written) == before)
+            << c.Stage << " " << c.Node << ": the repository changed";
+        EXPECT_EQ(world.messages.texts, QStringList{QString::fromUtf8(
+                                            "ERROR DEL SISTEMA\r\n\r\nEl borrado no pudo completarse.\r\n\r\nNada fue borrado.")})
+            << c.Stage << " " << c.Node;
+        EXPECT_NE(target->treeWidget(), nullptr) << c.Stage << " " << c.Node;
+        EXPECT_FALSE(world.commands.cDeleteDialog()->FDeleteOK) << c.Stage << " " << c.Node;
+        EXPECT_TRUE(world.commands.cDeleteDialog()->FRolledBack) << c.Stage << " " << c.Node;
         for (const QString& text : world.statusTrail)
-            EXPECT_FALSE(text.contains(QStringLiteral("borrado"))) << node;
+            EXPECT_FALSE(text.contains(QStringLiteral("borrado"))) << c.Stage << " " << c.Node;
+        world.exec(QStringLiteral("DROP TRIGGER delete_fail"));
     }
 }
 

@@ -3,8 +3,8 @@
 #include "editor/kModelLock.h"
 #include "platform/AdoField.h"
 #include "platform/AdoTransaction.h"
-#include "repository/kRepositorySchema.h"
 #include "repository/kfgRecords.h"
+#include "support/RepositoryDump.h"
 #include "support/SeedRepository.h"
 #include "support/TestEnv.h"
 
@@ -14,7 +14,6 @@
 #include <QLabel>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QSqlRecord>
 
 #include <sqlite3.h>
 
@@ -180,27 +179,7 @@ QString DeleteWorld::census()
 
 QString DeleteWorld::dump()
 {
-    QStringList tables;
-    for (const kTableDef& table : kfgRepositoryTables()) {
-        const QString name = QString::fromUtf16(table.Name);
-        QSqlQuery query(mServices.pConnection->database());
-        if (!query.exec(QStringLiteral("SELECT * FROM ") + name)) {
-            ADD_FAILURE() << "dump " << name.toStdString() << ": " << query.lastError().text().toStdString();
-            continue;
-        }
-        QStringList rows;
-        while (query.next()) {
-            QStringList values;
-            const QSqlRecord record = query.record();
-            for (int field = 0; field < record.count(); ++field)
-                values << record.fieldName(field) + QLatin1Char('=')
-                              + (query.value(field).isNull() ? QStringLiteral("<null>") : query.value(field).toString());
-            rows << values.join(QLatin1Char('|'));
-        }
-        rows.sort();
-        tables << name + QStringLiteral(":\n") + rows.join(QLatin1Char('\n'));
-    }
-    return tables.join(QStringLiteral("\n"));
+    return vimotest::dumpRepository(mServices.pConnection->database());
 }
 
 QStringList DeleteWorld::integrityProblems()
