@@ -172,6 +172,9 @@ private:
     void FRepairPasses();
     // Draws the points mark again while a relationship occurrence already holds it.
     void FPointsMarkFree();
+    // The passes of every mode, relationship occurrences to models; true when the models' pass
+    // ran to its end.
+    bool FDeleteMarkedModels();
     // Raises when a row still carries a mark of the run.
     void FCheckMarksGone();
     // Runs a marking statement or a check; the rows it reports.

@@ -115,16 +115,7 @@ bool TfrmDelete::FDeleteProject()
         if (!FPrepareProject())
             throw AdoError(QStringLiteral("the preparation stopped"));
         FDeleteUserRights();
-        FShowMessage(FTextDelCxnOccs);
-        FDeleteMarked(QStringLiteral("dbConnectorOcc"), QStringLiteral("ConnectorOccID"), barCxnOcc, FWhereMarkPoints);
-        FShowMessage(FTextDelCxnDefs);
-        FDeleteMarked(QStringLiteral("dbConnector"), QStringLiteral("ConnectorID"), barCxnDef, FWhereMarkGUID);
-        FShowMessage(FTextDelObjOccs);
-        FDeleteMarked(QStringLiteral("dbObjectOcc"), QStringLiteral("ObjectOccID"), barObjOcc, FWhereMarkGUID);
-        FShowMessage(FTextDelObjDefs);
-        FDeleteMarked(QStringLiteral("dbObject"), QStringLiteral("ObjectID"), barObjDef, FWhereMarkGUID);
-        FShowMessage(FTextDelModels);
-        FDeleteMarked(QStringLiteral("dbModel"), QStringLiteral("ModelID"), barModel, FWhereMarkGUID);
+        FDeleteMarkedModels();
         FShowMessage(FTextDelGroups);
         FDeleteMarked(QStringLiteral("dbGroup"), QStringLiteral("GroupID"), barGroup, FWhereMarkGUID);
         const qint32 closing = FDeleteRecords(QStringLiteral("dbDatabase"), QStringLiteral("DatabaseID=:DatabaseID"),
@@ -144,16 +135,7 @@ bool TfrmDelete::FDeleteGroup()
         if (!FPrepareGroup())
             throw AdoError(QStringLiteral("the preparation stopped"));
         FDeleteUserRights();
-        FShowMessage(FTextDelCxnOccs);
-        FDeleteMarked(QStringLiteral("dbConnectorOcc"), QStringLiteral("ConnectorOccID"), barCxnOcc, FWhereMarkPoints);
-        FShowMessage(FTextDelCxnDefs);
-        FDeleteMarked(QStringLiteral("dbConnector"), QStringLiteral("ConnectorID"), barCxnDef, FWhereMarkGUID);
-        FShowMessage(FTextDelObjOccs);
-        FDeleteMarked(QStringLiteral("dbObjectOcc"), QStringLiteral("ObjectOccID"), barObjOcc, FWhereMarkGUID);
-        FShowMessage(FTextDelObjDefs);
-        FDeleteMarked(QStringLiteral("dbObject"), QStringLiteral("ObjectID"), barObjDef, FWhereMarkGUID);
-        FShowMessage(FTextDelModels);
-        FDeleteMarked(QStringLiteral("dbModel"), QStringLiteral("ModelID"), barModel, FWhereMarkGUID);
+        FDeleteMarkedModels();
         const qint32 closing = FDeleteRecords(QStringLiteral("dbGroup"), FWhereMarkGUID);
         FShowMessage(FTextDelDone);
         return closing == 1;
@@ -175,19 +157,24 @@ bool TfrmDelete::FDeleteModels()
         if (!FPrepareModels())
             throw AdoError(QStringLiteral("the preparation stopped"));
         FDeleteUserRights();
-        FShowMessage(FTextDelCxnOccs);
-        FDeleteMarked(QStringLiteral("dbConnectorOcc"), QStringLiteral("ConnectorOccID"), barCxnOcc, FWhereMarkPoints);
-        FShowMessage(FTextDelCxnDefs);
-        FDeleteMarked(QStringLiteral("dbConnector"), QStringLiteral("ConnectorID"), barCxnDef, FWhereMarkGUID);
-        FShowMessage(FTextDelObjOccs);
-        FDeleteMarked(QStringLiteral("dbObjectOcc"), QStringLiteral("ObjectOccID"), barObjOcc, FWhereMarkGUID);
-        FShowMessage(FTextDelObjDefs);
-        FDeleteMarked(QStringLiteral("dbObject"), QStringLiteral("ObjectID"), barObjDef, FWhereMarkGUID);
-        FShowMessage(FTextDelModels);
-        const bool models = FDeleteMarked(QStringLiteral("dbModel"), QStringLiteral("ModelID"), barModel, FWhereMarkGUID);
+        const bool models = FDeleteMarkedModels();
         FShowMessage(FTextDelDone);
         return models;
     });
+}
+
+bool TfrmDelete::FDeleteMarkedModels()
+{
+    FShowMessage(FTextDelCxnOccs);
+    FDeleteMarked(QStringLiteral("dbConnectorOcc"), QStringLiteral("ConnectorOccID"), barCxnOcc, FWhereMarkPoints);
+    FShowMessage(FTextDelCxnDefs);
+    FDeleteMarked(QStringLiteral("dbConnector"), QStringLiteral("ConnectorID"), barCxnDef, FWhereMarkGUID);
+    FShowMessage(FTextDelObjOccs);
+    FDeleteMarked(QStringLiteral("dbObjectOcc"), QStringLiteral("ObjectOccID"), barObjOcc, FWhereMarkGUID);
+    FShowMessage(FTextDelObjDefs);
+    FDeleteMarked(QStringLiteral("dbObject"), QStringLiteral("ObjectID"), barObjDef, FWhereMarkGUID);
+    FShowMessage(FTextDelModels);
+    return FDeleteMarked(QStringLiteral("dbModel"), QStringLiteral("ModelID"), barModel, FWhereMarkGUID);
 }
 
 qint32 TfrmDelete::FDeleteUserRights()
