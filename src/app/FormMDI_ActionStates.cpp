@@ -13,7 +13,11 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QMdiArea>
+#include <QToolButton>
 #include <QTreeWidget>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -115,7 +119,36 @@ bool asRule(int pCode, const asInputs& x)
     }
 }
 
+// The ribbon commands that are enabled by rights but whose work other parts of the program still
+// have to build: exports, reports, imports, backup, the template projects, the custom Word
+// exports and the methodology editor. Each is enabled again by connecting its handler through
+// TfrmMDI::FConnectCommand; the name may then leave this list.
+constexpr const char* kCommandsBuiltLater[] = {
+    "actBackupCreate",          "actBackupRestore",           "actImportProjExcel",
+    "actImportExcel",           "actImportVisio",             "actImportXPDL",
+    "actImportBPMN",            "actExportXpdl",              "actExportWebsite",
+    "actExportPowerpoint",      "actExportVisio",             "actExportWord",
+    "actExportCustomWord_PDD",  "actExportCustomWord_GAP",    "actExportCustomWord_Welbo",
+    "actExportCustomWord_Morvaine", "actExportCustomWord_Ezzar", "actReportSemantic",
+    "actReportProcess",         "actReportFad",               "actReportRaci",
+    "actProjectCreate_Dimensions", "actProjectCreate_Groups", "actMvimoMethodology"};
+
 }  // namespace
+
+bool TfrmMDI::FConnectCommand(const QString& pName, std::function<void(QObject*)> pHandler)
+{
+    QAction* action = cAction(pName);
+    if (!action || !pHandler)
+        return false;
+    connect(action, &QAction::triggered, this, [action, pHandler] { pHandler(action); });
+    action->setProperty(kCommandHandlerProperty, true);
+    return true;
+}
+
+bool TfrmMDI::FCommandHasHandler(const QAction* pAction)
+{
+    return pAction && pAction->property(kCommandHandlerProperty).toBool();
+}
 
 void TfrmMDI::FUpdateActions()
 {
@@ -134,6 +167,9 @@ void TfrmMDI::FUpdateActions()
         x.LP = static_cast<int>(LoadedProjects.size());
         x.MH = static_cast<int>(ModelHistory.size());
         x.E = ModelEditable;
+        x.UndoCount = Services.UndoStack.cGetCount();
+        x.CanUndo = Services.UndoStack.cCanUndo();
+        x.CanRedo = Services.UndoStack.cCanRedo();
 
         // Pass 1: the open model window and its selection.
         auto* model = qobject_cast<TfrmModel*>(Services.pModelWindow);
@@ -143,18 +179,38 @@ void TfrmMDI::FUpdateActions()
             x.T = model->ModelType;
             x.C = model->Changed;
             int lastSelectedType = 0;
+            comTObj* header = nullptr;
+            int rightmost = -10000;
             for (comTObj* object : model->cObjects()) {
-                if (object->cObjectType() == 81)
+                if (object->cObjectType() == 81) {
+                    header = object;
                     continue;
+                }
                 ++x.O;
                 if (object->cSelected()) {
                     ++x.S;
                     lastSelectedType = object->cObjectType();
                 }
-                x.HZ = x.HZ || kClassMethodology::cIsHorzPoolLane(object->cObjOccType);
-                x.VT = x.VT || kClassMethodology::cIsVertPoolLane(object->cObjOccType);
+                const bool horizontal = kClassMethodology::cIsHorzPoolLane(object->cObjOccType);
+                const bool vertical = kClassMethodology::cIsVertPoolLane(object->cObjOccType);
+                // A container reaches as far as its own width, whatever its header shows.
+                const int right = horizontal || vertical
+                                      ? object->Left + int(std::lround(object->cMetaWidth * model->Zoom / 100.0))
+                                      : object->cRight();
+                rightmost = std::max(rightmost, right);
+                x.HZ = x.HZ || horizontal;
+                x.VT = x.VT || vertical;
             }
             x.P70 = x.S == 1 && lastSelectedType == 70;
+            // The model's header band runs over the whole width of the diagram.
+            if (header) {
+                const int maxRight = rightmost + model->HorzScrollBar->value()
+                                     + int(std::lround(model->Zoom * 35.0 / 100.0));
+                if (header->cModObjMaxRight != maxRight) {
+                    header->cModObjMaxRight = maxRight;
+                    model->cInvalidate();
+                }
+            }
             // The copy buffer against the open model: what the paste commands may do here.
             const kClassCopyBuffer& copy = Services.CopyBuffer;
             x.B = copy.CopyHasContent && Services.ObjDataCount > 0;
@@ -193,6 +249,15 @@ void TfrmMDI::FUpdateActions()
             }
             if (changed)
                 model->cInvalidate();
+        }
+        // The pointer shows the tool of the window's mode.
+        if (model && x.K > 0) {
+            const int mode = model->EditMode;
+            const char* tool = mode == 6 || mode == 7 || mode == 8 ? "btnModeConnector"
+                               : mode == 3                         ? "btnModeObject"
+                                                                   : "btnModeEdit";
+            if (const QToolButton* button = SidebarButtons.value(QLatin1String(tool)))
+                model->setCursor(button->cursor());
         }
         for (const char* option : {"actOptionsSuggestCxn", "actOptionsSnapConnect", "actOptionsSnapChange",
                                    "actOptionsUseTemplates", "actOptionsSnapTiny", "actOptionsSnapSmall",
@@ -301,16 +366,25 @@ void TfrmMDI::FUpdateActions()
         else
             set("actPasswordChange", Services.CertifyUser.IsLogged);
 
+        // A ribbon command whose work is not built yet would do nothing when clicked: it stays
+        // off, whatever the rights say, until its handler is connected.
+        for (const char* name : kCommandsBuiltLater)
+            if (QAction* action = cAction(QLatin1String(name)); action && !FCommandHasHandler(action))
+                action->setEnabled(false);
+
         // The selection count of the open model.
         if (model) {
             if (x.S == 1)
-                staPanels[1]->setText(QStringLiteral("1 seleccionado"));
+                staPanels[3]->setText(QStringLiteral("1 seleccionado"));
             else if (x.S >= 2)
-                staPanels[1]->setText(QString::number(x.S) + QStringLiteral(" seleccionados"));
+                staPanels[3]->setText(QString::number(x.S) + QStringLiteral(" seleccionados"));
             else
-                staPanels[1]->setText(QStringLiteral("Nada seleccionado"));
+                staPanels[3]->setText(QStringLiteral("Nada seleccionado"));
+            // The palette belongs beside one selected object only.
+            if (x.S != 1)
+                TfrmModel::FHideFloatingPalette(model);
         } else {
-            staPanels[1]->clear();
+            staPanels[3]->clear();
         }
     } catch (const std::exception& error) {
         kfgLogError(QString::fromUtf8(error.what()));

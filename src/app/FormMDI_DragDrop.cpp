@@ -13,10 +13,14 @@
 #include "util/kfgControls.h"
 
 #include <QDateTime>
+#include <QDrag>
 #include <QDragEnterEvent>
 #include <QDragLeaveEvent>
 #include <QDragMoveEvent>
+#include <QDataStream>
 #include <QDropEvent>
+#include <QMap>
+#include <QMimeData>
 #include <QMdiArea>
 #include <QScrollBar>
 #include <QTreeWidget>
@@ -59,6 +63,34 @@ bool dragDropMoveNode(QTreeWidgetItem* pNode, QTreeWidgetItem* pNewParent)
     return true;
 }
 
+// The object the drag started from. Qt names it only while the window system runs the drag; a
+// drag of one explorer row whose node is the explorer's current node is the explorer's own.
+QObject* dragDropSourceOf(const QDropEvent* pEvent, TfrmMDI* pWindow)
+{
+    if (QObject* source = pEvent->source())
+        return source;
+    const QMimeData* data = pEvent->mimeData();
+    const QString format = QStringLiteral("application/x-qabstractitemmodeldatalist");
+    QTreeWidgetItem* current = pWindow->Services.ProcessExplorer.CurrentNode;
+    if (!data || !current || !data->hasFormat(format))
+        return nullptr;
+    QByteArray encoded = data->data(format);
+    QDataStream stream(&encoded, QIODevice::ReadOnly);
+    int rows = 0;
+    QString id;
+    while (!stream.atEnd()) {
+        int row = 0;
+        int column = 0;
+        QMap<int, QVariant> roles;
+        stream >> row >> column >> roles;
+        if (stream.status() != QDataStream::Ok)
+            return nullptr;
+        id = roles.value(kTreeNodeIdRole).toString();
+        ++rows;
+    }
+    return rows == 1 && !id.isEmpty() && id == kfgTreeNodeID(current) ? pWindow->treProcessExplorer : nullptr;
+}
+
 // Forwards the tree viewport's drag events to the main window's handlers.
 class DragDropTreeFilter : public QObject
 {
@@ -74,21 +106,32 @@ protected:
         case QEvent::DragMove: {
             auto* event = static_cast<QDragMoveEvent*>(pEvent);
             const QPoint at = event->position().toPoint();
+            // Without the right to merge projects a drag ends as soon as it enters the tree.
+            if (!mWindow->Services.cUserHasRight(31)) {
+                event->ignore();
+                QDrag::cancel();
+                return true;
+            }
+            // Like the platform's tree, the row under the drag becomes the drop target row; over
+            // empty space the last one stays.
+            if (QTreeWidgetItem* under = mWindow->treProcessExplorer->itemAt(at))
+                mWindow->FSetDropHilite(under);
             const bool accept = mWindow->treProcessExplorerDragOver(
-                event->source(), at.x(), at.y(),
+                dragDropSourceOf(event, mWindow), at.x(), at.y(),
                 pEvent->type() == QEvent::DragEnter ? TfrmMDI::DragEnter : TfrmMDI::DragMove);
             if (accept)
                 event->acceptProposedAction();
             else
                 event->ignore();
             // Keep move events coming so refused rows can turn acceptable further on.
-            if (pEvent->type() == QEvent::DragEnter && !accept && mWindow->Services.cUserHasRight(31))
+            if (pEvent->type() == QEvent::DragEnter && !accept)
                 event->accept();
             return true;
         }
         case QEvent::DragLeave:
             mWindow->treProcessExplorerDragOver(mWindow->treProcessExplorer, -1, -1, TfrmMDI::DragLeave);
             mWindow->treProcessExplorerEndDrag();
+            mWindow->FSetDropHilite(nullptr);
             return true;
         case QEvent::Drop: {
             auto* event = static_cast<QDropEvent*>(pEvent);
@@ -96,8 +139,9 @@ protected:
             // The tree must not move the item itself: the dialog and the handler do that.
             event->setDropAction(Qt::IgnoreAction);
             event->accept();
-            mWindow->treProcessExplorerDragDrop(event->source(), at.x(), at.y());
+            mWindow->treProcessExplorerDragDrop(dragDropSourceOf(event, mWindow), at.x(), at.y());
             mWindow->treProcessExplorerEndDrag();
+            mWindow->FSetDropHilite(nullptr);
             return true;
         }
         default:
@@ -125,6 +169,21 @@ void TfrmMDI::FInvalidateTreeNode(QTreeWidgetItem* pNode)
     if (!pNode || !treProcessExplorer || pNode->treeWidget() != treProcessExplorer)
         return;
     treProcessExplorer->viewport()->update(treProcessExplorer->visualItemRect(pNode));
+}
+
+void TfrmMDI::FSetDropHilite(QTreeWidgetItem* pNode)
+{
+    QTreeWidget* tree = treProcessExplorer;
+    if (!tree)
+        return;
+    const QModelIndex index = pNode ? tree->indexFromItem(pNode) : QModelIndex();
+    if (DropHiliteNode == index)
+        return;
+    if (DropHiliteNode.isValid())
+        tree->viewport()->update(tree->visualRect(DropHiliteNode));
+    DropHiliteNode = index;
+    if (index.isValid())
+        tree->viewport()->update(tree->visualRect(index));
 }
 
 QString TfrmMDI::FDragOpeningObject(const QString& pModelId, int pModelType)

@@ -115,6 +115,9 @@ void TfrmModel::cInvalidate()
         if (object && (object->cObjOccType == 80 || object->cObjOccType == 81))
             object->cFitTextSize();
     }
+    // A repaint the program asks for follows a change: the analysis marks of the diagram as it
+    // was are gone with it.
+    AnalysisMarks.clear();
     FCanvasWidget->update();
 }
 
@@ -157,6 +160,7 @@ bool TfrmModel::cFreeObject(comTObj* pObject)
         return false;
     if (CurrentObject == pObject)
         CurrentObject = nullptr;
+    std::erase_if(AnalysisMarks, [pObject](const AnalysisMark& pMark) { return pMark.Object == pObject; });
     if (FJournalOpen)
         FJournalHeld.push_back(std::move(FControls[size_t(index)]));
     FControls.erase(FControls.begin() + index);
@@ -177,6 +181,7 @@ bool TfrmModel::cFreeConnector(comTCxn* pConnector)
 void TfrmModel::cClearControls()
 {
     CurrentObject = nullptr;
+    AnalysisMarks.clear();
     cJournalCommit();
     for (auto& control : FControls)
         control.connector.reset();

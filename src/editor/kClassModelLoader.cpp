@@ -212,6 +212,9 @@ TfrmModel* kClassModelLoader::FModelLoad(kClassMainServices& pServices, const QS
 
     pWindow = new TfrmModel(ModelParent);
     TfrmModel* window = pWindow;
+    // The occurrences built below take their pictures from the window.
+    window->ImageListIcon = ImageListIcon;
+    window->ImageListStatus = ImageListStatus;
     window->setWindowTitle(QStringLiteral("Opening Diagram ... Please wait"));
     window->resize(ModelParent ? ModelParent->size() : QSize(1000, 700));
     window->show();
@@ -230,7 +233,11 @@ TfrmModel* kClassModelLoader::FModelLoad(kClassMainServices& pServices, const QS
         QStringLiteral("SELECT COUNT(*) AS Quant FROM dbConnectorOcc WHERE ModelID=:ModelID"), "Could not count dbConnectorOcc");
     if (objectCount >= kLoaderProgressFrom && frmExecuting) {
         frmExecuting->cStart(connectorCount + 2 * objectCount, QStringLiteral("Leyendo datos del modelo"));
+        if (DialogSkin)
+            frmExecuting->cSetColors(DialogSkin());
         frmExecuting->show();
+        // The load runs without the event loop: the window draws itself now or never.
+        frmExecuting->cRefresh();
     }
 
     window->DatabaseID = pServices.ProcessExplorer.ProjectID;

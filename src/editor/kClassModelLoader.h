@@ -1,10 +1,14 @@
 #pragma once
 
+#include "util/kSkinColors.h"
+
+#include <QList>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
 
+class QImage;
 class QWidget;
 class TfrmModel;
 class kClassMainServices;
@@ -42,9 +46,15 @@ public:
     bool ExplorerHistoryRecording = true;
     // The parent of new model windows (the main window's work area); none in tests.
     QWidget* ModelParent = nullptr;
+    // The main window's task icons and status pictures, which every occurrence takes from its
+    // window as it is built; none: no pictures.
+    const QList<QImage>* ImageListIcon = nullptr;
+    const QList<QImage>* ImageListStatus = nullptr;
     // The last status text and the main window's status line.
     QString StatusText;
     std::function<void(const QString&)> OnStatusText;
+    // The dialog colours of the main window's skin, for the please-wait window; none in tests.
+    std::function<kSkinColors()> DialogSkin;
     // The last reason a model opened read-only; empty when it opened editable.
     QString ReadOnlyReason;
 

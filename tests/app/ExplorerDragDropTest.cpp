@@ -9,7 +9,10 @@
 #include "platform/AdoField.h"
 #include "util/kfgConvert.h"
 
+#include <QDrag>
+#include <QDragEnterEvent>
 #include <QHash>
+#include <QMimeData>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
@@ -124,6 +127,31 @@ struct DragWorld : World
         window.treProcessExplorerDragDrop(tree, 5, 5);
         window.treProcessExplorerEndDrag();
         return shown;
+    }
+
+    // The user presses the source row and moves with the button held, which starts Qt's own drag
+    // of it, then lets go over the target. Offscreen the window system carries nothing, so the
+    // platform's drag events are then sent with the started drag's data. The drag, or null.
+    QDrag* mouseDragStart(QTreeWidgetItem* pSource, const QPoint& pTo)
+    {
+        QTreeWidget* tree = window.treProcessExplorer;
+        QWidget* viewport = tree->viewport();
+        if (!QTest::qWaitForWindowExposed(&window))
+            return nullptr;
+        tree->scrollToItem(pSource);
+        const QRect sourceRow = tree->visualItemRect(pSource);
+        const QPoint press(sourceRow.left() + 20, sourceRow.center().y());
+        window.LastTreeClickTime = QDateTime();
+        QTest::mousePress(viewport, Qt::LeftButton, {}, press);
+        if (window.Services.ProcessExplorer.CurrentNode != pSource || tree->findChild<QDrag*>())
+            return nullptr;
+        QTest::mouseMove(viewport, press + QPoint(4, 0));
+        QTest::mouseMove(viewport, pTo);
+        QDrag* drag = tree->findChild<QDrag*>();
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, pTo);
+        // Kept clear of the auto-scroll band.
+        window.DragLastScrollMs = QDateTime::currentMSecsSinceEpoch() + 3600 * 1000;
+        return drag && drag->mimeData() ? drag : nullptr;
     }
 
     QString field(const QString& pSql, const QString& pId)
@@ -353,6 +381,149 @@ TEST(ExplorerDragDrop, PointerNearTheTopScrollsOneLineEvery80ms)
         w.window.treProcessExplorerDragOver(tree, 5, tree->viewport()->height() / 2, TfrmMDI::DragMove);
         EXPECT_EQ(bar->value(), before + bar->singleStep());
     }
+}
+
+// The user presses a model's row, moves the mouse with the button held and so starts Qt's own drag
+// of that row; the window system then carries it over the other group's row and drops it there
+// (offscreen it carries nothing, so the test hands the started drag's data over as it would). The
+// target row turns green while the drop is offered, and the confirmed dialog moves the model.
+TEST(ExplorerDragDrop, AMouseDragOfAModelOntoAnotherGroupMovesIt)
+{
+    DragWorld w;
+    QTreeWidget* tree = w.window.treProcessExplorer;
+    QWidget* viewport = tree->viewport();
+    const QPoint target = tree->visualItemRect(w.stock).center();
+    QDrag* drag = w.mouseDragStart(w.loose, target);
+    ASSERT_NE(drag, nullptr) << "the press selects the model, moving with the button held starts a drag";
+    EXPECT_FALSE(w.stock->isSelected()) << "releasing over another row selects nothing there";
+    EXPECT_EQ(w.window.Services.ProcessExplorer.CurrentNode, w.loose);
+
+    // The platform's part: enter, move and drop over the target row with the drag's data.
+    QDragEnterEvent enter(target, Qt::CopyAction | Qt::MoveAction, drag->mimeData(), Qt::LeftButton, {});
+    QApplication::sendEvent(viewport, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    EXPECT_EQ(w.window.DragSourceNode, w.loose);
+    EXPECT_EQ(w.window.DragTargetNode, w.stock);
+    EXPECT_EQ(w.window.DropKind, 21);
+    QDragMoveEvent move(target + QPoint(1, 0), Qt::CopyAction | Qt::MoveAction, drag->mimeData(), Qt::LeftButton, {});
+    QApplication::sendEvent(viewport, &move);
+    EXPECT_TRUE(move.isAccepted());
+    const QImage shot = viewport->grab().toImage();
+    shot.save(QDir::current().filePath(QStringLiteral("explorer_drag_target.png")));
+    const QRect targetRow = tree->visualItemRect(w.stock);
+    EXPECT_EQ(shot.pixelColor(targetRow.right() - 3, targetRow.center().y()), QColor(60, 179, 113))
+        << "the row a drop would act on is green";
+
+    QTimer::singleShot(0, &w.window, [&] {
+        if (frmMerge && frmMerge->isVisible())
+            QTest::mouseClick(frmMerge->btnYes, Qt::LeftButton);
+    });
+    QDropEvent dropped(QPointF(target), Qt::CopyAction | Qt::MoveAction, drag->mimeData(), Qt::LeftButton, {});
+    QApplication::sendEvent(viewport, &dropped);
+    EXPECT_EQ(w.field(QStringLiteral("SELECT GroupID FROM dbModel WHERE ModelID = :I"), w.id("M-LOOSE")),
+              w.id("G-STOCK"));
+    EXPECT_EQ(w.loose->parent(), w.stock);
+    EXPECT_EQ(w.window.DragTargetNode, nullptr);
+}
+
+// The row under a drag is its drop target row: green where a drop would act, silver where it is
+// refused; over the tree's empty space no target node is set and the row passed last shows blue.
+// Once the drag has left the tree no row is marked.
+TEST(ExplorerDragDrop, TheDropTargetRowShowsWhatADropThereWouldDo)
+{
+    DragWorld w;
+    QTreeWidget* tree = w.window.treProcessExplorer;
+    QWidget* viewport = tree->viewport();
+    QTreeWidgetItem* last = tree->topLevelItem(tree->topLevelItemCount() - 1);
+    const QPoint empty(40, tree->visualItemRect(last).bottom() + 40);
+    ASSERT_LT(empty.y(), viewport->height() - 100) << "empty space under the rows, clear of the scroll band";
+    QDrag* drag = w.mouseDragStart(w.loose, tree->visualItemRect(w.stock).center());
+    ASSERT_NE(drag, nullptr);
+    const auto rowColour = [&](QTreeWidgetItem* pRow, const char* pPicture) {
+        const QImage shot = viewport->grab().toImage();
+        shot.save(QDir::current().filePath(QLatin1String(pPicture)));
+        const QRect row = tree->visualItemRect(pRow);
+        return shot.pixelColor(row.right() - 3, row.center().y());
+    };
+    const auto send = [&](QEvent::Type pType, const QPoint& pAt) {
+        const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction;
+        if (pType == QEvent::DragEnter) {
+            QDragEnterEvent enter(pAt, actions, drag->mimeData(), Qt::LeftButton, {});
+            QApplication::sendEvent(viewport, &enter);
+        } else {
+            QDragMoveEvent move(pAt, actions, drag->mimeData(), Qt::LeftButton, {});
+            QApplication::sendEvent(viewport, &move);
+        }
+    };
+    const QColor white = rowColour(w.gamma, "explorer_drop_none.png");
+
+    send(QEvent::DragEnter, tree->visualItemRect(w.stock).center());
+    EXPECT_EQ(rowColour(w.stock, "explorer_drop_offered.png"), QColor(60, 179, 113));
+    // Onto its own group: refused, silver; the row left behind is plain again.
+    send(QEvent::DragMove, tree->visualItemRect(w.sales).center());
+    ASSERT_EQ(w.window.DragTargetNode, w.sales);
+    EXPECT_EQ(rowColour(w.sales, "explorer_drop_refused.png"), QColor(192, 192, 192));
+    EXPECT_EQ(rowColour(w.stock, "explorer_drop_refused.png"), white);
+    // Over empty space: no target node, the row passed last is the drop target row, in blue.
+    send(QEvent::DragMove, empty);
+    ASSERT_EQ(w.window.DragTargetNode, nullptr);
+    EXPECT_EQ(w.window.DropKind, 0);
+    EXPECT_EQ(rowColour(w.sales, "explorer_drop_no_target.png"), QColor(93, 132, 255));
+    // Back onto a row: that row is the target again.
+    send(QEvent::DragMove, tree->visualItemRect(w.stock).center());
+    EXPECT_EQ(rowColour(w.stock, "explorer_drop_back.png"), QColor(60, 179, 113));
+    EXPECT_EQ(rowColour(w.sales, "explorer_drop_back.png"), white);
+
+    QDragLeaveEvent leave;
+    QApplication::sendEvent(viewport, &leave);
+    EXPECT_EQ(rowColour(w.stock, "explorer_drop_left.png"), white);
+    EXPECT_FALSE(w.window.DropHiliteNode.isValid());
+}
+
+// Without the right to merge projects the drag ends as it enters the tree: refused, no row marked.
+TEST(ExplorerDragDrop, ADragByAUserWithoutTheMergeRightMarksNoRow)
+{
+    DragWorld w;
+    w.window.Services.CertifyUser.UserID = QStringLiteral("U-CLERK");
+    w.window.Services.CertifyUser.ProfileRights = {};
+    QTreeWidget* tree = w.window.treProcessExplorer;
+    const QPoint target = tree->visualItemRect(w.stock).center();
+    QDrag* drag = w.mouseDragStart(w.loose, target);
+    ASSERT_NE(drag, nullptr);
+    QDragEnterEvent enter(target, Qt::CopyAction | Qt::MoveAction, drag->mimeData(), Qt::LeftButton, {});
+    QApplication::sendEvent(tree->viewport(), &enter);
+    EXPECT_FALSE(enter.isAccepted());
+    EXPECT_EQ(w.window.DragTargetNode, nullptr);
+    EXPECT_FALSE(w.window.DropHiliteNode.isValid());
+    const QImage shot = tree->viewport()->grab().toImage();
+    const QRect row = tree->visualItemRect(w.stock);
+    const int belowRows = tree->visualItemRect(tree->topLevelItem(tree->topLevelItemCount() - 1)).bottom() + 40;
+    EXPECT_EQ(shot.pixelColor(row.right() - 3, row.center().y()), shot.pixelColor(row.right() - 3, belowRows))
+        << "the row keeps the tree's own ground";
+}
+
+// A drop whose data names another row than the explorer's current node is not the explorer's
+// own drag: it opens nothing.
+TEST(ExplorerDragDrop, ADropOfRowsFromElsewhereIsRefused)
+{
+    DragWorld w;
+    QTreeWidget* tree = w.window.treProcessExplorer;
+    ASSERT_TRUE(w.dragOnto(w.loose, w.stock));
+    QMimeData* foreignRows = tree->model()->mimeData({tree->model()->index(0, 0)});
+    ASSERT_NE(foreignRows, nullptr);
+    bool shown = false;
+    QTimer::singleShot(0, &w.window, [&] {
+        shown = frmMerge && frmMerge->isVisible();
+        if (shown)
+            frmMerge->done(QDialog::Rejected);
+    });
+    const QPoint target = tree->visualItemRect(w.stock).center();
+    QDropEvent dropped(QPointF(target), Qt::CopyAction, foreignRows, Qt::LeftButton, {});
+    QApplication::sendEvent(tree->viewport(), &dropped);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(shown);
+    EXPECT_EQ(w.loose->parent(), w.sales);
+    delete foreignRows;
 }
 
 }  // namespace
