@@ -186,6 +186,43 @@ QPixmap methodBarPicture(bool pClose)
     return picture;
 }
 
+// The pictures of the four buttons over the tree: save, edit, edit a property, clear a property.
+QIcon methodTreeButtonPicture(int pKind)
+{
+    QPixmap picture(24, 24);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QColor blue(0, 102, 204);
+    switch (pKind) {
+    case 0:  // a disk
+        painter.setPen(QPen(blue.darker(130), 1.5));
+        painter.setBrush(blue);
+        painter.drawRoundedRect(QRectF(3.5, 3.5, 17, 17), 2, 2);
+        painter.setBrush(Qt::white);
+        painter.drawRect(QRectF(7.5, 3.5, 9, 6));
+        painter.drawRect(QRectF(6.5, 13.5, 11, 7));
+        break;
+    case 1:
+    case 2: {  // a pencil, for a property over a line
+        if (pKind == 2) {
+            painter.setPen(QPen(QColor(110, 110, 110), 2));
+            painter.drawLine(QPointF(3, 20.5), QPointF(21, 20.5));
+        }
+        painter.setPen(QPen(QColor(150, 90, 0), 1.2));
+        painter.setBrush(QColor(240, 180, 40));
+        painter.drawPolygon(QPolygonF({QPointF(5, 17), QPointF(16, 4), QPointF(20, 8), QPointF(9, 19), QPointF(4, 19.5)}));
+        break;
+    }
+    default:  // a cross
+        painter.setPen(QPen(QColor(200, 40, 40), 3, Qt::SolidLine, Qt::RoundCap));
+        painter.drawLine(QPointF(6, 6), QPointF(18, 18));
+        painter.drawLine(QPointF(18, 6), QPointF(6, 18));
+        break;
+    }
+    return QIcon(picture);
+}
+
 }  // namespace
 
 TfrmMethodObject::TfrmMethodObject(TfrmMDI* pMain)
@@ -299,7 +336,9 @@ void TfrmMethodObject::FBuildWindow()
         panel->setObjectName(QLatin1String(panelNames[i]));
         panel->setTextFormat(Qt::PlainText);
         panel->setAlignment(Qt::AlignCenter);
-        panel->setGeometry(4 + i * 101, 3, i == 3 ? 140 : 100, 24);
+        // Wide enough for the page captions the side menu puts on them.
+        constexpr int widths[5] = {110, 90, 130, 170, 110};
+        panel->setGeometry(4, 3, widths[i], 24);
         QFont font = panel->font();
         font.setBold(true);
         panel->setFont(font);
@@ -410,9 +449,14 @@ QWidget* TfrmMethodObject::FBuildObjectsPage()
     btnObjTree_EditCharacteristics = methodButton(page, "btnObjTree_EditCharacteristics", actObjects_Charactheristics_Edit, 64);
     btnObjTree_PropertyEdit = methodButton(page, "btnObjTree_PropertyEdit", actObjects_CustomProperty_Edit, 64);
     btnObjTree_PropertyDelete = methodButton(page, "btnObjTree_PropertyDelete", actObjects_CustomProperty_Delete, 64);
+    int kind = 0;
     for (QToolButton* button : {btnObjTree_SaveMethodology, btnObjTree_EditCharacteristics, btnObjTree_PropertyEdit,
                                 btnObjTree_PropertyDelete}) {
-        button->setMinimumHeight(32);
+        // Pictures only: the captions stay the hints.
+        button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        button->setIcon(methodTreeButtonPicture(kind++));
+        button->setIconSize(QSize(24, 24));
+        button->setMinimumSize(32, 32);
         top->addWidget(button);
     }
     layout->addLayout(top);
@@ -727,8 +771,12 @@ bool TfrmMethodObject::FSetIconTypeOrder()
 void TfrmMethodObject::showEvent(QShowEvent* pEvent)
 {
     QDialog::showEvent(pEvent);
-    if (!pEvent->spontaneous())
+    if (!pEvent->spontaneous()) {
         FormShow();
+        // Activation is when the editor centres itself; some platforms activate it before it is
+        // shown, or never, so it is centred once here too.
+        FormActivate();
+    }
 }
 
 void TfrmMethodObject::FormShow()

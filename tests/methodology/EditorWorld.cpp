@@ -18,6 +18,7 @@
 #include <QStackedWidget>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -179,6 +180,23 @@ QStringList EditorWorld::column(const QString& pSql)
     while (query.next())
         values << (query.isNull(0) ? QStringLiteral("<NULL>") : query.value(0).toString());
     return values;
+}
+
+QList<QStringList> EditorWorld::rows(const QString& pSql)
+{
+    QSqlQuery query(window->Services.pConnection->database());
+    QList<QStringList> result;
+    if (!query.exec(pSql)) {
+        ADD_FAILURE() << pSql.toStdString() << " " << query.lastError().text().toStdString();
+        return result;
+    }
+    while (query.next()) {
+        QStringList row;
+        for (int c = 0; c < query.record().count(); ++c)
+            row << (query.isNull(c) ? QStringLiteral("<NULL>") : query.value(c).toString());
+        result << row;
+    }
+    return result;
 }
 
 void EditorWorld::onModalWidget(const std::function<bool(QWidget*)>& pIsIt, const std::function<void(QWidget*)>& pSteps)

@@ -91,6 +91,8 @@ public:
     QVariant value(const QString& pSql);
     int count(const QString& pSql) { return value(pSql).toInt(); }
     QStringList column(const QString& pSql);
+    // Every row of a query, each column as text ("<NULL>" for NULL).
+    QList<QStringList> rows(const QString& pSql);
 
     // Opens the editor through the ribbon, runs the steps inside it, then closes it with a click on
     // its close image when it is still open. False when the editor did not open.
