@@ -17,8 +17,10 @@ void TfrmMethodObject::FMainWindowRefresh()
 {
     if (!pMain || !pMain->FModelWindow())
         return;
+    // A copy: reopening the model closes the window that holds the id.
+    const QString modelID = pMain->FModelWindow()->ModelID;
     try {
-        pMain->FModelOpen(pMain->FModelWindow()->ModelID, false);
+        pMain->FModelOpen(modelID, false);
         pMain->FMethodologyLoad(&pMain->Services.qryMethod);
         pMain->FormResize();
     } catch (...) {

@@ -44,28 +44,6 @@ void clickSave(TfrmMethodObject& pEditor)
     EditorWorld::click(pEditor.btnObjTree_SaveMethodology);
 }
 
-// Opens every explorer node with a click on its expand button, as a person does; the texts of
-// all nodes.
-QStringList openExplorer(EditorWorld& pWorld)
-{
-    QTreeWidget* tree = pWorld.window->treProcessExplorer;
-    QStringList names;
-    std::function<void(QTreeWidgetItem*)> walk = [&](QTreeWidgetItem* pNode) {
-        names << pNode->text(0);
-        if (pNode->childCount() > 0 && !pNode->isExpanded()) {
-            tree->scrollToItem(pNode);
-            const QRect row = tree->visualItemRect(pNode);
-            QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier,
-                              QPoint(row.left() - tree->indentation() / 2, row.center().y()));
-        }
-        for (int i = 0; i < pNode->childCount(); ++i)
-            walk(pNode->child(i));
-    };
-    for (int i = 0; i < tree->topLevelItemCount(); ++i)
-        walk(tree->topLevelItem(i));
-    return names;
-}
-
 class EditorSave : public ::testing::TestWithParam<Backend>
 {
 };
@@ -147,8 +125,8 @@ TEST_P(EditorSave, RenamesObjectsAndModelsFromTheOpeningName)
     world.exec(QStringLiteral("UPDATE dbObject SET ModelIDChild = 'M2', ModelIDAlloc = 'M3' WHERE ObjectID = 'T2'"));
     world.exec(QStringLiteral("UPDATE dbObject SET ModelIDChild = 'M4' WHERE ObjectID = 'T1'"));
     ASSERT_TRUE(world.window->FExplorerBuild());
-    openExplorer(world);
-    ASSERT_TRUE(openExplorer(world).contains(modelName)) << openExplorer(world).join(QStringLiteral(" | ")).toStdString();
+    world.openExplorer();
+    ASSERT_TRUE(world.openExplorer().contains(modelName)) << world.openExplorer().join(QStringLiteral(" | ")).toStdString();
 
     TfrmMethodObject* editor = nullptr;
     ASSERT_TRUE(world.runEditor([&](TfrmMethodObject& pEditor) {
@@ -177,7 +155,7 @@ TEST_P(EditorSave, RenamesObjectsAndModelsFromTheOpeningName)
     ASSERT_NE(editor, nullptr);
     EXPECT_TRUE(editor->ObjNamesChanged);
     // The explorer was read again: the renamed models stand under the project.
-    const QStringList names = openExplorer(world);
+    const QStringList names = world.openExplorer();
     EXPECT_TRUE(names.contains(QStringLiteral("Primera"))) << names.join(QStringLiteral(" | ")).toStdString();
     EXPECT_FALSE(names.contains(modelName)) << names.join(QStringLiteral(" | ")).toStdString();
 }

@@ -294,8 +294,30 @@ QString EditorWorld::grab(QWidget* pWidget, const QString& pName)
     return path;
 }
 
+QStringList EditorWorld::openExplorer()
+{
+    QTreeWidget* tree = window->treProcessExplorer;
+    QStringList names;
+    std::function<void(QTreeWidgetItem*)> walk = [&](QTreeWidgetItem* pNode) {
+        names << pNode->text(0);
+        if (pNode->childCount() > 0 && !pNode->isExpanded()) {
+            tree->scrollToItem(pNode);
+            const QRect row = tree->visualItemRect(pNode);
+            QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier,
+                              QPoint(row.left() - tree->indentation() / 2, row.center().y()));
+        }
+        for (int i = 0; i < pNode->childCount(); ++i)
+            walk(pNode->child(i));
+    };
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+        walk(tree->topLevelItem(i));
+    return names;
+}
+
 bool EditorWorld::openModel(const QString& pModelId)
 {
+    openExplorer();
+    openExplorer();
     return window->FModelOpen(pModelId, false) && window->FModelWindow()
            && window->FModelWindow()->ModelID == pModelId;
 }

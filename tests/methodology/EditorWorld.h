@@ -116,8 +116,12 @@ public:
     // Saves the widget's picture in the build folder; the file's path.
     static QString grab(QWidget* pWidget, const QString& pName);
 
-    // Opens a model of the project in the main window (as the explorer would).
+    // Opens a model of the project in the main window (as the explorer would), its nodes opened
+    // first.
     bool openModel(const QString& pModelId);
+    // Opens every explorer node with a click on its expand button, as a person does; the texts
+    // of all nodes.
+    QStringList openExplorer();
 
 private:
     bool FPrepare();
