@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QRegularExpressionValidator>
 #include <QTextCursor>
 #include <QTimer>
 #include <QToolButton>
@@ -101,12 +102,14 @@ TfrmMethodSizeColor::TfrmMethodSizeColor(QWidget* pParent)
     lblWidth = new QLabel(this);
     edtWidth = new QLineEdit(this);
     edtWidth->setObjectName(QStringLiteral("edtWidth"));
-    edtWidth->setMaxLength(4);
+    // Four characters as typed; the rounded value written back may have five (10000) and must be
+    // shown whole, which a maximum length would cut.
+    edtWidth->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral(".{0,4}")), edtWidth));
     form->addRow(lblWidth, edtWidth);
     lblHeight = new QLabel(this);
     edtHeight = new QLineEdit(this);
     edtHeight->setObjectName(QStringLiteral("edtHeight"));
-    edtHeight->setMaxLength(4);
+    edtHeight->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral(".{0,4}")), edtHeight));
     form->addRow(lblHeight, edtHeight);
     lblObjectColor = new QLabel(this);
     pnlHeaderColor = sizeColorPanel(this, "pnlHeaderColor");
