@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QSqlError>
@@ -69,7 +70,7 @@ EditorWorld::EditorWorld(Backend pBackend) : Mode(pBackend)
             return QString();
         const QString answer = fileAnswers.front();
         fileAnswers.pop_front();
-        return answer;
+        return answer == QStringLiteral("*") ? pDialog->selectedFiles().value(0) : answer;
     });
     kfgSetColorChooser([this](TColor pStart) {
         colorStarts << pStart;

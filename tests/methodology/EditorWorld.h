@@ -78,8 +78,8 @@ public:
     RecordedMessages messages;
     AnswerNo confirmation;
     QStringList plainMessages;
-    // File names the next file dialogs answer, in order (empty = cancel); the dialogs' proposed
-    // file names as they were shown.
+    // File names the next file dialogs answer, in order (empty = cancel, "*" = the proposed
+    // name); the dialogs' proposed file names as they were shown.
     std::deque<QString> fileAnswers;
     QStringList proposedFiles;
     // Colours the next colour dialogs answer (absent: the dialog is cancelled); the start colours.
