@@ -74,14 +74,17 @@ void methodBind(AdoQuery& pQuery, const char* pName, const QVariant& pValue)
     pQuery.ParamByName(QLatin1String(pName))->SetValue(pValue);
 }
 
-void methodBindFree(AdoQuery& pQuery, const QString& pFamily, const std::array<QString, ObjTypeRecord::FreeSlotCount>& pLabels,
-                    const std::array<QString, ObjTypeRecord::FreeSlotCount>& pCombos)
+// The free columns' values in the order of their assignments (label, then list of values, of
+// each slot), then the key: bound by position, as 61 look-ups by name would cost more than the
+// statement.
+void methodBindFree(AdoQuery& pQuery, const std::array<QString, ObjTypeRecord::FreeSlotCount>& pLabels,
+                    const std::array<QString, ObjTypeRecord::FreeSlotCount>& pCombos, int pObjectType)
 {
     for (int k = 0; k < ObjTypeRecord::FreeSlotCount; ++k) {
-        const QString column = pFamily + kfgFreeSlotNumber(k);
-        pQuery.ParamByName(column + QStringLiteral("Label"))->SetValue(methodSqlText(pLabels[size_t(k)]));
-        pQuery.ParamByName(column + QStringLiteral("Combo"))->SetValue(methodSqlText(pCombos[size_t(k)]));
+        pQuery.Params(2 * k)->SetValue(methodSqlText(pLabels[size_t(k)]));
+        pQuery.Params(2 * k + 1)->SetValue(methodSqlText(pCombos[size_t(k)]));
     }
+    pQuery.Params(2 * ObjTypeRecord::FreeSlotCount)->SetValue(pObjectType);
 }
 
 }  // namespace
@@ -93,15 +96,17 @@ bool TfrmMethodObject::FSaveObjectTypes()
     try {
         if (!pQueryMain)
             throw MethodSaveRefused{QStringLiteral("no query")};
-        AdoQuery& q = *pQueryMain;
-        const QString mainWithHead = methodMainColumnsSql(true);
-        const QString mainPlain = methodMainColumnsSql(false);
-        const QString freeText = methodFreeColumnsSql(QStringLiteral("FreeText"));
-        const QString freeValue = methodFreeColumnsSql(QStringLiteral("FreeValue"));
+        // One statement object per statement, each prepared once for all the records.
+        AdoQuery mainWithHead(pQueryMain->Connection()), mainPlain(pQueryMain->Connection()),
+            freeText(pQueryMain->Connection()), freeValue(pQueryMain->Connection());
+        mainWithHead.SetSQL(methodMainColumnsSql(true));
+        mainPlain.SetSQL(methodMainColumnsSql(false));
+        freeText.SetSQL(methodFreeColumnsSql(QStringLiteral("FreeText")));
+        freeValue.SetSQL(methodFreeColumnsSql(QStringLiteral("FreeValue")));
         for (int i = 0; i < ObjTypeCount; ++i) {
             const ObjTypeRecord& r = ObjType[size_t(i)];
             const bool withHead = kfgIsPoolOrLane(r.ObjectType);
-            q.SetSQL(withHead ? mainWithHead : mainPlain);
+            AdoQuery& q = withHead ? mainWithHead : mainPlain;
             methodBind(q, "Description", methodSqlText(r.Description));
             methodBind(q, "SizeX", r.SizeX);
             methodBind(q, "SizeY", r.SizeY);
@@ -126,14 +131,10 @@ bool TfrmMethodObject::FSaveObjectTypes()
             // A type whose row has gone is passed by; only the diagnostic hook hears of it.
             if (methodExec(q) != 1)
                 kfgLogInfo(QStringLiteral("System could not update the table dbObjectType for object ") + r.Description);
-            q.SetSQL(freeText);
-            methodBindFree(q, QStringLiteral("FreeText"), r.FreeTextLabel, r.FreeTextCombo);
-            methodBind(q, "ObjectType", r.ObjectType);
-            methodExec(q);
-            q.SetSQL(freeValue);
-            methodBindFree(q, QStringLiteral("FreeValue"), r.FreeValueLabel, r.FreeValueCombo);
-            methodBind(q, "ObjectType", r.ObjectType);
-            methodExec(q);
+            methodBindFree(freeText, r.FreeTextLabel, r.FreeTextCombo, r.ObjectType);
+            methodExec(freeText);
+            methodBindFree(freeValue, r.FreeValueLabel, r.FreeValueCombo, r.ObjectType);
+            methodExec(freeValue);
             Progress.cSetPosition(i);
         }
     } catch (const MethodSaveRefused& refused) {
@@ -156,32 +157,33 @@ bool TfrmMethodObject::FUpdateObjectNames(bool* pRefused)
     try {
         if (!pQueryMain)
             throw MethodSaveRefused{QStringLiteral("no query")};
-        AdoQuery& q = *pQueryMain;
         // The models are renamed first: they are found through objects that still bear the old name.
         const QString models = QStringLiteral(
             "UPDATE dbModel SET Name = :NewName WHERE ModelID IN (SELECT %1 FROM dbObject WHERE ObjectType = :ObjectType"
             " AND Name = :OldObjectName) AND Name = :OldName");
-        const QString objects =
-            QStringLiteral("UPDATE dbObject SET Name = :NewName WHERE ObjectType = :ObjectType AND Name = :OldName");
+        AdoQuery detail(pQueryMain->Connection()), allocation(pQueryMain->Connection()),
+            objects(pQueryMain->Connection());
+        detail.SetSQL(models.arg(QStringLiteral("ModelIDChild")));
+        allocation.SetSQL(models.arg(QStringLiteral("ModelIDAlloc")));
+        objects.SetSQL(
+            QStringLiteral("UPDATE dbObject SET Name = :NewName WHERE ObjectType = :ObjectType AND Name = :OldName"));
         for (int i = 0; i < ObjTypeCount; ++i) {
             const ObjTypeRecord& r = ObjType[size_t(i)];
             if (r.Description != r.DescriptionShown) {
                 const QVariant newModelName = methodSqlText(kfgNormalizeText(r.Description));
                 const QVariant oldModelName = methodSqlText(kfgNormalizeText(r.DescriptionShown));
                 const QVariant oldObjectName = methodSqlText(r.DescriptionShown);
-                for (const char* column : {"ModelIDChild", "ModelIDAlloc"}) {
-                    q.SetSQL(models.arg(QLatin1String(column)));
-                    methodBind(q, "NewName", newModelName);
-                    methodBind(q, "ObjectType", r.ObjectType);
-                    methodBind(q, "OldObjectName", oldObjectName);
-                    methodBind(q, "OldName", oldModelName);
-                    methodExec(q);
+                for (AdoQuery* q : {&detail, &allocation}) {
+                    methodBind(*q, "NewName", newModelName);
+                    methodBind(*q, "ObjectType", r.ObjectType);
+                    methodBind(*q, "OldObjectName", oldObjectName);
+                    methodBind(*q, "OldName", oldModelName);
+                    methodExec(*q);
                 }
-                q.SetSQL(objects);
-                methodBind(q, "NewName", methodSqlText(r.Description));
-                methodBind(q, "ObjectType", r.ObjectType);
-                methodBind(q, "OldName", oldObjectName);
-                methodExec(q);
+                methodBind(objects, "NewName", methodSqlText(r.Description));
+                methodBind(objects, "ObjectType", r.ObjectType);
+                methodBind(objects, "OldName", oldObjectName);
+                methodExec(objects);
                 result = true;
             }
             Progress.cSetPosition(i);
