@@ -211,8 +211,11 @@ bool TfrmMethodObject::FMethodologyRecover(int pLanguage)
         return false;
     }
     try {
-        if (pMain && pMain->FModelWindow())
-            pMain->FModelOpen(pMain->FModelWindow()->ModelID, false);
+        if (pMain && pMain->FModelWindow()) {
+            // A copy: reopening the model closes the window that holds the id.
+            const QString modelID = pMain->FModelWindow()->ModelID;
+            pMain->FModelOpen(modelID, false);
+        }
     } catch (...) {
         // The methodology is recovered whether or not the model could be opened again.
     }

@@ -97,7 +97,7 @@ TEST(EditorFiles, SystemFileWrittenReadBackAndRestored)
         world.exec(QStringLiteral("UPDATE dbObjectType SET Description = 'Cambiada ¤ x', FreeText21Label = 'Nueva',"
                                   " Draw3D = 1 - Draw3D WHERE ObjectType = 191"));
         world.exec(QStringLiteral("UPDATE dbDimensionType SET Description = 'Personas' WHERE DimensionType = 20"));
-        world.exec(QStringLiteral("DELETE FROM dbModelObject WHERE ObjectType = 164"));
+        world.exec(QStringLiteral("DELETE FROM dbModelObject WHERE ObjectType = 190"));
         draw3d = world.count(QStringLiteral("SELECT Draw3D FROM dbObjectType WHERE ObjectType = 191"));
         QStringList counts;
         ASSERT_TRUE(world.runEditor([&](TfrmMethodObject& pEditor) {
@@ -161,7 +161,7 @@ TEST(EditorFiles, SystemFileWrittenReadBackAndRestored)
         EXPECT_EQ(fresh.messages.texts, QStringList{QStringLiteral("Backup de metodología \r\n\r\n restaurado con éxito")});
         // The editor shows the restored methodology.
         EXPECT_EQ(pEditor.ObjType[size_t(EditorWorld::record(pEditor, 191))].Description, QStringLiteral("Cambiada ¤ x"));
-        EXPECT_LT(EditorWorld::record(pEditor, 164), 0);
+        EXPECT_LT(EditorWorld::record(pEditor, 190), 0);
     }));
     EXPECT_EQ(methodRows(fresh), written);
     EXPECT_EQ(fresh.count(QStringLiteral("SELECT Draw3D FROM dbObjectType WHERE ObjectType = 191")), freshDraw3d);
