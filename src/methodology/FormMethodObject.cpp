@@ -6,6 +6,7 @@
 #include "methodology/kSampleShape.h"
 #include "util/kfgControls.h"
 #include "util/kfgConvert.h"
+#include "util/kfgCursors.h"
 #include "util/kfgFolders.h"
 #include "util/kfgForms.h"
 #include "util/kfgTitles.h"

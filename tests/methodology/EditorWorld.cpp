@@ -200,21 +200,6 @@ QList<QStringList> EditorWorld::rows(const QString& pSql)
     return result;
 }
 
-void EditorWorld::onModalWidget(const std::function<bool(QWidget*)>& pIsIt, const std::function<void(QWidget*)>& pSteps)
-{
-    auto* timer = new QTimer(window.get());
-    timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, pIsIt, pSteps] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || !modal->isVisible() || !pIsIt(modal))
-            return;
-        timer->stop();
-        timer->deleteLater();
-        pSteps(modal);
-    });
-    timer->start();
-}
-
 bool EditorWorld::runEditor(const std::function<void(TfrmMethodObject&)>& pSteps)
 {
     bool opened = false;

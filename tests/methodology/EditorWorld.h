@@ -8,6 +8,7 @@
 
 #include "app/FormMDI.h"
 #include "methodology/FormMethodObject.h"
+#include "support/ModalSupport.h"
 #include "util/kMessageWindows.h"
 
 #include <QString>
@@ -99,8 +100,10 @@ public:
     bool runEditor(const std::function<void(TfrmMethodObject&)>& pSteps);
     // Runs the steps on the next modal dialog of the class once it shows.
     template <typename Dialog>
-    void onModal(std::function<void(Dialog&)> pSteps);
-    void onModalWidget(const std::function<bool(QWidget*)>& pIsIt, const std::function<void(QWidget*)>& pSteps);
+    void onModal(std::function<void(Dialog&)> pSteps)
+    {
+        vimotest::onModal<Dialog>(window.get(), [pSteps](Dialog* pDialog) { pSteps(*pDialog); });
+    }
 
     // The object-type node of the type in the editor's tree; null when the tree has none.
     static QTreeWidgetItem* typeNode(TfrmMethodObject& pEditor, int pObjectType);
@@ -128,12 +131,5 @@ private:
     void FBuildProject();
     QString FDatabaseName;
 };
-
-template <typename Dialog>
-void EditorWorld::onModal(std::function<void(Dialog&)> pSteps)
-{
-    onModalWidget([](QWidget* pWidget) { return dynamic_cast<Dialog*>(pWidget) != nullptr; },
-                  [pSteps](QWidget* pWidget) { pSteps(*dynamic_cast<Dialog*>(pWidget)); });
-}
 
 }  // namespace methodtest
