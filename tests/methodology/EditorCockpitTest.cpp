@@ -115,5 +115,53 @@ TEST_P(EditorCockpit, RefusedSaveChangesNothing)
     EXPECT_EQ(world.rows(snapshot), before);
 }
 
+// "Modelo BPMN" and a BPMN option unticked in one save: the BPMN model types lose every rule
+// and the cockpit shows the BPMN options off. A BPMN option that was off at load (its rules kept
+// off the toolbar) is left alone by a save that changes something else.
+TEST_P(EditorCockpit, BpmnModelWithItsOptionsAndAnOptionOffAtLoad)
+{
+    EditorWorld world(GetParam());
+    ASSERT_TRUE(world.problem.isEmpty()) << world.problem.toStdString();
+    const auto rules = [&](const QString& pWhere) {
+        return world.count(QStringLiteral("SELECT COUNT(*) FROM dbModelObject WHERE ") + pWhere);
+    };
+    world.exec(QStringLiteral("UPDATE dbModelObject SET AvailableOnToolbar = 0 WHERE ObjectType = 193"
+                              " AND ModelType IN (150, 235, 236)"));
+    const int offAtLoad = rules(QStringLiteral("ObjectType = 193 AND ModelType IN (150, 235, 236)"));
+    ASSERT_GT(offAtLoad, 0);
+    ASSERT_TRUE(world.runEditor([&](TfrmMethodObject& pEditor) {
+        world.onModal<TfrmCockpitProcess>([&](TfrmCockpitProcess& pCockpit) {
+            QCheckBox* receive = pCockpit.cBox(QStringLiteral("ckbBpmnTaskReceive"));
+            ASSERT_NE(receive, nullptr);
+            EXPECT_FALSE(receive->isChecked());
+            EXPECT_FALSE(receive->isEnabled());
+            QCheckBox* user = pCockpit.cBox(QStringLiteral("ckbBpmnTaskUser"));
+            QTest::mouseClick(user, Qt::LeftButton, Qt::NoModifier, QPoint(8, user->height() / 2));
+            EditorWorld::click(pCockpit.btnSave);
+            EXPECT_EQ(rules(QStringLiteral("ObjectType = 193 AND ModelType IN (150, 235, 236)")), offAtLoad);
+            EXPECT_EQ(rules(QStringLiteral("ObjectType = 194 AND ModelType IN (150, 235, 236)")), 0);
+
+            // Then the model with an option in one save.
+            for (const char* name : {"ckbModelBPMN", "ckbBpmnTaskSend"}) {
+                QCheckBox* box = pCockpit.cBox(QLatin1String(name));
+                QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(8, box->height() / 2));
+                EXPECT_FALSE(box->isChecked()) << name;
+            }
+            // Unticking the model changes no option before the save.
+            EXPECT_TRUE(pCockpit.cBox(QStringLiteral("ckbBpmnTaskService"))->isChecked());
+            EditorWorld::click(pCockpit.btnSave);
+            EXPECT_EQ(rules(QStringLiteral("ModelType IN (150, 235, 236)")), 0);
+            EXPECT_FALSE(pCockpit.pnlBPMN->isEnabled());
+            for (const char* name : {"ckbBpmnTaskService", "ckbBpmnTaskSend", "ckbBpmnTaskNone"}) {
+                EXPECT_FALSE(pCockpit.cBox(QLatin1String(name))->isChecked()) << name;
+                EXPECT_FALSE(pCockpit.cBox(QLatin1String(name))->isEnabled()) << name;
+            }
+            EditorWorld::click(pCockpit.btnClose);
+        });
+        EditorWorld::click(pEditor.pnlMenu_01);
+        EditorWorld::click(pEditor.SpeedButton81);
+    }));
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, EditorCockpit, ::testing::Values(Backend::SQLite, Backend::MariaDB),
                          [](const auto& pInfo) { return std::string(backendName(pInfo.param)); });
