@@ -163,5 +163,22 @@ TEST_P(EditorCockpit, BpmnModelWithItsOptionsAndAnOptionOffAtLoad)
     }));
 }
 
+// Every save rewrites the creation flags it covers from the boxes: a rule of the data object
+// (144) in a BPMN model type set not creatable by hand is creatable again after any save.
+TEST_P(EditorCockpit, EverySaveRewritesTheCreationFlags)
+{
+    EditorWorld world(GetParam());
+    ASSERT_TRUE(world.problem.isEmpty()) << world.problem.toStdString();
+    const QString where = QStringLiteral("ObjectType = 144 AND ModelType IN (150, 235, 236)");
+    ASSERT_GT(world.count(QStringLiteral("SELECT COUNT(*) FROM dbModelObject WHERE ") + where), 0);
+    world.exec(QStringLiteral("UPDATE dbModelObject SET CanCreateObjectDef = 0 WHERE ") + where);
+    bool changed = false;
+    ASSERT_TRUE(world.runEditor([&](TfrmMethodObject& pEditor) {
+        customise(world, pEditor, {QStringLiteral("ckbBpmnTaskScript")}, &changed);
+    }));
+    EXPECT_TRUE(changed);
+    EXPECT_EQ(world.count(QStringLiteral("SELECT COUNT(*) FROM dbModelObject WHERE CanCreateObjectDef = 0 AND ") + where), 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, EditorCockpit, ::testing::Values(Backend::SQLite, Backend::MariaDB),
                          [](const auto& pInfo) { return std::string(backendName(pInfo.param)); });
