@@ -3,7 +3,9 @@
 #include "EditorWorld.h"
 
 #include "methodology/FormMethodSizeColor.h"
+#include "platform/AdoConnection.h"
 #include "repository/kfgRecords.h"
+#include "support/RepositoryDump.h"
 #include "util/kfgText.h"
 
 #include <gtest/gtest.h>
@@ -176,6 +178,7 @@ TEST_P(EditorSave, RefusedStatementChangesNothingAndKeepsTheEdits)
     else
         world.exec(QStringLiteral("CREATE TRIGGER noRename BEFORE UPDATE ON dbObject FOR EACH ROW"
                                   " SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'renaming refused'"));
+    const QString before = vimotest::dumpRepository(world.window->Services.pConnection->database());
     ASSERT_TRUE(world.runEditor([&](TfrmMethodObject& pEditor) {
         renameType(world, pEditor, 190, QStringLiteral("Nueva tarea"));
         const int rec = EditorWorld::record(pEditor, 191);
@@ -193,6 +196,7 @@ TEST_P(EditorSave, RefusedStatementChangesNothingAndKeepsTheEdits)
     EXPECT_EQ(world.value(QStringLiteral("SELECT Description FROM dbObjectType WHERE ObjectType = 190")).toString(), shown);
     EXPECT_NE(world.count(QStringLiteral("SELECT SizeX FROM dbObjectType WHERE ObjectType = 191")), 320);
     EXPECT_EQ(world.value(QStringLiteral("SELECT Name FROM dbObject WHERE ObjectID = 'T2'")).toString(), shown);
+    EXPECT_EQ(vimotest::dumpRepository(world.window->Services.pConnection->database()), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, EditorSave, ::testing::Values(Backend::SQLite, Backend::MariaDB),
