@@ -48,7 +48,7 @@ kClassFileImport::kClassFileImport()
       MsgAtLeastVersion(QStringLiteral("at least to version")),
       MsgToRestore(QStringLiteral("to restore this backup file.")), BlockKind(0), MethodBlockKind(0),
       FieldCount(0), VersionOK(true), ColorFix(false), Query(nullptr), QueryAux(nullptr), Methodology(nullptr),
-      DecodeErrorLines(0), FParentsDone(false)
+      DecodeErrorLines(0), RemovedOrphanModels(0), FParentsDone(false)
 {
 }
 

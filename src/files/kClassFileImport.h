@@ -97,7 +97,10 @@ public:
     // Writes one data line of the current block; true when one row was written, false when it
     // was skipped. Throws kRestoreFailure for a row that must stop the restore.
     bool FRestoreRow(const QString& pLine);
-    // Tidies the target project after a merge; true when the repairs ran to the end.
+    // Tidies the target project after a merge: removes the sub-level models this restore brought
+    // in that no object owns (RemovedOrphanModels counts them), names sub-level models after their
+    // owners and removes duplicate occurrences. True when every repair ran to its end; false with
+    // LastErrorText naming the repair that failed.
     bool FAdjust_AfterMerge(const QString& pDatabaseId);
 
     // --- state ---
@@ -155,6 +158,8 @@ public:
     int DecodeErrorLines;
     // The reason of the last refused file or failed restore, as shown to the user.
     QString LastErrorText;
+    // Sub-level models without owner that the last merge brought in and removed again.
+    int RemovedOrphanModels;
 
 private:
     bool FRead_DatabaseHeader();

@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QRegularExpression>
+#include <QSet>
 
 using kBackupBlocks::kMarkers;
 using kBackupBlocks::S;
@@ -668,8 +669,11 @@ bool kClassFileImport::FRunImportPass(const QString& pTarget)
             FFail(QStringLiteral("The file ends before its end marker"));
         if (!FParentsDone)
             FUpdate_ModelParents();
-        if (RestoreMode == 2)
-            FAdjust_AfterMerge(pTarget);
+        // A repair that fails fails the merge, so the caller's transaction undoes it whole.
+        if (RestoreMode == 2 && !FAdjust_AfterMerge(pTarget)) {
+            LastErrorText = QStringLiteral("The backup could not be restored; nothing was changed.\r\n\r\n") + LastErrorText;
+            return false;
+        }
         return true;
     } catch (const kRestoreFailure& failure) {
         LastErrorText = failure.Text;
@@ -699,6 +703,7 @@ bool kClassFileImport::cImport_ProjectData(int pMode, const QString& pTarget)
         return false;
     kWaitCursor cursor;
     LastErrorText.clear();
+    RemovedOrphanModels = 0;
     FColumns.clear();
     FColumnByUpperName.clear();
     bool ok = false;
@@ -786,34 +791,51 @@ bool kClassFileImport::cImport_ProjectFile(QProgressBar* pProgressBar, const QSt
 
 bool kClassFileImport::FAdjust_AfterMerge(const QString& pDatabaseId)
 {
+    RemovedOrphanModels = 0;
+    QString step;
+    // Each repair names itself first, so a failure says which one did not run to its end.
+    const auto fail = [&](const QString& pDetail) {
+        LastErrorText = QStringLiteral("The repair after the merge failed at the step \"%1\"").arg(step);
+        if (!pDetail.isEmpty())
+            LastErrorText += QStringLiteral(": ") + pDetail;
+        kfgLogError(LastErrorText);
+        return false;
+    };
     try {
+        step = QStringLiteral("find the objects repository");
         QString repositoryId;
         if (!kfgGetRepositoryID(Query, pDatabaseId, repositoryId))
-            return false;
+            return fail(QString());
         const kSqlParams project{{QStringLiteral("Id"), pDatabaseId}};
         const QString groups = QStringLiteral("(SELECT GroupID FROM dbGroup WHERE DatabaseID = :Id)");
-        // A sub-level model stays while any object of the project owns it, so a model whose owner
-        // lies outside the repository group is never deleted.
+        // A sub-level model stays while any object of the project owns it. Only models that this
+        // restore brought in are candidates: the target's own models are the user's, owned or not.
+        step = QStringLiteral("remove sub-level models without owner");
         const QString orphans = QStringLiteral(
             "SELECT DISTINCT ModelID FROM dbModel WHERE ModelLevel > 1 AND GroupID IN %1 AND ModelID NOT IN "
             "(SELECT ModelIDChild FROM dbObject WHERE ModelIDChild IS NOT NULL AND GroupID IN %1) AND ModelID NOT IN "
             "(SELECT ModelIDAlloc FROM dbObject WHERE ModelIDAlloc IS NOT NULL AND GroupID IN %1)")
                                     .arg(groups);
         if (!kfgQueryOpen(Query, orphans, project))
-            throw AdoError(QStringLiteral("orphan models"));
+            return fail(QString());
+        const QSet<QString> broughtIn(NewIDs[3].cbegin(), NewIDs[3].cend());
         QStringList ids;
         Query->First();
-        for (int i = 0; i < Query->RecordCount(); ++i, Query->Next())
-            ids.append(Query->Fields(0)->AsString());
+        for (int i = 0; i < Query->RecordCount(); ++i, Query->Next()) {
+            const QString id = Query->Fields(0)->AsString();
+            if (broughtIn.contains(id))
+                ids.append(id);
+        }
         if (!ids.isEmpty() && !kfgDeleteModels(Query, ids))
-            throw AdoError(QStringLiteral("delete models"));
+            return fail(QString());
+        step = QStringLiteral("name sub-level models after their owners");
         for (const QString& link : {QStringLiteral("ModelIDChild"), QStringLiteral("ModelIDAlloc")}) {
             const QString names = QStringLiteral("SELECT dbModel.ModelID, dbObject.Name FROM dbObject INNER JOIN dbModel "
                                                  "ON dbObject.%1 = dbModel.ModelID WHERE dbObject.GroupID = :Repo AND "
                                                  "(dbModel.Name IS NULL OR dbObject.Name <> dbModel.Name)")
                                       .arg(link);
             if (!kfgQueryOpen(Query, names, {{QStringLiteral("Repo"), repositoryId}}))
-                throw AdoError(QStringLiteral("model names"));
+                return fail(QString());
             Query->First();
             for (int i = 0; i < Query->RecordCount(); ++i, Query->Next()) {
                 const QString name = kfgNormalizeText(Query->Fields(1)->AsString());
@@ -821,13 +843,17 @@ bool kClassFileImport::FAdjust_AfterMerge(const QString& pDatabaseId)
                                  QStringLiteral("ModelID = :ModelID"),
                                  {{QStringLiteral("Name"), name}, {QStringLiteral("ModelID"), Query->Fields(0)->AsString()}})
                     < 0)
-                    throw AdoError(QStringLiteral("model name"));
+                    return fail(QString());
             }
         }
-        kfgDeleteDuplicateObjOcc(Query, QueryAux, pDatabaseId);
+        step = QStringLiteral("remove duplicate occurrences");
+        if (kfgDeleteDuplicateObjOcc(Query, QueryAux, pDatabaseId) < 0)
+            return fail(QString());
+        RemovedOrphanModels = int(ids.size());
+        if (RemovedOrphanModels > 0)
+            kfgLogInfo(QStringLiteral("The merge removed %1 sub-level models that no object owns").arg(RemovedOrphanModels));
         return true;
     } catch (const AdoError& error) {
-        kfgLogError(error.message());
-        return false;
+        return fail(error.message());
     }
 }

@@ -327,10 +327,17 @@ TEST_F(BackupFile, RepairsAfterMerge)
     const QString twin = QStringLiteral("S") + kfgNewGUID();
     ASSERT_TRUE(kfgInsertObjOcc(query, twin, 2, Ids.Role, Ids.Main, 210, 20, 100, 60, 0, 65280, 0, 0, QStringLiteral("u"),
                                 QStringLiteral("m"), 1, 0));
+    // Unowned too, but the project's own: a merge leaves it alone.
+    const QString loose = QStringLiteral("M") + kfgNewGUID();
+    ASSERT_TRUE(kfgInsertModel(query, loose, Ids.Group, Ids.Main, QStringLiteral("Loose"), 1, 2, QString(), QStringLiteral("u"), QStringLiteral("m")));
     kClassFileImport import;
     import.cSetQueries(Repo->Query.get(), Repo->QueryAux.get(), &Repo->Methodology);
-    ASSERT_TRUE(import.FAdjust_AfterMerge(Ids.Project));
+    // As the merge's model rows would have registered it.
+    import.FGuidInsert(QStringLiteral("M") + kfgNewGUID(), 3, orphan);
+    ASSERT_TRUE(import.FAdjust_AfterMerge(Ids.Project)) << import.LastErrorText.toStdString();
+    EXPECT_EQ(import.RemovedOrphanModels, 1);
     EXPECT_EQ(Repo->count(QStringLiteral("dbModel"), QStringLiteral("ModelID = ?"), {orphan}), 0);
+    EXPECT_EQ(Repo->count(QStringLiteral("dbModel"), QStringLiteral("ModelID = ?"), {loose}), 1);
     // Owned by an object outside the repository group: kept.
     EXPECT_EQ(Repo->count(QStringLiteral("dbModel"), QStringLiteral("ModelID = ?"), {ownedOutside}), 1);
     EXPECT_EQ(Repo->count(QStringLiteral("dbModel"), QStringLiteral("ModelID = ?"), {Ids.Main}), 1);
