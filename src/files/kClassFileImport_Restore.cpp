@@ -535,12 +535,21 @@ bool kClassFileImport::FRestoreRow(const QString& pLine)
             found = kfgFindNamedDatabaseObject(QueryAux, TargetDatabaseID, objectType, defaultName, lookupName);
             if (found.isEmpty() || found == QLatin1String("0"))
                 found = kSentinel;
-        } else if (kfgFindDatabaseObject(QueryAux, TargetDatabaseID, objectType, name) != QLatin1String("0")) {
-            for (int counter = 1;; ++counter) {
-                const QString candidate = name + QStringLiteral(" #") + QString::number(counter);
-                if (kfgFindDatabaseObject(QueryAux, TargetDatabaseID, objectType, candidate) == QLatin1String("0")) {
-                    name = candidate;
-                    break;
+        } else {
+            // The same lookup as above: an object that still has its type's default name is taken
+            // by no one, so sharing that name is no clash.
+            const auto taken = [&](const QString& pName) {
+                QString lookupName = pName;
+                const QString found = kfgFindNamedDatabaseObject(QueryAux, TargetDatabaseID, objectType, defaultName, lookupName);
+                return !found.isEmpty() && found != QLatin1String("0") && found != kSentinel;
+            };
+            if (taken(name)) {
+                for (int counter = 1;; ++counter) {
+                    const QString candidate = name + QStringLiteral(" #") + QString::number(counter);
+                    if (!taken(candidate)) {
+                        name = candidate;
+                        break;
+                    }
                 }
             }
         }

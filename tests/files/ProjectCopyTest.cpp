@@ -99,6 +99,41 @@ TEST_P(ProjectCopy, NameUniqueObjectIsJoinedOrRenamed)
     EXPECT_EQ(Repo->count(QStringLiteral("dbObject"), joined + QStringLiteral(" AND Name = 'Clerk #1'"), {Target}), 1);
 }
 
+// With new objects asked for, a name-unique object whose name is taken in the target gets the
+// first free " #n"; an object that still has its type's default name ("Role") clashes with no one.
+TEST_P(ProjectCopy, RenamedObjectSkipsDefaultNamedOnes)
+{
+    struct Case
+    {
+        QStringList InTarget;
+        QString Source;
+        QString Restored;
+    };
+    const Case cases[] = {
+        {{QStringLiteral("Role")}, QStringLiteral("Role"), QStringLiteral("Role")},
+        {{QStringLiteral("clerk ")}, QStringLiteral("Clerk"), QStringLiteral("Clerk #1")},
+        {{QStringLiteral("Clerk"), QStringLiteral("Clerk #1")}, QStringLiteral("Clerk"), QStringLiteral("Clerk #2")},
+        {{QStringLiteral("Role"), QStringLiteral("Role #1")}, QStringLiteral("Role"), QStringLiteral("Role")},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.Source.toStdString() + " over " + row.InTarget.join(u',').toStdString());
+        SetUp();
+        QString repository;
+        ASSERT_TRUE(kfgGetRepositoryID(Repo->Query.get(), Target, repository));
+        for (const QString& name : row.InTarget)
+            ASSERT_TRUE(kfgInsertObject(Repo->Query.get(), QStringLiteral("O") + kfgNewGUID(), repository, name, 2, QString(),
+                                        QString(), QStringLiteral("u"), QStringLiteral("m"), 0));
+        Repo->exec(QStringLiteral("UPDATE dbObject SET Name = ? WHERE ObjectID = ?"), {row.Source, Ids.Role});
+        kClassProjectCopy copy(Repo->Query.get(), Repo->QueryAux.get(), &Repo->Methodology);
+        ASSERT_TRUE(copy.cCopyModel(Ids.Main, Target, true)) << copy.LastErrorText.toStdString();
+        const QString added = QStringLiteral("GroupID IN %1 AND ObjectType = 2 AND Name = ?").arg(kGroupsOf);
+        const int already = int(row.InTarget.count(row.Restored));
+        EXPECT_EQ(Repo->count(QStringLiteral("dbObject"), added, {Target, row.Restored}), already + 1);
+        EXPECT_EQ(Repo->count(QStringLiteral("dbObject"), QStringLiteral("GroupID IN %1 AND ObjectType = 2").arg(kGroupsOf), {Target}),
+                  row.InTarget.size() + 1);
+    }
+}
+
 TEST_P(ProjectCopy, GroupCopyTakesItsModelTrees)
 {
     kClassProjectCopy copy(Repo->Query.get(), Repo->QueryAux.get(), &Repo->Methodology);
