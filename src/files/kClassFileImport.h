@@ -173,7 +173,21 @@ private:
     QString FProjectOfRow(const QString& pTable, const QString& pId);
     const QStringList& FTableColumns(const QString& pTable);
     QString FColumnOf(const QString& pTable, const QString& pField);
+    int FColumnType(const QString& pTable, const QString& pColumn);
     QVariant FBindValue(const QString& pTable, const QString& pColumn, const QString& pValue);
+    QVariant FBindTyped(int pType, const QString& pColumn, const QString& pValue);
+    // The current block's fields resolved against the table, once per block rather than per row.
+    struct FBlockColumns
+    {
+        QString Table;
+        QStringList Names;     // the field names they were resolved for
+        QStringList Columns;   // the table's column of each field; empty where it has none
+        QList<int> Types;      // kColumnType of each column
+        QString MissingField;  // the first field the table lacks, as the file names it
+        QString WriteProblem;  // why no statement can be made of the fields, when one cannot
+        QString InsertSql;
+    };
+    const FBlockColumns& FBlockColumnsOf(const QString& pTable);
     bool FWriteRow(const QString& pTable, int pDecision);
     bool FRestoreMethodFile(const QString& pFileName, int pKind);
     bool FImportMethodRow(const QString& pLine);
@@ -191,6 +205,7 @@ private:
     QHash<QString, QHash<QString, int>> FColumnTypes;            // kColumnType by table and column
     QHash<QString, int> FFieldPositions;                          // upper-case field name -> first position
     std::array<QHash<QString, QString>, 9> FFirstNew;  // first new id of each old id, by kind
+    FBlockColumns FBlock;
     bool FParentsDone;
 };
 

@@ -52,6 +52,12 @@ AdoQuery::FParsedStatement& AdoQuery::FParsed(const QString& pSql) const
     parsed->Sql = pSql;
     parsed->Names = markers.names;
     parsed->Occurrences = markers.occurrences;
+    for (const QString& occurrence : markers.occurrences) {
+        int position = 0;
+        while (position < markers.names.size() && markers.names[position].compare(occurrence, Qt::CaseInsensitive) != 0)
+            ++position;
+        parsed->OccurrenceParams.push_back(position);
+    }
     parsed->Text = driver == AdoDriver::SQLite ? adoAccessToSqlite(markers.positionalText) : markers.positionalText;
     if (mParsed.size() >= kParsedStatementsMax)
         mParsed.erase(mParsed.begin());
@@ -62,6 +68,9 @@ AdoQuery::FParsedStatement& AdoQuery::FParsed(const QString& pSql) const
 void AdoQuery::SetSQL(const QString& pSql)
 {
     Close();
+    // The same text again keeps every parameter as it is, which the rebuild below would do too.
+    if (pSql == mSql && !pSql.isEmpty())
+        return;
     mSql = pSql;
     const QStringList names = FParsed(pSql).Names;
     std::vector<std::unique_ptr<AdoParam>> params;
@@ -102,6 +111,19 @@ AdoParam* AdoQuery::ParamByName(const QString& pName) const
     return param;
 }
 
+void AdoQuery::FBindAll(QSqlQuery& pQuery, const FParsedStatement& pParsed) const
+{
+    // The collection follows the statement's names while it is the current text, so a row of
+    // many parameters is bound without a search by name for each.
+    const bool direct = mParams.size() == size_t(pParsed.Names.size()) && pParsed.Sql == mSql;
+    for (int i = 0; i < pParsed.Occurrences.size(); ++i) {
+        const size_t position = size_t(pParsed.OccurrenceParams[size_t(i)]);
+        const AdoParam* param = direct && position < mParams.size() ? mParams[position].get()
+                                                                    : ParamByName(pParsed.Occurrences[i]);
+        pQuery.bindValue(i, param->BoundValue());
+    }
+}
+
 QString AdoQuery::FPreparedText(QStringList* pOccurrences) const
 {
     const FParsedStatement& parsed = FParsed(mSql);
@@ -123,17 +145,15 @@ void AdoQuery::FRun(QSqlQuery& pQuery, const char* pOperation)
 {
     if (mSql.trimmed().isEmpty())
         throw AdoError(QStringLiteral("%1: the SQL text is empty").arg(QLatin1String(pOperation)));
-    QStringList occurrences;
-    const QString text = FPreparedText(&occurrences);
+    const FParsedStatement& parsed = FParsed(mSql);
     pQuery.setForwardOnly(true);
     bool ok = false;
-    if (occurrences.isEmpty()) {
-        ok = pQuery.exec(text);
+    if (parsed.Occurrences.isEmpty()) {
+        ok = pQuery.exec(parsed.Text);
     } else {
-        if (!pQuery.prepare(text))
+        if (!pQuery.prepare(parsed.Text))
             throw AdoError(kfgAdoErrorText(pQuery.lastError()));
-        for (int i = 0; i < occurrences.size(); ++i)
-            pQuery.bindValue(i, ParamByName(occurrences[i])->BoundValue());
+        FBindAll(pQuery, parsed);
         ok = pQuery.exec();
     }
     if (!ok)
@@ -173,8 +193,7 @@ void AdoQuery::ExecSQL()
         }
     }
     QSqlQuery& query = *parsed.Prepared;
-    for (int i = 0; i < parsed.Occurrences.size(); ++i)
-        query.bindValue(i, ParamByName(parsed.Occurrences[i])->BoundValue());
+    FBindAll(query, parsed);
     if (!query.exec()) {
         const QSqlError error = query.lastError();
         // A statement that failed is prepared afresh next time.

@@ -94,6 +94,9 @@ private:
         QStringList Names;
         QString Text;
         QStringList Occurrences;
+        // For each occurrence, the position of its name in Names, which is also the position of
+        // its parameter once SetSQL has built the collection from this statement.
+        std::vector<int> OccurrenceParams;
         std::unique_ptr<QSqlQuery> Prepared;
     };
     static constexpr size_t kParsedStatementsMax = 16;
@@ -102,6 +105,8 @@ private:
     void FRequireActive(const char* pOperation) const;
     QSqlDatabase& FDatabase(const char* pOperation) const;
     void FRun(QSqlQuery& pQuery, const char* pOperation);
+    // Binds the parameters' values at the occurrences of the parsed current text.
+    void FBindAll(QSqlQuery& pQuery, const FParsedStatement& pParsed) const;
 
     AdoConnection* mConnection = nullptr;
     QString mSql;

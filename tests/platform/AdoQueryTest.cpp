@@ -333,5 +333,29 @@ TEST_P(AdoQueryOnBackend, RepeatedStatementsWriteEachRunsValues)
     other.reset();
 }
 
+// A marker named more than once, in any case, binds its one parameter at every place; setting
+// the same text again keeps the values, so a loop sets only what changes.
+TEST_P(AdoQueryOnBackend, RepeatedMarkersBindTheirParameterEverywhere)
+{
+    const QString sql = QStringLiteral("INSERT INTO dbItem (ItemID, Name, Note, Changed) VALUES (:Second, :First, :first, :SECOND)");
+    mQuery.SetSQL(sql);
+    ASSERT_EQ(mQuery.ParamCount(), 2);
+    EXPECT_EQ(mQuery.Params(0)->Name(), QStringLiteral("Second"));
+    mQuery.FindParam(QStringLiteral("second"))->SetValue(5);
+    mQuery.FindParam(QStringLiteral("First"))->SetValue(QStringLiteral("one"));
+    mQuery.ExecSQL();
+    mQuery.SetSQL(sql);
+    mQuery.Params(0)->SetValue(6);
+    mQuery.ExecSQL();
+    mQuery.SetSQL(QStringLiteral("SELECT ItemID, Name, Note, Changed FROM dbItem ORDER BY ItemID"));
+    mQuery.Open();
+    QStringList rows;
+    for (; !mQuery.Eof(); mQuery.Next())
+        rows << QStringList{mQuery.Fields(0)->AsString(), mQuery.Fields(1)->AsString(), mQuery.Fields(2)->AsString(),
+                            mQuery.Fields(3)->AsString()}
+                    .join(u'|');
+    EXPECT_EQ(rows, (QStringList{QStringLiteral("5|one|one|5"), QStringLiteral("6|one|one|6")}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Databases, AdoQueryOnBackend, ::testing::Values(DbBackend::SQLite, DbBackend::MariaDB),
                          [](const auto& info) { return std::string(vimotest::dbBackendName(info.param)); });
