@@ -11,6 +11,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <optional>
 
 AdoQuery::AdoQuery(AdoConnection* pConnection) : mConnection(pConnection) {}
 
@@ -181,18 +182,7 @@ void AdoQuery::ExecSQL()
         return;
     }
     // A statement with parameters keeps its prepared form for the next run of the same text.
-    if (!parsed.Prepared) {
-        auto prepared = std::make_unique<QSqlQuery>(database);
-        prepared->setForwardOnly(true);
-        if (!prepared->prepare(parsed.Text))
-            throw AdoError(kfgAdoErrorText(prepared->lastError()));
-        parsed.Prepared = std::move(prepared);
-        if (!mHoldsStatements) {
-            mConnection->FStatementHolderAdd(this);
-            mHoldsStatements = true;
-        }
-    }
-    QSqlQuery& query = *parsed.Prepared;
+    QSqlQuery& query = FPrepared(parsed, database);
     FBindAll(query, parsed);
     if (!query.exec()) {
         const QSqlError error = query.lastError();
@@ -207,12 +197,45 @@ void AdoQuery::ExecSQL()
     query.finish();
 }
 
+QSqlQuery& AdoQuery::FPrepared(FParsedStatement& pParsed, QSqlDatabase& pDatabase)
+{
+    if (!pParsed.Prepared) {
+        auto prepared = std::make_unique<QSqlQuery>(pDatabase);
+        prepared->setForwardOnly(true);
+        if (!prepared->prepare(pParsed.Text))
+            throw AdoError(kfgAdoErrorText(prepared->lastError()));
+        pParsed.Prepared = std::move(prepared);
+        if (!mHoldsStatements) {
+            mConnection->FStatementHolderAdd(this);
+            mHoldsStatements = true;
+        }
+    }
+    return *pParsed.Prepared;
+}
+
 void AdoQuery::Open()
 {
     Close();
     QSqlDatabase& database = FDatabase("Open");
-    QSqlQuery query(database);
-    FRun(query, "Open");
+    FParsedStatement& parsed = FParsed(mSql);
+    // A look-up repeated row after row keeps its prepared form too. Without parameters only on
+    // SQLite, whose driver prepares every statement alike; elsewhere a statement without
+    // parameters is sent as text, and its values come back in the text protocol's types.
+    const bool keep = !mSql.trimmed().isEmpty() && (!parsed.Occurrences.isEmpty() || mConnection->SqliteHandle() != nullptr);
+    std::optional<QSqlQuery> once;
+    if (!keep) {
+        once.emplace(database);
+        FRun(*once, "Open");
+    }
+    QSqlQuery& query = keep ? FPrepared(parsed, database) : *once;
+    if (keep) {
+        FBindAll(query, parsed);
+        if (!query.exec()) {
+            const QSqlError error = query.lastError();
+            parsed.Prepared.reset();
+            throw AdoError(kfgAdoErrorText(error));
+        }
+    }
     const QSqlRecord record = query.record();
     std::vector<std::unique_ptr<AdoField>> fields;
     for (int i = 0; i < record.count(); ++i)
@@ -225,8 +248,13 @@ void AdoQuery::Open()
             row.append(query.value(i));
         rows.push_back(std::move(row));
     }
-    if (query.lastError().isValid())
-        throw AdoError(kfgAdoErrorText(query.lastError()));
+    if (query.lastError().isValid()) {
+        const QSqlError error = query.lastError();
+        query.finish();
+        if (keep)
+            parsed.Prepared.reset();
+        throw AdoError(kfgAdoErrorText(error));
+    }
     query.finish();
     mFields = std::move(fields);
     mRows = std::move(rows);

@@ -99,12 +99,15 @@ private:
         std::vector<int> OccurrenceParams;
         std::unique_ptr<QSqlQuery> Prepared;
     };
-    static constexpr size_t kParsedStatementsMax = 16;
+    // A restore looks up and writes some thirty different statements over and over.
+    static constexpr size_t kParsedStatementsMax = 64;
     FParsedStatement& FParsed(const QString& pSql) const;
 
     void FRequireActive(const char* pOperation) const;
     QSqlDatabase& FDatabase(const char* pOperation) const;
     void FRun(QSqlQuery& pQuery, const char* pOperation);
+    // The kept prepared form of a parsed statement, prepared now when it has none.
+    QSqlQuery& FPrepared(FParsedStatement& pParsed, QSqlDatabase& pDatabase);
     // Binds the parameters' values at the occurrences of the parsed current text.
     void FBindAll(QSqlQuery& pQuery, const FParsedStatement& pParsed) const;
 
