@@ -14,6 +14,7 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <functional>
 
 #include <QApplication>
 #include <QLabel>
@@ -140,7 +141,9 @@ void BM_BackupBigProject(benchmark::State& state)
 }
 BENCHMARK(BM_BackupBigProject)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-void BM_RestoreBigProject(benchmark::State& state)
+// Restores the big project's backup once per iteration, each time into the repository as it was
+// built; pSetUp gives each import what the caller's variant adds.
+void restoreEachIteration(benchmark::State& state, const std::function<void(kClassFileImport&)>& pSetUp)
 {
     BigProject& big = bigProject();
     kClassFile file;
@@ -159,25 +162,23 @@ void BM_RestoreBigProject(benchmark::State& state)
         state.ResumeTiming();
         kClassFileImport import;
         import.cSetQueries(big.Query.get(), big.QueryAux.get(), &big.Methodology);
+        pSetUp(import);
         if (!import.cFile_Open(big.FileName) || !import.cImport_ProjectData(1, QStringLiteral("0"))) {
             state.SkipWithError(import.LastErrorText.toStdString().c_str());
             break;
         }
     }
 }
+
+void BM_RestoreBigProject(benchmark::State& state)
+{
+    restoreEachIteration(state, [](kClassFileImport&) {});
+}
 BENCHMARK(BM_RestoreBigProject)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The same restore as the restore dialog runs it: progress bar and count labels on screen.
 void BM_RestoreBigProjectShown(benchmark::State& state)
 {
-    BigProject& big = bigProject();
-    kClassFile file;
-    if (!big.Problem.isEmpty()
-        || !file.cExport_ProjectData(big.Query.get(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                                     nullptr, big.Project, big.FileName)) {
-        state.SkipWithError("no backup to restore");
-        return;
-    }
     QWidget window;
     auto* layout = new QVBoxLayout(&window);
     auto* bar = new QProgressBar;
@@ -188,21 +189,9 @@ void BM_RestoreBigProjectShown(benchmark::State& state)
         layout->addWidget(label);
     }
     window.show();
-    for (auto _ : state) {
-        state.PauseTiming();
-        if (!big.reset()) {
-            state.SkipWithError(big.Problem.toStdString().c_str());
-            break;
-        }
-        state.ResumeTiming();
-        kClassFileImport import;
-        import.cSetQueries(big.Query.get(), big.QueryAux.get(), &big.Methodology);
-        import.cSetRestoreControls(bar, labels[0], labels[1], labels[2], labels[3], labels[4], labels[5], labels[6]);
-        if (!import.cFile_Open(big.FileName) || !import.cImport_ProjectData(1, QStringLiteral("0"))) {
-            state.SkipWithError(import.LastErrorText.toStdString().c_str());
-            break;
-        }
-    }
+    restoreEachIteration(state, [&](kClassFileImport& pImport) {
+        pImport.cSetRestoreControls(bar, labels[0], labels[1], labels[2], labels[3], labels[4], labels[5], labels[6]);
+    });
 }
 BENCHMARK(BM_RestoreBigProjectShown)->Unit(benchmark::kMillisecond)->Iterations(3);
 
