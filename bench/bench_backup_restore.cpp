@@ -204,16 +204,10 @@ struct RawTable
     std::vector<QVariantList> Values;  // by column
 };
 
-bool isIdColumn(const QString& pColumn)
+// An id as the repository writes them: a letter, then a GUID in braces.
+bool isId(const QString& pText)
 {
-    static const QStringList ids{
-        QStringLiteral("DatabaseID"),        QStringLiteral("GroupID"),           QStringLiteral("ModelID"),
-        QStringLiteral("ModelIDParent"),     QStringLiteral("ObjectID"),          QStringLiteral("ModelIDChild"),
-        QStringLiteral("ModelIDAlloc"),      QStringLiteral("ObjectOccID"),       QStringLiteral("ConnectorID"),
-        QStringLiteral("ObjectIDOrigin"),    QStringLiteral("ObjectIDDestiny"),   QStringLiteral("ConnectorOccID"),
-        QStringLiteral("ObjectOccIDOrigin"), QStringLiteral("ObjectOccIDDestiny"), QStringLiteral("ProjectID"),
-        QStringLiteral("CreationGUID")};
-    return ids.contains(pColumn, Qt::CaseInsensitive);
+    return pText.size() == 39 && pText[1] == u'{' && pText.back() == u'}';
 }
 
 std::vector<RawTable> readProjectRows(BigProject& pBig)
@@ -267,17 +261,16 @@ void BM_RawInsertBigProject(benchmark::State& state)
         QHash<QString, QString> newIds;
         std::vector<RawTable> tables = source;
         for (RawTable& table : tables)
-            for (int c = 0; c < table.Columns.size(); ++c)
-                if (isIdColumn(table.Columns[c]))
-                    for (QVariant& value : table.Values[size_t(c)]) {
-                        const QString old = value.toString();
-                        if (old.isEmpty())
-                            continue;
-                        auto found = newIds.find(old);
-                        if (found == newIds.end())
-                            found = newIds.insert(old, old.left(1) + kfgNewGUID());
-                        value = found.value();
-                    }
+            for (QVariantList& column : table.Values)
+                for (QVariant& value : column) {
+                    const QString old = value.toString();
+                    if (!isId(old))
+                        continue;
+                    auto found = newIds.find(old);
+                    if (found == newIds.end())
+                        found = newIds.insert(old, old.left(1) + kfgNewGUID());
+                    value = found.value();
+                }
         state.ResumeTiming();
         AdoTransaction transaction(big.Connection);
         for (const RawTable& table : tables) {
