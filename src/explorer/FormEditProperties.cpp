@@ -243,6 +243,13 @@ void TfrmEditProperties::FWriteFailed()
     kfgMessageWarning(kEditWriteFailedText);
 }
 
+void TfrmEditProperties::FWriteFailedDuringSave()
+{
+    QApplication::restoreOverrideCursor();
+    FWriteFailed();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
 bool TfrmEditProperties::FReadRow(const QString& pSql, const QString& pIdName, const QString& pId, int* pModelType)
 {
     if (!Query || !kfgQueryOpen(Query, pSql, {{pIdName, pId}}) || Query->RecordCount() != 1)

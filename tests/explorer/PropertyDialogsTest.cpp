@@ -245,6 +245,47 @@ TEST(PropertyDialogs, AFailedWriteIsReportedAndTheDialogStaysOpen)
     EXPECT_EQ(world.statusTrail.last(), QString());
 }
 
+// A create whose INSERT the repository refuses is no save: the dialog stays open with the
+// message, and no node, status sentence or opened model pretends otherwise.
+TEST(PropertyDialogs, ACreateWhoseInsertFailsStaysOpenWithTheMessage)
+{
+    const struct { const char* table; bool model; } cases[] = {{"dbGroup", false}, {"dbModel", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.table);
+        DialogWorld world;
+        world.exec(QStringLiteral("CREATE TRIGGER insert_fail BEFORE INSERT ON %1 BEGIN SELECT RAISE(ABORT, 'no'); END")
+                       .arg(QLatin1String(c.table)));
+        QTreeWidgetItem* parent = c.model ? world.other : world.project;
+        const int children = parent->childCount();
+        world.select(parent);
+        bool stillOpen = false;
+        const auto fill = [&](TfrmEditProperties* pDialog) {
+            DialogWorld::type(pDialog->edtName, QStringLiteral("Devoluciones"));
+            QTest::mouseClick(pDialog->btnSave, Qt::LeftButton);
+            stillOpen = pDialog->isVisible();
+            QTest::mouseClick(pDialog->btnClose, Qt::LeftButton);
+        };
+        if (c.model) {
+            world.onModal<TfrmEditModel>([&](TfrmEditModel* pDialog) {
+                pDialog->cboType->setCurrentIndex(0);
+                fill(pDialog);
+            });
+            world.commands.actModelOneCreateExecute();
+            EXPECT_FALSE(world.commands.cModelDialog()->Inserted);
+        } else {
+            world.onModal<TfrmEditGroup>(fill);
+            world.commands.actGroupCreateExecute();
+            EXPECT_FALSE(world.commands.cGroupDialog()->Inserted);
+        }
+        EXPECT_TRUE(stillOpen);
+        ASSERT_EQ(world.messages.texts.size(), 1);
+        EXPECT_TRUE(world.messages.texts[0].contains(QStringLiteral("grabar las modificaciones")));
+        EXPECT_EQ(parent->childCount(), children);
+        EXPECT_TRUE(world.opened.isEmpty());
+        EXPECT_EQ(world.statusTrail.value(world.statusTrail.size() - 1), QString());
+    }
+}
+
 TEST(PropertyDialogs, EnterClosesADialogThatMayNotSave)
 {
     DialogWorld world;
