@@ -161,3 +161,32 @@ TEST(ActionStates, WithoutModelWindowOrLoadedProjectTheirCommandsAreOff)
     for (const char* on : {"actFileRefresh", "actBackupRestore", "actOptionsSuggestCxn", "actProjectCreate_Empty"})
         EXPECT_TRUE(world.enabled(on)) << on;
 }
+
+// Undo and redo follow the history of the open model: off with nothing to go back to, undo on
+// after a change, redo on once it was undone.
+TEST(ActionStates, UndoAndRedoFollowTheModelsHistory)
+{
+    asWorld world;
+    world.window.ModelEditable = true;
+    world.object(11, true);
+    kClassUndoStack& history = world.window.Services.UndoStack;
+    history.cClear();
+    world.window.FUpdateActions();
+    EXPECT_FALSE(world.enabled("actEditUndo"));
+    EXPECT_FALSE(world.enabled("actEditRedo"));
+    history.cPush(world.model, QStringLiteral("Move objects"));
+    history.cPushLast(world.model);
+    world.window.FUpdateActions();
+    EXPECT_TRUE(world.enabled("actEditUndo"));
+    EXPECT_FALSE(world.enabled("actEditRedo"));
+    world.window.cAction(QStringLiteral("actEditUndo"))->trigger();
+    world.window.FUpdateActions();
+    EXPECT_FALSE(world.enabled("actEditUndo"));
+    EXPECT_TRUE(world.enabled("actEditRedo"));
+    // A model that may not be edited has neither.
+    world.window.ModelEditable = false;
+    world.window.FUpdateActions();
+    EXPECT_FALSE(world.enabled("actEditRedo"));
+    history.cClear();
+    world.window.Services.pModelWindow = nullptr;
+}
