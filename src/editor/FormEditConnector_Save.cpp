@@ -129,7 +129,9 @@ void TfrmEditConnector::actSaveExecute()
                  typed >= 0 && typed < PositionCount)
             position = PositionCodes[size_t(typed)];
 
-        const QString newName = kfgRemoveQuotes(kfgTextLeft(edtName->toPlainText(), 220));
+        // A name the user left alone stays as stored, quotes and all.
+        const QString typedName = kfgTextLeft(edtName->toPlainText(), 220);
+        const QString newName = kfgTextUnchanged(typedName, StoredName) ? StoredName : kfgRemoveQuotes(typedName);
 
         // The control takes the new values now, so that the statements write what it shows;
         // a failed write puts the old ones back.
