@@ -27,6 +27,7 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -134,7 +135,12 @@ public:
         if (!kfgCreateRepository(connection, &problem, QStringLiteral("test-admin")))
             return problem;
         Clients.push_back(std::move(client));
-        buildRepository();
+        if (Content)
+            Content(*this);
+        else
+            buildRepository();
+        if (::testing::Test::HasFatalFailure())
+            return QStringLiteral("repository content not written");
         if (!prepare(first(), pUser, pMachine))
             return QStringLiteral("client not prepared");
         kfgSetPlainMessageHandler([this](const QString& pText) { Messages << pText; });
@@ -185,7 +191,7 @@ public:
         s.CurrentUserID = kAdministratorID;
         w.resize(1400, 900);
         w.show();
-        return w.FExplorerBuild() && pClient.node(QStringLiteral("D1"));
+        return w.FExplorerBuild() && pClient.node(ProjectNode);
     }
 
     bool exec(const QString& pSql)
@@ -277,6 +283,10 @@ public:
         }
     }
 
+    // Writes the repository's content in place of the two models below; set before create.
+    std::function<void(World&)> Content;
+    // The project node every prepared client's explorer must show.
+    QString ProjectNode = QStringLiteral("D1");
     Backend Mode;
     std::vector<std::unique_ptr<Client>> Clients;
     QString DatabaseName;
