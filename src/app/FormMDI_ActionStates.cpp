@@ -134,6 +134,9 @@ void TfrmMDI::FUpdateActions()
         x.LP = static_cast<int>(LoadedProjects.size());
         x.MH = static_cast<int>(ModelHistory.size());
         x.E = ModelEditable;
+        x.UndoCount = Services.UndoStack.cGetCount();
+        x.CanUndo = Services.UndoStack.cCanUndo();
+        x.CanRedo = Services.UndoStack.cCanRedo();
 
         // Pass 1: the open model window and its selection.
         auto* model = qobject_cast<TfrmModel*>(Services.pModelWindow);

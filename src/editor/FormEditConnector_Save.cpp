@@ -25,6 +25,7 @@ struct CxnControlState
 {
     explicit CxnControlState(const comTCxn& pCxn)
         : Name(pCxn.cName)
+        , Description(pCxn.cDescription)
         , Quantity(pCxn.cValueQuantity)
         , FTE(pCxn.cValueFTE)
         , Probability(pCxn.cValueProbability)
@@ -35,6 +36,7 @@ struct CxnControlState
     void restore(comTCxn& pCxn) const
     {
         pCxn.cName = Name;
+        pCxn.cDescription = Description;
         pCxn.cValueQuantity = Quantity;
         pCxn.cValueFTE = FTE;
         pCxn.cValueProbability = Probability;
@@ -43,6 +45,7 @@ struct CxnControlState
     }
 
     QString Name;
+    QString Description;
     Currency Quantity, FTE, Probability;
     int HotSpot;
     int NamePosition;
@@ -137,6 +140,7 @@ void TfrmEditConnector::actSaveExecute()
         // a failed write puts the old ones back.
         const CxnControlState before(*pCxn);
         pCxn->cName = newName;
+        pCxn->cDescription = kfgRemoveQuotes(edtDescription->toPlainText());
         pCxn->cValueQuantity = quantity;
         pCxn->cValueFTE = fte;
         pCxn->cValueProbability = probability;

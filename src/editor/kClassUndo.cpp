@@ -41,6 +41,7 @@ struct UndoCxnState
     int OriginDock = 0, DestinyDock = 0, HotSpot = 0, NamePosition = 0;
     TPenStyle LineStyle = psSolid;
     QString Name;
+    QString Description;
     Currency FTE, Quantity, Probability;
     bool Selected = false, PositionChanged = false;
 };
@@ -104,6 +105,7 @@ UndoWindowState undoKeepWindow(TfrmModel* pWindow)
         s.NamePosition = c->cNamePosition();
         s.LineStyle = c->cLineStyle;
         s.Name = c->cName;
+        s.Description = c->cDescription;
         s.FTE = c->cValueFTE;
         s.Quantity = c->cValueQuantity;
         s.Probability = c->cValueProbability;
@@ -153,6 +155,7 @@ void undoPutBackWindow(TfrmModel* pWindow, const UndoWindowState& pState)
         c->SetcNamePosition(s.NamePosition);
         c->cLineStyle = s.LineStyle;
         c->cName = s.Name;
+        c->cDescription = s.Description;
         c->cValueFTE = s.FTE;
         c->cValueQuantity = s.Quantity;
         c->cValueProbability = s.Probability;
@@ -235,6 +238,7 @@ bool kClassUndo::cCapture(TfrmModel* pWindow, const QString& pDescription)
                 r.cHotSpotPercent = c->cHotSpotPercent();
                 r.cLineStyle = c->cLineStyle;
                 r.cName = c->cName;
+                r.cDescription = c->cDescription;
                 r.cNamePosition = c->cNamePosition();
                 r.cValueFTE = c->cValueFTE;
                 r.cValueQuantity = c->cValueQuantity;
@@ -399,6 +403,7 @@ bool kClassUndo::FReconcile(TfrmModel* pWindow)
                 fail();
         }
         c->cName = r.cName;
+        c->cDescription = r.cDescription;
         c->SetcNamePosition(r.cNamePosition);
         c->SetcHotSpotPercent(r.cHotSpotPercent);
         c->cLineStyle = r.cLineStyle;

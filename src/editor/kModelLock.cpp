@@ -101,6 +101,58 @@ bool kfgModelLockRefresh(AdoQuery* pQuery, const QString& pModelID, const QStrin
            == 1;
 }
 
+eModelLockKeep kfgModelLockKeep(AdoQuery* pQuery, const QString& pModelID, const QString& pUser,
+                                const QString& pMachine, QString* pHolderUser, QString* pHolderMachine)
+{
+    if (pHolderUser)
+        pHolderUser->clear();
+    if (pHolderMachine)
+        pHolderMachine->clear();
+    if (!pQuery || pModelID.isEmpty())
+        return eModelLockKeep::Retry;
+    if (kfgModelLockRefresh(pQuery, pModelID, pUser, pMachine))
+        return eModelLockKeep::Kept;
+    if (!kfgQueryOpen(pQuery,
+                      QStringLiteral("SELECT FlagOpen, LastChangeUser, LastChangeMachine FROM dbModel "
+                                     "WHERE ModelID=:ModelID"),
+                      {{QStringLiteral("ModelID"), pModelID}}))
+        return eModelLockKeep::Retry;
+    QString user, machine;
+    try {
+        if (pQuery->RecordCount() < 1) {
+            pQuery->Close();
+            return eModelLockKeep::Retry;
+        }
+        pQuery->First();
+        user = pQuery->Fields(1)->AsString();
+        machine = pQuery->Fields(2)->AsString();
+        pQuery->Close();
+    } catch (const std::exception& e) {
+        kfgLogError(QStringLiteral("kfgModelLockKeep: ") + QString::fromUtf8(e.what()));
+        return eModelLockKeep::Retry;
+    }
+    if (user != pUser || machine != pMachine) {
+        if (pHolderUser)
+            *pHolderUser = user;
+        if (pHolderMachine)
+            *pHolderMachine = machine;
+        return eModelLockKeep::Lost;
+    }
+    // Still this user's name on this machine: nobody has opened the model for editing since, so
+    // the cleared mark is set again.
+    const QString sql = QStringLiteral("UPDATE dbModel SET FlagOpen=1, LastChangeDate=%1 WHERE ModelID=:ModelID "
+                                       "AND (FlagOpen IS NULL OR FlagOpen<>1) AND COALESCE(LastChangeUser,'')=:LockUser "
+                                       "AND COALESCE(LastChangeMachine,'')=:LockMachine")
+                            .arg(kfgModelLockNowSql(pQuery));
+    return kfgQueryExec(pQuery, sql,
+                        {{QStringLiteral("ModelID"), pModelID},
+                         {QStringLiteral("LockUser"), pUser},
+                         {QStringLiteral("LockMachine"), pMachine}})
+                   == 1
+               ? eModelLockKeep::Kept
+               : eModelLockKeep::Retry;
+}
+
 bool kfgModelLockRelease(AdoQuery* pQuery, const QString& pModelID, const QString& pUser, const QString& pMachine)
 {
     if (!pQuery || pModelID.isEmpty())

@@ -21,9 +21,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QApplication>
+#include <QCursor>
 #include <QMdiArea>
+#include <QMouseEvent>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -85,6 +90,55 @@ struct Client
     bool openByClicks(const QString& pModelId)
     {
         return (node(pModelId) || click(QStringLiteral("D1"))) && click(pModelId);
+    }
+
+    // ---- the open model's drawing area, as the user works in it ----
+    QWidget* canvas() { return model() ? model()->findChild<QWidget*>(QStringLiteral("pnlCanvas")) : nullptr; }
+    comTObj* object(const QString& pOccID) { return model() ? TfrmModel::FFindOccurrence(model(), pOccID) : nullptr; }
+    comTCxn* connector(const QString& pOccID) { return model() ? TfrmModel::FFindCxnOcc(model(), pOccID) : nullptr; }
+    static QPoint centreOf(const comTObj* pObject)
+    {
+        return QPoint(pObject->Left + pObject->Width / 2, pObject->Top + pObject->Height / 2);
+    }
+    // The pointer over a point of the drawing area, as the mouse puts it there.
+    void pointTo(const QPoint& pAt)
+    {
+        QWidget* area = canvas();
+        QCursor::setPos(area->mapToGlobal(pAt));
+        QMouseEvent move(QEvent::MouseMove, QPointF(pAt), QPointF(area->mapToGlobal(pAt)), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(area, &move);
+    }
+    void clickAt(const QPoint& pAt, Qt::MouseButton pButton = Qt::LeftButton)
+    {
+        activate();
+        pointTo(pAt);
+        QTest::mouseClick(canvas(), pButton, Qt::NoModifier, pAt);
+        QApplication::processEvents();
+    }
+    // Selects the object with a click and moves it one step right with the arrow key.
+    bool nudge(const QString& pOccID)
+    {
+        comTObj* target = object(pOccID);
+        if (!target)
+            return false;
+        clickAt(centreOf(target));
+        if (!target->cSelected())
+            return false;
+        const int left = target->Left;
+        QTest::keyClick(canvas(), Qt::Key_Right);
+        return target->Left > left && model()->Changed;
+    }
+    // Triggers one of the main window's commands as its button does.
+    bool command(const char* pName)
+    {
+        activate();
+        QAction* action = Window->cAction(QLatin1String(pName));
+        if (!action || !action->isEnabled())
+            return false;
+        action->trigger();
+        QApplication::processEvents();
+        return true;
     }
 };
 
@@ -208,6 +262,22 @@ public:
         if (!query.exec(pSql) || !query.next())
             return QVariant();
         return query.value(0);
+    }
+
+    // Every column of every row the statement gives, a row a line ("<null>" for NULL).
+    QStringList table(const QString& pSql)
+    {
+        QSqlQuery query(first().services().pConnection->database());
+        QStringList rows;
+        if (!query.exec(pSql))
+            return {QStringLiteral("failed: ") + pSql};
+        while (query.next()) {
+            QStringList columns;
+            for (int i = 0; i < query.record().count(); ++i)
+                columns << (query.value(i).isNull() ? QStringLiteral("<null>") : query.value(i).toString());
+            rows << columns.join(u'|');
+        }
+        return rows;
     }
 
     // "FlagOpen|user|machine" of the model row.
