@@ -145,9 +145,6 @@ void TfrmMDI::FUpdateActions()
             x.K = std::max(1, static_cast<int>(pnlBackground->subWindowList().size()));
             x.T = model->ModelType;
             x.C = model->Changed;
-            x.UndoCount = Services.UndoStack.cGetCount();
-            x.CanUndo = Services.UndoStack.cCanUndo();
-            x.CanRedo = Services.UndoStack.cCanRedo();
             int lastSelectedType = 0;
             for (comTObj* object : model->cObjects()) {
                 if (object->cObjectType() == 81)
