@@ -140,7 +140,9 @@ void TfrmEditConnector::actSaveExecute()
         // a failed write puts the old ones back.
         const CxnControlState before(*pCxn);
         pCxn->cName = newName;
-        pCxn->cDescription = kfgRemoveQuotes(edtDescription->toPlainText());
+        const QString typedDescription = edtDescription->toPlainText();
+        pCxn->cDescription = kfgTextUnchanged(typedDescription, StoredDescription) ? StoredDescription
+                                                                                   : kfgRemoveQuotes(typedDescription);
         pCxn->cValueQuantity = quantity;
         pCxn->cValueFTE = fte;
         pCxn->cValueProbability = probability;

@@ -9,6 +9,8 @@
 #include "editor/FormEditConnector.h"
 #include "editor/FormEditObjName.h"
 #include "editor/FormEditObject.h"
+#include "explorer/FormEditGroup.h"
+#include "explorer/FormEditModel.h"
 #include "explorer/FormMerge.h"
 #include "explorer/FormReorganize.h"
 #include "repository/kRepositorySchema.h"
@@ -732,6 +734,23 @@ void deleteOneObject(Session& pSession)
     ASSERT_EQ(pSession.occ("SE"), nullptr) << "the occurrence left the window";
 }
 
+// The explorer's property dialog of the current group or model: the user adds to the name and
+// saves; the description is left as it was.
+template <typename Dialog>
+void renameInExplorer(Session& pSession, const char* pAction)
+{
+    const auto shown = pSession.onModal<Dialog>([](Dialog* pDialog) {
+        typeInto(pDialog->edtName, QStringLiteral(" Sur"));
+        QTest::mouseClick(pDialog->btnSave, Qt::LeftButton);
+        if (pDialog->isVisible()) {
+            ADD_FAILURE() << "the property dialog stayed open";
+            pDialog->reject();
+        }
+    });
+    pSession.trigger(pAction);
+    ASSERT_TRUE(*shown) << "the property dialog opened";
+}
+
 const std::vector<PreservePath>& preservePaths()
 {
     static const std::vector<PreservePath> paths = {
@@ -771,6 +790,22 @@ const std::vector<PreservePath>& preservePaths()
          {QStringLiteral("dbGroup"), QStringLiteral("dbModel"), QStringLiteral("dbObject"), QStringLiteral("dbObjectOcc"),
           QStringLiteral("dbConnector"), QStringLiteral("dbConnectorOcc"), QStringLiteral("dbProject")},
          {}},
+        {"RenameGroupInExplorer",
+         [](Session& s) {
+             ASSERT_TRUE(s.client().click(preserveId("D1")));
+             ASSERT_TRUE(s.client().click(preserveId("G1")));
+             renameInExplorer<TfrmEditGroup>(s, "actGroupRename");
+         },
+         {{QStringLiteral("dbGroup"), rowsWithId({QStringLiteral("G1")}), withStamp({QStringLiteral("Name")})}},
+         {{"dbGroup", "G1", "Name"}}, {}, {}},
+        {"RenameModelInExplorer",
+         [](Session& s) {
+             s.open("M2");
+             renameInExplorer<TfrmEditModel>(s, "actModelOneRename");
+         },
+         lockOf("M2") + std::vector<MayDiffer>{{QStringLiteral("dbModel"), rowsWithId({QStringLiteral("M2")}),
+                                                withStamp({QStringLiteral("Name")})}},
+         {{"dbModel", "M2", "Name"}}, {}, {}},
         {"ReorganiseProject", reorganise, {}, {}, {}, {{"dbObject", "OORPH"}}},
         {"DeleteOneObject", deleteOneObject, lockOf("M1"), {}, {},
          {{"dbObjectOcc", "SE"}, {"dbConnectorOcc", "X3"}, {"dbConnector", "C3"}}},

@@ -324,7 +324,9 @@ TEST_F(EditConnector, UntouchedTextsKeepTheirQuotesAndLineBreaks)
         EXPECT_EQ(cxnColumn(QStringLiteral("Name"), QStringLiteral("C6")), name);
         EXPECT_EQ(cxnColumn(QStringLiteral("Description"), QStringLiteral("C6")), description);
         EXPECT_EQ(cxnColumn(QStringLiteral("Identifier"), QStringLiteral("C6")), c.identifier);
+        // The control writes its texts back on undo: it must hold them as stored.
         EXPECT_EQ(quantity->cName, name);
+        EXPECT_EQ(quantity->cDescription, description);
     }
 }
 
