@@ -15,6 +15,13 @@
 
 #include <deque>
 #include <functional>
+#include <ostream>
+
+// Texts readable in a failure.
+static void PrintTo(const QString& pText, std::ostream* pOut)
+{
+    *pOut << '"' << pText.toStdString() << '"';
+}
 
 namespace modelopentest {
 namespace {
