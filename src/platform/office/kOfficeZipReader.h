@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+#include <QtGlobal>
+
+struct zip;
+
+// The limits within which an Office package is read. A file beyond them is refused before its
+// content is inflated, and the bytes actually inflated are counted as well, so an archive that
+// understates its sizes (a zip bomb) is stopped at the limit.
+struct kOfficeZipBounds
+{
+    int MaxEntries = 10000;
+    qint64 MaxEntrySize = qint64(256) << 20;
+    qint64 MaxTotalSize = qint64(512) << 20;
+};
+
+// Reads the entries of a zip archive within fixed bounds. Entry names are matched without
+// regard to case, as part names of a package are.
+class kOfficeZipReader
+{
+public:
+    explicit kOfficeZipReader(const kOfficeZipBounds& pBounds = {});
+    ~kOfficeZipReader();
+    kOfficeZipReader(const kOfficeZipReader&) = delete;
+    kOfficeZipReader& operator=(const kOfficeZipReader&) = delete;
+
+    // Opens the archive; throws kOfficeError when it is missing, no zip, encrypted, uses a
+    // compression it cannot read, holds one name twice or exceeds the bounds.
+    void cOpen(const QString& pFileName);
+    void cClose();
+
+    // The entry names in archive order (folders left out).
+    const QStringList& cNames() const { return FNames; }
+    bool cContains(const QString& pName) const;
+    // The entry's bytes; throws kOfficeError when it is missing, damaged or over the bounds.
+    QByteArray cRead(const QString& pName);
+
+private:
+    kOfficeZipBounds FBounds;
+    zip* FArchive = nullptr;
+    QStringList FNames;
+    QHash<QString, quint64> FIndex;   // lower-case name -> archive index
+    QHash<QString, qint64> FSizes;    // lower-case name -> declared size
+    qint64 FInflated = 0;
+};

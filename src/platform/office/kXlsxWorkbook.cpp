@@ -1,0 +1,143 @@
+#include "platform/office/kXlsxWorkbook.h"
+
+#include "platform/office/kOfficeError.h"
+#include "platform/office/kfgOfficeXml.h"
+
+kXlsxCell& kXlsxSheet::cCell(int pColumn, int pRow)
+{
+    if (pRow > static_cast<int>(FRows.size()))
+        FRows.resize(static_cast<size_t>(pRow));
+    std::vector<kXlsxCell>& row = FRows[static_cast<size_t>(pRow - 1)];
+    if (pColumn > static_cast<int>(row.size())) {
+        FSlots += pColumn - static_cast<qint64>(row.size());
+        if (FSlots > MaxCellSlots)
+            throw kOfficeError(QStringLiteral("Worksheet too large: ") + Name);
+        // Rows of a sheet are mostly alike: a new row gets the width of the last one at once,
+        // instead of growing (and freeing) cell by cell.
+        if (row.capacity() == 0)
+            row.reserve(static_cast<size_t>(qMax(pColumn, FRowWidth)));
+        row.resize(static_cast<size_t>(pColumn));
+        FRowWidth = qMax(FRowWidth, pColumn);
+    }
+    return row[static_cast<size_t>(pColumn - 1)];
+}
+
+const kXlsxCell* kXlsxSheet::cFind(int pColumn, int pRow) const
+{
+    if (pRow < 1 || pRow > static_cast<int>(FRows.size()))
+        return nullptr;
+    const std::vector<kXlsxCell>& row = FRows[static_cast<size_t>(pRow - 1)];
+    if (pColumn < 1 || pColumn > static_cast<int>(row.size()))
+        return nullptr;
+    return &row[static_cast<size_t>(pColumn - 1)];
+}
+
+const std::vector<kXlsxCell>& kXlsxSheet::cRow(int pRow) const
+{
+    static const std::vector<kXlsxCell> none;
+    if (pRow < 1 || pRow > static_cast<int>(FRows.size()))
+        return none;
+    return FRows[static_cast<size_t>(pRow - 1)];
+}
+
+kXlsxWorkbook::kXlsxWorkbook()
+{
+    cStyleIndex(kXlsxStyle());
+}
+
+int kXlsxWorkbook::cAddSheet()
+{
+    for (int number = static_cast<int>(Sheets.size()) + 1;; ++number) {
+        const QString name = QStringLiteral("Sheet%1").arg(number);
+        bool used = false;
+        for (const kXlsxSheet& sheet : Sheets)
+            used = used || sheet.Name.compare(name, Qt::CaseInsensitive) == 0;
+        if (!used) {
+            Sheets.emplace_back();
+            Sheets.back().Name = name;
+            return static_cast<int>(Sheets.size()) - 1;
+        }
+    }
+}
+
+void kXlsxWorkbook::cRenameSheet(int pIndex, const QString& pName)
+{
+    if (pName.isEmpty() || pName.size() > 31)
+        throw kOfficeError(QStringLiteral("Invalid worksheet name: ") + pName);
+    for (const QChar c : pName)
+        if (QStringLiteral(":\\/?*[]").contains(c))
+            throw kOfficeError(QStringLiteral("Invalid worksheet name: ") + pName);
+    if (pName.startsWith(QLatin1Char('\'')) || pName.endsWith(QLatin1Char('\'')))
+        throw kOfficeError(QStringLiteral("Invalid worksheet name: ") + pName);
+    // The name is kept in the file as XML text, which cannot hold every character.
+    if (kfgXmlDropInvalid(pName) != pName)
+        throw kOfficeError(QStringLiteral("Invalid worksheet name: ") + pName);
+    for (int i = 0; i < static_cast<int>(Sheets.size()); ++i)
+        if (i != pIndex && Sheets[static_cast<size_t>(i)].Name.compare(pName, Qt::CaseInsensitive) == 0)
+            throw kOfficeError(QStringLiteral("Worksheet name already used: ") + pName);
+    Sheets.at(static_cast<size_t>(pIndex)).Name = pName;
+}
+
+int kXlsxWorkbook::cStyleIndex(const kXlsxStyle& pStyle)
+{
+    const auto found = FStyleIndex.constFind(pStyle);
+    if (found != FStyleIndex.constEnd())
+        return found.value();
+    FStyles.push_back(pStyle);
+    const int index = static_cast<int>(FStyles.size()) - 1;
+    FStyleIndex.insert(pStyle, index);
+    return index;
+}
+
+void kXlsxWorkbook::FCheckRange(const kXlsxRange& pRange) const
+{
+    if (pRange.cCellCount() > MaxRangeCells)
+        throw kOfficeError(QStringLiteral("Range too large"));
+}
+
+void kXlsxWorkbook::cSetText(int pSheet, const kXlsxRange& pRange, const QString& pText)
+{
+    FCheckRange(pRange);
+    kXlsxSheet& sheet = Sheets.at(static_cast<size_t>(pSheet));
+    for (int row = pRange.Row; row <= pRange.LastRow; ++row)
+        for (int column = pRange.Column; column <= pRange.LastColumn; ++column) {
+            kXlsxCell& cell = sheet.cCell(column, row);
+            cell.Type = pText.isEmpty() ? kXlsxCell::Kind::Empty : kXlsxCell::Kind::Text;
+            cell.Text = pText;
+            cell.Number = 0;
+        }
+}
+
+void kXlsxWorkbook::cSetNumber(int pSheet, const kXlsxRange& pRange, double pValue, const QString& pNumberFormat)
+{
+    FCheckRange(pRange);
+    kXlsxSheet& sheet = Sheets.at(static_cast<size_t>(pSheet));
+    for (int row = pRange.Row; row <= pRange.LastRow; ++row)
+        for (int column = pRange.Column; column <= pRange.LastColumn; ++column) {
+            kXlsxCell& cell = sheet.cCell(column, row);
+            cell.Type = kXlsxCell::Kind::Number;
+            cell.Text.clear();
+            cell.Number = pValue;
+        }
+    if (!pNumberFormat.isNull())
+        cChangeStyle(pSheet, pRange, [&](kXlsxStyle& style) { style.NumberFormat = pNumberFormat; });
+}
+
+void kXlsxWorkbook::cChangeStyle(int pSheet, const kXlsxRange& pRange, const std::function<void(kXlsxStyle&)>& pChange)
+{
+    FCheckRange(pRange);
+    kXlsxSheet& sheet = Sheets.at(static_cast<size_t>(pSheet));
+    // Cells of one look change alike: each old look is worked out once per call.
+    QHash<int, int> changed;
+    for (int row = pRange.Row; row <= pRange.LastRow; ++row)
+        for (int column = pRange.Column; column <= pRange.LastColumn; ++column) {
+            kXlsxCell& cell = sheet.cCell(column, row);
+            auto found = changed.constFind(cell.Style);
+            if (found == changed.constEnd()) {
+                kXlsxStyle style = FStyles[static_cast<size_t>(cell.Style)];
+                pChange(style);
+                found = changed.insert(cell.Style, cStyleIndex(style));
+            }
+            cell.Style = found.value();
+        }
+}

@@ -1,0 +1,32 @@
+#include "platform/office/kfgOfficeFiles.h"
+
+#include "util/kfgShell.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QUrl>
+
+QString kfgOfficePrivateFolder()
+{
+    static QTemporaryDir folder;
+    return folder.isValid() ? folder.path() : QString();
+}
+
+QString kfgOfficeFreePrivateName(const QString& pPattern)
+{
+    const QString folder = kfgOfficePrivateFolder();
+    if (folder.isEmpty())
+        return QString();
+    for (int number = 1;; ++number) {
+        const QString file = QDir(folder).filePath(pPattern.arg(number));
+        if (!QFileInfo::exists(file))
+            return file;
+    }
+}
+
+bool kfgOfficeShowFile(const QString& pFileName)
+{
+    const auto& open = kfgShellHooks().openUrl;
+    return open && open(QUrl::fromLocalFile(pFileName));
+}

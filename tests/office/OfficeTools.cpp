@@ -1,0 +1,166 @@
+#include "OfficeTools.h"
+
+#include "support/TestEnv.h"
+#include "util/kMessageWindows.h"
+#include "util/kfgShell.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QUrl>
+
+namespace officetest {
+
+ToolResult run(const QString& pProgram, const QStringList& pArguments, int pTimeoutSeconds)
+{
+    ToolResult result;
+    QProcess process;
+    process.start(pProgram, pArguments);
+    if (!process.waitForStarted(10000)) {
+        result.errors = pProgram + QStringLiteral(" could not be started (scripts/setup installs it)");
+        return result;
+    }
+    process.closeWriteChannel();
+    if (!process.waitForFinished(pTimeoutSeconds * 1000)) {
+        process.kill();
+        process.waitForFinished(5000);
+        result.errors = pProgram + QStringLiteral(" did not finish in time");
+        return result;
+    }
+    result.output = QString::fromUtf8(process.readAllStandardOutput());
+    result.errors = QString::fromUtf8(process.readAllStandardError());
+    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    return result;
+}
+
+QJsonDocument python(const QString& pScript, const QStringList& pArguments, QString* pProblem)
+{
+    const ToolResult result = run(QStringLiteral("/usr/bin/python3"),
+                                  QStringList{QStringLiteral("-c"), pScript} + pArguments);
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(result.output.toUtf8(), &error);
+    if (result.exitCode != 0 || document.isNull()) {
+        if (pProblem)
+            *pProblem = QStringLiteral("python: exit %1\n%2\n%3").arg(result.exitCode).arg(result.output, result.errors);
+        return QJsonDocument();
+    }
+    return document;
+}
+
+QString soffice(const QString& pFilter, const QStringList& pFiles, const QString& pOutDir)
+{
+    const QString profile = QUrl::fromLocalFile(vimotest::newTempDir()).toString();
+    const ToolResult result = run(QStringLiteral("soffice"),
+                                  QStringList{QStringLiteral("-env:UserInstallation=") + profile, QStringLiteral("--headless"),
+                                              QStringLiteral("--norestore"), QStringLiteral("--convert-to"), pFilter,
+                                              QStringLiteral("--outdir"), pOutDir}
+                                      + pFiles,
+                                  300);
+    if (result.exitCode != 0)
+        return QStringLiteral("soffice: exit %1\n%2\n%3").arg(result.exitCode).arg(result.output, result.errors);
+    const QString extension = pFilter.section(QLatin1Char(':'), 0, 0);
+    for (const QString& file : pFiles) {
+        const QString made = QDir(pOutDir).filePath(QFileInfo(file).completeBaseName() + QLatin1Char('.') + extension);
+        if (!QFileInfo::exists(made))
+            return QStringLiteral("soffice made no ") + made + QLatin1Char('\n') + result.output + result.errors;
+    }
+    return QString();
+}
+
+QString pdfText(const QString& pFile)
+{
+    return run(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pFile, QStringLiteral("-")}).output;
+}
+
+int pdfPages(const QString& pFile)
+{
+    const QString info = run(QStringLiteral("pdfinfo"), {pFile}).output;
+    const QRegularExpressionMatch match = QRegularExpression(QStringLiteral("^Pages:\\s*(\\d+)"),
+                                                             QRegularExpression::MultilineOption)
+                                              .match(info);
+    return match.hasMatch() ? match.captured(1).toInt() : -1;
+}
+
+QString xmllintParts(const QString& pPackage)
+{
+    const QString folder = vimotest::newTempDir();
+    QString problem;
+    const QJsonDocument names = python(QStringLiteral(R"(
+import json, sys, zipfile
+names = []
+with zipfile.ZipFile(sys.argv[1]) as z:
+    for i, n in enumerate(z.namelist()):
+        if n.endswith('.xml') or n.endswith('.rels'):
+            target = '%s/part%d.xml' % (sys.argv[2], i)
+            open(target, 'wb').write(z.read(n))
+            names.append([n, target])
+print(json.dumps(names))
+)"),
+                                       {pPackage, folder}, &problem);
+    if (names.isNull())
+        return problem;
+    if (names.array().isEmpty())
+        return QStringLiteral("no XML parts in ") + pPackage;
+    // One xmllint call for every part; its complaints name the part files, mapped back here.
+    QStringList files;
+    for (const QJsonValue entry : names.array())
+        files << entry[1].toString();
+    const ToolResult lint = run(QStringLiteral("xmllint"), QStringList{QStringLiteral("--noout")} + files);
+    QString complaints;
+    if (lint.exitCode != 0) {
+        complaints = lint.errors + lint.output;
+        for (const QJsonValue entry : names.array())
+            complaints.replace(entry[1].toString(), entry[0].toString());
+        if (complaints.isEmpty())
+            complaints = QStringLiteral("xmllint failed");
+    }
+    return complaints;
+}
+
+QByteArray readFile(const QString& pFile)
+{
+    QFile file(pFile);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+bool writeFile(const QString& pFile, const QByteArray& pBytes)
+{
+    QFile file(pFile);
+    return file.open(QIODevice::WriteOnly) && file.write(pBytes) == pBytes.size();
+}
+
+QStringList filesIn(const QString& pFolder)
+{
+    return QDir(pFolder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+}
+
+MessageRecorder::MessageRecorder()
+{
+    kfgSetPlainMessageHandler([this](const QString& pText) { Texts << pText; });
+}
+
+MessageRecorder::~MessageRecorder()
+{
+    kfgSetPlainMessageHandler({});
+}
+
+OpenRecorder::OpenRecorder()
+{
+    kShellHooks hooks;
+    hooks.openUrl = [this](const QUrl& pUrl) {
+        Opened << pUrl;
+        return true;
+    };
+    kfgSetShellHooks(hooks);
+}
+
+OpenRecorder::~OpenRecorder()
+{
+    kfgResetShellHooks();
+}
+
+}  // namespace officetest
