@@ -36,13 +36,13 @@ QString recordsMachine()
     return services ? services->MachineName : QString();
 }
 
-// A connector value column: NULL for zero and below, else the value as exact decimal text.
 // An empty text goes to the repository as NULL.
 QVariant recordsText(const QString& pText)
 {
     return pText.isEmpty() ? QVariant() : QVariant(pText);
 }
 
+// A connector value column: NULL for zero and below, else the value as exact decimal text.
 QVariant recordsValue(const Currency& pValue)
 {
     if (pValue.units() <= 0)

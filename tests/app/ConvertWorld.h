@@ -127,7 +127,7 @@ struct ConvertWorld
         connection.cSetUserName(address.user);
         connection.cSetPassword(address.password);
         connection.cSetDatabaseName(DatabaseName);
-        if (!kfgCreateRepository(connection, &Problem, QStringLiteral("test-admin")))
+        if (!vimotest::createRepository(connection, &Problem, QStringLiteral("test-admin")))
             return false;
         if (!connection.cOpen(&Problem))
             return false;

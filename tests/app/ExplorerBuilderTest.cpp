@@ -10,6 +10,7 @@
 #include "repository/kfgRecords.h"
 #include "security/kClassUserWorking.h"
 #include "support/DbBackend.h"
+#include "support/SeedRepository.h"
 #include "support/TestEnv.h"
 #include "util/kMessageWindows.h"
 #include "util/kfgControls.h"
@@ -74,7 +75,7 @@ struct ebWorld
             connection->cSetDatabaseName(scratch);
         }
         QString error;
-        if (!kfgCreateRepository(*connection, &error, QStringLiteral("builder-admin")))
+        if (!vimotest::createRepository(*connection, &error, QStringLiteral("builder-admin")))
             throw std::runtime_error(error.toStdString());
         query = std::make_unique<AdoQuery>(connection.get());
         builder.FSetParameters(query.get(), &tree, true, nullptr, QStringLiteral("ana"));

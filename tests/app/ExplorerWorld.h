@@ -11,6 +11,7 @@
 #include "platform/AdoQuery.h"
 #include "repository/kRepositoryFactory.h"
 #include "repository/kfgRecords.h"
+#include "support/SeedRepository.h"
 #include "support/TestEnv.h"
 #include "util/kfgControls.h"
 
@@ -39,7 +40,7 @@ inline QString templateRepository()
     const QString file = vimotest::newTempDir() + QStringLiteral("/template.mdb");
     connection.cSetServer(file);
     QString error;
-    if (!kfgCreateRepository(connection, &error, QStringLiteral("test-admin")))
+    if (!vimotest::createRepository(connection, &error, QStringLiteral("test-admin")))
         throw std::runtime_error("new repository: " + error.toStdString());
     connection.cClose();
     path = file;

@@ -15,6 +15,7 @@
 #include "repository/kRepositoryFactory.h"
 #include "repository/kfgRecords.h"
 #include "security/kSecurityNames.h"
+#include "support/SeedRepository.h"
 #include "support/TestEnv.h"
 #include "util/kMessageWindows.h"
 #include "util/kfgControls.h"
@@ -186,7 +187,7 @@ public:
             connection.cSetPassword(address.password);
             connection.cSetDatabaseName(DatabaseName);
         }
-        if (!kfgCreateRepository(connection, &problem, QStringLiteral("test-admin")))
+        if (!vimotest::createRepository(connection, &problem, QStringLiteral("test-admin")))
             return problem;
         Clients.push_back(std::move(client));
         if (Content)

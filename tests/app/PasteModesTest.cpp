@@ -67,7 +67,7 @@ struct pmWorld : explorertest::World
         connection.cSetPassword(address.password);
         connection.cSetDatabaseName(Scratch);
         QString error;
-        if (!kfgCreateRepository(connection, &error, QStringLiteral("test-admin")))
+        if (!vimotest::createRepository(connection, &error, QStringLiteral("test-admin")))
             throw std::runtime_error("MariaDB repository: " + error.toStdString());
         for (AdoQuery* query : window.Services.cSharedQueries())
             window.Services.FQueryBind(query);

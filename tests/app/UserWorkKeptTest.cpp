@@ -8,13 +8,20 @@
 #include "ModelOpenWorld.h"
 
 #include "editor/FormEditConnector.h"
+#include "support/ModalSteps.h"
 
 #include <QPlainTextEdit>
-#include <QTimer>
 #include <QToolButton>
 
 #include <deque>
 #include <functional>
+#include <ostream>
+
+// Texts readable in a failure.
+static void PrintTo(const QString& pText, std::ostream* pOut)
+{
+    *pOut << '"' << pText.toStdString() << '"';
+}
 
 namespace modelopentest {
 namespace {
@@ -42,23 +49,6 @@ public:
     QStringList Questions;
     bool Yes = false;
 };
-
-// Runs the steps on the dialog of the type once it shows modally.
-template <typename Dialog>
-void onModal(QObject* pOwner, std::function<void(Dialog*)> pSteps)
-{
-    auto* timer = new QTimer(pOwner);
-    timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, pSteps] {
-        auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
-        if (!dialog || !dialog->isVisible())
-            return;
-        timer->stop();
-        timer->deleteLater();
-        pSteps(dialog);
-    });
-    timer->start();
-}
 
 class UserWorkKept : public ::testing::TestWithParam<Backend>
 {
@@ -168,7 +158,7 @@ TEST_P(UserWorkKept, TheRelationshipDialogReachesEveryDrawingAndUndoRedoWriteThe
     ASSERT_FALSE(onLine.isNull()) << "no point of the relationship's line found";
 
     bool shown = false;
-    onModal<TfrmEditConnector>(c.Window.get(), [&](TfrmEditConnector* pDialog) {
+    vimotest::onModal<TfrmEditConnector>(c.Window.get(), [&](TfrmEditConnector* pDialog) {
         shown = true;
         pDialog->edtDescription->setFocus();
         pDialog->edtDescription->selectAll();

@@ -4,6 +4,7 @@
 #include "platform/AdoConnection.h"
 #include "platform/AdoQuery.h"
 #include "repository/kRepositoryFactory.h"
+#include "support/SeedRepository.h"
 #include "support/TestEnv.h"
 
 namespace {
@@ -15,7 +16,7 @@ struct Loaded
         AdoConnection connection;
         connection.cSetDriver(AdoDriver::SQLite);
         connection.cSetServer(vimotest::newTempDir() + QStringLiteral("/repository.mdb"));
-        if (!kfgCreateRepository(connection, &problem, QStringLiteral("test-admin")))
+        if (!vimotest::createRepository(connection, &problem, QStringLiteral("test-admin")))
             return;
         AdoQuery query(&connection);
         const bool loaded = methodology.cLoadDimensionTypes(&query) && methodology.cLoadModelTypes(&query)

@@ -10,6 +10,7 @@
 #include "repository/kRepositoryFactory.h"
 #include "repository/kfgRecords.h"
 #include "support/DbBackend.h"
+#include "support/SeedRepository.h"
 #include "support/TestEnv.h"
 #include "util/kMessageWindows.h"
 #include "util/kfgMessages.h"
@@ -50,7 +51,7 @@ protected:
             connection.cSetDatabaseName(Scratch);
         }
         QString error;
-        ASSERT_TRUE(kfgCreateRepository(connection, &error, QStringLiteral("test-admin"))) << error.toStdString();
+        ASSERT_TRUE(vimotest::createRepository(connection, &error, QStringLiteral("test-admin"))) << error.toStdString();
         for (AdoQuery* query : Services->cSharedQueries())
             Services->FQueryBind(query);
         AdoQuery* q = &Services->qryMethod;

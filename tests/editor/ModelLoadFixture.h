@@ -11,6 +11,7 @@
 #include "repository/kRepositoryFactory.h"
 #include "repository/kfgRecords.h"
 #include "security/kSecurityNames.h"
+#include "support/SeedRepository.h"
 #include "support/TestEnv.h"
 #include "util/kMessageWindows.h"
 #include "util/kfgMessages.h"
@@ -94,7 +95,7 @@ public:
             connection.cSetPassword(address.password);
             connection.cSetDatabaseName(DatabaseName);
         }
-        if (!kfgCreateRepository(connection, &problem, QStringLiteral("test-admin")))
+        if (!vimotest::createRepository(connection, &problem, QStringLiteral("test-admin")))
             return problem;
         if (!prepare(first()))
             return QStringLiteral("methodology not loaded");

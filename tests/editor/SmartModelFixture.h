@@ -8,6 +8,7 @@
 #include "repository/kRepositoryFactory.h"
 #include "repository/kfgRecords.h"
 #include "support/ObjControlSupport.h"
+#include "support/SeedRepository.h"
 #include "support/TestEnv.h"
 #include "util/kMessageWindows.h"
 
@@ -31,7 +32,7 @@ public:
         connection.cSetDriver(AdoDriver::SQLite);
         connection.cSetServer(vimotest::newTempDir() + QStringLiteral("/repository.mdb"));
         QString error;
-        if (!kfgCreateRepository(connection, &error, QStringLiteral("test-admin")))
+        if (!vimotest::createRepository(connection, &error, QStringLiteral("test-admin")))
             throw std::runtime_error("new repository: " + error.toStdString());
         query.SetConnection(&connection);
         kfgInsertDatabase(&query, QStringLiteral("D1"), QStringLiteral("Project"), QString(), QStringLiteral("u"), QStringLiteral("m"));

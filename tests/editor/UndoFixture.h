@@ -9,6 +9,7 @@
 #include "platform/AdoQuery.h"
 #include "repository/kRepositoryFactory.h"
 #include "repository/kfgRecords.h"
+#include "support/SeedRepository.h"
 #include "support/TestEnv.h"
 #include "util/kMessageWindows.h"
 #include "util/kfgMessages.h"
@@ -35,7 +36,7 @@ protected:
         connection.cSetDriver(AdoDriver::SQLite);
         connection.cSetServer(vimotest::newTempDir() + QStringLiteral("/repository.mdb"));
         QString error;
-        ASSERT_TRUE(kfgCreateRepository(connection, &error, QStringLiteral("test-admin"))) << error.toStdString();
+        ASSERT_TRUE(vimotest::createRepository(connection, &error, QStringLiteral("test-admin"))) << error.toStdString();
         AdoQuery* q = &Services->qryMethod;
         kClassMethodology& m = Services->Methodology;
         ASSERT_TRUE(m.cLoadDimensionTypes(q) && m.cLoadModelTypes(q) && m.cLoadObjectTypes(q)

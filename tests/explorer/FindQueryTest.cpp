@@ -4,6 +4,7 @@
 #include "platform/AdoQuery.h"
 #include "repository/kRepositoryFactory.h"
 #include "repository/kfgRecords.h"
+#include "support/SeedRepository.h"
 #include "support/TestEnv.h"
 #include "util/kMessageWindows.h"
 
@@ -88,7 +89,7 @@ TEST(FindDialog, SearchesTheScopeAndListsTheOccurrences)
     connection.cSetDriver(AdoDriver::SQLite);
     connection.cSetServer(vimotest::newTempDir() + QStringLiteral("/repository.mdb"));
     QString error;
-    ASSERT_TRUE(kfgCreateRepository(connection, &error, QStringLiteral("test-admin"))) << error.toStdString();
+    ASSERT_TRUE(vimotest::createRepository(connection, &error, QStringLiteral("test-admin"))) << error.toStdString();
     AdoQuery query(&connection);
     ASSERT_TRUE(kfgInsertDatabase(&query, QStringLiteral("D1"), QStringLiteral("Alfa"), QString(), QStringLiteral("u"),
                                   QStringLiteral("m")));

@@ -9,6 +9,7 @@
 #include "repository/kRepositoryFactory.h"
 #include "repository/kfgRecords.h"
 #include "security/kSecurityNames.h"
+#include "support/SeedRepository.h"
 #include "support/TestEnv.h"
 #include "util/kMessageWindows.h"
 #include "util/kfgConvert.h"
@@ -76,7 +77,7 @@ public:
             connection.cSetDatabaseName(mScratch);
         }
         QString error;
-        if (!kfgCreateRepository(connection, &error, QStringLiteral("test-admin")))
+        if (!vimotest::createRepository(connection, &error, QStringLiteral("test-admin")))
             throw std::runtime_error("new repository: " + error.toStdString());
         if (!connection.cOpen(&error))
             throw std::runtime_error("open: " + error.toStdString());

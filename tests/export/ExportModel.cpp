@@ -4,6 +4,7 @@
 #include "platform/AdoConnection.h"
 #include "repository/kRepositoryFactory.h"
 #include "repository/kfgRecords.h"
+#include "support/SeedRepository.h"
 #include "support/TestEnv.h"
 
 #include <QFile>
@@ -22,7 +23,7 @@ QString exportTemplateRepository()
     connection.cSetDriver(AdoDriver::SQLite);
     connection.cSetServer(file);
     QString error;
-    if (!kfgCreateRepository(connection, &error, QStringLiteral("test-admin")))
+    if (!vimotest::createRepository(connection, &error, QStringLiteral("test-admin")))
         throw std::runtime_error("new repository: " + error.toStdString());
     {
         QSqlQuery query(connection.database());

@@ -2,6 +2,7 @@
 
 #include "repository/kRepositoryFactory.h"
 #include "repository/kfgRecords.h"
+#include "support/SeedRepository.h"
 #include "support/TestEnv.h"
 
 #include <QPoint>
@@ -22,7 +23,7 @@ PdfModelRepository::PdfModelRepository()
 {
     connection.cSetDriver(AdoDriver::SQLite);
     connection.cSetServer(vimotest::newTempDir() + QStringLiteral("/repository.mdb"));
-    if (!kfgCreateRepository(connection, &problem, QStringLiteral("test-admin")))
+    if (!vimotest::createRepository(connection, &problem, QStringLiteral("test-admin")))
         return;
     query = std::make_unique<AdoQuery>(&connection);
     const bool loaded = methodology.cLoadDimensionTypes(query.get()) && methodology.cLoadModelTypes(query.get())

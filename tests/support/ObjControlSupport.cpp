@@ -4,6 +4,7 @@
 #include "platform/AdoConnection.h"
 #include "platform/AdoQuery.h"
 #include "repository/kRepositoryFactory.h"
+#include "support/SeedRepository.h"
 #include "support/TestEnv.h"
 
 #include <QDir>
@@ -23,7 +24,7 @@ const kClassMethodology& standardMethodology()
     connection.cSetDriver(AdoDriver::SQLite);
     connection.cSetServer(vimotest::newTempDir() + QStringLiteral("/repository.mdb"));
     QString error;
-    if (!kfgCreateRepository(connection, &error, QStringLiteral("test-admin")))
+    if (!vimotest::createRepository(connection, &error, QStringLiteral("test-admin")))
         throw std::runtime_error("new repository: " + error.toStdString());
     AdoQuery query(&connection);
     auto loaded = std::make_unique<kClassMethodology>();
