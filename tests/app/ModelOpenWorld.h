@@ -33,11 +33,37 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <vector>
 
 namespace modelopentest {
+
+// Answers the confirmations from a queue (then with Default, No unless a test says otherwise, as
+// nobody there answers) and keeps the questions; messages go on to the world's recorder.
+class QueuedAnswers : public kConfirmationWindow
+{
+public:
+    QueuedAnswers() { kfgRegisterSystemWindows(nullptr, this); }
+    ~QueuedAnswers() override { kfgRegisterSystemWindows(nullptr, nullptr); }
+    void FSetMessage(const QString& pText) override { Questions << pText; }
+    void FSetButtonsYesNo(bool) override { Yes = false; }
+    void FSetButtonsYesNoCancel(bool) override { Yes = false; }
+    void cShowModal() override
+    {
+        Yes = Answers.empty() ? Default : Answers.front();
+        if (!Answers.empty())
+            Answers.pop_front();
+    }
+    bool cAnswerYes() const override { return Yes; }
+    bool cAnswerCancel() const override { return false; }
+
+    std::deque<bool> Answers;
+    bool Default = false;
+    QStringList Questions;
+    bool Yes = false;
+};
 
 enum class Backend { SQLite, MariaDB };
 
@@ -102,12 +128,13 @@ struct Client
         return QPoint(pObject->Left + pObject->Width / 2, pObject->Top + pObject->Height / 2);
     }
     // The pointer over a point of the drawing area, as the mouse puts it there.
-    void pointTo(const QPoint& pAt)
+    // pHeld: the buttons held down, as in a drag.
+    void pointTo(const QPoint& pAt, Qt::MouseButtons pHeld = Qt::NoButton)
     {
         QWidget* area = canvas();
         QCursor::setPos(area->mapToGlobal(pAt));
-        QMouseEvent move(QEvent::MouseMove, QPointF(pAt), QPointF(area->mapToGlobal(pAt)), Qt::NoButton,
-                         Qt::NoButton, Qt::NoModifier);
+        QMouseEvent move(QEvent::MouseMove, QPointF(pAt), QPointF(area->mapToGlobal(pAt)), Qt::NoButton, pHeld,
+                         Qt::NoModifier);
         QApplication::sendEvent(area, &move);
     }
     void clickAt(const QPoint& pAt, Qt::MouseButton pButton = Qt::LeftButton)

@@ -14,6 +14,7 @@
 #include "explorer/FormMerge.h"
 #include "explorer/FormReorganize.h"
 #include "repository/kRepositorySchema.h"
+#include "support/ModalSteps.h"
 
 #include <QAction>
 #include <QApplication>
@@ -454,16 +455,11 @@ public:
     Client& client() { return Env.first(); }
     TfrmMDI& mdi() { return *client().Window; }
     TfrmModel* model() { return client().model(); }
-    QWidget* canvas() { return model() ? model()->findChild<QWidget*>(QStringLiteral("pnlCanvas")) : nullptr; }
-
-    comTObj* occ(const char* pId)
-    {
-        return model() ? TfrmModel::FFindOccurrence(model(), preserveId(pId)) : nullptr;
-    }
-    static QPoint centre(const comTObj* pObject)
-    {
-        return QPoint(pObject->Left + pObject->Width / 2, pObject->Top + pObject->Height / 2);
-    }
+    QWidget* canvas() { return client().canvas(); }
+    comTObj* occ(const char* pId) { return client().object(preserveId(pId)); }
+    static QPoint centre(const comTObj* pObject) { return Client::centreOf(pObject); }
+    void pointTo(const QPoint& pAt) { client().pointTo(pAt); }
+    void click(const QPoint& pAt, Qt::MouseButton pButton = Qt::LeftButton) { client().clickAt(pAt, pButton); }
 
     // The explorer's project row, then the model's.
     void open(const char* pModel = "M1")
@@ -476,34 +472,17 @@ public:
         QTest::qWait(20);
     }
 
-    // The pointer as a person moves it: the screen cursor and the move event agree.
-    void pointTo(const QPoint& pAt, Qt::MouseButtons pHeld = Qt::NoButton)
-    {
-        QWidget* area = canvas();
-        QCursor::setPos(area->mapToGlobal(pAt));
-        QMouseEvent move(QEvent::MouseMove, QPointF(pAt), QPointF(area->mapToGlobal(pAt)), Qt::NoButton, pHeld,
-                         Qt::NoModifier);
-        QApplication::sendEvent(area, &move);
-    }
-
-    void click(const QPoint& pAt, Qt::MouseButton pButton = Qt::LeftButton)
-    {
-        pointTo(pAt);
-        QTest::mouseClick(canvas(), pButton, Qt::NoModifier, pAt);
-        QApplication::processEvents();
-    }
-
-    // Drags the occurrence by the offset with the mouse; its new place.
+    // Drags the occurrence by the offset with the mouse.
     void drag(const char* pOccurrence, const QPoint& pBy)
     {
         comTObj* object = occ(pOccurrence);
         ASSERT_NE(object, nullptr) << pOccurrence;
         const QPoint from = centre(object);
         const QPoint before(object->Left, object->Top);
-        pointTo(from);
+        client().pointTo(from);
         QTest::mousePress(canvas(), Qt::LeftButton, Qt::NoModifier, from);
         for (int step = 1; step <= 4; ++step)
-            pointTo(from + pBy * step / 4, Qt::LeftButton);
+            client().pointTo(from + pBy * step / 4, Qt::LeftButton);
         QTest::mouseRelease(canvas(), Qt::LeftButton, Qt::NoModifier, from + pBy);
         QApplication::processEvents();
         object = occ(pOccurrence);
@@ -511,33 +490,21 @@ public:
         ASSERT_TRUE(model()->Changed);
     }
 
+    // The command's button, once the action states are up to date.
     void trigger(const char* pAction)
     {
-        QAction* action = mdi().cAction(QLatin1String(pAction));
-        ASSERT_NE(action, nullptr) << pAction;
         mdi().FUpdateActions();
-        ASSERT_TRUE(action->isEnabled()) << pAction;
-        action->trigger();
-        QApplication::processEvents();
+        ASSERT_TRUE(client().command(pAction)) << pAction << " is enabled";
     }
 
-    // Runs the steps on the next modal dialog of the class once it shows; whether it showed.
     template <typename Dialog>
     std::shared_ptr<bool> onModal(std::function<void(Dialog*)> pSteps)
     {
         auto shown = std::make_shared<bool>(false);
-        auto* timer = new QTimer(&mdi());
-        timer->setInterval(5);
-        QObject::connect(timer, &QTimer::timeout, timer, [timer, pSteps, shown] {
-            auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
-            if (!dialog || !dialog->isVisible())
-                return;
-            timer->stop();
-            timer->deleteLater();
+        vimotest::onModal<Dialog>(&mdi(), [shown, pSteps](Dialog* pDialog) {
             *shown = true;
-            pSteps(dialog);
+            pSteps(pDialog);
         });
-        timer->start();
         return shown;
     }
 
@@ -836,35 +803,11 @@ protected:
         const QString problem = Env.create(QStringLiteral("ana"), QStringLiteral("pc-ana"));
         ASSERT_TRUE(problem.isEmpty()) << problem.toStdString();
         // Questions (the reorganisation's confirmation) are answered Yes.
-        kfgRegisterSystemWindows(&Messages, &Yes);
+        Answers.Default = true;
     }
-    void TearDown() override { kfgRegisterSystemWindows(nullptr, nullptr); }
-
-    struct Recorder : kMessageWindow
-    {
-        void FSetMessage(const QString& pText, int) override { Pending = pText; }
-        void FSetTitledMessage(const QString& pTitle, const QString& pText, bool, int) override
-        {
-            Pending = pTitle + QStringLiteral("\n") + pText;
-        }
-        void cShowModal() override { Texts << Pending; }
-        QStringList Texts;
-        QString Pending;
-    };
-    struct AnswerYes : kConfirmationWindow
-    {
-        void FSetMessage(const QString& pText) override { Asked << pText; }
-        void FSetButtonsYesNo(bool) override {}
-        void FSetButtonsYesNoCancel(bool) override {}
-        void cShowModal() override {}
-        bool cAnswerYes() const override { return true; }
-        bool cAnswerCancel() const override { return false; }
-        QStringList Asked;
-    };
 
     World Env{GetParam().Db};
-    Recorder Messages;
-    AnswerYes Yes;
+    QueuedAnswers Answers;
 };
 
 bool preserveAllowed(const std::vector<MayDiffer>& pAllowed, const QString& pTable, const QString& pId,
@@ -886,8 +829,7 @@ TEST_P(Preservation, OnlyTheColumnsThePathWritesChange)
 
     Session session(Env);
     path.Drive(session);
-    ASSERT_FALSE(HasFatalFailure()) << "messages: " << Messages.Texts.join(QStringLiteral(" | ")).toStdString()
-                                    << Env.Messages.join(QStringLiteral(" | ")).toStdString();
+    ASSERT_FALSE(HasFatalFailure()) << "messages: " << Env.Messages.join(QStringLiteral(" | ")).toStdString();
     const Census after = preserveCensus(database);
 
     for (const char* tableName : kPreserveTables) {

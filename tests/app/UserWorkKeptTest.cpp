@@ -13,7 +13,6 @@
 #include <QPlainTextEdit>
 #include <QToolButton>
 
-#include <deque>
 #include <functional>
 #include <ostream>
 
@@ -25,30 +24,6 @@ static void PrintTo(const QString& pText, std::ostream* pOut)
 
 namespace modelopentest {
 namespace {
-
-// Answers the confirmations from a queue (No once it is empty, as nobody there answers) and keeps
-// the questions; messages go on to the world's recorder.
-class KeptAnswers : public kConfirmationWindow
-{
-public:
-    KeptAnswers() { kfgRegisterSystemWindows(nullptr, this); }
-    ~KeptAnswers() override { kfgRegisterSystemWindows(nullptr, nullptr); }
-    void FSetMessage(const QString& pText) override { Questions << pText; }
-    void FSetButtonsYesNo(bool) override { Yes = false; }
-    void FSetButtonsYesNoCancel(bool) override { Yes = false; }
-    void cShowModal() override
-    {
-        Yes = !Answers.empty() && Answers.front();
-        if (!Answers.empty())
-            Answers.pop_front();
-    }
-    bool cAnswerYes() const override { return Yes; }
-    bool cAnswerCancel() const override { return false; }
-
-    std::deque<bool> Answers;
-    QStringList Questions;
-    bool Yes = false;
-};
 
 class UserWorkKept : public ::testing::TestWithParam<Backend>
 {
@@ -186,7 +161,7 @@ TEST_P(UserWorkKept, TheRelationshipDialogReachesEveryDrawingAndUndoRedoWriteThe
 
 TEST_P(UserWorkKept, AClickOnAProjectOrAGroupSavesAndClosesTheOpenModel)
 {
-    for (const QString node : {QStringLiteral("D1"), QStringLiteral("G1")}) {
+    for (const QString& node : {QStringLiteral("D1"), QStringLiteral("G1")}) {
         SCOPED_TRACE(node.toStdString());
         ASSERT_TRUE(ana().openByClicks(QStringLiteral("M1")));
         ASSERT_TRUE(ana().model() && ana().model()->LockHeld);
@@ -296,7 +271,7 @@ TEST_P(UserWorkKept, ALockTakenOverByAnotherUserLeavesAReadOnlyWindowThatKeepsIt
 
     // Closing asks before the changes go; with nobody to answer, the window stays, and so it
     // does for a click on the group.
-    KeptAnswers answers;
+    QueuedAnswers answers;
     ASSERT_TRUE(ana().command("actModelClose"));
     ASSERT_EQ(answers.Questions.size(), 1);
     EXPECT_TRUE(answers.Questions.front().contains(QStringLiteral("sin grabar"))) << answers.Questions.front().toStdString();
