@@ -638,6 +638,9 @@ public:
     void FObjectBarSetMode(int pMode);
     // Back to editing: panels hidden, the edit button pressed, nothing pending.
     void FObjectBarModeReset();
+    // The last chosen type of its family (processes, BPMN tasks, activities), which the pattern
+    // builders and the imports create; other types change nothing.
+    void FObjectBarRememberType(int pType, int pOccType);
     void FSectionPanelsHide();
     void FSidebarHoverReset(QWidget* pSender);
     QToolButton* FSectionButton(int pSection) const;

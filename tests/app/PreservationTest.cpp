@@ -14,7 +14,7 @@
 #include "explorer/FormMerge.h"
 #include "explorer/FormReorganize.h"
 #include "repository/kRepositorySchema.h"
-#include "support/ModalSteps.h"
+#include "support/ModalSupport.h"
 
 #include <QAction>
 #include <QApplication>

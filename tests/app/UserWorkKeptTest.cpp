@@ -8,7 +8,7 @@
 #include "ModelOpenWorld.h"
 
 #include "editor/FormEditConnector.h"
-#include "support/ModalSteps.h"
+#include "support/ModalSupport.h"
 
 #include <QPlainTextEdit>
 #include <QToolButton>

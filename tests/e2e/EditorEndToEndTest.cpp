@@ -14,7 +14,7 @@
 #include "export/kClassModelExpoAgent.h"
 #include "platform/AdoQuery.h"
 #include "repository/kfgRecords.h"
-#include "support/ModalSteps.h"
+#include "support/ModalSupport.h"
 #include "support/TestEnv.h"
 #include "util/kMessageWindows.h"
 
@@ -262,14 +262,8 @@ TEST(EditorEndToEnd, BpmnModelMadeEditedSavedReopenedAndExported)
 
     // ---- join them in the flow's order with the relationship tool and the mouse ----
     // A dialog asking which relationship type takes its first offer.
-    auto* chooser = new QTimer(&window);
-    chooser->setInterval(5);
-    QObject::connect(chooser, &QTimer::timeout, chooser, [] {
-        if (auto* dialog = qobject_cast<TfrmInsertConnection*>(QApplication::activeModalWidget()))
-            if (dialog->isVisible())
-                QTest::mouseClick(dialog->btnSave, Qt::LeftButton);
-    });
-    chooser->start();
+    QTimer* chooser = vimotest::onEveryModal<TfrmInsertConnection>(
+        &window, [](TfrmInsertConnection* pDialog) { QTest::mouseClick(pDialog->btnSave, Qt::LeftButton); });
     QToolButton* connectorTool = window.SidebarButtons.value(QStringLiteral("btnModeConnector"));
     ASSERT_TRUE(connectorTool);
     const auto centreOf = [](const comTObj* pObject) {

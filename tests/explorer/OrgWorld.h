@@ -6,7 +6,7 @@
 #include "app/ExplorerWorld.h"
 #include "explorer/kClassExplorerCommands.h"
 #include "platform/AdoField.h"
-#include "support/ModalSteps.h"
+#include "support/ModalSupport.h"
 #include "util/kMessageWindows.h"
 #include "util/kfgMessages.h"
 
