@@ -396,6 +396,11 @@ public:
     // group; 22 move a model under another model.
     int DropKind = 0;
     qint64 DragLastScrollMs = 0;
+    // The row the tree shows as a drag's drop target: the last row the drag passed over, kept
+    // while the pointer is over the tree's empty space; none once the drag has left the tree or
+    // ended. Its colour tells what a drop there would do (none decided: blue).
+    QPersistentModelIndex DropHiliteNode;
+    void FSetDropHilite(QTreeWidgetItem* pNode);
     // The drag-over handler; its answer is whether a drop here is accepted.
     bool treProcessExplorerDragOver(QObject* pSource, int pX, int pY, int pState);
     void treProcessExplorerDragDrop(QObject* pSource, int pX, int pY);
