@@ -133,13 +133,14 @@ TEST(SubLevelDelete, AnAutosaveTickDueDuringTheDeletionRunsAfterItsRollback)
     world.window->RecentInput = false;
     const QString before = world.rows(QStringLiteral("SELECT PositionX FROM dbObjectOcc WHERE ObjectOccID='SQ'")).value(0);
 
-    // The tick comes due at the deletion's first progress step, inside its transaction.
+    // The tick comes due as the deletion's first stage starts, inside its transaction; the
+    // stage lets the interface work before the next one.
     QTimer* tick = world.mdi().tmrAutosave;
     tick->setSingleShot(true);
     TfrmDelete* dialog = world.mdi().ExplorerCommands.cDeleteDialog();
     bool tickStarted = false;
-    QObject::connect(dialog->barProgress, &QProgressBar::valueChanged, tick, [&](int pValue) {
-        if (pValue == 1 && !tickStarted) {
+    QObject::connect(dialog->barCxnOcc, &QProgressBar::valueChanged, tick, [&] {
+        if (!tickStarted) {
             tickStarted = true;
             EXPECT_TRUE(world.services().pConnection->InTransaction());
             tick->start(0);
