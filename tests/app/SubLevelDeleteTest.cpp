@@ -146,9 +146,13 @@ TEST(SubLevelDelete, AnAutosaveTickDueDuringTheDeletionRunsAfterItsRollback)
             tick->start(0);
         }
     });
+    bool tickInside = false;
+    QObject::connect(tick, &QTimer::timeout, tick,
+                     [&] { tickInside = tickInside || world.services().pConnection->InTransaction(); });
     world.dialogs.Answers = {true};
     EXPECT_FALSE(world.mdi().FSublevelDelete(QStringLiteral("M1"), QStringLiteral("M5")));
     ASSERT_TRUE(tickStarted);
+    ASSERT_TRUE(tickInside) << "the tick came due while the transaction was open";
 
     // Right after the command the waiting tick saves the move.
     QTest::qWait(50);
