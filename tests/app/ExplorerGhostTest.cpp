@@ -8,19 +8,10 @@
 namespace explorerghosttest {
 namespace {
 
+using modelinputtest::addFlatModel;
 using modelinputtest::InputWorld;
 using modelinputtest::inkOf;
 using modelinputtest::occurrenceIds;
-
-// Three tasks and a free area between them where the ghost is drawn.
-void addGhostModel(InputWorld& pWorld)
-{
-    pWorld.addModel("M3", "Flat", 150,
-                    {{"SA", "OA", 190, "Alpha", 200, 200, 160, 80},
-                     {"SB", "OB", 190, "Beta", 600, 200, 160, 80},
-                     {"SC", "OC", 190, "Gamma", 200, 450, 160, 80}},
-                    {{"K1", "SA", "SB", "OA", "OB"}});
-}
 
 // The pointer moved over the explorer's rows, as the window system delivers it.
 void overExplorer(InputWorld& pWorld, const QPoint& pAt)
@@ -43,7 +34,7 @@ TEST(ExplorerGhost, TheGhostFollowsOverTheExplorerUntilItHasBeenInTheDiagram)
 {
     InputWorld w;
     ASSERT_TRUE(w.Problem.isEmpty()) << w.Problem.toStdString();
-    addGhostModel(w);
+    addFlatModel(w);
     ASSERT_TRUE(w.open(QStringLiteral("M3")));
     TfrmModel* model = w.model;
     kClassMainServices& services = w.services();
