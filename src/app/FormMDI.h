@@ -260,6 +260,7 @@ public:
     std::array<QToolButton*, 11> PopupButtons{};
     void treProcessExplorerMouseDown(Qt::MouseButton pButton, int pX, int pY);
     void treProcessExplorerMouseUp();
+    void treProcessExplorerMouseMove();
     bool treProcessExplorerExpanding(QTreeWidgetItem* pNode);
     bool treProcessExplorerCollapsing(QTreeWidgetItem* pNode);
     void treProcessExplorerChanging();

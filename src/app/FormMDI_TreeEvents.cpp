@@ -136,8 +136,7 @@ protected:
             return true;
         }
         case QEvent::MouseMove:
-            // The hourglass while a model opens, the arrow otherwise.
-            tree->viewport()->setCursor(mWindow->FlagModelOpening ? Qt::WaitCursor : Qt::ArrowCursor);
+            mWindow->treProcessExplorerMouseMove();
             // Without a press given to the tree a held button must not select rows by sweeping.
             return !mPressPassed && static_cast<QMouseEvent*>(pEvent)->buttons() != Qt::NoButton;
         case QEvent::Wheel:
@@ -252,6 +251,9 @@ QPersistentModelIndex teTopItem(QTreeWidget* pTree)
 
 void TfrmMDI::FConnectTreeEvents()
 {
+    // Moves without a button reach the explorer too: an object armed on the palette follows the
+    // pointer there, or its placement ends once it has been in the diagram.
+    treProcessExplorer->viewport()->setMouseTracking(true);
     auto* filter = new teTreeFilter(this, this);
     treProcessExplorer->installEventFilter(filter);
     treProcessExplorer->viewport()->installEventFilter(filter);
@@ -352,6 +354,28 @@ void TfrmMDI::treProcessExplorerMouseUp()
         return;
     FlagTreeSelecting = false;
     FTreeScrollHome();
+}
+
+void TfrmMDI::treProcessExplorerMouseMove()
+{
+    QWidget* viewport = treProcessExplorer->viewport();
+    if (FlagModelOpening) {
+        viewport->setCursor(Qt::WaitCursor);
+        return;
+    }
+    TfrmModel* model = FModelWindow();
+    if (!model || Services.EditMode != 3) {
+        viewport->setCursor(Qt::ArrowCursor);
+        return;
+    }
+    // An object taken from the palette: once it has been in the diagram, coming back to the
+    // explorer ends its placement; before that its ghost follows the pointer.
+    if (model->GhostEntered) {
+        FSetEditMode();
+        return;
+    }
+    const QPoint point = model->FMousePos();
+    model->FSetGhostPoint(point.x(), point.y());
 }
 
 bool TfrmMDI::treProcessExplorerExpanding(QTreeWidgetItem* pNode)

@@ -388,8 +388,11 @@ public:
     // ---- end of pasting ----
 
     // ---- placing objects from the sidebar (TfrmModel_Place.cpp) ----
-    // The ghost's auto-scroll near the window's edges may start.
-    bool GhostScrollArmed = false;
+    // The main window's names for DragEnteredArea, which it clears when it arms a placement: the
+    // ghost's auto-scroll towards the left edge waits for it, and while it is set a move over the
+    // explorer ends the placement.
+    bool& GhostScrollArmed = DragEnteredArea;
+    bool& GhostEntered = DragEnteredArea;
     void FSetGhostPoint(int pX, int pY);
     // Places the prepared object centred at the client point: a new object, or a new occurrence
     // of the object the sidebar's pick dialog chose; null when nothing was placed.

@@ -19,7 +19,22 @@ void TfrmModel::FNewObjectPrepare(int pOccType, int pX, int pY)
 {
     EditMode = 3;
     NewObjectOccType = pOccType;
+    // The ghost is drawn, and scrolls the window near its edges, at the type's default size.
+    NewObjectSize[0] = NewObjectSize[1] = 0;
+    NewObjectHeader[0] = NewObjectHeader[1] = 0;
+    if (const kClassMethodology* methodology = cMethodology()) {
+        const QPoint size = methodology->cObjDataDefaultSize(pOccType);
+        NewObjectSize[0] = size.x();
+        NewObjectSize[1] = size.y();
+        NewObjectColor = methodology->cObjDataDefaultColor(pOccType);
+    }
+    if (kClassMethodology::cIsHorzPoolLane(pOccType))
+        NewObjectHeader[0] = 112;
+    else if (kClassMethodology::cIsVertPoolLane(pOccType))
+        NewObjectHeader[1] = pOccType == 201 ? 56 : 112;
     GhostPoint = QPoint(pX, pY);
+    GhostPointValid = pX > -1000 && pY > -1000;
+    cInvalidate();
 }
 
 QPoint TfrmModel::cClientOrigin() const

@@ -10,6 +10,7 @@
 #include <QFrame>
 #include <QIcon>
 #include <QImage>
+#include <QScrollBar>
 #include <QToolButton>
 
 #include <algorithm>

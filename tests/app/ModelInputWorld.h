@@ -235,6 +235,17 @@ inline int inkOf(const QImage& pImage, const QRect& pArea, TColor pColor, int pD
     return count;
 }
 
+// Model M3 without pool: two tasks joined from Alpha to Beta, a third one below, and free room
+// between them.
+inline void addFlatModel(InputWorld& pWorld)
+{
+    pWorld.addModel("M3", "Flat", 150,
+                    {{"SA", "OA", 190, "Alpha", 200, 200, 160, 80},
+                     {"SB", "OB", 190, "Beta", 600, 200, 160, 80},
+                     {"SC", "OC", 190, "Gamma", 200, 450, 160, 80}},
+                    {{"K1", "SA", "SB", "OA", "OB"}});
+}
+
 // The ids of the window's object occurrences.
 inline QSet<QString> occurrenceIds(const TfrmModel* pModel)
 {

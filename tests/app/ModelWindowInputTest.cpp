@@ -27,16 +27,6 @@ bool joined(const TfrmModel* pModel, const comTObj* pOne, const comTObj* pOther)
     return false;
 }
 
-// A model without pool: two tasks joined from Alpha to Beta, and a third one below.
-void addFlatModel(InputWorld& pWorld)
-{
-    pWorld.addModel("M3", "Flat", 150,
-                    {{"SA", "OA", 190, "Alpha", 200, 200, 160, 80},
-                     {"SB", "OB", 190, "Beta", 600, 200, 160, 80},
-                     {"SC", "OC", 190, "Gamma", 200, 450, 160, 80}},
-                    {{"K1", "SA", "SB", "OA", "OB"}});
-}
-
 // Every relationship dialog that asks for a type takes its first offer.
 void takeFirstRelationshipType(InputWorld& pWorld)
 {
