@@ -574,6 +574,7 @@ void TfrmMDI::FConnectCommands()
     FConnectModelServices();
     bind("actFileExit", [this] { close(); });
     FConnectExplorerCommands();
+    FConnectMaintenanceCommands();
     FConnectStatusLineCommands();
     FConnectShortcuts();
     FConnectTreeEvents();
