@@ -44,6 +44,8 @@ DefragShown defragShow(TfrmDefrag& pDialog, ProjectWorld& pWorld, const QString&
             return;
         timer->stop();
         timer->deleteLater();
+        pDialog.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&pDialog));
         shown.name = pDialog.pnlName->text();
         shown.processed = pDialog.pnlQuant_Processed->text();
         shown.total = pDialog.pnlQuant_Total->text();

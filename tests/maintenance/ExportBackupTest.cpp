@@ -218,7 +218,7 @@ TEST(ExportBackup, FileNamesCountersAndTheLastFolder)
     w.project(QStringLiteral("Compras"));
     const QString prefix = kfgTimeStampPrefix();
     for (const QString taken : {QStringLiteral("Ventas - Norte.vbk"), QStringLiteral("Ventas - Norte (1).vbk")}) {
-        QFile file(b.folder + taken);
+        QFile file(b.folder + prefix + taken);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     }
     kfgSetLastPath(QStringLiteral("Project.Backup"), QStringLiteral("<before>"));

@@ -189,6 +189,7 @@ TEST(MaintenanceCommands, DefragmentForUsersWithAndWithoutTheRight)
                 return;
             timer->stop();
             opened = true;
+            EXPECT_TRUE(mainttest::activate(d));
             shownTotal = d->pnlQuant_Total->text();
             QTest::keyClick(d, Qt::Key_F2);
         });

@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QTest>
 #include <QTimer>
 
 #include <functional>
@@ -177,7 +178,16 @@ sys.stdout.buffer.write('\n'.join(out).encode('utf-8'))
     return files;
 }
 
-// Runs the steps on the first visible modal dialog of the class, once, from the event loop.
+// Makes the dialog the active window, as the window manager does when it shows one: keys
+// reach their shortcuts only there (the offscreen platform activates nothing by itself).
+inline bool activate(QWidget* pDialog)
+{
+    pDialog->activateWindow();
+    return QTest::qWaitForWindowActive(pDialog);
+}
+
+// Runs the steps on the first visible modal dialog of the class, once, from the event loop,
+// with the dialog active.
 template <typename Dialog>
 void onModal(QObject* pOwner, std::function<void(Dialog*)> pSteps)
 {
@@ -189,6 +199,7 @@ void onModal(QObject* pOwner, std::function<void(Dialog*)> pSteps)
             return;
         timer->stop();
         timer->deleteLater();
+        EXPECT_TRUE(activate(dialog));
         pSteps(dialog);
     });
     timer->start();

@@ -96,7 +96,12 @@ AdoQuery* ProjectWorld::FQuery()
 QString ProjectWorld::project(const QString& pName, bool pWithRepository)
 {
     const QString id = worldId("D");
-    worldCheck(kfgInsertDatabase(FQuery(), id, pName, QString(), kWorldUser, kWorldMachine), "project");
+    // The record function writes no blank name (it stores it as NULL); such a name is set after.
+    const bool blank = pName.trimmed().isEmpty();
+    worldCheck(kfgInsertDatabase(FQuery(), id, blank ? QStringLiteral("-") : pName, QString(), kWorldUser, kWorldMachine),
+               "project");
+    if (blank)
+        exec(QStringLiteral("UPDATE dbDatabase SET Name = ? WHERE DatabaseID = ?"), {pName, id});
     if (pWithRepository)
         group(id, QStringLiteral("VIMO_Objects_Repository"));
     return id;
