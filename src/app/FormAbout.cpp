@@ -248,10 +248,12 @@ void TfrmAbout::showEvent(QShowEvent* pEvent)
         kfgCenterForm(this, frmMDI);
 }
 
-void kfgShowAbout()
+void kfgShowAbout(const kSkinColors* pColors)
 {
     if (!frmAbout)
         frmAbout = new TfrmAbout;
+    if (pColors)
+        frmAbout->cApplySkin(*pColors);
     frmAbout->exec();
 }
 

@@ -71,7 +71,7 @@ private:
 
 extern TfrmAbout* frmAbout;
 
-// Shows the about box modally (created on first use).
-void kfgShowAbout();
+// Shows the about box modally (created on first use); colours the box with the skin's dialog colours when given, then shows it modally.
+void kfgShowAbout(const kSkinColors* pColors = nullptr);
 // Frees the about box and the progress window.
 void kfgFreeShellDialogs();

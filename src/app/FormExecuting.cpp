@@ -4,6 +4,7 @@
 #include "util/kfgForms.h"
 #include "util/kfgTitles.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QFrame>
 #include <QLabel>
@@ -66,6 +67,19 @@ void TfrmExecuting::cStart(int pMaximum, const QString& pTitle)
 void TfrmExecuting::cSetPosition(int pValue)
 {
     barExecution->setValue(pValue);
+    if (isVisible())
+        barExecution->repaint();
+}
+
+void TfrmExecuting::cRefresh()
+{
+    if (!isVisible())
+        return;
+    // A window shown a moment ago is laid out and exposed by the window system's pending events;
+    // user input stays queued until the caller's work is done.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    pnlTop->repaint();
+    pnlForm->repaint();
 }
 
 void TfrmExecuting::cSetColors(const kSkinColors& pColors)
@@ -82,8 +96,10 @@ void TfrmExecuting::changeEvent(QEvent* pEvent)
     if (pEvent->type() != QEvent::ActivationChange || !isVisible())
         return;
     // Only a window that had the activation and lost it closes; one that never had it stays.
-    if (isActiveWindow())
+    if (isActiveWindow()) {
         mWasActive = true;
+        cRefresh();
+    }
     else if (mWasActive) {
         mWasActive = false;
         close();

@@ -24,7 +24,10 @@ public:
     // Bar from 0 to pMaximum at 0; the title in spaced capitals, the default title when empty.
     // Does not show the window.
     void cStart(int pMaximum, const QString& pTitle);
+    // The bar shows the position at once: the loads that move it do not return to the event loop.
     void cSetPosition(int pValue);
+    // Draws the title and the frame at once, before the caller's long work goes on.
+    void cRefresh();
     // Colours from the skin's dialog colour set: 0 the window, 1 the frame, 5 the title, 6 the contents.
     void cSetColors(const kSkinColors& pColors);
 

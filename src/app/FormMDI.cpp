@@ -1,5 +1,6 @@
 #include "app/kfgAppSkin.h"
 #include "app/FormMDI.h"
+#include "util/kfgVersion.h"
 
 #include "app/FormAbout.h"
 #include "diagram/kClassMiniObjects.h"
@@ -181,10 +182,16 @@ void TfrmMDI::FBuildWindow()
 
     staMessage = new QStatusBar(this);
     staMessage->setObjectName(QStringLiteral("staMessage"));
+    // Five panels side by side; the last, the status text, takes the rest of the width.
+    constexpr int kPanelWidths[5] = {220, 120, 120, 130, 550};
     for (size_t i = 0; i < staPanels.size(); ++i) {
         staPanels[i] = new QLabel(staMessage);
+        staPanels[i]->setObjectName(QStringLiteral("staPanel%1").arg(i));
         staPanels[i]->setTextFormat(Qt::PlainText);
-        staMessage->addPermanentWidget(staPanels[i], i == 0 ? 1 : 0);
+        staPanels[i]->setMinimumWidth(kPanelWidths[i]);
+        if (i + 1 < staPanels.size())
+            staPanels[i]->setMaximumWidth(kPanelWidths[i]);
+        staMessage->addPermanentWidget(staPanels[i], i + 1 == staPanels.size() ? 1 : 0);
     }
     setStatusBar(staMessage);
 
@@ -489,6 +496,15 @@ void TfrmMDI::FBuildRibbon()
                 button->setToolButtonStyle(Qt::ToolButtonTextOnly);
                 button->setAutoRaise(true);
                 buttons->addWidget(button);
+                // The paste and spacing options carry a caption beside their button.
+                for (const auto& [actionName, captionName] :
+                     {std::pair{"actPaste_Submenu", "txtPaste_Submenu"}, std::pair{"actSpacing_Submenu", "txtSpacing_Submenu"}})
+                    if (qstrcmp(actions[a].Name, actionName) == 0) {
+                        auto* caption = new QLabel(group);
+                        caption->setObjectName(QLatin1String(captionName));
+                        caption->setTextFormat(Qt::PlainText);
+                        buttons->addWidget(caption);
+                    }
             }
             groupColumn->addLayout(buttons);
             auto* label = new QLabel(group);
@@ -547,7 +563,7 @@ void TfrmMDI::FormCreate()
         CurrentMenuTab = 0;
         MenuTabCount = 10;
         FormatStandard = true;
-        Services.CertifyUser.ShowStatus = [this](const QString& pText) { staPanels[0]->setText(pText); };
+        Services.CertifyUser.ShowStatus = [this](const QString& pText) { FShowStatusNoLog(pText); };
         Services.VimoDatabase.cSetConnection(Services.pConnection, &Services.qryMethod);
         FLoadMessageTexts();
         FSetSidebarTexts();
@@ -646,7 +662,9 @@ void TfrmMDI::FSetSidebarTexts()
     // Each flyout is as large as its title and buttons need.
     for (QFrame* flyout : SidebarFlyouts)
         flyout->adjustSize();
-    // The status bar names the one interface language.
+    // The status bar: product, version, the one interface language.
+    staPanels[0]->setText(FProductCaption());
+    staPanels[1]->setText(QStringLiteral("Versión ") + kfgGetVersion());
     staPanels[2]->setText(QStringLiteral("Español"));
 }
 
@@ -658,6 +676,10 @@ void TfrmMDI::FSetRibbonTexts()
     const kMainGroupDef* groups = kfgMainGroupDefs(groupCount);
     for (int g = 0; g < groupCount; ++g)
         GroupLabels.value(QLatin1String(groups[g].Name))->setText(QString::fromUtf16(groups[g].Caption));
+    for (const auto& [name, caption] : {std::pair{"txtPaste_Submenu", "Opciones al pegar"},
+                                        std::pair{"txtSpacing_Submenu", "Opciones al espaciar"}})
+        if (auto* label = findChild<QLabel*>(QLatin1String(name)))
+            label->setText(QString::fromUtf8(caption));
     int count = 0;
     const kMainActionDef* defs = kfgMainActionDefs(count);
     for (int i = 0; i < count; ++i) {
@@ -723,6 +745,15 @@ bool TfrmMDI::ApplicationMessage(QKeyEvent* pEvent)
     // Typing into a field must never zoom the model.
     if (isTextInput(QApplication::focusWidget()))
         return false;
+    // Tab and Shift+Tab step through the open model's flow objects while it may be edited.
+    if (pEvent->key() == Qt::Key_Tab || pEvent->key() == Qt::Key_Backtab) {
+        if (!ModelEditable)
+            return false;
+        const bool forward = pEvent->key() == Qt::Key_Tab && !(pEvent->modifiers() & Qt::ShiftModifier);
+        FSelectNextFlowObject(forward);
+        FUpdateActions();
+        return true;
+    }
     const char* command = nullptr;
     switch (pEvent->key()) {
     case Qt::Key_Plus:

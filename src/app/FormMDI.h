@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QList>
 #include <QMainWindow>
+#include <QPersistentModelIndex>
 
 #include <array>
 #include <functional>
@@ -100,7 +101,8 @@ public:
     QComboBox* cboZoom = nullptr;
     QLabel* pnlMethodWait = nullptr;
     QStatusBar* staMessage = nullptr;
-    std::array<QLabel*, 3> staPanels{};
+    // Product caption, version, interface language, selection count and the status text.
+    std::array<QLabel*, 5> staPanels{};
     QTimer* tmrLogin = nullptr;
     QTimer* tmrAutosave = nullptr;
     QTimer* tmrServerPing = nullptr;
@@ -256,10 +258,12 @@ public:
     // Whether an opened model goes into the history.
     bool FlagRecordHistory = true;
     QDateTime LastTreeClickTime;
-    QTreeWidgetItem* TreeTopItem = nullptr;
-    QTreeWidgetItem* LastExpandedNode = nullptr;
+    // Rows are held by persistent index: a rebuild, copy or delete of nodes must not leave them
+    // pointing at freed items.
+    QPersistentModelIndex TreeTopItem;
+    QPersistentModelIndex LastExpandedNode;
     QDateTime LastExpandTime;
-    QTreeWidgetItem* LastCollapsedNode = nullptr;
+    QPersistentModelIndex LastCollapsedNode;
     QDateTime LastCollapseTime;
     // The popup shown next to the tree and the filter that closes it.
     QWidget* PopupControl = nullptr;
@@ -304,6 +308,9 @@ public:
     void actExplorerLevelNextExecute();
     void actExplorerLevelMacroExecute();
     void actExplorerLevelUpExecute();
+    // Opens the parent model at the occurrence of the object whose sub-level (or allocated) model
+    // the child is; true when such an occurrence was found.
+    bool FNavigateToParentObject(AdoQuery* pQuery, const QString& pChildModelID, const QString& pParentModelID);
     void actExplorerLevelDownExecute();
     // ---- end of explorer tree events and navigation ----
 
@@ -311,6 +318,11 @@ public:
     // Recomputes the enabled state of every action from the selection, the open model and
     // the user's rights.
     void FUpdateActions();
+    // Connects the handler of a ribbon command and marks the command as built, so that the action
+    // states may enable it; false for an unknown name.
+    bool FConnectCommand(const QString& pName, std::function<void(QObject*)> pHandler);
+    static bool FCommandHasHandler(const QAction* pAction);
+    static constexpr const char* kCommandHandlerProperty = "CommandHandler";
 
     // ---- closing and user options (FormMDI_Closing.cpp) ----
     // Closing asks the user first; cleared when the program ends without questions.

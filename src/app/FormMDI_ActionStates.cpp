@@ -115,7 +115,36 @@ bool asRule(int pCode, const asInputs& x)
     }
 }
 
+// The ribbon commands that are enabled by rights but whose work other parts of the program still
+// have to build: exports, reports, imports, backup, the template projects, the custom Word
+// exports and the methodology editor. Each is enabled again by connecting its handler through
+// TfrmMDI::FConnectCommand; the name may then leave this list.
+constexpr const char* kCommandsBuiltLater[] = {
+    "actBackupCreate",          "actBackupRestore",           "actImportProjExcel",
+    "actImportExcel",           "actImportVisio",             "actImportXPDL",
+    "actImportBPMN",            "actExportXpdl",              "actExportWebsite",
+    "actExportPowerpoint",      "actExportVisio",             "actExportWord",
+    "actExportCustomWord_PDD",  "actExportCustomWord_GAP",    "actExportCustomWord_Welbo",
+    "actExportCustomWord_Morvaine", "actExportCustomWord_Ezzar", "actReportSemantic",
+    "actReportProcess",         "actReportFad",               "actReportRaci",
+    "actProjectCreate_Dimensions", "actProjectCreate_Groups", "actMvimoMethodology"};
+
 }  // namespace
+
+bool TfrmMDI::FConnectCommand(const QString& pName, std::function<void(QObject*)> pHandler)
+{
+    QAction* action = cAction(pName);
+    if (!action || !pHandler)
+        return false;
+    connect(action, &QAction::triggered, this, [action, pHandler] { pHandler(action); });
+    action->setProperty(kCommandHandlerProperty, true);
+    return true;
+}
+
+bool TfrmMDI::FCommandHasHandler(const QAction* pAction)
+{
+    return pAction && pAction->property(kCommandHandlerProperty).toBool();
+}
 
 void TfrmMDI::FUpdateActions()
 {
@@ -301,16 +330,22 @@ void TfrmMDI::FUpdateActions()
         else
             set("actPasswordChange", Services.CertifyUser.IsLogged);
 
+        // A ribbon command whose work is not built yet would do nothing when clicked: it stays
+        // off, whatever the rights say, until its handler is connected.
+        for (const char* name : kCommandsBuiltLater)
+            if (QAction* action = cAction(QLatin1String(name)); action && !FCommandHasHandler(action))
+                action->setEnabled(false);
+
         // The selection count of the open model.
         if (model) {
             if (x.S == 1)
-                staPanels[1]->setText(QStringLiteral("1 seleccionado"));
+                staPanels[3]->setText(QStringLiteral("1 seleccionado"));
             else if (x.S >= 2)
-                staPanels[1]->setText(QString::number(x.S) + QStringLiteral(" seleccionados"));
+                staPanels[3]->setText(QString::number(x.S) + QStringLiteral(" seleccionados"));
             else
-                staPanels[1]->setText(QStringLiteral("Nada seleccionado"));
+                staPanels[3]->setText(QStringLiteral("Nada seleccionado"));
         } else {
-            staPanels[1]->clear();
+            staPanels[3]->clear();
         }
     } catch (const std::exception& error) {
         kfgLogError(QString::fromUtf8(error.what()));

@@ -16,7 +16,10 @@
 #include <QDragEnterEvent>
 #include <QDragLeaveEvent>
 #include <QDragMoveEvent>
+#include <QDataStream>
 #include <QDropEvent>
+#include <QMap>
+#include <QMimeData>
 #include <QMdiArea>
 #include <QScrollBar>
 #include <QTreeWidget>
@@ -59,6 +62,34 @@ bool dragDropMoveNode(QTreeWidgetItem* pNode, QTreeWidgetItem* pNewParent)
     return true;
 }
 
+// The object the drag started from. Qt names it only while the window system runs the drag; a
+// drag of one explorer row whose node is the explorer's current node is the explorer's own.
+QObject* dragDropSourceOf(const QDropEvent* pEvent, TfrmMDI* pWindow)
+{
+    if (QObject* source = pEvent->source())
+        return source;
+    const QMimeData* data = pEvent->mimeData();
+    const QString format = QStringLiteral("application/x-qabstractitemmodeldatalist");
+    QTreeWidgetItem* current = pWindow->Services.ProcessExplorer.CurrentNode;
+    if (!data || !current || !data->hasFormat(format))
+        return nullptr;
+    QByteArray encoded = data->data(format);
+    QDataStream stream(&encoded, QIODevice::ReadOnly);
+    int rows = 0;
+    QString id;
+    while (!stream.atEnd()) {
+        int row = 0;
+        int column = 0;
+        QMap<int, QVariant> roles;
+        stream >> row >> column >> roles;
+        if (stream.status() != QDataStream::Ok)
+            return nullptr;
+        id = roles.value(kTreeNodeIdRole).toString();
+        ++rows;
+    }
+    return rows == 1 && !id.isEmpty() && id == kfgTreeNodeID(current) ? pWindow->treProcessExplorer : nullptr;
+}
+
 // Forwards the tree viewport's drag events to the main window's handlers.
 class DragDropTreeFilter : public QObject
 {
@@ -75,7 +106,7 @@ protected:
             auto* event = static_cast<QDragMoveEvent*>(pEvent);
             const QPoint at = event->position().toPoint();
             const bool accept = mWindow->treProcessExplorerDragOver(
-                event->source(), at.x(), at.y(),
+                dragDropSourceOf(event, mWindow), at.x(), at.y(),
                 pEvent->type() == QEvent::DragEnter ? TfrmMDI::DragEnter : TfrmMDI::DragMove);
             if (accept)
                 event->acceptProposedAction();
@@ -96,7 +127,7 @@ protected:
             // The tree must not move the item itself: the dialog and the handler do that.
             event->setDropAction(Qt::IgnoreAction);
             event->accept();
-            mWindow->treProcessExplorerDragDrop(event->source(), at.x(), at.y());
+            mWindow->treProcessExplorerDragDrop(dragDropSourceOf(event, mWindow), at.x(), at.y());
             mWindow->treProcessExplorerEndDrag();
             return true;
         }

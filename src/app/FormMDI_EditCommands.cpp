@@ -212,6 +212,7 @@ void TfrmMDI::actEditFindExecute(QObject* pSender)
             }
         }
         FShowStatusNoLog(editHint(pSender));
+        FindDialog->cApplySkin(AppSkin.cDialogSkin());
         if (OnFindDialogShow)
             OnFindDialogShow(FindDialog);
         else

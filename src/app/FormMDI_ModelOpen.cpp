@@ -53,6 +53,7 @@ kClassModelLoader& TfrmMDI::FModelLoader()
         ModelLoader = std::make_shared<kClassModelLoader>();
         ModelLoader->ModelParent = pnlBackground;
         ModelLoader->OnStatusText = [this](const QString& pText) { FShowStatus(pText); };
+        ModelLoader->DialogSkin = [this] { return AppSkin.cDialogSkin(); };
     }
     return *ModelLoader;
 }
@@ -107,6 +108,9 @@ bool TfrmMDI::FModelOpen(const QString& pModelID, bool pKeepIfOpen)
             }
             explorer.cSyncSelection();
         }
+        // The explorer's project, group and model commands follow this model's own rights from
+        // now on, not those of the project or group selected before it.
+        FNodeRightsUpdate();
 
         kClassModelLoader& loader = FModelLoader();
         TfrmModel* window = loader.FModelCreate(pModelID, true);

@@ -162,7 +162,8 @@ void TfrmMDI::actPasswordChangeExecute(QObject* pSender)
     mdiServicesHidePalette(Services.pModelWindow);
     if (pSender)
         FShowStatus(mdiServicesSenderCaption(pSender));
-    kfgShowPasswordChange();
+    const kSkinColors colors = AppSkin.cDialogSkin();
+    kfgShowPasswordChange(&colors);
 }
 
 void TfrmMDI::actSecurityProfilesExecute(QObject* pSender)
@@ -194,7 +195,8 @@ void TfrmMDI::actSupportHelpAboutExecute(QObject* pSender)
     mdiServicesHidePalette(Services.pModelWindow);
     if (pSender)
         FShowStatus(mdiServicesSenderCaption(pSender));
-    kfgShowAbout();
+    const kSkinColors colors = AppSkin.cDialogSkin();
+    kfgShowAbout(&colors);
 }
 
 void TfrmMDI::actSupportHelpIndexExecute(QObject* pSender)
@@ -211,17 +213,19 @@ void TfrmMDI::actSupportHelpIndexExecute(QObject* pSender)
 
 void TfrmMDI::actMvimoMethodologyExecute(QObject*)
 {
-    // The methodology editor is not part of the program yet, so its action stays disabled; called
-    // from code the command does what it does around the editor: the wait panel, the open model
-    // kept, and the methodology read again afterwards.
+    // Around the methodology editor (built elsewhere; until then the command stays off in the
+    // action states): the wait panel, the open model saved and kept, the methodology read again
+    // and the window laid out for it.
     pnlMethodWait->setVisible(true);
     {
         kWaitCursor wait;
         repaint();
         mdiServicesHidePalette(Services.pModelWindow);
+        actModelSaveExecute(nullptr);
+        pnlMethodWait->setVisible(false);
         FMethodologyLoad(&Services.qryMain);
     }
-    pnlMethodWait->setVisible(false);
+    FormResize();
 }
 
 void TfrmMDI::FConnectModelServices()
@@ -239,9 +243,6 @@ void TfrmMDI::FConnectModelServices()
     bind("actSecurityViews", &TfrmMDI::actSecurityViewsExecute);
     bind("actSupportHelpAbout", &TfrmMDI::actSupportHelpAboutExecute);
     bind("actSupportHelpIndex", &TfrmMDI::actSupportHelpIndexExecute);
+    // Not through FConnectCommand: the command is built once the methodology editor exists.
     bind("actMvimoMethodology", &TfrmMDI::actMvimoMethodologyExecute);
-    // Without the methodology editor the command has nothing to open: never enabled.
-    QAction* methodology = cAction(QStringLiteral("actMvimoMethodology"));
-    methodology->setProperty("Tag", 11);
-    methodology->setEnabled(false);
 }

@@ -5,6 +5,9 @@
 
 #include "editor/TfrmModel.h"
 #include "explorer/kClassProcessExplorer.h"
+#include "platform/AdoField.h"
+#include "platform/AdoQuery.h"
+#include "repository/kfgRecords.h"
 #include "util/kfgControls.h"
 
 #include <QAction>
@@ -162,12 +165,12 @@ void TfrmMDI::actExplorerLevelUpExecute()
     if (!node || !node->parent())
         return;
     QTreeWidgetItem* parent = node->parent();
-    FShowExplorer();
     if (kfgTreeNodeLevel(parent) >= 2) {
-        // Opening the parent model at the object that owns this sub-level comes with the model
-        // window; until then the parent model's node is selected.
-        FExplorerNode_Select(kfgTreeNodeID(parent), true);
+        if (kfgTreeNodeLevel(parent) == 2)
+            FShowExplorer();
+        FNavigateToParentObject(&Services.qryExclusive, kfgTreeNodeID(node), kfgTreeNodeID(parent));
     } else {
+        FShowExplorer();
         FTreeNodeSelect(parent);
     }
     FShowStatus(cAction(QStringLiteral("actExplorerLevelUp"))->toolTip());
@@ -183,4 +186,23 @@ void TfrmMDI::actExplorerLevelDownExecute()
     if (node->childCount() > 0)
         FTreeNodeSelect(node->child(0));
     FShowStatus(cAction(QStringLiteral("actExplorerLevelDown"))->toolTip());
+}
+
+bool TfrmMDI::FNavigateToParentObject(AdoQuery* pQuery, const QString& pChildModelID, const QString& pParentModelID)
+{
+    if (!kfgQueryOpen(pQuery,
+                      QStringLiteral("SELECT ObjectID FROM dbObject WHERE ModelIDChild=:ModelIDChild"
+                                     " OR ModelIDAlloc=:ModelIDAlloc"),
+                      {{QStringLiteral("ModelIDChild"), pChildModelID}, {QStringLiteral("ModelIDAlloc"), pChildModelID}})
+        || pQuery->RecordCount() < 1)
+        return false;
+    const QString objectID = pQuery->Fields(0)->AsString();
+    if (!kfgQueryOpen(pQuery,
+                      QStringLiteral("SELECT ObjectOccID FROM dbObjectOcc WHERE ObjectID=:ObjectID AND ModelID=:ModelID"),
+                      {{QStringLiteral("ObjectID"), objectID}, {QStringLiteral("ModelID"), pParentModelID}})
+        || pQuery->RecordCount() < 1)
+        return false;
+    const QString occurrenceID = pQuery->Fields(0)->AsString();
+    FNavigateToOccurrence(pParentModelID, occurrenceID);
+    return true;
 }

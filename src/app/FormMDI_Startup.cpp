@@ -398,7 +398,7 @@ bool TfrmMDI::FProjectLoad(QTreeWidgetItem* pProjectNode)
     if (LoadedProjects.contains(id))
         return true;
     LoadedProjects << id;
-    pProjectNode->setData(0, kExplorerImageRole, 2);
+    pProjectNode->setData(0, kExplorerImageRole, kExplorerImageProjectLoaded);
     const bool built = FProjectBuild(pProjectNode);
     pProjectNode->setExpanded(true);
     return built;

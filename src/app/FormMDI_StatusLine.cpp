@@ -9,6 +9,7 @@
 #include "util/kfgText.h"
 
 #include <QAction>
+#include <QKeySequence>
 #include <QApplication>
 #include <QLabel>
 #include <QMdiSubWindow>
@@ -31,7 +32,7 @@ QString statusLineSenderCaption(QObject* pSender)
 
 void TfrmMDI::FShowStatus(const QString& pText)
 {
-    staPanels[0]->setText(QStringLiteral("  ") + kfgNormalizeText(pText));
+    staPanels[4]->setText(QStringLiteral("  ") + kfgNormalizeText(pText));
 }
 
 void TfrmMDI::FShowStatusNoLog(const QString& pText)
@@ -41,7 +42,7 @@ void TfrmMDI::FShowStatusNoLog(const QString& pText)
 
 void TfrmMDI::FClearStatus()
 {
-    staPanels[0]->clear();
+    staPanels[4]->clear();
 }
 
 TfrmModel* TfrmMDI::FModelWindow() const
@@ -157,6 +158,7 @@ void TfrmMDI::FHidePalette()
 
 void TfrmMDI::FConnectStatusLineCommands()
 {
+    cAction(QStringLiteral("actFileRefresh"))->setShortcut(QKeySequence(Qt::Key_F5));
     connect(cAction(QStringLiteral("actFileRefresh")), &QAction::triggered, this,
             [this] { actFileRefreshExecute(cAction(QStringLiteral("actFileRefresh"))); });
     connect(cAction(QStringLiteral("actModelSave")), &QAction::triggered, this,

@@ -83,9 +83,13 @@ void TfrmMDI::FBuildTabBar()
     imgMenuHide = new QLabel(pnlMenu_SubHide);
     imgMenuHide->setObjectName(QStringLiteral("imgMenuHide"));
     imgMenuHide->setPixmap(tabBarChevron(false));
-    // The pictures pass their clicks on to the panel.
+    imgMenuShow->setToolTip(QStringLiteral("Mostrar menu"));
+    imgMenuHide->setToolTip(QStringLiteral("Ocultar menu"));
+    // The pictures pass their clicks (and the pointer) on to the panel, which shows the hint of
+    // the visible one.
     imgMenuShow->setAttribute(Qt::WA_TransparentForMouseEvents);
     imgMenuHide->setAttribute(Qt::WA_TransparentForMouseEvents);
+    pnlMenu_SubHide->setToolTip(imgMenuHide->toolTip());
     hideRow->addWidget(imgMenuShow);
     hideRow->addWidget(imgMenuHide);
     // Right after the last header, 4 pixels apart.
@@ -222,6 +226,8 @@ void TfrmMDI::FToggleRibbonPanel()
         imgMenuShow->setVisible(!expand);
     if (imgMenuHide)
         imgMenuHide->setVisible(expand);
+    if (pnlMenu_SubHide && imgMenuShow && imgMenuHide)
+        pnlMenu_SubHide->setToolTip((expand ? imgMenuHide : imgMenuShow)->toolTip());
     if (centralWidget() && centralWidget()->layout())
         centralWidget()->layout()->activate();
     try {

@@ -6,12 +6,15 @@
 
 #include "editor/TfrmModel.h"
 #include "explorer/kClassProcessExplorer.h"
+#include "explorer/kfgExplorerImages.h"
 #include "util/kfgControls.h"
 #include "util/kfgSmallTests.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QFrame>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -42,7 +45,9 @@ constexpr const char* kTreePopupButtons[11] = {
     "btnModelOneRename",    "btnModelOneDelete",    "btnModelDeleteSublevel"};
 
 // The tree's mouse and key events go to the main window's handlers; the tree's own reactions
-// (selection by keys or letters, selection on press) are suppressed.
+// (selection by keys or letters, selection on press) are suppressed. A press that the window has
+// turned into the selection of the pressed node is then also given to the tree, so that Qt's own
+// drag start sees it: dragging a node is how projects, groups and models are copied and moved.
 class teTreeFilter : public QObject
 {
 public:
@@ -67,7 +72,9 @@ protected:
         QTreeWidget* tree = mWindow->treProcessExplorer;
         switch (pEvent->type()) {
         case QEvent::KeyPress:
-            // The application-wide shortcut hook has already seen the key.
+            // Every key in the tree is a main-window shortcut; none moves the selection.
+            mWindow->FlagAllowTreeChange = false;
+            mWindow->FormKeyDown(tree, static_cast<QKeyEvent*>(pEvent));
             mWindow->FlagAllowTreeChange = true;
             return true;
         case QEvent::KeyRelease:
@@ -82,14 +89,22 @@ protected:
         case QEvent::MouseButtonPress: {
             auto* mouse = static_cast<QMouseEvent*>(pEvent);
             const QPoint point = mouse->position().toPoint();
+            mPressPassed = false;
             mWindow->treProcessExplorerMouseDown(mouse->button(), point.x(), point.y());
-            if (mouse->button() == Qt::LeftButton)
-                toggleOnButton(point);
-            return true;
+            if (mouse->button() != Qt::LeftButton)
+                return true;
+            if (toggleOnButton(point))
+                return true;
+            // The node the press selected may start a drag; any other press stays the window's.
+            QTreeWidgetItem* node = tree->itemAt(point);
+            mPressPassed = node && node == mWindow->Services.ProcessExplorer.CurrentNode && tree->dragEnabled();
+            mPressPoint = point;
+            return !mPressPassed;
         }
         case QEvent::MouseButtonDblClick: {
             auto* mouse = static_cast<QMouseEvent*>(pEvent);
             const QPoint point = mouse->position().toPoint();
+            mPressPassed = false;
             mWindow->treProcessExplorerMouseDown(mouse->button(), point.x(), point.y());
             if (mouse->button() == Qt::LeftButton && !toggleOnButton(point)) {
                 QTreeWidgetItem* node = tree->itemAt(point);
@@ -99,13 +114,32 @@ protected:
             }
             return true;
         }
-        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonRelease: {
+            if (mReplaying)
+                return false;
             mWindow->treProcessExplorerMouseUp();
+            const bool passed = mPressPassed;
+            mPressPassed = false;
+            if (!passed)
+                return true;
+            // The tree ends its press where it began: a release over another row (after a drag)
+            // must not select that row behind the explorer's back.
+            auto* mouse = static_cast<QMouseEvent*>(pEvent);
+            if (mouse->position().toPoint() == mPressPoint)
+                return false;
+            QMouseEvent atPress(QEvent::MouseButtonRelease, QPointF(mPressPoint),
+                                tree->viewport()->mapToGlobal(QPointF(mPressPoint)), mouse->button(), mouse->buttons(),
+                                mouse->modifiers());
+            mReplaying = true;
+            QCoreApplication::sendEvent(tree->viewport(), &atPress);
+            mReplaying = false;
             return true;
+        }
         case QEvent::MouseMove:
             // The hourglass while a model opens, the arrow otherwise.
             tree->viewport()->setCursor(mWindow->FlagModelOpening ? Qt::WaitCursor : Qt::ArrowCursor);
-            return false;
+            // Without a press given to the tree a held button must not select rows by sweeping.
+            return !mPressPassed && static_cast<QMouseEvent*>(pEvent)->buttons() != Qt::NoButton;
         case QEvent::Wheel:
             mWindow->FTreeWheel(static_cast<QWheelEvent*>(pEvent)->angleDelta().y());
             return true;
@@ -139,19 +173,44 @@ private:
     }
 
     TfrmMDI* mWindow;
+    // The last left press was handed on to the tree (its release follows it there), and where.
+    bool mPressPassed = false;
+    QPoint mPressPoint;
+    // A release the filter itself gives to the tree.
+    bool mReplaying = false;
 };
 
-// The selected row in bold black on red.
+// The node pictures of imgProcessExplorer; the selected row in bold black on red; during a drag
+// the target row in green (a drop would act), silver (refused) or blue (not decided yet).
 class teRowDelegate : public QStyledItemDelegate
 {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    teRowDelegate(TfrmMDI* pWindow, QObject* pParent) : QStyledItemDelegate(pParent), mWindow(pWindow) {}
 
 protected:
     void initStyleOption(QStyleOptionViewItem* pOption, const QModelIndex& pIndex) const override
     {
         QStyledItemDelegate::initStyleOption(pOption, pIndex);
-        if (!(pOption->state & QStyle::State_Selected))
+        const auto* tree = qobject_cast<const QTreeWidget*>(pOption->widget);
+        QTreeWidgetItem* node = tree ? tree->itemFromIndex(pIndex) : nullptr;
+        const bool selected = pOption->state & QStyle::State_Selected;
+        const std::vector<QPixmap>& images = kfgExplorerImageList();
+        const int image = kfgExplorerNodeShownImage(node, selected);
+        if (node && image >= 0 && image < int(images.size())) {
+            // The picture as drawn, also on the selected row (no tint of the selection colour).
+            QIcon icon(images[size_t(image)]);
+            icon.addPixmap(images[size_t(image)], QIcon::Selected);
+            pOption->icon = icon;
+            pOption->features |= QStyleOptionViewItem::HasDecoration;
+            pOption->decorationSize = QSize(16, 16);
+        }
+        if (node && !selected && node == mWindow->DragTargetNode) {
+            const QColor back = mWindow->DropKind != 0 ? QColor(60, 179, 113) : QColor(192, 192, 192);
+            pOption->backgroundBrush = QBrush(back);
+            pOption->palette.setColor(QPalette::Text, Qt::white);
+            return;
+        }
+        if (!selected)
             return;
         pOption->font.setBold(true);
         pOption->backgroundBrush = QBrush(QColor(255, 0, 0));
@@ -160,6 +219,9 @@ protected:
             pOption->palette.setColor(group, QPalette::HighlightedText, Qt::black);
         }
     }
+
+private:
+    TfrmMDI* mWindow;
 };
 
 // While the popup is open it sees every event of the application first.
@@ -178,9 +240,9 @@ private:
     TfrmMDI* mWindow;
 };
 
-QTreeWidgetItem* teTopItem(QTreeWidget* pTree)
+QPersistentModelIndex teTopItem(QTreeWidget* pTree)
 {
-    return pTree->itemAt(QPoint(1, 1));
+    return QPersistentModelIndex(pTree->indexFromItem(pTree->itemAt(QPoint(1, 1))));
 }
 
 }  // namespace
@@ -190,7 +252,7 @@ void TfrmMDI::FConnectTreeEvents()
     auto* filter = new teTreeFilter(this, this);
     treProcessExplorer->installEventFilter(filter);
     treProcessExplorer->viewport()->installEventFilter(filter);
-    treProcessExplorer->setItemDelegate(new teRowDelegate(treProcessExplorer));
+    treProcessExplorer->setItemDelegate(new teRowDelegate(this, treProcessExplorer));
     // The branch column of the selected row in the same red as the row.
     QPalette treePalette = treProcessExplorer->palette();
     for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
@@ -294,9 +356,11 @@ bool TfrmMDI::treProcessExplorerExpanding(QTreeWidgetItem* pNode)
     if (FlagTreeSelecting)
         return false;
     const QDateTime now = QDateTime::currentDateTime();
-    if (pNode == LastCollapsedNode && kfgWithinMilliseconds(kTreeToggleGuardMs, LastCollapseTime, now))
+    const QPersistentModelIndex node(treProcessExplorer->indexFromItem(pNode));
+    if (LastCollapsedNode.isValid() && node == LastCollapsedNode
+        && kfgWithinMilliseconds(kTreeToggleGuardMs, LastCollapseTime, now))
         return false;
-    LastExpandedNode = pNode;
+    LastExpandedNode = node;
     LastExpandTime = now;
     TreeTopItem = teTopItem(treProcessExplorer);
     return true;
@@ -307,9 +371,11 @@ bool TfrmMDI::treProcessExplorerCollapsing(QTreeWidgetItem* pNode)
     if (FlagTreeSelecting)
         return false;
     const QDateTime now = QDateTime::currentDateTime();
-    if (pNode == LastExpandedNode && kfgWithinMilliseconds(kTreeToggleGuardMs, LastExpandTime, now))
+    const QPersistentModelIndex node(treProcessExplorer->indexFromItem(pNode));
+    if (LastExpandedNode.isValid() && node == LastExpandedNode
+        && kfgWithinMilliseconds(kTreeToggleGuardMs, LastExpandTime, now))
         return false;
-    LastCollapsedNode = pNode;
+    LastCollapsedNode = node;
     LastCollapseTime = now;
     TreeTopItem = teTopItem(treProcessExplorer);
     return true;
@@ -322,11 +388,9 @@ void TfrmMDI::treProcessExplorerChanging()
 
 void TfrmMDI::treProcessExplorerChanged()
 {
-    // The remembered row may have gone with a rebuilt tree.
-    if (TreeTopItem && treProcessExplorer->indexOfTopLevelItem(TreeTopItem) < 0 && !TreeTopItem->parent())
-        TreeTopItem = nullptr;
-    if (TreeTopItem && TreeTopItem != teTopItem(treProcessExplorer))
-        treProcessExplorer->scrollToItem(TreeTopItem, QAbstractItemView::PositionAtTop);
+    // A remembered row that went with a rebuilt, copied or deleted node is invalid by now.
+    if (TreeTopItem.isValid() && TreeTopItem != teTopItem(treProcessExplorer))
+        treProcessExplorer->scrollTo(TreeTopItem, QAbstractItemView::PositionAtTop);
     FTreeScrollHome();
 }
 

@@ -62,48 +62,6 @@ QString ptDateText(const QDateTime& pValue)
     return pValue.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
-// Images of model nodes by model type.
-int ptModelImage(int pModelType)
-{
-    switch (pModelType) {
-    case 10: return 47;
-    case 20: return 10;
-    case 21: return 11;
-    case 30: return 8;
-    case 40: return 12;
-    case 41: return 13;
-    case 42: return 14;
-    case 50: return 15;
-    case 60: return 16;
-    case 70: return 17;
-    case 80: return 18;
-    case 81: return 19;
-    case 90: return 20;
-    case 100: return 21;
-    case 110: return 22;
-    case 111: return 24;
-    case 112: return 25;
-    case 120: return 23;
-    case 150: return 49;
-    case 160: return 28;
-    case 170: return 29;
-    case 231: return 7;
-    case 232: return 48;
-    case 233: return 9;
-    case 234: return 51;
-    case 235:
-    case 236: return 50;
-    case 237: return 26;
-    case 238: return 27;
-    case 239: return 12;
-    case 240: return 15;
-    default:
-        if (pModelType >= 241 && pModelType <= 250)
-            return 30 + (pModelType - 241);
-        return 0;
-    }
-}
-
 // The platform's sort of one node's children does not descend; the explorer sorts every level.
 void ptSortSubtree(QTreeWidgetItem* pNode)
 {
@@ -114,22 +72,13 @@ void ptSortSubtree(QTreeWidgetItem* pNode)
 
 }  // namespace
 
-int kfgExplorerNodeImage(int pDepth, int pModelType)
-{
-    if (pDepth == 0)
-        return 1;
-    if (pDepth == 1)
-        return 3;
-    return ptModelImage(pModelType);
-}
-
 QTreeWidgetItem* kfgExplorerNodeAdd(QTreeWidget* pTree, QTreeWidgetItem* pParent, int pModelType, const QString& pID,
                                     const QString& pName)
 {
     QTreeWidgetItem* node = kfgTreeAddNodeID(pTree, pParent, pName, pID);
     if (!node)
         return nullptr;
-    node->setData(0, kExplorerImageRole, kfgExplorerNodeImage(kfgTreeNodeLevel(node), pModelType));
+    kfgExplorerNodeSetImage(node, pModelType);
     return node;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "explorer/kfgExplorerImages.h"
+
 #include <QDialog>
 #include <QHash>
 #include <QString>
@@ -112,13 +114,9 @@ private:
     int mRowCount = 0;
 };
 
-// The explorer's image of a node: 1 project, 3 group, by model type for models.
-int kfgExplorerNodeImage(int pDepth, int pModelType);
 // A new explorer node under the parent (a project at the root without parent) with its image.
 QTreeWidgetItem* kfgExplorerNodeAdd(QTreeWidget* pTree, QTreeWidgetItem* pParent, int pModelType, const QString& pID,
                                     const QString& pName);
-// The data role that holds a node's image number.
-constexpr int kExplorerImageRole = Qt::UserRole + 7;
 
 // The program's explorer builder; null before it is created and after it is freed.
 extern TfrmProjectTree* frmProjectTree;

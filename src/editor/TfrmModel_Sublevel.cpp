@@ -122,7 +122,7 @@ QString TfrmModel::FSublevelModelCreate(comTObj* pObject, int pModelType)
                 occurrence->cChildModelID = modelID;
         }
         if (parentNode)
-            kfgEditAddChildNode(parentNode, name, modelID);
+            kfgEditAddChildNode(parentNode, name, modelID, pModelType);
         StatusText = QStringLiteral(" Sub-nivel creado con éxito ");
         if (OnStatusText)
             OnStatusText(StatusText);

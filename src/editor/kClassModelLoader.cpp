@@ -230,7 +230,11 @@ TfrmModel* kClassModelLoader::FModelLoad(kClassMainServices& pServices, const QS
         QStringLiteral("SELECT COUNT(*) AS Quant FROM dbConnectorOcc WHERE ModelID=:ModelID"), "Could not count dbConnectorOcc");
     if (objectCount >= kLoaderProgressFrom && frmExecuting) {
         frmExecuting->cStart(connectorCount + 2 * objectCount, QStringLiteral("Leyendo datos del modelo"));
+        if (DialogSkin)
+            frmExecuting->cSetColors(DialogSkin());
         frmExecuting->show();
+        // The load runs without the event loop: the window draws itself now or never.
+        frmExecuting->cRefresh();
     }
 
     window->DatabaseID = pServices.ProcessExplorer.ProjectID;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "util/kSkinColors.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -45,6 +47,8 @@ public:
     // The last status text and the main window's status line.
     QString StatusText;
     std::function<void(const QString&)> OnStatusText;
+    // The dialog colours of the main window's skin, for the please-wait window; none in tests.
+    std::function<kSkinColors()> DialogSkin;
     // The last reason a model opened read-only; empty when it opened editable.
     QString ReadOnlyReason;
 

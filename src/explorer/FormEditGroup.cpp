@@ -1,5 +1,6 @@
 #include "explorer/FormEditGroup.h"
 
+#include "explorer/kfgExplorerImages.h"
 #include "repository/kfgRecords.h"
 #include "util/kfgControls.h"
 #include "util/kfgConvert.h"
@@ -12,11 +13,13 @@
 #include <QPlainTextEdit>
 #include <QTreeWidget>
 
-QTreeWidgetItem* kfgEditAddChildNode(QTreeWidgetItem* pParent, const QString& pName, const QString& pId)
+QTreeWidgetItem* kfgEditAddChildNode(QTreeWidgetItem* pParent, const QString& pName, const QString& pId,
+                                     int pModelType)
 {
     if (!pParent)
         return nullptr;
     QTreeWidgetItem* node = kfgTreeAddNodeID(pParent->treeWidget(), pParent, pName, pId);
+    kfgExplorerNodeSetImage(node, pModelType);
     pParent->sortChildren(0, Qt::AscendingOrder);
     pParent->setExpanded(true);
     return node;

@@ -22,5 +22,7 @@ protected:
     QString FId() const override { return GroupID; }
 };
 
-// Nodes added below a parent: the parent's children sorted, the parent expanded.
-QTreeWidgetItem* kfgEditAddChildNode(QTreeWidgetItem* pParent, const QString& pName, const QString& pId);
+// Nodes added below a parent, with the picture of their depth (and model type): the parent's
+// children sorted, the parent expanded.
+QTreeWidgetItem* kfgEditAddChildNode(QTreeWidgetItem* pParent, const QString& pName, const QString& pId,
+                                     int pModelType = 0);

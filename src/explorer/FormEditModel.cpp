@@ -152,7 +152,7 @@ bool TfrmEditModel::FRecordInsert()
                 && !kfgIsGroupName(Query, GroupID, QStringLiteral("_Templates")))
                 CopyTemplate(DatabaseID, templateId, ModelID);
         }
-        kfgEditAddChildNode(pNode, StoredName, ModelID);
+        kfgEditAddChildNode(pNode, StoredName, ModelID, ModelType);
         if (SelectNodeByID)
             SelectNodeByID(ModelID, false);
     } else {

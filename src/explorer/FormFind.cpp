@@ -4,6 +4,7 @@
 #include "platform/AdoField.h"
 #include "platform/AdoQuery.h"
 #include "util/kfgConvert.h"
+#include "util/kfgForms.h"
 #include "util/kfgMessages.h"
 #include "util/kfgText.h"
 #include "util/kfgTitles.h"
@@ -12,10 +13,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QFrame>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QProgressBar>
 #include <QRadioButton>
 #include <QTableWidget>
@@ -28,6 +31,21 @@
 namespace {
 
 constexpr int kFindYieldEvery = 52;
+
+// A named panel of the dialog.
+QFrame* findPanel(QWidget* pParent, const char* pName)
+{
+    auto* panel = new QFrame(pParent);
+    panel->setObjectName(QLatin1String(pName));
+    panel->setAutoFillBackground(true);
+    return panel;
+}
+
+// The marks stand in the grid's parent so that they can lie over the header.
+QWidget* pContentsOf(QWidget* pGrid)
+{
+    return pGrid->parentWidget();
+}
 constexpr int kFindAbortAbove = 1000;
 
 QString findCell(AdoQuery* pQuery, int pIndex)
@@ -215,11 +233,43 @@ TfrmEditFind::TfrmEditFind(QWidget* pParent, AdoQuery* pQuery) : QDialog(pParent
     setObjectName(QStringLiteral("frmEditFind"));
     setWindowTitle(QStringLiteral("  F I N D    O B J E C T"));
     resize(1007, 642);
-    auto* layout = new QGridLayout(this);
-
-    auto* title = new QLabel(kfgSpacedTitle(QStringLiteral("Buscar objetos en el proyecto"), true), this);
-    title->setObjectName(QStringLiteral("lblFormTitle"));
-    layout->addWidget(title, 0, 0, 1, 3);
+    TextAllTypes = QStringLiteral("Todos los tipos de objetos");
+    HintHeader = QStringLiteral("Clic en la columna para cambiar la clasificación");
+    HintRows = QStringLiteral("Doble clic para navegar para occurrencia del objeto");
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    pnlForm = findPanel(this, "pnlForm");
+    outer->addWidget(pnlForm);
+    auto* layout = new QGridLayout(pnlForm);
+    pnlMenu = findPanel(pnlForm, "pnlMenu");
+    auto* menuRow = new QHBoxLayout(pnlMenu);
+    lblFormTitle = new QLabel(kfgSpacedTitle(QStringLiteral("Buscar objetos en el proyecto"), true), pnlMenu);
+    lblFormTitle->setObjectName(QStringLiteral("lblFormTitle"));
+    menuRow->addWidget(lblFormTitle, 1);
+    layout->addWidget(pnlMenu, 0, 0, 1, 3);
+    // The four numbered blocks: number, title, contents.
+    const char* const blockTitles[4] = {"DEFINIR ALCANCE", "DEFINIR FILTROS", "BUSCAR OBJETOS",
+                                        "   VER RESULTADOS Y NAVEGAR"};
+    for (int i = 0; i < 4; ++i) {
+        const QByteArray suffix = QByteArray::number(i + 1);
+        pnlBlock[size_t(i)] = findPanel(pnlForm, ("pnlBlock_" + suffix).constData());
+        auto* blockGrid = new QGridLayout(pnlBlock[size_t(i)]);
+        pnlNumber[size_t(i)] = new QLabel(QString::number(i + 1), pnlBlock[size_t(i)]);
+        pnlNumber[size_t(i)]->setObjectName(QLatin1String("pnlNumber_" + suffix));
+        pnlNumber[size_t(i)]->setAlignment(Qt::AlignCenter);
+        pnlNumber[size_t(i)]->setAutoFillBackground(true);
+        pnlNumber[size_t(i)]->setFixedSize(24, 24);
+        pnlTitle[size_t(i)] = new QLabel(QString::fromUtf8(blockTitles[i]), pnlBlock[size_t(i)]);
+        pnlTitle[size_t(i)]->setObjectName(QLatin1String("pnlTitle_" + suffix));
+        pnlTitle[size_t(i)]->setAutoFillBackground(true);
+        pnlTitle[size_t(i)]->setFixedHeight(24);
+        pnlContents[size_t(i)] = findPanel(pnlBlock[size_t(i)], ("pnlContents_" + suffix).constData());
+        blockGrid->addWidget(pnlNumber[size_t(i)], 0, 0);
+        blockGrid->addWidget(pnlTitle[size_t(i)], 0, 1);
+        blockGrid->addWidget(pnlContents[size_t(i)], 1, 0, 1, 2);
+        blockGrid->setColumnStretch(1, 1);
+        blockGrid->setRowStretch(1, 1);
+    }
 
     edtScope = new QLineEdit(this);
     edtScope->setReadOnly(true);
@@ -232,11 +282,10 @@ TfrmEditFind::TfrmEditFind(QWidget* pParent, AdoQuery* pQuery) : QDialog(pParent
     rdbModelList->setToolTip(QStringLiteral("Buscar en el modelo y todos sus subniveles"));
     rdbModelSingle = new QRadioButton(QStringLiteral("Sólo modelo seleccionado"), this);
     rdbModelSingle->setToolTip(QStringLiteral("Buscar solo en el modelo"));
-    auto* scope = new QVBoxLayout;
-    scope->addWidget(new QLabel(QStringLiteral("DEFINIR ALCANCE"), this));
+    auto* scope = new QVBoxLayout(pnlContents[0]);
     for (QWidget* widget : std::initializer_list<QWidget*>{edtScope, rdbDatabase, rdbGroup, rdbModelList, rdbModelSingle})
         scope->addWidget(widget);
-    layout->addLayout(scope, 1, 0);
+    layout->addWidget(pnlBlock[0], 1, 0);
 
     edtFilterText = new QLineEdit(this);
     edtFilterText->setMaxLength(250);
@@ -260,8 +309,7 @@ TfrmEditFind::TfrmEditFind(QWidget* pParent, AdoQuery* pQuery) : QDialog(pParent
          QStringLiteral("F. Triángulo amarillo"), QStringLiteral("G. Triángulo rojo"),
          QStringLiteral("H. Triángulo púrpura"), QStringLiteral("I. Triángulo gris")});
     cboObjStatus->setToolTip(QStringLiteral("Seleccionar status del objeto"));
-    auto* filters = new QVBoxLayout;
-    filters->addWidget(new QLabel(QStringLiteral("DEFINIR FILTROS"), this));
+    auto* filters = new QVBoxLayout(pnlContents[1]);
     filters->addWidget(new QLabel(QStringLiteral("Buscar por texto"), this));
     filters->addWidget(edtFilterText);
     filters->addWidget(new QLabel(QStringLiteral("Posición del texto"), this));
@@ -270,7 +318,7 @@ TfrmEditFind::TfrmEditFind(QWidget* pParent, AdoQuery* pQuery) : QDialog(pParent
     filters->addWidget(cboObjType);
     filters->addWidget(new QLabel(QStringLiteral("Status del objeto"), this));
     filters->addWidget(cboObjStatus);
-    layout->addLayout(filters, 1, 1);
+    layout->addWidget(pnlBlock[1], 1, 1);
 
     actFind = new QAction(QStringLiteral("Buscar objetos"), this);
     actFind->setToolTip(QStringLiteral("Iniciar búsqueda"));
@@ -287,7 +335,7 @@ TfrmEditFind::TfrmEditFind(QWidget* pParent, AdoQuery* pQuery) : QDialog(pParent
     for (QAction* action : {actFind, actNavigate, actClose})
         addAction(action);
     const auto button = [this](QAction* pAction, const char* pName) {
-        auto* result = new QToolButton(this);
+        auto* result = new QToolButton(pnlForm);
         result->setObjectName(QLatin1String(pName));
         result->setDefaultAction(pAction);
         return result;
@@ -299,18 +347,21 @@ TfrmEditFind::TfrmEditFind(QWidget* pParent, AdoQuery* pQuery) : QDialog(pParent
     btnClose = button(actClose, "btnClose");
     barExecution = new QProgressBar(this);
     barExecution->hide();
-    auto* search = new QVBoxLayout;
-    search->addWidget(new QLabel(QStringLiteral("BUSCAR OBJETOS"), this));
+    auto* search = new QVBoxLayout(pnlContents[2]);
     for (QWidget* widget : std::initializer_list<QWidget*>{btnFind, btnAbort, btnNavigate, btnClose, barExecution})
         search->addWidget(widget);
-    layout->addLayout(search, 1, 2);
+    layout->addWidget(pnlBlock[2], 1, 2);
 
-    pnlQuantResults = new QLabel(this);
+    pnlQuantResults = new QLabel(pnlBlock[3]);
+    pnlQuantResults->setObjectName(QStringLiteral("pnlQuantResults"));
     pnlQuantResults->setToolTip(QStringLiteral("Cantidad de resultados"));
+    pnlQuantResults->setAutoFillBackground(true);
     pnlQuantResults->hide();
-    layout->addWidget(new QLabel(QStringLiteral("   VER RESULTADOS Y NAVEGAR"), this), 2, 0, 1, 2);
-    layout->addWidget(pnlQuantResults, 2, 2);
-    grdResults = new QTableWidget(21, 4, this);
+    static_cast<QGridLayout*>(pnlBlock[3]->layout())->addWidget(pnlQuantResults, 0, 2);
+    layout->addWidget(pnlBlock[3], 2, 0, 1, 3);
+    auto* results = new QVBoxLayout(pnlContents[3]);
+    grdResults = new QTableWidget(21, 4, pnlContents[3]);
+    grdResults->setObjectName(QStringLiteral("grdResults"));
     grdResults->setHorizontalHeaderLabels(
         {QString(), QStringLiteral("Nombre del objeto"), QStringLiteral("Tipo de objeto"), QStringLiteral("Nombre del modelo")});
     grdResults->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -320,7 +371,25 @@ TfrmEditFind::TfrmEditFind(QWidget* pParent, AdoQuery* pQuery) : QDialog(pParent
     grdResults->setRowHidden(0, true);  // row 0 stands for the header row of the results
     for (const auto& [column, width] : {std::pair{0, 50}, std::pair{1, 339}, std::pair{2, 170}, std::pair{3, 339}})
         grdResults->setColumnWidth(column, width);
-    layout->addWidget(grdResults, 3, 0, 1, 3);
+    results->addWidget(grdResults);
+    grdResults->setMouseTracking(true);
+    grdResults->viewport()->installEventFilter(this);
+    grdResults->horizontalHeader()->setMouseTracking(true);
+    grdResults->horizontalHeader()->viewport()->installEventFilter(this);
+    // The sort marks lie over the grid's header, above its other children.
+    const auto sorter = [this](const char* pName, const char* pText, const char* pHint) {
+        auto* mark = new QLabel(QLatin1String(pText), pContentsOf(grdResults));
+        mark->setObjectName(QLatin1String(pName));
+        mark->setToolTip(QString::fromUtf8(pHint));
+        mark->setAlignment(Qt::AlignCenter);
+        mark->setAutoFillBackground(true);
+        mark->setFixedSize(26, 15);
+        mark->hide();
+        mark->installEventFilter(this);
+        return mark;
+    };
+    pnlSorterAsc = sorter("pnlSorterAsc", "a-z", "Clic para cambiar la clasificación a descendente");
+    pnlSorterDesc = sorter("pnlSorterDesc", "z-a", "Clic para cambiar la clasificación a ascendente");
 
     connect(rdbDatabase, &QRadioButton::clicked, this, [this] { FSetScope(1); });
     connect(rdbGroup, &QRadioButton::clicked, this, [this] { FSetScope(2); });
@@ -438,7 +507,7 @@ void TfrmEditFind::FFillObjectTypes(const QString& pSql, const kSqlParams& pPara
             return order != 0 ? order < 0 : a.second < b.second;
         });
         kClassMainServices* services = kfgMainServices();
-        cboObjType->addItem(QStringLiteral("Todos los tipos de objetos"));
+        cboObjType->addItem(TextAllTypes);
         for (const auto& key : keys) {
             TypeCodes.push_back(key.second);
             cboObjType->addItem(services ? services->Methodology.cObjDataDefaultName(key.second, true)
@@ -476,11 +545,125 @@ void TfrmEditFind::FClearGrid(int pFirstRow)
 void TfrmEditFind::FShowQuantResults(int pCount)
 {
     pnlQuantResults->setText(pCount < 1 ? QStringLiteral("-") : kfgFormatNumber(pCount, 7, 0));
+    if (pCount < 1) {
+        pnlSorterAsc->hide();
+        pnlSorterDesc->hide();
+    }
+}
+
+void TfrmEditFind::FShowSorter(int pColumn, bool pAscending)
+{
+    QLabel* shown = pAscending ? pnlSorterAsc : pnlSorterDesc;
+    QLabel* hidden = pAscending ? pnlSorterDesc : pnlSorterAsc;
+    hidden->hide();
+    if (pColumn < 1 || pColumn > 3) {
+        shown->hide();
+        return;
+    }
+    // One pixel per grid line before the column's right end.
+    int left = grdResults->x() + grdResults->columnWidth(0) + grdResults->columnWidth(1) + pColumn + 1 - shown->width();
+    if (pColumn >= 2)
+        left += grdResults->columnWidth(2);
+    if (pColumn >= 3)
+        left += grdResults->columnWidth(3);
+    shown->move(left, grdResults->y() + 4);
+    shown->show();
+    shown->raise();
+}
+
+int TfrmEditFind::FColumnAt(int pX) const
+{
+    const int w0 = grdResults->columnWidth(0);
+    const int w1 = grdResults->columnWidth(1);
+    const int w2 = grdResults->columnWidth(2);
+    if (pX > w0 && pX < w0 + w1)
+        return 1;
+    if (pX > w0 + w1 && pX < w0 + w1 + w2)
+        return 2;
+    if (pX > w0 + w1 + w2)
+        return 3;
+    return 0;
+}
+
+void TfrmEditFind::FormActivate()
+{
+    if (parentWidget())
+        kfgCenterForm(this, parentWidget()->window());
+    edtFilterText->selectAll();
+    edtFilterText->setFocus();
+    // A scope the current selection does not offer falls back to the whole project.
+    for (QRadioButton* button : {rdbModelSingle, rdbModelList, rdbGroup})
+        if (button->isChecked() && !button->isEnabled()) {
+            rdbDatabase->setChecked(true);
+            FSetScope(1);
+            break;
+        }
+    QApplication::restoreOverrideCursor();
+}
+
+void TfrmEditFind::showEvent(QShowEvent* pEvent)
+{
+    QDialog::showEvent(pEvent);
+    FormActivate();
+}
+
+bool TfrmEditFind::eventFilter(QObject* pWatched, QEvent* pEvent)
+{
+    if (pEvent->type() == QEvent::MouseMove
+        && (pWatched == grdResults->viewport() || pWatched == grdResults->horizontalHeader()->viewport())) {
+        // The hint says what a click does where the pointer is, while results can be shown.
+        const QString hint = !pnlQuantResults->isVisible()                  ? QString()
+                             : pWatched == grdResults->horizontalHeader()->viewport() ? HintHeader
+                                                                           : HintRows;
+        grdResults->setToolTip(hint);
+        grdResults->viewport()->setToolTip(hint);
+        grdResults->horizontalHeader()->setToolTip(hint);
+        return false;
+    }
+    if (pEvent->type() == QEvent::MouseButtonRelease && (pWatched == pnlSorterAsc || pWatched == pnlSorterDesc)) {
+        if (QuantResults > 0) {
+            auto* mark = static_cast<QWidget*>(pWatched);
+            const int x = static_cast<QMouseEvent*>(pEvent)->position().toPoint().x() + mark->x() - grdResults->x();
+            FSortBy(FColumnAt(x));
+        }
+        return true;
+    }
+    return QDialog::eventFilter(pWatched, pEvent);
+}
+
+void TfrmEditFind::cApplySkin(const kSkinColors& pColors)
+{
+    const auto paint = [](QWidget* pWidget, const QColor& pColor) {
+        QPalette palette = pWidget->palette();
+        palette.setColor(QPalette::Window, pColor);
+        palette.setColor(QPalette::Base, pColor);
+        palette.setColor(QPalette::Button, pColor);
+        pWidget->setPalette(palette);
+        pWidget->setAutoFillBackground(true);
+    };
+    paint(this, pColors[0]);
+    paint(pnlForm, pColors[1]);
+    paint(pnlMenu, pColors[2]);
+    for (size_t i = 0; i < 4; ++i) {
+        paint(pnlBlock[i], pColors[4]);
+        paint(pnlNumber[i], pColors[5]);
+        paint(pnlTitle[i], pColors[6]);
+        paint(pnlContents[i], pColors[7]);
+    }
+    paint(grdResults->horizontalHeader(), pColors[4]);
+    paint(pnlSorterAsc, pColors[6]);
+    paint(pnlSorterDesc, pColors[6]);
+    paint(pnlQuantResults, pColors[7]);
+    for (QWidget* field : std::initializer_list<QWidget*>{edtScope, edtFilterText, cboTextPosition, cboObjType, cboObjStatus})
+        paint(field, pColors[9]);
+    paint(grdResults, pColors[10]);
+    paint(grdResults->viewport(), pColors[10]);
 }
 
 void TfrmEditFind::FIdle()
 {
     grdResults->selectRow(1);
+    FShowSorter(SortColumn, SortAscending);
     FShowQuantResults(QuantResults);
     btnFind->show();
     btnAbort->hide();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "repository/kfgRecords.h"
+#include "util/kSkinColors.h"
 
 #include <QDialog>
 #include <QString>
@@ -13,6 +14,7 @@
 class AdoQuery;
 class QAction;
 class QComboBox;
+class QFrame;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
@@ -73,6 +75,9 @@ public:
     // repository does not answer (the dialog is then not shown).
     bool cSetContext(const QString& pDatabaseID, const QString& pGroupID, int pDepth, const QString& pModelID);
 
+    // Colours the dialog from the skin's dialog colour set (slots 0 to 10).
+    void cApplySkin(const kSkinColors& pColors);
+
     // The main window's connection check and navigation.
     std::function<bool()> OnCheckConnection;
     std::function<bool(const QString&, const QString&)> OnNavigate;
@@ -88,6 +93,18 @@ public:
     bool SortAscending = true;
     bool AbortRequested = false;
 
+    QString TextAllTypes, HintHeader, HintRows;
+
+    QFrame* pnlForm = nullptr;
+    QFrame* pnlMenu = nullptr;
+    QLabel* lblFormTitle = nullptr;
+    std::array<QFrame*, 4> pnlBlock{};
+    std::array<QLabel*, 4> pnlNumber{};
+    std::array<QLabel*, 4> pnlTitle{};
+    std::array<QFrame*, 4> pnlContents{};
+    // The sort marks "a-z" and "z-a" over the sorted column's header cell.
+    QLabel* pnlSorterAsc = nullptr;
+    QLabel* pnlSorterDesc = nullptr;
     QLineEdit* edtScope = nullptr;
     QRadioButton* rdbDatabase = nullptr;
     QRadioButton* rdbGroup = nullptr;
@@ -115,6 +132,18 @@ public:
     // A click on a header cell of columns 1..3: the same column turns the order, another one
     // sorts ascending by it; then the search runs again.
     void FSortBy(int pColumn);
+    // The sort mark of the direction at the right end of the column's header cell.
+    void FShowSorter(int pColumn, bool pAscending);
+    // The sorted column under a point of the grid (x in grid coordinates): 1 to 3, 0 for the
+    // number column or exactly a border.
+    int FColumnAt(int pX) const;
+    // Each showing: centred on the main window, the text selected, and the whole project as scope
+    // when the scope chosen before is not available for the current selection.
+    void FormActivate();
+
+protected:
+    void showEvent(QShowEvent* pEvent) override;
+    bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
 
 private:
     QString GroupIDStored, ModelIDStored;

@@ -1,6 +1,7 @@
 // Creating projects from the explorer: empty, or written whole from a filled template.
 
 #include "app/kClassMainServices.h"
+#include "explorer/kfgExplorerImages.h"
 #include "explorer/kClassExplorerCommands.h"
 #include "explorer/kClassProjTemplate.h"
 #include "platform/AdoConnection.h"
@@ -249,6 +250,7 @@ bool kClassExplorerCommands::FProjectCreate(const QString& pProjectName,
 
     if (Tree) {
         QTreeWidgetItem* node = kfgTreeAddNodeID(Tree, nullptr, name, projectId);
+        kfgExplorerNodeSetImage(node, 0);
         Tree->sortItems(0, Qt::AscendingOrder);
         if (ProjectLoad)
             ProjectLoad(node);

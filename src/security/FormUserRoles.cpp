@@ -2,6 +2,8 @@
 
 #include "app/kClassMainServices.h"
 #include "diagram/kfgSymbolServices.h"
+#include "platform/AdoError.h"
+#include "platform/AdoParam.h"
 #include "platform/AdoQuery.h"
 #include "repository/kfgRecords.h"
 #include "security/FormEditRole.h"
@@ -26,8 +28,27 @@ TfrmUserRoles* frmUserRoles = nullptr;
 
 namespace {
 
-const QString kConfirmDeleteView = QStringLiteral(
-    " CONFIRMACIÓN DEL SISTEMA \r\n \r\n Usted realmente desea borrar \r\n \r\n la visión del usuario \r\n \r\n ");
+// Runs a statement of the list on the query; a failure shows the repository's own error text,
+// as the program's error display does for statements that fail, and gives false.
+bool viewsRun(AdoQuery* pQuery, const QString& pSql, const kSqlParams& pParams, bool pOpen)
+{
+    if (!pQuery)
+        return false;
+    try {
+        pQuery->Close();
+        pQuery->SetSQL(pSql);
+        for (const kSqlParam& param : pParams)
+            pQuery->ParamByName(param.Name)->SetValue(param.Value);
+        if (pOpen)
+            pQuery->Open();
+        else
+            pQuery->ExecSQL();
+        return true;
+    } catch (const AdoError& error) {
+        kfgMessageError(error.message());
+    }
+    return false;
+}
 
 AdoQuery* viewListQuery()
 {
@@ -216,7 +237,7 @@ void TfrmUserRoles::FRefreshList()
                         + tables + QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "))
                         + QStringLiteral(" ORDER BY dbUserDatabase.UserID ASC, dbDatabase.Name ASC, "
                                          "dbUserDatabase.RightID ASC");
-    if (!kfgQueryOpen(query, sql, params)) {
+    if (!viewsRun(query, sql, params, true)) {
         actChange->setEnabled(false);
         return;
     }
@@ -261,14 +282,8 @@ void TfrmUserRoles::actDeleteExecute()
     if (dbGrid->currentRow() < 0 || !kfgAdminRightGranted(kRightManageViews))
         return;
     const int rightID = kfgGridCurrentText(dbGrid, 7).toInt();
-    // A view is removed only when the user says so.
-    if (!kfgConfirmYesNo(kConfirmDeleteView + kfgGridCurrentText(dbGrid, 0) + QStringLiteral(" ?"), 0))
+    if (!viewsRun(viewListQuery(), QStringLiteral("DELETE FROM dbUserDatabase WHERE RightID=:RightID"),
+                  {{QStringLiteral("RightID"), rightID}}, false))
         return;
-    if (kfgSQLDelete(viewListQuery(), QStringLiteral("dbUserDatabase"), QStringLiteral("RightID=:RightID"),
-                     {{QStringLiteral("RightID"), rightID}})
-        < 0) {
-        kfgMessageError(QStringLiteral("Error on delete of user view ") + QString::number(rightID));
-        return;
-    }
     FRefreshList();
 }

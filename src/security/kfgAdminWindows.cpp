@@ -103,14 +103,17 @@ void kfgShowUserRoles()
     created(frmUserRoles)->cShowModal();
 }
 
-void kfgShowPasswordChange()
+void kfgShowPasswordChange(const kSkinColors* pColors)
 {
     // Only a logged-in user changes a password, and only his own.
     if (kfgCurrentUserID() == QStringLiteral("0")) {
         kfgMessageWarning(kAdminRightMissing);
         return;
     }
-    created(frmPasswordChange)->exec();
+    TfrmPasswordChange* dialog = created(frmPasswordChange);
+    if (pColors)
+        dialog->cApplySkin(*pColors);
+    dialog->exec();
 }
 
 void kfgSetupGrid(QTableWidget* pGrid, const QStringList& pTitles, const std::vector<int>& pWidths)

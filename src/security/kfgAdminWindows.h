@@ -1,5 +1,7 @@
 #pragma once
 
+#include "util/kSkinColors.h"
+
 #include <QString>
 
 #include <vector>
@@ -24,7 +26,8 @@ void kfgFreeAdminWindows();
 void kfgShowUserAccounts();
 void kfgShowUserProfiles();
 void kfgShowUserRoles();
-void kfgShowPasswordChange();
+// Shows the password change of the logged-in user, coloured with the dialog colours when given.
+void kfgShowPasswordChange(const kSkinColors* pColors = nullptr);
 
 // True when the current user holds the right (the built-in administrator always); otherwise the
 // refusal warning is shown and the result is false.

@@ -8,6 +8,8 @@
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
+#include <QTest>
+#include <QToolButton>
 
 namespace {
 
@@ -117,7 +119,7 @@ TEST(ActionStates, FollowTheOpenModelsSelectionAndWhetherItMayBeEdited)
         world.window.FUpdateActions();
         for (const auto& [action, expected] : c.states)
             EXPECT_EQ(world.enabled(action), expected) << c.name << ": " << action;
-        EXPECT_EQ(world.window.staPanels[1]->text(), QString::fromUtf8(c.status)) << c.name;
+        EXPECT_EQ(world.window.staPanels[3]->text(), QString::fromUtf8(c.status)) << c.name;
         EXPECT_EQ(world.window.cboZoom->isEnabled(), c.objects > 0) << c.name;
         // Whatever the situation: AI and security commands off, Spanish the only language.
         for (const char* off : {"actAI_Configure", "actAI_CreateModel", "actAI_Cockpit", "actSecurityUsers",
@@ -153,11 +155,49 @@ TEST(ActionStates, WithoutModelWindowOrLoadedProjectTheirCommandsAreOff)
     world.window.FUpdateActions();
     EXPECT_FALSE(world.window.cboZoom->isEnabled());
     EXPECT_EQ(world.window.cboZoom->currentIndex(), 7) << "100 %";
-    EXPECT_TRUE(world.window.staPanels[1]->text().isEmpty());
+    EXPECT_TRUE(world.window.staPanels[3]->text().isEmpty());
     // The administrator holds every right, yet nothing is loaded to export, report or find.
     for (const char* off : {"actExportWord", "actExportPrinter", "actExportWebsite", "actReportProcess", "actEditFind",
                             "actModelClose", "actEditUndo", "actViewZoomIn", "actExplorerShowHide"})
         EXPECT_FALSE(world.enabled(off)) << off;
-    for (const char* on : {"actFileRefresh", "actBackupRestore", "actOptionsSuggestCxn", "actProjectCreate_Empty"})
+    for (const char* on : {"actFileRefresh", "actFileExit", "actOptionsSuggestCxn", "actProjectCreate_Empty"})
         EXPECT_TRUE(world.enabled(on)) << on;
+}
+
+// Ribbon commands whose work is built elsewhere would do nothing when clicked: they stay off for
+// a user holding every right until their handler is connected; then a click on the ribbon
+// button runs it.
+TEST(ActionStates, CommandsWithoutTheirWorkStayOffUntilAHandlerIsConnected)
+{
+    asWorld world;
+    world.window.FUpdateActions();
+    const char* const later[] = {
+        "actBackupCreate",       "actBackupRestore",        "actImportProjExcel",          "actImportExcel",
+        "actImportVisio",        "actImportXPDL",           "actImportBPMN",               "actExportXpdl",
+        "actExportWebsite",      "actExportPowerpoint",     "actExportVisio",              "actExportWord",
+        "actExportCustomWord_PDD", "actExportCustomWord_GAP", "actExportCustomWord_Welbo",  "actExportCustomWord_Morvaine",
+        "actExportCustomWord_Ezzar", "actReportSemantic",   "actReportProcess",            "actReportFad",
+        "actReportRaci",         "actProjectCreate_Dimensions", "actProjectCreate_Groups", "actMvimoMethodology"};
+    for (const char* name : later)
+        EXPECT_FALSE(world.enabled(name)) << name;
+    // Commands whose work exists keep their rules.
+    for (const char* name : {"actEditFind", "actFileRefresh", "actProjectCreate_Empty"})
+        EXPECT_TRUE(world.enabled(name)) << name;
+
+    int runs = 0;
+    ASSERT_TRUE(world.window.FConnectCommand(QStringLiteral("actReportProcess"), [&runs](QObject*) { ++runs; }));
+    world.window.FUpdateActions();
+    EXPECT_TRUE(world.enabled("actReportProcess"));
+    EXPECT_FALSE(world.enabled("actReportFad"));
+    world.window.resize(1400, 900);
+    world.window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&world.window));
+    world.window.FSelectMenuTab(4);
+    auto* button = world.window.findChild<QToolButton*>(QStringLiteral("btnReportProcess"));
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(button->isVisible());
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(runs, 1);
+    EXPECT_FALSE(world.window.FConnectCommand(QStringLiteral("actNoSuchCommand"), [](QObject*) {}));
+    world.window.Services.pModelWindow = nullptr;
 }

@@ -7,12 +7,15 @@
 #include "util/kMessageWindows.h"
 
 #include <QAction>
+#include <QHeaderView>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSqlQuery>
 #include <QTableWidget>
+#include <QTest>
 
 namespace {
 
@@ -78,7 +81,7 @@ protected:
             ADD_FAILURE() << pAction;
     }
     QString hint(const char* pAction) { return w.window.cAction(QLatin1String(pAction))->statusTip(); }
-    QString status() { return w.window.staPanels[0]->text().trimmed(); }
+    QString status() { return w.window.staPanels[4]->text().trimmed(); }
     int count(const QString& pSql)
     {
         QSqlQuery query(w.window.Services.pConnection->database());
@@ -144,7 +147,7 @@ TEST_F(EditCommands, DeleteTakesTheRelationshipsOfTheSelectedObjects)
     ASSERT_TRUE(a && b && join(a, b));
 
     // Nothing selected: nothing happens, not even a status text.
-    w.window.staPanels[0]->clear();
+    w.window.staPanels[4]->clear();
     const int snapshots = w.window.Services.UndoStack.cGetCount();
     run("actEditClear");
     EXPECT_EQ(status(), QString());
@@ -174,7 +177,7 @@ TEST_F(EditCommands, UnlockClearsTheOpenMarkOfTheExplorersModel)
               1);
     // A missing model: nothing changes, nothing is shown.
     w.window.Services.ProcessExplorer.ModelID = QStringLiteral("M-GONE");
-    w.window.staPanels[0]->clear();
+    w.window.staPanels[4]->clear();
     run("actMvimoUnlockModel");
     EXPECT_EQ(count(QStringLiteral("SELECT FlagOpen FROM dbModel WHERE ModelID='M1'")), 1);
     EXPECT_EQ(status(), QString());
@@ -202,6 +205,36 @@ TEST_F(EditCommands, TabWalksTheFlowAndWraps)
     EXPECT_EQ(w.window.FSelectNextFlowObject(false), third);  // before the first comes the last
 }
 
+// Tab and Shift+Tab typed into an editable model window step along the flow; a model opened
+// read-only keeps its selection.
+TEST_F(EditCommands, TabKeysInTheModelWindowStepTheFlow)
+{
+    comTObj* first = place(QStringLiteral("One"), 200, 300);
+    comTObj* second = place(QStringLiteral("Two"), 500, 300);
+    comTObj* third = place(QStringLiteral("Three"), 800, 300);
+    ASSERT_TRUE(first && second && third && join(first, second) && join(second, third));
+    w.window.resize(1400, 900);
+    w.window.show();
+    w.window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w.window));
+    Model->setFocus();
+    w.window.ModelEditable = true;
+    QTest::keyClick(Model, Qt::Key_Tab);
+    EXPECT_TRUE(first->cSelected());
+    QTest::keyClick(Model, Qt::Key_Tab);
+    EXPECT_TRUE(second->cSelected());
+    EXPECT_FALSE(first->cSelected());
+    QTest::keyClick(Model, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_TRUE(first->cSelected());
+    QTest::keyClick(Model, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_TRUE(third->cSelected()) << "before the first comes the last";
+
+    w.window.ModelEditable = false;
+    QTest::keyClick(Model, Qt::Key_Tab);
+    EXPECT_TRUE(third->cSelected());
+    EXPECT_FALSE(first->cSelected());
+}
+
 TEST_F(EditCommands, FindOpensTheDialogOnTheExplorersProjectAndNavigates)
 {
     comTObj* a = place(QStringLiteral("Revisar pedido"), 200, 200);
@@ -225,6 +258,79 @@ TEST_F(EditCommands, FindOpensTheDialogOnTheExplorersProjectAndNavigates)
     EXPECT_EQ(shown->EditFind.ObjectOccIDs[1], a->cObjectOccID);
     EXPECT_EQ(shown->EditFind.ModelIDs[1], QStringLiteral("M1"));
     EXPECT_EQ(status(), hint("actEditFind"));
+}
+
+// The find dialog as a person meets it: skin colours, the sort mark over the sorted column's
+// header (turned by a click on the header), the hints of header and rows; reopened with a group
+// selected, a search for the model scope chosen before goes over the whole project instead.
+TEST_F(EditCommands, FindDialogSortMarkHintsSkinAndReopeningOnAGroup)
+{
+    place(QStringLiteral("Revisar pedido"), 200, 200);
+    place(QStringLiteral("Pedido urgente"), 500, 200);
+    TfrmEditFind* dialog = nullptr;
+    std::function<void()> inDialog;
+    w.window.OnFindDialogShow = [&](QWidget* pDialog) {
+        dialog = qobject_cast<TfrmEditFind*>(pDialog);
+        ASSERT_NE(dialog, nullptr);
+        dialog->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+        inDialog();
+        dialog->hide();
+    };
+    inDialog = [&] {
+        QTest::mouseClick(dialog->rdbModelSingle, Qt::LeftButton);
+        ASSERT_EQ(dialog->EditFind.ScopeType, 3);
+        dialog->edtFilterText->setText(QStringLiteral("pedido"));
+        QTest::mouseClick(dialog->btnFind, Qt::LeftButton);
+        ASSERT_EQ(dialog->QuantResults, 2);
+        QTableWidget* grid = dialog->grdResults;
+        EXPECT_TRUE(dialog->pnlSorterAsc->isVisible());
+        EXPECT_FALSE(dialog->pnlSorterDesc->isVisible());
+        const int rightEnd = grid->x() + grid->columnWidth(0) + grid->columnWidth(1) + 2;
+        EXPECT_EQ(dialog->pnlSorterAsc->geometry().right() + 1, rightEnd);
+        EXPECT_EQ(dialog->pnlSorterAsc->y(), grid->y() + 4);
+
+        // A click on the sorted column's header turns the order.
+        QHeaderView* header = grid->horizontalHeader();
+        const QPoint onName(header->sectionViewportPosition(1) + 40, header->height() / 2);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, onName);
+        EXPECT_FALSE(dialog->SortAscending);
+        EXPECT_TRUE(dialog->pnlSorterDesc->isVisible());
+        EXPECT_FALSE(dialog->pnlSorterAsc->isVisible());
+        EXPECT_EQ(grid->item(1, 1)->text(), QStringLiteral("  Revisar pedido"));
+
+        QMouseEvent overHeader(QEvent::MouseMove, QPointF(onName), header->viewport()->mapToGlobal(QPointF(onName)),
+                               Qt::NoButton, Qt::NoButton, {});
+        QApplication::sendEvent(header->viewport(), &overHeader);
+        EXPECT_EQ(grid->toolTip(), dialog->HintHeader);
+        const QPoint onRow = grid->visualItemRect(grid->item(1, 1)).center();
+        QMouseEvent overRows(QEvent::MouseMove, QPointF(onRow), grid->viewport()->mapToGlobal(QPointF(onRow)),
+                             Qt::NoButton, Qt::NoButton, {});
+        QApplication::sendEvent(grid->viewport(), &overRows);
+        EXPECT_EQ(grid->toolTip(), dialog->HintRows);
+
+        const QImage shot = dialog->grab().toImage();
+        shot.save(QDir::current().filePath(QStringLiteral("find_dialog.png")));
+        const kSkinColors colours = w.window.AppSkin.cDialogSkin();
+        const QPoint title = dialog->pnlTitle[0]->mapTo(dialog, QPoint(dialog->pnlTitle[0]->width() - 3, 3));
+        EXPECT_EQ(shot.pixelColor(title), colours[6]) << "block titles take skin slot 6";
+        const QPoint number = dialog->pnlNumber[1]->mapTo(dialog, QPoint(2, 2));
+        EXPECT_EQ(shot.pixelColor(number), colours[5]) << "block numbers take skin slot 5";
+    };
+    run("actEditFind");
+    ASSERT_NE(dialog, nullptr);
+
+    // The explorer now stands on the group: the model scope is gone, the project's is taken.
+    kClassProcessExplorer& explorer = w.window.Services.ProcessExplorer;
+    explorer.ModelID.clear();
+    explorer.LevelCode = -1;
+    inDialog = [&] {
+        EXPECT_FALSE(dialog->rdbModelSingle->isEnabled());
+        EXPECT_TRUE(dialog->rdbDatabase->isChecked());
+        EXPECT_EQ(dialog->EditFind.ScopeType, 1);
+        EXPECT_EQ(dialog->QuantResults, 0);
+    };
+    run("actEditFind");
 }
 
 TEST_F(EditCommands, ActionsReachTheirHandlers)

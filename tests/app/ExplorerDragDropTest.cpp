@@ -9,7 +9,10 @@
 #include "platform/AdoField.h"
 #include "util/kfgConvert.h"
 
+#include <QDrag>
+#include <QDragEnterEvent>
 #include <QHash>
+#include <QMimeData>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
@@ -353,6 +356,86 @@ TEST(ExplorerDragDrop, PointerNearTheTopScrollsOneLineEvery80ms)
         w.window.treProcessExplorerDragOver(tree, 5, tree->viewport()->height() / 2, TfrmMDI::DragMove);
         EXPECT_EQ(bar->value(), before + bar->singleStep());
     }
+}
+
+// The user presses a model's row, moves the mouse with the button held and so starts Qt's own drag
+// of that row; the window system then carries it over the other group's row and drops it there
+// (offscreen it carries nothing, so the test hands the started drag's data over as it would). The
+// target row turns green while the drop is offered, and the confirmed dialog moves the model.
+TEST(ExplorerDragDrop, AMouseDragOfAModelOntoAnotherGroupMovesIt)
+{
+    DragWorld w;
+    QTreeWidget* tree = w.window.treProcessExplorer;
+    QWidget* viewport = tree->viewport();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w.window));
+    tree->scrollToItem(w.loose);
+    const QRect sourceRow = tree->visualItemRect(w.loose);
+    const QPoint press(sourceRow.left() + 20, sourceRow.center().y());
+    w.window.LastTreeClickTime = QDateTime();
+    QTest::mousePress(viewport, Qt::LeftButton, {}, press);
+    ASSERT_EQ(w.window.Services.ProcessExplorer.CurrentNode, w.loose) << "the press selects the model";
+    ASSERT_EQ(tree->findChild<QDrag*>(), nullptr);
+    const QPoint target = tree->visualItemRect(w.stock).center();
+    QTest::mouseMove(viewport, press + QPoint(4, 0));
+    QTest::mouseMove(viewport, target);
+    QDrag* drag = tree->findChild<QDrag*>();
+    ASSERT_NE(drag, nullptr) << "moving with the button held starts a drag";
+    ASSERT_NE(drag->mimeData(), nullptr);
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, target);
+    EXPECT_FALSE(w.stock->isSelected()) << "releasing over another row selects nothing there";
+    EXPECT_EQ(w.window.Services.ProcessExplorer.CurrentNode, w.loose);
+
+    // The platform's part: enter, move and drop over the target row with the drag's data.
+    w.window.DragLastScrollMs = QDateTime::currentMSecsSinceEpoch() + 3600 * 1000;
+    QDragEnterEvent enter(target, Qt::CopyAction | Qt::MoveAction, drag->mimeData(), Qt::LeftButton, {});
+    QApplication::sendEvent(viewport, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    EXPECT_EQ(w.window.DragSourceNode, w.loose);
+    EXPECT_EQ(w.window.DragTargetNode, w.stock);
+    EXPECT_EQ(w.window.DropKind, 21);
+    QDragMoveEvent move(target + QPoint(1, 0), Qt::CopyAction | Qt::MoveAction, drag->mimeData(), Qt::LeftButton, {});
+    QApplication::sendEvent(viewport, &move);
+    EXPECT_TRUE(move.isAccepted());
+    const QImage shot = viewport->grab().toImage();
+    shot.save(QDir::current().filePath(QStringLiteral("explorer_drag_target.png")));
+    const QRect targetRow = tree->visualItemRect(w.stock);
+    EXPECT_EQ(shot.pixelColor(targetRow.right() - 3, targetRow.center().y()), QColor(60, 179, 113))
+        << "the row a drop would act on is green";
+
+    QTimer::singleShot(0, &w.window, [&] {
+        if (frmMerge && frmMerge->isVisible())
+            QTest::mouseClick(frmMerge->btnYes, Qt::LeftButton);
+    });
+    QDropEvent dropped(QPointF(target), Qt::CopyAction | Qt::MoveAction, drag->mimeData(), Qt::LeftButton, {});
+    QApplication::sendEvent(viewport, &dropped);
+    EXPECT_EQ(w.field(QStringLiteral("SELECT GroupID FROM dbModel WHERE ModelID = :I"), w.id("M-LOOSE")),
+              w.id("G-STOCK"));
+    EXPECT_EQ(w.loose->parent(), w.stock);
+    EXPECT_EQ(w.window.DragTargetNode, nullptr);
+}
+
+// A drop whose data names another row than the explorer's current node is not the explorer's
+// own drag: it opens nothing.
+TEST(ExplorerDragDrop, ADropOfRowsFromElsewhereIsRefused)
+{
+    DragWorld w;
+    QTreeWidget* tree = w.window.treProcessExplorer;
+    ASSERT_TRUE(w.dragOnto(w.loose, w.stock));
+    QMimeData* foreignRows = tree->model()->mimeData({tree->model()->index(0, 0)});
+    ASSERT_NE(foreignRows, nullptr);
+    bool shown = false;
+    QTimer::singleShot(0, &w.window, [&] {
+        shown = frmMerge && frmMerge->isVisible();
+        if (shown)
+            frmMerge->done(QDialog::Rejected);
+    });
+    const QPoint target = tree->visualItemRect(w.stock).center();
+    QDropEvent dropped(QPointF(target), Qt::CopyAction, foreignRows, Qt::LeftButton, {});
+    QApplication::sendEvent(tree->viewport(), &dropped);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(shown);
+    EXPECT_EQ(w.loose->parent(), w.sales);
+    delete foreignRows;
 }
 
 }  // namespace

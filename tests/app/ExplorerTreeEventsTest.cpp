@@ -2,7 +2,9 @@
 // driven with real mouse and key events on a shown main window over a real repository.
 #include "app/ExplorerWorld.h"
 
+#include "diagram/comTObj.h"
 #include "explorer/kClassProcessExplorer.h"
+#include "platform/AdoQuery.h"
 
 #include <QAction>
 #include <QFrame>
@@ -75,6 +77,25 @@ TEST(ExplorerTreeEvents, LeftClicksSelectOnlyOnTheItemExceptForProjects)
 
     world.click(QPoint(5, world.tree()->viewport()->height() - 3));
     EXPECT_EQ(world.current(), world.model) << "empty tree space does nothing";
+}
+
+// A click remembers the tree's top row; when that node goes (a rebuild, a copy, a delete) the
+// next expansion must not reach for it.
+TEST(ExplorerTreeEvents, TheRememberedTopRowGoesWithItsNode)
+{
+    EventsWorld world;
+    world.click(world.rightOfText(world.project));
+    ASSERT_EQ(world.current(), world.project);
+    ASSERT_TRUE(world.window.TreeTopItem.isValid());
+    QTreeWidgetItem* second = world.addProject(QStringLiteral("P2"), QStringLiteral("Second"));
+    world.addGroup(second, QStringLiteral("G2"), QStringLiteral("Group two"));
+    world.window.Services.ProcessExplorer.cNodeSelect(nullptr);
+    delete world.tree()->takeTopLevelItem(world.tree()->indexOfTopLevelItem(world.project));
+    EXPECT_FALSE(world.window.TreeTopItem.isValid());
+    // The builder expands a rebuilt project; the tree then checks its remembered top row.
+    second->setExpanded(true);
+    EXPECT_TRUE(second->isExpanded());
+    EXPECT_EQ(world.tree()->itemAt(QPoint(1, 1)), second);
 }
 
 TEST(ExplorerTreeEvents, ASecondClickWithinHalfASecondIsIgnored)
@@ -360,7 +381,8 @@ TEST(ExplorerNavigation, LevelCommandsClimbAndDescend)
         {"actExplorerLevelUp", &EventsWorld::model, &EventsWorld::group},
         {"actExplorerLevelUp", &EventsWorld::group, &EventsWorld::project},
         {"actExplorerLevelUp", &EventsWorld::project, &EventsWorld::project},
-        {"actExplorerLevelUp", &EventsWorld::subModel, &EventsWorld::model},
+        // No object opens this sub-level: there is no occurrence to go up to.
+        {"actExplorerLevelUp", &EventsWorld::subModel, &EventsWorld::subModel},
         {"actExplorerLevelMacro", &EventsWorld::model, &EventsWorld::model},
         {"actExplorerLevelMacro", &EventsWorld::subModel, &EventsWorld::model},
         {"actExplorerLevelDown", &EventsWorld::group, &EventsWorld::model},
@@ -375,6 +397,39 @@ TEST(ExplorerNavigation, LevelCommandsClimbAndDescend)
     EXPECT_TRUE(world.group->isExpanded()) << "Level down opens the node";
 }
 
+// Level up from a sub-level model opens its parent model at the occurrence of the object whose
+// sub-level it is, clicked on the favourites bar.
+TEST(ExplorerNavigation, LevelUpFromASubLevelOpensTheParentAtItsOwningObject)
+{
+    EventsWorld world;
+    AdoQuery* q = &world.window.Services.qryMain;
+    ASSERT_TRUE(kfgInsertObject(q, QStringLiteral("O-OWNER"), QStringLiteral("G1"), QStringLiteral("Check order"), 190,
+                                QString(), QString(), QStringLiteral("tester"), QStringLiteral("box"), 2));
+    ASSERT_EQ(kfgQueryExec(q, QStringLiteral("UPDATE dbObject SET ModelIDChild='M2' WHERE ObjectID='O-OWNER'")), 1);
+    ASSERT_TRUE(kfgInsertObjOcc(q, QStringLiteral("S-OTHER"), 190, QStringLiteral("O-OWNER"), QStringLiteral("M9"), 64,
+                                64, 160, 80, 0, -1, -1, -1, QStringLiteral("tester"), QStringLiteral("box"), 1, 0));
+    ASSERT_TRUE(kfgInsertObjOcc(q, QStringLiteral("S-OWNER"), 190, QStringLiteral("O-OWNER"), QStringLiteral("M1"), 320,
+                                160, 160, 80, 0, -1, -1, -1, QStringLiteral("tester"), QStringLiteral("box"), 1, 0));
+    world.group->setExpanded(true);
+    world.model->setExpanded(true);
+    world.click(world.onText(world.subModel));
+    ASSERT_EQ(world.current(), world.subModel);
+    auto* up = world.window.findChild<QToolButton*>(QStringLiteral("btnFav_ExplorerLevelUp"));
+    ASSERT_NE(up, nullptr);
+    ASSERT_TRUE(up->isVisible() && up->isEnabled());
+    QTest::mouseClick(up, Qt::LeftButton);
+    EXPECT_EQ(world.current(), world.model);
+    TfrmModel* open = world.window.FModelWindow();
+    ASSERT_NE(open, nullptr);
+    EXPECT_EQ(open->ModelID, QStringLiteral("M1"));
+    comTObj* owner = nullptr;
+    for (comTObj* object : open->cObjects())
+        if (object->cObjectOccID == QStringLiteral("S-OWNER"))
+            owner = object;
+    ASSERT_NE(owner, nullptr);
+    EXPECT_TRUE(owner->cSelected());
+}
+
 TEST(ExplorerNavigation, ShowHideAlternatesWithAModelOpenAndAlwaysShowsForAGroup)
 {
     EventsWorld world;
@@ -384,10 +439,10 @@ TEST(ExplorerNavigation, ShowHideAlternatesWithAModelOpenAndAlwaysShowsForAGroup
     QAction* showHide = w.cAction(QStringLiteral("actExplorerShowHide"));
     showHide->setEnabled(true);
     showHide->trigger();
-    EXPECT_EQ(w.staPanels[0]->text(), QStringLiteral("  Process Explorer fue escondido"));
+    EXPECT_EQ(w.staPanels[4]->text(), QStringLiteral("  Process Explorer fue escondido"));
     EXPECT_EQ(w.pnlProcessExplorer->width(), 0);
     showHide->trigger();
-    EXPECT_EQ(w.staPanels[0]->text(), QStringLiteral("  Process Explorer es visible"));
+    EXPECT_EQ(w.staPanels[4]->text(), QStringLiteral("  Process Explorer es visible"));
     EXPECT_GT(w.pnlProcessExplorer->width(), 0);
     showHide->trigger();
     ASSERT_EQ(w.pnlProcessExplorer->width(), 0);

@@ -246,7 +246,7 @@ TEST(ExportCommands, PrintCommandWithoutAModelOnlyShowsTheStatusText)
 {
     ExportWorld w;
     w.world.window.actExportPrinterExecute(nullptr);
-    EXPECT_EQ(w.world.window.staPanels[0]->text(), QStringLiteral("  Modelo a ser impreso no encontrado"));
+    EXPECT_EQ(w.world.window.staPanels[4]->text(), QStringLiteral("  Modelo a ser impreso no encontrado"));
     EXPECT_EQ(w.world.window.frmPrintPreview, nullptr);
 }
 

@@ -147,7 +147,7 @@ public:
     }
 
     QAction* action(const char* pName) { return world.window.cAction(QLatin1String(pName)); }
-    QString status() const { return world.window.staPanels[0]->text(); }
+    QString status() const { return world.window.staPanels[4]->text(); }
 
     bool exec(const QString& pSql)
     {

@@ -3,6 +3,7 @@
 #include "app/FormMDI.h"
 #include "app/kClassSingleInstance.h"
 #include "app/kfgProgramEntry.h"
+#include "security/FormPasswordChange.h"
 #include "util/kMessageWindows.h"
 #include "util/kfgFolders.h"
 #include "util/kfgShell.h"
@@ -15,6 +16,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
+#include <QHelpEvent>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QTreeWidget>
@@ -275,6 +277,101 @@ TEST(ProgressWindow, TitleBarAndClosingOnDeactivation)
     EXPECT_FALSE(window.isVisible()) << "losing the activation closes the window";
     window.cSetPosition(150);
     EXPECT_FALSE(window.isVisible());
+}
+
+// The status bar's five panels: product, version, language, selection count, status text.
+TEST(MainWindow, StatusBarShowsProductVersionLanguageSelectionAndStatus)
+{
+    TfrmMDI window;
+    const QList<QLabel*> panels = window.staMessage->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_EQ(panels.size(), 5);
+    EXPECT_EQ(window.staPanels[0]->text(), QStringLiteral("VIMO Derariz Zurizaru"));
+    EXPECT_EQ(window.staPanels[1]->text(), QStringLiteral("Versión 4.98"));
+    EXPECT_EQ(window.staPanels[2]->text(), QStringLiteral("Español"));
+    window.FShowStatus(QStringLiteral("Listo"));
+    EXPECT_EQ(window.staPanels[4]->text(), QStringLiteral("  Listo"));
+    window.resize(1500, 800);
+    const QImage picture = grabInto(&window, QStringLiteral("status_bar"));
+    const int widths[4] = {220, 120, 120, 130};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(window.staPanels[size_t(i)]->width(), widths[i]) << i;
+    EXPECT_GE(window.staPanels[4]->width(), 550);
+    // The texts stand side by side in that order.
+    for (int i = 1; i < 5; ++i)
+        EXPECT_GT(window.staPanels[size_t(i)]->x(), window.staPanels[size_t(i - 1)]->x()) << i;
+    EXPECT_GT(picture.width(), 0);
+}
+
+// The captions beside the paste and spacing options, and the hint of the ribbon's show/hide
+// button that follows the picture it shows.
+TEST(MainWindow, RibbonOptionCaptionsAndTheShowHideHint)
+{
+    TfrmMDI window;
+    window.resize(1400, 800);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    auto* paste = window.findChild<QLabel*>(QStringLiteral("txtPaste_Submenu"));
+    auto* spacing = window.findChild<QLabel*>(QStringLiteral("txtSpacing_Submenu"));
+    ASSERT_TRUE(paste && spacing);
+    EXPECT_EQ(paste->text(), QStringLiteral("Opciones al pegar"));
+    EXPECT_EQ(spacing->text(), QStringLiteral("Opciones al espaciar"));
+    EXPECT_EQ(window.imgMenuShow->toolTip(), QStringLiteral("Mostrar menu"));
+    EXPECT_EQ(window.imgMenuHide->toolTip(), QStringLiteral("Ocultar menu"));
+    // The pointer over the button asks for the hint there.
+    QWidget* button = window.pnlMenu_SubHide;
+    const auto hintAt = [&] {
+        const QPoint at = button->rect().center();
+        QWidget* under = button->childAt(at) ? button->childAt(at) : button;
+        QHelpEvent help(QEvent::ToolTip, under->mapFrom(button, at), button->mapToGlobal(at));
+        QApplication::sendEvent(under, &help);
+        return under->toolTip();
+    };
+    EXPECT_EQ(hintAt(), QStringLiteral("Ocultar menu"));
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_TRUE(window.imgMenuShow->isVisible());
+    EXPECT_EQ(hintAt(), QStringLiteral("Mostrar menu"));
+}
+
+// The about box and the password change, opened from their ribbon buttons, wear the skin's
+// dialog colours.
+TEST(MainWindow, AboutAndPasswordCommandsColourTheirDialogsWithTheSkin)
+{
+    TfrmMDI window;
+    window.Services.CurrentUserID = QStringLiteral("ana");
+    window.AppSkin.cSelect(7);
+    const kSkinColors colours = window.AppSkin.cDialogSkin();
+    window.resize(1500, 900);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    QColor aboutValue;
+    QTimer::singleShot(0, &window, [&] {
+        ASSERT_NE(frmAbout, nullptr);
+        const QImage shot = frmAbout->grab().toImage();
+        shot.save(QDir::current().filePath(QStringLiteral("about_box_skin.png")));
+        aboutValue = shot.pixelColor(frmAbout->pnlAppl_ValueA->mapTo(frmAbout, QPoint(frmAbout->pnlAppl_ValueA->width() - 3, 3)));
+        frmAbout->reject();
+    });
+    window.FSelectMenuTab(9);
+    auto* about = window.findChild<QToolButton*>(QStringLiteral("btnSupportHelpAbout"));
+    ASSERT_NE(about, nullptr);
+    QTest::mouseClick(about, Qt::LeftButton);
+    EXPECT_EQ(aboutValue, colours[9]);
+
+    QColor passwordTop;
+    QTimer::singleShot(0, &window, [&] {
+        ASSERT_NE(frmPasswordChange, nullptr);
+        const QImage shot = frmPasswordChange->grab().toImage();
+        shot.save(QDir::current().filePath(QStringLiteral("password_change_skin.png")));
+        passwordTop = shot.pixelColor(frmPasswordChange->pnlTop->mapTo(frmPasswordChange, QPoint(frmPasswordChange->pnlTop->width() - 3, 3)));
+        frmPasswordChange->reject();
+    });
+    window.FSelectMenuTab(7);
+    window.cAction(QStringLiteral("actPasswordChange"))->setEnabled(true);
+    auto* password = window.findChild<QToolButton*>(QStringLiteral("btnPasswordChange"));
+    ASSERT_NE(password, nullptr);
+    QTest::mouseClick(password, Qt::LeftButton);
+    EXPECT_EQ(passwordTop, colours[5]);
 }
 
 TEST(AboutBox, ShowsVersionRepositoryAndOpensTheContactLinks)

@@ -157,7 +157,7 @@ TEST(AdministrationCommands, StatusTextOnlyWithASenderAndTheHelpIndex)
     window.Services.pModelWindow = &model;
     model.EditMode = 3;
     window.Services.EditMode = 3;
-    QLabel* status = window.statusBar()->findChildren<QLabel*>().value(0);
+    QLabel* status = window.staPanels[4];
     ASSERT_NE(status, nullptr);
     window.FShowStatus(QStringLiteral("before"));
     window.actSupportHelpIndexExecute(nullptr);
@@ -171,10 +171,11 @@ TEST(AdministrationCommands, StatusTextOnlyWithASenderAndTheHelpIndex)
     EXPECT_TRUE(desk.Opened[0].scheme().startsWith(QStringLiteral("http")));
     window.Services.pModelWindow = nullptr;
 
-    // Without the methodology editor its command is never enabled.
+    // Without the methodology editor its command stays off, though its rule is the usual one.
     QAction* methodology = window.cAction(QStringLiteral("actMvimoMethodology"));
+    window.FUpdateActions();
     EXPECT_FALSE(methodology->isEnabled());
-    EXPECT_EQ(window.cActionTag(QStringLiteral("actMvimoMethodology")), 11);
+    EXPECT_EQ(window.cActionTag(QStringLiteral("actMvimoMethodology")), 10);
 }
 
 TEST(MainWindowServices, SpacingLevelAndExplorerReady)

@@ -119,7 +119,7 @@ struct ObjectBarWorld : World
         spare->setToolTip(pHint);
         return spare;
     }
-    QString status() const { return window.staPanels[0]->text().trimmed(); }
+    QString status() const { return window.staPanels[4]->text().trimmed(); }
 
     TfrmModel* model = nullptr;
     QStringList messages;

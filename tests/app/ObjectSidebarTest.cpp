@@ -409,7 +409,7 @@ TEST(ObjectSidebar, ClickingAnObjectButtonArmsPlacingItsType)
     EXPECT_EQ(model->EditMode, 3);
     EXPECT_EQ(model->NewObjectOccType, 140);
     EXPECT_EQ(model->GhostPoint, QPoint(-9000, -9000));
-    EXPECT_EQ(world.window.staPanels[0]->text(),
+    EXPECT_EQ(world.window.staPanels[4]->text(),
               QStringLiteral("  ") + kfgNormalizeText(QStringLiteral("Crear nuevo objeto: ") + plainType->toolTip()));
 
     // A type the model type may not create is refused: editing mode.

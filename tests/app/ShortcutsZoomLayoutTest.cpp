@@ -51,6 +51,20 @@ bool shortcutsPress(World& pWorld, int pKey, Qt::KeyboardModifiers pModifiers)
     return pWorld.window.FormKeyDown(&pWorld.window, &event);
 }
 
+// Occurrence OCC1 of model M1, stored and shown in M1's open window: the target of a quick link.
+comTObj* shortcutsLinkedOccurrence(World& pWorld)
+{
+    if (!kfgInsertObjOcc(&pWorld.window.Services.qryMain, QStringLiteral("OCC1"), 1, QStringLiteral("OBJ1"),
+                         QStringLiteral("M1"), 40, 40, 120, 60, 0, 0, 0, 0, QStringLiteral("tester"),
+                         QStringLiteral("box"), 1, 0))
+        return nullptr;
+    TfrmModel* window = pWorld.openModel(1, QStringLiteral("M1"));
+    window->resize(400, 300);
+    return window->FObjControlBuild(1, 1, 0, QPoint(40, 40), 120, 60, 0, 1, 0, QStringLiteral("Tarea"),
+                                    QStringLiteral("OBJ1"), QStringLiteral("OCC1"), {}, {}, {}, {}, {}, {}, {}, 0, 0,
+                                    true, nullptr);
+}
+
 }  // namespace
 
 TEST(ShortcutsZoomBox, SelectsTheNearestLevelLowerOnATieAndKeepsTheBoxBeyondItsItems)
@@ -120,14 +134,7 @@ TEST(ShortcutsKeys, QuickLinkOpensTheOccurrencesModelNodeAndSelectsTheOccurrence
     QTreeWidgetItem* group = world.addGroup(project, QStringLiteral("G1"), QStringLiteral("Grupo"));
     QTreeWidgetItem* model = world.addModel(group, QStringLiteral("M1"), QStringLiteral("Uno"), 1);
     world.window.LoadedProjects << QStringLiteral("P1");
-    ASSERT_TRUE(kfgInsertObjOcc(&world.window.Services.qryMain, QStringLiteral("OCC1"), 1, QStringLiteral("OBJ1"),
-                                QStringLiteral("M1"), 40, 40, 120, 60, 0, 0, 0, 0, QStringLiteral("tester"),
-                                QStringLiteral("box"), 1, 0));
-    TfrmModel* window = world.openModel(1, QStringLiteral("M1"));
-    window->resize(400, 300);
-    comTObj* target = window->FObjControlBuild(1, 1, 0, QPoint(40, 40), 120, 60, 0, 1, 0, QStringLiteral("Tarea"),
-                                               QStringLiteral("OBJ1"), QStringLiteral("OCC1"), {}, {}, {}, {}, {}, {},
-                                               {}, 0, 0, true, nullptr);
+    comTObj* target = shortcutsLinkedOccurrence(world);
     ASSERT_NE(target, nullptr);
     world.window.Services.LinkSlots[6] = QStringLiteral("OCC1");
     EXPECT_TRUE(shortcutsPress(world, Qt::Key_7, Qt::ControlModifier | Qt::KeypadModifier));
@@ -184,6 +191,51 @@ TEST(ShortcutsKeys, RenameKeysGoToTheModelWindowBelowTheFirstLevelOrWhileThePoin
     EXPECT_EQ(*modelRenames, 2);
     EXPECT_EQ(modelKeys.Count, 2);
     window->removeEventFilter(&modelKeys);
+}
+
+// With the explorer focused, the keys a person types there are the window's shortcuts: F2 and F3
+// rename the selected node, Ctrl with a digit follows a quick link, F5 refreshes; none of them
+// moves the tree's selection.
+TEST(ShortcutsKeys, KeysTypedInTheFocusedExplorerAreTheWindowsShortcuts)
+{
+    World world;
+    QTreeWidgetItem* project = world.addProject(QStringLiteral("P1"), QStringLiteral("Proyecto"));
+    QTreeWidgetItem* group = world.addGroup(project, QStringLiteral("G1"), QStringLiteral("Grupo"));
+    QTreeWidgetItem* model = world.addModel(group, QStringLiteral("M1"), QStringLiteral("Uno"), 1);
+    world.window.LoadedProjects << QStringLiteral("P1");
+    world.window.resize(1300, 800);
+    world.window.show();
+    world.window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&world.window));
+    int* projectRenames = shortcutsCountTriggers(world, "actProjectRename");
+    int* groupRenames = shortcutsCountTriggers(world, "actGroupRename");
+    int* refreshes = shortcutsCountTriggers(world, "actFileRefresh");
+    QTreeWidget* tree = world.window.treProcessExplorer;
+    const auto typeInTree = [&](int pKey, Qt::KeyboardModifiers pModifiers = {}) {
+        for (const char* name : {"actProjectRename", "actGroupRename", "actFileRefresh"})
+            world.window.cAction(QLatin1String(name))->setEnabled(true);
+        tree->setFocus();
+        QTest::keyClick(tree, Qt::Key(pKey), pModifiers);
+    };
+
+    ASSERT_TRUE(world.selectOnly(QStringLiteral("P1")));
+    typeInTree(Qt::Key_F2);
+    EXPECT_EQ(*projectRenames, 1);
+    ASSERT_TRUE(world.selectOnly(QStringLiteral("G1")));
+    typeInTree(Qt::Key_F3);
+    EXPECT_EQ(*groupRenames, 1);
+    EXPECT_EQ(*projectRenames, 1);
+    EXPECT_EQ(tree->currentItem(), group);
+    typeInTree(Qt::Key_F5);
+    EXPECT_EQ(*refreshes, 1);
+
+    // Ctrl+4 follows slot 4 to its occurrence's model.
+    comTObj* target = shortcutsLinkedOccurrence(world);
+    ASSERT_NE(target, nullptr);
+    world.window.Services.LinkSlots[3] = QStringLiteral("OCC1");
+    typeInTree(Qt::Key_4, Qt::ControlModifier);
+    EXPECT_EQ(world.window.Services.ProcessExplorer.CurrentNode, model);
+    EXPECT_TRUE(target->cSelected());
 }
 
 TEST(ShortcutsZoomBox, ChoosingALevelZoomsTheOpenModelAndTheCommandsStepIt)

@@ -205,7 +205,7 @@ TEST(StartupSequence, FirstStartCreatesTheLocalRepositoryAndRunsAsItsAdministrat
     EXPECT_EQ(window.tmrAutosave->interval(), 60000);
     EXPECT_FALSE(window.tmrServerPing->isActive());
     EXPECT_TRUE(window.windowTitle().endsWith(QStringLiteral("   |   mvimo")));
-    EXPECT_EQ(window.staPanels[0]->text(), QStringLiteral("  Login en el sistema: usuario mvimo"));
+    EXPECT_EQ(window.staPanels[4]->text(), QStringLiteral("  Login en el sistema: usuario mvimo"));
     EXPECT_TRUE(window.treProcessExplorer->isEnabled());
     EXPECT_EQ(window.treProcessExplorer->topLevelItemCount(), 0);
     EXPECT_FALSE(services.Methodology.cModelTypes().empty());
@@ -332,7 +332,7 @@ TEST(StartupSequence, ExplorerShowsProjectsAndGroupsAndLoadsModelsOnFirstSelecti
                       {"actProjectRename", true},
                       {"actProjectDelete", true},
                       {"actModelOneCreate", false},
-                      {"actExportWord", true},
+                      {"actExportWord", false},
                       {"actEditFind", true},
                       {"actSecurityUsers", false}});
     suClick(tree, compras);
@@ -369,6 +369,31 @@ TEST(StartupSequence, ExplorerShowsProjectsAndGroupsAndLoadsModelsOnFirstSelecti
     const QRect blank(betaRow.left(), betaRow.bottom() + 20, betaRow.width(), 40);
     EXPECT_EQ(darkPixels(blank), 0);
     EXPECT_EQ(window.windowTitle().right(5), QStringLiteral("mvimo"));
+
+    // Each row shows its picture left of its text: the selected node the selected image, the
+    // loaded project its open cylinder, the other project its closed one, a group its folder and
+    // a model the sheet of its type.
+    const auto iconShows = [&](QTreeWidgetItem* pNode, int pImage) {
+        const QRect row = tree->visualItemRect(pNode).translated(treeOrigin);
+        const QColor colour = kfgExplorerImageColor(pImage);
+        for (int y = row.top(); y <= row.bottom(); ++y)
+            for (int x = row.left(); x <= row.left() + 24; ++x)
+                if (back.pixelColor(x, y) == colour)
+                    return true;
+        return false;
+    };
+    const struct { const char* what; QTreeWidgetItem* node; int shown; int notShown; } pictures[] = {
+        {"selected model", zeta, kExplorerImageSelected, kfgExplorerNodeImage(2, 20)},
+        {"loaded project", tree->topLevelItem(0), kExplorerImageProjectLoaded, kExplorerImageProject},
+        {"project not loaded", tree->topLevelItem(1), kExplorerImageProject, kExplorerImageProjectLoaded},
+        {"group", compras, kExplorerImageGroup, kExplorerImageSelected},
+        {"model of type 20", zeta->child(1), kfgExplorerNodeImage(2, 20), kExplorerImageSelected},
+    };
+    ASSERT_EQ(kfgExplorerNodeImage(2, 20), 10);
+    for (const auto& p : pictures) {
+        EXPECT_TRUE(iconShows(p.node, p.shown)) << p.what;
+        EXPECT_FALSE(iconShows(p.node, p.notShown)) << p.what;
+    }
 }
 
 TEST(StartupSequence, RepositoryWithoutDimensionTypeTenEndsWithTheReadMessage)

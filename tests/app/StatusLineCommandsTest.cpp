@@ -39,23 +39,23 @@ TEST(StatusLine, TextIsShownOnOneLineWithSingleBlanksAfterTwoLeadingBlanks)
     };
     for (const auto& c : cases) {
         world.window.FShowStatus(QString::fromUtf8(c.in));
-        EXPECT_EQ(world.window.staPanels[0]->text(), QString::fromUtf8(c.shown)) << c.in;
+        EXPECT_EQ(world.window.staPanels[4]->text(), QString::fromUtf8(c.shown)) << c.in;
     }
     world.window.FShowStatusNoLog(QStringLiteral("a \r\n b"));
-    EXPECT_EQ(world.window.staPanels[0]->text(), QStringLiteral("  a b"));
+    EXPECT_EQ(world.window.staPanels[4]->text(), QStringLiteral("  a b"));
     world.window.FClearStatus();
-    EXPECT_TRUE(world.window.staPanels[0]->text().isEmpty());
+    EXPECT_TRUE(world.window.staPanels[4]->text().isEmpty());
 }
 
 TEST(StatusLine, RefreshWithoutSelectionSelectsNothingAndRecomputesTheActions)
 {
     World world;
     world.addProject(QStringLiteral("P1"), QStringLiteral("Proyecto"));
-    world.window.staPanels[1]->setText(QStringLiteral("stale"));
+    world.window.staPanels[3]->setText(QStringLiteral("stale"));
     world.window.actFileRefreshExecute(nullptr);
     EXPECT_EQ(world.window.Services.ProcessExplorer.CurrentNode, nullptr);
     EXPECT_TRUE(world.window.treProcessExplorer->selectedItems().isEmpty());
-    EXPECT_NE(world.window.staPanels[1]->text(), QStringLiteral("stale"));
+    EXPECT_NE(world.window.staPanels[3]->text(), QStringLiteral("stale"));
 }
 
 TEST(StatusLine, RefreshRebuildsLoadedProjectsAndReselectsTheGroupWithoutAModelWindow)
@@ -77,7 +77,7 @@ TEST(StatusLine, RefreshRebuildsLoadedProjectsAndReselectsTheGroupWithoutAModelW
     const QTreeWidgetItem* current = world.window.Services.ProcessExplorer.CurrentNode;
     ASSERT_NE(current, nullptr);
     EXPECT_EQ(kfgTreeNodeID(current), QStringLiteral("G1"));
-    EXPECT_EQ(world.window.staPanels[0]->text(), QStringLiteral("  ") + kfgNormalizeText(refresh->text()));
+    EXPECT_EQ(world.window.staPanels[4]->text(), QStringLiteral("  ") + kfgNormalizeText(refresh->text()));
 }
 
 TEST(StatusLine, RefreshSavesClosesAndReselectsTheOpenModel)
@@ -126,7 +126,7 @@ TEST(StatusLine, SaveWithoutAModelWindowDoesNothingAndWithOneShowsTheCommand)
     world.window.FShowStatus(QStringLiteral("antes"));
     QAction* save = world.window.cAction(QStringLiteral("actModelSave"));
     world.window.actModelSaveExecute(save);
-    EXPECT_EQ(world.window.staPanels[0]->text(), QStringLiteral("  antes"));
+    EXPECT_EQ(world.window.staPanels[4]->text(), QStringLiteral("  antes"));
 
     QTreeWidgetItem* project = world.addProject(QStringLiteral("P1"), QStringLiteral("Proyecto"));
     QTreeWidgetItem* group = world.addGroup(project, QStringLiteral("G1"), QStringLiteral("Grupo"));
@@ -138,7 +138,7 @@ TEST(StatusLine, SaveWithoutAModelWindowDoesNothingAndWithOneShowsTheCommand)
     EXPECT_EQ(world.window.Services.pModelWindow, window);
     EXPECT_EQ(window->EditMode, 0);
     EXPECT_FALSE(window->Changed);
-    EXPECT_EQ(world.window.staPanels[0]->text(), QStringLiteral("  ") + kfgNormalizeText(save->text()));
+    EXPECT_EQ(world.window.staPanels[4]->text(), QStringLiteral("  ") + kfgNormalizeText(save->text()));
 }
 
 TEST(StatusLine, ModelRenameChangesRowTreeAndCaptionOnlyForAnExistingModel)

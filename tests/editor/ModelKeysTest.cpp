@@ -440,7 +440,7 @@ struct KeysMainWorld : explorertest::World
         return key;
     }
     QToolButton* sidebar(const char* pName) { return window.SidebarButtons.value(QLatin1String(pName)); }
-    QString status() const { return window.staPanels[0]->text().trimmed(); }
+    QString status() const { return window.staPanels[4]->text().trimmed(); }
 
     TfrmModel* model = nullptr;
     QStringList messages;

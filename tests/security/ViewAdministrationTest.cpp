@@ -162,7 +162,7 @@ TEST(ViewEditorDates, DatesAreCheckedAndAnUnchangedViewSavesAgain)
     EXPECT_EQ(repo.count(QStringLiteral("dbUserDatabase")), 2);
 }
 
-TEST(UserViewsList, ScopesFiltersAndConfirmedDelete)
+TEST(UserViewsList, ScopesFiltersAndDeleteByKey)
 {
     AdminRepository repo(DbBackend::SQLite);
     ASSERT_TRUE(repo.Problem.isEmpty()) << repo.Problem.toStdString();
@@ -205,13 +205,57 @@ TEST(UserViewsList, ScopesFiltersAndConfirmedDelete)
     list.cboProfile->setCurrentIndex(0);
     list.FRefreshList();
     grabInto(&list, QStringLiteral("user_views"));
-    const QString before = repo.snapshot();
-    recorder.Answers = {false, true};
-    list.actDelete->trigger();
-    EXPECT_EQ(repo.snapshot(), before) << "No keeps the view";
-    list.actDelete->trigger();
+    // Del on the list deletes the current view at once, without a question.
+    list.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&list));
+    list.dbGrid->setFocus();
+    list.dbGrid->selectRow(0);
+    ASSERT_EQ(list.dbGrid->item(list.dbGrid->currentRow(), 7)->text(), QStringLiteral("1"));
+    QTest::keyClick(list.dbGrid, Qt::Key_Delete);
+    EXPECT_TRUE(recorder.Questions.isEmpty());
     EXPECT_EQ(repo.value(QStringLiteral("SELECT COUNT(*) FROM dbUserDatabase WHERE RightID=1")), QStringLiteral("0"));
     EXPECT_EQ(repo.count(QStringLiteral("dbUserDatabase")), 4);
+    EXPECT_EQ(column(7), (QStringList{"3", "5"})) << "the list is read again";
+}
+
+// A delete the repository refuses and a list it cannot read show the repository's own reason;
+// the refused delete leaves the list as it was.
+TEST(UserViewsList, FailedDeleteAndListShowTheRepositorysError)
+{
+    AdminRepository repo(DbBackend::SQLite);
+    ASSERT_TRUE(repo.Problem.isEmpty()) << repo.Problem.toStdString();
+    addStructure(repo);
+    const QDateTime since = QDateTime::currentDateTime().addDays(-1);
+    const QDateTime until(QDate(2050, 1, 1), QTime(0, 0));
+    repo.addView(1, QStringLiteral("ana"), QStringLiteral("P1"), QVariant(), QVariant(), since, until);
+    ASSERT_TRUE(repo.login(QStringLiteral("gestor"), QStringLiteral("gestor-clave")));
+    AdminRecorder recorder;
+    TfrmUserRoles list;
+    list.show();
+    list.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&list));
+    ASSERT_EQ(list.dbGrid->rowCount(), 1);
+    ASSERT_GE(repo.exec(QStringLiteral("CREATE TRIGGER KeepViews BEFORE DELETE ON dbUserDatabase "
+                                       "BEGIN SELECT RAISE(ABORT, 'views are kept'); END")),
+              0);
+    list.dbGrid->setFocus();
+    list.dbGrid->selectRow(0);
+    QTest::keyClick(list.dbGrid, Qt::Key_Delete);
+    EXPECT_EQ(repo.count(QStringLiteral("dbUserDatabase")), 1);
+    ASSERT_EQ(recorder.Messages.size(), 1u);
+    EXPECT_TRUE(recorder.Messages[0].second.contains(QStringLiteral("views are kept")))
+        << recorder.Messages[0].second.toStdString();
+    EXPECT_EQ(repo.count(QStringLiteral("dbUserDatabase")), 1);
+    EXPECT_EQ(list.dbGrid->rowCount(), 1);
+
+    repo.exec(QStringLiteral("DROP TRIGGER KeepViews"));
+    repo.exec(QStringLiteral("ALTER TABLE dbUserDatabase RENAME TO dbUserDatabaseAway"));
+    QTest::mouseClick(list.rdbGroup, Qt::LeftButton);
+    ASSERT_EQ(recorder.Messages.size(), 2u);
+    EXPECT_TRUE(recorder.Messages[1].second.contains(QStringLiteral("dbUserDatabase")))
+        << recorder.Messages[1].second.toStdString();
+    EXPECT_EQ(list.dbGrid->rowCount(), 0);
+    EXPECT_FALSE(list.actChange->isEnabled());
 }
 
 TEST(UserViewsList, UsersWithoutTheViewRightAreRefused)
