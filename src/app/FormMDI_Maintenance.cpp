@@ -44,10 +44,8 @@ TfrmDefrag* TfrmMDI::FDefragDialog()
 
 void TfrmMDI::FConnectMaintenanceCommands()
 {
-    if (QAction* backup = cAction(QStringLiteral("actBackupCreate")))
-        connect(backup, &QAction::triggered, this, [this, backup] { actBackupCreateExecute(backup); });
-    if (QAction* defrag = cAction(QStringLiteral("actProjectDefrag")))
-        connect(defrag, &QAction::triggered, this, [this, defrag] { actProjectDefragExecute(defrag); });
+    FConnectCommand(QStringLiteral("actBackupCreate"), [this](QObject* pSender) { actBackupCreateExecute(pSender); });
+    FConnectCommand(QStringLiteral("actProjectDefrag"), [this](QObject* pSender) { actProjectDefragExecute(pSender); });
 }
 
 void TfrmMDI::actBackupCreateExecute(QObject* pSender)

@@ -16,9 +16,12 @@
 #include "util/kfgMessages.h"
 #include "util/kfgSettings.h"
 #include "util/kfgTitles.h"
+#include "util/kMessageWindows.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCollator>
+#include <QLocale>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFrame>
@@ -39,6 +42,15 @@ namespace {
 
 constexpr int kBackupListRowsMax = 600;
 
+// The program's locale's word order, made again only when the locale changes.
+const QCollator& backupNameCollator()
+{
+    thread_local QCollator collator;
+    if (collator.locale() != QLocale())
+        collator = QCollator(QLocale());
+    return collator;
+}
+
 // A project of the list: sorted by its name as the user's locale sorts words, its id in the node.
 class BackupProjectNode : public QTreeWidgetItem
 {
@@ -50,7 +62,7 @@ public:
     }
     bool operator<(const QTreeWidgetItem& pOther) const override
     {
-        return QString::localeAwareCompare(text(0), pOther.text(0)) < 0;
+        return backupNameCollator().compare(text(0), pOther.text(0)) < 0;
     }
 };
 

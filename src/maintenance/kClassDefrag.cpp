@@ -240,7 +240,7 @@ bool kClassDefrag::FTargetGroupOfModel(const QString& pDatabaseID, const QString
         return false;
     const QString current = Query->Fields(0)->AsString();
     const kSqlParams model{{QStringLiteral("ModelID"), pModelID}, {QStringLiteral("CurrentGroup"), current}};
-    for (const QString column : {QStringLiteral("ModelIDChild"), QStringLiteral("ModelIDAlloc")}) {
+    for (const QString& column : {QStringLiteral("ModelIDChild"), QStringLiteral("ModelIDAlloc")}) {
         const QString group = defragFirstValue(
             Query,
             QStringLiteral("SELECT SUBMODEL.GroupID FROM dbObjectOcc, dbObject, dbModel SUBMODEL"

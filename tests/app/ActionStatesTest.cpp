@@ -172,7 +172,7 @@ TEST(ActionStates, CommandsWithoutTheirWorkStayOffUntilAHandlerIsConnected)
     asWorld world;
     world.window.FUpdateActions();
     const char* const later[] = {
-        "actBackupCreate",       "actBackupRestore",        "actImportProjExcel",          "actImportExcel",
+        "actBackupRestore",      "actImportProjExcel",      "actImportExcel",
         "actImportVisio",        "actImportXPDL",           "actImportBPMN",               "actExportXpdl",
         "actExportWebsite",      "actExportPowerpoint",     "actExportVisio",              "actExportWord",
         "actExportCustomWord_PDD", "actExportCustomWord_GAP", "actExportCustomWord_Welbo",  "actExportCustomWord_Morvaine",
@@ -181,7 +181,7 @@ TEST(ActionStates, CommandsWithoutTheirWorkStayOffUntilAHandlerIsConnected)
     for (const char* name : later)
         EXPECT_FALSE(world.enabled(name)) << name;
     // Commands whose work exists keep their rules.
-    for (const char* name : {"actEditFind", "actFileRefresh", "actProjectCreate_Empty"})
+    for (const char* name : {"actEditFind", "actFileRefresh", "actProjectCreate_Empty", "actBackupCreate"})
         EXPECT_TRUE(world.enabled(name)) << name;
 
     int runs = 0;

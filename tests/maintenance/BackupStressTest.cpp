@@ -113,5 +113,12 @@ TEST(BackupStress, ACountThatChangesOnceIsOneChange)
     EXPECT_EQ(s.recorders.traces[50], QStringLiteral("0050;-----OK, Same Result;"));
     EXPECT_EQ(s.recorders.traces[51], QStringLiteral("0051;1;1;2;4;---;---;OTHER RESULT - ERROR #1;"));
     EXPECT_EQ(s.recorders.traces[52], QStringLiteral("0052;-----OK, Same Result;"));
+    // The same change once more, counted: 99 of the 100 runs agree with the one before.
+    QSqlQuery back(connection.database());
+    back.prepare(QStringLiteral("UPDATE dbObjectOcc SET ObjectID = ? WHERE ObjectOccID = ?"));
+    back.addBindValue(stranger);
+    back.addBindValue(waiting);
+    ASSERT_TRUE(back.exec());
+    EXPECT_EQ(s.dialog->FStressTest(100), 99);
     EXPECT_EQ(s.dialog->FStressTest(3), 3) << "a later test compares with its own first run";
 }

@@ -129,12 +129,14 @@ TEST(DefragDialog, ShowsTheOutcomeOfTheRunOnceItEnds)
         EXPECT_EQ(shown.processed, QString::fromUtf8(c.processed));
         EXPECT_EQ(shown.total, QString::fromUtf8(c.total));
         EXPECT_EQ(shown.lineVisible, c.line != nullptr);
-        if (c.line)
+        if (c.line) {
             EXPECT_EQ(shown.line, QString::fromUtf8(c.line));
+        }
         EXPECT_TRUE(shown.okEnabled);
         EXPECT_FALSE(dialog.isVisible()) << "F2 closes the dialog once the run has ended";
-        if (dialog.RunFailed || !dialog.RunStarted)
+        if (dialog.RunFailed || !dialog.RunStarted) {
             EXPECT_EQ(world.snapshot(), before);
+        }
     }
     QLocale::setDefault(QLocale::c());
 }

@@ -168,8 +168,9 @@ protected:
         const bool result = pDefrag.cDefragment(pProject);
         kfgSetLogSink({});
         pPasses = pDefrag.RunStarted ? notes + 1 : 0;
-        if (pDefrag.RunStarted && !pDefrag.RunFailed)
+        if (pDefrag.RunStarted && !pDefrag.RunFailed) {
             EXPECT_EQ(bar.value(), 100);
+        }
         return result;
     }
 };
@@ -193,12 +194,14 @@ TEST_P(Defrag, CasesGiveTheirCountsAndPlaces)
         EXPECT_EQ(defrag.QuantFound, c.found);
         EXPECT_EQ(defrag.QuantMoved, c.moved);
         EXPECT_EQ(passes, c.passes);
-        if (!c.started)
+        if (!c.started) {
             EXPECT_EQ(world.snapshot(), before) << "nothing moves without exactly one repository group";
+        }
         for (const auto& place : scene.places) {
             EXPECT_EQ(world.groupOf(place.id), place.group) << place.id.toStdString();
-            if (place.level != 0)
+            if (place.level != 0) {
                 EXPECT_EQ(world.levelOf(place.id), place.level) << place.id.toStdString();
+            }
         }
     }
 }

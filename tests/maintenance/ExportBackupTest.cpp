@@ -15,6 +15,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSet>
 #include <QTest>
 #include <QTreeWidget>
@@ -107,6 +108,9 @@ QRegularExpression backupNamePattern(const QString& pProjectName)
 
 TEST(ExportBackup, EveryNodeOfALongListBacksUpItsOwnProject)
 {
+    // The list sorts as a Spanish reader does; the database as its bytes come.
+    QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain));
+    const auto localeBack = qScopeGuard([] { QLocale::setDefault(QLocale::c()); });
     BackupWorld b;
     ProjectWorld& w = b.world;
     // Names whose order in the list (as words sort) differs from the database's, two alike,
@@ -190,6 +194,8 @@ void chooseFileAs(TfrmExportBackup* pDialog, QWidget* pField, const QString& pFi
         QTest::keyClick(edit, Qt::Key_Return);
     });
     QTest::mouseClick(pField, Qt::LeftButton, {}, QPoint(5, 5));
+    // The window manager gives the backup dialog back its activation once the save dialog closes.
+    EXPECT_TRUE(mainttest::activate(pDialog));
 }
 
 QColor colourAt(const QImage& pPicture, QWidget* pDialog, QWidget* pWidget, QPoint pAt = QPoint(2, 2))
@@ -217,7 +223,7 @@ TEST(ExportBackup, FileNamesCountersAndTheLastFolder)
     w.connectorOcc(link, main, occurrences[3], occurrences[1]);
     w.project(QStringLiteral("Compras"));
     const QString prefix = kfgTimeStampPrefix();
-    for (const QString taken : {QStringLiteral("Ventas - Norte.vbk"), QStringLiteral("Ventas - Norte (1).vbk")}) {
+    for (const QString& taken : {QStringLiteral("Ventas - Norte.vbk"), QStringLiteral("Ventas - Norte (1).vbk")}) {
         QFile file(b.folder + prefix + taken);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     }

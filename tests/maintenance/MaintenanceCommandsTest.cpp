@@ -140,7 +140,7 @@ TEST(MaintenanceCommands, BackupFromTheRibbonForUsersWithAndWithoutTheRight)
         EXPECT_EQ(listed, c.listed);
         EXPECT_EQ(selected, QStringLiteral("D-VENTAS"));
         EXPECT_EQ(w.recorders.boxes.shown, QStringList{QStringLiteral("info: Backup del proyecto creado con éxito\r\n\r\nVentas")});
-        EXPECT_EQ(w.window.staPanels[0]->text(), QStringLiteral("  Crear backup de proyecto"));
+        EXPECT_EQ(w.window.staPanels[4]->text(), QStringLiteral("  Crear backup de proyecto"));
     }
     EXPECT_EQ(w.window.frmExportBackup->lblFormTitle->text(),
               QStringLiteral("   B A C K U P   D E   P R O Y E C T O   /   C R E A R"));
@@ -203,7 +203,7 @@ TEST(MaintenanceCommands, DefragmentForUsersWithAndWithoutTheRight)
         if (!c.enabled)
             continue;
         EXPECT_EQ(shownTotal, QString::fromUtf8(c.shownTotal));
-        EXPECT_EQ(w.window.staPanels[0]->text(), QStringLiteral("  Proyecto desfragmentado: Ventas"));
+        EXPECT_EQ(w.window.staPanels[4]->text(), QStringLiteral("  Proyecto desfragmentado: Ventas"));
         EXPECT_EQ(w.window.Services.ProcessExplorer.CurrentNode, w.project);
         EXPECT_EQ(w.window.frmDefrag->pnlTop->text(), QStringLiteral(" D E S F R A G M E N T A R   P R O Y E C T O"));
     }

@@ -100,7 +100,8 @@ inline QString scratchFolder()
 }
 
 // A folder in which no file can be created, also for root (who ignores permissions): a
-// read-only folder where that holds, else the process's own /proc folder.
+// read-only folder where that holds, else /sys, where nobody creates files and which holds only
+// folders (a save dialog looking there reads no file that could block, as some of /proc's do).
 inline QString unwritableFolder()
 {
     const QString folder = scratchFolder() + QStringLiteral("locked/");
@@ -111,7 +112,7 @@ inline QString unwritableFolder()
         return folder;
     probe.close();
     probe.remove();
-    return QStringLiteral("/proc/self/");
+    return QStringLiteral("/sys/");
 }
 
 // What python3 reads in a backup file, or why it refuses it.
@@ -183,6 +184,9 @@ sys.stdout.buffer.write('\n'.join(out).encode('utf-8'))
 inline bool activate(QWidget* pDialog)
 {
     pDialog->activateWindow();
+    // The offscreen platform can leave a dialog just closed (the save dialog) as the active one.
+    if (QApplication::activeWindow() != pDialog)
+        QApplication::setActiveWindow(pDialog);
     return QTest::qWaitForWindowActive(pDialog);
 }
 

@@ -101,7 +101,8 @@ QString ProjectWorld::project(const QString& pName, bool pWithRepository)
     worldCheck(kfgInsertDatabase(FQuery(), id, blank ? QStringLiteral("-") : pName, QString(), kWorldUser, kWorldMachine),
                "project");
     if (blank)
-        exec(QStringLiteral("UPDATE dbDatabase SET Name = ? WHERE DatabaseID = ?"), {pName, id});
+        exec(QStringLiteral("UPDATE dbDatabase SET Name = ? WHERE DatabaseID = ?"),
+             {pName.isNull() ? QStringLiteral("") : pName, id});
     if (pWithRepository)
         group(id, QStringLiteral("VIMO_Objects_Repository"));
     return id;
