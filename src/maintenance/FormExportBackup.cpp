@@ -41,6 +41,7 @@
 namespace {
 
 constexpr int kBackupListRowsMax = 600;
+const QString kBackupSuffix = QStringLiteral("vbk");
 
 // The program's locale's word order, made again only when the locale changes.
 const QCollator& backupNameCollator()
@@ -297,14 +298,7 @@ TfrmExportBackup::TfrmExportBackup(QWidget* pParent)
     if (!FBackupPath.isEmpty() && !FBackupPath.endsWith(QLatin1Char('/')))
         FBackupPath += QLatin1Char('/');
     FBackupFile = QStringLiteral("Backup.vbk");
-    dlgSave = new QFileDialog(this);
-    dlgSave->setObjectName(QStringLiteral("dlgSave"));
-    dlgSave->setAcceptMode(QFileDialog::AcceptSave);
-    dlgSave->setFileMode(QFileDialog::AnyFile);
-    dlgSave->setDefaultSuffix(QStringLiteral("vbk"));
-    dlgSave->setDirectory(FBackupPath);
     FSaveFileName = FBackupPath + FBackupFile;
-    kfgDialogNoResize(dlgSave);
     OnRunSaveDialog = [](QFileDialog* pDialog) { return pDialog->exec() == QDialog::Accepted; };
 
     FSetCaptions(QStringLiteral("Backup de proyecto"), QStringLiteral("Crear"));
@@ -334,7 +328,6 @@ void TfrmExportBackup::FSetCaptions(const QString& pGroupLabel, const QString& p
     txtPanel_21->setText(QStringLiteral("Definir Nombre del archivo y Directorio"));
     txtFilename->setText(QStringLiteral("Nombre del archivo"));
     txtPath->setText(QStringLiteral("Directorio"));
-    dlgSave->setNameFilter(QStringLiteral("Archivo de backup VIMO (*.vbk)"));
     pnlTitle[2]->setText(QStringLiteral("CREAR BACKUP DEL PROYECTO"));
     txtPanel_31->setText(QStringLiteral("Crear backup de un proyecto individual"));
     txtPanel_32->setText(QStringLiteral("Contenido del archivo de backup"));
@@ -345,7 +338,6 @@ void TfrmExportBackup::FSetCaptions(const QString& pGroupLabel, const QString& p
     txtCxnDef->setText(QStringLiteral("Relaciones"));
     txtCxnOcc->setText(QStringLiteral("Ocurrencias de relación"));
     lblFormTitle->setText(kfgSpacedTitle(pGroupLabel + QStringLiteral(" / ") + pActionCaption, true));
-    dlgSave->setWindowTitle(kfgTitleText(actChange->text(), true, 3));
 
     MsgVerifying = QStringLiteral("Verificando la integridad del proyecto antes de iniciar el backup...");
     MsgCreating = QStringLiteral("Creando backup del proyecto seleccionado... Por favor, espere");
@@ -476,9 +468,8 @@ void TfrmExportBackup::FFileNameUpdate(bool pNewName)
         const QString base = kfgTimeStampPrefix() + kfgCleanFileName(FDatabaseName);
         for (int n = 0;; ++n) {
             FBackupFile = base + (n > 0 ? QStringLiteral(" (%1)").arg(n) : QString()) + QLatin1Char('.')
-                          + dlgSave->defaultSuffix();
+                          + kBackupSuffix;
             FBackupPath = backupFolderOf(FSaveFileName);
-            dlgSave->setDirectory(FBackupPath);
             FSaveFileName = FBackupPath + FBackupFile;
             if (!QFileInfo::exists(FSaveFileName))
                 break;
@@ -498,6 +489,16 @@ void TfrmExportBackup::lblFileChange()
 
 void TfrmExportBackup::actChangeExecute()
 {
+    // Made for each use: a hidden save dialog would keep watching its folder and look into
+    // every file that each backup adds there.
+    dlgSave = new QFileDialog(this);
+    dlgSave->setObjectName(QStringLiteral("dlgSave"));
+    dlgSave->setAcceptMode(QFileDialog::AcceptSave);
+    dlgSave->setFileMode(QFileDialog::AnyFile);
+    dlgSave->setDefaultSuffix(kBackupSuffix);
+    dlgSave->setNameFilter(QStringLiteral("Archivo de backup VIMO (*.vbk)"));
+    dlgSave->setWindowTitle(kfgTitleText(actChange->text(), true, 3));
+    kfgDialogNoResize(dlgSave);
     dlgSave->setDirectory(backupFolderOf(FSaveFileName));
     dlgSave->selectFile(FSaveFileName);
     if (OnRunSaveDialog && OnRunSaveDialog(dlgSave)) {
@@ -505,6 +506,8 @@ void TfrmExportBackup::actChangeExecute()
         if (!chosen.isEmpty() && !chosen.first().isEmpty())
             FSaveFileName = chosen.first();
     }
+    delete dlgSave;
+    dlgSave = nullptr;
     FFileNameUpdate(false);
 }
 

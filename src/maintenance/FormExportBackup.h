@@ -106,6 +106,7 @@ public:
     QLabel* txtObjOcc = nullptr;
     QLabel* txtCxnDef = nullptr;
     QLabel* txtCxnOcc = nullptr;
+    // The save dialog while it is shown; null otherwise.
     QFileDialog* dlgSave = nullptr;
     QAction* actClose = nullptr;
     QAction* actSave = nullptr;
