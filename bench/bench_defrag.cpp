@@ -74,28 +74,14 @@ struct FragmentedProject
             Problem = QStringLiteral("the projects could not be made");
             return;
         }
-        QSqlQuery child(connection.database());
-        child.prepare(QStringLiteral("INSERT INTO dbModel (ModelID, GroupID, ModelIDParent, Name, ModelType, ModelLevel,"
-                                     " FlagOpen) VALUES (?, ?, ?, ?, 1, 2, 0)"));
-        QSqlQuery object(connection.database());
-        object.prepare(QStringLiteral("INSERT INTO dbObject (ObjectID, GroupID, ObjectType, Name, FlagOpen)"
-                                      " VALUES (?, ?, 1, ?, 0)"));
-        QSqlQuery occurrence(connection.database());
-        occurrence.prepare(QStringLiteral("INSERT INTO dbObjectOcc (ObjectOccID, ObjectID, ModelID, PositionX, PositionY,"
-                                          " SizeX, SizeY, Color, FlagOpen) VALUES (?, ?, ?, 10, 10, 100, 60, 255, 0)"));
         for (int i = 0; i < kOutsideRows; ++i) {
-            child.addBindValue(QStringLiteral("M") + kfgNewGUID());
-            child.addBindValue(OtherGroup);
-            child.addBindValue(model);
-            child.addBindValue(QStringLiteral("Child %1").arg(i));
             const QString objectId = QStringLiteral("O") + kfgNewGUID();
-            object.addBindValue(objectId);
-            object.addBindValue(OtherGroup);
-            object.addBindValue(QStringLiteral("Lent %1").arg(i));
-            occurrence.addBindValue(QStringLiteral("S") + kfgNewGUID());
-            occurrence.addBindValue(objectId);
-            occurrence.addBindValue(model);
-            if (!child.exec() || !object.exec() || !occurrence.exec()) {
+            if (!kfgInsertModel(query, QStringLiteral("M") + kfgNewGUID(), OtherGroup, model, QStringLiteral("Child %1").arg(i),
+                                1, 2, QString(), user, machine)
+                || !kfgInsertObject(query, objectId, OtherGroup, QStringLiteral("Lent %1").arg(i), 190, QString(), QString(),
+                                    user, machine, 0)
+                || !kfgInsertObjOcc(query, QStringLiteral("S") + kfgNewGUID(), 1, objectId, model, 10, 10, 100, 60, 0, 0, 0, 0,
+                                    user, machine, 0, 0)) {
                 Problem = QStringLiteral("the fragments could not be made");
                 return;
             }
@@ -136,7 +122,8 @@ void runDefrag(benchmark::State& state, AdoDriver pDriver)
         state.ResumeTiming();
         kClassDefrag defrag;
         defrag.cSetControls(&project.Services.qryMain, nullptr);
-        if (!ready || !defrag.cDefragment(project.Project)) {
+        // The second pass takes the 500 child models the first pass left over its cap.
+        if (!ready || !defrag.cDefragment(project.Project) || defrag.QuantMoved != 500) {
             state.SkipWithError("the run did not end with every fragment moved");
             break;
         }

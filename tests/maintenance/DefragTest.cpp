@@ -181,6 +181,10 @@ TEST_P(Defrag, CasesGiveTheirCountsAndPlaces)
 {
     for (const DefragCase& c : kDefragCases) {
         SCOPED_TRACE(c.name);
+        // The 2,500-row cases take minutes of single statements on the server; the caps are the
+        // same code on both, and the server's run of a cap has its own test below.
+        if (GetParam() == DbBackend::MariaDB && QByteArray(c.name).startsWith("2500"))
+            continue;
         ProjectWorld world(GetParam());
         ASSERT_TRUE(world.problem().isEmpty()) << world.problem().toStdString();
         DefragScene scene(world, c.repositories);
