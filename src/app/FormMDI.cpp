@@ -427,22 +427,32 @@ void TfrmMDI::FPaletteButtonClick(QToolButton* pButton)
     if (!pButton)
         return;
     pButton->setChecked(true);
+    Services.PaletteInsert = true;
+    TfrmModel* model = FModelWindow();
+    if (model)
+        model->setCursor(pButton->cursor());
+    // A palette button always asks for a new object, whatever the object list picked before.
+    Services.PendingObjectText = QStringLiteral("0");
     Services.NewObjectType = pButton->property("Tag").toInt();
     Services.NewObjectOccType = pButton->property("DrawType").toInt();
     Services.ObjFloating.cHide();
-    auto* model = qobject_cast<TfrmModel*>(Services.pModelWindow);
+    FObjectBarRememberType(Services.NewObjectType, Services.NewObjectOccType);
     if (model && Services.Methodology.cModObjCanCreateDef(model->ModelType, Services.NewObjectType)) {
-        Services.EditMode = 3;
+        FObjectBarSetMode(3);
+        model->GhostScrollArmed = false;
         model->FNewObjectPrepare(Services.NewObjectOccType, -9000, -9000);
-        Services.PaletteInsert = true;
+        FShowStatusNoLog(Services.Texts.TextCreateObject + QStringLiteral(": ") + pButton->toolTip());
     } else {
-        // Refused: nothing is being placed, so nothing may be joined to the anchor later.
+        // Refused: nothing is being placed, so nothing may be joined to the anchor later; the
+        // selection stays.
         Services.EditMode = 0;
         if (model)
             model->FSetEditMode(0);
         Services.PaletteInsert = false;
     }
-    FShowStatus(pButton->toolTip());
+    if (model)
+        model->cInvalidate();
+    FUpdateActions();
 }
 
 void TfrmMDI::FBuildActions()

@@ -408,6 +408,11 @@ public:
     // group; 22 move a model under another model.
     int DropKind = 0;
     qint64 DragLastScrollMs = 0;
+    // The row the tree shows as a drag's drop target: the last row the drag passed over, kept
+    // while the pointer is over the tree's empty space; none once the drag has left the tree or
+    // ended. Its colour tells what a drop there would do (none decided: blue).
+    QPersistentModelIndex DropHiliteNode;
+    void FSetDropHilite(QTreeWidgetItem* pNode);
     // The drag-over handler; its answer is whether a drop here is accepted.
     bool treProcessExplorerDragOver(QObject* pSource, int pX, int pY, int pState);
     void treProcessExplorerDragDrop(QObject* pSource, int pX, int pY);
@@ -650,6 +655,9 @@ public:
     void FObjectBarSetMode(int pMode);
     // Back to editing: panels hidden, the edit button pressed, nothing pending.
     void FObjectBarModeReset();
+    // The last chosen type of its family (processes, BPMN tasks, activities), which the pattern
+    // builders and the imports create; other types change nothing.
+    void FObjectBarRememberType(int pType, int pOccType);
     void FSectionPanelsHide();
     void FSidebarHoverReset(QWidget* pSender);
     QToolButton* FSectionButton(int pSection) const;

@@ -13,7 +13,11 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QMdiArea>
+#include <QToolButton>
 #include <QTreeWidget>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -163,6 +167,9 @@ void TfrmMDI::FUpdateActions()
         x.LP = static_cast<int>(LoadedProjects.size());
         x.MH = static_cast<int>(ModelHistory.size());
         x.E = ModelEditable;
+        x.UndoCount = Services.UndoStack.cGetCount();
+        x.CanUndo = Services.UndoStack.cCanUndo();
+        x.CanRedo = Services.UndoStack.cCanRedo();
 
         // Pass 1: the open model window and its selection.
         auto* model = qobject_cast<TfrmModel*>(Services.pModelWindow);
@@ -172,18 +179,38 @@ void TfrmMDI::FUpdateActions()
             x.T = model->ModelType;
             x.C = model->Changed;
             int lastSelectedType = 0;
+            comTObj* header = nullptr;
+            int rightmost = -10000;
             for (comTObj* object : model->cObjects()) {
-                if (object->cObjectType() == 81)
+                if (object->cObjectType() == 81) {
+                    header = object;
                     continue;
+                }
                 ++x.O;
                 if (object->cSelected()) {
                     ++x.S;
                     lastSelectedType = object->cObjectType();
                 }
-                x.HZ = x.HZ || kClassMethodology::cIsHorzPoolLane(object->cObjOccType);
-                x.VT = x.VT || kClassMethodology::cIsVertPoolLane(object->cObjOccType);
+                const bool horizontal = kClassMethodology::cIsHorzPoolLane(object->cObjOccType);
+                const bool vertical = kClassMethodology::cIsVertPoolLane(object->cObjOccType);
+                // A container reaches as far as its own width, whatever its header shows.
+                const int right = horizontal || vertical
+                                      ? object->Left + int(std::lround(object->cMetaWidth * model->Zoom / 100.0))
+                                      : object->cRight();
+                rightmost = std::max(rightmost, right);
+                x.HZ = x.HZ || horizontal;
+                x.VT = x.VT || vertical;
             }
             x.P70 = x.S == 1 && lastSelectedType == 70;
+            // The model's header band runs over the whole width of the diagram.
+            if (header) {
+                const int maxRight = rightmost + model->HorzScrollBar->value()
+                                     + int(std::lround(model->Zoom * 35.0 / 100.0));
+                if (header->cModObjMaxRight != maxRight) {
+                    header->cModObjMaxRight = maxRight;
+                    model->cInvalidate();
+                }
+            }
             // The copy buffer against the open model: what the paste commands may do here.
             const kClassCopyBuffer& copy = Services.CopyBuffer;
             x.B = copy.CopyHasContent && Services.ObjDataCount > 0;
@@ -222,6 +249,15 @@ void TfrmMDI::FUpdateActions()
             }
             if (changed)
                 model->cInvalidate();
+        }
+        // The pointer shows the tool of the window's mode.
+        if (model && x.K > 0) {
+            const int mode = model->EditMode;
+            const char* tool = mode == 6 || mode == 7 || mode == 8 ? "btnModeConnector"
+                               : mode == 3                         ? "btnModeObject"
+                                                                   : "btnModeEdit";
+            if (const QToolButton* button = SidebarButtons.value(QLatin1String(tool)))
+                model->setCursor(button->cursor());
         }
         for (const char* option : {"actOptionsSuggestCxn", "actOptionsSnapConnect", "actOptionsSnapChange",
                                    "actOptionsUseTemplates", "actOptionsSnapTiny", "actOptionsSnapSmall",
@@ -344,6 +380,9 @@ void TfrmMDI::FUpdateActions()
                 staPanels[3]->setText(QString::number(x.S) + QStringLiteral(" seleccionados"));
             else
                 staPanels[3]->setText(QStringLiteral("Nada seleccionado"));
+            // The palette belongs beside one selected object only.
+            if (x.S != 1)
+                TfrmModel::FHideFloatingPalette(model);
         } else {
             staPanels[3]->clear();
         }

@@ -13,6 +13,7 @@
 #include "util/kfgControls.h"
 
 #include <QDateTime>
+#include <QDrag>
 #include <QDragEnterEvent>
 #include <QDragLeaveEvent>
 #include <QDragMoveEvent>
@@ -105,6 +106,16 @@ protected:
         case QEvent::DragMove: {
             auto* event = static_cast<QDragMoveEvent*>(pEvent);
             const QPoint at = event->position().toPoint();
+            // Without the right to merge projects a drag ends as soon as it enters the tree.
+            if (!mWindow->Services.cUserHasRight(31)) {
+                event->ignore();
+                QDrag::cancel();
+                return true;
+            }
+            // Like the platform's tree, the row under the drag becomes the drop target row; over
+            // empty space the last one stays.
+            if (QTreeWidgetItem* under = mWindow->treProcessExplorer->itemAt(at))
+                mWindow->FSetDropHilite(under);
             const bool accept = mWindow->treProcessExplorerDragOver(
                 dragDropSourceOf(event, mWindow), at.x(), at.y(),
                 pEvent->type() == QEvent::DragEnter ? TfrmMDI::DragEnter : TfrmMDI::DragMove);
@@ -113,13 +124,14 @@ protected:
             else
                 event->ignore();
             // Keep move events coming so refused rows can turn acceptable further on.
-            if (pEvent->type() == QEvent::DragEnter && !accept && mWindow->Services.cUserHasRight(31))
+            if (pEvent->type() == QEvent::DragEnter && !accept)
                 event->accept();
             return true;
         }
         case QEvent::DragLeave:
             mWindow->treProcessExplorerDragOver(mWindow->treProcessExplorer, -1, -1, TfrmMDI::DragLeave);
             mWindow->treProcessExplorerEndDrag();
+            mWindow->FSetDropHilite(nullptr);
             return true;
         case QEvent::Drop: {
             auto* event = static_cast<QDropEvent*>(pEvent);
@@ -129,6 +141,7 @@ protected:
             event->accept();
             mWindow->treProcessExplorerDragDrop(dragDropSourceOf(event, mWindow), at.x(), at.y());
             mWindow->treProcessExplorerEndDrag();
+            mWindow->FSetDropHilite(nullptr);
             return true;
         }
         default:
@@ -156,6 +169,21 @@ void TfrmMDI::FInvalidateTreeNode(QTreeWidgetItem* pNode)
     if (!pNode || !treProcessExplorer || pNode->treeWidget() != treProcessExplorer)
         return;
     treProcessExplorer->viewport()->update(treProcessExplorer->visualItemRect(pNode));
+}
+
+void TfrmMDI::FSetDropHilite(QTreeWidgetItem* pNode)
+{
+    QTreeWidget* tree = treProcessExplorer;
+    if (!tree)
+        return;
+    const QModelIndex index = pNode ? tree->indexFromItem(pNode) : QModelIndex();
+    if (DropHiliteNode == index)
+        return;
+    if (DropHiliteNode.isValid())
+        tree->viewport()->update(tree->visualRect(DropHiliteNode));
+    DropHiliteNode = index;
+    if (index.isValid())
+        tree->viewport()->update(tree->visualRect(index));
 }
 
 QString TfrmMDI::FDragOpeningObject(const QString& pModelId, int pModelType)

@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QKeySequence>
 #include <QScrollBar>
 
 #include <algorithm>
@@ -23,14 +24,6 @@ QString editHint(QObject* pSender)
     if (auto* action = qobject_cast<QAction*>(pSender))
         return action->statusTip();
     return QString();
-}
-
-// Leaves any pending placing or drawing mode of the model window.
-void editLeaveMode(kClassMainServices& pServices, TfrmModel* pWindow)
-{
-    pServices.EditMode = 0;
-    if (pWindow)
-        pWindow->FSetEditMode(0);
 }
 
 // One selected object is the first selected: the one nearest the top-left corner when none is.
@@ -77,7 +70,7 @@ void TfrmMDI::actEditSelectAllObjExecute(QObject* pSender)
     window->FSelectConnectors(2);
     editFirstSelectedEnsure(window);
     window->cInvalidate();
-    editLeaveMode(Services, window);
+    FSetEditMode();
     FUpdateActions();
     FShowStatusNoLog(editHint(pSender));
 }
@@ -90,7 +83,7 @@ void TfrmMDI::actEditSelectAllCxnExecute(QObject* pSender)
     window->FSelectObjects(2);
     window->FSelectConnectors(0);
     window->cInvalidate();
-    editLeaveMode(Services, window);
+    FSetEditMode();
     FUpdateActions();
     FShowStatusNoLog(editHint(pSender));
 }
@@ -104,7 +97,7 @@ void TfrmMDI::actEditSelectInvertExecute(QObject* pSender)
     window->FSelectConnectors(1);
     editFirstSelectedEnsure(window);
     window->cInvalidate();
-    editLeaveMode(Services, window);
+    FSetEditMode();
     FUpdateActions();
     FShowStatusNoLog(editHint(pSender));
 }
@@ -116,7 +109,7 @@ void TfrmMDI::actEditSelectNoneExecute(QObject* pSender)
         return;
     window->FDeselectAll();
     window->cInvalidate();
-    editLeaveMode(Services, window);
+    FSetEditMode();
     FUpdateActions();
     FShowStatusNoLog(editHint(pSender));
 }
@@ -148,7 +141,7 @@ comTObj* TfrmMDI::FSelectNextFlowObject(bool pForward)
             return nullptr;
         window->FDeselectAll();
         window->cInvalidate();
-        editLeaveMode(Services, window);
+        FSetEditMode();
         FUpdateActions();
         target->SetcSelected(true);
         target->cFirstSelected = true;
@@ -164,7 +157,7 @@ comTObj* TfrmMDI::FSelectNextFlowObject(bool pForward)
 void TfrmMDI::actEditUndoExecute(QObject* pSender)
 {
     TfrmModel* window = FModelWindow();
-    editLeaveMode(Services, window);
+    FSetEditMode();
     if (!window)
         return;
     Services.UndoStack.cUndo(window);
@@ -177,7 +170,7 @@ void TfrmMDI::actEditUndoExecute(QObject* pSender)
 void TfrmMDI::actEditRedoExecute(QObject* pSender)
 {
     TfrmModel* window = FModelWindow();
-    editLeaveMode(Services, window);
+    FSetEditMode();
     if (!window)
         return;
     Services.UndoStack.cRedo(window);
@@ -190,7 +183,7 @@ void TfrmMDI::actEditRedoExecute(QObject* pSender)
 void TfrmMDI::actEditFindExecute(QObject* pSender)
 {
     TfrmModel* window = FModelWindow();
-    editLeaveMode(Services, window);
+    FSetEditMode();
     if (!FindDialog) {
         FindDialog = new TfrmEditFind(this, &Services.qryAux1);
         FindDialog->OnNavigate = [this](const QString& pModelID, const QString& pOccurrenceID) {
@@ -236,13 +229,15 @@ void TfrmMDI::actEditClearExecute(QObject* pSender)
                 ++connectors;
         if (objects == 0 && connectors == 0)
             return;
+        // The relationship tool may point at a control about to go: it lets go first.
+        window->FCxnPendingLeave();
         QApplication::setOverrideCursor(Qt::WaitCursor);
         Services.UndoStack.cPush(window, QStringLiteral("Delete objects and connectors"));
         window->FSelectionDelete();
         Services.UndoStack.cPushLast(window);
         QApplication::restoreOverrideCursor();
     }
-    editLeaveMode(Services, window);
+    FSetEditMode();
     FUpdateActions();
     FShowStatusNoLog(editHint(pSender));
 }
@@ -271,18 +266,24 @@ void TfrmMDI::actMvimoUnlockModelExecute(QObject* pSender)
 
 void TfrmMDI::FConnectEditCommands()
 {
-    const auto bind = [this](const char* pName, void (TfrmMDI::*pHandler)(QObject*)) {
+    // The keys are the actions' own shortcuts: they work wherever the focus is in the window
+    // (also while a mouse button is held on the model), before any key-down handler.
+    const auto bind = [this](const char* pName, void (TfrmMDI::*pHandler)(QObject*), const QKeySequence& pKey) {
         QAction* action = cAction(QLatin1String(pName));
-        if (action)
-            connect(action, &QAction::triggered, this, [this, action, pHandler] { (this->*pHandler)(action); });
+        if (!action)
+            return;
+        if (!pKey.isEmpty())
+            action->setShortcut(pKey);
+        connect(action, &QAction::triggered, this, [this, action, pHandler] { (this->*pHandler)(action); });
     };
-    bind("actEditSelectAllObj", &TfrmMDI::actEditSelectAllObjExecute);
-    bind("actEditSelectAllCxn", &TfrmMDI::actEditSelectAllCxnExecute);
-    bind("actEditSelectInvert", &TfrmMDI::actEditSelectInvertExecute);
-    bind("actEditSelectNone", &TfrmMDI::actEditSelectNoneExecute);
-    bind("actEditUndo", &TfrmMDI::actEditUndoExecute);
-    bind("actEditRedo", &TfrmMDI::actEditRedoExecute);
-    bind("actEditFind", &TfrmMDI::actEditFindExecute);
-    bind("actEditClear", &TfrmMDI::actEditClearExecute);
-    bind("actMvimoUnlockModel", &TfrmMDI::actMvimoUnlockModelExecute);
+    bind("actEditSelectAllObj", &TfrmMDI::actEditSelectAllObjExecute, {});
+    bind("actEditSelectAllCxn", &TfrmMDI::actEditSelectAllCxnExecute, QKeySequence(Qt::CTRL | Qt::Key_R));
+    bind("actEditSelectInvert", &TfrmMDI::actEditSelectInvertExecute, QKeySequence(Qt::CTRL | Qt::Key_I));
+    bind("actEditSelectNone", &TfrmMDI::actEditSelectNoneExecute, {});
+    bind("actEditUndo", &TfrmMDI::actEditUndoExecute, QKeySequence(Qt::CTRL | Qt::Key_Z));
+    // Ctrl+X, not Ctrl+Y, as the users know it.
+    bind("actEditRedo", &TfrmMDI::actEditRedoExecute, QKeySequence(Qt::CTRL | Qt::Key_X));
+    bind("actEditFind", &TfrmMDI::actEditFindExecute, QKeySequence(Qt::CTRL | Qt::Key_F));
+    bind("actEditClear", &TfrmMDI::actEditClearExecute, QKeySequence(Qt::Key_Delete));
+    bind("actMvimoUnlockModel", &TfrmMDI::actMvimoUnlockModelExecute, {});
 }

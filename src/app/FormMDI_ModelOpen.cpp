@@ -53,6 +53,8 @@ kClassModelLoader& TfrmMDI::FModelLoader()
         ModelLoader = std::make_shared<kClassModelLoader>();
         ModelLoader->ModelParent = pnlBackground;
         ModelLoader->OnStatusText = [this](const QString& pText) { FShowStatus(pText); };
+        ModelLoader->ImageListIcon = &imgObjectIcon;
+        ModelLoader->ImageListStatus = &imgObjectStatus;
         ModelLoader->DialogSkin = [this] { return AppSkin.cDialogSkin(); };
     }
     return *ModelLoader;
@@ -140,8 +142,6 @@ bool TfrmMDI::FModelOpen(const QString& pModelID, bool pKeepIfOpen)
         window->OnDefaultEpcFunctionType = [this](int pModelType) { return FDefaultEpcFunctionType(pModelType); };
         window->OnDefaultBpmnTaskType = [this] { return FDefaultBpmnTaskType(); };
         window->OnDefaultVacProcessType = [this](int pModelType) { return FDefaultVacProcessType(pModelType); };
-        window->ImageListIcon = &imgObjectIcon;
-        window->ImageListStatus = &imgObjectStatus;
         window->OnExplorerSync = [this](const QString& pModelID) {
             // While a model is being opened the opening owns the explorer's selection.
             if (!FlagModelOpening && Services.ProcessExplorer.ModelID != pModelID)
@@ -213,8 +213,9 @@ void TfrmMDI::FSetEditMode()
     try {
         TfrmModel* window = FModelWindow();
         if (window) {
-            // A relationship being drawn or re-attached ends without creating anything.
-            window->FSetEditMode(0);
+            // A relationship being drawn or re-attached ends without creating anything, before
+            // the command that asked for edit mode can free the controls the tool points at.
+            window->FCxnPendingLeave();
             window->cInvalidate();
         }
         for (QFrame* flyout : SidebarFlyouts)
@@ -231,6 +232,7 @@ void TfrmMDI::FSetEditMode()
             window->FSetEditMode(0);
         Services.NewObjectType = 0;
         Services.NewObjectOccType = 0;
+        Services.PendingObjectText = QStringLiteral("0");
         Services.PaletteInsert = false;
         FShowStatus(QStringLiteral(" Editar modelo"));
         FUpdateActions();

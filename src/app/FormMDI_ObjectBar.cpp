@@ -204,6 +204,16 @@ void TfrmMDI::FObjectBarModeReset()
         model->setCursor(Qt::ArrowCursor);
 }
 
+void TfrmMDI::FObjectBarRememberType(int pType, int pOccType)
+{
+    if (pType == 5 || pType == 7 || pType == 10 || (pType >= 231 && pType <= 233))
+        Services.LastVacProcessType = pOccType;
+    else if (pType == 11 || pType == 16 || pType == 17 || (pType >= 234 && pType <= 236))
+        Services.LastEpcFunctionType = pType;
+    else if ((pType >= 130 && pType <= 135) || (pType >= 190 && pType <= 197))
+        Services.LastBpmnTaskType = pType;
+}
+
 void TfrmMDI::btnModeObjectMouseDown(QToolButton* pSender, Qt::MouseButton pButton)
 {
     if (!pSender)
@@ -225,12 +235,7 @@ void TfrmMDI::btnModeObjectMouseDown(QToolButton* pSender, Qt::MouseButton pButt
     model->FDeselectAll();
 
     const int type = Services.NewObjectType;
-    if (type == 5 || type == 7 || type == 10 || (type >= 231 && type <= 233))
-        Services.LastVacProcessType = Services.NewObjectOccType;
-    else if (type == 11 || type == 16 || type == 17 || (type >= 234 && type <= 236))
-        Services.LastEpcFunctionType = type;
-    else if ((type >= 130 && type <= 135) || (type >= 190 && type <= 197))
-        Services.LastBpmnTaskType = type;
+    FObjectBarRememberType(type, Services.NewObjectOccType);
 
     FSectionPanelsHide();
     if (Services.Methodology.cModObjCanCreateDef(model->ModelType, type)) {

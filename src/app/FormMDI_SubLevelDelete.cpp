@@ -3,7 +3,7 @@
 
 #include "app/FormMDI.h"
 
-#include "explorer/FormDelete.h"
+#include "maintenance/FormDelete.h"
 #include "util/kfgControls.h"
 #include "util/kfgMessages.h"
 
@@ -19,8 +19,6 @@ const QString kSublevelAskBranch2 = QStringLiteral(
     " el modelo y sus ramificaciones \r\n \r\n ");
 const QString kSublevelAskModel = QStringLiteral(
     " CONFIRMACIÓN DEL SISTEMA \r\n \r\n Usted realmente desea borrar \r\n \r\n el modelo \r\n \r\n ");
-const QString kSublevelDeleteFailed = QStringLiteral(
-    "ERROR DEL SISTEMA\r\n\r\nEl borrado no pudo completarse.\r\n\r\nNada fue borrado.");
 
 struct SublevelCursor
 {
@@ -57,7 +55,10 @@ bool TfrmMDI::FModelNodeDelete(QTreeWidgetItem* pNode)
         const QString name = pNode->text(0);
         TfrmDelete* dialog = ExplorerCommands.cDeleteDialog();
         dialog->FSetQueries(&Services.qryExclusive, &Services.qryPrintAux);
-        dialog->cPrepareModelTree(modelId, kClassExplorerCommands::FNodeSubtreeInList(pNode, true));
+        // The model and every model below it in the explorer.
+        dialog->FSetModelSublevels(modelId, kClassExplorerCommands::FNodeSubtreeInList(pNode, false));
+        if (!dialog->FReady)
+            return false;
         const auto ask = [&name](const QString& pText, int pOrder) {
             return kfgConfirmYesNo(pText + name + QStringLiteral(" ?"), pOrder);
         };
@@ -69,11 +70,11 @@ bool TfrmMDI::FModelNodeDelete(QTreeWidgetItem* pNode)
             return false;
         {
             SublevelCursor cursor;
-            dialog->exec();
+            ExplorerCommands.FDeleteDialogShow(dialog);
         }
-        if (!dialog->cDeleted) {
+        if (!dialog->FDeleteOK) {
             // Nothing was deleted: the caller must keep the object's link to the model.
-            kfgMessageError(kSublevelDeleteFailed);
+            kClassExplorerCommands::FDeleteRunFailed(*dialog);
             return false;
         }
         // The explorer forgets a current node inside the removed branch by itself.

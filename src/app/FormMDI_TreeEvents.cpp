@@ -181,7 +181,8 @@ private:
 };
 
 // The node pictures of imgProcessExplorer; the selected row in bold black on red; during a drag
-// the target row in green (a drop would act), silver (refused) or blue (not decided yet).
+// the drop target row in green (a drop would act), silver (refused) or blue (no target node, as
+// while the pointer is over the tree's empty space).
 class teRowDelegate : public QStyledItemDelegate
 {
 public:
@@ -204,8 +205,10 @@ protected:
             pOption->features |= QStyleOptionViewItem::HasDecoration;
             pOption->decorationSize = QSize(16, 16);
         }
-        if (node && !selected && node == mWindow->DragTargetNode) {
-            const QColor back = mWindow->DropKind != 0 ? QColor(60, 179, 113) : QColor(192, 192, 192);
+        if (node && !selected && mWindow->DropHiliteNode.isValid() && mWindow->DropHiliteNode == pIndex) {
+            const QColor back = !mWindow->DragTargetNode ? QColor(93, 132, 255)
+                                : mWindow->DropKind != 0 ? QColor(60, 179, 113)
+                                                         : QColor(192, 192, 192);
             pOption->backgroundBrush = QBrush(back);
             pOption->palette.setColor(QPalette::Text, Qt::white);
             return;

@@ -108,6 +108,9 @@ const comTCxn* TfrmModel::cConnectorAt(int pIndex) const
 
 void TfrmModel::cInvalidate()
 {
+    // A repaint the program asks for follows a change: the analysis marks of the diagram as it
+    // was are gone with it.
+    AnalysisMarks.clear();
     FCanvasWidget->update();
 }
 
@@ -150,6 +153,7 @@ bool TfrmModel::cFreeObject(comTObj* pObject)
         return false;
     if (CurrentObject == pObject)
         CurrentObject = nullptr;
+    std::erase_if(AnalysisMarks, [pObject](const AnalysisMark& pMark) { return pMark.Object == pObject; });
     if (FJournalOpen)
         FJournalHeld.push_back(std::move(FControls[size_t(index)]));
     FControls.erase(FControls.begin() + index);
@@ -170,6 +174,7 @@ bool TfrmModel::cFreeConnector(comTCxn* pConnector)
 void TfrmModel::cClearControls()
 {
     CurrentObject = nullptr;
+    AnalysisMarks.clear();
     cJournalCommit();
     for (auto& control : FControls)
         control.connector.reset();

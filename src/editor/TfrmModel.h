@@ -564,6 +564,11 @@ public:
     std::unique_ptr<comTDock> comTDock1;
     // The object pop-up menu and its actions (built by FPopupInstall).
     QMenu* popObject = nullptr;
+    // The pictures of the pop-up's entries by their image index; only the create entries of a
+    // sub-level model (10) and of a detailed view (11) show one.
+    static constexpr int kPopObjectImageSublevel = 10;
+    static constexpr int kPopObjectImageDetail = 11;
+    QList<QPixmap> imgPopObject;
     QMenu* mnuObjectShortcut = nullptr;
     QMenu* mnuOccurrences = nullptr;
     QAction* actObjEditName = nullptr;
@@ -634,6 +639,12 @@ public:
     // Drawing relationships (TfrmModel_CxnDraw.cpp, TfrmModel_Redock.cpp).
     // Mode 0 move with the button down after a press on a relationship end: mode 8 starts.
     void FCxnChangeStart();
+    // Abandons a pending move of a relationship end: the relationship shows as it was, the tool
+    // goes back to standby, nothing is written, and the window returns to mode 0.
+    void FCxnChangeCancel();
+    // Ends a relationship being drawn (mode 9) or an end being moved (mode 8) without a change;
+    // any other mode is left as it is.
+    void FCxnPendingLeave();
     bool FCxnDrawStep();
     // Release in mode 9 on the origin object: the relationship is created (or not), then drawing
     // goes on or stops.
@@ -915,6 +926,25 @@ public:
                                     const QString& pTargetModelID, const QString& pSourceModelID,
                                     const QString& pUserName, const QString& pMachineName);
     // ---- end of child and allocated models ----
+
+    // ---- marks of the cost and time analysis (TfrmModel_Analysis.cpp) ----
+    // A value beside an object or a coloured bullet at its top right corner. The window keeps
+    // them and paints them over the diagram until its next repaint request (cInvalidate), which
+    // every change the user makes asks for; a repaint the window system asks for keeps them.
+    struct AnalysisMark
+    {
+        comTObj* Object = nullptr;
+        bool Bullet = false;
+        QString Text;
+        TColor Color = 0;
+    };
+    std::vector<AnalysisMark> AnalysisMarks;
+    // Marks the object with the value text / the bullet in the colour, replacing its earlier
+    // mark of that kind; nothing for an object the window does not hold.
+    void cMarkText(comTObj* pObject, const QString& pText, TColor pColor);
+    void cMarkBullet(comTObj* pObject, TColor pColor);
+    void FPaintAnalysisMarks(kCanvas& pCanvas);
+    // ---- end of analysis marks ----
 
 protected:
 

@@ -47,6 +47,26 @@ int cxnDrawHotSpotPercent(const comTCxn& pConnector, int p)
     return (p - pConnector.cHotSpotBreak_0) * 100 / span;
 }
 
+// The connection tool lets the pending relationship go and returns to standby: an end being
+// moved shows its relationship again as it was, one being drawn is dropped. False when the tool
+// failed; the window then keeps its mode.
+bool cxnDrawToolStandby(TfrmModel& pWindow, bool pEndMove)
+{
+    try {
+        if (comTDock* dock = pWindow.comTDock1.get()) {
+            dock->cDrawPathUndocked(pWindow.MouseClientPos, nullptr);
+            if (pEndMove)
+                dock->cCxnChangeEnd();
+            else
+                dock->cCxnCreateEnd();
+        }
+        return true;
+    } catch (const std::exception& error) {
+        kfgLogError(QString::fromUtf8(error.what()));
+        return false;
+    }
+}
+
 }  // namespace
 
 void TfrmModel::FCxnChangeStart()
@@ -62,6 +82,29 @@ void TfrmModel::FCxnChangeStart()
     } catch (...) {
         kfgLogError(QStringLiteral("Unexpected error on TfrmModel::FCxnChangeStart"));
     }
+}
+
+void TfrmModel::FCxnChangeCancel()
+{
+    if (!cxnDrawToolStandby(*this, true))
+        return;
+    GroupUnderPress = false;
+    ShapeOverCxn = false;
+    EditMode = 0;
+}
+
+void TfrmModel::FCxnPendingLeave()
+{
+    if (EditMode == 8) {
+        FCxnChangeCancel();
+        return;
+    }
+    if (EditMode != 9 || !cxnDrawToolStandby(*this, false))
+        return;
+    GroupUnderPress = false;
+    ShapeOverCxn = false;
+    CxnCreateArmed = false;
+    EditMode = 0;
 }
 
 bool TfrmModel::FCxnDrawStep()

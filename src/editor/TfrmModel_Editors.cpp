@@ -28,25 +28,6 @@ void editorsStatus(TfrmModel* pWindow, const QString& pText)
         pWindow->OnStatusText(pText);
 }
 
-// A relationship being drawn or re-attached ends without a change before a dialog opens.
-void editorsLeaveCxnDrawing(TfrmModel* pWindow)
-{
-    if (pWindow->EditMode != 8 && pWindow->EditMode != 9)
-        return;
-    try {
-        pWindow->comTDock1->cDrawPathUndocked(pWindow->MouseClientPos, nullptr);
-        if (pWindow->EditMode == 8)
-            pWindow->comTDock1->cCxnChangeEnd();
-        else
-            pWindow->comTDock1->cCxnCreateEnd();
-        pWindow->ShapeOverCxn = false;
-        pWindow->GroupUnderPress = false;
-        pWindow->EditMode = 0;
-    } catch (const std::exception& error) {
-        kfgLogError(QString::fromUtf8(error.what()));
-    }
-}
-
 // The object the editors act on: the current object, made the only selected one, else the only
 // selected object; null (with the status text) for none.
 comTObj* editorsChooseObject(TfrmModel* pWindow)
@@ -73,7 +54,8 @@ TfrmEditObjName* TfrmModel::cEditObjNameDialog()
 
 void TfrmModel::actObjEditNameExecute()
 {
-    editorsLeaveCxnDrawing(this);
+    // A relationship being drawn or re-attached ends without a change before a dialog opens.
+    FCxnPendingLeave();
     try {
         comTObj* object = editorsChooseObject(this);
         if (!object)
@@ -107,7 +89,8 @@ void TfrmModel::actObjEditNameExecute()
 
 void TfrmModel::actObjEditPropertiesExecute()
 {
-    editorsLeaveCxnDrawing(this);
+    // A relationship being drawn or re-attached ends without a change before a dialog opens.
+    FCxnPendingLeave();
     comTObj* object = nullptr;
     try {
         object = editorsChooseObject(this);

@@ -60,44 +60,12 @@ void factoryNameAutoBreak(comTObj* pObject)
     pObject->cCanvas = before;
 }
 
-// The stored object behind a new occurrence: type, texts, links and sub-levels. False when it
-// has no row, so that no occurrence of a missing object is written.
-bool factoryReadDefinition(AdoQuery* pQuery, const QString& pObjectID, comTObj* pObject)
+// Where the standard font is not installed a new occurrence takes the stand-in that a stored one
+// gets when it is read back, so that it looks the same before and after the model is reopened.
+void factoryFontStandIn(comTObj* pObject)
 {
-    if (!kfgQueryOpen(pQuery,
-                      QStringLiteral("SELECT ObjectType, Name, Identifier, Description, Link1, Link2, Link3, "
-                                     "ModelIDChild, ModelIDAlloc FROM dbObject WHERE ObjectID=:ObjectID"),
-                      {{QStringLiteral("ObjectID"), pObjectID}})
-        || pQuery->RecordCount() < 1)
-        return false;
-    pQuery->First();
-    const auto text = [&](int pIndex) {
-        AdoField* field = pQuery->Fields(pIndex);
-        return field->IsNull() ? QString() : field->AsString();
-    };
-    const eObjType type = eObjType(pQuery->Fields(0)->IsNull() ? 0 : pQuery->Fields(0)->AsInteger());
-    const QString name = text(1);
-    const QString identifier = text(2);
-    const QString description = text(3);
-    const QString link1 = text(4);
-    const QString link2 = text(5);
-    const QString link3 = text(6);
-    const QString child = text(7);
-    const QString alloc = text(8);
-    pObject->SetcObjectType(type);
-    pObject->cObjectID = pObjectID;
-    if (!name.isEmpty())
-        pObject->cName = name;
-    pObject->cIdentifier = identifier;
-    pObject->cDescription = description;
-    pObject->cLink1 = link1;
-    pObject->cLink2 = link2;
-    pObject->cLink3 = link3;
-    if (!child.isEmpty())
-        pObject->cChildModelID = child;
-    if (!alloc.isEmpty())
-        pObject->cAllocModelID = alloc;
-    return true;
+    if (!kfgFontExists(pObject->cFontName()))
+        pObject->SetcFontName(kfgDefaultFontName());
 }
 
 }  // namespace
@@ -174,10 +142,7 @@ comTObj* TfrmModel::FObjCreateNew(eObjType pObjectType, eObjType pOccType, const
         object->SetParent(this);
         object->cObjOccType = pOccType;
         object->SetcObjectType(pObjectType);
-        // Where the standard font is not installed the new object takes the stand-in that a stored
-        // one gets when it is read back, so that it looks the same before and after a save.
-        if (!kfgFontExists(object->cFontName()))
-            object->SetcFontName(kfgDefaultFontName());
+        factoryFontStandIn(object.get());
         object->cZOrder = pZOrder != 0 ? pZOrder : services->SmartModel.cLayerTopZOrder(this, pOccType) + 1;
         object->cQuery = &services->qryMethod;
         object->cGroupID = FRepositoryGroupID();
@@ -212,6 +177,11 @@ comTObj* TfrmModel::FObjCreateNew(eObjType pObjectType, eObjType pOccType, const
         const int scrollX = HorzScrollBar->value();
         const int scrollY = VertScrollBar->value();
         object->cSetLogicalPosition(corner.x(), corner.y(), object->Left + scrollX, object->Top + scrollY);
+        // A typed task shows its kind at once; an icon that cannot be set leaves the object without.
+        try {
+            FSetTaskKindIcon(object.get());
+        } catch (...) {
+        }
 
         // Definition and first occurrence belong together: both rows or neither.
         const bool written = kfgRunInTransaction(query, [&] {
@@ -259,10 +229,13 @@ comTObj* TfrmModel::FOccurrenceCreate(const QString& pObjectID, eObjType pOccTyp
         object->cObjectOccID = QStringLiteral("S") + kfgNewGUID();
         object->cObjOccType = pOccType;
         object->cZOrder = pZOrder != 0 ? pZOrder : services->SmartModel.cLayerTopZOrder(this, pOccType) + 1;
-        if (!factoryReadDefinition(query, pObjectID, object.get())) {
+        // The stored object: type, texts, links, sub-levels, status and picture, as a reopened
+        // model shows it. No occurrence is written for an object that has no row.
+        if (!FObjectRefreshFromDB(pObjectID, object.get())) {
             kfgLogWarning(QStringLiteral("The object ") + pObjectID + QStringLiteral(" is not in the repository"));
             return nullptr;
         }
+        factoryFontStandIn(object.get());
         if (pColour != kFactoryTypeColour)
             object->cColor = pColour;
         if (pLaneSize >= 1)

@@ -184,19 +184,8 @@ void TfrmModel::FormKeyDown(int& pKey, Qt::KeyboardModifiers pShift)
     try {
         // A relationship being drawn (Ctrl excepted, which draws on from the same origin) or an
         // end being moved is abandoned before the key does anything else.
-        if ((EditMode == 9 && pKey != kKeysVkControl) || EditMode == 8) {
-            try {
-                comTDock1->cDrawPathUndocked(MouseClientPos, nullptr);
-                if (EditMode == 9)
-                    comTDock1->cCxnCreateEnd();
-                else
-                    comTDock1->cCxnChangeEnd();
-                ShapeOverCxn = false;
-                GroupUnderPress = false;
-                EditMode = 0;
-            } catch (...) {
-            }
-        }
+        if ((EditMode == 9 && pKey != kKeysVkControl) || EditMode == 8)
+            FCxnPendingLeave();
         RecentInput = true;
 
         if (pKey >= 33 && pKey <= 40) {

@@ -135,6 +135,7 @@ void TfrmModel::FormPaint(QPainter& pPainter, const QRect& pArea)
     FPaintCanvas = &canvas;
     try {
         FPaintModel(canvas, pArea);
+        FPaintAnalysisMarks(canvas);
         if (comTDock1) {
             kCanvas* previous = comTDock1->cCanvas;
             comTDock1->cCanvas = &canvas;

@@ -252,6 +252,12 @@ bool TfrmModel::FPasteObject(kClassObjData& pRecord, int pMode, bool pAllocation
             object.SetcImageBack(pRecord.HasImage ? &pRecord.Image : nullptr);
             object.cIndexIconStatus = pRecord.IndexIconStatus;
             object.cSubtype = pRecord.Subtype;
+            // The pictures of the kind of task and of the status come from the index just set.
+            try {
+                FSetTaskKindIcon(&object);
+            } catch (...) {
+            }
+            FSetStatusIcon(&object, object.cIndexIconStatus);
             object.cColor = pRecord.Color;
             object.cHeadColor = pRecord.HeadColor;
             object.cBorderLine = pRecord.BorderLine;

@@ -5,17 +5,23 @@
 
 #include "app/kClassMainServices.h"
 #include "diagram/comTObj.h"
+#include "diagram/kfgSymbols.h"
 #include "methodology/kClassMethodology.h"
 #include "platform/AdoField.h"
 #include "platform/AdoQuery.h"
+#include "platform/kCanvas.h"
 #include "repository/kfgRecords.h"
 #include "util/kfgConvert.h"
 #include "util/kfgMessages.h"
 
 #include <QAction>
 #include <QGuiApplication>
+#include <QIcon>
+#include <QImage>
 #include <QKeySequence>
 #include <QMenu>
+#include <QPainter>
+#include <QPixmap>
 
 namespace {
 
@@ -34,6 +40,28 @@ struct popupHourglass
 
 // Entries beyond this many models are left out of the occurrence menu.
 constexpr int kOccurrenceMenuMax = 500;
+
+// The marker an object shows for a sub-level model (a square with a plus) or a detailed view (a
+// square with an inner square), drawn by the diagram's own marker code filling a 32 x 32 picture.
+QPixmap popupMarkerPicture(bool pDetail)
+{
+    constexpr int side = 32, margin = 2, reach = 156;
+    QImage picture(side, side, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    kCanvas canvas(&painter, 96);
+    // The marker takes a share of its symbol's size: a symbol of this reach gives a marker
+    // of side - 2 x margin, placed in the corner where the object shows it.
+    const int far = side - margin;
+    TRect marker;
+    if (pDetail)
+        kfgDrawSublevelAllocMarker(canvas, margin, far - reach, marker, 0, 0xCDCDCD, 0x404040, 2, far, margin + reach);
+    else
+        kfgDrawSublevelChildMarker(canvas, far - reach, far - reach, marker, 0, 0xCDCDCD, 0x404040, 2, far, far);
+    painter.end();
+    return QPixmap::fromImage(picture);
+}
 
 }  // namespace
 
@@ -118,6 +146,11 @@ void TfrmModel::FPopupInstall()
     popObject->addAction(actObjDeleteChild);
     popObject->addAction(actObjDeleteAlloc);
 
+    // The form's pictures of the entries: 10 a sub-level, 11 a detailed view.
+    imgPopObject = QList<QPixmap>(12);
+    imgPopObject[kPopObjectImageSublevel] = popupMarkerPicture(false);
+    imgPopObject[kPopObjectImageDetail] = popupMarkerPicture(true);
+
     // The Spanish texts of the entries, now that they exist.
     FSetSpanishCaptions();
 }
@@ -189,7 +222,9 @@ void TfrmModel::FSublevelMenuPrepare(comTObj* pObject)
             const QString caption = typeCaption(detail ? CaptionCreateDetail : CaptionCreateSublevel, type);
             action->setText(caption);
             action->setToolTip(caption);
-            action->setProperty("ImageIndex", detail ? 11 : 10);
+            const int image = detail ? kPopObjectImageDetail : kPopObjectImageSublevel;
+            action->setProperty("ImageIndex", image);
+            action->setIcon(QIcon(imgPopObject.value(image)));
             SublevelTypes[slot] = type;
             ++slot;
         }

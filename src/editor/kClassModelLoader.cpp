@@ -212,6 +212,9 @@ TfrmModel* kClassModelLoader::FModelLoad(kClassMainServices& pServices, const QS
 
     pWindow = new TfrmModel(ModelParent);
     TfrmModel* window = pWindow;
+    // The occurrences built below take their pictures from the window.
+    window->ImageListIcon = ImageListIcon;
+    window->ImageListStatus = ImageListStatus;
     window->setWindowTitle(QStringLiteral("Opening Diagram ... Please wait"));
     window->resize(ModelParent ? ModelParent->size() : QSize(1000, 700));
     window->show();

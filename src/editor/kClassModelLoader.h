@@ -2,11 +2,13 @@
 
 #include "util/kSkinColors.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
 
+class QImage;
 class QWidget;
 class TfrmModel;
 class kClassMainServices;
@@ -44,6 +46,10 @@ public:
     bool ExplorerHistoryRecording = true;
     // The parent of new model windows (the main window's work area); none in tests.
     QWidget* ModelParent = nullptr;
+    // The main window's task icons and status pictures, which every occurrence takes from its
+    // window as it is built; none: no pictures.
+    const QList<QImage>* ImageListIcon = nullptr;
+    const QList<QImage>* ImageListStatus = nullptr;
     // The last status text and the main window's status line.
     QString StatusText;
     std::function<void(const QString&)> OnStatusText;

@@ -35,6 +35,19 @@ double analysisValue(AdoQuery* pQuery, const comTObj* pObject, const QString& pC
     return kfgGetObjectFieldValue(pQuery, pObject->cObjectID, pColumn).toDouble();
 }
 
+// The marks go to the model window holding the object, which paints them until it repaints.
+void analysisMarkText(comTObj* pObject, const QString& pText, TColor pColor)
+{
+    if (auto* window = dynamic_cast<TfrmModel*>(pObject->Parent()))
+        window->cMarkText(pObject, pText, pColor);
+}
+
+void analysisMarkBullet(comTObj* pObject, TColor pColor)
+{
+    if (auto* window = dynamic_cast<TfrmModel*>(pObject->Parent()))
+        window->cMarkBullet(pObject, pColor);
+}
+
 }  // namespace
 
 bool kClassSmartModel::cProcessAnalysis(AdoQuery* pQuery, TfrmModel* pWindow, const QString& pColumn,
@@ -83,8 +96,8 @@ bool kClassSmartModel::cProcessAnalysis(AdoQuery* pQuery, TfrmModel* pWindow, co
                 color = clRed;
             else if (d >= -deviation)
                 color = analysisGreen;
-            objects[i]->cDrawTextOnRight(FNumberText(values[i]), color);
-            objects[i]->cDrawBullet(color);
+            analysisMarkText(objects[i], FNumberText(values[i]), color);
+            analysisMarkBullet(objects[i], color);
         }
     };
     drawMarks();
@@ -97,7 +110,7 @@ bool kClassSmartModel::cProcessAnalysis(AdoQuery* pQuery, TfrmModel* pWindow, co
     const QString lines = QStringLiteral("\r\n\r\n");
     kfgShowPlainMessage(title + lines + pMsgTotalValue + FNumberText(total) + lines + pMsgAverageValue + FNumberText(mean)
                         + lines + pMsgStdDeviation + FNumberText(deviation) + QStringLiteral("\r\n"));
-    // The box may have painted over the marks.
+    // The box may have painted over the marks; the window draws them again as they are.
     drawMarks();
     return true;
 }
@@ -138,7 +151,7 @@ bool kClassSmartModel::cProcessSimulation(AdoQuery* pQuery, TfrmModel* pWindow, 
         title = pMsgSimulationTimes;
     const int n = int(starts.size());
     const auto runTrack = [&](comTObj* pStart) {
-        pStart->cDrawBullet(clRed);
+        analysisMarkBullet(pStart, clRed);
         pTrack.clear();
         pTrackCount = 0;
         pTrackCost = 0;
@@ -171,7 +184,7 @@ void kClassSmartModel::FTrackAddObject(AdoQuery* pQuery, comTObj* pObject, bool 
     pTrack.push_back(pObject);
     ++pTrackCount;
     if (!analysisValueType(pObject->cObjectType())) {
-        pObject->cDrawTextOnRight(QStringLiteral("NA"), clRed);
+        analysisMarkText(pObject, QStringLiteral("NA"), clRed);
         return;
     }
     double cost = 0, time = 0;
@@ -194,7 +207,7 @@ void kClassSmartModel::FTrackAddObject(AdoQuery* pQuery, comTObj* pObject, bool 
         text += FNumberText(time);
     }
     if (!text.isEmpty())
-        pObject->cDrawTextOnRight(text, clRed);
+        analysisMarkText(pObject, text, clRed);
 }
 
 void kClassSmartModel::FTrackFollow(AdoQuery* pQuery, TfrmModel* pWindow, comTObj* pObject, bool pSelectedOnly,

@@ -10,6 +10,7 @@
 #include "util/kfgMessages.h"
 
 #include <QHash>
+#include <QRect>
 #include <QScrollBar>
 #include <QSet>
 
@@ -169,6 +170,19 @@ void undoPutBackWindow(TfrmModel* pWindow, const UndoWindowState& pState)
 struct UndoRestoreFailure
 {
 };
+
+// The connector already stands as the record puts it back: the same ends and docks, texts,
+// values and selection. With neither end moved by the restore, its route stays as well.
+bool undoCxnAsRecorded(const comTCxn& pConnector, const UndoCxnRecord& pRecord, const comTObj* pOrigin,
+                       const comTObj* pDestiny)
+{
+    return pConnector.cOrigin() == pOrigin && pConnector.cDestiny() == pDestiny
+           && pConnector.cOriginDock == pRecord.cOriginDock && pConnector.cDestinyDock == pRecord.cDestinyDock
+           && pConnector.cHotSpotPercent() == pRecord.cHotSpotPercent && pConnector.cName == pRecord.cName
+           && pConnector.cNamePosition() == pRecord.cNamePosition && pConnector.cLineStyle == pRecord.cLineStyle
+           && pConnector.cValueFTE == pRecord.cValueFTE && pConnector.cValueQuantity == pRecord.cValueQuantity
+           && pConnector.cValueProbability == pRecord.cValueProbability && pConnector.cSelected() == pRecord.cSelected;
+}
 
 }  // namespace
 
@@ -337,10 +351,13 @@ bool kClassUndo::FReconcile(TfrmModel* pWindow)
     const double windowZoom = pWindow->Zoom;
     const int scrollX = pWindow->HorzScrollBar->value();
     const int scrollY = pWindow->VertScrollBar->value();
+    // The objects whose place or size the restore changes: their connectors are routed again.
+    QSet<const comTObj*> moved;
     for (int i = 0; i < ObjCount; ++i) {
         const UndoObjRecord& r = Objects[size_t(i)];
         comTObj* o = objectsByOcc.value(r.cObjectOccID);
         if (o) {
+            const QRect before(o->Left, o->Top, o->Width, o->Height);
             if (Zoom > 0) {
                 o->Left = int(double(r.Left + ScrollX) * windowZoom / double(Zoom)) - scrollX;
                 o->Top = int(windowZoom * double(r.Top + ScrollY) / double(Zoom)) - scrollY;
@@ -350,6 +367,8 @@ bool kClassUndo::FReconcile(TfrmModel* pWindow)
             }
             o->cResize(r.cMetaWidth, r.cMetaHeight, r.cMetaLane);
             o->cColor = r.cColor;
+            if (QRect(o->Left, o->Top, o->Width, o->Height) != before)
+                moved.insert(o);
         } else {
             o = TfrmModel::FUndoRecreateObject(pWindow, r.cObjectID, r.cObjectOccID, Zoom, ScrollY, ScrollX, r.cColor,
                                                r.cMetaLane, r.cMetaHeight, r.cMetaWidth, r.Top, r.Left, r.cObjOccType,
@@ -389,6 +408,11 @@ bool kClassUndo::FReconcile(TfrmModel* pWindow)
         comTObj* origin = objectsByOcc.value(r.cOriginOccID);
         comTObj* destiny = objectsByOcc.value(r.cDestinyOccID);
         if (!origin || !destiny)
+            continue;
+        // Putting back a connector that already stands as recorded changes nothing on the screen:
+        // only what changed between the two states is routed and written again. Its rows hold the
+        // same values once the model is saved, which writes every connector of a restored object.
+        if (c && !moved.contains(origin) && !moved.contains(destiny) && undoCxnAsRecorded(*c, r, origin, destiny))
             continue;
         if (c)
             c->cSetConnector(origin, r.cOriginDock, destiny, r.cDestinyDock);

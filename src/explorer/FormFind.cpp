@@ -21,7 +21,9 @@
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QRadioButton>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -47,6 +49,29 @@ QWidget* pContentsOf(QWidget* pGrid)
     return pGrid->parentWidget();
 }
 constexpr int kFindAbortAbove = 1000;
+
+// The result cells on one line, centred vertically; the fixed number column centred on the grid's
+// fixed colour, the others left-aligned.
+class FindGridDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QColor FixedColor;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* pOption, const QModelIndex& pIndex) const override
+    {
+        QStyledItemDelegate::initStyleOption(pOption, pIndex);
+        pOption->features &= ~QStyleOptionViewItem::WrapText;
+        if (pIndex.column() == 0) {
+            pOption->displayAlignment = Qt::AlignCenter;
+            if (FixedColor.isValid() && !(pOption->state & QStyle::State_Selected))
+                pOption->backgroundBrush = QBrush(FixedColor);
+        } else {
+            pOption->displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+        }
+    }
+};
 
 QString findCell(AdoQuery* pQuery, int pIndex)
 {
@@ -228,7 +253,8 @@ bool kClassEditFind::cWriteRow(QTableWidget* pGrid, int pRow)
 
 // ---- the dialog ------------------------------------------------------------------------------
 
-TfrmEditFind::TfrmEditFind(QWidget* pParent, AdoQuery* pQuery) : QDialog(pParent), pQuery(pQuery)
+TfrmEditFind::TfrmEditFind(QWidget* pParent, AdoQuery* pQuery)
+    : QDialog(pParent, Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), pQuery(pQuery)
 {
     setObjectName(QStringLiteral("frmEditFind"));
     setWindowTitle(QStringLiteral("  F I N D    O B J E C T"));
@@ -246,6 +272,9 @@ TfrmEditFind::TfrmEditFind(QWidget* pParent, AdoQuery* pQuery) : QDialog(pParent
     lblFormTitle = new QLabel(kfgSpacedTitle(QStringLiteral("Buscar objetos en el proyecto"), true), pnlMenu);
     lblFormTitle->setObjectName(QStringLiteral("lblFormTitle"));
     menuRow->addWidget(lblFormTitle, 1);
+    // The bar has no window frame above it: pressing it or its title drags the dialog.
+    pnlMenu->installEventFilter(this);
+    lblFormTitle->installEventFilter(this);
     layout->addWidget(pnlMenu, 0, 0, 1, 3);
     // The four numbered blocks: number, title, contents.
     const char* const blockTitles[4] = {"DEFINIR ALCANCE", "DEFINIR FILTROS", "BUSCAR OBJETOS",
@@ -290,6 +319,7 @@ TfrmEditFind::TfrmEditFind(QWidget* pParent, AdoQuery* pQuery) : QDialog(pParent
     edtFilterText = new QLineEdit(this);
     edtFilterText->setMaxLength(250);
     edtFilterText->setToolTip(QStringLiteral("Digitar el texto a buscar"));
+    edtFilterText->installEventFilter(this);
     cboTextPosition = new QComboBox(this);
     cboTextPosition->addItems({QStringLiteral("Nombre del objeto inicia con texto"),
                                QStringLiteral("Nombre del objeto contiene texto"),
@@ -309,6 +339,8 @@ TfrmEditFind::TfrmEditFind(QWidget* pParent, AdoQuery* pQuery) : QDialog(pParent
          QStringLiteral("F. Triángulo amarillo"), QStringLiteral("G. Triángulo rojo"),
          QStringLiteral("H. Triángulo púrpura"), QStringLiteral("I. Triángulo gris")});
     cboObjStatus->setToolTip(QStringLiteral("Seleccionar status del objeto"));
+    for (QComboBox* list : {cboTextPosition, cboObjType, cboObjStatus})
+        list->setMaxVisibleItems(22);
     auto* filters = new QVBoxLayout(pnlContents[1]);
     filters->addWidget(new QLabel(QStringLiteral("Buscar por texto"), this));
     filters->addWidget(edtFilterText);
@@ -323,7 +355,7 @@ TfrmEditFind::TfrmEditFind(QWidget* pParent, AdoQuery* pQuery) : QDialog(pParent
     actFind = new QAction(QStringLiteral("Buscar objetos"), this);
     actFind->setToolTip(QStringLiteral("Iniciar búsqueda"));
     actFind->setShortcuts({QKeySequence(Qt::Key_F2), QKeySequence(QStringLiteral("Ctrl+S"))});
-    actAbort = new QAction(this);
+    actAbort = new QAction(QStringLiteral("Abort"), this);
     actAbort->setToolTip(QStringLiteral("Abortar búsqueda"));
     actNavigate = new QAction(QStringLiteral("Navegar para ocurrencia"), this);
     actNavigate->setToolTip(QStringLiteral("Navegar para ocurrencia de objeto"));
@@ -334,22 +366,39 @@ TfrmEditFind::TfrmEditFind(QWidget* pParent, AdoQuery* pQuery) : QDialog(pParent
     actClose->setShortcut(QKeySequence(Qt::Key_Escape));
     for (QAction* action : {actFind, actNavigate, actClose})
         addAction(action);
-    const auto button = [this](QAction* pAction, const char* pName) {
-        auto* result = new QToolButton(pnlForm);
+    const auto button = [](QWidget* pParent, QAction* pAction, const char* pName) {
+        auto* result = new QToolButton(pParent);
         result->setObjectName(QLatin1String(pName));
         result->setDefaultAction(pAction);
+        result->setAutoRaise(true);
         return result;
     };
-    btnFind = button(actFind, "btnFind");
-    btnAbort = button(actAbort, "btnAbort");
+    // The menu bar's buttons right of the title; the abort button stands in the find button's place
+    // and is shown instead of it only during a large search.
+    btnFind = button(pnlMenu, actFind, "btnFind");
+    QSizePolicy keepPlace = btnFind->sizePolicy();
+    keepPlace.setRetainSizeWhenHidden(true);
+    btnFind->setSizePolicy(keepPlace);
+    btnNavigate = button(pnlMenu, actNavigate, "btnNavigate");
+    btnClose = button(pnlMenu, actClose, "btnClose");
+    for (QWidget* widget : std::initializer_list<QWidget*>{btnFind, btnNavigate, btnClose})
+        menuRow->addWidget(widget);
+    btnAbort = button(pnlMenu, actAbort, "btnAbort");
     btnAbort->hide();
-    btnNavigate = button(actNavigate, "btnNavigate");
-    btnClose = button(actClose, "btnClose");
-    barExecution = new QProgressBar(this);
+    // Block 3 has its own find and navigate buttons over the progress bar.
+    btnFind2 = button(pnlContents[2], actFind, "btnFind2");
+    btnFind2->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    btnNavigate2 = button(pnlContents[2], actNavigate, "btnNavigate2");
+    btnNavigate2->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    barExecution = new QProgressBar(pnlContents[2]);
     barExecution->hide();
     auto* search = new QVBoxLayout(pnlContents[2]);
-    for (QWidget* widget : std::initializer_list<QWidget*>{btnFind, btnAbort, btnNavigate, btnClose, barExecution})
+    for (QWidget* widget : std::initializer_list<QWidget*>{btnFind2, btnNavigate2}) {
+        widget->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         search->addWidget(widget);
+    }
+    search->addStretch(1);
+    search->addWidget(barExecution);
     layout->addWidget(pnlBlock[2], 1, 2);
 
     pnlQuantResults = new QLabel(pnlBlock[3]);
@@ -368,10 +417,17 @@ TfrmEditFind::TfrmEditFind(QWidget* pParent, AdoQuery* pQuery) : QDialog(pParent
     grdResults->setSelectionMode(QAbstractItemView::SingleSelection);
     grdResults->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdResults->verticalHeader()->hide();
+    grdResults->verticalHeader()->setMinimumSectionSize(17);
+    grdResults->verticalHeader()->setDefaultSectionSize(17);
+    grdResults->horizontalHeader()->setFixedHeight(25);
+    grdResults->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grdResults->setShowGrid(true);
     grdResults->setRowHidden(0, true);  // row 0 stands for the header row of the results
     for (const auto& [column, width] : {std::pair{0, 50}, std::pair{1, 339}, std::pair{2, 170}, std::pair{3, 339}})
         grdResults->setColumnWidth(column, width);
     results->addWidget(grdResults);
+    grdResults->setItemDelegate(new FindGridDelegate(grdResults));
+    grdResults->setWordWrap(false);
     grdResults->setMouseTracking(true);
     grdResults->viewport()->installEventFilter(this);
     grdResults->horizontalHeader()->setMouseTracking(true);
@@ -620,6 +676,16 @@ bool TfrmEditFind::eventFilter(QObject* pWatched, QEvent* pEvent)
         grdResults->horizontalHeader()->setToolTip(hint);
         return false;
     }
+    if (pEvent->type() == QEvent::FocusIn && pWatched == edtFilterText) {
+        // Entered by click or key, the whole search text is selected (after the click has set
+        // its cursor).
+        QTimer::singleShot(0, edtFilterText, [this] { edtFilterText->selectAll(); });
+        return false;
+    }
+    if (pEvent->type() == QEvent::MouseButtonPress && (pWatched == pnlMenu || pWatched == lblFormTitle)) {
+        kfgDragWindow(this, static_cast<QMouseEvent*>(pEvent)->button());
+        return true;
+    }
     if (pEvent->type() == QEvent::MouseButtonRelease && (pWatched == pnlSorterAsc || pWatched == pnlSorterDesc)) {
         if (QuantResults > 0) {
             auto* mark = static_cast<QWidget*>(pWatched);
@@ -651,6 +717,7 @@ void TfrmEditFind::cApplySkin(const kSkinColors& pColors)
         paint(pnlContents[i], pColors[7]);
     }
     paint(grdResults->horizontalHeader(), pColors[4]);
+    static_cast<FindGridDelegate*>(grdResults->itemDelegate())->FixedColor = pColors[4];
     paint(pnlSorterAsc, pColors[6]);
     paint(pnlSorterDesc, pColors[6]);
     paint(pnlQuantResults, pColors[7]);
@@ -702,8 +769,10 @@ void TfrmEditFind::actFindExecute()
         }
         const int count = pQuery->RecordCount();
         if (count > kFindAbortAbove) {
+            btnAbort->setGeometry(btnFind->geometry());
             btnFind->hide();
             btnAbort->show();
+            btnAbort->raise();
         }
         int found = 0;
         if (count < 1) {

@@ -118,6 +118,8 @@ public:
     QToolButton* btnAbort = nullptr;
     QToolButton* btnNavigate = nullptr;
     QToolButton* btnClose = nullptr;
+    QToolButton* btnFind2 = nullptr;
+    QToolButton* btnNavigate2 = nullptr;
     QProgressBar* barExecution = nullptr;
     QLabel* pnlQuantResults = nullptr;
     QTableWidget* grdResults = nullptr;

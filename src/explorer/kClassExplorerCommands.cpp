@@ -1,7 +1,7 @@
 #include "explorer/kClassExplorerCommands.h"
 
 #include "app/kClassMainServices.h"
-#include "explorer/FormDelete.h"
+#include "maintenance/FormDelete.h"
 #include "explorer/FormEditDatabase.h"
 #include "explorer/FormEditGroup.h"
 #include "explorer/FormEditModel.h"

@@ -1,7 +1,7 @@
 // The explorer's delete commands: projects, groups, first-level models and sub-levels.
 
 #include "app/kClassMainServices.h"
-#include "explorer/FormDelete.h"
+#include "maintenance/FormDelete.h"
 #include "explorer/kClassExplorerCommands.h"
 #include "util/kfgControls.h"
 #include "util/kfgMessages.h"
@@ -52,6 +52,25 @@ void deleteNode(QTreeWidgetItem* pNode)
 }
 
 }  // namespace
+
+void kClassExplorerCommands::FDeleteRunFailed(const TfrmDelete& pDialog)
+{
+    // Only an undone run says so: a run that was kept (a project or group row already gone)
+    // has deleted what it found.
+    if (!pDialog.FRolledBack)
+        return;
+    if (!pDialog.FRefusal.isEmpty())
+        kfgMessageWarning(pDialog.FRefusal);
+    else
+        kfgMessageError(kDeleteFailed);
+}
+
+void kClassExplorerCommands::FDeleteDialogShow(TfrmDelete* pDialog)
+{
+    if (SkinColors)
+        pDialog->FApplyColors(SkinColors());
+    pDialog->exec();
+}
 
 QTreeWidgetItem* kClassExplorerCommands::FFindNodeGroup(QTreeWidgetItem* pNode) const
 {
@@ -125,8 +144,8 @@ void kClassExplorerCommands::actProjectDeleteExecute()
         const QString projectId = kfgTreeNodeID(node);
         TfrmDelete* dialog = cDeleteDialog();
         dialog->FSetQueries(&Services->qryExclusive, &Services->qryPrintAux);
-        dialog->cPrepareProject(projectId);
-        if (!deleteAsk(kDeleteP1, name, 0) || !deleteAsk(kDeleteP2, name, 1) || !deleteAsk(kDeleteP3, name, 2)) {
+        dialog->FSetProject(projectId);
+        if (!dialog->FReady || !deleteAsk(kDeleteP1, name, 0) || !deleteAsk(kDeleteP2, name, 1) || !deleteAsk(kDeleteP3, name, 2)) {
             explorer.cNodeSelect(node);
             explorer.cSyncSelection();
             FStatus(QString());
@@ -137,9 +156,9 @@ void kClassExplorerCommands::actProjectDeleteExecute()
             if (ModelSaveClose)
                 ModelSaveClose(true);
             explorer.cNodeSelect(node);
-            dialog->exec();
+            FDeleteDialogShow(dialog);
         }
-        if (dialog->cDeleted) {
+        if (dialog->FDeleteOK) {
             explorer.cNodeSelect(nullptr);
             deleteNode(node);
             if (LoadedProjects) {
@@ -150,7 +169,7 @@ void kClassExplorerCommands::actProjectDeleteExecute()
             FStatus(Services->Texts.LogProjectDeleted + QStringLiteral(": ") + name);
         } else {
             FStatus(QString());
-            kfgMessageError(kDeleteFailed);
+            FDeleteRunFailed(*dialog);
         }
         explorer.cNodeSelect(nullptr);
         explorer.cClearSelection();
@@ -178,8 +197,8 @@ void kClassExplorerCommands::actGroupDeleteExecute()
         const QString groupId = kfgTreeNodeID(node);
         TfrmDelete* dialog = cDeleteDialog();
         dialog->FSetQueries(&Services->qryExclusive, &Services->qryPrintAux);
-        dialog->cPrepareGroup(groupId);
-        bool confirmed = deleteAsk(kDeleteG1, groupName, 0);
+        dialog->FSetGroup(groupId);
+        bool confirmed = dialog->FReady && deleteAsk(kDeleteG1, groupName, 0);
         if (confirmed && node->childCount() > 0)
             confirmed = deleteAsk(kDeleteG2, groupName, 1);
         if (!confirmed) {
@@ -191,8 +210,8 @@ void kClassExplorerCommands::actGroupDeleteExecute()
         if (ModelSaveClose)
             ModelSaveClose(true);
         explorer.cNodeSelect(node);
-        dialog->exec();
-        if (dialog->cDeleted) {
+        FDeleteDialogShow(dialog);
+        if (dialog->FDeleteOK) {
             explorer.cNodeSelect(projectNode);
             deleteNode(node);
             FStatus(Services->Texts.LogGroupDeleted + QStringLiteral(": <") + Services->Texts.TextProject
@@ -200,7 +219,7 @@ void kClassExplorerCommands::actGroupDeleteExecute()
             FStatus(Services->Texts.LogGroupDeleted + QStringLiteral(": ") + groupName);
             FSelectNodeByID(projectId, false);
         } else {
-            kfgMessageError(kDeleteFailed);
+            FDeleteRunFailed(*dialog);
         }
         explorer.cNodeSelect(projectNode);
         explorer.cSyncSelection();
@@ -248,19 +267,18 @@ bool kClassExplorerCommands::FModelDelete(bool pFirstLevel)
         const QString modelName = node->text(0);
         TfrmDelete* dialog = cDeleteDialog();
         dialog->FSetQueries(&Services->qryExclusive, &Services->qryPrintAux);
-        dialog->cPrepareModelTree(modelId, FNodeSubtreeInList(node, true));
-        bool confirmed;
-        if (node->childCount() > 0)
-            confirmed = deleteAsk(kDeleteM1, modelName, 0) && deleteAsk(kDeleteM2, modelName, 1);
-        else
-            confirmed = deleteAsk(kDeleteM0, modelName, 0);
+        dialog->FSetModel(modelId, FNodeSubtreeInList(node, true));
+        const bool confirmed =
+            dialog->FReady && (node->childCount() > 0
+                                   ? deleteAsk(kDeleteM1, modelName, 0) && deleteAsk(kDeleteM2, modelName, 1)
+                                   : deleteAsk(kDeleteM0, modelName, 0));
         if (!confirmed)
             return notDone();
         if (ModelSaveClose)
             ModelSaveClose(true);
-        dialog->exec();
+        FDeleteDialogShow(dialog);
         const kMainTexts& texts = Services->Texts;
-        if (dialog->cDeleted) {
+        if (dialog->FDeleteOK) {
             const QString head = texts.LogModelDeleted + QStringLiteral(": ");
             try {
                 FStatus(head + QStringLiteral("<") + texts.TextProject + QStringLiteral("> ") + groupNode->parent()->text(0));
@@ -291,7 +309,7 @@ bool kClassExplorerCommands::FModelDelete(bool pFirstLevel)
             deleteNode(node);
         } else {
             FStatus(QString());
-            kfgMessageError(kDeleteFailed);
+            FDeleteRunFailed(*dialog);
         }
         FSelectNodeByID(parentId, true);
         explorer.cNodeSelect(parentNode);

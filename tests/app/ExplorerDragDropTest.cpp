@@ -129,6 +129,31 @@ struct DragWorld : World
         return shown;
     }
 
+    // The user presses the source row and moves with the button held, which starts Qt's own drag
+    // of it, then lets go over the target. Offscreen the window system carries nothing, so the
+    // platform's drag events are then sent with the started drag's data. The drag, or null.
+    QDrag* mouseDragStart(QTreeWidgetItem* pSource, const QPoint& pTo)
+    {
+        QTreeWidget* tree = window.treProcessExplorer;
+        QWidget* viewport = tree->viewport();
+        if (!QTest::qWaitForWindowExposed(&window))
+            return nullptr;
+        tree->scrollToItem(pSource);
+        const QRect sourceRow = tree->visualItemRect(pSource);
+        const QPoint press(sourceRow.left() + 20, sourceRow.center().y());
+        window.LastTreeClickTime = QDateTime();
+        QTest::mousePress(viewport, Qt::LeftButton, {}, press);
+        if (window.Services.ProcessExplorer.CurrentNode != pSource || tree->findChild<QDrag*>())
+            return nullptr;
+        QTest::mouseMove(viewport, press + QPoint(4, 0));
+        QTest::mouseMove(viewport, pTo);
+        QDrag* drag = tree->findChild<QDrag*>();
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, pTo);
+        // Kept clear of the auto-scroll band.
+        window.DragLastScrollMs = QDateTime::currentMSecsSinceEpoch() + 3600 * 1000;
+        return drag && drag->mimeData() ? drag : nullptr;
+    }
+
     QString field(const QString& pSql, const QString& pId)
     {
         AdoQuery* q = &window.Services.qryMain;
@@ -367,26 +392,13 @@ TEST(ExplorerDragDrop, AMouseDragOfAModelOntoAnotherGroupMovesIt)
     DragWorld w;
     QTreeWidget* tree = w.window.treProcessExplorer;
     QWidget* viewport = tree->viewport();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w.window));
-    tree->scrollToItem(w.loose);
-    const QRect sourceRow = tree->visualItemRect(w.loose);
-    const QPoint press(sourceRow.left() + 20, sourceRow.center().y());
-    w.window.LastTreeClickTime = QDateTime();
-    QTest::mousePress(viewport, Qt::LeftButton, {}, press);
-    ASSERT_EQ(w.window.Services.ProcessExplorer.CurrentNode, w.loose) << "the press selects the model";
-    ASSERT_EQ(tree->findChild<QDrag*>(), nullptr);
     const QPoint target = tree->visualItemRect(w.stock).center();
-    QTest::mouseMove(viewport, press + QPoint(4, 0));
-    QTest::mouseMove(viewport, target);
-    QDrag* drag = tree->findChild<QDrag*>();
-    ASSERT_NE(drag, nullptr) << "moving with the button held starts a drag";
-    ASSERT_NE(drag->mimeData(), nullptr);
-    QTest::mouseRelease(viewport, Qt::LeftButton, {}, target);
+    QDrag* drag = w.mouseDragStart(w.loose, target);
+    ASSERT_NE(drag, nullptr) << "the press selects the model, moving with the button held starts a drag";
     EXPECT_FALSE(w.stock->isSelected()) << "releasing over another row selects nothing there";
     EXPECT_EQ(w.window.Services.ProcessExplorer.CurrentNode, w.loose);
 
     // The platform's part: enter, move and drop over the target row with the drag's data.
-    w.window.DragLastScrollMs = QDateTime::currentMSecsSinceEpoch() + 3600 * 1000;
     QDragEnterEvent enter(target, Qt::CopyAction | Qt::MoveAction, drag->mimeData(), Qt::LeftButton, {});
     QApplication::sendEvent(viewport, &enter);
     EXPECT_TRUE(enter.isAccepted());
@@ -412,6 +424,82 @@ TEST(ExplorerDragDrop, AMouseDragOfAModelOntoAnotherGroupMovesIt)
               w.id("G-STOCK"));
     EXPECT_EQ(w.loose->parent(), w.stock);
     EXPECT_EQ(w.window.DragTargetNode, nullptr);
+}
+
+// The row under a drag is its drop target row: green where a drop would act, silver where it is
+// refused; over the tree's empty space no target node is set and the row passed last shows blue.
+// Once the drag has left the tree no row is marked.
+TEST(ExplorerDragDrop, TheDropTargetRowShowsWhatADropThereWouldDo)
+{
+    DragWorld w;
+    QTreeWidget* tree = w.window.treProcessExplorer;
+    QWidget* viewport = tree->viewport();
+    QTreeWidgetItem* last = tree->topLevelItem(tree->topLevelItemCount() - 1);
+    const QPoint empty(40, tree->visualItemRect(last).bottom() + 40);
+    ASSERT_LT(empty.y(), viewport->height() - 100) << "empty space under the rows, clear of the scroll band";
+    QDrag* drag = w.mouseDragStart(w.loose, tree->visualItemRect(w.stock).center());
+    ASSERT_NE(drag, nullptr);
+    const auto rowColour = [&](QTreeWidgetItem* pRow, const char* pPicture) {
+        const QImage shot = viewport->grab().toImage();
+        shot.save(QDir::current().filePath(QLatin1String(pPicture)));
+        const QRect row = tree->visualItemRect(pRow);
+        return shot.pixelColor(row.right() - 3, row.center().y());
+    };
+    const auto send = [&](QEvent::Type pType, const QPoint& pAt) {
+        const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction;
+        if (pType == QEvent::DragEnter) {
+            QDragEnterEvent enter(pAt, actions, drag->mimeData(), Qt::LeftButton, {});
+            QApplication::sendEvent(viewport, &enter);
+        } else {
+            QDragMoveEvent move(pAt, actions, drag->mimeData(), Qt::LeftButton, {});
+            QApplication::sendEvent(viewport, &move);
+        }
+    };
+    const QColor white = rowColour(w.gamma, "explorer_drop_none.png");
+
+    send(QEvent::DragEnter, tree->visualItemRect(w.stock).center());
+    EXPECT_EQ(rowColour(w.stock, "explorer_drop_offered.png"), QColor(60, 179, 113));
+    // Onto its own group: refused, silver; the row left behind is plain again.
+    send(QEvent::DragMove, tree->visualItemRect(w.sales).center());
+    ASSERT_EQ(w.window.DragTargetNode, w.sales);
+    EXPECT_EQ(rowColour(w.sales, "explorer_drop_refused.png"), QColor(192, 192, 192));
+    EXPECT_EQ(rowColour(w.stock, "explorer_drop_refused.png"), white);
+    // Over empty space: no target node, the row passed last is the drop target row, in blue.
+    send(QEvent::DragMove, empty);
+    ASSERT_EQ(w.window.DragTargetNode, nullptr);
+    EXPECT_EQ(w.window.DropKind, 0);
+    EXPECT_EQ(rowColour(w.sales, "explorer_drop_no_target.png"), QColor(93, 132, 255));
+    // Back onto a row: that row is the target again.
+    send(QEvent::DragMove, tree->visualItemRect(w.stock).center());
+    EXPECT_EQ(rowColour(w.stock, "explorer_drop_back.png"), QColor(60, 179, 113));
+    EXPECT_EQ(rowColour(w.sales, "explorer_drop_back.png"), white);
+
+    QDragLeaveEvent leave;
+    QApplication::sendEvent(viewport, &leave);
+    EXPECT_EQ(rowColour(w.stock, "explorer_drop_left.png"), white);
+    EXPECT_FALSE(w.window.DropHiliteNode.isValid());
+}
+
+// Without the right to merge projects the drag ends as it enters the tree: refused, no row marked.
+TEST(ExplorerDragDrop, ADragByAUserWithoutTheMergeRightMarksNoRow)
+{
+    DragWorld w;
+    w.window.Services.CertifyUser.UserID = QStringLiteral("U-CLERK");
+    w.window.Services.CertifyUser.ProfileRights = {};
+    QTreeWidget* tree = w.window.treProcessExplorer;
+    const QPoint target = tree->visualItemRect(w.stock).center();
+    QDrag* drag = w.mouseDragStart(w.loose, target);
+    ASSERT_NE(drag, nullptr);
+    QDragEnterEvent enter(target, Qt::CopyAction | Qt::MoveAction, drag->mimeData(), Qt::LeftButton, {});
+    QApplication::sendEvent(tree->viewport(), &enter);
+    EXPECT_FALSE(enter.isAccepted());
+    EXPECT_EQ(w.window.DragTargetNode, nullptr);
+    EXPECT_FALSE(w.window.DropHiliteNode.isValid());
+    const QImage shot = tree->viewport()->grab().toImage();
+    const QRect row = tree->visualItemRect(w.stock);
+    const int belowRows = tree->visualItemRect(tree->topLevelItem(tree->topLevelItemCount() - 1)).bottom() + 40;
+    EXPECT_EQ(shot.pixelColor(row.right() - 3, row.center().y()), shot.pixelColor(row.right() - 3, belowRows))
+        << "the row keeps the tree's own ground";
 }
 
 // A drop whose data names another row than the explorer's current node is not the explorer's

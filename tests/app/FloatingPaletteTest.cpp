@@ -298,7 +298,8 @@ TEST(FloatingPalette, AButtonArmsPlacingAndTheNewObjectIsJoinedToTheAnchor)
     EXPECT_TRUE(services.PaletteInsert);
     EXPECT_EQ(world.model->EditMode, 3);
     EXPECT_EQ(world.model->NewObjectOccType, occ);
-    EXPECT_EQ(world.window.staPanels[4]->text(), QStringLiteral("  ") + kfgNormalizeText(button->toolTip()));
+    EXPECT_EQ(world.window.staPanels[4]->text(),
+              QStringLiteral("  ") + kfgNormalizeText(QStringLiteral("Crear nuevo objeto: ") + button->toolTip()));
 
     // Placed right of the task, it is joined from the task's right side to its own left side.
     comTObj* placed = world.addObject(type, occ, task->Left + task->Width + 100, 150);

@@ -70,6 +70,15 @@ QString simMessage(const QString& pTitle, int pTrack, int pTracks, bool pCosts, 
     return text;
 }
 
+// The model window's paint of its top left 1600 x 1200 pixels.
+QImage simPaint(TfrmModel* pWindow)
+{
+    QImage image(1600, 1200, QImage::Format_RGB32);
+    QPainter painter(&image);
+    pWindow->FormPaint(painter, image.rect());
+    return image;
+}
+
 const QString simCosts = QStringLiteral("P R O C E S S   S I M U L A T I O N  - C O S T S");
 const QString simTimes = QStringLiteral("P R O C E S S   S I M U L A T I O N  - T I M E S");
 const QString simBoth = QStringLiteral("P R O C E S S   S I M U L A T I O N  - C O S T S  A N D  T I M E S");
@@ -138,17 +147,9 @@ TEST(Simulation, AnalysisReportsSumMeanAndPopulationDeviationAndColoursEachValue
     world.occurrence("oZ", "Z", "M1", 11, 640, 640);
     world.openModel();
 
-    // The marks are drawn straight onto the canvas the objects are given.
-    QImage image(1600, 1200, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    kCanvas canvas(&painter, 96);
-    for (comTObj* object : world.Window->cObjects())
-        object->cCanvas = &canvas;
+    // The window paints the marks with the diagram.
     world.trigger("actAnalyseCostsAll");
-    painter.end();
-    for (comTObj* object : world.Window->cObjects())
-        object->cCanvas = nullptr;
+    const QImage image = simPaint(world.Window);
 
     const QString lines = QStringLiteral("\r\n\r\n");
     EXPECT_EQ(world.dialogs.Messages,
@@ -200,23 +201,14 @@ TEST(Simulation, AnalysisWithoutRecordedValuesSaysSoAndDrawsNothing)
     SimWorld world;
     world.exec(QStringLiteral("UPDATE dbObject SET CostTotal=0"));
     world.openModel();
-    QImage image(1600, 1200, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    kCanvas canvas(&painter, 96);
-    for (comTObj* object : world.Window->cObjects())
-        object->cCanvas = &canvas;
+    const QImage before = simPaint(world.Window);
     world.trigger("actAnalyseCostsAll");
     world.trigger("actAnalyseCostsSelected");
-    painter.end();
-    for (comTObj* object : world.Window->cObjects())
-        object->cCanvas = nullptr;
     const QString noData =
         QStringLiteral("S Y S T E M   M E S S A G E\r\n\r\nNo object with data was found to execute the analysis.\r\n");
     EXPECT_EQ(world.dialogs.Messages, (QStringList{noData, noData}));
-    QImage white(image.size(), image.format());
-    white.fill(Qt::white);
-    EXPECT_EQ(image, white);
+    EXPECT_TRUE(world.Window->AnalysisMarks.empty());
+    EXPECT_EQ(simPaint(world.Window), before) << "no mark over the diagram";
 }
 
 TEST(Simulation, NoCommandChangesTheModelTheUndoHistoryOrTheRows)

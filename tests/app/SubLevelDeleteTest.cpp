@@ -3,7 +3,7 @@
 
 #include "ConvertWorld.h"
 
-#include "explorer/FormDelete.h"
+#include "maintenance/FormDelete.h"
 
 using converttest::ConvertWorld;
 
@@ -68,10 +68,11 @@ TEST(SubLevelDelete, ModelWithSubLevelsAsksTwiceWithNoFirstOnTheSecondAndTakesTh
     EXPECT_TRUE(world.dialogs.Questions[0].endsWith(QStringLiteral("el modelo y sus ramificaciones \r\n \r\n Subproceso ?")));
     EXPECT_TRUE(world.dialogs.Questions[1].startsWith(QStringLiteral(" CONFIRMACIÓN DUPLA DEL SISTEMA")));
     EXPECT_EQ(world.dialogs.YesFirst, (QList<bool>{true, false}));
-    // The dialog was given the child model and its sub-levels in explorer order.
+    // The dialog was given the child model, then it and its sub-levels in explorer order.
     TfrmDelete* dialog = world.mdi().ExplorerCommands.cDeleteDialog();
-    EXPECT_EQ(dialog->ItemID, QStringLiteral("M2"));
-    EXPECT_EQ(dialog->TreeDescendants, QStringList{QStringLiteral("M3")});
+    EXPECT_EQ(dialog->FDeleteMode, 4);
+    EXPECT_EQ(dialog->FModelID, QStringLiteral("M2"));
+    EXPECT_EQ(dialog->FModelIDList, QStringLiteral("'M2','M3'"));
     EXPECT_EQ(world.models(), (QStringList{QStringLiteral("M1"), QStringLiteral("M5")}));
     EXPECT_EQ(world.rows(QStringLiteral("SELECT ObjectOccID FROM dbObjectOcc ORDER BY ObjectOccID")),
               (QStringList{QStringLiteral("SP"), QStringLiteral("SQ")}));

@@ -14,6 +14,7 @@
 #include "export/kClassModelExpoAgent.h"
 #include "platform/AdoQuery.h"
 #include "repository/kfgRecords.h"
+#include "support/ModalSupport.h"
 #include "support/TestEnv.h"
 #include "util/kMessageWindows.h"
 
@@ -84,23 +85,6 @@ bool e2eWaitFor(const std::function<bool()>& pDone, int pMilliseconds = 120000)
     while (!pDone() && !deadline.hasExpired())
         QTest::qWait(20);
     return pDone();
-}
-
-// Runs the steps on the next modal dialog of the class once it shows.
-template <typename Dialog>
-void e2eOnModal(QObject* pOwner, std::function<void(Dialog*)> pSteps)
-{
-    auto* timer = new QTimer(pOwner);
-    timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, pSteps] {
-        auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
-        if (!dialog || !dialog->isVisible())
-            return;
-        timer->stop();
-        timer->deleteLater();
-        pSteps(dialog);
-    });
-    timer->start();
 }
 
 void e2eType(QWidget* pField, const QString& pText)
@@ -209,7 +193,7 @@ TEST(EditorEndToEnd, BpmnModelMadeEditedSavedReopenedAndExported)
     ASSERT_TRUE(project) << messages.Texts.join(QStringLiteral(" / ")).toStdString();
     services.ProcessExplorer.cNodeSelect(project);
     services.ProcessExplorer.cSyncSelection();
-    e2eOnModal<TfrmEditGroup>(&window, [](TfrmEditGroup* pDialog) {
+    vimotest::onModal<TfrmEditGroup>(&window, [](TfrmEditGroup* pDialog) {
         e2eType(pDialog->edtName, QStringLiteral("Compras"));
         QTest::mouseClick(pDialog->btnSave, Qt::LeftButton);
     });
@@ -218,7 +202,7 @@ TEST(EditorEndToEnd, BpmnModelMadeEditedSavedReopenedAndExported)
     ASSERT_TRUE(group);
     services.ProcessExplorer.cNodeSelect(group);
     services.ProcessExplorer.cSyncSelection();
-    e2eOnModal<TfrmEditModel>(&window, [](TfrmEditModel* pDialog) {
+    vimotest::onModal<TfrmEditModel>(&window, [](TfrmEditModel* pDialog) {
         const auto& codes = pDialog->ModelTypeCodes;
         const auto bpmn = std::find(codes.begin(), codes.end(), 150);
         ASSERT_NE(bpmn, codes.end());
@@ -278,14 +262,8 @@ TEST(EditorEndToEnd, BpmnModelMadeEditedSavedReopenedAndExported)
 
     // ---- join them in the flow's order with the relationship tool and the mouse ----
     // A dialog asking which relationship type takes its first offer.
-    auto* chooser = new QTimer(&window);
-    chooser->setInterval(5);
-    QObject::connect(chooser, &QTimer::timeout, chooser, [] {
-        if (auto* dialog = qobject_cast<TfrmInsertConnection*>(QApplication::activeModalWidget()))
-            if (dialog->isVisible())
-                QTest::mouseClick(dialog->btnSave, Qt::LeftButton);
-    });
-    chooser->start();
+    QTimer* chooser = vimotest::onEveryModal<TfrmInsertConnection>(
+        &window, [](TfrmInsertConnection* pDialog) { QTest::mouseClick(pDialog->btnSave, Qt::LeftButton); });
     QToolButton* connectorTool = window.SidebarButtons.value(QStringLiteral("btnModeConnector"));
     ASSERT_TRUE(connectorTool);
     const auto centreOf = [](const comTObj* pObject) {
@@ -349,7 +327,7 @@ TEST(EditorEndToEnd, BpmnModelMadeEditedSavedReopenedAndExported)
 
     // ---- F2 with the pointer over the first task renames it ----
     pointTo(centreOf(check));
-    e2eOnModal<TfrmEditObjName>(&window, [](TfrmEditObjName* pDialog) {
+    vimotest::onModal<TfrmEditObjName>(&window, [](TfrmEditObjName* pDialog) {
         pDialog->edtName->clear();
         QTest::keyClicks(pDialog->edtName, QStringLiteral("Revisar pedido"));
         QTest::mouseClick(pDialog->btnSave, Qt::LeftButton);

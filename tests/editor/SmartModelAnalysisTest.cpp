@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QLocale>
+#include <QPainter>
 
 #include <cmath>
 
@@ -24,13 +25,13 @@ struct AnalysisEnglishLocale
     ~AnalysisEnglishLocale() { QLocale::setDefault(QLocale::c()); }
 };
 
-// A model window whose objects carry cost and time values in the repository, and a picture the
-// marks are drawn on.
+// A model window whose objects carry cost and time values in the repository; the window paints
+// the marks with its diagram.
 struct AnalysisScene
 {
     smarttest::Repository repo;
     TfrmModel window;
-    objtest::Surface surface{2400, 1400};
+    QImage image;
     int count = 0;
 
     comTObj* add(eObjType pType, double pCost, double pTime = 0, bool pSelected = false)
@@ -41,13 +42,19 @@ struct AnalysisScene
                   {{QStringLiteral("C"), QString::number(pCost)}, {QStringLiteral("T"), QString::number(pTime)},
                    {QStringLiteral("Id"), id}});
         comTObj* object = addObject(window, pType, 60 + 260 * (count % 8), 80 + 200 * (count / 8), 0, id);
-        object->cCanvas = surface.canvas.get();
         object->SetcSelected(pSelected);
         ++count;
         return object;
     }
+    // The window's paint, as its canvas shows it.
+    void paint()
+    {
+        image = QImage(2400, 1400, QImage::Format_ARGB32_Premultiplied);
+        QPainter painter(&image);
+        window.FormPaint(painter, image.rect());
+    }
     // The colour in the middle of the bullet drawn beside the object.
-    QRgb bullet(const comTObj* pObject) { return surface.image.pixel(pObject->Left + pObject->Width + 15, pObject->Top); }
+    QRgb bullet(const comTObj* pObject) { return image.pixel(pObject->Left + pObject->Width + 15, pObject->Top); }
 };
 
 }  // namespace
@@ -109,7 +116,8 @@ TEST(SmartModelAnalysis, ColoursSayWhereEachValueLies)
         smarttest::Messages messages;
         ASSERT_TRUE(smart.cProcessAnalysis(&scene.repo.query, &scene.window, QStringLiteral("TimeThroughput"), QStringLiteral("TIME"), 0, false));
         EXPECT_TRUE(messages.shown.value(0).startsWith(smart.pMsgAnalysisTimes));
-        scene.surface.image.save(QDir(objtest::pictureDir()).filePath(QStringLiteral("smart-analysis-%1.png").arg(c.values.size())));
+        scene.paint();
+        scene.image.save(QDir(objtest::pictureDir()).filePath(QStringLiteral("smart-analysis-%1.png").arg(c.values.size())));
         for (size_t i = 0; i < objects.size(); ++i)
             EXPECT_LE(objtest::FDistance(scene.bullet(objects[i]), c.colours[i]), 8) << i << " " << objtest::FHex(scene.bullet(objects[i]));
     }

@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QImage>
 
+#include <vector>
+
 // A snapshot put back at another zoom or scroll position places the objects that are still
 // there by the ratio of the zooms, truncated toward zero; the window keeps its zoom and scroll.
 TEST_F(UndoRepositoryTest, RestorePlacesObjectsByTheZoomAndScrollOfBothMoments)
@@ -119,6 +121,66 @@ TEST_F(UndoRepositoryTest, RestoreRoutesConnectorsAgainAndWritesThem)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM dbConnectorOcc WHERE ConnectorOccID='XAB' AND BreakX=30 "
                                    "AND ObjectOccIDDestiny='OB'")),
               1);
+}
+
+// The restore routes and writes again the connectors that changed, a moved end's included; the
+// window and the saved rows end as when every connector is put back.
+TEST_F(UndoRepositoryTest, RestoreBringsBackChangedConnectorsAndTheSaveWritesEveryOne)
+{
+    comTObj* a = addObject(QStringLiteral("OA"), QStringLiteral("A"), QStringLiteral("Alpha"), 10, 10);
+    comTObj* b = addObject(QStringLiteral("OB"), QStringLiteral("B"), QStringLiteral("Beta"), 300, 10);
+    comTObj* c = addObject(QStringLiteral("OC"), QStringLiteral("C"), QStringLiteral("Gamma"), 10, 300);
+    comTObj* d = addObject(QStringLiteral("OD"), QStringLiteral("D"), QStringLiteral("Delta"), 300, 300);
+    comTObj* e = addObject(QStringLiteral("OE"), QStringLiteral("E"), QStringLiteral("Epsilon"), 600, 300);
+    comTCxn* moved = addConnector(QStringLiteral("XAB"), QStringLiteral("CAB"), a, b);
+    comTCxn* redocked = addConnector(QStringLiteral("XCD"), QStringLiteral("CCD"), c, d);
+    comTCxn* kept = addConnector(QStringLiteral("XDE"), QStringLiteral("CDE"), d, e);
+    comTCxn* selected = addConnector(QStringLiteral("XBE"), QStringLiteral("CBE"), b, e);
+    selected->SetcSelected(true);
+    const auto route = [](const comTCxn* pConnector) {
+        return std::vector<QPoint>(pConnector->cDrawPoints().begin(),
+                                   pConnector->cDrawPoints().begin() + pConnector->cDrawQuant());
+    };
+    const std::vector<QPoint> movedRoute = route(moved);
+    const std::vector<QPoint> keptRoute = route(kept);
+    kClassUndo snapshot;
+    ASSERT_TRUE(snapshot.cCapture(Window.get(), QStringLiteral("Move objects")));
+
+    // A moved with its relationship routed after it, C-D docked elsewhere in the window only,
+    // the selection changed; another path changed D-E's row behind the window's back.
+    a->Left += 96;
+    a->Top += 48;
+    moved->cSetConnector(a, eDockRightMiddle, b, eDockLeftMiddle);
+    ASSERT_NE(route(moved), movedRoute);
+    redocked->cSetConnector(c, eDockBottomCenter, d, eDockTopCenter);
+    selected->SetcSelected(false);
+    ASSERT_GE(kfgQueryExec(Query, QStringLiteral("UPDATE dbConnectorOcc SET BreakX=77 WHERE ConnectorOccID='XDE'")), 1);
+
+    ASSERT_TRUE(snapshot.cRestore(Window.get()));
+    EXPECT_EQ(a->Left, 10);
+    EXPECT_EQ(route(moved), movedRoute) << "routed again to the end put back";
+    EXPECT_EQ(route(kept), keptRoute);
+    EXPECT_EQ(redocked->cOriginDock, int(eDockRightMiddle));
+    EXPECT_EQ(redocked->cDestinyDock, int(eDockLeftMiddle));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM dbConnectorOcc WHERE ConnectorOccID='XCD' AND "
+                                   "DockOrigin=%1 AND DockDestiny=%2")
+                        .arg(int(eDockRightMiddle))
+                        .arg(int(eDockLeftMiddle))),
+              1);
+    EXPECT_TRUE(selected->cSelected()) << "a connector's selection comes back as recorded";
+    EXPECT_FALSE(moved->cSelected());
+
+    // Saved, every relationship's row holds what the window shows.
+    ASSERT_TRUE(Window->cDBModelSave());
+    for (const comTCxn* connector : Window->cConnectors())
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM dbConnectorOcc WHERE ConnectorOccID='%1' AND DockOrigin=%2 "
+                                       "AND DockDestiny=%3 AND BreakX=%4")
+                            .arg(connector->cConnectorOccID)
+                            .arg(connector->cOriginDock)
+                            .arg(connector->cDestinyDock)
+                            .arg(connector->cHotSpotPercent())),
+                  1)
+            << connector->cConnectorOccID.toStdString();
 }
 
 // A snapshot without connectors removes every connector with its rows; an object added after it

@@ -1,9 +1,12 @@
-#include "explorer/FormDelete.h"
+#include "maintenance/FormDelete.h"
 #include "explorer/OrgWorld.h"
+#include "support/RepositoryDump.h"
 
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QLabel>
+#include <QProgressBar>
 #include <QTreeWidget>
 
 using orgtest::OrgWorld;
@@ -13,7 +16,8 @@ namespace {
 // Project P ("Ventas") with
 //  - group G1 "Pedidos": M1 (level 1) > M'2 (level 2, an id with a quote) > M3 (level 3), and M4
 //    below M3 in the repository only (the tree has not loaded it);
-//  - group G2 "Facturas": N1 without sub-levels;
+//  - group G2 "Facturas": N01 without sub-levels (a model id of fewer than three characters
+//    counts as none for the deletion dialog);
 //  - objects O1, O2 of G1 drawn in M1 and M'2 with connector C1 between them.
 // Project Q ("Compras") with group H1, model Q1 and object OQ whose occurrence sits in M3 and
 // which refers to M1 as its child model; rights rows for both projects.
@@ -27,7 +31,7 @@ struct DeleteWorld : OrgWorld
         m1 = addModel(group1, QStringLiteral("M1"), QStringLiteral("Alta"), 150);
         m2 = addModel(m1, QStringLiteral("M'2"), QStringLiteral("Revisión"), 150);
         m3 = addModel(m2, QStringLiteral("M3"), QStringLiteral("Detalle"), 150);
-        n1 = addModel(group2, QStringLiteral("N1"), QStringLiteral("Cobro"), 150);
+        n1 = addModel(group2, QStringLiteral("N01"), QStringLiteral("Cobro"), 150);
         if (!kfgInsertModel(query(), QStringLiteral("M4"), QStringLiteral("G1"), QStringLiteral("M3"),
                             QStringLiteral("Hidden"), 150, 4, QString(), QStringLiteral("tester"), QStringLiteral("box")))
             throw std::runtime_error("M4");
@@ -43,7 +47,7 @@ struct DeleteWorld : OrgWorld
         occurrence(QStringLiteral("S3"), QStringLiteral("O1"), QStringLiteral("M'2"));
         occurrence(QStringLiteral("S4"), QStringLiteral("OQ"), QStringLiteral("M3"));
         occurrence(QStringLiteral("S5"), QStringLiteral("O2"), QStringLiteral("M4"));
-        occurrence(QStringLiteral("SN"), QStringLiteral("ON"), QStringLiteral("N1"));
+        occurrence(QStringLiteral("SN"), QStringLiteral("ON"), QStringLiteral("N01"));
         occurrence(QStringLiteral("SQ"), QStringLiteral("OQ"), QStringLiteral("Q1"));
         connector(QStringLiteral("C1"), QStringLiteral("G1"), QStringLiteral("O1"), QStringLiteral("O2"));
         connectorOcc(QStringLiteral("X1"), QStringLiteral("C1"), QStringLiteral("M1"), QStringLiteral("S1"),
@@ -166,7 +170,7 @@ TEST(ExplorerDelete, GroupWithModelsAsksTwiceAndTakesItsSubLevelsAndDefinitions)
 
     EXPECT_EQ(world.orders(), (QList<int>{0, 1}));
     EXPECT_TRUE(world.confirmation.asked[1].Text.endsWith(QStringLiteral("el Grupo e\r\n \r\n Pedidos ?")));
-    EXPECT_EQ(world.census(), QStringLiteral("dbDatabase:DP DQ | dbGroup:G2 H1 | dbModel:N1 Q1 | dbObject:ON OQ"
+    EXPECT_EQ(world.census(), QStringLiteral("dbDatabase:DP DQ | dbGroup:G2 H1 | dbModel:N01 Q1 | dbObject:ON OQ"
                                              " | dbObjectOcc:SN SQ | dbConnector: | dbConnectorOcc: | dbUserDatabase:1 4"));
     EXPECT_EQ(world.project->childCount(), 1);
     EXPECT_EQ(world.statusTrail.mid(world.statusTrail.size() - 2),
@@ -183,7 +187,7 @@ TEST(ExplorerDelete, GroupWhoseModelsAreNotLoadedAsksOnceAndStillDeletesThem)
     world.confirmation.answers = {true};
     world.commands.actGroupDeleteExecute();
     EXPECT_EQ(world.confirmation.asked.size(), 1);
-    EXPECT_EQ(world.rows(QStringLiteral("dbModel"), QStringLiteral("ModelID"), QStringLiteral("N1")), 0);
+    EXPECT_EQ(world.rows(QStringLiteral("dbModel"), QStringLiteral("ModelID"), QStringLiteral("N01")), 0);
     EXPECT_EQ(world.rows(QStringLiteral("dbObject"), QStringLiteral("ObjectID"), QStringLiteral("ON")), 0);
     EXPECT_EQ(world.rows(QStringLiteral("dbGroup"), QStringLiteral("GroupID"), QStringLiteral("G2")), 0);
     EXPECT_EQ(world.rows(QStringLiteral("dbGroup"), QStringLiteral("GroupID"), QStringLiteral("G1")), 1);
@@ -199,7 +203,7 @@ TEST(ExplorerDelete, SubLevelGoesWithAllItsSubLevelsAndWritesTheTrail)
     EXPECT_EQ(world.orders(), (QList<int>{0, 1}));
     EXPECT_TRUE(world.confirmation.asked[0].Text.endsWith(QStringLiteral("el modelo y sus ramificaciones \r\n \r\n Revisión ?")));
     // M'2, M3 and M4 (not in the tree) are gone with their drawings; the definitions stay.
-    EXPECT_EQ(world.census(), QStringLiteral("dbDatabase:DP DQ | dbGroup:G1 G2 H1 | dbModel:M1 N1 Q1"
+    EXPECT_EQ(world.census(), QStringLiteral("dbDatabase:DP DQ | dbGroup:G1 G2 H1 | dbModel:M1 N01 Q1"
                                              " | dbObject:O1 O2 ON OQ | dbObjectOcc:S1 S2 SN SQ | dbConnector:C1"
                                              " | dbConnectorOcc:X1 | dbUserDatabase:1 2 4"));
     EXPECT_EQ(world.field(QStringLiteral("SELECT ModelIDAlloc FROM dbObject WHERE ObjectID='OQ'")), QString());
@@ -225,7 +229,7 @@ TEST(ExplorerDelete, FirstLevelModelWithoutSubLevelsAsksOnceAndWritesThreeTexts)
     EXPECT_EQ(world.statusTrail.mid(before),
               (QStringList{QStringLiteral("Modelo borrado: <Proyecto> Ventas"), QStringLiteral("Modelo borrado: <Grupo> Facturas"),
                            QStringLiteral("Modelo borrado: Cobro (level 1)")}));
-    EXPECT_EQ(world.rows(QStringLiteral("dbModel"), QStringLiteral("ModelID"), QStringLiteral("N1")), 0);
+    EXPECT_EQ(world.rows(QStringLiteral("dbModel"), QStringLiteral("ModelID"), QStringLiteral("N01")), 0);
     EXPECT_EQ(world.rows(QStringLiteral("dbObjectOcc"), QStringLiteral("ObjectOccID"), QStringLiteral("SN")), 0);
     EXPECT_EQ(world.window.Services.ProcessExplorer.CurrentNode, world.group2);
 }
@@ -247,25 +251,54 @@ TEST(ExplorerDelete, TheWrongKindOfNodeAsksNothing)
     EXPECT_EQ(world.statusTrail.last(), QString());
 }
 
-TEST(ExplorerDelete, AFailureLeavesTheRepositoryAndTheTreeAsTheyWereAndSaysSo)
+// A statement the database refuses at any stage of the run (marking, a repair, a batch, the
+// closing statement) undoes the whole run: every column as it was, the node in place, one box.
+TEST(ExplorerDelete, AFailureAtAnyStageLeavesTheRepositoryAndTheTreeAsTheyWereAndSaysSo)
 {
-    for (const char* node : {"project", "group1", "m2"}) {
-        DeleteWorld world;
-        world.exec(QStringLiteral("CREATE TRIGGER delete_fail BEFORE DELETE ON dbModel BEGIN SELECT RAISE(ABORT, 'no'); END"));
-        const QString before = world.census();
-        const QString name = QString::fromLatin1(node);
+    const struct {
+        const char* Stage;
+        const char* Node;
+        const char* Trigger;
+    } cases[] = {
+        {"marking", "project", "BEFORE UPDATE ON dbModel WHEN NEW.ModelID='M3' AND NEW.CreationGUID IS NOT OLD.CreationGUID"},
+        // CQ is Compras' and is marked by the repair only, since its end O1 goes.
+        {"repair", "project", "BEFORE UPDATE ON dbConnector WHEN NEW.ConnectorID='CQ' AND NEW.CreationGUID IS NOT OLD.CreationGUID"},
+        {"batch", "project", "BEFORE DELETE ON dbModel"},
+        {"closing", "project", "BEFORE DELETE ON dbDatabase WHEN OLD.DatabaseID='DP'"},
+        {"batch", "group1", "BEFORE DELETE ON dbModel"},
+        {"batch", "m2", "BEFORE DELETE ON dbModel"},
+    };
+    // Each undone run leaves the repository as it was, so the cases share one. The tables a
+    // deletion writes are compared column by column.
+    const QStringList written = QStringLiteral("dbDatabase dbGroup dbModel dbObject dbObjectOcc dbConnector"
+                                               " dbConnectorOcc dbUserDatabase dbProject")
+                                    .split(QLatin1Char(' '));
+    DeleteWorld world;
+    world.connector(QStringLiteral("CQ"), QStringLiteral("H1"), QStringLiteral("OQ"), QStringLiteral("O1"));
+    for (const auto& c : cases) {
+        world.messages.texts.clear();
+        world.statusTrail.clear();
+        world.exec(QStringLiteral("CREATE TRIGGER delete_fail %1 BEGIN SELECT RAISE(ABORT, 'no'); END")
+                       .arg(QLatin1String(c.Trigger)));
+        const QString name = QString::fromLatin1(c.Node);
         QTreeWidgetItem* target = name == QStringLiteral("project") ? world.project
                                   : name == QStringLiteral("group1") ? world.group1
                                                                      : world.m2;
         world.select(target);
+        const QString before = vimotest::dumpRepository(world.window.Services.pConnection->database(), written);
         world.confirmation.answers = {true, true, true};
         world.commands.actExplorerDeleteExecute();
-        EXPECT_EQ(world.census(), before) << node;
-        EXPECT_EQ(world.messages.texts.size(), 1) << node;
-        EXPECT_NE(target->treeWidget(), nullptr) << node;
-        EXPECT_FALSE(world.commands.cDeleteDialog()->cDeleted) << node;
+        EXPECT_TRUE(vimotest::dumpRepository(world.window.Services.pConnection->database(), written) == before)
+            << c.Stage << " " << c.Node << ": the repository changed";
+        EXPECT_EQ(world.messages.texts, QStringList{QString::fromUtf8(
+                                            "ERROR DEL SISTEMA\r\n\r\nEl borrado no pudo completarse.\r\n\r\nNada fue borrado.")})
+            << c.Stage << " " << c.Node;
+        EXPECT_NE(target->treeWidget(), nullptr) << c.Stage << " " << c.Node;
+        EXPECT_FALSE(world.commands.cDeleteDialog()->FDeleteOK) << c.Stage << " " << c.Node;
+        EXPECT_TRUE(world.commands.cDeleteDialog()->FRolledBack) << c.Stage << " " << c.Node;
         for (const QString& text : world.statusTrail)
-            EXPECT_FALSE(text.contains(QStringLiteral("borrado"))) << node;
+            EXPECT_FALSE(text.contains(QStringLiteral("borrado"))) << c.Stage << " " << c.Node;
+        world.exec(QStringLiteral("DROP TRIGGER delete_fail"));
     }
 }
 
@@ -308,5 +341,75 @@ TEST(ExplorerDelete, MainWindowActionReachesTheCommand)
     action->setEnabled(true);
     action->trigger();
     EXPECT_EQ(world.confirmation.asked.size(), 1);
-    EXPECT_EQ(world.rows(QStringLiteral("dbModel"), QStringLiteral("ModelID"), QStringLiteral("N1")), 0);
+    EXPECT_EQ(world.rows(QStringLiteral("dbModel"), QStringLiteral("ModelID"), QStringLiteral("N01")), 0);
+}
+
+// A run that is kept although it reports no success (the project's row was already gone) shows
+// no failure box: the tree keeps the node and the status line is cleared.
+TEST(ExplorerDelete, AKeptRunWithoutSuccessShowsNoBoxAndKeepsTheNode)
+{
+    DeleteWorld world;
+    world.exec(QStringLiteral("DELETE FROM dbDatabase WHERE DatabaseID='DP'"));
+    world.select(world.project);
+    world.confirmation.answers = {true, true, true};
+    world.commands.actExplorerDeleteExecute();
+    TfrmDelete* dialog = world.commands.cDeleteDialog();
+    EXPECT_FALSE(dialog->FDeleteOK);
+    EXPECT_FALSE(dialog->FRolledBack);
+    EXPECT_TRUE(world.messages.texts.isEmpty()) << world.messages.texts.join(QStringLiteral("|")).toStdString();
+    EXPECT_NE(world.project->treeWidget(), nullptr);
+    EXPECT_EQ(world.statusTrail.last(), QString());
+    // What the run found of the project is gone.
+    EXPECT_EQ(world.count(QStringLiteral("SELECT COUNT(*) FROM dbGroup WHERE DatabaseID='DP'")), 0);
+}
+
+// Another user editing a model of the scope: nothing is deleted, and the box names the model and
+// its holder instead of the general failure.
+TEST(ExplorerDelete, AModelAnotherUserEditsRefusesTheDeletionNamingHim)
+{
+    DeleteWorld world;
+    world.exec(QStringLiteral("UPDATE dbModel SET FlagOpen=1, LastChangeUser='bob', LastChangeMachine='pc-bob',"
+                              " LastChangeDate=datetime('now','localtime') WHERE ModelID='M3'"));
+    const QString before = world.census();
+    world.select(world.group1);
+    world.confirmation.answers = {true, true};
+    world.commands.actGroupDeleteExecute();
+    EXPECT_EQ(world.census(), before);
+    ASSERT_EQ(world.messages.texts.size(), 1);
+    EXPECT_TRUE(world.messages.texts.front().contains(QStringLiteral("El modelo Detalle"))) << world.messages.texts.join(QStringLiteral("|")).toStdString();
+    EXPECT_TRUE(world.messages.texts.front().contains(QStringLiteral("bob (pc-bob)"))) << world.messages.texts.join(QStringLiteral("|")).toStdString();
+    EXPECT_NE(world.group1->treeWidget(), nullptr);
+}
+
+// The dialog as the user sees it during and after a project deletion started from the explorer.
+TEST(ExplorerDelete, TheDialogShowsItsCountersAndBarsWhileItRuns)
+{
+    DeleteWorld world;
+    world.commands.SkinColors = [&world] { return world.window.AppSkin.cDialogSkin(); };
+    TfrmDelete* dialog = world.commands.cDeleteDialog();
+    QImage during;
+    bool shownDuring = false;
+    QObject::connect(dialog->barExecution, &QProgressBar::valueChanged, dialog, [&](int pValue) {
+        if (pValue > 0 && during.isNull()) {
+            shownDuring = dialog->isVisible();
+            during = dialog->grab().toImage();
+        }
+    });
+    world.select(world.project);
+    world.confirmation.answers = {true, true, true};
+    world.commands.actExplorerDeleteExecute();
+    ASSERT_TRUE(dialog->FDeleteOK);
+    EXPECT_TRUE(shownDuring);
+    EXPECT_FALSE(dialog->isVisible());
+    ASSERT_FALSE(during.isNull());
+    during.save(QStringLiteral("explorer-delete-running.png"));
+    const QImage after = dialog->grab().toImage();
+    after.save(QStringLiteral("explorer-delete-done.png"));
+    // Groups G1, G2 and the objects repository the explorer made: the counter leaves one out.
+    EXPECT_EQ(dialog->valModel->text(), QStringLiteral("5"));
+    EXPECT_EQ(dialog->pnlMessage->text(), QStringLiteral("    Supresión completada"));
+    // The title band in the skin's sixth colour.
+    const kSkinColors colors = world.window.AppSkin.cDialogSkin();
+    const QPoint band = dialog->pnlTop->mapTo(dialog, QPoint(3, dialog->pnlTop->height() / 2));
+    EXPECT_EQ(after.pixelColor(band).rgb(), kfgSkinColor(colors, 6).rgb());
 }

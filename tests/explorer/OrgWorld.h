@@ -6,6 +6,7 @@
 #include "app/ExplorerWorld.h"
 #include "explorer/kClassExplorerCommands.h"
 #include "platform/AdoField.h"
+#include "support/ModalSupport.h"
 #include "util/kMessageWindows.h"
 #include "util/kfgMessages.h"
 
@@ -157,17 +158,7 @@ struct OrgWorld : explorertest::World
     template <typename Dialog>
     void onModal(std::function<void(Dialog*)> pSteps)
     {
-        auto* timer = new QTimer(&window);
-        timer->setInterval(5);
-        QObject::connect(timer, &QTimer::timeout, timer, [timer, pSteps] {
-            auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
-            if (!dialog || !dialog->isVisible())
-                return;
-            timer->stop();
-            timer->deleteLater();
-            pSteps(dialog);
-        });
-        timer->start();
+        vimotest::onModal<Dialog>(&window, std::move(pSteps));
     }
 
     ScriptedConfirmation confirmation;

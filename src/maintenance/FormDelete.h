@@ -1,0 +1,193 @@
+#pragma once
+
+#include "repository/kfgRecords.h"
+#include "util/kSkinColors.h"
+
+#include <QDialog>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class AdoQuery;
+class QFrame;
+class QLabel;
+class QProgressBar;
+class QTimer;
+
+// The deletion of a project, a group, a model with its sub-levels, or the sub-level model of an
+// object. The caller lends two queries, sets the scope through one entry point, asks its own
+// confirmations and shows the dialog modally; the dialog runs by itself once shown and closes
+// itself. A run marks every row that must go (a GUID in CreationGUID, a number from 100 to 333
+// in dbConnectorOcc.QuantPoints), repairs what the marks leave pointing at marked rows, and
+// deletes the marked rows table by table in batches of 40 ids. The whole run is one transaction:
+// a statement the database refuses, a model another user is editing or a mark left over undoes
+// all of it.
+class TfrmDelete : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit TfrmDelete(QWidget* pParent = nullptr);
+    ~TfrmDelete() override;
+
+    // ---- entry points ----
+    // The first query reads the id lists and runs the single statements, the second the batches.
+    void FSetQueries(AdoQuery* pFirstQuery, AdoQuery* pSecondQuery);
+    // Mode 1. True.
+    bool FSetProject(const QString& pDatabaseID);
+    // Mode 2. True.
+    bool FSetGroup(const QString& pGroupID);
+    // Mode 3: a model of the explorer; pModelIDList holds its sub-levels as quoted ids separated
+    // by commas, or "''". True.
+    bool FSetModel(const QString& pModelID, const QString& pModelIDList);
+    // Mode 4: the sub-level model of an object; pModelIDList holds that model and its sub-levels.
+    // True.
+    bool FSetModelSublevels(const QString& pModelID, const QString& pModelIDList);
+    // Colours from the skin's dialog colours.
+    void FApplyColors(const kSkinColors& pColors);
+    // The status line: four blanks and the text, painted at once.
+    void FShowMessage(const QString& pText);
+
+    // ---- the run ----
+    // One whole run for the mode the entry point set; FDeleteOK afterwards. Closes the dialog.
+    void FExecute();
+    bool FDeleteProject();
+    bool FDeleteGroup();
+    bool FDeleteModels();
+    // Rights rows of the deleted project, groups or models; the rows deleted.
+    qint32 FDeleteUserRights();
+    // Deletes the marked rows of one table in batches of 40 ids; true when the pass ran to its
+    // end.
+    bool FDeleteMarked(const QString& pTable, const QString& pIdColumn, QProgressBar* pBar,
+                       const QString& pCondition);
+    // "DELETE FROM table WHERE condition" on the first query; the rows deleted.
+    qint32 FDeleteRecords(const QString& pTable, const QString& pCondition, const kSqlParams& pParams = {});
+
+    // ---- marking ----
+    bool FPrepareProject();
+    bool FPrepareGroup();
+    bool FPrepareModels();
+    // Each marks the rows of its table for the run; pProjectRule chooses the project-mode
+    // selection (the group mode uses it for models). The rows marked.
+    qint32 FMarkGroups(bool pProjectRule);
+    qint32 FMarkModels(bool pProjectRule);
+    qint32 FMarkObjDefs(bool pProjectRule);
+    qint32 FMarkObjOccs(bool pProjectRule);
+    qint32 FMarkCxnDefs(bool pProjectRule);
+    qint32 FMarkCxnOccs(bool pProjectRule);
+    // "UPDATE table SET ... WHERE ..." on the first query; the rows changed.
+    qint32 FUpdateRecords(const QString& pTable, const QString& pSetClause, const QString& pWhere,
+                          const kSqlParams& pParams = {});
+    void FShowCounter(QLabel* pCounter, qint32 pCount);
+
+    // ---- repairs ----
+    // Marks each object definition whose occurrences are all marked.
+    qint32 FCheckBeforeDelete_ObjDef();
+    // Marks the relationship definitions that start or end at a marked object, or whose
+    // occurrences are all marked.
+    qint32 FCheckBeforeDelete_CxnDef();
+    // Marks the relationship occurrences that start or end at a marked object occurrence, or
+    // whose definition is marked.
+    qint32 FCheckBeforeDelete_CxnOcc();
+
+    // ---- run state ----
+    int FDeleteMode = 0;
+    QString FDatabaseID;
+    QString FGroupID;
+    QString FModelID;
+    QString FModelIDList;
+    bool FReady = false;
+    // Result of the last run.
+    bool FDeleteOK = false;
+    // The last run was undone whole: nothing it did stays.
+    bool FRolledBack = false;
+    // Why the last run was refused, for the caller to show (a model another user is editing, a
+    // project without its objects-repository group); empty otherwise.
+    QString FRefusal;
+    QString FMarkGUID;
+    QString FMarkPoints;
+    // The marks as conditions (and SET clauses) with bound markers :MarkGUID and :MarkPoints.
+    QString FWhereMarkGUID;
+    QString FWhereMarkPoints;
+
+    AdoQuery* FirstQuery = nullptr;
+    AdoQuery* SecondQuery = nullptr;
+
+    // ---- controls ----
+    QFrame* pnlForm = nullptr;
+    QLabel* pnlTop = nullptr;
+    QFrame* pnlContents = nullptr;
+    QFrame* pnlBottom = nullptr;
+    QLabel* pnlMessage = nullptr;
+    QLabel *pnlGroup_Title = nullptr, *pnlModel_Title = nullptr, *pnlObjDef_Title = nullptr,
+           *pnlObjOcc_Title = nullptr, *pnlCxnDef_Title = nullptr, *pnlCxnOcc_Title = nullptr;
+    QFrame *pnlGroup_Value = nullptr, *pnlModel_Value = nullptr, *pnlObjDef_Value = nullptr,
+           *pnlObjOcc_Value = nullptr, *pnlCxnDef_Value = nullptr, *pnlCxnOcc_Value = nullptr;
+    QLabel *valGroup = nullptr, *valModel = nullptr, *valObjDef = nullptr, *valObjOcc = nullptr,
+           *valCxnDef = nullptr, *valCxnOcc = nullptr;
+    QFrame *pnlGroup_Progress = nullptr, *pnlModel_Progress = nullptr, *pnlObjDef_Progress = nullptr,
+           *pnlObjOcc_Progress = nullptr, *pnlCxnDef_Progress = nullptr, *pnlCxnOcc_Progress = nullptr;
+    QProgressBar *barGroup = nullptr, *barModel = nullptr, *barObjDef = nullptr, *barObjOcc = nullptr,
+                 *barCxnDef = nullptr, *barCxnOcc = nullptr;
+    QFrame* pnlExecution = nullptr;
+    QProgressBar* barExecution = nullptr;
+    QTimer* tmrExecution = nullptr;
+
+    // ---- handlers ----
+    void FormActivate();
+    void tmrExecutionTimer();
+
+protected:
+    void showEvent(QShowEvent* pEvent) override;
+    void keyPressEvent(QKeyEvent* pEvent) override;
+    void closeEvent(QCloseEvent* pEvent) override;
+    void mousePressEvent(QMouseEvent* pEvent) override;
+    bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
+
+private:
+    void FSetTexts();
+    // The stage's body inside one transaction: committed when it returns, rolled back when it
+    // raises. Its result is the stage's.
+    bool FInTransaction(const std::function<bool()>& pWork);
+    // The marks bound as parameters, with the extra values.
+    kSqlParams FMarkParams(const kSqlParams& pExtra = {}) const;
+    // The ids of FModelIDList.
+    QStringList FListedModels() const;
+    // Every model below a marked model, as the repository holds them, marked too; the rows.
+    qint32 FMarkSublevels();
+    // Definitions of the deleted groups with an occurrence on a model that stays move to the
+    // objects-repository group of that model's project.
+    void FMoveKeptDefinitions();
+    QString FRepositoryGroupOf(const QString& pDatabaseID);
+    // Refuses the run when another user or machine holds a fresh lock on a model whose rows it
+    // deletes or changes.
+    void FCheckModelLocks();
+    // Links from rows that stay into the marked groups and models are cleared.
+    void FClearReferences();
+    // The end of every preparation: repairs, lock check, references, the overall bar's range.
+    bool FPrepareEnd(qint32 pSum);
+    // The repair passes: at most 100, ending after the first that finds nothing.
+    void FRepairPasses();
+    // Draws the points mark again while a relationship occurrence already holds it.
+    void FPointsMarkFree();
+    // The passes of every mode, relationship occurrences to models; true when the models' pass
+    // ran to its end.
+    bool FDeleteMarkedModels();
+    // Raises when a row still carries a mark of the run.
+    void FCheckMarksGone();
+    // Runs a marking statement or a check; the rows it reports.
+    qint32 FRun(AdoQuery* pQuery, const QString& pSql, const kSqlParams& pParams);
+    void FOpen(AdoQuery* pQuery, const QString& pSql, const kSqlParams& pParams);
+    // Bars advanced by a deleted batch.
+    void FAdvance(QProgressBar* pBar, int pRows);
+
+    QString FTitleProject, FTitleGroup, FTitleModelTree, FTitleModel;
+    QString FTextPrepGroups, FTextPrepModels, FTextPrepObjDefs, FTextPrepObjOccs, FTextPrepCxnDefs, FTextPrepCxnOccs,
+        FTextPrepDone;
+    QString FTextDelGroups, FTextDelModels, FTextDelObjDefs, FTextDelObjOccs, FTextDelCxnDefs, FTextDelCxnOccs,
+        FTextDelDone;
+    QHash<QString, QString> FRepositoryGroups;
+    bool FRunning = false;
+};

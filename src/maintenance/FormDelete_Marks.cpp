@@ -1,0 +1,456 @@
+// The deletion's preparation: the marking steps of each mode, the integrity repairs, the moves
+// of definitions that other models still show, the lock check and the clearing of references.
+
+#include "maintenance/FormDelete.h"
+
+#include "app/kClassMainServices.h"
+#include "editor/kModelLock.h"
+#include "platform/AdoError.h"
+#include "platform/AdoField.h"
+#include "platform/AdoQuery.h"
+#include "util/kfgMessages.h"
+
+#include <QLabel>
+#include <QProgressBar>
+
+namespace {
+
+// Rows not marked yet; an empty CreationGUID counts as not marked.
+const QString kMarkNotGUID = QStringLiteral("(CreationGUID IS NULL OR CreationGUID<>:MarkGUID)");
+const QString kMarkNotPoints = QStringLiteral("(QuantPoints IS NULL OR QuantPoints<>:MarkPoints)");
+constexpr int kRepairPassesMax = 100;
+// Far above any real depth of sub-levels; only a damaged repository could reach it.
+constexpr int kSublevelDepthMax = 10000;
+
+}  // namespace
+
+qint32 TfrmDelete::FUpdateRecords(const QString& pTable, const QString& pSetClause, const QString& pWhere,
+                                  const kSqlParams& pParams)
+{
+    QString sql = QStringLiteral("UPDATE ") + pTable + QStringLiteral(" SET ") + pSetClause;
+    if (!pWhere.isEmpty())
+        sql += QStringLiteral(" WHERE ") + pWhere;
+    const qint32 rows = FRun(FirstQuery, sql, FMarkParams(pParams));
+    if (rows < 0) {
+        kfgLogWarning(QStringLiteral("Erro na query ") + sql);
+        return 0;
+    }
+    return rows;
+}
+
+QStringList TfrmDelete::FListedModels() const
+{
+    QStringList ids;
+    for (QString part : FModelIDList.split(QLatin1Char(','))) {
+        part = part.trimmed();
+        if (part.size() >= 2 && part.startsWith(QLatin1Char('\'')) && part.endsWith(QLatin1Char('\'')))
+            part = part.mid(1, part.size() - 2);
+        if (!part.isEmpty() && part != QStringLiteral("0") && !ids.contains(part))
+            ids << part;
+    }
+    return ids;
+}
+
+// ---- marking steps ----
+
+qint32 TfrmDelete::FMarkGroups(bool pProjectRule)
+{
+    const QString set = FWhereMarkGUID + QStringLiteral(", GroupIDParent=NULL");
+    if (pProjectRule)
+        return FUpdateRecords(QStringLiteral("dbGroup"), set, QStringLiteral("DatabaseID=:DatabaseID"),
+                              {{QStringLiteral("DatabaseID"), FDatabaseID}});
+    return FUpdateRecords(QStringLiteral("dbGroup"), set, QStringLiteral("GroupID=:GroupID"),
+                          {{QStringLiteral("GroupID"), FGroupID}});
+}
+
+qint32 TfrmDelete::FMarkModels(bool pProjectRule)
+{
+    const QString set = FWhereMarkGUID + QStringLiteral(", ModelIDParent=NULL");
+    if (pProjectRule)
+        return FUpdateRecords(QStringLiteral("dbModel"), set,
+                              QStringLiteral("GroupID IN (SELECT GroupID FROM dbGroup WHERE ") + FWhereMarkGUID
+                                  + QLatin1Char(')'));
+    qint32 count = 0;
+    const QStringList listed = FListedModels();
+    if (!listed.isEmpty())
+        count += FUpdateRecords(QStringLiteral("dbModel"), set,
+                                kfgSQLInCondition(QStringLiteral("ModelID"), &listed, QStringLiteral("Listed")),
+                                kfgInConditionParams(listed, QStringLiteral("Listed")));
+    // The model itself, unless the list held it already: each model counts once.
+    if (FDeleteMode == 3)
+        count += FUpdateRecords(QStringLiteral("dbModel"), set, QStringLiteral("ModelID=:ModelID AND ") + kMarkNotGUID,
+                                {{QStringLiteral("ModelID"), FModelID}});
+    return count + FMarkSublevels();
+}
+
+qint32 TfrmDelete::FMarkSublevels()
+{
+    // The explorer's list may miss sub-levels it has not loaded or that were added since.
+    qint32 count = 0;
+    for (int depth = 0; depth < kSublevelDepthMax; ++depth) {
+        const qint32 rows = FUpdateRecords(QStringLiteral("dbModel"), FWhereMarkGUID + QStringLiteral(", ModelIDParent=NULL"),
+                                           kMarkNotGUID + QStringLiteral(" AND ModelIDParent IN (SELECT ModelID FROM dbModel WHERE ")
+                                               + FWhereMarkGUID + QLatin1Char(')'));
+        if (rows <= 0)
+            break;
+        count += rows;
+    }
+    return count;
+}
+
+qint32 TfrmDelete::FMarkObjDefs(bool pProjectRule)
+{
+    const QString inMarkedGroups =
+        QStringLiteral("GroupID IN (SELECT GroupID FROM dbGroup WHERE ") + FWhereMarkGUID + QLatin1Char(')');
+    if (pProjectRule)
+        return FUpdateRecords(QStringLiteral("dbObject"),
+                              FWhereMarkGUID + QStringLiteral(", ModelIDChild=NULL, ModelIDAlloc=NULL"), inMarkedGroups);
+    const QString markedModels = QStringLiteral(" IN (SELECT ModelID FROM dbModel WHERE ") + FWhereMarkGUID
+                                 + QLatin1Char(')');
+    FUpdateRecords(QStringLiteral("dbObject"), QStringLiteral("ModelIDChild=NULL"),
+                   QStringLiteral("ModelIDChild") + markedModels);
+    FUpdateRecords(QStringLiteral("dbObject"), QStringLiteral("ModelIDAlloc=NULL"),
+                   QStringLiteral("ModelIDAlloc") + markedModels);
+    qint32 count = FCheckBeforeDelete_ObjDef();
+    // A definition of the deleted group that no model shows goes with the group; those that a
+    // remaining model shows were moved out before.
+    count += FUpdateRecords(QStringLiteral("dbObject"), FWhereMarkGUID,
+                            kMarkNotGUID + QStringLiteral(" AND ") + inMarkedGroups);
+    return count;
+}
+
+qint32 TfrmDelete::FMarkObjOccs(bool pProjectRule)
+{
+    const QString inMarkedModels =
+        QStringLiteral("ModelID IN (SELECT ModelID FROM dbModel WHERE ") + FWhereMarkGUID + QLatin1Char(')');
+    if (!pProjectRule)
+        return FUpdateRecords(QStringLiteral("dbObjectOcc"), FWhereMarkGUID, inMarkedModels);
+    qint32 count = FUpdateRecords(QStringLiteral("dbObjectOcc"), FWhereMarkGUID,
+                                  QStringLiteral("ObjectID IN (SELECT ObjectID FROM dbObject WHERE ") + FWhereMarkGUID
+                                      + QLatin1Char(')'));
+    // Occurrences of other definitions drawn in the deleted models go with the models.
+    count += FUpdateRecords(QStringLiteral("dbObjectOcc"), FWhereMarkGUID,
+                            kMarkNotGUID + QStringLiteral(" AND ") + inMarkedModels);
+    return count;
+}
+
+qint32 TfrmDelete::FMarkCxnDefs(bool pProjectRule)
+{
+    const QString inMarkedGroups =
+        QStringLiteral("GroupID IN (SELECT GroupID FROM dbGroup WHERE ") + FWhereMarkGUID + QLatin1Char(')');
+    if (pProjectRule)
+        return FUpdateRecords(QStringLiteral("dbConnector"), FWhereMarkGUID, inMarkedGroups);
+    // A relationship that a remaining model still shows stays with that occurrence.
+    qint32 count = FUpdateRecords(
+        QStringLiteral("dbConnector"), FWhereMarkGUID,
+        kMarkNotGUID + QStringLiteral(" AND ConnectorID IN (SELECT ConnectorID FROM dbConnectorOcc WHERE ")
+            + FWhereMarkPoints
+            + QStringLiteral(") AND ConnectorID NOT IN (SELECT ConnectorID FROM dbConnectorOcc WHERE ") + kMarkNotPoints
+            + QLatin1Char(')'));
+    count += FUpdateRecords(QStringLiteral("dbConnector"), FWhereMarkGUID,
+                            kMarkNotGUID + QStringLiteral(" AND ") + inMarkedGroups);
+    return count;
+}
+
+qint32 TfrmDelete::FMarkCxnOccs(bool pProjectRule)
+{
+    const QString inMarkedModels =
+        QStringLiteral("ModelID IN (SELECT ModelID FROM dbModel WHERE ") + FWhereMarkGUID + QLatin1Char(')');
+    if (!pProjectRule)
+        return FUpdateRecords(QStringLiteral("dbConnectorOcc"), FWhereMarkPoints, inMarkedModels);
+    qint32 count = FUpdateRecords(QStringLiteral("dbConnectorOcc"), FWhereMarkPoints,
+                                  QStringLiteral("ConnectorID IN (SELECT ConnectorID FROM dbConnector WHERE ")
+                                      + FWhereMarkGUID + QLatin1Char(')'));
+    count += FUpdateRecords(QStringLiteral("dbConnectorOcc"), FWhereMarkPoints,
+                            kMarkNotPoints + QStringLiteral(" AND ") + inMarkedModels);
+    return count;
+}
+
+// ---- preparations ----
+
+namespace {
+
+// One step of a preparation: its status text, the marking and the counter it fills.
+struct MarkStep
+{
+    const QString& Text;
+    std::function<qint32()> Mark;
+    QLabel* Counter;
+    int Shown = 0;  // added to the count shown
+};
+
+}  // namespace
+
+bool TfrmDelete::FPrepareProject()
+{
+    barExecution->setValue(0);
+    qint32 sum = 0;
+    const MarkStep steps[] = {
+        {FTextPrepGroups, [this] { return FMarkGroups(true); }, valGroup, -1},
+        {FTextPrepModels, [this] { return FMarkModels(true); }, valModel},
+        {FTextPrepObjDefs,
+         [this] {
+             FMoveKeptDefinitions();
+             return FMarkObjDefs(true);
+         },
+         valObjDef},
+        {FTextPrepObjOccs, [this] { return FMarkObjOccs(true); }, valObjOcc},
+        {FTextPrepCxnDefs, [this] { return FMarkCxnDefs(true); }, valCxnDef},
+        {FTextPrepCxnOccs, [this] { return FMarkCxnOccs(true); }, valCxnOcc},
+    };
+    for (const MarkStep& step : steps) {
+        FShowMessage(step.Text);
+        const qint32 count = step.Mark();
+        FShowCounter(step.Counter, count + step.Shown);
+        sum += count;
+    }
+    return FPrepareEnd(sum);
+}
+
+bool TfrmDelete::FPrepareGroup()
+{
+    barExecution->setValue(0);
+    qint32 sum = 0;
+    const MarkStep steps[] = {
+        {FTextPrepGroups, [this] { return FMarkGroups(false); }, valGroup},
+        {FTextPrepModels, [this] { return FMarkModels(true); }, valModel},
+        {FTextPrepObjOccs, [this] { return FMarkObjOccs(false); }, valObjOcc},
+        {FTextPrepCxnOccs, [this] { return FMarkCxnOccs(false); }, valCxnOcc},
+        {FTextPrepObjDefs,
+         [this] {
+             FMoveKeptDefinitions();
+             return FMarkObjDefs(false);
+         },
+         valObjDef},
+        {FTextPrepCxnDefs, [this] { return FMarkCxnDefs(false); }, valCxnDef},
+    };
+    for (const MarkStep& step : steps) {
+        FShowMessage(step.Text);
+        const qint32 count = step.Mark();
+        FShowCounter(step.Counter, count);
+        sum += count;
+    }
+    return FPrepareEnd(sum);
+}
+
+bool TfrmDelete::FPrepareModels()
+{
+    barExecution->setValue(0);
+    FShowCounter(valGroup, 0);
+    qint32 sum = 0;
+    const MarkStep steps[] = {
+        {FTextPrepModels, [this] { return FMarkModels(false); }, valModel},
+        {FTextPrepObjOccs, [this] { return FMarkObjOccs(false); }, valObjOcc},
+        {FTextPrepCxnOccs, [this] { return FMarkCxnOccs(false); }, valCxnOcc},
+        {FTextPrepObjDefs, [this] { return FMarkObjDefs(false); }, valObjDef},
+        {FTextPrepCxnDefs, [this] { return FMarkCxnDefs(false); }, valCxnDef},
+    };
+    for (const MarkStep& step : steps) {
+        FShowMessage(step.Text);
+        const qint32 count = step.Mark();
+        FShowCounter(step.Counter, count);
+        sum += count;
+    }
+    return FPrepareEnd(sum);
+}
+
+bool TfrmDelete::FPrepareEnd(qint32 pSum)
+{
+    FRepairPasses();
+    FCheckModelLocks();
+    FClearReferences();
+    FShowMessage(FTextPrepDone);
+    barExecution->setRange(0, pSum);
+    barExecution->setValue(0);
+    return true;
+}
+
+// ---- repairs ----
+
+void TfrmDelete::FRepairPasses()
+{
+    for (int pass = 0; pass < kRepairPassesMax; ++pass) {
+        const qint32 definitions = FCheckBeforeDelete_CxnDef();
+        const qint32 occurrences = FCheckBeforeDelete_CxnOcc();
+        if (definitions == 0 && occurrences == 0)
+            break;
+    }
+}
+
+qint32 TfrmDelete::FCheckBeforeDelete_ObjDef()
+{
+    // Each definition once, however many of its occurrences are marked.
+    FOpen(SecondQuery, QStringLiteral("SELECT DISTINCT ObjectID FROM dbObjectOcc WHERE ") + FWhereMarkGUID, FMarkParams());
+    QStringList objects;
+    const int count = SecondQuery->RecordCount();
+    objects.reserve(count);
+    for (SecondQuery->First(); !SecondQuery->Eof(); SecondQuery->Next())
+        objects << SecondQuery->Fields(0)->AsString();
+    SecondQuery->Close();
+    qint32 result = 0;
+    for (const QString& objectId : objects) {
+        const kSqlParams object{{QStringLiteral("ObjectID"), objectId}};
+        FOpen(FirstQuery, QStringLiteral("SELECT ObjectOccID FROM dbObjectOcc WHERE ObjectID=:ObjectID AND ") + kMarkNotGUID,
+              FMarkParams(object));
+        const bool kept = FirstQuery->RecordCount() > 0;
+        FirstQuery->Close();
+        if (!kept)
+            result += FUpdateRecords(QStringLiteral("dbObject"), FWhereMarkGUID,
+                                     QStringLiteral("ObjectID=:ObjectID AND ") + kMarkNotGUID, object);
+    }
+    return result;
+}
+
+qint32 TfrmDelete::FCheckBeforeDelete_CxnDef()
+{
+    const QString markedObjects = QStringLiteral(" IN (SELECT ObjectID FROM dbObject WHERE ") + FWhereMarkGUID
+                                  + QLatin1Char(')');
+    qint32 result = FUpdateRecords(QStringLiteral("dbConnector"), FWhereMarkGUID,
+                                   kMarkNotGUID + QStringLiteral(" AND ObjectIDOrigin") + markedObjects);
+    result += FUpdateRecords(QStringLiteral("dbConnector"), FWhereMarkGUID,
+                             kMarkNotGUID + QStringLiteral(" AND ObjectIDDestiny") + markedObjects);
+    // Through a marked occurrence only when no occurrence of it stays.
+    result += FUpdateRecords(
+        QStringLiteral("dbConnector"), FWhereMarkGUID,
+        kMarkNotGUID + QStringLiteral(" AND ConnectorID IN (SELECT ConnectorID FROM dbConnectorOcc WHERE ")
+            + FWhereMarkPoints
+            + QStringLiteral(") AND ConnectorID NOT IN (SELECT ConnectorID FROM dbConnectorOcc WHERE ") + kMarkNotPoints
+            + QLatin1Char(')'));
+    if (result > 0)
+        kfgLogInfo(QStringLiteral("Quantity of corrected records by FCheckBeforeDelete_CxnDef: ") + QString::number(result));
+    return result;
+}
+
+qint32 TfrmDelete::FCheckBeforeDelete_CxnOcc()
+{
+    const QString markedOccurrences = QStringLiteral(" IN (SELECT ObjectOccID FROM dbObjectOcc WHERE ")
+                                      + FWhereMarkGUID + QLatin1Char(')');
+    qint32 result = FUpdateRecords(QStringLiteral("dbConnectorOcc"), FWhereMarkPoints,
+                                   kMarkNotPoints + QStringLiteral(" AND ObjectOccIDOrigin") + markedOccurrences);
+    result += FUpdateRecords(QStringLiteral("dbConnectorOcc"), FWhereMarkPoints,
+                             kMarkNotPoints + QStringLiteral(" AND ObjectOccIDDestiny") + markedOccurrences);
+    result += FUpdateRecords(QStringLiteral("dbConnectorOcc"), FWhereMarkPoints,
+                             kMarkNotPoints + QStringLiteral(" AND ConnectorID IN (SELECT ConnectorID FROM dbConnector WHERE ")
+                                 + FWhereMarkGUID + QLatin1Char(')'));
+    if (result > 0)
+        kfgLogInfo(QStringLiteral("Quantity of corrected records by FCheckBeforeDelete_CxnOcc: ") + QString::number(result));
+    return result;
+}
+
+// ---- what the run keeps ----
+
+void TfrmDelete::FMoveKeptDefinitions()
+{
+    // Definition, its own project and the project of each remaining model that shows it.
+    const struct
+    {
+        const char* Table;
+        const char* IdColumn;
+        const char* OccTable;
+    } kinds[] = {{"dbObject", "ObjectID", "dbObjectOcc"}, {"dbConnector", "ConnectorID", "dbConnectorOcc"}};
+    for (const auto& kind : kinds) {
+        const QString id = QLatin1String(kind.IdColumn);
+        FOpen(FirstQuery,
+              QStringLiteral("SELECT d.%1, dg.DatabaseID, g.DatabaseID FROM %2 d"
+                             " INNER JOIN dbGroup dg ON dg.GroupID=d.GroupID"
+                             " INNER JOIN %3 o ON o.%1=d.%1"
+                             " INNER JOIN dbModel m ON m.ModelID=o.ModelID"
+                             " INNER JOIN dbGroup g ON g.GroupID=m.GroupID"
+                             " WHERE dg.CreationGUID=:MarkGUID AND (m.CreationGUID IS NULL OR m.CreationGUID<>:MarkGUID)"
+                             " ORDER BY d.%1, g.DatabaseID")
+                  .arg(id, QLatin1String(kind.Table), QLatin1String(kind.OccTable)),
+              FMarkParams());
+        // Its own project when a remaining model of it shows the definition, else the first other.
+        QStringList order;
+        QHash<QString, QString> target;
+        for (FirstQuery->First(); !FirstQuery->Eof(); FirstQuery->Next()) {
+            const QString definition = FirstQuery->Fields(0)->AsString();
+            const QString own = FirstQuery->Fields(1)->AsString();
+            const QString project = FirstQuery->Fields(2)->AsString();
+            if (!target.contains(definition)) {
+                order << definition;
+                target.insert(definition, project);
+            } else if (project == own) {
+                target[definition] = project;
+            }
+        }
+        FirstQuery->Close();
+        for (const QString& definition : order) {
+            const QString group = FRepositoryGroupOf(target.value(definition));
+            FUpdateRecords(QLatin1String(kind.Table), QStringLiteral("GroupID=:TargetGroup"),
+                           id + QStringLiteral("=:Definition"),
+                           {{QStringLiteral("TargetGroup"), group}, {QStringLiteral("Definition"), definition}});
+        }
+    }
+}
+
+QString TfrmDelete::FRepositoryGroupOf(const QString& pDatabaseID)
+{
+    if (FRepositoryGroups.contains(pDatabaseID))
+        return FRepositoryGroups.value(pDatabaseID);
+    const kSqlParams project{{QStringLiteral("DatabaseID"), pDatabaseID}};
+    FOpen(FirstQuery,
+          QStringLiteral("SELECT GroupID FROM dbGroup WHERE DatabaseID=:DatabaseID AND Name='VIMO_Objects_Repository' AND ")
+              + kMarkNotGUID,
+          FMarkParams(project));
+    const int found = FirstQuery->RecordCount();
+    const QString group = found == 1 ? FirstQuery->Fields(0)->AsString() : QString();
+    FirstQuery->Close();
+    if (found != 1) {
+        FOpen(FirstQuery, QStringLiteral("SELECT Name FROM dbDatabase WHERE DatabaseID=:DatabaseID"), project);
+        const QString name = FirstQuery->Eof() ? pDatabaseID : FirstQuery->Fields(0)->AsString();
+        FirstQuery->Close();
+        FRefusal = QStringLiteral(" GRUPO DE OBJETOS \r\n \r\n El proyecto ") + name
+                   + QStringLiteral(" \r\n \r\n usa definiciones del borrado y necesita \r\n \r\n"
+                                    " un único grupo VIMO_Objects_Repository \r\n \r\n Nada fue borrado ");
+        throw AdoError(QStringLiteral("project %1 has %2 objects-repository groups").arg(pDatabaseID).arg(found));
+    }
+    FRepositoryGroups.insert(pDatabaseID, group);
+    return group;
+}
+
+void TfrmDelete::FCheckModelLocks()
+{
+    const kClassMainServices* services = kfgMainServices();
+    const QString user = services ? services->UserName : QString();
+    const QString machine = services ? services->MachineName : QString();
+    // Models deleted, models that lose occurrences, models whose parent goes.
+    FOpen(FirstQuery,
+          QStringLiteral("SELECT Name, LastChangeUser, LastChangeMachine FROM dbModel"
+                         " WHERE FlagOpen=1 AND LastChangeDate IS NOT NULL AND NOT (%1)"
+                         " AND NOT (COALESCE(LastChangeUser,'')=:LockUser AND COALESCE(LastChangeMachine,'')=:LockMachine)"
+                         " AND (CreationGUID=:MarkGUID"
+                         " OR ModelIDParent IN (SELECT ModelID FROM dbModel WHERE CreationGUID=:MarkGUID)"
+                         " OR ModelID IN (SELECT ModelID FROM dbObjectOcc WHERE CreationGUID=:MarkGUID)"
+                         " OR ModelID IN (SELECT ModelID FROM dbConnectorOcc WHERE QuantPoints=:MarkPoints))"
+                         " ORDER BY Name")
+              .arg(kfgModelLockStaleSql(FirstQuery)),
+          FMarkParams({{QStringLiteral("LockUser"), user}, {QStringLiteral("LockMachine"), machine}}));
+    if (FirstQuery->Eof()) {
+        FirstQuery->Close();
+        return;
+    }
+    FirstQuery->First();
+    const QString name = FirstQuery->Fields(0)->AsString();
+    const QString holder = FirstQuery->Fields(1)->AsString();
+    const QString holderMachine = FirstQuery->Fields(2)->AsString();
+    FirstQuery->Close();
+    FRefusal = QStringLiteral(" MODELO EN USO \r\n \r\n El modelo ") + name + QStringLiteral(" \r\n \r\n está siendo editado por ")
+               + holder + QStringLiteral(" (") + holderMachine + QStringLiteral(") \r\n \r\n Nada fue borrado ");
+    throw AdoError(QStringLiteral("model %1 is locked by %2 (%3)").arg(name, holder, holderMachine));
+}
+
+void TfrmDelete::FClearReferences()
+{
+    const QString markedModels = QStringLiteral(" IN (SELECT ModelID FROM dbModel WHERE ") + FWhereMarkGUID
+                                 + QLatin1Char(')');
+    FUpdateRecords(QStringLiteral("dbGroup"), QStringLiteral("GroupIDParent=NULL"),
+                   QStringLiteral("GroupIDParent IN (SELECT GroupID FROM dbGroup WHERE ") + FWhereMarkGUID
+                       + QLatin1Char(')'));
+    FUpdateRecords(QStringLiteral("dbModel"), QStringLiteral("ModelIDParent=NULL"),
+                   QStringLiteral("ModelIDParent") + markedModels);
+    FUpdateRecords(QStringLiteral("dbObject"), QStringLiteral("ModelIDChild=NULL"),
+                   QStringLiteral("ModelIDChild") + markedModels);
+    FUpdateRecords(QStringLiteral("dbObject"), QStringLiteral("ModelIDAlloc=NULL"),
+                   QStringLiteral("ModelIDAlloc") + markedModels);
+}

@@ -1,0 +1,260 @@
+#pragma once
+
+// The main window on a new SQLite repository with the project of ModelOpenWorld, its model M1
+// opened by clicks in the explorer at 100 %, and the user's input sent as the window system
+// sends it: the pointer placed on the screen and mouse events to the model's drawing area, key
+// events to the focused window, clicks on the sidebar, the palette and the ribbon.
+
+#include "ModelOpenWorld.h"
+
+#include "explorer/FormObjPopup.h"
+#include "support/ModalSupport.h"
+#include "support/ObjControlSupport.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCursor>
+#include <QDir>
+#include <QImage>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QSet>
+#include <QStackedWidget>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include <functional>
+#include <initializer_list>
+
+namespace modelinputtest {
+
+using modelopentest::Backend;
+
+struct InputWorld
+{
+    // The repository and the first main window; rows a test needs go in before open().
+    InputWorld()
+    {
+        Problem = Env.create(QStringLiteral("ana"), QStringLiteral("pc-ana"));
+        if (Problem.isEmpty())
+            Env.exec(QStringLiteral("UPDATE dbModel SET Bench1Value=100, Bench2Value=0, Bench3Value=0"));
+    }
+
+    TfrmMDI& main() { return *Env.first().Window; }
+    kClassMainServices& services() { return main().Services; }
+
+    // The methodology read again after a test changed its rows.
+    void reloadMethodology() { main().FMethodologyLoad(&services().qryMethod); }
+
+    // A model of group G1 with its objects and relationships, written as the record functions
+    // write them (before open()).
+    struct Obj
+    {
+        const char* occ;
+        const char* id;
+        int type;
+        const char* name;
+        int x, y, w, h;
+    };
+    struct Cxn
+    {
+        const char* id;
+        const char* fromOcc;
+        const char* toOcc;
+        const char* fromObj;
+        const char* toObj;
+    };
+    void addModel(const char* pId, const char* pName, int pType, std::initializer_list<Obj> pObjects,
+                  std::initializer_list<Cxn> pCxns = {})
+    {
+        AdoQuery* q = &services().qryMain;
+        const QString u = QStringLiteral("ana"), pc = QStringLiteral("pc");
+        ASSERT_TRUE(kfgInsertModel(q, QLatin1String(pId), QStringLiteral("G1"), QString(), QLatin1String(pName), pType, 1,
+                                   QString(), u, pc));
+        Env.exec(QStringLiteral("UPDATE dbModel SET Bench1Value=100, Bench2Value=0, Bench3Value=0 WHERE ModelID='%1'")
+                     .arg(QLatin1String(pId)));
+        for (const Obj& o : pObjects) {
+            ASSERT_TRUE(kfgInsertObject(q, QLatin1String(o.id), QStringLiteral("G1"), QLatin1String(o.name), o.type,
+                                        QString(), QString(), u, pc, 2));
+            ASSERT_TRUE(kfgInsertObjOcc(q, QLatin1String(o.occ), o.type, QLatin1String(o.id), QLatin1String(pId), o.x, o.y,
+                                        o.w, o.h, 0, -1, -1, -1, u, pc, 0, 0));
+        }
+        for (const Cxn& x : pCxns) {
+            ASSERT_TRUE(kfgInsertConnector(q, QLatin1String(x.id), QStringLiteral("G1"), QString(), Env.arrowType(),
+                                           QLatin1String(x.fromObj), QLatin1String(x.toObj), u, pc));
+            ASSERT_TRUE(kfgInsertCxnOcc(q, QLatin1String(x.id) + QStringLiteral("-occ"), QLatin1String(x.id),
+                                        QLatin1String(pId), QLatin1String(x.fromOcc), QLatin1String(x.toOcc), 50,
+                                        eDockRightMiddle, eDockLeftMiddle));
+        }
+    }
+
+    // Opens the model by clicks on the project's and the model's rows, and makes the main window
+    // the active one, so that its shortcuts reach it.
+    bool open(const QString& pModelID = QStringLiteral("M1"))
+    {
+        if (!Env.first().openByClicks(pModelID))
+            return false;
+        model = Env.first().model();
+        if (!model || model->ModelID != pModelID)
+            return false;
+        canvas = model->findChild<QWidget*>(QStringLiteral("pnlCanvas"));
+        main().activateWindow();
+        QApplication::setActiveWindow(&main());
+        QApplication::processEvents();
+        return canvas != nullptr && QTest::qWaitForWindowActive(&main());
+    }
+
+    comTObj* occurrence(const QString& pOccID) const
+    {
+        for (comTObj* object : model->cObjects())
+            if (object->cObjectOccID == pOccID)
+                return object;
+        return nullptr;
+    }
+    static QPoint centre(const comTObj* pObject)
+    {
+        return QPoint(pObject->Left + pObject->Width / 2, pObject->Top + pObject->Height / 2);
+    }
+
+    // The pointer moved to the client point, with the buttons held; the screen cursor and the
+    // move event agree, as they do for a person.
+    void pointTo(const QPoint& pAt, Qt::MouseButtons pHeld = Qt::NoButton, Qt::KeyboardModifiers pKeys = {})
+    {
+        QCursor::setPos(canvas->mapToGlobal(pAt));
+        QMouseEvent move(QEvent::MouseMove, QPointF(pAt), QPointF(canvas->mapToGlobal(pAt)), Qt::NoButton, pHeld, pKeys);
+        QApplication::sendEvent(canvas, &move);
+    }
+    void press(const QPoint& pAt, Qt::MouseButton pButton = Qt::LeftButton, Qt::KeyboardModifiers pKeys = {})
+    {
+        pointTo(pAt, Qt::NoButton, pKeys);
+        QTest::mousePress(canvas, pButton, pKeys, pAt);
+    }
+    void release(const QPoint& pAt, Qt::MouseButton pButton = Qt::LeftButton, Qt::KeyboardModifiers pKeys = {})
+    {
+        QCursor::setPos(canvas->mapToGlobal(pAt));
+        QTest::mouseRelease(canvas, pButton, pKeys, pAt);
+        QApplication::processEvents();
+    }
+    void click(const QPoint& pAt, Qt::KeyboardModifiers pKeys = {}, Qt::MouseButton pButton = Qt::LeftButton)
+    {
+        press(pAt, pButton, pKeys);
+        release(pAt, pButton, pKeys);
+    }
+    // Pressed, moved in four steps with the button held, released.
+    void drag(const QPoint& pFrom, const QPoint& pTo, Qt::KeyboardModifiers pKeys = {})
+    {
+        press(pFrom, Qt::LeftButton, pKeys);
+        for (int step = 1; step <= 4; ++step)
+            pointTo(pFrom + (pTo - pFrom) * step / 4, Qt::LeftButton, pKeys);
+        release(pTo, Qt::LeftButton, pKeys);
+    }
+    // A key typed with the pointer over the drawing area.
+    void key(int pKey, Qt::KeyboardModifiers pKeys = {})
+    {
+        QTest::keyClick(canvas, Qt::Key(pKey), pKeys);
+        QApplication::processEvents();
+    }
+    // A click on a button of the main window (sidebar, palette, ribbon), the pointer on it.
+    static void clickButton(QAbstractButton* pButton, Qt::MouseButton pMouse = Qt::LeftButton)
+    {
+        QCursor::setPos(pButton->mapToGlobal(pButton->rect().center()));
+        QTest::mouseClick(pButton, pMouse);
+        QApplication::processEvents();
+    }
+    QToolButton* sidebar(const char* pName) { return main().SidebarButtons.value(QLatin1String(pName)); }
+    // The ribbon's button of the action, with its tab selected by a click on the tab's header.
+    QToolButton* ribbon(const char* pAction)
+    {
+        const QString name = QStringLiteral("btn") + QLatin1String(pAction + 3);
+        auto* button = main().findChild<QToolButton*>(name);
+        if (!button)
+            return nullptr;
+        for (QPushButton* header : main().MenuTitlePanels) {
+            if (button->isVisible())
+                break;
+            if (header)
+                clickButton(header);
+        }
+        return button->isVisible() ? button : nullptr;
+    }
+
+    // The drawing area as the user sees it, also written into the build folder.
+    QImage grab(const QString& pFile)
+    {
+        QApplication::processEvents();
+        const QImage picture = canvas->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        picture.save(QDir(objtest::pictureDir()).filePath(pFile));
+        return picture;
+    }
+
+    // Runs the steps on the next modal dialog of the class once it shows.
+    template <typename Dialog>
+    void onModal(std::function<void(Dialog*)> pSteps)
+    {
+        vimotest::onModal<Dialog>(&main(), std::move(pSteps));
+    }
+
+    modelopentest::World Env{Backend::SQLite};
+    QString Problem;
+    TfrmModel* model = nullptr;
+    QWidget* canvas = nullptr;
+};
+
+// Picks the stored task of the name in the list that the right button on the tasks section
+// opens (a click on its row, then on "Create"), so that the next click into the diagram places
+// its occurrence. False when the list did not offer it.
+inline bool pickStoredTask(InputWorld& pWorld, const QString& pName)
+{
+    bool offered = false;
+    pWorld.onModal<TfrmObjPopup>([pName, &offered](TfrmObjPopup* pDialog) {
+        QTreeWidget* tree = pDialog->treObjDefNames;
+        const QList<QTreeWidgetItem*> rows = tree->findItems(pName, Qt::MatchExactly | Qt::MatchRecursive);
+        offered = rows.size() == 1;
+        if (!offered) {
+            pDialog->reject();
+            return;
+        }
+        tree->scrollToItem(rows.front());
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(rows.front()).center());
+        QTest::mouseClick(pDialog->btnCreateObjOcc, Qt::LeftButton);
+    });
+    InputWorld::clickButton(pWorld.sidebar("btnSidebarTasks"), Qt::RightButton);
+    return offered && pWorld.services().EditMode == 3;
+}
+
+// Pixels of the area whose colour lies within the distance of the colour.
+inline int inkOf(const QImage& pImage, const QRect& pArea, TColor pColor, int pDistance = 40)
+{
+    int count = 0;
+    const QRect area = pArea.intersected(pImage.rect());
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            count += objtest::FDistance(pImage.pixel(x, y), pColor) <= pDistance ? 1 : 0;
+    return count;
+}
+
+// The ids of the window's object occurrences.
+inline QSet<QString> occurrenceIds(const TfrmModel* pModel)
+{
+    QSet<QString> ids;
+    for (const comTObj* object : pModel->cObjects())
+        ids << object->cObjectOccID;
+    return ids;
+}
+
+// The one occurrence not among the ids; none when there is none or more than one.
+inline comTObj* newOccurrence(const TfrmModel* pModel, const QSet<QString>& pBefore)
+{
+    comTObj* found = nullptr;
+    for (comTObj* object : pModel->cObjects())
+        if (!pBefore.contains(object->cObjectOccID)) {
+            if (found)
+                return nullptr;
+            found = object;
+        }
+    return found;
+}
+
+}  // namespace modelinputtest

@@ -1,0 +1,216 @@
+// The four deletion modes on the two-project fixture, on SQLite and on MariaDB: the rows each
+// deletes, the references it clears, what the other project keeps, and a whole run undone by a
+// refused statement, a model another user edits or a project without its objects-repository
+// group.
+#include "DeleteWorld.h"
+
+#include "editor/kModelLock.h"
+#include "util/kLogRecorder.h"
+#include "util/kfgTitles.h"
+
+#include <QLabel>
+
+namespace deletetest {
+namespace {
+
+class DeletionModes : public ::testing::TestWithParam<Backend>
+{
+};
+
+struct ModeCase
+{
+    const char* Name;
+    int Mode;
+    const char* Id;
+    const char* List;
+    const char* Title;
+    const char* Census;
+    const char* Counters;
+    // "table.column:id=value" checks of rows that stay.
+    std::vector<const char*> Fields;
+};
+
+bool runCase(DeleteWorld& pWorld, const ModeCase& pCase)
+{
+    const QString id = QLatin1String(pCase.Id);
+    switch (pCase.Mode) {
+    case 1:
+        return pWorld.runProject(id);
+    case 2:
+        return pWorld.runGroup(id);
+    case 3:
+        return pWorld.runModel(id, QLatin1String(pCase.List));
+    default:
+        return pWorld.runSublevels(id, QLatin1String(pCase.List));
+    }
+}
+
+const ModeCase kModeCases[] = {
+    {"project", 1, "DA", "", "Borrando proyecto",
+     "dbDatabase:DB | dbGroup:GB1 GBR | dbModel:MB1 | dbObject:OA3 OB1 | dbObjectOcc:SB1 SB3 | dbConnector:CA4 CB2"
+     " | dbConnectorOcc:XB2 XB4 | dbUserDatabase:4 | dbProject:P2",
+     "2 6 5 11 4 6",
+     // Alfa's definitions that Beta's model shows move into Beta's objects repository.
+     {"dbObject.GroupID:OA3=GBR", "dbConnector.GroupID:CA4=GBR", "dbObject.ModelIDChild:OB1=<null>",
+      "dbObject.ModelIDAlloc:OB1=<null>", "dbConnector.GroupID:CB2=GB1"}},
+    {"group", 2, "GA1", "", "Borrando grupo",
+     "dbDatabase:DA DB | dbGroup:GA2 GAR GB1 GBR | dbModel:MB1 MS1 MS2 | dbObject:OA2 OA3 OB1 OS1"
+     " | dbObjectOcc:SB1 SB3 SS1 SS2 | dbConnector:CA4 CB2 CS1 | dbConnectorOcc:XB2 XB4 XS1 | dbUserDatabase:1 4 5"
+     " | dbProject:P1 P2",
+     "1 4 3 9 3 5",
+     // A definition that a model of its own project still shows goes to that project's repository.
+     {"dbObject.GroupID:OA2=GAR", "dbObject.GroupID:OA3=GBR", "dbConnector.GroupID:CA4=GBR",
+      "dbGroup.GroupIDParent:GA2=<null>", "dbModel.ModelIDParent:MS2=<null>", "dbObject.ModelIDChild:OB1=<null>",
+      "dbObject.ModelIDAlloc:OB1=<null>", "dbObject.GroupID:OS1=GA2"}},
+    {"model", 3, "MA1", "'MA2','MA3'", "Borrando modelo y subniveles",
+     "dbDatabase:DA DB | dbGroup:GA1 GA2 GAR GB1 GBR | dbModel:MA4 MB1 MS1 | dbObject:OA1 OA2 OA3 OA5 OB1 OS1"
+     " | dbObjectOcc:SA3 SA7 SB1 SB3 SS1 SS2 | dbConnector:CA2 CA4 CB2 CB3 CS1 | dbConnectorOcc:XA3 XB2 XB4 XS1"
+     " | dbUserDatabase:1 2 4 5 | dbProject:P1 P2",
+     "0 4 1 7 2 4",
+     {"dbObject.GroupID:OA1=GA1", "dbObject.ModelIDChild:OB1=<null>", "dbObject.ModelIDAlloc:OB1=<null>",
+      "dbGroup.GroupIDParent:GA2=GA1"}},
+    {"sublevel", 4, "MA2", "'MA2','MA3'", "Borrando modelo y subniveles",
+     "dbDatabase:DA DB | dbGroup:GA1 GA2 GAR GB1 GBR | dbModel:MA1 MA4 MB1 MS1 MS2"
+     " | dbObject:OA1 OA2 OA3 OA5 OB1 OS1 | dbObjectOcc:SA1 SA2 SA3 SA7 SA9 SB1 SB2 SB3 SS1 SS2"
+     " | dbConnector:CA1 CA2 CA4 CB2 CB3 CS1 | dbConnectorOcc:XA1 XA2 XA3 XA5 XB2 XB4 XS1"
+     " | dbUserDatabase:1 2 4 5 | dbProject:P1 P2",
+     "0 2 1 3 1 1",
+     {"dbObject.ModelIDChild:OB1=<null>", "dbObject.ModelIDAlloc:OB1=<null>", "dbModel.ModelIDParent:MS2=MA1"}},
+};
+
+TEST_P(DeletionModes, EachModeDeletesItsScopeAndTheOtherContentStays)
+{
+    for (const ModeCase& c : kModeCases) {
+        DeleteWorld world(GetParam());
+        ASSERT_TRUE(world.problem().isEmpty()) << world.problem().toStdString();
+        world.buildTwoProjects();
+        EXPECT_TRUE(runCase(world, c)) << c.Name;
+        const TfrmDelete& dialog = world.dialog();
+        EXPECT_FALSE(dialog.FRolledBack) << c.Name;
+        EXPECT_EQ(world.census(), QString::fromLatin1(c.Census)) << c.Name;
+        EXPECT_EQ(world.counters(), QString::fromLatin1(c.Counters)) << c.Name;
+        EXPECT_EQ(dialog.pnlTop->text(), kfgSpacedTitle(QLatin1String(c.Title), true)) << c.Name;
+        EXPECT_EQ(dialog.pnlMessage->text(), QStringLiteral("    Supresión completada")) << c.Name;
+        for (const char* field : c.Fields) {
+            const QString check = QLatin1String(field);
+            const QString table = check.section(QLatin1Char('.'), 0, 0);
+            const QString column = check.section(QLatin1Char('.'), 1).section(QLatin1Char(':'), 0, 0);
+            const QString id = check.section(QLatin1Char(':'), 1).section(QLatin1Char('='), 0, 0);
+            const QString expected = check.section(QLatin1Char('='), 1);
+            const QString idColumn = table == QStringLiteral("dbObject")      ? QStringLiteral("ObjectID")
+                                     : table == QStringLiteral("dbConnector") ? QStringLiteral("ConnectorID")
+                                     : table == QStringLiteral("dbGroup")     ? QStringLiteral("GroupID")
+                                                                              : QStringLiteral("ModelID");
+            EXPECT_EQ(world.value(QStringLiteral("SELECT %1 FROM %2 WHERE %3='%4'").arg(column, table, idColumn, id)),
+                      expected)
+                << c.Name << " " << field;
+        }
+        // An independent client finds no reference into a deleted row and no mark of the run.
+        EXPECT_EQ(world.integrityProblems(), QStringList()) << c.Name;
+    }
+}
+
+// A statement that the database refuses, at each stage of a run, leaves every column of every
+// table as it was.
+TEST_P(DeletionModes, ARefusedStatementAnywhereUndoesTheWholeRun)
+{
+    const struct {
+        const char* Stage;
+        const char* Timing;
+        const char* Table;
+        const char* Condition;
+    } cases[] = {
+        {"marking", "BEFORE UPDATE", "dbModel",
+         "NEW.ModelID='MA3' AND (OLD.CreationGUID IS NULL OR NEW.CreationGUID<>OLD.CreationGUID)"},
+        // CB3 is Beta's and is marked only by the repair, since its end OA5 goes.
+        {"repair", "BEFORE UPDATE", "dbConnector", "NEW.ConnectorID='CB3' AND NEW.CreationGUID IS NOT NULL"},
+        {"batch", "BEFORE DELETE", "dbObjectOcc", "OLD.ObjectOccID='SA5'"},
+        {"closing", "BEFORE DELETE", "dbDatabase", "OLD.DatabaseID='DA'"},
+    };
+    // Each undone run leaves the repository as it was, so the cases share one.
+    DeleteWorld world(GetParam());
+    ASSERT_TRUE(world.problem().isEmpty()) << world.problem().toStdString();
+    world.buildTwoProjects();
+    const QString before = world.dump();
+    for (const auto& c : cases) {
+        ASSERT_TRUE(world.failTrigger(QStringLiteral("forced_failure"), QLatin1String(c.Timing), QLatin1String(c.Table),
+                                      QLatin1String(c.Condition)));
+        kLogRecorder log;
+        EXPECT_FALSE(world.runProject(QStringLiteral("DA"))) << c.Stage;
+        EXPECT_TRUE(world.dialog().FRolledBack) << c.Stage;
+        EXPECT_TRUE(world.dialog().FRefusal.isEmpty()) << c.Stage;
+        EXPECT_TRUE(log.cContains(eLogHook::Error, QStringLiteral("Deletion undone"))) << c.Stage;
+        ASSERT_TRUE(world.exec(QStringLiteral("DROP TRIGGER forced_failure")));
+        EXPECT_TRUE(world.dump() == before) << c.Stage << ": the repository changed";
+    }
+}
+
+// Another user's or machine's fresh lock on a model whose rows the run would delete refuses the
+// run, naming the model and its holder; a stale lock, this user's own lock and a lock on a model
+// the run leaves alone do not.
+TEST_P(DeletionModes, AnotherUsersFreshLockRefusesTheRunAndAStaleOneDoesNot)
+{
+    DeleteWorld world(GetParam());
+    ASSERT_TRUE(world.problem().isEmpty()) << world.problem().toStdString();
+    world.buildTwoProjects();
+    ASSERT_TRUE(world.lockAs(QStringLiteral("MA3"), QStringLiteral("bob"), QStringLiteral("pc-bob")));
+    const QString before = world.dump();
+
+    EXPECT_FALSE(world.runModel(QStringLiteral("MA1"), QStringLiteral("'MA2'")));
+    const TfrmDelete& dialog = world.dialog();
+    EXPECT_TRUE(dialog.FRolledBack);
+    EXPECT_TRUE(dialog.FRefusal.contains(QStringLiteral("Modelo MA3"))) << dialog.FRefusal.toStdString();
+    EXPECT_TRUE(dialog.FRefusal.contains(QStringLiteral("bob (pc-bob)"))) << dialog.FRefusal.toStdString();
+    EXPECT_TRUE(world.dump() == before) << "the refused run changed the repository";
+
+    // The same user on another machine holds a lock of his own that the run must respect too.
+    ASSERT_TRUE(world.ageLock(QStringLiteral("MA3"), kModelLockStaleSeconds + 60));
+    ASSERT_TRUE(world.exec(QStringLiteral("UPDATE dbModel SET FlagOpen=0 WHERE ModelID='MA3'")));
+    ASSERT_TRUE(world.lockAs(QStringLiteral("MA2"), QStringLiteral("ana"), QStringLiteral("pc-other")));
+    EXPECT_FALSE(world.runModel(QStringLiteral("MA1"), QStringLiteral("'MA2'")));
+    EXPECT_TRUE(world.dialog().FRefusal.contains(QStringLiteral("ana (pc-other)")));
+
+    ASSERT_TRUE(world.ageLock(QStringLiteral("MA2"), kModelLockStaleSeconds + 60));
+    ASSERT_TRUE(world.lockAs(QStringLiteral("MA1"), QStringLiteral("ana"), QStringLiteral("pc-ana")));
+    ASSERT_TRUE(world.lockAs(QStringLiteral("MB1"), QStringLiteral("bob"), QStringLiteral("pc-bob")));
+    EXPECT_TRUE(world.runModel(QStringLiteral("MA1"), QStringLiteral("'MA2'")));
+    EXPECT_TRUE(world.dialog().FRefusal.isEmpty());
+    EXPECT_EQ(world.column(QStringLiteral("SELECT ModelID FROM dbModel ORDER BY ModelID")),
+              (QStringList{QStringLiteral("MA4"), QStringLiteral("MB1"), QStringLiteral("MS1")}));
+}
+
+// A definition must move into the objects-repository group of the project that keeps using it;
+// without exactly one such group there, nothing is deleted and the message names the project.
+TEST_P(DeletionModes, AProjectWithoutOneObjectsRepositoryRefusesTheRun)
+{
+    DeleteWorld world(GetParam());
+    ASSERT_TRUE(world.problem().isEmpty()) << world.problem().toStdString();
+    world.buildTwoProjects();
+    const struct {
+        const char* Name;
+        const char* Change;
+        const char* Undo;
+    } cases[] = {
+        {"none", "UPDATE dbGroup SET Name='Repositorio' WHERE GroupID='GBR'",
+         "UPDATE dbGroup SET Name='VIMO_Objects_Repository' WHERE GroupID='GBR'"},
+        {"two", "INSERT INTO dbGroup (GroupID, DatabaseID, GroupLevel, Name) VALUES ('GBS', 'DB', 1, 'VIMO_Objects_Repository')",
+         "DELETE FROM dbGroup WHERE GroupID='GBS'"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(world.exec(QLatin1String(c.Change)));
+        const QString before = world.dump();
+        EXPECT_FALSE(world.runProject(QStringLiteral("DA"))) << c.Name;
+        EXPECT_TRUE(world.dialog().FRolledBack) << c.Name;
+        EXPECT_TRUE(world.dialog().FRefusal.contains(QStringLiteral("El proyecto Beta"))) << c.Name;
+        EXPECT_TRUE(world.dump() == before) << c.Name;
+        ASSERT_TRUE(world.exec(QLatin1String(c.Undo)));
+    }
+    // With exactly one again, the run goes through.
+    EXPECT_TRUE(world.runProject(QStringLiteral("DA")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, DeletionModes, ::testing::Values(Backend::SQLite, Backend::MariaDB),
+                         backendParamName);
+
+}  // namespace
+}  // namespace deletetest
