@@ -4,6 +4,8 @@
 // the diagnostic hooks; scratch folders (one that cannot be written); a reader of backup files
 // that is not ours (python3); and a helper that acts on a modal dialog once it is shown.
 
+#include "support/QtPrintTo.h"
+#include "support/ModalSupport.h"
 #include "support/ProjectWorld.h"
 #include "support/TestEnv.h"
 #include "util/kMessageWindows.h"
@@ -22,16 +24,6 @@
 #include <map>
 #include <ostream>
 
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& pText, std::ostream* pOut)
-{
-    *pOut << '"' << pText.toStdString() << '"';
-}
-inline void PrintTo(const QStringList& pList, std::ostream* pOut)
-{
-    *pOut << '[' << pList.join(QStringLiteral("|")).toStdString() << ']';
-}
-QT_END_NAMESPACE
 
 namespace mainttest {
 
@@ -195,18 +187,10 @@ inline bool activate(QWidget* pDialog)
 template <typename Dialog>
 void onModal(QObject* pOwner, std::function<void(Dialog*)> pSteps)
 {
-    auto* timer = new QTimer(pOwner);
-    timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, pSteps] {
-        auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
-        if (!dialog || !dialog->isVisible())
-            return;
-        timer->stop();
-        timer->deleteLater();
-        EXPECT_TRUE(activate(dialog));
-        pSteps(dialog);
+    vimotest::onModal<Dialog>(pOwner, [pSteps](Dialog* pDialog) {
+        EXPECT_TRUE(activate(pDialog));
+        pSteps(pDialog);
     });
-    timer->start();
 }
 
 }  // namespace mainttest
