@@ -120,8 +120,8 @@ bool asRule(int pCode, const asInputs& x)
 }
 
 // The ribbon commands that are enabled by rights but whose work other parts of the program still
-// have to build: exports, reports, imports, backup, the template projects, the custom Word
-// exports and the methodology editor. Each is enabled again by connecting its handler through
+// have to build: exports, reports, imports, backup, the template projects and the custom Word
+// exports. Each is enabled again by connecting its handler through
 // TfrmMDI::FConnectCommand; the name may then leave this list.
 constexpr const char* kCommandsBuiltLater[] = {
     "actBackupRestore",         "actImportProjExcel",
@@ -131,7 +131,7 @@ constexpr const char* kCommandsBuiltLater[] = {
     "actExportCustomWord_PDD",  "actExportCustomWord_GAP",    "actExportCustomWord_Welbo",
     "actExportCustomWord_Morvaine", "actExportCustomWord_Ezzar", "actReportSemantic",
     "actReportProcess",         "actReportFad",               "actReportRaci",
-    "actProjectCreate_Dimensions", "actProjectCreate_Groups", "actMvimoMethodology"};
+    "actProjectCreate_Dimensions", "actProjectCreate_Groups"};
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include "app/kfgSupportLinks.h"
 #include "diagram/kfgSymbolServices.h"
 #include "editor/TfrmModel.h"
+#include "methodology/FormMethodObject.h"
 #include "security/kClassRemoteFile_Open.h"
 #include "security/kfgAdminWindows.h"
 #include "util/kfgCursors.h"
@@ -213,18 +214,27 @@ void TfrmMDI::actSupportHelpIndexExecute(QObject* pSender)
 
 void TfrmMDI::actMvimoMethodologyExecute(QObject*)
 {
-    // Around the methodology editor (built elsewhere; until then the command stays off in the
-    // action states): the wait panel, the open model saved and kept, the methodology read again
-    // and the window laid out for it.
-    pnlMethodWait->setVisible(true);
+    TfrmMethodObject* editor = findChild<TfrmMethodObject*>(QString(), Qt::FindDirectChildrenOnly);
     {
+        // The marker stands beside the menu entry until the editor has read the methodology.
+        pnlMethodWait->setVisible(true);
         kWaitCursor wait;
         repaint();
         mdiServicesHidePalette(Services.pModelWindow);
         actModelSaveExecute(nullptr);
-        pnlMethodWait->setVisible(false);
-        FMethodologyLoad(&Services.qryMain);
+        // The editor is made on first use and lives as long as the window.
+        if (!editor)
+            editor = new TfrmMethodObject(this);
+        frmMethodObject = editor;
+        FPlaceDialog(editor, false, false);
     }
+    editor->exec();
+    pnlMethodWait->setVisible(false);
+    FMethodologyLoad(&Services.qryMain);
+    if (editor->ThemeApplied)
+        FTaskIconsRecolor();
+    if (editor->ObjNamesChanged)
+        actFileRefreshExecute(nullptr);
     FormResize();
 }
 
@@ -243,6 +253,5 @@ void TfrmMDI::FConnectModelServices()
     bind("actSecurityViews", &TfrmMDI::actSecurityViewsExecute);
     bind("actSupportHelpAbout", &TfrmMDI::actSupportHelpAboutExecute);
     bind("actSupportHelpIndex", &TfrmMDI::actSupportHelpIndexExecute);
-    // Not through FConnectCommand: the command is built once the methodology editor exists.
-    bind("actMvimoMethodology", &TfrmMDI::actMvimoMethodologyExecute);
+    FConnectCommand(QStringLiteral("actMvimoMethodology"), [this](QObject* pSender) { actMvimoMethodologyExecute(pSender); });
 }

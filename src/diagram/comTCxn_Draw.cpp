@@ -238,20 +238,10 @@ void comTCxn::FCaptionBuild()
         else if (cFlagProbability && cValueProbability > Currency())
             value = currencyText(cValueProbability) + QStringLiteral("%");
     }
-    FCaptionLines.clear();
-    const int maxLines = 10;
-    QStringList nameLines;
-    for (const QString& piece : text.split(QStringLiteral("\r\n"))) {
-        const QString line = piece.trimmed();
-        if (!line.isEmpty())
-            nameLines << line;
-    }
-    // The value line keeps its place: a long name gives up its last lines instead of
-    // silently pushing the value out of the label.
-    const int nameRoom = value.isEmpty() ? maxLines : maxLines - 1;
-    FCaptionLines = nameLines.mid(0, nameRoom);
     if (!value.isEmpty())
-        FCaptionLines << value;
+        text = text.isEmpty() ? value : text + QStringLiteral("\r\n") + value;
+    // A long name pushes the value line out.
+    FCaptionLines = kfgCxnLabelLines(text);
 }
 
 void comTCxn::FDrawCaption()

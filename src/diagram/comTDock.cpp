@@ -327,10 +327,9 @@ void comTDock::FRouteAroundOrigin()
         } else
             points = {{xOut, b.y()}, {xOut, f.y()}, f};
     } else {
-        // A fixed end at the centre lies on no face: the pending line runs straight to the
-        // pointer. A message box here would open on every pointer move of the drag.
-        kfgLogWarning(QStringLiteral("Invalid origin face"));
-        points = {f};
+        // The origin dock lies on no face: the path keeps its point count.
+        kfgMessageWarning(QStringLiteral("Invalid origin face"));
+        return;
     }
     std::copy(points.begin(), points.end(), FPathPoints.begin() + 1);
     FPathQuant = int(points.size()) + 1;

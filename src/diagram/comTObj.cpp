@@ -8,6 +8,7 @@
 
 #include <QTextDocument>
 
+#include <algorithm>
 #include <cmath>
 
 bool FIsOvalType(eObjType t)
@@ -55,6 +56,17 @@ int comTObj::FScaled(int pValue) const
     // Halves away from zero; a length never vanishes.
     const long result = std::lround(pValue * cScale() / 100.0);
     return result == 0 ? 1 : int(result);
+}
+
+QPoint comTObj::FMapFramePoint(const QPoint& pPoint) const
+{
+    if (cPrintPosition.isNull())
+        return QPoint(FScaled(pPoint.x()), FScaled(pPoint.y()));
+    const double factor = cScale() / 100.0;
+    const auto map = [factor](int pOrigin, int pValue) {
+        return int(std::max(1L, std::lround((pOrigin + pValue) * factor)) - std::lround(pOrigin * factor));
+    };
+    return QPoint(map(cPrintPosition.x(), pPoint.x()), map(cPrintPosition.y(), pPoint.y()));
 }
 
 int comTObj::FHandleSize() const

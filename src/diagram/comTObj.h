@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QList>
 #include <QPoint>
+#include <QSize>
 #include <QString>
 
 #include <array>
@@ -35,6 +36,9 @@ struct kRenderCache
     QImage Bitmap;
     quint32 Key = 0;
     std::vector<quint32> Inputs;
+    // What the picture shows, wherever it stands: the same look at another place (the next page
+    // of a print, a moved occurrence) is drawn from it again.
+    std::vector<quint32> Look;
     int Left = 0;
     int Top = 0;
     bool cHolds(quint32 pKey, const std::vector<quint32>& pInputs) const
@@ -113,6 +117,15 @@ public:
     bool cDisplayName = true;
     // One-shot request: the next draw of a text object (80) fits its box to its caption.
     bool cFlagResizeObjText = false;
+    // A grey print: no shadow, no modern body, the plain outline, grey link and sub-level
+    // markers. Fills, lines and texts are given grey by the printer that sets it.
+    bool cGreyMode = false;
+    // Set by a print: every step is drawn directly on the target, so its pixels stay exactly as
+    // drawn there; the screen keeps canvas-drawn bodies as pictures shared by equal looks.
+    bool cPrinting = false;
+    // Logical position of a printed occurrence; its outline is mapped from there edge by edge,
+    // so it ends exactly where the print's connectors end. (0, 0): scaled from the control.
+    QPoint cPrintPosition;
 
     eObjType cObjectType() const { return FObjectType; }
     // Writes the type and derives name, size, frame, colours, font and flags from it (the title
@@ -210,9 +223,11 @@ public:
     void cDrawDockStatic();
     void cDrawTextOnRight(const QString& pText, TColor pColor);
     void cDrawBullet(TColor pColor);
-    // Measures a text object (80) or title text (81) and fits its logical size, outside any
-    // paint; cDraw does the same before it paints these types.
+    // Measures a text object (80, on its cFlagResizeObjText request) or title text (81) and fits
+    // its logical size. Runs before a paint, never inside one: cDraw changes no geometry.
     void cFitTextSize();
+    // Width and height in pixels at the control's zoom that a text object's caption needs.
+    QSize cTextBoxExtent();
 
     // ---- hit tests (mouse relative to the control's top-left corner) --------------------------
     bool cIsOverBorder(int pX, int pY) const;
@@ -236,6 +251,8 @@ public:
 
     // ---- internal steps (open to the model window's tests) -----------------------------------
     int FScaled(int pValue) const;
+    // Device offset of an outline point from the control's top-left corner.
+    QPoint FMapFramePoint(const QPoint& pPoint) const;
     int FHandleSize() const;
     int FPenWidth() const;
     bool FIsPoolOrLane() const { return FIsPoolOrLaneType(cObjOccType); }
@@ -282,8 +299,17 @@ private:
     bool FDrawCustomPngSkia(int pX, int pY, const QString& pPath, int pMode);
     bool FDrawCustomPngCanvas(int pX, int pY, const QString& pPath, int pMode);
     bool FDrawGroupFrame(const QPoint& pP0, const QPoint& pP1);
+    // The symbol library's canvas drawing of the outline; the cached form draws it from a picture
+    // of the same look (false: not cached here, draw it directly).
+    void FDrawCanvasShape(kCanvas& pCanvas, const TObjFrame& pDevice, int pStyle);
+    bool FDrawCanvasShapeCached(const TObjFrame& pDevice, int pStyle);
+    // Stores the picture in the occurrence's cache and draws it; pRendered counts a new rendering.
     void FBlit(kRenderCache& pCache, QImage&& pImage, quint32 pKey, std::vector<quint32>&& pInputs, int pLeft,
-               int pTop);
+               int pTop, bool pRendered);
+    // True when a picture at that place on the canvas would fall wholly outside the canvas's clip.
+    bool FPictureClippedAway(const QRect& pPlace) const;
+    // The inputs a picture depends on: the render key's, with the outline taken from its own corner.
+    std::vector<quint32> FPictureInputs(const std::vector<QPoint>& pPoints, int pMode, bool pLeaveOutFormat) const;
     void FWrapToWidth(const QString& pLine, int& pCount);
     void FWrapToHeight(const QString& pLine, int& pCount);
     void FWrapTo(const QString& pLine, int& pCount, int pLimit);

@@ -66,9 +66,11 @@ void comTObj::FBuildCaptionLines(bool pWrap)
         if (FLineCount >= 199)
             return;
     }
-    // Only an empty last piece is dropped: a caption that is just "0" is shown like any other.
+    // A last piece that is exactly "0" (untrimmed) places nothing.
+    if (rest == QStringLiteral("0"))
+        return;
     const QString piece = kfgTrimBlanks(rest);
-    if (!piece.isEmpty() && FLineCount < 200)
+    if (!piece.isEmpty())
         place(piece);
 }
 

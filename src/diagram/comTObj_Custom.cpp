@@ -154,7 +154,7 @@ bool comTObj::FDrawCustomPngSkia(int pX, int pY, const QString& pPath, int pMode
         }
     }
     painter.end();
-    FBlit(cache, std::move(surface), key, std::move(inputs), pX, pY);
+    FBlit(cache, std::move(surface), key, std::move(inputs), pX, pY, true);
     return true;
 }
 

@@ -120,7 +120,7 @@ void comTObj::FDrawResizeTriangles()
 
 void comTObj::FDrawShadow()
 {
-    if (cObjOccType == 142 || FDrawTranslucent() || !cBorderShadow || FHasImageBack)
+    if (cObjOccType == 142 || FDrawTranslucent() || !cBorderShadow || FHasImageBack || cGreyMode)
         return;
     if (FDrawShadowSkia(Left, Top))
         return;
@@ -160,19 +160,22 @@ void comTObj::FDrawSublevelMarkers()
     const int b = FScaledBorderSize();
     FChildMarker = TRect{};
     FAllocMarker = TRect{};
-    const TColor pen = FMethod().cObjDataDefaultBorderColor(qint32(cObjOccType));
+    const TColor pen = cGreyMode ? TColor(0x808080) : FMethod().cObjDataDefaultBorderColor(qint32(cObjOccType));
+    const auto fill = [this](const QString& pModel) {
+        return cGreyMode ? TColor(0xFFFFFF) : pModel == cModelID ? TColor(0xA0A0A0) : TColor(0xCDCDCD);
+    };
     const auto relative = [this](const TRect& pRect) {
         return TRect{pRect.Left - Left, pRect.Top - Top, pRect.Right - Left, pRect.Bottom - Top};
     };
     if (!kfgIsNullID(cChildModelID)) {
         TRect marker;
-        kfgDrawSublevelChildMarker(canvas, Left, Top, marker, 0, cChildModelID == cModelID ? 0xA0A0A0 : 0xCDCDCD,
+        kfgDrawSublevelChildMarker(canvas, Left, Top, marker, 0, fill(cChildModelID),
                                    pen, b, Top + Height, Left + Width);
         FChildMarker = relative(marker);
     }
     if (!kfgIsNullID(cAllocModelID)) {
         TRect marker;
-        kfgDrawSublevelAllocMarker(canvas, Left, Top, marker, b / 2, cAllocModelID == cModelID ? 0xA0A0A0 : 0xCDCDCD,
+        kfgDrawSublevelAllocMarker(canvas, Left, Top, marker, b / 2, fill(cAllocModelID),
                                    pen, b, Top + Height, Left + Width);
         FAllocMarker = relative(marker);
     }
@@ -182,8 +185,9 @@ void comTObj::FDrawLinks()
 {
     if (cLink1.isEmpty() && cLink2.isEmpty() && cLink3.isEmpty())
         return;
-    kfgSetPen(*cCanvas, 1, pmCopy, psSolid, FMethod().cObjDataDefaultBorderColor(qint32(cObjOccType)));
-    kfgSetBrush(*cCanvas, bsSolid, 0x0064FA);
+    kfgSetPen(*cCanvas, 1, pmCopy, psSolid,
+              cGreyMode ? TColor(0x808080) : FMethod().cObjDataDefaultBorderColor(qint32(cObjOccType)));
+    kfgSetBrush(*cCanvas, bsSolid, cGreyMode ? TColor(0xC0C0C0) : TColor(0x0064FA));
     FDrawLinkMarkers();
 }
 
@@ -222,8 +226,6 @@ void comTObj::cDraw()
         return;
     // Point sizes on the diagram mean the same pixels on every screen and in every export.
     cCanvas->cFont().cSetPixelsPerInch(96);
-    // Text boxes and titles are measured before anything is painted.
-    cFitTextSize();
     const bool selected = FSelected, first = cFirstSelected;
     const bool handles = FHasResizeHandles();
     if (cObjOccType == 81)
@@ -264,7 +266,7 @@ void comTObj::FDrawBody(bool pDrawSymbol)
     FBorderPen(b, FBorderColor, cBorderLine);
     kfgSetBrush(*cCanvas, bsClear, cColor);
     if (pDrawSymbol)
-        FDrawShape(Left, Top, cBorderFuzzy ? 4 : 3);
+        FDrawShape(Left, Top, cBorderFuzzy && !cGreyMode ? 4 : 3);
 }
 
 void comTObj::FDrawCaption()
@@ -295,7 +297,7 @@ void comTObj::FDrawTextObject()
     FDrawShadow();
     FBorderPen(FScaledBorderSize(), FBorderColor, cBorderLine);
     kfgSetBrush(*cCanvas, bsClear, cColor);
-    FDrawShape(Left, Top, cBorderFuzzy ? 4 : 3);
+    FDrawShape(Left, Top, cBorderFuzzy && !cGreyMode ? 4 : 3);
     if (!cIdentifier.isEmpty() && cIdentifier != kNullIdMarker)
         FDrawIdentifier();
     FSetCaptionFont();
@@ -309,7 +311,7 @@ void comTObj::FDrawTitleTextObject()
     FDrawShadow();
     FBorderPen(FPenWidth(), 0x404040, psSolid);
     kfgSetBrush(*cCanvas, bsClear, cColor);
-    FDrawShape(Left, Top, 4);
+    FDrawShape(Left, Top, cGreyMode ? 3 : 4);
     FSetCaptionFont();
     FDrawTitleText(0);
 }
@@ -326,7 +328,7 @@ void comTObj::cFitTextSize()
     }
 }
 
-void comTObj::FFitTextObject()
+QSize comTObj::cTextBoxExtent()
 {
     // Measured on a canvas of its own at the diagram's fixed resolution, never on the paint device.
     kCanvas measure(nullptr, 96);
@@ -344,13 +346,17 @@ void comTObj::FFitTextObject()
     const int gap = std::max((h + 9) / 10, 1);
     const int v = std::max((h + 1) / 2, 4);
     const int pad = (13 * v + 9) / 10;
-    const int W = wmax + 2 * m + c;
-    const int H = h + 2 * pad + (n - 1) * (h + gap);
+    cCanvas = painting;
+    return QSize(wmax + 2 * m + c, h + 2 * pad + (n - 1) * (h + gap));
+}
+
+void comTObj::FFitTextObject()
+{
+    const QSize extent = cTextBoxExtent();
     const double s = cScale() > 1 ? cScale() : 1;
-    const int w100 = FCeilDiv(100.0 * W / s), h100 = FCeilDiv(100.0 * H / s);
+    const int w100 = FCeilDiv(100.0 * extent.width() / s), h100 = FCeilDiv(100.0 * extent.height() / s);
     const int width = w100 < 33 ? 48 : (w100 + 15) / 16 * 16;
     const int height = h100 < 1 ? 16 : (h100 + 15) / 16 * 16;
-    cCanvas = painting;
     if (width != cMetaWidth || height != cMetaHeight)
         FApplyMetaSize(width, height, 112);
 }

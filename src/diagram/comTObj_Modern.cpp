@@ -1,6 +1,7 @@
 // The modern style: gradient bodies with gloss and soft shadows, rendered into cached images.
 #include "diagram/comTObj.h"
 
+#include "diagram/kRenderStore.h"
 #include "platform/kCanvas.h"
 #include "util/kfgColours.h"
 
@@ -107,7 +108,7 @@ bool comTObj::FDrawTranslucent() const
 
 bool comTObj::FUseSkiaDraw() const
 {
-    return cUseSkiaModernDraw && !FHasCustomPng() && !(FHasImageBack && FCanHaveImageBack)
+    return cUseSkiaModernDraw && !cGreyMode && !FHasCustomPng() && !(FHasImageBack && FCanHaveImageBack)
            && (FFramePolyCount() > 2 || FFramePointCount() > 1);
 }
 
@@ -144,12 +145,38 @@ std::vector<quint32> comTObj::FSkiaCacheInputs(const QPoint* pPoints, int pCount
     return inputs;
 }
 
-quint32 comTObj::FSkiaCacheKey(const QPoint* pPoints, int pCount, int pMode, bool pLeaveOutFormat) const
+namespace {
+
+quint32 FHashWords(const std::vector<quint32>& pWords)
 {
     quint32 key = 2166136261u;
-    for (quint32 value : FSkiaCacheInputs(pPoints, pCount, pMode, pLeaveOutFormat))
+    for (quint32 value : pWords)
         key = (key ^ value) * 16777619u;
     return key;
+}
+
+}  // namespace
+
+std::vector<quint32> comTObj::FPictureInputs(const std::vector<QPoint>& pPoints, int pMode, bool pLeaveOutFormat) const
+{
+    int minX = pPoints[0].x(), minY = pPoints[0].y();
+    for (const QPoint& p : pPoints) {
+        minX = std::min(minX, p.x());
+        minY = std::min(minY, p.y());
+    }
+    std::vector<QPoint> relative;
+    relative.reserve(pPoints.size());
+    for (const QPoint& p : pPoints)
+        relative.push_back(p - QPoint(minX, minY));
+    std::vector<quint32> inputs = FSkiaCacheInputs(relative.data(), int(relative.size()), pMode, pLeaveOutFormat);
+    // The object type decides whether a free shape is drawn see-through.
+    inputs.push_back(quint32(FObjectType));
+    return inputs;
+}
+
+quint32 comTObj::FSkiaCacheKey(const QPoint* pPoints, int pCount, int pMode, bool pLeaveOutFormat) const
+{
+    return FHashWords(FSkiaCacheInputs(pPoints, pCount, pMode, pLeaveOutFormat));
 }
 
 kRenderCache& comTObj::FSlot(eSlot pSlot)
@@ -164,15 +191,26 @@ kRenderCache& comTObj::FSlot(eSlot pSlot)
     }
 }
 
+bool comTObj::FPictureClippedAway(const QRect& pPlace) const
+{
+    // A page of a print, a block of a tiled export or an updated strip of a window shows only its
+    // clip: a large picture is not rendered, nor sent to a printer, where none of it would show.
+    const QPainter* painter = cCanvas ? cCanvas->cPainter() : nullptr;
+    if (!painter || !painter->hasClipping() || pPlace.isEmpty())
+        return false;
+    return !painter->clipBoundingRect().toAlignedRect().intersects(pPlace);
+}
+
 void comTObj::FBlit(kRenderCache& pCache, QImage&& pImage, quint32 pKey, std::vector<quint32>&& pInputs, int pLeft,
-                    int pTop)
+                    int pTop, bool pRendered)
 {
     pCache.Bitmap = std::move(pImage);
     pCache.Key = pKey;
     pCache.Inputs = std::move(pInputs);
     pCache.Left = pLeft;
     pCache.Top = pTop;
-    ++FRenders;
+    if (pRendered)
+        ++FRenders;
     if (cCanvas)
         cCanvas->cDraw(pLeft, pTop, pCache.Bitmap);
 }
@@ -205,7 +243,7 @@ bool comTObj::FDrawShapeSkiaTo(const QPoint* pPoints, int pCount, int pMode, eSl
     }
     const int count = int(points.size());
     std::vector<quint32> inputs = FSkiaCacheInputs(points.data(), count, pMode, false);
-    const quint32 key = FSkiaCacheKey(points.data(), count, pMode, false);
+    const quint32 key = FHashWords(inputs);
     kRenderCache& cache = FSlot(pSlot);
     if (cache.cHolds(key, inputs)) {
         if (cCanvas)
@@ -223,7 +261,19 @@ bool comTObj::FDrawShapeSkiaTo(const QPoint* pPoints, int pCount, int pMode, eSl
     const int b = FScaledBorderSize(), s = FScaled(cSkiaShadowSize);
     if ((maxX - minX) + b + s < -3 || (maxY - minY) + b + s < -3)
         return false;
-    QImage surface = FNewSurface((maxX - minX) + b + s + 4, (maxY - minY) + b + s + 4);
+    const QRect place(minX - 1, minY - 1, (maxX - minX) + b + s + 4, (maxY - minY) + b + s + 4);
+    if (FPictureClippedAway(place))
+        return true;
+    // The same look rendered before, here or by another occurrence, is drawn again.
+    std::vector<quint32> look = FPictureInputs(points, pMode, false);
+    const quint32 lookKey = FHashWords(look);
+    QImage shared = cache.Look == look ? cache.Bitmap : kRenderStore::cInstance().cFind(lookKey, look);
+    if (!shared.isNull()) {
+        cache.Look = std::move(look);
+        FBlit(cache, std::move(shared), key, std::move(inputs), minX - 1, minY - 1, false);
+        return true;
+    }
+    QImage surface = FNewSurface(place.width(), place.height());
     if (surface.isNull())
         return false;
 
@@ -324,7 +374,9 @@ bool comTObj::FDrawShapeSkiaTo(const QPoint* pPoints, int pCount, int pMode, eSl
     }
     }
     painter.end();
-    FBlit(cache, std::move(surface), key, std::move(inputs), minX - 1, minY - 1);
+    kRenderStore::cInstance().cKeep(lookKey, look, surface);
+    cache.Look = std::move(look);
+    FBlit(cache, std::move(surface), key, std::move(inputs), minX - 1, minY - 1, true);
     return true;
 }
 
@@ -346,10 +398,10 @@ bool comTObj::FDrawShadowSkia(int pX, int pY)
         form = FFormOf(cObjOccType);
     }
     for (QPoint& p : points)
-        p = QPoint(pX + FScaled(p.x()), pY + FScaled(p.y()));
+        p = QPoint(pX, pY) + FMapFramePoint(p);
     const int count = int(points.size());
     std::vector<quint32> inputs = FSkiaCacheInputs(points.data(), count, 2, true);
-    const quint32 key = FSkiaCacheKey(points.data(), count, 2, true);
+    const quint32 key = FHashWords(inputs);
     if (FShadowBitmap.cHolds(key, inputs)) {
         if (cCanvas)
             cCanvas->cDraw(FShadowBitmap.Left, FShadowBitmap.Top, FShadowBitmap.Bitmap);
@@ -362,10 +414,20 @@ bool comTObj::FDrawShadowSkia(int pX, int pY)
         minY = std::min(minY, p.y());
         maxY = std::max(maxY, p.y());
     }
-    const int w = maxX - minX, h = maxY - minY;
     int Q = FScaled(cSkiaShadowSize);
     if (Q <= 1)
         Q = 2;
+    if (FPictureClippedAway(QRect(minX - Q, minY - Q, maxX - minX + 2 * Q + 2, maxY - minY + 2 * Q + 2)))
+        return true;
+    std::vector<quint32> look = FPictureInputs(points, 2, true);
+    const quint32 lookKey = FHashWords(look);
+    QImage shared = FShadowBitmap.Look == look ? FShadowBitmap.Bitmap : kRenderStore::cInstance().cFind(lookKey, look);
+    if (!shared.isNull()) {
+        FShadowBitmap.Look = std::move(look);
+        FBlit(FShadowBitmap, std::move(shared), key, std::move(inputs), minX - Q, minY - Q, false);
+        return true;
+    }
+    const int w = maxX - minX, h = maxY - minY;
     QImage surface = FNewSurface(w + 2 * Q + 2, h + 2 * Q + 2);
     if (surface.isNull())
         return false;
@@ -412,6 +474,8 @@ bool comTObj::FDrawShadowSkia(int pX, int pY)
         painter.restore();
     }
     painter.end();
-    FBlit(FShadowBitmap, std::move(surface), key, std::move(inputs), minX - Q, minY - Q);
+    kRenderStore::cInstance().cKeep(lookKey, look, surface);
+    FShadowBitmap.Look = std::move(look);
+    FBlit(FShadowBitmap, std::move(surface), key, std::move(inputs), minX - Q, minY - Q, true);
     return true;
 }

@@ -8,6 +8,7 @@
 #include "platform/kCanvas.h"
 #include "util/kfgCanvas.h"
 #include "util/kfgGeometry.h"
+#include "util/kfgMessages.h"
 
 #include <QFontInfo>
 #include <QFontMetrics>
@@ -100,36 +101,53 @@ bool kClassPrintCxn::FRouteFromDocks()
 
 void kClassPrintCxn::FCalcArrow(const QPoint& pTip, int pDock, std::array<QPoint, 3>& pArrow)
 {
-    const int l = 12, h = 6, x = pTip.x(), y = pTip.y();
+    const int l = FArrowSize.x(), h = FArrowSize.y(), x = pTip.x(), y = pTip.y();
     pArrow[0] = pTip;
     switch (kfgDockSide(pDock)) {
     case 3: pArrow[1] = {x - h, y - l}; pArrow[2] = {x + h, y - l}; break;
     case 4: pArrow[1] = {x - h, y + l}; pArrow[2] = {x + h, y + l}; break;
     case 5: pArrow[1] = {x - l, y - h}; pArrow[2] = {x - l, y + h}; break;
     case 6: pArrow[1] = {x + l, y - h}; pArrow[2] = {x + l, y + h}; break;
+    // Only the tip: a degenerate triangle that never shows an earlier drawing's wings.
     default: pArrow[1] = pArrow[2] = pTip; break;
     }
+}
+
+void kClassPrintCxn::FCalcArrowAtOrigin()
+{
+    FCalcArrow(FOriginPoint, cOriginDock, FArrowOrigin);
+}
+
+void kClassPrintCxn::FCalcArrowAtDestiny()
+{
+    if (cDestinyDock < eDockCenter || cDestinyDock > eDockRightBottom)
+        kfgLogWarning(QStringLiteral(" EXCEPCIÓN INTERNA DEL SISTEMA \r\n \r\n Llamada inválida de la función \r\n \r\n ")
+                      + QStringLiteral("FCalcArrowAtDestiny"));
+    FCalcArrow(FDestinyPoint, cDestinyDock, FArrowDestiny);
+    // At a right dock the end point moves two arrow lengths to the left; only the label anchor
+    // of a connector drawn from its stored path reads it afterwards.
+    if (kfgDockSide(cDestinyDock) == 6)
+        FDestinyPoint.rx() -= 2 * FArrowSize.x();
 }
 
 void kClassPrintCxn::FPrepareArrows()
 {
     FArrowSize = QPoint(12, 6);
-    auto outward = [](QPoint& pPoint, int pDock) {
+    auto outward = [this](QPoint& pPoint, int pDock) {
         switch (kfgDockSide(pDock)) {
-        case 3: pPoint.ry() -= 12; break;
-        case 4: pPoint.ry() += 12; break;
-        case 5: pPoint.rx() -= 12; break;
-        case 6: pPoint.rx() += 12; break;
+        case 3: pPoint.ry() -= FArrowSize.x(); break;
+        case 4: pPoint.ry() += FArrowSize.x(); break;
+        case 5: pPoint.rx() -= FArrowSize.x(); break;
+        case 6: pPoint.rx() += FArrowSize.x(); break;
         default: break;
         }
     };
     if (cOriginArrow) {
-        FCalcArrow(FOriginPoint, cOriginDock, FArrowOrigin);
+        FCalcArrowAtOrigin();
         outward(FDrawPoints[0], cOriginDock);
     }
     if (cDestinyArrow) {
-        // The tip stays where it is: moving the destination point would misplace the label.
-        FCalcArrow(FDestinyPoint, cDestinyDock, FArrowDestiny);
+        FCalcArrowAtDestiny();
         outward(FDrawPoints[size_t(cQuantPoints - 1)], cDestinyDock);
     }
 }
@@ -258,16 +276,9 @@ void kClassPrintCxn::FDrawLabel()
     QString text;
     if (cFlagFTE && cShowFTE && cValueFTE > Currency())
         text = cValueFTE.toText().replace(QLatin1Char('.'), QLocale().decimalPoint());
-    // The shared null marker is no name: it never shows as a label.
-    else if (!cName.isEmpty() && cName != QStringLiteral("xxVIMOxx") && !kfgIsGenericCxnName(cName))
+    else if (!kfgIsGenericCxnName(cName))
         text = cName;
-    QStringList lines;
-    for (const QString& piece : text.split(QStringLiteral("\r\n"))) {
-        if (lines.size() == 10)
-            break;
-        if (!piece.trimmed().isEmpty())
-            lines << piece.trimmed();
-    }
+    const QStringList lines = kfgCxnLabelLines(text);
     int width = 0, height = 0;
     for (const QString& line : lines) {
         width = std::max(width, cCanvas->cTextWidth(line));

@@ -79,6 +79,8 @@ private:
     bool FRouteFromDocks();
     void FPrepareArrows();
     void FCalcArrow(const QPoint& pTip, int pDock, std::array<QPoint, 3>& pArrow);
+    void FCalcArrowAtOrigin();
+    void FCalcArrowAtDestiny();
     void FDrawPolyline();
     bool FModernPolyline();
     void FDrawArrowheads();

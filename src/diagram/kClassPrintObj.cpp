@@ -3,6 +3,7 @@
 
 #include "diagram/comTObj.h"
 #include "diagram/kDiagramParent.h"
+#include "methodology/kClassMethodology.h"
 
 #include "platform/kCanvas.h"
 #include "platform/kFont.h"
@@ -32,10 +33,57 @@ kClassPrintObj::~kClassPrintObj() = default;
 
 TRect kClassPrintObj::cDeviceRect() const
 {
+    // Width and height are differences of the mapped edges, so adjacent symbols meet without
+    // gaps and each edge lies where a connector docked to it ends.
     const double factor = cZoom * cScale / 100.0;
-    const int left = kSymbolMath::FRoundAway(cPositionX * factor) + cTarget.Left - cOrigin.x();
-    const int top = kSymbolMath::FRoundAway(cPositionY * factor) + cTarget.Top - cOrigin.y();
-    return TRect{left, top, left + std::max(1, kSymbolMath::FRoundAway(cSizeX * factor)), top + std::max(1, kSymbolMath::FRoundAway(cSizeY * factor))};
+    const int left = kSymbolMath::FRoundAway(cPositionX * factor);
+    const int top = kSymbolMath::FRoundAway(cPositionY * factor);
+    const int width = std::max(1, kSymbolMath::FRoundAway((cSizeX + cPositionX) * factor) - left);
+    const int height = std::max(1, kSymbolMath::FRoundAway((cSizeY + cPositionY) * factor) - top);
+    const int offsetX = cTarget.Left - cOrigin.x(), offsetY = cTarget.Top - cOrigin.y();
+    return TRect{left + offsetX, top + offsetY, left + offsetX + width, top + offsetY + height};
+}
+
+bool kClassPrintObj::FGreyBitmap(const QImage& pSource, QImage& pTarget)
+{
+    pTarget = pSource.convertToFormat(QImage::Format_ARGB32);
+    if (pTarget.isNull()) {
+        pTarget = QImage(pSource.size(), QImage::Format_ARGB32);
+        pTarget.fill(QColor(0xC0, 0xC0, 0xC0));
+        return true;
+    }
+    for (int y = 0; y < pTarget.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(pTarget.scanLine(y));
+        for (int x = 0; x < pTarget.width(); ++x) {
+            const int g = (qRed(row[x]) + qGreen(row[x]) + qBlue(row[x])) / 3;
+            // The transparency stays: only the colour turns grey.
+            row[x] = qRgba(g, g, g, qAlpha(row[x]));
+        }
+    }
+    return true;
+}
+
+const QImage& kClassPrintObj::FPicture(const QImage& pSource, QImage& pGrey)
+{
+    if (!cGreyMode || pSource.isNull())
+        return pSource;
+    if (pGrey.isNull())
+        FGreyBitmap(pSource, pGrey);
+    return pGrey;
+}
+
+void kClassPrintObj::FGrowTextBox(comTObj& pControl)
+{
+    const QSize extent = pControl.cTextBoxExtent();
+    double factor = cZoom * cScale / 100.0;
+    if (!(factor > 0))
+        factor = 1;
+    int width = std::max(48, int(std::ceil(extent.width() / factor)));
+    width = (width + 15) / 16 * 16;
+    const int height = std::max(16, int(std::ceil(extent.height() / factor)));
+    // The box grows to its text and never shrinks; cDraw puts the stored size back.
+    cSizeX = std::max(cSizeX, width);
+    cSizeY = std::max(cSizeY, height);
 }
 
 void kClassPrintObj::cDraw()
@@ -48,6 +96,7 @@ void kClassPrintObj::cDraw()
     FTextRunEmHeight.clear();
     if (!cMethodology || !cCanvas)
         return;
+    const int storedX = cSizeX, storedY = cSizeY;
     // The control draws at its own zoom: the parent's Tag holds it times 10.
     FParent->Tag = std::max(1, kSymbolMath::FRoundAway(cZoom * cScale * 10.0));
     const eObjType occType = eObjType(cObjOccType >= 1 ? cObjOccType : cObjectType);
@@ -60,12 +109,14 @@ void kClassPrintObj::cDraw()
         FControl->SetcObjectType(objectType);
     }
     comTObj& control = *FControl;
+    control.cPrinting = true;
     control.cCanvas = cCanvas;
     control.cName = cName;
     control.cIdentifier = cIdentifier;
     control.cDescription = cDescription;
     control.cObjectID = cObjectID;
     control.cObjectOccID = cObjectOccID;
+    control.cModelID = cModelID.isEmpty() ? kNullIdMarker : cModelID;
     control.cChildModelID = cChildModelID.isEmpty() ? kNullIdMarker : cChildModelID;
     control.cAllocModelID = cAllocModelID.isEmpty() ? kNullIdMarker : cAllocModelID;
     control.cLink1 = cLink1;
@@ -74,31 +125,61 @@ void kClassPrintObj::cDraw()
     control.cSubtype = eObjSubtype(cSubtype);
     control.SetcNamePosition(cNamePosition);
     if (cFormatted) {
-        control.cColor = cGreyMode ? TColor(0xFFFFFF) : cColor;
-        control.cHeadColor = cGreyMode ? TColor(0xFFFFFF) : cHeadColor;
+        control.cColor = cColor;
+        control.cHeadColor = cHeadColor;
         control.cBorderLine = TPenStyle(cBorderLine);
         control.cBorderSize = cBorderSize;
-        control.SetcBorderColor(cGreyMode ? TColor(0x808080) : cBorderColor);
-        control.cBorderShadow = cGreyMode ? false : cBorderShadow;
+        control.SetcBorderColor(cBorderColor);
+        control.cBorderShadow = cBorderShadow;
         control.cBorderFuzzy = cBorderFuzzy;
         control.SetcFontName(cFontName);
         control.cFontSize = cFontSize;
-        control.cFontColor = cGreyMode ? TColor(0x808080) : cFontColor;
+        control.cFontColor = cFontColor;
         control.cFontBold = cFontBold;
         control.cFontItalic = cFontItalic;
         control.cUseSkiaModernDraw = cUseSkiaModernDraw;
     } else if (cColor != clNone)
         control.cColor = cColor;
-    if (!cShowName)
-        control.cDisplayName = false;
-    control.SetcImageBack(FImageBack.isNull() ? nullptr : &FImageBack);
-    control.SetcImageIcon(FImageIcon.isNull() ? nullptr : &FImageIcon);
-    control.SetcImageStatus(FImageStatus.isNull() ? nullptr : &FImageStatus);
-    control.cResize(cSizeX, cSizeY, cSizeLane);
-    const TRect device = cDeviceRect();
-    control.cModObjMaxRight = kSymbolMath::FRoundAway(cHeaderWidth * cZoom * cScale / 100.0);
-    control.Left = device.Left;
-    control.Top = device.Top;
+    // Grey: white fills, grey lines and captions, grey pictures, no shadow and the plain
+    // outline instead of the modern body.
+    control.cGreyMode = cGreyMode;
+    if (cGreyMode) {
+        control.cColor = 0xFFFFFF;
+        control.cHeadColor = 0xFFFFFF;
+        control.SetcBorderColor(0x808080);
+        control.cFontColor = 0x808080;
+        control.cBorderShadow = false;
+    }
+    // Every occurrence shows its name unless the occurrence hides it, free shapes included.
+    control.cDisplayName = cShowName;
+    const QImage& back = FPicture(FImageBack, FGreyBack);
+    const QImage& icon = FPicture(FImageIcon, FGreyIcon);
+    const QImage& status = FPicture(FImageStatus, FGreyStatus);
+    control.SetcImageBack(back.isNull() ? nullptr : &back);
+    control.SetcImageIcon(icon.isNull() ? nullptr : &icon);
+    control.SetcImageStatus(status.isNull() ? nullptr : &status);
+    if (occType == 80)
+        FGrowTextBox(control);
+    // Drawn at the stored size, never snapped to the grid: connectors end at the stored edges.
+    control.cPrintPosition = QPoint();
+    control.FApplyMetaSize(cSizeX, cSizeY, cSizeLane);
+    if (occType == 81) {
+        // The title block is measured before it is drawn.
+        control.cModObjMaxRight = kSymbolMath::FRoundAway(cHeaderWidth * cZoom * cScale / 100.0);
+        control.Left = cTarget.Left - cOrigin.x() + kSymbolMath::FRoundAway(cPositionX * cZoom * cScale / 100.0);
+        control.Top = cTarget.Top - cOrigin.y() + kSymbolMath::FRoundAway(cPositionY * cZoom * cScale / 100.0);
+        control.cFitTextSize();
+    } else {
+        const TRect device = cDeviceRect();
+        control.cPrintPosition = QPoint(cPositionX, cPositionY);
+        control.Left = device.Left;
+        control.Top = device.Top;
+        const qint32 type = qint32(occType);
+        if (!kClassMethodology::cIsHorzPoolLane(type))
+            control.Width = device.Right - device.Left;
+        if (!kClassMethodology::cIsVertPoolLane(type))
+            control.Height = device.Bottom - device.Top;
+    }
     // Every caption the control writes is noted where it lands on the canvas (turned captions
     // are left out: the text layer places only horizontal runs).
     kCanvas* canvas = cCanvas;
@@ -109,8 +190,17 @@ void kClassPrintObj::cDraw()
         const QPoint at = painter ? painter->worldTransform().map(QPoint(pX, pY)) : QPoint(pX, pY);
         FRecordTextRun(at.x(), at.y(), true, pText);
     };
-    control.cDraw();
+    try {
+        control.cDraw();
+    } catch (...) {
+        canvas->cTextOutHook = nullptr;
+        cSizeX = storedX;
+        cSizeY = storedY;
+        throw;
+    }
     canvas->cTextOutHook = nullptr;
+    cSizeX = storedX;
+    cSizeY = storedY;
 }
 
 void kClassPrintObj::FSetColor(TColor pColor)
@@ -123,12 +213,14 @@ void kClassPrintObj::FSetColor(TColor pColor)
 
 void kClassPrintObj::cSetImageBack(const QImage& pImage)
 {
+    FGreyBack = QImage();
     FImageBack = !pImage.isNull() && pImage.width() > 0 && pImage.height() > 0 ? pImage : QImage();
 }
 
 void kClassPrintObj::cSetImageIcon(const QImage& pImage)
 {
     const int type = cObjOccType >= 1 ? cObjOccType : cObjectType;
+    FGreyIcon = QImage();
     FImageIcon = !pImage.isNull() && type >= 191 && type <= 197 ? pImage : QImage();
 }
 
@@ -136,6 +228,7 @@ void kClassPrintObj::cSetImageStatus(const QImage& pImage)
 {
     const int type = cObjOccType >= 1 ? cObjOccType : cObjectType;
     const bool canCarry = type != 0 && !(type >= 80 && type <= 85) && !FIsPoolOrLaneType(eObjType(type));
+    FGreyStatus = QImage();
     FImageStatus = !pImage.isNull() && canCarry ? pImage : QImage();
 }
 

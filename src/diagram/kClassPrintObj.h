@@ -88,8 +88,17 @@ public:
     QPoint cOrigin;
     TRect cTarget;
 
+    // A grey copy of the picture: each pixel the mean of its red, green and blue; true.
+    static bool FGreyBitmap(const QImage& pSource, QImage& pTarget);
+
 private:
+    // The picture as drawn: itself, or in grey mode its grey copy (made once).
+    const QImage& FPicture(const QImage& pSource, QImage& pGrey);
+    // A free text grows (never shrinks) to its caption for the draw.
+    void FGrowTextBox(comTObj& pControl);
+
     QImage FImageBack, FImageIcon, FImageStatus;
+    QImage FGreyBack, FGreyIcon, FGreyStatus;
     QStringList FTextRuns;
     QList<QPoint> FTextRunPos;
     QList<int> FTextRunHeight, FTextRunWidth, FTextRunAscent, FTextRunEmHeight;

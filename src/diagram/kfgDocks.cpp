@@ -3,6 +3,7 @@
 
 #include "util/kfgText.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -124,11 +125,26 @@ int kfgCxnDefaultHotSpot(int pOriginDock, int pDestinyDock)
 
 bool kfgIsGenericCxnName(const QString& pName)
 {
+    static const QString generic[] = {kfgGetTextKey(QStringLiteral("Relacionamento")),
+                                      kfgGetTextKey(QStringLiteral("Relación")),
+                                      kfgGetTextKey(QStringLiteral("Relationship"))};
     const QString key = kfgGetTextKey(pName);
-    for (const QString& name : {QStringLiteral("Relacionamento"), QStringLiteral("Relación"), QStringLiteral("Relationship")})
-        if (key == kfgGetTextKey(name))
-            return true;
-    return false;
+    return std::find(std::begin(generic), std::end(generic), key) != std::end(generic);
+}
+
+QStringList kfgCxnLabelLines(QString pText)
+{
+    QStringList lines;
+    while (lines.size() < 10) {
+        const qsizetype at = pText.indexOf(QStringLiteral("\r\n"));
+        const QString line = kfgTrimBlanks(at < 0 ? pText : pText.left(at));
+        if (!line.isEmpty())
+            lines << line;
+        if (at < 0)
+            break;
+        pText = pText.mid(at + 2);
+    }
+    return lines;
 }
 
 bool kfgCxnHasFTE(eObjType pOriginType, eObjType pDestinyType)

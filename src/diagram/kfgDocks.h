@@ -5,6 +5,7 @@
 
 #include <QPoint>
 #include <QString>
+#include <QStringList>
 
 // Dock points of relationship ends on an object's frame rectangle, and the attributes a
 // relationship carries by the types of its two objects.
@@ -35,6 +36,9 @@ int kfgRectRelativeRegion(const TRect& pRect, const TRect& pOther);
 int kfgCxnDefaultHotSpot(int pOriginDock, int pDestinyDock);
 // Whether the name is one of the generic relationship names (compared by their text keys).
 bool kfgIsGenericCxnName(const QString& pName);
+// A relationship label's lines: cut at each line break from the left, each piece trimmed,
+// empty pieces dropped, at most ten lines (what follows the tenth is lost).
+QStringList kfgCxnLabelLines(QString pText);
 bool kfgCxnHasFTE(eObjType pOriginType, eObjType pDestinyType);
 bool kfgCxnHasQuantity(eObjType pOriginType, eObjType pDestinyType);
 bool kfgCxnHasProbability(eObjType pOriginType, eObjType pDestinyType);

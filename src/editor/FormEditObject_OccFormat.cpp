@@ -227,7 +227,7 @@ bool TfrmEditObject::FOccFormatApply()
         other->cIndexIconStatus = control->cIndexIconStatus;
         if (relayout && other->cObjectType() == 80) {
             other->cFlagResizeObjText = true;
-            other->cDraw();
+            other->cFitTextSize();
         }
         other->cPositionChanged = true;
         changed = true;
@@ -235,7 +235,7 @@ bool TfrmEditObject::FOccFormatApply()
 
     if (relayout) {
         control->cFlagResizeObjText = true;
-        control->cDraw();
+        control->cFitTextSize();
     }
     if (changed || relayout) {
         control->cPositionChanged = true;

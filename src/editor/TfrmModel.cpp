@@ -108,6 +108,13 @@ const comTCxn* TfrmModel::cConnectorAt(int pIndex) const
 
 void TfrmModel::cInvalidate()
 {
+    // Text boxes and titles are measured here, before the paint that follows: a paint never
+    // changes an occurrence's size.
+    for (int i = 0; i < cControlCount(); ++i) {
+        comTObj* object = cObject(i);
+        if (object && (object->cObjOccType == 80 || object->cObjOccType == 81))
+            object->cFitTextSize();
+    }
     // A repaint the program asks for follows a change: the analysis marks of the diagram as it
     // was are gone with it.
     AnalysisMarks.clear();

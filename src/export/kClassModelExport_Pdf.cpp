@@ -12,7 +12,9 @@
 #include <QSaveFile>
 
 #include <cmath>
+#include <future>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -47,6 +49,43 @@ qint64 PdfCeilDiv(qint64 pValue, qint64 pDivisor)
 {
     return -PdfFloorDiv(-pValue, pDivisor);
 }
+
+// Encodes one block at a time on its own thread; the block's memory must stay untouched until
+// the encoding is taken or waited for.
+class PdfBlockEncoder
+{
+public:
+    PdfBlockEncoder() = default;
+    PdfBlockEncoder(const PdfBlockEncoder&) = delete;
+    PdfBlockEncoder& operator=(const PdfBlockEncoder&) = delete;
+    ~PdfBlockEncoder() { cWait(); }
+
+    void cStart(qint64 pIndex, const QImage& pBlock)
+    {
+        FIndex = pIndex;
+        FJpeg.clear();
+        FDone = std::async(std::launch::async, [this, pBlock] { return PdfEncodeJpeg(pBlock, FJpeg); });
+    }
+    bool cPending() const { return FDone.valid(); }
+    qint64 cIndex() const { return FIndex; }
+    // The encoded block; a failed encoding is an out-of-memory failure.
+    QByteArray cTake()
+    {
+        if (!FDone.get())
+            throw EOutOfMemory(QStringLiteral("Out of memory"));
+        return std::exchange(FJpeg, QByteArray());
+    }
+    void cWait()
+    {
+        if (FDone.valid())
+            FDone.wait();
+    }
+
+private:
+    qint64 FIndex = 0;
+    QByteArray FJpeg;
+    std::future<bool> FDone;
+};
 
 }  // namespace
 
@@ -201,30 +240,47 @@ bool kClassModelExport::FSaveTiledPdf(const QString& pFileName, int pLandscapeTh
     writer.cWriteHead(place.PageWidth, place.PageHeight);
 
     QByteArray content;
+    // A block is encoded on a second thread while the next one is drawn into the other memory;
+    // the two memories serve every block in turn (fresh memory costs more to touch than to draw).
+    // The blocks are written in their order, so the file is the same as one made in one thread.
+    const int blockWidth = int(std::min<qint64>(PdfTileSize, width));
+    const int blockHeight = int(std::min<qint64>(PdfTileSize, height));
+    QImage memories[2] = {PdfNewBitmap(blockWidth, blockHeight),
+                          blockCount > 1 ? PdfNewBitmap(blockWidth, blockHeight) : QImage()};
+    PdfBlockEncoder encoder;
+    const auto writeEncoded = [&] {
+        if (!encoder.cPending())
+            return;
+        const kPdfTile done = PdfTileOf(grid, encoder.cIndex(), width, height);
+        const QByteArray jpeg = encoder.cTake();
+        writer.cWriteImageBlock(encoder.cIndex(), done.Width, done.Height, jpeg);
+        if (!writer.cOk())
+            PdfRaiseFileError(pFileName, file.errorString());
+        const kPdfTilePlace at = PdfTilePlaceOf(done, width, height, place);
+        content += PdfImageOperators(at.Width, at.Height, at.Left, at.Bottom, encoder.cIndex());
+    };
     for (qint64 k = 0; k < blockCount; ++k) {
         const kPdfTile tile = PdfTileOf(grid, k, width, height);
-        QByteArray jpeg;
+        QImage& memory = memories[k % 2];
+        QImage block(memory.bits(), tile.Width, tile.Height, memory.bytesPerLine(),
+                     memory.format());
         {
-            QImage block = PdfNewBitmap(tile.Width, tile.Height);
             QPainter painter(&block);
             kCanvas canvas(&painter, kPdfCanvasPixelsPerInch);
             const QPoint origin(int(tile.X + ox), int(tile.Y + oy));
             const bool drawn = FRenderToCanvas(&canvas, tile.Width, origin, pZoom, tile.Height);
             painter.end();
             if (!drawn) {
+                encoder.cWait();
                 file.cancelWriting();
                 LastError = QStringLiteral("A tiled PDF image block could not be rendered");
                 return false;
             }
-            if (!PdfEncodeJpeg(block, jpeg))
-                throw EOutOfMemory(QStringLiteral("Out of memory"));
         }
-        writer.cWriteImageBlock(k, tile.Width, tile.Height, jpeg);
-        if (!writer.cOk())
-            PdfRaiseFileError(pFileName, file.errorString());
-        const kPdfTilePlace at = PdfTilePlaceOf(tile, width, height, place);
-        content += PdfImageOperators(at.Width, at.Height, at.Left, at.Bottom, k);
+        writeEncoded();
+        encoder.cStart(k, block);
     }
+    writeEncoded();
 
     // The captions at their places in the full picture; what this pass paints is not used.
     {

@@ -6,7 +6,10 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <QHash>
+
 #include <cmath>
+#include <mutex>
 
 kCanvas::kCanvas(QPainter* pPainter, int pPixelsPerInch)
 {
@@ -153,6 +156,61 @@ void kCanvas::cPolygon(const QList<QPoint>& pPoints)
     FPainter->drawPolygon(polygon);
 }
 
+namespace {
+
+// Text measures are pure functions of the font, the device's resolution and the text: each is
+// taken from the font engine once and remembered, since layout asks for the same words at every
+// paint. Keys hold every input, so a remembered measure is always the one Qt would give.
+class TextMeasures
+{
+public:
+    static TextMeasures& instance()
+    {
+        static TextMeasures measures;
+        return measures;
+    }
+    // Width of the text; with pWhat 1 and 2 the font's line height and ascent (pText empty).
+    int measure(const kFont& pFont, const QPaintDevice* pDevice, int pWhat, const QString& pText)
+    {
+        const Key key{pFont.cName(), pText, std::abs(pFont.cHeight()), pFont.cStyle(),
+                      pDevice ? pDevice->logicalDpiY() : -1, pWhat};
+        {
+            const std::lock_guard<std::mutex> lock(FLock);
+            const auto found = FValues.constFind(key);
+            if (found != FValues.constEnd())
+                return found.value();
+        }
+        const QFont font = pFont.cQFont();
+        const QFontMetrics metrics = pDevice ? QFontMetrics(font, const_cast<QPaintDevice*>(pDevice)) : QFontMetrics(font);
+        const int value = pWhat == 1 ? metrics.height() : pWhat == 2 ? metrics.ascent() : metrics.horizontalAdvance(pText);
+        const std::lock_guard<std::mutex> lock(FLock);
+        if (FValues.size() > 200000)
+            FValues.clear();
+        FValues.insert(key, value);
+        return value;
+    }
+
+private:
+    struct Key
+    {
+        QString name, text;
+        int height, style, dpi, what;
+        bool operator==(const Key& pOther) const
+        {
+            return height == pOther.height && style == pOther.style && dpi == pOther.dpi && what == pOther.what
+                   && text == pOther.text && name == pOther.name;
+        }
+        friend size_t qHash(const Key& pKey, size_t pSeed = 0)
+        {
+            return qHashMulti(pSeed, pKey.name, pKey.text, pKey.height, pKey.style, pKey.dpi, pKey.what);
+        }
+    };
+    std::mutex FLock;
+    QHash<Key, int> FValues;
+};
+
+}  // namespace
+
 void kCanvas::cTextOut(int pX, int pY, const QString& pText)
 {
     if (!FPainter || pText.isEmpty())
@@ -160,13 +218,13 @@ void kCanvas::cTextOut(int pX, int pY, const QString& pText)
     if (cTextOutHook)
         cTextOutHook(pX, pY, pText);
     const QFont font = FFont.cQFont();
-    const QFontMetrics metrics(font, FPainter->device());
     FPainter->setCompositionMode(QPainter::CompositionMode_SourceOver);
     if (FBrush.cStyle() != bsClear)
-        FPainter->fillRect(QRect(pX, pY, metrics.horizontalAdvance(pText), metrics.height()), FBrush.cQBrush());
+        FPainter->fillRect(QRect(pX, pY, cTextWidth(pText), cTextHeight(pText)), FBrush.cQBrush());
     FPainter->setFont(font);
     FPainter->setPen(kColorToQColor(FFont.cColor()));
-    FPainter->drawText(QPointF(pX, pY + metrics.ascent()), pText);
+    const int ascent = TextMeasures::instance().measure(FFont, FPainter->device(), 2, QString());
+    FPainter->drawText(QPointF(pX, pY + ascent), pText);
 }
 
 void kCanvas::cTextRect(const TRect& pRect, int pX, int pY, const QString& pText)
@@ -179,16 +237,15 @@ void kCanvas::cTextRect(const TRect& pRect, int pX, int pY, const QString& pText
     FPainter->restore();
 }
 
+
 int kCanvas::cTextWidth(const QString& pText) const
 {
-    const QFontMetrics metrics = FPainter ? QFontMetrics(FFont.cQFont(), FPainter->device()) : QFontMetrics(FFont.cQFont());
-    return metrics.horizontalAdvance(pText);
+    return TextMeasures::instance().measure(FFont, FPainter ? FPainter->device() : nullptr, 0, pText);
 }
 
-int kCanvas::cTextHeight(const QString& pText) const
+int kCanvas::cTextHeight(const QString&) const
 {
-    const QFontMetrics metrics = FPainter ? QFontMetrics(FFont.cQFont(), FPainter->device()) : QFontMetrics(FFont.cQFont());
-    return metrics.height();
+    return TextMeasures::instance().measure(FFont, FPainter ? FPainter->device() : nullptr, 1, QString());
 }
 
 void kCanvas::cDraw(int pX, int pY, const QImage& pImage)
@@ -196,7 +253,18 @@ void kCanvas::cDraw(int pX, int pY, const QImage& pImage)
     if (!FPainter || pImage.isNull())
         return;
     FPainter->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    // A picture placed on whole pixels is copied pixel for pixel: the smoothing hints would send
+    // it through Qt's filtered texture path, many times slower for the very same pixels.
+    const QTransform& transform = FPainter->worldTransform();
+    const bool whole = transform.type() <= QTransform::TxTranslate && transform.dx() == std::floor(transform.dx())
+                       && transform.dy() == std::floor(transform.dy());
+    const QPainter::RenderHints hints = FPainter->renderHints();
+    const QPainter::RenderHints smoothing = QPainter::Antialiasing | QPainter::SmoothPixmapTransform;
+    if (whole && (hints & smoothing))
+        FPainter->setRenderHints(smoothing, false);
     FPainter->drawImage(QPoint(pX, pY), pImage);
+    if (whole && (hints & smoothing))
+        FPainter->setRenderHints(hints & smoothing, true);
 }
 
 void kCanvas::cStretchDraw(const TRect& pRect, const QImage& pImage)

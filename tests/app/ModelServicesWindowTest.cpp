@@ -171,10 +171,10 @@ TEST(AdministrationCommands, StatusTextOnlyWithASenderAndTheHelpIndex)
     EXPECT_TRUE(desk.Opened[0].scheme().startsWith(QStringLiteral("http")));
     window.Services.pModelWindow = nullptr;
 
-    // Without the methodology editor its command stays off, though its rule is the usual one.
+    // The methodology editor's command follows its right.
     QAction* methodology = window.cAction(QStringLiteral("actMvimoMethodology"));
     window.FUpdateActions();
-    EXPECT_FALSE(methodology->isEnabled());
+    EXPECT_EQ(methodology->isEnabled(), window.Services.cUserHasRight(30));
     EXPECT_EQ(window.cActionTag(QStringLiteral("actMvimoMethodology")), 10);
 }
 

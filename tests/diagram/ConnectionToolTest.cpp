@@ -6,6 +6,7 @@
 #include "diagram/comTCxn.h"
 #include "diagram/comTObj.h"
 #include "methodology/kClassMethodology.h"
+#include "util/kMessageWindows.h"
 #include "util/kfgMessages.h"
 
 #include <gtest/gtest.h>
@@ -192,8 +193,11 @@ TEST(ConnectionTool, FreePathAroundTheOrigin)
     }
 }
 
-TEST(ConnectionTool, CentreDockedFixedEndDrawsAStraightLineWithoutADialog)
+TEST(ConnectionTool, CentreDockedFixedEndWarnsAtEveryFreeRouting)
 {
+    QStringList shown;
+    kfgRegisterSystemWindows(nullptr, nullptr);
+    kfgSetPlainMessageHandler([&shown](const QString& pText) { shown << pText; });
     objtest::Window window;
     comTObj origin, destiny;
     place(origin, window, 10, QStringLiteral("A"), {0, 0, 100, 80});
@@ -204,10 +208,15 @@ TEST(ConnectionTool, CentreDockedFixedEndDrawsAStraightLineWithoutADialog)
     comTDock tool(&window);
     tool.cCxnChangeStart(kModelType, QPoint(300, 40), eCxnDestiny, &cxn);
     ASSERT_EQ(tool.cOriginDock, eDockCenter);
-    tool.cDrawPathUndocked(QPoint(500, 300), nullptr);
-    ASSERT_EQ(tool.cPathQuant(), 2);
-    EXPECT_EQ(tool.cPathPoints()[0], QPoint(50, 40));
-    EXPECT_EQ(tool.cPathPoints()[1], QPoint(500, 300));
+    const int before = tool.cPathQuant();
+    for (const QPoint pointer : {QPoint(500, 300), QPoint(520, 310), QPoint(-50, -40)}) {
+        tool.cDrawPathUndocked(pointer, nullptr);
+        // The first point is the origin's centre; the point count is left as it was.
+        EXPECT_EQ(tool.cPathPoints()[0], QPoint(50, 40));
+        EXPECT_EQ(tool.cPathQuant(), before);
+    }
+    kfgSetPlainMessageHandler({});
+    EXPECT_EQ(shown, QStringList(3, QStringLiteral("Invalid origin face")));
 }
 
 TEST(ConnectionTool, NearObjectOnItsTopFaceEndsVerticallyAtThePointer)

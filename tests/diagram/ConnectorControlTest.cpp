@@ -265,7 +265,7 @@ TEST(ConnectorLabel, LinesFromNameAndOneValue)
     }
 }
 
-TEST(ConnectorLabel, ValueLineSurvivesALongName)
+TEST(ConnectorLabel, TwelveLineNameKeepsTenLinesAndLosesTheValue)
 {
     comTCxn cxn;
     QStringList name;
@@ -277,8 +277,11 @@ TEST(ConnectorLabel, ValueLineSurvivesALongName)
     cxn.cFlagQuantity = true;
     cxn.cValueQuantity = Currency::fromDouble(7);
     cxn.FCaptionBuild();
-    ASSERT_EQ(cxn.cCaptionLines().size(), 10);
-    EXPECT_EQ(cxn.cCaptionLines().last(), QStringLiteral("7"));
+    EXPECT_EQ(cxn.cCaptionLines(), name.mid(0, 10));
+    // Nine name lines leave room for the value as the tenth.
+    cxn.cName = name.mid(0, 9).join(QStringLiteral("\r\n"));
+    cxn.FCaptionBuild();
+    EXPECT_EQ(cxn.cCaptionLines(), name.mid(0, 9) << QStringLiteral("7"));
 }
 
 TEST(ConnectorLabel, BoxSitsOnTheAnchorByRegionForEveryPositionCode)

@@ -58,10 +58,11 @@ TEST(ObjCaption, Splitting)
         {u"  Order  entry  ", {QStringLiteral("Order  entry")}},
         {u"First\r\n\r\nSecond\r\n", {QStringLiteral("First"), QStringLiteral("Second")}},
         {u"\r\n \r\n\t", {}},
-        // An object named "0" keeps its caption.
-        {u"0", {QStringLiteral("0")}},
-        {u"0\r\n0", {QStringLiteral("0"), QStringLiteral("0")}},
+        // A last piece that is exactly "0" gives no entry; trimmed to "0" it does.
+        {u"0", {}},
+        {u"0\r\n0", {QStringLiteral("0")}},
         {u" 0", {QStringLiteral("0")}},
+        {u"A\r\n0", {QStringLiteral("A")}},
     };
     for (const auto& c : cases) {
         Captioned caption(10);

@@ -1,6 +1,7 @@
 // Rendering of an occurrence: render keys and caches, modern bodies and shadows, custom cards,
 // the symbol chooser, and a sheet of every type code.
 #include "support/ObjControlSupport.h"
+#include "diagram/kRenderStore.h"
 
 #include "methodology/kClassMethodology.h"
 #include "platform/kCanvas.h"
@@ -12,6 +13,8 @@
 #include <QPainter>
 
 #include <cstdlib>
+#include <memory>
+#include <vector>
 
 using objtest::Window;
 using objtest::makeObject;
@@ -134,26 +137,33 @@ TEST(ObjControlRender, ModernBodySurfaceAndCache)
     object.cBorderSize = 2;
     Surface surface;
     object.cCanvas = surface.canvas.get();
+    kRenderStore::cInstance().cClear();
     const QPoint points[2] = {{100, 50}, {228, 130}};
     ASSERT_TRUE(object.FDrawShapeSkia(points, 2, 3));
     EXPECT_EQ(object.FShapeCache().Bitmap.size(), QSize(144, 96));
     EXPECT_EQ(object.FShapeCache().Left, 99);
     EXPECT_EQ(object.FShapeCache().Top, 49);
     EXPECT_EQ(object.FRenderCount(), 1);
+    const QImage first = object.FShapeCache().Bitmap;
+    const quint32 firstKey = object.FShapeCache().Key;
 
     ASSERT_TRUE(object.FDrawShapeSkia(points, 2, 3));
     EXPECT_EQ(object.FRenderCount(), 1);  // drawn from the cache
 
+    // Moved by a pixel: a new key and place, but the same look is not rendered again.
     const QPoint moved[2] = {{101, 50}, {229, 130}};
     ASSERT_TRUE(object.FDrawShapeSkia(moved, 2, 3));
-    EXPECT_EQ(object.FRenderCount(), 2);
+    EXPECT_EQ(object.FRenderCount(), 1);
     EXPECT_EQ(object.FShapeCache().Left, 100);
+    EXPECT_NE(object.FShapeCache().Key, firstKey);
+    EXPECT_EQ(object.FShapeCache().Bitmap, first);
 
     // Modes 3 and 4 paint the same picture under two keys.
     ASSERT_TRUE(object.FDrawShapeSkia(moved, 2, 4));
     const QImage fuzzy = object.FShapeCache().Bitmap;
+    EXPECT_EQ(object.FRenderCount(), 2);
     ASSERT_TRUE(object.FDrawShapeSkia(moved, 2, 3));
-    EXPECT_EQ(object.FRenderCount(), 4);
+    EXPECT_EQ(object.FRenderCount(), 2);
     EXPECT_EQ(fuzzy, object.FShapeCache().Bitmap);
 
     const QImage image = surface.take();
@@ -163,6 +173,99 @@ TEST(ObjControlRender, ModernBodySurfaceAndCache)
     EXPECT_LE(FDistance(image.pixel(164, 90), object.cColor), 12) << FHex(image.pixel(164, 90));
     EXPECT_FALSE(FIsWhite(image.pixel(228, 90)));  // the moved copy reaches one column further
     EXPECT_TRUE(FIsWhite(image.pixel(230, 90)));
+}
+
+// A strip or page that shows none of a picture neither renders nor draws it; the occurrence's
+// own picture serves its look at any other place, even after the shared store has let it go.
+TEST(ObjControlRender, PicturesOutsideTheClipAreSkippedAndMovesReuseTheOwnPicture)
+{
+    Window window;
+    comTObj object;
+    makeObject(object, window, 20);
+    object.cBorderSize = 2;
+    object.cBorderShadow = true;
+    Surface surface(600, 300);
+    object.cCanvas = surface.canvas.get();
+    kRenderStore::cInstance().cClear();
+    // The body picture covers canvas columns 99 .. 242 and rows 49 .. 144.
+    const QPoint points[2] = {{100, 50}, {228, 130}};
+    const struct { QRect clip; int renders; } cases[] = {
+        {QRect(243, 0, 100, 300), 0}, {QRect(0, 145, 600, 100), 0}, {QRect(0, 0, 99, 300), 0},
+        {QRect(242, 144, 1, 1), 1},
+    };
+    for (const auto& c : cases) {
+        surface.painter.setClipRect(c.clip);
+        ASSERT_TRUE(object.FDrawShapeSkia(points, 2, 3));
+        EXPECT_EQ(object.FRenderCount(), c.renders) << c.clip.x() << "," << c.clip.y();
+        EXPECT_EQ(object.FShapeCache().Bitmap.isNull(), c.renders == 0);
+    }
+    surface.painter.setClipping(false);
+    kRenderStore::cInstance().cClear();
+    const QPoint moved[2] = {{300, 150}, {428, 230}};
+    ASSERT_TRUE(object.FDrawShapeSkia(moved, 2, 3));
+    EXPECT_EQ(object.FRenderCount(), 1);
+    EXPECT_EQ(object.FShapeCache().Left, 299);
+    EXPECT_EQ(object.FShapeCache().Top, 149);
+    // The shadow alike: skipped outside the clip, then rendered once for two places.
+    const int shadowX = 580 - object.Width;  // right of the bodies
+    surface.painter.setClipRect(QRect(0, 0, 200, 300));
+    ASSERT_TRUE(object.FDrawShadowSkia(shadowX, 0));
+    EXPECT_EQ(object.FRenderCount(), 1);
+    surface.painter.setClipping(false);
+    ASSERT_TRUE(object.FDrawShadowSkia(shadowX, 0));
+    EXPECT_EQ(object.FRenderCount(), 2);
+    const QImage shadow = object.FShadowCache().Bitmap;
+    kRenderStore::cInstance().cClear();
+    ASSERT_TRUE(object.FDrawShadowSkia(shadowX, 150));
+    EXPECT_EQ(object.FRenderCount(), 2);
+    EXPECT_EQ(object.FShadowCache().Bitmap.cacheKey(), shadow.cacheKey());
+
+    const QImage image = surface.take();
+    image.save(objtest::pictureDir() + QStringLiteral("/modern-body-clipped.png"));
+    EXPECT_TRUE(FIsWhite(image.pixel(160, 90)));  // the clipped draws left no ink
+    EXPECT_LE(FDistance(image.pixel(364, 190), object.cColor), 12) << FHex(image.pixel(364, 190));
+}
+
+// Occurrences of the same look share one rendering wherever they stand; the shared picture is
+// the one a fresh rendering gives, and any change of look renders anew.
+TEST(ObjControlRender, EqualLooksShareOneRendering)
+{
+    Window window;
+    Surface surface(600, 300);
+    kRenderStore::cInstance().cClear();
+    std::vector<std::unique_ptr<comTObj>> objects;
+    for (int i = 0; i < 3; ++i) {
+        objects.push_back(std::make_unique<comTObj>());
+        makeObject(*objects.back(), window, 20);
+        objects.back()->FApplyMetaSize(128, 80, 112);
+        objects.back()->SetBounds(20 + 180 * i, 40 + 7 * i, objects.back()->Width, objects.back()->Height);
+        objects.back()->cCanvas = surface.canvas.get();
+    }
+    objects[2]->cColor = 0x3366CC;
+    for (auto& object : objects)
+        object->cDraw();
+    EXPECT_EQ(objects[0]->FRenderCount(), 2);  // body and shadow
+    EXPECT_EQ(objects[1]->FRenderCount(), 0);
+    EXPECT_EQ(objects[2]->FRenderCount(), 1);  // its own body, the shared shadow
+    EXPECT_EQ(objects[1]->FShapeCache().Bitmap, objects[0]->FShapeCache().Bitmap);
+    EXPECT_EQ(objects[1]->FShapeCache().Left - objects[0]->FShapeCache().Left, 180);
+    const QImage shared = objects[1]->FShapeCache().Bitmap;
+    // Rendered afresh by a new occurrence one pixel further, the body is the very same picture.
+    kRenderStore::cInstance().cClear();
+    comTObj fresh;
+    makeObject(fresh, window, 20);
+    fresh.FApplyMetaSize(128, 80, 112);
+    fresh.SetBounds(objects[1]->Left + 1, objects[1]->Top, fresh.Width, fresh.Height);
+    fresh.cCanvas = surface.canvas.get();
+    fresh.cDraw();
+    EXPECT_EQ(fresh.FRenderCount(), 2);
+    EXPECT_EQ(fresh.FShapeCache().Bitmap, shared);
+    // Moved, the occurrence draws its own picture again, whatever the store still holds.
+    kRenderStore::cInstance().cClear();
+    objects[1]->Left += 1;
+    objects[1]->cDraw();
+    EXPECT_EQ(objects[1]->FRenderCount(), 0);
+    EXPECT_EQ(objects[1]->FShapeCache().Bitmap.cacheKey(), shared.cacheKey());
 }
 
 TEST(ObjControlRender, ModernBodyRefusals)
@@ -176,6 +279,7 @@ TEST(ObjControlRender, ModernBodyRefusals)
         {20, 2, 4, true, false, true},
     };
     for (const auto& c : cases) {
+        kRenderStore::cInstance().cClear();
         comTObj object;
         makeObject(object, window, c.type);
         object.cCanvas = surface.canvas.get();
@@ -195,6 +299,7 @@ TEST(ObjControlRender, SoftShadowGeometry)
     Window window;
     Surface surface;
     const struct { eObjType type; } cases[] = {{20}, {11}, {160}, {144}};
+    kRenderStore::cInstance().cClear();
     for (const auto& c : cases) {
         comTObj object;
         makeObject(object, window, c.type);
@@ -206,8 +311,10 @@ TEST(ObjControlRender, SoftShadowGeometry)
         EXPECT_EQ(object.FShadowCache().Top, 10);
         ASSERT_TRUE(object.FDrawShadowSkia(9, 19));
         EXPECT_EQ(object.FRenderCount(), 1) << c.type;
+        // Moved: drawn at the new place from the picture already made.
         ASSERT_TRUE(object.FDrawShadowSkia(10, 19));
-        EXPECT_EQ(object.FRenderCount(), 2) << c.type;
+        EXPECT_EQ(object.FRenderCount(), 1) << c.type;
+        EXPECT_EQ(object.FShadowCache().Left, 1) << c.type;
         // Layers lie below and right of the outline: the corner beyond the outline is grey, the
         // point above-left of it is untouched.
         const QImage& shadow = object.FShadowCache().Bitmap;
@@ -343,6 +450,7 @@ TEST(ObjControlChooser, WhichRendererDrawsWhat)
     // rendered. Gateways too, unless they are drawn see-through.
     const struct { eObjType type; int renders; } cases[] = {{160, 1}, {185, 1}, {90, 1}, {150, 1}, {20, 2}, {131, 2}};
     for (const auto& c : cases) {
+        kRenderStore::cInstance().cClear();
         comTObj object;
         makeObject(object, window, c.type);
         object.cBorderFuzzy = true;
@@ -355,6 +463,7 @@ TEST(ObjControlChooser, WhichRendererDrawsWhat)
     }
     // Processes are drawn on the canvas first and then get the modern body over it.
     for (const eObjType type : {5u, 7u, 10u}) {
+        kRenderStore::cInstance().cClear();
         comTObj object;
         makeObject(object, window, type);
         object.cBorderFuzzy = true;

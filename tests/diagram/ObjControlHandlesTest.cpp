@@ -256,22 +256,20 @@ TEST(ObjDrawing, TextObjectFitsOnRequestOnly)
     text.cName = QStringLiteral("A rather long line of free text");
     text.cDescription = QString();
     text.cResize(48, 16, 0);
-    Surface surface(600, 200);
-    text.cCanvas = surface.canvas.get();
-    text.cDraw();
+    text.cFitTextSize();
     EXPECT_EQ(text.cMetaWidth, 48);  // no request, no change
     text.cFlagResizeObjText = true;
-    text.cDraw();
+    text.cFitTextSize();
     EXPECT_FALSE(text.cFlagResizeObjText);
     EXPECT_GT(text.cMetaWidth, 48);
     EXPECT_EQ(text.cMetaWidth % 16, 0);
     EXPECT_EQ(text.cMetaHeight % 16, 0);
     const int fitted = text.cMetaWidth;
     text.cName = QStringLiteral("x");
-    text.cDraw();
+    text.cFitTextSize();
     EXPECT_EQ(text.cMetaWidth, fitted);
     text.cFlagResizeObjText = true;
-    text.cDraw();
+    text.cFitTextSize();
     EXPECT_LT(text.cMetaWidth, fitted);  // shrinks with its text, in steps of 16, never below 48 x 16
     EXPECT_GE(text.cMetaWidth, 48);
     EXPECT_EQ(text.cMetaWidth % 16, 0);
@@ -280,8 +278,7 @@ TEST(ObjDrawing, TextObjectFitsOnRequestOnly)
     comTObj symbol;
     makeObject(symbol, window, 20);
     symbol.cFlagResizeObjText = true;
-    symbol.cCanvas = surface.canvas.get();
-    symbol.cDraw();
+    symbol.cFitTextSize();
     EXPECT_TRUE(symbol.cFlagResizeObjText);
 }
 
@@ -292,13 +289,33 @@ TEST(ObjDrawing, TitleTextIsAtLeastTheRightMargin)
     makeObject(title, window, 81);
     title.cName = QStringLiteral("T");
     title.cModObjMaxRight = 200;
-    Surface surface(600, 200);
-    title.cCanvas = surface.canvas.get();
-    title.cDraw();
+    title.cFitTextSize();
     EXPECT_EQ(title.cMetaWidth, 400);  // 200 pixels at 50 %
     title.cName = QStringLiteral("A title much wider than two hundred pixels at half size, surely");
-    title.cDraw();
+    title.cFitTextSize();
     EXPECT_GT(title.cMetaWidth, 400);
+}
+
+// The paint never changes the model: text boxes and titles are measured before it, so a draw
+// leaves their size, and a pending request, as they were.
+TEST(ObjDrawing, DrawingChangesNoGeometry)
+{
+    Window window;
+    Surface surface(600, 200);
+    for (const eObjType type : {eObjType(80), eObjType(81)}) {
+        comTObj object;
+        makeObject(object, window, type);
+        object.cName = QStringLiteral("A rather long line of text that does not fit the box");
+        object.cModObjMaxRight = 300;
+        object.cResize(48, 16, 0);
+        object.cFlagResizeObjText = true;
+        object.cCanvas = surface.canvas.get();
+        object.cDraw();
+        EXPECT_EQ(object.cMetaWidth, 48) << type;
+        EXPECT_EQ(object.cMetaHeight, 16) << type;
+        EXPECT_EQ(object.Width, 48) << type;
+        EXPECT_TRUE(object.cFlagResizeObjText) << type;
+    }
 }
 
 TEST(ObjDrawing, OutsideCaptionOnlyAfterARename)

@@ -132,3 +132,40 @@ TEST(ObjSheet, ColoursAtKnownPointsPerShapeFamily)
         }
     }
 }
+
+// The screen draws canvas-drawn bodies from pictures shared by equal looks; a print draws them
+// directly. For every code, both styles and three zooms the two agree within antialiasing, the
+// cached picture clips nothing, and a second paint from the caches is the same as the first.
+TEST(ObjSheet, CachedBodiesMatchTheDirectDrawing)
+{
+    for (const bool modern : {false, true})
+        for (const int zoom : {50, 100, 200}) {
+            Window window(zoom);
+            for (eObjType code = 0; code <= 246; ++code) {
+                QImage pictures[3];
+                for (int pass = 0; pass < 3; ++pass) {
+                    comTObj object;
+                    makeObject(object, window, code);
+                    object.cUseSkiaModernDraw = modern;
+                    object.cName = QStringLiteral("N");
+                    object.cPrinting = pass == 0;
+                    object.SetBounds(24, 24, object.Width, object.Height);
+                    QImage image(std::min(object.Width + 80, 1800), std::min(object.Height + 80, 1200),
+                                 QImage::Format_ARGB32_Premultiplied);
+                    image.fill(QColor(250, 240, 200));
+                    QPainter painter(&image);
+                    kCanvas canvas(&painter, 96);
+                    object.cCanvas = &canvas;
+                    object.cDraw();
+                    painter.end();
+                    pictures[pass] = image;
+                }
+                int worst = 0;
+                for (int y = 0; y < pictures[0].height(); ++y)
+                    for (int x = 0; x < pictures[0].width(); ++x)
+                        worst = std::max(worst, FDistanceRgb(pictures[0].pixel(x, y), pictures[1].pixel(x, y)));
+                EXPECT_LE(worst, 3) << "code " << code << " at " << zoom << "% " << (modern ? "modern" : "classic");
+                EXPECT_EQ(pictures[1], pictures[2]) << "code " << code << " at " << zoom << "%";
+            }
+        }
+}

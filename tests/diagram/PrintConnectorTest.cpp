@@ -5,6 +5,7 @@
 #include "support/ObjControlSupport.h"
 #include "methodology/kClassMethodology.h"
 #include "platform/kCanvas.h"
+#include "util/kLogRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -135,4 +136,117 @@ TEST(PrintConnector, WordRecordsOfTheLabel)
     QString value;
     cxn.cTextRunText(0, value);
     EXPECT_EQ(value, QStringLiteral("1.5"));
+}
+
+namespace {
+
+// A connector between two objects side by side, drawn at 100 % into a fresh picture.
+struct PrintedLabel
+{
+    kClassPrintCxn cxn;
+    QImage image{600, 300, QImage::Format_ARGB32_Premultiplied};
+    PrintedLabel()
+    {
+        cxn.cMethodology = &objtest::standardMethodology();
+        cxn.cOriginRect = TRect{20, 20, 148, 100};
+        cxn.cDestinyRect = TRect{400, 20, 528, 100};
+        cxn.cOriginDock = eDockRightMiddle;
+        cxn.cDestinyDock = eDockLeftMiddle;
+        cxn.cZoomFactor = 1.0;
+        cxn.cTarget = TRect{0, 0, 600, 300};
+    }
+    QStringList draw()
+    {
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        kCanvas canvas(&painter, 96);
+        cxn.cCanvas = &canvas;
+        cxn.cDraw();
+        cxn.cCanvas = nullptr;
+        QStringList words;
+        for (int i = 0; i < cxn.cTextRunCount(); ++i) {
+            QString word;
+            cxn.cTextRunText(i, word);
+            words << word;
+        }
+        return words;
+    }
+};
+
+QString linesOf(int pFirst, int pLast)
+{
+    QStringList lines;
+    for (int i = pFirst; i <= pLast; ++i)
+        lines << QStringLiteral("L%1").arg(i);
+    return lines.join(QStringLiteral("\r\n"));
+}
+
+}  // namespace
+
+TEST(PrintConnector, LabelLines)
+{
+    QStringList ten;
+    for (int i = 1; i <= 10; ++i)
+        ten << QStringLiteral("L%1").arg(i);
+    const struct { QString name; bool fte; double value; QStringList words; } cases[] = {
+        {QStringLiteral("Sends"), false, 0, {QStringLiteral("Sends")}},
+        // Only the first ten lines of a twelve-line name are drawn.
+        {linesOf(1, 12), false, 0, ten},
+        {QStringLiteral("Relationship"), false, 0, {}},
+        {QStringLiteral(" \r\n\r\n "), false, 0, {}},
+        // The print does not compare the name with the null marker.
+        {QStringLiteral("xxVIMOxx"), false, 0, {QStringLiteral("xxVIMOxx")}},
+        // A shown FTE value stands in place of the name.
+        {QStringLiteral("Sends"), true, 2.5, {QStringLiteral("2.5")}},
+        {QStringLiteral("Sends"), true, 0, {QStringLiteral("Sends")}},
+    };
+    for (const auto& c : cases) {
+        PrintedLabel label;
+        label.cxn.cName = c.name;
+        label.cxn.cFlagFTE = label.cxn.cShowFTE = c.fte;
+        label.cxn.cValueFTE = Currency::fromDouble(c.value);
+        EXPECT_EQ(label.draw(), c.words) << c.name.toStdString();
+    }
+}
+
+// Drawn from its stored path (its end objects are not in the drawing), a connector whose arrow
+// ends at a right dock places its label as if it ended two arrow lengths further left.
+TEST(PrintConnector, RightDockShiftsTheLabelAnchorOfAStoredPath)
+{
+    const struct { int dock; QPoint destiny; } cases[] = {
+        {eDockRightMiddle, {276, 60}}, {eDockRightTop, {276, 60}}, {eDockLeftMiddle, {300, 60}}, {eDockTopCenter, {300, 60}},
+    };
+    for (const auto& c : cases) {
+        PrintedLabel label;
+        label.cxn.cOriginRect = label.cxn.cDestinyRect = TRect{};
+        label.cxn.cConnectorType = int(objtest::arrowAtDestinyType());
+        label.cxn.cDestinyDock = c.dock;
+        label.cxn.cName = QStringLiteral("Sends");
+        label.cxn.cQuantPoints = 2;
+        label.cxn.cPoints[0] = label.cxn.FDrawPoints[0] = QPoint(100, 60);
+        label.cxn.cPoints[1] = label.cxn.FDrawPoints[1] = QPoint(300, 60);
+        label.draw();
+        EXPECT_EQ(label.cxn.cRouteRecord().DestinyPoint, c.destiny) << c.dock;
+        // The arrowhead itself keeps its tip on the stored end.
+        EXPECT_EQ(label.cxn.cArrowDestiny()[0], QPoint(300, 60)) << c.dock;
+    }
+}
+
+TEST(PrintConnector, DestinationDockOutsideTheDocksIsLogged)
+{
+    const QString warning = QStringLiteral(
+        " EXCEPCIÓN INTERNA DEL SISTEMA \r\n \r\n Llamada inválida de la función \r\n \r\n FCalcArrowAtDestiny");
+    for (const int dock : {0, 1, 15, int(eDockCenter), int(eDockLeftMiddle)}) {
+        kLogRecorder log;
+        PrintedLabel label;
+        label.cxn.cOriginRect = label.cxn.cDestinyRect = TRect{};
+        label.cxn.cConnectorType = int(objtest::arrowAtDestinyType());
+        label.cxn.cDestinyDock = dock;
+        label.cxn.cQuantPoints = 2;
+        label.cxn.cPoints[0] = label.cxn.FDrawPoints[0] = QPoint(100, 60);
+        label.cxn.cPoints[1] = label.cxn.FDrawPoints[1] = QPoint(300, 60);
+        label.draw();
+        const bool outside = dock < eDockCenter || dock > eDockRightBottom;
+        EXPECT_EQ(log.cTexts(eLogHook::Warning), outside ? QStringList{warning} : QStringList{}) << dock;
+    }
 }

@@ -131,9 +131,10 @@ TEST_F(ExpoAgent, ExportToFileConfinedToTheFolder)
         << agent.ResultText.toStdString();
     EXPECT_EQ(agent.ResultText, QStringLiteral("Modelo exportado correctamente: \r\n\r\n") + Dir + QStringLiteral("/\r\npage one.png"));
     EXPECT_TRUE(QFile::exists(Dir + QStringLiteral("/page one.png")));
-    // The picture's upper-left corner in model units: the pool corner (32, 32) less the margin.
-    EXPECT_EQ(agent.DrawnLeft, 16);
-    EXPECT_EQ(agent.DrawnTop, 16);
+    // The picture's upper-left corner in model units: the pool's outline at its corner (32, 32),
+    // the outer half of its border one unit further out, less the margin of 16.
+    EXPECT_EQ(agent.DrawnLeft, 15);
+    EXPECT_EQ(agent.DrawnTop, 15);
     EXPECT_FALSE(agent.cExportModelToFile(QStringLiteral("M1"), QStringLiteral("x.gif"), 100));
     EXPECT_EQ(agent.ResultText, QStringLiteral("Filename extension must be BMP, JPG, JPEG, PNG, WEBP, EMF or PDF"));
 }

@@ -1,0 +1,49 @@
+#include "util/kfgDialogs.h"
+
+#include <QColorDialog>
+#include <QFileDialog>
+
+namespace {
+
+std::function<QString(QFileDialog*)>& fileDialogRunner()
+{
+    static std::function<QString(QFileDialog*)> runner;
+    return runner;
+}
+
+std::function<TColor(TColor)>& colorChooser()
+{
+    static std::function<TColor(TColor)> chooser;
+    return chooser;
+}
+
+}  // namespace
+
+QString kfgRunFileDialog(QFileDialog* pDialog)
+{
+    if (!pDialog)
+        return QString();
+    if (fileDialogRunner())
+        return fileDialogRunner()(pDialog);
+    if (pDialog->exec() != QDialog::Accepted)
+        return QString();
+    return pDialog->selectedFiles().value(0);
+}
+
+void kfgSetFileDialogRunner(std::function<QString(QFileDialog*)> pRunner)
+{
+    fileDialogRunner() = std::move(pRunner);
+}
+
+TColor kfgChooseColor(TColor pColor, QWidget* pParent)
+{
+    if (colorChooser())
+        return colorChooser()(pColor);
+    const QColor picked = QColorDialog::getColor(kColorToQColor(pColor), pParent);
+    return picked.isValid() ? kColorFromQColor(picked) : pColor;
+}
+
+void kfgSetColorChooser(std::function<TColor(TColor)> pChooser)
+{
+    colorChooser() = std::move(pChooser);
+}

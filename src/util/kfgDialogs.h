@@ -1,0 +1,26 @@
+#pragma once
+
+#include "platform/kColor.h"
+
+#include <QString>
+
+#include <functional>
+
+class QFileDialog;
+class QWidget;
+
+// The colour and file choosers of the windows. Each runs the platform dialog modally; tests
+// install a chooser that answers in place of a person, so a command that asks is testable.
+
+// Runs the file dialog as it was prepared (folder, proposed name, filter, mode); the chosen file,
+// empty when the user cancelled.
+QString kfgRunFileDialog(QFileDialog* pDialog);
+// Replaces the run of every file dialog; the function returns the chosen file (empty = cancel)
+// and may read what the dialog proposes. An empty function restores the dialog.
+void kfgSetFileDialogRunner(std::function<QString(QFileDialog*)> pRunner);
+
+// Lets the user pick a colour, starting at pColor; the chosen colour, pColor when cancelled.
+TColor kfgChooseColor(TColor pColor, QWidget* pParent);
+// Replaces the colour dialog: the function gets the start colour and returns the chosen one.
+// An empty function restores the dialog.
+void kfgSetColorChooser(std::function<TColor(TColor)> pChooser);

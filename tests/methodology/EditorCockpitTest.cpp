@@ -1,0 +1,184 @@
+// The process cockpit opened from the editor's "Personalizar" button on the standard
+// methodology: unticked boxes take their rules out in one save; a refused save changes nothing.
+#include "EditorWorld.h"
+
+#include "methodology/FormCockpitProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <QTest>
+#include <QToolButton>
+
+using namespace methodtest;
+
+namespace {
+
+class EditorCockpit : public ::testing::TestWithParam<Backend>
+{
+};
+
+const QString kCustomizeDone = QStringLiteral("La metodología personalizada \r\n\r\n está lista para usar");
+
+// Unticks the boxes with clicks and saves, inside the cockpit opened by "Personalizar".
+void customise(EditorWorld& pWorld, TfrmMethodObject& pEditor, const QStringList& pBoxes, bool* pChanged)
+{
+    pWorld.onModal<TfrmCockpitProcess>([&](TfrmCockpitProcess& pCockpit) {
+        for (const QString& name : pBoxes) {
+            QCheckBox* box = pCockpit.cBox(name);
+            ASSERT_NE(box, nullptr) << name.toStdString();
+            ASSERT_TRUE(box->isEnabled() && box->isChecked()) << name.toStdString();
+            // On the tick box itself: the row is wider than the box and its caption.
+            QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(8, box->height() / 2));
+            EXPECT_FALSE(box->isChecked()) << name.toStdString();
+        }
+        EditorWorld::grab(&pCockpit, QStringLiteral("method_cockpit"));
+        EditorWorld::click(pCockpit.btnSave);
+        *pChanged = pCockpit.FMethodologyChanged;
+        EditorWorld::click(pCockpit.btnClose);
+    });
+    EditorWorld::click(pEditor.pnlMenu_01);
+    EditorWorld::click(pEditor.SpeedButton81);
+}
+
+}  // namespace
+
+// Each box takes exactly its listed rules out: "Modelo Extended EPC" the model types 20 and 234,
+// a BPMN task kind its type in the BPMN model types, the message event also type 214; other
+// rules stay. The editor reloads and says the methodology is ready.
+TEST_P(EditorCockpit, UntickedBoxesRemoveTheirRulesInOneSave)
+{
+    EditorWorld world(GetParam());
+    ASSERT_TRUE(world.problem.isEmpty()) << world.problem.toStdString();
+    const auto rules = [&](const QString& pWhere) {
+        return world.count(QStringLiteral("SELECT COUNT(*) FROM dbModelObject WHERE ") + pWhere);
+    };
+    const struct
+    {
+        const char* box;
+        const char* removed;  // the rules the save must take out
+    } cases[] = {
+        {"ckbModelEEPC", "ModelType IN (20, 234)"},
+        {"ckbBpmnTaskService", "ObjectType = 191 AND ModelType IN (150, 235, 236)"},
+        {"ckbBpmnEventMessage", "ObjectType IN (161, 171, 181, 214) AND ModelType IN (150, 235, 236)"},
+    };
+    QStringList boxes;
+    for (const auto& c : cases) {
+        EXPECT_GT(rules(QLatin1String(c.removed)), 0) << c.box;
+        boxes << QLatin1String(c.box);
+    }
+    const int kept = rules(QStringLiteral("ObjectType = 192 AND ModelType IN (150, 235, 236)"));
+    const int total = rules(QStringLiteral("1 = 1"));
+    ASSERT_GT(kept, 0);
+    bool changed = false;
+    ASSERT_TRUE(world.runEditor([&](TfrmMethodObject& pEditor) {
+        world.messages.texts.clear();
+        customise(world, pEditor, boxes, &changed);
+        EXPECT_EQ(world.messages.texts, QStringList{kCustomizeDone});
+    }));
+    EXPECT_TRUE(changed);
+    for (const auto& c : cases)
+        EXPECT_EQ(rules(QLatin1String(c.removed)), 0) << c.box;
+    EXPECT_EQ(rules(QStringLiteral("ObjectType = 192 AND ModelType IN (150, 235, 236)")), kept);
+    EXPECT_LT(rules(QStringLiteral("1 = 1")), total);
+}
+
+// A statement the database refuses undoes the whole save: every rule stays, the cockpit says so,
+// and the editor reports no change.
+TEST_P(EditorCockpit, RefusedSaveChangesNothing)
+{
+    EditorWorld world(GetParam());
+    ASSERT_TRUE(world.problem.isEmpty()) << world.problem.toStdString();
+    const QString snapshot = QStringLiteral(
+        "SELECT ModelType, ListPosition, ObjectType, ObjOccType, AvailableOnToolbar, CanCreateObjectDef"
+        " FROM dbModelObject ORDER BY ModelType, ListPosition, ObjectType");
+    const QList<QStringList> before = world.rows(snapshot);
+    // The second removal of the save is refused.
+    if (GetParam() == Backend::SQLite)
+        world.exec(QStringLiteral("CREATE TRIGGER noRemoval BEFORE DELETE ON dbModelObject WHEN OLD.ObjectType = 192"
+                                  " BEGIN SELECT RAISE(ABORT, 'removal refused'); END"));
+    else
+        world.exec(QStringLiteral("CREATE TRIGGER noRemoval BEFORE DELETE ON dbModelObject FOR EACH ROW"
+                                  " BEGIN IF OLD.ObjectType = 192 THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT ="
+                                  " 'removal refused'; END IF; END"));
+    bool changed = true;
+    ASSERT_TRUE(world.runEditor([&](TfrmMethodObject& pEditor) {
+        world.messages.texts.clear();
+        customise(world, pEditor, {QStringLiteral("ckbBpmnTaskService"), QStringLiteral("ckbBpmnTaskSend")}, &changed);
+        ASSERT_EQ(world.messages.texts.size(), 1);
+        EXPECT_TRUE(world.messages.texts[0].contains(QStringLiteral("removal refused")))
+            << world.messages.texts[0].toStdString();
+    }));
+    EXPECT_FALSE(changed);
+    EXPECT_EQ(world.rows(snapshot), before);
+}
+
+// "Modelo BPMN" and a BPMN option unticked in one save: the BPMN model types lose every rule
+// and the cockpit shows the BPMN options off. A BPMN option that was off at load (its rules kept
+// off the toolbar) is left alone by a save that changes something else.
+TEST_P(EditorCockpit, BpmnModelWithItsOptionsAndAnOptionOffAtLoad)
+{
+    EditorWorld world(GetParam());
+    ASSERT_TRUE(world.problem.isEmpty()) << world.problem.toStdString();
+    const auto rules = [&](const QString& pWhere) {
+        return world.count(QStringLiteral("SELECT COUNT(*) FROM dbModelObject WHERE ") + pWhere);
+    };
+    world.exec(QStringLiteral("UPDATE dbModelObject SET AvailableOnToolbar = 0 WHERE ObjectType = 193"
+                              " AND ModelType IN (150, 235, 236)"));
+    const int offAtLoad = rules(QStringLiteral("ObjectType = 193 AND ModelType IN (150, 235, 236)"));
+    ASSERT_GT(offAtLoad, 0);
+    ASSERT_TRUE(world.runEditor([&](TfrmMethodObject& pEditor) {
+        world.onModal<TfrmCockpitProcess>([&](TfrmCockpitProcess& pCockpit) {
+            QCheckBox* receive = pCockpit.cBox(QStringLiteral("ckbBpmnTaskReceive"));
+            ASSERT_NE(receive, nullptr);
+            EXPECT_FALSE(receive->isChecked());
+            EXPECT_FALSE(receive->isEnabled());
+            QCheckBox* user = pCockpit.cBox(QStringLiteral("ckbBpmnTaskUser"));
+            QTest::mouseClick(user, Qt::LeftButton, Qt::NoModifier, QPoint(8, user->height() / 2));
+            EditorWorld::click(pCockpit.btnSave);
+            EXPECT_EQ(rules(QStringLiteral("ObjectType = 193 AND ModelType IN (150, 235, 236)")), offAtLoad);
+            EXPECT_EQ(rules(QStringLiteral("ObjectType = 194 AND ModelType IN (150, 235, 236)")), 0);
+
+            // Then the model with an option in one save.
+            for (const char* name : {"ckbModelBPMN", "ckbBpmnTaskSend"}) {
+                QCheckBox* box = pCockpit.cBox(QLatin1String(name));
+                QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(8, box->height() / 2));
+                EXPECT_FALSE(box->isChecked()) << name;
+            }
+            // Unticking the model changes no option before the save.
+            EXPECT_TRUE(pCockpit.cBox(QStringLiteral("ckbBpmnTaskService"))->isChecked());
+            EditorWorld::click(pCockpit.btnSave);
+            EXPECT_EQ(rules(QStringLiteral("ModelType IN (150, 235, 236)")), 0);
+            EXPECT_FALSE(pCockpit.pnlBPMN->isEnabled());
+            for (const char* name : {"ckbBpmnTaskService", "ckbBpmnTaskSend", "ckbBpmnTaskNone"}) {
+                EXPECT_FALSE(pCockpit.cBox(QLatin1String(name))->isChecked()) << name;
+                EXPECT_FALSE(pCockpit.cBox(QLatin1String(name))->isEnabled()) << name;
+            }
+            EditorWorld::click(pCockpit.btnClose);
+        });
+        EditorWorld::click(pEditor.pnlMenu_01);
+        EditorWorld::click(pEditor.SpeedButton81);
+    }));
+}
+
+// Every save rewrites the creation flags it covers from the boxes: a rule of the data object
+// (144) in a BPMN model type set not creatable by hand is creatable again after any save.
+TEST_P(EditorCockpit, EverySaveRewritesTheCreationFlags)
+{
+    EditorWorld world(GetParam());
+    ASSERT_TRUE(world.problem.isEmpty()) << world.problem.toStdString();
+    const QString where = QStringLiteral("ObjectType = 144 AND ModelType IN (150, 235, 236)");
+    ASSERT_GT(world.count(QStringLiteral("SELECT COUNT(*) FROM dbModelObject WHERE ") + where), 0);
+    world.exec(QStringLiteral("UPDATE dbModelObject SET CanCreateObjectDef = 0 WHERE ") + where);
+    bool changed = false;
+    ASSERT_TRUE(world.runEditor([&](TfrmMethodObject& pEditor) {
+        customise(world, pEditor, {QStringLiteral("ckbBpmnTaskScript")}, &changed);
+    }));
+    EXPECT_TRUE(changed);
+    EXPECT_EQ(world.count(QStringLiteral("SELECT COUNT(*) FROM dbModelObject WHERE CanCreateObjectDef = 0 AND ") + where), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, EditorCockpit, ::testing::Values(Backend::SQLite, Backend::MariaDB),
+                         [](const auto& pInfo) { return std::string(backendName(pInfo.param)); });
