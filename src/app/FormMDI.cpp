@@ -600,6 +600,7 @@ void TfrmMDI::FConnectCommands()
     FConnectModelServices();
     bind("actFileExit", [this] { close(); });
     FConnectExplorerCommands();
+    FConnectMaintenanceCommands();
     FConnectStatusLineCommands();
     FConnectShortcuts();
     FConnectTreeEvents();

@@ -139,6 +139,20 @@ public:
     kClassExplorerCommands ExplorerCommands;
     void FConnectExplorerCommands();
 
+    // ---- project backup and defragmentation (FormMDI_Maintenance.cpp) ----
+    // The two dialogs, made on first use and kept for the whole run.
+    class TfrmExportBackup* frmExportBackup = nullptr;
+    class TfrmDefrag* frmDefrag = nullptr;
+    class TfrmExportBackup* FExportBackupDialog();
+    class TfrmDefrag* FDefragDialog();
+    void FConnectMaintenanceCommands();
+    // Opens the backup dialog on the explorer's project, listing every project for a user with
+    // full access or right 40 and his assigned ones otherwise.
+    void actBackupCreateExecute(QObject* pSender);
+    // Defragments the selected project node's project, then names it in the status line and
+    // selects its node again.
+    void actProjectDefragExecute(QObject* pSender);
+
     // ---- model services, copy buffer, support and administration commands
     // (FormMDI_ModelServices.cpp) ----
     // The name check of object definitions against the explorer's current project; see

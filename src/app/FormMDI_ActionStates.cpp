@@ -124,7 +124,7 @@ bool asRule(int pCode, const asInputs& x)
 // exports. Each is enabled again by connecting its handler through
 // TfrmMDI::FConnectCommand; the name may then leave this list.
 constexpr const char* kCommandsBuiltLater[] = {
-    "actBackupCreate",          "actBackupRestore",           "actImportProjExcel",
+    "actBackupRestore",         "actImportProjExcel",
     "actImportExcel",           "actImportVisio",             "actImportXPDL",
     "actImportBPMN",            "actExportXpdl",              "actExportWebsite",
     "actExportPowerpoint",      "actExportVisio",             "actExportWord",

@@ -362,8 +362,7 @@ TfrmProjectTree* TfrmMDI::FProjectTreeBuilder()
 
 bool TfrmMDI::FUserMayChangeProject(const QString& pProjectID) const
 {
-    const kClassCertifyUser& user = Services.CertifyUser;
-    return user.cHasFullAccess() || Services.cUserHasRight(42) || user.cIsAuthorizedDatabase(pProjectID);
+    return Services.cUserMayChangeProject(pProjectID);
 }
 
 void TfrmMDI::FNodeRightsUpdate()

@@ -77,3 +77,13 @@ bool kClassMainServices::cUserHasRight(int pRight) const
         return true;
     return CertifyUser.IsLogged && CertifyUser.ProfileRights.cRight(pRight);
 }
+
+bool kClassMainServices::cUserMayChangeEveryProject() const
+{
+    return CertifyUser.cHasFullAccess() || cUserHasRight(42);
+}
+
+bool kClassMainServices::cUserMayChangeProject(const QString& pProjectID) const
+{
+    return cUserMayChangeEveryProject() || CertifyUser.cIsAuthorizedDatabase(pProjectID);
+}

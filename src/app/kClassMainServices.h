@@ -53,6 +53,12 @@ public:
     // True when the logged-in user may use the right 1 to 42: the built-in administrator always,
     // anyone else through his profile.
     bool cUserHasRight(int pRight) const;
+    // True when the logged-in user may change the project: full access, right 42 ("change all
+    // projects") or a view of the whole project.
+    bool cUserMayChangeProject(const QString& pProjectID) const;
+    // True when he may change every project (full access or right 42), so no project needs a
+    // look-up of its own.
+    bool cUserMayChangeEveryProject() const;
 
     // The repository connection; replaced by FConnectionCreate, never shared out as owner.
     std::unique_ptr<AdoConnection> Connection;

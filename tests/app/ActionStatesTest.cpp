@@ -201,7 +201,7 @@ TEST(ActionStates, CommandsWithoutTheirWorkStayOffUntilAHandlerIsConnected)
     asWorld world;
     world.window.FUpdateActions();
     const char* const later[] = {
-        "actBackupCreate",       "actBackupRestore",        "actImportProjExcel",          "actImportExcel",
+        "actBackupRestore",      "actImportProjExcel",      "actImportExcel",
         "actImportVisio",        "actImportXPDL",           "actImportBPMN",               "actExportXpdl",
         "actExportWebsite",      "actExportPowerpoint",     "actExportVisio",              "actExportWord",
         "actExportCustomWord_PDD", "actExportCustomWord_GAP", "actExportCustomWord_Welbo",  "actExportCustomWord_Morvaine",
@@ -210,7 +210,7 @@ TEST(ActionStates, CommandsWithoutTheirWorkStayOffUntilAHandlerIsConnected)
     for (const char* name : later)
         EXPECT_FALSE(world.enabled(name)) << name;
     // Commands whose work exists keep their rules.
-    for (const char* name : {"actEditFind", "actFileRefresh", "actProjectCreate_Empty", "actMvimoMethodology"})
+    for (const char* name : {"actEditFind", "actFileRefresh", "actProjectCreate_Empty", "actMvimoMethodology", "actBackupCreate"})
         EXPECT_TRUE(world.enabled(name)) << name;
 
     int runs = 0;

@@ -5,6 +5,7 @@
 // checks they run on the result: a census of ids, a dump of every column, an integrity check by
 // an independent client (python3's sqlite3, the mysql client) and a second client for locks.
 
+#include "support/QtPrintTo.h"
 #include "app/kClassMainServices.h"
 #include "maintenance/FormDelete.h"
 #include "platform/AdoConnection.h"
@@ -18,16 +19,6 @@
 #include <memory>
 #include <ostream>
 
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& pText, std::ostream* pOut)
-{
-    *pOut << '"' << pText.toStdString() << '"';
-}
-inline void PrintTo(const QStringList& pList, std::ostream* pOut)
-{
-    *pOut << '[' << pList.join(QStringLiteral("|")).toStdString() << ']';
-}
-QT_END_NAMESPACE
 
 namespace deletetest {
 

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+
+class AdoQuery;
+class QProgressBar;
+
+// Finds the fragments of one project (models, object and connector definitions that lie in the
+// wrong project's groups) and moves each to the group where it belongs by rewriting its GroupID
+// (and, for a child model, its ModelLevel). Nothing is deleted, copied or inserted; occurrences
+// are never touched. A run is one transaction: after a failed statement nothing has moved.
+class kClassDefrag
+{
+public:
+    kClassDefrag() = default;
+
+    // Keeps the query and the progress bar, both borrowed. True.
+    bool cSetControls(AdoQuery* pQuery, QProgressBar* pProgressBar);
+    // The whole run: up to 10 passes of the nine steps. True when the last pass found no
+    // fragment or moved every one it found. False before any pass when the project does not
+    // have exactly one objects-repository group (RunStarted stays false), and false with
+    // RunFailed and nothing moved when a statement failed.
+    bool cDefragment(const QString& pDatabaseID);
+
+    AdoQuery* Query = nullptr;
+    QString DatabaseID;
+    QString RepositoryID;
+    // The counts of the last pass.
+    qint32 QuantFound = 0;
+    qint32 QuantMoved = 0;
+    QProgressBar* ProgressBar = nullptr;
+    // A pass ran (the project has exactly one objects-repository group).
+    bool RunStarted = false;
+    // A statement failed and the run was undone.
+    bool RunFailed = false;
+
+    // The steps of a pass, in their order. Each adds its selection's rows to QuantFound and its
+    // moves to QuantMoved, and raises when a statement fails.
+    void FMoveChildModels();
+    void FMoveUsedObjects();
+    void FMoveObjectModels(const QString& pColumn);
+    void FMoveObjectsUsedElsewhere();
+    void FMoveUsedConnectors();
+    void FMoveUsedObjects2();
+    void FMoveUsedConnectors2();
+    void FMoveConnectorsUsedElsewhere();
+
+    // The project's only group named "VIMO_Objects_Repository"; false when it has none or several.
+    bool FGetRepositoryID(const QString& pDatabaseID, QString& pGroupID);
+    // The group for a child or allocated model: next to the sub-models of its objects, else
+    // another group of the project that is not its repository group; false when there is none.
+    bool FTargetGroupOfModel(const QString& pDatabaseID, const QString& pModelID, QString& pGroupID);
+    // A project other than the given one on one of whose models the object (the connector) occurs.
+    bool FOtherDatabaseOfObject(const QString& pObjectID, const QString& pDatabaseID, QString& pOtherID);
+    bool FOtherDatabaseOfConnector(const QString& pConnectorID, const QString& pDatabaseID, QString& pOtherID);
+    // Single-row updates; true when exactly one row was reported changed.
+    bool FModelMove(const QString& pModelID, const QString& pGroupID, int pLevel);
+    bool FModelMoveGroup(const QString& pModelID, const QString& pGroupID);
+    bool FObjectMove(const QString& pObjectID, const QString& pGroupID);
+    bool FConnectorMove(const QString& pConnectorID, const QString& pGroupID);
+
+private:
+    // Whether the current user may move the row out of its group's project into the target
+    // group's project; the project being defragmented needs no look-up.
+    bool FMayMove(const QString& pTable, const QString& pIdColumn, const QString& pId, const QString& pTargetGroupID);
+    bool FMayChangeGroupProject(const QString& pGroupID);
+    void FSetProgress(int pValue);
+
+    bool MayChangeEveryProject = false;
+    QHash<QString, bool> GroupRights;
+};

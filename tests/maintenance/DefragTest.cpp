@@ -1,0 +1,301 @@
+#include "maintenance/kClassDefrag.h"
+#include "support/ProjectWorld.h"
+#include "util/kfgMessages.h"
+
+#include <gtest/gtest.h>
+
+#include <QProgressBar>
+
+#include <functional>
+
+using vimotest::DbBackend;
+using vimotest::ProjectWorld;
+
+namespace {
+
+// Project P (repository PR, group PA with model MA) is defragmented; Q (repository QR, group QA
+// with model MQ) is the other project.
+struct DefragScene
+{
+    DefragScene(ProjectWorld& pWorld, int pRepositories) : w(pWorld)
+    {
+        P = w.project(QStringLiteral("Ventas"), false);
+        for (int i = 0; i < pRepositories; ++i)
+            PR = w.group(P, QStringLiteral("VIMO_Objects_Repository"));
+        PA = w.group(P, QStringLiteral("Pedidos"));
+        MA = w.model(PA);
+        Q = w.project(QStringLiteral("Compras"));
+        QR = w.repository(Q);
+        QA = w.group(Q, QStringLiteral("Proveedores"));
+        MQ = w.model(QA);
+    }
+    ProjectWorld& w;
+    QString P, PR, PA, MA, Q, QR, QA, MQ;
+    // Where each checked item must end: its group and, for models, its level (0: not checked).
+    struct Place
+    {
+        QString id;
+        QString group;
+        int level = 0;
+    };
+    QList<Place> places;
+};
+
+struct DefragCase
+{
+    const char* name;
+    int repositories;
+    std::function<void(DefragScene&)> build;
+    bool result;
+    bool started;
+    int found;
+    int moved;
+    int passes;  // "Loop" notes + 1
+};
+
+const DefragCase kDefragCases[] = {
+    {"no repository group", 0,
+     [](DefragScene& s) {
+         const QString lent = s.w.object(s.QA);
+         s.w.occurrence(lent, s.MA);
+         s.places.append({lent, s.QA});
+     },
+     false, false, 0, 0, 0},
+    {"two repository groups", 2,
+     [](DefragScene& s) {
+         const QString child = s.w.model(s.QA, s.MA, 2);
+         s.places.append({child, s.QA, 2});
+     },
+     false, false, 0, 0, 0},
+    {"no fragments", 1,
+     [](DefragScene& s) {
+         const QString own = s.w.object(s.PA);
+         s.w.occurrence(own, s.MA);
+         s.places.append({own, s.PA});
+     },
+     true, true, 0, 0, 1},
+    {"2500 child models outside", 1,
+     [](DefragScene& s) {
+         s.w.exec(QStringLiteral("UPDATE dbModel SET ModelLevel = 3 WHERE ModelID = ?"), {s.MA});
+         for (int i = 0; i < 2500; ++i) {
+             const QString child = s.w.model(s.QA, s.MA, 1 + i % 3);
+             if (i % 500 == 0)
+                 s.places.append({child, s.PA, 4});
+         }
+     },
+     true, true, 500, 500, 2},
+    {"2500 objects outside", 1,
+     [](DefragScene& s) {
+         for (int i = 0; i < 2500; ++i) {
+             const QString lent = s.w.object(s.QA);
+             s.w.occurrence(lent, s.MA);
+             if (i % 500 == 0 || i == 2499)
+                 s.places.append({lent, s.PR});
+         }
+     },
+     true, true, 0, 0, 2},
+    {"chain A-B-C: one run moves B only", 1,
+     [](DefragScene& s) {
+         const QString b = s.w.model(s.QA, s.MA, 5);
+         const QString c = s.w.model(s.QA, b, 7);
+         s.places.append({b, s.PA, 2});
+         s.places.append({c, s.QA, 7});
+     },
+     true, true, 1, 1, 1},
+    {"object used by both projects ends here", 1,
+     [](DefragScene& s) {
+         const QString shared = s.w.object(s.QA);
+         s.w.occurrence(shared, s.MA);
+         s.w.occurrence(shared, s.MQ);
+         s.places.append({shared, s.PR});
+     },
+     true, true, 3, 3, 1},
+    {"connector used by both projects ends there", 1,
+     [](DefragScene& s) {
+         // Connector occurrences only: their objects' occurrences would be fragments too.
+         const QString own = s.w.object(s.PA);
+         const QString lent = s.w.object(s.QA);
+         const QString link = s.w.connector(s.QA, own, lent);
+         s.w.connectorOcc(link, s.MA, QStringLiteral("S-OWN"), QStringLiteral("S-LENT"));
+         s.w.connectorOcc(link, s.MQ, QStringLiteral("S-OWN"), QStringLiteral("S-LENT"));
+         s.places.append({link, s.QR});
+     },
+     true, true, 2, 2, 1},
+    {"object with three occurrences here", 1,
+     [](DefragScene& s) {
+         const QString lent = s.w.object(s.QA);
+         for (int i = 0; i < 3; ++i)
+             s.w.occurrence(lent, s.MA);
+         s.places.append({lent, s.PR});
+     },
+     true, true, 3, 3, 1},
+    {"child model without a target group", 1,
+     [](DefragScene& s) {
+         // P has only its repository group, so the model has nowhere to go.
+         s.w.exec(QStringLiteral("UPDATE dbModel SET GroupID = ? WHERE ModelID = ?"), {s.PR, s.MA});
+         s.w.exec(QStringLiteral("DELETE FROM dbGroup WHERE GroupID = ?"), {s.PA});
+         const QString own = s.w.object(s.PR);
+         s.w.exec(QStringLiteral("UPDATE dbObject SET ModelIDChild = ? WHERE ObjectID = ?"), {s.MQ, own});
+         s.places.append({s.MQ, s.QA});
+     },
+     false, true, 1, 0, 2},
+    {"object used by a project without repository group", 1,
+     [](DefragScene& s) {
+         const QString bare = s.w.project(QStringLiteral("Sin repositorio"), false);
+         const QString bareModel = s.w.model(s.w.group(bare, QStringLiteral("Grupo")));
+         const QString own = s.w.object(s.PA);
+         s.w.occurrence(own, bareModel);
+         s.places.append({own, s.PA});
+     },
+     false, true, 1, 0, 2},
+};
+
+class Defrag : public ::testing::TestWithParam<DbBackend>
+{
+protected:
+    void TearDown() override { kfgSetLogSink({}); }
+    // Runs the defragmentation of the project and counts its passes through the "Loop" notes.
+    bool run(ProjectWorld& pWorld, const QString& pProject, kClassDefrag& pDefrag, int& pPasses)
+    {
+        int notes = 0;
+        kfgSetLogSink([&](eLogHook pHook, const QString& pText) {
+            if (pHook == eLogHook::Info && pText.startsWith(QStringLiteral("Loop ")))
+                ++notes;
+        });
+        QProgressBar bar;
+        bar.setRange(0, 100);
+        pDefrag.cSetControls(&pWorld.Services.qryMain, &bar);
+        const bool result = pDefrag.cDefragment(pProject);
+        kfgSetLogSink({});
+        pPasses = pDefrag.RunStarted ? notes + 1 : 0;
+        if (pDefrag.RunStarted && !pDefrag.RunFailed) {
+            EXPECT_EQ(bar.value(), 100);
+        }
+        return result;
+    }
+};
+
+}  // namespace
+
+TEST_P(Defrag, CasesGiveTheirCountsAndPlaces)
+{
+    for (const DefragCase& c : kDefragCases) {
+        SCOPED_TRACE(c.name);
+        // The 2,500-row cases take minutes of single statements on the server; the caps are the
+        // same code on both, and the server's run of a cap has its own test below.
+        if (GetParam() == DbBackend::MariaDB && QByteArray(c.name).startsWith("2500"))
+            continue;
+        ProjectWorld world(GetParam());
+        ASSERT_TRUE(world.problem().isEmpty()) << world.problem().toStdString();
+        DefragScene scene(world, c.repositories);
+        world.bulk([&] { c.build(scene); });
+        const QString before = world.snapshot();
+        kClassDefrag defrag;
+        int passes = -1;
+        EXPECT_EQ(run(world, scene.P, defrag, passes), c.result);
+        EXPECT_EQ(defrag.RunStarted, c.started);
+        EXPECT_FALSE(defrag.RunFailed);
+        EXPECT_EQ(defrag.QuantFound, c.found);
+        EXPECT_EQ(defrag.QuantMoved, c.moved);
+        EXPECT_EQ(passes, c.passes);
+        if (!c.started) {
+            EXPECT_EQ(world.snapshot(), before) << "nothing moves without exactly one repository group";
+        }
+        for (const auto& place : scene.places) {
+            EXPECT_EQ(world.groupOf(place.id), place.group) << place.id.toStdString();
+            if (place.level != 0) {
+                EXPECT_EQ(world.levelOf(place.id), place.level) << place.id.toStdString();
+            }
+        }
+    }
+}
+
+TEST_P(Defrag, ChildModelsAreTakenByTheirLevelUpToTheCap)
+{
+    ProjectWorld world(GetParam());
+    ASSERT_TRUE(world.problem().isEmpty()) << world.problem().toStdString();
+    DefragScene scene(world, 1);
+    world.bulk([&] {
+        for (int i = 0; i < 2500; ++i)
+            world.model(scene.QA, scene.MA, 3 - i % 3);
+    });
+    kClassDefrag defrag;
+    defrag.cSetControls(&world.Services.qryMain, nullptr);
+    defrag.DatabaseID = scene.P;
+    world.bulk([&] { defrag.FMoveChildModels(); });
+    EXPECT_EQ(defrag.QuantFound, 2500);
+    EXPECT_EQ(defrag.QuantMoved, 2000);
+    // The 500 left behind are all of the deepest level.
+    EXPECT_EQ(world.count(QStringLiteral("SELECT COUNT(*) FROM dbModel WHERE GroupID = ? AND ModelLevel = 3"), {scene.QA}),
+              500);
+    EXPECT_EQ(world.count(QStringLiteral("SELECT COUNT(*) FROM dbModel WHERE GroupID = ?"), {scene.QA}), 501);
+    EXPECT_EQ(world.count(QStringLiteral("SELECT COUNT(*) FROM dbModel WHERE GroupID = ? AND ModelLevel = 2"), {scene.PA}),
+              2000);
+}
+
+TEST_P(Defrag, ASecondRunMovesTheRestOfTheChain)
+{
+    ProjectWorld world(GetParam());
+    ASSERT_TRUE(world.problem().isEmpty()) << world.problem().toStdString();
+    DefragScene scene(world, 1);
+    const QString b = world.model(scene.QA, scene.MA, 2);
+    const QString c = world.model(scene.QA, b, 3);
+    for (int runs = 0; runs < 2; ++runs) {
+        kClassDefrag defrag;
+        int passes = 0;
+        EXPECT_TRUE(run(world, scene.P, defrag, passes));
+        EXPECT_EQ(defrag.QuantFound, 1);
+        EXPECT_EQ(defrag.QuantMoved, 1);
+    }
+    EXPECT_EQ(world.groupOf(c), scene.PA);
+    EXPECT_EQ(world.levelOf(c), 3);
+}
+
+TEST_P(Defrag, AFailedStatementLeavesTheRepositoryAsItWas)
+{
+    ProjectWorld world(GetParam());
+    ASSERT_TRUE(world.problem().isEmpty()) << world.problem().toStdString();
+    DefragScene scene(world, 1);
+    // Child models and objects move before the first connector does, and that move fails.
+    world.model(scene.QA, scene.MA, 2);
+    world.occurrence(world.object(scene.QA), scene.MA);
+    const QString own = world.object(scene.PA);
+    const QString ownOcc = world.occurrence(own, scene.MA);
+    world.connectorOcc(world.connector(scene.QA, own, own), scene.MA, ownOcc, ownOcc);
+    world.refuseUpdates(QStringLiteral("dbConnector"));
+    const QString before = world.snapshot();
+    kClassDefrag defrag;
+    int passes = 0;
+    EXPECT_FALSE(run(world, scene.P, defrag, passes));
+    EXPECT_TRUE(defrag.RunStarted);
+    EXPECT_TRUE(defrag.RunFailed);
+    EXPECT_EQ(world.snapshot(), before);
+}
+
+TEST_P(Defrag, ProjectsTheUserMayNotChangeKeepTheirRows)
+{
+    ProjectWorld world(GetParam());
+    ASSERT_TRUE(world.problem().isEmpty()) << world.problem().toStdString();
+    DefragScene scene(world, 1);
+    const QString lent = world.object(scene.QA);
+    world.occurrence(lent, scene.MA);
+    const QString child = world.model(scene.QA, scene.MA, 2);
+
+    world.loginUser(QStringLiteral("ana"), {22}, {scene.P});
+    kClassDefrag refused;
+    int passes = 0;
+    EXPECT_FALSE(run(world, scene.P, refused, passes));
+    EXPECT_EQ(refused.QuantFound, 3);  // the model, and the object by steps 2 and 7
+    EXPECT_EQ(refused.QuantMoved, 0);
+    EXPECT_EQ(world.groupOf(lent), scene.QA);
+    EXPECT_EQ(world.groupOf(child), scene.QA);
+
+    world.loginUser(QStringLiteral("ana"), {22}, {scene.P, scene.Q});
+    kClassDefrag allowed;
+    EXPECT_TRUE(run(world, scene.P, allowed, passes));
+    EXPECT_EQ(world.groupOf(lent), scene.PR);
+    EXPECT_EQ(world.groupOf(child), scene.PA);
+}
+
+INSTANTIATE_TEST_SUITE_P(Databases, Defrag, ::testing::Values(DbBackend::SQLite, DbBackend::MariaDB),
+                         [](const auto& info) { return std::string(vimotest::dbBackendName(info.param)); });

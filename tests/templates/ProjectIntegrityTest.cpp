@@ -1,0 +1,268 @@
+#include "support/ProjectWorld.h"
+#include "templates/kClassProject.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using vimotest::DbBackend;
+using vimotest::ProjectWorld;
+
+namespace {
+
+// Project P (group PA with model MA, repository PR) uses definitions; project Q (group QA with
+// model MQ, repository QR) lends them.
+struct Scene
+{
+    explicit Scene(ProjectWorld& pWorld, int pRepositories = 1) : w(pWorld)
+    {
+        P = w.project(QStringLiteral("Ventas"), false);
+        for (int i = 0; i < pRepositories; ++i)
+            PR = w.group(P, QStringLiteral("VIMO_Objects_Repository"));
+        PA = w.group(P, QStringLiteral("Pedidos"));
+        MA = w.model(PA);
+        Q = w.project(QStringLiteral("Compras"));
+        QR = w.repository(Q);
+        QA = w.group(Q, QStringLiteral("Proveedores"));
+        MQ = w.model(QA);
+    }
+    ProjectWorld& w;
+    QString P, PR, PA, MA, Q, QR, QA, MQ;
+};
+
+class ProjectIntegrity : public ::testing::TestWithParam<DbBackend>
+{
+protected:
+    void SetUp() override
+    {
+        world = std::make_unique<ProjectWorld>(GetParam());
+        ASSERT_TRUE(world->problem().isEmpty()) << world->problem().toStdString();
+    }
+    bool check(const QString& pProject)
+    {
+        kClassProject project;
+        project.cSetQuery(&world->Services.qryPrintMain);
+        return project.cCheckIntegrity(pProject);
+    }
+    std::unique_ptr<ProjectWorld> world;
+};
+
+// What a case expects after the check: the definitions that are now in P's repository group and
+// those whose group did not change.
+struct Expect
+{
+    QStringList movedIn;
+    QStringList stay;
+};
+
+struct IntegrityCase
+{
+    const char* name;
+    int repositories;
+    std::function<Expect(Scene&)> build;
+    bool result;
+};
+
+const IntegrityCase kIntegrityCases[] = {
+    {"nothing outside", 1,
+     [](Scene& s) {
+         const QString own = s.w.object(s.PA);
+         s.w.occurrence(own, s.MA);
+         const QString lent = s.w.object(s.QA);
+         s.w.occurrence(lent, s.MQ);  // used only by the other project
+         return Expect{{}, {own, lent}};
+     },
+     true},
+    {"object of another project, used by both", 1,
+     [](Scene& s) {
+         const QString lent = s.w.object(s.QA);
+         s.w.occurrence(lent, s.MA);
+         s.w.occurrence(lent, s.MQ);
+         return Expect{{lent}, {}};
+     },
+     true},
+    {"its child model stays in the other project", 1,
+     [](Scene& s) {
+         const QString lent = s.w.object(s.QA);
+         s.w.exec(QStringLiteral("UPDATE dbObject SET ModelIDChild = ? WHERE ObjectID = ?"), {s.MQ, lent});
+         s.w.occurrence(lent, s.MA);
+         return Expect{{lent}, {s.MQ}};
+     },
+     true},
+    {"child and allocated models naming no model", 1,
+     [](Scene& s) {
+         const QString lent = s.w.object(s.QA);
+         s.w.exec(QStringLiteral("UPDATE dbObject SET ModelIDChild = ?, ModelIDAlloc = ? WHERE ObjectID = ?"),
+                  {QStringLiteral("M{00000000-0000-0000-0000-000000000001}"),
+                   QStringLiteral("M{00000000-0000-0000-0000-000000000002}"), lent});
+         s.w.occurrence(lent, s.MA);
+         return Expect{{lent}, {}};
+     },
+     true},
+    {"connector of another project takes its outside end along", 1,
+     [](Scene& s) {
+         const QString own = s.w.object(s.PA);
+         const QString lent = s.w.object(s.QA);
+         const QString from = s.w.occurrence(own, s.MA);
+         const QString to = s.w.occurrence(lent, s.MA);
+         const QString link = s.w.connector(s.QA, own, lent);
+         s.w.connectorOcc(link, s.MA, from, to);
+         return Expect{{lent, link}, {own}};
+     },
+     true},
+    {"no repository group", 0,
+     [](Scene& s) {
+         const QString lent = s.w.object(s.QA);
+         s.w.occurrence(lent, s.MA);
+         return Expect{{}, {lent}};
+     },
+     false},
+    {"two repository groups", 2,
+     [](Scene& s) {
+         const QString lent = s.w.object(s.QA);
+         const QString end = s.w.occurrence(lent, s.MA);
+         const QString link = s.w.connector(s.QA, lent, lent);
+         s.w.connectorOcc(link, s.MA, end, end);
+         return Expect{{}, {lent, link}};
+     },
+     false},
+};
+
+}  // namespace
+
+TEST_P(ProjectIntegrity, CasesEndWithTheirResultAndDefinitionsInPlace)
+{
+    for (const IntegrityCase& c : kIntegrityCases) {
+        SCOPED_TRACE(c.name);
+        world = std::make_unique<ProjectWorld>(GetParam());
+        Scene scene(*world, c.repositories);
+        const Expect expect = c.build(scene);
+        QStringList before;
+        for (const QString& id : expect.stay)
+            before << world->groupOf(id);
+        EXPECT_EQ(check(scene.P), c.result);
+        for (const QString& id : expect.movedIn)
+            EXPECT_EQ(world->groupOf(id), scene.PR) << id.toStdString();
+        for (int i = 0; i < expect.stay.size(); ++i)
+            EXPECT_EQ(world->groupOf(expect.stay[i]), before[i]) << expect.stay[i].toStdString();
+    }
+}
+
+TEST_P(ProjectIntegrity, WithoutQueryNothingRuns)
+{
+    Scene scene(*world);
+    world->occurrence(world->object(scene.QA), scene.MA);
+    const QString before = world->snapshot();
+    kClassProject project;
+    EXPECT_FALSE(project.cCheckIntegrity(scene.P));
+    EXPECT_EQ(world->snapshot(), before);
+}
+
+TEST_P(ProjectIntegrity, PassesTakeAThousandObjectsAndFiveHundredConnectorsAtATime)
+{
+    Scene scene(*world);
+    QStringList objects;
+    world->bulk([&] {
+        const QString own = world->object(scene.PA);
+        const QString ownOcc = world->occurrence(own, scene.MA);
+        for (int i = 0; i < 2500; ++i) {
+            objects << world->object(scene.QA);
+            world->occurrence(objects.last(), scene.MA);
+        }
+        for (int i = 0; i < 600; ++i)
+            world->connectorOcc(world->connector(scene.QA, own, own), scene.MA, ownOcc, ownOcc);
+    });
+    kClassProject project;
+    project.cSetQuery(&world->Services.qryPrintMain);
+    project.DatabaseID = scene.P;
+    const int expected[][2] = {{1500, 1500}, {1100, 1100}, {500, 500}, {0, 0}};
+    world->bulk([&] {
+        for (const auto& pass : expected) {
+            int found = -1, moved = -1;
+            project.FMoveOutsideItems(found, moved);
+            EXPECT_EQ(found, pass[0]);
+            EXPECT_EQ(moved, pass[1]);
+        }
+    });
+    EXPECT_EQ(world->count(QStringLiteral("SELECT COUNT(*) FROM dbObject WHERE GroupID = ?"), {scene.PR}), 2500);
+    EXPECT_EQ(world->count(QStringLiteral("SELECT COUNT(*) FROM dbConnector WHERE GroupID = ?"), {scene.PR}), 600);
+}
+
+TEST_P(ProjectIntegrity, AllPassesOfOneCheckMoveEverything)
+{
+    Scene scene(*world);
+    world->bulk([&] {
+        for (int i = 0; i < 2500; ++i)
+            world->occurrence(world->object(scene.QA), scene.MA);
+    });
+    EXPECT_TRUE(check(scene.P));
+    EXPECT_EQ(world->count(QStringLiteral("SELECT COUNT(*) FROM dbObject WHERE GroupID = ?"), {scene.PR}), 2500);
+    EXPECT_EQ(world->count(QStringLiteral("SELECT COUNT(*) FROM dbObject WHERE GroupID = ?"), {scene.QA}), 0);
+}
+
+TEST_P(ProjectIntegrity, AnObjectStillPointingIntoAnotherProjectCountsOnceAsNotMoved)
+{
+    Scene scene(*world);
+    const QString lent = world->object(scene.QA);
+    world->exec(QStringLiteral("UPDATE dbObject SET ModelIDAlloc = ? WHERE ObjectID = ?"), {scene.MQ, lent});
+    world->occurrence(lent, scene.MA);
+    kClassProject project;
+    project.cSetQuery(&world->Services.qryPrintMain);
+    project.DatabaseID = scene.P;
+    int found = -1, moved = -1;
+    EXPECT_FALSE(project.FMoveOutsideItems(found, moved));
+    EXPECT_EQ(found, 1);
+    EXPECT_EQ(moved, 0);
+    EXPECT_EQ(world->groupOf(lent), scene.PR);
+    EXPECT_TRUE(project.FMoveOutsideItems(found, moved));
+    EXPECT_EQ(found, 0);
+}
+
+TEST_P(ProjectIntegrity, AFailedStatementUndoesEveryMoveOfTheCheck)
+{
+    Scene scene(*world);
+    // The object moves first in a pass; the connector's move then fails.
+    const QString own = world->object(scene.PA);
+    const QString lent = world->object(scene.QA);
+    const QString from = world->occurrence(own, scene.MA);
+    const QString to = world->occurrence(lent, scene.MA);
+    world->connectorOcc(world->connector(scene.QA, own, lent), scene.MA, from, to);
+    world->refuseUpdates(QStringLiteral("dbConnector"));
+    const QString before = world->snapshot();
+    EXPECT_FALSE(check(scene.P));
+    EXPECT_EQ(world->snapshot(), before);
+}
+
+TEST_P(ProjectIntegrity, ALenderTheUserMayNotChangeKeepsEveryDefinition)
+{
+    Scene scene(*world);
+    const QString third = world->project(QStringLiteral("Finanzas"));
+    const QString thirdGroup = world->group(third, QStringLiteral("Caja"));
+    world->occurrence(world->object(scene.QA), scene.MA);
+    const QString fromThird = world->object(thirdGroup);
+    world->occurrence(fromThird, scene.MA);
+    const QString before = world->snapshot();
+
+    // A view of the project and of one lender is not enough: the other lender would lose a
+    // definition too.
+    world->loginUser(QStringLiteral("ana"), {28}, {scene.P, scene.Q});
+    EXPECT_FALSE(check(scene.P));
+    EXPECT_EQ(world->snapshot(), before);
+
+    world->loginUser(QStringLiteral("ana"), {28}, {scene.P, scene.Q, third});
+    EXPECT_TRUE(check(scene.P));
+    EXPECT_EQ(world->groupOf(fromThird), scene.PR);
+}
+
+TEST_P(ProjectIntegrity, TheRightToChangeEveryProjectNeedsNoViews)
+{
+    Scene scene(*world);
+    const QString lent = world->object(scene.QA);
+    world->occurrence(lent, scene.MA);
+    world->loginUser(QStringLiteral("ana"), {28, 42}, {});
+    EXPECT_TRUE(check(scene.P));
+    EXPECT_EQ(world->groupOf(lent), scene.PR);
+}
+
+INSTANTIATE_TEST_SUITE_P(Databases, ProjectIntegrity, ::testing::Values(DbBackend::SQLite, DbBackend::MariaDB),
+                         [](const auto& info) { return std::string(vimotest::dbBackendName(info.param)); });
