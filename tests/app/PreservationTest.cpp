@@ -718,6 +718,16 @@ void renameInExplorer(Session& pSession, const char* pAction)
     ASSERT_TRUE(*shown) << "the property dialog opened";
 }
 
+// The explorer's delete command on a sub-level model, confirmed; the deletion dialog runs by
+// itself and closes when done.
+void deleteSublevel(Session& pSession, const char* pModel)
+{
+    pSession.open(pModel);
+    pSession.Env.Messages.clear();
+    pSession.trigger("actExplorerDelete");
+    ASSERT_EQ(pSession.client().node(preserveId(pModel)), nullptr) << "the model left the explorer";
+}
+
 const std::vector<PreservePath>& preservePaths()
 {
     static const std::vector<PreservePath> paths = {
@@ -776,6 +786,13 @@ const std::vector<PreservePath>& preservePaths()
         {"ReorganiseProject", reorganise, {}, {}, {}, {{"dbObject", "OORPH"}}},
         {"DeleteOneObject", deleteOneObject, lockOf("M1"), {}, {},
          {{"dbObjectOcc", "SE"}, {"dbConnectorOcc", "X3"}, {"dbConnector", "C3"}}},
+        // The sub-level goes with its occurrence; the object that led to it loses the link.
+        // The explorer then selects the parent, which opens it.
+        {"DeleteSublevelModel", [](Session& s) { deleteSublevel(s, "MS"); },
+         lockOf("M1")
+             + std::vector<MayDiffer>{{QStringLiteral("dbObject"), rowsWithId({QStringLiteral("OT2")}),
+                                       {QStringLiteral("ModelIDChild")}}},
+         {{"dbObject", "OT2", "ModelIDChild"}}, {}, {{"dbModel", "MS"}, {"dbObjectOcc", "SMS"}}},
     };
     return paths;
 }
