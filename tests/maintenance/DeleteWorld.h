@@ -9,6 +9,7 @@
 #include "maintenance/FormDelete.h"
 #include "platform/AdoConnection.h"
 #include "platform/AdoQuery.h"
+#include "support/DbBackend.h"
 
 #include <gtest/gtest.h>
 
@@ -31,11 +32,11 @@ QT_END_NAMESPACE
 
 namespace deletetest {
 
-enum class Backend { SQLite, MariaDB };
+using Backend = vimotest::DbBackend;
 
 inline const char* backendName(Backend pBackend)
 {
-    return pBackend == Backend::SQLite ? "SQLite" : "MariaDB";
+    return vimotest::dbBackendName(pBackend);
 }
 
 inline std::string backendParamName(const ::testing::TestParamInfo<Backend>& pInfo)
