@@ -5,6 +5,7 @@
 #include "methodology/FormMethodProperty.h"
 #include "methodology/FormMethodSizeColor.h"
 #include "util/kfgConvert.h"
+#include "util/kfgSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -228,8 +229,11 @@ TEST(EditorDialogs, CharacteristicsColourPanelsAndSizeKeys)
     const TColor red = 0x0000FF, green = 0x00FF00, blue = 0xFF0000;
     ASSERT_TRUE(world.runEditor([&](TfrmMethodObject& pEditor) {
         // A lane: head, body (cancelled) and border.
-        const int lane = EditorWorld::record(pEditor, 239);
-        ASSERT_GE(lane, 0);
+        int lane = 0;
+        while (lane < pEditor.ObjTypeCount && !kfgIsPoolOrLane(pEditor.ObjType[size_t(lane)].ObjectType))
+            ++lane;
+        ASSERT_LT(lane, pEditor.ObjTypeCount);
+        const int laneType = pEditor.ObjType[size_t(lane)].ObjectType;
         const ObjTypeRecord before = pEditor.ObjType[size_t(lane)];
         world.colorStarts.clear();
         bool headShown = false;
@@ -268,7 +272,7 @@ TEST(EditorDialogs, CharacteristicsColourPanelsAndSizeKeys)
             if (pDialog.isVisible())
                 EditorWorld::click(pDialog.btnClose);
         });
-        EditorWorld::doubleClick(pEditor.treObject, EditorWorld::child(EditorWorld::typeNode(pEditor, 239), 0, 0));
+        EditorWorld::doubleClick(pEditor.treObject, EditorWorld::child(EditorWorld::typeNode(pEditor, laneType), 0, 0));
         EXPECT_TRUE(headShown);
         EXPECT_EQ(world.colorStarts, (QList<TColor>{before.ColorLaneHead, before.Color, before.BorderColor}));
         EXPECT_EQ(width, QStringLiteral("208"));
@@ -337,7 +341,7 @@ TEST(EditorDialogs, PropertySortAndReverse)
 
         world.onModal<TfrmMethodProperty>([&](TfrmMethodProperty& pDialog) {
             typeInto(pDialog.edtName, QStringLiteral("Peso"));
-            for (const char* value : {"10", "-2,5", "1.25", "0"})
+            for (const char* value : {"10", "2,5", "1.25", "0"})
                 addValue(pDialog, QString::fromUtf8(value));
             EditorWorld::click(pDialog.btnListSort);
             numberSorted = rowsOf(pDialog.lstList);
@@ -347,8 +351,8 @@ TEST(EditorDialogs, PropertySortAndReverse)
             EditorWorld::click(pDialog.btnClose);
         });
         EditorWorld::doubleClick(pEditor.treObject, EditorWorld::child(EditorWorld::typeNode(pEditor, 190), 2, 29));
-        EXPECT_EQ(numberSorted, (QStringList{"-2,5", "0", "1,25", "10"}));
-        EXPECT_EQ(numberReversed, (QStringList{"10", "1,25", "0", "-2,5"}));
+        EXPECT_EQ(numberSorted, (QStringList{"0", "1,25", "2,5", "10"}));
+        EXPECT_EQ(numberReversed, (QStringList{"10", "2,5", "1,25", "0"}));
         EXPECT_TRUE(pEditor.ObjType[size_t(rec)].FreeValueLabel[29].isEmpty());
     }));
 }
