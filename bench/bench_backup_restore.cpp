@@ -1,5 +1,6 @@
 // Backup and restore of a project of 10,000 objects and 20,000 connectors (with an occurrence of
-// each on ten models) on an SQLite repository.
+// each on ten models) on an SQLite repository, beside the same rows written by plain batched
+// inserts: the restore's cost over that floor is what its checks and bookkeeping take.
 #include "files/kClassFile.h"
 #include "files/kClassFileImport.h"
 #include "methodology/kClassMethodology.h"
@@ -12,9 +13,17 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
+#include <array>
+#include <functional>
+
+#include <QApplication>
+#include <QLabel>
+#include <QProgressBar>
+#include <QVBoxLayout>
 #include <QDir>
+#include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTemporaryDir>
 
 namespace {
@@ -90,7 +99,22 @@ struct BigProject
             occ.exec();
         }
         transaction.cCommit();
+        Connection.cClose();
+        Master = QDir(Folder.path()).filePath(QStringLiteral("master.db"));
+        if (!QFile::copy(Connection.Server(), Master) || !Connection.cOpen(&Problem))
+            Problem = QStringLiteral("the repository cannot be copied: ") + Problem;
     }
+
+    // Puts the repository back as it was built, so every run writes into the same one whatever
+    // ran before it.
+    bool reset()
+    {
+        Connection.cClose();
+        QFile::remove(Connection.Server());
+        return QFile::copy(Master, Connection.Server()) && Connection.cOpen(&Problem);
+    }
+
+    QString Master;
 };
 
 BigProject& bigProject()
@@ -117,7 +141,9 @@ void BM_BackupBigProject(benchmark::State& state)
 }
 BENCHMARK(BM_BackupBigProject)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-void BM_RestoreBigProject(benchmark::State& state)
+// Restores the big project's backup once per iteration, each time into the repository as it was
+// built; pSetUp gives each import what the caller's variant adds.
+void restoreEachIteration(benchmark::State& state, const std::function<void(kClassFileImport&)>& pSetUp)
 {
     BigProject& big = bigProject();
     kClassFile file;
@@ -128,21 +154,152 @@ void BM_RestoreBigProject(benchmark::State& state)
         return;
     }
     for (auto _ : state) {
+        state.PauseTiming();
+        if (!big.reset()) {
+            state.SkipWithError(big.Problem.toStdString().c_str());
+            break;
+        }
+        state.ResumeTiming();
         kClassFileImport import;
         import.cSetQueries(big.Query.get(), big.QueryAux.get(), &big.Methodology);
+        pSetUp(import);
         if (!import.cFile_Open(big.FileName) || !import.cImport_ProjectData(1, QStringLiteral("0"))) {
             state.SkipWithError(import.LastErrorText.toStdString().c_str());
             break;
         }
     }
 }
+
+void BM_RestoreBigProject(benchmark::State& state)
+{
+    restoreEachIteration(state, [](kClassFileImport&) {});
+}
 BENCHMARK(BM_RestoreBigProject)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The same restore as the restore dialog runs it: progress bar and count labels on screen.
+void BM_RestoreBigProjectShown(benchmark::State& state)
+{
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* bar = new QProgressBar;
+    layout->addWidget(bar);
+    std::array<QLabel*, 7> labels{};
+    for (QLabel*& label : labels) {
+        label = new QLabel;
+        layout->addWidget(label);
+    }
+    window.show();
+    restoreEachIteration(state, [&](kClassFileImport& pImport) {
+        pImport.cSetRestoreControls(bar, labels[0], labels[1], labels[2], labels[3], labels[4], labels[5], labels[6]);
+    });
+}
+BENCHMARK(BM_RestoreBigProjectShown)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The floor the restore is measured against: the same rows, read beforehand, written with new
+// ids by one prepared, batched INSERT per table in one transaction.
+struct RawTable
+{
+    QString Name;
+    QStringList Columns;
+    std::vector<QVariantList> Values;  // by column
+};
+
+// An id as the repository writes them: a letter, then a GUID in braces.
+bool isId(const QString& pText)
+{
+    return pText.size() == 39 && pText[1] == u'{' && pText.back() == u'}';
+}
+
+std::vector<RawTable> readProjectRows(BigProject& pBig)
+{
+    const QString groups = QStringLiteral("(SELECT GroupID FROM dbGroup WHERE DatabaseID = :Id)");
+    const std::pair<const char*, QString> selections[] = {
+        {"dbDatabase", QStringLiteral("DatabaseID = :Id")},
+        {"dbGroup", QStringLiteral("DatabaseID = :Id")},
+        {"dbModel", QStringLiteral("GroupID IN ") + groups},
+        {"dbObject", QStringLiteral("GroupID IN ") + groups},
+        {"dbObjectOcc", QStringLiteral("ObjectID IN (SELECT ObjectID FROM dbObject WHERE GroupID IN %1)").arg(groups)},
+        {"dbConnector", QStringLiteral("GroupID IN ") + groups},
+        {"dbConnectorOcc", QStringLiteral("ConnectorID IN (SELECT ConnectorID FROM dbConnector WHERE GroupID IN %1)").arg(groups)},
+        {"dbProject", QStringLiteral("DatabaseID = :Id")},
+    };
+    std::vector<RawTable> tables;
+    for (const auto& [name, condition] : selections) {
+        QSqlQuery query(pBig.Connection.database());
+        query.prepare(QStringLiteral("SELECT * FROM %1 WHERE %2").arg(QString::fromLatin1(name), condition));
+        query.bindValue(QStringLiteral(":Id"), pBig.Project);
+        query.exec();
+        RawTable table;
+        table.Name = QString::fromLatin1(name);
+        const QSqlRecord record = query.record();
+        for (int i = 0; i < record.count(); ++i)
+            table.Columns << record.fieldName(i);
+        table.Values.resize(size_t(record.count()));
+        while (query.next())
+            for (int i = 0; i < record.count(); ++i)
+                table.Values[size_t(i)] << query.value(i);
+        tables.push_back(table);
+    }
+    return tables;
+}
+
+void BM_RawInsertBigProject(benchmark::State& state)
+{
+    BigProject& big = bigProject();
+    if (!big.Problem.isEmpty()) {
+        state.SkipWithError(big.Problem.toStdString().c_str());
+        return;
+    }
+    const std::vector<RawTable> source = readProjectRows(big);
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (!big.reset()) {
+            state.SkipWithError(big.Problem.toStdString().c_str());
+            break;
+        }
+        // Every id gets a new one, consistently across the tables, as a restore with new ids does.
+        QHash<QString, QString> newIds;
+        std::vector<RawTable> tables = source;
+        for (RawTable& table : tables)
+            for (QVariantList& column : table.Values)
+                for (QVariant& value : column) {
+                    const QString old = value.toString();
+                    if (!isId(old))
+                        continue;
+                    auto found = newIds.find(old);
+                    if (found == newIds.end())
+                        found = newIds.insert(old, old.left(1) + kfgNewGUID());
+                    value = found.value();
+                }
+        state.ResumeTiming();
+        AdoTransaction transaction(big.Connection);
+        for (const RawTable& table : tables) {
+            QStringList markers;
+            for (int c = 0; c < table.Columns.size(); ++c)
+                markers << QStringLiteral("?");
+            QSqlQuery insert(big.Connection.database());
+            insert.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                               .arg(table.Name, table.Columns.join(QStringLiteral(", ")), markers.join(QStringLiteral(", "))));
+            for (const QVariantList& column : table.Values)
+                insert.addBindValue(column);
+            if (!insert.execBatch()) {
+                state.SkipWithError(insert.lastError().text().toStdString().c_str());
+                return;
+            }
+        }
+        transaction.cCommit();
+    }
+}
+BENCHMARK(BM_RawInsertBigProject)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    // The shown restore paints its window off screen unless a display is asked for.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

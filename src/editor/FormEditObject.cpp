@@ -533,8 +533,8 @@ void TfrmEditObject::FBuildWindow()
         return std::pair{new QFormLayout(pTop), new QFormLayout(pBottom)};
     };
     {
-        auto [top, bottom] = figures(pnlEdition_Times, pnlAux_Times_Top, "pnlAux_Times_Top", pnlAux_Times_Bottom,
-                                     "pnlAux_Times_Bottom");
+        const auto [top, bottom] = figures(pnlEdition_Times, pnlAux_Times_Top, "pnlAux_Times_Top", pnlAux_Times_Bottom,
+                                           "pnlAux_Times_Bottom");
         lblTimeWait = editObjLabel(pnlAux_Times_Top, "lblTimeWait", QStringLiteral("Wait Time"));
         lblTimeOrientation = editObjLabel(pnlAux_Times_Top, "lblTimeOrientation", QStringLiteral("Preparation Time"));
         lblTimeProcessing = editObjLabel(pnlAux_Times_Top, "lblTimeProcessing", QStringLiteral("Processing Time"));
@@ -553,8 +553,12 @@ void TfrmEditObject::FBuildWindow()
         bottom->addRow(lblTimeTotal, txtTimeThroughput);
     }
     {
-        auto [top, bottom] = figures(pnlEdition_Costs, pnlAux_Costs_Top, "pnlAux_Costs_Top", pnlAux_Costs_Bottom,
+        // Plain variables: a lambda below uses one, and not every compiler lets a lambda capture
+        // a structured binding.
+        const auto layouts = figures(pnlEdition_Costs, pnlAux_Costs_Top, "pnlAux_Costs_Top", pnlAux_Costs_Bottom,
                                      "pnlAux_Costs_Bottom");
+        QFormLayout* const top = layouts.first;
+        QFormLayout* const bottom = layouts.second;
         const auto cost = [&](QLabel*& pLabel, const char* pLabelName, const QString& pCaption, QLineEdit*& pEdit,
                               const char* pEditName) {
             pLabel = editObjLabel(pnlAux_Costs_Top, pLabelName, pCaption);

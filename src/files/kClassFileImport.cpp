@@ -48,7 +48,7 @@ kClassFileImport::kClassFileImport()
       MsgAtLeastVersion(QStringLiteral("at least to version")),
       MsgToRestore(QStringLiteral("to restore this backup file.")), BlockKind(0), MethodBlockKind(0),
       FieldCount(0), VersionOK(true), ColorFix(false), Query(nullptr), QueryAux(nullptr), Methodology(nullptr),
-      DecodeErrorLines(0), FParentsDone(false)
+      DecodeErrorLines(0), RemovedOrphanModels(0), FParentsDone(false)
 {
 }
 
@@ -300,12 +300,12 @@ void kClassFileImport::FSplitValues(const QString& pLine)
         from = at + FieldSeparator.size();
         const bool quoted = value.size() >= 2 && value.startsWith(u'\'') && value.endsWith(u'\'');
         // Older files wrote numbers with the machine's decimal comma; texts keep their commas.
-        if (!quoted)
+        if (!quoted && value.contains(u','))
             value.replace(commaBeforeDigit, QStringLiteral("."));
         const int position = FieldValues.size();
         if (quoted && position < FieldIsDate.size() && FieldIsDate.at(position)) {
             const QString inner = value.mid(1, value.size() - 2);
-            if (!inner.isEmpty() && !sqlDate.match(inner).hasMatch()) {
+            if (!inner.isEmpty() && !kBackupBlocks::FIsPlainSqlDate(inner) && !sqlDate.match(inner).hasMatch()) {
                 QDateTime date;
                 if (kfgParseDateTime(inner, date))
                     value = kfgDateTimeToSQL(date);

@@ -97,7 +97,10 @@ public:
     // Writes one data line of the current block; true when one row was written, false when it
     // was skipped. Throws kRestoreFailure for a row that must stop the restore.
     bool FRestoreRow(const QString& pLine);
-    // Tidies the target project after a merge; true when the repairs ran to the end.
+    // Tidies the target project after a merge: removes the sub-level models this restore brought
+    // in that no object owns (RemovedOrphanModels counts them), names sub-level models after their
+    // owners and removes duplicate occurrences. True when every repair ran to its end; false with
+    // LastErrorText naming the repair that failed.
     bool FAdjust_AfterMerge(const QString& pDatabaseId);
 
     // --- state ---
@@ -155,6 +158,8 @@ public:
     int DecodeErrorLines;
     // The reason of the last refused file or failed restore, as shown to the user.
     QString LastErrorText;
+    // Sub-level models without owner that the last merge brought in and removed again.
+    int RemovedOrphanModels;
 
 private:
     bool FRead_DatabaseHeader();
@@ -168,7 +173,21 @@ private:
     QString FProjectOfRow(const QString& pTable, const QString& pId);
     const QStringList& FTableColumns(const QString& pTable);
     QString FColumnOf(const QString& pTable, const QString& pField);
+    int FColumnType(const QString& pTable, const QString& pColumn);
     QVariant FBindValue(const QString& pTable, const QString& pColumn, const QString& pValue);
+    QVariant FBindTyped(int pType, const QString& pColumn, const QString& pValue);
+    // The current block's fields resolved against the table, once per block rather than per row.
+    struct FBlockColumns
+    {
+        QString Table;
+        QStringList Names;     // the field names they were resolved for
+        QStringList Columns;   // the table's column of each field; empty where it has none
+        QList<int> Types;      // kColumnType of each column
+        QString MissingField;  // the first field the table lacks, as the file names it
+        QString WriteProblem;  // why no statement can be made of the fields, when one cannot
+        QString InsertSql;
+    };
+    const FBlockColumns& FBlockColumnsOf(const QString& pTable);
     bool FWriteRow(const QString& pTable, int pDecision);
     bool FRestoreMethodFile(const QString& pFileName, int pKind);
     bool FImportMethodRow(const QString& pLine);
@@ -186,6 +205,7 @@ private:
     QHash<QString, QHash<QString, int>> FColumnTypes;            // kColumnType by table and column
     QHash<QString, int> FFieldPositions;                          // upper-case field name -> first position
     std::array<QHash<QString, QString>, 9> FFirstNew;  // first new id of each old id, by kind
+    FBlockColumns FBlock;
     bool FParentsDone;
 };
 

@@ -19,10 +19,12 @@
 #include "util/kMessageWindows.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QProgressBar>
 #include <QRegularExpression>
+#include <QSet>
 
 using kBackupBlocks::kMarkers;
 using kBackupBlocks::S;
@@ -212,7 +214,7 @@ void kClassFileImport::FMapId(const QString& pField, int pKind)
     FSetValue(pField, FTextValue(FGuidRetrieve(FUnquote(FValue(pField)), pKind)));
 }
 
-QVariant kClassFileImport::FBindValue(const QString& pTable, const QString& pColumn, const QString& pValue)
+int kClassFileImport::FColumnType(const QString& pTable, const QString& pColumn)
 {
     auto types = FColumnTypes.find(pTable);
     if (types == FColumnTypes.end()) {
@@ -225,27 +227,40 @@ QVariant kClassFileImport::FBindValue(const QString& pTable, const QString& pCol
     const QString upperColumn = pColumn.toUpper();
     // The release column keeps its type under either name.
     const QString schemaName = upperColumn == QLatin1String("RELEASEDATA") ? QStringLiteral("RELEASE") : upperColumn;
-    const kColumnType type = kColumnType(types->value(schemaName, int(kColumnType::Text)));
+    return types->value(schemaName, int(kColumnType::Text));
+}
+
+QVariant kClassFileImport::FBindValue(const QString& pTable, const QString& pColumn, const QString& pValue)
+{
+    return FBindTyped(FColumnType(pTable, pColumn), pColumn, pValue);
+}
+
+QVariant kClassFileImport::FBindTyped(int pType, const QString& pColumn, const QString& pValue)
+{
+    using namespace kBackupBlocks;
+    const kColumnType type = kColumnType(pType);
     const bool quoted = pValue.size() >= 2 && pValue.startsWith(u'\'') && pValue.endsWith(u'\'');
     const QString text = kfgDecodeLineBreaks(quoted ? pValue.mid(1, pValue.size() - 2) : pValue);
     static const QRegularExpression integer(QStringLiteral("^[-+]?[0-9]+$"));
     static const QRegularExpression number(QStringLiteral("^[-+]?([0-9]+([.][0-9]*)?|[.][0-9]+)([eE][-+]?[0-9]+)?$"));
     static const QRegularExpression date(QStringLiteral("^[0-9]{4}-[0-9]{2}-[0-9]{2}( [0-9]{2}:[0-9]{2}:[0-9]{2})?$"));
     static const QRegularExpression hex(QStringLiteral("^([0-9A-Fa-f]{2})*$"));
-    const QString bad = QStringLiteral("The value %1 of the field %2 is not ").arg(pValue.left(40), pColumn);
+    const auto bad = [&](const char* pWhat) {
+        FFail(QStringLiteral("The value %1 of the field %2 is not ").arg(pValue.left(40), pColumn) + QLatin1String(pWhat));
+    };
     switch (type) {
     case kColumnType::Text:
     case kColumnType::Memo:
         return text;
     case kColumnType::DateTime:
-        if (!date.match(text).hasMatch())
-            FFail(bad + QStringLiteral("a date"));
+        if (!FIsPlainSqlDate(text) && !date.match(text).hasMatch())
+            bad("a date");
         return text.size() == 10 ? text + QStringLiteral(" 00:00:00") : text;
     case kColumnType::Blob:
         if (text == QLatin1String("0"))
             return QVariant();
-        if (!hex.match(text).hasMatch())
-            FFail(bad + QStringLiteral("hexadecimal"));
+        if (!FIsPlainHex(text) && !hex.match(text).hasMatch())
+            bad("hexadecimal");
         return QByteArray::fromHex(text.toLatin1());
     case kColumnType::Smallint:
     case kColumnType::Integer: {
@@ -255,55 +270,76 @@ QVariant kClassFileImport::FBindValue(const QString& pTable, const QString& pCol
             return 0;
         bool ok = false;
         const qlonglong value = text.toLongLong(&ok);
-        if (!integer.match(text).hasMatch() || !ok)
-            FFail(bad + QStringLiteral("a whole number"));
+        if ((!FIsPlainInteger(text) && !integer.match(text).hasMatch()) || !ok)
+            bad("a whole number");
         return value;
     }
     case kColumnType::Double: {
         bool ok = false;
         const double value = text.toDouble(&ok);
-        if (!number.match(text).hasMatch() || !ok)
-            FFail(bad + QStringLiteral("a number"));
+        if ((!FIsPlainNumber(text) && !number.match(text).hasMatch()) || !ok)
+            bad("a number");
         return value;
     }
     case kColumnType::Currency:
         // Bound as its text, so no digit is lost to floating point.
-        if (!number.match(text).hasMatch())
-            FFail(bad + QStringLiteral("a number"));
+        if (!FIsPlainNumber(text) && !number.match(text).hasMatch())
+            bad("a number");
         return text;
     }
     return text;
+}
+
+const kClassFileImport::FBlockColumns& kClassFileImport::FBlockColumnsOf(const QString& pTable)
+{
+    if (FBlock.Table == pTable && FBlock.Names == FieldNames)
+        return FBlock;
+    FBlockColumns block;
+    block.Table = pTable;
+    block.Names = FieldNames;
+    QStringList markers;
+    for (int i = 0; i < FieldNames.size(); ++i) {
+        const QString column = FColumnOf(pTable, FieldNames.at(i));
+        if (column.isEmpty()) {
+            if (block.MissingField.isEmpty())
+                block.MissingField = FieldNames.at(i);
+            if (block.WriteProblem.isEmpty())
+                block.WriteProblem = QStringLiteral("The table %1 has no field %2").arg(pTable, FieldNames.at(i).left(60));
+        } else if (block.Columns.contains(column, Qt::CaseInsensitive) && block.WriteProblem.isEmpty()) {
+            block.WriteProblem = QStringLiteral("The field %1 is named twice").arg(column);
+        }
+        block.Columns.append(column);
+        block.Types.append(FColumnType(pTable, column));
+        markers.append(QStringLiteral(":p%1").arg(i));
+    }
+    block.InsertSql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                          .arg(pTable, block.Columns.join(QStringLiteral(", ")), markers.join(QStringLiteral(", ")));
+    FBlock = block;
+    return FBlock;
 }
 
 bool kClassFileImport::FWriteRow(const QString& pTable, int pDecision)
 {
     if (pDecision == 2)
         return false;
-    QStringList columns;
-    for (int i = 0; i < FieldCount; ++i) {
-        const QString column = FColumnOf(pTable, FieldNames.at(i));
-        if (column.isEmpty())
-            FFail(QStringLiteral("The table %1 has no field %2").arg(pTable, FieldNames.at(i).left(60)));
-        if (columns.contains(column, Qt::CaseInsensitive))
-            FFail(QStringLiteral("The field %1 is named twice").arg(column));
-        columns.append(column);
-    }
+    const FBlockColumns& block = FBlockColumnsOf(pTable);
+    if (!block.WriteProblem.isEmpty() || block.Columns.size() < FieldCount)
+        FFail(block.WriteProblem.isEmpty() ? QStringLiteral("The fields of the block cannot be read") : block.WriteProblem);
+    const QStringList& columns = block.Columns;
     const QString key = FUnquote(FieldValues.value(0));
-    QString sql;
-    QList<QPair<QString, QVariant>> params;
+    // The values in the order of their markers in the statement.
+    QList<QVariant> values;
     if (pDecision == 0) {
-        QStringList markers;
+        // One statement text for the whole block, so it is prepared once.
+        Query->SetSQL(block.InsertSql);
         for (int i = 0; i < FieldCount; ++i) {
-            markers.append(QStringLiteral(":p%1").arg(i));
             QVariant value;
             if (i == 0)
                 value = key;
             else if (FValueOrNull(FieldValues.at(i)) != QLatin1String("NULL"))
-                value = FBindValue(pTable, columns.at(i), FieldValues.at(i));
-            params.append({QStringLiteral("p%1").arg(i), value});
+                value = FBindTyped(block.Types.at(i), columns.at(i), FieldValues.at(i));
+            values.append(value);
         }
-        sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(pTable, columns.join(QStringLiteral(", ")),
-                                                                    markers.join(QStringLiteral(", ")));
     } else {
         QStringList assignments;
         for (int i = 1; i < FieldCount; ++i) {
@@ -314,16 +350,18 @@ bool kClassFileImport::FWriteRow(const QString& pTable, int pDecision)
                     || columns.at(i).compare(QLatin1String("ModelIDAlloc"), Qt::CaseInsensitive) == 0))
                 continue;
             assignments.append(QStringLiteral("%1 = :p%2").arg(columns.at(i)).arg(i));
-            params.append({QStringLiteral("p%1").arg(i), empty ? QVariant() : FBindValue(pTable, columns.at(i), value)});
+            values.append(empty ? QVariant() : FBindTyped(block.Types.at(i), columns.at(i), value));
         }
         if (assignments.isEmpty())
             return false;
-        params.append({QStringLiteral("p0"), key});
-        sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3 = :p0").arg(pTable, assignments.join(QStringLiteral(", ")), columns.at(0));
+        values.append(key);
+        Query->SetSQL(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = :p0").arg(pTable, assignments.join(QStringLiteral(", ")), columns.at(0)));
     }
-    Query->SetSQL(sql);
-    for (const auto& param : params)
-        Query->ParamByName(param.first)->SetValue(param.second);
+    // Each marker is named once, so the statement's parameters stand in the order of the values.
+    if (Query->ParamCount() != values.size())
+        FFail(QStringLiteral("The statement of the table %1 cannot be made").arg(pTable));
+    for (int i = 0; i < values.size(); ++i)
+        Query->Params(i)->SetValue(values.at(i));
     Query->ExecSQL();
     return Query->RowsAffected() == 1;
 }
@@ -448,9 +486,8 @@ bool kClassFileImport::FRestoreRow(const QString& pLine)
     const QString table = S(rule.Table);
     if (FieldCount < 1 || FieldNames.at(0).compare(S(rule.IdField), Qt::CaseInsensitive) != 0)
         FFail(QStringLiteral("The first field of the block must be %1").arg(S(rule.IdField)));
-    for (int i = 0; i < FieldCount; ++i)
-        if (FColumnOf(table, FieldNames.at(i)).isEmpty())
-            FFail(QStringLiteral("The table %1 has no field %2").arg(table, FieldNames.at(i).left(60)));
+    if (const QString& missing = FBlockColumnsOf(table).MissingField; !missing.isEmpty())
+        FFail(QStringLiteral("The table %1 has no field %2").arg(table, missing.left(60)));
 
     // Ids are checked before they reach any statement.
     const QString oldId = FUnquote(FieldValues.at(0));
@@ -534,12 +571,21 @@ bool kClassFileImport::FRestoreRow(const QString& pLine)
             found = kfgFindNamedDatabaseObject(QueryAux, TargetDatabaseID, objectType, defaultName, lookupName);
             if (found.isEmpty() || found == QLatin1String("0"))
                 found = kSentinel;
-        } else if (kfgFindDatabaseObject(QueryAux, TargetDatabaseID, objectType, name) != QLatin1String("0")) {
-            for (int counter = 1;; ++counter) {
-                const QString candidate = name + QStringLiteral(" #") + QString::number(counter);
-                if (kfgFindDatabaseObject(QueryAux, TargetDatabaseID, objectType, candidate) == QLatin1String("0")) {
-                    name = candidate;
-                    break;
+        } else {
+            // The same lookup as above: an object that still has its type's default name is taken
+            // by no one, so sharing that name is no clash.
+            const auto taken = [&](const QString& pName) {
+                QString lookupName = pName;
+                const QString found = kfgFindNamedDatabaseObject(QueryAux, TargetDatabaseID, objectType, defaultName, lookupName);
+                return !found.isEmpty() && found != QLatin1String("0") && found != kSentinel;
+            };
+            if (taken(name)) {
+                for (int counter = 1;; ++counter) {
+                    const QString candidate = name + QStringLiteral(" #") + QString::number(counter);
+                    if (!taken(candidate)) {
+                        name = candidate;
+                        break;
+                    }
                 }
             }
         }
@@ -608,7 +654,20 @@ bool kClassFileImport::FRunImportPass(const QString& pTarget)
     };
     // A marker where field names are due starts its own block: a selection backup writes an
     // empty block as its marker alone, and its successor must not be read as its field names.
+    // The count label is painted at most every tenth of a second, and with its last value when its
+    // block ends: painting it for every row would cost more than the row.
+    QElapsedTimer sinceShown;
+    sinceShown.start();
+    bool countUnshown = false;
+    const auto showCount = [&](bool pNow) {
+        if (!countUnshown || (!pNow && sinceShown.elapsed() < 100))
+            return;
+        FShow(RestoredCurrentLabel, kfgFormatThousands(counter));
+        countUnshown = false;
+        sinceShown.restart();
+    };
     std::function<void(int)> enterBlock = [&](int pMarker) {
+        showCount(true);
         if (pMarker == 8) {
             BlockKind = 9;
             RestoredRows[7] = counter;
@@ -660,16 +719,22 @@ bool kClassFileImport::FRunImportPass(const QString& pTarget)
             }
             if (ShowProgress && ProgressBar != nullptr) {
                 ProgressBar->setValue(ProgressBar->value() + 1);
-                if (labelUpdates && ShowCounts)
-                    FShow(RestoredCurrentLabel, kfgFormatThousands(counter));
+                if (labelUpdates && ShowCounts) {
+                    countUnshown = true;
+                    showCount(false);
+                }
             }
         }
+        showCount(true);
         if (BlockKind < 9)
             FFail(QStringLiteral("The file ends before its end marker"));
         if (!FParentsDone)
             FUpdate_ModelParents();
-        if (RestoreMode == 2)
-            FAdjust_AfterMerge(pTarget);
+        // A repair that fails fails the merge, so the caller's transaction undoes it whole.
+        if (RestoreMode == 2 && !FAdjust_AfterMerge(pTarget)) {
+            LastErrorText = QStringLiteral("The backup could not be restored; nothing was changed.\r\n\r\n") + LastErrorText;
+            return false;
+        }
         return true;
     } catch (const kRestoreFailure& failure) {
         LastErrorText = failure.Text;
@@ -699,8 +764,10 @@ bool kClassFileImport::cImport_ProjectData(int pMode, const QString& pTarget)
         return false;
     kWaitCursor cursor;
     LastErrorText.clear();
+    RemovedOrphanModels = 0;
     FColumns.clear();
     FColumnByUpperName.clear();
+    FBlock = FBlockColumns();
     bool ok = false;
     try {
         AdoTransaction transaction(*Query->Connection());
@@ -786,34 +853,51 @@ bool kClassFileImport::cImport_ProjectFile(QProgressBar* pProgressBar, const QSt
 
 bool kClassFileImport::FAdjust_AfterMerge(const QString& pDatabaseId)
 {
+    RemovedOrphanModels = 0;
+    QString step;
+    // Each repair names itself first, so a failure says which one did not run to its end.
+    const auto fail = [&](const QString& pDetail) {
+        LastErrorText = QStringLiteral("The repair after the merge failed at the step \"%1\"").arg(step);
+        if (!pDetail.isEmpty())
+            LastErrorText += QStringLiteral(": ") + pDetail;
+        kfgLogError(LastErrorText);
+        return false;
+    };
     try {
+        step = QStringLiteral("find the objects repository");
         QString repositoryId;
         if (!kfgGetRepositoryID(Query, pDatabaseId, repositoryId))
-            return false;
+            return fail(QString());
         const kSqlParams project{{QStringLiteral("Id"), pDatabaseId}};
         const QString groups = QStringLiteral("(SELECT GroupID FROM dbGroup WHERE DatabaseID = :Id)");
-        // A sub-level model stays while any object of the project owns it, so a model whose owner
-        // lies outside the repository group is never deleted.
+        // A sub-level model stays while any object of the project owns it. Only models that this
+        // restore brought in are candidates: the target's own models are the user's, owned or not.
+        step = QStringLiteral("remove sub-level models without owner");
         const QString orphans = QStringLiteral(
             "SELECT DISTINCT ModelID FROM dbModel WHERE ModelLevel > 1 AND GroupID IN %1 AND ModelID NOT IN "
             "(SELECT ModelIDChild FROM dbObject WHERE ModelIDChild IS NOT NULL AND GroupID IN %1) AND ModelID NOT IN "
             "(SELECT ModelIDAlloc FROM dbObject WHERE ModelIDAlloc IS NOT NULL AND GroupID IN %1)")
                                     .arg(groups);
         if (!kfgQueryOpen(Query, orphans, project))
-            throw AdoError(QStringLiteral("orphan models"));
+            return fail(QString());
+        const QSet<QString> broughtIn(NewIDs[3].cbegin(), NewIDs[3].cend());
         QStringList ids;
         Query->First();
-        for (int i = 0; i < Query->RecordCount(); ++i, Query->Next())
-            ids.append(Query->Fields(0)->AsString());
+        for (int i = 0; i < Query->RecordCount(); ++i, Query->Next()) {
+            const QString id = Query->Fields(0)->AsString();
+            if (broughtIn.contains(id))
+                ids.append(id);
+        }
         if (!ids.isEmpty() && !kfgDeleteModels(Query, ids))
-            throw AdoError(QStringLiteral("delete models"));
+            return fail(QString());
+        step = QStringLiteral("name sub-level models after their owners");
         for (const QString& link : {QStringLiteral("ModelIDChild"), QStringLiteral("ModelIDAlloc")}) {
             const QString names = QStringLiteral("SELECT dbModel.ModelID, dbObject.Name FROM dbObject INNER JOIN dbModel "
                                                  "ON dbObject.%1 = dbModel.ModelID WHERE dbObject.GroupID = :Repo AND "
                                                  "(dbModel.Name IS NULL OR dbObject.Name <> dbModel.Name)")
                                       .arg(link);
             if (!kfgQueryOpen(Query, names, {{QStringLiteral("Repo"), repositoryId}}))
-                throw AdoError(QStringLiteral("model names"));
+                return fail(QString());
             Query->First();
             for (int i = 0; i < Query->RecordCount(); ++i, Query->Next()) {
                 const QString name = kfgNormalizeText(Query->Fields(1)->AsString());
@@ -821,13 +905,17 @@ bool kClassFileImport::FAdjust_AfterMerge(const QString& pDatabaseId)
                                  QStringLiteral("ModelID = :ModelID"),
                                  {{QStringLiteral("Name"), name}, {QStringLiteral("ModelID"), Query->Fields(0)->AsString()}})
                     < 0)
-                    throw AdoError(QStringLiteral("model name"));
+                    return fail(QString());
             }
         }
-        kfgDeleteDuplicateObjOcc(Query, QueryAux, pDatabaseId);
+        step = QStringLiteral("remove duplicate occurrences");
+        if (kfgDeleteDuplicateObjOcc(Query, QueryAux, pDatabaseId) < 0)
+            return fail(QString());
+        RemovedOrphanModels = int(ids.size());
+        if (RemovedOrphanModels > 0)
+            kfgLogInfo(QStringLiteral("The merge removed %1 sub-level models that no object owns").arg(RemovedOrphanModels));
         return true;
     } catch (const AdoError& error) {
-        kfgLogError(error.message());
-        return false;
+        return fail(error.message());
     }
 }

@@ -64,6 +64,7 @@ bool kClassProjectCopy::FExecute(int pMode, const QString& pSourceId, const QStr
 {
     LastErrorText.clear();
     RestoreReported = false;
+    RemovedOrphanModels = 0;
     FClearLists();
     // The temporary backup lives in a folder only this user can open, and goes with it.
     QTemporaryDir folder;
@@ -96,6 +97,7 @@ bool kClassProjectCopy::FExecute(int pMode, const QString& pSourceId, const QStr
             } else {
                 RestoreReported = true;
                 ok = restorer.cImport_ProjectFile(barTarget, fileName, pRenameSource, pTargetProjectId, 2);
+                RemovedOrphanModels = ok ? restorer.RemovedOrphanModels : 0;
                 if (!ok)
                     LastErrorText = restorer.LastErrorText;
             }

@@ -34,6 +34,8 @@ public:
     QString LastErrorText;
     // True when the restorer was reached: it reports its own failures to the user.
     bool RestoreReported = false;
+    // Sub-level models without owner that the merge brought in and removed again.
+    int RemovedOrphanModels = 0;
     // The path of the last temporary backup (already removed when the copy returns).
     QString LastTemporaryFile;
 

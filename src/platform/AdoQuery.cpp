@@ -11,6 +11,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <optional>
 
 AdoQuery::AdoQuery(AdoConnection* pConnection) : mConnection(pConnection) {}
 
@@ -52,6 +53,12 @@ AdoQuery::FParsedStatement& AdoQuery::FParsed(const QString& pSql) const
     parsed->Sql = pSql;
     parsed->Names = markers.names;
     parsed->Occurrences = markers.occurrences;
+    for (const QString& occurrence : markers.occurrences) {
+        int position = 0;
+        while (position < markers.names.size() && markers.names[position].compare(occurrence, Qt::CaseInsensitive) != 0)
+            ++position;
+        parsed->OccurrenceParams.push_back(position);
+    }
     parsed->Text = driver == AdoDriver::SQLite ? adoAccessToSqlite(markers.positionalText) : markers.positionalText;
     if (mParsed.size() >= kParsedStatementsMax)
         mParsed.erase(mParsed.begin());
@@ -62,6 +69,9 @@ AdoQuery::FParsedStatement& AdoQuery::FParsed(const QString& pSql) const
 void AdoQuery::SetSQL(const QString& pSql)
 {
     Close();
+    // The same text again keeps every parameter as it is, which the rebuild below would do too.
+    if (pSql == mSql && !pSql.isEmpty())
+        return;
     mSql = pSql;
     const QStringList names = FParsed(pSql).Names;
     std::vector<std::unique_ptr<AdoParam>> params;
@@ -102,6 +112,19 @@ AdoParam* AdoQuery::ParamByName(const QString& pName) const
     return param;
 }
 
+void AdoQuery::FBindAll(QSqlQuery& pQuery, const FParsedStatement& pParsed) const
+{
+    // The collection follows the statement's names while it is the current text, so a row of
+    // many parameters is bound without a search by name for each.
+    const bool direct = mParams.size() == size_t(pParsed.Names.size()) && pParsed.Sql == mSql;
+    for (int i = 0; i < pParsed.Occurrences.size(); ++i) {
+        const size_t position = size_t(pParsed.OccurrenceParams[size_t(i)]);
+        const AdoParam* param = direct && position < mParams.size() ? mParams[position].get()
+                                                                    : ParamByName(pParsed.Occurrences[i]);
+        pQuery.bindValue(i, param->BoundValue());
+    }
+}
+
 QString AdoQuery::FPreparedText(QStringList* pOccurrences) const
 {
     const FParsedStatement& parsed = FParsed(mSql);
@@ -123,17 +146,15 @@ void AdoQuery::FRun(QSqlQuery& pQuery, const char* pOperation)
 {
     if (mSql.trimmed().isEmpty())
         throw AdoError(QStringLiteral("%1: the SQL text is empty").arg(QLatin1String(pOperation)));
-    QStringList occurrences;
-    const QString text = FPreparedText(&occurrences);
+    const FParsedStatement& parsed = FParsed(mSql);
     pQuery.setForwardOnly(true);
     bool ok = false;
-    if (occurrences.isEmpty()) {
-        ok = pQuery.exec(text);
+    if (parsed.Occurrences.isEmpty()) {
+        ok = pQuery.exec(parsed.Text);
     } else {
-        if (!pQuery.prepare(text))
+        if (!pQuery.prepare(parsed.Text))
             throw AdoError(kfgAdoErrorText(pQuery.lastError()));
-        for (int i = 0; i < occurrences.size(); ++i)
-            pQuery.bindValue(i, ParamByName(occurrences[i])->BoundValue());
+        FBindAll(pQuery, parsed);
         ok = pQuery.exec();
     }
     if (!ok)
@@ -161,20 +182,8 @@ void AdoQuery::ExecSQL()
         return;
     }
     // A statement with parameters keeps its prepared form for the next run of the same text.
-    if (!parsed.Prepared) {
-        auto prepared = std::make_unique<QSqlQuery>(database);
-        prepared->setForwardOnly(true);
-        if (!prepared->prepare(parsed.Text))
-            throw AdoError(kfgAdoErrorText(prepared->lastError()));
-        parsed.Prepared = std::move(prepared);
-        if (!mHoldsStatements) {
-            mConnection->FStatementHolderAdd(this);
-            mHoldsStatements = true;
-        }
-    }
-    QSqlQuery& query = *parsed.Prepared;
-    for (int i = 0; i < parsed.Occurrences.size(); ++i)
-        query.bindValue(i, ParamByName(parsed.Occurrences[i])->BoundValue());
+    QSqlQuery& query = FPrepared(parsed, database);
+    FBindAll(query, parsed);
     if (!query.exec()) {
         const QSqlError error = query.lastError();
         // A statement that failed is prepared afresh next time.
@@ -188,12 +197,45 @@ void AdoQuery::ExecSQL()
     query.finish();
 }
 
+QSqlQuery& AdoQuery::FPrepared(FParsedStatement& pParsed, QSqlDatabase& pDatabase)
+{
+    if (!pParsed.Prepared) {
+        auto prepared = std::make_unique<QSqlQuery>(pDatabase);
+        prepared->setForwardOnly(true);
+        if (!prepared->prepare(pParsed.Text))
+            throw AdoError(kfgAdoErrorText(prepared->lastError()));
+        pParsed.Prepared = std::move(prepared);
+        if (!mHoldsStatements) {
+            mConnection->FStatementHolderAdd(this);
+            mHoldsStatements = true;
+        }
+    }
+    return *pParsed.Prepared;
+}
+
 void AdoQuery::Open()
 {
     Close();
     QSqlDatabase& database = FDatabase("Open");
-    QSqlQuery query(database);
-    FRun(query, "Open");
+    FParsedStatement& parsed = FParsed(mSql);
+    // A look-up repeated row after row keeps its prepared form too. Without parameters only on
+    // SQLite, whose driver prepares every statement alike; elsewhere a statement without
+    // parameters is sent as text, and its values come back in the text protocol's types.
+    const bool keep = !mSql.trimmed().isEmpty() && (!parsed.Occurrences.isEmpty() || mConnection->SqliteHandle() != nullptr);
+    std::optional<QSqlQuery> once;
+    if (!keep) {
+        once.emplace(database);
+        FRun(*once, "Open");
+    }
+    QSqlQuery& query = keep ? FPrepared(parsed, database) : *once;
+    if (keep) {
+        FBindAll(query, parsed);
+        if (!query.exec()) {
+            const QSqlError error = query.lastError();
+            parsed.Prepared.reset();
+            throw AdoError(kfgAdoErrorText(error));
+        }
+    }
     const QSqlRecord record = query.record();
     std::vector<std::unique_ptr<AdoField>> fields;
     for (int i = 0; i < record.count(); ++i)
@@ -206,8 +248,13 @@ void AdoQuery::Open()
             row.append(query.value(i));
         rows.push_back(std::move(row));
     }
-    if (query.lastError().isValid())
-        throw AdoError(kfgAdoErrorText(query.lastError()));
+    if (query.lastError().isValid()) {
+        const QSqlError error = query.lastError();
+        query.finish();
+        if (keep)
+            parsed.Prepared.reset();
+        throw AdoError(kfgAdoErrorText(error));
+    }
     query.finish();
     mFields = std::move(fields);
     mRows = std::move(rows);

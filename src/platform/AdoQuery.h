@@ -94,14 +94,22 @@ private:
         QStringList Names;
         QString Text;
         QStringList Occurrences;
+        // For each occurrence, the position of its name in Names, which is also the position of
+        // its parameter once SetSQL has built the collection from this statement.
+        std::vector<int> OccurrenceParams;
         std::unique_ptr<QSqlQuery> Prepared;
     };
-    static constexpr size_t kParsedStatementsMax = 16;
+    // A restore looks up and writes some thirty different statements over and over.
+    static constexpr size_t kParsedStatementsMax = 64;
     FParsedStatement& FParsed(const QString& pSql) const;
 
     void FRequireActive(const char* pOperation) const;
     QSqlDatabase& FDatabase(const char* pOperation) const;
     void FRun(QSqlQuery& pQuery, const char* pOperation);
+    // The kept prepared form of a parsed statement, prepared now when it has none.
+    QSqlQuery& FPrepared(FParsedStatement& pParsed, QSqlDatabase& pDatabase);
+    // Binds the parameters' values at the occurrences of the parsed current text.
+    void FBindAll(QSqlQuery& pQuery, const FParsedStatement& pParsed) const;
 
     AdoConnection* mConnection = nullptr;
     QString mSql;

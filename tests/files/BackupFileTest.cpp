@@ -1,5 +1,6 @@
 #include "FilesFixture.h"
 
+#include "files/kBackupBlocks.h"
 #include "files/kClassFile.h"
 #include "files/kClassFileImport.h"
 #include "repository/kfgRecords.h"
@@ -11,6 +12,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QProgressBar>
+#include <QRegularExpression>
 
 namespace {
 
@@ -244,6 +246,38 @@ TEST(BackupValues, SplitRowAndFieldLookup)
     EXPECT_EQ(import.FFindFieldIndex(QStringLiteral("Missing")), -1);
 }
 
+// The quick checks of the restore stand in for its patterns only where the pattern agrees: a
+// value they accept is one the pattern accepts, and the usual forms are accepted quickly.
+TEST(BackupValues, PlainFormsAreOnesThePatternsAccept)
+{
+    using namespace kBackupBlocks;
+    struct Check
+    {
+        bool (*Plain)(const QString&);
+        QRegularExpression Pattern;
+        QStringList Usual;
+    };
+    const Check checks[] = {
+        {FIsPlainInteger, QRegularExpression(QStringLiteral("^[-+]?[0-9]+$")), {"0", "-12", "+7", "2147483648"}},
+        {FIsPlainNumber, QRegularExpression(QStringLiteral("^[-+]?([0-9]+([.][0-9]*)?|[.][0-9]+)([eE][-+]?[0-9]+)?$")),
+         {"12.5", "-0.5", "7", "1."}},
+        {FIsPlainSqlDate, QRegularExpression(QStringLiteral("^[0-9]{4}-[0-9]{2}-[0-9]{2}( [0-9]{2}:[0-9]{2}:[0-9]{2})?$")),
+         {"2020-12-31", "1999-12-31 23:59:58"}},
+        {FIsPlainHex, QRegularExpression(QStringLiteral("^([0-9A-Fa-f]{2})*$")), {"", "00ff", "89504E47"}},
+    };
+    const QStringList odd{"",         "-",          "+",           ".",          ".5",         "1.5e3",       "1,5",
+                          "12\n",     "1 2",        "\u0663",      "0x1F",       "--1",        "1.2.3",       "2020-1-01",
+                          "2020-01-01T10:00:00",    "2020-01-01 10:00",         "2020-01-01\n", "abc",      "0a",
+                          "a",        "zz",         "0g",          "fff",        "\uFF10\uFF11", "12 ",       " 12"};
+    for (const Check& check : checks) {
+        for (const QString& value : odd + check.Usual)
+            if (check.Plain(value))
+                EXPECT_TRUE(check.Pattern.match(value).hasMatch()) << value.toStdString();
+        for (const QString& value : check.Usual)
+            EXPECT_TRUE(check.Plain(value)) << value.toStdString();
+    }
+}
+
 TEST(BackupValues, QuoteAndNull)
 {
     EXPECT_EQ(kClassFileImport::FQuote(QStringLiteral("O'Neil")), QStringLiteral("'O''Neil'"));
@@ -327,10 +361,17 @@ TEST_F(BackupFile, RepairsAfterMerge)
     const QString twin = QStringLiteral("S") + kfgNewGUID();
     ASSERT_TRUE(kfgInsertObjOcc(query, twin, 2, Ids.Role, Ids.Main, 210, 20, 100, 60, 0, 65280, 0, 0, QStringLiteral("u"),
                                 QStringLiteral("m"), 1, 0));
+    // Unowned too, but the project's own: a merge leaves it alone.
+    const QString loose = QStringLiteral("M") + kfgNewGUID();
+    ASSERT_TRUE(kfgInsertModel(query, loose, Ids.Group, Ids.Main, QStringLiteral("Loose"), 1, 2, QString(), QStringLiteral("u"), QStringLiteral("m")));
     kClassFileImport import;
     import.cSetQueries(Repo->Query.get(), Repo->QueryAux.get(), &Repo->Methodology);
-    ASSERT_TRUE(import.FAdjust_AfterMerge(Ids.Project));
+    // As the merge's model rows would have registered it.
+    import.FGuidInsert(QStringLiteral("M") + kfgNewGUID(), 3, orphan);
+    ASSERT_TRUE(import.FAdjust_AfterMerge(Ids.Project)) << import.LastErrorText.toStdString();
+    EXPECT_EQ(import.RemovedOrphanModels, 1);
     EXPECT_EQ(Repo->count(QStringLiteral("dbModel"), QStringLiteral("ModelID = ?"), {orphan}), 0);
+    EXPECT_EQ(Repo->count(QStringLiteral("dbModel"), QStringLiteral("ModelID = ?"), {loose}), 1);
     // Owned by an object outside the repository group: kept.
     EXPECT_EQ(Repo->count(QStringLiteral("dbModel"), QStringLiteral("ModelID = ?"), {ownedOutside}), 1);
     EXPECT_EQ(Repo->count(QStringLiteral("dbModel"), QStringLiteral("ModelID = ?"), {Ids.Main}), 1);

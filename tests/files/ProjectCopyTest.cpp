@@ -6,6 +6,8 @@
 
 #include <QFileInfo>
 
+#include <functional>
+
 namespace {
 
 // The rows of a table without their ids, sorted, for a comparison row by row.
@@ -97,6 +99,41 @@ TEST_P(ProjectCopy, NameUniqueObjectIsJoinedOrRenamed)
     EXPECT_EQ(Repo->count(QStringLiteral("dbObject"), joined + QStringLiteral(" AND Name = 'Clerk #1'"), {Target}), 1);
 }
 
+// With new objects asked for, a name-unique object whose name is taken in the target gets the
+// first free " #n"; an object that still has its type's default name ("Role") clashes with no one.
+TEST_P(ProjectCopy, RenamedObjectSkipsDefaultNamedOnes)
+{
+    struct Case
+    {
+        QStringList InTarget;
+        QString Source;
+        QString Restored;
+    };
+    const Case cases[] = {
+        {{QStringLiteral("Role")}, QStringLiteral("Role"), QStringLiteral("Role")},
+        {{QStringLiteral("clerk ")}, QStringLiteral("Clerk"), QStringLiteral("Clerk #1")},
+        {{QStringLiteral("Clerk"), QStringLiteral("Clerk #1")}, QStringLiteral("Clerk"), QStringLiteral("Clerk #2")},
+        {{QStringLiteral("Role"), QStringLiteral("Role #1")}, QStringLiteral("Role"), QStringLiteral("Role")},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.Source.toStdString() + " over " + row.InTarget.join(u',').toStdString());
+        SetUp();
+        QString repository;
+        ASSERT_TRUE(kfgGetRepositoryID(Repo->Query.get(), Target, repository));
+        for (const QString& name : row.InTarget)
+            ASSERT_TRUE(kfgInsertObject(Repo->Query.get(), QStringLiteral("O") + kfgNewGUID(), repository, name, 2, QString(),
+                                        QString(), QStringLiteral("u"), QStringLiteral("m"), 0));
+        Repo->exec(QStringLiteral("UPDATE dbObject SET Name = ? WHERE ObjectID = ?"), {row.Source, Ids.Role});
+        kClassProjectCopy copy(Repo->Query.get(), Repo->QueryAux.get(), &Repo->Methodology);
+        ASSERT_TRUE(copy.cCopyModel(Ids.Main, Target, true)) << copy.LastErrorText.toStdString();
+        const QString added = QStringLiteral("GroupID IN %1 AND ObjectType = 2 AND Name = ?").arg(kGroupsOf);
+        const int already = int(row.InTarget.count(row.Restored));
+        EXPECT_EQ(Repo->count(QStringLiteral("dbObject"), added, {Target, row.Restored}), already + 1);
+        EXPECT_EQ(Repo->count(QStringLiteral("dbObject"), QStringLiteral("GroupID IN %1 AND ObjectType = 2").arg(kGroupsOf), {Target}),
+                  row.InTarget.size() + 1);
+    }
+}
+
 TEST_P(ProjectCopy, GroupCopyTakesItsModelTrees)
 {
     kClassProjectCopy copy(Repo->Query.get(), Repo->QueryAux.get(), &Repo->Methodology);
@@ -127,6 +164,106 @@ TEST_P(ProjectCopy, MissingTargetChangesNothing)
     EXPECT_FALSE(copy.cCopyProject(Ids.Project, QStringLiteral("D{00000000-0000-0000-0000-000000000000}"), false));
     EXPECT_EQ(Repo->snapshot(), before);
     EXPECT_FALSE(QFileInfo::exists(copy.LastTemporaryFile));
+}
+
+// A repair after a merge that the database refuses fails the whole merge: nothing of it stays,
+// and the message names the repair. Each row sets up what makes its repair write, and a trigger
+// refuses exactly that write.
+TEST_P(ProjectCopy, FailedRepairAfterMergeUndoesTheMerge)
+{
+    struct Case
+    {
+        const char* Step;
+        std::function<void()> Setup;
+        const char* Event;
+        const char* Table;
+        const char* Condition;
+    };
+    const Case cases[] = {
+        {"remove sub-level models without owner",
+         [this] {
+             // The role joins the target's own role, so the model it brings as its allocation has no owner.
+             QString repository;
+             ASSERT_TRUE(kfgGetRepositoryID(Repo->Query.get(), Target, repository));
+             ASSERT_TRUE(kfgInsertObject(Repo->Query.get(), QStringLiteral("O") + kfgNewGUID(), repository,
+                                         QStringLiteral("Clerk"), 2, QString(), QString(), QStringLiteral("u"),
+                                         QStringLiteral("m"), 0));
+         },
+         "DELETE", "dbModel", "OLD.Name = 'Clerk'"},
+        {"name sub-level models after their owners",
+         [this] {
+             Repo->exec(QStringLiteral("UPDATE dbModel SET Name = 'Details' WHERE ModelID = ?"), {Ids.Detail});
+         },
+         "UPDATE", "dbModel", "NEW.Name <> OLD.Name"},
+        {"remove duplicate occurrences",
+         [this] {
+             for (int i = 0; i < 2; ++i)
+                 ASSERT_TRUE(kfgInsertObjOcc(Repo->Query.get(), QStringLiteral("S") + kfgNewGUID(), 1, Ids.Event,
+                                             Ids.Detail, 777, 20, 100, 60, 0, 0, 0, 0, QStringLiteral("u"),
+                                             QStringLiteral("m"), 3, 0));
+         },
+         "DELETE", "dbObjectOcc", "OLD.PositionX = 777"},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.Step);
+        SetUp();
+        row.Setup();
+        const bool mariaDb = Repo->connection().Driver() == AdoDriver::MariaDB;
+        const QString trigger =
+            mariaDb ? QStringLiteral("CREATE TRIGGER refuse_repair BEFORE %1 ON %2 FOR EACH ROW BEGIN IF %3 THEN SIGNAL "
+                                     "SQLSTATE '45000' SET MESSAGE_TEXT = 'refused'; END IF; END")
+                    : QStringLiteral("CREATE TRIGGER refuse_repair BEFORE %1 ON %2 WHEN %3 BEGIN SELECT RAISE(ABORT, "
+                                     "'refused'); END");
+        ASSERT_TRUE(Repo->exec(trigger.arg(QString::fromLatin1(row.Event), QString::fromLatin1(row.Table),
+                                           QString::fromLatin1(row.Condition))));
+        const QString before = Repo->snapshot();
+        Messages.Texts.clear();
+        kClassProjectCopy copy(Repo->Query.get(), Repo->QueryAux.get(), &Repo->Methodology);
+        EXPECT_FALSE(copy.cCopyProject(Ids.Project, Target, false));
+        EXPECT_TRUE(copy.LastErrorText.contains(QString::fromLatin1(row.Step))) << copy.LastErrorText.toStdString();
+        ASSERT_EQ(Messages.Texts.size(), 1);
+        EXPECT_TRUE(Messages.Texts[0].contains(QString::fromLatin1(row.Step))) << Messages.Texts[0].toStdString();
+        EXPECT_EQ(Repo->snapshot(), before);
+        EXPECT_EQ(copy.RemovedOrphanModels, 0);
+        // Without the refusal the same merge goes through: the row's repair did run.
+        ASSERT_TRUE(Repo->exec(QStringLiteral("DROP TRIGGER refuse_repair")));
+        kClassProjectCopy again(Repo->Query.get(), Repo->QueryAux.get(), &Repo->Methodology);
+        EXPECT_TRUE(again.cCopyProject(Ids.Project, Target, false)) << again.LastErrorText.toStdString();
+        EXPECT_NE(Repo->snapshot(), before);
+    }
+}
+
+// The merge removes only the unowned sub-level models it brought in itself and says how many;
+// the target's own sub-level models stay, owned or not.
+TEST_P(ProjectCopy, OrphanRepairTouchesOnlyModelsTheMergeBroughtIn)
+{
+    AdoQuery* query = Repo->Query.get();
+    QString repository;
+    ASSERT_TRUE(kfgGetRepositoryID(query, Target, repository));
+    const QString group = QStringLiteral("G") + kfgNewGUID();
+    ASSERT_TRUE(kfgInsertGroup(query, group, QStringLiteral("Own"), Target, QString(), QStringLiteral("u"), QStringLiteral("m")));
+    const QString top = QStringLiteral("M") + kfgNewGUID();
+    const QString loose = QStringLiteral("M") + kfgNewGUID();
+    ASSERT_TRUE(kfgInsertModel(query, top, group, QString(), QStringLiteral("Top"), 1, 1, QString(), QStringLiteral("u"), QStringLiteral("m")));
+    ASSERT_TRUE(kfgInsertModel(query, loose, group, top, QStringLiteral("Loose"), 1, 2, QString(), QStringLiteral("u"), QStringLiteral("m")));
+    const QString clerk = QStringLiteral("O") + kfgNewGUID();
+    ASSERT_TRUE(kfgInsertObject(query, clerk, repository, QStringLiteral("Clerk"), 2, QString(), QString(), QStringLiteral("u"),
+                                QStringLiteral("m"), 0));
+
+    kClassProjectCopy copy(query, Repo->QueryAux.get(), &Repo->Methodology);
+    ASSERT_TRUE(copy.cCopyProject(Ids.Project, Target, false)) << copy.LastErrorText.toStdString();
+    // The role joined the target's clerk; the allocation model it brought has no owner and went.
+    EXPECT_EQ(copy.RemovedOrphanModels, 1);
+    EXPECT_EQ(Repo->count(QStringLiteral("dbObjectOcc"), QStringLiteral("ObjectID = ?"), {clerk}), 1);
+    EXPECT_EQ(Repo->count(QStringLiteral("dbModel"), QStringLiteral("GroupID IN %1 AND Name = 'Clerk'").arg(kGroupsOf), {Target}), 0);
+    EXPECT_EQ(Repo->count(QStringLiteral("dbModel"), QStringLiteral("GroupID IN %1 AND Name = 'Task'").arg(kGroupsOf), {Target}), 1);
+    EXPECT_EQ(Repo->count(QStringLiteral("dbModel"), QStringLiteral("ModelID = ? AND ModelIDParent = ?"), {loose, top}), 1);
+
+    // A merge that brings no unowned model removes none, and says so.
+    kClassProjectCopy modelCopy(query, Repo->QueryAux.get(), &Repo->Methodology);
+    ASSERT_TRUE(modelCopy.cCopyModel(Ids.Detail, Target, true)) << modelCopy.LastErrorText.toStdString();
+    EXPECT_EQ(modelCopy.RemovedOrphanModels, 0);
+    EXPECT_EQ(Repo->count(QStringLiteral("dbModel"), QStringLiteral("ModelID = ?"), {loose}), 1);
 }
 
 FILES_INSTANTIATE(ProjectCopy);

@@ -333,5 +333,59 @@ TEST_P(AdoQueryOnBackend, RepeatedStatementsWriteEachRunsValues)
     other.reset();
 }
 
+// A marker named more than once, in any case, binds its one parameter at every place; setting
+// the same text again keeps the values, so a loop sets only what changes.
+TEST_P(AdoQueryOnBackend, RepeatedMarkersBindTheirParameterEverywhere)
+{
+    const QString sql = QStringLiteral("INSERT INTO dbItem (ItemID, Name, Note, Changed) VALUES (:Second, :First, :first, :SECOND)");
+    mQuery.SetSQL(sql);
+    ASSERT_EQ(mQuery.ParamCount(), 2);
+    EXPECT_EQ(mQuery.Params(0)->Name(), QStringLiteral("Second"));
+    mQuery.FindParam(QStringLiteral("second"))->SetValue(5);
+    mQuery.FindParam(QStringLiteral("First"))->SetValue(QStringLiteral("one"));
+    mQuery.ExecSQL();
+    mQuery.SetSQL(sql);
+    mQuery.Params(0)->SetValue(6);
+    mQuery.ExecSQL();
+    mQuery.SetSQL(QStringLiteral("SELECT ItemID, Name, Note, Changed FROM dbItem ORDER BY ItemID"));
+    mQuery.Open();
+    QStringList rows;
+    for (; !mQuery.Eof(); mQuery.Next())
+        rows << QStringList{mQuery.Fields(0)->AsString(), mQuery.Fields(1)->AsString(), mQuery.Fields(2)->AsString(),
+                            mQuery.Fields(3)->AsString()}
+                    .join(u'|');
+    EXPECT_EQ(rows, (QStringList{QStringLiteral("5|one|one|5"), QStringLiteral("6|one|one|6")}));
+}
+
+// Look-ups keep their prepared form; one run again after the table changed sees it as it is now.
+TEST_P(AdoQueryOnBackend, RepeatedLookUpSeesTheTableAsItIsNow)
+{
+    const auto columns = [&] {
+        mQuery.SetSQL(QStringLiteral("SELECT * FROM dbItem WHERE 1 = 0"));
+        mQuery.Open();
+        return mQuery.FieldCount();
+    };
+    const auto named = [&](const QString& pName) {
+        mQuery.SetSQL(QStringLiteral("SELECT COUNT(*) FROM dbItem WHERE Name = :Name"));
+        mQuery.FindParam(QStringLiteral("Name"))->SetValue(pName);
+        mQuery.Open();
+        return mQuery.Fields(0)->AsInteger();
+    };
+    EXPECT_EQ(columns(), 5);
+    EXPECT_EQ(named(QStringLiteral("a")), 0);
+    insert(1, QStringLiteral("a"));
+    EXPECT_EQ(named(QStringLiteral("a")), 1);
+    exec(QStringLiteral("ALTER TABLE dbItem ADD Extra INTEGER"));
+    EXPECT_EQ(columns(), 6);
+    mQuery.SetSQL(QStringLiteral("SELECT * FROM dbItem WHERE ItemID = :Id"));
+    mQuery.FindParam(QStringLiteral("Id"))->SetValue(1);
+    mQuery.Open();
+    EXPECT_EQ(mQuery.FieldCount(), 6);
+    EXPECT_EQ(mQuery.RecordCount(), 1);
+    exec(QStringLiteral("DROP TABLE dbItem"));
+    EXPECT_THROW(columns(), AdoError);
+    EXPECT_THROW(named(QStringLiteral("a")), AdoError);
+}
+
 INSTANTIATE_TEST_SUITE_P(Databases, AdoQueryOnBackend, ::testing::Values(DbBackend::SQLite, DbBackend::MariaDB),
                          [](const auto& info) { return std::string(vimotest::dbBackendName(info.param)); });

@@ -1,0 +1,9 @@
+# The libraries that the library under src/ links, found in one place for every project that
+# builds it (the main build and the fuzz build), so they cannot drift apart.
+find_package(Qt6 REQUIRED COMPONENTS Core Gui Widgets Sql Network PrintSupport Svg Charts Xml)
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(SODIUM REQUIRED IMPORTED_TARGET libsodium)
+pkg_check_modules(SQLITE3 REQUIRED IMPORTED_TARGET sqlite3)
+pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
+pkg_check_modules(LIBPNG REQUIRED IMPORTED_TARGET libpng)
+pkg_check_modules(XLSXWRITER REQUIRED IMPORTED_TARGET xlsxwriter)
