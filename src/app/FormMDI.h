@@ -333,6 +333,8 @@ public:
     // Ticks that found the model changed and left it unsaved; at kAutosaveForcedTicks the model
     // is saved even while the user keeps working.
     int AutosaveUnsavedTicks = 0;
+    // A tick waits for the end of another command's transaction.
+    bool AutosaveDeferred = false;
     static constexpr int kAutosaveForcedTicks = 5;
     // The wait between the silent reconnection attempts.
     int AutosaveRetryWaitMs = 1000;

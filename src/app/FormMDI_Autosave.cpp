@@ -55,8 +55,18 @@ void TfrmMDI::FAutosaveInstall()
 
 void TfrmMDI::tmrAutosaveTimer()
 {
-    if (Services.CurrentUserID.size() < 3 || Exiting)
+    if (Services.CurrentUserID.size() < 3 || Exiting || AutosaveDeferred)
         return;
+    // A tick inside another command's transaction would make its writes part of that command
+    // (and a rollback would undo a save the window already counted): it waits for the end.
+    if (Services.pConnection
+        && Services.pConnection->cDeferWhileInTransaction(this, [this] {
+               AutosaveDeferred = false;
+               tmrAutosaveTimer();
+           })) {
+        AutosaveDeferred = true;
+        return;
+    }
     kClassUserWorking& working = Services.UserWorking;
     if (!working.cUserWorking_Ping(&Services.qryLog, Services.CurrentUserID)) {
         // The row may only have been swept by another client after a pause of this machine:

@@ -103,11 +103,22 @@ bool TfrmMDI::FModelSaveClose(TfrmModel* pWindow, bool pClose)
     if (!pWindow)
         return false;
     try {
-        // A window without its lock has nothing it may write; closing it still goes ahead.
+        // A window without its lock has nothing it may write; closing it still goes ahead, but a
+        // window that lost its lock with changes unsaved drops them only when the user says so.
         bool discard = false;
-        if (pWindow->LockHeld && pWindow->Changed && !pWindow->cDBModelSave()) {
-            if (!pWindow->SaveDiscardChosen)
+        if (pWindow->LockHeld && pWindow->Changed && !pWindow->cDBModelSave() && !pWindow->SaveDiscardChosen
+            && !pWindow->LockLost)
+            return false;
+        if (!pWindow->SaveDiscardChosen && pWindow->LockLost && pWindow->Changed) {
+            if (!pClose
+                || !kfgConfirmYesNo(QStringLiteral(" MODELO SÓLO LECTURA \r\n \r\n Los cambios del modelo \r\n \r\n ")
+                                        + pWindow->ModelName
+                                        + QStringLiteral(" \r\n \r\n ya no pueden ser grabados \r\n \r\n "
+                                                         "¿Cerrar el modelo sin grabar los cambios?"),
+                                    1))
                 return false;
+            pWindow->Changed = false;
+        } else if (pWindow->SaveDiscardChosen) {
             // Rows of the model were deleted by another user and the user chose to close it
             // unsaved: nothing more is written but the release of this window's own lock.
             discard = true;

@@ -244,22 +244,14 @@ void TfrmMDI::actEditClearExecute(QObject* pSender)
 
 void TfrmMDI::actMvimoUnlockModelExecute(QObject* pSender)
 {
-    TfrmModel* window = FModelWindow();
-    if (!window)
+    if (!FModelWindow())
         return;
+    // The open window's own lock goes with its changes saved first (FModelUnlock): clearing the
+    // mark before the save would make the save fail its lock check and strand the edits.
     const QString modelID = Services.ProcessExplorer.ModelID;
-    int rows = -1;
-    try {
-        rows = kfgQueryExec(&Services.qryMain, QStringLiteral("UPDATE dbModel SET FlagOpen=:FlagOpen WHERE ModelID=:ModelID"),
-                            {{QStringLiteral("FlagOpen"), 0}, {QStringLiteral("ModelID"), modelID}});
-    } catch (...) {
+    if (!FModelUnlock(modelID))
         return;
-    }
-    if (rows != 1)
-        return;
-    // The model is loaded again: the open window is saved and closed first.
-    if (window->ModelID == modelID && FModelSaveClose(window, true))
-        FExplorerNode_Select(modelID, true);
+    FModelOpen(modelID, false);
     FUpdateActions();
     FShowStatusNoLog(editHint(pSender));
 }

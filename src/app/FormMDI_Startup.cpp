@@ -6,6 +6,7 @@
 #include "app/kfgAppSkin.h"
 
 #include "app/FormProjectTree.h"
+#include "editor/TfrmModel.h"
 #include "platform/AdoError.h"
 #include "repository/kBuiltInSecrets.h"
 #include "repository/kClassAdoNative.h"
@@ -413,11 +414,25 @@ void TfrmMDI::FTreeNodeSelect(QTreeWidgetItem* pNode)
     // Clicks arriving while a project builds or a model opens are ignored.
     FlagExplorerReady = false;
     kClassProcessExplorer& explorer = Services.ProcessExplorer;
-    if (explorer.cNodeSelect(pNode)) {
-        if (kfgTreeNodeLevel(pNode) == 0) {
+    // A project or group shows no model: the open one is saved and closed before the explorer
+    // moves, so that nothing made in it afterwards lands in the clicked project. A model that
+    // cannot be saved stays open, and the explorer stays on it.
+    const int level = kfgTreeNodeLevel(pNode);
+    bool keepModel = false;
+    if (TfrmModel* window = FModelWindow(); window && level < 2) {
+        keepModel = !FModelSaveClose(window, true);
+        if (keepModel)
+            FShowStatus(QStringLiteral(" Modelo no puede ser grabado: ") + window->ModelName);
+        else
+            ModelEditable = false;
+    }
+    if (!keepModel && explorer.cNodeSelect(pNode)) {
+        if (level == 0) {
             FProjectLoad(pNode);
             FShowStatus(QString());
-        } else if (kfgTreeNodeLevel(pNode) >= 2) {
+        } else if (level == 1) {
+            FShowStatus(QString());
+        } else {
             FModelOpen(kfgTreeNodeID(pNode), true);
         }
     }

@@ -698,7 +698,9 @@ QList<TfrmEditConnector::Assignment> TfrmEditConnector::FBuildSetList() const
         assignment.IsNull = value.isEmpty();
         assignment.Text = value;
         if (!pNumeric) {
-            if (value == pStored)
+            // A text left as it was loaded is no change: cleaning it would rewrite the stored
+            // quotes of a field the user never touched.
+            if (kfgTextUnchanged(pField, pStored) || value == pStored)
                 return;
         } else {
             if (value.isEmpty() && pStored.isEmpty())

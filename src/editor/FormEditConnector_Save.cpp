@@ -25,6 +25,7 @@ struct CxnControlState
 {
     explicit CxnControlState(const comTCxn& pCxn)
         : Name(pCxn.cName)
+        , Description(pCxn.cDescription)
         , Quantity(pCxn.cValueQuantity)
         , FTE(pCxn.cValueFTE)
         , Probability(pCxn.cValueProbability)
@@ -35,6 +36,7 @@ struct CxnControlState
     void restore(comTCxn& pCxn) const
     {
         pCxn.cName = Name;
+        pCxn.cDescription = Description;
         pCxn.cValueQuantity = Quantity;
         pCxn.cValueFTE = FTE;
         pCxn.cValueProbability = Probability;
@@ -43,6 +45,7 @@ struct CxnControlState
     }
 
     QString Name;
+    QString Description;
     Currency Quantity, FTE, Probability;
     int HotSpot;
     int NamePosition;
@@ -129,12 +132,17 @@ void TfrmEditConnector::actSaveExecute()
                  typed >= 0 && typed < PositionCount)
             position = PositionCodes[size_t(typed)];
 
-        const QString newName = kfgRemoveQuotes(kfgTextLeft(edtName->toPlainText(), 220));
+        // A name the user left alone stays as stored, quotes and all.
+        const QString typedName = kfgTextLeft(edtName->toPlainText(), 220);
+        const QString newName = kfgTextUnchanged(typedName, StoredName) ? StoredName : kfgRemoveQuotes(typedName);
 
         // The control takes the new values now, so that the statements write what it shows;
         // a failed write puts the old ones back.
         const CxnControlState before(*pCxn);
         pCxn->cName = newName;
+        const QString typedDescription = edtDescription->toPlainText();
+        pCxn->cDescription = kfgTextUnchanged(typedDescription, StoredDescription) ? StoredDescription
+                                                                                   : kfgRemoveQuotes(typedDescription);
         pCxn->cValueQuantity = quantity;
         pCxn->cValueFTE = fte;
         pCxn->cValueProbability = probability;

@@ -387,7 +387,7 @@ public:
 
     // ---- saving ----
     // The changed look columns of the edited occurrence's row, written inside the save's
-    // transaction; true when there was nothing to write or the statement ran.
+    // transaction; true when there was nothing to write or exactly the occurrence's row was written.
     bool FOccFormatWrite();
     // The look the row took brought onto the control with its flags, and the definition onto the
     // object's other occurrences of the same occurrence type in the window; whether anything

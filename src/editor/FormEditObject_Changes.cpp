@@ -5,21 +5,12 @@
 #include "util/kfgConvert.h"
 #include "util/kfgText.h"
 
-namespace {
-
-QString objSaveLineFeeds(QString pText)
-{
-    return pText.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-}
-
-}  // namespace
-
 bool TfrmEditObject::FColumnChangeAdd(const QString& pColumn, const QString& pLoaded, bool pNumeric,
                                       const QString& pNewText)
 {
     // A text left as it was loaded is no change: cleaning it would rewrite the stored quotes of
-    // a field the user never touched. A memo gives its line breaks as line feeds alone.
-    if (!pNumeric && objSaveLineFeeds(pNewText) == objSaveLineFeeds(pLoaded))
+    // a field the user never touched.
+    if (!pNumeric && kfgTextUnchanged(pNewText, pLoaded))
         return false;
     const QString value = kfgRemoveQuotes(pNewText);
     Assignment assignment;

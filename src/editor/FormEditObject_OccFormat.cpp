@@ -135,7 +135,7 @@ bool TfrmEditObject::FOccFormatWrite()
     if (columns.isEmpty())
         return true;
     if (!FQuery)
-        return true;
+        return false;
     QStringList assignments;
     for (const kSqlParam& column : columns)
         assignments << column.Name + QStringLiteral("=:") + column.Name;
@@ -145,7 +145,7 @@ bool TfrmEditObject::FOccFormatWrite()
                         QStringLiteral("UPDATE dbObjectOcc SET ") + assignments.join(QStringLiteral(", "))
                             + QStringLiteral(" WHERE ObjectOccID=:ObjectOccID"),
                         params)
-           >= 0;
+           == 1;  // no row: another user deleted the occurrence, and nothing was written
 }
 
 bool TfrmEditObject::FOccFormatApply()

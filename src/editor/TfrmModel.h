@@ -55,6 +55,9 @@ public:
     bool Changed = false;
     // The window holds the model's edit lock.
     bool LockHeld = false;
+    // The window held the lock and another user took the model over: it is read-only now, and
+    // changes it still shows can no longer be saved.
+    bool LockLost = false;
     // The user pressed a key or a mouse button in the window, or moved the mouse over one of its
     // objects, since the autosave last looked.
     bool RecentInput = false;
@@ -192,9 +195,12 @@ public:
                                          int pDestinyDock, int pOriginDock, const QString& pName,
                                          const QString& pConnectorOccID, const QString& pConnectorID,
                                          eCxnType pConnectorType);
-    // Refreshes the lock's time while this user on this machine holds it; false when the lock is
-    // lost (the window then becomes read-only with a message).
+    // Refreshes the lock's time while this user on this machine holds it; false when it was not
+    // refreshed. Only when another user holds the model now is the lock lost (FLockLost); any other
+    // failure is tried again at the next tick.
     bool cDBModelPing();
+    // The window turns read-only and says who holds the model now.
+    void FLockLost(const QString& pHolderUser, const QString& pHolderMachine);
     // Writes the view settings and releases the lock, only while this window holds it.
     bool cDBModelClose();
     // ---- end of loading ------------------------------------------------------------------------
@@ -661,6 +667,9 @@ public:
     void actObjEditNameExecute();
     void actObjEditPropertiesExecute();
     void actCxnEditPropertiesExecute();
+    // Copies the relationship's definition data (name, description, flags and values) to the
+    // window's other drawings of the same relationship; how many it updated.
+    int FCxnSyncSiblings(comTCxn* pConnector);
     // Object pop-up, links, sub-levels and occurrence navigation (TfrmModel_Popup.cpp,
     // TfrmModel_Links.cpp, TfrmModel_Sublevel.cpp).
     void FPopupInstall();

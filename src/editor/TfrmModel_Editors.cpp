@@ -128,6 +128,33 @@ void TfrmModel::actObjEditPropertiesExecute()
         OnUpdateActions();
 }
 
+int TfrmModel::FCxnSyncSiblings(comTCxn* pConnector)
+{
+    if (!pConnector)
+        return 0;
+    int count = 0;
+    for (comTCxn* other : cConnectors()) {
+        if (other == pConnector || other->cConnectorID != pConnector->cConnectorID
+            || other->cConnectorOccID == pConnector->cConnectorOccID)
+            continue;
+        other->cName = pConnector->cName;
+        other->cDescription = pConnector->cDescription;
+        other->cFlagIT = pConnector->cFlagIT;
+        other->cShowIT = pConnector->cShowIT;
+        other->cValueIT = pConnector->cValueIT;
+        other->cFlagFTE = pConnector->cFlagFTE;
+        other->cShowFTE = pConnector->cShowFTE;
+        other->cValueFTE = pConnector->cValueFTE;
+        // Every drawing writes all three values of the definition when an undo puts it back:
+        // a sibling left with the old ones would write them over the new.
+        other->cValueQuantity = pConnector->cValueQuantity;
+        other->cValueProbability = pConnector->cValueProbability;
+        other->cHintBuild();
+        ++count;
+    }
+    return count;
+}
+
 void TfrmModel::actCxnEditPropertiesExecute()
 {
     comTCxn* connector = CurrentCxn;
@@ -144,14 +171,11 @@ void TfrmModel::actCxnEditPropertiesExecute()
         if (auto* main = qobject_cast<TfrmMDI*>(window()))
             dialog->cApplySkin(main->AppSkin.cDialogSkin());
         kfgBringFormToFront(dialog);
-        dialog->exec();
+        const bool saved = dialog->exec() == QDialog::Accepted;
         if (LockHeld) {
             // The other drawings of the same relationship show its definition.
-            for (comTCxn* other : cConnectors())
-                if (other != connector && other->cConnectorID == connector->cConnectorID) {
-                    other->cName = connector->cName;
-                    other->cDescription = connector->cDescription;
-                }
+            if (saved)
+                FCxnSyncSiblings(connector);
             if (dialog->Changed && services)
                 services->UndoStack.cPushLast(this);
         }

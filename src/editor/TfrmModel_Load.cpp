@@ -94,16 +94,30 @@ bool TfrmModel::cDBModelPing()
 {
     if (!LockHeld)
         return false;
-    if (kfgModelLockRefresh(cQuery(), ModelID, LockUser, LockMachine))
+    QString holderUser, holderMachine;
+    switch (kfgModelLockKeep(cQuery(), ModelID, LockUser, LockMachine, &holderUser, &holderMachine)) {
+    case eModelLockKeep::Kept:
         return true;
-    // Someone took the model over (or the row is gone): editing on would lose his work or ours.
+    case eModelLockKeep::Lost:
+        FLockLost(holderUser, holderMachine);
+        return false;
+    case eModelLockKeep::Retry:
+        break;
+    }
+    return false;
+}
+
+void TfrmModel::FLockLost(const QString& pHolderUser, const QString& pHolderMachine)
+{
+    // Editing on would lose his work or ours: the window keeps what it shows, but writes nothing.
     LockHeld = false;
+    LockLost = true;
     StatusText = QStringLiteral(" Bloqueo del modelo perdido: sólo lectura");
     if (OnStatusText)
         OnStatusText(StatusText);
-    kfgMessageWarning(QStringLiteral(" MODELO SÓLO LECTURA \r\n \r\n El bloqueo de edición \r\n \r\n del modelo se ha "
-                                     "perdido \r\n \r\n Los cambios ya no se guardan "));
+    kfgMessageWarning(QStringLiteral(" MODELO SÓLO LECTURA \r\n \r\n El modelo está siendo editado por \r\n \r\n ")
+                      + pHolderUser + QStringLiteral(" (") + pHolderMachine
+                      + QStringLiteral(") \r\n \r\n Los cambios ya no se guardan "));
     if (OnUpdateActions)
         OnUpdateActions();
-    return false;
 }

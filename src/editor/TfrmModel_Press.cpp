@@ -9,6 +9,7 @@
 #include "diagram/comTDock.h"
 #include "diagram/comTObj.h"
 #include "diagram/kfgObjectTypes.h"
+#include "editor/kfgObjectRename.h"
 #include "methodology/kClassMethodology.h"
 #include "platform/AdoField.h"
 #include "platform/AdoQuery.h"
@@ -323,7 +324,24 @@ void TfrmModel::mObjectMouseDown(comTObj* pSender, Qt::MouseButton pButton, Qt::
                                                     0, kFactoryTypeColour, 0);
                 if (!placed)
                     return;
-                FAggressiveDrop(placed, obj, 2);
+                if (!FAggressiveDrop(placed, obj, 2)) {
+                    // The replacement was refused (the target's row is gone or a relationship
+                    // could not move): the new occurrence goes again, so the model does not keep
+                    // two of them where the user wanted one.
+                    FDeleteObjOcc(this, placed);
+                    if (CurrentObject == placed)
+                        CurrentObject = nullptr;
+                    services->UndoStack.cPushLast(this);
+                    kfgMessageWarning(kfgObjSaveFailedText());
+                    if (OnEditModeReset)
+                        OnEditModeReset();
+                    else {
+                        services->EditMode = 0;
+                        FSetEditMode(0);
+                    }
+                    cInvalidate();
+                    return;
+                }
                 // The replaced occurrence may be gone: nothing may point at it any more.
                 if (cIndexOf(obj) < 0 && LastClickedControl == obj)
                     LastClickedControl = placed;

@@ -36,6 +36,12 @@ QString recordsMachine()
     return services ? services->MachineName : QString();
 }
 
+// An empty text goes to the repository as NULL.
+QVariant recordsText(const QString& pText)
+{
+    return pText.isEmpty() ? QVariant() : QVariant(pText);
+}
+
 // A connector value column: NULL for zero and below, else the value as exact decimal text.
 QVariant recordsValue(const Currency& pValue)
 {
@@ -314,8 +320,8 @@ bool TfrmModel::FCxnSaveToDB(TfrmModel* pWindow, comTCxn* pConnector)
             QStringLiteral("ConnectorID=:ConnectorID"),
             {{QStringLiteral("ObjectIDOrigin"), origin->cObjectID},
              {QStringLiteral("ObjectIDDestiny"), destiny->cObjectID},
-             {QStringLiteral("Name"), pConnector->cName},
-             {QStringLiteral("Description"), pConnector->cDescription},
+             {QStringLiteral("Name"), recordsText(pConnector->cName)},
+             {QStringLiteral("Description"), recordsText(pConnector->cDescription)},
              {QStringLiteral("FreeValue01"), recordsValue(pConnector->cValueQuantity)},
              {QStringLiteral("FreeValue02"), recordsValue(pConnector->cValueFTE)},
              {QStringLiteral("FreeValue03"), recordsValue(pConnector->cValueProbability)},

@@ -25,12 +25,6 @@ QVariant saveText(const QString& pText)
     return pText.isEmpty() ? QVariant() : QVariant(pText);
 }
 
-// A relationship value column: NULL for zero and below, else the exact decimal text.
-QVariant saveValue(const Currency& pValue)
-{
-    return pValue.units() <= 0 ? QVariant() : QVariant(pValue.toText());
-}
-
 // 1 when the model row exists, 0 when it is gone, -1 when the repository does not answer.
 int saveModelRowCount(AdoQuery* pQuery, const QString& pModelID)
 {
@@ -89,8 +83,11 @@ bool TfrmModel::cDBModelSave()
     }
     if (!Changed)
         return true;
-    // A read-only view never writes.
+    // A read-only view never writes. A window that lost its lock wrote nothing either: its
+    // changes stay marked, and the save says it failed.
     if (!LockHeld) {
+        if (LockLost)
+            return false;
         Changed = false;
         return true;
     }
@@ -111,7 +108,8 @@ bool TfrmModel::cDBModelSave()
             const int scrollY = VertScrollBar->value();
             const std::vector<comTObj*> objects = cObjects();
             const std::vector<comTCxn*> connectors = cConnectors();
-            bool lockFailed = false;
+            eModelLockKeep lock = eModelLockKeep::Kept;
+            QString holderUser, holderMachine;
             std::vector<comTObj*> missingObjects;
             std::vector<comTCxn*> missingCxns;
             const bool saved = kfgRunInTransaction(query, [&] {
@@ -119,10 +117,9 @@ bool TfrmModel::cDBModelSave()
                 // the transaction, and on MariaDB holds the row until the commit, so nobody
                 // takes the lock over in the middle of the save. Its time is the database's
                 // clock, as every lock time is.
-                if (!kfgModelLockRefresh(query, ModelID, LockUser, LockMachine)) {
-                    lockFailed = true;
+                lock = kfgModelLockKeep(query, ModelID, LockUser, LockMachine, &holderUser, &holderMachine);
+                if (lock != eModelLockKeep::Kept)
                     return false;
-                }
                 for (comTObj* object : objects) {
                     if (!object->cPositionChanged)
                         continue;
@@ -186,25 +183,6 @@ bool TfrmModel::cDBModelSave()
                     }
                     if (rows != 1)
                         return false;
-                    // Names and values edited in the window reach the definition here too.
-                    const comTObj* origin = connector->cOrigin();
-                    const comTObj* destiny = connector->cDestiny();
-                    if (origin && destiny
-                        && kfgSQLUpdate(query, QStringLiteral("dbConnector"),
-                                        QStringLiteral("ObjectIDOrigin=:ObjectIDOrigin, ObjectIDDestiny=:ObjectIDDestiny, "
-                                                       "Name=:Name, Description=:Description, FreeValue01=:FreeValue01, "
-                                                       "FreeValue02=:FreeValue02, FreeValue03=:FreeValue03"),
-                                        QStringLiteral("ConnectorID=:ConnectorID"),
-                                        {{QStringLiteral("ObjectIDOrigin"), origin->cObjectID},
-                                         {QStringLiteral("ObjectIDDestiny"), destiny->cObjectID},
-                                         {QStringLiteral("Name"), connector->cName},
-                                         {QStringLiteral("Description"), connector->cDescription},
-                                         {QStringLiteral("FreeValue01"), saveValue(connector->cValueQuantity)},
-                                         {QStringLiteral("FreeValue02"), saveValue(connector->cValueFTE)},
-                                         {QStringLiteral("FreeValue03"), saveValue(connector->cValueProbability)},
-                                         {QStringLiteral("ConnectorID"), connector->cConnectorID}})
-                               < 0)
-                        return false;
                 }
                 return missingObjects.empty() && missingCxns.empty();
             });
@@ -219,7 +197,13 @@ bool TfrmModel::cDBModelSave()
                     OnStatusText(StatusText);
                 return true;
             }
-            if (lockFailed) {
+            if (lock == eModelLockKeep::Lost) {
+                // Someone else edits the model now: the changes stay in the window, marked, but
+                // it is read-only from now on.
+                FLockLost(holderUser, holderMachine);
+                return false;
+            }
+            if (lock == eModelLockKeep::Retry) {
                 const int modelRows = saveModelRowCount(query, ModelID);
                 if (modelRows == 0) {
                     // Nothing of this model can be written any more: the user may close it.
@@ -229,16 +213,7 @@ bool TfrmModel::cDBModelSave()
                         1);
                     return false;
                 }
-                if (modelRows == 1) {
-                    // The lock was lost or taken over: the changes stay in the window, marked,
-                    // but it is read-only from now on.
-                    LockHeld = false;
-                    StatusText = QStringLiteral(" Bloqueo del modelo perdido: sólo lectura");
-                    if (OnStatusText)
-                        OnStatusText(StatusText);
-                    if (OnUpdateActions)
-                        OnUpdateActions();
-                }
+                // Not refreshed this time: the next save tries again.
                 return false;
             }
             if (missingObjects.empty() && missingCxns.empty())

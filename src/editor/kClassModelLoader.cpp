@@ -386,7 +386,8 @@ TfrmModel* kClassModelLoader::FModelLoad(kClassMainServices& pServices, const QS
         if (!kfgQueryOpen(query,
                           QStringLiteral("SELECT CXN.ConnectorID,CXN.ConnectorType,CXN.Name,OCC.ConnectorOccID,"
                                          "OCC.ObjectOccIDOrigin,OCC.ObjectOccIDDestiny,OCC.DockOrigin,OCC.DockDestiny,"
-                                         "OCC.BreakX,OCC.BreakY,CXN.FreeValue01,CXN.FreeValue02,CXN.FreeValue03 FROM "
+                                         "OCC.BreakX,OCC.BreakY,CXN.FreeValue01,CXN.FreeValue02,CXN.FreeValue03,"
+                                         "CXN.Description FROM "
                                          "dbConnector CXN,dbConnectorOcc OCC WHERE OCC.ModelID=:ModelID AND "
                                          "OCC.ConnectorID=CXN.ConnectorID"),
                           byModel))
@@ -402,21 +403,14 @@ TfrmModel* kClassModelLoader::FModelLoad(kClassMainServices& pServices, const QS
                 throw LoaderFailure("Could not add a connector control");
             connector->cValueIT = eProjAdherNotDefined;
             connector->cShowIT = false;
-            connector->cValueQuantity = Currency();
-            connector->cValueFTE = Currency();
-            connector->cValueProbability = Currency();
-            if (connector->cFlagQuantity) {
-                connector->cValueQuantity = query->Fields(10)->AsCurrency();
-                connector->cShowFTE = pServices.ShowFTE;
-            } else if (connector->cFlagFTE) {
-                connector->cValueFTE = query->Fields(11)->AsCurrency();
-                connector->cShowFTE = pServices.ShowFTE;
-            } else if (connector->cFlagProbability) {
-                connector->cValueProbability = query->Fields(12)->AsCurrency();
-                connector->cShowFTE = pServices.ShowFTE;
-            } else {
-                connector->cShowFTE = false;
-            }
+            // The control keeps every value of its definition, not only the one its type shows:
+            // the writes of a relationship from its control (undo, redo) write them all back.
+            connector->cDescription = query->Fields(13)->AsString();
+            connector->cValueQuantity = query->Fields(10)->AsCurrency();
+            connector->cValueFTE = query->Fields(11)->AsCurrency();
+            connector->cValueProbability = query->Fields(12)->AsCurrency();
+            connector->cShowFTE =
+                (connector->cFlagQuantity || connector->cFlagFTE || connector->cFlagProbability) && pServices.ShowFTE;
             connector->cHintBuild();
             loaderShowProgress(progress + ++row);
         }

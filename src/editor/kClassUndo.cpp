@@ -42,6 +42,7 @@ struct UndoCxnState
     int OriginDock = 0, DestinyDock = 0, HotSpot = 0, NamePosition = 0;
     TPenStyle LineStyle = psSolid;
     QString Name;
+    QString Description;
     Currency FTE, Quantity, Probability;
     bool Selected = false, PositionChanged = false;
 };
@@ -105,6 +106,7 @@ UndoWindowState undoKeepWindow(TfrmModel* pWindow)
         s.NamePosition = c->cNamePosition();
         s.LineStyle = c->cLineStyle;
         s.Name = c->cName;
+        s.Description = c->cDescription;
         s.FTE = c->cValueFTE;
         s.Quantity = c->cValueQuantity;
         s.Probability = c->cValueProbability;
@@ -154,6 +156,7 @@ void undoPutBackWindow(TfrmModel* pWindow, const UndoWindowState& pState)
         c->SetcNamePosition(s.NamePosition);
         c->cLineStyle = s.LineStyle;
         c->cName = s.Name;
+        c->cDescription = s.Description;
         c->cValueFTE = s.FTE;
         c->cValueQuantity = s.Quantity;
         c->cValueProbability = s.Probability;
@@ -249,6 +252,7 @@ bool kClassUndo::cCapture(TfrmModel* pWindow, const QString& pDescription)
                 r.cHotSpotPercent = c->cHotSpotPercent();
                 r.cLineStyle = c->cLineStyle;
                 r.cName = c->cName;
+                r.cDescription = c->cDescription;
                 r.cNamePosition = c->cNamePosition();
                 r.cValueFTE = c->cValueFTE;
                 r.cValueQuantity = c->cValueQuantity;
@@ -423,6 +427,7 @@ bool kClassUndo::FReconcile(TfrmModel* pWindow)
                 fail();
         }
         c->cName = r.cName;
+        c->cDescription = r.cDescription;
         c->SetcNamePosition(r.cNamePosition);
         c->SetcHotSpotPercent(r.cHotSpotPercent);
         c->cLineStyle = r.cLineStyle;

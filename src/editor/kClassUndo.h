@@ -58,6 +58,8 @@ struct UndoCxnRecord
     int cHotSpotPercent = 0;
     TPenStyle cLineStyle = psSolid;
     QString cName;
+    // Kept so that a relationship put back after its definition was deleted gets its text again.
+    QString cDescription;
     int cNamePosition = 0;
     Currency cValueFTE;
     Currency cValueQuantity;

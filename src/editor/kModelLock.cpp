@@ -20,6 +20,38 @@ QString modelLockHolderSql()
                           "AND COALESCE(LastChangeMachine,'')=:LockMachine");
 }
 
+// The row's lock as it stands: whether it is set and whom it names. False when the row cannot be
+// read or is missing.
+struct modelLockRow
+{
+    bool Open = false;
+    QString User;
+    QString Machine;
+};
+
+bool modelLockRead(AdoQuery* pQuery, const QString& pModelID, modelLockRow& pRow, const char* pCaller)
+{
+    if (!kfgQueryOpen(pQuery,
+                      QStringLiteral("SELECT FlagOpen, LastChangeUser, LastChangeMachine FROM dbModel "
+                                     "WHERE ModelID=:ModelID"),
+                      {{QStringLiteral("ModelID"), pModelID}}))
+        return false;
+    try {
+        const bool found = pQuery->RecordCount() >= 1;
+        if (found) {
+            pQuery->First();
+            pRow.Open = !pQuery->Fields(0)->IsNull() && pQuery->Fields(0)->AsInteger() == 1;
+            pRow.User = pQuery->Fields(1)->AsString();
+            pRow.Machine = pQuery->Fields(2)->AsString();
+        }
+        pQuery->Close();
+        return found;
+    } catch (const std::exception& e) {
+        kfgLogError(QString::fromLatin1(pCaller) + QStringLiteral(": ") + QString::fromUtf8(e.what()));
+        return false;
+    }
+}
+
 }  // namespace
 
 QString kfgModelLockNowSql(const AdoQuery* pQuery)
@@ -64,28 +96,14 @@ eModelLock kfgModelLockAcquire(AdoQuery* pQuery, const QString& pModelID, const 
     if (rows < 0)
         return eModelLock::Refused;
     // No row changed: either the model is gone or someone else holds a fresh lock.
-    if (!kfgQueryOpen(pQuery,
-                      QStringLiteral("SELECT FlagOpen, LastChangeUser, LastChangeMachine FROM dbModel "
-                                     "WHERE ModelID=:ModelID"),
-                      {{QStringLiteral("ModelID"), pModelID}}))
+    modelLockRow row;
+    if (!modelLockRead(pQuery, pModelID, row, "kfgModelLockAcquire"))
         return eModelLock::Refused;
-    try {
-        if (pQuery->RecordCount() < 1) {
-            pQuery->Close();
-            return eModelLock::Refused;
-        }
-        pQuery->First();
-        const bool open = !pQuery->Fields(0)->IsNull() && pQuery->Fields(0)->AsInteger() == 1;
-        if (pHolderUser)
-            *pHolderUser = pQuery->Fields(1)->AsString();
-        if (pHolderMachine)
-            *pHolderMachine = pQuery->Fields(2)->AsString();
-        pQuery->Close();
-        return open ? eModelLock::HeldByOther : eModelLock::Refused;
-    } catch (const std::exception& e) {
-        kfgLogError(QStringLiteral("kfgModelLockAcquire: ") + QString::fromUtf8(e.what()));
-        return eModelLock::Refused;
-    }
+    if (pHolderUser)
+        *pHolderUser = row.User;
+    if (pHolderMachine)
+        *pHolderMachine = row.Machine;
+    return row.Open ? eModelLock::HeldByOther : eModelLock::Refused;
 }
 
 bool kfgModelLockRefresh(AdoQuery* pQuery, const QString& pModelID, const QString& pUser, const QString& pMachine)
@@ -99,6 +117,42 @@ bool kfgModelLockRefresh(AdoQuery* pQuery, const QString& pModelID, const QStrin
                          {QStringLiteral("LockUser"), pUser},
                          {QStringLiteral("LockMachine"), pMachine}})
            == 1;
+}
+
+eModelLockKeep kfgModelLockKeep(AdoQuery* pQuery, const QString& pModelID, const QString& pUser,
+                                const QString& pMachine, QString* pHolderUser, QString* pHolderMachine)
+{
+    if (pHolderUser)
+        pHolderUser->clear();
+    if (pHolderMachine)
+        pHolderMachine->clear();
+    if (!pQuery || pModelID.isEmpty())
+        return eModelLockKeep::Retry;
+    if (kfgModelLockRefresh(pQuery, pModelID, pUser, pMachine))
+        return eModelLockKeep::Kept;
+    modelLockRow row;
+    if (!modelLockRead(pQuery, pModelID, row, "kfgModelLockKeep"))
+        return eModelLockKeep::Retry;
+    if (row.User != pUser || row.Machine != pMachine) {
+        if (pHolderUser)
+            *pHolderUser = row.User;
+        if (pHolderMachine)
+            *pHolderMachine = row.Machine;
+        return eModelLockKeep::Lost;
+    }
+    // Still this user's name on this machine: nobody has opened the model for editing since, so
+    // the cleared mark is set again.
+    const QString sql = QStringLiteral("UPDATE dbModel SET FlagOpen=1, LastChangeDate=%1 WHERE ModelID=:ModelID "
+                                       "AND (FlagOpen IS NULL OR FlagOpen<>1) AND COALESCE(LastChangeUser,'')=:LockUser "
+                                       "AND COALESCE(LastChangeMachine,'')=:LockMachine")
+                            .arg(kfgModelLockNowSql(pQuery));
+    return kfgQueryExec(pQuery, sql,
+                        {{QStringLiteral("ModelID"), pModelID},
+                         {QStringLiteral("LockUser"), pUser},
+                         {QStringLiteral("LockMachine"), pMachine}})
+                   == 1
+               ? eModelLockKeep::Kept
+               : eModelLockKeep::Retry;
 }
 
 bool kfgModelLockRelease(AdoQuery* pQuery, const QString& pModelID, const QString& pUser, const QString& pMachine)

@@ -25,6 +25,22 @@ constexpr int kModelLockStaleSeconds = 120;
 eModelLock kfgModelLockAcquire(AdoQuery* pQuery, const QString& pModelID, const QString& pUser,
                                const QString& pMachine, QString* pHolderUser = nullptr,
                                QString* pHolderMachine = nullptr);
+// What keeping the lock found.
+enum class eModelLockKeep {
+    // The lock is this user's on this machine, its time refreshed.
+    Kept,
+    // The row names another user or machine: someone took the model over; the holder is named.
+    Lost,
+    // Not refreshed this time (a failed statement, a missing row): the next attempt tries again.
+    Retry
+};
+
+// Refreshes the lock's time. When this user on this machine does not hold it, the row is read
+// again: another user or machine in it means the lock is lost; a lock that still names this user
+// and machine but was cleared meanwhile (an unlock, a sweep) is nobody else's, and is taken back.
+eModelLockKeep kfgModelLockKeep(AdoQuery* pQuery, const QString& pModelID, const QString& pUser,
+                                const QString& pMachine, QString* pHolderUser = nullptr,
+                                QString* pHolderMachine = nullptr);
 // Refreshes the lock's time; false when this user on this machine no longer holds it.
 bool kfgModelLockRefresh(AdoQuery* pQuery, const QString& pModelID, const QString& pUser, const QString& pMachine);
 // Releases the lock; false (nothing changed) unless this user on this machine held it.

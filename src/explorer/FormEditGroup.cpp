@@ -78,10 +78,13 @@ bool TfrmEditGroup::FRecordInsert()
     }
     StoredName = kfgGetUniqueName(Query, QStringLiteral("SELECT Name FROM dbGroup WHERE DatabaseID = :DatabaseID"),
                                   StoredName, {{QStringLiteral("DatabaseID"), DatabaseID}});
-    if (kfgInsertGroup(Query, GroupID, StoredName, DatabaseID, StoredDescription, UserName, MachineName)) {
-        kfgEditAddChildNode(pNode, StoredName, GroupID);
-        if (SelectNodeByID)
-            SelectNodeByID(GroupID, false);
+    if (!kfgInsertGroup(Query, GroupID, StoredName, DatabaseID, StoredDescription, UserName, MachineName)) {
+        // A group that was not written is not reported as saved: the dialog stays open.
+        FWriteFailedDuringSave();
+        return false;
     }
+    kfgEditAddChildNode(pNode, StoredName, GroupID);
+    if (SelectNodeByID)
+        SelectNodeByID(GroupID, false);
     return true;
 }

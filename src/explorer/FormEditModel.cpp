@@ -114,9 +114,7 @@ bool TfrmEditModel::FCheckBeforeUpdate(const QString& pName)
         return false;
     }
     if (cboType->currentIndex() < 0) {
-        QApplication::restoreOverrideCursor();
-        kfgMessageWarning(kEditWriteFailedText);
-        QApplication::setOverrideCursor(Qt::WaitCursor);
+        FWriteFailedDuringSave();
         return false;
     }
     return true;
@@ -156,7 +154,10 @@ bool TfrmEditModel::FRecordInsert()
         if (SelectNodeByID)
             SelectNodeByID(ModelID, false);
     } else {
+        // A model that was not written is not reported as saved: the dialog stays open.
         ModelID = QStringLiteral("0");
+        FWriteFailedDuringSave();
+        return false;
     }
     return true;
 }

@@ -243,6 +243,13 @@ void TfrmEditProperties::FWriteFailed()
     kfgMessageWarning(kEditWriteFailedText);
 }
 
+void TfrmEditProperties::FWriteFailedDuringSave()
+{
+    QApplication::restoreOverrideCursor();
+    FWriteFailed();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
 bool TfrmEditProperties::FReadRow(const QString& pSql, const QString& pIdName, const QString& pId, int* pModelType)
 {
     if (!Query || !kfgQueryOpen(Query, pSql, {{pIdName, pId}}) || Query->RecordCount() != 1)
@@ -264,13 +271,18 @@ bool TfrmEditProperties::FRecordUpdate()
 {
     NewName.clear();
     try {
-        QString name = kfgRemoveQuotes(edtName->text());
-        const QString description = kfgRemoveQuotes(edtDescription->toPlainText());
+        // Texts left as they were loaded are no change: cleaning them would rewrite the stored
+        // quotes and line breaks of a field the user never touched.
+        const bool nameTouched = !kfgTextUnchanged(edtName->text(), StoredName);
+        QString name = nameTouched ? kfgRemoveQuotes(edtName->text()) : StoredName;
+        const QString description = kfgTextUnchanged(edtDescription->toPlainText(), StoredDescription)
+                                        ? StoredDescription
+                                        : kfgRemoveQuotes(edtDescription->toPlainText());
         const TDateTime stamp = TDateTimeFromQDateTime(QDateTime::currentDateTime());
         if (!FCheckBeforeUpdate(name))
             return false;
         bool nameChanged = false;
-        if (name != StoredName && !name.isEmpty()) {
+        if (nameTouched && name != StoredName && !name.isEmpty()) {
             kSqlParams params;
             for (const auto& [key, value] : FScopeParams())
                 params.append({key, value});

@@ -86,6 +86,8 @@ protected:
     virtual bool FCheckBeforeUpdate(const QString&) { return true; }
     // Error box (project dialog) or warning box (group and model dialogs) for a failed write.
     virtual void FWriteFailed();
+    // The same box in the middle of a save: the hourglass steps aside for it and comes back.
+    void FWriteFailedDuringSave();
     virtual void FShowTitle(const QString& pTitle);
     // Reads Name and Description of one row with the id; false unless exactly one row.
     bool FReadRow(const QString& pSql, const QString& pIdName, const QString& pId, int* pModelType = nullptr);

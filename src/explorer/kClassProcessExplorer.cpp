@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <memory>
 
 int kfgTreeNodeLevel(const QTreeWidgetItem* pNode)
 {
@@ -124,9 +125,12 @@ bool kClassProcessExplorer::FFillPosition(QTreeWidgetItem* pNode, int pTreeLevel
     ProjectID = FGetNodeID(projectNode);
     if (!kfgGetRepositoryID(Query, ProjectID, RepositoryID)) {
         // The objects-repository group is gone and could not be made again: the tree no longer
-        // matches the repository, so it is rebuilt (which selects a node again).
-        if (OnRefresh)
+        // matches the repository, so it is rebuilt (which selects a node again) once.
+        if (OnRefresh && !RefreshingForRepository) {
+            RefreshingForRepository = true;
+            const std::unique_ptr<bool, void (*)(bool*)> reset(&RefreshingForRepository, [](bool* pFlag) { *pFlag = false; });
             OnRefresh();
+        }
         return false;
     }
     if (pTreeLevel <= 1) {

@@ -145,6 +145,10 @@ public:
     std::function<void()> OnRefresh;
 
 private:
+    // The refresh for a lost objects-repository group is running: its own selection must not
+    // start another one when the group still cannot be made.
+    bool RefreshingForRepository = false;
+
     void FCollapseObjectsPanel();
     bool FFillPosition(QTreeWidgetItem* pNode, int pTreeLevel);
     void FForgetRemovedNode();

@@ -88,7 +88,8 @@ bool kClassProjectCopy::FExecute(int pMode, const QString& pSourceId, const QStr
         else if (pMode == 13)
             written = FBackupModel(pSourceId, fileName);
         if (!written) {
-            LastErrorText = QStringLiteral("The selection could not be written to the temporary backup");
+            if (LastErrorText.isEmpty())
+                LastErrorText = QStringLiteral("The selection could not be written to the temporary backup");
         } else {
             // A copy never creates the target: without it the restore would make a new project.
             if (!kfgRecordExists(QueryAux, QStringLiteral("dbDatabase"), QStringLiteral("DatabaseID = :Id"),
@@ -134,7 +135,8 @@ bool kClassProjectCopy::FBackupGroup(const QString& pGroupId, const QString& pFi
         kfgGetSubModels(QueryAux, model, &GroupIds, &ModelIds);
     }
     for (const QString& model : QStringList(ModelIds))
-        FCollectModelContent(model);
+        if (!FCollectModelContent(model))
+            return FSelectionUnread();
     kClassFile writer;
     return writer.cBackupSelection(QueryAux, barSource, ConnectorOccIds, ConnectorIds, ObjectOccIds, ObjectIds, ModelIds,
                                    GroupIds, projectId, pFileName);
@@ -147,71 +149,84 @@ bool kClassProjectCopy::FBackupModel(const QString& pModelId, const QString& pFi
         return false;
     FAppendUnique(GroupIds, kfgGetModelGroupID(QueryAux, pModelId));
     ModelIds.append(pModelId);
-    FAddAllocatedModel(pModelId);
+    if (!FAddAllocatedModel(pModelId))
+        return FSelectionUnread();
     kfgGetSubModels(QueryAux, pModelId, &GroupIds, &ModelIds);
-    FAddParentChain(pModelId);
+    if (!FAddParentChain(pModelId))
+        return FSelectionUnread();
     for (const QString& model : QStringList(ModelIds))
-        FCollectModelContent(model);
+        if (!FCollectModelContent(model))
+            return FSelectionUnread();
     kClassFile writer;
     return writer.cBackupSelection(QueryAux, barSource, ConnectorOccIds, ConnectorIds, ObjectOccIds, ObjectIds, ModelIds,
                                    GroupIds, projectId, pFileName);
 }
 
-void kClassProjectCopy::FAddAllocatedModel(const QString& pModelId)
+bool kClassProjectCopy::FSelectionUnread()
+{
+    LastErrorText = QStringLiteral("The selection could not be read from the repository");
+    return false;
+}
+
+bool kClassProjectCopy::FAddAllocatedModel(const QString& pModelId)
 {
     if (!kfgQueryOpen(QueryAux, QStringLiteral("SELECT ModelIDAlloc FROM dbObject WHERE ModelIDChild = :ModelID"),
                       {{QStringLiteral("ModelID"), pModelId}}))
-        return;
+        return false;
     if (QueryAux->RecordCount() > 0) {
         QueryAux->First();
         FAppendUnique(ModelIds, QueryAux->Fields(0)->AsString());
     }
+    return true;
 }
 
-void kClassProjectCopy::FAddParentChain(const QString& pModelId)
+bool kClassProjectCopy::FAddParentChain(const QString& pModelId)
 {
     QString model = pModelId;
     // Upward, each ancestor once; a damaged tree that loops ends when a model repeats.
     for (;;) {
         if (!kfgQueryOpen(QueryAux, QStringLiteral("SELECT GroupID, ModelIDParent FROM dbModel WHERE ModelID = :ModelID"),
-                          {{QStringLiteral("ModelID"), model}})
-            || QueryAux->RecordCount() == 0)
-            return;
+                          {{QStringLiteral("ModelID"), model}}))
+            return false;
+        if (QueryAux->RecordCount() == 0)
+            return true;
         QueryAux->First();
         const QString group = QueryAux->Fields(0)->AsString();
         const QString parent = QueryAux->Fields(1)->AsString();
         if (parent.isEmpty())
-            return;
+            return true;
         FAppendUnique(GroupIds, group);
         if (ModelIds.contains(parent))
-            return;
+            return true;
         ModelIds.append(parent);
-        FAddAllocatedModel(parent);
+        if (!FAddAllocatedModel(parent))
+            return false;
         model = parent;
     }
 }
 
-void kClassProjectCopy::FCollectModelContent(const QString& pModelId)
+bool kClassProjectCopy::FCollectModelContent(const QString& pModelId)
 {
-    if (kfgQueryOpen(QueryAux,
-                     QStringLiteral("SELECT dbObject.ObjectID, dbObjectOcc.ObjectOccID FROM dbObject, dbObjectOcc WHERE "
-                                    "dbObjectOcc.ModelID = :ModelID AND dbObjectOcc.ObjectID = dbObject.ObjectID"),
-                     {{QStringLiteral("ModelID"), pModelId}})) {
-        QueryAux->First();
-        for (int i = 0; i < QueryAux->RecordCount(); ++i, QueryAux->Next()) {
-            FAppendUnique(ObjectIds, QueryAux->Fields(0)->AsString());
-            FAppendUnique(ObjectOccIds, QueryAux->Fields(1)->AsString());
-        }
+    if (!kfgQueryOpen(QueryAux,
+                      QStringLiteral("SELECT dbObject.ObjectID, dbObjectOcc.ObjectOccID FROM dbObject, dbObjectOcc WHERE "
+                                     "dbObjectOcc.ModelID = :ModelID AND dbObjectOcc.ObjectID = dbObject.ObjectID"),
+                      {{QStringLiteral("ModelID"), pModelId}}))
+        return false;
+    QueryAux->First();
+    for (int i = 0; i < QueryAux->RecordCount(); ++i, QueryAux->Next()) {
+        FAppendUnique(ObjectIds, QueryAux->Fields(0)->AsString());
+        FAppendUnique(ObjectOccIds, QueryAux->Fields(1)->AsString());
     }
-    if (kfgQueryOpen(QueryAux,
-                     QStringLiteral("SELECT dbConnector.ConnectorID, dbConnectorOcc.ConnectorOccID FROM dbConnector, "
-                                    "dbConnectorOcc WHERE dbConnectorOcc.ModelID = :ModelID AND "
-                                    "dbConnectorOcc.ConnectorID = dbConnector.ConnectorID"),
-                     {{QStringLiteral("ModelID"), pModelId}})) {
-        QueryAux->First();
-        for (int i = 0; i < QueryAux->RecordCount(); ++i, QueryAux->Next()) {
-            FAppendUnique(ConnectorIds, QueryAux->Fields(0)->AsString());
-            FAppendUnique(ConnectorOccIds, QueryAux->Fields(1)->AsString());
-        }
+    if (!kfgQueryOpen(QueryAux,
+                      QStringLiteral("SELECT dbConnector.ConnectorID, dbConnectorOcc.ConnectorOccID FROM dbConnector, "
+                                     "dbConnectorOcc WHERE dbConnectorOcc.ModelID = :ModelID AND "
+                                     "dbConnectorOcc.ConnectorID = dbConnector.ConnectorID"),
+                      {{QStringLiteral("ModelID"), pModelId}}))
+        return false;
+    QueryAux->First();
+    for (int i = 0; i < QueryAux->RecordCount(); ++i, QueryAux->Next()) {
+        FAppendUnique(ConnectorIds, QueryAux->Fields(0)->AsString());
+        FAppendUnique(ConnectorOccIds, QueryAux->Fields(1)->AsString());
     }
+    return true;
 }

@@ -46,9 +46,12 @@ private:
     bool FExecute(int pMode, const QString& pSourceId, const QString& pTargetProjectId, bool pRenameSource);
     bool FBackupGroup(const QString& pGroupId, const QString& pFileName);
     bool FBackupModel(const QString& pModelId, const QString& pFileName);
-    void FCollectModelContent(const QString& pModelId);
-    void FAddAllocatedModel(const QString& pModelId);
-    void FAddParentChain(const QString& pModelId);
+    // Each false when a statement fails: a selection read in part must not be copied as whole.
+    bool FCollectModelContent(const QString& pModelId);
+    bool FAddAllocatedModel(const QString& pModelId);
+    bool FAddParentChain(const QString& pModelId);
+    // Says why the copy stops; always false.
+    bool FSelectionUnread();
     void FClearLists();
 
     AdoQuery* Query;

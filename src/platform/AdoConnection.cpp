@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QMetaObject>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -86,8 +87,11 @@ void AdoConnection::cClose()
             mDatabase.rollback();
         mDatabase.close();
     }
+    const bool ended = mInTransaction;
     mInTransaction = false;
     mSqlite = nullptr;
+    if (ended)
+        FTransactionEnded();
 }
 
 bool AdoConnection::cOpen(QString* pError)
@@ -261,6 +265,7 @@ void AdoConnection::CommitTrans()
     if (!mDatabase.commit())
         throw AdoError(QStringLiteral("CommitTrans: %1").arg(kfgAdoErrorText(mDatabase.lastError())));
     mInTransaction = false;
+    FTransactionEnded();
 }
 
 void AdoConnection::RollbackTrans()
@@ -269,6 +274,26 @@ void AdoConnection::RollbackTrans()
     if (!mInTransaction)
         throw AdoError(QStringLiteral("RollbackTrans: no transaction is open"));
     mInTransaction = false;
-    if (!mDatabase.rollback())
+    const bool rolledBack = mDatabase.rollback();
+    FTransactionEnded();
+    if (!rolledBack)
         throw AdoError(QStringLiteral("RollbackTrans: %1").arg(kfgAdoErrorText(mDatabase.lastError())));
+}
+
+bool AdoConnection::cDeferWhileInTransaction(QObject* pContext, std::function<void()> pWork)
+{
+    if (!mInTransaction)
+        return false;
+    mDeferred.emplace_back(pContext, std::move(pWork));
+    return true;
+}
+
+void AdoConnection::FTransactionEnded()
+{
+    // Posted, not run here: the command that ends its transaction is still on the stack.
+    auto deferred = std::move(mDeferred);
+    mDeferred.clear();
+    for (auto& [context, work] : deferred)
+        if (context)
+            QMetaObject::invokeMethod(context.data(), std::move(work), Qt::QueuedConnection);
 }

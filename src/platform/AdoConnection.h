@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QPointer>
 #include <QSqlDatabase>
 #include <QString>
 
+#include <functional>
+#include <utility>
 #include <vector>
 
 class AdoQuery;
@@ -69,6 +72,12 @@ public:
     void CommitTrans();
     void RollbackTrans();
     bool InTransaction() const { return mInTransaction; }
+    // Work that must never become part of another command's transaction (a timer that writes).
+    // With no transaction open it keeps nothing and returns false: the caller goes on at once.
+    // While one is open it keeps pWork and returns true; when the transaction ends (commit,
+    // rollback or close) the work is posted to pContext's event loop, so it runs after the
+    // command that held the transaction, and is dropped when pContext is gone by then.
+    bool cDeferWhileInTransaction(QObject* pContext, std::function<void()> pWork);
 
     // Queries keeping prepared statements on this connection; each drops them before the
     // connection closes, so no statement outlives the database it was prepared on.
@@ -80,6 +89,7 @@ private:
     bool FOpenMariaDb(QString* pError);
     bool FOpenOdbc(QString* pError);
     void FRequireOpen(const char* pOperation) const;
+    void FTransactionEnded();
 
     QString mConnectionName;
     QSqlDatabase mDatabase;
@@ -94,5 +104,6 @@ private:
     bool mCreateIfMissing = false;
     sqlite3* mSqlite = nullptr;
     bool mInTransaction = false;
+    std::vector<std::pair<QPointer<QObject>, std::function<void()>>> mDeferred;
     std::vector<AdoQuery*> mStatementHolders;
 };

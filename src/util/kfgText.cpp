@@ -170,3 +170,9 @@ QString kfgRemoveQuotes(const QString& pText)
     text.replace(QLatin1Char('\t'), QLatin1Char(' '));
     return text;
 }
+
+bool kfgTextUnchanged(const QString& pFieldText, const QString& pLoaded)
+{
+    const QString crlf = QStringLiteral("\r\n"), lf = QStringLiteral("\n");
+    return QString(pFieldText).replace(crlf, lf) == QString(pLoaded).replace(crlf, lf);
+}

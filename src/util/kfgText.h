@@ -33,3 +33,7 @@ QString kfgGetTextKey(const QString& pText);
 // A name cleaned for storing: trimmed, blank runs collapsed, quotes removed, tabs made blanks.
 // Line breaks stay.
 QString kfgRemoveQuotes(const QString& pText);
+
+// Whether a field still holds the text it was loaded with. A memo gives its line breaks as line
+// feeds alone, so CR LF and LF count alike; nothing else is cleaned.
+bool kfgTextUnchanged(const QString& pFieldText, const QString& pLoaded);

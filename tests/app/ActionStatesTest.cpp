@@ -164,6 +164,35 @@ TEST(ActionStates, WithoutModelWindowOrLoadedProjectTheirCommandsAreOff)
         EXPECT_TRUE(world.enabled(on)) << on;
 }
 
+// Undo and redo follow the history of the open model: off with nothing to go back to, undo on
+// after a change, redo on once it was undone.
+TEST(ActionStates, UndoAndRedoFollowTheModelsHistory)
+{
+    asWorld world;
+    world.window.ModelEditable = true;
+    world.object(11, true);
+    kClassUndoStack& history = world.window.Services.UndoStack;
+    history.cClear();
+    world.window.FUpdateActions();
+    EXPECT_FALSE(world.enabled("actEditUndo"));
+    EXPECT_FALSE(world.enabled("actEditRedo"));
+    history.cPush(world.model, QStringLiteral("Move objects"));
+    history.cPushLast(world.model);
+    world.window.FUpdateActions();
+    EXPECT_TRUE(world.enabled("actEditUndo"));
+    EXPECT_FALSE(world.enabled("actEditRedo"));
+    world.window.cAction(QStringLiteral("actEditUndo"))->trigger();
+    world.window.FUpdateActions();
+    EXPECT_FALSE(world.enabled("actEditUndo"));
+    EXPECT_TRUE(world.enabled("actEditRedo"));
+    // A model that may not be edited has neither.
+    world.window.ModelEditable = false;
+    world.window.FUpdateActions();
+    EXPECT_FALSE(world.enabled("actEditRedo"));
+    history.cClear();
+    world.window.Services.pModelWindow = nullptr;
+}
+
 // Ribbon commands whose work is built elsewhere would do nothing when clicked: they stay off for
 // a user holding every right until their handler is connected; then a click on the ribbon
 // button runs it.

@@ -182,7 +182,16 @@ TEST_F(EditCommands, UnlockClearsTheOpenMarkOfTheExplorersModel)
     EXPECT_EQ(count(QStringLiteral("SELECT FlagOpen FROM dbModel WHERE ModelID='M1'")), 1);
     EXPECT_EQ(status(), QString());
 
+    // Without the right to unlock, nothing changes either.
+    kClassCertifyUser& user = w.window.Services.CertifyUser;
+    user.UserID = QStringLiteral("clerk");
+    user.IsLogged = true;
+    user.ProfileRights.Right13 = false;
     w.window.Services.ProcessExplorer.ModelID = QStringLiteral("M1");
+    run("actMvimoUnlockModel");
+    EXPECT_EQ(count(QStringLiteral("SELECT FlagOpen FROM dbModel WHERE ModelID='M1'")), 1);
+
+    user.ProfileRights.Right13 = true;
     run("actMvimoUnlockModel");
     EXPECT_EQ(count(QStringLiteral("SELECT FlagOpen FROM dbModel WHERE ModelID='M1'")), 0);
 }

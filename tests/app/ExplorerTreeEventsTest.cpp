@@ -12,6 +12,7 @@
 #include <QSplitter>
 #include <QTest>
 #include <QScrollBar>
+#include <QSqlQuery>
 #include <QToolButton>
 #include <QWheelEvent>
 
@@ -479,4 +480,22 @@ TEST(ExplorerTreeEvents, TheWheelScrollsTheTreeOneLinePerStep)
     const int before = bar->value();
     wheel(0);
     EXPECT_EQ(bar->value(), before);
+}
+
+// A project whose objects-repository group cannot be made again (the repository refuses the
+// row): the click rebuilds the tree once and leaves the project unselected, instead of
+// refreshing for ever.
+TEST(ExplorerTreeEvents, AnObjectsRepositoryThatCannotBeMadeRefreshesOnce)
+{
+    EventsWorld world;
+    QSqlQuery(world.window.Services.pConnection->database())
+        .exec(QStringLiteral("DELETE FROM dbGroup WHERE Name='VIMO_Objects_Repository'"));
+    ASSERT_TRUE(QSqlQuery(world.window.Services.pConnection->database())
+                    .exec(QStringLiteral("CREATE TRIGGER no_groups BEFORE INSERT ON dbGroup BEGIN SELECT RAISE(ABORT, 'no'); END")));
+    int refreshes = 0;
+    QObject::connect(world.window.cAction(QStringLiteral("actFileRefresh")), &QAction::triggered, &world.window,
+                     [&] { ++refreshes; });
+    world.click(world.onText(world.project));
+    EXPECT_EQ(refreshes, 1);
+    EXPECT_FALSE(world.window.Services.ProcessExplorer.NodeSelected);
 }

@@ -105,8 +105,12 @@ TEST_P(ModelLockTwoClients, AStaleLockIsTakenOverAndTheFormerHoldersSaveWritesNo
     EXPECT_TRUE(first->Changed) << "the changes stay in the window";
     EXPECT_EQ(Env.lockRow(), QStringLiteral("1|bob|pc-bob"));
 
-    // Her close then writes nothing either, and bob's lock stays.
-    closeModel(ana());
+    // Her close writes nothing either, and bob's lock stays; with her changes unsaved and nobody
+    // to answer the question, the window stays too.
+    ana().activate();
+    ana().Window->cAction(QStringLiteral("actModelClose"))->setEnabled(true);
+    ana().Window->cAction(QStringLiteral("actModelClose"))->trigger();
+    EXPECT_EQ(ana().model(), first);
     EXPECT_EQ(Env.lockRow(), QStringLiteral("1|bob|pc-bob"));
     EXPECT_EQ(Env.value(QStringLiteral("SELECT PositionX FROM dbObjectOcc WHERE ObjectOccID='STASK1'")), before);
 }

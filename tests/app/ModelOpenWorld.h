@@ -22,16 +22,48 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QApplication>
+#include <QCursor>
 #include <QMdiArea>
+#include <QMouseEvent>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTest>
 #include <QTreeWidget>
 
+#include <deque>
+#include <functional>
 #include <memory>
 #include <vector>
 
 namespace modelopentest {
+
+// Answers the confirmations from a queue (then with Default, No unless a test says otherwise, as
+// nobody there answers) and keeps the questions; messages go on to the world's recorder.
+class QueuedAnswers : public kConfirmationWindow
+{
+public:
+    QueuedAnswers() { kfgRegisterSystemWindows(nullptr, this); }
+    ~QueuedAnswers() override { kfgRegisterSystemWindows(nullptr, nullptr); }
+    void FSetMessage(const QString& pText) override { Questions << pText; }
+    void FSetButtonsYesNo(bool) override { Yes = false; }
+    void FSetButtonsYesNoCancel(bool) override { Yes = false; }
+    void cShowModal() override
+    {
+        Yes = Answers.empty() ? Default : Answers.front();
+        if (!Answers.empty())
+            Answers.pop_front();
+    }
+    bool cAnswerYes() const override { return Yes; }
+    bool cAnswerCancel() const override { return false; }
+
+    std::deque<bool> Answers;
+    bool Default = false;
+    QStringList Questions;
+    bool Yes = false;
+};
 
 enum class Backend { SQLite, MariaDB };
 
@@ -86,6 +118,56 @@ struct Client
     {
         return (node(pModelId) || click(QStringLiteral("D1"))) && click(pModelId);
     }
+
+    // ---- the open model's drawing area, as the user works in it ----
+    QWidget* canvas() { return model() ? model()->findChild<QWidget*>(QStringLiteral("pnlCanvas")) : nullptr; }
+    comTObj* object(const QString& pOccID) { return model() ? TfrmModel::FFindOccurrence(model(), pOccID) : nullptr; }
+    comTCxn* connector(const QString& pOccID) { return model() ? TfrmModel::FFindCxnOcc(model(), pOccID) : nullptr; }
+    static QPoint centreOf(const comTObj* pObject)
+    {
+        return QPoint(pObject->Left + pObject->Width / 2, pObject->Top + pObject->Height / 2);
+    }
+    // The pointer over a point of the drawing area, as the mouse puts it there.
+    // pHeld: the buttons held down, as in a drag.
+    void pointTo(const QPoint& pAt, Qt::MouseButtons pHeld = Qt::NoButton)
+    {
+        QWidget* area = canvas();
+        QCursor::setPos(area->mapToGlobal(pAt));
+        QMouseEvent move(QEvent::MouseMove, QPointF(pAt), QPointF(area->mapToGlobal(pAt)), Qt::NoButton, pHeld,
+                         Qt::NoModifier);
+        QApplication::sendEvent(area, &move);
+    }
+    void clickAt(const QPoint& pAt, Qt::MouseButton pButton = Qt::LeftButton)
+    {
+        activate();
+        pointTo(pAt);
+        QTest::mouseClick(canvas(), pButton, Qt::NoModifier, pAt);
+        QApplication::processEvents();
+    }
+    // Selects the object with a click and moves it one step right with the arrow key.
+    bool nudge(const QString& pOccID)
+    {
+        comTObj* target = object(pOccID);
+        if (!target)
+            return false;
+        clickAt(centreOf(target));
+        if (!target->cSelected())
+            return false;
+        const int left = target->Left;
+        QTest::keyClick(canvas(), Qt::Key_Right);
+        return target->Left > left && model()->Changed;
+    }
+    // Triggers one of the main window's commands as its button does.
+    bool command(const char* pName)
+    {
+        activate();
+        QAction* action = Window->cAction(QLatin1String(pName));
+        if (!action || !action->isEnabled())
+            return false;
+        action->trigger();
+        QApplication::processEvents();
+        return true;
+    }
 };
 
 class World
@@ -135,7 +217,12 @@ public:
         if (!vimotest::createRepository(connection, &problem, QStringLiteral("test-admin")))
             return problem;
         Clients.push_back(std::move(client));
-        buildRepository();
+        if (Content)
+            Content(*this);
+        else
+            buildRepository();
+        if (::testing::Test::HasFatalFailure())
+            return QStringLiteral("repository content not written");
         if (!prepare(first(), pUser, pMachine))
             return QStringLiteral("client not prepared");
         kfgSetPlainMessageHandler([this](const QString& pText) { Messages << pText; });
@@ -186,7 +273,7 @@ public:
         s.CurrentUserID = kAdministratorID;
         w.resize(1400, 900);
         w.show();
-        return w.FExplorerBuild() && pClient.node(QStringLiteral("D1"));
+        return w.FExplorerBuild() && pClient.node(ProjectNode);
     }
 
     bool exec(const QString& pSql)
@@ -203,6 +290,22 @@ public:
         if (!query.exec(pSql) || !query.next())
             return QVariant();
         return query.value(0);
+    }
+
+    // Every column of every row the statement gives, a row a line ("<null>" for NULL).
+    QStringList table(const QString& pSql)
+    {
+        QSqlQuery query(first().services().pConnection->database());
+        QStringList rows;
+        if (!query.exec(pSql))
+            return {QStringLiteral("failed: ") + pSql};
+        while (query.next()) {
+            QStringList columns;
+            for (int i = 0; i < query.record().count(); ++i)
+                columns << (query.value(i).isNull() ? QStringLiteral("<null>") : query.value(i).toString());
+            rows << columns.join(u'|');
+        }
+        return rows;
     }
 
     // "FlagOpen|user|machine" of the model row.
@@ -278,6 +381,10 @@ public:
         }
     }
 
+    // Writes the repository's content in place of the two models below; set before create.
+    std::function<void(World&)> Content;
+    // The project node every prepared client's explorer must show.
+    QString ProjectNode = QStringLiteral("D1");
     Backend Mode;
     std::vector<std::unique_ptr<Client>> Clients;
     QString DatabaseName;

@@ -737,13 +737,24 @@ TEST(PasteModes, PastedTextObjectFitsItsBoxToItsCaptionInEveryMode)
     ASSERT_TRUE(w.window.Services.Methodology.cModObjAllowedWithOcc(150, 80, 80));
     comTObj* text = w.place(a, 80, QStringLiteral("Nota"), 300, 200);
     ASSERT_NE(text, nullptr);
+    // A stored size its caption does not give: a copy that kept it would not be fitted.
+    text->cMetaWidth = 400;
+    text->cMetaHeight = 160;
     text->SetcSelected(true);
     w.copy();
     for (int mode : {0, 1, 2, 3, 5}) {
         w.paste(mode);
         const std::vector<comTObj*> pasted = w.selectedObjects(a);
         ASSERT_EQ(pasted.size(), 1u) << "mode " << mode;
-        EXPECT_TRUE(pasted.front()->cFlagResizeObjText) << "mode " << mode;
+        comTObj* copy = pasted.front();
+        // The paste asks for a fit and the window measures before its next paint: the request is
+        // used up and the box already has the size its caption gives.
+        EXPECT_FALSE(copy->cFlagResizeObjText) << "mode " << mode;
+        const QSize fitted(copy->cMetaWidth, copy->cMetaHeight);
+        copy->cFlagResizeObjText = true;
+        copy->cFitTextSize();
+        EXPECT_EQ(QSize(copy->cMetaWidth, copy->cMetaHeight), fitted) << "mode " << mode;
+        EXPECT_NE(fitted, QSize(400, 160)) << "mode " << mode;
     }
 }
 

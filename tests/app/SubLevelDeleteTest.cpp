@@ -5,6 +5,10 @@
 
 #include "maintenance/FormDelete.h"
 
+#include <QProgressBar>
+#include <QTest>
+#include <QTimer>
+
 using converttest::ConvertWorld;
 
 namespace {
@@ -109,4 +113,50 @@ TEST(SubLevelDelete, ADeletionThatFailsReportsFalseSoTheObjectKeepsItsLink)
     EXPECT_EQ(world.rows(QStringLiteral("SELECT ModelIDAlloc FROM dbObject WHERE ObjectID='OQ'")), QStringList{QStringLiteral("M5")});
     EXPECT_EQ(world.dialogs.Messages.size(), 1);
     EXPECT_TRUE(kfgTreeHasNodeID(world.mdi().treProcessExplorer, QStringLiteral("M5")));
+}
+
+// The user moved an object and paused; while the deletion holds its transaction the autosave
+// tick comes due. The deletion then fails and is rolled back: the tick must not have saved
+// inside it, or the window would count as saved while the move is gone.
+TEST(SubLevelDelete, AnAutosaveTickDueDuringTheDeletionRunsAfterItsRollback)
+{
+    SubWorld world;
+    kClassMainServices& s = world.services();
+    s.CurrentUserID = kAdministratorID;
+    ASSERT_TRUE(s.UserWorking.cUserWorking_Start(&s.qryLog, s.CurrentUserID, s.MachineName, QStringLiteral("hw")));
+    world.exec(QStringLiteral("CREATE TRIGGER sub_fail BEFORE DELETE ON dbModel BEGIN SELECT RAISE(ABORT, 'no'); END"));
+    comTObj* moved = SubWorld::occ(world.window, "SQ");
+    ASSERT_NE(moved, nullptr);
+    moved->Left += 64;
+    moved->cPositionChanged = true;
+    world.window->Changed = true;
+    world.window->RecentInput = false;
+    const QString before = world.rows(QStringLiteral("SELECT PositionX FROM dbObjectOcc WHERE ObjectOccID='SQ'")).value(0);
+
+    // The tick comes due as the deletion's first stage starts, inside its transaction; the
+    // stage lets the interface work before the next one.
+    QTimer* tick = world.mdi().tmrAutosave;
+    tick->setSingleShot(true);
+    TfrmDelete* dialog = world.mdi().ExplorerCommands.cDeleteDialog();
+    bool tickStarted = false;
+    QObject::connect(dialog->barCxnOcc, &QProgressBar::valueChanged, tick, [&] {
+        if (!tickStarted) {
+            tickStarted = true;
+            EXPECT_TRUE(world.services().pConnection->InTransaction());
+            tick->start(0);
+        }
+    });
+    bool tickInside = false;
+    QObject::connect(tick, &QTimer::timeout, tick,
+                     [&] { tickInside = tickInside || world.services().pConnection->InTransaction(); });
+    world.dialogs.Answers = {true};
+    EXPECT_FALSE(world.mdi().FSublevelDelete(QStringLiteral("M1"), QStringLiteral("M5")));
+    ASSERT_TRUE(tickStarted);
+    ASSERT_TRUE(tickInside) << "the tick came due while the transaction was open";
+
+    // Right after the command the waiting tick saves the move.
+    QTest::qWait(50);
+    EXPECT_FALSE(world.window->Changed);
+    EXPECT_NE(world.rows(QStringLiteral("SELECT PositionX FROM dbObjectOcc WHERE ObjectOccID='SQ'")).value(0), before);
+    EXPECT_FALSE(world.mdi().AutosaveDeferred);
 }

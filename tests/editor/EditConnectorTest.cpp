@@ -295,6 +295,41 @@ TEST_F(EditConnector, OnlyTheChangedColumnsAreWritten)
     EXPECT_EQ(rows(QStringLiteral("C6")), before);
 }
 
+// Texts the user left alone keep their quotes and line breaks when something else is saved;
+// only the field the user typed into is cleaned.
+TEST_F(EditConnector, UntouchedTextsKeepTheirQuotesAndLineBreaks)
+{
+    comTCxn* quantity = cxn(QStringLiteral("C6"));
+    const QString name = QStringLiteral("Envío \"urgente\"\r\nd'Ñandú");
+    const QString identifier = QStringLiteral("Q-'7'");
+    const QString description = QStringLiteral("Línea \"uno\"\r\nl'autre ligne");
+    QSqlQuery update(World.first().Services->Connection->database());
+    ASSERT_TRUE(update.prepare(QStringLiteral("UPDATE dbConnector SET Name=?, Identifier=?, Description=? WHERE ConnectorID='C6'")));
+    update.addBindValue(name);
+    update.addBindValue(identifier);
+    update.addBindValue(description);
+    ASSERT_TRUE(update.exec());
+    quantity->cName = name;
+    const struct { const char* field; QString typed; const char* column; QString written; QString identifier; } cases[] = {
+        {"quantity", QStringLiteral("12"), "FreeValue01", QStringLiteral("12"), identifier},
+        {"identifier", QStringLiteral("Q-'8'"), "Identifier", QStringLiteral("Q-8"), QStringLiteral("Q-8")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        ASSERT_TRUE(open(quantity));
+        retype(QLatin1String(c.field) == QLatin1String("quantity") ? Dialog->edtFreeValue01 : Dialog->edtIdentifier, c.typed);
+        save();
+        EXPECT_FALSE(Dialog->isVisible());
+        EXPECT_EQ(cxnColumn(QLatin1String(c.column), QStringLiteral("C6")), c.written);
+        EXPECT_EQ(cxnColumn(QStringLiteral("Name"), QStringLiteral("C6")), name);
+        EXPECT_EQ(cxnColumn(QStringLiteral("Description"), QStringLiteral("C6")), description);
+        EXPECT_EQ(cxnColumn(QStringLiteral("Identifier"), QStringLiteral("C6")), c.identifier);
+        // The control writes its texts back on undo: it must hold them as stored.
+        EXPECT_EQ(quantity->cName, name);
+        EXPECT_EQ(quantity->cDescription, description);
+    }
+}
+
 TEST_F(EditConnector, RefusedValuesKeepTheDialogOpenAndWriteNothing)
 {
     struct Case

@@ -858,6 +858,39 @@ TEST_P(EditObjectSave, AnObjectDeletedMeanwhileIsReportedAndTheControlKeepsItsTe
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM dbObject WHERE ObjectID='%1'").arg(task->cObjectID)), 0);
 }
 
+TEST_P(EditObjectSave, AnOccurrenceDeletedMeanwhileIsReportedAndItsLookStays)
+{
+    // Another user deleted the occurrence while the dialog was open: its look cannot be written,
+    // alone or with a new name, and the save says so instead of closing as saved.
+    const struct
+    {
+        const char* what;
+        bool rename;
+    } cases[] = {{"look only", false}, {"look and a new name", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        comTObj* task = placePlain(QStringLiteral("Receive order"), 200, 200);
+        ASSERT_NE(task, nullptr);
+        const EditObjectRow objectBefore = objectRow(task);
+        const TColor colourBefore = task->cColor;
+        ASSERT_TRUE(open(task));
+        TfrmEditObject::FShapeColorSet(Dialog->shpColorObject, 0x00FF00);
+        if (c.rename)
+            typeName(QStringLiteral("Ship goods"));
+        ASSERT_TRUE(exec(QStringLiteral("DELETE FROM dbObjectOcc WHERE ObjectOccID='%1'").arg(task->cObjectOccID)));
+        Messages.clear();
+        EditObjectAnswers answers({0});
+
+        EXPECT_FALSE(save()) << "the dialog stays open with the message";
+        ASSERT_EQ(Messages.size(), 1);
+        EXPECT_TRUE(Messages.front().contains(QStringLiteral("grabar las modificaciones"))) << Messages.front().toStdString();
+        EXPECT_EQ(task->cColor, colourBefore);
+        EXPECT_EQ(task->cName, QStringLiteral("Receive order"));
+        EXPECT_EQ(objectRow(task), objectBefore) << "the definition is not written without its occurrence";
+        Dialog->hide();
+    }
+}
+
 TEST_P(EditObjectSave, AChangedPictureAloneWritesTheAuditColumnsAndThePicture)
 {
     comTObj* task = placePlain(QStringLiteral("Receive order"), 200, 200);

@@ -11,6 +11,8 @@
 #include <QImage>
 #include <QScrollBar>
 
+#include <array>
+
 namespace {
 
 class ModelLoad : public ::testing::Test
@@ -467,8 +469,9 @@ TEST_F(ModelLoadProgress, NinetyOneObjectsShowItWithTheCountsAndCloseIt)
 
 namespace {
 
-// Each connector takes the one value its kind of ends carries, first match only; the others
-// stay 0 whatever the row holds.
+// Each connector shows the one value its kind of ends carries; the control keeps every value of
+// its definition row all the same, since writing it back from the control (undo, redo) writes all
+// three.
 TEST_F(ModelLoad, ConnectorValuesFollowTheFlagsOfTheirEnds)
 {
     World.object(QStringLiteral("OINPUT"), 40, QStringLiteral("Input"));
@@ -484,9 +487,9 @@ TEST_F(ModelLoad, ConnectorValuesFollowTheFlagsOfTheirEnds)
         std::int64_t quantity, fte, probability;
         bool showFte;
     };
-    const Expected cases[] = {{"CQ-occ", 120000, 0, 0, true},      // input to task: quantity
-                              {"C4-occ", 0, 0, 5000, true},        // gateway to task: probability
-                              {"C1-occ", 0, 0, 0, false}};         // event to task: none
+    const Expected cases[] = {{"CQ-occ", 120000, 30000, 5000, true},  // input to task: quantity shown
+                              {"C4-occ", 120000, 30000, 5000, true},  // gateway to task: probability shown
+                              {"C1-occ", 120000, 30000, 5000, false}};  // event to task: none shown
     for (const Expected& c : cases) {
         comTCxn* connector = TfrmModel::FFindCxnOcc(window, QString::fromLatin1(c.occ));
         ASSERT_NE(connector, nullptr) << c.occ;
@@ -495,6 +498,16 @@ TEST_F(ModelLoad, ConnectorValuesFollowTheFlagsOfTheirEnds)
         EXPECT_EQ(connector->cValueProbability.units(), c.probability) << c.occ;
         EXPECT_EQ(connector->cShowFTE, c.showFte) << c.occ;
         EXPECT_FALSE(connector->cShowIT) << c.occ;
+    }
+    // Which value a connector shows is its kind's: the quantity, the probability, none.
+    const std::pair<const char*, std::array<bool, 3>> kinds[] = {{"CQ-occ", {true, false, false}},
+                                                                 {"C4-occ", {false, false, true}},
+                                                                 {"C1-occ", {false, false, false}}};
+    for (const auto& [occ, flags] : kinds) {
+        const comTCxn* connector = TfrmModel::FFindCxnOcc(window, QString::fromLatin1(occ));
+        EXPECT_EQ(connector->cFlagQuantity, flags[0]) << occ;
+        EXPECT_EQ(connector->cFlagFTE, flags[1]) << occ;
+        EXPECT_EQ(connector->cFlagProbability, flags[2]) << occ;
     }
 }
 

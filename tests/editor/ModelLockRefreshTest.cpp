@@ -49,12 +49,16 @@ TEST_P(ModelLockRefresh, OnlyTheHolderWritesTheStamp)
     ModelLoadClient& carl = World.addClient(QStringLiteral("carl"), QStringLiteral("pc-carl"));
     EXPECT_FALSE(carl.load(QStringLiteral("M1"))->LockHeld);
 
-    // A model row deleted meanwhile: false, the window turns read-only, nothing is raised.
+    // A model row deleted meanwhile: false, nothing is raised; nobody else holds the model, so
+    // the window keeps its lock and the next tick tries again.
     kfgSetMainServices(ana.Services.get());
     ASSERT_TRUE(World.exec(QStringLiteral("DELETE FROM dbModel WHERE ModelID='M1'")));
+    World.Messages.clear();
     EXPECT_FALSE(holder->cDBModelPing());
-    EXPECT_FALSE(holder->LockHeld);
+    EXPECT_TRUE(holder->LockHeld);
+    EXPECT_FALSE(holder->LockLost);
     EXPECT_FALSE(holder->cDBModelPing());
+    EXPECT_TRUE(World.Messages.isEmpty());
 }
 
 TEST_P(ModelLockRefresh, WindowWithoutAModelWritesNothing)

@@ -748,6 +748,32 @@ TEST_P(PressWorld, ExistingObjectDroppedOnAnOccurrenceOfItsTypeTakesItsPlace)
     EXPECT_EQ(Services->EditMode, 0);
 }
 
+TEST_P(PressWorld, ARefusedReplacementOnDropLeavesNoSecondOccurrence)
+{
+    comTObj* existing = place(QStringLiteral("Existing"), 200, 200);
+    comTObj* target = place(QStringLiteral("Target"), 500, 400);
+    ASSERT_TRUE(existing && target);
+    // Another user deleted the target's occurrence: the replacement cannot delete it.
+    ASSERT_TRUE(exec(QStringLiteral("DELETE FROM dbObjectOcc WHERE ObjectOccID='%1'").arg(target->cObjectOccID)));
+    Services->PendingObjectText = existing->cObjectID;
+    Services->NewObjectType = 190;
+    Services->NewObjectOccType = 190;
+    Services->EditMode = 3;
+    Window->FNewObjectPrepare(190, -9000, -9000);
+    const QString occurrences = QStringLiteral("SELECT COUNT(*) FROM dbObjectOcc WHERE ObjectID='%1'").arg(existing->cObjectID);
+    const int stored = count(occurrences);
+    const size_t shown = Window->cObjects().size();
+    Messages.clear();
+
+    press(centre(target));
+    EXPECT_EQ(count(occurrences), stored) << "no extra occurrence in the repository";
+    EXPECT_EQ(Window->cObjects().size(), shown) << "nor on the diagram";
+    EXPECT_GE(Window->cIndexOf(target), 0) << "the target stays where it was";
+    ASSERT_EQ(Messages.size(), 1);
+    EXPECT_TRUE(Messages.front().contains(QStringLiteral("grabar las modificaciones"))) << Messages.front().toStdString();
+    EXPECT_EQ(Window->EditMode, 0);
+}
+
 TEST_P(PressWorld, DropThatIsNoAggressiveDropPlacesANormalOccurrence)
 {
     struct Case

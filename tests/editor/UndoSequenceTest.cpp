@@ -67,6 +67,9 @@ TEST_F(UndoRepositoryTest, UndoAndRedoWalkTheEditsAndTheRowsFollow)
              x->cName = QStringLiteral("Renamed");
              x->cValueFTE = Currency::fromUnits(25000);
              x->cPositionChanged = true;
+             // The definition is written by the edit itself, as the relationship dialog writes
+             // it: the model's save writes only the drawing.
+             ASSERT_TRUE(TfrmModel::FCxnSaveToDB(Window.get(), x));
          }},
         {"Delete objects and connectors",
          [&] {

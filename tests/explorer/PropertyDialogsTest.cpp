@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QSqlQuery>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -243,6 +244,87 @@ TEST(PropertyDialogs, AFailedWriteIsReportedAndTheDialogStaysOpen)
     EXPECT_TRUE(world.messages.texts[0].contains(QStringLiteral("grabar las modificaciones")));
     EXPECT_EQ(world.project->text(0), QStringLiteral("Ventas"));
     EXPECT_EQ(world.statusTrail.last(), QString());
+}
+
+// A create whose INSERT the repository refuses is no save: the dialog stays open with the
+// message, and no node, status sentence or opened model pretends otherwise.
+TEST(PropertyDialogs, ACreateWhoseInsertFailsStaysOpenWithTheMessage)
+{
+    const struct { const char* table; bool model; } cases[] = {{"dbGroup", false}, {"dbModel", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.table);
+        DialogWorld world;
+        QTreeWidgetItem* parent = c.model ? world.other : world.project;
+        const int children = parent->childCount();
+        // Selected first: the selection makes the project's objects-repository group.
+        world.select(parent);
+        world.exec(QStringLiteral("CREATE TRIGGER insert_fail BEFORE INSERT ON %1 BEGIN SELECT RAISE(ABORT, 'no'); END")
+                       .arg(QLatin1String(c.table)));
+        bool stillOpen = false;
+        const auto fill = [&](TfrmEditProperties* pDialog) {
+            DialogWorld::type(pDialog->edtName, QStringLiteral("Devoluciones"));
+            QTest::mouseClick(pDialog->btnSave, Qt::LeftButton);
+            stillOpen = pDialog->isVisible();
+            QTest::mouseClick(pDialog->btnClose, Qt::LeftButton);
+        };
+        if (c.model) {
+            world.onModal<TfrmEditModel>([&](TfrmEditModel* pDialog) {
+                pDialog->cboType->setCurrentIndex(0);
+                fill(pDialog);
+            });
+            world.commands.actModelOneCreateExecute();
+            EXPECT_FALSE(world.commands.cModelDialog()->Inserted);
+        } else {
+            world.onModal<TfrmEditGroup>(fill);
+            world.commands.actGroupCreateExecute();
+            EXPECT_FALSE(world.commands.cGroupDialog()->Inserted);
+        }
+        EXPECT_TRUE(stillOpen);
+        ASSERT_EQ(world.messages.texts.size(), 1);
+        EXPECT_TRUE(world.messages.texts[0].contains(QStringLiteral("grabar las modificaciones")));
+        EXPECT_EQ(parent->childCount(), children);
+        EXPECT_TRUE(world.opened.isEmpty());
+        EXPECT_EQ(world.statusTrail.value(world.statusTrail.size() - 1), QString());
+    }
+}
+
+// What the user left alone keeps its quotes and line breaks; only the field typed into is
+// cleaned and written.
+TEST(PropertyDialogs, UntouchedNameAndDescriptionKeepTheirQuotesAndLineBreaks)
+{
+    const QString name = QStringLiteral("Pedidos \"urgentes\" d'Ñ");
+    const QString description = QStringLiteral("Línea \"uno\"\r\nl'autre ligne");
+    // The memo gives its line breaks as line feeds: an edited description is compared without
+    // the carriage returns.
+    const struct { const char* typedInto; QString wantName; QString wantDescription; } cases[] = {
+        {"description", name, QStringLiteral("Línea uno\nlautre ligne y mas")},
+        {"name", QStringLiteral("Pedidos urgentes dÑ 2"), description},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typedInto);
+        DialogWorld world;
+        QSqlQuery update(world.window.Services.pConnection->database());
+        ASSERT_TRUE(update.prepare(QStringLiteral("UPDATE dbGroup SET Name=?, Description=? WHERE GroupID='GA'")));
+        update.addBindValue(name);
+        update.addBindValue(description);
+        ASSERT_TRUE(update.exec());
+        world.select(world.group);
+        world.onModal<TfrmEditGroup>([&](TfrmEditGroup* pDialog) {
+            QWidget* field = QLatin1String(c.typedInto) == QLatin1String("name") ? static_cast<QWidget*>(pDialog->edtName)
+                                                                                 : pDialog->edtDescription;
+            field->setFocus();
+            QTest::keyClick(field, Qt::Key_End, QLatin1String(c.typedInto) == QLatin1String("name")
+                                                    ? Qt::NoModifier : Qt::ControlModifier);
+            QTest::keyClicks(field, QLatin1String(c.typedInto) == QLatin1String("name") ? " 2" : " y mas");
+            QTest::mouseClick(pDialog->btnSave, Qt::LeftButton);
+        });
+        world.commands.actGroupRenameExecute();
+        EXPECT_EQ(world.field(QStringLiteral("SELECT Name FROM dbGroup WHERE GroupID='GA'")), c.wantName);
+        QString stored = world.field(QStringLiteral("SELECT Description FROM dbGroup WHERE GroupID='GA'"));
+        if (QLatin1String(c.typedInto) == QLatin1String("description"))
+            stored.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        EXPECT_EQ(stored, c.wantDescription);
+    }
 }
 
 TEST(PropertyDialogs, EnterClosesADialogThatMayNotSave)

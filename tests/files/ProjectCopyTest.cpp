@@ -266,6 +266,24 @@ TEST_P(ProjectCopy, OrphanRepairTouchesOnlyModelsTheMergeBroughtIn)
     EXPECT_EQ(Repo->count(QStringLiteral("dbModel"), QStringLiteral("ModelID = ?"), {loose}), 1);
 }
 
+// A model's relationships that cannot be read must stop the copy: copying the model without
+// them would be reported as a whole copy. The rename hides the column from the selection's
+// read only; the backup writer reads the table with SELECT *.
+TEST_P(ProjectCopy, AnUnreadableSelectionIsNoCopy)
+{
+    for (const bool group : {false, true}) {
+        SCOPED_TRACE(group ? "group" : "model");
+        ASSERT_TRUE(Repo->exec(QStringLiteral("ALTER TABLE dbConnectorOcc RENAME COLUMN ModelID TO ModelIDHidden")));
+        const QString before = Repo->snapshot();
+        kClassProjectCopy copy(Repo->Query.get(), Repo->QueryAux.get(), &Repo->Methodology);
+        EXPECT_FALSE(group ? copy.cCopyGroup(Ids.Group, Target, false) : copy.cCopyModel(Ids.Main, Target, false));
+        EXPECT_EQ(copy.LastErrorText, QStringLiteral("The selection could not be read from the repository"));
+        EXPECT_FALSE(copy.RestoreReported);
+        EXPECT_EQ(Repo->snapshot(), before);
+        ASSERT_TRUE(Repo->exec(QStringLiteral("ALTER TABLE dbConnectorOcc RENAME COLUMN ModelIDHidden TO ModelID")));
+    }
+}
+
 FILES_INSTANTIATE(ProjectCopy);
 
 }  // namespace

@@ -6,7 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QFile>
+
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -263,5 +267,44 @@ TEST(AdoConnection, OdbcKindsFailCleanlyWithoutServer)
         EXPECT_FALSE(connection.cConnected());
         EXPECT_FALSE(error.isEmpty());
         EXPECT_FALSE(error.contains("pw}")) << error.toStdString();
+    }
+}
+
+// Work kept while a transaction is open runs from the event loop after the transaction ends,
+// however it ends, and never for a receiver that is gone.
+TEST(AdoConnection, WorkDeferredWhileInTransactionRunsAfterItsEnd)
+{
+    AdoConnection connection;
+    connection.cSetDriver(AdoDriver::SQLite);
+    connection.cSetServer(vimotest::newTempDir() + "/deferred.db");
+    connection.cSetCreateIfMissing(true);
+    ASSERT_TRUE(connection.cOpen());
+    QObject receiver;
+    QStringList ran;
+    EXPECT_FALSE(connection.cDeferWhileInTransaction(&receiver, [&] { ran << "idle"; }))
+        << "with no transaction open the caller goes on itself";
+    const std::function<void(AdoConnection&)> ends[] = {
+        [](AdoConnection& c) { c.CommitTrans(); },
+        [](AdoConnection& c) { c.RollbackTrans(); },
+        [](AdoConnection& c) { c.cClose(); },
+    };
+    for (const auto& end : ends) {
+        ran.clear();
+        if (!connection.cConnected())
+            ASSERT_TRUE(connection.cOpen());
+        connection.BeginTrans();
+        auto gone = std::make_unique<QObject>();
+        EXPECT_TRUE(connection.cDeferWhileInTransaction(&receiver, [&] {
+            EXPECT_FALSE(connection.InTransaction());
+            ran << "kept";
+        }));
+        EXPECT_TRUE(connection.cDeferWhileInTransaction(gone.get(), [&] { ran << "gone"; }));
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(ran.isEmpty()) << "nothing runs while the transaction is open";
+        end(connection);
+        EXPECT_TRUE(ran.isEmpty()) << "the command that ends the transaction finishes first";
+        gone.reset();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(ran, QStringList{"kept"});
     }
 }
