@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QTreeWidget>
+#include "BenchMain.h"
 
 namespace {
 
@@ -123,11 +124,5 @@ BENCHMARK(BM_MethodEditorSaveAll)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return vimoBenchMain(argc, argv);
 }

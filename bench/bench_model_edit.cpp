@@ -13,6 +13,7 @@
 #include <QScrollBar>
 
 #include <memory>
+#include "BenchMain.h"
 
 namespace {
 
@@ -168,11 +169,5 @@ BENCHMARK(BM_SelectAllThenDeselect)->Args({3000, 2000})->Unit(benchmark::kMillis
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return vimoBenchMain(argc, argv);
 }

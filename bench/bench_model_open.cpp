@@ -23,6 +23,7 @@
 #include <QTreeWidget>
 
 #include <memory>
+#include "BenchMain.h"
 
 namespace {
 
@@ -114,11 +115,5 @@ BENCHMARK(BM_ModelLoadOnly)->Args({1000, 1500})->Args({6000, 4000})->Unit(benchm
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return vimoBenchMain(argc, argv);
 }

@@ -11,6 +11,7 @@
 #include <QApplication>
 
 #include <memory>
+#include "BenchMain.h"
 
 namespace {
 
@@ -66,11 +67,5 @@ BENCHMARK(BM_DeleteOneObject)->Args({3000, 2000})->Iterations(200)->Unit(benchma
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return vimoBenchMain(argc, argv);
 }

@@ -18,6 +18,7 @@
 #include <QTreeWidget>
 
 #include <cstdio>
+#include "BenchMain.h"
 
 namespace {
 
@@ -94,11 +95,5 @@ BENCHMARK(BM_StartupToShownExplorer)->Unit(benchmark::kMillisecond)->Iterations(
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return vimoBenchMain(argc, argv);
 }

@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QShowEvent>
+#include <QStyle>
 #include <QCheckBox>
 #include <QFrame>
 #include <QGridLayout>
@@ -254,13 +255,14 @@ void TfrmCockpitProcess::FBuildWindow()
         return button;
     };
     btnHelp = barButton("btnHelp");
-    btnHelp->setText(QStringLiteral("?"));
+    // Help and close have no caption of their own: their buttons show pictures and the hints.
+    btnHelp->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
     btnSave = barButton("btnSave");
     btnSave->setText(QStringLiteral("Save changes"));
     // Not bound to actSave: the button always saves, whatever the boxes' changes.
     connect(btnSave, &QToolButton::clicked, this, [this] { actSaveExecute(); });
     btnClose = barButton("btnClose");
-    btnClose->setText(QStringLiteral("Cerrar"));
+    btnClose->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
     connect(btnClose, &QToolButton::clicked, actClose, &QAction::trigger);
     top->addWidget(btnHelp);
     top->addWidget(btnSave);

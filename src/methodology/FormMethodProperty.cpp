@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QStyle>
 #include <QToolButton>
 #include <QTreeWidgetItem>
 #include <QVBoxLayout>
@@ -83,9 +84,13 @@ TfrmMethodProperty::TfrmMethodProperty(QWidget* pParent)
     auto* outer = new QVBoxLayout(this);
     auto* bar = new QHBoxLayout();
     bar->addStretch(1);
-    btnHelp = propertyButton(this, "btnHelp", actHelp, QStringLiteral("?"));
-    btnSave = propertyButton(this, "btnSave", actSave, QStringLiteral("Guardar"));
-    btnClose = propertyButton(this, "btnClose", actClose, QStringLiteral("Cerrar"));
+    // The three commands have no caption of their own: their buttons show pictures and the hints.
+    btnHelp = propertyButton(this, "btnHelp", actHelp, QString());
+    btnSave = propertyButton(this, "btnSave", actSave, QString());
+    btnClose = propertyButton(this, "btnClose", actClose, QString());
+    btnHelp->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
+    btnSave->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
+    btnClose->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
     bar->addWidget(btnHelp);
     bar->addWidget(btnSave);
     bar->addWidget(btnClose);

@@ -40,7 +40,7 @@ QToolButton* sizeColorBarButton(QWidget* pParent, const char* pName, QAction* pA
     button->setObjectName(QLatin1String(pName));
     button->setAutoRaise(true);
     button->setFocusPolicy(Qt::NoFocus);
-    button->setText(pAction->text().remove(u'&'));
+    button->setText(pAction->text());
     QObject::connect(button, &QToolButton::clicked, pAction, &QAction::trigger);
     QObject::connect(pAction, &QAction::changed, button, [button, pAction] { button->setToolTip(pAction->toolTip()); });
     return button;

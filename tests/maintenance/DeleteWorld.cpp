@@ -88,26 +88,8 @@ DeleteWorld::DeleteWorld(Backend pBackend) : mBackend(pBackend)
 {
     AdoConnection& connection = *mServices.pConnection;
     try {
-        if (pBackend == Backend::SQLite) {
-            mFile = vimotest::newTempDir() + QStringLiteral("/repository.mdb");
-            connection.cSetDriver(AdoDriver::SQLite);
-            connection.cSetServer(mFile);
-        } else {
-            const vimotest::MariaDbAddress address = vimotest::mariaDb();
-            if (!address.valid) {
-                mProblem = QStringLiteral("MariaDB test server missing: ") + address.problem;
-                return;
-            }
-            mDatabaseName = vimotest::createMariaDbDatabase(&mProblem);
-            if (mDatabaseName.isEmpty())
-                return;
-            connection.cSetDriver(AdoDriver::MariaDB);
-            connection.cSetServer(address.host);
-            connection.cSetPort(address.port);
-            connection.cSetUserName(address.user);
-            connection.cSetPassword(address.password);
-            connection.cSetDatabaseName(mDatabaseName);
-        }
+        if (!vimotest::aimAtBackend(connection, pBackend, &mFile, &mDatabaseName, &mProblem))
+            return;
         if (!vimotest::createRepository(connection, &mProblem, QStringLiteral("test-admin")))
             return;
     } catch (const std::exception& error) {

@@ -10,6 +10,7 @@
 #include "maintenance/FormDelete.h"
 #include "platform/AdoConnection.h"
 #include "platform/AdoQuery.h"
+#include "support/DbBackend.h"
 
 #include <gtest/gtest.h>
 
@@ -22,11 +23,11 @@
 
 namespace deletetest {
 
-enum class Backend { SQLite, MariaDB };
+using Backend = vimotest::DbBackend;
 
 inline const char* backendName(Backend pBackend)
 {
-    return pBackend == Backend::SQLite ? "SQLite" : "MariaDB";
+    return vimotest::dbBackendName(pBackend);
 }
 
 inline std::string backendParamName(const ::testing::TestParamInfo<Backend>& pInfo)

@@ -180,5 +180,97 @@ TEST_P(EditorCockpit, EverySaveRewritesTheCreationFlags)
     EXPECT_EQ(world.count(QStringLiteral("SELECT COUNT(*) FROM dbModelObject WHERE CanCreateObjectDef = 0 AND ") + where), 0);
 }
 
+// The remaining tables, one box each: an EPC option, an additional dimension and an object type
+// of each object panel take exactly their rules out; the rules of a sibling box stay.
+TEST_P(EditorCockpit, EpcDimensionAndObjectBoxesRemoveTheirRules)
+{
+    EditorWorld world(GetParam());
+    ASSERT_TRUE(world.problem.isEmpty()) << world.problem.toStdString();
+    const auto rules = [&](const char* pWhere) {
+        return world.count(QStringLiteral("SELECT COUNT(*) FROM dbModelObject MO JOIN dbObjectType OT"
+                                          " ON OT.ObjectType = MO.ObjectType WHERE ") + QLatin1String(pWhere));
+    };
+    const struct
+    {
+        const char* box;
+        const char* removed;
+        const char* kept;  // a sibling box's rules
+    } cases[] = {
+        {"ckbEpcActivityAutomated", "MO.ObjectType = 17 AND MO.ModelType IN (233, 20, 234)",
+         "MO.ObjectType = 16 AND MO.ModelType IN (233, 20, 234)"},
+        {"ckbDimInfra", "OT.DimensionType = 90", "OT.DimensionType = 62"},
+        {"ckbOrgWorkgroup", "MO.ObjectType = 220", "MO.ObjectType = 23"},
+        {"ckbSysScreen", "MO.ObjectType = 33", "MO.ObjectType = 32"},
+        {"ckbInfoReport", "MO.ObjectType = 57", "MO.ObjectType = 54"},
+    };
+    QStringList boxes;
+    std::vector<int> keptBefore;
+    for (const auto& c : cases) {
+        EXPECT_GT(rules(c.removed), 0) << c.box;
+        keptBefore.push_back(rules(c.kept));
+        EXPECT_GT(keptBefore.back(), 0) << c.box;
+        boxes << QLatin1String(c.box);
+    }
+    bool changed = false;
+    ASSERT_TRUE(world.runEditor([&](TfrmMethodObject& pEditor) { customise(world, pEditor, boxes, &changed); }));
+    EXPECT_TRUE(changed);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(rules(cases[i].removed), 0) << cases[i].box;
+        EXPECT_EQ(rules(cases[i].kept), keptBefore[i]) << cases[i].box;
+    }
+}
+
+// The forced-creation boxes work both ways: ticked, the dimension's objects can no longer be
+// created in the process model types; unticked again, they can; the next opening shows the state.
+TEST_P(EditorCockpit, ForcedCreationBoxesForbidAndAllowCreation)
+{
+    EditorWorld world(GetParam());
+    ASSERT_TRUE(world.problem.isEmpty()) << world.problem.toStdString();
+    const QString processTypes = QStringLiteral("(10, 231, 233, 20, 150, 21, 238, 30, 232, 234, 235, 236, 237)");
+    const auto creatable = [&](int pDimension, int pFlag) {
+        return world.count(QStringLiteral("SELECT COUNT(*) FROM dbModelObject MO JOIN dbObjectType OT ON OT.ObjectType ="
+                                          " MO.ObjectType WHERE OT.DimensionType = %1 AND MO.CanCreateObjectDef = %2"
+                                          " AND MO.ModelType IN ")
+                               .arg(pDimension)
+                               .arg(pFlag)
+                           + processTypes);
+    };
+    ASSERT_GT(creatable(30, 1) + creatable(30, 0), 0);
+    // Clicks the forced-creation box of the systems dimension and saves; the box's state at load.
+    const auto toggle = [&](TfrmMethodObject& pEditor, bool* pTickedAtLoad) {
+        world.onModal<TfrmCockpitProcess>([&](TfrmCockpitProcess& pCockpit) {
+            QCheckBox* box = pCockpit.cBox(QStringLiteral("ckbOrganized_System"));
+            ASSERT_NE(box, nullptr);
+            EXPECT_TRUE(box->isEnabled());
+            EXPECT_TRUE(box->text().isEmpty());
+            *pTickedAtLoad = box->isChecked();
+            QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(8, box->height() / 2));
+            EditorWorld::click(pCockpit.btnSave);
+            EditorWorld::click(pCockpit.btnClose);
+        });
+        EditorWorld::click(pEditor.pnlMenu_01);
+        EditorWorld::click(pEditor.SpeedButton81);
+    };
+    world.exec(QStringLiteral("UPDATE dbModelObject SET CanCreateObjectDef = 1 WHERE ModelType IN ") + processTypes);
+    bool first = true, second = true, third = false;
+    ASSERT_TRUE(world.runEditor([&](TfrmMethodObject& pEditor) { toggle(pEditor, &first); }));
+    EXPECT_FALSE(first);
+    EXPECT_EQ(creatable(30, 1), 0);
+    EXPECT_GT(creatable(30, 0), 0);
+    EXPECT_EQ(creatable(20, 0), 0);  // another dimension's box stayed unticked
+    ASSERT_TRUE(world.runEditor([&](TfrmMethodObject& pEditor) { toggle(pEditor, &second); }));
+    EXPECT_TRUE(second);
+    EXPECT_EQ(creatable(30, 0), 0);
+    ASSERT_TRUE(world.runEditor([&](TfrmMethodObject& pEditor) {
+        world.onModal<TfrmCockpitProcess>([&](TfrmCockpitProcess& pCockpit) {
+            third = pCockpit.cBox(QStringLiteral("ckbOrganized_System"))->isChecked();
+            EditorWorld::click(pCockpit.btnClose);
+        });
+        EditorWorld::click(pEditor.pnlMenu_01);
+        EditorWorld::click(pEditor.SpeedButton81);
+    }));
+    EXPECT_FALSE(third);
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, EditorCockpit, ::testing::Values(Backend::SQLite, Backend::MariaDB),
                          [](const auto& pInfo) { return std::string(backendName(pInfo.param)); });

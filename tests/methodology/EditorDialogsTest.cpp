@@ -4,6 +4,8 @@
 
 #include "methodology/FormMethodProperty.h"
 #include "methodology/FormMethodSizeColor.h"
+#include "util/kfgConvert.h"
+#include "util/kfgSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +18,8 @@
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
+
+#include <array>
 
 using namespace methodtest;
 
@@ -211,5 +215,144 @@ TEST(EditorDialogs, TextPropertyLimitsWrapAndReservedName)
         EXPECT_TRUE(pEditor.ObjType[size_t(rec)].FreeTextLabel[size_t(slot)].isEmpty());
         EXPECT_TRUE(pEditor.ObjType[size_t(rec)].FreeTextCombo[size_t(slot)].isEmpty());
         EXPECT_FALSE(pEditor.actObjects_Methodology_Save->isEnabled());
+    }));
+}
+
+// The colour panels: a lane shows a head and a body panel and saves all three colours, a cancelled
+// colour dialog keeps its colour; a task hides the head panel and never changes its lane head.
+// The size fields drop letters; Enter in the width checks and moves to the height, whose Enter
+// leaves it like a Tab.
+TEST(EditorDialogs, CharacteristicsColourPanelsAndSizeKeys)
+{
+    EditorWorld world(Backend::SQLite);
+    ASSERT_TRUE(world.problem.isEmpty()) << world.problem.toStdString();
+    const TColor red = 0x0000FF, green = 0x00FF00, blue = 0xFF0000;
+    ASSERT_TRUE(world.runEditor([&](TfrmMethodObject& pEditor) {
+        // A lane: head, body (cancelled) and border.
+        int lane = 0;
+        while (lane < pEditor.ObjTypeCount && !kfgIsPoolOrLane(pEditor.ObjType[size_t(lane)].ObjectType))
+            ++lane;
+        ASSERT_LT(lane, pEditor.ObjTypeCount);
+        const int laneType = pEditor.ObjType[size_t(lane)].ObjectType;
+        const ObjTypeRecord before = pEditor.ObjType[size_t(lane)];
+        world.colorStarts.clear();
+        bool headShown = false;
+        QString width, height;
+        bool heightFocused = false, heightLeft = false;
+        world.onModal<TfrmMethodSizeColor>([&](TfrmMethodSizeColor& pDialog) {
+            headShown = pDialog.pnlHeaderColor->isVisible();
+            EXPECT_EQ(pDialog.pnlHeaderColor->toolTip(), QStringLiteral("Color del objeto - Cabeza"));
+            EXPECT_EQ(pDialog.pnlObjectColor->toolTip(), QStringLiteral("Color del objeto - Cuerpo"));
+            world.colorAnswers = {red};
+            EditorWorld::click(pDialog.pnlHeaderColor);
+            EditorWorld::click(pDialog.pnlObjectColor);  // no answer: cancelled
+            world.colorAnswers = {blue};
+            EditorWorld::click(pDialog.pnlBorderColor);
+            EditorWorld::grab(&pDialog, QStringLiteral("method_characteristics_lane"));
+            const QImage picture = pDialog.grab().toImage();
+            const auto inkAt = [&](QWidget* pPanel) {
+                return picture.pixelColor(pPanel->mapTo(&pDialog, pPanel->rect().center()));
+            };
+            EXPECT_EQ(inkAt(pDialog.pnlHeaderColor), QColor(255, 0, 0));
+            EXPECT_EQ(inkAt(pDialog.pnlBorderColor), QColor(0, 0, 255));
+            pDialog.edtWidth->setFocus();
+            QApplication::processEvents();
+            QTest::keyClick(pDialog.edtWidth, Qt::Key_End);
+            for (int i = 0; i < 4; ++i)
+                QTest::keyClick(pDialog.edtWidth, Qt::Key_Backspace);
+            QTest::keyClicks(pDialog.edtWidth, QStringLiteral("2x0-8 "));
+            QTest::keyClick(pDialog.edtWidth, Qt::Key_Return);
+            width = pDialog.edtWidth->text();
+            heightFocused = pDialog.edtHeight->hasFocus();
+            QTest::keyClicks(pDialog.edtHeight, QStringLiteral("a,b"));
+            height = pDialog.edtHeight->text();
+            QTest::keyClick(pDialog.edtHeight, Qt::Key_Return);
+            heightLeft = !pDialog.edtHeight->hasFocus();
+            EditorWorld::click(pDialog.btnSave);
+            if (pDialog.isVisible())
+                EditorWorld::click(pDialog.btnClose);
+        });
+        EditorWorld::doubleClick(pEditor.treObject, EditorWorld::child(EditorWorld::typeNode(pEditor, laneType), 0, 0));
+        EXPECT_TRUE(headShown);
+        EXPECT_EQ(world.colorStarts, (QList<TColor>{before.ColorLaneHead, before.Color, before.BorderColor}));
+        EXPECT_EQ(width, QStringLiteral("208"));
+        EXPECT_TRUE(heightFocused);
+        EXPECT_EQ(height, QString::number(before.SizeY));
+        EXPECT_TRUE(heightLeft);
+        const ObjTypeRecord& r = pEditor.ObjType[size_t(lane)];
+        EXPECT_EQ(r.ColorLaneHead, red);
+        EXPECT_EQ(r.Color, before.Color);
+        EXPECT_EQ(r.BorderColor, blue);
+        EXPECT_EQ(r.SizeX, 208);
+        int cr = 0, cg = 0, cb = 0;
+        kfgColorToRGB(before.Color, cr, cg, cb);
+        EXPECT_EQ((std::array{r.ColorR, r.ColorG, r.ColorB}), (std::array{cr, cg, cb}));
+
+        // A task: one panel fills the row; its lane head stays whatever the dialog held.
+        const int task = EditorWorld::record(pEditor, 190);
+        const TColor taskHead = pEditor.ObjType[size_t(task)].ColorLaneHead;
+        world.colorStarts.clear();
+        world.onModal<TfrmMethodSizeColor>([&](TfrmMethodSizeColor& pDialog) {
+            EXPECT_FALSE(pDialog.pnlHeaderColor->isVisible());
+            EXPECT_EQ(pDialog.pnlObjectColor->geometry().left(), pDialog.pnlBorderColor->geometry().left());
+            EXPECT_EQ(pDialog.pnlObjectColor->width(), pDialog.pnlBorderColor->width());
+            EXPECT_TRUE(pDialog.pnlObjectColor->toolTip().isEmpty());
+            world.colorAnswers = {green};
+            EditorWorld::click(pDialog.pnlObjectColor);
+            EditorWorld::click(pDialog.btnSave);
+        });
+        EditorWorld::doubleClick(pEditor.treObject, EditorWorld::child(EditorWorld::typeNode(pEditor, 190), 0, 0));
+        EXPECT_EQ(world.colorStarts.size(), 1);
+        EXPECT_EQ(pEditor.ObjType[size_t(task)].Color, green);
+        EXPECT_EQ(pEditor.ObjType[size_t(task)].ColorG, 255);
+        EXPECT_EQ(pEditor.ObjType[size_t(task)].ColorLaneHead, taskHead);
+        EXPECT_TRUE(pEditor.actObjects_Methodology_Save->isEnabled());
+    }));
+}
+
+// Sort and reverse: text rows sort in the list's order and later rows append at the end again;
+// numeric rows sort by value and are written in the locale's form; reverse turns the list round.
+TEST(EditorDialogs, PropertySortAndReverse)
+{
+    EditorWorld world(Backend::SQLite);
+    ASSERT_TRUE(world.problem.isEmpty()) << world.problem.toStdString();
+    LocaleScope scope;
+    QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain));
+    ASSERT_TRUE(world.runEditor([&](TfrmMethodObject& pEditor) {
+        QStringList textSorted, textAppended, textReversed, numberSorted, numberReversed;
+        world.onModal<TfrmMethodProperty>([&](TfrmMethodProperty& pDialog) {
+            typeInto(pDialog.edtName, QStringLiteral("Fruta"));
+            for (const char* value : {"pera", "banana", "uva"})
+                addValue(pDialog, QString::fromUtf8(value));
+            EditorWorld::click(pDialog.btnListSort);
+            textSorted = rowsOf(pDialog.lstList);
+            addValue(pDialog, QStringLiteral("durazno"));
+            textAppended = rowsOf(pDialog.lstList);
+            EditorWorld::click(pDialog.btnListInvert);
+            textReversed = rowsOf(pDialog.lstList);
+            EditorWorld::click(pDialog.btnSave);
+        });
+        EditorWorld::doubleClick(pEditor.treObject, EditorWorld::child(EditorWorld::typeNode(pEditor, 190), 1, 29));
+        EXPECT_EQ(textSorted, (QStringList{"banana", "pera", "uva"}));
+        EXPECT_EQ(textAppended, (QStringList{"banana", "pera", "uva", "durazno"}));
+        EXPECT_EQ(textReversed, (QStringList{"durazno", "uva", "pera", "banana"}));
+        const int rec = EditorWorld::record(pEditor, 190);
+        EXPECT_EQ(pEditor.ObjType[size_t(rec)].FreeTextCombo[29], QStringLiteral("durazno;uva;pera;banana"));
+
+        world.onModal<TfrmMethodProperty>([&](TfrmMethodProperty& pDialog) {
+            typeInto(pDialog.edtName, QStringLiteral("Peso"));
+            for (const char* value : {"10", "2,5", "1.25", "0"})
+                addValue(pDialog, QString::fromUtf8(value));
+            EditorWorld::click(pDialog.btnListSort);
+            numberSorted = rowsOf(pDialog.lstList);
+            EXPECT_EQ(pDialog.lstList->currentRow(), -1);
+            EditorWorld::click(pDialog.btnListInvert);
+            numberReversed = rowsOf(pDialog.lstList);
+            EditorWorld::click(pDialog.btnClose);
+        });
+        EditorWorld::doubleClick(pEditor.treObject, EditorWorld::child(EditorWorld::typeNode(pEditor, 190), 2, 29));
+        EXPECT_EQ(numberSorted, (QStringList{"0", "1,25", "2,5", "10"}));
+        EXPECT_EQ(numberReversed, (QStringList{"10", "2,5", "1,25", "0"}));
+        EXPECT_TRUE(pEditor.ObjType[size_t(rec)].FreeValueLabel[29].isEmpty());
     }));
 }

@@ -245,3 +245,58 @@ TEST(EditorFiles, ObjectsAndNamesFilesAndFailures)
     for (const QJsonValue& block : vmn[QStringLiteral("blocks")].toArray())
         EXPECT_EQ(block.toObject()[QStringLiteral("fields")].toArray().size(), 2);
 }
+
+// An object-types file restores the sizes and colours changed after it was written, and the editor
+// shows them; a methodology file cut short gives the importer's message and changes nothing.
+TEST(EditorFiles, ObjectsFileRestoredAndTruncatedSystemFileRefused)
+{
+    const QString folder = vimotest::newTempDir();
+    const QString objects = folder + QStringLiteral("/objetos.vmo");
+    const QString system = folder + QStringLiteral("/sistema.vms");
+    EditorWorld world(Backend::SQLite);
+    ASSERT_TRUE(world.problem.isEmpty()) << world.problem.toStdString();
+    const QStringList saved = world.rows(QStringLiteral("SELECT SizeX, Color, BorderColor FROM dbObjectType WHERE ObjectType = 190")).value(0);
+    ASSERT_EQ(saved.size(), 3);
+    ASSERT_TRUE(world.runEditor([&](TfrmMethodObject& pEditor) {
+        EditorWorld::click(pEditor.pnlMenu_01);
+        world.fileAnswers = {objects};
+        EditorWorld::click(pEditor.btnBackupObjects_Create);
+        world.fileAnswers = {system};
+        EditorWorld::click(pEditor.btnBackupSystem_Create);
+
+        world.exec(QStringLiteral("UPDATE dbObjectType SET SizeX = 400, Color = 255, BorderColor = 65280 WHERE ObjectType = 190"));
+        world.messages.texts.clear();
+        world.fileAnswers = {objects};
+        EditorWorld::click(pEditor.btnBackupObjects_Restore);
+        EXPECT_EQ(world.messages.texts, QStringList{QStringLiteral("Backup de objetos \r\n\r\n restaurado con éxito")});
+        EXPECT_EQ(world.rows(QStringLiteral("SELECT SizeX, Color, BorderColor FROM dbObjectType WHERE ObjectType = 190")).value(0),
+                  saved);
+        const ObjTypeRecord& r = pEditor.ObjType[size_t(EditorWorld::record(pEditor, 190))];
+        EXPECT_EQ(QString::number(r.SizeX), saved[0]);
+        EXPECT_EQ(QString::number(r.Color), saved[1]);
+
+        // The methodology file cut in the middle of the last row of its object types.
+        QFile file(system);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        QByteArray bytes = file.readAll();
+        file.close();
+        const qsizetype cut = bytes.indexOf("<<HEADER_TYPE_CONNECTOR>>");
+        const qsizetype rowEnd = bytes.lastIndexOf("\r\n \r\n", cut);
+        const qsizetype rowStart = bytes.lastIndexOf("\r\n", rowEnd - 1) + 2;
+        ASSERT_GT(rowStart, 100);
+        bytes.truncate(rowStart + (rowEnd - rowStart) / 2);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+        file.close();
+        world.exec(QStringLiteral("UPDATE dbObjectType SET SizeX = 400 WHERE ObjectType = 190"));
+        const QList<QStringList> before = methodRows(world);
+        world.messages.texts.clear();
+        world.plainMessages.clear();
+        world.fileAnswers = {system};
+        EditorWorld::click(pEditor.btnBackupSystem_Restore);
+        EXPECT_TRUE(world.messages.texts.isEmpty());
+        ASSERT_EQ(world.plainMessages.size(), 1);
+        EXPECT_TRUE(world.plainMessages[0].startsWith(QStringLiteral("The methodology file could not be read")));
+        EXPECT_EQ(methodRows(world), before);
+    }));
+}

@@ -32,11 +32,16 @@ TColor shownColor(EditorWorld& pWorld, const QString& pOccId)
     return object ? object->cColor : TColor(-1);
 }
 
+// The theme commands on both databases.
+class EditorThemesOn : public ::testing::TestWithParam<Backend>
+{
+};
+
 }  // namespace
 
-TEST(EditorThemes, FixedThemeRecoloursRepositoryEditorModelAndTaskIcons)
+TEST_P(EditorThemesOn, FixedThemeRecoloursRepositoryEditorModelAndTaskIcons)
 {
-    EditorWorld world(Backend::SQLite);
+    EditorWorld world(GetParam());
     ASSERT_TRUE(world.problem.isEmpty()) << world.problem.toStdString();
     ASSERT_TRUE(world.openModel(QStringLiteral("M1")));
     const QImage taskIconBefore = world.window->imgObjectIcon.value(0);
@@ -64,7 +69,7 @@ TEST(EditorThemes, FixedThemeRecoloursRepositoryEditorModelAndTaskIcons)
     // The task icons follow the new border colour of type 191.
     const QImage taskIcon = world.window->imgObjectIcon.value(0);
     EXPECT_NE(taskIcon, taskIconBefore);
-    taskIcon.save(QStringLiteral("method_task_icon_191.png"));
+    taskIcon.save(QStringLiteral("method_task_icon_191_") + QLatin1String(backendName(GetParam())) + QStringLiteral(".png"));
     const TColor border = world.window->Services.Methodology.cObjDataBorderColor(191);
     bool found = false;
     for (int y = 0; y < taskIcon.height() && !found; ++y)
@@ -117,9 +122,9 @@ TEST(EditorThemes, PresetsAndColourButtonsOnTheTwoColourPage)
 }
 
 // The synchronisation saves pending edits first, leaves nothing pending and reports.
-TEST(EditorThemes, SynchronisationSavesPendingEditsFirst)
+TEST_P(EditorThemesOn, SynchronisationSavesPendingEditsFirst)
 {
-    EditorWorld world(Backend::SQLite);
+    EditorWorld world(GetParam());
     ASSERT_TRUE(world.problem.isEmpty()) << world.problem.toStdString();
     world.exec(QStringLiteral("UPDATE dbObjectOcc SET Color = 1 WHERE ObjectOccID = 'S2'"));
     ASSERT_TRUE(world.runEditor([&](TfrmMethodObject& pEditor) {
@@ -142,3 +147,6 @@ TEST(EditorThemes, SynchronisationSavesPendingEditsFirst)
     EXPECT_EQ(world.count(QStringLiteral("SELECT Color FROM dbObjectType WHERE ObjectType = 191")), int(kfgRGB(1, 2, 3)));
     EXPECT_EQ(world.count(QStringLiteral("SELECT Color FROM dbObjectOcc WHERE ObjectOccID = 'S2'")), int(kfgRGB(1, 2, 3)));
 }
+
+INSTANTIATE_TEST_SUITE_P(Backends, EditorThemesOn, ::testing::Values(Backend::SQLite, Backend::MariaDB),
+                         [](const auto& pInfo) { return std::string(backendName(pInfo.param)); });

@@ -2,6 +2,7 @@
 // four levels under each dimension, and the recoloured dimension pictures.
 #include "EditorWorld.h"
 
+#include "util/kLogRecorder.h"
 #include "util/kfgSystem.h"
 
 #include <gtest/gtest.h>
@@ -174,4 +175,44 @@ TEST(EditorTree, OffersTheRuleTypesByDimensionWithTheirFourLevels)
         checked = true;
     }));
     EXPECT_TRUE(checked);
+}
+
+// A read that fails (the dimensions' table is gone) shows nothing to the user, logs its text and
+// leaves the records and the tree of the earlier showing as they were.
+TEST(EditorTree, FailedReadKeepsTheEarlierRecordsAndTree)
+{
+    EditorWorld world(Backend::SQLite);
+    ASSERT_TRUE(world.problem.isEmpty()) << world.problem.toStdString();
+    int countBefore = 0;
+    QStringList rootsBefore;
+    int nodesBefore = 0;
+    ASSERT_TRUE(world.runEditor([&](TfrmMethodObject& pEditor) {
+        countBefore = pEditor.ObjTypeCount;
+        for (int i = 0; i < pEditor.treObject->topLevelItemCount(); ++i) {
+            rootsBefore << pEditor.treObject->topLevelItem(i)->text(0);
+            nodesBefore += subtreeSize(pEditor.treObject->topLevelItem(i));
+        }
+    }));
+    ASSERT_GT(countBefore, 0);
+    world.exec(QStringLiteral("ALTER TABLE dbDimensionType RENAME TO dbDimensionGone"));
+    kLogRecorder log;
+    world.messages.texts.clear();
+    world.plainMessages.clear();
+    ASSERT_TRUE(world.runEditor([&](TfrmMethodObject& pEditor) {
+        EXPECT_EQ(pEditor.ObjTypeCount, countBefore);
+        QStringList roots;
+        int nodes = 0;
+        for (int i = 0; i < pEditor.treObject->topLevelItemCount(); ++i) {
+            roots << pEditor.treObject->topLevelItem(i)->text(0);
+            nodes += subtreeSize(pEditor.treObject->topLevelItem(i));
+        }
+        EXPECT_EQ(roots, rootsBefore);
+        EXPECT_EQ(nodes, nodesBefore);
+        EXPECT_FALSE(pEditor.actObjects_Methodology_Save->isEnabled());
+        // Back before the main window reads its methodology again at the close.
+        world.exec(QStringLiteral("ALTER TABLE dbDimensionGone RENAME TO dbDimensionType"));
+    }));
+    EXPECT_TRUE(log.cContains(eLogHook::Error, QStringLiteral("Error on try to read the Methodology from Database")));
+    EXPECT_TRUE(world.messages.texts.isEmpty());
+    EXPECT_TRUE(world.plainMessages.isEmpty());
 }

@@ -29,7 +29,7 @@ namespace methodtest {
 
 const char* backendName(Backend pBackend)
 {
-    return pBackend == Backend::SQLite ? "SQLite" : "MariaDB";
+    return vimotest::dbBackendName(pBackend);
 }
 
 EditorWorld::EditorWorld(Backend pBackend) : Mode(pBackend)
@@ -37,25 +37,8 @@ EditorWorld::EditorWorld(Backend pBackend) : Mode(pBackend)
     window = std::make_unique<TfrmMDI>();
     kfgSetMainServices(&window->Services);
     AdoConnection& connection = *window->Services.pConnection;
-    if (Mode == Backend::SQLite) {
-        connection.cSetDriver(AdoDriver::SQLite);
-        connection.cSetServer(vimotest::newTempDir() + QStringLiteral("/repository.mdb"));
-    } else {
-        const vimotest::MariaDbAddress address = vimotest::mariaDb();
-        if (!address.valid) {
-            problem = QStringLiteral("MariaDB test server missing: ") + address.problem;
-            return;
-        }
-        FDatabaseName = vimotest::createMariaDbDatabase(&problem);
-        if (FDatabaseName.isEmpty())
-            return;
-        connection.cSetDriver(AdoDriver::MariaDB);
-        connection.cSetServer(address.host);
-        connection.cSetPort(address.port);
-        connection.cSetUserName(address.user);
-        connection.cSetPassword(address.password);
-        connection.cSetDatabaseName(FDatabaseName);
-    }
+    if (!vimotest::aimAtBackend(connection, Mode, nullptr, &FDatabaseName, &problem))
+        return;
     if (!vimotest::createRepository(connection, &problem, QStringLiteral("test-admin")))
         return;
     if (!FPrepare()) {

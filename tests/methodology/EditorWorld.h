@@ -8,6 +8,7 @@
 
 #include "app/FormMDI.h"
 #include "methodology/FormMethodObject.h"
+#include "support/DbBackend.h"
 #include "support/ModalSupport.h"
 #include "util/kMessageWindows.h"
 
@@ -25,7 +26,7 @@ class QWidget;
 
 namespace methodtest {
 
-enum class Backend { SQLite, MariaDB };
+using Backend = vimotest::DbBackend;
 const char* backendName(Backend pBackend);
 
 // The message windows' texts, with the kind of each (0 information, 1 warning, 2 error).

@@ -9,6 +9,7 @@
 #include "repository/kfgRecords.h"
 #include "repository/kSeedProgress.h"
 #include "repository/kStandardMethodology_data.h"
+#include "support/DbBackend.h"
 #include "support/TestEnv.h"
 
 #include <gtest/gtest.h>
@@ -28,7 +29,7 @@ namespace {
 
 const QString kAdministratorPassword = QStringLiteral("test-admin-secret");
 
-enum class Backend { SQLite, MariaDB };
+using Backend = vimotest::DbBackend;
 
 std::string backendName(const ::testing::TestParamInfo<Backend>& pInfo)
 {
@@ -61,26 +62,8 @@ class NewRepository
 public:
     explicit NewRepository(Backend pBackend) : mBackend(pBackend)
     {
-        if (pBackend == Backend::SQLite) {
-            mFile = QDir(vimotest::newTempDir()).filePath(QStringLiteral("repository.mdb"));
-            connection.cSetDriver(AdoDriver::SQLite);
-            connection.cSetServer(mFile);
-        } else {
-            const vimotest::MariaDbAddress address = vimotest::mariaDb();
-            if (!address.valid) {
-                problem = QStringLiteral("MariaDB test server missing: ") + address.problem;
-                return;
-            }
-            mDatabaseName = vimotest::createMariaDbDatabase(&problem);
-            if (mDatabaseName.isEmpty())
-                return;
-            connection.cSetDriver(AdoDriver::MariaDB);
-            connection.cSetServer(address.host);
-            connection.cSetPort(address.port);
-            connection.cSetUserName(address.user);
-            connection.cSetPassword(address.password);
-            connection.cSetDatabaseName(mDatabaseName);
-        }
+        if (!vimotest::aimAtBackend(connection, pBackend, &mFile, &mDatabaseName, &problem))
+            return;
         if (!kfgCreateRepository(connection, &problem, kAdministratorPassword))
             return;
         database.cSetConnection(&connection, &query);

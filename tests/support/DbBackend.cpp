@@ -7,26 +7,9 @@ namespace vimotest {
 DbBackendConnection::DbBackendConnection(DbBackend pBackend)
     : mBackend(pBackend), mConnection(std::make_unique<AdoConnection>())
 {
-    if (pBackend == DbBackend::SQLite) {
-        mConnection->cSetDriver(AdoDriver::SQLite);
-        mConnection->cSetServer(newTempDir() + QStringLiteral("/repository.db"));
-        mConnection->cSetCreateIfMissing(true);
-    } else {
-        const MariaDbAddress address = mariaDb();
-        if (!address.valid) {
-            mProblem = address.problem;
-            return;
-        }
-        mScratchDatabase = createMariaDbDatabase(&mProblem);
-        if (mScratchDatabase.isEmpty())
-            return;
-        mConnection->cSetDriver(AdoDriver::MariaDB);
-        mConnection->cSetServer(address.host);
-        mConnection->cSetPort(address.port);
-        mConnection->cSetUserName(address.user);
-        mConnection->cSetPassword(address.password);
-        mConnection->cSetDatabaseName(mScratchDatabase);
-    }
+    if (!aimAtBackend(*mConnection, pBackend, nullptr, &mScratchDatabase, &mProblem))
+        return;
+    mConnection->cSetCreateIfMissing(true);
     QString error;
     if (!mConnection->cOpen(&error))
         mProblem = error;
@@ -41,6 +24,37 @@ DbBackendConnection::~DbBackendConnection()
 const char* dbBackendName(DbBackend pBackend)
 {
     return pBackend == DbBackend::SQLite ? "SQLite" : "MariaDB";
+}
+
+bool aimAtBackend(AdoConnection& pConnection, DbBackend pBackend, QString* pFile, QString* pScratchDatabase,
+                  QString* pProblem)
+{
+    if (pBackend == DbBackend::SQLite) {
+        const QString file = newTempDir() + QStringLiteral("/repository.mdb");
+        pConnection.cSetDriver(AdoDriver::SQLite);
+        pConnection.cSetServer(file);
+        if (pFile)
+            *pFile = file;
+        return true;
+    }
+    const MariaDbAddress address = mariaDb();
+    if (!address.valid) {
+        if (pProblem)
+            *pProblem = QStringLiteral("MariaDB test server missing: ") + address.problem;
+        return false;
+    }
+    const QString name = createMariaDbDatabase(pProblem);
+    if (name.isEmpty())
+        return false;
+    if (pScratchDatabase)
+        *pScratchDatabase = name;
+    pConnection.cSetDriver(AdoDriver::MariaDB);
+    pConnection.cSetServer(address.host);
+    pConnection.cSetPort(address.port);
+    pConnection.cSetUserName(address.user);
+    pConnection.cSetPassword(address.password);
+    pConnection.cSetDatabaseName(name);
+    return true;
 }
 
 }  // namespace vimotest

@@ -32,4 +32,10 @@ private:
 
 const char* dbBackendName(DbBackend pBackend);
 
+// Points pConnection (not yet open) at a new SQLite file "repository.mdb" in a scratch folder, whose path
+// goes to pFile, or at a new scratch MariaDB database, whose name goes to pScratchDatabase for
+// dropMariaDbDatabase. False, with the reason in pProblem, when the MariaDB server is missing or refuses.
+bool aimAtBackend(AdoConnection& pConnection, DbBackend pBackend, QString* pFile, QString* pScratchDatabase,
+                  QString* pProblem);
+
 }  // namespace vimotest
