@@ -463,3 +463,33 @@ TEST(BpmnImport, ShiftWithoutPoolsOrLanesUsesTheSmallMargin)
     EXPECT_EQ(import.OffsetY, -150);
     EXPECT_EQ(import.LaneCount, 0);
 }
+
+TEST(BpmnImport, LanesFromParticipants)
+{
+    const QByteArray file = R"XML(<bpmn:definitions xmlns:bpmn="http://www.omg.org/spec/BPMN/20100524/MODEL">
+<bpmn:collaboration id="C1">
+  <bpmn:participant id="PA" name="Alpha" processRef="PrA"/>
+  <bpmn:participant id="PB" name="Beta"/>
+  <bpmn:participant id="PE" name="Empty ref" processRef=""/>
+  <bpmn:participant id="PM" name="processo PRINCIPAL" processRef="PrM"/>
+</bpmn:collaboration>
+<bpmn:collaboration id="C2"><bpmn:participant id="PZ" name="Zeta" processRef="PrZ"/></bpmn:collaboration>
+<bpmn:process id="PrA"><bpmn:laneSet id="S1"/><bpmn:laneSet id="S2"></bpmn:laneSet></bpmn:process>
+<bpmn:process id="PrB"/>
+<bpmn:process></bpmn:process>
+<bpmn:process id="PrM"/>
+<bpmn:process id="PrZ"/>
+</bpmn:definitions>)XML";
+    kClassBPMNImport import;
+    ASSERT_TRUE(import.cReadFile(nullptr, writeFile(QStringLiteral("lanes.bpmn"), file)));
+    // The participant without a process is no pool; the second collaboration is not read.
+    ASSERT_EQ(import.PoolCount, 3);
+    EXPECT_EQ(import.Pools[1].Id, QStringLiteral("PE"));
+    // The process without an id (found first, as it has no attributes) takes the participant
+    // whose processRef is empty; two lane sets without lanes give the participant lane twice;
+    // "processo PRINCIPAL" gives none.
+    QStringList lanes;
+    for (const kBPMNElement& lane : import.Lanes)
+        lanes << lane.Id + u':' + lane.Name;
+    EXPECT_EQ(lanes, (QStringList{"PE:Empty ref", "PA:Alpha", "PA:Alpha"}));
+}
