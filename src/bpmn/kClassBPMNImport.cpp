@@ -98,6 +98,9 @@ bool kClassBPMNImport::cReadFile(QProgressBar* pProgressBar, const QString& pFil
         TaskCount = GatewayCount = EventCount = ArtifactCount = 0;
         AssociationCount = SequenceFlowCount = MessageFlowCount = 0;
         OffsetX = OffsetY = 0;
+        FLaneIndex = {};
+        FElementIndex = {};
+        FFlowIndex = {};
         QString problem;
         if (!FLoadFile(pFileName, problem)) {
             kfgShowPlainMessage(cannotReadText + pFileName + (problem.isEmpty() ? QString() : u'\n' + problem));

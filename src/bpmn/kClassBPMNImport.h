@@ -2,6 +2,7 @@
 
 #include "bpmn/kClassBPMN_Reader.h"
 
+#include <QHash>
 #include <QString>
 
 #include <array>
@@ -166,11 +167,25 @@ private:
     bool FReadDataAssociations(const QString& pTaskId, bool pInput);
 
     bool FReadAll_Shape();
-    bool FReadShape(kClassXML pXml);
+    bool FReadShape(kClassXML& pXml);
     void FShiftToMargin();
     bool FReadAll_Edge();
-    bool FReadEdge(kClassXML pXml);
+    bool FReadEdge(kClassXML& pXml);
     bool FComputeDocks();
     bool FGetElementRect(const QString& pId, int& pLeft, int& pTop, int& pRight, int& pBottom) const;
     bool FGetFlowLastPoint(int pIndex, int& pX, int& pY) const;
+    // Index of the first record with that id (exact case), -1 when none. The ids are hashed
+    // once per table size, so matching shapes, edges and flow ends stays linear.
+    template <typename Record>
+    struct IdIndex
+    {
+        QHash<QString, int> Positions;
+        std::size_t Size = std::size_t(-1);
+        const std::vector<Record>* Table = nullptr;
+    };
+    template <typename Record>
+    static int FIndexOf(IdIndex<Record>& pIndex, const std::vector<Record>& pTable, const QString& pId);
+    mutable IdIndex<kBPMNElement> FLaneIndex;
+    mutable IdIndex<kBPMNElement> FElementIndex;
+    mutable IdIndex<kBPMNFlow> FFlowIndex;
 };

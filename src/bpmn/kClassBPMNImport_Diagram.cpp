@@ -57,6 +57,19 @@ int dockFor(const DockRect& pRect, int pX, int pY, const std::optional<DockRect>
 
 }  // namespace
 
+template <typename Record>
+int kClassBPMNImport::FIndexOf(IdIndex<Record>& pIndex, const std::vector<Record>& pTable, const QString& pId)
+{
+    if (pIndex.Table != &pTable || pIndex.Size != pTable.size()) {
+        pIndex.Positions.clear();
+        for (int i = int(pTable.size()) - 1; i >= 0; --i)
+            pIndex.Positions.insert(pTable[std::size_t(i)].Id, i);
+        pIndex.Table = &pTable;
+        pIndex.Size = pTable.size();
+    }
+    return pIndex.Positions.value(pId, -1);
+}
+
 bool kClassBPMNImport::FReadAll_Shape()
 {
     return kBpmnGuarded(false, [&] {
@@ -70,7 +83,7 @@ bool kClassBPMNImport::FReadAll_Shape()
     });
 }
 
-bool kClassBPMNImport::FReadShape(kClassXML pXml)
+bool kClassBPMNImport::FReadShape(kClassXML& pXml)
 {
     return kBpmnGuarded(false, [&] {
         QString element, id;
@@ -82,13 +95,13 @@ bool kClassBPMNImport::FReadShape(kClassXML pXml)
         pXml.cGetAttributeInt(QStringLiteral("y"), true, y);
         pXml.cGetAttributeInt(QStringLiteral("width"), true, width);
         pXml.cGetAttributeInt(QStringLiteral("height"), true, height);
-        const auto matches = [&](const kBPMNElement& pRecord) { return pRecord.Id == element; };
-        auto record = std::find_if(Lanes.begin(), Lanes.end(), matches);
-        if (record == Lanes.end()) {
-            record = std::find_if(Elements.begin(), Elements.end(), matches);
-            if (record == Elements.end())
-                return false;
-        }
+        kBPMNElement* record = nullptr;
+        if (const int lane = FIndexOf(FLaneIndex, Lanes, element); lane >= 0)
+            record = &Lanes[std::size_t(lane)];
+        else if (const int found = FIndexOf(FElementIndex, Elements, element); found >= 0)
+            record = &Elements[std::size_t(found)];
+        else
+            return false;
         record->X = x;
         record->Y = y;
         record->Width = width;
@@ -140,7 +153,7 @@ bool kClassBPMNImport::FReadAll_Edge()
     });
 }
 
-bool kClassBPMNImport::FReadEdge(kClassXML pXml)
+bool kClassBPMNImport::FReadEdge(kClassXML& pXml)
 {
     return kBpmnGuarded(false, [&] {
         QString element;
@@ -159,9 +172,10 @@ bool kClassBPMNImport::FReadEdge(kClassXML pXml)
         }
         if (count < 2)
             return false;
-        const auto flow = std::find_if(Flows.begin(), Flows.end(), [&](const kBPMNFlow& pFlow) { return pFlow.Id == element; });
-        if (flow == Flows.end())
+        const int found = FIndexOf(FFlowIndex, Flows, element);
+        if (found < 0)
             return false;
+        kBPMNFlow* flow = &Flows[std::size_t(found)];
         flow->PointCount = count;
         for (int k = 0; k < 6; ++k)
             flow->Points[std::size_t(k)] = k < count ? std::array<int, 2>{points[std::size_t(k)][0] + OffsetX,
@@ -173,15 +187,15 @@ bool kClassBPMNImport::FReadEdge(kClassXML pXml)
 
 bool kClassBPMNImport::FGetElementRect(const QString& pId, int& pLeft, int& pTop, int& pRight, int& pBottom) const
 {
-    for (const kBPMNElement& element : Elements)
-        if (element.Id == pId) {
-            pLeft = element.X;
-            pTop = element.Y;
-            pRight = element.X + element.Width;
-            pBottom = element.Y + element.Height;
-            return true;
-        }
-    return false;
+    const int found = FIndexOf(FElementIndex, Elements, pId);
+    if (found < 0)
+        return false;
+    const kBPMNElement& element = Elements[std::size_t(found)];
+    pLeft = element.X;
+    pTop = element.Y;
+    pRight = element.X + element.Width;
+    pBottom = element.Y + element.Height;
+    return true;
 }
 
 bool kClassBPMNImport::FGetFlowLastPoint(int pIndex, int& pX, int& pY) const
