@@ -339,6 +339,27 @@ QString cleanedText(const QString& pText)
 
 }  // namespace
 
+namespace {
+
+// The fields that the three record getters hand out alike.
+void copyRecord(const kBPMNElement& pRecord, QString& pId, QString& pName, QString& pText, int& pX, int& pY,
+                int& pWidth, int& pHeight, int& pFillColor, int& pObjectType, int& pOccType, int& pElementClass)
+{
+    pId = pRecord.Id;
+    pName = cleanedText(pRecord.Name);
+    pText = cleanedText(pRecord.Text);
+    pX = pRecord.X;
+    pY = pRecord.Y;
+    pWidth = pRecord.Width;
+    pHeight = pRecord.Height;
+    pFillColor = pRecord.FillColor;
+    pObjectType = pRecord.ObjectType;
+    pOccType = pRecord.OccType;
+    pElementClass = pRecord.ElementClass;
+}
+
+}  // namespace
+
 bool kClassBPMNImport::cGetPool(int pIndex, QString& pId, QString& pName, QString& pText, int& pX, int& pY,
                                 int& pWidth, int& pHeight, int& pFillColor, int& pObjectType, int& pOccType,
                                 int& pElementClass, bool& pIsLane)
@@ -346,17 +367,7 @@ bool kClassBPMNImport::cGetPool(int pIndex, QString& pId, QString& pName, QStrin
     if (pIndex < 0 || pIndex >= PoolCount)
         return false;
     const kBPMNElement& pool = Pools[std::size_t(pIndex)];
-    pId = pool.Id;
-    pName = cleanedText(pool.Name);
-    pText = cleanedText(pool.Text);
-    pX = pool.X;
-    pY = pool.Y;
-    pWidth = pool.Width;
-    pHeight = pool.Height;
-    pFillColor = pool.FillColor;
-    pObjectType = pool.ObjectType;
-    pOccType = pool.OccType;
-    pElementClass = pool.ElementClass;
+    copyRecord(pool, pId, pName, pText, pX, pY, pWidth, pHeight, pFillColor, pObjectType, pOccType, pElementClass);
     pIsLane = pool.IsLane;
     return true;
 }
@@ -367,18 +378,8 @@ bool kClassBPMNImport::cGetLane(int pIndex, QString& pId, QString& pName, QStrin
 {
     if (pIndex < 0 || pIndex >= LaneCount)
         return false;
-    const kBPMNElement& lane = Lanes[std::size_t(pIndex)];
-    pId = lane.Id;
-    pName = cleanedText(lane.Name);
-    pText = cleanedText(lane.Text);
-    pX = lane.X;
-    pY = lane.Y;
-    pWidth = lane.Width;
-    pHeight = lane.Height;
-    pFillColor = lane.FillColor;
-    pObjectType = lane.ObjectType;
-    pOccType = lane.OccType;
-    pElementClass = lane.ElementClass;
+    copyRecord(Lanes[std::size_t(pIndex)], pId, pName, pText, pX, pY, pWidth, pHeight, pFillColor, pObjectType,
+               pOccType, pElementClass);
     return true;
 }
 
@@ -389,17 +390,7 @@ bool kClassBPMNImport::cGetElement(int pIndex, QString& pId, QString& pName, QSt
     if (pIndex < 0 || pIndex >= ElementCount)
         return false;
     const kBPMNElement& element = Elements[std::size_t(pIndex)];
-    pId = element.Id;
-    pName = cleanedText(element.Name);
-    pText = cleanedText(element.Text);
-    pX = element.X;
-    pY = element.Y;
-    pWidth = element.Width;
-    pHeight = element.Height;
-    pFillColor = element.FillColor;
-    pObjectType = element.ObjectType;
-    pOccType = element.OccType;
-    pElementClass = element.ElementClass;
+    copyRecord(element, pId, pName, pText, pX, pY, pWidth, pHeight, pFillColor, pObjectType, pOccType, pElementClass);
     pSubtype = element.Subtype;
     return true;
 }
@@ -468,6 +459,28 @@ kBPMNElement& kClassBPMNImport::FAppendElement()
     Elements.emplace_back();
     ElementCount = int(Elements.size());
     return Elements.back();
+}
+
+void kClassBPMNImport::FAppendElement(const QString& pId, const QString& pName, int pElementClass, int pObjectType,
+                                      int pOccType, int pSubtype)
+{
+    kBPMNElement& element = FAppendElement();
+    element.Id = pId;
+    element.Name = pName;
+    element.ElementClass = pElementClass;
+    element.ObjectType = pObjectType;
+    element.OccType = pOccType;
+    element.Subtype = pSubtype;
+}
+
+void kClassBPMNImport::FAppendFlow(const QString& pId, const QString& pSourceRef, const QString& pTargetRef,
+                                   const QString& pName)
+{
+    kBPMNFlow& flow = FAppendFlow();
+    flow.Id = pId;
+    flow.SourceRef = pSourceRef;
+    flow.TargetRef = pTargetRef;
+    flow.Name = pName;
 }
 
 kBPMNFlow& kClassBPMNImport::FAppendFlow()

@@ -145,9 +145,13 @@ private:
     kBPMNElement& FAppendLane();
     kBPMNElement& FAppendElement();
     kBPMNFlow& FAppendFlow();
+    void FAppendElement(const QString& pId, const QString& pName, int pElementClass, int pObjectType, int pOccType,
+                        int pSubtype = 0);
+    void FAppendFlow(const QString& pId, const QString& pSourceRef, const QString& pTargetRef, const QString& pName);
 
     bool FReadAll_Pool();
     bool FReadAll_Lane();
+    void FAppendLane(const QString& pId, const QString& pName);
     void FLaneFromParticipant(const QString& pProcessId);
     // Walks every process (or only the first container) and calls pEach for every level-2
     // element of the names, with its id; true when a container was found.
@@ -165,6 +169,8 @@ private:
     bool FReadAll_Cxn_Association();
     bool FReadAll_Cxn_DataAssociation();
     bool FReadDataAssociations(const QString& pTaskId, bool pInput);
+    // Appends the current level-2 flow with its ends and name; false when an end is missing.
+    bool FReadNamedFlow(const QString& pId);
 
     bool FReadAll_Shape();
     bool FReadShape(kClassXML& pXml);

@@ -210,19 +210,24 @@ bool kClassBPMNImport::FReadAll_Pool()
     });
 }
 
+void kClassBPMNImport::FAppendLane(const QString& pId, const QString& pName)
+{
+    kBPMNElement& lane = FAppendLane();
+    lane.Id = pId;
+    lane.Name = pName;
+    lane.IsLane = true;
+    lane.ElementClass = 2;
+    lane.ObjectType = 20;
+    lane.OccType = 146;
+}
+
 void kClassBPMNImport::FLaneFromParticipant(const QString& pProcessId)
 {
     for (int i = 0; i < PoolCount; ++i) {
         const kBPMNElement pool = Pools[std::size_t(i)];
         if (pool.ProcessRef != pProcessId || pool.Name.toUpper() == processoPrincipal)
             continue;
-        kBPMNElement& lane = FAppendLane();
-        lane.Id = pool.Id;
-        lane.Name = pool.Name;
-        lane.IsLane = true;
-        lane.ElementClass = 2;
-        lane.ObjectType = 20;
-        lane.OccType = 146;
+        FAppendLane(pool.Id, pool.Name);
         return;
     }
 }
@@ -254,13 +259,7 @@ bool kClassBPMNImport::FReadAll_Lane()
                     name = FDecodeText(name);
                     if (name.toUpper() == processoPrincipal)
                         continue;
-                    kBPMNElement& lane = FAppendLane();
-                    lane.Id = id;
-                    lane.Name = name;
-                    lane.IsLane = true;
-                    lane.ElementClass = 2;
-                    lane.ObjectType = 20;
-                    lane.OccType = 146;
+                    FAppendLane(id, name);
                 } while (Reader.cFindNext(3));
             } while (Reader.cFindNext(2));
         } while (Reader.cFindNext(1));
@@ -275,13 +274,7 @@ bool kClassBPMNImport::FReadAll_ObjDef_Task()
             const NodeKind& kind = taskKinds[pKind];
             QString name;
             FReadElementName(2, kind.Width, name);
-            kBPMNElement& element = FAppendElement();
-            element.Id = pId;
-            element.Name = name;
-            element.ElementClass = 3;
-            element.ObjectType = kind.ObjectType;
-            element.OccType = kind.OccType;
-            element.Subtype = FLoopSubtype(Reader.Xml2.cElementView());
+            FAppendElement(pId, name, 3, kind.ObjectType, kind.OccType, FLoopSubtype(Reader.Xml2.cElementView()));
             ++TaskCount;
         });
     });
@@ -294,12 +287,7 @@ bool kClassBPMNImport::FReadAll_ObjDef_Gateway()
             const NodeKind& kind = gatewayKinds[pKind];
             QString name;
             FReadElementName(2, kind.Width, name);
-            kBPMNElement& element = FAppendElement();
-            element.Id = pId;
-            element.Name = name;
-            element.ElementClass = 4;
-            element.ObjectType = kind.ObjectType;
-            element.OccType = kind.OccType;
+            FAppendElement(pId, name, 4, kind.ObjectType, kind.OccType);
             ++GatewayCount;
         });
     });
@@ -318,12 +306,7 @@ bool kClassBPMNImport::FReadAll_ObjDef_Event_Type(const QString& pTag_EventType)
             QString name;
             FReadElementName(2, 14, name);
             const int type = FEventObjType(pTag_EventType, Reader.Xml2.cElementView());
-            kBPMNElement& element = FAppendElement();
-            element.Id = pId;
-            element.Name = name;
-            element.ElementClass = 5;
-            element.ObjectType = type;
-            element.OccType = type;
+            FAppendElement(pId, name, 5, type, type);
             ++EventCount;
         });
     });
@@ -336,11 +319,7 @@ bool kClassBPMNImport::FReadAll_ObjDef_DataObject()
         return FWalk(QStringLiteral("process"), {tag}, true, [&](int, const QString& pId) {
             QString name;
             FReadElementName(2, -1, name);
-            kBPMNElement& element = FAppendElement();
-            element.Id = pId;
-            element.Name = name;
-            element.ElementClass = 6;
-            element.ObjectType = element.OccType = 140;
+            FAppendElement(pId, name, 6, 140, 140);
             ++ArtifactCount;
         });
     });
@@ -352,11 +331,7 @@ bool kClassBPMNImport::FReadAll_ObjDef_DataStore()
         return FWalk(QStringLiteral("process"), {QStringLiteral("dataStoreReference")}, true, [&](int, const QString& pId) {
             QString name;
             FReadElementName(2, -1, name);
-            kBPMNElement& element = FAppendElement();
-            element.Id = pId;
-            element.Name = name;
-            element.ElementClass = 7;
-            element.ObjectType = element.OccType = 144;
+            FAppendElement(pId, name, 7, 144, 144);
             ++ArtifactCount;
         });
     });
@@ -375,11 +350,7 @@ bool kClassBPMNImport::FReadAll_ObjDef_Group()
             } else if (!kClassBPMN_Reader::cGetChildText(Reader.Xml3, QStringLiteral("documentation"), name)) {
                 name.clear();
             }
-            kBPMNElement& element = FAppendElement();
-            element.Id = pId;
-            element.Name = FDecodeText(name);
-            element.ElementClass = 8;
-            element.ObjectType = element.OccType = 142;
+            FAppendElement(pId, FDecodeText(name), 8, 142, 142);
             ++ArtifactCount;
         });
     });
@@ -393,11 +364,8 @@ bool kClassBPMNImport::FReadAll_ObjDef_TextAnnotation()
             const QString text = Reader.Xml3.cExtractElement(TagPrefix + QStringLiteral("text"))
                                      ? FDecodeText(Reader.Xml3.cElementContent().toString())
                                      : QString();
-            kBPMNElement& element = FAppendElement();
-            element.Id = pId;
-            element.Text = text;
-            element.ElementClass = 8;
-            element.ObjectType = element.OccType = 80;
+            FAppendElement(pId, QString(), 8, 80, 80);
+            Elements.back().Text = text;
             ++ArtifactCount;
         });
     });
@@ -413,20 +381,22 @@ bool readFlowEnds(kClassBPMN_Reader& pReader, QString& pSource, QString& pTarget
 
 }  // namespace
 
+bool kClassBPMNImport::FReadNamedFlow(const QString& pId)
+{
+    QString source, target, name;
+    if (!readFlowEnds(Reader, source, target))
+        return false;
+    FReadFlowName(2, name);
+    FAppendFlow(pId, source, target, name);
+    return true;
+}
+
 bool kClassBPMNImport::FReadAll_Cxn_SequenceFlow()
 {
     return kBpmnGuarded(false, [&] {
         return FWalk(QStringLiteral("process"), {QStringLiteral("sequenceFlow")}, true, [&](int, const QString& pId) {
-            QString source, target, name;
-            if (!readFlowEnds(Reader, source, target))
-                return;
-            FReadFlowName(2, name);
-            kBPMNFlow& flow = FAppendFlow();
-            flow.Id = pId;
-            flow.SourceRef = source;
-            flow.TargetRef = target;
-            flow.Name = name;
-            ++SequenceFlowCount;
+            if (FReadNamedFlow(pId))
+                ++SequenceFlowCount;
         });
     });
 }
@@ -437,16 +407,8 @@ bool kClassBPMNImport::FReadAll_Cxn_MessageFlow()
         bool any = false;
         FWalk(QStringLiteral("collaboration"), {QStringLiteral("messageFlow")}, false, [&](int, const QString& pId) {
             any = true;
-            QString source, target, name;
-            if (!readFlowEnds(Reader, source, target))
-                return;
-            FReadFlowName(2, name);
-            kBPMNFlow& flow = FAppendFlow();
-            flow.Id = pId;
-            flow.SourceRef = source;
-            flow.TargetRef = target;
-            flow.Name = name;
-            ++MessageFlowCount;
+            if (FReadNamedFlow(pId))
+                ++MessageFlowCount;
         });
         return any;
     });
@@ -459,10 +421,7 @@ bool kClassBPMNImport::FReadAll_Cxn_Association()
             QString source, target;
             if (!readFlowEnds(Reader, source, target))
                 return;
-            kBPMNFlow& flow = FAppendFlow();
-            flow.Id = pId;
-            flow.SourceRef = source;
-            flow.TargetRef = target;
+            FAppendFlow(pId, source, target, QString());
             ++AssociationCount;
         });
     });
@@ -489,10 +448,7 @@ bool kClassBPMNImport::FReadDataAssociations(const QString& pTaskId, bool pInput
         if (!Reader.cGetId(3, id) || !Reader.Xml4.cExtractElement(reference))
             continue;
         const QString ref = Reader.Xml4.cElementContent().trimmed().toString();
-        kBPMNFlow& flow = FAppendFlow();
-        flow.Id = id;
-        flow.SourceRef = pInput ? ref : pTaskId;
-        flow.TargetRef = pInput ? pTaskId : ref;
+        FAppendFlow(id, pInput ? ref : pTaskId, pInput ? pTaskId : ref, QString());
         ++AssociationCount;
     } while (Reader.cFindNext(3));
     return true;
