@@ -25,6 +25,8 @@ void kClassBPMN_Reader::FReset()
     Name1.clear();
     Name2.clear();
     Name3.clear();
+    FCategoryName.clear();
+    FCategories.clear();
 }
 
 bool kClassBPMN_Reader::FContains(const QString& pText) const
@@ -180,13 +182,26 @@ bool kClassBPMN_Reader::cHasNameTranslation(const QString& pLanguageCode)
 bool kClassBPMN_Reader::cFindCategoryValue(const QString& pElementName, const QString& pReference, QString& pValue)
 {
     return kBpmnGuarded(false, [&] {
-        kClassBPMN_Reader second;
-        if (!second.cSetText(Text) || !second.cFindLevel1(pElementName))
+        if (Text.isEmpty() || pElementName.isEmpty())
             return false;
-        do {
-            if (second.Xml1.cElementView().contains(pReference, Qt::CaseSensitive))
-                return second.Xml1.cGetAttribute(QStringLiteral("value"), true, pValue);
-        } while (second.Xml1.cExtractElement(pElementName));
+        if (FCategoryName != pElementName) {
+            FCategoryName = pElementName;
+            FCategories.clear();
+            kClassXML xml;
+            xml.cSetDocument(Text);
+            while (xml.cExtractElement(pElementName)) {
+                CategoryElement element;
+                element.Text = xml.cElementView().toString();
+                element.HasValue = xml.cGetAttribute(QStringLiteral("value"), true, element.Value);
+                FCategories.push_back(element);
+            }
+        }
+        for (const CategoryElement& element : FCategories)
+            if (element.Text.contains(pReference, Qt::CaseSensitive)) {
+                if (element.HasValue)
+                    pValue = element.Value;
+                return element.HasValue;
+            }
         return false;
     });
 }

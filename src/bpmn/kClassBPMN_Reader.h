@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <vector>
+
 // Walks a BPMN document three levels deep: an element of the document (level 1), elements
 // inside it (level 2) and inside those (level 3), one XML reader per level searching only the
 // element found one level up. Reads ids, names, attributes and name translations of the current
@@ -55,6 +57,18 @@ public:
     kClassXML Xml4;
 
 private:
+    // Elements of the name last asked of cFindCategoryValue, in document order: their text and
+    // their first value attribute. Made once per document, so that naming many groups reads
+    // the document once.
+    struct CategoryElement
+    {
+        QString Text;
+        QString Value;
+        bool HasValue = false;
+    };
+    QString FCategoryName;
+    std::vector<CategoryElement> FCategories;
+
     void FReset();
     bool FContains(const QString& pText) const;
     kClassXML* FLevelXml(int pLevel);

@@ -147,3 +147,23 @@ TEST(HostileFile, DamagedFilesAreRefused)
         expectRefused(import, outcome, path, c.Reason);
     }
 }
+
+TEST(HostileFile, ManyGroupsAreNamedInOnePass)
+{
+    QByteArray groups, categories;
+    const int count = 2000;
+    for (int i = 0; i < count; ++i) {
+        groups += "<bpmn:group id=\"G" + QByteArray::number(i) + "\" categoryValueRef=\"V" + QByteArray::number(i) + "x\"/>";
+        categories += "<bpmn:category id=\"K" + QByteArray::number(i) + "\"><bpmn:categoryValue id=\"V" +
+                      QByteArray::number(i) + "x\" value=\"Area " + QByteArray::number(i) + "\"/></bpmn:category>";
+    }
+    const QByteArray file = head + R"(<bpmn:definitions xmlns:bpmn="http://www.omg.org/spec/BPMN/20100524/MODEL" id="D">)" +
+                            "<bpmn:collaboration id=\"C\">" + groups + "</bpmn:collaboration>" + categories +
+                            "</bpmn:definitions>";
+    kClassBPMNImport import;
+    const Outcome outcome = readBytes(import, file);
+    EXPECT_TRUE(outcome.Read);
+    ASSERT_EQ(import.ElementCount, count);
+    EXPECT_EQ(import.Elements[0].Name, QStringLiteral("Area 0"));
+    EXPECT_EQ(import.Elements[count - 1].Name, QStringLiteral("Area %1").arg(count - 1));
+}
