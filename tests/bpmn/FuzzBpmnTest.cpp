@@ -17,7 +17,7 @@ using namespace bpmnfixtures;
 QByteArray mutate(QByteArray pBytes, std::mt19937& pRandom)
 {
     const auto pick = [&](qsizetype pLimit) { return pLimit <= 0 ? qsizetype(0) : qsizetype(pRandom() % pLimit); };
-    static const char* const pieces[] = {"<", ">", "\"", "'", "/>", "</bpmn2:task>", "<!--", "-->", "<![CDATA[", "]]>",
+    static const char* const fragments[] = {"<", ">", "\"", "'", "/>", "</bpmn2:task>", "<!--", "-->", "<![CDATA[", "]]>",
                                          "&amp;", "&#10;", "&#xD;", "\xC3", "\xFF\xFE", " id=\"X\"", "<bpmn:lane ",
                                          "<!DOCTYPE a [<!ENTITY e \"x\">]>", "&e;", "\t"};
     const int count = 1 + int(pRandom() % 4);
@@ -37,13 +37,13 @@ QByteArray mutate(QByteArray pBytes, std::mt19937& pRandom)
             pBytes.truncate(at);
             break;
         case 4:
-            pBytes.insert(at, pieces[pRandom() % (sizeof pieces / sizeof *pieces)]);
+            pBytes.insert(at, fragments[pRandom() % (sizeof fragments / sizeof *fragments)]);
             break;
         case 5:
             pBytes[at] = char(pBytes[at] ^ (1 << (pRandom() % 8)));
             break;
         default: {
-            // Swap two pieces, which breaks the nesting while keeping every tag whole.
+            // Swap two stretches, which breaks the nesting while keeping every tag whole.
             const qsizetype other = pick(pBytes.size()), length = 1 + pick(60);
             const QByteArray first = pBytes.mid(at, length), second = pBytes.mid(other, length);
             if (at + length <= other || other + length <= at) {
