@@ -128,6 +128,26 @@ TEST(HostileFile, InvalidUtf8IsReadAsAnsi)
     EXPECT_TRUE(outcome.Read) << outcome.Messages.join(u'|').toStdString();
     ASSERT_EQ(import.ElementCount, 1);
     EXPECT_EQ(import.Elements[0].Name, QStringLiteral("Café ÿ"));
+    // A declared single-byte encoding reads alike.
+    const QByteArray declared = R"(<?xml version="1.0" encoding="ISO-8859-1"?>)" + openRoot +
+                                "<bpmn:task id=\"T\" name=\"Caf\xE9\"/>" + closeRoot;
+    EXPECT_TRUE(readBytes(import, declared).Read);
+    ASSERT_EQ(import.ElementCount, 1);
+    EXPECT_EQ(import.Elements[0].Name, QStringLiteral("Café"));
+}
+
+TEST(HostileFile, ShapeWithoutIdIsSkipped)
+{
+    const QByteArray file = head + R"(<bpmn:definitions xmlns:bpmn="m" xmlns:bpmndi="d" xmlns:dc="c">)" +
+                            R"(<bpmn:process id="P"><bpmn:task id="A"/><bpmn:task id="B"/></bpmn:process>)" +
+                            R"(<bpmndi:BPMNDiagram id="D"><bpmndi:BPMNShape bpmnElement="A"><dc:Bounds x="5" y="5" width="9" height="9"/></bpmndi:BPMNShape>)" +
+                            R"(<bpmndi:BPMNShape id="SB" bpmnElement="B"><dc:Bounds x="50" y="60" width="9" height="9"/></bpmndi:BPMNShape></bpmndi:BPMNDiagram>)" +
+                            "</bpmn:definitions>";
+    kClassBPMNImport import;
+    ASSERT_TRUE(readBytes(import, file).Read);
+    ASSERT_EQ(import.ElementCount, 2);
+    EXPECT_EQ(import.Elements[0].Width, 0);
+    EXPECT_EQ(import.Elements[1].Width, 9);
 }
 
 TEST(HostileFile, DamagedFilesAreRefused)
