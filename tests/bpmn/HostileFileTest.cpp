@@ -136,6 +136,19 @@ TEST(HostileFile, InvalidUtf8IsReadAsAnsi)
     EXPECT_EQ(import.Elements[0].Name, QStringLiteral("Café"));
 }
 
+TEST(HostileFile, Utf16FileIsRead)
+{
+    const QString text = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-16\"?>") + QString::fromUtf8(openRoot) +
+                         QStringLiteral("<bpmn:task id=\"T\" name=\"Ação\"/>") + QString::fromUtf8(closeRoot);
+    QByteArray bytes("\xFF\xFE");
+    bytes.append(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+    kClassBPMNImport import;
+    const Outcome outcome = readBytes(import, bytes);
+    EXPECT_TRUE(outcome.Read) << outcome.Messages.join(u'|').toStdString();
+    ASSERT_EQ(import.ElementCount, 1);
+    EXPECT_EQ(import.Elements[0].Name, QStringLiteral("Ação"));
+}
+
 TEST(HostileFile, ShapeWithoutIdIsSkipped)
 {
     const QByteArray file = head + R"(<bpmn:definitions xmlns:bpmn="m" xmlns:bpmndi="d" xmlns:dc="c">)" +
