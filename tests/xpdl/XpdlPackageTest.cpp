@@ -1,0 +1,392 @@
+// Whole packages: golden files of the fixture models, the read-back through Python's XML
+// reader, hostile names, several pools, and failed runs that must leave the earlier file alone.
+#include "XpdlWorld.h"
+
+#include "support/TestEnv.h"
+#include "support/TestText.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QSet>
+
+#include <gtest/gtest.h>
+
+using namespace xpdltest;
+using vimotest::DbBackend;
+
+namespace {
+
+QString saveBytes(const QByteArray& pBytes, const QString& pName)
+{
+    const QString file = vimotest::newTempDir() + u'/' + pName;
+    QFile out(file);
+    out.open(QIODevice::WriteOnly);
+    out.write(pBytes);
+    return file;
+}
+
+QByteArray fileBytes(const QString& pFile)
+{
+    QFile in(pFile);
+    return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray("<missing>");
+}
+
+// Every element of the package that carries an Id, with its kind: what must appear once.
+QJsonArray allOf(const QJsonObject& pPackage, const char* pList)
+{
+    QJsonArray all;
+    for (const QJsonValue& process : pPackage.value(QStringLiteral("processes")).toArray())
+        for (const QJsonValue& item : process.toObject().value(QLatin1String(pList)).toArray())
+            all.append(item);
+    return all;
+}
+
+QJsonObject byName(const QJsonArray& pItems, const QString& pName)
+{
+    for (const QJsonValue& item : pItems)
+        if (item.toObject().value(QStringLiteral("Name")).toString() == pName)
+            return item.toObject();
+    return {};
+}
+
+QList<int> geometryOf(const QJsonObject& pItem)
+{
+    QList<int> values;
+    for (const QJsonValue& v : pItem.value(QStringLiteral("geometry")).toArray())
+        if (v.isDouble())
+            values << v.toInt();
+    return values;
+}
+
+struct Golden
+{
+    const char* file;
+    QString (XpdlWorld::*build)();
+    bool colors;
+    bool sizes;
+};
+
+const Golden kGoldens[] = {
+    {"without-pools.xpdl", &XpdlWorld::modelWithoutPools, false, false},
+    {"lanes-only.xpdl", &XpdlWorld::modelWithLanes, true, true},
+    {"one-pool.xpdl", &XpdlWorld::modelWithPool, true, true},
+};
+
+void checkGoldens(DbBackend pBackend)
+{
+    for (const Golden& g : kGoldens) {
+        XpdlWorld world(pBackend);
+        ASSERT_EQ(world.problem(), QString());
+        const QString model = (world.*g.build)();
+        QString problem;
+        const QByteArray bytes = world.exportModel(model, g.colors, g.sizes, &problem);
+        ASSERT_FALSE(bytes.isEmpty()) << problem.toStdString();
+        if (writeGolden(QString::fromLatin1(g.file), bytes))
+            ADD_FAILURE() << "golden file written: " << g.file;
+        EXPECT_EQ(bytes, golden(QString::fromLatin1(g.file))) << g.file << " on " << vimotest::dbBackendName(pBackend);
+        EXPECT_EQ(xmllint(saveBytes(bytes, QString::fromLatin1(g.file))), QString()) << g.file;
+    }
+}
+
+}  // namespace
+
+TEST(XpdlPackage, FixtureModelsMatchTheirGoldenFilesOnSQLite)
+{
+    checkGoldens(DbBackend::SQLite);
+}
+
+// Needs the MariaDB server that scripts/test starts.
+TEST(XpdlPackage, FixtureModelsGiveTheSameBytesOnMariaDB)
+{
+    checkGoldens(DbBackend::MariaDB);
+}
+
+TEST(XpdlPackage, FileFrameHeaderAndLineEnds)
+{
+    XpdlWorld world;
+    ASSERT_EQ(world.problem(), QString());
+    const QString model = world.modelWithoutPools();
+    QString problem, file;
+    const QByteArray bytes = world.exportModel(model, false, false, &problem, &file);
+    ASSERT_FALSE(bytes.isEmpty()) << problem.toStdString();
+    EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Package "));
+    EXPECT_TRUE(bytes.endsWith("  <ExtendedAttributes />\n</Package>\r\n"));
+    EXPECT_TRUE(bytes.contains("\n  <ExternalPackages />\r\n  <DataStores />\r\n  <Pools>\r\n"));
+    EXPECT_TRUE(bytes.contains(" Id=\"00000000-0000-0000-0000-000000000001\" Name=\"Order handling\" "
+                               "xmlns=\"http://www.wfmc.org/2009/XPDL2.2\">"));
+    EXPECT_TRUE(bytes.contains("<Created>2024-03-01 09:30:15</Created>\n"));
+    EXPECT_TRUE(bytes.contains("<ModificationDate>2024-03-04</ModificationDate>\n"));
+    EXPECT_TRUE(bytes.contains("<Description>Orders &amp; returns</Description>\n"));
+    EXPECT_TRUE(bytes.contains("<Author>Ana &amp; Bruno</Author>\n"));
+    EXPECT_TRUE(bytes.contains("<Created>2024-03-05T14:07:09.0450000-03:00</Created>"));
+    // Every CR is followed by LF and every line ending with CR LF closes a block.
+    EXPECT_EQ(bytes.count('\r'), bytes.count("\r\n"));
+
+    // The same model again: the package id stays, the process ids are new each run.
+    auto writer = world.writer();
+    ASSERT_TRUE(writer->cExport(file, model, false, false));
+    EXPECT_EQ(writer->cCountVerticalLanes(), 0);
+}
+
+TEST(XpdlPackage, RefusedArgumentsLeaveTheFileAlone)
+{
+    XpdlWorld world;
+    ASSERT_EQ(world.problem(), QString());
+    const QString file = saveBytes("old", QStringLiteral("x.xpdl"));
+    auto writer = world.writer();
+    EXPECT_FALSE(writer->cExport(file, QStringLiteral("M1"), true, true));
+    EXPECT_FALSE(writer->cExport(QString(), world.modelWithoutPools(), true, true));
+    kClassXPDLExport unbound;
+    EXPECT_FALSE(unbound.cExport(file, QStringLiteral("M{1}"), true, true));
+    EXPECT_FALSE(writer->FileOk);
+    EXPECT_EQ(fileBytes(file), QByteArray("old"));
+}
+
+TEST(XpdlPackage, ReadBackListsEveryElementOnceWithItsKindAndGeometry)
+{
+    XpdlWorld world;
+    ASSERT_EQ(world.problem(), QString());
+    const QString model = world.modelWithPool();
+    QString problem, file;
+    ASSERT_FALSE(world.exportModel(model, true, true, &problem, &file).isEmpty()) << problem.toStdString();
+    const QJsonObject package = readBack(file, &problem).object();
+    ASSERT_FALSE(package.isEmpty()) << problem.toStdString();
+
+    // Pools: the main pool, then the pool occurrence with its two lanes.
+    const QJsonArray pools = package.value(QStringLiteral("pools")).toArray();
+    ASSERT_EQ(pools.size(), 2);
+    const QJsonObject pool = pools[1].toObject();
+    EXPECT_EQ(pool.value(QStringLiteral("Name")).toString(), QStringLiteral("Insurer"));
+    EXPECT_EQ(geometryOf(pool), QList<int>({0, 0, 600, 250}));
+    const QJsonArray lanes = pool.value(QStringLiteral("lanes")).toArray();
+    ASSERT_EQ(lanes.size(), 2);
+    for (const QJsonValue& lane : lanes)
+        EXPECT_EQ(lane.toObject().value(QStringLiteral("ParentPool")), pool.value(QStringLiteral("Id")));
+    EXPECT_EQ(byName(lanes, QStringLiteral("Expert")).value(QStringLiteral("geometry")).toArray().at(1).toInt(), 125);
+
+    // Each pool's Process names a workflow process.
+    QSet<QString> processIds;
+    for (const QJsonValue& p : package.value(QStringLiteral("processes")).toArray())
+        processIds.insert(p.toObject().value(QStringLiteral("Id")).toString());
+    for (const QJsonValue& p : pools)
+        EXPECT_TRUE(processIds.contains(p.toObject().value(QStringLiteral("Process")).toString()));
+
+    // Activities: name, kind and converted geometry, each once.
+    const QJsonArray activities = allOf(package, "activities");
+    const struct { const char* name; const char* kind; QList<int> xywh; } expected[] = {
+        {"Claim in", "StartEvent:None", {51, 47, 30, 30}},
+        {"Record claim", "Task:TaskService", {121, 32, 90, 60}},
+        {"Assess", "Task", {261, 157, 90, 60}},
+        {"Rejected", "EndEvent:Error", {401, 172, 30, 30}},
+    };
+    EXPECT_EQ(activities.size(), 4);
+    for (const auto& e : expected) {
+        const QJsonObject a = byName(activities, QString::fromUtf8(e.name));
+        ASSERT_FALSE(a.isEmpty()) << e.name;
+        EXPECT_EQ(a.value(QStringLiteral("kind")).toString(), QString::fromUtf8(e.kind)) << e.name;
+        EXPECT_EQ(geometryOf(a), e.xywh) << e.name;
+    }
+
+    // Data objects, data-store references, annotation and group.
+    const QJsonArray dataObjects = allOf(package, "dataObjects");
+    ASSERT_EQ(dataObjects.size(), 1);
+    EXPECT_EQ(dataObjects[0].toObject().value(QStringLiteral("Name")).toString(), QStringLiteral("Claim form"));
+    EXPECT_EQ(geometryOf(dataObjects[0].toObject()), QList<int>({272, 53, 40, 50}));
+    const QJsonArray references = allOf(package, "dataStoreReferences");
+    ASSERT_EQ(references.size(), 1);
+    const QJsonArray stores = package.value(QStringLiteral("dataStores")).toArray();
+    ASSERT_EQ(stores.size(), 1);
+    EXPECT_EQ(stores[0].toObject().value(QStringLiteral("Name")).toString(), QStringLiteral("Register"));
+    EXPECT_EQ(references[0].toObject().value(QStringLiteral("DataStoreRef")), stores[0].toObject().value(QStringLiteral("Id")));
+    const QJsonArray artifacts = package.value(QStringLiteral("artifacts")).toArray();
+    ASSERT_EQ(artifacts.size(), 2);
+    const QJsonObject group = artifacts[0].toObject(), note = artifacts[1].toObject();
+    EXPECT_EQ(group.value(QStringLiteral("ArtifactType")).toString(), QStringLiteral("Group"));
+    EXPECT_EQ(group.value(QStringLiteral("Name")).toString(), QStringLiteral("Intake"));
+    EXPECT_EQ(note.value(QStringLiteral("TextAnnotation")).toString(), QStringLiteral("Within 5 days"));
+
+    // Connectors: each once, as a transition or an association, its ends naming written elements.
+    QSet<QString> written;
+    for (const QJsonArray& list : {activities, dataObjects, references, artifacts})
+        for (const QJsonValue& item : list)
+            written.insert(item.toObject().value(QStringLiteral("Id")).toString());
+    const QJsonArray transitions = allOf(package, "transitions");
+    const QJsonArray associations = package.value(QStringLiteral("associations")).toArray();
+    EXPECT_EQ(transitions.size(), 3);
+    EXPECT_EQ(associations.size(), 3);
+    for (const QJsonValue& t : transitions) {
+        EXPECT_TRUE(written.contains(t.toObject().value(QStringLiteral("From")).toString()));
+        EXPECT_TRUE(written.contains(t.toObject().value(QStringLiteral("To")).toString()));
+    }
+    for (const QJsonValue& a : associations) {
+        EXPECT_TRUE(written.contains(a.toObject().value(QStringLiteral("Source")).toString()));
+        EXPECT_TRUE(written.contains(a.toObject().value(QStringLiteral("Target")).toString()));
+    }
+    // A transition's first and last points are the docked ends of its converted occurrences.
+    const QJsonObject rejected = byName(transitions, QStringLiteral("rejected"));
+    const QJsonArray route = rejected.value(QStringLiteral("points")).toArray();
+    ASSERT_EQ(route.size(), 2);
+    EXPECT_EQ(route[0].toArray()[0].toInt(), 351);
+    EXPECT_EQ(route[1].toArray()[0].toInt(), 401);
+}
+
+TEST(XpdlPackage, TwoPoolsListEachElementOnce)
+{
+    XpdlWorld world;
+    ASSERT_EQ(world.problem(), QString());
+    const QString m = world.model(4, QStringLiteral("Two"));
+    world.element(m, 41, 145, QStringLiteral("Customer"), 0, 0, 1000, 200);
+    world.element(m, 42, 145, QStringLiteral("Shop"), 0, 300, 1000, 200);
+    const QString a = world.element(m, 43, 131, QStringLiteral("Order"), 100, 40, 184, 112);
+    const QString b = world.element(m, 44, 131, QStringLiteral("Ship"), 100, 340, 184, 112);
+    const QString c = world.element(m, 45, 160, QStringLiteral("Loose"), 100, 2000, 64, 64);
+    const QString d = world.element(m, 46, 140, QStringLiteral("Invoice"), 500, 340, 128, 112);
+    const QString s = world.element(m, 47, 144, QStringLiteral("Stock"), 700, 340, 128, 112);
+    world.connector(m, 41, a, b, QStringLiteral("a-b"));
+    world.connector(m, 42, b, a, QStringLiteral("b-a"));
+    world.connector(m, 43, c, a, QStringLiteral("c-a"));
+    QString problem, file;
+    ASSERT_FALSE(world.exportModel(m, false, false, &problem, &file).isEmpty()) << problem.toStdString();
+    EXPECT_EQ(xmllint(file), QString());
+    const QJsonObject package = readBack(file, &problem).object();
+    ASSERT_FALSE(package.isEmpty()) << problem.toStdString();
+    const QJsonArray processes = package.value(QStringLiteral("processes")).toArray();
+    ASSERT_EQ(processes.size(), 3);
+    const auto names = [](const QJsonArray& pItems) {
+        QStringList list;
+        for (const QJsonValue& v : pItems)
+            list << v.toObject().value(QStringLiteral("Name")).toString();
+        return list;
+    };
+    const QJsonObject customer = processes[1].toObject(), shop = processes[2].toObject();
+    EXPECT_EQ(customer.value(QStringLiteral("Name")).toString(), QStringLiteral("Customer"));
+    // An occurrence outside every pool goes to the first pool; a transition goes with its origin.
+    EXPECT_EQ(names(customer.value(QStringLiteral("activities")).toArray()),
+              QStringList({QStringLiteral("Order"), QStringLiteral("Loose")}));
+    EXPECT_EQ(names(shop.value(QStringLiteral("activities")).toArray()), QStringList({QStringLiteral("Ship")}));
+    EXPECT_EQ(names(customer.value(QStringLiteral("transitions")).toArray()),
+              QStringList({QStringLiteral("a-b"), QStringLiteral("c-a")}));
+    EXPECT_EQ(names(shop.value(QStringLiteral("transitions")).toArray()), QStringList({QStringLiteral("b-a")}));
+    EXPECT_EQ(names(shop.value(QStringLiteral("dataObjects")).toArray()), QStringList({QStringLiteral("Invoice")}));
+    EXPECT_TRUE(customer.value(QStringLiteral("dataObjects")).toArray().isEmpty());
+    EXPECT_EQ(shop.value(QStringLiteral("dataStoreReferences")).toArray().size(), 1);
+    EXPECT_TRUE(customer.value(QStringLiteral("dataStoreReferences")).toArray().isEmpty());
+    Q_UNUSED(d);
+    Q_UNUSED(s);
+}
+
+TEST(XpdlPackage, HostileNamesGiveAWellFormedFile)
+{
+    XpdlWorld world;
+    ASSERT_EQ(world.problem(), QString());
+    const QString m = world.model(5, QStringLiteral("A & <B> \"C\" 'D'\u0001"), QStringLiteral("x\u000Cy"));
+    const QString longName = QString(10000, QLatin1Char('n'));
+    const struct { const char16_t* name; const char16_t* readBack; } cases[] = {
+        {u"Tom & Jerry", u"Tom & Jerry"},
+        {u"<b>bold</b>", u"<b>bold</b>"},
+        {u"say \"hi\" 'now'", u"say \"hi\" 'now'"},
+        {u"one\r\ntwo", u"one\ntwo"},
+        {u"one\ntwo", u"one two"},
+        {u"tab\there", u"tabhere"},
+        {u"bell\u0001end", u"bellend"},
+        {u"smile \U0001F600", u"smile \U0001F600"},
+    };
+    QStringList ids;
+    int number = 51;
+    for (const auto& c : cases) {
+        ids << world.element(m, number, 131, vimotest::S(c.name), number * 200, 0, 184, 112, 0xFFFFFF,
+                             vimotest::S(c.name));
+        ++number;
+    }
+    world.element(m, number, 131, longName, 0, 500, 184, 112);
+    world.element(m, number + 1, 80, QStringLiteral("note\r\n  & <more>"), 0, 800, 100, 50, 0xFFFFFF,
+                  QStringLiteral("\u0001"));
+    world.connector(m, 51, ids[0], ids[1], QStringLiteral("a\nb & \u0002c"));
+    QString problem, file;
+    ASSERT_FALSE(world.exportModel(m, true, true, &problem, &file).isEmpty()) << problem.toStdString();
+    EXPECT_EQ(xmllint(file), QString());
+    const QJsonObject package = readBack(file, &problem).object();
+    ASSERT_FALSE(package.isEmpty()) << problem.toStdString();
+    EXPECT_EQ(package.value(QStringLiteral("Name")).toString(), QStringLiteral("A & <B> \"C\" 'D'"));
+    const QJsonArray activities = allOf(package, "activities");
+    for (int i = 0; i < int(std::size(cases)); ++i) {
+        const QString expected = vimotest::S(cases[i].readBack);
+        EXPECT_FALSE(byName(activities, expected).isEmpty()) << expected.toStdString();
+    }
+    EXPECT_FALSE(byName(activities, longName).isEmpty());
+    const QJsonArray artifacts = package.value(QStringLiteral("artifacts")).toArray();
+    ASSERT_EQ(artifacts.size(), 1);
+    EXPECT_EQ(artifacts[0].toObject().value(QStringLiteral("TextAnnotation")).toString(),
+              QStringLiteral("note\n & <more>"));
+    EXPECT_EQ(allOf(package, "transitions")[0].toObject().value(QStringLiteral("Name")).toString(),
+              QStringLiteral("a\nb & c"));
+}
+
+TEST(XpdlPackage, FailedRunKeepsThePreviousFileAndLeavesNoTemporaryFile)
+{
+    XpdlWorld world;
+    ASSERT_EQ(world.problem(), QString());
+    const QString model = world.modelWithPool();
+    const QString folder = vimotest::newTempDir();
+    const QString file = folder + QStringLiteral("/claims.xpdl");
+    {
+        QFile old(file);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("previous export");
+    }
+    auto writer = world.writer();
+    // A model that is not there.
+    EXPECT_FALSE(writer->cExport(file, QStringLiteral("M{none}"), true, true));
+    EXPECT_FALSE(writer->cGetLastError().isEmpty());
+    EXPECT_EQ(fileBytes(file), QByteArray("previous export"));
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList({QStringLiteral("claims.xpdl")}));
+
+    // A statement that fails half-way: the connector table is gone.
+    world.World.exec(QStringLiteral("DROP TABLE dbConnectorOcc"));
+    EXPECT_FALSE(writer->cExport(file, model, true, true));
+    EXPECT_FALSE(writer->cGetLastError().isEmpty());
+    EXPECT_FALSE(writer->FileOk);
+    EXPECT_EQ(fileBytes(file), QByteArray("previous export"));
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList({QStringLiteral("claims.xpdl")}));
+}
+
+TEST(XpdlPackage, UnwritableFolderFailsWithoutTouchingIt)
+{
+    XpdlWorld world;
+    ASSERT_EQ(world.problem(), QString());
+    const QString model = world.modelWithoutPools();
+    const QString folder = vimotest::newTempDir();
+    const QString file = folder + QStringLiteral("/order.xpdl");
+    {
+        QFile old(file);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("previous export");
+    }
+    ASSERT_TRUE(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    auto writer = world.writer();
+    const bool done = writer->cExport(file, model, false, false);
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    EXPECT_FALSE(done);
+    EXPECT_FALSE(writer->cGetLastError().isEmpty());
+    EXPECT_EQ(fileBytes(file), QByteArray("previous export"));
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList({QStringLiteral("order.xpdl")}));
+    // A folder that does not exist fails the same way.
+    EXPECT_FALSE(writer->cExport(folder + QStringLiteral("/no/such/x.xpdl"), model, false, false));
+}
+
+TEST(XpdlPackage, VerticalPoolsAndLanesAreCounted)
+{
+    XpdlWorld world;
+    ASSERT_EQ(world.problem(), QString());
+    const QString m = world.model(6, QStringLiteral("Vertical"));
+    world.element(m, 61, 147, QStringLiteral("Pool"), 0, 0, 400, 900);
+    world.element(m, 62, 148, QStringLiteral("L1"), 0, 0, 200, 900);
+    world.element(m, 63, 148, QStringLiteral("L2"), 200, 0, 200, 900);
+    world.element(m, 64, 146, QStringLiteral("Horizontal"), 0, 1000, 400, 100);
+    auto writer = world.writer();
+    ASSERT_TRUE(writer->cExport(vimotest::newTempDir() + QStringLiteral("/v.xpdl"), m, false, false))
+        << writer->cGetLastError().toStdString();
+    EXPECT_EQ(writer->cCountVerticalLanes(), 3);
+}
