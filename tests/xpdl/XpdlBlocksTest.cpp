@@ -2,6 +2,9 @@
 // size conversion, and the task, gateway and event codes.
 #include "XpdlWorld.h"
 
+#include "support/TestEnv.h"
+
+#include <QFile>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -221,8 +224,9 @@ TEST(XpdlBlocks, EventCodesChooseTheirBlock)
         ASSERT_GE(lines.size(), 5) << c.type;
         EXPECT_EQ(lines[2], QStringLiteral("          <Event>")) << c.type;
         EXPECT_EQ(lines[3], QStringLiteral("            ") + QString::fromLatin1(c.first)) << c.type;
-        if (c.inner)
+        if (c.inner) {
             EXPECT_TRUE(block.contains(QString::fromLatin1(c.inner))) << c.type << "\n" << block.toStdString();
+        }
         // Every block is well formed on its own.
         QFile file(dir + QStringLiteral("/event%1.xml").arg(c.type));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));

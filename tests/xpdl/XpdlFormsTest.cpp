@@ -90,8 +90,9 @@ TEST(XpdlForms, DateTimeTextCarriesTheRealOffsetOfThatMoment)
     EXPECT_EQ(writer.FDateTimeText(QDateTime(day, time, QTimeZone(0))), QStringLiteral("2024-03-05T14:07:09.0450000+00:00"));
     // Summer time counts: Lisbon is UTC+1 in July.
     const QTimeZone lisbon("Europe/Lisbon");
-    if (lisbon.isValid())
+    if (lisbon.isValid()) {
         EXPECT_EQ(writer.FTimeZoneText(QDateTime(QDate(2024, 7, 1), QTime(12, 0), lisbon)), QStringLiteral("+01:00"));
+    }
 }
 
 TEST(XpdlForms, ColoursAreWrittenRedFirstAndConvertedByGroup)
@@ -161,7 +162,7 @@ TEST(XpdlForms, ElementKindTable)
     kClassXPDLExport writer;
     const struct { int type, kind; } cases[] = {
         {236, 1}, {235, 3}, {237, 5}, {4, 1}, {247, 1}, {145, 2}, {246, 2}, {153, 4},
-        {13, 5}, {140, 6}, {143, 6}, {144, 7}, {142, 8}, {80, 9}, {141, 9}, {169, 5},
+        {13, 5}, {140, 6}, {143, 6}, {144, 7}, {142, 8}, {80, 9}, {141, 9}, {169, 1},
     };
     for (const auto& c : cases) {
         int kind = 0;

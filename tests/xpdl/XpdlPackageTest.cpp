@@ -365,13 +365,22 @@ TEST(XpdlPackage, UnwritableFolderFailsWithoutTouchingIt)
         old.write("previous export");
     }
     ASSERT_TRUE(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    QFile probe(folder + QStringLiteral("/probe"));
+    const bool locked = !probe.open(QIODevice::WriteOnly);  // the superuser still writes there
+    if (!locked)
+        probe.remove();
     auto writer = world.writer();
-    const bool done = writer->cExport(file, model, false, false);
+    if (locked) {
+        const bool done = writer->cExport(file, model, false, false);
+        EXPECT_FALSE(done);
+        EXPECT_FALSE(writer->cGetLastError().isEmpty());
+        EXPECT_EQ(fileBytes(file), QByteArray("previous export"));
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList({QStringLiteral("order.xpdl")}));
+    }
     QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    EXPECT_FALSE(done);
-    EXPECT_FALSE(writer->cGetLastError().isEmpty());
-    EXPECT_EQ(fileBytes(file), QByteArray("previous export"));
-    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList({QStringLiteral("order.xpdl")}));
+    // A folder nobody may write to, the superuser included.
+    EXPECT_FALSE(writer->cExport(QStringLiteral("/sys/order.xpdl"), model, false, false));
+    EXPECT_FALSE(QFile::exists(QStringLiteral("/sys/order.xpdl")));
     // A folder that does not exist fails the same way.
     EXPECT_FALSE(writer->cExport(folder + QStringLiteral("/no/such/x.xpdl"), model, false, false));
 }
