@@ -76,9 +76,10 @@ const Golden kGoldens[] = {
 
 void checkGoldens(DbBackend pBackend)
 {
+    // The fixture models have ids of their own, so one repository holds all three.
+    XpdlWorld world(pBackend);
+    ASSERT_EQ(world.problem(), QString());
     for (const Golden& g : kGoldens) {
-        XpdlWorld world(pBackend);
-        ASSERT_EQ(world.problem(), QString());
         const QString model = (world.*g.build)();
         QString problem;
         const QByteArray bytes = world.exportModel(model, g.colors, g.sizes, &problem);
