@@ -2,6 +2,7 @@
 // reader, hostile names, several pools, and failed runs that must leave the earlier file alone.
 #include "XpdlWorld.h"
 
+#include "repository/kfgRecords.h"
 #include "support/TestEnv.h"
 #include "support/TestText.h"
 
@@ -399,4 +400,27 @@ TEST(XpdlPackage, VerticalPoolsAndLanesAreCounted)
     ASSERT_TRUE(writer->cExport(vimotest::newTempDir() + QStringLiteral("/v.xpdl"), m, false, false))
         << writer->cGetLastError().toStdString();
     EXPECT_EQ(writer->cCountVerticalLanes(), 3);
+}
+
+TEST(XpdlPackage, DefaultNamesOfGatewaysAndEventsAreLeftOut)
+{
+    XpdlWorld world;
+    ASSERT_EQ(world.problem(), QString());
+    const QString m = world.model(7, QStringLiteral("Defaults"));
+    const QString gateway = kfgGetObjectTypeDescription(world.Query.get(), 151);
+    const QString event = kfgGetObjectTypeDescription(world.Query.get(), 180);
+    const QString task = kfgGetObjectTypeDescription(world.Query.get(), 131);
+    ASSERT_FALSE(gateway.isEmpty() || event.isEmpty() || task.isEmpty());
+    world.element(m, 71, 151, gateway.toLower(), 0, 0, 80, 80);
+    world.element(m, 72, 180, QStringLiteral(" ") + event.toUpper() + QStringLiteral("."), 100, 0, 64, 64);
+    world.element(m, 73, 131, task, 200, 0, 184, 112);
+    world.element(m, 74, 152, QStringLiteral("Approved?"), 300, 0, 80, 80);
+    QString problem, file;
+    ASSERT_FALSE(world.exportModel(m, false, false, &problem, &file).isEmpty()) << problem.toStdString();
+    const QJsonObject package = readBack(file, &problem).object();
+    QStringList names;
+    for (const QJsonValue& a : allOf(package, "activities"))
+        names << a.toObject().value(QStringLiteral("Name")).toString();
+    // Tasks first, then gateways, then events; a task keeps its default name.
+    EXPECT_EQ(names, QStringList({task, QString(), QStringLiteral("Approved?"), QString()}));
 }
