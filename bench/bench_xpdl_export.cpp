@@ -15,11 +15,17 @@ void BM_XpdlExport(benchmark::State& state)
         state.SkipWithError("model not built");
         return;
     }
+    // The export refuses model ids shorter than three characters, as the repository never makes them.
+    AdoQuery* query = &world.Services->qryMain;
+    const QString model = QStringLiteral("M{BENCH}");
+    for (const char* table : {"dbModel", "dbObjectOcc", "dbConnectorOcc"})
+        kfgQueryExec(query, QStringLiteral("UPDATE %1 SET ModelID = :New WHERE ModelID = :Old").arg(QLatin1String(table)),
+                     {{QStringLiteral("New"), model}, {QStringLiteral("Old"), QStringLiteral("M1")}});
     kClassXPDLExport writer;
     writer.cSetQueries(&world.Services->qryAux1, &world.Services->qryAux2);
     const QString file = QDir(world.Folder.path()).filePath(QStringLiteral("model.xpdl"));
     for (auto _ : state) {
-        if (!writer.cExport(file, QStringLiteral("M1"), true, true)) {
+        if (!writer.cExport(file, model, true, true)) {
             state.SkipWithError(writer.cGetLastError().toUtf8().constData());
             return;
         }

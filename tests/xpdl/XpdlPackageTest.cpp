@@ -424,3 +424,59 @@ TEST(XpdlPackage, DefaultNamesOfGatewaysAndEventsAreLeftOut)
     // Tasks first, then gateways, then events; a task keeps its default name.
     EXPECT_EQ(names, QStringList({task, QString(), QStringLiteral("Approved?"), QString()}));
 }
+
+TEST(XpdlPackage, ConnectorsSplitIntoTransitionsAndAssociationsWithDockedEnds)
+{
+    XpdlWorld world;
+    ASSERT_EQ(world.problem(), QString());
+    const QString m = world.model(8, QStringLiteral("Flows"));
+    const QString task = world.element(m, 81, 131, QStringLiteral("Task"), 100, 200, 184, 112);
+    const QString gateway = world.element(m, 82, 150, QStringLiteral("Gate"), 400, 216, 80, 80);
+    const QString text = world.element(m, 83, 80, QStringLiteral("Note"), 600, 0, 100, 60);
+    const QString group = world.element(m, 84, 142, QStringLiteral("Group"), 800, 0, 100, 60);
+    const QString data = world.element(m, 85, 140, QStringLiteral("Data"), 1000, 0, 128, 112);
+    world.connector(m, 81, task, gateway, QStringLiteral("worked"), 13, 10);
+    world.connector(m, 82, task, text, QStringLiteral("relaci\u00F3n"), 13, 10);
+    world.connector(m, 83, group, data, QStringLiteral(" RELACIONAMENTO "), 13, 10);
+    world.connector(m, 84, gateway, task, QStringLiteral("Relationship 2"), 1, 1,
+                    {QPoint(9, 9), QPoint(101, 57), QPoint(-101, 7)});
+    world.connector(m, 85, gateway, task, QStringLiteral("one point"), 13, 10, {QPoint(5, 5)});
+    world.connector(m, 86, gateway, task, QStringLiteral("no points"), 13, 10, {});
+    world.connector(m, 87, task, gateway, QStringLiteral("lost"), 13, 10);
+    world.World.exec(QStringLiteral("DELETE FROM dbConnector WHERE ConnectorID = ?"), {fixedId('C', 87)});
+    for (bool adjust : {false, true}) {
+        QString problem, file;
+        ASSERT_FALSE(world.exportModel(m, false, adjust, &problem, &file).isEmpty()) << problem.toStdString();
+        const QJsonObject package = readBack(file, &problem).object();
+        ASSERT_FALSE(package.isEmpty()) << problem.toStdString();
+        const QJsonArray transitions = allOf(package, "transitions");
+        const QJsonArray associations = package.value(QStringLiteral("associations")).toArray();
+        QStringList names;
+        for (const QJsonValue& t : transitions)
+            names << t.toObject().value(QStringLiteral("Name")).toString();
+        names.sort();
+        EXPECT_EQ(names, QStringList({QStringLiteral("Relationship 2"), QStringLiteral("no points"),
+                                      QStringLiteral("one point"), QStringLiteral("worked")}));
+        ASSERT_EQ(associations.size(), 2);
+        for (const QJsonValue& a : associations)
+            EXPECT_EQ(a.toObject().value(QStringLiteral("Name")).toString(), QString());
+        const auto route = [&](const QString& pName) {
+            QList<QPoint> points;
+            for (const QJsonValue& p : byName(transitions, pName).value(QStringLiteral("points")).toArray())
+                points << QPoint(p.toArray()[0].toInt(), p.toArray()[1].toInt());
+            return points;
+        };
+        if (!adjust) {
+            EXPECT_EQ(route(QStringLiteral("worked")), QList<QPoint>({{284, 256}, {400, 256}}));
+            EXPECT_EQ(route(QStringLiteral("Relationship 2")), QList<QPoint>({{9, 9}, {101, 57}, {-101, 7}}));
+        } else {
+            EXPECT_EQ(route(QStringLiteral("worked")), QList<QPoint>({{141, 128}, {200, 128}}));
+            // Undocked ends keep their stored points, halved like the break point.
+            EXPECT_EQ(route(QStringLiteral("Relationship 2")), QList<QPoint>({{4, 4}, {50, 28}, {-50, 3}}));
+            // One point: both ends dock into it and the destiny's point stays.
+            EXPECT_EQ(route(QStringLiteral("one point")), QList<QPoint>({{51, 128}}));
+            // No stored point: the route still runs from end to end.
+            EXPECT_EQ(route(QStringLiteral("no points")), QList<QPoint>({{240, 128}, {51, 128}}));
+        }
+    }
+}
