@@ -480,3 +480,20 @@ TEST(XpdlPackage, ConnectorsSplitIntoTransitionsAndAssociationsWithDockedEnds)
         }
     }
 }
+
+TEST(XpdlPackage, EveryPoolIsWrittenBeyondTheOldLimitOf200)
+{
+    XpdlWorld world;
+    ASSERT_EQ(world.problem(), QString());
+    const QString m = world.model(10, QStringLiteral("Many pools"));
+    world.World.bulk([&] {
+        for (int i = 0; i < 201; ++i)
+            world.element(m, 1000 + i, 145, QStringLiteral("Pool %1").arg(i), 0, i * 300, 1000, 250);
+    });
+    QString problem;
+    const QByteArray bytes = world.exportModel(m, false, false, &problem);
+    ASSERT_FALSE(bytes.isEmpty()) << problem.toStdString();
+    EXPECT_EQ(bytes.count("    <Pool Id=\""), 202);
+    EXPECT_EQ(bytes.count("    <WorkflowProcess Id=\""), 202);
+    EXPECT_TRUE(bytes.contains("<WorkflowProcess Id=\"bcdef00-0000-0000-0000-000000000202}\" Name=\"Pool 200\">"));
+}
