@@ -370,6 +370,17 @@ QString xpdlPointLines(int pIndent, int pQuantPoints, const kClassXPDLExport::Po
     return lines;
 }
 
+// The route and the closing lines that transitions and associations share, from pIndent on.
+QString xpdlConnectorGraphics(int pIndent, const QString& pVendor, int pQuantPoints,
+                              const kClassXPDLExport::Points& pPoints)
+{
+    return xpdlBlanks(pIndent) + QStringLiteral("<ConnectorGraphicsInfos>\n") + xpdlBlanks(pIndent + 2)
+           + QStringLiteral("<ConnectorGraphicsInfo ToolId=\"") + pVendor
+           + QStringLiteral("\" BorderColor=\"-8621687\">\n") + xpdlPointLines(pIndent + 4, pQuantPoints, pPoints)
+           + xpdlBlanks(pIndent + 2) + QStringLiteral("</ConnectorGraphicsInfo>\n") + xpdlBlanks(pIndent)
+           + QStringLiteral("</ConnectorGraphicsInfos>\n") + xpdlBlanks(pIndent) + QStringLiteral("<ExtendedAttributes />\n");
+}
+
 }  // namespace
 
 bool kClassXPDLExport::FWrite_Transition(const QString& pConnectorOccId, const QString& pOriginId,
@@ -382,13 +393,9 @@ bool kClassXPDLExport::FWrite_Transition(const QString& pConnectorOccId, const Q
                  + QStringLiteral("\" From=\"") + FGuidToId(pOriginId) + QStringLiteral("\" To=\"")
                  + FGuidToId(pDestinyId) + QStringLiteral("\" Name=\"") + name + QStringLiteral("\">\n")
                  + xpdlBlanks(10) + QStringLiteral("<Condition />\n")
-                 + FDescription(xpdlBlanks(10), FXmlText(pDescription)) + xpdlBlanks(10)
-                 + QStringLiteral("<ConnectorGraphicsInfos>\n") + xpdlBlanks(12)
-                 + QStringLiteral("<ConnectorGraphicsInfo ToolId=\"") + Vendor
-                 + QStringLiteral("\" BorderColor=\"-8621687\">\n") + xpdlPointLines(14, pQuantPoints, pPoints)
-                 + xpdlBlanks(12) + QStringLiteral("</ConnectorGraphicsInfo>\n") + xpdlBlanks(10)
-                 + QStringLiteral("</ConnectorGraphicsInfos>\n") + xpdlBlanks(10)
-                 + QStringLiteral("<ExtendedAttributes />\n") + xpdlBlanks(8) + QStringLiteral("</Transition>");
+                 + FDescription(xpdlBlanks(10), FXmlText(pDescription))
+                 + xpdlConnectorGraphics(10, Vendor, pQuantPoints, pPoints) + xpdlBlanks(8)
+                 + QStringLiteral("</Transition>");
         FWriteBuffer();
         return true;
     });
@@ -405,13 +412,9 @@ bool kClassXPDLExport::FWrite_Association(const QString& pConnectorOccId, const 
         FIdMap_Find(pDestinyId, target);
         Buffer = xpdlBlanks(4) + QStringLiteral("<Association Id=\"") + FGuidToId(pConnectorOccId)
                  + QStringLiteral("\" Source=\"") + FGuidToId(source) + QStringLiteral("\" Target=\"")
-                 + FGuidToId(target) + QStringLiteral("\" Name=\"") + name + QStringLiteral("\">\n") + xpdlBlanks(6)
-                 + QStringLiteral("<ConnectorGraphicsInfos>\n") + xpdlBlanks(8)
-                 + QStringLiteral("<ConnectorGraphicsInfo ToolId=\"") + Vendor
-                 + QStringLiteral("\" BorderColor=\"-8621687\">\n") + xpdlPointLines(10, pQuantPoints, pPoints)
-                 + xpdlBlanks(8) + QStringLiteral("</ConnectorGraphicsInfo>\n") + xpdlBlanks(6)
-                 + QStringLiteral("</ConnectorGraphicsInfos>\n") + xpdlBlanks(6)
-                 + QStringLiteral("<ExtendedAttributes />\n") + xpdlBlanks(4) + QStringLiteral("</Association>");
+                 + FGuidToId(target) + QStringLiteral("\" Name=\"") + name + QStringLiteral("\">\n")
+                 + xpdlConnectorGraphics(6, Vendor, pQuantPoints, pPoints) + xpdlBlanks(4)
+                 + QStringLiteral("</Association>");
         FWriteBuffer();
         return true;
     });

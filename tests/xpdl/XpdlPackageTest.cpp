@@ -19,12 +19,17 @@ using vimotest::DbBackend;
 
 namespace {
 
+bool writeFile(const QString& pFile, const QByteArray& pBytes)
+{
+    QFile out(pFile);
+    return out.open(QIODevice::WriteOnly) && out.write(pBytes) == pBytes.size();
+}
+
+// The bytes in a new file of a scratch folder; the file's path.
 QString saveBytes(const QByteArray& pBytes, const QString& pName)
 {
     const QString file = vimotest::newTempDir() + u'/' + pName;
-    QFile out(file);
-    out.open(QIODevice::WriteOnly);
-    out.write(pBytes);
+    writeFile(file, pBytes);
     return file;
 }
 
@@ -208,6 +213,9 @@ TEST(XpdlPackage, ReadBackListsEveryElementOnceWithItsKindAndGeometry)
     EXPECT_EQ(group.value(QStringLiteral("ArtifactType")).toString(), QStringLiteral("Group"));
     EXPECT_EQ(group.value(QStringLiteral("Name")).toString(), QStringLiteral("Intake"));
     EXPECT_EQ(note.value(QStringLiteral("TextAnnotation")).toString(), QStringLiteral("Within 5 days"));
+    EXPECT_EQ(geometryOf(group), QList<int>({70, 25, 131, 80}));
+    EXPECT_EQ(geometryOf(note), QList<int>({415, 33, 50, 50}));
+    EXPECT_EQ(geometryOf(references[0].toObject()), QList<int>({137, 183, 50, 50}));
 
     // Connectors: each once, as a transition or an association, its ends naming written elements.
     QSet<QString> written;
@@ -333,11 +341,7 @@ TEST(XpdlPackage, FailedRunKeepsThePreviousFileAndLeavesNoTemporaryFile)
     const QString model = world.modelWithPool();
     const QString folder = vimotest::newTempDir();
     const QString file = folder + QStringLiteral("/claims.xpdl");
-    {
-        QFile old(file);
-        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-        old.write("previous export");
-    }
+    ASSERT_TRUE(writeFile(file, "previous export"));
     auto writer = world.writer();
     // A model that is not there.
     EXPECT_FALSE(writer->cExport(file, QStringLiteral("M{none}"), true, true));
@@ -361,11 +365,7 @@ TEST(XpdlPackage, UnwritableFolderFailsWithoutTouchingIt)
     const QString model = world.modelWithoutPools();
     const QString folder = vimotest::newTempDir();
     const QString file = folder + QStringLiteral("/order.xpdl");
-    {
-        QFile old(file);
-        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-        old.write("previous export");
-    }
+    ASSERT_TRUE(writeFile(file, "previous export"));
     ASSERT_TRUE(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
     QFile probe(folder + QStringLiteral("/probe"));
     const bool locked = !probe.open(QIODevice::WriteOnly);  // the superuser still writes there
