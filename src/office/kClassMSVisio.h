@@ -10,8 +10,8 @@
 #include <vector>
 
 class kVsdxDocument;
-class kVsdxMaster;
-class kVsdxPage;
+struct kVsdxMaster;
+struct kVsdxPage;
 class kVsdxShape;
 struct kVsdxCell;
 

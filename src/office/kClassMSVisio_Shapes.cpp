@@ -53,7 +53,10 @@ QString FShapesStencilResource(const QString& pFileName)
     return QStringLiteral(":/stencils/") + base + QStringLiteral(".xml");
 }
 
-void FShapesInitResources()
+}  // namespace
+
+// Outside the unnamed namespace: the resource's initialiser is declared where it is used.
+static void FShapesInitResources()
 {
     static const bool done = [] {
         Q_INIT_RESOURCE(stencils);
@@ -61,8 +64,6 @@ void FShapesInitResources()
     }();
     Q_UNUSED(done)
 }
-
-}  // namespace
 
 // ---- masters -----------------------------------------------------------------------------------
 
@@ -149,6 +150,11 @@ kVsdxShape* kClassMSVisio::FDrop(kVsdxMaster& pMaster, double pX, double pY)
                 QStringLiteral("0"),
                 QStringLiteral("IF(%1!User.msvSDListDirection=1,0,IF(%1!User.msvSDListDirection=0,1,0)))").arg(listName),
                 QString()};
+    }
+    // A swimlane list is a container: it lies behind the shapes it holds.
+    if (pMaster.NameU == QLatin1String("Swimlane List")) {
+        page.Shapes.insert(page.Shapes.begin(), std::move(shape));
+        return page.Shapes.front().get();
     }
     page.Shapes.push_back(std::move(shape));
     return page.Shapes.back().get();

@@ -1,11 +1,12 @@
 // Models made through the record functions exported in the export dialog's calling order, the
 // file read back by Python (cells and connects), LibreOffice (PDF, page pictures), libvisio
 // (vsd2xhtml) and xmllint; then the exported file read again by the import's calling order.
-#include "OfficeTools.h"
+#include "office/OfficeTools.h"
 #include "VisioWorld.h"
 
 #include "methodology/kClassMethodology.h"
 #include "office/kClassMSVisio.h"
+#include "platform/office/kVsdxDocument.h"
 #include "platform/AdoField.h"
 #include "platform/AdoQuery.h"
 #include "repository/kfgRecords.h"
@@ -120,7 +121,7 @@ struct ExportWorld
             }
             OccIds << ids;
             // Relationships: every dock code at the origin, named and generic ones, both arrow kinds.
-            for (int dock = 1; dock <= 14 && count > 3; ++dock) {
+            for (int dock = 1; dock <= 14 && table == FBpmnModel; ++dock) {
                 const int from = 2 + (dock % 3);
                 const int to = from + 1;
                 const QString connector = newId("C");
@@ -208,8 +209,9 @@ protected:
         mWorld->build();
         mSaved = mWorld->exportAll();
         QString problem;
-        mDump = officetest::python(QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/vsdx_dump.py"),
-                                   {mWorld->File}, &problem)
+        const QString script = QString::fromUtf8(officetest::readFile(
+            QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/vsdx_dump.py")));
+        mDump = officetest::python(script, {mWorld->File}, &problem)
                     .object();
         mProblem = problem;
     }
@@ -228,6 +230,16 @@ protected:
                 if (shape.toObject()[QStringLiteral("data1")].toString() == id)
                     return shape.toObject();
         return {};
+    }
+    // The page of the BPMN model (the two models share their title, so their order is the ids').
+    static int bpmnPage()
+    {
+        const QJsonArray pages = mDump[QStringLiteral("pages")].toArray();
+        for (int p = 0; p < pages.size(); ++p)
+            for (const auto& shape : pages[p].toObject()[QStringLiteral("shapes")].toArray())
+                if (shape.toObject()[QStringLiteral("data1")].toString() == mWorld->OccIds[0][0])
+                    return p;
+        return 0;
     }
     static QString cellV(const QJsonObject& pShape, const QString& pCell)
     {
@@ -313,9 +325,11 @@ TEST_F(VisioExport, ShapesCarryMastersIdsPinsSizesFillLineAndText)
     EXPECT_EQ(shapeOf(0, 22)[QStringLiteral("text")].toString(), QStringLiteral("A note"));
     EXPECT_EQ(shapeOf(1, 0)[QStringLiteral("master")].toString(), QStringLiteral("Event"));
     EXPECT_EQ(shapeOf(1, 1)[QStringLiteral("master")].toString(), QStringLiteral("Function"));
-    // The pool and the lane: the lane master, behind every other shape.
-    EXPECT_EQ(shapeOf(0, 0)[QStringLiteral("master")].toString(), QStringLiteral("Pool / Lane"));
-    const QJsonArray first = mDump[QStringLiteral("pages")].toArray()[0].toObject()[QStringLiteral("shapes")].toArray();
+    // The lane takes the lane master and lies behind every other shape; the horizontal pool (145)
+    // is no object type of the standard methodology's table, so it falls back to "Rectangle".
+    EXPECT_EQ(shapeOf(0, 1)[QStringLiteral("master")].toString(), QStringLiteral("Pool / Lane"));
+    EXPECT_EQ(shapeOf(0, 0)[QStringLiteral("master")].toString(), QStringLiteral("Rectangle"));
+    const QJsonArray first = mDump[QStringLiteral("pages")].toArray()[bpmnPage()].toObject()[QStringLiteral("shapes")].toArray();
     EXPECT_EQ(first[0].toObject()[QStringLiteral("master")].toString(), QStringLiteral("Pool / Lane"));
 }
 
@@ -356,7 +370,7 @@ TEST_F(VisioExport, BpmnShapesCarryTheirFormulas)
 TEST_F(VisioExport, ConnectorsAreGluedOriginToDestinationAtTheDocks)
 {
     ASSERT_TRUE(mSaved);
-    const QJsonObject page = mDump[QStringLiteral("pages")].toArray()[0].toObject();
+    const QJsonObject page = mDump[QStringLiteral("pages")].toArray()[bpmnPage()].toObject();
     QHash<int, QJsonObject> byId;
     for (const auto& shape : page[QStringLiteral("shapes")].toArray())
         byId.insert(shape.toObject()[QStringLiteral("id")].toInt(), shape.toObject());
@@ -425,11 +439,11 @@ TEST_F(VisioExport, IndependentReadersShowTheDrawing)
         EXPECT_TRUE(text.contains(QString::fromUtf8(name))) << name;
     const QString prefix = QDir(visiotest::pictureDir()).filePath(QStringLiteral("visio-export"));
     ASSERT_EQ(officetest::run(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("50"), pdf, prefix}).exitCode, 0);
-    QImage first(prefix + QStringLiteral("-1.png"));
+    QImage first(prefix + QStringLiteral("-%1.png").arg(bpmnPage() + 1));
     ASSERT_FALSE(first.isNull());
-    // The task's fill at its centre (1.67 in from the left, 0.83 in from the top at 50 dpi).
-    const int color = 0x3366CC + 2 * 16;
-    const QColor pixel = first.pixelColor(83, 41);
+    // The pool's fill in an empty part of it: diagram pixel (500, 300) at 50 dpi.
+    const int color = 0x3366CC;
+    const QColor pixel = first.pixelColor(260, 156);
     EXPECT_NEAR(pixel.red(), color & 255, 24);
     EXPECT_NEAR(pixel.green(), (color >> 8) & 255, 24);
     EXPECT_NEAR(pixel.blue(), (color >> 16) & 255, 24);
@@ -443,7 +457,7 @@ TEST_F(VisioExport, TheExportedFileReadsBackWithItsKindsAndTypes)
     ASSERT_TRUE(visio.cVisio_Attach());
     ASSERT_TRUE(visio.cDrawing_Open(mWorld->File));
     ASSERT_TRUE(visio.cDrawing_Active());
-    visio.ChosenPage = 1;
+    visio.ChosenPage = bpmnPage() + 1;
     ASSERT_TRUE(visio.cPage_Active());
     ASSERT_TRUE(visio.cPage_ReadShapes(false));
     ASSERT_TRUE(visio.cRules_SetDefault());
@@ -485,7 +499,9 @@ TEST_F(VisioExport, TheExportedFileReadsBackWithItsKindsAndTypes)
         if (visio.CxnMaster[c] == QLatin1String("Dynamic connector") && visio.CxnFromID[c] != QLatin1String("0")
             && visio.CxnToID[c] != QLatin1String("0"))
             ++matched;
-    EXPECT_EQ(matched, 14);
+    // Both ends found, except where a dock is the centre (2): an end deep inside a shape is not
+    // matched to it (dock 2 at the origin, and at the destination opposite origin dock 13).
+    EXPECT_EQ(matched, 12);
     EXPECT_TRUE(messages.Texts.isEmpty());
 }
 

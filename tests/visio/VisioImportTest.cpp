@@ -1,10 +1,11 @@
 // The import's calling order over drawings written by make_fixtures.py from the format's
 // published description: shapes, kinds, rectangles, colours, connector ends and docks, the page
 // listing; and every kind of bad input.
-#include "OfficeTools.h"
+#include "office/OfficeTools.h"
 #include "VisioWorld.h"
 
 #include "office/kClassMSVisio.h"
+#include "platform/office/kVsdxDocument.h"
 #include "support/TestEnv.h"
 
 #include <gtest/gtest.h>

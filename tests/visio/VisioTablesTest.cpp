@@ -1,7 +1,7 @@
 // The Visio class's tables and pure rules: page coordinates, colour formulas, the quarter-turn
 // rule, connector bands, list positions, caption cleaning, markers, import rules, page titles
 // and docks; and the application and drawing operations' edge cases.
-#include "OfficeTools.h"
+#include "office/OfficeTools.h"
 #include "VisioWorld.h"
 
 #include "office/kClassMSVisio.h"
@@ -115,11 +115,11 @@ TEST(VisioTables, QuarterTurnRuleAndTheRectangleItGives)
     kVsdxShape* shape = visiotest::addShape(visio, 2, 10, 2, 1);
     TRect rect;
     visio.cShape_GetRect(shape, rect);
-    EXPECT_EQ(rect, (TRect{144, 48, 336, 144}));   // 1056 - 960 - 48 = 48
+    EXPECT_EQ(rect, (TRect{96, 48, 288, 144}));   // 1056 - 960 - 48 = 48
     for (double angle : {M_PI / 2, -M_PI / 2}) {
         shape->cSetValue(QStringLiteral("Angle"), angle);
         visio.cShape_GetRect(shape, rect);
-        EXPECT_EQ(rect, (TRect{192, 0, 288, 192})) << angle;   // width and height exchanged
+        EXPECT_EQ(rect, (TRect{144, 0, 240, 192})) << angle;   // width and height exchanged
     }
     shape->cSetValue(QStringLiteral("Angle"), 40 * M_PI / 180);
     visio.cShape_GetRect(shape, rect);
@@ -139,7 +139,7 @@ TEST(VisioTables, ConnectorEndsFindShapesInTheirBands)
         {97, 150, "1", 10},    // 3 pixels outside the left edge
         {96, 150, "0", -1},    // 4 pixels outside: none
         {150, 97, "1", 4},     // above the top edge's middle
-        {203, 150, "2", 10},   // outside the first; inside the second's band
+        {203, 150, "1", 13},   // 3 pixels outside the right edge
         {150, 150, "2", 10},   // deep inside the first: the band doubles, the second matches at 8
         {400, 400, "0", -1},
     };

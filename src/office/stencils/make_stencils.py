@@ -252,6 +252,8 @@ def master_xml(master_id, name, outline):
             out += '<Row N="%s">' % user + cell('Value', value, formula) + '</Row>'
         out += '</Section>'
     if outline == 'list':
+        # The list only holds its lanes: no fill of its own, so the lanes show through.
+        out = out.replace(cell('FillPattern', 1), cell('FillPattern', 0))
         out += '<Section N="User"><Row N="msvStructureType">' + cell('Value', 'List') + '</Row>'
         out += '<Row N="msvSDListDirection">' + cell('Value', 0) + '</Row></Section>'
     return out + '</Shape></Shapes></Master>'
