@@ -93,15 +93,16 @@ kVsdxDocument* kClassMSVisio::FOwnerOf(const kVsdxShape* pShape) const
         }
         return nullptr;
     };
-    if (vDocument.cIsObject()) {
-        // The common case: the current drawing.
-        for (const auto& document : FDocuments)
-            if (document.get() == vDocument.Object && owns({document}))
-                return document.get();
-    }
-    if (kVsdxDocument* document = owns(FDocuments))
-        return document;
-    return owns(FClosed);
+    // Most cell accesses in a row touch the same shape: the last answer is kept. Shapes live as
+    // long as their documents, which are released only by a quit, which clears it.
+    if (top == FOwnerShape && FOwnerDocument)
+        return FOwnerDocument;
+    kVsdxDocument* document = owns(FDocuments);
+    if (!document)
+        document = owns(FClosed);
+    FOwnerShape = top;
+    FOwnerDocument = document;
+    return document;
 }
 
 void kClassMSVisio::FCloseDocument(kVsdxDocument* pDocument)
@@ -165,6 +166,8 @@ bool kClassMSVisio::cVisio_Quit()
     vFont = 0;
     vCell = kVisioCell();
     FClosed.clear();
+    FOwnerShape = nullptr;
+    FOwnerDocument = nullptr;
     return true;
 }
 

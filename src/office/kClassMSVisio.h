@@ -261,4 +261,6 @@ private:
     std::vector<std::shared_ptr<kVsdxDocument>> FDocuments;
     std::vector<std::shared_ptr<kVsdxDocument>> FClosed;   // kept while a Variant may hold them
     int FNewDrawings = 0;
+    mutable const kVsdxShape* FOwnerShape = nullptr;
+    mutable kVsdxDocument* FOwnerDocument = nullptr;
 };

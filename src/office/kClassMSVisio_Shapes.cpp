@@ -420,7 +420,12 @@ void kClassMSVisio::cStencils_Open(bool pOwnStencil)
 
 void kClassMSVisio::cMasterTable_Methodology()
 {
-    const kClassMethodology& methodology = kfgMainServices()->Methodology;
+    // Without the main window's services there is no methodology: no records.
+    const kClassMainServices* services = kfgMainServices();
+    MasterCount = 0;
+    if (!services)
+        return;
+    const kClassMethodology& methodology = services->Methodology;
     MasterCount = methodology.Quant_dbObjectType;
     if (MasterTable.size() < size_t(MasterCount))
         MasterTable.resize(MasterCount);
@@ -633,7 +638,8 @@ bool kClassMSVisio::FConnector_Draw(qint32 pConnectorType, kVsdxShape* pOrigin, 
             setEnd(QStringLiteral("EndX"), x2, QStringLiteral("PAR(PNT(%1Connections.X%2,%1Connections.Y%2))").arg(end).arg(endPoint));
             setEnd(QStringLiteral("EndY"), y2, QStringLiteral("PAR(PNT(%1Connections.X%2,%1Connections.Y%2))").arg(end).arg(endPoint));
             FCell_SetResultIU(FCellsSRC(connector, 1, 2, 0), 0.010416666666666666);
-            if (kfgMainServices()->Methodology.cCxnDataArrowDestiny(pConnectorType)) {
+            const kClassMainServices* services = kfgMainServices();
+            if (services && services->Methodology.cCxnDataArrowDestiny(pConnectorType)) {
                 FCell_SetResultIU(FCellsSRC(connector, 1, 2, 6), 4);
                 FCell_SetResultIU(FCellsSRC(connector, 1, 2, 4), 3);
             }
