@@ -100,41 +100,6 @@ bool kClassMSVisio::FPage_Add(int pWidthMM, int pHeightMM)
         });
 }
 
-namespace {
-
-// A straight one-dimensional shape from (x1, y1) to (x2, y2), page inches.
-void FVisioSetLine(kVsdxShape& pShape, double pX1, double pY1, double pX2, double pY2)
-{
-    const double dx = pX2 - pX1;
-    const double dy = pY2 - pY1;
-    const double length = std::sqrt(dx * dx + dy * dy);
-    pShape.cSetValue(QStringLiteral("BeginX"), pX1, QStringLiteral("IN"));
-    pShape.cSetValue(QStringLiteral("BeginY"), pY1, QStringLiteral("IN"));
-    pShape.cSetValue(QStringLiteral("EndX"), pX2, QStringLiteral("IN"));
-    pShape.cSetValue(QStringLiteral("EndY"), pY2, QStringLiteral("IN"));
-    pShape.cSetValue(QStringLiteral("PinX"), (pX1 + pX2) / 2, QStringLiteral("IN"));
-    pShape.cSetValue(QStringLiteral("PinY"), (pY1 + pY2) / 2, QStringLiteral("IN"));
-    pShape.cSetValue(QStringLiteral("Width"), length, QStringLiteral("IN"));
-    pShape.cSetValue(QStringLiteral("Height"), 0);
-    pShape.cSetValue(QStringLiteral("Angle"), std::atan2(dy, dx));
-    pShape.Cells[QStringLiteral("LocPinX")] = kVsdxCell{kfgVsdxNumber(length / 2), QStringLiteral("Width*0.5"), QStringLiteral("IN")};
-    pShape.Cells[QStringLiteral("LocPinY")] = kVsdxCell{QStringLiteral("0"), QStringLiteral("Height*0.5"), QStringLiteral("IN")};
-    kVsdxSection& geometry = pShape.cSectionMake(QStringLiteral("Geometry"), 0);
-    geometry.Rows.clear();
-    kVsdxRow move;
-    move.T = QStringLiteral("MoveTo");
-    move.IX = 1;
-    move.Cells[QStringLiteral("X")] = kVsdxCell{QStringLiteral("0"), QString(), QString()};
-    move.Cells[QStringLiteral("Y")] = kVsdxCell{QStringLiteral("0"), QString(), QString()};
-    kVsdxRow line;
-    line.T = QStringLiteral("LineTo");
-    line.IX = 2;
-    line.Cells[QStringLiteral("X")] = kVsdxCell{kfgVsdxNumber(length), QStringLiteral("Width*1"), QString()};
-    line.Cells[QStringLiteral("Y")] = kVsdxCell{QStringLiteral("0"), QString(), QString()};
-    geometry.Rows = {move, line};
-}
-
-}  // namespace
 
 bool kClassMSVisio::FPage_Header(const QString& pTitle)
 {
@@ -149,7 +114,7 @@ bool kClassMSVisio::FPage_Header(const QString& pTitle)
             auto line = std::make_unique<kVsdxShape>();
             line->ID = page.cNewID();
             line->NameU = line->Name = QStringLiteral("Sheet.%1").arg(line->ID);
-            FVisioSetLine(*line, 0.25, height - 0.4, width - 0.25, height - 0.4);
+            line->cSetStraightLine(0.25, height - 0.4, width - 0.25, height - 0.4);
             line->LineStyle = 1;   // "Guide"
             line->FillStyle = 1;
             line->TextStyle = 1;

@@ -606,33 +606,7 @@ bool kClassMSVisio::FConnector_Draw(qint32 pConnectorType, kVsdxShape* pOrigin, 
             auto setEnd = [&](const QString& pCell, double pValue, const QString& pFormula) {
                 connector->Cells[pCell] = kVsdxCell{kfgVsdxNumber(pValue), pFormula, QStringLiteral("IN")};
             };
-            kVsdxShape& line = *connector;
-            line.Sections.erase(std::remove_if(line.Sections.begin(), line.Sections.end(),
-                                               [](const kVsdxSection& pSection) { return pSection.N == QLatin1String("Geometry"); }),
-                                line.Sections.end());
-            const double ddx = x2 - x1;
-            const double ddy = y2 - y1;
-            const double length = std::sqrt(ddx * ddx + ddy * ddy);
-            line.cSetValue(QStringLiteral("PinX"), (x1 + x2) / 2, QStringLiteral("IN"));
-            line.cSetValue(QStringLiteral("PinY"), (y1 + y2) / 2, QStringLiteral("IN"));
-            line.cSetValue(QStringLiteral("Width"), length, QStringLiteral("IN"));
-            line.cSetValue(QStringLiteral("Height"), 0);
-            line.cSetValue(QStringLiteral("Angle"), std::atan2(ddy, ddx));
-            line.Cells[QStringLiteral("LocPinX")] = kVsdxCell{kfgVsdxNumber(length / 2), QStringLiteral("Width*0.5"), QStringLiteral("IN")};
-            line.Cells[QStringLiteral("LocPinY")] = kVsdxCell{QStringLiteral("0"), QStringLiteral("Height*0.5"), QStringLiteral("IN")};
-            kVsdxSection geometry{QStringLiteral("Geometry"), 0, {}};
-            kVsdxRow move;
-            move.T = QStringLiteral("MoveTo");
-            move.IX = 1;
-            move.Cells[QStringLiteral("X")] = kVsdxCell{QStringLiteral("0"), QString(), QString()};
-            move.Cells[QStringLiteral("Y")] = kVsdxCell{QStringLiteral("0"), QString(), QString()};
-            kVsdxRow to;
-            to.T = QStringLiteral("LineTo");
-            to.IX = 2;
-            to.Cells[QStringLiteral("X")] = kVsdxCell{kfgVsdxNumber(length), QStringLiteral("Width*1"), QString()};
-            to.Cells[QStringLiteral("Y")] = kVsdxCell{QStringLiteral("0"), QString(), QString()};
-            geometry.Rows = {move, to};
-            line.Sections.push_back(geometry);
+            connector->cSetStraightLine(x1, y1, x2, y2);
             setEnd(QStringLiteral("BeginX"), x1, QStringLiteral("PAR(PNT(%1Connections.X%2,%1Connections.Y%2))").arg(begin).arg(beginPoint));
             setEnd(QStringLiteral("BeginY"), y1, QStringLiteral("PAR(PNT(%1Connections.X%2,%1Connections.Y%2))").arg(begin).arg(beginPoint));
             setEnd(QStringLiteral("EndX"), x2, QStringLiteral("PAR(PNT(%1Connections.X%2,%1Connections.Y%2))").arg(end).arg(endPoint));

@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
 
 QString kfgVsdxRowKey(const kVsdxRow& pRow)
@@ -112,6 +113,39 @@ void kVsdxShape::cRefreshOwnFormulas()
             for (auto it = row.Cells.begin(); it != row.Cells.end(); ++it)
                 if (FVsdxOwnFormula(it->F, width, height, value))
                     it->V = kfgVsdxNumber(value);
+}
+
+void kVsdxShape::cSetStraightLine(double pX1, double pY1, double pX2, double pY2)
+{
+    const double dx = pX2 - pX1;
+    const double dy = pY2 - pY1;
+    const double length = std::sqrt(dx * dx + dy * dy);
+    const QString inches = QStringLiteral("IN");
+    cSetValue(QStringLiteral("BeginX"), pX1, inches);
+    cSetValue(QStringLiteral("BeginY"), pY1, inches);
+    cSetValue(QStringLiteral("EndX"), pX2, inches);
+    cSetValue(QStringLiteral("EndY"), pY2, inches);
+    cSetValue(QStringLiteral("PinX"), (pX1 + pX2) / 2, inches);
+    cSetValue(QStringLiteral("PinY"), (pY1 + pY2) / 2, inches);
+    cSetValue(QStringLiteral("Width"), length, inches);
+    cSetValue(QStringLiteral("Height"), 0);
+    cSetValue(QStringLiteral("Angle"), std::atan2(dy, dx));
+    Cells[QStringLiteral("LocPinX")] = kVsdxCell{kfgVsdxNumber(length / 2), QStringLiteral("Width*0.5"), inches};
+    Cells[QStringLiteral("LocPinY")] = kVsdxCell{QStringLiteral("0"), QStringLiteral("Height*0.5"), inches};
+    Sections.erase(std::remove_if(Sections.begin(), Sections.end(),
+                                  [](const kVsdxSection& pSection) { return pSection.N == QLatin1String("Geometry"); }),
+                   Sections.end());
+    kVsdxRow move;
+    move.T = QStringLiteral("MoveTo");
+    move.IX = 1;
+    move.Cells[QStringLiteral("X")] = kVsdxCell{QStringLiteral("0"), QString(), QString()};
+    move.Cells[QStringLiteral("Y")] = kVsdxCell{QStringLiteral("0"), QString(), QString()};
+    kVsdxRow line;
+    line.T = QStringLiteral("LineTo");
+    line.IX = 2;
+    line.Cells[QStringLiteral("X")] = kVsdxCell{kfgVsdxNumber(length), QStringLiteral("Width*1"), QString()};
+    line.Cells[QStringLiteral("Y")] = kVsdxCell{QStringLiteral("0"), QString(), QString()};
+    Sections.push_back(kVsdxSection{QStringLiteral("Geometry"), 0, {move, line}});
 }
 
 kVsdxShape* kVsdxShape::cAddShape(std::unique_ptr<kVsdxShape> pShape)

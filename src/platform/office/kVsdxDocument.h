@@ -77,6 +77,9 @@ public:
     // ("Width*k", "Height*k") from the shape's Width and Height, so that readers that ignore
     // formulas see the shape as it is.
     void cRefreshOwnFormulas();
+    // Makes the shape a straight one-dimensional line from (x1, y1) to (x2, y2), page inches: end
+    // cells, pin, length, angle and one geometry section.
+    void cSetStraightLine(double pX1, double pY1, double pX2, double pY2);
     // Adds a sub-shape and returns it.
     kVsdxShape* cAddShape(std::unique_ptr<kVsdxShape> pShape);
     // Every shape below this one, depth first.
