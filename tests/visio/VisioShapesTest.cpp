@@ -238,3 +238,18 @@ TEST(VisioShapes, LaneListWidthAndTextFormats)
     ASSERT_TRUE(visio.cShape_SetText(QStringLiteral("x"), 11, true));
     EXPECT_EQ(visio.FCell_ResultIU(visio.FCellsSRC(visio.vShape.Object, 3, 0, 0)), 2);
 }
+
+TEST(VisioShapes, AGroupMastersMembersTakeTheFill)
+{
+    kClassMSVisio visio;
+    ASSERT_TRUE(start(visio, {QStringLiteral("MASTERST.VSS")}));
+    ASSERT_TRUE(visio.cShape_Draw(QStringLiteral("S1"), 11, 0xFFFF00, TRect{96, 96, 288, 192}, QStringLiteral("Process Heading"), 0));
+    kVsdxShape* group = visio.vShape.Object;
+    ASSERT_EQ(group->Shapes.size(), 2u);
+    for (const auto& member : group->Shapes)
+        EXPECT_EQ(visio.FCell_FormulaU(visio.FCellsSRC(member.get(), 1, 3, 0)), QStringLiteral("RGB(0,255,255)"));
+    // The members are scaled with the group: together they span its width and height.
+    EXPECT_DOUBLE_EQ(group->Shapes[0]->Cells.value(QStringLiteral("Width")).V.toDouble(), 2.0);
+    EXPECT_DOUBLE_EQ(group->Shapes[0]->Cells.value(QStringLiteral("Height")).V.toDouble() +
+                         group->Shapes[1]->Cells.value(QStringLiteral("Height")).V.toDouble(), 1.0);
+}
