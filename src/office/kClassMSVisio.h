@@ -111,6 +111,8 @@ public:
     void cShape_GetBeginPoint(kVsdxShape* pShape, bool pToScreen, QPoint& pPoint);
     void cShape_GetEndPoint(kVsdxShape* pShape, bool pToScreen, QPoint& pPoint);
     void FPoint_ToScreen(const QPoint& pPoint, QPoint& pOut);
+    // The point of the 1-D cells from pCellX (BeginX 0, EndX 2) in pixels, scaled before rounding.
+    void FShape_GetPoint(kVsdxShape* pShape, int pCellX, bool pToScreen, QPoint& pPoint);
     qint32 cShape_GetFillColor(kVsdxShape* pShape);
     qint32 FColor_FromFormula(const QString& pFormula);
     // The quarter-turn rule on an angle in whole degrees.

@@ -84,18 +84,19 @@ void kClassMSVisio::FPoint_ToScreen(const QPoint& pPoint, QPoint& pOut)
 // against; rounding to whole inches first would put them up to half an inch off their shapes.
 void kClassMSVisio::cShape_GetBeginPoint(kVsdxShape* pShape, bool pToScreen, QPoint& pPoint)
 {
-    pPoint = QPoint(0, 0);
-    pPoint.setX(FReadPixels(FCell_ResultIU(FCellsSRC(pShape, 1, 4, 0))));
-    pPoint.setY(FReadPixels(FCell_ResultIU(FCellsSRC(pShape, 1, 4, 1))));
-    if (pToScreen)
-        FPoint_ToScreen(pPoint, pPoint);
+    FShape_GetPoint(pShape, 0, pToScreen, pPoint);
 }
 
 void kClassMSVisio::cShape_GetEndPoint(kVsdxShape* pShape, bool pToScreen, QPoint& pPoint)
 {
+    FShape_GetPoint(pShape, 2, pToScreen, pPoint);
+}
+
+void kClassMSVisio::FShape_GetPoint(kVsdxShape* pShape, int pCellX, bool pToScreen, QPoint& pPoint)
+{
     pPoint = QPoint(0, 0);
-    pPoint.setX(FReadPixels(FCell_ResultIU(FCellsSRC(pShape, 1, 4, 2))));
-    pPoint.setY(FReadPixels(FCell_ResultIU(FCellsSRC(pShape, 1, 4, 3))));
+    pPoint.setX(FReadPixels(FCell_ResultIU(FCellsSRC(pShape, 1, 4, pCellX))));
+    pPoint.setY(FReadPixels(FCell_ResultIU(FCellsSRC(pShape, 1, 4, pCellX + 1))));
     if (pToScreen)
         FPoint_ToScreen(pPoint, pPoint);
 }
