@@ -1,6 +1,7 @@
 #include "platform/office/kPptxPresentation.h"
 
 #include "platform/office/kOfficeError.h"
+#include "platform/office/kOfficePicture.h"
 #include "platform/office/kOfficeXmlCopier.h"
 #include "platform/office/kOfficeXmlReader.h"
 #include "platform/office/kfgOfficeXml.h"
@@ -16,9 +17,6 @@
 #include <cmath>
 
 namespace {
-
-// A picture file larger than this is refused before it is read.
-constexpr qint64 FMaxPictureBytes = qint64(256) << 20;
 
 // Elements of a presentation that follow the slide list, in the file format's order.
 const QStringList FAfterSlideList = {
@@ -424,42 +422,13 @@ bool kPptxPresentation::cTitleBox(const kPptxSlide& pSlide, QRectF& pBox) const
 kPptxPicture& kPptxPresentation::cAddPicture(kPptxSlide& pSlide, const QString& pFileName, double pLeft, double pTop,
                                              double pWidth, double pHeight)
 {
-    QFile file(pFileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw kOfficeError(QStringLiteral("Cannot read ") + pFileName);
-    if (file.size() > FMaxPictureBytes)
-        throw kOfficeError(QStringLiteral("Picture too large: ") + pFileName);
-    const QByteArray bytes = file.readAll();
+    const kOfficePicture read = kOfficePicture::cRead(pFileName);
+    const QByteArray& bytes = read.Bytes;
+    const QString& extension = read.Extension;
+    const QString& type = read.ContentType;
     kPptxPicture picture;
-    QString extension, type;
-    if (bytes.size() >= 88 && qFromLittleEndian<quint32>(bytes.constData()) == 1 && bytes.mid(40, 4) == " EMF") {
-        // The frame (inclusive, in hundredths of a millimetre) is the metafile's own size.
-        const qint32 left = qFromLittleEndian<qint32>(bytes.constData() + 24);
-        const qint32 top = qFromLittleEndian<qint32>(bytes.constData() + 28);
-        const qint32 right = qFromLittleEndian<qint32>(bytes.constData() + 32);
-        const qint32 bottom = qFromLittleEndian<qint32>(bytes.constData() + 36);
-        picture.UnscaledWidth = (double(right) - left + 1) * 72.0 / 2540.0;
-        picture.UnscaledHeight = (double(bottom) - top + 1) * 72.0 / 2540.0;
-        extension = QStringLiteral("emf");
-        type = QStringLiteral("image/x-emf");
-    } else {
-        QBuffer buffer;
-        buffer.setData(bytes);
-        buffer.open(QIODevice::ReadOnly);
-        QImageReader reader(&buffer);
-        const QByteArray format = reader.format().toLower();
-        const QImage image = reader.read();
-        if (image.isNull() || !QList<QByteArray>{"png", "jpeg", "jpg", "bmp", "gif"}.contains(format))
-            throw kOfficeError(QStringLiteral("Not a picture: ") + pFileName);
-        const double dpiX = image.dotsPerMeterX() > 0 ? image.dotsPerMeterX() * 0.0254 : 96.0;
-        const double dpiY = image.dotsPerMeterY() > 0 ? image.dotsPerMeterY() * 0.0254 : 96.0;
-        picture.UnscaledWidth = image.width() * 72.0 / dpiX;
-        picture.UnscaledHeight = image.height() * 72.0 / dpiY;
-        extension = format == "jpg" ? QStringLiteral("jpeg") : QString::fromLatin1(format);
-        type = QStringLiteral("image/") + extension;
-    }
-    if (!(picture.UnscaledWidth > 0) || !(picture.UnscaledHeight > 0))
-        throw kOfficeError(QStringLiteral("Empty picture: ") + pFileName);
+    picture.UnscaledWidth = read.UnscaledWidth;
+    picture.UnscaledHeight = read.UnscaledHeight;
     if (!FPackage.ContentTypes.cHasDefault(extension))
         FPackage.ContentTypes.cAddDefault(extension, type);
     picture.MediaPart = FPackage.cFreePartName(QStringLiteral("ppt/media/image%1.") + extension);

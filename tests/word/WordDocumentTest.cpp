@@ -1,0 +1,241 @@
+// Documents built in the writers' calling orders, saved, and read back by python-docx, by
+// Python's zipfile and xml, by xmllint and by LibreOffice (PDF, page pictures).
+#include "WordTools.h"
+
+#include "support/ModelPictures.h"
+#include "support/OfficeTools.h"
+#include "support/TestEnv.h"
+#include "support/TestText.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QJsonArray>
+#include <QRegularExpression>
+
+using vimotest::S;
+
+namespace {
+
+QStringList texts(const QJsonObject& pDump)
+{
+    QStringList list;
+    for (const QJsonValue& paragraph : pDump[QStringLiteral("paragraphs")].toArray())
+        list << paragraph[QStringLiteral("text")].toString();
+    return list;
+}
+
+QJsonObject paragraphWithText(const QJsonObject& pDump, const QString& pText)
+{
+    for (const QJsonValue& paragraph : pDump[QStringLiteral("paragraphs")].toArray())
+        if (paragraph[QStringLiteral("text")].toString() == pText)
+            return paragraph.toObject();
+    return {};
+}
+
+// Share of non-white pixels in a part of a page picture.
+double inkIn(const QImage& pImage, double pLeft, double pTop, double pRight, double pBottom)
+{
+    int ink = 0, all = 0;
+    for (int y = int(pImage.height() * pTop); y < int(pImage.height() * pBottom); ++y)
+        for (int x = int(pImage.width() * pLeft); x < int(pImage.width() * pRight); ++x, ++all)
+            if (qGray(pImage.pixel(x, y)) < 200)
+                ++ink;
+    return all ? double(ink) / all : 0;
+}
+
+// The generic analysis document: cover, text lines, tab tables and the model pictures fitted
+// to landscape pages.
+bool writeGenericDocument(const QString& pFile, QString& pProblem)
+{
+    const officetest::ModelPictures& models = officetest::modelPictures();
+    if (!models.Problem.isEmpty())
+        return pProblem = models.Problem, false;
+    kClassMSWord word;
+    if (!word.cWord_Start(false) || !word.cDocument_New() || !word.cPageSetup(1))
+        return pProblem = QStringLiteral("start"), false;
+    word.cCoverPage(S(u"Proyecto Ação – Análisis"), QStringLiteral("Mapa de procesos"));
+    word.cPageBreak();
+    word.cText_Title(QStringLiteral("1. Modelos del proyecto"));
+    word.cText_Subtitle(QStringLiteral("1.1 Proceso de ventas"));
+    word.cText_Underlined(S(u"Descripción:"));
+    word.cText_Body(QStringLiteral("El proceso recibe el pedido y emite la factura."));
+    word.cTable_FromText(QStringLiteral("Objeto\tTipo\tResponsable\r\nPedido\tEvento\tVentas\r\nFactura\tDocumento\tFinanzas\r\n"), 37);
+    word.cText_Body(QStringLiteral("Conectores del modelo:"));
+    word.cTable_FromText(QStringLiteral("Origen\tDestino\r\nPedido\tFactura"), 35);
+    word.cPageBreak();
+    for (const QString& picture : {models.LandscapePng, models.PortraitEmf}) {
+        if (!QFile::copy(picture, word.picturePath))
+            return pProblem = QStringLiteral("copy ") + picture, false;
+        if (!word.cImage_InsertFitted(true, true, 0) || QFile::exists(word.picturePath))
+            return pProblem = QStringLiteral("fitted ") + picture, false;
+        word.cPageBreak();
+    }
+    word.cText_Body(QStringLiteral("Fin del documento."));
+    if (!word.cDocument_SaveAsClose(pFile) || !word.cWord_QuitIfIdle())
+        return pProblem = QStringLiteral("save"), false;
+    return true;
+}
+
+// The range blocks of the editions: a footer table with the page number, title, subtitle,
+// date and index lines, a bookmark, an inline picture and a kept one, and the properties.
+bool writeBlocksDocument(const QString& pFile, const QString& pKeptPicture, QString& pProblem)
+{
+    kClassMSWord word;
+    if (!word.cWord_Start(false) || !word.cDocument_New() || !word.cPageSetup(0))
+        return pProblem = QStringLiteral("start"), false;
+    kDocxDocument& document = *word.cDocumentTree();
+    word.FRange_FooterTable(kDocxDocument::cStoryRange(document.Footer), QStringLiteral("VIMO"),
+                            QStringLiteral("Manual de procesos"), QStringLiteral("Arial"), 9);
+    if (!word.FRangeImageImport(kDocxDocument::cStoryRange(document.Header), pKeptPicture))
+        return pProblem = QStringLiteral("header picture"), false;
+    if (!word.cImage_InsertFile(pKeptPicture))
+        return pProblem = QStringLiteral("cover picture"), false;
+    if (!word.cParagraph_Title(QStringLiteral("Manual de Procedimientos"), QStringLiteral("Arial"), 30)
+        || !word.cParagraph_Subtitle(QStringLiteral("Ventas y Finanzas"), QStringLiteral("Arial"), 20)
+        || !word.cParagraph_Date(QStringLiteral("Diciembre 2026"), QStringLiteral("Arial"), 14)
+        || !word.cParagraph_Index1(QStringLiteral("Contenido")))
+        return pProblem = QStringLiteral("blocks"), false;
+    word.cText_Body(QStringLiteral("Lugar de la tabla de contenido."));
+    if (!word.cBookmark_Add(QStringLiteral("TocBookmark")))
+        return pProblem = QStringLiteral("bookmark"), false;
+    if (!wordtest::writePng(word.picturePath, 300, 150, 0) || !word.cImage_InsertInline() || QFile::exists(word.picturePath))
+        return pProblem = QStringLiteral("inline picture"), false;
+    if (!word.cDocProperties_BuiltIn(QStringLiteral("Manual"), QStringLiteral("Ventas"), QStringLiteral("Ana"),
+                                     QStringLiteral("Luis"), S(u"Compañía"), QStringLiteral("Procesos"),
+                                     QStringLiteral("ventas; facturas"), QStringLiteral("Generado"))
+        || !word.cDocProperty_Custom(QStringLiteral("Macroprocesso"), QStringLiteral("Comercial"))
+        || !word.cDocProperty_Custom(QStringLiteral("Processo"), QStringLiteral("Ventas")))
+        return pProblem = QStringLiteral("properties"), false;
+    if (!word.cDocument_SaveAsClose(pFile) || !word.cWord_QuitIfIdle())
+        return pProblem = QStringLiteral("save"), false;
+    return true;
+}
+
+}  // namespace
+
+TEST(WordDocuments, GenericAndBlockDocumentsReadBack)
+{
+    const QString folder = vimotest::newTempDir();
+    const QString generic = QDir(folder).filePath(QStringLiteral("generic.docx"));
+    const QString blocks = QDir(folder).filePath(QStringLiteral("blocks.docx"));
+    const QString logo = QDir(folder).filePath(QStringLiteral("logo.png"));
+    ASSERT_TRUE(wordtest::writePng(logo, 200, 80, 0));
+    QString problem;
+    ASSERT_TRUE(writeGenericDocument(generic, problem)) << problem.toStdString();
+    ASSERT_TRUE(writeBlocksDocument(blocks, logo, problem)) << problem.toStdString();
+    EXPECT_TRUE(QFile::exists(logo)) << "header and cover pictures stay";
+    for (const QString& file : {generic, blocks})
+        EXPECT_EQ(officetest::xmllintParts(file), QString()) << file.toStdString();
+
+    // python-docx and the parts themselves.
+    const QJsonObject one = wordtest::readDocx(generic, &problem);
+    ASSERT_FALSE(one.isEmpty()) << problem.toStdString();
+    const QStringList oneTexts = texts(one);
+    for (const QString& expected : {S(u"Proyecto Ação – Análisis"), QStringLiteral("Mapa de procesos"),
+                                    QStringLiteral("1. Modelos del proyecto"), QStringLiteral("1.1 Proceso de ventas"),
+                                    QStringLiteral("El proceso recibe el pedido y emite la factura."),
+                                    QStringLiteral("Fin del documento.")})
+        EXPECT_TRUE(oneTexts.contains(expected)) << expected.toStdString();
+    EXPECT_TRUE(oneTexts.contains(QRegularExpression(QStringLiteral(R"(^\(\d\d/\d\d/\d{4} \d\d:\d\d:\d\d\)$)"))))
+        << "the cover's date in one fixed form";
+    const QJsonObject title = paragraphWithText(one, S(u"Proyecto Ação – Análisis"));
+    EXPECT_EQ(title[QStringLiteral("alignment")].toInt(), 1);
+    EXPECT_EQ(title[QStringLiteral("sizes")].toArray().first().toDouble(), 35);
+    EXPECT_EQ(title[QStringLiteral("fonts")].toArray().first().toString(), QStringLiteral("Verdana"));
+    const QJsonObject underlined = paragraphWithText(one, S(u"Descripción:"));
+    EXPECT_TRUE(underlined[QStringLiteral("underline")].toArray().first().toBool());
+    EXPECT_EQ(underlined[QStringLiteral("sizes")].toArray().first().toDouble(), 10);
+    const QJsonArray tables = one[QStringLiteral("tables")].toArray();
+    ASSERT_EQ(tables.size(), 2);
+    EXPECT_EQ(tables[0].toArray()[0].toArray(),
+              (QJsonArray{QStringLiteral("Objeto"), QStringLiteral("Tipo"), QStringLiteral("Responsable")}));
+    EXPECT_EQ(tables[0].toArray()[2].toArray(),
+              (QJsonArray{QStringLiteral("Factura"), QStringLiteral("Documento"), QStringLiteral("Finanzas")}));
+    EXPECT_EQ(tables[1].toArray().size(), 2);
+    const QJsonObject section = one[QStringLiteral("section")].toObject();
+    EXPECT_NEAR(section[QStringLiteral("width")].toDouble(), 841.9, 0.05);
+    EXPECT_NEAR(section[QStringLiteral("left")].toDouble(), 42.5, 0.05);
+    const QJsonArray anchors = one[QStringLiteral("anchors")].toArray();
+    ASSERT_EQ(anchors.size(), 2);
+    for (const QJsonValue& anchor : anchors) {
+        EXPECT_EQ(anchor[QStringLiteral("behindDoc")].toString(), QStringLiteral("1"));
+        EXPECT_EQ(anchor[QStringLiteral("relH")].toString(), QStringLiteral("page"));
+        EXPECT_EQ(anchor[QStringLiteral("relV")].toString(), QStringLiteral("page"));
+        EXPECT_TRUE(anchor[QStringLiteral("clearWhite")].toBool());
+        EXPECT_EQ(anchor[QStringLiteral("top")].toDouble() >= 104 || anchor[QStringLiteral("rotation")].toDouble() == 270, true);
+    }
+    // On a landscape page the portrait model is the one turned.
+    EXPECT_EQ(anchors[0][QStringLiteral("rotation")].toDouble(), 0);
+    EXPECT_EQ(anchors[1][QStringLiteral("rotation")].toDouble(), 270);
+    EXPECT_TRUE(one[QStringLiteral("settings")].toString().contains(QStringLiteral("w:percent=\"100\"")));
+
+    const QJsonObject two = wordtest::readDocx(blocks, &problem);
+    ASSERT_FALSE(two.isEmpty()) << problem.toStdString();
+    EXPECT_EQ(paragraphWithText(two, QStringLiteral("Manual de Procedimientos"))[QStringLiteral("style")].toString(), QStringLiteral("Title"));
+    EXPECT_EQ(paragraphWithText(two, QStringLiteral("Ventas y Finanzas"))[QStringLiteral("style")].toString(), QStringLiteral("Subtitle"));
+    EXPECT_EQ(paragraphWithText(two, QStringLiteral("Diciembre 2026"))[QStringLiteral("style")].toString(), QStringLiteral("Date"));
+    EXPECT_EQ(paragraphWithText(two, QStringLiteral("Contenido"))[QStringLiteral("style")].toString(), QStringLiteral("index 1"));
+    const QJsonArray footerTables = two[QStringLiteral("footer")][QStringLiteral("tables")].toArray();
+    ASSERT_EQ(footerTables.size(), 1);
+    const QJsonArray footerCells = footerTables[0].toArray()[0].toArray();
+    EXPECT_EQ(footerCells[0].toString(), QStringLiteral("VIMO"));
+    EXPECT_EQ(footerCells[1].toString(), QStringLiteral("Manual de procesos"));
+    EXPECT_TRUE(footerCells[2].toString().startsWith(S(u"Página  "))) << footerCells[2].toString().toStdString();
+    QStringList footerCodes;
+    for (const QJsonValue& field : two[QStringLiteral("fields")].toArray())
+        if (field[QStringLiteral("part")].toString().startsWith(QStringLiteral("word/footer")))
+            footerCodes << field[QStringLiteral("code")].toString();
+    EXPECT_EQ(footerCodes, (QStringList{QStringLiteral("PAGE"), QStringLiteral("NUMPAGES")}));
+    EXPECT_EQ(two[QStringLiteral("bookmarks")].toArray(), QJsonArray{QStringLiteral("TocBookmark")});
+    EXPECT_EQ(two[QStringLiteral("inlines")].toInt(), 2);
+    const QJsonObject core = two[QStringLiteral("core")].toObject();
+    EXPECT_EQ(core[QStringLiteral("title")].toString(), QStringLiteral("Manual"));
+    EXPECT_EQ(core[QStringLiteral("author")].toString(), QStringLiteral("Ana"));
+    EXPECT_EQ(core[QStringLiteral("comments")].toString(), QStringLiteral("Generado"));
+    EXPECT_EQ(core[QStringLiteral("category")].toString(), QStringLiteral("Procesos"));
+    EXPECT_EQ(two[QStringLiteral("app")][QStringLiteral("Manager")].toString(), QStringLiteral("Luis"));
+    EXPECT_EQ(two[QStringLiteral("app")][QStringLiteral("Company")].toString(), S(u"Compañía"));
+    const QJsonArray custom = two[QStringLiteral("custom")].toArray();
+    ASSERT_EQ(custom.size(), 2);
+    EXPECT_EQ(custom[0][QStringLiteral("name")].toString(), QStringLiteral("Macroprocesso"));
+    EXPECT_EQ(custom[1][QStringLiteral("value")].toString(), QStringLiteral("Ventas"));
+
+    // LibreOffice lays both out: texts, the page number, and the pages as pictures.
+    const QString pdfFolder = vimotest::newTempDir();
+    ASSERT_EQ(officetest::soffice(QStringLiteral("pdf"), {generic, blocks}, pdfFolder), QString());
+    const QString genericPdf = QDir(pdfFolder).filePath(QStringLiteral("generic.pdf"));
+    const QString blocksPdf = QDir(pdfFolder).filePath(QStringLiteral("blocks.pdf"));
+    const QString oneText = officetest::pdfText(genericPdf);
+    for (const QString& expected : {S(u"Proyecto Ação – Análisis"), QStringLiteral("Responsable"), QStringLiteral("Finanzas"),
+                                    QStringLiteral("Fin del documento.")})
+        EXPECT_TRUE(oneText.contains(expected)) << expected.toStdString();
+    EXPECT_EQ(officetest::pdfPages(genericPdf), 5);
+    const QString twoText = officetest::pdfText(blocksPdf);
+    EXPECT_TRUE(twoText.contains(QRegularExpression(S(u"Página\\s+1 de 1")))) << twoText.toStdString();
+    EXPECT_TRUE(twoText.contains(QStringLiteral("Manual de Procedimientos")));
+
+    const QString pngFolder = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("word-pages"));
+    QDir().mkpath(pngFolder);
+    for (const QString& pdf : {genericPdf, blocksPdf}) {
+        const QString prefix = QDir(pngFolder).filePath(QFileInfo(pdf).completeBaseName());
+        ASSERT_EQ(officetest::run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("40"), QStringLiteral("-png"), pdf, prefix})
+                      .exitCode,
+                  0);
+    }
+    // The model pages: the pictures lie in the middle of the page, the margins stay blank.
+    for (int page : {3, 4}) {
+        const QImage image(QDir(pngFolder).filePath(QStringLiteral("generic-%1.png").arg(page)));
+        ASSERT_FALSE(image.isNull()) << page;
+        EXPECT_GT(image.width(), image.height()) << "landscape";
+        EXPECT_GT(inkIn(image, 0.2, 0.3, 0.8, 0.8), 0.002) << page;
+        EXPECT_LT(inkIn(image, 0.0, 0.0, 0.03, 1.0), 0.001) << page;
+    }
+    // The cover's title stands near the top, centred.
+    const QImage cover(QDir(pngFolder).filePath(QStringLiteral("generic-1.png")));
+    EXPECT_GT(inkIn(cover, 0.3, 0.05, 0.7, 0.3), 0.01);
+}
