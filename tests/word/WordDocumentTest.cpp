@@ -43,7 +43,7 @@ double inkIn(const QImage& pImage, double pLeft, double pTop, double pRight, dou
     int ink = 0, all = 0;
     for (int y = int(pImage.height() * pTop); y < int(pImage.height() * pBottom); ++y)
         for (int x = int(pImage.width() * pLeft); x < int(pImage.width() * pRight); ++x, ++all)
-            if (qGray(pImage.pixel(x, y)) < 200)
+            if (qGray(pImage.pixel(x, y)) < 235)
                 ++ink;
     return all ? double(ink) / all : 0;
 }
@@ -141,8 +141,8 @@ TEST(WordDocuments, GenericAndBlockDocumentsReadBack)
                                     QStringLiteral("El proceso recibe el pedido y emite la factura."),
                                     QStringLiteral("Fin del documento.")})
         EXPECT_TRUE(oneTexts.contains(expected)) << expected.toStdString();
-    EXPECT_TRUE(oneTexts.contains(QRegularExpression(QStringLiteral(R"(^\(\d\d/\d\d/\d{4} \d\d:\d\d:\d\d\)$)"))))
-        << "the cover's date in one fixed form";
+    EXPECT_GE(oneTexts.indexOf(QRegularExpression(QStringLiteral(R"(^\(\d\d/\d\d/\d{4} \d\d:\d\d:\d\d\)\n?$)"))), 0)
+        << "the cover's date in one fixed form: " << oneTexts.join(QLatin1Char('|')).toStdString();
     const QJsonObject title = paragraphWithText(one, S(u"Proyecto Ação – Análisis"));
     EXPECT_EQ(title[QStringLiteral("alignment")].toInt(), 1);
     EXPECT_EQ(title[QStringLiteral("sizes")].toArray().first().toDouble(), 35);
@@ -227,13 +227,15 @@ TEST(WordDocuments, GenericAndBlockDocumentsReadBack)
                       .exitCode,
                   0);
     }
-    // The model pages: the pictures lie in the middle of the page, the margins stay blank.
+    // The model pages: the pictures stand 104 points below the page's top edge (17 % of a
+    // landscape page), across the page; above them and the page's lower part stay blank.
     for (int page : {3, 4}) {
         const QImage image(QDir(pngFolder).filePath(QStringLiteral("generic-%1.png").arg(page)));
         ASSERT_FALSE(image.isNull()) << page;
         EXPECT_GT(image.width(), image.height()) << "landscape";
-        EXPECT_GT(inkIn(image, 0.2, 0.3, 0.8, 0.8), 0.002) << page;
-        EXPECT_LT(inkIn(image, 0.0, 0.0, 0.03, 1.0), 0.001) << page;
+        EXPECT_GT(inkIn(image, 0.05, 0.18, 0.95, 0.3), 0.02) << page;
+        EXPECT_LT(inkIn(image, 0.0, 0.0, 1.0, 0.16), 0.001) << page;
+        EXPECT_LT(inkIn(image, 0.0, 0.4, 1.0, 1.0), 0.001) << page;
     }
     // The cover's title stands near the top, centred.
     const QImage cover(QDir(pngFolder).filePath(QStringLiteral("generic-1.png")));

@@ -15,11 +15,11 @@ using wordtest::startedWord;
 
 namespace {
 
-// A picture of 1600 x 1200 points: 2540 x 1905 pixels at 4500 dots per metre (114.3 per inch).
+// A picture of 1600 x 1200 points: 508 x 381 pixels at 900 dots per metre (22.86 per inch).
 QString pictureOfPoints1600x1200(const QString& pFolder)
 {
     const QString file = QDir(pFolder).filePath(QStringLiteral("p1600.png"));
-    return wordtest::writePng(file, 2540, 1905, 4500) ? file : QString();
+    return wordtest::writePng(file, 508, 381, 900) ? file : QString();
 }
 
 }  // namespace
@@ -78,9 +78,8 @@ TEST(WordPictureFit, TheWorkedExampleScalesOrTurns)
 TEST(WordPictureFit, EdgeCasesOfTheFit)
 {
     const QString folder = vimotest::newTempDir();
-    // Pictures in points at 72 dots per inch are not exact; 4500 dots per metre gives
-    // pixels * 72 / 114.3 points: 254 pixels make 160 points.
-    auto points = [](double pPoints) { return int(std::lround(pPoints * 114.3 / 72.0)); };
+    // At 900 dots per metre a pixel is 72 / 22.86 points.
+    auto points = [](double pPoints) { return int(std::lround(pPoints * 22.86 / 72.0)); };
     const struct {
         const char* name;
         int orientation;
@@ -104,7 +103,7 @@ TEST(WordPictureFit, EdgeCasesOfTheFit)
         auto word = startedWord(c.orientation);
         ASSERT_TRUE(word);
         const QString file = QDir(folder).filePath(QString::fromLatin1(c.name) + QStringLiteral(".png"));
-        ASSERT_TRUE(wordtest::writePng(file, points(c.width), points(c.height), 4500));
+        ASSERT_TRUE(wordtest::writePng(file, points(c.width), points(c.height), 900));
         ASSERT_TRUE(QFile::copy(file, word->picturePath));
         ASSERT_TRUE(word->cImage_InsertFitted(c.fullTop, c.rotate, c.top)) << c.name;
         const kDocxPicture& picture = *word->olePicture;

@@ -235,8 +235,18 @@ kDocxRange kDocxDocument::cInsertAfter(const kDocxRange& pRange, const QString& 
     std::vector<kDocxRun> tail(current->Runs.begin() + position, current->Runs.end());
     current->Runs.erase(current->Runs.begin() + position, current->Runs.end());
 
-    static const QRegularExpression lineEnds(QStringLiteral("\r\n|\r|\n"));
-    const QStringList pieces = pText.split(lineEnds);
+    // Split by hand: a text with a lone surrogate is no valid input for a regular expression.
+    QStringList pieces(QString{});
+    for (qsizetype i = 0; i < pText.size(); ++i) {
+        const QChar c = pText.at(i);
+        if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
+            if (c == QLatin1Char('\r') && i + 1 < pText.size() && pText.at(i + 1) == QLatin1Char('\n'))
+                ++i;
+            pieces << QString();
+        } else {
+            pieces.last() += c;
+        }
+    }
     kDocxRange inserted;
     inserted.Story = pRange.Story;
     FDocxKeepCell(pRange, inserted);
