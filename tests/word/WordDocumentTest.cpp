@@ -29,12 +29,14 @@ QStringList texts(const QJsonObject& pDump)
     return list;
 }
 
+// The last paragraph of that text (a heading, not its contents entry).
 QJsonObject paragraphWithText(const QJsonObject& pDump, const QString& pText)
 {
+    QJsonObject found;
     for (const QJsonValue& paragraph : pDump[QStringLiteral("paragraphs")].toArray())
         if (paragraph[QStringLiteral("text")].toString() == pText)
-            return paragraph.toObject();
-    return {};
+            found = paragraph.toObject();
+    return found;
 }
 
 // Share of non-white pixels in a part of a page picture.
@@ -116,6 +118,41 @@ bool writeBlocksDocument(const QString& pFile, const QString& pKeptPicture, QStr
     return true;
 }
 
+// The Ezzar manual in its writer's order: page, footer (not on the cover), header logo (also on
+// the cover), cover, contents page, chapters with levels, numbered items and both shaded
+// tables, and the table of contents last.
+bool writeEzzarDocument(const QString& pFile, const QString& pLogo, QString& pProblem)
+{
+    kClassMSWord word;
+    if (!word.cWord_Start(false) || !word.cDocument_New() || !word.cPageSetup_Ezzar())
+        return pProblem = QStringLiteral("start"), false;
+    if (!word.cFooter_Table(false, QStringLiteral("VIMO"), 11, QStringLiteral("Arial"), QStringLiteral("Manual Ezzar")))
+        return pProblem = QStringLiteral("footer"), false;
+    if (!word.cHeader_Image(true, pLogo))
+        return pProblem = QStringLiteral("header"), false;
+    word.cCoverPage_Ezzar(QStringLiteral("Manual de Procedimientos"), QStringLiteral("Proceso de Ventas"), pLogo,
+                          QStringLiteral("Diciembre 2026"));
+    word.cTocPage_Ezzar(QStringLiteral("Contenido"));
+    if (!word.tocBookmarkPlaced)
+        return pProblem = QStringLiteral("bookmark"), false;
+    word.cHeading1_Ezzar(QStringLiteral("1. Objetivo"));
+    word.cParagraph_BodyLevel1(QStringLiteral("Describir el proceso de ventas de principio a fin."));
+    word.cHeading2_Ezzar(QStringLiteral("1.1 Alcance"));
+    word.cParagraph_BodyLevel2(QStringLiteral("Desde el pedido hasta el cobro."));
+    word.cParagraph_HangingIndent(0.45f);
+    for (const char* item : {"Recibir el pedido.", "Emitir la factura.", "Cobrar."})
+        word.cParagraph_NumberedItem(QString::fromLatin1(item), 2);
+    word.cHeading1_Ezzar(QStringLiteral("2. Responsables"));
+    word.cTable_EzzarTwoColumns(QStringLiteral("Rol\tTarea\r\nVentas\tRecibe el pedido\r\nFinanzas\tCobra"));
+    word.cParagraph_BodyLevel3(QStringLiteral("Documentos del proceso:"));
+    word.cTable_EzzarNarrowFirst(QStringLiteral("N\tDocumento\tDescripción\r\n1\tPedido\tLo que pide el cliente"));
+    if (!word.cTableOfContents(3))
+        return pProblem = QStringLiteral("contents"), false;
+    if (!word.cDocument_SaveAsClose(pFile) || !word.cWord_QuitIfIdle())
+        return pProblem = QStringLiteral("save"), false;
+    return true;
+}
+
 }  // namespace
 
 TEST(WordDocuments, GenericAndBlockDocumentsReadBack)
@@ -128,8 +165,10 @@ TEST(WordDocuments, GenericAndBlockDocumentsReadBack)
     QString problem;
     ASSERT_TRUE(writeGenericDocument(generic, problem)) << problem.toStdString();
     ASSERT_TRUE(writeBlocksDocument(blocks, logo, problem)) << problem.toStdString();
+    const QString ezzar = QDir(folder).filePath(QStringLiteral("ezzar.docx"));
+    ASSERT_TRUE(writeEzzarDocument(ezzar, logo, problem)) << problem.toStdString();
     EXPECT_TRUE(QFile::exists(logo)) << "header and cover pictures stay";
-    for (const QString& file : {generic, blocks})
+    for (const QString& file : {generic, blocks, ezzar})
         EXPECT_EQ(officetest::xmllintParts(file), QString()) << file.toStdString();
 
     // python-docx and the parts themselves.
@@ -207,7 +246,7 @@ TEST(WordDocuments, GenericAndBlockDocumentsReadBack)
 
     // LibreOffice lays both out: texts, the page number, and the pages as pictures.
     const QString pdfFolder = vimotest::newTempDir();
-    ASSERT_EQ(officetest::soffice(QStringLiteral("pdf"), {generic, blocks}, pdfFolder), QString());
+    ASSERT_EQ(officetest::soffice(QStringLiteral("pdf"), {generic, blocks, ezzar}, pdfFolder), QString());
     const QString genericPdf = QDir(pdfFolder).filePath(QStringLiteral("generic.pdf"));
     const QString blocksPdf = QDir(pdfFolder).filePath(QStringLiteral("blocks.pdf"));
     const QString oneText = officetest::pdfText(genericPdf);
@@ -221,7 +260,8 @@ TEST(WordDocuments, GenericAndBlockDocumentsReadBack)
 
     const QString pngFolder = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("word-pages"));
     QDir().mkpath(pngFolder);
-    for (const QString& pdf : {genericPdf, blocksPdf}) {
+    const QString ezzarPdf = QDir(pdfFolder).filePath(QStringLiteral("ezzar.pdf"));
+    for (const QString& pdf : {genericPdf, blocksPdf, ezzarPdf}) {
         const QString prefix = QDir(pngFolder).filePath(QFileInfo(pdf).completeBaseName());
         ASSERT_EQ(officetest::run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("40"), QStringLiteral("-png"), pdf, prefix})
                       .exitCode,
@@ -240,4 +280,52 @@ TEST(WordDocuments, GenericAndBlockDocumentsReadBack)
     // The cover's title stands near the top, centred.
     const QImage cover(QDir(pngFolder).filePath(QStringLiteral("generic-1.png")));
     EXPECT_GT(inkIn(cover, 0.3, 0.05, 0.7, 0.3), 0.01);
+
+    // The Ezzar manual: its contents list the headings, the cover has no footer, the shaded
+    // header rows stand out dark red.
+    const QJsonObject three = wordtest::readDocx(ezzar, &problem);
+    ASSERT_FALSE(three.isEmpty()) << problem.toStdString();
+    const QJsonObject ezzarSection = three[QStringLiteral("section")].toObject();
+    EXPECT_TRUE(ezzarSection[QStringLiteral("titlePage")].toBool());
+    EXPECT_NEAR(ezzarSection[QStringLiteral("left")].toDouble(), 53.85, 0.05);
+    EXPECT_NEAR(ezzarSection[QStringLiteral("top")].toDouble(), 82.2, 0.05);
+    EXPECT_TRUE(three[QStringLiteral("firstFooter")][QStringLiteral("tables")].toArray().isEmpty());
+    EXPECT_EQ(three[QStringLiteral("footer")][QStringLiteral("tables")].toArray().size(), 1);
+    EXPECT_EQ(paragraphWithText(three, QStringLiteral("1. Objetivo"))[QStringLiteral("style")].toString(), QStringLiteral("Heading 1"));
+    EXPECT_EQ(paragraphWithText(three, QStringLiteral("1.1 Alcance"))[QStringLiteral("style")].toString(), QStringLiteral("Heading 2"));
+    QStringList contents;
+    for (const QJsonValue& paragraph : three[QStringLiteral("paragraphs")].toArray())
+        if (paragraph[QStringLiteral("style")].toString().startsWith(QStringLiteral("toc ")))
+            contents << paragraph[QStringLiteral("text")].toString();
+    EXPECT_EQ(contents, (QStringList{QStringLiteral("1. Objetivo"), QStringLiteral("1.1 Alcance"), QStringLiteral("2. Responsables")}));
+    bool tocField = false;
+    for (const QJsonValue& field : three[QStringLiteral("fields")].toArray())
+        tocField = tocField || field[QStringLiteral("code")].toString().startsWith(QStringLiteral("TOC \\o \"1-3\""));
+    EXPECT_TRUE(tocField);
+    EXPECT_TRUE(three[QStringLiteral("settings")].toString().contains(QStringLiteral("updateFields")));
+    EXPECT_EQ(three[QStringLiteral("bookmarks")].toArray(), QJsonArray{QStringLiteral("TocBookmark")});
+    const QJsonArray ezzarTables = three[QStringLiteral("tables")].toArray();
+    ASSERT_EQ(ezzarTables.size(), 2);
+    EXPECT_EQ(ezzarTables[0].toArray()[1].toArray(), (QJsonArray{QStringLiteral("Ventas"), QStringLiteral("Recibe el pedido")}));
+    EXPECT_EQ(ezzarTables[1].toArray()[0].toArray().size(), 3);
+    const QString ezzarText = officetest::pdfText(ezzarPdf);
+    for (const QString& expected : {QStringLiteral("Manual de Procedimientos"), QStringLiteral("Contenido"), QStringLiteral("1. Objetivo"),
+                                    QStringLiteral("Recibir el pedido."), QStringLiteral("Lo que pide el cliente")})
+        EXPECT_TRUE(ezzarText.contains(expected)) << expected.toStdString();
+    EXPECT_GE(ezzarText.count(QStringLiteral("2. Responsables")), 2) << "in the contents and as heading";
+    EXPECT_TRUE(ezzarText.contains(QRegularExpression(S(u"Página\\s+2 de \\d")))) << "no footer on the cover, page 2 has one";
+    EXPECT_FALSE(ezzarText.contains(QRegularExpression(S(u"Página\\s+1 de"))));
+    // The numbered items are numbered 1 to 3 by LibreOffice.
+    EXPECT_TRUE(ezzarText.contains(QRegularExpression(QStringLiteral("3\\.\\s+Cobrar\\.")))) << ezzarText.toStdString();
+    // The last page holds the chapters; the shaded header rows are dark red.
+    const QImage chapters(QDir(pngFolder).filePath(QStringLiteral("ezzar-%1.png").arg(officetest::pdfPages(ezzarPdf))));
+    ASSERT_FALSE(chapters.isNull());
+    int darkRed = 0;
+    for (int y = 0; y < chapters.height(); ++y)
+        for (int x = 0; x < chapters.width(); ++x) {
+            const QColor colour = chapters.pixelColor(x, y);
+            if (colour.red() > 150 && colour.green() < 60 && colour.blue() < 60)
+                ++darkRed;
+        }
+    EXPECT_GT(darkRed, 200);
 }

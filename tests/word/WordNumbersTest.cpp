@@ -294,3 +294,35 @@ TEST(WordApplication, StartWindowAndQuit)
     EXPECT_TRUE(word.cWord_QuitIfIdle());
     EXPECT_FALSE(word.cDocument_New());
 }
+
+TEST(WordEzzar, PageAndNumberedItemIndents)
+{
+    auto word = startedWord(-1);
+    ASSERT_TRUE(word);
+    ASSERT_TRUE(word->cPageSetup_Ezzar());
+    EXPECT_EQ((QList<int>{word->pageWidth, word->pageHeight, word->leftMargin, word->rightMargin, word->topMargin,
+                          word->bottomMargin}),
+              (QList<int>{595, 842, 54, 54, 82, 72}));
+    const struct { int level; double left; } cases[] = {
+        {0, 39.68504}, {1, 39.68504}, {7, 39.68504}, {2, 53.858269}, {3, 68.031502}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(word->cParagraph_NumberedItem(QStringLiteral("Item"), c.level)) << c.level;
+        const kDocxParagraphFormat& format = word->oleRange.Spans.front().Paragraph->Format;
+        EXPECT_NEAR(*format.LeftIndent, c.left, 1e-5) << c.level;
+        EXPECT_EQ(*format.FirstLineIndent, -25.511810302734375) << c.level;
+        EXPECT_EQ(format.NumberingLevel, 0);
+        EXPECT_EQ(*format.SpaceBefore, 6);
+        EXPECT_EQ(*format.SpaceAfter, 12);
+        EXPECT_EQ(format.LineSpacing, 18.0);
+    }
+    // Headings: the second level indented 0.5 cm, the first not.
+    ASSERT_TRUE(word->cHeading2_Ezzar(QStringLiteral("H2")));
+    EXPECT_NEAR(*word->oleParagraph.Spans.front().Paragraph->Format.LeftIndent, 14.173228, 1e-5);
+    ASSERT_TRUE(word->cHeading1_Ezzar(QString()));
+    EXPECT_EQ(*word->oleParagraph.Spans.front().Paragraph->Format.LeftIndent, 0);
+    EXPECT_EQ(word->oleParagraph.Spans.front().Paragraph->Format.Style, QStringLiteral("Heading1"));
+    // No contents page: no table of contents, nothing changed.
+    const size_t blocks = word->cDocumentTree()->Body.size();
+    EXPECT_FALSE(word->cTableOfContents(3));
+    EXPECT_EQ(word->cDocumentTree()->Body.size(), blocks);
+}
