@@ -8,12 +8,14 @@
 #include "util/kfgConvert.h"
 #include "util/kfgDates.h"
 #include "util/kfgMessages.h"
+#include "util/kfgSplit.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include <algorithm>
 #include <cmath>
@@ -58,6 +60,14 @@ float FWordCentimetres(double pCentimetres)
 
 // The generic page's margins: 1.5 cm as a single-precision value.
 constexpr float FWordGenericMargin = 42.519684f;
+
+// The alignment of a column: 1 for exactly "Center", else 0; a missing entry stops the writer.
+int FWordAlignmentAt(const QStringList& pAlignments, int pIndex)
+{
+    if (pIndex < 0 || pIndex >= pAlignments.size())
+        throw kOfficeError(QStringLiteral("No alignment for column %1").arg(pIndex + 1));
+    return pAlignments[pIndex] == QLatin1String("Center") ? 1 : 0;
+}
 
 // Font names Word takes: a name of at most 31 characters that a file can hold.
 bool FWordFontNameValid(const QString& pName)
@@ -1066,5 +1076,432 @@ bool kClassMSWord::cTableOfContents(int pLowestLevel)
                 return true;
             }
         return false;
+    }, FWordSilent);
+}
+
+// ---- edition tables ------------------------------------------------------------------------
+
+QList<int> kClassMSWord::FTable_ColumnWidths(const QStringList& pWidths) const
+{
+    const int columns = int(pWidths.size());
+    if (columns < 1 || columns > 100)
+        throw kOfficeError(QStringLiteral("A table has 1 to 100 columns"));
+    const int textWidth = pageWidth - leftMargin - rightMargin;
+    QList<int> widths;
+    int sum = 0;
+    for (int i = 0; i + 1 < columns; ++i) {
+        bool ok = false;
+        const int percent = pWidths[i].toInt(&ok);
+        if (!ok)
+            throw kOfficeError(QStringLiteral("A width is no whole number: ") + pWidths[i]);
+        widths << percent * textWidth / 100;
+        sum += widths.last();
+    }
+    widths << textWidth - sum;
+    return widths;
+}
+
+std::shared_ptr<kDocxTable> kClassMSWord::FTable_AddWithWidths(const QStringList& pWidths)
+{
+    FRange_LastParagraph(true);
+    tableColumns = int(pWidths.size());
+    if (tableColumns < 1)
+        throw kOfficeError(QStringLiteral("A table needs a column"));
+    const auto table = FDocument().cAddTable(oleRange, 1, tableColumns);
+    const QList<int> widths = FTable_ColumnWidths(pWidths);
+    for (int column = 0; column < tableColumns; ++column)
+        table->Rows.front().Cells[column].Width = widths[column];
+    return table;
+}
+
+kDocxRange kClassMSWord::FTable_CellText(const std::shared_ptr<kDocxTable>& pTable, int pRow, int pColumn,
+                                         const QString& pText)
+{
+    const kDocxRange cell = kDocxDocument::cCellRange(pTable, pRow, pColumn);
+    pTable->Rows[pRow - 1].Cells[pColumn - 1].VCenter = true;
+    FDocument().cSetCellText(cell, pText);
+    return cell;
+}
+
+bool kClassMSWord::cTitleBar_Welbo(int pNumber, const QString& pTitle, bool pGrey)
+{
+    return kfgOfficeTry(false, [&] {
+        FRange_LastParagraph(true);
+        const QString text = (pNumber >= 1 ? QString::number(pNumber) + QStringLiteral(". ") : QString()) + pTitle.toUpper();
+        const int colour = pGrey ? kfgRGB(120, 120, 120) : kfgRGB(23, 54, 93);
+        const auto table = FDocument().cAddTable(oleRange, 1, 1);
+        table->Rows.front().Cells.front().Width = pageWidth - leftMargin - rightMargin;
+        const kDocxRange whole = kDocxDocument::cTableRange(table);
+        cRange_BordersRGB(whole, 1, 4, colour, true, true, true, true);
+        FShading_Color(whole, colour);
+        const kDocxRange cell = kDocxDocument::cCellRange(table, 1, 1);
+        FDocument().cSetCellText(cell, text);
+        cRange_ParagraphFormat(cell, -2, 0, 1.0f, 12, 12, 0);
+        cRange_FontRGB(cell, QStringLiteral("GeoSlab703 Md BT"), 14, kfgRGB(255, 255, 255), true, false, false);
+        return true;
+    }, FWordSilent);
+}
+
+bool kClassMSWord::cTable_Welbo(const QStringList& pWidths, const QStringList& pHeaderAlignments,
+                                const QStringList& pHeaders, const QStringList& pDataAlignments,
+                                const QStringList& pCells, bool pHyperlinks)
+{
+    return kfgOfficeTry(false, [&] {
+        const auto table = FTable_AddWithWidths(pWidths);
+        if (!pHeaders.isEmpty()) {
+            FTableHeader_Welbo(table, pHeaderAlignments, pHeaders);
+            tableNextRow = 2;
+        } else {
+            tableNextRow = 1;
+        }
+        if (!pCells.isEmpty()) {
+            if (pHyperlinks)
+                FTableRowsLinks_Welbo(table, pDataAlignments, pCells);
+            else
+                FTableRows_Welbo(table, pDataAlignments, pCells);
+        }
+        return true;
+    }, FWordSilent);
+}
+
+bool kClassMSWord::FTableHeader_Welbo(const std::shared_ptr<kDocxTable>& pTable, const QStringList& pAlignments,
+                                      const QStringList& pHeaders)
+{
+    return kfgOfficeTry(false, [&] {
+        kDocxRange row = kDocxDocument::cTableRange(pTable);
+        row.Row = 1;
+        cRange_BordersRGB(row, 1, 4, kfgRGB(148, 138, 84), true, true, true, true);
+        FShading_Color(row, kfgRGB(238, 236, 225));
+        for (int i = 0; i < pHeaders.size(); ++i) {
+            const kDocxRange cell = FTable_CellText(pTable, 1, i + 1, pHeaders[i]);
+            const int alignment = FWordAlignmentAt(pAlignments, i);
+            cRange_ParagraphFormat(cell, -1, alignment, 1.0f, 6, 6, 0);
+            cRange_FontRGB(cell, QStringLiteral("Trebuchet MS"), 11, kfgRGB(148, 138, 84), false, false, false);
+        }
+        return true;
+    }, FWordSilent);
+}
+
+bool kClassMSWord::FTableRows_Welbo(const std::shared_ptr<kDocxTable>& pTable, const QStringList& pAlignments,
+                                    const QStringList& pCells)
+{
+    return FTableRows_WelboOf(pTable, pAlignments, pCells, false);
+}
+
+bool kClassMSWord::FTableRowsLinks_Welbo(const std::shared_ptr<kDocxTable>& pTable, const QStringList& pAlignments,
+                                         const QStringList& pCells)
+{
+    return FTableRows_WelboOf(pTable, pAlignments, pCells, true);
+}
+
+bool kClassMSWord::FTableRows_WelboOf(const std::shared_ptr<kDocxTable>& pTable, const QStringList& pAlignments,
+                                      const QStringList& pCells, bool pLinks)
+{
+    return kfgOfficeTry(false, [&] {
+        int row = tableNextRow;
+        int column = 1;
+        for (int k = 0; k < pCells.size(); ++k) {
+            if ((k == 0 && tableNextRow != 1) || column > tableColumns) {
+                row = kDocxDocument::cAddRow(*pTable);
+                kDocxRange added = kDocxDocument::cTableRange(pTable);
+                added.Row = row;
+                cRange_BordersRGB(added, 1, 4, kfgRGB(127, 127, 127), true, true, false, false);
+                FShading_Color(added, kfgRGB(255, 255, 255));
+                column = 1;
+            }
+            const bool linkCell = pLinks && column == 3;
+            const kDocxRange cell = FTable_CellText(pTable, row, column, linkCell ? QString() : pCells[k]);
+            if (linkCell && !pCells[k].isEmpty())
+                cRange_HyperlinkList(cell, pCells[k]);
+            const int alignment = FWordAlignmentAt(pAlignments, column - 1);
+            cRange_ParagraphFormat(cell, -1, alignment, 1.0f, 6, 6, 0);
+            cRange_FontRGB(cell, QStringLiteral("Trebuchet MS"), 11, kfgRGB(127, 127, 127), false, false, false);
+            ++column;
+        }
+        return true;
+    }, FWordSilent);
+}
+
+bool kClassMSWord::FTable_List(const FListLook& pLook, const QStringList& pWidths, const QStringList& pHeaderAlignments,
+                               const QStringList& pHeaders, const QStringList& pDataAlignments,
+                               const QStringList& pCells, float pHeaderIndent)
+{
+    return kfgOfficeTry(false, [&] {
+        const auto table = FTable_AddWithWidths(pWidths);
+        if (!pHeaders.isEmpty()) {
+            FTableHeader_List(pLook, table, pHeaderAlignments, pHeaders, pHeaderIndent);
+            tableNextRow = 2;
+        } else {
+            tableNextRow = 1;
+        }
+        if (!pCells.isEmpty())
+            FTableRows_List(pLook, table, pDataAlignments, pCells);
+        return true;
+    }, FWordSilent);
+}
+
+bool kClassMSWord::FTableHeader_List(const FListLook& pLook, const std::shared_ptr<kDocxTable>& pTable,
+                                     const QStringList& pAlignments, const QStringList& pHeaders, float pHeaderIndent)
+{
+    return kfgOfficeTry(false, [&] {
+        pTable->Rows.front().Indent = FWordCentimetres(pHeaderIndent);
+        for (int i = 0; i < pHeaders.size(); ++i) {
+            const kDocxRange cell = FTable_CellText(pTable, 1, i + 1, pHeaders[i]);
+            cRange_BordersRGB(cell, 1, 4, kfgRGB(0, 0, 0), true, true, true, true);
+            FShading_Color(cell, pLook.HeaderShade);
+            const bool centred = FWordAlignmentAt(pAlignments, i) == 1;
+            cRange_ParagraphFormat(cell, -1, centred ? 1 : 0, 1.0f, 4, 4, centred ? 0.0f : 0.2f);
+            cRange_FontRGB(cell, pLook.Font, pLook.Size, kfgRGB(0, 0, 0), true, false, false);
+        }
+        return true;
+    }, FWordSilent);
+}
+
+bool kClassMSWord::FTableRows_List(const FListLook& pLook, const std::shared_ptr<kDocxTable>& pTable,
+                                   const QStringList& pAlignments, const QStringList& pCells)
+{
+    return kfgOfficeTry(false, [&] {
+        int row = tableNextRow;
+        int column = 1;
+        int addedRows = 0;
+        for (int k = 0; k < pCells.size(); ++k) {
+            if ((k == 0 && tableNextRow != 1) || column > tableColumns) {
+                row = kDocxDocument::cAddRow(*pTable);
+                ++addedRows;
+                column = 1;
+            }
+            const kDocxRange cell = FTable_CellText(pTable, row, column, pCells[k]);
+            // Only the first added row is formatted; the rows added after it copy it.
+            if (addedRows == 1) {
+                cRange_BordersRGB(cell, 1, 4, kfgRGB(0, 0, 0), true, true, true, true);
+                FShading_Color(cell, kfgRGB(255, 255, 255));
+                const bool centred = FWordAlignmentAt(pAlignments, column - 1) == 1;
+                cRange_ParagraphFormat(cell, -1, centred ? 1 : 0, 1.0f, 2, 2, centred ? 0.0f : 0.2f);
+                cRange_FontRGB(cell, pLook.Font, pLook.Size, kfgRGB(0, 0, 0), false, false, false);
+            }
+            ++column;
+        }
+        return true;
+    }, FWordSilent);
+}
+
+bool kClassMSWord::cTable_Morvaine(const QStringList& pWidths, const QStringList& pHeaderAlignments,
+                                   const QStringList& pHeaders, const QStringList& pDataAlignments,
+                                   const QStringList& pCells, float pHeaderIndent)
+{
+    return FTable_List(FListLook{QStringLiteral("Arial"), 11, kfgRGB(192, 192, 192)}, pWidths, pHeaderAlignments,
+                       pHeaders, pDataAlignments, pCells, pHeaderIndent);
+}
+
+bool kClassMSWord::cTable_Quorvel(const QStringList& pWidths, const QStringList& pHeaderAlignments,
+                                  const QStringList& pHeaders, const QStringList& pDataAlignments,
+                                  const QStringList& pCells, float pHeaderIndent)
+{
+    return FTable_List(FListLook{QStringLiteral("Verdana"), 10, kfgRGB(255, 217, 102)}, pWidths, pHeaderAlignments,
+                       pHeaders, pDataAlignments, pCells, pHeaderIndent);
+}
+
+bool kClassMSWord::cPageSetup_Quorvel(float pLeft, float pRight, float pTop, float pBottom, float pHeader, float pFooter)
+{
+    return kfgOfficeTry(false, [&] {
+        kDocxDocument& document = FDocument();
+        document.cSetA4(0);
+        document.LeftMargin = FWordCentimetres(pLeft);
+        document.RightMargin = FWordCentimetres(pRight);
+        document.TopMargin = FWordCentimetres(pTop);
+        document.BottomMargin = FWordCentimetres(pBottom);
+        document.HeaderDistance = FWordCentimetres(pHeader);
+        document.FooterDistance = FWordCentimetres(pFooter);
+        orientation = 0;
+        FReadBackGeometry();
+        return true;
+    }, FWordReport(FWordTextPage));
+}
+
+// ---- Welbo links, paragraph markers, cover ---------------------------------------------------
+
+bool kClassMSWord::FLinkAddressSafe(const QString& pAddress)
+{
+    const QString address = pAddress.trimmed();
+    if (address.startsWith(QLatin1String("\\\\")) || address.startsWith(QLatin1String("//")))
+        return false;
+    const QUrl url(address);
+    const QString scheme = url.scheme().toLower();
+    if (scheme.isEmpty())
+        return !address.contains(QLatin1Char(':')) && !address.contains(QLatin1Char('\\'));
+    return scheme == QLatin1String("http") || scheme == QLatin1String("https") || scheme == QLatin1String("mailto");
+}
+
+kDocxRange kClassMSWord::FInsertLink(const kDocxRange& pAt, const QString& pAddress)
+{
+    const kDocxRange inserted = FDocument().cInsertAfter(pAt, pAddress);
+    // A link that could reach the reader's files or shares, or run a script, stays plain text.
+    if (!FLinkAddressSafe(pAddress))
+        return inserted;
+    for (const kDocxSpan& span : inserted.Spans) {
+        const int end = span.EndRun < 0 ? int(span.Paragraph->Runs.size()) : span.EndRun;
+        for (int i = span.FirstRun; i < end; ++i) {
+            kDocxRun& run = span.Paragraph->Runs[i];
+            run.Link = pAddress.trimmed();
+            run.Format.Color = QStringLiteral("0563C1");
+            run.Format.Underline = 1;
+        }
+    }
+    return inserted;
+}
+
+bool kClassMSWord::FLinkList_Split(const QString& pText)
+{
+    linkLineCount = 0;
+    QString rest = pText;
+    QString line;
+    while (linkLineCount < 10 && kfgSplitAtSep(QString(QChar(11)), rest, line))
+        linkLines[linkLineCount++] = line;
+    return true;
+}
+
+bool kClassMSWord::cRange_HyperlinkList(const kDocxRange& pAnchor, const QString& pText)
+{
+    if (pText.size() < 3)
+        return false;
+    return kfgOfficeTry(false, [&] {
+        kDocxDocument& document = FDocument();
+        FLinkList_Split(pText);
+        const auto paragraphs = kDocxDocument::cParagraphsOf(pAnchor);
+        if (paragraphs.empty())
+            throw kOfficeError(QStringLiteral("The anchor holds no object"));
+        kDocxRange at = pAnchor;
+        for (int i = 0; i < linkLineCount; ++i) {
+            if (i == 0) {
+                // The first link takes the anchor's place.
+                if (pAnchor.Table && pAnchor.Row > 0 && pAnchor.Column > 0)
+                    document.cSetCellText(pAnchor, QString());
+                at.Spans = {kDocxSpan{kDocxDocument::cParagraphsOf(pAnchor).back(), 0, -1, false}};
+                at = FInsertLink(at, linkLines[i]);
+            } else {
+                at = document.cInsertAfter(at, QStringLiteral("\r"));
+                at.Spans.erase(at.Spans.begin(), at.Spans.end() - 1);
+                at = FInsertLink(at, linkLines[i]);
+            }
+        }
+        return true;
+    }, FWordSilent);
+}
+
+bool kClassMSWord::cRange_Hyperlink(const kDocxRange& pAnchor, const QString& pAddress)
+{
+    if (pAddress.size() < 3)
+        return false;
+    return kfgOfficeTry(false, [&] {
+        if (pAnchor.Spans.empty())
+            throw kOfficeError(QStringLiteral("The anchor holds no object"));
+        FInsertLink(pAnchor, pAddress);
+        return true;
+    }, FWordSilent);
+}
+
+bool kClassMSWord::cParagraph_TagPrevious(const QString& pId)
+{
+    return kfgOfficeTry(false, [&] {
+        const auto paragraphs = FDocument().cBodyParagraphs();
+        if (paragraphs.size() < 2)
+            throw kOfficeError(QStringLiteral("No paragraph before the last"));
+        paragraphs[paragraphs.size() - 2]->Id = pId;
+        return true;
+    }, FWordSilent);
+}
+
+bool kClassMSWord::cParagraph_DeleteById(const QString& pId)
+{
+    return kfgOfficeTry(false, [&] {
+        kDocxDocument& document = FDocument();
+        for (auto block = document.Body.begin(); block != document.Body.end(); ++block) {
+            if (block->Paragraph && block->Paragraph->Id == pId) {
+                if (block + 1 == document.Body.end()) {
+                    // The last paragraph mark stays; its content goes.
+                    block->Paragraph->Runs.clear();
+                    block->Paragraph->Id.clear();
+                } else {
+                    document.Body.erase(block);
+                }
+                return true;
+            }
+            if (block->Table)
+                for (kDocxRow& row : block->Table->Rows)
+                    for (kDocxCell& cell : row.Cells)
+                        for (auto paragraph = cell.Paragraphs.begin(); paragraph != cell.Paragraphs.end(); ++paragraph)
+                            if ((*paragraph)->Id == pId) {
+                                if (cell.Paragraphs.size() > 1) {
+                                    cell.Paragraphs.erase(paragraph);
+                                } else {
+                                    (*paragraph)->Runs.clear();
+                                    (*paragraph)->Id.clear();
+                                }
+                                return true;
+                            }
+        }
+        return true;
+    }, FWordSilent);
+}
+
+bool kClassMSWord::FParagraph_TitleWelbo(const QString& pText)
+{
+    return kfgOfficeTry(false, [&] {
+        FAddBodyParagraph();
+        const kDocxRange paragraph = oleParagraph;
+        cParagraph_Format(-63, 1, 1.15f, 0, 10, 0);
+        cParagraph_FontRGB(QStringLiteral("GeoSlab703 Md BT"), 30, kfgRGB(23, 54, 93), true, false, false);
+        oleRange = kDocxDocument::cTextRange(paragraph.Story, paragraph.Spans.front().Paragraph, false);
+        FDocument().cInsertAfter(oleRange, pText);
+        oleRange = paragraph;
+        cRange_BordersRGB(oleRange, 1, 18, kfgRGB(180, 172, 122), false, true, false, false);
+        return true;
+    }, FWordSilent);
+}
+
+bool kClassMSWord::FParagraph_SubtitleWelbo(const QString& pText, int pSize, int pColor)
+{
+    return kfgOfficeTry(false, [&] {
+        FAddBodyParagraph();
+        const kDocxRange paragraph = oleParagraph;
+        cParagraph_Format(-75, 0, 1.15f, 0, 10, 0);
+        cParagraph_FontRGB(QStringLiteral("GeoSlab703 Md BT"), pSize, pColor, true, false, false);
+        oleRange = kDocxDocument::cTextRange(paragraph.Story, paragraph.Spans.front().Paragraph, false);
+        oleRange = FDocument().cInsertAfter(oleRange, pText);
+        return true;
+    }, FWordSilent);
+}
+
+void kClassMSWord::cCoverPage_Welbo(const QString& pTitle, const QString& pLabel1, const QString& pValue1,
+                                    const QString& pLabel2, const QString& pValue2, const QString& pLabel3,
+                                    const QString& pValue3)
+{
+    const int grey = kfgRGB(75, 75, 75);
+    const int darkBlue = kfgRGB(23, 54, 93);
+    const QString separator = QStringLiteral(":") + QChar(11);
+    FParagraph_Body(QStringLiteral("\r\n\r\n\r\n"), 0);
+    cDocument_Zoom(100);
+    FParagraph_TitleWelbo(pTitle);
+    FParagraph_Body(QStringLiteral("\r\n\r\n\r\n"), 0);
+    FParagraph_SubtitleWelbo(pLabel1 + separator + pValue1, 20, grey);
+    FParagraph_Body(QStringLiteral("\r\n"), 0);
+    FParagraph_SubtitleWelbo(pLabel2 + separator + pValue2, 20, grey);
+    FParagraph_Body(QStringLiteral("\r\n"), 0);
+    FParagraph_SubtitleWelbo(pLabel3 + separator + pValue3, 24, darkBlue);
+    cPageBreak();
+}
+
+bool kClassMSWord::cHyperlinkParagraph_Morvaine(const QString& pText, const QString& pFontName, int pSize,
+                                                int pColorIndex, bool pBold, bool pUnderline, float pIndent,
+                                                int pBefore, int pAfter, int pAlignment)
+{
+    return kfgOfficeTry(false, [&] {
+        FAddBodyParagraph();
+        const kDocxRange paragraph = oleParagraph;
+        cParagraph_Format(-1, pAlignment, 1.15f, pBefore, pAfter, pIndent);
+        cParagraph_Font(pFontName, pSize, pColorIndex, pBold, false, pUnderline);
+        oleRange = kDocxDocument::cTextRange(paragraph.Story, paragraph.Spans.front().Paragraph, false);
+        cRange_Hyperlink(oleRange, pText);
+        return true;
     }, FWordSilent);
 }

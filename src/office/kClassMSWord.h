@@ -144,6 +144,55 @@ public:
     void cTable_EzzarNarrowFirst(const QString& pText);
     bool FShading_Color(const kDocxRange& pRange, int pColor);
 
+    // ---- Welbo links, paragraph markers, cover -------------------------------------------
+    // One hyperlink per line (character 11 separates lines, at most ten) at the anchor, each
+    // further line in a paragraph of its own; false for a text under 3 characters.
+    bool cRange_HyperlinkList(const kDocxRange& pAnchor, const QString& pText);
+    bool FLinkList_Split(const QString& pText);
+    // A hyperlink to the address at the anchor, the address as its text; false under 3
+    // characters. An address that could reach a local file, a share or run a script is written
+    // as plain text.
+    bool cRange_Hyperlink(const kDocxRange& pAnchor, const QString& pAddress);
+    // The identifier goes on the paragraph before the document's last one.
+    bool cParagraph_TagPrevious(const QString& pId);
+    // Deletes the first paragraph with that identifier; true whether or not one was found.
+    bool cParagraph_DeleteById(const QString& pId);
+    void cCoverPage_Welbo(const QString& pTitle, const QString& pLabel1, const QString& pValue1, const QString& pLabel2,
+                          const QString& pValue2, const QString& pLabel3, const QString& pValue3);
+    bool FParagraph_TitleWelbo(const QString& pText);
+    bool FParagraph_SubtitleWelbo(const QString& pText, int pSize, int pColor);
+    bool cHyperlinkParagraph_Morvaine(const QString& pText, const QString& pFontName, int pSize, int pColorIndex,
+                                      bool pBold, bool pUnderline, float pIndent, int pBefore, int pAfter,
+                                      int pAlignment);
+    // True for an address that may become a link: http, https, mailto or a relative path.
+    static bool FLinkAddressSafe(const QString& pAddress);
+
+    // ---- edition tables ---------------------------------------------------------------------
+    // Column widths in whole points from per-cent texts of the text width: product first, then
+    // the quotient truncated; the last column takes the rest. Throws for an entry that is no
+    // whole number, for no columns and for more than 100.
+    QList<int> FTable_ColumnWidths(const QStringList& pWidths) const;
+    // A one-cell bar across the text width with the numbered title in upper case, Heading 1.
+    bool cTitleBar_Welbo(int pNumber, const QString& pTitle, bool pGrey);
+    // Tables from lists of texts: widths in per cent, alignments ("Center" centres), header
+    // titles (none: no header row), cells row after row. True once the table stands, whatever
+    // its row writers gave.
+    bool cTable_Welbo(const QStringList& pWidths, const QStringList& pHeaderAlignments, const QStringList& pHeaders,
+                      const QStringList& pDataAlignments, const QStringList& pCells, bool pHyperlinks);
+    bool FTableHeader_Welbo(const std::shared_ptr<kDocxTable>& pTable, const QStringList& pAlignments,
+                            const QStringList& pHeaders);
+    bool FTableRows_Welbo(const std::shared_ptr<kDocxTable>& pTable, const QStringList& pAlignments,
+                          const QStringList& pCells);
+    // As FTableRows_Welbo, with the third column's texts written as hyperlink lists.
+    bool FTableRowsLinks_Welbo(const std::shared_ptr<kDocxTable>& pTable, const QStringList& pAlignments,
+                               const QStringList& pCells);
+    bool cTable_Morvaine(const QStringList& pWidths, const QStringList& pHeaderAlignments, const QStringList& pHeaders,
+                         const QStringList& pDataAlignments, const QStringList& pCells, float pHeaderIndent);
+    bool cTable_Quorvel(const QStringList& pWidths, const QStringList& pHeaderAlignments, const QStringList& pHeaders,
+                        const QStringList& pDataAlignments, const QStringList& pCells, float pHeaderIndent);
+    // A4 portrait with the margins and distances given in centimetres.
+    bool cPageSetup_Quorvel(float pLeft, float pRight, float pTop, float pBottom, float pHeader, float pFooter);
+
     // ---- document properties -------------------------------------------------------------
     bool cDocProperties_BuiltIn(const QString& pTitle, const QString& pSubject, const QString& pAuthor,
                                 const QString& pManager, const QString& pCompany, const QString& pCategory,
@@ -209,6 +258,29 @@ private:
                        bool pBold, bool pItalic, bool pUnderline);
     bool FRange_BordersOf(const kDocxRange& pRange, int pLineStyle, int pLineWidth, const QString& pColor, bool pTop,
                           bool pBottom, bool pLeft, bool pRight);
+
+    // The look of the Morvaine and Quorvel tables.
+    struct FListLook
+    {
+        QString Font;
+        int Size = 10;
+        int HeaderShade = 0;
+    };
+    bool FTableRows_WelboOf(const std::shared_ptr<kDocxTable>& pTable, const QStringList& pAlignments,
+                            const QStringList& pCells, bool pLinks);
+    // The text at the range's end, a hyperlink when its address is safe; the inserted range.
+    kDocxRange FInsertLink(const kDocxRange& pAt, const QString& pAddress);
+    bool FTable_List(const FListLook& pLook, const QStringList& pWidths, const QStringList& pHeaderAlignments,
+                     const QStringList& pHeaders, const QStringList& pDataAlignments, const QStringList& pCells,
+                     float pHeaderIndent);
+    bool FTableHeader_List(const FListLook& pLook, const std::shared_ptr<kDocxTable>& pTable,
+                           const QStringList& pAlignments, const QStringList& pHeaders, float pHeaderIndent);
+    bool FTableRows_List(const FListLook& pLook, const std::shared_ptr<kDocxTable>& pTable,
+                         const QStringList& pAlignments, const QStringList& pCells);
+    // A new table of one row at a new last paragraph, its columns set from the widths.
+    std::shared_ptr<kDocxTable> FTable_AddWithWidths(const QStringList& pWidths);
+    // The cell (row, column) vertically centred with its text; its range.
+    kDocxRange FTable_CellText(const std::shared_ptr<kDocxTable>& pTable, int pRow, int pColumn, const QString& pText);
 
     eHandle vApplication = eHandle::Empty;
     std::unique_ptr<kDocxDocument> vDocument;

@@ -396,12 +396,14 @@ int kDocxDocument::cAddRow(kDocxTable& pTable)
         std::copy(std::begin(model.Borders), std::end(model.Borders), std::begin(cell.Borders));
         cell.Shading = model.Shading;
         cell.Width = model.Width;
+        cell.VCenter = model.VCenter;
         auto paragraph = FDocxFormattedCopy(*model.Paragraphs.front());
         if (!model.Paragraphs.front()->Runs.empty())
             paragraph->MarkFormat.cMerge(model.Paragraphs.front()->Runs.front().Format);
         cell.Paragraphs.push_back(paragraph);
         row.Cells.push_back(cell);
     }
+    row.Indent = last.Indent;
     pTable.Rows.push_back(row);
     return int(pTable.Rows.size());
 }

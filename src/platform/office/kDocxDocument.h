@@ -121,11 +121,13 @@ struct kDocxCell
     kDocxBorder Borders[4];
     QString Shading;
     double Width = 0;  // 0: share the table's width
+    bool VCenter = false;
 };
 
 struct kDocxRow
 {
     std::vector<kDocxCell> Cells;
+    std::optional<double> Indent;  // the row's own left indent
 };
 
 struct kDocxTable

@@ -492,6 +492,13 @@ void FTable(QXmlStreamWriter& pWriter, FDocxPart& pPart, const kDocxTable& pTabl
         const kDocxRow& row = pTable.Rows[rowIndex];
         const bool header = pTable.ShadedLook && rowIndex == 0;
         pWriter.writeStartElement(QStringLiteral("w:tr"));
+        if (row.Indent) {
+            pWriter.writeStartElement(QStringLiteral("w:tblPrEx"));
+            pWriter.writeEmptyElement(QStringLiteral("w:tblInd"));
+            pWriter.writeAttribute(QStringLiteral("w:w"), FTwips(*row.Indent));
+            pWriter.writeAttribute(QStringLiteral("w:type"), QStringLiteral("dxa"));
+            pWriter.writeEndElement();
+        }
         if (header) {
             pWriter.writeStartElement(QStringLiteral("w:trPr"));
             pWriter.writeEmptyElement(QStringLiteral("w:tblHeader"));
@@ -525,6 +532,10 @@ void FTable(QXmlStreamWriter& pWriter, FDocxPart& pPart, const kDocxTable& pTabl
                 pWriter.writeAttribute(QStringLiteral("w:val"), QStringLiteral("clear"));
                 pWriter.writeAttribute(QStringLiteral("w:color"), QStringLiteral("auto"));
                 pWriter.writeAttribute(QStringLiteral("w:fill"), shade);
+            }
+            if (cell.VCenter) {
+                pWriter.writeEmptyElement(QStringLiteral("w:vAlign"));
+                pWriter.writeAttribute(QStringLiteral("w:val"), QStringLiteral("center"));
             }
             pWriter.writeEndElement();  // tcPr
             for (const auto& paragraph : cell.Paragraphs)
