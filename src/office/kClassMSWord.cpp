@@ -1505,3 +1505,176 @@ bool kClassMSWord::cHyperlinkParagraph_Morvaine(const QString& pText, const QStr
         return true;
     }, FWordSilent);
 }
+
+// ---- Quorvel headers, footers, pictures and two-column tables --------------------------------
+
+bool kClassMSWord::FRange_HorizontalLine(const kDocxRange& pRange)
+{
+    return kfgOfficeTry(false, [&] {
+        const auto paragraphs = kDocxDocument::cParagraphsOf(pRange);
+        if (paragraphs.empty())
+            throw kOfficeError(QStringLiteral("The range holds no object"));
+        // Word's standard horizontal line stands here as a rule under the paragraph.
+        kDocxBorder rule;
+        rule.Set = rule.On = true;
+        rule.Size = 12;
+        rule.Color = QStringLiteral("A0A0A0");
+        for (const auto& paragraph : paragraphs)
+            paragraph->Format.Borders[eDocxBottom] = rule;
+        return true;
+    }, FWordSilent);
+}
+
+bool kClassMSWord::FPicture_FloatTopRight(double pRight, double pTop)
+{
+    return kfgOfficeTry(false, [&] {
+        FDocument();
+        if (!olePicture)
+            throw kOfficeError(QStringLiteral("No picture"));
+        kDocxPicture& picture = *olePicture;
+        picture.Floating = true;
+        picture.WhiteTransparent = true;
+        if (pageWidth == 0 || pageHeight == 0)
+            throw kOfficeError(QStringLiteral("No page geometry"));
+        const int width = FWordWhole(picture.Width);
+        const int top = static_cast<int>(pTop / 0.035277777777778);
+        const int right = static_cast<int>(pRight / 0.035277777777778);
+        picture.TopRelative = top * 100.0 / pageHeight;
+        picture.LeftRelative = (pageWidth - (width + right)) * 100.0 / pageWidth;
+        picture.Left = picture.LeftRelative * pageWidth / 100.0;
+        picture.Top = picture.TopRelative * pageHeight / 100.0;
+        return true;
+    }, FWordSilent);
+}
+
+bool kClassMSWord::FRangeImageImport_TopRight(const kDocxRange& pRange, const QString& pFileName)
+{
+    if (!QFileInfo(pFileName).isFile()) {
+        kfgLogWarning(QStringLiteral("Image file not found on FRangeImageImport:\r\n") + pFileName);
+        return false;
+    }
+    return kfgOfficeTry(false, [&] {
+        const auto paragraphs = kDocxDocument::cParagraphsOf(pRange);
+        if (paragraphs.empty())
+            throw kOfficeError(QStringLiteral("The range holds no object"));
+        kDocxRange at = pRange;
+        at.Spans = {kDocxSpan{paragraphs.back(), 0, -1, false}};
+        olePicture = FDocument().cInsertPicture(at, pFileName);
+        FPicture_FloatTopRight(1.1, 0.5);
+        return true;
+    }, [](const QString& pError) { kfgLogError(QStringLiteral("Error on execution of FRangeImageImport:\r\n") + pError); });
+}
+
+bool kClassMSWord::cHeader_Quorvel(bool pFirstPage, const QString& pFileName, const QString& pLine1,
+                                   const QString& pLine2, const QString& pLine3, const QString& pFirstFontName,
+                                   int pFirstFontSize)
+{
+    return kfgOfficeTry(false, [&] {
+        kDocxDocument& document = FDocument();
+        const QString text = QStringLiteral("\r\n") + pLine1 + QStringLiteral("\r\n") + pLine2 + QStringLiteral("\r\n") + pLine3;
+        document.TitlePage = true;
+        auto series = [&](kDocxStory& pStory, const QString& pFontName, int pSize) {
+            kDocxRange range = kDocxDocument::cStoryRange(pStory);
+            FRange_HorizontalLine(range);
+            cRange_ParagraphFormat(range, -32, 0, 1.25f, 0, 0, 0);
+            cRange_Font(range, pFontName, pSize, 0, true, false, false);
+            // InsertBefore: the text goes in front of what the header holds.
+            kDocxRange start = range;
+            start.Spans = {kDocxSpan{range.Spans.front().Paragraph, 0, 0, false}};
+            document.cInsertAfter(start, text);
+            FRangeImageImport_TopRight(kDocxDocument::cStoryRange(pStory), pFileName);
+        };
+        if (pFirstPage)
+            series(document.FirstHeader, pFirstFontName, pFirstFontSize);
+        series(document.Header, QStringLiteral("Verdana"), 10);
+        return true;
+    }, FWordSilent);
+}
+
+bool kClassMSWord::cFooter_Quorvel(bool pFirstPage, const QString& pLeftText, const QString& pCentreText,
+                                   const QString& pFontName, int pSize)
+{
+    return kfgOfficeTry(false, [&] {
+        kDocxDocument& document = FDocument();
+        document.TitlePage = true;
+        if (pFirstPage)
+            FFooterTable_Quorvel(kDocxDocument::cStoryRange(document.FirstFooter), pLeftText, pCentreText, pFontName, pSize);
+        FFooterTable_Quorvel(kDocxDocument::cStoryRange(document.Footer), pLeftText, pCentreText, pFontName, pSize);
+        return true;
+    }, FWordSilent);
+}
+
+bool kClassMSWord::FFooterTable_Quorvel(const kDocxRange& pRange, const QString& pLeftText, const QString& pCentreText,
+                                        const QString& pFontName, int pSize)
+{
+    return kfgOfficeTry(false, [&] {
+        kDocxDocument& document = FDocument();
+        const int tableWidth = pageWidth - leftMargin - rightMargin / 2;
+        const int unit = tableWidth / 7;
+        const auto table = document.cAddTable(pRange, 2, 3);
+        const kDocxRange whole = kDocxDocument::cTableRange(table);
+        cRange_Font(whole, pFontName, pSize, 0, false, false, false);
+        kDocxRange row = whole;
+        row.Row = 1;
+        cRange_Borders(row, 1, 8, 0, false, false, false, false);
+        row.Row = 2;
+        cRange_Borders(row, 1, 8, 15, true, false, false, false);
+        const int widths[] = {unit, 5 * unit, unit};
+        for (kDocxRow& cells : table->Rows)
+            for (int column = 0; column < 3; ++column)
+                cells.Cells[column].Width = widths[column];
+        cRange_ParagraphFormat(whole, -33, 0, 1.0f, 6, 1, 0);
+        cRange_Font(whole, pFontName, pSize, 0, false, false, false);
+        const kDocxRange left = kDocxDocument::cCellRange(table, 2, 1);
+        document.cSetCellText(left, pLeftText);
+        cRange_Alignment(left, 0);
+        const kDocxRange centre = kDocxDocument::cCellRange(table, 2, 2);
+        document.cSetCellText(centre, pCentreText);
+        cRange_Alignment(centre, 1);
+        FRange_PageNumberField(kDocxDocument::cCellRange(table, 2, 3), 2, true);
+        return true;
+    }, FWordSilent);
+}
+
+bool kClassMSWord::cTable_TwoColumns(const QStringList& pWidths, const QStringList& pCells)
+{
+    return kfgOfficeTry(false, [&] {
+        FRange_LastParagraph(true);
+        const auto table = FDocument().cAddTable(oleRange, 1, 2);
+        const int textWidth = pageWidth - leftMargin - rightMargin;
+        bool ok = false;
+        const int percent = pWidths.value(0).toInt(&ok);
+        if (!ok)
+            throw kOfficeError(QStringLiteral("The first width is no whole number"));
+        const int first = percent * textWidth / 100;
+        table->Rows.front().Cells[0].Width = first;
+        table->Rows.front().Cells[1].Width = textWidth - first;
+        if (!pCells.isEmpty())
+            FTable_TwoColumnsRows(table, pCells);
+        return true;
+    }, FWordSilent);
+}
+
+bool kClassMSWord::FTable_TwoColumnsRows(const std::shared_ptr<kDocxTable>& pTable, const QStringList& pCells)
+{
+    return kfgOfficeTry(false, [&] {
+        const int colours[] = {kfgRGB(255, 217, 102), kfgRGB(255, 255, 255)};
+        int row = 0;
+        for (int i = 0; i < pCells.size(); i += 2) {
+            if (i + 1 >= pCells.size())
+                throw kOfficeError(QStringLiteral("A label without its value"));
+            const QString texts[] = {pCells[i], pCells[i + 1]};
+            if (row > 0)
+                kDocxDocument::cAddRow(*pTable);
+            ++row;
+            for (int column = 1; column <= 2; ++column) {
+                const kDocxRange cell = FTable_CellText(pTable, row, column, texts[column - 1]);
+                cRange_BordersRGB(cell, 1, 4, 0, true, true, true, true);
+                FShading_Color(cell, colours[column - 1]);
+                cRange_ParagraphFormat(cell, -1, 0, 1.0f, 6, 6, 0.2f);
+                cRange_FontRGB(cell, QStringLiteral("Verdana"), 10, 0, column == 1, false, false);
+            }
+        }
+        return true;
+    }, FWordSilent);
+}

@@ -193,6 +193,26 @@ public:
     // A4 portrait with the margins and distances given in centimetres.
     bool cPageSetup_Quorvel(float pLeft, float pRight, float pTop, float pBottom, float pHeader, float pFooter);
 
+    // ---- Quorvel headers, footers, pictures and two-column tables ------------------------
+    // Rule, three lines (after an empty one) and the logo in the page's top right corner;
+    // the first page's header in its own font when asked. True when the series ran.
+    bool cHeader_Quorvel(bool pFirstPage, const QString& pFileName, const QString& pLine1, const QString& pLine2,
+                         const QString& pLine3, const QString& pFirstFontName, int pFirstFontSize);
+    bool cFooter_Quorvel(bool pFirstPage, const QString& pLeftText, const QString& pCentreText,
+                         const QString& pFontName, int pSize);
+    // A two-row table, its second row under a grey rule: left text, centre text, page number.
+    bool FFooterTable_Quorvel(const kDocxRange& pRange, const QString& pLeftText, const QString& pCentreText,
+                              const QString& pFontName, int pSize);
+    // A rule under the range's paragraphs.
+    bool FRange_HorizontalLine(const kDocxRange& pRange);
+    bool FRangeImageImport_TopRight(const kDocxRange& pRange, const QString& pFileName);
+    // The last picture behind the text, its right edge and top edge at these distances (cm)
+    // from the page's right and top edges; false without page geometry.
+    bool FPicture_FloatTopRight(double pRight, double pTop);
+    bool cTable_TwoColumns(const QStringList& pWidths, const QStringList& pCells);
+    // Label and value pairs, the labels shaded; false when a label has no value.
+    bool FTable_TwoColumnsRows(const std::shared_ptr<kDocxTable>& pTable, const QStringList& pCells);
+
     // ---- document properties -------------------------------------------------------------
     bool cDocProperties_BuiltIn(const QString& pTitle, const QString& pSubject, const QString& pAuthor,
                                 const QString& pManager, const QString& pCompany, const QString& pCategory,

@@ -77,6 +77,8 @@ struct kDocxPicture
     double Top = 0;
     int Rotation = 0;           // degrees
     bool WhiteTransparent = false;
+    double LeftRelative = 0;    // floating: the offsets as per cent of the page, when so placed
+    double TopRelative = 0;
 };
 
 struct kDocxRun
