@@ -153,6 +153,93 @@ bool writeEzzarDocument(const QString& pFile, const QString& pLogo, QString& pPr
     return true;
 }
 
+QStringList items(std::initializer_list<const char*> pItems)
+{
+    QStringList list;
+    for (const char* item : pItems)
+        list << QString::fromUtf8(item);
+    return list;
+}
+
+// The Welbo manual: page, properties, cover, title bars, tables with and without header, link
+// cells, a tagged paragraph deleted, a fitted model picture.
+bool writeWelboDocument(const QString& pFile, const QString& pLogo, QString& pProblem)
+{
+    kClassMSWord word;
+    if (!word.cWord_Start(false) || !word.cDocument_New() || !word.cPageSetup_A4())
+        return pProblem = QStringLiteral("start"), false;
+    word.cHeader_Image(false, pLogo);
+    word.cFooter_Table(false, QStringLiteral("VIMO"), 9, QStringLiteral("Arial"), QStringLiteral("Manual Welbo"));
+    word.cDocProperties_BuiltIn(QStringLiteral("Manual Welbo"), QString(), QStringLiteral("Ana"), QString(), QString(),
+                                QString(), QString(), QString());
+    for (const auto& [name, value] : {std::pair{"Macroprocesso", "Comercial"}, {"Processo", "Ventas"}, {"Subprocesso", "Pedidos"}})
+        word.cDocProperty_Custom(QString::fromLatin1(name), QString::fromLatin1(value));
+    word.cCoverPage_Welbo(QStringLiteral("Manual del Proceso"), QStringLiteral("Macroprocesso"), QStringLiteral("Comercial"),
+                          QStringLiteral("Processo"), QStringLiteral("Ventas"), QStringLiteral("Subprocesso"), QStringLiteral("Pedidos"));
+    if (!word.cTitleBar_Welbo(1, S(u"objetivo y alcance"), false))
+        return pProblem = QStringLiteral("bar"), false;
+    word.FParagraph_Body(QStringLiteral("Texto que se borra."), 0);
+    word.FParagraph_Body(QStringLiteral("Texto que queda."), 0);
+    word.cParagraph_TagPrevious(QStringLiteral("Parag-21"));
+    if (!word.cTable_Welbo(items({"10", "28", "18", "22", "22"}), items({"Center", "Left", "Left", "Left", "Left"}),
+                           items({"N", "Paso", "Rol", "Sistema", "Salida"}), items({"Center", "Left", "Left", "Left", "Left"}),
+                           items({"1", "Recibir", "Ventas", "ERP", "Pedido", "2", "Facturar", "Finanzas"}), false)
+        || !word.cTable_Welbo(items({"100"}), items({"Left"}), QStringList(), items({"Left"}), items({"Nota sin cabecera"}), false)
+        || !word.cTable_Welbo(items({"30", "30", "40"}), items({"Left", "Left", "Left"}), items({"Documento", "Tipo", "Enlaces"}),
+                              items({"Left", "Left", "Left"}),
+                              {QStringLiteral("Pedido"), QStringLiteral("Formulario"),
+                               QStringLiteral("https://example.org/pedido") + QChar(11) + QStringLiteral("docs/pedido.pdf")},
+                              true))
+        return pProblem = QStringLiteral("tables"), false;
+    word.cTitleBar_Welbo(2, QStringLiteral("anexos"), true);
+    word.cParagraph_DeleteById(QStringLiteral("Parag-21"));
+    if (!word.cDocument_SaveAsClose(pFile) || !word.cWord_QuitIfIdle())
+        return pProblem = QStringLiteral("save"), false;
+    return true;
+}
+
+// The Morvaine specification: link paragraphs after their title lines, a table of seven cells.
+bool writeMorvaineDocument(const QString& pFile, QString& pProblem)
+{
+    kClassMSWord word;
+    if (!word.cWord_Start(false) || !word.cDocument_New() || !word.cPageSetup_A4())
+        return pProblem = QStringLiteral("start"), false;
+    word.FParagraph_Body(QStringLiteral("Documento de referencia:"), 0.5f);
+    word.cHyperlinkParagraph_Morvaine(QStringLiteral("https://example.org/norma?a=1&b=<2>"), QStringLiteral("Arial"), 11, 0,
+                                      false, false, 0.5f, 6, 6, 3);
+    word.cHyperlinkParagraph_Morvaine(QStringLiteral("ab"), QStringLiteral("Arial"), 11, 0, false, false, 0.5f, 6, 6, 3);
+    if (!word.cTable_Morvaine(items({"40", "30", "30"}), items({"Left", "Center", "Center"}), items({"Indicador", "Meta", "Unidad"}),
+                              items({"Left", "Center", "Center"}), items({"Plazo", "5", "días", "Errores", "0", "%", "Quejas"}), 0))
+        return pProblem = QStringLiteral("table"), false;
+    if (!word.cDocument_SaveAsClose(pFile) || !word.cWord_QuitIfIdle())
+        return pProblem = QStringLiteral("save"), false;
+    return true;
+}
+
+// The Quorvel sample document: page, header with the logo, footer table, label tables, a
+// list table and a fitted model picture.
+bool writeQuorvelDocument(const QString& pFile, const QString& pLogo, QString& pProblem)
+{
+    const officetest::ModelPictures& models = officetest::modelPictures();
+    kClassMSWord word;
+    if (!word.cWord_Start(false) || !word.cDocument_New() || !word.cPageSetup_Quorvel(2.5f, 2.0f, 3.0f, 2.0f, 0.1f, 0.3f))
+        return pProblem = QStringLiteral("start"), false;
+    word.cHeader_Quorvel(true, pLogo, QStringLiteral("Documento de Definición"), QStringLiteral("Proyecto Ventas"),
+                         QStringLiteral("Proceso de pedidos"), QStringLiteral("Verdana"), 10);
+    word.cFooter_Quorvel(true, QStringLiteral("Generado el 18/12/2026"), QStringLiteral("Uso interno"), QStringLiteral("Verdana"), 8);
+    word.cParagraph_Heading1(QStringLiteral("1. Datos del proceso"), QStringLiteral("Verdana"), 6, 12, 0, 0, 12);
+    if (!word.cTable_TwoColumns(items({"30", "70"}), items({"Nombre", "Pedidos", "Responsable", "Ventas"})))
+        return pProblem = QStringLiteral("pairs"), false;
+    word.cTable_Quorvel(items({"40", "25", "16", "19"}), items({"Left", "Center", "Center", "Center"}),
+                        items({"Actividad", "Rol", "Sistema", "Tiempo"}), items({"Left", "Center", "Center", "Center"}),
+                        items({"Recibir", "Ventas", "ERP", "5", "Facturar", "Finanzas", "ERP", "2", "Cobrar", "Finanzas", "Banco", "1"}), 0);
+    if (!QFile::copy(models.LandscapePng, word.picturePath) || !word.cImage_InsertFitted(true, false, 100))
+        return pProblem = QStringLiteral("picture"), false;
+    if (!word.cDocument_SaveAsClose(pFile) || !word.cWord_QuitIfIdle())
+        return pProblem = QStringLiteral("save"), false;
+    return true;
+}
+
 }  // namespace
 
 TEST(WordDocuments, GenericAndBlockDocumentsReadBack)
@@ -167,8 +254,14 @@ TEST(WordDocuments, GenericAndBlockDocumentsReadBack)
     ASSERT_TRUE(writeBlocksDocument(blocks, logo, problem)) << problem.toStdString();
     const QString ezzar = QDir(folder).filePath(QStringLiteral("ezzar.docx"));
     ASSERT_TRUE(writeEzzarDocument(ezzar, logo, problem)) << problem.toStdString();
+    const QString welbo = QDir(folder).filePath(QStringLiteral("welbo.docx"));
+    const QString morvaine = QDir(folder).filePath(QStringLiteral("morvaine.docx"));
+    const QString quorvel = QDir(folder).filePath(QStringLiteral("quorvel.docx"));
+    ASSERT_TRUE(writeWelboDocument(welbo, logo, problem)) << problem.toStdString();
+    ASSERT_TRUE(writeMorvaineDocument(morvaine, problem)) << problem.toStdString();
+    ASSERT_TRUE(writeQuorvelDocument(quorvel, logo, problem)) << problem.toStdString();
     EXPECT_TRUE(QFile::exists(logo)) << "header and cover pictures stay";
-    for (const QString& file : {generic, blocks, ezzar})
+    for (const QString& file : {generic, blocks, ezzar, welbo, morvaine, quorvel})
         EXPECT_EQ(officetest::xmllintParts(file), QString()) << file.toStdString();
 
     // python-docx and the parts themselves.
@@ -246,7 +339,7 @@ TEST(WordDocuments, GenericAndBlockDocumentsReadBack)
 
     // LibreOffice lays both out: texts, the page number, and the pages as pictures.
     const QString pdfFolder = vimotest::newTempDir();
-    ASSERT_EQ(officetest::soffice(QStringLiteral("pdf"), {generic, blocks, ezzar}, pdfFolder), QString());
+    ASSERT_EQ(officetest::soffice(QStringLiteral("pdf"), {generic, blocks, ezzar, welbo, morvaine, quorvel}, pdfFolder), QString());
     const QString genericPdf = QDir(pdfFolder).filePath(QStringLiteral("generic.pdf"));
     const QString blocksPdf = QDir(pdfFolder).filePath(QStringLiteral("blocks.pdf"));
     const QString oneText = officetest::pdfText(genericPdf);
@@ -261,7 +354,10 @@ TEST(WordDocuments, GenericAndBlockDocumentsReadBack)
     const QString pngFolder = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("word-pages"));
     QDir().mkpath(pngFolder);
     const QString ezzarPdf = QDir(pdfFolder).filePath(QStringLiteral("ezzar.pdf"));
-    for (const QString& pdf : {genericPdf, blocksPdf, ezzarPdf}) {
+    const QString welboPdf = QDir(pdfFolder).filePath(QStringLiteral("welbo.pdf"));
+    const QString morvainePdf = QDir(pdfFolder).filePath(QStringLiteral("morvaine.pdf"));
+    const QString quorvelPdf = QDir(pdfFolder).filePath(QStringLiteral("quorvel.pdf"));
+    for (const QString& pdf : {genericPdf, blocksPdf, ezzarPdf, welboPdf, morvainePdf, quorvelPdf}) {
         const QString prefix = QDir(pngFolder).filePath(QFileInfo(pdf).completeBaseName());
         ASSERT_EQ(officetest::run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("40"), QStringLiteral("-png"), pdf, prefix})
                       .exitCode,
@@ -328,4 +424,64 @@ TEST(WordDocuments, GenericAndBlockDocumentsReadBack)
                 ++darkRed;
         }
     EXPECT_GT(darkRed, 200);
+
+    // Welbo: cover, bars in upper case, the tables' cells, the links, the deleted paragraph.
+    const QJsonObject four = wordtest::readDocx(welbo, &problem);
+    ASSERT_FALSE(four.isEmpty()) << problem.toStdString();
+    const QStringList welboTexts = texts(four);
+    EXPECT_TRUE(welboTexts.contains(QStringLiteral("Manual del Proceso")));
+    EXPECT_TRUE(welboTexts.contains(QStringLiteral("Texto que queda.")));
+    EXPECT_FALSE(welboTexts.contains(QStringLiteral("Texto que se borra.")));
+    const QJsonArray welboTables = four[QStringLiteral("tables")].toArray();
+    ASSERT_EQ(welboTables.size(), 5);
+    EXPECT_EQ(welboTables[0].toArray()[0].toArray()[0].toString(), S(u"1. OBJETIVO Y ALCANCE"));
+    EXPECT_EQ(welboTables[1].toArray().size(), 3) << "header and two data rows";
+    EXPECT_EQ(welboTables[1].toArray()[2].toArray()[2].toString(), QStringLiteral("Finanzas"));
+    EXPECT_EQ(welboTables[1].toArray()[2].toArray()[3].toString(), QString());
+    EXPECT_EQ(welboTables[2].toArray().size(), 1) << "no header: the note is in row 1";
+    const QJsonArray welboLinks = four[QStringLiteral("hyperlinks")].toArray();
+    ASSERT_EQ(welboLinks.size(), 2);
+    EXPECT_EQ(welboLinks[0][QStringLiteral("text")].toString(), QStringLiteral("https://example.org/pedido"));
+    EXPECT_EQ(welboLinks[0][QStringLiteral("target")].toString(), QStringLiteral("https://example.org/pedido"));
+    EXPECT_EQ(welboLinks[0][QStringLiteral("mode")].toString(), QStringLiteral("External"));
+    EXPECT_EQ(welboLinks[1][QStringLiteral("target")].toString(), QStringLiteral("docs/pedido.pdf"));
+    EXPECT_EQ(welboTables[4].toArray()[0].toArray()[0].toString(), QStringLiteral("2. ANEXOS"));
+    EXPECT_EQ(four[QStringLiteral("custom")].toArray().size(), 3);
+    const QString welboText = officetest::pdfText(welboPdf);
+    for (const QString& expected : {QStringLiteral("Macroprocesso:"), QStringLiteral("Comercial"), S(u"1. OBJETIVO Y ALCANCE"),
+                                    QStringLiteral("Recibir"), QStringLiteral("docs/pedido.pdf")})
+        EXPECT_TRUE(welboText.contains(expected)) << expected.toStdString();
+
+    // Morvaine: one link paragraph (the short text writes nothing), the table of seven cells.
+    const QJsonObject five = wordtest::readDocx(morvaine, &problem);
+    ASSERT_FALSE(five.isEmpty()) << problem.toStdString();
+    const QJsonArray morvaineLinks = five[QStringLiteral("hyperlinks")].toArray();
+    ASSERT_EQ(morvaineLinks.size(), 1);
+    EXPECT_EQ(morvaineLinks[0][QStringLiteral("text")].toString(), QStringLiteral("https://example.org/norma?a=1&b=<2>"));
+    EXPECT_EQ(morvaineLinks[0][QStringLiteral("target")].toString(), QStringLiteral("https://example.org/norma?a=1&b=<2>"));
+    const QJsonArray morvaineTable = five[QStringLiteral("tables")].toArray()[0].toArray();
+    ASSERT_EQ(morvaineTable.size(), 4);
+    EXPECT_EQ(morvaineTable[3].toArray(), (QJsonArray{QStringLiteral("Quejas"), QString(), QString()}));
+    EXPECT_TRUE(officetest::pdfText(morvainePdf).contains(QStringLiteral("Errores")));
+
+    // Quorvel: header lines, footer cells, label table and list table; the logo floats.
+    const QJsonObject six = wordtest::readDocx(quorvel, &problem);
+    ASSERT_FALSE(six.isEmpty()) << problem.toStdString();
+    EXPECT_EQ(six[QStringLiteral("header")][QStringLiteral("paragraphs")].toArray().last().toString(), QStringLiteral("Proceso de pedidos"));
+    const QJsonArray quorvelFooter = six[QStringLiteral("footer")][QStringLiteral("tables")].toArray()[0].toArray();
+    EXPECT_EQ(quorvelFooter[1].toArray()[0].toString(), QStringLiteral("Generado el 18/12/2026"));
+    const QJsonArray quorvelTables = six[QStringLiteral("tables")].toArray();
+    ASSERT_EQ(quorvelTables.size(), 2);
+    EXPECT_EQ(quorvelTables[0].toArray()[1].toArray(), (QJsonArray{QStringLiteral("Responsable"), QStringLiteral("Ventas")}));
+    EXPECT_EQ(quorvelTables[1].toArray().size(), 4);
+    const QString quorvelText = officetest::pdfText(quorvelPdf);
+    for (const QString& expected : {S(u"Documento de Definición"), QStringLiteral("Uso interno"), QStringLiteral("Responsable"),
+                                    QStringLiteral("Cobrar")})
+        EXPECT_TRUE(quorvelText.contains(expected)) << expected.toStdString();
+    EXPECT_TRUE(quorvelText.contains(QRegularExpression(S(u"Página\\s+1 de 1"))));
+    // The logo stands in the page's top right corner, left of the right edge by 31 points.
+    const QImage quorvelPage(QDir(pngFolder).filePath(QStringLiteral("quorvel-1.png")));
+    ASSERT_FALSE(quorvelPage.isNull());
+    EXPECT_GT(inkIn(quorvelPage, 0.72, 0.0, 0.95, 0.09), 0.02);
+    EXPECT_LT(inkIn(quorvelPage, 0.96, 0.0, 1.0, 0.09), 0.001);
 }

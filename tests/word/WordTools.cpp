@@ -96,6 +96,11 @@ for n in names:
         for f in x.iter(W + 'fldSimple'):
             out['fields'].append({'part': n, 'code': f.get(W + 'instr').strip()})
 out['settings'] = z.read('word/settings.xml').decode('utf-8')
+R = '{http://schemas.openxmlformats.org/officeDocument/2006/relationships}'
+rels = {r.get('Id'): r for r in ET.fromstring(z.read('word/_rels/document.xml.rels'))}
+out['hyperlinks'] = [{'text': ''.join(t.text or '' for t in h.iter(W + 't')),
+                      'target': rels[h.get(R + 'id')].get('Target'), 'mode': rels[h.get(R + 'id')].get('TargetMode')}
+                     for h in body.iter(W + 'hyperlink')]
 print(json.dumps(out))
 )PY"),
                                                  {pFile}, pProblem);

@@ -20,7 +20,8 @@ bool writePng(const QString& pFile, int pWidth, int pHeight, int pDotsPerMeter);
 
 // The document read back by python-docx and the zip's own parts: paragraphs (text, style,
 // alignment), tables (cell texts), headers and footers, core, app and custom properties,
-// anchors (behindDoc, offsets, rotation, transparency), fields and bookmarks. Null on failure.
+// anchors (behindDoc, offsets, rotation, transparency), fields, bookmarks and hyperlinks (which
+// python-docx leaves out of paragraph texts). Null on failure.
 QJsonObject readDocx(const QString& pFile, QString* pProblem);
 
 }  // namespace wordtest
