@@ -1575,13 +1575,17 @@ bool kClassMSWord::cHeader_Quorvel(bool pFirstPage, const QString& pFileName, co
         document.TitlePage = true;
         auto series = [&](kDocxStory& pStory, const QString& pFontName, int pSize) {
             kDocxRange range = kDocxDocument::cStoryRange(pStory);
-            FRange_HorizontalLine(range);
             cRange_ParagraphFormat(range, -32, 0, 1.25f, 0, 0, 0);
             cRange_Font(range, pFontName, pSize, 0, true, false, false);
             // InsertBefore: the text goes in front of what the header holds.
             kDocxRange start = range;
             start.Spans = {kDocxSpan{range.Spans.front().Paragraph, 0, 0, false}};
             document.cInsertAfter(start, text);
+            // Word's line is a shape that the text pushes down and that the style leaves alone;
+            // here it is the rule under the header's last paragraph, drawn once the text is in.
+            kDocxRange last = kDocxDocument::cStoryRange(pStory);
+            last.Spans.erase(last.Spans.begin(), last.Spans.end() - 1);
+            FRange_HorizontalLine(last);
             FRangeImageImport_TopRight(kDocxDocument::cStoryRange(pStory), pFileName);
         };
         if (pFirstPage)

@@ -484,4 +484,13 @@ TEST(WordDocuments, GenericAndBlockDocumentsReadBack)
     ASSERT_FALSE(quorvelPage.isNull());
     EXPECT_GT(inkIn(quorvelPage, 0.72, 0.0, 0.95, 0.09), 0.02);
     EXPECT_LT(inkIn(quorvelPage, 0.96, 0.0, 1.0, 0.09), 0.001);
+    // The header's rule runs across the text width under its three lines.
+    bool rule = false;
+    for (int y = quorvelPage.height() * 5 / 100; y < quorvelPage.height() * 11 / 100 && !rule; ++y) {
+        int ink = 0;
+        for (int x = quorvelPage.width() * 15 / 100; x < quorvelPage.width() * 70 / 100; ++x)
+            ink += qGray(quorvelPage.pixel(x, y)) < 235 ? 1 : 0;
+        rule = ink > quorvelPage.width() * 50 / 100;
+    }
+    EXPECT_TRUE(rule);
 }
