@@ -256,46 +256,9 @@ void FPicture(QXmlStreamWriter& pWriter, FDocxPart& pPart, const kDocxPicture& p
     pWriter.writeAttribute(QStringLiteral("name"), name);
     pWriter.writeEmptyElement(QStringLiteral("pic:cNvPicPr"));
     pWriter.writeEndElement();
-    pWriter.writeStartElement(QStringLiteral("pic:blipFill"));
-    pWriter.writeStartElement(QStringLiteral("a:blip"));
-    pWriter.writeAttribute(QStringLiteral("r:embed"), id);
-    if (pPicture.WhiteTransparent) {
-        // White becomes transparent: the colour change from white to white at alpha 0.
-        pWriter.writeStartElement(QStringLiteral("a:clrChange"));
-        pWriter.writeStartElement(QStringLiteral("a:clrFrom"));
-        pWriter.writeEmptyElement(QStringLiteral("a:srgbClr"));
-        pWriter.writeAttribute(QStringLiteral("val"), QStringLiteral("FFFFFF"));
-        pWriter.writeEndElement();
-        pWriter.writeStartElement(QStringLiteral("a:clrTo"));
-        pWriter.writeStartElement(QStringLiteral("a:srgbClr"));
-        pWriter.writeAttribute(QStringLiteral("val"), QStringLiteral("FFFFFF"));
-        pWriter.writeEmptyElement(QStringLiteral("a:alpha"));
-        pWriter.writeAttribute(QStringLiteral("val"), QStringLiteral("0"));
-        pWriter.writeEndElement();
-        pWriter.writeEndElement();
-        pWriter.writeEndElement();
-    }
-    pWriter.writeEndElement();
-    pWriter.writeStartElement(QStringLiteral("a:stretch"));
-    pWriter.writeEmptyElement(QStringLiteral("a:fillRect"));
-    pWriter.writeEndElement();
-    pWriter.writeEndElement();
-    pWriter.writeStartElement(QStringLiteral("pic:spPr"));
-    pWriter.writeStartElement(QStringLiteral("a:xfrm"));
-    if (pPicture.Rotation != 0)
-        pWriter.writeAttribute(QStringLiteral("rot"), QString::number(qint64(((pPicture.Rotation % 360) + 360) % 360) * 60000));
-    pWriter.writeEmptyElement(QStringLiteral("a:off"));
-    pWriter.writeAttribute(QStringLiteral("x"), QStringLiteral("0"));
-    pWriter.writeAttribute(QStringLiteral("y"), QStringLiteral("0"));
-    pWriter.writeEmptyElement(QStringLiteral("a:ext"));
-    pWriter.writeAttribute(QStringLiteral("cx"), FEmu(pPicture.Width));
-    pWriter.writeAttribute(QStringLiteral("cy"), FEmu(pPicture.Height));
-    pWriter.writeEndElement();
-    pWriter.writeStartElement(QStringLiteral("a:prstGeom"));
-    pWriter.writeAttribute(QStringLiteral("prst"), QStringLiteral("rect"));
-    pWriter.writeEmptyElement(QStringLiteral("a:avLst"));
-    pWriter.writeEndElement();
-    pWriter.writeEndElement();
+    kfgXmlWritePictureFill(pWriter, QStringLiteral("pic:blipFill"), id, pPicture.WhiteTransparent);
+    kfgXmlWritePictureShape(pWriter, QStringLiteral("pic:spPr"), pPicture.Rotation, 0, 0, qRound64(pPicture.Width * 12700),
+                            qRound64(pPicture.Height * 12700));
     pWriter.writeEndElement();  // pic:pic
     pWriter.writeEndElement();  // a:graphicData
     pWriter.writeEndElement();  // a:graphic

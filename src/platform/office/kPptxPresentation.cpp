@@ -107,47 +107,9 @@ void FWritePicture(QXmlStreamWriter& pWriter, int pId, const kPptxPicture& pPict
     pWriter.writeEndElement();
     pWriter.writeEmptyElement(QStringLiteral("p:nvPr"));
     pWriter.writeEndElement();
-    pWriter.writeStartElement(QStringLiteral("p:blipFill"));
-    pWriter.writeStartElement(QStringLiteral("a:blip"));
-    pWriter.writeAttribute(QStringLiteral("r:embed"), pRelationship);
-    if (pPicture.WhiteTransparent) {
-        // White becomes transparent: white changes into white of alpha 0.
-        pWriter.writeStartElement(QStringLiteral("a:clrChange"));
-        pWriter.writeStartElement(QStringLiteral("a:clrFrom"));
-        pWriter.writeEmptyElement(QStringLiteral("a:srgbClr"));
-        pWriter.writeAttribute(QStringLiteral("val"), QStringLiteral("FFFFFF"));
-        pWriter.writeEndElement();
-        pWriter.writeStartElement(QStringLiteral("a:clrTo"));
-        pWriter.writeStartElement(QStringLiteral("a:srgbClr"));
-        pWriter.writeAttribute(QStringLiteral("val"), QStringLiteral("FFFFFF"));
-        pWriter.writeEmptyElement(QStringLiteral("a:alpha"));
-        pWriter.writeAttribute(QStringLiteral("val"), QStringLiteral("0"));
-        pWriter.writeEndElement();
-        pWriter.writeEndElement();
-        pWriter.writeEndElement();
-    }
-    pWriter.writeEndElement();  // blip
-    pWriter.writeStartElement(QStringLiteral("a:stretch"));
-    pWriter.writeEmptyElement(QStringLiteral("a:fillRect"));
-    pWriter.writeEndElement();
-    pWriter.writeEndElement();  // blipFill
-    pWriter.writeStartElement(QStringLiteral("p:spPr"));
-    pWriter.writeStartElement(QStringLiteral("a:xfrm"));
-    const int rotation = ((pPicture.Rotation % 360) + 360) % 360;
-    if (rotation != 0)
-        pWriter.writeAttribute(QStringLiteral("rot"), QString::number(qint64(rotation) * 60000));
-    pWriter.writeEmptyElement(QStringLiteral("a:off"));
-    pWriter.writeAttribute(QStringLiteral("x"), QString::number(FEmu(pPicture.Left)));
-    pWriter.writeAttribute(QStringLiteral("y"), QString::number(FEmu(pPicture.Top)));
-    pWriter.writeEmptyElement(QStringLiteral("a:ext"));
-    pWriter.writeAttribute(QStringLiteral("cx"), QString::number(qMax<qint64>(0, FEmu(pPicture.Width))));
-    pWriter.writeAttribute(QStringLiteral("cy"), QString::number(qMax<qint64>(0, FEmu(pPicture.Height))));
-    pWriter.writeEndElement();  // xfrm
-    pWriter.writeStartElement(QStringLiteral("a:prstGeom"));
-    pWriter.writeAttribute(QStringLiteral("prst"), QStringLiteral("rect"));
-    pWriter.writeEmptyElement(QStringLiteral("a:avLst"));
-    pWriter.writeEndElement();
-    pWriter.writeEndElement();  // spPr
+    kfgXmlWritePictureFill(pWriter, QStringLiteral("p:blipFill"), pRelationship, pPicture.WhiteTransparent);
+    kfgXmlWritePictureShape(pWriter, QStringLiteral("p:spPr"), pPicture.Rotation, FEmu(pPicture.Left), FEmu(pPicture.Top),
+                            FEmu(pPicture.Width), FEmu(pPicture.Height));
     pWriter.writeEndElement();  // pic
 }
 
