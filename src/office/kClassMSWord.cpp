@@ -659,25 +659,26 @@ bool kClassMSWord::cRange_BordersRGB(const kDocxRange& pRange, int pLineStyle, i
 
 // ---- range blocks --------------------------------------------------------------------------
 
-bool kClassMSWord::FRangeImageImport(const kDocxRange& pRange, const QString& pFileName)
+std::shared_ptr<kDocxPicture> kClassMSWord::FRangeImageInsert(const kDocxRange& pRange, const QString& pFileName)
 {
     if (!QFileInfo(pFileName).isFile()) {
         kfgLogWarning(QStringLiteral("Image file not found on FRangeImageImport:\r\n") + pFileName);
-        return false;
+        return nullptr;
     }
-    return kfgOfficeTry(false, [&] {
-        kDocxDocument& document = FDocument();
+    return kfgOfficeTry(std::shared_ptr<kDocxPicture>(), [&] {
+        const auto paragraphs = kDocxDocument::cParagraphsOf(pRange);
+        if (paragraphs.empty())
+            throw kOfficeError(QStringLiteral("The range holds no object"));
+        // The picture goes at the end of the range's last paragraph (a cell's, a header's).
         kDocxRange at = pRange;
-        if (at.Table) {
-            // A cell's or table's picture goes at the end of its last paragraph.
-            const auto paragraphs = kDocxDocument::cParagraphsOf(pRange);
-            if (paragraphs.empty())
-                throw kOfficeError(QStringLiteral("The range holds no object"));
-            at.Spans = {kDocxSpan{paragraphs.back(), 0, -1, false}};
-        }
-        document.cInsertPicture(at, pFileName);
-        return true;
+        at.Spans = {kDocxSpan{paragraphs.back(), 0, -1, false}};
+        return FDocument().cInsertPicture(at, pFileName);
     }, [](const QString& pError) { kfgLogError(QStringLiteral("Error on execution of FRangeImageImport:\r\n") + pError); });
+}
+
+bool kClassMSWord::FRangeImageImport(const kDocxRange& pRange, const QString& pFileName)
+{
+    return FRangeImageInsert(pRange, pFileName) != nullptr;
 }
 
 bool kClassMSWord::FRange_CurrentParagraph(kDocxRange& pRange)
@@ -1549,20 +1550,12 @@ bool kClassMSWord::FPicture_FloatTopRight(double pRight, double pTop)
 
 bool kClassMSWord::FRangeImageImport_TopRight(const kDocxRange& pRange, const QString& pFileName)
 {
-    if (!QFileInfo(pFileName).isFile()) {
-        kfgLogWarning(QStringLiteral("Image file not found on FRangeImageImport:\r\n") + pFileName);
+    const auto picture = FRangeImageInsert(pRange, pFileName);
+    if (!picture)
         return false;
-    }
-    return kfgOfficeTry(false, [&] {
-        const auto paragraphs = kDocxDocument::cParagraphsOf(pRange);
-        if (paragraphs.empty())
-            throw kOfficeError(QStringLiteral("The range holds no object"));
-        kDocxRange at = pRange;
-        at.Spans = {kDocxSpan{paragraphs.back(), 0, -1, false}};
-        olePicture = FDocument().cInsertPicture(at, pFileName);
-        FPicture_FloatTopRight(1.1, 0.5);
-        return true;
-    }, [](const QString& pError) { kfgLogError(QStringLiteral("Error on execution of FRangeImageImport:\r\n") + pError); });
+    olePicture = picture;
+    FPicture_FloatTopRight(1.1, 0.5);
+    return true;
 }
 
 bool kClassMSWord::cHeader_Quorvel(bool pFirstPage, const QString& pFileName, const QString& pLine1,

@@ -297,6 +297,8 @@ private:
                            const QStringList& pAlignments, const QStringList& pHeaders, float pHeaderIndent);
     bool FTableRows_List(const FListLook& pLook, const std::shared_ptr<kDocxTable>& pTable,
                          const QStringList& pAlignments, const QStringList& pCells);
+    // The picture at the end of the range; null when the file is missing or is no picture.
+    std::shared_ptr<kDocxPicture> FRangeImageInsert(const kDocxRange& pRange, const QString& pFileName);
     // A new table of one row at a new last paragraph, its columns set from the widths.
     std::shared_ptr<kDocxTable> FTable_AddWithWidths(const QStringList& pWidths);
     // The cell (row, column) vertically centred with its text; its range.

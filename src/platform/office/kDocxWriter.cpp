@@ -636,44 +636,47 @@ QByteArray FCorePart(const kDocxDocument& pDocument)
     return bytes;
 }
 
-QByteArray FAppPart(const kDocxDocument& pDocument)
+// An extended or custom properties part: the Properties element in pNamespace, filled by pBody.
+QByteArray FPropertiesPart(const QString& pNamespace, const std::function<void(QXmlStreamWriter&)>& pBody)
 {
     QByteArray bytes;
     QXmlStreamWriter writer(&bytes);
     writer.writeStartDocument(QStringLiteral("1.0"), true);
-    const QString ns = QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/extended-properties");
-    writer.writeDefaultNamespace(ns);
-    writer.writeStartElement(ns, QStringLiteral("Properties"));
-    writer.writeTextElement(ns, QStringLiteral("Application"), QStringLiteral("VIMO"));
-    for (const char* name : {"Manager", "Company"}) {
-        const QString value = pDocument.cBuiltInProperty(QString::fromLatin1(name));
-        if (!value.isEmpty())
-            writer.writeTextElement(ns, QString::fromLatin1(name), kfgXmlDropInvalid(value));
-    }
+    writer.writeDefaultNamespace(pNamespace);
+    writer.writeNamespace(FDocxNsVt, QStringLiteral("vt"));
+    writer.writeStartElement(pNamespace, QStringLiteral("Properties"));
+    pBody(writer);
     writer.writeEndDocument();
     return bytes;
 }
 
+QByteArray FAppPart(const kDocxDocument& pDocument)
+{
+    const QString ns = QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/extended-properties");
+    return FPropertiesPart(ns, [&](QXmlStreamWriter& pWriter) {
+        pWriter.writeTextElement(ns, QStringLiteral("Application"), QStringLiteral("VIMO"));
+        for (const char* name : {"Manager", "Company"}) {
+            const QString value = pDocument.cBuiltInProperty(QString::fromLatin1(name));
+            if (!value.isEmpty())
+                pWriter.writeTextElement(ns, QString::fromLatin1(name), kfgXmlDropInvalid(value));
+        }
+    });
+}
+
 QByteArray FCustomPart(const kDocxDocument& pDocument)
 {
-    QByteArray bytes;
-    QXmlStreamWriter writer(&bytes);
-    writer.writeStartDocument(QStringLiteral("1.0"), true);
     const QString ns = QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/custom-properties");
-    writer.writeDefaultNamespace(ns);
-    writer.writeNamespace(FDocxNsVt, QStringLiteral("vt"));
-    writer.writeStartElement(ns, QStringLiteral("Properties"));
-    int id = 2;
-    for (const kDocxProperty& property : pDocument.CustomProperties) {
-        writer.writeStartElement(ns, QStringLiteral("property"));
-        writer.writeAttribute(QStringLiteral("fmtid"), QStringLiteral("{D5CDD505-2E9C-101B-9397-08002B2CF9AE}"));
-        writer.writeAttribute(QStringLiteral("pid"), QString::number(id++));
-        writer.writeAttribute(QStringLiteral("name"), kfgXmlDropInvalid(property.Name));
-        writer.writeTextElement(FDocxNsVt, QStringLiteral("lpwstr"), kfgXmlDropInvalid(property.Value));
-        writer.writeEndElement();
-    }
-    writer.writeEndDocument();
-    return bytes;
+    return FPropertiesPart(ns, [&](QXmlStreamWriter& pWriter) {
+        int id = 2;
+        for (const kDocxProperty& property : pDocument.CustomProperties) {
+            pWriter.writeStartElement(ns, QStringLiteral("property"));
+            pWriter.writeAttribute(QStringLiteral("fmtid"), QStringLiteral("{D5CDD505-2E9C-101B-9397-08002B2CF9AE}"));
+            pWriter.writeAttribute(QStringLiteral("pid"), QString::number(id++));
+            pWriter.writeAttribute(QStringLiteral("name"), kfgXmlDropInvalid(property.Name));
+            pWriter.writeTextElement(FDocxNsVt, QStringLiteral("lpwstr"), kfgXmlDropInvalid(property.Value));
+            pWriter.writeEndElement();
+        }
+    });
 }
 
 // The number of numbered lists the document uses; 0 when none.
