@@ -1,0 +1,9 @@
+#include "xpdlimport/kClassXPDLImport.h"
+
+kClassXPDLImport::kClassXPDLImport() = default;
+
+kClassXPDLImport::~kClassXPDLImport()
+{
+    if (IsOpen)
+        cClose();
+}

@@ -1,0 +1,307 @@
+#include "xpdlimport/kClassXPDLImport.h"
+
+#include "util/kfgMessages.h"
+
+namespace {
+
+// Upper case by simple mapping, one code point for one, so a position found in the copy is the
+// same position in the original (full mapping would turn "ß" into "SS").
+QString xpdlScanUpper(const QString& pText)
+{
+    QString result(pText);
+    for (qsizetype i = 0; i < result.size(); ++i) {
+        const QChar c = result.at(i);
+        if (c.isHighSurrogate() && i + 1 < result.size() && result.at(i + 1).isLowSurrogate()) {
+            const char32_t upper = QChar::toUpper(QChar::surrogateToUcs4(c, result.at(i + 1)));
+            if (QChar::requiresSurrogates(upper)) {
+                result[i] = QChar(QChar::highSurrogate(upper));
+                result[i + 1] = QChar(QChar::lowSurrogate(upper));
+            }
+            ++i;
+        } else if (!c.isSurrogate()) {
+            result[i] = c.toUpper();
+        }
+    }
+    return result;
+}
+
+qsizetype xpdlScanIndex(const QString& pText, const QString& pSub)
+{
+    if (pSub.isEmpty())
+        return -1;
+    return xpdlScanUpper(pText).indexOf(xpdlScanUpper(pSub));
+}
+
+// Blanks and control characters off both ends.
+QString xpdlScanTrim(const QString& pText)
+{
+    qsizetype first = 0;
+    qsizetype last = pText.size();
+    while (first < last && pText.at(first).unicode() <= 32)
+        ++first;
+    while (last > first && pText.at(last - 1).unicode() <= 32)
+        --last;
+    return pText.mid(first, last - first);
+}
+
+// The two tags and the text are usable for a cut: both tags of two characters or more, the
+// trimmed text as well, and both tags in it.
+bool xpdlScanCutPossible(const QString& pTrimmed, const QString& pOpenTag, const QString& pCloseTag)
+{
+    return pOpenTag.size() >= 2 && pCloseTag.size() >= 2 && pTrimmed.size() >= 2
+           && xpdlScanIndex(pTrimmed, pOpenTag) >= 0 && xpdlScanIndex(pTrimmed, pCloseTag) >= 0;
+}
+
+QString xpdlScanReplaceAll(QString pText, const QList<std::pair<QString, QString>>& pPairs)
+{
+    for (const auto& [from, to] : pPairs)
+        pText.replace(from, to, Qt::CaseSensitive);
+    return pText;
+}
+
+} // namespace
+
+bool kClassXPDLImport::FText_Contains(const QString& pText, const QString& pSub)
+{
+    return xpdlScanIndex(pText, pSub) >= 0;
+}
+
+QString kClassXPDLImport::FText_After(const QString& pText, const QString& pSub)
+{
+    const qsizetype at = xpdlScanIndex(pText, pSub);
+    return at < 0 ? QString() : pText.mid(at + pSub.size());
+}
+
+QString kClassXPDLImport::FText_Before(const QString& pText, const QString& pSub)
+{
+    const qsizetype at = xpdlScanIndex(pText, pSub);
+    return at <= 0 ? QString() : pText.left(at);
+}
+
+int32_t kClassXPDLImport::FText_CountTag(const QString& pText, const QString& pTag)
+{
+    if (pTag.isEmpty())
+        return 0;
+    const QString upperText = xpdlScanUpper(pText);
+    const QString upperTag = xpdlScanUpper(pTag);
+    int32_t count = 0;
+    qsizetype from = 0;
+    while (count < 10000) {
+        const qsizetype at = upperText.indexOf(upperTag, from);
+        if (at < 0)
+            break;
+        from = at + upperTag.size();
+        ++count;
+    }
+    return count;
+}
+
+bool kClassXPDLImport::FText_IntegerPart(QString& pText)
+{
+    if (pText.isEmpty())
+        return false;
+    QString rest = pText;
+    if (rest.contains(u'.'))
+        rest = rest.left(rest.indexOf(u'.'));
+    if (rest.contains(u','))
+        rest = rest.left(rest.indexOf(u','));
+    bool ok = false;
+    rest.toInt(&ok);
+    if (!ok)
+        return false;
+    pText = rest;
+    return true;
+}
+
+bool kClassXPDLImport::FText_CollapseBlanks(QString& pText)
+{
+    QString text = pText;
+    for (int pass = 0; pass < 200; ++pass) {
+        const qsizetype before = text.size();
+        text.replace(QStringLiteral("  "), QStringLiteral(" "));
+        if (text.size() == before) {
+            pText = text;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool kClassXPDLImport::FText_IsTrue(const QString& pText)
+{
+    if (pText == u"0")
+        return false;
+    if (pText == u"1")
+        return true;
+    return xpdlScanUpper(xpdlScanTrim(pText)) == u"TRUE";
+}
+
+bool kClassXPDLImport::FElement_Cut(QString& pSection, const QString& pOpenTag, const QString& pCloseTag,
+                                    QString& pElement)
+{
+    const QString openTag = xpdlScanTrim(pOpenTag);
+    const QString closeTag = xpdlScanTrim(pCloseTag);
+    const QString copy = xpdlScanTrim(pSection);
+    if (!xpdlScanCutPossible(copy, openTag, closeTag)) {
+        pElement.clear();
+        return false;
+    }
+    const QString rest = FText_After(copy, openTag);
+    const qsizetype close = xpdlScanIndex(rest, closeTag);
+    if (close < 0) {
+        // The close tag stood only before the open tag: no element follows.
+        pElement.clear();
+        return false;
+    }
+    pElement = rest.left(close);
+    pSection = rest.mid(close + closeTag.size());
+    return true;
+}
+
+bool kClassXPDLImport::FBlock_Remove(const QString& pText, const QString& pOpenTag, const QString& pCloseTag,
+                                     QString& pResult)
+{
+    const QString openTag = xpdlScanTrim(pOpenTag);
+    const QString closeTag = xpdlScanTrim(pCloseTag);
+    const QString copy = xpdlScanTrim(pText);
+    if (!xpdlScanCutPossible(copy, openTag, closeTag)) {
+        pResult = pText;
+        return true;
+    }
+    const qsizetype open = xpdlScanIndex(copy, openTag);
+    const qsizetype close = xpdlScanIndex(copy, closeTag);
+    pResult = xpdlScanTrim(copy.left(open)) + xpdlScanTrim(copy.mid(close + closeTag.size()));
+    return true;
+}
+
+bool kClassXPDLImport::FFile_ReadLine(QString& pLine)
+{
+    if (!IsOpen || IsWriting) {
+        pLine.clear();
+        return false;
+    }
+    if (!cReadLine(pLine)) {
+        pLine.clear();
+        return false;
+    }
+    return true;
+}
+
+// Sections are searched to the end of the file: a line limit would drop a section of a large
+// file without a word.
+bool kClassXPDLImport::FSection_Read(const QString& pStartTag, const QString& pEndTag, QString& pSection)
+{
+    const QString startTag = xpdlScanTrim(pStartTag);
+    const QString endTag = xpdlScanTrim(pEndTag);
+    if (startTag.size() < 2 || endTag.size() < 2) {
+        pSection.clear();
+        return false;
+    }
+    QString line;
+    bool found = false;
+    while (FFile_ReadLine(line)) {
+        if (FText_Contains(line, startTag)) {
+            found = true;
+            break;
+        }
+    }
+    if (!found)
+        return false;
+    QString section = FText_After(line, startTag);
+    while (FFile_ReadLine(line)) {
+        const qsizetype at = xpdlScanIndex(line, endTag);
+        if (at >= 0) {
+            section += line.left(at);
+            FText_CollapseBlanks(section);
+            pSection = section;
+            return true;
+        }
+        section += line;
+    }
+    pSection.clear();
+    return false;
+}
+
+QString kClassXPDLImport::FDecode_LineBreaks(const QString& pText)
+{
+    if (pText.isEmpty() || pText == u"0")
+        return QString();
+    return kfgGuarded("kClassXPDLImport::FDecode_LineBreaks", pText, [&] {
+        const QString lineBreak = QStringLiteral("\r\n");
+        return xpdlScanReplaceAll(pText, {
+            {QStringLiteral("&#xD;&#xA;"), lineBreak}, {QStringLiteral("&#xd;&#xa;"), lineBreak},
+            {QStringLiteral("&#13;&#10;"), lineBreak}, {QStringLiteral("&#xD; &#xA;"), lineBreak},
+            {QStringLiteral("&#xd; &#xa;"), lineBreak}, {QStringLiteral("&#13; &#10;"), lineBreak},
+            {QStringLiteral("&#13;"), lineBreak}, {QStringLiteral("&#xd;"), lineBreak},
+            {QStringLiteral("&#xD;"), lineBreak}, {QStringLiteral("&#10;"), lineBreak},
+            {QStringLiteral("&#xa;"), lineBreak}, {QStringLiteral("&#xA;"), lineBreak},
+        });
+    });
+}
+
+QString kClassXPDLImport::FDecode_HtmlEntities(const QString& pText)
+{
+    if (pText.isEmpty() || pText == u"0")
+        return QString();
+    return kfgGuarded("kClassXPDLImport::FDecode_HtmlEntities", pText, [&] {
+        QList<std::pair<QString, QString>> pairs = {
+            {QStringLiteral("&amp;nbsp;"), QStringLiteral("\r\n")},
+            {QStringLiteral("&amp;ccedil;"), QStringLiteral("ç")},
+            {QStringLiteral("&amp;Ccedil;"), QStringLiteral("Ç")},
+            // Bizagi writes the sharp s in this broken form.
+            {QStringLiteral("&amp;&szlig"), QStringLiteral("ß")},
+            {QStringLiteral("&amp;atilde;"), QStringLiteral("ã")},
+            {QStringLiteral("&amp;otilde;"), QStringLiteral("õ")},
+            {QStringLiteral("&amp;Atilde;"), QStringLiteral("Ã")},
+            {QStringLiteral("&amp;Otilde;"), QStringLiteral("Õ")},
+        };
+        const QString vowels = QStringLiteral("aeiouAEIOU");
+        const struct { const char* entity; QString letters; } accents[] = {
+            {"acute;", QStringLiteral("áéíóúÁÉÍÓÚ")},
+            {"grave;", QStringLiteral("àèìòùÀÈÌÒÙ")},
+            {"circ;", QStringLiteral("âêîôûÂÊÎÔÛ")},
+            {"uml;", QStringLiteral("äëïöüÄËÏÖÜ")},
+        };
+        for (const auto& accent : accents)
+            for (qsizetype i = 0; i < vowels.size(); ++i)
+                pairs.append({QStringLiteral("&amp;") + vowels.at(i) + QString::fromLatin1(accent.entity),
+                              QString(accent.letters.at(i))});
+        return xpdlScanReplaceAll(pText, pairs);
+    });
+}
+
+// The angle-bracket entities are decoded before the ampersand, so that an escaped "&amp;lt;"
+// stays the text "&lt;" a user typed instead of turning into a bracket.
+QString kClassXPDLImport::FDecode_XmlEntities(const QString& pText)
+{
+    const QString text = xpdlScanTrim(pText);
+    if (text.isEmpty())
+        return QString();
+    return kfgGuarded("kClassXPDLImport::FDecode_XmlEntities", text, [&] {
+        QString result;
+        result.reserve(text.size());
+        // One pass for the brackets, so that "&amp;lt;" is not read as "&" + "lt;".
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            if (text.at(i) == u'&') {
+                if (QStringView(text).mid(i, 4) == u"&lt;") {
+                    result += u'<';
+                    i += 3;
+                    continue;
+                }
+                if (QStringView(text).mid(i, 4) == u"&gt;") {
+                    result += u'>';
+                    i += 3;
+                    continue;
+                }
+            }
+            result += text.at(i);
+        }
+        return xpdlScanReplaceAll(result, {
+            {QStringLiteral("&amp;"), QStringLiteral("&")},
+            {QStringLiteral("&quot;"), QStringLiteral(" ")},
+            {QStringLiteral("&apos;"), QStringLiteral(" ")},
+            {QStringLiteral("&#xA;"), QStringLiteral("\r\n")},
+            {QStringLiteral("&#10;"), QStringLiteral("\r\n")},
+        });
+    });
+}
