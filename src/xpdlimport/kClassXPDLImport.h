@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 
+class QLabel;
 class QProgressBar;
 
 // One pool, lane or node read from an XPDL file.
@@ -65,6 +66,36 @@ public:
     kClassXPDLImport();
     // Closes the file if it is still open.
     ~kClassXPDLImport();
+
+    // Opens the file for reading; false when it is missing or unreadable. Clears nothing.
+    bool cFile_Open(const QString& pFileName);
+    // Closes the file; true when one was open.
+    bool cFile_Close();
+    // Stores the artifact total and writes the ten totals into the labels; true.
+    bool cShowTotals(QLabel* pObjects, QLabel* pLanes, QLabel* pTasks, QLabel* pGateways, QLabel* pEvents,
+                     QLabel* pArtifacts, QLabel* pConnections, QLabel* pTransitions, QLabel* pAssociations,
+                     QLabel* pMessages);
+    // One pool with its name decoded; false, nothing changed, for an index out of range.
+    bool cPool_Get(int32_t pIndex, QString& pId, QString& pName, QString& pDescription, int32_t& pX, int32_t& pY,
+                   int32_t& pWidth, int32_t& pHeight, int32_t& pFillColor, int32_t& pObjectType,
+                   int32_t& pObjOccType, int32_t& pElementKind, bool& pBoundaryVisible);
+    // One lane likewise.
+    bool cLane_Get(int32_t pIndex, QString& pId, QString& pName, QString& pDescription, int32_t& pX, int32_t& pY,
+                   int32_t& pWidth, int32_t& pHeight, int32_t& pFillColor, int32_t& pObjectType,
+                   int32_t& pObjOccType, int32_t& pElementKind);
+    // One node, its name wrapped at the width of its object type.
+    bool cNode_Get(int32_t pIndex, QString& pId, QString& pName, QString& pDescription, int32_t& pX, int32_t& pY,
+                   int32_t& pWidth, int32_t& pHeight, int32_t& pFillColor, int32_t& pObjectType,
+                   int32_t& pObjOccType, int32_t& pElementKind, int32_t& pLoopType);
+    // Keeps the repository ids created for a node; false, nothing stored, when either is empty.
+    bool cNode_SetIds(int32_t pIndex, const QString& pObjectID, const QString& pObjectOccID);
+    // The size of a node of the given kind; false for another kind or an index out of range.
+    bool cNode_GetSize(int32_t pIndex, int32_t pElementKind, int32_t& pWidth, int32_t& pHeight);
+    // One connection, its name wrapped at 14.
+    bool cConnection_Get(int32_t pIndex, QString& pId, QString& pFrom, QString& pTo, QString& pName,
+                         int32_t& pConnectorType, int32_t& pOriginDock, int32_t& pDestinyDock);
+    // The ids created for the first node with exactly this Id; false when none.
+    bool cNode_Find(const QString& pId, QString& pObjectID, QString& pObjectOccID);
 
     // Text primitives of the scanner. Searches ignore letter case by simple (one-to-one) case
     // mapping, so positions found in the upper-cased copies hold in the original text.
