@@ -84,6 +84,16 @@ struct OrgWorld : explorertest::World
             throw std::runtime_error(("count: " + pSql).toStdString());
         return query()->Fields(0)->AsInteger();
     }
+    // The first column of every row, as text.
+    QStringList column(const QString& pSql, const kSqlParams& pParams = {})
+    {
+        if (!kfgQueryOpen(query(), pSql, pParams))
+            throw std::runtime_error(("column: " + pSql).toStdString());
+        QStringList values;
+        for (query()->First(); !query()->Eof(); query()->Next())
+            values << query()->Fields(0)->AsString();
+        return values;
+    }
     int rows(const QString& pTable, const QString& pColumn, const QString& pId)
     {
         return count(QStringLiteral("SELECT COUNT(*) FROM ") + pTable + QStringLiteral(" WHERE ") + pColumn

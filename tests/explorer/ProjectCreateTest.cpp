@@ -19,15 +19,6 @@ struct CreateWorld : OrgWorld
         window.Services.UserName = QStringLiteral("mvimo");
         window.Services.MachineName = QStringLiteral("box");
     }
-    QStringList column(const QString& pSql, const kSqlParams& pParams = {})
-    {
-        if (!kfgQueryOpen(query(), pSql, pParams))
-            throw std::runtime_error(("column: " + pSql).toStdString());
-        QStringList values;
-        for (query()->First(); !query()->Eof(); query()->Next())
-            values << query()->Fields(0)->AsString();
-        return values;
-    }
 };
 
 }  // namespace

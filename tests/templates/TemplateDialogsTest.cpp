@@ -59,15 +59,6 @@ struct DialogWorld : orgtest::OrgWorld
         EXPECT_TRUE(ran) << pAction;
     }
 
-    QStringList column(const QString& pSql, const kSqlParams& pParams = {})
-    {
-        if (!kfgQueryOpen(query(), pSql, pParams))
-            throw std::runtime_error(("column: " + pSql).toStdString());
-        QStringList values;
-        for (query()->First(); !query()->Eof(); query()->Next())
-            values << query()->Fields(0)->AsString();
-        return values;
-    }
     QString projectId(const QString& pName)
     {
         return column(QStringLiteral("SELECT DatabaseID FROM dbDatabase WHERE Name = :N"), {{QStringLiteral("N"), pName}})
