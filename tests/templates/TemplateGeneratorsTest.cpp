@@ -1,5 +1,9 @@
 #include "templates/TemplateWorld.h"
 
+#include "explorer/kClassExplorerCommands.h"
+#include "platform/AdoQuery.h"
+#include "util/kMessageWindows.h"
+
 using templatetest::groupLines;
 using templatetest::MethodologyChange;
 using templatetest::modelLines;
@@ -243,4 +247,81 @@ TEST_P(DimensionTemplate, DimensionObjectsAreNamedAfterTheirTypesAndDescribedOnl
 INSTANTIATE_TEST_SUITE_P(Databases, GroupTemplate, ::testing::Values(DbBackend::SQLite, DbBackend::MariaDB),
                          [](const auto& info) { return std::string(vimotest::dbBackendName(info.param)); });
 INSTANTIATE_TEST_SUITE_P(Databases, DimensionTemplate, ::testing::Values(DbBackend::SQLite, DbBackend::MariaDB),
+                         [](const auto& info) { return std::string(vimotest::dbBackendName(info.param)); });
+
+namespace {
+
+struct SilentMessages : kMessageWindow
+{
+    QStringList texts;
+    QString pending;
+    void FSetMessage(const QString& pText, int) override { pending = pText; }
+    void FSetTitledMessage(const QString&, const QString& pText, bool, int) override { pending = pText; }
+    void cShowModal() override { texts << pending; }
+};
+
+}  // namespace
+
+class TemplateWrite : public TemplateTest
+{
+};
+
+// A filled group template goes through the explorer's project creation as the dialogs hand it on.
+TEST_P(TemplateWrite, AGroupTemplateIsWrittenWithItsNamesSubLevelsAndNothingElse)
+{
+    kClassMainServices& services = world->Services;
+    AdoQuery* query = &services.qryMethod;
+    kClassMethodology& methodology = services.Methodology;
+    ASSERT_TRUE(methodology.cLoadDimensionTypes(query) && methodology.cLoadModelTypes(query)
+                && methodology.cLoadObjectTypes(query) && methodology.cLoadObjectTypeAlternatives(query)
+                && methodology.cLoadConnectorTypes(query) && methodology.cLoadModelObjectRules(query)
+                && methodology.cLoadModelConnectorRules(query));
+    SilentMessages messages;
+    kfgRegisterSystemWindows(&messages, nullptr);
+    kClassExplorerCommands commands;
+    commands.cSetControls(&services, nullptr, nullptr);
+
+    const QString name = QString::fromUtf8("Plantilla \"Ñandú\" 😀");
+    ASSERT_TRUE(tpl->cSetGroupOptions(true, false, false, false, true, false));
+    ASSERT_TRUE(tpl->cBuildTemplateGroups(name, 2, QString::fromUtf8("Área"), 3, true, true, 2, false, false));
+    kClassProjTemplate handed(*tpl);
+    const bool created = commands.FProjectCreateFromTemplate(handed, 4);
+    kfgRegisterSystemWindows(nullptr, nullptr);
+    ASSERT_TRUE(created);
+    EXPECT_EQ(messages.texts.size(), 1);
+
+    const QString project = world->text(QStringLiteral("SELECT DatabaseID FROM dbDatabase WHERE Name = ?"), {name});
+    ASSERT_NE(project, QStringLiteral("<none>"));
+    EXPECT_EQ(world->count(QStringLiteral("SELECT COUNT(*) FROM dbGroup WHERE DatabaseID = ?"), {project}), 3);
+    const QString inProject = QStringLiteral(" m.GroupID IN (SELECT GroupID FROM dbGroup WHERE DatabaseID = ?)");
+    EXPECT_EQ(world->text(QStringLiteral("SELECT m.Name FROM dbModel m WHERE m.ModelLevel = 1 AND m.ModelType = 50 AND")
+                              + inProject + QStringLiteral(" ORDER BY m.Name"),
+                          {project}),
+              QString::fromUtf8("01.2 Sistemas (Área A)"));
+    // Two groups: a process model and a systems model each; organisation and information not.
+    EXPECT_EQ(world->count(QStringLiteral("SELECT COUNT(*) FROM dbModel m WHERE m.ModelLevel = 1 AND") + inProject,
+                           {project}),
+              4);
+    // Each process object has its sub-level process model, named after it, holding it.
+    EXPECT_EQ(world->count(QStringLiteral("SELECT COUNT(*) FROM dbModel m, dbObject o WHERE m.ModelLevel = 2"
+                                          " AND m.ModelType = 231 AND o.ModelIDChild = m.ModelID AND m.Name = o.Name AND")
+                               + inProject,
+                           {project}),
+              6);
+    EXPECT_EQ(world->text(QStringLiteral("SELECT o.Identifier FROM dbObject o, dbGroup g WHERE o.GroupID = g.GroupID"
+                                         " AND g.DatabaseID = ? AND o.Name = ?"),
+                          {project, QString::fromUtf8("Proceso B 03")}),
+              QStringLiteral("03"));
+    EXPECT_EQ(world->count(QStringLiteral("SELECT COUNT(*) FROM dbObject o, dbGroup g WHERE o.GroupID = g.GroupID"
+                                          " AND g.DatabaseID = ?"),
+                           {project}),
+              2 * (3 + 2));
+    EXPECT_EQ(world->count(QStringLiteral("SELECT COUNT(*) FROM dbObjectOcc oc, dbModel m WHERE oc.ModelID = m.ModelID AND")
+                               + inProject,
+                           {project}),
+              2 * (3 + 2) + 6);
+    EXPECT_EQ(world->count(QStringLiteral("SELECT COUNT(*) FROM dbConnector")), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Databases, TemplateWrite, ::testing::Values(DbBackend::SQLite, DbBackend::MariaDB),
                          [](const auto& info) { return std::string(vimotest::dbBackendName(info.param)); });

@@ -26,6 +26,15 @@ inline std::map<DbBackend, std::unique_ptr<vimotest::ProjectWorld>>& sharedWorld
     return worlds;
 }
 
+// Frees the shared repositories once every test has run, while the application still exists.
+struct SharedWorldsEnvironment : ::testing::Environment
+{
+    void TearDown() override { sharedWorlds().clear(); }
+};
+
+inline ::testing::Environment* const kSharedWorldsEnvironment =
+    ::testing::AddGlobalTestEnvironment(new SharedWorldsEnvironment);
+
 // Methodology rows changed for the life of the object, inside a transaction that is rolled back
 // at its end, so the shared repository is the standard one again.
 class MethodologyChange
@@ -53,7 +62,6 @@ protected:
         tpl = std::make_unique<kClassProjTemplate>();
         tpl->cSetQuery(&world->Services.qryAux1);
     }
-    static void TearDownTestSuite() { sharedWorlds().clear(); }
 
     QString modelTypeDescription(int pType)
     {
