@@ -48,8 +48,7 @@ struct DialogWorld : orgtest::OrgWorld
         onModal<Dialog>([&ran, pSteps](Dialog* pDialog) {
             ran = true;
             // Keys go to the dialog the person looks at.
-            pDialog->activateWindow();
-            EXPECT_TRUE(QTest::qWaitForWindowActive(pDialog));
+            EXPECT_TRUE(vimotest::activate(pDialog));
             pSteps(pDialog);
             // Steps that leave the dialog open end with the close button.
             if (pDialog->isVisible())
