@@ -232,12 +232,18 @@ void TfrmTemplateBase::cApplySkin(const kSkinColors& pColors)
     }
 }
 
+QString TfrmTemplateBase::FTrimmedTo(const QString& pText, int pLength)
+{
+    QString text = pText.trimmed().left(pLength);
+    // Never half of a character that takes two code units.
+    if (!text.isEmpty() && text.back().isHighSurrogate())
+        text.chop(1);
+    return text;
+}
+
 QString TfrmTemplateBase::FProjectName(const QString& pText) const
 {
-    QString name = pText.trimmed().left(kTemplateProjectNameLength);
-    // Never half of a character that takes two code units.
-    if (!name.isEmpty() && name.back().isHighSurrogate())
-        name.chop(1);
+    const QString name = FTrimmedTo(pText, kTemplateProjectNameLength);
     return name.size() >= 2 ? name : QString();
 }
 

@@ -109,6 +109,8 @@ protected:
     // The five controls of a set, enabled together.
     void FEnableProcessOptions(bool pEnabled);
     void FEnableOtherOptions(bool pEnabled);
+    // The text trimmed and held to the length, never ending in half of a character.
+    static QString FTrimmedTo(const QString& pText, int pLength);
     // Hands a copy of the filled template to the project creation with 4 objects per row.
     void FHandOver(const kClassProjTemplate& pTemplate);
     // Whether some model-object rule uses an object type of the dimension; false on failure.

@@ -160,9 +160,7 @@ void TfrmTemplateGroups::ckbDim_ORGZClick()
 
 QString TfrmTemplateGroups::FGroupBaseName(const QString& pText) const
 {
-    QString name = pText.trimmed().left(kGroupsBaseNameLength);
-    if (!name.isEmpty() && name.back().isHighSurrogate())
-        name.chop(1);
+    const QString name = FTrimmedTo(pText, kGroupsBaseNameLength);
     if (name.size() < 2)
         return QString();
     // The first character may take two code units (an emoji, a letter beyond the first plane).

@@ -418,3 +418,27 @@ TEST(TemplateDimensionsDialog, AnEngineRefusalClosesTheDialogAndCreatesNothing)
     EXPECT_EQ(world.count(QStringLiteral("SELECT COUNT(*) FROM dbDatabase")), 0);
     EXPECT_TRUE(world.messages.texts.isEmpty());
 }
+
+TEST(TemplateGroupsDialog, NamesAreTrimmedHeldToTheirEditsAndTheBaseNameCapitalised)
+{
+    TfrmTemplateGroups dialog;
+    const struct
+    {
+        QString typed, project, base;
+    } cases[] = {
+        {QStringLiteral("  vENTAS nORTE  "), QStringLiteral("vENTAS nORTE"), QStringLiteral("Ventas norte")},
+        {QStringLiteral("X"), QString(), QString()},
+        {QStringLiteral("   "), QString(), QString()},
+        {QString(), QString(), QString()},
+        {QString::fromUtf8("ÁREA SUR"), QString::fromUtf8("ÁREA SUR"), QString::fromUtf8("Área sur")},
+        {QString::fromUtf8("😀 zona"), QString::fromUtf8("😀 zona"), QString::fromUtf8("😀 zona")},
+        // Held to 30 and 16 characters; an emoji cut in half is left out whole.
+        {QStringLiteral("abcdefghijklmnopqrstuvwxyz0123456789"), QStringLiteral("abcdefghijklmnopqrstuvwxyz0123"),
+         QStringLiteral("Abcdefghijklmnop")},
+        {QString::fromUtf8("abcdefghijklmno😀"), QString::fromUtf8("abcdefghijklmno😀"), QStringLiteral("Abcdefghijklmno")},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(dialog.FProjectName(c.typed), c.project) << c.typed.toStdString();
+        EXPECT_EQ(dialog.FGroupBaseName(c.typed), c.base) << c.typed.toStdString();
+    }
+}
