@@ -245,7 +245,8 @@ TEST(SemanticRules, EachCaseShowsItsRowsStatesMessageAndSelection)
     SemanticWorld world;
     const QString problem = world.create();
     ASSERT_TRUE(problem.isEmpty()) << problem.toStdString();
-    const QColor pending(230, 230, 230), passed(198, 239, 206), error(255, 199, 206), alert(255, 235, 156);
+    const QString pending = QColor(230, 230, 230).name(), passed = QColor(198, 239, 206).name(),
+                  error = QColor(255, 199, 206).name(), alert = QColor(255, 235, 156).name();
 
     for (RuleCase c : ruleCases()) {
         SCOPED_TRACE(c.title);
@@ -268,7 +269,7 @@ TEST(SemanticRules, EachCaseShowsItsRowsStatesMessageAndSelection)
             const SemanticRule& row = dialog.Rule[size_t(rule)];
             EXPECT_EQ(row.pnlNumber->text(), QStringLiteral("R%1").arg(k + 1)) << "rule " << rule;
             QString state;
-            QColor back;
+            QString back;
             if (c.failRule == 0 || rule < c.failRule) {
                 state = QStringLiteral("Aprobada");
                 back = passed;

@@ -6,6 +6,7 @@
 
 #include "analysis/FormAnalyseSemantic.h"
 #include "editor/ModelLoadFixture.h"
+#include "support/QtPrintTo.h"
 
 #include <QLabel>
 #include <QSet>
@@ -84,27 +85,35 @@ public:
         const QString m = QStringLiteral("M%1").arg(Models);
         AdoQuery* q = Base.first().query();
         const QString u = QStringLiteral("ana"), pc = QStringLiteral("pc");
-        EXPECT_TRUE(kfgInsertModel(q, m, QStringLiteral("G1"), QStringLiteral("0"), QStringLiteral("Model ") + m,
-                                   pModelType, 1, QString(), u, pc));
-        int i = 0;
-        for (const SemObj& o : pObjects) {
-            const QString key = QString::fromStdString(o.key);
-            const QString name = o.name == "*" ? defaultName(o.type) : QString::fromStdString(o.name);
-            EXPECT_TRUE(kfgInsertObject(q, objectId(m, key), QStringLiteral("G1"), name, o.type, QString(), QString(), u,
-                                        pc, 2));
-            const int x = 32 + (i % 8) * 200, y = 32 + (i / 8) * 130;
-            EXPECT_TRUE(kfgInsertObjOcc(q, occId(m, key), o.type, objectId(m, key), m, x, y, 150, 80, 0, -1, -1, -1,
-                                        u, pc, i, 0));
-            ++i;
-        }
-        int c = 0;
-        for (const SemCxn& x : pCxns) {
-            const QString id = m + QStringLiteral("_C%1").arg(++c);
-            const QString from = QString::fromStdString(x.from), to = QString::fromStdString(x.to);
-            EXPECT_TRUE(kfgInsertConnector(q, id, QStringLiteral("G1"), QString::fromStdString(x.name), ArrowType,
-                                           objectId(m, from), objectId(m, to), u, pc));
-            EXPECT_TRUE(kfgInsertCxnOcc(q, id + QStringLiteral("-occ"), id, m, occId(m, from), occId(m, to), 50, 13, 10));
-        }
+        // One transaction per model: the cases write many rows.
+        const bool written = kfgRunInTransaction(q, [&] {
+            bool ok = true;
+            ok = ok && kfgInsertModel(q, m, QStringLiteral("G1"), QStringLiteral("0"), QStringLiteral("Model ") + m,
+                                      pModelType, 1, QString(), u, pc);
+            int i = 0;
+            for (const SemObj& o : pObjects) {
+                const QString key = QString::fromStdString(o.key);
+                const QString name = o.name == "*" ? defaultName(o.type) : QString::fromStdString(o.name);
+                const int x = 32 + (i % 8) * 200, y = 32 + (i / 8) * 130;
+                ok = ok
+                     && kfgInsertObject(q, objectId(m, key), QStringLiteral("G1"), name, o.type, QString(), QString(), u,
+                                        pc, 2)
+                     && kfgInsertObjOcc(q, occId(m, key), o.type, objectId(m, key), m, x, y, 150, 80, 0, -1, -1, -1, u,
+                                        pc, i, 0);
+                ++i;
+            }
+            int c = 0;
+            for (const SemCxn& x : pCxns) {
+                const QString id = m + QStringLiteral("_C%1").arg(++c);
+                const QString from = QString::fromStdString(x.from), to = QString::fromStdString(x.to);
+                ok = ok
+                     && kfgInsertConnector(q, id, QStringLiteral("G1"), QString::fromStdString(x.name), ArrowType,
+                                           objectId(m, from), objectId(m, to), u, pc)
+                     && kfgInsertCxnOcc(q, id + QStringLiteral("-occ"), id, m, occId(m, from), occId(m, to), 50, 13, 10);
+            }
+            return ok;
+        });
+        EXPECT_TRUE(written) << m.toStdString();
         return m;
     }
 
@@ -173,10 +182,10 @@ public:
     QString Current;
 };
 
-// The colour a cell's background shows.
-inline QColor cellBack(const QWidget* pCell)
+// The colour a cell's background shows, as "#rrggbb" so that a failure names it.
+inline QString cellBack(const QWidget* pCell)
 {
-    return pCell->palette().color(QPalette::Window);
+    return pCell->palette().color(QPalette::Window).name();
 }
 
 }  // namespace semantictest
