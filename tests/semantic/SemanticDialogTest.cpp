@@ -241,6 +241,11 @@ TEST_F(SemanticDialog, PicturesShowTheOutcomeColours)
         TfrmAnalyseSemantic& dialog = activeDialog(world);
         const QImage shot = dialog.grab().toImage();
         shot.save(QDir::current().filePath(QLatin1String(c.file)));
+        // The skin's third colour fills the title bar, its fourth the message line.
+        EXPECT_EQ(shot.pixelColor(dialog.pnlMenu->mapTo(&dialog, QPoint(dialog.pnlMenu->width() - 6, 40))).name(),
+                  skin.cDialogSkin()[2].name());
+        EXPECT_EQ(shot.pixelColor(dialog.pnlMessage->mapTo(&dialog, QPoint(dialog.pnlMessage->width() - 6, 4))).name(),
+                  skin.cDialogSkin()[3].name());
         const QWidget* result = dialog.Rule[size_t(c.rule)].pnlResult;
         // Inside the cell, off its caption: the state colour; the caption itself in its text colour.
         const QPoint corner = result->mapTo(&dialog, QPoint(4, 4));
