@@ -207,16 +207,7 @@ TEST_F(SemanticDialog, PicturesShowTheOutcomeColours)
 {
     std::vector<SemObj> tasks;
     std::vector<SemCxn> flows;
-    tasks.push_back({"S", START, "Begin"});
-    std::string last = "S";
-    for (int i = 1; i <= 61; ++i) {
-        const std::string key = "T" + std::to_string(i);
-        tasks.push_back({key, TASK, "Task " + std::to_string(i)});
-        flows.push_back({last, key});
-        last = key;
-    }
-    tasks.push_back({"END", END, "Done"});
-    flows.push_back({last, "END"});
+    bpmnChain(61, tasks, flows);
     const struct
     {
         const char* file;

@@ -25,21 +25,6 @@ void epcChain(int pFunctions, std::vector<SemObj>& pObjects, std::vector<SemCxn>
     }
 }
 
-// A BPMN chain S T1 ... Tn END.
-void bpmnChain(int pTasks, std::vector<SemObj>& pObjects, std::vector<SemCxn>& pCxns)
-{
-    pObjects.push_back({"S", START, "Begin"});
-    std::string last = "S";
-    for (int i = 1; i <= pTasks; ++i) {
-        const std::string key = "T" + std::to_string(i);
-        pObjects.push_back({key, TASK, "Task " + std::to_string(i)});
-        pCxns.push_back({last, key});
-        last = key;
-    }
-    pObjects.push_back({"END", END, "Done"});
-    pCxns.push_back({last, "END"});
-}
-
 std::vector<SemObj> namedObjects(int pCount, int pType, const char* pPrefix)
 {
     std::vector<SemObj> objects;

@@ -182,6 +182,21 @@ public:
     QString Current;
 };
 
+// A BPMN chain S T1 ... Tn END.
+inline void bpmnChain(int pTasks, std::vector<SemObj>& pObjects, std::vector<SemCxn>& pCxns)
+{
+    pObjects.push_back({"S", START, "Begin"});
+    std::string last = "S";
+    for (int i = 1; i <= pTasks; ++i) {
+        const std::string key = "T" + std::to_string(i);
+        pObjects.push_back({key, TASK, "Task " + std::to_string(i)});
+        pCxns.push_back({last, key});
+        last = key;
+    }
+    pObjects.push_back({"END", END, "Done"});
+    pCxns.push_back({last, "END"});
+}
+
 // The colour a cell's background shows, as "#rrggbb" so that a failure names it.
 inline QString cellBack(const QWidget* pCell)
 {
