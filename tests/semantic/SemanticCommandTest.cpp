@@ -104,6 +104,7 @@ TEST_P(SemanticCommand, SavesTheModelThenShowsTheCheckWhoseOffendersStaySelected
         EXPECT_EQ(pDialog->Rule[1].pnlResult->text(), QStringLiteral("1 Error"));
         EXPECT_EQ(pDialog->pnlMessage->text(), QStringLiteral("    1 Error: File order"));
         EXPECT_EQ(pDialog->Rule[2].pnlResult->text(), QStringLiteral("No verificada"));
+        EXPECT_TRUE(vimotest::activate(pDialog));
         QTest::keyClick(pDialog, Qt::Key_Escape);
     });
     QTest::mouseClick(button, Qt::LeftButton);

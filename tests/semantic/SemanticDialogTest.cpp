@@ -4,6 +4,7 @@
 #include "SemanticWorld.h"
 
 #include "app/kClassAppSkin.h"
+#include "support/ModalSupport.h"
 #include "util/kfgText.h"
 
 #include <QApplication>
@@ -30,8 +31,7 @@ std::vector<SemCxn> threeLooseCxns()
 TfrmAnalyseSemantic& activeDialog(SemanticWorld& pWorld)
 {
     TfrmAnalyseSemantic& dialog = pWorld.showDialog();
-    QApplication::setActiveWindow(&dialog);
-    EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    EXPECT_TRUE(vimotest::activate(&dialog));
     return dialog;
 }
 
