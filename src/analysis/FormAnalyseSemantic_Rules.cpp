@@ -79,6 +79,21 @@ SemCollected semFlowObjects(const TfrmModel* pWindow)
     return collected;
 }
 
+// The frame of rules 2 to 4: the flow objects counted over the relationships between them, each
+// offender (by family, out and in) marked in control order.
+template <typename Offends>
+bool semCheckFlowObjects(TfrmAnalyseSemantic& pForm, int pRule, Offends pOffends)
+{
+    SemanticRule row = pForm.Rule[size_t(pRule)];
+    if (!row.Applicable)
+        return true;
+    const SemCollected collected = semFlowObjects(pForm.ModelWindow);
+    for (size_t i = 0; i < collected.Objects.size(); ++i)
+        if (pOffends(collected.Family[i], collected.Out[i], collected.In[i], collected.Objects[i]))
+            pForm.FMarkObject(row, collected.Objects[i]);
+    return pForm.FShowResult(row);
+}
+
 // Text, titles, free shapes, the group, pools and lanes take part in no flow.
 bool semIsDecoration(eObjType pType)
 {
@@ -172,72 +187,44 @@ bool TfrmAnalyseSemantic::FCheckUnrelatedObjects()
 
 bool TfrmAnalyseSemantic::FCheckRelationsPerObject()
 {
-    SemanticRule row = Rule[2];
-    if (!row.Applicable)
-        return true;
-    const SemCollected collected = semFlowObjects(ModelWindow);
-    for (size_t i = 0; i < collected.Objects.size(); ++i)
-        if (collected.Family[i] != 5 && (collected.Out[i] > 1 || collected.In[i] > 1))
-            FMarkObject(row, collected.Objects[i]);
-    return FShowResult(row);
+    // Every family but decisions and gateways has one way in and one way out.
+    return semCheckFlowObjects(*this, 2, [](int pFamily, int pOut, int pIn, const comTObj*) {
+        return pFamily != 5 && (pOut > 1 || pIn > 1);
+    });
 }
 
 bool TfrmAnalyseSemantic::FCheckProcessPath()
 {
-    SemanticRule row = Rule[3];
-    if (!row.Applicable)
-        return true;
-    const SemCollected collected = semFlowObjects(ModelWindow);
-    for (size_t i = 0; i < collected.Objects.size(); ++i) {
-        const int out = collected.Out[i];
-        const int in = collected.In[i];
-        bool passes = true;
-        switch (collected.Family[i]) {
+    return semCheckFlowObjects(*this, 3, [](int pFamily, int pOut, int pIn, const comTObj* pObject) {
+        switch (pFamily) {
         case 1:
         case 3:
         case 4:
-            passes = out + in >= 1;
-            break;
+            return pOut + pIn < 1;
         case 2:
         case 5:
-            passes = out >= 1 && in >= 1;
-            break;
+            return pOut < 1 || pIn < 1;
         case 6:
-            passes = out >= 1 && in == 0;
-            break;
+            return !(pOut >= 1 && pIn == 0);
         case 7:
             // A link throw event ends a piece of the flow: one side is enough.
-            passes = collected.Objects[i]->cObjectType() == 177 ? (out >= 1 || in >= 1) : (out >= 1 && in >= 1);
-            break;
+            return pObject->cObjectType() == 177 ? (pOut < 1 && pIn < 1) : (pOut < 1 || pIn < 1);
         case 8:
-            passes = out == 0 && in >= 1;
-            break;
+            return !(pOut == 0 && pIn >= 1);
         default:
-            break;
+            return false;
         }
-        if (!passes)
-            FMarkObject(row, collected.Objects[i]);
-    }
-    return FShowResult(row);
+    });
 }
 
 bool TfrmAnalyseSemantic::FCheckOperatorRelations()
 {
-    SemanticRule row = Rule[4];
-    if (!row.Applicable)
-        return true;
-    const SemCollected collected = semFlowObjects(ModelWindow);
-    for (size_t i = 0; i < collected.Objects.size(); ++i) {
-        if (collected.Family[i] != 5)
-            continue;
-        const int out = collected.Out[i];
-        const int in = collected.In[i];
-        const bool join = out == 1 && in >= 2;
-        const bool split = out >= 2 && in == 1;
-        if (!join && !split)
-            FMarkObject(row, collected.Objects[i]);
-    }
-    return FShowResult(row);
+    // A decision or gateway either joins (several in, one out) or splits (one in, several out).
+    return semCheckFlowObjects(*this, 4, [](int pFamily, int pOut, int pIn, const comTObj*) {
+        const bool join = pOut == 1 && pIn >= 2;
+        const bool split = pOut >= 2 && pIn == 1;
+        return pFamily == 5 && !join && !split;
+    });
 }
 
 bool TfrmAnalyseSemantic::FCheckEventBeforeSplit()
