@@ -605,6 +605,7 @@ void TfrmMDI::FConnectCommands()
     FConnectShortcuts();
     FConnectTreeEvents();
     FConnectEditCommands();
+    FConnectSemanticCommand();
 }
 
 QAction* TfrmMDI::cAction(const QString& pName) const

@@ -37,6 +37,7 @@ class QAbstractButton;
 class QTreeWidgetItem;
 class TfrmProjectTree;
 class TfrmPrintPreview;
+class TfrmAnalyseSemantic;
 class QFileDialog;
 class QPainter;
 
@@ -580,6 +581,13 @@ public:
     void FToggleRibbonPanel();
     void FBuildTabBar();
     void FConnectExportCommands();
+    // ---- semantic check of the open model (FormMDI_SemanticCheck.cpp) ----
+    // The semantic analysis dialog, made on first use and kept for the whole run.
+    TfrmAnalyseSemantic* frmAnalyseSemantic = nullptr;
+    TfrmAnalyseSemantic* FAnalyseSemanticDialog();
+    // Saves the open model, clears its selection and shows the semantic analysis.
+    void actReportSemanticExecute(QObject* pSender);
+    void FConnectSemanticCommand();
     // ---- model opening (FormMDI_ModelOpen.cpp, FormMDI_NodeHelpers.cpp) ----
     // The loader of model windows, made on first use; its parent is the work area.
     std::shared_ptr<class kClassModelLoader> ModelLoader;

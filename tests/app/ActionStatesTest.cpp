@@ -205,7 +205,7 @@ TEST(ActionStates, CommandsWithoutTheirWorkStayOffUntilAHandlerIsConnected)
         "actImportVisio",        "actImportXPDL",           "actImportBPMN",               "actExportXpdl",
         "actExportWebsite",      "actExportPowerpoint",     "actExportVisio",              "actExportWord",
         "actExportCustomWord_PDD", "actExportCustomWord_GAP", "actExportCustomWord_Welbo",  "actExportCustomWord_Morvaine",
-        "actExportCustomWord_Ezzar", "actReportSemantic",   "actReportProcess",            "actReportFad",
+        "actExportCustomWord_Ezzar", "actReportProcess",            "actReportFad",
         "actReportRaci"};
     for (const char* name : later)
         EXPECT_FALSE(world.enabled(name)) << name;
