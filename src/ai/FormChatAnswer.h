@@ -16,6 +16,8 @@ class QTableWidget;
 // Its grid is also where a model-creation request writes the answer's items.
 class TfrmChatAnswer : public QDialog
 {
+    Q_OBJECT
+
 public:
     explicit TfrmChatAnswer(QWidget* pParent = nullptr);
 

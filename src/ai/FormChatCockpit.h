@@ -31,6 +31,8 @@ class TfrmChatAnswer;
 // and offers the main window the steps of an AI model-creation request without being shown.
 class TfrmChatCockpit : public QDialog
 {
+    Q_OBJECT
+
 public:
     explicit TfrmChatCockpit(QWidget* pParent = nullptr);
     ~TfrmChatCockpit() override;

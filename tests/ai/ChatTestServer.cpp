@@ -73,7 +73,8 @@ void ChatTestServer::onData(QTcpSocket* pSocket)
     buffer.clear();
     mRequests.append(request);
 
-    const Reply reply = mReplies.isEmpty() ? Reply{} : (mReplies.size() > 1 ? mReplies.takeFirst() : mReplies.first());
+    const Reply reply = mReplies.isEmpty() ? mLast : mReplies.takeFirst();
+    mLast = reply;
     if (reply.mode == Mode::Silent)
         return;
     QByteArray head = "HTTP/1.1 " + QByteArray::number(reply.status) + " Status\r\nContent-Type: application/json\r\n"

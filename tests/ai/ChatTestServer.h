@@ -12,7 +12,7 @@ class QTcpSocket;
 namespace vimotest {
 
 // A loopback chat-completion service: listens on 127.0.0.1 on a free port, records every
-// request and answers each with the next canned reply (the last one repeats).
+// request and answers each with the next canned reply; when none is queued, the last one again.
 class ChatTestServer : public QObject
 {
 public:
@@ -49,6 +49,7 @@ private:
 
     QTcpServer* mServer;
     QList<Reply> mReplies;
+    Reply mLast;
     QList<Request> mRequests;
     QMap<QTcpSocket*, QByteArray> mBuffers;
 };
