@@ -14,6 +14,7 @@
 #include "explorer/FormMerge.h"
 #include "explorer/FormReorganize.h"
 #include "repository/kRepositorySchema.h"
+#include "support/ExplorerMouseDrag.h"
 #include "support/ModalSupport.h"
 
 #include <QAction>
@@ -651,13 +652,12 @@ void dragOnto(Session& pSession, const char* pSource, const char* pTarget)
     ASSERT_TRUE(pSession.client().click(preserveId("D1")));
     ASSERT_TRUE(pSession.client().click(preserveId(pSource)));
     TfrmMDI& w = pSession.mdi();
-    QTreeWidget* tree = w.treProcessExplorer;
+    QTreeWidgetItem* source = pSession.client().node(preserveId(pSource));
     QTreeWidgetItem* target = pSession.client().node(preserveId(pTarget));
     ASSERT_NE(target, nullptr);
-    tree->scrollToItem(target);
-    w.DragLastScrollMs = QDateTime::currentMSecsSinceEpoch() + 3600 * 1000;
-    const QPoint at = tree->visualItemRect(target).center();
-    ASSERT_TRUE(w.treProcessExplorerDragOver(tree, at.x(), at.y(), TfrmMDI::DragEnter)) << "the drop is offered";
+    vimotest::ExplorerMouseDrag mouse(w);
+    ASSERT_TRUE(mouse.start(source, target)) << "the row is dragged by mouse";
+    ASSERT_TRUE(mouse.over()) << "the drop is offered";
     bool shown = false;
     QTimer::singleShot(0, &w, [&] {
         TfrmMerge* dialog = frmMerge;
@@ -670,8 +670,7 @@ void dragOnto(Session& pSession, const char* pSource, const char* pTarget)
             dialog->done(QDialog::Rejected);
         }
     });
-    w.treProcessExplorerDragDrop(tree, at.x(), at.y());
-    w.treProcessExplorerEndDrag();
+    mouse.drop();
     ASSERT_TRUE(shown);
     ASSERT_TRUE(frmMerge->cResult) << frmMerge->LastErrorText.toStdString();
 }
