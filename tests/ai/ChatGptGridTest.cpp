@@ -2,7 +2,9 @@
 
 #include "util/kLogRecorder.h"
 
+#include <QHeaderView>
 #include <QTableWidget>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -85,6 +87,9 @@ TEST(ChatGptGrid, MeasuresAndSharesOutColumnWidths)
     three.resize(1000, 400);
     three.setColumnCount(3);
     three.setRowCount(2);
+    three.horizontalHeader()->hide();
+    three.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&three));
     gpt.FGrid = &three;
     std::array<int, 20> widths{10, 20, 70};
     ASSERT_TRUE(gpt.FGridSetColumnWidths(widths, 3));
