@@ -1,5 +1,7 @@
 #include "ai/FormChatAnswer.h"
 
+#include "ai/kfgChatWindows.h"
+
 #include "util/kMessageWindows.h"
 #include "util/kfgForms.h"
 #include "util/kfgTitles.h"
@@ -54,14 +56,6 @@ public:
         pPainter->restore();
     }
 };
-
-void fillFrame(QWidget* pWidget, const QColor& pColor)
-{
-    pWidget->setAutoFillBackground(true);
-    QPalette palette = pWidget->palette();
-    palette.setColor(QPalette::Window, pColor);
-    pWidget->setPalette(palette);
-}
 
 }  // namespace
 
@@ -144,12 +138,12 @@ void TfrmChatAnswer::FSetInterfaceTexts()
 
 void TfrmChatAnswer::cApplySkin(const kSkinColors& pSkin)
 {
-    fillFrame(this, kfgSkinColor(pSkin, 1));
-    fillFrame(pnlMenu, kfgSkinColor(pSkin, 3));
+    kfgChatPaint(this, kfgSkinColor(pSkin, 1));
+    kfgChatPaint(pnlMenu, kfgSkinColor(pSkin, 3));
     kfgSkinTextOn(lblFormTitle, kfgSkinColor(pSkin, 3));
-    fillFrame(pnlForm, kfgSkinColor(pSkin, 2));
-    fillFrame(pnlGrid, kfgSkinColor(pSkin, 5));
-    fillFrame(pnlMemo, kfgSkinColor(pSkin, 5));
+    kfgChatPaint(pnlForm, kfgSkinColor(pSkin, 2));
+    kfgChatPaint(pnlGrid, kfgSkinColor(pSkin, 5));
+    kfgChatPaint(pnlMemo, kfgSkinColor(pSkin, 5));
 }
 
 void TfrmChatAnswer::cShowText(const QString& pTitle, const QString& pText)

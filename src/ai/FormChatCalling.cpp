@@ -1,5 +1,7 @@
 #include "ai/FormChatCalling.h"
 
+#include "ai/kfgChatWindows.h"
+
 #include "util/kfgForms.h"
 #include "util/kfgTitles.h"
 
@@ -12,14 +14,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-void callingFill(QWidget* pWidget, const QColor& pColor)
-{
-    pWidget->setAutoFillBackground(true);
-    QPalette palette = pWidget->palette();
-    palette.setColor(QPalette::Window, pColor);
-    pWidget->setPalette(palette);
-}
 
 // The hourglass is set once while steps run and taken back once, so that the window never
 // removes a cursor someone else set.
@@ -116,18 +110,18 @@ bool TfrmChatCalling::eventFilter(QObject* pWatched, QEvent* pEvent)
 
 void TfrmChatCalling::cApplySkin(const kSkinColors& pSkin)
 {
-    callingFill(this, kfgSkinColor(pSkin, 1));
-    callingFill(pnlTitle, kfgSkinColor(pSkin, 3));
+    kfgChatPaint(this, kfgSkinColor(pSkin, 1));
+    kfgChatPaint(pnlTitle, kfgSkinColor(pSkin, 3));
     kfgSkinTextOn(lblTitle, kfgSkinColor(pSkin, 3));
-    callingFill(pnlForm, kfgSkinColor(pSkin, 2));
-    callingFill(pnlBody, kfgSkinColor(pSkin, 8));
+    kfgChatPaint(pnlForm, kfgSkinColor(pSkin, 2));
+    kfgChatPaint(pnlBody, kfgSkinColor(pSkin, 8));
     NeutralColor = kfgSkinColor(pSkin, 2);
     RunningColor = DoneColor = kfgSkinColor(pSkin, 7);
     FailColor = QColor(204, 139, 160);
     for (int i = 0; i < 5; ++i) {
-        callingFill(StepPanels[i], NeutralColor);
+        kfgChatPaint(StepPanels[i], NeutralColor);
         ResultPanels[i]->setText(QString());
-        callingFill(ResultPanels[i], NeutralColor);
+        kfgChatPaint(ResultPanels[i], NeutralColor);
         ResultPanels[i]->show();
     }
 }
@@ -152,10 +146,10 @@ void TfrmChatCalling::cStep(int pStep)
     const int step = std::clamp(pStep, 1, StepCount);
     CurrentStep = step - 1;
     ResultPanels[CurrentStep]->setText(WaitText);
-    callingFill(ResultPanels[CurrentStep], RunningColor);
+    kfgChatPaint(ResultPanels[CurrentStep], RunningColor);
     if (step > 1) {
         ResultPanels[CurrentStep - 1]->setText(DoneText);
-        callingFill(ResultPanels[CurrentStep - 1], DoneColor);
+        kfgChatPaint(ResultPanels[CurrentStep - 1], DoneColor);
     }
     FRepaint();
 }
@@ -164,7 +158,7 @@ void TfrmChatCalling::cFail(int)
 {
     callingCursor(FWaitCursor, false);
     ResultPanels[CurrentStep]->setText(FailText);
-    callingFill(ResultPanels[CurrentStep], FailColor);
+    kfgChatPaint(ResultPanels[CurrentStep], FailColor);
     for (int i = CurrentStep + 1; i < StepCount; ++i)
         ResultPanels[i]->hide();
     btnClose->show();
@@ -175,7 +169,7 @@ void TfrmChatCalling::cFinish()
 {
     for (QLabel* panel : ResultPanels) {
         panel->setText(DoneText);
-        callingFill(panel, DoneColor);
+        kfgChatPaint(panel, DoneColor);
     }
     FRepaint();
     callingCursor(FWaitCursor, false);

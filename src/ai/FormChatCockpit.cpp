@@ -2,6 +2,7 @@
 
 #include "ai/FormChatAnswer.h"
 #include "ai/kfgChatService.h"
+#include "ai/kfgChatWindows.h"
 #include "platform/AdoField.h"
 #include "platform/AdoQuery.h"
 #include "repository/kfgRecords.h"
@@ -33,31 +34,9 @@ namespace {
 const QString cockpitGroupSql = QStringLiteral(" FROM dbGroup  WHERE DatabaseID = :DatabaseID AND Name = :Name");
 const QString cockpitRepositoryName = QStringLiteral("VIMO_Objects_Repository");
 
-void cockpitFill(QWidget* pWidget, const QColor& pColor)
-{
-    pWidget->setAutoFillBackground(true);
-    QPalette palette = pWidget->palette();
-    palette.setColor(QPalette::Window, pColor);
-    palette.setColor(QPalette::Base, pColor);
-    palette.setColor(QPalette::Button, pColor);
-    pWidget->setPalette(palette);
-}
-
-QLabel* cockpitLabel(QWidget* pParent, bool pBold = false)
-{
-    auto* label = new QLabel(pParent);
-    label->setTextFormat(Qt::PlainText);
-    if (pBold) {
-        QFont font = label->font();
-        font.setBold(true);
-        label->setFont(font);
-    }
-    return label;
-}
-
 QLabel* cockpitValuePanel(QWidget* pParent)
 {
-    QLabel* panel = cockpitLabel(pParent, true);
+    QLabel* panel = kfgChatLabel(pParent, true);
     panel->setAlignment(Qt::AlignCenter);
     panel->setFrameShape(QFrame::StyledPanel);
     panel->setMinimumWidth(140);
@@ -87,7 +66,7 @@ TfrmChatCockpit::TfrmChatCockpit(QWidget* pParent) : QDialog(pParent)
     pnlMenu = new QFrame(pnlForm);
     pnlMenu->setFixedHeight(45);
     auto* menu = new QHBoxLayout(pnlMenu);
-    lblFormTitle = cockpitLabel(pnlMenu, true);
+    lblFormTitle = kfgChatLabel(pnlMenu, true);
     btnClose = new QPushButton(pnlMenu);
     menu->addWidget(lblFormTitle, 1);
     menu->addWidget(btnClose);
@@ -98,12 +77,12 @@ TfrmChatCockpit::TfrmChatCockpit(QWidget* pParent) : QDialog(pParent)
     // Prompt pane: context and question side by side.
     pnlQuestion = new QFrame(pnlForm);
     auto* question = new QVBoxLayout(pnlQuestion);
-    titleQuestion = cockpitLabel(pnlQuestion, true);
+    titleQuestion = kfgChatLabel(pnlQuestion, true);
     question->addWidget(titleQuestion);
     pnlQuestionFull = new QFrame(pnlQuestion);
     auto* halves = new QGridLayout(pnlQuestionFull);
-    subtitleContext = cockpitLabel(pnlQuestionFull, true);
-    subtitleQuestion = cockpitLabel(pnlQuestionFull, true);
+    subtitleContext = kfgChatLabel(pnlQuestionFull, true);
+    subtitleQuestion = kfgChatLabel(pnlQuestionFull, true);
     SpeedButton5 = new QToolButton(pnlQuestionFull);
     SpeedButton6 = new QToolButton(pnlQuestionFull);
     memRoleSystem = new QPlainTextEdit(pnlQuestionFull);
@@ -129,16 +108,16 @@ TfrmChatCockpit::TfrmChatCockpit(QWidget* pParent) : QDialog(pParent)
     // Parameters pane.
     pnlIntelligence = new QFrame(pnlForm);
     auto* intelligence = new QVBoxLayout(pnlIntelligence);
-    titleIntelligence = cockpitLabel(pnlIntelligence, true);
+    titleIntelligence = kfgChatLabel(pnlIntelligence, true);
     intelligence->addWidget(titleIntelligence);
     pnlParameters = new QFrame(pnlIntelligence);
     auto* parameters = new QFormLayout(pnlParameters);
-    subtitleParameters = cockpitLabel(pnlParameters, true);
+    subtitleParameters = kfgChatLabel(pnlParameters, true);
     parameters->addRow(subtitleParameters);
-    lblModel = cockpitLabel(pnlParameters);
-    lblTemperature = cockpitLabel(pnlParameters);
-    lblTokens = cockpitLabel(pnlParameters);
-    lblLanguage = cockpitLabel(pnlParameters);
+    lblModel = kfgChatLabel(pnlParameters);
+    lblTemperature = kfgChatLabel(pnlParameters);
+    lblTokens = kfgChatLabel(pnlParameters);
+    lblLanguage = kfgChatLabel(pnlParameters);
     cboModel = new QComboBox(pnlParameters);
     cboTemperature = new QComboBox(pnlParameters);
     cboTokens = new QComboBox(pnlParameters);
@@ -153,16 +132,16 @@ TfrmChatCockpit::TfrmChatCockpit(QWidget* pParent) : QDialog(pParent)
     // Response pane: statistics, the four views, run again.
     pnlResponse = new QFrame(pnlForm);
     auto* response = new QVBoxLayout(pnlResponse);
-    titleResponse = cockpitLabel(pnlResponse, true);
+    titleResponse = kfgChatLabel(pnlResponse, true);
     response->addWidget(titleResponse);
     auto* groups = new QHBoxLayout;
     pnlStatistics = new QFrame(pnlResponse);
     auto* statistics = new QFormLayout(pnlStatistics);
-    subtitleStatistics = cockpitLabel(pnlStatistics, true);
+    subtitleStatistics = kfgChatLabel(pnlStatistics, true);
     statistics->addRow(subtitleStatistics);
-    lblResponseEvaluation = cockpitLabel(pnlStatistics);
-    lblTokensForQuestion = cockpitLabel(pnlStatistics);
-    lblTokensForResponse = cockpitLabel(pnlStatistics);
+    lblResponseEvaluation = kfgChatLabel(pnlStatistics);
+    lblTokensForQuestion = kfgChatLabel(pnlStatistics);
+    lblTokensForResponse = kfgChatLabel(pnlStatistics);
     pnlResponseAnalysis = cockpitValuePanel(pnlStatistics);
     pnlTokensQuestion = cockpitValuePanel(pnlStatistics);
     pnlTokensResponse = cockpitValuePanel(pnlStatistics);
@@ -172,7 +151,7 @@ TfrmChatCockpit::TfrmChatCockpit(QWidget* pParent) : QDialog(pParent)
     groups->addWidget(pnlStatistics, 2);
     pnlDetails = new QFrame(pnlResponse);
     auto* details = new QGridLayout(pnlDetails);
-    subtitleDetails = cockpitLabel(pnlDetails, true);
+    subtitleDetails = kfgChatLabel(pnlDetails, true);
     details->addWidget(subtitleDetails, 0, 0, 1, 2);
     btnResponseComplete = new QPushButton(pnlDetails);
     btnResponseJson = new QPushButton(pnlDetails);
@@ -185,7 +164,7 @@ TfrmChatCockpit::TfrmChatCockpit(QWidget* pParent) : QDialog(pParent)
     groups->addWidget(pnlDetails, 2);
     pnlRunAgain = new QFrame(pnlResponse);
     auto* runAgain = new QVBoxLayout(pnlRunAgain);
-    subtitleRunAgain = cockpitLabel(pnlRunAgain, true);
+    subtitleRunAgain = kfgChatLabel(pnlRunAgain, true);
     btnChatSuggest = new QPushButton(pnlRunAgain);
     Button2 = new QPushButton(QStringLiteral("SQ"), pnlRunAgain);
     Button1 = new QPushButton(QStringLiteral("Pulo Gato"), pnlRunAgain);
@@ -220,23 +199,14 @@ TfrmChatCockpit::TfrmChatCockpit(QWidget* pParent) : QDialog(pParent)
     actShowResponse_Json->setEnabled(false);
     actShowResponse_Metadata->setEnabled(false);
     actShowResponse_Grid->setEnabled(false);
-    const auto bind = [](QAbstractButton* pButton, QAction* pAction) {
-        QObject::connect(pButton, &QAbstractButton::clicked, pAction, &QAction::trigger);
-        const auto follow = [pButton, pAction] {
-            pButton->setText(pAction->text());
-            pButton->setEnabled(pAction->isEnabled());
-        };
-        QObject::connect(pAction, &QAction::changed, pButton, follow);
-        follow();
-    };
-    bind(btnClose, actClose);
-    bind(btnChatSuggest, actGpt_Respond);
-    bind(btnResponseComplete, actShowResponse_Complete);
-    bind(btnResponseJson, actShowResponse_Json);
-    bind(btnResponseMetadata, actShowResponse_Metadata);
-    bind(btnResponseGrid, actShowResponse_Grid);
-    bind(SpeedButton5, actShowPrompt_Context);
-    bind(SpeedButton6, actShowPrompt_Question);
+    kfgChatBindButton(btnClose, actClose);
+    kfgChatBindButton(btnChatSuggest, actGpt_Respond);
+    kfgChatBindButton(btnResponseComplete, actShowResponse_Complete);
+    kfgChatBindButton(btnResponseJson, actShowResponse_Json);
+    kfgChatBindButton(btnResponseMetadata, actShowResponse_Metadata);
+    kfgChatBindButton(btnResponseGrid, actShowResponse_Grid);
+    kfgChatBindButton(SpeedButton5, actShowPrompt_Context);
+    kfgChatBindButton(SpeedButton6, actShowPrompt_Question);
     connect(Button2, &QPushButton::clicked, this, &TfrmChatCockpit::Button2Click);
     connect(Button1, &QPushButton::clicked, this, &TfrmChatCockpit::Button1Click);
     connect(cboTemperature, &QComboBox::currentIndexChanged, this, &TfrmChatCockpit::cboTemperatureChange);
@@ -291,21 +261,21 @@ void TfrmChatCockpit::FSetInterfaceTexts()
 void TfrmChatCockpit::cApplySkin(const kSkinColors& pSkin)
 {
     Skin = pSkin;
-    cockpitFill(this, kfgSkinColor(pSkin, 1));
-    cockpitFill(pnlMenu, kfgSkinColor(pSkin, 3));
+    kfgChatPaint(this, kfgSkinColor(pSkin, 1));
+    kfgChatPaint(pnlMenu, kfgSkinColor(pSkin, 3));
     kfgSkinTextOn(lblFormTitle, kfgSkinColor(pSkin, 3));
-    cockpitFill(pnlForm, kfgSkinColor(pSkin, 2));
+    kfgChatPaint(pnlForm, kfgSkinColor(pSkin, 2));
     for (QWidget* pane : {static_cast<QWidget*>(pnlQuestion), static_cast<QWidget*>(pnlIntelligence), static_cast<QWidget*>(pnlResponse)})
-        cockpitFill(pane, kfgSkinColor(pSkin, 5));
+        kfgChatPaint(pane, kfgSkinColor(pSkin, 5));
     for (QWidget* group : {pnlQuestionFull, pnlParameters, pnlStatistics, pnlDetails, pnlRunAgain})
-        cockpitFill(group, kfgSkinColor(pSkin, 8));
+        kfgChatPaint(group, kfgSkinColor(pSkin, 8));
     for (QLabel* subtitle : {subtitleContext, subtitleQuestion, subtitleParameters, subtitleStatistics, subtitleDetails, subtitleRunAgain}) {
-        cockpitFill(subtitle, kfgSkinColor(pSkin, 7));
+        kfgChatPaint(subtitle, kfgSkinColor(pSkin, 7));
         kfgSkinTextOn(subtitle, kfgSkinColor(pSkin, 7));
     }
     for (QWidget* field : {static_cast<QWidget*>(memRoleSystem), static_cast<QWidget*>(memRoleUser), static_cast<QWidget*>(cboModel),
                            static_cast<QWidget*>(cboTemperature), static_cast<QWidget*>(cboTokens), static_cast<QWidget*>(cboLanguage)})
-        cockpitFill(field, kfgSkinColor(pSkin, 10));
+        kfgChatPaint(field, kfgSkinColor(pSkin, 10));
 }
 
 void TfrmChatCockpit::showEvent(QShowEvent* pEvent)

@@ -1,6 +1,7 @@
 #include "ai/FormChatProject.h"
 
 #include "ai/kCompanyContext.h"
+#include "ai/kfgChatWindows.h"
 #include "diagram/kfgSymbolServices.h"
 #include "platform/AdoField.h"
 #include "platform/AdoQuery.h"
@@ -24,28 +25,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-void projectFill(QWidget* pWidget, const QColor& pColor)
-{
-    pWidget->setAutoFillBackground(true);
-    QPalette palette = pWidget->palette();
-    palette.setColor(QPalette::Window, pColor);
-    palette.setColor(QPalette::Base, pColor);
-    palette.setColor(QPalette::Button, pColor);
-    pWidget->setPalette(palette);
-}
-
-QLabel* projectLabel(QWidget* pParent, bool pBold = false)
-{
-    auto* label = new QLabel(pParent);
-    label->setTextFormat(Qt::PlainText);
-    if (pBold) {
-        QFont font = label->font();
-        font.setBold(true);
-        label->setFont(font);
-    }
-    return label;
-}
 
 // Example profiles of made-up companies: short name, sector, then the ten company texts.
 struct ProjectExample
@@ -95,7 +74,7 @@ TfrmChatProject::TfrmChatProject(AdoQuery* pQuery, QWidget* pParent) : QDialog(p
     pnlMenu = new QFrame(pnlForm);
     pnlMenu->setFixedHeight(45);
     auto* menu = new QHBoxLayout(pnlMenu);
-    lblFormTitle = projectLabel(pnlMenu, true);
+    lblFormTitle = kfgChatLabel(pnlMenu, true);
     btnHelp = new QPushButton(pnlMenu);
     btnSave = new QPushButton(pnlMenu);
     btnClose = new QPushButton(pnlMenu);
@@ -111,13 +90,13 @@ TfrmChatProject::TfrmChatProject(AdoQuery* pQuery, QWidget* pParent) : QDialog(p
 
     pnlCompany = new QFrame(pnlForm);
     auto* company = new QVBoxLayout(pnlCompany);
-    titleCompany = projectLabel(pnlCompany, true);
+    titleCompany = kfgChatLabel(pnlCompany, true);
     company->addWidget(titleCompany);
     pnlInformation = new QFrame(pnlCompany);
     auto* information = new QFormLayout(pnlInformation);
     const int lengths[] = {80, 150, 200, 200, 200, 200, 200, 200, 200, 200};
     for (int i = 0; i < 10; ++i) {
-        lblFreeText[i] = projectLabel(pnlInformation);
+        lblFreeText[i] = kfgChatLabel(pnlInformation);
         edtFreeText[i] = new QLineEdit(pnlInformation);
         edtFreeText[i]->setObjectName(QStringLiteral("edtFreeText%1").arg(i + 1, 2, 10, QLatin1Char('0')));
         edtFreeText[i]->setMaxLength(lengths[i]);
@@ -135,14 +114,14 @@ TfrmChatProject::TfrmChatProject(AdoQuery* pQuery, QWidget* pParent) : QDialog(p
     auto* lower = new QHBoxLayout;
     pnlIntelligence = new QFrame(pnlForm);
     auto* intelligence = new QVBoxLayout(pnlIntelligence);
-    titleIntelligence = projectLabel(pnlIntelligence, true);
+    titleIntelligence = kfgChatLabel(pnlIntelligence, true);
     intelligence->addWidget(titleIntelligence);
     pnlParameters = new QFrame(pnlIntelligence);
     auto* parameters = new QFormLayout(pnlParameters);
-    lblModel = projectLabel(pnlParameters);
-    lblTokens = projectLabel(pnlParameters);
-    lblTemperature = projectLabel(pnlParameters);
-    lblLanguage = projectLabel(pnlParameters);
+    lblModel = kfgChatLabel(pnlParameters);
+    lblTokens = kfgChatLabel(pnlParameters);
+    lblTemperature = kfgChatLabel(pnlParameters);
+    lblLanguage = kfgChatLabel(pnlParameters);
     cboModel = new QComboBox(pnlParameters);
     cboTokens = new QComboBox(pnlParameters);
     cboTemperature = new QComboBox(pnlParameters);
@@ -157,11 +136,11 @@ TfrmChatProject::TfrmChatProject(AdoQuery* pQuery, QWidget* pParent) : QDialog(p
     lower->addWidget(pnlIntelligence, 2);
     pnlExample = new QFrame(pnlForm);
     auto* example = new QVBoxLayout(pnlExample);
-    titleExample = projectLabel(pnlExample, true);
+    titleExample = kfgChatLabel(pnlExample, true);
     example->addWidget(titleExample);
     pnlPredefined = new QFrame(pnlExample);
     auto* predefined = new QFormLayout(pnlPredefined);
-    lblPredefined = projectLabel(pnlPredefined);
+    lblPredefined = kfgChatLabel(pnlPredefined);
     cboExamples = new QComboBox(pnlPredefined);
     cboExamples->setFont(QFont(QStringLiteral("Consolas")));
     predefined->addRow(lblPredefined, cboExamples);
@@ -181,19 +160,9 @@ TfrmChatProject::TfrmChatProject(AdoQuery* pQuery, QWidget* pParent) : QDialog(p
     connect(actHelp, &QAction::triggered, this, &TfrmChatProject::actHelpExecute);
     connect(actSave, &QAction::triggered, this, &TfrmChatProject::actSaveExecute);
     connect(actClose, &QAction::triggered, this, &TfrmChatProject::actCloseExecute);
-    const auto bind = [](QPushButton* pButton, QAction* pAction) {
-        QObject::connect(pButton, &QPushButton::clicked, pAction, &QAction::trigger);
-        const auto follow = [pButton, pAction] {
-            pButton->setText(pAction->text());
-            pButton->setToolTip(pAction->toolTip());
-            pButton->setEnabled(pAction->isEnabled());
-        };
-        QObject::connect(pAction, &QAction::changed, pButton, follow);
-        follow();
-    };
-    bind(btnHelp, actHelp);
-    bind(btnSave, actSave);
-    bind(btnClose, actClose);
+    kfgChatBindButton(btnHelp, actHelp);
+    kfgChatBindButton(btnSave, actSave);
+    kfgChatBindButton(btnClose, actClose);
     connect(cboTemperature, &QComboBox::currentIndexChanged, this, &TfrmChatProject::cboTemperatureChange);
     connect(cboExamples, &QComboBox::activated, this, &TfrmChatProject::cboExamplesChange);
 
@@ -398,15 +367,15 @@ void TfrmChatProject::FApplyExample(int pIndex)
 
 void TfrmChatProject::cApplySkin(const kSkinColors& pSkin)
 {
-    projectFill(this, kfgSkinColor(pSkin, 1));
-    projectFill(pnlMenu, kfgSkinColor(pSkin, 3));
+    kfgChatPaint(this, kfgSkinColor(pSkin, 1));
+    kfgChatPaint(pnlMenu, kfgSkinColor(pSkin, 3));
     kfgSkinTextOn(lblFormTitle, kfgSkinColor(pSkin, 3));
     for (QWidget* pane : {pnlForm, pnlCompany, pnlIntelligence, pnlExample})
-        projectFill(pane, kfgSkinColor(pSkin, 7));
+        kfgChatPaint(pane, kfgSkinColor(pSkin, 7));
     for (QWidget* inner : {pnlInformation, pnlParameters, pnlPredefined})
-        projectFill(inner, kfgSkinColor(pSkin, 5));
+        kfgChatPaint(inner, kfgSkinColor(pSkin, 5));
     for (QLineEdit* edit : edtFreeText)
-        projectFill(edit, kfgSkinColor(pSkin, 10));
+        kfgChatPaint(edit, kfgSkinColor(pSkin, 10));
     for (QComboBox* list : {cboModel, cboTemperature, cboTokens, cboLanguage, cboExamples})
-        projectFill(list, kfgSkinColor(pSkin, 10));
+        kfgChatPaint(list, kfgSkinColor(pSkin, 10));
 }
