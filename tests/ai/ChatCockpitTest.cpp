@@ -263,6 +263,15 @@ TEST_P(ChatCockpit, AFailedOrCutAnswerLeavesOnlyTheCompleteView)
     cockpit.actGpt_RespondExecute();
     EXPECT_EQ(cockpit.pnlResponseAnalysis->text(), QStringLiteral("-"));
     EXPECT_FALSE(cockpit.btnResponseComplete->isEnabled());
+
+    // The "SQ" test puts the single answer, or why there is none, into the context memo.
+    server.reply(200, ChatTestServer::answer(QStringLiteral("Plain answer")));
+    server.reply(200, ChatTestServer::answer(QStringLiteral("[1,2]"), QStringLiteral("stop"), true, true));
+    QTest::mouseClick(cockpit.Button2, Qt::LeftButton);
+    EXPECT_TRUE(cockpit.memRoleSystem->toPlainText().startsWith(QStringLiteral("Plain answer")));
+    EXPECT_TRUE(cockpit.memRoleSystem->toPlainText().contains(QStringLiteral("Total duration: ")));
+    QTest::mouseClick(cockpit.Button2, Qt::LeftButton);
+    EXPECT_TRUE(cockpit.memRoleSystem->toPlainText().endsWith(QStringLiteral("System message: Invalid response: It is an Array")));
 }
 
 TEST_P(ChatCockpit, ModelCreationStepsForAValueChainAndAnEpcDetail)
