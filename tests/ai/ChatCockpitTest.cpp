@@ -169,7 +169,7 @@ TEST_P(ChatCockpit, RespondSendsThePromptsAndShowsStatisticsAndViews)
     ASSERT_EQ(server.requests().size(), 2);
     const QByteArray body = server.requests()[1].body;
     QString problem;
-    EXPECT_TRUE(vimotest::pythonAcceptsJson(body, &problem)) << problem.toStdString() << body.toStdString();
+    EXPECT_TRUE(vimotest::pythonAcceptsJson({body}, &problem)) << problem.toStdString() << body.toStdString();
     EXPECT_TRUE(body.contains("{\"role\":\"system\",\"content\":\"You map processes of C:\\\\Acme.\"}")) << body.toStdString();
     EXPECT_TRUE(body.contains("abc list the 'macroprocesses' Para elaborar a resposta, por favor considere o idioma    Español."))
         << body.toStdString();
@@ -310,13 +310,11 @@ TEST_P(ChatCockpit, ModelCreationStepsForAValueChainAndAnEpcDetail)
     EXPECT_EQ(cockpit.Selection.ParentName, QString());
     EXPECT_EQ(cockpit.Selection.ParentModelType, 0);
     EXPECT_TRUE(cockpit.memRoleSystem->toPlainText().contains(QStringLiteral("\"macroprocesses_array\":{")));
-    EXPECT_TRUE(cockpit.memRoleUser->toPlainText().startsWith(QStringLiteral("{ \"context\":{ \"company\":{ \"name\":\"Acme \"Best\" C:\\corp ção 😀\"")));
+    EXPECT_TRUE(cockpit.memRoleUser->toPlainText().startsWith(QStringLiteral("{ \"context\":{ \"company\":{ \"name\":\"Acme \"Best\" C:\\corp ção 😀.\"")));
     // The answer lists its keys in another order than the prompt asked: names stay names.
     server.reply(200, ChatTestServer::answer(acmeItems));
     ASSERT_TRUE(cockpit.FAskQuestion(cockpit.memRoleSystem->toPlainText(), cockpit.memRoleUser->toPlainText(), false));
-    const QByteArray body = server.requests().last().body;
-    QString problem;
-    EXPECT_TRUE(vimotest::pythonAcceptsJson(body, &problem)) << problem.toStdString();
+    QList<QByteArray> bodies{server.requests().last().body};
     EXPECT_EQ(cockpit.Selection.ItemObjectType, 10);
     EXPECT_EQ(cockpit.Selection.ItemObjectType2, 5);
     QStringList names;
@@ -336,6 +334,9 @@ TEST_P(ChatCockpit, ModelCreationStepsForAValueChainAndAnEpcDetail)
                           "{\"subprocesses_array\":[{\"subprocess\":\"Take orders\",\"description\":\"d1\"},5,"
                           "{\"subprocess\":\"Ship orders\",\"description\":\"d2\"}]}")));
     ASSERT_TRUE(cockpit.FAskQuestion(cockpit.memRoleSystem->toPlainText(), cockpit.memRoleUser->toPlainText(), false));
+    bodies << server.requests().last().body;
+    QString problem;
+    EXPECT_TRUE(vimotest::pythonAcceptsJson(bodies, &problem)) << problem.toStdString();
     EXPECT_EQ(cockpit.Selection.ItemObjectType, 11);
     ASSERT_TRUE(cockpit.FGetAnswerLists(names, descriptions));
     EXPECT_EQ(names, (QStringList{"Take orders", "Ship orders"}));

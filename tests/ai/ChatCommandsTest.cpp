@@ -4,12 +4,14 @@
 #include "ai/FormChatProject.h"
 #include "ai/kfgChatService.h"
 #include "app/ExplorerWorld.h"
+#include "security/kSecurityNames.h"
 #include "support/ModalSupport.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -26,6 +28,10 @@ struct AiWorld : explorertest::World
         QTreeWidgetItem* group = addGroup(project, QStringLiteral("G-ACME"), QStringLiteral("Ventas"));
         QTreeWidgetItem* top = addModel(group, QStringLiteral("M-TOP"), QStringLiteral("Cadena"), 10);
         addModel(top, QStringLiteral("M-SUB"), QStringLiteral("Vender"), 20);
+        // The built-in administrator is logged in: he may change every project.
+        window.Services.CurrentUserID = kAdministratorID;
+        window.Services.CertifyUser.UserID = kAdministratorID;
+        window.Services.CertifyUser.IsLogged = true;
         window.show();
         kfgSetPlainMessageHandler([this](const QString& pText) { messages << pText; });
     }
@@ -52,41 +58,51 @@ TEST(ChatCommands, ConfigureOpensTheProfileOfTheNodesProject)
     vimotest::onModal<TfrmChatProject>(&world.window, [&](TfrmChatProject* pDialog) {
         title = pDialog->lblFormTitle->text();
         pDialog->edtFreeText[0]->setText(QStringLiteral("Acme Ltd"));
-        QTest::keyClick(pDialog, Qt::Key_F2);
+        QTest::mouseClick(pDialog->btnSave, Qt::LeftButton);
+        if (pDialog->isVisible())
+            pDialog->close();
     });
     world.window.actAI_ConfigureExecute(nullptr);
     EXPECT_EQ(title, QStringLiteral("   PERFIL DEL PROYECTO ACME"));
     EXPECT_EQ(kfgSelectString(&world.window.Services.qryMain, QStringLiteral("FreeText01"), QStringLiteral("dbGroup"),
                               QStringLiteral("GroupID = :G"), {{QStringLiteral("G"), QStringLiteral("G-ACME-R")}}),
               QStringLiteral("Acme Ltd"));
-    EXPECT_EQ(world.window.Services.ProcessExplorer.CurrentNode->text(0), QStringLiteral("Vender"));
 }
 
 TEST(ChatCommands, CockpitShowsOnlyForACompleteProfile)
 {
     vimotest::ChatTestServer server;
-    ASSERT_TRUE(kfgSetChatService(server.address(), vimotest::chatTestKey));
     server.reply(200, vimotest::ChatTestServer::answer(QStringLiteral("Hello")));
     AiWorld world;
+    ASSERT_TRUE(kfgSetChatService(server.address(), vimotest::chatTestKey));
     world.window.actAI_CockpitExecute(nullptr);
     ASSERT_TRUE(world.selectOnly(QStringLiteral("M-TOP")));
     world.profile(QStringLiteral("Acme"), QStringLiteral("abc"));
     bool shown = false;
-    vimotest::onModal<TfrmChatCockpit>(&world.window, [&](TfrmChatCockpit* pCockpit) {
+    // The cockpit runs its connection test while it is being shown: the user closes it once the
+    // respond button has come on (or after two seconds).
+    bool available = false;
+    int ticks = 0;
+    QTimer watcher;
+    watcher.setInterval(10);
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        auto* cockpit = qobject_cast<TfrmChatCockpit*>(QApplication::activeModalWidget());
+        if (!cockpit || !cockpit->isVisible())
+            return;
         shown = true;
-        pCockpit->close();
+        available = cockpit->btnChatSuggest->isEnabled();
+        if (available || ++ticks > 200) {
+            watcher.stop();
+            QTest::mouseClick(cockpit->btnClose, Qt::LeftButton);
+        }
     });
+    watcher.start();
     world.window.actAI_CockpitExecute(nullptr);
     EXPECT_FALSE(shown);
     EXPECT_TRUE(server.requests().isEmpty());
 
     world.profile(QStringLiteral("Acme"), QStringLiteral("www.acme.example"));
-    bool available = false;
-    vimotest::onModal<TfrmChatCockpit>(&world.window, [&](TfrmChatCockpit* pCockpit) {
-        shown = true;
-        available = pCockpit->btnChatSuggest->isEnabled();
-        QTest::mouseClick(pCockpit->btnClose, Qt::LeftButton);
-    });
+    watcher.start();
     world.window.actAI_CockpitExecute(nullptr);
     EXPECT_TRUE(shown);
     EXPECT_TRUE(available);

@@ -43,7 +43,7 @@ TEST(ChatGptAnswer, StatusTable)
         {401, false, "Code 401: Unauthorized - Authentication is required or failed."},
         {429, false, "Code 429: Too Many Requests - The client has sent too many requests in a short period."},
         {500, false, "Code 500: Internal Server Error - An unexpected error occurred on the server."},
-        {418, false, "Unknown Error - Unexpected response code: 418"},
+        {203, false, "Unknown Error - Unexpected response code: 203"},
     };
     for (const auto& c : cases) {
         kLogRecorder log;

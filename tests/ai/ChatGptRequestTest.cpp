@@ -131,7 +131,7 @@ TEST(ChatGptRequest, BodyStaysValidJsonForQuotesBackslashesAndControlCharacters)
     ASSERT_TRUE(rig.gpt.cCompletions_Request());
     const QByteArray body = rig.server.requests().first().body;
     QString problem;
-    EXPECT_TRUE(vimotest::pythonAcceptsJson(body, &problem)) << problem.toStdString() << "\n" << body.toStdString();
+    EXPECT_TRUE(vimotest::pythonAcceptsJson({body}, &problem)) << problem.toStdString() << "\n" << body.toStdString();
     EXPECT_TRUE(body.contains("C:\\\\temp\\\\new 'quoted'  tabhere é ção 😀 end\\\\.")) << body.toStdString();
 }
 

@@ -1,3 +1,5 @@
+#include "ChatRig.h"
+
 #include "ai/FormChatProject.h"
 #include "support/ProjectWorld.h"
 #include "util/kMessageWindows.h"
@@ -68,11 +70,13 @@ TEST_P(ChatProject, LoadsAndSavesTheProfileAsTyped)
                                QStringLiteral("Misión ção 😀"), QStringLiteral("Retail"), QString(), QString(),
                                QString(), QStringLiteral("S.A."), QStringLiteral("Globex"), QStringLiteral("SAP")};
     for (int i = 0; i < 10; ++i) {
-        QTest::keyClicks(QApplication::focusWidget(), typed[i]);
+        vimotest::typeText(QApplication::focusWidget(), typed[i]);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     }
     dialog.grab().save(QDir::current().filePath(QStringLiteral("ai_profile.png")));
-    QTest::keyClick(&dialog, Qt::Key_F2);
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(storedProfile(world, project),
               (QStringList{"O'Neil \"Ltd\" C:\\corp", "www.oneil.example.", "Misión ção 😀", "Retail", "<null>", "<null>",

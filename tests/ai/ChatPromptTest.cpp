@@ -99,9 +99,14 @@ TEST(ChatPrompt, SystemPromptOfEachLevelHasTheKeysInOrder)
           "incorrect,incorrect,correct"},
          "strict_count_limits,force_minimum_subtasks,description_length_limit,fallback_strategy,translate_fallback_data,post_processing_cleanup"},
     };
+    QList<QByteArray> documents;
+    for (const auto& c : cases)
+        documents << build(c.level).system.toUtf8();
+    const QList<QStringList> parsed = vimotest::pythonObjectKeys(documents);
+    ASSERT_EQ(parsed.size(), documents.size()) << parsed.value(0).join('|').toStdString();
+    int index = 0;
     for (const auto& c : cases) {
-        const Prompts prompts = build(c.level);
-        const QStringList keys = vimotest::pythonObjectKeys(prompts.system.toUtf8());
+        const QStringList& keys = parsed[index++];
         EXPECT_EQ(keys.last(), QString::fromLatin1(c.root)) << c.level;
         EXPECT_TRUE(keys.contains(QString::fromLatin1(c.items))) << c.level;
         EXPECT_TRUE(keys.contains(QString::fromLatin1(c.sorting))) << c.level;
@@ -168,9 +173,15 @@ TEST(ChatPrompt, RequestNamesTheParentAboveLevelOne)
         {0, "goal,expected_output", nullptr},
         {-3, "goal,expected_output", nullptr},
     };
+    QList<QByteArray> documents;
+    for (const auto& c : cases)
+        documents << build(c.level).user.toUtf8();
+    const QList<QStringList> parsed = vimotest::pythonObjectKeys(documents);
+    ASSERT_EQ(parsed.size(), documents.size()) << parsed.value(0).join('|').toStdString();
+    int index = 0;
     for (const auto& c : cases) {
         const Prompts prompts = build(c.level);
-        const QStringList keys = vimotest::pythonObjectKeys(prompts.user.toUtf8());
+        const QStringList& keys = parsed[index++];
         EXPECT_TRUE(keys.contains(QString::fromLatin1(c.request))) << c.level << " " << keys.join('|').toStdString();
         EXPECT_EQ(keys.last(), QStringLiteral("context,request")) << c.level;
         if (c.parent)

@@ -9,6 +9,8 @@
 
 #include <QStringList>
 
+class QWidget;
+
 namespace vimotest {
 
 // The service key every AI test uses; no test may find it anywhere but in a request header
@@ -36,10 +38,15 @@ struct ChatRig
     bool bound = false;
 };
 
-// True when python3's json module reads the text as one JSON document.
-bool pythonAcceptsJson(const QByteArray& pText, QString* pProblem = nullptr);
-// The keys of every object of the document, in document order and with repeats, one line per
-// object as python's object_pairs_hook sees them: "key1,key2,...".
-QStringList pythonObjectKeys(const QByteArray& pText);
+// Types the text into the widget key by key, as the user does; characters beyond ASCII (accents,
+// emoji) arrive as key events that carry their text.
+void typeText(QWidget* pWidget, const QString& pText);
+
+// True when python3's json module reads each text as one JSON document. One python run for all
+// of them: starting python costs seconds on a busy machine.
+bool pythonAcceptsJson(const QList<QByteArray>& pTexts, QString* pProblem = nullptr);
+// For each document, the keys of every object in it, in document order and with repeats, one
+// line per object as python's object_pairs_hook sees them ("key1,key2,..."), innermost first.
+QList<QStringList> pythonObjectKeys(const QList<QByteArray>& pTexts);
 
 }  // namespace vimotest
