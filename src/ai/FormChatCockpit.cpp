@@ -179,6 +179,11 @@ TfrmChatCockpit::TfrmChatCockpit(QWidget* pParent) : QDialog(pParent)
     lower->addWidget(pnlResponse, 2);
     form->addLayout(lower, 2);
 
+    // Subtitles keep their text height; the groups' spare room goes below them.
+    for (QLabel* subtitle : {subtitleContext, subtitleQuestion, subtitleParameters, subtitleStatistics, subtitleDetails, subtitleRunAgain})
+        subtitle->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    details->setRowStretch(3, 1);
+    runAgain->addStretch(1);
     grdTemp = new QTableWidget(pnlForm);
     grdTemp->hide();
 
