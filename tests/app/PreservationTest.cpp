@@ -13,7 +13,10 @@
 #include "explorer/FormEditModel.h"
 #include "explorer/FormMerge.h"
 #include "explorer/FormReorganize.h"
+#include "maintenance/FormDefrag.h"
+#include "maintenance/FormExportBackup.h"
 #include "repository/kRepositorySchema.h"
+#include "util/kfgSettings.h"
 #include "support/ExplorerMouseDrag.h"
 #include "support/ModalSupport.h"
 
@@ -26,6 +29,7 @@
 #include <QPushButton>
 #include <QSqlRecord>
 #include <QTextEdit>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
 
@@ -700,6 +704,52 @@ void deleteOneObject(Session& pSession)
     ASSERT_EQ(pSession.occ("SE"), nullptr) << "the occurrence left the window";
 }
 
+// The explorer's defragment command on the project: the dialog runs by itself and is closed with F2.
+void defragment(Session& pSession)
+{
+    ASSERT_TRUE(pSession.client().click(preserveId("D1")));
+    const auto shown = pSession.onModal<TfrmDefrag>([](TfrmDefrag* pDialog) {
+        QDeadlineTimer deadline(20000);
+        while (!pDialog->RunDone && !deadline.hasExpired())
+            QTest::qWait(20);
+        EXPECT_TRUE(pDialog->RunStarted) << "the run looked at the project";
+        EXPECT_FALSE(pDialog->RunFailed);
+        EXPECT_TRUE(vimotest::activate(pDialog));
+        QTest::keyClick(pDialog, Qt::Key_F2);
+        if (pDialog->isVisible()) {
+            ADD_FAILURE() << "the defragment dialog stayed open";
+            pDialog->reject();
+        }
+    });
+    pSession.trigger("actProjectDefrag");
+    ASSERT_TRUE(*shown) << "the defragment dialog opened";
+}
+
+// The backup command on the project: F2 in the dialog checks the project and writes the file into
+// a scratch folder; Esc closes it.
+void backUp(Session& pSession)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    kfgSetLastPath(QStringLiteral("Project.Backup"), folder.path() + QLatin1Char('/'));
+    ASSERT_TRUE(pSession.client().click(preserveId("D1")));
+    const auto shown = pSession.onModal<TfrmExportBackup>([](TfrmExportBackup* pDialog) {
+        EXPECT_TRUE(vimotest::activate(pDialog));
+        pDialog->treDatabase->setFocus();
+        QTest::keyClick(pDialog->treDatabase, Qt::Key_F2);
+        QTest::keyClick(pDialog->treDatabase, Qt::Key_Escape);
+        if (pDialog->isVisible()) {
+            ADD_FAILURE() << "the backup dialog stayed open";
+            pDialog->reject();
+        }
+    });
+    pSession.trigger("actBackupCreate");
+    kfgSetLastPath(QStringLiteral("Project.Backup"), QString());
+    ASSERT_TRUE(*shown) << "the backup dialog opened";
+    EXPECT_EQ(QDir(folder.path()).entryList({QStringLiteral("*.vbk")}, QDir::Files).size(), 1)
+        << "the file is written: " << pSession.Env.Messages.join(QStringLiteral(" | ")).toStdString();
+}
+
 // The explorer's property dialog of the current group or model: the user adds to the name and
 // saves; the description is left as it was.
 template <typename Dialog>
@@ -783,6 +833,8 @@ const std::vector<PreservePath>& preservePaths()
                                                 withStamp({QStringLiteral("Name")})}},
          {{"dbModel", "M2", "Name"}}, {}, {}},
         {"ReorganiseProject", reorganise, {}, {}, {}, {{"dbObject", "OORPH"}}},
+        {"DefragmentProject", defragment, {}, {}, {}, {}},
+        {"BackUpProject", backUp, {}, {}, {}, {}},
         {"DeleteOneObject", deleteOneObject, lockOf("M1"), {}, {},
          {{"dbObjectOcc", "SE"}, {"dbConnectorOcc", "X3"}, {"dbConnector", "C3"}}},
         // The sub-level goes with its occurrence; the object that led to it loses the link.
@@ -870,9 +922,11 @@ TEST_P(Preservation, OnlyTheColumnsThePathWritesChange)
                                   << ": was [" << value.toStdString() << "], now [" << current.toStdString() << "]";
             }
         }
-        for (const auto& [id, row] : now)
-            if (!was.count(id))
+        for (const auto& [id, row] : now) {
+            if (!was.count(id)) {
                 EXPECT_TRUE(path.Creates.contains(table)) << table.toStdString() << " " << id.toStdString() << " is new";
+            }
+        }
     }
     for (const CellRef& cell : path.MustChange) {
         const QString table = QLatin1String(cell.Table), id = preserveId(cell.Id), column = QLatin1String(cell.Column);
