@@ -64,29 +64,14 @@ TfrmChatAnswer::TfrmChatAnswer(QWidget* pParent) : QDialog(pParent)
     setObjectName(QStringLiteral("frmChatAnswer"));
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     resize(1005, 742);
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    pnlForm = new QFrame(this);
-    outer->addWidget(pnlForm);
-    auto* form = new QVBoxLayout(pnlForm);
-    form->setContentsMargins(8, 0, 8, 8);
-
-    pnlMenu = new QFrame(pnlForm);
-    pnlMenu->setFixedHeight(45);
-    auto* menu = new QHBoxLayout(pnlMenu);
-    lblFormTitle = new QLabel(pnlMenu);
-    lblFormTitle->setTextFormat(Qt::PlainText);
-    QFont titleFont = lblFormTitle->font();
-    titleFont.setBold(true);
-    lblFormTitle->setFont(titleFont);
+    QVBoxLayout* form = nullptr;
+    QHBoxLayout* menu = kfgChatFrame(this, pnlForm, pnlMenu, lblFormTitle, form);
     Button1 = new QPushButton(pnlMenu);
     btnCopy = new QPushButton(pnlMenu);
     btnClose = new QPushButton(pnlMenu);
-    menu->addWidget(lblFormTitle, 1);
     menu->addWidget(Button1);
     menu->addWidget(btnCopy);
     menu->addWidget(btnClose);
-    form->addWidget(pnlMenu);
     pnlMenu->installEventFilter(this);
     lblFormTitle->installEventFilter(this);
 

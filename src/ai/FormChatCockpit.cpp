@@ -56,21 +56,10 @@ TfrmChatCockpit::TfrmChatCockpit(QWidget* pParent) : QDialog(pParent)
         ProfileDescriptions << QString();
     frmChatAnswer = new TfrmChatAnswer(this);
 
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    pnlForm = new QFrame(this);
-    outer->addWidget(pnlForm);
-    auto* form = new QVBoxLayout(pnlForm);
-    form->setContentsMargins(8, 0, 8, 8);
-
-    pnlMenu = new QFrame(pnlForm);
-    pnlMenu->setFixedHeight(45);
-    auto* menu = new QHBoxLayout(pnlMenu);
-    lblFormTitle = kfgChatLabel(pnlMenu, true);
+    QVBoxLayout* form = nullptr;
+    QHBoxLayout* menu = kfgChatFrame(this, pnlForm, pnlMenu, lblFormTitle, form);
     btnClose = new QPushButton(pnlMenu);
-    menu->addWidget(lblFormTitle, 1);
     menu->addWidget(btnClose);
-    form->addWidget(pnlMenu);
     pnlMenu->installEventFilter(this);
     lblFormTitle->installEventFilter(this);
 

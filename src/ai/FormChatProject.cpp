@@ -64,27 +64,16 @@ TfrmChatProject::TfrmChatProject(AdoQuery* pQuery, QWidget* pParent) : QDialog(p
     resize(963, 608);
     for (int i = 0; i < 21; ++i)
         ProfileDescriptions << QString();
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    pnlForm = new QFrame(this);
-    outer->addWidget(pnlForm);
-    auto* form = new QVBoxLayout(pnlForm);
-    form->setContentsMargins(8, 0, 8, 8);
-
-    pnlMenu = new QFrame(pnlForm);
-    pnlMenu->setFixedHeight(45);
-    auto* menu = new QHBoxLayout(pnlMenu);
-    lblFormTitle = kfgChatLabel(pnlMenu, true);
+    QVBoxLayout* form = nullptr;
+    QHBoxLayout* menu = kfgChatFrame(this, pnlForm, pnlMenu, lblFormTitle, form);
     btnHelp = new QPushButton(pnlMenu);
     btnSave = new QPushButton(pnlMenu);
     btnClose = new QPushButton(pnlMenu);
-    menu->addWidget(lblFormTitle, 1);
     for (QPushButton* button : {btnHelp, btnSave, btnClose}) {
         button->setFlat(true);
         button->setFocusPolicy(Qt::NoFocus);
         menu->addWidget(button);
     }
-    form->addWidget(pnlMenu);
     pnlMenu->installEventFilter(this);
     lblFormTitle->installEventFilter(this);
 

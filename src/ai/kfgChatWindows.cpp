@@ -4,7 +4,10 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QFrame>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QVBoxLayout>
 
 void kfgChatPaint(QWidget* pWidget, const QColor& pColor)
 {
@@ -34,4 +37,21 @@ void kfgChatBindButton(QAbstractButton* pButton, QAction* pAction)
     };
     QObject::connect(pAction, &QAction::changed, pButton, follow);
     follow();
+}
+
+QHBoxLayout* kfgChatFrame(QWidget* pWindow, QFrame*& pForm, QFrame*& pMenu, QLabel*& pTitle, QVBoxLayout*& pFormLayout)
+{
+    auto* outer = new QVBoxLayout(pWindow);
+    outer->setContentsMargins(0, 0, 0, 0);
+    pForm = new QFrame(pWindow);
+    outer->addWidget(pForm);
+    pFormLayout = new QVBoxLayout(pForm);
+    pFormLayout->setContentsMargins(8, 0, 8, 8);
+    pMenu = new QFrame(pForm);
+    pMenu->setFixedHeight(45);
+    auto* menu = new QHBoxLayout(pMenu);
+    pTitle = kfgChatLabel(pMenu, true);
+    menu->addWidget(pTitle, 1);
+    pFormLayout->addWidget(pMenu);
+    return menu;
 }
