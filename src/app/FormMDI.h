@@ -154,6 +154,18 @@ public:
     // selects its node again.
     void actProjectDefragExecute(QObject* pSender);
 
+    // ---- AI assistant commands (FormMDI_AiCommands.cpp) ----
+    // The project profile dialog and the cockpit, made on first use and kept for the whole run.
+    class TfrmChatProject* frmChatProject = nullptr;
+    class TfrmChatCockpit* frmChatCockpit = nullptr;
+    class TfrmChatProject* FChatProjectDialog();
+    class TfrmChatCockpit* FChatCockpitDialog();
+    void FConnectAiCommands();
+    // Opens the AI profile of the current node's project for a user who may change it.
+    void actAI_ConfigureExecute(QObject* pSender);
+    // Reads the project's AI profile into the cockpit and shows it when the profile is complete.
+    void actAI_CockpitExecute(QObject* pSender);
+
     // ---- model services, copy buffer, support and administration commands
     // (FormMDI_ModelServices.cpp) ----
     // The name check of object definitions against the explorer's current project; see
