@@ -1,47 +1,16 @@
 #include "xpdlimport/kClassXPDLImport.h"
 
 #include "util/kfgMessages.h"
+#include "util/kfgText.h"
 
 namespace {
 
-// Upper case by simple mapping, one code point for one, so a position found in the copy is the
-// same position in the original (full mapping would turn "ß" into "SS").
-QString xpdlScanUpper(const QString& pText)
-{
-    QString result(pText);
-    for (qsizetype i = 0; i < result.size(); ++i) {
-        const QChar c = result.at(i);
-        if (c.isHighSurrogate() && i + 1 < result.size() && result.at(i + 1).isLowSurrogate()) {
-            const char32_t upper = QChar::toUpper(QChar::surrogateToUcs4(c, result.at(i + 1)));
-            if (QChar::requiresSurrogates(upper)) {
-                result[i] = QChar(QChar::highSurrogate(upper));
-                result[i + 1] = QChar(QChar::lowSurrogate(upper));
-            }
-            ++i;
-        } else if (!c.isSurrogate()) {
-            result[i] = c.toUpper();
-        }
-    }
-    return result;
-}
-
+// Searches upper-case by the one-to-one mapping, so a position in the copy holds in the original.
 qsizetype xpdlScanIndex(const QString& pText, const QString& pSub)
 {
     if (pSub.isEmpty())
         return -1;
-    return xpdlScanUpper(pText).indexOf(xpdlScanUpper(pSub));
-}
-
-// Blanks and control characters off both ends.
-QString xpdlScanTrim(const QString& pText)
-{
-    qsizetype first = 0;
-    qsizetype last = pText.size();
-    while (first < last && pText.at(first).unicode() <= 32)
-        ++first;
-    while (last > first && pText.at(last - 1).unicode() <= 32)
-        --last;
-    return pText.mid(first, last - first);
+    return kfgUpperCaseChars(pText).indexOf(kfgUpperCaseChars(pSub));
 }
 
 // The two tags and the text are usable for a cut: both tags of two characters or more, the
@@ -82,8 +51,8 @@ int32_t kClassXPDLImport::FText_CountTag(const QString& pText, const QString& pT
 {
     if (pTag.isEmpty())
         return 0;
-    const QString upperText = xpdlScanUpper(pText);
-    const QString upperTag = xpdlScanUpper(pTag);
+    const QString upperText = kfgUpperCaseChars(pText);
+    const QString upperTag = kfgUpperCaseChars(pTag);
     int32_t count = 0;
     qsizetype from = 0;
     while (count < 10000) {
@@ -133,15 +102,15 @@ bool kClassXPDLImport::FText_IsTrue(const QString& pText)
         return false;
     if (pText == u"1")
         return true;
-    return xpdlScanUpper(xpdlScanTrim(pText)) == u"TRUE";
+    return kfgUpperCaseChars(kfgTrimBlanks(pText)) == u"TRUE";
 }
 
 bool kClassXPDLImport::FElement_Cut(QString& pSection, const QString& pOpenTag, const QString& pCloseTag,
                                     QString& pElement)
 {
-    const QString openTag = xpdlScanTrim(pOpenTag);
-    const QString closeTag = xpdlScanTrim(pCloseTag);
-    const QString copy = xpdlScanTrim(pSection);
+    const QString openTag = kfgTrimBlanks(pOpenTag);
+    const QString closeTag = kfgTrimBlanks(pCloseTag);
+    const QString copy = kfgTrimBlanks(pSection);
     if (!xpdlScanCutPossible(copy, openTag, closeTag)) {
         pElement.clear();
         return false;
@@ -161,16 +130,16 @@ bool kClassXPDLImport::FElement_Cut(QString& pSection, const QString& pOpenTag, 
 bool kClassXPDLImport::FBlock_Remove(const QString& pText, const QString& pOpenTag, const QString& pCloseTag,
                                      QString& pResult)
 {
-    const QString openTag = xpdlScanTrim(pOpenTag);
-    const QString closeTag = xpdlScanTrim(pCloseTag);
-    const QString copy = xpdlScanTrim(pText);
+    const QString openTag = kfgTrimBlanks(pOpenTag);
+    const QString closeTag = kfgTrimBlanks(pCloseTag);
+    const QString copy = kfgTrimBlanks(pText);
     if (!xpdlScanCutPossible(copy, openTag, closeTag)) {
         pResult = pText;
         return true;
     }
     const qsizetype open = xpdlScanIndex(copy, openTag);
     const qsizetype close = xpdlScanIndex(copy, closeTag);
-    pResult = xpdlScanTrim(copy.left(open)) + xpdlScanTrim(copy.mid(close + closeTag.size()));
+    pResult = kfgTrimBlanks(copy.left(open)) + kfgTrimBlanks(copy.mid(close + closeTag.size()));
     return true;
 }
 
@@ -191,8 +160,8 @@ bool kClassXPDLImport::FFile_ReadLine(QString& pLine)
 // file without a word.
 bool kClassXPDLImport::FSection_Read(const QString& pStartTag, const QString& pEndTag, QString& pSection)
 {
-    const QString startTag = xpdlScanTrim(pStartTag);
-    const QString endTag = xpdlScanTrim(pEndTag);
+    const QString startTag = kfgTrimBlanks(pStartTag);
+    const QString endTag = kfgTrimBlanks(pEndTag);
     if (startTag.size() < 2 || endTag.size() < 2) {
         pSection.clear();
         return false;
@@ -274,7 +243,7 @@ QString kClassXPDLImport::FDecode_HtmlEntities(const QString& pText)
 // stays the text "&lt;" a user typed instead of turning into a bracket.
 QString kClassXPDLImport::FDecode_XmlEntities(const QString& pText)
 {
-    const QString text = xpdlScanTrim(pText);
+    const QString text = kfgTrimBlanks(pText);
     if (text.isEmpty())
         return QString();
     return kfgGuarded("kClassXPDLImport::FDecode_XmlEntities", text, [&] {
