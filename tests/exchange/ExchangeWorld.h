@@ -8,6 +8,9 @@
 #include "app/ConvertWorld.h"
 #include "files/kClassFile.h"
 #include "support/ModalSupport.h"
+#include "util/kfgSettings.h"
+
+#include <QLabel>
 
 #include <QFileDialog>
 #include <QLineEdit>
@@ -91,6 +94,14 @@ struct ExchangeWorld : converttest::ConvertWorld
         for (bool kClassProfileRights::*right :
              {&kClassProfileRights::Right03, &kClassProfileRights::Right27, &kClassProfileRights::Right35})
             s.CertifyUser.ProfileRights.*right = true;
+        if (pUser != kAdministratorID) {
+            // A view on the explorer's project, whose profile he then gets on a restored one.
+            const QString day = QStringLiteral("yyyy-MM-dd hh:mm:ss");
+            exec(QStringLiteral("INSERT INTO dbUserDatabase (RightID, UserID, UserProfile, DatabaseID, DateSince, "
+                                "DateUntil) VALUES (77, '%1', 'Analista', 'D1', '%2', '%3')")
+                     .arg(pUser, QDateTime::currentDateTime().addDays(-1).toString(day),
+                          QDateTime::currentDateTime().addDays(9).toString(day)));
+        }
         mdi().FUpdateActions();
     }
 

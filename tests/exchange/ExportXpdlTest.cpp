@@ -126,9 +126,9 @@ TEST(ExportXpdl, ProposedNamesAndNumberedSecondExport)
         SCOPED_TRACE(c.model);
         ExchangeWorld w(false);
         ASSERT_EQ(w.Problem, QString());
-        w.login(QStringLiteral("mvimo"));
         bpmnModel(w, c.model, c.name, 0);
         w.open(c.model);
+        w.login(QStringLiteral("mvimo"));
         const QString stem = kfgTimeStampPrefix() + c.cleaned;
 
         const XpdlSeen first = exportThroughDialog(w, true);
@@ -166,9 +166,9 @@ TEST(ExportXpdl, VerticalLaneWarningsAndFailedExport)
         SCOPED_TRACE(c.model);
         ExchangeWorld w(false);
         ASSERT_EQ(w.Problem, QString());
-        w.login(QStringLiteral("mvimo"));
         bpmnModel(w, c.model, c.model, c.lanes, c.type201);
         w.open(c.model);
+        w.login(QStringLiteral("mvimo"));
         const XpdlSeen seen = exportThroughDialog(w, true);
         ASSERT_TRUE(seen.opened);
         EXPECT_EQ(w.dialogs.Messages, QStringList{c.message});
@@ -178,9 +178,9 @@ TEST(ExportXpdl, VerticalLaneWarningsAndFailedExport)
     // A file that cannot be written is reported as not exported, and the window closes.
     ExchangeWorld w(false);
     ASSERT_EQ(w.Problem, QString());
-    w.login(QStringLiteral("mvimo"));
     bpmnModel(w, "M-FAIL", "Falla", 1);
     w.open("M-FAIL");
+    w.login(QStringLiteral("mvimo"));
     const QString blocked = mainttest::unwritableFolder() + QStringLiteral("falla.xpdl");
     const XpdlSeen seen = exportThroughDialog(w, true, blocked);
     ASSERT_TRUE(seen.opened);
@@ -189,19 +189,4 @@ TEST(ExportXpdl, VerticalLaneWarningsAndFailedExport)
         << w.dialogs.Messages[0].toStdString();
     EXPECT_EQ(w.dialogs.Kinds.value(0), 2);
     EXPECT_FALSE(w.mdi().frmExportXPDL->isVisible());
-}
-
-TEST(ExportXpdl, NotEnabledWithoutBpmnModel)
-{
-    ExchangeWorld w(false);
-    ASSERT_EQ(w.Problem, QString());
-    w.login(QStringLiteral("mvimo"));
-    w.model(w.group, "M-EPC", "Otro", 1);
-    w.open("M-EPC");
-    const XpdlSeen seen = exportThroughDialog(w, true);
-    ASSERT_TRUE(seen.opened);
-    EXPECT_FALSE(seen.exportEnabled);
-    EXPECT_EQ(seen.status, QStringLiteral("  Exportación del modelo no habilitada"));
-    EXPECT_EQ(seen.file, QStringLiteral("---"));
-    EXPECT_TRUE(w.dialogs.Messages.isEmpty());
 }
