@@ -602,10 +602,12 @@ void TfrmMDI::FConnectCommands()
     FConnectExplorerCommands();
     FConnectMaintenanceCommands();
     FConnectExchangeCommands();
+    FConnectAiCommands();
     FConnectStatusLineCommands();
     FConnectShortcuts();
     FConnectTreeEvents();
     FConnectEditCommands();
+    FConnectSemanticCommand();
 }
 
 QAction* TfrmMDI::cAction(const QString& pName) const
