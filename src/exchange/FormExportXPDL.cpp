@@ -1,6 +1,7 @@
 #include "exchange/FormExportXPDL.h"
 
 #include "app/kClassMainServices.h"
+#include "exchange/kfgExchangeForms.h"
 #include "diagram/kfgSymbolServices.h"
 #include "util/kfgControls.h"
 #include "util/kfgConvert.h"
@@ -28,22 +29,6 @@ namespace {
 constexpr int kXpdlBpmnModelType = 150;
 const QString kXpdlSuffix = QStringLiteral(".xpdl");
 
-QFrame* xpdlPanel(QWidget* pParent, const QString& pName)
-{
-    auto* panel = new QFrame(pParent);
-    panel->setObjectName(pName);
-    panel->setAutoFillBackground(true);
-    return panel;
-}
-
-QLabel* xpdlText(QWidget* pParent, const QString& pName, const QString& pText = QString())
-{
-    auto* label = new QLabel(pText, pParent);
-    label->setObjectName(pName);
-    label->setTextFormat(Qt::PlainText);
-    return label;
-}
-
 QPushButton* xpdlBigButton(QWidget* pParent, const char* pName)
 {
     auto* button = new QPushButton(pParent);
@@ -52,15 +37,6 @@ QPushButton* xpdlBigButton(QWidget* pParent, const char* pName)
     button->setFocusPolicy(Qt::NoFocus);
     button->setMinimumHeight(40);
     return button;
-}
-
-// The folder of a full file name, ending with "/".
-QString xpdlFolderOf(const QString& pFileName)
-{
-    QString folder = QFileInfo(pFileName).absolutePath();
-    if (!folder.endsWith(QLatin1Char('/')))
-        folder += QLatin1Char('/');
-    return folder;
 }
 
 }  // namespace
@@ -75,17 +51,17 @@ TfrmExportXPDL::TfrmExportXPDL(QWidget* pParent)
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(3, 3, 3, 3);
-    pnlForm = xpdlPanel(this, QStringLiteral("pnlForm"));
+    pnlForm = kfgExchangePanel(this, QStringLiteral("pnlForm"));
     outer->addWidget(pnlForm);
     auto* column = new QVBoxLayout(pnlForm);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
 
-    pnlMenu = xpdlPanel(pnlForm, QStringLiteral("pnlMenu"));
+    pnlMenu = kfgExchangePanel(pnlForm, QStringLiteral("pnlMenu"));
     pnlMenu->installEventFilter(this);
     auto* menu = new QHBoxLayout(pnlMenu);
     menu->setContentsMargins(8, 4, 4, 4);
-    lblFormTitle = xpdlText(pnlMenu, QStringLiteral("lblFormTitle"));
+    lblFormTitle = kfgExchangeText(pnlMenu, QStringLiteral("lblFormTitle"));
     lblFormTitle->installEventFilter(this);
     menu->addWidget(lblFormTitle, 1);
     btnExecute = kfgBarButton(pnlMenu, menu, "btnExecute");
@@ -99,23 +75,23 @@ TfrmExportXPDL::TfrmExportXPDL(QWidget* pParent)
     column->addLayout(blocks, 1);
     for (int i = 0; i < 3; ++i) {
         const QString n = QString::number(i + 1);
-        pnlBlock[i] = xpdlPanel(pnlForm, QStringLiteral("pnlBlock_") + n);
+        pnlBlock[i] = kfgExchangePanel(pnlForm, QStringLiteral("pnlBlock_") + n);
         auto* layout = new QVBoxLayout(pnlBlock[i]);
         layout->setContentsMargins(6, 6, 6, 6);
         auto* head = new QHBoxLayout;
-        pnlNumber[i] = xpdlText(pnlBlock[i], QStringLiteral("pnlNumber_") + n, n);
+        pnlNumber[i] = kfgExchangeText(pnlBlock[i], QStringLiteral("pnlNumber_") + n, n);
         pnlNumber[i]->setAutoFillBackground(true);
         pnlNumber[i]->setAlignment(Qt::AlignCenter);
         pnlNumber[i]->setMinimumSize(28, 28);
-        pnlTitle[i] = xpdlText(pnlBlock[i], QStringLiteral("pnlTitle_") + n);
+        pnlTitle[i] = kfgExchangeText(pnlBlock[i], QStringLiteral("pnlTitle_") + n);
         pnlTitle[i]->setAutoFillBackground(true);
         pnlTitle[i]->setMinimumHeight(28);
         head->addWidget(pnlNumber[i]);
         head->addWidget(pnlTitle[i], 1);
         layout->addLayout(head);
-        txtPanel[i] = xpdlText(pnlBlock[i], QStringLiteral("txtPanel_%11").arg(i + 1));
+        txtPanel[i] = kfgExchangeText(pnlBlock[i], QStringLiteral("txtPanel_%11").arg(i + 1));
         layout->addWidget(txtPanel[i]);
-        pnlPanel[i] = xpdlPanel(pnlBlock[i], QStringLiteral("pnlPanel_%11").arg(i + 1));
+        pnlPanel[i] = kfgExchangePanel(pnlBlock[i], QStringLiteral("pnlPanel_%11").arg(i + 1));
         layout->addWidget(pnlPanel[i], 1);
         blocks->addWidget(pnlBlock[i], 1);
     }
@@ -123,8 +99,8 @@ TfrmExportXPDL::TfrmExportXPDL(QWidget* pParent)
     // Block 1: the file.
     auto* fileLayout = new QGridLayout(pnlPanel[0]);
     fileLayout->setContentsMargins(6, 6, 6, 6);
-    txtFile = xpdlText(pnlPanel[0], QStringLiteral("txtFile"));
-    txtPath = xpdlText(pnlPanel[0], QStringLiteral("txtPath"));
+    txtFile = kfgExchangeText(pnlPanel[0], QStringLiteral("txtFile"));
+    txtPath = kfgExchangeText(pnlPanel[0], QStringLiteral("txtPath"));
     lblFile = new QLineEdit(pnlPanel[0]);
     lblFile->setObjectName(QStringLiteral("lblFile"));
     lblPath = new QLineEdit(pnlPanel[0]);
@@ -159,7 +135,7 @@ TfrmExportXPDL::TfrmExportXPDL(QWidget* pParent)
     runLayout->addWidget(btnExecuteBig);
     runLayout->addStretch();
 
-    pnlMessage = xpdlText(pnlForm, QStringLiteral("pnlMessage"));
+    pnlMessage = kfgExchangeText(pnlForm, QStringLiteral("pnlMessage"));
     pnlMessage->setAutoFillBackground(true);
     pnlMessage->setMinimumHeight(28);
     column->addWidget(pnlMessage);
@@ -283,7 +259,7 @@ void TfrmExportXPDL::FormShow()
     actExecute->setEnabled(found);
     actFilename->setEnabled(found);
     if (found) {
-        SaveFileName = FUniqueFileName(xpdlFolderOf(SaveFileName) + kfgTimeStampPrefix()
+        SaveFileName = FUniqueFileName(kfgExchangeFolderOf(SaveFileName) + kfgTimeStampPrefix()
                                        + kfgCleanFileName(ExportModelName) + kXpdlSuffix);
         FShowFileName();
         FShowMessage(MsgEnabled);
@@ -319,7 +295,7 @@ QString TfrmExportXPDL::FUniqueFileName(const QString& pFileName)
 void TfrmExportXPDL::FShowFileName()
 {
     lblFile->setText(QLatin1Char(' ') + QFileInfo(SaveFileName).fileName());
-    lblPath->setText(QLatin1Char(' ') + xpdlFolderOf(SaveFileName));
+    lblPath->setText(QLatin1Char(' ') + kfgExchangeFolderOf(SaveFileName));
 }
 
 void TfrmExportXPDL::FShowMessage(const QString& pText)
@@ -339,7 +315,7 @@ void TfrmExportXPDL::actFilenameExecute()
     dlgSave.setNameFilter(QStringLiteral("Archivos XPDL (*.xpdl)"));
     dlgSave.setWindowTitle(kfgSpacedTitle(actFilename->text(), true));
     kfgDialogNoResize(&dlgSave);
-    dlgSave.setDirectory(xpdlFolderOf(SaveFileName));
+    dlgSave.setDirectory(kfgExchangeFolderOf(SaveFileName));
     dlgSave.selectFile(SaveFileName);
     if (OnRunSaveDialog && OnRunSaveDialog(&dlgSave)) {
         const QStringList chosen = dlgSave.selectedFiles();

@@ -1,6 +1,7 @@
 #include "exchange/FormImportBackup.h"
 
 #include "app/kClassMainServices.h"
+#include "exchange/kfgExchangeForms.h"
 #include "diagram/kfgSymbolServices.h"
 #include "platform/AdoConnection.h"
 #include "platform/AdoError.h"
@@ -35,36 +36,11 @@ const QString kRestoreIniSection = QStringLiteral("Project.Backup");
 const QColor kRestoreMatchColor(46, 92, 138);
 const QColor kRestoreOtherColor(128, 128, 128);
 
-QFrame* restorePanel(QWidget* pParent, const QString& pName)
-{
-    auto* panel = new QFrame(pParent);
-    panel->setObjectName(pName);
-    panel->setAutoFillBackground(true);
-    return panel;
-}
-
-QLabel* restoreText(QWidget* pParent, const QString& pName, const QString& pText = QString())
-{
-    auto* label = new QLabel(pText, pParent);
-    label->setObjectName(pName);
-    label->setTextFormat(Qt::PlainText);
-    return label;
-}
-
 void restoreTextColor(QLabel* pLabel, const QColor& pColor)
 {
     QPalette palette = pLabel->palette();
     palette.setColor(QPalette::WindowText, pColor);
     pLabel->setPalette(palette);
-}
-
-// The folder of a full file name, ending with "/".
-QString restoreFolderOf(const QString& pFileName)
-{
-    QString folder = QFileInfo(pFileName).absolutePath();
-    if (!folder.endsWith(QLatin1Char('/')))
-        folder += QLatin1Char('/');
-    return folder;
 }
 
 }  // namespace
@@ -83,17 +59,17 @@ TfrmImportBackup::TfrmImportBackup(QWidget* pParent)
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(3, 3, 3, 3);
-    pnlForm = restorePanel(this, QStringLiteral("pnlForm"));
+    pnlForm = kfgExchangePanel(this, QStringLiteral("pnlForm"));
     outer->addWidget(pnlForm);
     auto* column = new QVBoxLayout(pnlForm);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
 
-    pnlMenu = restorePanel(pnlForm, QStringLiteral("pnlMenu"));
+    pnlMenu = kfgExchangePanel(pnlForm, QStringLiteral("pnlMenu"));
     pnlMenu->installEventFilter(this);
     auto* menu = new QHBoxLayout(pnlMenu);
     menu->setContentsMargins(8, 4, 4, 4);
-    lblFormTitle = restoreText(pnlMenu, QStringLiteral("lblFormTitle"));
+    lblFormTitle = kfgExchangeText(pnlMenu, QStringLiteral("lblFormTitle"));
     lblFormTitle->installEventFilter(this);
     menu->addWidget(lblFormTitle, 1);
     btnSave = kfgBarButton(pnlMenu, menu, "btnSave");
@@ -108,15 +84,15 @@ TfrmImportBackup::TfrmImportBackup(QWidget* pParent)
     // A block: its number and title, then two captioned panels.
     const auto block = [&](int pIndex) {
         const QString n = QString::number(pIndex + 1);
-        pnlBlock[pIndex] = restorePanel(pnlForm, QStringLiteral("pnlBlock_") + n);
+        pnlBlock[pIndex] = kfgExchangePanel(pnlForm, QStringLiteral("pnlBlock_") + n);
         auto* layout = new QVBoxLayout(pnlBlock[pIndex]);
         layout->setContentsMargins(6, 6, 6, 6);
         auto* head = new QHBoxLayout;
-        pnlNumber[pIndex] = restoreText(pnlBlock[pIndex], QStringLiteral("pnlNumber_") + n, n);
+        pnlNumber[pIndex] = kfgExchangeText(pnlBlock[pIndex], QStringLiteral("pnlNumber_") + n, n);
         pnlNumber[pIndex]->setAutoFillBackground(true);
         pnlNumber[pIndex]->setAlignment(Qt::AlignCenter);
         pnlNumber[pIndex]->setMinimumSize(28, 28);
-        pnlTitle[pIndex] = restoreText(pnlBlock[pIndex], QStringLiteral("pnlTitle_") + n);
+        pnlTitle[pIndex] = kfgExchangeText(pnlBlock[pIndex], QStringLiteral("pnlTitle_") + n);
         pnlTitle[pIndex]->setAutoFillBackground(true);
         pnlTitle[pIndex]->setMinimumHeight(28);
         head->addWidget(pnlNumber[pIndex]);
@@ -128,8 +104,8 @@ TfrmImportBackup::TfrmImportBackup(QWidget* pParent)
     const auto captioned = [](QVBoxLayout* pBlock, QLabel*& pCaption, const QString& pCaptionName, QFrame*& pPanel,
                               const QString& pPanelName) {
         QWidget* owner = pBlock->parentWidget();
-        pCaption = restoreText(owner, pCaptionName);
-        pPanel = restorePanel(owner, pPanelName);
+        pCaption = kfgExchangeText(owner, pCaptionName);
+        pPanel = kfgExchangePanel(owner, pPanelName);
         pBlock->addWidget(pCaption);
         pBlock->addWidget(pPanel);
     };
@@ -138,18 +114,18 @@ TfrmImportBackup::TfrmImportBackup(QWidget* pParent)
                            std::array<QLabel*, 6>& pCaptions, std::array<QLabel*, 7>& pValues, const QString& pValuePrefix) {
         auto* grid = new QGridLayout(pPanel);
         grid->setContentsMargins(6, 4, 6, 4);
-        pProjectName = restoreText(pPanel, pProjectLabel);
+        pProjectName = kfgExchangeText(pPanel, pProjectLabel);
         grid->addWidget(pProjectName, 0, 0, 1, 2);
         static const char* const kinds[] = {"Groups", "Models", "ObjDef", "ObjOcc", "CxnDef", "CxnOcc", "Projects"};
         for (int i = 0; i < 7; ++i) {
-            pValues[i] = restoreText(pPanel, pValuePrefix + QLatin1String(kinds[i]), QStringLiteral("---"));
+            pValues[i] = kfgExchangeText(pPanel, pValuePrefix + QLatin1String(kinds[i]), QStringLiteral("---"));
             pValues[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
             pValues[i]->setMinimumWidth(90);
             if (i == 6) {
                 pValues[i]->hide();
                 continue;
             }
-            pCaptions[i] = restoreText(pPanel, pPrefix + QLatin1String(kinds[i]));
+            pCaptions[i] = kfgExchangeText(pPanel, pPrefix + QLatin1String(kinds[i]));
             grid->addWidget(pCaptions[i], i + 1, 0);
             grid->addWidget(pValues[i], i + 1, 1);
         }
@@ -160,8 +136,8 @@ TfrmImportBackup::TfrmImportBackup(QWidget* pParent)
     captioned(first, txtPanel_11, QStringLiteral("txtPanel_11"), pnlPanel_11, QStringLiteral("pnlPanel_11"));
     auto* fileLayout = new QGridLayout(pnlPanel_11);
     fileLayout->setContentsMargins(6, 6, 6, 6);
-    txtFilename = restoreText(pnlPanel_11, QStringLiteral("txtFilename"));
-    txtPath = restoreText(pnlPanel_11, QStringLiteral("txtPath"));
+    txtFilename = kfgExchangeText(pnlPanel_11, QStringLiteral("txtFilename"));
+    txtPath = kfgExchangeText(pnlPanel_11, QStringLiteral("txtPath"));
     lblFilename = new QLineEdit(pnlPanel_11);
     lblFilename->setObjectName(QStringLiteral("lblFilename"));
     lblPath = new QLineEdit(pnlPanel_11);
@@ -206,7 +182,7 @@ TfrmImportBackup::TfrmImportBackup(QWidget* pParent)
            valRest, QStringLiteral("valRest"));
     second->addStretch();
 
-    pnlMessage = restoreText(pnlForm, QStringLiteral("pnlMessage"));
+    pnlMessage = kfgExchangeText(pnlForm, QStringLiteral("pnlMessage"));
     pnlMessage->setAutoFillBackground(true);
     pnlMessage->setMinimumHeight(28);
     column->addWidget(pnlMessage);
@@ -427,7 +403,7 @@ bool TfrmImportBackup::FReadFile(const QString& pFileName)
         return false;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     BackupFileName = file.fileName();
-    BackupPath = restoreFolderOf(pFileName);
+    BackupPath = kfgExchangeFolderOf(pFileName);
     if (FileImport.FileOpen)
         FileImport.cResetState();
     txtPanel_22->hide();
