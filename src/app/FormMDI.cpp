@@ -601,6 +601,7 @@ void TfrmMDI::FConnectCommands()
     bind("actFileExit", [this] { close(); });
     FConnectExplorerCommands();
     FConnectMaintenanceCommands();
+    FConnectExchangeCommands();
     FConnectAiCommands();
     FConnectStatusLineCommands();
     FConnectShortcuts();

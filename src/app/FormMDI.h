@@ -154,6 +154,18 @@ public:
     // selects its node again.
     void actProjectDefragExecute(QObject* pSender);
 
+    // ---- backup restore and XPDL export (FormMDI_Exchange.cpp) ----
+    // The two dialogs, made on first use and kept for the whole run.
+    class TfrmImportBackup* frmImportBackup = nullptr;
+    class TfrmExportXPDL* frmExportXPDL = nullptr;
+    class TfrmImportBackup* FImportBackupDialog();
+    class TfrmExportXPDL* FExportXpdlDialog();
+    void FConnectExchangeCommands();
+    // Saves the open model and shows the restore dialog; a restored project gets its node.
+    void actBackupRestoreExecute(QObject* pSender);
+    // Saves the open model and shows the XPDL export dialog for it.
+    void actExportXpdlExecute(QObject* pSender);
+
     // ---- AI assistant commands (FormMDI_AiCommands.cpp) ----
     // The project profile dialog and the cockpit, made on first use and kept for the whole run.
     class TfrmChatProject* frmChatProject = nullptr;
