@@ -10,6 +10,17 @@ QString themeProperty(const QString& pName, const QString& pValue)
     return QStringLiteral("  ") + pName.leftJustified(25) + QStringLiteral(": ") + pValue + QLatin1Char(';');
 }
 
+// The title-bar variables that all four sheets open with.
+QStringList themeTitlebarLines(const kClassWebTheme& pTheme)
+{
+    return {
+        QStringLiteral("  --titlebar-font-size     : 18px;"),
+        themeProperty(QStringLiteral("--titlebar-font-color"), kClassWebTheme::cColorToCSS(pTheme.TitlebarFontColor)),
+        themeProperty(QStringLiteral("--titlebar-back-color-one"), kClassWebTheme::cColorToCSS(pTheme.ShadeColors[4])),
+        themeProperty(QStringLiteral("--titlebar-back-color-two"), kClassWebTheme::cColorToCSS(pTheme.ShadeColors[6])),
+    };
+}
+
 // Every line followed by CR LF, the last one included.
 QString themeJoined(const QStringList& pLines)
 {
@@ -48,14 +59,13 @@ void kClassWebTheme::cStyleExplorer_Get(QString& pText) const
         QStringLiteral("font-weight:bold"),
         QStringLiteral("font-variant:small-caps"),
     };
-    const QStringList lines = {
+    QStringList lines = {
         QStringLiteral("/* Definitions for Variables =================================== */"),
         QStringLiteral(":root"),
         QStringLiteral("{"),
-        QStringLiteral("  --titlebar-font-size     : 18px;"),
-        themeProperty(QStringLiteral("--titlebar-font-color"), cColorToCSS(TitlebarFontColor)),
-        themeProperty(QStringLiteral("--titlebar-back-color-one"), cColorToCSS(ShadeColors[4])),
-        themeProperty(QStringLiteral("--titlebar-back-color-two"), cColorToCSS(ShadeColors[6])),
+    };
+    lines << themeTitlebarLines(*this);
+    lines << QStringList{
         QStringLiteral("  --explorer-font-size     : 14px;"),
         QStringLiteral("  --explorer-font-color    : black;"),
         QStringLiteral("  --explorer-back-color    : #EEEEEE;"),
@@ -89,16 +99,15 @@ void kClassWebTheme::cStyleExplorer_Get(QString& pText) const
 
 void kClassWebTheme::cStyleModel_Get(QString& pText) const
 {
-    const QStringList lines = {
+    QStringList lines = {
         // variables
         QStringLiteral("/* Variables==================================================== */"),
         QStringLiteral(":root"),
         QStringLiteral("{"),
         QStringLiteral("  /*Variables for the toolbar*/"),
-        QStringLiteral("  --titlebar-font-size     : 18px;"),
-        themeProperty(QStringLiteral("--titlebar-font-color"), cColorToCSS(TitlebarFontColor)),
-        themeProperty(QStringLiteral("--titlebar-back-color-one"), cColorToCSS(ShadeColors[4])),
-        themeProperty(QStringLiteral("--titlebar-back-color-two"), cColorToCSS(ShadeColors[6])),
+    };
+    lines << themeTitlebarLines(*this);
+    lines << QStringList{
         themeProperty(QStringLiteral("--titlebar-back-color"), cColorToCSS(TitlebarBackColor)),
         themeProperty(QStringLiteral("--button-color-enabled"), cColorToCSS(ButtonColorEnabled)),
         themeProperty(QStringLiteral("--button-color-disabled"), cColorToCSS(ButtonColorDisabled)),
@@ -255,10 +264,9 @@ void kClassWebTheme::cStyleReport_Get(QString& pText) const
         QStringLiteral(":root"),
         QStringLiteral("{"),
         QStringLiteral("  /*Variables for toolbar*/"),
-        QStringLiteral("  --titlebar-font-size     : 18px;"),
-        themeProperty(QStringLiteral("--titlebar-font-color"), cColorToCSS(TitlebarFontColor)),
-        themeProperty(QStringLiteral("--titlebar-back-color-one"), cColorToCSS(ShadeColors[4])),
-        themeProperty(QStringLiteral("--titlebar-back-color-two"), cColorToCSS(ShadeColors[6])),
+    };
+    lines << themeTitlebarLines(*this);
+    lines << QStringList{
         themeProperty(QStringLiteral("--button-color-enabled"), cColorToCSS(ButtonColorEnabled)),
         themeProperty(QStringLiteral("--button-color-disabled"), cColorToCSS(ButtonColorDisabled)),
         QString(),
@@ -368,14 +376,13 @@ void kClassWebTheme::cStyleReport_Get(QString& pText) const
 
 void kClassWebTheme::cStyleWelcome_Get(QString& pText) const
 {
-    const QStringList lines = {
+    QStringList lines = {
         QStringLiteral("/* Definitions for Variables =================================== */"),
         QStringLiteral(":root"),
         QStringLiteral("{"),
-        QStringLiteral("  --titlebar-font-size     : 18px;"),
-        themeProperty(QStringLiteral("--titlebar-font-color"), cColorToCSS(TitlebarFontColor)),
-        themeProperty(QStringLiteral("--titlebar-back-color-one"), cColorToCSS(ShadeColors[4])),
-        themeProperty(QStringLiteral("--titlebar-back-color-two"), cColorToCSS(ShadeColors[6])),
+    };
+    lines << themeTitlebarLines(*this);
+    lines << QStringList{
         QStringLiteral("  --body-font-size         : 16px;"),
         QStringLiteral("  --body-font-color        : black;"),
         QStringLiteral("  --body-back-color        : #EEEEEE;"),
