@@ -580,6 +580,15 @@ public:
     void FToggleRibbonPanel();
     void FBuildTabBar();
     void FConnectExportCommands();
+    // ---- FAD and RACI reports (FormMDI_ReportCommands.cpp) ----
+    // The two report dialogs, made on first use and kept for the whole run.
+    class TfrmReportFADs* frmReportFADs = nullptr;
+    class TfrmReportRACI* frmReportRACI = nullptr;
+    class TfrmReportFADs* FReportFADs();
+    class TfrmReportRACI* FReportRACI();
+    void actReportFadExecute(QObject* pSender);
+    void actReportRaciExecute(QObject* pSender);
+    void FConnectReportCommands();
     // ---- model opening (FormMDI_ModelOpen.cpp, FormMDI_NodeHelpers.cpp) ----
     // The loader of model windows, made on first use; its parent is the work area.
     std::shared_ptr<class kClassModelLoader> ModelLoader;

@@ -1,0 +1,81 @@
+// The main window's FAD and RACI commands hand the explorer's selection to their dialogs.
+
+#include "app/ExplorerWorld.h"
+#include "reports/FormReportFADs.h"
+#include "reports/FormReportRACI.h"
+#include "reports/ReportWorld.h"
+#include "support/ModalSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QLineEdit>
+#include <QRadioButton>
+
+namespace {
+
+struct CommandsWorld : explorertest::World
+{
+    CommandsWorld()
+    {
+        kfgRegisterSystemWindows(&messages, nullptr);
+        QTreeWidgetItem* project = addProject(QStringLiteral("DP"), QStringLiteral("Ventas"));
+        QTreeWidgetItem* group = addGroup(project, QStringLiteral("GN"), QStringLiteral("Grupo Norte"));
+        addModel(group, QStringLiteral("MA"), QStringLiteral("Alta"), 150);
+    }
+    ~CommandsWorld() { kfgRegisterSystemWindows(nullptr, nullptr); }
+    reporttest::RecordedMessages messages;
+};
+
+struct CommandSeen
+{
+    bool shown = false;
+    QString source;
+    bool modelList = false;
+};
+
+template <typename Dialog>
+void commandWatch(QObject* pOwner, CommandSeen& pSeen)
+{
+    vimotest::onModal<Dialog>(pOwner, [&pSeen](Dialog* pShown) {
+        pSeen.shown = true;
+        pSeen.source = pShown->lblSource->text();
+        pSeen.modelList = pShown->rdbModelList->isChecked();
+        QTest::keyClick(pShown, Qt::Key_Escape);
+    });
+}
+
+}  // namespace
+
+TEST(ReportCommands, TheMainWindowOpensBothReportsOnTheExplorersSelection)
+{
+    CommandsWorld world;
+    {
+        // Nothing selected yet: the dialog refuses with its message and is not shown.
+        QObject owner;
+        CommandSeen refused;
+        commandWatch<TfrmReportFADs>(&owner, refused);
+        world.window.cAction(QStringLiteral("actReportFad"))->trigger();
+        QApplication::processEvents();
+        EXPECT_FALSE(refused.shown);
+    }
+    EXPECT_EQ(world.messages.texts.value(0),
+              QStringLiteral(" CREAR PRESENTACIÓN MS-POWERPOINT \r\n \r\n Sistema no puede \r\n \r\n exportar sin una fuente "));
+
+    ASSERT_TRUE(world.selectOnly(QStringLiteral("MA")));
+    CommandSeen fad;
+    QObject fadOwner;
+    commandWatch<TfrmReportFADs>(&fadOwner, fad);
+    world.window.cAction(QStringLiteral("actReportFad"))->trigger();
+    EXPECT_TRUE(fad.shown);
+    EXPECT_EQ(fad.source, QStringLiteral("Alta"));
+    EXPECT_TRUE(fad.modelList);
+
+    CommandSeen raci;
+    QObject raciOwner;
+    commandWatch<TfrmReportRACI>(&raciOwner, raci);
+    world.window.cAction(QStringLiteral("actReportRaci"))->trigger();
+    EXPECT_TRUE(raci.shown);
+    EXPECT_EQ(raci.source, QStringLiteral("Alta"));
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
