@@ -127,11 +127,11 @@ TEST_P(FadReport, FourScopesGiveTheConsolidatedWorkbook)
         {"E2", "C0C0C0"},
         {"F2", reporttest::rgbText(methodology.cObjDataDefaultColor(30))},
         {"G2", "C0C0C0"}, {"J2", "C0C0C0"},
-        {"B3", "FFFFFF"}, {"H3", "E6E6E6"}, {"G3", "FFFFFF"}, {"I6", "FFFFFF"}, {"J6", "E6E6E6"},
+        {"B3", "FFFFFF"}, {"H3", "E6E6E6"}, {"G3", "FFFFFF"}, {"I6", "FFFFFF"}, {"J6", "E6E6E6"}, {"I5", "E6E6E6"},
     };
     for (const auto& f : fills)
         EXPECT_EQ(cellFill(all, f.cell), f.fill) << f.cell;
-    EXPECT_EQ(cellFill(all, "I5"), QString()) << "a cell beyond a shorter path has no fill";
+    EXPECT_EQ(cellFill(all, "J5"), QString()) << "a cell beyond a shorter path has no fill";
     EXPECT_NE(reporttest::rgbText(methodology.cObjDataDefaultColor(23)), QStringLiteral("C0C0C0"));
 
     // One row per activity occurrence, by model name, then activity name; the same activity in
@@ -170,10 +170,10 @@ TEST_P(FadReport, FourScopesGiveTheConsolidatedWorkbook)
     EXPECT_EQ(all.value(QStringLiteral("D2")).toObject().value(QStringLiteral("h")).toString(), QStringLiteral("center"));
     // "Autofit con límites" 20 to 80: every column inside.
     const QJsonObject widths = books.value(project).toArray().at(0).toObject().value(QStringLiteral("widths")).toObject();
-    for (const QString& letter : {"A", "B", "C", "D", "E", "F", "G", "H", "I", "J"}) {
-        const double width = widths.value(letter).toDouble();
-        EXPECT_GE(width, 20.0) << letter.toStdString();
-        EXPECT_LE(width, 80.0) << letter.toStdString();
+    for (const char* letter : {"A", "B", "C", "D", "E", "F", "G", "H", "I", "J"}) {
+        const double width = widths.value(QLatin1String(letter)).toDouble();
+        EXPECT_GE(width, 20.0) << letter;
+        EXPECT_LE(width, 80.0) << letter;
     }
 
     // The group: its own allocation models only (no "Soporta" from Grupo Sur).

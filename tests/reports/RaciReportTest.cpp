@@ -125,7 +125,7 @@ TEST_P(RaciReport, TypeListsOrientationsAndCells)
     EXPECT_EQ(several.value(QStringLiteral("name")).toString(), QStringLiteral("Todo el proyecto"));
     const QJsonObject cells = several.value(QStringLiteral("cells")).toObject();
     EXPECT_EQ(raciCell(cells, "A1"), QStringLiteral("Tipo del objeto"));
-    EXPECT_EQ(raciCell(cells, "B1"), QStringLiteral("Nombre del objeto x ") + methodology.cObjDataDefaultName(23, false));
+    EXPECT_EQ(raciCell(cells, "B1"), QStringLiteral("Nombre del objeto x ") + type(23));
     EXPECT_EQ(raciCell(cells, "C1"), QStringLiteral("Analista"));
     EXPECT_EQ(raciCell(cells, "D1"), QStringLiteral("Vendedor"));
     // Lines by type description, then name.
@@ -155,8 +155,7 @@ TEST_P(RaciReport, TypeListsOrientationsAndCells)
 
     // One line type: one label column, "<row type> x <column type>" in A1.
     const QJsonObject one = raciSheet(oneFile).value(QStringLiteral("cells")).toObject();
-    EXPECT_EQ(raciCell(one, "A1"), methodology.cObjDataDefaultName(11, false) + QStringLiteral(" x ")
-                                         + methodology.cObjDataDefaultName(23, false));
+    EXPECT_EQ(raciCell(one, "A1"), type(11) + QStringLiteral(" x ") + type(23));
     EXPECT_EQ((QStringList{raciCell(one, "B1"), raciCell(one, "C1"), raciCell(one, "A2"), raciCell(one, "B2"),
                            raciCell(one, "A3")}),
               (QStringList{"Analista", "Vendedor", "Registrar pedido", "Ejecuta", ""}));
@@ -228,19 +227,22 @@ TEST(RaciReportEdges, ColumnAndLineCapsOnGeneratedData)
     const QString activity = world.ids.value(QStringLiteral("Archivar"));
     world.bulk([&] {
         const QString numbers = QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 48001) ");
-        world.exec(numbers + QStringLiteral("INSERT INTO dbObject (ObjectID, GroupID, ObjectType, Name) SELECT 'GEN' || i, ?, 23,"
-                                            " 'Rol ' || substr('00000' || i, -5) FROM n"),
+        world.exec(numbers + QStringLiteral("INSERT INTO dbObject (ObjectID, GroupID, ObjectType, FlagOpen, Name)"
+                                            " SELECT 'GEN' || i, ?, 23, 0, 'Rol ' || substr('00000' || i, -5) FROM n"),
                    {world.repo});
-        world.exec(numbers + QStringLiteral("INSERT INTO dbObjectOcc (ObjectOccID, ObjectID, ModelID) SELECT 'GOC' || i, 'GEN' || i, ?"
-                                            " FROM n"),
+        const QString occurrence = QStringLiteral(
+            "INSERT INTO dbObjectOcc (ObjectOccID, ObjectID, ModelID, PositionX, PositionY, SizeX, SizeY, Color, FlagOpen)");
+        world.exec(numbers + occurrence + QStringLiteral(" SELECT 'GOC' || i, 'GEN' || i, ?, 0, 0, 10, 10, 0, 0 FROM n"),
                    {model});
-        world.exec(QStringLiteral("INSERT INTO dbObjectOcc (ObjectOccID, ObjectID, ModelID) VALUES ('GOCA', ?, ?)"),
-                   {activity, model});
+        world.exec(occurrence + QStringLiteral(" VALUES ('GOCA', ?, ?, 0, 0, 10, 10, 0, 0)"), {activity, model});
         world.exec(numbers + QStringLiteral("INSERT INTO dbConnector (ConnectorID, GroupID, ConnectorType, ObjectIDOrigin,"
-                                            " ObjectIDDestiny) SELECT 'GCX' || i, ?, 14, ?, 'GEN' || i FROM n"),
+                                            " ObjectIDDestiny, FlagOpen) SELECT 'GCX' || i, ?, 14, ?, 'GEN' || i, 0 FROM n"),
                    {world.repo, activity});
-        world.exec(numbers + QStringLiteral("INSERT INTO dbConnectorOcc (ConnectorID, ModelID, ObjectOccIDOrigin, ObjectOccIDDestiny)"
-                                            " SELECT 'GCX' || i, ?, 'GOCA', 'GOC' || i FROM n"),
+        world.exec(numbers + QStringLiteral("INSERT INTO dbConnectorOcc (ConnectorOccID, ConnectorID, ModelID, ObjectOccIDOrigin,"
+                                            " ObjectOccIDDestiny, QuantPoints, DockOrigin, DockDestiny, BreakX, BreakY,"
+                                            " Point1X, Point1Y, Point2X, Point2Y, FlagOpen)"
+                                            " SELECT 'GCO' || i, 'GCX' || i, ?, 'GOCA', 'GOC' || i, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0"
+                                            " FROM n"),
                    {model});
     });
     TfrmReportRACI dialog(&world.Services);

@@ -50,12 +50,20 @@ void commandWatch(QObject* pOwner, CommandSeen& pSeen)
 TEST(ReportCommands, TheMainWindowOpensBothReportsOnTheExplorersSelection)
 {
     CommandsWorld world;
+    world.window.LoadedProjects << QStringLiteral("DP");
+    // When the commands are enabled is the action states' concern; here they are, as for a user
+    // with rights 37 and 38.
+    const auto trigger = [&](const char* pAction) {
+        QAction* action = world.window.cAction(QLatin1String(pAction));
+        action->setEnabled(true);
+        action->trigger();
+    };
     {
         // Nothing selected yet: the dialog refuses with its message and is not shown.
         QObject owner;
         CommandSeen refused;
         commandWatch<TfrmReportFADs>(&owner, refused);
-        world.window.cAction(QStringLiteral("actReportFad"))->trigger();
+        trigger("actReportFad");
         QApplication::processEvents();
         EXPECT_FALSE(refused.shown);
     }
@@ -66,7 +74,7 @@ TEST(ReportCommands, TheMainWindowOpensBothReportsOnTheExplorersSelection)
     CommandSeen fad;
     QObject fadOwner;
     commandWatch<TfrmReportFADs>(&fadOwner, fad);
-    world.window.cAction(QStringLiteral("actReportFad"))->trigger();
+    trigger("actReportFad");
     EXPECT_TRUE(fad.shown);
     EXPECT_EQ(fad.source, QStringLiteral("Alta"));
     EXPECT_TRUE(fad.modelList);
@@ -74,8 +82,8 @@ TEST(ReportCommands, TheMainWindowOpensBothReportsOnTheExplorersSelection)
     CommandSeen raci;
     QObject raciOwner;
     commandWatch<TfrmReportRACI>(&raciOwner, raci);
-    world.window.cAction(QStringLiteral("actReportRaci"))->trigger();
-    EXPECT_TRUE(raci.shown);
+    trigger("actReportRaci");
+    EXPECT_TRUE(raci.shown) << world.messages.texts.join(u'|').toStdString();
     EXPECT_EQ(raci.source, QStringLiteral("Alta"));
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }

@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 
@@ -72,8 +73,9 @@ TEST(ReportScope, TheSelectionDecidesTheScopesAndTheDefault)
         EXPECT_EQ(seen, (QStringList{"1", c.group ? "1" : "0", c.model ? "1" : "0", c.model ? "1" : "0", "1",
                                      QString::fromUtf8(c.source), (dialog.*c.checked)->text()}))
             << c.source;
-        if (!c.group)
+        if (!c.group) {
             EXPECT_EQ(dialog.GroupName, QStringLiteral("NOT DEFINED"));
+        }
         EXPECT_EQ(dialog.ModelName, c.model ? QStringLiteral("Alta") : QStringLiteral("NOT DEFINED"));
     }
     // No project: the error box, and the dialog is not shown.

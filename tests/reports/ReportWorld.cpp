@@ -155,7 +155,7 @@ bool ReportWorld::select(const QString& pId)
 QJsonObject dumpWorkbooks(const QStringList& pFiles, int pRows, int pColumns)
 {
     static const QString script = QStringLiteral(R"(
-import json, sys
+import json, re, sys
 import openpyxl
 from openpyxl.utils import get_column_letter
 rows, cols = int(sys.argv[1]), int(sys.argv[2])
@@ -174,8 +174,12 @@ for f in sys.argv[3:]:
                 fill = rgb(c.fill.fgColor) if c.fill is not None and c.fill.fill_type == 'solid' else None
                 if c.value is None and fill is None and not c.font.b:
                     continue
+                value = c.value
+                if isinstance(value, str):
+                    # The escaped characters of the file format (_x000D_ for a carriage return).
+                    value = re.sub(r'_x([0-9A-Fa-f]{4})_', lambda m: chr(int(m.group(1), 16)), value)
                 cells[c.coordinate] = {
-                    'v': c.value, 't': c.data_type, 'fill': fill,
+                    'v': value, 't': c.data_type, 'fill': fill,
                     'font': [c.font.name, c.font.sz, bool(c.font.b), bool(c.font.i), rgb(c.font.color)],
                     'border': [c.border.left.style, rgb(c.border.left.color) if c.border.left.color else None],
                     'wrap': bool(c.alignment.wrap_text), 'h': c.alignment.horizontal, 'vert': c.alignment.vertical}

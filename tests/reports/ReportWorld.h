@@ -5,6 +5,7 @@
 // the message boxes and the desktop, and a reader that dumps written workbooks with openpyxl.
 
 #include "support/ProjectWorld.h"
+#include "support/QtPrintTo.h"
 #include "util/kMessageWindows.h"
 
 #include <QHash>
