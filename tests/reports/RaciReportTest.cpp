@@ -217,51 +217,73 @@ TEST(RaciReportEdges, NoRelationshipsNoLineTypeAndViewing)
               QStringLiteral(" ORIG_OBJ.ObjectType IN (11,190)"));
 }
 
-TEST(RaciReportEdges, ColumnAndLineCapsOnGeneratedData)
+namespace {
+
+// The activity "Archivar" allocated pRoles generated roles in "FAD alta"; the dialog shows that
+// model alone with its target file set.
+void raciGenerateRoles(ReportWorld& pWorld, int pRoles)
 {
-    ReportWorld world;
-    ASSERT_EQ(world.problem(), QString());
-    kfgSetLastPath(QStringLiteral("Report.Raci"), vimotest::newTempDir() + u'/');
-    // One activity allocated 48,001 roles in one FAD model.
-    const QString model = world.ids.value(QStringLiteral("FAD alta"));
-    const QString activity = world.ids.value(QStringLiteral("Archivar"));
-    world.bulk([&] {
-        const QString numbers = QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 48001) ");
-        world.exec(numbers + QStringLiteral("INSERT INTO dbObject (ObjectID, GroupID, ObjectType, FlagOpen, Name)"
+    const QString model = pWorld.ids.value(QStringLiteral("FAD alta"));
+    const QString activity = pWorld.ids.value(QStringLiteral("Archivar"));
+    pWorld.bulk([&] {
+        const QString numbers = QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ") + QString::number(pRoles) + QStringLiteral(") ");
+        pWorld.exec(numbers + QStringLiteral("INSERT INTO dbObject (ObjectID, GroupID, ObjectType, FlagOpen, Name)"
                                             " SELECT 'GEN' || i, ?, 23, 0, 'Rol ' || substr('00000' || i, -5) FROM n"),
-                   {world.repo});
+                   {pWorld.repo});
         const QString occurrence = QStringLiteral(
             "INSERT INTO dbObjectOcc (ObjectOccID, ObjectID, ModelID, PositionX, PositionY, SizeX, SizeY, Color, FlagOpen)");
-        world.exec(numbers + occurrence + QStringLiteral(" SELECT 'GOC' || i, 'GEN' || i, ?, 0, 0, 10, 10, 0, 0 FROM n"),
+        pWorld.exec(numbers + occurrence + QStringLiteral(" SELECT 'GOC' || i, 'GEN' || i, ?, 0, 0, 10, 10, 0, 0 FROM n"),
                    {model});
-        world.exec(occurrence + QStringLiteral(" VALUES ('GOCA', ?, ?, 0, 0, 10, 10, 0, 0)"), {activity, model});
-        world.exec(numbers + QStringLiteral("INSERT INTO dbConnector (ConnectorID, GroupID, ConnectorType, ObjectIDOrigin,"
+        pWorld.exec(occurrence + QStringLiteral(" VALUES ('GOCA', ?, ?, 0, 0, 10, 10, 0, 0)"), {activity, model});
+        pWorld.exec(numbers + QStringLiteral("INSERT INTO dbConnector (ConnectorID, GroupID, ConnectorType, ObjectIDOrigin,"
                                             " ObjectIDDestiny, FlagOpen) SELECT 'GCX' || i, ?, 14, ?, 'GEN' || i, 0 FROM n"),
-                   {world.repo, activity});
-        world.exec(numbers + QStringLiteral("INSERT INTO dbConnectorOcc (ConnectorOccID, ConnectorID, ModelID, ObjectOccIDOrigin,"
+                   {pWorld.repo, activity});
+        pWorld.exec(numbers + QStringLiteral("INSERT INTO dbConnectorOcc (ConnectorOccID, ConnectorID, ModelID, ObjectOccIDOrigin,"
                                             " ObjectOccIDDestiny, QuantPoints, DockOrigin, DockDestiny, BreakX, BreakY,"
                                             " Point1X, Point1Y, Point2X, Point2Y, FlagOpen)"
                                             " SELECT 'GCO' || i, 'GCX' || i, ?, 'GOCA', 'GOC' || i, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0"
                                             " FROM n"),
                    {model});
     });
-    TfrmReportRACI dialog(&world.Services);
-    ASSERT_TRUE(raciSource(world, dialog, model));
+}
+
+// One run of the column type on the generated roles: the warning, and the sheet's size.
+void raciCapRun(ReportWorld& pWorld, int pColumnType, const QString& pWarning, int pRows, int pColumns)
+{
+    kfgSetLastPath(QStringLiteral("Report.Raci"), vimotest::newTempDir() + u'/');
+    TfrmReportRACI dialog(&pWorld.Services);
+    ASSERT_TRUE(raciSource(pWorld, dialog, pWorld.ids.value(QStringLiteral("FAD alta"))));
     dialog.rdbModelSingle->setChecked(true);
     dialog.FLoadColumnTypes();
-    const QString limit = QStringLiteral("Max quantity of columns exceeded - Using the limit of ");
-    const struct { int columnType; const char* warning; int rows; int columns; } cases[] = {
-        {23, "16000", 3, 16001},
-        {11, "48000", 48001, 3},
-    };
-    for (const auto& c : cases) {
-        world.messages.texts.clear();
-        dialog.lstColObjects->setCurrentRow(dialog.ColumnTypes.indexOf(c.columnType));
-        dialog.FLoadRowTypes(dialog.ColumnTypes.indexOf(c.columnType));
-        ASSERT_TRUE(dialog.FCreateReport(c.columnType)) << world.messages.texts.join(u'|').toStdString();
-        EXPECT_EQ(world.messages.texts, QStringList{limit + QLatin1String(c.warning)});
-        const QJsonObject sheet = raciSheet(dialog.ResultFile, 3, 3);
-        EXPECT_EQ(sheet.value(QStringLiteral("rows")).toInt(), c.rows) << c.warning;
-        EXPECT_EQ(sheet.value(QStringLiteral("columns")).toInt(), c.columns) << c.warning;
-    }
+    dialog.FSetTargetFile(true);
+    const int index = dialog.ColumnTypes.indexOf(pColumnType);
+    dialog.lstColObjects->setCurrentRow(index);
+    dialog.FLoadRowTypes(index);
+    ASSERT_TRUE(dialog.FCreateReport(pColumnType)) << pWorld.messages.texts.join(u'|').toStdString();
+    EXPECT_EQ(pWorld.messages.texts,
+              QStringList{QStringLiteral("Max quantity of columns exceeded - Using the limit of ") + pWarning});
+    const QJsonObject sheet = raciSheet(dialog.ResultFile, 3, 3);
+    EXPECT_EQ(sheet.value(QStringLiteral("rows")).toInt(), pRows);
+    EXPECT_EQ(sheet.value(QStringLiteral("columns")).toInt(), pColumns);
+}
+
+}  // namespace
+
+// 16,001 roles (and the seed's two) as columns: the warning, then 16,000 columns beside one
+// label column; the activities are the lines.
+TEST(RaciReportEdges, ColumnCapOnGeneratedData)
+{
+    ReportWorld world;
+    ASSERT_EQ(world.problem(), QString());
+    raciGenerateRoles(world, 16001);
+    raciCapRun(world, 23, QStringLiteral("16000"), 3, 16001);
+}
+
+// 48,001 roles (and the seed's two) as lines: the warning, then 48,000 lines below the header.
+TEST(RaciReportEdges, LineCapOnGeneratedData)
+{
+    ReportWorld world;
+    ASSERT_EQ(world.problem(), QString());
+    raciGenerateRoles(world, 48001);
+    raciCapRun(world, 11, QStringLiteral("48000"), 48001, 3);
 }
