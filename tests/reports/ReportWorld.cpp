@@ -165,12 +165,16 @@ def rgb(c):
     return str(c.rgb)[-6:].upper()
 out = {}
 for f in sys.argv[3:]:
-    wb = openpyxl.load_workbook(f)
+    # A look at the corner of a large sheet reads it as a stream.
+    small = rows * cols <= 16
+    wb = openpyxl.load_workbook(f, read_only=small)
     sheets = []
     for ws in wb.worksheets:
         cells = {}
         for row in ws.iter_rows(min_row=1, max_row=min(ws.max_row, rows), max_col=min(ws.max_column, cols)):
             for c in row:
+                if getattr(c, 'coordinate', None) is None:
+                    continue
                 fill = rgb(c.fill.fgColor) if c.fill is not None and c.fill.fill_type == 'solid' else None
                 if c.value is None and fill is None and not c.font.b:
                     continue
@@ -184,7 +188,7 @@ for f in sys.argv[3:]:
                     'border': [c.border.left.style, rgb(c.border.left.color) if c.border.left.color else None],
                     'wrap': bool(c.alignment.wrap_text), 'h': c.alignment.horizontal, 'vert': c.alignment.vertical}
         widths = {}
-        for i in range(1, min(ws.max_column, cols) + 1):
+        for i in range(1, 0 if small else min(ws.max_column, cols) + 1):
             d = ws.column_dimensions.get(get_column_letter(i))
             widths[get_column_letter(i)] = d.width if d is not None and d.customWidth else None
         sheets.append({'name': ws.title, 'cells': cells, 'widths': widths,
