@@ -2,6 +2,7 @@
 // models, each activity allocated 3 objects by 3 connector types in 20 FAD models. Aim: under
 // 5 s in a Release build.
 #include "BenchMain.h"
+#include "BenchModelWorld.h"
 
 #include "app/kClassMainServices.h"
 #include "platform/AdoConnection.h"
@@ -24,19 +25,8 @@ const int FConnectorTypes[3] = {14, 10, 17};
 
 bool fadBenchFill(kClassMainServices& pServices, const QString& pFolder)
 {
-    AdoConnection& connection = *pServices.pConnection;
-    connection.cSetDriver(AdoDriver::SQLite);
-    connection.cSetServer(pFolder + QStringLiteral("/repository.mdb"));
-    if (!kfgCreateRepository(connection, nullptr, QStringLiteral("bench-admin")))
+    if (!benchOpenRepository(pServices, pFolder))
         return false;
-    AdoQuery* m = &pServices.qryMethod;
-    kClassMethodology& methodology = pServices.Methodology;
-    if (!(methodology.cLoadDimensionTypes(m) && methodology.cLoadModelTypes(m) && methodology.cLoadObjectTypes(m)
-          && methodology.cLoadConnectorTypes(m) && methodology.cLoadModelConnectorRules(m)))
-        return false;
-    pServices.CertifyUser.UserID = kAdministratorID;
-    pServices.CertifyUser.IsLogged = true;
-    kfgSetMainServices(&pServices);
     AdoQuery* q = &pServices.qryMain;
     const QString u = QStringLiteral("bench"), pc = QStringLiteral("pc");
     return kfgRunInTransaction(q, [&] {

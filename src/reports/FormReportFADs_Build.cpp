@@ -164,13 +164,8 @@ bool TfrmReportFADs::FCreateReport()
             kfgMessageInfo(QStringLiteral("There is no data to generate a report within the scope"));
             return false;
         }
-        if (!Excel.cExcel_Start(true)) {
-            kfgMessageInfo(QStringLiteral(" CREAR DOCUMENTACIÓN MS-EXCEL \r\n \r\n Sistema no puede \r\n \r\n abrir el"
-                                          " aplicación Excel \r\n \r\n Chequear si el Excel está instalado "));
+        if (!FStartExcelVisible())
             return false;
-        }
-        Excel.cExcel_SetWindowPos(x(), y(), width(), height());
-        Excel.cExcel_Maximize();
 
         int count = qryExclusive->RecordCount();
         const QString limitText = QStringLiteral("Max quantity of columns exceeded - Using the limit of") + u' ';

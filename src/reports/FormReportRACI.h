@@ -45,6 +45,8 @@ protected:
 
 private:
     void FSetCaptions();
+    bool FSQLParts(const kClassReportModelList& pModels, int pColumnType, bool pAsOrigin, QString& pCondition,
+                   QString& pColumn, QString& pRow) const;
     // The statement of one of the two type lists; pColumnType < 0 for the column types.
     QString FTypeListSql(const kClassReportModelList& pModels, int pColumnType) const;
 };

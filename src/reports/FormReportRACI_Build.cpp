@@ -61,51 +61,59 @@ QString TfrmReportRACI::FSQLRowTypeCondition(const QString& pFieldName) const
     return u' ' + pFieldName + QStringLiteral(" IN (") + codes.join(u',') + u')';
 }
 
+// The parts the three statements share: the scope's condition, the ends of the column and the
+// line objects, and the joins between them. False when the list gives no condition.
+bool TfrmReportRACI::FSQLParts(const kClassReportModelList& pModels, int pColumnType, bool pAsOrigin,
+                               QString& pCondition, QString& pColumn, QString& pRow) const
+{
+    pCondition = pModels.cCondition(QStringLiteral("CXNOCC.ModelID"));
+    if (pCondition.size() < 2)
+        return false;
+    pColumn = pAsOrigin ? QStringLiteral("ORIG") : QStringLiteral("DEST");
+    pRow = pAsOrigin ? QStringLiteral("DEST") : QStringLiteral("ORIG");
+    pCondition += raciJoins(pColumn, pRow, pColumnType, FSQLRowTypeCondition(pRow + QStringLiteral("_OBJ.ObjectType")),
+                            pAsOrigin);
+    return true;
+}
+
 bool TfrmReportRACI::FSQLColumnObjects(const kClassReportModelList& pModels, int pColumnType, QString& pSql,
                                        bool pAsOrigin)
 {
-    const QString condition = pModels.cCondition(QStringLiteral("CXNOCC.ModelID"));
-    if (condition.size() < 2)
+    QString where, column, row;
+    if (!FSQLParts(pModels, pColumnType, pAsOrigin, where, column, row))
         return false;
-    const QString column = pAsOrigin ? QStringLiteral("ORIG") : QStringLiteral("DEST");
-    const QString row = pAsOrigin ? QStringLiteral("DEST") : QStringLiteral("ORIG");
     pSql = QStringLiteral("SELECT DISTINCT ") + column + QStringLiteral("_OBJ.Name, ") + column
-           + QStringLiteral("_OBJ.ObjectID") + kRaciFrom + QStringLiteral(" WHERE ") + condition
-           + raciJoins(column, row, pColumnType, FSQLRowTypeCondition(row + QStringLiteral("_OBJ.ObjectType")), pAsOrigin)
-           + QStringLiteral(" ORDER BY ") + column + QStringLiteral("_OBJ.Name ASC");
+           + QStringLiteral("_OBJ.ObjectID") + kRaciFrom + QStringLiteral(" WHERE ") + where + QStringLiteral(" ORDER BY ")
+           + column + QStringLiteral("_OBJ.Name ASC");
     return true;
 }
 
 bool TfrmReportRACI::FSQLRowObjects(const kClassReportModelList& pModels, int pColumnType, QString& pSql,
                                     bool pAsOrigin)
 {
-    const QString condition = pModels.cCondition(QStringLiteral("CXNOCC.ModelID"));
-    if (condition.size() < 2)
+    QString where, column, row;
+    if (!FSQLParts(pModels, pColumnType, pAsOrigin, where, column, row))
         return false;
-    const QString column = pAsOrigin ? QStringLiteral("ORIG") : QStringLiteral("DEST");
-    const QString row = pAsOrigin ? QStringLiteral("DEST") : QStringLiteral("ORIG");
     pSql = QStringLiteral("SELECT DISTINCT ") + row + QStringLiteral("_OBJ.Name, ") + row + QStringLiteral("_OBJ.ObjectID, ")
            + row + QStringLiteral("_OBJ.ObjectType, OBJ_TYPE.Description") + kRaciFrom
-           + QStringLiteral(", dbObjectType OBJ_TYPE WHERE ") + condition
-           + raciJoins(column, row, pColumnType, FSQLRowTypeCondition(row + QStringLiteral("_OBJ.ObjectType")), pAsOrigin)
-           + QStringLiteral(" AND ") + row + QStringLiteral("_OBJ.ObjectType = OBJ_TYPE.ObjectType")
-           + QStringLiteral(" ORDER BY OBJ_TYPE.Description, ") + row + QStringLiteral("_OBJ.NAME ASC");
+           + QStringLiteral(", dbObjectType OBJ_TYPE WHERE ") + where + QStringLiteral(" AND ") + row
+           + QStringLiteral("_OBJ.ObjectType = OBJ_TYPE.ObjectType ORDER BY OBJ_TYPE.Description, ") + row
+           + QStringLiteral("_OBJ.NAME ASC");
     return true;
 }
 
 bool TfrmReportRACI::FSQLRelationships(const kClassReportModelList& pModels, int pColumnType, QString& pSql,
                                        bool pAsOrigin)
 {
-    const QString condition = pModels.cCondition(QStringLiteral("CXNOCC.ModelID"));
-    if (condition.size() < 2)
+    QString where, column, row;
+    if (!FSQLParts(pModels, pColumnType, pAsOrigin, where, column, row))
         return false;
-    const QString column = pAsOrigin ? QStringLiteral("ORIG") : QStringLiteral("DEST");
-    const QString row = pAsOrigin ? QStringLiteral("DEST") : QStringLiteral("ORIG");
+    // The connector definition's join goes right after the scope's condition.
+    const QString scope = pModels.cCondition(QStringLiteral("CXNOCC.ModelID"));
     pSql = QStringLiteral("SELECT DISTINCT ") + column + QStringLiteral("_OBJ.ObjectID, ") + row
            + QStringLiteral("_OBJ.ObjectID, CXNDEF.ConnectorType FROM dbConnectorOcc CXNOCC, dbConnector CXNDEF,"
                             " dbObject ORIG_OBJ, dbObjectOcc ORIG_OCC, dbObject DEST_OBJ, dbObjectOcc DEST_OCC WHERE ")
-           + condition + QStringLiteral(" AND CXNOCC.ConnectorID = CXNDEF.ConnectorID")
-           + raciJoins(column, row, pColumnType, FSQLRowTypeCondition(row + QStringLiteral("_OBJ.ObjectType")), pAsOrigin)
+           + scope + QStringLiteral(" AND CXNOCC.ConnectorID = CXNDEF.ConnectorID") + where.mid(scope.size())
            + QStringLiteral(" ORDER BY ") + column + QStringLiteral("_OBJ.ObjectID ASC, ") + row
            + QStringLiteral("_OBJ.ObjectID ASC");
     return true;
@@ -144,13 +152,8 @@ bool TfrmReportRACI::FCreateReport(int pColumnType)
             }
         }
         int columns = qryExclusive->RecordCount();
-        if (!Excel.cExcel_Start(true)) {
-            kfgMessageInfo(QStringLiteral(" CREAR DOCUMENTACIÓN MS-EXCEL \r\n \r\n Sistema no puede \r\n \r\n abrir el"
-                                          " aplicación Excel \r\n \r\n Chequear si el Excel está instalado "));
+        if (!FStartExcelVisible())
             return false;
-        }
-        Excel.cExcel_SetWindowPos(x(), y(), width(), height());
-        Excel.cExcel_Maximize();
         const QString limitText = QStringLiteral("Max quantity of columns exceeded - Using the limit of") + u' ';
         if (Excel.OfficeVersion < 5 && columns > Excel.cExcel_MaxColumns()) {
             columns = 255;

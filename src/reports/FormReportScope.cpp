@@ -494,18 +494,25 @@ void TfrmReportScope::actPublishExecute()
     barExecution->hide();
 }
 
+bool TfrmReportScope::FStartExcelVisible()
+{
+    if (!Excel.cExcel_Start(true)) {
+        kfgMessageInfo(kExcelNotStarted);
+        return false;
+    }
+    Excel.cExcel_SetWindowPos(x(), y(), width(), height());
+    Excel.cExcel_Maximize();
+    return true;
+}
+
 void TfrmReportScope::actViewExecute()
 {
     if (ResultFile.size() <= 3) {
         kfgMessageWarning(ViewMissingMessage);
         return;
     }
-    if (!Excel.cExcel_Start(true)) {
-        kfgMessageInfo(kExcelNotStarted);
+    if (!FStartExcelVisible())
         return;
-    }
-    Excel.cExcel_SetWindowPos(x(), y(), width(), height());
-    Excel.cExcel_Maximize();
     Excel.cWorkbook_Open(ResultFile);
     Excel.cExcel_BringToFront();
 }

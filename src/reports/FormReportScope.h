@@ -106,6 +106,9 @@ public:
 protected:
     // The dialog's builder: true when the workbook was written.
     virtual bool FCreateReport() = 0;
+    // Starts Excel visible at the dialog's place, as a run does; false, with the information box,
+    // when it cannot be started.
+    bool FStartExcelVisible();
     // After a scope handler changed the scope (the RACI dialog reloads its type lists).
     virtual void FScopeChanged() {}
     // Texts of a finished run and of a view without a workbook, and the help topic.

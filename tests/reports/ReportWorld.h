@@ -6,6 +6,7 @@
 
 #include "support/ProjectWorld.h"
 #include "support/QtPrintTo.h"
+#include "support/RecordedMessages.h"
 #include "util/kMessageWindows.h"
 
 #include <QHash>
@@ -17,17 +18,7 @@
 
 namespace reporttest {
 
-struct RecordedMessages : kMessageWindow
-{
-    QStringList texts;
-    QString pending;
-    void FSetMessage(const QString& pText, int) override { pending = pText; }
-    void FSetTitledMessage(const QString& pTitle, const QString& pText, bool, int) override
-    {
-        pending = pTitle + QStringLiteral("\n") + pText;
-    }
-    void cShowModal() override { texts << pending; }
-};
+using RecordedMessages = vimotest::RecordedMessages;
 
 // Seeded project "Ventas": groups "Grupo Norte" and "Grupo Sur" and the objects repository.
 //  Grupo Norte: "Alta" (150, level 1) > "Alta detalle" (20, level 2) > "Alta fino" (150, level 3);
