@@ -183,6 +183,8 @@ bool kClassFileImport::FRestoreMethodFile(const QString& pFileName, int pKind)
         };
         QString line;
         bool fieldLineDone = false;
+        // A file with none of the blocks this kind reads restores nothing: that is no success.
+        int blocksRead = 0;
         if (pKind == 1) {
             BlockKind = 3;
             MethodBlockKind = 3;
@@ -227,6 +229,7 @@ bool kClassFileImport::FRestoreMethodFile(const QString& pFileName, int pKind)
                 ++lineNumber;
                 if (!used)
                     continue;
+                ++blocksRead;
                 if (kind == 1 || FieldSeparator.isEmpty()) {
                     if (!FFindSeparator(names, S(kKeys[kind - 1]))) {
                         kfgLogWarning(QStringLiteral("Field separator not found ") + marker);
@@ -251,6 +254,8 @@ bool kClassFileImport::FRestoreMethodFile(const QString& pFileName, int pKind)
             kfgLogWarning(QStringLiteral("Field Separator not Found 2"));
             throw kRestoreFailure{QStringLiteral("The file is not a methodology object file")};
         }
+        if (pKind != 1 && blocksRead == 0)
+            throw kRestoreFailure{QStringLiteral("The file holds no methodology block")};
         if (pKind != 2)
             FFixObjectColors();
         transaction.cCommit();

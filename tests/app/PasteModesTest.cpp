@@ -306,10 +306,12 @@ static void pmModesTable(vimotest::DbBackend pBackend)
                                                 .arg(object->cObjectID)).value(0);
             EXPECT_EQ(stored, object->cName);
             const QString typeDefault = w.window.Services.Methodology.cObjDataDefaultName(object->cObjectType(), false);
-            if (c.defaultNames)
+            if (c.defaultNames) {
                 EXPECT_EQ(object->cName, typeDefault);
-            if (object->cObjectType() == unique && c.newDefinitions == 3)
+            }
+            if (object->cObjectType() == unique && c.newDefinitions == 3) {
                 EXPECT_EQ(object->cName.startsWith(QStringLiteral("Ventas #")), c.uniqueRenamed) << object->cName.toStdString();
+            }
         }
     }
 }

@@ -13,7 +13,11 @@
 #include "explorer/FormEditModel.h"
 #include "explorer/FormMerge.h"
 #include "explorer/FormReorganize.h"
+#include "maintenance/FormDefrag.h"
+#include "maintenance/FormExportBackup.h"
 #include "repository/kRepositorySchema.h"
+#include "util/kfgSettings.h"
+#include "support/ExplorerMouseDrag.h"
 #include "support/ModalSupport.h"
 
 #include <QAction>
@@ -25,6 +29,7 @@
 #include <QPushButton>
 #include <QSqlRecord>
 #include <QTextEdit>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
 
@@ -651,13 +656,12 @@ void dragOnto(Session& pSession, const char* pSource, const char* pTarget)
     ASSERT_TRUE(pSession.client().click(preserveId("D1")));
     ASSERT_TRUE(pSession.client().click(preserveId(pSource)));
     TfrmMDI& w = pSession.mdi();
-    QTreeWidget* tree = w.treProcessExplorer;
+    QTreeWidgetItem* source = pSession.client().node(preserveId(pSource));
     QTreeWidgetItem* target = pSession.client().node(preserveId(pTarget));
     ASSERT_NE(target, nullptr);
-    tree->scrollToItem(target);
-    w.DragLastScrollMs = QDateTime::currentMSecsSinceEpoch() + 3600 * 1000;
-    const QPoint at = tree->visualItemRect(target).center();
-    ASSERT_TRUE(w.treProcessExplorerDragOver(tree, at.x(), at.y(), TfrmMDI::DragEnter)) << "the drop is offered";
+    vimotest::ExplorerMouseDrag mouse(w);
+    ASSERT_TRUE(mouse.start(source, target)) << "the row is dragged by mouse";
+    ASSERT_TRUE(mouse.over()) << "the drop is offered";
     bool shown = false;
     QTimer::singleShot(0, &w, [&] {
         TfrmMerge* dialog = frmMerge;
@@ -670,8 +674,7 @@ void dragOnto(Session& pSession, const char* pSource, const char* pTarget)
             dialog->done(QDialog::Rejected);
         }
     });
-    w.treProcessExplorerDragDrop(tree, at.x(), at.y());
-    w.treProcessExplorerEndDrag();
+    mouse.drop();
     ASSERT_TRUE(shown);
     ASSERT_TRUE(frmMerge->cResult) << frmMerge->LastErrorText.toStdString();
 }
@@ -699,6 +702,52 @@ void deleteOneObject(Session& pSession)
     ASSERT_TRUE(pSession.occ("SE")->cSelected());
     pSession.trigger("actEditClear");
     ASSERT_EQ(pSession.occ("SE"), nullptr) << "the occurrence left the window";
+}
+
+// The explorer's defragment command on the project: the dialog runs by itself and is closed with F2.
+void defragment(Session& pSession)
+{
+    ASSERT_TRUE(pSession.client().click(preserveId("D1")));
+    const auto shown = pSession.onModal<TfrmDefrag>([](TfrmDefrag* pDialog) {
+        QDeadlineTimer deadline(20000);
+        while (!pDialog->RunDone && !deadline.hasExpired())
+            QTest::qWait(20);
+        EXPECT_TRUE(pDialog->RunStarted) << "the run looked at the project";
+        EXPECT_FALSE(pDialog->RunFailed);
+        EXPECT_TRUE(vimotest::activate(pDialog));
+        QTest::keyClick(pDialog, Qt::Key_F2);
+        if (pDialog->isVisible()) {
+            ADD_FAILURE() << "the defragment dialog stayed open";
+            pDialog->reject();
+        }
+    });
+    pSession.trigger("actProjectDefrag");
+    ASSERT_TRUE(*shown) << "the defragment dialog opened";
+}
+
+// The backup command on the project: F2 in the dialog checks the project and writes the file into
+// a scratch folder; Esc closes it.
+void backUp(Session& pSession)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    kfgSetLastPath(QStringLiteral("Project.Backup"), folder.path() + QLatin1Char('/'));
+    ASSERT_TRUE(pSession.client().click(preserveId("D1")));
+    const auto shown = pSession.onModal<TfrmExportBackup>([](TfrmExportBackup* pDialog) {
+        EXPECT_TRUE(vimotest::activate(pDialog));
+        pDialog->treDatabase->setFocus();
+        QTest::keyClick(pDialog->treDatabase, Qt::Key_F2);
+        QTest::keyClick(pDialog->treDatabase, Qt::Key_Escape);
+        if (pDialog->isVisible()) {
+            ADD_FAILURE() << "the backup dialog stayed open";
+            pDialog->reject();
+        }
+    });
+    pSession.trigger("actBackupCreate");
+    kfgSetLastPath(QStringLiteral("Project.Backup"), QString());
+    ASSERT_TRUE(*shown) << "the backup dialog opened";
+    EXPECT_EQ(QDir(folder.path()).entryList({QStringLiteral("*.vbk")}, QDir::Files).size(), 1)
+        << "the file is written: " << pSession.Env.Messages.join(QStringLiteral(" | ")).toStdString();
 }
 
 // The explorer's property dialog of the current group or model: the user adds to the name and
@@ -784,6 +833,8 @@ const std::vector<PreservePath>& preservePaths()
                                                 withStamp({QStringLiteral("Name")})}},
          {{"dbModel", "M2", "Name"}}, {}, {}},
         {"ReorganiseProject", reorganise, {}, {}, {}, {{"dbObject", "OORPH"}}},
+        {"DefragmentProject", defragment, {}, {}, {}, {}},
+        {"BackUpProject", backUp, {}, {}, {}, {}},
         {"DeleteOneObject", deleteOneObject, lockOf("M1"), {}, {},
          {{"dbObjectOcc", "SE"}, {"dbConnectorOcc", "X3"}, {"dbConnector", "C3"}}},
         // The sub-level goes with its occurrence; the object that led to it loses the link.
@@ -871,9 +922,11 @@ TEST_P(Preservation, OnlyTheColumnsThePathWritesChange)
                                   << ": was [" << value.toStdString() << "], now [" << current.toStdString() << "]";
             }
         }
-        for (const auto& [id, row] : now)
-            if (!was.count(id))
+        for (const auto& [id, row] : now) {
+            if (!was.count(id)) {
                 EXPECT_TRUE(path.Creates.contains(table)) << table.toStdString() << " " << id.toStdString() << " is new";
+            }
+        }
     }
     for (const CellRef& cell : path.MustChange) {
         const QString table = QLatin1String(cell.Table), id = preserveId(cell.Id), column = QLatin1String(cell.Column);

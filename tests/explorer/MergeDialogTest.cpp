@@ -412,8 +412,9 @@ TEST_P(MergeMoveLevels, SubtreeKeepsItsDistances)
     EXPECT_EQ(level(ids.*c.Model), c.Level);
     EXPECT_EQ(World->text(QStringLiteral("SELECT ModelIDParent FROM dbModel WHERE ModelID = :M"), {{QStringLiteral("M"), ids.*c.Model}}),
               ids.*c.Target);
-    if (c.SubLevel > 0)
+    if (c.SubLevel > 0) {
         EXPECT_EQ(level(ids.Sub), c.SubLevel);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, MergeMoveLevels,
@@ -501,8 +502,9 @@ TEST_P(MergeRefused, ChangesNothingAndSaysSo)
     EXPECT_FALSE(mergeRun(*Dialog, Dialog->btnYes));
     EXPECT_EQ(World->snapshot(), before);
     EXPECT_FALSE(World->Messages.isEmpty());
-    if (!Dialog->LastTemporaryFile.isEmpty())
+    if (!Dialog->LastTemporaryFile.isEmpty()) {
         EXPECT_FALSE(QFileInfo::exists(QFileInfo(Dialog->LastTemporaryFile).path()));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -549,8 +551,9 @@ TEST_P(MergeForcedFailure, LeavesTheRepositoryAsItWas)
     EXPECT_TRUE(said.contains(QStringLiteral("nada fue cambiado")) || said.contains(QStringLiteral("nothing was changed")))
         << said.toStdString();
     EXPECT_TRUE(Dialog->cAllocModelID.isEmpty());
-    if (!Dialog->LastTemporaryFile.isEmpty())
+    if (!Dialog->LastTemporaryFile.isEmpty()) {
         EXPECT_FALSE(QFileInfo::exists(QFileInfo(Dialog->LastTemporaryFile).path()));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -188,6 +188,26 @@ TEST_P(MethodologyFile, WrongKindOfFileIsRefused)
     EXPECT_EQ(Repo->snapshot(), before);
 }
 
+// A file without any block the kind reads (another program's text, an object file) restores
+// nothing and says so, rather than reporting a restore that did not happen.
+TEST_P(MethodologyFile, FileWithoutBlocksIsRefused)
+{
+    const QString other = writeText(QStringLiteral("notes.txt"), QStringLiteral("Shopping list\r\nmilk and bread\r\n"));
+    const QString objects = writeText(QStringLiteral("Method_Object"),
+                                      QStringLiteral("ObjectType\u00A4Description\u00A4\r\n2\u00A4'Role'\u00A4\r\n"));
+    const QString before = Repo->snapshot();
+    for (const QString& name : {other, objects}) {
+        for (const int kind : {0, 2}) {
+            SCOPED_TRACE(name.toStdString() + " as kind " + std::to_string(kind));
+            Messages.Texts.clear();
+            EXPECT_FALSE(import(name, kind));
+            EXPECT_TRUE(LastError.contains(QStringLiteral("no methodology block"))) << LastError.toStdString();
+            EXPECT_EQ(Messages.Texts.size(), 1);
+            EXPECT_EQ(Repo->snapshot(), before);
+        }
+    }
+}
+
 TEST_P(MethodologyFile, NamesFileChangesOnlyDescriptions)
 {
     const QString text = QStringLiteral(

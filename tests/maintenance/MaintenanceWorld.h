@@ -171,16 +171,7 @@ sys.stdout.buffer.write('\n'.join(out).encode('utf-8'))
     return files;
 }
 
-// Makes the dialog the active window, as the window manager does when it shows one: keys
-// reach their shortcuts only there (the offscreen platform activates nothing by itself).
-inline bool activate(QWidget* pDialog)
-{
-    pDialog->activateWindow();
-    // The offscreen platform can leave a dialog just closed (the save dialog) as the active one.
-    if (QApplication::activeWindow() != pDialog)
-        QApplication::setActiveWindow(pDialog);
-    return QTest::qWaitForWindowActive(pDialog);
-}
+using vimotest::activate;
 
 // Runs the steps on the first visible modal dialog of the class, once, from the event loop,
 // with the dialog active.

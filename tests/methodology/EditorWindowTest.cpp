@@ -53,8 +53,9 @@ TEST(EditorWindow, SideMenuShowsEveryPageAndEscCloses)
         for (int i = 0; i < 5; ++i) {
             SCOPED_TRACE(i);
             EXPECT_EQ(panels[i]->text(), QString::fromUtf8(captions[i]));
-            if (i > 0)
+            if (i > 0) {
                 EXPECT_EQ(panels[i]->x(), panels[i - 1]->x() + panels[i - 1]->width() + 1);
+            }
             EditorWorld::click(panels[i]);
             EXPECT_EQ(pEditor.pagMenu->currentWidget(), pages[i]);
             EXPECT_EQ(pEditor.pnlMenu_Underline->x(), panels[i]->x());

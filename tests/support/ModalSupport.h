@@ -4,12 +4,23 @@
 // dialog as the active modal window and act on it once it shows.
 #include <QApplication>
 #include <QObject>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 
 #include <functional>
 
 namespace vimotest {
+
+// Makes the dialog the active window, where its shortcuts work (the offscreen platform activates
+// nothing by itself, and can leave a dialog just closed as the active one).
+inline bool activate(QWidget* pDialog)
+{
+    pDialog->activateWindow();
+    if (QApplication::activeWindow() != pDialog)
+        QApplication::setActiveWindow(pDialog);
+    return QTest::qWaitForWindowActive(pDialog);
+}
 
 // Runs the steps on the next modal dialog of the class once it shows (once). The timer lives
 // with pOwner.
