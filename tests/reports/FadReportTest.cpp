@@ -28,7 +28,7 @@ QString fadRunScope(TfrmReportFADs& pDialog, QRadioButton* TfrmReportFADs::*pSco
                     QRadioButton* TfrmReportFADs::*pWidths, const QString& pPicture = QString())
 {
     vimotest::onModal<TfrmReportFADs>(&pDialog, [&](TfrmReportFADs* pShown) {
-        QApplication::setActiveWindow(pShown);
+        vimotest::activate(pShown);
         QRadioButton* scope = pShown->*pScope;
         QTest::mouseClick(scope, Qt::LeftButton, {}, QPoint(8, scope->height() / 2));
         QRadioButton* widths = pShown->*pWidths;

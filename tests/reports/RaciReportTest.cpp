@@ -76,7 +76,7 @@ TEST_P(RaciReport, TypeListsOrientationsAndCells)
     QStringList columnTypes, rowsOfRole;
     QString corner, severalFile, oneFile, reverseFile;
     vimotest::onModal<TfrmReportRACI>(&dialog, [&](TfrmReportRACI* pShown) {
-        QApplication::setActiveWindow(pShown);
+        vimotest::activate(pShown);
         columnTypes = raciEntries(pShown->lstColObjects);
         if (sqlite)
             pShown->grab().save(QDir::current().filePath(QStringLiteral("reports_raci_dialog_before.png")));

@@ -38,6 +38,7 @@ template <typename Dialog>
 void commandWatch(QObject* pOwner, CommandSeen& pSeen)
 {
     vimotest::onModal<Dialog>(pOwner, [&pSeen](Dialog* pShown) {
+        vimotest::activate(pShown);
         pSeen.shown = true;
         pSeen.source = pShown->lblSource->text();
         pSeen.modelList = pShown->rdbModelList->isChecked();

@@ -35,7 +35,7 @@ bool targetSource(ReportWorld& pWorld, TfrmReportScope& pDialog, const QString& 
 void targetShow(TfrmReportScope& pDialog, const std::function<void(TfrmReportScope*)>& pSteps)
 {
     vimotest::onModal<TfrmReportScope>(&pDialog, [pSteps](TfrmReportScope* pShown) {
-        QApplication::setActiveWindow(pShown);
+        vimotest::activate(pShown);
         pSteps(pShown);
         QTest::keyClick(pShown, Qt::Key_Escape);
     });
