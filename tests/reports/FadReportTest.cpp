@@ -45,13 +45,6 @@ QString fadRunScope(TfrmReportFADs& pDialog, QRadioButton* TfrmReportFADs::*pSco
     return pDialog.ResultFile == before ? QString() : pDialog.ResultFile;
 }
 
-bool fadSource(ReportWorld& pWorld, TfrmReportFADs& pDialog, const QString& pId)
-{
-    pWorld.select(pId);
-    const kClassProcessExplorer& explorer = pWorld.Services.ProcessExplorer;
-    return pDialog.cSetSource(explorer.ProjectID, explorer.GroupID, explorer.LevelCode, explorer.ModelID);
-}
-
 QString cellText(const QJsonObject& pCells, const char* pAddress)
 {
     return pCells.value(QLatin1String(pAddress)).toObject().value(QStringLiteral("v")).toString();
@@ -89,7 +82,7 @@ TEST_P(FadReport, FourScopesGiveTheConsolidatedWorkbook)
     const kClassMethodology& methodology = world.Services.Methodology;
     const bool sqlite = GetParam() == DbBackend::SQLite;
 
-    ASSERT_TRUE(fadSource(world, dialog, world.projectId));
+    ASSERT_TRUE(world.source(dialog, world.projectId));
     const QString project = fadRunScope(dialog, &TfrmReportFADs::rdbDatabase, &TfrmReportFADs::ckbAutofitLimited,
                                         sqlite ? QStringLiteral("reports_fad_dialog") : QString());
     ASSERT_FALSE(project.isEmpty()) << world.messages.texts.join(u'|').toStdString();
@@ -98,11 +91,11 @@ TEST_P(FadReport, FourScopesGiveTheConsolidatedWorkbook)
     EXPECT_TRUE(dialog.actView->isEnabled());
     EXPECT_EQ(kfgIniReadString(QStringLiteral("Report.Fad"), QStringLiteral("LastPath")), folder);
 
-    ASSERT_TRUE(fadSource(world, dialog, world.groupNorth));
+    ASSERT_TRUE(world.source(dialog, world.groupNorth));
     const QString group = fadRunScope(dialog, &TfrmReportFADs::rdbGroup, &TfrmReportFADs::ckbAutofitSimple);
-    ASSERT_TRUE(fadSource(world, dialog, world.ids.value(QStringLiteral("Alta"))));
+    ASSERT_TRUE(world.source(dialog, world.ids.value(QStringLiteral("Alta"))));
     const QString below = fadRunScope(dialog, &TfrmReportFADs::rdbModelList, &TfrmReportFADs::ckbAutofitNo);
-    ASSERT_TRUE(fadSource(world, dialog, world.ids.value(QStringLiteral("Alta fino"))));
+    ASSERT_TRUE(world.source(dialog, world.ids.value(QStringLiteral("Alta fino"))));
     const QString single = fadRunScope(dialog, &TfrmReportFADs::rdbModelSingle, &TfrmReportFADs::ckbAutofitLimited);
     ASSERT_FALSE(group.isEmpty());
     ASSERT_FALSE(below.isEmpty());

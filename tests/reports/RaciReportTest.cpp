@@ -19,13 +19,6 @@ using vimotest::DbBackend;
 
 namespace {
 
-bool raciSource(ReportWorld& pWorld, TfrmReportRACI& pDialog, const QString& pId)
-{
-    pWorld.select(pId);
-    const kClassProcessExplorer& explorer = pWorld.Services.ProcessExplorer;
-    return pDialog.cSetSource(explorer.ProjectID, explorer.GroupID, explorer.LevelCode, explorer.ModelID);
-}
-
 QStringList raciEntries(const QListWidget* pList)
 {
     QStringList entries;
@@ -70,7 +63,7 @@ TEST_P(RaciReport, TypeListsOrientationsAndCells)
     const kClassMethodology& methodology = world.Services.Methodology;
     const auto type = [&](int pType) { return kfgNormalizeText(methodology.cObjDataDefaultName(pType, false)); };
     TfrmReportRACI dialog(&world.Services);
-    ASSERT_TRUE(raciSource(world, dialog, world.projectId));
+    ASSERT_TRUE(world.source(dialog, world.projectId));
     const bool sqlite = GetParam() == DbBackend::SQLite;
 
     QStringList columnTypes, rowsOfRole;
@@ -177,7 +170,7 @@ TEST(RaciReportEdges, NoRelationshipsNoLineTypeAndViewing)
     officetest::OpenRecorder desktop;
     TfrmReportRACI dialog(&world.Services);
     // A model without relationships: both lists empty, publishing disabled.
-    ASSERT_TRUE(raciSource(world, dialog, world.ids.value(QStringLiteral("Alta fino"))));
+    ASSERT_TRUE(world.source(dialog, world.ids.value(QStringLiteral("Alta fino"))));
     bool publishEnabled = true;
     int columns = -1;
     vimotest::onModal<TfrmReportRACI>(&dialog, [&](TfrmReportRACI* pShown) {
@@ -193,7 +186,7 @@ TEST(RaciReportEdges, NoRelationshipsNoLineTypeAndViewing)
               QStringLiteral(" CREATE CROSS REFERENCE REPORT \r\n \r\n System could not \r\n \r\n open the Excel file "));
 
     // No line type selected: the information box and no run.
-    ASSERT_TRUE(raciSource(world, dialog, world.projectId));
+    ASSERT_TRUE(world.source(dialog, world.projectId));
     dialog.rdbDatabase->setChecked(true);
     dialog.FLoadColumnTypes();
     dialog.lstRowObjects->clearSelection();
@@ -252,7 +245,7 @@ void raciCapRun(ReportWorld& pWorld, int pColumnType, const QString& pWarning, i
 {
     kfgSetLastPath(QStringLiteral("Report.Raci"), vimotest::newTempDir() + u'/');
     TfrmReportRACI dialog(&pWorld.Services);
-    ASSERT_TRUE(raciSource(pWorld, dialog, pWorld.ids.value(QStringLiteral("FAD alta"))));
+    ASSERT_TRUE(pWorld.source(dialog, pWorld.ids.value(QStringLiteral("FAD alta"))));
     dialog.rdbModelSingle->setChecked(true);
     dialog.FLoadColumnTypes();
     dialog.FSetTargetFile(true);

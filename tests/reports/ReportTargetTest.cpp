@@ -24,13 +24,6 @@ using reporttest::ReportWorld;
 
 namespace {
 
-bool targetSource(ReportWorld& pWorld, TfrmReportScope& pDialog, const QString& pId)
-{
-    pWorld.select(pId);
-    const kClassProcessExplorer& explorer = pWorld.Services.ProcessExplorer;
-    return pDialog.cSetSource(explorer.ProjectID, explorer.GroupID, explorer.LevelCode, explorer.ModelID);
-}
-
 // Shows the dialog, runs the steps on it and closes it with Esc.
 void targetShow(TfrmReportScope& pDialog, const std::function<void(TfrmReportScope*)>& pSteps)
 {
@@ -61,7 +54,7 @@ TEST(ReportScope, TheSelectionDecidesTheScopesAndTheDefault)
         {world.projectId, false, false, &TfrmReportScope::rdbDatabase, "Ventas"},
     };
     for (const auto& c : cases) {
-        ASSERT_TRUE(targetSource(world, dialog, c.id));
+        ASSERT_TRUE(world.source(dialog, c.id));
         QStringList seen;
         targetShow(dialog, [&](TfrmReportScope* pShown) {
             seen << QString::number(pShown->rdbDatabase->isEnabled()) << QString::number(pShown->rdbGroup->isEnabled())
@@ -84,10 +77,10 @@ TEST(ReportScope, TheSelectionDecidesTheScopesAndTheDefault)
               QStringLiteral(" CREAR PRESENTACIÓN MS-POWERPOINT \r\n \r\n Sistema no puede \r\n \r\n exportar sin una fuente "));
     // The model-and-below list of a model without models below it holds the model alone; a
     // model's list holds its subtree.
-    ASSERT_TRUE(targetSource(world, dialog, world.ids.value(QStringLiteral("Alta fino"))));
+    ASSERT_TRUE(world.source(dialog, world.ids.value(QStringLiteral("Alta fino"))));
     dialog.rdbModelList->setChecked(true);
     EXPECT_EQ(dialog.cModelList().ModelIDs, QStringList{world.ids.value(QStringLiteral("Alta fino"))});
-    ASSERT_TRUE(targetSource(world, dialog, world.ids.value(QStringLiteral("Alta"))));
+    ASSERT_TRUE(world.source(dialog, world.ids.value(QStringLiteral("Alta"))));
     dialog.rdbModelList->setChecked(true);
     EXPECT_EQ(dialog.cModelList().ModelIDs.size(), 4);
 }
@@ -100,7 +93,7 @@ TEST(ReportScope, AutomaticNamesAndTheRememberedFolder)
     kfgSetLastPath(QStringLiteral("Report.Fad"), folder);
     const QString day = kfgTimeStampPrefix();
     TfrmReportFADs dialog(&world.Services);
-    ASSERT_TRUE(targetSource(world, dialog, world.projectId));
+    ASSERT_TRUE(world.source(dialog, world.projectId));
     QString shown;
     targetShow(dialog, [&](TfrmReportScope* pShown) { shown = pShown->lblFile->text() + u'|' + pShown->lblPath->text(); });
     EXPECT_EQ(shown, day + QStringLiteral("Ventas.xlsx|") + folder);
@@ -116,7 +109,7 @@ TEST(ReportScope, AutomaticNamesAndTheRememberedFolder)
     for (const auto& n : names) {
         world.exec(QStringLiteral("UPDATE dbDatabase SET Name = ? WHERE DatabaseID = ?"),
                    {QString::fromUtf8(n.name), world.projectId});
-        ASSERT_TRUE(targetSource(world, dialog, world.projectId));
+        ASSERT_TRUE(world.source(dialog, world.projectId));
         dialog.FSetTargetFile(true);
         EXPECT_EQ(dialog.TargetFile, day + QString::fromUtf8(n.part) + QStringLiteral(".xlsx")) << n.name;
     }
@@ -145,7 +138,7 @@ TEST(ReportScope, FailedRunsWriteNothingAndViewFollowsTheLastSuccess)
     kfgSetLastPath(QStringLiteral("Report.Fad"), folder);
     officetest::OpenRecorder desktop;
     TfrmReportFADs dialog(&world.Services);
-    ASSERT_TRUE(targetSource(world, dialog, world.projectId));
+    ASSERT_TRUE(world.source(dialog, world.projectId));
     const QString viewMissing =
         QStringLiteral(" CREATE CONSOLIDATED FAD REPORT \r\n \r\n System could not \r\n \r\n open the Excel file ");
     const QString failed = QStringLiteral("Error on export report to Excel");
@@ -203,7 +196,7 @@ TEST(ReportScope, FailedRunsWriteNothingAndViewFollowsTheLastSuccess)
 
     // A scope without activities: the information box and no file.
     world.messages.texts.clear();
-    ASSERT_TRUE(targetSource(world, dialog, world.ids.value(QStringLiteral("FAD alta"))));
+    ASSERT_TRUE(world.source(dialog, world.ids.value(QStringLiteral("FAD alta"))));
     dialog.rdbModelSingle->setChecked(true);
     const QStringList before = QDir(folder).entryList(QDir::Files);
     dialog.actPublishExecute();

@@ -152,6 +152,13 @@ bool ReportWorld::select(const QString& pId)
     return true;
 }
 
+bool ReportWorld::source(TfrmReportScope& pDialog, const QString& pId)
+{
+    select(pId);
+    const kClassProcessExplorer& explorer = Services.ProcessExplorer;
+    return pDialog.cSetSource(explorer.ProjectID, explorer.GroupID, explorer.LevelCode, explorer.ModelID);
+}
+
 QJsonObject dumpWorkbooks(const QStringList& pFiles, int pRows, int pColumns)
 {
     static const QString script = QStringLiteral(R"(

@@ -4,6 +4,7 @@
 // MariaDB) with the standard methodology loaded, an explorer tree of the project, recorders for
 // the message boxes and the desktop, and a reader that dumps written workbooks with openpyxl.
 
+#include "reports/FormReportScope.h"
 #include "support/ProjectWorld.h"
 #include "support/QtPrintTo.h"
 #include "support/RecordedMessages.h"
@@ -44,6 +45,8 @@ struct ReportWorld : vimotest::ProjectWorld
     void relate(const QString& pFrom, const QString& pTo, int pType, const QString& pModel);
     // Makes the node of the id the explorer's current position; false when it cannot.
     bool select(const QString& pId);
+    // Selects the node and hands the explorer's position to the dialog, as the main window does.
+    bool source(TfrmReportScope& pDialog, const QString& pId);
 
     QString projectId, groupNorth, groupSouth, repo;
     QHash<QString, QString> ids;  // by name
