@@ -1,6 +1,6 @@
 // Workbooks that must be refused: each gives "File not found: " and false, writes nothing and
 // never hangs; saves that cannot be completed leave no file.
-#include "OfficeTools.h"
+#include "support/OfficeTools.h"
 
 #include "office/kClassMSExcel.h"
 #include "platform/office/kOfficeError.h"

@@ -1,6 +1,6 @@
 // Workbooks read as the structure importer reads them, from files made by openpyxl, by
 // LibreOffice and by hand (inline strings), and the texts kept in Excel's _xHHHH_ form.
-#include "OfficeTools.h"
+#include "support/OfficeTools.h"
 
 #include "office/kClassMSExcel.h"
 #include "support/TestEnv.h"

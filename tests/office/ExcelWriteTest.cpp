@@ -1,5 +1,5 @@
 // Workbooks written as the reports write them, read back by openpyxl and by LibreOffice.
-#include "OfficeTools.h"
+#include "support/OfficeTools.h"
 
 #include "office/kClassMSExcel.h"
 #include "support/TestEnv.h"

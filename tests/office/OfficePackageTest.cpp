@@ -1,6 +1,6 @@
 // The package layer: relationship targets, content types, Excel's escapes, the temporary file
 // of a save, and template parts copied with their prefixes.
-#include "OfficeTools.h"
+#include "support/OfficeTools.h"
 
 #include "platform/office/kOfficeContentTypes.h"
 #include "platform/office/kOfficeError.h"

@@ -1,8 +1,8 @@
 // Presentations built as the PowerPoint export builds them: new, from a LibreOffice template
 // with slides, and from a template that lacks the title-only layout; read back by Python and
 // LibreOffice, with slide pictures in the build folder.
-#include "ModelPictures.h"
-#include "OfficeTools.h"
+#include "support/ModelPictures.h"
+#include "support/OfficeTools.h"
 #include "PptxDump.h"
 
 #include "export/kEmfPicture.h"

@@ -1,6 +1,6 @@
 // Picture fitting with the worked examples, margins, slide positions, footers and window
 // classes, and the inputs a presentation must refuse.
-#include "OfficeTools.h"
+#include "support/OfficeTools.h"
 #include "PptxDump.h"
 
 #include "office/kClassMSPowerPoint.h"

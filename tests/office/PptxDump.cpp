@@ -1,6 +1,6 @@
 #include "PptxDump.h"
 
-#include "OfficeTools.h"
+#include "support/OfficeTools.h"
 
 namespace officetest {
 

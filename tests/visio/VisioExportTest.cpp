@@ -1,7 +1,7 @@
 // Models made through the record functions exported in the export dialog's calling order, the
 // file read back by Python (cells and connects), LibreOffice (PDF, page pictures), libvisio
 // (vsd2xhtml) and xmllint; then the exported file read again by the import's calling order.
-#include "office/OfficeTools.h"
+#include "support/OfficeTools.h"
 #include "VisioWorld.h"
 
 #include "methodology/kClassMethodology.h"

@@ -1,7 +1,7 @@
 // The import's calling order over drawings written by make_fixtures.py from the format's
 // published description: shapes, kinds, rectangles, colours, connector ends and docks, the page
 // listing; and every kind of bad input.
-#include "office/OfficeTools.h"
+#include "support/OfficeTools.h"
 #include "VisioWorld.h"
 
 #include "office/kClassMSVisio.h"

@@ -1,6 +1,6 @@
 // Masters, shape placement, custom properties and stencils on the program's own stencils: the
 // master choice with its messages and traces, BPMN rows, lists, stencils opened once.
-#include "office/OfficeTools.h"
+#include "support/OfficeTools.h"
 #include "VisioWorld.h"
 
 #include "office/kClassMSVisio.h"

@@ -1,7 +1,7 @@
 // The Visio class's tables and pure rules: page coordinates, colour formulas, the quarter-turn
 // rule, connector bands, list positions, caption cleaning, markers, import rules, page titles
 // and docks; and the application and drawing operations' edge cases.
-#include "office/OfficeTools.h"
+#include "support/OfficeTools.h"
 #include "VisioWorld.h"
 
 #include "office/kClassMSVisio.h"

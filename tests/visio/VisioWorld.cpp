@@ -1,6 +1,6 @@
 #include "VisioWorld.h"
 
-#include "office/OfficeTools.h"
+#include "support/OfficeTools.h"
 
 #include "office/kClassMSVisio.h"
 #include "platform/office/kVsdxDocument.h"

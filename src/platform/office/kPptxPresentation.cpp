@@ -1,6 +1,7 @@
 #include "platform/office/kPptxPresentation.h"
 
 #include "platform/office/kOfficeError.h"
+#include "platform/office/kOfficePicture.h"
 #include "platform/office/kOfficeXmlCopier.h"
 #include "platform/office/kOfficeXmlReader.h"
 #include "platform/office/kfgOfficeXml.h"
@@ -16,9 +17,6 @@
 #include <cmath>
 
 namespace {
-
-// A picture file larger than this is refused before it is read.
-constexpr qint64 FMaxPictureBytes = qint64(256) << 20;
 
 // Elements of a presentation that follow the slide list, in the file format's order.
 const QStringList FAfterSlideList = {
@@ -109,47 +107,9 @@ void FWritePicture(QXmlStreamWriter& pWriter, int pId, const kPptxPicture& pPict
     pWriter.writeEndElement();
     pWriter.writeEmptyElement(QStringLiteral("p:nvPr"));
     pWriter.writeEndElement();
-    pWriter.writeStartElement(QStringLiteral("p:blipFill"));
-    pWriter.writeStartElement(QStringLiteral("a:blip"));
-    pWriter.writeAttribute(QStringLiteral("r:embed"), pRelationship);
-    if (pPicture.WhiteTransparent) {
-        // White becomes transparent: white changes into white of alpha 0.
-        pWriter.writeStartElement(QStringLiteral("a:clrChange"));
-        pWriter.writeStartElement(QStringLiteral("a:clrFrom"));
-        pWriter.writeEmptyElement(QStringLiteral("a:srgbClr"));
-        pWriter.writeAttribute(QStringLiteral("val"), QStringLiteral("FFFFFF"));
-        pWriter.writeEndElement();
-        pWriter.writeStartElement(QStringLiteral("a:clrTo"));
-        pWriter.writeStartElement(QStringLiteral("a:srgbClr"));
-        pWriter.writeAttribute(QStringLiteral("val"), QStringLiteral("FFFFFF"));
-        pWriter.writeEmptyElement(QStringLiteral("a:alpha"));
-        pWriter.writeAttribute(QStringLiteral("val"), QStringLiteral("0"));
-        pWriter.writeEndElement();
-        pWriter.writeEndElement();
-        pWriter.writeEndElement();
-    }
-    pWriter.writeEndElement();  // blip
-    pWriter.writeStartElement(QStringLiteral("a:stretch"));
-    pWriter.writeEmptyElement(QStringLiteral("a:fillRect"));
-    pWriter.writeEndElement();
-    pWriter.writeEndElement();  // blipFill
-    pWriter.writeStartElement(QStringLiteral("p:spPr"));
-    pWriter.writeStartElement(QStringLiteral("a:xfrm"));
-    const int rotation = ((pPicture.Rotation % 360) + 360) % 360;
-    if (rotation != 0)
-        pWriter.writeAttribute(QStringLiteral("rot"), QString::number(qint64(rotation) * 60000));
-    pWriter.writeEmptyElement(QStringLiteral("a:off"));
-    pWriter.writeAttribute(QStringLiteral("x"), QString::number(FEmu(pPicture.Left)));
-    pWriter.writeAttribute(QStringLiteral("y"), QString::number(FEmu(pPicture.Top)));
-    pWriter.writeEmptyElement(QStringLiteral("a:ext"));
-    pWriter.writeAttribute(QStringLiteral("cx"), QString::number(qMax<qint64>(0, FEmu(pPicture.Width))));
-    pWriter.writeAttribute(QStringLiteral("cy"), QString::number(qMax<qint64>(0, FEmu(pPicture.Height))));
-    pWriter.writeEndElement();  // xfrm
-    pWriter.writeStartElement(QStringLiteral("a:prstGeom"));
-    pWriter.writeAttribute(QStringLiteral("prst"), QStringLiteral("rect"));
-    pWriter.writeEmptyElement(QStringLiteral("a:avLst"));
-    pWriter.writeEndElement();
-    pWriter.writeEndElement();  // spPr
+    kfgXmlWritePictureFill(pWriter, QStringLiteral("p:blipFill"), pRelationship, pPicture.WhiteTransparent);
+    kfgXmlWritePictureShape(pWriter, QStringLiteral("p:spPr"), pPicture.Rotation, FEmu(pPicture.Left), FEmu(pPicture.Top),
+                            FEmu(pPicture.Width), FEmu(pPicture.Height));
     pWriter.writeEndElement();  // pic
 }
 
@@ -424,42 +384,13 @@ bool kPptxPresentation::cTitleBox(const kPptxSlide& pSlide, QRectF& pBox) const
 kPptxPicture& kPptxPresentation::cAddPicture(kPptxSlide& pSlide, const QString& pFileName, double pLeft, double pTop,
                                              double pWidth, double pHeight)
 {
-    QFile file(pFileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw kOfficeError(QStringLiteral("Cannot read ") + pFileName);
-    if (file.size() > FMaxPictureBytes)
-        throw kOfficeError(QStringLiteral("Picture too large: ") + pFileName);
-    const QByteArray bytes = file.readAll();
+    const kOfficePicture read = kOfficePicture::cRead(pFileName);
+    const QByteArray& bytes = read.Bytes;
+    const QString& extension = read.Extension;
+    const QString& type = read.ContentType;
     kPptxPicture picture;
-    QString extension, type;
-    if (bytes.size() >= 88 && qFromLittleEndian<quint32>(bytes.constData()) == 1 && bytes.mid(40, 4) == " EMF") {
-        // The frame (inclusive, in hundredths of a millimetre) is the metafile's own size.
-        const qint32 left = qFromLittleEndian<qint32>(bytes.constData() + 24);
-        const qint32 top = qFromLittleEndian<qint32>(bytes.constData() + 28);
-        const qint32 right = qFromLittleEndian<qint32>(bytes.constData() + 32);
-        const qint32 bottom = qFromLittleEndian<qint32>(bytes.constData() + 36);
-        picture.UnscaledWidth = (double(right) - left + 1) * 72.0 / 2540.0;
-        picture.UnscaledHeight = (double(bottom) - top + 1) * 72.0 / 2540.0;
-        extension = QStringLiteral("emf");
-        type = QStringLiteral("image/x-emf");
-    } else {
-        QBuffer buffer;
-        buffer.setData(bytes);
-        buffer.open(QIODevice::ReadOnly);
-        QImageReader reader(&buffer);
-        const QByteArray format = reader.format().toLower();
-        const QImage image = reader.read();
-        if (image.isNull() || !QList<QByteArray>{"png", "jpeg", "jpg", "bmp", "gif"}.contains(format))
-            throw kOfficeError(QStringLiteral("Not a picture: ") + pFileName);
-        const double dpiX = image.dotsPerMeterX() > 0 ? image.dotsPerMeterX() * 0.0254 : 96.0;
-        const double dpiY = image.dotsPerMeterY() > 0 ? image.dotsPerMeterY() * 0.0254 : 96.0;
-        picture.UnscaledWidth = image.width() * 72.0 / dpiX;
-        picture.UnscaledHeight = image.height() * 72.0 / dpiY;
-        extension = format == "jpg" ? QStringLiteral("jpeg") : QString::fromLatin1(format);
-        type = QStringLiteral("image/") + extension;
-    }
-    if (!(picture.UnscaledWidth > 0) || !(picture.UnscaledHeight > 0))
-        throw kOfficeError(QStringLiteral("Empty picture: ") + pFileName);
+    picture.UnscaledWidth = read.UnscaledWidth;
+    picture.UnscaledHeight = read.UnscaledHeight;
     if (!FPackage.ContentTypes.cHasDefault(extension))
         FPackage.ContentTypes.cAddDefault(extension, type);
     picture.MediaPart = FPackage.cFreePartName(QStringLiteral("ppt/media/image%1.") + extension);

@@ -24,3 +24,12 @@ QString kfgXmlDropInvalid(const QString& pText);
 
 // Starts a part: <?xml version="1.0" encoding="UTF-8" standalone="yes"?>.
 void kfgXmlStartPart(QXmlStreamWriter& pWriter);
+
+// The fill and the shape of a DrawingML picture, as documents and slides share them. The fill
+// (pElement "pic:blipFill" or "p:blipFill") shows the related picture stretched, white made
+// transparent when asked. The shape (pElement "pic:spPr" or "p:spPr") is a rectangle at pX,
+// pY of pWidth x pHeight EMU, turned by pRotation degrees.
+void kfgXmlWritePictureFill(QXmlStreamWriter& pWriter, const QString& pElement, const QString& pRelationship,
+                            bool pWhiteTransparent);
+void kfgXmlWritePictureShape(QXmlStreamWriter& pWriter, const QString& pElement, int pRotation, qint64 pX, qint64 pY,
+                             qint64 pWidth, qint64 pHeight);

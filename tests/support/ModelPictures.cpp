@@ -1,4 +1,4 @@
-#include "ModelPictures.h"
+#include "support/ModelPictures.h"
 
 #include "export/kClassModelExport.h"
 #include "methodology/kClassMethodology.h"

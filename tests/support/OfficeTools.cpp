@@ -1,4 +1,4 @@
-#include "OfficeTools.h"
+#include "support/OfficeTools.h"
 
 #include "support/TestEnv.h"
 #include "util/kMessageWindows.h"
@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QUrl>

@@ -1,0 +1,197 @@
+#pragma once
+
+#include "bpmn/kClassBPMN_Reader.h"
+
+#include <QHash>
+#include <QString>
+
+#include <array>
+#include <functional>
+#include <vector>
+
+class QLabel;
+class QProgressBar;
+
+// One pool, lane or element of a BPMN file.
+struct kBPMNElement
+{
+    QString Id;
+    QString Name;
+    QString Text;
+    int X = 0;
+    int Y = 0;
+    int Width = 0;
+    int Height = 0;
+    int FillColor = 0;  // 0xAARRGGBB
+    QString ProcessRef;
+    bool IsLane = false;
+    int ElementClass = 0;  // 2 pool/lane, 3 activity, 4 gateway, 5 event, 6 data object, 7 data store, 8 artifact
+    int ObjectType = 0;
+    int OccType = 0;
+    int Subtype = 0;
+    QString ObjectID;
+    QString ObjectOccID;
+};
+
+// One sequence flow, message flow or association of a BPMN file.
+struct kBPMNFlow
+{
+    QString Id;
+    QString SourceRef;
+    QString TargetRef;
+    QString Name;
+    int PointCount = 0;
+    std::array<std::array<int, 2>, 6> Points{};
+    int ConnectorType = 0;
+    int OriginDock = 0;
+    int DestinyDock = 0;
+};
+
+// Reads a BPMN 2.0 file in any of four dialects (bpmn2:, bpmn:, unprefixed, ARIS) into tables
+// of pools, lanes, elements and flows with their diagram geometry, and hands them out record by
+// record. Knows nothing of the repository. The file is untrusted: it must be well-formed XML
+// without a document type declaration, or nothing is read.
+class kClassBPMNImport
+{
+public:
+    kClassBPMNImport();
+    ~kClassBPMNImport();
+    kClassBPMNImport(const kClassBPMNImport&) = delete;
+    kClassBPMNImport& operator=(const kClassBPMNImport&) = delete;
+
+    // Language of translated names: 10 en, 20 pt, 30 es, 40 de, 50 fr; takes effect at the next read.
+    void cSetLanguage(int pLanguageNumber);
+    // Reads the file into the tables; the bar (may be null) shows the progress. A file that
+    // cannot be read or is not well-formed gives a message and false, and the tables stay empty.
+    bool cReadFile(QProgressBar* pProgressBar, const QString& pFileName);
+    // Writes the counts into the labels (null labels are skipped); true.
+    bool cShowStatistics(QLabel* pObjects, QLabel* pLanes, QLabel* pTasks, QLabel* pGateways, QLabel* pEvents,
+                         QLabel* pArtifacts, QLabel* pConnections, QLabel* pTransitions, QLabel* pAssociations,
+                         QLabel* pMessages);
+
+    // Record by index; false for an index outside the table, outputs untouched. Names and texts
+    // come cleaned by kfgRemoveQuotes.
+    bool cGetPool(int pIndex, QString& pId, QString& pName, QString& pText, int& pX, int& pY, int& pWidth,
+                  int& pHeight, int& pFillColor, int& pObjectType, int& pOccType, int& pElementClass, bool& pIsLane);
+    bool cGetLane(int pIndex, QString& pId, QString& pName, QString& pText, int& pX, int& pY, int& pWidth,
+                  int& pHeight, int& pFillColor, int& pObjectType, int& pOccType, int& pElementClass);
+    bool cGetElement(int pIndex, QString& pId, QString& pName, QString& pText, int& pX, int& pY, int& pWidth,
+                     int& pHeight, int& pFillColor, int& pObjectType, int& pOccType, int& pElementClass, int& pSubtype);
+    // Width and height of the element when it is of that class.
+    bool cGetElementSize(int pIndex, int pElementClass, int& pWidth, int& pHeight);
+    bool cGetFlow(int pIndex, QString& pId, QString& pSourceId, QString& pTargetId, QString& pName,
+                  int& pConnectorType, int& pOriginDock, int& pDestinyDock);
+    // Object and occurrence ids stored for the first element with that id (exact case).
+    bool cFindElement(const QString& pElementId, QString& pObjectId, QString& pOccId);
+    // Stores the ids of the object and occurrence made for the element; false for empty ids.
+    bool cSetElementKeys(int pIndex, const QString& pObjectId, const QString& pOccId);
+
+    // The display name of the current element of Reader at the level (wrapped when pWidth > 0).
+    void FReadElementName(int pLevel, int pWidth, QString& pName);
+    // The display name of the current flow element of Reader at the level.
+    void FReadFlowName(int pLevel, QString& pName);
+    // Loop marker (eObjSubtype) of an activity whose element text is given.
+    static int FLoopSubtype(QStringView pText);
+    // Object type code of an event from its element name (without prefix) and element text.
+    static int FEventObjType(const QString& pEventName, QStringView pText);
+    // Line-break references made CR LF; every other reference decoded once; "0" gives "".
+    static QString FDecodeText(const QString& pText);
+    // Language code of a language number ("" for unknown numbers).
+    static QString FLanguageCode(int pLanguageNumber);
+
+    kClassBPMN_Reader Reader;
+    std::vector<kBPMNElement> Pools;
+    std::vector<kBPMNElement> Lanes;
+    std::vector<kBPMNElement> Elements;
+    std::vector<kBPMNFlow> Flows;
+    int FileKind = 0;
+    int LanguageNumber = 30;
+    QString LanguageCode = QStringLiteral("es");
+    QProgressBar* ProgressBar = nullptr;
+    QString FileText;
+    QString TagPrefix;
+    QString TagPrefixBPMNDI;
+    QString TagPrefixDI;
+    int OffsetX = 0;
+    int OffsetY = 0;
+    int PoolCount = 0;
+    int LaneCount = 0;
+    int ElementCount = 0;
+    int FlowCount = 0;
+    int TaskCount = 0;
+    int GatewayCount = 0;
+    int EventCount = 0;
+    int ArtifactCount = 0;
+    int AssociationCount = 0;
+    int SequenceFlowCount = 0;
+    int MessageFlowCount = 0;
+    std::array<bool, 5> HasLanguage{};
+
+    // Largest file read, and deepest element nesting accepted, as guards against hostile files.
+    static constexpr qint64 MaxFileBytes = 128LL * 1024 * 1024;
+    static constexpr int MaxNestingDepth = 256;
+
+private:
+    void FSetProgress(int pPosition);
+    bool FReadAll();
+    bool FLoadFile(const QString& pFileName, QString& pProblem);
+    static bool FCheckWellFormed(const QString& pText, QString& pProblem);
+    static bool FCollapseBlanks(QString& pText);
+    void FDetectFormat();
+    bool FDetectLanguages();
+    bool FHasTranslation(int pLanguageNumber);
+
+    kBPMNElement& FAppendPool();
+    kBPMNElement& FAppendLane();
+    kBPMNElement& FAppendElement();
+    kBPMNFlow& FAppendFlow();
+    void FAppendElement(const QString& pId, const QString& pName, int pElementClass, int pObjectType, int pOccType,
+                        int pSubtype = 0);
+    void FAppendFlow(const QString& pId, const QString& pSourceRef, const QString& pTargetRef, const QString& pName);
+
+    bool FReadAll_Pool();
+    bool FReadAll_Lane();
+    void FAppendLane(const QString& pId, const QString& pName);
+    void FLaneFromParticipant(const QString& pProcessId);
+    // Walks every process (or only the first container) and calls pEach for every level-2
+    // element of the names, with its id; true when a container was found.
+    bool FWalk(const QString& pContainer, const QStringList& pNames, bool pEveryContainer,
+               const std::function<void(int pNameIndex, const QString& pId)>& pEach);
+    bool FReadAll_ObjDef_Task();
+    bool FReadAll_ObjDef_Gateway();
+    bool FReadAll_ObjDef_Event_Type(const QString& pTag_EventType);
+    bool FReadAll_ObjDef_DataObject();
+    bool FReadAll_ObjDef_DataStore();
+    bool FReadAll_ObjDef_Group();
+    bool FReadAll_ObjDef_TextAnnotation();
+    bool FReadAll_Cxn_SequenceFlow();
+    bool FReadAll_Cxn_MessageFlow();
+    bool FReadAll_Cxn_Association();
+    bool FReadAll_Cxn_DataAssociation();
+    bool FReadDataAssociations(const QString& pTaskId, bool pInput);
+    // Appends the current level-2 flow with its ends and name; false when an end is missing.
+    bool FReadNamedFlow(const QString& pId);
+
+    bool FReadAll_Shape();
+    bool FReadShape(kClassXML& pXml);
+    void FShiftToMargin();
+    bool FReadAll_Edge();
+    bool FReadEdge(kClassXML& pXml);
+    bool FComputeDocks();
+    bool FGetElementRect(const QString& pId, int& pLeft, int& pTop, int& pRight, int& pBottom) const;
+    bool FGetFlowLastPoint(int pIndex, int& pX, int& pY) const;
+    // Index of the first record with that id (exact case), -1 when none. The ids are hashed
+    // once per table size, so matching shapes, edges and flow ends stays linear.
+    template <typename Record>
+    struct IdIndex
+    {
+        QHash<QString, int> Positions;
+        std::size_t Size = std::size_t(-1);
+        const std::vector<Record>* Table = nullptr;
+    };
+    template <typename Record>
+    static int FIndexOf(IdIndex<Record>& pIndex, const std::vector<Record>& pTable, const QString& pId);
+    mutable IdIndex<kBPMNElement> FLaneIndex;
+    mutable IdIndex<kBPMNElement> FElementIndex;
+    mutable IdIndex<kBPMNFlow> FFlowIndex;
+};

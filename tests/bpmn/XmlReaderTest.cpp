@@ -1,0 +1,227 @@
+#include "BpmnFixtures.h"
+
+#include "bpmn/kClassXML.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString q(const char16_t* pText)
+{
+    return QString::fromUtf16(pText);
+}
+
+kClassXML readerOf(const QString& pText)
+{
+    kClassXML xml;
+    xml.cSetDocument(pText);
+    return xml;
+}
+
+// The ids of every element of that name, in the order the reader hands them out.
+QStringList idsOf(kClassXML& pXml, const QString& pName)
+{
+    QStringList ids;
+    while (pXml.cExtractElement(pName)) {
+        QString id;
+        pXml.cGetAttribute(QStringLiteral("id"), true, id);
+        ids << id;
+    }
+    return ids;
+}
+
+}  // namespace
+
+TEST(XmlReader, ElementsInDocumentOrderThenNone)
+{
+    kClassXML xml = readerOf(q(u"<p><bpmn:task id=\"a\"/><x/><bpmn:task id=\"b\">t</bpmn:task><bpmn:task id=\"c\"/></p>"));
+    EXPECT_EQ(idsOf(xml, QStringLiteral("bpmn:task")), (QStringList{"a", "b", "c"}));
+    EXPECT_FALSE(xml.cExtractElement(QStringLiteral("bpmn:task")));
+}
+
+TEST(XmlReader, ElementWithoutAttributesComesFirst)
+{
+    kClassXML xml = readerOf(q(u"<p><n id=\"1\">a</n><n>b</n></p>"));
+    ASSERT_TRUE(xml.cExtractElement(QStringLiteral("n")));
+    EXPECT_EQ(xml.cElementView().toString(), QStringLiteral("b"));
+    EXPECT_TRUE(xml.StartTag.isEmpty());
+    ASSERT_TRUE(xml.cExtractElement(QStringLiteral("n")));
+    EXPECT_EQ(xml.StartTag, QStringLiteral(" id=\"1\""));
+}
+
+TEST(XmlReader, NameMatchesTheBeginningOfATagName)
+{
+    kClassXML xml = readerOf(q(u"<p><dataObjectReference id=\"r\"/><dataObject id=\"o\"/></p>"));
+    EXPECT_EQ(idsOf(xml, QStringLiteral("dataObject")), (QStringList{"r", "o"}));
+}
+
+TEST(XmlReader, SelfClosingElementText)
+{
+    kClassXML xml = readerOf(q(u"<p><w x=\"1\" y=\"2\"/></p>"));
+    ASSERT_TRUE(xml.cExtractElement(QStringLiteral("w")));
+    EXPECT_EQ(xml.cElementView().toString(), QStringLiteral(" x=\"1\" y=\"2\""));
+    EXPECT_EQ(xml.StartTag, QStringLiteral(" x=\"1\" y=\"2\"/"));
+    EXPECT_TRUE(xml.cElementContent().isEmpty());
+}
+
+// Mended: two byte-identical elements are two elements.
+TEST(XmlReader, IdenticalElementsAreReturnedEachOnce)
+{
+    kClassXML xml = readerOf(q(u"<e><w x=\"5\" y=\"5\"/><w x=\"5\" y=\"5\"/></e>"));
+    EXPECT_TRUE(xml.cExtractElement(QStringLiteral("w")));
+    EXPECT_TRUE(xml.cExtractElement(QStringLiteral("w")));
+    EXPECT_FALSE(xml.cExtractElement(QStringLiteral("w")));
+}
+
+// Mended: an element ends at its own end tag; the inner one of the same name comes next.
+TEST(XmlReader, NestedElementOfTheSameName)
+{
+    kClassXML xml = readerOf(q(u"<p><s id=\"outer\"><s id=\"inner\"><t/></s><u/></s><s id=\"next\"/></p>"));
+    ASSERT_TRUE(xml.cExtractElement(QStringLiteral("s")));
+    EXPECT_TRUE(xml.cElementView().endsWith(u"<u/>"));
+    EXPECT_EQ(idsOf(xml, QStringLiteral("s")), (QStringList{"inner", "next"}));
+}
+
+// Mended: comments, CDATA sections and processing instructions are not searched.
+TEST(XmlReader, MarkupOutsideElementsIsNotSearched)
+{
+    kClassXML xml = readerOf(q(u"<p><!-- <t id=\"c\"/> --><![CDATA[<t id=\"d\"/>]]><?pi <t id=\"e\"/>?><t id=\"real\"/></p>"));
+    EXPECT_EQ(idsOf(xml, QStringLiteral("t")), QStringList{"real"});
+}
+
+TEST(XmlReader, LaneSearchMeetsLaneSetFirst)
+{
+    kClassXML xml = readerOf(q(u"<p><bpmn:laneSet id=\"ls\"><bpmn:lane id=\"l1\"/></bpmn:laneSet></p>"));
+    ASSERT_TRUE(xml.cExtractElement(QStringLiteral("bpmn:lane")));
+    QString id;
+    ASSERT_TRUE(xml.cGetAttribute(QStringLiteral("id"), true, id));
+    EXPECT_EQ(id, QStringLiteral("ls"));
+    // The laneSet runs to its own end tag, so the lane inside is the next element.
+    ASSERT_TRUE(xml.cExtractElement(QStringLiteral("bpmn:lane")));
+    ASSERT_TRUE(xml.cGetAttribute(QStringLiteral("id"), true, id));
+    EXPECT_EQ(id, QStringLiteral("l1"));
+}
+
+TEST(XmlReader, AttributeForms)
+{
+    const struct { const char16_t* Tag; const char16_t* Name; bool Found; const char16_t* Value; } cases[] = {
+        {u"<e Id=\"x1\"/>", u"id", true, u"x1"},                          // any letter case
+        {u"<e id='x2'/>", u"id", true, u"x2"},                            // single quotes
+        {u"<e id = \"x3\"/>", u"id", true, u"x3"},                        // blanks at "="
+        {u"<e\tid=\"x4\"/>", u"id", true, u"x4"},                         // mended: a tab before the name
+        {u"<e\r\n id=\"x5\"/>", u"id", true, u"x5"},                      // mended: a line break
+        {u"<e name=\"Client's order\"/>", u"name", true, u"Client's order"},  // mended: apostrophe inside
+        {u"<e name='say \"hi\"'/>", u"name", true, u"say \"hi\""},
+        {u"<e name=\"a > b\"/>", u"name", true, u"a > b"},
+        {u"<e xid=\"no\"/>", u"id", false, u""},
+        {u"<e note='id=\"no\"'/>", u"id", false, u""},                    // not inside another value
+        {u"<e>id=\"text\"</e>", u"id", false, u""},                       // not in content
+    };
+    for (const auto& c : cases) {
+        kClassXML xml = readerOf(q(c.Tag));
+        ASSERT_TRUE(xml.cExtractElement(QStringLiteral("e"))) << QString::fromUtf16(c.Tag).toStdString();
+        QString value = QStringLiteral("unset");
+        EXPECT_EQ(xml.cGetAttribute(q(c.Name), true, value), c.Found) << QString::fromUtf16(c.Tag).toStdString();
+        EXPECT_EQ(value, q(c.Value)) << QString::fromUtf16(c.Tag).toStdString();
+    }
+}
+
+TEST(XmlReader, StartTagKeepsAValueWithAGreaterThanSign)
+{
+    kClassXML xml = readerOf(q(u"<e name=\"a > b\" id=\"1\">x</e>"));
+    ASSERT_TRUE(xml.cExtractElement(QStringLiteral("e")));
+    EXPECT_EQ(xml.StartTag, QStringLiteral(" name=\"a > b\" id=\"1\""));
+}
+
+TEST(XmlReader, MissingAttributeOptionalOrRequired)
+{
+    kClassXML xml = readerOf(q(u"<e a=\"1\"/>"));
+    ASSERT_TRUE(xml.cExtractElement(QStringLiteral("e")));
+    QString value = QStringLiteral("old");
+    EXPECT_TRUE(xml.cGetAttribute(QStringLiteral("b"), false, value));
+    EXPECT_TRUE(value.isEmpty());
+    value = QStringLiteral("old");
+    EXPECT_FALSE(xml.cGetAttribute(QStringLiteral("b"), true, value));
+    EXPECT_TRUE(value.isEmpty());
+    int number = 7;
+    EXPECT_TRUE(xml.cGetAttributeInt(QStringLiteral("b"), false, number));
+    EXPECT_EQ(number, 0);
+}
+
+TEST(XmlReader, SecondReadGivesTheNextAttribute)
+{
+    // Mended: a read attribute is consumed whatever its quotes.
+    kClassXML xml = readerOf(q(u"<e id='own' ><c id=\"child\"/><c id=\"second\"/></e>"));
+    ASSERT_TRUE(xml.cExtractElement(QStringLiteral("e")));
+    QString id;
+    ASSERT_TRUE(xml.cGetAttribute(QStringLiteral("id"), true, id));
+    EXPECT_EQ(id, QStringLiteral("own"));
+    ASSERT_TRUE(xml.cGetAttribute(QStringLiteral("id"), true, id));
+    EXPECT_EQ(id, QStringLiteral("child"));
+    EXPECT_FALSE(xml.cElementText().contains(u"child"));
+    EXPECT_TRUE(xml.cElementText().contains(u"second"));
+    // The start-tag read looks at the element's own attributes only.
+    kClassXML named = readerOf(q(u"<g id=\"g\"><c name=\"child\"/></g>"));
+    ASSERT_TRUE(named.cExtractElement(QStringLiteral("g")));
+    QString name = QStringLiteral("x");
+    EXPECT_TRUE(named.cGetStartTagAttribute(QStringLiteral("name"), false, name));
+    EXPECT_TRUE(name.isEmpty());
+}
+
+TEST(XmlReader, IntegerConversion)
+{
+    const struct { const char16_t* Text; int Value; } cases[] = {
+        {u"12.7", 12}, {u"-3.9", -3}, {u"1,234", 1}, {u"12px", 0}, {u"1e3", 1000},  // 1e3 mended
+        {u"-2.5E1", -25}, {u"", 0}, {u"abc", 0}, {u"99999999999", 0}, {u"1e300", 0}, {u" 42 ", 42},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(kClassXML::FTextToInt(q(c.Text)), c.Value) << QString::fromUtf16(c.Text).toStdString();
+}
+
+TEST(XmlReader, BooleanConversion)
+{
+    const struct { const char16_t* Text; bool Value; } cases[] = {
+        {u"true", true}, {u"True", true}, {u"1", true}, {u"on", true}, {u"sim", true},
+        {u"yes", false}, {u"false", false}, {u"", false},
+    };
+    for (const auto& c : cases) {
+        kClassXML xml = readerOf(QStringLiteral("<e v=\"%1\"/>").arg(q(c.Text)));
+        ASSERT_TRUE(xml.cExtractElement(QStringLiteral("e")));
+        bool value = !c.Value;
+        EXPECT_TRUE(xml.cGetAttributeBool(QStringLiteral("v"), true, value));
+        EXPECT_EQ(value, c.Value) << QString::fromUtf16(c.Text).toStdString();
+    }
+}
+
+TEST(XmlReader, InnerTexts)
+{
+    QString value;
+    EXPECT_TRUE(kClassXML::cGetElementText(q(u"<g><d>a <b>x</b> &amp; c</d></g>"), QStringLiteral("d"), value));
+    EXPECT_EQ(value, QStringLiteral("a <b>x</b> &amp; c"));
+    EXPECT_TRUE(kClassXML::cGetElementText(q(u"<bpmn:Documentation>Doc</bpmn:Documentation>"),
+                                           QStringLiteral("bpmn:documentation"), value));
+    EXPECT_EQ(value, QStringLiteral("Doc"));
+    EXPECT_FALSE(kClassXML::cGetElementText(q(u"<d>open"), QStringLiteral("d"), value));
+    // The extraction itself wants the exact letter case.
+    kClassXML xml = readerOf(q(u"<bpmn:Documentation>Doc</bpmn:Documentation>"));
+    EXPECT_FALSE(xml.cExtractElement(QStringLiteral("bpmn:documentation")));
+
+    EXPECT_TRUE(kClassXML::cGetValueBefore(q(u"<n value=\"one\" xml:lang=\"en\"/><n value=\"dos\" xml:lang=\"es\"/>"),
+                                           QStringLiteral(" value=\""), value, QStringLiteral("\" xml:lang=\"es\"")));
+    EXPECT_EQ(value, QStringLiteral("dos"));
+    EXPECT_FALSE(kClassXML::cGetValueBefore(q(u"<n val=\"x\" xml:lang=\"es\"/>"), QStringLiteral(" value=\""), value,
+                                            QStringLiteral("\" xml:lang=\"es\"")));
+}
+
+TEST(XmlReader, LoadFromFile)
+{
+    kClassXML xml;
+    EXPECT_FALSE(xml.cLoadFromFile(QStringLiteral("/nonexistent/folder/file.bpmn")));
+    EXPECT_TRUE(xml.cDocument().isEmpty());
+    EXPECT_TRUE(xml.cLoadFromFile(bpmnfixtures::writeFile(QStringLiteral("empty.bpmn"), QByteArray())));
+    EXPECT_TRUE(xml.cDocument().isEmpty());
+    EXPECT_TRUE(xml.cLoadFromFile(bpmnfixtures::writeFile(QStringLiteral("mark.bpmn"), QByteArray("\xEF\xBB\xBF<a/>"))));
+    EXPECT_EQ(xml.cDocument(), QStringLiteral("<a/>"));
+}
