@@ -1,4 +1,4 @@
-#include "office/OfficeTools.h"
+#include "support/OfficeTools.h"
 #include "reports/FormReportFADs.h"
 #include "reports/ReportWorld.h"
 #include "support/ModalSupport.h"

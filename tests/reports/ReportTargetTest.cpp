@@ -1,7 +1,7 @@
 // The shared mechanism of the two report dialogs: source, scopes, target names, the remembered
 // folder, the run's failures and "Visualizar resultado".
 
-#include "office/OfficeTools.h"
+#include "support/OfficeTools.h"
 #include "reports/FormReportFADs.h"
 #include "reports/ReportWorld.h"
 #include "support/ModalSupport.h"

@@ -1,6 +1,6 @@
 #include "reports/ReportWorld.h"
 
-#include "office/OfficeTools.h"
+#include "support/OfficeTools.h"
 #include "repository/kfgRecords.h"
 #include "util/kfgControls.h"
 #include "util/kfgConvert.h"
