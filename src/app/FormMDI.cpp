@@ -602,10 +602,12 @@ void TfrmMDI::FConnectCommands()
     bind("actFileExit", [this] { close(); });
     FConnectExplorerCommands();
     FConnectMaintenanceCommands();
+    FConnectAiCommands();
     FConnectStatusLineCommands();
     FConnectShortcuts();
     FConnectTreeEvents();
     FConnectEditCommands();
+    FConnectSemanticCommand();
 }
 
 QAction* TfrmMDI::cAction(const QString& pName) const

@@ -37,6 +37,7 @@ class QAbstractButton;
 class QTreeWidgetItem;
 class TfrmProjectTree;
 class TfrmPrintPreview;
+class TfrmAnalyseSemantic;
 class QFileDialog;
 class QPainter;
 
@@ -152,6 +153,18 @@ public:
     // Defragments the selected project node's project, then names it in the status line and
     // selects its node again.
     void actProjectDefragExecute(QObject* pSender);
+
+    // ---- AI assistant commands (FormMDI_AiCommands.cpp) ----
+    // The project profile dialog and the cockpit, made on first use and kept for the whole run.
+    class TfrmChatProject* frmChatProject = nullptr;
+    class TfrmChatCockpit* frmChatCockpit = nullptr;
+    class TfrmChatProject* FChatProjectDialog();
+    class TfrmChatCockpit* FChatCockpitDialog();
+    void FConnectAiCommands();
+    // Opens the AI profile of the current node's project for a user who may change it.
+    void actAI_ConfigureExecute(QObject* pSender);
+    // Reads the project's AI profile into the cockpit and shows it when the profile is complete.
+    void actAI_CockpitExecute(QObject* pSender);
 
     // ---- model services, copy buffer, support and administration commands
     // (FormMDI_ModelServices.cpp) ----
@@ -589,6 +602,13 @@ public:
     void actReportFadExecute(QObject* pSender);
     void actReportRaciExecute(QObject* pSender);
     void FConnectReportCommands();
+    // ---- semantic check of the open model (FormMDI_SemanticCheck.cpp) ----
+    // The semantic analysis dialog, made on first use and kept for the whole run.
+    TfrmAnalyseSemantic* frmAnalyseSemantic = nullptr;
+    TfrmAnalyseSemantic* FAnalyseSemanticDialog();
+    // Saves the open model, clears its selection and shows the semantic analysis.
+    void actReportSemanticExecute(QObject* pSender);
+    void FConnectSemanticCommand();
     // ---- model opening (FormMDI_ModelOpen.cpp, FormMDI_NodeHelpers.cpp) ----
     // The loader of model windows, made on first use; its parent is the work area.
     std::shared_ptr<class kClassModelLoader> ModelLoader;

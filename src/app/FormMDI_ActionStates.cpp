@@ -129,7 +129,7 @@ constexpr const char* kCommandsBuiltLater[] = {
     "actImportBPMN",            "actExportXpdl",              "actExportWebsite",
     "actExportPowerpoint",      "actExportVisio",             "actExportWord",
     "actExportCustomWord_PDD",  "actExportCustomWord_GAP",    "actExportCustomWord_Welbo",
-    "actExportCustomWord_Morvaine", "actExportCustomWord_Ezzar", "actReportSemantic",
+    "actExportCustomWord_Morvaine", "actExportCustomWord_Ezzar",
     "actReportProcess",         "actReportFad",               "actReportRaci",
     "actProjectCreate_Dimensions", "actProjectCreate_Groups"};
 

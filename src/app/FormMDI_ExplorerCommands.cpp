@@ -2,7 +2,10 @@
 
 #include "app/FormMDI.h"
 
+#include "editor/TfrmModel.h"
+
 #include <QAction>
+#include <QLabel>
 
 void TfrmMDI::FConnectExplorerCommands()
 {
@@ -29,6 +32,22 @@ void TfrmMDI::FConnectExplorerCommands()
     bind("actModelOneDelete", &kClassExplorerCommands::actModelOneDeleteExecute);
     bind("actModelDeleteSublevel", &kClassExplorerCommands::actModelDeleteSublevelExecute);
     bind("actProjectCreate_Empty", &kClassExplorerCommands::actProjectCreate_EmptyExecute);
+    if (const QLabel* label = GroupLabels.value(QStringLiteral("lblMenuFile_10")))
+        commands.ProjectCreateLabel = label->text();
+    const auto templateCommand = [this](const char* pName, QString& pCaption,
+                                        void (kClassExplorerCommands::*pHandler)()) {
+        if (QAction* action = cAction(QLatin1String(pName)))
+            pCaption = action->text().simplified();
+        FConnectCommand(QLatin1String(pName), [this, pHandler](QObject*) {
+            if (TfrmModel* window = FModelWindow())
+                TfrmModel::FHideFloatingPalette(window);
+            (ExplorerCommands.*pHandler)();
+        });
+    };
+    templateCommand("actProjectCreate_Dimensions", commands.DimensionsCaption,
+                    &kClassExplorerCommands::actProjectCreate_DimensionsExecute);
+    templateCommand("actProjectCreate_Groups", commands.GroupsCaption,
+                    &kClassExplorerCommands::actProjectCreate_GroupsExecute);
     bind("actGroupCreate", &kClassExplorerCommands::actGroupCreateExecute);
     bind("actModelOneCreate", &kClassExplorerCommands::actModelOneCreateExecute);
     bind("actProjectRename", &kClassExplorerCommands::actProjectRenameExecute);

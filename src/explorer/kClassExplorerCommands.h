@@ -20,6 +20,8 @@ class kClassProjTemplate;
 class TfrmEditDatabase;
 class TfrmEditGroup;
 class TfrmEditModel;
+class TfrmTemplateDimensions;
+class TfrmTemplateGroups;
 
 // The explorer's organisation commands: reorganise, delete, create and rename projects, groups
 // and models. They act on the explorer's current node, ask their questions through the
@@ -108,6 +110,17 @@ public:
     std::function<int()> SpacingLevel;
     // Saves the open model before a project is created.
     std::function<void()> ModelSave;
+    // The template dialogs, coloured with the skin and shown modally; their Save writes the
+    // project through FProjectCreateFromTemplate.
+    void actProjectCreate_DimensionsExecute();
+    void actProjectCreate_GroupsExecute();
+    TfrmTemplateDimensions* cTemplateDimensionsDialog();
+    TfrmTemplateGroups* cTemplateGroupsDialog();
+    // The texts of the template dialogs' titles: the main window's group label and the captions
+    // of the two commands.
+    QString ProjectCreateLabel = QStringLiteral("Crear proyecto");
+    QString DimensionsCaption = QStringLiteral("Template dimensiones");
+    QString GroupsCaption = QStringLiteral("Template grupos");
 
     // ---- group and model creation, renaming ---------------------------------------------------
     void actGroupCreateExecute();
@@ -144,5 +157,7 @@ private:
     std::unique_ptr<TfrmEditDatabase> mProject;
     std::unique_ptr<TfrmEditGroup> mGroup;
     std::unique_ptr<TfrmEditModel> mModel;
+    std::unique_ptr<TfrmTemplateDimensions> mTemplateDimensions;
+    std::unique_ptr<TfrmTemplateGroups> mTemplateGroups;
     void FPrepareEditDialog(class TfrmEditProperties* pDialog);
 };

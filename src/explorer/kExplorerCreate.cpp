@@ -1,12 +1,14 @@
 // Creating projects from the explorer: empty, or written whole from a filled template.
 
 #include "app/kClassMainServices.h"
+#include "explorer/FormTemplateDimensions.h"
+#include "explorer/FormTemplateGroups.h"
 #include "explorer/kfgExplorerImages.h"
 #include "explorer/kClassExplorerCommands.h"
-#include "explorer/kClassProjTemplate.h"
 #include "platform/AdoConnection.h"
 #include "platform/AdoTransaction.h"
 #include "repository/kfgRecords.h"
+#include "templates/kClassProjTemplate.h"
 #include "util/kfgControls.h"
 #include "util/kfgConvert.h"
 #include "util/kfgMessages.h"
@@ -15,6 +17,7 @@
 #include <QApplication>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
@@ -115,6 +118,48 @@ void kClassExplorerCommands::actProjectCreate_EmptyExecute()
     FProjectCreateEmpty(QStringLiteral("_Template Vacio"), QStringLiteral("Grupo"));
 }
 
+TfrmTemplateDimensions* kClassExplorerCommands::cTemplateDimensionsDialog()
+{
+    if (!mTemplateDimensions) {
+        mTemplateDimensions = std::make_unique<TfrmTemplateDimensions>(MainWindow);
+        mTemplateDimensions->FSetTitle(ProjectCreateLabel, DimensionsCaption);
+        mTemplateDimensions->CreateFromTemplate = [this](kClassProjTemplate& pTemplate, int pColumns) {
+            return FProjectCreateFromTemplate(pTemplate, pColumns);
+        };
+    }
+    return mTemplateDimensions.get();
+}
+
+TfrmTemplateGroups* kClassExplorerCommands::cTemplateGroupsDialog()
+{
+    if (!mTemplateGroups) {
+        mTemplateGroups = std::make_unique<TfrmTemplateGroups>(MainWindow);
+        mTemplateGroups->FSetTitle(ProjectCreateLabel, GroupsCaption);
+        mTemplateGroups->CreateFromTemplate = [this](kClassProjTemplate& pTemplate, int pColumns) {
+            return FProjectCreateFromTemplate(pTemplate, pColumns);
+        };
+    }
+    return mTemplateGroups.get();
+}
+
+void kClassExplorerCommands::actProjectCreate_DimensionsExecute()
+{
+    TfrmTemplateDimensions* dialog = cTemplateDimensionsDialog();
+    dialog->CenterOver = MainWindow;
+    if (SkinColors)
+        dialog->cApplySkin(SkinColors());
+    dialog->exec();
+}
+
+void kClassExplorerCommands::actProjectCreate_GroupsExecute()
+{
+    TfrmTemplateGroups* dialog = cTemplateGroupsDialog();
+    dialog->CenterOver = MainWindow;
+    if (SkinColors)
+        dialog->cApplySkin(SkinColors());
+    dialog->exec();
+}
+
 bool kClassExplorerCommands::FProjectCreateEmpty(const QString& pProjectName, const QString& pGroupName)
 {
     if (!Services)
@@ -146,42 +191,49 @@ bool kClassExplorerCommands::FProjectCreateFromTemplate(kClassProjTemplate& pTem
             QString repository;
             if (!kfgGetRepositoryID(query, pDatabaseID, repository))
                 return false;
-            for (kClassProjTemplate::Group& group : pTemplate.Groups) {
-                if (!group.Selected)
+            const int groups = std::min(pTemplate.GroupCount, TEMPLATE_MAX_GROUPS);
+            for (int g = 0; g < groups; ++g) {
+                if (!pTemplate.GroupCreate[g])
                     continue;
-                const QString groupId = FGroupInsert(query, pDatabaseID, group.Name, QString());
+                const QString groupId = FGroupInsert(query, pDatabaseID, pTemplate.GroupName[g], QString());
                 if (groupId == QStringLiteral("0"))
                     return false;
-                for (kClassProjTemplate::Model& model : group.Models) {
-                    if (!model.Selected || !methodology.cModDataSinceLevelOne(model.ModelType))
+                const int models = std::min(pTemplate.ModelCount[g], TEMPLATE_MAX_MODELS);
+                for (int m = 0; m < models; ++m) {
+                    const int modelType = pTemplate.ModelType[g][m];
+                    if (!pTemplate.ModelCreate[g][m] || !methodology.cModDataSinceLevelOne(modelType))
                         continue;
                     const QString modelId =
-                        FModelInsert(query, pDatabaseID, model.ModelType, QString(), model.Name, groupId);
+                        FModelInsert(query, pDatabaseID, modelType, QString(), pTemplate.ModelName[g][m], groupId);
                     if (modelId == QStringLiteral("0"))
                         return false;
                     int x = 80, y = 60, column = 0;
-                    for (const kClassProjTemplate::Object& object : model.Objects) {
-                        if (!methodology.cModObjAllowed(model.ModelType, object.ObjectType))
+                    const int objects = std::min(pTemplate.ObjectCount[g][m], TEMPLATE_MAX_OBJECTS);
+                    for (int k = 0; k < objects; ++k) {
+                        const int objectType = pTemplate.ObjectType[g][m][k];
+                        const int occType = pTemplate.ObjectOccType[g][m][k];
+                        const QString& objectName = pTemplate.ObjectName[g][m][k];
+                        if (!methodology.cModObjAllowed(modelType, objectType))
                             continue;
                         const QString objectId = createNewId(QLatin1Char('O'));
                         const QString occId = createNewId(QLatin1Char('S'));
                         if (objectId == QStringLiteral("0") || occId == QStringLiteral("0"))
                             return false;
-                        if (!kfgInsertObject(query, objectId, repository, object.Name, object.ObjectType,
-                                             object.Identifier, object.Description, Services->UserName,
-                                             Services->MachineName, 0))
+                        if (!kfgInsertObject(query, objectId, repository, objectName, objectType,
+                                             pTemplate.ObjectIdentifier[g][m][k], pTemplate.ObjectDescription[g][m][k],
+                                             Services->UserName, Services->MachineName, 0))
                             return false;
-                        const QPoint size = methodology.cObjDataDefaultSize(object.OccType);
-                        const int colour = static_cast<int>(methodology.cObjDataDefaultColor(object.OccType));
-                        if (!kfgInsertObjOcc(query, occId, object.OccType, objectId, modelId, x, y, size.x(), size.y(),
-                                             0, colour, colour,
-                                             static_cast<int>(methodology.cObjDataBorderColor(object.OccType)),
+                        const QPoint size = methodology.cObjDataDefaultSize(occType);
+                        const int colour = static_cast<int>(methodology.cObjDataDefaultColor(occType));
+                        if (!kfgInsertObjOcc(query, occId, occType, objectId, modelId, x, y, size.x(), size.y(), 0,
+                                             colour, colour, static_cast<int>(methodology.cObjDataBorderColor(occType)),
                                              Services->UserName, Services->MachineName, 0, 0))
                             return false;
-                        if (object.SublevelType != 0
-                            && methodology.cModObjSublevelAllowed(model.ModelType, object.ObjectType, object.SublevelType)
-                            && FSublevelModelInsert(query, groupId, 2, object.SublevelType, object.Name, object.OccType,
-                                                    object.ObjectType, objectId, modelId, model.ModelType)
+                        const int sublevelType = pTemplate.ObjectSubModelType[g][m][k];
+                        if (sublevelType != 0
+                            && methodology.cModObjSublevelAllowed(modelType, objectType, sublevelType)
+                            && FSublevelModelInsert(query, groupId, 2, sublevelType, objectName, occType, objectType,
+                                                    objectId, modelId, modelType)
                                    == QStringLiteral("0"))
                             return false;
                         if (column + 1 == columns) {
@@ -197,7 +249,7 @@ bool kClassExplorerCommands::FProjectCreateFromTemplate(kClassProjTemplate& pTem
             }
             return true;
         },
-        pTemplate.GroupTemplate ? Services->Texts.LogProjectCreatedGroups : Services->Texts.LogProjectCreatedDimensions);
+        pTemplate.AppendGroupName ? Services->Texts.LogProjectCreatedGroups : Services->Texts.LogProjectCreatedDimensions);
     return done;
 }
 

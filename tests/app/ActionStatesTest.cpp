@@ -205,12 +205,13 @@ TEST(ActionStates, CommandsWithoutTheirWorkStayOffUntilAHandlerIsConnected)
         "actImportVisio",        "actImportXPDL",           "actImportBPMN",               "actExportXpdl",
         "actExportWebsite",      "actExportPowerpoint",     "actExportVisio",              "actExportWord",
         "actExportCustomWord_PDD", "actExportCustomWord_GAP", "actExportCustomWord_Welbo",  "actExportCustomWord_Morvaine",
-        "actExportCustomWord_Ezzar", "actReportSemantic",   "actReportProcess",            "actReportFad",
-        "actReportRaci",         "actProjectCreate_Dimensions", "actProjectCreate_Groups"};
+        "actExportCustomWord_Ezzar", "actReportProcess",            "actReportFad",
+        "actReportRaci"};
     for (const char* name : later)
         EXPECT_FALSE(world.enabled(name)) << name;
     // Commands whose work exists keep their rules.
-    for (const char* name : {"actEditFind", "actFileRefresh", "actProjectCreate_Empty", "actMvimoMethodology", "actBackupCreate"})
+    for (const char* name : {"actEditFind", "actFileRefresh", "actProjectCreate_Empty", "actProjectCreate_Dimensions",
+                             "actProjectCreate_Groups", "actMvimoMethodology", "actBackupCreate"})
         EXPECT_TRUE(world.enabled(name)) << name;
 
     int runs = 0;

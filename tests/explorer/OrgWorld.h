@@ -7,6 +7,7 @@
 #include "explorer/kClassExplorerCommands.h"
 #include "platform/AdoField.h"
 #include "support/ModalSupport.h"
+#include "support/QtPrintTo.h"
 #include "support/RecordedMessages.h"
 #include "util/kMessageWindows.h"
 #include "util/kfgMessages.h"
@@ -16,18 +17,6 @@
 
 #include <deque>
 #include <ostream>
-
-// Readable failure messages for texts and lists of texts.
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& pText, std::ostream* pOut)
-{
-    *pOut << '"' << pText.toStdString() << '"';
-}
-inline void PrintTo(const QStringList& pList, std::ostream* pOut)
-{
-    *pOut << '[' << pList.join(QStringLiteral("|")).toStdString() << ']';
-}
-QT_END_NAMESPACE
 
 namespace orgtest {
 
@@ -85,6 +74,16 @@ struct OrgWorld : explorertest::World
         if (!kfgQueryOpen(query(), pSql, pParams))
             throw std::runtime_error(("count: " + pSql).toStdString());
         return query()->Fields(0)->AsInteger();
+    }
+    // The first column of every row, as text.
+    QStringList column(const QString& pSql, const kSqlParams& pParams = {})
+    {
+        if (!kfgQueryOpen(query(), pSql, pParams))
+            throw std::runtime_error(("column: " + pSql).toStdString());
+        QStringList values;
+        for (query()->First(); !query()->Eof(); query()->Next())
+            values << query()->Fields(0)->AsString();
+        return values;
     }
     int rows(const QString& pTable, const QString& pColumn, const QString& pId)
     {

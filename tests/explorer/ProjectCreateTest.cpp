@@ -1,9 +1,11 @@
 #include "explorer/OrgWorld.h"
-#include "explorer/kClassProjTemplate.h"
+#include "templates/kClassProjTemplate.h"
 
 #include <gtest/gtest.h>
 
 #include <QTreeWidget>
+
+#include <memory>
 
 using orgtest::OrgWorld;
 
@@ -16,15 +18,6 @@ struct CreateWorld : OrgWorld
         window.Services.CurrentUserID = QStringLiteral("mvimo");
         window.Services.UserName = QStringLiteral("mvimo");
         window.Services.MachineName = QStringLiteral("box");
-    }
-    QStringList column(const QString& pSql, const kSqlParams& pParams = {})
-    {
-        if (!kfgQueryOpen(query(), pSql, pParams))
-            throw std::runtime_error(("column: " + pSql).toStdString());
-        QStringList values;
-        for (query()->First(); !query()->Eof(); query()->Next())
-            values << query()->Fields(0)->AsString();
-        return values;
     }
 };
 
@@ -87,30 +80,30 @@ TEST(ProjectCreate, TemplateIsWrittenWholeWithUniqueNamesAndAGrid)
     }
     ASSERT_TRUE(allowed && refused);
 
-    kClassProjTemplate project;
-    project.GroupTemplate = true;
+    auto owned = std::make_unique<kClassProjTemplate>();
+    kClassProjTemplate& project = *owned;
+    project.AppendGroupName = true;
     project.ProjectName = QStringLiteral("Plantilla");
+    project.GroupCount = 2;
     for (int g = 0; g < 2; ++g) {
-        kClassProjTemplate::Group group;
-        group.Name = QStringLiteral("Grupo A");
-        kClassProjTemplate::Model model;
-        model.Name = QStringLiteral("Proceso");
-        model.ModelType = modelType;
+        project.GroupName[g] = QStringLiteral("Grupo A");
+        project.GroupCreate[g] = true;
+        project.ModelCount[g] = 1;
+        project.ModelName[g][0] = QStringLiteral("Proceso");
+        project.ModelType[g][0] = modelType;
+        project.ModelCreate[g][0] = true;
+        project.ObjectCount[g][0] = 6;
         for (int o = 1; o <= 6; ++o) {
-            kClassProjTemplate::Object object;
-            object.ObjectType = o == 3 ? refused : allowed;
-            object.OccType = allowed;
-            object.Name = QStringLiteral("Tarea %1").arg(o);
-            model.Objects.push_back(object);
+            project.ObjectType[g][0][o - 1] = o == 3 ? refused : allowed;
+            project.ObjectOccType[g][0][o - 1] = allowed;
+            project.ObjectName[g][0][o - 1] = QStringLiteral("Tarea %1").arg(o);
         }
-        group.Models.push_back(model);
-        project.Groups.push_back(group);
     }
-    project.Groups[1].Models[0].Selected = false;
+    project.ModelCreate[1][0] = false;
 
     ASSERT_TRUE(world.commands.FProjectCreateFromTemplate(project, 4));
-    EXPECT_EQ(project.Groups[0].Name, QStringLiteral("Grupo A"));
-    EXPECT_EQ(project.Groups[1].Name, QStringLiteral("Grupo A #01"));
+    EXPECT_EQ(project.GroupName[0], QStringLiteral("Grupo A"));
+    EXPECT_EQ(project.GroupName[1], QStringLiteral("Grupo A #01"));
     EXPECT_EQ(world.statusTrail.last(), QStringLiteral("Proyecto creado (Template Grupos): Plantilla"));
     EXPECT_EQ(world.count(QStringLiteral("SELECT COUNT(*) FROM dbModel")), 1);  // the second model was not selected
     // Five allowed objects; the refused third takes no place: 4 in the first row, the fifth below.
