@@ -14,9 +14,9 @@
 
 #include <memory>
 
-// A new repository in the folder with one project, group and BPMN model of generated tasks
-// chained by connectors; the services are logged in as the administrator.
-inline bool benchFillRepository(kClassMainServices& pServices, const QString& pFolder, int pObjects, int pConnectors)
+// A new SQLite repository in the folder with the methodology loaded; the services are logged in
+// as the administrator and made current.
+inline bool benchOpenRepository(kClassMainServices& pServices, const QString& pFolder)
 {
     AdoConnection& connection = *pServices.pConnection;
     connection.cSetDriver(AdoDriver::SQLite);
@@ -33,6 +33,16 @@ inline bool benchFillRepository(kClassMainServices& pServices, const QString& pF
     pServices.CertifyUser.UserID = kAdministratorID;
     pServices.CertifyUser.IsLogged = true;
     kfgSetMainServices(&pServices);
+    return true;
+}
+
+// A new repository in the folder with one project, group and BPMN model of generated tasks
+// chained by connectors; the services are logged in as the administrator.
+inline bool benchFillRepository(kClassMainServices& pServices, const QString& pFolder, int pObjects, int pConnectors)
+{
+    if (!benchOpenRepository(pServices, pFolder))
+        return false;
+    kClassMethodology& methodology = pServices.Methodology;
     int arrow = 0;
     for (int type = 1; type <= 250 && arrow == 0; ++type)
         if (methodology.cCxnDataArrowDestiny(type) && !methodology.cCxnDataArrowOrigin(type))

@@ -93,6 +93,7 @@ TfrmMDI::TfrmMDI(QWidget* pParent)
     FConnectDragDrop();
     FConnectConversionCommands();
     FConnectExportCommands();
+    FConnectReportCommands();
     FObjectBarConnect();
     FConnectPasteCommands();
     FConnectSimulationCommands();

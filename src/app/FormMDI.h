@@ -605,6 +605,15 @@ public:
     void FToggleRibbonPanel();
     void FBuildTabBar();
     void FConnectExportCommands();
+    // ---- FAD and RACI reports (FormMDI_ReportCommands.cpp) ----
+    // The two report dialogs, made on first use and kept for the whole run.
+    class TfrmReportFADs* frmReportFADs = nullptr;
+    class TfrmReportRACI* frmReportRACI = nullptr;
+    class TfrmReportFADs* FReportFADs();
+    class TfrmReportRACI* FReportRACI();
+    void actReportFadExecute(QObject* pSender);
+    void actReportRaciExecute(QObject* pSender);
+    void FConnectReportCommands();
     // ---- semantic check of the open model (FormMDI_SemanticCheck.cpp) ----
     // The semantic analysis dialog, made on first use and kept for the whole run.
     TfrmAnalyseSemantic* frmAnalyseSemantic = nullptr;

@@ -169,6 +169,10 @@ void TfrmStatistics::cSetProject(AdoQuery* pQuery, const QString& pDatabaseID, c
 bool TfrmStatistics::FCountContents()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
+    // A count that fails half-way must not leave another project's name and figures on show.
+    for (QLabel* label : {pnlName, valGroups, valModels, valObjects, valOccurrences, valRelationships,
+                          pnlLastChangeModel, pnlLastChangeType, pnlLastChangeDate})
+        label->clear();
     try {
         // Ids are bound, never pasted into the statements.
         const kSqlParams project = {{QStringLiteral("DatabaseID"), DatabaseID}};

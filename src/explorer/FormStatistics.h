@@ -48,7 +48,7 @@ public:
     QLabel* valRelationships = nullptr;
     QPushButton* btnOK = nullptr;
 
-    // True when every figure was read; a failure leaves the labels of the last run.
+    // True when every figure was read; the labels are emptied first, so a failure shows none.
     bool FCountContents();
     bool FShowLastChange();
 

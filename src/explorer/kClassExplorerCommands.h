@@ -83,6 +83,8 @@ public:
     // The ids of the models below the node in the tree, depth first, quoted and comma-separated;
     // the node's own id first unless children only; "''" for none with children only.
     static QString FNodeSubtreeInList(const QTreeWidgetItem* pNode, bool pChildrenOnly);
+    // The same ids, unquoted; empty when there are none.
+    static QStringList FNodeSubtreeIds(const QTreeWidgetItem* pNode, bool pChildrenOnly);
     // Colours the deletion dialog from the skin and shows it modally; it runs and closes itself.
     void FDeleteDialogShow(TfrmDelete* pDialog);
     // After a run without success: an undone run says why (the dialog's refusal, or that nothing

@@ -87,7 +87,7 @@ QTreeWidgetItem* kClassExplorerCommands::FFindNodeGroup(QTreeWidgetItem* pNode) 
     return node;
 }
 
-QString kClassExplorerCommands::FNodeSubtreeInList(const QTreeWidgetItem* pNode, bool pChildrenOnly)
+QStringList kClassExplorerCommands::FNodeSubtreeIds(const QTreeWidgetItem* pNode, bool pChildrenOnly)
 {
     QStringList ids;
     const std::function<void(const QTreeWidgetItem*)> walk = [&](const QTreeWidgetItem* pItem) {
@@ -95,20 +95,28 @@ QString kClassExplorerCommands::FNodeSubtreeInList(const QTreeWidgetItem* pNode,
             const QTreeWidgetItem* child = pItem->child(i);
             const QString id = kfgTreeNodeID(child);
             if (id != QStringLiteral("0"))
-                ids << QLatin1Char('\'') + id + QLatin1Char('\'');
+                ids << id;
             walk(child);
         }
     };
     if (!pNode)
-        return QStringLiteral("''");
+        return ids;
     if (!pChildrenOnly) {
         const QString id = kfgTreeNodeID(pNode);
         if (id != QStringLiteral("0"))
-            ids << QLatin1Char('\'') + id + QLatin1Char('\'');
+            ids << id;
     }
     walk(pNode);
+    return ids;
+}
+
+QString kClassExplorerCommands::FNodeSubtreeInList(const QTreeWidgetItem* pNode, bool pChildrenOnly)
+{
+    QStringList ids = FNodeSubtreeIds(pNode, pChildrenOnly);
     if (ids.isEmpty())
         return QStringLiteral("''");
+    for (QString& id : ids)
+        id = QLatin1Char('\'') + id + QLatin1Char('\'');
     return ids.join(QLatin1Char(','));
 }
 

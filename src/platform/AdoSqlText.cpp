@@ -196,6 +196,39 @@ QString adoAccessToSqlite(const QString& pSql)
         sql.remove(topStart, skipSpace(sql, topEnd) - topStart);
         from = select + 6;
     }
+    // "UNION ( SELECT ... )": SQLite takes no parenthesised member of a compound SELECT; without
+    // the parentheses the member gives the same rows.
+    for (qsizetype from2 = 0;;) {
+        const std::vector<bool> mask = adoSqlCodeMask(sql);
+        qsizetype open = -1;
+        for (qsizetype i = from2; i < sql.size() && open < 0; ++i) {
+            if (!keywordAt(sql, mask, i, QLatin1String("UNION")))
+                continue;
+            qsizetype pos = skipSpace(sql, i + 5);
+            if (keywordAt(sql, mask, pos, QLatin1String("ALL")))
+                pos = skipSpace(sql, pos + 3);
+            if (pos < sql.size() && mask[pos] && sql[pos] == u'('
+                && keywordAt(sql, mask, skipSpace(sql, pos + 1), QLatin1String("SELECT")))
+                open = pos;
+            from2 = i + 5;
+        }
+        if (open < 0)
+            break;
+        int depth = 0;
+        qsizetype close = -1;
+        for (qsizetype i = open; i < sql.size() && close < 0; ++i) {
+            if (!mask[i])
+                continue;
+            if (sql[i] == u'(')
+                ++depth;
+            else if (sql[i] == u')' && --depth == 0)
+                close = i;
+        }
+        if (close < 0)
+            break;
+        sql[close] = u' ';
+        sql[open] = u' ';
+    }
     // '&' joins texts in Access; in SQLite it is a bit operation.
     const std::vector<bool> mask = adoSqlCodeMask(sql);
     QString result;

@@ -8,6 +8,7 @@
 #include "platform/AdoField.h"
 #include "support/ModalSupport.h"
 #include "support/QtPrintTo.h"
+#include "support/RecordedMessages.h"
 #include "util/kMessageWindows.h"
 #include "util/kfgMessages.h"
 
@@ -47,17 +48,7 @@ struct ScriptedConfirmation : kConfirmationWindow
     bool cAnswerCancel() const override { return false; }
 };
 
-struct RecordedMessages : kMessageWindow
-{
-    QStringList texts;
-    QString pending;
-    void FSetMessage(const QString& pText, int) override { pending = pText; }
-    void FSetTitledMessage(const QString& pTitle, const QString& pText, bool, int) override
-    {
-        pending = pTitle + QStringLiteral("\n") + pText;
-    }
-    void cShowModal() override { texts << pending; }
-};
+using RecordedMessages = vimotest::RecordedMessages;
 
 struct OrgWorld : explorertest::World
 {

@@ -140,16 +140,21 @@ TEST(ProjectStatistics, EdgeCasesOfEmptyAndUnknownProjects)
     EXPECT_EQ(dialog.valObjects->text(), QStringLiteral("0"));
 }
 
-TEST(ProjectStatistics, AFailedCountKeepsTheFiguresOfTheLastRun)
+TEST(ProjectStatistics, AFailedCountShowsNoneOfTheProjectCountedBefore)
 {
     StatWorld world;
     TfrmStatistics dialog(QStringLiteral("Consultar estadísticas del proyecto"));
     dialog.cSetProject(world.query(), QStringLiteral("DP"), QStringLiteral("GR"));
     ASSERT_EQ(dialog.valModels->text(), QStringLiteral("4"));
-    world.exec(QStringLiteral("ALTER TABLE dbObjectOcc RENAME TO dbObjectOccGone"));
+    ASSERT_FALSE(dialog.pnlLastChangeModel->text().isEmpty());
+    // A scratch repository whose object table is gone: the count of the other project fails.
+    world.exec(QStringLiteral("ALTER TABLE dbObject RENAME TO dbObjectGone"));
+    dialog.cSetProject(world.query(), QStringLiteral("DQ"), QStringLiteral("GQ"));
+    for (QLabel* label : {dialog.pnlName, dialog.valGroups, dialog.valModels, dialog.valObjects, dialog.valOccurrences,
+                          dialog.valRelationships, dialog.pnlLastChangeModel, dialog.pnlLastChangeType,
+                          dialog.pnlLastChangeDate})
+        EXPECT_EQ(label->text(), QString()) << label->objectName().toStdString();
     EXPECT_FALSE(dialog.FCountContents());
-    EXPECT_EQ(dialog.valModels->text(), QStringLiteral("4"));
-    EXPECT_EQ(dialog.pnlName->text(), QStringLiteral("   Ventas"));
 }
 
 TEST(ProjectStatistics, OnlyAProjectNodeOpensTheDialog)

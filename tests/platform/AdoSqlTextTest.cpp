@@ -50,6 +50,13 @@ TEST(AdoSqlText, AccessFormsForSqlite)
         {"SELECT [a&b] FROM t", "SELECT [a&b] FROM t"},
         {"SELECT TOP 2 (a) FROM t WHERE f(x) = 1", "SELECT (a) FROM t WHERE f(x) = 1 LIMIT 2"},
         {"SELECT LEFT(a, 2), Right (b,1) FROM t LEFT JOIN u ON x=y", "SELECT VIMO_LEFT(a, 2), VIMO_Right (b,1) FROM t LEFT JOIN u ON x=y"},
+        {"SELECT a FROM t UNION ( SELECT a FROM u WHERE b IN (1, 2) ) ORDER BY 1",
+         "SELECT a FROM t UNION   SELECT a FROM u WHERE b IN (1, 2)   ORDER BY 1"},
+        {"SELECT a FROM t UNION ALL (SELECT ')' FROM u)", "SELECT a FROM t UNION ALL  SELECT ')' FROM u "},
+        {"SELECT a FROM t WHERE x IN (SELECT y FROM u UNION (SELECT z FROM v))",
+         "SELECT a FROM t WHERE x IN (SELECT y FROM u UNION  SELECT z FROM v )"},
+        {"SELECT a FROM t UNION (1)", "SELECT a FROM t UNION (1)"},
+        {"SELECT 'UNION (SELECT 1)' FROM t", "SELECT 'UNION (SELECT 1)' FROM t"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(adoAccessToSqlite(QString::fromUtf8(c.sql)).toStdString(), c.sqlite) << c.sql;

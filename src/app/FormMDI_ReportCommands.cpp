@@ -1,0 +1,63 @@
+// The main window's FAD and RACI report commands.
+
+#include "app/FormMDI.h"
+
+#include "reports/FormReportFADs.h"
+#include "reports/FormReportRACI.h"
+
+#include <QAction>
+
+void TfrmMDI::FConnectReportCommands()
+{
+    connect(cAction(QStringLiteral("actReportFad")), &QAction::triggered, this,
+            [this] { actReportFadExecute(cAction(QStringLiteral("actReportFad"))); });
+    connect(cAction(QStringLiteral("actReportRaci")), &QAction::triggered, this,
+            [this] { actReportRaciExecute(cAction(QStringLiteral("actReportRaci"))); });
+}
+
+TfrmReportFADs* TfrmMDI::FReportFADs()
+{
+    if (!frmReportFADs) {
+        frmReportFADs = new TfrmReportFADs(&Services, this);
+        frmReportFADs->CenterOver = this;
+    }
+    return frmReportFADs;
+}
+
+TfrmReportRACI* TfrmMDI::FReportRACI()
+{
+    if (!frmReportRACI) {
+        frmReportRACI = new TfrmReportRACI(&Services, this);
+        frmReportRACI->CenterOver = this;
+    }
+    return frmReportRACI;
+}
+
+namespace {
+
+// Hands the explorer's scope to the report dialog; when it takes it, the open model is saved
+// first and the dialog is shown.
+template <typename Dialog>
+void mdiRunReport(TfrmMDI* pWindow, Dialog* pDialog)
+{
+    const kClassProcessExplorer& explorer = pWindow->Services.ProcessExplorer;
+    if (pDialog->cSetSource(explorer.ProjectID, explorer.GroupID, explorer.LevelCode, explorer.ModelID)) {
+        pWindow->actModelSaveExecute(nullptr);
+        pDialog->exec();
+    }
+    pWindow->FUpdateActions();
+}
+
+}  // namespace
+
+void TfrmMDI::actReportFadExecute(QObject* pSender)
+{
+    (void)pSender;
+    mdiRunReport(this, FReportFADs());
+}
+
+void TfrmMDI::actReportRaciExecute(QObject* pSender)
+{
+    (void)pSender;
+    mdiRunReport(this, FReportRACI());
+}

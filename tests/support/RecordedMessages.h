@@ -1,0 +1,23 @@
+#pragma once
+
+#include "util/kMessageWindows.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace vimotest {
+
+// Stands in for the system message window: every text shown is kept, in order.
+struct RecordedMessages : kMessageWindow
+{
+    QStringList texts;
+    QString pending;
+    void FSetMessage(const QString& pText, int) override { pending = pText; }
+    void FSetTitledMessage(const QString& pTitle, const QString& pText, bool, int) override
+    {
+        pending = pTitle + QStringLiteral("\n") + pText;
+    }
+    void cShowModal() override { texts << pending; }
+};
+
+}  // namespace vimotest
