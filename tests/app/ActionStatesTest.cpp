@@ -201,7 +201,7 @@ TEST(ActionStates, CommandsWithoutTheirWorkStayOffUntilAHandlerIsConnected)
     asWorld world;
     world.window.FUpdateActions();
     const char* const later[] = {
-        "actBackupRestore",      "actImportProjExcel",      "actImportExcel",
+        "actImportProjExcel",      "actImportExcel",
         "actImportVisio",        "actImportXPDL",           "actImportBPMN",               "actExportXpdl",
         "actExportWebsite",      "actExportPowerpoint",     "actExportVisio",              "actExportWord",
         "actExportCustomWord_PDD", "actExportCustomWord_GAP", "actExportCustomWord_Welbo",  "actExportCustomWord_Morvaine",
@@ -211,7 +211,7 @@ TEST(ActionStates, CommandsWithoutTheirWorkStayOffUntilAHandlerIsConnected)
         EXPECT_FALSE(world.enabled(name)) << name;
     // Commands whose work exists keep their rules.
     for (const char* name : {"actEditFind", "actFileRefresh", "actProjectCreate_Empty", "actProjectCreate_Dimensions",
-                             "actProjectCreate_Groups", "actMvimoMethodology", "actBackupCreate"})
+                             "actProjectCreate_Groups", "actMvimoMethodology", "actBackupCreate", "actBackupRestore"})
         EXPECT_TRUE(world.enabled(name)) << name;
 
     int runs = 0;
