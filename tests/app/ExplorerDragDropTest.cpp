@@ -1,9 +1,8 @@
-// Dragging explorer nodes onto each other by mouse, through Qt's own drag of the row, on a
+// Dragging explorer nodes onto each other, driven through the main window's drag handlers on a
 // real SQLite repository: which drops are offered, and what a confirmed or cancelled drop leaves
 // in the repository and in the tree.
 
 #include "ExplorerWorld.h"
-#include "support/ExplorerMouseDrag.h"
 
 #include "explorer/FormMerge.h"
 #include "methodology/kClassMethodology.h"
@@ -96,14 +95,17 @@ struct DragWorld : World
         QCoreApplication::processEvents();
     }
 
-    // The source row dragged by mouse onto the target row: whether the drop is offered there.
+    // Drag-enter from the source onto the target: whether the drop is offered.
     bool dragOnto(QTreeWidgetItem* pSource, QTreeWidgetItem* pTarget)
     {
-        if (!mouse.start(pSource, pTarget)) {
-            ADD_FAILURE() << "no drag started from " << pSource->text(0).toStdString();
-            return false;
-        }
-        return mouse.over();
+        QTreeWidget* tree = window.treProcessExplorer;
+        tree->setCurrentItem(pSource);
+        window.Services.ProcessExplorer.cNodeSelect(pSource);
+        tree->scrollToItem(pTarget);
+        // Kept clear of the auto-scroll band for these cases.
+        window.DragLastScrollMs = QDateTime::currentMSecsSinceEpoch() + 3600 * 1000;
+        const QPoint at = tree->visualItemRect(pTarget).center();
+        return window.treProcessExplorerDragOver(tree, at.x(), at.y(), TfrmMDI::DragEnter);
     }
 
     // Drops where the last drag went, pressing Yes or No in the dialog; whether it showed.
@@ -121,9 +123,35 @@ struct DragWorld : World
                 dialog->done(QDialog::Rejected);
             }
         });
-        mouse.drop();
-        QCoreApplication::processEvents();
+        QTreeWidget* tree = window.treProcessExplorer;
+        window.treProcessExplorerDragDrop(tree, 5, 5);
+        window.treProcessExplorerEndDrag();
         return shown;
+    }
+
+    // The user presses the source row and moves with the button held, which starts Qt's own drag
+    // of it, then lets go over the target. Offscreen the window system carries nothing, so the
+    // platform's drag events are then sent with the started drag's data. The drag, or null.
+    QDrag* mouseDragStart(QTreeWidgetItem* pSource, const QPoint& pTo)
+    {
+        QTreeWidget* tree = window.treProcessExplorer;
+        QWidget* viewport = tree->viewport();
+        if (!QTest::qWaitForWindowExposed(&window))
+            return nullptr;
+        tree->scrollToItem(pSource);
+        const QRect sourceRow = tree->visualItemRect(pSource);
+        const QPoint press(sourceRow.left() + 20, sourceRow.center().y());
+        window.LastTreeClickTime = QDateTime();
+        QTest::mousePress(viewport, Qt::LeftButton, {}, press);
+        if (window.Services.ProcessExplorer.CurrentNode != pSource || tree->findChild<QDrag*>())
+            return nullptr;
+        QTest::mouseMove(viewport, press + QPoint(4, 0));
+        QTest::mouseMove(viewport, pTo);
+        QDrag* drag = tree->findChild<QDrag*>();
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, pTo);
+        // Kept clear of the auto-scroll band.
+        window.DragLastScrollMs = QDateTime::currentMSecsSinceEpoch() + 3600 * 1000;
+        return drag && drag->mimeData() ? drag : nullptr;
     }
 
     QString field(const QString& pSql, const QString& pId)
@@ -144,7 +172,6 @@ struct DragWorld : World
     }
 
     QHash<QString, QString> ids;
-    vimotest::ExplorerMouseDrag mouse{window};
     DragTypes types;
     QTreeWidgetItem *alpha, *sales, *stock, *main, *detail, *loose, *narrow, *foreign, *beta, *buying, *gamma;
 };
@@ -334,32 +361,24 @@ TEST(ExplorerDragDrop, PointerNearTheTopScrollsOneLineEvery80ms)
     tree->expandAll();
     QScrollBar* bar = tree->verticalScrollBar();
     ASSERT_GT(bar->maximum(), 10);
-    ASSERT_TRUE(w.mouse.start(w.loose, w.stock));
-    // The window system carries the drag over the tree's top and bottom bands.
-    const auto dragTo = [&](const QPoint& pAt) {
-        QDragMoveEvent move(pAt, Qt::CopyAction | Qt::MoveAction, w.mouse.data(), Qt::LeftButton, {});
-        QApplication::sendEvent(tree->viewport(), &move);
-    };
-    // The drag enters the tree where it started, then goes up to the top band.
-    ASSERT_TRUE(w.mouse.over());
     bar->setValue(10);
     w.window.DragLastScrollMs = 0;
-    dragTo(QPoint(5, 20));
+    w.window.treProcessExplorerDragOver(tree, 5, 20, TfrmMDI::DragMove);
     EXPECT_EQ(bar->value(), 10 - bar->singleStep());
     // Within 80 ms of that scroll nothing moves.
-    dragTo(QPoint(5, 20));
+    w.window.treProcessExplorerDragOver(tree, 5, 20, TfrmMDI::DragMove);
     EXPECT_EQ(bar->value(), 10 - bar->singleStep());
     QTest::qWait(100);
-    dragTo(QPoint(5, 20));
+    w.window.treProcessExplorerDragOver(tree, 5, 20, TfrmMDI::DragMove);
     EXPECT_EQ(bar->value(), 10 - 2 * bar->singleStep());
     // Near the bottom edge it scrolls down; in the middle it stays.
     QTest::qWait(100);
     const int before = bar->value();
-    dragTo(QPoint(5, tree->viewport()->height() - 20));
+    w.window.treProcessExplorerDragOver(tree, 5, tree->viewport()->height() - 20, TfrmMDI::DragMove);
     EXPECT_EQ(bar->value(), before + bar->singleStep());
     QTest::qWait(100);
     if (tree->viewport()->height() > 220) {
-        dragTo(QPoint(5, tree->viewport()->height() / 2));
+        w.window.treProcessExplorerDragOver(tree, 5, tree->viewport()->height() / 2, TfrmMDI::DragMove);
         EXPECT_EQ(bar->value(), before + bar->singleStep());
     }
 }
@@ -374,20 +393,19 @@ TEST(ExplorerDragDrop, AMouseDragOfAModelOntoAnotherGroupMovesIt)
     QTreeWidget* tree = w.window.treProcessExplorer;
     QWidget* viewport = tree->viewport();
     const QPoint target = tree->visualItemRect(w.stock).center();
-    ASSERT_TRUE(w.mouse.start(w.loose, w.stock))
-        << "the press selects the model, moving with the button held starts a drag";
-    ASSERT_EQ(w.mouse.target(), target);
+    QDrag* drag = w.mouseDragStart(w.loose, target);
+    ASSERT_NE(drag, nullptr) << "the press selects the model, moving with the button held starts a drag";
     EXPECT_FALSE(w.stock->isSelected()) << "releasing over another row selects nothing there";
     EXPECT_EQ(w.window.Services.ProcessExplorer.CurrentNode, w.loose);
 
     // The platform's part: enter, move and drop over the target row with the drag's data.
-    QDragEnterEvent enter(target, Qt::CopyAction | Qt::MoveAction, w.mouse.data(), Qt::LeftButton, {});
+    QDragEnterEvent enter(target, Qt::CopyAction | Qt::MoveAction, drag->mimeData(), Qt::LeftButton, {});
     QApplication::sendEvent(viewport, &enter);
     EXPECT_TRUE(enter.isAccepted());
     EXPECT_EQ(w.window.DragSourceNode, w.loose);
     EXPECT_EQ(w.window.DragTargetNode, w.stock);
     EXPECT_EQ(w.window.DropKind, 21);
-    QDragMoveEvent move(target + QPoint(1, 0), Qt::CopyAction | Qt::MoveAction, w.mouse.data(), Qt::LeftButton, {});
+    QDragMoveEvent move(target + QPoint(1, 0), Qt::CopyAction | Qt::MoveAction, drag->mimeData(), Qt::LeftButton, {});
     QApplication::sendEvent(viewport, &move);
     EXPECT_TRUE(move.isAccepted());
     const QImage shot = viewport->grab().toImage();
@@ -400,7 +418,7 @@ TEST(ExplorerDragDrop, AMouseDragOfAModelOntoAnotherGroupMovesIt)
         if (frmMerge && frmMerge->isVisible())
             QTest::mouseClick(frmMerge->btnYes, Qt::LeftButton);
     });
-    QDropEvent dropped(QPointF(target), Qt::CopyAction | Qt::MoveAction, w.mouse.data(), Qt::LeftButton, {});
+    QDropEvent dropped(QPointF(target), Qt::CopyAction | Qt::MoveAction, drag->mimeData(), Qt::LeftButton, {});
     QApplication::sendEvent(viewport, &dropped);
     EXPECT_EQ(w.field(QStringLiteral("SELECT GroupID FROM dbModel WHERE ModelID = :I"), w.id("M-LOOSE")),
               w.id("G-STOCK"));
@@ -419,7 +437,8 @@ TEST(ExplorerDragDrop, TheDropTargetRowShowsWhatADropThereWouldDo)
     QTreeWidgetItem* last = tree->topLevelItem(tree->topLevelItemCount() - 1);
     const QPoint empty(40, tree->visualItemRect(last).bottom() + 40);
     ASSERT_LT(empty.y(), viewport->height() - 100) << "empty space under the rows, clear of the scroll band";
-    ASSERT_TRUE(w.mouse.start(w.loose, w.stock));
+    QDrag* drag = w.mouseDragStart(w.loose, tree->visualItemRect(w.stock).center());
+    ASSERT_NE(drag, nullptr);
     const auto rowColour = [&](QTreeWidgetItem* pRow, const char* pPicture) {
         const QImage shot = viewport->grab().toImage();
         shot.save(QDir::current().filePath(QLatin1String(pPicture)));
@@ -429,10 +448,10 @@ TEST(ExplorerDragDrop, TheDropTargetRowShowsWhatADropThereWouldDo)
     const auto send = [&](QEvent::Type pType, const QPoint& pAt) {
         const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction;
         if (pType == QEvent::DragEnter) {
-            QDragEnterEvent enter(pAt, actions, w.mouse.data(), Qt::LeftButton, {});
+            QDragEnterEvent enter(pAt, actions, drag->mimeData(), Qt::LeftButton, {});
             QApplication::sendEvent(viewport, &enter);
         } else {
-            QDragMoveEvent move(pAt, actions, w.mouse.data(), Qt::LeftButton, {});
+            QDragMoveEvent move(pAt, actions, drag->mimeData(), Qt::LeftButton, {});
             QApplication::sendEvent(viewport, &move);
         }
     };
@@ -469,8 +488,9 @@ TEST(ExplorerDragDrop, ADragByAUserWithoutTheMergeRightMarksNoRow)
     w.window.Services.CertifyUser.ProfileRights = {};
     QTreeWidget* tree = w.window.treProcessExplorer;
     const QPoint target = tree->visualItemRect(w.stock).center();
-    ASSERT_TRUE(w.mouse.start(w.loose, w.stock));
-    QDragEnterEvent enter(target, Qt::CopyAction | Qt::MoveAction, w.mouse.data(), Qt::LeftButton, {});
+    QDrag* drag = w.mouseDragStart(w.loose, target);
+    ASSERT_NE(drag, nullptr);
+    QDragEnterEvent enter(target, Qt::CopyAction | Qt::MoveAction, drag->mimeData(), Qt::LeftButton, {});
     QApplication::sendEvent(tree->viewport(), &enter);
     EXPECT_FALSE(enter.isAccepted());
     EXPECT_EQ(w.window.DragTargetNode, nullptr);

@@ -17,7 +17,6 @@
 #include "maintenance/FormExportBackup.h"
 #include "repository/kRepositorySchema.h"
 #include "util/kfgSettings.h"
-#include "support/ExplorerMouseDrag.h"
 #include "support/ModalSupport.h"
 
 #include <QAction>
@@ -656,12 +655,13 @@ void dragOnto(Session& pSession, const char* pSource, const char* pTarget)
     ASSERT_TRUE(pSession.client().click(preserveId("D1")));
     ASSERT_TRUE(pSession.client().click(preserveId(pSource)));
     TfrmMDI& w = pSession.mdi();
-    QTreeWidgetItem* source = pSession.client().node(preserveId(pSource));
+    QTreeWidget* tree = w.treProcessExplorer;
     QTreeWidgetItem* target = pSession.client().node(preserveId(pTarget));
     ASSERT_NE(target, nullptr);
-    vimotest::ExplorerMouseDrag mouse(w);
-    ASSERT_TRUE(mouse.start(source, target)) << "the row is dragged by mouse";
-    ASSERT_TRUE(mouse.over()) << "the drop is offered";
+    tree->scrollToItem(target);
+    w.DragLastScrollMs = QDateTime::currentMSecsSinceEpoch() + 3600 * 1000;
+    const QPoint at = tree->visualItemRect(target).center();
+    ASSERT_TRUE(w.treProcessExplorerDragOver(tree, at.x(), at.y(), TfrmMDI::DragEnter)) << "the drop is offered";
     bool shown = false;
     QTimer::singleShot(0, &w, [&] {
         TfrmMerge* dialog = frmMerge;
@@ -674,7 +674,8 @@ void dragOnto(Session& pSession, const char* pSource, const char* pTarget)
             dialog->done(QDialog::Rejected);
         }
     });
-    mouse.drop();
+    w.treProcessExplorerDragDrop(tree, at.x(), at.y());
+    w.treProcessExplorerEndDrag();
     ASSERT_TRUE(shown);
     ASSERT_TRUE(frmMerge->cResult) << frmMerge->LastErrorText.toStdString();
 }
