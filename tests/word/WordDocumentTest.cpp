@@ -198,7 +198,7 @@ bool writeWelboDocument(const QString& pFile, const QString& pLogo, QString& pPr
     return true;
 }
 
-// The Morvaine specification: link paragraphs after their title lines, a table of seven cells.
+// The Morvaine layout: link paragraphs after their title lines, a table of seven cells.
 bool writeMorvaineDocument(const QString& pFile, QString& pProblem)
 {
     kClassMSWord word;
