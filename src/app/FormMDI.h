@@ -614,6 +614,17 @@ public:
     void actReportFadExecute(QObject* pSender);
     void actReportRaciExecute(QObject* pSender);
     void FConnectReportCommands();
+    // ---- process reports (FormMDI_ProcessReport.cpp) ----
+    // The report wizard, made on first use and kept for the whole run.
+    class TfrmWizardProcess* frmWizardProcess = nullptr;
+    class TfrmWizardProcess* FWizardProcess();
+    // Saves the open model and opens the process report for the explorer's scope, with the
+    // user's rights 23 (print), 24 (export to Excel) and 25 (own SQL).
+    void actReportProcessExecute(QObject* pSender);
+    // Shows the process report modally at pGeometry for the scope (level -2 project, -1 group,
+    // 0 or more a model) with the three rights (FormMDI_ProcessReportWindow.cpp).
+    void FShowProcessReport(bool pMayPrint, bool pMayExport, bool pMayCustomiseSQL, const QString& pDatabaseID,
+                            const QString& pGroupID, const QString& pModelID, int pLevel, const QRect& pGeometry);
     // ---- semantic check of the open model (FormMDI_SemanticCheck.cpp) ----
     // The semantic analysis dialog, made on first use and kept for the whole run.
     TfrmAnalyseSemantic* frmAnalyseSemantic = nullptr;

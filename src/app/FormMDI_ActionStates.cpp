@@ -130,7 +130,7 @@ constexpr const char* kCommandsBuiltLater[] = {
     "actExportPowerpoint",      "actExportVisio",             "actExportWord",
     "actExportCustomWord_PDD",  "actExportCustomWord_GAP",    "actExportCustomWord_Welbo",
     "actExportCustomWord_Morvaine", "actExportCustomWord_Ezzar",
-    "actReportProcess",         "actReportFad",               "actReportRaci",
+    "actReportFad",             "actReportRaci",
     "actProjectCreate_Dimensions", "actProjectCreate_Groups"};
 
 }  // namespace

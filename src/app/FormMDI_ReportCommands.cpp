@@ -13,6 +13,9 @@ void TfrmMDI::FConnectReportCommands()
             [this] { actReportFadExecute(cAction(QStringLiteral("actReportFad"))); });
     connect(cAction(QStringLiteral("actReportRaci")), &QAction::triggered, this,
             [this] { actReportRaciExecute(cAction(QStringLiteral("actReportRaci"))); });
+    FConnectCommand(QStringLiteral("actReportProcess"), [this](QObject* pSender) { actReportProcessExecute(pSender); });
+    if (QAction* process = cAction(QStringLiteral("actReportProcess")))
+        process->setShortcut(QKeySequence(Qt::Key_F10));
 }
 
 TfrmReportFADs* TfrmMDI::FReportFADs()

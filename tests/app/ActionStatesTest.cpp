@@ -205,25 +205,24 @@ TEST(ActionStates, CommandsWithoutTheirWorkStayOffUntilAHandlerIsConnected)
         "actImportVisio",        "actImportXPDL",           "actImportBPMN",               "actExportXpdl",
         "actExportWebsite",      "actExportPowerpoint",     "actExportVisio",              "actExportWord",
         "actExportCustomWord_PDD", "actExportCustomWord_GAP", "actExportCustomWord_Welbo",  "actExportCustomWord_Morvaine",
-        "actExportCustomWord_Ezzar", "actReportProcess",            "actReportFad",
-        "actReportRaci"};
+        "actExportCustomWord_Ezzar", "actReportFad",                "actReportRaci"};
     for (const char* name : later)
         EXPECT_FALSE(world.enabled(name)) << name;
     // Commands whose work exists keep their rules.
-    for (const char* name : {"actEditFind", "actFileRefresh", "actProjectCreate_Empty", "actProjectCreate_Dimensions",
+    for (const char* name : {"actReportProcess", "actEditFind", "actFileRefresh", "actProjectCreate_Empty", "actProjectCreate_Dimensions",
                              "actProjectCreate_Groups", "actMvimoMethodology", "actBackupCreate", "actBackupRestore"})
         EXPECT_TRUE(world.enabled(name)) << name;
 
     int runs = 0;
-    ASSERT_TRUE(world.window.FConnectCommand(QStringLiteral("actReportProcess"), [&runs](QObject*) { ++runs; }));
+    ASSERT_TRUE(world.window.FConnectCommand(QStringLiteral("actExportWebsite"), [&runs](QObject*) { ++runs; }));
     world.window.FUpdateActions();
-    EXPECT_TRUE(world.enabled("actReportProcess"));
+    EXPECT_TRUE(world.enabled("actExportWebsite"));
     EXPECT_FALSE(world.enabled("actReportFad"));
     world.window.resize(1400, 900);
     world.window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&world.window));
-    world.window.FSelectMenuTab(4);
-    auto* button = world.window.findChild<QToolButton*>(QStringLiteral("btnReportProcess"));
+    world.window.FSelectMenuTab(6);
+    auto* button = world.window.findChild<QToolButton*>(QStringLiteral("btnExportWebsite"));
     ASSERT_NE(button, nullptr);
     ASSERT_TRUE(button->isVisible());
     QTest::mouseClick(button, Qt::LeftButton);

@@ -1,0 +1,191 @@
+#pragma once
+
+#include "repository/kfgRecords.h"
+#include "util/kSkinColors.h"
+
+#include <QDialog>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+
+class AdoQuery;
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QListWidget;
+class QPlainTextEdit;
+class QRadioButton;
+class QToolButton;
+class kClassMainServices;
+
+// The report wizard: the user composes an object report (one row per object occurrence) or a
+// relationship report (one row per connector occurrence) by scope, type filters, a single object
+// and the columns of a catalogue. It hands back the clause bodies of one SELECT (title, select,
+// from, where, order) and never runs the report itself. One object for the whole run: its lists,
+// choices and last result survive between showings.
+class TfrmWizardProcess : public QDialog
+{
+    Q_OBJECT
+
+public:
+    // pMainWindow is the window the wizard centres over.
+    TfrmWizardProcess(kClassMainServices* pServices, QWidget* pMainWindow = nullptr);
+    ~TfrmWizardProcess() override;
+
+    // Hands in the project, group and model (any id may be empty) and brings the scope, the
+    // source texts and, for a changed source, the filter lists up to date. False, changing only
+    // the project members and rdbDatabase, when the project id is empty.
+    bool cSetSource(const QString& pDatabaseID, const QString& pGroupID, const QString& pModelID,
+                    const QString& pDatabaseName, const QString& pGroupName, const QString& pModelName);
+    // Colours the dialog with the skin's colour set (slots 0 to 9).
+    void cApplySkin(const kSkinColors& pSkin);
+
+    // ---- handlers ---------------------------------------------------------------------------
+    void rdbReportTypeObjClick();
+    void rdbReportTypeCxnClick();
+    void rdbDatabaseClick();
+    void rdbGroupClick();
+    void rdbModelListClick();
+    void rdbModelSingleClick();
+    void actSaveExecute();
+    void actCloseExecute();
+    void actHelpExecute();
+    void clbModTypeClickCheck();
+    void btnSelectAllModelClick();
+    void btnSelectNoneModelClick();
+    void clbObjTypeClick();
+    void btnSelectAllObjTypeClick();
+    void btnSelectNoneObjTypeClick();
+    void btnSelectAllCxnTypeClick();
+    void btnSelectAllNoneTypeClick();
+    void btnFieldsDefaultClick();
+    void btnSelectDefaultCxnFieldsClick();
+    void btnSelectNoneObjFieldsClick();
+    void btnSelectNoneCxnFieldsClick();
+
+    // ---- steps ------------------------------------------------------------------------------
+    void FDefaultObjFields();
+    void FDefaultCxnFields();
+    // Writes the five result texts for the object report, resp. the relationship report.
+    void FBuildObjectReport();
+    void FBuildRelationshipReport();
+    // Each reloads its list and code array; the number of rows read (the rows read before an
+    // error stay).
+    int FLoadModelTypes();
+    int FLoadObjectTypes();
+    int FLoadCxnTypes();
+    // Rebuilds the hint of every relationship type; raises when a hint statement fails.
+    void FLoadCxnTypeHints();
+    // The objects of the type in the scope, at most VIMO_REPORT_MAX_OBJECTS; the number loaded
+    // (0 after an error).
+    int FLoadSingleObjects(int pObjectType);
+    // The checked model-type codes joined by "," when some but not all are checked.
+    bool FModTypeInList(QString& pList) const;
+    bool FApplyFreeFieldLabels();
+    bool FReadFreeFieldLabels(AdoQuery* pQuery, int pObjectType);
+
+    // The statements of the filter lists, with the scope's ids as bound markers (their values go
+    // to pParams).
+    QString FScopeCondition(kSqlParams& pParams) const;
+    QString FModelTypesSQL(kSqlParams& pParams) const;
+    QString FObjectTypesSQL(kSqlParams& pParams) const;
+    QString FCxnTypesSQL(kSqlParams& pParams) const;
+    QString FCxnTypeHintSQL(bool pOrigin) const;
+    QString FSingleObjectsSQL(int pObjectType, kSqlParams& pParams) const;
+    QString FFreeFieldLabelsSQL() const;
+
+    static constexpr int VIMO_REPORT_MAX_OBJECTS = 30000;
+    static constexpr int ObjFieldCount = 134;
+    static constexpr int CxnFieldCount = 19;
+
+    // ---- members ----------------------------------------------------------------------------
+    kClassMainServices* Services = nullptr;
+    QWidget* MainWindow = nullptr;
+    QString DatabaseID, GroupID, ModelID;
+    QString DatabaseName, GroupName, ModelName;
+    // The quoted ids of the model and the models below it, as the result's IN list shows them.
+    QString ModelSubtreeList;
+    // The same ids unquoted, for the bound statements of the lists.
+    QStringList ModelSubtreeIDs;
+    int ReportScope = 1;
+    std::array<QString, 160> ObjFieldSQL;
+    std::array<QString, 20> CxnFieldSQL;
+    int FirstFreeField = 52;
+    std::array<QString, 60> FreeFieldCaption;
+    std::array<QString, 16> ReportTitleText;
+    QList<int> ModTypeCode, ObjTypeCode, CxnTypeCode;
+    QStringList CxnTypeHint;
+    // Entry 0 belongs to the blank first item.
+    QStringList SingleObjectID;
+    int SingleObjectCount = 0;
+    AdoQuery* pQueryLists = nullptr;
+    AdoQuery* pQueryLabels = nullptr;
+    bool FirstShow = true;
+    bool RefreshLists = false;
+    QString ResultTitle, ResultSelect, ResultFrom, ResultWhere, ResultOrderBy;
+    bool ResultOk = false;
+
+    // ---- controls ---------------------------------------------------------------------------
+    QFrame *pnlForm = nullptr, *pnlMenu = nullptr;
+    QLabel* lblFormTitle = nullptr;
+    QToolButton *btnOpen = nullptr, *btnClose = nullptr, *btnHelp = nullptr;
+    QAction *actSave = nullptr, *actClose = nullptr, *actHelp = nullptr;
+    QFrame *pnlBlock_1 = nullptr, *pnlBlock_2 = nullptr, *pnlBlock_3Obj = nullptr, *pnlBlock_3Cxn = nullptr,
+           *pnlBlock_4Obj = nullptr, *pnlBlock_4Cxn = nullptr;
+    QLabel *pnlNumber_1 = nullptr, *pnlNumber_2 = nullptr, *pnlNumber_3Obj = nullptr, *pnlNumber_3Cxn = nullptr,
+           *pnlNumber_4Obj = nullptr, *pnlNumber_4Cxn = nullptr;
+    QLabel *pnlTitle_1 = nullptr, *pnlTitle_2 = nullptr, *pnlTitle_3Obj = nullptr, *pnlTitle_3Cxn = nullptr,
+           *pnlTitle_4Obj = nullptr, *pnlTitle_4Cxn = nullptr;
+    QFrame *pnlPanel_11 = nullptr, *pnlPanel_12 = nullptr, *pnlPanel_21 = nullptr, *pnlPanel_31Obj = nullptr,
+           *pnlPanel_31Cxn = nullptr, *pnlPanel_41Obj = nullptr, *pnlPanel_41Cxn = nullptr;
+    QFrame *pnlPanel_11Rdb = nullptr, *pnlPanel_12Rdb = nullptr, *pnlPanel_12Memo = nullptr;
+    QLabel *txtPanel_11 = nullptr, *txtPanel_12 = nullptr, *txtPanel_21 = nullptr, *txtPanel_31Obj = nullptr,
+           *txtPanel_31Cxn = nullptr, *txtPanel_41Obj = nullptr, *txtPanel_41Cxn = nullptr;
+    QRadioButton *rdbReportTypeObj = nullptr, *rdbReportTypeCxn = nullptr;
+    QRadioButton *rdbDatabase = nullptr, *rdbGroup = nullptr, *rdbModelList = nullptr, *rdbModelSingle = nullptr;
+    QLabel* txtSelectedScope = nullptr;
+    QPlainTextEdit* lblSource = nullptr;
+    QListWidget *clbModType = nullptr, *clbObjType = nullptr, *clbCxnType = nullptr;
+    QListWidget *clbObjProperty = nullptr, *clbCxnProperty = nullptr;
+    QComboBox* cboSingleObject = nullptr;
+    QToolButton *btnSelectAllModel = nullptr, *btnSelectNoneModel = nullptr;
+    QToolButton *btnSelectAllObjType = nullptr, *btnSelectNoneObjType = nullptr;
+    QToolButton *btnSelectAllCxnType = nullptr, *btnSelectAllNoneType = nullptr;
+    QToolButton *btnSelectDefaultObjFields = nullptr, *btnSelectNoneObjFields = nullptr;
+    QToolButton *btnSelectDefaultCxnFields = nullptr, *btnSelectNoneCxnFields = nullptr;
+    QCheckBox *ckbObjDistinct = nullptr, *ckbCxnDistinct = nullptr;
+
+public slots:
+    // Escape and the window's close: as the cancel action.
+    void reject() override;
+
+protected:
+    void showEvent(QShowEvent* pEvent) override;
+    bool event(QEvent* pEvent) override;
+    bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
+
+private:
+    void FCreateControls();
+    void FSetInterfaceTexts();
+    void FArrangePanels();
+    void FFillCatalogues();
+    void FormShow();
+    void FormActivate();
+    void FScopeClick(QRadioButton* pButton, int pTitleEntry, const QString& pSource);
+    // ReportScope from the scope radios, as the build action sets it.
+    void FSetReportScope();
+    // The check state of every row, with the lists' own events held back.
+    static void FCheckAll(QListWidget* pList, bool pChecked);
+    // The id between quotes in a result text: empty when it is not in the repository's id form.
+    static QString FQuotedId(const QString& pId);
+    // The alias of a catalogue caption.
+    static QString FAlias(const QString& pCaption);
+    void FEmptySingleObjects();
+    // Runs a handler that may raise, showing the error instead of letting it leave the slot.
+    template <typename F>
+    void FRunHandler(F&& pWork);
+};
