@@ -443,7 +443,21 @@ void TfrmWizardProcess::cApplySkin(const kSkinColors& pSkin)
     for (QWidget* w : {static_cast<QWidget*>(pnlPanel_11Rdb), static_cast<QWidget*>(pnlPanel_12Rdb),
                        static_cast<QWidget*>(pnlPanel_12Memo)})
         kfgPaintBackground(w, pSkin[9]);
-    kfgPaintBackground(lblSource, pSkin[9], QPalette::Base);
-    for (QListWidget* list : {clbModType, clbObjType, clbCxnType, clbObjProperty, clbCxnProperty})
-        kfgPaintBackground(list, pSkin[9], QPalette::Base);
+    // The lists' and the source's own texts stay readable on a dark skin colour.
+    const QColor& fieldColor = pSkin[9];
+    const QColor text = kfgIsDarkRGB(fieldColor.red(), fieldColor.green(), fieldColor.blue()) ? Qt::white : Qt::black;
+    for (QWidget* field : {static_cast<QWidget*>(lblSource), static_cast<QWidget*>(clbModType),
+                           static_cast<QWidget*>(clbObjType), static_cast<QWidget*>(clbCxnType),
+                           static_cast<QWidget*>(clbObjProperty), static_cast<QWidget*>(clbCxnProperty)}) {
+        QPalette palette = field->palette();
+        palette.setColor(QPalette::Base, fieldColor);
+        palette.setColor(QPalette::Text, text);
+        palette.setColor(QPalette::Disabled, QPalette::Text, text);
+        field->setPalette(palette);
+    }
+    for (QWidget* label : {static_cast<QWidget*>(txtSelectedScope), static_cast<QWidget*>(txtPanel_11),
+                           static_cast<QWidget*>(txtPanel_12), static_cast<QWidget*>(txtPanel_21),
+                           static_cast<QWidget*>(txtPanel_31Obj), static_cast<QWidget*>(txtPanel_31Cxn),
+                           static_cast<QWidget*>(txtPanel_41Obj), static_cast<QWidget*>(txtPanel_41Cxn)})
+        kfgSkinTextOn(label, label == txtSelectedScope ? pSkin[9] : pSkin[7]);
 }

@@ -2,6 +2,7 @@
 // report, the build button hands back the texts, and the statement they make finds the rows
 // an independent statement finds.
 
+#include "app/kClassAppSkin.h"
 #include "bireport/FormWizardProcess.h"
 #include "bireport/WizardWorld.h"
 #include "support/ModalSupport.h"
@@ -65,9 +66,9 @@ TEST_P(WizardDialog, ObjectReportByClicksFindsTheScopesOccurrences)
     WizardWorld world(GetParam());
     ASSERT_EQ(world.problem(), QString());
     TfrmWizardProcess w(&world.Services);
-    kSkinColors skin;
-    for (int i = 0; i < 11; ++i)
-        skin[size_t(i)] = QColor::fromHsv(210, 40 + 15 * i, 250 - 12 * i);
+    kClassAppSkin appSkin;
+    appSkin.cSelect(7);
+    const kSkinColors skin = appSkin.cDialogSkin();
     const QString alta = world.ids.value(QStringLiteral("Alta"));
     ASSERT_TRUE(world.source(w, alta));
     w.cApplySkin(skin);

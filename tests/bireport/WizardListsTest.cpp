@@ -5,6 +5,7 @@
 #include "bireport/FormWizardProcess.h"
 #include "bireport/WizardWorld.h"
 #include "support/TestText.h"
+#include "util/kfgControls.h"
 #include "util/kfgMessages.h"
 #include "util/kfgText.h"
 
@@ -313,7 +314,36 @@ TEST_P(WizardListsDb, RelationshipTypeHintsFollowTheMouse)
     QTest::mouseMove(viewport, QPoint(10, viewport->height() - 3));
     QApplication::processEvents();
     EXPECT_EQ(w.clbCxnType->toolTip(), QString());
+
+    const QString soportaHint = w.CxnTypeHint.at(soporta);
+    // Reloaded for the second Cobro's model type only: Soporta is the one row, with its own hint.
+    const int cobroType = w.ModTypeCode.indexOf(150);
+    ASSERT_GE(cobroType, 0);
+    wizardtest::clickCheck(w.clbModType, cobroType);
+    ASSERT_EQ(w.CxnTypeCode, QList<int>{WizardWorld::Soporta});
+    QTest::mouseMove(viewport, w.clbCxnType->visualItemRect(w.clbCxnType->item(0)).center());
+    QApplication::processEvents();
+    EXPECT_EQ(w.clbCxnType->toolTip(), soportaHint);
     w.hide();
+}
+
+// A scope without models: empty type lists, and no relationship-type condition in the report.
+TEST_P(WizardListsDb, AScopeWithoutModelsHasEmptyLists)
+{
+    WizardWorld world(GetParam());
+    ASSERT_EQ(world.problem(), QString());
+    const QString empty = world.group(world.projectId, QStringLiteral("Grupo Vacío"));
+    world.nodes.insert(empty, kfgTreeAddNodeID(&world.tree, world.nodes.value(world.projectId), S(u"Grupo Vacío"), empty));
+    TfrmWizardProcess w(&world.Services);
+    ASSERT_TRUE(world.source(w, empty));
+    ASSERT_TRUE(w.rdbGroup->isChecked());
+    EXPECT_EQ(w.clbModType->count(), 0);
+    EXPECT_EQ(w.clbObjType->count(), 0);
+    EXPECT_EQ(w.clbCxnType->count(), 0);
+    w.rdbReportTypeCxn->setChecked(true);
+    w.actSaveExecute();
+    EXPECT_FALSE(w.ResultWhere.contains(QStringLiteral("CXN.ConnectorType=")));
+    EXPECT_EQ(world.wizardRows(w), QStringList{});
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, WizardListsDb, ::testing::Values(DbBackend::SQLite, DbBackend::MariaDB),
