@@ -219,6 +219,8 @@ void TfrmWizardProcess::FLoadCxnTypeHints()
 {
     // Not caught here: a failed hint statement reaches the handler that reloaded the lists.
     CxnTypeHint.clear();
+    if (!pQueryLists)
+        return;
     for (int row = 0; row < clbCxnType->count() && row < CxnTypeCode.size(); ++row) {
         const int code = CxnTypeCode.at(row);
         QString hint = QStringLiteral("  ") + ReportTitleText[10] + QStringLiteral(":\r\n");

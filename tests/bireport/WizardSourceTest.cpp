@@ -167,6 +167,19 @@ TEST(ProcessReportCommand, TheRibbonButtonOpensTheReportForTheSelection)
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join(u'|').toStdString();
+
+    // F10 in the main window opens it again, on the same wizard with its choices.
+    bool again = false;
+    vimotest::onModal<TfrmWizardProcess>(&world.window, [&](TfrmWizardProcess* pShown) {
+        vimotest::activate(pShown);
+        again = pShown->rdbModelSingle->isChecked();
+        QTest::keyClick(pShown, Qt::Key_Escape);
+    });
+    world.window.cAction(QStringLiteral("actReportProcess"))->setEnabled(true);
+    vimotest::activate(&world.window);
+    QTest::keyClick(&world.window, Qt::Key_F10);
+    EXPECT_TRUE(again);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     world.window.hide();
     kfgRegisterSystemWindows(nullptr, nullptr);
 }
