@@ -240,3 +240,73 @@ TEST_P(WizardDialog, CancelKeepsTheLastBuild)
 
 INSTANTIATE_TEST_SUITE_P(Backends, WizardDialog, ::testing::Values(DbBackend::SQLite, DbBackend::MariaDB),
                          [](const auto& pInfo) { return std::string(vimotest::dbBackendName(pInfo.param)); });
+
+namespace {
+
+class WizardScopes : public ::testing::TestWithParam<DbBackend>
+{
+};
+
+}  // namespace
+
+// Each scope's object and relationship report finds the rows an independent statement finds in
+// that scope's models, and nothing of another project.
+TEST_P(WizardScopes, EachScopeReportsItsOwnModels)
+{
+    WizardWorld world(GetParam());
+    ASSERT_EQ(world.problem(), QString());
+    TfrmWizardProcess w(&world.Services);
+    const auto id = [&](const char* pName) { return world.ids.value(QLatin1String(pName)); };
+    ASSERT_TRUE(world.source(w, id("Alta detalle")));
+    const QStringList north{id("Alta"), id("Alta detalle"), id("Alta fino"), id("FAD alta")};
+    const struct { const char* name; QRadioButton* radio; QStringList models; } cases[] = {
+        {"project", w.rdbDatabase, north + QStringList{id("Cobro"), id("Cobro 2")}},
+        {"group", w.rdbGroup, north},
+        {"model and below", w.rdbModelList, {id("Alta detalle"), id("Alta fino")}},
+        {"single model", w.rdbModelSingle, {id("Alta detalle")}},
+    };
+    for (const auto& c : cases) {
+        c.radio->click();
+        QStringList marks;
+        QList<QVariant> values;
+        for (const QString& model : c.models) {
+            marks << QStringLiteral("?");
+            values << model;
+        }
+        w.rdbReportTypeObj->click();
+        w.btnSelectNoneObjFieldsClick();
+        for (int row : {0, 1, 4})
+            w.clbObjProperty->item(row)->setCheckState(Qt::Checked);
+        w.actSaveExecute();
+        const QStringList objects = world.wizardRows(w);
+        EXPECT_EQ(sorted(objects),
+                  sorted(world.rows(QStringLiteral("SELECT g.Name, m.Name, o.Name FROM dbObjectOcc s "
+                                                   "JOIN dbModel m ON m.ModelID = s.ModelID JOIN dbGroup g ON g.GroupID "
+                                                   "= m.GroupID JOIN dbObject o ON o.ObjectID = s.ObjectID "
+                                                   "WHERE m.ModelID IN (%1)").arg(marks.join(u',')),
+                                    values)))
+            << c.name;
+        EXPECT_FALSE(objects.isEmpty()) << c.name;
+        EXPECT_TRUE(firstColumnAscending(objects)) << c.name;
+
+        w.rdbReportTypeCxn->click();
+        w.btnSelectDefaultCxnFieldsClick();
+        w.actSaveExecute();
+        EXPECT_EQ(sorted(world.wizardRows(w)),
+                  sorted(world.rows(
+                      QStringLiteral("SELECT g.Name, m.Name, a.Name, t.Description, b.Name FROM dbConnectorOcc s "
+                                     "JOIN dbModel m ON m.ModelID = s.ModelID JOIN dbGroup g ON g.GroupID = m.GroupID "
+                                     "JOIN dbConnector c ON c.ConnectorID = s.ConnectorID "
+                                     "JOIN dbConnectorType t ON t.ConnectorType = c.ConnectorType "
+                                     "JOIN dbObjectOcc sa ON sa.ObjectOccID = s.ObjectOccIDOrigin "
+                                     "JOIN dbObject a ON a.ObjectID = sa.ObjectID "
+                                     "JOIN dbObjectOcc sb ON sb.ObjectOccID = s.ObjectOccIDDestiny "
+                                     "JOIN dbObject b ON b.ObjectID = sb.ObjectID WHERE m.ModelID IN (%1)")
+                          .arg(marks.join(u',')),
+                      values)))
+            << c.name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, WizardScopes, ::testing::Values(DbBackend::SQLite, DbBackend::MariaDB),
+                         [](const auto& pInfo) { return std::string(vimotest::dbBackendName(pInfo.param)); });
