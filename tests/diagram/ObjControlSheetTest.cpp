@@ -11,6 +11,7 @@
 #include <QPainter>
 
 #include <cstdlib>
+#include <cstring>
 
 using objtest::Window;
 using objtest::makeObject;
@@ -160,10 +161,19 @@ TEST(ObjSheet, CachedBodiesMatchTheDirectDrawing)
                     painter.end();
                     pictures[pass] = image;
                 }
+                // Rows read whole and equal rows skipped: a pixel-by-pixel walk of every picture
+                // made this the slowest test of the suite.
                 int worst = 0;
-                for (int y = 0; y < pictures[0].height(); ++y)
+                const qsizetype rowBytes = qsizetype(pictures[0].width()) * 4;
+                for (int y = 0; y < pictures[0].height(); ++y) {
+                    const auto* a = reinterpret_cast<const QRgb*>(pictures[0].constScanLine(y));
+                    const auto* b = reinterpret_cast<const QRgb*>(pictures[1].constScanLine(y));
+                    if (std::memcmp(a, b, size_t(rowBytes)) == 0)
+                        continue;
                     for (int x = 0; x < pictures[0].width(); ++x)
-                        worst = std::max(worst, FDistanceRgb(pictures[0].pixel(x, y), pictures[1].pixel(x, y)));
+                        if (a[x] != b[x])
+                            worst = std::max(worst, FDistanceRgb(qUnpremultiply(a[x]), qUnpremultiply(b[x])));
+                }
                 EXPECT_LE(worst, 3) << "code " << code << " at " << zoom << "% " << (modern ? "modern" : "classic");
                 EXPECT_EQ(pictures[1], pictures[2]) << "code " << code << " at " << zoom << "%";
             }
