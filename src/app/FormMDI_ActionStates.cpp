@@ -130,7 +130,6 @@ constexpr const char* kCommandsBuiltLater[] = {
     "actExportPowerpoint",      "actExportVisio",             "actExportWord",
     "actExportCustomWord_PDD",  "actExportCustomWord_GAP",    "actExportCustomWord_Welbo",
     "actExportCustomWord_Morvaine", "actExportCustomWord_Ezzar",
-    "actReportFad",             "actReportRaci",
     "actProjectCreate_Dimensions", "actProjectCreate_Groups"};
 
 }  // namespace

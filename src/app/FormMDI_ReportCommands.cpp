@@ -9,13 +9,10 @@
 
 void TfrmMDI::FConnectReportCommands()
 {
-    connect(cAction(QStringLiteral("actReportFad")), &QAction::triggered, this,
-            [this] { actReportFadExecute(cAction(QStringLiteral("actReportFad"))); });
-    connect(cAction(QStringLiteral("actReportRaci")), &QAction::triggered, this,
-            [this] { actReportRaciExecute(cAction(QStringLiteral("actReportRaci"))); });
-    FConnectCommand(QStringLiteral("actReportProcess"), [this](QObject* pSender) { actReportProcessExecute(pSender); });
-    if (QAction* process = cAction(QStringLiteral("actReportProcess")))
-        process->setShortcut(QKeySequence(Qt::Key_F10));
+    // Through FConnectCommand, which marks the action as having its work: a plain connection
+    // left both commands switched off on the ribbon.
+    FConnectCommand(QStringLiteral("actReportFad"), [this](QObject* pSender) { actReportFadExecute(pSender); });
+    FConnectCommand(QStringLiteral("actReportRaci"), [this](QObject* pSender) { actReportRaciExecute(pSender); });
 }
 
 TfrmReportFADs* TfrmMDI::FReportFADs()

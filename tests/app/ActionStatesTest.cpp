@@ -205,11 +205,11 @@ TEST(ActionStates, CommandsWithoutTheirWorkStayOffUntilAHandlerIsConnected)
         "actImportVisio",        "actImportXPDL",           "actImportBPMN",               "actExportXpdl",
         "actExportWebsite",      "actExportPowerpoint",     "actExportVisio",              "actExportWord",
         "actExportCustomWord_PDD", "actExportCustomWord_GAP", "actExportCustomWord_Welbo",  "actExportCustomWord_Morvaine",
-        "actExportCustomWord_Ezzar", "actReportFad",                "actReportRaci"};
+        "actExportCustomWord_Ezzar"};
     for (const char* name : later)
         EXPECT_FALSE(world.enabled(name)) << name;
     // Commands whose work exists keep their rules.
-    for (const char* name : {"actReportProcess", "actEditFind", "actFileRefresh", "actProjectCreate_Empty", "actProjectCreate_Dimensions",
+    for (const char* name : {"actReportProcess", "actReportFad", "actReportRaci", "actEditFind", "actFileRefresh", "actProjectCreate_Empty", "actProjectCreate_Dimensions",
                              "actProjectCreate_Groups", "actMvimoMethodology", "actBackupCreate", "actBackupRestore"})
         EXPECT_TRUE(world.enabled(name)) << name;
 
@@ -217,7 +217,7 @@ TEST(ActionStates, CommandsWithoutTheirWorkStayOffUntilAHandlerIsConnected)
     ASSERT_TRUE(world.window.FConnectCommand(QStringLiteral("actExportWebsite"), [&runs](QObject*) { ++runs; }));
     world.window.FUpdateActions();
     EXPECT_TRUE(world.enabled("actExportWebsite"));
-    EXPECT_FALSE(world.enabled("actReportFad"));
+    EXPECT_FALSE(world.enabled("actExportWord"));
     world.window.resize(1400, 900);
     world.window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&world.window));

@@ -11,6 +11,8 @@
 #include <QAction>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QTest>
+#include <QToolButton>
 
 namespace {
 
@@ -52,19 +54,33 @@ TEST(ReportCommands, TheMainWindowOpensBothReportsOnTheExplorersSelection)
 {
     CommandsWorld world;
     world.window.LoadedProjects << QStringLiteral("DP");
-    // When the commands are enabled is the action states' concern; here they are, as for a user
-    // with rights 37 and 38.
+    // The local file's administrator holds every right; the commands are reached through their
+    // ribbon buttons, as he would.
+    world.window.Services.CurrentUserID = QStringLiteral("mvimo");
+    world.window.Services.CertifyUser.UserID = QStringLiteral("mvimo");
+    world.window.Services.CertifyUser.IsLogged = true;
+    world.window.resize(1400, 900);
+    world.window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&world.window));
+    world.window.FSelectMenuTab(4);
     const auto trigger = [&](const char* pAction) {
-        QAction* action = world.window.cAction(QLatin1String(pAction));
-        action->setEnabled(true);
-        action->trigger();
+        world.window.FUpdateActions();
+        const QString name = QLatin1String(pAction);
+        ASSERT_TRUE(world.window.cAction(name)->isEnabled()) << pAction;
+        auto* button = world.window.findChild<QToolButton*>(QStringLiteral("btn") + name.mid(3));
+        ASSERT_NE(button, nullptr) << pAction;
+        ASSERT_TRUE(button->isVisible()) << pAction;
+        QTest::mouseClick(button, Qt::LeftButton);
     };
     {
         // Nothing selected yet: the dialog refuses with its message and is not shown.
         QObject owner;
         CommandSeen refused;
         commandWatch<TfrmReportFADs>(&owner, refused);
-        trigger("actReportFad");
+        // With no node chosen the ribbon keeps the command off; its own check still refuses.
+        world.window.FUpdateActions();
+        EXPECT_FALSE(world.window.cAction(QStringLiteral("actReportFad"))->isEnabled());
+        world.window.actReportFadExecute(world.window.cAction(QStringLiteral("actReportFad")));
         QApplication::processEvents();
         EXPECT_FALSE(refused.shown);
     }
