@@ -88,6 +88,13 @@ TEST(XpdlImportDialog, CountCaptionsFollowTheirValues)
         EXPECT_EQ(d->lblFile->text(), QStringLiteral(" proceso.xpdl"));
         EXPECT_TRUE(d->actExecute->isEnabled());
         EXPECT_EQ(d->pnlMessage->text(), QStringLiteral("  Importación de modelo habilitada"));
+        // What the user looks at: the counts beside their captions, the import button enabled.
+        const QImage picture = d->grab().toImage();
+        EXPECT_TRUE(picture.save(importtest::picturePath(QStringLiteral("xpdl-import-dialog.png"))));
+        const QPoint value = d->valFile[2]->mapTo(d, d->valFile[2]->rect().center());
+        const QPoint caption = d->txtFileCount[2]->mapTo(d, d->txtFileCount[2]->rect().topLeft());
+        EXPECT_LT(value.x(), caption.x()) << "the count stands left of its caption";
+        EXPECT_GT(d->btnExecuteBig->width(), 100);
     });
     EXPECT_EQ(dialog->XPDLImport->QuantNodes, 3);
 }
