@@ -8,6 +8,7 @@
 #include "diagram/kfgDocks.h"
 
 #include <QImage>
+#include <QProcess>
 
 using importtest::ImportWorld;
 
@@ -277,4 +278,16 @@ TEST(BpmnImportDialog, AFileThatCannotBeReadKeepsTheImportDisabled)
         EXPECT_EQ(d->pnlMessage->text(), QStringLiteral("  El archivo no pudo ser leído o no es un archivo XML válido"));
     });
     EXPECT_EQ(w.count(QStringLiteral("SELECT COUNT(*) FROM dbObjectOcc WHERE ModelID='M-BPMN'")), 0);
+}
+
+TEST(BpmnImportDialog, FixturesAreWellFormedForAnIndependentReader)
+{
+    const std::pair<const char*, QByteArray> fixtures[] = {
+        {"aris-en-es.bpmn", arisFile(true)}, {"aris-en.bpmn", arisFile(false)}, {"plain.bpmn", plainFile()}};
+    for (const auto& [name, bytes] : fixtures) {
+        QProcess lint;
+        lint.start(QStringLiteral("xmllint"), {QStringLiteral("--noout"), bpmnWriteFile(QLatin1String(name), bytes)});
+        ASSERT_TRUE(lint.waitForFinished(30000)) << name;
+        EXPECT_EQ(lint.exitCode(), 0) << name << ": " << lint.readAllStandardError().toStdString();
+    }
 }
