@@ -603,6 +603,7 @@ void TfrmMDI::FConnectCommands()
     FConnectExplorerCommands();
     FConnectMaintenanceCommands();
     FConnectExchangeCommands();
+    FConnectImportCommands();
     FConnectAiCommands();
     FConnectStatusLineCommands();
     FConnectShortcuts();

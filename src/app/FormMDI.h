@@ -166,6 +166,19 @@ public:
     // Saves the open model and shows the XPDL export dialog for it.
     void actExportXpdlExecute(QObject* pSender);
 
+    // ---- XPDL and BPMN import into the open model (FormMDI_Exchange.cpp) ----
+    // The two dialogs, made on first use and kept for the whole run.
+    class TfrmImportXPDL* frmImportXPDL = nullptr;
+    class TfrmImportBPMN* frmImportBPMN = nullptr;
+    class TfrmImportXPDL* FImportXpdlDialog();
+    class TfrmImportBPMN* FImportBpmnDialog();
+    void FConnectImportCommands();
+    // Fill the open, empty model from a file: the model is saved, an undo snapshot taken, the
+    // dialog shown; then the lanes are formatted and the model saved again. A model that holds
+    // objects already is refused with a warning.
+    void actImportXPDLExecute(QObject* pSender);
+    void actImportBPMNExecute(QObject* pSender);
+
     // ---- AI assistant commands (FormMDI_AiCommands.cpp) ----
     // The project profile dialog and the cockpit, made on first use and kept for the whole run.
     class TfrmChatProject* frmChatProject = nullptr;

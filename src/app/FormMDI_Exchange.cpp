@@ -1,10 +1,14 @@
-// The main window's backup restore and XPDL export commands.
+// The main window's backup restore, XPDL export and XPDL and BPMN import commands.
 
 #include "app/FormMDI.h"
 
 #include "editor/TfrmModel.h"
+#include "editor/kClassUndo.h"
 #include "exchange/FormExportXPDL.h"
 #include "exchange/FormImportBackup.h"
+#include "util/kfgMessages.h"
+#include "xpdlimport/FormImportBPMN.h"
+#include "xpdlimport/FormImportXPDL.h"
 
 #include <QAction>
 #include <QLabel>
@@ -70,4 +74,93 @@ void TfrmMDI::actExportXpdlExecute(QObject* pSender)
     dialog->cApplySkin(AppSkin.cDialogSkin());
     dialog->exec();
     FUpdateActions();
+}
+
+namespace {
+
+const QString kImportNeedsEmptyModel = QStringLiteral(
+    "IMPORTACIÓN DE MODELO COMPLETA \r\n \r\n Antes de activar esta funcionalidad, \r\n \r\n asegúrese de que el "
+    "modelo no tiene objetos");
+
+}  // namespace
+
+TfrmImportXPDL* TfrmMDI::FImportXpdlDialog()
+{
+    if (!frmImportXPDL) {
+        frmImportXPDL = new TfrmImportXPDL(this);
+        frmImportXPDL->CenterOver = this;
+    }
+    return frmImportXPDL;
+}
+
+TfrmImportBPMN* TfrmMDI::FImportBpmnDialog()
+{
+    if (!frmImportBPMN) {
+        frmImportBPMN = new TfrmImportBPMN(this);
+        frmImportBPMN->CenterOver = this;
+        frmImportBPMN->OnZoomReset = [this](TfrmModel* pWindow) { ModelZoom.actViewZoomResetExecute(pWindow); };
+    }
+    return frmImportBPMN;
+}
+
+void TfrmMDI::FConnectImportCommands()
+{
+    FConnectCommand(QStringLiteral("actImportXPDL"), [this](QObject* pSender) { actImportXPDLExecute(pSender); });
+    FConnectCommand(QStringLiteral("actImportBPMN"), [this](QObject* pSender) { actImportBPMNExecute(pSender); });
+}
+
+namespace {
+
+// The steps both file imports share around their dialog. pAfterDialog runs as soon as the
+// dialog has closed.
+void importIntoOpenModel(TfrmMDI& pMain, QObject* pSender, const QString& pLabel, TfrmImportModelFile* pDialog,
+                         const std::function<void()>& pAfterDialog)
+{
+    if (!pMain.FModelWindow())
+        return;
+    try {
+        pMain.FHidePalette();
+    } catch (...) {
+    }
+    TfrmModel* window = pMain.FModelWindow();
+    if (!window)
+        return;
+    if (!window->FIsEmpty()) {
+        kfgMessageWarning(kImportNeedsEmptyModel);
+        return;
+    }
+    if (auto* action = qobject_cast<QAction*>(pSender))
+        pMain.FShowStatusNoLog(action->toolTip());
+    pMain.actModelSaveExecute(nullptr);
+    window = pMain.FModelWindow();
+    if (!window)
+        return;
+    // Kept here as well as on the undo stack: a failed import puts the window back from it.
+    kClassUndo before;
+    before.cCapture(window, pLabel);
+    pMain.Services.UndoStack.cPush(window, pLabel);
+    pDialog->WindowBefore = &before;
+    pDialog->cApplySkin(pMain.AppSkin.cDialogSkin());
+    pDialog->exec();
+    pDialog->WindowBefore = nullptr;
+    if (pAfterDialog)
+        pAfterDialog();
+    pMain.FLanesReformat();
+    pMain.actModelSaveExecute(nullptr);
+    if (TfrmModel* open = pMain.FModelWindow())
+        open->cInvalidate();
+    pMain.FUpdateActions();
+}
+
+}  // namespace
+
+void TfrmMDI::actImportXPDLExecute(QObject* pSender)
+{
+    importIntoOpenModel(*this, pSender, QStringLiteral("Import from XPDL"), FImportXpdlDialog(), {});
+}
+
+void TfrmMDI::actImportBPMNExecute(QObject* pSender)
+{
+    importIntoOpenModel(*this, pSender, QStringLiteral("Import from BPMN"), FImportBpmnDialog(),
+                        [this] { FUpdateActions(); });
 }

@@ -444,3 +444,91 @@ bool kClassUndo::FReconcile(TfrmModel* pWindow)
             fail();
     return true;
 }
+
+bool kClassUndo::cPutBack(TfrmModel* pWindow) const
+{
+    if (!pWindow || ModelID != pWindow->ModelID || !Complete)
+        return false;
+    QHash<QString, comTObj*> objectsByOcc;
+    for (comTObj* o : pWindow->cObjects())
+        if (!objectsByOcc.contains(o->cObjectOccID))
+            objectsByOcc.insert(o->cObjectOccID, o);
+    QHash<QString, comTCxn*> cxnsByOcc;
+    for (comTCxn* c : pWindow->cConnectors())
+        if (!cxnsByOcc.contains(c->cConnectorOccID))
+            cxnsByOcc.insert(c->cConnectorOccID, c);
+    QSet<QString> objKeys;
+    for (int i = 0; i < ObjCount; ++i) {
+        objKeys.insert(Objects[size_t(i)].cObjectOccID);
+        if (!objectsByOcc.contains(Objects[size_t(i)].cObjectOccID))
+            return false;
+    }
+    QSet<QString> cxnKeys;
+    for (int i = 0; i < CxnCount; ++i) {
+        cxnKeys.insert(Cxns[size_t(i)].cConnectorOccID);
+        if (!cxnsByOcc.contains(Cxns[size_t(i)].cConnectorOccID))
+            return false;
+    }
+
+    // Connectors first: they point at the objects.
+    for (comTCxn* c : pWindow->cConnectors())
+        if (!cxnKeys.contains(c->cConnectorOccID)) {
+            cxnsByOcc.remove(c->cConnectorOccID);
+            pWindow->cFreeConnector(c);
+        }
+    for (comTObj* o : pWindow->cObjects())
+        if (!objKeys.contains(o->cObjectOccID)) {
+            objectsByOcc.remove(o->cObjectOccID);
+            pWindow->cFreeObject(o);
+        }
+
+    // The recorded places are client pixels at the capture's zoom and scroll.
+    if (Zoom > 0 && int(pWindow->Zoom) != Zoom)
+        pWindow->SetZoom(Zoom);
+    pWindow->FScrollTo(Qt::Horizontal, ScrollX);
+    pWindow->FScrollTo(Qt::Vertical, ScrollY);
+    for (int i = 0; i < ObjCount; ++i) {
+        const UndoObjRecord& r = Objects[size_t(i)];
+        comTObj* o = objectsByOcc.value(r.cObjectOccID);
+        o->cResize(r.cMetaWidth, r.cMetaHeight, r.cMetaLane);
+        o->SetBounds(r.Left, r.Top, o->Width, o->Height);
+        o->cName = r.cName;
+        o->cColor = r.cColor;
+        o->cHeadColor = r.cHeadColor;
+        o->cBorderLine = r.cBorderLine;
+        o->cBorderSize = r.cBorderSize;
+        o->SetcBorderColor(r.cBorderColor);
+        o->cBorderShadow = r.cBorderShadow;
+        o->cBorderFuzzy = r.cBorderFuzzy;
+        o->SetcFontName(r.cFontName);
+        o->cFontSize = r.cFontSize;
+        o->cFontColor = r.cFontColor;
+        o->cFontBold = r.cFontBold;
+        o->cFontItalic = r.cFontItalic;
+        o->cDisplayName = r.cDisplayName;
+        o->SetcNamePosition(r.cNamePosition);
+        o->cZOrder = r.cZOrder;
+        o->SetcSelected(r.cSelected);
+        o->cFirstSelected = r.cFirstSelected;
+    }
+    for (int i = 0; i < CxnCount; ++i) {
+        const UndoCxnRecord& r = Cxns[size_t(i)];
+        comTCxn* c = cxnsByOcc.value(r.cConnectorOccID);
+        comTObj* origin = objectsByOcc.value(r.cOriginOccID);
+        comTObj* destiny = objectsByOcc.value(r.cDestinyOccID);
+        if (origin && destiny)
+            c->cSetConnector(origin, r.cOriginDock, destiny, r.cDestinyDock);
+        c->cName = r.cName;
+        c->cDescription = r.cDescription;
+        c->SetcNamePosition(r.cNamePosition);
+        c->SetcHotSpotPercent(r.cHotSpotPercent);
+        c->cLineStyle = r.cLineStyle;
+        c->cValueFTE = r.cValueFTE;
+        c->cValueQuantity = r.cValueQuantity;
+        c->cValueProbability = r.cValueProbability;
+        c->SetcSelected(r.cSelected);
+    }
+    pWindow->ObjectButtonDown = false;
+    pWindow->cInvalidate();
+    return true;
+}

@@ -98,6 +98,13 @@ public:
     // nothing changed, for a window of another model, for a snapshot that is not complete and
     // when a repository change fails (RestoreFailed).
     bool cRestore(TfrmModel* pWindow);
+    // Gives the window back the snapshot's state after a command whose repository work was
+    // rolled back: the controls added since the capture are freed, the others take their
+    // recorded place, size, look, texts and selection, the zoom and scroll come back. Writes
+    // nothing, since the repository already holds that state. False, with the window untouched,
+    // for a window of another model, a snapshot that is not complete, or a recorded control the
+    // window no longer holds (it could only come back by writing).
+    bool cPutBack(TfrmModel* pWindow) const;
 
 private:
     bool FReconcile(TfrmModel* pWindow);

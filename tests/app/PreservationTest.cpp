@@ -18,11 +18,15 @@
 #include "repository/kRepositorySchema.h"
 #include "util/kfgSettings.h"
 #include "support/ModalSupport.h"
+#include "xpdlimport/FormImportBPMN.h"
+#include "xpdlimport/FormImportXPDL.h"
+#include "xpdlimport/kClassXPDLImport.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QBuffer>
 #include <QDeadlineTimer>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -341,7 +345,7 @@ QVariantMap connectorOcc(const char* pConnector, const char* pModel, const char*
             {QStringLiteral("FlagOpen"), 1}};
 }
 
-// Project D1: group G1 with the BPMN model M1 (start SS, tasks ST1 and ST2, end SE, joined by
+// Project D1: group G1 with the empty BPMN model ME and the BPMN model M1 (start SS, tasks ST1 and ST2, end SE, joined by
 // X1, X2, X3, and a pool SP below them), M2 (a second occurrence of each task and of X2), the
 // sub-level MS of ST2's object and the detailed view MA of ST1's object; an object OORPH without
 // occurrence. Project D2: group G2 with model M3. Objects live in each project's objects
@@ -382,6 +386,7 @@ std::vector<FixtureRow> preserveFixture(int pSequenceType)
         {"dbModel", "MS", model("G1", 150, 2, "M1", 3)},
         {"dbModel", "MA", model("G1", 21, 2, "M1", 4)},
         {"dbModel", "M3", model("G2", 150, 1, nullptr, 5)},
+        {"dbModel", "ME", model("G1", 150, 1, nullptr, 6)},
         {"dbObject", "OS", object("GR1", 160, nullptr, nullptr, 1)},
         {"dbObject", "OT1", object("GR1", 190, nullptr, "MA", 2)},
         {"dbObject", "OT2", object("GR1", 190, "MS", nullptr, 3)},
@@ -778,6 +783,109 @@ void deleteSublevel(Session& pSession, const char* pModel)
     ASSERT_EQ(pSession.client().node(preserveId(pModel)), nullptr) << "the model left the explorer";
 }
 
+// The file import dialogs on the empty model: the file chosen in the open dialog, the import
+// button. The XPDL dialog is given its tables; the BPMN engine reads its file.
+void chooseImportFile(TfrmImportModelFile* pDialog, const QString& pFile)
+{
+    vimotest::onModal<QFileDialog>(pDialog, [pFile](QFileDialog* pOpen) {
+        auto* edit = pOpen->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(edit, nullptr);
+        edit->setFocus();
+        edit->setText(pFile);
+        QTest::keyClick(edit, Qt::Key_Return);
+    });
+    QTest::mouseClick(pDialog->btnFilenameBig, Qt::LeftButton);
+    ASSERT_TRUE(pDialog->actExecute->isEnabled()) << pDialog->pnlMessage->text().toStdString();
+    QTest::mouseClick(pDialog->btnExecuteBig, Qt::LeftButton);
+    ASSERT_TRUE(pDialog->LastRunOK) << pDialog->LastFailure.toStdString();
+}
+
+QString importFile(const char* pName, const QByteArray& pBytes)
+{
+    static QTemporaryDir folder;
+    const QString path = folder.filePath(QLatin1String(pName));
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(pBytes);
+    return path;
+}
+
+void importXpdl(Session& pSession)
+{
+    pSession.open("ME");
+    TfrmImportXPDL* dialog = pSession.mdi().FImportXpdlDialog();
+    dialog->OnReadTables = [](kClassXPDLImport& pReader, QProgressBar*) {
+        pReader.QuantPools = pReader.QuantConnections = 0;
+        pReader.Lanes[0] = kXPDLNode{};
+        pReader.Lanes[0].Id = QStringLiteral("L");
+        pReader.Lanes[0].Name = QStringLiteral("Área «nueva»");
+        pReader.Lanes[0].X = 40, pReader.Lanes[0].Y = 40, pReader.Lanes[0].Width = 500, pReader.Lanes[0].Height = 200;
+        pReader.Lanes[0].ElementKind = 2, pReader.Lanes[0].ObjectType = 20, pReader.Lanes[0].ObjOccType = 146;
+        pReader.QuantLanes = 1;
+        const struct { const char* Id; const char* Name; int Kind; int Type; int X; } nodes[] = {
+            {"A", "Comienzo importado", 5, 160, 80}, {"B", "Tarea d'importación", 3, 194, 200}, {"C", "Final", 5, 180, 400}};
+        pReader.QuantNodes = 0;
+        for (const auto& n : nodes) {
+            kXPDLNode& node = pReader.Nodes[size_t(pReader.QuantNodes++)];
+            node = kXPDLNode{};
+            node.Id = QLatin1String(n.Id);
+            node.Name = QString::fromUtf8(n.Name);
+            node.ElementKind = n.Kind, node.ObjectType = n.Type;
+            node.X = n.X, node.Y = 100, node.Width = n.Kind == 3 ? 100 : 40, node.Height = n.Kind == 3 ? 60 : 40;
+        }
+        for (const char* pair : {"AB", "BC"}) {
+            kXPDLConnection& link = pReader.Connections[size_t(pReader.QuantConnections++)];
+            link = kXPDLConnection{};
+            link.Id = QLatin1String(pair);
+            link.From = QString(QLatin1Char(pair[0]));
+            link.To = QString(QLatin1Char(pair[1]));
+            link.OriginDock = 10, link.DestinyDock = 6;
+        }
+        pReader.QuantTasks = 1, pReader.QuantEvents = 2, pReader.QuantTransitions = 2;
+        return true;
+    };
+    const QString file = importFile("preservar.xpdl", "<?xml version=\"1.0\"?>\n<Package/>\n");
+    const auto shown = pSession.onModal<TfrmImportXPDL>([file](TfrmImportXPDL* pDialog) {
+        chooseImportFile(pDialog, file);
+        if (pDialog->isVisible())
+            pDialog->close();
+    });
+    pSession.trigger("actImportXPDL");
+    ASSERT_TRUE(*shown) << "the XPDL import dialog opened";
+}
+
+void importBpmn(Session& pSession)
+{
+    pSession.open("ME");
+    const QString file = importFile("preservar.bpmn", R"XML(<?xml version="1.0" encoding="UTF-8"?>
+<bpmn2:definitions xmlns:bpmn2="http://www.omg.org/spec/BPMN/20100524/MODEL" xmlns:bpmndi="http://www.omg.org/spec/BPMN/20100524/DI" xmlns:dc="http://www.omg.org/spec/DD/20100524/DC" xmlns:di="http://www.omg.org/spec/DD/20100524/DI" id="D" targetNamespace="http://example.com/p">
+  <bpmn2:process id="P">
+    <bpmn2:startEvent id="S" name="Comienzo importado"/>
+    <bpmn2:userTask id="T" name="Tarea d'importación"/>
+    <bpmn2:endEvent id="E" name="Final"/>
+    <bpmn2:sequenceFlow id="F1" sourceRef="S" targetRef="T"/>
+    <bpmn2:sequenceFlow id="F2" sourceRef="T" targetRef="E"/>
+  </bpmn2:process>
+  <bpmndi:BPMNDiagram id="Di">
+    <bpmndi:BPMNPlane id="Pl" bpmnElement="P">
+      <bpmndi:BPMNShape id="SS" bpmnElement="S"><dc:Bounds x="80" y="100" width="36" height="36"/></bpmndi:BPMNShape>
+      <bpmndi:BPMNShape id="ST" bpmnElement="T"><dc:Bounds x="200" y="88" width="100" height="60"/></bpmndi:BPMNShape>
+      <bpmndi:BPMNShape id="SE" bpmnElement="E"><dc:Bounds x="400" y="100" width="36" height="36"/></bpmndi:BPMNShape>
+      <bpmndi:BPMNEdge id="EF1" bpmnElement="F1"><di:waypoint x="116" y="118"/><di:waypoint x="200" y="118"/></bpmndi:BPMNEdge>
+      <bpmndi:BPMNEdge id="EF2" bpmnElement="F2"><di:waypoint x="300" y="118"/><di:waypoint x="400" y="118"/></bpmndi:BPMNEdge>
+    </bpmndi:BPMNPlane>
+  </bpmndi:BPMNDiagram>
+</bpmn2:definitions>
+)XML");
+    const auto shown = pSession.onModal<TfrmImportBPMN>([file](TfrmImportBPMN* pDialog) {
+        chooseImportFile(pDialog, file);
+        if (pDialog->isVisible())
+            pDialog->close();
+    });
+    pSession.trigger("actImportBPMN");
+    ASSERT_TRUE(*shown) << "the BPMN import dialog opened";
+}
+
 const std::vector<PreservePath>& preservePaths()
 {
     static const std::vector<PreservePath> paths = {
@@ -840,6 +948,16 @@ const std::vector<PreservePath>& preservePaths()
          {{"dbObjectOcc", "SE"}, {"dbConnectorOcc", "X3"}, {"dbConnector", "C3"}}},
         // The sub-level goes with its occurrence; the object that led to it loses the link.
         // The explorer then selects the parent, which opens it.
+        // An import into the empty model adds definitions, occurrences and relationships and
+        // changes no row that was there.
+        {"ImportXpdlIntoEmptyModel", importXpdl, saveOf("ME"), {},
+         {QStringLiteral("dbObject"), QStringLiteral("dbObjectOcc"), QStringLiteral("dbConnector"),
+          QStringLiteral("dbConnectorOcc")},
+         {}},
+        {"ImportBpmnIntoEmptyModel", importBpmn, saveOf("ME"), {},
+         {QStringLiteral("dbObject"), QStringLiteral("dbObjectOcc"), QStringLiteral("dbConnector"),
+          QStringLiteral("dbConnectorOcc")},
+         {}},
         {"DeleteSublevelModel", [](Session& s) { deleteSublevel(s, "MS"); },
          lockOf("M1")
              + std::vector<MayDiffer>{{QStringLiteral("dbObject"), rowsWithId({QStringLiteral("OT2")}),

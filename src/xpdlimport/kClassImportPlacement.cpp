@@ -1,0 +1,416 @@
+#include "xpdlimport/kClassImportPlacement.h"
+
+#include "app/kClassMainServices.h"
+#include "diagram/comTCxn.h"
+#include "diagram/comTObj.h"
+#include "editor/TfrmModel.h"
+#include "methodology/kClassMethodology.h"
+#include "repository/kfgRecords.h"
+#include "util/kMessageWindows.h"
+#include "util/kfgConvert.h"
+#include "util/kfgExactProduct.h"
+#include "util/kfgNumeric.h"
+#include "util/kfgText.h"
+
+#include <QProgressBar>
+
+namespace {
+
+// Entries of the size ratios: the kind and the object type whose default size stands for it.
+constexpr int kPlacementRatioKinds[5] = {3, 4, 5, 6, 7};
+constexpr int kPlacementRatioTypes[5] = {190, 150, 160, 140, 144};
+constexpr int kPlacementGeneralEntry = 1;
+
+int placementTruncated(double pRatio, int pValue)
+{
+    return int(kfgTruncProduct(pRatio, pValue));
+}
+
+// The file writes alpha, red, green and blue from the most significant byte.
+TColor placementFileColor(int pArgb)
+{
+    const quint32 value = quint32(pArgb);
+    return kfgRGB(quint8((value >> 16) & 0xFF), quint8((value >> 8) & 0xFF), quint8(value & 0xFF));
+}
+
+}  // namespace
+
+kClassImportPlacement::kClassImportPlacement(eDialect pDialect) : Dialect(pDialect)
+{
+}
+
+int kClassImportPlacement::HeaderSize() const
+{
+    if (Dialect == eDialect::BPMN)
+        return int(112.0 / (RuleSizes ? 1.0 : 1.4));
+    return RuleSizes ? 112 : 80;
+}
+
+void kClassImportPlacement::FAdvance()
+{
+    if (Bar)
+        Bar->setValue(Bar->value() + 1);
+}
+
+void kClassImportPlacement::FFail(const QString& pWhat, const QString& pName, const QString& pId)
+{
+    FailureText = QStringLiteral("No se pudo crear %1 \"%2\" (Id %3) en el repositorio.\r\n\r\n"
+                                 "La importación se ha cancelado y el modelo queda como estaba antes.")
+                      .arg(pWhat, kfgTextOneLine(pName), pId);
+}
+
+bool kClassImportPlacement::cRun()
+{
+    FailureText.clear();
+    ConnectorsCreated = 0;
+    FRatiosCompute();
+    FImportPools();
+    if (!FailureText.isEmpty())
+        return false;
+    FImportLanes();
+    if (!FailureText.isEmpty())
+        return false;
+    FImportObjects();
+    if (!FailureText.isEmpty())
+        return false;
+    FImportConnections();
+    return FailureText.isEmpty();
+}
+
+bool kClassImportPlacement::FTypicalSize(int pElementKind, int& pWidth, int& pHeight)
+{
+    if (!Source)
+        return false;
+    const int count = Source->cNodeCount();
+    double sumWidth = 0, sumHeight = 0;
+    int found = 0;
+    for (int i = 0; i < count; ++i) {
+        int width = 0, height = 0;
+        if (Source->cGetNodeSize(i, pElementKind, width, height)) {
+            sumWidth += width;
+            sumHeight += height;
+            ++found;
+        }
+    }
+    if (found == 0)
+        return false;
+    const double meanWidth = sumWidth / found, meanHeight = sumHeight / found;
+    double keptWidth = 0, keptHeight = 0;
+    int kept = 0;
+    for (int i = 0; i < count; ++i) {
+        int width = 0, height = 0;
+        if (!Source->cGetNodeSize(i, pElementKind, width, height))
+            continue;
+        if (width > 0.8 * meanWidth && width < 1.2 * meanWidth && height > 0.8 * meanHeight) {
+            keptWidth += width;
+            keptHeight += height;
+            ++kept;
+        }
+    }
+    if (kept == 0)
+        return false;
+    pWidth = kfgRound(keptWidth / kept);
+    pHeight = kfgRound(keptHeight / kept);
+    return pWidth > 0 && pHeight > 0;
+}
+
+bool kClassImportPlacement::FRatiosCompute()
+{
+    bool result = true;
+    kClassMainServices* services = kfgMainServices();
+    for (int r = 0; r < 5; ++r) {
+        kSizeRatio& entry = SizeRatios[size_t(r)];
+        entry = kSizeRatio{};
+        entry.ElementKind = kPlacementRatioKinds[r];
+        bool found = false;
+        try {
+            const QPoint size = services ? services->Methodology.cObjDataDefaultSize(kPlacementRatioTypes[r]) : QPoint();
+            int width = 0, height = 0;
+            if (size.x() >= 1 && size.y() >= 1 && FTypicalSize(entry.ElementKind, width, height)) {
+                entry.RatioX = double(size.x()) / width;
+                entry.RatioY = double(size.y()) / height;
+                entry.Valid = true;
+                found = true;
+            }
+        } catch (...) {
+            found = false;
+        }
+        if (found)
+            continue;
+        entry.RatioX = entry.RatioY = 1.0;
+        if (r <= kPlacementGeneralEntry) {
+            result = false;
+        } else if (SizeRatios[kPlacementGeneralEntry].Valid) {
+            entry.RatioX = SizeRatios[kPlacementGeneralEntry].RatioX;
+            entry.RatioY = SizeRatios[kPlacementGeneralEntry].RatioY;
+            entry.Valid = true;
+        }
+    }
+    return result;
+}
+
+bool kClassImportPlacement::FRatioGet(int pElementKind, double& pRatioX, double& pRatioY)
+{
+    pRatioX = pRatioY = 1.0;
+    if (!RuleSizes)
+        return true;
+    for (const kSizeRatio& entry : SizeRatios)
+        if (entry.Valid && entry.ElementKind == pElementKind) {
+            pRatioX = entry.RatioX;
+            pRatioY = entry.RatioY;
+            return true;
+        }
+    if (SizeRatios[kPlacementGeneralEntry].Valid) {
+        pRatioX = SizeRatios[kPlacementGeneralEntry].RatioX;
+        pRatioY = SizeRatios[kPlacementGeneralEntry].RatioY;
+    }
+    return true;
+}
+
+bool kClassImportPlacement::FPositionTransform(int pElementKind, int& pX, int& pY, int& pWidth, int& pHeight)
+{
+    if (!RuleSizes)
+        return true;
+    const kSizeRatio& general = SizeRatios[kPlacementGeneralEntry];
+    const double gx = general.Valid ? general.RatioX : 2.0;
+    const double gy = general.Valid ? general.RatioY : 2.0;
+    double kx = 1.0, ky = 1.0;
+    FRatioGet(pElementKind, kx, ky);
+    // The offsets keep the diagram clear of the window's top-left corner.
+    if (pElementKind == 2) {
+        pX = placementTruncated(gx, pX) + 112;
+        pY = placementTruncated(gy, pY) + 64;
+        pWidth = placementTruncated(kx, pWidth);
+        pHeight = placementTruncated(ky, pHeight);
+        return true;
+    }
+    const int centreX = placementTruncated(gx, pX + pWidth / 2);
+    const int centreY = placementTruncated(gy, pY + pHeight / 2);
+    pWidth = placementTruncated(kx, pWidth);
+    pHeight = placementTruncated(ky, pHeight);
+    pX = centreX - pWidth / 2 + 64;
+    pY = centreY - pHeight / 2 + 64;
+    return true;
+}
+
+kClassImportPlacement::eCreated kClassImportPlacement::FCreateElement(TfrmModel* pWindow,
+                                                                      const kImportElement& pElement, int pCentreX,
+                                                                      int pCentreY, int pLaneSize, int pColor,
+                                                                      int pSubtype, comTObj*& pControl)
+{
+    pControl = nullptr;
+    kClassMainServices* services = kfgMainServices();
+    if (!services)
+        return eCreated::Failed;
+    const kClassMethodology& methodology = services->Methodology;
+    // Activities, events and gateways of the file carry no symbol type: they take their own.
+    const eObjType occType = eObjType(pElement.ObjOccType != 0 ? pElement.ObjOccType : pElement.ObjectType);
+    const QPoint centre(pCentreX, pCentreY);
+    if (RuleOccurrence && methodology.cObjDataNameUniqueness(pElement.ObjectType)) {
+        QString name = pElement.Name;
+        const QString objectID =
+            kfgFindRepositoryObject(&services->qryAux2, pWindow->FRepositoryGroupID(), pElement.ObjectType, name);
+        if (objectID != QStringLiteral("0")) {
+            pControl = pWindow->FOccurrenceCreateScaled(objectID, occType, centre, pElement.Width, pElement.Height,
+                                                        pLaneSize, TColor(pColor), 0);
+            return pControl ? eCreated::NewOccurrence : eCreated::Failed;
+        }
+    }
+    if (!methodology.cModObjCanCreateDef(pWindow->ModelType, pElement.ObjectType))
+        return eCreated::Refused;
+    pControl = pWindow->FObjCreateScaled(eObjType(pElement.ObjectType), occType, pSubtype, centre, pElement.Name,
+                                         QString(), pElement.Description, pElement.Width, pElement.Height, pLaneSize,
+                                         TColor(pColor), 0);
+    if (!pControl)
+        return eCreated::Failed;
+    // The service keeps the object when only its subtype could not be written: that is a
+    // refused write all the same.
+    if (pSubtype != 0 && int(pControl->cSubtype) != pSubtype)
+        return eCreated::Failed;
+    return eCreated::NewObject;
+}
+
+bool kClassImportPlacement::FImportPools()
+{
+    return FImportContainers(true);
+}
+
+bool kClassImportPlacement::FImportLanes()
+{
+    return FImportContainers(false);
+}
+
+bool kClassImportPlacement::FImportContainers(bool pPools)
+{
+    TfrmModel* window = ModelWindow ? ModelWindow() : nullptr;
+    if (!Source || !window)
+        return false;
+    const int count = pPools ? Source->cPoolCount() : Source->cLaneCount();
+    const int header = HeaderSize();
+    const int halfHeader = header / 2;
+    kImportElement element;
+    try {
+        for (int i = 0; i < count; ++i) {
+            FAdvance();
+            element = kImportElement{};
+            if (!(pPools ? Source->cGetPool(i, element) : Source->cGetLane(i, element)))
+                continue;
+            FPositionTransform(element.ElementKind, element.X, element.Y, element.Width, element.Height);
+            if (pPools && !element.BoundaryVisible)
+                continue;
+            const int type = element.ObjOccType;
+            const bool horizontal = type == 145 || type == 146;
+            const bool vertical = type == 147 || type == 148;
+            if (!horizontal && !vertical) {
+                if (Dialect == eDialect::BPMN)
+                    kfgShowPlainMessage(pPools ? QStringLiteral("Invalid object type at FImportPools")
+                                               : QStringLiteral("Invalid object type at FImportLanes"));
+                continue;
+            }
+            if (element.Width + element.Height < 6)
+                continue;
+            if (Dialect == eDialect::BPMN)
+                element.ObjOccType = horizontal ? 146 : 148;
+            int centreX = 0, centreY = 0;
+            // The point is the middle of the header band, not of the widened container.
+            if (horizontal) {
+                element.Width += halfHeader;
+                centreX = element.X + halfHeader;
+                centreY = element.Y + element.Height / 2;
+            } else {
+                element.Height += halfHeader;
+                centreX = element.X + element.Width / 2;
+                centreY = element.Y + halfHeader;
+            }
+            comTObj* control = nullptr;
+            if (FCreateElement(window, element, centreX, centreY, header, int(placementFileColor(element.FillColor)), 0,
+                               control)
+                == eCreated::Failed) {
+                FFail(pPools ? QStringLiteral("el pool") : QStringLiteral("la lane"), element.Name, element.Id);
+                return false;
+            }
+        }
+    } catch (...) {
+        FFail(pPools ? QStringLiteral("el pool") : QStringLiteral("la lane"), element.Name, element.Id);
+        return false;
+    }
+    return true;
+}
+
+bool kClassImportPlacement::FImportObjects()
+{
+    TfrmModel* window = ModelWindow ? ModelWindow() : nullptr;
+    kClassMainServices* services = kfgMainServices();
+    if (!Source || !window || !services)
+        return false;
+    const kClassMethodology& methodology = services->Methodology;
+    const int count = Source->cNodeCount();
+    kImportElement element;
+    try {
+        for (int i = 0; i < count; ++i) {
+            FAdvance();
+            element = kImportElement{};
+            if (!Source->cGetNode(i, element))
+                continue;
+            FPositionTransform(element.ElementKind, element.X, element.Y, element.Width, element.Height);
+            if (Dialect == eDialect::BPMN && element.ObjectType == 10 && RuleSizes) {
+                const QPoint size = methodology.cObjDataDefaultSize(10);
+                element.Width = size.x();
+                element.Height = size.y();
+            }
+            const int color = RuleColors ? int(methodology.cObjDataDefaultColor(element.ObjectType))
+                                         : int(placementFileColor(element.FillColor));
+            const int centreX = element.X + element.Width / 2;
+            const int centreY = element.Y + element.Height / 2;
+            comTObj* control = nullptr;
+            const eCreated created =
+                FCreateElement(window, element, centreX, centreY, 0, color, element.LoopType, control);
+            if (created == eCreated::Refused)
+                continue;
+            if (created == eCreated::Failed) {
+                FFail(QStringLiteral("el objeto"), element.Name, element.Id);
+                return false;
+            }
+            if (created == eCreated::NewObject) {
+                if (element.ObjectType == 80)
+                    control->cFlagResizeObjText = true;
+                // A caption drawn outside the symbol shows the file's name as it is.
+                if (Dialect == eDialect::BPMN && !element.Name.isEmpty()
+                    && kClassMethodology::cIsCaptionOutside(qint32(control->cObjOccType))) {
+                    const int rows = kfgQueryExec(&services->qryAux2,
+                                                  QStringLiteral("UPDATE dbObject SET Name=:Name WHERE ObjectID=:ObjectID"),
+                                                  {{QStringLiteral("Name"), element.Name},
+                                                   {QStringLiteral("ObjectID"), control->cObjectID}});
+                    if (rows != 1) {
+                        FFail(QStringLiteral("el objeto"), element.Name, element.Id);
+                        return false;
+                    }
+                    control->cName = element.Name;
+                }
+            }
+            Source->cSetNodeIds(i, control->cObjectID, control->cObjectOccID);
+        }
+    } catch (...) {
+        FFail(QStringLiteral("el objeto"), element.Name, element.Id);
+        return false;
+    }
+    return true;
+}
+
+bool kClassImportPlacement::FImportConnections()
+{
+    ConnectorsCreated = 0;
+    TfrmModel* window = ModelWindow ? ModelWindow() : nullptr;
+    kClassMainServices* services = kfgMainServices();
+    if (!Source || !window || !services)
+        return false;
+    const kClassMethodology& methodology = services->Methodology;
+    const int count = Source->cConnectionCount();
+    kImportConnection connection;
+    try {
+        for (int i = 0; i < count; ++i) {
+            FAdvance();
+            connection = kImportConnection{};
+            if (!Source->cGetConnection(i, connection) || connection.From.isEmpty() || connection.To.isEmpty())
+                continue;
+            QString objectA, occA, objectB, occB;
+            if (!Source->cFindNode(connection.From, objectA, occA) || !Source->cFindNode(connection.To, objectB, occB))
+                continue;
+            comTObj* a = TfrmModel::FFindOccurrence(window, occA);
+            comTObj* b = TfrmModel::FFindOccurrence(window, occB);
+            if (!a || !b)
+                continue;
+            const qint32 model = window->ModelType;
+            const qint32 typeA = qint32(a->cObjectType()), typeB = qint32(b->cObjectType());
+            const auto typeFor = [&](qint32 pOrigin, qint32 pDestiny) -> qint32 {
+                if (connection.ConnectorType != 0)
+                    return methodology.cModCxnAllowed(model, connection.ConnectorType, pOrigin, pDestiny)
+                               ? connection.ConnectorType
+                               : 0;
+                return methodology.cModCxnDefaultType(model, pOrigin, pDestiny);
+            };
+            comTObj* origin = a;
+            comTObj* destiny = b;
+            int originDock = connection.OriginDock, destinyDock = connection.DestinyDock;
+            qint32 type = typeFor(typeA, typeB);
+            if (type == 0) {
+                type = typeFor(typeB, typeA);
+                if (type == 0)
+                    continue;
+                std::swap(origin, destiny);
+                std::swap(originDock, destinyDock);
+            }
+            // -10 lets the service take the label position from the two docks.
+            if (!window->FCxnCreateNew(origin, originDock, destiny, destinyDock, eCxnType(type), connection.Name, -10, 1,
+                                       false, false)) {
+                FFail(QStringLiteral("la conexión"), connection.Name, connection.Id);
+                return false;
+            }
+            ++ConnectorsCreated;
+        }
+    } catch (...) {
+        FFail(QStringLiteral("la conexión"), connection.Name, connection.Id);
+        return false;
+    }
+    return ConnectorsCreated > 0;
+}
