@@ -13,6 +13,35 @@ qsizetype xpdlScanIndex(const QString& pText, const QString& pSub)
     return kfgUpperCaseChars(pText).indexOf(kfgUpperCaseChars(pSub));
 }
 
+// The same search for a tag of plain ASCII letters, without the two upper-cased copies: the
+// section reader looks for its tags in every line of the file, once per section kind. A
+// character that upper-cases to an ASCII letter lies in the basic plane, so the characters can
+// be compared one by one.
+qsizetype xpdlScanTagInLine(const QString& pLine, const QString& pUpperTag)
+{
+    const qsizetype last = pLine.size() - pUpperTag.size();
+    for (qsizetype i = 0; i <= last; ++i) {
+        qsizetype k = 0;
+        while (k < pUpperTag.size()) {
+            const QChar c = pLine.at(i + k);
+            if (c.isSurrogate() || c.toUpper() != pUpperTag.at(k))
+                break;
+            ++k;
+        }
+        if (k == pUpperTag.size())
+            return i;
+    }
+    return -1;
+}
+
+bool xpdlIsAscii(const QString& pText)
+{
+    for (const QChar c : pText)
+        if (c.unicode() >= 0x80)
+            return false;
+    return true;
+}
+
 // The two tags and the text are usable for a cut: both tags of two characters or more, the
 // trimmed text as well, and both tags in it.
 bool xpdlScanCutPossible(const QString& pTrimmed, const QString& pOpenTag, const QString& pCloseTag)
@@ -149,6 +178,14 @@ bool kClassXPDLImport::FFile_ReadLine(QString& pLine)
         pLine.clear();
         return false;
     }
+    if (FLinesKept) {
+        if (FLineIndex >= FLines.size()) {
+            pLine.clear();
+            return false;
+        }
+        pLine = FLines.at(FLineIndex++);
+        return true;
+    }
     if (!cReadLine(pLine)) {
         pLine.clear();
         return false;
@@ -166,19 +203,24 @@ bool kClassXPDLImport::FSection_Read(const QString& pStartTag, const QString& pE
         pSection.clear();
         return false;
     }
+    const bool asciiTags = xpdlIsAscii(startTag) && xpdlIsAscii(endTag);
+    const QString upperStart = kfgUpperCaseChars(startTag);
+    const QString upperEnd = kfgUpperCaseChars(endTag);
+    const auto find = [&](const QString& pLine, const QString& pTag, const QString& pUpperTag) {
+        return asciiTags ? xpdlScanTagInLine(pLine, pUpperTag) : xpdlScanIndex(pLine, pTag);
+    };
     QString line;
-    bool found = false;
+    qsizetype start = -1;
     while (FFile_ReadLine(line)) {
-        if (FText_Contains(line, startTag)) {
-            found = true;
+        start = find(line, startTag, upperStart);
+        if (start >= 0)
             break;
-        }
     }
-    if (!found)
+    if (start < 0)
         return false;
-    QString section = FText_After(line, startTag);
+    QString section = line.mid(start + startTag.size());
     while (FFile_ReadLine(line)) {
-        const qsizetype at = xpdlScanIndex(line, endTag);
+        const qsizetype at = find(line, endTag, upperEnd);
         if (at >= 0) {
             section += line.left(at);
             FText_CollapseBlanks(section);
