@@ -109,6 +109,8 @@ public:
     // Text primitives of the scanner. Searches ignore letter case by simple (one-to-one) case
     // mapping, so positions found in the upper-cased copies hold in the original text.
 
+    // Where pSub first occurs in pText from pFrom on, letter case ignored; -1 when it does not.
+    static qsizetype FText_Find(const QString& pText, const QString& pSub, qsizetype pFrom = 0);
     // pSub occurs in pText; false for an empty pSub.
     static bool FText_Contains(const QString& pText, const QString& pSub);
     // The text after the first pSub; empty when absent.

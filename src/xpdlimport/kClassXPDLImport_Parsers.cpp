@@ -41,17 +41,15 @@ bool xpdlFindAttribute(const QString& pText, qsizetype pRegionEnd, const QString
 {
     if (pName.isEmpty())
         return false;
-    const QString upperText = kfgUpperCaseChars(pText.left(pRegionEnd));
-    const QString upperName = kfgUpperCaseChars(pName);
     qsizetype from = 0;
     while (true) {
-        const qsizetype at = upperText.indexOf(upperName, from);
-        if (at < 0)
+        const qsizetype at = kClassXPDLImport::FText_Find(pText, pName, from);
+        if (at < 0 || at + pName.size() > pRegionEnd)
             return false;
         from = at + 1;
         if (at == 0 || !xpdlIsBlank(pText.at(at - 1)))
             continue;
-        qsizetype p = at + upperName.size();
+        qsizetype p = at + pName.size();
         while (p < pRegionEnd && xpdlIsBlank(pText.at(p)))
             ++p;
         if (p >= pRegionEnd || pText.at(p) != u'=')
@@ -89,11 +87,10 @@ bool xpdlAttributeValue(QString pRead, QString& pValue, bool pNumeric, bool pReq
 // attributes and, unless pStartTagOnly or it closes itself, its content up to its close tag.
 bool xpdlChildElement(const QString& pText, const QString& pName, bool pStartTagOnly, QString& pElement)
 {
-    const QString upperText = kfgUpperCaseChars(pText);
-    const QString open = QStringLiteral("<") + kfgUpperCaseChars(pName);
+    const QString open = QStringLiteral("<") + pName;
     qsizetype from = 0;
     while (true) {
-        const qsizetype at = upperText.indexOf(open, from);
+        const qsizetype at = kClassXPDLImport::FText_Find(pText, open, from);
         if (at < 0)
             return false;
         const qsizetype after = at + open.size();
@@ -108,7 +105,7 @@ bool xpdlChildElement(const QString& pText, const QString& pName, bool pStartTag
             pElement = pText.mid(after, tagEnd - after);
             return true;
         }
-        const qsizetype close = upperText.indexOf(QStringLiteral("</") + kfgUpperCaseChars(pName) + u'>', tagEnd);
+        const qsizetype close = kClassXPDLImport::FText_Find(pText, QStringLiteral("</") + pName + u'>', tagEnd);
         pElement = pText.mid(after, (close < 0 ? pText.size() : close) - after);
         return true;
     }
@@ -140,20 +137,18 @@ int32_t xpdlTypeByWord(const QString& pText, std::initializer_list<XpdlWordType>
 // tag. A stray "&gt;" before a "&lt;", or a "&lt;" never closed, is kept as written.
 QString xpdlRemoveEscapedTags(const QString& pText)
 {
-    const QString lt = QStringLiteral("&LT;");
-    const QString gt = QStringLiteral("&GT;");
-    const QString upper = kfgUpperCaseChars(pText);
-    const qsizetype first = upper.indexOf(lt);
-    if (first < 0 || upper.indexOf(gt, first + lt.size()) < 0)
+    const QString lt = QStringLiteral("&lt;");
+    const QString gt = QStringLiteral("&gt;");
+    const qsizetype first = kClassXPDLImport::FText_Find(pText, lt);
+    if (first < 0 || kClassXPDLImport::FText_Find(pText, gt, first + lt.size()) < 0)
         return pText;
     const QString text = kfgTrimBlanks(pText);
-    const QString upperText = kfgUpperCaseChars(text);
     QString result;
     result.reserve(text.size());
     qsizetype pos = 0;
     while (true) {
-        const qsizetype open = upperText.indexOf(lt, pos);
-        const qsizetype close = open < 0 ? -1 : upperText.indexOf(gt, open + lt.size());
+        const qsizetype open = kClassXPDLImport::FText_Find(text, lt, pos);
+        const qsizetype close = open < 0 ? -1 : kClassXPDLImport::FText_Find(text, gt, open + lt.size());
         if (close < 0)
             break;
         result += QStringView(text).mid(pos, open - pos);

@@ -75,14 +75,12 @@ bool kClassXPDLImport::FFile_CheckWellFormed()
         ReadProblem = QStringLiteral("No hay ningún archivo abierto para leer.");
         return false;
     }
-    QString text;
     QString line;
-    while (FFile_ReadLine(line)) {
-        text += line;
+    while (FFile_ReadLine(line))
         FLines.append(line);
-    }
     FLinesKept = true;
     FLineIndex = 0;
+    const QString text = FLines.join(QString());
     QXmlStreamReader xml(text);
     while (!xml.atEnd()) {
         if (xml.readNext() == QXmlStreamReader::DTD) {
@@ -107,19 +105,18 @@ bool kClassXPDLImport::FSections_Walk(const QString& pStartTag, const QString& p
     pSections = 0;
     if (!FFile_Rewind())
         return false;
-    const QString openTag = kfgUpperCaseChars(kfgTrimBlanks(pOpenTag));
-    const QString closeTag = kfgUpperCaseChars(kfgTrimBlanks(pCloseTag));
+    const QString openTag = kfgTrimBlanks(pOpenTag);
+    const QString closeTag = kfgTrimBlanks(pCloseTag);
     QString section;
     while (pSections < pMaxSections && FSection_Read(pStartTag, pEndTag, section)) {
         ++pSections;
         // The elements are cut in one walk over the section (cutting a copy of the rest for each
         // element would cost the square of the section's length).
         const int32_t count = FText_CountTag(section, pOpenTag);
-        const QString upper = kfgUpperCaseChars(section);
         qsizetype position = 0;
         for (int32_t k = 0; k < count; ++k) {
-            const qsizetype open = upper.indexOf(openTag, position);
-            const qsizetype close = open < 0 ? -1 : upper.indexOf(closeTag, open + openTag.size());
+            const qsizetype open = FText_Find(section, openTag, position);
+            const qsizetype close = open < 0 ? -1 : FText_Find(section, closeTag, open + openTag.size());
             if (close < 0)
                 break;
             const qsizetype start = open + openTag.size();

@@ -339,3 +339,26 @@ TEST(XpdlParsers, DocksFollowTheRouteEnds)
     EXPECT_FALSE(reader->FNode_Rect(QStringLiteral("A"), rect));
     EXPECT_EQ(rect, (TRect{1, 2, 3, 4}));
 }
+
+// The search under every parser: simple upper case, also for letters outside ASCII that
+// upper-case to ASCII ones, from a given position on.
+TEST(XpdlParsers, FindIgnoresLetterCaseFromAPosition)
+{
+    const struct {
+        const char16_t* text;
+        const char16_t* sub;
+        qsizetype from;
+        qsizetype at;
+    } cases[] = {
+        {u"<a><Activities>", u"<ACTIVITIES>", 0, 3},
+        {u"<actıvities>", u"<Activities>", 0, 0},
+        {u"<Lane/><Lane/>", u"<lane", 1, 7},
+        {u"<Lane/>", u"<lane", 8, -1},
+        {u"Straße ", u"SSE", 0, -1},
+        {u"Straße ", u"ßE", 0, 4},
+        {u"abc", u"", 0, -1},
+        {u"ab", u"abc", 0, -1},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(kClassXPDLImport::FText_Find(S(c.text), S(c.sub), c.from), c.at) << text(S(c.text)) << " / " << text(S(c.sub));
+}
