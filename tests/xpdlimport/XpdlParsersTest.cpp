@@ -21,6 +21,19 @@ std::string text(const QString& pText)
     return pText.toStdString();
 }
 
+kXPDLNode placedNode(const char* pId, int pX, int pY, int pWidth, int pHeight, int pObjOccType = 0)
+{
+    kXPDLNode node;
+    node.Id = QString::fromLatin1(pId);
+    node.X = pX;
+    node.Y = pY;
+    node.Width = pWidth;
+    node.Height = pHeight;
+    node.ObjOccType = pObjOccType;
+    node.BoundaryVisible = true;
+    return node;
+}
+
 }  // namespace
 
 TEST(XpdlParsers, AttributesAfterAnyWhiteSpaceInTheirOwnStartTag)
@@ -265,10 +278,8 @@ TEST(XpdlParsers, LanesArePlacedInTheirPool)
 {
     auto reader = std::make_unique<kClassXPDLImport>();
     reader->QuantPools = 2;
-    reader->Pools[0] = kXPDLNode{.Id = QStringLiteral("pool-h"), .X = 30, .Y = 200, .Width = 900, .Height = 400,
-                                 .BoundaryVisible = true, .ObjOccType = 146};
-    reader->Pools[1] = kXPDLNode{.Id = QStringLiteral("pool-v"), .X = 50, .Y = 70, .Width = 300, .Height = 800,
-                                 .BoundaryVisible = true, .ObjOccType = 0};
+    reader->Pools[0] = placedNode("pool-h", 30, 200, 900, 400, 146);
+    reader->Pools[1] = placedNode("pool-v", 50, 70, 300, 800, 0);
     const struct {
         const char16_t* pool;
         bool found;
@@ -292,8 +303,8 @@ TEST(XpdlParsers, DocksFollowTheRouteEnds)
 {
     auto reader = std::make_unique<kClassXPDLImport>();
     reader->QuantNodes = 2;
-    reader->Nodes[0] = kXPDLNode{.Id = QStringLiteral("a"), .X = 100, .Y = 100, .Width = 90, .Height = 60};
-    reader->Nodes[1] = kXPDLNode{.Id = QStringLiteral("b"), .X = 300, .Y = 100, .Width = 90, .Height = 60};
+    reader->Nodes[0] = placedNode("a", 100, 100, 90, 60);
+    reader->Nodes[1] = placedNode("b", 300, 100, 90, 60);
     const auto connection = [](const char* pFrom, const char* pTo, std::initializer_list<std::array<int32_t, 2>> pPoints) {
         kXPDLConnection row;
         row.From = QString::fromLatin1(pFrom);
