@@ -512,3 +512,17 @@ TEST(XpdlRead, SectionsFollowTheirReadingRules)
     EXPECT_EQ(message.To, u"pool"_s);
     EXPECT_EQ(message.QuantPoints, 0);
 }
+
+// Readers of every section stop after 500 sections of their kind.
+TEST(XpdlRead, OnlyFiveHundredSectionsOfAKindAreRead)
+{
+    QByteArray body;
+    for (int i = 0; i < 501; ++i)
+        body += "<WorkflowProcess Id=\"w" + QByteArray::number(i) + "\">\r\n<Activities>\r\n<Activity Id=\"a" + QByteArray::number(i)
+                + "\">" + graphics(i, 0, 90, 60) + "</Activity>\r\n</Activities>\r\n<Transitions>\r\n<Transition Id=\"t"
+                + QByteArray::number(i) + "\" From=\"a\" To=\"b\">\r\n</Transition>\r\n</Transitions>\r\n</WorkflowProcess>\r\n";
+    auto reader = readFile(writeFile(package(body)));
+    EXPECT_EQ(reader->QuantNodes, 500);
+    EXPECT_EQ(reader->Nodes[499].Id, u"a499"_s);
+    EXPECT_EQ(reader->QuantTransitions, 500);
+}
