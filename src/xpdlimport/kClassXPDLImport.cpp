@@ -4,6 +4,7 @@
 #include "util/kfgText.h"
 #include "util/kfgTextHelpers.h"
 
+#include <QDir>
 #include <QLabel>
 
 namespace {
@@ -57,13 +58,24 @@ kClassXPDLImport::~kClassXPDLImport()
         cClose();
 }
 
+// A file that cannot be opened must not leave the tables of the file read before, which the
+// import would otherwise write under the new file's name.
 bool kClassXPDLImport::cFile_Open(const QString& pFileName)
 {
-    return cOpenRead(pFileName);
+    ReadProblem.clear();
+    FLines.clear();
+    FLinesKept = false;
+    if (cOpenRead(pFileName))
+        return true;
+    FTables_Clear();
+    ReadProblem = QStringLiteral("No se puede abrir el archivo %1.").arg(QDir::toNativeSeparators(pFileName));
+    return false;
 }
 
 bool kClassXPDLImport::cFile_Close()
 {
+    FLines.clear();
+    FLinesKept = false;
     return cClose();
 }
 

@@ -3,12 +3,16 @@
 #include "files/kClassFile.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 class QLabel;
+class QPoint;
 class QProgressBar;
+struct TRect;
 
 // One pool, lane or node read from an XPDL file.
 struct kXPDLNode
@@ -67,8 +71,13 @@ public:
     // Closes the file if it is still open.
     ~kClassXPDLImport();
 
-    // Opens the file for reading; false when it is missing or unreadable. Clears nothing.
+    // Opens the file for reading; false when it is missing or unreadable, and then the tables
+    // are emptied and ReadProblem says why.
     bool cFile_Open(const QString& pFileName);
+    // Reads the open file into the tables, moving the bar from 0 to 100. False when the file is
+    // not well-formed XML, declares a document type or holds more elements than a table: the
+    // tables are then empty and ReadProblem says why.
+    bool cFile_Read(QProgressBar* pProgressBar);
     // Closes the file; true when one was open.
     bool cFile_Close();
     // Stores the artifact total and writes the ten totals into the labels; true.
@@ -100,6 +109,8 @@ public:
     // Text primitives of the scanner. Searches ignore letter case by simple (one-to-one) case
     // mapping, so positions found in the upper-cased copies hold in the original text.
 
+    // Where pSub first occurs in pText from pFrom on, letter case ignored; -1 when it does not.
+    static qsizetype FText_Find(const QString& pText, const QString& pSub, qsizetype pFrom = 0);
     // pSub occurs in pText; false for an empty pSub.
     static bool FText_Contains(const QString& pText, const QString& pSub);
     // The text after the first pSub; empty when absent.
@@ -131,6 +142,80 @@ public:
     // The XML entities left in names and texts; the trimmed text decoded.
     static QString FDecode_XmlEntities(const QString& pText);
 
+    // Element parsers. Attributes are found after any white space with optional white space
+    // around "="; pOwnTag limits the search to the element's start tag (a child's attribute of
+    // the same name does not count), else the whole text is searched.
+
+    // One attribute value; true when a non-empty value was read or the attribute is optional.
+    // pValue holds the default on entry. Numeric values are cut to their integer part.
+    static bool FRead_Attribute(const QString& pText, const QString& pName, QString& pValue, bool pNumeric,
+                                bool pRequired, bool pOwnTag = false);
+    // The same over the whole text, which is cut behind the value read.
+    static bool FRead_AttributeNext(QString& pText, const QString& pName, QString& pValue, bool pNumeric,
+                                    bool pRequired);
+    // Types an activity as task, gateway, event or artifact; always true.
+    bool FActivity_Classify(const QString& pText, int32_t& pObjectType, int32_t& pElementKind, int32_t& pLoopType,
+                            int32_t& pObjOccType);
+    // The task type of an Implementation block; false without one.
+    static bool FRead_Implementation(const QString& pText, int32_t& pObjectType);
+    // The gateway type of a Route element; false without one.
+    bool FRead_Route(const QString& pText, int32_t& pObjectType);
+    // The event type of an Event element; false without one.
+    bool FRead_Event(const QString& pText, int32_t& pObjectType);
+    // Text or group of an Artifact element; false without one.
+    static bool FRead_Artifact(const QString& pText, int32_t& pObjectType, int32_t& pElementKind);
+    // 0 none, 1 standard, 2 multi-instance; always true.
+    static bool FRead_Loop(const QString& pText, int32_t& pLoopType);
+    // Position, size, colours and tool of the first NodeGraphicsInfos block; false when the block,
+    // a coordinate or a size is missing or a colour does not convert.
+    static bool FRead_NodeGraphicsInfo(const QString& pText, int32_t& pX, QString& pToolId, int32_t& pBorderColor,
+                                       int32_t& pFillColor, int32_t& pHeight, int32_t& pWidth, int32_t& pY);
+    // The Description block as plain text (escaped tags removed, entities decoded); false and
+    // empty without one.
+    static bool FRead_Description(const QString& pText, QString& pDescription);
+    // The Documentation block likewise.
+    static bool FRead_Documentation(const QString& pText, QString& pDocumentation);
+    // Moves a lane inside its pool; false, values unchanged, when no pool has that Id.
+    bool FLane_PlaceInPool(const QString& pParentPool, int32_t& pX, int32_t& pHeight, int32_t& pWidth, int32_t& pY);
+    // The rectangle of the first node with exactly this Id; false when none.
+    bool FNode_Rect(const QString& pId, TRect& pRect);
+    // The last stored point of a connection; false for an index out of range or no point.
+    bool FConnection_LastPoint(int32_t pIndex, QPoint& pPoint);
+    // The dock of both ends of every connection, 3 to 14, and no connector type chosen.
+    bool FConnections_Docks();
+
+    // Section readers. Each rewinds the file and fills its table from the sections it finds.
+
+    // Pools, lanes, artifacts, activities, data objects and data store references.
+    bool FReadNodes();
+    bool FReadPools();
+    bool FReadLanes();
+    bool FReadArtifacts();
+    bool FReadActivities();
+    bool FReadDataObjects();
+    bool FReadDataStoreReferences();
+    // One element into its row; true when it is accepted.
+    bool FPool_Parse(const QString& pText, kXPDLNode& pRow);
+    bool FLane_Parse(const QString& pText, kXPDLNode& pRow);
+    bool FArtifact_Parse(const QString& pText, kXPDLNode& pRow);
+    bool FActivity_Parse(const QString& pText, kXPDLNode& pRow, bool pIsDataStoreReference);
+    // Name and documentation of the data store with exactly this ID; false when the file has no
+    // DataStores section.
+    bool FDataStore_Find(const QString& pId, QString& pName, QString& pDescription);
+    // ID and decoded Name of a data store; false when either is missing.
+    static bool FDataStore_Parse(const QString& pText, QString& pId, QString& pName);
+    // Transitions, then associations, then message flows, then the docks.
+    bool FReadConnections();
+    bool FReadTransitions();
+    bool FReadAssociations();
+    bool FReadMessageFlows();
+    // One connection into its row; true when its ends and at least two points were read.
+    static bool FTransition_Parse(const QString& pText, kXPDLConnection& pRow);
+    static bool FAssociation_Parse(const QString& pText, kXPDLConnection& pRow);
+
+    // Why the last open or read failed; empty after a good read.
+    QString ReadProblem;
+
     QProgressBar* pProgressBar = nullptr;
 
     int32_t QuantPools = 0;
@@ -149,4 +234,44 @@ public:
     std::array<kXPDLNode, cMaxLanes> Lanes;
     std::array<kXPDLNode, cMaxNodes> Nodes;
     std::array<kXPDLConnection, cMaxConnections> Connections;
+
+private:
+    struct FDataStoreEntry
+    {
+        QString Id;
+        QString Name;
+        QString Documentation;
+    };
+
+    // Back to the first line: of the lines kept by the check, or of the file.
+    bool FFile_Rewind();
+    // Every counter to 0 and the rows below the old counters emptied.
+    void FTables_Clear();
+    // The file is well-formed XML without a document type; else ReadProblem says why.
+    bool FFile_CheckWellFormed();
+    // Rewinds and hands every element of the sections between the tags to pElement, which
+    // returns false to stop; pSections is how many sections were read. False when the file
+    // cannot be rewound.
+    template <typename F>
+    bool FSections_Walk(const QString& pStartTag, const QString& pEndTag, const QString& pOpenTag,
+                        const QString& pCloseTag, int pMaxSections, int& pSections, F&& pElement);
+    // The row an accepted node of the table goes to, or the spare row when the table is full.
+    kXPDLNode& FRow_Next(kXPDLNode* pTable, int32_t pCount, int32_t pCapacity);
+    bool FRow_Accept(int32_t& pCounter, int32_t pCapacity, const QString& pWhat);
+    // Whether the attribute is written, with any value.
+    static bool FAttribute_Present(const QString& pText, const QString& pName, bool pOwnTag);
+    // Notes that a table is full and an element more was accepted; the read is refused.
+    void FCapacity_Exceeded(const QString& pWhat, int32_t pCapacity);
+
+    // The decoded lines of the open file, kept by the well-formed check for the passes that
+    // follow: each pass would otherwise read and decode the whole file again.
+    QStringList FLines;
+    qsizetype FLineIndex = 0;
+    bool FLinesKept = false;
+    kXPDLNode FSpareNode;
+    kXPDLConnection FSpareConnection;
+    QString FCapacityProblem;
+    std::vector<FDataStoreEntry> FDataStores;
+    bool FDataStoresRead = false;
+    bool FDataStoresFound = false;
 };

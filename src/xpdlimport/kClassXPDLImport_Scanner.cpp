@@ -3,14 +3,27 @@
 #include "util/kfgMessages.h"
 #include "util/kfgText.h"
 
+#include <algorithm>
+#include <string>
+
 namespace {
 
-// Searches upper-case by the one-to-one mapping, so a position in the copy holds in the original.
+// The simple upper case of one character as far as a search for ASCII text needs it: a
+// character that upper-cases to an ASCII letter lies in the basic plane, and surrogates never
+// match.
+inline char32_t xpdlScanUpper(QChar pChar)
+{
+    const char16_t unit = pChar.unicode();
+    if (unit < 0x80)
+        return unit >= u'a' && unit <= u'z' ? char32_t(unit - 32) : char32_t(unit);
+    if (pChar.isSurrogate())
+        return unit;
+    return QChar::toUpper(char32_t(unit));
+}
+
 qsizetype xpdlScanIndex(const QString& pText, const QString& pSub)
 {
-    if (pSub.isEmpty())
-        return -1;
-    return kfgUpperCaseChars(pText).indexOf(kfgUpperCaseChars(pSub));
+    return kClassXPDLImport::FText_Find(pText, pSub);
 }
 
 // The two tags and the text are usable for a cut: both tags of two characters or more, the
@@ -29,6 +42,37 @@ QString xpdlScanReplaceAll(QString pText, const QList<std::pair<QString, QString
 }
 
 } // namespace
+
+// Searches upper-case by the one-to-one mapping, so a position in the copy holds in the
+// original. The tags and attribute names searched for are ASCII: those are compared character by
+// character without upper-cased copies of the text, which the reader would otherwise make for
+// every line and element.
+qsizetype kClassXPDLImport::FText_Find(const QString& pText, const QString& pSub, qsizetype pFrom)
+{
+    if (pSub.isEmpty())
+        return -1;
+    bool ascii = true;
+    for (const QChar c : pSub)
+        ascii = ascii && c.unicode() < 0x80;
+    if (!ascii)
+        return kfgUpperCaseChars(pText).indexOf(kfgUpperCaseChars(pSub), std::max<qsizetype>(pFrom, 0));
+    std::u32string upperSub;
+    upperSub.reserve(pSub.size());
+    for (const QChar c : pSub)
+        upperSub.push_back(xpdlScanUpper(c));
+    const QChar* text = pText.constData();
+    const qsizetype last = pText.size() - pSub.size();
+    for (qsizetype i = std::max<qsizetype>(pFrom, 0); i <= last; ++i) {
+        if (xpdlScanUpper(text[i]) != upperSub[0])
+            continue;
+        qsizetype k = 1;
+        while (k < pSub.size() && xpdlScanUpper(text[i + k]) == upperSub[size_t(k)])
+            ++k;
+        if (k == pSub.size())
+            return i;
+    }
+    return -1;
+}
 
 bool kClassXPDLImport::FText_Contains(const QString& pText, const QString& pSub)
 {
@@ -51,15 +95,13 @@ int32_t kClassXPDLImport::FText_CountTag(const QString& pText, const QString& pT
 {
     if (pTag.isEmpty())
         return 0;
-    const QString upperText = kfgUpperCaseChars(pText);
-    const QString upperTag = kfgUpperCaseChars(pTag);
     int32_t count = 0;
     qsizetype from = 0;
     while (count < 10000) {
-        const qsizetype at = upperText.indexOf(upperTag, from);
+        const qsizetype at = FText_Find(pText, pTag, from);
         if (at < 0)
             break;
-        from = at + upperTag.size();
+        from = at + pTag.size();
         ++count;
     }
     return count;
@@ -149,6 +191,14 @@ bool kClassXPDLImport::FFile_ReadLine(QString& pLine)
         pLine.clear();
         return false;
     }
+    if (FLinesKept) {
+        if (FLineIndex >= FLines.size()) {
+            pLine.clear();
+            return false;
+        }
+        pLine = FLines.at(FLineIndex++);
+        return true;
+    }
     if (!cReadLine(pLine)) {
         pLine.clear();
         return false;
@@ -167,18 +217,17 @@ bool kClassXPDLImport::FSection_Read(const QString& pStartTag, const QString& pE
         return false;
     }
     QString line;
-    bool found = false;
+    qsizetype start = -1;
     while (FFile_ReadLine(line)) {
-        if (FText_Contains(line, startTag)) {
-            found = true;
+        start = FText_Find(line, startTag);
+        if (start >= 0)
             break;
-        }
     }
-    if (!found)
+    if (start < 0)
         return false;
-    QString section = FText_After(line, startTag);
+    QString section = line.mid(start + startTag.size());
     while (FFile_ReadLine(line)) {
-        const qsizetype at = xpdlScanIndex(line, endTag);
+        const qsizetype at = FText_Find(line, endTag);
         if (at >= 0) {
             section += line.left(at);
             FText_CollapseBlanks(section);
