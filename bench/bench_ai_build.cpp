@@ -29,8 +29,6 @@ struct AiBenchWorld
         }
         AdoQuery* q = &services.qryMain;
         ok = ok && item && kfgInsertDatabase(q, QStringLiteral("D1"), QStringLiteral("Acme"), QString(), u, pc) &&
-             kfgInsertGroup(q, QStringLiteral("GREPO"), QStringLiteral("VIMO_Objects_Repository"), QStringLiteral("D1"),
-                            QString(), u, pc) &&
              kfgInsertGroup(q, QStringLiteral("G1"), QStringLiteral("Ventas"), QStringLiteral("D1"), QString(), u, pc);
     }
     // A new model for one run.
@@ -70,7 +68,11 @@ void buildAnswer(benchmark::State& pState, bool pSubLevel)
         ++run;
         kClassVimoImporter importer;
         importer.cAiSetEnvironment(&world.services.qryAux2, world.pc, world.u);
-        importer.AiTarget.RepositoryGroupID = QStringLiteral("GREPO");
+        // A repository group of its own for each run, so that every run looks names up in the
+        // same number of objects.
+        importer.AiTarget.RepositoryGroupID = QStringLiteral("G") + kfgNewGUID();
+        kfgInsertGroup(&world.services.qryMain, importer.AiTarget.RepositoryGroupID, QStringLiteral("Repository"),
+                       QStringLiteral("D1"), QString(), world.u, world.pc);
         importer.AiTarget.ModelID = world.newModel(pSubLevel ? 20 : 10, pSubLevel ? 3 : 1);
         importer.AiTarget.ModelType = pSubLevel ? 20 : 10;
         importer.AiTarget.ModelLevel = pSubLevel ? 3 : 1;
