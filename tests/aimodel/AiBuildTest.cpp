@@ -236,5 +236,23 @@ TEST_P(AiBuild, ModelWindowWithoutARepositoryGroupGetsOneAndNoWindowIsRefused)
     kfgSetPlainMessageHandler([this](const QString& pText) { world->Messages << pText; });
 }
 
+TEST_P(AiBuild, AnswerTextsAreStoredAsDataCleanedAndCut)
+{
+    ASSERT_TRUE(open(aimodeltest::kValueChain));
+    const QStringList names{QStringLiteral("Robert'); DROP TABLE dbObject;--"), QStringLiteral("Say \"hi\"\tnow"),
+                            QString(300, QLatin1Char('n')), QStringLiteral("Line\x01one"), QStringLiteral("Emoji 😀 ação")};
+    const QStringList descriptions{QStringLiteral("It's 'quoted'\r\nand more"), QStringLiteral("x"), QString(8000, QLatin1Char('d')),
+                                   QString(), QStringLiteral("ç")};
+    ASSERT_TRUE(importer->cAiReadAnswer(10, 5, names, descriptions, QString(), 0, 0));
+    ASSERT_TRUE(importer->cAiBuildModel());
+    EXPECT_EQ(world->table(QStringLiteral("SELECT b.Name FROM dbObject b, dbObjectOcc o WHERE b.ObjectID = o.ObjectID AND "
+                                          "o.ModelID = 'MVC' ORDER BY o.ZOrder")),
+              (QStringList{QStringLiteral("Robert\r\n); DROP TABLE dbObject;--"), QStringLiteral("Say \"hi\"now"),
+                           QString(250, QLatin1Char('n')), QStringLiteral("Line\x01one"), QStringLiteral("Emoji\r\n😀 ação")}));
+    EXPECT_EQ(world->table(QStringLiteral("SELECT b.Description FROM dbObject b, dbObjectOcc o WHERE b.ObjectID = o.ObjectID AND "
+                                          "o.ModelID = 'MVC' AND o.ZOrder IN (0, 2) ORDER BY o.ZOrder")),
+              (QStringList{QStringLiteral("It s quoted and more"), QString(7900, QLatin1Char('d'))}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Databases, AiBuild, ::testing::Values(Backend::SQLite, Backend::MariaDB),
                          [](const auto& info) { return std::string(modelopentest::backendName(info.param)); });

@@ -1,4 +1,7 @@
+#include "aimodel/kClassVimoImporter.h"
 #include "aimodel/kClassVimoShared.h"
+
+#include <QLabel>
 
 #include <gtest/gtest.h>
 
@@ -123,4 +126,57 @@ TEST(VimoText, SameTextIgnoresCaseOnly)
     };
     for (const auto& c : cases)
         EXPECT_EQ(kClassVimoShared::FSameText(c.a, c.b), c.same) << c.a.toStdString() << " / " << c.b.toStdString();
+}
+
+TEST(VimoImporter, DisplaysShowVerdictsAndCountsAndResetClearsThem)
+{
+    kClassVimoImporter importer;
+    QLabel projectSheet, modelsSheet, groups, models, objects;
+    QLabel name, importedGroups, importedModels, importedObjects, occurrences, connectors;
+    ASSERT_TRUE(importer.cSetSourceDisplay(&projectSheet, &modelsSheet, &groups, &models, &objects));
+    ASSERT_TRUE(importer.cSetImportDisplay(&name, &importedGroups, &importedModels, &importedObjects, &occurrences, &connectors));
+    importer.GroupCount = 3;
+    importer.ModelCount = 12;
+    importer.ObjectCount = 140;
+    importer.FShowProjectSheetResult(true);
+    importer.FShowModelsSheetResult(false);
+    EXPECT_EQ(QStringList({projectSheet.text(), groups.text(), models.text(), modelsSheet.text(), objects.text()}),
+              (QStringList{"Aprobada", "3", "12", "Rechazada", ""}));
+    importer.ProjectAccess.Name = QStringLiteral("Acme");
+    importer.ImportedGroups = 3;
+    importer.ImportedModels = 12;
+    importer.ImportedSublevels = 4;
+    importer.ImportedObjects = 140;
+    importer.ImportedOccurrences = 139;
+    importer.FShowImportResult();
+    EXPECT_EQ(QStringList({name.text(), importedGroups.text(), importedModels.text(), importedObjects.text(), occurrences.text(),
+                           connectors.text()}),
+              (QStringList{"  Nombre: Acme", "3", "16", "140", "139", "0"}));
+    importer.ReadyToImport = true;
+    ASSERT_TRUE(importer.cReset());
+    EXPECT_FALSE(importer.ReadyToImport);
+    for (QLabel* label : {&projectSheet, &modelsSheet, &groups, &models, &objects, &importedGroups, &importedModels, &importedObjects,
+                          &occurrences, &connectors})
+        EXPECT_EQ(label->text(), QString());
+    EXPECT_EQ(name.text(), QStringLiteral("  Nombre:"));
+    // A reset without displays touches nothing.
+    kClassVimoImporter bare;
+    EXPECT_TRUE(bare.cReset());
+}
+
+TEST(VimoImporter, MessagesAreComposedFromTheirHeadings)
+{
+    kClassVimoImporter importer;
+    ASSERT_EQ(importer.ImporterTexts.size(), 23);
+    ASSERT_EQ(importer.ImporterMessages.size(), 14);
+    EXPECT_EQ(importer.ImporterTexts[21],
+              QStringLiteral("ERROR AL INTENTAR ABRIR ARCHIVO MS-EXCEL\r\nArchivo MS-Excel no encontrado"));
+    EXPECT_EQ(importer.ImporterMessages[3], QStringLiteral("CÉLULA OBLIGATORIA NO LLENADA\r\nHoja Proyecto\r\nCélula NOMBRE DEL "
+                                                           "PROYECTO no llenada."));
+    EXPECT_EQ(importer.ImporterMessages[4], QStringLiteral("CÉLULA OBLIGATORIA NO LLENADA\r\nHoja Proyecto\r\nCélula NOMBRE DEL "
+                                                           "GRUPO no llenada."));
+    EXPECT_EQ(importer.ImporterMessages[13],
+              QStringLiteral("DATO DE OBJETO NO IMPORTADO\r\nEl sistema no creó subnivel para objeto"));
+    EXPECT_EQ(importer.ModelsColumnsEn.size(), 10);
+    EXPECT_EQ(importer.ModelsColumnsEs[2], QString());
 }
