@@ -211,15 +211,22 @@ TfrmChatCockpit::TfrmChatCockpit(QWidget* pParent) : QDialog(pParent)
                                QStringLiteral("FreeValue03"));
     API_Client.Accept = AUX_Client.Accept = QStringLiteral("application/json, text/plain; q=0.9, text/html;q=0.8,");
     API_Client.AcceptCharset = AUX_Client.AcceptCharset = QStringLiteral("UTF-8, *;q=0.8");
-    const QString key = kfgChatServiceKey();
-    const QString address = kfgChatServiceAddress();
-    ChatClient.cSetRestObjects(&API_Client, &API_Request, &API_Response, key, address);
-    ServiceProbe.cSetRestObjects(&AUX_Client, &AUX_Request, &AUX_Response, key, address);
+    FBindService();
     FSetInterfaceTexts();
     FClearStatistics();
 }
 
 TfrmChatCockpit::~TfrmChatCockpit() = default;
+
+void TfrmChatCockpit::FBindService()
+{
+    // Read at every use: the user may enter or change the service in the project profile while
+    // this window lives on.
+    const QString key = kfgChatServiceKey();
+    const QString address = kfgChatServiceAddress();
+    ChatClient.cSetRestObjects(&API_Client, &API_Request, &API_Response, key, address);
+    ServiceProbe.cSetRestObjects(&AUX_Client, &AUX_Request, &AUX_Response, key, address);
+}
 
 void TfrmChatCockpit::FSetInterfaceTexts()
 {
@@ -277,6 +284,7 @@ void TfrmChatCockpit::showEvent(QShowEvent* pEvent)
     QDialog::showEvent(pEvent);
     if (parentWidget())
         kfgCenterForm(this, parentWidget()->window());
+    FBindService();
     ServiceAvailable = ServiceProbe.cConnectionTest();
     actGpt_Respond->setEnabled(ServiceAvailable);
     FShowStatistics();
@@ -577,6 +585,7 @@ bool TfrmChatCockpit::FIsModelTypeSupported(int pModelType)
 
 bool TfrmChatCockpit::FCheckService()
 {
+    FBindService();
     ServiceAvailable = ServiceProbe.cConnectionTest();
     return ServiceAvailable;
 }

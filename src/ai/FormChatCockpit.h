@@ -76,6 +76,8 @@ public:
     bool FReadSelection(const QString& pModelID);
     static QString FNormalizeLineBreaks(const QString& pText);
     void FHandFieldList();
+    // Binds both chat clients to the service address and key of the ini file.
+    void FBindService();
 
     AdoQuery* Query = nullptr;
     bool ServiceAvailable = false;

@@ -1,6 +1,7 @@
 #include "ai/FormChatProject.h"
 
 #include "ai/kCompanyContext.h"
+#include "ai/kfgChatService.h"
 #include "ai/kfgChatWindows.h"
 #include "diagram/kfgSymbolServices.h"
 #include "platform/AdoField.h"
@@ -123,6 +124,30 @@ TfrmChatProject::TfrmChatProject(AdoQuery* pQuery, QWidget* pParent) : QDialog(p
     parameters->addRow(lblLanguage, cboLanguage);
     intelligence->addWidget(pnlParameters);
     lower->addWidget(pnlIntelligence, 2);
+    pnlService = new QFrame(pnlForm);
+    auto* service = new QVBoxLayout(pnlService);
+    titleService = kfgChatLabel(pnlService, true);
+    service->addWidget(titleService);
+    pnlServiceFields = new QFrame(pnlService);
+    auto* serviceFields = new QFormLayout(pnlServiceFields);
+    lblServiceAddress = kfgChatLabel(pnlServiceFields);
+    edtServiceAddress = new QLineEdit(pnlServiceFields);
+    edtServiceAddress->setObjectName(QStringLiteral("edtServiceAddress"));
+    edtServiceAddress->setMaxLength(200);
+    lblServiceKey = kfgChatLabel(pnlServiceFields);
+    edtServiceKey = new QLineEdit(pnlServiceFields);
+    edtServiceKey->setObjectName(QStringLiteral("edtServiceKey"));
+    edtServiceKey->setMaxLength(400);
+    // The key is typed blind and never read back into the field; a password field also refuses
+    // copying and dragging its text.
+    edtServiceKey->setEchoMode(QLineEdit::Password);
+    // Tab keeps moving through the ten company texts only.
+    edtServiceAddress->setFocusPolicy(Qt::ClickFocus);
+    edtServiceKey->setFocusPolicy(Qt::ClickFocus);
+    serviceFields->addRow(lblServiceAddress, edtServiceAddress);
+    serviceFields->addRow(lblServiceKey, edtServiceKey);
+    service->addWidget(pnlServiceFields);
+    lower->addWidget(pnlService, 2);
     pnlExample = new QFrame(pnlForm);
     auto* example = new QVBoxLayout(pnlExample);
     titleExample = kfgChatLabel(pnlExample, true);
@@ -177,6 +202,9 @@ void TfrmChatProject::FInitControls()
     titleIntelligence->setText(QStringLiteral("PARÁMETROS PARA INTELIGENCIA ARTIFICIAL"));
     titleExample->setText(QStringLiteral("EJEMPLOS PREDEFINIDOS"));
     lblPredefined->setText(QStringLiteral("Empresa"));
+    titleService->setText(QStringLiteral("SERVICIO DE INTELIGENCIA ARTIFICIAL"));
+    lblServiceAddress->setText(QStringLiteral("Dirección del servicio"));
+    lblServiceKey->setText(QStringLiteral("Clave del servicio"));
     ChatCombo.cFillModel(QStringLiteral("gpt-4o-mini"));
     ChatCombo.cFillProfile(ProfileDescriptions);
     ChatCombo.cFillTokens();
@@ -194,6 +222,7 @@ bool TfrmChatProject::cPrepare(QTreeWidgetItem* pNode, const QString& pDatabaseI
     DatabaseID = pDatabaseID;
     try {
         Loaded = FLoadProfile();
+        FShowService();
     } catch (...) {
         QApplication::restoreOverrideCursor();
         throw;
@@ -297,12 +326,41 @@ bool TfrmChatProject::FSaveProfile()
     return true;
 }
 
+void TfrmChatProject::FShowService()
+{
+    edtServiceAddress->setText(kfgChatServiceAddress());
+    edtServiceKey->clear();
+    edtServiceKey->setPlaceholderText(kfgChatServiceHasKey() ? QStringLiteral("(clave guardada)") : QString());
+}
+
+bool TfrmChatProject::FCheckService()
+{
+    if (kfgIsChatServiceAddress(edtServiceAddress->text()))
+        return true;
+    kfgMessageError(QStringLiteral(" DIRECCIÓN DEL SERVICIO NO ACEPTADA \r\n \r\n La dirección debe comenzar con https:// "));
+    return false;
+}
+
+bool TfrmChatProject::FSaveService()
+{
+    bool ok = kfgSetChatServiceAddress(edtServiceAddress->text());
+    // An empty field keeps the stored key: it is never shown, so the user cannot retype it.
+    if (ok && !edtServiceKey->text().trimmed().isEmpty())
+        ok = kfgSetChatServiceKey(edtServiceKey->text());
+    edtServiceKey->clear();
+    if (!ok)
+        kfgMessageError(QStringLiteral(" EXCEPCIÓN DE SISTEMA \r\n \r\n Sistema no puede \r\n \r\n grabar la configuración del servicio "));
+    return ok;
+}
+
 void TfrmChatProject::actSaveExecute()
 {
     if (!actSave->isEnabled())
         return;
+    if (!FCheckService())
+        return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool saved = FSaveProfile();
+    const bool saved = FSaveProfile() && FSaveService();
     QApplication::restoreOverrideCursor();
     if (saved)
         close();
@@ -310,6 +368,7 @@ void TfrmChatProject::actSaveExecute()
 
 void TfrmChatProject::actCloseExecute()
 {
+    edtServiceKey->clear();
     close();
 }
 
@@ -359,11 +418,13 @@ void TfrmChatProject::cApplySkin(const kSkinColors& pSkin)
     kfgChatPaint(this, kfgSkinColor(pSkin, 1));
     kfgChatPaint(pnlMenu, kfgSkinColor(pSkin, 3));
     kfgSkinTextOn(lblFormTitle, kfgSkinColor(pSkin, 3));
-    for (QWidget* pane : {pnlForm, pnlCompany, pnlIntelligence, pnlExample})
+    for (QWidget* pane : {pnlForm, pnlCompany, pnlIntelligence, pnlExample, pnlService})
         kfgChatPaint(pane, kfgSkinColor(pSkin, 7));
-    for (QWidget* inner : {pnlInformation, pnlParameters, pnlPredefined})
+    for (QWidget* inner : {pnlInformation, pnlParameters, pnlPredefined, pnlServiceFields})
         kfgChatPaint(inner, kfgSkinColor(pSkin, 5));
     for (QLineEdit* edit : edtFreeText)
+        kfgChatPaint(edit, kfgSkinColor(pSkin, 10));
+    for (QLineEdit* edit : {edtServiceAddress, edtServiceKey})
         kfgChatPaint(edit, kfgSkinColor(pSkin, 10));
     for (QComboBox* list : {cboModel, cboTemperature, cboTokens, cboLanguage, cboExamples})
         kfgChatPaint(list, kfgSkinColor(pSkin, 10));

@@ -44,6 +44,12 @@ public:
     // False (with the error shown, the dialog left open) when the database refused the UPDATE.
     bool FSaveProfile();
     static QString FDropTrailingPeriod(const QString& pText);
+    // The chat service's address and key: shown (the key never) and stored in the ini file.
+    void FShowService();
+    // False, with the reason shown, when the address is not one the key may be sent to or the
+    // ini file cannot be written.
+    bool FCheckService();
+    bool FSaveService();
     void FFillExamples();
     void FApplyExample(int pIndex);
 
@@ -86,6 +92,13 @@ public:
     QFrame* pnlPredefined;
     QLabel* lblPredefined;
     QComboBox* cboExamples;
+    QFrame* pnlService;
+    QLabel* titleService;
+    QFrame* pnlServiceFields;
+    QLabel* lblServiceAddress;
+    QLineEdit* edtServiceAddress;
+    QLabel* lblServiceKey;
+    QLineEdit* edtServiceKey;
     QAction* actHelp;
     QAction* actSave;
     QAction* actClose;

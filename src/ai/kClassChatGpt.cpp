@@ -4,14 +4,13 @@
 #include "ai/kRestRequest.h"
 #include "ai/kRestResponse.h"
 #include "ai/kClassChatJson.h"
+#include "ai/kfgChatService.h"
 #include "util/kMessageWindows.h"
 #include "util/kfgMessages.h"
 
 #include <QHeaderView>
-#include <QHostAddress>
 #include <QScrollBar>
 #include <QTableWidget>
-#include <QUrl>
 
 #include <nlohmann/json.hpp>
 
@@ -154,18 +153,7 @@ void kClassChatGpt::FAnswerReset()
 
 bool kClassChatGpt::FIsAcceptedAddress(const QString& pAddress)
 {
-    const QUrl url(pAddress.trimmed(), QUrl::StrictMode);
-    if (!url.isValid() || url.host().isEmpty() || !url.userInfo().isEmpty() || url.hasQuery() || url.hasFragment())
-        return false;
-    const QString scheme = url.scheme().toLower();
-    if (scheme == QLatin1String("https"))
-        return true;
-    // Plain http only to this machine: the key must never cross a network unencrypted.
-    if (scheme == QLatin1String("http")) {
-        const QString host = url.host().toLower();
-        return host == QLatin1String("localhost") || QHostAddress(host).isLoopback();
-    }
-    return false;
+    return kfgIsChatServiceAddress(pAddress);
 }
 
 bool kClassChatGpt::cSetRestObjects(kRestClient* pClient, kRestRequest* pRequest, kRestResponse* pResponse,

@@ -11,3 +11,11 @@ QString kfgChatServiceAddress();
 QString kfgChatServiceKey();
 // Stores both; an empty key removes the stored one. False when the file cannot be written.
 bool kfgSetChatService(const QString& pAddress, const QString& pKey);
+// Each stores one of the two; an empty key removes the stored one.
+bool kfgSetChatServiceAddress(const QString& pAddress);
+bool kfgSetChatServiceKey(const QString& pKey);
+// True when a key is stored (the key itself is never handed to a window).
+bool kfgChatServiceHasKey();
+// True for an address the key may be sent to: https, or http to this machine only; no user,
+// query or fragment.
+bool kfgIsChatServiceAddress(const QString& pAddress);

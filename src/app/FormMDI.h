@@ -190,6 +190,9 @@ public:
     void actAI_ConfigureExecute(QObject* pSender);
     // Reads the project's AI profile into the cockpit and shows it when the profile is complete.
     void actAI_CockpitExecute(QObject* pSender);
+    void actAI_CreateModelExecute(QObject* pSender);
+    class TfrmChatCalling* frmChatCalling = nullptr;
+    class TfrmChatCalling* FChatCallingDialog();
 
     // ---- model services, copy buffer, support and administration commands
     // (FormMDI_ModelServices.cpp) ----
@@ -677,6 +680,10 @@ public:
     QStringList FModelSubtreeIDs(const QString& pModelID, bool pChildrenOnly) const;
     // A new project node, sorted in, loaded and selected; false when no node was made.
     bool FAddProjectNode(const QString& pName, const QString& pDatabaseID);
+    // A new node as the last child of the parent (the last top-level node without one), with
+    // the caption, the id and the image of its level or model type (-1: no model).
+    static QTreeWidgetItem* FTreeNodeAdd(QTreeWidget* pTree, QTreeWidgetItem* pParent, const QString& pCaption,
+                                         const QString& pID, int pModelType);
     // Rebuilds a loaded project's subtree; false (nothing done) for a project never loaded.
     bool FProjectSubtreeReload(QTreeWidgetItem* pProjectNode);
     // The objects-repository group of a new project; true when its row was inserted.

@@ -76,6 +76,12 @@ bool TfrmMDI::FAddProjectNode(const QString& pName, const QString& pDatabaseID)
     }
 }
 
+QTreeWidgetItem* TfrmMDI::FTreeNodeAdd(QTreeWidget* pTree, QTreeWidgetItem* pParent, const QString& pCaption,
+                                      const QString& pID, int pModelType)
+{
+    return pTree ? kfgExplorerNodeAdd(pTree, pParent, pModelType, pID, pCaption) : nullptr;
+}
+
 bool TfrmMDI::FProjectSubtreeReload(QTreeWidgetItem* pProjectNode)
 {
     if (!pProjectNode || !LoadedProjects.contains(kfgTreeNodeID(pProjectNode)))

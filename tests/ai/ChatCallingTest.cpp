@@ -81,3 +81,19 @@ TEST(ChatCalling, FinishMarksEveryStepDoneAndCloses)
     EXPECT_EQ(results(window), (QStringList{"OK", "OK", "OK", "OK", "OK"}));
     EXPECT_FALSE(window.isVisible());
 }
+
+TEST(ChatCalling, InterfaceTexts)
+{
+    TfrmChatCalling window;
+    EXPECT_EQ(window.lblTitle->text(),
+              QStringLiteral("   C R E A N D O   M O D E L O   R E C O M E N D A D O   P O R   I A"));
+    const QStringList steps{QStringLiteral("   Verificando disponibilidad del servicio de IA"),
+                            QStringLiteral("   Preparando perfil del consultor y pregunta"),
+                            QStringLiteral("   Solicitando una respuesta del servicio de IA"),
+                            QStringLiteral("   Leyendo y procesando respuesta del servicio"),
+                            QStringLiteral("   Convirtiendo respuesta en modelo VIMO")};
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(window.StepPanels[size_t(i)]->text(), steps[i]) << i;
+    EXPECT_EQ(window.btnClose->text(), QStringLiteral("Regresar"));
+    EXPECT_EQ(window.WaitText, QStringLiteral("Por favor, espere ..."));
+}

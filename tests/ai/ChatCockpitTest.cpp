@@ -227,6 +227,15 @@ TEST_P(ChatCockpit, RespondSendsThePromptsAndShowsStatisticsAndViews)
     const QPoint headerTop = grid->mapTo(cockpit.frmChatAnswer, grid->visualItemRect(grid->item(0, 1)).topLeft() + QPoint(40, 2));
     EXPECT_LT(QColor(gridPicture.pixel(headerTop)).lightness(), 225);
 
+    // With no language row the question asks for Brazilian Portuguese.
+    cockpit.cboLanguage->setCurrentIndex(-1);
+    const qsizetype sent = server.requests().size();
+    QTest::mouseClick(cockpit.btnChatSuggest, Qt::LeftButton);
+    ASSERT_EQ(server.requests().size(), sent + 1);
+    EXPECT_TRUE(QString::fromUtf8(server.requests().last().body)
+                    .contains(QStringLiteral("Para elaborar a resposta, por favor considere o idioma Português BR.")))
+        << server.requests().last().body.toStdString();
+
     // The key reached the server's header only.
     for (const QString& text : log.cAllTexts() + messages)
         EXPECT_FALSE(text.contains(vimotest::chatTestKey));

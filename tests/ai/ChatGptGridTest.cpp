@@ -113,3 +113,46 @@ TEST(ChatGptGrid, MetadataTextNumbersTheFields)
     gpt.FContent = QStringLiteral("{\"items\":[{") + ten + QStringLiteral("}]}");
     EXPECT_TRUE(gpt.cMetadataText().endsWith(QStringLiteral("    09 = f9\r\n    10 = f10\r\n")));
 }
+
+TEST(ChatGptGrid, TestExportPutsTheTypeArrayIntoTheGridOrShowsASingleContent)
+{
+    const auto wrap = [](const char* pContent) {
+        return QString::fromUtf8(vimotest::ChatTestServer::answer(QString::fromUtf8(pContent)));
+    };
+    const struct
+    {
+        const char* name;
+        QString raw;
+        bool ok;
+        QString message;
+        QList<QStringList> rows;  // the grid when it is shown
+    } cases[] = {
+        {"type array", wrap("{\"type\":[{\"name\":\"Pulo\",\"n\":1},{\"n\":2.5,\"name\":\"Gato\",\"x\":true},{\"other\":null}]}"),
+         true, QStringLiteral("Array of data exported to Grid"),
+         {{"name", "n"}, {"\"Pulo\"", "1"}, {"\"Gato\"", "2.5"}, {"", ""}}},
+        {"no type member", wrap("{\"items\":[{\"name\":\"a\"}]}"), false, QStringLiteral("Error on export array to grid"), {}},
+        {"type of numbers", wrap("{\"type\":[1,2]}"), false, QStringLiteral("Error on export array to grid"), {}},
+        {"content not json", wrap("just words"), false, QStringLiteral("Error on export array to grid"), {}},
+        {"service error", QStringLiteral("{\"error\":{\"message\":\"bad key\"}}"), false,
+         QStringLiteral("Error on read single response"), {}},
+        {"single content", QStringLiteral("{\"choices\":{\"content\":\"Hola\"}}"), true,
+         QStringLiteral("Response: \r\n\r\nHola"), {}},
+        {"not json", QStringLiteral("<html>"), false, QStringLiteral("Error on read single response"), {}},
+    };
+    for (const auto& c : cases) {
+        vimotest::ChatRig rig;
+        ASSERT_TRUE(rig.bound);
+        QTableWidget grid;
+        // Shown before when it must end hidden, hidden when it must end shown.
+        grid.setVisible(c.rows.isEmpty());
+        rig.response.Content = c.raw;
+        EXPECT_EQ(rig.gpt.cResponseExport(&grid), c.ok) << c.name;
+        EXPECT_EQ(rig.messages, QStringList{c.message}) << c.name;
+        EXPECT_EQ(!grid.isHidden(), !c.rows.isEmpty()) << c.name;
+        if (c.rows.isEmpty())
+            continue;
+        ASSERT_EQ(grid.rowCount(), c.rows.size()) << c.name;
+        for (int row = 0; row < c.rows.size(); ++row)
+            EXPECT_EQ(gridRow(grid, row), c.rows[row]) << c.name << " row " << row;
+    }
+}

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ChatTestServer.h"
+#include "support/ChatTestServer.h"
 #include "ai/kClassChatGpt.h"
 #include "ai/kRestClient.h"
 #include "ai/kRestRequest.h"

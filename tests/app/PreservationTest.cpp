@@ -6,6 +6,9 @@
 // be running). A new write path adds one entry to kPreservePaths.
 #include "ModelOpenWorld.h"
 
+#include "ai/FormChatCalling.h"
+#include "ai/FormChatCockpit.h"
+#include "ai/kfgChatService.h"
 #include "editor/FormEditConnector.h"
 #include "editor/FormEditObjName.h"
 #include "editor/FormEditObject.h"
@@ -17,6 +20,7 @@
 #include "maintenance/FormExportBackup.h"
 #include "repository/kRepositorySchema.h"
 #include "util/kfgSettings.h"
+#include "support/ChatTestServer.h"
 #include "support/ModalSupport.h"
 #include "xpdlimport/FormImportBPMN.h"
 #include "xpdlimport/FormImportXPDL.h"
@@ -773,6 +777,29 @@ void renameInExplorer(Session& pSession, const char* pAction)
     ASSERT_TRUE(*shown) << "the property dialog opened";
 }
 
+// The AI create-model command on the sub-level MS, answered by a loopback chat service with two
+// processes: they become objects, occurrences and relationships from the parent, and the model
+// is reloaded.
+void aiCreateModel(Session& pSession)
+{
+    vimotest::ChatTestServer server;
+    ASSERT_TRUE(kfgSetChatService(server.address(), QStringLiteral("sk-preserve-4711")));
+    pSession.open("MS");
+    TfrmChatCockpit* cockpit = pSession.mdi().FChatCockpitDialog();
+    cockpit->API_Client.TimeoutMs = cockpit->AUX_Client.TimeoutMs = 2000;
+    server.reply(200, vimotest::ChatTestServer::answer(QStringLiteral("Hello")));
+    server.reply(200, vimotest::ChatTestServer::answer(QStringLiteral(
+                          "{\"processes_array\":[{\"process\":\"Take orders\",\"description\":\"d1\"},"
+                          "{\"process\":\"Ship orders\",\"description\":\"d2\"}]}")));
+    pSession.mdi().actAI_CreateModelExecute(nullptr);
+    TfrmChatCalling* progress = pSession.mdi().frmChatCalling;
+    ASSERT_NE(progress, nullptr);
+    EXPECT_FALSE(progress->isVisible()) << "a step failed";
+    progress->close();
+    ASSERT_NE(pSession.model(), nullptr);
+    EXPECT_TRUE(pSession.model()->Changed);
+}
+
 // The explorer's delete command on a sub-level model, confirmed; the deletion dialog runs by
 // itself and closes when done.
 void deleteSublevel(Session& pSession, const char* pModel)
@@ -963,6 +990,11 @@ const std::vector<PreservePath>& preservePaths()
              + std::vector<MayDiffer>{{QStringLiteral("dbObject"), rowsWithId({QStringLiteral("OT2")}),
                                        {QStringLiteral("ModelIDChild")}}},
          {{"dbObject", "OT2", "ModelIDChild"}}, {}, {{"dbModel", "MS"}, {"dbObjectOcc", "SMS"}}},
+        // Reloading saves and closes the window first.
+        {"AiCreateModel", aiCreateModel, closeOf("MS"), {},
+         {QStringLiteral("dbObject"), QStringLiteral("dbObjectOcc"), QStringLiteral("dbConnector"),
+          QStringLiteral("dbConnectorOcc")},
+         {}},
     };
     return paths;
 }

@@ -1,4 +1,4 @@
-#include "ChatTestServer.h"
+#include "support/ChatTestServer.h"
 
 #include <QHostAddress>
 #include <QJsonDocument>

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "aimodel/kClassVimoShared.h"
+
+// A group of the structure importer: found by name in its project, created, read, and shown in
+// the explorer under its project.
+class kClassVimoGroup : public kClassVimoShared
+{
+public:
+    kClassVimoGroup();
+
+    bool cFindByName(const QString& pName, const QString& pDatabaseID, QString& pGroupID);
+    // Needs DatabaseID set first.
+    bool cCreate(const QString& pName, const QString& pDescription);
+    bool cRead(const QString& pGroupID);
+    // Appended last under ParentNode; the tree is not sorted.
+    bool cTreeNodeAdd();
+    void FReset();
+
+    QString DatabaseID;
+    QTreeWidgetItem* ParentNode = nullptr;
+};

@@ -1,0 +1,132 @@
+#pragma once
+
+#include "aimodel/kAiRows.h"
+#include "aimodel/kClassVimoConnector.h"
+#include "aimodel/kClassVimoGroup.h"
+#include "aimodel/kClassVimoModel.h"
+#include "aimodel/kClassVimoObjOcc.h"
+#include "aimodel/kClassVimoObject.h"
+#include "aimodel/kClassVimoProject.h"
+#include "aimodel/kClassVimoShared.h"
+#include "aimodel/kExcelRows.h"
+#include "office/kClassMSExcel.h"
+
+#include <QStringList>
+
+#include <vector>
+
+class QLabel;
+class QWidget;
+class TfrmModel;
+
+// The structure importer: the rows of a project workbook and the building of the open model's
+// content from an AI answer, writing through its data-access members. It touches no widget but
+// the display labels it is handed.
+class kClassVimoImporter : public kClassVimoShared
+{
+public:
+    static constexpr int kGroupCapacity = 70;
+    static constexpr int kModelCapacity = 500;
+    static constexpr int kObjectCapacity = 2500;
+    static constexpr int kAiRowCapacity = 100;
+
+    kClassVimoImporter();
+
+    bool cSetEnvironment(AdoQuery* pQuery, QTreeWidget* pExplorerTree, QWidget* pMessagePanel);
+    bool cSetSourceDisplay(QLabel* pProjectResult, QLabel* pModelsResult, QLabel* pGroups, QLabel* pModels, QLabel* pObjects);
+    bool cSetImportDisplay(QLabel* pProjectName, QLabel* pGroups, QLabel* pModels, QLabel* pObjects, QLabel* pOccurrences,
+                           QLabel* pConnectors);
+    bool cSetUser(const QString& pUserName, const QString& pMachineName);
+    bool cReset();
+
+    // The AI path, in calling order.
+    bool cAiSetEnvironment(AdoQuery* pQuery, const QString& pMachineName, const QString& pUserName);
+    bool cAiSetModelWindow(TfrmModel* pWindow);
+    // False, with no row kept, when the descriptions are fewer than the names or the answer does
+    // not fit the row table.
+    bool cAiReadAnswer(int pItemObjectType, int pItemObjectOccType, const QStringList& pNames,
+                       const QStringList& pDescriptions, const QString& pParentName, int pParentObjectType,
+                       int pParentObjectOccType);
+    // Writes the rows in one transaction; false, with nothing written, when a statement failed.
+    bool cAiBuildModel();
+
+    bool FCreateObject(const QString& pName, const QString& pDescription, const QString& pIdentifier, int pStatus,
+                       int pObjectType, int pSubtype, int pNamePosition, const QString& pGroupID);
+    bool FCreateOccurrence(const QString& pModelID, const QString& pObjectID, int pObjectOccType, int pPositionX,
+                           int pPositionY, int pSizeX, int pSizeY, int pSizeLane, int pColor, int pColorLaneHead,
+                           int pBorderColor, int pZOrder, int pFlagHideName);
+    bool FDefaultOccFormat(int pObjectOccType, int& pSizeX, int& pSizeY, int& pSizeLane, int& pColor, int& pBorderColor,
+                           int& pColorLaneHead);
+    void FAiRowSet(int pIndex, const QString& pName, const QString& pDescription, const QString& pIdentifier,
+                   int pObjectType, int pObjectOccType, int pSubtype);
+
+    void FSetTexts();
+    void FClearSourceDisplay();
+    void FShowProjectSheetResult(bool pOK);
+    void FShowModelsSheetResult(bool pOK);
+    void FClearImportDisplay();
+    void FShowImportResult();
+
+    kExcelProjectRow ProjectRow;
+    std::vector<kExcelGroupRow> GroupTable;
+    std::vector<kExcelModelRow> ModelTable;
+    std::vector<kExcelObjectRow> ObjectTable;
+    int ProjectCount = 0;
+    int GroupCount = 0;
+    int ModelCount = 0;
+    int ObjectCount = 0;
+    int ImportedGroups = 0;
+    int ImportedModels = 0;
+    int ImportedObjects = 0;
+    int ImportedOccurrences = 0;
+    int ImportedSublevels = 0;
+    int ImportedConnectors = 0;
+    QLabel* ProjectSheetResult = nullptr;
+    QLabel* ModelsSheetResult = nullptr;
+    QLabel* SourceGroupsLabel = nullptr;
+    QLabel* SourceModelsLabel = nullptr;
+    QLabel* SourceObjectsLabel = nullptr;
+    QLabel* ProjectNamePanel = nullptr;
+    QLabel* ImportedGroupsLabel = nullptr;
+    QLabel* ImportedModelsLabel = nullptr;
+    QLabel* ImportedObjectsLabel = nullptr;
+    QLabel* ImportedOccurrencesLabel = nullptr;
+    QLabel* ImportedConnectorsLabel = nullptr;
+    kClassVimoShared SharedAccess;
+    kClassVimoProject ProjectAccess;
+    kClassVimoGroup GroupAccess;
+    kClassVimoModel ModelAccess;
+    kClassVimoObject ObjectAccess;
+    kClassVimoObjOcc ObjOccAccess;
+    kClassVimoConnector ConnectorAccess;
+    // Never started on the AI path.
+    kClassMSExcel Excel;
+    QWidget* MessagePanel = nullptr;
+    bool ReadyToImport = false;
+    QString ImportedDatabaseID = QStringLiteral("0");
+    bool ExcelStarted = false;
+    bool AddIdentifier = false;
+    QString SheetProjectEs;
+    QString SheetModelsEs;
+    QStringList ProjectColumnsEs;
+    QStringList ModelsColumnsEs;
+    QString SheetProjectEn;
+    QString SheetModelsEn;
+    QStringList ProjectColumnsEn;
+    QStringList ModelsColumnsEn;
+    QStringList ImporterTexts;
+    QStringList ImporterMessages;
+    TfrmModel* AiSource = nullptr;
+    kAiModelTarget AiTarget;
+    std::vector<kAiAnswerRow> AiRows;
+    int AiRowCount = 0;
+    // The object spacing chosen in the main window's sidebar (1 to 5); the gap between items
+    // is 16 times it.
+    int SpacingLevel = 3;
+
+private:
+    // The data-access members, for binding them all and for asking whether any statement failed.
+    std::vector<kClassVimoShared*> FAccessMembers();
+    bool FAnyStatementFailed();
+    bool FAiBuildRows();
+};
