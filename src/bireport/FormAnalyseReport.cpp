@@ -162,7 +162,12 @@ void TfrmAnalyseReport::FBuildControls()
     auto* header = new QHBoxLayout(pnlHeader);
     header->setContentsMargins(6, 4, 6, 4);
     btnDataPrint = reportButton(pnlHeader, actPrintGridToPrinter);
-    btnDataExport = reportButton(pnlHeader, actPrintGridToExcel_1);
+    // The Excel button runs the first variant under a caption of its own.
+    btnDataExport = new QToolButton(pnlHeader);
+    btnDataExport->setAutoRaise(true);
+    connect(btnDataExport, &QToolButton::clicked, actPrintGridToExcel_1, &QAction::trigger);
+    connect(actPrintGridToExcel_1, &QAction::changed, btnDataExport,
+            [this] { btnDataExport->setEnabled(actPrintGridToExcel_1->isEnabled()); });
     btnChartExport = reportButton(pnlHeader, actPrintChartToFile);
     btnSQL = reportButton(pnlHeader, actDisplayMiner);
     btnExecute = reportButton(pnlHeader, actProcessWizardOpen);
@@ -215,7 +220,7 @@ void TfrmAnalyseReport::FBuildControls()
     body->addWidget(pnlGrid, 1);
 
     pnlChart = new QWidget(this);
-    pnlChart->setFixedWidth(511);
+    pnlChart->setMinimumWidth(511);
     auto* chartLayout = new QVBoxLayout(pnlChart);
     chartLayout->setContentsMargins(0, 0, 4, 0);
     pnlChartTitle = new QLabel(pnlChart);
