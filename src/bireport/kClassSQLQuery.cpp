@@ -79,15 +79,15 @@ bool kClassSQLQuery::cParseSQL(const QString& pText, bool pShow)
             ends << position[size_t(i)];
     ends << text.size();
     std::array<QString*, 6> clauses{&Select, &From, &Where, &GroupBy, &Having, &OrderBy};
-    int piece = 0;
+    int segment = 0;
     for (int i = 0; i < 6; ++i) {
         if (position[size_t(i)] < 0) {
             clauses[size_t(i)]->clear();
             continue;
         }
-        const qsizetype length = ends[piece] - starts[piece];
-        *clauses[size_t(i)] = length > 0 ? text.mid(starts[piece], length) : QString();
-        ++piece;
+        const qsizetype length = ends[segment] - starts[segment];
+        *clauses[size_t(i)] = length > 0 ? text.mid(starts[segment], length) : QString();
+        ++segment;
     }
     return true;
 }

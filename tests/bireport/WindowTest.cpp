@@ -7,8 +7,14 @@
 #include "bireport/kBIGridModel.h"
 #include "support/ModalSupport.h"
 #include "support/TestEnv.h"
+#include "util/kfgDialogs.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QTextCursor>
 #include <QChartView>
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -288,4 +294,58 @@ TEST(BIGrid, DisplayTextsFlattenAndCut)
     const QString five = QString(500, u'x');
     EXPECT_EQ(kBIGridModel::FGetTextMemo(five), five);
     EXPECT_EQ(kBIGridModel::FGetTextMemo(five + u'y'), five + QStringLiteral("..."));
+}
+
+TEST(AnalyseReportAssistant, EditorKeysEmptyStackExportAndColourCancel)
+{
+    WindowScope s(DbBackend::SQLite);
+    ASSERT_TRUE(s.world.problem().isEmpty()) << s.world.problem().toStdString();
+    s.wizardResult.Ok = false;
+    ASSERT_TRUE(s.open());
+    QTest::mouseClick(s.window.btnSQL, Qt::LeftButton);
+    ASSERT_TRUE(s.window.pnlMiner->isVisible());
+
+    // A statement without " FROM " runs nothing and the grid stays hidden.
+    s.window.edtMinerSQL->setPlainText(QStringLiteral("SELECT 1"));
+    QTest::mouseClick(s.window.btnMinerExecute, Qt::LeftButton);
+    EXPECT_EQ(s.world.messages.texts.size(), 1);
+    EXPECT_FALSE(s.window.dbgBI->isVisible());
+    EXPECT_EQ(s.window.pnlMinerCounter->text(), QStringLiteral("0 / 0"));
+
+    // Exporting an empty stack shows the message and opens no dialog.
+    int dialogs = 0;
+    kfgSetFileDialogRunner([&dialogs](QFileDialog*) { ++dialogs; return QString(); });
+    s.world.messages.texts.clear();
+    QTest::mouseClick(s.window.btnMinerExport, Qt::LeftButton);
+    EXPECT_EQ(s.world.messages.texts, QStringList{QStringLiteral(" EXCEPCIÓN DEL SQL MINER \r\n \r\n No hay datos SQL para exportar ")});
+    EXPECT_EQ(dialogs, 0);
+    kfgSetFileDialogRunner({});
+
+    // Ctrl+C copies the whole statement even with only a part selected.
+    s.window.edtMinerSQL->setPlainText(QStringLiteral("SELECT Name AS N FROM dbModel"));
+    QTextCursor cursor = s.window.edtMinerSQL->textCursor();
+    cursor.setPosition(0);
+    cursor.setPosition(6, QTextCursor::KeepAnchor);
+    s.window.edtMinerSQL->setTextCursor(cursor);
+    QApplication::clipboard()->clear();
+    s.window.edtMinerSQL->setFocus();
+    QTest::keyClick(s.window.edtMinerSQL, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("SELECT Name AS N FROM dbModel"));
+
+    // "Seleccionar una color" with the colour dialog cancelled changes nothing.
+    s.window.cboChartColors->setCurrentIndex(3);
+    s.window.actChartViewColorsExecute();
+    const auto colours = s.window.BIChart.PointColors;
+    EXPECT_EQ(s.window.BIChart.ColorCount, 3);
+    kfgSetColorChooser([](TColor pStart) { return pStart; });
+    s.window.cboChartColors->setCurrentIndex(0);
+    s.window.actChartViewColorsExecute();
+    EXPECT_EQ(s.window.BIChart.ColorCount, 3);
+    EXPECT_EQ(s.window.BIChart.PointColors, colours);
+    kfgSetColorChooser([](TColor) { return TColor(0x0000FF); });
+    s.window.actChartViewColorsExecute();
+    EXPECT_EQ(s.window.BIChart.ColorCount, 1);
+    EXPECT_EQ(s.window.BIChart.Color, QColor(255, 0, 0));
+    kfgSetColorChooser({});
+    s.window.close();
 }
