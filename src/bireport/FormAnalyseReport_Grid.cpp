@@ -14,6 +14,7 @@
 #include <QChartView>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QHash>
 #include <QHeaderView>
 #include <QLabel>
 #include <QProgressBar>
@@ -112,10 +113,22 @@ void TfrmAnalyseReport::FFitColumns()
         }
         const int rows = dsBI->rowCount();
         barExecution->setRange(0, std::max(rows, 1));
+        // Names of groups, models and types repeat down a column: each is measured once.
+        std::vector<QHash<QString, int>> measured(widths.size());
         for (int r = 0; r < rows; ++r) {
             barExecution->setValue(r + 1);
             for (int c = 0; c < columns; ++c) {
-                const int text = metrics.horizontalAdvance(dsBI->cDisplayText(r, c)) + 30;
+                const QString display = dsBI->cDisplayText(r, c);
+                QHash<QString, int>& known = measured[size_t(c)];
+                auto found = known.constFind(display);
+                int text = 0;
+                if (found != known.cend()) {
+                    text = found.value();
+                } else {
+                    text = metrics.horizontalAdvance(display) + 30;
+                    if (known.size() < 4096)
+                        known.insert(display, text);
+                }
                 if (text > widths[size_t(c)])
                     widths[size_t(c)] = text;
             }

@@ -87,9 +87,16 @@ int kBIGridModel::columnCount(const QModelIndex& pParent) const
 
 QString kBIGridModel::FGetTextString(const QString& pText)
 {
+    // Most texts hold no break or tab: they are handed back without a copy.
+    bool plain = true;
+    for (QChar c : pText)
+        if (c == u'\r' || c == u'\n' || c == u'\v' || c == u'\t') {
+            plain = false;
+            break;
+        }
+    if (plain)
+        return pText;
     QString text = pText;
-    if (text.isEmpty())
-        return text;
     text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
     for (QChar c : {QChar(u'\r'), QChar(u'\n'), QChar(u'\v'), QChar(u'\t')})
         text.replace(c, u' ');
