@@ -216,6 +216,10 @@ void TfrmAnalyseReport::FBuildControls()
     dbgBI->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     dbgBI->verticalHeader()->setDefaultSectionSize(dbgBI->fontMetrics().height() + 6);
     reportBackgroundFill(dbgBI, kReportBackground);
+    // The grid's empty area below its rows shows the window's colour too.
+    QPalette gridPalette = dbgBI->palette();
+    gridPalette.setColor(QPalette::Base, kReportBackground);
+    dbgBI->setPalette(gridPalette);
     gridLayout->addWidget(dbgBI, 1);
     body->addWidget(pnlGrid, 1);
 
