@@ -1,6 +1,7 @@
 // kClassFileImport: construction, opening and checking a backup file, counting its rows, and the
 // field-name and value helpers that the restore and the methodology import share.
 #include "files/kClassFileImport.h"
+#include "bireport/kClassSQL.h"
 #include "files/kBackupBlocks.h"
 
 #include "files/kClassFileUtils.h"
@@ -50,6 +51,7 @@ kClassFileImport::kClassFileImport()
       FieldCount(0), VersionOK(true), ColorFix(false), Query(nullptr), QueryAux(nullptr), Methodology(nullptr),
       DecodeErrorLines(0), RemovedOrphanModels(0), FParentsDone(false)
 {
+    SQLHolder = std::make_unique<kClassSQL>();
 }
 
 kClassFileImport::~kClassFileImport() = default;

@@ -8,8 +8,10 @@
 #include <QVariant>
 
 #include <array>
+#include <memory>
 
 class AdoQuery;
+class kClassSQL;
 class QLabel;
 class QProgressBar;
 class kClassMethodology;
@@ -160,6 +162,8 @@ public:
     QString LastErrorText;
     // Sub-level models without owner that the last merge brought in and removed again.
     int RemovedOrphanModels;
+    // A query holder made with the restore and kept unused for its lifetime.
+    std::unique_ptr<kClassSQL> SQLHolder;
 
 private:
     bool FRead_DatabaseHeader();

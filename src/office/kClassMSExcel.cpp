@@ -294,13 +294,13 @@ bool kClassMSExcel::cCell_SetInteger(const QString& pAddress, int pValue)
     }, FLog);
 }
 
-bool kClassMSExcel::cCell_SetFloat(const QString& pAddress, float pValue)
+bool kClassMSExcel::cCell_SetFloat(const QString& pAddress, double pValue)
 {
     return kfgOfficeTry(false, [&] {
         FRequireWorkbook();
         if (!std::isfinite(pValue))
             throw kOfficeError(QStringLiteral("Not a number"));
-        vWorkbook->cSetNumber(vWorksheet, kXlsxRange::cParse(pAddress), static_cast<double>(pValue), FormatDecimal);
+        vWorkbook->cSetNumber(vWorksheet, kXlsxRange::cParse(pAddress), pValue, FormatDecimal);
         return true;
     }, FLog);
 }

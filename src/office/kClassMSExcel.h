@@ -57,7 +57,8 @@ public:
     // ---- cells and ranges (A1 addresses; a range acts on every cell) -----------------------
     bool cCell_SetText(const QString& pAddress, const QString& pValue);
     bool cCell_SetInteger(const QString& pAddress, int pValue);
-    bool cCell_SetFloat(const QString& pAddress, float pValue);
+    // Taken as a double: narrowing to single precision would change values past seven digits.
+    bool cCell_SetFloat(const QString& pAddress, double pValue);
     bool cCell_SetCurrency(const QString& pAddress, Currency pValue);
     // The cell's value as text (a number in its shortest exact form); "Not Found" on an error.
     QString cCell_GetText(const QString& pAddress, QString& pText);

@@ -46,6 +46,19 @@ AdoConnection::~AdoConnection()
         QSqlDatabase::removeDatabase(mConnectionName);
 }
 
+void AdoConnection::cCopySettings(const AdoConnection& pOther)
+{
+    mDriver = pOther.mDriver;
+    mServer = pOther.mServer;
+    mPort = pOther.mPort;
+    mDatabaseName = pOther.mDatabaseName;
+    mUserName = pOther.mUserName;
+    mPassword = pOther.mPassword;
+    mConnectTimeout = pOther.mConnectTimeout;
+    mOdbcDriver = pOther.mOdbcDriver;
+    mColumnTypes = pOther.mColumnTypes;
+}
+
 bool AdoConnection::cConnected() const
 {
     return mDatabase.isValid() && mDatabase.isOpen();
@@ -145,7 +158,7 @@ bool AdoConnection::FOpenSqlite(QString* pError)
             *pError = QStringLiteral("Not an SQLite database file: %1").arg(path);
             return false;
         }
-    } else if (!mCreateIfMissing) {
+    } else if (!mCreateIfMissing || mReadOnly) {
         *pError = QStringLiteral("Database file not found: %1").arg(path);
         return false;
     } else if (!QFileInfo(info.absolutePath()).isDir()) {
@@ -155,7 +168,8 @@ bool AdoConnection::FOpenSqlite(QString* pError)
 
     mDatabase = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), mConnectionName);
     mDatabase.setDatabaseName(path);
-    mDatabase.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+    mDatabase.setConnectOptions(mReadOnly ? QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000;QSQLITE_OPEN_READONLY")
+                                          : QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
     if (!mDatabase.open()) {
         *pError = kfgAdoErrorText(mDatabase.lastError());
         return false;
@@ -182,6 +196,10 @@ bool AdoConnection::FOpenSqlite(QString* pError)
         *pError = functionError;
         return false;
     }
+    if (mReadOnly && !probe.exec(QStringLiteral("PRAGMA query_only = 1"))) {
+        *pError = kfgAdoErrorText(probe.lastError());
+        return false;
+    }
     return true;
 }
 
@@ -206,6 +224,10 @@ bool AdoConnection::FOpenMariaDb(QString* pError)
     }
     QSqlQuery query(mDatabase);
     if (!query.exec(QStringLiteral("SET NAMES utf8mb4"))) {
+        *pError = kfgAdoErrorText(query.lastError());
+        return false;
+    }
+    if (mReadOnly && !query.exec(QStringLiteral("SET SESSION TRANSACTION READ ONLY"))) {
         *pError = kfgAdoErrorText(query.lastError());
         return false;
     }

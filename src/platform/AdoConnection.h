@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/AdoTypes.h"
+
 #include <QPointer>
 #include <QSqlDatabase>
 #include <QString>
@@ -41,6 +43,19 @@ public:
     // SQLite only: allow a missing file to be created as a new empty database. Off by default,
     // so that a mistyped path never yields an empty repository.
     void cSetCreateIfMissing(bool pCreate) { mCreateIfMissing = pCreate; }
+    // Read-only mode, for statements that users type or load from files: SQLite opens the file
+    // read-only with query_only set, MariaDB runs a session whose transactions are read-only;
+    // on both, queries accept one SELECT only and refuse every other command (adoReadOnlyRefusal).
+    void cSetReadOnly(bool pReadOnly) { mReadOnly = pReadOnly; }
+    bool ReadOnly() const { return mReadOnly; }
+    // The data type of a column of a stored table (ftUnknown when the table or column is not
+    // known); results take it for the columns they read straight from a table.
+    using ColumnTypeResolver = std::function<TFieldType(const QString& pTable, const QString& pColumn)>;
+    void cSetColumnTypeResolver(ColumnTypeResolver pResolver) { mColumnTypes = std::move(pResolver); }
+    const ColumnTypeResolver& ColumnTypes() const { return mColumnTypes; }
+    // Takes every setting of another connection (driver, place, login, time-out, column types),
+    // so that a second session reaches the same database; read-only mode stays as it is.
+    void cCopySettings(const AdoConnection& pOther);
 
     AdoDriver Driver() const { return mDriver; }
     QString Server() const { return mServer; }
@@ -102,6 +117,8 @@ private:
     int mConnectTimeout = 0;
     QString mOdbcDriver;
     bool mCreateIfMissing = false;
+    bool mReadOnly = false;
+    ColumnTypeResolver mColumnTypes;
     sqlite3* mSqlite = nullptr;
     bool mInTransaction = false;
     std::vector<std::pair<QPointer<QObject>, std::function<void()>>> mDeferred;

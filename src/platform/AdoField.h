@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/AdoTypes.h"
 #include "platform/Currency.h"
 #include "platform/TDateTime.h"
 
@@ -18,6 +19,10 @@ public:
 
     QString FieldName() const { return mName; }
     int Index() const { return mIndex; }
+    // The column's data type: the stored column's type where the result reads one straight from
+    // a table, else the kind of its values.
+    TFieldType DataType() const { return mDataType; }
+    void FSetDataType(TFieldType pType) { mDataType = pType; }
 
     QVariant Value() const;
     bool IsNull() const;
@@ -37,4 +42,5 @@ private:
     const AdoQuery* mQuery;
     int mIndex;
     QString mName;
+    TFieldType mDataType = ftUnknown;
 };

@@ -6,11 +6,14 @@
 
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlField>
 #include <QSqlRecord>
+#include <QSqlResult>
 
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <optional>
 
 AdoQuery::AdoQuery(AdoConnection* pConnection) : mConnection(pConnection) {}
@@ -166,6 +169,8 @@ void AdoQuery::ExecSQL()
     Close();
     mRowsAffected = -1;
     QSqlDatabase& database = FDatabase("ExecSQL");
+    if (mConnection->ReadOnly())
+        throw AdoError(QStringLiteral("ExecSQL: the connection is read-only"));
     sqlite3* handle = mConnection->SqliteHandle();
     // On SQLite the driver reports the last change count even after a statement that changed
     // nothing (a CREATE TABLE); the difference of the running total is exact.
@@ -217,6 +222,11 @@ void AdoQuery::Open()
 {
     Close();
     QSqlDatabase& database = FDatabase("Open");
+    if (mConnection->ReadOnly()) {
+        const QString refusal = adoReadOnlyRefusal(mSql, mConnection->Driver() == AdoDriver::MariaDB);
+        if (!refusal.isEmpty())
+            throw AdoError(refusal);
+    }
     FParsedStatement& parsed = FParsed(mSql);
     // A look-up repeated row after row keeps its prepared form too. Without parameters only on
     // SQLite, whose driver prepares every statement alike; elsewhere a statement without
@@ -237,6 +247,7 @@ void AdoQuery::Open()
         }
     }
     const QSqlRecord record = query.record();
+    std::vector<FColumnOrigin> origins = FColumnOrigins(query, record);
     std::vector<std::unique_ptr<AdoField>> fields;
     for (int i = 0; i < record.count(); ++i)
         fields.push_back(std::make_unique<AdoField>(this, i, record.fieldName(i)));
@@ -256,10 +267,97 @@ void AdoQuery::Open()
         throw AdoError(kfgAdoErrorText(error));
     }
     query.finish();
+    for (int i = 0; i < record.count(); ++i)
+        fields[size_t(i)]->FSetDataType(FColumnType(origins[size_t(i)], record, rows, i));
     mFields = std::move(fields);
     mRows = std::move(rows);
     mActive = true;
     First();
+}
+
+namespace {
+
+TFieldType adoTypeOfMetaType(int pType, const QVariant& pValue)
+{
+    switch (pType) {
+    case QMetaType::Bool: return ftBoolean;
+    case QMetaType::Int: case QMetaType::UInt: case QMetaType::Short: case QMetaType::UShort:
+    case QMetaType::Char: case QMetaType::SChar: case QMetaType::UChar:
+        return ftInteger;
+    case QMetaType::LongLong: case QMetaType::ULongLong: case QMetaType::Long: case QMetaType::ULong: {
+        // Counts and sums come as 64-bit values; they stay integers while they fit 32 bits.
+        bool ok = false;
+        const qlonglong value = pValue.toLongLong(&ok);
+        return !pValue.isValid() || pValue.isNull() || (ok && value >= INT32_MIN && value <= INT32_MAX) ? ftInteger : ftLargeint;
+    }
+    case QMetaType::Double: case QMetaType::Float: return ftFloat;
+    case QMetaType::QDate: return ftDate;
+    case QMetaType::QTime: return ftTime;
+    case QMetaType::QDateTime: return ftDateTime;
+    case QMetaType::QByteArray: return ftBlob;
+    default: return ftWideString;
+    }
+}
+
+// The type of a column by the server's own column type (MariaDB's field type codes).
+TFieldType adoTypeOfMySqlColumn(int pCode, int pMetaType)
+{
+    switch (pCode) {
+    case 1: case 2: return ftSmallint;        // TINY, SHORT
+    case 3: case 9: return ftInteger;         // LONG, INT24
+    case 8: return ftLargeint;                // LONGLONG
+    case 4: case 5: return ftFloat;           // FLOAT, DOUBLE
+    case 0: case 246: return ftBCD;           // DECIMAL, NEWDECIMAL
+    case 7: case 12: return ftDateTime;       // TIMESTAMP, DATETIME
+    case 10: return ftDate;
+    case 11: return ftTime;
+    case 15: case 253: case 254: return pMetaType == QMetaType::QByteArray ? ftBlob : ftWideString;
+    case 249: case 250: case 251: case 252:   // the BLOB and TEXT kinds
+        return pMetaType == QMetaType::QByteArray ? ftBlob : ftWideMemo;
+    default: return ftUnknown;
+    }
+}
+
+}  // namespace
+
+std::vector<AdoQuery::FColumnOrigin> AdoQuery::FColumnOrigins(const QSqlQuery& pQuery, const QSqlRecord& pRecord) const
+{
+    std::vector<FColumnOrigin> origins(size_t(pRecord.count()));
+    const QSqlResult* result = pQuery.result();
+    const QVariant handle = result ? result->handle() : QVariant();
+    if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3_stmt*") == 0) {
+        sqlite3_stmt* statement = *static_cast<sqlite3_stmt* const*>(handle.constData());
+        for (int i = 0; statement && i < pRecord.count() && i < sqlite3_column_count(statement); ++i) {
+            FColumnOrigin& origin = origins[size_t(i)];
+            origin.Table = QString::fromUtf8(sqlite3_column_table_name(statement, i));
+            origin.Column = QString::fromUtf8(sqlite3_column_origin_name(statement, i));
+        }
+        return origins;
+    }
+    if (mConnection && mConnection->Driver() == AdoDriver::MariaDB)
+        for (int i = 0; i < pRecord.count(); ++i)
+            origins[size_t(i)].NativeType = adoTypeOfMySqlColumn(pRecord.field(i).typeID(), pRecord.field(i).metaType().id());
+    return origins;
+}
+
+TFieldType AdoQuery::FColumnType(const FColumnOrigin& pOrigin, const QSqlRecord& pRecord,
+                                 const std::vector<QVariantList>& pRows, int pIndex) const
+{
+    // The schema knows what SQLite's storage does not tell apart (Memo and DateTime are both
+    // text there).
+    if (!pOrigin.Table.isEmpty() && !pOrigin.Column.isEmpty() && mConnection && mConnection->ColumnTypes()) {
+        const TFieldType type = mConnection->ColumnTypes()(pOrigin.Table, pOrigin.Column);
+        if (type != ftUnknown)
+            return type;
+    }
+    if (pOrigin.NativeType != ftUnknown)
+        return pOrigin.NativeType;
+    for (const QVariantList& row : pRows) {
+        const QVariant& value = row[pIndex];
+        if (value.isValid() && !value.isNull())
+            return adoTypeOfMetaType(value.typeId(), value);
+    }
+    return adoTypeOfMetaType(pRecord.field(pIndex).metaType().id(), QVariant());
 }
 
 void AdoQuery::Close()
@@ -370,6 +468,17 @@ AdoField* AdoQuery::Fields(int pIndex) const
     if (pIndex < 0 || pIndex >= static_cast<int>(mFields.size()))
         throw AdoError(QStringLiteral("Field index out of range: %1").arg(pIndex));
     return mFields[pIndex].get();
+}
+
+QVariant AdoQuery::FValueAtRecord(int pRecord, int pIndex) const
+{
+    FRequireActive("Field value");
+    if (pRecord < 0 || pRecord >= static_cast<int>(mRows.size()))
+        throw AdoError(QStringLiteral("Record index out of range: %1").arg(pRecord));
+    const QVariantList& row = mRows[size_t(pRecord)];
+    if (pIndex < 0 || pIndex >= row.size())
+        throw AdoError(QStringLiteral("Field index out of range: %1").arg(pIndex));
+    return row[pIndex];
 }
 
 QVariant AdoQuery::FValueAt(int pIndex) const

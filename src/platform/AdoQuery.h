@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QVariant>
 
 #include <memory>
@@ -74,6 +75,8 @@ public:
     // For AdoField: the value of a column at the current record; throws when the query is
     // closed or the result is empty.
     QVariant FValueAt(int pIndex) const;
+    // The value of a column at any record (0-based), without moving; throws when out of range.
+    QVariant FValueAtRecord(int pRecord, int pIndex) const;
 
     // The statement as it is sent to the connection's database: markers as '?', Access forms
     // rewritten for SQLite.
@@ -102,6 +105,20 @@ private:
     // A restore looks up and writes some thirty different statements over and over.
     static constexpr size_t kParsedStatementsMax = 64;
     FParsedStatement& FParsed(const QString& pSql) const;
+
+    // Where a result column comes from: the stored table and column (SQLite), or the type that
+    // the server gives (MariaDB).
+    struct FColumnOrigin
+    {
+        QString Table;
+        QString Column;
+        TFieldType NativeType = ftUnknown;
+    };
+    std::vector<FColumnOrigin> FColumnOrigins(const QSqlQuery& pQuery, const QSqlRecord& pRecord) const;
+    // The schema's type of the origin column, else the server's type, else the kind of the
+    // column's first value.
+    TFieldType FColumnType(const FColumnOrigin& pOrigin, const QSqlRecord& pRecord,
+                           const std::vector<QVariantList>& pRows, int pIndex) const;
 
     void FRequireActive(const char* pOperation) const;
     QSqlDatabase& FDatabase(const char* pOperation) const;

@@ -254,3 +254,41 @@ QString adoAccessToSqlite(const QString& pSql)
     }
     return result;
 }
+
+QString adoReadOnlyRefusal(const QString& pSql, bool pMySql)
+{
+    const std::vector<AdoSqlPart> parts = adoSqlParts(pSql, pMySql, pMySql);
+    const qsizetype n = pSql.size();
+    // On MySQL everything but a literal is read as code: a comment such as /*! ... */ runs there.
+    std::vector<bool> scanned(static_cast<size_t>(n));
+    for (qsizetype i = 0; i < n; ++i)
+        scanned[size_t(i)] = parts[size_t(i)] == AdoSqlPart::Code
+                             || (pMySql && parts[size_t(i)] != AdoSqlPart::Literal);
+
+    qsizetype first = 0;
+    while (first < n && (parts[size_t(first)] == AdoSqlPart::Comment || pSql[first].isSpace() || pSql[first] == u'('))
+        ++first;
+    if (!keywordAt(pSql, scanned, first, QLatin1String("SELECT")) && !keywordAt(pSql, scanned, first, QLatin1String("WITH")))
+        return QStringLiteral("A read-only connection runs queries only (SELECT)");
+
+    for (qsizetype i = 0; i < n; ++i) {
+        if (!scanned[size_t(i)])
+            continue;
+        const QChar c = pSql[i];
+        if (c == u';') {
+            for (qsizetype k = i + 1; k < n; ++k)
+                if (!pSql[k].isSpace() && (pMySql || parts[size_t(k)] != AdoSqlPart::Comment))
+                    return QStringLiteral("A read-only connection runs one statement only");
+            break;
+        }
+        if (!pMySql)
+            continue;
+        if (c == u'#')
+            return QStringLiteral("A read-only connection refuses '#' comments");
+        if (keywordAt(pSql, scanned, i, QLatin1String("INTO")))
+            return QStringLiteral("A read-only connection refuses INTO");
+        if (keywordAt(pSql, scanned, i, QLatin1String("LOAD_FILE")))
+            return QStringLiteral("A read-only connection refuses LOAD_FILE");
+    }
+    return QString();
+}

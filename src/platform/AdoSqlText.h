@@ -36,3 +36,11 @@ AdoSqlMarkers adoParseMarkers(const QString& pSql, bool pBackslashEscapes = fals
 // (at the end of that SELECT, also inside parentheses), '&' joining texts becomes '||', and the
 // calls LEFT( and RIGHT( become VIMO_LEFT( and VIMO_RIGHT( (SQLite keeps those words for joins).
 QString adoAccessToSqlite(const QString& pSql);
+
+// Why a statement may not run on a read-only connection; empty when it may. Only one query
+// runs: its first word must be SELECT or WITH (after blanks, comments and opening parentheses),
+// and a ';' may only close it. On MySQL (pMySql) the words INTO and LOAD_FILE and the '#'
+// comment are refused anywhere outside quoted literals, since INTO OUTFILE writes and LOAD_FILE
+// reads the server's files, and a server that reads a comment differently could run what a
+// '#' hides.
+QString adoReadOnlyRefusal(const QString& pSql, bool pMySql);

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QPainter>
+#include <QFile>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QTemporaryDir>
@@ -141,6 +142,20 @@ bool kPrinter::cEndDoc()
     FPainter.reset();
     FCanvas = std::make_unique<kCanvas>(nullptr, FPrinter->resolution());
     return ended;
+}
+
+bool kPrinter::cAbortDoc()
+{
+    if (!cPrinting())
+        return false;
+    FPrinter->abort();
+    FPainter->end();
+    FPainter.reset();
+    FCanvas = std::make_unique<kCanvas>(nullptr, FPrinter->resolution());
+    // Qt's PDF printer has written its file by now: an abandoned job leaves none.
+    if (FPrinter->outputFormat() == QPrinter::PdfFormat && !FPrinter->outputFileName().isEmpty())
+        QFile::remove(FPrinter->outputFileName());
+    return true;
 }
 
 kCanvas& kPrinter::cCanvas()

@@ -40,6 +40,8 @@ public:
     bool cNewPage();
     // Ends the job; false when there was none or it failed.
     bool cEndDoc();
+    // Abandons the job: what was drawn is not printed. False when there was none.
+    bool cAbortDoc();
     bool cPrinting() const { return FPainter != nullptr; }
     kCanvas& cCanvas();
 

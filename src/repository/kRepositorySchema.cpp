@@ -37,3 +37,25 @@ const std::vector<kTableKey>& kfgRepositoryTableKeys()
     };
     return keys;
 }
+
+TFieldType kfgRepositoryColumnType(const QString& pTable, const QString& pColumn)
+{
+    const kTableDef* table = kfgFindRepositoryTable(pTable);
+    if (!table)
+        return ftUnknown;
+    for (const kColumnDef& column : *table) {
+        if (pColumn.compare(QString::fromUtf16(column.Name), Qt::CaseInsensitive) != 0)
+            continue;
+        switch (column.Type) {
+        case kColumnType::Smallint: return ftSmallint;
+        case kColumnType::Integer: return ftInteger;
+        case kColumnType::DateTime: return ftDateTime;
+        case kColumnType::Text: return ftWideString;
+        case kColumnType::Memo: return ftWideMemo;
+        case kColumnType::Currency: return ftCurrency;
+        case kColumnType::Double: return ftFloat;
+        case kColumnType::Blob: return ftBlob;
+        }
+    }
+    return ftUnknown;
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/AdoTypes.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -54,3 +56,8 @@ struct kTableKey
     const char16_t* Columns;
 };
 const std::vector<kTableKey>& kfgRepositoryTableKeys();
+
+// The data type that a result column read straight from a repository table has: the column's
+// abstract type as a field type (Text a wide string, Memo a wide memo, Currency currency, ...);
+// ftUnknown for a table or column the schema does not hold.
+TFieldType kfgRepositoryColumnType(const QString& pTable, const QString& pColumn);

@@ -1,7 +1,10 @@
 #include "util/kfgDialogs.h"
 
+#include "platform/kPrinter.h"
+
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QPrintDialog>
 
 namespace {
 
@@ -46,4 +49,27 @@ TColor kfgChooseColor(TColor pColor, QWidget* pParent)
 void kfgSetColorChooser(std::function<TColor(TColor)> pChooser)
 {
     colorChooser() = std::move(pChooser);
+}
+
+namespace {
+
+std::function<bool()>& printDialogRunner()
+{
+    static std::function<bool()> runner;
+    return runner;
+}
+
+}  // namespace
+
+bool kfgRunPrintDialog(QWidget* pParent)
+{
+    if (printDialogRunner())
+        return printDialogRunner()();
+    QPrintDialog dialog(kPrinter::cInstance().cQPrinter(), pParent);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+void kfgSetPrintDialogRunner(std::function<bool()> pRunner)
+{
+    printDialogRunner() = std::move(pRunner);
 }

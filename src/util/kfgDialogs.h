@@ -24,3 +24,9 @@ TColor kfgChooseColor(TColor pColor, QWidget* pParent);
 // Replaces the colour dialog: the function gets the start colour and returns the chosen one.
 // An empty function restores the dialog.
 void kfgSetColorChooser(std::function<TColor(TColor)> pChooser);
+
+// Runs the print dialog on the program's printer (kPrinter); true when the user confirmed.
+bool kfgRunPrintDialog(QWidget* pParent);
+// Replaces the print dialog: the function returns whether the user confirmed. An empty function
+// restores the dialog.
+void kfgSetPrintDialogRunner(std::function<bool()> pRunner);

@@ -351,6 +351,27 @@ void kfgSetFieldDisplay(TFieldType pType, kFieldDisplay& pDisplay)
     }
 }
 
+void kfgSetFieldFormat(const AdoField* pField, kFieldDisplay& pDisplay)
+{
+    if (pField)
+        kfgSetFieldDisplay(pField->DataType(), pDisplay);
+}
+
+bool kfgIsFieldText(const AdoField* pField)
+{
+    return pField && kfgIsTextField(pField->DataType());
+}
+
+bool kfgIsFieldNumeric(const AdoField* pField)
+{
+    return pField && kfgIsNumberField(pField->DataType());
+}
+
+bool kfgIsFieldDate(const AdoField* pField)
+{
+    return pField && kfgIsDateTimeField(pField->DataType());
+}
+
 int kfgFillComboChoices(QComboBox* pBox, const QString& pChoices)
 {
     pBox->clear();

@@ -65,6 +65,14 @@ struct kFieldDisplay
 // formats for dates, widths and alignment; properties a type leaves alone stay as they are.
 void kfgSetFieldDisplay(TFieldType pType, kFieldDisplay& pDisplay);
 
+// The same for a result column by its data type: the display that the grids of the reports give
+// it (kfgSetFieldDisplay).
+void kfgSetFieldFormat(const AdoField* pField, kFieldDisplay& pDisplay);
+// Kinds of a result column by its data type; false for a null field.
+bool kfgIsFieldText(const AdoField* pField);
+bool kfgIsFieldNumeric(const AdoField* pField);
+bool kfgIsFieldDate(const AdoField* pField);
+
 // Fills a combo box from choices separated by ";" (empty pieces skipped, no trimming). A
 // non-editable box (a pure choice list) gets an empty first item for "no value". Returns the
 // number of choices added; one item in the box is selected, otherwise none.

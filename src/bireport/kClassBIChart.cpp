@@ -1,0 +1,307 @@
+#include "bireport/kClassBIChart.h"
+
+#include "platform/AdoField.h"
+#include "platform/AdoQuery.h"
+#include "util/kfgDialogs.h"
+#include "util/kfgFields.h"
+#include "util/kfgMessages.h"
+#include "util/kfgPrinter.h"
+
+#include <QAreaSeries>
+#include <QBarCategoryAxis>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QDateTime>
+#include <QFileDialog>
+#include <QLineSeries>
+#include <QPieSeries>
+#include <QPieSlice>
+#include <QStackedBarSeries>
+#include <QValueAxis>
+
+#include <algorithm>
+
+namespace {
+
+const QColor kChartLoadColour(128, 128, 255);
+const QColor kChartDefaultColour(99, 162, 213);
+
+QString chartValueText(double pValue)
+{
+    return QString::number(pValue, 'g', 15);
+}
+
+}  // namespace
+
+kClassBIChart::kClassBIChart() = default;
+
+const std::array<QColor, 10>& kClassBIChart::FPalette()
+{
+    static const std::array<QColor, 10> palette{QColor(232, 174, 92), QColor(99, 162, 213), QColor(237, 66, 56),
+                                                QColor(0, 204, 102),  QColor(153, 102, 255), QColor(0, 51, 102),
+                                                QColor(255, 255, 102), QColor(153, 0, 51),  QColor(0, 102, 0),
+                                                QColor(167, 167, 167)};
+    return palette;
+}
+
+QChartView* kClassBIChart::FCreateChart(QWidget* pParent)
+{
+    auto* chart = new QChart;
+    chart->legend()->hide();
+    chart->setMargins(QMargins(5, 5, 7, 5));
+    chart->setBackgroundBrush(QBrush(QColor(240, 240, 240)));
+    auto* line = new QLineSeries;
+    auto* area = new QAreaSeries(new QLineSeries);
+    auto* bar = new QStackedBarSeries;
+    auto* pie = new QPieSeries;
+    for (QAbstractSeries* series : std::initializer_list<QAbstractSeries*>{line, area, bar, pie})
+        chart->addSeries(series);
+    auto* bottom = new QBarCategoryAxis;
+    bottom->setTitleText(QStringLiteral("Bottom Axis"));
+    auto* left = new QValueAxis;
+    left->setTitleText(QStringLiteral("Left Axis"));
+    chart->addAxis(bottom, Qt::AlignBottom);
+    chart->addAxis(left, Qt::AlignLeft);
+    for (QAbstractSeries* series : std::initializer_list<QAbstractSeries*>{line, area, bar}) {
+        series->attachAxis(bottom);
+        series->attachAxis(left);
+    }
+    auto* view = new QChartView(chart, pParent);
+    view->setRenderHint(QPainter::Antialiasing);
+    // The chart takes no mouse input.
+    view->setInteractive(false);
+    view->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return view;
+}
+
+int kClassBIChart::FSeriesCount() const
+{
+    return Chart && Chart->chart() ? int(Chart->chart()->series().size()) : 0;
+}
+
+void kClassBIChart::cSetChart(QChartView* pChart)
+{
+    Chart = pChart;
+    cSetColor(kChartDefaultColour);
+}
+
+void kClassBIChart::cSetColor(const QColor& pColor)
+{
+    Color = pColor;
+    ColorCount = 1;
+    for (auto& colours : PointColors)
+        colours = QList<QColor>(Values.size(), Color);
+    FRender();
+}
+
+void kClassBIChart::cSetColorCount(int pCount)
+{
+    ColorCount = std::min(pCount, 10);
+    if (FSeriesCount() == 0)
+        return;
+    for (auto& colours : PointColors) {
+        colours = QList<QColor>(Values.size(), Color);
+        if (pCount != 1 && ColorCount >= 1)
+            for (qsizetype i = 0; i < colours.size(); ++i)
+                colours[i] = FPalette()[size_t(i % ColorCount)];
+    }
+    FRender();
+}
+
+void kClassBIChart::cSet3D(bool pView3D)
+{
+    View3D = pView3D;
+    FApplyView();
+}
+
+bool kClassBIChart::cGet3D()
+{
+    return View3D;
+}
+
+void kClassBIChart::cSetMarks(bool pShow)
+{
+    ShowMarks = pShow;
+    Marks.fill(pShow);
+    FRender();
+}
+
+bool kClassBIChart::cGetMarks()
+{
+    ShowMarks = Marks[0];
+    return ShowMarks;
+}
+
+void kClassBIChart::cSelectSeries(int pIndex)
+{
+    const int count = FSeriesCount();
+    bool matched = false;
+    for (int i = 0; i < 4; ++i) {
+        Active[size_t(i)] = i == pIndex && i < count;
+        matched = matched || Active[size_t(i)];
+    }
+    if (matched) {
+        SeriesIndex = pIndex;
+    } else {
+        Active[0] = true;
+        kfgMessageWarning(QStringLiteral(" EXCEPCIÓN DEL REPORTE \r\n \r\n Sistema no puede \r\n \r\n encontrar serie del gráfico \r\n \r\n Utilizando serie estándar "));
+        SeriesIndex = 0;
+    }
+    FApplyView();
+}
+
+void kClassBIChart::FApplyView()
+{
+    Orthogonal = SeriesIndex != 3;
+    cSetColorCount(ColorCount);
+    if (!View3D && SeriesIndex == 0)
+        PointColors[0].fill(Qt::black);
+    FRender();
+}
+
+void kClassBIChart::cSetTitle(const QString& pText)
+{
+    Title = pText;
+    if (Chart && Chart->chart())
+        Chart->chart()->setTitle(QString());
+}
+
+void kClassBIChart::cSetTitleLeft(const QString& pText)
+{
+    TitleLeft = pText;
+    if (Chart && Chart->chart())
+        for (QAbstractAxis* axis : Chart->chart()->axes(Qt::Vertical))
+            axis->setTitleText(pText);
+}
+
+void kClassBIChart::cSetTitleBottom(const QString& pText)
+{
+    TitleBottom = pText;
+    if (Chart && Chart->chart())
+        for (QAbstractAxis* axis : Chart->chart()->axes(Qt::Horizontal))
+            axis->setTitleText(pText);
+}
+
+bool kClassBIChart::cLoadData(AdoQuery* pDataset)
+{
+    if (!pDataset || !pDataset->Active() || pDataset->FieldCount() < 2)
+        return false;
+    const AdoField* label = pDataset->Fields(0);
+    const AdoField* value = pDataset->Fields(1);
+    const bool usable = (kfgIsFieldText(label) || kfgIsFieldNumeric(label) || kfgIsFieldDate(label))
+                        && kfgIsFieldNumeric(value) && pDataset->RecordCount() >= 1;
+    if (!usable) {
+        HasData = false;
+        return false;
+    }
+    cSetTitleBottom(label->FieldName());
+    cSetTitleLeft(value->FieldName());
+    Labels.clear();
+    Values.clear();
+    const int records = pDataset->RecordCount();
+    pDataset->First();
+    for (int r = 0; r < records; ++r) {
+        if (!label->IsNull() && !value->IsNull()) {
+            Values << value->AsFloat();
+            Labels << label->AsString();
+        }
+        pDataset->Next();
+    }
+    for (auto& colours : PointColors)
+        colours = QList<QColor>(Values.size(), kChartLoadColour);
+    pDataset->First();
+    HasData = true;
+    FRender();
+    return true;
+}
+
+void kClassBIChart::FRender()
+{
+    if (FSeriesCount() < 4)
+        return;
+    QChart* chart = Chart->chart();
+    const QList<QAbstractSeries*> series = chart->series();
+    auto* line = qobject_cast<QLineSeries*>(series[0]);
+    auto* area = qobject_cast<QAreaSeries*>(series[1]);
+    auto* bar = qobject_cast<QStackedBarSeries*>(series[2]);
+    auto* pie = qobject_cast<QPieSeries*>(series[3]);
+    if (!line || !area || !bar || !pie)
+        return;
+    const auto colourAt = [this](int pSeries, qsizetype pIndex) {
+        const QList<QColor>& colours = PointColors[size_t(pSeries)];
+        return pIndex < colours.size() ? colours[pIndex] : kChartLoadColour;
+    };
+
+    QList<QPointF> points;
+    for (qsizetype i = 0; i < Values.size(); ++i)
+        points << QPointF(double(i), Values[i]);
+    line->replace(points);
+    line->setPointsVisible(true);
+    line->setPen(QPen(colourAt(0, 0), 2));
+    for (qsizetype i = 0; i < Values.size(); ++i)
+        line->setPointConfiguration(int(i), QXYSeries::PointConfiguration::Color, colourAt(0, i));
+    line->setPointLabelsFormat(QStringLiteral("@yPoint"));
+    line->setPointLabelsVisible(Marks[0]);
+
+    area->upperSeries()->replace(points);
+    area->setColor(colourAt(1, 0));
+    area->setPointLabelsFormat(QStringLiteral("@yPoint"));
+    area->setPointLabelsVisible(Marks[1]);
+
+    // One set per value, each holding only its own bar, so that every bar has its own colour.
+    bar->clear();
+    for (qsizetype i = 0; i < Values.size(); ++i) {
+        auto* set = new QBarSet(Labels[i]);
+        for (qsizetype k = 0; k < Values.size(); ++k)
+            *set << (k == i ? Values[i] : 0.0);
+        set->setColor(colourAt(2, i));
+        bar->append(set);
+    }
+    bar->setLabelsVisible(Marks[2]);
+
+    pie->clear();
+    for (qsizetype i = 0; i < Values.size(); ++i) {
+        QPieSlice* slice = pie->append(Labels[i] + QStringLiteral(": ") + chartValueText(Values[i]), std::max(0.0, Values[i]));
+        slice->setColor(colourAt(3, i));
+    }
+    pie->setLabelsVisible(Marks[3]);
+
+    for (QAbstractAxis* axis : chart->axes(Qt::Horizontal))
+        if (auto* categories = qobject_cast<QBarCategoryAxis*>(axis)) {
+            categories->setCategories(Labels);
+            categories->setVisible(!Active[3]);
+        }
+    double low = 0, high = 1;
+    for (double v : Values) {
+        low = std::min(low, v);
+        high = std::max(high, v);
+    }
+    for (QAbstractAxis* axis : chart->axes(Qt::Vertical))
+        if (auto* values = qobject_cast<QValueAxis*>(axis)) {
+            values->setRange(low, high * 1.1);
+            values->setVisible(!Active[3]);
+        }
+    for (int i = 0; i < 4; ++i)
+        series[i]->setVisible(Active[size_t(i)]);
+}
+
+void kClassBIChart::cPrint()
+{
+    kfgPrintChartPage(Chart, Title, QString(), QDateTime::currentDateTime());
+}
+
+bool kClassBIChart::FSaveBitmap(const QString& pFileName)
+{
+    if (!Chart || pFileName.isEmpty())
+        return false;
+    return Chart->grab().toImage().save(pFileName, "BMP");
+}
+
+bool kClassBIChart::cSaveToFile(QFileDialog* pDialog)
+{
+    const QString name = kfgRunFileDialog(pDialog);
+    if (name.isEmpty())
+        return false;
+    return FSaveBitmap(name);
+}

@@ -1,0 +1,164 @@
+// The report chart: loading a two-column result, colour modes, series choice and the 2D line,
+// printing to PDF and saving as a bitmap.
+
+#include "bireport/BiWorld.h"
+#include "bireport/kClassBIChart.h"
+#include "platform/AdoQuery.h"
+#include "platform/kPrinter.h"
+#include "support/OfficeTools.h"
+#include "support/TestEnv.h"
+#include "util/kfgPrinter.h"
+#include "util/kfgSystem.h"
+
+#include <QChartView>
+#include <QCoreApplication>
+#include <QFile>
+#include <QImage>
+#include <QLineSeries>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+struct ChartScope
+{
+    bitest::BiWorld world;
+    std::unique_ptr<AdoConnection> session = world.readOnly();
+    AdoQuery result{session.get()};
+    std::unique_ptr<QChartView> view{kClassBIChart::FCreateChart(nullptr)};
+    kClassBIChart chart;
+    ChartScope() { chart.cSetChart(view.get()); }
+    bool load(const QString& pSql)
+    {
+        result.SetSQL(pSql);
+        result.Open();
+        return chart.cLoadData(&result);
+    }
+};
+
+QList<QColor> palette(std::initializer_list<int> pEntries)
+{
+    QList<QColor> colours;
+    for (int entry : pEntries)
+        colours << kClassBIChart::FPalette()[size_t(entry - 1)];
+    return colours;
+}
+
+const QString kSevenValues = QStringLiteral(
+    "SELECT 'a' AS L, 1 AS V UNION ALL SELECT 'b', 2 UNION ALL SELECT 'c', 3 UNION ALL SELECT 'd', 4"
+    " UNION ALL SELECT 'e', 5 UNION ALL SELECT 'f', 6 UNION ALL SELECT 'g', 7");
+
+}  // namespace
+
+TEST(BIChart, LoadSkipsNullsAndTitlesTheAxes)
+{
+    ChartScope s;
+    ASSERT_TRUE(s.load(QStringLiteral("SELECT 'Uno' AS Etapa, 1.5 AS Costo UNION ALL SELECT 'Dos', NULL UNION ALL"
+                                      " SELECT 'Tres', 3 UNION ALL SELECT NULL, 4 UNION ALL SELECT 'Cinco', 5")));
+    EXPECT_TRUE(s.chart.HasData);
+    EXPECT_EQ(s.chart.Labels, (QStringList{QStringLiteral("Uno"), QStringLiteral("Tres"), QStringLiteral("Cinco")}));
+    EXPECT_EQ(s.chart.Values, (QList<double>{1.5, 3, 5}));
+    EXPECT_EQ(s.chart.TitleBottom, QStringLiteral("Etapa"));
+    EXPECT_EQ(s.chart.TitleLeft, QStringLiteral("Costo"));
+    auto* line = qobject_cast<QLineSeries*>(s.view->chart()->series()[0]);
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->count(), 3);
+    EXPECT_EQ(s.view->chart()->axes(Qt::Horizontal)[0]->titleText(), QStringLiteral("Etapa"));
+    EXPECT_EQ(s.result.RecNo(), 0);
+
+    // A text second column, one column, no rows: nothing to chart, the points stay.
+    for (const char* sql : {"SELECT Name AS N, Name AS M FROM dbModel", "SELECT Name AS N FROM dbModel",
+                            "SELECT Name AS N, ModelLevel AS L FROM dbModel WHERE 1 = 0"}) {
+        s.chart.HasData = true;
+        EXPECT_FALSE(s.load(QString::fromUtf8(sql))) << sql;
+        EXPECT_EQ(s.chart.Values.size(), 3) << sql;
+    }
+    EXPECT_FALSE(s.chart.HasData);
+}
+
+TEST(BIChart, ColourModesAndTheFlatLine)
+{
+    ChartScope s;
+    ASSERT_TRUE(s.load(kSevenValues));
+    s.chart.cSelectSeries(2);
+    s.chart.cSetColorCount(3);
+    for (int series = 0; series < 4; ++series)
+        EXPECT_EQ(s.chart.PointColors[size_t(series)], palette({1, 2, 3, 1, 2, 3, 1})) << series;
+    s.chart.cSetColorCount(12);
+    EXPECT_EQ(s.chart.ColorCount, 10);
+    s.chart.cSetColor(QColor(10, 20, 30));
+    EXPECT_EQ(s.chart.PointColors[3], QList<QColor>(7, QColor(10, 20, 30)));
+
+    // The line in 2D is black; in 3D it takes the colour mode again.
+    s.chart.cSetColorCount(2);
+    s.chart.cSet3D(false);
+    s.chart.cSelectSeries(0);
+    EXPECT_EQ(s.chart.PointColors[0], QList<QColor>(7, QColor(Qt::black)));
+    EXPECT_TRUE(s.chart.Orthogonal);
+    s.chart.cSet3D(!s.chart.cGet3D());
+    EXPECT_EQ(s.chart.PointColors[0], palette({1, 2, 1, 2, 1, 2, 1}));
+    s.chart.cSelectSeries(3);
+    EXPECT_FALSE(s.chart.Orthogonal);
+    EXPECT_TRUE(s.view->chart()->series()[3]->isVisible());
+    EXPECT_FALSE(s.view->chart()->series()[0]->isVisible());
+
+    s.chart.cSetMarks(!s.chart.cGetMarks());
+    EXPECT_FALSE(s.chart.cGetMarks());
+    s.chart.cSetMarks(!s.chart.cGetMarks());
+    EXPECT_TRUE(s.chart.cGetMarks());
+}
+
+TEST(BIChart, UnknownSeriesWarnsAndTakesTheLine)
+{
+    ChartScope s;
+    s.chart.cSelectSeries(2);
+    EXPECT_TRUE(s.world.messages.texts.isEmpty());
+    s.chart.cSelectSeries(7);
+    EXPECT_EQ(s.world.messages.texts,
+              QStringList{QStringLiteral(" EXCEPCIÓN DEL REPORTE \r\n \r\n Sistema no puede \r\n \r\n encontrar serie del gráfico \r\n \r\n Utilizando serie estándar ")});
+    EXPECT_EQ(s.chart.SeriesIndex, 0);
+    EXPECT_TRUE(s.view->chart()->series()[0]->isVisible());
+    EXPECT_FALSE(s.view->chart()->series()[2]->isVisible());
+}
+
+TEST(BIChart, PrintsToPdfAndSavesABitmap)
+{
+    ChartScope s;
+    ASSERT_TRUE(s.load(kSevenValues));
+    s.chart.cSetColorCount(3);
+    s.chart.cSelectSeries(2);
+    s.chart.cSetTitle(QStringLiteral("Costos por etapa"));
+    s.view->resize(511, 400);
+    s.view->show();
+    QCoreApplication::processEvents();
+
+    const QString folder = vimotest::newTempDir();
+    const QString bitmap = folder + QStringLiteral("/grafico.bmp");
+    ASSERT_TRUE(s.chart.FSaveBitmap(bitmap));
+    QFile file(bitmap);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.read(2) == "BM");
+    const QImage picture(bitmap);
+    ASSERT_FALSE(picture.isNull());
+    picture.save(QCoreApplication::applicationDirPath() + QStringLiteral("/bi-chart-bar.png"));
+    // Bars in the first three palette colours are on the picture.
+    int found = 0;
+    for (const QColor& colour : palette({1, 2, 3})) {
+        bool seen = false;
+        for (int y = 0; y < picture.height() && !seen; y += 2)
+            for (int x = 0; x < picture.width() && !seen; x += 2)
+                seen = picture.pixelColor(x, y) == colour;
+        found += seen ? 1 : 0;
+    }
+    EXPECT_EQ(found, 3);
+
+    kfgSetCurrentPrinterName(QString());
+    const QString pdf = folder + QStringLiteral("/grafico.pdf");
+    kPrinter::cInstance().cSetOutputFileName(pdf);
+    s.chart.cPrint();
+    kPrinter::cInstance().cSetOutputFileName(QString());
+    EXPECT_EQ(officetest::pdfPages(pdf), 1);
+    EXPECT_TRUE(officetest::pdfText(pdf).contains(QStringLiteral("Costos por etapa")));
+}
