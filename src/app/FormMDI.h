@@ -166,6 +166,13 @@ public:
     // Saves the open model and shows the XPDL export dialog for it.
     void actExportXpdlExecute(QObject* pSender);
 
+    // ---- Visio import (FormMDI_ImportVisio.cpp) ----
+    class TfrmImportVisio* frmImportVisio = nullptr;
+    class TfrmImportVisio* FImportVisioDialog();
+    // Imports a Visio drawing's page into the open model, which must be empty: one undo step,
+    // the lanes formatted again and the model reloaded afterwards.
+    void actImportVisioExecute(QObject* pSender);
+
     // ---- AI assistant commands (FormMDI_AiCommands.cpp) ----
     // The project profile dialog and the cockpit, made on first use and kept for the whole run.
     class TfrmChatProject* frmChatProject = nullptr;
