@@ -142,8 +142,11 @@ QString brokenFixtures()
 
 struct VisioWorld : ConvertWorld
 {
-    VisioWorld()
+    // With pMariaDb on a repository of the MariaDB test server; Problem says why it is not.
+    explicit VisioWorld(bool pMariaDb = false) : ConvertWorld(pMariaDb)
     {
+        if (pMariaDb && !Problem.isEmpty())
+            return;
         kClassMainServices& s = services();
         if (!kfgGetRepositoryID(q(), QStringLiteral("D1"), Repository))
             throw std::runtime_error("repository group");
@@ -363,9 +366,19 @@ void importFlow(VisioWorld& w, TfrmImportVisio* d)
 // occurrence of it; the organisational unit's relationship runs the only way the methodology
 // allows; the shape without a rule, the connector to it, the loose one and the one between two
 // occurrences of one object make nothing. The rules come back at the next read.
-TEST(VisioImportDialog, ImportCreatesWhatTheRulesSay)
+class VisioImportOn : public ::testing::TestWithParam<bool>
 {
-    VisioWorld w;
+};
+
+INSTANTIATE_TEST_SUITE_P(Repositories, VisioImportOn, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& pInfo) {
+                             return std::string(pInfo.param ? "MariaDB" : "SQLite");
+                         });
+
+TEST_P(VisioImportOn, ImportCreatesWhatTheRulesSay)
+{
+    VisioWorld w(GetParam());
+    ASSERT_TRUE(w.Problem.isEmpty()) << w.Problem.toStdString();
     ASSERT_TRUE(kfgInsertObject(w.q(), QStringLiteral("O-EXIST"), w.Repository, QStringLiteral("Check order"), 14,
                                 QString(), QString(), QStringLiteral("ana"), QStringLiteral("pc"), 2));
     TfrmModel* window = w.openEmpty("M-VIS", 20);
@@ -457,13 +470,16 @@ TEST(VisioImportDialog, SuggestedRulesForABpmnPage)
 // A repository that refuses the relationships half-way through: the objects already written
 // are rolled back with them, the window is empty again, the error is shown, and the dialog
 // stays open; the run's rules are not remembered.
-TEST(VisioImportDialog, AFailedImportLeavesTheModelAsItWas)
+TEST_P(VisioImportOn, AFailedImportLeavesTheModelAsItWas)
 {
-    VisioWorld w;
+    VisioWorld w(GetParam());
+    ASSERT_TRUE(w.Problem.isEmpty()) << w.Problem.toStdString();
     TfrmModel* window = w.openEmpty("M-VIS", 20);
     const QStringList before = w.census();
-    w.exec(QStringLiteral("CREATE TRIGGER refuse_relationships BEFORE INSERT ON dbConnector "
-                          "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    w.exec(GetParam() ? QStringLiteral("CREATE TRIGGER refuse_relationships BEFORE INSERT ON dbConnector FOR EACH ROW "
+                                       "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'refused'")
+                      : QStringLiteral("CREATE TRIGGER refuse_relationships BEFORE INSERT ON dbConnector "
+                                       "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
     w.answerFile(flowDrawing(), QStringLiteral("Flow"));
     w.runImport([&](TfrmImportVisio* d) {
         importFlow(w, d);
