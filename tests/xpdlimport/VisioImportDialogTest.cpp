@@ -184,13 +184,20 @@ struct VisioWorld : ConvertWorld
     }
 
     // Clicks the ribbon's Visio import button; the steps run on the dialog once it shows.
-    void runImport(const std::function<void(TfrmImportVisio*)>& pSteps)
+    // The ribbon's Visio import button, on its shown tab.
+    QToolButton* importButton()
     {
         QToolButton* button = mdi().findChild<QToolButton*>(QStringLiteral("btnImportVisio"));
         for (int tab = 0; button && tab < 10 && !button->isVisible(); ++tab) {
             mdi().FSelectMenuTab(tab);
             QApplication::processEvents();
         }
+        return button;
+    }
+
+    void runImport(const std::function<void(TfrmImportVisio*)>& pSteps)
+    {
+        QToolButton* button = importButton();
         ASSERT_NE(button, nullptr);
         ASSERT_TRUE(button->isEnabled());
         bool ran = false;
@@ -428,6 +435,25 @@ TEST_P(VisioImportOn, ImportCreatesWhatTheRulesSay)
     EXPECT_EQ(window->cObjects().size(), 6u);
     EXPECT_EQ(window->cConnectors().size(), 3u);
     window->grab().save(QDir::current().filePath(QStringLiteral("visio-import-model.png")));
+
+    // The reload emptied the undo history. The model now holds objects: the command refuses it
+    // with its warning, shows no dialog and takes no undo step.
+    EXPECT_EQ(w.services().UndoStack.cGetCount(), 0);
+    w.dialogs.Messages.clear();
+    bool shown = false;
+    {
+        QObject watch;   // ends the watch for the dialog with this block
+        vimotest::onModal<TfrmImportVisio>(&watch, [&](TfrmImportVisio* pDialog) {
+            shown = true;
+            pDialog->reject();
+        });
+        QTest::mouseClick(w.importButton(), Qt::LeftButton);
+        QTest::qWait(30);
+    }
+    EXPECT_FALSE(shown);
+    ASSERT_EQ(w.dialogs.Messages.size(), 1);
+    EXPECT_TRUE(w.dialogs.Messages[0].contains(QStringLiteral("asegúrese de que el modelo no tiene objetos")));
+    EXPECT_EQ(w.services().UndoStack.cGetCount(), 0);
 
     // Another empty model: the rules of the run come back for the masters still on the page.
     w.openEmpty("M-VIS2", 20);
