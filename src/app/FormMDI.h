@@ -178,6 +178,12 @@ public:
     // objects already is refused with a warning.
     void actImportXPDLExecute(QObject* pSender);
     void actImportBPMNExecute(QObject* pSender);
+    // ---- Visio import (FormMDI_ImportVisio.cpp) ----
+    class TfrmImportVisio* frmImportVisio = nullptr;
+    class TfrmImportVisio* FImportVisioDialog();
+    // Imports a Visio drawing's page into the open model, which must be empty: one undo step,
+    // the lanes formatted again and the model reloaded afterwards.
+    void actImportVisioExecute(QObject* pSender);
 
     // ---- AI assistant commands (FormMDI_AiCommands.cpp) ----
     // The project profile dialog and the cockpit, made on first use and kept for the whole run.

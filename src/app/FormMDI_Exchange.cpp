@@ -49,6 +49,7 @@ void TfrmMDI::FConnectExchangeCommands()
 {
     FConnectCommand(QStringLiteral("actBackupRestore"), [this](QObject* pSender) { actBackupRestoreExecute(pSender); });
     FConnectCommand(QStringLiteral("actExportXpdl"), [this](QObject* pSender) { actExportXpdlExecute(pSender); });
+    FConnectCommand(QStringLiteral("actImportVisio"), [this](QObject* pSender) { actImportVisioExecute(pSender); });
 }
 
 void TfrmMDI::actBackupRestoreExecute(QObject* pSender)

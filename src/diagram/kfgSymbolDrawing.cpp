@@ -362,3 +362,8 @@ bool kfgObjCanHaveImage(eObjType pType, eObjType pOccType)
     auto excluded = [](eObjType t) { return t == 0 || (t >= 80 && t <= 85) || kfgIsObjPoolOrLane(t); };
     return !excluded(pType) && !excluded(pOccType);
 }
+
+bool kfgSymbolBodyIsEllipse(eObjType pType)
+{
+    return FBodyOf(pType) == bEllipse;
+}

@@ -23,6 +23,9 @@ enum eObjSubtype {
     eObjBpmnSubtypeCompensation = 4, eObjBpmnSubtypeAdHoc = 5
 };
 
+// True when the type's symbol body is an ellipse (events, circles, the EPC rule connectors).
+bool kfgSymbolBodyIsEllipse(eObjType pType);
+
 // --- Canvas operations the kCanvas does not offer, with the same edge rules ---------------------
 // Rounded rectangle whose corners are rounded by an ellipse pCornerW x pCornerH.
 void kfgCanvasRoundRect(kCanvas& pCanvas, int pLeft, int pTop, int pRight, int pBottom, int pCornerW, int pCornerH);

@@ -133,6 +133,10 @@ public:
     kVsdxShape* FShape_FindByData1(const QString& pID);
     // Relative position of a dock on a shape (y up); (0, 0) for codes outside 2..14.
     static void FDock_Position(int pDock, double& pX, double& pY);
+    // The object type whose symbol outlines the master of that name; 0 for none.
+    static qint32 FStencil_SymbolType(const QString& pMasterName);
+    // Gives the stencil's masters the outlines of their object types' symbols.
+    static void FStencil_SymbolOutlines(kVsdxDocument& pStencil);
 
     // ---- page reading ------------------------------------------------------------------------
     bool cVisio_Attach();

@@ -402,6 +402,7 @@ bool kClassMSVisio::FStencil_Open(const QString& pFileName)
             if (resource.isEmpty() || !file.open(QIODevice::ReadOnly))
                 throw kOfficeError(QStringLiteral("No stencil ") + pFileName);
             std::shared_ptr<kVsdxDocument> stencil = kVsdxReader::cLoadStencilXml(file.readAll(), pFileName);
+            FStencil_SymbolOutlines(*stencil);
             FDocuments.push_back(stencil);
             return true;
         },

@@ -18,9 +18,11 @@
 #include "explorer/FormReorganize.h"
 #include "maintenance/FormDefrag.h"
 #include "maintenance/FormExportBackup.h"
+#include "office/kClassMSVisio.h"
 #include "repository/kRepositorySchema.h"
 #include "util/kfgSettings.h"
 #include "support/ChatTestServer.h"
+#include "xpdlimport/FormImportVisio.h"
 #include "support/ModalSupport.h"
 #include "xpdlimport/FormImportBPMN.h"
 #include "xpdlimport/FormImportXPDL.h"
@@ -31,6 +33,7 @@
 #include <QBuffer>
 #include <QDeadlineTimer>
 #include <QFileDialog>
+#include <QListWidget>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -391,6 +394,7 @@ std::vector<FixtureRow> preserveFixture(int pSequenceType)
         {"dbModel", "MA", model("G1", 21, 2, "M1", 4)},
         {"dbModel", "M3", model("G2", 150, 1, nullptr, 5)},
         {"dbModel", "ME", model("G1", 150, 1, nullptr, 6)},
+        {"dbModel", "MV", model("G1", 150, 1, nullptr, 7)},
         {"dbObject", "OS", object("GR1", 160, nullptr, nullptr, 1)},
         {"dbObject", "OT1", object("GR1", 190, nullptr, "MA", 2)},
         {"dbObject", "OT2", object("GR1", 190, "MS", nullptr, 3)},
@@ -760,6 +764,46 @@ void backUp(Session& pSession)
         << "the file is written: " << pSession.Env.Messages.join(QStringLiteral(" | ")).toStdString();
 }
 
+// The Visio import into the empty model: a drawing of two tasks joined by a connector, the
+// rules suggested and the import run. It adds rows and changes none but the model's lock.
+void visioImport(Session& pSession)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString file = folder.filePath(QStringLiteral("tasks.vsdx"));
+    {
+        kClassMSVisio visio;
+        ASSERT_TRUE(visio.cVisio_Start(false));
+        visio.cStencils_Open(false);
+        ASSERT_TRUE(visio.cDrawing_New(QStringLiteral("VIMO Derariz")) && visio.cPage_New(QStringLiteral("Tasks")));
+        ASSERT_TRUE(visio.cShape_Draw(QStringLiteral("V1"), 191, 0xFFFFFF, TRect{40, 40, 160, 100}, QStringLiteral("Task"), 0));
+        ASSERT_TRUE(visio.cShape_SetText(QStringLiteral("Serve"), 191, true));
+        ASSERT_TRUE(visio.cShape_Draw(QStringLiteral("V2"), 191, 0xFFFFFF, TRect{260, 40, 380, 100}, QStringLiteral("Task"), 0));
+        ASSERT_TRUE(visio.cShape_SetText(QStringLiteral("Deliver"), 191, true));
+        ASSERT_TRUE(visio.cConnector_Add(1, QStringLiteral("V1"), QStringLiteral("then"), 10, 13, QStringLiteral("V2")));
+        ASSERT_TRUE(visio.cDrawing_SaveAsClose(file) && visio.cVisio_Quit());
+    }
+    pSession.open("MV");
+    pSession.mdi().FImportVisioDialog()->OnRunOpenDialog = [file](QFileDialog* pDialog) {
+        pDialog->selectFile(file);
+        return true;
+    };
+    const auto shown = pSession.onModal<TfrmImportVisio>([](TfrmImportVisio* pDialog) {
+        QTest::mouseClick(pDialog->SpeedButton1, Qt::LeftButton);
+        EXPECT_EQ(pDialog->lisObjRule->count(), 1);
+        QTest::mouseClick(pDialog->btnExecute, Qt::LeftButton);
+        if (pDialog->isVisible()) {
+            ADD_FAILURE() << "the import dialog stayed open";
+            pDialog->reject();
+        }
+    });
+    pSession.trigger("actImportVisio");
+    ASSERT_TRUE(*shown) << "the import dialog opened";
+    ASSERT_NE(pSession.model(), nullptr);
+    EXPECT_EQ(pSession.model()->cObjects().size(), 2u);
+    EXPECT_EQ(pSession.model()->cConnectors().size(), 1u);
+}
+
 // The explorer's property dialog of the current group or model: the user adds to the name and
 // saves; the description is left as it was.
 template <typename Dialog>
@@ -971,6 +1015,11 @@ const std::vector<PreservePath>& preservePaths()
         {"ReorganiseProject", reorganise, {}, {}, {}, {{"dbObject", "OORPH"}}},
         {"DefragmentProject", defragment, {}, {}, {}, {}},
         {"BackUpProject", backUp, {}, {}, {}, {}},
+        // The model is saved, closed and opened again after the import.
+        {"ImportVisio", visioImport, closeOf("MV"), {},
+         {QStringLiteral("dbObject"), QStringLiteral("dbObjectOcc"), QStringLiteral("dbConnector"),
+          QStringLiteral("dbConnectorOcc")},
+         {}},
         {"DeleteOneObject", deleteOneObject, lockOf("M1"), {}, {},
          {{"dbObjectOcc", "SE"}, {"dbConnectorOcc", "X3"}, {"dbConnector", "C3"}}},
         // The sub-level goes with its occurrence; the object that led to it loses the link.

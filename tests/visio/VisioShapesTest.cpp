@@ -253,3 +253,83 @@ TEST(VisioShapes, AGroupMastersMembersTakeTheFill)
     EXPECT_DOUBLE_EQ(group->Shapes[0]->Cells.value(QStringLiteral("Height")).V.toDouble() +
                          group->Shapes[1]->Cells.value(QStringLiteral("Height")).V.toDouble(), 1.0);
 }
+
+namespace {
+
+// The outline of a master's shape as relative points (x right, y up), one text per row;
+// "ellipse" for an ellipse row.
+QStringList outlineOf(const kVsdxMaster& pMaster)
+{
+    QStringList points;
+    const kVsdxShape& shape = *pMaster.Shapes.front();
+    const double width = shape.Cells.value(QStringLiteral("Width")).V.toDouble();
+    const double height = shape.Cells.value(QStringLiteral("Height")).V.toDouble();
+    for (const kVsdxSection& section : shape.Sections) {
+        if (section.N != QLatin1String("Geometry"))
+            continue;
+        for (const kVsdxRow& row : section.Rows) {
+            if (row.T == QLatin1String("Ellipse")) {
+                points << QStringLiteral("ellipse");
+                continue;
+            }
+            const double x = row.Cells.value(QStringLiteral("X")).V.toDouble() / width;
+            const double y = row.Cells.value(QStringLiteral("Y")).V.toDouble() / height;
+            points << QStringLiteral("%1,%2").arg(std::round(x * 100) / 100).arg(std::round(y * 100) / 100);
+        }
+    }
+    return points;
+}
+
+const kVsdxMaster* findMaster(kClassMSVisio& pVisio, const QString& pName)
+{
+    for (const auto& document : pVisio.cDocuments())
+        for (const auto& master : document->Masters)
+            if (master->NameU == pName)
+                return master.get();
+    return nullptr;
+}
+
+}  // namespace
+
+// The masters show the program's own symbols: an EPC event is the hexagon of type 13, an
+// external data the house of type 12 (point at the top), a process path the shield of type 14
+// (point at the bottom), a gateway the diamond, BPMN events ellipses. Generic outlines (a plain
+// rectangle for the event, a document wave for the external data) would fail here.
+TEST(VisioShapes, MastersCarryTheOutlinesOfTheirSymbols)
+{
+    kClassMSVisio visio;
+    ASSERT_TRUE(visio.cVisio_Start(false));
+    visio.cStencils_Open(true);
+    const struct
+    {
+        const char* master;
+        QStringList outline;
+    } cases[] = {
+        {"Event", {"0,0.5", "0.2,1", "0.8,1", "1,0.5", "0.8,0", "0.2,0", "0,0.5"}},
+        {"External data", {"0,0.82", "0.5,1", "1,0.82", "1,0", "0,0", "0,0.82"}},
+        {"Process path", {"0,1", "1,1", "1,0.2", "0.5,0", "0,0.2", "0,1"}},
+        {"Gateway", {"0.5,1", "1,0.5", "0.5,0", "0,0.5", "0.5,1"}},
+        {"Decision", {"0,0.5", "0.5,1", "1,0.5", "0.5,0", "0,0.5"}},
+        {"Start Event", {"ellipse"}},
+        {"End Event", {"ellipse"}},
+        {"Task", {"0,0", "1,0", "1,1", "0,1", "0,0"}},
+    };
+    for (const auto& c : cases) {
+        const kVsdxMaster* master = findMaster(visio, QString::fromLatin1(c.master));
+        ASSERT_NE(master, nullptr) << c.master;
+        EXPECT_EQ(outlineOf(*master), c.outline) << c.master << ": " << outlineOf(*master).join(u' ').toStdString();
+    }
+    // Masters that no object type names keep the stencil's own outline; the BPMN rows stay.
+    EXPECT_EQ(outlineOf(*findMaster(visio, QStringLiteral("Donut"))), QStringList({"ellipse", "ellipse"}));
+    EXPECT_NE(findMaster(visio, QStringLiteral("Task"))->Shapes.front()->cSection(QStringLiteral("Property")), nullptr);
+
+    // A dropped shape keeps the outline at its own size: the relative formulas give the values.
+    ASSERT_TRUE(visio.cDrawing_New(QStringLiteral("VIMO Derariz")) && visio.FPage_Add(297, 210));
+    ASSERT_TRUE(visio.FShape_Drop(QStringLiteral("S1"), QStringLiteral("Event"), false, TRect{0, 0, 192, 96}));
+    const kVsdxShape* dropped = visio.vShape.Object;
+    const kVsdxSection* geometry = dropped->cSection(QStringLiteral("Geometry"), 0);
+    ASSERT_NE(geometry, nullptr);
+    ASSERT_EQ(geometry->Rows.size(), 7u);
+    EXPECT_DOUBLE_EQ(geometry->Rows[1].Cells.value(QStringLiteral("X")).V.toDouble(), 0.4);   // 0.2 of 2 in
+    EXPECT_DOUBLE_EQ(geometry->Rows[1].Cells.value(QStringLiteral("Y")).V.toDouble(), 1.0);   // the top of 1 in
+}

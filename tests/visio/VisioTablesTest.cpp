@@ -15,6 +15,7 @@
 #include <QRegularExpression>
 
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -373,4 +374,51 @@ TEST(VisioTables, ApplicationAndDrawingEdgeCases)
             EXPECT_EQ(state, eVisioVariant::Zero);
         EXPECT_FALSE(visio.cVisio_Maximize());
     }
+}
+
+// A shape whose cells cannot be reached gives the fixed rectangle (10, 10, 100, 100) and logs
+// nothing: no current page (the page height is read first), a shape outside every drawing, no shape.
+TEST(VisioTables, ShapeRectAfterAnErrorIsTheFixedRectangle)
+{
+    kVsdxShape orphan;
+    QStringList logged;
+    kfgSetLogSink([&](eLogHook, const QString& pText) { logged << pText; });
+    const struct
+    {
+        const char* cause;
+        std::function<kVsdxShape*(kClassMSVisio&)> setUp;
+    } cases[] = {
+        {"no page",
+         [](kClassMSVisio& pVisio) {
+             kVsdxShape* shape = visiotest::addShape(pVisio, 2, 3, 1, 0.5);
+             pVisio.vPage.cZero();
+             return shape;
+         }},
+        {"shape of no drawing",
+         [&](kClassMSVisio&) {
+             orphan.cSetValue(QStringLiteral("Width"), 1);
+             return &orphan;
+         }},
+        {"no shape", [](kClassMSVisio&) { return static_cast<kVsdxShape*>(nullptr); }},
+    };
+    for (const auto& c : cases) {
+        kClassMSVisio visio;
+        ASSERT_TRUE(visiotest::startWithPage(visio)) << c.cause;
+        kVsdxShape* shape = c.setUp(visio);
+        TRect rect{1, 2, 3, 4};
+        visio.cShape_GetRect(shape, rect);
+        EXPECT_EQ(rect.Left, 10) << c.cause;
+        EXPECT_EQ(rect.Top, 10) << c.cause;
+        EXPECT_EQ(rect.Right, 100) << c.cause;
+        EXPECT_EQ(rect.Bottom, 100) << c.cause;
+    }
+    kfgSetLogSink({});
+    EXPECT_TRUE(logged.isEmpty()) << logged.join(u'|').toStdString();
+    // The same shape on its open page reads in pixels: pin (2, 3) in, 1 x 0.5 in, page 8.27 in high.
+    kClassMSVisio visio;
+    ASSERT_TRUE(visiotest::startWithPage(visio));
+    TRect rect;
+    visio.cShape_GetRect(visiotest::addShape(visio, 2, 3, 1, 0.5), rect);
+    EXPECT_EQ(rect.Left, 144);
+    EXPECT_EQ(rect.Right, 240);
 }

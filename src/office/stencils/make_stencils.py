@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Writes the program's own stencils (one XML file per stencil name) that the Visio class opens
 from the resources. Each master is one shape whose geometry is given relative to its width and
-height ("Width*k", "Height*k"), so that a dropped shape of any size keeps its outline.
+height ("Width*k", "Height*k"), so that a dropped shape of any size keeps its outline. Masters
+that an object type names as its Visio master take that type's symbol outline when the program
+opens the stencil (kClassMSVisio_Symbols.cpp); the outlines written here serve the others.
 Run from this folder: python3 make_stencils.py"""
 import math
 from xml.sax.saxutils import quoteattr

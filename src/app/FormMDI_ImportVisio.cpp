@@ -1,0 +1,56 @@
+// The main window's Visio import command.
+
+#include "app/FormMDI.h"
+
+#include "editor/TfrmModel.h"
+#include "util/kfgMessages.h"
+#include "xpdlimport/FormImportVisio.h"
+
+#include <QAction>
+#include <QApplication>
+
+TfrmImportVisio* TfrmMDI::FImportVisioDialog()
+{
+    if (!frmImportVisio) {
+        frmImportVisio = new TfrmImportVisio(this);
+        const QAction* action = cAction(QStringLiteral("actImportVisio"));
+        frmImportVisio->FSetTitle(action ? action->text().section(QLatin1Char('\n'), 0, 0).trimmed() : QString());
+        frmImportVisio->CenterOver = this;
+        frmImportVisio->OnZoomReset = [this](TfrmModel* pWindow) { ModelZoom.actViewZoomResetExecute(pWindow); };
+    }
+    return frmImportVisio;
+}
+
+void TfrmMDI::actImportVisioExecute(QObject* pSender)
+{
+    if (!FModelWindow())
+        return;
+    try {
+        FHidePalette();
+    } catch (...) {
+    }
+    TfrmModel* window = FModelWindow();
+    if (!window)
+        return;
+    if (!window->FIsEmpty()) {
+        kfgMessageWarning(QStringLiteral("IMPORTACIÓN DE MODELO COMPLETA \r\n \r\n Antes de activar esta funcionalidad, "
+                                         "\r\n \r\n asegúrese de que el modelo no tiene objetos"));
+        return;
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    window->FDeselectAll();
+    if (auto* action = qobject_cast<QAction*>(pSender))
+        FShowStatusNoLog(action->toolTip());
+    Services.UndoStack.cPush(window, QStringLiteral("Import from Visio"));
+    QApplication::restoreOverrideCursor();
+    TfrmImportVisio* dialog = FImportVisioDialog();
+    dialog->exec();
+    if (cAction(QStringLiteral("actFormatHorzLanes"))->isEnabled())
+        actFormatHorzLanesExecute(cAction(QStringLiteral("actFormatHorzLanes")));
+    else if (cAction(QStringLiteral("actFormatVertLanes"))->isEnabled())
+        actFormatVertLanesExecute(cAction(QStringLiteral("actFormatVertLanes")));
+    if (TfrmModel* after = FModelWindow())
+        Services.UndoStack.cPushLast(after);
+    FModelOpen(Services.ProcessExplorer.ModelID, false);
+    FUpdateActions();
+}
