@@ -57,10 +57,14 @@ bool MethodRepository::insert(const QString& pTable, const QStringList& pColumns
                 sql += (row > first ? QStringLiteral(", (") : QStringLiteral("(")) + markers.join(u", ") + u')';
             }
             statement.SetSQL(sql);
+            // The markers stand in the statement in row and column order: bound by position, as a
+            // look-up by name among the hundreds of markers would cost more than the insert.
+            if (statement.ParamCount() != int(last - first) * int(pColumns.size()))
+                throw AdoError(QStringLiteral("insert: the statement has %1 markers").arg(statement.ParamCount()));
+            int marker = 0;
             for (size_t row = first; row < last; ++row)
                 for (int column = 0; column < pColumns.size(); ++column)
-                    statement.ParamByName(QStringLiteral("p%1_%2").arg(row - first).arg(column))
-                        ->SetValue(pRows[row].value(column));
+                    statement.Params(marker++)->SetValue(pRows[row].value(column));
             statement.ExecSQL();
         }
         connection.CommitTrans();
