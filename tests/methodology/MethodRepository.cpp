@@ -15,6 +15,12 @@ MethodRepository::MethodRepository(vimotest::DbBackend pBackend) : mDb(pBackend)
     if (!mProblem.isEmpty())
         return;
     mQuery = std::make_unique<AdoQuery>(&mDb.connection());
+    // A scratch file thrown away with the test: waiting for the disk after each of the tables'
+    // statements would be most of the test's time.
+    if (pBackend == vimotest::DbBackend::SQLite && !exec(QStringLiteral("PRAGMA synchronous = OFF"))) {
+        mProblem = QStringLiteral("PRAGMA refused: ") + mLastError;
+        return;
+    }
     mDatabase.cSetConnection(&mDb.connection(), mQuery.get());
     if (!mDatabase.FSetDefaultLocation(pBackend == vimotest::DbBackend::SQLite ? 10 : 60)) {
         mProblem = QStringLiteral("location refused");
