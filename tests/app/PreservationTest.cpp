@@ -20,6 +20,7 @@
 #include "methodology/FormMethodProperty.h"
 #include "methodology/FormMethodSizeColor.h"
 #include "repository/kRepositorySchema.h"
+#include "util/kfgDialogs.h"
 #include "util/kfgSettings.h"
 #include "util/kfgText.h"
 #include "support/ModalSupport.h"
@@ -28,6 +29,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QCheckBox>
+#include <QFileDialog>
 #include <QDeadlineTimer>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -1172,6 +1174,25 @@ void synchronise(Session& pSession)
     });
 }
 
+// The object types written to an objects methodology file and the file restored at once, on
+// the methodology page; the file dialogs answer with a scratch file.
+void objectTypesFileRoundTrip(Session& pSession)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString file = folder.filePath(QStringLiteral("tipos.vmo"));
+    kfgSetFileDialogRunner([file](QFileDialog*) { return file; });
+    inEditor(pSession, [&](TfrmMethodObject& pEditor) {
+        clickWidget(pEditor.pnlMenu_01);
+        clickWidget(pEditor.btnBackupObjects_Create);
+        ASSERT_TRUE(QFileInfo(file).size() > 0) << "the file is written";
+        clickWidget(pEditor.btnBackupObjects_Restore);
+    });
+    kfgSetFileDialogRunner({});
+    EXPECT_TRUE(pSession.Env.Messages.join(u'|').contains(QStringLiteral("Backup de objetos \r\n\r\n restaurado con éxito")))
+        << pSession.Env.Messages.join(QStringLiteral(" | ")).toStdString();
+}
+
 const std::vector<PreservePath>& preservePaths()
 {
     static const std::vector<PreservePath> paths = {
@@ -1251,6 +1272,10 @@ const std::vector<PreservePath>& preservePaths()
          cockpitRemovals()},
         {"EditorColourTheme", applyTheme, themeColours(),
          {{"dbObjectOcc", "ST1", "Color"}, {"dbObjectOcc", "SP", "ColorLaneHead"}}, {}, {}},
+        // The save before the file; the restore puts back what the file holds, so only the save's
+        // columns differ, and never the dimension or the list position.
+        {"EditorObjectTypesFileRestore", objectTypesFileRoundTrip, typeSave(), {{"dbObjectType", "191", "FreeValue02Label"}},
+         {}, {}},
         {"EditorSynchronise", synchronise, typeSave() + themeColours(), {{"dbObjectOcc", "ST1", "Color"}}, {}, {}},
         {"DeleteSublevelModel", [](Session& s) { deleteSublevel(s, "MS"); },
          lockOf("M1")
