@@ -38,8 +38,9 @@ void BM_WebLinks(benchmark::State& state)
         return;
     }
     QSqlQuery sql(connection.database());
-    sql.exec(QStringLiteral("CREATE TABLE obj (Name TEXT, ObjectType INTEGER, ObjectID TEXT, Link1 TEXT, Link2 TEXT, "
-                            "Link3 TEXT)"));
+    // The object's id is its key, as in the repository.
+    sql.exec(QStringLiteral("CREATE TABLE obj (Name TEXT, ObjectType INTEGER, ObjectID TEXT PRIMARY KEY, Link1 TEXT, "
+                            "Link2 TEXT, Link3 TEXT)"));
     connection.database().transaction();
     sql.prepare(QStringLiteral("INSERT INTO obj VALUES (?, 7, ?, ?, ?, ?)"));
     const QString kinds[] = {QStringLiteral("https://example.org/p?i=%1"), QStringLiteral("www.example%1.org"),
@@ -50,8 +51,8 @@ void BM_WebLinks(benchmark::State& state)
         sql.addBindValue(QStringLiteral("Object %1").arg(i));
         sql.addBindValue(QStringLiteral("{%1}").arg(i));
         sql.addBindValue(QStringLiteral(".\\Data\\Link\\f%1.pdf").arg(i % 500));
-        sql.addBindValue(kinds[i % 8].arg(i));
-        sql.addBindValue(kinds[(i + 3) % 8].arg(i));
+        for (const int kind : {i % 8, (i + 3) % 8})
+            sql.addBindValue(kinds[kind].contains(QLatin1String("%1")) ? kinds[kind].arg(i) : kinds[kind]);
         sql.exec();
     }
     connection.database().commit();

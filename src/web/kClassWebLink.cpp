@@ -52,6 +52,42 @@ QString webLinkExistingAncestor(const QString& pPath)
     return QFileInfo(path).canonicalFilePath();
 }
 
+// Copies the file to a target that must not exist yet (a link planted there is not followed).
+// Unlike QFile::copy it does not wait for the disk after each file: a publication copies
+// hundreds of them, and the site is written to the disk as a whole anyway.
+bool webLinkCopyFile(const QString& pSource, const QString& pTarget)
+{
+    QFile in(pSource);
+    if (!in.open(QIODevice::ReadOnly))
+        return false;
+    QFile out(pTarget);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return false;
+    bool ok = true;
+    QByteArray buffer(64 * 1024, Qt::Uninitialized);
+    for (;;) {
+        const qint64 read = in.read(buffer.data(), buffer.size());
+        if (read < 0) {
+            ok = false;
+            break;
+        }
+        if (read == 0)
+            break;
+        if (out.write(buffer.constData(), read) != read) {
+            ok = false;
+            break;
+        }
+    }
+    ok = ok && in.atEnd() && out.flush();
+    out.close();
+    ok = ok && out.error() == QFileDevice::NoError;
+    if (ok)
+        out.setPermissions(in.permissions());
+    else
+        out.remove();
+    return ok;
+}
+
 }  // namespace
 
 kClassWebLink::kClassWebLink()
@@ -94,6 +130,7 @@ bool kClassWebLink::cSetup_Start(const QString& pStylesFolder, const QString& pI
         CountAlert = 0;
         CountNotApproved = 0;
         DetailRows.clear();
+        CopiedTargets.clear();
         if (StatusControl)
             StatusControl(QStringLiteral("Los objetos no tienen links"), kfgRGB(128, 128, 128));
         return true;
@@ -315,6 +352,8 @@ bool kClassWebLink::FRelativeLink_CopyToTarget(const QString& pLink)
         if (ProgramFolder.isEmpty() || DataFolder.isEmpty() || !FRelativeLink_Resolve(ProgramFolder, pLink, source)
             || !FRelativeLink_Resolve(DataFolder, pLink, target))
             return false;
+        if (CopiedTargets.contains(target) && QFileInfo::exists(target))
+            return true;
         if (!QFileInfo(source).isFile()) {
             kfgLogWarning(QStringLiteral("Source file not found on FRelativeLink_CopyToTarget\r\nFilename: ") + source);
             return false;
@@ -334,7 +373,10 @@ bool kClassWebLink::FRelativeLink_CopyToTarget(const QString& pLink)
         // The copy's own result decides: a target left by an earlier publication proves nothing.
         if (QFileInfo(target).isSymLink() || QFileInfo::exists(target))
             QFile::remove(target);
-        return QFile::copy(source, target);
+        if (!webLinkCopyFile(source, target))
+            return false;
+        CopiedTargets.insert(target);
+        return true;
     } catch (...) {
         return false;
     }

@@ -4,6 +4,7 @@
 #include "web/kClassFormatHTML.h"
 #include "web/kClassHTML.h"
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -45,7 +46,7 @@ public:
     QString FLink_Href(const QString& pLink) const;
     eFileLinkCheck FFileLink_Check(const QString& pLink) const;
     // True when the file named ".\path" under the program folder was copied to the same path
-    // under the data folder by this call.
+    // under the data folder by this call, or by an earlier call of the same check run.
     bool FRelativeLink_CopyToTarget(const QString& pLink);
 
     const kClassMethodology* Methodology;
@@ -66,6 +67,10 @@ public:
     kClassFormatHTML Format;
 
 private:
+    // Targets this check run has copied itself: many objects link the same file, and a copy made
+    // since cSetup_Start is proof enough (one left by an earlier publication is not).
+    QSet<QString> CopiedTargets;
+
     void FCaptions_Set();
     void FLink_Check(const QString& pObjectName, const QString& pTypeName, const QString& pLink);
     eLinkKind FLink_Classify(const QString& pLink, QString& pHref, QString& pText) const;

@@ -19,10 +19,16 @@
 #include "maintenance/FormDefrag.h"
 #include "maintenance/FormExportBackup.h"
 #include "office/kClassMSVisio.h"
+#include "methodology/FormCockpitProcess.h"
+#include "methodology/FormMethodObject.h"
+#include "methodology/FormMethodProperty.h"
+#include "methodology/FormMethodSizeColor.h"
 #include "repository/kRepositorySchema.h"
+#include "util/kfgDialogs.h"
 #include "util/kfgSettings.h"
 #include "support/ChatTestServer.h"
 #include "xpdlimport/FormImportVisio.h"
+#include "util/kfgText.h"
 #include "support/ModalSupport.h"
 #include "xpdlimport/FormImportBPMN.h"
 #include "xpdlimport/FormImportXPDL.h"
@@ -31,6 +37,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QBuffer>
+#include <QCheckBox>
+#include <QFileDialog>
 #include <QDeadlineTimer>
 #include <QFileDialog>
 #include <QListWidget>
@@ -56,8 +64,45 @@ using CensusRow = std::map<QString, QString>;
 using CensusTable = std::map<QString, CensusRow>;  // by the row's id (its first column)
 using Census = std::map<QString, CensusTable>;
 
-const char* const kPreserveTables[] = {"dbDatabase", "dbProject", "dbGroup", "dbModel", "dbObject", "dbObjectOcc",
-                                       "dbConnector", "dbConnectorOcc"};
+// The content tables, each row known by its id (its first column), and the methodology tables,
+// each row known by its key columns.
+struct CensusTableDef
+{
+    const char* Name;
+    QStringList Keys;
+};
+
+const std::vector<CensusTableDef>& censusTables()
+{
+    static const std::vector<CensusTableDef> tables = {
+        {"dbDatabase", {}},
+        {"dbProject", {}},
+        {"dbGroup", {}},
+        {"dbModel", {}},
+        {"dbObject", {}},
+        {"dbObjectOcc", {}},
+        {"dbConnector", {}},
+        {"dbConnectorOcc", {}},
+        {"dbDimensionType", {QStringLiteral("DimensionType")}},
+        {"dbModelType", {QStringLiteral("ModelType")}},
+        {"dbObjectType", {QStringLiteral("ObjectType")}},
+        {"dbConnectorType", {QStringLiteral("ConnectorType")}},
+        {"dbObjectTypeAlternative", {QStringLiteral("ObjectType"), QStringLiteral("ObjectTypeAlternative")}},
+        {"dbModelObject", {QStringLiteral("ModelType"), QStringLiteral("ListPosition"), QStringLiteral("ObjectType")}},
+        {"dbModelConnector",
+         {QStringLiteral("ModelType"), QStringLiteral("ObjectTypeOrigin"), QStringLiteral("ObjectTypeDestiny"),
+          QStringLiteral("ConnectorType")}},
+    };
+    return tables;
+}
+
+bool isMethodologyTable(const QString& pTable)
+{
+    for (const CensusTableDef& table : censusTables())
+        if (pTable == QLatin1String(table.Name))
+            return !table.Keys.isEmpty();
+    return false;
+}
 
 QString preserveCell(const QVariant& pValue)
 {
@@ -73,16 +118,21 @@ QString preserveCell(const QVariant& pValue)
 Census preserveCensus(QSqlDatabase& pDatabase)
 {
     Census census;
-    for (const char* table : kPreserveTables) {
+    for (const CensusTableDef& table : censusTables()) {
         QSqlQuery query(pDatabase);
-        EXPECT_TRUE(query.exec(QStringLiteral("SELECT * FROM ") + QLatin1String(table))) << table;
-        CensusTable& rows = census[QLatin1String(table)];
+        EXPECT_TRUE(query.exec(QStringLiteral("SELECT * FROM ") + QLatin1String(table.Name))) << table.Name;
+        CensusTable& rows = census[QLatin1String(table.Name)];
         while (query.next()) {
             CensusRow row;
             const QSqlRecord record = query.record();
             for (int i = 0; i < record.count(); ++i)
                 row[record.fieldName(i)] = preserveCell(query.value(i));
-            rows[preserveCell(query.value(0))] = row;
+            QStringList key;
+            for (const QString& column : table.Keys)
+                key << row[column];
+            const QString id = table.Keys.isEmpty() ? preserveCell(query.value(0)) : key.join(u'/');
+            EXPECT_FALSE(rows.count(id)) << table.Name << " holds the key " << id.toStdString() << " twice";
+            rows[id] = row;
         }
     }
     return census;
@@ -101,6 +151,13 @@ QString preserveId(const QString& pAlias)
 QString preserveId(const char* pAlias)
 {
     return preserveId(QLatin1String(pAlias));
+}
+
+// The census id of a row named in a path: the fixture's id of a short name in the content tables,
+// the key itself ("190", "150/3/190") in the methodology tables.
+QString censusId(const QString& pTable, const char* pAlias)
+{
+    return isMethodologyTable(pTable) ? QLatin1String(pAlias) : preserveId(pAlias);
 }
 
 // The short name of an id, for the messages; the id itself when it is none of the fixture's.
@@ -195,6 +252,14 @@ std::vector<MayDiffer> operator+(std::vector<MayDiffer> pA, const std::vector<Ma
     return pA;
 }
 
+using GoneTest = std::function<bool(const CensusRow& pRow, const Census& pAfter)>;
+
+struct MayGo
+{
+    QString Table;
+    GoneTest Rows;
+};
+
 struct CellRef
 {
     const char* Table;
@@ -222,6 +287,8 @@ struct PreservePath
     QStringList Creates;
     // Rows the path deletes; every one of them must be gone.
     std::vector<RowRef> Deletes;
+    // Rows the path may delete, told by what they held and by what the tables hold afterwards.
+    std::vector<MayGo> MayDelete = {};
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -355,11 +422,22 @@ QVariantMap connectorOcc(const char* pConnector, const char* pModel, const char*
 // Project D1: group G1 with the empty BPMN model ME and the BPMN model M1 (start SS, tasks ST1 and ST2, end SE, joined by
 // X1, X2, X3, and a pool SP below them), M2 (a second occurrence of each task and of X2), the
 // sub-level MS of ST2's object and the detailed view MA of ST1's object; an object OORPH without
-// occurrence. Project D2: group G2 with model M3. Objects live in each project's objects
-// repository group. The start and end events and the pool have neither sub-level nor detailed
-// view, and a header size belongs to pools and lanes only: those columns hold nothing.
-std::vector<FixtureRow> preserveFixture(int pSequenceType)
+// occurrence. Project D2: group G2 with model M3, which shows ORN, a task named as its type is
+// named (pTaskTypeName), with its sub-level MRN and detailed view MRA named after it, and ORK, an
+// object of another type with that name and its sub-level MRK. Objects live in each project's
+// objects repository group. The start and end events and the pool have neither sub-level nor
+// detailed view, and a header size belongs to pools and lanes only: those columns hold nothing.
+std::vector<FixtureRow> preserveFixture(int pSequenceType, const QString& pTaskTypeName)
 {
+    const auto named = [&](QVariantMap pValues) {
+        pValues.insert(QStringLiteral("Name"), pTaskTypeName);
+        return pValues;
+    };
+    // Models bear an object's name in one line.
+    const auto namedModel = [&](QVariantMap pValues) {
+        pValues.insert(QStringLiteral("Name"), kfgNormalizeText(pTaskTypeName));
+        return pValues;
+    };
     const QString serif = QStringLiteral("DejaVu Serif"), mono = QStringLiteral("DejaVu Sans Mono"),
                   liberation = QStringLiteral("Liberation Sans"), sans = QStringLiteral("DejaVu Sans");
     const auto cxn = [&](const char* pFrom, const char* pTo) {
@@ -418,6 +496,13 @@ std::vector<FixtureRow> preserveFixture(int pSequenceType)
         {"dbConnectorOcc", "X2", connectorOcc("C2", "M1", "ST1", "ST2", 13, 10, 45, 65)},
         {"dbConnectorOcc", "X3", connectorOcc("C3", "M1", "ST2", "SE", 13, 10, 55, 70)},
         {"dbConnectorOcc", "X2B", connectorOcc("C2", "M2", "ST1B", "ST2B", 13, 10, 60, 73)},
+        {"dbModel", "MRN", namedModel(model("G2", 150, 2, "M3", 9))},
+        {"dbModel", "MRA", namedModel(model("G2", 21, 2, "M3", 10))},
+        {"dbModel", "MRK", namedModel(model("G2", 150, 2, "M3", 11))},
+        {"dbObject", "ORN", named(object("GR2", 190, "MRN", "MRA", 8))},
+        {"dbObject", "ORK", named(object("GR2", 191, "MRK", nullptr, 9))},
+        {"dbObjectOcc", "SRN", flat(occurrence("ORN", "M3", 190, 224, 400, 160, 80, 10, mono))},
+        {"dbObjectOcc", "SRK", flat(occurrence("ORK", "M3", 191, 512, 400, 160, 80, 11, sans))},
     };
 }
 
@@ -429,7 +514,9 @@ void preserveWrite(World& pWorld)
     ASSERT_TRUE(window.FQueriesAttach());
     window.FMethodologyLoad(&window.Services.qryMethod);
     ASSERT_GT(pWorld.arrowType(), 0);
-    const std::vector<FixtureRow> rows = preserveFixture(pWorld.arrowType());
+    const QString taskTypeName = pWorld.value(QStringLiteral("SELECT Description FROM dbObjectType WHERE ObjectType = 190")).toString();
+    ASSERT_FALSE(taskTypeName.isEmpty());
+    const std::vector<FixtureRow> rows = preserveFixture(pWorld.arrowType(), taskTypeName);
     for (size_t number = 0; number < rows.size(); ++number) {
         const FixtureRow& row = rows[number];
         const kTableDef* table = kfgFindRepositoryTable(QLatin1String(row.Table));
@@ -459,6 +546,20 @@ void preserveWrite(World& pWorld)
             insert.addBindValue(value);
         ASSERT_TRUE(insert.exec()) << row.Table << " " << row.Id << ": " << insert.lastError().text().toStdString();
     }
+    // Two task types hold a head-band colour, which only pools and lanes use, and type 191 a
+    // numeric property with its values.
+    const auto update = [&](const QString& pSql, const QVariantList& pValues) {
+        QSqlQuery type(database);
+        ASSERT_TRUE(type.prepare(pSql)) << type.lastError().text().toStdString();
+        for (const QVariant& value : pValues)
+            type.addBindValue(value);
+        ASSERT_TRUE(type.exec()) << type.lastError().text().toStdString();
+        ASSERT_EQ(type.numRowsAffected(), 1) << pSql.toStdString();
+    };
+    for (const int code : {191, 192})
+        update(QStringLiteral("UPDATE dbObjectType SET ColorLaneHead = ? WHERE ObjectType = ?"), {0x00304050 + code, code});
+    update(QStringLiteral("UPDATE dbObjectType SET FreeValue02Label = ?, FreeValue02Combo = ? WHERE ObjectType = 191"),
+           {QStringLiteral("Peso «kg» d'él"), QStringLiteral("1;2,5;7")});
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -955,6 +1056,318 @@ void importBpmn(Session& pSession)
     });
     pSession.trigger("actImportBPMN");
     ASSERT_TRUE(*shown) << "the BPMN import dialog opened";
+// ---------------------------------------------------------------------------------------------
+// The methodology editor's write paths.
+
+bool isLaneCode(const QString& pCode)
+{
+    static const QStringList lanes = {QStringLiteral("145"), QStringLiteral("146"), QStringLiteral("147"),
+                                      QStringLiteral("148"), QStringLiteral("200"), QStringLiteral("201"),
+                                      QStringLiteral("239"), QStringLiteral("240"), QStringLiteral("241"),
+                                      QStringLiteral("242"), QStringLiteral("243"), QStringLiteral("244"),
+                                      QStringLiteral("245"), QStringLiteral("246")};
+    return lanes.contains(pCode);
+}
+
+bool isTitleOrShapeCode(const QString& pCode)
+{
+    const int code = pCode.toInt();
+    return (code >= 81 && code <= 89) || (code >= 93 && code <= 99) || code == 109;
+}
+
+RowTest everyRow()
+{
+    return [](const QString&, const CensusRow&) { return true; };
+}
+
+RowTest rowsWithLaneCode(QString pColumn)
+{
+    return [pColumn](const QString&, const CensusRow& pRow) { return isLaneCode(pRow.at(pColumn)); };
+}
+
+// The rows whose column held one of the values.
+RowTest rowsHolding(QString pColumn, QStringList pValues)
+{
+    return [pColumn, pValues](const QString&, const CensusRow& pRow) { return pValues.contains(pRow.at(pColumn)); };
+}
+
+// Saving the object types rewrites every offered type's row: its name, size, colours, flags,
+// stencils and the free properties 01 to 10 and 21 to 40; the head-band colour of pools and lanes
+// only.
+std::vector<MayDiffer> typeSave()
+{
+    QStringList columns = {QStringLiteral("Description"),   QStringLiteral("SizeX"),          QStringLiteral("SizeY"),
+                           QStringLiteral("ColorR"),        QStringLiteral("ColorG"),         QStringLiteral("ColorB"),
+                           QStringLiteral("Color"),         QStringLiteral("BorderColor"),    QStringLiteral("NameUniqueness"),
+                           QStringLiteral("NameAutobreak"), QStringLiteral("DrawShadow"),     QStringLiteral("Draw3D"),
+                           QStringLiteral("TabExecution"),  QStringLiteral("TabTimes"),       QStringLiteral("TabCosts"),
+                           QStringLiteral("TabLinks"),      QStringLiteral("VisioStencilName"),
+                           QStringLiteral("VisioStencilAlternative")};
+    for (int slot = 1; slot <= 40; ++slot) {
+        if (slot >= 11 && slot <= 20)
+            continue;
+        const QString number = QStringLiteral("%1").arg(slot, 2, 10, QLatin1Char('0'));
+        for (const char* family : {"FreeText", "FreeValue"})
+            for (const char* part : {"Label", "Combo"})
+                columns << QLatin1String(family) + number + QLatin1String(part);
+    }
+    return {{QStringLiteral("dbObjectType"), everyRow(), columns},
+            {QStringLiteral("dbObjectType"), rowsWithLaneCode(QStringLiteral("ObjectType")), {QStringLiteral("ColorLaneHead")}}};
+}
+
+// A colour theme and the synchronisation write the colours and effects of the object types and
+// the colours and border style of every occurrence but those of titles and free shapes; head-band
+// colours of pools and lanes only.
+std::vector<MayDiffer> themeColours()
+{
+    const RowTest occurrences = [](const QString&, const CensusRow& pRow) {
+        return !isTitleOrShapeCode(pRow.at(QStringLiteral("ObjectOccType")));
+    };
+    const RowTest laneOccurrences = [](const QString&, const CensusRow& pRow) {
+        return isLaneCode(pRow.at(QStringLiteral("ObjectOccType")));
+    };
+    return {{QStringLiteral("dbObjectType"), everyRow(),
+             {QStringLiteral("ColorR"), QStringLiteral("ColorG"), QStringLiteral("ColorB"), QStringLiteral("Color"),
+              QStringLiteral("BorderColor"), QStringLiteral("Draw3D"), QStringLiteral("DrawShadow")}},
+            {QStringLiteral("dbObjectType"), rowsWithLaneCode(QStringLiteral("ObjectType")), {QStringLiteral("ColorLaneHead")}},
+            {QStringLiteral("dbObjectOcc"), occurrences,
+             {QStringLiteral("Color"), QStringLiteral("BorderColor"), QStringLiteral("BorderStyle")}},
+            {QStringLiteral("dbObjectOcc"), laneOccurrences, {QStringLiteral("ColorLaneHead")}}};
+}
+
+void clickWidget(QWidget* pWidget)
+{
+    QTest::mouseClick(pWidget, Qt::LeftButton, Qt::NoModifier, pWidget->rect().center());
+}
+
+// A click on a line of the editor's tree, on its text, the tree focused.
+void clickLine(QTreeWidget* pTree, QTreeWidgetItem* pLine, bool pDouble = false)
+{
+    for (QTreeWidgetItem* up = pLine->parent(); up; up = up->parent())
+        up->setExpanded(true);
+    pTree->scrollToItem(pLine);
+    const QRect row = pTree->visualItemRect(pLine);
+    const QPoint at(row.left() + row.width() / 3, row.center().y());
+    pTree->setFocus();
+    QTest::mouseClick(pTree->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    if (pDouble)
+        QTest::mouseDClick(pTree->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+}
+
+// A line under an object type: the group (0 characteristics, 1 text, 2 numeric properties) and
+// the item in it, or the group itself.
+QTreeWidgetItem* typeLine(TfrmMethodObject& pEditor, int pObjectType, int pGroup, int pItem = -1)
+{
+    for (int i = 0; i < pEditor.ObjTypeCount; ++i)
+        if (pEditor.ObjType[size_t(i)].ObjectType == pObjectType) {
+            QTreeWidgetItem* group = pEditor.ObjTypeNode[size_t(i)]->child(pGroup);
+            return pItem < 0 || !group ? group : group->child(pItem);
+        }
+    return nullptr;
+}
+
+// The main window's methodology command ("Cambiar"); the steps run in the modal editor, and its
+// close image ends it.
+void inEditor(Session& pSession, std::function<void(TfrmMethodObject&)> pSteps)
+{
+    const auto shown = pSession.onModal<TfrmMethodObject>([pSteps](TfrmMethodObject* pEditor) {
+        pSteps(*pEditor);
+        if (pEditor->isVisible())
+            clickWidget(pEditor->imgClose);
+        if (pEditor->isVisible()) {
+            ADD_FAILURE() << "the editor stayed open";
+            pEditor->close();
+        }
+    });
+    pSession.trigger("actMvimoMethodology");
+    ASSERT_TRUE(*shown) << "the editor opened";
+}
+
+// The task type renamed in its characteristics and the object types saved: the task named as the
+// type was, and its sub-level and detailed view, take the new name.
+void renameTaskType(Session& pSession)
+{
+    inEditor(pSession, [&](TfrmMethodObject& pEditor) {
+        QTreeWidgetItem* group = typeLine(pEditor, 190, 0);
+        ASSERT_NE(group, nullptr);
+        bool saved = false;
+        vimotest::onModal<TfrmMethodSizeColor>(&pSession.mdi(), [&saved](TfrmMethodSizeColor* pDialog) {
+            pDialog->edtName->setFocus();
+            QTest::keyClick(pDialog->edtName, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(pDialog->edtName, QStringLiteral("Tarea «revisada»"));
+            clickWidget(pDialog->btnSave);
+            saved = !pDialog->isVisible();
+            if (pDialog->isVisible())
+                clickWidget(pDialog->btnClose);
+        });
+        clickLine(pEditor.treObject, group, true);
+        ASSERT_TRUE(saved) << "the characteristics dialog saved";
+        ASSERT_TRUE(pEditor.btnObjTree_SaveMethodology->isEnabled());
+        clickWidget(pEditor.btnObjTree_SaveMethodology);
+        ASSERT_FALSE(pEditor.ObjTypesChanged) << "saved";
+        ASSERT_TRUE(pEditor.ObjNamesChanged);
+    });
+}
+
+// A text property defined on type 192 in the property dialog, the numeric property of type 191
+// cleared, and the object types saved.
+void editProperties(Session& pSession)
+{
+    inEditor(pSession, [&](TfrmMethodObject& pEditor) {
+        QTreeWidgetItem* text = typeLine(pEditor, 192, 1, 0);
+        QTreeWidgetItem* numeric = typeLine(pEditor, 191, 2, 1);
+        ASSERT_TRUE(text && numeric);
+        ASSERT_EQ(numeric->text(0), QStringLiteral("Peso «kg» d'él / 1;2,5;7"));
+        bool saved = false;
+        vimotest::onModal<TfrmMethodProperty>(&pSession.mdi(), [&saved](TfrmMethodProperty* pDialog) {
+            pDialog->edtName->setFocus();
+            pDialog->edtName->selectAll();
+            QTest::keyClicks(pDialog->edtName, QStringLiteral("Riesgo"));
+            for (const QString& value : {QStringLiteral("alto"), QStringLiteral("bajo")}) {
+                pDialog->edtAdd->setFocus();
+                pDialog->edtAdd->selectAll();
+                QTest::keyClicks(pDialog->edtAdd, value);
+                clickWidget(pDialog->btnListAdd);
+            }
+            clickWidget(pDialog->btnSave);
+            saved = !pDialog->isVisible();
+            if (pDialog->isVisible())
+                clickWidget(pDialog->btnClose);
+        });
+        clickLine(pEditor.treObject, text, true);
+        ASSERT_TRUE(saved) << "the property dialog saved";
+        clickLine(pEditor.treObject, numeric);
+        ASSERT_TRUE(pEditor.btnObjTree_PropertyDelete->isEnabled());
+        clickWidget(pEditor.btnObjTree_PropertyDelete);
+        ASSERT_EQ(numeric->text(0), QStringLiteral("NO DEFINIDA"));
+        clickWidget(pEditor.btnObjTree_SaveMethodology);
+        ASSERT_FALSE(pEditor.ObjTypesChanged) << "saved";
+        ASSERT_FALSE(pEditor.ObjNamesChanged);
+    });
+}
+
+const QStringList kBpmnModelTypes = {QStringLiteral("150"), QStringLiteral("235"), QStringLiteral("236")};
+const QStringList kExtendedEpcModelTypes = {QStringLiteral("20"), QStringLiteral("234")};
+
+// "Personalizar": the process cockpit, with "Modelo Extended EPC" and the BPMN service task
+// unticked and saved.
+void customise(Session& pSession)
+{
+    inEditor(pSession, [&](TfrmMethodObject& pEditor) {
+        bool saved = false;
+        vimotest::onModal<TfrmCockpitProcess>(&pSession.mdi(), [&saved](TfrmCockpitProcess* pCockpit) {
+            for (const char* name : {"ckbModelEEPC", "ckbBpmnTaskService"}) {
+                QCheckBox* box = pCockpit->cBox(QLatin1String(name));
+                ASSERT_TRUE(box && box->isEnabled() && box->isChecked()) << name;
+                QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(8, box->height() / 2));
+                ASSERT_FALSE(box->isChecked()) << name;
+            }
+            clickWidget(pCockpit->btnSave);
+            saved = pCockpit->FMethodologyChanged;
+            clickWidget(pCockpit->btnClose);
+        });
+        clickWidget(pEditor.pnlMenu_01);
+        clickWidget(pEditor.SpeedButton81);
+        ASSERT_TRUE(saved) << "the cockpit saved";
+    });
+    EXPECT_EQ(pSession.Env.value(QStringLiteral("SELECT COUNT(*) FROM dbModelObject WHERE ModelType IN (20, 234)"
+                                                " OR (ObjectType = 191 AND ModelType IN (150, 235, 236))"))
+                  .toInt(),
+              0)
+        << "the rules of the unticked boxes are gone";
+}
+
+std::vector<MayDiffer> cockpitChanges()
+{
+    std::vector<MayDiffer> allowed = typeSave();
+    allowed.push_back({QStringLiteral("dbModelType"), rowsHolding(QStringLiteral("ModelType"), kExtendedEpcModelTypes),
+                       {QStringLiteral("AvailableSinceLevelOne")}});
+    // Every save rewrites which rules may create object definitions.
+    allowed.push_back({QStringLiteral("dbModelObject"), everyRow(), {QStringLiteral("CanCreateObjectDef")}});
+    allowed.push_back({QStringLiteral("dbModelObject"),
+                       [](const QString&, const CensusRow& pRow) {
+                           return pRow.at(QStringLiteral("ObjectType")) == QStringLiteral("191")
+                                  && kBpmnModelTypes.contains(pRow.at(QStringLiteral("ModelType")));
+                       },
+                       {QStringLiteral("AvailableOnToolbar")}});
+    // Sub-levels of a removed model type are taken off the rules that led to them.
+    for (int n = 1; n <= 5; ++n)
+        allowed.push_back({QStringLiteral("dbModelObject"),
+                           rowsHolding(QStringLiteral("SubLevelType%1").arg(n), kExtendedEpcModelTypes),
+                           {QStringLiteral("SubLevelType%1").arg(n), QStringLiteral("SublevelWithOcc%1").arg(n)}});
+    return allowed;
+}
+
+std::vector<MayGo> cockpitRemovals()
+{
+    const auto usedType = [](const Census& pAfter, const QString& pType) {
+        for (const auto& [key, rule] : pAfter.at(QStringLiteral("dbModelObject")))
+            if (rule.at(QStringLiteral("ObjectType")) == pType)
+                return true;
+        return false;
+    };
+    return {
+        {QStringLiteral("dbModelObject"),
+         [](const CensusRow& pRow, const Census&) {
+             const QString model = pRow.at(QStringLiteral("ModelType"));
+             return kExtendedEpcModelTypes.contains(model)
+                    || (pRow.at(QStringLiteral("ObjectType")) == QStringLiteral("191") && kBpmnModelTypes.contains(model));
+         }},
+        {QStringLiteral("dbModelConnector"),
+         [](const CensusRow& pRow, const Census&) {
+             const QString model = pRow.at(QStringLiteral("ModelType"));
+             return kExtendedEpcModelTypes.contains(model)
+                    || (kBpmnModelTypes.contains(model)
+                        && (pRow.at(QStringLiteral("ObjectTypeOrigin")) == QStringLiteral("191")
+                            || pRow.at(QStringLiteral("ObjectTypeDestiny")) == QStringLiteral("191")));
+         }},
+        // Alternatives go with the last rule of their type.
+        {QStringLiteral("dbObjectTypeAlternative"),
+         [usedType](const CensusRow& pRow, const Census& pAfter) {
+             return !usedType(pAfter, pRow.at(QStringLiteral("ObjectType")))
+                    || !usedType(pAfter, pRow.at(QStringLiteral("ObjectTypeAlternative")));
+         }},
+    };
+}
+
+// The fixed theme "Bizagi" on the colour-theme page.
+void applyTheme(Session& pSession)
+{
+    inEditor(pSession, [&](TfrmMethodObject& pEditor) {
+        clickWidget(pEditor.pnlMenu_03);
+        clickWidget(pEditor.btnTheme_Bizagi);
+        ASSERT_TRUE(pEditor.ThemeApplied);
+    });
+}
+
+// The synchronisation page's command: the object types saved, then their colours pushed to every
+// occurrence.
+void synchronise(Session& pSession)
+{
+    inEditor(pSession, [&](TfrmMethodObject& pEditor) {
+        clickWidget(pEditor.pnlMenu_05);
+        clickWidget(pEditor.SpeedButton8);
+        ASSERT_FALSE(pEditor.ObjTypesChanged);
+    });
+}
+
+// The object types written to an objects methodology file and the file restored at once, on
+// the methodology page; the file dialogs answer with a scratch file.
+void objectTypesFileRoundTrip(Session& pSession)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString file = folder.filePath(QStringLiteral("tipos.vmo"));
+    kfgSetFileDialogRunner([file](QFileDialog*) { return file; });
+    inEditor(pSession, [&](TfrmMethodObject& pEditor) {
+        clickWidget(pEditor.pnlMenu_01);
+        clickWidget(pEditor.btnBackupObjects_Create);
+        ASSERT_TRUE(QFileInfo(file).size() > 0) << "the file is written";
+        clickWidget(pEditor.btnBackupObjects_Restore);
+    });
+    kfgSetFileDialogRunner({});
+    EXPECT_TRUE(pSession.Env.Messages.join(u'|').contains(QStringLiteral("Backup de objetos \r\n\r\n restaurado con éxito")))
+        << pSession.Env.Messages.join(QStringLiteral(" | ")).toStdString();
 }
 
 const std::vector<PreservePath>& preservePaths()
@@ -1034,6 +1447,28 @@ const std::vector<PreservePath>& preservePaths()
          {QStringLiteral("dbObject"), QStringLiteral("dbObjectOcc"), QStringLiteral("dbConnector"),
           QStringLiteral("dbConnectorOcc")},
          {}},
+        {"EditorRenameTypeAndSave", renameTaskType,
+         typeSave()
+             + std::vector<MayDiffer>{{QStringLiteral("dbObject"), rowsWithId({QStringLiteral("ORN")}), {QStringLiteral("Name")}},
+                                      {QStringLiteral("dbModel"), rowsWithId({QStringLiteral("MRN"), QStringLiteral("MRA")}),
+                                       {QStringLiteral("Name")}}},
+         {{"dbObjectType", "190", "Description"}, {"dbObject", "ORN", "Name"}, {"dbModel", "MRN", "Name"}, {"dbModel", "MRA", "Name"}},
+         {},
+         {}},
+        {"EditorPropertiesDefineClearAndSave", editProperties, typeSave(),
+         {{"dbObjectType", "192", "FreeText01Label"}, {"dbObjectType", "191", "FreeValue02Label"},
+          {"dbObjectType", "191", "FreeValue02Combo"}},
+         {},
+         {}},
+        {"EditorCockpitSave", customise, cockpitChanges(), {{"dbModelType", "20", "AvailableSinceLevelOne"}}, {}, {},
+         cockpitRemovals()},
+        {"EditorColourTheme", applyTheme, themeColours(),
+         {{"dbObjectOcc", "ST1", "Color"}, {"dbObjectOcc", "SP", "ColorLaneHead"}}, {}, {}},
+        // The save before the file; the restore puts back what the file holds, so only the save's
+        // columns differ, and never the dimension or the list position.
+        {"EditorObjectTypesFileRestore", objectTypesFileRoundTrip, typeSave(), {{"dbObjectType", "191", "FreeValue02Label"}},
+         {}, {}},
+        {"EditorSynchronise", synchronise, typeSave() + themeColours(), {{"dbObjectOcc", "ST1", "Color"}}, {}, {}},
         {"DeleteSublevelModel", [](Session& s) { deleteSublevel(s, "MS"); },
          lockOf("M1")
              + std::vector<MayDiffer>{{QStringLiteral("dbObject"), rowsWithId({QStringLiteral("OT2")}),
@@ -1092,25 +1527,29 @@ TEST_P(Preservation, OnlyTheColumnsThePathWritesChange)
     const PreservePath& path = preservePaths()[GetParam().Path];
     QSqlDatabase& database = Env.first().services().pConnection->database();
     const Census before = preserveCensus(database);
-    for (const char* table : kPreserveTables)
-        ASSERT_FALSE(before.at(QLatin1String(table)).empty()) << table;
+    for (const CensusTableDef& table : censusTables())
+        ASSERT_FALSE(before.at(QLatin1String(table.Name)).empty()) << table.Name;
 
     Session session(Env);
     path.Drive(session);
     ASSERT_FALSE(HasFatalFailure()) << "messages: " << Env.Messages.join(QStringLiteral(" | ")).toStdString();
     const Census after = preserveCensus(database);
 
-    for (const char* tableName : kPreserveTables) {
-        const QString table = QLatin1String(tableName);
+    for (const CensusTableDef& tableDef : censusTables()) {
+        const QString table = QLatin1String(tableDef.Name);
         const CensusTable& was = before.at(table);
         const CensusTable& now = after.at(table);
         for (const auto& [id, row] : was) {
             const bool deletes = std::any_of(path.Deletes.begin(), path.Deletes.end(), [&](const RowRef& pRow) {
-                return table == QLatin1String(pRow.Table) && id == preserveId(pRow.Id);
+                return table == QLatin1String(pRow.Table) && id == censusId(table, pRow.Id);
+            });
+            const bool mayGo = std::any_of(path.MayDelete.begin(), path.MayDelete.end(), [&](const MayGo& pRow) {
+                return table == pRow.Table && pRow.Rows(row, after);
             });
             const auto found = now.find(id);
             if (found == now.end()) {
-                EXPECT_TRUE(deletes) << table.toStdString() << " " << preserveAlias(id).toStdString() << " was deleted";
+                EXPECT_TRUE(deletes || mayGo) << table.toStdString() << " " << preserveAlias(id).toStdString()
+                                              << " was deleted";
                 continue;
             }
             EXPECT_FALSE(deletes) << table.toStdString() << " " << preserveAlias(id).toStdString()
@@ -1129,16 +1568,17 @@ TEST_P(Preservation, OnlyTheColumnsThePathWritesChange)
         }
     }
     for (const CellRef& cell : path.MustChange) {
-        const QString table = QLatin1String(cell.Table), id = preserveId(cell.Id), column = QLatin1String(cell.Column);
+        const QString table = QLatin1String(cell.Table), id = censusId(table, cell.Id), column = QLatin1String(cell.Column);
         ASSERT_TRUE(before.at(table).count(id) && after.at(table).count(id)) << cell.Table << " " << cell.Id;
         EXPECT_NE(before.at(table).at(id).at(column), after.at(table).at(id).at(column))
             << cell.Table << " " << cell.Id << " " << cell.Column << " was not written";
     }
     if (!path.Creates.isEmpty()) {
         size_t added = 0;
-        for (const char* table : kPreserveTables)
-            added += after.at(QLatin1String(table)).size() - std::min(after.at(QLatin1String(table)).size(),
-                                                                      before.at(QLatin1String(table)).size());
+        for (const CensusTableDef& tableDef : censusTables()) {
+            const QString table = QLatin1String(tableDef.Name);
+            added += after.at(table).size() - std::min(after.at(table).size(), before.at(table).size());
+        }
         EXPECT_GT(added, 0u) << "the path created nothing";
     }
 }

@@ -10,12 +10,16 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QToolButton>
 #include <QTest>
 
 #include <functional>
 #include <map>
 #include <set>
+#include <string>
+#include <string_view>
 
 using namespace methodtest;
 
@@ -25,14 +29,18 @@ namespace {
 struct RuleTable
 {
     QStringList Names;
+    // The position of each name: the expected tables are worked out row by row, column by name.
+    std::map<std::string, int, std::less<>> Index;
     std::map<qint64, QStringList> Rows;
 
     int col(const char* pName) const
     {
-        const int at = Names.indexOf(QLatin1String(pName));
-        if (at < 0)
+        const auto it = Index.find(std::string_view(pName));
+        if (it == Index.end()) {
             ADD_FAILURE() << "no column " << pName;
-        return at;
+            return -1;
+        }
+        return it->second;
     }
     QString at(const QStringList& pRow, const char* pName) const { return pRow.value(col(pName)); }
     void removeIf(const std::function<bool(const QStringList&)>& pMatch)
@@ -50,14 +58,29 @@ struct Rules
 RuleTable readTable(EditorWorld& pWorld, const QString& pTable, const QStringList& pMasked = {})
 {
     RuleTable table;
-    for (const QStringList& info : pWorld.rows(QStringLiteral("PRAGMA table_info(%1)").arg(pTable)))
+    for (const QStringList& info : pWorld.rows(QStringLiteral("PRAGMA table_info(%1)").arg(pTable))) {
+        table.Index[info.value(1).toStdString()] = int(table.Names.size());
         table.Names << info.value(1);
-    for (QStringList row : pWorld.rows(QStringLiteral("SELECT rowid, * FROM %1").arg(pTable))) {
-        const qint64 id = row.takeFirst().toLongLong();
+    }
+    QList<int> masked;
+    for (const QString& name : pMasked)
+        masked << table.Names.indexOf(name);
+    QSqlQuery query(pWorld.window->Services.pConnection->database());
+    query.setForwardOnly(true);
+    if (!query.exec(QStringLiteral("SELECT rowid, * FROM %1").arg(pTable))) {
+        ADD_FAILURE() << pTable.toStdString() << " " << query.lastError().text().toStdString();
+        return table;
+    }
+    const int columns = int(table.Names.size());
+    while (query.next()) {
+        QStringList row;
+        row.reserve(columns);
+        for (int c = 1; c <= columns; ++c)
+            row << (query.isNull(c) ? QStringLiteral("<NULL>") : query.value(c).toString());
         // Masked columns are rewritten by every save from other boxes; their own tests cover them.
-        for (const QString& name : pMasked)
-            row[table.Names.indexOf(name)] = QStringLiteral("*");
-        table.Rows[id] = row;
+        for (const int at : masked)
+            row[at] = QStringLiteral("*");
+        table.Rows[query.value(0).toLongLong()] = std::move(row);
     }
     return table;
 }
@@ -150,18 +173,26 @@ void removeModelType(Rules& pRules, const QString& pModelType)
     c.removeIf([&](const QStringList& pRow) { return c.at(pRow, "ModelType") == pModelType; });
     RuleTable& t = pRules.ModelObject;
     t.removeIf([&](const QStringList& pRow) { return t.at(pRow, "ModelType") == pModelType; });
+    int levelType[5], levelWithOcc[5];
+    for (int n = 1; n <= 5; ++n) {
+        levelType[n - 1] = int(t.Names.indexOf(QStringLiteral("SubLevelType%1").arg(n)));
+        levelWithOcc[n - 1] = int(t.Names.indexOf(QStringLiteral("SublevelWithOcc%1").arg(n)));
+    }
     for (auto& [id, row] : t.Rows) {
-        for (int n = 1; n <= 5; ++n) {
-            const int type = t.Names.indexOf(QStringLiteral("SubLevelType%1").arg(n));
-            if (row[type] == pModelType) {
-                row[type] = QStringLiteral("<NULL>");
-                row[t.Names.indexOf(QStringLiteral("SublevelWithOcc%1").arg(n))] = QStringLiteral("0");
+        for (int n = 0; n < 5; ++n) {
+            if (row[levelType[n]] == pModelType) {
+                row[levelType[n]] = QStringLiteral("<NULL>");
+                row[levelWithOcc[n]] = QStringLiteral("0");
             }
         }
     }
+    // The object types the remaining rules use (the alternatives' removals do not change them).
+    std::set<QString> used;
+    for (const auto& [id, row] : t.Rows)
+        used.insert(t.at(row, "ObjectType"));
     RuleTable& a = pRules.Alternative;
-    a.removeIf([&](const QStringList& pRow) { return !objectTypeUsed(pRules, a.at(pRow, "ObjectType")); });
-    a.removeIf([&](const QStringList& pRow) { return !objectTypeUsed(pRules, a.at(pRow, "ObjectTypeAlternative")); });
+    a.removeIf([&](const QStringList& pRow) { return !used.count(a.at(pRow, "ObjectType")); });
+    a.removeIf([&](const QStringList& pRow) { return !used.count(a.at(pRow, "ObjectTypeAlternative")); });
 }
 
 // The dimension of a model type, as the rule operations group them.

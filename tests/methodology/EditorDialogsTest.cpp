@@ -92,6 +92,81 @@ TEST(EditorDialogs, CharacteristicsRoundWidthsToTheGridAndRefuseOutOfRange)
                 EXPECT_TRUE(pEditor.actObjects_Methodology_Save->isEnabled());
             }
         }
+
+        // The other refusals: an empty size, a name of one character, an empty alternative
+        // stencil; each keeps the dialog open on its message and the record as it was.
+        const ObjTypeRecord kept = pEditor.ObjType[size_t(rec)];
+        const QString head = QStringLiteral("LÓGICA INTERNA DEL SISTEMA\r\n\r\n");
+        const struct
+        {
+            const char* field;
+            const char* typed;
+            QString message;
+        } refusals[] = {
+            {"edtWidth", "", head + QStringLiteral("Longitud no válida\r\n")},
+            {"edtHeight", "", head + QStringLiteral("Altura no válida\r\n")},
+            {"edtName", "T", head + QStringLiteral("Nombre del objeto demasiado corto\r\n")},
+            {"edtVisioAlternative", "", head + QStringLiteral("Nombre del stencil visio demasiado corto\r\n")},
+        };
+        for (const auto& c : refusals) {
+            SCOPED_TRACE(c.field);
+            world.plainMessages.clear();
+            bool stillOpen = false;
+            world.onModal<TfrmMethodSizeColor>([&](TfrmMethodSizeColor& pDialog) {
+                QWidget* field = pDialog.findChild<QWidget*>(QLatin1String(c.field));
+                ASSERT_NE(field, nullptr);
+                if (auto* line = qobject_cast<QLineEdit*>(field)) {
+                    typeInto(line, QString::fromUtf8(c.typed));
+                } else {
+                    pDialog.edtName->setFocus();
+                    QTest::keyClick(pDialog.edtName, Qt::Key_A, Qt::ControlModifier);
+                    QTest::keyClicks(pDialog.edtName, QString::fromUtf8(c.typed));
+                }
+                EditorWorld::click(pDialog.btnSave);
+                stillOpen = pDialog.isVisible();
+                if (stillOpen)
+                    EditorWorld::click(pDialog.btnClose);
+            });
+            EditorWorld::doubleClick(pEditor.treObject, EditorWorld::child(EditorWorld::typeNode(pEditor, 190), 0, 0));
+            EXPECT_TRUE(stillOpen);
+            EXPECT_EQ(world.plainMessages, QStringList{c.message});
+            EXPECT_EQ(pEditor.ObjType[size_t(rec)].Description, kept.Description);
+            EXPECT_EQ(pEditor.ObjType[size_t(rec)].VisioStencilAlternative, kept.VisioStencilAlternative);
+            EXPECT_EQ(pEditor.ObjType[size_t(rec)].SizeY, kept.SizeY);
+        }
+
+        // Esc after changes leaves the record as it was; two characters make a name.
+        bool savedAfterEsc = true;
+        world.onModal<TfrmMethodSizeColor>([&](TfrmMethodSizeColor& pDialog) {
+            typeInto(pDialog.edtWidth, QStringLiteral("320"));
+            pDialog.edtName->setFocus();
+            QTest::keyClick(pDialog.edtName, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(pDialog.edtName, QStringLiteral("Otro"));
+            QTest::keyClick(&pDialog, Qt::Key_Escape);
+            savedAfterEsc = pDialog.FlagSaved;
+            if (pDialog.isVisible()) {
+                ADD_FAILURE() << "Esc did not close the dialog";
+                EditorWorld::click(pDialog.btnClose);
+            }
+        });
+        EditorWorld::doubleClick(pEditor.treObject, EditorWorld::child(EditorWorld::typeNode(pEditor, 190), 0, 0));
+        EXPECT_FALSE(savedAfterEsc);
+        EXPECT_EQ(pEditor.ObjType[size_t(rec)].SizeX, kept.SizeX);
+        EXPECT_EQ(pEditor.ObjType[size_t(rec)].Description, kept.Description);
+        world.plainMessages.clear();
+        world.onModal<TfrmMethodSizeColor>([&](TfrmMethodSizeColor& pDialog) {
+            pDialog.edtName->setFocus();
+            QTest::keyClick(pDialog.edtName, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(pDialog.edtName, QStringLiteral("Ta"));
+            EditorWorld::click(pDialog.btnSave);
+            if (pDialog.isVisible()) {
+                ADD_FAILURE() << "a name of two characters was refused";
+                EditorWorld::click(pDialog.btnClose);
+            }
+        });
+        EditorWorld::doubleClick(pEditor.treObject, EditorWorld::child(EditorWorld::typeNode(pEditor, 190), 0, 0));
+        EXPECT_TRUE(world.plainMessages.isEmpty());
+        EXPECT_EQ(pEditor.ObjType[size_t(rec)].Description, QStringLiteral("Ta"));
     }));
 }
 

@@ -117,7 +117,16 @@ TEST(EditorFiles, SystemFileWrittenReadBackAndRestored)
             EditorWorld::click(pEditor.btnBackupSystem_Create);
             ASSERT_EQ(world.proposedFiles.size(), 2);
             EXPECT_EQ(world.proposedFiles[1], proposed.chopped(4) + QStringLiteral(" (1).vms"));
+            // With the unnumbered and the first numbered name taken, the second number.
+            QFile numbered(world.proposedFiles[1]);
+            ASSERT_TRUE(numbered.open(QIODevice::WriteOnly));
+            numbered.close();
+            world.fileAnswers = {QString()};
+            EditorWorld::click(pEditor.btnBackupSystem_Create);
+            ASSERT_EQ(world.proposedFiles.size(), 3);
+            EXPECT_EQ(world.proposedFiles[2], proposed.chopped(4) + QStringLiteral(" (2).vms"));
             QFile::remove(proposed);
+            QFile::remove(numbered.fileName());
         }));
         for (const char* table : {"dbDimensionType", "dbModelType", "dbObjectType", "dbConnectorType",
                                   "dbObjectTypeAlternative", "dbModelObject", "dbModelConnector"})

@@ -41,6 +41,14 @@ EditorWorld::EditorWorld(Backend pBackend) : Mode(pBackend)
         return;
     if (!vimotest::createRepository(connection, &problem, QStringLiteral("test-admin")))
         return;
+    // A scratch file thrown away with the test: no waiting for the disk after each write.
+    if (Mode == Backend::SQLite) {
+        QSqlQuery pragma(connection.database());
+        if (!pragma.exec(QStringLiteral("PRAGMA synchronous = OFF"))) {
+            problem = QStringLiteral("PRAGMA refused: ") + pragma.lastError().text();
+            return;
+        }
+    }
     if (!FPrepare()) {
         problem = QStringLiteral("main window not prepared");
         return;

@@ -15,6 +15,12 @@ MethodRepository::MethodRepository(vimotest::DbBackend pBackend) : mDb(pBackend)
     if (!mProblem.isEmpty())
         return;
     mQuery = std::make_unique<AdoQuery>(&mDb.connection());
+    // A scratch file thrown away with the test: waiting for the disk after each of the tables'
+    // statements would be most of the test's time.
+    if (pBackend == vimotest::DbBackend::SQLite && !exec(QStringLiteral("PRAGMA synchronous = OFF"))) {
+        mProblem = QStringLiteral("PRAGMA refused: ") + mLastError;
+        return;
+    }
     mDatabase.cSetConnection(&mDb.connection(), mQuery.get());
     if (!mDatabase.FSetDefaultLocation(pBackend == vimotest::DbBackend::SQLite ? 10 : 60)) {
         mProblem = QStringLiteral("location refused");
@@ -57,10 +63,14 @@ bool MethodRepository::insert(const QString& pTable, const QStringList& pColumns
                 sql += (row > first ? QStringLiteral(", (") : QStringLiteral("(")) + markers.join(u", ") + u')';
             }
             statement.SetSQL(sql);
+            // The markers stand in the statement in row and column order: bound by position, as a
+            // look-up by name among the hundreds of markers would cost more than the insert.
+            if (statement.ParamCount() != int(last - first) * int(pColumns.size()))
+                throw AdoError(QStringLiteral("insert: the statement has %1 markers").arg(statement.ParamCount()));
+            int marker = 0;
             for (size_t row = first; row < last; ++row)
                 for (int column = 0; column < pColumns.size(); ++column)
-                    statement.ParamByName(QStringLiteral("p%1_%2").arg(row - first).arg(column))
-                        ->SetValue(pRows[row].value(column));
+                    statement.Params(marker++)->SetValue(pRows[row].value(column));
             statement.ExecSQL();
         }
         connection.CommitTrans();

@@ -225,6 +225,12 @@ TEST(LinkCheck, FailedCopyIsNotApprovedEvenWithAnOldTarget)
     writeFile(w.program + QStringLiteral("Data/Link/b.pdf"), "new");
     EXPECT_TRUE(w.checker.FRelativeLink_CopyToTarget(QStringLiteral(".\\Data\\Link\\b.pdf")));
     EXPECT_EQ(webtest::readBytes(w.data + QStringLiteral("Data/Link/b.pdf")), QByteArray("new"));
+    // Later objects of the same run linking that file rely on the copy this run made; the next
+    // run does not: without its source the file left by the previous run is not approved.
+    ASSERT_TRUE(QFile::remove(w.program + QStringLiteral("Data/Link/b.pdf")));
+    EXPECT_TRUE(w.checker.FRelativeLink_CopyToTarget(QStringLiteral(".\\Data\\Link\\b.pdf")));
+    w.checker.cSetup_Start(QStringLiteral("VIMO_Styles"), QStringLiteral("Style_Icon.png"));
+    EXPECT_FALSE(w.checker.FRelativeLink_CopyToTarget(QStringLiteral(".\\Data\\Link\\b.pdf")));
 }
 
 TEST(LinkCheck, ObjectsAndStatusTexts)
