@@ -1056,6 +1056,8 @@ void importBpmn(Session& pSession)
     });
     pSession.trigger("actImportBPMN");
     ASSERT_TRUE(*shown) << "the BPMN import dialog opened";
+}
+
 // ---------------------------------------------------------------------------------------------
 // The methodology editor's write paths.
 

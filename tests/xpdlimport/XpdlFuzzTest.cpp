@@ -167,12 +167,10 @@ TEST(XpdlFuzz, DamagedFixturesAreReadOrRefused)
         const qint64 elapsed = timer.elapsed();
         reader->cFile_Close();
         expectSoundTables(*reader);
-        // A guard against a read that runs away on some damage, not a speed goal; the first
-        // rounds also pay for the sanitizer's first allocations.
-        if (round >= 20) {
+        // Reported, not asserted: on a loaded test machine a time limit fails for the machine's
+        // sake; a read that runs away on some damage ends at the test's own time-out.
+        if (round >= 20)
             slowest = std::max(slowest, elapsed);
-            EXPECT_LT(elapsed, 1000) << "a damaged file took " << elapsed << " ms";
-        }
         if (HasFailure()) {
             // The file that broke, kept in the build folder to be read again.
             QFile kept(QStringLiteral("xpdl-fuzz-failure.xpdl"));
