@@ -17,6 +17,7 @@
 #include "maintenance/FormExportBackup.h"
 #include "repository/kRepositorySchema.h"
 #include "util/kfgSettings.h"
+#include "support/ExplorerMouseDrag.h"
 #include "support/ModalSupport.h"
 
 #include <QAction>
@@ -648,35 +649,27 @@ void clickAway(Session& pSession, const char* pNode)
     ASSERT_EQ(pSession.model(), nullptr) << "the click closes the model";
 }
 
-// The model's node dragged onto the other project's node: the copy dialog, confirmed.
+// The node dragged by mouse onto the other project's node: the copy dialog, confirmed.
 void dragOnto(Session& pSession, const char* pSource, const char* pTarget)
 {
     ASSERT_TRUE(pSession.client().click(preserveId("D2")));  // loads the target project
     ASSERT_TRUE(pSession.client().click(preserveId("D1")));
     ASSERT_TRUE(pSession.client().click(preserveId(pSource)));
-    TfrmMDI& w = pSession.mdi();
-    QTreeWidget* tree = w.treProcessExplorer;
+    QTreeWidgetItem* source = pSession.client().node(preserveId(pSource));
     QTreeWidgetItem* target = pSession.client().node(preserveId(pTarget));
     ASSERT_NE(target, nullptr);
-    tree->scrollToItem(target);
-    w.DragLastScrollMs = QDateTime::currentMSecsSinceEpoch() + 3600 * 1000;
-    const QPoint at = tree->visualItemRect(target).center();
-    ASSERT_TRUE(w.treProcessExplorerDragOver(tree, at.x(), at.y(), TfrmMDI::DragEnter)) << "the drop is offered";
-    bool shown = false;
-    QTimer::singleShot(0, &w, [&] {
-        TfrmMerge* dialog = frmMerge;
-        shown = dialog && dialog->isVisible();
-        if (!shown)
-            return;
-        QTest::mouseClick(dialog->btnYes, Qt::LeftButton);
-        if (dialog->isVisible()) {
-            ADD_FAILURE() << "the copy dialog stayed open: " << dialog->LastErrorText.toStdString();
-            dialog->done(QDialog::Rejected);
+    vimotest::ExplorerMouseDrag mouse(pSession.mdi());
+    ASSERT_TRUE(mouse.onto(source, target)) << "the drop is offered";
+    const auto shown = pSession.onModal<TfrmMerge>([](TfrmMerge* pDialog) {
+        QTest::mouseClick(pDialog->btnYes, Qt::LeftButton);
+        if (pDialog->isVisible()) {
+            ADD_FAILURE() << "the copy dialog stayed open: " << pDialog->LastErrorText.toStdString();
+            pDialog->done(QDialog::Rejected);
         }
     });
-    w.treProcessExplorerDragDrop(tree, at.x(), at.y());
-    w.treProcessExplorerEndDrag();
-    ASSERT_TRUE(shown);
+    mouse.drop();
+    mouse.release();
+    ASSERT_TRUE(*shown) << "the drop shows the copy dialog";
     ASSERT_TRUE(frmMerge->cResult) << frmMerge->LastErrorText.toStdString();
 }
 
