@@ -503,6 +503,17 @@ public:
     }
 
     template <typename Dialog>
+    std::shared_ptr<bool> onModalReady(std::function<bool(Dialog*)> pReady, std::function<void(Dialog*)> pSteps)
+    {
+        auto shown = std::make_shared<bool>(false);
+        vimotest::onModalReady<Dialog>(&mdi(), pReady, [shown, pSteps](Dialog* pDialog) {
+            *shown = true;
+            pSteps(pDialog);
+        });
+        return shown;
+    }
+
+    template <typename Dialog>
     std::shared_ptr<bool> onModal(std::function<void(Dialog*)> pSteps)
     {
         auto shown = std::make_shared<bool>(false);
@@ -677,12 +688,10 @@ void reorganise(Session& pSession)
 {
     ASSERT_TRUE(pSession.client().click(preserveId("D1")));
     pSession.Env.Messages.clear();
-    const auto shown = pSession.onModal<TfrmReorganize>([](TfrmReorganize* pDialog) {
-        QDeadlineTimer deadline(20000);
-        while (!pDialog->btnClose->isEnabled() && !deadline.hasExpired())
-            QTest::qWait(20);
-        QTest::mouseClick(pDialog->btnClose, Qt::LeftButton);
-    });
+    // The user presses OK once the run is over and the button is enabled again.
+    const auto shown = pSession.onModalReady<TfrmReorganize>(
+        [](TfrmReorganize* pDialog) { return pDialog->RunDone && pDialog->btnClose->isEnabled(); },
+        [](TfrmReorganize* pDialog) { QTest::mouseClick(pDialog->btnClose, Qt::LeftButton); });
     // The confirmation is answered Yes.
     pSession.trigger("actProjectReorganize");
     ASSERT_TRUE(*shown);
@@ -702,10 +711,8 @@ void deleteOneObject(Session& pSession)
 void defragment(Session& pSession)
 {
     ASSERT_TRUE(pSession.client().click(preserveId("D1")));
-    const auto shown = pSession.onModal<TfrmDefrag>([](TfrmDefrag* pDialog) {
-        QDeadlineTimer deadline(20000);
-        while (!pDialog->RunDone && !deadline.hasExpired())
-            QTest::qWait(20);
+    const auto shown = pSession.onModalReady<TfrmDefrag>([](TfrmDefrag* pDialog) { return pDialog->RunDone; },
+                                                         [](TfrmDefrag* pDialog) {
         EXPECT_TRUE(pDialog->RunStarted) << "the run looked at the project";
         EXPECT_FALSE(pDialog->RunFailed);
         EXPECT_TRUE(vimotest::activate(pDialog));
