@@ -1,8 +1,10 @@
-// Dragging explorer nodes onto each other, driven through the main window's drag handlers on a
-// real SQLite repository: which drops are offered, and what a confirmed or cancelled drop leaves
-// in the repository and in the tree.
+// Dragging explorer nodes onto each other by mouse, through Qt's own drag of the row and the
+// platform's drag events, on a real SQLite repository: which drops are offered, and what a
+// confirmed or cancelled drop leaves in the repository and in the tree.
 
 #include "ExplorerWorld.h"
+#include "support/ExplorerMouseDrag.h"
+#include "support/ModalSupport.h"
 
 #include "explorer/FormMerge.h"
 #include "methodology/kClassMethodology.h"
@@ -95,63 +97,31 @@ struct DragWorld : World
         QCoreApplication::processEvents();
     }
 
-    // Drag-enter from the source onto the target: whether the drop is offered.
+    // The source row dragged by mouse onto the target row: whether the drop is offered there.
     bool dragOnto(QTreeWidgetItem* pSource, QTreeWidgetItem* pTarget)
     {
-        QTreeWidget* tree = window.treProcessExplorer;
-        tree->setCurrentItem(pSource);
-        window.Services.ProcessExplorer.cNodeSelect(pSource);
-        tree->scrollToItem(pTarget);
-        // Kept clear of the auto-scroll band for these cases.
-        window.DragLastScrollMs = QDateTime::currentMSecsSinceEpoch() + 3600 * 1000;
-        const QPoint at = tree->visualItemRect(pTarget).center();
-        return window.treProcessExplorerDragOver(tree, at.x(), at.y(), TfrmMDI::DragEnter);
+        const bool offered = mouse.onto(pSource, pTarget);
+        if (!mouse.data())
+            ADD_FAILURE() << "no drag started from " << pSource->text(0).toStdString();
+        return offered;
     }
 
-    // Drops where the last drag went, pressing Yes or No in the dialog; whether it showed.
+    // Lets go where the last drag went, pressing Yes or No in the dialog; whether it showed.
     bool drop(bool pConfirm)
     {
-        bool shown = false;
-        QTimer::singleShot(0, &window, [&] {
-            TfrmMerge* dialog = frmMerge;
-            shown = dialog && dialog->isVisible();
-            if (!shown)
-                return;
-            QTest::mouseClick(pConfirm ? dialog->btnYes : dialog->btnNo, Qt::LeftButton);
-            if (dialog->isVisible()) {
-                ADD_FAILURE() << "the dialog stayed open: " << dialog->LastErrorText.toStdString();
-                dialog->done(QDialog::Rejected);
+        auto shown = std::make_shared<bool>(false);
+        vimotest::onModal<TfrmMerge>(&window, [shown, pConfirm](TfrmMerge* pDialog) {
+            *shown = true;
+            QTest::mouseClick(pConfirm ? pDialog->btnYes : pDialog->btnNo, Qt::LeftButton);
+            if (pDialog->isVisible()) {
+                ADD_FAILURE() << "the dialog stayed open: " << pDialog->LastErrorText.toStdString();
+                pDialog->done(QDialog::Rejected);
             }
         });
-        QTreeWidget* tree = window.treProcessExplorer;
-        window.treProcessExplorerDragDrop(tree, 5, 5);
-        window.treProcessExplorerEndDrag();
-        return shown;
-    }
-
-    // The user presses the source row and moves with the button held, which starts Qt's own drag
-    // of it, then lets go over the target. Offscreen the window system carries nothing, so the
-    // platform's drag events are then sent with the started drag's data. The drag, or null.
-    QDrag* mouseDragStart(QTreeWidgetItem* pSource, const QPoint& pTo)
-    {
-        QTreeWidget* tree = window.treProcessExplorer;
-        QWidget* viewport = tree->viewport();
-        if (!QTest::qWaitForWindowExposed(&window))
-            return nullptr;
-        tree->scrollToItem(pSource);
-        const QRect sourceRow = tree->visualItemRect(pSource);
-        const QPoint press(sourceRow.left() + 20, sourceRow.center().y());
-        window.LastTreeClickTime = QDateTime();
-        QTest::mousePress(viewport, Qt::LeftButton, {}, press);
-        if (window.Services.ProcessExplorer.CurrentNode != pSource || tree->findChild<QDrag*>())
-            return nullptr;
-        QTest::mouseMove(viewport, press + QPoint(4, 0));
-        QTest::mouseMove(viewport, pTo);
-        QDrag* drag = tree->findChild<QDrag*>();
-        QTest::mouseRelease(viewport, Qt::LeftButton, {}, pTo);
-        // Kept clear of the auto-scroll band.
-        window.DragLastScrollMs = QDateTime::currentMSecsSinceEpoch() + 3600 * 1000;
-        return drag && drag->mimeData() ? drag : nullptr;
+        mouse.drop();
+        mouse.release();
+        QCoreApplication::processEvents();
+        return *shown;
     }
 
     QString field(const QString& pSql, const QString& pId)
@@ -172,6 +142,7 @@ struct DragWorld : World
     }
 
     QHash<QString, QString> ids;
+    vimotest::ExplorerMouseDrag mouse{window};
     DragTypes types;
     QTreeWidgetItem *alpha, *sales, *stock, *main, *detail, *loose, *narrow, *foreign, *beta, *buying, *gamma;
 };
@@ -182,6 +153,8 @@ struct DropCase
     QTreeWidgetItem* DragWorld::*source;
     QTreeWidgetItem* DragWorld::*target;
     int kind;
+    // Entering folds the dragged model, and with it the target row: no drag ever reaches that row.
+    bool folded = false;
 };
 
 class ExplorerDropRules : public ::testing::TestWithParam<DropCase>
@@ -193,6 +166,12 @@ TEST_P(ExplorerDropRules, OfferedOnlyWhereTheRuleAllows)
     DragWorld w;
     const DropCase& c = GetParam();
     const bool accepted = w.dragOnto(w.*c.source, w.*c.target);
+    if (c.folded) {
+        EXPECT_TRUE(w.window.treProcessExplorer->visualItemRect(w.*c.target).isEmpty());
+        EXPECT_FALSE((w.*c.source)->isExpanded());
+        EXPECT_NE(w.window.DragTargetNode, w.*c.target);
+        return;
+    }
     EXPECT_EQ(w.window.DragTargetNode, w.*c.target);
     EXPECT_EQ(w.window.DropKind, c.kind);
     EXPECT_EQ(accepted, c.kind != 0);
@@ -221,7 +200,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DropCase{"SubModelUnderAnotherModel", &DragWorld::detail, &DragWorld::loose, 22},
                       DropCase{"ModelOntoItself", &DragWorld::detail, &DragWorld::detail, 0},
                       DropCase{"ModelOntoItsCurrentParent", &DragWorld::detail, &DragWorld::main, 0},
-                      DropCase{"ModelOntoItsOwnSubLevel", &DragWorld::main, &DragWorld::detail, 0},
+                      DropCase{"ModelOntoItsOwnSubLevel", &DragWorld::main, &DragWorld::detail, 0, true},
                       DropCase{"OpeningObjectNotAllowedInTarget", &DragWorld::foreign, &DragWorld::loose, 0}),
     [](const auto& pInfo) { return std::string(pInfo.param.name); });
 
@@ -361,69 +340,65 @@ TEST(ExplorerDragDrop, PointerNearTheTopScrollsOneLineEvery80ms)
     tree->expandAll();
     QScrollBar* bar = tree->verticalScrollBar();
     ASSERT_GT(bar->maximum(), 10);
+    const int height = tree->viewport()->height();
+    ASSERT_GT(height, 300);
+    // The drag enters in the middle of the tree, clear of both bands.
+    const QPoint middle(40, height / 2);
+    ASSERT_TRUE(w.mouse.start(w.loose, middle));
+    w.mouse.enter(middle);
+    ASSERT_EQ(bar->value(), 0);
     bar->setValue(10);
-    w.window.DragLastScrollMs = 0;
-    w.window.treProcessExplorerDragOver(tree, 5, 20, TfrmMDI::DragMove);
+    QTest::qWait(100);
+    w.mouse.move(QPoint(5, 20));
     EXPECT_EQ(bar->value(), 10 - bar->singleStep());
     // Within 80 ms of that scroll nothing moves.
-    w.window.treProcessExplorerDragOver(tree, 5, 20, TfrmMDI::DragMove);
+    w.mouse.move(QPoint(6, 20));
     EXPECT_EQ(bar->value(), 10 - bar->singleStep());
     QTest::qWait(100);
-    w.window.treProcessExplorerDragOver(tree, 5, 20, TfrmMDI::DragMove);
+    w.mouse.move(QPoint(5, 20));
     EXPECT_EQ(bar->value(), 10 - 2 * bar->singleStep());
     // Near the bottom edge it scrolls down; in the middle it stays.
     QTest::qWait(100);
     const int before = bar->value();
-    w.window.treProcessExplorerDragOver(tree, 5, tree->viewport()->height() - 20, TfrmMDI::DragMove);
+    w.mouse.move(QPoint(5, height - 20));
     EXPECT_EQ(bar->value(), before + bar->singleStep());
     QTest::qWait(100);
-    if (tree->viewport()->height() > 220) {
-        w.window.treProcessExplorerDragOver(tree, 5, tree->viewport()->height() / 2, TfrmMDI::DragMove);
-        EXPECT_EQ(bar->value(), before + bar->singleStep());
-    }
+    w.mouse.move(middle);
+    EXPECT_EQ(bar->value(), before + bar->singleStep());
 }
 
 // The user presses a model's row, moves the mouse with the button held and so starts Qt's own drag
-// of that row; the window system then carries it over the other group's row and drops it there
-// (offscreen it carries nothing, so the test hands the started drag's data over as it would). The
-// target row turns green while the drop is offered, and the confirmed dialog moves the model.
+// of that row, which the platform carries over the other group's row and drops there. The target
+// row turns green while the drop is offered, the confirmed dialog moves the model, and letting the
+// button go over that row selects nothing there.
 TEST(ExplorerDragDrop, AMouseDragOfAModelOntoAnotherGroupMovesIt)
 {
     DragWorld w;
     QTreeWidget* tree = w.window.treProcessExplorer;
     QWidget* viewport = tree->viewport();
     const QPoint target = tree->visualItemRect(w.stock).center();
-    QDrag* drag = w.mouseDragStart(w.loose, target);
-    ASSERT_NE(drag, nullptr) << "the press selects the model, moving with the button held starts a drag";
-    EXPECT_FALSE(w.stock->isSelected()) << "releasing over another row selects nothing there";
+    ASSERT_TRUE(w.mouse.start(w.loose, target))
+        << "the press selects the model, moving with the button held starts a drag";
     EXPECT_EQ(w.window.Services.ProcessExplorer.CurrentNode, w.loose);
 
-    // The platform's part: enter, move and drop over the target row with the drag's data.
-    QDragEnterEvent enter(target, Qt::CopyAction | Qt::MoveAction, drag->mimeData(), Qt::LeftButton, {});
-    QApplication::sendEvent(viewport, &enter);
-    EXPECT_TRUE(enter.isAccepted());
+    EXPECT_TRUE(w.mouse.enter(target));
     EXPECT_EQ(w.window.DragSourceNode, w.loose);
     EXPECT_EQ(w.window.DragTargetNode, w.stock);
     EXPECT_EQ(w.window.DropKind, 21);
-    QDragMoveEvent move(target + QPoint(1, 0), Qt::CopyAction | Qt::MoveAction, drag->mimeData(), Qt::LeftButton, {});
-    QApplication::sendEvent(viewport, &move);
-    EXPECT_TRUE(move.isAccepted());
+    EXPECT_TRUE(w.mouse.move(target + QPoint(1, 0)));
     const QImage shot = viewport->grab().toImage();
     shot.save(QDir::current().filePath(QStringLiteral("explorer_drag_target.png")));
     const QRect targetRow = tree->visualItemRect(w.stock);
     EXPECT_EQ(shot.pixelColor(targetRow.right() - 3, targetRow.center().y()), QColor(60, 179, 113))
         << "the row a drop would act on is green";
 
-    QTimer::singleShot(0, &w.window, [&] {
-        if (frmMerge && frmMerge->isVisible())
-            QTest::mouseClick(frmMerge->btnYes, Qt::LeftButton);
-    });
-    QDropEvent dropped(QPointF(target), Qt::CopyAction | Qt::MoveAction, drag->mimeData(), Qt::LeftButton, {});
-    QApplication::sendEvent(viewport, &dropped);
+    ASSERT_TRUE(w.drop(true)) << "the drop shows the dialog";
     EXPECT_EQ(w.field(QStringLiteral("SELECT GroupID FROM dbModel WHERE ModelID = :I"), w.id("M-LOOSE")),
               w.id("G-STOCK"));
     EXPECT_EQ(w.loose->parent(), w.stock);
     EXPECT_EQ(w.window.DragTargetNode, nullptr);
+    EXPECT_FALSE(w.stock->isSelected()) << "letting go over another row selects nothing there";
+    EXPECT_EQ(w.window.Services.ProcessExplorer.CurrentNode, w.loose);
 }
 
 // The row under a drag is its drop target row: green where a drop would act, silver where it is
@@ -437,47 +412,37 @@ TEST(ExplorerDragDrop, TheDropTargetRowShowsWhatADropThereWouldDo)
     QTreeWidgetItem* last = tree->topLevelItem(tree->topLevelItemCount() - 1);
     const QPoint empty(40, tree->visualItemRect(last).bottom() + 40);
     ASSERT_LT(empty.y(), viewport->height() - 100) << "empty space under the rows, clear of the scroll band";
-    QDrag* drag = w.mouseDragStart(w.loose, tree->visualItemRect(w.stock).center());
-    ASSERT_NE(drag, nullptr);
+    const QPoint stockAt = tree->visualItemRect(w.stock).center();
+    ASSERT_TRUE(w.mouse.start(w.loose, stockAt));
     const auto rowColour = [&](QTreeWidgetItem* pRow, const char* pPicture) {
         const QImage shot = viewport->grab().toImage();
         shot.save(QDir::current().filePath(QLatin1String(pPicture)));
         const QRect row = tree->visualItemRect(pRow);
         return shot.pixelColor(row.right() - 3, row.center().y());
     };
-    const auto send = [&](QEvent::Type pType, const QPoint& pAt) {
-        const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction;
-        if (pType == QEvent::DragEnter) {
-            QDragEnterEvent enter(pAt, actions, drag->mimeData(), Qt::LeftButton, {});
-            QApplication::sendEvent(viewport, &enter);
-        } else {
-            QDragMoveEvent move(pAt, actions, drag->mimeData(), Qt::LeftButton, {});
-            QApplication::sendEvent(viewport, &move);
-        }
-    };
     const QColor white = rowColour(w.gamma, "explorer_drop_none.png");
 
-    send(QEvent::DragEnter, tree->visualItemRect(w.stock).center());
+    w.mouse.enter(stockAt);
     EXPECT_EQ(rowColour(w.stock, "explorer_drop_offered.png"), QColor(60, 179, 113));
     // Onto its own group: refused, silver; the row left behind is plain again.
-    send(QEvent::DragMove, tree->visualItemRect(w.sales).center());
+    EXPECT_FALSE(w.mouse.move(tree->visualItemRect(w.sales).center()));
     ASSERT_EQ(w.window.DragTargetNode, w.sales);
     EXPECT_EQ(rowColour(w.sales, "explorer_drop_refused.png"), QColor(192, 192, 192));
     EXPECT_EQ(rowColour(w.stock, "explorer_drop_refused.png"), white);
     // Over empty space: no target node, the row passed last is the drop target row, in blue.
-    send(QEvent::DragMove, empty);
+    EXPECT_FALSE(w.mouse.move(empty));
     ASSERT_EQ(w.window.DragTargetNode, nullptr);
     EXPECT_EQ(w.window.DropKind, 0);
     EXPECT_EQ(rowColour(w.sales, "explorer_drop_no_target.png"), QColor(93, 132, 255));
     // Back onto a row: that row is the target again.
-    send(QEvent::DragMove, tree->visualItemRect(w.stock).center());
+    EXPECT_TRUE(w.mouse.move(stockAt));
     EXPECT_EQ(rowColour(w.stock, "explorer_drop_back.png"), QColor(60, 179, 113));
     EXPECT_EQ(rowColour(w.sales, "explorer_drop_back.png"), white);
 
-    QDragLeaveEvent leave;
-    QApplication::sendEvent(viewport, &leave);
+    w.mouse.leave();
     EXPECT_EQ(rowColour(w.stock, "explorer_drop_left.png"), white);
     EXPECT_FALSE(w.window.DropHiliteNode.isValid());
+    EXPECT_EQ(w.window.DragTargetNode, nullptr);
 }
 
 // Without the right to merge projects the drag ends as it enters the tree: refused, no row marked.
@@ -488,11 +453,8 @@ TEST(ExplorerDragDrop, ADragByAUserWithoutTheMergeRightMarksNoRow)
     w.window.Services.CertifyUser.ProfileRights = {};
     QTreeWidget* tree = w.window.treProcessExplorer;
     const QPoint target = tree->visualItemRect(w.stock).center();
-    QDrag* drag = w.mouseDragStart(w.loose, target);
-    ASSERT_NE(drag, nullptr);
-    QDragEnterEvent enter(target, Qt::CopyAction | Qt::MoveAction, drag->mimeData(), Qt::LeftButton, {});
-    QApplication::sendEvent(tree->viewport(), &enter);
-    EXPECT_FALSE(enter.isAccepted());
+    ASSERT_TRUE(w.mouse.start(w.loose, target));
+    EXPECT_FALSE(w.mouse.enter(target));
     EXPECT_EQ(w.window.DragTargetNode, nullptr);
     EXPECT_FALSE(w.window.DropHiliteNode.isValid());
     const QImage shot = tree->viewport()->grab().toImage();
@@ -503,27 +465,22 @@ TEST(ExplorerDragDrop, ADragByAUserWithoutTheMergeRightMarksNoRow)
 }
 
 // A drop whose data names another row than the explorer's current node is not the explorer's
-// own drag: it opens nothing.
+// own drag (another window's tree started it): it opens nothing.
 TEST(ExplorerDragDrop, ADropOfRowsFromElsewhereIsRefused)
 {
     DragWorld w;
     QTreeWidget* tree = w.window.treProcessExplorer;
-    ASSERT_TRUE(w.dragOnto(w.loose, w.stock));
-    QMimeData* foreignRows = tree->model()->mimeData({tree->model()->index(0, 0)});
-    ASSERT_NE(foreignRows, nullptr);
-    bool shown = false;
-    QTimer::singleShot(0, &w.window, [&] {
-        shown = frmMerge && frmMerge->isVisible();
-        if (shown)
-            frmMerge->done(QDialog::Rejected);
-    });
-    const QPoint target = tree->visualItemRect(w.stock).center();
-    QDropEvent dropped(QPointF(target), Qt::CopyAction, foreignRows, Qt::LeftButton, {});
-    QApplication::sendEvent(tree->viewport(), &dropped);
-    QCoreApplication::processEvents();
-    EXPECT_FALSE(shown);
+    // The model is the current node, pressed by the user; that drag is let go where it started.
+    ASSERT_TRUE(w.mouse.start(w.loose, tree->visualItemRect(w.loose).center() + QPoint(0, 1)));
+    w.mouse.cancel();
+    ASSERT_EQ(w.window.Services.ProcessExplorer.CurrentNode, w.loose);
+    w.mouse.carry(std::unique_ptr<QMimeData>(tree->model()->mimeData({tree->model()->index(0, 0)})));
+    ASSERT_NE(w.mouse.data(), nullptr);
+    EXPECT_TRUE(w.mouse.enter(tree->visualItemRect(w.stock).center())) << "over the rows the rules alone decide";
+    EXPECT_FALSE(w.drop(true)) << "the drop opens no dialog";
     EXPECT_EQ(w.loose->parent(), w.sales);
-    delete foreignRows;
+    EXPECT_EQ(w.field(QStringLiteral("SELECT GroupID FROM dbModel WHERE ModelID = :I"), w.id("M-LOOSE")),
+              w.id("G-SALES"));
 }
 
 }  // namespace

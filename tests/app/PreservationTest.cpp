@@ -29,6 +29,7 @@
 #include "support/ChatTestServer.h"
 #include "xpdlimport/FormImportVisio.h"
 #include "util/kfgText.h"
+#include "support/ExplorerMouseDrag.h"
 #include "support/ModalSupport.h"
 #include "xpdlimport/FormImportBPMN.h"
 #include "xpdlimport/FormImportXPDL.h"
@@ -38,7 +39,6 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QCheckBox>
-#include <QFileDialog>
 #include <QDeadlineTimer>
 #include <QFileDialog>
 #include <QListWidget>
@@ -616,6 +616,17 @@ public:
     }
 
     template <typename Dialog>
+    std::shared_ptr<bool> onModalReady(std::function<bool(Dialog*)> pReady, std::function<void(Dialog*)> pSteps)
+    {
+        auto shown = std::make_shared<bool>(false);
+        vimotest::onModalReady<Dialog>(&mdi(), pReady, [shown, pSteps](Dialog* pDialog) {
+            *shown = true;
+            pSteps(pDialog);
+        });
+        return shown;
+    }
+
+    template <typename Dialog>
     std::shared_ptr<bool> onModal(std::function<void(Dialog*)> pSteps)
     {
         auto shown = std::make_shared<bool>(false);
@@ -762,35 +773,27 @@ void clickAway(Session& pSession, const char* pNode)
     ASSERT_EQ(pSession.model(), nullptr) << "the click closes the model";
 }
 
-// The model's node dragged onto the other project's node: the copy dialog, confirmed.
+// The node dragged by mouse onto the other project's node: the copy dialog, confirmed.
 void dragOnto(Session& pSession, const char* pSource, const char* pTarget)
 {
     ASSERT_TRUE(pSession.client().click(preserveId("D2")));  // loads the target project
     ASSERT_TRUE(pSession.client().click(preserveId("D1")));
     ASSERT_TRUE(pSession.client().click(preserveId(pSource)));
-    TfrmMDI& w = pSession.mdi();
-    QTreeWidget* tree = w.treProcessExplorer;
+    QTreeWidgetItem* source = pSession.client().node(preserveId(pSource));
     QTreeWidgetItem* target = pSession.client().node(preserveId(pTarget));
     ASSERT_NE(target, nullptr);
-    tree->scrollToItem(target);
-    w.DragLastScrollMs = QDateTime::currentMSecsSinceEpoch() + 3600 * 1000;
-    const QPoint at = tree->visualItemRect(target).center();
-    ASSERT_TRUE(w.treProcessExplorerDragOver(tree, at.x(), at.y(), TfrmMDI::DragEnter)) << "the drop is offered";
-    bool shown = false;
-    QTimer::singleShot(0, &w, [&] {
-        TfrmMerge* dialog = frmMerge;
-        shown = dialog && dialog->isVisible();
-        if (!shown)
-            return;
-        QTest::mouseClick(dialog->btnYes, Qt::LeftButton);
-        if (dialog->isVisible()) {
-            ADD_FAILURE() << "the copy dialog stayed open: " << dialog->LastErrorText.toStdString();
-            dialog->done(QDialog::Rejected);
+    vimotest::ExplorerMouseDrag mouse(pSession.mdi());
+    ASSERT_TRUE(mouse.onto(source, target)) << "the drop is offered";
+    const auto shown = pSession.onModal<TfrmMerge>([](TfrmMerge* pDialog) {
+        QTest::mouseClick(pDialog->btnYes, Qt::LeftButton);
+        if (pDialog->isVisible()) {
+            ADD_FAILURE() << "the copy dialog stayed open: " << pDialog->LastErrorText.toStdString();
+            pDialog->done(QDialog::Rejected);
         }
     });
-    w.treProcessExplorerDragDrop(tree, at.x(), at.y());
-    w.treProcessExplorerEndDrag();
-    ASSERT_TRUE(shown);
+    mouse.drop();
+    mouse.release();
+    ASSERT_TRUE(*shown) << "the drop shows the copy dialog";
     ASSERT_TRUE(frmMerge->cResult) << frmMerge->LastErrorText.toStdString();
 }
 
@@ -798,12 +801,10 @@ void reorganise(Session& pSession)
 {
     ASSERT_TRUE(pSession.client().click(preserveId("D1")));
     pSession.Env.Messages.clear();
-    const auto shown = pSession.onModal<TfrmReorganize>([](TfrmReorganize* pDialog) {
-        QDeadlineTimer deadline(20000);
-        while (!pDialog->btnClose->isEnabled() && !deadline.hasExpired())
-            QTest::qWait(20);
-        QTest::mouseClick(pDialog->btnClose, Qt::LeftButton);
-    });
+    // The user presses OK once the run is over and the button is enabled again.
+    const auto shown = pSession.onModalReady<TfrmReorganize>(
+        [](TfrmReorganize* pDialog) { return pDialog->RunDone && pDialog->btnClose->isEnabled(); },
+        [](TfrmReorganize* pDialog) { QTest::mouseClick(pDialog->btnClose, Qt::LeftButton); });
     // The confirmation is answered Yes.
     pSession.trigger("actProjectReorganize");
     ASSERT_TRUE(*shown);
@@ -823,10 +824,8 @@ void deleteOneObject(Session& pSession)
 void defragment(Session& pSession)
 {
     ASSERT_TRUE(pSession.client().click(preserveId("D1")));
-    const auto shown = pSession.onModal<TfrmDefrag>([](TfrmDefrag* pDialog) {
-        QDeadlineTimer deadline(20000);
-        while (!pDialog->RunDone && !deadline.hasExpired())
-            QTest::qWait(20);
+    const auto shown = pSession.onModalReady<TfrmDefrag>([](TfrmDefrag* pDialog) { return pDialog->RunDone; },
+                                                         [](TfrmDefrag* pDialog) {
         EXPECT_TRUE(pDialog->RunStarted) << "the run looked at the project";
         EXPECT_FALSE(pDialog->RunFailed);
         EXPECT_TRUE(vimotest::activate(pDialog));

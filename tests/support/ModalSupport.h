@@ -40,6 +40,26 @@ void onModal(QObject* pOwner, std::function<void(Dialog*)> pSteps)
     timer->start();
 }
 
+// Runs the steps on the next modal dialog of the class once it shows and pReady finds it ready
+// (once). A dialog that does its work from its own timer and keeps the window drawn meanwhile
+// runs this timer inside that work: steps that waited there for the work to end would wait for
+// ever, so the waiting is the timer's, between its ticks.
+template <typename Dialog>
+void onModalReady(QObject* pOwner, std::function<bool(Dialog*)> pReady, std::function<void(Dialog*)> pSteps)
+{
+    auto* timer = new QTimer(pOwner);
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, pReady, pSteps] {
+        auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible() || !pReady(dialog))
+            return;
+        timer->stop();
+        timer->deleteLater();
+        pSteps(dialog);
+    });
+    timer->start();
+}
+
 // Runs the steps on every modal dialog of the class that shows while pOwner lives, or until the
 // returned timer is stopped.
 template <typename Dialog>
