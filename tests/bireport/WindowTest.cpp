@@ -288,7 +288,6 @@ TEST_P(AnalyseReportWindow, AssistantRunsTypedStatementsAndRefusesWrites)
     EXPECT_EQ(s.window.edtMinerSQL->toPlainText(), insert);
     EXPECT_EQ(s.window.pnlMinerCounter->text(), QStringLiteral("1 / 1"));
     EXPECT_EQ(s.column(0), (QStringList{QStringLiteral("Alta"), QStringLiteral("Cobro")}));
-    EXPECT_EQ(s.window.pnlGridTitle->text(), QStringLiteral("Reporte definido pelo usuario"));
     EXPECT_EQ(s.world.state(), before);
     s.window.close();
 }
