@@ -172,7 +172,7 @@ TEST_P(ProcessReportEndToEnd, RibbonButtonOpensTheWindowAndTheWizardsReportsFill
     clock.start();
     QTest::mouseClick(button, Qt::LeftButton);
 
-    ASSERT_TRUE(reportShownFirst);
+    ASSERT_TRUE(reportShownFirst) << world.messages.texts.join(u'|').toStdString();
     // Half a second after the window (a coarse timer may fire a little early).
     EXPECT_GE(wizardAfter, 450);
     EXPECT_EQ(sourceText, QStringLiteral("Alta"));
