@@ -640,6 +640,10 @@ public:
     // The report wizard, made on first use and kept for the whole run.
     class TfrmWizardProcess* frmWizardProcess = nullptr;
     class TfrmWizardProcess* FWizardProcess();
+    // The analysis report window, made on first use with its wizard link bound to the wizard
+    // above, and kept for the whole run.
+    class TfrmAnalyseReport* frmAnalyseReport = nullptr;
+    class TfrmAnalyseReport* FAnalyseReport();
     // Saves the open model and opens the process report for the explorer's scope, with the
     // user's rights 23 (print), 24 (export to Excel) and 25 (own SQL).
     void actReportProcessExecute(QObject* pSender);

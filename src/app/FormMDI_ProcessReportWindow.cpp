@@ -1,36 +1,49 @@
-// Opening the process report. Until the analysis report window exists, the command hands the
-// scope straight to the report wizard, which composes the report the window will run; the window
-// replaces this file.
+// Opening the process report: the analysis report window, bound to the report wizard, which it
+// shows itself half a second after it opens.
 
 #include "app/FormMDI.h"
 
+#include "bireport/FormAnalyseReport.h"
 #include "bireport/FormWizardProcess.h"
-#include "repository/kfgRecords.h"
 
 #include <QApplication>
+
+TfrmAnalyseReport* TfrmMDI::FAnalyseReport()
+{
+    if (frmAnalyseReport)
+        return frmAnalyseReport;
+    frmAnalyseReport = new TfrmAnalyseReport(this);
+    TfrmWizardProcess* wizard = FWizardProcess();
+    kReportWizardLink& link = frmAnalyseReport->Wizard;
+    link.cSetSource = [wizard](const QString& pDatabaseID, const QString& pGroupID, const QString& pModelID,
+                               const QString& pDatabaseName, const QString& pGroupName, const QString& pModelName) {
+        return wizard->cSetSource(pDatabaseID, pGroupID, pModelID, pDatabaseName, pGroupName, pModelName);
+    };
+    link.cApplySkin = [this, wizard] { wizard->cApplySkin(AppSkin.cDialogSkin()); };
+    link.ShowModal = [wizard] { wizard->exec(); };
+    link.Results = [wizard] {
+        kReportWizardResult result;
+        result.Ok = wizard->ResultOk;
+        result.Title = wizard->ResultTitle;
+        result.Select = wizard->ResultSelect;
+        result.From = wizard->ResultFrom;
+        result.Where = wizard->ResultWhere;
+        result.OrderBy = wizard->ResultOrderBy;
+        return result;
+    };
+    return frmAnalyseReport;
+}
 
 void TfrmMDI::FShowProcessReport(bool pMayPrint, bool pMayExport, bool pMayCustomiseSQL, const QString& pDatabaseID,
                                  const QString& pGroupID, const QString& pModelID, int pLevel, const QRect& pGeometry)
 {
-    (void)pMayPrint;
-    (void)pMayExport;
-    (void)pMayCustomiseSQL;
-    (void)pGeometry;
-    const bool databaseDefined = !pDatabaseID.isEmpty();
-    const bool groupDefined = pLevel >= -1 && !pGroupID.isEmpty();
-    const bool modelDefined = pLevel >= 0 && !pModelID.isEmpty();
-    AdoQuery* names = &Services.qryAux1;
-    const QString databaseID = databaseDefined ? pDatabaseID : QString();
-    const QString groupID = groupDefined ? pGroupID : QString();
-    const QString modelID = modelDefined ? pModelID : QString();
-    const QString databaseName =
-        databaseDefined ? kfgGetDatabaseName(names, databaseID) : QStringLiteral("Database not defined");
-    const QString groupName = groupDefined ? kfgGetGroupName(names, groupID) : QStringLiteral("Group not defined");
-    const QString modelName = modelDefined ? kfgGetModelName(names, modelID) : QStringLiteral("Model not defined");
-    TfrmWizardProcess* wizard = FWizardProcess();
-    wizard->cSetSource(databaseID, groupID, modelID, databaseName, groupName, modelName);
-    wizard->cApplySkin(AppSkin.cDialogSkin());
+    TfrmAnalyseReport* report = FAnalyseReport();
+    report->cSetRights(pMayPrint, pMayExport, pMayCustomiseSQL);
+    report->cSetSource(pDatabaseID, pGroupID, pModelID, pLevel);
+    report->setGeometry(pGeometry);
+    // The hourglass is the caller's while the report is prepared; the window and the wizard it
+    // opens are worked with the normal cursor.
     QApplication::restoreOverrideCursor();
-    wizard->exec();
+    report->exec();
     QApplication::setOverrideCursor(Qt::WaitCursor);
 }

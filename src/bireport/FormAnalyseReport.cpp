@@ -69,12 +69,6 @@ void reportBackgroundFill(QWidget* pWidget, const QColor& pColour)
 
 }  // namespace
 
-TfrmAnalyseReport* frmAnalyseReport()
-{
-    static TfrmAnalyseReport* window = new TfrmAnalyseReport;
-    return window;
-}
-
 TfrmAnalyseReport::TfrmAnalyseReport(QWidget* pParent) : QDialog(pParent)
 {
     FormCreate();

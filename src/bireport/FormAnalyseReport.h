@@ -42,7 +42,7 @@ struct kReportWizardResult
     QString OrderBy;
 };
 
-// What this window asks of the report wizard. The wizard's window binds its members here:
+// What this window asks of the report wizard. The main window binds the wizard's members here:
 // cSetSource, cApplySkin (with the main window's skin), a modal show, ResultOk and the result
 // texts. Unbound, the window shows no wizard and repeats empty clauses.
 struct kReportWizardLink
@@ -62,6 +62,8 @@ struct kReportWizardLink
 // columns, and printing and exports of its rows.
 class TfrmAnalyseReport : public QDialog
 {
+    Q_OBJECT
+
 public:
     explicit TfrmAnalyseReport(QWidget* pParent = nullptr);
     ~TfrmAnalyseReport() override;
@@ -225,6 +227,3 @@ private:
     // Re-runs the stack's current statement after a refused one; its own failure is shown.
     void FRerunStack(bool pShowInEditor);
 };
-
-// The one analysis report window of the run, created on first use.
-TfrmAnalyseReport* frmAnalyseReport();

@@ -4,6 +4,7 @@
 
 #include "bireport/kBIGridModel.h"
 #include "platform/AdoError.h"
+#include "platform/AdoSqlText.h"
 #include "util/kfgDialogs.h"
 #include "util/kfgMessages.h"
 #include "util/kfgPrinter.h"
@@ -188,8 +189,19 @@ void TfrmAnalyseReport::actMinerStackExecuteExecute()
 
 bool TfrmAnalyseReport::FExecuteMinerSQL(bool pPush)
 {
-    if (!SQLQuery.cParseSQL(edtMinerSQL->toPlainText(), true))
+    const QString typed = edtMinerSQL->toPlainText();
+    const kClassSQLQuery kept = SQLQuery;
+    if (!SQLQuery.cParseSQL(typed, true))
         return false;
+    // The parse keeps only what follows the first "SELECT ", so a statement that would write
+    // (INSERT ... SELECT) is judged as typed, and refused as the session refuses it.
+    const bool mariadb = ReportConnection && ReportConnection->Driver() == AdoDriver::MariaDB;
+    const QString refusal = adoReadOnlyRefusal(typed, mariadb);
+    if (!refusal.isEmpty()) {
+        SQLQuery = kept;
+        kfgMessageError(QStringLiteral(" EXCEPCIÓN SQL \r\n \r\n Error al abrir la query:\r\n \r\n") + refusal);
+        return false;
+    }
     edtMinerSQL->setPlainText(SQLQuery.cGetSQL());
     if (!SQLQuery.cOpen(&ReportQuery)) {
         dsBI->cSetDataset(&ReportQuery);

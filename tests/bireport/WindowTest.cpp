@@ -276,10 +276,18 @@ TEST_P(AnalyseReportWindow, AssistantRunsTypedStatementsAndRefusesWrites)
     }
     // After a refused statement the stack's current one ran again.
     EXPECT_EQ(s.window.dbgBI->model()->rowCount(), 2);
-    // An INSERT ... SELECT runs as its SELECT alone.
-    s.window.edtMinerSQL->setPlainText(QStringLiteral("INSERT INTO dbModel (Name) SELECT Name FROM dbGroup"));
+    // An INSERT ... SELECT is refused as typed with the open error, not run as the SELECT inside
+    // it: the editor, the stack and the grid stay as they were.
+    const QString insert = QStringLiteral("INSERT INTO dbModel (Name) SELECT Name FROM dbGroup");
+    s.world.messages.texts.clear();
+    s.window.edtMinerSQL->setPlainText(insert);
     QTest::mouseClick(s.window.btnMinerExecute, Qt::LeftButton);
-    EXPECT_EQ(s.window.edtMinerSQL->toPlainText(), QStringLiteral("SELECT Name FROM dbGroup"));
+    ASSERT_EQ(s.world.messages.texts.size(), 1);
+    EXPECT_TRUE(s.world.messages.texts[0].startsWith(QStringLiteral(" EXCEPCIÓN SQL \r\n \r\n Error al abrir la query:")))
+        << s.world.messages.texts[0].toStdString();
+    EXPECT_EQ(s.window.edtMinerSQL->toPlainText(), insert);
+    EXPECT_EQ(s.window.pnlMinerCounter->text(), QStringLiteral("1 / 1"));
+    EXPECT_EQ(s.column(0), (QStringList{QStringLiteral("Alta"), QStringLiteral("Cobro")}));
     EXPECT_EQ(s.world.state(), before);
     s.window.close();
 }

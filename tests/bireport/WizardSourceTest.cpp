@@ -2,6 +2,7 @@
 // whether the filter lists are reloaded; and the main window's process-report command.
 
 #include "app/ExplorerWorld.h"
+#include "bireport/FormAnalyseReport.h"
 #include "bireport/FormWizardProcess.h"
 #include "bireport/WizardWorld.h"
 #include "support/ModalSupport.h"
@@ -12,6 +13,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QFrame>
+#include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QRadioButton>
@@ -121,8 +123,8 @@ TEST(WizardSource, ReportTypeSwitchKeepsTheHiddenChoices)
     w.hide();
 }
 
-// The ribbon's process-report button saves, hands the explorer's selection over and shows the
-// wizard over the main window; the cursor is back afterwards.
+// The ribbon's process-report button saves, hands the explorer's selection over and opens the
+// analysis report, which shows the wizard; the cursor is back afterwards.
 TEST(ProcessReportCommand, TheRibbonButtonOpensTheReportForTheSelection)
 {
     explorertest::World world;
@@ -148,6 +150,16 @@ TEST(ProcessReportCommand, TheRibbonButtonOpensTheReportForTheSelection)
     ASSERT_NE(button, nullptr);
     ASSERT_TRUE(button->isEnabled());
 
+    // The wizard comes over the report window; once it is closed the report window is left.
+    bool reportClosed = false;
+    auto closeReport = [&] {
+        reportClosed = false;
+        vimotest::onModal<TfrmAnalyseReport>(&world.window, [&](TfrmAnalyseReport* pReport) {
+            vimotest::activate(pReport);
+            QTest::keyClick(pReport, Qt::Key_Escape);
+            reportClosed = true;
+        });
+    };
     bool shown = false;
     QString source, title;
     bool single = false;
@@ -158,9 +170,11 @@ TEST(ProcessReportCommand, TheRibbonButtonOpensTheReportForTheSelection)
         single = pShown->rdbModelSingle->isChecked();
         title = pShown->ResultTitle;
         QTest::mouseClick(pShown->btnClose, Qt::LeftButton);
+        closeReport();
     });
     QTest::mouseClick(button, Qt::LeftButton);
     EXPECT_TRUE(shown);
+    EXPECT_TRUE(reportClosed);
     EXPECT_EQ(source, QStringLiteral("Alta"));
     EXPECT_TRUE(single);
     EXPECT_EQ(title, QStringLiteral("Reporte de objetos del modelo: Alta"));
@@ -174,11 +188,13 @@ TEST(ProcessReportCommand, TheRibbonButtonOpensTheReportForTheSelection)
         vimotest::activate(pShown);
         again = pShown->rdbModelSingle->isChecked();
         QTest::keyClick(pShown, Qt::Key_Escape);
+        closeReport();
     });
     world.window.cAction(QStringLiteral("actReportProcess"))->setEnabled(true);
     vimotest::activate(&world.window);
     QTest::keyClick(&world.window, Qt::Key_F10);
     EXPECT_TRUE(again);
+    EXPECT_TRUE(reportClosed);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     world.window.hide();
     kfgRegisterSystemWindows(nullptr, nullptr);
