@@ -203,7 +203,11 @@ TEST_P(ProcessReportEndToEnd, RibbonButtonOpensTheWindowAndTheWizardsReportsFill
                        "WHERE g.DatabaseID = ? AND c.ConnectorType = ?"),
         {world.projectId, WizardWorld::Soporta});
     ASSERT_EQ(cxnExpected.size(), 1);
-    EXPECT_EQ(cxnRows, cxnExpected);
+    // The grid shows a text's line breaks as blanks ("Atividade manual" is stored on two lines).
+    QStringList cxnShown;
+    for (QString row : cxnExpected)
+        cxnShown << row.replace(QStringLiteral("\r\n"), QStringLiteral(" ")).replace(u'\n', u' ').replace(u'\r', u' ');
+    EXPECT_EQ(cxnRows, cxnShown);
     EXPECT_EQ(cxnTitle, QStringLiteral("Reporte relaciones del proyecto: Ventas"));
     EXPECT_GT(cxnTextPixels, 20);
     window.hide();
