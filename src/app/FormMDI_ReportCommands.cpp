@@ -10,9 +10,12 @@
 void TfrmMDI::FConnectReportCommands()
 {
     // Through FConnectCommand, which marks the action as having its work: a plain connection
-    // left both commands switched off on the ribbon.
+    // left the commands switched off on the ribbon.
     FConnectCommand(QStringLiteral("actReportFad"), [this](QObject* pSender) { actReportFadExecute(pSender); });
     FConnectCommand(QStringLiteral("actReportRaci"), [this](QObject* pSender) { actReportRaciExecute(pSender); });
+    FConnectCommand(QStringLiteral("actReportProcess"), [this](QObject* pSender) { actReportProcessExecute(pSender); });
+    if (QAction* process = cAction(QStringLiteral("actReportProcess")))
+        process->setShortcut(QKeySequence(Qt::Key_F10));
 }
 
 TfrmReportFADs* TfrmMDI::FReportFADs()
