@@ -124,13 +124,9 @@ bool asRule(int pCode, const asInputs& x)
 // exports. Each is enabled again by connecting its handler through
 // TfrmMDI::FConnectCommand; the name may then leave this list.
 constexpr const char* kCommandsBuiltLater[] = {
-    "actBackupRestore",         "actImportProjExcel",
-    "actImportExcel",           "actImportVisio",             "actImportXPDL",
-    "actImportBPMN",            "actExportXpdl",              "actExportWebsite",
-    "actExportPowerpoint",      "actExportVisio",             "actExportWord",
-    "actExportCustomWord_PDD",  "actExportCustomWord_GAP",    "actExportCustomWord_Welbo",
-    "actExportCustomWord_Morvaine", "actExportCustomWord_Ezzar",
-    "actProjectCreate_Dimensions", "actProjectCreate_Groups"};
+    "actImportProjExcel",      "actImportExcel",          "actExportWebsite",         "actExportPowerpoint",
+    "actExportVisio",          "actExportWord",           "actExportCustomWord_PDD",  "actExportCustomWord_GAP",
+    "actExportCustomWord_Welbo", "actExportCustomWord_Morvaine", "actExportCustomWord_Ezzar"};
 
 }  // namespace
 

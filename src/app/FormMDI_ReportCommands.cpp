@@ -10,7 +10,7 @@
 void TfrmMDI::FConnectReportCommands()
 {
     // Through FConnectCommand, which marks the action as having its work: a plain connection
-    // left both commands switched off on the ribbon.
+    // left the commands switched off on the ribbon.
     FConnectCommand(QStringLiteral("actReportFad"), [this](QObject* pSender) { actReportFadExecute(pSender); });
     FConnectCommand(QStringLiteral("actReportRaci"), [this](QObject* pSender) { actReportRaciExecute(pSender); });
     FConnectCommand(QStringLiteral("actReportProcess"), [this](QObject* pSender) { actReportProcessExecute(pSender); });

@@ -3,15 +3,13 @@
 #include "app/kClassMainServices.h"
 #include "diagram/kfgSymbolServices.h"
 #include "editor/TfrmModel.h"
-#include "editor/kClassUndo.h"
 #include "exchange/kfgExchangeForms.h"
-#include "platform/AdoConnection.h"
-#include "platform/AdoTransaction.h"
 #include "util/kfgControls.h"
 #include "util/kfgForms.h"
 #include "util/kfgMessages.h"
 #include "util/kfgSettings.h"
 #include "util/kfgTitles.h"
+#include "xpdlimport/kfgImportTransaction.h"
 
 #include <QAction>
 #include <QApplication>
@@ -27,8 +25,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-#include <stdexcept>
 
 namespace {
 
@@ -394,37 +390,25 @@ void TfrmImportModelFile::actExecuteExecute()
     LastFailure.clear();
 
     kClassMainServices* services = kfgMainServices();
-    TfrmModel* window = FModelWindow();
-    // The window's own state as well, in case the main window's snapshot cannot be put back.
-    kClassUndo own;
-    if (window)
-        own.cCapture(window, QStringLiteral("Import"));
     // One transaction for the whole import: the autosave waits for its end, and an import that
-    // breaks off leaves nothing of itself in the repository.
-    try {
-        if (!services || !services->pConnection)
-            throw std::runtime_error("no repository");
-        Placement.FailureText.clear();
-        AdoTransaction transaction(*services->pConnection);
-        FPlacementPrepare();
-        LastRunOK = FImportRun();
-        if (Placement.FailureText.isEmpty())
-            transaction.cCommit();
-        else
-            LastFailure = Placement.FailureText;
-    } catch (const std::exception& error) {
-        LastRunOK = false;
-        LastFailure = QStringLiteral("La importación no pudo completarse: ") + QString::fromUtf8(error.what())
-                      + QStringLiteral("\r\n\r\nEl modelo queda como estaba antes.");
-    } catch (...) {
-        LastRunOK = false;
-        LastFailure = QStringLiteral("La importación no pudo completarse.\r\n\r\nEl modelo queda como estaba antes.");
-    }
+    // breaks off leaves nothing of itself in the repository nor in the window.
+    const kImportOutcome outcome =
+        kfgImportInTransaction(services ? services->pConnection : nullptr, FModelWindow(), WindowBefore, [this] {
+            Placement.FailureText.clear();
+            FPlacementPrepare();
+            LastRunOK = FImportRun();
+            return Placement.FailureText;
+        });
+    if (outcome.Thrown)
+        LastFailure = outcome.Failure.isEmpty()
+                          ? QStringLiteral("La importación no pudo completarse.\r\n\r\nEl modelo queda como estaba antes.")
+                          : QStringLiteral("La importación no pudo completarse: ") + outcome.Failure
+                                + QStringLiteral("\r\n\r\nEl modelo queda como estaba antes.");
+    else
+        LastFailure = outcome.Failure;
     barExecution->hide();
     if (!LastFailure.isEmpty()) {
         LastRunOK = false;
-        if (window && window == FModelWindow() && !(WindowBefore && WindowBefore->cPutBack(window)))
-            own.cPutBack(window);
         QApplication::restoreOverrideCursor();
         FShowMessage(QString());
         kfgMessageError(LastFailure);

@@ -8,7 +8,6 @@
 #include "methodology/kClassMethodology.h"
 #include "platform/AdoConnection.h"
 #include "platform/AdoQuery.h"
-#include "platform/AdoTransaction.h"
 #include "platform/office/kVsdxDocument.h"
 #include "repository/kfgRecords.h"
 #include "diagram/kfgSymbolServices.h"
@@ -20,6 +19,7 @@
 #include "util/kfgSplit.h"
 #include "util/kfgText.h"
 #include "util/kfgTitles.h"
+#include "xpdlimport/kfgImportTransaction.h"
 
 #include <QAction>
 #include <QApplication>
@@ -632,23 +632,17 @@ bool TfrmImportVisio::FRunInTransaction(const std::function<void()>& pSteps)
     AdoQuery* query = window ? window->cQuery() : nullptr;
     if (!window || !query || !query->Connection())
         return false;
-    QString reason;
-    window->cJournalBegin();
-    try {
-        AdoTransaction transaction(*query->Connection());
+    const kImportOutcome outcome = kfgImportInTransaction(query->Connection(), window, nullptr, [&pSteps] {
         pSteps();
-        transaction.cCommit();
-        window->cJournalCommit();
+        return QString();
+    });
+    if (outcome.Kept)
         return true;
-    } catch (const std::exception& error) {
-        reason = QString::fromUtf8(error.what());
-    } catch (...) {
-        reason = QStringLiteral("Unexpected error on TfrmImportVisio::actExecuteExecute");
-    }
-    // The transaction's scope has rolled the repository back; the controls made meanwhile go.
-    window->cJournalRollback();
     for (kShapeRow& row : ShapeTable)
         row.Object = nullptr;
+    const QString reason = outcome.Failure.isEmpty()
+                               ? QStringLiteral("Unexpected error on TfrmImportVisio::actExecuteExecute")
+                               : outcome.Failure;
     kfgLogError(reason);
     QApplication::restoreOverrideCursor();
     kfgMessageError(MsgImportFailed + reason);

@@ -161,9 +161,8 @@ public:
     void FRuleRemove(const QString& pMaster);
     // The item of lisObjVisio equal to the name (case counts); -1 when none.
     int FShapeFind(const QString& pMaster) const;
-    // Runs the import steps as one unit: the repository in one transaction and the model
-    // window's controls under its journal. An error rolls both back, clears the shapes'
-    // objects and is shown; false then.
+    // Runs the import steps as one unit (kfgImportInTransaction). An error rolls the repository
+    // and the window back, clears the shapes' objects and is shown; false then.
     bool FRunInTransaction(const std::function<void()>& pSteps);
 
 protected:

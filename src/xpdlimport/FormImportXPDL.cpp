@@ -63,16 +63,6 @@ private:
     kClassXPDLImport& FReader;
 };
 
-// The reader's passes fill the tables from the open file; a reader without them reads nothing.
-template <typename Reader>
-bool xpdlReadTables(Reader& pReader, QProgressBar* pBar)
-{
-    if constexpr (requires { pReader.cFile_Read(pBar); })
-        return pReader.cFile_Read(pBar);
-    else
-        return false;
-}
-
 void xpdlEmptyTables(kClassXPDLImport& pReader)
 {
     for (int32_t* counter :
@@ -96,7 +86,7 @@ TfrmImportXPDL::TfrmImportXPDL(QWidget* pParent)
     Placement.Source = FSource.get();
     // The open model window at each use.
     Placement.ModelWindow = [] { return FModelWindow(); };
-    OnReadTables = [](kClassXPDLImport& pReader, QProgressBar* pBar) { return xpdlReadTables(pReader, pBar); };
+    OnReadTables = [](kClassXPDLImport& pReader, QProgressBar* pBar) { return pReader.cFile_Read(pBar); };
     FSetCaptions();
 }
 

@@ -199,19 +199,27 @@ TEST(ActionStates, UndoAndRedoFollowTheModelsHistory)
 TEST(ActionStates, CommandsWithoutTheirWorkStayOffUntilAHandlerIsConnected)
 {
     asWorld world;
+    // The imports need a model that may be edited: an empty BPMN model is open.
+    world.model->ModelType = 150;
+    world.window.ModelEditable = true;
     world.window.FUpdateActions();
     const char* const later[] = {
-        "actImportProjExcel",      "actImportExcel",
-        "actImportVisio",        "actImportXPDL",           "actImportBPMN",               "actExportXpdl",
-        "actExportWebsite",      "actExportPowerpoint",     "actExportVisio",              "actExportWord",
-        "actExportCustomWord_PDD", "actExportCustomWord_GAP", "actExportCustomWord_Welbo",  "actExportCustomWord_Morvaine",
-        "actExportCustomWord_Ezzar"};
+        "actImportProjExcel",      "actImportExcel",          "actExportWebsite",           "actExportPowerpoint",
+        "actExportVisio",          "actExportWord",           "actExportCustomWord_PDD",    "actExportCustomWord_GAP",
+        "actExportCustomWord_Welbo", "actExportCustomWord_Morvaine", "actExportCustomWord_Ezzar"};
     for (const char* name : later)
         EXPECT_FALSE(world.enabled(name)) << name;
     // Commands whose work exists keep their rules.
-    for (const char* name : {"actReportProcess", "actReportFad", "actReportRaci", "actEditFind", "actFileRefresh", "actProjectCreate_Empty", "actProjectCreate_Dimensions",
-                             "actProjectCreate_Groups", "actMvimoMethodology", "actBackupCreate", "actBackupRestore"})
+    for (const char* name :
+         {"actReportProcess", "actReportFad", "actReportRaci", "actEditFind", "actFileRefresh", "actProjectCreate_Empty",
+          "actProjectCreate_Dimensions", "actProjectCreate_Groups", "actMvimoMethodology", "actBackupCreate",
+          "actBackupRestore", "actImportVisio", "actImportXPDL", "actImportBPMN", "actExportXpdl"})
         EXPECT_TRUE(world.enabled(name)) << name;
+    // Those the list kept off until now have their handler connected.
+    for (const char* name : {"actReportProcess", "actProjectCreate_Dimensions", "actProjectCreate_Groups",
+                             "actBackupRestore", "actImportVisio", "actImportXPDL", "actImportBPMN", "actExportXpdl"})
+        EXPECT_TRUE(TfrmMDI::FCommandHasHandler(world.window.cAction(QLatin1String(name)))) << name;
+    EXPECT_EQ(world.window.cAction(QStringLiteral("actReportProcess"))->shortcut(), QKeySequence(Qt::Key_F10));
 
     int runs = 0;
     ASSERT_TRUE(world.window.FConnectCommand(QStringLiteral("actExportWebsite"), [&runs](QObject*) { ++runs; }));
