@@ -57,29 +57,16 @@ TfrmImportBackup::TfrmImportBackup(QWidget* pParent)
         methodology = &services->Methodology;
     }
 
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(3, 3, 3, 3);
-    pnlForm = kfgExchangePanel(this, QStringLiteral("pnlForm"));
-    outer->addWidget(pnlForm);
-    auto* column = new QVBoxLayout(pnlForm);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(6);
-
-    pnlMenu = kfgExchangePanel(pnlForm, QStringLiteral("pnlMenu"));
-    pnlMenu->installEventFilter(this);
-    auto* menu = new QHBoxLayout(pnlMenu);
-    menu->setContentsMargins(8, 4, 4, 4);
-    lblFormTitle = kfgExchangeText(pnlMenu, QStringLiteral("lblFormTitle"));
-    lblFormTitle->installEventFilter(this);
-    menu->addWidget(lblFormTitle, 1);
+    const kExchangeFrame frame = kfgExchangeFrame(this);
+    pnlForm = frame.pnlForm;
+    pnlMenu = frame.pnlMenu;
+    lblFormTitle = frame.lblFormTitle;
+    QHBoxLayout* menu = frame.Menu;
+    QVBoxLayout* column = frame.Column;
+    QHBoxLayout* blocks = frame.Blocks;
     btnSave = kfgBarButton(pnlMenu, menu, "btnSave");
     btnHelp = kfgBarButton(pnlMenu, menu, "btnHelp");
     btnClose = kfgBarButton(pnlMenu, menu, "btnClose");
-    column->addWidget(pnlMenu);
-
-    auto* blocks = new QHBoxLayout;
-    blocks->setContentsMargins(6, 0, 6, 0);
-    column->addLayout(blocks, 1);
 
     // A block: its number and title, then two captioned panels.
     const auto block = [&](int pIndex) {

@@ -65,30 +65,17 @@ TfrmModel* TfrmImportModelFile::FModelWindow()
 
 void TfrmImportModelFile::FBuildWindow()
 {
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(3, 3, 3, 3);
-    pnlForm = kfgExchangePanel(this, QStringLiteral("pnlForm"));
-    outer->addWidget(pnlForm);
-    auto* column = new QVBoxLayout(pnlForm);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(6);
-
-    pnlMenu = kfgExchangePanel(pnlForm, QStringLiteral("pnlMenu"));
-    pnlMenu->installEventFilter(this);
-    auto* menu = new QHBoxLayout(pnlMenu);
-    menu->setContentsMargins(8, 4, 4, 4);
-    lblFormTitle = kfgExchangeText(pnlMenu, QStringLiteral("lblFormTitle"));
-    lblFormTitle->installEventFilter(this);
-    menu->addWidget(lblFormTitle, 1);
+    const kExchangeFrame frame = kfgExchangeFrame(this);
+    pnlForm = frame.pnlForm;
+    pnlMenu = frame.pnlMenu;
+    lblFormTitle = frame.lblFormTitle;
+    QHBoxLayout* menu = frame.Menu;
+    QVBoxLayout* column = frame.Column;
+    QHBoxLayout* blocks = frame.Blocks;
     btnExecute = kfgBarButton(pnlMenu, menu, "btnExecute");
     btnFilename = kfgBarButton(pnlMenu, menu, "btnFilename");
     btnHelp = kfgBarButton(pnlMenu, menu, "btnHelp");
     btnClose = kfgBarButton(pnlMenu, menu, "btnClose");
-    column->addWidget(pnlMenu);
-
-    auto* blocks = new QHBoxLayout;
-    blocks->setContentsMargins(6, 0, 6, 0);
-    column->addLayout(blocks, 1);
     std::array<QVBoxLayout*, 3> blockLayouts{};
     for (int i = 0; i < 3; ++i) {
         const QString n = QString::number(i + 1);
