@@ -265,19 +265,26 @@ TEST_P(WizardScopes, EachScopeReportsItsOwnModels)
         {"model and below", w.rdbModelList, {id("Alta detalle"), id("Alta fino")}},
         {"single model", w.rdbModelSingle, {id("Alta detalle")}},
     };
+    // Building the report closes the wizard; it is shown again before each set of clicks.
+    const auto shown = [&w] {
+        if (!w.isVisible())
+            w.show();
+        return QTest::qWaitForWindowExposed(&w);
+    };
     for (const auto& c : cases) {
-        c.radio->click();
+        ASSERT_TRUE(shown()) << c.name;
+        clickRadio(c.radio);
         QStringList marks;
         QList<QVariant> values;
         for (const QString& model : c.models) {
             marks << QStringLiteral("?");
             values << model;
         }
-        w.rdbReportTypeObj->click();
-        w.btnSelectNoneObjFieldsClick();
+        clickRadio(w.rdbReportTypeObj);
+        QTest::mouseClick(w.btnSelectNoneObjFields, Qt::LeftButton);
         for (int row : {0, 1, 4})
-            w.clbObjProperty->item(row)->setCheckState(Qt::Checked);
-        w.actSaveExecute();
+            wizardtest::clickCheck(w.clbObjProperty, row);
+        QTest::mouseClick(w.btnOpen, Qt::LeftButton);
         const QStringList objects = world.wizardRows(w);
         EXPECT_EQ(sorted(objects),
                   sorted(world.rows(QStringLiteral("SELECT g.Name, m.Name, o.Name FROM dbObjectOcc s "
@@ -289,9 +296,10 @@ TEST_P(WizardScopes, EachScopeReportsItsOwnModels)
         EXPECT_FALSE(objects.isEmpty()) << c.name;
         EXPECT_TRUE(firstColumnAscending(objects)) << c.name;
 
-        w.rdbReportTypeCxn->click();
-        w.btnSelectDefaultCxnFieldsClick();
-        w.actSaveExecute();
+        ASSERT_TRUE(shown()) << c.name;
+        clickRadio(w.rdbReportTypeCxn);
+        QTest::mouseClick(w.btnSelectDefaultCxnFields, Qt::LeftButton);
+        QTest::mouseClick(w.btnOpen, Qt::LeftButton);
         EXPECT_EQ(sorted(world.wizardRows(w)),
                   sorted(world.rows(
                       QStringLiteral("SELECT g.Name, m.Name, a.Name, t.Description, b.Name FROM dbConnectorOcc s "

@@ -265,9 +265,9 @@ TEST_P(WizardListsDb, FreeFieldCaptionsFollowTheObjectType)
     EXPECT_EQ(w.clbObjProperty->item(53)->text(), QStringLiteral("==== Texto personalizado 02"));
     EXPECT_EQ(w.clbObjProperty->item(111)->text(), QStringLiteral("Usuarios"));
     // The labels name the report's columns.
-    w.btnSelectNoneObjFieldsClick();
-    w.clbObjProperty->item(52)->setCheckState(Qt::Checked);
-    w.actSaveExecute();
+    QTest::mouseClick(w.btnSelectNoneObjFields, Qt::LeftButton);
+    clickCheck(w.clbObjProperty, 52);
+    QTest::mouseClick(w.btnOpen, Qt::LeftButton);
     EXPECT_EQ(w.ResultSelect, S(u"OBJ.FreeText01 AS Versión_del_sistema"));
     // A second type checked: the defaults again.
     w.show();
@@ -288,9 +288,9 @@ TEST_P(WizardListsDb, RelationshipTypeHintsFollowTheMouse)
     ASSERT_EQ(world.problem(), QString());
     TfrmWizardProcess w(&world.Services);
     ASSERT_TRUE(world.source(w, world.projectId));
-    w.rdbReportTypeCxnClick();
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    QTest::mouseClick(w.rdbReportTypeCxn, Qt::LeftButton, {}, QPoint(8, w.rdbReportTypeCxn->height() / 2));
     const int ejecuta = w.CxnTypeCode.indexOf(WizardWorld::Ejecuta);
     const int soporta = w.CxnTypeCode.indexOf(WizardWorld::Soporta);
     ASSERT_GE(ejecuta, 0);

@@ -60,7 +60,9 @@ TEST(WizardSource, ScopeAndListsFollowTheSourceHandedIn)
     // (The same project with the whole project checked keeps that scope; the user picks the group.)
     ASSERT_TRUE(world.source(w, world.north));
     EXPECT_TRUE(w.rdbDatabase->isChecked());
-    w.rdbGroupClick();
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    QTest::mouseClick(w.rdbGroup, Qt::LeftButton, {}, QPoint(8, w.rdbGroup->height() / 2));
     EXPECT_EQ(w.lblSource->toPlainText(), QStringLiteral("Grupo Norte"));
     ASSERT_TRUE(world.source(w, world.ids.value(QStringLiteral("Cobro"))));
     EXPECT_TRUE(w.rdbModelSingle->isChecked());
