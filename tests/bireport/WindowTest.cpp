@@ -27,9 +27,22 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
+
 using vimotest::DbBackend;
 
 namespace {
+
+// Picks an entry as a user does: the list opened and the entry clicked.
+void chooseInCombo(QComboBox* pCombo, int pRow)
+{
+    pCombo->showPopup();
+    QAbstractItemView* view = pCombo->view();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view->window()));
+    const QRect item = view->visualRect(view->model()->index(pRow, 0));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, item.center());
+    QApplication::processEvents();
+}
 
 // The object report as the wizard composes it for a project: one row per occurrence.
 kReportWizardResult objectReport(const QString& pProject)
@@ -341,17 +354,15 @@ TEST(AnalyseReportAssistant, EditorKeysEmptyStackExportAndColourCancel)
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("SELECT Name AS N FROM dbModel"));
 
     // "Seleccionar una color" with the colour dialog cancelled changes nothing.
-    s.window.cboChartColors->setCurrentIndex(3);
-    s.window.actChartViewColorsExecute();
+    chooseInCombo(s.window.cboChartColors, 3);
     const auto colours = s.window.BIChart.PointColors;
     EXPECT_EQ(s.window.BIChart.ColorCount, 3);
     kfgSetColorChooser([](TColor pStart) { return pStart; });
-    s.window.cboChartColors->setCurrentIndex(0);
-    s.window.actChartViewColorsExecute();
+    chooseInCombo(s.window.cboChartColors, 0);
     EXPECT_EQ(s.window.BIChart.ColorCount, 3);
     EXPECT_EQ(s.window.BIChart.PointColors, colours);
     kfgSetColorChooser([](TColor) { return TColor(0x0000FF); });
-    s.window.actChartViewColorsExecute();
+    chooseInCombo(s.window.cboChartColors, 0);
     EXPECT_EQ(s.window.BIChart.ColorCount, 1);
     EXPECT_EQ(s.window.BIChart.Color, QColor(255, 0, 0));
     kfgSetColorChooser({});
