@@ -39,6 +39,15 @@ public:
     bool cSetUser(const QString& pUserName, const QString& pMachineName);
     bool cReset();
 
+    // The workbook path, in calling order: read and check the workbook, then build the project.
+    bool cReadWorkbook(const QString& pFileName);
+    bool cImportStructure(bool pNormalizeNames, bool pAddIdentifier);
+
+    bool FTypeCode(const QString& pText, int& pCode, bool pDefault);
+    bool FPrepareObjects();
+    bool FDefaultObjectType(int pModelType, int& pObjectType, int& pObjectOccType);
+    int FLinkLevel(int pLevel);
+
     // The AI path, in calling order.
     bool cAiSetEnvironment(AdoQuery* pQuery, const QString& pMachineName, const QString& pUserName);
     bool cAiSetModelWindow(TfrmModel* pWindow);
