@@ -138,4 +138,20 @@ private:
     std::vector<kClassVimoShared*> FAccessMembers();
     bool FAnyStatementFailed();
     bool FAiBuildRows();
+
+    // The workbook reading: Excel's object is started for one read and quit before it returns.
+    bool FOpenWorkbook(const QString& pFileName);
+    void FCloseWorkbook();
+    bool FFindSheet(const QString& pName, int& pIndex);
+    // Selects the sheet by its Spanish or English name; pNameRead is its name as written.
+    bool FSelectSheet(const QString& pNameEs, const QString& pNameEn, QString& pNameRead);
+    bool FCheckTitles(const QStringList& pTitlesEs, const QStringList& pTitlesEn, int pMessage);
+    QString FCellText(int pColumn, int pRow);
+    bool FCellName(int pColumn, int pRow, QString& pName);
+    int FGroupIndex(const QString& pName) const;
+    bool FAddGroup(const QString& pProjectName, const QString& pGroupName);
+    bool FAddModel(const QString& pGroupName, const QString& pModelName, const QString& pModelType);
+    bool FReadProjectSheet();
+    bool FReadModelsSheet();
+    void FShowProgress(const QString& pText, int pCount);
 };
