@@ -164,6 +164,7 @@ bool Reader::read(const QString& pFile)
 {
     Shown.texts.clear();
     Plain.Texts.clear();
+    Log.cClear();
     return Importer.cReadWorkbook(pFile);
 }
 

@@ -3,6 +3,7 @@
 #include "aimodel/kClassVimoImporter.h"
 #include "support/OfficeTools.h"
 #include "support/RecordedMessages.h"
+#include "util/kLogRecorder.h"
 
 #include <QLabel>
 #include <QString>
@@ -30,6 +31,8 @@ struct Reader
     QLabel ProjectResult, ModelsResult, Groups, Models, Objects, Panel;
     vimotest::RecordedMessages Shown;
     officetest::MessageRecorder Plain;
+    // The reading passes nothing to the diagnostic hooks.
+    kLogRecorder Log;
     kClassVimoImporter Importer;
 };
 

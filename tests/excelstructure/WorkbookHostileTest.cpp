@@ -160,6 +160,7 @@ TEST(WorkbookHostile, FilesThatAreNoWorkbookGetTheOpenMessageAndWriteNothing)
         // One box, the importer's own: none from the workbook object.
         EXPECT_EQ(r.Shown.texts, QStringList{c.message});
         EXPECT_EQ(r.Plain.Texts, QStringList());
+        EXPECT_EQ(r.Log.cAllTexts(), QStringList());
         EXPECT_FALSE(r.Importer.ExcelStarted);
         EXPECT_FALSE(r.Importer.ReadyToImport);
         for (QLabel* label : {&r.ProjectResult, &r.ModelsResult, &r.Groups, &r.Models, &r.Objects})
@@ -200,6 +201,7 @@ TEST(WorkbookHostile, MutatedWorkbooksReadWithoutCrashOrWrite)
         ASSERT_FALSE(im.ExcelStarted);
         ASSERT_LE(r.Shown.texts.size(), 1) << "at most one box per read";
         ASSERT_EQ(r.Plain.Texts, QStringList());
+        ASSERT_EQ(r.Log.cAllTexts(), QStringList());
         ASSERT_LE(im.GroupCount, kClassVimoImporter::kGroupCapacity);
         ASSERT_EQ(im.GroupTable.size(), static_cast<size_t>(im.GroupCount));
         ASSERT_EQ(im.ModelTable.size(), static_cast<size_t>(im.ModelCount));

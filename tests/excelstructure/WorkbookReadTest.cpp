@@ -133,6 +133,7 @@ TEST(WorkbookRead, MixedCaseAndLanguageWorkbookKeepsEveryRowRule)
     ASSERT_TRUE(r.read(book(QStringLiteral("mixed.xlsx"))));
     EXPECT_EQ(r.Shown.texts, QStringList());
     EXPECT_EQ(r.Plain.Texts, QStringList());
+    EXPECT_EQ(r.Log.cAllTexts(), QStringList());
     kClassVimoImporter& im = r.Importer;
     EXPECT_TRUE(im.ReadyToImport);
     EXPECT_FALSE(im.ExcelStarted) << "Excel is quit before the read returns";
@@ -255,6 +256,7 @@ TEST(WorkbookRead, VerdictsAndMessagesOfRejectedAndBorderWorkbooks)
         EXPECT_EQ(r.Objects.text(), c.objects);
         EXPECT_EQ(r.Shown.texts, c.message.isEmpty() ? QStringList() : QStringList{c.message});
         EXPECT_EQ(r.Plain.Texts, QStringList());
+        EXPECT_EQ(r.Log.cAllTexts(), QStringList());
         EXPECT_LE(r.Importer.GroupCount, kClassVimoImporter::kGroupCapacity);
         EXPECT_EQ(r.Importer.GroupTable.size(), static_cast<size_t>(r.Importer.GroupCount));
     }
