@@ -4,6 +4,7 @@
 
 #include "support/ProjectWorld.h"
 #include "support/RepositoryDump.h"
+#include "support/QtPrintTo.h"
 #include "support/TestEnv.h"
 
 #include <gtest/gtest.h>

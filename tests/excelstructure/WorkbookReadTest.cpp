@@ -2,12 +2,17 @@
 // the rows kept, the message boxes, for workbooks made by openpyxl and by LibreOffice.
 #include "excelstructure/WorkbookBooks.h"
 
+#include "support/QtPrintTo.h"
 #include "support/TestEnv.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+
+#include <iterator>
 
 using wbtest::book;
 using wbtest::Reader;
@@ -344,4 +349,68 @@ print(json.dumps({}))
                                   {"Modelo Calc", "Inicio 开始", 1, 10, 5, 20, "A-1", "Primera"},
                                   {"Modelo Calc", "Paso dos", 2, 20, 146, 0, "", ""},
                               });
+}
+
+TEST(WorkbookRead, LevelRuleOverTheWholeModelsSheet)
+{
+    // Each sequence is one Models sheet from row 3: a digit is an object at that level, "M" a
+    // level-one model row. The rule holds across model rows: they do not reset it.
+    const struct
+    {
+        const char* rows;
+        int rejectedRow;  // 0 when accepted
+    } cases[] = {
+        {"M 1 2 3 2 3 1", 0},
+        {"M 1 2 3 4 5 5 4 1", 0},
+        {"M 1 1 2 2 3 1", 0},
+        {"M 1 M 2", 0},
+        {"M 1 2 M 3", 0},
+        {"1 2", 0},
+        {"M 1 3", 5},
+        {"M 2", 4},
+        {"2", 3},
+        {"M 1 2 4", 6},
+        {"M 1 2 3 1 3", 8},
+        {"M 1 M 1 M 3", 8},
+        {"M 1 2 3 4 5 M 1 3", 11},
+    };
+    QJsonArray sequences;
+    for (const auto& c : cases)
+        sequences.append(QString::fromLatin1(c.rows));
+    const QString folder = vimotest::newTempDir();
+    QString problem;
+    ASSERT_FALSE(officetest::python(QStringLiteral(R"PY(
+import json, os, sys, openpyxl
+for i, rows in enumerate(json.loads(sys.argv[2])):
+    wb = openpyxl.Workbook()
+    ws = wb.active; ws.title = 'Project'
+    for c, t in zip('BCDE', ['PROJECT NAME', 'GROUP NAME', 'MODEL NAME (LEVEL 1)', 'MODEL TYPE']): ws[c + '2'] = t
+    ws['B3'] = 'Proyecto'; ws['C3'] = 'Grupo'
+    ws = wb.create_sheet('Models')
+    for c, t in zip('BCHIJK', ['MODEL NAME (LEVEL 1)', 'OBJECT NAME AND LEVEL', 'OBJECT TYPE', 'DESCRIPTION', 'IDENTIFIER', 'OBJECT SUBLEVEL']): ws[c + '2'] = t
+    for r, item in enumerate(rows.split(), start=3):
+        if item == 'M': ws.cell(row=r, column=2, value='Modelo %d' % r)
+        else: ws.cell(row=r, column=2 + int(item), value='Objeto %d' % r)
+    wb.save(os.path.join(sys.argv[1], 'seq%02d.xlsx' % i))
+print(json.dumps({}))
+)PY"),
+                                    {folder, QString::fromUtf8(QJsonDocument(sequences).toJson(QJsonDocument::Compact))},
+                                    &problem)
+                     .isNull())
+        << problem.toStdString();
+    Reader r;
+    for (int i = 0; i < static_cast<int>(std::size(cases)); ++i) {
+        SCOPED_TRACE(cases[i].rows);
+        const bool accepted = cases[i].rejectedRow == 0;
+        EXPECT_EQ(r.read(QDir(folder).filePath(QStringLiteral("seq%1.xlsx").arg(i, 2, 10, QLatin1Char('0')))), accepted);
+        EXPECT_EQ(r.ModelsResult.text(), accepted ? kAccepted : kRejected);
+        const QStringList box{u8("CONSISTENCIA EN EL LLENADO DE DATOS\r\nHoja Models\r\nSecuencia de niveles inconsistente.\r\n"
+                                 "Favor verificar datos de la línea %1.")
+                                  .arg(cases[i].rejectedRow)};
+        EXPECT_EQ(r.Shown.texts, accepted ? QStringList() : box);
+        if (accepted) {
+            const QStringList items = QString::fromLatin1(cases[i].rows).split(QLatin1Char(' '));
+            EXPECT_EQ(r.Importer.ObjectCount, items.size() - items.count(QStringLiteral("M")));
+        }
+    }
 }
