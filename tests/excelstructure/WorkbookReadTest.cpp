@@ -278,6 +278,8 @@ TEST(WorkbookRead, ASecondReadReplacesTheFirstAndResetClearsTheVerdict)
     EXPECT_EQ(r.Importer.ObjectCount, 0);
     EXPECT_TRUE(r.Importer.ObjectTable.empty());
     EXPECT_EQ(r.Models.text(), QStringLiteral("1"));
+    // No object row: the last progress text is the model pass's.
+    EXPECT_EQ(r.Panel.text(), QStringLiteral("   Leyendo datos del modelo 1"));
 
     // A rejected read after an accepted one: not ready, and the import counts start again.
     r.Importer.ImportedGroups = 5;
