@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 
 namespace structureimporttest {
 namespace {
@@ -183,8 +184,11 @@ struct LevelTypes
     int SublevelType = 0;
 };
 
-bool findChain(const kClassMethodology& pMethodology, int pModelType, int pDepth, std::vector<LevelTypes>& pChain)
+bool findChain(const kClassMethodology& pMethodology, int pModelType, int pDepth, std::vector<LevelTypes>& pChain,
+               std::set<std::pair<int, int>>& pDeadEnds)
 {
+    if (pDeadEnds.count({pModelType, pDepth}))
+        return false;
     for (int object = 1; object < 256; ++object) {
         // Types the reading maps to other types are left to the level-one rows.
         if (object == 5 || (object >= 145 && object <= 148) || !pMethodology.cModObjAllowed(pModelType, object))
@@ -193,12 +197,19 @@ bool findChain(const kClassMethodology& pMethodology, int pModelType, int pDepth
             if (sub == pModelType || !pMethodology.cModObjSublevelAllowed(pModelType, object, sub))
                 continue;
             pChain.push_back({pModelType, object, sub});
-            if (pDepth == 5 || findChain(pMethodology, sub, pDepth + 1, pChain))
+            if (pDepth == 5 || findChain(pMethodology, sub, pDepth + 1, pChain, pDeadEnds))
                 return true;
             pChain.pop_back();
         }
     }
+    pDeadEnds.insert({pModelType, pDepth});
     return false;
+}
+
+bool findChain(const kClassMethodology& pMethodology, int pModelType, std::vector<LevelTypes>& pChain)
+{
+    std::set<std::pair<int, int>> deadEnds;
+    return findChain(pMethodology, pModelType, 1, pChain, deadEnds);
 }
 
 // Records each message and what the repository held when it was shown.
@@ -330,7 +341,7 @@ protected:
 TEST_P(StructureImport, TheRowsBecomeAProjectWithGroupsModelsObjectsOccurrencesAndSublevels)
 {
     std::vector<LevelTypes> chain;
-    ASSERT_TRUE(findChain(*methodology, 10, 1, chain)) << "no five-level chain from a value chain";
+    ASSERT_TRUE(findChain(*methodology, 10, chain)) << "no five-level chain from a value chain";
     ASSERT_EQ(chain.size(), 5u);
     // Level-one rows of the value chain without a type take object type 10 with the symbol 5.
     ASSERT_TRUE(methodology->cModObjAllowed(10, 5));
@@ -587,7 +598,7 @@ void refuseInsertsWhere(ProjectWorld& pWorld, const QString& pTable, const QStri
 TEST_P(StructureImport, AFailingStepLeavesEveryTableAsItWasAndNamesTheRow)
 {
     std::vector<LevelTypes> chain;
-    ASSERT_TRUE(findChain(*methodology, 10, 1, chain));
+    ASSERT_TRUE(findChain(*methodology, 10, chain));
     const struct
     {
         const char* Table;       // refused inserts, or none
