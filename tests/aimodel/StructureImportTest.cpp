@@ -375,6 +375,8 @@ TEST_P(StructureImport, TheRowsBecomeAProjectWithGroupsModelsObjectsOccurrencesA
     object(QStringLiteral("Chain South"), QStringLiteral("South step"), 1, 0, chainFromDefault ? chain[0].SublevelType : 0);
     // The first model again: its later rows start at the corner once more.
     object(QStringLiteral("Chain North"), QStringLiteral("Late step"), 1, t1);
+    // Deeper than the Models sheet goes: never imported.
+    object(QString(), QStringLiteral("Too deep"), 6, chain[4].ObjectType);
 
     ASSERT_TRUE(importer.cImportStructure(false, false)) << shown.texts.join(u'|').toStdString();
     EXPECT_EQ(shown.texts, QStringList());
@@ -478,6 +480,7 @@ TEST_P(StructureImport, TheRowsBecomeAProjectWithGroupsModelsObjectsOccurrencesA
             << "level " << level + 1;
     }
     EXPECT_EQ(placed(modelID(deep[4], 6)), QStringList()) << "the level-five object's sub-level model stays empty";
+    EXPECT_EQ(objectID(QStringLiteral("Too deep")), QStringLiteral("<none>"));
     for (const QString& name : {QStringLiteral("Step detail"), QStringLiteral("Refused\r\none")})
         EXPECT_EQ(world->count(QStringLiteral("SELECT COUNT(*) FROM dbObjectOcc WHERE ObjectID = ?"), {objectID(name)}), 0)
             << name.toStdString();
@@ -565,6 +568,44 @@ TEST_P(StructureImport, ASecondRunMakesASecondProjectAndTheOptionsRewriteTheName
     EXPECT_EQ(world->text(QStringLiteral("SELECT Name FROM dbObject WHERE GroupID = ? AND Identifier = '1.2'"),
                           {world->repository(third)}),
               QStringLiteral("1.2. Approve\r\nOrder"));
+}
+
+TEST_P(StructureImport, ObjectNamesAreMadeUniqueInTheRepositoryWhereTheirTypeDemandsIt)
+{
+    int unique = 0, free = 0;
+    for (int type = 1; type < 256 && !(unique && free); ++type) {
+        if (type == 5 || (type >= 145 && type <= 148) || !methodology->cModObjAllowed(10, type))
+            continue;
+        int& slot = methodology->cObjDataNameUniqueness(type) ? unique : free;
+        if (!slot)
+            slot = type;
+    }
+    ASSERT_TRUE(unique && free);
+    project(QStringLiteral("Acme"));
+    group(QStringLiteral("Ventas"));
+    group(QStringLiteral("Compras"));
+    model(QStringLiteral("Ventas"), QStringLiteral("North"), 10);
+    model(QStringLiteral("Compras"), QStringLiteral("South"), 10);
+    object(QStringLiteral("North"), QStringLiteral("Twin"), 1, unique);
+    object(QStringLiteral("North"), QStringLiteral("TWIN"), 1, unique);
+    object(QStringLiteral("South"), QStringLiteral("Twin"), 1, unique);
+    object(QStringLiteral("South"), QStringLiteral("Twin"), 1, free);
+    object(QStringLiteral("South"), QStringLiteral("Twin"), 1, free);
+    ASSERT_TRUE(importer.cImportStructure(false, false));
+    // One repository for the whole project: the models' groups do not matter.
+    QList<QStringList> stored = rows(QStringLiteral("SELECT o.Name, o.ObjectType, COUNT(s.ObjectOccID) FROM dbObject o LEFT JOIN "
+                                                    "dbObjectOcc s ON s.ObjectID = o.ObjectID WHERE o.GroupID = ? GROUP BY "
+                                                    "o.ObjectID, o.Name, o.ObjectType"),
+                                     {importer.ProjectRow.RepositoryGroupID});
+    std::sort(stored.begin(), stored.end());
+    const QString u = QString::number(unique), f = QString::number(free), one = QStringLiteral("1");
+    QList<QStringList> expected = {{QStringLiteral("TWIN #01"), u, one},
+                                   {QStringLiteral("Twin"), u, one},
+                                   {QStringLiteral("Twin #02"), u, one},
+                                   {QStringLiteral("Twin"), f, one},
+                                   {QStringLiteral("Twin"), f, one}};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(stored, expected);
 }
 
 TEST_P(StructureImport, AnImportNotEnabledWritesNothing)
