@@ -157,6 +157,8 @@ private:
     // Keeps the importer's message for the row that made the import fail.
     void FImportFailed(int pMessage, const QString& pName);
     QString ImportFailure;
+    // Rows left out with a message that does not stop the import, shown once it is committed.
+    QStringList ImportNotices;
     // Id and stored name of each group the last import created, for its explorer node.
     std::vector<std::pair<QString, QString>> CreatedGroups;
 

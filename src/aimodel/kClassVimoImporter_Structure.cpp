@@ -10,6 +10,7 @@
 #include "util/kfgMessages.h"
 
 #include <algorithm>
+#include <utility>
 
 // Named rather than anonymous: the unity build puts this file beside others.
 namespace structureimport {
@@ -40,6 +41,7 @@ bool kClassVimoImporter::cImportStructure(bool pNormalizeNames, bool pAddIdentif
         return false;
     }
     ImportFailure.clear();
+    ImportNotices.clear();
     CreatedGroups.clear();
     ProjectAccess.FReset();
     // A failed import gives the rows back as they were read, so that nothing refers to rows the
@@ -79,6 +81,10 @@ bool kClassVimoImporter::cImportStructure(bool pNormalizeNames, bool pAddIdentif
             kfgMessageError(ImportFailure);
         return false;
     }
+    // Shown after the commit, so that no box holds the transaction open.
+    for (const QString& notice : std::as_const(ImportNotices))
+        kfgMessageError(notice);
+    ImportNotices.clear();
     FShowImportResult();
     return true;
 }
@@ -287,9 +293,11 @@ bool kClassVimoImporter::FImportObjects(int pLevel)
                 continue;
             // A rerun must not hand this row's children a model of the earlier run.
             row.SublevelModelID = structureimport::kNothing;
+            // A row whose model the Project sheet left out has no repository: it is reported and
+            // left out, and the rest of the project is still imported.
             if (row.RepositoryGroupID.size() <= 1) {
-                FImportFailed(12, row.Name);
-                return false;
+                ImportNotices << ImporterMessages[12] + QStringLiteral(" ") + row.Name + QStringLiteral(".");
+                continue;
             }
             if (!FCreateObject(row.Name, row.Description, row.Identifier, 0, row.ObjectType, 0, 0, row.RepositoryGroupID)) {
                 row.ObjectID = structureimport::kNothing;

@@ -621,6 +621,30 @@ TEST_P(StructureImport, AnImportNotEnabledWritesNothing)
     EXPECT_EQ(importer.ImportedDatabaseID, QStringLiteral("0"));
 }
 
+TEST_P(StructureImport, AnObjectOfAModelTheProjectSheetLeftOutIsReportedAndTheRestImported)
+{
+    std::vector<LevelTypes> chain;
+    ASSERT_TRUE(findChain(*methodology, 10, chain));
+    project(QStringLiteral("Acme"));
+    group(QStringLiteral("Ventas"));
+    model(QStringLiteral("Ventas"), QStringLiteral("Chain North"), 10);
+    // Its model's type cell was invalid, so the Project sheet holds no such model; on the first
+    // row no earlier model is carried to it.
+    object(QStringLiteral("No such model"), QStringLiteral("Nowhere"), 1, chain[0].ObjectType);
+    object(QStringLiteral("Chain North"), QStringLiteral("Step one"), 1, chain[0].ObjectType);
+    object(QStringLiteral("Chain North"), QStringLiteral("Step two"), 1, chain[0].ObjectType);
+
+    ASSERT_TRUE(importer.cImportStructure(false, false));
+    EXPECT_EQ(shown.texts,
+              QStringList{QStringLiteral("DATO DE OBJETO NO IMPORTADO\r\nEl sistema no encontró el repositorio para objeto Nowhere.")});
+    EXPECT_EQ(importer.ImportedObjects, 2);
+    EXPECT_EQ(world->count(QStringLiteral("SELECT COUNT(*) FROM dbObject WHERE Name = ?"), {QStringLiteral("Nowhere")}), 0);
+    EXPECT_EQ(world->count(QStringLiteral("SELECT COUNT(*) FROM dbObject WHERE GroupID = ?"),
+                           {world->repository(importer.ImportedDatabaseID)}),
+              2);
+    EXPECT_EQ(shown.heldWhenShown, QStringList{world->snapshot()}) << "shown once the project was written";
+}
+
 // Makes every INSERT into the table of a row that meets the condition (on NEW) fail.
 void refuseInsertsWhere(ProjectWorld& pWorld, const QString& pTable, const QString& pCondition)
 {
@@ -654,7 +678,6 @@ TEST_P(StructureImport, AFailingStepLeavesEveryTableAsItWasAndNamesTheRow)
         {"dbModel", "NEW.ModelLevel = 4", "DATO DE OBJETO NO IMPORTADO\r\nEl sistema no creó subnivel para objeto Deep Three."},
         {nullptr, "Faltan", "DATO DE GRUPO NO IMPORTADO\r\nFaltan datos del proyecto para grupo Lost."},
         {nullptr, "sin grupo", "DATO DE MODELO NO IMPORTADO\r\nFaltan datos del grupo para modelo Orphan."},
-        {nullptr, "sin modelo", "DATO DE OBJETO NO IMPORTADO\r\nEl sistema no encontró el repositorio para objeto Nowhere."},
     };
     world->project(QStringLiteral("Existing"));
     for (const auto& c : cases) {
@@ -678,10 +701,6 @@ TEST_P(StructureImport, AFailingStepLeavesEveryTableAsItWasAndNamesTheRow)
         } else if (!c.Table && QLatin1String(c.Condition) == QLatin1String("sin grupo")) {
             // A model above the first group row is read with the group name "0".
             model(QStringLiteral("0"), QStringLiteral("Orphan"), 10);
-        } else if (!c.Table) {
-            // Objects of a model the Project sheet does not hold (its type cell was invalid).
-            object(QStringLiteral("No such model"), QStringLiteral("Nowhere"), 1, chain[0].ObjectType);
-            std::rotate(importer.ObjectTable.begin(), importer.ObjectTable.end() - 1, importer.ObjectTable.end());
         }
         const std::vector<kExcelObjectRow> objectsBefore = importer.ObjectTable;
         if (c.Table)
@@ -716,8 +735,9 @@ TEST_P(StructureImport, AFailingStepLeavesEveryTableAsItWasAndNamesTheRow)
     }
 
     // Nothing is left behind that would stop the same rows the next time.
-    importer.ObjectTable.erase(importer.ObjectTable.begin());
-    importer.ObjectCount = int(importer.ObjectTable.size());
+    ASSERT_EQ(importer.ModelTable.back().Name, QStringLiteral("Orphan"));
+    importer.ModelTable.pop_back();
+    importer.ModelCount = int(importer.ModelTable.size());
     shown.texts.clear();
     ASSERT_TRUE(importer.cImportStructure(false, false)) << shown.texts.join(u'|').toStdString();
     EXPECT_EQ(world->text(QStringLiteral("SELECT Name FROM dbDatabase WHERE DatabaseID = ?"), {importer.ImportedDatabaseID}),
