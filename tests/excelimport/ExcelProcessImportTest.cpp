@@ -318,6 +318,36 @@ TEST(ExcelProcessImport, AnOrganisationAlreadyInTheRepositoryIsReused)
               1);
 }
 
+// The methodology joins the organisation type only from the activity type and the system type
+// not at all: the organisation's relationship takes the reverse rule's type and still runs from
+// the organisation; the system's is made with type 0.
+TEST(ExcelProcessImport, SideRelationshipsTakeTheReverseRuleOrTypeZero)
+{
+    ProcessWorld p;
+    ASSERT_EQ(p.w.Problem, QString());
+    p.show(p.dialog->tabProcess);
+    const int a = p.dialog->ActivityType, g = p.orgType(), s = p.sysType();
+    const int type = p.rule(g, a) != 0 ? p.rule(g, a) : p.rule(a, g);
+    ASSERT_NE(type, 0) << "the methodology joins organisations to activities";
+    const QString pair = QStringLiteral("ModelType = 20 AND ((ObjectTypeOrigin = %1 AND ObjectTypeDestiny = %2) OR "
+                                        "(ObjectTypeOrigin = %2 AND ObjectTypeDestiny = %1))");
+    p.w.exec(QStringLiteral("DELETE FROM dbModelConnector WHERE ") + pair.arg(a).arg(s));
+    p.w.exec(QStringLiteral("DELETE FROM dbModelConnector WHERE ") + pair.arg(a).arg(g)
+             + QStringLiteral(" AND ConnectorType <> %1").arg(type));
+    p.w.exec(QStringLiteral("UPDATE dbModelConnector SET ObjectTypeOrigin = %1, ObjectTypeDestiny = %2 WHERE ")
+                 .arg(a)
+                 .arg(g)
+             + pair.arg(a).arg(g));
+    ASSERT_TRUE(p.w.mdi().FMethodologyLoad(&p.w.services().qryMethod));
+    ASSERT_EQ(p.rule(g, a), 0);
+    ASSERT_EQ(p.rule(a, g), type);
+    ASSERT_EQ(p.rule(s, a) + p.rule(a, s), 0);
+
+    p.read(QStringLiteral("Recibir\tVentas\tSAP\n"), p.dialog->btnProcessRead);
+    p.import();
+    EXPECT_EQ(p.connectors(), (QStringList{joined(0, "SAP", "Recibir", 10, 13), joined(type, "Ventas", "Recibir", 13, 10)}));
+}
+
 // A statement refused by the repository in the middle of the run: nothing of the run stays in
 // any table, the window shows what it showed before, and the message names the row.
 class ExcelProcessImportFailure : public ::testing::TestWithParam<bool>
