@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <array>
+#include <functional>
 
 class AdoQuery;
 class QAction;
@@ -110,6 +111,13 @@ public:
     bool FObjectUpdate(const QList<kColumnValue>& pList, AdoQuery* pQuery, const QString& pObjectID);
     bool FObjectOccUpdate(const QList<kColumnValue>& pList, AdoQuery* pQuery, const QString& pObjectOccID);
     bool LastUpdateRan = false;
+
+    // ---- Process import ----
+    // The grid's rows as a chain of activities with their organisation units and systems, in
+    // one transaction; a row that cannot be placed puts the repository and the window back.
+    void actProcessImportExecute();
+    // Re-runs the open model's lane format; set by the main window.
+    std::function<void()> OnLanesReformat;
 
     // ---- Members ----
     int ProcessHeaderRows = 1;

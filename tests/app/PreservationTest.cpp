@@ -13,6 +13,7 @@
 #include "editor/FormEditConnector.h"
 #include "editor/FormEditObjName.h"
 #include "editor/FormEditObject.h"
+#include "excelimport/FormImportExcel.h"
 #include "explorer/FormEditGroup.h"
 #include "explorer/FormEditModel.h"
 #include "explorer/FormMerge.h"
@@ -39,6 +40,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QBuffer>
+#include <QClipboard>
 #include <QCheckBox>
 #include <QDeadlineTimer>
 #include <QFileDialog>
@@ -46,6 +48,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QSqlRecord>
 #include <QTextEdit>
 #include <QTemporaryDir>
@@ -474,6 +478,7 @@ std::vector<FixtureRow> preserveFixture(int pSequenceType, const QString& pTaskT
         {"dbModel", "M3", model("G2", 150, 1, nullptr, 5)},
         {"dbModel", "ME", model("G1", 150, 1, nullptr, 6)},
         {"dbModel", "MV", model("G1", 150, 1, nullptr, 7)},
+        {"dbModel", "MX", model("G1", 20, 1, nullptr, 12)},
         {"dbObject", "OS", object("GR1", 160, nullptr, nullptr, 1)},
         {"dbObject", "OT1", object("GR1", 190, nullptr, "MA", 2)},
         {"dbObject", "OT2", object("GR1", 190, "MS", nullptr, 3)},
@@ -903,6 +908,31 @@ void visioImport(Session& pSession)
     ASSERT_NE(pSession.model(), nullptr);
     EXPECT_EQ(pSession.model()->cObjects().size(), 2u);
     EXPECT_EQ(pSession.model()->cConnectors().size(), 1u);
+}
+
+// The process page of the Excel import on the empty extended EPC model MX: three rows on the
+// clipboard, read and imported with the page's buttons; a repeated organisation is reused.
+void importExcelProcess(Session& pSession)
+{
+    pSession.open("MX");
+    TfrmImportExcel dialog(&pSession.mdi());
+    kClassMainServices& services = pSession.mdi().Services;
+    dialog.OnLanesReformat = [&pSession] { pSession.mdi().FLanesReformat(); };
+    dialog.FormShowFor(20, &services.Methodology, pSession.mdi().FDefaultEpcFunctionType(20));
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    QTabBar* tabs = dialog.pagImport->tabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(dialog.pagImport->indexOf(dialog.tabProcess)).center());
+    QGuiApplication::clipboard()->setText(QStringLiteral("Recibir «pedido»\tVentas d'él\tSAP\n"
+                                                         "Revisar\tNOT DEFINED\t\n"
+                                                         "Enviar\tVentas d'él\tCRM\n"));
+    QTest::mouseClick(dialog.btnProcessRead, Qt::LeftButton);
+    ASSERT_TRUE(dialog.SpeedButton2->isEnabled());
+    QTest::mouseClick(dialog.SpeedButton2, Qt::LeftButton);
+    EXPECT_FALSE(dialog.isVisible()) << "the import dialog stayed open";
+    ASSERT_NE(pSession.model(), nullptr);
+    EXPECT_EQ(pSession.model()->cObjects().size(), 7u);
+    EXPECT_EQ(pSession.model()->cConnectors().size(), 6u);
 }
 
 // The explorer's property dialog of the current group or model: the user adds to the name and
@@ -1491,6 +1521,11 @@ const std::vector<PreservePath>& preservePaths()
         {"BackUpProject", backUp, {}, {}, {}, {}},
         // The model is saved, closed and opened again after the import.
         {"ImportVisio", visioImport, closeOf("MV"), {},
+         {QStringLiteral("dbObject"), QStringLiteral("dbObjectOcc"), QStringLiteral("dbConnector"),
+          QStringLiteral("dbConnectorOcc")},
+         {}},
+        // The process import adds definitions, occurrences and relationships to the open model.
+        {"ImportExcelProcess", importExcelProcess, saveOf("MX"), {},
          {QStringLiteral("dbObject"), QStringLiteral("dbObjectOcc"), QStringLiteral("dbConnector"),
           QStringLiteral("dbConnectorOcc")},
          {}},
