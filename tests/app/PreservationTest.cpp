@@ -12,6 +12,7 @@
 #include "editor/FormEditConnector.h"
 #include "editor/FormEditObjName.h"
 #include "editor/FormEditObject.h"
+#include "excelimport/FormImportExcel.h"
 #include "explorer/FormEditGroup.h"
 #include "explorer/FormEditModel.h"
 #include "explorer/FormMerge.h"
@@ -36,9 +37,12 @@
 #include "xpdlimport/kClassXPDLImport.h"
 
 #include <QAction>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QBuffer>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
 #include <QDeadlineTimer>
 #include <QFileDialog>
 #include <QListWidget>
@@ -904,6 +908,52 @@ void visioImport(Session& pSession)
     EXPECT_EQ(pSession.model()->cConnectors().size(), 1u);
 }
 
+// Rows pasted from a spreadsheet beside the selected task, as new tasks joined to it: it adds
+// rows and changes none but the model's save and close.
+void excelObjectImport(Session& pSession)
+{
+    pSession.open("M1");
+    comTObj* selected = pSession.occ("ST2");
+    ASSERT_NE(selected, nullptr);
+    pSession.click(Session::centre(selected));
+    ASSERT_EQ(pSession.model()->FGetSingleSelected(), selected);
+    const size_t objects = pSession.model()->cObjects().size(), connectors = pSession.model()->cConnectors().size();
+    QGuiApplication::clipboard()->setText(QStringLiteral("Name\tDescription\tStatus\tColor\nRevisar\tuna\t2\tred\n"
+                                                         "Aprobar\tdos\t3\t\n"));
+    const auto shown = pSession.onModal<TfrmImportExcel>([](TfrmImportExcel* pDialog) {
+        int task = -1;
+        for (int i = 0; i < pDialog->ObjectTypeCount; ++i)
+            if (pDialog->ObjectTypes[size_t(i)] == 190)
+                task = i;
+        ASSERT_GE(task, 0);
+        const auto choose = [](QComboBox* pCombo, int pRow) {
+            QTest::mouseClick(pCombo, Qt::LeftButton);
+            QAbstractItemView* view = pCombo->view();
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(view->window()));
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(pRow, 0)).center());
+            QApplication::processEvents();
+        };
+        if (pDialog->cboObject->currentIndex() != task)
+            choose(pDialog->cboObject, task);
+        choose(pDialog->cboObjectOrientation, 1);
+        QTest::mouseClick(pDialog->btnObjectRead, Qt::LeftButton);
+        EXPECT_EQ(pDialog->pnlObjectClipOK->text(), QStringLiteral("2"));
+        QTest::mouseClick(pDialog->ckbObjectConnected, Qt::LeftButton);
+        QTest::mouseClick(pDialog->SpeedButton1, Qt::LeftButton);
+        pDialog->ckbObjectConnected->setChecked(false);
+        pDialog->cboObjectOrientation->setCurrentIndex(0);
+        if (pDialog->isVisible()) {
+            ADD_FAILURE() << "the import dialog stayed open";
+            pDialog->reject();
+        }
+    });
+    pSession.trigger("actImportExcel");
+    ASSERT_TRUE(*shown) << "the import dialog opened";
+    ASSERT_NE(pSession.model(), nullptr);
+    EXPECT_EQ(pSession.model()->cObjects().size(), objects + 2);
+    EXPECT_EQ(pSession.model()->cConnectors().size(), connectors + 2);
+}
+
 // The explorer's property dialog of the current group or model: the user adds to the name and
 // saves; the description is left as it was.
 template <typename Dialog>
@@ -1431,6 +1481,16 @@ const std::vector<PreservePath>& preservePaths()
         {"BackUpProject", backUp, {}, {}, {}, {}},
         // The model is saved, closed and opened again after the import.
         {"ImportVisio", visioImport, closeOf("MV"), {},
+         {QStringLiteral("dbObject"), QStringLiteral("dbObjectOcc"), QStringLiteral("dbConnector"),
+          QStringLiteral("dbConnectorOcc")},
+         {}},
+        // The model is reloaded after the import, and its pool formatted again on the way.
+        {"ImportExcelObjects", excelObjectImport,
+         closeOf("M1")
+             + std::vector<MayDiffer>{{QStringLiteral("dbObjectOcc"), rowsWithId({QStringLiteral("SP")}),
+                                       {QStringLiteral("PositionX"), QStringLiteral("PositionY"), QStringLiteral("SizeX"),
+                                        QStringLiteral("SizeY")}}},
+         {},
          {QStringLiteral("dbObject"), QStringLiteral("dbObjectOcc"), QStringLiteral("dbConnector"),
           QStringLiteral("dbConnectorOcc")},
          {}},
