@@ -283,6 +283,25 @@ INSTANTIATE_TEST_SUITE_P(
                    {"Uno (250, 150)", "Dos (250, 294)", "Tres (250, 438)"}, {}}),
     [](const ::testing::TestParamInfo<LayoutCase>& pInfo) { return std::string(pInfo.param.Title); });
 
+// A size in the row is the object's size: it is kept by the model's save and the next row starts
+// below it. An empty size leaves the type's size.
+TEST(ExcelObjectImport, SizesFromTheRowAreKeptAndSpaceTheNextRow)
+{
+    ExcelWorld w;
+    w.openModel("MX");
+    w.runImport([&](TfrmImportExcel* d) {
+        w.read(d, QStringLiteral("Name\tSizeX\tSizeY\nGrande\t320\t160\nChico\t\t\n"));
+        QTest::mouseClick(d->SpeedButton1, Qt::LeftButton);
+        EXPECT_FALSE(d->isVisible());
+    });
+    EXPECT_TRUE(w.dialogs.Messages.isEmpty()) << w.dialogs.Messages.join(u'|').toStdString();
+    EXPECT_EQ(w.rows(QStringLiteral("SELECT OBJ.Name, OCC.SizeX, OCC.SizeY FROM dbObjectOcc OCC JOIN dbObject OBJ ON "
+                                    "OBJ.ObjectID = OCC.ObjectID WHERE OCC.ModelID = 'MX' ORDER BY OCC.PositionY")),
+              QStringList({"Grande|320|160", "Chico|160|96"}));
+    // The first keeps its corner (made at the type's size around (250, 150)).
+    EXPECT_EQ(w.centres("MX"), QStringList({"Grande (330, 182)", "Chico (250, 358)"}));
+}
+
 // Opened with one object selected, the rows start beside it and the first is joined to it; the
 // dialog lets it go at the end.
 TEST(ExcelObjectImport, RowsStartBesideTheSelectedObject)
