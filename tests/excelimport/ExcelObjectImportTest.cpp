@@ -264,6 +264,8 @@ TEST_P(ExcelObjectLayout, RowsAreLaidOutFromTheOrigin)
     EXPECT_EQ(w.centres("MX"), c.Centres);
     EXPECT_EQ(w.joins("MX"), c.Joins);
     EXPECT_EQ(w.count(QStringLiteral("SELECT COUNT(*) FROM dbObject WHERE ObjectType = %1").arg(w.Type)), 3);
+    // The model was reloaded after the import, which empties the undo history.
+    EXPECT_EQ(w.services().UndoStack.cGetCount(), 0);
     ASSERT_NE(w.mdi().FModelWindow(), nullptr);
     EXPECT_EQ(w.mdi().FModelWindow()->cObjects().size(), 3u);
     w.mdi().FModelWindow()->grab().save(
@@ -341,6 +343,30 @@ TEST(ExcelObjectImport, RowsStartBesideTheSelectedObject)
     });
     EXPECT_EQ(w.centres("MX"), QStringList({"Elegido (180, 240)", "Uno (388, 240)", "Dos (596, 240)"}));
     EXPECT_EQ(w.joins("MX"), QStringList({"Elegido|Uno|13|10", "Uno|Dos|13|10"}));
+}
+
+// With two objects selected the dialog gets none: the rows start at the origin.
+TEST(ExcelObjectImport, TwoSelectedObjectsAreNotAStartingPoint)
+{
+    ExcelWorld w;
+    w.model(w.group, "MX", "Excel", ExcelWorld::ModelType);
+    w.object("O-A", w.Type, "Primero");
+    w.occurrence("S-A", "O-A", "MX", w.Type, 400, 400);
+    w.object("O-B", w.Type, "Segundo");
+    w.occurrence("S-B", "O-B", "MX", w.Type, 700, 400);
+    TfrmModel* window = w.openModel("MX", false);
+    QWidget* canvas = window->findChild<QWidget*>(QStringLiteral("pnlCanvas"));
+    ASSERT_NE(canvas, nullptr);
+    QTest::mouseClick(canvas, Qt::LeftButton, {}, QPoint(480, 440));
+    QTest::mouseClick(canvas, Qt::LeftButton, Qt::ControlModifier, QPoint(780, 440));
+    ASSERT_TRUE(ConvertWorld::occ(window, "S-A")->cSelected());
+    ASSERT_TRUE(ConvertWorld::occ(window, "S-B")->cSelected());
+    w.runImport([&](TfrmImportExcel* d) {
+        EXPECT_EQ(d->pLastObject, nullptr);
+        w.read(d, QStringLiteral("Name\nUno\n"));
+        QTest::mouseClick(d->SpeedButton1, Qt::LeftButton);
+    });
+    EXPECT_EQ(w.centres("MX"), QStringList({"Uno (250, 150)", "Primero (480, 440)", "Segundo (780, 440)"}));
 }
 
 // The rules when a name is stored already (compared by its key: case, accents and marks aside).
