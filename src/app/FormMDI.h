@@ -184,6 +184,12 @@ public:
     // Imports a Visio drawing's page into the open model, which must be empty: one undo step,
     // the lanes formatted again and the model reloaded afterwards.
     void actImportVisioExecute(QObject* pSender);
+    // ---- Excel import (FormMDI_ImportExcel.cpp) ----
+    // The dialog, given the main window's services and zoom reset.
+    class TfrmImportExcel* FImportExcelDialog();
+    // Pastes spreadsheet rows into the open model beside its one selected object: one undo
+    // step, the lanes formatted again and the model reloaded afterwards.
+    void actImportExcelExecute(QObject* pSender);
 
     // ---- AI assistant commands (FormMDI_AiCommands.cpp) ----
     // The project profile dialog and the cockpit, made on first use and kept for the whole run.

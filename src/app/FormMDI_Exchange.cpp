@@ -108,6 +108,7 @@ void TfrmMDI::FConnectImportCommands()
 {
     FConnectCommand(QStringLiteral("actImportXPDL"), [this](QObject* pSender) { actImportXPDLExecute(pSender); });
     FConnectCommand(QStringLiteral("actImportBPMN"), [this](QObject* pSender) { actImportBPMNExecute(pSender); });
+    FConnectCommand(QStringLiteral("actImportExcel"), [this](QObject* pSender) { actImportExcelExecute(pSender); });
 }
 
 namespace {

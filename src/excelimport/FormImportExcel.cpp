@@ -318,6 +318,7 @@ void TfrmImportExcel::FBuildWindow()
     connect(actObjectRead, &QAction::triggered, this, [this] { actObjectReadExecute(); });
     connect(actProcessRead, &QAction::triggered, this, [this] { actProcessReadExecute(); });
     connect(actProcessImport, &QAction::triggered, this, [this] { actProcessImportExecute(); });
+    connect(actObjectImport, &QAction::triggered, this, [this] { actObjectImportExecute(); });
     connect(actClose, &QAction::triggered, this, [this] { actCloseExecute(); });
     connect(pagImport, &QTabWidget::currentChanged, this, [this] { pagImportChange(); });
     connect(cboObject, &QComboBox::currentIndexChanged, this, [this] { cboObjectChange(); });

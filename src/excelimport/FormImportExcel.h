@@ -18,6 +18,7 @@ class QTableWidget;
 class QToolButton;
 class QWidget;
 class TfrmEditObject;
+class TfrmModel;
 class comTObj;
 class kObjTypeDefaults;
 class kClassMethodology;
@@ -118,6 +119,14 @@ public:
     void actProcessImportExecute();
     // Re-runs the open model's lane format; set by the main window.
     std::function<void()> OnLanesReformat;
+    // ---- Object import ----
+    // The rows read become objects, or occurrences of stored ones, of the chosen type in
+    // pModelWindow, in one transaction: a statement that fails or changes no row, or a creation
+    // that gives nothing, rolls it all back, puts the window back and names the row.
+    void actObjectImportExecute();
+    // The open model window and the main window's standard zoom for it; set before showing.
+    TfrmModel* pModelWindow = nullptr;
+    std::function<void(TfrmModel*)> OnZoomReset;
 
     // ---- Members ----
     int ProcessHeaderRows = 1;

@@ -38,10 +38,13 @@
 #include "xpdlimport/kClassXPDLImport.h"
 
 #include <QAction>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QBuffer>
 #include <QClipboard>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
 #include <QDeadlineTimer>
 #include <QFileDialog>
 #include <QListWidget>
@@ -935,6 +938,52 @@ void importExcelProcess(Session& pSession)
     EXPECT_EQ(pSession.model()->cConnectors().size(), 6u);
 }
 
+// Rows pasted from a spreadsheet beside the selected task, as new tasks joined to it: it adds
+// rows and changes none but the model's save and close.
+void excelObjectImport(Session& pSession)
+{
+    pSession.open("M1");
+    comTObj* selected = pSession.occ("ST2");
+    ASSERT_NE(selected, nullptr);
+    pSession.click(Session::centre(selected));
+    ASSERT_EQ(pSession.model()->FGetSingleSelected(), selected);
+    const size_t objects = pSession.model()->cObjects().size(), connectors = pSession.model()->cConnectors().size();
+    QGuiApplication::clipboard()->setText(QStringLiteral("Name\tDescription\tStatus\tColor\nRevisar\tuna\t2\tred\n"
+                                                         "Aprobar\tdos\t3\t\n"));
+    const auto shown = pSession.onModal<TfrmImportExcel>([](TfrmImportExcel* pDialog) {
+        int task = -1;
+        for (int i = 0; i < pDialog->ObjectTypeCount; ++i)
+            if (pDialog->ObjectTypes[size_t(i)] == 190)
+                task = i;
+        ASSERT_GE(task, 0);
+        const auto choose = [](QComboBox* pCombo, int pRow) {
+            QTest::mouseClick(pCombo, Qt::LeftButton);
+            QAbstractItemView* view = pCombo->view();
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(view->window()));
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(pRow, 0)).center());
+            QApplication::processEvents();
+        };
+        if (pDialog->cboObject->currentIndex() != task)
+            choose(pDialog->cboObject, task);
+        choose(pDialog->cboObjectOrientation, 1);
+        QTest::mouseClick(pDialog->btnObjectRead, Qt::LeftButton);
+        EXPECT_EQ(pDialog->pnlObjectClipOK->text(), QStringLiteral("2"));
+        QTest::mouseClick(pDialog->ckbObjectConnected, Qt::LeftButton);
+        QTest::mouseClick(pDialog->SpeedButton1, Qt::LeftButton);
+        pDialog->ckbObjectConnected->setChecked(false);
+        pDialog->cboObjectOrientation->setCurrentIndex(0);
+        if (pDialog->isVisible()) {
+            ADD_FAILURE() << "the import dialog stayed open";
+            pDialog->reject();
+        }
+    });
+    pSession.trigger("actImportExcel");
+    ASSERT_TRUE(*shown) << "the import dialog opened";
+    ASSERT_NE(pSession.model(), nullptr);
+    EXPECT_EQ(pSession.model()->cObjects().size(), objects + 2);
+    EXPECT_EQ(pSession.model()->cConnectors().size(), connectors + 2);
+}
+
 // The explorer's property dialog of the current group or model: the user adds to the name and
 // saves; the description is left as it was.
 template <typename Dialog>
@@ -1526,6 +1575,16 @@ const std::vector<PreservePath>& preservePaths()
          {}},
         // The process import adds definitions, occurrences and relationships to the open model.
         {"ImportExcelProcess", importExcelProcess, saveOf("MX"), {},
+         {QStringLiteral("dbObject"), QStringLiteral("dbObjectOcc"), QStringLiteral("dbConnector"),
+          QStringLiteral("dbConnectorOcc")},
+         {}},
+        // The model is reloaded after the import, and its pool formatted again on the way.
+        {"ImportExcelObjects", excelObjectImport,
+         closeOf("M1")
+             + std::vector<MayDiffer>{{QStringLiteral("dbObjectOcc"), rowsWithId({QStringLiteral("SP")}),
+                                       {QStringLiteral("PositionX"), QStringLiteral("PositionY"), QStringLiteral("SizeX"),
+                                        QStringLiteral("SizeY")}}},
+         {},
          {QStringLiteral("dbObject"), QStringLiteral("dbObjectOcc"), QStringLiteral("dbConnector"),
           QStringLiteral("dbConnectorOcc")},
          {}},
