@@ -186,6 +186,31 @@ bool xpdlToInt(const QString& pText, int32_t& pValue)
     return ok;
 }
 
+// A colour as Bizagi writes it (signed decimal ARGB) or as our own XPDL writer writes it: "FFFF"
+// and the red, green and blue bytes as hexadecimal pairs, which reads as that colour, opaque.
+// Without the second form our own files would lose every coloured element on the way back.
+bool xpdlToColor(const QString& pText, int32_t& pValue)
+{
+    if (xpdlToInt(pText, pValue))
+        return true;
+    if (pText.size() != 10 || !pText.startsWith(QLatin1String("FFFF")))
+        return false;
+    uint32_t rgb = 0;
+    for (qsizetype i = 4; i < 10; ++i) {
+        const char16_t c = pText.at(i).unicode();
+        int digit = -1;
+        if (c >= u'0' && c <= u'9')
+            digit = c - u'0';
+        else if (c >= u'A' && c <= u'F')
+            digit = c - u'A' + 10;
+        if (digit < 0)
+            return false;
+        rgb = rgb * 16 + uint32_t(digit);
+    }
+    pValue = int32_t(0xFF000000u | rgb);
+    return true;
+}
+
 }  // namespace
 
 bool kClassXPDLImport::FAttribute_Present(const QString& pText, const QString& pName, bool pOwnTag)
@@ -349,7 +374,7 @@ bool kClassXPDLImport::FRead_NodeGraphicsInfo(const QString& pText, int32_t& pX,
         || !FRead_Attribute(block, QStringLiteral("ToolId"), toolId, false, false))
         return false;
     if (!xpdlToInt(x, pX) || !xpdlToInt(y, pY) || !xpdlToInt(width, pWidth) || !xpdlToInt(height, pHeight)
-        || !xpdlToInt(fill, pFillColor) || !xpdlToInt(border, pBorderColor))
+        || !xpdlToColor(fill, pFillColor) || !xpdlToColor(border, pBorderColor))
         return false;
     pToolId = toolId;
     return true;

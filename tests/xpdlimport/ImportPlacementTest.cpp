@@ -325,6 +325,47 @@ TEST(XpdlImportPlacement, AFlowTheMethodologyAllowsOnlyBackwardsIsCreatedReverse
     EXPECT_EQ(docks, QStringList{QStringLiteral("6|10")}) << "the docks change ends with the ends";
 }
 
+TEST(XpdlImportPlacement, ARefusedElementTakesItsConnectionsAlongAndANewTextFitsItsName)
+{
+    // A type that has no place in a BPMN model: the element and the flow out of it are left
+    // out without a word; the text made as a new object sizes itself to its name.
+    ImportWorld w;
+    w.openEmpty("M-XPDL", 150);
+    const kClassMethodology& m = w.services().Methodology;
+    int refused = 1;
+    while (refused < 400 && m.cModObjCanCreateDef(150, refused))
+        ++refused;
+    ASSERT_LT(refused, 400) << "the BPMN model accepts every type";
+    ASSERT_FALSE(m.cObjDataNameUniqueness(80)) << "a text never becomes an occurrence by the rule";
+    std::vector<Node> nodes = kFlow;
+    nodes.push_back({"N-Refused", "Función", 3, refused, 600, 245, 100, 60});
+    w.xpdlDialog(nodes, {{"L1", "N-Refused", "N-End", "sin origen"}, {"L2", "N-Start", "N-Task"}});
+    // The request to fit is taken up at the text's next paint; the connectors come after the
+    // objects, so the request is seen there.
+    TfrmModel* window = w.mdi().FModelWindow();
+    ASSERT_NE(window, nullptr);
+    QStringList requests;
+    window->OnStatusText = [&](const QString& pText) {
+        if (!pText.contains(QStringLiteral("Relación creada")))
+            return;
+        for (comTObj* o : window->cObjects())
+            if (o->cFlagResizeObjText)
+                requests << o->cName;
+    };
+    const QString file = importtest::xpdlFile();
+    w.throughRibbon<TfrmImportXPDL>("btnImportXPDL", [&](TfrmImportXPDL* d) {
+        ImportWorld::chooseFile(d, file);
+        ImportWorld::runImport(d);
+        EXPECT_TRUE(d->LastRunOK);
+    });
+    EXPECT_EQ(w.dialogs.Messages, QStringList());
+    EXPECT_EQ(w.count(QStringLiteral("SELECT COUNT(*) FROM dbObject WHERE Name='Función'")), 0);
+    EXPECT_EQ(w.connectors("M-XPDL"),
+              QStringList{QStringLiteral("%1|Inicio|Revisar pedido").arg(m.cModCxnDefaultType(150, 160, 190))});
+    EXPECT_EQ(requests, QStringList{QStringLiteral("Nota")}) << "only the text asks to fit its name";
+    window->OnStatusText = nullptr;
+}
+
 TEST(XpdlImportPlacement, ASuccessfulImportProposesItsFolderNextTime)
 {
     ImportWorld w;

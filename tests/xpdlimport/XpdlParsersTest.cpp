@@ -199,6 +199,14 @@ TEST(XpdlParsers, GraphicsTakeDefaultsAndRefuseBadColours)
         {u"FillColor=\"\"", false, 0, 0, u""},
         {u"FillColor=\"4294967295\"", false, 0, 0, u""},
         {u"BorderColor=\"blue\"", false, 0, 0, u""},
+        // Our own writer's form: "FFFF" and red, green, blue in hexadecimal, read as opaque ARGB.
+        {u"FillColor=\"FFFFF5F6FF\" BorderColor=\"FFFF03689A\"", true, -657665, -16553830, u"BizAgi"},
+        {u"FillColor=\"FFFF000000\" BorderColor=\"FFFFFFFFFF\"", true, -16777216, -1, u"BizAgi"},
+        {u"FillColor=\"FFFF03689\"", false, 0, 0, u""},
+        {u"FillColor=\"FFFF03689A0\"", false, 0, 0, u""},
+        {u"FillColor=\"EEEE03689A\"", false, 0, 0, u""},
+        {u"FillColor=\"FFFF0368G9\"", false, 0, 0, u""},
+        {u"FillColor=\"FFFF-03689\"", false, 0, 0, u""},
     };
     for (const auto& c : cases) {
         int32_t x = 0, y = 0, width = 0, height = 0, fill = 0, border = 0;

@@ -364,6 +364,33 @@ TEST(XpdlRead, BadFilesEmptyTheTables)
     EXPECT_EQ(counterSum(*reader), 0);
 }
 
+// UTF-8 without a byte-order mark whose first accented letter stands after the first 4 KB keeps
+// its letters; ANSI with an accented letter equally late stays ANSI.
+TEST(XpdlRead, AccentedNamesLateInTheFileKeepTheFilesEncoding)
+{
+    const QByteArray header = "<PackageHeader><Description>" + QByteArray(5000, 'x') + "</Description></PackageHeader>\r\n";
+    const QByteArray activity = "<WorkflowProcesses><WorkflowProcess Id=\"w\"><Activities>\r\n<Activity Id=\"a1\" Name=\"%1\">"
+                                + graphics(10, 20, 90, 60) + "</Activity>\r\n</Activities></WorkflowProcess></WorkflowProcesses>";
+    const struct {
+        const char* what;
+        QByteArray declaration;
+        QByteArray name;
+    } cases[] = {
+        {"UTF-8", "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n", "Almac\xC3\xA9n \xC3\xB1"},
+        {"ANSI", "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\r\n", "Almac\xE9n \xF1"},
+    };
+    for (const auto& c : cases) {
+        QByteArray body = activity;
+        body.replace("%1", c.name);
+        const QByteArray bytes = c.declaration + "<Package Id=\"p\" xmlns=\"http://www.wfmc.org/2009/XPDL2.2\">\r\n" + header
+                                 + body + "\r\n</Package>\r\n";
+        ASSERT_GT(bytes.indexOf(c.name), 4096) << c.what;
+        auto reader = readFile(writeFile(bytes));
+        ASSERT_EQ(reader->QuantNodes, 1) << c.what;
+        EXPECT_EQ(reader->Nodes[0].Name, QStringLiteral("Almacén ñ")) << c.what;
+    }
+}
+
 TEST(XpdlRead, WellFormedFileWithoutSectionsGivesNoTotals)
 {
     auto reader = readFile(writeFile(package("<PackageHeader><XPDLVersion>2.2</XPDLVersion></PackageHeader>")));
