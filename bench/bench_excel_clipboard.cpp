@@ -3,10 +3,10 @@
 // of an empty BPMN model of an SQLite repository, every column written to the object or its
 // occurrence, in one transaction. Aim: under 2 s in a Release build.
 #include "BenchMain.h"
+#include "BenchEmptyModel.h"
 #include "BenchModelWorld.h"
 
 #include "editor/TfrmModel.h"
-#include "editor/kClassModelLoader.h"
 #include "excelimport/FormImportExcel.h"
 #include "util/kMessageWindows.h"
 
@@ -135,14 +135,7 @@ struct BenchExcelWorld
 
     std::unique_ptr<TfrmModel> FOpenEmptyModel()
     {
-        const QString id = QStringLiteral("MX%1").arg(++Models);
-        if (!kfgInsertModel(&Services.qryMain, id, QStringLiteral("G1"), QStringLiteral("0"), id, 150, 1, QString(),
-                            QStringLiteral("bench"), QStringLiteral("pc")))
-            return nullptr;
-        kClassModelLoader loader;
-        std::unique_ptr<TfrmModel> window(loader.FModelCreate(id, false));
-        Services.pModelWindow = window.get();
-        return window;
+        return benchOpenEmptyModel(Services, QStringLiteral("MX%1").arg(++Models));
     }
 };
 

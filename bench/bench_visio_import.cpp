@@ -4,10 +4,10 @@
 // of an SQLite repository (objects, occurrences and relationships, one transaction). Aim: under
 // 10 s together in a Release build.
 #include "BenchMain.h"
+#include "BenchEmptyModel.h"
 #include "BenchModelWorld.h"
 
 #include "editor/TfrmModel.h"
-#include "editor/kClassModelLoader.h"
 #include "office/kClassMSVisio.h"
 #include "xpdlimport/FormImportVisio.h"
 
@@ -61,17 +61,9 @@ struct BenchImportWorld
         return visio.cDrawing_SaveAsClose(file()) && visio.cVisio_Quit();
     }
 
-    // A new empty BPMN model opened in a window of its own.
     std::unique_ptr<TfrmModel> FOpenEmptyModel()
     {
-        const QString id = QStringLiteral("MV%1").arg(++Models);
-        if (!kfgInsertModel(&Services.qryMain, id, QStringLiteral("G1"), QStringLiteral("0"), id, 150, 1, QString(),
-                            QStringLiteral("bench"), QStringLiteral("pc")))
-            return nullptr;
-        kClassModelLoader loader;
-        std::unique_ptr<TfrmModel> window(loader.FModelCreate(id, false));
-        Services.pModelWindow = window.get();
-        return window;
+        return benchOpenEmptyModel(Services, QStringLiteral("MV%1").arg(++Models));
     }
 };
 
