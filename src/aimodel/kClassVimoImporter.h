@@ -41,7 +41,15 @@ public:
 
     // The workbook path, in calling order: read and check the workbook, then build the project.
     bool cReadWorkbook(const QString& pFileName);
+    // Writes the accepted rows as a new project in one unit of work: its own transaction, or a
+    // savepoint inside the caller's when one is open (so a caller can add steps of its own to the
+    // same unit and commit or roll back the lot). False, with nothing written and the rows as
+    // read, when a step failed; the failing row's message has then been shown. Adds no explorer
+    // node: call cAddExplorerNodes once the work is committed.
     bool cImportStructure(bool pNormalizeNames, bool pAddIdentifier);
+    // The last import's project node (the tree sorted) and its group nodes under it; false when
+    // there is nothing to add.
+    bool cAddExplorerNodes();
 
     bool FTypeCode(const QString& pText, int& pCode, bool pDefault);
     bool FPrepareObjects();
@@ -134,8 +142,42 @@ public:
     int SpacingLevel = 3;
 
 private:
+    // The structure import's steps and their wrappers around the data-access members.
+    bool FImportSteps(bool pNormalizeNames, bool pAddIdentifier);
+    bool FNormalizeNames(int pProjectMode, int pGroupMode, int pModelMode, int pObjectMode, int pSublevelObjectMode);
+    bool FAddIdentifiers();
+    bool FImportProject();
+    bool FImportGroups();
+    bool FImportModels();
+    bool FImportObjects(int pLevel);
+    bool FCreateProject(const QString& pName, const QString& pDescription);
+    bool FCreateGroup(const QString& pName, const QString& pDescription, const QString& pDatabaseID);
+    bool FCreateModel(const QString& pName, const QString& pDescription, int pModelType, int pModelLevel,
+                      const QString& pDatabaseID, const QString& pGroupID, const QString& pModelIDParent);
+    // Keeps the importer's message for the row that made the import fail.
+    void FImportFailed(int pMessage, const QString& pName);
+    QString ImportFailure;
+    // Id and stored name of each group the last import created, for its explorer node.
+    std::vector<std::pair<QString, QString>> CreatedGroups;
+
     // The data-access members, for binding them all and for asking whether any statement failed.
     std::vector<kClassVimoShared*> FAccessMembers();
     bool FAnyStatementFailed();
     bool FAiBuildRows();
+
+    // The workbook reading: Excel's object is started for one read and quit before it returns.
+    bool FOpenWorkbook(const QString& pFileName);
+    void FCloseWorkbook();
+    bool FFindSheet(const QString& pName, int& pIndex);
+    // Selects the sheet by its Spanish or English name; pNameRead is its name as written.
+    bool FSelectSheet(const QString& pNameEs, const QString& pNameEn, QString& pNameRead);
+    bool FCheckTitles(const QStringList& pTitlesEs, const QStringList& pTitlesEn, int pMessage);
+    QString FCellText(int pColumn, int pRow);
+    bool FCellName(int pColumn, int pRow, QString& pName);
+    int FGroupIndex(const QString& pName) const;
+    bool FAddGroup(const QString& pProjectName, const QString& pGroupName);
+    bool FAddModel(const QString& pGroupName, const QString& pModelName, const QString& pModelType);
+    bool FReadProjectSheet();
+    bool FReadModelsSheet();
+    void FShowProgress(const QString& pText, int pCount);
 };

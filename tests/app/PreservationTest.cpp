@@ -9,6 +9,7 @@
 #include "ai/FormChatCalling.h"
 #include "ai/FormChatCockpit.h"
 #include "ai/kfgChatService.h"
+#include "aimodel/kClassVimoImporter.h"
 #include "editor/FormEditConnector.h"
 #include "editor/FormEditObjName.h"
 #include "editor/FormEditObject.h"
@@ -944,6 +945,65 @@ void aiCreateModel(Session& pSession)
     EXPECT_TRUE(pSession.model()->Changed);
 }
 
+// The structure import of a read workbook whose names are those of rows already there (the
+// project, a group, a model and an object of the first project), with both options; the explorer
+// gets the new nodes once the import is kept.
+void structureImport(Session& pSession)
+{
+    kClassMainServices& services = pSession.client().services();
+    const auto stored = [&](const char* pSql, const char* pId) {
+        QSqlQuery query(services.pConnection->database());
+        query.prepare(QLatin1String(pSql));
+        query.addBindValue(preserveId(pId));
+        EXPECT_TRUE(query.exec() && query.next()) << pSql;
+        return query.value(0).toString();
+    };
+    const QString projectName = stored("SELECT Name FROM dbDatabase WHERE DatabaseID = ?", "D1");
+    const QString groupName = stored("SELECT Name FROM dbGroup WHERE GroupID = ?", "G1");
+    const QString modelName = stored("SELECT Name FROM dbModel WHERE ModelID = ?", "M1");
+    const QString objectName = stored("SELECT Name FROM dbObject WHERE ObjectID = ?", "OT2");
+    int sublevel = 0;
+    for (int type = 1; type < 256 && !sublevel; ++type)
+        if (services.Methodology.cModObjSublevelAllowed(150, 190, type))
+            sublevel = type;
+    ASSERT_NE(sublevel, 0);
+
+    kClassVimoImporter importer;
+    importer.cSetEnvironment(&services.qryAux2, pSession.mdi().treProcessExplorer, nullptr);
+    importer.cSetUser(services.UserName, services.MachineName);
+    importer.ProjectRow.Name = projectName;
+    importer.ProjectCount = 1;
+    kExcelGroupRow group;
+    group.Name = groupName;
+    group.ProjectName = projectName;
+    importer.GroupTable = {group};
+    importer.GroupCount = 1;
+    kExcelModelRow model;
+    model.Name = modelName;
+    model.GroupName = groupName;
+    model.ModelType = 150;
+    model.ModelLevel = 1;
+    model.ModelIDParent = QStringLiteral("0");
+    importer.ModelTable = {model};
+    importer.ModelCount = 1;
+    for (int level = 1; level <= 2; ++level) {
+        kExcelObjectRow row;
+        row.ModelName = level == 1 ? modelName : QString();
+        row.Name = objectName;
+        row.Level = level;
+        row.ObjectType = row.ObjectOccType = 190;
+        row.SublevelModelType = level == 1 ? sublevel : 0;
+        row.Identifier = QStringLiteral("1.%1").arg(level);
+        importer.ObjectTable.push_back(row);
+    }
+    importer.ObjectCount = 2;
+    importer.ReadyToImport = true;
+    ASSERT_TRUE(importer.cImportStructure(true, true));
+    EXPECT_EQ(importer.ImportedObjects, 2);
+    EXPECT_EQ(importer.ImportedSublevels, 1);
+    ASSERT_TRUE(importer.cAddExplorerNodes());
+}
+
 // The explorer's delete command on a sub-level model, confirmed; the deletion dialog runs by
 // itself and closes when done.
 void deleteSublevel(Session& pSession, const char* pModel)
@@ -1476,6 +1536,10 @@ const std::vector<PreservePath>& preservePaths()
                                        {QStringLiteral("ModelIDChild")}}},
          {{"dbObject", "OT2", "ModelIDChild"}}, {}, {{"dbModel", "MS"}, {"dbObjectOcc", "SMS"}}},
         // Reloading saves and closes the window first.
+        {"StructureImport", structureImport, {}, {},
+         {QStringLiteral("dbDatabase"), QStringLiteral("dbGroup"), QStringLiteral("dbModel"), QStringLiteral("dbObject"),
+          QStringLiteral("dbObjectOcc")},
+         {}},
         {"AiCreateModel", aiCreateModel, closeOf("MS"), {},
          {QStringLiteral("dbObject"), QStringLiteral("dbObjectOcc"), QStringLiteral("dbConnector"),
           QStringLiteral("dbConnectorOcc")},
