@@ -28,7 +28,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include <algorithm>
 #include <exception>
 
 namespace {
@@ -458,7 +457,7 @@ void TfrmVimoImporterExcel::actImportExecute()
     QApplication::restoreOverrideCursor();
     if (ok) {
         FMessage_Show(MsgUpdatingExplorer);
-        FExplorerNodesAdd();
+        Importer.cAddExplorerNodes();
         // The rights are read again only once the view is in the repository for good.
         if (kClassMainServices* services = kfgMainServices(); services && services->CurrentUserID != kAdministratorID)
             services->CertifyUser.cLoadRights();
@@ -503,23 +502,6 @@ bool TfrmVimoImporterExcel::FImportInTransaction()
     } catch (...) {
         kfgLogError(QStringLiteral("Project import rolled back"));
         return false;
-    }
-}
-
-void TfrmVimoImporterExcel::FExplorerNodesAdd()
-{
-    // Read back as stored: the names the repository made unique and cut are the ones shown.
-    kClassVimoProject& project = Importer.ProjectAccess;
-    if (!project.cRead(Importer.ImportedDatabaseID) || !project.cTreeNodeAdd())
-        return;
-    kClassVimoGroup& group = Importer.GroupAccess;
-    const int groups = std::min<int>(Importer.GroupCount, static_cast<int>(Importer.GroupTable.size()));
-    for (int i = 0; i < groups; ++i) {
-        const kExcelGroupRow& row = Importer.GroupTable[static_cast<size_t>(i)];
-        if (row.GroupID.size() <= 1 || row.DatabaseID != Importer.ImportedDatabaseID || !group.cRead(row.GroupID))
-            continue;
-        group.ParentNode = project.TreeNode;
-        group.cTreeNodeAdd();
     }
 }
 

@@ -124,8 +124,6 @@ public:
     bool FReadFile(const QString& pPath);
     // The import and the rights step in one transaction; true when committed.
     bool FImportInTransaction();
-    // The new project's node, sorted in, and its groups' nodes under it.
-    void FExplorerNodesAdd();
 
 protected:
     void showEvent(QShowEvent* pEvent) override;

@@ -178,3 +178,33 @@ TEST(ImporterDialog, KeysColoursAndPicture)
     EXPECT_EQ(corner(numberPanel), skin[5]);
     EXPECT_GT(picture.width(), 600);
 }
+
+// The ribbon button is offered to a user who may import from Excel (right 29) and create
+// projects (right 3), and only then does a click open the dialog.
+TEST(ImporterDialog, RibbonButtonNeedsBothRights)
+{
+    struct Case
+    {
+        const char* name;
+        bool right29;
+        bool right03;
+    };
+    const Case cases[] = {{"both rights", true, true}, {"import only", true, false}, {"create only", false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ImportWorld w;
+        w.login(QStringLiteral("ana"), c.right29, c.right03);
+        QToolButton* button = w.ribbonButton();
+        ASSERT_NE(button, nullptr);
+        ASSERT_TRUE(button->isVisible());
+        EXPECT_EQ(button->isEnabled(), c.right29 && c.right03);
+        bool opened = false;
+        vimotest::onModal<TfrmVimoImporterExcel>(&w.mdi(), [&](TfrmVimoImporterExcel* pDialog) {
+            opened = true;
+            pDialog->close();
+        });
+        QTest::mouseClick(button, Qt::LeftButton);
+        QTest::qWait(30);
+        EXPECT_EQ(opened, c.right29 && c.right03);
+    }
+}

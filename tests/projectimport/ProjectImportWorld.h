@@ -168,15 +168,15 @@ struct ImportWorld : converttest::ConvertWorld
 
     // Logs the user in with rights 29 and 3; a plain user also gets a view on "D1", whose profile
     // he then gets on an imported project.
-    void login(const QString& pUser)
+    void login(const QString& pUser, bool pRight29 = true, bool pRight03 = true)
     {
         kClassMainServices& s = services();
         s.CurrentUserID = pUser;
         s.CertifyUser.UserID = pUser;
         s.CertifyUser.IsLogged = true;
         s.CertifyUser.ProfileRights.cClearRights();
-        s.CertifyUser.ProfileRights.Right29 = true;
-        s.CertifyUser.ProfileRights.Right03 = true;
+        s.CertifyUser.ProfileRights.Right29 = pRight29;
+        s.CertifyUser.ProfileRights.Right03 = pRight03;
         if (pUser != kAdministratorID) {
             const QString day = QStringLiteral("yyyy-MM-dd hh:mm:ss");
             exec(QStringLiteral("INSERT INTO dbUserDatabase (RightID, UserID, UserProfile, DatabaseID, DateSince, "
