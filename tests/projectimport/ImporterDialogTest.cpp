@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QImage>
+#include <QPointer>
 
 using wbtest::ImportWorld;
 
@@ -207,4 +208,20 @@ TEST(ImporterDialog, RibbonButtonNeedsBothRights)
         QTest::qWait(30);
         EXPECT_EQ(opened, c.right29 && c.right03);
     }
+}
+
+// The command needs no open model; one that is open is saved before the dialog shows.
+TEST(ImporterDialog, TheCommandSavesTheOpenModelFirst)
+{
+    ImportWorld w;
+    w.login(kAdministratorID);
+    w.model(w.group, "M1", "Alta", 150);
+    w.object("O1", 194, "Tarea");
+    w.occurrence("S1", "O1", "M1", 194);
+    QPointer<TfrmModel> model = w.open("M1");
+    ASSERT_TRUE(model);
+    model->Changed = true;
+    bool changedWhileShown = true;
+    ASSERT_TRUE(w.withDialog([&](TfrmVimoImporterExcel*) { changedWhileShown = model && model->Changed; }));
+    EXPECT_FALSE(changedWhileShown);
 }

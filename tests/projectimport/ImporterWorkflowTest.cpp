@@ -49,6 +49,28 @@ TEST(ImporterWorkflow, VerdictsCountsMessagesAndStatus)
     english[0].rows[0] = {QStringLiteral("  project name "), QStringLiteral("NOMBRE DEL GRUPO"),
                           QStringLiteral("Model Name (Level 1)"), QStringLiteral("model type")};
     english[1].name = QStringLiteral("MODELS");
+    const QString p = QString();
+    QList<Sheet> typeCells = wbtest::soundWorkbook();
+    typeCells[0].rows = {wbtest::projectTitles(), {QStringLiteral("Ventas"), QStringLiteral("Comercial")},
+                         {p, p, QStringLiteral("Alta"), QStringLiteral("011 Proceso")},
+                         {p, p, QStringLiteral("Baja"), QStringLiteral("11")},
+                         {p, p, QStringLiteral("Media"), QStringLiteral("300")}};
+    QList<Sheet> groupTwice = wbtest::soundWorkbook();
+    groupTwice[0].rows = {wbtest::projectTitles(), {QStringLiteral("Ventas")},
+                          {p, p, QStringLiteral("Suelto"), QStringLiteral("150")},
+                          {p, QStringLiteral("Comercial")},
+                          {p, p, QStringLiteral("Alta"), QStringLiteral("150")},
+                          {p, QStringLiteral("Comercial")},
+                          {p, p, QStringLiteral("Baja"), QStringLiteral("150")}};
+    // Fifteen rows without a group keep the first pass going, the sixteenth ends it.
+    QList<Sheet> misses = wbtest::soundWorkbook();
+    misses[0].rows = {wbtest::projectTitles(), {QStringLiteral("Ventas"), QStringLiteral("Comercial")}};
+    for (int i = 0; i < 15; ++i)
+        misses[0].rows.append(QStringList());
+    misses[0].rows.append({p, QStringLiteral("Segundo")});
+    for (int i = 0; i < 16; ++i)
+        misses[0].rows.append(QStringList());
+    misses[0].rows.append({p, QStringLiteral("Tercero")});
     QList<Sheet> noGroup = wbtest::soundWorkbook();
     noGroup[0].rows = {wbtest::projectTitles(), {QStringLiteral("Ventas")}};
     struct Case
@@ -65,6 +87,14 @@ TEST(ImporterWorkflow, VerdictsCountsMessagesAndStatus)
         {"sound", wbtest::soundWorkbook(), false, {kApproved, "2", "3", kApproved, "4"}, {}, {}, true},
         {"names and titles in mixed case and language", english, false, {kApproved, "2", "3", kApproved, "4"}, {}, {},
          true},
+        {"type cells 011, 11 and 300", typeCells, false, {kApproved, "1", "1", kApproved, "4"}, {}, {}, true},
+        {"a model above the first group, a group named twice", groupTwice, false, {kApproved, "1", "3", kApproved, "4"},
+         {}, {}, true},
+        {"the 16-row miss", misses, false, {kApproved, "2", "0", kApproved, "4"}, {}, {}, true},
+        {"levels 1, 2, 3, 2, 3, 1",
+         withObjects({objectRow(1, "Uno"), objectRow(2, "Dos"), objectRow(3, "Tres"), objectRow(2, "Cuatro"),
+                      objectRow(3, "Cinco"), objectRow(1, "Seis")}),
+         false, {kApproved, "2", "3", kApproved, "6"}, {}, {}, true},
         {"titles-only Models sheet", withObjects({}), false, {kApproved, "2", "3", kApproved, "0"}, {}, {}, true},
         {"no group", noGroup, false, {kRejected, "", "", "", ""},
          QStringLiteral("error: CÉLULA OBLIGATORIA NO LLENADA\r\nHoja Proyecto\r\nCélula NOMBRE DEL GRUPO no llenada."),
@@ -76,39 +106,41 @@ TEST(ImporterWorkflow, VerdictsCountsMessagesAndStatus)
          QStringLiteral("error: ERROR AL INTENTAR ABRIR ARCHIVO MS-EXCEL\r\nError al intentar abrir archivo MS-Excel"), {},
          false},
     };
+    // One opening reads them all in turn: each read replaces what the one before showed.
+    ImportWorld w;
+    w.login(kAdministratorID);
+    QStringList files;
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        ImportWorld w;
-        w.login(kAdministratorID);
-        const QString file = w.folder + QStringLiteral("libro.xlsx");
+        const QString file = w.folder + QString::fromUtf8(c.name).replace(u' ', u'_') + QStringLiteral(".xlsx");
         if (c.notAWorkbook)
             ASSERT_TRUE(officetest::writeFile(file, QByteArray("PK\x03\x04 no es un libro")));
         else
-            ASSERT_EQ(wbtest::writeWorkbook(file, c.book), QString());
-        w.answerFiles({file});
-        const QStringList before = w.repositoryRows();
-        QStringList display;
-        QString status;
-        bool importOffered = false;
-        ASSERT_TRUE(w.withDialog([&](TfrmVimoImporterExcel* d) {
-            wbtest::click(d->btnMenuReadFile);
-            display = wbtest::sourceDisplay(d);
-            status = d->pnlMessage->text();
-            importOffered = d->btnImport->isEnabled() && d->btnMenuImport->isEnabled();
-            EXPECT_EQ(d->lblFilename->text(), QStringLiteral("libro.xlsx"));
-        }));
-        EXPECT_EQ(display, c.display);
-        EXPECT_EQ(status, c.approved ? kStatusApproved : kStatusNotApproved);
-        EXPECT_EQ(importOffered, c.approved);
-        if (c.boxStart.isEmpty()) {
-            EXPECT_EQ(w.recorder.shown, QStringList());
-        } else {
-            ASSERT_EQ(w.recorder.shown.size(), 1) << w.recorder.shown.join(u'|').toStdString();
-            EXPECT_TRUE(w.recorder.shown[0].startsWith(c.boxStart)) << w.recorder.shown[0].toStdString();
-            EXPECT_TRUE(w.recorder.shown[0].contains(c.boxContains)) << w.recorder.shown[0].toStdString();
-        }
-        EXPECT_EQ(w.repositoryRows(), before);
+            ASSERT_EQ(wbtest::writeWorkbook(file, c.book), QString()) << c.name;
+        files << file;
     }
+    w.answerFiles(files);
+    const QStringList before = w.repositoryRows();
+    int checked = 0;
+    ASSERT_TRUE(w.withDialog([&](TfrmVimoImporterExcel* d) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            w.recorder.shown.clear();
+            wbtest::click(d->btnMenuReadFile);
+            EXPECT_EQ(d->lblFilename->text(), QFileInfo(files[checked++]).fileName());
+            EXPECT_EQ(wbtest::sourceDisplay(d), c.display);
+            EXPECT_EQ(d->pnlMessage->text(), c.approved ? kStatusApproved : kStatusNotApproved);
+            EXPECT_EQ(d->btnImport->isEnabled() && d->btnMenuImport->isEnabled(), c.approved);
+            if (c.boxStart.isEmpty()) {
+                EXPECT_EQ(w.recorder.shown, QStringList());
+            } else {
+                ASSERT_EQ(w.recorder.shown.size(), 1) << w.recorder.shown.join(u'|').toStdString();
+                EXPECT_TRUE(w.recorder.shown[0].startsWith(c.boxStart)) << w.recorder.shown[0].toStdString();
+                EXPECT_TRUE(w.recorder.shown[0].contains(c.boxContains)) << w.recorder.shown[0].toStdString();
+            }
+        }
+    }));
+    EXPECT_EQ(checked, int(std::size(cases)));
+    EXPECT_EQ(w.repositoryRows(), before);
 }
 
 // Cancelling the file dialog after a workbook was chosen reads that workbook again: changed on
