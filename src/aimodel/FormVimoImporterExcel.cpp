@@ -459,7 +459,7 @@ void TfrmVimoImporterExcel::actImportExecute()
         FMessage_Show(MsgUpdatingExplorer);
         Importer.cAddExplorerNodes();
         // The rights are read again only once the view is in the repository for good.
-        if (kClassMainServices* services = kfgMainServices(); services && services->CurrentUserID != kAdministratorID)
+        if (kClassMainServices* services = kfgMainServices(); services && ViewCreated)
             services->CertifyUser.cLoadRights();
         kfgSetLastPath(FIniSection, FDirectory);
         FMessage_Show(MsgDone);
@@ -478,23 +478,29 @@ void TfrmVimoImporterExcel::actImportExecute()
 
 bool TfrmVimoImporterExcel::FImportInTransaction()
 {
+    ViewCreated = false;
     if (!QueryImport || !QueryImport->Connection())
         return false;
     try {
-        AdoTransaction transaction(*QueryImport->Connection());
-        if (!Importer.cImportStructure(ckbNormalizeNames->isChecked(), ckbAddIdentifier->isChecked()))
-            return false;
         // The importing user sees the new project under the profile that fits him best; the
         // administrator sees every project without a view. The explorer's current project is
-        // still the one chosen before the import.
-        if (kClassMainServices* services = kfgMainServices(); services && services->CurrentUserID != kAdministratorID) {
-            const QString profile =
-                kfgGetBestUserProfile(QueryMain, services->CurrentUserID, services->ProcessExplorer.ProjectID);
-            if (!profile.isEmpty()
-                && !kfgCreateDefaultUserView(QueryMain, services->CurrentUserID, profile, Importer.ImportedDatabaseID))
-                return false;
-        }
+        // the one chosen before the import, which adds no view the choice could depend on.
+        QString profile;
+        kClassMainServices* services = kfgMainServices();
+        if (services && services->CurrentUserID != kAdministratorID)
+            profile = kfgGetBestUserProfile(QueryMain, services->CurrentUserID, services->ProcessExplorer.ProjectID);
+        const bool normalize = ckbNormalizeNames->isChecked();
+        const bool identifier = ckbAddIdentifier->isChecked();
+        // Without a view to write the import is its own unit of work, whose failure is shown
+        // once it has been undone.
+        if (profile.isEmpty())
+            return Importer.cImportStructure(normalize, identifier);
+        AdoTransaction transaction(*QueryImport->Connection());
+        if (!Importer.cImportStructure(normalize, identifier)
+            || !kfgCreateDefaultUserView(QueryMain, services->CurrentUserID, profile, Importer.ImportedDatabaseID))
+            return false;
         transaction.cCommit();
+        ViewCreated = true;
         return true;
     } catch (const std::exception& error) {
         kfgLogError(QStringLiteral("Project import rolled back: ") + QString::fromUtf8(error.what()));

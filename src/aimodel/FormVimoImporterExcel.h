@@ -44,6 +44,8 @@ public:
     QString FFileName;
     // The open dialog's file name: what a read takes afterwards, chosen or cancelled.
     QString ReadFileName;
+    // The last import gave the importing user a view on the new project.
+    bool ViewCreated = false;
 
     QString MsgNoFile, MsgAskFile, MsgAnalysing, MsgApproved, MsgNotApproved, MsgImporting, MsgUpdatingExplorer, MsgDone,
         MsgFailed;
@@ -122,7 +124,8 @@ public:
     void FMessage_Show(const QString& pText);
     // Reads and checks an existing workbook; false when it was not approved.
     bool FReadFile(const QString& pPath);
-    // The import and the rights step in one transaction; true when committed.
+    // The import and the importing user's view on the new project as one unit of work; true
+    // when committed.
     bool FImportInTransaction();
 
 protected:

@@ -279,6 +279,8 @@ TEST_P(ImportOnBackend, AFailingStepLeavesEveryTableAsItWas)
     const Case cases[] = {
         {"model insert refused", QStringLiteral("dbModel"), kAdministratorID,
          QStringLiteral("error: DATO DE MODELO NO IMPORTADO\r\n")},
+        {"model insert refused for a user who gets a view", QStringLiteral("dbModel"), QStringLiteral("ana"),
+         QStringLiteral("error: DATO DE MODELO NO IMPORTADO\r\n")},
         {"view insert refused", QStringLiteral("dbUserDatabase"), QStringLiteral("ana"), QString()},
     };
     for (const Case& c : cases) {
