@@ -156,6 +156,7 @@ TEST(ImporterWorkflow, CancelAfterAChoiceReadsTheSameWorkbookAgain)
     QStringList first, second;
     ASSERT_TRUE(w.withDialog([&](TfrmVimoImporterExcel* d) {
         QTest::keyClick(d, Qt::Key_F2);
+        QTest::keyClick(d, Qt::Key_S, Qt::ControlModifier);
         wbtest::click(d->btnReadFile);
         first = wbtest::sourceDisplay(d);
         EXPECT_TRUE(d->btnImport->isEnabled());
@@ -343,7 +344,13 @@ TEST(ImporterWorkflow, OptionsTickedByClicksReachTheImport)
                 wbtest::click(d->ckbAddIdentifier);
             }
             wbtest::click(d->btnReadFile);
-            wbtest::click(d->btnMenuImport);
+            // Either way of starting it: the bar's button, or Ctrl+S on the focused check box.
+            if (ticked) {
+                wbtest::click(d->btnMenuImport);
+            } else {
+                d->ckbNormalizeNames->setFocus();
+                QTest::keyClick(d->ckbNormalizeNames, Qt::Key_S, Qt::ControlModifier);
+            }
         }));
         EXPECT_EQ(w.count(QStringLiteral("SELECT COUNT(*) FROM dbModel WHERE Name='Alta de Pedido'")), ticked ? 1 : 0);
         EXPECT_EQ(w.count(QStringLiteral("SELECT COUNT(*) FROM dbModel WHERE Name='ALTA DE PEDIDO'")), ticked ? 0 : 1);
