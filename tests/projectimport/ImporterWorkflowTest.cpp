@@ -2,6 +2,7 @@
 
 #include "util/kfgControls.h"
 
+#include <QImage>
 #include <QTreeWidget>
 
 using wbtest::ImportWorld;
@@ -196,6 +197,14 @@ TEST_P(ImportOnBackend, ImportWritesTheProjectAndAddsItsNodes)
             ASSERT_TRUE(d->btnImport->isEnabled());
             wbtest::click(d->btnImport);
             shown = wbtest::importDisplay(d);
+            // The result panel as the user sees it: every counter inside the picture.
+            const QImage picture = d->grab().toImage();
+            picture.save(QCoreApplication::applicationDirPath()
+                         + QStringLiteral("/project-import-done-%1.png").arg(GetParam() ? "mariadb" : "sqlite"));
+            for (QLabel* counter : {d->txtQuantOKGroup, d->txtQuantOKModel, d->txtQuantOKObj, d->txtQuantOKObjOcc,
+                                    d->txtQuantOKCxn, d->pnlProjectName})
+                EXPECT_TRUE(picture.rect().contains(QRect(counter->mapTo(d, QPoint(0, 0)), counter->size())))
+                    << counter->objectName().toStdString();
             importOffAfter = !d->btnImport->isEnabled() && !d->actImport->isEnabled() && d->btnReadFile->isEnabled();
             finalStatus = d->pnlMessage->text();
             // A second import of the same reading is not offered.
