@@ -92,26 +92,26 @@ inline QString writeWorkbook(const QString& pPath, const QList<Sheet>& pSheets)
             rows.append(QJsonArray::fromStringList(row));
         sheets.append(QJsonObject{{QStringLiteral("name"), sheet.name}, {QStringLiteral("rows"), rows}});
     }
-    const QString specFile = vimotest::newTempDir() + QStringLiteral("/spec.json");
-    officetest::writeFile(specFile, QJsonDocument(QJsonObject{{QStringLiteral("path"), pPath},
+    const QString layoutFile = vimotest::newTempDir() + QStringLiteral("/layout.json");
+    officetest::writeFile(layoutFile, QJsonDocument(QJsonObject{{QStringLiteral("path"), pPath},
                                                               {QStringLiteral("sheets"), sheets}})
                                         .toJson());
     QString problem;
     const QJsonDocument done = officetest::python(QStringLiteral(R"(
 import json, sys, openpyxl
-spec = json.loads(open(sys.argv[1], encoding='utf-8').read())
+layout = json.loads(open(sys.argv[1], encoding='utf-8').read())
 book = openpyxl.Workbook()
 book.remove(book.active)
-for sheet in spec['sheets']:
+for sheet in layout['sheets']:
     ws = book.create_sheet(sheet['name'])
     for r, row in enumerate(sheet['rows']):
         for c, value in enumerate(row):
             if value != '':
                 ws.cell(row=r + 2, column=c + 2, value=value)
-book.save(spec['path'])
+book.save(layout['path'])
 print(json.dumps({'ok': True}))
 )"),
-                                                  {specFile}, &problem);
+                                                  {layoutFile}, &problem);
     return done.isNull() ? problem : QString();
 }
 
