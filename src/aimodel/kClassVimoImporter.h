@@ -47,6 +47,9 @@ public:
     // read, when a step failed; the failing row's message has then been shown. Adds no explorer
     // node: call cAddExplorerNodes once the work is committed.
     bool cImportStructure(bool pNormalizeNames, bool pAddIdentifier);
+    // The messages of the last import, when it ran inside the caller's transaction: shown by the
+    // caller once that transaction has been committed or rolled back.
+    void cShowPendingMessages();
     // The last import's project node (the tree sorted) and its group nodes under it; false when
     // there is nothing to add.
     bool cAddExplorerNodes();

@@ -51,6 +51,9 @@ bool kClassVimoImporter::cImportStructure(bool pNormalizeNames, bool pAddIdentif
     const std::vector<kExcelModelRow> models = ModelTable;
     const std::vector<kExcelObjectRow> objects = ObjectTable;
     bool imported = false;
+    // Inside the caller's transaction nothing is final yet: the caller shows the messages once
+    // its own transaction has ended (cShowPendingMessages).
+    const bool callerTransaction = Query && Query->Connection() && Query->Connection()->InTransaction();
     try {
         if (Query && Query->Connection()) {
             for (kClassVimoShared* access : FAccessMembers())
@@ -77,16 +80,29 @@ bool kClassVimoImporter::cImportStructure(bool pNormalizeNames, bool pAddIdentif
         CreatedGroups.clear();
         ProjectAccess.FReset();
         // Shown once the repository is back as it was, not while the transaction waits on the box.
-        if (!ImportFailure.isEmpty())
-            kfgMessageError(ImportFailure);
+        ImportNotices.clear();
+        if (!callerTransaction)
+            cShowPendingMessages();
         return false;
     }
     // Shown after the commit, so that no box holds the transaction open.
-    for (const QString& notice : std::as_const(ImportNotices))
-        kfgMessageError(notice);
-    ImportNotices.clear();
+    ImportFailure.clear();
+    if (!callerTransaction)
+        cShowPendingMessages();
     FShowImportResult();
     return true;
+}
+
+void kClassVimoImporter::cShowPendingMessages()
+{
+    const QStringList notices = ImportNotices;
+    const QString failure = ImportFailure;
+    ImportNotices.clear();
+    ImportFailure.clear();
+    for (const QString& notice : notices)
+        kfgMessageError(notice);
+    if (!failure.isEmpty())
+        kfgMessageError(failure);
 }
 
 bool kClassVimoImporter::cAddExplorerNodes()

@@ -604,6 +604,7 @@ void TfrmMDI::FConnectCommands()
     FConnectMaintenanceCommands();
     FConnectExchangeCommands();
     FConnectImportCommands();
+    FConnectProjectImportCommand();
     FConnectAiCommands();
     FConnectStatusLineCommands();
     FConnectShortcuts();

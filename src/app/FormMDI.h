@@ -190,6 +190,13 @@ public:
     // Pastes spreadsheet rows into the open model beside its one selected object: one undo
     // step, the lanes formatted again and the model reloaded afterwards.
     void actImportExcelExecute(QObject* pSender);
+    // ---- complete-project import from an Excel workbook (FormMDI_ProjectImport.cpp) ----
+    class TfrmVimoImporterExcel* frmVimoImporterExcel = nullptr;
+    class TfrmVimoImporterExcel* FVimoImporterDialog();
+    void FConnectProjectImportCommand();
+    // Needs no open model: the open one is saved, then the dialog creates the project and adds
+    // its nodes to the explorer.
+    void actImportProjExcelExecute(QObject* pSender);
 
     // ---- AI assistant commands (FormMDI_AiCommands.cpp) ----
     // The project profile dialog and the cockpit, made on first use and kept for the whole run.

@@ -124,7 +124,7 @@ bool asRule(int pCode, const asInputs& x)
 // exports. Each is enabled again by connecting its handler through
 // TfrmMDI::FConnectCommand; the name may then leave this list.
 constexpr const char* kCommandsBuiltLater[] = {
-    "actImportProjExcel",      "actExportWebsite",        "actExportPowerpoint",
+    "actExportWebsite",        "actExportPowerpoint",
     "actExportVisio",          "actExportWord",           "actExportCustomWord_PDD",  "actExportCustomWord_GAP",
     "actExportCustomWord_Welbo", "actExportCustomWord_Morvaine", "actExportCustomWord_Ezzar"};
 
