@@ -33,12 +33,12 @@ class WizardDialog : public ::testing::TestWithParam<DbBackend>
 {
 };
 
-void clickRadio(QRadioButton* pRadio)
+void wizardClickRadio(QRadioButton* pRadio)
 {
     QTest::mouseClick(pRadio, Qt::LeftButton, {}, QPoint(8, pRadio->height() / 2));
 }
 
-QStringList sorted(QStringList pRows)
+QStringList wizardSorted(QStringList pRows)
 {
     std::sort(pRows.begin(), pRows.end());
     return pRows;
@@ -84,7 +84,7 @@ TEST_P(WizardDialog, ObjectReportByClicksFindsTheScopesOccurrences)
         shown = true;
         // The first showing built the default report of the checked scope.
         EXPECT_EQ(pShown->ResultTitle, QStringLiteral("Reporte de objetos del modelo: Alta"));
-        clickRadio(pShown->rdbModelList);
+        wizardClickRadio(pShown->rdbModelList);
         EXPECT_EQ(pShown->txtSelectedScope->text(), QStringLiteral("Modelo seleccionado"));
         EXPECT_EQ(pShown->lblSource->toPlainText(), QStringLiteral("Alta"));
         clickCheck(pShown->clbObjType, pShown->ObjTypeCode.indexOf(11));
@@ -110,7 +110,7 @@ TEST_P(WizardDialog, ObjectReportByClicksFindsTheScopesOccurrences)
                        "JOIN dbObject o ON o.ObjectID = s.ObjectID WHERE o.ObjectType = 11 AND m.ModelID IN (?, ?, ?, ?)"),
         {alta, world.ids.value(QStringLiteral("Alta detalle")), world.ids.value(QStringLiteral("Alta fino")),
          world.ids.value(QStringLiteral("FAD alta"))});
-    EXPECT_EQ(sorted(found), sorted(expected));
+    EXPECT_EQ(wizardSorted(found), wizardSorted(expected));
     EXPECT_EQ(found.size(), 4) << found.join(u'\n').toStdString();
     EXPECT_TRUE(firstColumnAscending(found)) << found.join(u'\n').toStdString();
 
@@ -136,10 +136,10 @@ TEST_P(WizardDialog, RelationshipReportByClicksFindsTheGroupsConnectors)
     vimotest::onModal<TfrmWizardProcess>(&w, [&](TfrmWizardProcess* pShown) {
         vimotest::activate(pShown);
         shown = true;
-        clickRadio(pShown->rdbReportTypeCxn);
+        wizardClickRadio(pShown->rdbReportTypeCxn);
         EXPECT_TRUE(pShown->pnlBlock_3Cxn->isVisible());
         EXPECT_FALSE(pShown->pnlBlock_4Obj->isVisible());
-        clickRadio(pShown->rdbDatabase);
+        wizardClickRadio(pShown->rdbDatabase);
         EXPECT_EQ(pShown->lblSource->toPlainText(), QStringLiteral("Ventas"));
         // Only Soporta, with the types at both ends.
         clickCheck(pShown->clbCxnType, pShown->CxnTypeCode.indexOf(WizardWorld::Soporta));
@@ -167,7 +167,7 @@ TEST_P(WizardDialog, RelationshipReportByClicksFindsTheGroupsConnectors)
                        "JOIN dbObjectType tb ON tb.ObjectType = b.ObjectType "
                        "WHERE g.DatabaseID = ? AND c.ConnectorType = ?"),
         {world.projectId, WizardWorld::Soporta});
-    EXPECT_EQ(sorted(found), sorted(expected));
+    EXPECT_EQ(wizardSorted(found), wizardSorted(expected));
     // SAP -> Pagar only: Foráneo's relationship of the same type is in another project.
     ASSERT_EQ(found.size(), 1) << found.join(u'\n').toStdString();
     EXPECT_TRUE(found.at(0).contains(QStringLiteral("|SAP|"))) << found.at(0).toStdString();
@@ -217,7 +217,7 @@ TEST_P(WizardDialog, CancelKeepsTheLastBuild)
     EXPECT_EQ(w.ResultTitle, QStringLiteral("Reporte de objetos del grupo: Grupo Norte"));
     vimotest::onModal<TfrmWizardProcess>(&w, [](TfrmWizardProcess* pShown) {
         vimotest::activate(pShown);
-        clickRadio(pShown->rdbDatabase);
+        wizardClickRadio(pShown->rdbDatabase);
         QTest::mouseClick(pShown->btnClose, Qt::LeftButton);
     });
     EXPECT_EQ(w.exec(), int(QDialog::Rejected));
@@ -273,21 +273,21 @@ TEST_P(WizardScopes, EachScopeReportsItsOwnModels)
     };
     for (const auto& c : cases) {
         ASSERT_TRUE(shown()) << c.name;
-        clickRadio(c.radio);
+        wizardClickRadio(c.radio);
         QStringList marks;
         QList<QVariant> values;
         for (const QString& model : c.models) {
             marks << QStringLiteral("?");
             values << model;
         }
-        clickRadio(w.rdbReportTypeObj);
+        wizardClickRadio(w.rdbReportTypeObj);
         QTest::mouseClick(w.btnSelectNoneObjFields, Qt::LeftButton);
         for (int row : {0, 1, 4})
             wizardtest::clickCheck(w.clbObjProperty, row);
         QTest::mouseClick(w.btnOpen, Qt::LeftButton);
         const QStringList objects = world.wizardRows(w);
-        EXPECT_EQ(sorted(objects),
-                  sorted(world.rows(QStringLiteral("SELECT g.Name, m.Name, o.Name FROM dbObjectOcc s "
+        EXPECT_EQ(wizardSorted(objects),
+                  wizardSorted(world.rows(QStringLiteral("SELECT g.Name, m.Name, o.Name FROM dbObjectOcc s "
                                                    "JOIN dbModel m ON m.ModelID = s.ModelID JOIN dbGroup g ON g.GroupID "
                                                    "= m.GroupID JOIN dbObject o ON o.ObjectID = s.ObjectID "
                                                    "WHERE m.ModelID IN (%1)").arg(marks.join(u',')),
@@ -297,11 +297,11 @@ TEST_P(WizardScopes, EachScopeReportsItsOwnModels)
         EXPECT_TRUE(firstColumnAscending(objects)) << c.name;
 
         ASSERT_TRUE(shown()) << c.name;
-        clickRadio(w.rdbReportTypeCxn);
+        wizardClickRadio(w.rdbReportTypeCxn);
         QTest::mouseClick(w.btnSelectDefaultCxnFields, Qt::LeftButton);
         QTest::mouseClick(w.btnOpen, Qt::LeftButton);
-        EXPECT_EQ(sorted(world.wizardRows(w)),
-                  sorted(world.rows(
+        EXPECT_EQ(wizardSorted(world.wizardRows(w)),
+                  wizardSorted(world.rows(
                       QStringLiteral("SELECT g.Name, m.Name, a.Name, t.Description, b.Name FROM dbConnectorOcc s "
                                      "JOIN dbModel m ON m.ModelID = s.ModelID JOIN dbGroup g ON g.GroupID = m.GroupID "
                                      "JOIN dbConnector c ON c.ConnectorID = s.ConnectorID "

@@ -44,6 +44,18 @@ protected:
         Services->UndoStack.cPush(Window.get(), QStringLiteral("Before"));
     }
 
+    void TearDown() override
+    {
+        // QTest keeps the buttons it pressed for the whole process: a case that ends with one
+        // held would hand it to the next case's presses (a right press then arrives with the left
+        // button down). The button is let go where it was pressed.
+        if (Canvas)
+            for (const Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton})
+                if (QTestPrivate::qtestMouseButtons.testFlag(button))
+                    release(Pointer, button);
+        FactoryWorld::TearDown();
+    }
+
     void press(const QPoint& pAt, Qt::MouseButton pButton = Qt::LeftButton,
                Qt::KeyboardModifiers pShift = Qt::NoModifier)
     {

@@ -9,11 +9,11 @@
 
 namespace {
 
-class LocaleScope
+class DefaultLocaleScope
 {
 public:
-    explicit LocaleScope(const char* pName) { QLocale::setDefault(QLocale(QString::fromLatin1(pName))); }
-    ~LocaleScope() { QLocale::setDefault(QLocale::c()); }
+    explicit DefaultLocaleScope(const char* pName) { QLocale::setDefault(QLocale(QString::fromLatin1(pName))); }
+    ~DefaultLocaleScope() { QLocale::setDefault(QLocale::c()); }
 };
 
 }  // namespace
@@ -21,16 +21,16 @@ public:
 TEST(Locale, FactsFollowTheDefaultLocaleAtEachCall)
 {
     {
-        LocaleScope locale("de_DE");
+        DefaultLocaleScope locale("de_DE");
         EXPECT_EQ(kfgGetFormatSettings(), QStringLiteral("€"));
         EXPECT_EQ(kfgGetThousandSeparator(), QStringLiteral("."));
     }
     {
-        LocaleScope locale("en_US");
+        DefaultLocaleScope locale("en_US");
         EXPECT_EQ(kfgGetFormatSettings(), QStringLiteral("$"));
         EXPECT_EQ(kfgGetThousandSeparator(), QStringLiteral(","));
     }
-    LocaleScope locale("fr_FR");
+    DefaultLocaleScope locale("fr_FR");
     const QString separator = kfgGetThousandSeparator();
     ASSERT_EQ(separator.size(), 1);
     EXPECT_NE(separator, QStringLiteral(" "));  // a no-break space, not an ordinary blank
