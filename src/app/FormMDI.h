@@ -437,6 +437,9 @@ public:
     bool FModelRename(const QString& pModelID, const QString& pName);
     void FTreeNodeRename(const QString& pModelID, const QString& pName);
     void FHidePalette();
+    // The open model window an import command works on, with the floating palette hidden first;
+    // null when no model is open.
+    TfrmModel* FImportTargetWindow();
     void FConnectStatusLineCommands();
 
     // ---- keyboard shortcuts, zoom box and panel layout (FormMDI_Shortcuts.cpp) ----

@@ -111,6 +111,17 @@ void TfrmMDI::FConnectImportCommands()
     FConnectCommand(QStringLiteral("actImportExcel"), [this](QObject* pSender) { actImportExcelExecute(pSender); });
 }
 
+TfrmModel* TfrmMDI::FImportTargetWindow()
+{
+    if (!FModelWindow())
+        return nullptr;
+    try {
+        FHidePalette();
+    } catch (...) {
+    }
+    return FModelWindow();
+}
+
 namespace {
 
 // The steps both file imports share around their dialog. pAfterDialog runs as soon as the
@@ -118,13 +129,7 @@ namespace {
 void importIntoOpenModel(TfrmMDI& pMain, QObject* pSender, const QString& pLabel, TfrmImportModelFile* pDialog,
                          const std::function<void()>& pAfterDialog)
 {
-    if (!pMain.FModelWindow())
-        return;
-    try {
-        pMain.FHidePalette();
-    } catch (...) {
-    }
-    TfrmModel* window = pMain.FModelWindow();
+    TfrmModel* window = pMain.FImportTargetWindow();
     if (!window)
         return;
     if (!window->FIsEmpty()) {

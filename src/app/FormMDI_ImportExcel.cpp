@@ -28,13 +28,7 @@ TfrmImportExcel* TfrmMDI::FImportExcelDialog()
 
 void TfrmMDI::actImportExcelExecute(QObject* pSender)
 {
-    if (!FModelWindow())
-        return;
-    try {
-        FHidePalette();
-    } catch (...) {
-    }
-    TfrmModel* window = FModelWindow();
+    TfrmModel* window = FImportTargetWindow();
     if (!window)
         return;
     TfrmImportExcel* dialog = FImportExcelDialog();

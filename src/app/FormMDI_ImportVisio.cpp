@@ -23,13 +23,7 @@ TfrmImportVisio* TfrmMDI::FImportVisioDialog()
 
 void TfrmMDI::actImportVisioExecute(QObject* pSender)
 {
-    if (!FModelWindow())
-        return;
-    try {
-        FHidePalette();
-    } catch (...) {
-    }
-    TfrmModel* window = FModelWindow();
+    TfrmModel* window = FImportTargetWindow();
     if (!window)
         return;
     if (!window->FIsEmpty()) {
