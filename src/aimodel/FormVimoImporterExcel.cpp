@@ -527,27 +527,14 @@ void TfrmVimoImporterExcel::FMessage_Show(const QString& pText)
 
 void TfrmVimoImporterExcel::keyPressEvent(QKeyEvent* pEvent)
 {
-    if (pEvent->key() == Qt::Key_Escape) {
-        pEvent->accept();
-        if (actClose->isEnabled())
-            actCloseExecute();
-        return;
-    }
-    QDialog::keyPressEvent(pEvent);
+    if (!kfgEscapeCloses(pEvent, actClose, [this] { actCloseExecute(); }))
+        QDialog::keyPressEvent(pEvent);
 }
 
 bool TfrmVimoImporterExcel::eventFilter(QObject* pWatched, QEvent* pEvent)
 {
-    if (pEvent->type() == QEvent::MouseButtonPress) {
-        const auto button = static_cast<QMouseEvent*>(pEvent)->button();
-        if (pWatched == pnlMenu || pWatched == lblFormTitle)
-            kfgDragWindow(this, button);
-        else if ((pWatched == lblFilename || pWatched == lblDirectory) && button == Qt::LeftButton) {
-            if (actReadFile->isEnabled())
-                actReadFile->trigger();
-            return true;
-        }
-    }
+    if (kfgFilePanelPress(this, pWatched, pEvent, {pnlMenu, lblFormTitle}, {lblFilename, lblDirectory}, actReadFile))
+        return true;
     return QDialog::eventFilter(pWatched, pEvent);
 }
 

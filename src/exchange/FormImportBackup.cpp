@@ -490,27 +490,14 @@ void TfrmImportBackup::closeEvent(QCloseEvent* pEvent)
 
 void TfrmImportBackup::keyPressEvent(QKeyEvent* pEvent)
 {
-    if (pEvent->key() == Qt::Key_Escape) {
-        pEvent->accept();
-        if (actClose->isEnabled())
-            actCloseExecute();
-        return;
-    }
-    QDialog::keyPressEvent(pEvent);
+    if (!kfgEscapeCloses(pEvent, actClose, [this] { actCloseExecute(); }))
+        QDialog::keyPressEvent(pEvent);
 }
 
 bool TfrmImportBackup::eventFilter(QObject* pWatched, QEvent* pEvent)
 {
-    if (pEvent->type() == QEvent::MouseButtonPress) {
-        const auto button = static_cast<QMouseEvent*>(pEvent)->button();
-        if (pWatched == pnlMenu || pWatched == lblFormTitle)
-            kfgDragWindow(this, button);
-        else if ((pWatched == lblFilename || pWatched == lblPath) && button == Qt::LeftButton) {
-            if (actChange->isEnabled())
-                actChange->trigger();
-            return true;
-        }
-    }
+    if (kfgFilePanelPress(this, pWatched, pEvent, {pnlMenu, lblFormTitle}, {lblFilename, lblPath}, actChange))
+        return true;
     return QDialog::eventFilter(pWatched, pEvent);
 }
 

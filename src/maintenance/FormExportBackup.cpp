@@ -536,26 +536,14 @@ void TfrmExportBackup::FormActivate()
 
 void TfrmExportBackup::keyPressEvent(QKeyEvent* pEvent)
 {
-    if (pEvent->key() == Qt::Key_Escape) {
-        pEvent->accept();
-        if (actClose->isEnabled())
-            actCloseExecute();
-        return;
-    }
-    QDialog::keyPressEvent(pEvent);
+    if (!kfgEscapeCloses(pEvent, actClose, [this] { actCloseExecute(); }))
+        QDialog::keyPressEvent(pEvent);
 }
 
 bool TfrmExportBackup::eventFilter(QObject* pWatched, QEvent* pEvent)
 {
-    if (pEvent->type() == QEvent::MouseButtonPress) {
-        const auto button = static_cast<QMouseEvent*>(pEvent)->button();
-        if (pWatched == pnlMenu || pWatched == lblFormTitle)
-            kfgDragWindow(this, button);
-        else if ((pWatched == lblFile || pWatched == lblPath) && button == Qt::LeftButton) {
-            actChange->trigger();
-            return true;
-        }
-    }
+    if (kfgFilePanelPress(this, pWatched, pEvent, {pnlMenu, lblFormTitle}, {lblFile, lblPath}, actChange))
+        return true;
     return QDialog::eventFilter(pWatched, pEvent);
 }
 

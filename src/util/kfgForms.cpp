@@ -2,6 +2,8 @@
 
 #include "platform/kCanvas.h"
 
+#include <algorithm>
+
 #include <QAbstractButton>
 #include <QAction>
 #include <QBoxLayout>
@@ -10,6 +12,8 @@
 #include <QApplication>
 #include <QBitmap>
 #include <QEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QFileDialog>
 #include <QImage>
 #include <QLabel>
@@ -43,6 +47,34 @@ void kfgDragWindow(QWidget* pWindow, Qt::MouseButton pButton)
     QWidget* top = pWindow->window();
     if (QWindow* handle = top->windowHandle())
         handle->startSystemMove();
+}
+
+bool kfgFilePanelPress(QWidget* pWindow, const QObject* pWatched, const QEvent* pEvent,
+                       std::initializer_list<const QObject*> pHandles, std::initializer_list<const QObject*> pFileLabels,
+                       QAction* pFileAction)
+{
+    if (!pEvent || pEvent->type() != QEvent::MouseButtonPress)
+        return false;
+    const Qt::MouseButton button = static_cast<const QMouseEvent*>(pEvent)->button();
+    if (std::find(pHandles.begin(), pHandles.end(), pWatched) != pHandles.end()) {
+        kfgDragWindow(pWindow, button);
+        return false;
+    }
+    if (button != Qt::LeftButton || std::find(pFileLabels.begin(), pFileLabels.end(), pWatched) == pFileLabels.end())
+        return false;
+    if (pFileAction && pFileAction->isEnabled())
+        pFileAction->trigger();
+    return true;
+}
+
+bool kfgEscapeCloses(QKeyEvent* pEvent, const QAction* pCloseAction, const std::function<void()>& pClose)
+{
+    if (!pEvent || pEvent->key() != Qt::Key_Escape)
+        return false;
+    pEvent->accept();
+    if (pCloseAction && pCloseAction->isEnabled() && pClose)
+        pClose();
+    return true;
 }
 
 bool kfgDialogNoResize(QFileDialog* pDialog)

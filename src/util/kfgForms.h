@@ -9,6 +9,9 @@
 
 #include <Qt>
 
+#include <functional>
+#include <initializer_list>
+
 class QAbstractButton;
 class QAction;
 class QBoxLayout;
@@ -16,6 +19,9 @@ class QKeySequence;
 class QPushButton;
 class QFileDialog;
 class QImage;
+class QKeyEvent;
+class QObject;
+class QEvent;
 class QLabel;
 class QWidget;
 class kCanvas;
@@ -31,6 +37,15 @@ void kfgFitFormToPanel(QWidget* pForm, QWidget* pPanel);
 // Lets the window manager move the window with the mouse, for the left button only; does
 // nothing where the platform has no such move (offscreen).
 void kfgDragWindow(QWidget* pWindow, Qt::MouseButton pButton);
+// The press handling of the borderless file dialogs: a press on one of the drag handles moves
+// the window; a left press on one of the file labels runs the file action when it is enabled.
+// True when the press was taken (a file label's).
+bool kfgFilePanelPress(QWidget* pWindow, const QObject* pWatched, const QEvent* pEvent,
+                       std::initializer_list<const QObject*> pHandles, std::initializer_list<const QObject*> pFileLabels,
+                       QAction* pFileAction);
+// Esc in a dialog whose close step may be switched off while it works: true when the key was
+// Esc (taken), and then pClose runs if pCloseAction is enabled.
+bool kfgEscapeCloses(QKeyEvent* pEvent, const QAction* pCloseAction, const std::function<void()>& pClose);
 // Keeps a file dialog at its size.
 bool kfgDialogNoResize(QFileDialog* pDialog);
 
