@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QMdiArea>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QTreeWidget>
 
