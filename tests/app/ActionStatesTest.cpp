@@ -125,8 +125,9 @@ TEST(ActionStates, FollowTheOpenModelsSelectionAndWhetherItMayBeEdited)
         for (const char* off : {"actAI_Configure", "actAI_CreateModel", "actAI_Cockpit", "actSecurityUsers",
                                 "actSecurityProfiles", "actSecurityViews", "actPasswordChange", "actLangEnglish",
                                 "actLangPortuguese", "actProjectCreate_Empty_SAL"})
-            if (world.window.cAction(QLatin1String(off)))
+            if (world.window.cAction(QLatin1String(off))) {
                 EXPECT_FALSE(world.enabled(off)) << c.name << ": " << off;
+            }
         EXPECT_TRUE(world.enabled("actLangSpanish")) << c.name;
         world.window.Services.pModelWindow = nullptr;
     }
