@@ -9,6 +9,7 @@
 #include "util/kfgVersion.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
