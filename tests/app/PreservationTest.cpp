@@ -67,6 +67,8 @@
 #include <cstdio>
 #include <map>
 #include <set>
+#include <stdexcept>
+#include <vector>
 
 namespace modelopentest {
 namespace {
@@ -74,7 +76,36 @@ namespace {
 // ---------------------------------------------------------------------------------------------
 // The census: every row of the content tables, column by column, as text.
 
-using CensusRow = std::map<QString, QString>;
+// A row's cells by column name, in name order: one allocation a row, where a map took one a cell
+// (the census reads some 60,000 cells twice a case).
+class CensusRow
+{
+public:
+    using Cell = std::pair<QString, QString>;
+    using const_iterator = std::vector<Cell>::const_iterator;
+
+    // Cells are added in name order.
+    void add(const QString& pColumn, QString pValue) { Cells.emplace_back(pColumn, std::move(pValue)); }
+    void reserve(size_t pCount) { Cells.reserve(pCount); }
+    const_iterator begin() const { return Cells.begin(); }
+    const_iterator end() const { return Cells.end(); }
+    const_iterator find(const QString& pColumn) const
+    {
+        const auto it = std::lower_bound(Cells.begin(), Cells.end(), pColumn,
+                                         [](const Cell& pCell, const QString& pName) { return pCell.first < pName; });
+        return it != Cells.end() && it->first == pColumn ? it : Cells.end();
+    }
+    const QString& at(const QString& pColumn) const
+    {
+        const auto it = find(pColumn);
+        if (it == Cells.end())
+            throw std::out_of_range("no column " + pColumn.toStdString());
+        return it->second;
+    }
+
+private:
+    std::vector<Cell> Cells;
+};
 using CensusTable = std::map<QString, CensusRow>;  // by the row's id (its first column)
 using Census = std::map<QString, CensusTable>;
 
@@ -146,11 +177,12 @@ Census preserveCensus(QSqlDatabase& pDatabase)
         std::sort(columns.begin(), columns.end());
         while (query.next()) {
             CensusRow row;
+            row.reserve(columns.size());
             for (const auto& [name, i] : columns)
-                row.emplace_hint(row.end(), name, preserveCell(query.value(i)));
+                row.add(name, preserveCell(query.value(i)));
             QStringList key;
             for (const QString& column : table.Keys)
-                key << row[column];
+                key << row.at(column);
             const QString id = table.Keys.isEmpty() ? preserveCell(query.value(0)) : key.join(u'/');
             EXPECT_FALSE(rows.count(id)) << table.Name << " holds the key " << id.toStdString() << " twice";
             rows[id] = std::move(row);
