@@ -18,6 +18,8 @@
 #include <gtest/gtest.h>
 
 #include <QDateTime>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTreeWidget>
 
 #include <memory>
@@ -200,12 +202,29 @@ TEST(ExplorerBuilder, LargeGroupsAreReadWhole)
     ebWorld world(DbBackend::SQLite);
     world.project(QStringLiteral("D-1"), QStringLiteral("Uno"));
     world.group(QStringLiteral("D-1"), QStringLiteral("G-A"), QStringLiteral("A"));
+    // One model written as the program writes it, then copied in the database under the other
+    // ids and names: writing each through the record functions costs seconds under the sanitizers.
+    world.model(QStringLiteral("G-A"), QStringLiteral("M-000000"), QString(), QStringLiteral("Modelo 0"), 1);
     {
-        AdoTransaction unit(*world.connection);
-        for (int i = 0; i < 50010; ++i)
-            world.model(QStringLiteral("G-A"), QStringLiteral("M-%1").arg(i, 6, 10, QLatin1Char('0')),
-                        QString(), QStringLiteral("Modelo %1").arg(i), 1);
-        unit.cCommit();
+        QSqlDatabase& db = world.connection->database();
+        QSqlQuery info(db);
+        ASSERT_TRUE(info.exec(QStringLiteral("PRAGMA table_info(dbModel)")));
+        QStringList columns, values;
+        while (info.next()) {
+            const QString column = info.value(1).toString();
+            columns << column;
+            values << (column == QStringLiteral("ModelID")  ? QStringLiteral("printf('M-%06d', n.i)")
+                       : column == QStringLiteral("Name") ? QStringLiteral("'Modelo ' || n.i")
+                                                           : QStringLiteral("m.") + column);
+        }
+        ASSERT_TRUE(columns.contains(QStringLiteral("ModelID")) && columns.contains(QStringLiteral("Name")));
+        QSqlQuery copy(db);
+        ASSERT_TRUE(copy.exec(QStringLiteral("INSERT INTO dbModel (%1) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 "
+                                             "FROM n WHERE i < 50009) SELECT %2 FROM n, dbModel m WHERE m.ModelID = "
+                                             "'M-000000'")
+                                  .arg(columns.join(u','), values.join(u','))))
+            << copy.lastError().text().toStdString();
+        ASSERT_EQ(copy.numRowsAffected(), 50009);
     }
     QTreeWidgetItem* project = world.buildProject(QStringLiteral("D-1"), true);
     EXPECT_EQ(project->child(0)->childCount(), 50010) << "no group is cut short";

@@ -214,13 +214,18 @@ public:
             connection.cSetPassword(address.password);
             connection.cSetDatabaseName(DatabaseName);
         }
-        if (!vimotest::createRepository(connection, &problem, QStringLiteral("test-admin")))
-            return problem;
         Clients.push_back(std::move(client));
-        if (Content)
-            Content(*this);
-        else
-            buildRepository();
+        if (MakeRepository) {
+            if (!MakeRepository(*this, connection, &problem))
+                return problem.isEmpty() ? QStringLiteral("repository not made") : problem;
+        } else {
+            if (!vimotest::createRepository(connection, &problem, QStringLiteral("test-admin")))
+                return problem;
+            if (Content)
+                Content(*this);
+            else
+                buildRepository();
+        }
         if (::testing::Test::HasFatalFailure())
             return QStringLiteral("repository content not written");
         if (!prepare(first(), pUser, pMachine))
@@ -383,6 +388,10 @@ public:
 
     // Writes the repository's content in place of the two models below; set before create.
     std::function<void(World&)> Content;
+    // Makes the repository with its content on the connection (set for the backend, closed), in
+    // place of the seeded one and Content: for suites that copy one filled repository into every
+    // case. The reason on failure.
+    std::function<bool(World&, AdoConnection&, QString*)> MakeRepository;
     // The project node every prepared client's explorer must show.
     QString ProjectNode = QStringLiteral("D1");
     Backend Mode;

@@ -46,6 +46,9 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QListWidget>
 #include <QLineEdit>
@@ -58,9 +61,14 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
+#include <QUuid>
 
+#include <algorithm>
+#include <cstdio>
 #include <map>
 #include <set>
+#include <stdexcept>
+#include <vector>
 
 namespace modelopentest {
 namespace {
@@ -68,7 +76,36 @@ namespace {
 // ---------------------------------------------------------------------------------------------
 // The census: every row of the content tables, column by column, as text.
 
-using CensusRow = std::map<QString, QString>;
+// A row's cells by column name, in name order: one allocation a row, where a map took one a cell
+// (the census reads some 60,000 cells twice a case).
+class CensusRow
+{
+public:
+    using Cell = std::pair<QString, QString>;
+    using const_iterator = std::vector<Cell>::const_iterator;
+
+    // Cells are added in name order.
+    void add(const QString& pColumn, QString pValue) { Cells.emplace_back(pColumn, std::move(pValue)); }
+    void reserve(size_t pCount) { Cells.reserve(pCount); }
+    const_iterator begin() const { return Cells.begin(); }
+    const_iterator end() const { return Cells.end(); }
+    const_iterator find(const QString& pColumn) const
+    {
+        const auto it = std::lower_bound(Cells.begin(), Cells.end(), pColumn,
+                                         [](const Cell& pCell, const QString& pName) { return pCell.first < pName; });
+        return it != Cells.end() && it->first == pColumn ? it : Cells.end();
+    }
+    const QString& at(const QString& pColumn) const
+    {
+        const auto it = find(pColumn);
+        if (it == Cells.end())
+            throw std::out_of_range("no column " + pColumn.toStdString());
+        return it->second;
+    }
+
+private:
+    std::vector<Cell> Cells;
+};
 using CensusTable = std::map<QString, CensusRow>;  // by the row's id (its first column)
 using Census = std::map<QString, CensusTable>;
 
@@ -128,19 +165,27 @@ Census preserveCensus(QSqlDatabase& pDatabase)
     Census census;
     for (const CensusTableDef& table : censusTables()) {
         QSqlQuery query(pDatabase);
+        // Read once, front to back: the methodology tables hold thousands of rows.
+        query.setForwardOnly(true);
         EXPECT_TRUE(query.exec(QStringLiteral("SELECT * FROM ") + QLatin1String(table.Name))) << table.Name;
         CensusTable& rows = census[QLatin1String(table.Name)];
+        // The columns in the row map's order, so that each cell goes in at the map's end.
+        const QSqlRecord record = query.record();
+        std::vector<std::pair<QString, int>> columns;
+        for (int i = 0; i < record.count(); ++i)
+            columns.emplace_back(record.fieldName(i), i);
+        std::sort(columns.begin(), columns.end());
         while (query.next()) {
             CensusRow row;
-            const QSqlRecord record = query.record();
-            for (int i = 0; i < record.count(); ++i)
-                row[record.fieldName(i)] = preserveCell(query.value(i));
+            row.reserve(columns.size());
+            for (const auto& [name, i] : columns)
+                row.add(name, preserveCell(query.value(i)));
             QStringList key;
             for (const QString& column : table.Keys)
-                key << row[column];
+                key << row.at(column);
             const QString id = table.Keys.isEmpty() ? preserveCell(query.value(0)) : key.join(u'/');
             EXPECT_FALSE(rows.count(id)) << table.Name << " holds the key " << id.toStdString() << " twice";
-            rows[id] = row;
+            rows[id] = std::move(row);
         }
     }
     return census;
@@ -569,6 +614,109 @@ void preserveWrite(World& pWorld)
         update(QStringLiteral("UPDATE dbObjectType SET ColorLaneHead = ? WHERE ObjectType = ?"), {0x00304050 + code, code});
     update(QStringLiteral("UPDATE dbObjectType SET FreeValue02Label = ?, FreeValue02Combo = ? WHERE ObjectType = 191"),
            {QStringLiteral("Peso «kg» d'él"), QStringLiteral("1;2,5;7")});
+}
+
+// ---------------------------------------------------------------------------------------------
+// The filled repository is written once and copied into every case: writing it costs a second
+// under the sanitizers (a commit per row on SQLite), copying it a fraction.
+
+const QString kPreservePassword = QStringLiteral("test-admin");
+
+// On SQLite a file shared by every process of this test build (an older build's fixture may be
+// older), written under a private name and renamed so that no reader sees half of it.
+QString preserveTemplateFile()
+{
+    const QFileInfo exe(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget());
+    QDir dir(exe.absolutePath());
+    dir.mkpath(QStringLiteral("seed-cache"));
+    dir.cd(QStringLiteral("seed-cache"));
+    const QString prefix = QStringLiteral("preserve-") + exe.fileName() + u'-';
+    return dir.filePath(prefix + QString::number(exe.lastModified().toMSecsSinceEpoch()) + u'-'
+                        + QString::number(exe.size()) + QStringLiteral(".db"));
+}
+
+// On MariaDB a database of this process, dropped when the suite ends.
+QString& preserveTemplateDatabase()
+{
+    static QString name;
+    return name;
+}
+
+bool preserveSql(QSqlDatabase& pDatabase, const QString& pSql, QString* pProblem)
+{
+    QSqlQuery query(pDatabase);
+    if (query.exec(pSql))
+        return true;
+    *pProblem = pSql + QStringLiteral(": ") + query.lastError().text();
+    return false;
+}
+
+// Every repository table from one database into another, as the repository defines them.
+bool preserveCopyTables(QSqlDatabase& pDatabase, const QString& pFrom, const QString& pTo, QString* pProblem)
+{
+    // As the repository's own table creation: strict mode would refuse the wide tables.
+    if (!preserveSql(pDatabase, QStringLiteral("SET SESSION innodb_strict_mode = OFF"), pProblem))
+        return false;
+    for (const kTableDef& table : kfgRepositoryTables()) {
+        const QString name = table.cName();
+        if (!preserveSql(pDatabase, QStringLiteral("CREATE TABLE %1.%3 LIKE %2.%3").arg(pTo, pFrom, name), pProblem)
+            || !preserveSql(pDatabase, QStringLiteral("INSERT INTO %1.%3 SELECT * FROM %2.%3").arg(pTo, pFrom, name),
+                            pProblem))
+            return false;
+    }
+    return preserveSql(pDatabase, QStringLiteral("SET SESSION innodb_strict_mode = DEFAULT"), pProblem);
+}
+
+bool preserveRepository(World& pWorld, AdoConnection& pConnection, QString* pProblem)
+{
+    if (pWorld.Mode == Backend::SQLite) {
+        const QString file = preserveTemplateFile();
+        if (!QFileInfo::exists(file)) {
+            if (!vimotest::createRepository(pConnection, pProblem, kPreservePassword))
+                return false;
+            preserveWrite(pWorld);
+            if (::testing::Test::HasFatalFailure())
+                return false;
+            const QDir dir = QFileInfo(file).absoluteDir();
+            // Fixtures of earlier builds are of no further use.
+            const QString prefix = QFileInfo(file).fileName().section(u'-', 0, 1) + u'-';
+            for (const QString& old : dir.entryList({prefix + QStringLiteral("*.db")}, QDir::Files))
+                if (old != QFileInfo(file).fileName())
+                    QFile::remove(dir.filePath(old));
+            const QString scratch = file + QStringLiteral(".making-") + QUuid::createUuid().toString(QUuid::Id128);
+            // Every row is committed: the file holds them all.
+            if (!QFile::copy(pConnection.Server(), scratch)
+                || std::rename(QFile::encodeName(scratch).constData(), QFile::encodeName(file).constData()) != 0) {
+                QFile::remove(scratch);
+                *pProblem = QStringLiteral("The filled repository cannot be kept in ") + file;
+                return false;
+            }
+            return true;
+        }
+        if (!QFile::copy(file, pConnection.Server())) {
+            *pProblem = QStringLiteral("The filled repository cannot be copied to ") + pConnection.Server();
+            return false;
+        }
+        QFile(pConnection.Server())
+            .setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                            | QFileDevice::ReadOther);
+        return pConnection.cOpen(pProblem);
+    }
+    QString& templateName = preserveTemplateDatabase();
+    if (templateName.isEmpty()) {
+        if (!vimotest::createRepository(pConnection, pProblem, kPreservePassword))
+            return false;
+        preserveWrite(pWorld);
+        if (::testing::Test::HasFatalFailure())
+            return false;
+        const QString name = vimotest::createMariaDbDatabase(pProblem);
+        if (name.isEmpty())
+            return false;
+        templateName = name;
+        return preserveCopyTables(pConnection.database(), pWorld.DatabaseName, templateName, pProblem);
+    }
+    return pConnection.cOpen(pProblem)
+           && preserveCopyTables(pConnection.database(), templateName, pWorld.DatabaseName, pProblem);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1660,12 +1808,18 @@ class Preservation : public ::testing::TestWithParam<PreserveCase>
 protected:
     void SetUp() override
     {
-        Env.Content = preserveWrite;
+        Env.MakeRepository = preserveRepository;
         Env.ProjectNode = preserveId("D1");
         const QString problem = Env.create(QStringLiteral("ana"), QStringLiteral("pc-ana"));
         ASSERT_TRUE(problem.isEmpty()) << problem.toStdString();
         // Questions (the reorganisation's confirmation) are answered Yes.
         Answers.Default = true;
+    }
+
+    static void TearDownTestSuite()
+    {
+        vimotest::dropMariaDbDatabase(preserveTemplateDatabase());
+        preserveTemplateDatabase().clear();
     }
 
     World Env{GetParam().Db};

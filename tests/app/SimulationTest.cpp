@@ -4,6 +4,7 @@
 
 #include "ConvertWorld.h"
 
+#include "platform/AdoTransaction.h"
 #include "platform/kCanvas.h"
 
 #include <QAction>
@@ -25,6 +26,8 @@ struct SimWorld : ConvertWorld
 {
     SimWorld()
     {
+        // One commit for the whole fixture: a commit a row is most of a case's time.
+        AdoTransaction unit(*services().pConnection);
         model(group, "M1", "Proceso", 20);
         const struct { const char* id; int type; int x; int y; const char* cost; const char* time; } objects[] = {
             {"S1", 13, 40, 40, "999", "999"}, {"A", 10, 240, 40, "100", "2"},  {"G", 15, 440, 40, "55", "55"},
@@ -43,6 +46,7 @@ struct SimWorld : ConvertWorld
         };
         for (const auto& l : links)
             connector(l.id, l.from, l.to, "M1", (std::string("o") + l.from).c_str(), (std::string("o") + l.to).c_str());
+        unit.cCommit();
     }
 
     TfrmModel* openModel() { return Window = open("M1"); }

@@ -12,6 +12,7 @@
 #include "security/FormCertifyUser.h"
 #include "security/kClassCertifyUser.h"
 #include "security/kClassUserWorking.h"
+#include "support/SeedRepository.h"
 #include "support/TestEnv.h"
 #include "util/kMessageWindows.h"
 #include "util/kfgControls.h"
@@ -102,7 +103,8 @@ QString suMakeLocalRepository(AdoConnection& pConnection)
     pConnection.cSetDriver(AdoDriver::SQLite);
     pConnection.cSetServer(file);
     QString error;
-    if (!kfgCreateRepository(pConnection, &error, QStringLiteral("local-admin-1")))
+    // The new repository as kfgCreateRepository makes it, copied from the test build's seed.
+    if (!vimotest::createRepository(pConnection, &error, QStringLiteral("local-admin-1")))
         throw std::runtime_error(error.toStdString());
     return file;
 }
@@ -506,7 +508,7 @@ struct suServerRepository
         Connection.cSetPassword(address.password);
         Connection.cSetDatabaseName(Database);
         QString error;
-        if (!kfgCreateRepository(Connection, &error, QStringLiteral("admin-clave-9")))
+        if (!vimotest::createRepository(Connection, &error, QStringLiteral("admin-clave-9")))
             throw std::runtime_error(error.toStdString());
         AdoQuery q(&Connection);
         suProject(&q, QStringLiteral("D-1"), QStringLiteral("Visible"));
