@@ -89,11 +89,15 @@ QString FilesRepository::snapshot()
                               "dbConnectorOcc", "dbProject", "dbObjectType", "dbModelObject", "dbModelConnector",
                               "dbDimensionType", "dbModelType", "dbConnectorType", "dbObjectTypeAlternative"}) {
         QSqlQuery query(connection().database());
+        // Read once front to back: a scrollable result keeps a copy of every row it passes.
+        query.setForwardOnly(true);
         query.exec(QStringLiteral("SELECT * FROM ") + QString::fromLatin1(table));
         QStringList lines;
+        // The column count once: a record per cell copies every field of the row each time.
+        const int columns = query.record().count();
         while (query.next()) {
             QStringList cells;
-            for (int i = 0; i < query.record().count(); ++i)
+            for (int i = 0; i < columns; ++i)
                 cells << query.value(i).toString();
             lines << cells.join(u'|');
         }
