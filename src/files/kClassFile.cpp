@@ -26,7 +26,8 @@ int FKindOfColumn(const kTableDef* pTable, const QString& pName, const QVariant&
 {
     if (pTable != nullptr) {
         for (const kColumnDef& column : *pTable) {
-            if (pName.compare(QString::fromUtf16(column.Name), Qt::CaseInsensitive) != 0)
+            // A view on the schema's name: no copy for every column tried.
+            if (pName.compare(QStringView(column.Name), Qt::CaseInsensitive) != 0)
                 continue;
             switch (column.Type) {
             case kColumnType::Text:

@@ -204,16 +204,28 @@ bool kIniFile::cWriteString(const QString& pSection, const QString& pKey, const 
 bool kIniFile::FWriteLines(const QStringList& pLines) const
 {
     const QFileInfo target(FFileName);
-    // The file holds connection settings: it is written owner-only, and whole, so a crash or a
-    // full disk leaves the old file rather than half a new one.
-    QTemporaryFile temporary(target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".XXXXXX"));
-    if (!temporary.open())
-        return false;
     QByteArray bytes;
     for (const QString& line : pLines) {
         bytes += line.toUtf8();
         bytes += '\n';
     }
+    // A value written again as it stands (a folder remembered after every backup) leaves the
+    // owner-only file as it is, without a forced write to the disk each time.
+    QFile current(target.absoluteFilePath());
+    constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    constexpr QFileDevice::Permissions kOthers = QFileDevice::ExeOwner | QFileDevice::ReadGroup | QFileDevice::WriteGroup
+                                                 | QFileDevice::ExeGroup | QFileDevice::ReadOther
+                                                 | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    const QFileDevice::Permissions permissions = current.permissions();
+    if ((permissions & kOwnerOnly) == kOwnerOnly && !(permissions & kOthers) && current.open(QIODevice::ReadOnly)
+        && current.readAll() == bytes)
+        return true;
+    current.close();
+    // The file holds connection settings: it is written owner-only, and whole, so a crash or a
+    // full disk leaves the old file rather than half a new one.
+    QTemporaryFile temporary(target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".XXXXXX"));
+    if (!temporary.open())
+        return false;
     if (temporary.write(bytes) != bytes.size() || !temporary.flush() || ::fsync(temporary.handle()) != 0)
         return false;
     temporary.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);

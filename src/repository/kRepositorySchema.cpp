@@ -4,7 +4,7 @@ const kTableDef* kfgFindRepositoryTable(const QString& pName)
 {
     for (const auto* tables : {&kfgRepositoryTables(), &kfgRetiredRepositoryTables()})
         for (const kTableDef& table : *tables)
-            if (pName == QString::fromUtf16(table.Name))
+            if (pName == QStringView(table.Name))
                 return &table;
     return nullptr;
 }

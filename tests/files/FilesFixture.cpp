@@ -1,34 +1,98 @@
 #include "FilesFixture.h"
 
 #include "repository/kfgRecords.h"
+#include "support/TestEnv.h"
 #include "util/kfgConvert.h"
 #include "util/kMessageWindows.h"
 
 #include <QFile>
+#include <QSqlQuery>
 #include <QSqlError>
 #include <QSqlRecord>
 
+namespace {
+
+// Every table and the small methodology on an open connection; empty, or what failed.
+QString filesBuildRepository(AdoConnection& pConnection, AdoQuery& pQuery, DbBackend pBackend)
+{
+    kClassVimoDatabase database;
+    database.cSetConnection(&pConnection, &pQuery);
+    if (!database.FSetDefaultLocation(pBackend == DbBackend::SQLite ? 10 : 60) || !database.cCreateAllTables())
+        return QStringLiteral("tables: ") + database.LastError;
+    for (const char* sql : {"INSERT INTO dbObjectType (ObjectType, Description, NameUniqueness, SizeX, SizeY) VALUES (1, 'Activity', 0, 100, 60)",
+                            "INSERT INTO dbObjectType (ObjectType, Description, NameUniqueness, SizeX, SizeY) VALUES (2, 'Role', 1, 100, 60)",
+                            "INSERT INTO dbModelObject (ModelType, ListPosition, ObjectType, ObjOccType) VALUES (1, 1, 1, 1)",
+                            "INSERT INTO dbModelObject (ModelType, ListPosition, ObjectType, ObjOccType) VALUES (1, 2, 2, 2)"}) {
+        QSqlQuery query(pConnection.database());
+        if (!query.exec(QString::fromLatin1(sql)))
+            return QString::fromLatin1(sql) + QStringLiteral(": ") + query.lastError().text();
+    }
+    return QString();
+}
+
+// The SQLite repository every SQLite test starts from, made once per process and copied for
+// each: making its tables anew took most of a test's time under the sanitizers.
+QString filesSqliteTemplate(QString* pProblem)
+{
+    static QString problem;
+    static const QString path = [] {
+        const QString file = vimotest::newTempDir() + QStringLiteral("/template.mdb");
+        AdoConnection connection;
+        connection.cSetDriver(AdoDriver::SQLite);
+        connection.cSetServer(file);
+        connection.cSetCreateIfMissing(true);
+        if (!connection.cOpen(&problem))
+            return QString();
+        QSqlQuery(connection.database()).exec(QStringLiteral("PRAGMA synchronous = OFF"));
+        {
+            AdoQuery query(&connection);
+            problem = filesBuildRepository(connection, query, DbBackend::SQLite);
+        }
+        connection.cClose();
+        return problem.isEmpty() ? file : QString();
+    }();
+    *pProblem = problem;
+    return path;
+}
+
+}  // namespace
+
 FilesRepository::FilesRepository(DbBackend pBackend)
 {
-    mDb = std::make_unique<vimotest::DbBackendConnection>(pBackend);
-    if (!mDb->problem().isEmpty()) {
-        mProblem = mDb->problem();
-        return;
+    if (pBackend == DbBackend::SQLite) {
+        const QString origin = filesSqliteTemplate(&mProblem);
+        if (origin.isEmpty())
+            return;
+        mOwnConnection = std::make_unique<AdoConnection>();
+        QString file;
+        vimotest::aimAtBackend(*mOwnConnection, pBackend, &file, nullptr, nullptr);
+        if (!QFile::copy(origin, file) || !QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+            mProblem = QStringLiteral("cannot copy the repository to ") + file;
+            return;
+        }
+        if (!mOwnConnection->cOpen(&mProblem))
+            return;
+        // A scratch file thrown away with the test: no waiting for the disk after each write.
+        QSqlQuery pragma(mOwnConnection->database());
+        if (!pragma.exec(QStringLiteral("PRAGMA synchronous = OFF"))) {
+            mProblem = QStringLiteral("PRAGMA refused: ") + pragma.lastError().text();
+            return;
+        }
+    } else {
+        mDb = std::make_unique<vimotest::DbBackendConnection>(pBackend);
+        if (!mDb->problem().isEmpty()) {
+            mProblem = mDb->problem();
+            return;
+        }
     }
-    Query = std::make_unique<AdoQuery>(&mDb->connection());
-    QueryAux = std::make_unique<AdoQuery>(&mDb->connection());
-    mDatabase = std::make_unique<kClassVimoDatabase>();
-    mDatabase->cSetConnection(&mDb->connection(), Query.get());
-    if (!mDatabase->FSetDefaultLocation(pBackend == DbBackend::SQLite ? 10 : 60) || !mDatabase->cCreateAllTables()) {
-        mProblem = QStringLiteral("tables: ") + mDatabase->LastError;
-        return;
+    Query = std::make_unique<AdoQuery>(&connection());
+    QueryAux = std::make_unique<AdoQuery>(&connection());
+    if (pBackend == DbBackend::MariaDB) {
+        mProblem = filesBuildRepository(connection(), *Query, pBackend);
+        if (!mProblem.isEmpty())
+            return;
     }
-    const bool ok =
-        exec(QStringLiteral("INSERT INTO dbObjectType (ObjectType, Description, NameUniqueness, SizeX, SizeY) VALUES (1, 'Activity', 0, 100, 60)"))
-        && exec(QStringLiteral("INSERT INTO dbObjectType (ObjectType, Description, NameUniqueness, SizeX, SizeY) VALUES (2, 'Role', 1, 100, 60)"))
-        && exec(QStringLiteral("INSERT INTO dbModelObject (ModelType, ListPosition, ObjectType, ObjOccType) VALUES (1, 1, 1, 1)"))
-        && exec(QStringLiteral("INSERT INTO dbModelObject (ModelType, ListPosition, ObjectType, ObjOccType) VALUES (1, 2, 2, 2)"));
-    if (!ok || !Methodology.cLoadObjectTypes(Query.get()))
+    if (!Methodology.cLoadObjectTypes(Query.get()))
         mProblem = QStringLiteral("methodology");
 }
 
@@ -89,11 +153,15 @@ QString FilesRepository::snapshot()
                               "dbConnectorOcc", "dbProject", "dbObjectType", "dbModelObject", "dbModelConnector",
                               "dbDimensionType", "dbModelType", "dbConnectorType", "dbObjectTypeAlternative"}) {
         QSqlQuery query(connection().database());
+        // Read once front to back: a scrollable result keeps a copy of every row it passes.
+        query.setForwardOnly(true);
         query.exec(QStringLiteral("SELECT * FROM ") + QString::fromLatin1(table));
         QStringList lines;
+        // The column count once: a record per cell copies every field of the row each time.
+        const int columns = query.record().count();
         while (query.next()) {
             QStringList cells;
-            for (int i = 0; i < query.record().count(); ++i)
+            for (int i = 0; i < columns; ++i)
                 cells << query.value(i).toString();
             lines << cells.join(u'|');
         }

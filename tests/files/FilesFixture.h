@@ -26,7 +26,7 @@ public:
     explicit FilesRepository(DbBackend pBackend);
     QString problem() const { return mProblem; }
 
-    AdoConnection& connection() { return mDb->connection(); }
+    AdoConnection& connection() { return mOwnConnection ? *mOwnConnection : mDb->connection(); }
     bool exec(const QString& pSql, const QVariantList& pValues = {});
     QVariant value(const QString& pSql, const QVariantList& pValues = {});
     int count(const QString& pTable, const QString& pCondition = QStringLiteral("1=1"), const QVariantList& pValues = {});
@@ -42,8 +42,9 @@ public:
     kClassMethodology Methodology;
 
 private:
+    // SQLite: a copy of the repository made once per process; MariaDB: a scratch database.
+    std::unique_ptr<AdoConnection> mOwnConnection;
     std::unique_ptr<vimotest::DbBackendConnection> mDb;
-    std::unique_ptr<kClassVimoDatabase> mDatabase;
     QString mProblem;
 };
 

@@ -82,21 +82,25 @@ TEST_F(FuzzRead, DamagedBackupsNeverCrashOrChangeOnFailure)
     std::mt19937 random(20261217);
     const QString name = QDir(Folder).filePath(QStringLiteral("fuzz.vbk"));
     int refused = 0;
+    // The repository as it stands before each input: read again after each input, which is
+    // also the check of a refused one.
+    QString before = Repo->snapshot();
     for (int i = 0; i < 200; ++i) {
         QFile file(name);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(mutate(bytes, random));
         file.close();
-        const QString before = Repo->snapshot();
         kClassFileImport import;
         import.cSetQueries(Repo->Query.get(), Repo->QueryAux.get(), &Repo->Methodology);
         import.InsertMissing = true;
         const int mode = i % 3;
         const bool ok = import.cFile_Open(name) && import.cImport_ProjectData(mode, Ids.Project);
+        const QString after = Repo->snapshot();
         if (!ok) {
             ++refused;
-            ASSERT_EQ(Repo->snapshot(), before) << "case " << i << ": " << import.LastErrorText.toStdString();
+            ASSERT_EQ(after, before) << "case " << i << ": " << import.LastErrorText.toStdString();
         }
+        before = after;
     }
     EXPECT_GT(refused, 50);
 }
@@ -123,18 +127,20 @@ TEST_F(FuzzRead, DamagedMethodologyFilesNeverCrashOrChangeOnFailure)
     const QByteArray bytes = readBytes(good);
     std::mt19937 random(17122026);
     const QString name = QDir(Folder).filePath(QStringLiteral("fuzz_method"));
+    QString before = Repo->snapshot();
     for (int i = 0; i < 100; ++i) {
         QFile file(name);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(mutate(bytes, random));
         file.close();
-        const QString before = Repo->snapshot();
         kClassFileImport import;
         import.cSetQueries(Repo->Query.get(), Repo->QueryAux.get(), &Repo->Methodology);
         const bool ok = i % 2 == 0 ? import.cRestoreMethodSystem(name) : import.cRestoreMethodNames(name);
+        const QString after = Repo->snapshot();
         if (!ok) {
-            ASSERT_EQ(Repo->snapshot(), before) << "case " << i << ": " << import.LastErrorText.toStdString();
+            ASSERT_EQ(after, before) << "case " << i << ": " << import.LastErrorText.toStdString();
         }
+        before = after;
     }
 }
 

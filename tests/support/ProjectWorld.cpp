@@ -230,9 +230,11 @@ QString ProjectWorld::snapshot()
         QSqlQuery query = worldRun(connection(),
                                    QStringLiteral("SELECT * FROM %1 ORDER BY %2").arg(QLatin1String(table), QLatin1String(key)),
                                    {});
+        // The column count once: a record per cell copies every field of the row each time.
+        const int columns = query.record().count();
         while (query.next()) {
             QStringList cells{QLatin1String(table)};
-            for (int i = 0; i < query.record().count(); ++i)
+            for (int i = 0; i < columns; ++i)
                 cells << query.value(i).toString();
             lines << cells.join(QLatin1Char('|'));
         }

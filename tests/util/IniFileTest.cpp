@@ -176,6 +176,37 @@ TEST(IniFile, WrittenOwnerOnly)
     EXPECT_EQ(QDir(QFileInfo(fresh).absolutePath()).entryList(QDir::Files | QDir::Hidden).size(), 1);
 }
 
+TEST(IniFile, ValueWrittenAgainAsItStands)
+{
+    // An owner-only file that already reads so is left as it is; a file others can read, or one
+    // in another form (Windows line ends), is written anew in the house form.
+    const struct
+    {
+        QByteArray bytes;
+        int mode;
+        bool rewritten;
+    } cases[] = {
+        {QByteArray("[S]\nK=2\n"), 0600, false},
+        {QByteArray("[S]\nK=2\n"), 0644, true},
+        {QByteArray("[S]\r\nK=2\r\n"), 0600, true},
+        {QByteArray("[S]\nK=1\n"), 0600, true},
+    };
+    for (const auto& c : cases) {
+        const QString name = newIniName();
+        writeRaw(name, c.bytes);
+        ::chmod(QFile::encodeName(name).constData(), mode_t(c.mode));
+        struct stat before = {};
+        ASSERT_EQ(::stat(QFile::encodeName(name).constData(), &before), 0);
+        ASSERT_TRUE(kIniFile(name).cWriteString(QStringLiteral("S"), QStringLiteral("K"), QStringLiteral("2")));
+        struct stat after = {};
+        ASSERT_EQ(::stat(QFile::encodeName(name).constData(), &after), 0);
+        SCOPED_TRACE(c.bytes.toStdString());
+        EXPECT_EQ(after.st_ino != before.st_ino, c.rewritten);
+        EXPECT_EQ(readRaw(name), QByteArray("[S]\nK=2\n"));
+        EXPECT_EQ(modeOf(name), 0600);
+    }
+}
+
 TEST(IniFile, UnwritableFolderGivesFalse)
 {
     kIniFile ini(vimotest::newTempDir() + QStringLiteral("/missing/settings.ini"));
