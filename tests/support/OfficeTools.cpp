@@ -52,7 +52,18 @@ QJsonDocument python(const QString& pScript, const QStringList& pArguments, QStr
 
 QString soffice(const QString& pFilter, const QStringList& pFiles, const QString& pOutDir)
 {
-    const QString profile = QUrl::fromLocalFile(vimotest::newTempDir()).toString();
+    // A fresh profile would make LibreOffice run its graphics self-test, several CPU-seconds
+    // of drawing 4096-pixel test pictures, at every start: it runs it while the profile says
+    // this version was never started before. The profile says a later one was.
+    const QString folder = vimotest::newTempDir();
+    QDir().mkpath(folder + QStringLiteral("/user"));
+    if (!writeFile(folder + QStringLiteral("/user/registrymodifications.xcu"), QByteArrayLiteral(R"(<?xml version="1.0" encoding="UTF-8"?>
+<oor:items xmlns:oor="http://openoffice.org/2001/registry" xmlns:xs="http://www.w3.org/2001/XMLSchema" xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance">
+<item oor:path="/org.openoffice.Setup/Product"><prop oor:name="ooSetupLastVersion" oor:op="fuse"><value>99.0</value></prop></item>
+</oor:items>
+)")))
+        return QStringLiteral("soffice: could not prepare its profile in ") + folder;
+    const QString profile = QUrl::fromLocalFile(folder).toString();
     const ToolResult result = run(QStringLiteral("soffice"),
                                   QStringList{QStringLiteral("-env:UserInstallation=") + profile, QStringLiteral("--headless"),
                                               QStringLiteral("--norestore"), QStringLiteral("--convert-to"), pFilter,
