@@ -94,8 +94,9 @@ QString readBack(const QString& pFile)
     lint.start(QStringLiteral("xmllint"), {QStringLiteral("--noout"), pFile});
     if (!lint.waitForFinished(30000) || lint.exitCode() != 0)
         return QStringLiteral("xmllint: ") + QString::fromUtf8(lint.readAllStandardError());
+    // Debian's interpreter itself: a launcher on the PATH (pyenv's shims) costs a second a start.
     QProcess python;
-    python.start(QStringLiteral("python3"),
+    python.start(QStringLiteral("/usr/bin/python3"),
                  {QStringLiteral("-c"),
                   QStringLiteral("import sys, xml.etree.ElementTree as E\n"
                                  "r = E.parse(sys.argv[1]).getroot()\n"

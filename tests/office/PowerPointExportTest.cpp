@@ -229,8 +229,13 @@ print(json.dumps({}))
     }
 
     // LibreOffice shows one page per slide with the titles; the pages are kept as pictures.
+    // The pictures go into the PDF as they are: re-sampling and JPEG-packing them was a quarter
+    // of LibreOffice's time here, and the checks below look at shapes, not at image quality.
     const QString pdfFolder = vimotest::newTempDir();
-    ASSERT_EQ(officetest::soffice(QStringLiteral("pdf"), made, pdfFolder), QString());
+    ASSERT_EQ(officetest::soffice(QStringLiteral(R"(pdf:impress_pdf_Export:{"ReduceImageResolution":{"type":"boolean","value":"false"},)"
+                                                 R"("UseLosslessCompression":{"type":"boolean","value":"true"}})"),
+                                  made, pdfFolder),
+              QString());
     const QString pngFolder = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("office-slides"));
     QDir().mkpath(pngFolder);
     for (const QString& file : made) {

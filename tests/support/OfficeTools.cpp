@@ -52,7 +52,18 @@ QJsonDocument python(const QString& pScript, const QStringList& pArguments, QStr
 
 QString soffice(const QString& pFilter, const QStringList& pFiles, const QString& pOutDir)
 {
-    const QString profile = QUrl::fromLocalFile(vimotest::newTempDir()).toString();
+    // A fresh profile would make LibreOffice run its graphics self-test, several CPU-seconds
+    // of drawing 4096-pixel test pictures, at every start: it runs it while the profile says
+    // this version was never started before. The profile says a later one was.
+    const QString folder = vimotest::newTempDir();
+    QDir().mkpath(folder + QStringLiteral("/user"));
+    if (!writeFile(folder + QStringLiteral("/user/registrymodifications.xcu"), QByteArrayLiteral(R"(<?xml version="1.0" encoding="UTF-8"?>
+<oor:items xmlns:oor="http://openoffice.org/2001/registry" xmlns:xs="http://www.w3.org/2001/XMLSchema" xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance">
+<item oor:path="/org.openoffice.Setup/Product"><prop oor:name="ooSetupLastVersion" oor:op="fuse"><value>99.0</value></prop></item>
+</oor:items>
+)")))
+        return QStringLiteral("soffice: could not prepare its profile in ") + folder;
+    const QString profile = QUrl::fromLocalFile(folder).toString();
     const ToolResult result = run(QStringLiteral("soffice"),
                                   QStringList{QStringLiteral("-env:UserInstallation=") + profile, QStringLiteral("--headless"),
                                               QStringLiteral("--norestore"), QStringLiteral("--convert-to"), pFilter,
@@ -86,36 +97,61 @@ int pdfPages(const QString& pFile)
 
 QString xmllintParts(const QString& pPackage)
 {
+    return xmllintParts(QStringList{pPackage}).value(0, QStringLiteral("xmllint gave no answer"));
+}
+
+QStringList xmllintParts(const QStringList& pPackages)
+{
     const QString folder = vimotest::newTempDir();
     QString problem;
     const QJsonDocument names = python(QStringLiteral(R"(
 import json, sys, zipfile
-names = []
-with zipfile.ZipFile(sys.argv[1]) as z:
-    for i, n in enumerate(z.namelist()):
-        if n.endswith('.xml') or n.endswith('.rels'):
-            target = '%s/part%d.xml' % (sys.argv[2], i)
-            open(target, 'wb').write(z.read(n))
-            names.append([n, target])
-print(json.dumps(names))
+packages = []
+for k, package in enumerate(sys.argv[2:]):
+    names = []
+    with zipfile.ZipFile(package) as z:
+        for i, n in enumerate(z.namelist()):
+            if n.endswith('.xml') or n.endswith('.rels'):
+                target = '%s/part%d-%d.xml' % (sys.argv[1], k, i)
+                open(target, 'wb').write(z.read(n))
+                names.append([n, target])
+    packages.append(names)
+print(json.dumps(packages))
 )"),
-                                       {pPackage, folder}, &problem);
-    if (names.isNull())
-        return problem;
-    if (names.array().isEmpty())
-        return QStringLiteral("no XML parts in ") + pPackage;
-    // One xmllint call for every part; its complaints name the part files, mapped back here.
+                                       QStringList{folder} + pPackages, &problem);
+    if (names.isNull() || names.array().size() != pPackages.size())
+        return QStringList(pPackages.size(), problem.isEmpty() ? QStringLiteral("python read no parts") : problem);
+    // One xmllint call for every part of every package; only when it complains is each package
+    // checked again alone, so that its complaints, naming the part files, are mapped back to it.
     QStringList files;
-    for (const QJsonValue entry : names.array())
-        files << entry[1].toString();
-    const ToolResult lint = run(QStringLiteral("xmllint"), QStringList{QStringLiteral("--noout")} + files);
-    QString complaints;
-    if (lint.exitCode != 0) {
-        complaints = lint.errors + lint.output;
-        for (const QJsonValue entry : names.array())
-            complaints.replace(entry[1].toString(), entry[0].toString());
-        if (complaints.isEmpty())
-            complaints = QStringLiteral("xmllint failed");
+    for (const QJsonValue package : names.array())
+        for (const QJsonValue entry : package.toArray())
+            files << entry[1].toString();
+    const bool allWell = !files.isEmpty() && run(QStringLiteral("xmllint"), QStringList{QStringLiteral("--noout")} + files).exitCode == 0;
+    QStringList complaints;
+    for (int k = 0; k < pPackages.size(); ++k) {
+        const QJsonArray parts = names.array()[k].toArray();
+        if (parts.isEmpty()) {
+            complaints << QStringLiteral("no XML parts in ") + pPackages[k];
+            continue;
+        }
+        if (allWell) {
+            complaints << QString();
+            continue;
+        }
+        QStringList own;
+        for (const QJsonValue entry : parts)
+            own << entry[1].toString();
+        const ToolResult lint = run(QStringLiteral("xmllint"), QStringList{QStringLiteral("--noout")} + own);
+        QString complaint;
+        if (lint.exitCode != 0) {
+            complaint = lint.errors + lint.output;
+            for (const QJsonValue entry : parts)
+                complaint.replace(entry[1].toString(), entry[0].toString());
+            if (complaint.isEmpty())
+                complaint = QStringLiteral("xmllint failed");
+        }
+        complaints << complaint;
     }
     return complaints;
 }

@@ -37,6 +37,9 @@ int pdfPages(const QString& pFile);
 // Every XML part of a package checked with xmllint --noout; empty when all are well formed,
 // else the complaints.
 QString xmllintParts(const QString& pPackage);
+// The same for several packages with one Python and one xmllint run: the complaints of each
+// package, in the order given.
+QStringList xmllintParts(const QStringList& pPackages);
 
 QByteArray readFile(const QString& pFile);
 bool writeFile(const QString& pFile, const QByteArray& pBytes);

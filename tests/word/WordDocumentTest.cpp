@@ -261,12 +261,18 @@ TEST(WordDocuments, GenericAndBlockDocumentsReadBack)
     ASSERT_TRUE(writeMorvaineDocument(morvaine, problem)) << problem.toStdString();
     ASSERT_TRUE(writeQuorvelDocument(quorvel, logo, problem)) << problem.toStdString();
     EXPECT_TRUE(QFile::exists(logo)) << "header and cover pictures stay";
-    for (const QString& file : {generic, blocks, ezzar, welbo, morvaine, quorvel})
-        EXPECT_EQ(officetest::xmllintParts(file), QString()) << file.toStdString();
+    const QStringList files = {generic, blocks, ezzar, welbo, morvaine, quorvel};
+    const QStringList complaints = officetest::xmllintParts(files);
+    ASSERT_EQ(complaints.size(), files.size());
+    for (int i = 0; i < files.size(); ++i)
+        EXPECT_EQ(complaints[i], QString()) << files[i].toStdString();
 
-    // python-docx and the parts themselves.
-    const QJsonObject one = wordtest::readDocx(generic, &problem);
-    ASSERT_FALSE(one.isEmpty()) << problem.toStdString();
+    // python-docx and the parts themselves, all six documents in one reading.
+    const QList<QJsonObject> read = wordtest::readDocxs(files, &problem);
+    ASSERT_EQ(read.size(), files.size()) << problem.toStdString();
+    for (int i = 0; i < files.size(); ++i)
+        ASSERT_FALSE(read[i].isEmpty()) << files[i].toStdString();
+    const QJsonObject& one = read[0];
     const QStringList oneTexts = texts(one);
     for (const QString& expected : {S(u"Proyecto Ação – Análisis"), QStringLiteral("Mapa de procesos"),
                                     QStringLiteral("1. Modelos del proyecto"), QStringLiteral("1.1 Proceso de ventas"),
@@ -306,8 +312,7 @@ TEST(WordDocuments, GenericAndBlockDocumentsReadBack)
     EXPECT_EQ(anchors[1][QStringLiteral("rotation")].toDouble(), 270);
     EXPECT_TRUE(one[QStringLiteral("settings")].toString().contains(QStringLiteral("w:percent=\"100\"")));
 
-    const QJsonObject two = wordtest::readDocx(blocks, &problem);
-    ASSERT_FALSE(two.isEmpty()) << problem.toStdString();
+    const QJsonObject& two = read[1];
     EXPECT_EQ(paragraphWithText(two, QStringLiteral("Manual de Procedimientos"))[QStringLiteral("style")].toString(), QStringLiteral("Title"));
     EXPECT_EQ(paragraphWithText(two, QStringLiteral("Ventas y Finanzas"))[QStringLiteral("style")].toString(), QStringLiteral("Subtitle"));
     EXPECT_EQ(paragraphWithText(two, QStringLiteral("Diciembre 2026"))[QStringLiteral("style")].toString(), QStringLiteral("Date"));
@@ -379,8 +384,7 @@ TEST(WordDocuments, GenericAndBlockDocumentsReadBack)
 
     // The Ezzar manual: its contents list the headings, the cover has no footer, the shaded
     // header rows stand out dark red.
-    const QJsonObject three = wordtest::readDocx(ezzar, &problem);
-    ASSERT_FALSE(three.isEmpty()) << problem.toStdString();
+    const QJsonObject& three = read[2];
     const QJsonObject ezzarSection = three[QStringLiteral("section")].toObject();
     EXPECT_TRUE(ezzarSection[QStringLiteral("titlePage")].toBool());
     EXPECT_NEAR(ezzarSection[QStringLiteral("left")].toDouble(), 53.85, 0.05);
@@ -426,8 +430,7 @@ TEST(WordDocuments, GenericAndBlockDocumentsReadBack)
     EXPECT_GT(darkRed, 200);
 
     // Welbo: cover, bars in upper case, the tables' cells, the links, the deleted paragraph.
-    const QJsonObject four = wordtest::readDocx(welbo, &problem);
-    ASSERT_FALSE(four.isEmpty()) << problem.toStdString();
+    const QJsonObject& four = read[3];
     const QStringList welboTexts = texts(four);
     EXPECT_TRUE(welboTexts.contains(QStringLiteral("Manual del Proceso")));
     EXPECT_TRUE(welboTexts.contains(QStringLiteral("Texto que queda.")));
@@ -453,8 +456,7 @@ TEST(WordDocuments, GenericAndBlockDocumentsReadBack)
         EXPECT_TRUE(welboText.contains(expected)) << expected.toStdString();
 
     // Morvaine: one link paragraph (the short text writes nothing), the table of seven cells.
-    const QJsonObject five = wordtest::readDocx(morvaine, &problem);
-    ASSERT_FALSE(five.isEmpty()) << problem.toStdString();
+    const QJsonObject& five = read[4];
     const QJsonArray morvaineLinks = five[QStringLiteral("hyperlinks")].toArray();
     ASSERT_EQ(morvaineLinks.size(), 1);
     EXPECT_EQ(morvaineLinks[0][QStringLiteral("text")].toString(), QStringLiteral("https://example.org/norma?a=1&b=<2>"));
@@ -465,8 +467,7 @@ TEST(WordDocuments, GenericAndBlockDocumentsReadBack)
     EXPECT_TRUE(officetest::pdfText(morvainePdf).contains(QStringLiteral("Errores")));
 
     // Quorvel: header lines, footer cells, label table and list table; the logo floats.
-    const QJsonObject six = wordtest::readDocx(quorvel, &problem);
-    ASSERT_FALSE(six.isEmpty()) << problem.toStdString();
+    const QJsonObject& six = read[5];
     EXPECT_EQ(six[QStringLiteral("header")][QStringLiteral("paragraphs")].toArray().last().toString(), QStringLiteral("Proceso de pedidos"));
     const QJsonArray quorvelFooter = six[QStringLiteral("footer")][QStringLiteral("tables")].toArray()[0].toArray();
     EXPECT_EQ(quorvelFooter[1].toArray()[0].toString(), QStringLiteral("Generado el 18/12/2026"));

@@ -3,7 +3,9 @@
 #include "office/kClassMSWord.h"
 
 #include <QJsonObject>
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -23,5 +25,8 @@ bool writePng(const QString& pFile, int pWidth, int pHeight, int pDotsPerMeter);
 // anchors (behindDoc, offsets, rotation, transparency), fields, bookmarks and hyperlinks (which
 // python-docx leaves out of paragraph texts). Null on failure.
 QJsonObject readDocx(const QString& pFile, QString* pProblem);
+// The same for several documents in one Python run (python-docx takes longer to load than a
+// document to read); empty on failure.
+QList<QJsonObject> readDocxs(const QStringList& pFiles, QString* pProblem);
 
 }  // namespace wordtest
