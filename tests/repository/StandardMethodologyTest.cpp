@@ -10,6 +10,7 @@
 #include "repository/kSeedProgress.h"
 #include "repository/kStandardMethodology_data.h"
 #include "support/DbBackend.h"
+#include "support/SeedRepository.h"
 #include "support/TestEnv.h"
 
 #include <gtest/gtest.h>
@@ -56,15 +57,21 @@ public:
     bool visible = false;
 };
 
+// How a test's new repository is made: by the creation itself, or as a copy of the repository
+// that creation seeded once for the whole test run (for tests of what a rebuild does to it).
+enum class Made { Created, Copied };
+
 // A new repository on one backend, with its connection, query and database object.
 class NewRepository
 {
 public:
-    explicit NewRepository(Backend pBackend) : mBackend(pBackend)
+    explicit NewRepository(Backend pBackend, Made pMade = Made::Created) : mBackend(pBackend)
     {
         if (!vimotest::aimAtBackend(connection, pBackend, &mFile, &mDatabaseName, &problem))
             return;
-        if (!kfgCreateRepository(connection, &problem, kAdministratorPassword))
+        const bool made = pMade == Made::Created ? kfgCreateRepository(connection, &problem, kAdministratorPassword)
+                                                 : vimotest::createRepository(connection, &problem, kAdministratorPassword);
+        if (!made)
             return;
         database.cSetConnection(&connection, &query);
         database.FSetDefaultLocation(pBackend == Backend::SQLite ? 10 : 60);
@@ -123,7 +130,7 @@ class StandardMethodology : public ::testing::TestWithParam<Backend>
 protected:
     void SetUp() override
     {
-        repository = std::make_unique<NewRepository>(GetParam());
+        repository = std::make_unique<NewRepository>(GetParam(), Made::Copied);
         ASSERT_TRUE(repository->ready) << repository->problem.toStdString();
     }
     void TearDown() override { repository.reset(); }
