@@ -15,6 +15,7 @@
 
 #include <QFile>
 #include <QMap>
+#include <QSqlQuery>
 #include <QVariant>
 
 #include <map>
@@ -33,6 +34,7 @@ protected:
     {
         mBackend = std::make_unique<vimotest::DbBackendConnection>(GetParam());
         ASSERT_TRUE(mBackend->problem().isEmpty()) << mBackend->problem().toStdString();
+        scratchFileUnsynced();
         Query = std::make_unique<AdoQuery>(&mBackend->connection());
         Database.cSetConnection(&mBackend->connection(), Query.get());
         ASSERT_TRUE(Database.FSetDefaultLocation(GetParam() == DbBackend::SQLite ? 10 : 60));
@@ -70,6 +72,7 @@ protected:
         EXPECT_TRUE(QFile::copy(made->second, file)) << file.toStdString();
         QString error;
         EXPECT_TRUE(connection.cOpen(&error)) << error.toStdString();
+        scratchFileUnsynced();
         return true;
     }
 
@@ -85,9 +88,18 @@ protected:
             levelFiles()[pLevel] = kept;
         QString error;
         ASSERT_TRUE(connection.cOpen(&error)) << error.toStdString();
+        scratchFileUnsynced();
     }
 
     bool mariaDb() const { return GetParam() == DbBackend::MariaDB; }
+
+    // A scratch file thrown away with the case: no waiting for the disk after each of the many
+    // schema changes (each in a transaction of its own).
+    void scratchFileUnsynced()
+    {
+        if (!mariaDb())
+            ASSERT_TRUE(QSqlQuery(mBackend->connection().database()).exec(QStringLiteral("PRAGMA synchronous = OFF")));
+    }
 
     void exec(const QString& pSql)
     {

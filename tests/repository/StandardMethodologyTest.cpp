@@ -17,6 +17,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSqlQuery>
 #include <QVariant>
 
 #include <sodium.h>
@@ -73,6 +74,13 @@ public:
                                                  : vimotest::createRepository(connection, &problem, kAdministratorPassword);
         if (!made)
             return;
+        // A copied scratch file thrown away with the test: no waiting for the disk after each of
+        // the rebuild's thousands of writes. Creation itself keeps the driver's settings.
+        if (pMade == Made::Copied && pBackend == Backend::SQLite
+            && !QSqlQuery(connection.database()).exec(QStringLiteral("PRAGMA synchronous = OFF"))) {
+            problem = QStringLiteral("PRAGMA refused");
+            return;
+        }
         database.cSetConnection(&connection, &query);
         database.FSetDefaultLocation(pBackend == Backend::SQLite ? 10 : 60);
         ready = true;
