@@ -22,6 +22,7 @@
 #include <QDir>
 #include <QHash>
 #include <QImage>
+#include <QSqlQuery>
 #include <QStringList>
 #include <QTest>
 #include <QVariant>
@@ -109,6 +110,11 @@ public:
         QString error;
         if (!own.cOpen(&error)) {
             Problem = error;
+            return;
+        }
+        // A scratch file thrown away with the test: no waiting for the disk after each write.
+        if (pBackend == DbBackend::SQLite && !QSqlQuery(own.database()).exec(QStringLiteral("PRAGMA synchronous = OFF"))) {
+            Problem = QStringLiteral("PRAGMA refused");
             return;
         }
         Services.VimoDatabase.cSetConnection(Services.pConnection, &Services.qryMethod);
