@@ -133,6 +133,13 @@ bool kClassProject::FMoveOutsideItems(int& pFound, int& pMoved)
     const kSqlParams project{{QStringLiteral("DatabaseID"), DatabaseID}};
     pFound = 0;
     pMoved = 0;
+    // The look-ups of this pass are forgotten when it ends, however it ends.
+    struct PassScope
+    {
+        std::optional<FPassLookups>& Pass;
+        explicit PassScope(std::optional<FPassLookups>& pPass) : Pass(pPass) { Pass.emplace(); }
+        ~PassScope() { Pass.reset(); }
+    } scope(mPass);
 
     projectOpen(pQuery,
                 QStringLiteral("SELECT ObjectOccID FROM dbObjectOcc, dbObject WHERE dbObjectOcc.ModelID IN (")
@@ -163,18 +170,31 @@ bool kClassProject::FMoveOutsideItems(int& pFound, int& pMoved)
 
 QString kClassProject::FRepositoryGroup()
 {
+    if (mPass && mPass->RepositoryGroup)
+        return *mPass->RepositoryGroup;
     projectOpen(pQuery, QStringLiteral("SELECT GroupID FROM dbGroup WHERE DatabaseID = :DatabaseID AND Name = :Name"),
                 {{QStringLiteral("DatabaseID"), DatabaseID}, {QStringLiteral("Name"), kProjectRepositoryName}});
-    return pQuery->RecordCount() == 1 ? pQuery->Fields(0)->AsString() : QString();
+    const QString group = pQuery->RecordCount() == 1 ? pQuery->Fields(0)->AsString() : QString();
+    if (mPass)
+        mPass->RepositoryGroup = group;
+    return group;
 }
 
 QString kClassProject::FModelDatabase(const QString& pModelID)
 {
+    if (mPass) {
+        const auto known = mPass->ModelDatabases.constFind({pModelID.isNull(), pModelID});
+        if (known != mPass->ModelDatabases.constEnd())
+            return *known;
+    }
     projectOpen(pQuery,
                 QStringLiteral("SELECT dbGroup.DatabaseID FROM dbModel, dbGroup WHERE dbModel.ModelID = :ModelID"
                                " AND dbModel.GroupID = dbGroup.GroupID"),
                 {{QStringLiteral("ModelID"), pModelID}});
-    return pQuery->Eof() ? QString() : pQuery->Fields(0)->AsString();
+    const QString project = pQuery->Eof() ? QString() : pQuery->Fields(0)->AsString();
+    if (mPass)
+        mPass->ModelDatabases.insert({pModelID.isNull(), pModelID}, project);
+    return project;
 }
 
 bool kClassProject::FMoveObjectToRepository(const QString& pObjectOccID)

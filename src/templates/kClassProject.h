@@ -1,6 +1,10 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
+
+#include <optional>
+#include <utility>
 
 class AdoQuery;
 
@@ -49,4 +53,15 @@ private:
     QString FRepositoryGroup();
     // The project of the model's group; empty for no such model.
     QString FModelDatabase(const QString& pModelID);
+
+    // A pass moves only definitions, never groups or models, so within one pass the repository
+    // group and the project of each model are looked up once: a pass of a thousand moves would
+    // otherwise ask the same three questions a thousand times.
+    struct FPassLookups
+    {
+        std::optional<QString> RepositoryGroup;
+        // By model id and whether it was null (a null id is bound as NULL, an empty one as text).
+        QHash<std::pair<bool, QString>, QString> ModelDatabases;
+    };
+    std::optional<FPassLookups> mPass;
 };

@@ -43,6 +43,13 @@ RulesRepository::RulesRepository(RulesBackend pBackend) : Backend(pBackend)
     }
     if (!Connection.cOpen(&Problem))
         return;
+    // A scratch file thrown away with the test: no waiting for the disk after each of the schema's
+    // statements and the seeds' writes.
+    if (pBackend == RulesBackend::SQLite
+        && !QSqlQuery(Connection.database()).exec(QStringLiteral("PRAGMA synchronous = OFF"))) {
+        Problem = QStringLiteral("PRAGMA refused");
+        return;
+    }
     Query = std::make_unique<AdoQuery>(&Connection);
     Database.cSetConnection(&Connection, Query.get());
     if (!Database.FSetDefaultLocation(location)) {

@@ -8,13 +8,17 @@
 #include "platform/AdoQuery.h"
 #include "repository/kRepositorySchema.h"
 #include "support/DbBackend.h"
+#include "support/TestEnv.h"
 #include "util/kLogRecorder.h"
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QMap>
+#include <QSqlQuery>
 #include <QVariant>
 
+#include <map>
 #include <memory>
 
 using vimotest::DbBackend;
@@ -30,14 +34,72 @@ protected:
     {
         mBackend = std::make_unique<vimotest::DbBackendConnection>(GetParam());
         ASSERT_TRUE(mBackend->problem().isEmpty()) << mBackend->problem().toStdString();
+        scratchFileUnsynced();
         Query = std::make_unique<AdoQuery>(&mBackend->connection());
         Database.cSetConnection(&mBackend->connection(), Query.get());
         ASSERT_TRUE(Database.FSetDefaultLocation(GetParam() == DbBackend::SQLite ? 10 : 60));
+        if (fromLevelFile(Level::Current))
+            return;
         ASSERT_TRUE(Database.cCreateAllTables()) << Database.LastError.toStdString();
         seedRows();
+        keepLevelFile(Level::Current);
+    }
+
+    // On SQLite each schema level's repository (new schema, the rows below, the older column
+    // sets) is made once per run and copied for every case that starts from it: SQLite drops a
+    // column by rewriting the table and reading the whole schema again, which for the wide tables
+    // costs seconds per case. MariaDB makes its level afresh each time (it takes a fraction of that).
+    enum class Level { Current, L490, L480, L47x };
+
+    static std::map<Level, QString>& levelFiles()
+    {
+        static std::map<Level, QString> files;
+        return files;
+    }
+
+    // Replaces the case's repository with a copy of the level's file when there is one; only at the
+    // start of a case, before it changed anything.
+    bool fromLevelFile(Level pLevel)
+    {
+        const auto made = levelFiles().find(pLevel);
+        if (mariaDb() || made == levelFiles().end())
+            return false;
+        AdoConnection& connection = mBackend->connection();
+        const QString file = connection.Server();
+        Query->Close();
+        connection.cClose();
+        QFile::remove(file);
+        EXPECT_TRUE(QFile::copy(made->second, file)) << file.toStdString();
+        QString error;
+        EXPECT_TRUE(connection.cOpen(&error)) << error.toStdString();
+        scratchFileUnsynced();
+        return true;
+    }
+
+    void keepLevelFile(Level pLevel)
+    {
+        if (mariaDb() || ::testing::Test::HasFailure())
+            return;
+        AdoConnection& connection = mBackend->connection();
+        Query->Close();
+        connection.cClose();
+        const QString kept = vimotest::newTempDir() + QStringLiteral("/level.mdb");
+        if (QFile::copy(connection.Server(), kept))
+            levelFiles()[pLevel] = kept;
+        QString error;
+        ASSERT_TRUE(connection.cOpen(&error)) << error.toStdString();
+        scratchFileUnsynced();
     }
 
     bool mariaDb() const { return GetParam() == DbBackend::MariaDB; }
+
+    // A scratch file thrown away with the case: no waiting for the disk after each of the many
+    // schema changes (each in a transaction of its own).
+    void scratchFileUnsynced()
+    {
+        if (!mariaDb())
+            ASSERT_TRUE(QSqlQuery(mBackend->connection().database()).exec(QStringLiteral("PRAGMA synchronous = OFF")));
+    }
 
     void exec(const QString& pSql)
     {
@@ -119,6 +181,8 @@ protected:
     // The column sets of the older levels.
     void revertTo490()
     {
+        if (fromLevelFile(Level::L490))
+            return;
         const char* renames[][3] = {
             {"dbDimensionType", "ListPosition", "Position"},       {"dbModelType", "ListPosition", "Position"},
             {"dbModelObject", "ListPosition", "Position"},         {"dbObjectType", "ListPosition", "DimensionPosition"},
@@ -128,9 +192,12 @@ protected:
         for (const auto& rename : renames)
             exec(QStringLiteral("ALTER TABLE %1 RENAME COLUMN %2 TO %3").arg(rename[0], rename[1], rename[2]));
         writeRecord(4, 90, 1);
+        keepLevelFile(Level::L490);
     }
     void revertTo480()
     {
+        if (fromLevelFile(Level::L480))
+            return;
         revertTo490();
         dropColumns(QStringLiteral("dbObjectType"), {QStringLiteral("Color"), QStringLiteral("BorderColor"),
                                                      QStringLiteral("ColorLaneHead"), QStringLiteral("Draw3D")});
@@ -146,9 +213,12 @@ protected:
         dropColumns(QStringLiteral("dbObjectType"), typeSlots);
         dropColumns(QStringLiteral("dbObject"), objectSlots);
         writeRecord(4, 80, 2);
+        keepLevelFile(Level::L480);
     }
     void revertTo47x()
     {
+        if (fromLevelFile(Level::L47x))
+            return;
         revertTo480();
         dropColumns(QStringLiteral("dbObjectOcc"),
                     {QStringLiteral("ColorLaneHead"), QStringLiteral("BorderLine"), QStringLiteral("BorderSize"),
@@ -165,6 +235,7 @@ protected:
         ASSERT_TRUE(Database.FCreateTableByName(QStringLiteral("dbClientLog"))) << Database.LastError.toStdString();
         exec(QStringLiteral("INSERT INTO dbClientLog (LogID, ClientHID, ClientComputer, ClientUser, DateStart, DateLast) "
                             "VALUES (1, 'H', 'PC', 'ana', '2020-01-01 00:00:00', '2020-01-01 00:00:00')"));
+        keepLevelFile(Level::L47x);
     }
 
     void dropColumns(const QString& pTable, const QStringList& pColumns)

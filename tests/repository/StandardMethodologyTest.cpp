@@ -10,12 +10,14 @@
 #include "repository/kSeedProgress.h"
 #include "repository/kStandardMethodology_data.h"
 #include "support/DbBackend.h"
+#include "support/SeedRepository.h"
 #include "support/TestEnv.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSqlQuery>
 #include <QVariant>
 
 #include <sodium.h>
@@ -56,16 +58,29 @@ public:
     bool visible = false;
 };
 
+// How a test's new repository is made: by the creation itself, or as a copy of the repository
+// that creation seeded once for the whole test run (for tests of what a rebuild does to it).
+enum class Made { Created, Copied };
+
 // A new repository on one backend, with its connection, query and database object.
 class NewRepository
 {
 public:
-    explicit NewRepository(Backend pBackend) : mBackend(pBackend)
+    explicit NewRepository(Backend pBackend, Made pMade = Made::Created) : mBackend(pBackend)
     {
         if (!vimotest::aimAtBackend(connection, pBackend, &mFile, &mDatabaseName, &problem))
             return;
-        if (!kfgCreateRepository(connection, &problem, kAdministratorPassword))
+        const bool made = pMade == Made::Created ? kfgCreateRepository(connection, &problem, kAdministratorPassword)
+                                                 : vimotest::createRepository(connection, &problem, kAdministratorPassword);
+        if (!made)
             return;
+        // A copied scratch file thrown away with the test: no waiting for the disk after each of
+        // the rebuild's thousands of writes. Creation itself keeps the driver's settings.
+        if (pMade == Made::Copied && pBackend == Backend::SQLite
+            && !QSqlQuery(connection.database()).exec(QStringLiteral("PRAGMA synchronous = OFF"))) {
+            problem = QStringLiteral("PRAGMA refused");
+            return;
+        }
         database.cSetConnection(&connection, &query);
         database.FSetDefaultLocation(pBackend == Backend::SQLite ? 10 : 60);
         ready = true;
@@ -123,7 +138,7 @@ class StandardMethodology : public ::testing::TestWithParam<Backend>
 protected:
     void SetUp() override
     {
-        repository = std::make_unique<NewRepository>(GetParam());
+        repository = std::make_unique<NewRepository>(GetParam(), Made::Copied);
         ASSERT_TRUE(repository->ready) << repository->problem.toStdString();
     }
     void TearDown() override { repository.reset(); }

@@ -20,7 +20,9 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QHash>
 #include <QImage>
+#include <QSqlQuery>
 #include <QStringList>
 #include <QTest>
 #include <QVariant>
@@ -108,6 +110,11 @@ public:
         QString error;
         if (!own.cOpen(&error)) {
             Problem = error;
+            return;
+        }
+        // A scratch file thrown away with the test: no waiting for the disk after each write.
+        if (pBackend == DbBackend::SQLite && !QSqlQuery(own.database()).exec(QStringLiteral("PRAGMA synchronous = OFF"))) {
+            Problem = QStringLiteral("PRAGMA refused");
             return;
         }
         Services.VimoDatabase.cSetConnection(Services.pConnection, &Services.qryMethod);
@@ -209,12 +216,24 @@ public:
         return all.join(u'\n');
     }
 
+    // The stored hash of a password, made once per run: every repository of every case starts with
+    // the same four accounts, and each hashing costs as much as a login. A salted hash is only ever
+    // checked by login, so a shared one tests the same.
+    static QString storedHash(const QString& pPassword)
+    {
+        static QHash<QString, QString> made;
+        auto known = made.constFind(pPassword);
+        if (known == made.constEnd())
+            known = made.insert(pPassword, kfgPasswordHash(pPassword));
+        return *known;
+    }
+
     void addUser(const QString& pUserID, const QString& pPassword, const QString& pProfile, int pStrong = 0)
     {
         ASSERT_EQ(exec(QStringLiteral("INSERT INTO dbUser (UserID, UserPassword, FullName, Email, OptionStrongPassword, "
                                       "OptionDenyWinLogin) VALUES (:UserID, :UserPassword, :FullName, :Email, :Strong, 1)"),
                        {{QStringLiteral("UserID"), pUserID},
-                        {QStringLiteral("UserPassword"), kfgPasswordHash(pPassword)},
+                        {QStringLiteral("UserPassword"), storedHash(pPassword)},
                         {QStringLiteral("FullName"), QStringLiteral("Nombre de ") + pUserID},
                         {QStringLiteral("Email"), pProfile},
                         {QStringLiteral("Strong"), pStrong}}),

@@ -18,7 +18,15 @@ protected:
         User = std::make_unique<kClassCertifyUser>(Repo->query());
         User->ShowStatus = [this](const QString& pText) { Status << pText; };
         Repo->addProfile(QStringLiteral("Analyst"), {41, 3, 9, 20});
-        Repo->addUser(QStringLiteral("ana"), kClassCertifyUser::cHashPassword(QStringLiteral("Secret-1")), QStringLiteral("Analyst"));
+        Repo->addUser(QStringLiteral("ana"), anaHash(), QStringLiteral("Analyst"));
+    }
+
+    // Ana's stored hash, made once for every case: the hash is salted and checked by login alone,
+    // so a shared one tests the same, and each hashing costs as much as a login.
+    static const QString& anaHash()
+    {
+        static const QString hash = kClassCertifyUser::cHashPassword(QStringLiteral("Secret-1"));
+        return hash;
     }
 
     std::unique_ptr<SecurityRepository> Repo;

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <QDateTime>
+#include <QSqlQuery>
 #include <QStringList>
 #include <QVariant>
 
@@ -32,6 +33,12 @@ public:
         Problem = mDb.problem();
         if (!Problem.isEmpty())
             return;
+        // A scratch file thrown away with the test: no waiting for the disk after each write.
+        if (pBackend == DbBackend::SQLite
+            && !QSqlQuery(mDb.connection().database()).exec(QStringLiteral("PRAGMA synchronous = OFF"))) {
+            Problem = QStringLiteral("PRAGMA refused");
+            return;
+        }
         Query = std::make_unique<AdoQuery>(&mDb.connection());
         Database.cSetConnection(&mDb.connection(), Query.get());
         if (!Database.FSetDefaultLocation(pBackend == DbBackend::SQLite ? 10 : 60)) {

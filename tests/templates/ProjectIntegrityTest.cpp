@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QSqlQuery>
+
 #include <functional>
 
 using vimotest::DbBackend;
@@ -33,10 +35,14 @@ struct Scene
 class ProjectIntegrity : public ::testing::TestWithParam<DbBackend>
 {
 protected:
-    void SetUp() override
+    void SetUp() override { newWorld(); }
+    void newWorld()
     {
         world = std::make_unique<ProjectWorld>(GetParam());
         ASSERT_TRUE(world->problem().isEmpty()) << world->problem().toStdString();
+        // A scratch file thrown away with the case: no waiting for the disk after each write.
+        if (GetParam() == DbBackend::SQLite)
+            ASSERT_TRUE(QSqlQuery(world->connection().database()).exec(QStringLiteral("PRAGMA synchronous = OFF")));
     }
     bool check(const QString& pProject)
     {
@@ -134,7 +140,7 @@ TEST_P(ProjectIntegrity, CasesEndWithTheirResultAndDefinitionsInPlace)
 {
     for (const IntegrityCase& c : kIntegrityCases) {
         SCOPED_TRACE(c.name);
-        world = std::make_unique<ProjectWorld>(GetParam());
+        newWorld();
         Scene scene(*world, c.repositories);
         const Expect expect = c.build(scene);
         QStringList before;
