@@ -42,8 +42,9 @@ QImage FCustomPicture(const QString& pPath)
     const auto found = pictures.constFind(pPath);
     if (found != pictures.constEnd())
         return found.value();
+    // No allocation limit here: Qt keeps one limit for every reader of the program, and the cards
+    // are small pictures compiled in.
     QImageReader reader(pPath, "png");
-    reader.setAllocationLimit(16);
     QImage picture = reader.read();
     if (!picture.isNull())
         picture = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);

@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QImageReader>
 #include <QPainter>
+#include <QTemporaryDir>
 
 #include <cstdlib>
 #include <memory>
@@ -394,6 +395,32 @@ TEST(ObjControlCustom, PathsOnlyFromTheShippedCards)
         EXPECT_FALSE(picture.isNull()) << code << " " << reader.errorString().toStdString();
         EXPECT_EQ(picture.size(), QSize(96, 96)) << code;
     }
+}
+
+// Decoding a card must not lower the image size limit of the whole program: Qt keeps that limit
+// for every reader, and a model picture or exported page over 16 MB would then no longer open.
+TEST(ObjControlCustom, DrawingACardLeavesLargePicturesReadable)
+{
+    Window window;
+    comTObj object;
+    makeObject(object, window, 20);
+    object.SetcCustomPngObjectType(1);
+    object.FApplyMetaSize(128, 80, 0);
+    Surface surface;
+    object.cCanvas = surface.canvas.get();
+    object.cDraw();
+
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = folder.filePath(QStringLiteral("large.png"));
+    QImage large(2400, 2000, QImage::Format_ARGB32);  // 18.3 MB decoded
+    large.fill(qRgb(10, 200, 30));
+    ASSERT_TRUE(large.save(path));
+    QImageReader reader(path);
+    const QImage back = reader.read();
+    ASSERT_FALSE(back.isNull()) << reader.errorString().toStdString();
+    EXPECT_EQ(back.size(), large.size());
+    EXPECT_EQ(back.pixel(1200, 1000), qRgb(10, 200, 30));
 }
 
 TEST(ObjControlCustom, CardsInBothStyles)

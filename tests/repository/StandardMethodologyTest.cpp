@@ -31,15 +31,15 @@ namespace {
 
 const QString kAdministratorPassword = QStringLiteral("test-admin-secret");
 
-using Backend = vimotest::DbBackend;
+using MethodBackend = vimotest::DbBackend;
 
-std::string backendName(const ::testing::TestParamInfo<Backend>& pInfo)
+std::string backendName(const ::testing::TestParamInfo<MethodBackend>& pInfo)
 {
-    return pInfo.param == Backend::SQLite ? "SQLite" : "MariaDB";
+    return pInfo.param == MethodBackend::SQLite ? "SQLite" : "MariaDB";
 }
 
 // Records what the rebuild does with its progress bar.
-class ProgressRecorder : public kSeedProgress
+class RebuildProgressRecorder : public kSeedProgress
 {
 public:
     void cSetRange(int pMinimum, int pMaximum) override { minimum = pMinimum, maximum = pMaximum; }
@@ -66,7 +66,7 @@ enum class Made { Created, Copied };
 class NewRepository
 {
 public:
-    explicit NewRepository(Backend pBackend, Made pMade = Made::Created) : mBackend(pBackend)
+    explicit NewRepository(MethodBackend pBackend, Made pMade = Made::Created) : mBackend(pBackend)
     {
         if (!vimotest::aimAtBackend(connection, pBackend, &mFile, &mDatabaseName, &problem))
             return;
@@ -76,13 +76,13 @@ public:
             return;
         // A copied scratch file thrown away with the test: no waiting for the disk after each of
         // the rebuild's thousands of writes. Creation itself keeps the driver's settings.
-        if (pMade == Made::Copied && pBackend == Backend::SQLite
+        if (pMade == Made::Copied && pBackend == MethodBackend::SQLite
             && !QSqlQuery(connection.database()).exec(QStringLiteral("PRAGMA synchronous = OFF"))) {
             problem = QStringLiteral("PRAGMA refused");
             return;
         }
         database.cSetConnection(&connection, &query);
-        database.FSetDefaultLocation(pBackend == Backend::SQLite ? 10 : 60);
+        database.FSetDefaultLocation(pBackend == MethodBackend::SQLite ? 10 : 60);
         ready = true;
     }
 
@@ -128,12 +128,12 @@ public:
     QString problem;
 
 private:
-    Backend mBackend;
+    MethodBackend mBackend;
     QString mFile;
     QString mDatabaseName;
 };
 
-class StandardMethodology : public ::testing::TestWithParam<Backend>
+class StandardMethodology : public ::testing::TestWithParam<MethodBackend>
 {
 protected:
     void SetUp() override
@@ -147,7 +147,7 @@ protected:
 };
 
 // Tests that only read a new repository share one per backend.
-class NewRepositoryContent : public ::testing::TestWithParam<Backend>
+class NewRepositoryContent : public ::testing::TestWithParam<MethodBackend>
 {
 protected:
     static void TearDownTestSuite() { shared().clear(); }
@@ -161,9 +161,9 @@ protected:
         ASSERT_TRUE(repository->ready) << repository->problem.toStdString();
     }
 
-    static std::map<Backend, std::unique_ptr<NewRepository>>& shared()
+    static std::map<MethodBackend, std::unique_ptr<NewRepository>>& shared()
     {
-        static std::map<Backend, std::unique_ptr<NewRepository>> repositories;
+        static std::map<MethodBackend, std::unique_ptr<NewRepository>> repositories;
         return repositories;
     }
 
@@ -472,7 +472,7 @@ TEST_P(StandardMethodology, FailingRebuildLeavesTheMethodologyAsItWas)
     r.exec(QStringLiteral("DELETE FROM dbModelConnector WHERE ModelType = 150"));
     const int connectorRules = r.count(QStringLiteral("SELECT * FROM dbModelConnector"));
     // The database refuses the English name of connector type 3, in the tenth of eleven steps.
-    if (GetParam() == Backend::SQLite)
+    if (GetParam() == MethodBackend::SQLite)
         r.exec(QStringLiteral("CREATE TRIGGER refuse_name BEFORE UPDATE ON dbConnectorType "
                               "WHEN NEW.Description = 'activates' BEGIN SELECT RAISE(ABORT, 'refused'); END"));
     else
@@ -480,7 +480,7 @@ TEST_P(StandardMethodology, FailingRebuildLeavesTheMethodologyAsItWas)
                               "IF NEW.Description = 'activates' THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'refused'; "
                               "END IF"));
 
-    ProgressRecorder bar;
+    RebuildProgressRecorder bar;
     EXPECT_FALSE(r.database.cMethodSystemRecover(1, &bar));
     EXPECT_TRUE(r.database.LastError.startsWith(QStringLiteral("names of the connector types: 224 of 226")))
         << r.database.LastError.toStdString();
@@ -506,7 +506,7 @@ TEST_P(StandardMethodology, FailingRebuildLeavesTheMethodologyAsItWas)
 TEST_P(StandardMethodology, ProgressRunsToTheNumberOfStatements)
 {
     NewRepository& r = *repository;
-    ProgressRecorder bar;
+    RebuildProgressRecorder bar;
     ASSERT_TRUE(r.database.cMethodSystemRecover(2, &bar));
     EXPECT_EQ(bar.minimum, 0);
     EXPECT_EQ(bar.maximum, r.database.cMethodSystemStatementCount());
@@ -518,9 +518,9 @@ TEST_P(StandardMethodology, ProgressRunsToTheNumberOfStatements)
     EXPECT_EQ(r.database.SeedProgressBar, nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, NewRepositoryContent, ::testing::Values(Backend::SQLite, Backend::MariaDB),
+INSTANTIATE_TEST_SUITE_P(Backends, NewRepositoryContent, ::testing::Values(MethodBackend::SQLite, MethodBackend::MariaDB),
                          backendName);
-INSTANTIATE_TEST_SUITE_P(Backends, StandardMethodology, ::testing::Values(Backend::SQLite, Backend::MariaDB),
+INSTANTIATE_TEST_SUITE_P(Backends, StandardMethodology, ::testing::Values(MethodBackend::SQLite, MethodBackend::MariaDB),
                          backendName);
 
 // The file is a real SQLite database that another reader sees with the same rows.
@@ -528,7 +528,7 @@ TEST(NewRepositoryFile, IndependentReaderSeesTheRows)
 {
     QString file;
     {
-        NewRepository repository(Backend::SQLite);
+        NewRepository repository(MethodBackend::SQLite);
         ASSERT_TRUE(repository.ready) << repository.problem.toStdString();
         file = repository.file();
     }

@@ -28,7 +28,7 @@ struct ShownMessage
     int kind = -1;
 };
 
-class RecordingMessageWindow : public kMessageWindow
+class PrinterMessageWindow : public kMessageWindow
 {
 public:
     void FSetMessage(const QString& pText, int pKind) override { shown.append({QString(), pText, false, pKind}); }
@@ -42,7 +42,7 @@ public:
 
 struct WindowScope
 {
-    RecordingMessageWindow window;
+    PrinterMessageWindow window;
     WindowScope() { kfgRegisterSystemWindows(&window, nullptr); }
     ~WindowScope() { kfgRegisterSystemWindows(nullptr, nullptr); }
 };

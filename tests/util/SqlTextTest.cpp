@@ -7,11 +7,11 @@
 
 namespace {
 
-class LocaleScope
+class SqlLocaleScope
 {
 public:
-    explicit LocaleScope(const char* pName) { QLocale::setDefault(QLocale(QString::fromLatin1(pName))); }
-    ~LocaleScope() { QLocale::setDefault(QLocale::c()); }
+    explicit SqlLocaleScope(const char* pName) { QLocale::setDefault(QLocale(QString::fromLatin1(pName))); }
+    ~SqlLocaleScope() { QLocale::setDefault(QLocale::c()); }
 };
 
 }  // namespace
@@ -31,7 +31,7 @@ TEST(SqlText, ValueTexts)
 
 TEST(SqlText, SetIfChanged)
 {
-    LocaleScope locale("en_US");
+    SqlLocaleScope locale("en_US");
     const struct {
         const char* stored; const char* newText; bool numeric; bool emptyAsZero; bool appended; const char* assignment;
     } cases[] = {
@@ -69,7 +69,7 @@ TEST(SqlText, SetIfChangedJoinsAssignments)
 
 TEST(SqlText, NumericValuesNeverReachTheStatementUnchecked)
 {
-    LocaleScope locale("en_US");
+    SqlLocaleScope locale("en_US");
     for (const char* text : {"1; DROP TABLE dbConnector", "1 OR 1=1", "abc", "1,2,3", "0x10", "1e5"}) {
         QString list = QStringLiteral("A=1");
         EXPECT_THROW(kfgSQLSetIfChanged(list, QStringLiteral("F"), QString(), QString::fromLatin1(text), true, false),
@@ -85,7 +85,7 @@ TEST(SqlText, NumericValuesNeverReachTheStatementUnchecked)
 TEST(SqlText, NumericValuesAreWrittenInTheFixedForm)
 {
     // A German user types a decimal comma; the statement still gets a point.
-    LocaleScope locale("de_DE");
+    SqlLocaleScope locale("de_DE");
     QString list;
     EXPECT_TRUE(kfgSQLSetIfChanged(list, QStringLiteral("F"), QStringLiteral("2.5"), QStringLiteral("1,5"), true, false));
     EXPECT_EQ(list, QStringLiteral("F=1.5"));
