@@ -23,6 +23,10 @@ struct MariaDbAddress
     QString problem;  // why it is not valid
 };
 
+// The folder of a test source, from its __FILE__ (which the build writes relative to the
+// checkout): where a test keeps its scripts and fixtures.
+QString sourceFolder(const char* pFile);
+
 // The server started by scripts/test. Tests that need it fail (never skip) when it is missing.
 MariaDbAddress mariaDb();
 

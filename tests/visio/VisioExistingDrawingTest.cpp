@@ -49,7 +49,7 @@ QJsonObject dump(const QString& pFile)
 {
     QString problem;
     const QString script = QString::fromUtf8(
-        officetest::readFile(QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/vsdx_dump.py")));
+        officetest::readFile(vimotest::sourceFolder(__FILE__) + QStringLiteral("/vsdx_dump.py")));
     const QJsonObject out = officetest::python(script, {pFile}, &problem).object();
     EXPECT_TRUE(problem.isEmpty()) << problem.toStdString();
     return out;

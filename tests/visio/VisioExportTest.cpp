@@ -210,7 +210,7 @@ protected:
         mSaved = mWorld->exportAll();
         QString problem;
         const QString script = QString::fromUtf8(officetest::readFile(
-            QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/vsdx_dump.py")));
+            vimotest::sourceFolder(__FILE__) + QStringLiteral("/vsdx_dump.py")));
         mDump = officetest::python(script, {mWorld->File}, &problem)
                     .object();
         mProblem = problem;

@@ -38,7 +38,7 @@ QString fixtures()
     static const QString folder = [] {
         const QString dir = vimotest::newTempDir();
         const auto result = officetest::run(QStringLiteral("python3"),
-                                            {QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/make_fixtures.py"), dir});
+                                            {vimotest::sourceFolder(__FILE__) + QStringLiteral("/make_fixtures.py"), dir});
         if (result.exitCode != 0)
             throw std::runtime_error("fixtures: " + result.errors.toStdString());
         return dir;

@@ -116,12 +116,7 @@ print(json.dumps(out))
 
 QString goldenDir()
 {
-    // The sources' folder: __FILE__ is absolute, or relative to the build tree the compiler ran in.
-    const QString file = QString::fromUtf8(__FILE__);
-    QFileInfo info(file);
-    if (info.isRelative())
-        info = QFileInfo(QCoreApplication::applicationDirPath() + QStringLiteral("/../") + file);
-    return info.absolutePath() + QStringLiteral("/golden");
+    return vimotest::sourceFolder(__FILE__) + QStringLiteral("/golden");
 }
 
 }  // namespace

@@ -131,7 +131,7 @@ QString brokenFixtures()
     static const QString folder = [] {
         const QString dir = vimotest::newTempDir();
         QProcess python;
-        python.start(QStringLiteral("python3"), {QFileInfo(QStringLiteral(__FILE__)).absolutePath()
+        python.start(QStringLiteral("python3"), {vimotest::sourceFolder(__FILE__)
                                                      + QStringLiteral("/../visio/make_fixtures.py"),
                                                  dir});
         python.waitForFinished(60000);
