@@ -14,6 +14,7 @@
 #include "util/kfgText.h"
 
 #include <QHash>
+#include <QLabel>
 
 #include <vector>
 

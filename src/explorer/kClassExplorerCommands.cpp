@@ -7,6 +7,8 @@
 #include "explorer/FormEditModel.h"
 #include "explorer/FormReorganize.h"
 #include "explorer/FormStatistics.h"
+#include "explorer/FormTemplateDimensions.h"
+#include "explorer/FormTemplateGroups.h"
 #include "util/kfgControls.h"
 #include "util/kfgMessages.h"
 

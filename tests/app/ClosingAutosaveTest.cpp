@@ -19,6 +19,7 @@
 #include <QCheckBox>
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QFrame>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>

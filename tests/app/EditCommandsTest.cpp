@@ -16,6 +16,7 @@
 #include <QSqlQuery>
 #include <QTableWidget>
 #include <QTest>
+#include <QToolButton>
 
 namespace {
 

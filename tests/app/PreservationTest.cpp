@@ -50,6 +50,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFileDialog>
+#include <QLabel>
 #include <QListWidget>
 #include <QLineEdit>
 #include <QPlainTextEdit>

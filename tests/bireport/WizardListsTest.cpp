@@ -15,6 +15,7 @@
 #include <QListWidget>
 #include <QRadioButton>
 #include <QTest>
+#include <QToolButton>
 
 using vimotest::DbBackend;
 using vimotest::S;

@@ -24,6 +24,7 @@
 #include <QRadioButton>
 #include <QSqlRecord>
 #include <QTest>
+#include <QToolButton>
 
 #include <deque>
 #include <functional>

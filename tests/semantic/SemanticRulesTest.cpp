@@ -5,6 +5,7 @@
 #include "SemanticWorld.h"
 
 #include "diagram/comTObj.h"
+#include "util/kfgText.h"
 
 #include <QApplication>
 

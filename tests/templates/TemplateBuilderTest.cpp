@@ -7,6 +7,7 @@ using templatetest::MethodologyChange;
 using templatetest::modelLines;
 using templatetest::objectLines;
 using templatetest::TemplateTest;
+using vimotest::DbBackend;
 
 class TemplateBuilder : public TemplateTest
 {

@@ -9,6 +9,7 @@ using templatetest::MethodologyChange;
 using templatetest::modelLines;
 using templatetest::objectLines;
 using templatetest::TemplateTest;
+using vimotest::DbBackend;
 
 class GroupTemplate : public TemplateTest
 {

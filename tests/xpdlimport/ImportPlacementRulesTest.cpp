@@ -5,6 +5,8 @@
 #include "methodology/kClassMethodology.h"
 #include "util/kMessageWindows.h"
 
+using importtest::ImportWorld;
+
 namespace placementrulestest {
 
 // Tables in plain vectors, as a reader would hand them out.
