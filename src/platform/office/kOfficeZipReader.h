@@ -21,10 +21,11 @@ struct kOfficeZipBounds
     // A workbook: its worksheets, rows, cells and shared strings together. Four times the
     // largest workbook the program writes itself (one worksheet of kXlsxSheet::MaxCells).
     qint64 MaxWorkbookItems = 20000000;
-    // A drawing: the shapes (sub-shapes included) and the ShapeSheet cells of its pages and
-    // masters together.
-    qint64 MaxDrawingShapes = 200000;
-    qint64 MaxDrawingCells = 4000000;
+    // A drawing: the shapes (sub-shapes, pages and masters included) and the ShapeSheet cells
+    // (rows, sections and connections included) of its pages and masters together. A shape the
+    // program draws from a stencil master carries 30 to 80 of them.
+    qint64 MaxDrawingShapes = 100000;
+    qint64 MaxDrawingCells = 5000000;
 };
 
 // Reads the entries of a zip archive within fixed bounds. Entry names are matched without
