@@ -1,8 +1,5 @@
 #include "aimodel/kClassVimoImporter.h"
 
-#include "platform/office/kOfficeError.h"
-#include "platform/office/kXlsxReader.h"
-#include "platform/office/kXlsxWorkbook.h"
 #include "util/kfgMessages.h"
 
 #include <QFileInfo>
@@ -147,15 +144,9 @@ bool kClassVimoImporter::FOpenWorkbook(const QString& pFileName)
             kfgMessageError(ImporterTexts[20]);
             return false;
         }
-        // The workbook object answers a file it cannot read (a 97-2003 .xls, no package, damaged,
-        // over the bounds) with a "File not found" box of its own; such a file is turned away here
-        // first, so that the user gets this importer's one message for it.
-        const bool readable = kfgOfficeTry(false, [&] {
-            kXlsxWorkbook probe;
-            kXlsxReader::cLoad(pFileName, probe);
-            return true;
-        }, [](const QString&) {});
-        if (readable && Excel.cWorkbook_Open(pFileName))
+        // A file the workbook object cannot read (a 97-2003 .xls, no package, damaged, over the
+        // bounds) gets this importer's one message, not the object's "File not found" box.
+        if (Excel.cWorkbook_Open(pFileName, false))
             return true;
     } catch (...) {
     }

@@ -2,6 +2,7 @@
 
 #include "bpmn/kBpmnGuard.h"
 #include "util/kMessageWindows.h"
+#include "util/kfgImportFiles.h"
 #include "util/kfgText.h"
 
 #include <QFileInfo>
@@ -186,7 +187,7 @@ bool kClassBPMNImport::FLoadFile(const QString& pFileName, QString& pProblem)
     FileText.clear();
     const QFileInfo info(pFileName);
     if (info.exists() && info.size() > MaxFileBytes) {
-        pProblem = QStringLiteral("The file is larger than %1 MB").arg(MaxFileBytes / (1024 * 1024));
+        pProblem = kfgFileTooLargeText(MaxFileBytes);
         return false;
     }
     kClassXML xml;

@@ -174,12 +174,13 @@ bool kClassMSExcel::cWorkbook_New()
     }, FLog);
 }
 
-bool kClassMSExcel::cWorkbook_Open(const QString& pFileName)
+bool kClassMSExcel::cWorkbook_Open(const QString& pFileName, bool pShowRefusal)
 {
     FileName = pFileName;
     const QString notFound = QStringLiteral("File not found: ") + FileName;
     if (!QFileInfo(FileName).isFile()) {
-        kfgShowPlainMessage(notFound);
+        if (pShowRefusal)
+            kfgShowPlainMessage(notFound);
         return false;
     }
     return kfgOfficeTry(false, [&] {
@@ -192,7 +193,8 @@ bool kClassMSExcel::cWorkbook_Open(const QString& pFileName)
             return true;
         }, FQuiet);
         if (!read) {
-            kfgShowPlainMessage(notFound);
+            if (pShowRefusal)
+                kfgShowPlainMessage(notFound);
             return false;
         }
         vWorkbook = std::move(workbook);

@@ -41,8 +41,9 @@ public:
     // A new workbook with one worksheet, which becomes current.
     bool cWorkbook_New();
     // Opens an .xlsx file; its first worksheet becomes current. A missing, damaged or refused
-    // file shows "File not found: " + the name and gives false.
-    bool cWorkbook_Open(const QString& pFileName);
+    // file shows "File not found: " + the name (unless pShowRefusal is false, for a caller that
+    // has a message of its own) and gives false.
+    bool cWorkbook_Open(const QString& pFileName, bool pShowRefusal = true);
     // Saves the workbook under the name and closes it; false (logged, no file left) when the
     // save cannot be completed.
     bool cWorkbook_SaveAsClose(const QString& pFileName);

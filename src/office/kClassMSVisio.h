@@ -155,6 +155,10 @@ public:
     static QString FMasterName_Upper(const QString& pName);
     // The page the import reads: chosen by the dialog (1-based; 0 leaves the choice to the file).
     int ChosenPage = 0;
+    // The rows of the shape and connector tables; a page read stops filling a full table (the
+    // rest of that kind is not read) and says so.
+    static constexpr qint32 ShapeCapacity = 6000;
+    static constexpr qint32 CxnCapacity = 5000;
 
     // ---- custom properties -------------------------------------------------------------------
     bool cProp_GetListIndex(kVsdxShape* pShape, int pRow, int& pIndex);
@@ -264,6 +268,7 @@ private:
     void FPropRefreshValue(kVsdxShape* pShape, int pRow);
     kVsdxMaster* FMasterSearch(const QString& pName);
 
+    bool FPageFull = false;   // the page read met a full table
     std::vector<std::shared_ptr<kVsdxDocument>> FDocuments;
     std::vector<std::shared_ptr<kVsdxDocument>> FClosed;   // kept while a Variant may hold them
     int FNewDrawings = 0;

@@ -355,6 +355,10 @@ void kClassMSVisio::FShape_ReadGroup(kVsdxShape* pShape, bool pWithContainers)
             QString kind = cShape_MasterKind(master);
             if (!FShape_IsNotContainer(kind) && !pWithContainers)
                 return false;
+            if (ShapeCount >= ShapeCapacity) {
+                FPageFull = true;
+                return false;
+            }
             FShape_Kind(pShape, kind);
             TRect rect;
             cShape_GetRect(pShape, rect);
@@ -415,6 +419,7 @@ bool kClassMSVisio::cPage_ReadShapes(bool pWithContainers)
 {
     ShapeCount = 0;
     CxnCount = 0;
+    FPageFull = false;
     return kfgOfficeTry(
         false,
         [&] {
@@ -436,6 +441,10 @@ bool kClassMSVisio::cPage_ReadShapes(bool pWithContainers)
                 kVsdxMaster* master = shape->Master > 0 ? document.cMasterById(shape->Master) : nullptr;
                 vMaster.cSet(master);
                 if (FCellExists(shape, 1, 4, 0)) {
+                    if (CxnCount >= CxnCapacity) {
+                        FPageFull = true;
+                        continue;
+                    }
                     const int c = CxnCount;
                     FSetRows(CxnMaster, c, FConnector_MasterName(master));
                     FSetRows(CxnID, c, QString::number(shape->ID));
@@ -451,6 +460,10 @@ bool kClassMSVisio::cPage_ReadShapes(bool pWithContainers)
                 }
                 QString kind = cShape_MasterKind(master);
                 if (FShape_IsNotContainer(kind) || pWithContainers) {
+                    if (ShapeCount >= ShapeCapacity) {
+                        FPageFull = true;
+                        continue;
+                    }
                     FShape_Kind(shape, kind);
                     const int i = ShapeCount;
                     FSetRows(ShapeMaster, i, kind);
@@ -478,6 +491,11 @@ bool kClassMSVisio::cPage_ReadShapes(bool pWithContainers)
                 if (FConnector_FindShape(CxnEndPt[c], id, dock))
                     FReadSet(CxnToDock, c, qint32(dock));
                 FSetRows(CxnToID, c, id);
+            }
+            // A full table takes no more rows of its kind; the other goes on filling.
+            if (FPageFull) {
+                kfgLogTrace(QStringLiteral("Visio page read stopped at a full shape or connector table"), 1);
+                kfgShowPlainMessage(kVisioText::PageCut);
             }
             return ShapeCount > 0;
         },

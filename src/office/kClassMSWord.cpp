@@ -1323,13 +1323,10 @@ bool kClassMSWord::cPageSetup_Quorvel(float pLeft, float pRight, float pTop, flo
 
 bool kClassMSWord::FLinkAddressSafe(const QString& pAddress)
 {
-    const QString address = pAddress.trimmed();
-    if (address.startsWith(QLatin1String("\\\\")) || address.startsWith(QLatin1String("//")))
-        return false;
-    const QUrl url(address);
-    const QString scheme = url.scheme().toLower();
-    if (scheme.isEmpty())
-        return !address.contains(QLatin1Char(':')) && !address.contains(QLatin1Char('\\'));
+    // Word resolves any other address against the document's folder or hands it to the system:
+    // a relative path, a share, a script, and also a scheme-less "www." address, which it would
+    // take for a file.
+    const QString scheme = QUrl(kfgXmlDropInvalid(pAddress).trimmed()).scheme().toLower();
     return scheme == QLatin1String("http") || scheme == QLatin1String("https") || scheme == QLatin1String("mailto");
 }
 
@@ -1339,11 +1336,13 @@ kDocxRange kClassMSWord::FInsertLink(const kDocxRange& pAt, const QString& pAddr
     // A link that could reach the reader's files or shares, or run a script, stays plain text.
     if (!FLinkAddressSafe(pAddress))
         return inserted;
+    // The target is kept in the document's relationships as XML text, like the link's own text.
+    const QString target = kfgXmlDropInvalid(pAddress).trimmed();
     for (const kDocxSpan& span : inserted.Spans) {
         const int end = span.EndRun < 0 ? int(span.Paragraph->Runs.size()) : span.EndRun;
         for (int i = span.FirstRun; i < end; ++i) {
             kDocxRun& run = span.Paragraph->Runs[i];
-            run.Link = pAddress.trimmed();
+            run.Link = target;
             run.Format.Color = QStringLiteral("0563C1");
             run.Format.Underline = 1;
         }

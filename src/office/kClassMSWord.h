@@ -164,7 +164,7 @@ public:
     bool cHyperlinkParagraph_Morvaine(const QString& pText, const QString& pFontName, int pSize, int pColorIndex,
                                       bool pBold, bool pUnderline, float pIndent, int pBefore, int pAfter,
                                       int pAlignment);
-    // True for an address that may become a link: http, https, mailto or a relative path.
+    // True for an address that may become a link: http, https or mailto.
     static bool FLinkAddressSafe(const QString& pAddress);
 
     // ---- edition tables ---------------------------------------------------------------------

@@ -21,6 +21,9 @@ inline const QString PageHeader = VisioCannot + QStringLiteral("escribir la cabe
 inline const QString FindMaster = VisioCannot + QStringLiteral("encontrar el master \r\n \r\n ");
 inline const QString OpenStencil = VisioCannot + QStringLiteral("abrir stencil \r\n \r\n ");
 inline const QString MasterNotFound = QStringLiteral("Master not found: ");
+inline const QString PageCut = QStringLiteral(
+    " IMPORTAR MODELO DE MS-VISIO \r\n \r\n La página tiene más de 6000 figuras o más de 5000 conectores \r\n \r\n "
+    "se leyeron las primeras 6000 figuras y los primeros 5000 conectores ");
 inline const QString DisableBasic = QStringLiteral(
     " IMPORT MS-VISIO DIAGRAM \r\n \r\n Please disable Visual Basic before import the VISIO diagram \r\n\r\n Using the "
     "Visio menu: Tools/Options/Security \r\n Uncheck the option 'Enable Microsoft Visual Basic for Applications'");

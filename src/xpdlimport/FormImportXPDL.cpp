@@ -145,9 +145,14 @@ void TfrmImportXPDL::FFileRead()
     lblPath->setText(QLatin1Char(' ') + FilePath);
     // A file that cannot be read whole gives nothing: neither the tables of the file read before
     // (they would be imported under this file's name) nor a part of itself.
+    // The reader refuses a file over its size limit before anything of it is read.
     QString problem;
-    FileUnreadable = !FFileWellFormed(DialogFileName, problem) || !XPDLImport->cFile_Open(DialogFileName);
+    const bool opened = XPDLImport->cFile_Open(DialogFileName);
+    const bool tooLarge = !opened && QFileInfo(DialogFileName).size() > kClassXPDLImport::MaxFileBytes;
+    FileUnreadable = !opened || !FFileWellFormed(DialogFileName, problem);
     if (FileUnreadable) {
+        if (opened)
+            XPDLImport->cFile_Close();
         xpdlEmptyTables(*XPDLImport);
     } else {
         if (OnReadTables)
@@ -158,7 +163,7 @@ void TfrmImportXPDL::FFileRead()
                             totFileConnections, valFile[5], valFile[6], valFile[7]);
     FTotalsCaptions();
     if (FileUnreadable)
-        FShowMessage(TextUnreadable);
+        FShowMessage(tooLarge ? XPDLImport->ReadProblem : TextUnreadable);
     if (XPDLImport->QuantNodes < 1)
         actExecute->setEnabled(false);
     QApplication::restoreOverrideCursor();

@@ -1,11 +1,13 @@
 #include "xpdlimport/kClassXPDLImport.h"
 
 #include "diagram/kfgObjectTypes.h"
+#include "util/kfgImportFiles.h"
 #include "util/kfgText.h"
 #include "util/kfgTextHelpers.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QStringDecoder>
 
@@ -89,6 +91,11 @@ bool kClassXPDLImport::cFile_Open(const QString& pFileName)
     ReadProblem.clear();
     FLines.clear();
     FLinesKept = false;
+    if (QFileInfo(pFileName).size() > MaxFileBytes) {
+        FTables_Clear();
+        ReadProblem = kfgFileTooLargeText(MaxFileBytes);
+        return false;
+    }
     if (cOpenRead(pFileName)) {
         xpdlConfirmUtf8(*this, pFileName);
         return true;

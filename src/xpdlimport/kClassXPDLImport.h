@@ -65,14 +65,16 @@ public:
     static constexpr int cMaxLanes = 500;
     static constexpr int cMaxNodes = 5000;
     static constexpr int cMaxConnections = 5000;
+    // A larger file is refused before any of it is read.
+    static constexpr qint64 MaxFileBytes = 128LL * 1024 * 1024;
 
     // No file open, every table empty, every counter 0.
     kClassXPDLImport();
     // Closes the file if it is still open.
     ~kClassXPDLImport();
 
-    // Opens the file for reading; false when it is missing or unreadable, and then the tables
-    // are emptied and ReadProblem says why.
+    // Opens the file for reading; false when it is missing, unreadable or larger than
+    // MaxFileBytes, and then the tables are emptied and ReadProblem says why.
     bool cFile_Open(const QString& pFileName);
     // Reads the open file into the tables, moving the bar from 0 to 100. False when the file is
     // not well-formed XML, declares a document type or holds more elements than a table: the
@@ -126,8 +128,16 @@ public:
     // "1" or TRUE in any case (trimmed); false for everything else.
     static bool FText_IsTrue(const QString& pText);
     // Cuts the next element out of the section; false, pElement empty and pSection unchanged,
-    // when either tag is missing.
+    // when either tag is missing. An element that closes itself ("/>") ends there: its
+    // attributes are the element, and no close tag is needed.
     static bool FElement_Cut(QString& pSection, const QString& pOpenTag, const QString& pCloseTag, QString& pElement);
+    // The next element from pFrom on, as FElement_Cut finds it: its text runs from pStart to
+    // pEnd, and the section goes on at pNext; false when there is none. Tags trimmed already.
+    static bool FElement_Find(const QString& pText, qsizetype pFrom, const QString& pOpenTag, const QString& pCloseTag,
+                              qsizetype& pStart, qsizetype& pEnd, qsizetype& pNext);
+    // Where the start tag that goes on at pFrom ends: its first ">" outside a quoted value, or
+    // the end of the text.
+    static qsizetype FTag_End(const QString& pText, qsizetype pFrom = 0);
     // pText without its first open-to-close block, or pText unchanged; always true.
     static bool FBlock_Remove(const QString& pText, const QString& pOpenTag, const QString& pCloseTag, QString& pResult);
     // The next line of the open file; false, pLine empty, when no file is open or at its end.
@@ -139,7 +149,8 @@ public:
     static QString FDecode_LineBreaks(const QString& pText);
     // The escaped HTML entities of accented letters to characters; "0" gives an empty text.
     static QString FDecode_HtmlEntities(const QString& pText);
-    // The XML entities left in names and texts; the trimmed text decoded.
+    // The XML entities left in names and texts, numeric character references included (a line
+    // break's reference gives CR LF); the trimmed text decoded.
     static QString FDecode_XmlEntities(const QString& pText);
 
     // Element parsers. Attributes are found after any white space with optional white space

@@ -14,25 +14,6 @@ bool xpdlIsBlank(QChar pChar)
     return pChar.unicode() <= 32;
 }
 
-// Where the start tag that the text begins with ends: its first ">" outside a quoted value, or
-// the end of the text.
-qsizetype xpdlStartTagEnd(const QString& pText, qsizetype pFrom = 0)
-{
-    QChar quote;
-    for (qsizetype i = pFrom; i < pText.size(); ++i) {
-        const QChar c = pText.at(i);
-        if (!quote.isNull()) {
-            if (c == quote)
-                quote = QChar();
-        } else if (c == u'"' || c == u'\'') {
-            quote = c;
-        } else if (c == u'>') {
-            return i;
-        }
-    }
-    return pText.size();
-}
-
 // The value of the first attribute pName (any letter case) written after white space, with
 // white space allowed around "=" and either quote; only the first pRegionEnd characters are
 // searched. False when it is absent or its quote is not closed.
@@ -100,7 +81,7 @@ bool xpdlChildElement(const QString& pText, const QString& pName, bool pStartTag
             if (!xpdlIsBlank(next) && next != u'>' && next != u'/')
                 continue;
         }
-        const qsizetype tagEnd = xpdlStartTagEnd(pText, after);
+        const qsizetype tagEnd = kClassXPDLImport::FTag_End(pText, after);
         if (pStartTagOnly || tagEnd >= pText.size() || (tagEnd > after && pText.at(tagEnd - 1) == u'/')) {
             pElement = pText.mid(after, tagEnd - after);
             return true;
@@ -216,14 +197,14 @@ bool xpdlToColor(const QString& pText, int32_t& pValue)
 bool kClassXPDLImport::FAttribute_Present(const QString& pText, const QString& pName, bool pOwnTag)
 {
     qsizetype start = 0, end = 0;
-    return xpdlFindAttribute(pText, pOwnTag ? xpdlStartTagEnd(pText) : pText.size(), pName, start, end);
+    return xpdlFindAttribute(pText, pOwnTag ? kClassXPDLImport::FTag_End(pText) : pText.size(), pName, start, end);
 }
 
 bool kClassXPDLImport::FRead_Attribute(const QString& pText, const QString& pName, QString& pValue, bool pNumeric,
                                        bool pRequired, bool pOwnTag)
 {
     qsizetype start = 0, end = 0;
-    if (!xpdlFindAttribute(pText, pOwnTag ? xpdlStartTagEnd(pText) : pText.size(), pName, start, end))
+    if (!xpdlFindAttribute(pText, pOwnTag ? kClassXPDLImport::FTag_End(pText) : pText.size(), pName, start, end))
         return !pRequired;
     return xpdlAttributeValue(pText.mid(start, end - start), pValue, pNumeric, pRequired);
 }

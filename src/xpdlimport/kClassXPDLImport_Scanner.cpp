@@ -34,6 +34,30 @@ bool xpdlScanCutPossible(const QString& pTrimmed, const QString& pOpenTag, const
            && xpdlScanIndex(pTrimmed, pOpenTag) >= 0 && xpdlScanIndex(pTrimmed, pCloseTag) >= 0;
 }
 
+// The character a numeric reference ("&#243;", "&#xF3;") at pAt stands for, and its length;
+// false for no reference or one naming no character. Other tools write names with them.
+bool xpdlScanNumericReference(QStringView pText, qsizetype pAt, char32_t& pChar, qsizetype& pLength)
+{
+    if (pText.mid(pAt, 2) != u"&#")
+        return false;
+    const qsizetype semicolon = pText.mid(pAt, 12).indexOf(u';');
+    if (semicolon < 3)
+        return false;
+    QStringView digits = pText.mid(pAt + 2, semicolon - 2);
+    int base = 10;
+    if (digits.front() == u'x' || digits.front() == u'X') {
+        digits = digits.mid(1);
+        base = 16;
+    }
+    bool ok = !digits.isEmpty() && digits.front().isLetterOrNumber();
+    const uint code = ok ? digits.toUInt(&ok, base) : 0;
+    if (!ok || code == 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+        return false;
+    pChar = char32_t(code);
+    pLength = semicolon + 1;
+    return true;
+}
+
 QString xpdlScanReplaceAll(QString pText, const QList<std::pair<QString, QString>>& pPairs)
 {
     for (const auto& [from, to] : pPairs)
@@ -147,25 +171,64 @@ bool kClassXPDLImport::FText_IsTrue(const QString& pText)
     return kfgUpperCaseChars(kfgTrimBlanks(pText)) == u"TRUE";
 }
 
+qsizetype kClassXPDLImport::FTag_End(const QString& pText, qsizetype pFrom)
+{
+    QChar quote;
+    for (qsizetype i = std::max<qsizetype>(pFrom, 0); i < pText.size(); ++i) {
+        const QChar c = pText.at(i);
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+        } else if (c == u'"' || c == u'\'') {
+            quote = c;
+        } else if (c == u'>') {
+            return i;
+        }
+    }
+    return pText.size();
+}
+
+// An element written in the empty-element form has no close tag: cutting to the next close tag
+// would swallow the next element of that name (and drop this one) without a word.
+bool kClassXPDLImport::FElement_Find(const QString& pText, qsizetype pFrom, const QString& pOpenTag,
+                                     const QString& pCloseTag, qsizetype& pStart, qsizetype& pEnd, qsizetype& pNext)
+{
+    const qsizetype open = FText_Find(pText, pOpenTag, pFrom);
+    if (open < 0)
+        return false;
+    pStart = open + pOpenTag.size();
+    if (!pOpenTag.endsWith(u'>')) {
+        const qsizetype tagEnd = FTag_End(pText, pStart);
+        if (tagEnd < pText.size() && tagEnd > pStart && pText.at(tagEnd - 1) == u'/') {
+            pEnd = tagEnd - 1;
+            pNext = tagEnd + 1;
+            return true;
+        }
+    }
+    const qsizetype close = FText_Find(pText, pCloseTag, pStart);
+    if (close < 0)
+        return false;
+    pEnd = close;
+    pNext = close + pCloseTag.size();
+    return true;
+}
+
 bool kClassXPDLImport::FElement_Cut(QString& pSection, const QString& pOpenTag, const QString& pCloseTag,
                                     QString& pElement)
 {
     const QString openTag = kfgTrimBlanks(pOpenTag);
     const QString closeTag = kfgTrimBlanks(pCloseTag);
     const QString copy = kfgTrimBlanks(pSection);
-    if (!xpdlScanCutPossible(copy, openTag, closeTag)) {
+    qsizetype start = 0;
+    qsizetype end = 0;
+    qsizetype next = 0;
+    if (openTag.size() < 2 || closeTag.size() < 2 || copy.size() < 2
+        || !FElement_Find(copy, 0, openTag, closeTag, start, end, next)) {
         pElement.clear();
         return false;
     }
-    const QString rest = FText_After(copy, openTag);
-    const qsizetype close = xpdlScanIndex(rest, closeTag);
-    if (close < 0) {
-        // The close tag stood only before the open tag: no element follows.
-        pElement.clear();
-        return false;
-    }
-    pElement = rest.left(close);
-    pSection = rest.mid(close + closeTag.size());
+    pElement = copy.mid(start, end - start);
+    pSection = copy.mid(next);
     return true;
 }
 
@@ -298,8 +361,26 @@ QString kClassXPDLImport::FDecode_XmlEntities(const QString& pText)
     return kfgGuarded("kClassXPDLImport::FDecode_XmlEntities", text, [&] {
         QString result;
         result.reserve(text.size());
-        // One pass for the brackets, so that "&amp;lt;" is not read as "&" + "lt;".
+        // One pass for the brackets and the numeric references, so that "&amp;lt;" is not read as
+        // "&" + "lt;". A line break's reference gives CR LF, as the line-break forms do, and a CR
+        // followed by an LF gives one.
         for (qsizetype i = 0; i < text.size(); ++i) {
+            char32_t code = 0;
+            qsizetype length = 0;
+            if (xpdlScanNumericReference(text, i, code, length)) {
+                char32_t next = 0;
+                qsizetype nextLength = 0;
+                if (code == u'\r' && xpdlScanNumericReference(text, i + length, next, nextLength) && next == u'\n')
+                    length += nextLength;
+                if (code == u'\r' || code == u'\n')
+                    result += QStringLiteral("\r\n");
+                else if (code == u'&')
+                    result += QStringLiteral("&amp;");   // decoded with the named form below
+                else
+                    result += QString::fromUcs4(&code, 1);
+                i += length - 1;
+                continue;
+            }
             if (text.at(i) == u'&') {
                 if (QStringView(text).mid(i, 4) == u"&lt;") {
                     result += u'<';

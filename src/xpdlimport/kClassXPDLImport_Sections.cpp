@@ -115,14 +115,12 @@ bool kClassXPDLImport::FSections_Walk(const QString& pStartTag, const QString& p
         const int32_t count = FText_CountTag(section, pOpenTag);
         qsizetype position = 0;
         for (int32_t k = 0; k < count; ++k) {
-            const qsizetype open = FText_Find(section, openTag, position);
-            const qsizetype close = open < 0 ? -1 : FText_Find(section, closeTag, open + openTag.size());
-            if (close < 0)
+            qsizetype start = 0;
+            qsizetype end = 0;
+            if (!FElement_Find(section, position, openTag, closeTag, start, end, position))
                 break;
-            const qsizetype start = open + openTag.size();
-            if (!pElement(section.mid(start, close - start)))
+            if (!pElement(section.mid(start, end - start)))
                 return true;
-            position = close + closeTag.size();
         }
     }
     return true;

@@ -46,6 +46,16 @@ while i >= 0:
     i = data.find(b'PK\x01\x02', i + 4)
 open(p('oversized.xlsx'), 'wb').write(bytes(data))
 os.mkdir(p('folder.xlsx'))
+parts = {}
+with zipfile.ZipFile(p('valid.xlsx')) as z:
+    for n in z.namelist(): parts[n] = z.read(n)
+# Both worksheet entries name the first worksheet's part; an entry named outside the package.
+rels = parts['xl/_rels/workbook.xml.rels'].decode().replace('worksheets/sheet2.xml', 'worksheets/sheet1.xml')
+with zipfile.ZipFile(p('twice.xlsx'), 'w', zipfile.ZIP_DEFLATED) as z:
+    for n, b in parts.items(): z.writestr(n, rels.encode() if n == 'xl/_rels/workbook.xml.rels' else b)
+with zipfile.ZipFile(p('outside.xlsx'), 'w', zipfile.ZIP_DEFLATED) as z:
+    for n, b in parts.items(): z.writestr(n, b)
+    z.writestr(zipfile.ZipInfo('xl\\..\\..\\evil.xml'), b'<evil/>')
 print(json.dumps(sorted(os.listdir(d))))
 )PY");
 
@@ -150,6 +160,8 @@ TEST(WorkbookHostile, FilesThatAreNoWorkbookGetTheOpenMessageAndWriteNothing)
         {file("truncated.xlsx"), wbtest::unreadableFile(file("truncated.xlsx"))},
         {file("document.xlsx"), wbtest::unreadableFile(file("document.xlsx"))},
         {file("oversized.xlsx"), wbtest::unreadableFile(file("oversized.xlsx"))},
+        {file("twice.xlsx"), wbtest::unreadableFile(file("twice.xlsx"))},
+        {file("outside.xlsx"), wbtest::unreadableFile(file("outside.xlsx"))},
     };
     const QString before = vimotest::dumpRepository(world.connection().database());
     const QStringList files = officetest::filesIn(folder);

@@ -64,8 +64,6 @@ package('dtd.xlsx', {'xl/worksheets/sheet1.xml': laughs.encode()})
 package('malformed.xlsx', {'xl/worksheets/sheet1.xml': parts['xl/worksheets/sheet1.xml'][:-40]})
 deep = sheet.replace('<sheetData>', '<sheetData>' + '<x>' * 1000 + '</x>' * 1000, 1)
 package('deep.xlsx', {'xl/worksheets/sheet1.xml': deep.encode()})
-far = ''.join('<row r="%d"><c r="XFD%d" t="inlineStr"><is><t>x</t></is></c></row>' % (i, i) for i in range(1, 1001))
-package('wide.xlsx', {'xl/worksheets/sheet1.xml': sheet.replace('<sheetData>', '<sheetData>' + far, 1).replace('<sheetData/>', '<sheetData>' + far + '</sheetData>', 1).encode()})
 rels = parts['xl/_rels/workbook.xml.rels'].decode().replace('worksheets/sheet1.xml', '../../../etc/passwd')
 package('escape.xlsx', {'xl/_rels/workbook.xml.rels': rels.encode()})
 print(json.dumps(sorted(os.listdir(d))))
@@ -91,7 +89,6 @@ TEST(ExcelBadInput, RefusedWorkbooksSayFileNotFoundAndWriteNothing)
         {"malformed.xlsx", "Malformed XML"},
         {"deep.xlsx", "nested too deep"},
         {"escape.xlsx", "leaves the package"},
-        {"wide.xlsx", "Worksheet too large"},
     };
     const QStringList before = officetest::filesIn(folder);
     for (const auto& c : cases) {

@@ -443,11 +443,10 @@ TEST(WordDocuments, GenericAndBlockDocumentsReadBack)
     EXPECT_EQ(welboTables[1].toArray()[2].toArray()[3].toString(), QString());
     EXPECT_EQ(welboTables[2].toArray().size(), 1) << "no header: the note is in row 1";
     const QJsonArray welboLinks = four[QStringLiteral("hyperlinks")].toArray();
-    ASSERT_EQ(welboLinks.size(), 2);
+    ASSERT_EQ(welboLinks.size(), 1) << "a relative path stays plain text";
     EXPECT_EQ(welboLinks[0][QStringLiteral("text")].toString(), QStringLiteral("https://example.org/pedido"));
     EXPECT_EQ(welboLinks[0][QStringLiteral("target")].toString(), QStringLiteral("https://example.org/pedido"));
     EXPECT_EQ(welboLinks[0][QStringLiteral("mode")].toString(), QStringLiteral("External"));
-    EXPECT_EQ(welboLinks[1][QStringLiteral("target")].toString(), QStringLiteral("docs/pedido.pdf"));
     EXPECT_EQ(welboTables[4].toArray()[0].toArray()[0].toString(), QStringLiteral("2. ANEXOS"));
     EXPECT_EQ(four[QStringLiteral("custom")].toArray().size(), 3);
     const QString welboText = officetest::pdfText(welboPdf);

@@ -220,10 +220,12 @@ TEST(WordEditionTables, TitleBarsLinkListsAndMarkers)
     EXPECT_EQ(paragraphs[0]->Runs.front().Link, QStringLiteral("https://example.org/a"));
     EXPECT_EQ(paragraphs[1]->cText(), QStringLiteral("\\\\server\\share\\x"));
     EXPECT_TRUE(paragraphs[1]->Runs.front().Link.isEmpty());
-    EXPECT_EQ(paragraphs[2]->Runs.front().Link, QStringLiteral("docs/manual.docx"));
+    EXPECT_EQ(paragraphs[2]->cText(), QStringLiteral("docs/manual.docx"));
+    EXPECT_TRUE(paragraphs[2]->Runs.front().Link.isEmpty());
     const struct { const char* address; bool safe; } addresses[] = {
-        {"http://a.b", true}, {"mailto:x@y.z", true}, {"file:///etc/passwd", false}, {"javascript:alert(1)", false},
-        {"//host/share", false}, {"C:\\x.doc", false}, {"sub/page.htm", true}};
+        {"http://a.b", true}, {"HTTPS://A.B/c", true}, {"mailto:x@y.z", true}, {" https://a.b ", true},
+        {"file:///etc/passwd", false}, {"javascript:alert(1)", false}, {"//host/share", false}, {"C:\\x.doc", false},
+        {"sub/page.htm", false}, {"www.example.org", false}, {"ftp://a.b", false}, {"", false}};
     for (const auto& c : addresses)
         EXPECT_EQ(kClassMSWord::FLinkAddressSafe(QString::fromLatin1(c.address)), c.safe) << c.address;
     EXPECT_FALSE(word->cRange_HyperlinkList(word->oleRange, QStringLiteral("ab")));

@@ -181,6 +181,21 @@ TEST(XpdlImportDialog, AFileThatIsNotWellFormedEmptiesTheTablesAndSaysSo)
                       QStringLiteral("  El archivo no pudo ser leído o no es un archivo XML válido"));
         });
     }
+    // A file over the reader's size limit is refused before any of it is read, and the status
+    // line says why.
+    const QString huge = QDir(vimotest::newTempDir()).filePath(QStringLiteral("enorme.xpdl"));
+    QFile large(huge);
+    ASSERT_TRUE(large.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(large.resize(kClassXPDLImport::MaxFileBytes + 1));
+    large.close();
+    w.throughRibbon<TfrmImportXPDL>("btnImportXPDL", [&](TfrmImportXPDL* d) {
+        ImportWorld::chooseFile(d, good);
+        ASSERT_TRUE(d->actExecute->isEnabled());
+        ImportWorld::chooseFile(d, huge);
+        EXPECT_EQ(d->XPDLImport->QuantNodes, 0);
+        EXPECT_FALSE(d->actExecute->isEnabled());
+        EXPECT_EQ(d->pnlMessage->text(), QStringLiteral("  El archivo supera el tamaño máximo de 128 MB."));
+    });
     (void)dialog;
 }
 

@@ -105,16 +105,29 @@ TEST(XpdlScanner, ElementCutConsumesTheSectionElementByElement)
     EXPECT_TRUE(element.isEmpty());
 }
 
-TEST(XpdlScanner, ElementCutOfAnEmptyElementRunsToTheNextCloseTag)
+TEST(XpdlScanner, ElementCutOfAnEmptyElementEndsAtItsOwnSlash)
 {
-    QString section = QStringLiteral("<Lane Id=\"1\"/><Lane Id=\"2\">y</Lane>");
+    QString section = QStringLiteral("<Lane Id=\"1\" Name=\"a/>b\"/><Lane Id=\"2\">y</Lane><Lane Id='3' />");
     QString element;
     ASSERT_TRUE(kClassXPDLImport::FElement_Cut(section, QStringLiteral("<Lane"), QStringLiteral("</Lane>"), element));
-    EXPECT_EQ(element, QStringLiteral(" Id=\"1\"/><Lane Id=\"2\">y"));
+    EXPECT_EQ(element, QStringLiteral(" Id=\"1\" Name=\"a/>b\"")) << "a quoted \"/>\" is no end";
+    ASSERT_TRUE(kClassXPDLImport::FElement_Cut(section, QStringLiteral("<Lane"), QStringLiteral("</Lane>"), element));
+    EXPECT_EQ(element, QStringLiteral(" Id=\"2\">y"));
+    ASSERT_TRUE(kClassXPDLImport::FElement_Cut(section, QStringLiteral("<Lane"), QStringLiteral("</Lane>"), element));
+    EXPECT_EQ(element, QStringLiteral(" Id='3' "));
+    EXPECT_EQ(section, QString());
 
-    QString lone = QStringLiteral("<Lane Id=\"1\"/>");
-    EXPECT_FALSE(kClassXPDLImport::FElement_Cut(lone, QStringLiteral("<Lane"), QStringLiteral("</Lane>"), element));
-    EXPECT_EQ(lone, QStringLiteral("<Lane Id=\"1\"/>"));
+    // No close tag anywhere is needed for it; a tag given with its ">" has no empty form.
+    QString lone = QStringLiteral("<Lane/>");
+    ASSERT_TRUE(kClassXPDLImport::FElement_Cut(lone, QStringLiteral("<Lane"), QStringLiteral("</Lane>"), element));
+    EXPECT_EQ(element, QString());
+    QString whole = QStringLiteral("<Implementation>x</Implementation>");
+    ASSERT_TRUE(kClassXPDLImport::FElement_Cut(whole, QStringLiteral("<Implementation>"), QStringLiteral("</Implementation>"), element));
+    EXPECT_EQ(element, QStringLiteral("x"));
+    QString open = QStringLiteral("<Lane Id=\"1\">never closed");
+    EXPECT_FALSE(kClassXPDLImport::FElement_Cut(open, QStringLiteral("<Lane"), QStringLiteral("</Lane>"), element));
+    EXPECT_TRUE(element.isEmpty());
+    EXPECT_EQ(open, QStringLiteral("<Lane Id=\"1\">never closed"));
 }
 
 TEST(XpdlScanner, ElementCutWithAOneCharacterTagChangesNothing)
@@ -244,6 +257,16 @@ TEST(XpdlScanner, XmlEntitiesInNames)
         {u"a &lt; b &gt; c", u"a < b > c"},
         {u"&amp;lt;tag&amp;gt;", u"&lt;tag&gt;"},
         {u"   ", u""},
+        // Numeric references of other tools' files; a line break's gives CR LF, a CR LF pair one.
+        {u"Decisi&#243;n", u"Decisión"},
+        {u"Aprobaci&#xF3;n y revisi&#xf3;n", u"Aprobación y revisión"},
+        {u"&#X1F600; &#128512;", u"😀 😀"},
+        {u"a&#x0D;&#x0A;b&#x0d;c&#x0a;d", u"a\r\nb\r\nc\r\nd"},
+        {u"a&#13;b", u"a\r\nb"},
+        {u"T&#38;C", u"T&C"},
+        {u"&amp;#243; stays", u"&#243; stays"},
+        {u"&#0; &#xD800; &#x110000; &#; &#x; &#-5; &#12345678901;", u"&#0; &#xD800; &#x110000; &#; &#x; &#-5; &#12345678901;"},
+        {u"&#60;b&#62;", u"<b>"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(kClassXPDLImport::FDecode_XmlEntities(S(c.in)), S(c.out)) << S(c.in).toStdString();

@@ -368,7 +368,7 @@ void FParagraph(QXmlStreamWriter& pWriter, FDocxPart& pPart, const kDocxParagrap
                 if (id.isEmpty()) {
                     kOfficeRelationship link;
                     link.Type = FDocxRelBase + QStringLiteral("hyperlink");
-                    link.Target = openLink;
+                    link.Target = kfgXmlDropInvalid(openLink);
                     link.External = true;
                     id = pPart.Relationships.cAdd(link.Type, link.Target);
                     for (kOfficeRelationship& item : pPart.Relationships.Items)

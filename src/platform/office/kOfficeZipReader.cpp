@@ -49,6 +49,12 @@ void kOfficeZipReader::cOpen(const QString& pFileName)
             throw kOfficeError(QStringLiteral("Damaged zip entry in ") + pFileName);
         }
         const QString name = QString::fromUtf8(stat.name);
+        // A name that climbs out of a folder or starts at a root would, when the package is
+        // written back or unpacked, land outside it.
+        if (!cSafeName(name)) {
+            cClose();
+            throw kOfficeError(QStringLiteral("Unsafe entry name in ") + pFileName + QStringLiteral(": ") + name);
+        }
         if (name.endsWith(QLatin1Char('/')))
             continue;
         if ((stat.valid & ZIP_STAT_ENCRYPTION_METHOD) && stat.encryption_method != ZIP_EM_NONE) {
@@ -74,6 +80,21 @@ void kOfficeZipReader::cOpen(const QString& pFileName)
         FSizes.insert(key, size);
         FNames << name;
     }
+}
+
+bool kOfficeZipReader::cSafeName(const QString& pName)
+{
+    // Windows tools read a backslash as a folder separator.
+    QString name = pName;
+    name.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (name.startsWith(QLatin1Char('/')))
+        return false;
+    if (name.size() >= 2 && name.at(1) == QLatin1Char(':') && name.at(0).unicode() < 0x80 && name.at(0).isLetter())
+        return false;
+    for (const QStringView segment : QStringView(name).split(QLatin1Char('/')))
+        if (segment == u"..")
+            return false;
+    return true;
 }
 
 bool kOfficeZipReader::cContains(const QString& pName) const

@@ -230,6 +230,37 @@ void FVsdxCheckMasterCycles(const kVsdxDocument& pDocument)
     }
 }
 
+// The shapes and ShapeSheet items of a drawing's pages and masters, counted part by part before
+// a part is built, against the bounds for the whole drawing.
+struct FVsdxItems
+{
+    qint64 Shapes = 0;
+    qint64 Cells = 0;
+    qint64 MaxShapes = 0;
+    qint64 MaxCells = 0;
+    QString FileName;
+
+    void cCount(const QByteArray& pBytes, const QString& pPart)
+    {
+        kOfficeXmlReader reader(pBytes, pPart);
+        while (reader.cNext()) {
+            if (!reader.cIsStart())
+                continue;
+            const QStringView name = reader.cName();
+            if (name == u"Shape" || name == u"Master" || name == u"Page")
+                ++Shapes;
+            else if (name == u"Cell" || name == u"Row" || name == u"Section" || name == u"Connect")
+                ++Cells;
+            else
+                continue;
+            if (Shapes > MaxShapes)
+                throw kOfficeError(QStringLiteral("Too many shapes in ") + FileName);
+            if (Cells > MaxCells)
+                throw kOfficeError(QStringLiteral("Too many cells in ") + FileName);
+        }
+    }
+};
+
 QString FVsdxRelTarget(const kOfficePackage& pPackage, const QString& pSource, const QString& pId)
 {
     const kOfficeRelationships rels = pPackage.cRelationships(pSource);
@@ -254,8 +285,10 @@ std::unique_ptr<kVsdxDocument> kVsdxReader::cLoad(const QString& pFileName, cons
     document->FaceNames.clear();
     FVsdxReadDocumentPart(package.cPart(documentPart), documentPart, *document);
 
+    FVsdxItems items{0, 0, pBounds.MaxDrawingShapes, pBounds.MaxDrawingCells, pFileName};
     const QString mastersPart = package.cTargetOf(documentPart, QStringLiteral("/masters"));
     if (!mastersPart.isEmpty()) {
+        items.cCount(package.cPart(mastersPart), mastersPart);
         kOfficeXmlReader reader(package.cPart(mastersPart), mastersPart);
         kVsdxMaster* current = nullptr;
         while (reader.cNext()) {
@@ -270,6 +303,7 @@ std::unique_ptr<kVsdxDocument> kVsdxReader::cLoad(const QString& pFileName, cons
                 current = document->Masters.back().get();
             } else if (reader.cIsStart(u"Rel") && current) {
                 const QString part = FVsdxRelTarget(package, mastersPart, reader.cAttribute(FVsdxRelNs, u"id"));
+                items.cCount(package.cPart(part), part);
                 FVsdxReadContents(package.cPart(part), part, current->Shapes, nullptr);
                 current = nullptr;
             }
@@ -279,6 +313,7 @@ std::unique_ptr<kVsdxDocument> kVsdxReader::cLoad(const QString& pFileName, cons
 
     const QString pagesPart = package.cTargetOf(documentPart, QStringLiteral("/pages"));
     if (!pagesPart.isEmpty()) {
+        items.cCount(package.cPart(pagesPart), pagesPart);
         kOfficeXmlReader reader(package.cPart(pagesPart), pagesPart);
         kVsdxPage* current = nullptr;
         while (reader.cNext()) {
@@ -299,6 +334,7 @@ std::unique_ptr<kVsdxDocument> kVsdxReader::cLoad(const QString& pFileName, cons
                 current->PageCells = sheet.Cells;
             } else if (reader.cIsStart(u"Rel") && current) {
                 const QString part = FVsdxRelTarget(package, pagesPart, reader.cAttribute(FVsdxRelNs, u"id"));
+                items.cCount(package.cPart(part), part);
                 FVsdxReadContents(package.cPart(part), part, current->Shapes, &current->Connects);
                 std::vector<kVsdxShape*> all;
                 for (auto& shape : current->Shapes) {

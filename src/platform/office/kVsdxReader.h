@@ -10,8 +10,10 @@
 class kVsdxDocument;
 
 // Reads a .vsdx drawing into the drawing model, within the package bounds: a damaged file, no
-// zip, a part with a DTD, a zip over the bounds, cyclic master references or a part that is not
-// what its relationship says all throw kOfficeError. Formulas are kept as text, never run.
+// zip, a part with a DTD, a zip over the bounds, pages and masters holding more shapes or
+// ShapeSheet cells than the bounds allow (counted before each part is built), cyclic master
+// references or a part that is not what its relationship says all throw kOfficeError. Formulas
+// are kept as text, never run.
 class kVsdxReader
 {
 public:

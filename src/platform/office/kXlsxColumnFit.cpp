@@ -83,11 +83,13 @@ QMap<int, double> FWidestLines(const kXlsxWorkbook& pWorkbook, const kXlsxSheet&
     };
     QHash<int, std::shared_ptr<Measure>> measures;
     QMap<int, double> widest;
-    for (int row = 1; row <= pSheet.cRowCount(); ++row) {
-        const std::vector<kXlsxCell>& cells = pSheet.cRow(row);
-        const int last = qMin(pLast, static_cast<int>(cells.size()));
-        for (int column = pFirst; column <= last; ++column) {
-            const kXlsxCell& cell = cells[static_cast<size_t>(column - 1)];
+    for (const auto& row : pSheet.cRows()) {
+        const kXlsxSheet::kRowCells& cells = row.second;
+        auto at = std::lower_bound(cells.begin(), cells.end(), pFirst,
+                                   [](const std::pair<int, kXlsxCell>& pCell, int pColumn) { return pCell.first < pColumn; });
+        for (; at != cells.end() && at->first <= pLast; ++at) {
+            const int column = at->first;
+            const kXlsxCell& cell = at->second;
             if (cell.Type == kXlsxCell::Kind::Empty)
                 continue;
             const kXlsxStyle& style = pWorkbook.cStyle(cell.Style);

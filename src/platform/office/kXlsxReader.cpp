@@ -6,6 +6,7 @@
 #include "platform/office/kXlsxWorkbook.h"
 #include "platform/office/kfgOfficeXml.h"
 
+#include <QSet>
 #include <QStringList>
 
 namespace {
@@ -30,18 +31,37 @@ QString FReadStringItem(kOfficeXmlReader& pReader)
     return kfgXmlExcelUnescape(text);
 }
 
-QStringList FReadSharedStrings(const QByteArray& pBytes, const QString& pPart)
+// What the reader has built so far of one workbook: worksheets, rows, cells and shared strings
+// alike, against one bound for the whole file.
+struct FXlsxItems
+{
+    qint64 Used = 0;
+    qint64 Max = 0;
+    void cCheck(qint64 pMore, const QString& pFileName) const
+    {
+        if (Used + pMore > Max)
+            throw kOfficeError(QStringLiteral("Workbook too large: ") + pFileName);
+    }
+};
+
+QStringList FReadSharedStrings(const QByteArray& pBytes, const QString& pPart, FXlsxItems& pItems,
+                               const QString& pFileName)
 {
     QStringList strings;
     kOfficeXmlReader reader(pBytes, pPart);
     while (reader.cNext())
-        if (reader.cIsStart(u"si"))
+        if (reader.cIsStart(u"si")) {
+            pItems.cCheck(1, pFileName);
+            ++pItems.Used;
             strings << FReadStringItem(reader);
+        }
     return strings;
 }
 
-void FReadSheet(const QByteArray& pBytes, const QString& pPart, const QStringList& pStrings, kXlsxSheet& pSheet)
+void FReadSheet(const QByteArray& pBytes, const QString& pPart, const QStringList& pStrings, kXlsxSheet& pSheet,
+                FXlsxItems& pItems, const QString& pFileName)
 {
+    const qint64 before = pItems.Used;
     kOfficeXmlReader reader(pBytes, pPart);
     int row = 0;
     int column = 0;
@@ -112,8 +132,11 @@ void FReadSheet(const QByteArray& pBytes, const QString& pPart, const QStringLis
         }
         if (cell.Type == kXlsxCell::Kind::Text && cell.Text.isEmpty())
             cell.Type = kXlsxCell::Kind::Empty;
-        if (cell.Type != kXlsxCell::Kind::Empty)
+        if (cell.Type != kXlsxCell::Kind::Empty) {
             pSheet.cCell(column, row) = cell;
+            pItems.Used = before + pSheet.cHeldRowCount() + pSheet.cCellCount();
+            pItems.cCheck(0, pFileName);
+        }
     }
 }
 
@@ -128,10 +151,13 @@ void kXlsxReader::cLoad(const QString& pFileName, kXlsxWorkbook& pWorkbook, cons
         throw kOfficeError(QStringLiteral("No workbook in ") + pFileName);
     const kOfficeRelationships relationships = package.cRelationships(workbookPart);
 
+    FXlsxItems items{0, pBounds.MaxWorkbookItems};
     QStringList strings;
     const QString stringsPart = package.cTargetOf(workbookPart, QStringLiteral("/sharedStrings"));
     if (!stringsPart.isEmpty() && package.cHasPart(stringsPart))
-        strings = FReadSharedStrings(package.cPart(stringsPart), stringsPart);
+        strings = FReadSharedStrings(package.cPart(stringsPart), stringsPart, items, pFileName);
+    // A worksheet part is read once: a second entry naming it is no worksheet of its own.
+    QSet<QString> sheetParts;
 
     kXlsxWorkbook workbook;
     kOfficeXmlReader reader(package.cPart(workbookPart), workbookPart);
@@ -149,10 +175,15 @@ void kXlsxReader::cLoad(const QString& pFileName, kXlsxWorkbook& pWorkbook, cons
         if (!link || link->External || !link->Type.endsWith(QStringLiteral("/worksheet")))
             continue;
         const QString part = kOfficeRelationships::cResolve(workbookPart, link->Target);
+        if (sheetParts.contains(part.toLower()))
+            throw kOfficeError(QStringLiteral("Worksheet part named twice: ") + part);
+        sheetParts.insert(part.toLower());
+        items.cCheck(1, pFileName);
+        ++items.Used;
         workbook.Sheets.emplace_back();
         kXlsxSheet& sheet = workbook.Sheets.back();
         sheet.Name = reader.cAttribute(u"name");
-        FReadSheet(package.cPart(part), part, strings, sheet);
+        FReadSheet(package.cPart(part), part, strings, sheet, items, pFileName);
     }
     if (!isWorkbook)
         throw kOfficeError(QStringLiteral("No workbook in ") + pFileName);

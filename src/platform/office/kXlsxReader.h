@@ -13,7 +13,8 @@ class kXlsxWorkbook;
 class kXlsxReader
 {
 public:
-    // Throws kOfficeError for a file that is no workbook, is damaged, holds a DTD or exceeds
-    // the package bounds.
+    // Throws kOfficeError for a file that is no workbook, is damaged, holds a DTD, names one
+    // worksheet part twice, or exceeds the package bounds (MaxWorkbookItems counts worksheets,
+    // rows, cells and shared strings of the whole workbook together).
     static void cLoad(const QString& pFileName, kXlsxWorkbook& pWorkbook, const kOfficeZipBounds& pBounds = {});
 };

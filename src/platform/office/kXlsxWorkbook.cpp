@@ -3,41 +3,58 @@
 #include "platform/office/kOfficeError.h"
 #include "platform/office/kfgOfficeXml.h"
 
+#include <algorithm>
+
+namespace {
+
+bool FXlsxBefore(const std::pair<int, kXlsxCell>& pCell, int pColumn)
+{
+    return pCell.first < pColumn;
+}
+
+}  // namespace
+
 kXlsxCell& kXlsxSheet::cCell(int pColumn, int pRow)
 {
-    if (pRow > static_cast<int>(FRows.size()))
-        FRows.resize(static_cast<size_t>(pRow));
-    std::vector<kXlsxCell>& row = FRows[static_cast<size_t>(pRow - 1)];
-    if (pColumn > static_cast<int>(row.size())) {
-        FSlots += pColumn - static_cast<qint64>(row.size());
-        if (FSlots > MaxCellSlots)
+    auto row = FRows.find(pRow);
+    if (row != FRows.end()) {
+        kRowCells& cells = row->second;
+        // Cells mostly come left to right: the new last cell needs no search.
+        if (!cells.empty() && cells.back().first == pColumn)
+            return cells.back().second;
+        if (cells.empty() || cells.back().first < pColumn) {
+            if (FCells >= MaxCells)
+                throw kOfficeError(QStringLiteral("Worksheet too large: ") + Name);
+            ++FCells;
+            cells.emplace_back(pColumn, kXlsxCell());
+            return cells.back().second;
+        }
+        auto at = std::lower_bound(cells.begin(), cells.end(), pColumn, FXlsxBefore);
+        if (at->first == pColumn)
+            return at->second;
+        if (FCells >= MaxCells)
             throw kOfficeError(QStringLiteral("Worksheet too large: ") + Name);
-        // Rows of a sheet are mostly alike: a new row gets the width of the last one at once,
-        // instead of growing (and freeing) cell by cell.
-        if (row.capacity() == 0)
-            row.reserve(static_cast<size_t>(qMax(pColumn, FRowWidth)));
-        row.resize(static_cast<size_t>(pColumn));
-        FRowWidth = qMax(FRowWidth, pColumn);
+        ++FCells;
+        return cells.insert(at, {pColumn, kXlsxCell()})->second;
     }
-    return row[static_cast<size_t>(pColumn - 1)];
+    if (FCells >= MaxCells)
+        throw kOfficeError(QStringLiteral("Worksheet too large: ") + Name);
+    ++FCells;
+    kRowCells& cells = FRows[pRow];
+    cells.emplace_back(pColumn, kXlsxCell());
+    return cells.back().second;
 }
 
 const kXlsxCell* kXlsxSheet::cFind(int pColumn, int pRow) const
 {
-    if (pRow < 1 || pRow > static_cast<int>(FRows.size()))
+    const auto row = FRows.find(pRow);
+    if (row == FRows.end())
         return nullptr;
-    const std::vector<kXlsxCell>& row = FRows[static_cast<size_t>(pRow - 1)];
-    if (pColumn < 1 || pColumn > static_cast<int>(row.size()))
+    const kRowCells& cells = row->second;
+    const auto at = std::lower_bound(cells.begin(), cells.end(), pColumn, FXlsxBefore);
+    if (at == cells.end() || at->first != pColumn)
         return nullptr;
-    return &row[static_cast<size_t>(pColumn - 1)];
-}
-
-const std::vector<kXlsxCell>& kXlsxSheet::cRow(int pRow) const
-{
-    static const std::vector<kXlsxCell> none;
-    if (pRow < 1 || pRow > static_cast<int>(FRows.size()))
-        return none;
-    return FRows[static_cast<size_t>(pRow - 1)];
+    return &at->second;
 }
 
 kXlsxWorkbook::kXlsxWorkbook()

@@ -8,6 +8,8 @@
 #include <QString>
 
 #include <functional>
+#include <map>
+#include <utility>
 #include <vector>
 
 // One cell of the workbook model: empty (possibly styled), a text or a number.
@@ -26,30 +28,33 @@ struct kXlsxCell
 };
 
 // One worksheet: its name, its cells by row and column (1-based) and the widths of the columns
-// that have one of their own (in Excel's width units, characters of the default font).
+// that have one of their own (in Excel's width units, characters of the default font). Only the
+// rows and cells written are held: a cell far down or far to the right costs one cell.
 class kXlsxSheet
 {
 public:
-    // Cells a worksheet may hold, counted as the rows' widths: a file that places a few cells
-    // far to the right in every row must not take the machine's memory.
-    static constexpr qint64 MaxCellSlots = 5000000;
+    // Cells one worksheet may hold: the limit of the workbooks the program builds itself.
+    static constexpr qint64 MaxCells = 5000000;
+
+    // The cells of one row, (column, cell), columns ascending.
+    using kRowCells = std::vector<std::pair<int, kXlsxCell>>;
 
     QString Name;
     QMap<int, double> ColumnWidths;
 
     // The cell, created when missing. Row and column must lie within kXlsxRange's limits;
-    // throws kOfficeError when the worksheet would exceed MaxCellSlots.
+    // throws kOfficeError when the worksheet would exceed MaxCells.
     kXlsxCell& cCell(int pColumn, int pRow);
     // The cell, or null when it was never written.
     const kXlsxCell* cFind(int pColumn, int pRow) const;
-    int cRowCount() const { return static_cast<int>(FRows.size()); }
-    // Cells of one row (index 0 is column 1); empty for a row never written.
-    const std::vector<kXlsxCell>& cRow(int pRow) const;
+    // The rows that hold cells, by row number.
+    const std::map<int, kRowCells>& cRows() const { return FRows; }
+    qint64 cCellCount() const { return FCells; }
+    qint64 cHeldRowCount() const { return static_cast<qint64>(FRows.size()); }
 
 private:
-    std::vector<std::vector<kXlsxCell>> FRows;
-    int FRowWidth = 0;
-    qint64 FSlots = 0;
+    std::map<int, kRowCells> FRows;
+    qint64 FCells = 0;
 };
 
 // A workbook held in memory: the worksheets in order and the table of distinct cell looks.

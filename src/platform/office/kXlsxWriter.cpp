@@ -95,10 +95,8 @@ void kXlsxWriter::cSave(const kXlsxWorkbook& pWorkbook, const QString& pFileName
             lxw_worksheet* page = workbook_add_worksheet(book, sheet.Name.toUtf8().constData());
             if (!page)
                 throw kOfficeError(QStringLiteral("Invalid worksheet name: ") + sheet.Name);
-            for (int row = 1; row <= sheet.cRowCount(); ++row) {
-                const std::vector<kXlsxCell>& cells = sheet.cRow(row);
-                for (size_t i = 0; i < cells.size(); ++i) {
-                    const kXlsxCell& cell = cells[i];
+            for (const auto& [row, cells] : sheet.cRows()) {
+                for (const auto& [column, cell] : cells) {
                     if (cell.Type == kXlsxCell::Kind::Empty && cell.Style == 0)
                         continue;
                     lxw_format* format = nullptr;
@@ -109,7 +107,7 @@ void kXlsxWriter::cSave(const kXlsxWorkbook& pWorkbook, const QString& pFileName
                         format = made;
                     }
                     const lxw_row_t r = static_cast<lxw_row_t>(row - 1);
-                    const lxw_col_t c = static_cast<lxw_col_t>(i);
+                    const lxw_col_t c = static_cast<lxw_col_t>(column - 1);
                     if (cell.Type == kXlsxCell::Kind::Text)
                         FCheck(worksheet_write_string(page, r, c, kfgXmlExcelEscape(cell.Text).toUtf8().constData(), format),
                                pFileName);
