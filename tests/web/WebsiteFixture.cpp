@@ -1,6 +1,8 @@
 #include "WebsiteFixture.h"
 
 #include "platform/AdoConnection.h"
+#include "support/TestEnv.h"
+#include "util/kMessageWindows.h"
 #include "platform/AdoQuery.h"
 
 #include <QDir>
@@ -28,6 +30,27 @@ QByteArray siteFileBytes(const QString& pName)
 {
     QFile file(pName);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+FreshHome::FreshHome() : Old(qgetenv("VIMO_HOME")), Dir(vimotest::newTempDir() + QStringLiteral("/home"))
+{
+    QDir().mkpath(Dir);
+    qputenv("VIMO_HOME", QFile::encodeName(Dir));
+}
+
+FreshHome::~FreshHome()
+{
+    qputenv("VIMO_HOME", Old);
+}
+
+ShownMessages::ShownMessages()
+{
+    kfgRegisterSystemWindows(this, nullptr);
+}
+
+ShownMessages::~ShownMessages()
+{
+    kfgRegisterSystemWindows(nullptr, nullptr);
 }
 
 void StatusPanel::paintEvent(QPaintEvent* pEvent)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/RecordedMessages.h"
 #include "web/kClassWebsite.h"
 
 #include <QCheckBox>
@@ -23,6 +24,22 @@ namespace webtest {
 // Writes the bytes, creating the folders on the way.
 void writeSiteFile(const QString& pName, const QByteArray& pBytes = QByteArray("x"));
 QByteArray siteFileBytes(const QString& pName);
+
+// A fresh, empty program folder (VIMO_HOME) while it lives; the earlier one comes back after.
+struct FreshHome
+{
+    FreshHome();
+    ~FreshHome();
+    QByteArray Old;
+    QString Dir;
+};
+
+// Every message box shown while it lives, in order.
+struct ShownMessages : vimotest::RecordedMessages
+{
+    ShownMessages();
+    ~ShownMessages() override;
+};
 
 // The status panel as a person sees it: every text it showed when it was painted.
 class StatusPanel : public QLabel
