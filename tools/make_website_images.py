@@ -5,8 +5,9 @@ group and model icons) and "Style_Icon.png" and "Style_Logo.png" of "VIMO_Styles
 neutral pictures drawn from simple shapes with 4 x 4 samples per pixel, and the .qrc file that
 compiles them in. Run by hand from the repository root; the pictures are committed."""
 import os
-import struct
-import zlib
+
+# The shape tests and the PNG writer of the custom object cards serve here too.
+from make_custom_cards import polygon, rounded_rect as rounded, write_png as write_raw_png
 
 SAMPLES = 4
 ROOT = os.path.join("src", "web", "WebsiteDefaults")
@@ -27,32 +28,8 @@ def rect(x0, y0, x1, y1):
     return lambda x, y: x0 <= x < x1 and y0 <= y < y1
 
 
-def rounded(x0, y0, x1, y1, r):
-    def inside(x, y):
-        if not (x0 <= x <= x1 and y0 <= y <= y1):
-            return False
-        cx = min(max(x, x0 + r), x1 - r)
-        cy = min(max(y, y0 + r), y1 - r)
-        return (x - cx) ** 2 + (y - cy) ** 2 <= r * r
-    return inside
-
-
 def ring(shape_outer, shape_inner):
     return lambda x, y: shape_outer(x, y) and not shape_inner(x, y)
-
-
-def polygon(points):
-    def inside(x, y):
-        result = False
-        j = len(points) - 1
-        for i in range(len(points)):
-            xi, yi = points[i]
-            xj, yj = points[j]
-            if (yi > y) != (yj > y) and x < (xj - xi) * (y - yi) / (yj - yi) + xi:
-                result = not result
-            j = i
-        return result
-    return inside
 
 
 def circle(cx, cy, r):
@@ -97,14 +74,7 @@ def render(width, height, layers):
 
 
 def write_png(path, width, height, layers):
-    raw = render(width, height, layers)
-
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
-    with open(path, "wb") as out:
-        out.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9))
-                  + chunk(b"IEND", b""))
+    write_raw_png(path, render(width, height, layers), width, height)
 
 
 # ---- the explorer tree: 16 x 22 cells whose lines meet at the middle ----

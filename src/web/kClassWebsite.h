@@ -279,4 +279,7 @@ public:
 private:
     // The wrapper of one of the three work queries; null for another query or no wrapper.
     kClassAdoParam* FParam_For(const AdoQuery* pQuery) const;
+    // Deletes one file, or one empty folder or folder link, with the retries and the read-only
+    // bit handled; the path is shown as given.
+    bool FPath_Delete(const QString& pPath, bool pFolder);
 };

@@ -90,34 +90,21 @@ bool kClassWebsite::FCleanup_Worker()
                 total += FFiles_Count(TargetStylesDir, image);
         CleanupTotal.store(total);
 
-        bool ok = true;
-        int failures = 0;
-        QString first;
-        const auto step = [&](bool pDone) {
-            if (pDone)
-                return;
-            ++failures;
-            ok = false;
-            if (first.isEmpty())
-                first = LastError;
-        };
-        step(FFiles_Delete(TargetDataDir, QStringLiteral("*.*")));
-        step(FDirTree_Delete(linkFolder));
+        kWebFailures failures;
+        failures.cAdd(FFiles_Delete(TargetDataDir, QStringLiteral("*.*")), LastError);
+        failures.cAdd(FDirTree_Delete(linkFolder), LastError);
         for (const QString& page : pages)
-            step(FFiles_Delete(TargetDir, page));
+            failures.cAdd(FFiles_Delete(TargetDir, page), LastError);
         for (const QString& sheet : sheets)
-            step(FFiles_Delete(TargetStylesDir, sheet));
+            failures.cAdd(FFiles_Delete(TargetStylesDir, sheet), LastError);
         // Asked again: the source may have changed since the count.
         for (const QString& image : {FileStyleLogo, FileStyleIcon})
             if (replaced(image))
-                step(FFiles_Delete(TargetStylesDir, image));
-        if (!ok) {
-            LastError = first;
-            if (failures >= 2)
-                LastError += QStringLiteral("\r\n\r\nOther cleanup operations that failed: ")
-                             + QString::number(failures - 1);
-        }
-        return ok;
+                failures.cAdd(FFiles_Delete(TargetStylesDir, image), LastError);
+        if (failures.Count == 0)
+            return true;
+        LastError = failures.cText(QStringLiteral("Other cleanup operations that failed: "));
+        return false;
     } catch (...) {
         LastError = kfgWebUnexpected(QStringLiteral("Unexpected error while cleaning the previous website"),
                                       std::current_exception());

@@ -26,6 +26,28 @@ bool customFolderExists(const QString& pFolder)
     return !pFolder.isEmpty() && QFileInfo(pFolder).isDir();
 }
 
+// A site-shaped folder and its three sub-folders from the setter's text, shown in its field;
+// false, nothing changed, for a text of fewer than 2 characters.
+bool customFolderSet(const QString& pFolder, QString& pDir, QString& pImages, QString& pStyles, QString& pData,
+                     QLineEdit* pShown, const QString& pSetter)
+{
+    if (pFolder.size() < 2) {
+        kfgLogWarning(QStringLiteral("Invalid call parameter for ") + pSetter + QStringLiteral(": ") + pFolder);
+        return false;
+    }
+    try {
+        pDir = kfgRemoveBackslash(pFolder) + QLatin1Char('/');
+        pImages = pDir + kClassWebsite::ImagesFolder + QLatin1Char('/');
+        pStyles = pDir + kClassWebsite::StylesFolder + QLatin1Char('/');
+        pData = pDir + kClassWebsite::DataFolder + QLatin1Char('/');
+        if (pShown)
+            pShown->setText(kfgSlashToBackslash(pDir));
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
 }  // namespace
 
 bool kClassWebsite::FFolders_Equal(const QString& pFolder1, const QString& pFolder2)
@@ -45,41 +67,17 @@ bool kClassWebsite::FFolders_Equal(const QString& pFolder1, const QString& pFold
 
 bool kClassWebsite::FSetDir_Source(const QString& pFolder)
 {
-    if (pFolder.size() < 2) {
-        kfgLogWarning(QStringLiteral("Invalid call parameter for FSetDir_Source: ") + pFolder);
+    if (!customFolderSet(pFolder, SourceDir, SourceImagesDir, SourceStylesDir, SourceDataDir, pLblSource,
+                         QStringLiteral("FSetDir_Source")))
         return false;
-    }
-    try {
-        SourceDir = kfgRemoveBackslash(pFolder) + QLatin1Char('/');
-        SourceImagesDir = SourceDir + ImagesFolder + QLatin1Char('/');
-        SourceStylesDir = SourceDir + StylesFolder + QLatin1Char('/');
-        SourceDataDir = SourceDir + DataFolder + QLatin1Char('/');
-        if (pLblSource)
-            pLblSource->setText(kfgSlashToBackslash(SourceDir));
-        FCustomFiles_Check();
-        return true;
-    } catch (...) {
-        return false;
-    }
+    FCustomFiles_Check();
+    return true;
 }
 
 bool kClassWebsite::FSetDir_Target(const QString& pFolder)
 {
-    if (pFolder.size() < 2) {
-        kfgLogWarning(QStringLiteral("Invalid call parameter for FSetDir_Target: ") + pFolder);
-        return false;
-    }
-    try {
-        TargetDir = kfgRemoveBackslash(pFolder) + QLatin1Char('/');
-        TargetImagesDir = TargetDir + ImagesFolder + QLatin1Char('/');
-        TargetStylesDir = TargetDir + StylesFolder + QLatin1Char('/');
-        TargetDataDir = TargetDir + DataFolder + QLatin1Char('/');
-        if (pLblTarget)
-            pLblTarget->setText(kfgSlashToBackslash(TargetDir));
-        return true;
-    } catch (...) {
-        return false;
-    }
+    return customFolderSet(pFolder, TargetDir, TargetImagesDir, TargetStylesDir, TargetDataDir, pLblTarget,
+                           QStringLiteral("FSetDir_Target"));
 }
 
 bool kClassWebsite::FCustomFiles_Check()

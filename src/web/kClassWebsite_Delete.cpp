@@ -149,35 +149,7 @@ bool kClassWebsite::FFile_Delete(const QString& pPath)
         LastError = QStringLiteral("Cannot delete a file without a name.");
         return false;
     }
-    const fs::path path = kfgWebFsPath(pPath);
-    std::error_code error;
-    const deleteEntry entry = deleteEntryOf(path, error);
-    if (error) {
-        if (deleteFaultOf(error) == deleteFault::NotFound)
-            return true;
-        LastError = QStringLiteral("Cannot read file attributes:\r\n") + pPath + deleteErrorLine(error);
-        return false;
-    }
-    if (entry.Folder) {
-        LastError = QStringLiteral("A directory was found where a file was expected:\r\n") + pPath;
-        return false;
-    }
-    const bool readOnly = deleteReadOnly(entry);
-    if (readOnly) {
-        fs::permissions(path, fs::perms::owner_write, fs::perm_options::add, error);
-        if (error) {
-            LastError = QStringLiteral("Cannot remove the read-only attribute:\r\n") + pPath + deleteErrorLine(error);
-            return false;
-        }
-    }
-    if (deleteWithRetries(path, false, WebClock.Sleep, error))
-        return true;
-    if (readOnly) {
-        std::error_code ignored;
-        fs::permissions(path, entry.Status.permissions(), fs::perm_options::replace, ignored);
-    }
-    LastError = QStringLiteral("Cannot delete file:\r\n") + pPath + deleteErrorLine(error);
-    return false;
+    return FPath_Delete(pPath, false);
 }
 
 bool kClassWebsite::FDir_Delete(const QString& pPath)
@@ -188,34 +160,44 @@ bool kClassWebsite::FDir_Delete(const QString& pPath)
         LastError = QStringLiteral("Cannot delete a directory without a name.");
         return false;
     }
-    const fs::path path = kfgWebFsPath(folder);
+    return FPath_Delete(folder, true);
+}
+
+bool kClassWebsite::FPath_Delete(const QString& pPath, bool pFolder)
+{
+    const fs::path path = kfgWebFsPath(pPath);
     std::error_code error;
     const deleteEntry entry = deleteEntryOf(path, error);
     if (error) {
         if (deleteFaultOf(error) == deleteFault::NotFound)
             return true;
-        LastError = QStringLiteral("Cannot read directory attributes:\r\n") + folder + deleteErrorLine(error);
+        LastError = (pFolder ? QStringLiteral("Cannot read directory attributes:\r\n")
+                             : QStringLiteral("Cannot read file attributes:\r\n"))
+                    + pPath + deleteErrorLine(error);
         return false;
     }
-    if (!entry.Folder) {
-        LastError = QStringLiteral("A file was found where a directory was expected:\r\n") + folder;
+    if (entry.Folder != pFolder) {
+        LastError = (pFolder ? QStringLiteral("A file was found where a directory was expected:\r\n")
+                             : QStringLiteral("A directory was found where a file was expected:\r\n"))
+                    + pPath;
         return false;
     }
     const bool readOnly = deleteReadOnly(entry);
     if (readOnly) {
         fs::permissions(path, fs::perms::owner_write, fs::perm_options::add, error);
         if (error) {
-            LastError = QStringLiteral("Cannot remove the read-only attribute:\r\n") + folder + deleteErrorLine(error);
+            LastError = QStringLiteral("Cannot remove the read-only attribute:\r\n") + pPath + deleteErrorLine(error);
             return false;
         }
     }
-    if (deleteWithRetries(path, true, WebClock.Sleep, error))
+    if (deleteWithRetries(path, pFolder, WebClock.Sleep, error))
         return true;
     if (readOnly) {
         std::error_code ignored;
         fs::permissions(path, entry.Status.permissions(), fs::perm_options::replace, ignored);
     }
-    LastError = QStringLiteral("Cannot delete directory:\r\n") + folder + deleteErrorLine(error);
+    LastError = (pFolder ? QStringLiteral("Cannot delete directory:\r\n") : QStringLiteral("Cannot delete file:\r\n"))
+                + pPath + deleteErrorLine(error);
     return false;
 }
 
@@ -236,22 +218,15 @@ bool kClassWebsite::FFiles_Delete(const QString& pFolder, const QString& pMask)
             LastError = QStringLiteral("Cannot enumerate files:\r\n") + folder + pMask + deleteErrorLine(error);
             return false;
         }
-        int failures = 0;
-        QString first;
+        kWebFailures failures;
         for (const QString& file : files) {
             const bool deleted = FFile_Delete(file);
             CleanupDone.fetch_add(1);
-            if (!deleted) {
-                ++failures;
-                if (first.isEmpty())
-                    first = LastError;
-            }
+            failures.cAdd(deleted, LastError);
         }
-        if (failures == 0)
+        if (failures.Count == 0)
             return true;
-        LastError = first;
-        if (failures >= 2)
-            LastError += QStringLiteral("\r\n\r\nOther files that could not be deleted: ") + QString::number(failures - 1);
+        LastError = failures.cText(QStringLiteral("Other files that could not be deleted: "));
         return false;
     } catch (...) {
         LastError = kfgWebUnexpected(QStringLiteral("Unexpected error while deleting files"), std::current_exception());
@@ -278,30 +253,19 @@ bool kClassWebsite::FDirTree_Delete(const QString& pFolder)
         // A linked folder goes as a link; what it leads to is not the site's.
         if (entry.Link)
             return FDir_Delete(folder);
-        int failures = 0;
-        QString first;
-        const auto step = [&](bool pDone) {
-            if (pDone)
-                return;
-            ++failures;
-            if (first.isEmpty())
-                first = LastError;
-        };
-        step(FFiles_Delete(folder, QStringLiteral("*.*")));
+        kWebFailures failures;
+        failures.cAdd(FFiles_Delete(folder, QStringLiteral("*.*")), LastError);
         const QStringList folders = deleteSearch(folder, QStringLiteral("*.*"), true, error);
         if (error && deleteFaultOf(error) != deleteFault::NotFound) {
             LastError = QStringLiteral("Cannot enumerate directories:\r\n") + folder + deleteErrorLine(error);
-            step(false);
+            failures.cAdd(false, LastError);
         }
         for (const QString& subFolder : folders)
-            step(FDirTree_Delete(subFolder));
-        step(FDir_Delete(folder));
-        if (failures == 0)
+            failures.cAdd(FDirTree_Delete(subFolder), LastError);
+        failures.cAdd(FDir_Delete(folder), LastError);
+        if (failures.Count == 0)
             return true;
-        LastError = first;
-        if (failures >= 2)
-            LastError += QStringLiteral("\r\n\r\nOther directory cleanup operations that failed: ")
-                         + QString::number(failures - 1);
+        LastError = failures.cText(QStringLiteral("Other directory cleanup operations that failed: "));
         return false;
     } catch (...) {
         LastError =

@@ -47,6 +47,21 @@ QString kfgWebUnexpected(const QString& pTask, std::exception_ptr pError)
     return text.isEmpty() ? pTask + QLatin1Char('.') : pTask + QStringLiteral(":\r\n") + text;
 }
 
+void kWebFailures::cAdd(bool pDone, const QString& pText)
+{
+    if (pDone)
+        return;
+    if (Count++ == 0)
+        First = pText;
+}
+
+QString kWebFailures::cText(const QString& pOthers) const
+{
+    if (Count < 2)
+        return First;
+    return First + QStringLiteral("\r\n\r\n") + pOthers + QString::number(Count - 1);
+}
+
 QStringList kfgWebsiteDefaultFiles()
 {
     QStringList names;

@@ -25,46 +25,27 @@ namespace {
 
 const QString cleanupLine = QStringLiteral("    Eliminando archivos de la exportación anterior");
 
-// A site as a publication leaves it, with the names of every file it holds.
-QStringList cleanupSite(const QString& pTarget)
+// What an earlier publication leaves beside the customisable files.
+const QStringList cleanupOthers = {
+    QStringLiteral("Explorer.js"),        QStringLiteral("VIMO_Images/Button_Back.png"),
+    QStringLiteral("VIMO_Data/M1.html"),  QStringLiteral("VIMO_Data/M1.png"),
+    QStringLiteral("VIMO_Data/Other/kept.html"),
+};
+const QStringList cleanupLinkTree = {QStringLiteral("VIMO_Data/Link/manual.pdf"),
+                                     QStringLiteral("VIMO_Data/Link/deeper/form.docx")};
+
+// A site as a publication leaves it: pages, sheets, images, data and the "Link" tree.
+void cleanupSite(const QString& pTarget)
 {
-    const QStringList files = {
-        QStringLiteral("Index.html"),
-        QStringLiteral("Explorer.html"),
-        QStringLiteral("Welcome.html"),
-        QStringLiteral("Explorer.js"),
-        QStringLiteral("VIMO_Styles/Style_Explorer.css"),
-        QStringLiteral("VIMO_Styles/Style_Model.css"),
-        QStringLiteral("VIMO_Styles/Style_Report.css"),
-        QStringLiteral("VIMO_Styles/Style_Welcome.css"),
-        QStringLiteral("VIMO_Styles/Style_Logo.png"),
-        QStringLiteral("VIMO_Styles/Style_Icon.png"),
-        QStringLiteral("VIMO_Images/Button_Back.png"),
-        QStringLiteral("VIMO_Data/@Explorer_Engine.js"),
-        QStringLiteral("VIMO_Data/M1.html"),
-        QStringLiteral("VIMO_Data/M1.png"),
-        QStringLiteral("VIMO_Data/Link/manual.pdf"),
-        QStringLiteral("VIMO_Data/Link/deeper/form.docx"),
-        QStringLiteral("VIMO_Data/Other/kept.html"),
-    };
-    for (const QString& file : files)
-        writeSiteFile(pTarget + file, "earlier " + file.toUtf8());
-    return files;
+    webtest::writeSiteFiles(pTarget, webtest::CustomisableFiles + cleanupOthers + cleanupLinkTree, "earlier");
 }
 
+// Which of the site's files (and the "Link" folder) are still there, in the order above.
 QStringList cleanupLeft(const QString& pTarget)
 {
     QStringList left;
-    QDir root(pTarget);
-    for (const QString& file : {QStringLiteral("Index.html"), QStringLiteral("Explorer.html"), QStringLiteral("Welcome.html"),
-                                QStringLiteral("Explorer.js"), QStringLiteral("VIMO_Styles/Style_Explorer.css"),
-                                QStringLiteral("VIMO_Styles/Style_Model.css"), QStringLiteral("VIMO_Styles/Style_Report.css"),
-                                QStringLiteral("VIMO_Styles/Style_Welcome.css"), QStringLiteral("VIMO_Styles/Style_Logo.png"),
-                                QStringLiteral("VIMO_Styles/Style_Icon.png"), QStringLiteral("VIMO_Images/Button_Back.png"),
-                                QStringLiteral("VIMO_Data/@Explorer_Engine.js"), QStringLiteral("VIMO_Data/M1.html"),
-                                QStringLiteral("VIMO_Data/M1.png"), QStringLiteral("VIMO_Data/Link"),
-                                QStringLiteral("VIMO_Data/Other/kept.html")})
-        if (QFileInfo::exists(root.filePath(file)))
+    for (const QString& file : webtest::CustomisableFiles + cleanupOthers + QStringList{QStringLiteral("VIMO_Data/Link")})
+        if (QFileInfo::exists(pTarget + file))
             left << file;
     return left;
 }
@@ -172,9 +153,10 @@ TEST(WebsiteCleanup, ProgressLinesCountWhileTheWorkerRunsAndUndeletableFilesAreR
     EXPECT_EQ(site.Engine.LastError, QStringLiteral("Cannot delete file:\r\n") + target
                                          + QStringLiteral("Explorer.js\r\nSystem error 13: Permission denied")
                                          + QStringLiteral("\r\n\r\nOther cleanup operations that failed: 3"));
-    EXPECT_EQ(cleanupLeft(target), (QStringList{"Index.html", "Explorer.html", "Welcome.html", "Explorer.js",
+    EXPECT_EQ(cleanupLeft(target), (QStringList{"Index.html", "Explorer.html", "Welcome.html",
                                                  "VIMO_Styles/Style_Logo.png", "VIMO_Styles/Style_Icon.png",
-                                                 "VIMO_Images/Button_Back.png", "VIMO_Data/Other/kept.html"}));
+                                                 "Explorer.js", "VIMO_Images/Button_Back.png",
+                                                 "VIMO_Data/Other/kept.html"}));
 
     // What the dialog showed: lines "d / 13" with the bar at d * 100 / 13 (99 at most) while the
     // worker ran, then the final counts with the bar full.

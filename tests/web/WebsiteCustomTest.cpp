@@ -20,24 +20,11 @@ namespace {
 QString customMade(const QStringList& pFiles)
 {
     const QString folder = vimotest::newTempDir() + QStringLiteral("/custom/");
-    QDir().mkpath(folder);
-    for (const QString& file : pFiles)
-        writeSiteFile(folder + file, "custom " + file.toUtf8());
+    webtest::writeSiteFiles(folder, pFiles, "custom");
     return folder;
 }
 
-const QStringList customAll = {
-    QStringLiteral("Index.html"),
-    QStringLiteral("Explorer.html"),
-    QStringLiteral("Welcome.html"),
-    QStringLiteral("VIMO_Styles/Style_Explorer.css"),
-    QStringLiteral("VIMO_Styles/Style_Model.css"),
-    QStringLiteral("VIMO_Styles/Style_Report.css"),
-    QStringLiteral("VIMO_Styles/Style_Welcome.css"),
-    QStringLiteral("VIMO_Styles/Style_Logo.png"),
-    QStringLiteral("VIMO_Styles/Style_Icon.png"),
-    QStringLiteral("VIMO_Data/@Explorer_Engine.js"),
-};
+const QStringList& customAll = webtest::CustomisableFiles;
 
 QStringList customCounts(const EngineWorld& pSite)
 {
@@ -178,8 +165,7 @@ TEST(WebsiteCustom, OneFolderUnderTwoSpellingsCopiesNothing)
 {
     const QString root = vimotest::newTempDir();
     const QString real = root + QStringLiteral("/real/");
-    for (const QString& file : customAll)
-        writeSiteFile(real + file, "custom " + file.toUtf8());
+    webtest::writeSiteFiles(real, customAll, "custom");
     ASSERT_TRUE(QFile::link(root + QStringLiteral("/real"), root + QStringLiteral("/alias")));
     const struct { QString source; QString target; } spellings[] = {
         {real, root + QStringLiteral("/alias/")},

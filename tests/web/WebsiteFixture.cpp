@@ -26,6 +26,26 @@ void writeSiteFile(const QString& pName, const QByteArray& pBytes)
         throw std::runtime_error(("cannot write " + pName).toStdString());
 }
 
+void writeSiteFiles(const QString& pFolder, const QStringList& pFiles, const QByteArray& pPrefix)
+{
+    QDir().mkpath(pFolder);
+    for (const QString& file : pFiles)
+        writeSiteFile(pFolder + file, pPrefix + ' ' + file.toUtf8());
+}
+
+const QStringList CustomisableFiles = {
+    QStringLiteral("Index.html"),
+    QStringLiteral("Explorer.html"),
+    QStringLiteral("Welcome.html"),
+    QStringLiteral("VIMO_Styles/Style_Explorer.css"),
+    QStringLiteral("VIMO_Styles/Style_Model.css"),
+    QStringLiteral("VIMO_Styles/Style_Report.css"),
+    QStringLiteral("VIMO_Styles/Style_Welcome.css"),
+    QStringLiteral("VIMO_Styles/Style_Logo.png"),
+    QStringLiteral("VIMO_Styles/Style_Icon.png"),
+    QStringLiteral("VIMO_Data/@Explorer_Engine.js"),
+};
+
 QByteArray siteFileBytes(const QString& pName)
 {
     QFile file(pName);

@@ -23,6 +23,12 @@ namespace webtest {
 
 // Writes the bytes, creating the folders on the way.
 void writeSiteFile(const QString& pName, const QByteArray& pBytes = QByteArray("x"));
+// Writes each file (a name relative to the folder) with pPrefix, a blank and its name as content.
+void writeSiteFiles(const QString& pFolder, const QStringList& pFiles, const QByteArray& pPrefix);
+
+// The files of a customisation folder that replace the generated ones, in the order they are
+// handled: three pages, four style sheets, logo, icon and the engine script.
+extern const QStringList CustomisableFiles;
 QByteArray siteFileBytes(const QString& pName);
 
 // A fresh, empty program folder (VIMO_HOME) while it lives; the earlier one comes back after.

@@ -112,6 +112,25 @@ struct PrepareFolders
 
 }  // namespace
 
+// A project on SQLite, the default assets in the program folder, both folders set as the
+// dialog leaves them (the default customisation folder, a target of the user's) and the
+// message boxes recorded.
+class WebsitePrepareSite : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(w.World.problem().isEmpty()) << w.World.problem().toStdString();
+        ASSERT_TRUE(engine.FSetDir_Source(engine.ProgramWebsiteDir));
+        ASSERT_TRUE(engine.FSetDir_Target(folders.Target));
+    }
+
+    PrepareFolders folders;
+    PrepareWorld w{DbBackend::SQLite};
+    ShownMessages messages;
+    kClassWebsite& engine = w.Site.Engine;
+};
+
 class WebsitePrepareDb : public ::testing::TestWithParam<DbBackend>
 {
 };
@@ -201,15 +220,8 @@ TEST(WebsitePrepare, AModelIdInAnotherLetterCaseStillGetsItsNameAndType)
     EXPECT_EQ(w.Site.Engine.ModelTypeMap[QStringLiteral("{M-LOWER-CASE}")], 20);
 }
 
-TEST(WebsitePrepare, PreparedSiteHasItsFoldersImagesAndAnAgentOnTheDataFolder)
+TEST_F(WebsitePrepareSite, PreparedSiteHasItsFoldersImagesAndAnAgentOnTheDataFolder)
 {
-    PrepareFolders folders;
-    PrepareWorld w(DbBackend::SQLite);
-    ASSERT_TRUE(w.World.problem().isEmpty()) << w.World.problem().toStdString();
-    ShownMessages messages;
-    kClassWebsite& engine = w.Site.Engine;
-    ASSERT_TRUE(engine.FSetDir_Source(engine.ProgramWebsiteDir));
-    ASSERT_TRUE(engine.FSetDir_Target(folders.Target));
     engine.cSetEncoding(false);
     engine.cSetScope(4, w.Project, w.G1, w.M1, nullptr, nullptr, nullptr);
     ASSERT_TRUE(engine.FPublish_Prepare()) << messages.texts.join(u'|').toStdString();
@@ -234,15 +246,8 @@ TEST(WebsitePrepare, PreparedSiteHasItsFoldersImagesAndAnAgentOnTheDataFolder)
     EXPECT_EQ(engine.ModelExpoAgent, nullptr);
 }
 
-TEST(WebsitePrepare, UnknownScopeCodesEndThePreparationWithoutABox)
+TEST_F(WebsitePrepareSite, UnknownScopeCodesEndThePreparationWithoutABox)
 {
-    PrepareFolders folders;
-    PrepareWorld w(DbBackend::SQLite);
-    ASSERT_TRUE(w.World.problem().isEmpty()) << w.World.problem().toStdString();
-    ShownMessages messages;
-    kClassWebsite& engine = w.Site.Engine;
-    ASSERT_TRUE(engine.FSetDir_Source(engine.ProgramWebsiteDir));
-    ASSERT_TRUE(engine.FSetDir_Target(folders.Target));
     for (const int scope : {0, 5}) {
         engine.cSetScope(scope, w.Project, w.G1, w.M1, nullptr, nullptr, nullptr);
         EXPECT_FALSE(engine.FPublish_Prepare()) << scope;
@@ -251,13 +256,8 @@ TEST(WebsitePrepare, UnknownScopeCodesEndThePreparationWithoutABox)
     EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join(u'|').toStdString();
 }
 
-TEST(WebsitePrepare, ImagesComeFromTheCustomisationFolderFirstAndAFolderInTheWayFails)
+TEST_F(WebsitePrepareSite, ImagesComeFromTheCustomisationFolderFirstAndAFolderInTheWayFails)
 {
-    PrepareFolders folders;
-    PrepareWorld w(DbBackend::SQLite);
-    ASSERT_TRUE(w.World.problem().isEmpty()) << w.World.problem().toStdString();
-    ShownMessages messages;
-    kClassWebsite& engine = w.Site.Engine;
     const QString custom = vimotest::newTempDir() + QStringLiteral("/custom/");
     writeSiteFile(custom + QStringLiteral("VIMO_Images/Button_Back.png"), "the user's back button");
     writeSiteFile(custom + QStringLiteral("Index.html"), "the user's index");
@@ -282,17 +282,10 @@ TEST(WebsitePrepare, ImagesComeFromTheCustomisationFolderFirstAndAFolderInTheWay
     EXPECT_TRUE(QFileInfo(target + QStringLiteral("VIMO_Images/Model_250_Close.png")).isFile());
 }
 
-TEST(WebsitePrepare, ADataFolderThatCannotBeMadeKeepsTheOtherThreeAndTheEarlierSite)
+TEST_F(WebsitePrepareSite, ADataFolderThatCannotBeMadeKeepsTheOtherThreeAndTheEarlierSite)
 {
-    PrepareFolders folders;
-    PrepareWorld w(DbBackend::SQLite);
-    ASSERT_TRUE(w.World.problem().isEmpty()) << w.World.problem().toStdString();
-    ShownMessages messages;
-    kClassWebsite& engine = w.Site.Engine;
     writeSiteFile(folders.Target + QStringLiteral("VIMO_Data"), "a file in the way");
     writeSiteFile(folders.Target + QStringLiteral("Index.html"), "earlier");
-    ASSERT_TRUE(engine.FSetDir_Source(engine.ProgramWebsiteDir));
-    ASSERT_TRUE(engine.FSetDir_Target(folders.Target));
     engine.cSetScope(1, w.Project, QString(), QString(), nullptr, nullptr, nullptr);
     EXPECT_FALSE(engine.FPublish_Prepare());
     EXPECT_EQ(messages.texts, QStringList{QStringLiteral("El sistema no pudo crear subdirectorios para el website")});
@@ -301,22 +294,15 @@ TEST(WebsitePrepare, ADataFolderThatCannotBeMadeKeepsTheOtherThreeAndTheEarlierS
     EXPECT_EQ(webtest::siteFileBytes(folders.Target + QStringLiteral("Index.html")), "earlier") << "no clean-up ran";
 }
 
-TEST(WebsitePrepare, AFailedCleanupIsShownAndThePreparationGoesOn)
+TEST_F(WebsitePrepareSite, AFailedCleanupIsShownAndThePreparationGoesOn)
 {
     if (!webtest::Unprivileged::possible())
         GTEST_SKIP() << "needs root, to work as an unprivileged user";
-    PrepareFolders folders;
-    PrepareWorld w(DbBackend::SQLite);
-    ASSERT_TRUE(w.World.problem().isEmpty()) << w.World.problem().toStdString();
-    ShownMessages messages;
-    kClassWebsite& engine = w.Site.Engine;
     for (const QString& folder : {QStringLiteral("VIMO_Images"), QStringLiteral("VIMO_Styles"), QStringLiteral("VIMO_Data")})
         QDir().mkpath(folders.Target + folder);
     writeSiteFile(folders.Target + QStringLiteral("Welcome.html"), "earlier");
     webtest::giveToUnprivileged(folders.Target);
     webtest::giveToRoot(folders.Target);
-    ASSERT_TRUE(engine.FSetDir_Source(engine.ProgramWebsiteDir));
-    ASSERT_TRUE(engine.FSetDir_Target(folders.Target));
     engine.cSetScope(1, w.Project, QString(), QString(), nullptr, nullptr, nullptr);
     bool prepared = false;
     {
