@@ -139,7 +139,6 @@ bool deleteWithRetries(const fs::path& pPath, bool pFolder, const std::function<
     return false;
 }
 
-
 }  // namespace
 
 bool kClassWebsite::FFile_Delete(const QString& pPath)

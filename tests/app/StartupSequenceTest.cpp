@@ -213,6 +213,9 @@ TEST(StartupSequence, FirstStartCreatesTheLocalRepositoryAndRunsAsItsAdministrat
     EXPECT_FALSE(services.Methodology.cModelTypes().empty());
     EXPECT_TRUE(QDir(home.Dir).exists(QStringLiteral("Log")));
     EXPECT_TRUE(QDir(home.Dir).exists(QStringLiteral("Image")));
+    // The pictures the windowless exporters draw objects with.
+    EXPECT_EQ(services.pImgObjectIcon, &window.imgObjectIcon);
+    EXPECT_EQ(services.pImgObjectStatus, &window.imgObjectStatus);
     // The web site's default images, icon and logo.
     EXPECT_EQ(QDir(home.Dir + QStringLiteral("/Website/VIMO_Images")).entryList(QDir::Files).size(), 100);
     EXPECT_TRUE(QImage(home.Dir + QStringLiteral("/Website/VIMO_Styles/Style_Logo.png")).width() > 0);

@@ -200,6 +200,22 @@ TEST(WebsitePrepare, EmptyScopesUnknownModelsAndUnknownScopeCodes)
     }
 }
 
+TEST(WebsitePrepare, ModelsMissingFromTheMapsAreReadAHundredAtATime)
+{
+    PrepareWorld w(DbBackend::SQLite);
+    ASSERT_TRUE(w.World.problem().isEmpty()) << w.World.problem().toStdString();
+    // 250 sub-models: read in statements of 100, 100 and 50 ids, each numbering its own.
+    QStringList models = {w.M2a};
+    w.World.bulk([&] {
+        for (int i = 0; i < 250; ++i)
+            models << w.model(w.G2, w.M2a, 3, QStringLiteral("Paso %1").arg(i, 3, 10, QLatin1Char('0')), 20 + i % 2);
+    });
+    ASSERT_TRUE(w.load(4, w.Project, w.G2, w.M2a));
+    EXPECT_EQ(w.Site.Engine.ModelPathList, (QStringList{w.M2, w.M2a}));
+    EXPECT_EQ(w.Site.Engine.ModelList.size(), 250);
+    w.expectScope(QStringList{w.M2} + models);
+}
+
 TEST(WebsitePrepare, IdsThatDifferInLetterCaseAreOneKey)
 {
     kClassWebsite engine;
