@@ -83,6 +83,8 @@ TfrmMDI::TfrmMDI(QWidget* pParent)
     imgObjectStatus = kfgObjectStatusPictures();
     imgObjectIcon_Aux = kfgObjectIconPictures();
     imgObjectIcon = imgObjectIcon_Aux;
+    Services.pImgObjectIcon = &imgObjectIcon;
+    Services.pImgObjectStatus = &imgObjectStatus;
     FBuildActions();
     FBuildRibbon();
     FBuildFavToolbar();

@@ -20,6 +20,7 @@
 #include "util/kfgMessages.h"
 #include "util/kfgSettings.h"
 #include "util/kfgTitles.h"
+#include "web/kfgWebsiteFiles.h"
 
 #include <QApplication>
 #include <QFile>
@@ -84,6 +85,8 @@ void TfrmMDI::FormShow()
     treProcessExplorer->raise();
     kfgEnsureFolder(kfgProgramFolder() + QStringLiteral("Image/"), kfgProgramFolder());
     kfgEnsureFolder(kfgProgramFolder() + QStringLiteral("Log/"), kfgProgramFolder());
+    // The web site's default images, icon and logo; a user's own ones stay.
+    kfgWebsiteDefaultsWrite(kfgProgramFolder() + QStringLiteral("Website/"));
     QApplication::restoreOverrideCursor();
     tmrLogin->start();
 }

@@ -14,6 +14,8 @@
 #include "security/kClassCertifyUser.h"
 #include "security/kClassUserWorking.h"
 
+#include <QImage>
+#include <QList>
 #include <QString>
 
 #include <array>
@@ -92,6 +94,10 @@ public:
     std::array<QString, 9> LinkSlots;
     kClassUserWorking UserWorking;
     kClassMethodology Methodology;
+    // The main window's object icons and object status pictures, lent to the exporters that
+    // draw models without a window; null while no main window exists.
+    const QList<QImage>* pImgObjectIcon = nullptr;
+    const QList<QImage>* pImgObjectStatus = nullptr;
     // The bulk-operation and layout utilities of the open model.
     kClassSmartModel SmartModel;
     // The audit user (the login name until a user logs in) and the audit machine.

@@ -38,6 +38,7 @@ public:
     void cSetPassword(const QString& pPassword) { mPassword = pPassword; }
     // Seconds to wait for the server when connecting (0 = the driver's default).
     void cSetConnectTimeout(int pSeconds) { mConnectTimeout = pSeconds; }
+    int ConnectTimeout() const { return mConnectTimeout; }
     // ODBC driver name of the SQL Server and Oracle kinds ("FreeTDS" by default for SQL Server).
     void cSetOdbcDriver(const QString& pDriver) { mOdbcDriver = pDriver; }
     // SQLite only: allow a missing file to be created as a new empty database. Off by default,

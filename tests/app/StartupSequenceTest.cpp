@@ -213,6 +213,34 @@ TEST(StartupSequence, FirstStartCreatesTheLocalRepositoryAndRunsAsItsAdministrat
     EXPECT_FALSE(services.Methodology.cModelTypes().empty());
     EXPECT_TRUE(QDir(home.Dir).exists(QStringLiteral("Log")));
     EXPECT_TRUE(QDir(home.Dir).exists(QStringLiteral("Image")));
+    // The pictures the windowless exporters draw objects with.
+    EXPECT_EQ(services.pImgObjectIcon, &window.imgObjectIcon);
+    EXPECT_EQ(services.pImgObjectStatus, &window.imgObjectStatus);
+    // The web site's default images, icon and logo.
+    EXPECT_EQ(QDir(home.Dir + QStringLiteral("/Website/VIMO_Images")).entryList(QDir::Files).size(), 100);
+    EXPECT_TRUE(QImage(home.Dir + QStringLiteral("/Website/VIMO_Styles/Style_Logo.png")).width() > 0);
+    EXPECT_TRUE(QImage(home.Dir + QStringLiteral("/Website/VIMO_Styles/Style_Icon.png")).width() > 0);
+}
+
+// A logo the user put in the program's web-site folder is his: the start-up writes what is
+// missing around it.
+TEST(StartupSequence, StartupWritesTheMissingWebsiteImagesAndKeepsAReplacedLogo)
+{
+    suHome home;
+    const QString logo = home.Dir + QStringLiteral("/Website/VIMO_Styles/Style_Logo.png");
+    QDir().mkpath(QFileInfo(logo).absolutePath());
+    QFile own(logo);
+    ASSERT_TRUE(own.open(QIODevice::WriteOnly));
+    own.write("the company's logo");
+    own.close();
+    suMessages messages;
+    TfrmMDI window;
+    ASSERT_TRUE(suStart(window)) << messages.Texts.join(QStringLiteral(" | ")).toStdString();
+    QFile kept(logo);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("the company's logo"));
+    EXPECT_TRUE(QImage(home.Dir + QStringLiteral("/Website/VIMO_Styles/Style_Icon.png")).width() > 0);
+    EXPECT_EQ(QDir(home.Dir + QStringLiteral("/Website/VIMO_Images")).entryList(QDir::Files).size(), 100);
 }
 
 // The typed-task icons take their types' border colours at start and again after the methodology

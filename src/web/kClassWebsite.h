@@ -1,0 +1,285 @@
+#pragma once
+
+#include "web/kClassFormatHTML.h"
+#include "web/kClassHTML.h"
+#include "web/kClassWebLink.h"
+
+#include <QImage>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+
+class AdoConnection;
+class AdoQuery;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QTreeWidgetItem;
+class kClassAdoParam;
+class kClassMethodology;
+class kClassModelExpoAgent;
+
+// The web-site publisher: publishes a project, a group, a model or a model with its sub-levels
+// as a static site in a folder the user chooses. The export dialog holds one engine for the
+// whole run and lends it its queries and controls; the engine prepares the site folder (its
+// sub-folders, the previous site cleared on a worker thread, the 100 images, the customised
+// pages, style sheets and scripts), reads the models of the scope and keeps the repository
+// connection alive while it works. It needs no window: controls that are not lent are skipped.
+//
+// Folders end in "/". The only other thread is the clean-up worker, which shares CleanupTotal,
+// CleanupDone and LastError with the interface thread as FCleanup_Run describes.
+class kClassWebsite
+{
+public:
+    kClassWebsite();
+    ~kClassWebsite();
+    kClassWebsite(const kClassWebsite&) = delete;
+    kClassWebsite& operator=(const kClassWebsite&) = delete;
+
+    // Names of the site's sub-folders and of the program's default asset folder.
+    static const QString StylesFolder;   // "VIMO_Styles"
+    static const QString ImagesFolder;   // "VIMO_Images"
+    static const QString DataFolder;     // "VIMO_Data"
+    static const QString WebsiteFolder;  // "Website"
+    static constexpr int ExplorerIconCount = 95;
+    static constexpr int PropertyCaptionCount = 54;
+
+    // ---- services of the main window, lent by the dialog ----
+    // The repository connection is asked anew at every use (the main window may replace it);
+    // null, or a function that answers null, means no connection.
+    using ConnectionSource = std::function<AdoConnection*()>;
+    void cSetServices(ConnectionSource pConnection, const kClassMethodology* pMethodology,
+                      const QList<QImage>* pImageListIcon, const QList<QImage>* pImageListStatus);
+    // The current connection, or null.
+    AdoConnection* FConnection() const;
+
+    // Milliseconds of a steady clock, and a blocking wait; tests replace both.
+    struct Clock
+    {
+        std::function<uint64_t()> Tick;
+        std::function<void(int pMilliseconds)> Sleep;
+    };
+
+    // ---- set-up and site queries ----
+    // Borrows the four queries (each may be null) and renews the three wrappers.
+    void cSetDatasets(AdoQuery* pQuery1, AdoQuery* pQuery2, AdoQuery* pQuery3, AdoQuery* pQueryKeepAlive);
+    void cSetControls(QLineEdit* pSource, QLineEdit* pTarget, QLabel* pMessage, QProgressBar* pBar);
+    void cSetTemplateLabels(QLabel* pHtml, QLabel* pCss, QLabel* pImage, QLabel* pLinkAnalysis);
+    void cSetLogoCheckBox(QCheckBox* pCheckBox);
+    // DatabaseName becomes the caption of the project node.
+    void cSetScope(int pScope, const QString& pDatabaseID, const QString& pGroupID, const QString& pModelID,
+                   QTreeWidgetItem* pNodeDatabase, QTreeWidgetItem* pNodeGroup, QTreeWidgetItem* pNodeModel);
+    void cSetObjectOptions(bool pProperties, bool pOccurrences, bool pConnections);
+    void cSetEncoding(bool pAnsi);
+    // FlagShowLogo := the logo check box is enabled and checked (false without one).
+    void cSetShowLogo();
+    void cSetStyles(const QString& pCssModel, const QString& pCssExplorer, const QString& pCssReport,
+                    const QString& pCssWelcome, const QString& pThemeColorScript);
+    // True when every fixed file of a published site is in the target folders.
+    bool cSiteFiles_Exist(bool pWithReportStyle, bool pWithLogo);
+    // The links report exists and the latest link analysis judged at least one link.
+    bool cLinksReport_Exists();
+    // The path of the links report or of "Index.html" and true; an empty path and false when
+    // the file is missing.
+    bool cLinksReport_Get(QString& pPath);
+    bool cIndexFile_Get(QString& pPath);
+
+    // ---- vocabulary, status line and file copy ----
+    void FFileNames_Init();
+    void FTexts_Init();
+    bool FPropertyCaptions_Init();
+    // The object statement with the release column as the connected repository names it.
+    QString FSqlObjectProperties_Get() const;
+    // The status line shows "    " + text, repainted at once; a percent of 0 or more moves the
+    // bar. Pending interface events are processed.
+    void FProgress_Show(const QString& pText, int pPercent);
+    // Copies source folder + name over target folder + name; false on any failure.
+    bool FFile_Copy(const QString& pSourceDir, const QString& pTargetDir, const QString& pFileName);
+
+    // ---- customisation folder and asset copy ----
+    // Folder setters: one trailing separator removed, "/" appended, the sub-folders derived and
+    // the folder shown; false, nothing changed, for a text of fewer than 2 characters.
+    bool FSetDir_Source(const QString& pFolder);
+    bool FSetDir_Target(const QString& pFolder);
+    bool FCustomFiles_Check();
+    void FCustomFiles_Show();
+    // Copies one customised file unless source and target are one folder; true when the file
+    // is in the target folder afterwards.
+    bool FCopyFile_FromSource(const QString& pFileName, const QString& pSourceDir, const QString& pTargetDir);
+    void FCopyPages_FromSource();
+    void FCopyStyles_FromSource();
+    void FCopyImages_FromSource();
+    void FCopyEngine_FromSource();
+    bool FTargetFiles_Check();
+    // One folder under two spellings counts as one: the same file system object, else the same
+    // absolute text.
+    static bool FFolders_Equal(const QString& pFolder1, const QString& pFolder2);
+
+    // ---- database keep-alive ----
+    bool FDatabase_KeepAlive(bool pForce, uint64_t pIntervalMs);
+    bool FDatabase_Reconnect();
+    void FDatasets_Rebind();
+    bool FQuery_Reopen(AdoQuery* pQuery, kClassAdoParam* pParam);
+
+    // ---- folder deletion (safe on the clean-up worker) ----
+    bool FFile_Delete(const QString& pPath);
+    bool FDir_Delete(const QString& pPath);
+    bool FFiles_Delete(const QString& pFolder, const QString& pMask);
+    bool FDirTree_Delete(const QString& pFolder);
+    int FFiles_Count(const QString& pFolder, const QString& pMask);
+    int FDirTree_CountFiles(const QString& pFolder);
+    QString FGetNodeID(const QTreeWidgetItem* pNode);
+
+    // ---- previous-site clean-up ----
+    bool FCleanup_Run();
+    bool FCleanup_Worker();
+
+    // ---- publish preparation ----
+    bool FPublish_Prepare();
+    // pButtons: the five navigation buttons, else the 95 explorer icons.
+    bool FImages_Check(bool pButtons);
+    bool FModelList_Load(AdoQuery* pQuery);
+    // The dataset's wrapper reset and holding the statement, after the keep-alive and the rebind.
+    bool FQuery_Prepare(AdoQuery* pQuery, const QString& pSql, kClassAdoParam*& pParam);
+    void FModelSet_Rebuild();
+    bool FQuery_ModelTypes(AdoQuery* pQuery);
+
+    // ---- members ----
+    std::array<QString, PropertyCaptionCount> PropertyCaption;
+    QString SqlObjectProperties;
+    QString LineEnd;
+
+    AdoQuery* pQueryModel = nullptr;
+    AdoQuery* pQueryPage = nullptr;
+    AdoQuery* pQueryAux = nullptr;
+    AdoQuery* pQueryKeepAlive = nullptr;
+    std::unique_ptr<kClassAdoParam> ParamModel;
+    std::unique_ptr<kClassAdoParam> ParamPage;
+    std::unique_ptr<kClassAdoParam> ParamAux;
+    std::unique_ptr<kClassModelExpoAgent> ModelExpoAgent;
+
+    // Keys are upper-case ids.
+    std::set<QString> ModelSet;
+    std::set<QString> ObjectSet;
+    std::map<QString, int> ModelTypeMap;
+    std::map<QString, QString> ModelNameMap;
+    std::map<QString, QString> ModelTypeTextMap;
+
+    bool FlagPublishing = false;
+    QString LastError;
+    QString KeepAliveError;
+    uint64_t LastKeepAliveTick = 0;
+    bool FlagCleanupFailed = false;
+    bool FlagCleanupRunning = false;
+    std::atomic<int32_t> CleanupTotal{0};
+    std::atomic<int32_t> CleanupDone{0};
+
+    kClassHTML HtmlPage;
+    kClassHTML HtmlModel;
+    kClassHTML HtmlExplorer;
+    kClassHTML HtmlExtra;
+    kClassWebLink WebLink;
+
+    QString ProgramWebsiteDir;
+    int PictureOffsetX = 0;
+    int PictureOffsetY = 0;
+    bool FlagLogin = false;
+    QString LoginScriptFile;
+    QString LoginUser;
+    QString LoginPassword;
+
+    QString FileStyleExplorer, FileStyleModel, FileStyleReport, FileStyleWelcome, FileStyleLogo, FileStyleIcon;
+    QString FileButtonBack, FileButtonLevelUp, FileButtonReport, FileButtonPrint, FileButtonZoom;
+    std::array<QString, ExplorerIconCount> FileExplorerIcons;
+
+    bool FlagSource_Index = false, FlagSource_Explorer = false, FlagSource_Welcome = false;
+    bool FlagSource_StyleExplorer = false, FlagSource_StyleModel = false, FlagSource_StyleReport = false,
+         FlagSource_StyleWelcome = false;
+    bool FlagSource_Logo = false, FlagSource_Icon = false;
+    bool FlagTarget_Index = false, FlagTarget_Explorer = false, FlagTarget_Welcome = false;
+    bool FlagTarget_StyleExplorer = false, FlagTarget_StyleModel = false, FlagTarget_StyleReport = false,
+         FlagTarget_StyleWelcome = false;
+
+    QString SourceDir, SourceStylesDir, SourceImagesDir, SourceDataDir;
+    QString TargetDir, TargetStylesDir, TargetImagesDir, TargetDataDir;
+
+    QLineEdit* pLblSource = nullptr;
+    QLineEdit* pLblTarget = nullptr;
+    QLabel* pPnlMessage = nullptr;
+    QProgressBar* pBarExecution = nullptr;
+    QLabel* pLblLinkAnalysis = nullptr;
+    QLabel* pValTemplateHtml = nullptr;
+    QLabel* pValTemplateCss = nullptr;
+    QLabel* pValTemplateImage = nullptr;
+    QCheckBox* pCkbShowLogo = nullptr;
+
+    // 1 project, 2 group with its contents, 3 the model, 4 the model with its sub-levels.
+    int Scope = 0;
+    QString DatabaseID;
+    QString GroupID;
+    QString ModelID;
+    QTreeWidgetItem* pNodeDatabase = nullptr;
+    QTreeWidgetItem* pNodeGroup = nullptr;
+    QTreeWidgetItem* pNodeModel = nullptr;
+    QString DatabaseName;
+    bool FlagObjProperties = false;
+    bool FlagObjOccurrences = false;
+    bool FlagObjConnections = false;
+    // 1 UTF-8, 0 ANSI.
+    int Encoding = 0;
+    bool FlagShowLogo = false;
+    QString CssModel, CssExplorer, CssReport, CssWelcome;
+    QString ThemeColorScript;
+
+    QString TextPublishStart, TextCleanupProgress, TextCleanupFailed, TextReconnecting, TextWritingModel,
+        TextWritingObject, TextPublishDone;
+    QString TextFoldersFailed, TextKeepAliveFailed;
+    QString TextEnableJavaScript;
+    QString TextButtonBack, TextButtonLevelUp, TextButtonReport, TextButtonPrint, TextButtonZoom;
+    QString TextNone, TextOpenSubLevel, TextOpenDetailView, TextOpenLink;
+    QString TextDetailOf, TextObjectProperties, TextPropertyName, TextPropertyValue;
+    QString TextOccurrences, TextOccModelType, TextOccModelName;
+    QString TextOutgoing, TextOutRelationType, TextOutTargetObject, TextOutObjectType, TextOutModelName;
+    QString TextIncoming, TextInRelationType, TextInSourceObject, TextInObjectType, TextInModelName;
+    QString TextReportOf, TextProcessReport, TextActivitiesOf, TextActivityName, TextActivityType,
+        TextActivityDescription;
+
+    // Scopes 3 and 4: the selected model's ancestors, nearest first, then the model.
+    QStringList ModelPathList;
+    QStringList ModelList;
+    QStringList ObjectList;
+    QString TextHintObject, TextHintModel, TextHintLink;
+    // Object types of the graphic shapes, which get a link and a page only with content.
+    std::array<int, 19> ShapeObjectTypes{};
+    int ShapeObjectTypeCount = 0;
+    kClassFormatHTML FormatHTML;
+
+    QString TextImagesProblem, TextImagesSolution;
+    QString TextAccessDenied;
+    QString TextLinksDetected, TextLinksOne, TextLinksMany, TextLinksReportHint;
+
+    bool FlagGroupSubModels = false;
+
+    // Services of the main window (not owned).
+    ConnectionSource pConnection;
+    const kClassMethodology* Methodology = nullptr;
+    const QList<QImage>* imgObjectIcon = nullptr;
+    const QList<QImage>* imgObjectStatus = nullptr;
+    Clock WebClock;
+
+private:
+    // The wrapper of one of the three work queries; null for another query or no wrapper.
+    kClassAdoParam* FParam_For(const AdoQuery* pQuery) const;
+    // Deletes one file, or one empty folder or folder link, with the retries and the read-only
+    // bit handled; the path is shown as given.
+    bool FPath_Delete(const QString& pPath, bool pFolder);
+};

@@ -1,0 +1,192 @@
+#include "WebsiteFixture.h"
+
+#include "platform/AdoConnection.h"
+#include "support/TestEnv.h"
+#include "util/kMessageWindows.h"
+#include "platform/AdoQuery.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QVBoxLayout>
+
+#include <stdexcept>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace webtest {
+
+void writeSiteFile(const QString& pName, const QByteArray& pBytes)
+{
+    QDir().mkpath(QFileInfo(pName).absolutePath());
+    QFile file(pName);
+    if (!file.open(QIODevice::WriteOnly) || file.write(pBytes) != pBytes.size())
+        throw std::runtime_error(("cannot write " + pName).toStdString());
+}
+
+void writeSiteFiles(const QString& pFolder, const QStringList& pFiles, const QByteArray& pPrefix)
+{
+    QDir().mkpath(pFolder);
+    for (const QString& file : pFiles)
+        writeSiteFile(pFolder + file, pPrefix + ' ' + file.toUtf8());
+}
+
+const QStringList CustomisableFiles = {
+    QStringLiteral("Index.html"),
+    QStringLiteral("Explorer.html"),
+    QStringLiteral("Welcome.html"),
+    QStringLiteral("VIMO_Styles/Style_Explorer.css"),
+    QStringLiteral("VIMO_Styles/Style_Model.css"),
+    QStringLiteral("VIMO_Styles/Style_Report.css"),
+    QStringLiteral("VIMO_Styles/Style_Welcome.css"),
+    QStringLiteral("VIMO_Styles/Style_Logo.png"),
+    QStringLiteral("VIMO_Styles/Style_Icon.png"),
+    QStringLiteral("VIMO_Data/@Explorer_Engine.js"),
+};
+
+QByteArray siteFileBytes(const QString& pName)
+{
+    QFile file(pName);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+FreshHome::FreshHome() : Old(qgetenv("VIMO_HOME")), Dir(vimotest::newTempDir() + QStringLiteral("/home"))
+{
+    QDir().mkpath(Dir);
+    qputenv("VIMO_HOME", QFile::encodeName(Dir));
+}
+
+FreshHome::~FreshHome()
+{
+    qputenv("VIMO_HOME", Old);
+}
+
+ShownMessages::ShownMessages()
+{
+    kfgRegisterSystemWindows(this, nullptr);
+}
+
+ShownMessages::~ShownMessages()
+{
+    kfgRegisterSystemWindows(nullptr, nullptr);
+}
+
+void StatusPanel::paintEvent(QPaintEvent* pEvent)
+{
+    Painted << text();
+    QLabel::paintEvent(pEvent);
+}
+
+EngineWorld::EngineWorld()
+    : Source(new QLineEdit)
+    , Target(new QLineEdit)
+    , Message(new StatusPanel)
+    , Bar(new QProgressBar)
+    , CountHtml(new QLabel(QStringLiteral("0")))
+    , CountCss(new QLabel(QStringLiteral("0")))
+    , CountImage(new QLabel(QStringLiteral("0")))
+    , LinkAnalysis(new QLabel)
+    , ShowLogo(new QCheckBox(QStringLiteral("Show logo on the Website")))
+{
+    auto* layout = new QVBoxLayout(&Window);
+    for (QWidget* control : std::initializer_list<QWidget*>{Source, Target, CountHtml, CountCss, CountImage,
+                                                            LinkAnalysis, ShowLogo, Message, Bar})
+        layout->addWidget(control);
+    Bar->setRange(0, 100);
+    Window.resize(500, 300);
+    Window.show();
+    QObject::connect(Bar, &QProgressBar::valueChanged, [this](int pValue) { Percents << pValue; });
+    Engine.cSetControls(Source, Target, Message, Bar);
+    Engine.cSetTemplateLabels(CountHtml, CountCss, CountImage, LinkAnalysis);
+    Engine.cSetLogoCheckBox(ShowLogo);
+    Engine.WebClock.Tick = [this] { return Now; };
+    Engine.WebClock.Sleep = [this](int pMilliseconds) {
+        std::lock_guard<std::mutex> lock(mSleepLock);
+        mSleeps << pMilliseconds;
+    };
+}
+
+EngineWorld::~EngineWorld() = default;
+
+void EngineWorld::lendQueries(AdoConnection* pConnection)
+{
+    Connection = pConnection;
+    QueryModel = std::make_unique<AdoQuery>(pConnection);
+    QueryPage = std::make_unique<AdoQuery>(pConnection);
+    QueryAux = std::make_unique<AdoQuery>(pConnection);
+    QueryKeepAlive = std::make_unique<AdoQuery>(pConnection);
+    Engine.cSetServices([this] { return Connection; }, nullptr, nullptr, nullptr);
+    Engine.cSetDatasets(QueryModel.get(), QueryPage.get(), QueryAux.get(), QueryKeepAlive.get());
+}
+
+QList<int> EngineWorld::sleeps()
+{
+    std::lock_guard<std::mutex> lock(mSleepLock);
+    return mSleeps;
+}
+
+bool Unprivileged::possible()
+{
+    return ::geteuid() == 0 || ::getuid() == 0;
+}
+
+Unprivileged::Unprivileged(const QString& pRoot)
+{
+    if (::geteuid() != 0)
+        return;
+    // "nobody" must be able to reach the tree: search permission on every folder above it.
+    QDir folder(QFileInfo(pRoot).absoluteFilePath());
+    while (true) {
+        struct stat info {};
+        const QByteArray path = QFile::encodeName(folder.absolutePath());
+        if (::stat(path.constData(), &info) == 0 && !(info.st_mode & S_IXOTH))
+            ::chmod(path.constData(), (info.st_mode & 07777) | S_IXOTH);
+        if (folder.isRoot() || !folder.cdUp())
+            break;
+    }
+    if (::setegid(Id) != 0 || ::seteuid(Id) != 0)
+        throw std::runtime_error("cannot act as the unprivileged user");
+    mActive = true;
+}
+
+Unprivileged::~Unprivileged()
+{
+    if (mActive) {
+        if (::seteuid(0) != 0 || ::setegid(0) != 0)
+            std::abort();
+    }
+}
+
+void giveToUnprivileged(const QString& pRoot)
+{
+    if (::geteuid() != 0)
+        return;
+    ::lchown(QFile::encodeName(pRoot).constData(), Unprivileged::Id, Unprivileged::Id);
+    QDirIterator entries(pRoot, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                         QDirIterator::Subdirectories);
+    while (entries.hasNext())
+        ::lchown(QFile::encodeName(entries.next()).constData(), Unprivileged::Id, Unprivileged::Id);
+}
+
+void giveToRoot(const QString& pPath)
+{
+    if (::geteuid() == 0)
+        ::lchown(QFile::encodeName(pPath).constData(), 0, 0);
+}
+
+unsigned modeOf(const QString& pPath)
+{
+    struct stat info {};
+    if (::lstat(QFile::encodeName(pPath).constData(), &info) != 0)
+        return 0;
+    return info.st_mode & 07777;
+}
+
+void setMode(const QString& pPath, unsigned pMode)
+{
+    ::chmod(QFile::encodeName(pPath).constData(), pMode);
+}
+
+}  // namespace webtest

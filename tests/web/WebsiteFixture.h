@@ -1,0 +1,116 @@
+#pragma once
+
+#include "support/RecordedMessages.h"
+#include "web/kClassWebsite.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QList>
+#include <QProgressBar>
+#include <QString>
+#include <QStringList>
+
+#include <mutex>
+
+class AdoConnection;
+class AdoQuery;
+class QPaintEvent;
+
+// What the web-site engine's tests share: an engine with the dialog's controls, a clock the
+// test steps by hand, files and folders, and acting as an unprivileged user.
+namespace webtest {
+
+// Writes the bytes, creating the folders on the way.
+void writeSiteFile(const QString& pName, const QByteArray& pBytes = QByteArray("x"));
+// Writes each file (a name relative to the folder) with pPrefix, a blank and its name as content.
+void writeSiteFiles(const QString& pFolder, const QStringList& pFiles, const QByteArray& pPrefix);
+
+// The files of a customisation folder that replace the generated ones, in the order they are
+// handled: three pages, four style sheets, logo, icon and the engine script.
+extern const QStringList CustomisableFiles;
+QByteArray siteFileBytes(const QString& pName);
+
+// A fresh, empty program folder (VIMO_HOME) while it lives; the earlier one comes back after.
+struct FreshHome
+{
+    FreshHome();
+    ~FreshHome();
+    QByteArray Old;
+    QString Dir;
+};
+
+// Every message box shown while it lives, in order.
+struct ShownMessages : vimotest::RecordedMessages
+{
+    ShownMessages();
+    ~ShownMessages() override;
+};
+
+// The status panel as a person sees it: every text it showed when it was painted.
+class StatusPanel : public QLabel
+{
+public:
+    QStringList Painted;
+
+protected:
+    void paintEvent(QPaintEvent* pEvent) override;
+};
+
+// An engine lent the export dialog's controls (shown offscreen, so a repaint paints at once),
+// with a clock that only moves when the test moves it and waits that are recorded, not slept.
+struct EngineWorld
+{
+    EngineWorld();
+    ~EngineWorld();
+
+    // Lends the connection and the four queries (made on it) as the dialog does.
+    void lendQueries(AdoConnection* pConnection);
+    QList<int> sleeps();
+    // Every percent the bar took, in order.
+    QList<int> Percents;
+
+    QWidget Window;
+    QLineEdit* Source;
+    QLineEdit* Target;
+    StatusPanel* Message;
+    QProgressBar* Bar;
+    QLabel* CountHtml;
+    QLabel* CountCss;
+    QLabel* CountImage;
+    QLabel* LinkAnalysis;
+    QCheckBox* ShowLogo;
+    kClassWebsite Engine;
+    uint64_t Now = 1'000'000;
+    AdoConnection* Connection = nullptr;
+    std::unique_ptr<AdoQuery> QueryModel, QueryPage, QueryAux, QueryKeepAlive;
+
+private:
+    std::mutex mSleepLock;
+    QList<int> mSleeps;
+};
+
+// Runs work as the unprivileged user "nobody" while it lives, when the tests run as root (they do
+// under scripts/test), so that permissions stop deletions as they stop a user's; the folders
+// above pRoot get search permission for that user. Active() is false when not running as root.
+class Unprivileged
+{
+public:
+    explicit Unprivileged(const QString& pRoot);
+    ~Unprivileged();
+    static bool possible();
+    static constexpr unsigned Id = 65534;
+
+private:
+    bool mActive = false;
+};
+
+// Gives the whole tree to the unprivileged user (when running as root).
+void giveToUnprivileged(const QString& pRoot);
+// Gives one file or folder to root (when running as root).
+void giveToRoot(const QString& pPath);
+// The permission bits of a path.
+unsigned modeOf(const QString& pPath);
+void setMode(const QString& pPath, unsigned pMode);
+
+}  // namespace webtest
