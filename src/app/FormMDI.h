@@ -844,6 +844,9 @@ public:
     void actFormatVertLanesExecute(QObject* pSender);
     // Re-runs the lane format the open model's lanes call for (none with both kinds or none).
     void FLanesReformat();
+    // After an import: the horizontal lane format when it is offered, otherwise the vertical one,
+    // never both.
+    void FImportLanesFormat();
     void actObjFormatResetDockpointsExecute(QObject* pSender);
     void actAdjustFlipHorizontalExecute(QObject* pSender);
     void actAdjustFlipVerticalExecute(QObject* pSender);

@@ -152,7 +152,7 @@ void importIntoOpenModel(TfrmMDI& pMain, QObject* pSender, const QString& pLabel
     pDialog->WindowBefore = nullptr;
     if (pAfterDialog)
         pAfterDialog();
-    pMain.FLanesReformat();
+    pMain.FImportLanesFormat();
     pMain.actModelSaveExecute(nullptr);
     if (TfrmModel* open = pMain.FModelWindow())
         open->cInvalidate();

@@ -44,7 +44,7 @@ void TfrmMDI::actImportExcelExecute(QObject* pSender)
     dialog->exec();
     dialog->pModelWindow = nullptr;
     dialog->pLastObject = nullptr;
-    FLanesReformat();
+    FImportLanesFormat();
     if (TfrmModel* after = FModelWindow())
         Services.UndoStack.cPushLast(after);
     FModelOpen(Services.ProcessExplorer.ModelID, false);

@@ -39,10 +39,7 @@ void TfrmMDI::actImportVisioExecute(QObject* pSender)
     QApplication::restoreOverrideCursor();
     TfrmImportVisio* dialog = FImportVisioDialog();
     dialog->exec();
-    if (cAction(QStringLiteral("actFormatHorzLanes"))->isEnabled())
-        actFormatHorzLanesExecute(cAction(QStringLiteral("actFormatHorzLanes")));
-    else if (cAction(QStringLiteral("actFormatVertLanes"))->isEnabled())
-        actFormatVertLanesExecute(cAction(QStringLiteral("actFormatVertLanes")));
+    FImportLanesFormat();
     if (TfrmModel* after = FModelWindow())
         Services.UndoStack.cPushLast(after);
     FModelOpen(Services.ProcessExplorer.ModelID, false);

@@ -477,6 +477,15 @@ void TfrmMDI::FLanesReformat()
         actFormatVertLanesExecute(cAction(QStringLiteral("actFormatVertLanes")));
 }
 
+void TfrmMDI::FImportLanesFormat()
+{
+    // The first format refreshes the offers; a second one must not follow it.
+    if (cAction(QStringLiteral("actFormatHorzLanes"))->isEnabled())
+        actFormatHorzLanesExecute(cAction(QStringLiteral("actFormatHorzLanes")));
+    else if (cAction(QStringLiteral("actFormatVertLanes"))->isEnabled())
+        actFormatVertLanesExecute(cAction(QStringLiteral("actFormatVertLanes")));
+}
+
 void TfrmMDI::actObjFormatResetDockpointsExecute(QObject*)
 {
     TfrmModel* window = FModelWindow();

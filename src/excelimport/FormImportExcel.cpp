@@ -32,6 +32,7 @@
 #include <QMimeData>
 #include <QPointer>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QToolButton>
@@ -56,6 +57,29 @@ QString excelClipCellClean(QString pCell)
     pCell.remove(QLatin1Char('"'));
     pCell.remove(QLatin1Char('\''));
     return kfgTrimBlanks(pCell);
+}
+
+// A decimal cell as the exact decimal the column stores: "12.50" -> "12.5", ".5" -> "0.5",
+// "12." -> "12"; anything that is not a decimal number -> "0" (SQLite would keep the text,
+// MariaDB refuses it and with it the whole run).
+QString excelDecimalValue(const QString& pText)
+{
+    static const QRegularExpression decimal(QStringLiteral("^(-?)([0-9]*)(?:\\.([0-9]*))?$"));
+    const QRegularExpressionMatch match = decimal.match(pText.trimmed());
+    if (!match.hasMatch() || (match.captured(2).isEmpty() && match.captured(3).isEmpty()))
+        return QStringLiteral("0");
+    QString whole = match.captured(2);
+    while (whole.size() > 1 && whole.startsWith(QLatin1Char('0')))
+        whole.remove(0, 1);
+    if (whole.isEmpty())
+        whole = QStringLiteral("0");
+    QString fraction = match.captured(3);
+    while (fraction.endsWith(QLatin1Char('0')))
+        fraction.chop(1);
+    QString result = fraction.isEmpty() ? whole : whole + QLatin1Char('.') + fraction;
+    if (!match.captured(1).isEmpty() && result != QLatin1String("0"))
+        result.prepend(QLatin1Char('-'));
+    return result;
 }
 
 bool excelStrictInt(const QString& pText, int& pValue)
@@ -458,8 +482,6 @@ void TfrmImportExcel::FormShowFor(int pModelType, const kClassMethodology* pMeth
     pMethodology = pMethodology_;
     const bool process = pModelType == 20;
     pagImport->setTabVisible(pagImport->indexOf(tabProcess), process);
-    if (!process)
-        pagImport->setCurrentWidget(tabObject);
     const auto fill = [this](int pDimension, std::array<int, TypeCapacity>& pTypes, int& pCount, QComboBox* pList) {
         const QSignalBlocker blocker(pList);
         std::vector<qint32> types;
@@ -497,9 +519,16 @@ void TfrmImportExcel::FormShowFor(int pModelType, const kClassMethodology* pMeth
         cboObject->setCurrentIndex(ObjectTypeCount > 0 ? 0 : -1);
     }
     cboObjectChange();
-    FGridReset(grdProcess, ProcessHeaderRows + 1, 3);
+    FGridReset(grdObject, 12, 3);
+    FGridReset(grdProcess, 12, 3);
     FProcessHeaderWrite();
+    // Nothing is read at a new showing: the counts of the last one do not belong to this model.
+    for (QLabel* count : {pnlObjectClipOK, pnlObjectClipError, pnlProcessClipOK, pnlProcessClipError})
+        count->setText(QStringLiteral("-"));
+    actObjectImport->setEnabled(false);
     actProcessImport->setEnabled(false);
+    pagImport->setCurrentWidget(tabObject);
+    pagImportChange();
 }
 
 void TfrmImportExcel::FProcessHeaderWrite()
@@ -1016,8 +1045,6 @@ void TfrmImportExcel::actObjectReadExecute()
     for (qsizetype l = 0; l < lines.size(); ++l) {
         const kExcelClipLine& line = lines[l];
         if (title) {
-            if (line.Blank && l + 1 < lines.size())
-                continue;  // an empty first line holds no titles: the original trimmed it away
             if (!FReadColumnTitles(line.Cells)) {
                 FGridReset(grdObject, 12, 3);
                 actObjectImport->setEnabled(false);
@@ -1134,8 +1161,10 @@ bool TfrmImportExcel::FUpdateRun(const QString& pTable, const QString& pKeyField
                 bool ok = false;
                 const int number = pList[i].Value.toInt(&ok);
                 value = ok ? QVariant(number) : QVariant(0);
+            } else if (pList[i].Kind == 7) {
+                value = excelDecimalValue(pList[i].Value);
             } else {
-                value = pList[i].Value;  // text, and decimals as their plain text
+                value = pList[i].Value;
             }
             params << kSqlParam{marker, value};
         }

@@ -95,7 +95,8 @@ public:
 
     // ---- Writing one row ----
     // One column's value for an UPDATE: the field comes from the dictionary only, the value is
-    // always bound (a cell ending in a backslash or holding SQL stays data).
+    // always bound (a cell ending in a backslash or holding SQL stays data), whole and decimal
+    // columns as numbers.
     struct kColumnValue
     {
         QString Field;

@@ -19,6 +19,14 @@ QString numberTextPrepared(const QString& pText)
     return kfgTrimBlanks(text);
 }
 
+bool numberTextHasDigit(const QString& pText)
+{
+    for (const QChar c : pText)
+        if (c.isDigit())
+            return true;
+    return false;
+}
+
 }  // namespace
 
 QString kfgNormalizeIntegerText(const QString& pText)
@@ -38,7 +46,8 @@ QString kfgNormalizeIntegerText(const QString& pText)
             result += c;
         }
     }
-    return result.isEmpty() ? QStringLiteral("0") : result;
+    // A lone "-" is no number: a numeric column would get it as text.
+    return numberTextHasDigit(result) ? result : QStringLiteral("0");
 }
 
 QString kfgNormalizeDecimalText(const QString& pText)
@@ -64,5 +73,6 @@ QString kfgNormalizeDecimalText(const QString& pText)
             result += c;
         }
     }
-    return result.isEmpty() ? QStringLiteral("0.00") : result;
+    // "-", "." or "-." (an accounting zero copied as "-") is no number either.
+    return numberTextHasDigit(result) ? result : QStringLiteral("0.00");
 }

@@ -7,9 +7,9 @@
 // trim; then only a leading "-", digits ("0" not as the first character taken) and the parts
 // named below survive.
 
-// A whole number: the scan stops at the first "."; "0" when nothing is left.
+// A whole number: the scan stops at the first "."; "0" when no digit is left.
 QString kfgNormalizeIntegerText(const QString& pText);
 
 // A decimal number: the first "." is kept and the scan stops after its second digit; "0.00"
-// when nothing is left. "12" and ".5" are not padded.
+// when no digit is left ("-", "." and "-." included). "12" and ".5" are not padded.
 QString kfgNormalizeDecimalText(const QString& pText);

@@ -664,6 +664,7 @@ void TfrmImportVisio::actExecuteExecute()
     resetView();
     for (kShapeRow& row : ShapeTable)
         row.Object = nullptr;
+    RestrictionMessages.clear();
     const bool done = FRunInTransaction([this] {
         for (size_t i = 0; i < ShapeTable.size(); ++i) {
             const kRule* rule = nullptr;
@@ -688,6 +689,10 @@ void TfrmImportVisio::actExecuteExecute()
     resetView();
     ModelWindow->cInvalidate();
     QApplication::restoreOverrideCursor();
+    // A run that was rolled back placed nothing: its refusals are not news.
+    if (done && !RestrictionMessages.isEmpty())
+        kfgShowPlainMessage(RestrictionMessages.join(QStringLiteral("\r\n\r\n")));
+    RestrictionMessages.clear();
     if (done)
         accept();
 }
@@ -760,9 +765,10 @@ comTObj* TfrmImportVisio::FImportShape(int pShape, qint32 pObjType, qint32 pOccT
     if (!found.isEmpty() && found != QLatin1String("0")) {
         object = ModelWindow->FOccurrenceCreate(found, eObjType(pOccType), centre, width, height, header, colour, 0);
     } else if (!methodology.cModObjCanCreateDef(ModelWindow->ModelType, type)) {
-        kfgShowPlainMessage(QStringLiteral("RESTRIÇÃO DE METODOLOGIA\r\n\r\nNão é permitido criar novos objetos ")
-                            + methodology.cObjDataDefaultName(type, true)
-                            + QStringLiteral(" neste tipo de modelo. \r\n\r\nObjeto: ") + kfgNormalizeText(name));
+        // Shown once the run's transaction has ended: a box waiting here would hold its locks.
+        RestrictionMessages << QStringLiteral("RESTRIÇÃO DE METODOLOGIA\r\n\r\nNão é permitido criar novos objetos ")
+                                   + methodology.cObjDataDefaultName(type, true)
+                                   + QStringLiteral(" neste tipo de modelo. \r\n\r\nObjeto: ") + kfgNormalizeText(name);
         return nullptr;
     } else {
         object = ModelWindow->FObjCreateNew(eObjType(type), eObjType(pOccType), centre, name, identifier,

@@ -94,6 +94,9 @@ public:
     std::vector<kRule> SavedRuleTable;
     // The file the last read opened.
     QString FileName;
+    // The run's methodology refusals, one per refused shape in shape order; shown in one box
+    // after the run.
+    QStringList RestrictionMessages;
 
     // ---- controls ----
     QFrame* pnlMenu = nullptr;

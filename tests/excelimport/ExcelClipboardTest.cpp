@@ -42,6 +42,8 @@ TEST(ExcelNumberText, WholeNumbersKeepDigitsAndALeadingMinusOnly)
         {"42", "42"},        {" 1,234 ", "1234"}, {"12.99", "12"},  {"-7", "-7"},  {"7-", "7"},
         {"--3", "-3"},       {"007", "7"},        {"100", "100"},   {"abc", "0"},  {"", "0"},
         {".5", "0"},         {"1e3", "13"},       {"-0", "-0"},     {"x\\", "0"},
+        // No digit left is no number, a lone minus included.
+        {"-", "0"},          {"-.5", "0"},        {" - ", "0"},
     };
     for (const TextCase& c : cases)
         EXPECT_EQ(kfgNormalizeIntegerText(QString::fromUtf8(c.In)), QString::fromUtf8(c.Out)) << c.In;
@@ -56,6 +58,9 @@ TEST(ExcelNumberText, DecimalsKeepOnePointAndTwoDigitsBehindIt)
         {"12.5", "12.5"},    {"12", "12"},         {"3.14159", "3.14"}, {"1,234.567", "1234.56"},
         {"0.5", ".5"},       {"-2.50", "-2.50"},   {"1.2.3", "1.23"},   {"", "0.00"},
         {"n/a", "0.00"},     {"10.0", "10.0"},
+        // An accounting zero ("-") and lone separators keep no digit: no number.
+        {"-", "0.00"},       {".", "0.00"},        {"-.", "0.00"},      {" - ", "0.00"},
+        {"-.5", "-.5"},      {"-0", "-0"},         {"12.", "12."},
     };
     for (const TextCase& c : cases)
         EXPECT_EQ(kfgNormalizeDecimalText(QString::fromUtf8(c.In)), QString::fromUtf8(c.Out)) << c.In;
@@ -440,6 +445,27 @@ TEST_F(ExcelImportDialog, ReadingStopsAtEightyRowsAndRejectsBadTitlesAndEmptyCli
     QTest::mouseClick(Dialog->btnObjectRead, Qt::LeftButton);
     ASSERT_EQ(Messages.texts.size(), 1);
     EXPECT_TRUE(Messages.texts.first().contains(QStringLiteral("Clipboard sin datos de texto")));
+}
+
+// The first line holds the titles, also when it is blank (tabs only included): its one empty
+// title is refused, the grid is emptied and the import stays off.
+TEST_F(ExcelImportDialog, ABlankFirstLineIsRefusedAsAnEmptyTitle)
+{
+    for (const QString& text : {QStringLiteral("\r\nName\r\nAlpha\r\n"), QStringLiteral("\t\t\nName\nAlpha\n"),
+                                QStringLiteral("\n")}) {
+        readClipboard(QStringLiteral("Name\nBeta\n"), Dialog->btnObjectRead);
+        ASSERT_TRUE(Dialog->actObjectImport->isEnabled());
+        Messages.texts.clear();
+        Plain.clear();
+        readClipboard(text, Dialog->btnObjectRead);
+        EXPECT_EQ(Messages.texts, QStringList({QStringLiteral("Por favor escriba el título de la columna vacía: 1")}))
+            << text.toStdString();
+        EXPECT_TRUE(Plain.isEmpty());
+        EXPECT_FALSE(Dialog->actObjectImport->isEnabled());
+        EXPECT_EQ(Dialog->ColumnCount, 0);
+        EXPECT_EQ(Dialog->grdObject->rowCount(), 12);
+        EXPECT_EQ(cell(Dialog->grdObject, 1, 0), QString());
+    }
 }
 
 TEST_F(ExcelImportDialog, LeerProcesoSkipsBlankLinesRejectsNotDefinedAndCutsLongCells)

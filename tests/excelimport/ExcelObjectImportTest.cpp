@@ -22,6 +22,8 @@
 #include <QLabel>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QToolButton>
 
@@ -93,10 +95,10 @@ struct ExcelWorld : ConvertWorld
 
     // Opened as the explorer opens it, at the stored zoom; made first unless the test made it
     // with its content.
-    TfrmModel* openModel(const char* pId, bool pCreate = true, int pZoom = 100)
+    TfrmModel* openModel(const char* pId, bool pCreate = true, int pZoom = 100, int pModelType = ModelType)
     {
         if (pCreate)
-            model(group, pId, "Excel", ModelType);
+            model(group, pId, "Excel", pModelType);
         exec(QStringLiteral("UPDATE dbModel SET Bench1Value = %1 WHERE ModelID = '%2'").arg(pZoom).arg(QLatin1String(pId)));
         services().ProcessExplorer.ModelID = QLatin1String(pId);
         if (!mdi().FModelOpen(QLatin1String(pId), false))
@@ -630,5 +632,174 @@ INSTANTIATE_TEST_SUITE_P(Failures, ExcelObjectFailure, ::testing::ValuesIn(failu
                              return std::string(std::get<0>(pInfo.param) ? "MariaDB_" : "SQLite_")
                                     + std::get<1>(pInfo.param).Title;
                          });
+
+// Spreadsheets copy an accounting zero as "-"; a lone "." or "-." is no number either. Such a
+// decimal cell reads as "0.00" and every decimal reaches its numeric column as a number: SQLite
+// keeps no text there, and MariaDB in strict mode takes the whole paste.
+TEST_P(ExcelObjectImportOn, DecimalCellsWithoutDigitsAreStoredAsZero)
+{
+    ExcelWorld w(GetParam());
+    ASSERT_TRUE(w.Problem.isEmpty()) << w.Problem.toStdString();
+    w.openModel("MX");
+    w.runImport([&](TfrmImportExcel* d) {
+        w.read(d, QStringLiteral("Name\tCostMaterial\tFreeValue01\tCostPersonnel\tBench1Value\tFrequencyMonthly\n"
+                                 "Uno\t-\t.\t-.\t - \t-\n"
+                                 "Dos\t12.50\t.5\t-3.25\t7\t12\n"
+                                 "Tres\t-.5\t12.\t0.10\t-0\t-0\n"));
+        ASSERT_EQ(d->pnlObjectClipOK->text(), QStringLiteral("3"));
+        const QStringList shown[] = {{"Uno", "0.00", "0.00", "0.00", "0.00", "0"},
+                                     {"Dos", "12.50", ".5", "-3.25", "7", "12"},
+                                     {"Tres", "-.5", "12.", ".10", "-0", "-0"}};
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 6; ++c)
+                EXPECT_EQ(d->grdObject->item(r + 1, c)->text(), shown[r][c]) << r << "," << c;
+        QTest::mouseClick(d->SpeedButton1, Qt::LeftButton);
+        EXPECT_FALSE(d->isVisible());
+    });
+    EXPECT_TRUE(w.dialogs.Messages.isEmpty()) << w.dialogs.Messages.join(u'|').toStdString();
+    const QStringList stored = w.rows(QStringLiteral(
+        "SELECT OBJ.Name, OBJ.CostMaterial, OBJ.FreeValue01, OBJ.CostPersonnel, OBJ.Bench1Value, OBJ.FrequencyMonthly "
+        "FROM dbObject OBJ JOIN dbObjectOcc OCC ON OCC.ObjectID = OBJ.ObjectID WHERE OCC.ModelID = 'MX' "
+        "ORDER BY OCC.PositionY"));
+    ASSERT_EQ(stored.size(), 3) << stored.join(u'\n').toStdString();
+    const std::vector<double> expected[] = {{0, 0, 0, 0, 0}, {12.5, 0.5, -3.25, 7, 12}, {-0.5, 12, 0.1, 0, 0}};
+    for (int r = 0; r < 3; ++r) {
+        const QStringList values = stored[r].split(u'|');
+        for (int c = 0; c < 5; ++c) {
+            bool number = false;
+            EXPECT_DOUBLE_EQ(values[c + 1].toDouble(&number), expected[r][size_t(c)]) << stored[r].toStdString();
+            EXPECT_TRUE(number) << stored[r].toStdString();
+        }
+    }
+    if (!GetParam()) {
+        // SQLite keeps whatever it is given: no column may hold a text.
+        EXPECT_EQ(w.count(QStringLiteral("SELECT COUNT(*) FROM dbObject WHERE Name IN ('Uno', 'Dos', 'Tres') AND 'text' IN "
+                                         "(typeof(CostMaterial), typeof(FreeValue01), typeof(CostPersonnel), "
+                                         "typeof(Bench1Value), typeof(FrequencyMonthly))")),
+                  0);
+    }
+}
+
+// The dialog shown again starts from nothing read, whatever the last showing did: both counts
+// "-", the objects page with its import button, both grids of 12 empty rows (the process grid
+// under its header), both imports disabled.
+TEST(ExcelImportDialogShowing, ShownAgainItStartsOnTheObjectsPageWithNothingRead)
+{
+    ExcelWorld w;
+    w.openModel("M-EPC", true, 100, 20);
+    w.runImport([&](TfrmImportExcel* d) {
+        QTabBar* tabs = d->pagImport->tabBar();
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(d->pagImport->indexOf(d->tabProcess)).center());
+        ASSERT_EQ(d->pagImport->currentWidget(), d->tabProcess);
+        QGuiApplication::clipboard()->setText(QStringLiteral("Recibir\tVentas\tSAP\nnot defined\nEnviar\n"));
+        QTest::mouseClick(d->btnProcessRead, Qt::LeftButton);
+        ASSERT_EQ(d->pnlProcessClipOK->text(), QStringLiteral("2"));
+        ASSERT_EQ(d->pnlProcessClipError->text(), QStringLiteral("1"));
+        ASSERT_TRUE(d->actProcessImport->isEnabled());
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(d->pagImport->indexOf(d->tabObject)).center());
+        QGuiApplication::clipboard()->setText(QStringLiteral("Name\nUno\n\nDos\n"));
+        QTest::mouseClick(d->btnObjectRead, Qt::LeftButton);
+        ASSERT_EQ(d->pnlObjectClipOK->text(), QStringLiteral("2"));
+        ASSERT_EQ(d->pnlObjectClipError->text(), QStringLiteral("1"));
+        // Left on the process page.
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(d->pagImport->indexOf(d->tabProcess)).center());
+        ASSERT_TRUE(d->btnProcessImport->isVisible());
+    });
+    w.runImport([&](TfrmImportExcel* d) {
+        d->grab().save(QDir::current().filePath(QStringLiteral("excel-shown-again.png")));
+        EXPECT_EQ(d->pagImport->currentWidget(), d->tabObject);
+        EXPECT_TRUE(d->btnObjectImport->isVisible());
+        EXPECT_FALSE(d->btnProcessImport->isVisible());
+        for (const QLabel* count : {d->pnlObjectClipOK, d->pnlObjectClipError, d->pnlProcessClipOK, d->pnlProcessClipError})
+            EXPECT_EQ(count->text(), QStringLiteral("-")) << count->objectName().toStdString();
+        EXPECT_FALSE(d->actObjectImport->isEnabled());
+        EXPECT_FALSE(d->actProcessImport->isEnabled());
+        for (QTableWidget* grid : {d->grdObject, d->grdProcess}) {
+            EXPECT_EQ(grid->rowCount(), 12) << grid->objectName().toStdString();
+            EXPECT_EQ(grid->columnCount(), 3) << grid->objectName().toStdString();
+            for (int r = grid == d->grdProcess ? 1 : 0; r < grid->rowCount(); ++r)
+                for (int c = 0; c < 3; ++c)
+                    EXPECT_TRUE(!grid->item(r, c) || grid->item(r, c)->text().isEmpty())
+                        << grid->objectName().toStdString() << " " << r << "," << c;
+        }
+        const kClassMethodology& method = w.services().Methodology;
+        const QStringList header = {method.cObjDataDefaultName(d->ActivityType, true), d->cboOrg->currentText(),
+                                    d->cboSys->currentText()};
+        for (int c = 0; c < 3; ++c) {
+            ASSERT_NE(d->grdProcess->item(0, c), nullptr);
+            EXPECT_EQ(d->grdProcess->item(0, c)->text(), header[c]);
+        }
+        EXPECT_FALSE(header[0].isEmpty());
+        // The process page is still there to be chosen.
+        EXPECT_TRUE(d->pagImport->isTabVisible(d->pagImport->indexOf(d->tabProcess)));
+    });
+}
+
+// After the import the lanes are formatted once, horizontally or vertically as the model's lanes
+// call for, never both: with only vertical lanes and the horizontal offer still up from before,
+// the horizontal format runs and the vertical one does not follow it.
+struct LaneCase
+{
+    const char* Title;
+    std::vector<int> Lanes;    // occurrence types of the model's lanes
+    bool StaleHorizontalOffer;
+    std::vector<bool> Fitted;  // per lane: formatted after the import
+};
+
+void PrintTo(const LaneCase& pCase, std::ostream* pOut)
+{
+    *pOut << pCase.Title;
+}
+
+class ExcelImportLanes : public ::testing::TestWithParam<LaneCase>
+{
+};
+
+TEST_P(ExcelImportLanes, OneLaneFormatRunsAfterTheImport)
+{
+    const LaneCase& c = GetParam();
+    ExcelWorld w;
+    w.model(w.group, "M-EPC", "Excel", 20);
+    const auto laneRow = [&](size_t pIndex) {
+        return w.rows(QStringLiteral("SELECT PositionX, PositionY, SizeX, SizeY FROM dbObjectOcc WHERE ObjectOccID = 'S-L%1'")
+                          .arg(pIndex))
+            .value(0);
+    };
+    for (size_t i = 0; i < c.Lanes.size(); ++i) {
+        const QString object = QStringLiteral("O-L%1").arg(i);
+        const int type = c.Lanes[i];
+        ASSERT_TRUE(kfgInsertObject(w.q(), object, QStringLiteral("G1"), QStringLiteral("Lane %1").arg(i), type, QString(),
+                                    QString(), QStringLiteral("ana"), QStringLiteral("pc"), 2));
+        // Far from the activity inside them: a format fits them to it.
+        ASSERT_TRUE(kfgInsertObjOcc(w.q(), QStringLiteral("S-L%1").arg(i), type, object, QStringLiteral("M-EPC"),
+                                    type == 146 ? 96 : 96 + 800 * int(i), type == 146 ? 96 + 800 * int(i) : 96, 640, 640,
+                                    48, -1, -1, -1, QStringLiteral("ana"), QStringLiteral("pc"), int(i) + 1, 0));
+    }
+    w.object("O-A", 11, "Actividad");
+    w.occurrence("S-A", "O-A", "M-EPC", 11, 300, 300);
+    QStringList before;
+    for (size_t i = 0; i < c.Lanes.size(); ++i)
+        before << laneRow(i);
+    w.openModel("M-EPC", false, 100, 20);
+    w.runImport([&](TfrmImportExcel* d) {
+        (void)d;
+        if (c.StaleHorizontalOffer)
+            w.mdi().cAction(QStringLiteral("actFormatHorzLanes"))->setEnabled(true);
+    });
+    for (size_t i = 0; i < c.Lanes.size(); ++i) {
+        if (c.Fitted[i]) {
+            EXPECT_NE(laneRow(i), before[int(i)]) << "lane " << i;
+        } else {
+            EXPECT_EQ(laneRow(i), before[int(i)]) << "lane " << i;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Lanes, ExcelImportLanes,
+                         ::testing::Values(LaneCase{"horizontal", {146}, false, {true}},
+                                           LaneCase{"vertical", {147}, false, {true}},
+                                           LaneCase{"both", {146, 147}, false, {false, false}},
+                                           LaneCase{"stale_horizontal_offer", {147}, true, {false}}),
+                         [](const ::testing::TestParamInfo<LaneCase>& pInfo) { return std::string(pInfo.param.Title); });
 
 }  // namespace

@@ -7,7 +7,11 @@
 #include "app/FormMDI.h"
 #include "editor/TfrmModel.h"
 #include "office/kClassMSVisio.h"
+#include "platform/AdoConnection.h"
+#include "platform/AdoField.h"
+#include "platform/AdoQuery.h"
 #include "platform/office/kVsdxDocument.h"
+#include "repository/kfgRecords.h"
 #include "support/ModalSupport.h"
 #include "support/TestEnv.h"
 #include "xpdlimport/FormImportVisio.h"
@@ -520,6 +524,50 @@ TEST_P(VisioImportOn, AFailedImportLeavesTheModelAsItWas)
     EXPECT_TRUE(w.dialogs.Messages.last().contains(QStringLiteral("La importación no se ha completado")))
         << w.dialogs.Messages.join(u'|').toStdString();
     EXPECT_TRUE(w.dialog()->SavedRuleTable.empty());
+}
+
+// Shapes of a type the model may not create are refused one by one, and said in one box, in
+// shape order, once the run's transaction is over: a box waiting inside it would keep the
+// repository locked (on MariaDB another client waits for the rows the run wrote).
+TEST_P(VisioImportOn, RefusedShapesAreListedInOneBoxAfterTheRunIsCommitted)
+{
+    VisioWorld w(GetParam());
+    ASSERT_TRUE(w.Problem.isEmpty()) << w.Problem.toStdString();
+    w.exec(QStringLiteral("UPDATE dbModelObject SET CanCreateObjectDef = 0 WHERE ModelType = 20 AND ObjectType = 14"));
+    ASSERT_TRUE(w.services().Methodology.cLoadModelObjectRules(&w.services().qryMethod));
+    ASSERT_FALSE(w.services().Methodology.cModObjCanCreateDef(20, 14));
+    ASSERT_TRUE(w.services().Methodology.cModObjCanCreateDef(20, 15));
+    w.openEmpty("M-VIS", 20);
+    AdoConnection* connection = w.services().pConnection;
+    QList<bool> inTransaction;
+    QList<int> seenByOthers;
+    kfgSetPlainMessageHandler([&](const QString& pText) {
+        w.dialogs.Messages << pText;
+        inTransaction << connection->InTransaction();
+        // What another client (on SQLite the window's own connection) reads while the box is up.
+        AdoQuery other(w.Other ? w.Other.get() : connection);
+        seenByOthers << (kfgQueryOpen(&other, QStringLiteral("SELECT COUNT(*) FROM dbObjectOcc WHERE ModelID='M-VIS'"))
+                             ? other.Fields(0)->AsInteger()
+                             : -1);
+    });
+    w.answerFile(flowDrawing(), QStringLiteral("Two masters"));
+    w.runImport([&](TfrmImportVisio* d) {
+        makeRule(d, QStringLiteral("Process"), typeName(w, 14));
+        makeRule(d, QStringLiteral("Decision"), typeName(w, 15));
+        QTest::mouseClick(d->btnExecute, Qt::LeftButton);
+        EXPECT_FALSE(d->isVisible());
+    });
+    const QString refusal = QStringLiteral("RESTRIÇÃO DE METODOLOGIA\r\n\r\nNão é permitido criar novos objetos ")
+                            + w.services().Methodology.cObjDataDefaultName(14, true)
+                            + QStringLiteral(" neste tipo de modelo. \r\n\r\nObjeto: ");
+    ASSERT_EQ(w.dialogs.Messages.size(), 1) << w.dialogs.Messages.join(u'|').toStdString();
+    EXPECT_EQ(w.dialogs.Messages[0], refusal + QStringLiteral("One\r\n\r\n") + refusal + QStringLiteral("Two\r\n\r\n")
+                                         + refusal + QStringLiteral("Three"));
+    EXPECT_EQ(inTransaction, QList<bool>({false}));
+    EXPECT_EQ(seenByOthers, QList<int>({1})) << "the decision's occurrence is committed before the box shows";
+    EXPECT_EQ(w.rows(QStringLiteral("SELECT OBJ.ObjectType, OBJ.Name FROM dbObjectOcc OCC JOIN dbObject OBJ ON "
+                                    "OBJ.ObjectID=OCC.ObjectID WHERE OCC.ModelID='M-VIS'")),
+              QStringList({"15|Four"}));
 }
 
 // A file that is no package, a truncated one and a zip bomb are refused by the reader: the
