@@ -39,6 +39,23 @@ struct Seen
     QImage picture;
 };
 
+// Damages the first object occurrence's object id (no form the repository uses), so that the
+// engine stops at that row, after the project, groups, models and objects were written.
+void damageFirstOccurrence(const QString& pFile)
+{
+    QFile text(pFile);
+    ASSERT_TRUE(text.open(QIODevice::ReadOnly));
+    QByteArray bytes = text.readAll();
+    text.close();
+    const int block = bytes.indexOf("<<HEADER_OBJECTOCC>>");
+    ASSERT_GT(block, 0);
+    const int at = bytes.indexOf("'O{", block);
+    ASSERT_GT(at, block);
+    bytes.replace(at, 3, "'O;DROP{");
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    text.write(bytes);
+}
+
 // Opens the dialog from the ribbon, reads the file through the open dialog (clicking the file
 // name box), restores it pRestores times with the big button and closes it with Esc.
 Seen restoreThroughDialog(ExchangeWorld& pWorld, const QString& pFile, int pRestores)
@@ -161,21 +178,8 @@ TEST_P(RestoreBackup, FailingHalfWayLeavesNoProjectNodeOrView)
     ExchangeWorld w(GetParam());
     ASSERT_EQ(w.Problem, QString());
     const QString original = w.sampleProject(QStringLiteral("Ventas"));
-    QString file = w.backup(original, QStringLiteral("ventas.vbk"));
-    // An occurrence row whose object id is of no form the repository uses: the engine stops there,
-    // after the project, groups, models and objects were written.
-    QFile text(file);
-    ASSERT_TRUE(text.open(QIODevice::ReadOnly));
-    QByteArray bytes = text.readAll();
-    text.close();
-    const int block = bytes.indexOf("<<HEADER_OBJECTOCC>>");
-    ASSERT_GT(block, 0);
-    const int at = bytes.indexOf("'O{", block);
-    ASSERT_GT(at, block);
-    bytes.replace(at, 3, "'O;DROP{");
-    ASSERT_TRUE(text.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    text.write(bytes);
-    text.close();
+    const QString file = w.backup(original, QStringLiteral("ventas.vbk"));
+    damageFirstOccurrence(file);
     w.login(QStringLiteral("ana"));
     const QString before = w.rows(QStringLiteral("SELECT DatabaseID FROM dbDatabase ORDER BY DatabaseID")).join(u',');
     const int nodes = w.mdi().treProcessExplorer->topLevelItemCount();
@@ -200,22 +204,6 @@ namespace {
 struct NotADatabaseError
 {
 };
-
-// Damages the first object occurrence's object id, so that the engine stops at that row.
-void damageFirstOccurrence(const QString& pFile)
-{
-    QFile text(pFile);
-    ASSERT_TRUE(text.open(QIODevice::ReadOnly));
-    QByteArray bytes = text.readAll();
-    text.close();
-    const int block = bytes.indexOf("<<HEADER_OBJECTOCC>>");
-    ASSERT_GT(block, 0);
-    const int at = bytes.indexOf("'O{", block);
-    ASSERT_GT(at, block);
-    bytes.replace(at, 3, "'O;DROP{");
-    ASSERT_TRUE(text.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    text.write(bytes);
-}
 
 }  // namespace
 
