@@ -8,6 +8,7 @@
 #include "diagram/kfgDocks.h"
 #include "diagram/kfgObjectTypes.h"
 #include "methodology/kClassMethodology.h"
+#include "platform/AdoError.h"
 #include "platform/AdoField.h"
 #include "platform/AdoQuery.h"
 #include "platform/kCanvas.h"
@@ -389,9 +390,15 @@ comTObj* TfrmModel::FObjCreateAtPoint(eObjType pOccType, const QPoint& pCentre, 
     if (pReuse) {
         kClassMainServices* services = kfgMainServices();
         QString name = pName;
-        const QString found = services ? kfgFindRepositoryObject(&services->qryAux2, FRepositoryGroupID(),
-                                                                 int(definitionType), name)
-                                       : QStringLiteral("0");
+        QString found = QStringLiteral("0");
+        try {
+            if (services)
+                found = kfgFindRepositoryObject(&services->qryAux2, FRepositoryGroupID(), int(definitionType), name);
+        } catch (const AdoError& error) {
+            // A look-up that failed creates nothing: a new object would double one that exists.
+            kfgLogError(error.message());
+            return nullptr;
+        }
         if (found != QStringLiteral("0") && !kfgIsBlankID(found))
             object = FOccurrenceCreate(found, pOccType, pCentre, 0, 0, 0, kFactoryTypeColour, 0);
     }

@@ -160,12 +160,19 @@ public:
     int DecodeErrorLines;
     // The reason of the last refused file or failed restore, as shown to the user.
     QString LastErrorText;
+    // While set, the restore keeps the messages it would show in HeldMessages instead, for a
+    // caller whose own transaction is still open: a box waits for the user, and the open
+    // transaction would hold its locks all that time.
+    bool HoldMessages = false;
+    QStringList HeldMessages;
     // Sub-level models without owner that the last merge brought in and removed again.
     int RemovedOrphanModels;
     // A query holder made with the restore and kept unused for its lifetime.
     std::unique_ptr<kClassSQL> SQLHolder;
 
 private:
+    // A message of the restore: shown, or kept while HoldMessages is set.
+    void FRestoreMessage(const QString& pText);
     bool FRead_DatabaseHeader();
     bool FCount_Rows();
     bool FRead_Line(QString& pLine);
