@@ -102,9 +102,9 @@ public:
     void FSetBackupFileName(QFileDialog* pDialog, const QString& pBaseName);
 
     // ---- saving (FormMethodObject_Save.cpp) ----
-    // Writes every record into its row of dbObjectType. False when the database refused a
-    // statement (the caller's transaction then rolls back); a row that no longer exists only
-    // reaches the diagnostic hook.
+    // Writes every record into its row of dbObjectType, each text the user changed cleaned and
+    // the others as they were read. False when the database refused a statement (the caller's
+    // transaction then rolls back); a row that no longer exists only reaches the diagnostic hook.
     bool FSaveObjectTypes();
     // Renames the objects that still bear a type's shown name, and the models named after them;
     // true when some record's description differs from its shown one. pRefused (when given) is
@@ -181,6 +181,9 @@ public:
         TextObjectName, TextNameUnique, TextNameAutobreak, TextShadow, Text3D, TextTabExecution, TextTabTimes,
         TextTabCosts, TextTabLinks, TextVisioStencil, TextVisioAlternative;
     std::array<ObjTypeRecord, ObjTypeMax> ObjType;
+    // The records as the last read of the repository gave them: a save cleans only the texts
+    // that differ from these.
+    std::array<ObjTypeRecord, ObjTypeMax> ObjTypeRead;
     // The message of the last refused save, restore or write (empty when none).
     QString LastFailure;
 
