@@ -113,9 +113,6 @@ public:
     // Saving and renaming as one unit of work: ObjNamesChanged takes the renaming's result.
     // False, with a message and nothing written, when the database refused a statement.
     bool FSaveAndRename();
-    // The renaming alone as one unit of work (after a restore); false after a refusal, with a
-    // message.
-    bool FRenameAlone();
     void actObjects_Methodology_SaveExecute();
 
     // ---- themes and synchronisation (FormMethodObject_Themes.cpp) ----

@@ -248,35 +248,6 @@ bool TfrmMethodObject::FSaveAndRename()
     return true;
 }
 
-bool TfrmMethodObject::FRenameAlone()
-{
-    LastFailure.clear();
-    bool renamed = false;
-    bool done = false;
-    try {
-        if (!pQueryMain || !pQueryMain->Connection())
-            throw MethodSaveRefused{QStringLiteral("no connection")};
-        AdoTransaction unit(*pQueryMain->Connection());
-        bool refused = false;
-        renamed = FUpdateObjectNames(&refused);
-        if (!refused) {
-            unit.cCommit();
-            done = true;
-        }
-    } catch (const AdoError& error) {
-        LastFailure = error.message();
-    } catch (const MethodSaveRefused& refused) {
-        LastFailure = refused.Reason;
-    }
-    if (!done) {
-        kfgMessageError(QStringLiteral("Los nombres de objetos y modelos no pudieron ser actualizados.\r\n\r\n")
-                        + LastFailure);
-        return false;
-    }
-    ObjNamesChanged = ObjNamesChanged || renamed;
-    return true;
-}
-
 void TfrmMethodObject::actObjects_Methodology_SaveExecute()
 {
     // A refused save keeps the edits, the flags and the save command as they were.
