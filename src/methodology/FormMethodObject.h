@@ -131,6 +131,8 @@ public:
     void actSyncronize_AllModelsExecute();
     // Reopens the main window's open model, reloads its methodology and lays it out again.
     void FMainWindowRefresh();
+    // A theme's name as its command shows it, in one line.
+    static QString FThemeName(const QAction* pAction);
 
     // ---- methodology files (FormMethodObject_Files.cpp) ----
     void actBackupSystem_CreateExecute();
@@ -169,6 +171,9 @@ public:
     QString TextCharacteristics, TextTextProperties, TextNumericProperties, SepValue, TextTreeWrite, TextObjRead,
         TextObjWrite, TextObjRename, TextObjIcons, TextThemeRun, TextThemeLegacy, TextThemeNeo, TextThemeCustom,
         TextThemeBizagi, TextThemeArisExpress, TextThemeDone, TextSyncRun, TextSyncDone, TextCustomizeDone;
+    // What failed, where the commands would otherwise end silently; TextThemeFailed takes the
+    // theme's name for %1.
+    QString TextRecoverFailed, TextRecoverThemeFailed, TextThemeFailed;
     bool ObjNamesChanged = false;
     bool ThemeApplied = false;
     QString TextUndefined, SepCombo, SepList;
@@ -258,7 +263,8 @@ private:
     // Applies the picture of every node from imgTree.
     void FApplyTreeIcons();
     // The shared steps of the four fixed themes and the two-colour theme.
-    void FApplyThemeRun(const QString& pProgressText, const std::function<bool(kSeedProgress*)>& pRun);
+    void FApplyThemeRun(const QString& pProgressText, const QString& pThemeName,
+                        const std::function<bool(kSeedProgress*)>& pRun);
     // The create and restore commands of the three files share one scheme.
     void FBackupCreate(QFileDialog* pDialog, const QString& pBaseName, const QString& pRunText,
                        const QString& pDoneText, bool (TfrmMethodObject::*pWriter)(const QString&));
