@@ -389,12 +389,7 @@ TEST_P(EditorRestore, RefusedRenamingLeavesTheMethodologyAsItWas)
     const QString task = world.value(QStringLiteral("SELECT Description FROM dbObjectType WHERE ObjectType = 190")).toString();
     ASSERT_TRUE(kfgInsertObject(&world.window->Services.qryMain, QStringLiteral("T2"), QStringLiteral("G1"), task, 190,
                                 QString(), QString(), QStringLiteral("ana"), QStringLiteral("pc"), 2));
-    if (GetParam() == Backend::SQLite)
-        world.exec(QStringLiteral("CREATE TRIGGER noRename BEFORE UPDATE OF Name ON dbObject"
-                                  " BEGIN SELECT RAISE(ABORT, 'renaming refused'); END"));
-    else
-        world.exec(QStringLiteral("CREATE TRIGGER noRename BEFORE UPDATE ON dbObject FOR EACH ROW"
-                                  " SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'renaming refused'"));
+    world.refuseObjectRenaming();
     const QString file = renamingNamesFile(vimotest::newTempDir());
     ASSERT_FALSE(file.isEmpty());
     const QString before = vimotest::dumpRepository(world.window->Services.pConnection->database());

@@ -244,12 +244,7 @@ TEST_P(EditorSave, RefusedStatementChangesNothingAndKeepsTheEdits)
     AdoQuery* q = &world.window->Services.qryMain;
     ASSERT_TRUE(kfgInsertObject(q, QStringLiteral("T2"), QStringLiteral("G1"), shown, 190, QString(), QString(),
                                 QStringLiteral("ana"), QStringLiteral("pc"), 2));
-    if (GetParam() == Backend::SQLite)
-        world.exec(QStringLiteral("CREATE TRIGGER noRename BEFORE UPDATE OF Name ON dbObject"
-                                  " BEGIN SELECT RAISE(ABORT, 'renaming refused'); END"));
-    else
-        world.exec(QStringLiteral("CREATE TRIGGER noRename BEFORE UPDATE ON dbObject FOR EACH ROW"
-                                  " SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'renaming refused'"));
+    world.refuseObjectRenaming();
     const QString before = vimotest::dumpRepository(world.window->Services.pConnection->database());
     ASSERT_TRUE(world.runEditor([&](TfrmMethodObject& pEditor) {
         renameType(world, pEditor, 190, QStringLiteral("Nueva tarea"));
