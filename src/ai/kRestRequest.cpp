@@ -105,6 +105,9 @@ void kRestRequest::cExecute()
     if (statusCode >= 300 && statusCode < 400) {
         const QUrl target = reply->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl();
         reply->deleteLater();
+        if (target.isEmpty())
+            throw kRestError(QStringLiteral("The service answered %1 without an address; redirects are not followed")
+                                 .arg(statusCode));
         throw kRestError(QStringLiteral("The service answered %1 and pointed to \"%2\"; redirects are not followed")
                              .arg(statusCode)
                              .arg(request.url().resolved(target).toString()));

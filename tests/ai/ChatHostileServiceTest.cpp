@@ -32,20 +32,25 @@ QByteArray nested(int pLevels, const QByteArray& pInner = "1")
 
 TEST(ChatHostileService, RedirectIsNeverFollowedSoTheKeyStaysWithTheService)
 {
+    enum Target { Elsewhere, Relative, None };
     const struct
     {
         int status;
-        bool relative;
-    } cases[] = {{301, false}, {302, false}, {303, false}, {307, false}, {308, false}, {302, true}};
+        Target target;
+    } cases[] = {{301, Elsewhere}, {302, Elsewhere}, {303, Elsewhere}, {307, Elsewhere},
+                 {308, Elsewhere}, {302, Relative},  {304, None}};
     for (const auto& c : cases) {
         ChatRig rig;
         // Another host: the same machine under another loopback address.
         ChatTestServer elsewhere(QStringLiteral("127.0.0.2"));
         elsewhere.reply(200, ChatTestServer::answer(QStringLiteral("{\"hald_data_array\":[]}")));
-        const QString target = c.relative ? rig.server.address() + QStringLiteral("/moved/here")
-                                          : elsewhere.address() + QStringLiteral("/v1/chat/completions");
-        const QByteArray location = c.relative ? QByteArray("/moved/here") : target.toUtf8();
-        rig.server.reply(c.status, "{}", ChatTestServer::Mode::Whole, "Location: " + location + "\r\n");
+        const QString target = c.target == Relative ? rig.server.address() + QStringLiteral("/moved/here")
+                               : c.target == Elsewhere ? elsewhere.address() + QStringLiteral("/v1/chat/completions")
+                                                       : QString::number(c.status);
+        const QByteArray location = c.target == Relative    ? QByteArray("Location: /moved/here\r\n")
+                                    : c.target == Elsewhere ? "Location: " + target.toUtf8() + "\r\n"
+                                                            : QByteArray();
+        rig.server.reply(c.status, c.target == None ? QByteArray() : QByteArray("{}"), ChatTestServer::Mode::Whole, location);
         ASSERT_TRUE(loadQuestion(rig));
 
         EXPECT_FALSE(rig.gpt.cCompletions()) << c.status;
@@ -114,6 +119,7 @@ TEST(ChatHostileService, TricklingServiceEndsAtTheWholeRequestBound)
     const QString expected = sendPrefix + QStringLiteral("The request took longer than 1.5 s and was stopped");
     {
         ChatRig rig;
+        rig.client.TimeoutMs = 60000;
         rig.client.RequestLimitMs = 1500;
         rig.server.reply(200, body, ChatTestServer::Mode::Trickle);
         ASSERT_TRUE(loadQuestion(rig));
@@ -124,6 +130,7 @@ TEST(ChatHostileService, TricklingServiceEndsAtTheWholeRequestBound)
     }
     {
         ChatRig rig;
+        rig.client.TimeoutMs = 60000;
         rig.client.RequestLimitMs = 1500;
         rig.server.reply(200, body, ChatTestServer::Mode::Trickle);
         EXPECT_FALSE(rig.gpt.cConnectionTest());
