@@ -578,13 +578,14 @@ bool kClassBPMNImport::cGetFlow(int pIndex, QString& pId, QString& pSourceId, QS
 
 bool kClassBPMNImport::cFindElement(const QString& pElementId, QString& pObjectId, QString& pOccId)
 {
-    for (int i = 0; i < ElementCount; ++i)
-        if (Elements[std::size_t(i)].Id == pElementId) {
-            pObjectId = Elements[std::size_t(i)].ObjectID;
-            pOccId = Elements[std::size_t(i)].ObjectOccID;
-            return true;
-        }
-    return false;
+    // By the id index the readers keep: a search of the table for both ends of every flow made
+    // the import quadratic.
+    const int found = FIndexOf(FElementIndex, Elements, pElementId);
+    if (found < 0 || found >= ElementCount)
+        return false;
+    pObjectId = Elements[std::size_t(found)].ObjectID;
+    pOccId = Elements[std::size_t(found)].ObjectOccID;
+    return true;
 }
 
 bool kClassBPMNImport::cSetElementKeys(int pIndex, const QString& pObjectId, const QString& pOccId)

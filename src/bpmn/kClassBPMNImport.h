@@ -228,3 +228,16 @@ private:
     mutable IdIndex<kBPMNElement> FElementIndex;
     mutable IdIndex<kBPMNFlow> FFlowIndex;
 };
+
+template <typename Record>
+int kClassBPMNImport::FIndexOf(IdIndex<Record>& pIndex, const std::vector<Record>& pTable, const QString& pId)
+{
+    if (pIndex.Table != &pTable || pIndex.Size != pTable.size()) {
+        pIndex.Positions.clear();
+        for (int i = int(pTable.size()) - 1; i >= 0; --i)
+            pIndex.Positions.insert(pTable[std::size_t(i)].Id, i);
+        pIndex.Table = &pTable;
+        pIndex.Size = pTable.size();
+    }
+    return pIndex.Positions.value(pId, -1);
+}

@@ -57,19 +57,6 @@ int dockFor(const DockRect& pRect, int pX, int pY, const std::optional<DockRect>
 
 }  // namespace
 
-template <typename Record>
-int kClassBPMNImport::FIndexOf(IdIndex<Record>& pIndex, const std::vector<Record>& pTable, const QString& pId)
-{
-    if (pIndex.Table != &pTable || pIndex.Size != pTable.size()) {
-        pIndex.Positions.clear();
-        for (int i = int(pTable.size()) - 1; i >= 0; --i)
-            pIndex.Positions.insert(pTable[std::size_t(i)].Id, i);
-        pIndex.Table = &pTable;
-        pIndex.Size = pTable.size();
-    }
-    return pIndex.Positions.value(pId, -1);
-}
-
 bool kClassBPMNImport::FReadAll_Shape()
 {
     // Every diagram is read: tools write a sub-process's diagram first, or one diagram per pool,
