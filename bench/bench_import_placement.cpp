@@ -1,6 +1,7 @@
 // Placing imported diagrams into an empty BPMN model on SQLite, as the import dialogs do in one
 // transaction. A generated XPDL file's tables (20 lanes, 2,000 activities, 2,500 transitions;
-// goal: under 10 s), and generated BPMN files of 1,000, 5,000 and 10,000 nodes in pools and
+// goal: under 10 s; and the reader's capacity of 5,000 activities in 50 lanes), and generated
+// BPMN files of 1,000, 5,000 and 10,000 nodes in pools and
 // lanes, about 1.17 flows a node, with bounds and waypoints, read, placed and painted through
 // the BPMN import dialog (goal: 10,000 nodes under 2 s, and 10,000 at most 2.2 times 5,000).
 #include "BenchModelWorld.h"
@@ -59,7 +60,7 @@ private:
     kClassXPDLImport& R;
 };
 
-// 20 lanes of 100 tasks each; transitions along each lane, then across to the next lane.
+// Lanes of 100 tasks each; transitions along each lane, then across to the next lane.
 void benchFillTables(kClassXPDLImport& pReader, int pLanes, int pNodes, int pConnections)
 {
     pReader.QuantPools = 0;
@@ -93,6 +94,22 @@ void benchFillTables(kClassXPDLImport& pReader, int pLanes, int pNodes, int pCon
     }
 }
 
+// The world's empty model M1 in a window, with the methodology's object rules loaded; null
+// (the benchmark told why) when either fails.
+std::unique_ptr<TfrmModel> benchPlacementWindow(benchmark::State& pState, BenchModelWorld& pWorld)
+{
+    kClassMainServices& s = *pWorld.Services;
+    if (!pWorld.Ready || !s.Methodology.cLoadModelObjectRules(&s.qryMethod)) {
+        pState.SkipWithError("repository not made");
+        return nullptr;
+    }
+    kClassModelLoader loader;
+    std::unique_ptr<TfrmModel> window(loader.FModelCreate(QStringLiteral("M1"), false));
+    if (!window)
+        pState.SkipWithError("model not loaded");
+    return window;
+}
+
 void BM_PlaceIntoEmptyModel(benchmark::State& pState)
 {
     auto reader = std::make_unique<kClassXPDLImport>();
@@ -101,16 +118,9 @@ void BM_PlaceIntoEmptyModel(benchmark::State& pState)
         pState.PauseTiming();
         BenchModelWorld world(0, 0);
         kClassMainServices& s = *world.Services;
-        if (!world.Ready || !s.Methodology.cLoadModelObjectRules(&s.qryMethod)) {
-            pState.SkipWithError("repository not made");
+        std::unique_ptr<TfrmModel> window = benchPlacementWindow(pState, world);
+        if (!window)
             return;
-        }
-        kClassModelLoader loader;
-        std::unique_ptr<TfrmModel> window(loader.FModelCreate(QStringLiteral("M1"), false));
-        if (!window) {
-            pState.SkipWithError("model not loaded");
-            return;
-        }
         s.pModelWindow = window.get();
         for (int n = 0; n < reader->QuantNodes; ++n)
             reader->Nodes[size_t(n)].ObjectID.clear(), reader->Nodes[size_t(n)].ObjectOccID.clear();
@@ -135,7 +145,7 @@ void BM_PlaceIntoEmptyModel(benchmark::State& pState)
     }
 }
 
-BENCHMARK(BM_PlaceIntoEmptyModel)->Args({20, 2000, 2500})->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_PlaceIntoEmptyModel)->Args({20, 2000, 2500})->Args({50, 5000, 5000})->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 // A BPMN file of pNodes flow nodes: pools of four lanes, 250 nodes a lane in rows of 100. Each
 // process chains its nodes by sequence flows (a start event first, an end event last); every
@@ -271,16 +281,9 @@ void BM_BpmnImport(benchmark::State& pState)
         pState.PauseTiming();
         BenchModelWorld world(0, 0);
         kClassMainServices& s = *world.Services;
-        if (!world.Ready || !s.Methodology.cLoadModelObjectRules(&s.qryMethod)) {
-            pState.SkipWithError("repository not made");
+        std::unique_ptr<TfrmModel> window = benchPlacementWindow(pState, world);
+        if (!window)
             return;
-        }
-        kClassModelLoader loader;
-        std::unique_ptr<TfrmModel> window(loader.FModelCreate(QStringLiteral("M1"), false));
-        if (!window) {
-            pState.SkipWithError("model not loaded");
-            return;
-        }
         window->resize(1400, 900);
         s.pModelWindow = window.get();
         auto dialog = std::make_unique<TfrmImportBPMN>();
