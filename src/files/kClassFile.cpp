@@ -234,6 +234,20 @@ bool kClassFile::cOpenRead(const QString& pFileName)
     return true;
 }
 
+bool kClassFile::cConfirmUtf8()
+{
+    if (!pStream || IsWriting || Encoding != 0 || BomLength != 0)
+        return Encoding == 1;
+    const qint64 position = pStream->pos();
+    pStream->seek(0);
+    const QByteArray bytes = pStream->readAll();
+    pStream->seek(position);
+    bool high = false;
+    if (FIsValidUTF8(bytes, high) && high)
+        Encoding = 1;
+    return Encoding == 1;
+}
+
 bool kClassFile::cRewind()
 {
     if (!pStream)

@@ -156,12 +156,12 @@ void AdoQuery::FRun(QSqlQuery& pQuery, const char* pOperation)
         ok = pQuery.exec(parsed.Text);
     } else {
         if (!pQuery.prepare(parsed.Text))
-            throw AdoError(kfgAdoErrorText(pQuery.lastError()));
+            throw AdoError(FErrorText(pQuery.lastError()));
         FBindAll(pQuery, parsed);
         ok = pQuery.exec();
     }
     if (!ok)
-        throw AdoError(kfgAdoErrorText(pQuery.lastError()));
+        throw AdoError(FErrorText(pQuery.lastError()));
 }
 
 void AdoQuery::ExecSQL()
@@ -208,7 +208,7 @@ QSqlQuery& AdoQuery::FPrepared(FParsedStatement& pParsed, QSqlDatabase& pDatabas
         auto prepared = std::make_unique<QSqlQuery>(pDatabase);
         prepared->setForwardOnly(true);
         if (!prepared->prepare(pParsed.Text))
-            throw AdoError(kfgAdoErrorText(prepared->lastError()));
+            throw AdoError(FErrorText(prepared->lastError()));
         pParsed.Prepared = std::move(prepared);
         if (!mHoldsStatements) {
             mConnection->FStatementHolderAdd(this);
@@ -216,6 +216,55 @@ QSqlQuery& AdoQuery::FPrepared(FParsedStatement& pParsed, QSqlDatabase& pDatabas
         }
     }
     return *pParsed.Prepared;
+}
+
+namespace {
+
+// Arms a read-only session's time bound for the length of one statement.
+struct StatementClock
+{
+    explicit StatementClock(AdoConnection* pConnection) : Connection(pConnection->ReadOnly() ? pConnection : nullptr)
+    {
+        if (Connection)
+            Connection->FStatementStarted();
+    }
+    ~StatementClock()
+    {
+        if (Connection)
+            Connection->FStatementEnded();
+    }
+    StatementClock(const StatementClock&) = delete;
+    StatementClock& operator=(const StatementClock&) = delete;
+    AdoConnection* Connection;
+};
+
+// What one buffered value costs in memory, near enough to bound a result.
+qint64 bufferedBytes(const QVariant& pValue)
+{
+    qint64 bytes = sizeof(QVariant);
+    if (pValue.typeId() == QMetaType::QString)
+        bytes += qint64(pValue.toString().size()) * qint64(sizeof(QChar));
+    else if (pValue.typeId() == QMetaType::QByteArray)
+        bytes += pValue.toByteArray().size();
+    return bytes;
+}
+
+}  // namespace
+
+QString AdoQuery::FErrorText(const QSqlError& pError) const
+{
+    if (mConnection && mConnection->ReadOnly()) {
+        const int code = pError.nativeErrorCode().toInt();
+        const int seconds = mConnection->StatementLimits().Seconds;
+        // SQLite's interrupt by the progress handler; MariaDB's max_statement_time, MySQL's
+        // max_execution_time (their error numbers).
+        if ((mConnection->SqliteHandle() && mConnection->FStatementOverdue())
+            || (!mConnection->SqliteHandle() && (code == 1969 || code == 3024)))
+            return QStringLiteral("La sentencia superó el tiempo máximo de %1 segundos y se detuvo").arg(seconds);
+        if (mConnection->SqliteHandle() && mConnection->FStatementDenied())
+            return QStringLiteral("Una conexión de sólo lectura sólo lee tablas: la sentencia pide otra operación");
+    }
+    return kfgAdoErrorText(pError);
 }
 
 void AdoQuery::Open()
@@ -226,7 +275,10 @@ void AdoQuery::Open()
         const QString refusal = adoReadOnlyRefusal(mSql, mConnection->Driver() == AdoDriver::MariaDB);
         if (!refusal.isEmpty())
             throw AdoError(refusal);
+        mConnection->FRequireReadOnlySession();
     }
+    const StatementClock clock(mConnection);
+    const AdoStatementLimits limits = mConnection->ReadOnly() ? mConnection->StatementLimits() : AdoStatementLimits{0, 0, 0};
     FParsedStatement& parsed = FParsed(mSql);
     // A look-up repeated row after row keeps its prepared form too. Without parameters only on
     // SQLite, whose driver prepares every statement alike; elsewhere a statement without
@@ -243,7 +295,7 @@ void AdoQuery::Open()
         if (!query.exec()) {
             const QSqlError error = query.lastError();
             parsed.Prepared.reset();
-            throw AdoError(kfgAdoErrorText(error));
+            throw AdoError(FErrorText(error));
         }
     }
     const QSqlRecord record = query.record();
@@ -252,19 +304,35 @@ void AdoQuery::Open()
     for (int i = 0; i < record.count(); ++i)
         fields.push_back(std::make_unique<AdoField>(this, i, record.fieldName(i)));
     std::vector<QVariantList> rows;
+    qint64 bytes = 0;
     while (query.next()) {
         QVariantList row;
         row.reserve(record.count());
-        for (int i = 0; i < record.count(); ++i)
+        for (int i = 0; i < record.count(); ++i) {
             row.append(query.value(i));
+            if (limits.Bytes > 0)
+                bytes += bufferedBytes(row.constLast());
+        }
         rows.push_back(std::move(row));
+        QString bound;
+        if (limits.Rows > 0 && qint64(rows.size()) > limits.Rows)
+            bound = QStringLiteral("El resultado superó el máximo de %1 filas y se descartó").arg(limits.Rows);
+        else if (limits.Bytes > 0 && bytes > limits.Bytes)
+            bound = QStringLiteral("El resultado superó el máximo de %1 MB en memoria y se descartó")
+                        .arg(limits.Bytes / (1024 * 1024));
+        if (!bound.isEmpty()) {
+            query.finish();
+            if (keep)
+                parsed.Prepared.reset();
+            throw AdoError(bound);
+        }
     }
     if (query.lastError().isValid()) {
         const QSqlError error = query.lastError();
         query.finish();
         if (keep)
             parsed.Prepared.reset();
-        throw AdoError(kfgAdoErrorText(error));
+        throw AdoError(FErrorText(error));
     }
     query.finish();
     for (int i = 0; i < record.count(); ++i)

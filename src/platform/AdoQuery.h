@@ -120,6 +120,9 @@ private:
     TFieldType FColumnType(const FColumnOrigin& pOrigin, const QSqlRecord& pRecord,
                            const std::vector<QVariantList>& pRows, int pIndex) const;
 
+    // The reason of a failed statement: the database's wording, or on a read-only session the
+    // user's wording of the bound or rule that stopped it.
+    QString FErrorText(const QSqlError& pError) const;
     void FRequireActive(const char* pOperation) const;
     QSqlDatabase& FDatabase(const char* pOperation) const;
     void FRun(QSqlQuery& pQuery, const char* pOperation);

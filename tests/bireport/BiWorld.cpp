@@ -5,6 +5,7 @@
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QSqlQuery>
 
 namespace bitest {
 
@@ -64,7 +65,17 @@ QString BiWorld::state()
         QFile file(connection().Server());
         if (file.open(QIODevice::ReadOnly))
             text += QString::fromLatin1(QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256).toHex());
+        return text;
     }
+    // The server's checksum of every row of every table.
+    QStringList names;
+    for (const kTableDef& table : kfgRepositoryTables())
+        names << table.cName();
+    QSqlQuery checksums(connection().database());
+    if (!checksums.exec(QStringLiteral("CHECKSUM TABLE ") + names.join(QStringLiteral(", "))))
+        return text + QStringLiteral("checksum failed");
+    while (checksums.next())
+        text += checksums.value(0).toString() + u'#' + checksums.value(1).toString() + u';';
     return text;
 }
 

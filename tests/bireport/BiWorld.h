@@ -27,8 +27,8 @@ struct BiWorld : vimotest::ProjectWorld
 
     // A new read-only session on the repository, open; null (with the reason) when it fails.
     std::unique_ptr<AdoConnection> readOnly(QString* pProblem = nullptr);
-    // Every repository table's row count, and on SQLite the file's bytes: equal states mean
-    // nothing was written.
+    // Every repository table's row count, and the file's bytes (SQLite) or every table's
+    // checksum (MariaDB): equal states mean nothing was written.
     QString state();
 
     QString projectId, groupNorth, modelAlta, modelCobro;
