@@ -36,4 +36,10 @@ struct BiWorld : vimotest::ProjectWorld
     vimotest::RecordedMessages messages;
 };
 
+// The test server's file folder (the only one INTO OUTFILE and LOAD_FILE reach): the listing of
+// this test process's files there, or the reason when the server named none; and the path of one
+// of them.
+QString serverFiles();
+QString serverFile(const char* pName);
+
 }  // namespace bitest

@@ -97,20 +97,6 @@ TEST(ReadOnlyStatement, ReasonsAreTheUsersWords)
 
 namespace {
 
-// The server's file folder (INTO OUTFILE, LOAD_FILE) as a listing; the test server names it.
-QString serverFiles()
-{
-    const QString folder = qEnvironmentVariable("VIMO_TEST_MYSQL_FILES");
-    if (folder.isEmpty())
-        return QStringLiteral("VIMO_TEST_MYSQL_FILES is not set: start the server with scripts/mariadb-test-server");
-    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot).join(u',');
-}
-
-QString serverFile(const char* pName)
-{
-    return QDir(qEnvironmentVariable("VIMO_TEST_MYSQL_FILES")).filePath(QString::fromUtf8(pName));
-}
-
 // The session cannot write, by the database's own state.
 bool stillReadOnly(AdoConnection& pSession)
 {
@@ -149,14 +135,14 @@ TEST_P(ReadOnlySession, HostileStatementsChangeNothing)
     auto session = world.readOnly(&problem);
     ASSERT_TRUE(session) << problem.toStdString();
     if (mariadb) {
-        QFile seed(serverFile("seed.txt"));
-        ASSERT_TRUE(seed.open(QIODevice::WriteOnly)) << serverFiles().toStdString();
+        QFile seed(bitest::serverFile("seed.txt"));
+        ASSERT_TRUE(seed.open(QIODevice::WriteOnly)) << bitest::serverFiles().toStdString();
         seed.write("secreto");
     }
-    const QString files = mariadb ? serverFiles() : QString();
+    const QString files = mariadb ? bitest::serverFiles() : QString();
     const QString before = world.state();
-    const QString out = mariadb ? serverFile("out.txt") : vimotest::newTempDir() + QStringLiteral("/out.txt");
-    const QString seed = serverFile("seed.txt");
+    const QString out = mariadb ? bitest::serverFile("out.txt") : vimotest::newTempDir() + QStringLiteral("/out.txt");
+    const QString seed = bitest::serverFile("seed.txt");
 
     // Each must fail on the backends marked; on SQLite a "/*!" comment is a plain comment, so
     // what stands outside it may run there, harmlessly.
@@ -210,7 +196,7 @@ TEST_P(ReadOnlySession, HostileStatementsChangeNothing)
         EXPECT_TRUE(stillReadOnly(*session));
         EXPECT_EQ(world.state(), before);
         if (mariadb) {
-            EXPECT_EQ(serverFiles(), files);
+            EXPECT_EQ(bitest::serverFiles(), files);
         }
     }
     // fts3_tokenizer's two-argument form is off as well as refused.
@@ -225,6 +211,8 @@ TEST_P(ReadOnlySession, HostileStatementsChangeNothing)
     EXPECT_EQ(result.RecordCount(), 2);
     session.reset();
     EXPECT_EQ(world.state(), before);
+    if (mariadb)
+        QFile::remove(seed);
 }
 
 // A typed SELECT that SQLite's statement check lets through but that asks for more than a read
