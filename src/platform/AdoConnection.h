@@ -63,7 +63,8 @@ public:
     // (adoReadOnlyRefusal), and each statement runs within the statement limits.
     void cSetReadOnly(bool pReadOnly) { mReadOnly = pReadOnly; }
     bool ReadOnly() const { return mReadOnly; }
-    // The bounds of a read-only session's statements; the time takes effect at the next cOpen.
+    // The bounds of a read-only session's statements. The server's own bounds of a MariaDB
+    // session (its statement time and its row limit) are set by the next cOpen.
     void cSetStatementLimits(const AdoStatementLimits& pLimits) { mLimits = pLimits; }
     const AdoStatementLimits& StatementLimits() const { return mLimits; }
     // The data type of a column of a stored table (ftUnknown when the table or column is not
