@@ -331,6 +331,26 @@ void AdoConnection::FRequireReadOnlySession()
         throw AdoError(kReadOnlySessionLost);
 }
 
+void AdoConnection::FKillStatement(unsigned long pThread)
+{
+    const QString name = mConnectionName + QStringLiteral("-kill");
+    {
+        QSqlDatabase killer = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), name);
+        killer.setHostName(mServer.trimmed());
+        if (mPort > 0)
+            killer.setPort(mPort);
+        killer.setDatabaseName(mDatabaseName);
+        killer.setUserName(mUserName);
+        killer.setPassword(mPassword);
+        if (mConnectTimeout > 0)
+            killer.setConnectOptions(QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=%1").arg(mConnectTimeout));
+        if (killer.open())
+            QSqlQuery(killer).exec(QStringLiteral("KILL QUERY %1").arg(pThread));
+        killer.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
 void AdoConnection::FStatementStarted()
 {
     mStatementDenied = false;

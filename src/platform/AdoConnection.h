@@ -121,6 +121,9 @@ public:
     void FStatementStarted();
     void FStatementEnded() { mStatementDeadline = QDeadlineTimer(QDeadlineTimer::Forever); }
     bool FStatementOverdue() const { return !mStatementDeadline.isForever() && mStatementDeadline.hasExpired(); }
+    // MariaDB: stops the statement that the session of the server thread pThread runs, from a
+    // short connection of its own (the session itself is busy receiving the rows).
+    void FKillStatement(unsigned long pThread);
     // Read-only SQLite sessions: the authorizer refused something of the running statement
     // (SQLite reports that as a plain error).
     void FNoteDenied() { mStatementDenied = true; }

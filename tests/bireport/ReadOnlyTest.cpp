@@ -287,6 +287,9 @@ TEST_P(ReadOnlySession, SlowAndLargeStatementsStopAtTheirBounds)
         {counting.arg(100000) + QStringLiteral("SELECT COUNT(*) AS n FROM c a, c b, c d"), time},
         {counting.arg(5000) + QStringLiteral("SELECT x FROM c"), rows},
         {counting.arg(5000) + QStringLiteral("SELECT x FROM c ORDER BY x LIMIT 100000"), rows},
+        // A statement's own LIMIT goes past the server's row limit: the rows stop coming at the
+        // bound all the same, long before the time bound.
+        {counting.arg(1000) + QStringLiteral("SELECT a.x FROM c a, c b, c d LIMIT 1000000000"), rows},
         {counting.arg(500) + (mariadb ? QStringLiteral("SELECT x, REPEAT('y', 5000) AS t FROM c")
                                       : QStringLiteral("SELECT x, replace(hex(zeroblob(2500)), '0', 'y') AS t FROM c")),
          bytes},
@@ -405,3 +408,47 @@ TEST_P(ReadOnlySession, WritesAndServerFilesAreRefused)
 
 INSTANTIATE_TEST_SUITE_P(Backends, ReadOnlySession, ::testing::Values(DbBackend::SQLite, DbBackend::MariaDB),
                          [](const auto& pInfo) { return std::string(vimotest::dbBackendName(pInfo.param)); });
+
+// The read-only session reads MariaDB results row by row, past Qt's driver: each value comes
+// back with the type, the value and the field type that the driver gives on a writable session.
+TEST(ReadOnlySessionMariaDb, RowByRowReadTypesValuesAsTheDriver)
+{
+    bitest::BiWorld world(DbBackend::MariaDB);
+    ASSERT_TRUE(world.problem().isEmpty()) << world.problem().toStdString();
+    QString problem;
+    auto session = world.readOnly(&problem);
+    ASSERT_TRUE(session) << problem.toStdString();
+    AdoQuery streamed(session.get());
+    AdoQuery plain(&world.connection());
+    const QStringList statements = {
+        QStringLiteral("SELECT * FROM dbModel ORDER BY ModelID"),
+        QStringLiteral("SELECT * FROM dbObject ORDER BY ObjectID"),
+        QStringLiteral("SELECT 1 AS i, -5 AS n, CAST(7 AS UNSIGNED) AS u, 12345678901 AS b, 1.5 AS d,"
+                       " CAST(12.34 AS DECIMAL(10,2)) AS m, 1e300 AS e, 'texto ñ' AS t, CAST('2024-01-02' AS DATE) AS dt,"
+                       " CAST('2024-01-02 03:04:05' AS DATETIME) AS ts, CAST('27:04:05' AS TIME) AS tm, NULL AS z,"
+                       " CAST(NULL AS SIGNED) AS zi, X'410042' AS x, b'101' AS bit, CAST(1 AS CHAR) AS c,"
+                       " CONVERT('ü' USING latin1) AS l, COUNT(*) AS q FROM dbModel"),
+    };
+    for (const QString& sql : statements) {
+        SCOPED_TRACE(sql.toStdString());
+        streamed.SetSQL(sql);
+        streamed.Open();
+        plain.SetSQL(sql);
+        plain.Open();
+        ASSERT_EQ(streamed.FieldCount(), plain.FieldCount());
+        ASSERT_EQ(streamed.RecordCount(), plain.RecordCount());
+        ASSERT_GT(streamed.RecordCount(), 0);
+        for (int f = 0; f < plain.FieldCount(); ++f) {
+            SCOPED_TRACE(plain.Fields(f)->FieldName().toStdString());
+            EXPECT_EQ(streamed.Fields(f)->FieldName(), plain.Fields(f)->FieldName());
+            EXPECT_EQ(streamed.Fields(f)->DataType(), plain.Fields(f)->DataType());
+            for (int r = 0; r < plain.RecordCount(); ++r) {
+                const QVariant mine = streamed.FValueAtRecord(r, f);
+                const QVariant theirs = plain.FValueAtRecord(r, f);
+                EXPECT_EQ(mine.typeId(), theirs.typeId()) << r;
+                EXPECT_EQ(mine.isNull(), theirs.isNull()) << r;
+                EXPECT_EQ(mine, theirs) << r;
+            }
+        }
+    }
+}
