@@ -240,21 +240,27 @@ bool AdoConnection::FOpenSqlite(QString* pError)
     return true;
 }
 
-bool AdoConnection::FOpenMariaDb(QString* pError)
+QSqlDatabase AdoConnection::FNewMariaDbDatabase(const QString& pName) const
 {
-    mDatabase = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), mConnectionName);
-    mDatabase.setHostName(mServer.trimmed());
+    QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), pName);
+    database.setHostName(mServer.trimmed());
     if (mPort > 0)
-        mDatabase.setPort(mPort);
-    mDatabase.setDatabaseName(mDatabaseName);
-    mDatabase.setUserName(mUserName);
-    mDatabase.setPassword(mPassword);
+        database.setPort(mPort);
+    database.setDatabaseName(mDatabaseName);
+    database.setUserName(mUserName);
+    database.setPassword(mPassword);
     // Only fixed options and a number go into the option text; the user's values never do.
     // CLIENT_FOUND_ROWS: an UPDATE that matches a row without changing it counts that row.
     QString options = QStringLiteral("CLIENT_FOUND_ROWS=1");
     if (mConnectTimeout > 0)
         options += QStringLiteral(";MYSQL_OPT_CONNECT_TIMEOUT=%1").arg(mConnectTimeout);
-    mDatabase.setConnectOptions(options);
+    database.setConnectOptions(options);
+    return database;
+}
+
+bool AdoConnection::FOpenMariaDb(QString* pError)
+{
+    mDatabase = FNewMariaDbDatabase(mConnectionName);
     if (!mDatabase.open()) {
         *pError = kfgAdoErrorText(mDatabase.lastError());
         return false;
@@ -335,15 +341,7 @@ void AdoConnection::FKillStatement(unsigned long pThread)
 {
     const QString name = mConnectionName + QStringLiteral("-kill");
     {
-        QSqlDatabase killer = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), name);
-        killer.setHostName(mServer.trimmed());
-        if (mPort > 0)
-            killer.setPort(mPort);
-        killer.setDatabaseName(mDatabaseName);
-        killer.setUserName(mUserName);
-        killer.setPassword(mPassword);
-        if (mConnectTimeout > 0)
-            killer.setConnectOptions(QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=%1").arg(mConnectTimeout));
+        QSqlDatabase killer = FNewMariaDbDatabase(name);
         if (killer.open())
             QSqlQuery(killer).exec(QStringLiteral("KILL QUERY %1").arg(pThread));
         killer.close();

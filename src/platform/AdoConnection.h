@@ -136,6 +136,8 @@ public:
 
 private:
     bool FOpenSqlite(QString* pError);
+    // A MariaDB connection with this one's settings, under pName, not yet open.
+    QSqlDatabase FNewMariaDbDatabase(const QString& pName) const;
     bool FOpenMariaDb(QString* pError);
     bool FStartReadOnlySession(QString* pError);
     bool FOpenOdbc(QString* pError);
