@@ -330,7 +330,7 @@ TEST_P(AnalyseReportWindow, AssistantRefusesHostileAndEndlessStatements)
     auto run = [&s](const QString& pSql) {
         s.world.messages.texts.clear();
         s.window.edtMinerSQL->setFocus();
-        s.window.edtMinerSQL->selectAll();
+        QTest::keyClick(s.window.edtMinerSQL, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClick(s.window.edtMinerSQL, Qt::Key_Delete);
         QTest::keyClicks(s.window.edtMinerSQL, pSql);
         QTest::mouseClick(s.window.btnMinerExecute, Qt::LeftButton);
