@@ -162,8 +162,8 @@ public:
         int Right = 0;
         int Bottom = 0;
     };
-    // Object id (upper case) -> row lines of one of its tables, each ended by LineEnd.
-    using RowsByID = std::map<QString, QString>;
+    // Object id (upper case) -> the row lines of one of its tables, in the statement's order.
+    using RowsByID = std::map<QString, QStringList>;
 
     // Data of the pages. The model-ID parameters ":ModelID0".. of both model lists, in order;
     // false without a wrapper or at the first parameter the statement lacks.
@@ -239,8 +239,8 @@ public:
     static void FSection_Open(QStringList& pLines, const QString& pHeading, const QString& pTableClass,
                               const QStringList& pHeaders);
     static void FSection_Close(QStringList& pLines);
-    void FTable_OccurrencesFromRows(const QString& pRows, QStringList& pLines);
-    void FTable_RelationshipsFromRows(const QString& pRows, bool pOutgoing, QStringList& pLines);
+    void FTable_OccurrencesFromRows(const QStringList& pRows, QStringList& pLines);
+    void FTable_RelationshipsFromRows(const QStringList& pRows, bool pOutgoing, QStringList& pLines);
     // One page per published object with content; false when the objects cannot be read or the
     // connection is lost. Pages that could not be written go to FailedFiles.
     bool FWrite_ObjectPages();

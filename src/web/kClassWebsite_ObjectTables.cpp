@@ -376,11 +376,10 @@ bool kClassWebsite::FObjectSet_ReadRows(int pFirst, int pEnd, RowsByID& pIncomin
         if (!FQuery_Reopen(pQueryAux, param))
             return false;
         while (!pQueryAux->Eof()) {
-            pOccurrences[kfgUpperCaseChars(tablesText(pQueryAux, QStringLiteral("SourceObjectID")))] +=
+            pOccurrences[kfgUpperCaseChars(tablesText(pQueryAux, QStringLiteral("SourceObjectID")))] <<
                 FRow_Occurrence(tablesText(pQueryAux, QStringLiteral("ModelTypeDescription")),
                                 tablesText(pQueryAux, QStringLiteral("ModelID")),
-                                tablesText(pQueryAux, QStringLiteral("ModelName")))
-                + LineEnd;
+                                tablesText(pQueryAux, QStringLiteral("ModelName")));
             pQueryAux->Next();
         }
     }
@@ -419,49 +418,35 @@ bool kClassWebsite::FObjectSet_ReadRows(int pFirst, int pEnd, RowsByID& pIncomin
             const QString originKey = kfgUpperCaseChars(origin);
             const QString destinyKey = kfgUpperCaseChars(destiny);
             if (ObjectSet.count(originKey))
-                pOutgoing[originKey] += FRow_Relationship(connector, destiny, tablesText(pQueryAux, QStringLiteral("DestinyName")),
+                pOutgoing[originKey] << FRow_Relationship(connector, destiny, tablesText(pQueryAux, QStringLiteral("DestinyName")),
                                                           tablesText(pQueryAux, QStringLiteral("DestinyType")), modelId,
-                                                          modelName)
-                                        + LineEnd;
+                                                          modelName);
             if (ObjectSet.count(destinyKey))
-                pIncoming[destinyKey] += FRow_Relationship(connector, origin, tablesText(pQueryAux, QStringLiteral("OriginName")),
+                pIncoming[destinyKey] << FRow_Relationship(connector, origin, tablesText(pQueryAux, QStringLiteral("OriginName")),
                                                            tablesText(pQueryAux, QStringLiteral("OriginType")), modelId,
-                                                           modelName)
-                                         + LineEnd;
+                                                           modelName);
             pQueryAux->Next();
         }
     }
     return true;
 }
 
-namespace {
-
 // The stored rows enter the page as lines of their own, so that a page is the same whichever way
 // its tables were read.
-void tablesAppendRows(QStringList& pLines, const QString& pRows, const QString& pLineEnd)
-{
-    QStringList rows = pRows.split(pLineEnd);
-    if (!rows.isEmpty() && rows.last().isEmpty())
-        rows.removeLast();
-    pLines << rows;
-}
-
-}  // namespace
-
-void kClassWebsite::FTable_OccurrencesFromRows(const QString& pRows, QStringList& pLines)
+void kClassWebsite::FTable_OccurrencesFromRows(const QStringList& pRows, QStringList& pLines)
 {
     if (pRows.isEmpty())
         return;
     tablesOpenOccurrences(*this, pLines);
-    tablesAppendRows(pLines, pRows, LineEnd);
+    pLines << pRows;
     FSection_Close(pLines);
 }
 
-void kClassWebsite::FTable_RelationshipsFromRows(const QString& pRows, bool pOutgoing, QStringList& pLines)
+void kClassWebsite::FTable_RelationshipsFromRows(const QStringList& pRows, bool pOutgoing, QStringList& pLines)
 {
     if (pRows.isEmpty())
         return;
     tablesOpenRelationships(*this, pLines, pOutgoing);
-    tablesAppendRows(pLines, pRows, LineEnd);
+    pLines << pRows;
     FSection_Close(pLines);
 }

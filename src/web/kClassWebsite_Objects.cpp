@@ -94,7 +94,7 @@ bool kClassWebsite::FWrite_ObjectPages()
                              && FObjectSet_ReadRows(start, end, incoming, outgoing, occurrences);
         const auto stored = [](const RowsByID& pRows, const QString& pKey) {
             const auto found = pRows.find(pKey);
-            return found == pRows.end() ? QString() : found->second;
+            return found == pRows.end() ? QStringList() : found->second;
         };
 
         for (int c = start; c < end; ++c) {

@@ -1,5 +1,7 @@
 #include "WebsitePagesFixture.h"
 
+#include "methodology/kClassMethodology.h"
+#include "platform/AdoQuery.h"
 #include "repository/kfgRecords.h"
 #include "support/TestEnv.h"
 #include "util/kfgFolders.h"
@@ -41,6 +43,12 @@ PagesWorld::PagesWorld(DbBackend pBackend)
         return;
     if (!kfgWebsiteDefaultsWrite(Home.Dir + QStringLiteral("/Website/")))
         throw std::runtime_error("default site assets not written");
+    AdoQuery method(&World.connection());
+    kClassMethodology& methodology = World.Services.Methodology;
+    if (!(methodology.cLoadDimensionTypes(&method) && methodology.cLoadModelTypes(&method)
+          && methodology.cLoadObjectTypes(&method) && methodology.cLoadConnectorTypes(&method)
+          && methodology.cLoadModelConnectorRules(&method)))
+        throw std::runtime_error("methodology not loaded");
     Site.lendQueries(&World.connection());
     Site.Engine.cSetServices([this] { return &World.connection(); }, &World.Services.Methodology, &Icons, &States);
     if (!Site.Engine.FSetDir_Source(Site.Engine.ProgramWebsiteDir) || !Site.Engine.FSetDir_Target(Target))
