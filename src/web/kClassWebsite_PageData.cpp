@@ -31,19 +31,30 @@ bool pageDataInteger(AdoQuery* pQuery, const QString& pColumn, int& pValue)
     return true;
 }
 
-// The one-row lookup of a model: the column's text, or false when the statement did not give
-// exactly one row.
+// A model's value from the cache, else from the one row the statement gives for the id, which
+// is then cached; the failure value when there is not exactly one row or a step fails.
 template <typename T, typename Read>
-bool pageDataModelLookup(kClassWebsite& pEngine, kClassAdoParam* pParam, AdoQuery* pQuery, const QString& pSql,
-                         const QString& pModelID, T& pValue, Read pRead)
+T pageDataModelLookup(kClassWebsite& pEngine, std::map<QString, T>& pCache, kClassAdoParam* pParam, AdoQuery* pQuery,
+                      const QString& pSql, const QString& pModelID, T pFailure, Read pRead)
 {
-    if (!pParam || !pParam->cReset() || !pParam->cSetSQL_Generic(pSql)
-        || !pParam->cSetParamString(modelIdParam, pModelID, false) || !pEngine.FQuery_Reopen(pQuery, pParam))
-        return false;
-    if (pParam->cQuantRecords() != 1)
-        return false;
-    pValue = pRead(pParam);
-    return true;
+    try {
+        const QString key = kfgUpperCaseChars(pModelID);
+        const auto cached = pCache.find(key);
+        if (cached != pCache.end())
+            return cached->second;
+        if (!pEngine.FDatabase_KeepAlive(false, 15000))
+            return pFailure;
+        pEngine.FDatasets_Rebind();
+        if (!pParam || !pParam->cReset() || !pParam->cSetSQL_Generic(pSql)
+            || !pParam->cSetParamString(modelIdParam, pModelID, false) || !pEngine.FQuery_Reopen(pQuery, pParam)
+            || pParam->cQuantRecords() != 1)
+            return pFailure;
+        const T value = pRead(pParam);
+        pCache[key] = value;
+        return value;
+    } catch (...) {
+        return pFailure;
+    }
 }
 
 }  // namespace
@@ -189,50 +200,18 @@ bool kClassWebsite::FObjectSet_Rebuild()
 
 int kClassWebsite::FModel_GetType(AdoQuery* pQuery, const QString& pModelID)
 {
-    try {
-        const QString key = kfgUpperCaseChars(pModelID);
-        const auto cached = ModelTypeMap.find(key);
-        if (cached != ModelTypeMap.end())
-            return cached->second;
-        if (!FDatabase_KeepAlive(false, 15000))
-            return 0;
-        FDatasets_Rebind();
-        int type = 0;
-        if (!pageDataModelLookup(*this, FParam_For(pQuery), pQuery,
-                                 QStringLiteral("SELECT ModelType FROM dbModel WHERE ModelID = :ModelID"), pModelID, type,
-                                 [](kClassAdoParam* pParam) { return pParam->cGetValueInteger(QStringLiteral("ModelType")); }))
-            return 0;
-        ModelTypeMap[key] = type;
-        return type;
-    } catch (...) {
-        return 0;
-    }
+    return pageDataModelLookup<int>(*this, ModelTypeMap, FParam_For(pQuery), pQuery,
+                                    QStringLiteral("SELECT ModelType FROM dbModel WHERE ModelID = :ModelID"), pModelID, 0,
+                                    [](kClassAdoParam* pParam) { return pParam->cGetValueInteger(QStringLiteral("ModelType")); });
 }
 
 QString kClassWebsite::FModel_GetTypeDescription(AdoQuery* pQuery, const QString& pModelID)
 {
-    try {
-        const QString key = kfgUpperCaseChars(pModelID);
-        const auto cached = ModelTypeTextMap.find(key);
-        if (cached != ModelTypeTextMap.end())
-            return cached->second;
-        if (!FDatabase_KeepAlive(false, 15000))
-            return QString();
-        FDatasets_Rebind();
-        QString description;
-        if (!pageDataModelLookup(*this, FParam_For(pQuery), pQuery,
-                                 QStringLiteral("SELECT T.Description") + QStringLiteral(" FROM dbModel M, dbModelType T")
-                                     + QStringLiteral(" WHERE M.ModelID = :ModelID")
-                                     + QStringLiteral(" AND M.ModelType = T.ModelType"),
-                                 pModelID, description, [](kClassAdoParam* pParam) {
-                                     return pParam->cGetValueString(QStringLiteral("Description"));
-                                 }))
-            return QString();
-        ModelTypeTextMap[key] = description;
-        return description;
-    } catch (...) {
-        return QString();
-    }
+    return pageDataModelLookup<QString>(
+        *this, ModelTypeTextMap, FParam_For(pQuery), pQuery,
+        QStringLiteral("SELECT T.Description") + QStringLiteral(" FROM dbModel M, dbModelType T")
+            + QStringLiteral(" WHERE M.ModelID = :ModelID") + QStringLiteral(" AND M.ModelType = T.ModelType"),
+        pModelID, QString(), [](kClassAdoParam* pParam) { return pParam->cGetValueString(QStringLiteral("Description")); });
 }
 
 bool kClassWebsite::FRow_LaneCounts(AdoQuery* pQuery, int pModelType, bool& pHorizontal)

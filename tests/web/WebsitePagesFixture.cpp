@@ -2,38 +2,17 @@
 
 #include "methodology/kClassMethodology.h"
 #include "platform/AdoQuery.h"
-#include "repository/kfgRecords.h"
 #include "support/TestEnv.h"
 #include "util/kfgFolders.h"
-#include "util/kfgConvert.h"
 #include "web/kfgWebsiteFiles.h"
 
 #include <QFile>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QStringDecoder>
 
 #include <stdexcept>
 
 namespace pagestest {
 
-namespace {
-
-const QString pagesUser = QStringLiteral("pages");
-const QString pagesMachine = QStringLiteral("pages-pc");
-
-QString pagesId(const char* pKind)
-{
-    return QString::fromLatin1(pKind) + kfgNewGUID();
-}
-
-void pagesCheck(bool pDone, const char* pWhat)
-{
-    if (!pDone)
-        throw std::runtime_error(pWhat);
-}
-
-}  // namespace
 
 PagesWorld::PagesWorld(DbBackend pBackend)
     : World(pBackend)
@@ -66,10 +45,9 @@ QString PagesWorld::model(const QString& pGroup, const QString& pParent, int pLe
 
 QString PagesWorld::object(const QString& pGroup, const QString& pName, int pType, const QString& pDescription)
 {
-    const QString id = pagesId("O");
-    AdoQuery query(&World.connection());
-    pagesCheck(kfgInsertObject(&query, id, pGroup, pName, pType, QString(), pDescription, pagesUser, pagesMachine, 0),
-               "object");
+    const QString id = World.object(pGroup, pName);
+    World.exec(QStringLiteral("UPDATE dbObject SET ObjectType = ?, Description = ? WHERE ObjectID = ?"),
+               {pType, pDescription.isNull() ? QVariant() : QVariant(pDescription), id});
     return id;
 }
 
@@ -89,22 +67,20 @@ void PagesWorld::setObject(const QString& pObject, const QString& pColumn, const
 QString PagesWorld::occurrence(const QString& pObject, const QString& pModel, int pX, int pY, int pWidth,
                                int pHeight, int pOccurrenceType, int pSizeLane, int pZOrder)
 {
-    const QString id = pagesId("S");
-    AdoQuery query(&World.connection());
-    pagesCheck(kfgInsertObjOcc(&query, id, pOccurrenceType, pObject, pModel, pX, pY, pWidth, pHeight, pSizeLane, 0, 0, 0,
-                               pagesUser, pagesMachine, pZOrder, 0),
-               "object occurrence");
+    const QString id = World.occurrence(pObject, pModel);
+    World.exec(QStringLiteral("UPDATE dbObjectOcc SET ObjectOccType = ?, PositionX = ?, PositionY = ?, SizeX = ?, "
+                              "SizeY = ?, SizeLane = ?, ZOrder = ?, Color = 0 WHERE ObjectOccID = ?"),
+               {pOccurrenceType, pX, pY, pWidth, pHeight, pSizeLane, pZOrder, id});
     return id;
 }
 
 QString PagesWorld::connector(const QString& pGroup, int pType, const QString& pFrom, const QString& pTo,
                               const QString& pModel, const QString& pFromOcc, const QString& pToOcc)
 {
-    const QString id = pagesId("C");
-    AdoQuery query(&World.connection());
-    pagesCheck(kfgInsertConnector(&query, id, pGroup, QString(), pType, pFrom, pTo, pagesUser, pagesMachine), "connector");
+    const QString id = World.connector(pGroup, pFrom, pTo);
+    World.exec(QStringLiteral("UPDATE dbConnector SET ConnectorType = ? WHERE ConnectorID = ?"), {pType, id});
     if (!pModel.isEmpty())
-        pagesCheck(kfgInsertCxnOcc(&query, pagesId("X"), id, pModel, pFromOcc, pToOcc, 0, 0, 0), "connector occurrence");
+        World.connectorOcc(id, pModel, pFromOcc, pToOcc);
     return id;
 }
 
@@ -121,17 +97,7 @@ bool PagesWorld::prepare(int pScope, const QString& pDatabase, const QString& pG
 
 QStringList PagesWorld::column(const QString& pSql, const QList<QVariant>& pValues)
 {
-    QSqlQuery query(World.connection().database());
-    if (!query.prepare(pSql))
-        throw std::runtime_error((pSql + QStringLiteral(": ") + query.lastError().text()).toStdString());
-    for (const QVariant& value : pValues)
-        query.addBindValue(value);
-    if (!query.exec())
-        throw std::runtime_error((pSql + QStringLiteral(": ") + query.lastError().text()).toStdString());
-    QStringList values;
-    while (query.next())
-        values << query.value(0).toString();
-    return values;
+    return World.column(pSql, pValues);
 }
 
 QString PagesWorld::dataDir() const
