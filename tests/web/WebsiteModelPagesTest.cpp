@@ -321,6 +321,40 @@ TEST(WebsiteModelPages, AModelIdThatIsNoRepositoryIdGetsNoPage)
     EXPECT_TRUE(everything.isEmpty());
 }
 
+TEST(WebsiteModelPages, RepositoryTextsStayTextInEveryPage)
+{
+    SiteWorld s;
+    ASSERT_TRUE(s.w.problem().isEmpty()) << s.w.problem().toStdString();
+    const QString text = QStringLiteral("a & b < c > \"d\" 'e' \x01<b>x</b>");
+    s.w.set(QStringLiteral("dbModel"), QStringLiteral("ModelID"), s.B, QStringLiteral("Name"), text);
+    for (const QString& object : s.Activities) {
+        s.w.setObject(object, QStringLiteral("Name"), text + QStringLiteral("\r\nfin"));
+        s.w.setObject(object, QStringLiteral("Description"), text + QStringLiteral("\nfin"));
+        s.w.setObject(object, QStringLiteral("Example"), text);
+    }
+    ASSERT_TRUE(s.w.prepare(1, s.P, QString(), QString()));
+    ASSERT_TRUE(s.w.engine().FWrite_ModelPages(75));
+    ASSERT_TRUE(s.w.engine().FWrite_ObjectPages());
+    const QStringList pages = {s.w.pagePath(s.B), s.report(s.B), s.w.pagePath(s.Activities[1])};
+    EXPECT_EQ(webtest::html5Errors(pages), QString());
+    // What a reader gets back: the texts, the control character as the replacement character.
+    const auto read = webtest::runPython(QStringLiteral("import sys, html5lib\n"
+                                                        "ns = '{http://www.w3.org/1999/xhtml}'\n"
+                                                        "for name in sys.argv[1:]:\n"
+                                                        "    doc = html5lib.parse(open(name, 'rb').read())\n"
+                                                        "    for e in doc.iter():\n"
+                                                        "        for v in [e.text] + list(e.attrib.values()):\n"
+                                                        "            if v and 'a & b' in v: print(v.replace('\\n', '|'))\n"),
+                                         pages);
+    const QString shown = QStringLiteral("a & b < c > \"d\" 'e' \uFFFD<b>x</b>");
+    const QStringList found = QString::fromUtf8(read.out).split(u'\n', Qt::SkipEmptyParts);
+    EXPECT_TRUE(found.contains(shown)) << read.out.toStdString() << read.err.toStdString();
+    EXPECT_TRUE(found.contains(QStringLiteral("Informe de ") + shown));
+    EXPECT_TRUE(found.contains(QStringLiteral("Detalle de ") + shown + QStringLiteral(" fin")));
+    for (const QString& value : found)
+        EXPECT_TRUE(value.contains(QStringLiteral("<b>x</b>"))) << value.toStdString();
+}
+
 // ---- process reports ----
 
 TEST(WebsiteProcessReport, LanesListTheirActivitiesInTheirBands)
