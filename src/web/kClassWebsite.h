@@ -256,6 +256,27 @@ public:
     // Ids already logged as unfit for a page (upper case).
     std::set<QString> UnsafeIds;
 
+private:
+    // Helpers of the object properties table.
+    static bool FField_Text(AdoQuery* pQuery, int pPosition, QString& pText);
+    static void FText_OneLine(QString& pText);
+    bool FCell_ModelLink(const QString& pModelID, QString& pCell);
+    static QString FStatus_Name(int pCode);
+    void FRows_ObjectLink(AdoQuery* pQuery, int pPosition, QStringList& pLines);
+    bool FLabel_FreeText(int pObjectType, int pNumber, QString& pLabel) const;
+    bool FLabel_FreeValue(int pObjectType, int pNumber, QString& pLabel) const;
+    // The dataset prepared with the statement, ":ObjectID" bound and reopened: its wrapper, or
+    // null when a step failed.
+    kClassAdoParam* FQuery_OpenForObject(AdoQuery* pQuery, const QString& pSql, const QString& pObjectID);
+    // The file could not be written: listed for the publication's report.
+    void FFile_Failed(const QString& pPath);
+    // One row of an occurrences table and of a relationships table, from the texts as read.
+    QString FRow_Occurrence(const QString& pTypeDescription, const QString& pModelID, const QString& pModelName);
+    QString FRow_Relationship(const QString& pConnectorDescription, const QString& pObjectID,
+                              const QString& pObjectName, const QString& pObjectType, const QString& pModelID,
+                              const QString& pModelName);
+
+public:
     // ---- members ----
     std::array<QString, PropertyCaptionCount> PropertyCaption;
     QString SqlObjectProperties;
@@ -385,23 +406,4 @@ private:
     // Deletes one file, or one empty folder or folder link, with the retries and the read-only
     // bit handled; the path is shown as given.
     bool FPath_Delete(const QString& pPath, bool pFolder);
-
-    // Helpers of the object properties table.
-    static bool FField_Text(AdoQuery* pQuery, int pPosition, QString& pText);
-    static void FText_OneLine(QString& pText);
-    bool FCell_ModelLink(const QString& pModelID, QString& pCell);
-    static QString FStatus_Name(int pCode);
-    void FRows_ObjectLink(AdoQuery* pQuery, int pPosition, QStringList& pLines);
-    bool FLabel_FreeText(int pObjectType, int pNumber, QString& pLabel) const;
-    bool FLabel_FreeValue(int pObjectType, int pNumber, QString& pLabel) const;
-    // The dataset prepared with the statement, ":ObjectID" bound and reopened: its wrapper, or
-    // null when a step failed.
-    kClassAdoParam* FQuery_OpenForObject(AdoQuery* pQuery, const QString& pSql, const QString& pObjectID);
-    // The file could not be written: listed for the publication's report.
-    void FFile_Failed(const QString& pPath);
-    // One row of an occurrences table and of a relationships table, from the texts as read.
-    QString FRow_Occurrence(const QString& pTypeDescription, const QString& pModelID, const QString& pModelName);
-    QString FRow_Relationship(const QString& pConnectorDescription, const QString& pObjectID,
-                              const QString& pObjectName, const QString& pObjectType, const QString& pModelID,
-                              const QString& pModelName);
 };
