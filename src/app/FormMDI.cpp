@@ -95,6 +95,7 @@ TfrmMDI::TfrmMDI(QWidget* pParent)
     FConnectLayoutCommands();
     FConnectDragDrop();
     FConnectConversionCommands();
+    FConnectRepairCommands();
     FConnectExportCommands();
     FConnectReportCommands();
     FObjectBarConnect();

@@ -523,9 +523,6 @@ public:
     // The selected objects take the types in every model (occurrence type 0: the object type)
     // and the default format of the new types. False as above, or when nothing is selected.
     bool FObjectTypeConvert(int pObjectType, int pOccType);
-    void mnuHaldModelFindParentObjectClick();
-    void mnuHaldModelCreateParentObjectClick();
-    void mnuHaldModelUpdateChildLevelsClick();
     // Merges the selected objects of the reference's types into the reference object, in the
     // repository (one transaction) and in the open window. True when every candidate merged.
     bool FObjConsolidate();
@@ -545,6 +542,54 @@ public:
     bool FCollectChildAllocModels(AdoQuery* pQuery, const QStringList& pInput, bool pProcessObjectsOnly,
                                   bool pValueChainOnly, QStringList& pNew, QStringList& pFound);
     // ---- end of conversions ----
+    // ---- repository repairs of the internal-use menu (FormMDI_Repairs.cpp, FormMDI_RepairSplits.cpp) ----
+    // Adds the repairs to the internal-use menu as named actions; called once after the
+    // conversions are connected.
+    void FConnectRepairCommands();
+    // A repair that rewrites occurrences, docks or relation ends of the models (every model with
+    // pAllModels) first asks whether each may be changed, and saves the open model when it is
+    // among them (pReload then says to load it again afterwards). False, with the message shown
+    // and nothing written, when a model is refused or the save failed.
+    bool FRepairPrepare(const QStringList& pModels, bool pAllModels, bool& pReload);
+    // Loads the open model again when the preparation said so.
+    void FRepairReload(bool pReload);
+    // Object consolidation: the candidates similar to the one selected object, or all groups of
+    // similar names of type 20; the number of merges.
+    void mnuHaldObjConsolidateNamesClick();
+    int FConsolidateSimilarNames(comTObj* pObject);
+    void mnuHaldDatabaseConsolidateObjTypeClick();
+    int FConsolidateObjectType(int pObjectType);
+    // Parent objects and model levels of the open model.
+    void mnuHaldModelFindParentObjectClick();
+    void mnuHaldModelCreateParentObjectClick();
+    void mnuHaldModelUpdateChildLevelsClick();
+    // The levels of every model below the model; the rows written, -1 when a statement failed.
+    int FUpdateChildModelLevels(AdoQuery* pQuery, const QString& pModelID, int pModelLevel);
+    bool FFindParentObject(AdoQuery* pQuery, const QString& pModelID, bool pNavigate);
+    bool FCreateParentObject(AdoQuery* pQuery, const QString& pModelID, const QString& pRepositoryID);
+    // Repairs of the selected objects, the two finders and the three whole-repository repairs.
+    void mnuHaldObjMoveIdentiferClick();
+    void mnuHaldObjMoveAssignmentsClick();
+    void mnuHaldObjMoveFadsClick();
+    void mnuHaldObjNormalizeFADsClick();
+    void mnuHaldDatabaseFindObjOccClick();
+    void mnuHaldDatabaseFindCxnOccClick();
+    bool FFindObjectOcc(AdoQuery* pQuery, const QString& pObjectID);
+    bool FFindCxnOcc(AdoQuery* pQuery, const QString& pConnectorID);
+    void mnuHaldDatabaseApplyDefaultSizeColorClick();
+    void mnuHaldDatabaseSuggestNamePositionClick();
+    void mnuHaldDatabaseSuggestDockpointsClick();
+    // One occurrence per BPMN gateway or event definition, and the gateway connector check.
+    void mnuHaldDatabaseEnsureOccGatewayClick();
+    void mnuHaldDatabaseEnsureCxnGatewayClick();
+    void mnuHaldDatabaseEnsureOccEventClick();
+    void FEnsureOneOccurrence(bool pEvents);
+    // Developer commands, bound to no control.
+    void btnDev1Click();
+    void btnDev2Click();
+    bool FLinkPlaceholderParent(AdoQuery* pQuery, const QString& pModelID, const QString& pModelName);
+    void btnDev3Click();
+    // ---- end of repository repairs ----
     // ---- simulation and BPMN adjustments (FormMDI_Simulation.cpp, FormMDI_BpmnAdjust.cpp) ----
     // The hidden "Analyse" submenus with the ten cost and time commands and the internal entry of
     // the BPMN clean-up; called once while the window is created.

@@ -1,0 +1,721 @@
+// The repairs of the internal-use menu: consolidation of similar names, parent objects and model
+// levels, the repairs of the selected objects, the finders, the whole-repository repairs and the
+// developer commands. Each reports in plain boxes; a failed statement ends the command with an
+// error box, and what runs in one transaction is then left as it was.
+
+#include "app/FormMDI.h"
+
+#include "app/kfgModelWriteCheck.h"
+#include "diagram/comTObj.h"
+#include "editor/TfrmModel.h"
+#include "platform/AdoError.h"
+#include "platform/AdoQuery.h"
+#include "platform/AdoTransaction.h"
+#include "tools/kClassModelParents.h"
+#include "tools/kClassObjConsolidate.h"
+#include "tools/kClassRepositoryRepair.h"
+#include "tools/kToolsStatements.h"
+#include "util/kMessageWindows.h"
+#include "util/kfgMessages.h"
+#include "util/kfgText.h"
+
+#include <QAction>
+#include <QGuiApplication>
+#include <QMenu>
+
+namespace {
+
+const QString kRepairNoModel = QStringLiteral("Open a model before run this routine");
+const QString kRepairActionNotConfirmed = QStringLiteral("Action not confirmed");
+const QString kRepairMergeFailed = QStringLiteral(
+    " ERROR DEL SISTEMA \r\n \r\n La consolidación no pudo completarse \r\n \r\n No se ha cambiado nada ");
+// The ids the finders look for; a developer puts the one he needs here.
+const QString kRepairFindObjectID = QStringLiteral("O{198E1F5E-B5F2-41AA-8D1F-4300DF073889}");
+const QString kRepairFindConnectorID = QStringLiteral("C{32966C8E-CCE3-4EDB-A0D3-8B28AA9C2400}");
+
+// The hourglass while a repair works; boxes are shown with the arrow back.
+class RepairCursor
+{
+public:
+    RepairCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~RepairCursor()
+    {
+        if (mOn)
+            QGuiApplication::restoreOverrideCursor();
+    }
+    void release()
+    {
+        if (mOn)
+            QGuiApplication::restoreOverrideCursor();
+        mOn = false;
+    }
+
+private:
+    bool mOn = true;
+};
+
+void repairPlain(RepairCursor& pCursor, const QString& pText)
+{
+    pCursor.release();
+    kfgShowPlainMessage(pText);
+}
+
+void repairError(RepairCursor& pCursor, const QString& pText)
+{
+    pCursor.release();
+    kfgMessageError(pText);
+}
+
+QString repairErrorText(const std::exception& pError)
+{
+    if (const auto* ado = dynamic_cast<const AdoError*>(&pError))
+        return ado->message();
+    return QString::fromUtf8(pError.what());
+}
+
+}  // namespace
+
+void TfrmMDI::FConnectRepairCommands()
+{
+    auto* hald = findChild<QMenu*>(QStringLiteral("mnuHaldTools"));
+    auto* models = findChild<QMenu*>(QStringLiteral("mnuHaldModels"));
+    auto* objects = findChild<QMenu*>(QStringLiteral("mnuHaldObjects"));
+    if (!hald || !models || !objects)
+        return;
+    auto* database = hald->addMenu(QStringLiteral("Database direct actions"));
+    database->setObjectName(QStringLiteral("mnuHaldDatabase"));
+    const auto add = [this](QMenu* pMenu, const char* pName, const char* pCaption, void (TfrmMDI::*pHandler)(),
+                            const char* pHint = nullptr) {
+        QAction* action = pMenu->addAction(QString::fromUtf8(pCaption));
+        action->setObjectName(QLatin1String(pName));
+        if (pHint)
+            action->setToolTip(QString::fromUtf8(pHint));
+        // Menu items, not ribbon commands: the action states leave them enabled.
+        action->setProperty("Tag", 10);
+        mActions.insert(action->objectName(), action);
+        connect(action, &QAction::triggered, this, [this, pHandler] { (this->*pHandler)(); });
+    };
+    models->addSeparator();
+    add(models, "mnuHaldModelFindParentObject", "Find parent object", &TfrmMDI::mnuHaldModelFindParentObjectClick);
+    add(models, "mnuHaldModelCreateParentObject", "Create parent object (orphan model)",
+        &TfrmMDI::mnuHaldModelCreateParentObjectClick);
+    add(models, "mnuHaldModelUpdateChildLevels", "Update Model Level of all childs",
+        &TfrmMDI::mnuHaldModelUpdateChildLevelsClick);
+
+    add(objects, "mnuHaldObjConsolidateNames", "Consolidate similar names", &TfrmMDI::mnuHaldObjConsolidateNamesClick,
+        "Based on the selected object");
+    add(objects, "mnuHaldObjMoveIdentifer", "Move Identifier to Name", &TfrmMDI::mnuHaldObjMoveIdentiferClick);
+    objects->addSeparator();
+    add(objects, "mnuHaldObjMoveAssignments", "Move Assigments to occurrence", &TfrmMDI::mnuHaldObjMoveAssignmentsClick);
+    add(objects, "mnuHaldObjMoveFads", "Move FADs to occurrence", &TfrmMDI::mnuHaldObjMoveFadsClick);
+    objects->addSeparator();
+    add(objects, "mnuHaldObjNormalizeFADs", "Adjust Occ Size and Color at all FAD models",
+        &TfrmMDI::mnuHaldObjNormalizeFADsClick);
+
+    add(database, "mnuHaldDatabaseFindObjOcc", "Find Object occurrence (needs GUID)",
+        &TfrmMDI::mnuHaldDatabaseFindObjOccClick, "Edit call parameter before run");
+    add(database, "mnuHaldDatabaseFindCxnOcc", "Find Connector occurrence (needs GUID)",
+        &TfrmMDI::mnuHaldDatabaseFindCxnOccClick, "Edit call parameter before run");
+    database->addSeparator();
+    add(database, "mnuHaldDatabaseConsolidateObjType", "All objects - Consolidate all objects of an specific type",
+        &TfrmMDI::mnuHaldDatabaseConsolidateObjTypeClick);
+    add(database, "mnuHaldDatabaseApplyDefaultSizeColor",
+        "All objects - Apply default Size and Color (except pools and lanes)",
+        &TfrmMDI::mnuHaldDatabaseApplyDefaultSizeColorClick);
+    add(database, "mnuHaldDatabaseSuggestNamePosition", "All objects - Suggest Name Position for BPMN Events",
+        &TfrmMDI::mnuHaldDatabaseSuggestNamePositionClick);
+    database->addSeparator();
+    add(database, "mnuHaldDatabaseSuggestDockpoints", "All connectors - Suggest Dock Points",
+        &TfrmMDI::mnuHaldDatabaseSuggestDockpointsClick);
+    database->addSeparator();
+    add(database, "mnuHaldDatabaseEnsureOccGateway", "Ensure only one occurrence - BPMN Gateways",
+        &TfrmMDI::mnuHaldDatabaseEnsureOccGatewayClick);
+    add(database, "mnuHaldDatabaseEnsureCxnGateway", "Ensure only one occurrence - BPMN Gateway connectors",
+        &TfrmMDI::mnuHaldDatabaseEnsureCxnGatewayClick);
+    add(database, "mnuHaldDatabaseEnsureOccEvent", "Ensure only one occurrence - BPMN Events",
+        &TfrmMDI::mnuHaldDatabaseEnsureOccEventClick);
+}
+
+bool TfrmMDI::FRepairPrepare(const QStringList& pModels, bool pAllModels, bool& pReload)
+{
+    pReload = false;
+    const QStringList models = pAllModels ? ktools::allModels(&Services.qryExclusive) : pModels;
+    const QString refusal = kfgModelsWriteRefusal(Services, &Services.qryExclusive, models);
+    if (!refusal.isEmpty()) {
+        kfgMessageWarning(refusal);
+        return false;
+    }
+    TfrmModel* window = FModelWindow();
+    if (!window || !models.contains(window->ModelID))
+        return true;
+    // The window would write its loaded rows back over the repair: it is saved first and
+    // loaded again afterwards.
+    if (window->LockHeld && window->Changed && !FModelSaveClose(window, false)) {
+        kfgMessageError(QStringLiteral(" MODELO NO GRABADO \r\n \r\n Sistema no puede grabar el modelo \r\n \r\n ")
+                        + window->ModelName + QStringLiteral(" \r\n \r\n No se ha cambiado nada "));
+        return false;
+    }
+    pReload = true;
+    return true;
+}
+
+void TfrmMDI::FRepairReload(bool pReload)
+{
+    TfrmModel* window = FModelWindow();
+    if (!pReload || !window)
+        return;
+    // A copy: the old window goes while the model opens again.
+    const QString modelId = window->ModelID;
+    FModelOpen(modelId, false);
+}
+
+// ---- object consolidation ----
+
+void TfrmMDI::mnuHaldObjConsolidateNamesClick()
+{
+    TfrmModel* window = FModelWindow();
+    if (!window) {
+        kfgShowPlainMessage(kRepairNoModel);
+        return;
+    }
+    comTObj* selected = nullptr;
+    int count = 0;
+    for (comTObj* object : window->cObjects())
+        if (object->cSelected()) {
+            selected = object;
+            ++count;
+        }
+    if (count != 1) {
+        kfgShowPlainMessage(QStringLiteral("Select only one object to activate this function"));
+        return;
+    }
+    FConsolidateSimilarNames(selected);
+}
+
+int TfrmMDI::FConsolidateSimilarNames(comTObj* pObject)
+{
+    if (!Services.ProcessExplorer.CurrentNode) {
+        kfgShowPlainMessage(QStringLiteral("Repository ID not found"));
+        return 0;
+    }
+    // The control goes with the window when it is loaded again.
+    const QString name = pObject->cName;
+    const int objectType = pObject->cObjectType();
+    RepairCursor cursor;
+    try {
+        kClassObjConsolidate consolidation(&Services.qryMain, &Services.qryAux1, Services.ProcessExplorer.RepositoryID);
+        if (!consolidation.cPlanSimilarNames(name, objectType)) {
+            repairPlain(cursor, QStringLiteral("Name not found"));
+            return 0;
+        }
+        int merged = 0;
+        if (!consolidation.cPlan().empty()) {
+            QStringList models;
+            if (!kfgModelsOfObjects(&Services.qryExclusive, consolidation.cMergedObjects(), models))
+                throw AdoError(QStringLiteral("FConsolidateSimilarNames: occurrences not read"));
+            bool reload = false;
+            cursor.release();
+            if (!FRepairPrepare(models, false, reload))
+                return 0;
+            RepairCursor working;
+            merged = consolidation.cMerge();
+            working.release();
+            FRepairReload(reload && merged >= 0);
+            if (merged < 0) {
+                kfgMessageError(kRepairMergeFailed);
+                return 0;
+            }
+        }
+        if (merged > 0)
+            repairPlain(cursor, QStringLiteral("Automatic Consolidation completed: ") + QString::number(merged)
+                                    + QStringLiteral(" objects"));
+        else
+            repairPlain(cursor, QStringLiteral("No objects with similar names found to consolidate"));
+        return merged;
+    } catch (const std::exception& error) {
+        repairError(cursor, repairErrorText(error));
+        return 0;
+    }
+}
+
+void TfrmMDI::mnuHaldDatabaseConsolidateObjTypeClick()
+{
+    if (!FModelWindow()) {
+        kfgShowPlainMessage(kRepairNoModel);
+        return;
+    }
+    const QString question = QStringLiteral("IMPORTANT: Edit the code to change ObjType if necessary!!")
+                             + QStringLiteral("\r\n\r\n\r\n") + QStringLiteral("Please confirm the consolidation for ALL ObjectTypes")
+                             + QStringLiteral("\r\n\r\n") + kfgNormalizeText(Services.Methodology.cObjDataDefaultName(20, false))
+                             + QStringLiteral(" in this project");
+    if (!kfgConfirmYesNo(question, 0)) {
+        kfgShowPlainMessage(kRepairActionNotConfirmed);
+        return;
+    }
+    // The organisational units: a constant of the command.
+    FConsolidateObjectType(20);
+}
+
+int TfrmMDI::FConsolidateObjectType(int pObjectType)
+{
+    if (!Services.ProcessExplorer.CurrentNode) {
+        kfgShowPlainMessage(QStringLiteral("Repository ID not found"));
+        return 0;
+    }
+    RepairCursor cursor;
+    try {
+        kClassObjConsolidate consolidation(&Services.qryMain, &Services.qryAux1, Services.ProcessExplorer.RepositoryID);
+        consolidation.cPlanObjectType(pObjectType);
+        int merged = 0;
+        if (!consolidation.cPlan().empty()) {
+            QStringList models;
+            if (!kfgModelsOfObjects(&Services.qryExclusive, consolidation.cMergedObjects(), models))
+                throw AdoError(QStringLiteral("FConsolidateObjectType: occurrences not read"));
+            bool reload = false;
+            cursor.release();
+            if (!FRepairPrepare(models, false, reload))
+                return 0;
+            RepairCursor working;
+            merged = consolidation.cMerge();
+            working.release();
+            FRepairReload(reload && merged >= 0);
+            if (merged < 0) {
+                kfgMessageError(kRepairMergeFailed);
+                return 0;
+            }
+        }
+        repairPlain(cursor, QStringLiteral("Automatic Consolidation completed: ") + QString::number(merged)
+                                + QStringLiteral(" objects"));
+        return merged;
+    } catch (const std::exception& error) {
+        repairError(cursor, repairErrorText(error));
+        return 0;
+    }
+}
+
+// ---- parent objects and model levels ----
+
+int TfrmMDI::FUpdateChildModelLevels(AdoQuery* pQuery, const QString& pModelID, int pModelLevel)
+{
+    try {
+        return kClassModelParents(pQuery).cUpdateChildModelLevels(pModelID, pModelLevel);
+    } catch (const std::exception& error) {
+        kfgLogError(QStringLiteral("TfrmMDI::FUpdateChildModelLevels: ") + repairErrorText(error));
+        return -1;
+    }
+}
+
+void TfrmMDI::mnuHaldModelUpdateChildLevelsClick()
+{
+    TfrmModel* window = FModelWindow();
+    if (!window) {
+        kfgShowPlainMessage(kRepairNoModel);
+        return;
+    }
+    RepairCursor cursor;
+    int changed = -1;
+    try {
+        AdoTransaction transaction(*Services.pConnection);
+        changed = FUpdateChildModelLevels(&Services.qryMain, window->ModelID, window->ModelLevel);
+        if (changed >= 0)
+            transaction.cCommit();
+    } catch (const std::exception& error) {
+        kfgLogError(QStringLiteral("TfrmMDI::mnuHaldModelUpdateChildLevelsClick: ") + repairErrorText(error));
+        changed = -1;
+    }
+    if (changed < 0) {
+        repairError(cursor, QStringLiteral(" ERROR DEL SISTEMA \r\n \r\n Los niveles no pudieron actualizarse \r\n \r\n "
+                                           "No se ha cambiado nada "));
+        return;
+    }
+    repairPlain(cursor, QStringLiteral("Quantity of level of childs updated: ") + QString::number(changed));
+}
+
+bool TfrmMDI::FFindParentObject(AdoQuery* pQuery, const QString& pModelID, bool pNavigate)
+{
+    QString occurrenceId, modelId;
+    int occurrences = 0;
+    kClassModelParents::eFound found;
+    try {
+        found = kClassModelParents(pQuery).cFindParentObject(pModelID, occurrenceId, modelId, occurrences);
+    } catch (const std::exception& error) {
+        kfgMessageError(repairErrorText(error));
+        return false;
+    }
+    if (found == kClassModelParents::eFound::NoParent) {
+        kfgShowPlainMessage(QStringLiteral("No parent object found for this model"));
+        return false;
+    }
+    if (found == kClassModelParents::eFound::NoOccurrence) {
+        kfgShowPlainMessage(QStringLiteral("No occurrence of the parent object found for this model"));
+        return false;
+    }
+    if (occurrences >= 2)
+        kfgShowPlainMessage(QStringLiteral("This object has ") + QString::number(occurrences) + QStringLiteral(" occurrences"));
+    if (pNavigate)
+        FNavigateToOccurrence(modelId, occurrenceId);
+    return true;
+}
+
+void TfrmMDI::mnuHaldModelFindParentObjectClick()
+{
+    TfrmModel* window = FModelWindow();
+    if (!window) {
+        kfgShowPlainMessage(kRepairNoModel);
+        return;
+    }
+    FFindParentObject(&Services.qryExclusive, window->ModelID, true);
+}
+
+bool TfrmMDI::FCreateParentObject(AdoQuery* pQuery, const QString& pModelID, const QString& pRepositoryID)
+{
+    QString objectId;
+    kClassModelParents::eCreated created;
+    try {
+        created = kClassModelParents(pQuery).cCreateParentObject(pModelID, pRepositoryID, Services.UserName,
+                                                                 Services.MachineName, objectId);
+    } catch (const std::exception& error) {
+        kfgMessageError(repairErrorText(error));
+        return false;
+    }
+    switch (created) {
+    case kClassModelParents::eCreated::HasParent:
+        kfgShowPlainMessage(QStringLiteral("Model already has a parent object"));
+        return false;
+    case kClassModelParents::eCreated::ModelNotFound:
+        kfgShowPlainMessage(QStringLiteral("Model not found"));
+        return false;
+    case kClassModelParents::eCreated::InvalidType:
+        kfgShowPlainMessage(QStringLiteral("Invalid model type for this routine"));
+        return false;
+    case kClassModelParents::eCreated::Created:
+        break;
+    }
+    kfgShowPlainMessage(QStringLiteral("Um órfão a menos neste mundo"));
+    return true;
+}
+
+void TfrmMDI::mnuHaldModelCreateParentObjectClick()
+{
+    TfrmModel* window = FModelWindow();
+    if (!window) {
+        kfgShowPlainMessage(kRepairNoModel);
+        return;
+    }
+    FCreateParentObject(&Services.qryExclusive, window->ModelID, Services.ProcessExplorer.RepositoryID);
+}
+
+// ---- repairs of the selected objects ----
+
+void TfrmMDI::mnuHaldObjMoveIdentiferClick()
+{
+    TfrmModel* window = FModelWindow();
+    if (!window) {
+        kfgShowPlainMessage(kRepairNoModel);
+        return;
+    }
+    RepairCursor cursor;
+    try {
+        // The service answers false both for nothing to do and for a refused write.
+        bool expected = false;
+        for (comTObj* object : window->cObjects())
+            if (object->cSelected() && !expected) {
+                ktools::open(&Services.qryExclusive,
+                             QStringLiteral("SELECT COUNT(*) FROM dbObject WHERE ObjectID=:ObjectID AND Identifier IS NOT NULL"),
+                             {{QStringLiteral("ObjectID"), object->cObjectID}});
+                expected = Services.qryExclusive.Fields(0)->AsInteger() > 0;
+            }
+        if (!Services.SmartModel.cMoveIdentifierToName(&Services.qryExclusive, window) && expected)
+            repairError(cursor, QStringLiteral(" ERROR DEL SISTEMA \r\n \r\n Los nombres no pudieron cambiarse \r\n \r\n "
+                                               "No se ha cambiado nada "));
+    } catch (const std::exception& error) {
+        repairError(cursor, repairErrorText(error));
+    }
+}
+
+namespace {
+
+// The assignment and FAD moves: the models and their levels in one transaction; the moved count,
+// -1 when a step failed.
+int repairMoveModels(TfrmMDI& pWindow, TfrmModel* pModel, bool pFads)
+{
+    kClassMainServices& services = pWindow.Services;
+    try {
+        AdoTransaction transaction(*services.pConnection);
+        const int moved = pFads ? services.SmartModel.cMoveFadsSelected(&services.qryExclusive, pModel)
+                                : services.SmartModel.cMoveAssignmentsSelected(&services.qryExclusive, pModel);
+        if (moved < 0)
+            return -1;
+        if (!pFads && moved > 0
+            && pWindow.FUpdateChildModelLevels(&services.qryExclusive, pModel->ModelID, pModel->ModelLevel) < 0)
+            return -1;
+        transaction.cCommit();
+        return moved;
+    } catch (const std::exception& error) {
+        kfgLogError(QStringLiteral("TfrmMDI::repairMoveModels: ") + repairErrorText(error));
+        return -1;
+    }
+}
+
+}  // namespace
+
+void TfrmMDI::mnuHaldObjMoveAssignmentsClick()
+{
+    TfrmModel* window = FModelWindow();
+    if (!window) {
+        kfgShowPlainMessage(kRepairNoModel);
+        return;
+    }
+    RepairCursor cursor;
+    const int moved = repairMoveModels(*this, window, false);
+    if (moved < 0) {
+        repairError(cursor, QStringLiteral(" ERROR DEL SISTEMA \r\n \r\n Los modelos no pudieron moverse \r\n \r\n "
+                                           "No se ha cambiado nada "));
+        return;
+    }
+    actFileRefreshExecute(nullptr);
+    repairPlain(cursor, QStringLiteral("Quantity of assignments moved: ") + QString::number(moved));
+}
+
+void TfrmMDI::mnuHaldObjMoveFadsClick()
+{
+    TfrmModel* window = FModelWindow();
+    if (!window) {
+        kfgShowPlainMessage(kRepairNoModel);
+        return;
+    }
+    RepairCursor cursor;
+    const int moved = repairMoveModels(*this, window, true);
+    if (moved < 0) {
+        repairError(cursor, QStringLiteral(" ERROR DEL SISTEMA \r\n \r\n Los modelos no pudieron moverse \r\n \r\n "
+                                           "No se ha cambiado nada "));
+        return;
+    }
+    actFileRefreshExecute(nullptr);
+    repairPlain(cursor, QStringLiteral("Quantity of FADs moved: ") + QString::number(moved));
+}
+
+void TfrmMDI::mnuHaldObjNormalizeFADsClick()
+{
+    TfrmModel* window = FModelWindow();
+    if (!window) {
+        kfgShowPlainMessage(kRepairNoModel);
+        return;
+    }
+    try {
+        QStringList objectIds;
+        for (comTObj* object : window->cObjects())
+            if (object->cSelected() && !objectIds.contains(object->cObjectID))
+                objectIds << object->cObjectID;
+        if (objectIds.isEmpty())
+            return;
+        // The FAD models that show the objects have their occurrences rewritten.
+        QStringList models;
+        for (const QString& objectId : objectIds) {
+            ktools::open(&Services.qryExclusive,
+                         QStringLiteral("SELECT DISTINCT ModelID FROM dbObjectOcc WHERE ObjectID=:ObjectID AND ModelID IN "
+                                        "(SELECT ModelID FROM dbModel WHERE ModelType = 21)"),
+                         {{QStringLiteral("ObjectID"), objectId}});
+            for (const QString& model : ktools::column(&Services.qryExclusive))
+                if (!models.contains(model))
+                    models << model;
+        }
+        bool reload = false;
+        if (!FRepairPrepare(models, false, reload))
+            return;
+        bool failed = false;
+        for (int index = 0; index < int(window->cObjects().size()) && !failed; ++index) {
+            comTObj* object = window->cObjects()[index];
+            if (object->cSelected())
+                failed = Services.SmartModel.cNormalizeFads(&Services.qryExclusive, object, 21) < 0;
+        }
+        FRepairReload(reload);
+        if (failed)
+            kfgMessageError(QStringLiteral(" ERROR DEL SISTEMA \r\n \r\n Los FADs no pudieron ajustarse "));
+    } catch (const std::exception& error) {
+        kfgMessageError(repairErrorText(error));
+    }
+}
+
+// ---- finders ----
+
+bool TfrmMDI::FFindObjectOcc(AdoQuery* pQuery, const QString& pObjectID)
+{
+    QString modelId, occurrenceId;
+    if (!kClassRepositoryRepair(pQuery, pQuery).cFindObjectOcc(pObjectID, modelId, occurrenceId))
+        return false;
+    FNavigateToOccurrence(modelId, occurrenceId);
+    return true;
+}
+
+bool TfrmMDI::FFindCxnOcc(AdoQuery* pQuery, const QString& pConnectorID)
+{
+    QString modelId, occurrenceId;
+    if (!kClassRepositoryRepair(pQuery, pQuery).cFindCxnOcc(pConnectorID, modelId, occurrenceId))
+        return false;
+    FNavigateToOccurrence(modelId, occurrenceId);
+    return true;
+}
+
+void TfrmMDI::mnuHaldDatabaseFindObjOccClick()
+{
+    if (!kfgConfirmYesNo(QStringLiteral("IMPORTANT: Edit the code and change to the desired Object GUID"), 0)) {
+        kfgShowPlainMessage(kRepairActionNotConfirmed);
+        return;
+    }
+    if (!FFindObjectOcc(&Services.qryMain, kRepairFindObjectID))
+        kfgShowPlainMessage(QStringLiteral("Object has no occurrence"));
+}
+
+void TfrmMDI::mnuHaldDatabaseFindCxnOccClick()
+{
+    if (!kfgConfirmYesNo(QStringLiteral("IMPORTANT: Edit the code and change to the desired Connector GUID"), 0)) {
+        kfgShowPlainMessage(kRepairActionNotConfirmed);
+        return;
+    }
+    if (!FFindCxnOcc(&Services.qryMain, kRepairFindConnectorID))
+        kfgShowPlainMessage(QStringLiteral("Connector has no occurrence"));
+}
+
+// ---- whole-repository repairs ----
+
+void TfrmMDI::mnuHaldDatabaseApplyDefaultSizeColorClick()
+{
+    try {
+        bool reload = false;
+        if (!FRepairPrepare({}, true, reload))
+            return;
+        RepairCursor cursor;
+        kClassRepositoryRepair repair(&Services.qryMain, &Services.qryExclusive);
+        repair.OnStatus = [this](const QString& pText) { FShowStatusNoLog(pText); };
+        try {
+            repair.cApplyDefaultSizeColor();
+        } catch (const std::exception& error) {
+            repairError(cursor, repairErrorText(error));
+        }
+        cursor.release();
+        FRepairReload(reload);
+    } catch (const std::exception& error) {
+        kfgMessageError(repairErrorText(error));
+    }
+}
+
+void TfrmMDI::mnuHaldDatabaseSuggestNamePositionClick()
+{
+    RepairCursor cursor;
+    try {
+        kClassRepositoryRepair(&Services.qryMain, &Services.qryExclusive).cSuggestNamePositions();
+    } catch (const std::exception& error) {
+        repairError(cursor, repairErrorText(error));
+    }
+}
+
+void TfrmMDI::mnuHaldDatabaseSuggestDockpointsClick()
+{
+    try {
+        bool reload = false;
+        if (!FRepairPrepare({}, true, reload))
+            return;
+        RepairCursor cursor;
+        kClassRepositoryRepair repair(&Services.qryMain, &Services.qryExclusive);
+        repair.OnStatus = [this](const QString& pText) { FShowStatusNoLog(pText); };
+        try {
+            repair.cSuggestDockPoints();
+        } catch (const std::exception& error) {
+            repairError(cursor, repairErrorText(error));
+        }
+        cursor.release();
+        FRepairReload(reload);
+    } catch (const std::exception& error) {
+        kfgMessageError(repairErrorText(error));
+    }
+}
+
+// ---- developer commands ----
+
+void TfrmMDI::btnDev1Click()
+{
+    TfrmModel* window = FModelWindow();
+    if (!window) {
+        kfgShowPlainMessage(kRepairNoModel);
+        return;
+    }
+    RepairCursor cursor;
+    try {
+        switch (kClassModelParents(&Services.qryAux1).cLinkPlaceholderParent(window->ModelID, window->ModelName, true)) {
+        case kClassModelParents::eLinked::AlreadyLinked: repairPlain(cursor, QStringLiteral("OK")); break;
+        case kClassModelParents::eLinked::NameExists:
+            repairPlain(cursor, QStringLiteral("Parent object already existing"));
+            break;
+        case kClassModelParents::eLinked::NoPlaceholder:
+            repairPlain(cursor, QStringLiteral("System could not found a parent object"));
+            break;
+        case kClassModelParents::eLinked::NotUpdated:
+            repairPlain(cursor, QStringLiteral("System could not update the database"));
+            break;
+        case kClassModelParents::eLinked::Linked:
+            repairPlain(cursor, QStringLiteral("Parent object linked - Congragulations!!"));
+            break;
+        }
+    } catch (const std::exception& error) {
+        repairError(cursor, repairErrorText(error));
+    }
+}
+
+bool TfrmMDI::FLinkPlaceholderParent(AdoQuery* pQuery, const QString& pModelID, const QString& pModelName)
+{
+    switch (kClassModelParents(pQuery).cLinkPlaceholderParent(pModelID, pModelName, false)) {
+    case kClassModelParents::eLinked::AlreadyLinked:
+        kfgShowPlainMessage(QStringLiteral("Model already have a parent"));
+        return false;
+    case kClassModelParents::eLinked::NameExists:
+        kfgShowPlainMessage(QStringLiteral("Parent object already existing"));
+        return false;
+    case kClassModelParents::eLinked::NoPlaceholder:
+        kfgShowPlainMessage(QStringLiteral("System could not found a parent object"));
+        return false;
+    case kClassModelParents::eLinked::NotUpdated:
+        kfgShowPlainMessage(QStringLiteral("System could not update the database"));
+        return false;
+    case kClassModelParents::eLinked::Linked:
+        break;
+    }
+    return true;
+}
+
+void TfrmMDI::btnDev2Click()
+{
+    TfrmModel* window = FModelWindow();
+    if (!window) {
+        kfgShowPlainMessage(kRepairNoModel);
+        return;
+    }
+    RepairCursor cursor;
+    try {
+        ktools::open(&Services.qryMain,
+                     QStringLiteral("SELECT ModelID, Name FROM dbModel WHERE ModelIDParent=:ModelID AND ModelType = 150 "
+                                    "ORDER BY Name ASC"),
+                     {{QStringLiteral("ModelID"), window->ModelID}});
+        QList<std::pair<QString, QString>> children;
+        for (Services.qryMain.First(); !Services.qryMain.Eof(); Services.qryMain.Next())
+            children.append({ktools::text(&Services.qryMain, 0), ktools::text(&Services.qryMain, 1)});
+        for (const auto& [modelId, name] : children)
+            FLinkPlaceholderParent(&Services.qryAux1, modelId, name);
+    } catch (const std::exception& error) {
+        repairError(cursor, repairErrorText(error));
+    }
+}
+
+void TfrmMDI::btnDev3Click()
+{
+    TfrmModel* window = FModelWindow();
+    if (!window) {
+        kfgShowPlainMessage(kRepairNoModel);
+        return;
+    }
+    for (comTObj* object : window->cObjects())
+        if (object->cSelected()) {
+            kfgShowPlainMessage(QStringLiteral("Object Type = ") + QString::number(int(object->cObjectType())));
+            kfgShowPlainMessage(QStringLiteral("ObjOcc Type = ") + QString::number(int(object->cObjOccType)));
+        }
+}
