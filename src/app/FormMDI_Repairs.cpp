@@ -66,11 +66,42 @@ void repairError(RepairCursor& pCursor, const QString& pText)
     kfgMessageError(pText);
 }
 
+// The open model window; without one the command says so and stops.
+TfrmModel* repairModelWindow(TfrmMDI& pWindow)
+{
+    TfrmModel* window = pWindow.FModelWindow();
+    if (!window)
+        kfgShowPlainMessage(kRepairNoModel);
+    return window;
+}
+
 QString repairErrorText(const std::exception& pError)
 {
     if (const auto* ado = dynamic_cast<const AdoError*>(&pError))
         return ado->message();
     return QString::fromUtf8(pError.what());
+}
+
+// Runs the planned merges once every affected model may be changed; the merges made, -1 when the
+// command ended with its message (refused, or a merge failed and nothing changed).
+int repairMerge(TfrmMDI& pWindow, kClassObjConsolidate& pConsolidation, RepairCursor& pCursor)
+{
+    if (pConsolidation.cPlan().empty())
+        return 0;
+    QStringList models;
+    if (!kfgModelsOfObjects(&pWindow.Services.qryExclusive, pConsolidation.cMergedObjects(), models))
+        throw AdoError(QStringLiteral("The occurrences of the merged objects could not be read"));
+    bool reload = false;
+    pCursor.release();
+    if (!pWindow.FRepairPrepare(models, false, reload))
+        return -1;
+    RepairCursor working;
+    const int merged = pConsolidation.cMerge();
+    working.release();
+    pWindow.FRepairReload(reload && merged >= 0);
+    if (merged < 0)
+        kfgMessageError(kRepairMergeFailed);
+    return merged;
 }
 
 }  // namespace
@@ -173,11 +204,9 @@ void TfrmMDI::FRepairReload(bool pReload)
 
 void TfrmMDI::mnuHaldObjConsolidateNamesClick()
 {
-    TfrmModel* window = FModelWindow();
-    if (!window) {
-        kfgShowPlainMessage(kRepairNoModel);
+    TfrmModel* window = repairModelWindow(*this);
+    if (!window)
         return;
-    }
     comTObj* selected = nullptr;
     int count = 0;
     for (comTObj* object : window->cObjects())
@@ -208,24 +237,9 @@ int TfrmMDI::FConsolidateSimilarNames(comTObj* pObject)
             repairPlain(cursor, QStringLiteral("Name not found"));
             return 0;
         }
-        int merged = 0;
-        if (!consolidation.cPlan().empty()) {
-            QStringList models;
-            if (!kfgModelsOfObjects(&Services.qryExclusive, consolidation.cMergedObjects(), models))
-                throw AdoError(QStringLiteral("FConsolidateSimilarNames: occurrences not read"));
-            bool reload = false;
-            cursor.release();
-            if (!FRepairPrepare(models, false, reload))
-                return 0;
-            RepairCursor working;
-            merged = consolidation.cMerge();
-            working.release();
-            FRepairReload(reload && merged >= 0);
-            if (merged < 0) {
-                kfgMessageError(kRepairMergeFailed);
-                return 0;
-            }
-        }
+        const int merged = repairMerge(*this, consolidation, cursor);
+        if (merged < 0)
+            return 0;
         if (merged > 0)
             repairPlain(cursor, QStringLiteral("Automatic Consolidation completed: ") + QString::number(merged)
                                     + QStringLiteral(" objects"));
@@ -266,24 +280,9 @@ int TfrmMDI::FConsolidateObjectType(int pObjectType)
     try {
         kClassObjConsolidate consolidation(&Services.qryMain, &Services.qryAux1, Services.ProcessExplorer.RepositoryID);
         consolidation.cPlanObjectType(pObjectType);
-        int merged = 0;
-        if (!consolidation.cPlan().empty()) {
-            QStringList models;
-            if (!kfgModelsOfObjects(&Services.qryExclusive, consolidation.cMergedObjects(), models))
-                throw AdoError(QStringLiteral("FConsolidateObjectType: occurrences not read"));
-            bool reload = false;
-            cursor.release();
-            if (!FRepairPrepare(models, false, reload))
-                return 0;
-            RepairCursor working;
-            merged = consolidation.cMerge();
-            working.release();
-            FRepairReload(reload && merged >= 0);
-            if (merged < 0) {
-                kfgMessageError(kRepairMergeFailed);
-                return 0;
-            }
-        }
+        const int merged = repairMerge(*this, consolidation, cursor);
+        if (merged < 0)
+            return 0;
         repairPlain(cursor, QStringLiteral("Automatic Consolidation completed: ") + QString::number(merged)
                                 + QStringLiteral(" objects"));
         return merged;
@@ -307,11 +306,9 @@ int TfrmMDI::FUpdateChildModelLevels(AdoQuery* pQuery, const QString& pModelID, 
 
 void TfrmMDI::mnuHaldModelUpdateChildLevelsClick()
 {
-    TfrmModel* window = FModelWindow();
-    if (!window) {
-        kfgShowPlainMessage(kRepairNoModel);
+    TfrmModel* window = repairModelWindow(*this);
+    if (!window)
         return;
-    }
     RepairCursor cursor;
     int changed = -1;
     try {
@@ -359,11 +356,9 @@ bool TfrmMDI::FFindParentObject(AdoQuery* pQuery, const QString& pModelID, bool 
 
 void TfrmMDI::mnuHaldModelFindParentObjectClick()
 {
-    TfrmModel* window = FModelWindow();
-    if (!window) {
-        kfgShowPlainMessage(kRepairNoModel);
+    TfrmModel* window = repairModelWindow(*this);
+    if (!window)
         return;
-    }
     FFindParentObject(&Services.qryExclusive, window->ModelID, true);
 }
 
@@ -397,11 +392,9 @@ bool TfrmMDI::FCreateParentObject(AdoQuery* pQuery, const QString& pModelID, con
 
 void TfrmMDI::mnuHaldModelCreateParentObjectClick()
 {
-    TfrmModel* window = FModelWindow();
-    if (!window) {
-        kfgShowPlainMessage(kRepairNoModel);
+    TfrmModel* window = repairModelWindow(*this);
+    if (!window)
         return;
-    }
     FCreateParentObject(&Services.qryExclusive, window->ModelID, Services.ProcessExplorer.RepositoryID);
 }
 
@@ -409,11 +402,9 @@ void TfrmMDI::mnuHaldModelCreateParentObjectClick()
 
 void TfrmMDI::mnuHaldObjMoveIdentiferClick()
 {
-    TfrmModel* window = FModelWindow();
-    if (!window) {
-        kfgShowPlainMessage(kRepairNoModel);
+    TfrmModel* window = repairModelWindow(*this);
+    if (!window)
         return;
-    }
     RepairCursor cursor;
     try {
         // The service answers false both for nothing to do and for a refused write.
@@ -457,51 +448,42 @@ int repairMoveModels(TfrmMDI& pWindow, TfrmModel* pModel, bool pFads)
     }
 }
 
+// The assignment or FAD move of the open model's selected objects, then the explorer refreshed
+// and the count shown.
+void repairMoveCommand(TfrmMDI& pWindow, bool pFads)
+{
+    TfrmModel* model = repairModelWindow(pWindow);
+    if (!model)
+        return;
+    RepairCursor cursor;
+    const int moved = repairMoveModels(pWindow, model, pFads);
+    if (moved < 0) {
+        repairError(cursor, QStringLiteral(" ERROR DEL SISTEMA \r\n \r\n Los modelos no pudieron moverse \r\n \r\n "
+                                           "No se ha cambiado nada "));
+        return;
+    }
+    pWindow.actFileRefreshExecute(nullptr);
+    repairPlain(cursor, (pFads ? QStringLiteral("Quantity of FADs moved: ") : QStringLiteral("Quantity of assignments moved: "))
+                            + QString::number(moved));
+}
+
 }  // namespace
 
 void TfrmMDI::mnuHaldObjMoveAssignmentsClick()
 {
-    TfrmModel* window = FModelWindow();
-    if (!window) {
-        kfgShowPlainMessage(kRepairNoModel);
-        return;
-    }
-    RepairCursor cursor;
-    const int moved = repairMoveModels(*this, window, false);
-    if (moved < 0) {
-        repairError(cursor, QStringLiteral(" ERROR DEL SISTEMA \r\n \r\n Los modelos no pudieron moverse \r\n \r\n "
-                                           "No se ha cambiado nada "));
-        return;
-    }
-    actFileRefreshExecute(nullptr);
-    repairPlain(cursor, QStringLiteral("Quantity of assignments moved: ") + QString::number(moved));
+    repairMoveCommand(*this, false);
 }
 
 void TfrmMDI::mnuHaldObjMoveFadsClick()
 {
-    TfrmModel* window = FModelWindow();
-    if (!window) {
-        kfgShowPlainMessage(kRepairNoModel);
-        return;
-    }
-    RepairCursor cursor;
-    const int moved = repairMoveModels(*this, window, true);
-    if (moved < 0) {
-        repairError(cursor, QStringLiteral(" ERROR DEL SISTEMA \r\n \r\n Los modelos no pudieron moverse \r\n \r\n "
-                                           "No se ha cambiado nada "));
-        return;
-    }
-    actFileRefreshExecute(nullptr);
-    repairPlain(cursor, QStringLiteral("Quantity of FADs moved: ") + QString::number(moved));
+    repairMoveCommand(*this, true);
 }
 
 void TfrmMDI::mnuHaldObjNormalizeFADsClick()
 {
-    TfrmModel* window = FModelWindow();
-    if (!window) {
-        kfgShowPlainMessage(kRepairNoModel);
+    TfrmModel* window = repairModelWindow(*this);
+    if (!window)
         return;
-    }
     try {
         QStringList objectIds;
         for (comTObj* object : window->cObjects())
@@ -579,25 +561,36 @@ void TfrmMDI::mnuHaldDatabaseFindCxnOccClick()
 
 // ---- whole-repository repairs ----
 
-void TfrmMDI::mnuHaldDatabaseApplyDefaultSizeColorClick()
+namespace {
+
+// A repair of every model: refused while another user edits any model, the open model saved
+// before and loaded again after, the rows repaired before a failure kept.
+void repairEveryModel(TfrmMDI& pWindow, const std::function<void(kClassRepositoryRepair&)>& pRepair)
 {
     try {
         bool reload = false;
-        if (!FRepairPrepare({}, true, reload))
+        if (!pWindow.FRepairPrepare({}, true, reload))
             return;
         RepairCursor cursor;
-        kClassRepositoryRepair repair(&Services.qryMain, &Services.qryExclusive);
-        repair.OnStatus = [this](const QString& pText) { FShowStatusNoLog(pText); };
+        kClassRepositoryRepair repair(&pWindow.Services.qryMain, &pWindow.Services.qryExclusive);
+        repair.OnStatus = [&pWindow](const QString& pText) { pWindow.FShowStatusNoLog(pText); };
         try {
-            repair.cApplyDefaultSizeColor();
+            pRepair(repair);
         } catch (const std::exception& error) {
             repairError(cursor, repairErrorText(error));
         }
         cursor.release();
-        FRepairReload(reload);
+        pWindow.FRepairReload(reload);
     } catch (const std::exception& error) {
         kfgMessageError(repairErrorText(error));
     }
+}
+
+}  // namespace
+
+void TfrmMDI::mnuHaldDatabaseApplyDefaultSizeColorClick()
+{
+    repairEveryModel(*this, [](kClassRepositoryRepair& pRepair) { pRepair.cApplyDefaultSizeColor(); });
 }
 
 void TfrmMDI::mnuHaldDatabaseSuggestNamePositionClick()
@@ -612,51 +605,40 @@ void TfrmMDI::mnuHaldDatabaseSuggestNamePositionClick()
 
 void TfrmMDI::mnuHaldDatabaseSuggestDockpointsClick()
 {
-    try {
-        bool reload = false;
-        if (!FRepairPrepare({}, true, reload))
-            return;
-        RepairCursor cursor;
-        kClassRepositoryRepair repair(&Services.qryMain, &Services.qryExclusive);
-        repair.OnStatus = [this](const QString& pText) { FShowStatusNoLog(pText); };
-        try {
-            repair.cSuggestDockPoints();
-        } catch (const std::exception& error) {
-            repairError(cursor, repairErrorText(error));
-        }
-        cursor.release();
-        FRepairReload(reload);
-    } catch (const std::exception& error) {
-        kfgMessageError(repairErrorText(error));
-    }
+    repairEveryModel(*this, [](kClassRepositoryRepair& pRepair) { pRepair.cSuggestDockPoints(); });
 }
 
 // ---- developer commands ----
 
+namespace {
+
+// The box of a placeholder link that did not happen; the open model's command says "OK" for a
+// model linked already, the children's command names it.
+QString repairLinkText(kClassModelParents::eLinked pLinked, bool pOpenModel)
+{
+    switch (pLinked) {
+    case kClassModelParents::eLinked::AlreadyLinked:
+        return pOpenModel ? QStringLiteral("OK") : QStringLiteral("Model already have a parent");
+    case kClassModelParents::eLinked::NameExists: return QStringLiteral("Parent object already existing");
+    case kClassModelParents::eLinked::NoPlaceholder: return QStringLiteral("System could not found a parent object");
+    case kClassModelParents::eLinked::NotUpdated: return QStringLiteral("System could not update the database");
+    case kClassModelParents::eLinked::Linked: break;
+    }
+    return pOpenModel ? QStringLiteral("Parent object linked - Congragulations!!") : QString();
+}
+
+}  // namespace
+
 void TfrmMDI::btnDev1Click()
 {
-    TfrmModel* window = FModelWindow();
-    if (!window) {
-        kfgShowPlainMessage(kRepairNoModel);
+    TfrmModel* window = repairModelWindow(*this);
+    if (!window)
         return;
-    }
     RepairCursor cursor;
     try {
-        switch (kClassModelParents(&Services.qryAux1).cLinkPlaceholderParent(window->ModelID, window->ModelName, true)) {
-        case kClassModelParents::eLinked::AlreadyLinked: repairPlain(cursor, QStringLiteral("OK")); break;
-        case kClassModelParents::eLinked::NameExists:
-            repairPlain(cursor, QStringLiteral("Parent object already existing"));
-            break;
-        case kClassModelParents::eLinked::NoPlaceholder:
-            repairPlain(cursor, QStringLiteral("System could not found a parent object"));
-            break;
-        case kClassModelParents::eLinked::NotUpdated:
-            repairPlain(cursor, QStringLiteral("System could not update the database"));
-            break;
-        case kClassModelParents::eLinked::Linked:
-            repairPlain(cursor, QStringLiteral("Parent object linked - Congragulations!!"));
-            break;
-        }
+        repairPlain(cursor, repairLinkText(kClassModelParents(&Services.qryAux1)
+                                               .cLinkPlaceholderParent(window->ModelID, window->ModelName, true),
+                                           true));
     } catch (const std::exception& error) {
         repairError(cursor, repairErrorText(error));
     }
@@ -664,32 +646,18 @@ void TfrmMDI::btnDev1Click()
 
 bool TfrmMDI::FLinkPlaceholderParent(AdoQuery* pQuery, const QString& pModelID, const QString& pModelName)
 {
-    switch (kClassModelParents(pQuery).cLinkPlaceholderParent(pModelID, pModelName, false)) {
-    case kClassModelParents::eLinked::AlreadyLinked:
-        kfgShowPlainMessage(QStringLiteral("Model already have a parent"));
-        return false;
-    case kClassModelParents::eLinked::NameExists:
-        kfgShowPlainMessage(QStringLiteral("Parent object already existing"));
-        return false;
-    case kClassModelParents::eLinked::NoPlaceholder:
-        kfgShowPlainMessage(QStringLiteral("System could not found a parent object"));
-        return false;
-    case kClassModelParents::eLinked::NotUpdated:
-        kfgShowPlainMessage(QStringLiteral("System could not update the database"));
-        return false;
-    case kClassModelParents::eLinked::Linked:
-        break;
-    }
-    return true;
+    const kClassModelParents::eLinked linked = kClassModelParents(pQuery).cLinkPlaceholderParent(pModelID, pModelName, false);
+    if (linked == kClassModelParents::eLinked::Linked)
+        return true;
+    kfgShowPlainMessage(repairLinkText(linked, false));
+    return false;
 }
 
 void TfrmMDI::btnDev2Click()
 {
-    TfrmModel* window = FModelWindow();
-    if (!window) {
-        kfgShowPlainMessage(kRepairNoModel);
+    TfrmModel* window = repairModelWindow(*this);
+    if (!window)
         return;
-    }
     RepairCursor cursor;
     try {
         ktools::open(&Services.qryMain,
@@ -708,11 +676,9 @@ void TfrmMDI::btnDev2Click()
 
 void TfrmMDI::btnDev3Click()
 {
-    TfrmModel* window = FModelWindow();
-    if (!window) {
-        kfgShowPlainMessage(kRepairNoModel);
+    TfrmModel* window = repairModelWindow(*this);
+    if (!window)
         return;
-    }
     for (comTObj* object : window->cObjects())
         if (object->cSelected()) {
             kfgShowPlainMessage(QStringLiteral("Object Type = ") + QString::number(int(object->cObjectType())));

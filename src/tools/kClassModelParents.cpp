@@ -82,9 +82,14 @@ kClassModelParents::eCreated kClassModelParents::cCreateParentObject(const QStri
     AdoTransaction transaction(*pQuery->Connection());
     if (!kfgInsertObject(pQuery, objectId, pGroupID, name, 10, QString(), QString(), pUser, pMachine, 0))
         throw AdoError(QStringLiteral("Error on try to create the new object"));
-    if (ktools::exec(pQuery, QStringLiteral("UPDATE dbObject SET ModelIDChild=:ModelIDChild WHERE ObjectID=:ObjectID"),
-                     {{QStringLiteral("ModelIDChild"), pModelID}, {QStringLiteral("ObjectID"), objectId}})
-        != 1)
+    int linked = 0;
+    try {
+        linked = ktools::exec(pQuery, QStringLiteral("UPDATE dbObject SET ModelIDChild=:ModelIDChild WHERE ObjectID=:ObjectID"),
+                              {{QStringLiteral("ModelIDChild"), pModelID}, {QStringLiteral("ObjectID"), objectId}});
+    } catch (const AdoError& error) {
+        throw AdoError(QStringLiteral("Error on try to create the new object: ") + error.message());
+    }
+    if (linked != 1)
         throw AdoError(QStringLiteral("Error on try to create the new object"));
     transaction.cCommit();
     pObjectID = objectId;

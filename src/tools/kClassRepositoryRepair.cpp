@@ -136,13 +136,12 @@ int kClassRepositoryRepair::cSuggestDockPoints()
     return written;
 }
 
-bool kClassRepositoryRepair::cFindObjectOcc(const QString& pObjectID, QString& pModelID, QString& pObjectOccID)
+bool kClassRepositoryRepair::FFindFirst(const QString& pSql, const QString& pName, const QString& pID, QString& pModelID,
+                                        QString& pObjectOccID)
 {
     try {
         kClassAdoParam param(pListQuery);
-        if (!param.cSetSQL_Generic(QStringLiteral("SELECT ModelID, ObjectOccID") + QStringLiteral(" FROM dbObjectOcc")
-                                   + QStringLiteral(" WHERE ObjectID=:ObjectID"))
-            || !param.cSetParamString(QStringLiteral("ObjectID"), pObjectID, false) || !param.cOpen()
+        if (!param.cSetSQL_Generic(pSql) || !param.cSetParamString(pName, pID, false) || !param.cOpen()
             || pListQuery->RecordCount() == 0)
             return false;
         pModelID = param.cGetValueString(0);
@@ -153,19 +152,16 @@ bool kClassRepositoryRepair::cFindObjectOcc(const QString& pObjectID, QString& p
     }
 }
 
+bool kClassRepositoryRepair::cFindObjectOcc(const QString& pObjectID, QString& pModelID, QString& pObjectOccID)
+{
+    return FFindFirst(QStringLiteral("SELECT ModelID, ObjectOccID") + QStringLiteral(" FROM dbObjectOcc")
+                          + QStringLiteral(" WHERE ObjectID=:ObjectID"),
+                      QStringLiteral("ObjectID"), pObjectID, pModelID, pObjectOccID);
+}
+
 bool kClassRepositoryRepair::cFindCxnOcc(const QString& pConnectorID, QString& pModelID, QString& pObjectOccID)
 {
-    try {
-        kClassAdoParam param(pListQuery);
-        if (!param.cSetSQL_Generic(QStringLiteral("SELECT ModelID, ObjectOccIDOrigin") + QStringLiteral(" FROM dbConnectorOcc")
-                                   + QStringLiteral(" WHERE ConnectorID=:ConnectorID"))
-            || !param.cSetParamString(QStringLiteral("ConnectorID"), pConnectorID, false) || !param.cOpen()
-            || pListQuery->RecordCount() == 0)
-            return false;
-        pModelID = param.cGetValueString(0);
-        pObjectOccID = param.cGetValueString(1);
-        return true;
-    } catch (...) {
-        return false;
-    }
+    return FFindFirst(QStringLiteral("SELECT ModelID, ObjectOccIDOrigin") + QStringLiteral(" FROM dbConnectorOcc")
+                          + QStringLiteral(" WHERE ConnectorID=:ConnectorID"),
+                      QStringLiteral("ConnectorID"), pConnectorID, pModelID, pObjectOccID);
 }

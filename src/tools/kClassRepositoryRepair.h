@@ -44,6 +44,8 @@ public:
 
 private:
     void FStatus(const QString& pText) const;
+    // The first row's two columns of the statement with the one id parameter.
+    bool FFindFirst(const QString& pSql, const QString& pName, const QString& pID, QString& pModelID, QString& pObjectOccID);
 
     AdoQuery* pListQuery;
     AdoQuery* pWorkQuery;

@@ -18,6 +18,8 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTest>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 #include <deque>
 #include <ostream>
@@ -194,7 +196,17 @@ public:
     Boxes& boxes() { return *Recorder; }
 
     // The explorer's project row, then the model's.
-    bool open(const char* pModel) { return client().openByClicks(QLatin1String(pModel)) && model() && model()->ModelID == QLatin1String(pModel); }
+    bool open(const char* pModel)
+    {
+        const QString id = QLatin1String(pModel);
+        if (!client().node(id) && !client().click(QStringLiteral("D1")))
+            return false;
+        // A sub-level model's node comes when its parent's node is expanded.
+        for (int round = 0; round < 6 && !client().node(id); ++round)
+            for (QTreeWidgetItemIterator it(mdi().treProcessExplorer); *it; ++it)
+                (*it)->setExpanded(true);
+        return client().click(id) && model() && model()->ModelID == id;
+    }
     // Selects the occurrence with a click on it; with pAdd (Shift held) it joins the selection.
     bool select(const char* pOccurrence, bool pAdd = false)
     {
