@@ -337,6 +337,8 @@ public:
     bool FWrite_ExplorerEmail();
     // kfgDoubleQuoted(pText + pMore) followed by ";" and LineEnd.
     QString FJsQuoted(const QString& pText, const QString& pMore = QString()) const;
+    // A script file in one write through HtmlPage in the site's encoding; true when written whole.
+    bool FSiteScript_Write(const QString& pFileName, const QString& pText);
 
     // Page helpers shared with the model pages.
     // The model's type: the cache under the upper-cased id, else the repository (the answer is

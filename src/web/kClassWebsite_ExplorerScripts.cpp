@@ -110,35 +110,33 @@ const char* const explorerBrowserText = R"JS(function xbDetectBrowser()
 xbDetectBrowser();
 )JS";
 
-// The whole text in one write through the publisher's page writer, in the site's encoding (a
-// theme application writes the engine without a preparation).
-bool explorerScriptWrite(kClassHTML& pWriter, int pEncoding, const QString& pFileName, const QString& pText)
+}  // namespace
+
+// The site's encoding is set here too: a theme application writes the engine without a preparation.
+bool kClassWebsite::FSiteScript_Write(const QString& pFileName, const QString& pText)
 {
     try {
-        pWriter.Encoding = pEncoding;
-        const bool opened = pWriter.cFile_Open(pFileName);
-        pWriter.cWrite_Line(pText);
-        pWriter.cFile_Close();
-        return opened && pWriter.cFile_Whole();
+        HtmlPage.Encoding = Encoding;
+        const bool opened = HtmlPage.cFile_Open(pFileName);
+        HtmlPage.cWrite_Line(pText);
+        HtmlPage.cFile_Close();
+        return opened && HtmlPage.cFile_Whole();
     } catch (...) {
-        pWriter.cFile_Close();
+        HtmlPage.cFile_Close();
         return false;
     }
 }
 
-}  // namespace
-
 bool kClassWebsite::FWrite_ExplorerBrowser()
 {
-    return explorerScriptWrite(HtmlPage, Encoding, TargetDataDir + QStringLiteral("@Explorer_Browser.js"),
-                               QString::fromLatin1(explorerBrowserText));
+    return FSiteScript_Write(TargetDataDir + QStringLiteral("@Explorer_Browser.js"),
+                             QString::fromLatin1(explorerBrowserText));
 }
 
 bool kClassWebsite::FWrite_ExplorerEngine(const QString& pHighlightBg)
 {
     try {
-        return explorerScriptWrite(HtmlPage, Encoding, TargetDataDir + QStringLiteral("@Explorer_Engine.js"),
-                                   FExplorerEngine_Text(pHighlightBg));
+        return FSiteScript_Write(TargetDataDir + QStringLiteral("@Explorer_Engine.js"), FExplorerEngine_Text(pHighlightBg));
     } catch (...) {
         return false;
     }

@@ -37,8 +37,6 @@ QString kClassWebsite::FJsQuoted(const QString& pText, const QString& pMore) con
 bool kClassWebsite::FWrite_ExplorerEmail()
 {
     try {
-        HtmlPage.Encoding = Encoding;
-        const bool opened = HtmlPage.cFile_Open(TargetDataDir + QStringLiteral("@Explorer_Email.js"));
         const QString end = LineEnd;
         const QString newLine = QStringLiteral("\\n");
         const QString heavy = QStringLiteral("//") + QString(69, u'=') + end;
@@ -166,11 +164,8 @@ bool kClassWebsite::FWrite_ExplorerEmail()
                 + QStringLiteral(" + pModName + ") + FJsQuoted(QStringLiteral("."), newLine);
         text += QStringLiteral("}") + end + heavy;
 
-        HtmlPage.cWrite_Line(text);
-        HtmlPage.cFile_Close();
-        return opened && HtmlPage.cFile_Whole();
+        return FSiteScript_Write(TargetDataDir + QStringLiteral("@Explorer_Email.js"), text);
     } catch (...) {
-        HtmlPage.cFile_Close();
         return false;
     }
 }

@@ -84,8 +84,6 @@ bool kClassWebsite::FWrite_ExplorerLogin()
     if (!FlagLogin)
         return true;
     try {
-        HtmlPage.Encoding = Encoding;
-        const bool opened = HtmlPage.cFile_Open(LoginScriptFile);
         const QString salt = siteLoginSalt();
         const QString user = FText_ScriptLowerCase(LoginUser);
         const QString digest = QString::fromLatin1(
@@ -148,11 +146,8 @@ bool kClassWebsite::FWrite_ExplorerLogin()
         QString text;
         for (const QString& line : lines)
             text += line + LineEnd;
-        HtmlPage.cWrite_Line(text);
-        HtmlPage.cFile_Close();
-        return opened && HtmlPage.cFile_Whole();
+        return FSiteScript_Write(LoginScriptFile, text);
     } catch (...) {
-        HtmlPage.cFile_Close();
         return false;
     }
 }

@@ -94,6 +94,12 @@ class Browser:
         for script in scripts:
             self.call('Page.addScriptToEvaluateOnNewDocument', {'source': script})
 
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *error):
+        self.close()
+
     def close(self):
         try:
             os.close(self.commands)
@@ -268,6 +274,12 @@ class Server:
         self.port = int(re.search(r'port (\d+)', line).group(1))
         self.base = 'http://127.0.0.1:%d/' % self.port
 
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *error):
+        self.close()
+
     def close(self):
         self.process.terminate()
         self.process.wait()
@@ -417,9 +429,7 @@ def dynamic_tree(checks, site, browser, mode, deferred, base, png=None):
 
 
 def scenario_chromium(checks, site, folder, output):
-    server = Server(folder)
-    browser = Browser()
-    try:
+    with Server(folder) as server, Browser() as browser:
         browser.open(server.base + 'Index.html')
         checks.equal(explorer(browser, '[navigator.family, navigator.org, navigator.OS]'), ['safari', 'safari', 'nix'],
                      'Chromium detected')
@@ -428,41 +438,26 @@ def scenario_chromium(checks, site, folder, output):
                      'Portal de Procesos \u2013 Camino hacia la Excelencia Organizacional', 'welcome page title')
         checks.equal(explorer(browser, "document.querySelector('.logo-container a').title"), 'VIMO Website', 'logo link')
         dynamic_tree(checks, site, browser, 1, False, server.base, os.path.join(output, 'web_explorer_site.png'))
-    finally:
-        browser.close()
-        server.close()
 
 
 def scenario_firefox(checks, site, folder, output):
-    server = Server(folder)
-    browser = Browser(UA_FIREFOX)
-    try:
+    with Server(folder) as server, Browser(UA_FIREFOX) as browser:
         browser.open(server.base + 'Index.html')
         checks.equal(explorer(browser, '[navigator.family, navigator.version, navigator.org]'), ['gecko', 115, 'mozilla'],
                      'Firefox detected')
         checks.check(explorer(browser, "document.getElementById('domRoot') != null"), 'deferred tree in its container')
         dynamic_tree(checks, site, browser, 3, True, server.base)
-    finally:
-        browser.close()
-        server.close()
     # a browser without the insertion methods gets them from the engine
-    server = Server(folder)
-    browser = Browser(UA_FIREFOX, ["delete Element.prototype.insertAdjacentElement;"
-                                   " delete Element.prototype.insertAdjacentHTML;"])
-    try:
+    with Server(folder) as server, Browser(UA_FIREFOX, ["delete Element.prototype.insertAdjacentElement;"
+                                   " delete Element.prototype.insertAdjacentHTML;"]) as browser:
         browser.open(server.base + 'Index.html')
         checks.check(explorer(browser, 'HTMLElement.prototype.hasOwnProperty("insertAdjacentHTML")'),
                      'insertion supplied by the engine')
         dynamic_tree(checks, site, browser, 3, True, server.base)
-    finally:
-        browser.close()
-        server.close()
 
 
 def scenario_unknown(checks, site, folder, output):
-    server = Server(folder)
-    browser = Browser(UA_UNKNOWN)
-    try:
+    with Server(folder) as server, Browser(UA_UNKNOWN) as browser:
         browser.open(server.base + 'Index.html')
         checks.equal(explorer(browser, '[navigator.family, navigator.org, browserVersion]'), ['', '', 0], 'mode 0 chosen')
         count = len(site['nodes'])
@@ -490,9 +485,6 @@ def scenario_unknown(checks, site, folder, output):
                      'mode 0: no colour change')
         check_pictures_loaded(checks, browser, 'mode 0')
         check_no_errors(checks, browser, 'mode 0')
-    finally:
-        browser.close()
-        server.close()
 
 
 LAYERS = r"""
@@ -586,9 +578,7 @@ def write_example(folder):
 
 def scenario_layers(checks, site, folder, output):
     write_example(folder)
-    server = Server(folder)
-    browser = Browser(UA_NETSCAPE4, [LAYERS])
-    try:
+    with Server(folder) as server, Browser(UA_NETSCAPE4, [LAYERS]) as browser:
         browser.open(server.base + 'Example.html?tree=layers')
         top = lambda n: browser.evaluate('indexOfEntries[%d].navObj.top' % n)
         shown = lambda n: browser.evaluate('indexOfEntries[%d].navObj.visibility' % n)
@@ -616,9 +606,6 @@ def scenario_layers(checks, site, folder, output):
                                       ' return hideWholeTree(foldersTree, false, 0); })()'), 88, 'height below the root')
         checks.equal(browser.evaluate('hideWholeTree(indexOfEntries[4], false, 0)'), 0, 'a folder without children')
         check_no_errors(checks, browser, 'layers')
-    finally:
-        browser.close()
-        server.close()
 
 
 def image_ending_top(browser, image_id):
@@ -626,8 +613,7 @@ def image_ending_top(browser, image_id):
 
 
 def scenario_file(checks, site, folder, output):
-    browser = Browser()
-    try:
+    with Browser() as browser:
         browser.open('file://' + os.path.join(folder, 'Index.html'))
         sales = entry(site, 'Ventas')
         mapping = entry(site, 'Mapa <i>no</i>')
@@ -640,8 +626,6 @@ def scenario_file(checks, site, folder, output):
                      'file: the model page opens', browser.frame_url('FRAME_PROCESS'))
         check_pictures_loaded(checks, browser, 'file')
         check_no_errors(checks, browser, 'file')
-    finally:
-        browser.close()
 
 
 # ---- the engine's own cases: nodes, the browser table, building functions, highlighting ----
@@ -667,9 +651,7 @@ USER_AGENTS = [
 
 def scenario_engine(checks, site, folder, output):
     write_example(folder)
-    server = Server(folder)
-    browser = Browser()
-    try:
+    with Server(folder) as server, Browser() as browser:
         # the worked example of the node numbering
         browser.open(server.base + 'Example.html?tree=worked')
         rows = browser.evaluate("indexOfEntries.map(function (n) { return [n.desc, n.id, n.level, n.leftSideCoded,"
@@ -792,19 +774,14 @@ def scenario_engine(checks, site, folder, output):
         for agent, extra, expected in modes:
             platform = 'MacPPC' if extra == 'mac' else 'Win32'
             settings = '' if extra == 'mac' else extra
-            probe = Browser(agent, ["Object.defineProperty(navigator, 'platform', {value: '%s'});" % platform, LAYERS])
-            try:
+            with Browser(agent, ["Object.defineProperty(navigator, 'platform', {value: '%s'});" % platform,
+                                 LAYERS]) as probe:
                 probe.open(server.base + 'Example.html?tree=worked' + settings)
                 state = probe.evaluate("[browserVersion, Number(supportsDeferral),"
                                        " indexOfEntries.every(function (n) { return n.isOpen; })]", '')
                 checks.equal(state, expected, 'start-up for %s%s' % (agent, extra))
                 check_no_errors(checks, probe, 'start-up for ' + agent)
-            finally:
-                probe.close()
         check_no_errors(checks, browser, 'engine')
-    finally:
-        browser.close()
-        server.close()
 
 
 # ---- the state kept in cookies, with PRESERVESTATE set by the page ----
