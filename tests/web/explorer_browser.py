@@ -701,6 +701,16 @@ def scenario_engine(checks, site, folder, output):
                                       " clickOnNode('1'); clickOnNodeObj = function (f) { order.push(f.desc); toggle(f); };"
                                       " indexOfEntries[4].forceOpeningOfAncestorFolders(); clickOnNodeObj = toggle;"
                                       " return order; })()", ''), ['A', 'A2'], 'ancestors opened outermost first')
+        # a childless folder's node image toggles it and stays the line end
+        browser.click('nodeIcon6', '')
+        checks.equal([browser.evaluate('indexOfEntries[6].isOpen', ''), image_ending_top(browser, 'nodeIcon6')],
+                     [False, 'Explorer_Line_Edge2.png'], 'a childless folder toggled by its node image')
+        # the rows: the root without a connector, the last child's connector without the line
+        checks.equal(browser.evaluate("[document.getElementById('nodeIcon0'),"
+                                      " document.querySelector('#folder1 td').getAttribute('background'),"
+                                      " document.querySelector('#folder5 td').getAttribute('background'),"
+                                      " document.querySelector('#folder1 td[nowrap]') != null]", ''),
+                     [None, './VIMO_Images/Explorer_Line_Vertical.png', None, True], 'connector cells')
         browser.open(server.base + 'Example.html?tree=worked&HIGHLIGHT=0')
         browser.click('itemTextLink5', '')
         checks.equal(browser.evaluate("[lastClicked, document.getElementById('itemTextLink5').style.color]", ''),
@@ -732,6 +742,16 @@ def scenario_engine(checks, site, folder, output):
                      'the alert text')
         browser.dialogs = []
 
+        checks.equal(browser.evaluate(
+            "(function () { var f = GetFolder('x', ''); AddFolder(f, GetFolder('y', '')); var list = [GetFolder('z', '')];"
+            " f.addChildren(list); list.push(GetFolder('w', '')); var n = GetFolder('q', ''); n.id = 5;"
+            " var plain = n.getID(); n.xID = 'ext'; var kept = PATH_ICONS; PATH_ICONS = ''; var bare = GetFolder('b', '');"
+            " var before = bare.iconSrc; PATH_ICONS = kept; var item = GetLink('R', 'd', 'one');"
+            " setItemLink(item, 'Bh', 'two'); return [f.nChildren, f.children === list, list[0].parentObj === f,"
+            " plain, n.getID(), before, bare.iconSrc, item.target, item.link]; })()", ''),
+            [1, True, True, 5, 'ext', 'Project_Open.png', 'Project_Open.png', '_blank', 'http://two'],
+            'children replaced by the given array, ids, icon addresses fixed when made, links set again')
+
         # document arrays, texts among children, unselectable documents
         browser.open(server.base + 'Example.html?tree=documents&STARTALLOPEN=1')
         checks.equal(browser.evaluate("indexOfEntries.map(function (n) { return n.desc; })", ''),
@@ -744,6 +764,19 @@ def scenario_engine(checks, site, folder, output):
         checks.equal(browser.frame_url('FRAME_PROCESS'), 'about:blank', '... and opens nothing')
         checks.equal(browser.evaluate("document.getElementById('itemTextLink1')", ''), None,
                      'a folder without a page has no text link')
+        # without icons a spacer, 2 wide in a folder row and 3 in a document row; frames off; wrapping on
+        browser.open(server.base + 'Example.html?tree=documents&STARTALLOPEN=1&USEICONS=0&USEFRAMES=0&WRAPTEXT=1')
+        checks.equal(browser.evaluate("['folder0', 'item2'].map(function (id) { var i = document.querySelector('#' + id"
+                                      " + ' img[src$=\"Explorer_Temp_Empty.png\"]'); return i ? [i.width, i.height] : null; })",
+                                      ''), [[2, 2], [3, 2]], 'spacers')
+        checks.equal(browser.evaluate("[document.getElementById('itemTextLink0').target,"
+                                      " document.querySelectorAll('td[nowrap]').length]", ''), ['_top', 0],
+                     'folder links to the whole window, text cells that wrap')
+        browser.open(server.base + 'Example.html?tree=documents&STARTALLOPEN=1&USETEXTLINKS=0')
+        checks.equal(browser.evaluate("document.querySelectorAll('[id^=itemTextLink]').length", ''), 0,
+                     'no text links without USETEXTLINKS')
+        checks.equal(browser.evaluate("indexOfEntries.every(function (n) { return !n.setState || n.isOpen; })", ''), True,
+                     'STARTALLOPEN opens every folder')
 
         # the browser-detection table, on a page whose navigator says what each row says
         results = browser.evaluate(
@@ -873,6 +906,7 @@ def scenario_cookies(checks, site, folder, output):
         checks.equal(browser.evaluate('GetCookie("clickedFolder")', ''), None, 'a name that only ends alike')
         browser.evaluate("document.cookie = 'clickedFolderFrameset=4%5E; path=/'; document.cookie = 'z=y; path=/'; ''", '')
         checks.equal(browser.evaluate('GetCookie("clickedFolder")', ''), '4^', 'found between other cookies')
+        check_no_errors(checks, browser, 'cookies')
     finally:
         browser.close()
         server.close()
