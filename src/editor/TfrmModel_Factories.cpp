@@ -89,14 +89,13 @@ int TfrmModel::FGetSpacingX() const
 
 bool TfrmModel::FHasVerticalPoolLane() const
 {
-    for (const comTObj* object : cObjects()) {
-        switch (int(object->cObjOccType)) {
-        case 147: case 148: case 243: case 244: case 245: case 246:
+    // A batch knows it: a look through every object for each new event or gateway made an
+    // import quadratic.
+    if (FBatch > 0)
+        return FBatchVertical;
+    for (const auto& control : FControls)
+        if (control.object && FIsVerticalPoolLane(int(control.object->cObjOccType)))
             return true;
-        default:
-            break;
-        }
-    }
     return false;
 }
 
@@ -307,7 +306,7 @@ comTCxn* TfrmModel::FCxnCreateNew(comTObj* pOrigin, int pOriginDock, comTObj* pD
     try {
         kClassMainServices* services = kfgMainServices();
         AdoQuery* query = cQuery();
-        if (!services || !query || !pOrigin || !pDestiny || cIndexOf(pOrigin) < 0 || cIndexOf(pDestiny) < 0)
+        if (!services || !query || !pOrigin || !pDestiny || !cHolds(pOrigin) || !cHolds(pDestiny))
             return nullptr;
         const kClassMethodology& methodology = services->Methodology;
         auto connector = std::make_unique<comTCxn>(this);
