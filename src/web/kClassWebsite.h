@@ -464,19 +464,6 @@ public:
     // A script file in one write through HtmlPage in the site's encoding; true when written whole.
     bool FSiteScript_Write(const QString& pFileName, const QString& pText);
 
-    // Page helpers shared with the model pages.
-    // The model's type: the cache under the upper-cased id, else the repository (the answer is
-    // cached); 0 when there is no single row or a step fails.
-    int FModel_GetType(AdoQuery* pQuery, const QString& pModelID);
-    // The text fit for a script string between apostrophes.
-    static QString FText_ScriptEscape(const QString& pText);
-    // The id without "{", "}" and "-".
-    static QString FID_ScriptName(const QString& pID);
-    // The number right-aligned in three columns (never cut).
-    static QString FInt_PadLeft3(int pValue);
-    // pCount script lines appending "  n. [pCaption]." and a line feed escape to strResult.
-    QString FScript_NumberedLines(const QString& pCaption, int pCount) const;
-
     QString LogoLinkAddress;
     QString FeedbackMailTo;
     QString FeedbackMailCc;

@@ -2,7 +2,6 @@
 // tree of the published scope, read from the main window's explorer nodes.
 #include "web/kClassWebsite.h"
 
-#include "files/kClassFileImport.h"
 #include "util/kfgControls.h"
 #include "util/kfgFolders.h"
 #include "util/kfgMessages.h"
@@ -68,20 +67,6 @@ QString explorerMarkupSafe(QString pText)
 QString explorerRule(const QString& pStart, int pLength)
 {
     return pStart + QString(pLength - pStart.size(), u'*');
-}
-
-// A model node's id goes into script names and a quoted link: only the repository's own form is
-// fit for that (an imported or shared-server id could carry script).
-bool explorerModelIdUsable(const QTreeWidgetItem* pNode)
-{
-    if (explorerNodeLevel(pNode) < 2)
-        return true;
-    const QString id = kfgTreeNodeID(pNode);
-    if (kClassFileImport::FIsValidId(id))
-        return true;
-    kfgLogWarning(QStringLiteral("Model left out of the Process Explorer, its id is not in the repository's form: ")
-                  + pNode->text(0));
-    return false;
 }
 
 // One write of the data script; a write the file does not take ends the script.
@@ -167,7 +152,10 @@ bool kClassWebsite::FWrite_ExplorerBranch(const QTreeWidgetItem* pNode, bool pWi
     while (!stack.empty()) {
         const QTreeWidgetItem* node = stack.back();
         stack.pop_back();
-        if (!explorerModelIdUsable(node))
+        // A model's id goes into script names and a quoted link: only the repository's own form
+        // is fit for that (an imported or shared-server id could carry script), and such a model
+        // has no page either.
+        if (explorerNodeLevel(node) >= 2 && !FId_IsSafe(kfgTreeNodeID(node)))
             continue;
         const QString lines = FWrite_ExplorerNode(node);
         if (lines == NodeNotFound)
@@ -235,7 +223,7 @@ bool kClassWebsite::FWrite_ExplorerData()
             // An ancestor left out takes its sub-levels with it: their lines would name its variable.
             bool usable = true;
             for (auto ancestor = ancestors.rbegin(); ancestor != ancestors.rend() && usable; ++ancestor) {
-                usable = explorerModelIdUsable(*ancestor);
+                usable = FId_IsSafe(kfgTreeNodeID(*ancestor));
                 if (usable)
                     step(FWrite_ExplorerBranch(*ancestor, false), "Error writing a parent model node");
             }

@@ -26,9 +26,9 @@ namespace {
 
 // A published project: three groups, models of six types down to level 4, names that need
 // escaping; stub pages for the models, as the model pages would be.
-struct BrowserSite : navtest::NavigationWorld
+struct NavigationSite : navtest::NavigationWorld
 {
-    BrowserSite()
+    NavigationSite()
     {
         QTreeWidgetItem* project = this->project(QStringLiteral("Empresa <Demo> & 'Cía'"));
         QTreeWidgetItem* sales = group(project, QStringLiteral("Ventas"));
@@ -127,7 +127,7 @@ struct BrowserSite : navtest::NavigationWorld
 
 TEST(ExplorerBrowser, ChromiumShowsGroupsOpensFoldersAndHighlightsTheClickedModel)
 {
-    BrowserSite site;
+    NavigationSite site;
     ASSERT_TRUE(site.Published);
     EXPECT_EQ(site.run(QStringLiteral("chromium")).toStdString(), "");
     // the picture of the site: the tree pane on its grey, the clicked model on the theme's colour
@@ -151,49 +151,49 @@ TEST(ExplorerBrowser, ChromiumShowsGroupsOpensFoldersAndHighlightsTheClickedMode
 
 TEST(ExplorerBrowser, FirefoxDrawsEachFolderWhenItFirstOpens)
 {
-    BrowserSite site;
+    NavigationSite site;
     ASSERT_TRUE(site.Published);
     EXPECT_EQ(site.run(QStringLiteral("firefox")).toStdString(), "");
 }
 
 TEST(ExplorerBrowser, UnknownBrowserGetsTheWholeTreeOpenOnce)
 {
-    BrowserSite site;
+    NavigationSite site;
     ASSERT_TRUE(site.Published);
     EXPECT_EQ(site.run(QStringLiteral("unknown")).toStdString(), "");
 }
 
 TEST(ExplorerBrowser, LayersStackAndMoveAsFoldersOpenAndClose)
 {
-    BrowserSite site;
+    NavigationSite site;
     ASSERT_TRUE(site.Published);
     EXPECT_EQ(site.run(QStringLiteral("layers")).toStdString(), "");
 }
 
 TEST(ExplorerBrowser, SiteOpenedFromItsFolderWorksToo)
 {
-    BrowserSite site;
+    NavigationSite site;
     ASSERT_TRUE(site.Published);
     EXPECT_EQ(site.run(QStringLiteral("file")).toStdString(), "");
 }
 
 TEST(ExplorerBrowser, EngineNodesBrowserTableAndBuildingFunctions)
 {
-    BrowserSite site;
+    NavigationSite site;
     ASSERT_TRUE(site.Published);
     EXPECT_EQ(site.run(QStringLiteral("engine")).toStdString(), "");
 }
 
 TEST(ExplorerBrowser, TreeStateKeptInCookiesWhenAPageAsksForIt)
 {
-    BrowserSite site;
+    NavigationSite site;
     ASSERT_TRUE(site.Published);
     EXPECT_EQ(site.run(QStringLiteral("cookies")).toStdString(), "");
 }
 
 TEST(ExplorerBrowser, LoginBuildsTheFramesForTheRightEntryInAnyCase)
 {
-    BrowserSite site;
+    NavigationSite site;
     ASSERT_TRUE(site.Published);
     kClassWebsite& engine = site.Engine;
     engine.FlagLogin = true;
@@ -217,7 +217,7 @@ TEST(ExplorerBrowser, LoginBuildsTheFramesForTheRightEntryInAnyCase)
 
 TEST(ExplorerBrowser, MailLinkCarriesTheModelAndItsPathWhole)
 {
-    BrowserSite site;
+    NavigationSite site;
     ASSERT_TRUE(site.Published);
     kClassWebsite& engine = site.Engine;
     const QString data = site.Target + QStringLiteral("VIMO_Data/");

@@ -93,7 +93,7 @@ const QString lineM2 = QStringLiteral(R"(    AddModel(150, group                
 const QString groupName1 = QString::fromUtf8(R"(Ventas y "compras" &amp; más)");
 
 // The writes of a file, each followed by the writer's CR LF, after the UTF-8 mark.
-QByteArray writes(const QStringList& pWrites)
+QByteArray explorerWrites(const QStringList& pWrites)
 {
     QByteArray bytes("\xEF\xBB\xBF");
     for (const QString& text : pWrites)
@@ -134,7 +134,7 @@ TEST(ExplorerData, EachScopeWritesItsNodesInTreeOrderOneWritePerBranch)
         QStringList expected;
         for (const QString& text : c.writes)
             expected << w.withIds(text);
-        EXPECT_EQ(webtest::readBytes(w.explorerFile()), writes(expected))
+        EXPECT_EQ(webtest::readBytes(w.explorerFile()), explorerWrites(expected))
             << "scope " << c.scope << "\n" << navtest::readUtf8(w.explorerFile()).toStdString();
     }
     EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join(u'\n').toStdString();
@@ -153,7 +153,7 @@ TEST(ExplorerData, AbsentFirstNodeGivesTheSettingsAloneAndSucceeds)
     for (const auto& c : cases) {
         w.scope(c.scope, c.project ? w.P : nullptr, c.group ? w.G1 : nullptr, nullptr);
         EXPECT_TRUE(w.Engine.FWrite_ExplorerData()) << c.scope;
-        EXPECT_EQ(webtest::readBytes(w.explorerFile()), writes({explorerSettings})) << c.scope;
+        EXPECT_EQ(webtest::readBytes(w.explorerFile()), explorerWrites({explorerSettings})) << c.scope;
     }
     EXPECT_TRUE(messages.texts.isEmpty());
 }
@@ -227,7 +227,7 @@ TEST(ExplorerData, ModelIdsOutOfTheRepositoryFormAreNeverWritten)
     EXPECT_FALSE(text.contains(scriptName(kfgTreeNodeID(below))));
     // the rest of the tree as before
     EXPECT_TRUE(text.contains(w.withIds(lineM1 + lineM1a + lineM1a1 + lineM1a1x + lineM1b + lineM2)));
-    EXPECT_EQ(log.cTexts(eLogHook::Warning).filter(QStringLiteral("not in the repository's form")).size(), 2)
+    EXPECT_EQ(log.cTexts(eLogHook::Warning).filter(QStringLiteral("which is not a repository id")).size(), 2)
         << log.cAllTexts().join(u'\n').toStdString();
     Q_UNUSED(badLeaf);
 
@@ -236,7 +236,7 @@ TEST(ExplorerData, ModelIdsOutOfTheRepositoryFormAreNeverWritten)
     w.scope(4, w.P, w.G2, selected);
     ASSERT_TRUE(w.Engine.FWrite_ExplorerData());
     EXPECT_EQ(webtest::readBytes(w.explorerFile()),
-              writes({explorerSettings, projectBlock, groupBlock(QStringLiteral("Sin modelos"), true)}));
+              explorerWrites({explorerSettings, projectBlock, groupBlock(QStringLiteral("Sin modelos"), true)}));
 }
 
 TEST(ExplorerData, EachFailureShowsItsMessageAndGivesFalse)
