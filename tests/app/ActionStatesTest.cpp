@@ -206,8 +206,8 @@ TEST(ActionStates, CommandsWithoutTheirWorkStayOffUntilAHandlerIsConnected)
     world.window.FUpdateActions();
     const char* const later[] = {
         "actExportWebsite",        "actExportPowerpoint",
-        "actExportVisio",          "actExportWord",           "actExportCustomWord_PDD",    "actExportCustomWord_GAP",
-        "actExportCustomWord_Welbo", "actExportCustomWord_Morvaine", "actExportCustomWord_Ezzar"};
+        "actExportVisio",          "actExportWord",           "actExportCustomWord_Welbo",
+        "actExportCustomWord_Morvaine", "actExportCustomWord_Ezzar"};
     for (const char* name : later)
         EXPECT_FALSE(world.enabled(name)) << name;
     // Commands whose work exists keep their rules.
@@ -215,12 +215,13 @@ TEST(ActionStates, CommandsWithoutTheirWorkStayOffUntilAHandlerIsConnected)
          {"actReportProcess", "actReportFad", "actReportRaci", "actEditFind", "actFileRefresh", "actProjectCreate_Empty",
           "actProjectCreate_Dimensions", "actProjectCreate_Groups", "actMvimoMethodology", "actBackupCreate",
           "actBackupRestore", "actImportVisio", "actImportXPDL", "actImportBPMN", "actExportXpdl", "actImportExcel",
-          "actImportProjExcel"})
+          "actImportProjExcel", "actExportCustomWord_PDD", "actExportCustomWord_GAP"})
         EXPECT_TRUE(world.enabled(name)) << name;
     // Those the list kept off until now have their handler connected.
     for (const char* name : {"actReportProcess", "actProjectCreate_Dimensions", "actProjectCreate_Groups",
                              "actBackupRestore", "actImportVisio", "actImportXPDL", "actImportBPMN", "actExportXpdl",
-                             "actImportExcel", "actImportProjExcel"})
+                             "actImportExcel", "actImportProjExcel", "actExportCustomWord_PDD",
+                             "actExportCustomWord_GAP"})
         EXPECT_TRUE(TfrmMDI::FCommandHasHandler(world.window.cAction(QLatin1String(name)))) << name;
     EXPECT_EQ(world.window.cAction(QStringLiteral("actReportProcess"))->shortcut(), QKeySequence(Qt::Key_F10));
 

@@ -1,0 +1,71 @@
+#pragma once
+
+// The world of the Quorvel edition's tests: the main window's services on a seeded repository
+// (SQLite or MariaDB) with a process chain written through the record functions, a dialog on
+// those services, what Word built, and a python-docx reader of written documents.
+//
+// The standard chain ("Compras"), each id in ids by its name:
+//   Cadeia de valor (VAC, level 1)   holds Suprimentos (10), which refines
+//   Suprimentos (VAC, level 2)       holds Compras e contratos (10), which refines
+//   Cenário Compras (VAC, level 3)   holds Processo de compras (10), which refines the BPMN model,
+//                                    Planejamento (10) -> Processo de compras -> Pagamento (14),
+//                                    Aviso (180) -> Processo de compras
+//   Compras (BPMN, level 4)          Solicitar compra (190, x 100), Aprovar pedido (11, x 300),
+//                                    Emitir pedido (16, x 500), Cotar (234), Faturamento (7)
+// Allocation models (model type 21): FAD Processo de compras of the process object (indicators
+// Tempo de ciclo and Custo por pedido, master data Fornecedor, impacts Treinar usuários and
+// Novo fluxo, rationale Parametrização); FAD Solicitar (systems SAP, Ariba, SAP again,
+// transaction ME51N, position Comprador by two type-19 connectors, Analista); FAD Aprovar
+// (system SAP, GAP Aprovação em dois níveis).
+
+#include "manuals/FormExportManualQuorvel.h"
+#include "support/ProjectWorld.h"
+#include "support/RecordedMessages.h"
+
+#include <QHash>
+#include <QJsonObject>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+namespace quorveltest {
+
+struct QuorvelWorld : vimotest::ProjectWorld
+{
+    explicit QuorvelWorld(vimotest::DbBackend pBackend = vimotest::DbBackend::SQLite, bool pChain = true);
+    ~QuorvelWorld();
+
+    QString addModel(const QString& pName, int pType, int pLevel, const QString& pParent = QString());
+    QString addObject(const QString& pName, int pType, const QString& pDescription = QString());
+    // An occurrence of the object in the model at the position.
+    QString place(const QString& pObject, const QString& pModel, int pX = 100, int pY = 100);
+    // A relationship of the type with an occurrence in the model between the two occurrences.
+    QString relate(const QString& pFromObject, const QString& pToObject, int pType, const QString& pModel,
+                   const QString& pFromOcc, const QString& pToOcc);
+    void setColumn(const QString& pObject, const QString& pColumn, const QVariant& pValue);
+    void refine(const QString& pObject, const QString& pModel) { setColumn(pObject, QStringLiteral("ModelIDChild"), pModel); }
+    void allocate(const QString& pObject, const QString& pModel) { setColumn(pObject, QStringLiteral("ModelIDAlloc"), pModel); }
+
+    // A dialog on the services with the process-definition layout and its model chain read.
+    std::unique_ptr<TfrmExportManualQuorvel> dialog();
+
+    QString projectId, groupId;
+    QHash<QString, QString> ids;
+    vimotest::RecordedMessages messages;
+    QStringList plainMessages;
+};
+
+// A started Word with a new document and the edition's page, for the writers.
+void startWord(TfrmExportManualQuorvel& pDialog);
+
+// What Word holds so far, one line per body block: "H1:text", "H2:text", "P:text", "T:" and
+// the cells joined by "|", "B:" for a paragraph with a page break.
+QStringList bodyLines(const TfrmExportManualQuorvel& pDialog);
+
+// Documents read by python-docx and the zip's own parts: the body in order (paragraphs with
+// style, text, bold and size; tables with their cells), headers and footers, core and custom
+// properties, media names and inline pictures. Empty on failure, with the reason.
+QList<QJsonObject> readDocuments(const QStringList& pFiles, QString* pProblem);
+
+}  // namespace quorveltest
