@@ -233,11 +233,12 @@ QStringList bodyLines(const TfrmExportManualQuorvel& pDialog)
         for (const kDocxRun& run : paragraph.Runs)
             pageBreak = pageBreak || run.Kind == kDocxRun::eKind::PageBreak;
         const QString style = paragraph.Format.Style;
-        const QString kind = pageBreak                                ? QStringLiteral("B:")
-                             : style == QLatin1String("Heading1") ? QStringLiteral("H1:")
+        const QString kind = style == QLatin1String("Heading1")   ? QStringLiteral("H1:")
                              : style == QLatin1String("Heading2") ? QStringLiteral("H2:")
                                                                   : QStringLiteral("P:");
         lines << kind + paragraph.cText();
+        if (pageBreak)
+            lines << QStringLiteral("BREAK");
     }
     return lines;
 }

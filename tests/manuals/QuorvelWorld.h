@@ -28,6 +28,13 @@
 #include <QStringList>
 
 #include <memory>
+#include <ostream>
+
+// Texts in failure messages as text.
+inline void PrintTo(const QString& pText, std::ostream* pOut)
+{
+    *pOut << '"' << pText.toStdString() << '"';
+}
 
 namespace quorveltest {
 
@@ -60,7 +67,7 @@ struct QuorvelWorld : vimotest::ProjectWorld
 void startWord(TfrmExportManualQuorvel& pDialog);
 
 // What Word holds so far, one line per body block: "H1:text", "H2:text", "P:text", "T:" and
-// the cells joined by "|", "B:" for a paragraph with a page break.
+// the cells joined by "|"; a paragraph with a page break is followed by a line "BREAK".
 QStringList bodyLines(const TfrmExportManualQuorvel& pDialog);
 
 // Documents read by python-docx and the zip's own parts: the body in order (paragraphs with
