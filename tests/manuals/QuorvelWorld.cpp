@@ -32,106 +32,11 @@ QuorvelWorld::QuorvelWorld(vimotest::DbBackend pBackend, bool pChain) : vimotest
     kfgSetPlainMessageHandler([this](const QString& pText) { plainMessages << pText; });
     if (!problem().isEmpty())
         return;
+    Query = &Services.qryMain;
     projectId = project(QStringLiteral("Projeto Compras"));
     groupId = group(projectId, QStringLiteral("Suprimentos"));
-    if (!pChain)
-        return;
-    bulk([&] {
-        auto& m = ids;
-        m["Cadeia de valor"] = addModel(QStringLiteral("Cadeia de valor"), 20, 1);
-        m["Suprimentos"] = addModel(QStringLiteral("Suprimentos"), 20, 2, m["Cadeia de valor"]);
-        m["Cenário Compras"] = addModel(QStringLiteral("Cenário Compras"), 20, 3, m["Suprimentos"]);
-        m["Compras"] = addModel(QStringLiteral("Compras"), 150, 4, m["Cenário Compras"]);
-
-        m["oSuprimentos"] = addObject(QStringLiteral("Suprimentos"), 10);
-        place(m["oSuprimentos"], m["Cadeia de valor"]);
-        refine(m["oSuprimentos"], m["Suprimentos"]);
-        m["Compras e contratos"] = addObject(QStringLiteral("Compras e contratos"), 10,
-                                             QStringLiteral("  Cenário de compras de materiais  "));
-        place(m["Compras e contratos"], m["Suprimentos"]);
-        refine(m["Compras e contratos"], m["Cenário Compras"]);
-        m["Processo de compras"] = addObject(QStringLiteral("Processo de compras"), 10,
-                                             QStringLiteral("Compra de materiais e serviços"));
-        const QString process = place(m["Processo de compras"], m["Cenário Compras"], 300, 100);
-        refine(m["Processo de compras"], m["Compras"]);
-        m["Planejamento"] = addObject(QStringLiteral("Planejamento"), 10);
-        m["Pagamento"] = addObject(QStringLiteral("Pagamento"), 14);
-        m["Aviso"] = addObject(QStringLiteral("Aviso"), 180);
-        const QString planning = place(m["Planejamento"], m["Cenário Compras"], 100, 100);
-        const QString payment = place(m["Pagamento"], m["Cenário Compras"], 500, 100);
-        const QString notice = place(m["Aviso"], m["Cenário Compras"], 300, 300);
-        relate(m["Planejamento"], m["Processo de compras"], 1, m["Cenário Compras"], planning, process);
-        relate(m["Processo de compras"], m["Pagamento"], 1, m["Cenário Compras"], process, payment);
-        relate(m["Aviso"], m["Processo de compras"], 1, m["Cenário Compras"], notice, process);
-
-        // The process model's activities, left to right, and what is not an activity.
-        m["Solicitar compra"] = addObject(QStringLiteral("Solicitar compra"), 190, QStringLiteral("Registrar a necessidade."));
-        m["Aprovar pedido"] = addObject(QStringLiteral("Aprovar pedido"), 11, QStringLiteral("Aprovação\r\npelo gestor"));
-        m["Emitir pedido"] = addObject(QStringLiteral("Emitir pedido"), 16);
-        m["Cotar"] = addObject(QStringLiteral("Cotar"), 234);
-        m["Faturamento"] = addObject(QStringLiteral("Faturamento"), 7);
-        place(m["Solicitar compra"], m["Compras"], 100, 100);
-        place(m["Aprovar pedido"], m["Compras"], 300, 100);
-        place(m["Emitir pedido"], m["Compras"], 500, 100);
-        place(m["Cotar"], m["Compras"], 700, 100);
-        place(m["Faturamento"], m["Compras"], 900, 100);
-
-        // The process object's allocation model.
-        m["FAD Processo de compras"] = addModel(QStringLiteral("FAD Processo de compras"), 21, 5, m["Compras"]);
-        allocate(m["Processo de compras"], m["FAD Processo de compras"]);
-        const QString processFad = m["FAD Processo de compras"];
-        struct Related
-        {
-            const char* Name;
-            int Type;
-            const char* Column;
-            const char* Value;
-        };
-        const Related related[] = {
-            {"Tempo de ciclo", 111, "FreeText05", "Estratégico"},
-            {"Custo por pedido", 111, "FreeText04", "Mensal"},
-            {"Fornecedor", 55, "FreeText01", "Cadastro"},
-            {"Treinar usuários", 12, "FreeText01", "Impacto Treinamento"},
-            {"Novo fluxo", 12, "FreeText01", "Impacto Procedimento"},
-            {"Parametrização", 70, "FreeText06", "Racional de configuração"},
-        };
-        for (const Related& r : related) {
-            const QString name = QString::fromUtf8(r.Name);
-            m[name] = addObject(name, r.Type);
-            setColumn(m[name], QLatin1String(r.Column), QString::fromUtf8(r.Value));
-            place(m[name], processFad);
-        }
-        setColumn(m["Tempo de ciclo"], QStringLiteral("Description"), QStringLiteral("Dias do pedido à entrega"));
-        setColumn(m["Tempo de ciclo"], QStringLiteral("FreeText04"), QStringLiteral("Semanal"));
-
-        // The activities' allocation models.
-        m["FAD Solicitar"] = addModel(QStringLiteral("FAD Solicitar"), 21, 5, m["Compras"]);
-        allocate(m["Solicitar compra"], m["FAD Solicitar"]);
-        const QString ask = place(m["Solicitar compra"], m["FAD Solicitar"]);
-        m["SAP"] = addObject(QStringLiteral("SAP"), 30);
-        m["SAP 2"] = addObject(QStringLiteral("SAP"), 30);
-        m["Ariba"] = addObject(QStringLiteral("Ariba"), 30);
-        m["ME51N"] = addObject(QStringLiteral("ME51N"), 32);
-        m["Comprador"] = addObject(QStringLiteral("Comprador"), 21);
-        m["Analista"] = addObject(QStringLiteral("Analista"), 21);
-        place(m["SAP"], m["FAD Solicitar"]);
-        place(m["SAP"], m["FAD Solicitar"], 300, 300);
-        place(m["SAP 2"], m["FAD Solicitar"]);
-        place(m["Ariba"], m["FAD Solicitar"]);
-        place(m["ME51N"], m["FAD Solicitar"]);
-        const QString buyer = place(m["Comprador"], m["FAD Solicitar"]);
-        const QString analyst = place(m["Analista"], m["FAD Solicitar"]);
-        relate(m["Comprador"], m["Solicitar compra"], 19, m["FAD Solicitar"], buyer, ask);
-        relate(m["Solicitar compra"], m["Comprador"], 19, m["FAD Solicitar"], ask, buyer);
-        relate(m["Analista"], m["Solicitar compra"], 19, m["FAD Solicitar"], analyst, ask);
-
-        m["FAD Aprovar"] = addModel(QStringLiteral("FAD Aprovar"), 21, 5, m["Compras"]);
-        allocate(m["Aprovar pedido"], m["FAD Aprovar"]);
-        place(m["Aprovar pedido"], m["FAD Aprovar"]);
-        place(m["SAP"], m["FAD Aprovar"]);
-        m["Aprovação em dois níveis"] = addObject(QStringLiteral("Aprovação em dois níveis"), 70);
-        place(m["Aprovação em dois níveis"], m["FAD Aprovar"]);
-    });
+    if (pChain)
+        bulk([&] { buildChain(); });
 }
 
 QuorvelWorld::~QuorvelWorld()
@@ -140,18 +45,115 @@ QuorvelWorld::~QuorvelWorld()
     kfgRegisterSystemWindows(nullptr, nullptr);
 }
 
-QString QuorvelWorld::addModel(const QString& pName, int pType, int pLevel, const QString& pParent)
+void ChainWriter::buildChain()
+{
+    auto& m = ids;
+    m["Cadeia de valor"] = addModel(QStringLiteral("Cadeia de valor"), 20, 1);
+    m["Suprimentos"] = addModel(QStringLiteral("Suprimentos"), 20, 2, m["Cadeia de valor"]);
+    m["Cenário Compras"] = addModel(QStringLiteral("Cenário Compras"), 20, 3, m["Suprimentos"]);
+    m["Compras"] = addModel(QStringLiteral("Compras"), 150, 4, m["Cenário Compras"]);
+
+    m["oSuprimentos"] = addObject(QStringLiteral("Suprimentos"), 10);
+    place(m["oSuprimentos"], m["Cadeia de valor"]);
+    refine(m["oSuprimentos"], m["Suprimentos"]);
+    m["Compras e contratos"] = addObject(QStringLiteral("Compras e contratos"), 10,
+                                         QStringLiteral("  Cenário de compras de materiais  "));
+    place(m["Compras e contratos"], m["Suprimentos"]);
+    refine(m["Compras e contratos"], m["Cenário Compras"]);
+    m["Processo de compras"] = addObject(QStringLiteral("Processo de compras"), 10,
+                                         QStringLiteral("Compra de materiais e serviços"));
+    const QString process = place(m["Processo de compras"], m["Cenário Compras"], 300, 100);
+    refine(m["Processo de compras"], m["Compras"]);
+    m["Planejamento"] = addObject(QStringLiteral("Planejamento"), 10);
+    m["Pagamento"] = addObject(QStringLiteral("Pagamento"), 14);
+    m["Aviso"] = addObject(QStringLiteral("Aviso"), 180);
+    const QString planning = place(m["Planejamento"], m["Cenário Compras"], 100, 100);
+    const QString payment = place(m["Pagamento"], m["Cenário Compras"], 500, 100);
+    const QString notice = place(m["Aviso"], m["Cenário Compras"], 300, 300);
+    relate(m["Planejamento"], m["Processo de compras"], 1, m["Cenário Compras"], planning, process);
+    relate(m["Processo de compras"], m["Pagamento"], 1, m["Cenário Compras"], process, payment);
+    relate(m["Aviso"], m["Processo de compras"], 1, m["Cenário Compras"], notice, process);
+
+    // The process model's activities, left to right, and what is not an activity.
+    m["Solicitar compra"] = addObject(QStringLiteral("Solicitar compra"), 190, QStringLiteral("Registrar a necessidade."));
+    m["Aprovar pedido"] = addObject(QStringLiteral("Aprovar pedido"), 11, QStringLiteral("Aprovação\r\npelo gestor"));
+    m["Emitir pedido"] = addObject(QStringLiteral("Emitir pedido"), 16);
+    m["Cotar"] = addObject(QStringLiteral("Cotar"), 234);
+    m["Faturamento"] = addObject(QStringLiteral("Faturamento"), 7);
+    place(m["Solicitar compra"], m["Compras"], 100, 100);
+    place(m["Aprovar pedido"], m["Compras"], 300, 100);
+    place(m["Emitir pedido"], m["Compras"], 500, 100);
+    place(m["Cotar"], m["Compras"], 700, 100);
+    place(m["Faturamento"], m["Compras"], 900, 100);
+
+    // The process object's allocation model.
+    m["FAD Processo de compras"] = addModel(QStringLiteral("FAD Processo de compras"), 21, 5, m["Compras"]);
+    allocate(m["Processo de compras"], m["FAD Processo de compras"]);
+    const QString processFad = m["FAD Processo de compras"];
+    struct Related
+    {
+        const char* Name;
+        int Type;
+        const char* Column;
+        const char* Value;
+    };
+    const Related related[] = {
+        {"Tempo de ciclo", 111, "FreeText05", "Estratégico"},
+        {"Custo por pedido", 111, "FreeText04", "Mensal"},
+        {"Fornecedor", 55, "FreeText01", "Cadastro"},
+        {"Treinar usuários", 12, "FreeText01", "Impacto Treinamento"},
+        {"Novo fluxo", 12, "FreeText01", "Impacto Procedimento"},
+        {"Parametrização", 70, "FreeText06", "Racional de configuração"},
+    };
+    for (const Related& r : related) {
+        const QString name = QString::fromUtf8(r.Name);
+        m[name] = addObject(name, r.Type);
+        setColumn(m[name], QLatin1String(r.Column), QString::fromUtf8(r.Value));
+        place(m[name], processFad);
+    }
+    setColumn(m["Tempo de ciclo"], QStringLiteral("Description"), QStringLiteral("Dias do pedido à entrega"));
+    setColumn(m["Tempo de ciclo"], QStringLiteral("FreeText04"), QStringLiteral("Semanal"));
+
+    // The activities' allocation models.
+    m["FAD Solicitar"] = addModel(QStringLiteral("FAD Solicitar"), 21, 5, m["Compras"]);
+    allocate(m["Solicitar compra"], m["FAD Solicitar"]);
+    const QString ask = place(m["Solicitar compra"], m["FAD Solicitar"]);
+    m["SAP"] = addObject(QStringLiteral("SAP"), 30);
+    m["SAP 2"] = addObject(QStringLiteral("SAP"), 30);
+    m["Ariba"] = addObject(QStringLiteral("Ariba"), 30);
+    m["ME51N"] = addObject(QStringLiteral("ME51N"), 32);
+    m["Comprador"] = addObject(QStringLiteral("Comprador"), 21);
+    m["Analista"] = addObject(QStringLiteral("Analista"), 21);
+    place(m["SAP"], m["FAD Solicitar"]);
+    place(m["SAP"], m["FAD Solicitar"], 300, 300);
+    place(m["SAP 2"], m["FAD Solicitar"]);
+    place(m["Ariba"], m["FAD Solicitar"]);
+    place(m["ME51N"], m["FAD Solicitar"]);
+    const QString buyer = place(m["Comprador"], m["FAD Solicitar"]);
+    const QString analyst = place(m["Analista"], m["FAD Solicitar"]);
+    relate(m["Comprador"], m["Solicitar compra"], 19, m["FAD Solicitar"], buyer, ask);
+    relate(m["Solicitar compra"], m["Comprador"], 19, m["FAD Solicitar"], ask, buyer);
+    relate(m["Analista"], m["Solicitar compra"], 19, m["FAD Solicitar"], analyst, ask);
+
+    m["FAD Aprovar"] = addModel(QStringLiteral("FAD Aprovar"), 21, 5, m["Compras"]);
+    allocate(m["Aprovar pedido"], m["FAD Aprovar"]);
+    place(m["Aprovar pedido"], m["FAD Aprovar"]);
+    place(m["SAP"], m["FAD Aprovar"]);
+    m["Aprovação em dois níveis"] = addObject(QStringLiteral("Aprovação em dois níveis"), 70);
+    place(m["Aprovação em dois níveis"], m["FAD Aprovar"]);
+}
+
+QString ChainWriter::addModel(const QString& pName, int pType, int pLevel, const QString& pParent)
 {
     const QString id = QStringLiteral("M") + kfgNewGUID();
-    AdoQuery* query = &Services.qryMain;
-    worldCheck(kfgInsertModel(query, id, groupId, pParent, pName, pType, pLevel, QString(), kUser, kMachine), "model");
+    worldCheck(kfgInsertModel(Query, id, groupId, pParent, pName, pType, pLevel, QString(), kUser, kMachine), "model");
     return id;
 }
 
-QString QuorvelWorld::addObject(const QString& pName, int pType, const QString& pDescription)
+QString ChainWriter::addObject(const QString& pName, int pType, const QString& pDescription)
 {
     const QString id = QStringLiteral("O") + kfgNewGUID();
-    worldCheck(kfgInsertObject(&Services.qryMain, id, groupId, pName.isEmpty() ? QStringLiteral("-") : pName, pType,
+    worldCheck(kfgInsertObject(Query, id, groupId, pName.isEmpty() ? QStringLiteral("-") : pName, pType,
                                QString(), QString(), kUser, kMachine, 0),
                "object");
     // The record function refuses a blank name; the rows a test needs get theirs afterwards.
@@ -162,32 +164,35 @@ QString QuorvelWorld::addObject(const QString& pName, int pType, const QString& 
     return id;
 }
 
-QString QuorvelWorld::place(const QString& pObject, const QString& pModel, int pX, int pY)
+QString ChainWriter::place(const QString& pObject, const QString& pModel, int pX, int pY)
 {
     const QString id = QStringLiteral("S") + kfgNewGUID();
-    const int type = count(QStringLiteral("SELECT ObjectType FROM dbObject WHERE ObjectID = ?"), {pObject});
-    worldCheck(kfgInsertObjOcc(&Services.qryMain, id, type, pObject, pModel, pX, pY, 120, 60, 0, -1, -1, -1, kUser,
+    const int type = kfgGetObjectType(Query, pObject);
+    worldCheck(kfgInsertObjOcc(Query, id, type, pObject, pModel, pX, pY, 120, 60, 0, -1, -1, -1, kUser,
                                kMachine, 0, 0),
                "occurrence");
     return id;
 }
 
-QString QuorvelWorld::relate(const QString& pFromObject, const QString& pToObject, int pType, const QString& pModel,
+QString ChainWriter::relate(const QString& pFromObject, const QString& pToObject, int pType, const QString& pModel,
                              const QString& pFromOcc, const QString& pToOcc)
 {
     const QString id = QStringLiteral("C") + kfgNewGUID();
-    worldCheck(kfgInsertConnector(&Services.qryMain, id, groupId, QString(), pType, pFromObject, pToObject, kUser,
+    worldCheck(kfgInsertConnector(Query, id, groupId, QString(), pType, pFromObject, pToObject, kUser,
                                   kMachine),
                "connector");
-    worldCheck(kfgInsertCxnOcc(&Services.qryMain, QStringLiteral("X") + kfgNewGUID(), id, pModel, pFromOcc, pToOcc, 50,
+    worldCheck(kfgInsertCxnOcc(Query, QStringLiteral("X") + kfgNewGUID(), id, pModel, pFromOcc, pToOcc, 50,
                                0, 0),
                "connector occurrence");
     return id;
 }
 
-void QuorvelWorld::setColumn(const QString& pObject, const QString& pColumn, const QVariant& pValue)
+void ChainWriter::setColumn(const QString& pObject, const QString& pColumn, const QVariant& pValue)
 {
-    exec(QStringLiteral("UPDATE dbObject SET %1 = ? WHERE ObjectID = ?").arg(pColumn), {pValue, pObject});
+    worldCheck(kfgQueryExec(Query, QStringLiteral("UPDATE dbObject SET %1 = :Value WHERE ObjectID = :ObjectID").arg(pColumn),
+                            {{QStringLiteral("Value"), pValue}, {QStringLiteral("ObjectID"), pObject}})
+                   >= 0,
+               "column");
 }
 
 std::unique_ptr<TfrmExportManualQuorvel> QuorvelWorld::dialog()

@@ -38,10 +38,12 @@ inline void PrintTo(const QString& pText, std::ostream* pOut)
 
 namespace quorveltest {
 
-struct QuorvelWorld : vimotest::ProjectWorld
+// Writes a project's content through the record functions on a query, in one group; the ids of
+// what it wrote stay in ids by name.
+class ChainWriter
 {
-    explicit QuorvelWorld(vimotest::DbBackend pBackend = vimotest::DbBackend::SQLite, bool pChain = true);
-    ~QuorvelWorld();
+public:
+    ChainWriter(AdoQuery* pQuery = nullptr, const QString& pGroupId = QString()) : Query(pQuery), groupId(pGroupId) {}
 
     QString addModel(const QString& pName, int pType, int pLevel, const QString& pParent = QString());
     QString addObject(const QString& pName, int pType, const QString& pDescription = QString());
@@ -53,12 +55,23 @@ struct QuorvelWorld : vimotest::ProjectWorld
     void setColumn(const QString& pObject, const QString& pColumn, const QVariant& pValue);
     void refine(const QString& pObject, const QString& pModel) { setColumn(pObject, QStringLiteral("ModelIDChild"), pModel); }
     void allocate(const QString& pObject, const QString& pModel) { setColumn(pObject, QStringLiteral("ModelIDAlloc"), pModel); }
+    // The standard chain of the header comment.
+    void buildChain();
+
+    AdoQuery* Query;
+    QString groupId;
+    QHash<QString, QString> ids;
+};
+
+struct QuorvelWorld : vimotest::ProjectWorld, ChainWriter
+{
+    explicit QuorvelWorld(vimotest::DbBackend pBackend = vimotest::DbBackend::SQLite, bool pChain = true);
+    ~QuorvelWorld();
 
     // A dialog on the services with the process-definition layout and its model chain read.
     std::unique_ptr<TfrmExportManualQuorvel> dialog();
 
-    QString projectId, groupId;
-    QHash<QString, QString> ids;
+    QString projectId;
     vimotest::RecordedMessages messages;
     QStringList plainMessages;
 };
