@@ -27,13 +27,8 @@ using namespace quorveltest;
 
 namespace {
 
-QString today(const char* pFormat = "yyyy.MM.dd")
-{
-    return QDate::currentDate().toString(QLatin1String(pFormat));
-}
-
 // The H1 and H2 headings of a document read by python-docx.
-QStringList headingsOf(const QJsonObject& pDocument)
+QStringList dialogHeadings(const QJsonObject& pDocument)
 {
     QStringList headings;
     for (const QJsonValue block : pDocument[QStringLiteral("body")].toArray()) {
@@ -46,7 +41,7 @@ QStringList headingsOf(const QJsonObject& pDocument)
     return headings;
 }
 
-QList<QJsonArray> tablesOf(const QJsonObject& pDocument)
+QList<QJsonArray> dialogTables(const QJsonObject& pDocument)
 {
     QList<QJsonArray> tables;
     for (const QJsonValue block : pDocument[QStringLiteral("body")].toArray())
@@ -55,7 +50,7 @@ QList<QJsonArray> tablesOf(const QJsonObject& pDocument)
     return tables;
 }
 
-QStringList row(const QJsonArray& pTable, int pRow)
+QStringList dialogRow(const QJsonArray& pTable, int pRow)
 {
     QStringList cells;
     for (const QJsonValue cell : pTable.at(pRow).toArray())
@@ -63,7 +58,7 @@ QStringList row(const QJsonArray& pTable, int pRow)
     return cells;
 }
 
-QStringList media(const QJsonObject& pDocument)
+QStringList dialogMedia(const QJsonObject& pDocument)
 {
     QStringList names;
     for (const QJsonValue part : pDocument[QStringLiteral("parts")].toArray())
@@ -73,7 +68,7 @@ QStringList media(const QJsonObject& pDocument)
 }
 
 // Converts the document to PDF and its pages to PNGs in the build's picture folder.
-QString pdfOf(const QString& pDocument, const QString& pPictures)
+QString dialogPdf(const QString& pDocument, const QString& pPictures)
 {
     const QString folder = vimotest::newTempDir();
     const QString problem = officetest::soffice(QStringLiteral("pdf"), {pDocument}, folder);
@@ -156,7 +151,7 @@ TEST(QuorvelDialog, TheProcessDefinitionDocumentOfTheExplorersModelFromTheHidden
     const QList<QJsonObject> read = readDocuments({seen.document}, &readProblem);
     ASSERT_EQ(read.size(), 1) << readProblem.toStdString();
     const QJsonObject& document = read.front();
-    const QStringList headings = headingsOf(document);
+    const QStringList headings = dialogHeadings(document);
     QStringList chapters;
     for (const QString& heading : headings)
         if (heading.size() > 2 && heading[1] == u'.' && heading[2] == u' ')
@@ -169,24 +164,24 @@ TEST(QuorvelDialog, TheProcessDefinitionDocumentOfTheExplorersModelFromTheHidden
     EXPECT_TRUE(headings.contains(QStringLiteral("9.4 Donos do Processo")));
     EXPECT_EQ(headings.size(), 9 + 11) << headings.join(u'|').toStdString();
 
-    const QList<QJsonArray> tables = tablesOf(document);
+    const QList<QJsonArray> tables = dialogTables(document);
     ASSERT_EQ(tables.size(), 11);
-    EXPECT_EQ(row(tables[0], 0), (QStringList{"Nome do Indicador", "Descrição", "Nível", "Frequência"}));
-    EXPECT_EQ(row(tables[0], 2), (QStringList{"Tempo de ciclo", "Dias do pedido à entrega", "Estratégico", "Semanal"}));
-    EXPECT_EQ(row(tables[1], 0), (QStringList{"ID", "Nome da Atividade", "Sistema", "Transação", "Cargo Executor"}));
-    EXPECT_EQ(row(tables[1], 1), (QStringList{"01", "Solicitar compra", "Ariba, SAP", "ME51N", "Analista, Comprador"}));
-    EXPECT_EQ(row(tables[1], 3), (QStringList{"03", "Emitir pedido", "-", "-", "-"}));
-    EXPECT_EQ(row(tables[2], 1), (QStringList{"01", "Fornecedor", "Cadastro"}));
-    EXPECT_EQ(row(tables[3], 1), (QStringList{"01", "Aprovação em dois níveis", "SAP"}));
+    EXPECT_EQ(dialogRow(tables[0], 0), (QStringList{"Nome do Indicador", "Descrição", "Nível", "Frequência"}));
+    EXPECT_EQ(dialogRow(tables[0], 2), (QStringList{"Tempo de ciclo", "Dias do pedido à entrega", "Estratégico", "Semanal"}));
+    EXPECT_EQ(dialogRow(tables[1], 0), (QStringList{"ID", "Nome da Atividade", "Sistema", "Transação", "Cargo Executor"}));
+    EXPECT_EQ(dialogRow(tables[1], 1), (QStringList{"01", "Solicitar compra", "Ariba, SAP", "ME51N", "Analista, Comprador"}));
+    EXPECT_EQ(dialogRow(tables[1], 3), (QStringList{"03", "Emitir pedido", "-", "-", "-"}));
+    EXPECT_EQ(dialogRow(tables[2], 1), (QStringList{"01", "Fornecedor", "Cadastro"}));
+    EXPECT_EQ(dialogRow(tables[3], 1), (QStringList{"01", "Aprovação em dois níveis", "SAP"}));
     EXPECT_EQ(tables[4].size(), 4);
-    EXPECT_EQ(row(tables[4], 3), (QStringList{"03", "Planejamento"}));
-    EXPECT_EQ(row(tables[5], 1), (QStringList{"01", "Parametrização"}));
-    EXPECT_EQ(row(tables[6], 1), (QStringList{"01", "Novo fluxo", "Impacto Procedimento"}));
+    EXPECT_EQ(dialogRow(tables[4], 3), (QStringList{"03", "Planejamento"}));
+    EXPECT_EQ(dialogRow(tables[5], 1), (QStringList{"01", "Parametrização"}));
+    EXPECT_EQ(dialogRow(tables[6], 1), (QStringList{"01", "Novo fluxo", "Impacto Procedimento"}));
     const int signOffRows[] = {7, 5, 7, 5};
     for (int i = 0; i < 4; ++i) {
-        EXPECT_EQ(row(tables[7 + i], 0), (QStringList{"Nome", "Data", "Assinatura"}));
+        EXPECT_EQ(dialogRow(tables[7 + i], 0), (QStringList{"Nome", "Data", "Assinatura"}));
         EXPECT_EQ(tables[7 + i].size(), signOffRows[i]);
-        EXPECT_EQ(row(tables[7 + i], 1), (QStringList{"", "", ""}));
+        EXPECT_EQ(dialogRow(tables[7 + i], 1), (QStringList{"", "", ""}));
     }
     // The descriptions: the numbered bold line, then the text as written.
     QStringList texts;
@@ -210,7 +205,7 @@ TEST(QuorvelDialog, TheProcessDefinitionDocumentOfTheExplorersModelFromTheHidden
         EXPECT_EQ(custom[i][QStringLiteral("name")].toString(), properties[i][0]);
         EXPECT_EQ(custom[i][QStringLiteral("value")].toString(), properties[i][1]);
     }
-    const QStringList pictures = media(document);
+    const QStringList pictures = dialogMedia(document);
     EXPECT_EQ(pictures.filter(QStringLiteral(".emf")).size(), 2) << pictures.join(u' ').toStdString();
     EXPECT_EQ(document[QStringLiteral("inlines")].toInt(), 2);
     EXPECT_TRUE(document[QStringLiteral("titlePage")].toBool());
@@ -223,10 +218,10 @@ TEST(QuorvelDialog, TheProcessDefinitionDocumentOfTheExplorersModelFromTheHidden
     EXPECT_TRUE(headerLines.contains(QStringLiteral("PROCESSO: COMPRAS")));
     const QJsonArray footer = document[QStringLiteral("footer")][QStringLiteral("tables")].toArray();
     ASSERT_EQ(footer.size(), 1);
-    EXPECT_EQ(row(footer[0].toArray(), 1).value(0), QStringLiteral("Documento\ngerado em\n") + today("dd/MM/yyyy"));
+    EXPECT_EQ(dialogRow(footer[0].toArray(), 1).value(0), QStringLiteral("Documento\ngerado em\n") + today("dd/MM/yyyy"));
 
     EXPECT_EQ(officetest::xmllintParts(seen.document), QString());
-    const QString pdf = pdfOf(seen.document, QStringLiteral("quorvel-pdd-page"));
+    const QString pdf = dialogPdf(seen.document, QStringLiteral("quorvel-pdd-page"));
     ASSERT_FALSE(pdf.isEmpty());
     const QString text = officetest::pdfText(pdf);
     EXPECT_TRUE(text.contains(QStringLiteral("DOCUMENTO DE DEFINIÇÃO DE PROCESSO")));

@@ -7,6 +7,7 @@
 #include "util/kMessageWindows.h"
 #include "util/kfgConvert.h"
 
+#include <QDate>
 #include <QJsonArray>
 
 #include <stdexcept>
@@ -302,6 +303,60 @@ print(json.dumps([read(p) for p in sys.argv[1:]]))
         return {};
     }
     return read;
+}
+
+QString today(const char* pFormat)
+{
+    return QDate::currentDate().toString(QLatin1String(pFormat));
+}
+
+QStringList documentTexts(const QJsonObject& pDocument, const char* pStyle)
+{
+    QStringList out;
+    for (const QJsonValue block : pDocument[QStringLiteral("body")].toArray())
+        if (block[QStringLiteral("kind")].toString() == QLatin1String("p")
+            && (!pStyle || block[QStringLiteral("style")].toString() == QLatin1String(pStyle))) {
+            // A page break at a paragraph's end reads as a line feed.
+            QString text = block[QStringLiteral("text")].toString();
+            while (text.endsWith(u'\n'))
+                text.chop(1);
+            out << text;
+        }
+    return out;
+}
+
+QList<QStringList> documentTable(const QJsonObject& pDocument, int pTable)
+{
+    QList<QStringList> rows;
+    int table = 0;
+    for (const QJsonValue block : pDocument[QStringLiteral("body")].toArray()) {
+        if (block[QStringLiteral("kind")].toString() != QLatin1String("t") || table++ != pTable)
+            continue;
+        for (const QJsonValue row : block[QStringLiteral("rows")].toArray()) {
+            QStringList cells;
+            for (const QJsonValue cell : row.toArray())
+                cells << cell.toString();
+            rows << cells;
+        }
+    }
+    return rows;
+}
+
+QStringList nonEmpty(const QStringList& pTexts)
+{
+    QStringList out;
+    for (const QString& text : pTexts)
+        if (!text.isEmpty())
+            out << text;
+    return out;
+}
+
+QStringList storyTexts(const QJsonObject& pDocument, const char* pStory)
+{
+    QStringList out;
+    for (const QJsonValue line : pDocument[QLatin1String(pStory)][QStringLiteral("paragraphs")].toArray())
+        out << line.toString();
+    return out;
 }
 
 }  // namespace quorveltest

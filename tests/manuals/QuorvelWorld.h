@@ -88,4 +88,14 @@ QStringList bodyLines(const TfrmExportManualQuorvel& pDialog);
 // properties, media names and inline pictures. Empty on failure, with the reason.
 QList<QJsonObject> readDocuments(const QStringList& pFiles, QString* pProblem);
 
+// Today's date in the format.
+QString today(const char* pFormat = "yyyy.MM.dd");
+// From a document read by readDocuments: the texts of its body paragraphs (of one style when
+// given), the rows of its n-th body table, and the texts without the empty ones.
+QStringList documentTexts(const QJsonObject& pDocument, const char* pStyle = nullptr);
+QList<QStringList> documentTable(const QJsonObject& pDocument, int pTable);
+QStringList nonEmpty(const QStringList& pTexts);
+// The paragraphs of one of its headers or footers ("header", "firstHeader", ...).
+QStringList storyTexts(const QJsonObject& pDocument, const char* pStory);
+
 }  // namespace quorveltest
