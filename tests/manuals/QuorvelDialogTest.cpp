@@ -233,3 +233,88 @@ TEST(QuorvelDialog, TheProcessDefinitionDocumentOfTheExplorersModelFromTheHidden
     EXPECT_TRUE(text.contains(QStringLiteral("4. Requerimentos de Dados Mestre")));
     EXPECT_GE(officetest::pdfPages(pdf), 5);
 }
+
+TEST(QuorvelDialog, TheGapDocumentOfTheOneGapObjectSelectedByClicks)
+{
+    QuorvelMainWorld world;
+    world.Extra = [](ChainWriter& pChain) {
+        auto& m = pChain.ids;
+        m["FAD GAP"] = pChain.addModel(QStringLiteral("FAD GAP"), 21, 1);
+        m["GAP um"] = pChain.addObject(QStringLiteral("GAP um"), 70);
+        m["GAP dois"] = pChain.addObject(QStringLiteral("GAP dois"), 70);
+        m["Tarefa"] = pChain.addObject(QStringLiteral("Tarefa"), 11);
+        m["Sistema X"] = pChain.addObject(QStringLiteral("Sistema X"), 30);
+        m["sGAP um"] = pChain.place(m["GAP um"], m["FAD GAP"], 100, 100);
+        m["sGAP dois"] = pChain.place(m["GAP dois"], m["FAD GAP"], 400, 100);
+        const QString task = pChain.place(m["Tarefa"], m["FAD GAP"], 100, 300);
+        const QString system = pChain.place(m["Sistema X"], m["FAD GAP"], 400, 300);
+        m["link"] = pChain.relate(m["Tarefa"], m["Sistema X"], 19, m["FAD GAP"], task, system, 13, 10);
+    };
+    const QString problem = world.create();
+    ASSERT_TRUE(problem.isEmpty()) << problem.toStdString();
+    modelopentest::Client& client = world.Env.first();
+    ASSERT_TRUE(client.openByClicks(world.id("FAD GAP")));
+    comTObj* first = client.object(world.id("sGAP um"));
+    comTObj* second = client.object(world.id("sGAP dois"));
+    ASSERT_TRUE(first && second);
+    comTCxn* link = nullptr;
+    for (comTCxn* connector : client.model()->cConnectors())
+        link = connector;
+    ASSERT_NE(link, nullptr);
+
+    // The GAP object and the relationship, as the user picks them.
+    client.clickAt(modelopentest::Client::centreOf(first));
+    ASSERT_TRUE(first->cSelected());
+    // The middle of the relationship's line between its two objects.
+    const QPoint onLink = (link->cDrawPoints()[0] + link->cDrawPoints()[1]) / 2;
+    ASSERT_TRUE(link->cIsOver(onLink, client.model()->Zoom));
+    client.activate();
+    client.pointTo(onLink);
+    QTest::mouseClick(client.canvas(), Qt::LeftButton, Qt::ControlModifier, onLink);
+    QApplication::processEvents();
+    ASSERT_TRUE(first->cSelected());
+    ASSERT_TRUE(link->cSelected()) << "the relationship was not picked";
+    client.model()->grab().save(QDir(objtest::pictureDir()).filePath(QStringLiteral("quorvel-gap-selection.png")));
+
+    struct
+    {
+        bool shown = false;
+        QString caption, proposed, source, status;
+    } seen;
+    vimotest::onModal<TfrmExportManualQuorvel>(&world.main(), [&](TfrmExportManualQuorvel* pDialog) {
+        vimotest::activate(pDialog);
+        seen.shown = true;
+        seen.caption = pDialog->windowTitle();
+        seen.proposed = pDialog->lblFile->text();
+        seen.source = pDialog->GapObjectID;
+        QTest::keyClick(pDialog, Qt::Key_F2);
+        seen.status = pDialog->staPanel->text();
+        QTest::mouseClick(pDialog->btnClose, Qt::LeftButton);
+    });
+    world.main().cAction(QStringLiteral("actExportCustomWord_GAP"))->trigger();
+    ASSERT_TRUE(seen.shown) << world.Env.Messages.join(u'|').toStdString();
+    EXPECT_EQ(seen.caption, QStringLiteral("    C R E A R   D O C U M E N T O   D E   G A P   F U N C I O N A L"));
+    EXPECT_EQ(seen.source, world.id("GAP um"));
+    EXPECT_EQ(seen.proposed, today() + QStringLiteral("_FGD_GAP um.docx"));
+    EXPECT_EQ(seen.status, QStringLiteral("  Especificación de proceso creada con éxito"));
+
+    // Two GAP objects: the command is off, and its handler says why and opens nothing.
+    client.clickAt(modelopentest::Client::centreOf(first));
+    const QPoint other = modelopentest::Client::centreOf(second);
+    client.pointTo(other);
+    QTest::mouseClick(client.canvas(), Qt::LeftButton, Qt::ControlModifier, other);
+    QApplication::processEvents();
+    ASSERT_TRUE(first->cSelected() && second->cSelected());
+    bool reopened = false;
+    QObject watch;
+    vimotest::onModal<TfrmExportManualQuorvel>(&watch, [&](TfrmExportManualQuorvel* pDialog) {
+        reopened = true;
+        pDialog->close();
+    });
+    world.Env.Messages.clear();
+    world.main().cAction(QStringLiteral("actExportCustomWord_GAP"))->trigger();
+    world.main().actExportCustomWord_GAPExecute(nullptr);
+    QTest::qWait(20);
+    EXPECT_FALSE(reopened);
+    EXPECT_EQ(world.Env.Messages, QStringList{QStringLiteral("Favor selecionar um objeto GAP para acionar a funcionalidade")});
+}

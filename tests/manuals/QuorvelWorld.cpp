@@ -176,14 +176,14 @@ QString ChainWriter::place(const QString& pObject, const QString& pModel, int pX
 }
 
 QString ChainWriter::relate(const QString& pFromObject, const QString& pToObject, int pType, const QString& pModel,
-                             const QString& pFromOcc, const QString& pToOcc)
+                            const QString& pFromOcc, const QString& pToOcc, int pDockFrom, int pDockTo)
 {
     const QString id = QStringLiteral("C") + kfgNewGUID();
     worldCheck(kfgInsertConnector(Query, id, groupId, QString(), pType, pFromObject, pToObject, kUser,
                                   kMachine),
                "connector");
     worldCheck(kfgInsertCxnOcc(Query, QStringLiteral("X") + kfgNewGUID(), id, pModel, pFromOcc, pToOcc, 50,
-                               0, 0),
+                               pDockFrom, pDockTo),
                "connector occurrence");
     return id;
 }

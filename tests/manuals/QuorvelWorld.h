@@ -51,7 +51,7 @@ public:
     QString place(const QString& pObject, const QString& pModel, int pX = 100, int pY = 100);
     // A relationship of the type with an occurrence in the model between the two occurrences.
     QString relate(const QString& pFromObject, const QString& pToObject, int pType, const QString& pModel,
-                   const QString& pFromOcc, const QString& pToOcc);
+                   const QString& pFromOcc, const QString& pToOcc, int pDockFrom = 0, int pDockTo = 0);
     void setColumn(const QString& pObject, const QString& pColumn, const QVariant& pValue);
     void refine(const QString& pObject, const QString& pModel) { setColumn(pObject, QStringLiteral("ModelIDChild"), pModel); }
     void allocate(const QString& pObject, const QString& pModel) { setColumn(pObject, QStringLiteral("ModelIDAlloc"), pModel); }
