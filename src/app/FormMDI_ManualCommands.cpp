@@ -11,6 +11,21 @@
 
 #include <QAction>
 
+namespace {
+
+// What the edition commands do first: the palette of an open model goes, and without a usable
+// printer (the check says so) the command ends.
+bool manualCommandReady(TfrmMDI* pWindow)
+{
+    try {
+        pWindow->FHidePalette();
+    } catch (...) {
+    }
+    return kfgCheckPrinter(true);
+}
+
+}  // namespace
+
 void TfrmMDI::FConnectManualCommands()
 {
     FConnectCommand(QStringLiteral("actExportCustomWord_PDD"),
@@ -60,11 +75,7 @@ bool TfrmMDI::FFindSelectedObjectOfType(int pObjectType, QString& pObjectID)
 void TfrmMDI::actExportCustomWord_PDDExecute(QObject* pSender)
 {
     (void)pSender;
-    try {
-        FHidePalette();
-    } catch (...) {
-    }
-    if (!kfgCheckPrinter(true))
+    if (!manualCommandReady(this))
         return;
     const kClassProcessExplorer& explorer = Services.ProcessExplorer;
     TfrmExportManualQuorvel* dialog = FExportManualQuorvel();
@@ -78,11 +89,7 @@ void TfrmMDI::actExportCustomWord_PDDExecute(QObject* pSender)
 void TfrmMDI::actExportCustomWord_GAPExecute(QObject* pSender)
 {
     (void)pSender;
-    try {
-        FHidePalette();
-    } catch (...) {
-    }
-    if (!kfgCheckPrinter(true))
+    if (!manualCommandReady(this))
         return;
     QString objectID;
     if (!FFindSelectedObjectOfType(70, objectID)) {

@@ -49,42 +49,6 @@ QToolButton* quorvelButton(QWidget* pParent, const char* pName, QAction* pAction
     return button;
 }
 
-QLabel* quorvelLabel(QWidget* pParent, const char* pName)
-{
-    auto* label = new QLabel(pParent);
-    label->setObjectName(QLatin1String(pName));
-    label->setTextFormat(Qt::PlainText);
-    return label;
-}
-
-// A heading band of a group.
-QLabel* quorvelHeading(QWidget* pParent, const char* pName)
-{
-    QLabel* label = quorvelLabel(pParent, pName);
-    label->setStyleSheet(QStringLiteral("background:#3c4b64;color:white;font-weight:bold;padding:4px;"));
-    return label;
-}
-
-// A one-line field that only shows a value.
-QLineEdit* quorvelShownValue(QWidget* pParent, const char* pName)
-{
-    auto* edit = new QLineEdit(pParent);
-    edit->setObjectName(QLatin1String(pName));
-    edit->setReadOnly(true);
-    edit->setEnabled(false);
-    return edit;
-}
-
-// The save dialog's filters in Qt's form, from "caption|pattern|caption|pattern".
-QStringList quorvelFilters(const QString& pFilter)
-{
-    const QStringList parts = pFilter.split(u'|');
-    QStringList filters;
-    for (int i = 0; i + 1 < parts.size(); i += 2)
-        filters << parts[i] + QStringLiteral(" (") + parts[i + 1] + u')';
-    return filters;
-}
-
 }  // namespace
 
 TfrmExportManualQuorvel::TfrmExportManualQuorvel(kClassMainServices* pServices, QWidget* pParent)
@@ -148,12 +112,12 @@ TfrmExportManualQuorvel::TfrmExportManualQuorvel(kClassMainServices* pServices, 
     pnlDestination = new QGroupBox(this);
     pnlDestination->setObjectName(QStringLiteral("pnlDestination"));
     auto* destination = new QVBoxLayout(pnlDestination);
-    pnlWhere = quorvelHeading(pnlDestination, "pnlWhere");
-    txtTarget = quorvelLabel(pnlDestination, "txtTarget");
-    txtTargetFile = quorvelLabel(pnlDestination, "txtTargetFile");
-    lblFile = quorvelShownValue(pnlDestination, "lblFile");
-    txtTargetPath = quorvelLabel(pnlDestination, "txtTargetPath");
-    lblPath = quorvelShownValue(pnlDestination, "lblPath");
+    pnlWhere = kfgHeadingBand(pnlDestination, "pnlWhere");
+    txtTarget = kfgPlainLabel(pnlDestination, "txtTarget");
+    txtTargetFile = kfgPlainLabel(pnlDestination, "txtTargetFile");
+    lblFile = kfgShownValue(pnlDestination, "lblFile");
+    txtTargetPath = kfgPlainLabel(pnlDestination, "txtTargetPath");
+    lblPath = kfgShownValue(pnlDestination, "lblPath");
     btnTarget = quorvelButton(pnlDestination, "btnTarget", actDefineTarget, QStyle::SP_DirOpenIcon);
     btnTarget->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     for (QWidget* widget :
@@ -165,12 +129,12 @@ TfrmExportManualQuorvel::TfrmExportManualQuorvel(kClassMainServices* pServices, 
     Panel9 = new QGroupBox(this);
     Panel9->setObjectName(QStringLiteral("Panel9"));
     auto* result = new QGridLayout(Panel9);
-    pnlPublish = quorvelHeading(Panel9, "pnlPublish");
-    txtResults = quorvelLabel(Panel9, "txtResults");
+    pnlPublish = kfgHeadingBand(Panel9, "pnlPublish");
+    txtResults = kfgPlainLabel(Panel9, "txtResults");
     btnPublish2 = quorvelButton(Panel9, "btnPublish2", actPublishPDD, QStyle::SP_DialogSaveButton);
     btnView2 = quorvelButton(Panel9, "btnView2", actView, QStyle::SP_FileDialogContentsView);
     btnAbort = quorvelButton(Panel9, "btnAbort", actAbort, QStyle::SP_BrowserStop);
-    lblProjectName = quorvelLabel(Panel9, "lblProjectName");
+    lblProjectName = kfgPlainLabel(Panel9, "lblProjectName");
     lblProjectName->setText(QStringLiteral("Project name"));
     edtProjectName = new QLineEdit(Panel9);
     edtProjectName->setObjectName(QStringLiteral("edtProjectName"));
@@ -252,7 +216,7 @@ void TfrmExportManualQuorvel::FSetCaptions()
     txtTargetFile->setText(QStringLiteral("Nombre del archivo"));
     txtResults->setText(QStringLiteral("Resultado"));
     dlgSave->setWindowTitle(QStringLiteral("Definir archivo destino"));
-    dlgSave->setNameFilters(quorvelFilters(QStringLiteral("Documento Word|*.docx|Documento Word 97-2003|*.doc")));
+    dlgSave->setNameFilters(kfgDialogFilters(QStringLiteral("Documento Word|*.docx|Documento Word 97-2003|*.doc")));
     StatusWriting = QStringLiteral("Escribiendo elemento");
     StatusCreated = QStringLiteral("Especificación de proceso \r\n\r\n creada con éxito");
     StatusCancelled = QStringLiteral("Creación de especificación de proceso \r\n\r\n cancelada por el usuario");
@@ -306,10 +270,16 @@ void TfrmExportManualQuorvel::FormClose()
     });
 }
 
-void TfrmExportManualQuorvel::FBindPublish(QAction* pAction)
+void TfrmExportManualQuorvel::FSetSourceKind(int pDocKind, const QString& pCommand, const QString& pDefaultHint)
 {
-    btnPublish->setDefaultAction(pAction);
-    btnPublish2->setDefaultAction(pAction);
+    const QString hint = OnActionHint ? OnActionHint(pCommand) : pDefaultHint;
+    setWindowTitle(kfgTitleText(hint, true, 3));
+    QAction* publish = pDocKind == 2 ? actPublishGAP : actPublishPDD;
+    btnPublish->setDefaultAction(publish);
+    btnPublish2->setDefaultAction(publish);
+    actPublishPDD->setEnabled(pDocKind != 2);
+    actPublishGAP->setEnabled(pDocKind == 2);
+    DocKind = pDocKind;
 }
 
 bool TfrmExportManualQuorvel::cSetSource_PDD(const QString& pDatabaseID, const QString& pGroupID,
@@ -337,24 +307,14 @@ bool TfrmExportManualQuorvel::cSetSource_PDD(const QString& pDatabaseID, const Q
         ModelID.clear();
         ModelName = kQuorvelNotDefined;
     }
-    const QString hint = OnActionHint ? OnActionHint(QStringLiteral("actExportCustomWord_PDD")) : kQuorvelHintPDD;
-    setWindowTitle(kfgTitleText(hint, true, 3));
-    FBindPublish(actPublishPDD);
-    actPublishPDD->setEnabled(true);
-    actPublishGAP->setEnabled(false);
-    DocKind = 1;
+    FSetSourceKind(1, QStringLiteral("actExportCustomWord_PDD"), kQuorvelHintPDD);
     return true;
 }
 
 bool TfrmExportManualQuorvel::cSetSource_GAP(const QString& pObjectID)
 {
     GapObjectID = pObjectID;
-    const QString hint = OnActionHint ? OnActionHint(QStringLiteral("actExportCustomWord_GAP")) : kQuorvelHintGAP;
-    setWindowTitle(kfgTitleText(hint, true, 3));
-    FBindPublish(actPublishGAP);
-    actPublishGAP->setEnabled(true);
-    actPublishPDD->setEnabled(false);
-    DocKind = 2;
+    FSetSourceKind(2, QStringLiteral("actExportCustomWord_GAP"), kQuorvelHintGAP);
     return true;
 }
 

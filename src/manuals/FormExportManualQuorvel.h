@@ -261,12 +261,19 @@ protected:
 private:
     // The common course of the two publish actions.
     void FPublish(QAction* pAction, const std::function<bool(const QString&)>& pRun);
-    void FBindPublish(QAction* pAction);
+    // The source's caption from the main window's hint, its publish action bound and enabled.
+    void FSetSourceKind(int pDocKind, const QString& pCommand, const QString& pDefaultHint);
+    // After Word started: the new document, front matter, body, save and Word closed; the save's
+    // result.
+    bool FWriteDocument();
     // Clears the five table lists and declares the columns, each as width, title alignment,
     // title and cell alignment.
     void FDeclareColumns(const QList<std::array<QString, 4>>& pColumns);
     // The table of the five lists at the end of the document.
     bool FDrawTable();
+    // A section table: the columns declared, the reader's rows, the table drawn; true once the
+    // table was handed to Word.
+    bool FWriteSection(const QList<std::array<QString, 4>>& pColumns, const std::function<bool()>& pRead);
     // A target name not yet taken in the folder: base, " (n)", "." and the extension.
     QString FFreeFileName(const QString& pFolder, const QString& pBase) const;
 };

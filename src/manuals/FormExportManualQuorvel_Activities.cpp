@@ -19,34 +19,26 @@ QString quorvelActivitiesStatement(const QString& pColumns)
 
 bool TfrmExportManualQuorvel::FWriteActivitySummary(const QString& pModelID)
 {
-    return quorvel::silent(false, [&] {
-        const QString left = QStringLiteral("Left"), centre = QStringLiteral("Center");
-        FDeclareColumns({{QStringLiteral("10"), centre, QStringLiteral("ID"), centre},
-                         {QStringLiteral("38"), left, QStringLiteral("Nome da Atividade"), left},
-                         {QStringLiteral("16"), centre, QStringLiteral("Sistema"), centre},
-                         {QStringLiteral("16"), centre, QStringLiteral("Transação"), centre},
-                         {QStringLiteral("20"), centre, QStringLiteral("Cargo Executor"), centre}});
-        FReadActivitySummary(pModelID);
-        return FDrawTable();
-    });
+    const QString left = QStringLiteral("Left"), centre = QStringLiteral("Center");
+    return FWriteSection({{QStringLiteral("10"), centre, QStringLiteral("ID"), centre},
+                          {QStringLiteral("38"), left, QStringLiteral("Nome da Atividade"), left},
+                          {QStringLiteral("16"), centre, QStringLiteral("Sistema"), centre},
+                          {QStringLiteral("16"), centre, QStringLiteral("Transação"), centre},
+                          {QStringLiteral("20"), centre, QStringLiteral("Cargo Executor"), centre}},
+                         [&] { return FReadActivitySummary(pModelID); });
 }
 
 bool TfrmExportManualQuorvel::FReadActivitySummary(const QString& pModelID)
 {
     TableCells.clear();
     return quorvel::readRows(*this, [&] {
-        if (pModelID.isEmpty()) {
-            FFillEmptyRows(EmptyCellText, EmptyRowCount);
-            return false;
-        }
-        quorvel::open(pQryExclusive,
+        if (pModelID.isEmpty())
+            return quorvel::placeholders(*this);
+        if (!quorvel::openRows(*this,
                       quorvelActivitiesStatement(QStringLiteral("SELECT dbObject.ObjectID, dbObject.Name, dbObject.Description,"
                                                                 " dbObjectOcc.PositionX, dbObjectOcc.PositionY")),
-                      {{QStringLiteral("ModelID"), pModelID}});
-        if (pQryExclusive->RecordCount() < 1) {
-            FFillEmptyRows(EmptyCellText, EmptyRowCount);
+                      {{QStringLiteral("ModelID"), pModelID}}))
             return false;
-        }
         const int total = pQryExclusive->RecordCount();
         int row = 0;
         for (int record = 0; record < total; ++record) {

@@ -18,6 +18,19 @@ QString quorvelSlotNumber(int pSlot)
     return QStringLiteral("%1").arg(pSlot < 10 ? pSlot + 1 : pSlot + 11, 2, 10, QLatin1Char('0'));
 }
 
+// A two-column table of the attribute slots, one row each, also for attributes without a value.
+bool quorvelGapTable(TfrmExportManualQuorvel& pDialog, int pFirstSlot, int pLastSlot)
+{
+    return quorvel::silent(false, [&] {
+        pDialog.ColWidths = {QStringLiteral("30"), QStringLiteral("70")};
+        pDialog.TableCells.clear();
+        for (int slot = pFirstSlot; slot <= pLastSlot; ++slot)
+            pDialog.FAddGapAttributeRow(slot);
+        pDialog.MSWord->cTable_TwoColumns(pDialog.ColWidths, pDialog.TableCells);
+        return true;
+    });
+}
+
 }  // namespace
 
 bool TfrmExportManualQuorvel::FWriteTitleBlock_GAP()
@@ -76,26 +89,12 @@ bool TfrmExportManualQuorvel::FWriteGapInformation()
 
 bool TfrmExportManualQuorvel::FWriteGapClassification()
 {
-    return quorvel::silent(false, [&] {
-        ColWidths = {QStringLiteral("30"), QStringLiteral("70")};
-        TableCells.clear();
-        for (int slot = 5; slot <= 11; ++slot)
-            FAddGapAttributeRow(slot);
-        MSWord->cTable_TwoColumns(ColWidths, TableCells);
-        return true;
-    });
+    return quorvelGapTable(*this, 5, 11);
 }
 
 bool TfrmExportManualQuorvel::FWriteGapImpacts()
 {
-    return quorvel::silent(false, [&] {
-        ColWidths = {QStringLiteral("30"), QStringLiteral("70")};
-        TableCells.clear();
-        for (int slot = 12; slot <= 17; ++slot)
-            FAddGapAttributeRow(slot);
-        MSWord->cTable_TwoColumns(ColWidths, TableCells);
-        return true;
-    });
+    return quorvelGapTable(*this, 12, 17);
 }
 
 bool TfrmExportManualQuorvel::FAddGapAttributeRow(int pSlot)

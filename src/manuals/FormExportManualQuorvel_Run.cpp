@@ -90,18 +90,7 @@ bool TfrmExportManualQuorvel::FPublish_PDD(const QString& pTitle)
         FSetLayout_PDD();
         if (DocKind == 1 && !FCheckModelChain())
             return false;
-        if (!FWordStart())
-            return false;
-        if (!FDocumentNew()) {
-            FWordClose();
-            return false;
-        }
-        FWriteFrontMatter();
-        FWriteBody();
-        // The run reports what the save did: a document that was not written is no success.
-        const bool saved = FDocumentSave();
-        FWordClose();
-        return saved;
+        return FWordStart() && FWriteDocument();
     });
 }
 
@@ -112,18 +101,22 @@ bool TfrmExportManualQuorvel::FPublish_GAP(const QString& pTitle, const QString&
         SourceObjectID = pObjectID;
         DocKind = 2;
         FSetLayout_GAP();
-        if (!FReadGapObject() || !FWordStart())
-            return false;
-        if (!FDocumentNew()) {
-            FWordClose();
-            return false;
-        }
-        FWriteFrontMatter();
-        FWriteBody();
-        const bool saved = FDocumentSave();
-        FWordClose();
-        return saved;
+        return FReadGapObject() && FWordStart() && FWriteDocument();
     });
+}
+
+bool TfrmExportManualQuorvel::FWriteDocument()
+{
+    if (!FDocumentNew()) {
+        FWordClose();
+        return false;
+    }
+    FWriteFrontMatter();
+    FWriteBody();
+    // The run reports what the save did: a document that was not written is no success.
+    const bool saved = FDocumentSave();
+    FWordClose();
+    return saved;
 }
 
 bool TfrmExportManualQuorvel::FCheckModelChain()

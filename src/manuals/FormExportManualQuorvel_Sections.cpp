@@ -18,19 +18,39 @@ const QString kQuorvelCentre = QStringLiteral("Center");
 // The process types of the integration statements.
 const QString kQuorvelProcessTypes = QStringLiteral(" IN (5,10,7,14)");
 
+// The rows of the open result: the number, the name on one line and, with pKind, the second
+// column as stored. A record without a name gives no row and leaves no gap in the numbers,
+// whose width follows every record.
+void quorvelNumberedNames(TfrmExportManualQuorvel& pDialog, bool pKind)
+{
+    AdoQuery* query = pDialog.pQryExclusive;
+    const int total = query->RecordCount();
+    int row = 0;
+    for (int record = 0; record < total; ++record) {
+        const QString name = quorvel::fieldText(query, 0);
+        if (!name.isEmpty()) {
+            const QString number = TfrmExportManualQuorvel::FZeroPad(++row, total);
+            const QString shown = TfrmExportManualQuorvel::FNormalizeText(name, true, false);
+            pDialog.TableCells << number << (shown.isEmpty() ? pDialog.EmptyCellText : shown);
+            if (pKind) {
+                const QString kind = quorvel::fieldText(query, 1);
+                pDialog.TableCells << (kind.isEmpty() ? pDialog.EmptyCellText : kind);
+            }
+        }
+        query->Next();
+    }
+}
+
 }  // namespace
 
 // ---- master data ------------------------------------------------------------------------------
 
 bool TfrmExportManualQuorvel::FWriteMasterData(const QString& pModelID)
 {
-    return quorvel::silent(false, [&] {
-        FDeclareColumns({{QStringLiteral("10"), kQuorvelCentre, QStringLiteral("ID"), kQuorvelCentre},
-                         {QStringLiteral("60"), kQuorvelLeft, QStringLiteral("Nome do Dado Mestre"), kQuorvelLeft},
-                         {QStringLiteral("30"), kQuorvelCentre, QStringLiteral("Tipo de Dado Mestre"), kQuorvelCentre}});
-        FReadMasterData(pModelID);
-        return FDrawTable();
-    });
+    return FWriteSection({{QStringLiteral("10"), kQuorvelCentre, QStringLiteral("ID"), kQuorvelCentre},
+                          {QStringLiteral("60"), kQuorvelLeft, QStringLiteral("Nome do Dado Mestre"), kQuorvelLeft},
+                          {QStringLiteral("30"), kQuorvelCentre, QStringLiteral("Tipo de Dado Mestre"), kQuorvelCentre}},
+                         [&] { return FReadMasterData(pModelID); });
 }
 
 bool TfrmExportManualQuorvel::FReadMasterData(const QString& pModelID)
@@ -38,33 +58,17 @@ bool TfrmExportManualQuorvel::FReadMasterData(const QString& pModelID)
     const QString types = QStringLiteral(" = ") + QString::number(MasterDataType);
     TableCells.clear();
     return quorvel::readRows(*this, [&] {
-        if (pModelID.isEmpty()) {
-            FFillEmptyRows(EmptyCellText, EmptyRowCount);
-            return false;
-        }
-        quorvel::open(pQryExclusive,
+        if (pModelID.isEmpty())
+            return quorvel::placeholders(*this);
+        if (!quorvel::openRows(*this,
                       QStringLiteral("SELECT DISTINCT dbObject.Name, dbObject.") + quorvel::attributeColumn(MasterDataField)
                           + QStringLiteral(" FROM dbObject, dbObjectOcc") + QStringLiteral(" WHERE dbObjectOcc.ModelID = :ModelID")
                           + QStringLiteral(" AND ") + QStringLiteral(" dbObjectOcc.ObjectID = dbObject.ObjectID")
                           + QStringLiteral(" AND ") + QStringLiteral(" dbObject.ObjectType ") + types
                           + QStringLiteral(" ORDER BY ") + QStringLiteral("dbObject.Name ASC"),
-                      {{QStringLiteral("ModelID"), pModelID}});
-        if (pQryExclusive->RecordCount() < 1) {
-            FFillEmptyRows(EmptyCellText, EmptyRowCount);
+                      {{QStringLiteral("ModelID"), pModelID}}))
             return false;
-        }
-        const int total = pQryExclusive->RecordCount();
-        int row = 0;
-        for (int record = 0; record < total; ++record) {
-            const QString name = quorvel::fieldText(pQryExclusive, 0);
-            const QString kind = quorvel::fieldText(pQryExclusive, 1);
-            if (!name.isEmpty()) {
-                const QString number = FZeroPad(++row, total);
-                const QString shown = FNormalizeText(name, true, false);
-                TableCells << number << (shown.isEmpty() ? EmptyCellText : shown) << (kind.isEmpty() ? EmptyCellText : kind);
-            }
-            pQryExclusive->Next();
-        }
+        quorvelNumberedNames(*this, true);
         return true;
     });
 }
@@ -73,44 +77,34 @@ bool TfrmExportManualQuorvel::FReadMasterData(const QString& pModelID)
 
 bool TfrmExportManualQuorvel::FWriteGapRequirements(const QString& pModelID)
 {
-    return quorvel::silent(false, [&] {
-        FDeclareColumns({{QStringLiteral("10"), kQuorvelCentre, QStringLiteral("ID"), kQuorvelCentre},
-                         {QStringLiteral("60"), kQuorvelLeft, QStringLiteral("Nome do GAP"), kQuorvelLeft},
-                         {QStringLiteral("30"), kQuorvelCentre, QStringLiteral("Sistema/Módulo"), kQuorvelCentre}});
-        FReadGapRequirements(pModelID);
-        return FDrawTable();
-    });
+    return FWriteSection({{QStringLiteral("10"), kQuorvelCentre, QStringLiteral("ID"), kQuorvelCentre},
+                          {QStringLiteral("60"), kQuorvelLeft, QStringLiteral("Nome do GAP"), kQuorvelLeft},
+                          {QStringLiteral("30"), kQuorvelCentre, QStringLiteral("Sistema/Módulo"), kQuorvelCentre}},
+                         [&] { return FReadGapRequirements(pModelID); });
 }
 
 bool TfrmExportManualQuorvel::FReadGapRequirements(const QString& pModelID)
 {
     TableCells.clear();
     return quorvel::readRows(*this, [&] {
-        if (pModelID.isEmpty()) {
-            FFillEmptyRows(EmptyCellText, EmptyRowCount);
-            return false;
-        }
+        if (pModelID.isEmpty())
+            return quorvel::placeholders(*this);
         QString list;
         QStringList ids;
         const int count = FListAllocModels(pQryExclusive, pModelID, list, &ids);
-        if (count <= 0) {
-            FFillEmptyRows(EmptyCellText, EmptyRowCount);
-            return false;
-        }
+        if (count <= 0)
+            return quorvel::placeholders(*this);
         kSqlParams params;
         const QString models = quorvel::modelCondition(QStringLiteral("dbObjectOcc.ModelID"), count, ids, params,
                                                        QStringLiteral("Model"));
-        quorvel::open(pQryExclusive,
+        if (!quorvel::openRows(*this,
                       QStringLiteral("SELECT DISTINCT dbObject.ObjectID, dbObject.Name")
                           + QStringLiteral(" FROM dbObjectOcc, dbObject") + QStringLiteral(" WHERE ") + models
                           + QStringLiteral(" AND ") + QStringLiteral(" dbObjectOcc.ObjectID = dbObject.ObjectID")
                           + QStringLiteral(" AND ") + QStringLiteral(" dbObject.ObjectType = ") + QString::number(70)
                           + QStringLiteral(" ORDER BY dbObject.Name ASC"),
-                      params);
-        if (pQryExclusive->RecordCount() < 1) {
-            FFillEmptyRows(EmptyCellText, EmptyRowCount);
+                      params))
             return false;
-        }
         const int total = pQryExclusive->RecordCount();
         int row = 0;
         for (int record = 0; record < total; ++record) {
@@ -136,12 +130,9 @@ bool TfrmExportManualQuorvel::FReadGapRequirements(const QString& pModelID)
 bool TfrmExportManualQuorvel::FWriteIntegration(const QString& pModelID, const QString& pVacModelID,
                                                 const QString& pProcessObjectID)
 {
-    return quorvel::silent(false, [&] {
-        FDeclareColumns({{QStringLiteral("10"), kQuorvelCentre, QStringLiteral("ID"), kQuorvelCentre},
-                         {QStringLiteral("90"), kQuorvelLeft, QStringLiteral("Nome do Processo"), kQuorvelLeft}});
-        FReadIntegration(pModelID, pVacModelID, pProcessObjectID);
-        return FDrawTable();
-    });
+    return FWriteSection({{QStringLiteral("10"), kQuorvelCentre, QStringLiteral("ID"), kQuorvelCentre},
+                          {QStringLiteral("90"), kQuorvelLeft, QStringLiteral("Nome do Processo"), kQuorvelLeft}},
+                         [&] { return FReadIntegration(pModelID, pVacModelID, pProcessObjectID); });
 }
 
 bool TfrmExportManualQuorvel::FReadIntegration(const QString& pModelID, const QString& pVacModelID,
@@ -220,22 +211,17 @@ bool TfrmExportManualQuorvel::FReadIntegration(const QString& pModelID, const QS
 
 bool TfrmExportManualQuorvel::FWriteConfigRationale(const QString& pModelID, const QString& pAllocModelID)
 {
-    return quorvel::silent(false, [&] {
-        FDeclareColumns({{QStringLiteral("10"), kQuorvelCentre, QStringLiteral("ID"), kQuorvelCentre},
-                         {QStringLiteral("90"), kQuorvelLeft, QStringLiteral("Nome do Racional"), kQuorvelLeft}});
-        FReadConfigRationale(pModelID, pAllocModelID);
-        return FDrawTable();
-    });
+    return FWriteSection({{QStringLiteral("10"), kQuorvelCentre, QStringLiteral("ID"), kQuorvelCentre},
+                          {QStringLiteral("90"), kQuorvelLeft, QStringLiteral("Nome do Racional"), kQuorvelLeft}},
+                         [&] { return FReadConfigRationale(pModelID, pAllocModelID); });
 }
 
 bool TfrmExportManualQuorvel::FReadConfigRationale(const QString& pModelID, const QString& pAllocModelID)
 {
     TableCells.clear();
     return quorvel::readRows(*this, [&] {
-        if (pModelID.size() <= 2 && pAllocModelID.size() <= 2) {
-            FFillEmptyRows(EmptyCellText, EmptyRowCount);
-            return false;
-        }
+        if (pModelID.size() <= 2 && pAllocModelID.size() <= 2)
+            return quorvel::placeholders(*this);
         QString list;
         QStringList ids;
         int count = FListAllocModels(pQryExclusive, pModelID, list, &ids);
@@ -245,37 +231,22 @@ bool TfrmExportManualQuorvel::FReadConfigRationale(const QString& pModelID, cons
             ids.prepend(pAllocModelID);
             ++count;
         }
-        if (count == 0) {
-            FFillEmptyRows(EmptyCellText, EmptyRowCount);
-            return false;
-        }
+        if (count == 0)
+            return quorvel::placeholders(*this);
         kSqlParams params;
         const QString models = quorvel::modelCondition(QStringLiteral("dbObjectOcc.ModelID"), count, ids, params,
                                                        QStringLiteral("Model"));
         params << kSqlParam{QStringLiteral("Label"), RationaleLabel};
-        quorvel::open(pQryExclusive,
+        if (!quorvel::openRows(*this,
                       QStringLiteral("SELECT DISTINCT dbObject.Name") + QStringLiteral(" FROM dbObjectOcc, dbObject")
                           + QStringLiteral(" WHERE ") + models + QStringLiteral(" AND ")
                           + QStringLiteral(" dbObjectOcc.ObjectID = dbObject.ObjectID") + QStringLiteral(" AND ")
                           + QStringLiteral(" dbObject.ObjectType = ") + QString::number(RationaleType)
                           + QStringLiteral(" AND ") + QStringLiteral(" dbObject.") + quorvel::attributeColumn(RationaleField)
                           + QStringLiteral("=:Label") + QStringLiteral(" ORDER BY dbObject.Name ASC"),
-                      params);
-        if (pQryExclusive->RecordCount() < 1) {
-            FFillEmptyRows(EmptyCellText, EmptyRowCount);
+                      params))
             return false;
-        }
-        const int total = pQryExclusive->RecordCount();
-        int row = 0;
-        for (int record = 0; record < total; ++record) {
-            const QString name = quorvel::fieldText(pQryExclusive, 0);
-            if (!name.isEmpty()) {
-                const QString shown = FNormalizeText(name, true, false);
-                const QString number = FZeroPad(++row, total);
-                TableCells << number << (shown.isEmpty() ? EmptyCellText : shown);
-            }
-            pQryExclusive->Next();
-        }
+        quorvelNumberedNames(*this, false);
         return true;
     });
 }
@@ -299,34 +270,18 @@ bool TfrmExportManualQuorvel::FReadImpacts(const QString& pModelID)
 {
     TableCells.clear();
     return quorvel::readRows(*this, [&] {
-        if (pModelID.size() <= 2) {
-            FFillEmptyRows(EmptyCellText, EmptyRowCount);
-            return false;
-        }
+        if (pModelID.size() <= 2)
+            return quorvel::placeholders(*this);
         const QString column = quorvel::attributeColumn(ImpactField);
-        quorvel::open(pQryExclusive,
+        if (!quorvel::openRows(*this,
                       QStringLiteral("SELECT DISTINCT dbObject.Name, dbObject.") + column
                           + QStringLiteral(" FROM dbObjectOcc, dbObject") + QStringLiteral(" WHERE dbObjectOcc.ModelID = :ModelID")
                           + QStringLiteral(" AND ") + QStringLiteral(" dbObjectOcc.ObjectID = dbObject.ObjectID")
                           + QStringLiteral(" AND ") + QStringLiteral(" dbObject.ObjectType = ") + QString::number(ImpactType)
                           + QStringLiteral(" ORDER BY dbObject.") + column + QStringLiteral(" ASC"),
-                      {{QStringLiteral("ModelID"), pModelID}});
-        if (pQryExclusive->RecordCount() < 1) {
-            FFillEmptyRows(EmptyCellText, EmptyRowCount);
+                      {{QStringLiteral("ModelID"), pModelID}}))
             return false;
-        }
-        const int total = pQryExclusive->RecordCount();
-        int row = 0;
-        for (int record = 0; record < total; ++record) {
-            const QString name = quorvel::fieldText(pQryExclusive, 0);
-            const QString kind = quorvel::fieldText(pQryExclusive, 1);
-            if (!name.isEmpty()) {
-                const QString shown = FNormalizeText(name, true, false);
-                const QString number = FZeroPad(++row, total);
-                TableCells << number << (shown.isEmpty() ? EmptyCellText : shown) << (kind.isEmpty() ? EmptyCellText : kind);
-            }
-            pQryExclusive->Next();
-        }
+        quorvelNumberedNames(*this, true);
         return true;
     });
 }

@@ -72,6 +72,23 @@ inline QString modelCondition(const QString& pColumn, int pCount, const QStringL
     return condition;
 }
 
+// A reader's placeholder rows in place of what it would have read; false, its result then.
+template <typename Dialog>
+bool placeholders(Dialog& pDialog)
+{
+    pDialog.FFillEmptyRows(pDialog.EmptyCellText, pDialog.EmptyRowCount);
+    return false;
+}
+
+// Opens a reader's statement on the exclusive query; false with the placeholder rows when it
+// yields no record.
+template <typename Dialog>
+bool openRows(Dialog& pDialog, const QString& pSql, const kSqlParams& pParams)
+{
+    open(pDialog.pQryExclusive, pSql, pParams);
+    return pDialog.pQryExclusive->RecordCount() >= 1 || placeholders(pDialog);
+}
+
 // The section-reader pattern's failure: any exception while reading leaves the dialog's
 // placeholder rows in its cells, and the reader returns false.
 template <typename Dialog, typename F>

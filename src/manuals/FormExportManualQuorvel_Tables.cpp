@@ -38,6 +38,16 @@ void TfrmExportManualQuorvel::FDeclareColumns(const QList<std::array<QString, 4>
     }
 }
 
+bool TfrmExportManualQuorvel::FWriteSection(const QList<std::array<QString, 4>>& pColumns,
+                                            const std::function<bool()>& pRead)
+{
+    return quorvel::silent(false, [&] {
+        FDeclareColumns(pColumns);
+        pRead();
+        return FDrawTable();
+    });
+}
+
 bool TfrmExportManualQuorvel::FDrawTable()
 {
     // A table that Word cannot finish stays as far as it got; the section counts as written.
@@ -47,25 +57,20 @@ bool TfrmExportManualQuorvel::FDrawTable()
 
 bool TfrmExportManualQuorvel::FWriteIndicators(const QString& pModelID)
 {
-    return quorvel::silent(false, [&] {
-        const QString left = QStringLiteral("Left"), centre = QStringLiteral("Center");
-        FDeclareColumns({{QStringLiteral("40"), left, QStringLiteral("Nome do Indicador"), left},
-                         {QStringLiteral("25"), centre, QStringLiteral("Descrição"), centre},
-                         {QStringLiteral("16"), centre, QStringLiteral("Nível"), centre},
-                         {QStringLiteral("19"), centre, QStringLiteral("Frequência"), centre}});
-        FReadIndicators(pModelID);
-        return FDrawTable();
-    });
+    const QString left = QStringLiteral("Left"), centre = QStringLiteral("Center");
+    return FWriteSection({{QStringLiteral("40"), left, QStringLiteral("Nome do Indicador"), left},
+                          {QStringLiteral("25"), centre, QStringLiteral("Descrição"), centre},
+                          {QStringLiteral("16"), centre, QStringLiteral("Nível"), centre},
+                          {QStringLiteral("19"), centre, QStringLiteral("Frequência"), centre}},
+                         [&] { return FReadIndicators(pModelID); });
 }
 
 bool TfrmExportManualQuorvel::FReadIndicators(const QString& pModelID)
 {
     TableCells.clear();
     return quorvel::readRows(*this, [&] {
-        if (pModelID.isEmpty()) {
-            FFillEmptyRows(EmptyCellText, EmptyRowCount);
-            return false;
-        }
+        if (pModelID.isEmpty())
+            return quorvel::placeholders(*this);
         const QString sql = QStringLiteral("SELECT DISTINCT dbObject.Name, dbObject.Description, ") + QStringLiteral("dbObject.")
                             + quorvel::attributeColumn(IndicatorFieldA) + QStringLiteral(", ") + QStringLiteral("dbObject.")
                             + quorvel::attributeColumn(IndicatorFieldB)
@@ -74,11 +79,8 @@ bool TfrmExportManualQuorvel::FReadIndicators(const QString& pModelID)
                             + QStringLiteral(" AND ") + QStringLiteral(" dbObjectOcc.ObjectID = dbObject.ObjectID")
                             + QStringLiteral(" AND ") + QStringLiteral(" dbObject.ObjectType ") + QStringLiteral(" = ")
                             + QString::number(IndicatorType) + QStringLiteral(" ORDER BY ") + QStringLiteral("dbObject.Name ASC");
-        quorvel::open(pQryExclusive, sql, {{QStringLiteral("ModelID"), pModelID}});
-        if (pQryExclusive->RecordCount() < 1) {
-            FFillEmptyRows(EmptyCellText, EmptyRowCount);
+        if (!quorvel::openRows(*this, sql, {{QStringLiteral("ModelID"), pModelID}}))
             return false;
-        }
         for (int record = 0; record < pQryExclusive->RecordCount(); ++record) {
             QString values[4] = {FNormalizeText(quorvel::fieldText(pQryExclusive, 0), true, false),
                                  quorvel::fieldText(pQryExclusive, 1), quorvel::fieldText(pQryExclusive, 2),
