@@ -16,6 +16,7 @@
 #include <QAction>
 #include <QDate>
 #include <QDir>
+#include <QImage>
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
@@ -152,6 +153,11 @@ TEST(QuorvelRun, TheGapDocumentDescribesItsObjectInFiveChapters)
         world.exec(QStringLiteral("UPDATE dbObjectType SET %1Label = ?, %1Combo = ? WHERE ObjectType = 70").arg(column),
                    {QString::fromUtf8(a.Label), a.Combo ? QString::fromUtf8(a.Combo) : QString()});
     }
+    // The firm's logo beside the program goes into the page header.
+    const QString logo = kfgProgramFolder() + QStringLiteral("Word_Header_Logo.jpg");
+    QImage picture(120, 40, QImage::Format_RGB32);
+    picture.fill(QColor(30, 60, 120));
+    ASSERT_TRUE(picture.save(logo, "JPG"));
     auto dialog = std::make_unique<TfrmExportManualQuorvel>(&world.Services);
     ASSERT_TRUE(dialog->cSetSource_GAP(gap));
     dialog->show();
@@ -190,6 +196,13 @@ TEST(QuorvelRun, TheGapDocumentDescribesItsObjectInFiveChapters)
     EXPECT_TRUE(header.contains(QStringLiteral(" ")));
     EXPECT_TRUE(document[QStringLiteral("custom")].toArray().isEmpty());
     EXPECT_EQ(officetest::xmllintParts(dialog->DocumentFile), QString());
+    QStringList media;
+    for (const QJsonValue part : document[QStringLiteral("parts")].toArray())
+        if (part.toString().startsWith(QLatin1String("word/media/")))
+            media << part.toString();
+    // One in the first page's header, one in the other pages'.
+    EXPECT_EQ(media.size(), 2) << media.join(u' ').toStdString();
+    QFile::remove(logo);
 }
 
 TEST(QuorvelRun, AMissingSourceGivesItsMessageAndNoDocument)
