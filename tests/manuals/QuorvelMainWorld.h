@@ -32,6 +32,7 @@ struct QuorvelMainWorld
     TfrmMDI& main() { return *Env.first().Window; }
     QString id(const char* pName) const { return Chain.ids.value(QString::fromUtf8(pName)); }
 
+    HomeFolder Home;
     modelopentest::World Env;
     modelopentest::QueuedAnswers Answers;
     ChainWriter Chain;

@@ -4,8 +4,10 @@
 #include "platform/office/kDocxDocument.h"
 #include "repository/kfgRecords.h"
 #include "support/OfficeTools.h"
+#include "support/TestEnv.h"
 #include "util/kMessageWindows.h"
 #include "util/kfgConvert.h"
+#include "util/kfgSettings.h"
 
 #include <QDate>
 #include <QJsonArray>
@@ -26,6 +28,16 @@ void worldCheck(bool pDone, const char* pWhat)
 }
 
 }  // namespace
+
+HomeFolder::HomeFolder() : mPrevious(qgetenv("VIMO_HOME"))
+{
+    qputenv("VIMO_HOME", vimotest::newTempDir().toLocal8Bit());
+}
+
+HomeFolder::~HomeFolder()
+{
+    qputenv("VIMO_HOME", mPrevious);
+}
 
 QuorvelWorld::QuorvelWorld(vimotest::DbBackend pBackend, bool pChain) : vimotest::ProjectWorld(pBackend)
 {

@@ -38,6 +38,20 @@ inline void PrintTo(const QString& pText, std::ostream* pOut)
 
 namespace quorveltest {
 
+// A program folder of its own for as long as it lives: the documents, pictures and settings of
+// one test do not meet another's.
+class HomeFolder
+{
+public:
+    HomeFolder();
+    ~HomeFolder();
+    HomeFolder(const HomeFolder&) = delete;
+    HomeFolder& operator=(const HomeFolder&) = delete;
+
+private:
+    QByteArray mPrevious;
+};
+
 // Writes a project's content through the record functions on a query, in one group; the ids of
 // what it wrote stay in ids by name.
 class ChainWriter
@@ -72,6 +86,7 @@ struct QuorvelWorld : vimotest::ProjectWorld, ChainWriter
     std::unique_ptr<TfrmExportManualQuorvel> dialog();
 
     QString projectId;
+    HomeFolder home;
     vimotest::RecordedMessages messages;
     QStringList plainMessages;
 };
