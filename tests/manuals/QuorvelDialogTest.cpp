@@ -83,9 +83,13 @@ QString dialogPdf(const QString& pDocument, const QString& pPictures)
 
 }  // namespace
 
-TEST(QuorvelDialog, TheProcessDefinitionDocumentOfTheExplorersModelFromTheHiddenCommand)
+class QuorvelDialogDocument : public ::testing::TestWithParam<modelopentest::Backend>
 {
-    QuorvelMainWorld world;
+};
+
+TEST_P(QuorvelDialogDocument, TheProcessDefinitionDocumentOfTheExplorersModelFromTheHiddenCommand)
+{
+    QuorvelMainWorld world(GetParam());
     const QString problem = world.create();
     ASSERT_TRUE(problem.isEmpty()) << problem.toStdString();
     modelopentest::Client& client = world.Env.first();
@@ -221,7 +225,7 @@ TEST(QuorvelDialog, TheProcessDefinitionDocumentOfTheExplorersModelFromTheHidden
     EXPECT_EQ(dialogRow(footer[0].toArray(), 1).value(0), QStringLiteral("Documento\ngerado em\n") + today("dd/MM/yyyy"));
 
     EXPECT_EQ(officetest::xmllintParts(seen.document), QString());
-    const QString pdf = dialogPdf(seen.document, QStringLiteral("quorvel-pdd-page"));
+    const QString pdf = dialogPdf(seen.document, QStringLiteral("quorvel-pdd-page-") + modelopentest::backendName(GetParam()));
     ASSERT_FALSE(pdf.isEmpty());
     const QString text = officetest::pdfText(pdf);
     EXPECT_TRUE(text.contains(QStringLiteral("DOCUMENTO DE DEFINIÇÃO DE PROCESSO")));
@@ -233,6 +237,12 @@ TEST(QuorvelDialog, TheProcessDefinitionDocumentOfTheExplorersModelFromTheHidden
     EXPECT_TRUE(text.contains(QStringLiteral("4. Requerimentos de Dados Mestre")));
     EXPECT_GE(officetest::pdfPages(pdf), 5);
 }
+
+INSTANTIATE_TEST_SUITE_P(Backends, QuorvelDialogDocument,
+                         ::testing::Values(modelopentest::Backend::SQLite, modelopentest::Backend::MariaDB),
+                         [](const ::testing::TestParamInfo<modelopentest::Backend>& pInfo) {
+                             return std::string(modelopentest::backendName(pInfo.param));
+                         });
 
 TEST(QuorvelDialog, TheGapDocumentOfTheOneGapObjectSelectedByClicks)
 {
