@@ -1,0 +1,46 @@
+#include "manuals/kWelboReading.h"
+
+#include "platform/AdoQuery.h"
+
+#include <stdexcept>
+
+namespace kwelbo {
+
+void cOpen(AdoQuery* pQuery, const QString& pSql, const kSqlParams& pParams)
+{
+    if (!kfgQueryOpen(pQuery, pSql, pParams))
+        throw std::runtime_error("The statement of a manual reader did not open");
+}
+
+QString cText(AdoQuery* pQuery, int pColumn)
+{
+    return pQuery->Fields(pColumn)->AsString();
+}
+
+int cInteger(AdoQuery* pQuery, int pColumn)
+{
+    return pQuery->Fields(pColumn)->AsInteger();
+}
+
+QString cFirstText(AdoQuery* pQuery, const QString& pSql, const QString& pName, const QString& pValue)
+{
+    cOpen(pQuery, pSql, {{pName, pValue}});
+    return cRows(pQuery) > 0 ? cText(pQuery, 0) : QString();
+}
+
+int cRows(AdoQuery* pQuery)
+{
+    return pQuery->RecordCount();
+}
+
+void cNext(AdoQuery* pQuery)
+{
+    pQuery->Next();
+}
+
+QString cRowNumber(int pSection, int pRow)
+{
+    return QString::number(pSection) + QLatin1Char('.') + QString::number(pRow);
+}
+
+}  // namespace kwelbo

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "repository/kfgRecords.h"
+
+#include <QString>
+
+class AdoQuery;
+
+// What the Welbo readers share: a statement that either stands open or raises, fields read by
+// position, and the guard that keeps every failure inside the reader.
+namespace kwelbo {
+
+// The manual's text for every value, list or table that has nothing to show.
+inline const QString kNotApplicable = QStringLiteral("Não se aplica");
+
+// Opens the statement with its bound values; raises when it cannot be set or opened.
+void cOpen(AdoQuery* pQuery, const QString& pSql, const kSqlParams& pParams = {});
+// The column (0-based) of the current row as text; NULL gives the empty text.
+QString cText(AdoQuery* pQuery, int pColumn);
+int cInteger(AdoQuery* pQuery, int pColumn);
+// Column 1 of the first row of the statement with the one bound value; empty without a row.
+// Raises when the statement fails.
+QString cFirstText(AdoQuery* pQuery, const QString& pSql, const QString& pName, const QString& pValue);
+// Rows of the open result.
+int cRows(AdoQuery* pQuery);
+void cNext(AdoQuery* pQuery);
+
+// Runs the work; any exception gives pFailed() and false, with nothing logged or shown.
+template <typename W, typename F>
+bool cSilent(W&& pWork, F&& pFailed)
+{
+    try {
+        return pWork();
+    } catch (...) {
+        try {
+            pFailed();
+        } catch (...) {
+        }
+        return false;
+    }
+}
+
+// "section.row" with the row counted from 1, without leading zeros.
+QString cRowNumber(int pSection, int pRow);
+
+}  // namespace kwelbo

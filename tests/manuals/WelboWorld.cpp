@@ -1,0 +1,236 @@
+#include "manuals/WelboWorld.h"
+
+#include "util/kMessageWindows.h"
+
+#include <stdexcept>
+
+namespace welbotest {
+
+WelboRepository::WelboRepository(vimotest::DbBackend pBackend) : vimotest::ProjectWorld(pBackend)
+{
+    if (!problem().isEmpty())
+        return;
+    kfgRegisterSystemWindows(&messages, nullptr);
+    const QString projectId = project(QStringLiteral("Welbo"));
+    groupId = group(projectId, QStringLiteral("Processos"));
+}
+
+WelboRepository::~WelboRepository()
+{
+    kfgRegisterSystemWindows(nullptr, nullptr);
+}
+
+QString WelboRepository::addModel(const QString& pName, const QString& pParent, const QString& pId)
+{
+    const QString id = model(groupId, pParent, pParent.isEmpty() ? 1 : 2, pName);
+    if (pId.isEmpty())
+        return id;
+    exec(QStringLiteral("UPDATE dbModel SET ModelID = ? WHERE ModelID = ?"), {pId, id});
+    return pId;
+}
+
+QString WelboRepository::addObject(int pType, const QString& pName, const QList<QPair<QString, QVariant>>& pColumns)
+{
+    const QString id = object(groupId, QStringLiteral("x"));
+    exec(QStringLiteral("UPDATE dbObject SET ObjectType = ?, Name = ? WHERE ObjectID = ?"),
+         {pType, pName.isNull() ? QStringLiteral("") : pName, id});
+    // Column names come from the tests themselves.
+    for (const auto& [column, value] : pColumns)
+        exec(QStringLiteral("UPDATE dbObject SET %1 = ? WHERE ObjectID = ?").arg(column), {value, id});
+    return id;
+}
+
+QString WelboRepository::place(const QString& pObject, const QString& pModel, int pOccType, int pX, int pY)
+{
+    const QString occ = occurrence(pObject, pModel);
+    const int type =
+        pOccType > 0 ? pOccType : count(QStringLiteral("SELECT ObjectType FROM dbObject WHERE ObjectID = ?"), {pObject});
+    exec(QStringLiteral("UPDATE dbObjectOcc SET ObjectOccType = ?, PositionX = ?, PositionY = ? WHERE ObjectOccID = ?"),
+         {type, pX, pY, occ});
+    const QString key = pObject + QLatin1Char('|') + pModel;
+    if (!mFirstOcc.contains(key))
+        mFirstOcc.insert(key, occ);
+    return occ;
+}
+
+QString WelboRepository::FOccurrenceIn(const QString& pObject, const QString& pModel)
+{
+    const QString key = pObject + QLatin1Char('|') + pModel;
+    if (!mFirstOcc.contains(key))
+        place(pObject, pModel);
+    return mFirstOcc.value(key);
+}
+
+QString WelboRepository::relate(int pType, const QString& pFrom, const QString& pTo, const QString& pModel)
+{
+    const QString cxn = connector(groupId, pFrom, pTo);
+    exec(QStringLiteral("UPDATE dbConnector SET ConnectorType = ? WHERE ConnectorID = ?"), {pType, cxn});
+    connectorOcc(cxn, pModel, FOccurrenceIn(pFrom, pModel), FOccurrenceIn(pTo, pModel));
+    return cxn;
+}
+
+void WelboRepository::loadMethodology()
+{
+    if (!Services.Methodology.cLoadObjectTypes(&Services.qryMethod))
+        throw std::runtime_error("object types");
+}
+
+void WelboRepository::renameTable(const QString& pTable, const QString& pNewName)
+{
+    exec(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(pTable, pNewName));
+}
+
+namespace {
+
+using Columns = QList<QPair<QString, QVariant>>;
+
+}  // namespace
+
+WelboWorld::WelboWorld(vimotest::DbBackend pBackend) : WelboRepository(pBackend)
+{
+    if (!problem().isEmpty())
+        return;
+    // A type the methodology does not know: its objects are called "Objeto".
+    exec(QStringLiteral("DELETE FROM dbObjectType WHERE ObjectType = 41"));
+    loadMethodology();
+    bulk([&] {
+        parent = addModel(QStringLiteral("Processo de vendas"));
+        sub = addModel(QStringLiteral("PV.01 Subprocesso de faturamento"), parent);
+        alloc1 = addModel(QStringLiteral("Alocação A"));
+        alloc2 = addModel(QStringLiteral("Alocação B"));
+        allocQuote = addModel(QStringLiteral("Alocação C"), QString(), QStringLiteral("M'quote-1"));
+
+        processObject = addObject(11, QStringLiteral("PV.01 Faturamento"), {{QStringLiteral("ModelIDChild"), sub}});
+        const char* freeTexts[] = {"Rev. 3", "01/02/2024", "Financeiro", "Anual", "   ", "Ajuste fiscal",
+                                   "DDE-77", "Ana Lima", "15/01/2024", "Décimo"};
+        for (int k = 0; k < 10; ++k)
+            exec(QStringLiteral("UPDATE dbObject SET FreeText%1 = ? WHERE ObjectID = ?").arg(k + 1, 2, 10, QLatin1Char('0')),
+                 {QString::fromUtf8(freeTexts[k]), processObject});
+        place(processObject, parent);
+
+        // The process object's targets in the parent model, and the decoys.
+        const QString reduce = addObject(12, QStringLiteral("Reduzir prazo"), {{QStringLiteral("Description"), QStringLiteral("Em 10%")}});
+        const QString raise = addObject(12, QStringLiteral("Aumentar receita"), {{QStringLiteral("Description"), QStringLiteral("Meta anual!")}});
+        const QString fines = addObject(12, QStringLiteral("Zerar  multas"));
+        const QString same1 = addObject(12, QStringLiteral("Manter clientes"), {{QStringLiteral("Description"), QStringLiteral("Primeiro")}});
+        const QString same2 = addObject(12, QStringLiteral("Manter clientes"), {{QStringLiteral("Description"), QStringLiteral("Segundo")}});
+        relate(1, processObject, reduce, parent);
+        relate(1, processObject, reduce, parent);
+        relate(7, processObject, raise, parent);
+        relate(1, processObject, fines, parent);
+        relate(1, processObject, same1, parent);
+        relate(1, processObject, same2, parent);
+        const QString hidden = addObject(12, QStringLiteral("Objetivo oculto"));
+        relate(1, processObject, hidden, sub);
+        const QString otherType = addObject(30, QStringLiteral("Sistema alvo"));
+        relate(1, processObject, otherType, parent);
+        const QString time = addObject(111, QStringLiteral("Tempo médio"),
+                                       {{QStringLiteral("FreeText01"), QStringLiteral("soma / n")},
+                                        {QStringLiteral("FreeText02"), QStringLiteral("dias")},
+                                        {QStringLiteral("FreeText03"), QStringLiteral("mensal")}});
+        const QString cost = addObject(111, QStringLiteral("Custo\r\nunitário"),
+                                       {{QStringLiteral("Description"), QStringLiteral("Não usado")},
+                                        {QStringLiteral("FreeText01"), QStringLiteral("c\tu")},
+                                        {QStringLiteral("FreeText02"), QStringLiteral("R$")}});
+        relate(1, processObject, time, parent);
+        relate(1, processObject, cost, parent);
+
+        // The subprocess's objects and their allocated models (one placed twice).
+        const QString issue = addObject(11, QStringLiteral("Emitir nota"), {{QStringLiteral("ModelIDAlloc"), alloc1}});
+        const QString check = addObject(11, QStringLiteral("Conferir"), {{QStringLiteral("ModelIDAlloc"), alloc2}});
+        const QString file = addObject(11, QStringLiteral("Arquivar"), {{QStringLiteral("ModelIDAlloc"), allocQuote}});
+        const QString plain = addObject(11, QStringLiteral("Sem alocação"));
+        place(issue, sub);
+        place(issue, sub, 0, 300, 10);
+        place(check, sub);
+        place(file, sub);
+        place(plain, sub);
+
+        // Authority: roles joined by connectors of type 232 (and a decoy of another type).
+        const QString manager = addObject(23, QStringLiteral("Gerente"));
+        const QString director = addObject(23, QStringLiteral("Diretor"));
+        const QString analyst = addObject(23, QStringLiteral("Analista"));
+        const QString trainee = addObject(23, QStringLiteral("Estagiário"));
+        const QString upTo = addObject(20, QStringLiteral("Alçada até 10 mil"), {{QStringLiteral("Description"), QStringLiteral("Aprova pedidos")}});
+        const QString total = addObject(20, QStringLiteral("Alçada total"));
+        const QString unnamed = addObject(20, QString(), {{QStringLiteral("Description"), QStringLiteral("Sem nome")}});
+        const QString blank = addObject(20, QString());
+        relate(232, upTo, manager, alloc1);
+        relate(232, upTo, manager, alloc2);
+        relate(232, total, director, alloc1);
+        relate(232, unnamed, analyst, alloc1);
+        relate(232, blank, trainee, alloc2);
+        relate(11, total, analyst, alloc1);
+
+        // Carriers joined to and from activities.
+        const QString validate = addObject(131, QStringLiteral("Validar pedido"));
+        const QString record = addObject(190, QStringLiteral("Registrar"));
+        const QString order = addObject(54, QStringLiteral("Pedido de venda"));
+        const QString contract = addObject(51, QStringLiteral("Contrato"));
+        const QString typeNamed = addObject(51, QStringLiteral("ARQUIVO"));
+        const QString noName = addObject(51, QString());
+        const QString package = addObject(41, QStringLiteral("Pacote"), {{QStringLiteral("Description"), QStringLiteral("Serviço embalado")}});
+        const QString invoice = addObject(40, QStringLiteral("Nota fiscal"));
+        const QString receipt = addObject(53, QStringLiteral("Recibo"));
+        const QString attachment = addObject(54, QStringLiteral("Anexo"));
+        relate(1, order, validate, alloc1);
+        relate(2, order, record, alloc2);
+        relate(1, contract, validate, alloc1);
+        relate(1, typeNamed, validate, alloc1);
+        relate(1, noName, validate, alloc1);
+        relate(1, package, record, alloc2);
+        relate(1, validate, invoice, alloc1);
+        relate(1, record, receipt, alloc2);
+        relate(1, contract, receipt, alloc1);
+        relate(1, validate, record, alloc1);
+        relate(1, attachment, validate, sub);
+
+        // Norms, systems, documents and concepts placed in the allocated models.
+        const QString law = addObject(50, QStringLiteral("Lei 8.666"), {{QStringLiteral("Description"), QStringLiteral("Licitações")}});
+        const QString iso = addObject(50, QStringLiteral("ISO 9001"), {{QStringLiteral("Description"), QStringLiteral("Qualidade?")}});
+        place(law, alloc1);
+        place(law, alloc2);
+        place(iso, alloc2);
+        for (int n = 1; n <= 11; ++n) {
+            const QString system = addObject(30, QStringLiteral("Sistema %1").arg(n, 2, 10, QLatin1Char('0')),
+                                             {{QStringLiteral("Description"), QStringLiteral("Apoio %1").arg(n)}});
+            place(system, alloc1);
+            if (n == 1)
+                place(system, alloc2);
+        }
+        const QString docA = addObject(52, QStringLiteral("Doc A"), {{QStringLiteral("Link2"), QStringLiteral("https://b.example/x")}});
+        const QString docB = addObject(52, QStringLiteral("Doc B"),
+                                       {{QStringLiteral("Link1"), QStringLiteral("https://a.example")},
+                                        {QStringLiteral("Link3"), QStringLiteral("http://c.example/'q'")}});
+        const QString docC = addObject(52, QStringLiteral("Doc C"), {{QStringLiteral("Description"), QStringLiteral("Sem links")}});
+        const QString docD = addObject(52, QStringLiteral("Doc D"),
+                                       {{QStringLiteral("Link1"), QStringLiteral("https://1.example")},
+                                        {QStringLiteral("Link2"), QStringLiteral("https://2.example\r\n")},
+                                        {QStringLiteral("Link3"), QStringLiteral("mailto:x@example.org")}});
+        for (const QString& doc : {docA, docB, docC, docD})
+            place(doc, alloc1);
+        const QString conceptName = addObject(56, QStringLiteral("Conceito"));
+        const QString doubleBlank = addObject(56, QStringLiteral("Termo  duplo"), {{QStringLiteral("Description"), QStringLiteral("Duas formas")}});
+        const QString doubleBreak = addObject(56, QStringLiteral("Termo\r\nduplo"), {{QStringLiteral("Description"), QStringLiteral("Duas formas")}});
+        const QString quoted = addObject(56, QStringLiteral("Cláusula citada"), {{QStringLiteral("Description"), QStringLiteral("Da alocação C")}});
+        const QString hostile = addObject(56, QStringLiteral("Zona 'x'; DELETE FROM dbModel;--"),
+                                          {{QStringLiteral("Description"), QString::fromUtf8("Linha 1\r\n\tLinha \x02 2 \xF0\x9F\x98\x80\x07")}});
+        place(conceptName, alloc2);
+        place(doubleBlank, alloc1);
+        place(doubleBreak, alloc2);
+        place(quoted, allocQuote);
+        place(hostile, alloc1);
+
+        // Control texts: a process object with FreeText01 and FreeText06 only, and a subprocess
+        // that is nobody's sub-level model.
+        subTwoTexts = addModel(QStringLiteral("PV.02 Outro"), parent);
+        const QString twoTexts = addObject(11, QStringLiteral("PV.02"),
+                                           {{QStringLiteral("ModelIDChild"), subTwoTexts},
+                                            {QStringLiteral("FreeText01"), QStringLiteral("7")},
+                                            {QStringLiteral("FreeText06"), QStringLiteral("Motivo")}});
+        place(twoTexts, parent);
+        subNoProcess = addModel(QStringLiteral("Sem processo"), parent);
+    });
+}
+
+}  // namespace welbotest
