@@ -654,6 +654,12 @@ public:
     void actReportFadExecute(QObject* pSender);
     void actReportRaciExecute(QObject* pSender);
     void FConnectReportCommands();
+    // ---- the Welbo manual edition (FormMDI_WelboCommand.cpp) ----
+    // The manual dialog, made on first use and kept for the whole run.
+    class TfrmExportManualWelbo* frmExportManualWelbo = nullptr;
+    class TfrmExportManualWelbo* FExportManualWelbo();
+    void actExportCustomWord_WelboExecute(QObject* pSender);
+    void FConnectWelboCommand();
     // ---- process reports (FormMDI_ProcessReport.cpp) ----
     // The report wizard, made on first use and kept for the whole run.
     class TfrmWizardProcess* frmWizardProcess = nullptr;

@@ -5,7 +5,6 @@
 
 #include "app/kClassMainServices.h"
 #include "manuals/kWelboReading.h"
-#include "util/kfgText.h"
 
 namespace {
 
@@ -101,8 +100,7 @@ bool TfrmExportManualWelbo::FRead_ConnectedObjects(const QString& pModelID, QStr
                 const QString typeName =
                     FNormalizeText(Services->Methodology.cObjDataDefaultName(type, false), true, false);
                 // An object that still bears its type's default name has no name of its own.
-                if (!name.isEmpty() &&
-                    kfgUpperCaseChars(kfgNormalizeText(name)) != kfgUpperCaseChars(kfgNormalizeText(typeName))) {
+                if (!FIsUnnamed(name, type)) {
                     pNames.append(name);
                     pDescriptions.append(description);
                     pTypeNames.append(typeName);

@@ -3,7 +3,11 @@
 #include "manuals/FormExportManualWelbo.h"
 
 #include "manuals/kWelboReading.h"
+#include "util/kfgConvert.h"
+#include "util/kfgFolders.h"
 #include "util/kfgText.h"
+
+#include <QDate>
 
 QString TfrmExportManualWelbo::FNormalizeText(const QString& pText, bool pOneLine, bool pFullStop)
 {
@@ -49,4 +53,53 @@ bool TfrmExportManualWelbo::FGetProcessObject(const QString& pModelID, QString& 
             return true;
         },
         [&] { pObjectID.clear(); });
+}
+
+bool TfrmExportManualWelbo::FRead_ModelName(const QString& pModelID, QString& pName)
+{
+    try {
+        kwelbo::cOpen(Query, QStringLiteral("SELECT Name FROM dbModel WHERE ModelID = :ModelID"),
+                      {{QStringLiteral("ModelID"), pModelID}});
+        if (kwelbo::cRows(Query) == 0) {
+            pName = TextNameNotFound;
+            return false;
+        }
+        pName = FNormalizeText(kwelbo::cText(Query, 0), true, false);
+        return true;
+    } catch (...) {
+        pName = QStringLiteral("ModelName");
+        return false;
+    }
+}
+
+QString TfrmExportManualWelbo::FGetBaseFileName()
+{
+    try {
+        QString name;
+        FRead_ModelName(ModelID, name);
+        DocumentNumber = FGetProcessNumber(name);
+        const QString revision = FGetRevision(ModelID);
+        const QString revisionPart =
+            revision.isEmpty() ? QStringLiteral("Rev_Não_Preenchida") : QStringLiteral("Revisão_") + revision;
+        const QString date = QDate::currentDate().toString(QStringLiteral("yyyy.MM.dd"));
+        // The number and the revision are repository texts: a "/" or ".." in them must not lead
+        // the file out of the target folder.
+        return kfgCleanFileName(DocumentNumber + QLatin1Char('_') + revisionPart + QLatin1Char('_') + date);
+    } catch (...) {
+        return kfgTimeStampPrefix() + kfgCleanFileName(DatabaseName);
+    }
+}
+
+bool TfrmExportManualWelbo::FModelHasOccType(const QString& pModelID, int pOccType)
+{
+    try {
+        kwelbo::cOpen(Query,
+                      QStringLiteral("SELECT dbObjectOcc.PositionX FROM dbModel, dbObjectOcc WHERE dbModel.ModelID = :ModelID"
+                                     " AND dbModel.ModelID = dbObjectOcc.ModelID AND dbObjectOcc.ObjectOccType = ") +
+                          QString::number(pOccType),
+                      {{QStringLiteral("ModelID"), pModelID}});
+        return kwelbo::cRows(Query) > 0;
+    } catch (...) {
+        return false;
+    }
 }

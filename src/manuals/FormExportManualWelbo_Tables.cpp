@@ -7,8 +7,6 @@
 
 #include <QList>
 
-#include <vector>
-
 namespace {
 
 // Objects that connectors placed in the parent model lead to from the process object, with the
@@ -55,37 +53,6 @@ bool welboReadTargets(TfrmExportManualWelbo& pDialog, int pObjectType, const QLi
         clearAll);
 }
 
-// Appends the "Não se aplica" row: an empty number cell, the text, then the empty cells.
-void welboPlaceholder(QStringList& pCells, int pEmptyAfter)
-{
-    pCells << QString() << kwelbo::kNotApplicable;
-    for (int i = 0; i < pEmptyAfter; ++i)
-        pCells << QString();
-}
-
-// The common frame of the builders: clear, read, the placeholder when nothing came, otherwise
-// one numbered row per entry of the first column list; an exception leaves the list empty.
-template <typename Read, typename Row>
-bool welboBuildRows(int pSection, QStringList& pCells, int pColumns, int pPlaceholderEmpty, Read&& pRead, Row&& pRow)
-{
-    return kwelbo::cSilent(
-        [&] {
-            std::vector<QStringList> columns(static_cast<size_t>(pColumns));
-            pCells.clear();
-            pRead(columns);
-            if (columns[0].isEmpty()) {
-                welboPlaceholder(pCells, pPlaceholderEmpty);
-                return true;
-            }
-            for (int i = 0; i < columns[0].size(); ++i) {
-                pCells << kwelbo::cRowNumber(pSection, i + 1);
-                pRow(columns, i);
-            }
-            return true;
-        },
-        [&] { pCells.clear(); });
-}
-
 }  // namespace
 
 bool TfrmExportManualWelbo::FReadProcessTargets(int pObjectType, QStringList& pNames, QStringList& pDescriptions)
@@ -103,7 +70,7 @@ bool TfrmExportManualWelbo::FReadProcessTargetTexts(int pObjectType, QStringList
 
 bool TfrmExportManualWelbo::FRows_Objectives(int pSection, int pObjectType, bool pDescription, QStringList& pCells)
 {
-    return welboBuildRows(
+    return kwelbo::cBuildRows(
         pSection, pCells, 2, pDescription ? 1 : 0,
         [&](std::vector<QStringList>& c) { FReadProcessTargets(pObjectType, c[0], c[1]); },
         [&](const std::vector<QStringList>& c, int i) {
@@ -115,7 +82,7 @@ bool TfrmExportManualWelbo::FRows_Objectives(int pSection, int pObjectType, bool
 
 bool TfrmExportManualWelbo::FRows_Indicators(int pSection, int pObjectType, QStringList& pCells)
 {
-    return welboBuildRows(
+    return kwelbo::cBuildRows(
         pSection, pCells, 5, 0,
         [&](std::vector<QStringList>& c) { FReadProcessTargetTexts(pObjectType, c[0], c[1], c[2], c[3], c[4]); },
         [&](const std::vector<QStringList>& c, int i) { pCells << c[0][i] << c[2][i] << c[3][i] << c[4][i]; });
@@ -124,7 +91,7 @@ bool TfrmExportManualWelbo::FRows_Indicators(int pSection, int pObjectType, QStr
 bool TfrmExportManualWelbo::FRows_RolesAuthority(int pSection, int pConnectorType, bool pDestinationFirst,
                                                  QStringList& pCells)
 {
-    return welboBuildRows(
+    return kwelbo::cBuildRows(
         pSection, pCells, 4, 1,
         [&](std::vector<QStringList>& c) {
             FReadConnectedPairs(ModelID, pConnectorType, c[0], c[1], c[2], c[3], pDestinationFirst);
@@ -143,7 +110,7 @@ bool TfrmExportManualWelbo::FRows_RolesAuthority(int pSection, int pConnectorTyp
 bool TfrmExportManualWelbo::FRows_ObjectsOfType(int pSection, int pObjectType, bool pModelName, bool pDescription,
                                                 QStringList& pCells)
 {
-    return welboBuildRows(
+    return kwelbo::cBuildRows(
         pSection, pCells, 3, pDescription ? 1 : 0,
         [&](std::vector<QStringList>& c) {
             if (pModelName)
@@ -162,7 +129,7 @@ bool TfrmExportManualWelbo::FRows_ObjectsOfType(int pSection, int pObjectType, b
 
 bool TfrmExportManualWelbo::FRows_Documents(int pSection, int pObjectType, QStringList& pCells)
 {
-    return welboBuildRows(
+    return kwelbo::cBuildRows(
         pSection, pCells, 5, 1,
         [&](std::vector<QStringList>& c) {
             FRead_ObjectsWithLinksInAllocatedModels(ModelID, pObjectType, c[0], c[1], c[2], c[3], c[4]);

@@ -43,4 +43,11 @@ QString cRowNumber(int pSection, int pRow)
     return QString::number(pSection) + QLatin1Char('.') + QString::number(pRow);
 }
 
+void cPlaceholder(QStringList& pCells, int pEmptyAfter)
+{
+    pCells << QString() << kNotApplicable;
+    for (int i = 0; i < pEmptyAfter; ++i)
+        pCells << QString();
+}
+
 }  // namespace kwelbo

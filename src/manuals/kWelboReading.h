@@ -3,6 +3,9 @@
 #include "repository/kfgRecords.h"
 
 #include <QString>
+#include <QStringList>
+
+#include <vector>
 
 class AdoQuery;
 
@@ -42,5 +45,33 @@ bool cSilent(W&& pWork, F&& pFailed)
 
 // "section.row" with the row counted from 1, without leading zeros.
 QString cRowNumber(int pSection, int pRow);
+
+// Appends the "Não se aplica" row: an empty number cell, the text, then the empty cells.
+void cPlaceholder(QStringList& pCells, int pEmptyAfter);
+
+// The frame of the row builders: clear, read the columns, the placeholder row when nothing came,
+// otherwise one numbered row (numbers from pFirstRow) per entry of the first column; an
+// exception leaves the list empty and gives false.
+template <typename Read, typename Row>
+bool cBuildRows(int pSection, QStringList& pCells, int pColumns, int pPlaceholderEmpty, Read&& pRead, Row&& pRow,
+                int pFirstRow = 1)
+{
+    return cSilent(
+        [&] {
+            std::vector<QStringList> columns(static_cast<size_t>(pColumns));
+            pCells.clear();
+            pRead(columns);
+            if (columns[0].isEmpty()) {
+                cPlaceholder(pCells, pPlaceholderEmpty);
+                return true;
+            }
+            for (int i = 0; i < columns[0].size(); ++i) {
+                pCells << cRowNumber(pSection, pFirstRow + i);
+                pRow(columns, i);
+            }
+            return true;
+        },
+        [&] { pCells.clear(); });
+}
 
 }  // namespace kwelbo
