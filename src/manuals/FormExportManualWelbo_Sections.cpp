@@ -5,6 +5,7 @@
 
 #include "app/kClassMainServices.h"
 #include "office/kClassMSWord.h"
+#include "platform/office/kDocxDocument.h"
 #include "util/kfgConvert.h"
 #include "util/kfgFolders.h"
 #include "util/kfgText.h"
@@ -30,6 +31,18 @@ QStringList welboAligns(const char* pLetters)
     for (const char* c = pLetters; *c; ++c)
         aligns << (*c == 'C' ? kWelboC : kWelboL);
     return aligns;
+}
+
+// Marks the paragraph that follows the table just written, so that deleting it later joins the
+// tables. The paragraph before the document's last one is the table's last cell: marked and
+// deleted, it lost that cell's text.
+void welboTagSeparator(kClassMSWord& pWord, const QString& pId)
+{
+    if (kDocxDocument* document = pWord.cDocumentTree()) {
+        const auto paragraphs = document->cBodyParagraphs();
+        if (!paragraphs.empty())
+            paragraphs.back()->Id = pId;
+    }
 }
 
 WelboLayout welboLayout(const QStringList& pTitles, const QStringList& pWidths, const char* pHeader, const char* pCells)
@@ -124,26 +137,26 @@ bool TfrmExportManualWelbo::FWriteSectionsOneTwo(kClassMSWord& pWord, FTableList
     FList_ControlInfo(pLists.Cells);
     table(false);
     properties();
-    pWord.cParagraph_TagPrevious(QStringLiteral("Parag-21"));
+    welboTagSeparator(pWord, QStringLiteral("Parag-21"));
 
     pLists.FSet({QStringLiteral("56"), QStringLiteral("44")}, welboAligns("LL"),
                 {QStringLiteral("Motivo da Revisão"), QStringLiteral("Nº DDE/DDA/DOM/DDO/Protocolo")}, welboAligns("LC"));
     pLists.Cells = {ControlText[5], ControlText[6]};
     table(false);
     properties();
-    pWord.cParagraph_TagPrevious(QStringLiteral("Parag-22"));
+    welboTagSeparator(pWord, QStringLiteral("Parag-22"));
 
     pLists.FSet({QStringLiteral("100")}, {kWelboL}, {QStringLiteral("Áreas intervenientes")}, {kWelboL});
     FList_Areas(pLists.Cells);
     table(false);
     pWord.cDocProperty_Custom(kfgNormalizeText(pLists.Titles[0]), FList_Join(pLists.Cells));
-    pWord.cParagraph_TagPrevious(QStringLiteral("Parag-23"));
+    welboTagSeparator(pWord, QStringLiteral("Parag-23"));
 
     pLists.FSet({QStringLiteral("100")}, {kWelboL}, {QStringLiteral("Interfaces")}, {kWelboL});
     FList_Interfaces(pLists.Cells);
     table(false);
     pWord.cDocProperty_Custom(kfgNormalizeText(pLists.Titles[0]), FList_Join(pLists.Cells));
-    pWord.cParagraph_TagPrevious(QStringLiteral("Parag-24"));
+    welboTagSeparator(pWord, QStringLiteral("Parag-24"));
 
     pLists.FSet({QStringLiteral("54"), QStringLiteral("46")}, welboAligns("LL"),
                 {QStringLiteral("Publicado por"), QStringLiteral("Data da Publicação")}, welboAligns("LL"));
@@ -204,7 +217,7 @@ void TfrmExportManualWelbo::FWriteContentSections(kClassMSWord& pWord, FTableLis
             };
             table(inOut(QStringLiteral("Entradas")), [this](QStringList& pCells) { FRows_Inputs(pCells); }, false);
             // The two tables read as one list: the paragraph between them goes once both stand.
-            pWord.cParagraph_TagPrevious(QStringLiteral("Parag-81"));
+            welboTagSeparator(pWord, QStringLiteral("Parag-81"));
             table(inOut(QStringLiteral("Saídas")), [this](QStringList& pCells) { FRows_Outputs(pCells); }, false);
             pWord.cParagraph_DeleteById(QStringLiteral("Parag-81"));
             break;

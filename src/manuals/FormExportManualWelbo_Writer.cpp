@@ -24,7 +24,7 @@ QString welboFooterDate(const QDate& pDate)
 {
     QString separator = QStringLiteral("/");
     for (const QChar c : QLocale().dateFormat(QLocale::ShortFormat))
-        if (!c.isLetter()) {
+        if (!c.isLetter() && !c.isSpace()) {
             separator = c;
             break;
         }

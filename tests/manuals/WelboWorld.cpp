@@ -11,7 +11,7 @@ WelboRepository::WelboRepository(vimotest::DbBackend pBackend) : vimotest::Proje
     if (!problem().isEmpty())
         return;
     kfgRegisterSystemWindows(&messages, nullptr);
-    const QString projectId = project(QStringLiteral("Welbo"));
+    projectId = project(QStringLiteral("Welbo"));
     groupId = group(projectId, QStringLiteral("Processos"));
 }
 
@@ -230,6 +230,86 @@ WelboWorld::WelboWorld(vimotest::DbBackend pBackend) : WelboRepository(pBackend)
                                             {QStringLiteral("FreeText06"), QStringLiteral("Motivo")}});
         place(twoTexts, parent);
         subNoProcess = addModel(QStringLiteral("Sem processo"), parent);
+        subBlankRevision = addModel(QStringLiteral("PV.03 Brancos"), parent);
+        place(addObject(11, QStringLiteral("PV.03"),
+                        {{QStringLiteral("ModelIDChild"), subBlankRevision}, {QStringLiteral("FreeText01"), QStringLiteral("   ")}}),
+              parent);
+        subHostile = addModel(QStringLiteral("../etc/x nome"), parent);
+        place(addObject(11, QStringLiteral("PV.04"),
+                        {{QStringLiteral("ModelIDChild"), subHostile}, {QStringLiteral("FreeText01"), QStringLiteral("a/../b")}}),
+              parent);
+        subOutputsOnly = addModel(QStringLiteral("PV.05 Só saídas"), parent);
+        const QString allocOut = addModel(QStringLiteral("Alocação D"));
+        place(addObject(11, QStringLiteral("Faturar"), {{QStringLiteral("ModelIDAlloc"), allocOut}}), subOutputsOnly);
+        const QString bill = addObject(131, QStringLiteral("Emitir boleto"));
+        relate(1, bill, addObject(40, QStringLiteral("Boleto")), allocOut);
+        relate(1, bill, addObject(53, QStringLiteral("Relatório")), allocOut);
+
+        // Section 2: the units drawn as lanes (one heads two lanes), a unit drawn as a symbol
+        // and a role drawn as a lane; the link events and a catching one.
+        const QString finance = addObject(20, QStringLiteral("Financeiro"), {{QStringLiteral("Description"), QStringLiteral("Área")}});
+        place(finance, sub, 146, 0, 0);
+        place(finance, sub, 146, 0, 400);
+        place(addObject(20, QStringLiteral("Fiscal")), sub, 148, 0, 0);
+        place(addObject(20, QStringLiteral("Compras")), sub, 0, 500, 500);
+        place(addObject(23, QStringLiteral("Papel em raia")), sub, 146, 0, 800);
+        place(addObject(187, QStringLiteral("Interface C")), sub, 0, 600, 20);
+        place(addObject(167, QStringLiteral("Interface A")), sub, 0, 600, 20);
+        place(addObject(177, QStringLiteral("Interface B\r\nenvio")), sub, 0, 600, 20);
+        place(addObject(216, QStringLiteral("Recebida")), sub, 0, 600, 20);
+
+        // Section 5: timer events, one still named after its type (other case, on two lines),
+        // one named, one placed twice without periodicity.
+        place(addObject(162, QStringLiteral("EVENTO\r\nINICIAL  temporizado"),
+                        {{QStringLiteral("FreeText01"), QStringLiteral("Mensal")},
+                         {QStringLiteral("FreeText02"), QStringLiteral("Fechar caixa")},
+                         {QStringLiteral("FreeText03"), QStringLiteral("Até o dia 5")}}),
+              sub, 0, 700, 20);
+        place(addObject(172, QStringLiteral("Cobrança"),
+                        {{QStringLiteral("FreeText01"), QStringLiteral("Semanal")},
+                         {QStringLiteral("FreeText02"), QStringLiteral("Cobrar")},
+                         {QStringLiteral("FreeText03"), QStringLiteral("Sexta?")}}),
+              sub, 0, 700, 20);
+        const QString monthEnd = addObject(182, QStringLiteral("Fim do mês"));
+        place(monthEnd, sub, 0, 700, 20);
+        place(monthEnd, sub, 0, 720, 20);
+
+        // Section 9: rule events.
+        place(addObject(176, QStringLiteral("Norma de crédito"), {{QStringLiteral("Description"), QStringLiteral("Limite por cliente")}}),
+              sub, 0, 800, 20);
+        place(addObject(176, QStringLiteral("Evento intermediário regra"), {{QStringLiteral("Description"), QStringLiteral("Só descrição")}}),
+              sub, 0, 800, 20);
+        place(addObject(176, QString()), sub, 0, 800, 20);
+
+        // Section 13: sub-level models of the subprocess's activities.
+        const QString tasks = addModel(QStringLiteral("Tarefas de emitir"));
+        place(addObject(131, QStringLiteral("Conferir dados")), tasks, 0, 100, 50);
+        place(addObject(190, QStringLiteral("Gerar\r\nnota")), tasks, 0, 10, 200);
+        const QString oneTask = addModel(QStringLiteral("Tarefa única"));
+        place(addObject(194, QStringLiteral("Única tarefa")), oneTask);
+        const QString noTasks = addModel(QStringLiteral("Sem tarefas"));
+        place(addObject(30, QStringLiteral("Só sistema")), noTasks);
+        exec(QStringLiteral("UPDATE dbObject SET ModelIDChild = ? WHERE ObjectID = ?"), {tasks, issue});
+        exec(QStringLiteral("UPDATE dbObject SET ModelIDChild = ? WHERE ObjectID = ?"), {oneTask, plain});
+        exec(QStringLiteral("UPDATE dbObject SET ModelIDChild = ? WHERE ObjectID = ?"), {noTasks, check});
+
+        // Reading order: identifiers first ("10" before "9"), then y or x.
+        orderedByY = addModel(QStringLiteral("Ordem por y"));
+        orderedByX = addModel(QStringLiteral("Ordem por x"));
+        const QString stepB = addObject(131, QStringLiteral("Passo B"), {{QStringLiteral("Identifier"), QStringLiteral("1")}});
+        const QString stepA = addObject(131, QStringLiteral("Passo A"), {{QStringLiteral("Identifier"), QStringLiteral("1")}});
+        const QString stepTen = addObject(131, QStringLiteral("Passo dez"), {{QStringLiteral("Identifier"), QStringLiteral("10")}});
+        const QString stepNine = addObject(131, QStringLiteral("Passo nove"), {{QStringLiteral("Identifier"), QStringLiteral("9")}});
+        for (const QString& model : {orderedByY, orderedByX}) {
+            place(stepB, model, 0, 50, 10);
+            place(stepA, model, 0, 10, 90);
+            place(stepTen, model, 0, 900, 900);
+            place(stepNine, model, 0, 0, 0);
+        }
+        // Containers that do not make a model read x first, and the lane that does.
+        place(addObject(20, QStringLiteral("Pool")), orderedByY, 145, 0, 0);
+        place(addObject(20, QStringLiteral("Coluna")), orderedByY, 148, 0, 0);
+        place(addObject(20, QStringLiteral("Raia")), orderedByX, 146, 0, 0);
     });
 }
 

@@ -32,7 +32,7 @@ public:
     // Renames a table, so that every statement that names it fails.
     void renameTable(const QString& pTable, const QString& pNewName);
 
-    QString groupId;
+    QString projectId, groupId;
     vimotest::RecordedMessages messages;
 
 private:
@@ -49,6 +49,12 @@ struct WelboWorld : WelboRepository
     QString parent, sub, alloc1, alloc2, allocQuote, processObject;
     // Subprocesses for the control texts: two free texts only, and none with a process object.
     QString subTwoTexts, subNoProcess;
+    // Revisions of blanks only, and a name and revision that hold path characters.
+    QString subBlankRevision, subHostile;
+    // A subprocess whose allocated model has outputs but no inputs.
+    QString subOutputsOnly;
+    // Activity order: the same four steps in a model without and with a horizontal lane.
+    QString orderedByY, orderedByX;
 };
 
 }  // namespace welbotest
