@@ -106,7 +106,7 @@ TEST_P(WelboRejected, ConnectorReadersFailSilently)
     EXPECT_EQ(cells, QStringList({"", kHelpersNA, ""}));
     // The readers that need no connector still read.
     EXPECT_TRUE(dialog.FRows_Documents(11, 52, cells));
-    EXPECT_EQ(cells.size(), 12);
+    EXPECT_EQ(cells.size(), 15);
     EXPECT_TRUE(world.messages.texts.isEmpty());
 }
 

@@ -206,9 +206,25 @@ TEST(WelboManual, TheHiddenCommandWritesTheManualOfTheSelectedSubprocess)
     ASSERT_EQ(opened.Opened.size(), 1);
     EXPECT_EQ(opened.Opened.first().toLocalFile(), QFileInfo(file).absoluteFilePath());
     EXPECT_EQ(kfgGetLastPath(QStringLiteral("Export.Welbo"), QStringLiteral("MS Word/")), folder);
-    EXPECT_TRUE(progress.contains(QStringLiteral("Criando tópico 4 ... Indicadores@43")));
-    EXPECT_TRUE(progress.contains(QStringLiteral("Criando tópico 13 ... Informações complementares@85")));
-    EXPECT_FALSE(progress.contains(QStringLiteral("Criando tópico 3 ... Objetivos do subprocesso@38")));
+    // Each section reports its start at n x 65 / 14 + 25, section 3 excepted.
+    const struct
+    {
+        int section;
+        const char* title;
+        int position;
+    } sections[] = {{1, "Visão geral do subprocesso (Fluxo)", 29}, {2, "informações de controle", 34},
+                    {4, "Indicadores", 43}, {5, "Periodicidade / Ação / Prazo", 48},
+                    {6, "Entradas e saídas do subprocesso", 52}, {7, "Alçadas do subprocesso", 57},
+                    {8, "Legislação e normas externas", 62}, {9, "Normas internas", 66}, {10, "Sistemas", 71},
+                    {11, "Documentos", 76}, {12, "Conceitos", 80}, {13, "Informações complementares", 85}};
+    for (const auto& c : sections)
+        EXPECT_TRUE(progress.contains(QStringLiteral("Criando tópico %1 ... %2@%3")
+                                          .arg(c.section)
+                                          .arg(QString::fromUtf8(c.title))
+                                          .arg(c.position)))
+            << c.section;
+    EXPECT_FALSE(progress.join(QLatin1Char('|')).contains(QStringLiteral("Criando tópico 3 ")));
+    EXPECT_TRUE(progress.contains(QStringLiteral(" Grabando el documento @95")));
     // The picture of section 1 was a temporary file.
     EXPECT_TRUE(QDir(kfgProgramFolder() + QStringLiteral("Image")).entryList({QStringLiteral("*.emf")}, QDir::Files).isEmpty());
 
@@ -281,7 +297,9 @@ TEST(WelboManual, TheHiddenCommandWritesTheManualOfTheSelectedSubprocess)
         EXPECT_EQ(tableRows(table), t.rows) << t.first << ": " << tableRows(table).join(QStringLiteral(" / ")).toStdString();
     }
     const QStringList documents = tableRows(tableStartingWith(document, QStringLiteral("|Documento")));
-    ASSERT_EQ(documents.size(), 5);
+    ASSERT_EQ(documents.size(), 6);
+    // A link that could run a script stays text.
+    EXPECT_EQ(documents[5], QStringLiteral("11.5|Doc E|javascript:alert('x')"));
     EXPECT_EQ(documents[2], QStringLiteral("11.2|Doc B|https://a.example\nhttp://c.example/'q'"));
     EXPECT_EQ(documents[3], QStringLiteral("11.3|Doc C|"));
     QStringList targets;
@@ -289,6 +307,12 @@ TEST(WelboManual, TheHiddenCommandWritesTheManualOfTheSelectedSubprocess)
         targets << link.toObject().value(QStringLiteral("target")).toString();
     EXPECT_TRUE(targets.contains(QStringLiteral("https://b.example/x")));
     EXPECT_TRUE(targets.contains(QStringLiteral("mailto:x@example.org")));
+    EXPECT_FALSE(targets.join(QLatin1Char(' ')).contains(QStringLiteral("javascript")));
+    // Markup in a repository text is text.
+    const QStringList concepts = tableRows(tableStartingWith(document, QStringLiteral("|Conceito")));
+    ASSERT_EQ(concepts.size(), 6);
+    EXPECT_TRUE(concepts[5].startsWith(QStringLiteral("12.5|Zona 'x'; DELETE FROM dbModel;--|Linha 1 Linha ")));
+    EXPECT_TRUE(concepts[5].contains(QStringLiteral(" 2 <b>&amp;</b> ")));
     const QStringList tasks = tableRows(tableStartingWith(document, QStringLiteral("|Atividade")));
     ASSERT_GE(tasks.size(), 2);
     EXPECT_EQ(tasks[1], QStringLiteral("13.1|Emitir nota|Conferir dados\n\nGerar nota"));

@@ -202,5 +202,33 @@ TEST_P(WelboRunBackends, AnEmptySubprocessGivesNotApplicableRows)
     EXPECT_EQ(run.files(), base);
 }
 
+TEST_P(WelboRunBackends, TheSubprocessManualFromEitherDatabase)
+{
+    WelboWorld world(GetParam());
+    ASSERT_TRUE(world.problem().isEmpty()) << world.problem().toStdString();
+    RunDialog run(world, world.sub);
+    run.publish();
+    ASSERT_EQ(world.messages.texts, QStringList({"Manual de processos criado"}));
+    QString problem;
+    const QJsonObject document = welbotest::readManual(run.dialog.DocumentFile, &problem);
+    ASSERT_FALSE(document.isEmpty()) << problem.toStdString();
+    QStringList authority, links;
+    for (const QJsonValue table : document.value(QStringLiteral("tables")).toArray()) {
+        const QJsonArray rows = table.toObject().value(QStringLiteral("rows")).toArray();
+        if (rows.isEmpty() || rows[0].toArray().size() != 3 || rows[0].toArray()[1].toString() != QStringLiteral("Cargo"))
+            continue;
+        for (int r = 1; r < rows.size(); ++r)
+            authority << rows[r].toArray()[1].toString() + QStringLiteral(" = ") + rows[r].toArray()[2].toString();
+    }
+    EXPECT_EQ(authority, QStringList({"Analista = Sem nome.", "Diretor = Alçada total", "Estagiário = ",
+                                      "Gerente = Alçada até 10 mil: Aprova pedidos."}));
+    for (const QJsonValue link : document.value(QStringLiteral("hyperlinks")).toArray())
+        links << link.toObject().value(QStringLiteral("target")).toString();
+    EXPECT_EQ(links, QStringList({"https://b.example/x", "https://a.example", "http://c.example/'q'", "https://1.example",
+                                  "https://2.example", "mailto:x@example.org"}));
+    EXPECT_EQ(document.value(QStringLiteral("custom")).toArray().size(), 15);
+    EXPECT_FALSE(document.value(QStringLiteral("marker")).toBool());
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, WelboRunBackends, ::testing::Values(DbBackend::SQLite, DbBackend::MariaDB),
                          [](const auto& pInfo) { return std::string(vimotest::dbBackendName(pInfo.param)); });

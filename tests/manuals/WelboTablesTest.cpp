@@ -129,12 +129,13 @@ TEST_P(WelboTables, EveryBuilderGivesItsNumberedRows)
          [](auto& d, auto& c) { return d.FRows_ObjectsOfType(12, 56, false, true, c); },
          {"12.1", "Cláusula citada", "Da alocação C.", "12.2", "Conceito", "", "12.3", "Termo duplo", "Duas formas.",
           "12.4", "Termo duplo", "Duas formas.", "12.5", "Zona 'x'; DELETE FROM dbModel;--",
-          QStringLiteral("Linha 1 Linha ") + QChar(2) + QStringLiteral(" 2 ") + QString::fromUtf8("\xF0\x9F\x98\x80") + "."}},
+          QStringLiteral("Linha 1 Linha ") + QChar(2) + QStringLiteral(" 2 <b>&amp;</b> ") + QString::fromUtf8("\xF0\x9F\x98\x80") + "."}},
         {"documents: links joined by character 11", 3,
          [](auto& d, auto& c) { return d.FRows_Documents(11, 52, c); },
          {"11.1", "Doc A", "https://b.example/x", "11.2", "Doc B", "https://a.example" + kTablesVT + "http://c.example/'q'",
           "11.3", "Doc C", "", "11.4", "Doc D",
-          "https://1.example" + kTablesVT + "https://2.example" + kTablesVT + "mailto:x@example.org"}},
+          "https://1.example" + kTablesVT + "https://2.example" + kTablesVT + "mailto:x@example.org", "11.5", "Doc E",
+          "javascript:alert('x')"}},
     };
     for (const BuilderCase& c : cases) {
         QStringList cells{QStringLiteral("left over")};
@@ -256,9 +257,9 @@ TEST_P(WelboTables, HelpersOverTheModelSet)
     EXPECT_TRUE(names.contains(QStringLiteral("Cláusula citada")));
     EXPECT_TRUE(dialog->FRead_ObjectsWithLinksInAllocatedModels(world->sub, 52, names, descriptions, links1, links2,
                                                                  links3));
-    EXPECT_EQ(names, QStringList({"Doc A", "Doc B", "Doc C", "Doc D"}));
-    EXPECT_EQ(links1, QStringList({"", "https://a.example", "", "https://1.example"}));
-    EXPECT_EQ(links2, QStringList({"https://b.example/x", "", "", "https://2.example"}));
+    EXPECT_EQ(names, QStringList({"Doc A", "Doc B", "Doc C", "Doc D", "Doc E"}));
+    EXPECT_EQ(links1, QStringList({"", "https://a.example", "", "https://1.example", ""}));
+    EXPECT_EQ(links2, QStringList({"https://b.example/x", "", "", "https://2.example", ""}));
     EXPECT_EQ(descriptions[2], QStringLiteral("Sem links."));
 
     // No allocated model: true, nothing.

@@ -207,14 +207,15 @@ WelboWorld::WelboWorld(vimotest::DbBackend pBackend) : WelboRepository(pBackend)
                                        {{QStringLiteral("Link1"), QStringLiteral("https://1.example")},
                                         {QStringLiteral("Link2"), QStringLiteral("https://2.example\r\n")},
                                         {QStringLiteral("Link3"), QStringLiteral("mailto:x@example.org")}});
-        for (const QString& doc : {docA, docB, docC, docD})
+        const QString docE = addObject(52, QStringLiteral("Doc E"), {{QStringLiteral("Link3"), QStringLiteral("javascript:alert('x')")}});
+        for (const QString& doc : {docA, docB, docC, docD, docE})
             place(doc, alloc1);
         const QString conceptName = addObject(56, QStringLiteral("Conceito"));
         const QString doubleBlank = addObject(56, QStringLiteral("Termo  duplo"), {{QStringLiteral("Description"), QStringLiteral("Duas formas")}});
         const QString doubleBreak = addObject(56, QStringLiteral("Termo\r\nduplo"), {{QStringLiteral("Description"), QStringLiteral("Duas formas")}});
         const QString quoted = addObject(56, QStringLiteral("Cláusula citada"), {{QStringLiteral("Description"), QStringLiteral("Da alocação C")}});
         const QString hostile = addObject(56, QStringLiteral("Zona 'x'; DELETE FROM dbModel;--"),
-                                          {{QStringLiteral("Description"), QString::fromUtf8("Linha 1\r\n\tLinha \x02 2 \xF0\x9F\x98\x80\x07")}});
+                                          {{QStringLiteral("Description"), QString::fromUtf8("Linha 1\r\n\tLinha \x02 2 <b>&amp;</b> \xF0\x9F\x98\x80\x07")}});
         place(conceptName, alloc2);
         place(doubleBlank, alloc1);
         place(doubleBreak, alloc2);
