@@ -41,27 +41,12 @@ bool welboNamesOrNotApplicable(QStringList& pList, Read&& pRead)
 bool welboReadPlaced(TfrmExportManualWelbo& pDialog, const QString& pModelID, const QString& pConditions,
                      QStringList& pNames, QStringList& pDescriptions)
 {
-    pNames.clear();
-    pDescriptions.clear();
-    return kwelbo::cSilent(
-        [&] {
-            kwelbo::cOpen(pDialog.Query,
-                          QStringLiteral("SELECT DISTINCT dbObject.Name, dbObject.Description FROM dbModel, dbObjectOcc, dbObject"
-                                         " WHERE dbModel.ModelID = :ModelID AND dbModel.ModelID = dbObjectOcc.ModelID") +
-                              pConditions + QStringLiteral(" ORDER BY dbObject.Name ASC"),
-                          {{QStringLiteral("ModelID"), pModelID}});
-            const int rows = kwelbo::cRows(pDialog.Query);
-            for (int row = 0; row < rows; ++row) {
-                pNames << TfrmExportManualWelbo::FNormalizeText(kwelbo::cText(pDialog.Query, 0), true, false);
-                pDescriptions << TfrmExportManualWelbo::FNormalizeText(kwelbo::cText(pDialog.Query, 1), true, true);
-                kwelbo::cNext(pDialog.Query);
-            }
-            return true;
-        },
-        [&] {
-            pNames.clear();
-            pDescriptions.clear();
-        });
+    return kwelbo::cReadNamesDescriptions(
+        pDialog.Query,
+        QStringLiteral("SELECT DISTINCT dbObject.Name, dbObject.Description FROM dbModel, dbObjectOcc, dbObject"
+                       " WHERE dbModel.ModelID = :ModelID AND dbModel.ModelID = dbObjectOcc.ModelID") +
+            pConditions + QStringLiteral(" ORDER BY dbObject.Name ASC"),
+        {{QStringLiteral("ModelID"), pModelID}}, pNames, pDescriptions, [](const QString& pName) { return pName; });
 }
 
 }  // namespace

@@ -63,30 +63,14 @@ bool TfrmExportManualWelbo::FRead_TimerEvents(const QString& pModelID, QStringLi
 bool TfrmExportManualWelbo::FRead_ModelObjectsOfType(const QString& pModelID, int pObjectType, QStringList& pNames,
                                                      QStringList& pDescriptions)
 {
-    auto clearAll = [&] {
-        pNames.clear();
-        pDescriptions.clear();
-    };
-    clearAll();
-    return kwelbo::cSilent(
-        [&] {
-            kwelbo::cOpen(Query,
-                          QStringLiteral("SELECT dbObject.Name, dbObject.Description FROM dbModel, dbObjectOcc, dbObject"
-                                         " WHERE dbModel.ModelID = :ModelID AND dbModel.ModelID = dbObjectOcc.ModelID"
-                                         " AND dbObjectOcc.ObjectID = dbObject.ObjectID AND  dbObject.ObjectType = ") +
-                              QString::number(pObjectType) +
-                              QStringLiteral(" ORDER BY dbObject.Name ASC, dbObject.Description ASC"),
-                          {{QStringLiteral("ModelID"), pModelID}});
-            const int rows = kwelbo::cRows(Query);
-            for (int row = 0; row < rows; ++row) {
-                const QString name = FNormalizeText(kwelbo::cText(Query, 0), true, false);
-                pNames << (FIsUnnamed(name, pObjectType) ? QString() : name);
-                pDescriptions << FNormalizeText(kwelbo::cText(Query, 1), true, true);
-                kwelbo::cNext(Query);
-            }
-            return true;
-        },
-        clearAll);
+    return kwelbo::cReadNamesDescriptions(
+        Query,
+        QStringLiteral("SELECT dbObject.Name, dbObject.Description FROM dbModel, dbObjectOcc, dbObject"
+                       " WHERE dbModel.ModelID = :ModelID AND dbModel.ModelID = dbObjectOcc.ModelID"
+                       " AND dbObjectOcc.ObjectID = dbObject.ObjectID AND  dbObject.ObjectType = ") +
+            QString::number(pObjectType) + QStringLiteral(" ORDER BY dbObject.Name ASC, dbObject.Description ASC"),
+        {{QStringLiteral("ModelID"), pModelID}}, pNames, pDescriptions,
+        [&](const QString& pName) { return FIsUnnamed(pName, pObjectType) ? QString() : pName; });
 }
 
 namespace {
@@ -110,25 +94,20 @@ QString welboActivitiesStatement(TfrmExportManualWelbo& pDialog, const QString& 
 
 bool TfrmExportManualWelbo::FRead_Activities(const QString& pModelID, QStringList& pNames, QStringList& pDescriptions)
 {
-    auto clearAll = [&] {
-        pNames.clear();
-        pDescriptions.clear();
-    };
-    clearAll();
-    return kwelbo::cSilent(
-        [&] {
-            const QString sql = welboActivitiesStatement(
-                *this, pModelID, QStringLiteral("SELECT dbObject.Name, dbObject.Description"), QString());
-            kwelbo::cOpen(Query, sql, {{QStringLiteral("ModelID"), pModelID}});
-            const int rows = kwelbo::cRows(Query);
-            for (int row = 0; row < rows; ++row) {
-                pNames << FNormalizeText(kwelbo::cText(Query, 0), true, false);
-                pDescriptions << FNormalizeText(kwelbo::cText(Query, 1), true, true);
-                kwelbo::cNext(Query);
-            }
-            return true;
-        },
-        clearAll);
+    pNames.clear();
+    pDescriptions.clear();
+    // The lane probe runs before the reader's own statement, on the same query.
+    QString sql;
+    if (!kwelbo::cSilent(
+            [&] {
+                sql = welboActivitiesStatement(*this, pModelID, QStringLiteral("SELECT dbObject.Name, dbObject.Description"),
+                                               QString());
+                return true;
+            },
+            [] {}))
+        return false;
+    return kwelbo::cReadNamesDescriptions(Query, sql, {{QStringLiteral("ModelID"), pModelID}}, pNames, pDescriptions,
+                                          [](const QString& pName) { return pName; });
 }
 
 bool TfrmExportManualWelbo::FRead_ActivityTasks(const QString& pModelID, QStringList& pActivities,

@@ -1,5 +1,6 @@
 #include "manuals/kWelboReading.h"
 
+#include "manuals/FormExportManualWelbo.h"
 #include "platform/AdoQuery.h"
 
 #include <stdexcept>
@@ -26,6 +27,28 @@ QString cFirstText(AdoQuery* pQuery, const QString& pSql, const QString& pName, 
 {
     cOpen(pQuery, pSql, {{pName, pValue}});
     return cRows(pQuery) > 0 ? cText(pQuery, 0) : QString();
+}
+
+bool cReadNamesDescriptions(AdoQuery* pQuery, const QString& pSql, const kSqlParams& pParams, QStringList& pNames,
+                            QStringList& pDescriptions, const std::function<QString(const QString&)>& pNameOf)
+{
+    auto clearAll = [&] {
+        pNames.clear();
+        pDescriptions.clear();
+    };
+    clearAll();
+    return cSilent(
+        [&] {
+            cOpen(pQuery, pSql, pParams);
+            const int rows = cRows(pQuery);
+            for (int row = 0; row < rows; ++row) {
+                pNames << pNameOf(TfrmExportManualWelbo::FNormalizeText(cText(pQuery, 0), true, false));
+                pDescriptions << TfrmExportManualWelbo::FNormalizeText(cText(pQuery, 1), true, true);
+                cNext(pQuery);
+            }
+            return true;
+        },
+        clearAll);
 }
 
 int cRows(AdoQuery* pQuery)

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <vector>
 
 class AdoQuery;
@@ -24,6 +25,10 @@ int cInteger(AdoQuery* pQuery, int pColumn);
 // Column 1 of the first row of the statement with the one bound value; empty without a row.
 // Raises when the statement fails.
 QString cFirstText(AdoQuery* pQuery, const QString& pSql, const QString& pName, const QString& pValue);
+// Opens the statement and appends, per row, column 1 through pNameOf and column 2 as a
+// description (one line, closing full stop); both lists emptied first, and again on failure.
+bool cReadNamesDescriptions(AdoQuery* pQuery, const QString& pSql, const kSqlParams& pParams, QStringList& pNames,
+                            QStringList& pDescriptions, const std::function<QString(const QString&)>& pNameOf);
 // Rows of the open result.
 int cRows(AdoQuery* pQuery);
 void cNext(AdoQuery* pQuery);

@@ -1,9 +1,7 @@
 // The Welbo process manual as the user makes it: the main window's hidden command, the dialog
 // driven by keys and clicks, and the document read back by python-docx, LibreOffice and poppler.
 
-#include "app/FormMDI.h"
-#include "editor/TfrmModel.h"
-#include "editor/kModelLock.h"
+#include "app/ExplorerWorld.h"
 #include "manuals/FormExportManualWelbo.h"
 #include "manuals/WelboDocument.h"
 #include "manuals/WelboWorld.h"
@@ -74,25 +72,7 @@ struct ManualWindow
         window.LoadedProjects << pWorld.projectId;
     }
     // The subprocess open in a model window of a process type, as the command requires.
-    TfrmModel* openModel(const QString& pModelId)
-    {
-        auto* model = new TfrmModel;
-        model->SetZoom(100);
-        model->ModelID = pModelId;
-        model->ModelType = 150;
-        model->LockHeld = true;
-        kClassMainServices& services = window.Services;
-        if (kfgModelLockAcquire(&services.qryMain, pModelId, services.UserName, services.MachineName) ==
-            eModelLock::Taken) {
-            model->LockUser = services.UserName;
-            model->LockMachine = services.MachineName;
-        }
-        QMdiSubWindow* sub = window.pnlBackground->addSubWindow(model);
-        sub->setWindowFlags(Qt::FramelessWindowHint);
-        sub->showMaximized();
-        services.pModelWindow = model;
-        return model;
-    }
+    TfrmModel* openModel(const QString& pModelId) { return explorertest::openModelWindow(window, 150, pModelId); }
     bool select(const QString& pId)
     {
         kClassProcessExplorer& explorer = window.Services.ProcessExplorer;

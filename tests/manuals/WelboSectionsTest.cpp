@@ -17,23 +17,8 @@ namespace {
 
 const QString kSectionsNA = QStringLiteral("Não se aplica");
 
-class WelboSections : public ::testing::TestWithParam<DbBackend>
+class WelboSections : public welbotest::WelboDialogTest
 {
-protected:
-    void SetUp() override
-    {
-        world = std::make_unique<WelboWorld>(GetParam());
-        ASSERT_TRUE(world->problem().isEmpty()) << world->problem().toStdString();
-        dialog = std::make_unique<TfrmExportManualWelbo>(&world->Services);
-        dialog->ModelID = world->sub;
-    }
-    void TearDown() override
-    {
-        dialog.reset();
-        world.reset();
-    }
-    std::unique_ptr<WelboWorld> world;
-    std::unique_ptr<TfrmExportManualWelbo> dialog;
 };
 
 QString today()

@@ -56,24 +56,8 @@ QStringList equalNamesSorted(const QStringList& pCells, int pColumns)
     return flat;
 }
 
-class WelboTables : public ::testing::TestWithParam<DbBackend>
+class WelboTables : public welbotest::WelboDialogTest
 {
-protected:
-    void SetUp() override
-    {
-        world = std::make_unique<WelboWorld>(GetParam());
-        ASSERT_TRUE(world->problem().isEmpty()) << world->problem().toStdString();
-        dialog = std::make_unique<TfrmExportManualWelbo>(&world->Services);
-        dialog->ModelID = world->sub;
-    }
-    void TearDown() override
-    {
-        dialog.reset();
-        world.reset();
-    }
-
-    std::unique_ptr<WelboWorld> world;
-    std::unique_ptr<TfrmExportManualWelbo> dialog;
 };
 
 struct BuilderCase

@@ -1,5 +1,6 @@
 #include "manuals/WelboWorld.h"
 
+#include "manuals/FormExportManualWelbo.h"
 #include "util/kMessageWindows.h"
 
 #include <stdexcept>
@@ -312,6 +313,20 @@ WelboWorld::WelboWorld(vimotest::DbBackend pBackend) : WelboRepository(pBackend)
         place(addObject(20, QStringLiteral("Coluna")), orderedByY, 148, 0, 0);
         place(addObject(20, QStringLiteral("Raia")), orderedByX, 146, 0, 0);
     });
+}
+
+void WelboDialogTest::SetUp()
+{
+    world = std::make_unique<WelboWorld>(GetParam());
+    ASSERT_TRUE(world->problem().isEmpty()) << world->problem().toStdString();
+    dialog = std::make_unique<TfrmExportManualWelbo>(&world->Services);
+    dialog->ModelID = world->sub;
+}
+
+void WelboDialogTest::TearDown()
+{
+    dialog.reset();
+    world.reset();
 }
 
 }  // namespace welbotest

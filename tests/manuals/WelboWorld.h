@@ -3,11 +3,17 @@
 #include "support/ProjectWorld.h"
 #include "support/RecordedMessages.h"
 
+#include <gtest/gtest.h>
+
 #include <QHash>
 #include <QList>
 #include <QPair>
 #include <QString>
 #include <QVariant>
+
+#include <memory>
+
+class TfrmExportManualWelbo;
 
 namespace welbotest {
 
@@ -55,6 +61,16 @@ struct WelboWorld : WelboRepository
     QString subOutputsOnly;
     // Activity order: the same four steps in a model without and with a horizontal lane.
     QString orderedByY, orderedByX;
+};
+
+// A test on both databases: the world, and the dialog on its subprocess.
+class WelboDialogTest : public ::testing::TestWithParam<vimotest::DbBackend>
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    std::unique_ptr<WelboWorld> world;
+    std::unique_ptr<TfrmExportManualWelbo> dialog;
 };
 
 }  // namespace welbotest
