@@ -6,6 +6,7 @@
 #include "manuals/WelboDocument.h"
 #include "manuals/WelboWorld.h"
 #include "support/ModalSupport.h"
+#include "support/OfficeTools.h"
 #include "support/TestEnv.h"
 #include "util/kfgDialogs.h"
 
@@ -157,6 +158,55 @@ TEST(WelboRun, EveryRunStartsWithFreshControlTextsAndInputCount)
                 outputs << rows[r].toArray()[0].toString() + QLatin1Char(' ') + rows[r].toArray()[1].toString();
     }
     EXPECT_EQ(outputs, QStringList({"6.1 Boleto", "6.2 Relatório"}));
+}
+
+TEST(WelboRun, EscapeDuringARunClosesTheDialogOnceTheManualIsSaved)
+{
+    WelboWorld world(DbBackend::SQLite);
+    ASSERT_TRUE(world.problem().isEmpty()) << world.problem().toStdString();
+    RunDialog run(world, world.sub);
+    run.dialog.OnShowProgress = [&](const QString& pText, int) {
+        if (pText.startsWith(QStringLiteral("Criando tópico 7 ")))
+            QTest::keyClick(&run.dialog, Qt::Key_Escape);
+    };
+    run.publish();
+    EXPECT_FALSE(run.dialog.isVisible());
+    EXPECT_EQ(run.files().size(), 1);
+    EXPECT_EQ(world.messages.texts, QStringList({"Manual de processos criado"}));
+}
+
+TEST(WelboRun, TheSourceAndTheButtonsBesideTheRun)
+{
+    WelboWorld world(DbBackend::SQLite);
+    ASSERT_TRUE(world.problem().isEmpty()) << world.problem().toStdString();
+    RunDialog run(world, world.sub);
+    officetest::OpenRecorder opened;
+    // View before any run: the warning, nothing opened.
+    EXPECT_FALSE(run.dialog.btnView2->isEnabled());
+    run.dialog.actView->setEnabled(true);
+    QTest::mouseClick(run.dialog.btnView2, Qt::LeftButton);
+    EXPECT_EQ(world.messages.texts.value(0),
+              QStringLiteral(" CREAR DOCUMENTACIÓN MS-WORD \r\n \r\n Word no puede \r\n \r\n abrir el documento \r\n \r\n "));
+    EXPECT_TRUE(opened.Opened.isEmpty());
+    // F1 opens the help site.
+    QTest::keyClick(&run.dialog, Qt::Key_F1);
+    EXPECT_EQ(opened.Opened.size(), 1);
+
+    // A scope without a project is refused with the message; a project alone leaves group and
+    // model undefined.
+    world.messages.texts.clear();
+    EXPECT_FALSE(run.dialog.cSetSource(QString(), world.groupId, 2, world.sub));
+    EXPECT_EQ(world.messages.texts,
+              QStringList({" CREAR PRESENTACIÓN MS-POWERPOINT \r\n \r\n Sistema no puede \r\n \r\n exportar sin una fuente "}));
+    EXPECT_EQ(run.dialog.DatabaseName, QStringLiteral("NOT DEFINED"));
+    EXPECT_TRUE(run.dialog.cSetSource(world.projectId, world.groupId, -2, world.sub));
+    EXPECT_EQ(run.dialog.DatabaseName, QStringLiteral("Welbo"));
+    EXPECT_EQ(run.dialog.GroupName, QStringLiteral("NOT DEFINED"));
+    EXPECT_TRUE(run.dialog.ModelID.isEmpty());
+    EXPECT_TRUE(run.dialog.cSetSource(world.projectId, world.groupId, 2, world.sub));
+    EXPECT_EQ(run.dialog.GroupName, QStringLiteral("Processos"));
+    EXPECT_EQ(run.dialog.ModelName, QStringLiteral("PV.01 Subprocesso de faturamento"));
+    EXPECT_EQ(run.dialog.ModelID, world.sub);
 }
 
 // A subprocess without anything: every table of sections 2 to 13 shows its "Não se aplica" row.
