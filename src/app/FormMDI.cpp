@@ -98,6 +98,7 @@ TfrmMDI::TfrmMDI(QWidget* pParent)
     FConnectExportCommands();
     FConnectReportCommands();
     FConnectManualCommands();
+    FConnectWelboCommand();
     FObjectBarConnect();
     FConnectPasteCommands();
     FConnectSimulationCommands();
