@@ -174,8 +174,12 @@ kExportMainHooks ExportWorld::mainHooks()
             return false;
         }
         kClassModelExpoAgent agent;
-        return agent.cPrepareClass(pQuery, &Services.Methodology, nullptr, nullptr)
-               && agent.cPrepareDirectory(pFolder, false) && agent.cExportModelToFile(pModelID, pName + pExtension, pZoom);
+        // A failure is shown as the main window shows it.
+        if (agent.cPrepareClass(pQuery, &Services.Methodology, &Icons, &Statuses) && agent.cPrepareDirectory(pFolder, false)
+            && agent.cExportModelToFile(pModelID, pName + pExtension, pZoom))
+            return true;
+        kfgMessageError(agent.ResultText);
+        return false;
     };
     hooks.ModelSubtreeIDs = [this](const QString& pModelID, bool pChildrenOnly) {
         QStringList subtree = pChildrenOnly ? QStringList() : QStringList{pModelID};

@@ -9,6 +9,7 @@
 #include "web/kExportRun.h"
 
 #include <QHash>
+#include <QImage>
 #include <QJsonObject>
 #include <QSet>
 #include <QString>
@@ -55,6 +56,8 @@ struct ExportWorld : vimotest::ProjectWorld
     QStringList Progress;                 // progress texts of the last run
     vimotest::RecordedMessages messages;
     QStringList plain;                    // plain message box
+    // The object pictures the renderer draws with (none here).
+    QList<QImage> Icons, Statuses;
     int ArrowType = 0;                    // a relationship type with an arrow at its end
     int PlainType = 0;                    // and one without
 };
