@@ -128,7 +128,7 @@ TfrmExportDialog::TfrmExportDialog(kClassMainServices* pServices, const kExportF
     actSave->setIcon(look->standardIcon(QStyle::SP_DialogSaveButton));
     actAbort->setIcon(look->standardIcon(QStyle::SP_BrowserStop));
     actOpen->setIcon(look->standardIcon(QStyle::SP_FileDialogContentsView));
-    actHelp->setIcon(look->standardIcon(QStyle::SP_DialogHelpButton));
+    actHelp->setIcon(look->standardIcon(QStyle::SP_MessageBoxQuestion));
     actClose->setIcon(look->standardIcon(QStyle::SP_DialogCloseButton));
     actDefineTarget->setIcon(look->standardIcon(QStyle::SP_DirOpenIcon));
     connect(actDefineTarget, &QAction::triggered, this, [this] { actDefineTargetExecute(); });
@@ -178,7 +178,6 @@ TfrmExportDialog::TfrmExportDialog(kClassMainServices* pServices, const kExportF
         const QString n = QString::number(b + 1);
         pnlBlock[b] = exportPanel(pnlForm, QStringLiteral("pnlBlock_") + n);
         pnlBlock[b]->setFrameShape(QFrame::StyledPanel);
-        pnlBlock[b]->setMinimumWidth(226);
         mBlocks[b] = new QVBoxLayout(pnlBlock[b]);
         mBlocks[b]->setContentsMargins(8, 8, 8, 8);
         auto* head = new QHBoxLayout;

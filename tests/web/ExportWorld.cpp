@@ -104,9 +104,11 @@ ExportWorld::ExportWorld(vimotest::DbBackend pBackend) : vimotest::ProjectWorld(
         for (int i = 0; i < 24; ++i) {
             const QString task = addObject(north, QStringLiteral("Paso %1").arg(i + 1), 11);
             if (i < 14)
-                addOccurrence(task, columna, 35, 35 + i * 144);
+                ids.insert(QStringLiteral("Columna %1").arg(i + 1), addOccurrence(task, columna, 35, 35 + i * 144, 160, 80, 0,
+                                                                                  0xC0FFC0, i + 1));
             addOccurrence(task, torre, 35, 35 + i * 144);
         }
+        relate(ids["Columna 1"], ids["Columna 2"], ArrowType, columna, QStringLiteral("sigue"), 7, 4);
         addOccurrence(addObject(south, QStringLiteral("Cobrar"), 11, QStringLiteral("C-1"), QStringLiteral("Cobra")), cobro,
                       135, 135);
     });

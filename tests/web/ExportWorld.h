@@ -20,7 +20,7 @@ namespace exporttest {
 // "Ventas" (its name with quotes and an ampersand) with two groups:
 //  Grupo Norte: "Alta" (BPMN 150, level 1) > "Alta detalle" (EPC 20, level 2) and "FAD alta" (21,
 //               level 2); "SIPOC norte" (238, level 1); "Columna" (20, level 1), a tall column
-//               of 14 tasks; "Torre" (20, level 1), a taller one of 24.
+//               of 14 tasks, the first two related; "Torre" (20, level 1), a taller one of 24.
 //  Grupo Sur:   "Cobro" (20, level 1).
 // Alta holds "Registrar pedido" (P-01) three times and a second object of that identifier and
 // name once, "Archivar" (no identifier, a described one), "Sin nada" (neither: not described)
