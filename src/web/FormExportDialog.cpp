@@ -529,7 +529,8 @@ void TfrmExportDialog::FSetTargetFile(bool pProposeNew)
     dlgSave->selectFile(TargetFile);
     lblFile->setPlainText(TargetFile);
     lblPath->setPlainText(TargetFolder);
-    FTargetShown();
+    if (lblMaster)
+        lblMaster->setPlainText(TemplateFileName);
 }
 
 void TfrmExportDialog::actDefineTargetExecute()

@@ -63,7 +63,7 @@ public:
 
     void FSelectDefaultScope();
     // A fresh name "yyyy-mmdd-<project>[ (n)].<ext>" in the current folder (true), or the file
-    // now in the save dialog (false); both shown.
+    // now in the save dialog (false); both shown, with the master's name where there is one.
     void FSetTargetFile(bool pProposeNew);
     void FShowProgress(const QString& pText, int pPosition);
 
@@ -146,8 +146,6 @@ protected:
     virtual bool FRunEngine() = 0;
     // After every run, before the outcome is shown (the Word dialog hides its section bars).
     virtual void FRunEnded() {}
-    // After the target was shown (the master's name is shown with it).
-    virtual void FTargetShown() {}
     // The layout of a block (1 to 4) below what the frame put there.
     QVBoxLayout* FBlockLayout(int pBlock) const;
     // A sub-heading and a content panel appended to a block; the panel's grid.

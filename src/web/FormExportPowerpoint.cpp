@@ -76,11 +76,6 @@ TfrmExportPowerpoint::TfrmExportPowerpoint(kClassMainServices* pServices, QWidge
 
 TfrmExportPowerpoint::~TfrmExportPowerpoint() = default;
 
-void TfrmExportPowerpoint::FTargetShown()
-{
-    lblMaster->setPlainText(TemplateFileName);
-}
-
 void TfrmExportPowerpoint::actDefineMasterExecute()
 {
     FRunTemplateDialog();

@@ -32,5 +32,4 @@ public:
 
 protected:
     bool FRunEngine() override;
-    void FTargetShown() override;
 };

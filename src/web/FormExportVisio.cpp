@@ -93,11 +93,6 @@ TfrmExportVisio::TfrmExportVisio(kClassMainServices* pServices, QWidget* pParent
 
 TfrmExportVisio::~TfrmExportVisio() = default;
 
-void TfrmExportVisio::FTargetShown()
-{
-    lblMaster->setPlainText(TemplateFileName);
-}
-
 void TfrmExportVisio::actDefineMasterExecute()
 {
     FRunTemplateDialog();

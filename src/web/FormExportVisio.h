@@ -33,5 +33,4 @@ public:
 
 protected:
     bool FRunEngine() override;
-    void FTargetShown() override;
 };

@@ -43,18 +43,6 @@ QString documentCell(QString pText)
     return pText;
 }
 
-// Blanks and control characters off both ends.
-QString documentTrimmed(const QString& pText)
-{
-    int from = 0;
-    int to = int(pText.size());
-    while (from < to && pText.at(from).unicode() <= 32)
-        ++from;
-    while (to > from && pText.at(to - 1).unicode() <= 32)
-        --to;
-    return pText.mid(from, to - from);
-}
-
 // The column of an attribute field on the query's database: "Release" is a reserved word in
 // MariaDB, whose repositories name the column "ReleaseData".
 QString documentColumn(const AdoQuery* pQuery, const QString& pField)
@@ -232,8 +220,7 @@ const QStringList& kClassExportDocument::DocumentTexts()
 
 QString kClassExportDocument::FGetModelTypeExclusion() const
 {
-    return kfgGuarded("TfrmExportWord::FGetModelTypeExclusion", QString(),
-                      [&] { return kfgExportModelTypeExclusion(Options.ModelSIPOC, Options.ModelFAD); });
+    return kfgExportModelTypeExclusion(Options.ModelSIPOC, Options.ModelFAD);
 }
 
 QString kClassExportDocument::FGetModelSelectSQL() const
@@ -275,20 +262,7 @@ QString kClassExportDocument::FGetModelSelectSQL() const
 
 kSqlParams kClassExportDocument::FGetModelSelectParams() const
 {
-    const kExportSource& source = Options.Source;
-    switch (source.Scope) {
-    case eExportGroup:
-        return {{QStringLiteral("GroupID"), source.GroupID}};
-    case eExportModelSingle:
-        return {{QStringLiteral("ModelID"), source.ModelID}};
-    case eExportModelList: {
-        kSqlParams params;
-        kfgExportIdCondition(QStringLiteral("MOL.ModelID"), kfgExportSubtreeIDs(MainHooks, source.ModelID), params);
-        return params;
-    }
-    default:
-        return {{QStringLiteral("DatabaseID"), source.DatabaseID}};
-    }
+    return kfgExportScopeParams(Options.Source, MainHooks);
 }
 
 QString kClassExportDocument::FGetObjectSelectSQL() const
@@ -319,7 +293,7 @@ QString kClassExportDocument::FGetAttributeLine(AdoQuery* pDataset, const QStrin
         for (QChar c : {QChar(u'\r'), QChar(u'\n'), QChar(u'\t')})
             value.replace(c, QLatin1Char(' '));
     }
-    value = documentTrimmed(value);
+    value = kfgTrimBlanks(value);
     if (value.isEmpty() || value == QLatin1String("0"))
         return QString();
     return pLabel + QStringLiteral(": ") + value + QStringLiteral("\r\n");

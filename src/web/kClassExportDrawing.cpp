@@ -108,20 +108,7 @@ QString kClassExportDrawing::FGetObjectSelectSQL() const
 
 kSqlParams kClassExportDrawing::FGetObjectSelectParams() const
 {
-    const kExportSource& source = Options.Source;
-    switch (source.Scope) {
-    case eExportModelSingle:
-        return {{QStringLiteral("ModelID"), source.ModelID}};
-    case eExportModelList: {
-        kSqlParams params;
-        kfgExportIdCondition(QStringLiteral("M.ModelID"), kfgExportSubtreeIDs(MainHooks, source.ModelID), params);
-        return params;
-    }
-    case eExportGroup:
-        return {{QStringLiteral("GroupID"), source.GroupID}};
-    default:
-        return {{QStringLiteral("DatabaseID"), source.DatabaseID}};
-    }
+    return kfgExportScopeParams(Options.Source, MainHooks);
 }
 
 QString kClassExportDrawing::FGetConnectorSelectSQL()

@@ -37,8 +37,7 @@ kClassExportPresentation::kClassExportPresentation(AdoQuery* pQryExclusive, AdoQ
 
 QString kClassExportPresentation::FGetModelTypeExclusion() const
 {
-    return kfgGuarded("TfrmExportPowerpoint::FGetModelTypeExclusion", QString(),
-                      [&] { return kfgExportModelTypeExclusion(Options.ModelSIPOC, Options.ModelFAD); });
+    return kfgExportModelTypeExclusion(Options.ModelSIPOC, Options.ModelFAD);
 }
 
 QString kClassExportPresentation::FGetModelSelectSQL() const
@@ -73,20 +72,7 @@ QString kClassExportPresentation::FGetModelSelectSQL() const
 
 kSqlParams kClassExportPresentation::FGetModelSelectParams() const
 {
-    const kExportSource& source = Options.Source;
-    switch (source.Scope) {
-    case eExportModelSingle:
-        return {{QStringLiteral("ModelID"), source.ModelID}};
-    case eExportModelList: {
-        kSqlParams params;
-        kfgExportIdCondition(QStringLiteral("MOL.ModelID"), kfgExportSubtreeIDs(MainHooks, source.ModelID), params);
-        return params;
-    }
-    case eExportGroup:
-        return {{QStringLiteral("GroupID"), source.GroupID}};
-    default:
-        return {{QStringLiteral("DatabaseID"), source.DatabaseID}};
-    }
+    return kfgExportScopeParams(Options.Source, MainHooks);
 }
 
 QString kClassExportPresentation::FScopeSubtitle() const

@@ -1,22 +1,25 @@
 #include "web/kExportRun.h"
 
 #include "repository/kClassAdoParam.h"
+#include "util/kfgMessages.h"
 
 #include <stdexcept>
 
 QString kfgExportModelTypeExclusion(bool pIncludeSIPOC, bool pIncludeFAD)
 {
-    QString list;
-    if (!pIncludeFAD)
-        list = QStringLiteral("21") + QStringLiteral(",") + QStringLiteral("237");
-    if (!pIncludeSIPOC) {
-        if (!list.isEmpty())
-            list += QStringLiteral(",");
-        list += QStringLiteral("238");
-    }
-    if (list.isEmpty())
-        return QString();
-    return QStringLiteral(" AND MOL.ModelType NOT IN (") + list + QStringLiteral(") ");
+    return kfgGuarded("kfgExportModelTypeExclusion", QString(), [&] {
+        QString list;
+        if (!pIncludeFAD)
+            list = QStringLiteral("21") + QStringLiteral(",") + QStringLiteral("237");
+        if (!pIncludeSIPOC) {
+            if (!list.isEmpty())
+                list += QStringLiteral(",");
+            list += QStringLiteral("238");
+        }
+        if (list.isEmpty())
+            return QString();
+        return QStringLiteral(" AND MOL.ModelType NOT IN (") + list + QStringLiteral(") ");
+    });
 }
 
 QStringList kfgExportSubtreeIDs(const kExportMainHooks& pHooks, const QString& pModelID)
@@ -33,6 +36,23 @@ QString kfgExportIdCondition(const QString& pColumn, const QStringList& pIds, kS
     const QStringList ids = pIds.isEmpty() ? QStringList{QString()} : pIds;
     pParams += kfgInConditionParams(ids, prefix);
     return kfgSQLInCondition(pColumn, &ids, prefix);
+}
+
+kSqlParams kfgExportScopeParams(const kExportSource& pSource, const kExportMainHooks& pHooks)
+{
+    switch (pSource.Scope) {
+    case eExportGroup:
+        return {{QStringLiteral("GroupID"), pSource.GroupID}};
+    case eExportModelSingle:
+        return {{QStringLiteral("ModelID"), pSource.ModelID}};
+    case eExportModelList: {
+        kSqlParams params;
+        kfgExportIdCondition(QStringLiteral("ModelID"), kfgExportSubtreeIDs(pHooks, pSource.ModelID), params);
+        return params;
+    }
+    default:
+        return {{QStringLiteral("DatabaseID"), pSource.DatabaseID}};
+    }
 }
 
 void kfgExportQueryOpen(AdoQuery* pQuery, const QString& pSql, const kSqlParams& pParams)

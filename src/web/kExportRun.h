@@ -52,7 +52,7 @@ struct kExportSource
 };
 
 // " AND MOL.ModelType NOT IN (<list>) " for the model types left out (21,237 the FAD models,
-// 238 the SIPOC models); empty when both are included.
+// 238 the SIPOC models); empty when both are included, and when anything fails.
 QString kfgExportModelTypeExclusion(bool pIncludeSIPOC, bool pIncludeFAD);
 
 // The ids of the model-with-sub-levels scope: the explorer's subtree when the hook is there,
@@ -62,6 +62,9 @@ QStringList kfgExportSubtreeIDs(const kExportMainHooks& pHooks, const QString& p
 // "<column> IN (:ScopeModel1,...)" over the ids (an empty list binds one empty id, which no
 // model has), its values appended to pParams.
 QString kfgExportIdCondition(const QString& pColumn, const QStringList& pIds, kSqlParams& pParams);
+
+// The values of a scope's markers: :DatabaseID, :GroupID, :ModelID or the model list's.
+kSqlParams kfgExportScopeParams(const kExportSource& pSource, const kExportMainHooks& pHooks);
 
 // Opens the statement on the query with its text parameters bound; raises std::runtime_error
 // with the query wrapper's error text when it fails.

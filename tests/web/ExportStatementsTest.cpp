@@ -5,6 +5,9 @@
 
 #include "platform/AdoField.h"
 #include "platform/AdoQuery.h"
+#include "support/OfficeTools.h"
+#include "support/TestEnv.h"
+#include "util/kfgConvert.h"
 #include "web/FormExportWord.h"
 #include "web/kClassExportDocument.h"
 #include "web/kClassExportDrawing.h"
@@ -106,6 +109,37 @@ TEST(ExportStatements, SortBoxAndOrientationBoxOfTheWordDialog)
     ASSERT_EQ(dialog.cboOrientation->count(), 2);
     EXPECT_EQ(dialog.cboOrientation->itemText(0), QStringLiteral("Retrato"));
     EXPECT_EQ(dialog.cboOrientation->currentText(), QStringLiteral("Paisaje"));
+}
+
+TEST(ExportStatements, ProposedFileNamesAreCleanedAndFree)
+{
+    TfrmExportWord dialog(nullptr);
+    const QString folder = vimotest::newTempDir() + u'/';
+    const struct { const char* project; const char* file; } cases[] = {
+        {"Ventas", "Ventas.docx"},
+        {"a/b\\c:d*e?f<g>h|i", "a-b-c-d-e-f-g-h-i.docx"},
+        {"  Compras  ", "Compras.docx"},
+        {"", "filename.docx"},
+    };
+    for (const auto& c : cases) {
+        dialog.DatabaseName = QString::fromUtf8(c.project);
+        dialog.SaveFileName = folder + QStringLiteral("old.docx");
+        dialog.FSetTargetFile(true);
+        EXPECT_EQ(dialog.TargetFile, kfgTimeStampPrefix() + QString::fromUtf8(c.file)) << c.project;
+        EXPECT_EQ(dialog.TargetFolder, folder);
+        EXPECT_EQ(dialog.SaveFileName, folder + dialog.TargetFile);
+    }
+    // Taken names get " (1)", " (2)" before the extension.
+    dialog.DatabaseName = QStringLiteral("Ventas");
+    for (const char* taken : {"Ventas.docx", "Ventas (1).docx"})
+        ASSERT_TRUE(officetest::writeFile(folder + kfgTimeStampPrefix() + QLatin1String(taken), "x"));
+    dialog.FSetTargetFile(true);
+    EXPECT_EQ(dialog.TargetFile, kfgTimeStampPrefix() + QStringLiteral("Ventas (2).docx"));
+    // A name chosen in the save dialog gets the written kind's extension.
+    const struct { const char* chosen; const char* kept; } chosen[] = {
+        {"x.docx", "x.docx"}, {"x.DOCX", "x.DOCX"}, {"x.doc", "x.docx"}, {"x", "x.docx"}, {"x.txt", "x.txt.docx"}};
+    for (const auto& c : chosen)
+        EXPECT_EQ(dialog.FTargetWithExtension(QLatin1String(c.chosen)), QLatin1String(c.kept)) << c.chosen;
 }
 
 TEST(ExportStatements, VisioScalesAreExactSinglePrecisionProducts)
