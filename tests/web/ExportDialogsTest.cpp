@@ -234,6 +234,10 @@ TEST_P(ExportDialogs, F2WritesTheDocumentAndTheNextShowingProposesItsFolder)
         EXPECT_FALSE(pDialog->barDiagrams->isVisible());
         EXPECT_TRUE(pDialog->btnSaveBig->isVisible());
         EXPECT_FALSE(pDialog->btnAbortBig->isVisible());
+        // "Mostrar documento" hands the document to the desktop's program.
+        officetest::OpenRecorder desktop;
+        QTest::mouseClick(pDialog->btnOpenBig, Qt::LeftButton);
+        EXPECT_EQ(desktop.Opened, QList<QUrl>({QUrl::fromLocalFile(pDialog->LastFile)}));
     });
     EXPECT_EQ(lastFile, chosenFolder + QStringLiteral("/analisis.docx"));
     EXPECT_TRUE(openEnabled);
@@ -333,6 +337,9 @@ TEST_P(ExportDialogs, TheDrawingRunLeavesTheViewCommandOn)
         EXPECT_TRUE(pDialog->actOpen->isEnabled());
         EXPECT_EQ(pDialog->pnlMessage->text(), QStringLiteral(" "));
         EXPECT_FALSE(pDialog->barExecution->isVisible());
+        officetest::OpenRecorder desktop;
+        QTest::mouseClick(pDialog->btnOpenBig, Qt::LeftButton);
+        EXPECT_EQ(desktop.Opened, QList<QUrl>({QUrl::fromLocalFile(target)}));
     });
     // The Visio run shows no message of its own when it succeeds.
     EXPECT_TRUE(Env.Messages.isEmpty()) << Env.Messages.join(u'|').toStdString();
