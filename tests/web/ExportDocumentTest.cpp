@@ -292,13 +292,15 @@ TEST(ExportDocumentRun, TheDocumentAsLibreOfficePrintsIt)
     run.Document.Options.Source.Scope = eExportModelList;
     run.Document.Options.ModelHeader = true;
     ASSERT_TRUE(run.Document.FExportDocument());
-    const QString folder = vimotest::newTempDir();
-    ASSERT_EQ(officetest::soffice(QStringLiteral("pdf"), {run.Document.Options.TargetFile}, folder), QString());
-    const QString text = officetest::pdfText(QDir(folder).filePath(QStringLiteral("analysis.pdf")));
+    QString problem;
+    const QString pdf = exporttest::printed(run.Document.Options.TargetFile, &problem);
+    ASSERT_TRUE(problem.isEmpty()) << problem.toStdString();
+    const QString text = officetest::pdfText(pdf);
     for (const char* expected : {"Ventas & \"Co\"", "VIMO Business Derariz", "MODELO: Alta detalle", "NIVEL DEL MODELO",
                                  "P-01 - Registrar pedido", "CONCLUSIONES DEL EQUIPO", "<<Conclusión>>"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected;
-    EXPECT_GE(officetest::pdfPages(QDir(folder).filePath(QStringLiteral("analysis.pdf"))), 6);
+    EXPECT_GE(officetest::pdfPages(pdf), 6);
+    EXPECT_EQ(exporttest::pagePictures(pdf, QStringLiteral("export_word_page"), 3, 4), QString());
 }
 
 TEST(ExportDocumentRun, AnUnwritableTargetTakesTheSaveDialogsName)

@@ -220,6 +220,24 @@ TEST(ExportDrawingRun, AMasterDrawingKeepsItsPagesInFront)
     }
 }
 
+TEST(ExportDrawingRun, TheDrawingAsLibreOfficePrintsIt)
+{
+    exporttest::ExportWorld world;
+    ASSERT_TRUE(world.problem().isEmpty()) << world.problem().toStdString();
+    DrawingRun run(world);
+    run.Drawing.Options.Source.Scope = eExportModelList;
+    ASSERT_TRUE(run.Drawing.FExportDrawing());
+    QString problem;
+    const QString pdf = exporttest::printed(run.Drawing.Options.TargetFile, &problem);
+    ASSERT_TRUE(problem.isEmpty()) << problem.toStdString();
+    EXPECT_EQ(officetest::pdfPages(pdf), 4);
+    const QString text = officetest::pdfText(pdf);
+    // The connector's text wraps on its short line: its first word stands alone.
+    for (const char* expected : {"Registrar pedido", "pasa", "Pedido recibido", "Vendedor"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected;
+    EXPECT_EQ(exporttest::pagePictures(pdf, QStringLiteral("export_visio_page"), 2, 3), QString());
+}
+
 TEST(ExportDrawingRun, SameNamedModelsAndAnEmptyScope)
 {
     exporttest::ExportWorld world;

@@ -150,6 +150,23 @@ TEST(ExportPresentationRun, AFailedPictureGivesNoSlideAndKeepsItsNumber)
     EXPECT_TRUE(world.Progress.contains(QStringLiteral(" Escribiendo el Modelo # 1 / 3")));
 }
 
+TEST(ExportPresentationRun, TheSlidesAsLibreOfficeShowsThem)
+{
+    exporttest::ExportWorld world;
+    ASSERT_TRUE(world.problem().isEmpty()) << world.problem().toStdString();
+    PresentationRun run(world);
+    run.Presentation.Options.Source.Scope = eExportModelList;
+    ASSERT_TRUE(run.Presentation.FExportPresentation());
+    QString problem;
+    const QString pdf = exporttest::printed(run.Presentation.Options.TargetFile, &problem);
+    ASSERT_TRUE(problem.isEmpty()) << problem.toStdString();
+    EXPECT_EQ(officetest::pdfPages(pdf), 6);
+    const QString text = officetest::pdfText(pdf);
+    for (const char* expected : {"Ventas & \"Co\"", "MODELO Y TODOS SUS SUBNIVELES", "Modelos de nivel 2", "FAD alta"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected;
+    EXPECT_EQ(exporttest::pagePictures(pdf, QStringLiteral("export_powerpoint_slide"), 1, 3), QString());
+}
+
 TEST(ExportPresentationRun, AnEmptyListGivesTheTitleSlideAlone)
 {
     exporttest::ExportWorld world;

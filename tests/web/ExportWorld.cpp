@@ -10,6 +10,7 @@
 #include "util/kfgMessages.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include <memory>
 #include <stdexcept>
@@ -214,6 +215,24 @@ QJsonObject dumpDrawing(const QString& pFile, QString* pProblem)
     const QString script = QString::fromUtf8(
         officetest::readFile(vimotest::sourceFolder(__FILE__) + QStringLiteral("/../visio/vsdx_dump.py")));
     return officetest::python(script, {pFile}, pProblem).object();
+}
+
+QString printed(const QString& pFile, QString* pProblem)
+{
+    const QString folder = vimotest::newTempDir();
+    *pProblem = officetest::soffice(QStringLiteral("pdf"), {pFile}, folder);
+    return pProblem->isEmpty() ? QDir(folder).filePath(QFileInfo(pFile).completeBaseName() + QStringLiteral(".pdf")) : QString();
+}
+
+QString pagePictures(const QString& pPdf, const QString& pName, int pFirst, int pLast)
+{
+    QDir pictures(QDir::currentPath());
+    pictures.mkpath(QStringLiteral("pictures"));
+    const officetest::ToolResult result = officetest::run(
+        QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("40"), QStringLiteral("-f"),
+                                     QString::number(pFirst), QStringLiteral("-l"), QString::number(pLast), pPdf,
+                                     pictures.filePath(QStringLiteral("pictures/") + pName)});
+    return result.exitCode == 0 ? QString() : QStringLiteral("pdftoppm: ") + result.errors;
 }
 
 }  // namespace exporttest

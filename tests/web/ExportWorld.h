@@ -62,7 +62,14 @@ struct ExportWorld : vimotest::ProjectWorld
     int PlainType = 0;                    // and one without
 };
 
-// The presentation and the drawing read back by Python (zipfile and xml.etree).
+// The drawing read back by Python (zipfile and xml.etree).
 QJsonObject dumpDrawing(const QString& pFile, QString* pProblem);
+
+// A document printed by LibreOffice into a PDF in a scratch folder: its path, empty on failure
+// (pProblem says why).
+QString printed(const QString& pFile, QString* pProblem);
+// Pages of a PDF as pictures in the build tree for a person to look at ("<pName>-<page>.png");
+// empty on success, else why not.
+QString pagePictures(const QString& pPdf, const QString& pName, int pFirst, int pLast);
 
 }  // namespace exporttest
