@@ -203,10 +203,12 @@ TEST(ExportDrawingRun, AMasterDrawingKeepsItsPagesInFront)
     EXPECT_FALSE(run.Drawing.MasterFallback);
     EXPECT_EQ(drawingPageNames(drawingDump(run.Drawing.Options.TargetFile)), QStringList({"Page-1", " 1: Alta", " 1: Cobro"}));
 
-    // A missing master, and one of the old format: the warning, then a new drawing.
+    // A missing master, a damaged one and one of the old format: the warning, then a new drawing.
     const QString old = world.target(QStringLiteral("old.vsd"));
     officetest::writeFile(old, QByteArrayLiteral("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1 old"));
-    for (const QString& master : {world.target(QStringLiteral("gone.vsdx")), old}) {
+    const QString damaged = world.target(QStringLiteral("damaged.vsdx"));
+    officetest::writeFile(damaged, QByteArrayLiteral("PK\x03\x04 not a package"));
+    for (const QString& master : {world.target(QStringLiteral("gone.vsdx")), damaged, old}) {
         world.messages.texts.clear();
         DrawingRun fallback(world);
         fallback.Drawing.Options.Source = run.Drawing.Options.Source;
