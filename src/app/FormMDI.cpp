@@ -98,6 +98,8 @@ TfrmMDI::TfrmMDI(QWidget* pParent)
     FConnectRepairCommands();
     FConnectExportCommands();
     FConnectReportCommands();
+    FConnectManualCommands();
+    FConnectWelboCommand();
     FObjectBarConnect();
     FConnectPasteCommands();
     FConnectSimulationCommands();

@@ -400,6 +400,74 @@ public:
     const QList<QImage>* imgObjectStatus = nullptr;
     Clock WebClock;
 
+    // ==== the process-explorer navigation site: entry, navigation and welcome pages, style
+    // sheets, the tree data script, the tree engine and the site scripts ====
+    // The explorer tree is the main window's; its nodes (pNodeDatabase, pNodeGroup, pNodeModel
+    // and their descendants) are only borrowed. Nodes whose id is "0" are placeholders and count
+    // as no children. Every writer returns whether its file was written whole; none but the
+    // data script shows a message.
+
+    // Relative addresses inside the pages join their parts with a backslash (browsers read it as
+    // a slash); files on disk are joined with "/".
+    static const QString AddressSeparator;       // "\"
+    static const QString FrameProcess;           // "FRAME_PROCESS"
+    static const QString ModelIconPrefix;        // "Model_"
+    static const QString ImageExtension;         // ".png"
+    // Returned by FWrite_ExplorerNode when a node cannot be turned into lines.
+    static const QString NodeNotFound;           // "NOT FOUND"
+    // The characters of one write of the data script before it goes to the file.
+    static constexpr int ExplorerWriteChunk = 262144;
+
+    // Reads the site's settings that have no field in the dialog: LogoLinkAddress (the
+    // vendor's home page by default), FeedbackMailTo and FeedbackMailCc (empty by default).
+    void FSiteSettings_Read();
+
+    // "Explorer.js" for the scope: the settings block, then the project, group and model lines
+    // from the explorer nodes. False after an error, whose message has been shown; a scope
+    // whose first node is absent gives the settings block alone and true.
+    bool FWrite_ExplorerData();
+    // The lines of the node and, with pWithChildren, of its whole branch, in as few writes as the
+    // chunk size allows. False for an absent node or a node that cannot be turned into lines; a
+    // write that does not reach the file raises its reason. A model whose id is not in the
+    // repository's form is left out with its sub-levels (a log note), as it has no page.
+    bool FWrite_ExplorerBranch(const QTreeWidgetItem* pNode, bool pWithChildren);
+    // The lines of one node, each ended by LineEnd; NodeNotFound when absent or on any failure.
+    QString FWrite_ExplorerNode(const QTreeWidgetItem* pNode);
+    // pCount blanks; empty for a count of 0 or less.
+    QString FBlanks_Make(int pCount);
+
+    // "Index.html", "Explorer.html", "Welcome.html" in the target folder.
+    bool FWrite_Index();
+    bool FWrite_Explorer();
+    bool FWrite_Welcome();
+    // The four style sheets of the theme, written exactly as held, into the styles folder.
+    bool FWrite_StyleExplorer();
+    bool FWrite_StyleModel();
+    bool FWrite_StyleReport();
+    bool FWrite_StyleWelcome();
+    // "@Explorer_Browser.js" and "@Explorer_Engine.js" in the data folder; the engine's highlight
+    // background is the script expression pHighlightBg (ending in ";").
+    bool FWrite_ExplorerBrowser();
+    bool FWrite_ExplorerEngine(const QString& pHighlightBg);
+    // The whole engine text for the highlight expression.
+    QString FExplorerEngine_Text(const QString& pHighlightBg) const;
+    // "@Explorer_Login.js" when FlagLogin is set (true without writing otherwise): the lower-cased
+    // user and the salted SHA-256 digest of the lower-cased password, never the password.
+    bool FWrite_ExplorerLogin();
+    // Lower case as the browser's toLowerCase gives it (full mappings and the final sigma).
+    static QString FText_ScriptLowerCase(const QString& pText);
+    // "@Explorer_Email.js" with the feedback recipients; a recipient list holding a double quote,
+    // a backslash or a line break is written empty, so the script sends nothing.
+    bool FWrite_ExplorerEmail();
+    // kfgDoubleQuoted(pText + pMore) followed by ";" and LineEnd.
+    QString FJsQuoted(const QString& pText, const QString& pMore = QString()) const;
+    // A script file in one write through HtmlPage in the site's encoding; true when written whole.
+    bool FSiteScript_Write(const QString& pFileName, const QString& pText);
+
+    QString LogoLinkAddress;
+    QString FeedbackMailTo;
+    QString FeedbackMailCc;
+
 private:
     // The wrapper of one of the three work queries; null for another query or no wrapper.
     kClassAdoParam* FParam_For(const AdoQuery* pQuery) const;
