@@ -79,42 +79,34 @@ const ConvertObjectEntry kConvertObjectEntries[] = {
 
 }  // namespace
 
-void TfrmMDI::FConnectConversionCommands()
+void TfrmMDI::FAddConversionEntries(QMenu* pModelTypes, QMenu* pObjectTypes)
 {
-    // The maker's internal-use menu belongs to the main menu, which the window does not show; its
-    // entries are kept as named actions so that they can be reached and tested.
-    auto* hald = new QMenu(QStringLiteral("Hald"), this);
-    hald->setObjectName(QStringLiteral("mnuHaldTools"));
-    hald->setToolTip(QStringLiteral("Internal use only"));
-    QMenu* models = hald->addMenu(QStringLiteral("Current model"));
-    models->setObjectName(QStringLiteral("mnuHaldModels"));
-    QMenu* objects = hald->addMenu(QStringLiteral("Selected objects in model"));
-    objects->setObjectName(QStringLiteral("mnuHaldObjects"));
-    QMenu* modelTypes = models->addMenu(QStringLiteral("Change model type"));
-    modelTypes->setObjectName(QStringLiteral("mnuHaldConvModelType"));
-    QMenu* objectTypes = objects->addMenu(QStringLiteral("Change object type"));
-    objectTypes->setObjectName(QStringLiteral("mnuHaldConvObjectType"));
-
     const auto add = [this](QMenu* pMenu, const char* pName, const char* pCaption, std::function<void()> pHandler) {
         QAction* action = pMenu->addAction(QString::fromUtf8(pCaption));
         action->setObjectName(QLatin1String(pName));
+        // Items of the internal-use menu: the action states leave them enabled.
+        action->setProperty("Tag", 10);
+        action->setProperty("GroupIndex", 230);
         mActions.insert(action->objectName(), action);
         connect(action, &QAction::triggered, this, [pHandler] { pHandler(); });
     };
     for (const ConvertModelEntry& entry : kConvertModelEntries) {
         const int type = entry.modelType;
-        add(modelTypes, entry.name, entry.caption, [this, type] { FModelTypeConvert(type); });
+        add(pModelTypes, entry.name, entry.caption, [this, type] { FModelTypeConvert(type); });
         if (entry.separatorAfter)
-            modelTypes->addSeparator();
+            pModelTypes->addSeparator();
     }
     for (const ConvertObjectEntry& entry : kConvertObjectEntries) {
         const int type = entry.objectType;
         const int occType = entry.occType;
-        add(objectTypes, entry.name, entry.caption, [this, type, occType] { FObjectTypeConvert(type, occType); });
+        add(pObjectTypes, entry.name, entry.caption, [this, type, occType] { FObjectTypeConvert(type, occType); });
         if (entry.separatorAfter)
-            objectTypes->addSeparator();
+            pObjectTypes->addSeparator();
     }
+}
 
+void TfrmMDI::FConnectConversionCommands()
+{
     if (QAction* consolidate = cAction(QStringLiteral("actObjConsolidate")))
         connect(consolidate, &QAction::triggered, this, [this, consolidate] { actObjConsolidateExecute(consolidate); });
 }

@@ -75,6 +75,21 @@ void TfrmMDI::actEditSelectAllObjExecute(QObject* pSender)
     FShowStatusNoLog(editHint(pSender));
 }
 
+void TfrmMDI::actEditSelectAllExecute(QObject* pSender)
+{
+    TfrmModel* window = FModelWindow();
+    if (!window)
+        return;
+    window->FSelectObjects(0);
+    window->FSelectConnectors(0);
+    window->FFirstSelectedEnsure();
+    window->cInvalidate();
+    FSetEditMode();
+    FUpdateActions();
+    if (pSender)
+        FShowStatusNoLog(editHint(pSender));
+}
+
 void TfrmMDI::actEditSelectAllCxnExecute(QObject* pSender)
 {
     TfrmModel* window = FModelWindow();
@@ -268,6 +283,7 @@ void TfrmMDI::FConnectEditCommands()
             action->setShortcut(pKey);
         connect(action, &QAction::triggered, this, [this, action, pHandler] { (this->*pHandler)(action); });
     };
+    bind("actEditSelectAll", &TfrmMDI::actEditSelectAllExecute, QKeySequence(Qt::CTRL | Qt::Key_A));
     bind("actEditSelectAllObj", &TfrmMDI::actEditSelectAllObjExecute, {});
     bind("actEditSelectAllCxn", &TfrmMDI::actEditSelectAllCxnExecute, QKeySequence(Qt::CTRL | Qt::Key_R));
     bind("actEditSelectInvert", &TfrmMDI::actEditSelectInvertExecute, QKeySequence(Qt::CTRL | Qt::Key_I));

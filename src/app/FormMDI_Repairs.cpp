@@ -19,9 +19,7 @@
 #include "util/kfgMessages.h"
 #include "util/kfgText.h"
 
-#include <QAction>
 #include <QGuiApplication>
-#include <QMenu>
 
 namespace {
 
@@ -105,67 +103,6 @@ int repairMerge(TfrmMDI& pWindow, kClassObjConsolidate& pConsolidation, RepairCu
 }
 
 }  // namespace
-
-void TfrmMDI::FConnectRepairCommands()
-{
-    auto* hald = findChild<QMenu*>(QStringLiteral("mnuHaldTools"));
-    auto* models = findChild<QMenu*>(QStringLiteral("mnuHaldModels"));
-    auto* objects = findChild<QMenu*>(QStringLiteral("mnuHaldObjects"));
-    if (!hald || !models || !objects)
-        return;
-    auto* database = hald->addMenu(QStringLiteral("Database direct actions"));
-    database->setObjectName(QStringLiteral("mnuHaldDatabase"));
-    const auto add = [this](QMenu* pMenu, const char* pName, const char* pCaption, void (TfrmMDI::*pHandler)(),
-                            const char* pHint = nullptr) {
-        QAction* action = pMenu->addAction(QString::fromUtf8(pCaption));
-        action->setObjectName(QLatin1String(pName));
-        if (pHint)
-            action->setToolTip(QString::fromUtf8(pHint));
-        // Menu items, not ribbon commands: the action states leave them enabled.
-        action->setProperty("Tag", 10);
-        mActions.insert(action->objectName(), action);
-        connect(action, &QAction::triggered, this, [this, pHandler] { (this->*pHandler)(); });
-    };
-    models->addSeparator();
-    add(models, "mnuHaldModelFindParentObject", "Find parent object", &TfrmMDI::mnuHaldModelFindParentObjectClick);
-    add(models, "mnuHaldModelCreateParentObject", "Create parent object (orphan model)",
-        &TfrmMDI::mnuHaldModelCreateParentObjectClick);
-    add(models, "mnuHaldModelUpdateChildLevels", "Update Model Level of all childs",
-        &TfrmMDI::mnuHaldModelUpdateChildLevelsClick);
-
-    add(objects, "mnuHaldObjConsolidateNames", "Consolidate similar names", &TfrmMDI::mnuHaldObjConsolidateNamesClick,
-        "Based on the selected object");
-    add(objects, "mnuHaldObjMoveIdentifer", "Move Identifier to Name", &TfrmMDI::mnuHaldObjMoveIdentiferClick);
-    objects->addSeparator();
-    add(objects, "mnuHaldObjMoveAssignments", "Move Assigments to occurrence", &TfrmMDI::mnuHaldObjMoveAssignmentsClick);
-    add(objects, "mnuHaldObjMoveFads", "Move FADs to occurrence", &TfrmMDI::mnuHaldObjMoveFadsClick);
-    objects->addSeparator();
-    add(objects, "mnuHaldObjNormalizeFADs", "Adjust Occ Size and Color at all FAD models",
-        &TfrmMDI::mnuHaldObjNormalizeFADsClick);
-
-    add(database, "mnuHaldDatabaseFindObjOcc", "Find Object occurrence (needs GUID)",
-        &TfrmMDI::mnuHaldDatabaseFindObjOccClick, "Edit call parameter before run");
-    add(database, "mnuHaldDatabaseFindCxnOcc", "Find Connector occurrence (needs GUID)",
-        &TfrmMDI::mnuHaldDatabaseFindCxnOccClick, "Edit call parameter before run");
-    database->addSeparator();
-    add(database, "mnuHaldDatabaseConsolidateObjType", "All objects - Consolidate all objects of an specific type",
-        &TfrmMDI::mnuHaldDatabaseConsolidateObjTypeClick);
-    add(database, "mnuHaldDatabaseApplyDefaultSizeColor",
-        "All objects - Apply default Size and Color (except pools and lanes)",
-        &TfrmMDI::mnuHaldDatabaseApplyDefaultSizeColorClick);
-    add(database, "mnuHaldDatabaseSuggestNamePosition", "All objects - Suggest Name Position for BPMN Events",
-        &TfrmMDI::mnuHaldDatabaseSuggestNamePositionClick);
-    database->addSeparator();
-    add(database, "mnuHaldDatabaseSuggestDockpoints", "All connectors - Suggest Dock Points",
-        &TfrmMDI::mnuHaldDatabaseSuggestDockpointsClick);
-    database->addSeparator();
-    add(database, "mnuHaldDatabaseEnsureOccGateway", "Ensure only one occurrence - BPMN Gateways",
-        &TfrmMDI::mnuHaldDatabaseEnsureOccGatewayClick);
-    add(database, "mnuHaldDatabaseEnsureCxnGateway", "Ensure only one occurrence - BPMN Gateway connectors",
-        &TfrmMDI::mnuHaldDatabaseEnsureCxnGatewayClick);
-    add(database, "mnuHaldDatabaseEnsureOccEvent", "Ensure only one occurrence - BPMN Events",
-        &TfrmMDI::mnuHaldDatabaseEnsureOccEventClick);
-}
 
 bool TfrmMDI::FRepairPrepare(const QStringList& pModels, bool pAllModels, bool& pReload)
 {

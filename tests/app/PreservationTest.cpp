@@ -1782,6 +1782,13 @@ void toolOnSelected(Session& pSession, const char* pModel, const char* pOccurren
         pSession.click(Session::centre(object));
         ASSERT_TRUE(pSession.occ(pOccurrence)->cSelected()) << pOccurrence;
     }
+    // An item the menu hides is offered for the moment, as a developer would.
+    QAction* action = pSession.mdi().cAction(QLatin1String(pEntry));
+    ASSERT_NE(action, nullptr) << pEntry;
+    if (!action->isVisible()) {
+        action->setVisible(true);
+        action->setProperty("Tag", 10);
+    }
     pSession.trigger(pEntry);
 }
 

@@ -125,13 +125,13 @@ TEST_P(Consolidation, TheBulkCommandMergesEachGroupIntoItsSmallestIdOnceConfirme
                              + QStringLiteral(" in this project");
     const QStringList before = world.census();
     world.boxes().Answers = {false};
-    ASSERT_TRUE(world.trigger("mnuHaldDatabaseConsolidateObjType"));
+    ASSERT_TRUE(world.triggerHidden("mnuHaldDatabaseConsolidateObjType"));
     EXPECT_EQ(world.boxes().Questions, QStringList{question});
     EXPECT_EQ(world.boxes().texts(), QStringList{QStringLiteral("Action not confirmed")});
 
     world.boxes().clear();
     world.boxes().Answers = {true};
-    ASSERT_TRUE(world.trigger("mnuHaldDatabaseConsolidateObjType"));
+    ASSERT_TRUE(world.triggerHidden("mnuHaldDatabaseConsolidateObjType"));
     EXPECT_EQ(world.boxes().texts(), QStringList{QStringLiteral("Automatic Consolidation completed: 3 objects")});
     // The survivor is the smallest id without regard to case.
     const auto sorted = [](QStringList pRows) {
@@ -149,7 +149,7 @@ TEST_P(Consolidation, TheBulkCommandMergesEachGroupIntoItsSmallestIdOnceConfirme
     // Nothing similar is left.
     world.boxes().clear();
     world.boxes().Answers = {true};
-    ASSERT_TRUE(world.trigger("mnuHaldDatabaseConsolidateObjType"));
+    ASSERT_TRUE(world.triggerHidden("mnuHaldDatabaseConsolidateObjType"));
     EXPECT_EQ(world.boxes().texts(), QStringList{QStringLiteral("Automatic Consolidation completed: 0 objects")});
 }
 
@@ -173,7 +173,7 @@ TEST_P(Consolidation, AFailingMergeLeavesEveryRowAsItWasAndSaysSo)
     ASSERT_TRUE(world.open("M1"));
     const QStringList before = world.census();
     world.boxes().Answers = {true};
-    ASSERT_TRUE(world.trigger("mnuHaldDatabaseConsolidateObjType"));
+    ASSERT_TRUE(world.triggerHidden("mnuHaldDatabaseConsolidateObjType"));
     EXPECT_EQ(world.boxes().errors().size(), 1) << world.boxes().texts().join(u'|').toStdString();
     EXPECT_TRUE(world.boxes().plain().isEmpty()) << world.boxes().plain().join(u'|').toStdString();
     EXPECT_EQ(world.census(), before);
@@ -190,7 +190,7 @@ TEST(ConsolidationCases, WhatTheSelectedObjectCommandSaysAndLeaves)
     ASSERT_TRUE(world.ok()) << world.Problem.toStdString();
     // Without a model window.
     ASSERT_TRUE(world.trigger("mnuHaldObjConsolidateNames"));
-    ASSERT_TRUE(world.trigger("mnuHaldDatabaseConsolidateObjType"));
+    ASSERT_TRUE(world.triggerHidden("mnuHaldDatabaseConsolidateObjType"));
     EXPECT_EQ(world.boxes().texts(), (QStringList{QStringLiteral("Open a model before run this routine"),
                                                   QStringLiteral("Open a model before run this routine")}));
     ASSERT_TRUE(world.open("M1"));

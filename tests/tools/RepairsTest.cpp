@@ -212,7 +212,7 @@ TEST(Finders, AnsweredNoTheySayNotConfirmedAndAnsweredYesTheyGoToTheFirstOccurre
     world.boxes().Answers = {false, false, true, true};
     for (const char* command : {"mnuHaldDatabaseFindObjOcc", "mnuHaldDatabaseFindCxnOcc", "mnuHaldDatabaseFindObjOcc",
                                 "mnuHaldDatabaseFindCxnOcc"})
-        ASSERT_TRUE(world.trigger(command));
+        ASSERT_TRUE(world.triggerHidden(command));
     EXPECT_EQ(world.boxes().Questions,
               (QStringList{QStringLiteral("IMPORTANT: Edit the code and change to the desired Object GUID"),
                            QStringLiteral("IMPORTANT: Edit the code and change to the desired Connector GUID"),
@@ -236,13 +236,13 @@ TEST(Finders, AnsweredNoTheySayNotConfirmedAndAnsweredYesTheyGoToTheFirstOccurre
     ASSERT_TRUE(world.client().click(QStringLiteral("D1")));
     world.boxes().clear();
     world.boxes().Answers = {true};
-    ASSERT_TRUE(world.trigger("mnuHaldDatabaseFindObjOcc"));
+    ASSERT_TRUE(world.triggerHidden("mnuHaldDatabaseFindObjOcc"));
     EXPECT_TRUE(world.boxes().texts().isEmpty());
     ASSERT_NE(world.model(), nullptr);
     EXPECT_EQ(world.model()->ModelID, QStringLiteral("M2"));
     EXPECT_TRUE(world.client().object(QStringLiteral("SFOUND"))->cSelected());
     world.boxes().Answers = {true};
-    ASSERT_TRUE(world.trigger("mnuHaldDatabaseFindCxnOcc"));
+    ASSERT_TRUE(world.triggerHidden("mnuHaldDatabaseFindCxnOcc"));
     ASSERT_NE(world.model(), nullptr);
     EXPECT_EQ(world.model()->ModelID, QStringLiteral("M1"));
     EXPECT_TRUE(world.client().object(QStringLiteral("ST"))->cSelected());
@@ -250,7 +250,7 @@ TEST(Finders, AnsweredNoTheySayNotConfirmedAndAnsweredYesTheyGoToTheFirstOccurre
     ASSERT_TRUE(world.exec(QStringLiteral("ALTER TABLE dbObjectOcc RENAME TO dbObjectOccGone")));
     world.boxes().clear();
     world.boxes().Answers = {true};
-    ASSERT_TRUE(world.trigger("mnuHaldDatabaseFindObjOcc"));
+    ASSERT_TRUE(world.triggerHidden("mnuHaldDatabaseFindObjOcc"));
     EXPECT_EQ(world.boxes().texts(), QStringList{QStringLiteral("Object has no occurrence")});
     ASSERT_TRUE(world.exec(QStringLiteral("ALTER TABLE dbObjectOccGone RENAME TO dbObjectOcc")));
 }
@@ -292,13 +292,13 @@ TEST(SelectedObjectRepairs, WithoutAModelOrWithoutSelectionTheySayWhatThePartSay
     const char* const commands[] = {"mnuHaldObjMoveIdentifer", "mnuHaldObjMoveAssignments", "mnuHaldObjMoveFads",
                                     "mnuHaldObjNormalizeFADs"};
     for (const char* command : commands)
-        ASSERT_TRUE(world.trigger(command));
+        ASSERT_TRUE(command == std::string("mnuHaldObjNormalizeFADs") ? world.triggerHidden(command) : world.trigger(command));
     EXPECT_EQ(world.boxes().texts(), QStringList(4, QStringLiteral("Open a model before run this routine")));
     ASSERT_TRUE(world.open("M1"));
     const QStringList before = world.census();
     world.boxes().clear();
     for (const char* command : commands)
-        ASSERT_TRUE(world.trigger(command));
+        ASSERT_TRUE(command == std::string("mnuHaldObjNormalizeFADs") ? world.triggerHidden(command) : world.trigger(command));
     EXPECT_EQ(world.boxes().texts(),
               (QStringList{QStringLiteral("Quantity of assignments moved: 0"), QStringLiteral("Quantity of FADs moved: 0")}));
     // The moves refresh the explorer, which saves and opens the model again (its lock stamp).
@@ -361,7 +361,7 @@ TEST(SelectedObjectRepairs, TheFadSpreadingWritesSizeAndColourIntoTheDetailedVie
     ASSERT_TRUE(world.open("M1"));
     ASSERT_TRUE(world.select("ST"));
     comTObj* task = world.client().object(QStringLiteral("ST"));
-    ASSERT_TRUE(world.trigger("mnuHaldObjNormalizeFADs"));
+    ASSERT_TRUE(world.triggerHidden("mnuHaldObjNormalizeFADs"));
     EXPECT_EQ(world.boxes().texts(), QStringList{QStringLiteral("FADs alterados = 2 e restando 0 modelos")});
     EXPECT_EQ(world.rows(QStringLiteral("SELECT ObjectOccID, SizeX, SizeY, Color FROM dbObjectOcc WHERE ObjectOccID IN ('STF','STF2') ORDER BY 1")),
               (QStringList{QStringLiteral("STF|%1|%2|%3").arg(task->cMetaWidth).arg(task->cMetaHeight).arg(int(task->cColor)),

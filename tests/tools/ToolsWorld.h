@@ -220,6 +220,20 @@ public:
         QApplication::processEvents();
         return object->cSelected();
     }
+    // Triggers an item the menu defines hidden (invisible and disabled), shown and enabled for
+    // the moment, as a developer who offers it would.
+    bool triggerHidden(const char* pAction)
+    {
+        QAction* action = mdi().cAction(QLatin1String(pAction));
+        if (!action || action->isEnabled())
+            return false;
+        action->setEnabled(true);
+        action->setVisible(true);
+        const bool triggered = trigger(pAction);
+        action->setEnabled(false);
+        action->setVisible(false);
+        return triggered;
+    }
     // Triggers the menu action, as its item does.
     bool trigger(const char* pAction)
     {
