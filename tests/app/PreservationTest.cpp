@@ -595,6 +595,15 @@ std::vector<FixtureRow> preserveFixture(int pSequenceType, const QString& pTaskT
         {"dbConnectorOcc", "X4", connectorOcc("C4", "MC", "SC2", "SC1", 12, 3, 50, 62)},
         {"dbConnectorOcc", "X5", connectorOcc("C5", "MC", "SG1", "SC1", 13, 10, 45, 65)},
         {"dbConnectorOcc", "X6", connectorOcc("C5", "MC", "SG2", "SC1", 13, 10, 55, 70)},
+        // An extended EPC flow for the flow formats and the BPMN conversion: the event SQ2 left
+        // of and below the function SQ1 that leads to it.
+        {"dbModel", "MQ", model("G1", 20, 1, nullptr, 16)},
+        {"dbObject", "OQ1", object("GR1", 11, nullptr, nullptr, 17)},
+        {"dbObject", "OQ2", object("GR1", 13, nullptr, nullptr, 18)},
+        {"dbObjectOcc", "SQ1", flat(occurrence("OQ1", "MQ", 11, 480, 160, 160, 80, 22, serif))},
+        {"dbObjectOcc", "SQ2", flat(occurrence("OQ2", "MQ", 13, 96, 480, 160, 80, 23, mono))},
+        {"dbConnector", "C7", cxn("OQ1", "OQ2")},
+        {"dbConnectorOcc", "X7", connectorOcc("C7", "MQ", "SQ1", "SQ2", 13, 10, 40, 62)},
     };
 }
 
@@ -1792,6 +1801,24 @@ void toolOnSelected(Session& pSession, const char* pModel, const char* pOccurren
     pSession.trigger(pEntry);
 }
 
+// The visit of every model over an unsaved move of the open model.
+void visitOverMove(Session& pSession)
+{
+    pSession.open();
+    pSession.drag("ST1", QPoint(64, 48));
+    pSession.trigger("mnuDeliveryVisitAllModels");
+    ASSERT_EQ(pSession.model(), nullptr);
+}
+
+// A flow format from the clicked function, then the model saved.
+void formatFlowSaved(Session& pSession, const char* pEntry)
+{
+    toolOnSelected(pSession, "MQ", "SQ1", pEntry);
+    ASSERT_TRUE(pSession.model()->Changed);
+    pSession.trigger("actModelSave");
+    ASSERT_FALSE(pSession.model()->Changed);
+}
+
 void toolOnRepository(Session& pSession, const char* pEntry)
 {
     pSession.trigger(pEntry);
@@ -1997,6 +2024,31 @@ const std::vector<PreservePath>& preservePaths()
              s.mdi().btnDev2Click();
          },
          lockOf("MC") + toolCells("dbObject", {"OPH"}, {"ModelIDChild", "Name"}), {{"dbObject", "OPH", "Name"}}, {}, {}},
+        // Every model of both projects is opened and saved once; the open model's move is saved
+        // first. The saves write the occurrences as loaded.
+        {"ToolVisitAllModels", visitOverMove,
+         moveOf("ST1", {"X1", "X2"})
+             + std::vector<MayDiffer>{{QStringLiteral("dbModel"), everyRow(),
+                                       withStamp({QStringLiteral("FlagOpen"), QStringLiteral("Bench1Value"),
+                                                  QStringLiteral("Bench2Value"), QStringLiteral("Bench3Value"),
+                                                  QStringLiteral("FreeValue01"), QStringLiteral("FreeValue02")})},
+                                      {QStringLiteral("dbObjectOcc"), everyRow(),
+                                       withStamp({QStringLiteral("ZOrder"), QStringLiteral("FlagOpen")})},
+                                      {QStringLiteral("dbConnectorOcc"), everyRow(), {QStringLiteral("FlagOpen")}}},
+         {{"dbObjectOcc", "ST1", "PositionX"}, {"dbObjectOcc", "SX", "LastChangeUser"}, {"dbObjectOcc", "SQ2", "LastChangeUser"}},
+         {}, {}},
+        // The flow to the right of the selected function, saved: the event takes its place.
+        {"ToolFormatFlowChangeY", [](Session& s) { formatFlowSaved(s, "mnuHaldMigrationQorvFormatA"); },
+         saveOf("MQ") + moveOf("SQ2", {"X7"}), {{"dbObjectOcc", "SQ2", "PositionX"}, {"dbObjectOcc", "SQ2", "PositionY"}},
+         {}, {}},
+        {"ToolFormatFlowKeepY", [](Session& s) { formatFlowSaved(s, "mnuHaldMigrationQorvFormatB"); },
+         saveOf("MQ") + moveOf("SQ2", {"X7"}), {{"dbObjectOcc", "SQ2", "PositionX"}}, {}, {}},
+        // The open model becomes a BPMN activities model; its objects plain tasks with the task's
+        // default size and colour.
+        {"ToolConvertModelToBpmn", [](Session& s) { toolOnSelected(s, "MQ", nullptr, "xxx1"); },
+         saveOf("MQ") + toolCells("dbModel", {"MQ"}, {"ModelType"}) + toolCells("dbObject", {"OQ1", "OQ2"}, {"ObjectType"})
+             + toolCells("dbObjectOcc", {"SQ1", "SQ2"}, {"ObjectOccType", "SizeX", "SizeY", "Color"}),
+         {{"dbModel", "MQ", "ModelType"}, {"dbObject", "OQ1", "ObjectType"}, {"dbObjectOcc", "SQ2", "ObjectOccType"}}, {}, {}},
         {"AiCreateModel", aiCreateModel, closeOf("MS"), {},
          {QStringLiteral("dbObject"), QStringLiteral("dbObjectOcc"), QStringLiteral("dbConnector"),
           QStringLiteral("dbConnectorOcc")},
