@@ -9,6 +9,7 @@
 #include "util/kMessageWindows.h"
 #include "util/kfgFolders.h"
 #include "util/kfgMessages.h"
+#include "util/kfgText.h"
 
 #include <QGuiApplication>
 #include <QLocale>
@@ -64,7 +65,7 @@ bool TfrmMDI::FGetExplorerModelID(QString& pID) const
 
 bool TfrmMDI::FIsPdfFileExt(const QString& pExtension)
 {
-    return exportAsciiLower(kClassModelLists::FTrim(pExtension)) == QStringLiteral(".pdf");
+    return exportAsciiLower(kfgTrimBlanks(pExtension)) == QStringLiteral(".pdf");
 }
 
 bool TfrmMDI::FSplitFileName(const QString& pPath, QString& pDirectory, QString& pExtension, QString& pName)

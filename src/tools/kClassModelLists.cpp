@@ -3,16 +3,7 @@
 #include "platform/AdoQuery.h"
 #include "repository/kClassAdoParam.h"
 #include "util/kfgMessages.h"
-
-QString kClassModelLists::FTrim(const QString& pText)
-{
-    qsizetype first = 0, last = pText.size();
-    while (first < last && pText.at(first).unicode() <= 32)
-        ++first;
-    while (last > first && pText.at(last - 1).unicode() <= 32)
-        --last;
-    return pText.mid(first, last - first);
-}
+#include "util/kfgText.h"
 
 bool kClassModelLists::FRead(AdoQuery* pQuery, const QString& pWhere, const QString& pParameter, const QString& pID,
                              const QString& pCondition, QStringList& pRows, const char* pName)
@@ -40,7 +31,7 @@ bool kClassModelLists::FRead(AdoQuery* pQuery, const QString& pWhere, const QStr
 bool kClassModelLists::FReadModelList_Project(AdoQuery* pQuery, const QString& pDatabaseID, QStringList* pList,
                                               const QString& pCondition)
 {
-    const QString id = FTrim(pDatabaseID);
+    const QString id = kfgTrimBlanks(pDatabaseID);
     QStringList rows;
     if (!pQuery || !pList || id.isEmpty()
         || !FRead(pQuery, QStringLiteral("GroupID IN (") + QStringLiteral("SELECT GroupID ") + QStringLiteral("FROM dbGroup ")
@@ -54,7 +45,7 @@ bool kClassModelLists::FReadModelList_Project(AdoQuery* pQuery, const QString& p
 bool kClassModelLists::FReadModelList_Group(AdoQuery* pQuery, const QString& pGroupID, QStringList* pList,
                                             const QString& pCondition)
 {
-    const QString id = FTrim(pGroupID);
+    const QString id = kfgTrimBlanks(pGroupID);
     QStringList rows;
     if (!pQuery || !pList || id.isEmpty()
         || !FRead(pQuery, QStringLiteral("GroupID=:GroupID"), QStringLiteral("GroupID"), id, pCondition, rows,
@@ -67,7 +58,7 @@ bool kClassModelLists::FReadModelList_Group(AdoQuery* pQuery, const QString& pGr
 bool kClassModelLists::FReadModelList_Children(AdoQuery* pQuery, const QString& pModelID, QStringList* pList,
                                                const QString& pCondition)
 {
-    const QString id = FTrim(pModelID);
+    const QString id = kfgTrimBlanks(pModelID);
     if (!pQuery || !pList || id.isEmpty())
         return false;
     if (!pList->contains(id, Qt::CaseInsensitive))

@@ -24,9 +24,6 @@ public:
     static bool FReadModelList_Children(AdoQuery* pQuery, const QString& pModelID, QStringList* pList,
                                         const QString& pCondition);
 
-    // Trimmed of spaces and control characters at both ends.
-    static QString FTrim(const QString& pText);
-
 private:
     static bool FRead(AdoQuery* pQuery, const QString& pWhere, const QString& pParameter, const QString& pID,
                       const QString& pCondition, QStringList& pRows, const char* pName);
