@@ -4,8 +4,8 @@
 #include "diagram/comTCxn.h"
 #include "diagram/comTObj.h"
 #include "diagram/kfgDocks.h"
-#include "diagram/kfgObjectTypes.h"
 #include "editor/TfrmModel.h"
+#include "repository/kfgObjectTypes.h"
 #include "repository/kfgRecords.h"
 #include "util/kfgMessages.h"
 

@@ -2,8 +2,8 @@
 
 #include "app/kClassMainServices.h"
 #include "diagram/comTObj.h"
-#include "diagram/kfgObjectTypes.h"
 #include "methodology/kClassMethodology.h"
+#include "repository/kfgObjectTypes.h"
 #include "util/kfgControls.h"
 #include "util/kfgMessages.h"
 

@@ -5,10 +5,10 @@
 
 #include "app/kClassMainServices.h"
 #include "diagram/comTObj.h"
-#include "diagram/kfgObjectTypes.h"
 #include "diagram/kfgSymbolServices.h"
 #include "editor/TfrmModel.h"
 #include "methodology/kClassMethodology.h"
+#include "repository/kfgObjectTypes.h"
 #include "repository/kfgRecords.h"
 #include "util/kfgMessages.h"
 

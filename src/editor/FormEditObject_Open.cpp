@@ -2,10 +2,10 @@
 
 #include "app/kClassMainServices.h"
 #include "diagram/comTObj.h"
-#include "diagram/kfgObjectTypes.h"
 #include "editor/TfrmModel.h"
 #include "methodology/kClassMethodology.h"
 #include "platform/AdoQuery.h"
+#include "repository/kfgObjectTypes.h"
 #include "repository/kfgRecords.h"
 #include "util/kfgControls.h"
 #include "util/kfgConvert.h"

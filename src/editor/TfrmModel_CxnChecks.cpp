@@ -5,9 +5,9 @@
 #include "app/kClassMainServices.h"
 #include "diagram/comTCxn.h"
 #include "diagram/comTObj.h"
-#include "diagram/kfgObjectTypes.h"
 #include "editor/FormInsertConnection.h"
 #include "methodology/kClassMethodology.h"
+#include "repository/kfgObjectTypes.h"
 #include "util/kfgMessages.h"
 
 #include <cstdlib>

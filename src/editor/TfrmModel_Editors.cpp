@@ -5,12 +5,12 @@
 
 #include "app/FormMDI.h"
 #include "app/kClassMainServices.h"
-#include "diagram/comTObj.h"
-#include "diagram/kfgObjectTypes.h"
 #include "diagram/comTCxn.h"
+#include "diagram/comTObj.h"
 #include "editor/FormEditConnector.h"
 #include "editor/FormEditObjName.h"
 #include "editor/FormEditObject.h"
+#include "repository/kfgObjectTypes.h"
 #include "util/kfgMessages.h"
 #include "util/kfgSmallTests.h"
 

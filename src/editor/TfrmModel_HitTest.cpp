@@ -6,7 +6,7 @@
 #include "app/kClassMainServices.h"
 #include "diagram/comTCxn.h"
 #include "diagram/comTObj.h"
-#include "diagram/kfgObjectTypes.h"
+#include "repository/kfgObjectTypes.h"
 #include "repository/kfgRecords.h"
 #include "util/kfgLocale.h"
 #include "util/kfgMessages.h"

@@ -9,8 +9,8 @@
 #include "app/kClassMainServices.h"
 #include "diagram/comTCxn.h"
 #include "diagram/comTObj.h"
-#include "diagram/kfgObjectTypes.h"
 #include "explorer/kClassProcessExplorer.h"
+#include "repository/kfgObjectTypes.h"
 #include "util/kfgMessages.h"
 
 #include <QAbstractButton>

@@ -2,9 +2,9 @@
 
 #include "app/FormProjectTree.h"
 #include "app/kClassMainServices.h"
+#include "app/kfgNameUniqueness.h"
 #include "diagram/comTCxn.h"
 #include "diagram/comTObj.h"
-#include "diagram/kfgObjectTypes.h"
 #include "editor/kClassObjData.h"
 #include "methodology/kClassMethodology.h"
 #include "platform/AdoConnection.h"
@@ -13,13 +13,13 @@
 #include "platform/AdoTransaction.h"
 #include "repository/kClassAdoParam.h"
 #include "repository/kRepositorySchema.h"
+#include "repository/kfgObjectTypes.h"
 #include "repository/kfgRecords.h"
+#include "util/kMessageWindows.h"
 #include "util/kfgControls.h"
 #include "util/kfgConvert.h"
-#include "app/kfgNameUniqueness.h"
-#include "util/kfgText.h"
-#include "util/kMessageWindows.h"
 #include "util/kfgMessages.h"
+#include "util/kfgText.h"
 
 #include <QHash>
 #include <QTreeWidget>

@@ -6,10 +6,10 @@
 #include "diagram/comTCxn.h"
 #include "diagram/comTObj.h"
 #include "diagram/kfgDocks.h"
-#include "diagram/kfgObjectTypes.h"
 #include "methodology/kClassMethodology.h"
 #include "platform/AdoConnection.h"
 #include "platform/AdoQuery.h"
+#include "repository/kfgObjectTypes.h"
 #include "repository/kfgRecords.h"
 #include "util/kfgMessages.h"
 

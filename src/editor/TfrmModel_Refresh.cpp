@@ -7,11 +7,11 @@
 #include "app/FormMDI.h"
 #include "app/kClassMainServices.h"
 #include "diagram/comTObj.h"
-#include "diagram/kfgObjectTypes.h"
 #include "export/kClassStream.h"
 #include "methodology/kClassMethodology.h"
 #include "platform/AdoField.h"
 #include "platform/AdoQuery.h"
+#include "repository/kfgObjectTypes.h"
 #include "repository/kfgRecords.h"
 #include "util/kfgMessages.h"
 

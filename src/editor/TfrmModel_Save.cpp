@@ -5,9 +5,9 @@
 #include "app/kClassMainServices.h"
 #include "diagram/comTCxn.h"
 #include "diagram/comTObj.h"
-#include "diagram/kfgObjectTypes.h"
 #include "editor/kModelLock.h"
 #include "platform/AdoQuery.h"
+#include "repository/kfgObjectTypes.h"
 #include "repository/kfgRecords.h"
 #include "util/kfgMessages.h"
 

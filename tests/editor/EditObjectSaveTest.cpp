@@ -4,12 +4,12 @@
 // the type list's keys and type change, the change test of each column and the two totals.
 #include "FactoryWorld.h"
 
-#include "security/kSecurityNames.h"
-#include "util/kfgConvert.h"
 #include "editor/FormEditObject.h"
-#include "diagram/kfgObjectTypes.h"
 #include "methodology/kClassMethodology.h"
+#include "repository/kfgObjectTypes.h"
+#include "security/kSecurityNames.h"
 #include "util/kMessageWindows.h"
+#include "util/kfgConvert.h"
 #include "util/kfgText.h"
 
 #include <gtest/gtest.h>

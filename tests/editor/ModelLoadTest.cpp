@@ -3,8 +3,8 @@
 #include "ModelLoadFixture.h"
 
 #include "app/FormExecuting.h"
-#include "diagram/kfgObjectTypes.h"
 #include "methodology/kClassMethodology.h"
+#include "repository/kfgObjectTypes.h"
 
 #include <QProgressBar>
 
