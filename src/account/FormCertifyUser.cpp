@@ -1,6 +1,6 @@
 #include "account/FormCertifyUser.h"
 
-#include "app/kClassMainServices.h"
+#include "core/kClassMainServices.h"
 #include "diagram/kfgSymbolServices.h"
 #include "security/kSecurityNames.h"
 #include "util/kfgForms.h"

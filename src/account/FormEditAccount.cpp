@@ -1,7 +1,7 @@
 #include "account/FormEditAccount.h"
 
 #include "account/kfgAdminWindows.h"
-#include "app/kClassMainServices.h"
+#include "core/kClassMainServices.h"
 #include "diagram/kfgSymbolServices.h"
 #include "platform/AdoField.h"
 #include "platform/AdoQuery.h"

@@ -2,7 +2,7 @@
 #include "util/kfgCursors.h"
 
 #include "account/kfgAdminWindows.h"
-#include "app/kClassMainServices.h"
+#include "core/kClassMainServices.h"
 #include "diagram/kfgSymbolServices.h"
 #include "platform/AdoField.h"
 #include "platform/AdoQuery.h"

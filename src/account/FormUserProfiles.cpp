@@ -3,7 +3,7 @@
 #include "account/FormEditProfile.h"
 #include "account/kListWindowBar.h"
 #include "account/kfgAdminWindows.h"
-#include "app/kClassMainServices.h"
+#include "core/kClassMainServices.h"
 #include "diagram/kfgSymbolServices.h"
 #include "platform/AdoField.h"
 #include "platform/AdoQuery.h"

@@ -3,7 +3,7 @@
 #include "account/FormEditRole.h"
 #include "account/kListWindowBar.h"
 #include "account/kfgAdminWindows.h"
-#include "app/kClassMainServices.h"
+#include "core/kClassMainServices.h"
 #include "diagram/kfgSymbolServices.h"
 #include "platform/AdoError.h"
 #include "platform/AdoParam.h"

@@ -10,7 +10,7 @@
 #include "account/FormUserAccounts.h"
 #include "account/FormUserProfiles.h"
 #include "account/FormUserRoles.h"
-#include "app/kClassMainServices.h"
+#include "core/kClassMainServices.h"
 #include "platform/AdoField.h"
 #include "platform/AdoQuery.h"
 #include "platform/TDateTime.h"

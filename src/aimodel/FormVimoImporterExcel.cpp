@@ -1,6 +1,6 @@
 #include "aimodel/FormVimoImporterExcel.h"
 
-#include "app/kClassMainServices.h"
+#include "core/kClassMainServices.h"
 #include "diagram/kfgSymbolServices.h"
 #include "exchange/kfgExchangeForms.h"
 #include "platform/AdoConnection.h"

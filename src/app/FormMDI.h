@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/kClassAppSkin.h"
-#include "app/kClassMainServices.h"
+#include "core/kClassAppSkin.h"
+#include "core/kClassMainServices.h"
 #include "editor/kClassModelZoom.h"
 #include "explorer/kClassExplorerCommands.h"
 

@@ -2,11 +2,11 @@
 
 #include "account/kfgAdminWindows.h"
 #include "app/FormAbout.h"
-#include "app/kClassModelServices.h"
-#include "app/kfgNameUniqueness.h"
 #include "app/kfgSupportLinks.h"
 #include "diagram/kfgSymbolServices.h"
 #include "editor/TfrmModel.h"
+#include "editor/kClassModelServices.h"
+#include "editor/kfgNameUniqueness.h"
 #include "methodeditor/FormMethodObject.h"
 #include "security/kClassRemoteFile_Open.h"
 #include "util/kfgCursors.h"

@@ -4,7 +4,7 @@
 // dialog and the copy mark of object names.
 #include "app/FormMDI.h"
 
-#include "app/FormProjectTree.h"
+#include "explorer/FormProjectTree.h"
 #include "repository/kfgRecords.h"
 #include "util/kfgControls.h"
 #include "util/kfgConvert.h"

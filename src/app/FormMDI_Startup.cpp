@@ -2,12 +2,12 @@
 // methodology and the running autosave timer; and the loading of a project's models into the
 // explorer the first time its node is selected.
 #include "app/FormMDI.h"
-#include "app/FormWelcome.h"
 #include "app/kfgAppSkin.h"
+#include "core/FormWelcome.h"
 
 #include "account/FormCertifyUser.h"
-#include "app/FormProjectTree.h"
 #include "editor/TfrmModel.h"
+#include "explorer/FormProjectTree.h"
 #include "platform/AdoError.h"
 #include "repository/kBuiltInSecrets.h"
 #include "repository/kClassAdoNative.h"

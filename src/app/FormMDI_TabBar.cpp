@@ -1,7 +1,7 @@
 #include "app/FormMDI.h"
 
-#include "app/kClassCopyBuffer.h"
 #include "editor/TfrmModel.h"
+#include "editor/kClassCopyBuffer.h"
 #include "util/kfgMessages.h"
 #include "util/kfgShell.h"
 

@@ -1,9 +1,9 @@
 #include "editor/FormEditObjName.h"
 
-#include "app/kClassMainServices.h"
-#include "app/kfgNameUniqueness.h"
+#include "core/kClassMainServices.h"
 #include "diagram/comTObj.h"
 #include "editor/TfrmModel.h"
+#include "editor/kfgNameUniqueness.h"
 #include "editor/kfgObjectRename.h"
 #include "methodology/kClassMethodology.h"
 #include "platform/AdoField.h"

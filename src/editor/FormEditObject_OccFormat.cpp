@@ -3,7 +3,7 @@
 // definition values the object's other occurrences in the window take over. Help and close.
 #include "editor/FormEditObject.h"
 
-#include "app/kClassMainServices.h"
+#include "core/kClassMainServices.h"
 #include "diagram/comTObj.h"
 #include "diagram/kfgSymbolServices.h"
 #include "editor/TfrmModel.h"

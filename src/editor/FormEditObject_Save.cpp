@@ -4,11 +4,11 @@
 // controls. A refusal, a cancel or a failed write leaves the repository and the control as they were.
 #include "editor/FormEditObject.h"
 
-#include "app/kClassMainServices.h"
-#include "app/kfgModelWriteCheck.h"
-#include "app/kfgNameUniqueness.h"
+#include "core/kClassMainServices.h"
+#include "core/kfgModelWriteCheck.h"
 #include "diagram/comTObj.h"
 #include "editor/TfrmModel.h"
+#include "editor/kfgNameUniqueness.h"
 #include "editor/kfgObjectRename.h"
 #include "methodology/kClassMethodology.h"
 #include "platform/AdoTypes.h"

@@ -4,9 +4,9 @@
 
 #include "editor/TfrmModel.h"
 
-#include "app/FormProjectTree.h"
-#include "app/kClassMainServices.h"
+#include "core/kClassMainServices.h"
 #include "diagram/comTObj.h"
+#include "explorer/FormProjectTree.h"
 #include "methodology/kClassMethodology.h"
 #include "platform/AdoField.h"
 #include "platform/AdoQuery.h"

@@ -2,11 +2,11 @@
 // segment of its route: the steps that follow the press, up to the release.
 #include "editor/TfrmModel.h"
 
-#include "app/kClassMainServices.h"
-#include "app/kClassModelServices.h"
+#include "core/kClassMainServices.h"
 #include "diagram/comTCxn.h"
 #include "diagram/comTObj.h"
 #include "editor/FormInsertConnection.h"
+#include "editor/kClassModelServices.h"
 #include "methodology/kClassMethodology.h"
 #include "repository/kfgRecords.h"
 #include "util/kfgMessages.h"

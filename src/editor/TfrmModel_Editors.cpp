@@ -4,7 +4,7 @@
 #include "editor/TfrmModel.h"
 
 #include "app/FormMDI.h"
-#include "app/kClassMainServices.h"
+#include "core/kClassMainServices.h"
 #include "diagram/comTCxn.h"
 #include "diagram/comTObj.h"
 #include "editor/FormEditConnector.h"

@@ -1,11 +1,11 @@
 #include "editor/TfrmModel.h"
 
-#include "app/kClassMainServices.h"
-#include "app/kfgNameUniqueness.h"
+#include "core/kClassMainServices.h"
 #include "diagram/comTCxn.h"
 #include "diagram/comTObj.h"
 #include "diagram/kObjFormat.h"
 #include "diagram/kfgDocks.h"
+#include "editor/kfgNameUniqueness.h"
 #include "methodology/kClassMethodology.h"
 #include "platform/AdoField.h"
 #include "platform/AdoQuery.h"

@@ -5,9 +5,9 @@
 #include "editor/TfrmModel.h"
 #include "editor/kPatternTakeBack.h"
 
-#include "app/kClassMainServices.h"
-#include "app/kClassModelServices.h"
+#include "core/kClassMainServices.h"
 #include "diagram/comTObj.h"
+#include "editor/kClassModelServices.h"
 #include "methodology/kClassMethodology.h"
 #include "util/kfgMessages.h"
 

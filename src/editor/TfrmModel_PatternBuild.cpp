@@ -6,10 +6,10 @@
 #include "editor/TfrmModel.h"
 #include "editor/kPatternTakeBack.h"
 
-#include "app/kClassMainServices.h"
-#include "app/kClassModelServices.h"
+#include "core/kClassMainServices.h"
 #include "diagram/comTCxn.h"
 #include "diagram/comTObj.h"
+#include "editor/kClassModelServices.h"
 #include "methodology/kClassMethodology.h"
 #include "repository/kfgRecords.h"
 #include "util/kfgMessages.h"

@@ -1,8 +1,8 @@
 #include "editor/TfrmModel.h"
 #include "editor/kClassSmartModel.h"
-#include "editor/kModelLock.h"
+#include "repository/kModelLock.h"
 
-#include "app/kClassMainServices.h"
+#include "core/kClassMainServices.h"
 #include "diagram/comTCxn.h"
 #include "diagram/comTObj.h"
 #include "diagram/kfgDocks.h"

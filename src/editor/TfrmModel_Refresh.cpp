@@ -5,7 +5,7 @@
 #include "editor/TfrmModel.h"
 
 #include "app/FormMDI.h"
-#include "app/kClassMainServices.h"
+#include "core/kClassMainServices.h"
 #include "diagram/comTObj.h"
 #include "export/kClassStream.h"
 #include "methodology/kClassMethodology.h"

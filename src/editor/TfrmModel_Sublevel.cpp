@@ -4,9 +4,9 @@
 
 #include "editor/TfrmModel.h"
 
-#include "app/kClassMainServices.h"
-#include "app/kfgNameUniqueness.h"
+#include "core/kClassMainServices.h"
 #include "diagram/comTObj.h"
+#include "editor/kfgNameUniqueness.h"
 #include "explorer/FormEditGroup.h"
 #include "methodology/kClassMethodology.h"
 #include "platform/AdoField.h"

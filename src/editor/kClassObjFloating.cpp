@@ -1,6 +1,6 @@
 #include "editor/kClassObjFloating.h"
 
-#include "app/kClassMainServices.h"
+#include "core/kClassMainServices.h"
 #include "diagram/comTObj.h"
 #include "diagram/kClassMiniObjects.h"
 #include "editor/TfrmModel.h"

@@ -1,8 +1,8 @@
 #include "exchange/FormImportBackup.h"
 
-#include "app/kClassMainServices.h"
-#include "exchange/kfgExchangeForms.h"
+#include "core/kClassMainServices.h"
 #include "diagram/kfgSymbolServices.h"
+#include "exchange/kfgExchangeForms.h"
 #include "platform/AdoConnection.h"
 #include "platform/AdoError.h"
 #include "platform/AdoQuery.h"

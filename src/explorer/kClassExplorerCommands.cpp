@@ -1,7 +1,6 @@
 #include "explorer/kClassExplorerCommands.h"
 
-#include "app/kClassMainServices.h"
-#include "maintenance/FormDelete.h"
+#include "core/kClassMainServices.h"
 #include "explorer/FormEditDatabase.h"
 #include "explorer/FormEditGroup.h"
 #include "explorer/FormEditModel.h"
@@ -9,6 +8,7 @@
 #include "explorer/FormStatistics.h"
 #include "explorer/FormTemplateDimensions.h"
 #include "explorer/FormTemplateGroups.h"
+#include "maintenance/FormDelete.h"
 #include "util/kfgControls.h"
 #include "util/kfgMessages.h"
 

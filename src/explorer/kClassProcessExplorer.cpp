@@ -1,6 +1,6 @@
 #include "explorer/kClassProcessExplorer.h"
 
-#include "app/kClassMainServices.h"
+#include "core/kClassMainServices.h"
 #include "repository/kfgRecords.h"
 #include "util/kfgControls.h"
 #include "util/kfgMessages.h"

@@ -1,6 +1,6 @@
 #include "explorer/kClassProcessExplorer.h"
 
-#include "app/kClassMainServices.h"
+#include "core/kClassMainServices.h"
 #include "diagram/kClassMiniObjects.h"
 #include "util/kfgMessages.h"
 #include "util/kfgTextHelpers.h"

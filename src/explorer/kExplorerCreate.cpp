@@ -1,10 +1,10 @@
 // Creating projects from the explorer: empty, or written whole from a filled template.
 
-#include "app/kClassMainServices.h"
+#include "core/kClassMainServices.h"
 #include "explorer/FormTemplateDimensions.h"
 #include "explorer/FormTemplateGroups.h"
-#include "explorer/kfgExplorerImages.h"
 #include "explorer/kClassExplorerCommands.h"
+#include "explorer/kfgExplorerImages.h"
 #include "platform/AdoConnection.h"
 #include "platform/AdoTransaction.h"
 #include "repository/kfgRecords.h"

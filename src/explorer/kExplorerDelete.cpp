@@ -1,8 +1,8 @@
 // The explorer's delete commands: projects, groups, first-level models and sub-levels.
 
-#include "app/kClassMainServices.h"
-#include "maintenance/FormDelete.h"
+#include "core/kClassMainServices.h"
 #include "explorer/kClassExplorerCommands.h"
+#include "maintenance/FormDelete.h"
 #include "util/kfgControls.h"
 #include "util/kfgMessages.h"
 

@@ -1,7 +1,7 @@
 // Creating groups and first-level models, and renaming projects, groups and first-level models,
 // through their property dialogs.
 
-#include "app/kClassMainServices.h"
+#include "core/kClassMainServices.h"
 #include "explorer/FormEditDatabase.h"
 #include "explorer/FormEditGroup.h"
 #include "explorer/FormEditModel.h"

@@ -2,7 +2,7 @@
 
 #include "explorer/kClassExplorerCommands.h"
 
-#include "app/kClassMainServices.h"
+#include "core/kClassMainServices.h"
 #include "explorer/FormStatistics.h"
 #include "util/kfgControls.h"
 

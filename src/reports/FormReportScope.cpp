@@ -1,6 +1,6 @@
 #include "reports/FormReportScope.h"
 
-#include "app/kClassMainServices.h"
+#include "core/kClassMainServices.h"
 #include "diagram/kfgSymbolServices.h"
 #include "explorer/kClassExplorerCommands.h"
 #include "repository/kfgRecords.h"

@@ -1,6 +1,6 @@
 #include "xpdlimport/kClassImportPlacement.h"
 
-#include "app/kClassMainServices.h"
+#include "core/kClassMainServices.h"
 #include "diagram/comTCxn.h"
 #include "diagram/comTObj.h"
 #include "editor/TfrmModel.h"

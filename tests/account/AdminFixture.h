@@ -5,7 +5,7 @@
 // in place of the message and confirmation windows, and a helper that grabs a dialog into a PNG
 // of the build folder.
 #include "account/kfgAdminWindows.h"
-#include "app/kClassMainServices.h"
+#include "core/kClassMainServices.h"
 #include "platform/AdoField.h"
 #include "platform/AdoParam.h"
 #include "platform/AdoQuery.h"

@@ -4,7 +4,7 @@
 
 #include "ConvertWorld.h"
 
-#include "app/kfgModelWriteCheck.h"
+#include "core/kfgModelWriteCheck.h"
 
 #include <QAction>
 

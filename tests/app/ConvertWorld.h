@@ -9,7 +9,7 @@
 
 #include "diagram/comTObj.h"
 #include "editor/kClassModelLoader.h"
-#include "editor/kModelLock.h"
+#include "repository/kModelLock.h"
 #include "security/kSecurityNames.h"
 #include "util/kMessageWindows.h"
 #include "util/kfgMessages.h"

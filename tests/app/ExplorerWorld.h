@@ -6,9 +6,9 @@
 
 #include "app/FormMDI.h"
 #include "editor/TfrmModel.h"
-#include "editor/kModelLock.h"
 #include "platform/AdoConnection.h"
 #include "platform/AdoQuery.h"
+#include "repository/kModelLock.h"
 #include "repository/kRepositoryFactory.h"
 #include "repository/kfgRecords.h"
 #include "support/SeedRepository.h"

@@ -3,7 +3,7 @@
 // the action states follow the selection.
 #include "account/FormCertifyUser.h"
 #include "app/FormMDI.h"
-#include "app/FormProjectTree.h"
+#include "explorer/FormProjectTree.h"
 #include "platform/AdoConnection.h"
 #include "platform/AdoQuery.h"
 #include "repository/kBuiltInSecrets.h"

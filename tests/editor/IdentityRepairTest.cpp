@@ -1,7 +1,7 @@
 #include "UndoFixture.h"
 
-#include "app/kClassCopyBuffer.h"
 #include "diagram/kfgDocks.h"
+#include "editor/kClassCopyBuffer.h"
 #include "methodology/kClassMethodology.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // header, edit permission and the lock stamp.
 #include "ModelLoadFixture.h"
 
-#include "app/FormExecuting.h"
+#include "core/FormExecuting.h"
 #include "methodology/kClassMethodology.h"
 #include "repository/kfgObjectTypes.h"
 

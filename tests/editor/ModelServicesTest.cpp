@@ -1,6 +1,6 @@
 #include "UndoFixture.h"
 
-#include "app/kClassModelServices.h"
+#include "editor/kClassModelServices.h"
 #include "support/ObjControlSupport.h"
 
 #include <gtest/gtest.h>

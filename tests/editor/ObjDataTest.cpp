@@ -1,4 +1,4 @@
-#include "app/kClassMainServices.h"
+#include "core/kClassMainServices.h"
 #include "diagram/comTObj.h"
 #include "editor/kClassObjData.h"
 #include "support/ObjControlSupport.h"

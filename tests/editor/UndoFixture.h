@@ -1,12 +1,12 @@
 #pragma once
 
-#include "app/kClassMainServices.h"
+#include "core/kClassMainServices.h"
 #include "diagram/comTCxn.h"
 #include "diagram/comTObj.h"
 #include "editor/TfrmModel.h"
-#include "editor/kModelLock.h"
 #include "platform/AdoConnection.h"
 #include "platform/AdoQuery.h"
+#include "repository/kModelLock.h"
 #include "repository/kRepositoryFactory.h"
 #include "repository/kfgRecords.h"
 #include "support/SeedRepository.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/kClassMainServices.h"
+#include "core/kClassMainServices.h"
 #include "support/DbBackend.h"
 
 #include <QList>

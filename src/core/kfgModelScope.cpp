@@ -1,4 +1,4 @@
-#include "app/kfgModelScope.h"
+#include "core/kfgModelScope.h"
 
 #include "platform/AdoField.h"
 #include "platform/AdoQuery.h"

@@ -1,4 +1,4 @@
-#include "app/kClassCopyBuffer.h"
+#include "editor/kClassCopyBuffer.h"
 
 #include "diagram/comTCxn.h"
 #include "diagram/comTObj.h"

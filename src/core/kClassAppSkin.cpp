@@ -1,4 +1,4 @@
-#include "app/kClassAppSkin.h"
+#include "core/kClassAppSkin.h"
 
 #include "util/kfgColours.h"
 #include "util/kfgControls.h"

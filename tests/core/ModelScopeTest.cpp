@@ -1,4 +1,4 @@
-#include "app/kfgModelScope.h"
+#include "core/kfgModelScope.h"
 #include "platform/AdoQuery.h"
 #include "repository/kClassVimoDatabase.h"
 #include "repository/kfgRecords.h"

@@ -1,7 +1,7 @@
 // The explorer builder on real repositories: capacities with their messages, repairs only for a
 // user who may change the project, a failed build that says so, and the lock sweep that frees
 // stale locks and this user's own locks on this machine only (SQLite and MariaDB).
-#include "app/FormProjectTree.h"
+#include "explorer/FormProjectTree.h"
 #include "platform/AdoConnection.h"
 #include "platform/AdoQuery.h"
 #include "platform/AdoTransaction.h"

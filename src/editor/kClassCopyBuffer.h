@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/kClassModelData.h"
 #include "diagram/kClassCxnData.h"
+#include "editor/kClassModelData.h"
 #include "editor/kClassObjData.h"
 
 #include <QString>

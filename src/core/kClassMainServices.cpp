@@ -1,4 +1,4 @@
-#include "app/kClassMainServices.h"
+#include "core/kClassMainServices.h"
 
 #include "security/kSecurityNames.h"
 

@@ -1,6 +1,6 @@
-#include "app/kClassModelServices.h"
+#include "editor/kClassModelServices.h"
 
-#include "app/kClassMainServices.h"
+#include "core/kClassMainServices.h"
 #include "diagram/comTCxn.h"
 #include "diagram/comTObj.h"
 #include "diagram/kfgDocks.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/kClassCopyBuffer.h"
-#include "app/kMainTexts.h"
+#include "core/kMainTexts.h"
+#include "editor/kClassCopyBuffer.h"
 #include "editor/kClassObjData.h"
 #include "editor/kClassObjFloating.h"
 #include "editor/kClassSmartModel.h"

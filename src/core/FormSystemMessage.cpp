@@ -1,6 +1,6 @@
-#include "app/FormSystemMessage.h"
+#include "core/FormSystemMessage.h"
 
-#include "app/kfgSystemWindowFrame.h"
+#include "core/kfgSystemWindowFrame.h"
 #include "util/kfgControls.h"
 #include "util/kfgForms.h"
 

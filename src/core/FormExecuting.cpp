@@ -1,4 +1,4 @@
-#include "app/FormExecuting.h"
+#include "core/FormExecuting.h"
 
 #include "util/kfgControls.h"
 #include "util/kfgForms.h"

@@ -1,17 +1,17 @@
-#include "app/FormProjectTree.h"
+#include "explorer/FormProjectTree.h"
 
+#include "explorer/kClassProcessExplorer.h"
 #include "platform/AdoConnection.h"
 #include "platform/AdoError.h"
 #include "platform/AdoQuery.h"
 #include "platform/AdoTransaction.h"
-#include "explorer/kClassProcessExplorer.h"
 #include "platform/TDateTime.h"
 #include "security/kClassUserWorking.h"
+#include "util/kMessageWindows.h"
 #include "util/kfgControls.h"
 #include "util/kfgConvert.h"
 #include "util/kfgMessages.h"
 #include "util/kfgTitles.h"
-#include "util/kMessageWindows.h"
 
 #include <QApplication>
 #include <QDateTime>

@@ -1,4 +1,4 @@
-#include "editor/kModelLock.h"
+#include "repository/kModelLock.h"
 
 #include "platform/AdoConnection.h"
 #include "platform/AdoQuery.h"

@@ -1,4 +1,4 @@
-#include "app/kfgSystemWindowFrame.h"
+#include "core/kfgSystemWindowFrame.h"
 
 #include <QDialog>
 #include <QFrame>

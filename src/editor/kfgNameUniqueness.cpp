@@ -1,6 +1,6 @@
-#include "app/kfgNameUniqueness.h"
+#include "editor/kfgNameUniqueness.h"
 
-#include "app/kClassMainServices.h"
+#include "core/kClassMainServices.h"
 #include "diagram/comTObj.h"
 #include "methodology/kClassMethodology.h"
 #include "platform/AdoField.h"

@@ -1,6 +1,6 @@
-#include "app/FormWelcome.h"
+#include "core/FormWelcome.h"
 
-#include "app/kfgSystemWindowFrame.h"
+#include "core/kfgSystemWindowFrame.h"
 #include "util/kfgControls.h"
 #include "util/kfgVersion.h"
 

@@ -1,6 +1,6 @@
-#include "app/FormSystemConfirmation.h"
+#include "core/FormSystemConfirmation.h"
 
-#include "app/kfgSystemWindowFrame.h"
+#include "core/kfgSystemWindowFrame.h"
 #include "util/kfgControls.h"
 #include "util/kfgForms.h"
 #include "util/kfgText.h"

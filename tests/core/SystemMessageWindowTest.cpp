@@ -1,5 +1,5 @@
-#include "app/FormSystemMessage.h"
 #include "WindowKeys.h"
+#include "core/FormSystemMessage.h"
 
 #include <gtest/gtest.h>
 

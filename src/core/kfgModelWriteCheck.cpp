@@ -1,9 +1,9 @@
-#include "app/kfgModelWriteCheck.h"
+#include "core/kfgModelWriteCheck.h"
 
-#include "app/kClassMainServices.h"
-#include "editor/kModelLock.h"
+#include "core/kClassMainServices.h"
 #include "platform/AdoField.h"
 #include "platform/AdoQuery.h"
+#include "repository/kModelLock.h"
 #include "repository/kfgRecords.h"
 #include "util/kfgMessages.h"
 

@@ -1,4 +1,4 @@
-#include "app/kMainTexts.h"
+#include "core/kMainTexts.h"
 
 #include <QStringList>
 

@@ -1,6 +1,6 @@
-#include "app/FormWelcome.h"
-#include "app/kClassAppSkin.h"
-#include "app/kfgSystemWindows.h"
+#include "core/FormWelcome.h"
+#include "core/kClassAppSkin.h"
+#include "core/kfgSystemWindows.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "app/FormSystemConfirmation.h"
 #include "WindowKeys.h"
+#include "core/FormSystemConfirmation.h"
 
 #include <gtest/gtest.h>
 

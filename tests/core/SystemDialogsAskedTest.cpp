@@ -1,8 +1,8 @@
 // The message and confirmation windows as the program reaches them: through the utility
 // library's message and question functions, answered by the test through the shown buttons.
-#include "app/FormSystemConfirmation.h"
-#include "app/FormSystemMessage.h"
-#include "app/kfgSystemWindows.h"
+#include "core/FormSystemConfirmation.h"
+#include "core/FormSystemMessage.h"
+#include "core/kfgSystemWindows.h"
 #include "util/kMessageWindows.h"
 #include "util/kfgMessages.h"
 

@@ -1,8 +1,8 @@
-#include "app/kfgSystemWindows.h"
+#include "core/kfgSystemWindows.h"
 
-#include "app/FormSystemConfirmation.h"
-#include "app/FormSystemMessage.h"
-#include "app/FormWelcome.h"
+#include "core/FormSystemConfirmation.h"
+#include "core/FormSystemMessage.h"
+#include "core/FormWelcome.h"
 #include "util/kMessageWindows.h"
 
 void kfgCreateSystemWindows()
