@@ -2,7 +2,7 @@
 // definitions, all lying in another project's group: both steps hit their cap of 2,000 rows, so
 // a run takes two passes. On SQLite, and on MariaDB when VIMO_TEST_MYSQL_HOST and its companions
 // (as printed by scripts/mariadb-test-server) name a server with an empty database.
-#include "app/kClassMainServices.h"
+#include "core/kClassMainServices.h"
 #include "maintenance/kClassDefrag.h"
 #include "platform/AdoConnection.h"
 #include "platform/AdoQuery.h"

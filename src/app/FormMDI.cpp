@@ -78,6 +78,8 @@ TfrmMDI::TfrmMDI(QWidget* pParent)
 {
     setObjectName(QStringLiteral("frmMDI"));
     kfgSetMainServices(&Services);
+    kfgSetEditorServices(&EditorServices);
+    kfgSetExplorerServices(&ExplorerServices);
     Services.OnAppClosing = [this] { QTimer::singleShot(0, this, [this] { close(); }); };
     FBuildWindow();
     imgObjectStatus = kfgObjectStatusPictures();
@@ -114,6 +116,10 @@ TfrmMDI::~TfrmMDI()
         frmMDI = nullptr;
     if (kfgMainServices() == &Services)
         kfgSetMainServices(nullptr);
+    if (kfgEditorServices() == &EditorServices)
+        kfgSetEditorServices(nullptr);
+    if (kfgExplorerServices() == &ExplorerServices)
+        kfgSetExplorerServices(nullptr);
 }
 
 void TfrmMDI::FBuildWindow()
@@ -347,7 +353,7 @@ void TfrmMDI::FBuildFlyouts()
         panelColumn->addWidget(inner);
         panel->setVisible(false);
         SidebarFlyouts[f] = panel;
-        Services.ProcessExplorer.cSetFlyoutButtons(int(f), variants);
+        ExplorerServices.ProcessExplorer.cSetFlyoutButtons(int(f), variants);
     }
 }
 
@@ -384,7 +390,7 @@ void TfrmMDI::FBuildPalette()
 
 void TfrmMDI::FObjectBarRegister()
 {
-    kClassProcessExplorer& explorer = Services.ProcessExplorer;
+    kClassProcessExplorer& explorer = ExplorerServices.ProcessExplorer;
     explorer.cSetControls(treProcessExplorer, pnlProcessExplorer, pnlObjects, pnlBackground, &Services.qryAux1);
     explorer.cSetSidebarButtons(SidebarButtons.value(QStringLiteral("btnSidebarShapes")),
                                 SidebarButtons.value(QStringLiteral("btnSidebarTitles")),
@@ -410,9 +416,9 @@ void TfrmMDI::FObjectBarRegister()
         connect(copy, &QToolButton::clicked, this, [this, copy] { btnModeObjectMouseDown(copy); });
         explorer.cAddButton(copy);
     }
-    Services.ObjFloating.cSetControls(pnlObjFloating, imgObjFloating_Horz, imgObjFloating_Vert);
-    Services.ObjFloating.cSetButtonsHorz(btnHorz);
-    Services.ObjFloating.cSetButtonsVert(btnVert);
+    EditorServices.ObjFloating.cSetControls(pnlObjFloating, imgObjFloating_Horz, imgObjFloating_Vert);
+    EditorServices.ObjFloating.cSetButtonsHorz(btnHorz);
+    EditorServices.ObjFloating.cSetButtonsVert(btnVert);
     Services.OnPaletteButtonClick = [this](QToolButton* pButton) { FPaletteButtonClick(pButton); };
     explorer.OnRefresh = [this] {
         if (QAction* refresh = cAction(QStringLiteral("actFileRefresh")))
@@ -438,7 +444,7 @@ void TfrmMDI::FPaletteButtonClick(QToolButton* pButton)
     Services.PendingObjectText = QStringLiteral("0");
     Services.NewObjectType = pButton->property("Tag").toInt();
     Services.NewObjectOccType = pButton->property("DrawType").toInt();
-    Services.ObjFloating.cHide();
+    EditorServices.ObjFloating.cHide();
     FObjectBarRememberType(Services.NewObjectType, Services.NewObjectOccType);
     if (model && Services.Methodology.cModObjCanCreateDef(model->ModelType, Services.NewObjectType)) {
         FObjectBarSetMode(3);

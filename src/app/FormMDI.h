@@ -2,8 +2,10 @@
 
 #include "core/kClassAppSkin.h"
 #include "core/kClassMainServices.h"
+#include "editor/kClassEditorServices.h"
 #include "editor/kClassModelZoom.h"
 #include "explorer/kClassExplorerCommands.h"
+#include "explorer/kClassExplorerServices.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -84,6 +86,9 @@ public:
 
     // The service members; created with the window, destroyed with it.
     kClassMainServices Services;
+    // The editor's and the explorer's own members, beside the shared ones.
+    kClassEditorServices EditorServices{Services.Methodology};
+    kClassExplorerServices ExplorerServices;
     // The colour skin the window and its dialogs are painted with.
     kClassAppSkin AppSkin;
 

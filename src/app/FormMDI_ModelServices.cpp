@@ -47,7 +47,7 @@ QString mdiServicesSenderCaption(QObject* pSender)
 
 bool TfrmMDI::FNameUniquenessCheck(QString& pName, comTObj* pObject, bool pInteractive)
 {
-    return kfgNameUniquenessCheck(&Services.qryAux1, pName, pObject, pInteractive, Services.ProcessExplorer.ProjectID);
+    return kfgNameUniquenessCheck(&Services.qryAux1, pName, pObject, pInteractive, ExplorerServices.ProcessExplorer.ProjectID);
 }
 
 QString TfrmMDI::FNameBase(const QString& pName, bool pInteractive)

@@ -79,7 +79,7 @@ void TfrmMDI::FormShow()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     FZoomComboSync(75);
-    Services.ProcessExplorer.cHideObjectsPanel();
+    ExplorerServices.ProcessExplorer.cHideObjectsPanel();
     setWindowState(windowState() | Qt::WindowMaximized);
     treProcessExplorer->setVisible(true);
     treProcessExplorer->raise();
@@ -370,7 +370,7 @@ bool TfrmMDI::FUserMayChangeProject(const QString& pProjectID) const
 
 void TfrmMDI::FNodeRightsUpdate()
 {
-    const kClassProcessExplorer& explorer = Services.ProcessExplorer;
+    const kClassProcessExplorer& explorer = ExplorerServices.ProcessExplorer;
     const kClassCertifyUser& user = Services.CertifyUser;
     if (FUserMayChangeProject(explorer.ProjectID)) {
         ProjectEditable = GroupEditable = ModelContentEditable = true;
@@ -415,7 +415,7 @@ void TfrmMDI::FTreeNodeSelect(QTreeWidgetItem* pNode)
     SelectingNode = true;
     // Clicks arriving while a project builds or a model opens are ignored.
     FlagExplorerReady = false;
-    kClassProcessExplorer& explorer = Services.ProcessExplorer;
+    kClassProcessExplorer& explorer = ExplorerServices.ProcessExplorer;
     // A project or group shows no model: the open one is saved and closed before the explorer
     // moves, so that nothing made in it afterwards lands in the clicked project. A model that
     // cannot be saved stays open, and the explorer stays on it.

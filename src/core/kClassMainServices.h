@@ -1,12 +1,6 @@
 #pragma once
 
 #include "core/kMainTexts.h"
-#include "editor/kClassCopyBuffer.h"
-#include "editor/kClassObjData.h"
-#include "editor/kClassObjFloating.h"
-#include "editor/kClassSmartModel.h"
-#include "editor/kClassUndoStack.h"
-#include "explorer/kClassProcessExplorer.h"
 #include "methodology/kClassMethodology.h"
 #include "platform/AdoConnection.h"
 #include "platform/AdoQuery.h"
@@ -21,16 +15,16 @@
 #include <array>
 #include <functional>
 #include <memory>
-#include <vector>
 
 class QToolButton;
 class QWidget;
 
-// The service members of the main window: the repository connection and the shared queries it
-// lends, the repository database object, the methodology, the presence services, the current
-// user with his rights and views, and the window's working state and texts. The main window
-// owns one for the whole run; engines, dialogs and tests reach it through kfgMainServices(),
-// never through the window.
+// The service members of the main window that every feature shares: the repository connection
+// and the shared queries it lends, the repository database object, the methodology, the presence
+// services, the current user with his rights and views, and the window's working state and
+// texts. The main window owns one for the whole run; engines, dialogs and tests reach it through
+// kfgMainServices(), never through the window. The editor's and the explorer's own members live
+// in their folders (kfgEditorServices(), kfgExplorerServices()).
 class kClassMainServices
 {
 public:
@@ -81,14 +75,6 @@ public:
     int LastVacProcessType = 0;
     int LastBpmnTaskType = 0;
     int LastEpcFunctionType = 0;
-    // The model editor's undo history; opening another model clears it.
-    kClassUndoStack UndoStack;
-    // The object copy buffer: the copy command fills the first ObjDataCount records and stops
-    // with its own message at the buffer's size.
-    std::vector<kClassObjData> ObjDataBuffer = std::vector<kClassObjData>(size_t(kClassObjData::kObjDataBufferMax));
-    int ObjDataCount = 0;
-    // The rest of the copy buffer: the copied relationships and the source model's header.
-    kClassCopyBuffer CopyBuffer;
     kMainTexts Texts;
     // Targets of Ctrl+1 to Ctrl+9.
     std::array<QString, 9> LinkSlots;
@@ -98,8 +84,6 @@ public:
     // draw models without a window; null while no main window exists.
     const QList<QImage>* pImgObjectIcon = nullptr;
     const QList<QImage>* pImgObjectStatus = nullptr;
-    // The bulk-operation and layout utilities of the open model.
-    kClassSmartModel SmartModel;
     // The audit user (the login name until a user logs in) and the audit machine.
     QString UserName;
     QString MachineName;
@@ -107,10 +91,6 @@ public:
     // The current user, his profile rights and his views, for the whole run; the login dialog
     // validates into it.
     kClassCertifyUser CertifyUser;
-    // The explorer tree's current position and the object-type sidebar beside it.
-    kClassProcessExplorer ProcessExplorer;
-    // The floating symbol palette of the model window.
-    kClassObjFloating ObjFloating{Methodology};
     // Set by a palette button: the object being placed is joined to the palette's anchor.
     bool PaletteInsert = false;
     // The main window's handler of a palette button's click.

@@ -5,6 +5,7 @@
 #include "editor/TfrmModel.h"
 #include "editor/kfgNameUniqueness.h"
 #include "editor/kfgObjectRename.h"
+#include "explorer/kClassExplorerServices.h"
 #include "methodology/kClassMethodology.h"
 #include "platform/AdoField.h"
 #include "platform/AdoQuery.h"
@@ -423,8 +424,9 @@ void TfrmEditObjName::actSaveExecute()
         }
         editObjNameHourglass hourglass;
         QString finalName = kfgRemoveQuotes(newName);
+        const kClassExplorerServices* explorer = services ? kfgExplorerServices() : nullptr;
         if (!kfgNameUniquenessCheck(services ? &services->qryAux1 : DialogQuery, finalName, object, true,
-                                    services ? services->ProcessExplorer.ProjectID : QString())) {
+                                    explorer ? explorer->ProcessExplorer.ProjectID : QString())) {
             object->cName = OriginalName;
             finalName = OriginalName;
         }

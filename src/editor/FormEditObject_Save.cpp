@@ -10,6 +10,7 @@
 #include "editor/TfrmModel.h"
 #include "editor/kfgNameUniqueness.h"
 #include "editor/kfgObjectRename.h"
+#include "explorer/kClassExplorerServices.h"
 #include "methodology/kClassMethodology.h"
 #include "platform/AdoTypes.h"
 #include "platform/TDateTime.h"
@@ -391,8 +392,9 @@ void TfrmEditObject::actSaveExecute()
         QString newName = RecName;
         if (name != RecName) {
             newName = kfgRemoveQuotes(name);
+            const kClassExplorerServices* explorer = kfgExplorerServices();
             if (!kfgNameUniquenessCheck(&services->qryAux1, newName, control, true,
-                                        services->ProcessExplorer.ProjectID)) {
+                                        explorer ? explorer->ProcessExplorer.ProjectID : QString())) {
                 control->cName = RecName;
                 newName = RecName;
             }

@@ -4,12 +4,12 @@
 #include "editor/TfrmModel.h"
 
 #include "app/FormMDI.h"
-#include "core/kClassMainServices.h"
 #include "diagram/comTCxn.h"
 #include "diagram/comTObj.h"
 #include "editor/FormEditConnector.h"
 #include "editor/FormEditObjName.h"
 #include "editor/FormEditObject.h"
+#include "editor/kClassEditorServices.h"
 #include "repository/kfgObjectTypes.h"
 #include "util/kfgMessages.h"
 #include "util/kfgSmallTests.h"
@@ -101,9 +101,9 @@ void TfrmModel::actObjEditPropertiesExecute()
             editorsStatus(this, kEditorsNotPrepared);
             return;
         }
-        kClassMainServices* services = kfgMainServices();
-        if (LockHeld && services)
-            services->UndoStack.cPush(this, QStringLiteral("Edit Object"));
+        kClassEditorServices* editor = kfgEditorServices();
+        if (LockHeld && editor)
+            editor->UndoStack.cPush(this, QStringLiteral("Edit Object"));
         FHideFloatingPalette(this);
         if (auto* main = qobject_cast<TfrmMDI*>(window()))
             dialog->cApplySkin(main->AppSkin.cDialogSkin());
@@ -112,8 +112,8 @@ void TfrmModel::actObjEditPropertiesExecute()
         if (LockHeld) {
             FCxnRefreshOf(object);
             FOccurrencesRefresh(object);
-            if (dialog->FOccurrenceChanged && services)
-                services->UndoStack.cPushLast(this);
+            if (dialog->FOccurrenceChanged && editor)
+                editor->UndoStack.cPushLast(this);
         } else {
             FDeselectAllRepaint(false);
         }
@@ -165,9 +165,9 @@ void TfrmModel::actCxnEditPropertiesExecute()
         TfrmEditConnector* dialog = frmEditConnector(this);
         if (!dialog->cPrepare(connector, LockHeld))
             return;
-        kClassMainServices* services = kfgMainServices();
-        if (LockHeld && services)
-            services->UndoStack.cPush(this, QStringLiteral("Edit Connection"));
+        kClassEditorServices* editor = kfgEditorServices();
+        if (LockHeld && editor)
+            editor->UndoStack.cPush(this, QStringLiteral("Edit Connection"));
         if (auto* main = qobject_cast<TfrmMDI*>(window()))
             dialog->cApplySkin(main->AppSkin.cDialogSkin());
         kfgBringFormToFront(dialog);
@@ -176,8 +176,8 @@ void TfrmModel::actCxnEditPropertiesExecute()
             // The other drawings of the same relationship show its definition.
             if (saved)
                 FCxnSyncSiblings(connector);
-            if (dialog->Changed && services)
-                services->UndoStack.cPushLast(this);
+            if (dialog->Changed && editor)
+                editor->UndoStack.cPushLast(this);
         }
     } catch (const std::exception& error) {
         kfgLogError(QString::fromUtf8(error.what()));

@@ -282,7 +282,7 @@ void TfrmModel::FormKeyDown(int& pKey, Qt::KeyboardModifiers pShift)
                 if (connector && connector->isEnabled())
                     main->btnModeConnectorMouseUp(connector);
             } else if (index >= 3) {
-                auto* button = qobject_cast<QToolButton*>(main->Services.ProcessExplorer.cGetObjectButton(index));
+                auto* button = qobject_cast<QToolButton*>(main->ExplorerServices.ProcessExplorer.cGetObjectButton(index));
                 if (button && button->isEnabled())
                     main->FObjectBarReplayClick(button);
             }

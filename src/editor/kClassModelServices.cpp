@@ -5,6 +5,8 @@
 #include "diagram/comTObj.h"
 #include "diagram/kfgDocks.h"
 #include "editor/TfrmModel.h"
+#include "editor/kClassEditorServices.h"
+#include "explorer/kClassExplorerServices.h"
 #include "repository/kfgObjectTypes.h"
 #include "repository/kfgRecords.h"
 #include "util/kfgMessages.h"
@@ -93,9 +95,12 @@ bool kClassModelServices::FApplyDefaultFormat(bool pSize, bool pColor, bool pFon
         TfrmModel::FHideFloatingPalette(window);
     } catch (...) {
     }
-    if (FServices.UndoStack.cGetCount() == 0)
-        FServices.UndoStack.cPushLast(window);
-    kClassSmartModel& smart = FServices.SmartModel;
+    kClassEditorServices* editor = kfgEditorServices();
+    if (editor == nullptr)
+        return false;
+    if (editor->UndoStack.cGetCount() == 0)
+        editor->UndoStack.cPushLast(window);
+    kClassSmartModel& smart = editor->SmartModel;
     if (pSize)
         smart.cDefaultSizeSelected(window);
     if (pColor)
@@ -104,7 +109,7 @@ bool kClassModelServices::FApplyDefaultFormat(bool pSize, bool pColor, bool pFon
         smart.cDefaultBorderSelected(window);
     if (pFont)
         smart.cDefaultFontSelected(window);
-    FServices.UndoStack.cPushLast(window);
+    editor->UndoStack.cPushLast(window);
     for (comTObj* object : window->cObjects())
         object->SetcSelected(false);
     for (comTCxn* connector : window->cConnectors())
@@ -266,6 +271,9 @@ comTObj* kClassModelServices::FFlowBefore(comTObj* pObject, bool pHorizontal) co
 
 void kClassModelServices::FCopyToBuffer(TfrmModel* pWindow)
 {
-    FServices.CopyBuffer.cFill(pWindow, FServices.ProcessExplorer.ProjectID, FServices.ObjDataBuffer,
-                               FServices.ObjDataCount);
+    kClassEditorServices* editor = kfgEditorServices();
+    const kClassExplorerServices* explorer = kfgExplorerServices();
+    if (editor == nullptr || explorer == nullptr)
+        return;
+    editor->CopyBuffer.cFill(pWindow, explorer->ProcessExplorer.ProjectID, editor->ObjDataBuffer, editor->ObjDataCount);
 }

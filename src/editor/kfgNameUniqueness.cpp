@@ -1,6 +1,6 @@
 #include "editor/kfgNameUniqueness.h"
 
-#include "core/kClassMainServices.h"
+#include "explorer/kClassExplorerServices.h"
 #include "diagram/comTObj.h"
 #include "methodology/kClassMethodology.h"
 #include "platform/AdoField.h"
@@ -135,8 +135,8 @@ bool kfgNameUniquenessCheck(AdoQuery* pQuery, QString& pName, const comTObj* pOb
     if (pQuery == nullptr || pObject == nullptr)
         return false;
     QString project = nameUniqueProjectOf(pQuery, pObject->cGroupID);
-    if (project.isEmpty() && kfgMainServices() != nullptr)
-        project = kfgMainServices()->ProcessExplorer.ProjectID;
+    if (project.isEmpty() && kfgExplorerServices() != nullptr)
+        project = kfgExplorerServices()->ProcessExplorer.ProjectID;
     const QString typed = pName;
     // The silent mode never writes into the object.
     kfgNameUniquenessCheck(pQuery, pName, const_cast<comTObj*>(pObject), false, project);

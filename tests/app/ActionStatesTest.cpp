@@ -26,7 +26,7 @@ struct asWorld : explorertest::World
         window.Services.CertifyUser.UserID = QStringLiteral("mvimo");
         window.Services.CertifyUser.IsLogged = true;
         window.treProcessExplorer->setCurrentItem(modelNode);
-        window.Services.ProcessExplorer.cNodeSelect(modelNode);
+        window.ExplorerServices.ProcessExplorer.cNodeSelect(modelNode);
         model = openModel(20, QStringLiteral("M-AS"));
     }
     comTObj* object(int pType, bool pSelected)
@@ -172,7 +172,7 @@ TEST(ActionStates, UndoAndRedoFollowTheModelsHistory)
     asWorld world;
     world.window.ModelEditable = true;
     world.object(11, true);
-    kClassUndoStack& history = world.window.Services.UndoStack;
+    kClassUndoStack& history = world.window.EditorServices.UndoStack;
     history.cClear();
     world.window.FUpdateActions();
     EXPECT_FALSE(world.enabled("actEditUndo"));

@@ -126,7 +126,7 @@ struct World
     // Makes the node current in the explorer without opening its model (a click would open it).
     bool selectOnly(const QString& pId)
     {
-        kClassProcessExplorer& explorer = window.Services.ProcessExplorer;
+        kClassProcessExplorer& explorer = window.ExplorerServices.ProcessExplorer;
         QTreeWidgetItem* node = explorer.cFindNodeByID(pId);
         if (!node || !explorer.cNodeSelect(node))
             return false;
