@@ -1,13 +1,23 @@
-// Placing a generated XPDL file's tables into an empty BPMN model on SQLite, as the import dialog
-// does in one transaction: 20 lanes, 2,000 activities and 2,500 transitions. Goal: under 10 s.
+// Placing imported diagrams into an empty BPMN model on SQLite, as the import dialogs do in one
+// transaction. A generated XPDL file's tables (20 lanes, 2,000 activities, 2,500 transitions;
+// goal: under 10 s; and the reader's capacity of 5,000 activities in 50 lanes), and generated
+// BPMN files of 1,000, 5,000 and 10,000 nodes in pools and
+// lanes, about 1.17 flows a node, with bounds and waypoints, read, placed and painted through
+// the BPMN import dialog (goal: 10,000 nodes under 2 s, and 10,000 at most 2.2 times 5,000).
 #include "BenchModelWorld.h"
 #include "editor/TfrmModel.h"
 #include "editor/kClassModelLoader.h"
 #include "platform/AdoTransaction.h"
+#include "xpdlimport/FormImportBPMN.h"
 #include "xpdlimport/kClassImportPlacement.h"
 #include "xpdlimport/kClassXPDLImport.h"
 
 #include <benchmark/benchmark.h>
+
+#include <QAction>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
 
 #include <memory>
 #include "BenchMain.h"
@@ -50,7 +60,7 @@ private:
     kClassXPDLImport& R;
 };
 
-// 20 lanes of 100 tasks each; transitions along each lane, then across to the next lane.
+// Lanes of 100 tasks each; transitions along each lane, then across to the next lane.
 void benchFillTables(kClassXPDLImport& pReader, int pLanes, int pNodes, int pConnections)
 {
     pReader.QuantPools = 0;
@@ -84,6 +94,22 @@ void benchFillTables(kClassXPDLImport& pReader, int pLanes, int pNodes, int pCon
     }
 }
 
+// The world's empty model M1 in a window, with the methodology's object rules loaded; null
+// (the benchmark told why) when either fails.
+std::unique_ptr<TfrmModel> benchPlacementWindow(benchmark::State& pState, BenchModelWorld& pWorld)
+{
+    kClassMainServices& s = *pWorld.Services;
+    if (!pWorld.Ready || !s.Methodology.cLoadModelObjectRules(&s.qryMethod)) {
+        pState.SkipWithError("repository not made");
+        return nullptr;
+    }
+    kClassModelLoader loader;
+    std::unique_ptr<TfrmModel> window(loader.FModelCreate(QStringLiteral("M1"), false));
+    if (!window)
+        pState.SkipWithError("model not loaded");
+    return window;
+}
+
 void BM_PlaceIntoEmptyModel(benchmark::State& pState)
 {
     auto reader = std::make_unique<kClassXPDLImport>();
@@ -92,16 +118,9 @@ void BM_PlaceIntoEmptyModel(benchmark::State& pState)
         pState.PauseTiming();
         BenchModelWorld world(0, 0);
         kClassMainServices& s = *world.Services;
-        if (!world.Ready || !s.Methodology.cLoadModelObjectRules(&s.qryMethod)) {
-            pState.SkipWithError("repository not made");
+        std::unique_ptr<TfrmModel> window = benchPlacementWindow(pState, world);
+        if (!window)
             return;
-        }
-        kClassModelLoader loader;
-        std::unique_ptr<TfrmModel> window(loader.FModelCreate(QStringLiteral("M1"), false));
-        if (!window) {
-            pState.SkipWithError("model not loaded");
-            return;
-        }
         s.pModelWindow = window.get();
         for (int n = 0; n < reader->QuantNodes; ++n)
             reader->Nodes[size_t(n)].ObjectID.clear(), reader->Nodes[size_t(n)].ObjectOccID.clear();
@@ -126,7 +145,184 @@ void BM_PlaceIntoEmptyModel(benchmark::State& pState)
     }
 }
 
-BENCHMARK(BM_PlaceIntoEmptyModel)->Args({20, 2000, 2500})->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_PlaceIntoEmptyModel)->Args({20, 2000, 2500})->Args({50, 5000, 5000})->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+// A BPMN file of pNodes flow nodes: pools of four lanes, 250 nodes a lane in rows of 100. Each
+// process chains its nodes by sequence flows (a start event first, an end event last); every
+// sixth node also leads to the node below it, and each pool sends a message to the next one.
+QByteArray benchBpmnFile(int pNodes)
+{
+    static const char* const kinds[] = {"task", "userTask", "exclusiveGateway", "serviceTask", "intermediateCatchEvent",
+                                        "sendTask"};
+    const int perLane = 250, lanesPerPool = 4, columns = 100, stepX = 150, stepY = 110;
+    const int lanes = std::max(1, pNodes / perLane), pools = std::max(1, lanes / lanesPerPool);
+    const int perPool = pNodes / pools;
+    const int laneHeight = ((perLane + columns - 1) / columns) * stepY + 40;
+    const auto n = [](int pValue) { return QByteArray::number(pValue); };
+    QByteArray participants, processes, messages, shapes, edges;
+    // The centre of node i.
+    const auto centre = [&](int i, int& x, int& y) {
+        const int pool = i / perPool, inPool = i % perPool;
+        const int lane = pool * lanesPerPool + std::min(lanesPerPool - 1, inPool / perLane);
+        const int inLane = inPool - (lane - pool * lanesPerPool) * perLane;
+        x = 200 + (inLane % columns) * stepX;
+        y = 20 + lane * laneHeight + 60 + (inLane / columns) * stepY;
+    };
+    const auto size = [&](int i, int& w, int& h) {
+        const int inPool = i % perPool;
+        const QByteArray kind = inPool == 0 ? "startEvent" : inPool == perPool - 1 ? "endEvent" : kinds[i % 6];
+        if (kind.endsWith("Event"))
+            w = h = 36;
+        else if (kind.endsWith("Gateway"))
+            w = h = 50;
+        else
+            w = 100, h = 80;
+    };
+    int flowCount = 0;
+    const auto edge = [&](const QByteArray& pFlow, const std::vector<std::pair<int, int>>& pPoints) {
+        edges += "      <bpmndi:BPMNEdge id=\"E_" + pFlow + "\" bpmnElement=\"" + pFlow + "\">";
+        for (const auto& [x, y] : pPoints)
+            edges += "<di:waypoint x=\"" + n(x) + "\" y=\"" + n(y) + "\"/>";
+        edges += "</bpmndi:BPMNEdge>\n";
+    };
+    for (int p = 0; p < pools; ++p) {
+        const QByteArray proc = "Proc" + n(p);
+        participants += "    <bpmn:participant id=\"Part" + n(p) + "\" name=\"Pool " + n(p) + "\" processRef=\"" + proc +
+                        "\"/>\n";
+        const int top = 20 + p * lanesPerPool * laneHeight;
+        shapes += "      <bpmndi:BPMNShape id=\"S_Part" + n(p) + "\" bpmnElement=\"Part" + n(p) +
+                  "\" isHorizontal=\"true\"><dc:Bounds x=\"100\" y=\"" + n(top) + "\" width=\"" +
+                  n(columns * stepX + 150) + "\" height=\"" + n(lanesPerPool * laneHeight) + "\"/></bpmndi:BPMNShape>\n";
+        QByteArray body = "  <bpmn:process id=\"" + proc + "\">\n    <bpmn:laneSet id=\"LS" + n(p) + "\">\n";
+        for (int l = 0; l < lanesPerPool; ++l) {
+            const QByteArray lane = "Lane" + n(p * lanesPerPool + l);
+            body += "      <bpmn:lane id=\"" + lane + "\" name=\"Lane " + n(p * lanesPerPool + l) + "\"/>\n";
+            shapes += "      <bpmndi:BPMNShape id=\"S_" + lane + "\" bpmnElement=\"" + lane +
+                      "\" isHorizontal=\"true\"><dc:Bounds x=\"130\" y=\"" + n(top + l * laneHeight) + "\" width=\"" +
+                      n(columns * stepX + 120) + "\" height=\"" + n(laneHeight) + "\"/></bpmndi:BPMNShape>\n";
+        }
+        body += "    </bpmn:laneSet>\n";
+        for (int i = p * perPool; i < (p + 1) * perPool; ++i) {
+            const int inPool = i - p * perPool;
+            const QByteArray kind = inPool == 0 ? "startEvent" : inPool == perPool - 1 ? "endEvent" : kinds[i % 6];
+            body += "    <bpmn:" + kind + " id=\"N" + n(i) + "\" name=\"Step " + n(i) + " of pool " + n(p) + "\"/>\n";
+            int x = 0, y = 0, w = 0, h = 0;
+            centre(i, x, y);
+            size(i, w, h);
+            shapes += "      <bpmndi:BPMNShape id=\"S_N" + n(i) + "\" bpmnElement=\"N" + n(i) + "\"><dc:Bounds x=\"" +
+                      n(x - w / 2) + "\" y=\"" + n(y - h / 2) + "\" width=\"" + n(w) + "\" height=\"" + n(h) +
+                      "\"/></bpmndi:BPMNShape>\n";
+        }
+        for (int i = p * perPool; i < (p + 1) * perPool - 1; ++i) {
+            int x1 = 0, y1 = 0, w1 = 0, h1 = 0, x2 = 0, y2 = 0, w2 = 0, h2 = 0;
+            centre(i, x1, y1);
+            size(i, w1, h1);
+            centre(i + 1, x2, y2);
+            size(i + 1, w2, h2);
+            const QByteArray flow = "F" + n(flowCount++);
+            body += "    <bpmn:sequenceFlow id=\"" + flow + "\" sourceRef=\"N" + n(i) + "\" targetRef=\"N" + n(i + 1) +
+                    "\"/>\n";
+            if (y1 == y2)
+                edge(flow, {{x1 + w1 / 2, y1}, {x2 - w2 / 2, y2}});
+            else
+                edge(flow, {{x1 + w1 / 2, y1}, {x1 + w1 / 2 + 20, y1}, {x1 + w1 / 2 + 20, (y1 + y2) / 2},
+                            {x2 - w2 / 2 - 20, (y1 + y2) / 2}, {x2 - w2 / 2 - 20, y2}, {x2 - w2 / 2, y2}});
+            if (i % 6 == 3 && i + columns < (p + 1) * perPool) {
+                int x3 = 0, y3 = 0, w3 = 0, h3 = 0;
+                centre(i + columns, x3, y3);
+                size(i + columns, w3, h3);
+                const QByteArray down = "F" + n(flowCount++);
+                body += "    <bpmn:sequenceFlow id=\"" + down + "\" name=\"otra vez\" sourceRef=\"N" + n(i) +
+                        "\" targetRef=\"N" + n(i + columns) + "\"/>\n";
+                edge(down, {{x1, y1 + h1 / 2}, {x3, y3 - h3 / 2}});
+            }
+        }
+        processes += body + "  </bpmn:process>\n";
+        if (p + 1 < pools) {
+            const int from = (p + 1) * perPool - 2, to = (p + 1) * perPool + 1;
+            int x1 = 0, y1 = 0, w1 = 0, h1 = 0, x2 = 0, y2 = 0, w2 = 0, h2 = 0;
+            centre(from, x1, y1);
+            size(from, w1, h1);
+            centre(to, x2, y2);
+            size(to, w2, h2);
+            const QByteArray flow = "M" + n(p);
+            messages += "    <bpmn:messageFlow id=\"" + flow + "\" sourceRef=\"N" + n(from) + "\" targetRef=\"N" + n(to) +
+                        "\"/>\n";
+            edge(flow, {{x1, y1 + h1 / 2}, {x1, (y1 + y2) / 2}, {x2, (y1 + y2) / 2}, {x2, y2 - h2 / 2}});
+        }
+    }
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+           "<bpmn:definitions xmlns:bpmn=\"http://www.omg.org/spec/BPMN/20100524/MODEL\" "
+           "xmlns:bpmndi=\"http://www.omg.org/spec/BPMN/20100524/DI\" xmlns:dc=\"http://www.omg.org/spec/DD/20100524/DC\" "
+           "xmlns:di=\"http://www.omg.org/spec/DD/20100524/DI\" id=\"Defs\" targetNamespace=\"http://example.com/bench\">\n"
+           "  <bpmn:collaboration id=\"Collab\">\n" +
+           participants + messages + "  </bpmn:collaboration>\n" + processes +
+           "  <bpmndi:BPMNDiagram id=\"Diagram\">\n    <bpmndi:BPMNPlane id=\"Plane\" bpmnElement=\"Collab\">\n" + shapes +
+           edges + "    </bpmndi:BPMNPlane>\n  </bpmndi:BPMNDiagram>\n</bpmn:definitions>\n";
+}
+
+// The file read by the dialog, the import run by its button's action (one transaction), and
+// the first frame of the model window painted.
+void BM_BpmnImport(benchmark::State& pState)
+{
+    const int nodes = int(pState.range(0));
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("generated.bpmn"));
+    const QByteArray bytes = benchBpmnFile(nodes);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
+        pState.SkipWithError("cannot write the file");
+        return;
+    }
+    file.close();
+    double readMs = 0, placeMs = 0, paintMs = 0;
+    int objects = 0, connectors = 0, flows = 0;
+    for (auto _ : pState) {
+        pState.PauseTiming();
+        BenchModelWorld world(0, 0);
+        kClassMainServices& s = *world.Services;
+        std::unique_ptr<TfrmModel> window = benchPlacementWindow(pState, world);
+        if (!window)
+            return;
+        window->resize(1400, 900);
+        s.pModelWindow = window.get();
+        auto dialog = std::make_unique<TfrmImportBPMN>();
+        dialog->DialogFileName = path;
+        QElapsedTimer clock;
+        pState.ResumeTiming();
+
+        clock.start();
+        dialog->FFileRead();
+        readMs = double(clock.nsecsElapsed()) / 1e6;
+        clock.restart();
+        dialog->actExecuteExecute();
+        placeMs = double(clock.nsecsElapsed()) / 1e6;
+        clock.restart();
+        QImage frame = window->grab().toImage();
+        benchmark::DoNotOptimize(frame.bits());
+        paintMs = double(clock.nsecsElapsed()) / 1e6;
+
+        pState.PauseTiming();
+        flows = dialog->BPMNImport.FlowCount;
+        objects = int(window->cObjects().size());
+        connectors = int(window->cConnectors().size());
+        if (!dialog->LastRunOK || dialog->BPMNImport.ElementCount != nodes || objects < nodes)
+            pState.SkipWithError("not everything was placed");
+        dialog.reset();
+        s.pModelWindow = nullptr;
+        window.reset();
+        pState.ResumeTiming();
+    }
+    pState.counters["read_ms"] = readMs;
+    pState.counters["place_ms"] = placeMs;
+    pState.counters["paint_ms"] = paintMs;
+    pState.counters["flows"] = flows;
+    pState.counters["objects"] = objects;
+    pState.counters["connectors"] = connectors;
+    pState.counters["MB"] = double(bytes.size()) / (1024 * 1024);
+}
+
+BENCHMARK(BM_BpmnImport)->Arg(1000)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 }  // namespace
 

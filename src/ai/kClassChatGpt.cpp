@@ -21,10 +21,43 @@ namespace {
 const QString chatDefaultArrayName = QStringLiteral("hald_data_array");
 const QString chatDefaultModel = QStringLiteral("gpt-4o-mini");
 
+// Answers come from outside, and copying or writing out a document recurses once per level: a
+// document nested deeper than this is refused as invalid JSON before anything touches it.
+constexpr int chatJsonMaxDepth = 256;
+
+struct chatJsonTooDeep
+{
+};
+
 ordered_json parseChatJson(const QString& pText)
 {
     const QByteArray utf8 = pText.toUtf8();
-    return ordered_json::parse(utf8.constData(), utf8.constData() + utf8.size(), nullptr, false);
+    // The parser itself keeps its own stack; its depth counts the containers around the one
+    // starting, so the outermost starts at 0.
+    const auto depthCheck = [](int pDepth, ordered_json::parse_event_t pEvent, ordered_json&) {
+        if (pDepth >= chatJsonMaxDepth &&
+            (pEvent == ordered_json::parse_event_t::object_start || pEvent == ordered_json::parse_event_t::array_start))
+            throw chatJsonTooDeep();
+        return true;
+    };
+    try {
+        return ordered_json::parse(utf8.constData(), utf8.constData() + utf8.size(), depthCheck, false);
+    } catch (const chatJsonTooDeep&) {
+        return ordered_json(ordered_json::value_t::discarded);
+    }
+}
+
+// A message box shows no more of an answer than a person can read: a bad answer may be
+// megabytes long.
+QString chatShownText(const QString& pText)
+{
+    constexpr qsizetype shownMax = 4000;
+    if (pText.size() <= shownMax)
+        return pText;
+    QString shown = pText.left(shownMax);
+    if (shown.back().isHighSurrogate())
+        shown.chop(1);
+    return shown + QChar(0x2026);
 }
 
 QString chatText(const std::string& pText)
@@ -419,7 +452,7 @@ bool kClassChatGpt::FResponseParse(ordered_json& pDataArray)
         const QString cut = text.mid(first, last - first + 1);
         const ordered_json data = parseChatJson(cut);
         if (data.is_discarded()) {
-            chatReadError(QStringLiteral("Error parsing JSON content.\r\n\r\nJSON Data:\n") + cut);
+            chatReadError(QStringLiteral("Error parsing JSON content.\r\n\r\nJSON Data:\n") + chatShownText(cut));
             return false;
         }
         if (!data.is_object()) {
@@ -760,7 +793,7 @@ bool kClassChatGpt::cResponseExport(QTableWidget* pGrid)
         ok = FReadSingleContent(text);
         if (pGrid)
             pGrid->setVisible(false);
-        kfgShowPlainMessage(ok ? QStringLiteral("Response: \r\n\r\n") + text
+        kfgShowPlainMessage(ok ? QStringLiteral("Response: \r\n\r\n") + chatShownText(text)
                                : QStringLiteral("Error on read single response"));
     }
     return ok;

@@ -9,8 +9,9 @@
 class kRestClient;
 struct kRestResponse;
 
-// A transfer that did not bring back an HTTP answer: no connection, a refused certificate, a
-// time-out or an answer cut short. The message is Qt's error text.
+// A transfer that did not bring back a usable HTTP answer: no connection, a refused certificate,
+// a time-out, an answer cut short, too large or too slow, or a redirect. The message is Qt's
+// error text or says which bound was broken.
 class kRestError : public std::runtime_error
 {
 public:
@@ -29,8 +30,9 @@ public:
     };
 
     // Sends the request to the client's base address and waits for the answer; the response
-    // gets status and body. Raises kRestError when no HTTP answer came back whole, and
-    // std::logic_error when the client or the response is missing.
+    // gets status and body. Raises kRestError when no HTTP answer came back whole within the
+    // client's bounds or the answer is a redirect (3xx, never followed), and std::logic_error
+    // when the client or the response is missing.
     void cExecute();
     void cClearParams() { Params.clear(); }
     void cAddHeader(const QString& pName, const QString& pValue) { Params.append({pName, pValue}); }

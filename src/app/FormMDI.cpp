@@ -5,6 +5,7 @@
 #include "account/kfgAdminWindows.h"
 #include "app/FormAbout.h"
 #include "app/kMainActions.h"
+#include "app/kfgRibbonPictures.h"
 #include "diagram/kClassMiniObjects.h"
 #include "diagram/kfgListPictures.h"
 #include "editor/TfrmModel.h"
@@ -474,6 +475,8 @@ void TfrmMDI::FBuildActions()
         action->setObjectName(name);
         // Until its text is set the action reads as its resource name without the prefix.
         action->setText(name.mid(3));
+        if (const QIcon picture = kfgRibbonPicture(name); !picture.isNull())
+            action->setIcon(picture);
         addAction(action);
         mActions.insert(name, action);
     }
@@ -511,8 +514,14 @@ void TfrmMDI::FBuildRibbon()
                     continue;
                 auto* button = new QToolButton(group);
                 button->setObjectName(QLatin1String("btn") + QLatin1String(actions[a].Name + 3));
-                button->setDefaultAction(mActions.value(QLatin1String(actions[a].Name)));
-                button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+                QAction* action = mActions.value(QLatin1String(actions[a].Name));
+                button->setDefaultAction(action);
+                // A command without a caption shows its picture alone, at the picture's size.
+                const bool pictureOnly = actions[a].Text == eActionText::OneLine && actions[a].Line1[0] == u'\0'
+                                         && !action->icon().isNull();
+                button->setToolButtonStyle(pictureOnly ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextOnly);
+                if (pictureOnly)
+                    button->setIconSize(action->icon().availableSizes().value(0));
                 button->setAutoRaise(true);
                 buttons->addWidget(button);
                 // The paste and spacing options carry a caption beside their button.

@@ -336,7 +336,9 @@ public:
     QFrame* pnlSidebar_Explorer = nullptr;
     QLabel* pnlPopup_Top = nullptr;
     QFrame* pnlPopup_Menu = nullptr;
-    std::array<QToolButton*, 11> PopupButtons{};
+    std::array<QToolButton*, 12> PopupButtons{};
+    // Which buttons the last preparation offers for the clicked node's level.
+    std::array<bool, 12> PopupOffered{};
     void treProcessExplorerMouseDown(Qt::MouseButton pButton, int pX, int pY);
     void treProcessExplorerMouseUp();
     void treProcessExplorerMouseMove();

@@ -4,6 +4,8 @@
 // moves objects marks them, so that the next save keeps the new places.
 #include "app/FormMDI.h"
 
+#include "app/kfgRibbonPictures.h"
+
 #include "diagram/comTCxn.h"
 #include "diagram/comTObj.h"
 #include "editor/TfrmModel.h"
@@ -14,9 +16,6 @@
 #include <QCursor>
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QIcon>
-#include <QPainter>
-#include <QPixmap>
 #include <QToolButton>
 
 #include <cmath>
@@ -34,21 +33,6 @@ void layoutHidePalette(TfrmMDI& pWindow)
         pWindow.FHidePalette();
     } catch (...) {
     }
-}
-
-// The picture of a spacing level: two boxes whose gap grows with the level.
-QIcon layoutSpacingIcon(int pLevel)
-{
-    QPixmap picture(40, 24);
-    picture.fill(Qt::transparent);
-    QPainter painter(&picture);
-    painter.setPen(QColor(0x40, 0x40, 0x40));
-    painter.setBrush(QColor(0x5B, 0x9B, 0xD5));
-    const int gap = 2 + 4 * pLevel;
-    const int box = (40 - gap) / 2 - 1;
-    painter.drawRect(0, 6, box, 12);
-    painter.drawRect(box + gap, 6, box, 12);
-    return QIcon(picture);
 }
 
 // A value taken to the nearest integer, halves away from zero.
@@ -118,10 +102,7 @@ void TfrmMDI::FConnectLayoutCommands()
     // The spacing options: the large button shows the chosen level's picture (level 3 before any
     // choice); its panel offers the five levels.
     for (int level = 1; level <= 5; ++level)
-        cAction(QLatin1String(kLayoutSpacingActions[level - 1]))->setIcon(layoutSpacingIcon(level));
-    cAction(QStringLiteral("actSpacing_Image"))->setIcon(layoutSpacingIcon(3));
-    if (auto* button = findChild<QToolButton*>(QStringLiteral("btnSpacing_Image")))
-        button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        cAction(QLatin1String(kLayoutSpacingActions[level - 1]))->setIcon(kfgSpacingPicture(level));
     pnlSidebar_Spacing = new QFrame(this);
     pnlSidebar_Spacing->setObjectName(QStringLiteral("pnlSidebar_Spacing"));
     pnlSidebar_Spacing->setFrameShape(QFrame::Box);

@@ -30,4 +30,7 @@ void TfrmMDI::actReportSemanticExecute(QObject* pSender)
     TfrmAnalyseSemantic* dialog = FAnalyseSemanticDialog();
     dialog->cApplySkin(AppSkin.cDialogSkin());
     dialog->exec();
+    // The check leaves its offenders selected: the selection count and the commands that act on
+    // a selection must see them.
+    FUpdateActions();
 }

@@ -26,6 +26,8 @@
 #include <QTreeWidget>
 #include <QWheelEvent>
 
+#include <algorithm>
+
 namespace {
 
 // Clicks closer together than this (0.5184 s, the six millionths of a day the explorer always
@@ -34,15 +36,17 @@ constexpr qint64 kTreeClickPauseMs = 519;
 // A double click must not undo the expansion or collapse its first click made.
 constexpr int kTreeToggleGuardMs = 500;
 
-// The popup's buttons and their actions, in popup order.
-constexpr const char* kTreePopupActions[11] = {
-    "actProjectReorganize", "actProjectStatistics", "actProjectRename", "actProjectDelete",
-    "actGroupCreate",       "actGroupRename",       "actGroupDelete",   "actModelOneCreate",
-    "actModelOneRename",    "actModelOneDelete",    "actModelDeleteSublevel"};
-constexpr const char* kTreePopupButtons[11] = {
-    "btnProjectReorganize", "btnProjectStatistics", "btnProjectRename", "btnProjectDelete",
-    "btnGroupCreate",       "btnGroupRename",       "btnGroupDelete",   "btnModelOneCreate",
-    "btnModelOneRename",    "btnModelOneDelete",    "btnModelDeleteSublevel"};
+// The popup's buttons and their actions, in popup order. The defragmentation has a button of its
+// own: it is reachable from nowhere else, and the deletion that leaves fragments behind is.
+constexpr int kTreePopupCount = 12;
+constexpr const char* kTreePopupActions[kTreePopupCount] = {
+    "actProjectReorganize", "actProjectDefrag",  "actProjectStatistics", "actProjectRename",
+    "actProjectDelete",     "actGroupCreate",    "actGroupRename",       "actGroupDelete",
+    "actModelOneCreate",    "actModelOneRename", "actModelOneDelete",    "actModelDeleteSublevel"};
+constexpr const char* kTreePopupButtons[kTreePopupCount] = {
+    "btnProjectReorganize", "btnProjectDefrag",  "btnProjectStatistics", "btnProjectRename",
+    "btnProjectDelete",     "btnGroupCreate",    "btnGroupRename",       "btnGroupDelete",
+    "btnModelOneCreate",    "btnModelOneRename", "btnModelOneDelete",    "btnModelDeleteSublevel"};
 
 // The tree's mouse and key events go to the main window's handlers; the tree's own reactions
 // (selection by keys or letters, selection on press) are suppressed. A press that the window has
@@ -283,7 +287,7 @@ void TfrmMDI::FConnectTreeEvents()
     pnlPopup_Menu = new QFrame(pnlSidebar_Explorer);
     pnlPopup_Menu->setObjectName(QStringLiteral("pnlPopup_Menu"));
     pnlPopup_Menu->move(2, 26);
-    for (int i = 0; i < 11; ++i) {
+    for (int i = 0; i < kTreePopupCount; ++i) {
         auto* button = new QToolButton(pnlPopup_Menu);
         button->setObjectName(QLatin1String(kTreePopupButtons[i]));
         button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
@@ -469,11 +473,12 @@ void TfrmMDI::FExplorerPopupPrepare(QTreeWidgetItem* pNode)
         offered = {"actModelDeleteSublevel"};
         break;
     }
-    for (const char* name : kTreePopupActions)
-        if (QAction* action = cAction(QLatin1String(name)))
-            action->setVisible(offered.contains(QLatin1String(name)) && action->isEnabled());
-    if (QAction* defrag = cAction(QStringLiteral("actProjectDefrag")))
-        defrag->setVisible(level == 0 && defrag->isEnabled());
+    // The buttons are shown and hidden, never the actions: a hidden action counts as disabled
+    // for good, and its shortcut (F2 renames) would stop working with it.
+    for (int i = 0; i < kTreePopupCount; ++i) {
+        const QAction* action = cAction(QLatin1String(kTreePopupActions[i]));
+        PopupOffered[size_t(i)] = action && offered.contains(QLatin1String(kTreePopupActions[i])) && action->isEnabled();
+    }
     if (level >= 2) {
         QAction* remove = cAction(QLatin1String(level == 2 ? "actModelOneDelete" : "actModelDeleteSublevel"));
         if (remove) {
@@ -502,18 +507,13 @@ int TfrmMDI::FSpeedButtonWidth(const QToolButton* pButton)
 
 bool TfrmMDI::FExplorerPopupLayout()
 {
-    bool any = false;
-    for (int i = 0; i < 11; ++i)
-        if (QAction* action = cAction(QLatin1String(kTreePopupActions[i])); action && action->isVisible())
-            any = true;
-    if (!any)
+    if (std::none_of(PopupOffered.cbegin(), PopupOffered.cend(), [](bool pOffered) { return pOffered; }))
         return false;
     int top = 8;
     int width = 0;
-    for (int i = 0; i < 11; ++i) {
-        QToolButton* button = PopupButtons[i];
-        QAction* action = cAction(QLatin1String(kTreePopupActions[i]));
-        if (!action || !action->isVisible()) {
+    for (int i = 0; i < kTreePopupCount; ++i) {
+        QToolButton* button = PopupButtons[size_t(i)];
+        if (!PopupOffered[size_t(i)]) {
             button->setVisible(false);
             continue;
         }

@@ -472,6 +472,7 @@ bool TfrmAnalyseReport::FOpenReportConnection()
     ReportConnection->cClose();
     ReportConnection->cCopySettings(*services->pConnection);
     ReportConnection->cSetReadOnly(true);
+    ReportConnection->cSetStatementLimits(ReportLimits);
     ReportConnection->cSetColumnTypeResolver(&kfgRepositoryColumnType);
     QString error;
     const bool opened = ReportConnection->cOpen(&error);

@@ -129,6 +129,8 @@ public:
 
     // Members.
     std::unique_ptr<AdoConnection> ReportConnection;
+    // The bounds of each statement on that session (time, rows and bytes of one result).
+    AdoStatementLimits ReportLimits;
     AdoQuery ReportQuery;
     QString DatabaseID, GroupID, ModelID;
     QString DatabaseName, GroupName, ModelName;

@@ -14,6 +14,7 @@
 #include <QChartView>
 #include <QDateTime>
 #include <QFileDialog>
+#include <QHash>
 #include <QLineSeries>
 #include <QPieSeries>
 #include <QPieSlice>
@@ -83,6 +84,8 @@ int kClassBIChart::FSeriesCount() const
 void kClassBIChart::cSetChart(QChartView* pChart)
 {
     Chart = pChart;
+    FDrawnGeneration = -1;
+    FPieGeneration = -1;
     cSetColor(kChartDefaultColour);
 }
 
@@ -97,16 +100,22 @@ void kClassBIChart::cSetColor(const QColor& pColor)
 
 void kClassBIChart::cSetColorCount(int pCount)
 {
+    if (FColour(pCount))
+        FRender();
+}
+
+bool kClassBIChart::FColour(int pCount)
+{
     ColorCount = std::min(pCount, 10);
     if (FSeriesCount() == 0)
-        return;
+        return false;
     for (auto& colours : PointColors) {
         colours = QList<QColor>(Values.size(), Color);
         if (pCount != 1 && ColorCount >= 1)
             for (qsizetype i = 0; i < colours.size(); ++i)
                 colours[i] = FPalette()[size_t(i % ColorCount)];
     }
-    FRender();
+    return true;
 }
 
 void kClassBIChart::cSet3D(bool pView3D)
@@ -154,7 +163,7 @@ void kClassBIChart::cSelectSeries(int pIndex)
 void kClassBIChart::FApplyView()
 {
     Orthogonal = SeriesIndex != 3;
-    cSetColorCount(ColorCount);
+    FColour(ColorCount);
     if (!View3D && SeriesIndex == 0)
         PointColors[0].fill(Qt::black);
     FRender();
@@ -210,6 +219,7 @@ bool kClassBIChart::cLoadData(AdoQuery* pDataset)
     }
     for (auto& colours : PointColors)
         colours = QList<QColor>(Values.size(), kChartLoadColour);
+    ++FDataGeneration;
     pDataset->First();
     HasData = true;
     FRender();
@@ -232,58 +242,115 @@ void kClassBIChart::FRender()
         const QList<QColor>& colours = PointColors[size_t(pSeries)];
         return pIndex < colours.size() ? colours[pIndex] : kChartLoadColour;
     };
+    // A load and the series choice after it each end here: only what changed since the last
+    // drawing is built again, since every part costs time in the number of values.
+    const bool newData = FDrawnGeneration != FDataGeneration;
+    const auto coloursChanged = [&](int pSeries) {
+        return newData || FDrawnColours[size_t(pSeries)] != PointColors[size_t(pSeries)];
+    };
+    const qsizetype count = Values.size();
 
-    QList<QPointF> points;
-    for (qsizetype i = 0; i < Values.size(); ++i)
-        points << QPointF(double(i), Values[i]);
-    line->replace(points);
+    if (newData) {
+        QList<QPointF> points;
+        points.reserve(count);
+        for (qsizetype i = 0; i < count; ++i)
+            points << QPointF(double(i), Values[i]);
+        line->replace(points);
+        area->upperSeries()->replace(points);
+    }
+    if (coloursChanged(0)) {
+        line->setPen(QPen(colourAt(0, 0), 2));
+        QHash<int, QHash<QXYSeries::PointConfiguration, QVariant>> configuration;
+        configuration.reserve(count);
+        for (qsizetype i = 0; i < count; ++i)
+            configuration[int(i)][QXYSeries::PointConfiguration::Color] = colourAt(0, i);
+        line->setPointsConfiguration(configuration);
+    }
     line->setPointsVisible(true);
-    line->setPen(QPen(colourAt(0, 0), 2));
-    for (qsizetype i = 0; i < Values.size(); ++i)
-        line->setPointConfiguration(int(i), QXYSeries::PointConfiguration::Color, colourAt(0, i));
     line->setPointLabelsFormat(QStringLiteral("@yPoint"));
     line->setPointLabelsVisible(Marks[0]);
 
-    area->upperSeries()->replace(points);
     area->setColor(colourAt(1, 0));
     area->setPointLabelsFormat(QStringLiteral("@yPoint"));
     area->setPointLabelsVisible(Marks[1]);
 
-    // One set per value, each holding only its own bar, so that every bar has its own colour.
-    bar->clear();
-    for (qsizetype i = 0; i < Values.size(); ++i) {
-        auto* set = new QBarSet(Labels[i]);
-        for (qsizetype k = 0; k < Values.size(); ++k)
-            *set << (k == i ? Values[i] : 0.0);
-        set->setColor(colourAt(2, i));
-        bar->append(set);
+    // One set per colour in use, each holding the values of that colour and 0 at every other
+    // label: each bar keeps its own colour while the sets stay as few as the colours (ten at most
+    // for the palette), not one set of every label per value.
+    if (coloursChanged(2)) {
+        bar->clear();
+        QList<QRgb> setColours;
+        QList<QList<qreal>> setValues;
+        for (qsizetype i = 0; i < count; ++i) {
+            const QRgb colour = colourAt(2, i).rgba();
+            qsizetype set = setColours.indexOf(colour);
+            if (set < 0) {
+                set = setColours.size();
+                setColours << colour;
+                setValues << QList<qreal>(count, 0.0);
+            }
+            setValues[set][i] = Values[i];
+        }
+        QList<QBarSet*> sets;
+        for (qsizetype k = 0; k < setColours.size(); ++k) {
+            auto* set = new QBarSet(QString());
+            set->append(setValues[k]);
+            set->setColor(QColor::fromRgba(setColours[k]));
+            sets << set;
+        }
+        bar->append(sets);
     }
     bar->setLabelsVisible(Marks[2]);
 
-    pie->clear();
-    for (qsizetype i = 0; i < Values.size(); ++i) {
-        QPieSlice* slice = pie->append(Labels[i] + QStringLiteral(": ") + chartValueText(Values[i]), std::max(0.0, Values[i]));
-        slice->setColor(colourAt(3, i));
+    // The pie holds slices only while it is shown (hidden, its thousands of slices would still
+    // cost the chart time in every change), and they are made outside the chart, coloured as
+    // they are made: inside it, each slice added, removed or recoloured makes the chart lay out
+    // every slice again.
+    const bool pieStale = FPieGeneration != FDataGeneration || FPieColours != PointColors[3];
+    if ((pieStale && Active[3]) || (!Active[3] && !pie->isEmpty())) {
+        chart->removeSeries(pie);
+        pie->clear();
+        FPieGeneration = -1;
+        if (Active[3]) {
+            QList<QPieSlice*> slices;
+            slices.reserve(count);
+            for (qsizetype i = 0; i < count; ++i) {
+                auto* slice = new QPieSlice(Labels[i] + QStringLiteral(": ") + chartValueText(Values[i]),
+                                            std::max(0.0, Values[i]));
+                slice->setColor(colourAt(3, i));
+                slices << slice;
+            }
+            pie->append(slices);
+            FPieGeneration = FDataGeneration;
+            FPieColours = PointColors[3];
+        }
+        // Added last, it keeps its place as the fourth series.
+        chart->addSeries(pie);
     }
     pie->setLabelsVisible(Marks[3]);
 
-    for (QAbstractAxis* axis : chart->axes(Qt::Horizontal))
-        if (auto* categories = qobject_cast<QBarCategoryAxis*>(axis)) {
-            categories->setCategories(Labels);
-            categories->setVisible(!Active[3]);
+    if (newData) {
+        for (QAbstractAxis* axis : chart->axes(Qt::Horizontal))
+            if (auto* categories = qobject_cast<QBarCategoryAxis*>(axis))
+                categories->setCategories(Labels);
+        double low = 0, high = 1;
+        for (double v : Values) {
+            low = std::min(low, v);
+            high = std::max(high, v);
         }
-    double low = 0, high = 1;
-    for (double v : Values) {
-        low = std::min(low, v);
-        high = std::max(high, v);
+        for (QAbstractAxis* axis : chart->axes(Qt::Vertical))
+            if (auto* values = qobject_cast<QValueAxis*>(axis))
+                values->setRange(low, high * 1.1);
     }
+    for (QAbstractAxis* axis : chart->axes(Qt::Horizontal))
+        axis->setVisible(!Active[3]);
     for (QAbstractAxis* axis : chart->axes(Qt::Vertical))
-        if (auto* values = qobject_cast<QValueAxis*>(axis)) {
-            values->setRange(low, high * 1.1);
-            values->setVisible(!Active[3]);
-        }
+        axis->setVisible(!Active[3]);
     for (int i = 0; i < 4; ++i)
         series[i]->setVisible(Active[size_t(i)]);
+    FDrawnGeneration = FDataGeneration;
+    for (int i = 0; i < 3; ++i)
+        FDrawnColours[size_t(i)] = PointColors[size_t(i)];
 }
 
 void kClassBIChart::cPrint()

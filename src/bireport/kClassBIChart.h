@@ -75,6 +75,17 @@ public:
     bool Orthogonal = true;
 
 private:
-    // Draws the points, colours, marks and the active series into the chart.
+    // Colours the values as cSetColorCount does, without drawing; false without a chart.
+    bool FColour(int pCount);
+    // Draws the points, colours, marks and the active series into the chart; what did not
+    // change since the last drawing (the points, a series' colours) is kept.
     void FRender();
+
+    // Counts the loads; the drawing remembers which load and which colours it drew, the pie
+    // (built only while shown) apart.
+    int FDataGeneration = 0;
+    int FDrawnGeneration = -1;
+    std::array<QList<QColor>, 3> FDrawnColours;
+    int FPieGeneration = -1;
+    QList<QColor> FPieColours;
 };

@@ -150,6 +150,7 @@ bool kClassBIStack::cImport(const QString& pFileName)
         kfgMessageError(kStackFileError + name);
         return false;
     }
+    file.cConfirmUtf8();
     cClear();
     int read = 0;
     QString line;

@@ -10,9 +10,20 @@
 #include <QProgressBar>
 #include <QXmlStreamReader>
 
+#include <algorithm>
+
 namespace {
 
-const QString cannotReadText = QStringLiteral("Cannot read file named ");
+const QString cannotReadText = QStringLiteral("No se puede leer el archivo ");
+const QString noModelText = QStringLiteral("El archivo no contiene elementos del modelo BPMN 2.0");
+
+// The namespaces whose prefixes the readers put before element names: the model's (TagPrefix),
+// the diagram's (TagPrefixBPMNDI) and the waypoints' (TagPrefixDI).
+const char16_t* const modelNamespaces[3] = {
+    u"http://www.omg.org/spec/BPMN/20100524/MODEL",
+    u"http://www.omg.org/spec/BPMN/20100524/DI",
+    u"http://www.omg.org/spec/DD/20100524/DI",
+};
 
 // Line-break references, pairs first so that a CR LF pair gives one line break.
 const char16_t* const lineBreakForms[] = {
@@ -102,15 +113,23 @@ bool kClassBPMNImport::cReadFile(QProgressBar* pProgressBar, const QString& pFil
         FLaneIndex = {};
         FElementIndex = {};
         FFlowIndex = {};
+        ReadProblem.clear();
         QString problem;
         if (!FLoadFile(pFileName, problem)) {
-            kfgShowPlainMessage(cannotReadText + pFileName + (problem.isEmpty() ? QString() : u'\n' + problem));
+            ReadProblem = cannotReadText + pFileName + (problem.isEmpty() ? QString() : u'\n' + problem);
+            kfgShowPlainMessage(ReadProblem);
             return false;
         }
         FReadAll();
         if (ProgressBar) {
             ProgressBar->setValue(100);
             ProgressBar->setVisible(false);
+        }
+        // Zero totals and a disabled import alone would not tell the user why: the file holds
+        // nothing of a BPMN model that can be placed.
+        if (ElementCount == 0) {
+            ReadProblem = noModelText;
+            kfgShowPlainMessage(ReadProblem);
         }
         return true;
     } catch (...) {
@@ -149,36 +168,86 @@ bool kClassBPMNImport::FReadAll()
     return true;
 }
 
-bool kClassBPMNImport::FCheckWellFormed(const QString& pText, QString& pProblem)
+bool kClassBPMNImport::FCheckWellFormed(const QString& pText, QString& pProblem, NamespaceUse& pUse)
 {
     // The whole text is checked before anything is read: a truncated or damaged file must not
-    // be half imported. Namespaces are not resolved (the readers match prefixes as written),
-    // and a document type declaration is refused, so no entity is ever expanded and nothing
-    // outside the file is opened.
+    // be half imported. A document type declaration is refused, so no entity is ever expanded
+    // and nothing outside the file is opened. The parser does not resolve namespaces (a file
+    // with an undeclared prefix is still read by its marks); the declarations in scope are
+    // followed here, to learn the prefixes the BPMN elements are written with.
     QXmlStreamReader xml(pText);
     xml.setNamespaceProcessing(false);
+    pUse = NamespaceUse{};
     int depth = 0;
     const auto fail = [&](const QString& pReason) {
-        pProblem = pReason + QStringLiteral(" (line %1, column %2)").arg(xml.lineNumber()).arg(xml.columnNumber());
+        pProblem = pReason + QStringLiteral(" (línea %1, columna %2).").arg(xml.lineNumber()).arg(xml.columnNumber());
         return false;
     };
+    struct Declaration
+    {
+        QString Prefix;
+        QString Uri;
+        int Depth;
+    };
+    std::vector<Declaration> scope;
+    QString targetNamespace;
     while (!xml.atEnd()) {
         switch (xml.readNext()) {
         case QXmlStreamReader::DTD:
-            return fail(QStringLiteral("Document type declarations are not accepted"));
-        case QXmlStreamReader::StartElement:
+            return fail(QStringLiteral("El archivo declara un tipo de documento (DOCTYPE), que no se acepta"));
+        case QXmlStreamReader::StartElement: {
             if (++depth > MaxNestingDepth)
-                return fail(QStringLiteral("Elements are nested more than %1 levels deep").arg(MaxNestingDepth));
+                return fail(QStringLiteral("Los elementos están anidados a más de %1 niveles").arg(MaxNestingDepth));
+            const QXmlStreamAttributes attributes = xml.attributes();
+            if (depth == 1)
+                targetNamespace = attributes.value(QStringLiteral("targetNamespace")).toString();
+            for (const QXmlStreamAttribute& attribute : attributes) {
+                const QStringView name = attribute.qualifiedName();
+                if (name != u"xmlns" && !name.startsWith(u"xmlns:"))
+                    continue;
+                Declaration declaration{name.size() > 6 ? name.mid(6).toString() : QString(),
+                                        attribute.value().toString(), depth};
+                if (depth == 1 && declaration.Prefix.compare(u"aris", Qt::CaseInsensitive) == 0)
+                    pUse.ArisDeclared = true;
+                if (!targetNamespace.isEmpty() && declaration.Uri == targetNamespace && !declaration.Prefix.isEmpty()
+                    && !pUse.TargetPrefixes.contains(declaration.Prefix))
+                    pUse.TargetPrefixes << declaration.Prefix;
+                scope.push_back(std::move(declaration));
+            }
+            const QStringView qualified = xml.qualifiedName();
+            const qsizetype colon = qualified.indexOf(u':');
+            const QStringView prefix = colon > 0 ? qualified.first(colon) : QStringView();
+            for (auto it = scope.rbegin(); it != scope.rend(); ++it) {
+                if (it->Prefix != prefix)
+                    continue;
+                for (int n = 0; n < 3; ++n) {
+                    if (it->Uri != QStringView(modelNamespaces[n]))
+                        continue;
+                    auto& counts = pUse.Prefixes[std::size_t(n)];
+                    const auto found = std::find_if(counts.begin(), counts.end(),
+                                                    [&](const auto& pCount) { return pCount.first == prefix; });
+                    if (found != counts.end())
+                        ++found->second;
+                    else
+                        counts.emplace_back(prefix.toString(), 1);
+                }
+                break;
+            }
             break;
+        }
         case QXmlStreamReader::EndElement:
+            while (!scope.empty() && scope.back().Depth == depth)
+                scope.pop_back();
             --depth;
             break;
         default:
             break;
         }
     }
-    if (xml.hasError())
-        return fail(xml.errorString());
+    if (xml.hasError()) {
+        pProblem = kfgXmlProblemText(xml);
+        return false;
+    }
     return true;
 }
 
@@ -194,13 +263,14 @@ bool kClassBPMNImport::FLoadFile(const QString& pFileName, QString& pProblem)
     if (!xml.cLoadFromFile(pFileName))
         return false;
     QString text = xml.cDocument();
-    if (!FCheckWellFormed(text, pProblem))
+    NamespaceUse use;
+    if (!FCheckWellFormed(text, pProblem, use))
         return false;
     FileText = text;
     FCollapseBlanks(FileText);
     // References are not decoded here but once, in FDecodeText, as names and texts are taken:
     // decoding "&amp;" in the whole text first would decode "&amp;lt;" twice.
-    FDetectFormat();
+    FDetectFormat(use);
     return true;
 }
 
@@ -219,7 +289,54 @@ bool kClassBPMNImport::FCollapseBlanks(QString& pText)
     return true;
 }
 
-void kClassBPMNImport::FDetectFormat()
+void kClassBPMNImport::FDetectFormat(const NamespaceUse& pUse)
+{
+    // The prefixes come from the namespaces: a text search of the head misread files written
+    // with other prefixes, with a default namespace, or with a stray attribute such as
+    // "trisobpmn:logoChoice". A file without any element of the model namespace is read by its
+    // marks, as before.
+    FTargetPrefixes = pUse.TargetPrefixes;
+    const auto mostUsed = [&](int pNamespace, QString& pPrefix) {
+        const auto& counts = pUse.Prefixes[std::size_t(pNamespace)];
+        if (counts.empty())
+            return false;
+        const auto best = std::max_element(counts.begin(), counts.end(),
+                                           [](const auto& pA, const auto& pB) { return pA.second < pB.second; });
+        pPrefix = best->first;
+        return true;
+    };
+    QString model;
+    if (!mostUsed(0, model)) {
+        FDetectFormatByMarks();
+        return;
+    }
+    const auto tagPrefix = [](const QString& pPrefix) { return pPrefix.isEmpty() ? QString() : pPrefix + u':'; };
+    TagPrefix = tagPrefix(model);
+    if (pUse.ArisDeclared)
+        FileKind = 4;
+    else if (model == u"bpmn")
+        FileKind = 2;
+    else if (model.isEmpty())
+        FileKind = 3;
+    else
+        FileKind = 1;
+    // A diagram or waypoint namespace that no element uses keeps the dialect's usual prefix.
+    QString diagram, waypoint;
+    TagPrefixBPMNDI = mostUsed(1, diagram) ? tagPrefix(diagram) : FileKind == 3 ? QString() : QStringLiteral("bpmndi:");
+    TagPrefixDI = mostUsed(2, waypoint) ? tagPrefix(waypoint) : FileKind == 3 ? QString() : QStringLiteral("di:");
+    if (FileKind == 4)
+        FDetectLanguages();
+}
+
+QString kClassBPMNImport::FLocalRef(const QString& pReference) const
+{
+    const qsizetype colon = pReference.indexOf(u':');
+    if (colon > 0 && FTargetPrefixes.contains(pReference.left(colon)))
+        return pReference.mid(colon + 1);
+    return pReference;
+}
+
+void kClassBPMNImport::FDetectFormatByMarks()
 {
     static const struct { const char16_t* Mark; int Kind; } marks[] = {
         {u"<bpmn2:definitions", 1}, {u"bpmn2:", 1}, {u"<bpmn:definitions", 2}, {u"bpmn:", 2},
@@ -271,14 +388,15 @@ bool kClassBPMNImport::FHasTranslation(int pLanguageNumber)
     return FileKind == 4 && Reader.cHasNameTranslation(FLanguageCode(pLanguageNumber));
 }
 
-QString kClassBPMNImport::FDecodeText(const QString& pText)
+namespace {
+
+// Every reference of the text decoded once, line breaks as CR LF.
+QString decodeReferences(QStringView pText)
 {
-    if (pText.isEmpty() || pText == u"0")
-        return QString();
-    return kBpmnGuarded(pText, [&] {
+    {
         QString result;
         result.reserve(pText.size());
-        const QStringView text(pText);
+        const QStringView text = pText;
         qsizetype i = 0;
         while (i < text.size()) {
             const qsizetype amp = text.indexOf(u'&', i);
@@ -309,6 +427,43 @@ QString kClassBPMNImport::FDecodeText(const QString& pText)
                 result += u'&';
                 ++i;
             }
+        }
+        return result;
+    }
+}
+
+}  // namespace
+
+QString kClassBPMNImport::FDecodeText(const QString& pText)
+{
+    if (pText.isEmpty() || pText == u"0")
+        return QString();
+    return kBpmnGuarded(pText, [&] { return decodeReferences(pText); });
+}
+
+QString kClassBPMNImport::FDecodeContent(const QString& pText)
+{
+    static const QString open = QStringLiteral("<![CDATA["), close = QStringLiteral("]]>");
+    if (!pText.contains(open))
+        return FDecodeText(pText);
+    // A CDATA section's text is literal: "&amp;" inside it stays "&amp;".
+    return kBpmnGuarded(pText, [&] {
+        QString result;
+        qsizetype i = 0;
+        while (i < pText.size()) {
+            const qsizetype at = pText.indexOf(open, i);
+            if (at < 0) {
+                result += decodeReferences(QStringView(pText).mid(i));
+                break;
+            }
+            result += decodeReferences(QStringView(pText).mid(i, at - i));
+            const qsizetype end = pText.indexOf(close, at + open.size());
+            if (end < 0) {
+                result += QStringView(pText).mid(at + open.size());
+                break;
+            }
+            result += QStringView(pText).mid(at + open.size(), end - at - open.size());
+            i = end + close.size();
         }
         return result;
     });
@@ -423,13 +578,14 @@ bool kClassBPMNImport::cGetFlow(int pIndex, QString& pId, QString& pSourceId, QS
 
 bool kClassBPMNImport::cFindElement(const QString& pElementId, QString& pObjectId, QString& pOccId)
 {
-    for (int i = 0; i < ElementCount; ++i)
-        if (Elements[std::size_t(i)].Id == pElementId) {
-            pObjectId = Elements[std::size_t(i)].ObjectID;
-            pOccId = Elements[std::size_t(i)].ObjectOccID;
-            return true;
-        }
-    return false;
+    // By the id index the readers keep: a search of the table for both ends of every flow made
+    // the import quadratic.
+    const int found = FIndexOf(FElementIndex, Elements, pElementId);
+    if (found < 0 || found >= ElementCount)
+        return false;
+    pObjectId = Elements[std::size_t(found)].ObjectID;
+    pOccId = Elements[std::size_t(found)].ObjectOccID;
+    return true;
 }
 
 bool kClassBPMNImport::cSetElementKeys(int pIndex, const QString& pObjectId, const QString& pOccId)

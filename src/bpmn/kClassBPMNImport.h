@@ -31,6 +31,8 @@ struct kBPMNElement
     int Subtype = 0;
     QString ObjectID;
     QString ObjectOccID;
+    // The diagram, counted in document order from 0, whose shape gave the bounds; -1 for none.
+    int ShapeDiagram = -1;
 };
 
 // One sequence flow, message flow or association of a BPMN file.
@@ -45,12 +47,15 @@ struct kBPMNFlow
     int ConnectorType = 0;
     int OriginDock = 0;
     int DestinyDock = 0;
+    // The diagram whose edge gave the waypoints; -1 for none.
+    int EdgeDiagram = -1;
 };
 
 // Reads a BPMN 2.0 file in any of four dialects (bpmn2:, bpmn:, unprefixed, ARIS) into tables
 // of pools, lanes, elements and flows with their diagram geometry, and hands them out record by
 // record. Knows nothing of the repository. The file is untrusted: it must be well-formed XML
-// without a document type declaration, or nothing is read.
+// without a document type declaration, or nothing is read. Element names are matched as
+// written, with the prefixes the file binds to the BPMN model, diagram and waypoint namespaces.
 class kClassBPMNImport
 {
 public:
@@ -63,6 +68,8 @@ public:
     void cSetLanguage(int pLanguageNumber);
     // Reads the file into the tables; the bar (may be null) shows the progress. A file that
     // cannot be read or is not well-formed gives a message and false, and the tables stay empty.
+    // A file read in which no element of a BPMN model is found gives a message too (and true).
+    // ReadProblem keeps the message.
     bool cReadFile(QProgressBar* pProgressBar, const QString& pFileName);
     // Writes the counts into the labels (null labels are skipped); true.
     bool cShowStatistics(QLabel* pObjects, QLabel* pLanes, QLabel* pTasks, QLabel* pGateways, QLabel* pEvents,
@@ -96,6 +103,8 @@ public:
     static int FEventObjType(const QString& pEventName, QStringView pText);
     // Line-break references made CR LF; every other reference decoded once; "0" gives "".
     static QString FDecodeText(const QString& pText);
+    // An element's content: CDATA sections as they stand, the rest through FDecodeText.
+    static QString FDecodeContent(const QString& pText);
     // Language code of a language number ("" for unknown numbers).
     static QString FLanguageCode(int pLanguageNumber);
 
@@ -126,6 +135,9 @@ public:
     int SequenceFlowCount = 0;
     int MessageFlowCount = 0;
     std::array<bool, 5> HasLanguage{};
+    // Why the last read gave no element: the message it showed; empty after a read that found
+    // elements.
+    QString ReadProblem;
 
     // Largest file read, and deepest element nesting accepted, as guards against hostile files.
     static constexpr qint64 MaxFileBytes = 128LL * 1024 * 1024;
@@ -134,10 +146,26 @@ public:
 private:
     void FSetProgress(int pPosition);
     bool FReadAll();
+    // How the file's elements use the BPMN namespaces, seen while its form is checked.
+    struct NamespaceUse
+    {
+        // For the model, diagram and waypoint namespaces: the prefixes their elements are written
+        // with (empty for a default namespace), each with its count, in the order first met.
+        std::array<std::vector<std::pair<QString, int>>, 3> Prefixes;
+        // The root declares the prefix "aris".
+        bool ArisDeclared = false;
+        // The prefixes bound to the root's target namespace.
+        QStringList TargetPrefixes;
+    };
     bool FLoadFile(const QString& pFileName, QString& pProblem);
-    static bool FCheckWellFormed(const QString& pText, QString& pProblem);
+    static bool FCheckWellFormed(const QString& pText, QString& pProblem, NamespaceUse& pUse);
     static bool FCollapseBlanks(QString& pText);
-    void FDetectFormat();
+    void FDetectFormat(const NamespaceUse& pUse);
+    // Files whose elements use none of the BPMN model namespace: by the marks in the head.
+    void FDetectFormatByMarks();
+    // A reference as an id: a QName's prefix bound to the target namespace dropped.
+    QString FLocalRef(const QString& pReference) const;
+    QStringList FTargetPrefixes;
     bool FDetectLanguages();
     bool FHasTranslation(int pLanguageNumber);
 
@@ -155,8 +183,9 @@ private:
     void FLaneFromParticipant(const QString& pProcessId);
     // Walks every process (or only the first container) and calls pEach for every level-2
     // element of the names, with its id; true when a container was found.
+    // With pNameStart, names are matched by their beginning.
     bool FWalk(const QString& pContainer, const QStringList& pNames, bool pEveryContainer,
-               const std::function<void(int pNameIndex, const QString& pId)>& pEach);
+               const std::function<void(int pNameIndex, const QString& pId)>& pEach, bool pNameStart = false);
     bool FReadAll_ObjDef_Task();
     bool FReadAll_ObjDef_Gateway();
     bool FReadAll_ObjDef_Event_Type(const QString& pTag_EventType);
@@ -170,13 +199,17 @@ private:
     bool FReadAll_Cxn_DataAssociation();
     bool FReadDataAssociations(const QString& pTaskId, bool pInput);
     // Appends the current level-2 flow with its ends and name; false when an end is missing.
-    bool FReadNamedFlow(const QString& pId);
+    // With pQNames the ends are QNames (message flows).
+    bool FReadNamedFlow(const QString& pId, bool pQNames);
 
     bool FReadAll_Shape();
-    bool FReadShape(kClassXML& pXml);
+    // The shape of diagram pDiagram (document order from 0).
+    bool FReadShape(kClassXML& pXml, int pDiagram);
     void FShiftToMargin();
     bool FReadAll_Edge();
-    bool FReadEdge(kClassXML& pXml);
+    bool FReadEdge(kClassXML& pXml, int pDiagram);
+    // The diagram that gave the lane's or element's shape; -1 for none or no record.
+    int FShapeDiagramOf(const QString& pId) const;
     bool FComputeDocks();
     bool FGetElementRect(const QString& pId, int& pLeft, int& pTop, int& pRight, int& pBottom) const;
     bool FGetFlowLastPoint(int pIndex, int& pX, int& pY) const;
@@ -195,3 +228,16 @@ private:
     mutable IdIndex<kBPMNElement> FElementIndex;
     mutable IdIndex<kBPMNFlow> FFlowIndex;
 };
+
+template <typename Record>
+int kClassBPMNImport::FIndexOf(IdIndex<Record>& pIndex, const std::vector<Record>& pTable, const QString& pId)
+{
+    if (pIndex.Table != &pTable || pIndex.Size != pTable.size()) {
+        pIndex.Positions.clear();
+        for (int i = int(pTable.size()) - 1; i >= 0; --i)
+            pIndex.Positions.insert(pTable[std::size_t(i)].Id, i);
+        pIndex.Table = &pTable;
+        pIndex.Size = pTable.size();
+    }
+    return pIndex.Positions.value(pId, -1);
+}

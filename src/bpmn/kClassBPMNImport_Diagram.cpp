@@ -57,39 +57,37 @@ int dockFor(const DockRect& pRect, int pX, int pY, const std::optional<DockRect>
 
 }  // namespace
 
-template <typename Record>
-int kClassBPMNImport::FIndexOf(IdIndex<Record>& pIndex, const std::vector<Record>& pTable, const QString& pId)
-{
-    if (pIndex.Table != &pTable || pIndex.Size != pTable.size()) {
-        pIndex.Positions.clear();
-        for (int i = int(pTable.size()) - 1; i >= 0; --i)
-            pIndex.Positions.insert(pTable[std::size_t(i)].Id, i);
-        pIndex.Table = &pTable;
-        pIndex.Size = pTable.size();
-    }
-    return pIndex.Positions.value(pId, -1);
-}
-
 bool kClassBPMNImport::FReadAll_Shape()
 {
+    // Every diagram is read: tools write a sub-process's diagram first, or one diagram per pool,
+    // and the first alone lost the main one. An element keeps the shape of the first diagram
+    // that has one for it.
     return kBpmnGuarded(false, [&] {
-        if (!Reader.cSetText(FileText) || !Reader.cFindLevel1(TagPrefixBPMNDI + QStringLiteral("BPMNDiagram")) ||
-            !Reader.cFindLevel2(TagPrefixBPMNDI + QStringLiteral("BPMNShape")))
+        if (!Reader.cSetText(FileText) || !Reader.cFindLevel1(TagPrefixBPMNDI + QStringLiteral("BPMNDiagram")))
             return false;
-        do
-            FReadShape(Reader.Xml2);
-        while (Reader.cFindNext(2));
-        return true;
+        bool any = false;
+        int diagram = 0;
+        do {
+            if (Reader.cFindLevel2(TagPrefixBPMNDI + QStringLiteral("BPMNShape"))) {
+                any = true;
+                do
+                    FReadShape(Reader.Xml2, diagram);
+                while (Reader.cFindNext(2));
+            }
+            ++diagram;
+        } while (Reader.cFindNext(1));
+        return any;
     });
 }
 
-bool kClassBPMNImport::FReadShape(kClassXML& pXml)
+bool kClassBPMNImport::FReadShape(kClassXML& pXml, int pDiagram)
 {
     return kBpmnGuarded(false, [&] {
         QString element, id;
         if (!pXml.cGetAttribute(QStringLiteral("bpmnElement"), true, element) ||
             !pXml.cGetAttribute(QStringLiteral("Id"), true, id))
             return false;
+        element = FLocalRef(element);
         int x = 0, y = 0, width = 0, height = 0;
         pXml.cGetAttributeInt(QStringLiteral("x"), true, x);
         pXml.cGetAttributeInt(QStringLiteral("y"), true, y);
@@ -102,6 +100,9 @@ bool kClassBPMNImport::FReadShape(kClassXML& pXml)
             record = &Elements[std::size_t(found)];
         else
             return false;
+        if (record->ShapeDiagram >= 0 && record->ShapeDiagram != pDiagram)
+            return false;
+        record->ShapeDiagram = pDiagram;
         record->X = x;
         record->Y = y;
         record->Width = width;
@@ -143,22 +144,34 @@ bool kClassBPMNImport::FReadAll_Edge()
     return kBpmnGuarded(false, [&] {
         kClassXML document;
         document.cSetDocument(FileText);
-        if (!document.cExtractElement(TagPrefixBPMNDI + QStringLiteral("BPMNDiagram")))
-            return false;
-        kClassXML diagram;
-        diagram.cSetDocumentFromElement(document);
-        while (diagram.cExtractElement(TagPrefixBPMNDI + QStringLiteral("BPMNEdge")))
-            FReadEdge(diagram);
-        return true;
+        bool any = false;
+        for (int number = 0; document.cExtractElement(TagPrefixBPMNDI + QStringLiteral("BPMNDiagram")); ++number) {
+            any = true;
+            kClassXML diagram;
+            diagram.cSetDocumentFromElement(document);
+            while (diagram.cExtractElement(TagPrefixBPMNDI + QStringLiteral("BPMNEdge")))
+                FReadEdge(diagram, number);
+        }
+        return any;
     });
 }
 
-bool kClassBPMNImport::FReadEdge(kClassXML& pXml)
+int kClassBPMNImport::FShapeDiagramOf(const QString& pId) const
+{
+    if (const int lane = FIndexOf(FLaneIndex, Lanes, pId); lane >= 0)
+        return Lanes[std::size_t(lane)].ShapeDiagram;
+    if (const int element = FIndexOf(FElementIndex, Elements, pId); element >= 0)
+        return Elements[std::size_t(element)].ShapeDiagram;
+    return -1;
+}
+
+bool kClassBPMNImport::FReadEdge(kClassXML& pXml, int pDiagram)
 {
     return kBpmnGuarded(false, [&] {
         QString element;
         if (!pXml.cGetAttribute(QStringLiteral("bpmnElement"), true, element))
             return false;
+        element = FLocalRef(element);
         kClassXML waypoints;
         waypoints.cSetDocumentFromElement(pXml);
         std::array<std::array<int, 2>, 6> points{};
@@ -176,6 +189,15 @@ bool kClassBPMNImport::FReadEdge(kClassXML& pXml)
         if (found < 0)
             return false;
         kBPMNFlow* flow = &Flows[std::size_t(found)];
+        // The edge of the diagram that placed the flow's ends: waypoints of another diagram
+        // stand in other coordinates. A flow whose ends no diagram placed takes the first edge.
+        const int source = FShapeDiagramOf(flow->SourceRef), target = FShapeDiagramOf(flow->TargetRef);
+        if (source >= 0 && target >= 0 && source != target)
+            return false;
+        const int wanted = source >= 0 ? source : target;
+        if (wanted >= 0 ? pDiagram != wanted : flow->EdgeDiagram >= 0 && flow->EdgeDiagram != pDiagram)
+            return false;
+        flow->EdgeDiagram = pDiagram;
         flow->PointCount = count;
         for (int k = 0; k < 6; ++k)
             flow->Points[std::size_t(k)] = k < count ? std::array<int, 2>{points[std::size_t(k)][0] + OffsetX,

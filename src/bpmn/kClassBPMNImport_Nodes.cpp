@@ -47,13 +47,13 @@ bool hasWord(QStringView pText, const char16_t* pWord)
 }  // namespace
 
 bool kClassBPMNImport::FWalk(const QString& pContainer, const QStringList& pNames, bool pEveryContainer,
-                             const std::function<void(int, const QString&)>& pEach)
+                             const std::function<void(int, const QString&)>& pEach, bool pNameStart)
 {
     if (!Reader.cSetText(FileText) || !Reader.cFindLevel1(TagPrefix + pContainer))
         return false;
     do {
         for (int n = 0; n < pNames.size(); ++n) {
-            if (!Reader.cFindLevel2(TagPrefix + pNames[n]))
+            if (!Reader.cFindLevel2(TagPrefix + pNames[n], pNameStart))
                 continue;
             do {
                 QString id;
@@ -200,7 +200,7 @@ bool kClassBPMNImport::FReadAll_Pool()
             kBPMNElement& pool = FAppendPool();
             pool.Id = id;
             pool.Name = name;
-            pool.ProcessRef = processRef;
+            pool.ProcessRef = FLocalRef(processRef);
             pool.IsLane = false;
             pool.ElementClass = 2;
             pool.ObjectType = 20;
@@ -315,13 +315,18 @@ bool kClassBPMNImport::FReadAll_ObjDef_Event_Type(const QString& pTag_EventType)
 bool kClassBPMNImport::FReadAll_ObjDef_DataObject()
 {
     return kBpmnGuarded(false, [&] {
+        // Outside kind 2, "dataObject" also finds the data object references, as it always has:
+        // their shapes are the ones a diagram draws.
         const QString tag = FileKind == 2 ? QStringLiteral("dataObjectReference") : QStringLiteral("dataObject");
-        return FWalk(QStringLiteral("process"), {tag}, true, [&](int, const QString& pId) {
-            QString name;
-            FReadElementName(2, -1, name);
-            FAppendElement(pId, name, 6, 140, 140);
-            ++ArtifactCount;
-        });
+        return FWalk(
+            QStringLiteral("process"), {tag}, true,
+            [&](int, const QString& pId) {
+                QString name;
+                FReadElementName(2, -1, name);
+                FAppendElement(pId, name, 6, 140, 140);
+                ++ArtifactCount;
+            },
+            FileKind != 2);
     });
 }
 
@@ -350,7 +355,7 @@ bool kClassBPMNImport::FReadAll_ObjDef_Group()
             } else if (!kClassBPMN_Reader::cGetChildText(Reader.Xml3, QStringLiteral("documentation"), name)) {
                 name.clear();
             }
-            FAppendElement(pId, FDecodeText(name), 8, 142, 142);
+            FAppendElement(pId, FDecodeContent(name), 8, 142, 142);
             ++ArtifactCount;
         });
     });
@@ -362,7 +367,7 @@ bool kClassBPMNImport::FReadAll_ObjDef_TextAnnotation()
         return FWalk(QStringLiteral("process"), {QStringLiteral("textAnnotation")}, true, [&](int, const QString& pId) {
             // The text child's content only, whatever attributes its start tag carries.
             const QString text = Reader.Xml3.cExtractElement(TagPrefix + QStringLiteral("text"))
-                                     ? FDecodeText(Reader.Xml3.cElementContent().toString())
+                                     ? FDecodeContent(Reader.Xml3.cElementContent().toString())
                                      : QString();
             FAppendElement(pId, QString(), 8, 80, 80);
             Elements.back().Text = text;
@@ -381,11 +386,15 @@ bool readFlowEnds(kClassBPMN_Reader& pReader, QString& pSource, QString& pTarget
 
 }  // namespace
 
-bool kClassBPMNImport::FReadNamedFlow(const QString& pId)
+bool kClassBPMNImport::FReadNamedFlow(const QString& pId, bool pQNames)
 {
     QString source, target, name;
     if (!readFlowEnds(Reader, source, target))
         return false;
+    if (pQNames) {
+        source = FLocalRef(source);
+        target = FLocalRef(target);
+    }
     FReadFlowName(2, name);
     FAppendFlow(pId, source, target, name);
     return true;
@@ -395,7 +404,7 @@ bool kClassBPMNImport::FReadAll_Cxn_SequenceFlow()
 {
     return kBpmnGuarded(false, [&] {
         return FWalk(QStringLiteral("process"), {QStringLiteral("sequenceFlow")}, true, [&](int, const QString& pId) {
-            if (FReadNamedFlow(pId))
+            if (FReadNamedFlow(pId, false))
                 ++SequenceFlowCount;
         });
     });
@@ -407,7 +416,7 @@ bool kClassBPMNImport::FReadAll_Cxn_MessageFlow()
         bool any = false;
         FWalk(QStringLiteral("collaboration"), {QStringLiteral("messageFlow")}, false, [&](int, const QString& pId) {
             any = true;
-            if (FReadNamedFlow(pId))
+            if (FReadNamedFlow(pId, true))
                 ++MessageFlowCount;
         });
         return any;
@@ -421,7 +430,7 @@ bool kClassBPMNImport::FReadAll_Cxn_Association()
             QString source, target;
             if (!readFlowEnds(Reader, source, target))
                 return;
-            FAppendFlow(pId, source, target, QString());
+            FAppendFlow(pId, FLocalRef(source), FLocalRef(target), QString());
             ++AssociationCount;
         });
     });

@@ -25,6 +25,7 @@ void kClassBPMN_Reader::FReset()
     Name1.clear();
     Name2.clear();
     Name3.clear();
+    FNameStart = {};
     FCategoryName.clear();
     FCategories.clear();
 }
@@ -58,36 +59,39 @@ bool kClassBPMN_Reader::cSetText(const QString& pText)
     return true;
 }
 
-bool kClassBPMN_Reader::cFindLevel1(const QString& pName)
+bool kClassBPMN_Reader::cFindLevel1(const QString& pName, bool pNameStart)
 {
     if (pName.isEmpty())
         return false;
-    if (!Xml1.cExtractElement(pName)) {
+    if (!Xml1.cExtractElement(pName, pNameStart)) {
         Level = 0;
         return false;
     }
     Level = 1;
     Name1 = pName;
+    FNameStart[0] = pNameStart;
     Xml2.cSetDocumentFromElement(Xml1);
     return true;
 }
 
-bool kClassBPMN_Reader::cFindLevel2(const QString& pName)
+bool kClassBPMN_Reader::cFindLevel2(const QString& pName, bool pNameStart)
 {
-    if (pName.isEmpty() || !Xml2.cExtractElement(pName))
+    if (pName.isEmpty() || !Xml2.cExtractElement(pName, pNameStart))
         return false;
     Level = 2;
     Name2 = pName;
+    FNameStart[1] = pNameStart;
     Xml3.cSetDocumentFromElement(Xml2);
     return true;
 }
 
-bool kClassBPMN_Reader::cFindLevel3(const QString& pName)
+bool kClassBPMN_Reader::cFindLevel3(const QString& pName, bool pNameStart)
 {
-    if (pName.isEmpty() || !Xml3.cExtractElement(pName))
+    if (pName.isEmpty() || !Xml3.cExtractElement(pName, pNameStart))
         return false;
     Level = 3;
     Name3 = pName;
+    FNameStart[2] = pNameStart;
     Xml4.cSetDocumentFromElement(Xml3);
     return true;
 }
@@ -96,17 +100,17 @@ bool kClassBPMN_Reader::cFindNext(int pLevel)
 {
     switch (pLevel) {
     case 1:
-        if (!Xml1.cExtractElement(Name1))
+        if (!Xml1.cExtractElement(Name1, FNameStart[0]))
             return false;
         Xml2.cSetDocumentFromElement(Xml1);
         return true;
     case 2:
-        if (!Xml2.cExtractElement(Name2))
+        if (!Xml2.cExtractElement(Name2, FNameStart[1]))
             return false;
         Xml3.cSetDocumentFromElement(Xml2);
         return true;
     case 3:
-        if (!Xml3.cExtractElement(Name3))
+        if (!Xml3.cExtractElement(Name3, FNameStart[2]))
             return false;
         Xml4.cSetDocumentFromElement(Xml3);
         return true;

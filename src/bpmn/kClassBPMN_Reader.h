@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <array>
 #include <vector>
 
 // Walks a BPMN document three levels deep: an element of the document (level 1), elements
@@ -19,10 +20,10 @@ public:
     // Starts a walk over a new document; false for an empty text (the level readers keep theirs).
     bool cSetText(const QString& pText);
     // First (then next) element of that name in the document, in the current level-1 element,
-    // in the current level-2 element.
-    bool cFindLevel1(const QString& pName);
-    bool cFindLevel2(const QString& pName);
-    bool cFindLevel3(const QString& pName);
+    // in the current level-2 element; with pNameStart also elements whose name begins with it.
+    bool cFindLevel1(const QString& pName, bool pNameStart = false);
+    bool cFindLevel2(const QString& pName, bool pNameStart = false);
+    bool cFindLevel3(const QString& pName, bool pNameStart = false);
     // Next element with the name last searched at that level (1 to 3).
     bool cFindNext(int pLevel);
 
@@ -66,6 +67,8 @@ private:
         QString Value;
         bool HasValue = false;
     };
+    // Whether the search of each level matches the beginning of names.
+    std::array<bool, 3> FNameStart{};
     QString FCategoryName;
     std::vector<CategoryElement> FCategories;
 

@@ -175,12 +175,12 @@ kClassXML::Tag kClassXML::FNextTag(qsizetype pFrom, qsizetype pLimit) const
     return tag;
 }
 
-void kClassXML::FCollectCandidates(const QString& pName)
+void kClassXML::FCollectCandidates(const QString& pName, bool pNameStart)
 {
     FCandidateName = pName;
+    FCandidateNameStart = pNameStart;
     FCandidates.clear();
     FNextCandidate = 0;
-    std::vector<qsizetype> others;
     const QString& text = *FText;
     qsizetype from = FDocBegin;
     if (FDocStartsInTag) {
@@ -191,16 +191,12 @@ void kClassXML::FCollectCandidates(const QString& pName)
     for (Tag tag = FNextTag(from, FDocEnd); tag.Start >= 0; tag = FNextTag(tag.End, FDocEnd)) {
         if (tag.Closing)
             continue;
+        // Document order, whole names: an attribute-less tag found first hid an earlier one
+        // (a trailing empty diagram the main one), and "lane" matched "laneSet".
         const QStringView name = QStringView(text).mid(tag.Start + 1, tag.NameEnd - tag.Start - 1);
-        if (!name.startsWith(pName))
-            continue;
-        if (name.size() == pName.size() && text.at(tag.NameEnd) == u'>')
+        if (pNameStart ? name.startsWith(pName) : name == pName)
             FCandidates.push_back(tag.Start);
-        else
-            others.push_back(tag.Start);
     }
-    // A start tag without attributes comes first, then every other in document order.
-    FCandidates.insert(FCandidates.end(), others.begin(), others.end());
 }
 
 bool kClassXML::FFindElementEnd(const Tag& pTag, qsizetype& pEndTag, qsizetype& pAfter)
@@ -239,14 +235,14 @@ bool kClassXML::FFindElementEnd(const Tag& pTag, qsizetype& pEndTag, qsizetype& 
     return pEndTag >= 0;
 }
 
-bool kClassXML::cExtractElement(const QString& pName)
+bool kClassXML::cExtractElement(const QString& pName, bool pNameStart)
 {
     ElementName = pName;
     FClearElement();
     if (!FText || FDocEnd <= FDocBegin || pName.isEmpty())
         return false;
-    if (pName != FCandidateName)
-        FCollectCandidates(pName);
+    if (pName != FCandidateName || pNameStart != FCandidateNameStart)
+        FCollectCandidates(pName, pNameStart);
     while (FNextCandidate < FCandidates.size() && FHandedOut.count(FCandidates[FNextCandidate]))
         ++FNextCandidate;
     if (FNextCandidate >= FCandidates.size())
@@ -258,10 +254,10 @@ bool kClassXML::cExtractElement(const QString& pName)
     FHandedOut.insert(tag.Start);
     ++FNextCandidate;
     const QString& text = *FText;
-    const bool withoutAttributes = tag.NameEnd == tag.Start + 1 + pName.size() && text.at(tag.NameEnd) == u'>';
+    const bool withoutAttributes = text.at(tag.NameEnd) == u'>';
     FHasElement = true;
     FElemStartsInTag = !withoutAttributes;
-    FElemBegin = tag.Start + 1 + pName.size() + (withoutAttributes ? 1 : 0);
+    FElemBegin = tag.NameEnd + (withoutAttributes ? 1 : 0);
     FElemEnd = endTag;
     FContentBegin = tag.SelfClosing ? endTag : tag.End;
     if (!withoutAttributes)

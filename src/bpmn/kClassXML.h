@@ -35,11 +35,11 @@ public:
     // document when the file cannot be read; true for an empty file.
     bool cLoadFromFile(const QString& pFileName);
 
-    // The next element named pName (its start tag "<" + pName + ">" first, then any start tag
-    // whose name begins with pName, in document order); false when there is none or its end is
+    // The next element named pName in document order, its whole name matched (with pNameStart,
+    // also any element whose name begins with pName); false when there is none or its end is
     // missing. The element ends at its own end tag; elements of the same name inside it are
     // returned by later calls.
-    bool cExtractElement(const QString& pName);
+    bool cExtractElement(const QString& pName, bool pNameStart = false);
 
     // Attribute of the element found (its own or a child's, first in document order), names in
     // any letter case; the one read is consumed. A missing attribute gives an empty value and
@@ -91,8 +91,8 @@ private:
     // Position behind the closing ">" of the tag whose attributes begin at pFrom; -1 when the
     // tag is not closed.
     qsizetype FTagClose(qsizetype pFrom, qsizetype pLimit) const;
-    // Candidates of a name: exact "<N>" tags, then every tag whose name begins with N.
-    void FCollectCandidates(const QString& pName);
+    // Start tags of the name (or beginning with it), in document order.
+    void FCollectCandidates(const QString& pName, bool pNameStart);
     // End of the element whose start tag is pTag (position of its end tag, and behind it).
     bool FFindElementEnd(const Tag& pTag, qsizetype& pEndTag, qsizetype& pAfter);
     // The attribute pName in [pFrom, pTo) (only the first tag when pStartTagOnly).
@@ -106,6 +106,7 @@ private:
 
     std::unordered_set<qsizetype> FHandedOut;  // start tags already returned
     QString FCandidateName;
+    bool FCandidateNameStart = false;
     std::vector<qsizetype> FCandidates;
     std::size_t FNextCandidate = 0;
     std::unordered_map<qsizetype, std::pair<qsizetype, qsizetype>> FKnownEnds;  // start tag -> end tag, behind it (-1: none)

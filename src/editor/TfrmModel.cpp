@@ -67,6 +67,51 @@ TfrmModel::~TfrmModel()
     for (auto& control : FControls)
         control.connector.reset();
     FControls.clear();
+    FControlsRearranged(true);
+}
+
+void TfrmModel::FControlsRearranged(bool pHeldToo)
+{
+    if (pHeldToo) {
+        FHeld.clear();
+        for (const auto& control : FControls)
+            FHeld.insert(control.address());
+    }
+    FOccurrences.clear();
+    FOccurrencesValid = false;
+    if (FBatch > 0) {
+        FBatchTexts.clear();
+        FBatchVertical = false;
+        for (const auto& control : FControls)
+            if (control.object)
+                FBatchNote(control.object.get());
+    }
+}
+
+void TfrmModel::FBatchNote(comTObj* pObject)
+{
+    const int type = int(pObject->cObjOccType);
+    if (type == 80 || type == 81)
+        FBatchTexts.push_back(pObject);
+    if (FIsVerticalPoolLane(type))
+        FBatchVertical = true;
+}
+
+void TfrmModel::cBatchBegin()
+{
+    if (FBatch++ == 0)
+        FControlsRearranged(false);
+}
+
+void TfrmModel::cBatchEnd()
+{
+    if (FBatch > 0 && --FBatch == 0)
+        FBatchTexts.clear();
+}
+
+bool TfrmModel::cHolds(const void* pControl) const
+{
+    return pControl && FHeld.count(pControl) > 0;
 }
 
 void TfrmModel::SetZoom(double pPercent)
@@ -110,10 +155,15 @@ void TfrmModel::cInvalidate()
 {
     // Text boxes and titles are measured here, before the paint that follows: a paint never
     // changes an occurrence's size.
-    for (int i = 0; i < cControlCount(); ++i) {
-        comTObj* object = cObject(i);
-        if (object && (object->cObjOccType == 80 || object->cObjOccType == 81))
+    if (FBatch > 0) {
+        for (comTObj* object : FBatchTexts)
             object->cFitTextSize();
+    } else {
+        for (int i = 0; i < cControlCount(); ++i) {
+            comTObj* object = cObject(i);
+            if (object && (object->cObjOccType == 80 || object->cObjOccType == 81))
+                object->cFitTextSize();
+        }
     }
     // A repaint the program asks for follows a change: the analysis marks of the diagram as it
     // was are gone with it.
@@ -139,7 +189,13 @@ comTObj* TfrmModel::cAddObject(std::unique_ptr<comTObj> pObject)
     Control control;
     control.object = std::move(pObject);
     FControls.push_back(std::move(control));
-    return FControls.back().object.get();
+    comTObj* added = FControls.back().object.get();
+    FHeld.insert(added);
+    if (FOccurrencesValid && !FOccurrences.contains(added->cObjectOccID))
+        FOccurrences.insert(added->cObjectOccID, added);
+    if (FBatch > 0)
+        FBatchNote(added);
+    return added;
 }
 
 comTCxn* TfrmModel::cAddConnector(std::unique_ptr<comTCxn> pConnector)
@@ -150,6 +206,7 @@ comTCxn* TfrmModel::cAddConnector(std::unique_ptr<comTCxn> pConnector)
     Control control;
     control.connector = std::move(pConnector);
     FControls.push_back(std::move(control));
+    FHeld.insert(FControls.back().connector.get());
     return FControls.back().connector.get();
 }
 
@@ -164,6 +221,8 @@ bool TfrmModel::cFreeObject(comTObj* pObject)
     if (FJournalOpen)
         FJournalHeld.push_back(std::move(FControls[size_t(index)]));
     FControls.erase(FControls.begin() + index);
+    FHeld.erase(pObject);
+    FControlsRearranged(false);
     return true;
 }
 
@@ -175,6 +234,7 @@ bool TfrmModel::cFreeConnector(comTCxn* pConnector)
     if (FJournalOpen)
         FJournalHeld.push_back(std::move(FControls[size_t(index)]));
     FControls.erase(FControls.begin() + index);
+    FHeld.erase(pConnector);
     return true;
 }
 
@@ -186,6 +246,7 @@ void TfrmModel::cClearControls()
     for (auto& control : FControls)
         control.connector.reset();
     FControls.clear();
+    FControlsRearranged(true);
 }
 
 int TfrmModel::cIndexOf(const void* pControl) const
@@ -209,6 +270,8 @@ void TfrmModel::cSetControlIndex(const void* pControl, int pIndex)
     Control moving = std::move(FControls[size_t(from)]);
     FControls.erase(FControls.begin() + from);
     FControls.insert(FControls.begin() + to, std::move(moving));
+    // The first control of an occurrence id, and the order of the text boxes, may have changed.
+    FControlsRearranged(false);
 }
 
 std::vector<comTObj*> TfrmModel::cObjects() const

@@ -6,6 +6,7 @@
 #include "platform/kColor.h"
 #include "repository/kfgObjectTypes.h"
 
+#include <QHash>
 #include <QList>
 #include <QPixmap>
 #include <QPoint>
@@ -16,6 +17,7 @@
 
 #include <functional>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 class AdoQuery;
@@ -90,6 +92,8 @@ public:
     void cClearControls();
     // Position of the control in the control order; -1 when the window does not hold it.
     int cIndexOf(const void* pControl) const;
+    // Whether the window holds the control (without searching the control order).
+    bool cHolds(const void* pControl) const;
     // Moves the control to the position in the control order (clamped to the valid range).
     void cSetControlIndex(const void* pControl, int pIndex);
     void cBringToFront(const void* pControl) { cSetControlIndex(pControl, cControlCount() - 1); }
@@ -147,6 +151,13 @@ public:
     // Frees the controls added since cJournalBegin and puts back the freed ones in their order.
     void cJournalRollback();
     bool cJournalOpen() const { return FJournalOpen; }
+
+    // While a placement creates many controls at once (nested calls count): a repaint request
+    // fits only the text boxes and titles the window held at the start or gained since, instead
+    // of looking through every control. Nothing but the creations may change the controls'
+    // occurrence types in between.
+    void cBatchBegin();
+    void cBatchEnd();
 
     // True when some connector of the window starts or ends at the object.
     static bool FObjectHasConnectors(const TfrmModel* pWindow, const comTObj* pObject);
@@ -976,6 +987,25 @@ private:
 
     std::vector<Control> FControls;
     Canvas* FCanvasWidget = nullptr;
+    // The addresses of FControls, for cHolds.
+    std::unordered_set<const void*> FHeld;
+    // First control of each occurrence id in control order; rebuilt when controls go or move.
+    mutable QHash<QString, comTObj*> FOccurrences;
+    mutable bool FOccurrencesValid = false;
+    // While a batch is open: the text boxes and titles in control order, and whether a vertical
+    // pool or lane is among the controls.
+    int FBatch = 0;
+    std::vector<comTObj*> FBatchTexts;
+    bool FBatchVertical = false;
+    void FBatchNote(comTObj* pObject);
+    // The vertical pools and lanes: 147, 148, 243 to 246.
+    static bool FIsVerticalPoolLane(int pOccType)
+    {
+        return pOccType == 147 || pOccType == 148 || (pOccType >= 243 && pOccType <= 246);
+    }
+    // The control order changed otherwise than by appending (pHeldToo: controls came back or
+    // all went, so the held addresses are made anew).
+    void FControlsRearranged(bool pHeldToo);
 
     std::unique_ptr<AdoQuery> FRecordQuery;
     bool FJournalOpen = false;

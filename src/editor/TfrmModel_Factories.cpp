@@ -9,6 +9,7 @@
 #include "editor/kfgNameUniqueness.h"
 #include "explorer/kClassExplorerServices.h"
 #include "methodology/kClassMethodology.h"
+#include "platform/AdoError.h"
 #include "platform/AdoField.h"
 #include "platform/AdoQuery.h"
 #include "platform/kCanvas.h"
@@ -90,14 +91,13 @@ int TfrmModel::FGetSpacingX() const
 
 bool TfrmModel::FHasVerticalPoolLane() const
 {
-    for (const comTObj* object : cObjects()) {
-        switch (int(object->cObjOccType)) {
-        case 147: case 148: case 243: case 244: case 245: case 246:
+    // A batch knows it: a look through every object for each new event or gateway made an
+    // import quadratic.
+    if (FBatch > 0)
+        return FBatchVertical;
+    for (const auto& control : FControls)
+        if (control.object && FIsVerticalPoolLane(int(control.object->cObjOccType)))
             return true;
-        default:
-            break;
-        }
-    }
     return false;
 }
 
@@ -310,7 +310,7 @@ comTCxn* TfrmModel::FCxnCreateNew(comTObj* pOrigin, int pOriginDock, comTObj* pD
     try {
         kClassMainServices* services = kfgMainServices();
         AdoQuery* query = cQuery();
-        if (!services || !query || !pOrigin || !pDestiny || cIndexOf(pOrigin) < 0 || cIndexOf(pDestiny) < 0)
+        if (!services || !query || !pOrigin || !pDestiny || !cHolds(pOrigin) || !cHolds(pDestiny))
             return nullptr;
         const kClassMethodology& methodology = services->Methodology;
         auto connector = std::make_unique<comTCxn>(this);
@@ -393,9 +393,15 @@ comTObj* TfrmModel::FObjCreateAtPoint(eObjType pOccType, const QPoint& pCentre, 
     if (pReuse) {
         kClassMainServices* services = kfgMainServices();
         QString name = pName;
-        const QString found = services ? kfgFindRepositoryObject(&services->qryAux2, FRepositoryGroupID(),
-                                                                 int(definitionType), name)
-                                       : QStringLiteral("0");
+        QString found = QStringLiteral("0");
+        try {
+            if (services)
+                found = kfgFindRepositoryObject(&services->qryAux2, FRepositoryGroupID(), int(definitionType), name);
+        } catch (const AdoError& error) {
+            // A look-up that failed creates nothing: a new object would double one that exists.
+            kfgLogError(error.message());
+            return nullptr;
+        }
         if (found != QStringLiteral("0") && !kfgIsBlankID(found))
             object = FOccurrenceCreate(found, pOccType, pCentre, 0, 0, 0, kFactoryTypeColour, 0);
     }

@@ -80,10 +80,24 @@ comTObj* TfrmModel::FFindOccurrence(TfrmModel* pWindow, const QString& pObjectOc
 {
     if (!pWindow)
         return nullptr;
+    // By the index of occurrence ids: a search through every control for both ends of every
+    // connector made an import quadratic. The index is made at the first look-up after controls
+    // went or moved; one that no longer fits (an id changed) gives way to the search.
+    if (!pWindow->FOccurrencesValid) {
+        pWindow->FOccurrences.clear();
+        for (const auto& control : pWindow->FControls)
+            if (control.object && !pWindow->FOccurrences.contains(control.object->cObjectOccID))
+                pWindow->FOccurrences.insert(control.object->cObjectOccID, control.object.get());
+        pWindow->FOccurrencesValid = true;
+    }
+    if (comTObj* indexed = pWindow->FOccurrences.value(pObjectOccID); indexed && indexed->cObjectOccID == pObjectOccID)
+        return indexed;
     for (int i = 0; i < pWindow->cControlCount(); ++i) {
         comTObj* object = pWindow->cObject(i);
-        if (object && object->cObjectOccID == pObjectOccID)
+        if (object && object->cObjectOccID == pObjectOccID) {
+            pWindow->FOccurrencesValid = false;
             return object;
+        }
     }
     return nullptr;
 }
@@ -387,6 +401,7 @@ void TfrmModel::cJournalRollback()
         control.connector.reset();
     }
     FControls = std::move(restored);
+    FControlsRearranged(true);
     FJournalOpen = false;
     FJournalOrder.clear();
     FJournalHeld.clear();

@@ -11,6 +11,8 @@
 #include "repository/kClassAdoParam.h"
 #include "util/kfgMessages.h"
 
+#include <QHash>
+
 #include <algorithm>
 #include <limits>
 
@@ -138,15 +140,55 @@ int kClassSmartModel::FBpmnCategory(eObjType pType)
     return bcNone;
 }
 
+namespace {
+
+// The sides of an object where connectors are docked, one bit per side.
+int zorderSideBit(int pDock)
+{
+    switch (kfgDockSide(pDock)) {
+    case dsTop: return 1;
+    case dsBottom: return 2;
+    case dsLeft: return 4;
+    case dsRight: return 8;
+    default: return 0;
+    }
+}
+
+void zorderTakeSides(const comTCxn* pCxn, const comTObj* pObject, int& pTaken)
+{
+    if (pCxn->cOrigin() == pObject)
+        pTaken |= zorderSideBit(pCxn->cOriginDock);
+    if (pCxn->cDestiny() == pObject)
+        pTaken |= zorderSideBit(pCxn->cDestinyDock);
+}
+
+void zorderPlaceCaption(comTObj* pObject, int pCategory, int pTaken)
+{
+    pObject->SetcNamePosition(kClassSmartModel::FBpmnCaptionPosition(pCategory, !(pTaken & 4), !(pTaken & 8),
+                                                                     !(pTaken & 1), !(pTaken & 2)));
+    pObject->cPositionChanged = true;
+}
+
+}  // namespace
+
 int kClassSmartModel::cPlaceBpmnCaptions(TfrmModel* pWindow)
 {
     try {
         if (pWindow == nullptr || pWindow->ModelType != 150)
             return 0;
+        // The docked sides of every object in one pass over the connectors: a pass for each
+        // gateway and event made an import quadratic.
+        QHash<const comTObj*, int> taken;
+        for (const comTCxn* cxn : pWindow->cConnectors()) {
+            if (cxn->cOrigin())
+                zorderTakeSides(cxn, cxn->cOrigin(), taken[cxn->cOrigin()]);
+            if (cxn->cDestiny() && cxn->cDestiny() != cxn->cOrigin())
+                zorderTakeSides(cxn, cxn->cDestiny(), taken[cxn->cDestiny()]);
+        }
         for (comTObj* object : pWindow->cObjects()) {
             const int category = FBpmnCategory(object->cObjectType());
             if (category != bcNone)
-                FPlaceBpmnCaption(pWindow, object, category);
+                zorderPlaceCaption(object, category, taken.value(object));
         }
         return 1;
     } catch (...) {
@@ -157,24 +199,10 @@ int kClassSmartModel::cPlaceBpmnCaptions(TfrmModel* pWindow)
 bool kClassSmartModel::FPlaceBpmnCaption(TfrmModel* pWindow, comTObj* pObject, int pCategory)
 {
     try {
-        bool left = true, right = true, top = true, bottom = true;
-        const auto take = [&](int pDock) {
-            switch (kfgDockSide(pDock)) {
-            case dsTop: top = false; break;
-            case dsBottom: bottom = false; break;
-            case dsLeft: left = false; break;
-            case dsRight: right = false; break;
-            default: break;
-            }
-        };
-        for (const comTCxn* cxn : pWindow->cConnectors()) {
-            if (cxn->cOrigin() == pObject)
-                take(cxn->cOriginDock);
-            if (cxn->cDestiny() == pObject)
-                take(cxn->cDestinyDock);
-        }
-        pObject->SetcNamePosition(FBpmnCaptionPosition(pCategory, left, right, top, bottom));
-        pObject->cPositionChanged = true;
+        int taken = 0;
+        for (const comTCxn* cxn : pWindow->cConnectors())
+            zorderTakeSides(cxn, pObject, taken);
+        zorderPlaceCaption(pObject, pCategory, taken);
         return true;
     } catch (...) {
         return false;

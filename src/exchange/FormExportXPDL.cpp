@@ -22,12 +22,29 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QStyle>
+
+#include <algorithm>
 #include <QVBoxLayout>
 
 namespace {
 
 constexpr int kXpdlBpmnModelType = 150;
 const QString kXpdlSuffix = QStringLiteral(".xpdl");
+
+// A file box shows the whole text when it fits, else the text with its middle left out, so that a
+// long name never widens the window; the whole text is the box's tooltip.
+void xpdlShowInBox(QLineEdit* pBox, const QString& pText)
+{
+    const QMargins margins = pBox->textMargins();
+    // The frame and the box's own margin of two pixels on each side.
+    const int room = pBox->width() - margins.left() - margins.right()
+                     - 2 * (pBox->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, pBox) + 2) - 2;
+    const QString whole = QLatin1Char(' ') + pText;
+    pBox->setText(pBox->fontMetrics().elidedText(whole, Qt::ElideMiddle, std::max(room, 0)));
+    pBox->setCursorPosition(0);
+    pBox->setToolTip(pText);
+}
 
 QPushButton* xpdlBigButton(QWidget* pParent, const char* pName)
 {
@@ -251,8 +268,10 @@ void TfrmExportXPDL::FormShow()
         FShowFileName();
         FShowMessage(MsgEnabled);
     } else {
-        lblFile->setText(QStringLiteral("---"));
-        lblPath->setText(QStringLiteral("---"));
+        for (QLineEdit* box : {lblFile, lblPath}) {
+            box->setText(QStringLiteral("---"));
+            box->setToolTip(QString());
+        }
         FShowMessage(MsgNotEnabled);
     }
     QApplication::restoreOverrideCursor();
@@ -260,8 +279,14 @@ void TfrmExportXPDL::FormShow()
 
 void TfrmExportXPDL::FormActivate()
 {
-    if (CenterOver)
-        kfgCenterForm(this, CenterOver);
+    if (!CenterOver)
+        return;
+    kfgCenterForm(this, CenterOver);
+    // A window larger than the main window keeps its top-left corner inside it.
+    const QRect main = CenterOver->frameGeometry();
+    const QRect form = frameGeometry();
+    if (form.left() < main.left() || form.top() < main.top())
+        move(std::max(form.left(), main.left()), std::max(form.top(), main.top()));
 }
 
 QString TfrmExportXPDL::FUniqueFileName(const QString& pFileName)
@@ -281,8 +306,8 @@ QString TfrmExportXPDL::FUniqueFileName(const QString& pFileName)
 
 void TfrmExportXPDL::FShowFileName()
 {
-    lblFile->setText(QLatin1Char(' ') + QFileInfo(SaveFileName).fileName());
-    lblPath->setText(QLatin1Char(' ') + kfgExchangeFolderOf(SaveFileName));
+    xpdlShowInBox(lblFile, QFileInfo(SaveFileName).fileName());
+    xpdlShowInBox(lblPath, kfgExchangeFolderOf(SaveFileName));
 }
 
 void TfrmExportXPDL::FShowMessage(const QString& pText)
@@ -332,6 +357,25 @@ void TfrmExportXPDL::actExecuteExecute()
     else
         kfgMessageInfo(MsgDone);
     close();
+}
+
+bool TfrmExportXPDL::event(QEvent* pEvent)
+{
+    const bool handled = QDialog::event(pEvent);
+    if (pEvent->type() == QEvent::WindowActivate)
+        FormActivate();
+    return handled;
+}
+
+void TfrmExportXPDL::resizeEvent(QResizeEvent* pEvent)
+{
+    QDialog::resizeEvent(pEvent);
+    if (!isVisible())
+        return;
+    // A window that changes its size while shown stays centred, and its boxes fit their texts.
+    FormActivate();
+    if (!lblFile->toolTip().isEmpty())
+        FShowFileName();
 }
 
 void TfrmExportXPDL::keyPressEvent(QKeyEvent* pEvent)

@@ -93,6 +93,9 @@ public:
 
 protected:
     void showEvent(QShowEvent* pEvent) override;
+    // Activation centres the window on the main window again.
+    bool event(QEvent* pEvent) override;
+    void resizeEvent(QResizeEvent* pEvent) override;
     void keyPressEvent(QKeyEvent* pEvent) override;
     bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
 };

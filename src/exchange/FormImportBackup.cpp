@@ -9,6 +9,7 @@
 #include "platform/AdoQuery.h"
 #include "platform/AdoTransaction.h"
 #include "repository/kfgRecords.h"
+#include "util/kMessageWindows.h"
 #include "util/kfgControls.h"
 #include "util/kfgForms.h"
 #include "util/kfgMessages.h"
@@ -29,6 +30,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace {
 
@@ -246,6 +249,9 @@ void TfrmImportBackup::FSetCaptions(const QString& pGroupLabel, const QString& p
     MsgUpdatingExplorer = QStringLiteral("Actualizando el Process Explorer con el proyecto restaurado");
     MsgRestored = QStringLiteral("Backup del proyecto restaurado con éxito");
     MsgNotRestored = QStringLiteral("El backup del proyecto no fue restaurado");
+    MsgUnexpected = QStringLiteral("Error inesperado durante la restauración.\r\n\r\nNada fue modificado en el repositorio.");
+    MsgExplorerNotUpdated =
+        QStringLiteral("El backup del proyecto fue restaurado, pero el Process Explorer no pudo ser actualizado: ");
 }
 
 void TfrmImportBackup::cApplySkin(const kSkinColors& pColors)
@@ -417,21 +423,33 @@ void TfrmImportBackup::actSaveExecute()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     FSetActionsEnabled(false);
-    FClearRestoredCounts();
-    txtPanel_22->show();
-    pnlPanel_22->show();
-    pnlPanel_22->repaint();
-    FShowMessage(MsgRestoring);
-    const bool restored = FRestore();
-    if (restored) {
-        FShowMessage(MsgUpdatingExplorer);
-        if (OnProjectRestored)
-            OnProjectRestored(RestoredDatabaseID, FileImport.TargetDatabaseName);
-        FColorRestoredCounts();
-        kfgSetLastPath(kRestoreIniSection, BackupPath);
+    bool restored = false;
+    try {
+        FClearRestoredCounts();
+        txtPanel_22->show();
+        pnlPanel_22->show();
+        pnlPanel_22->repaint();
+        FShowMessage(MsgRestoring);
+        restored = FRestore();
+        if (restored) {
+            FShowMessage(MsgUpdatingExplorer);
+            if (OnProjectRestored)
+                OnProjectRestored(RestoredDatabaseID, FileImport.TargetDatabaseName);
+            FColorRestoredCounts();
+            kfgSetLastPath(kRestoreIniSection, BackupPath);
+        }
+    } catch (...) {
+        // The restore itself has ended (FRestore keeps its own errors): once committed, only the
+        // explorer or the dialog could not follow. An error leaving this slot would end the
+        // program.
+        kfgLogError(QStringLiteral("Unexpected error on TfrmImportBackup::actSaveExecute"));
+        QApplication::restoreOverrideCursor();
+        kfgMessageError(restored ? MsgExplorerNotUpdated + FileImport.TargetDatabaseName
+                                 : MsgNotRestored + QStringLiteral("\r\n\r\n") + MsgUnexpected);
+        QApplication::setOverrideCursor(Qt::WaitCursor);
     }
     QApplication::restoreOverrideCursor();
-    // A restore that was rolled back is not reported as done: the engine has shown why.
+    // A restore that was rolled back is not reported as done: the box has said why.
     FShowMessage(restored ? MsgRestored + QStringLiteral(": ") + FileImport.TargetDatabaseName : MsgNotRestored);
     FSetActionsEnabled(true);
 }
@@ -441,27 +459,47 @@ bool TfrmImportBackup::FRestore()
     RestoredDatabaseID.clear();
     if (Query == nullptr || QueryAux == nullptr || Query->Connection() == nullptr)
         return false;
+    // Every box of the run waits until the transaction has ended: a box waits for the user, and
+    // an open transaction holds its locks on a server all that time.
+    FileImport.HoldMessages = true;
+    FileImport.HeldMessages.clear();
+    QString failure;
+    bool kept = false;
     try {
         AdoTransaction transaction(*Query->Connection());
-        if (!FileImport.cImport_ProjectData(1, QStringLiteral("0")))
-            return false;
-        const QString id = FileImport.TargetDatabaseID;
-        txtProjProjectName->setText(TextProject + QStringLiteral(": ") + FileImport.TargetDatabaseName);
-        if (kfgDeleteDuplicateObjOcc(Query, QueryAux, id) < 0 || kfgAdjustPostRestoreBackup(Query, id) < 0) {
-            kfgMessageError(MsgNotRestored);
-            return false;
+        // The engine's own failure is among its held messages.
+        if (FileImport.cImport_ProjectData(1, QStringLiteral("0"))) {
+            const QString id = FileImport.TargetDatabaseID;
+            txtProjProjectName->setText(TextProject + QStringLiteral(": ") + FileImport.TargetDatabaseName);
+            RestoredDatabaseID = id;
+            if (kfgDeleteDuplicateObjOcc(Query, QueryAux, id) < 0 || kfgAdjustPostRestoreBackup(Query, id) < 0
+                || !FCreateUserView()) {
+                failure = MsgNotRestored;
+            } else {
+                transaction.cCommit();
+                kept = true;
+            }
         }
-        RestoredDatabaseID = id;
-        if (!FCreateUserView()) {
-            RestoredDatabaseID.clear();
-            kfgMessageError(MsgNotRestored);
-            return false;
-        }
-        transaction.cCommit();
     } catch (const AdoError& error) {
-        RestoredDatabaseID.clear();
         kfgLogError(error.message());
-        kfgMessageError(MsgNotRestored + QStringLiteral("\r\n\r\n") + error.message());
+        failure = MsgNotRestored + QStringLiteral("\r\n\r\n") + error.message();
+    } catch (const std::exception& error) {
+        kfgLogError(QStringLiteral("Unexpected error on TfrmImportBackup::FRestore: ") + QString::fromLocal8Bit(error.what()));
+        failure = MsgNotRestored + QStringLiteral("\r\n\r\n") + MsgUnexpected;
+    } catch (...) {
+        kfgLogError(QStringLiteral("Unexpected error on TfrmImportBackup::FRestore"));
+        failure = MsgNotRestored + QStringLiteral("\r\n\r\n") + MsgUnexpected;
+    }
+    FileImport.HoldMessages = false;
+    const QStringList held = std::exchange(FileImport.HeldMessages, {});
+    QApplication::restoreOverrideCursor();
+    for (const QString& text : held)
+        kfgShowPlainMessage(text);
+    if (!failure.isEmpty())
+        kfgMessageError(failure);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    if (!kept) {
+        RestoredDatabaseID.clear();
         return false;
     }
     // The rights are read again only once the view is in the repository for good.

@@ -56,7 +56,7 @@ public:
     QString RestoredDatabaseID;
 
     QString TextNotDefined, TextProject, MsgDefineFile, MsgReading, MsgEnabled, MsgRestoring, MsgUpdatingExplorer,
-        MsgRestored, MsgNotRestored;
+        MsgRestored, MsgNotRestored, MsgUnexpected, MsgExplorerNotUpdated;
 
     QFrame* pnlForm = nullptr;
     QFrame* pnlMenu = nullptr;
@@ -107,7 +107,8 @@ public:
     void FShowMessage(const QString& pText);
     // Reads the chosen file's contents; true when the engine accepted it.
     bool FReadFile(const QString& pFileName);
-    // Runs the restore and its clean-up in one transaction; true when it was kept.
+    // Runs the restore and its clean-up in one transaction; true when it was kept. Any error
+    // rolls it back; its boxes show once the transaction has ended.
     bool FRestore();
     void FClearFileCounts();
     void FClearRestoredCounts();

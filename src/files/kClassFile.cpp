@@ -234,6 +234,38 @@ bool kClassFile::cOpenRead(const QString& pFileName)
     return true;
 }
 
+bool kClassFile::cConfirmUtf8()
+{
+    if (!pStream || IsWriting || Encoding != 0 || BomLength != 0)
+        return Encoding == 1;
+    const qint64 position = pStream->pos();
+    pStream->seek(0);
+    // In pieces, so that a file of any size is checked without being held whole; a sequence
+    // cut by the end of a piece goes on into the next one.
+    bool valid = true;
+    bool anyHigh = false;
+    QByteArray piece;
+    while (valid && !pStream->atEnd()) {
+        piece += pStream->read(1 << 20);
+        qsizetype cut = piece.size();
+        if (!pStream->atEnd()) {
+            qsizetype lead = piece.size();
+            while (lead > 0 && piece.size() - lead < 4 && (uchar(piece[lead - 1]) & 0xC0) == 0x80)
+                --lead;
+            if (lead > 0 && uchar(piece[lead - 1]) >= 0xC0)
+                cut = lead - 1;
+        }
+        bool high = false;
+        valid = FIsValidUTF8(piece.left(cut), high);
+        anyHigh = anyHigh || high;
+        piece.remove(0, cut);
+    }
+    pStream->seek(position);
+    if (valid && piece.isEmpty() && anyHigh)
+        Encoding = 1;
+    return Encoding == 1;
+}
+
 bool kClassFile::cRewind()
 {
     if (!pStream)

@@ -29,6 +29,12 @@ public:
     // Opens an existing file read-only, detects its encoding and stands after its mark; false
     // when it is missing or cannot be opened.
     bool cOpenRead(const QString& pFileName);
+    // After cOpenRead: the encoding is guessed from the first 4 KB, so a UTF-8 file without a
+    // mark whose first accented letter stands further on would be read as ANSI, every later
+    // accent garbled. A file read as ANSI without a mark is read as UTF-8 when the whole of it
+    // is valid UTF-8 and holds bytes above 127 (ANSI text with accents practically never is).
+    // True when the file is now read as UTF-8.
+    bool cConfirmUtf8();
     // Back to the first byte after the mark; false when no file is open.
     bool cRewind();
     // The next line with its line end as stored; false at the end of the file, with nothing open

@@ -62,7 +62,11 @@ public:
                              const QString& pTarget, int pMode);
 
     // Methodology files: all seven tables, the object-type table alone, or the type names. One
-    // transaction each; false (repository unchanged) when the file is refused or a row fails.
+    // transaction each (a savepoint inside a caller's). A row the database refuses, one of a
+    // block naming a field its table lacks, or one whose values do not match the fields is
+    // passed over and counted in MethodRowsRejected. False, with the reason in LastErrorText and
+    // the repository unchanged, when the file is refused or the database fails otherwise; the
+    // import shows no message.
     bool cRestoreMethodSystem(const QString& pFileName);
     bool cRestoreMethodObject(const QString& pFileName);
     bool cRestoreMethodNames(const QString& pFileName);
@@ -160,12 +164,21 @@ public:
     int DecodeErrorLines;
     // The reason of the last refused file or failed restore, as shown to the user.
     QString LastErrorText;
+    // While set, the restore keeps the messages it would show in HeldMessages instead, for a
+    // caller whose own transaction is still open: a box waits for the user, and the open
+    // transaction would hold its locks all that time.
+    bool HoldMessages = false;
+    QStringList HeldMessages;
+    // Value lines of the last methodology import that were not written.
+    int MethodRowsRejected = 0;
     // Sub-level models without owner that the last merge brought in and removed again.
     int RemovedOrphanModels;
     // A query holder made with the restore and kept unused for its lifetime.
     std::unique_ptr<kClassSQL> SQLHolder;
 
 private:
+    // A message of the restore: shown, or kept while HoldMessages is set.
+    void FRestoreMessage(const QString& pText);
     bool FRead_DatabaseHeader();
     bool FCount_Rows();
     bool FRead_Line(QString& pLine);
@@ -194,6 +207,7 @@ private:
     const FBlockColumns& FBlockColumnsOf(const QString& pTable);
     bool FWriteRow(const QString& pTable, int pDecision);
     bool FRestoreMethodFile(const QString& pFileName, int pKind);
+    static QString FMethodRefusal(const QString& pReason);
     bool FImportMethodRow(const QString& pLine);
     bool FRowUpdate(const QString& pTable);
     bool FRowInsert(const QString& pTable);
@@ -210,6 +224,10 @@ private:
     QHash<QString, int> FFieldPositions;                          // upper-case field name -> first position
     std::array<QHash<QString, QString>, 9> FFirstNew;  // first new id of each old id, by kind
     FBlockColumns FBlock;
+    // Why every row of the current methodology block fails; empty when its fields are the table's.
+    QString FMethodBlockRefused;
+    // Rows the last methodology statement changed; -1 when the database refused it.
+    int FMethodRowsAffected = 0;
     bool FParentsDone;
 };
 

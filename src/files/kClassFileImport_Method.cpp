@@ -1,5 +1,6 @@
 // kClassFileImport: the methodology files (all seven rule tables, the object-type table alone, or
-// the type names), each read into the repository in one transaction.
+// the type names), each read into the repository in one transaction; a row the database or the
+// table refuses is passed over and counted.
 #include "files/kClassFileImport.h"
 #include "files/kBackupBlocks.h"
 
@@ -9,7 +10,6 @@
 #include "repository/kfgRecords.h"
 #include "util/kfgMessages.h"
 #include "util/kfgText.h"
-#include "util/kMessageWindows.h"
 
 using kBackupBlocks::S;
 
@@ -48,13 +48,15 @@ QVariant FFoldAccents(const QVariant& pValue)
 bool kClassFileImport::FRunMethodStatement(const QString& pSql, const QList<QVariant>& pValues)
 {
     // A value the database refuses is tried once more with its accents folded.
+    FMethodRowsAffected = -1;
     for (int attempt = 0; attempt < 2; ++attempt) {
         try {
             Query->SetSQL(pSql);
             for (int i = 0; i < pValues.size(); ++i)
                 Query->ParamByName(QStringLiteral("p%1").arg(i))->SetValue(attempt == 0 ? pValues.at(i) : FFoldAccents(pValues.at(i)));
             Query->ExecSQL();
-            return Query->RowsAffected() == 1;
+            FMethodRowsAffected = Query->RowsAffected();
+            return FMethodRowsAffected == 1;
         } catch (const AdoError& error) {
             LastErrorText = error.message();
         }
@@ -110,23 +112,46 @@ bool kClassFileImport::FRowInsert(const QString& pTable)
 
 bool kClassFileImport::FImportMethodRow(const QString& pLine)
 {
-    FSplitValues(pLine);
-    if (FieldValues.size() != FieldCount)
-        throw kRestoreFailure{QStringLiteral("The row has %1 values for %2 fields").arg(FieldValues.size()).arg(FieldCount)};
-    const bool replace = BlockKind >= 5;
     bool ok = false;
-    if (replace) {
-        ok = FRowInsert(TableName);
+    QString reason;
+    LastErrorText.clear();
+    FSplitValues(pLine);
+    if (!FMethodBlockRefused.isEmpty()) {
+        reason = FMethodBlockRefused;
+    } else if (FieldValues.size() != FieldCount) {
+        reason = QStringLiteral("The row has %1 values for %2 fields").arg(FieldValues.size()).arg(FieldCount);
     } else {
-        ok = FRowUpdate(TableName);
-        if (!ok)
-            ok = FRowInsert(TableName);
+        try {
+            if (BlockKind >= 5) {
+                // One INSERT: a refused statement leaves nothing behind.
+                ok = FRowInsert(TableName);
+            } else {
+                // Update (in one or two statements) and then perhaps insert: a savepoint, so that
+                // a row refused half-way leaves nothing of itself.
+                AdoTransaction row(*Query->Connection());
+                FMethodRowsAffected = 0;
+                ok = FRowUpdate(TableName);
+                // Inserted only when no row has the key: after a refused update, or one that met
+                // several rows, an insert would add one more row of that type.
+                if (!ok && FMethodRowsAffected == 0)
+                    ok = FRowInsert(TableName);
+                if (ok)
+                    row.cCommit();
+            }
+        } catch (const kRestoreFailure& failure) {
+            // A value of the wrong form, as the database would refuse it.
+            reason = failure.Text;
+            ok = false;
+        }
+        if (!ok && reason.isEmpty())
+            reason = LastErrorText;
     }
     if (!ok) {
-        kfgLogWarning(QStringLiteral("System could not import the row \r\n") + pLine);
-        throw kRestoreFailure{QStringLiteral("The row could not be written: ") + LastErrorText};
+        ++MethodRowsRejected;
+        kfgLogWarning(QStringLiteral("System could not import the row \r\n") + pLine
+                      + (reason.isEmpty() ? QString() : QStringLiteral("\r\n") + reason));
     }
-    return true;
+    return ok;
 }
 
 void kClassFileImport::FCheckColorFields()
@@ -144,12 +169,20 @@ void kClassFileImport::FFixObjectColors()
     Query->ExecSQL();
 }
 
+// Why a methodology file was refused, as the user reads it.
+QString kClassFileImport::FMethodRefusal(const QString& pReason)
+{
+    return QStringLiteral("El archivo de metodología no pudo ser leído; la metodología no fue cambiada.\r\n\r\n") + pReason;
+}
+
 // pKind: 0 system file, 1 object file, 2 names file.
 bool kClassFileImport::FRestoreMethodFile(const QString& pFileName, int pKind)
 {
     ColorFix = false;
     BlockKind = 0;
     MethodBlockKind = 0;
+    MethodRowsRejected = 0;
+    FMethodBlockRefused.clear();
     TableName.clear();
     FieldNames.clear();
     FFieldPositions.clear();
@@ -159,27 +192,33 @@ bool kClassFileImport::FRestoreMethodFile(const QString& pFileName, int pKind)
     FColumns.clear();
     FColumnByUpperName.clear();
     Reader.cClose();
-    if (Query == nullptr || Query->Connection() == nullptr)
+    if (Query == nullptr || Query->Connection() == nullptr) {
+        LastErrorText = FMethodRefusal(QStringLiteral("No hay conexión con el repositorio."));
         return false;
+    }
     if (QueryAux == nullptr)
         QueryAux = Query;
     if (!Reader.cOpen(pFileName)) {
-        LastErrorText = Reader.LastError;
+        LastErrorText = FMethodRefusal(QStringLiteral("El archivo no existe o no pudo ser abierto:\r\n") + pFileName);
         return false;
     }
     const QString marker = pKind == 0 ? QStringLiteral("3") : QStringLiteral("4");
+    const QString notObjectFile = QStringLiteral(
+        "Su primera línea no nombra el campo ObjectType seguido de un separador: no es un backup de objetos.");
     bool ok = false;
     int lineNumber = 0;
     try {
         AdoTransaction transaction(*Query->Connection());
+        // A field the table lacks makes every row of its block fail; the file goes on.
         auto readFieldNames = [&](const QString& pLine) {
             FSet_FieldNames(pLine);
             FSet_DateFlags(pLine);
-            for (int i = 0; i < FieldCount; ++i)
+            FMethodBlockRefused.clear();
+            for (int i = 0; i < FieldCount && FMethodBlockRefused.isEmpty(); ++i)
                 if (FColumnOf(TableName, FieldNames.at(i)).isEmpty())
-                    throw kRestoreFailure{QStringLiteral("The table %1 has no field %2").arg(TableName, FieldNames.at(i).left(60))};
+                    FMethodBlockRefused = QStringLiteral("The table %1 has no field %2").arg(TableName, FieldNames.at(i).left(60));
             if (FieldCount < 1)
-                throw kRestoreFailure{QStringLiteral("The block has no field names")};
+                FMethodBlockRefused = QStringLiteral("The block has no field names");
         };
         QString line;
         bool fieldLineDone = false;
@@ -198,7 +237,7 @@ bool kClassFileImport::FRestoreMethodFile(const QString& pFileName, int pKind)
                 if (!fieldLineDone) {
                     if (!FFindSeparator(line, QStringLiteral("ObjectType"))) {
                         kfgLogWarning(QStringLiteral("Field Separator not Found 2"));
-                        throw kRestoreFailure{QStringLiteral("The file is not a methodology object file")};
+                        throw kRestoreFailure{notObjectFile};
                     }
                     readFieldNames(line);
                     FCheckColorFields();
@@ -233,7 +272,9 @@ bool kClassFileImport::FRestoreMethodFile(const QString& pFileName, int pKind)
                 if (kind == 1 || FieldSeparator.isEmpty()) {
                     if (!FFindSeparator(names, S(kKeys[kind - 1]))) {
                         kfgLogWarning(QStringLiteral("Field separator not found ") + marker);
-                        throw kRestoreFailure{QStringLiteral("Field separator not found ") + marker};
+                        throw kRestoreFailure{QStringLiteral(
+                            "La línea de campos de las dimensiones no nombra el campo DimensionType seguido de un"
+                            " separador: no es un backup de metodología ni de nombres.")};
                     }
                 }
                 readFieldNames(names);
@@ -252,29 +293,28 @@ bool kClassFileImport::FRestoreMethodFile(const QString& pFileName, int pKind)
         }
         if (pKind == 1 && !fieldLineDone) {
             kfgLogWarning(QStringLiteral("Field Separator not Found 2"));
-            throw kRestoreFailure{QStringLiteral("The file is not a methodology object file")};
+            throw kRestoreFailure{notObjectFile};
         }
         if (pKind != 1 && blocksRead == 0)
-            throw kRestoreFailure{QStringLiteral("The file holds no methodology block")};
+            throw kRestoreFailure{QStringLiteral("El archivo no contiene ningún bloque de metodología.")};
         if (pKind != 2)
             FFixObjectColors();
         transaction.cCommit();
+        LastErrorText.clear();
         ok = true;
     } catch (const kRestoreFailure& failure) {
-        LastErrorText = failure.Text;
+        LastErrorText = FMethodRefusal(failure.Text);
     } catch (const AdoError& error) {
-        LastErrorText = error.message();
+        LastErrorText = FMethodRefusal(QStringLiteral("La base de datos rechazó la importación en la línea %1:\r\n")
+                                           .arg(lineNumber)
+                                       + error.message());
     }
     Reader.cClose();
     BlockKind = 0;
     MethodBlockKind = 0;
     if (!ok) {
-        LastErrorText = QStringLiteral("The methodology file could not be read; the methodology was not changed.\r\n\r\n"
-                                       "Line %1: %2")
-                            .arg(lineNumber)
-                            .arg(LastErrorText);
+        MethodRowsRejected = 0;
         kfgLogError(QStringLiteral("System could not import the Methodology"));
-        kfgShowPlainMessage(LastErrorText);
     }
     return ok;
 }

@@ -125,7 +125,7 @@ QString kClassFileImport::FGuidInsert(const QString& pOldId, int pKind, const QS
         if (!FFirstNew[8].contains(pOldId))
             FFirstNew[8].insert(pOldId, newId);
     } else {
-        kfgShowPlainMessage(QStringLiteral("Invalid call for FGuidInsert"));
+        FRestoreMessage(QStringLiteral("Invalid call for FGuidInsert"));
     }
     return newId;
 }
@@ -532,7 +532,7 @@ bool kClassFileImport::FRestoreRow(const QString& pLine)
         const QString name = kfgDecodeLineBreaks(FUnquote(FValue(QStringLiteral("Name"))));
         if (RestoreMode == 2) {
             if (TargetDatabaseID.isEmpty() || TargetDatabaseID == QLatin1String("0")) {
-                kfgShowPlainMessage(QStringLiteral("Missing Existing Database GUID"));
+                FRestoreMessage(QStringLiteral("Missing Existing Database GUID"));
                 return false;
             }
             FSetValue(QStringLiteral("DatabaseID"), FTextValue(FGuidInsert(oldId, 1, TargetDatabaseID)));
@@ -756,7 +756,7 @@ bool kClassFileImport::FRunImportPass(const QString& pTarget)
 bool kClassFileImport::cImport_ProjectData(int pMode, const QString& pTarget)
 {
     if (!FileOpen) {
-        kfgShowPlainMessage(QStringLiteral(" IMPORTACIÓN DEL PROCESO \r\n \r\n Sistema no puede \r\n \r\n importar por que "
+        FRestoreMessage(QStringLiteral(" IMPORTACIÓN DEL PROCESO \r\n \r\n Sistema no puede \r\n \r\n importar por que "
                                            "\r\n \r\n archivo de datos no está abierto "));
         return false;
     }
@@ -820,9 +820,17 @@ bool kClassFileImport::cImport_ProjectData(int pMode, const QString& pTarget)
     }
     if (!ok) {
         kfgLogError(LastErrorText);
-        kfgShowPlainMessage(LastErrorText);
+        FRestoreMessage(LastErrorText);
     }
     return ok;
+}
+
+void kClassFileImport::FRestoreMessage(const QString& pText)
+{
+    if (HoldMessages)
+        HeldMessages << pText;
+    else
+        kfgShowPlainMessage(pText);
 }
 
 bool kClassFileImport::cImport_ProjectFile(QProgressBar* pProgressBar, const QString& pFileName, bool pCreateNewObjects,

@@ -104,8 +104,14 @@ public:
     // The last run was undone whole: nothing it did stays.
     bool FRolledBack = false;
     // Why the last run was refused, for the caller to show (a model another user is editing, a
-    // project without its objects-repository group); empty otherwise.
+    // project without its objects-repository group, another project the user may not change);
+    // empty otherwise.
     QString FRefusal;
+    // The project the run deletes in; its rights were checked by the command that started it.
+    QString FScopeProject;
+    // The other projects the current user may not change: the run deletes and moves none of
+    // their definitions.
+    QStringList FProtectedProjects;
     QString FMarkGUID;
     QString FMarkPoints;
     // The marks as conditions (and SET clauses) with bound markers :MarkGUID and :MarkPoints.
@@ -161,6 +167,17 @@ private:
     // objects-repository group of that model's project.
     void FMoveKeptDefinitions();
     QString FRepositoryGroupOf(const QString& pDatabaseID);
+    // Finds the run's project and the other projects the user may not change.
+    void FFindProtectedProjects();
+    // " AND" a condition that keeps the definitions of the protected projects out of a marking
+    // statement; empty when there are none.
+    QString FNotProtected() const;
+    // Refuses the run when a definition of a protected project still carries the mark: a
+    // relationship whose object goes would point at nothing.
+    void FCheckProtectedMarks();
+    // Sets the refusal for a protected project and raises.
+    [[noreturn]] void FRefuseProtected(const QString& pDatabaseID, const QString& pReason);
+    QString FProjectName(const QString& pDatabaseID);
     // Refuses the run when another user or machine holds a fresh lock on a model whose rows it
     // deletes or changes.
     void FCheckModelLocks();

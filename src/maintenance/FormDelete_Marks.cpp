@@ -1,5 +1,6 @@
 // The deletion's preparation: the marking steps of each mode, the integrity repairs, the moves
-// of definitions that other models still show, the lock check and the clearing of references.
+// of definitions that other models still show, the other projects' rights, the lock check and
+// the clearing of references.
 
 #include "maintenance/FormDelete.h"
 
@@ -146,7 +147,7 @@ qint32 TfrmDelete::FMarkCxnDefs(bool pProjectRule)
         kMarkNotGUID + QStringLiteral(" AND ConnectorID IN (SELECT ConnectorID FROM dbConnectorOcc WHERE ")
             + FWhereMarkPoints
             + QStringLiteral(") AND ConnectorID NOT IN (SELECT ConnectorID FROM dbConnectorOcc WHERE ") + kMarkNotPoints
-            + QLatin1Char(')'));
+            + QLatin1Char(')') + FNotProtected());
     count += FUpdateRecords(QStringLiteral("dbConnector"), FWhereMarkGUID,
                             kMarkNotGUID + QStringLiteral(" AND ") + inMarkedGroups);
     return count;
@@ -257,6 +258,7 @@ bool TfrmDelete::FPrepareModels()
 bool TfrmDelete::FPrepareEnd(qint32 pSum)
 {
     FRepairPasses();
+    FCheckProtectedMarks();
     FCheckModelLocks();
     FClearReferences();
     FShowMessage(FTextPrepDone);
@@ -294,9 +296,10 @@ qint32 TfrmDelete::FCheckBeforeDelete_ObjDef()
               FMarkParams(object));
         const bool kept = FirstQuery->RecordCount() > 0;
         FirstQuery->Close();
+        // A definition of a project the user may not change stays, without these occurrences.
         if (!kept)
             result += FUpdateRecords(QStringLiteral("dbObject"), FWhereMarkGUID,
-                                     QStringLiteral("ObjectID=:ObjectID AND ") + kMarkNotGUID, object);
+                                     QStringLiteral("ObjectID=:ObjectID AND ") + kMarkNotGUID + FNotProtected(), object);
     }
     return result;
 }
@@ -315,7 +318,7 @@ qint32 TfrmDelete::FCheckBeforeDelete_CxnDef()
         kMarkNotGUID + QStringLiteral(" AND ConnectorID IN (SELECT ConnectorID FROM dbConnectorOcc WHERE ")
             + FWhereMarkPoints
             + QStringLiteral(") AND ConnectorID NOT IN (SELECT ConnectorID FROM dbConnectorOcc WHERE ") + kMarkNotPoints
-            + QLatin1Char(')'));
+            + QLatin1Char(')') + FNotProtected());
     if (result > 0)
         kfgLogInfo(QStringLiteral("Quantity of corrected records by FCheckBeforeDelete_CxnDef: ") + QString::number(result));
     return result;
@@ -360,23 +363,34 @@ void TfrmDelete::FMoveKeptDefinitions()
                              " ORDER BY d.%1, g.DatabaseID")
                   .arg(id, QLatin1String(kind.Table), QLatin1String(kind.OccTable)),
               FMarkParams());
-        // Its own project when a remaining model of it shows the definition, else the first other.
         QStringList order;
-        QHash<QString, QString> target;
+        QHash<QString, QString> own;
+        QHash<QString, QStringList> shownIn;
         for (FirstQuery->First(); !FirstQuery->Eof(); FirstQuery->Next()) {
             const QString definition = FirstQuery->Fields(0)->AsString();
-            const QString own = FirstQuery->Fields(1)->AsString();
             const QString project = FirstQuery->Fields(2)->AsString();
-            if (!target.contains(definition)) {
+            if (!own.contains(definition)) {
                 order << definition;
-                target.insert(definition, project);
-            } else if (project == own) {
-                target[definition] = project;
+                own.insert(definition, FirstQuery->Fields(1)->AsString());
             }
+            QStringList& projects = shownIn[definition];
+            if (!projects.contains(project))
+                projects << project;
         }
         FirstQuery->Close();
         for (const QString& definition : order) {
-            const QString group = FRepositoryGroupOf(target.value(definition));
+            // Its own project when a remaining model of it shows the definition, else the first
+            // other that the user may change; only projects he may not change: nothing moves.
+            const QStringList& projects = shownIn.value(definition);
+            QString target = projects.contains(own.value(definition)) ? own.value(definition) : QString();
+            for (int i = 0; target.isEmpty() && i < projects.size(); ++i)
+                if (!FProtectedProjects.contains(projects[i]))
+                    target = projects[i];
+            if (target.isEmpty())
+                FRefuseProtected(projects.value(0),
+                                 QStringLiteral("usa definiciones del borrado, que pasarían \r\n \r\n"
+                                                " a su grupo VIMO_Objects_Repository,"));
+            const QString group = FRepositoryGroupOf(target);
             FUpdateRecords(QLatin1String(kind.Table), QStringLiteral("GroupID=:TargetGroup"),
                            id + QStringLiteral("=:Definition"),
                            {{QStringLiteral("TargetGroup"), group}, {QStringLiteral("Definition"), definition}});
@@ -397,16 +411,91 @@ QString TfrmDelete::FRepositoryGroupOf(const QString& pDatabaseID)
     const QString group = found == 1 ? FirstQuery->Fields(0)->AsString() : QString();
     FirstQuery->Close();
     if (found != 1) {
-        FOpen(FirstQuery, QStringLiteral("SELECT Name FROM dbDatabase WHERE DatabaseID=:DatabaseID"), project);
-        const QString name = FirstQuery->Eof() ? pDatabaseID : FirstQuery->Fields(0)->AsString();
-        FirstQuery->Close();
-        FRefusal = QStringLiteral(" GRUPO DE OBJETOS \r\n \r\n El proyecto ") + name
+        FRefusal = QStringLiteral(" GRUPO DE OBJETOS \r\n \r\n El proyecto ") + FProjectName(pDatabaseID)
                    + QStringLiteral(" \r\n \r\n usa definiciones del borrado y necesita \r\n \r\n"
                                     " un único grupo VIMO_Objects_Repository \r\n \r\n Nada fue borrado ");
         throw AdoError(QStringLiteral("project %1 has %2 objects-repository groups").arg(pDatabaseID).arg(found));
     }
     FRepositoryGroups.insert(pDatabaseID, group);
     return group;
+}
+
+QString TfrmDelete::FProjectName(const QString& pDatabaseID)
+{
+    FOpen(FirstQuery, QStringLiteral("SELECT Name FROM dbDatabase WHERE DatabaseID=:DatabaseID"),
+          {{QStringLiteral("DatabaseID"), pDatabaseID}});
+    const QString name = FirstQuery->Eof() ? pDatabaseID : FirstQuery->Fields(0)->AsString();
+    FirstQuery->Close();
+    return name;
+}
+
+// ---- other projects ----
+
+void TfrmDelete::FFindProtectedProjects()
+{
+    FScopeProject.clear();
+    FProtectedProjects.clear();
+    if (FDeleteMode == 1) {
+        FScopeProject = FDatabaseID;
+    } else {
+        const bool group = FDeleteMode == 2;
+        const QStringList listed = FListedModels();
+        const QString id = group ? FGroupID : (FModelID.isEmpty() ? listed.value(0) : FModelID);
+        FOpen(FirstQuery,
+              group ? QStringLiteral("SELECT DatabaseID FROM dbGroup WHERE GroupID=:Id")
+                    : QStringLiteral("SELECT g.DatabaseID FROM dbModel m INNER JOIN dbGroup g ON g.GroupID=m.GroupID"
+                                     " WHERE m.ModelID=:Id"),
+              {{QStringLiteral("Id"), id}});
+        if (!FirstQuery->Eof())
+            FScopeProject = FirstQuery->Fields(0)->AsString();
+        FirstQuery->Close();
+    }
+    const kClassMainServices* services = kfgMainServices();
+    if (services && services->cUserMayChangeEveryProject())
+        return;
+    FOpen(FirstQuery, QStringLiteral("SELECT DatabaseID FROM dbDatabase ORDER BY DatabaseID"), {});
+    for (FirstQuery->First(); !FirstQuery->Eof(); FirstQuery->Next()) {
+        const QString project = FirstQuery->Fields(0)->AsString();
+        if (project != FScopeProject && !(services && services->cUserMayChangeProject(project)))
+            FProtectedProjects << project;
+    }
+    FirstQuery->Close();
+}
+
+QString TfrmDelete::FNotProtected() const
+{
+    if (FProtectedProjects.isEmpty())
+        return QString();
+    return QStringLiteral(" AND (GroupID IS NULL OR GroupID NOT IN (SELECT GroupID FROM dbGroup WHERE ")
+           + kfgSQLInCondition(QStringLiteral("DatabaseID"), &FProtectedProjects, QStringLiteral("Protected"))
+           + QStringLiteral("))");
+}
+
+void TfrmDelete::FCheckProtectedMarks()
+{
+    if (FProtectedProjects.isEmpty())
+        return;
+    for (const char* table : {"dbConnector", "dbObject"}) {
+        FOpen(FirstQuery,
+              QStringLiteral("SELECT g.DatabaseID FROM ") + QLatin1String(table)
+                  + QStringLiteral(" d INNER JOIN dbGroup g ON g.GroupID=d.GroupID WHERE d.CreationGUID=:MarkGUID AND ")
+                  + kfgSQLInCondition(QStringLiteral("g.DatabaseID"), &FProtectedProjects, QStringLiteral("Protected"))
+                  + QStringLiteral(" ORDER BY g.DatabaseID"),
+              FMarkParams());
+        const QString project = FirstQuery->Eof() ? QString() : FirstQuery->Fields(0)->AsString();
+        FirstQuery->Close();
+        if (!project.isEmpty())
+            FRefuseProtected(project, QStringLiteral("tiene relaciones con objetos del borrado, \r\n \r\n"
+                                                     " que se borrarían con ellos,"));
+    }
+}
+
+void TfrmDelete::FRefuseProtected(const QString& pDatabaseID, const QString& pReason)
+{
+    FRefusal = QStringLiteral(" PROYECTO SIN PERMISO \r\n \r\n El proyecto ") + FProjectName(pDatabaseID)
+               + QStringLiteral(" \r\n \r\n ") + pReason
+               + QStringLiteral(" \r\n \r\n y usted no puede modificar ese proyecto \r\n \r\n Nada fue borrado ");
+    throw AdoError(QStringLiteral("the user may not change project %1").arg(pDatabaseID));
 }
 
 void TfrmDelete::FCheckModelLocks()

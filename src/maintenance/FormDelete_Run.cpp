@@ -50,6 +50,7 @@ void TfrmDelete::FExecute()
     FDeleteOK = false;
     FRolledBack = false;
     FRefusal.clear();
+    FProtectedProjects.clear();
     try {
         FMarkGUID = kfgNewGUID();
         FMarkPoints = QString::number(kfgRandomInRange(100, 333, true));
@@ -92,6 +93,7 @@ bool TfrmDelete::FInTransaction(const std::function<bool()>& pWork)
     try {
         AdoTransaction transaction(*connection);
         FPointsMarkFree();
+        FFindProtectedProjects();
         const bool result = pWork();
         FCheckMarksGone();
         transaction.cCommit();
@@ -284,6 +286,7 @@ kSqlParams TfrmDelete::FMarkParams(const kSqlParams& pExtra) const
     kSqlParams params = pExtra;
     params.append({QStringLiteral("MarkGUID"), FMarkGUID});
     params.append({QStringLiteral("MarkPoints"), FMarkPoints.toInt()});
+    params.append(kfgInConditionParams(FProtectedProjects, QStringLiteral("Protected")));
     return params;
 }
 

@@ -688,6 +688,7 @@ void TfrmMethodObject::FSetTexts()
 
     TextRecoverRun = QStringLiteral("Recuperando metodología estándar del sistema");
     TextRecoverDone = QStringLiteral("Metodología estándar del sistema \r\n\r\n recuperada con éxito");
+    TextRecoverFailed = QStringLiteral("Metodología estándar del sistema \r\n\r\n no pudo ser recuperada");
     TextSystemCreateRun = QStringLiteral("Creando backup de metodología");
     TextSystemCreateDone = QStringLiteral("Backup de metodología \r\n\r\n creado con éxito");
     TextSystemRestoreRun = QStringLiteral("Restaurando backup de metodología");
@@ -739,6 +740,9 @@ void TfrmMethodObject::FSetTexts()
     TextThemeCustom = TextThemeRun + QStringLiteral(" personalizado");
     TextThemeDone = QStringLiteral("Objetos de todos los proyectos han sido actualizados \r\n\r\n de acuerdo con los "
                                    "estándares del tema de color");
+    TextThemeFailed = QStringLiteral("El tema de color %1 \r\n\r\n no pudo ser aplicado");
+    TextRecoverThemeFailed = QStringLiteral("Metodología estándar del sistema \r\n\r\n recuperada, pero el tema de color ")
+                             + FThemeName(actApplyTheme_Vimo_Neo) + QStringLiteral(" no pudo ser aplicado");
 
     actConfigDimensions_ObjectColor->setText(actConfigProcess_ObjectColor->text());
     actConfigDimensions_BorderColor->setText(actConfigProcess_BorderColor->text());

@@ -102,9 +102,9 @@ public:
     void FSetBackupFileName(QFileDialog* pDialog, const QString& pBaseName);
 
     // ---- saving (FormMethodObject_Save.cpp) ----
-    // Writes every record into its row of dbObjectType. False when the database refused a
-    // statement (the caller's transaction then rolls back); a row that no longer exists only
-    // reaches the diagnostic hook.
+    // Writes every record into its row of dbObjectType, each text the user changed cleaned and
+    // the others as they were read. False when the database refused a statement (the caller's
+    // transaction then rolls back); a row that no longer exists only reaches the diagnostic hook.
     bool FSaveObjectTypes();
     // Renames the objects that still bear a type's shown name, and the models named after them;
     // true when some record's description differs from its shown one. pRefused (when given) is
@@ -113,9 +113,6 @@ public:
     // Saving and renaming as one unit of work: ObjNamesChanged takes the renaming's result.
     // False, with a message and nothing written, when the database refused a statement.
     bool FSaveAndRename();
-    // The renaming alone as one unit of work (after a restore); false after a refusal, with a
-    // message.
-    bool FRenameAlone();
     void actObjects_Methodology_SaveExecute();
 
     // ---- themes and synchronisation (FormMethodObject_Themes.cpp) ----
@@ -134,6 +131,8 @@ public:
     void actSyncronize_AllModelsExecute();
     // Reopens the main window's open model, reloads its methodology and lays it out again.
     void FMainWindowRefresh();
+    // A theme's name as its command shows it, in one line.
+    static QString FThemeName(const QAction* pAction);
 
     // ---- methodology files (FormMethodObject_Files.cpp) ----
     void actBackupSystem_CreateExecute();
@@ -172,6 +171,9 @@ public:
     QString TextCharacteristics, TextTextProperties, TextNumericProperties, SepValue, TextTreeWrite, TextObjRead,
         TextObjWrite, TextObjRename, TextObjIcons, TextThemeRun, TextThemeLegacy, TextThemeNeo, TextThemeCustom,
         TextThemeBizagi, TextThemeArisExpress, TextThemeDone, TextSyncRun, TextSyncDone, TextCustomizeDone;
+    // What failed, where the commands would otherwise end silently; TextThemeFailed takes the
+    // theme's name for %1.
+    QString TextRecoverFailed, TextRecoverThemeFailed, TextThemeFailed;
     bool ObjNamesChanged = false;
     bool ThemeApplied = false;
     QString TextUndefined, SepCombo, SepList;
@@ -181,6 +183,9 @@ public:
         TextObjectName, TextNameUnique, TextNameAutobreak, TextShadow, Text3D, TextTabExecution, TextTabTimes,
         TextTabCosts, TextTabLinks, TextVisioStencil, TextVisioAlternative;
     std::array<ObjTypeRecord, ObjTypeMax> ObjType;
+    // The records as the last read of the repository gave them: a save cleans only the texts
+    // that differ from these.
+    std::array<ObjTypeRecord, ObjTypeMax> ObjTypeRead;
     // The message of the last refused save, restore or write (empty when none).
     QString LastFailure;
 
@@ -258,7 +263,8 @@ private:
     // Applies the picture of every node from imgTree.
     void FApplyTreeIcons();
     // The shared steps of the four fixed themes and the two-colour theme.
-    void FApplyThemeRun(const QString& pProgressText, const std::function<bool(kSeedProgress*)>& pRun);
+    void FApplyThemeRun(const QString& pProgressText, const QString& pThemeName,
+                        const std::function<bool(kSeedProgress*)>& pRun);
     // The create and restore commands of the three files share one scheme.
     void FBackupCreate(QFileDialog* pDialog, const QString& pBaseName, const QString& pRunText,
                        const QString& pDoneText, bool (TfrmMethodObject::*pWriter)(const QString&));

@@ -199,15 +199,21 @@ void TfrmMethodObject::actMethodSystem_RecoverCZHExecute()
 
 bool TfrmMethodObject::FMethodologyRecover(int pLanguage)
 {
+    // A recovery or its theme that failed is said so: silence, or the success box after a failed
+    // theme, would pass for a recovered methodology.
+    bool themed = false;
     try {
         kSeedProgressBar bar(proExecution);
         Progress.cStart(TextRecoverRun, 100);
-        if (!VimoDatabase.cMethodSystemRecover(pLanguage, &bar))
+        if (!VimoDatabase.cMethodSystemRecover(pLanguage, &bar)) {
+            kfgMessageError(TextRecoverFailed);
             return false;
+        }
         Progress.cStart(TextRecoverRun, 100);
-        VimoDatabase.cColorThemeApply(&bar, true, true);
+        themed = VimoDatabase.cColorThemeApply(&bar, true, true);
         FMethodologyReload();
     } catch (...) {
+        kfgMessageError(TextRecoverFailed);
         return false;
     }
     try {
@@ -219,7 +225,10 @@ bool TfrmMethodObject::FMethodologyRecover(int pLanguage)
     } catch (...) {
         // The methodology is recovered whether or not the model could be opened again.
     }
-    kfgMessageInfo(TextRecoverDone);
+    if (themed)
+        kfgMessageInfo(TextRecoverDone);
+    else
+        kfgMessageWarning(TextRecoverThemeFailed);
     return true;
 }
 

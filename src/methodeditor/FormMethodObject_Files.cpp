@@ -3,7 +3,9 @@
 #include "methodeditor/FormMethodObject.h"
 
 #include "files/kClassFile.h"
+#include "platform/AdoError.h"
 #include "platform/AdoQuery.h"
+#include "platform/AdoTransaction.h"
 #include "repository/kfgRecords.h"
 #include "util/kfgDialogs.h"
 #include "util/kfgMessages.h"
@@ -208,16 +210,60 @@ void TfrmMethodObject::FBackupRestore(QFileDialog* pDialog, const QString& pRunT
     if (fileName.isEmpty())
         return;
     Progress.cShowText(pRunText, QString());
-    // A refused file has been reported by the import and changed nothing.
-    if (!(FileImport.*pImport)(fileName)) {
+    // The import and the renaming that follows it are one unit: a refused renaming leaves the
+    // methodology as it was before the file. Every message waits until the unit has ended.
+    const auto kept = ObjType;
+    const auto keptRead = ObjTypeRead;
+    const int keptCount = ObjTypeCount;
+    bool imported = false;
+    bool restored = false;
+    bool renamed = false;
+    QString failure;
+    try {
+        if (!pQueryMain || !pQueryMain->Connection())
+            throw AdoError(QStringLiteral("no connection"));
+        AdoTransaction unit(*pQueryMain->Connection());
+        if ((FileImport.*pImport)(fileName)) {
+            imported = true;
+            FMethodologyRead();
+            bool refused = false;
+            renamed = FUpdateObjectNames(&refused);
+            if (refused) {
+                failure = QStringLiteral("Los nombres de objetos y modelos no pudieron ser actualizados.\r\n\r\n")
+                          + LastFailure;
+            } else {
+                unit.cCommit();
+                restored = true;
+            }
+        } else {
+            failure = FileImport.LastErrorText;
+        }
+    } catch (const AdoError& error) {
+        failure = error.message();
+    }
+    if (!restored) {
         Progress.cFinish();
+        if (imported) {
+            // The records were read from the import that was rolled back: the editor shows again
+            // what it showed before.
+            ObjType = kept;
+            ObjTypeRead = keptRead;
+            ObjTypeCount = keptCount;
+            FTreeBuild(true);
+            failure += QStringLiteral("\r\n\r\nEl archivo no fue restaurado; la metodología no fue cambiada.");
+        }
+        kfgMessageError(failure);
         return;
     }
-    FMethodologyRead();
-    const bool renamed = FRenameAlone();
+    ObjNamesChanged = ObjNamesChanged || renamed;
     FMethodologyReload();
-    if (renamed)
-        kfgMessageInfo(pDoneText);
+    const int rejected = FileImport.MethodRowsRejected;
+    QString done = pDoneText;
+    if (rejected == 1)
+        done += QStringLiteral("\r\n\r\n1 fila del archivo no pudo ser importada.");
+    else if (rejected > 1)
+        done += QStringLiteral("\r\n\r\n%1 filas del archivo no pudieron ser importadas.").arg(rejected);
+    kfgMessageInfo(done);
 }
 
 void TfrmMethodObject::actBackupSystem_CreateExecute()

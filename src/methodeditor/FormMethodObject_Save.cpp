@@ -22,6 +22,16 @@ QVariant methodSqlText(const QString& pText)
     return kfgRemoveQuotes(pText);
 }
 
+// A text as the save writes it: one the user left as it was read goes back as it was read, NULL
+// and all; only a changed text is cleaned. Cleaning every text would take quotes, tabs and
+// double blanks from the types nobody touched.
+QVariant methodSaveText(const QString& pText, const QString& pRead)
+{
+    if (kfgTextUnchanged(pText, pRead))
+        return pRead.isNull() ? QVariant(QMetaType::fromType<QString>()) : QVariant(pRead);
+    return methodSqlText(pText);
+}
+
 struct MethodSaveRefused
 {
     QString Reason;
@@ -77,12 +87,14 @@ void methodBind(AdoQuery& pQuery, const char* pName, const QVariant& pValue)
 // The free columns' values in the order of their assignments (label, then list of values, of
 // each slot), then the key: bound by position, as 61 look-ups by name would cost more than the
 // statement.
-void methodBindFree(AdoQuery& pQuery, const std::array<QString, ObjTypeRecord::FreeSlotCount>& pLabels,
-                    const std::array<QString, ObjTypeRecord::FreeSlotCount>& pCombos, int pObjectType)
+using FreeTexts = std::array<QString, ObjTypeRecord::FreeSlotCount>;
+
+void methodBindFree(AdoQuery& pQuery, const FreeTexts& pLabels, const FreeTexts& pReadLabels, const FreeTexts& pCombos,
+                    const FreeTexts& pReadCombos, int pObjectType)
 {
-    for (int k = 0; k < ObjTypeRecord::FreeSlotCount; ++k) {
-        pQuery.Params(2 * k)->SetValue(methodSqlText(pLabels[size_t(k)]));
-        pQuery.Params(2 * k + 1)->SetValue(methodSqlText(pCombos[size_t(k)]));
+    for (size_t k = 0; k < size_t(ObjTypeRecord::FreeSlotCount); ++k) {
+        pQuery.Params(2 * int(k))->SetValue(methodSaveText(pLabels[k], pReadLabels[k]));
+        pQuery.Params(2 * int(k) + 1)->SetValue(methodSaveText(pCombos[k], pReadCombos[k]));
     }
     pQuery.Params(2 * ObjTypeRecord::FreeSlotCount)->SetValue(pObjectType);
 }
@@ -105,9 +117,10 @@ bool TfrmMethodObject::FSaveObjectTypes()
         freeValue.SetSQL(methodFreeColumnsSql(QStringLiteral("FreeValue")));
         for (int i = 0; i < ObjTypeCount; ++i) {
             const ObjTypeRecord& r = ObjType[size_t(i)];
+            const ObjTypeRecord& read = ObjTypeRead[size_t(i)];
             const bool withHead = kfgIsPoolOrLane(r.ObjectType);
             AdoQuery& q = withHead ? mainWithHead : mainPlain;
-            methodBind(q, "Description", methodSqlText(r.Description));
+            methodBind(q, "Description", methodSaveText(r.Description, read.Description));
             methodBind(q, "SizeX", r.SizeX);
             methodBind(q, "SizeY", r.SizeY);
             methodBind(q, "ColorR", r.ColorR);
@@ -125,15 +138,17 @@ bool TfrmMethodObject::FSaveObjectTypes()
             methodBind(q, "TabTimes", r.TabTimes);
             methodBind(q, "TabCosts", r.TabCosts);
             methodBind(q, "TabLinks", r.TabLinks);
-            methodBind(q, "VisioStencilName", methodSqlText(r.VisioStencilName));
-            methodBind(q, "VisioStencilAlternative", methodSqlText(r.VisioStencilAlternative));
+            methodBind(q, "VisioStencilName", methodSaveText(r.VisioStencilName, read.VisioStencilName));
+            methodBind(q, "VisioStencilAlternative",
+                       methodSaveText(r.VisioStencilAlternative, read.VisioStencilAlternative));
             methodBind(q, "ObjectType", r.ObjectType);
             // A type whose row has gone is passed by; only the diagnostic hook hears of it.
             if (methodExec(q) != 1)
                 kfgLogInfo(QStringLiteral("System could not update the table dbObjectType for object ") + r.Description);
-            methodBindFree(freeText, r.FreeTextLabel, r.FreeTextCombo, r.ObjectType);
+            methodBindFree(freeText, r.FreeTextLabel, read.FreeTextLabel, r.FreeTextCombo, read.FreeTextCombo, r.ObjectType);
             methodExec(freeText);
-            methodBindFree(freeValue, r.FreeValueLabel, r.FreeValueCombo, r.ObjectType);
+            methodBindFree(freeValue, r.FreeValueLabel, read.FreeValueLabel, r.FreeValueCombo, read.FreeValueCombo,
+                           r.ObjectType);
             methodExec(freeValue);
             Progress.cSetPosition(i);
         }
@@ -227,35 +242,6 @@ bool TfrmMethodObject::FSaveAndRename()
     if (!saved) {
         kfgMessageError(QStringLiteral("Los objetos no pudieron ser grabados.\r\n\r\n") + LastFailure
                         + QStringLiteral("\r\n\r\nNada fue grabado; los cambios siguen en el editor."));
-        return false;
-    }
-    ObjNamesChanged = ObjNamesChanged || renamed;
-    return true;
-}
-
-bool TfrmMethodObject::FRenameAlone()
-{
-    LastFailure.clear();
-    bool renamed = false;
-    bool done = false;
-    try {
-        if (!pQueryMain || !pQueryMain->Connection())
-            throw MethodSaveRefused{QStringLiteral("no connection")};
-        AdoTransaction unit(*pQueryMain->Connection());
-        bool refused = false;
-        renamed = FUpdateObjectNames(&refused);
-        if (!refused) {
-            unit.cCommit();
-            done = true;
-        }
-    } catch (const AdoError& error) {
-        LastFailure = error.message();
-    } catch (const MethodSaveRefused& refused) {
-        LastFailure = refused.Reason;
-    }
-    if (!done) {
-        kfgMessageError(QStringLiteral("Los nombres de objetos y modelos no pudieron ser actualizados.\r\n\r\n")
-                        + LastFailure);
         return false;
     }
     ObjNamesChanged = ObjNamesChanged || renamed;

@@ -9,6 +9,7 @@
 #include "util/kfgConvert.h"
 #include "util/kfgDialogs.h"
 #include "util/kfgMessages.h"
+#include "util/kfgText.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -28,7 +29,13 @@ void TfrmMethodObject::FMainWindowRefresh()
     }
 }
 
-void TfrmMethodObject::FApplyThemeRun(const QString& pProgressText, const std::function<bool(kSeedProgress*)>& pRun)
+QString TfrmMethodObject::FThemeName(const QAction* pAction)
+{
+    return kfgNormalizeText(pAction->text());
+}
+
+void TfrmMethodObject::FApplyThemeRun(const QString& pProgressText, const QString& pThemeName,
+                                      const std::function<bool(kSeedProgress*)>& pRun)
 {
     kSeedProgressBar bar(proExecution);
     Progress.cStart(pProgressText, 100);
@@ -39,32 +46,35 @@ void TfrmMethodObject::FApplyThemeRun(const QString& pProgressText, const std::f
     }
     Progress.cFinish();
     FMainWindowRefresh();
+    // A theme that could not be applied is said so: silence would pass for success.
     if (applied)
         kfgMessageInfo(TextThemeDone);
+    else
+        kfgMessageError(TextThemeFailed.arg(pThemeName));
 }
 
 void TfrmMethodObject::actApplyTheme_Vimo_LegacyExecute()
 {
-    FApplyThemeRun(TextThemeLegacy, [this](kSeedProgress* pBar) {
+    FApplyThemeRun(TextThemeLegacy, FThemeName(actApplyTheme_Vimo_Legacy), [this](kSeedProgress* pBar) {
         return VimoDatabase.cColorThemeApplyLegacy(pBar, true, true);
     });
 }
 
 void TfrmMethodObject::actApplyTheme_Vimo_NeoExecute()
 {
-    FApplyThemeRun(TextThemeNeo, [this](kSeedProgress* pBar) { return VimoDatabase.cColorThemeApply(pBar, true, true); });
+    FApplyThemeRun(TextThemeNeo, FThemeName(actApplyTheme_Vimo_Neo), [this](kSeedProgress* pBar) { return VimoDatabase.cColorThemeApply(pBar, true, true); });
 }
 
 void TfrmMethodObject::actApplyTheme_Other_BizagiExecute()
 {
-    FApplyThemeRun(TextThemeBizagi, [this](kSeedProgress* pBar) {
+    FApplyThemeRun(TextThemeBizagi, FThemeName(actApplyTheme_Other_Bizagi), [this](kSeedProgress* pBar) {
         return VimoDatabase.cColorThemeApplyOtherBizagi(pBar, true, true);
     });
 }
 
 void TfrmMethodObject::actApplyTheme_Other_ArisExpressExecute()
 {
-    FApplyThemeRun(TextThemeArisExpress, [this](kSeedProgress* pBar) {
+    FApplyThemeRun(TextThemeArisExpress, FThemeName(actApplyTheme_Other_ArisExpress), [this](kSeedProgress* pBar) {
         return VimoDatabase.cColorThemeApplyOtherArisExpress(pBar, true, true);
     });
 }
@@ -81,7 +91,7 @@ void TfrmMethodObject::actApplyTheme_TwoColorsExecute()
     other.BorderColor = shpDimensions->PenColor();
     other.Draw3D = ckbDimensions_3D->isChecked();
     other.DrawShadow = ckbDimensions_Shadow->isChecked();
-    FApplyThemeRun(TextThemeCustom, [this, process, other](kSeedProgress* pBar) {
+    FApplyThemeRun(TextThemeCustom, QStringLiteral("personalizado"), [this, process, other](kSeedProgress* pBar) {
         return VimoDatabase.cColorThemeApplyTwoColors(pBar, process, true, true, other);
     });
 }

@@ -414,6 +414,7 @@ bool TfrmMethodObject::FMethodologyRead()
                 r.FreeValueCombo[size_t(k)] = text(84 + 2 * k);
             }
             r.DescriptionShown = shown.value(r.ObjectType, r.Description);
+            ObjTypeRead[size_t(i)] = r;
             Progress.cSetPosition(i);
             q.Next();
         }

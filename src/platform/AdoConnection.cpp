@@ -34,6 +34,36 @@ QString odbcValue(const QString& pValue)
     return u'{' + escaped + u'}';
 }
 
+// A read-only session's statements may read tables and call functions, nothing else: no
+// PRAGMA, ATTACH, write or schema change, whatever the statement check let through.
+// fts3_tokenizer is refused in both forms: one argument gives a code address, two replace a
+// tokenizer by a pointer given as a blob.
+int readOnlyAuthorizer(void* pConnection, int pAction, const char*, const char* pName, const char*, const char*)
+{
+    switch (pAction) {
+    case SQLITE_SELECT:
+    case SQLITE_READ:
+    case SQLITE_RECURSIVE:
+        return SQLITE_OK;
+    case SQLITE_FUNCTION:
+        if (!pName || sqlite3_stricmp(pName, "fts3_tokenizer") != 0)
+            return SQLITE_OK;
+        break;
+    default:
+        break;
+    }
+    static_cast<AdoConnection*>(pConnection)->FNoteDenied();
+    return SQLITE_DENY;
+}
+
+int statementProgress(void* pConnection)
+{
+    return static_cast<const AdoConnection*>(pConnection)->FStatementOverdue() ? 1 : 0;
+}
+
+const QString kReadOnlySessionLost
+    = QStringLiteral("La sesión de consulta ya no es de sólo lectura; la sentencia no se ejecutó");
+
 }  // namespace
 
 AdoConnection::AdoConnection() : mConnectionName(nextConnectionName()) {}
@@ -196,28 +226,41 @@ bool AdoConnection::FOpenSqlite(QString* pError)
         *pError = functionError;
         return false;
     }
-    if (mReadOnly && !probe.exec(QStringLiteral("PRAGMA query_only = 1"))) {
-        *pError = kfgAdoErrorText(probe.lastError());
-        return false;
+    if (mReadOnly) {
+        if (!probe.exec(QStringLiteral("PRAGMA query_only = 1"))) {
+            *pError = kfgAdoErrorText(probe.lastError());
+            return false;
+        }
+        probe.finish();
+        sqlite3_db_config(mSqlite, SQLITE_DBCONFIG_ENABLE_FTS3_TOKENIZER, 0, static_cast<int*>(nullptr));
+        // Last: from here on the session runs nothing but reads.
+        sqlite3_set_authorizer(mSqlite, &readOnlyAuthorizer, this);
+        sqlite3_progress_handler(mSqlite, 1000, &statementProgress, this);
     }
     return true;
 }
 
-bool AdoConnection::FOpenMariaDb(QString* pError)
+QSqlDatabase AdoConnection::FNewMariaDbDatabase(const QString& pName) const
 {
-    mDatabase = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), mConnectionName);
-    mDatabase.setHostName(mServer.trimmed());
+    QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), pName);
+    database.setHostName(mServer.trimmed());
     if (mPort > 0)
-        mDatabase.setPort(mPort);
-    mDatabase.setDatabaseName(mDatabaseName);
-    mDatabase.setUserName(mUserName);
-    mDatabase.setPassword(mPassword);
+        database.setPort(mPort);
+    database.setDatabaseName(mDatabaseName);
+    database.setUserName(mUserName);
+    database.setPassword(mPassword);
     // Only fixed options and a number go into the option text; the user's values never do.
     // CLIENT_FOUND_ROWS: an UPDATE that matches a row without changing it counts that row.
     QString options = QStringLiteral("CLIENT_FOUND_ROWS=1");
     if (mConnectTimeout > 0)
         options += QStringLiteral(";MYSQL_OPT_CONNECT_TIMEOUT=%1").arg(mConnectTimeout);
-    mDatabase.setConnectOptions(options);
+    database.setConnectOptions(options);
+    return database;
+}
+
+bool AdoConnection::FOpenMariaDb(QString* pError)
+{
+    mDatabase = FNewMariaDbDatabase(mConnectionName);
     if (!mDatabase.open()) {
         *pError = kfgAdoErrorText(mDatabase.lastError());
         return false;
@@ -227,11 +270,90 @@ bool AdoConnection::FOpenMariaDb(QString* pError)
         *pError = kfgAdoErrorText(query.lastError());
         return false;
     }
-    if (mReadOnly && !query.exec(QStringLiteral("SET SESSION TRANSACTION READ ONLY"))) {
+    return !mReadOnly || FStartReadOnlySession(pError);
+}
+
+bool AdoConnection::FStartReadOnlySession(QString* pError)
+{
+    QSqlQuery query(mDatabase);
+    auto run = [&](const QString& pSql) {
+        if (query.exec(pSql))
+            return true;
         *pError = kfgAdoErrorText(query.lastError());
+        return false;
+    };
+    // The statement check reads literals with backslash escapes and double quotes, as the
+    // server does unless these two modes say otherwise.
+    if (!run(QStringLiteral("SET SESSION TRANSACTION READ ONLY"))
+        || !run(QStringLiteral("SET SESSION sql_mode = TRIM(BOTH ',' FROM REPLACE(REPLACE(CONCAT(',', @@SESSION.sql_mode, ','),"
+                               " ',ANSI_QUOTES,', ','), ',NO_BACKSLASH_ESCAPES,', ','))"))
+        || !run(QStringLiteral("SELECT VERSION()")) || !query.next())
+        return false;
+    const bool mariadb = query.value(0).toString().contains(QStringLiteral("MariaDB"), Qt::CaseInsensitive);
+    // MySQL 8 knows the read-only flag by its newer name only.
+    const QString readOnly = query.exec(QStringLiteral("SELECT @@SESSION.tx_read_only")) ? QStringLiteral("tx_read_only")
+                                                                                        : QStringLiteral("transaction_read_only");
+    QString check = QStringLiteral("SELECT @@SESSION.%1 = 1 AND FIND_IN_SET('ANSI_QUOTES', @@SESSION.sql_mode) = 0"
+                                   " AND FIND_IN_SET('NO_BACKSLASH_ESCAPES', @@SESSION.sql_mode) = 0")
+                        .arg(readOnly);
+    if (mLimits.Seconds > 0) {
+        const QString time = mariadb ? QStringLiteral("max_statement_time = %1").arg(mLimits.Seconds)
+                                     : QStringLiteral("max_execution_time = %1").arg(qint64(mLimits.Seconds) * 1000);
+        if (!run(QStringLiteral("SET SESSION ") + time))
+            return false;
+        check += QStringLiteral(" AND @@SESSION.") + time;
+    }
+    if (mLimits.Rows > 0) {
+        // One row more than the bound comes back, so that a result past it is known as such.
+        const QString rows = QStringLiteral("sql_select_limit = %1").arg(mLimits.Rows + 1);
+        if (!run(QStringLiteral("SET SESSION ") + rows))
+            return false;
+        check += QStringLiteral(" AND @@SESSION.") + rows;
+    }
+    mSessionCheck = check;
+    try {
+        FRequireReadOnlySession();
+    } catch (const AdoError& error) {
+        *pError = error.message();
         return false;
     }
     return true;
+}
+
+void AdoConnection::FRequireReadOnlySession()
+{
+    if (!mReadOnly)
+        return;
+    FRequireOpen("Open");
+    if (mSqlite) {
+        if (sqlite3_db_readonly(mSqlite, "main") != 1)
+            throw AdoError(kReadOnlySessionLost);
+        return;
+    }
+    if (mDriver != AdoDriver::MariaDB)
+        return;
+    QSqlQuery query(mDatabase);
+    if (!query.exec(mSessionCheck) || !query.next() || query.value(0).toInt() != 1)
+        throw AdoError(kReadOnlySessionLost);
+}
+
+void AdoConnection::FKillStatement(unsigned long pThread)
+{
+    const QString name = mConnectionName + QStringLiteral("-kill");
+    {
+        QSqlDatabase killer = FNewMariaDbDatabase(name);
+        if (killer.open())
+            QSqlQuery(killer).exec(QStringLiteral("KILL QUERY %1").arg(pThread));
+        killer.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
+void AdoConnection::FStatementStarted()
+{
+    mStatementDenied = false;
+    mStatementDeadline = mLimits.Seconds > 0 ? QDeadlineTimer(std::chrono::seconds(mLimits.Seconds))
+                                             : QDeadlineTimer(QDeadlineTimer::Forever);
 }
 
 bool AdoConnection::FOpenOdbc(QString* pError)

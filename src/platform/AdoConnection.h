@@ -2,6 +2,7 @@
 
 #include "platform/AdoTypes.h"
 
+#include <QDeadlineTimer>
 #include <QPointer>
 #include <QSqlDatabase>
 #include <QString>
@@ -16,6 +17,17 @@ struct sqlite3;
 // Which database engine a connection reaches. The MS-Access kinds of the system open an SQLite
 // file; the MySQL kind opens MariaDB/MySQL; SQL Server and Oracle go through ODBC.
 enum class AdoDriver { None, SQLite, MariaDB, SqlServer, Oracle };
+
+// How long one statement of a read-only session may run and how much of its result the layer
+// may hold in memory (every result is read whole); 0 = no bound. The defaults are far above
+// what any report over a large repository needs, and end what a typed statement cannot end by
+// itself (an endless recursive query, a cross join of large tables, a sleep).
+struct AdoStatementLimits
+{
+    int Seconds = 60;
+    qint64 Rows = 1'000'000;
+    qint64 Bytes = qint64(1) << 30;
+};
 
 // One connection to the repository database, over one QSqlDatabase of its own. Settings are
 // given field by field; none of them is ever joined into an option text that a value could
@@ -45,10 +57,16 @@ public:
     // so that a mistyped path never yields an empty repository.
     void cSetCreateIfMissing(bool pCreate) { mCreateIfMissing = pCreate; }
     // Read-only mode, for statements that users type or load from files: SQLite opens the file
-    // read-only with query_only set, MariaDB runs a session whose transactions are read-only;
-    // on both, queries accept one SELECT only and refuse every other command (adoReadOnlyRefusal).
+    // read-only with query_only set and an authorizer that lets statements read and nothing
+    // else; MariaDB runs a session whose transactions are read-only, checked before every
+    // statement. On both, queries accept one SELECT only and refuse every other command
+    // (adoReadOnlyRefusal), and each statement runs within the statement limits.
     void cSetReadOnly(bool pReadOnly) { mReadOnly = pReadOnly; }
     bool ReadOnly() const { return mReadOnly; }
+    // The bounds of a read-only session's statements. The server's own bounds of a MariaDB
+    // session (its statement time and its row limit) are set by the next cOpen.
+    void cSetStatementLimits(const AdoStatementLimits& pLimits) { mLimits = pLimits; }
+    const AdoStatementLimits& StatementLimits() const { return mLimits; }
     // The data type of a column of a stored table (ftUnknown when the table or column is not
     // known); results take it for the columns they read straight from a table.
     using ColumnTypeResolver = std::function<TFieldType(const QString& pTable, const QString& pColumn)>;
@@ -95,6 +113,22 @@ public:
     // command that held the transaction, and is dropped when pContext is gone by then.
     bool cDeferWhileInTransaction(QObject* pContext, std::function<void()> pWork);
 
+    // Read-only sessions, before each statement: throws AdoError (with the user's reason) when
+    // the session no longer is as it was opened: writable, or without its bounds.
+    void FRequireReadOnlySession();
+    // The running statement's time bound (read-only SQLite sessions, polled by the progress
+    // handler): armed by a query before it runs a statement, cleared after.
+    void FStatementStarted();
+    void FStatementEnded() { mStatementDeadline = QDeadlineTimer(QDeadlineTimer::Forever); }
+    bool FStatementOverdue() const { return !mStatementDeadline.isForever() && mStatementDeadline.hasExpired(); }
+    // MariaDB: stops the statement that the session of the server thread pThread runs, from a
+    // short connection of its own (the session itself is busy receiving the rows).
+    void FKillStatement(unsigned long pThread);
+    // Read-only SQLite sessions: the authorizer refused something of the running statement
+    // (SQLite reports that as a plain error).
+    void FNoteDenied() { mStatementDenied = true; }
+    bool FStatementDenied() const { return mStatementDenied; }
+
     // Queries keeping prepared statements on this connection; each drops them before the
     // connection closes, so no statement outlives the database it was prepared on.
     void FStatementHolderAdd(AdoQuery* pQuery);
@@ -102,7 +136,10 @@ public:
 
 private:
     bool FOpenSqlite(QString* pError);
+    // A MariaDB connection with this one's settings, under pName, not yet open.
+    QSqlDatabase FNewMariaDbDatabase(const QString& pName) const;
     bool FOpenMariaDb(QString* pError);
+    bool FStartReadOnlySession(QString* pError);
     bool FOpenOdbc(QString* pError);
     void FRequireOpen(const char* pOperation) const;
     void FTransactionEnded();
@@ -119,6 +156,11 @@ private:
     QString mOdbcDriver;
     bool mCreateIfMissing = false;
     bool mReadOnly = false;
+    AdoStatementLimits mLimits;
+    // MariaDB read-only sessions: the statement that reads 1 while the session is as opened.
+    QString mSessionCheck;
+    QDeadlineTimer mStatementDeadline{QDeadlineTimer::Forever};
+    bool mStatementDenied = false;
     ColumnTypeResolver mColumnTypes;
     sqlite3* mSqlite = nullptr;
     bool mInTransaction = false;

@@ -2,8 +2,10 @@
 
 #include "platform/AdoConnection.h"
 #include "platform/AdoError.h"
+#include "platform/AdoMySqlResult.h"
 #include "platform/AdoSqlText.h"
 
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlField>
@@ -156,12 +158,12 @@ void AdoQuery::FRun(QSqlQuery& pQuery, const char* pOperation)
         ok = pQuery.exec(parsed.Text);
     } else {
         if (!pQuery.prepare(parsed.Text))
-            throw AdoError(kfgAdoErrorText(pQuery.lastError()));
+            throw AdoError(FErrorText(pQuery.lastError()));
         FBindAll(pQuery, parsed);
         ok = pQuery.exec();
     }
     if (!ok)
-        throw AdoError(kfgAdoErrorText(pQuery.lastError()));
+        throw AdoError(FErrorText(pQuery.lastError()));
 }
 
 void AdoQuery::ExecSQL()
@@ -208,7 +210,7 @@ QSqlQuery& AdoQuery::FPrepared(FParsedStatement& pParsed, QSqlDatabase& pDatabas
         auto prepared = std::make_unique<QSqlQuery>(pDatabase);
         prepared->setForwardOnly(true);
         if (!prepared->prepare(pParsed.Text))
-            throw AdoError(kfgAdoErrorText(prepared->lastError()));
+            throw AdoError(FErrorText(prepared->lastError()));
         pParsed.Prepared = std::move(prepared);
         if (!mHoldsStatements) {
             mConnection->FStatementHolderAdd(this);
@@ -216,63 +218,6 @@ QSqlQuery& AdoQuery::FPrepared(FParsedStatement& pParsed, QSqlDatabase& pDatabas
         }
     }
     return *pParsed.Prepared;
-}
-
-void AdoQuery::Open()
-{
-    Close();
-    QSqlDatabase& database = FDatabase("Open");
-    if (mConnection->ReadOnly()) {
-        const QString refusal = adoReadOnlyRefusal(mSql, mConnection->Driver() == AdoDriver::MariaDB);
-        if (!refusal.isEmpty())
-            throw AdoError(refusal);
-    }
-    FParsedStatement& parsed = FParsed(mSql);
-    // A look-up repeated row after row keeps its prepared form too. Without parameters only on
-    // SQLite, whose driver prepares every statement alike; elsewhere a statement without
-    // parameters is sent as text, and its values come back in the text protocol's types.
-    const bool keep = !mSql.trimmed().isEmpty() && (!parsed.Occurrences.isEmpty() || mConnection->SqliteHandle() != nullptr);
-    std::optional<QSqlQuery> once;
-    if (!keep) {
-        once.emplace(database);
-        FRun(*once, "Open");
-    }
-    QSqlQuery& query = keep ? FPrepared(parsed, database) : *once;
-    if (keep) {
-        FBindAll(query, parsed);
-        if (!query.exec()) {
-            const QSqlError error = query.lastError();
-            parsed.Prepared.reset();
-            throw AdoError(kfgAdoErrorText(error));
-        }
-    }
-    const QSqlRecord record = query.record();
-    std::vector<FColumnOrigin> origins = FColumnOrigins(query, record);
-    std::vector<std::unique_ptr<AdoField>> fields;
-    for (int i = 0; i < record.count(); ++i)
-        fields.push_back(std::make_unique<AdoField>(this, i, record.fieldName(i)));
-    std::vector<QVariantList> rows;
-    while (query.next()) {
-        QVariantList row;
-        row.reserve(record.count());
-        for (int i = 0; i < record.count(); ++i)
-            row.append(query.value(i));
-        rows.push_back(std::move(row));
-    }
-    if (query.lastError().isValid()) {
-        const QSqlError error = query.lastError();
-        query.finish();
-        if (keep)
-            parsed.Prepared.reset();
-        throw AdoError(kfgAdoErrorText(error));
-    }
-    query.finish();
-    for (int i = 0; i < record.count(); ++i)
-        fields[size_t(i)]->FSetDataType(FColumnType(origins[size_t(i)], record, rows, i));
-    mFields = std::move(fields);
-    mRows = std::move(rows);
-    mActive = true;
-    First();
 }
 
 namespace {
@@ -320,6 +265,192 @@ TFieldType adoTypeOfMySqlColumn(int pCode, int pMetaType)
 
 }  // namespace
 
+namespace {
+
+// Arms a read-only session's time bound for the length of one statement.
+struct StatementClock
+{
+    explicit StatementClock(AdoConnection* pConnection) : Connection(pConnection->ReadOnly() ? pConnection : nullptr)
+    {
+        if (Connection)
+            Connection->FStatementStarted();
+    }
+    ~StatementClock()
+    {
+        if (Connection)
+            Connection->FStatementEnded();
+    }
+    StatementClock(const StatementClock&) = delete;
+    StatementClock& operator=(const StatementClock&) = delete;
+    AdoConnection* Connection;
+};
+
+// A result's rows and bytes counted as they are read; the reason once one passes its bound.
+struct ResultBounds
+{
+    AdoStatementLimits Limits;
+    qint64 Rows = 0;
+    qint64 Bytes = 0;
+
+    QString cAdd(const QVariantList& pRow)
+    {
+        ++Rows;
+        if (Limits.Bytes > 0)
+            for (const QVariant& value : pRow) {
+                // What one value costs in memory, near enough to bound a result.
+                Bytes += sizeof(QVariant);
+                if (value.typeId() == QMetaType::QString)
+                    Bytes += qint64(value.toString().size()) * qint64(sizeof(QChar));
+                else if (value.typeId() == QMetaType::QByteArray)
+                    Bytes += value.toByteArray().size();
+            }
+        if (Limits.Rows > 0 && Rows > Limits.Rows)
+            return QStringLiteral("El resultado superó el máximo de %1 filas y se descartó").arg(Limits.Rows);
+        if (Limits.Bytes > 0 && Bytes > Limits.Bytes)
+            return QStringLiteral("El resultado superó el máximo de %1 MB en memoria y se descartó")
+                .arg(Limits.Bytes / (1024 * 1024));
+        return QString();
+    }
+};
+
+}  // namespace
+
+QString AdoQuery::FErrorText(const QSqlError& pError) const
+{
+    return FErrorText(pError.nativeErrorCode().toInt(), kfgAdoErrorText(pError));
+}
+
+QString AdoQuery::FErrorText(int pCode, const QString& pDatabaseText) const
+{
+    if (mConnection && mConnection->ReadOnly()) {
+        const int seconds = mConnection->StatementLimits().Seconds;
+        // SQLite's interrupt by the progress handler; MariaDB's max_statement_time, MySQL's
+        // max_execution_time (their error numbers).
+        if ((mConnection->SqliteHandle() && mConnection->FStatementOverdue())
+            || (!mConnection->SqliteHandle() && (pCode == 1969 || pCode == 3024)))
+            return QStringLiteral("La sentencia superó el tiempo máximo de %1 segundos y se detuvo").arg(seconds);
+        if (mConnection->SqliteHandle() && mConnection->FStatementDenied())
+            return QStringLiteral("Una conexión de sólo lectura sólo lee tablas: la sentencia pide otra operación");
+    }
+    return pDatabaseText;
+}
+
+void AdoQuery::Open()
+{
+    Close();
+    QSqlDatabase& database = FDatabase("Open");
+    if (mConnection->ReadOnly()) {
+        const QString refusal = adoReadOnlyRefusal(mSql, mConnection->Driver() == AdoDriver::MariaDB);
+        if (!refusal.isEmpty())
+            throw AdoError(refusal);
+        mConnection->FRequireReadOnlySession();
+    }
+    const StatementClock clock(mConnection);
+    const AdoStatementLimits limits = mConnection->ReadOnly() ? mConnection->StatementLimits() : AdoStatementLimits{0, 0, 0};
+    if (mConnection->ReadOnly() && mConnection->Driver() == AdoDriver::MariaDB) {
+        FOpenStreamed(database, limits);
+        return;
+    }
+    FParsedStatement& parsed = FParsed(mSql);
+    // A look-up repeated row after row keeps its prepared form too. Without parameters only on
+    // SQLite, whose driver prepares every statement alike; elsewhere a statement without
+    // parameters is sent as text, and its values come back in the text protocol's types.
+    const bool keep = !mSql.trimmed().isEmpty() && (!parsed.Occurrences.isEmpty() || mConnection->SqliteHandle() != nullptr);
+    std::optional<QSqlQuery> once;
+    if (!keep) {
+        once.emplace(database);
+        FRun(*once, "Open");
+    }
+    QSqlQuery& query = keep ? FPrepared(parsed, database) : *once;
+    if (keep) {
+        FBindAll(query, parsed);
+        if (!query.exec()) {
+            const QSqlError error = query.lastError();
+            parsed.Prepared.reset();
+            throw AdoError(FErrorText(error));
+        }
+    }
+    const QSqlRecord record = query.record();
+    std::vector<FColumnOrigin> origins = FColumnOrigins(query, record);
+    QStringList names;
+    std::vector<int> metaTypes;
+    for (int i = 0; i < record.count(); ++i) {
+        names << record.fieldName(i);
+        metaTypes.push_back(record.field(i).metaType().id());
+    }
+    std::vector<QVariantList> rows;
+    ResultBounds bounds{limits};
+    while (query.next()) {
+        QVariantList row;
+        row.reserve(record.count());
+        for (int i = 0; i < record.count(); ++i)
+            row.append(query.value(i));
+        rows.push_back(std::move(row));
+        const QString bound = bounds.cAdd(rows.back());
+        if (!bound.isEmpty()) {
+            query.finish();
+            if (keep)
+                parsed.Prepared.reset();
+            throw AdoError(bound);
+        }
+    }
+    if (query.lastError().isValid()) {
+        const QSqlError error = query.lastError();
+        query.finish();
+        if (keep)
+            parsed.Prepared.reset();
+        throw AdoError(FErrorText(error));
+    }
+    query.finish();
+    FTakeResult(names, origins, metaTypes, std::move(rows));
+}
+
+void AdoQuery::FOpenStreamed(QSqlDatabase& pDatabase, const AdoStatementLimits& pLimits)
+{
+    const QVariant handle = pDatabase.driver()->handle();
+    const bool mysql = handle.isValid() && (qstrcmp(handle.typeName(), "MYSQL*") == 0 || qstrcmp(handle.typeName(), "st_mysql*") == 0);
+    if (!mysql || !*static_cast<void* const*>(handle.constData()))
+        throw AdoError(QStringLiteral("Open: the MariaDB driver gave no client handle"));
+    std::vector<AdoMySqlColumn> columns;
+    std::vector<QVariantList> rows;
+    ResultBounds bounds{pLimits};
+    AdoMySqlFailure failure;
+    // The text as written: a read-only session binds no parameters.
+    const bool read = adoMySqlReadRows(
+        *static_cast<void* const*>(handle.constData()), mSql, columns,
+        [&](QVariantList&& pRow) {
+            rows.push_back(std::move(pRow));
+            return bounds.cAdd(rows.back());
+        },
+        [this](unsigned long pThread) { mConnection->FKillStatement(pThread); }, failure);
+    if (!read)
+        throw AdoError(failure.Number != 0 ? FErrorText(failure.Number, failure.Text) : failure.Text);
+    QStringList names;
+    std::vector<FColumnOrigin> origins(columns.size());
+    std::vector<int> metaTypes;
+    for (size_t i = 0; i < columns.size(); ++i) {
+        names << columns[i].Name;
+        origins[i].NativeType = adoTypeOfMySqlColumn(columns[i].TypeCode, columns[i].MetaType);
+        metaTypes.push_back(columns[i].MetaType);
+    }
+    FTakeResult(names, origins, metaTypes, std::move(rows));
+}
+
+void AdoQuery::FTakeResult(const QStringList& pNames, const std::vector<FColumnOrigin>& pOrigins,
+                           const std::vector<int>& pMetaTypes, std::vector<QVariantList>&& pRows)
+{
+    std::vector<std::unique_ptr<AdoField>> fields;
+    for (int i = 0; i < pNames.size(); ++i) {
+        fields.push_back(std::make_unique<AdoField>(this, i, pNames[i]));
+        fields.back()->FSetDataType(FColumnType(pOrigins[size_t(i)], pMetaTypes[size_t(i)], pRows, i));
+    }
+    mFields = std::move(fields);
+    mRows = std::move(pRows);
+    mActive = true;
+    First();
+}
+
+
 std::vector<AdoQuery::FColumnOrigin> AdoQuery::FColumnOrigins(const QSqlQuery& pQuery, const QSqlRecord& pRecord) const
 {
     std::vector<FColumnOrigin> origins(size_t(pRecord.count()));
@@ -340,8 +471,8 @@ std::vector<AdoQuery::FColumnOrigin> AdoQuery::FColumnOrigins(const QSqlQuery& p
     return origins;
 }
 
-TFieldType AdoQuery::FColumnType(const FColumnOrigin& pOrigin, const QSqlRecord& pRecord,
-                                 const std::vector<QVariantList>& pRows, int pIndex) const
+TFieldType AdoQuery::FColumnType(const FColumnOrigin& pOrigin, int pMetaType, const std::vector<QVariantList>& pRows,
+                                 int pIndex) const
 {
     // The schema knows what SQLite's storage does not tell apart (Memo and DateTime are both
     // text there).
@@ -357,7 +488,7 @@ TFieldType AdoQuery::FColumnType(const FColumnOrigin& pOrigin, const QSqlRecord&
         if (value.isValid() && !value.isNull())
             return adoTypeOfMetaType(value.typeId(), value);
     }
-    return adoTypeOfMetaType(pRecord.field(pIndex).metaType().id(), QVariant());
+    return adoTypeOfMetaType(pMetaType, QVariant());
 }
 
 void AdoQuery::Close()

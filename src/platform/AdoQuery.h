@@ -117,9 +117,18 @@ private:
     std::vector<FColumnOrigin> FColumnOrigins(const QSqlQuery& pQuery, const QSqlRecord& pRecord) const;
     // The schema's type of the origin column, else the server's type, else the kind of the
     // column's first value.
-    TFieldType FColumnType(const FColumnOrigin& pOrigin, const QSqlRecord& pRecord,
-                           const std::vector<QVariantList>& pRows, int pIndex) const;
+    TFieldType FColumnType(const FColumnOrigin& pOrigin, int pMetaType, const std::vector<QVariantList>& pRows,
+                           int pIndex) const;
 
+    // The reason of a failed statement: the database's wording, or on a read-only session the
+    // user's wording of the bound or rule that stopped it.
+    QString FErrorText(const QSqlError& pError) const;
+    QString FErrorText(int pCode, const QString& pDatabaseText) const;
+    // Read-only MariaDB sessions: the result read row by row, within the session's bounds.
+    void FOpenStreamed(QSqlDatabase& pDatabase, const AdoStatementLimits& pLimits);
+    // Takes a read result as the query's open result, positioned on its first record.
+    void FTakeResult(const QStringList& pNames, const std::vector<FColumnOrigin>& pOrigins,
+                     const std::vector<int>& pMetaTypes, std::vector<QVariantList>&& pRows);
     void FRequireActive(const char* pOperation) const;
     QSqlDatabase& FDatabase(const char* pOperation) const;
     void FRun(QSqlQuery& pQuery, const char* pOperation);

@@ -32,7 +32,8 @@ qsizetype skipSpace(const QString& pSql, qsizetype pPos)
 
 }  // namespace
 
-std::vector<AdoSqlPart> adoSqlParts(const QString& pSql, bool pBackslashEscapes, bool pDoubleQuotedLiterals)
+std::vector<AdoSqlPart> adoSqlParts(const QString& pSql, bool pBackslashEscapes, bool pDoubleQuotedLiterals,
+                                    bool pMySqlLexis)
 {
     std::vector<AdoSqlPart> parts(pSql.size(), AdoSqlPart::Code);
     const qsizetype n = pSql.size();
@@ -67,9 +68,11 @@ std::vector<AdoSqlPart> adoSqlParts(const QString& pSql, bool pBackslashEscapes,
             quoted(c, pBackslashEscapes, pDoubleQuotedLiterals ? AdoSqlPart::Literal : AdoSqlPart::Name);
         } else if (c == u'`') {
             quoted(c, false, AdoSqlPart::Name);
-        } else if (c == u'[') {
+        } else if (c == u'[' && !pMySqlLexis) {
             quoted(u']', false, AdoSqlPart::Name);
-        } else if (c == u'-' && i + 1 < n && pSql[i + 1] == u'-') {
+        } else if ((c == u'-' && i + 1 < n && pSql[i + 1] == u'-'
+                    && (!pMySqlLexis || i + 2 >= n || pSql[i + 2].isSpace() || pSql[i + 2].category() == QChar::Other_Control))
+                   || (c == u'#' && pMySqlLexis)) {
             while (i < n && pSql[i] != u'\n')
                 parts[i++] = AdoSqlPart::Comment;
         } else if (c == u'/' && i + 1 < n && pSql[i + 1] == u'*') {
@@ -255,40 +258,84 @@ QString adoAccessToSqlite(const QString& pSql)
     return result;
 }
 
+namespace {
+
+bool mySqlIdentifierChar(QChar c)
+{
+    return isWordChar(c) || c == u'$';
+}
+
+// The server reads pWord at pPos as a word of its own: it ends there, and it begins there or
+// right after a number, whose letters ("1e1", "0x1") and digits end where the word begins.
+bool mySqlWordAt(const QString& pSql, qsizetype pPos, QLatin1String pWord)
+{
+    const qsizetype end = pPos + pWord.size();
+    if (end > pSql.size() || QStringView(pSql).mid(pPos, pWord.size()).compare(pWord, Qt::CaseInsensitive) != 0)
+        return false;
+    if (end < pSql.size() && mySqlIdentifierChar(pSql[end]))
+        return false;
+    qsizetype start = pPos;
+    while (start > 0 && mySqlIdentifierChar(pSql[start - 1]))
+        --start;
+    return start == pPos || pSql[start].isDigit();
+}
+
+const QString kReadOnlyQueriesOnly = QStringLiteral("Una conexión de sólo lectura ejecuta sólo consultas (SELECT)");
+const QString kReadOnlyOneStatement = QStringLiteral("Una conexión de sólo lectura ejecuta una sola sentencia");
+const QString kReadOnlyRunComment
+    = QStringLiteral("Una conexión de sólo lectura no admite comentarios ejecutables (/*! o /*M!)");
+const QString kReadOnlyHashComment = QStringLiteral("Una conexión de sólo lectura no admite comentarios con '#'");
+const QString kReadOnlyWord = QStringLiteral("Una conexión de sólo lectura no admite %1");
+
+}  // namespace
+
 QString adoReadOnlyRefusal(const QString& pSql, bool pMySql)
 {
-    const std::vector<AdoSqlPart> parts = adoSqlParts(pSql, pMySql, pMySql);
+    const std::vector<AdoSqlPart> parts = adoSqlParts(pSql, pMySql, pMySql, pMySql);
     const qsizetype n = pSql.size();
-    // On MySQL everything but a literal is read as code: a comment such as /*! ... */ runs there.
+    auto at = [&](qsizetype pPos) { return parts[size_t(pPos)]; };
+    if (pMySql) {
+        // Before anything else: a comment the server runs may hold any statement.
+        for (qsizetype i = 0; i + 2 < n; ++i) {
+            if (at(i) == AdoSqlPart::Literal || pSql[i] != u'/' || pSql[i + 1] != u'*')
+                continue;
+            if (pSql[i + 2] == u'!' || (pSql[i + 2].toUpper() == u'M' && i + 3 < n && pSql[i + 3] == u'!'))
+                return kReadOnlyRunComment;
+        }
+    }
+    // On MySQL everything but a literal is looked at: quoted names and comments included.
     std::vector<bool> scanned(static_cast<size_t>(n));
     for (qsizetype i = 0; i < n; ++i)
-        scanned[size_t(i)] = parts[size_t(i)] == AdoSqlPart::Code
-                             || (pMySql && parts[size_t(i)] != AdoSqlPart::Literal);
+        scanned[size_t(i)] = at(i) == AdoSqlPart::Code || (pMySql && at(i) != AdoSqlPart::Literal);
 
     qsizetype first = 0;
-    while (first < n && (parts[size_t(first)] == AdoSqlPart::Comment || pSql[first].isSpace() || pSql[first] == u'('))
+    while (first < n && (at(first) == AdoSqlPart::Comment || pSql[first].isSpace() || pSql[first] == u'('))
         ++first;
     if (!keywordAt(pSql, scanned, first, QLatin1String("SELECT")) && !keywordAt(pSql, scanned, first, QLatin1String("WITH")))
-        return QStringLiteral("A read-only connection runs queries only (SELECT)");
+        return kReadOnlyQueriesOnly;
 
     for (qsizetype i = 0; i < n; ++i) {
         if (!scanned[size_t(i)])
             continue;
         const QChar c = pSql[i];
-        if (c == u';') {
+        if (c == u';' && at(i) != AdoSqlPart::Comment) {
             for (qsizetype k = i + 1; k < n; ++k)
-                if (!pSql[k].isSpace() && (pMySql || parts[size_t(k)] != AdoSqlPart::Comment))
-                    return QStringLiteral("A read-only connection runs one statement only");
+                if (!pSql[k].isSpace() && (pMySql || at(k) != AdoSqlPart::Comment))
+                    return kReadOnlyOneStatement;
             break;
         }
         if (!pMySql)
             continue;
-        if (c == u'#')
-            return QStringLiteral("A read-only connection refuses '#' comments");
-        if (keywordAt(pSql, scanned, i, QLatin1String("INTO")))
-            return QStringLiteral("A read-only connection refuses INTO");
-        if (keywordAt(pSql, scanned, i, QLatin1String("LOAD_FILE")))
-            return QStringLiteral("A read-only connection refuses LOAD_FILE");
+        if (c == u'#' && at(i) != AdoSqlPart::Name)
+            return kReadOnlyHashComment;
+        for (const char* word : {"INTO", "LOAD_FILE"}) {
+            const QLatin1String w(word);
+            const bool found = at(i) == AdoSqlPart::Comment
+                                   ? QStringView(pSql).mid(i, w.size()).compare(w, Qt::CaseInsensitive) == 0
+                                   : mySqlWordAt(pSql, i, w);
+            if (found)
+                return kReadOnlyWord.arg(w);
+        }
     }
     return QString();
 }

@@ -14,9 +14,11 @@ enum class AdoSqlPart : unsigned char { Code, Literal, Name, Comment };
 
 // One part per character: 'literals', "names" (literals with pDoubleQuotedLiterals, as on MySQL),
 // `names`, [names], -- and /* */ comments, the rest code. With backslash escapes (MySQL), a
-// backslash inside quotes escapes the next character.
+// backslash inside quotes escapes the next character. With pMySqlLexis the text is read as the
+// MySQL server reads it: '[' quotes nothing, "--" opens a comment only before a blank or a
+// control character, and '#' opens one to the end of the line.
 std::vector<AdoSqlPart> adoSqlParts(const QString& pSql, bool pBackslashEscapes = false,
-                                    bool pDoubleQuotedLiterals = false);
+                                    bool pDoubleQuotedLiterals = false, bool pMySqlLexis = false);
 
 // One flag per character: true where adoSqlParts finds code.
 std::vector<bool> adoSqlCodeMask(const QString& pSql, bool pBackslashEscapes = false);
@@ -37,10 +39,14 @@ AdoSqlMarkers adoParseMarkers(const QString& pSql, bool pBackslashEscapes = fals
 // calls LEFT( and RIGHT( become VIMO_LEFT( and VIMO_RIGHT( (SQLite keeps those words for joins).
 QString adoAccessToSqlite(const QString& pSql);
 
-// Why a statement may not run on a read-only connection; empty when it may. Only one query
-// runs: its first word must be SELECT or WITH (after blanks, comments and opening parentheses),
-// and a ';' may only close it. On MySQL (pMySql) the words INTO and LOAD_FILE and the '#'
-// comment are refused anywhere outside quoted literals, since INTO OUTFILE writes and LOAD_FILE
-// reads the server's files, and a server that reads a comment differently could run what a
-// '#' hides.
+// Why a statement may not run on a read-only connection, in the user's words; empty when it may.
+// Only one query runs: its first word must be SELECT or WITH (after blanks, comments and opening
+// parentheses), and a ';' may only close it. On MySQL (pMySql), where the text is read with the
+// server's own lexis (literals with backslash escapes and double quotes, as the read-only
+// session's sql_mode makes sure):
+// - the comments that the server runs, "/*!" and "/*M!", are refused wherever they stand;
+// - INTO (INTO OUTFILE writes the server's files, INTO @v session variables) and LOAD_FILE
+//   (reads them) are refused anywhere outside literals: in code as words, also right after a
+//   number ("1e1INTO" is read as 1e1 INTO), and inside comments as mere letters;
+// - the '#' comment is refused.
 QString adoReadOnlyRefusal(const QString& pSql, bool pMySql);

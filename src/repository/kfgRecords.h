@@ -143,6 +143,8 @@ QString kfgGetObjOccTypeDescription(AdoQuery* pQuery, const QString& pObjectOccI
 QString kfgGetObjectTypeDescription(AdoQuery* pQuery, int pObjectType);
 
 // Objects of the repository group matched by name key; "0" when none (pName takes the stored name).
+// A look-up that fails raises AdoError (with a Spanish text the imports show): a failure read as
+// "not found" would make the caller create a second object of the name.
 QString kfgFindRepositoryObject(AdoQuery* pQuery, const QString& pRepositoryId, int pObjectType, QString& pName);
 QString kfgLookupRepositoryObject(AdoQuery* pQuery, const QString& pRepositoryId, int pObjectType, QString& pName);
 // Any group of the project, skipping the default name; "VIMO EMPTY STRRING" when none.

@@ -1,5 +1,6 @@
 #include "repository/kfgRecords.h"
 
+#include "platform/AdoError.h"
 #include "platform/AdoQuery.h"
 #include "repository/kRecordsShared.h"
 #include "util/kfgMessages.h"
@@ -169,16 +170,19 @@ QString kfgFindRepositoryObject(AdoQuery* pQuery, const QString& pRepositoryId, 
 QString kfgLookupRepositoryObject(AdoQuery* pQuery, const QString& pRepositoryId, int pObjectType, QString& pName)
 {
     const QString none = QStringLiteral("0");
-    try {
-        if (!kfgQueryOpen(pQuery,
-                          QStringLiteral("SELECT Name, ObjectID FROM dbObject WHERE ObjectType=:ObjectType AND  "
-                                         "GroupID=:RepositoryID"),
-                          {{QStringLiteral("ObjectType"), pObjectType}, {QStringLiteral("RepositoryID"), pRepositoryId}}))
-            return none;
-        return firstByKey(pQuery, kfgGetTextKey(pName), 1, 0, pName, none);
-    } catch (...) {
+    if (!pQuery)
         return none;
+    try {
+        if (kfgQueryOpen(pQuery,
+                         QStringLiteral("SELECT Name, ObjectID FROM dbObject WHERE ObjectType=:ObjectType AND  "
+                                        "GroupID=:RepositoryID"),
+                         {{QStringLiteral("ObjectType"), pObjectType}, {QStringLiteral("RepositoryID"), pRepositoryId}}))
+            return firstByKey(pQuery, kfgGetTextKey(pName), 1, 0, pName, none);
+    } catch (...) {
     }
+    // Not "not found": the importer would make a second object of the name.
+    throw AdoError(QStringLiteral("no se pudo buscar el objeto ") + kfgTextOneLine(pName)
+                   + QStringLiteral(" en el grupo de objetos del proyecto"));
 }
 
 QString kfgFindNamedDatabaseObject(AdoQuery* pQuery, const QString& pDatabaseId, int pObjectType,

@@ -106,13 +106,15 @@ QString kClassXPDLExport::FNewGuid()
 void kClassXPDLExport::FQueryOpen(AdoQuery* pQueryAny, const QString& pSql, const kSqlParams& pParams)
 {
     if (pQueryAny == nullptr) {
-        FFail(QStringLiteral("No query component"));
+        FFail(QStringLiteral("Falta la conexión a la base de datos"));
         throw kXpdlFailure("no query component");
     }
     kClassAdoParam param(pQueryAny);
     if (!param.cSetSQL_Generic(pSql) || !krecords::bindParams(param, pParams) || !param.cOpen()) {
         const QString reason = param.cGetLastError();
-        FFail(reason.isEmpty() ? QStringLiteral("A statement failed") : reason);
+        // The dialog shows this text: ours in Spanish, the database's own reason after it.
+        FFail(QStringLiteral("Error al leer el modelo de la base de datos")
+              + (reason.isEmpty() ? QString() : QStringLiteral(": ") + reason));
         throw kXpdlFailure(reason.toStdString());
     }
 }
@@ -123,7 +125,7 @@ bool kClassXPDLExport::FWriteBuffer()
         return false;
     if (cWriteLine(Buffer))
         return true;
-    FFail(QStringLiteral("The file could not be written"));
+    FFail(QStringLiteral("No se pudo escribir el archivo"));
     return false;
 }
 

@@ -212,9 +212,10 @@ inline T kClassXPDLExport::FGuarded(const char* pName, T pNeutral, F&& pWork)
     try {
         return pWork();
     } catch (const std::exception& error) {
-        FFail(QStringLiteral("%1: %2").arg(QString::fromUtf8(pName), QString::fromUtf8(error.what())));
+        FFail(QStringLiteral("Error inesperado en %1: %2")
+                  .arg(QString::fromUtf8(pName), QString::fromUtf8(error.what())));
     } catch (...) {
-        FFail(QStringLiteral("Unexpected error on ") + QString::fromUtf8(pName));
+        FFail(QStringLiteral("Error inesperado en ") + QString::fromUtf8(pName));
     }
     return pNeutral;
 }

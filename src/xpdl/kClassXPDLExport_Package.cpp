@@ -61,7 +61,8 @@ bool kClassXPDLExport::cExport(const QString& pFileName, const QString& pModelId
 {
     Problem.clear();
     if (pModelId.size() < 3 || pFileName.isEmpty() || !QueriesSet) {
-        Problem = QStringLiteral("Nothing to export: the file name, the model or the queries are missing");
+        Problem = QStringLiteral(
+            "Nada que exportar: falta el nombre del archivo, el modelo o la conexión a la base de datos");
         return false;
     }
     ConvertColors = pConvertColors;
@@ -72,14 +73,14 @@ bool kClassXPDLExport::cExport(const QString& pFileName, const QString& pModelId
     FileOk = cOpenWrite(temporary, 1);
     if (!FileOk) {
         QFile::remove(temporary);
-        Problem = QStringLiteral("The file could not be created: ") + pFileName;
+        Problem = QStringLiteral("No se pudo crear el archivo: ") + pFileName;
         return false;
     }
     ModelID = pModelId;
     CurrentPool = -1;
     OccurrencePool.clear();
     if (!FWrite_PackageHeader())
-        FFail(QStringLiteral("The model was not found: ") + pModelId);
+        FFail(QStringLiteral("No se encontró el modelo: ") + pModelId);
     if (Problem.isEmpty()) {
         FWrite_DataStores();
         FWrite_Pools();
@@ -93,7 +94,7 @@ bool kClassXPDLExport::cExport(const QString& pFileName, const QString& pModelId
     CurrentPool = -1;
     if (Problem.isEmpty()
         && std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(pFileName).constData()) != 0)
-        Problem = QStringLiteral("The file could not be replaced: ") + pFileName;
+        Problem = QStringLiteral("No se pudo reemplazar el archivo: ") + pFileName;
     if (!Problem.isEmpty()) {
         QFile::remove(temporary);
         return false;

@@ -208,20 +208,33 @@ int TfrmImportBPMN::FLanguageSelected()
     return cboLanguageCode->currentText().toInt();
 }
 
+QString TfrmImportBPMN::FImportPrepare()
+{
+    // A re-read in the chosen language refills the tables, the totals and the language list. It
+    // runs before the transaction: a read that fails there must not leave the placement working
+    // on empty tables and reporting success.
+    if (pnlArisLanguage->isHidden())
+        return QString();
+    const int chosen = FLanguageSelected();
+    if (chosen == BPMNImport.LanguageNumber)
+        return QString();
+    BPMNImport.cSetLanguage(chosen);
+    // A file gone since it was chosen is not read again: its tables are those of the other language.
+    if (!QFileInfo(DialogFileName).isFile())
+        return TextUnreadable + QStringLiteral("\r\n\r\nNo se puede leer el archivo ") + DialogFileName;
+    FFileRead();
+    if (!FileUnreadable && BPMNImport.ElementCount >= 1)
+        return QString();
+    const QString reason = BPMNImport.ReadProblem;
+    return reason.isEmpty() ? TextUnreadable : TextUnreadable + QStringLiteral("\r\n\r\n") + reason;
+}
+
 bool TfrmImportBPMN::FImportRun()
 {
     kClassSmartModel smartModel;
     ModelWindow = FModelWindow();
     if (!ModelWindow)
         return false;
-    // A re-read in the chosen language refills the tables, the totals and the language list.
-    if (!pnlArisLanguage->isHidden()) {
-        const int chosen = FLanguageSelected();
-        if (chosen != BPMNImport.LanguageNumber) {
-            BPMNImport.cSetLanguage(chosen);
-            FFileRead();
-        }
-    }
     const int maximum = BPMNImport.PoolCount + BPMNImport.LaneCount + BPMNImport.ElementCount + BPMNImport.FlowCount;
     barExecution->setMaximum(maximum);
     barExecution->setValue(0);

@@ -24,6 +24,8 @@ public:
     void cApplySkin(const kSkinColors& pColors) override;
     void FSetCaptions();
     void FFileRead() override;
+    // The re-read in the chosen language, before the import's transaction.
+    QString FImportPrepare() override;
     bool FImportRun() override;
     int FNodeCount() const override;
     // The languages the file holds, after "Default".

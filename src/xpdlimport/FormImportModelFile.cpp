@@ -377,15 +377,18 @@ void TfrmImportModelFile::actExecuteExecute()
     LastFailure.clear();
 
     kClassMainServices* services = kfgMainServices();
+    const QString unprepared = FImportPrepare();
     // One transaction for the whole import: the autosave waits for its end, and an import that
     // breaks off leaves nothing of itself in the repository nor in the window.
     const kImportOutcome outcome =
-        kfgImportInTransaction(services ? services->pConnection : nullptr, FModelWindow(), WindowBefore, [this] {
-            Placement.FailureText.clear();
-            FPlacementPrepare();
-            LastRunOK = FImportRun();
-            return Placement.FailureText;
-        });
+        !unprepared.isEmpty()
+            ? kImportOutcome{false, unprepared, false}
+            : kfgImportInTransaction(services ? services->pConnection : nullptr, FModelWindow(), WindowBefore, [this] {
+                  Placement.FailureText.clear();
+                  FPlacementPrepare();
+                  LastRunOK = FImportRun();
+                  return Placement.FailureText;
+              });
     if (outcome.Thrown)
         LastFailure = outcome.Failure.isEmpty()
                           ? QStringLiteral("La importación no pudo completarse.\r\n\r\nEl modelo queda como estaba antes.")

@@ -107,6 +107,8 @@ public:
     void FTotalsCaptions();
     // Reads the open dialog's file into the reader and shows its totals.
     virtual void FFileRead() = 0;
+    // What the run needs before its transaction opens; the reason when it cannot run.
+    virtual QString FImportPrepare() { return QString(); }
     // The placement and what the dialog adds around it; false when it ended early.
     virtual bool FImportRun() = 0;
     // Nodes the file gave: the import needs one at least.

@@ -5,6 +5,7 @@
 #include "diagram/comTObj.h"
 #include "editor/TfrmModel.h"
 #include "methodology/kClassMethodology.h"
+#include "repository/kfgObjectTypes.h"
 #include "repository/kfgRecords.h"
 #include "util/kMessageWindows.h"
 #include "util/kfgConvert.h"
@@ -12,6 +13,7 @@
 #include "util/kfgNumeric.h"
 #include "util/kfgText.h"
 
+#include <QPointer>
 #include <QProgressBar>
 
 namespace {
@@ -59,10 +61,65 @@ void kClassImportPlacement::FFail(const QString& pWhat, const QString& pName, co
                       .arg(pWhat, kfgTextOneLine(pName), pId);
 }
 
+void kClassImportPlacement::FLayerTopsFind(TfrmModel* pWindow)
+{
+    FLayerTops.clear();
+    if (!pWindow)
+        return;
+    for (const comTObj* object : pWindow->cObjects())
+        FLayerTopNote(object);
+}
+
+int kClassImportPlacement::FLayerTop(int pOccType) const
+{
+    const auto found = FLayerTops.find(kfgGetObjLayer(eObjType(pOccType)));
+    return found != FLayerTops.end() && found->second.first ? found->second.second
+                                                            : kfgGetObjZOrderBase(eObjType(pOccType));
+}
+
+void kClassImportPlacement::FLayerTopNote(const comTObj* pControl)
+{
+    if (!pControl || pControl->cZOrder == 0)
+        return;
+    auto& [found, top] = FLayerTops[kfgGetObjLayer(pControl->cObjOccType)];
+    top = found ? std::max(top, pControl->cZOrder) : pControl->cZOrder;
+    found = true;
+}
+
+namespace {
+
+// The window's batch for the length of a run.
+class placementBatch
+{
+public:
+    explicit placementBatch(TfrmModel* pWindow) : FWindow(pWindow)
+    {
+        if (FWindow)
+            FWindow->cBatchBegin();
+    }
+    ~placementBatch()
+    {
+        if (FWindow)
+            FWindow->cBatchEnd();
+    }
+    placementBatch(const placementBatch&) = delete;
+    placementBatch& operator=(const placementBatch&) = delete;
+
+private:
+    QPointer<TfrmModel> FWindow;
+};
+
+}  // namespace
+
 bool kClassImportPlacement::cRun()
 {
     FailureText.clear();
     ConnectorsCreated = 0;
+    // Each step stays linear in the file: the window is told that many controls come at once,
+    // and the z-order of the layers is looked up once.
+    TfrmModel* window = ModelWindow ? ModelWindow() : nullptr;
+    placementBatch batch(window);
+    FLayerTopsFind(window);
     FRatiosCompute();
     FImportPools();
     if (!FailureText.isEmpty())
@@ -206,13 +263,16 @@ kClassImportPlacement::eCreated kClassImportPlacement::FCreateElement(TfrmModel*
     // Activities, events and gateways of the file carry no symbol type: they take their own.
     const eObjType occType = eObjType(pElement.ObjOccType != 0 ? pElement.ObjOccType : pElement.ObjectType);
     const QPoint centre(pCentreX, pCentreY);
+    // On top of its layer, as the services would put it when asked with 0.
+    const int zorder = FLayerTop(int(occType)) + 1;
     if (RuleOccurrence && methodology.cObjDataNameUniqueness(pElement.ObjectType)) {
         QString name = pElement.Name;
         const QString objectID =
             kfgFindRepositoryObject(&services->qryAux2, pWindow->FRepositoryGroupID(), pElement.ObjectType, name);
         if (objectID != QStringLiteral("0")) {
             pControl = pWindow->FOccurrenceCreateScaled(objectID, occType, centre, pElement.Width, pElement.Height,
-                                                        pLaneSize, TColor(pColor), 0);
+                                                        pLaneSize, TColor(pColor), zorder);
+            FLayerTopNote(pControl);
             return pControl ? eCreated::NewOccurrence : eCreated::Failed;
         }
     }
@@ -220,7 +280,8 @@ kClassImportPlacement::eCreated kClassImportPlacement::FCreateElement(TfrmModel*
         return eCreated::Refused;
     pControl = pWindow->FObjCreateScaled(eObjType(pElement.ObjectType), occType, pSubtype, centre, pElement.Name,
                                          QString(), pElement.Description, pElement.Width, pElement.Height, pLaneSize,
-                                         TColor(pColor), 0);
+                                         TColor(pColor), zorder);
+    FLayerTopNote(pControl);
     if (!pControl)
         return eCreated::Failed;
     // The service keeps the object when only its subtype could not be written: that is a

@@ -4,6 +4,8 @@
 
 #include <array>
 #include <functional>
+#include <map>
+#include <utility>
 
 class QProgressBar;
 class TfrmModel;
@@ -134,6 +136,13 @@ public:
 
 private:
     enum class eCreated { Refused, NewObject, NewOccurrence, Failed };
+    // The top z-order of each drawing layer, found once when the run starts and kept up as the
+    // run adds objects, as the window's creation services would find it among all objects
+    // (objects at 0 do not count): a new object goes on top of its layer.
+    std::map<int, std::pair<bool, int>> FLayerTops;
+    void FLayerTopsFind(TfrmModel* pWindow);
+    int FLayerTop(int pOccType) const;
+    void FLayerTopNote(const comTObj* pControl);
     bool FImportContainers(bool pPools);
     // The object-or-occurrence rule; pControl is the new control unless refused or failed.
     eCreated FCreateElement(TfrmModel* pWindow, const kImportElement& pElement, int pCentreX, int pCentreY,

@@ -9,31 +9,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
-#include <QStringDecoder>
 
 #include <algorithm>
 
 namespace {
-
-// The file class tells ANSI from UTF-8 by the first 4 KB alone, so a UTF-8 file without a mark
-// whose first accented letter stands further on would come back with every later name garbled.
-// A whole file that is valid UTF-8 and holds bytes above 127 is UTF-8; ANSI text with accented
-// letters practically never is.
-void xpdlConfirmUtf8(kClassFile& pFile, const QString& pFileName)
-{
-    if (pFile.Encoding != 0 || pFile.BomLength != 0)
-        return;
-    QFile file(pFileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return;
-    const QByteArray bytes = file.readAll();
-    if (std::none_of(bytes.begin(), bytes.end(), [](char pByte) { return uchar(pByte) >= 0x80; }))
-        return;
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = decoder.decode(bytes);
-    if (!decoder.hasError())
-        pFile.Encoding = 1;
-}
 
 // A name as the getters return it: entities decoded, wrapped when a width is given, cleaned.
 QString xpdlImportName(const QString& pName, int pWrapWidth)
@@ -97,7 +76,7 @@ bool kClassXPDLImport::cFile_Open(const QString& pFileName)
         return false;
     }
     if (cOpenRead(pFileName)) {
-        xpdlConfirmUtf8(*this, pFileName);
+        cConfirmUtf8();
         return true;
     }
     FTables_Clear();

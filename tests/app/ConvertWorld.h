@@ -18,6 +18,7 @@
 #include <QSqlRecord>
 
 #include <deque>
+#include <functional>
 
 namespace converttest {
 
@@ -27,7 +28,11 @@ class cvDialogs : public kMessageWindow, public kConfirmationWindow
 public:
     cvDialogs()
     {
-        kfgSetPlainMessageHandler([this](const QString& pText) { Messages << pText; });
+        kfgSetPlainMessageHandler([this](const QString& pText) {
+            Messages << pText;
+            if (OnMessage)
+                OnMessage(pText);
+        });
         kfgRegisterSystemWindows(this, this);
     }
     ~cvDialogs() override
@@ -39,11 +44,12 @@ public:
     {
         Messages << pText;
         Kinds << pKind;
+        if (OnMessage)
+            OnMessage(pText);
     }
     void FSetTitledMessage(const QString& pTitle, const QString& pText, bool, int pKind) override
     {
-        Messages << pTitle + QStringLiteral("\r\n") + pText;
-        Kinds << pKind;
+        FSetMessage(pTitle + QStringLiteral("\r\n") + pText, pKind);
     }
     void FSetMessage(const QString& pText) override { Questions << pText; }
     void FSetButtonsYesNo(bool pYesFirst) override
@@ -70,6 +76,8 @@ public:
 
     QStringList Messages;
     QList<int> Kinds;
+    // Called with each message as its box shows.
+    std::function<void(const QString&)> OnMessage;
     QStringList Questions;
     QList<bool> YesFirst;
     std::deque<bool> Answers;

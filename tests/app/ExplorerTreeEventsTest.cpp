@@ -3,12 +3,22 @@
 #include "app/ExplorerWorld.h"
 
 #include "diagram/comTObj.h"
+#include "explorer/FormEditDatabase.h"
+#include "explorer/FormEditGroup.h"
+#include "explorer/FormEditModel.h"
 #include "explorer/kClassProcessExplorer.h"
+#include "maintenance/FormDefrag.h"
+#include "platform/AdoField.h"
 #include "platform/AdoQuery.h"
+#include "support/ModalSupport.h"
+#include "support/RecordedMessages.h"
+#include "util/kMessageWindows.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QFrame>
 #include <QLabel>
+#include <QLineEdit>
 #include <QSplitter>
 #include <QTest>
 #include <QScrollBar>
@@ -498,4 +508,200 @@ TEST(ExplorerTreeEvents, AnObjectsRepositoryThatCannotBeMadeRefreshesOnce)
     world.click(world.onText(world.project));
     EXPECT_EQ(refreshes, 1);
     EXPECT_FALSE(world.window.ExplorerServices.ProcessExplorer.NodeSelected);
+}
+
+// ---- the popup's commands, one level after another ----
+
+namespace {
+
+// Answers every question Yes and keeps its text.
+struct YesToAll : kConfirmationWindow
+{
+    QStringList asked;
+    QString text;
+    void FSetMessage(const QString& pText) override { text = pText; }
+    void FSetButtonsYesNo(bool) override {}
+    void FSetButtonsYesNoCancel(bool) override {}
+    void cShowModal() override { asked << text; }
+    bool cAnswerYes() const override { return true; }
+    bool cAnswerCancel() const override { return false; }
+};
+
+struct PopupWorld : EventsWorld
+{
+    PopupWorld()
+    {
+        kfgRegisterSystemWindows(&messages, &confirmation);
+        // The deletion takes ids of fewer than three characters for none.
+        review = addModel(model, QStringLiteral("M1-REVIEW"), QStringLiteral("Order review"), 150);
+    }
+    ~PopupWorld() { kfgRegisterSystemWindows(nullptr, nullptr); }
+
+    // The user right-clicks the node's text and, in the popup that opens, clicks the button.
+    // Empty when it went so; else what the user met instead.
+    std::string fromPopup(QTreeWidgetItem* pNode, const char* pTitle, const char* pButton)
+    {
+        tree()->scrollToItem(pNode);
+        click(onText(pNode), Qt::RightButton);
+        if (current() != pNode)
+            return "the right click did not select the node";
+        if (!window.pnlSidebar_Explorer->isVisible())
+            return "no popup";
+        if (window.pnlPopup_Top->text() != QString::fromUtf8(pTitle))
+            return "popup titled " + window.pnlPopup_Top->text().toStdString();
+        auto* button = window.pnlSidebar_Explorer->findChild<QToolButton*>(QLatin1String(pButton));
+        if (!button || !button->isVisible() || !button->isEnabled())
+            return std::string(pButton) + " not offered";
+        QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+        return {};
+    }
+    QString field(const QString& pSql)
+    {
+        AdoQuery* query = &window.Services.qryAux2;
+        if (!kfgQueryOpen(query, pSql))
+            return QStringLiteral("<failed>");
+        return query->Eof() ? QStringLiteral("<none>") : query->Fields(0)->AsString();
+    }
+    static QTreeWidgetItem* child(QTreeWidgetItem* pParent, const QString& pText)
+    {
+        for (int i = 0; i < pParent->childCount(); ++i)
+            if (pParent->child(i)->text(0) == pText)
+                return pParent->child(i);
+        return nullptr;
+    }
+    static void type(QLineEdit* pField, const QString& pText)
+    {
+        pField->clear();
+        QTest::keyClicks(pField, pText);
+    }
+
+    QTreeWidgetItem* review = nullptr;
+    vimotest::RecordedMessages messages;
+    YesToAll confirmation;
+};
+
+}  // namespace
+
+// A hidden command never came back once another level had hidden it: within one run the user
+// goes from a project to a group, a first-level model, a sub-level model and the project again,
+// and at each the popup offers its commands, and F2 still renames.
+TEST(ExplorerPopup, EachLevelsCommandsWorkOneAfterAnotherInOneRun)
+{
+    PopupWorld world;
+    world.group->setExpanded(true);
+    world.model->setExpanded(true);
+
+    // Project: a new group.
+    bool shown = false;
+    vimotest::onModal<TfrmEditGroup>(&world.window, [&](TfrmEditGroup* pDialog) {
+        shown = true;
+        PopupWorld::type(pDialog->edtName, QStringLiteral("Compras"));
+        QTest::mouseClick(pDialog->btnSave, Qt::LeftButton);
+    });
+    ASSERT_EQ(world.fromPopup(world.project, "Acciones para el proyecto", "btnGroupCreate"), "");
+    ASSERT_TRUE(shown) << "group creation";
+    QTreeWidgetItem* purchases = PopupWorld::child(world.project, QStringLiteral("Compras"));
+    ASSERT_NE(purchases, nullptr);
+    EXPECT_EQ(world.field(QStringLiteral("SELECT DatabaseID FROM dbGroup WHERE Name='Compras'")), QStringLiteral("P1"));
+
+    // F2 on the group, with the explorer focused, opens its rename dialog.
+    shown = false;
+    vimotest::onModal<TfrmEditGroup>(&world.window, [&](TfrmEditGroup* pDialog) {
+        shown = true;
+        QTest::keyClick(pDialog->edtName, Qt::Key_Escape);
+    });
+    world.click(world.onText(purchases));
+    ASSERT_EQ(world.current(), purchases);
+    world.tree()->setFocus();
+    QTest::keyClick(world.tree(), Qt::Key_F2);
+    EXPECT_TRUE(shown) << "F2 on a group after the project's popup";
+
+    // Group: a first-level model in it, opened once made.
+    shown = false;
+    vimotest::onModal<TfrmEditModel>(&world.window, [&](TfrmEditModel* pDialog) {
+        shown = true;
+        PopupWorld::type(pDialog->edtName, QStringLiteral("Alta de compra"));
+        const auto codes = pDialog->ModelTypeCodes;
+        const auto bpmn = std::find(codes.begin(), codes.end(), 150);
+        ASSERT_NE(bpmn, codes.end());
+        pDialog->cboType->setCurrentIndex(int(bpmn - codes.begin()));
+        QTest::mouseClick(pDialog->btnSave, Qt::LeftButton);
+    });
+    ASSERT_EQ(world.fromPopup(purchases, "Acciones para el grupo", "btnModelOneCreate"), "");
+    ASSERT_TRUE(shown) << "model creation";
+    const QString created = world.field(QStringLiteral("SELECT ModelID FROM dbModel WHERE Name='Alta de compra'"));
+    ASSERT_EQ(created.size(), 39) << created.toStdString();
+    ASSERT_NE(world.window.FModelWindow(), nullptr);
+    EXPECT_EQ(world.window.FModelWindow()->ModelID, created);
+
+    // First-level model: renamed.
+    shown = false;
+    vimotest::onModal<TfrmEditModel>(&world.window, [&](TfrmEditModel* pDialog) {
+        shown = true;
+        PopupWorld::type(pDialog->edtName, QStringLiteral("Pedidos atendidos"));
+        QTest::mouseClick(pDialog->btnSave, Qt::LeftButton);
+    });
+    ASSERT_EQ(world.fromPopup(world.model, "Acciones para el modelo de nivel 1", "btnModelOneRename"), "");
+    ASSERT_TRUE(shown) << "model rename";
+    EXPECT_EQ(world.field(QStringLiteral("SELECT Name FROM dbModel WHERE ModelID='M1'")), QStringLiteral("Pedidos atendidos"));
+
+    // Sub-level model: deleted after the question.
+    ASSERT_EQ(world.fromPopup(world.review, "Acciones para el modelo", "btnModelDeleteSublevel"), "");
+    ASSERT_EQ(world.confirmation.asked.size(), 1);
+    EXPECT_TRUE(world.confirmation.asked[0].endsWith(QStringLiteral("Order review ?")))
+        << world.confirmation.asked[0].toStdString();
+    EXPECT_EQ(world.field(QStringLiteral("SELECT Name FROM dbModel WHERE ModelID='M1-REVIEW'")), QStringLiteral("<none>"));
+    EXPECT_EQ(PopupWorld::child(world.model, QStringLiteral("Order review")), nullptr);
+
+    // The project again: renamed.
+    shown = false;
+    vimotest::onModal<TfrmEditDatabase>(&world.window, [&](TfrmEditDatabase* pDialog) {
+        shown = true;
+        PopupWorld::type(pDialog->edtName, QStringLiteral("Proyecto dos"));
+        QTest::mouseClick(pDialog->btnSave, Qt::LeftButton);
+    });
+    ASSERT_EQ(world.fromPopup(world.project, "Acciones para el proyecto", "btnProjectRename"), "");
+    ASSERT_TRUE(shown) << "project rename";
+    EXPECT_EQ(world.field(QStringLiteral("SELECT Name FROM dbDatabase WHERE DatabaseID='P1'")), QStringLiteral("Proyecto dos"));
+    EXPECT_TRUE(world.messages.texts.isEmpty()) << world.messages.texts.join(u'|').toStdString();
+}
+
+// The defragmentation is reached from the project's popup, on the button right below the
+// reorganisation, stacked and sized with the others.
+TEST(ExplorerPopup, TheProjectsDefragmentationButtonOpensItsDialog)
+{
+    PopupWorld world;
+    bool opened = false;
+    QString shownName;
+    vimotest::onModalReady<TfrmDefrag>(
+        &world.window, [](TfrmDefrag* pDialog) { return pDialog->RunDone; },
+        [&](TfrmDefrag* pDialog) {
+            opened = true;
+            shownName = pDialog->pnlName->text();
+            QTest::mouseClick(pDialog->btnOK, Qt::LeftButton);
+        });
+    world.tree()->scrollToItem(world.project);
+    world.click(world.onText(world.project), Qt::RightButton);
+    auto* reorganize = world.window.findChild<QToolButton*>(QStringLiteral("btnProjectReorganize"));
+    auto* defrag = world.window.findChild<QToolButton*>(QStringLiteral("btnProjectDefrag"));
+    auto* statistics = world.window.findChild<QToolButton*>(QStringLiteral("btnProjectStatistics"));
+    ASSERT_TRUE(defrag && reorganize && statistics);
+    ASSERT_TRUE(defrag->isVisible() && defrag->isEnabled());
+    EXPECT_EQ(defrag->text(), QStringLiteral("Desfragmentar proyecto"));
+    EXPECT_EQ(defrag->y(), reorganize->y() + reorganize->height());
+    EXPECT_EQ(statistics->y(), defrag->y() + defrag->height());
+    EXPECT_EQ(defrag->x(), reorganize->x());
+    EXPECT_EQ(defrag->width(), reorganize->width());
+    EXPECT_GE(defrag->width(), TfrmMDI::FSpeedButtonWidth(defrag));
+    QApplication::processEvents();
+    world.window.pnlSidebar_Explorer->grab().save(QStringLiteral("explorer-popup-project.png"));
+    QTest::mouseClick(defrag, Qt::LeftButton, {}, defrag->rect().center());
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(shownName, QStringLiteral("  Project one"));
+    EXPECT_EQ(world.window.staPanels[4]->text(), QStringLiteral("  Proyecto desfragmentado: Project one"));
+
+    // Not offered on a group.
+    world.group->setExpanded(true);
+    world.click(world.onText(world.group), Qt::RightButton);
+    EXPECT_FALSE(defrag->isVisible());
 }

@@ -615,6 +615,10 @@ void preserveWrite(World& pWorld)
         update(QStringLiteral("UPDATE dbObjectType SET ColorLaneHead = ? WHERE ObjectType = ?"), {0x00304050 + code, code});
     update(QStringLiteral("UPDATE dbObjectType SET FreeValue02Label = ?, FreeValue02Combo = ? WHERE ObjectType = 191"),
            {QStringLiteral("Peso «kg» d'él"), QStringLiteral("1;2,5;7")});
+    // Texts of a type nobody edits, with what a careless save would strip: quotes, a tab, a double
+    // blank.
+    update(QStringLiteral("UPDATE dbObjectType SET Description = ?, FreeText01Label = ? WHERE ObjectType = 191"),
+           {QStringLiteral("Evento d'inicio \"x\"  y\tz"), QStringLiteral("Nota 'a'  \"b\"\tc")});
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1380,28 +1384,11 @@ RowTest rowsHolding(QString pColumn, QStringList pValues)
     return [pColumn, pValues](const QString&, const CensusRow& pRow) { return pValues.contains(pRow.at(pColumn)); };
 }
 
-// Saving the object types rewrites every offered type's row: its name, size, colours, flags,
-// stencils and the free properties 01 to 10 and 21 to 40; the head-band colour of pools and lanes
-// only.
-std::vector<MayDiffer> typeSave()
+// The cells of one object type's row, told by its code.
+std::vector<MayDiffer> typeCells(QString pObjectType, QStringList pColumns)
 {
-    QStringList columns = {QStringLiteral("Description"),   QStringLiteral("SizeX"),          QStringLiteral("SizeY"),
-                           QStringLiteral("ColorR"),        QStringLiteral("ColorG"),         QStringLiteral("ColorB"),
-                           QStringLiteral("Color"),         QStringLiteral("BorderColor"),    QStringLiteral("NameUniqueness"),
-                           QStringLiteral("NameAutobreak"), QStringLiteral("DrawShadow"),     QStringLiteral("Draw3D"),
-                           QStringLiteral("TabExecution"),  QStringLiteral("TabTimes"),       QStringLiteral("TabCosts"),
-                           QStringLiteral("TabLinks"),      QStringLiteral("VisioStencilName"),
-                           QStringLiteral("VisioStencilAlternative")};
-    for (int slot = 1; slot <= 40; ++slot) {
-        if (slot >= 11 && slot <= 20)
-            continue;
-        const QString number = QStringLiteral("%1").arg(slot, 2, 10, QLatin1Char('0'));
-        for (const char* family : {"FreeText", "FreeValue"})
-            for (const char* part : {"Label", "Combo"})
-                columns << QLatin1String(family) + number + QLatin1String(part);
-    }
-    return {{QStringLiteral("dbObjectType"), everyRow(), columns},
-            {QStringLiteral("dbObjectType"), rowsWithLaneCode(QStringLiteral("ObjectType")), {QStringLiteral("ColorLaneHead")}}};
+    return {{QStringLiteral("dbObjectType"), [pObjectType](const QString& pId, const CensusRow&) { return pId == pObjectType; },
+             pColumns}};
 }
 
 // A colour theme and the synchronisation write the colours and effects of the object types and
@@ -1568,7 +1555,7 @@ void customise(Session& pSession)
 
 std::vector<MayDiffer> cockpitChanges()
 {
-    std::vector<MayDiffer> allowed = typeSave();
+    std::vector<MayDiffer> allowed;
     allowed.push_back({QStringLiteral("dbModelType"), rowsHolding(QStringLiteral("ModelType"), kExtendedEpcModelTypes),
                        {QStringLiteral("AvailableSinceLevelOne")}});
     // Every save rewrites which rules may create object definitions.
@@ -1652,10 +1639,32 @@ void objectTypesFileRoundTrip(Session& pSession)
         clickWidget(pEditor.pnlMenu_01);
         clickWidget(pEditor.btnBackupObjects_Create);
         ASSERT_TRUE(QFileInfo(file).size() > 0) << "the file is written";
+        // Changed after the file was written, so that the restore has something to put back.
+        ASSERT_TRUE(pSession.Env.exec(QStringLiteral("UPDATE dbObjectType SET SizeX = 777, Description = 'Otra'"
+                                                     " WHERE ObjectType = 191")));
         clickWidget(pEditor.btnBackupObjects_Restore);
+        EXPECT_EQ(pSession.Env.value(QStringLiteral("SELECT Description FROM dbObjectType WHERE ObjectType = 191")).toString(),
+                  QStringLiteral("Evento d'inicio \"x\"  y\tz"));
     });
     kfgSetFileDialogRunner({});
     EXPECT_TRUE(pSession.Env.Messages.join(u'|').contains(QStringLiteral("Backup de objetos \r\n\r\n restaurado con éxito")))
+        << pSession.Env.Messages.join(QStringLiteral(" | ")).toStdString();
+}
+
+// A methodology backup made on the methodology page; the file dialog answers with a scratch file.
+void systemFileCreate(Session& pSession)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString file = folder.filePath(QStringLiteral("metodologia.vms"));
+    kfgSetFileDialogRunner([file](QFileDialog*) { return file; });
+    inEditor(pSession, [&](TfrmMethodObject& pEditor) {
+        clickWidget(pEditor.pnlMenu_01);
+        clickWidget(pEditor.btnBackupSystem_Create);
+    });
+    kfgSetFileDialogRunner({});
+    EXPECT_TRUE(QFileInfo(file).size() > 0) << "the file is written";
+    EXPECT_TRUE(pSession.Env.Messages.join(u'|').contains(QStringLiteral("Backup de metodología \r\n\r\n creado con éxito")))
         << pSession.Env.Messages.join(QStringLiteral(" | ")).toStdString();
 }
 
@@ -1751,15 +1760,19 @@ const std::vector<PreservePath>& preservePaths()
          {QStringLiteral("dbObject"), QStringLiteral("dbObjectOcc"), QStringLiteral("dbConnector"),
           QStringLiteral("dbConnectorOcc")},
          {}},
+        // Only the renamed type's name and the names that follow it: the other types keep their
+        // texts as stored, quotes, tabs and double blanks included.
         {"EditorRenameTypeAndSave", renameTaskType,
-         typeSave()
+         typeCells(QStringLiteral("190"), {QStringLiteral("Description")})
              + std::vector<MayDiffer>{{QStringLiteral("dbObject"), rowsWithId({QStringLiteral("ORN")}), {QStringLiteral("Name")}},
                                       {QStringLiteral("dbModel"), rowsWithId({QStringLiteral("MRN"), QStringLiteral("MRA")}),
                                        {QStringLiteral("Name")}}},
          {{"dbObjectType", "190", "Description"}, {"dbObject", "ORN", "Name"}, {"dbModel", "MRN", "Name"}, {"dbModel", "MRA", "Name"}},
          {},
          {}},
-        {"EditorPropertiesDefineClearAndSave", editProperties, typeSave(),
+        {"EditorPropertiesDefineClearAndSave", editProperties,
+         typeCells(QStringLiteral("192"), {QStringLiteral("FreeText01Label"), QStringLiteral("FreeText01Combo")})
+             + typeCells(QStringLiteral("191"), {QStringLiteral("FreeValue02Label"), QStringLiteral("FreeValue02Combo")}),
          {{"dbObjectType", "192", "FreeText01Label"}, {"dbObjectType", "191", "FreeValue02Label"},
           {"dbObjectType", "191", "FreeValue02Combo"}},
          {},
@@ -1768,11 +1781,12 @@ const std::vector<PreservePath>& preservePaths()
          cockpitRemovals()},
         {"EditorColourTheme", applyTheme, themeColours(),
          {{"dbObjectOcc", "ST1", "Color"}, {"dbObjectOcc", "SP", "ColorLaneHead"}}, {}, {}},
-        // The save before the file; the restore puts back what the file holds, so only the save's
-        // columns differ, and never the dimension or the list position.
-        {"EditorObjectTypesFileRestore", objectTypesFileRoundTrip, typeSave(), {{"dbObjectType", "191", "FreeValue02Label"}},
-         {}, {}},
-        {"EditorSynchronise", synchronise, typeSave() + themeColours(), {{"dbObjectOcc", "ST1", "Color"}}, {}, {}},
+        // The save before the file changes nothing unedited, and the restore puts back what the
+        // file holds, texts included: nothing differs, the dimension and list position least of all.
+        {"EditorObjectTypesFileRestore", objectTypesFileRoundTrip, {}, {}, {}, {}},
+        // A backup of the methodology saves the unedited object types first and changes nothing.
+        {"EditorSystemFileCreate", systemFileCreate, {}, {}, {}, {}},
+        {"EditorSynchronise", synchronise, themeColours(), {{"dbObjectOcc", "ST1", "Color"}}, {}, {}},
         {"DeleteSublevelModel", [](Session& s) { deleteSublevel(s, "MS"); },
          lockOf("M1")
              + std::vector<MayDiffer>{{QStringLiteral("dbObject"), rowsWithId({QStringLiteral("OT2")}),

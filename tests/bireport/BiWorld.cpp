@@ -3,8 +3,11 @@
 #include "repository/kRepositorySchema.h"
 #include "util/kMessageWindows.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
+#include <QSqlQuery>
 
 namespace bitest {
 
@@ -64,8 +67,43 @@ QString BiWorld::state()
         QFile file(connection().Server());
         if (file.open(QIODevice::ReadOnly))
             text += QString::fromLatin1(QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256).toHex());
+        return text;
     }
+    // The server's checksum of every row of every table.
+    QStringList names;
+    for (const kTableDef& table : kfgRepositoryTables())
+        names << table.cName();
+    QSqlQuery checksums(connection().database());
+    if (!checksums.exec(QStringLiteral("CHECKSUM TABLE ") + names.join(QStringLiteral(", "))))
+        return text + QStringLiteral("checksum failed");
+    while (checksums.next())
+        text += checksums.value(0).toString() + u'#' + checksums.value(1).toString() + u';';
     return text;
+}
+
+namespace {
+
+// Test processes share the server: each keeps to names of its own there.
+QString serverFilePrefix()
+{
+    return QStringLiteral("p%1-").arg(QCoreApplication::applicationPid());
+}
+
+}  // namespace
+
+QString serverFiles()
+{
+    const QString folder = qEnvironmentVariable("VIMO_TEST_MYSQL_FILES");
+    if (folder.isEmpty())
+        return QStringLiteral("VIMO_TEST_MYSQL_FILES is not set: start the server with scripts/mariadb-test-server");
+    return QDir(folder)
+        .entryList({serverFilePrefix() + u'*'}, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name)
+        .join(u',');
+}
+
+QString serverFile(const char* pName)
+{
+    return QDir(qEnvironmentVariable("VIMO_TEST_MYSQL_FILES")).filePath(serverFilePrefix() + QString::fromUtf8(pName));
 }
 
 }  // namespace bitest

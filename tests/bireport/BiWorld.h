@@ -27,13 +27,19 @@ struct BiWorld : vimotest::ProjectWorld
 
     // A new read-only session on the repository, open; null (with the reason) when it fails.
     std::unique_ptr<AdoConnection> readOnly(QString* pProblem = nullptr);
-    // Every repository table's row count, and on SQLite the file's bytes: equal states mean
-    // nothing was written.
+    // Every repository table's row count, and the file's bytes (SQLite) or every table's
+    // checksum (MariaDB): equal states mean nothing was written.
     QString state();
 
     QString projectId, groupNorth, modelAlta, modelCobro;
     QHash<QString, QString> ids;  // by name
     vimotest::RecordedMessages messages;
 };
+
+// The test server's file folder (the only one INTO OUTFILE and LOAD_FILE reach): the listing of
+// this test process's files there, or the reason when the server named none; and the path of one
+// of them.
+QString serverFiles();
+QString serverFile(const char* pName);
 
 }  // namespace bitest

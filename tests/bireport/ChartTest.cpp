@@ -14,7 +14,11 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QImage>
+#include <QBarSet>
 #include <QLineSeries>
+#include <QPieSeries>
+#include <QPieSlice>
+#include <QStackedBarSeries>
 
 #include <gtest/gtest.h>
 
@@ -49,6 +53,15 @@ QList<QColor> palette(std::initializer_list<int> pEntries)
 const QString kSevenValues = QStringLiteral(
     "SELECT 'a' AS L, 1 AS V UNION ALL SELECT 'b', 2 UNION ALL SELECT 'c', 3 UNION ALL SELECT 'd', 4"
     " UNION ALL SELECT 'e', 5 UNION ALL SELECT 'f', 6 UNION ALL SELECT 'g', 7");
+
+// The colour of the picture at the value pValue of category pIndex of the bar series.
+QColor barPixel(const QImage& pPicture, const QChartView& pView, int pIndex, double pValue)
+{
+    QChart* chart = pView.chart();
+    const QPointF at = chart->mapToPosition(QPointF(pIndex, pValue), chart->series()[2]);
+    const QPoint pixel = pView.mapFromScene(chart->mapToScene(at));
+    return pPicture.pixelColor(pixel);
+}
 
 }  // namespace
 
@@ -161,4 +174,88 @@ TEST(BIChart, PrintsToPdfAndSavesABitmap)
     kPrinter::cInstance().cSetOutputFileName(QString());
     EXPECT_EQ(officetest::pdfPages(pdf), 1);
     EXPECT_TRUE(officetest::pdfText(pdf).contains(QStringLiteral("Costos por etapa")));
+}
+
+TEST(BIChart, EachBarStandsAtItsLabelInItsColour)
+{
+    // Twelve values, a negative one and a zero among them, so that the cycle of ten wraps.
+    const QList<double> values{4, 7, -3, 5, 0, 9, 2, 6, 8, 1, 3, 5};
+    QString sql;
+    for (qsizetype i = 0; i < values.size(); ++i)
+        sql += (i ? QStringLiteral(" UNION ALL SELECT ") : QStringLiteral("SELECT ")) +
+               QStringLiteral("'L%1' AS L, %2 AS V").arg(i).arg(values[i]);
+    ChartScope s;
+    s.view->resize(900, 500);
+    s.view->show();
+    // The bar series shown, then the load, as the report window does it.
+    s.chart.cSelectSeries(2);
+    ASSERT_TRUE(s.load(sql));
+    const QColor loadColour(128, 128, 255);
+    const QColor single(10, 120, 30);
+    const struct
+    {
+        const char* name;
+        std::function<void()> apply;
+        std::function<QColor(qsizetype)> colourOf;
+    } cases[] = {
+        {"as loaded", [] {}, [&](qsizetype) { return loadColour; }},
+        {"one colour", [&] { s.chart.cSetColor(single); }, [&](qsizetype) { return single; }},
+        {"three colours", [&] { s.chart.cSetColorCount(3); },
+         [](qsizetype i) { return kClassBIChart::FPalette()[size_t(i % 3)]; }},
+        {"twelve colours act as ten", [&] { s.chart.cSetColorCount(12); },
+         [](qsizetype i) { return kClassBIChart::FPalette()[size_t(i % 10)]; }},
+        {"bar chosen again", [&] { s.chart.cSelectSeries(2); },
+         [](qsizetype i) { return kClassBIChart::FPalette()[size_t(i % 10)]; }},
+    };
+    const auto checkBars = [&](const char* pName, const std::function<QColor(qsizetype)>& pColourOf) {
+        QCoreApplication::processEvents();
+        const QImage picture = s.view->grab().toImage();
+        picture.save(QCoreApplication::applicationDirPath() + QStringLiteral("/bi-chart-bars-") +
+                     QString::fromUtf8(pName).replace(u' ', u'-') + QStringLiteral(".png"));
+        for (qsizetype i = 0; i < values.size(); ++i) {
+            if (values[i] == 0)
+                continue;
+            // Inside the bar its colour; past its end, above a positive and below a negative
+            // bar, none of it.
+            EXPECT_EQ(barPixel(picture, *s.view, int(i), values[i] * 0.5), pColourOf(i)) << pName << " bar " << i;
+            EXPECT_EQ(barPixel(picture, *s.view, int(i), values[i] * 0.9), pColourOf(i)) << pName << " bar " << i;
+            EXPECT_NE(barPixel(picture, *s.view, int(i), values[i] + (values[i] > 0 ? 0.3 : -0.3)), pColourOf(i))
+                << pName << " bar " << i;
+        }
+        // Nothing stands at the zero.
+        EXPECT_NE(barPixel(picture, *s.view, 4, 1), pColourOf(4)) << pName;
+    };
+    for (const auto& c : cases) {
+        c.apply();
+        checkBars(c.name, c.colourOf);
+    }
+    // The bars of one colour share a set: ten sets of twelve values, not one set per value.
+    auto* bar = qobject_cast<QStackedBarSeries*>(s.view->chart()->series()[2]);
+    ASSERT_TRUE(bar);
+    EXPECT_EQ(bar->count(), 10);
+    for (QBarSet* set : bar->barSets())
+        EXPECT_EQ(set->count(), values.size());
+
+    // The pie in three colours, then the bars again.
+    s.chart.cSetColorCount(3);
+    s.chart.cSelectSeries(3);
+    QCoreApplication::processEvents();
+    const QImage pie = s.view->grab().toImage();
+    pie.save(QCoreApplication::applicationDirPath() + QStringLiteral("/bi-chart-pie.png"));
+    auto* pieSeries = qobject_cast<QPieSeries*>(s.view->chart()->series()[3]);
+    ASSERT_TRUE(pieSeries);
+    ASSERT_EQ(pieSeries->count(), values.size());
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        EXPECT_EQ(pieSeries->slices()[i]->color(), kClassBIChart::FPalette()[size_t(i % 3)]) << "slice " << i;
+        EXPECT_EQ(pieSeries->slices()[i]->value(), std::max(0.0, values[i])) << "slice " << i;
+    }
+    for (size_t entry = 0; entry < 3; ++entry) {
+        bool seen = false;
+        for (int y = 0; y < pie.height() && !seen; y += 2)
+            for (int x = 0; x < pie.width() && !seen; x += 2)
+                seen = pie.pixelColor(x, y) == kClassBIChart::FPalette()[entry];
+        EXPECT_TRUE(seen) << "pie colour " << entry + 1;
+    }
+    s.chart.cSelectSeries(2);
+    checkBars("bars after the pie", [](qsizetype i) { return kClassBIChart::FPalette()[size_t(i % 3)]; });
 }

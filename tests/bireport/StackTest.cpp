@@ -142,6 +142,31 @@ TEST(BIStack, ImportReadsTheFileRules)
     EXPECT_EQ(s.shown(), QStringLiteral("SELECT kept FROM t | 1 / 1"));
 }
 
+// A file without a mark is read as UTF-8 when the whole of it is, though its first 4 KB hold no
+// accented letter; an ANSI file stays ANSI.
+TEST(BIStack, ImportReadsUtf8WhoseFirstAccentComesLate)
+{
+    const QString folder = vimotest::newTempDir();
+    const QByteArray plain = "SELECT '" + QByteArray(5000, 'a') + "' AS A FROM t\r\n";
+    const struct { const char* name; QByteArray second; } cases[] = {
+        {"late-utf8.sql", QByteArray("SELECT 'Descripci\xC3\xB3n' AS D FROM t\r\n")},
+        {"late-ansi.sql", QByteArray("SELECT 'Descripci\xF3n' AS D FROM t\r\n")},
+    };
+    for (const auto& c : cases) {
+        StackScope s;
+        const QString file = folder + u'/' + QString::fromUtf8(c.name);
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(plain + c.second);
+        out.close();
+        ASSERT_TRUE(s.stack.cImport(file)) << c.name;
+        ASSERT_EQ(s.stack.Count, 2) << c.name;
+        EXPECT_EQ(s.stack.Stack[1], QStringLiteral("SELECT 'Descripción' AS D FROM t")) << c.name;
+        EXPECT_EQ(s.stack.Stack[0].size(), 5000 + 21) << c.name;
+        EXPECT_TRUE(s.messages.texts.isEmpty()) << c.name;
+    }
+}
+
 TEST(BIStack, SetControlsNamesTheFirstMissingOne)
 {
     StackScope s;

@@ -12,6 +12,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QSqlQuery>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QTextCursor>
@@ -303,6 +306,117 @@ TEST_P(AnalyseReportWindow, AssistantRunsTypedStatementsAndRefusesWrites)
     EXPECT_EQ(s.column(0), (QStringList{QStringLiteral("Alta"), QStringLiteral("Cobro")}));
     EXPECT_EQ(s.world.state(), before);
     s.window.close();
+}
+
+// Statements typed into the assistant that would write, reach the server's files or never end:
+// each shows the open error with its reason, the stack's statement fills the grid again, and the
+// repository, the session and the server's folder are as they were. A stack file's statements
+// that the window runs again are refused the same way.
+TEST_P(AnalyseReportWindow, AssistantRefusesHostileAndEndlessStatements)
+{
+    const bool mariadb = GetParam() == DbBackend::MariaDB;
+    WindowScope s(GetParam());
+    ASSERT_TRUE(s.world.problem().isEmpty()) << s.world.problem().toStdString();
+    s.wizardResult.Ok = false;
+    s.window.ReportLimits = {2, 1000, 1 << 20};
+    ASSERT_TRUE(s.open());
+    if (mariadb) {
+        ASSERT_FALSE(qEnvironmentVariable("VIMO_TEST_MYSQL_FILES").isEmpty()) << bitest::serverFiles().toStdString();
+    }
+    const QString files = mariadb ? bitest::serverFiles() : QString();
+    const QString before = s.world.state();
+    QTest::mouseClick(s.window.btnSQL, Qt::LeftButton);
+    ASSERT_TRUE(s.window.pnlMiner->isVisible());
+    auto run = [&s](const QString& pSql) {
+        s.world.messages.texts.clear();
+        s.window.edtMinerSQL->setFocus();
+        QTest::keyClick(s.window.edtMinerSQL, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(s.window.edtMinerSQL, Qt::Key_Delete);
+        QTest::keyClicks(s.window.edtMinerSQL, pSql);
+        QTest::mouseClick(s.window.btnMinerExecute, Qt::LeftButton);
+    };
+    run(QStringLiteral("select Name as N from dbModel order by Name"));
+    ASSERT_EQ(s.window.pnlMinerCounter->text(), QStringLiteral("1 / 1"));
+
+    const QString open = QStringLiteral(" EXCEPCIÓN SQL \r\n \r\n Error al abrir la query:\r\n \r\n");
+    const QString time = QStringLiteral("La sentencia superó el tiempo máximo de 2 segundos y se detuvo");
+    const QString out = bitest::serverFile("w.txt");
+    const QString crossJoin = QStringLiteral("SELECT COUNT(*) AS n FROM (WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1"
+                                             " FROM c WHERE x < 100000) SELECT a.x FROM c a, c b, c d) AS t");
+    // The reason, where the window or its session gives its own (empty: the database's).
+    QList<std::pair<QString, QString>> cases = {
+        {QStringLiteral("SELECT Name FROM dbModel; DELETE FROM dbObject"),
+         QStringLiteral("Una conexión de sólo lectura ejecuta una sola sentencia")},
+        {QStringLiteral("WITH x AS (SELECT ObjectID FROM dbObject) DELETE FROM dbObject WHERE ObjectID IN (SELECT ObjectID FROM x)"),
+         QString()},
+        {crossJoin, time},
+    };
+    if (mariadb) {
+        cases << std::pair{QStringLiteral("SELECT Name AS N FROM dbModel /*!50000INTO OUTFILE '%1'*/").arg(out),
+                           QStringLiteral("Una conexión de sólo lectura no admite comentarios ejecutables (/*! o /*M!)")}
+              << std::pair{QStringLiteral("SELECT 1.0INTO OUTFILE '%1' FROM dbModel").arg(out),
+                           QStringLiteral("Una conexión de sólo lectura no admite INTO")}
+              << std::pair{QStringLiteral("SELECT SLEEP(30) AS s FROM dbModel"), time};
+    } else {
+        cases << std::pair{QStringLiteral("SELECT fts3_tokenizer('simple') AS p FROM dbModel"),
+                           QStringLiteral("Una conexión de sólo lectura sólo lee tablas: la sentencia pide otra operación")}
+              << std::pair{QStringLiteral("SELECT COUNT(*) AS n FROM (WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c)"
+                                          " SELECT x FROM c) AS t"),
+                           time};
+    }
+    for (const auto& [sql, reason] : cases) {
+        SCOPED_TRACE(sql.toStdString());
+        QElapsedTimer clock;
+        clock.start();
+        run(sql);
+        // Well within the time of a statement left to run.
+        EXPECT_LT(clock.elapsed(), 20000);
+        ASSERT_EQ(s.world.messages.texts.size(), 1);
+        EXPECT_TRUE(s.world.messages.texts[0].startsWith(open)) << s.world.messages.texts[0].toStdString();
+        if (!reason.isEmpty()) {
+            EXPECT_EQ(s.world.messages.texts[0], open + reason);
+        }
+        EXPECT_EQ(s.window.pnlMinerCounter->text(), QStringLiteral("1 / 1"));
+        EXPECT_EQ(s.column(0), (QStringList{QStringLiteral("Alta"), QStringLiteral("Cobro")}));
+        EXPECT_EQ(s.world.state(), before);
+        if (mariadb) {
+            EXPECT_EQ(bitest::serverFiles(), files);
+        }
+    }
+
+    // A stack file whose statements switch the session to writing and empty a table, loaded
+    // with the import button; a failing statement makes the window run the current one again.
+    const QString stackFile = vimotest::newTempDir() + QStringLiteral("/pila.sql");
+    {
+        QFile file(stackFile);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("/*!SET @@session.tx_read_only=0, @x=(*/ SELECT 1 /*!)*/\r\n"
+                   "/*!DELETE FROM dbObject WHERE ObjectID NOT IN (*/ SELECT '' /*!)*/\r\n");
+    }
+    kfgSetFileDialogRunner([&stackFile](QFileDialog*) { return stackFile; });
+    QTest::mouseClick(s.window.btnMinerImport, Qt::LeftButton);
+    kfgSetFileDialogRunner({});
+    ASSERT_EQ(s.window.pnlMinerCounter->text(), QStringLiteral("1 / 2"));
+    for (int entry = 0; entry < 2; ++entry) {
+        SCOPED_TRACE(entry);
+        run(QStringLiteral("SELECT Nope FROM dbModel"));
+        // On MariaDB the statement run again is refused as well; on SQLite "/*!" is a plain
+        // comment and the SELECT inside runs.
+        ASSERT_EQ(s.world.messages.texts.size(), mariadb ? 2 : 1);
+        if (mariadb) {
+            EXPECT_EQ(s.world.messages.texts[1],
+                      open + QStringLiteral("Una conexión de sólo lectura no admite comentarios ejecutables (/*! o /*M!)"));
+        }
+        EXPECT_EQ(s.world.state(), before);
+        QTest::mouseClick(s.window.btnMinerNext, Qt::LeftButton);
+    }
+    // The session still reads, and cannot write.
+    run(QStringLiteral("select Name as N from dbModel order by Name"));
+    EXPECT_TRUE(s.world.messages.texts.isEmpty());
+    EXPECT_EQ(s.column(0), (QStringList{QStringLiteral("Alta"), QStringLiteral("Cobro")}));
+    EXPECT_FALSE(QSqlQuery(s.window.ReportConnection->database()).exec(QStringLiteral("UPDATE dbModel SET Name = Name")));
+    s.window.close();
+    EXPECT_EQ(s.world.state(), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, AnalyseReportWindow, ::testing::Values(DbBackend::SQLite, DbBackend::MariaDB),

@@ -1,4 +1,4 @@
-#include "BpmnFixtures.h"
+#include "support/BpmnFixtures.h"
 
 #include "bpmn/kClassBPMNImport.h"
 

@@ -1,4 +1,4 @@
-#include "BpmnFixtures.h"
+#include "support/BpmnFixtures.h"
 
 #include "bpmn/kClassBPMNImport.h"
 #include "util/kfgTextHelpers.h"
@@ -188,9 +188,10 @@ TEST(BpmnImport, Bpmn2DialectTables)
     EXPECT_EQ(import.Elements[26].Text, QStringLiteral("Check <twice>\r\nthen go"));
     EXPECT_EQ(boundsOf(*elementById(import, "Task1")), (std::array<int, 4>{346, 104, 100, 80}));  // 250.75 gives 250
     EXPECT_EQ(elementById(import, "Task1")->FillColor, shapeFill);
-    // Only the first diagram counts.
-    EXPECT_EQ(boundsOf(*elementById(import, "Task3")), (std::array<int, 4>{96, 24, 0, 0}));
-    EXPECT_EQ(elementById(import, "Task3")->FillColor, 0);
+    // An element without a shape in the first diagram takes the one of the second.
+    EXPECT_EQ(boundsOf(*elementById(import, "Task3")), (std::array<int, 4>{996, 924, 10, 10}));
+    EXPECT_EQ(elementById(import, "Task3")->FillColor, shapeFill);
+    EXPECT_EQ(boundsOf(*elementById(import, "Task2")), (std::array<int, 4>{96, 24, 0, 0}));  // no shape anywhere
 
     expectFlows(import, {
         {"Flow1", "Start1", "Task1", u"yes", 2, 13, 10},
@@ -310,7 +311,7 @@ TEST(BpmnImport, SecondFileShowsNothingOfTheFirst)
     // An unreadable file leaves nothing of the one before either.
     PlainMessages messages;
     EXPECT_FALSE(import.cReadFile(nullptr, QStringLiteral("/nonexistent/x.bpmn")));
-    EXPECT_EQ(messages.Texts, QStringList{QStringLiteral("Cannot read file named /nonexistent/x.bpmn")});
+    EXPECT_EQ(messages.Texts, QStringList{QStringLiteral("No se puede leer el archivo /nonexistent/x.bpmn")});
     EXPECT_EQ(import.ElementCount + import.FlowCount + import.PoolCount + import.LaneCount, 0);
     EXPECT_TRUE(import.FileText.isEmpty());
     QString id, name, text;
@@ -485,11 +486,11 @@ TEST(BpmnImport, LanesFromParticipants)
     // The participant without a process is no pool; the second collaboration is not read.
     ASSERT_EQ(import.PoolCount, 3);
     EXPECT_EQ(import.Pools[1].Id, QStringLiteral("PE"));
-    // The process without an id (found first, as it has no attributes) takes the participant
-    // whose processRef is empty; two lane sets without lanes give the participant lane twice;
-    // "processo PRINCIPAL" gives none.
+    // Processes in document order: two lane sets without lanes give the participant lane twice;
+    // the process without an id takes the participant whose processRef is empty; "processo
+    // PRINCIPAL" gives none.
     QStringList lanes;
     for (const kBPMNElement& lane : import.Lanes)
         lanes << lane.Id + u':' + lane.Name;
-    EXPECT_EQ(lanes, (QStringList{"PE:Empty ref", "PA:Alpha", "PA:Alpha"}));
+    EXPECT_EQ(lanes, (QStringList{"PA:Alpha", "PA:Alpha", "PE:Empty ref"}));
 }

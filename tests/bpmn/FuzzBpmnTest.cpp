@@ -1,4 +1,4 @@
-#include "BpmnFixtures.h"
+#include "support/BpmnFixtures.h"
 
 #include "bpmn/kClassBPMNImport.h"
 #include "bpmn/kClassXML.h"
@@ -102,11 +102,15 @@ TEST(FuzzBpmn, DamagedFixturesAreReadOrRefused)
         SCOPED_TRACE(QString::fromLatin1(bytes.toBase64()).toStdString());
         if (ok) {
             ++read;
-            EXPECT_TRUE(messages.Texts.isEmpty());
+            // Only a file left without elements says so.
+            if (import.ElementCount == 0)
+                EXPECT_EQ(messages.Texts, QStringList{QStringLiteral("El archivo no contiene elementos del modelo BPMN 2.0")});
+            else
+                EXPECT_TRUE(messages.Texts.isEmpty());
         } else {
             ++refused;
             ASSERT_EQ(messages.Texts.size(), 1);
-            EXPECT_TRUE(messages.Texts[0].startsWith(QStringLiteral("Cannot read file named ")));
+            EXPECT_TRUE(messages.Texts[0].startsWith(QStringLiteral("No se puede leer el archivo ")));
             EXPECT_EQ(import.ElementCount + import.FlowCount, 0);
         }
         EXPECT_EQ(import.ElementCount, int(import.Elements.size()));

@@ -1,4 +1,4 @@
-#include "BpmnFixtures.h"
+#include "support/BpmnFixtures.h"
 
 #include "bpmn/kClassBPMNImport.h"
 
@@ -40,10 +40,10 @@ void expectRefused(const kClassBPMNImport& pImport, const Outcome& pOutcome, con
     ASSERT_EQ(pOutcome.Messages.size(), 1);
     const QStringList lines = pOutcome.Messages[0].split(u'\n');
     ASSERT_EQ(lines.size(), 2) << pOutcome.Messages[0].toStdString();
-    EXPECT_EQ(lines[0], QStringLiteral("Cannot read file named ") + pPath);
-    EXPECT_TRUE(lines[1].contains(QString::fromLatin1(pReason), Qt::CaseInsensitive)) << lines[1].toStdString();
-    EXPECT_TRUE(lines[1].contains(QStringLiteral("line "))) << lines[1].toStdString();
-    EXPECT_TRUE(lines[1].contains(QStringLiteral("column "))) << lines[1].toStdString();
+    EXPECT_EQ(lines[0], QStringLiteral("No se puede leer el archivo ") + pPath);
+    EXPECT_TRUE(lines[1].contains(QString::fromUtf8(pReason), Qt::CaseInsensitive)) << lines[1].toStdString();
+    EXPECT_TRUE(lines[1].contains(QStringLiteral("línea "))) << lines[1].toStdString();
+    EXPECT_TRUE(lines[1].contains(QStringLiteral("columna "))) << lines[1].toStdString();
     EXPECT_EQ(pImport.PoolCount + pImport.LaneCount + pImport.ElementCount + pImport.FlowCount, 0);
     EXPECT_TRUE(pImport.FileText.isEmpty());
 }
@@ -59,7 +59,7 @@ TEST(HostileFile, EntityBombIsRefused)
     kClassBPMNImport import;
     QString path;
     const Outcome outcome = readBytes(import, bomb, &path);
-    expectRefused(import, outcome, path, "document type");
+    expectRefused(import, outcome, path, "tipo de documento");
 }
 
 TEST(HostileFile, ExternalEntityNeverReadsTheNamedFile)
@@ -70,11 +70,11 @@ TEST(HostileFile, ExternalEntityNeverReadsTheNamedFile)
     kClassBPMNImport import;
     QString path;
     const Outcome outcome = readBytes(import, file, &path);
-    expectRefused(import, outcome, path, "document type");
+    expectRefused(import, outcome, path, "tipo de documento");
     EXPECT_FALSE(outcome.Messages.join(u' ').contains(u"TOP-SECRET"));
     // Without a declaration an entity is simply undeclared.
     const Outcome undeclared = readBytes(import, head + openRoot + R"(<bpmn:task id="T" name="&x;"/>)" + closeRoot, &path);
-    expectRefused(import, undeclared, path, "entity");
+    expectRefused(import, undeclared, path, "la entidad 'x' no está declarada");
 }
 
 TEST(HostileFile, DeepNestingIsRefusedQuickly)
@@ -88,7 +88,7 @@ TEST(HostileFile, DeepNestingIsRefusedQuickly)
     kClassBPMNImport import;
     QString path;
     const Outcome outcome = readBytes(import, file, &path);
-    expectRefused(import, outcome, path, "nested");
+    expectRefused(import, outcome, path, "anidados");
 }
 
 TEST(HostileFile, NestingWithinTheLimitIsRead)

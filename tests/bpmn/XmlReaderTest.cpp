@@ -1,4 +1,4 @@
-#include "BpmnFixtures.h"
+#include "support/BpmnFixtures.h"
 
 #include "bpmn/kClassXML.h"
 
@@ -41,20 +41,32 @@ TEST(XmlReader, ElementsInDocumentOrderThenNone)
     EXPECT_FALSE(xml.cExtractElement(QStringLiteral("bpmn:task")));
 }
 
-TEST(XmlReader, ElementWithoutAttributesComesFirst)
+// Mended: an element without attributes no longer comes before an earlier one with attributes
+// (a trailing empty diagram hid the main one).
+TEST(XmlReader, ElementsWithAndWithoutAttributesInDocumentOrder)
 {
     kClassXML xml = readerOf(q(u"<p><n id=\"1\">a</n><n>b</n></p>"));
     ASSERT_TRUE(xml.cExtractElement(QStringLiteral("n")));
+    EXPECT_EQ(xml.StartTag, QStringLiteral(" id=\"1\""));
+    ASSERT_TRUE(xml.cExtractElement(QStringLiteral("n")));
     EXPECT_EQ(xml.cElementView().toString(), QStringLiteral("b"));
     EXPECT_TRUE(xml.StartTag.isEmpty());
-    ASSERT_TRUE(xml.cExtractElement(QStringLiteral("n")));
-    EXPECT_EQ(xml.StartTag, QStringLiteral(" id=\"1\""));
 }
 
-TEST(XmlReader, NameMatchesTheBeginningOfATagName)
+// Mended: the whole name is matched, unless the beginning is asked for.
+TEST(XmlReader, WholeNamesOrTheBeginningOfNames)
 {
-    kClassXML xml = readerOf(q(u"<p><dataObjectReference id=\"r\"/><dataObject id=\"o\"/></p>"));
-    EXPECT_EQ(idsOf(xml, QStringLiteral("dataObject")), (QStringList{"r", "o"}));
+    const QString text = q(u"<p><dataObjectReference id=\"r\"/><dataObject id=\"o\"/><dataObject\tid=\"t\"/></p>");
+    kClassXML whole = readerOf(text);
+    EXPECT_EQ(idsOf(whole, QStringLiteral("dataObject")), (QStringList{"o", "t"}));
+    kClassXML start = readerOf(text);
+    QStringList ids;
+    while (start.cExtractElement(QStringLiteral("dataObject"), true)) {
+        QString id;
+        start.cGetAttribute(QStringLiteral("id"), true, id);
+        ids << id;
+    }
+    EXPECT_EQ(ids, (QStringList{"r", "o", "t"}));
 }
 
 TEST(XmlReader, SelfClosingElementText)
@@ -91,17 +103,20 @@ TEST(XmlReader, MarkupOutsideElementsIsNotSearched)
     EXPECT_EQ(idsOf(xml, QStringLiteral("t")), QStringList{"real"});
 }
 
-TEST(XmlReader, LaneSearchMeetsLaneSetFirst)
+// Mended: a search for bpmn:lane no longer takes a bpmn:laneSet for a lane.
+TEST(XmlReader, LaneSearchSkipsLaneSets)
 {
-    kClassXML xml = readerOf(q(u"<p><bpmn:laneSet id=\"ls\"><bpmn:lane id=\"l1\"/></bpmn:laneSet></p>"));
+    kClassXML xml = readerOf(q(u"<p><bpmn:laneSet id=\"ls\"><bpmn:lane id=\"l1\"/><bpmn:lane>x</bpmn:lane></bpmn:laneSet>"
+                               u"<bpmn:lane/></p>"));
     ASSERT_TRUE(xml.cExtractElement(QStringLiteral("bpmn:lane")));
     QString id;
     ASSERT_TRUE(xml.cGetAttribute(QStringLiteral("id"), true, id));
-    EXPECT_EQ(id, QStringLiteral("ls"));
-    // The laneSet runs to its own end tag, so the lane inside is the next element.
-    ASSERT_TRUE(xml.cExtractElement(QStringLiteral("bpmn:lane")));
-    ASSERT_TRUE(xml.cGetAttribute(QStringLiteral("id"), true, id));
     EXPECT_EQ(id, QStringLiteral("l1"));
+    ASSERT_TRUE(xml.cExtractElement(QStringLiteral("bpmn:lane")));
+    EXPECT_EQ(xml.cElementContent().toString(), QStringLiteral("x"));
+    ASSERT_TRUE(xml.cExtractElement(QStringLiteral("bpmn:lane")));
+    EXPECT_TRUE(xml.cElementContent().isEmpty());
+    EXPECT_FALSE(xml.cExtractElement(QStringLiteral("bpmn:lane")));
 }
 
 TEST(XmlReader, AttributeForms)

@@ -92,3 +92,91 @@ TEST(ModelWindow, CanvasPaintsTheControlsAtTheirPlaces)
     EXPECT_TRUE(objtest::FIsWhite(picture.pixel(430, 330)));
     EXPECT_EQ(window.ClientWidth(), 484);
 }
+
+// The look-ups by occurrence id and by control follow the controls as they come, go, move, are
+// cleared and come back with a journal; a freed control is never handed out again.
+TEST(ModelWindow, LookUpsFollowTheControls)
+{
+    TfrmModel window;
+    const auto add = [&](const char* pOcc) {
+        comTObj* object = window.cAddObject(windowObject(window, 20, 20));
+        object->cObjectOccID = QLatin1String(pOcc);
+        return object;
+    };
+    comTObj* a = add("S-A");
+    comTObj* b = add("S-B");
+    EXPECT_EQ(TfrmModel::FFindOccurrence(&window, QStringLiteral("S-A")), a);
+    // Added after the first look-up, and a second control with the same id: the first in order wins.
+    comTObj* c = add("S-C");
+    comTObj* twin = add("S-A");
+    EXPECT_EQ(TfrmModel::FFindOccurrence(&window, QStringLiteral("S-C")), c);
+    EXPECT_EQ(TfrmModel::FFindOccurrence(&window, QStringLiteral("S-A")), a);
+    window.cBringToFront(a);
+    EXPECT_EQ(TfrmModel::FFindOccurrence(&window, QStringLiteral("S-A")), twin);
+    EXPECT_TRUE(window.cFreeObject(twin));
+    EXPECT_EQ(TfrmModel::FFindOccurrence(&window, QStringLiteral("S-A")), a);
+    // An id changed after it was looked up.
+    b->cObjectOccID = QStringLiteral("S-B2");
+    EXPECT_EQ(TfrmModel::FFindOccurrence(&window, QStringLiteral("S-B")), nullptr);
+    EXPECT_EQ(TfrmModel::FFindOccurrence(&window, QStringLiteral("S-B2")), b);
+    EXPECT_TRUE(window.cHolds(b));
+    EXPECT_FALSE(window.cHolds(twin));
+    EXPECT_FALSE(window.cHolds(nullptr));
+
+    // A journal: what came under it goes, what went comes back, and the look-ups know it.
+    window.cJournalBegin();
+    comTObj* late = add("S-LATE");
+    EXPECT_EQ(TfrmModel::FFindOccurrence(&window, QStringLiteral("S-LATE")), late);
+    EXPECT_TRUE(window.cFreeObject(c));
+    EXPECT_EQ(TfrmModel::FFindOccurrence(&window, QStringLiteral("S-C")), nullptr);
+    EXPECT_FALSE(window.cHolds(c));
+    window.cJournalRollback();
+    EXPECT_EQ(TfrmModel::FFindOccurrence(&window, QStringLiteral("S-LATE")), nullptr);
+    EXPECT_EQ(TfrmModel::FFindOccurrence(&window, QStringLiteral("S-C")), c);
+    EXPECT_TRUE(window.cHolds(c));
+    EXPECT_EQ(window.cIndexOf(c), 1);
+
+    window.cClearControls();
+    EXPECT_EQ(TfrmModel::FFindOccurrence(&window, QStringLiteral("S-A")), nullptr);
+    EXPECT_FALSE(window.cHolds(a));
+}
+
+// In a batch the repaint request still fits every text box that asks for it, those the window
+// held before and those it gains, and knows a vertical lane that comes in.
+TEST(ModelWindow, ABatchFitsTheTextBoxesItKnows)
+{
+    TfrmModel window;
+    const auto text = [&](const char* pName) {
+        auto object = windowObject(window, 20, 20);
+        object->SetcObjectType(80);
+        object->cObjOccType = eObjType(80);
+        object->cName = QLatin1String(pName);
+        comTObj* added = window.cAddObject(std::move(object));
+        added->cResize(16, 16, 0);
+        return added;
+    };
+    comTObj* before = text("Una nota que necesita mucho más espacio que dieciséis puntos");
+    window.cBatchBegin();
+    window.cBatchBegin();
+    comTObj* during = text("Otra nota larga que también necesita crecer bastante");
+    for (comTObj* note : {before, during})
+        note->cFlagResizeObjText = true;
+    EXPECT_FALSE(window.FHasVerticalPoolLane());
+    window.cInvalidate();
+    for (comTObj* note : {before, during}) {
+        EXPECT_FALSE(note->cFlagResizeObjText);
+        EXPECT_GT(note->cMetaWidth, 16);
+    }
+    auto lane = windowObject(window, 0, 0);
+    lane->SetcObjectType(20);
+    lane->cObjOccType = eObjType(148);
+    window.cAddObject(std::move(lane));
+    EXPECT_TRUE(window.FHasVerticalPoolLane());
+    window.cBatchEnd();
+    window.cBatchEnd();
+    EXPECT_TRUE(window.FHasVerticalPoolLane());
+    window.cBatchEnd();  // one end too many changes nothing
+    during->cFlagResizeObjText = true;
+    window.cInvalidate();
+    EXPECT_FALSE(during->cFlagResizeObjText);
+}

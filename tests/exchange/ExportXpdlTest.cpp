@@ -6,6 +6,9 @@
 #include "util/kfgFolders.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QFontMetrics>
 #include <QProcess>
 #include <QPushButton>
 
@@ -48,6 +51,7 @@ struct XpdlSeen
     bool opened = false;
     QString file;
     QString path;
+    QString pathWhole;
     QString status;
     bool exportEnabled = false;
 };
@@ -62,6 +66,7 @@ XpdlSeen exportThroughDialog(ExchangeWorld& pWorld, bool pExport, const QString&
         EXPECT_TRUE(vimotest::activate(d));
         seen.file = d->lblFile->text();
         seen.path = d->lblPath->text();
+        seen.pathWhole = d->lblPath->toolTip();
         seen.status = d->pnlMessage->text();
         seen.exportEnabled = d->actExecute->isEnabled();
         if (!pChosen.isEmpty()) {
@@ -137,7 +142,13 @@ TEST(ExportXpdl, ProposedNamesAndNumberedSecondExport)
         EXPECT_TRUE(first.exportEnabled);
         EXPECT_EQ(first.status, QStringLiteral("  Exportación del modelo habilitada"));
         EXPECT_EQ(first.file, QLatin1Char(' ') + stem + QStringLiteral(".xpdl"));
-        EXPECT_EQ(first.path, QLatin1Char(' ') + xpdlFolder());
+        // A folder too long for its box shows its start and end, the whole of it in the tooltip.
+        EXPECT_EQ(first.pathWhole, xpdlFolder());
+        if (first.path != QLatin1Char(' ') + xpdlFolder()) {
+            EXPECT_TRUE(first.path.startsWith(QLatin1Char(' ') + xpdlFolder().left(8))) << first.path.toStdString();
+            EXPECT_TRUE(first.path.contains(QChar(0x2026))) << first.path.toStdString();
+            EXPECT_TRUE(first.path.endsWith(xpdlFolder().right(8))) << first.path.toStdString();
+        }
         EXPECT_EQ(w.dialogs.Messages.value(0), QStringLiteral("Exportación completada con éxito"));
         EXPECT_EQ(readBack(xpdlFolder() + stem + QStringLiteral(".xpdl")), QStringLiteral("3 0"));
 
@@ -186,8 +197,93 @@ TEST(ExportXpdl, VerticalLaneWarningsAndFailedExport)
     const XpdlSeen seen = exportThroughDialog(w, true, blocked);
     ASSERT_TRUE(seen.opened);
     ASSERT_EQ(w.dialogs.Messages.size(), 1);
-    EXPECT_TRUE(w.dialogs.Messages[0].startsWith(QStringLiteral("Error al exportar el modelo a archivo XPDL")))
-        << w.dialogs.Messages[0].toStdString();
+    EXPECT_EQ(w.dialogs.Messages[0], QStringLiteral("Error al exportar el modelo a archivo XPDL\r\n\r\n"
+                                                    "No se pudo crear el archivo: ")
+                                         + blocked);
     EXPECT_EQ(w.dialogs.Kinds.value(0), 2);
     EXPECT_FALSE(w.mdi().frmExportXPDL->isVisible());
+}
+
+// The dialog sits centred inside the main window each time it is activated, also after the user
+// moved it; a long model name or a deep folder is shortened in its two boxes instead of widening
+// the window.
+TEST(ExportXpdl, TheDialogStaysCentredInsideTheMainWindowWithLongNamesShortened)
+{
+    ExchangeWorld w(false);
+    ASSERT_EQ(w.Problem, QString());
+    const QString longName = QStringLiteral("Alta de pedidos de clientes nacionales y de exportación con revisión "
+                                            "de crédito, de existencias y de condiciones de entrega");
+    bpmnModel(w, "M-LONG", longName.toUtf8().constData(), 0);
+    w.open("M-LONG");
+    w.login(QStringLiteral("mvimo"));
+    const QString deep = vimotest::newTempDir() + QStringLiteral("/carpeta con un nombre bastante largo/otra carpeta "
+                                                                "con un nombre todavía más largo que la anterior/");
+    ASSERT_TRUE(QDir().mkpath(deep));
+    const QString chosenFile = deep + QStringLiteral("archivo exportado con un nombre muy largo.xpdl");
+    struct Case
+    {
+        const char* name;
+        QRect main;
+        QString chosen;
+    };
+    const Case cases[] = {
+        {"long model name", QRect(0, 0, 1280, 800), QString()},
+        {"long folder, moved first", QRect(150, 90, 1100, 760), chosenFile},
+        // Narrower than the dialog: its top-left corner stays inside.
+        {"small main window", QRect(40, 30, 760, 200), QString()},
+    };
+    // The folder chosen last is where the next showing proposes its file.
+    QString folder = xpdlFolder();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        w.mdi().setGeometry(c.main);
+        QApplication::processEvents();
+        QRect dialog;
+        QString file, path, fileTip, pathTip;
+        bool fits = false;
+        vimotest::onModal<TfrmExportXPDL>(&w.mdi(), [&](TfrmExportXPDL* d) {
+            EXPECT_TRUE(vimotest::activate(d));
+            if (!c.chosen.isEmpty()) {
+                // The user drags it aside, chooses the file and comes back to it.
+                d->move(d->pos() + QPoint(200, 120));
+                exchangetest::answerFileDialog(d, c.chosen);
+                QTest::mouseClick(d->btnFilenameBig, Qt::LeftButton);
+                EXPECT_TRUE(vimotest::activate(d));
+            }
+            QApplication::processEvents();
+            dialog = d->frameGeometry();
+            file = d->lblFile->text();
+            path = d->lblPath->text();
+            fileTip = d->lblFile->toolTip();
+            pathTip = d->lblPath->toolTip();
+            const QFontMetrics metrics(d->lblFile->font());
+            fits = metrics.horizontalAdvance(file) < d->lblFile->width()
+                   && metrics.horizontalAdvance(path) < d->lblPath->width();
+            d->grab().save(QStringLiteral("xpdl-export-%1.png").arg(QString::fromLatin1(c.name).replace(u' ', u'-')));
+            QTest::keyClick(d, Qt::Key_Escape);
+        });
+        QTest::mouseClick(w.ribbonButton(QStringLiteral("btnExportXpdl")), Qt::LeftButton);
+        QTest::qWait(20);
+        const QRect main = w.mdi().frameGeometry();
+        ASSERT_TRUE(dialog.isValid());
+        if (dialog.height() <= main.height()) {
+            EXPECT_TRUE(main.contains(dialog)) << dialog.x() << "-" << dialog.right() << " over " << main.x() << "-"
+                                               << main.right();
+            EXPECT_LE(std::abs(dialog.center().x() - main.center().x()), 1);
+            EXPECT_LE(std::abs(dialog.center().y() - main.center().y()), 1);
+        } else {
+            EXPECT_TRUE(main.contains(dialog.topLeft())) << dialog.x() << "," << dialog.y();
+        }
+        EXPECT_TRUE(fits) << file.toStdString() << " | " << path.toStdString();
+        // The whole name is one pointer rest away; the shortened text keeps its start and end.
+        const QString fullFile = c.chosen.isEmpty() ? kfgTimeStampPrefix() + longName + QStringLiteral(".xpdl")
+                                                    : QFileInfo(c.chosen).fileName();
+        if (!c.chosen.isEmpty())
+            folder = deep;
+        EXPECT_EQ(fileTip, fullFile);
+        EXPECT_EQ(pathTip, folder);
+        EXPECT_TRUE(file.startsWith(QLatin1Char(' ') + fullFile.left(4))) << file.toStdString();
+        EXPECT_TRUE(file.endsWith(QStringLiteral(".xpdl"))) << file.toStdString();
+        EXPECT_TRUE(path.endsWith(QLatin1Char('/'))) << path.toStdString();
+    }
 }

@@ -1,6 +1,7 @@
 #include "ExchangeWorld.h"
 
 #include "exchange/FormImportBackup.h"
+#include "support/RepositoryDump.h"
 
 #include <QLabel>
 #include <QProgressBar>
@@ -37,6 +38,23 @@ struct Seen
     QStringList statuses;
     QImage picture;
 };
+
+// Damages the first object occurrence's object id (no form the repository uses), so that the
+// engine stops at that row, after the project, groups, models and objects were written.
+void damageFirstOccurrence(const QString& pFile)
+{
+    QFile text(pFile);
+    ASSERT_TRUE(text.open(QIODevice::ReadOnly));
+    QByteArray bytes = text.readAll();
+    text.close();
+    const int block = bytes.indexOf("<<HEADER_OBJECTOCC>>");
+    ASSERT_GT(block, 0);
+    const int at = bytes.indexOf("'O{", block);
+    ASSERT_GT(at, block);
+    bytes.replace(at, 3, "'O;DROP{");
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    text.write(bytes);
+}
 
 // Opens the dialog from the ribbon, reads the file through the open dialog (clicking the file
 // name box), restores it pRestores times with the big button and closes it with Esc.
@@ -160,21 +178,8 @@ TEST_P(RestoreBackup, FailingHalfWayLeavesNoProjectNodeOrView)
     ExchangeWorld w(GetParam());
     ASSERT_EQ(w.Problem, QString());
     const QString original = w.sampleProject(QStringLiteral("Ventas"));
-    QString file = w.backup(original, QStringLiteral("ventas.vbk"));
-    // An occurrence row whose object id is of no form the repository uses: the engine stops there,
-    // after the project, groups, models and objects were written.
-    QFile text(file);
-    ASSERT_TRUE(text.open(QIODevice::ReadOnly));
-    QByteArray bytes = text.readAll();
-    text.close();
-    const int block = bytes.indexOf("<<HEADER_OBJECTOCC>>");
-    ASSERT_GT(block, 0);
-    const int at = bytes.indexOf("'O{", block);
-    ASSERT_GT(at, block);
-    bytes.replace(at, 3, "'O;DROP{");
-    ASSERT_TRUE(text.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    text.write(bytes);
-    text.close();
+    const QString file = w.backup(original, QStringLiteral("ventas.vbk"));
+    damageFirstOccurrence(file);
     w.login(QStringLiteral("ana"));
     const QString before = w.rows(QStringLiteral("SELECT DatabaseID FROM dbDatabase ORDER BY DatabaseID")).join(u',');
     const int nodes = w.mdi().treProcessExplorer->topLevelItemCount();
@@ -190,6 +195,89 @@ TEST_P(RestoreBackup, FailingHalfWayLeavesNoProjectNodeOrView)
     ASSERT_FALSE(w.dialogs.Messages.isEmpty());
     EXPECT_TRUE(w.dialogs.Messages.last().startsWith(QStringLiteral("The backup could not be restored")))
         << w.dialogs.Messages.last().toStdString();
+}
+
+namespace {
+
+// Not of the database layer and not a standard exception: what any other part of the program
+// could throw while the restore runs.
+struct NotADatabaseError
+{
+};
+
+}  // namespace
+
+// Whatever stops the restore, the repository stays as it was, the program goes on, and each box
+// shows only once the transaction has ended: a box waits for the user, and on a server the open
+// transaction would hold its locks all that time.
+TEST_P(RestoreBackup, AnyFailureRollsBackAndShowsItsBoxAfterTheTransaction)
+{
+    struct Case
+    {
+        const char* Name;
+        const char* Box;  // the start of the one box shown
+    };
+    const Case cases[] = {
+        {"a row of the file", "The backup could not be restored; nothing was changed."},
+        {"the user's view", "El backup del proyecto no fue restaurado"},
+        {"an error of no database kind",
+         "El backup del proyecto no fue restaurado\r\n\r\nError inesperado durante la restauración.\r\n\r\n"
+         "Nada fue modificado en el repositorio."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QString stage = QLatin1String(c.Name);
+        ExchangeWorld w(GetParam());
+        ASSERT_EQ(w.Problem, QString());
+        const QString file = w.backup(w.sampleProject(QStringLiteral("Ventas")), QStringLiteral("ventas.vbk"));
+        if (stage == QStringLiteral("a row of the file"))
+            damageFirstOccurrence(file);
+        w.login(QStringLiteral("ana"));
+        if (stage == QStringLiteral("the user's view"))
+            w.exec(GetParam() ? QStringLiteral("CREATE TRIGGER refuse_view BEFORE INSERT ON dbUserDatabase FOR EACH ROW "
+                                               "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'refused'")
+                              : QStringLiteral("CREATE TRIGGER refuse_view BEFORE INSERT ON dbUserDatabase "
+                                               "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+        AdoConnection& connection = *w.services().pConnection;
+        QList<bool> openAtBox;
+        w.dialogs.OnMessage = [&](const QString&) { openAtBox << connection.InTransaction(); };
+        const QString before = vimotest::dumpRepository(connection.database());
+        const int nodes = w.mdi().treProcessExplorer->topLevelItemCount();
+
+        QString status;
+        bool opened = false;
+        vimotest::onModal<TfrmImportBackup>(&w.mdi(), [&](TfrmImportBackup* d) {
+            opened = true;
+            EXPECT_TRUE(vimotest::activate(d));
+            exchangetest::answerFileDialog(d, file);
+            QTest::mouseClick(d->lblFilename, Qt::LeftButton, {}, QPoint(5, 5));
+            EXPECT_TRUE(vimotest::activate(d));
+            QMetaObject::Connection thrower;
+            if (stage == QStringLiteral("an error of no database kind"))
+                thrower = QObject::connect(d->barExecution, &QProgressBar::valueChanged, d, [](int pValue) {
+                    if (pValue >= 3)
+                        throw NotADatabaseError{};
+                });
+            QTest::mouseClick(d->btnBigSave, Qt::LeftButton);
+            QObject::disconnect(thrower);
+            status = d->pnlMessage->text();
+            EXPECT_TRUE(d->actSave->isEnabled() && d->actClose->isEnabled());
+            QTest::keyClick(d, Qt::Key_Escape);
+        });
+        QTest::mouseClick(w.ribbonButton(QStringLiteral("btnBackupRestore")), Qt::LeftButton);
+        QTest::qWait(20);
+        ASSERT_TRUE(opened);
+        w.dialogs.OnMessage = {};
+        EXPECT_EQ(status, QStringLiteral("   El backup del proyecto no fue restaurado"));
+        EXPECT_TRUE(vimotest::dumpRepository(connection.database()) == before) << "the repository changed";
+        EXPECT_EQ(w.mdi().treProcessExplorer->topLevelItemCount(), nodes);
+        EXPECT_FALSE(connection.InTransaction());
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        ASSERT_EQ(w.dialogs.Messages.size(), 1) << w.dialogs.Messages.join(u'|').toStdString();
+        EXPECT_TRUE(w.dialogs.Messages.front().startsWith(QString::fromUtf8(c.Box)))
+            << w.dialogs.Messages.front().toStdString();
+        EXPECT_EQ(openAtBox, QList<bool>{false});
+    }
 }
 
 TEST(RestoreBackupDialog, CancelledChoicesKeepTheEarlierFile)

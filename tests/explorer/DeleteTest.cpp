@@ -1,5 +1,6 @@
 #include "maintenance/FormDelete.h"
 #include "explorer/OrgWorld.h"
+#include "security/kSecurityNames.h"
 #include "support/RepositoryDump.h"
 
 #include <gtest/gtest.h>
@@ -25,6 +26,10 @@ struct DeleteWorld : OrgWorld
 {
     DeleteWorld()
     {
+        // The built-in administrator, as the program starts on its own file.
+        kClassMainServices& services = window.Services;
+        services.CertifyUser.UserID = services.CurrentUserID = kAdministratorID;
+        services.CertifyUser.IsLogged = true;
         project = addProject(QStringLiteral("DP"), QStringLiteral("Ventas"));
         group1 = addGroup(project, QStringLiteral("G1"), QStringLiteral("Pedidos"));
         group2 = addGroup(project, QStringLiteral("G2"), QStringLiteral("Facturas"));

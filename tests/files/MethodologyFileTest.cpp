@@ -86,12 +86,14 @@ protected:
                         : pKind == 1 ? importer.cRestoreMethodObject(pName)
                                      : importer.cRestoreMethodNames(pName);
         LastError = importer.LastErrorText;
+        Rejected = importer.MethodRowsRejected;
         return ok;
     }
 
     std::unique_ptr<FilesRepository> Repo;
     QString Folder;
     QString LastError;
+    int Rejected = 0;
     PlainMessages Messages;
 };
 
@@ -112,41 +114,111 @@ TEST_P(MethodologyFile, SystemFileRoundTrip)
               QStringLiteral("Activity \"main\"\r\nsecond\rthird\nfourth"));
 }
 
-TEST_P(MethodologyFile, BrokenBlockLeavesTheOldRules)
+// A file whose separator cannot be found is refused before any row: the repository is as it
+// was, the reason is a Spanish text for the editor to show, and the import itself shows nothing.
+TEST_P(MethodologyFile, FileWithoutSeparatorIsRefused)
 {
     const QString good = writeSystemFile(QStringLiteral("Method_System"));
-    QFile file(good);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QByteArray bytes = file.readAll();
-    file.close();
-    const QString before = Repo->snapshot();
+    QByteArray damaged = readBytes(good);
+    ASSERT_TRUE(damaged.contains("DimensionType\xC2\xA4"));
+    damaged.replace("DimensionType\xC2\xA4", "DimensionType,");
+    const QString name = writeText(QStringLiteral("broken"), QString::fromUtf8(damaged.mid(3)));
+    Repo->exec(QStringLiteral("UPDATE dbDimensionType SET Description = 'changed'"));
+    const QString changed = Repo->snapshot();
+    EXPECT_FALSE(import(name, 0));
+    EXPECT_EQ(Repo->snapshot(), changed);
+    EXPECT_TRUE(LastError.startsWith(QStringLiteral("El archivo de metodología no pudo ser leído"))) << LastError.toStdString();
+    EXPECT_TRUE(Messages.Texts.isEmpty());
+    EXPECT_EQ(Rejected, 0);
+}
+
+// A value line the table or the database refuses is passed over and counted, and the rest of
+// the file is still read: a block naming a field its table lacks fails with every row (its
+// table emptied as the block begins), a value that is no number, a line with a value too few
+// and a rule the table already holds each fail alone.
+TEST_P(MethodologyFile, RefusedRowsArePassedOverAndCounted)
+{
+    const QString good = writeSystemFile(QStringLiteral("Method_System"));
+    const QByteArray bytes = readBytes(good);
+    const QByteArray c = "\xC2\xA4";
+    // The second rule's line (1, 2, 2, 2, ...), and the same line without its last value.
+    const qsizetype ruleAt = bytes.indexOf("\r\n1" + c + "2" + c + "2" + c + "2" + c, bytes.indexOf("<<HEADER_MODEL_OBJECT>>"));
+    ASSERT_GT(ruleAt, 0);
+    const QByteArray ruleRow = bytes.mid(ruleAt, bytes.indexOf("\r\n", ruleAt + 2) + 2 - ruleAt);
+    QList<QByteArray> ruleValues = ruleRow.mid(2, ruleRow.size() - 4).split('\xA4');
+    ruleValues.removeLast();  // after the last terminator
+    ruleValues.removeLast();
+    const QByteArray shortRow = "\r\n" + ruleValues.join('\xA4') + "\xA4\r\n";
     const struct
     {
-        const char* what;
-        QByteArray from;
-        QByteArray to;
+        const char* What;
+        QByteArray From;
+        QByteArray To;
+        int Rejected;
+        int Alternatives;  // rows of dbObjectTypeAlternative afterwards
+        int Rules;         // rows of dbModelObject afterwards
     } cases[] = {
-        {"unknown field", "ObjectTypeAlternative\xC2\xA4", "ObjectTypeAlternativeX\xC2\xA4"},
-        {"not a number", "\r\n1\xC2\xA4" "2\xC2\xA4" "1\xC2\xA4\r\n", "\r\n1\xC2\xA4x\xC2\xA4" "1\xC2\xA4\r\n"},
-        {"no separator", "DimensionType\xC2\xA4", "DimensionType,"},
+        {"unknown field", "ObjectTypeAlternative" + c, "ObjectTypeAlternativeX" + c, 1, 0, 2},
+        {"not a number", "\r\n1" + c + "2" + c + "1" + c + "\r\n", "\r\n1" + c + "x" + c + "1" + c + "\r\n", 1, 0, 2},
+        {"a value too few", ruleRow, shortRow, 1, 1, 1},
+        {"a rule twice", ruleRow, ruleRow + ruleRow.mid(2), 1, 1, 2},
     };
-    for (const auto& c : cases) {
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.What);
         QByteArray damaged = bytes;
-        ASSERT_TRUE(damaged.contains(c.from)) << c.what;
-        damaged.replace(c.from, c.to);
-        const QString name = QDir(Folder).filePath(QStringLiteral("broken"));
-        QFile out(name);
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        out.write(damaged);
-        out.close();
-        Messages.Texts.clear();
+        ASSERT_TRUE(damaged.contains(k.From));
+        damaged.replace(k.From, k.To);
+        const QString name = writeText(QStringLiteral("damaged"), QString::fromUtf8(damaged.mid(3)));
         Repo->exec(QStringLiteral("UPDATE dbDimensionType SET Description = 'changed'"));
-        const QString changed = Repo->snapshot();
-        EXPECT_FALSE(import(name, 0)) << c.what;
-        EXPECT_EQ(Repo->snapshot(), changed) << c.what;
-        EXPECT_FALSE(Messages.Texts.isEmpty()) << c.what;
+        Repo->exec(QStringLiteral("UPDATE dbModelConnector SET ComboPosition = 7"));
+        EXPECT_TRUE(import(name, 0)) << LastError.toStdString();
+        EXPECT_EQ(Rejected, k.Rejected);
+        EXPECT_TRUE(Messages.Texts.isEmpty());
+        // The blocks before and after the refused line are read.
+        EXPECT_EQ(Repo->value(QStringLiteral("SELECT Description FROM dbDimensionType WHERE DimensionType = 10")).toString(),
+                  QStringLiteral("Process"));
+        EXPECT_EQ(Repo->value(QStringLiteral("SELECT ComboPosition FROM dbModelConnector")).toInt(), 1);
+        EXPECT_EQ(Repo->count(QStringLiteral("dbObjectTypeAlternative")), k.Alternatives);
+        EXPECT_EQ(Repo->count(QStringLiteral("dbModelObject")), k.Rules);
     }
-    (void)before;
+}
+
+// An object type's row goes in two statements (100 fields, then the rest): when the database
+// refuses the second, the row leaves nothing of the first behind and no second row of that type
+// is added, while the next row is written.
+TEST_P(MethodologyFile, RowRefusedHalfWayLeavesNothing)
+{
+    QStringList fields = {QStringLiteral("ObjectType"), QStringLiteral("Description"), QStringLiteral("SizeX")};
+    for (const char* family : {"FreeText", "FreeValue"})
+        for (int slot = 1; slot <= 40; ++slot)
+            if (slot <= 10 || slot > 20)
+                for (const char* part : {"Label", "Combo"})
+                    fields << QStringLiteral("%1%2%3").arg(QLatin1String(family)).arg(slot, 2, 10, QLatin1Char('0')).arg(QLatin1String(part));
+    ASSERT_EQ(fields.size(), 123);
+    const auto row = [&](int pType, const QString& pName, const QString& pLast) {
+        QStringList values = {QString::number(pType), u'\'' + pName + u'\'', QStringLiteral("150")};
+        while (values.size() < fields.size() - 1)
+            values << QStringLiteral("''");
+        values << u'\'' + pLast + u'\'';
+        return values.join(u'\u00A4') + u'\u00A4';
+    };
+    const QString text = fields.join(u'\u00A4') + QStringLiteral("\u00A4\r\n") + row(1, QStringLiteral("Nueva"), QStringLiteral("rechazar"))
+                         + QStringLiteral("\r\n") + row(2, QStringLiteral("Rol nuevo"), QStringLiteral("1;2")) + QStringLiteral("\r\n \r\n");
+    if (GetParam() == DbBackend::SQLite)
+        ASSERT_TRUE(Repo->exec(QStringLiteral("CREATE TRIGGER refuseRow BEFORE UPDATE ON dbObjectType WHEN NEW.FreeValue40Combo = 'rechazar'"
+                                              " BEGIN SELECT RAISE(ABORT, 'row refused'); END")));
+    else
+        ASSERT_TRUE(Repo->exec(QStringLiteral("CREATE TRIGGER refuseRow BEFORE UPDATE ON dbObjectType FOR EACH ROW"
+                                              " IF NEW.FreeValue40Combo = 'rechazar' THEN"
+                                              " SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'row refused'; END IF")));
+    const QString before = Repo->value(QStringLiteral("SELECT Description FROM dbObjectType WHERE ObjectType = 1")).toString();
+    ASSERT_TRUE(import(writeText(QStringLiteral("Method_Object"), text), 1)) << LastError.toStdString();
+    EXPECT_EQ(Rejected, 1);
+    EXPECT_EQ(Repo->count(QStringLiteral("dbObjectType"), QStringLiteral("ObjectType = 1")), 1);
+    EXPECT_EQ(Repo->value(QStringLiteral("SELECT Description FROM dbObjectType WHERE ObjectType = 1")).toString(), before);
+    EXPECT_EQ(Repo->value(QStringLiteral("SELECT Description FROM dbObjectType WHERE ObjectType = 2")).toString(), QStringLiteral("Rol nuevo"));
+    EXPECT_EQ(Repo->value(QStringLiteral("SELECT FreeValue40Combo FROM dbObjectType WHERE ObjectType = 2")).toString(), QStringLiteral("1;2"));
+    Repo->exec(QStringLiteral("DROP TRIGGER refuseRow"));
 }
 
 TEST_P(MethodologyFile, EmptyRuleBlocksEmptyTheRuleTables)
@@ -189,7 +261,7 @@ TEST_P(MethodologyFile, WrongKindOfFileIsRefused)
 }
 
 // A file without any block the kind reads (another program's text, an object file) restores
-// nothing and says so, rather than reporting a restore that did not happen.
+// nothing and gives the reason, rather than reporting a restore that did not happen.
 TEST_P(MethodologyFile, FileWithoutBlocksIsRefused)
 {
     const QString other = writeText(QStringLiteral("notes.txt"), QStringLiteral("Shopping list\r\nmilk and bread\r\n"));
@@ -201,8 +273,8 @@ TEST_P(MethodologyFile, FileWithoutBlocksIsRefused)
             SCOPED_TRACE(name.toStdString() + " as kind " + std::to_string(kind));
             Messages.Texts.clear();
             EXPECT_FALSE(import(name, kind));
-            EXPECT_TRUE(LastError.contains(QStringLiteral("no methodology block"))) << LastError.toStdString();
-            EXPECT_EQ(Messages.Texts.size(), 1);
+            EXPECT_TRUE(LastError.contains(QStringLiteral("ningún bloque de metodología"))) << LastError.toStdString();
+            EXPECT_TRUE(Messages.Texts.isEmpty());
             EXPECT_EQ(Repo->snapshot(), before);
         }
     }

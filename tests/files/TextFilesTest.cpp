@@ -68,6 +68,42 @@ TEST(TextFile, DetectsEncodings)
     }
 }
 
+// The first 4 KB decide ANSI or UTF-8; the whole file, read in pieces, turns a guessed ANSI into
+// UTF-8 when all of it is valid UTF-8 with letters above 127. The read goes on where it stood.
+TEST(TextFile, ConfirmsUtf8FromTheWholeFile)
+{
+    const QByteArray head = "first line\r\n" + QByteArray(5000, 'a');
+    // A two-byte letter across the end of the first piece read (1 MiB).
+    QByteArray across = head;
+    across.append(QByteArray((1 << 20) - 1 - across.size(), 'b'));
+    across.append("\xC3\xB3 end");
+    QByteArray cutAtSample(4095, 'a');
+    cutAtSample.append("\xC3\xA7 more");
+    const QString first = QStringLiteral("first line\r\n");
+    const struct { const char* what; QByteArray bytes; int encoding; QString line; } cases[] = {
+        {"late utf-8", head + "\xC3\xB3n\r\n", 1, first},
+        {"late ansi", head + "\xF3n\r\n", 0, first},
+        {"utf-8 across a piece", across, 1, first},
+        {"cut by the sample", cutAtSample, 1, QString(4095, u'a') + QStringLiteral("ç more")},
+        {"ascii only", head, 0, first},
+        {"utf-8 cut by the end", head + "\xC3\xB3\xC3", 0, first},
+        {"late surrogate", head + "\xC3\xB3\xED\xA0\x80", 0, first},
+        {"marked utf-8", "\xEF\xBB\xBF" + head + "\xF3", 1, first},
+        {"marked utf-16", QByteArray("\xFF\xFE" "a\0", 4), 2, QStringLiteral("a")},
+    };
+    for (const auto& c : cases) {
+        kClassFile file;
+        ASSERT_TRUE(file.cOpenRead(tempFile(c.bytes))) << c.what;
+        EXPECT_EQ(file.cConfirmUtf8(), c.encoding == 1) << c.what;
+        EXPECT_EQ(file.Encoding, c.encoding) << c.what;
+        QString line;
+        ASSERT_TRUE(file.cReadLine(line)) << c.what;
+        EXPECT_EQ(line, c.line) << c.what;
+    }
+    kClassFile none;
+    EXPECT_FALSE(none.cConfirmUtf8());
+}
+
 TEST(TextFile, ReadsLinesInEveryEncodingAndRewinds)
 {
     const QString text = QStringLiteral("first \u00E7\u00E3o\r\nsecond \U0001F600\nlast");

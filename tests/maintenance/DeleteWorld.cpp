@@ -4,6 +4,7 @@
 #include "platform/AdoTransaction.h"
 #include "repository/kModelLock.h"
 #include "repository/kfgRecords.h"
+#include "security/kSecurityNames.h"
 #include "support/RepositoryDump.h"
 #include "support/SeedRepository.h"
 #include "support/TestEnv.h"
@@ -98,6 +99,11 @@ DeleteWorld::DeleteWorld(Backend pBackend) : mBackend(pBackend)
     }
     mServices.UserName = QStringLiteral("ana");
     mServices.MachineName = QStringLiteral("pc-ana");
+    // The built-in administrator, as the program starts on its own file: he may change every
+    // project the runs reach.
+    mServices.CertifyUser.UserID = kAdministratorID;
+    mServices.CertifyUser.IsLogged = true;
+    mServices.CurrentUserID = kAdministratorID;
     kfgSetMainServices(&mServices);
     mDialog = std::make_unique<TfrmDelete>();
 }

@@ -38,7 +38,8 @@ inline std::string backendParamName(const ::testing::TestParamInfo<Backend>& pIn
 class DeleteWorld
 {
 public:
-    // The repository and the services of user "ana" on "pc-ana"; problem() says why not.
+    // The repository and the services of the administrator, working as "ana" on "pc-ana";
+    // problem() says why not.
     explicit DeleteWorld(Backend pBackend);
     ~DeleteWorld();
     DeleteWorld(const DeleteWorld&) = delete;

@@ -78,3 +78,48 @@ TEST(EditorCommands, SpanishRecoveryRebuildsTheMethodologyAndReopensTheModel)
     }));
     EXPECT_EQ(world.count(QStringLiteral("SELECT COUNT(*) FROM dbModelObject")), rules);
 }
+
+// A recovery the database refuses says so and reloads nothing; a recovery whose "VIMO Neo" theme
+// is refused keeps the recovered methodology and says that the theme was not applied, never
+// that all went well.
+TEST(EditorCommands, FailedRecoveryOrItsThemeSaysWhatFailed)
+{
+    const struct
+    {
+        const char* What;
+        QStringList Triggers;
+        const char* Message;
+        int Kind;
+        bool Recovered;
+    } cases[] = {
+        {"recovery refused",
+         {QStringLiteral("CREATE TRIGGER noInsert BEFORE INSERT ON dbDimensionType BEGIN SELECT RAISE(ABORT, 'refused'); END"),
+          QStringLiteral("CREATE TRIGGER noUpdate BEFORE UPDATE ON dbDimensionType BEGIN SELECT RAISE(ABORT, 'refused'); END")},
+         "Metodología estándar del sistema \r\n\r\n no pudo ser recuperada", 2, false},
+        {"theme refused",
+         {QStringLiteral("CREATE TRIGGER noColour BEFORE UPDATE ON dbObjectOcc BEGIN SELECT RAISE(ABORT, 'refused'); END")},
+         "Metodología estándar del sistema \r\n\r\n recuperada, pero el tema de color VIMO Neo no pudo ser aplicado", 1, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        EditorWorld world(Backend::SQLite);
+        ASSERT_TRUE(world.problem.isEmpty()) << world.problem.toStdString();
+        const int removed = world.count(QStringLiteral("SELECT MAX(ObjectType) FROM dbModelObject WHERE ObjectType NOT IN"
+                                                       " (SELECT ObjOccType FROM dbModelObject WHERE ObjOccType IS NOT NULL)"));
+        world.exec(QStringLiteral("DELETE FROM dbModelObject WHERE ObjectType = %1").arg(removed));
+        for (const QString& trigger : c.Triggers)
+            world.exec(trigger);
+        ASSERT_TRUE(world.runEditor([&](TfrmMethodObject& pEditor) {
+            EditorWorld::click(pEditor.pnlMenu_01);
+            world.messages.texts.clear();
+            world.messages.kinds.clear();
+            EditorWorld::click(pEditor.btnMethodSystem_Recover);
+            EXPECT_EQ(world.messages.texts, QStringList{QString::fromUtf8(c.Message)});
+            EXPECT_EQ(world.messages.kinds, QList<int>{c.Kind});
+            // Reloaded only after a recovery.
+            EXPECT_EQ(EditorWorld::record(pEditor, removed) >= 0, c.Recovered);
+        }));
+        EXPECT_EQ(world.count(QStringLiteral("SELECT COUNT(*) FROM dbModelObject WHERE ObjectType = %1").arg(removed)) > 0,
+                  c.Recovered);
+    }
+}

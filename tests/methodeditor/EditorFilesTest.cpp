@@ -2,7 +2,10 @@
 // dialog, read back by an independent reader, restored into a fresh repository.
 #include "EditorWorld.h"
 
+#include "repository/kfgRecords.h"
+#include "support/RepositoryDump.h"
 #include "support/TestEnv.h"
+#include "util/kfgText.h"
 
 #include <gtest/gtest.h>
 
@@ -205,19 +208,31 @@ TEST(EditorFiles, ObjectsAndNamesFilesAndFailures)
         EXPECT_EQ(world.messages.texts, QStringList{QStringLiteral("Backup de nombrees \r\n\r\n restaurado con éxito")});
         EXPECT_EQ(pEditor.ObjType[size_t(EditorWorld::record(pEditor, 190))].Description, original);
 
-        // A wrong file for the object types: the importer's message, nothing changed, no success box.
+        // A wrong file for the object types: the reason in Spanish, nothing changed, no success box.
         QFile damaged(folder + QStringLiteral("/roto.vmo"));
         ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
         damaged.write("\xef\xbb\xbfnada que ver\r\n");
         damaged.close();
         world.exec(QStringLiteral("UPDATE dbObjectType SET Description = 'Otra' WHERE ObjectType = 190"));
         world.messages.texts.clear();
+        world.messages.kinds.clear();
         world.plainMessages.clear();
         world.fileAnswers = {damaged.fileName()};
         EditorWorld::click(pEditor.btnBackupObjects_Restore);
-        EXPECT_TRUE(world.messages.texts.isEmpty());
-        ASSERT_EQ(world.plainMessages.size(), 1);
-        EXPECT_TRUE(world.plainMessages[0].startsWith(QStringLiteral("The methodology file could not be read")));
+        EXPECT_TRUE(world.plainMessages.isEmpty());
+        ASSERT_EQ(world.messages.texts.size(), 1);
+        EXPECT_EQ(world.messages.kinds, QList<int>{2});
+        EXPECT_TRUE(world.messages.texts[0].startsWith(
+            QStringLiteral("El archivo de metodología no pudo ser leído; la metodología no fue cambiada.\r\n\r\n"
+                           "Su primera línea no nombra el campo ObjectType")))
+            << world.messages.texts[0].toStdString();
+        // A file that is not there.
+        world.messages.texts.clear();
+        world.fileAnswers = {folder + QStringLiteral("/no-existe.vmn")};
+        EditorWorld::click(pEditor.btnBackupNames_Restore);
+        ASSERT_EQ(world.messages.texts.size(), 1);
+        EXPECT_TRUE(world.messages.texts[0].contains(QStringLiteral("El archivo no existe o no pudo ser abierto")))
+            << world.messages.texts[0].toStdString();
         EXPECT_EQ(world.value(QStringLiteral("SELECT Description FROM dbObjectType WHERE ObjectType = 190")).toString(),
                   QStringLiteral("Otra"));
 
@@ -256,8 +271,9 @@ TEST(EditorFiles, ObjectsAndNamesFilesAndFailures)
 }
 
 // An object-types file restores the sizes and colours changed after it was written, and the editor
-// shows them; a methodology file cut short gives the importer's message and changes nothing.
-TEST(EditorFiles, ObjectsFileRestoredAndTruncatedSystemFileRefused)
+// shows them; a methodology file cut in the middle of a row is read up to its last line, the cut
+// row passed over and counted in the done message.
+TEST(EditorFiles, ObjectsFileRestoredAndCutSystemFileReadUpToTheCut)
 {
     const QString folder = vimotest::newTempDir();
     const QString objects = folder + QStringLiteral("/objetos.vmo");
@@ -265,6 +281,8 @@ TEST(EditorFiles, ObjectsFileRestoredAndTruncatedSystemFileRefused)
     EditorWorld world(Backend::SQLite);
     ASSERT_TRUE(world.problem.isEmpty()) << world.problem.toStdString();
     const QStringList saved = world.rows(QStringLiteral("SELECT SizeX, Color, BorderColor FROM dbObjectType WHERE ObjectType = 190")).value(0);
+    // The type of the row the file is cut in.
+    const int lastType = world.count(QStringLiteral("SELECT MAX(ObjectType) FROM dbObjectType"));
     ASSERT_EQ(saved.size(), 3);
     ASSERT_TRUE(world.runEditor([&](TfrmMethodObject& pEditor) {
         EditorWorld::click(pEditor.pnlMenu_01);
@@ -297,15 +315,106 @@ TEST(EditorFiles, ObjectsFileRestoredAndTruncatedSystemFileRefused)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(bytes);
         file.close();
-        world.exec(QStringLiteral("UPDATE dbObjectType SET SizeX = 400 WHERE ObjectType = 190"));
-        const QList<QStringList> before = methodRows(world);
+        world.exec(QStringLiteral("UPDATE dbObjectType SET SizeX = 400 WHERE ObjectType IN (190, %1)").arg(lastType));
         world.messages.texts.clear();
-        world.plainMessages.clear();
         world.fileAnswers = {system};
         EditorWorld::click(pEditor.btnBackupSystem_Restore);
-        EXPECT_TRUE(world.messages.texts.isEmpty());
-        ASSERT_EQ(world.plainMessages.size(), 1);
-        EXPECT_TRUE(world.plainMessages[0].startsWith(QStringLiteral("The methodology file could not be read")));
-        EXPECT_EQ(methodRows(world), before);
+        EXPECT_EQ(world.messages.texts,
+                  QStringList{QStringLiteral("Backup de metodología \r\n\r\n restaurado con éxito\r\n\r\n"
+                                             "1 fila del archivo no pudo ser importada.")});
+        EXPECT_EQ(world.value(QStringLiteral("SELECT SizeX FROM dbObjectType WHERE ObjectType = 190")).toString(), saved[0]);
+        EXPECT_EQ(world.count(QStringLiteral("SELECT SizeX FROM dbObjectType WHERE ObjectType = %1").arg(lastType)), 400);
+        EXPECT_EQ(world.count(QStringLiteral("SELECT COUNT(*) FROM dbObjectType WHERE ObjectType = %1").arg(lastType)), 1);
     }));
 }
+
+namespace {
+
+class EditorRestore : public ::testing::TestWithParam<Backend>
+{
+};
+
+// A names file written as another program might write it: type 190 renamed, and a line with a
+// value more than its fields.
+QString renamingNamesFile(const QString& pFolder)
+{
+    const QString name = pFolder + QStringLiteral("/nombres.vmn");
+    QFile file(name);
+    if (!file.open(QIODevice::WriteOnly))
+        return QString();
+    file.write("\xEF\xBB\xBF");
+    file.write(QStringLiteral("<<HEADER_TYPE_DIMENSION>>\r\nDimensionType\u00A4Description\u00A4\r\n \r\n"
+                              "<<HEADER_TYPE_OBJECT>>\r\nObjectType\u00A4Description\u00A4\r\n"
+                              "190\u00A4'Renombrada'\u00A4\r\n191\u00A4'Otra cosa'\u00A4de m\u00E1s\u00A4\r\n \r\n"
+                              "<<END_OF_FILE>>\r\n")
+                   .toUtf8());
+    return name;
+}
+
+}  // namespace
+
+// The row that could not be imported is passed over and counted after the done text; the rest
+// is restored, and the objects named after the renamed type follow it.
+TEST_P(EditorRestore, RowsNotImportedAreCountedAfterTheDoneText)
+{
+    EditorWorld world(GetParam());
+    ASSERT_TRUE(world.problem.isEmpty()) << world.problem.toStdString();
+    const QString task = world.value(QStringLiteral("SELECT Description FROM dbObjectType WHERE ObjectType = 190")).toString();
+    const QString other = world.value(QStringLiteral("SELECT Description FROM dbObjectType WHERE ObjectType = 191")).toString();
+    ASSERT_TRUE(kfgInsertObject(&world.window->Services.qryMain, QStringLiteral("T2"), QStringLiteral("G1"), task, 190,
+                                QString(), QString(), QStringLiteral("ana"), QStringLiteral("pc"), 2));
+    const QString file = renamingNamesFile(vimotest::newTempDir());
+    ASSERT_FALSE(file.isEmpty());
+    ASSERT_TRUE(world.runEditor([&](TfrmMethodObject& pEditor) {
+        EditorWorld::click(pEditor.pnlMenu_01);
+        world.messages.texts.clear();
+        world.fileAnswers = {file};
+        EditorWorld::click(pEditor.btnBackupNames_Restore);
+        EXPECT_EQ(world.messages.texts, QStringList{QStringLiteral("Backup de nombrees \r\n\r\n restaurado con éxito\r\n\r\n"
+                                                                   "1 fila del archivo no pudo ser importada.")});
+        EXPECT_EQ(pEditor.ObjType[size_t(EditorWorld::record(pEditor, 190))].Description, QStringLiteral("Renombrada"));
+        EXPECT_TRUE(pEditor.ObjNamesChanged);
+    }));
+    EXPECT_EQ(world.value(QStringLiteral("SELECT Description FROM dbObjectType WHERE ObjectType = 191")).toString(), other);
+    EXPECT_EQ(world.value(QStringLiteral("SELECT Name FROM dbObject WHERE ObjectID = 'T2'")).toString(), QStringLiteral("Renombrada"));
+}
+
+// The import and the renaming that follows are one unit: a renaming the database refuses leaves
+// the methodology as it was before the file, the editor shows what it showed, and the error box
+// says why; no success is shown.
+TEST_P(EditorRestore, RefusedRenamingLeavesTheMethodologyAsItWas)
+{
+    EditorWorld world(GetParam());
+    ASSERT_TRUE(world.problem.isEmpty()) << world.problem.toStdString();
+    const QString task = world.value(QStringLiteral("SELECT Description FROM dbObjectType WHERE ObjectType = 190")).toString();
+    ASSERT_TRUE(kfgInsertObject(&world.window->Services.qryMain, QStringLiteral("T2"), QStringLiteral("G1"), task, 190,
+                                QString(), QString(), QStringLiteral("ana"), QStringLiteral("pc"), 2));
+    world.refuseObjectRenaming();
+    const QString file = renamingNamesFile(vimotest::newTempDir());
+    ASSERT_FALSE(file.isEmpty());
+    const QString before = vimotest::dumpRepository(world.window->Services.pConnection->database());
+    ASSERT_TRUE(world.runEditor([&](TfrmMethodObject& pEditor) {
+        EditorWorld::click(pEditor.pnlMenu_01);
+        world.messages.texts.clear();
+        world.messages.kinds.clear();
+        world.fileAnswers = {file};
+        EditorWorld::click(pEditor.btnBackupNames_Restore);
+        ASSERT_EQ(world.messages.texts.size(), 1);
+        EXPECT_EQ(world.messages.kinds, QList<int>{2});
+        EXPECT_TRUE(world.messages.texts[0].startsWith(
+            QStringLiteral("Los nombres de objetos y modelos no pudieron ser actualizados.")))
+            << world.messages.texts[0].toStdString();
+        EXPECT_TRUE(world.messages.texts[0].contains(QStringLiteral("renaming refused")));
+        EXPECT_TRUE(world.messages.texts[0].endsWith(
+            QStringLiteral("El archivo no fue restaurado; la metodología no fue cambiada.")));
+        const int record = EditorWorld::record(pEditor, 190);
+        ASSERT_GE(record, 0);
+        EXPECT_EQ(pEditor.ObjType[size_t(record)].Description, task);
+        EXPECT_EQ(EditorWorld::typeNode(pEditor, 190)->text(0), kfgNormalizeText(task));
+        EXPECT_FALSE(pEditor.ObjNamesChanged);
+    }));
+    EXPECT_EQ(vimotest::dumpRepository(world.window->Services.pConnection->database()), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, EditorRestore, ::testing::Values(Backend::SQLite, Backend::MariaDB),
+                         [](const auto& pInfo) { return std::string(backendName(pInfo.param)); });

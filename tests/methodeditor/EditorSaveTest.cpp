@@ -6,11 +6,13 @@
 #include "platform/AdoConnection.h"
 #include "repository/kfgRecords.h"
 #include "support/RepositoryDump.h"
+#include "support/TestEnv.h"
 #include "util/kfgText.h"
 
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -59,8 +61,8 @@ TEST_P(EditorSave, WritesTheRecordsIntoTheirRows)
 {
     EditorWorld world(GetParam());
     ASSERT_TRUE(world.problem.isEmpty()) << world.problem.toStdString();
-    world.exec(QStringLiteral("UPDATE dbObjectType SET VisioStencilName = '', VisioStencilAlternative = '   ',"
-                              " FreeText03Label = '', FreeText04Label = '  ', FreeValue21Combo = 'a;b',"
+    world.exec(QStringLiteral("UPDATE dbObjectType SET VisioStencilName = 'Viejo', VisioStencilAlternative = 'Viejo',"
+                              " FreeText03Label = 'Viejo', FreeText04Label = 'Viejo', FreeValue21Combo = 'a;b',"
                               " ColorLaneHead = 12345 WHERE ObjectType = 191"));
     const QString lane = world.value(QStringLiteral("SELECT MIN(ObjectType) FROM dbModelObject WHERE ObjectType IN"
                                                     " (145, 146, 147, 148, 200, 201, 239, 240, 241, 242, 243, 244, 245, 246)"))
@@ -80,8 +82,14 @@ TEST_P(EditorSave, WritesTheRecordsIntoTheirRows)
         // The record keeps the quotes.
         EXPECT_EQ(pEditor.ObjType[size_t(task)].Description, QStringLiteral("Tarea \"revisada\"  'hoy' \\"));
         EXPECT_TRUE(pEditor.ObjTypesChanged);
-        // A head colour in the record of a type that is no lane is never written.
-        pEditor.ObjType[size_t(EditorWorld::record(pEditor, 191))].ColorLaneHead = 999;
+        // Texts edited to nothing or to blanks only; a head colour in the record of a type that is
+        // no lane, which is never written.
+        ObjTypeRecord& other = pEditor.ObjType[size_t(EditorWorld::record(pEditor, 191))];
+        other.VisioStencilName.clear();
+        other.VisioStencilAlternative = QStringLiteral("   ");
+        other.FreeTextLabel[2].clear();
+        other.FreeTextLabel[3] = QStringLiteral("  ");
+        other.ColorLaneHead = 999;
         pEditor.ObjType[size_t(EditorWorld::record(pEditor, lane.toInt()))].ColorLaneHead = 0x102030;
         clickSave(pEditor);
         EXPECT_FALSE(pEditor.ObjTypesChanged);
@@ -94,12 +102,76 @@ TEST_P(EditorSave, WritesTheRecordsIntoTheirRows)
     for (int c = 1; c < after190.size(); ++c)
         EXPECT_EQ(after190[c], before190[c]) << c;
     QStringList expected191 = before191;
-    expected191[17] = QStringLiteral("<NULL>");  // VisioStencilName ''
+    expected191[17] = QStringLiteral("<NULL>");  // VisioStencilName emptied
     expected191[18] = QString();                 // blanks
-    expected191[20] = QStringLiteral("<NULL>");  // FreeText03Label ''
+    expected191[20] = QStringLiteral("<NULL>");  // FreeText03Label emptied
     expected191[21] = QString();
     EXPECT_EQ(world.rows(columns + QStringLiteral("191")).value(0), expected191);
     EXPECT_EQ(world.count(QStringLiteral("SELECT ColorLaneHead FROM dbObjectType WHERE ObjectType = ") + lane), 0x102030);
+}
+
+// Only the texts the user changed are cleaned: the texts of every other type, and those of the
+// renamed type that were not edited, stay as stored through the save, through a second save and
+// through the save that comes before a methodology file, quotes, tabs, double blanks, an empty
+// text and NULL included. A name edited back to its stored form is stored as it was.
+TEST_P(EditorSave, UntouchedTextsKeepWhatTheyHold)
+{
+    EditorWorld world(GetParam());
+    ASSERT_TRUE(world.problem.isEmpty()) << world.problem.toStdString();
+    const struct
+    {
+        const char* Column;
+        const char* Value;  // null for NULL
+    } cells[] = {
+        {"Description", "Evento d'inicio \"x\"  y"},
+        {"FreeText01Label", "Nota 'a'  \"b\"\tc"},
+        {"FreeText01Combo", " uno;  dos "},
+        {"FreeValue21Label", ""},
+        {"FreeValue21Combo", nullptr},
+        {"VisioStencilName", "Forma \"redonda\""},
+        {"VisioStencilAlternative", "  al lado"},
+    };
+    QStringList columns;
+    for (const auto& cell : cells) {
+        columns << QLatin1String(cell.Column);
+        world.exec(QStringLiteral("UPDATE dbObjectType SET %1 = %2 WHERE ObjectType IN (190, 191)")
+                       .arg(QLatin1String(cell.Column),
+                            cell.Value ? QStringLiteral("'%1'").arg(QString::fromUtf8(cell.Value).replace(u'\'', QStringLiteral("''")))
+                                       : QStringLiteral("NULL")));
+    }
+    const QString select = QStringLiteral("SELECT ") + columns.join(QStringLiteral(", "))
+                           + QStringLiteral(" FROM dbObjectType WHERE ObjectType = ");
+    const QStringList stored = world.rows(select + QStringLiteral("191")).value(0);
+    ASSERT_EQ(stored.size(), int(std::size(cells)));
+    EXPECT_EQ(stored[4], QStringLiteral("<NULL>"));
+    EXPECT_EQ(stored[3], QString());
+    const QString everyOther = QStringLiteral("SELECT ObjectType, ") + columns.join(QStringLiteral(", "))
+                               + QStringLiteral(", FreeText40Combo, FreeValue10Label FROM dbObjectType"
+                                                " WHERE ObjectType <> 190 ORDER BY ObjectType");
+    const QList<QStringList> othersBefore = world.rows(everyOther);
+    const QString folder = vimotest::newTempDir();
+
+    ASSERT_TRUE(world.runEditor([&](TfrmMethodObject& pEditor) {
+        renameType(world, pEditor, 190, QStringLiteral("Tarea \"nueva\"  'hoy'"));
+        clickSave(pEditor);
+        EXPECT_EQ(world.value(select + QStringLiteral("190")).toString(), QStringLiteral("Tarea nueva hoy"));
+        // The renamed type's other texts were not edited.
+        EXPECT_EQ(world.rows(select + QStringLiteral("190")).value(0).mid(1), stored.mid(1));
+        EXPECT_EQ(world.rows(everyOther), othersBefore);
+
+        // The name back as it was stored: stored as it was, not cleaned.
+        renameType(world, pEditor, 190, QString::fromUtf8(cells[0].Value));
+        clickSave(pEditor);
+        EXPECT_EQ(world.rows(select + QStringLiteral("190")).value(0), stored);
+
+        // The objects file saves the object types before it is written.
+        EditorWorld::click(pEditor.pnlMenu_01);
+        world.fileAnswers = {folder + QStringLiteral("/tipos.vmo")};
+        EditorWorld::click(pEditor.btnBackupObjects_Create);
+        EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/tipos.vmo")));
+    }));
+    EXPECT_EQ(world.rows(everyOther), othersBefore);
+    EXPECT_EQ(world.rows(select + QStringLiteral("190")).value(0), stored);
 }
 
 // Within one showing a type renamed twice moves its objects from the opening name only; detail
@@ -172,12 +244,7 @@ TEST_P(EditorSave, RefusedStatementChangesNothingAndKeepsTheEdits)
     AdoQuery* q = &world.window->Services.qryMain;
     ASSERT_TRUE(kfgInsertObject(q, QStringLiteral("T2"), QStringLiteral("G1"), shown, 190, QString(), QString(),
                                 QStringLiteral("ana"), QStringLiteral("pc"), 2));
-    if (GetParam() == Backend::SQLite)
-        world.exec(QStringLiteral("CREATE TRIGGER noRename BEFORE UPDATE OF Name ON dbObject"
-                                  " BEGIN SELECT RAISE(ABORT, 'renaming refused'); END"));
-    else
-        world.exec(QStringLiteral("CREATE TRIGGER noRename BEFORE UPDATE ON dbObject FOR EACH ROW"
-                                  " SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'renaming refused'"));
+    world.refuseObjectRenaming();
     const QString before = vimotest::dumpRepository(world.window->Services.pConnection->database());
     ASSERT_TRUE(world.runEditor([&](TfrmMethodObject& pEditor) {
         renameType(world, pEditor, 190, QStringLiteral("Nueva tarea"));

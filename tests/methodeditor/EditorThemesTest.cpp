@@ -148,5 +148,39 @@ TEST_P(EditorThemesOn, SynchronisationSavesPendingEditsFirst)
     EXPECT_EQ(world.count(QStringLiteral("SELECT Color FROM dbObjectOcc WHERE ObjectOccID = 'S2'")), int(kfgRGB(1, 2, 3)));
 }
 
+// A theme the database refuses says which theme was not applied, sets nothing and reloads
+// nothing: a fixed theme by its name, the two-colour theme as the custom one.
+TEST(EditorThemes, RefusedThemeSaysItWasNotApplied)
+{
+    EditorWorld world(Backend::SQLite);
+    ASSERT_TRUE(world.problem.isEmpty()) << world.problem.toStdString();
+    world.exec(QStringLiteral("CREATE TRIGGER noColour BEFORE UPDATE ON dbObjectOcc BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    const QString colours = QStringLiteral("SELECT ObjectType, Color, BorderColor FROM dbObjectType ORDER BY ObjectType");
+    const QList<QStringList> before = world.rows(colours);
+    ASSERT_TRUE(world.runEditor([&](TfrmMethodObject& pEditor) {
+        const struct
+        {
+            QWidget* Page;
+            QToolButton* Button;
+            const char* Message;
+        } cases[] = {
+            {pEditor.pnlMenu_03, pEditor.btnTheme_VimoNeo, "El tema de color VIMO Neo \r\n\r\n no pudo ser aplicado"},
+            {pEditor.pnlMenu_03, pEditor.btnTheme_ArisExpress, "El tema de color Aris Express \r\n\r\n no pudo ser aplicado"},
+            {pEditor.pnlMenu_04, pEditor.SpeedButton2, "El tema de color personalizado \r\n\r\n no pudo ser aplicado"},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.Message);
+            EditorWorld::click(c.Page);
+            world.messages.texts.clear();
+            world.messages.kinds.clear();
+            EditorWorld::click(c.Button);
+            EXPECT_EQ(world.messages.texts, QStringList{QString::fromUtf8(c.Message)});
+            EXPECT_EQ(world.messages.kinds, QList<int>{2});
+            EXPECT_FALSE(pEditor.ThemeApplied);
+        }
+    }));
+    EXPECT_EQ(world.rows(colours), before);
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, EditorThemesOn, ::testing::Values(Backend::SQLite, Backend::MariaDB),
                          [](const auto& pInfo) { return std::string(backendName(pInfo.param)); });

@@ -191,6 +191,16 @@ QList<QStringList> EditorWorld::rows(const QString& pSql)
     return result;
 }
 
+void EditorWorld::refuseObjectRenaming()
+{
+    if (Mode == Backend::SQLite)
+        exec(QStringLiteral("CREATE TRIGGER noRename BEFORE UPDATE OF Name ON dbObject"
+                            " BEGIN SELECT RAISE(ABORT, 'renaming refused'); END"));
+    else
+        exec(QStringLiteral("CREATE TRIGGER noRename BEFORE UPDATE ON dbObject FOR EACH ROW"
+                            " SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'renaming refused'"));
+}
+
 bool EditorWorld::runEditor(const std::function<void(TfrmMethodObject&)>& pSteps)
 {
     bool opened = false;

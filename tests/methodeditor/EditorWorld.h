@@ -95,6 +95,8 @@ public:
     QStringList column(const QString& pSql);
     // Every row of a query, each column as text ("<NULL>" for NULL).
     QList<QStringList> rows(const QString& pSql);
+    // From now on the database refuses to rename an object, with the text "renaming refused".
+    void refuseObjectRenaming();
 
     // Opens the editor through the ribbon, runs the steps inside it, then closes it with a click on
     // its close image when it is still open. False when the editor did not open.

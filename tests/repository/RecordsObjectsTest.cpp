@@ -1,6 +1,7 @@
 // Objects, occurrences, connectors and their re-pointing on a real repository.
 #include "RecordsFixture.h"
 
+#include "platform/AdoError.h"
 #include "repository/kfgRecords.h"
 
 namespace {
@@ -120,6 +121,26 @@ TEST_P(RecordObjects, RepositoryObjectsAreFoundByNameKey)
               QStringLiteral("VIMO EMPTY STRRING"));
     EXPECT_EQ(kfgFindNamedDatabaseObject(Query.get(), QStringLiteral("D2"), 20, QStringLiteral("New"), name),
               QStringLiteral("VIMO EMPTY STRRING"));
+}
+
+// A look-up whose statement fails is not "not found": the importer would create a second object
+// of the name. Both functions raise; the six shared-nothing types still answer "0" unasked.
+TEST_P(RecordObjects, AFailedRepositoryLookupRaisesInsteadOfAnsweringNotFound)
+{
+    object(QStringLiteral("O1"), 20, QStringLiteral("Order Entry"), QStringLiteral("R1"));
+    ASSERT_TRUE(exec(QStringLiteral("ALTER TABLE dbObject RENAME TO dbObjectAway")));
+    QString name = QStringLiteral("Order Entry");
+    EXPECT_THROW(kfgFindRepositoryObject(Query.get(), QStringLiteral("R1"), 20, name), AdoError);
+    EXPECT_THROW(kfgLookupRepositoryObject(Query.get(), QStringLiteral("R1"), 20, name), AdoError);
+    EXPECT_EQ(name, QStringLiteral("Order Entry"));
+    try {
+        kfgFindRepositoryObject(Query.get(), QStringLiteral("R1"), 20, name);
+    } catch (const AdoError& error) {
+        EXPECT_EQ(error.message(), QStringLiteral("no se pudo buscar el objeto Order Entry en el grupo de objetos del proyecto"));
+    }
+    EXPECT_EQ(kfgFindRepositoryObject(Query.get(), QStringLiteral("R1"), 13, name), QStringLiteral("0"));
+    ASSERT_TRUE(exec(QStringLiteral("ALTER TABLE dbObjectAway RENAME TO dbObject")));
+    EXPECT_EQ(kfgFindRepositoryObject(Query.get(), QStringLiteral("R1"), 20, name), QStringLiteral("O1"));
 }
 
 TEST_P(RecordObjects, FreePlaceSearch)

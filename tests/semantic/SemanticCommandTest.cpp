@@ -86,9 +86,13 @@ TEST_P(SemanticCommand, SavesTheModelThenShowsTheCheckWhoseOffendersStaySelected
     ASSERT_TRUE(ana.nudge(QStringLiteral("SF1")));
     ASSERT_TRUE(ana.model()->Changed);
 
-    // The check button on the Analyse tab.
+    // Then selects all objects: the status bar counts four, and they may be aligned.
     TfrmMDI& mdi = *ana.Window;
-    mdi.FUpdateActions();
+    ASSERT_TRUE(ana.command("actEditSelectAllObj"));
+    ASSERT_EQ(mdi.staPanels[3]->text(), QStringLiteral("4 seleccionados"));
+    ASSERT_TRUE(mdi.cAction(QStringLiteral("actToolsAlignLeft"))->isEnabled());
+
+    // The check button on the Analyse tab.
     mdi.FSelectMenuTab(4);
     auto* button = mdi.findChild<QToolButton*>(QStringLiteral("btnReportSemantic"));
     ASSERT_NE(button, nullptr);
@@ -117,6 +121,16 @@ TEST_P(SemanticCommand, SavesTheModelThenShowsTheCheckWhoseOffendersStaySelected
     EXPECT_EQ(selectedDuringCheck, QStringList{QStringLiteral("SF2")});
     EXPECT_EQ(selectedOccurrences(ana.model()), QStringList{QStringLiteral("SF2")});
     EXPECT_FALSE(mdi.frmAnalyseSemantic->isVisible());
+    // The status bar counts the offender, and the commands on a selection take it.
+    EXPECT_EQ(mdi.staPanels[3]->text(), QStringLiteral("1 seleccionado"));
+    mdi.FSelectMenuTab(1);
+    auto* clear = mdi.findChild<QToolButton*>(QStringLiteral("btnEditClear"));
+    ASSERT_NE(clear, nullptr);
+    EXPECT_TRUE(clear->isEnabled());
+    mdi.FSelectMenuTab(2);
+    auto* alignLeft = mdi.findChild<QToolButton*>(QStringLiteral("btnToolsAlignLeft"));
+    ASSERT_NE(alignLeft, nullptr);
+    EXPECT_FALSE(alignLeft->isEnabled()) << "one object selected: nothing to align";
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, SemanticCommand, ::testing::Values(Backend::SQLite, Backend::MariaDB),

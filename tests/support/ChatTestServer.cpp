@@ -6,12 +6,15 @@
 #include <QJsonValue>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
+
+#include <memory>
 
 namespace vimotest {
 
-ChatTestServer::ChatTestServer() : mServer(new QTcpServer(this))
+ChatTestServer::ChatTestServer(const QString& pHost) : mHost(pHost), mServer(new QTcpServer(this))
 {
-    mServer->listen(QHostAddress::LocalHost, 0);
+    mServer->listen(QHostAddress(pHost), 0);
     connect(mServer, &QTcpServer::newConnection, this, &ChatTestServer::onConnection);
 }
 
@@ -19,12 +22,12 @@ ChatTestServer::~ChatTestServer() = default;
 
 QString ChatTestServer::address() const
 {
-    return QStringLiteral("http://127.0.0.1:%1").arg(mServer->serverPort());
+    return QStringLiteral("http://%1:%2").arg(mHost).arg(mServer->serverPort());
 }
 
-void ChatTestServer::reply(int pStatus, const QByteArray& pBody, Mode pMode)
+void ChatTestServer::reply(int pStatus, const QByteArray& pBody, Mode pMode, const QByteArray& pHeaders)
 {
-    mReplies.append({pStatus, pBody, pMode});
+    mReplies.append({pStatus, pBody, pMode, pHeaders});
 }
 
 QByteArray ChatTestServer::answer(const QString& pContent, const QString& pFinish, bool pUsage, bool pRawContent)
@@ -77,8 +80,26 @@ void ChatTestServer::onData(QTcpSocket* pSocket)
     mLast = reply;
     if (reply.mode == Mode::Silent)
         return;
-    QByteArray head = "HTTP/1.1 " + QByteArray::number(reply.status) + " Status\r\nContent-Type: application/json\r\n"
-                      "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\nConnection: close\r\n\r\n";
+    QByteArray head = "HTTP/1.1 " + QByteArray::number(reply.status) + " Status\r\nContent-Type: application/json\r\n" +
+                      reply.headers;
+    if (reply.mode != Mode::NoLength)
+        head += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
+    head += "Connection: close\r\n\r\n";
+    if (reply.mode == Mode::Trickle) {
+        pSocket->write(head);
+        auto* drip = new QTimer(pSocket);
+        auto sent = std::make_shared<qsizetype>(0);
+        const QByteArray body = reply.body;
+        connect(drip, &QTimer::timeout, pSocket, [pSocket, drip, sent, body] {
+            pSocket->write(body.mid((*sent)++, 1));
+            if (*sent >= body.size()) {
+                drip->stop();
+                pSocket->disconnectFromHost();
+            }
+        });
+        drip->start(100);
+        return;
+    }
     if (reply.mode == Mode::HalfBody) {
         pSocket->write(head + reply.body.left(reply.body.size() / 2));
         pSocket->flush();

@@ -11,17 +11,22 @@ class QTcpSocket;
 
 namespace vimotest {
 
-// A loopback chat-completion service: listens on 127.0.0.1 on a free port, records every
-// request and answers each with the next canned reply; when none is queued, the last one again.
+// A loopback chat-completion service: listens on a loopback address (127.0.0.1 unless another is
+// given, such as 127.0.0.2 for a second host) on a free port, records every request and answers
+// each with the next canned reply; when none is queued, the last one again.
 class ChatTestServer : public QObject
 {
 public:
-    enum class Mode { Whole, HalfBody, Silent };
+    // Whole: head and body at once. HalfBody: half the announced body, then the connection
+    // closes. Silent: no answer. Trickle: the head, then the body one byte every 100 ms. NoLength: no
+    // Content-Length; the body ends when the connection closes.
+    enum class Mode { Whole, HalfBody, Silent, Trickle, NoLength };
     struct Reply
     {
         int status = 200;
         QByteArray body;
         Mode mode = Mode::Whole;
+        QByteArray headers;  // further header lines, each ending in CR LF
     };
     struct Request
     {
@@ -31,12 +36,12 @@ public:
         QByteArray body;
     };
 
-    ChatTestServer();
+    explicit ChatTestServer(const QString& pHost = QStringLiteral("127.0.0.1"));
     ~ChatTestServer() override;
 
-    // "http://127.0.0.1:<port>"
+    // "http://<host>:<port>"
     QString address() const;
-    void reply(int pStatus, const QByteArray& pBody, Mode pMode = Mode::Whole);
+    void reply(int pStatus, const QByteArray& pBody, Mode pMode = Mode::Whole, const QByteArray& pHeaders = {});
     // A chat-completion answer whose message content is pContent (a JSON string value, or the
     // JSON text of another value when pRawContent), with finish reason and optional usage.
     static QByteArray answer(const QString& pContent, const QString& pFinish = QStringLiteral("stop"),
@@ -47,6 +52,7 @@ private:
     void onConnection();
     void onData(QTcpSocket* pSocket);
 
+    QString mHost;
     QTcpServer* mServer;
     QList<Reply> mReplies;
     Reply mLast;

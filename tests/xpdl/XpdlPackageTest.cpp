@@ -345,14 +345,17 @@ TEST(XpdlPackage, FailedRunKeepsThePreviousFileAndLeavesNoTemporaryFile)
     auto writer = world.writer();
     // A model that is not there.
     EXPECT_FALSE(writer->cExport(file, QStringLiteral("M{none}"), true, true));
-    EXPECT_FALSE(writer->cGetLastError().isEmpty());
+    EXPECT_EQ(writer->cGetLastError(), QStringLiteral("No se encontró el modelo: M{none}"));
     EXPECT_EQ(fileBytes(file), QByteArray("previous export"));
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList({QStringLiteral("claims.xpdl")}));
 
     // A statement that fails half-way: the connector table is gone.
     world.World.exec(QStringLiteral("DROP TABLE dbConnectorOcc"));
     EXPECT_FALSE(writer->cExport(file, model, true, true));
-    EXPECT_FALSE(writer->cGetLastError().isEmpty());
+    // Our text, with the database's reason after it.
+    EXPECT_TRUE(writer->cGetLastError().startsWith(QStringLiteral("Error al leer el modelo de la base de datos: ")))
+        << writer->cGetLastError().toStdString();
+    EXPECT_TRUE(writer->cGetLastError().contains(QStringLiteral("dbConnectorOcc"))) << writer->cGetLastError().toStdString();
     EXPECT_FALSE(writer->FileOk);
     EXPECT_EQ(fileBytes(file), QByteArray("previous export"));
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList({QStringLiteral("claims.xpdl")}));
@@ -382,6 +385,10 @@ TEST(XpdlPackage, UnwritableFolderFailsWithoutTouchingIt)
     QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     // A folder nobody may write to, the superuser included.
     EXPECT_FALSE(writer->cExport(QStringLiteral("/sys/order.xpdl"), model, false, false));
+    EXPECT_EQ(writer->cGetLastError(), QStringLiteral("No se pudo crear el archivo: /sys/order.xpdl"));
+    EXPECT_FALSE(writer->cExport(QString(), model, false, false));
+    EXPECT_EQ(writer->cGetLastError(),
+              QStringLiteral("Nada que exportar: falta el nombre del archivo, el modelo o la conexión a la base de datos"));
     EXPECT_FALSE(QFile::exists(QStringLiteral("/sys/order.xpdl")));
     // A folder that does not exist fails the same way.
     EXPECT_FALSE(writer->cExport(folder + QStringLiteral("/no/such/x.xpdl"), model, false, false));

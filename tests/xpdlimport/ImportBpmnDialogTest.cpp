@@ -3,6 +3,8 @@
 // after it; pictures of the dialog and of the imported model.
 #include "ImportWorld.h"
 
+#include "support/BpmnFixtures.h"
+
 #include "diagram/comTCxn.h"
 #include "diagram/comTObj.h"
 #include "diagram/kfgDocks.h"
@@ -192,9 +194,10 @@ TEST(BpmnImportDialog, AnArisFileOffersItsLanguagesAndImportsTheChosenOne)
     for (comTObj* o : after->cObjects())
         if (o->cObjectType() == 180)
             for (comTCxn* c : after->cConnectors())
-                if (c->cDestiny() == o)
+                if (c->cDestiny() == o) {
                     EXPECT_NE(kfgDockSide(c->cDestinyDock), captionSide(int(o->cNamePosition())))
                         << "caption " << int(o->cNamePosition()) << " dock " << c->cDestinyDock;
+                }
 
     after->resize(1000, 700);
     after->cInvalidate();
@@ -245,8 +248,9 @@ TEST(BpmnImportDialog, LanguageChoiceWithoutTheReadersLanguage)
             d->BPMNImport.cSetLanguage(30);
             ImportWorld::chooseFile(d, file);
             EXPECT_EQ(d->pnlArisLanguage->isVisible(), c.Panel);
-            if (c.Panel)
+            if (c.Panel) {
                 EXPECT_EQ(d->cboLanguageText->currentIndex(), c.SelectedAfterRead);
+            }
             ImportWorld::runImport(d);
             EXPECT_EQ(d->BPMNImport.LanguageNumber, c.LanguageAfterImport);
         });
@@ -289,5 +293,136 @@ TEST(BpmnImportDialog, FixturesAreWellFormedForAnIndependentReader)
         lint.start(QStringLiteral("xmllint"), {QStringLiteral("--noout"), bpmnWriteFile(QLatin1String(name), bytes)});
         ASSERT_TRUE(lint.waitForFinished(30000)) << name;
         EXPECT_EQ(lint.exitCode(), 0) << name << ": " << lint.readAllStandardError().toStdString();
+    }
+}
+
+// Files as other tools write them, imported by clicks: every element stands in the lane the
+// file puts it in, no two at one point, and the lanes are kept.
+TEST(BpmnImportDialog, FilesOfOtherToolsArePlacedInTheirLanes)
+{
+    const struct
+    {
+        const char* File;
+        std::vector<std::pair<const char*, const char*>> LaneOf;  // element name, lane name
+    } cases[] = {
+        {"default-namespace.bpmn",
+         {{"Pedido recibido", "Pedidos"}, {"Revisar pedido", "Pedidos"}, {"¿Correcto?", "Pedidos"},
+          {"Pagar factura", "Pagos"}, {"Pedido pagado", "Pagos"}}},
+        {"diagram-per-pool.bpmn",
+         {{"Venta", "Tienda"}, {"Preparar envío", "Tienda"}, {"Recoger paquete", "Transportista"},
+          {"Entregar", "Transportista"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.File);
+        ImportWorld w;
+        w.openEmpty("M-BPMN", 150);
+        const QString file = bpmnWriteFile(QLatin1String(c.File), bpmnfixtures::otherTool(c.File));
+        w.throughRibbon<TfrmImportBPMN>("btnImportBPMN", [&](TfrmImportBPMN* d) {
+            ImportWorld::chooseFile(d, file);
+            EXPECT_EQ(d->valFile[0]->text(), QStringLiteral("2"));
+            ImportWorld::runImport(d);
+            EXPECT_TRUE(d->LastRunOK);
+        });
+        EXPECT_EQ(w.dialogs.Messages, QStringList());
+        TfrmModel* window = w.mdi().FModelWindow();
+        ASSERT_NE(window, nullptr);
+        QHash<QString, QRect> lanes;
+        QSet<QPair<int, int>> corners;
+        int objects = 0;
+        for (comTObj* o : window->cObjects()) {
+            const QRect rect(o->Left, o->Top, o->Width, o->Height);
+            if (int(o->cObjOccType) == 146) {
+                lanes.insert(o->cName, rect);
+                continue;
+            }
+            ++objects;
+            EXPECT_FALSE(corners.contains({rect.left(), rect.top()})) << o->cName.toStdString() << " shares its place";
+            corners.insert({rect.left(), rect.top()});
+        }
+        EXPECT_EQ(lanes.size(), 2) << QStringList(lanes.keys()).join(u'/').toStdString();
+        EXPECT_GE(objects, int(c.LaneOf.size()));
+        for (const auto& [element, lane] : c.LaneOf) {
+            const QString name = QString::fromUtf8(element);
+            const comTObj* found = nullptr;
+            for (comTObj* o : window->cObjects())
+                if (QString(o->cName).replace(QStringLiteral("\r\n"), QStringLiteral(" ")) == name)
+                    found = o;
+            ASSERT_NE(found, nullptr) << element;
+            const QPoint centre(found->Left + found->Width / 2, found->Top + found->Height / 2);
+            // A horizontal lane's control is its header; its band runs to the right of it.
+            const QRect area = lanes.value(QString::fromUtf8(lane));
+            EXPECT_TRUE(area.width() > 0 && centre.x() > area.right() && centre.y() > area.top() && centre.y() < area.bottom()) << element << " at " << centre.x() << "," << centre.y() << " is not in "
+                                               << lane << " " << area.x() << "," << area.y() << " " << area.width()
+                                               << "x" << area.height() << " of " << QStringList(lanes.keys()).join(u'/').toStdString();
+        }
+        window->resize(1200, 800);
+        window->cInvalidate();
+        QTest::qWait(20);
+        auto* canvas = window->findChild<QWidget*>(QStringLiteral("pnlCanvas"));
+        ASSERT_NE(canvas, nullptr);
+        const QImage picture = canvas->grab().toImage();
+        EXPECT_TRUE(picture.save(importtest::picturePath(QStringLiteral("bpmn-import-") + QLatin1String(c.File) +
+                                                         QStringLiteral(".png"))));
+    }
+}
+
+TEST(BpmnImportDialog, AFileWithNothingOfBpmnSaysSoAndKeepsTheImportDisabled)
+{
+    ImportWorld w;
+    w.openEmpty("M-BPMN", 150);
+    const QString file = bpmnWriteFile(QStringLiteral("catalogo.bpmn"), bpmnfixtures::notBpmn());
+    w.throughRibbon<TfrmImportBPMN>("btnImportBPMN", [&](TfrmImportBPMN* d) {
+        ImportWorld::chooseFile(d, file);
+        EXPECT_FALSE(d->actExecute->isEnabled());
+        EXPECT_FALSE(d->btnExecuteBig->isEnabled());
+        EXPECT_EQ(d->valFile[1]->text(), QStringLiteral("0"));
+    });
+    EXPECT_EQ(w.dialogs.Messages, QStringList{QStringLiteral("El archivo no contiene elementos del modelo BPMN 2.0")});
+    EXPECT_EQ(w.count(QStringLiteral("SELECT COUNT(*) FROM dbObjectOcc WHERE ModelID='M-BPMN'")), 0);
+}
+
+// The re-read in the chosen language runs before the import's transaction; when it fails or
+// finds nothing, the run stops with the reason and nothing is placed.
+TEST(BpmnImportDialog, AFailedReReadStopsTheRun)
+{
+    const QString unreadable = QStringLiteral("El archivo no pudo ser leído o no es un archivo XML válido");
+    const struct
+    {
+        const char* Case;
+        QByteArray Replacement;  // empty: the file is deleted
+        const char* Reason;
+    } cases[] = {
+        {"damaged", QByteArray("<semantic:definitions"), "No se puede leer el archivo "},
+        {"without elements", arisFile(true).replace("semantic:userTask", "semantic:documentation")
+                                 .replace("semantic:endEvent", "semantic:documentation")
+                                 .replace("semantic:textAnnotation", "semantic:documentation"),
+         "El archivo no contiene elementos del modelo BPMN 2.0"},
+        {"deleted", QByteArray(), "No se puede leer el archivo "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Case);
+        ImportWorld w;
+        w.openEmpty("M-BPMN", 150);
+        const QString file = bpmnWriteFile(QStringLiteral("aris.bpmn"), arisFile(true));
+        w.throughRibbon<TfrmImportBPMN>("btnImportBPMN", [&](TfrmImportBPMN* d) {
+            ImportWorld::chooseFile(d, file);
+            ASSERT_TRUE(d->actExecute->isEnabled());
+            pickLanguage(d->cboLanguageText, QStringLiteral("Inglés"));
+            QFile::remove(file);
+            if (!c.Replacement.isEmpty()) {
+                QFile changed(file);
+                ASSERT_TRUE(changed.open(QIODevice::WriteOnly));
+                changed.write(c.Replacement);
+            }
+            ImportWorld::runImport(d);
+            EXPECT_FALSE(d->LastRunOK);
+            EXPECT_TRUE(d->LastFailure.startsWith(unreadable + QStringLiteral("\r\n\r\n") + QString::fromUtf8(c.Reason)))
+                << d->LastFailure.toStdString();
+        });
+        ASSERT_FALSE(w.dialogs.Messages.isEmpty());
+        EXPECT_TRUE(w.dialogs.Messages.last().startsWith(unreadable)) << w.dialogs.Messages.join(u'|').toStdString();
+        EXPECT_EQ(w.count(QStringLiteral("SELECT COUNT(*) FROM dbObjectOcc WHERE ModelID='M-BPMN'")), 0);
+        EXPECT_EQ(w.count(QStringLiteral("SELECT COUNT(*) FROM dbObject WHERE Name='Hiring' OR Name='Interview'")), 0);
+        EXPECT_TRUE(w.mdi().FModelWindow()->FIsEmpty());
     }
 }

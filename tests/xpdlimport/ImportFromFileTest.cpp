@@ -7,12 +7,16 @@
 
 #include "diagram/comTObj.h"
 #include "methodology/kClassMethodology.h"
+#include "platform/AdoConnection.h"
 #include "platform/AdoQuery.h"
+#include "support/RepositoryDump.h"
 #include "xpdl/kClassXPDLExport.h"
 
 #include <QFile>
 #include <QHash>
 #include <QRegularExpression>
+
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <functional>
@@ -169,6 +173,71 @@ TEST(XpdlImportFromFile, BizagiFileGivesTheRowsOfTheLaneTheOccurrenceRuleAndTheC
     }
     EXPECT_EQ(drawn, 6) << "every element lies inside the visible canvas";
     EXPECT_EQ(coloursInside(picture, QRect(20, 20, 800, 150)), 1) << "nothing is drawn above the lanes";
+}
+
+namespace fromfiletest {
+
+// Refuses every read of dbObject.Name on the connection while it lives: the statement that looks
+// an object up by its name fails, as one the database refuses.
+class NamesUnreadable
+{
+public:
+    explicit NamesUnreadable(AdoConnection& pConnection) : mHandle(pConnection.SqliteHandle())
+    {
+        sqlite3_set_authorizer(mHandle, &NamesUnreadable::decide, nullptr);
+    }
+    ~NamesUnreadable() { sqlite3_set_authorizer(mHandle, nullptr, nullptr); }
+
+private:
+    static int decide(void*, int pAction, const char* pTable, const char* pColumn, const char*, const char*)
+    {
+        return pAction == SQLITE_READ && qstrcmp(pTable, "dbObject") == 0 && qstrcmp(pColumn, "Name") == 0 ? SQLITE_DENY
+                                                                                                          : SQLITE_OK;
+    }
+    sqlite3* mHandle;
+};
+
+}  // namespace fromfiletest
+
+// The occurrence rule looks the containers and the data object up by their names; when that
+// look-up fails the import must not take it for "not found" and create a second "Factura
+// firmada": it stops, rolls back and says so, and every table stays as it was.
+TEST(XpdlImportFromFile, ALookupThatFailsEndsTheImportAndLeavesEveryTableAsItWas)
+{
+    ImportWorld w;
+    TfrmModel* window = w.openEmpty("M-XPDL", 150);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(kfgInsertObject(w.q(), QStringLiteral("O-FACTURA"), window->FRepositoryGroupID(),
+                                QStringLiteral("Factura firmada"), 140, QString(), QStringLiteral("de antes"),
+                                QStringLiteral("ana"), QStringLiteral("pc"), 0));
+    const QSqlDatabase& database = w.services().pConnection->database();
+    QString before;
+    QString failure;
+    bool ran = false;
+    const QString file = xpdltest::fixturePath(QStringLiteral("bizagi_colocacion.xpdl"));
+    const bool shown = w.throughRibbon<TfrmImportXPDL>("btnImportXPDL", [&](TfrmImportXPDL* d) {
+        ImportWorld::chooseFile(d, file);
+        clickOption(d->ckbRuleOccurrence, true);
+        before = vimotest::dumpRepository(database);
+        {
+            NamesUnreadable unreadable(*w.services().pConnection);
+            ImportWorld::runImport(d);
+        }
+        ran = true;
+        EXPECT_FALSE(d->LastRunOK);
+        failure = d->LastFailure;
+    });
+    ASSERT_TRUE(shown);
+    ASSERT_TRUE(ran);
+    EXPECT_TRUE(vimotest::dumpRepository(database) == before) << "the repository changed";
+    EXPECT_EQ(w.count(QStringLiteral("SELECT COUNT(*) FROM dbObject WHERE Name='Factura firmada'")), 1);
+    EXPECT_EQ(w.count(QStringLiteral("SELECT COUNT(*) FROM dbObjectOcc WHERE ModelID='M-XPDL'")), 0);
+    EXPECT_TRUE(window->cObjects().empty());
+    ASSERT_EQ(w.dialogs.Messages.size(), 1);
+    EXPECT_EQ(w.dialogs.Messages.front(), failure);
+    // The pool is the first element the rule looks up.
+    EXPECT_TRUE(failure.startsWith(QStringLiteral("No se pudo crear el pool \"Cliente\""))) << failure.toStdString();
+    EXPECT_TRUE(failure.contains(QStringLiteral("el modelo queda como estaba antes"))) << failure.toStdString();
 }
 
 namespace fromfiletest {

@@ -161,6 +161,6 @@ TEST(XpdlHostileFile, BothImportReadersRefuseAFileOverTheLimitWithOneText)
     std::cout << "[ memory ] both readers over the limit: peak " << run.PeakKb / 1024 << " MB, grew "
               << run.GrowthKb() / 1024 << " MB\n";
     const QString text = QStringLiteral("El archivo supera el tamaño máximo de 128 MB.");
-    EXPECT_EQ(run.Text, QStringLiteral("0 0\nCannot read file named ") + huge + u'\n' + text + u'\n' + text);
+    EXPECT_EQ(run.Text, QStringLiteral("0 0\nNo se puede leer el archivo ") + huge + u'\n' + text + u'\n' + text);
     EXPECT_LT(run.GrowthKb(), 64 * 1024);
 }

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QMetaType>
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+#include <vector>
+
+// A statement's result read from a MariaDB/MySQL connection one row at a time, through the client
+// handle of Qt's driver (QSqlDriver::handle()). Qt's driver stores a whole result in the client
+// before it hands over the first row, so a result of billions of rows fills the memory before
+// anyone can count them; this reader holds no row that its caller does not take.
+
+// A result column: its name, the server's type code and the value type Qt's driver gives it.
+struct AdoMySqlColumn
+{
+    QString Name;
+    int TypeCode = 0;
+    int MetaType = QMetaType::QString;
+};
+
+// Why a read ended early: the server's error (number and text), or the caller's reason (number 0).
+struct AdoMySqlFailure
+{
+    int Number = 0;
+    QString Text;
+};
+
+// Runs pSql on pHandle (a MYSQL*) and passes each row, typed as Qt's driver types its values, to
+// pRow, which returns an empty text to go on or the reason to stop. On a stop pKill ends the
+// statement on the server (given the connection's thread id), the rows still on their way are
+// dropped and the reason comes back in pFailure. True when the result was read to its end.
+bool adoMySqlReadRows(void* pHandle, const QString& pSql, std::vector<AdoMySqlColumn>& pColumns,
+                      const std::function<QString(QVariantList&&)>& pRow,
+                      const std::function<void(unsigned long)>& pKill, AdoMySqlFailure& pFailure);
