@@ -115,6 +115,8 @@ TfrmMDI::~TfrmMDI()
     Services.OnPaletteButtonClick = nullptr;
     if (frmMDI == this)
         frmMDI = nullptr;
+    if (kfgMainWindowPort() == this)
+        kfgSetMainWindowPort(nullptr);
     if (kfgMainServices() == &Services)
         kfgSetMainServices(nullptr);
     if (kfgEditorServices() == &EditorServices)

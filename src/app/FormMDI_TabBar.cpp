@@ -2,6 +2,7 @@
 
 #include "editor/TfrmModel.h"
 #include "editor/kClassCopyBuffer.h"
+#include "editor/kClassModelServices.h"
 #include "util/kfgMessages.h"
 #include "util/kfgShell.h"
 
@@ -180,13 +181,7 @@ void TfrmMDI::actSupportReleaseNotesExecute(QObject* pSender)
 
 QString TfrmMDI::FObjectDescription_Clean(const QString& pDescription, int pObjectType)
 {
-    if (pObjectType == 80 || pObjectType == 81 || pDescription.isEmpty())
-        return QString();
-    QString text = pDescription;
-    text.replace(u'\r', u' ');
-    if (text.size() > 1000)
-        text = text.left(1000) + QStringLiteral("...");
-    return text;
+    return kClassModelServices::FObjectDescription_Clean(pDescription, pObjectType);
 }
 
 bool TfrmMDI::FCopiedCxnStartsAt(const QString& pOccurrenceID) const

@@ -47,6 +47,7 @@ int kfgProgramEntry(const std::function<int()>& pRunLoop)
         QApplication::setApplicationDisplayName(QString::fromLatin1(kApplicationTitle));
         qApp->setProperty("HelpFile", QString::fromLatin1(kApplicationHelpFile));
         frmMDI = new TfrmMDI;
+        kfgSetMainWindowPort(frmMDI);
         kfgCreateAdoNativeLoginDialog();
         if (!frmExecuting)
             frmExecuting = new TfrmExecuting;

@@ -3,7 +3,7 @@
 
 #include "editor/TfrmModel.h"
 
-#include "app/FormMDI.h"
+#include "core/kMainWindowPort.h"
 #include "diagram/comTCxn.h"
 #include "diagram/comTObj.h"
 #include "editor/FormEditConnector.h"
@@ -69,8 +69,8 @@ void TfrmModel::actObjEditNameExecute()
             editorsStatus(this, kEditorsNotPrepared);
             return;
         }
-        if (auto* main = qobject_cast<TfrmMDI*>(window()))
-            dialog->cApplySkin(main->AppSkin.cDialogSkin());
+        if (kMainWindowPort* main = kfgMainWindowPortOf(this))
+            dialog->cApplySkin(main->cDialogSkin());
         kfgBringFormToFront(dialog);
         FHideFloatingPalette(this);
         // Renaming is no undo step: the name lives in the definition, shared with other models.
@@ -105,8 +105,8 @@ void TfrmModel::actObjEditPropertiesExecute()
         if (LockHeld && editor)
             editor->UndoStack.cPush(this, QStringLiteral("Edit Object"));
         FHideFloatingPalette(this);
-        if (auto* main = qobject_cast<TfrmMDI*>(window()))
-            dialog->cApplySkin(main->AppSkin.cDialogSkin());
+        if (kMainWindowPort* main = kfgMainWindowPortOf(this))
+            dialog->cApplySkin(main->cDialogSkin());
         kfgBringFormToFront(dialog);
         dialog->exec();
         if (LockHeld) {
@@ -168,8 +168,8 @@ void TfrmModel::actCxnEditPropertiesExecute()
         kClassEditorServices* editor = kfgEditorServices();
         if (LockHeld && editor)
             editor->UndoStack.cPush(this, QStringLiteral("Edit Connection"));
-        if (auto* main = qobject_cast<TfrmMDI*>(window()))
-            dialog->cApplySkin(main->AppSkin.cDialogSkin());
+        if (kMainWindowPort* main = kfgMainWindowPortOf(this))
+            dialog->cApplySkin(main->cDialogSkin());
         kfgBringFormToFront(dialog);
         const bool saved = dialog->exec() == QDialog::Accepted;
         if (LockHeld) {

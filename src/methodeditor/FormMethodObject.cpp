@@ -1,8 +1,10 @@
 // TfrmMethodObject: the window itself: controls, texts, the side menu, showing and closing.
 #include "methodeditor/FormMethodObject.h"
 
-#include "app/FormMDI.h"
+#include "core/kClassMainServices.h"
+#include "core/kMainWindowPort.h"
 #include "diagram/kfgSymbolServices.h"
+#include "editor/TfrmModel.h"
 #include "methodeditor/kSampleShape.h"
 #include "util/kfgControls.h"
 #include "util/kfgConvert.h"
@@ -226,13 +228,15 @@ QIcon methodTreeButtonPicture(int pKind)
 
 }  // namespace
 
-TfrmMethodObject::TfrmMethodObject(TfrmMDI* pMain)
-    : QDialog(pMain, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint),
+TfrmMethodObject::TfrmMethodObject(kMainWindowPort* pMain)
+    : QDialog(pMain ? pMain->cWidget() : nullptr,
+              Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint),
       pMain(pMain)
 {
     setObjectName(QStringLiteral("frmMethodObject"));
     setModal(true);
-    pQueryMain = pMain ? &pMain->Services.qryMain : nullptr;
+    kClassMainServices* services = FMainServices();
+    pQueryMain = services ? &services->qryMain : nullptr;
     FBuildActions();
     FBuildWindow();
     frmMethodObject = this;
@@ -243,6 +247,17 @@ TfrmMethodObject::~TfrmMethodObject()
 {
     if (frmMethodObject == this)
         frmMethodObject = nullptr;
+}
+
+kClassMainServices* TfrmMethodObject::FMainServices() const
+{
+    return pMain ? kfgMainServices() : nullptr;
+}
+
+TfrmModel* TfrmMethodObject::FMainModelWindow() const
+{
+    kClassMainServices* services = FMainServices();
+    return services ? qobject_cast<TfrmModel*>(services->pModelWindow) : nullptr;
 }
 
 void TfrmMethodObject::FBuildActions()
@@ -599,10 +614,9 @@ void TfrmMethodObject::FormCreate()
     dlgOpenSystem->setDefaultSuffix(QStringLiteral("vms"));
     dlgSaveNames->setDefaultSuffix(QStringLiteral("vmn"));
     dlgOpenNames->setDefaultSuffix(QStringLiteral("vmn"));
-    if (pMain) {
-        kClassMainServices& services = pMain->Services;
-        FileImport.cSetQueries(&services.qryMethod, &services.qryPrintAux, &services.Methodology);
-        VimoDatabase.cSetConnection(services.pConnection, &services.qryMethod);
+    if (kClassMainServices* services = FMainServices()) {
+        FileImport.cSetQueries(&services->qryMethod, &services->qryPrintAux, &services->Methodology);
+        VimoDatabase.cSetConnection(services->pConnection, &services->qryMethod);
     }
     Progress.cSetControls(staMessage, proExecution);
     FSetIconTypeOrder();
@@ -788,11 +802,10 @@ void TfrmMethodObject::FormShow()
 {
     kWaitCursor wait;
     repaint();
-    if (pMain) {
+    if (kClassMainServices* services = FMainServices()) {
         // The main window may have connected anew since the editor was made.
-        kClassMainServices& services = pMain->Services;
-        FileImport.cSetQueries(&services.qryMethod, &services.qryPrintAux, &services.Methodology);
-        VimoDatabase.cSetConnection(services.pConnection, &services.qryMethod);
+        FileImport.cSetQueries(&services->qryMethod, &services->qryPrintAux, &services->Methodology);
+        VimoDatabase.cSetConnection(services->pConnection, &services->qryMethod);
     }
     FMethodologyRead();
     for (int i = 0; i < ObjTypeCount; ++i)
@@ -809,8 +822,8 @@ void TfrmMethodObject::FormShow()
     shpDimensions->SetBrushColor(kfgRGB(236, 214, 136));
     shpDimensions->SetPenColor(kfgRGB(128, 128, 0));
     Progress.cFinish();
-    if (pMain && pMain->pnlMethodWait)
-        pMain->pnlMethodWait->setVisible(false);
+    if (pMain)
+        pMain->cMethodWaitShow(false);
     Menu.cSelect(pnlMenu_02);
 }
 
@@ -824,7 +837,7 @@ void TfrmMethodObject::changeEvent(QEvent* pEvent)
 void TfrmMethodObject::FormActivate()
 {
     if (pMain)
-        kfgCenterForm(this, pMain);
+        kfgCenterForm(this, pMain->cWidget());
 }
 
 bool TfrmMethodObject::eventFilter(QObject* pWatched, QEvent* pEvent)

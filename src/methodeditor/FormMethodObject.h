@@ -26,7 +26,9 @@ class QStatusBar;
 class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
-class TfrmMDI;
+class TfrmModel;
+class kClassMainServices;
+class kMainWindowPort;
 class kClassFile;
 class kSeedProgress;
 class kSampleShape;
@@ -42,7 +44,7 @@ class TfrmMethodObject : public QDialog
     Q_OBJECT
 
 public:
-    explicit TfrmMethodObject(TfrmMDI* pMain);
+    explicit TfrmMethodObject(kMainWindowPort* pMain);
     ~TfrmMethodObject() override;
 
     static constexpr int ObjTypeMax = 222;
@@ -147,8 +149,12 @@ public:
     bool FWriteObjectTypesFile(const QString& pFileName);
     bool FWriteNamesFile(const QString& pFileName);
 
+    // The main window's services and its open model window; null without a main window.
+    kClassMainServices* FMainServices() const;
+    TfrmModel* FMainModelWindow() const;
+
     // ---- members ----
-    TfrmMDI* pMain;
+    kMainWindowPort* pMain;
     kClassVimoDatabase VimoDatabase;
     kClassFileImport FileImport;
     kClassMenu Menu;

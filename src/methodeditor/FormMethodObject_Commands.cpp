@@ -2,7 +2,8 @@
 // standard methodology and the proposed names of methodology files.
 #include "methodeditor/FormMethodObject.h"
 
-#include "app/FormMDI.h"
+#include "core/kClassMainServices.h"
+#include "core/kMainWindowPort.h"
 #include "diagram/kClassMiniObjects.h"
 #include "editor/TfrmModel.h"
 #include "methodeditor/FormCockpitProcess.h"
@@ -85,9 +86,10 @@ void TfrmMethodObject::FRefreshObjTypeNode(QTreeWidgetItem* pGroup, int pRecord)
         const int index = FNodeImage(typeNode);
         if (index >= 0 && index < imgTree.size()) {
             std::unique_ptr<kClassMethodology> fallback;
-            if (!pMain)
+            kClassMainServices* services = FMainServices();
+            if (!services)
                 fallback = std::make_unique<kClassMethodology>();
-            kClassMiniObjects thumbnails(pMain ? pMain->Services.Methodology : *fallback);
+            kClassMiniObjects thumbnails(services ? services->Methodology : *fallback);
             QList<QPixmap> cell = {imgTree.at(index)};
             if (thumbnails.cReplaceWithColors(cell, QSize(48, 32), 0, r.ObjectType, r.Color, r.ColorLaneHead,
                                               r.BorderColor)) {
@@ -168,8 +170,8 @@ void TfrmMethodObject::actMethodSystem_CustomizeExecute()
     IconsRenderPending = false;
     actObjects_Methodology_Save->setEnabled(false);
     TfrmCockpitProcess* cockpit = methodDialog(frmCockpitProcess, this);
-    if (pMain)
-        cockpit->FSetConnection(pMain->Services.pConnection, &pMain->Services.qryMethod);
+    if (kClassMainServices* services = FMainServices())
+        cockpit->FSetConnection(services->pConnection, &services->qryMethod);
     cockpit->exec();
     if (cockpit->FMethodologyChanged) {
         FMethodologyReload();
@@ -217,10 +219,10 @@ bool TfrmMethodObject::FMethodologyRecover(int pLanguage)
         return false;
     }
     try {
-        if (pMain && pMain->FModelWindow()) {
+        if (TfrmModel* model = FMainModelWindow()) {
             // A copy: reopening the model closes the window that holds the id.
-            const QString modelID = pMain->FModelWindow()->ModelID;
-            pMain->FModelOpen(modelID, false);
+            const QString modelID = model->ModelID;
+            pMain->cModelOpen(modelID, false);
         }
     } catch (...) {
         // The methodology is recovered whether or not the model could be opened again.

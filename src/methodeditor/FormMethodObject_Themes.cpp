@@ -2,7 +2,8 @@
 // occurrences' colours with the methodology.
 #include "methodeditor/FormMethodObject.h"
 
-#include "app/FormMDI.h"
+#include "core/kClassMainServices.h"
+#include "core/kMainWindowPort.h"
 #include "editor/TfrmModel.h"
 #include "methodeditor/kSampleShape.h"
 #include "methodeditor/kSeedProgressBar.h"
@@ -16,14 +17,15 @@
 
 void TfrmMethodObject::FMainWindowRefresh()
 {
-    if (!pMain || !pMain->FModelWindow())
+    TfrmModel* model = FMainModelWindow();
+    if (!model)
         return;
     // A copy: reopening the model closes the window that holds the id.
-    const QString modelID = pMain->FModelWindow()->ModelID;
+    const QString modelID = model->ModelID;
     try {
-        pMain->FModelOpen(modelID, false);
-        pMain->FMethodologyLoad(&pMain->Services.qryMethod);
-        pMain->FormResize();
+        pMain->cModelOpen(modelID, false);
+        pMain->cMethodologyLoad();
+        pMain->cObjectBarRebuild();
     } catch (...) {
         // The colours are in the repository; the model shows them when it is opened again.
     }

@@ -1,7 +1,8 @@
 // TfrmMethodObject: reading the offered object types, the four-level tree and its pictures.
 #include "methodeditor/FormMethodObject.h"
 
-#include "app/FormMDI.h"
+#include "core/kClassMainServices.h"
+#include "core/kMainWindowPort.h"
 #include "diagram/kClassMiniObjects.h"
 #include "platform/AdoField.h"
 #include "platform/AdoQuery.h"
@@ -540,9 +541,10 @@ bool TfrmMethodObject::FTreeIconsRender()
         }
         Progress.cStart(TextObjIcons, IconTypeCount);
         std::unique_ptr<kClassMethodology> fallback;
-        if (!pMain)
+        kClassMainServices* services = FMainServices();
+        if (!services)
             fallback = std::make_unique<kClassMethodology>();
-        kClassMiniObjects thumbnails(pMain ? pMain->Services.Methodology : *fallback);
+        kClassMiniObjects thumbnails(services ? services->Methodology : *fallback);
         for (int p = 0; p < IconTypeCount; ++p) {
             if (!thumbnails.cPrepareImage(IconTypeOrder[size_t(p)]) || thumbnails.cBitmap().isNull())
                 throw std::runtime_error("Unable to prepare the second-level tree icon");
@@ -573,7 +575,7 @@ bool TfrmMethodObject::FMethodologyReload()
         for (int i = 0; i < ObjTypeCount; ++i)
             ObjType[size_t(i)].DescriptionShown = ObjType[size_t(i)].Description;
         if (pMain)
-            pMain->FMethodologyLoad(&pMain->Services.qryMethod);
+            pMain->cMethodologyLoad();
         FTreeIconsRender();
         return true;
     } catch (...) {

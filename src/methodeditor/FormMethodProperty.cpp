@@ -1,6 +1,6 @@
 #include "methodeditor/FormMethodProperty.h"
 
-#include "app/FormMDI.h"
+#include "core/kMainWindowPort.h"
 #include "diagram/kfgSymbolServices.h"
 #include "methodeditor/FormMethodObject.h"
 #include "util/kMessageWindows.h"
@@ -197,8 +197,8 @@ void TfrmMethodProperty::showEvent(QShowEvent* pEvent)
 
 void TfrmMethodProperty::FormActivate()
 {
-    if (frmMDI)
-        kfgCenterForm(this, frmMDI);
+    if (kMainWindowPort* main = kfgMainWindowPort())
+        kfgCenterForm(this, main->cWidget());
     edtName->clear();
     edtAdd->clear();
     lstList->clear();

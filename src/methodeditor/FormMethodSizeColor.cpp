@@ -1,6 +1,6 @@
 #include "methodeditor/FormMethodSizeColor.h"
 
-#include "app/FormMDI.h"
+#include "core/kMainWindowPort.h"
 #include "diagram/kfgSymbolServices.h"
 #include "methodeditor/FormMethodObject.h"
 #include "util/kMessageWindows.h"
@@ -298,8 +298,8 @@ void TfrmMethodSizeColor::showEvent(QShowEvent* pEvent)
 
 void TfrmMethodSizeColor::FormActivate()
 {
-    if (frmMDI)
-        kfgCenterForm(this, frmMDI);
+    if (kMainWindowPort* main = kfgMainWindowPort())
+        kfgCenterForm(this, main->cWidget());
     edtName->setFocus();
     edtName->moveCursor(QTextCursor::End);
     FlagSaved = false;
