@@ -2,9 +2,9 @@
 
 #include "editor/TfrmModel.h"
 #include "editor/kClassCopyBuffer.h"
-#include "editor/kClassModelServices.h"
 #include "util/kfgMessages.h"
 #include "util/kfgShell.h"
+#include "util/kfgText.h"
 
 #include <QBoxLayout>
 #include <QFontMetrics>
@@ -181,7 +181,7 @@ void TfrmMDI::actSupportReleaseNotesExecute(QObject* pSender)
 
 QString TfrmMDI::FObjectDescription_Clean(const QString& pDescription, int pObjectType)
 {
-    return kClassModelServices::FObjectDescription_Clean(pDescription, pObjectType);
+    return kfgObjectDescriptionClean(pDescription, pObjectType);
 }
 
 bool TfrmMDI::FCopiedCxnStartsAt(const QString& pOccurrenceID) const

@@ -2,7 +2,6 @@
 
 #include "diagram/comTObj.h"
 #include "diagram/kfgSymbolServices.h"
-#include "editor/kClassModelServices.h"
 #include "methodology/kClassMethodology.h"
 #include "platform/AdoConnection.h"
 #include "platform/AdoField.h"
@@ -260,7 +259,7 @@ QString TfrmEditObject::FChangesCollect()
         control->cIdentifier = kfgRemoveQuotes(edtIdentifier->text());
     if (text(QStringLiteral("Description"), RecDescription, edtDescription->toPlainText()) && control) {
         control->cDescription = kfgRemoveQuotes(edtDescription->toPlainText());
-        control->SetcHint(kClassModelServices::FObjectDescription_Clean(control->cDescription, int(control->cObjOccType)));
+        control->SetcHint(kfgObjectDescriptionClean(control->cDescription, int(control->cObjOccType)));
     }
     if (text(QStringLiteral("Link1"), RecLink1, edtLink1String->text()) && control)
         control->cLink1 = edtLink1String->text();

@@ -7,7 +7,6 @@
 #include "core/kClassMainServices.h"
 #include "diagram/comTObj.h"
 #include "editor/kClassEditorServices.h"
-#include "editor/kClassModelServices.h"
 #include "export/kClassStream.h"
 #include "methodology/kClassMethodology.h"
 #include "platform/AdoField.h"
@@ -15,6 +14,7 @@
 #include "repository/kfgObjectTypes.h"
 #include "repository/kfgRecords.h"
 #include "util/kfgMessages.h"
+#include "util/kfgText.h"
 
 #include <QImage>
 #include <QScrollBar>
@@ -82,7 +82,7 @@ bool TfrmModel::FObjectRefreshFromDB(const QString& pObjectID, comTObj* pObject)
         pObject->cAllocModelID = refreshText(query, QStringLiteral("ModelIDAlloc"));
         pObject->cIdentifier = refreshText(query, QStringLiteral("Identifier"));
         pObject->cDescription = refreshText(query, QStringLiteral("Description"));
-        pObject->SetcHint(kClassModelServices::FObjectDescription_Clean(pObject->cDescription, int(pObject->cObjectType())));
+        pObject->SetcHint(kfgObjectDescriptionClean(pObject->cDescription, int(pObject->cObjectType())));
         pObject->cLink1 = refreshText(query, QStringLiteral("Link1"));
         pObject->cLink2 = refreshText(query, QStringLiteral("Link2"));
         pObject->cLink3 = refreshText(query, QStringLiteral("Link3"));
@@ -184,7 +184,7 @@ comTObj* TfrmModel::FObjControlBuild(eObjType pObjectType, eObjType pOccType, in
         object->cAllocModelID = pAllocModelID;
         object->cIdentifier = pIdentifier;
         object->cDescription = pDescription;
-        object->SetcHint(kClassModelServices::FObjectDescription_Clean(pDescription, int(pOccType)));
+        object->SetcHint(kfgObjectDescriptionClean(pDescription, int(pOccType)));
         object->cLink1 = pLink1;
         object->cLink2 = pLink2;
         object->cLink3 = pLink3;
@@ -270,7 +270,7 @@ comTObj* TfrmModel::FObjCreateScaled(eObjType pObjectType, eObjType pOccType, in
     if (object && pSubtype != 0 && FObjSubtypeWrite(services ? &services->qryAux2 : cQuery(), object, pSubtype))
         object->cSubtype = eObjSubtype(pSubtype);
     if (object && !pDescription.isEmpty() && pDescription != QStringLiteral("0"))
-        object->SetcHint(kClassModelServices::FObjectDescription_Clean(pDescription, int(object->cObjOccType)));
+        object->SetcHint(kfgObjectDescriptionClean(pDescription, int(object->cObjOccType)));
     return object;
 }
 

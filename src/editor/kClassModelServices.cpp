@@ -269,17 +269,6 @@ comTObj* kClassModelServices::FFlowBefore(comTObj* pObject, bool pHorizontal) co
     return last ? last : pObject;
 }
 
-QString kClassModelServices::FObjectDescription_Clean(const QString& pDescription, int pObjectType)
-{
-    if (pObjectType == 80 || pObjectType == 81 || pDescription.isEmpty())
-        return QString();
-    QString text = pDescription;
-    text.replace(u'\r', u' ');
-    if (text.size() > 1000)
-        text = text.left(1000) + QStringLiteral("...");
-    return text;
-}
-
 void kClassModelServices::FCopyToBuffer(TfrmModel* pWindow)
 {
     kClassEditorServices* editor = kfgEditorServices();

@@ -44,11 +44,6 @@ public:
     comTObj* FFlowNext(comTObj* pObject, bool pHorizontal) const;
     comTObj* FFlowBefore(comTObj* pObject, bool pHorizontal) const;
 
-    // ---- hints ---------------------------------------------------------------------------
-    // The description as an object's hint shows it: line breaks as blanks, at most 1,000
-    // characters and "..."; empty for texts and titles (80, 81) and for an empty description.
-    static QString FObjectDescription_Clean(const QString& pDescription, int pObjectType);
-
     // ---- copy buffer -----------------------------------------------------------------------
     // Refills the copy buffer from the window's selection.
     void FCopyToBuffer(TfrmModel* pWindow);
