@@ -99,6 +99,7 @@ TfrmMDI::TfrmMDI(QWidget* pParent)
     FConnectConversionCommands();
     FConnectExportCommands();
     FConnectReportCommands();
+    FConnectManualCommands();
     FObjectBarConnect();
     FConnectPasteCommands();
     FConnectSimulationCommands();
