@@ -100,6 +100,7 @@ TfrmMDI::TfrmMDI(QWidget* pParent)
     FConnectExportCommands();
     FConnectReportCommands();
     FConnectManualCommands();
+    FConnectWelboCommand();
     FObjectBarConnect();
     FConnectPasteCommands();
     FConnectSimulationCommands();

@@ -680,6 +680,12 @@ public:
     // type; its object id goes out. Selected relationships do not count.
     bool FFindSelectedObjectOfType(int pObjectType, QString& pObjectID);
     void FConnectManualCommands();
+    // ---- the Welbo manual edition (FormMDI_WelboCommand.cpp) ----
+    // The manual dialog, made on first use and kept for the whole run.
+    class TfrmExportManualWelbo* frmExportManualWelbo = nullptr;
+    class TfrmExportManualWelbo* FExportManualWelbo();
+    void actExportCustomWord_WelboExecute(QObject* pSender);
+    void FConnectWelboCommand();
     // ---- process reports (FormMDI_ProcessReport.cpp) ----
     // The report wizard, made on first use and kept for the whole run.
     class TfrmWizardProcess* frmWizardProcess = nullptr;

@@ -12,6 +12,7 @@
 #include "util/kMessageWindows.h"
 #include "util/kfgControls.h"
 #include "util/kfgForms.h"
+#include "util/kMessageWindows.h"
 #include "util/kfgMessages.h"
 #include "util/kfgSettings.h"
 #include "util/kfgTitles.h"

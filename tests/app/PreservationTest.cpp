@@ -19,8 +19,9 @@
 #include "explorer/FormMerge.h"
 #include "explorer/FormReorganize.h"
 #include "maintenance/FormDefrag.h"
-#include "manuals/FormExportManualQuorvel.h"
 #include "maintenance/FormExportBackup.h"
+#include "manuals/FormExportManualQuorvel.h"
+#include "manuals/FormExportManualWelbo.h"
 #include "methodeditor/FormCockpitProcess.h"
 #include "methodeditor/FormMethodObject.h"
 #include "methodeditor/FormMethodProperty.h"
@@ -875,6 +876,26 @@ void undoThenSave(Session& pSession)
     ASSERT_FALSE(pSession.model()->Changed);
 }
 
+// The Welbo process manual over an unsaved move: the command saves the open model, then the
+// manual is written from its dialog, which only reads. The command is hidden and is run as its
+// action would run it.
+void manualWelboOverMove(Session& pSession)
+{
+    pSession.open();
+    pSession.drag("ST1", QPoint(64, 48));
+    bool shown = false;
+    QObject owner;
+    vimotest::onModal<TfrmExportManualWelbo>(&owner, [&](TfrmExportManualWelbo* pDialog) {
+        shown = true;
+        vimotest::activate(pDialog);
+        QTest::mouseClick(pDialog->btnPublish2, Qt::LeftButton);
+        QTest::keyClick(pDialog, Qt::Key_Escape);
+    });
+    pSession.mdi().actExportCustomWord_WelboExecute(nullptr);
+    ASSERT_TRUE(shown);
+    ASSERT_FALSE(pSession.model()->Changed);
+}
+
 // A double click on the second task opens its properties; the user adds to the responsible
 // person and saves.
 void objectDialogSave(Session& pSession)
@@ -1699,6 +1720,8 @@ const std::vector<PreservePath>& preservePaths()
         {"AutosaveTick", autosaveTick, saveOf("M1") + moveOf("ST1", {"X1", "X2"}), {{"dbObjectOcc", "ST1", "PositionX"}},
          {}, {}},
         {"UndoThenSave", undoThenSave, saveOf("M1"), {}, {}, {}},
+        {"ManualWelboOverMove", manualWelboOverMove, saveOf("M1") + moveOf("ST1", {"X1", "X2"}),
+         {{"dbObjectOcc", "ST1", "PositionX"}}, {}, {}},
         {"ObjectDialogSave", objectDialogSave,
          // The two totals are the sums of their figures, written with every save of the dialog.
          lockOf("M1") + std::vector<MayDiffer>{{QStringLiteral("dbObject"), rowsWithId({QStringLiteral("OT2")}),
