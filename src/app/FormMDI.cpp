@@ -97,6 +97,7 @@ TfrmMDI::TfrmMDI(QWidget* pParent)
     FConnectConversionCommands();
     FConnectExportCommands();
     FConnectReportCommands();
+    FConnectManualTwinCommands();
     FObjectBarConnect();
     FConnectPasteCommands();
     FConnectSimulationCommands();

@@ -654,6 +654,12 @@ public:
     void actReportFadExecute(QObject* pSender);
     void actReportRaciExecute(QObject* pSender);
     void FConnectReportCommands();
+    // ---- Morvaine and Ezzar manual commands (FormMDI_ManualTwins.cpp) ----
+    // The Morvaine edition's dialog, made on first use and kept for the whole run.
+    class TfrmExportManualMorvaine* frmExportManualMorvaine = nullptr;
+    class TfrmExportManualMorvaine* FExportManualMorvaine();
+    void actExportCustomWord_MorvaineExecute(QObject* pSender);
+    void FConnectManualTwinCommands();
     // ---- process reports (FormMDI_ProcessReport.cpp) ----
     // The report wizard, made on first use and kept for the whole run.
     class TfrmWizardProcess* frmWizardProcess = nullptr;

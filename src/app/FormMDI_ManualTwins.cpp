@@ -1,0 +1,62 @@
+// The main window's commands of the Morvaine and Ezzar manual editions: each hands the
+// explorer's selection to its dialog and shows it.
+
+#include "app/FormMDI.h"
+
+#include "manuals/FormExportManualMorvaine.h"
+#include "util/kfgPrinter.h"
+
+#include <QAction>
+
+void TfrmMDI::FConnectManualTwinCommands()
+{
+    FConnectCommand(QStringLiteral("actExportCustomWord_Morvaine"),
+                    [this](QObject* pSender) { actExportCustomWord_MorvaineExecute(pSender); });
+}
+
+namespace {
+
+// What an edition dialog needs of the main window, given when it is made.
+template <typename Dialog>
+void bindManualDialog(TfrmMDI* pWindow, Dialog* pDialog, const QString& pAction)
+{
+    pDialog->CenterOver = pWindow;
+    pDialog->OnActionCaption = [pWindow, pAction] {
+        const QAction* action = pWindow->cAction(pAction);
+        return action ? action->text() : QString();
+    };
+    pDialog->OnExportModelImage = [pWindow](AdoQuery* pQuery, const QString& pModelID, const QString& pFolder,
+                                            const QString& pName, const QString& pExtension, int pZoom) {
+        return pWindow->FExportModelImage(pQuery, pModelID, pFolder, pName, pExtension, pZoom);
+    };
+}
+
+}  // namespace
+
+TfrmExportManualMorvaine* TfrmMDI::FExportManualMorvaine()
+{
+    if (!frmExportManualMorvaine) {
+        frmExportManualMorvaine = new TfrmExportManualMorvaine(&Services, this);
+        bindManualDialog(this, frmExportManualMorvaine, QStringLiteral("actExportCustomWord_Morvaine"));
+        frmExportManualMorvaine->FSetCaptions();
+    }
+    return frmExportManualMorvaine;
+}
+
+void TfrmMDI::actExportCustomWord_MorvaineExecute(QObject* pSender)
+{
+    (void)pSender;
+    try {
+        FHidePalette();
+    } catch (...) {
+    }
+    if (!kfgCheckPrinter(true))
+        return;
+    const kClassProcessExplorer& explorer = Services.ProcessExplorer;
+    TfrmExportManualMorvaine* dialog = FExportManualMorvaine();
+    if (dialog->cSetSource(explorer.ProjectID, explorer.GroupID, explorer.ModelID, explorer.LevelCode)) {
+        actModelSaveExecute(nullptr);
+        dialog->exec();
+    }
+    FUpdateActions();
+}
