@@ -9,15 +9,11 @@
 #include <gtest/gtest.h>
 
 using morvainetest::MorvaineWorld;
+using morvainetest::show;
 using vimotest::DbBackend;
 using vimotest::S;
 
 namespace {
-
-std::string show(const QStringList& pList)
-{
-    return pList.join(QStringLiteral(" | ")).toStdString();
-}
 
 QString today()
 {
@@ -164,26 +160,26 @@ TEST_P(MorvaineReaders, PlaceholderRowsTakeTheColumnCount)
 {
     dialog->FColWidths.clear();
     ASSERT_TRUE(dialog->FRows_Placeholder(QStringLiteral("---"), 0));
-    EXPECT_EQ(dialog->FCells, QStringList(9, QStringLiteral("---")));
+    EXPECT_EQ(show(dialog->FCells), show(QStringList(9, QStringLiteral("---"))));
     dialog->FColWidths = {QStringLiteral("25"), QStringLiteral("25"), QStringLiteral("25"), QStringLiteral("25")};
     ASSERT_TRUE(dialog->FRows_Placeholder(QStringLiteral("x"), 3));
     ASSERT_EQ(dialog->FCells.size(), 12);
-    EXPECT_EQ(dialog->FCells.mid(0, 4), (QStringList{QStringLiteral("x"), QStringLiteral("---"), QStringLiteral("---"),
-                                                      QStringLiteral("---")}));
+    EXPECT_EQ(show(dialog->FCells.mid(0, 4)), show((QStringList{QStringLiteral("x"), QStringLiteral("---"), QStringLiteral("---"),
+                                                      QStringLiteral("---")})));
 }
 
 TEST_P(MorvaineReaders, IndicatorsByPositionThenName)
 {
     dialog->FColWidths = {QStringLiteral("40"), QStringLiteral("30"), QStringLiteral("30")};
     ASSERT_TRUE(dialog->FRows_Indicators(dialog->pQueryExclusive, id("FAD Cenário")));
-    EXPECT_EQ(dialog->FCells, (QStringList{QStringLiteral("Churn"), QStringLiteral("---"), QStringLiteral("---"),
+    EXPECT_EQ(show(dialog->FCells), show((QStringList{QStringLiteral("Churn"), QStringLiteral("---"), QStringLiteral("---"),
                                            QStringLiteral("Margem"), QStringLiteral("Lucro sobre a receita"),
                                            QStringLiteral("L / R"), QStringLiteral("Margem"),
-                                           QStringLiteral("Lucro sobre a receita"), QStringLiteral("L / R")}))
+                                           QStringLiteral("Lucro sobre a receita"), QStringLiteral("L / R")})))
         << show(dialog->FCells);
     for (const QString& model : {QString(), id("Vendas")}) {
         EXPECT_FALSE(dialog->FRows_Indicators(dialog->pQueryExclusive, model));
-        EXPECT_EQ(dialog->FCells, QStringList(9, QStringLiteral("---")));
+        EXPECT_EQ(show(dialog->FCells), show(QStringList(9, QStringLiteral("---"))));
     }
 }
 
@@ -193,27 +189,25 @@ TEST_P(MorvaineReaders, StepsWithSystemsAndScreens)
     ASSERT_TRUE(dialog->FRows_Steps(dialog->pQueryExclusive, dialog->pQueryAux1, id("Vendas")));
     ASSERT_EQ(dialog->FCells.size(), 12) << show(dialog->FCells);
     // By name; the name on one line, the description as stored; systems in the order read.
-    EXPECT_EQ(dialog->FCells.mid(0, 4),
-              (QStringList{S(u"Aprovar crédito"), QStringLiteral("---"), QStringLiteral("---"), QStringLiteral("---")}));
-    EXPECT_EQ(dialog->FCells.mid(4, 4),
-              (QStringList{QStringLiteral("Faturar"), QStringLiteral("Emitir nota"), QStringLiteral("SAP, SAP"),
-                           QStringLiteral("---")}));
+    EXPECT_EQ(show(dialog->FCells.mid(0, 4)), show((QStringList{S(u"Aprovar crédito"), QStringLiteral("---"), QStringLiteral("---"), QStringLiteral("---")})));
+    EXPECT_EQ(show(dialog->FCells.mid(4, 4)), show((QStringList{QStringLiteral("Faturar"), QStringLiteral("Emitir nota"), QStringLiteral("SAP, SAP"),
+                           QStringLiteral("---")})));
     EXPECT_EQ(dialog->FCells[8], QStringLiteral("Registrar pedido"));
     EXPECT_EQ(dialog->FCells[9], QStringLiteral("Pedido\r\ndo cliente"));
     QStringList systems = dialog->FCells[10].split(QStringLiteral(", "));
     systems.sort();
-    EXPECT_EQ(systems, (QStringList{QStringLiteral("CRM"), QStringLiteral("SAP")}));
+    EXPECT_EQ(show(systems), show((QStringList{QStringLiteral("CRM"), QStringLiteral("SAP")})));
     EXPECT_EQ(dialog->FCells[11], QStringLiteral("Tela pedido"));
     EXPECT_EQ(dialog->FGetAllocatedObjectNames(dialog->pQueryAux1, QString(), 30), QString());
     EXPECT_FALSE(dialog->FRows_Steps(dialog->pQueryExclusive, dialog->pQueryAux1, QString()));
-    EXPECT_EQ(dialog->FCells, QStringList(12, QStringLiteral("---")));
+    EXPECT_EQ(show(dialog->FCells), show(QStringList(12, QStringLiteral("---"))));
 }
 
 TEST_P(MorvaineReaders, TransactionsAndTheirEmptyCases)
 {
     ASSERT_TRUE(dialog->FRows_Transactions(dialog->pQueryExclusive, id("FAD Processo")));
-    EXPECT_EQ(dialog->FCells, (QStringList{QStringLiteral("VA01"), QStringLiteral("Criar ordem"), QStringLiteral("VA02"),
-                                           QStringLiteral("---")}));
+    EXPECT_EQ(show(dialog->FCells), show((QStringList{QStringLiteral("VA01"), QStringLiteral("Criar ordem"), QStringLiteral("VA02"),
+                                           QStringLiteral("---")})));
     for (const QString& model : {QString(), id("Vendas")}) {
         EXPECT_FALSE(dialog->FRows_Transactions(dialog->pQueryExclusive, model));
         EXPECT_TRUE(dialog->FCells.isEmpty());
@@ -225,11 +219,11 @@ TEST_P(MorvaineReaders, InterfacesPairedByPosition)
     dialog->FColWidths = {QStringLiteral("50"), QStringLiteral("50")};
     ASSERT_TRUE(dialog->FRows_Interfaces(dialog->pQueryExclusive, id("Vendas")));
     // Origem A counts twice as an input (two connectors start there), Destino twice as an output.
-    EXPECT_EQ(dialog->FCells, (QStringList{QStringLiteral("Origem A"), QStringLiteral("Destino"), QStringLiteral("Origem A"),
-                                           QStringLiteral("Destino"), QStringLiteral("Origem B"), QStringLiteral("---")}))
+    EXPECT_EQ(show(dialog->FCells), show((QStringList{QStringLiteral("Origem A"), QStringLiteral("Destino"), QStringLiteral("Origem A"),
+                                           QStringLiteral("Destino"), QStringLiteral("Origem B"), QStringLiteral("---")})))
         << show(dialog->FCells);
     EXPECT_FALSE(dialog->FRows_Interfaces(dialog->pQueryExclusive, id("FAD 1")));
-    EXPECT_EQ(dialog->FCells, QStringList(6, QStringLiteral("---")));
+    EXPECT_EQ(show(dialog->FCells), show(QStringList(6, QStringLiteral("---"))));
 }
 
 TEST_P(MorvaineReaders, InterfacesKeepEveryName)
@@ -256,14 +250,14 @@ TEST_P(MorvaineReaders, AccessProfilesOfTheFadModels)
     ASSERT_TRUE(dialog->FRows_SapFunctions(dialog->pQueryExclusive, id("Vendas")));
     // Sorted by step then profile; the relationship drawn in two FAD models gives two rows; the
     // type-19 relationship none.
-    EXPECT_EQ(dialog->FCells, (QStringList{QStringLiteral("Faturar"), QStringLiteral("Perfil Fiscal"), QStringLiteral("---"),
+    EXPECT_EQ(show(dialog->FCells), show((QStringList{QStringLiteral("Faturar"), QStringLiteral("Perfil Fiscal"), QStringLiteral("---"),
                                            QStringLiteral("Registrar pedido"), QStringLiteral("Perfil Vendas"),
                                            QStringLiteral("Acesso\r\nde vendas"), QStringLiteral("Registrar pedido"),
-                                           QStringLiteral("Perfil Vendas"), QStringLiteral("Acesso\r\nde vendas")}))
+                                           QStringLiteral("Perfil Vendas"), QStringLiteral("Acesso\r\nde vendas")})))
         << show(dialog->FCells);
     for (const QString& model : {QString(), id("Cenário Vendas")}) {
         EXPECT_FALSE(dialog->FRows_SapFunctions(dialog->pQueryExclusive, model));
-        EXPECT_EQ(dialog->FCells, QStringList(9, QStringLiteral("---")));
+        EXPECT_EQ(show(dialog->FCells), show(QStringList(9, QStringLiteral("---"))));
     }
 }
 

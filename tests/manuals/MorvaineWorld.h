@@ -27,8 +27,15 @@
 #include <QStringList>
 
 #include <memory>
+#include <string>
 
 namespace morvainetest {
+
+// A list in a failure message.
+inline std::string show(const QStringList& pList)
+{
+    return pList.join(QStringLiteral(" | ")).toStdString();
+}
 
 struct MorvaineWorld : vimotest::ProjectWorld
 {
