@@ -207,7 +207,7 @@ TEST(ActionStates, CommandsWithoutTheirWorkStayOffUntilAHandlerIsConnected)
     const char* const later[] = {
         "actExportWebsite",        "actExportPowerpoint",
         "actExportVisio",          "actExportWord",           "actExportCustomWord_PDD",    "actExportCustomWord_GAP",
-        "actExportCustomWord_Welbo", "actExportCustomWord_Morvaine", "actExportCustomWord_Ezzar"};
+        "actExportCustomWord_Welbo", "actExportCustomWord_Ezzar"};
     for (const char* name : later)
         EXPECT_FALSE(world.enabled(name)) << name;
     // Commands whose work exists keep their rules.
@@ -217,10 +217,17 @@ TEST(ActionStates, CommandsWithoutTheirWorkStayOffUntilAHandlerIsConnected)
           "actBackupRestore", "actImportVisio", "actImportXPDL", "actImportBPMN", "actExportXpdl", "actImportExcel",
           "actImportProjExcel"})
         EXPECT_TRUE(world.enabled(name)) << name;
+    // The customer editions' commands are built but hidden from the start (Qt keeps a hidden
+    // action off); a build that shows one has it follow the Word export.
+    QAction* morvaine = world.window.cAction(QStringLiteral("actExportCustomWord_Morvaine"));
+    EXPECT_FALSE(morvaine->isVisible());
+    morvaine->setVisible(true);
+    world.window.FUpdateActions();
+    EXPECT_TRUE(world.enabled("actExportCustomWord_Morvaine"));
     // Those the list kept off until now have their handler connected.
     for (const char* name : {"actReportProcess", "actProjectCreate_Dimensions", "actProjectCreate_Groups",
                              "actBackupRestore", "actImportVisio", "actImportXPDL", "actImportBPMN", "actExportXpdl",
-                             "actImportExcel", "actImportProjExcel"})
+                             "actImportExcel", "actImportProjExcel", "actExportCustomWord_Morvaine"})
         EXPECT_TRUE(TfrmMDI::FCommandHasHandler(world.window.cAction(QLatin1String(name)))) << name;
     EXPECT_EQ(world.window.cAction(QStringLiteral("actReportProcess"))->shortcut(), QKeySequence(Qt::Key_F10));
 

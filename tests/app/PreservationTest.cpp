@@ -20,6 +20,7 @@
 #include "explorer/FormReorganize.h"
 #include "maintenance/FormDefrag.h"
 #include "maintenance/FormExportBackup.h"
+#include "manuals/FormExportManualMorvaine.h"
 #include "office/kClassMSVisio.h"
 #include "methodology/FormCockpitProcess.h"
 #include "methodology/FormMethodObject.h"
@@ -1026,6 +1027,32 @@ void backUp(Session& pSession)
         << "the file is written: " << pSession.Env.Messages.join(QStringLiteral(" | ")).toStdString();
 }
 
+// The Morvaine specification over an unsaved move: the command saves the model, the dialog's
+// run reads the chain (and writes its document when there is one), and Esc closes it.
+void morvaineSpecification(Session& pSession)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    kfgSetLastPath(QStringLiteral("Export.Welbo"), folder.path() + QLatin1Char('/'));
+    pSession.open();
+    pSession.drag("ST1", QPoint(64, 48));
+    const auto shown = pSession.onModal<TfrmExportManualMorvaine>([](TfrmExportManualMorvaine* pDialog) {
+        EXPECT_TRUE(vimotest::activate(pDialog));
+        QTest::keyClick(pDialog, Qt::Key_F2);
+        QTest::keyClick(pDialog, Qt::Key_Escape);
+        if (pDialog->isVisible()) {
+            ADD_FAILURE() << "the Morvaine dialog stayed open";
+            pDialog->reject();
+        }
+    });
+    // Hidden in this build, the command is shown as a customer's build shows it.
+    pSession.mdi().cAction(QStringLiteral("actExportCustomWord_Morvaine"))->setVisible(true);
+    pSession.trigger("actExportCustomWord_Morvaine");
+    kfgSetLastPath(QStringLiteral("Export.Welbo"), QString());
+    ASSERT_TRUE(*shown) << "the Morvaine dialog opened";
+    ASSERT_FALSE(pSession.model()->Changed);
+}
+
 // The Visio import into the empty model: a drawing of two tasks joined by a connector, the
 // rules suggested and the import run. It adds rows and changes none but the model's lock.
 void visioImport(Session& pSession)
@@ -1726,6 +1753,8 @@ const std::vector<PreservePath>& preservePaths()
         {"ReorganiseProject", reorganise, {}, {}, {}, {{"dbObject", "OORPH"}}},
         {"DefragmentProject", defragment, {}, {}, {}, {}},
         {"BackUpProject", backUp, {}, {}, {}, {}},
+        {"MorvaineSpecificationOverAnUnsavedMove", morvaineSpecification, saveOf("M1") + moveOf("ST1", {"X1", "X2"}),
+         {{"dbObjectOcc", "ST1", "PositionX"}}, {}, {}},
         // The model is saved, closed and opened again after the import.
         {"ImportVisio", visioImport, closeOf("MV"), {},
          {QStringLiteral("dbObject"), QStringLiteral("dbObjectOcc"), QStringLiteral("dbConnector"),
