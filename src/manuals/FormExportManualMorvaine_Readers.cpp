@@ -26,35 +26,11 @@ void morvaineOpen(AdoQuery* pQuery, const QString& pSql, const kSqlParams& pPara
         throw std::runtime_error("statement failed");
 }
 
-QString morvaineTrim(const QString& pText)
-{
-    int first = 0;
-    int last = int(pText.size()) - 1;
-    while (first <= last && pText[first].unicode() <= 32)
-        ++first;
-    while (last >= first && pText[last].unicode() <= 32)
-        --last;
-    return pText.mid(first, last - first + 1);
-}
-
 }  // namespace
 
 QString TfrmExportManualMorvaine::FNormalizeText(const QString& pText, bool pRemoveLineBreaks, bool pFinalPeriod)
 {
-    QString text = morvaineTrim(pText);
-    if (pRemoveLineBreaks) {
-        text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
-        text.replace(u'\r', u' ');
-        text.replace(u'\n', u' ');
-        text.replace(u'\t', u' ');
-    }
-    text.replace(QChar(11), u' ');
-    for (int run = 9; run >= 2; --run)
-        text.replace(QString(run, u' '), QStringLiteral(" "));
-    text = morvaineTrim(text);
-    if (pFinalPeriod && !text.isEmpty() && !QStringLiteral(".?!").contains(text.back()))
-        text += u'.';
-    return text;
+    return FEditionNormalize(pText, pRemoveLineBreaks, pFinalPeriod);
 }
 
 QString TfrmExportManualMorvaine::FGetDocumentFileName()

@@ -81,7 +81,37 @@ QStringList frameFilters(const QString& pFilter)
     return filters;
 }
 
+// Trimmed of every character up to 32 at both ends.
+QString frameTrim(const QString& pText)
+{
+    qsizetype first = 0;
+    qsizetype last = pText.size() - 1;
+    while (first <= last && pText[first].unicode() <= 32)
+        ++first;
+    while (last >= first && pText[last].unicode() <= 32)
+        --last;
+    return pText.mid(first, last - first + 1);
+}
+
 }  // namespace
+
+QString kManualExportFrame::FEditionNormalize(const QString& pText, bool pLineBreaks, bool pEndMark)
+{
+    QString text = frameTrim(pText);
+    if (pLineBreaks) {
+        text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+        text.replace(u'\r', u' ');
+        text.replace(u'\n', u' ');
+        text.replace(u'\t', u' ');
+    }
+    text.replace(QChar(11), u' ');
+    for (int run = 9; run >= 2; --run)
+        text.replace(QString(run, u' '), QStringLiteral(" "));
+    text = frameTrim(text);
+    if (pEndMark && !text.isEmpty() && !QStringLiteral(".?!").contains(text.back()))
+        text += u'.';
+    return text;
+}
 
 kManualExportFrame::kManualExportFrame(kClassMainServices* pServices, const QString& pObjectName, QWidget* pParent)
     : QDialog(pParent, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |

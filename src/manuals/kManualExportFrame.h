@@ -59,6 +59,11 @@ public:
     // Opens the result file through pWord; the warning when there is none.
     void FViewResult(kClassMSWord& pWord);
 
+    // The editions' text normaliser: trimmed of characters up to 32; with pLineBreaks each CR LF,
+    // CR, LF and TAB a blank; each VT a blank; runs of 9 down to 2 blanks made one, one pass each;
+    // trimmed again; with pEndMark a "." after a last character other than ".", "?" and "!".
+    static QString FEditionNormalize(const QString& pText, bool pLineBreaks, bool pEndMark);
+
     // The status line's text.
     QString cStatusText() const;
     // True while a run is under way.
