@@ -659,6 +659,10 @@ public:
     class TfrmExportManualMorvaine* frmExportManualMorvaine = nullptr;
     class TfrmExportManualMorvaine* FExportManualMorvaine();
     void actExportCustomWord_MorvaineExecute(QObject* pSender);
+    // The Ezzar edition's dialog, made on first use and kept for the whole run.
+    class TfrmExportManualEzzar* frmExportManualEzzar = nullptr;
+    class TfrmExportManualEzzar* FExportManualEzzar();
+    void actExportCustomWord_EzzarExecute(QObject* pSender);
     void FConnectManualTwinCommands();
     // ---- process reports (FormMDI_ProcessReport.cpp) ----
     // The report wizard, made on first use and kept for the whole run.

@@ -127,7 +127,7 @@ bool asRule(int pCode, const asInputs& x)
 constexpr const char* kCommandsBuiltLater[] = {
     "actExportWebsite",        "actExportPowerpoint",
     "actExportVisio",          "actExportWord",           "actExportCustomWord_PDD",  "actExportCustomWord_GAP",
-    "actExportCustomWord_Welbo", "actExportCustomWord_Ezzar"};
+    "actExportCustomWord_Welbo"};
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 
 #include "app/FormMDI.h"
 
+#include "manuals/FormExportManualEzzar.h"
 #include "manuals/FormExportManualMorvaine.h"
 #include "util/kfgPrinter.h"
 
@@ -12,6 +13,8 @@ void TfrmMDI::FConnectManualTwinCommands()
 {
     FConnectCommand(QStringLiteral("actExportCustomWord_Morvaine"),
                     [this](QObject* pSender) { actExportCustomWord_MorvaineExecute(pSender); });
+    FConnectCommand(QStringLiteral("actExportCustomWord_Ezzar"),
+                    [this](QObject* pSender) { actExportCustomWord_EzzarExecute(pSender); });
 }
 
 namespace {
@@ -54,6 +57,34 @@ void TfrmMDI::actExportCustomWord_MorvaineExecute(QObject* pSender)
         return;
     const kClassProcessExplorer& explorer = Services.ProcessExplorer;
     TfrmExportManualMorvaine* dialog = FExportManualMorvaine();
+    if (dialog->cSetSource(explorer.ProjectID, explorer.GroupID, explorer.ModelID, explorer.LevelCode)) {
+        actModelSaveExecute(nullptr);
+        dialog->exec();
+    }
+    FUpdateActions();
+}
+
+TfrmExportManualEzzar* TfrmMDI::FExportManualEzzar()
+{
+    if (!frmExportManualEzzar) {
+        frmExportManualEzzar = new TfrmExportManualEzzar(&Services, this);
+        bindManualDialog(this, frmExportManualEzzar, QStringLiteral("actExportCustomWord_Ezzar"));
+        frmExportManualEzzar->FSetCaptions();
+    }
+    return frmExportManualEzzar;
+}
+
+void TfrmMDI::actExportCustomWord_EzzarExecute(QObject* pSender)
+{
+    (void)pSender;
+    try {
+        FHidePalette();
+    } catch (...) {
+    }
+    if (!kfgCheckPrinter(true))
+        return;
+    const kClassProcessExplorer& explorer = Services.ProcessExplorer;
+    TfrmExportManualEzzar* dialog = FExportManualEzzar();
     if (dialog->cSetSource(explorer.ProjectID, explorer.GroupID, explorer.ModelID, explorer.LevelCode)) {
         actModelSaveExecute(nullptr);
         dialog->exec();

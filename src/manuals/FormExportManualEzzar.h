@@ -60,6 +60,29 @@ public:
     bool FList_Systems(const QString& pModelID);
     bool FList_References(const QString& pModelID);
 
+    // The activity occurrences of the process model (those with an identifier first) with what
+    // leads into and out of each, as the steps of the process description.
+    bool FRows_ProcessDescription();
+
+    // ---- connected objects -----------------------------------------------------------------------
+    // The processes, gateways and events before (pBefore) or after the occurrence, as steps.
+    bool FList_Connected(const QString& pOccurrenceID, bool pBefore);
+    int FList_ConnectedProcesses(const QString& pOccurrenceID, bool pBefore);
+    int FList_ConnectedGateways(const QString& pOccurrenceID, bool pBefore);
+    int FList_ConnectedEvents(const QString& pOccurrenceID, bool pBefore);
+    int FRead_ConnectedProcesses(const QString& pOccurrenceID, bool pBefore, QStringList& pLines,
+                                 QStringList& pDescriptions, QStringList& pIds);
+    int FRead_ConnectedEvents(const QString& pOccurrenceID, bool pBefore, QStringList& pLines,
+                              QStringList& pDescriptions, QStringList& pIds);
+    int FRead_ConnectedGateways(const QString& pOccurrenceID, bool pBefore, QStringList& pLines,
+                                QStringList& pDescriptions, QStringList& pIds);
+    // The neighbours of the types (a list of codes) in name order, start-marked ones first and
+    // end-marked ones last; the number of rows read, 0 on failure.
+    int FRead_ConnectedObjects(const QString& pOccurrenceID, bool pBefore, const QList<int>& pTypes,
+                               QStringList& pLines, QStringList& pDescriptions, QStringList& pIds);
+    // Connections of the occurrence to flow elements, out and in; false with both 0 on failure.
+    bool FRead_FlowCounts(const QString& pOccurrenceID, int& pSuccessors, int& pPredecessors);
+
     // ---- the process record -------------------------------------------------------------------
     QString FProcessModelID, FProcessName, FProcessDescription, FProcessParentID;
     int FProcessLevel = 0;

@@ -32,8 +32,7 @@ bool TfrmExportManualEzzar::FCreateManual()
     FRead_Macroprocess();
     FList_Departments(FModelID);
     FList_Systems(FModelID);
-    FStepName.clear();
-    FStepDescription.clear();
+    FRows_ProcessDescription();
     FList_References(FModelID);
     const QString subtitle = FProcessName;
     const QString coverDate = FCoverDate;

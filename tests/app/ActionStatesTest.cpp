@@ -207,7 +207,7 @@ TEST(ActionStates, CommandsWithoutTheirWorkStayOffUntilAHandlerIsConnected)
     const char* const later[] = {
         "actExportWebsite",        "actExportPowerpoint",
         "actExportVisio",          "actExportWord",           "actExportCustomWord_PDD",    "actExportCustomWord_GAP",
-        "actExportCustomWord_Welbo", "actExportCustomWord_Ezzar"};
+        "actExportCustomWord_Welbo"};
     for (const char* name : later)
         EXPECT_FALSE(world.enabled(name)) << name;
     // Commands whose work exists keep their rules.
@@ -219,11 +219,17 @@ TEST(ActionStates, CommandsWithoutTheirWorkStayOffUntilAHandlerIsConnected)
         EXPECT_TRUE(world.enabled(name)) << name;
     // The customer editions' commands are built but hidden from the start (Qt keeps a hidden
     // action off); a build that shows one has it follow the Word export.
-    QAction* morvaine = world.window.cAction(QStringLiteral("actExportCustomWord_Morvaine"));
-    EXPECT_FALSE(morvaine->isVisible());
-    morvaine->setVisible(true);
-    world.window.FUpdateActions();
+    for (const char* name : {"actExportCustomWord_Morvaine", "actExportCustomWord_Ezzar"}) {
+        QAction* edition = world.window.cAction(QLatin1String(name));
+        EXPECT_FALSE(edition->isVisible()) << name;
+        edition->setVisible(true);
+        world.window.FUpdateActions();
+        EXPECT_TRUE(TfrmMDI::FCommandHasHandler(edition)) << name;
+    }
+    // The Morvaine command follows the Word export at any process model; the Ezzar one wants a
+    // model five levels down the explorer, which this world's selection is not.
     EXPECT_TRUE(world.enabled("actExportCustomWord_Morvaine"));
+    EXPECT_FALSE(world.enabled("actExportCustomWord_Ezzar"));
     // Those the list kept off until now have their handler connected.
     for (const char* name : {"actReportProcess", "actProjectCreate_Dimensions", "actProjectCreate_Groups",
                              "actBackupRestore", "actImportVisio", "actImportXPDL", "actImportBPMN", "actExportXpdl",

@@ -20,6 +20,7 @@
 #include "explorer/FormReorganize.h"
 #include "maintenance/FormDefrag.h"
 #include "maintenance/FormExportBackup.h"
+#include "manuals/FormExportManualEzzar.h"
 #include "manuals/FormExportManualMorvaine.h"
 #include "office/kClassMSVisio.h"
 #include "methodology/FormCockpitProcess.h"
@@ -1053,6 +1054,37 @@ void morvaineSpecification(Session& pSession)
     ASSERT_FALSE(pSession.model()->Changed);
 }
 
+// The Ezzar manual over an unsaved move: the command saves the model, the dialog's run reads
+// the process and writes the manual, its message box is answered, and Esc closes it.
+void ezzarManual(Session& pSession)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    kfgSetLastPath(QStringLiteral("Export.Ezzar"), folder.path() + QLatin1Char('/'));
+    pSession.open();
+    pSession.drag("ST1", QPoint(64, 48));
+    const auto shown = pSession.onModal<TfrmExportManualEzzar>([](TfrmExportManualEzzar* pDialog) {
+        EXPECT_TRUE(vimotest::activate(pDialog));
+        QTest::keyClick(pDialog, Qt::Key_F2);
+        QTest::keyClick(pDialog, Qt::Key_Escape);
+        if (pDialog->isVisible()) {
+            ADD_FAILURE() << "the Ezzar dialog stayed open";
+            pDialog->reject();
+        }
+    });
+    // Shown as a customer's build shows it; its rule wants a model five levels down the
+    // explorer, which this fixture has not, so it is switched on by hand after the update.
+    QAction* command = pSession.mdi().cAction(QStringLiteral("actExportCustomWord_Ezzar"));
+    command->setVisible(true);
+    pSession.mdi().FUpdateActions();
+    command->setEnabled(true);
+    ASSERT_TRUE(pSession.client().command("actExportCustomWord_Ezzar"));
+    kfgSetLastPath(QStringLiteral("Export.Ezzar"), QString());
+    ASSERT_TRUE(*shown) << "the Ezzar dialog opened";
+    EXPECT_EQ(QDir(folder.path()).entryList({QStringLiteral("*.docx")}, QDir::Files).size(), 1) << "the manual is written";
+    ASSERT_FALSE(pSession.model()->Changed);
+}
+
 // The Visio import into the empty model: a drawing of two tasks joined by a connector, the
 // rules suggested and the import run. It adds rows and changes none but the model's lock.
 void visioImport(Session& pSession)
@@ -1753,6 +1785,8 @@ const std::vector<PreservePath>& preservePaths()
         {"ReorganiseProject", reorganise, {}, {}, {}, {{"dbObject", "OORPH"}}},
         {"DefragmentProject", defragment, {}, {}, {}, {}},
         {"BackUpProject", backUp, {}, {}, {}, {}},
+        {"EzzarManualOverAnUnsavedMove", ezzarManual, saveOf("M1") + moveOf("ST1", {"X1", "X2"}),
+         {{"dbObjectOcc", "ST1", "PositionX"}}, {}, {}},
         {"MorvaineSpecificationOverAnUnsavedMove", morvaineSpecification, saveOf("M1") + moveOf("ST1", {"X1", "X2"}),
          {{"dbObjectOcc", "ST1", "PositionX"}}, {}, {}},
         // The model is saved, closed and opened again after the import.

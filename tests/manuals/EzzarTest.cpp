@@ -405,3 +405,61 @@ TEST_F(EzzarWindow, AbortClickedDuringARun)
     EXPECT_EQ(QDir::cleanPath(kfgGetLastPath(QStringLiteral("Export.Ezzar"), QStringLiteral("MS Word/"))).toStdString(),
               QDir::cleanPath(folder).toStdString());
 }
+
+TEST_P(EzzarReaders, TheProcessDescriptionInFlowOrder)
+{
+    world->exec(QStringLiteral("UPDATE dbObjectType SET Description = ? WHERE ObjectType = 10"), {QStringLiteral("Process")});
+    world->exec(QStringLiteral("UPDATE dbObjectType SET Description = ? WHERE ObjectType = 150"),
+                {QStringLiteral("XOR gateway")});
+    const QString model = world->addModel(QStringLiteral("Flow"), 150, 4, id("L3"));
+    world->setObject(world->addObject(QStringLiteral("Flow object"), 10), QStringLiteral("ModelIDChild"), model);
+    QHash<QString, QString> occ;
+    const auto put = [&](const char* pName, int pType, const QVariant& pIdentifier, const char* pDescription = "") {
+        const QString object = world->addObject(QString::fromUtf8(pName), pType, QString::fromUtf8(pDescription));
+        world->setObject(object, QStringLiteral("Identifier"), pIdentifier);
+        occ[QString::fromUtf8(pName)] = world->place(object, model);
+        world->ids[QString::fromUtf8(pName)] = object;
+    };
+    put("Order received", 160, QVariant());
+    put("Order handling", 10, QVariant());
+    put("Check request", 190, QStringLiteral("1.2"));
+    put("Decide", 150, QVariant());
+    put("Approved", 162, QVariant());
+    put("Rejected", 162, QVariant(), "Order was rejected");
+    put("Ten", 190, QStringLiteral("10"));
+    put("Two", 11, QStringLiteral("2"));
+    put("Blank", 16, QStringLiteral(""));
+    put("None", 17, QVariant());
+    const auto link = [&](const char* pFrom, const char* pTo) {
+        world->relate(world->ids.value(QString::fromUtf8(pFrom)), world->ids.value(QString::fromUtf8(pTo)), 1, model,
+                      occ.value(QString::fromUtf8(pFrom)), occ.value(QString::fromUtf8(pTo)));
+    };
+    link("Order handling", "Check request");
+    link("Two", "Order received");
+    link("Order received", "Check request");
+    link("Check request", "Decide");
+    link("Decide", "Approved");
+    link("Decide", "Rejected");
+    link("Approved", "None");
+    link("Rejected", "None");
+
+    dialog->FModelID = model;
+    ASSERT_TRUE(dialog->FRead_Process(model));
+    ASSERT_TRUE(dialog->FRows_ProcessDescription());
+    EXPECT_EQ(show(dialog->FStepName),
+              show({QStringLiteral("Actividad : Blank"), QStringLiteral("Process: Order handling {INICIO}"),
+                    QStringLiteral("Evento: Order received"), QStringLiteral("Actividad 1.2: Check request"),
+                    S(u"XOR gateway de División (Evento:Approved, Evento:Rejected:Order was rejected)"),
+                    QStringLiteral("Actividad 10: Ten"), QStringLiteral("Actividad 2: Two"),
+                    QStringLiteral("Evento: Order received"), QStringLiteral("Evento: Approved"),
+                    QStringLiteral("Evento: Rejected"), QStringLiteral("Actividad: None")}));
+    EXPECT_EQ(dialog->FStepDescription.value(9), QStringLiteral("Order was rejected."));
+    // An event with flow only away from it starts the flow, one with flow only into it ends it.
+    QStringList lines, descriptions, ids;
+    EXPECT_EQ(dialog->FRead_ConnectedEvents(occ.value(QStringLiteral("Decide")), false, lines, descriptions, ids), 2);
+    EXPECT_EQ(show(lines), show({QStringLiteral("Approved"), QStringLiteral("Rejected")}));
+    int successors = -1, predecessors = -1;
+    ASSERT_TRUE(dialog->FRead_FlowCounts(occ.value(QStringLiteral("Decide")), successors, predecessors));
+    EXPECT_EQ(successors, 2);
+    EXPECT_EQ(predecessors, 1);
+}
