@@ -97,6 +97,7 @@ TfrmMDI::TfrmMDI(QWidget* pParent)
     FConnectConversionCommands();
     FConnectExportCommands();
     FConnectReportCommands();
+    FConnectManualCommands();
     FConnectManualTwinCommands();
     FObjectBarConnect();
     FConnectPasteCommands();

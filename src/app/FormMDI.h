@@ -654,6 +654,16 @@ public:
     void actReportFadExecute(QObject* pSender);
     void actReportRaciExecute(QObject* pSender);
     void FConnectReportCommands();
+    // ---- manual edition commands (FormMDI_ManualCommands.cpp) ----
+    // The Quorvel edition's dialog, made on first use and kept for the whole run.
+    class TfrmExportManualQuorvel* frmExportManualQuorvel = nullptr;
+    class TfrmExportManualQuorvel* FExportManualQuorvel();
+    void actExportCustomWord_PDDExecute(QObject* pSender);
+    void actExportCustomWord_GAPExecute(QObject* pSender);
+    // True when exactly one object control of the model window is selected and it has the
+    // type; its object id goes out. Selected relationships do not count.
+    bool FFindSelectedObjectOfType(int pObjectType, QString& pObjectID);
+    void FConnectManualCommands();
     // ---- Morvaine and Ezzar manual commands (FormMDI_ManualTwins.cpp) ----
     // The Morvaine edition's dialog, made on first use and kept for the whole run.
     class TfrmExportManualMorvaine* frmExportManualMorvaine = nullptr;

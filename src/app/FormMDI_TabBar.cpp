@@ -4,6 +4,7 @@
 #include "editor/TfrmModel.h"
 #include "util/kfgMessages.h"
 #include "util/kfgShell.h"
+#include "util/kfgText.h"
 
 #include <QBoxLayout>
 #include <QFontMetrics>
@@ -180,13 +181,7 @@ void TfrmMDI::actSupportReleaseNotesExecute(QObject* pSender)
 
 QString TfrmMDI::FObjectDescription_Clean(const QString& pDescription, int pObjectType)
 {
-    if (pObjectType == 80 || pObjectType == 81 || pDescription.isEmpty())
-        return QString();
-    QString text = pDescription;
-    text.replace(u'\r', u' ');
-    if (text.size() > 1000)
-        text = text.left(1000) + QStringLiteral("...");
-    return text;
+    return kfgObjectDescriptionClean(pDescription, pObjectType);
 }
 
 bool TfrmMDI::FCopiedCxnStartsAt(const QString& pOccurrenceID) const

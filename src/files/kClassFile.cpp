@@ -364,6 +364,11 @@ bool kClassFile::cWriteLine(const QString& pText)
     return cWrite(pText + QStringLiteral("\r\n"));
 }
 
+bool kClassFile::cFlush()
+{
+    return pStream && IsOpen && pStream->flush();
+}
+
 QString kClassFile::cValueText(const QVariant& pValue, int pColumnKind)
 {
     switch (pColumnKind) {

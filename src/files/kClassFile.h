@@ -45,6 +45,8 @@ public:
     bool cWrite(const QString& pText);
     // The text followed by CR LF.
     bool cWriteLine(const QString& pText);
+    // Hands what is buffered to the file; false when nothing is open or the file refused it.
+    bool cFlush();
 
     // Writes the field-name line, one line per row and a closing line of one blank; the number
     // of row lines written. With a table name its column types decide the value forms, else the

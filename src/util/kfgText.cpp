@@ -171,6 +171,17 @@ QString kfgRemoveQuotes(const QString& pText)
     return text;
 }
 
+QString kfgObjectDescriptionClean(const QString& pDescription, int pObjectType)
+{
+    if (pObjectType == 80 || pObjectType == 81 || pDescription.isEmpty())
+        return QString();
+    QString text = pDescription;
+    text.replace(u'\r', u' ');
+    if (text.size() > 1000)
+        text = text.left(1000) + QStringLiteral("...");
+    return text;
+}
+
 bool kfgTextUnchanged(const QString& pFieldText, const QString& pLoaded)
 {
     const QString crlf = QStringLiteral("\r\n"), lf = QStringLiteral("\n");

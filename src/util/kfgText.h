@@ -34,6 +34,11 @@ QString kfgGetTextKey(const QString& pText);
 // Line breaks stay.
 QString kfgRemoveQuotes(const QString& pText);
 
+// An object's tooltip text: empty for the text shapes (types 80 and 81) and an empty
+// description; otherwise carriage returns made blanks (line feeds stay) and a text above 1000
+// characters cut to its first 1000 followed by "...".
+QString kfgObjectDescriptionClean(const QString& pDescription, int pObjectType);
+
 // Whether a field still holds the text it was loaded with. A memo gives its line breaks as line
 // feeds alone, so CR LF and LF count alike; nothing else is cleaned.
 bool kfgTextUnchanged(const QString& pFieldText, const QString& pLoaded);

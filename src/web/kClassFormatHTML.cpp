@@ -10,6 +10,14 @@ kClassFormatHTML::kClassFormatHTML()
 QString kClassFormatHTML::cEscape(const QString& pText)
 {
     QString text = pText;
+    // Control characters and non-characters have no place in an HTML page, not even as
+    // character references: each becomes the replacement character, so the text stays text.
+    for (QChar& character : text) {
+        const char16_t code = character.unicode();
+        if ((code < 0x20 && code != u'\t' && code != u'\n' && code != u'\f' && code != u'\r')
+            || (code >= 0x7F && code <= 0x9F) || (code >= 0xFDD0 && code <= 0xFDEF) || code >= 0xFFFE)
+            character = QChar(QChar::ReplacementCharacter);
+    }
     text.replace(QLatin1Char('&'), QStringLiteral("&amp;"));
     text.replace(QLatin1Char('<'), QStringLiteral("&lt;"));
     text.replace(QLatin1Char('>'), QStringLiteral("&gt;"));

@@ -10,7 +10,8 @@ class kClassFormatHTML
 public:
     kClassFormatHTML();
 
-    // "&", "<", ">", the double and the single quote as character references ("&" first).
+    // "&", "<", ">", the double and the single quote as character references ("&" first);
+    // control characters (but tab and line breaks) and non-characters as U+FFFD.
     static QString cEscape(const QString& pText);
 
     // The icon link element followed by LineEnd; empty for a name of fewer than 3 characters.

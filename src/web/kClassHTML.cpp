@@ -14,6 +14,7 @@ const QString htmlViewport =
 
 kClassHTML::kClassHTML()
     : IsOpen(false)
+    , FileWhole(false)
     , LineEnd(QStringLiteral("\n"))
     , Title(DefaultTitle)
     , Encoding(0)
@@ -27,9 +28,11 @@ bool kClassHTML::cFile_Open(const QString& pFileName)
     try {
         kClassFile::cOpenWrite(pFileName, Encoding);
         IsOpen = kClassFile::IsOpen;
+        FileWhole = IsOpen;
         return IsOpen;
     } catch (...) {
         IsOpen = false;
+        FileWhole = false;
         return false;
     }
 }
@@ -37,22 +40,32 @@ bool kClassHTML::cFile_Open(const QString& pFileName)
 bool kClassHTML::cFile_Close()
 {
     try {
+        // What the buffer holds may still be refused (a full disk): it counts as not written.
+        if (IsOpen && !kClassFile::cFlush())
+            FileWhole = false;
         kClassFile::cClose();
         IsOpen = false;
         return true;
     } catch (...) {
         IsOpen = false;
+        FileWhole = false;
         return false;
     }
+}
+
+bool kClassHTML::cFile_Whole() const
+{
+    return FileWhole;
 }
 
 void kClassHTML::cWrite_Line(const QString& pText)
 {
     try {
         LastText = pText;
-        if (IsOpen && !pText.isEmpty())
-            kClassFile::cWriteLine(pText);
+        if (IsOpen && !pText.isEmpty() && !kClassFile::cWriteLine(pText))
+            FileWhole = false;
     } catch (...) {
+        FileWhole = false;
     }
 }
 
@@ -61,12 +74,13 @@ bool kClassHTML::cWrite_TextFile(const QString& pFileName, const QString& pText)
     bool result = false;
     try {
         if (kClassFile::cOpenWrite(pFileName, Encoding))
-            result = kClassFile::cWrite(pText);
+            result = kClassFile::cWrite(pText) && kClassFile::cFlush();
     } catch (...) {
         result = false;
     }
     kClassFile::cClose();
     IsOpen = false;
+    FileWhole = result;
     return result;
 }
 
@@ -156,10 +170,15 @@ bool kClassHTML::cWrite_Page()
         if (!FBuild_Page())
             return false;
         LastText = PartPage;
-        if (IsOpen && !LastText.isEmpty())
-            return kClassFile::cWriteLine(LastText);
+        if (IsOpen && !LastText.isEmpty()) {
+            const bool written = kClassFile::cWriteLine(LastText);
+            if (!written)
+                FileWhole = false;
+            return written;
+        }
         return false;
     } catch (...) {
+        FileWhole = false;
         return false;
     }
 }

@@ -25,6 +25,9 @@ public:
     // Creates the file anew in Encoding (a UTF-8 file begins with its mark) and keeps it open.
     bool cFile_Open(const QString& pFileName);
     bool cFile_Close();
+    // True while the file opened last has taken every text written to it, its closing included;
+    // false when it could not be opened.
+    bool cFile_Whole() const;
     // The text followed by CR LF; an empty text writes nothing, not even the line end.
     void cWrite_Line(const QString& pText);
     // Creates the file anew, writes the text unchanged and closes it; true when all was written.
@@ -43,10 +46,12 @@ public:
     QString FEnsure_LineEnd(const QString& pText) const;
     // The assembled page to the open file; false when nothing is open.
     bool cWrite_Page();
-    // The site's start page: explorer and process frames with a draggable separator.
-    void cWrite_FramePage(const QString& pFolder, const QString& pFileName, const QString& pIconFile);
+    // The site's start page: explorer and process frames with a draggable separator; true when
+    // the page was written whole.
+    bool cWrite_FramePage(const QString& pFolder, const QString& pFileName, const QString& pIconFile);
 
     bool IsOpen;
+    bool FileWhole;
     QString LineEnd;
     QString LastText;
     QString Title;

@@ -171,16 +171,17 @@ QStringList framePageBodyLines()
 
 }  // namespace
 
-void kClassHTML::cWrite_FramePage(const QString& pFolder, const QString& pFileName, const QString& pIconFile)
+bool kClassHTML::cWrite_FramePage(const QString& pFolder, const QString& pFileName, const QString& pIconFile)
 {
     QStringList headLines;
     headLines << QStringLiteral("  ") + Format.cLink_Icon(pIconFile);
     headLines << framePageStyleLines();
     const QStringList bodyLines = framePageBodyLines();
 
-    cFile_Open(pFolder + pFileName);
+    const bool opened = cFile_Open(pFolder + pFileName);
     FBuild_Head(QString(), QString(), QString(), framePageJoined(headLines));
     FBuild_Body(framePageJoined(bodyLines), true);
-    cWrite_Page();
+    const bool written = cWrite_Page();
     cFile_Close();
+    return opened && written && cFile_Whole();
 }

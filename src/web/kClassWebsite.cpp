@@ -31,6 +31,7 @@ kClassWebsite::kClassWebsite()
     ProgramWebsiteDir = kfgProgramFolder() + WebsiteFolder + QLatin1Char('/');
     FFileNames_Init();
     FTexts_Init();
+    FSiteSettings_Read();
     PictureOffsetX = 0;
     PictureOffsetY = 0;
     ShapeObjectTypes = {0, 142, 109, 94, 93, 97, 95, 96, 98, 99, 86, 87, 88, 89, 82, 83, 84, 85, 81};

@@ -41,7 +41,7 @@ class kClassWebsite
 {
 public:
     kClassWebsite();
-    ~kClassWebsite();
+    virtual ~kClassWebsite();
     kClassWebsite(const kClassWebsite&) = delete;
     kClassWebsite& operator=(const kClassWebsite&) = delete;
 
@@ -153,6 +153,130 @@ public:
     void FModelSet_Rebuild();
     bool FQuery_ModelTypes(AdoQuery* pQuery);
 
+    // ---- model pages, process reports, object pages and the model display script ----
+    // A rectangle of the model picture in pixels (right and bottom are the far edges).
+    struct kMapRect
+    {
+        int Left = 0;
+        int Top = 0;
+        int Right = 0;
+        int Bottom = 0;
+    };
+    // Object id (upper case) -> the row lines of one of its tables, in the statement's order.
+    using RowsByID = std::map<QString, QStringList>;
+
+    // Data of the pages. The model-ID parameters ":ModelID0".. of both model lists, in order;
+    // false without a wrapper or at the first parameter the statement lacks.
+    bool FQuery_SetModelParams(kClassAdoParam* pParam);
+    // "ModelID = :ModelID0" or "ModelID IN (:ModelID0, ...)"; false (and "") without ids.
+    bool FSQL_ModelIdList(QString& pCondition);
+    // The model rows and the object rows of the scope; "" for another scope or no ids.
+    virtual QString FSQL_ModelRows();
+    QString FSQL_ObjectRows();
+    // The scope's own parameters on a statement of FSQL_ModelRows or FSQL_ObjectRows.
+    bool FScope_BindParams(kClassAdoParam* pParam);
+    // ObjectSet refilled with the objects that get a page; false when the rows cannot be read.
+    bool FObjectSet_Rebuild();
+    // Cached lookups, asked of the repository once per id: 0 or "" when not found.
+    int FModel_GetType(AdoQuery* pQuery, const QString& pModelID);
+    QString FModel_GetTypeDescription(AdoQuery* pQuery, const QString& pModelID);
+    // The current row's model has lanes (horizontal wins over vertical).
+    bool FRow_LaneCounts(AdoQuery* pQuery, int pModelType, bool& pHorizontal);
+    // The current row's object carries something worth a page.
+    bool FRow_HasContent(AdoQuery* pQuery, int pObjectType);
+    // The model or object has a page in this publication; never for an id that is no repository
+    // id (it would name a file outside the data folder or break out of a script).
+    bool FModel_IsPublished(const QString& pModelID);
+    bool FObject_IsPublished(const QString& pObjectID);
+    // The id may name a page file and an onclick target; an id that may not is logged once.
+    bool FId_IsSafe(const QString& pId);
+
+    // Toolbar buttons: one line of markup each (empty when it cannot be composed).
+    QString FButton_Back();
+    QString FButton_LevelUp(const QString& pTarget);
+    QString FButton_Zoom(bool pEnabled);
+    // pPrintTitle comes escaped.
+    QString FButton_Print(bool pEnabled, const QString& pPrintTitle);
+    QString FButton_Report(const QString& pTarget, bool pEnabled);
+    // The seven title-bar lines of report and object pages; pTitle comes escaped.
+    void FTitlebar_Report(const QString& pTitle, QStringList& pLines);
+    // The target a browser can open for an object's link text; empty when it is no usable link.
+    QString FLink_Classify(const QString& pLink) const;
+
+    // The image map "ModelMap" of the exported picture, appended to pLines; false when the model
+    // has no occurrence or the map could not be written to its end.
+    bool FWrite_ImageMap(QStringList& pLines, const QString& pModelID, int pZoom);
+    // One area line; the href is escaped once, the label three times.
+    static QString FMap_Area(const QString& pLabel, const kMapRect& pRect, bool pNewWindow, const QString& pAreaName,
+                             const QString& pHref);
+    // The tooltip text of the current row's object; "" on any failure.
+    QString FObject_Description(AdoQuery* pQuery);
+
+    // The process report "<id>_REPT.html" of a model with lanes; true only when the page was
+    // written (a page that could not be written goes to FailedFiles).
+    bool FWrite_ProcessReport(AdoQuery* pQuery, const QString& pModelID, bool pHorizontal, const QString& pModelName,
+                              const QString& pFilePath);
+    void FReport_LaneActivities(AdoQuery* pQuery, const QString& pModelID, QStringList& pLines, int pLaneSize,
+                                int pLanePosition, const QString& pLaneName, bool pHorizontal);
+
+    // One page (with picture, map and report) per model of the scope; false when the rows cannot
+    // be read or the connection is lost. Pages that could not be written go to FailedFiles.
+    bool FWrite_ModelPages(int pZoom);
+    static QString FIntToText(int pValue);
+    // "@Model_Display.js" in the data folder, the same text at every publication.
+    void FWrite_ModelDisplayScript();
+    static QString FModelDisplayScript_Text();
+
+    // Object tables of an object page, appended to pLines.
+    void FTable_ObjectProperties(AdoQuery* pQuery, const QString& pObjectID, bool pPositioned, QStringList& pLines);
+    void FTable_ObjectOccurrences(AdoQuery* pQuery, const QString& pObjectID, QStringList& pLines);
+    void FTable_ObjectRelationships(AdoQuery* pQuery, const QString& pObjectID, QStringList& pLines, bool pOutgoing);
+    // The occurrence and relationship rows of the objects pFirst .. pEnd - 1 of ObjectList, read
+    // with one statement each; false when a statement failed (the maps are then not to be used).
+    bool FObjectSet_ReadRows(int pFirst, int pEnd, RowsByID& pIncoming, RowsByID& pOutgoing, RowsByID& pOccurrences);
+    // The lines of a table section before its rows (pHeading and the header cells come escaped)
+    // and after them.
+    static void FSection_Open(QStringList& pLines, const QString& pHeading, const QString& pTableClass,
+                              const QStringList& pHeaders);
+    static void FSection_Close(QStringList& pLines);
+    void FTable_OccurrencesFromRows(const QStringList& pRows, QStringList& pLines);
+    void FTable_RelationshipsFromRows(const QStringList& pRows, bool pOutgoing, QStringList& pLines);
+    // One page per published object with content; false when the objects cannot be read or the
+    // connection is lost. Pages that could not be written go to FailedFiles.
+    bool FWrite_ObjectPages();
+
+    // Pieces of the navigation scripts.
+    static QString FInt_PadLeft3(int pValue);
+    static QString FID_ScriptName(const QString& pId);
+    static QString FText_ScriptEscape(const QString& pText);
+    QString FScript_NumberedLines(const QString& pCaption, int pCount) const;
+
+    // Files of the site the writers could not write, in order, for the publication's report.
+    QStringList FailedFiles;
+    // Ids already logged as unfit for a page (upper case).
+    std::set<QString> UnsafeIds;
+
+private:
+    // Helpers of the object properties table.
+    static bool FField_Text(AdoQuery* pQuery, int pPosition, QString& pText);
+    static void FText_OneLine(QString& pText);
+    bool FCell_ModelLink(const QString& pModelID, QString& pCell);
+    static QString FStatus_Name(int pCode);
+    void FRows_ObjectLink(AdoQuery* pQuery, int pPosition, QStringList& pLines);
+    bool FLabel_FreeText(int pObjectType, int pNumber, QString& pLabel) const;
+    bool FLabel_FreeValue(int pObjectType, int pNumber, QString& pLabel) const;
+    // The dataset prepared with the statement, ":ObjectID" bound and reopened: its wrapper, or
+    // null when a step failed.
+    kClassAdoParam* FQuery_OpenForObject(AdoQuery* pQuery, const QString& pSql, const QString& pObjectID);
+    // The file could not be written: listed for the publication's report.
+    void FFile_Failed(const QString& pPath);
+    // One row of an occurrences table and of a relationships table, from the texts as read.
+    QString FRow_Occurrence(const QString& pTypeDescription, const QString& pModelID, const QString& pModelName);
+    QString FRow_Relationship(const QString& pConnectorDescription, const QString& pObjectID,
+                              const QString& pObjectName, const QString& pObjectType, const QString& pModelID,
+                              const QString& pModelName);
+
+public:
     // ---- members ----
     std::array<QString, PropertyCaptionCount> PropertyCaption;
     QString SqlObjectProperties;
@@ -275,6 +399,74 @@ public:
     const QList<QImage>* imgObjectIcon = nullptr;
     const QList<QImage>* imgObjectStatus = nullptr;
     Clock WebClock;
+
+    // ==== the process-explorer navigation site: entry, navigation and welcome pages, style
+    // sheets, the tree data script, the tree engine and the site scripts ====
+    // The explorer tree is the main window's; its nodes (pNodeDatabase, pNodeGroup, pNodeModel
+    // and their descendants) are only borrowed. Nodes whose id is "0" are placeholders and count
+    // as no children. Every writer returns whether its file was written whole; none but the
+    // data script shows a message.
+
+    // Relative addresses inside the pages join their parts with a backslash (browsers read it as
+    // a slash); files on disk are joined with "/".
+    static const QString AddressSeparator;       // "\"
+    static const QString FrameProcess;           // "FRAME_PROCESS"
+    static const QString ModelIconPrefix;        // "Model_"
+    static const QString ImageExtension;         // ".png"
+    // Returned by FWrite_ExplorerNode when a node cannot be turned into lines.
+    static const QString NodeNotFound;           // "NOT FOUND"
+    // The characters of one write of the data script before it goes to the file.
+    static constexpr int ExplorerWriteChunk = 262144;
+
+    // Reads the site's settings that have no field in the dialog: LogoLinkAddress (the
+    // vendor's home page by default), FeedbackMailTo and FeedbackMailCc (empty by default).
+    void FSiteSettings_Read();
+
+    // "Explorer.js" for the scope: the settings block, then the project, group and model lines
+    // from the explorer nodes. False after an error, whose message has been shown; a scope
+    // whose first node is absent gives the settings block alone and true.
+    bool FWrite_ExplorerData();
+    // The lines of the node and, with pWithChildren, of its whole branch, in as few writes as the
+    // chunk size allows. False for an absent node or a node that cannot be turned into lines; a
+    // write that does not reach the file raises its reason. A model whose id is not in the
+    // repository's form is left out with its sub-levels (a log note), as it has no page.
+    bool FWrite_ExplorerBranch(const QTreeWidgetItem* pNode, bool pWithChildren);
+    // The lines of one node, each ended by LineEnd; NodeNotFound when absent or on any failure.
+    QString FWrite_ExplorerNode(const QTreeWidgetItem* pNode);
+    // pCount blanks; empty for a count of 0 or less.
+    QString FBlanks_Make(int pCount);
+
+    // "Index.html", "Explorer.html", "Welcome.html" in the target folder.
+    bool FWrite_Index();
+    bool FWrite_Explorer();
+    bool FWrite_Welcome();
+    // The four style sheets of the theme, written exactly as held, into the styles folder.
+    bool FWrite_StyleExplorer();
+    bool FWrite_StyleModel();
+    bool FWrite_StyleReport();
+    bool FWrite_StyleWelcome();
+    // "@Explorer_Browser.js" and "@Explorer_Engine.js" in the data folder; the engine's highlight
+    // background is the script expression pHighlightBg (ending in ";").
+    bool FWrite_ExplorerBrowser();
+    bool FWrite_ExplorerEngine(const QString& pHighlightBg);
+    // The whole engine text for the highlight expression.
+    QString FExplorerEngine_Text(const QString& pHighlightBg) const;
+    // "@Explorer_Login.js" when FlagLogin is set (true without writing otherwise): the lower-cased
+    // user and the salted SHA-256 digest of the lower-cased password, never the password.
+    bool FWrite_ExplorerLogin();
+    // Lower case as the browser's toLowerCase gives it (full mappings and the final sigma).
+    static QString FText_ScriptLowerCase(const QString& pText);
+    // "@Explorer_Email.js" with the feedback recipients; a recipient list holding a double quote,
+    // a backslash or a line break is written empty, so the script sends nothing.
+    bool FWrite_ExplorerEmail();
+    // kfgDoubleQuoted(pText + pMore) followed by ";" and LineEnd.
+    QString FJsQuoted(const QString& pText, const QString& pMore = QString()) const;
+    // A script file in one write through HtmlPage in the site's encoding; true when written whole.
+    bool FSiteScript_Write(const QString& pFileName, const QString& pText);
+
+    QString LogoLinkAddress;
+    QString FeedbackMailTo;
+    QString FeedbackMailCc;
 
 private:
     // The wrapper of one of the three work queries; null for another query or no wrapper.

@@ -41,6 +41,8 @@ void prepareStoreRow(kClassWebsite& pEngine, AdoQuery* pQuery)
 bool kClassWebsite::FPublish_Prepare()
 {
     try {
+        FailedFiles.clear();
+        UnsafeIds.clear();
         for (kClassHTML* writer : {&HtmlPage, &HtmlModel, &HtmlExplorer, &HtmlExtra})
             writer->Encoding = Encoding;
         FProgress_Show(TextCleanupProgress, 0);

@@ -49,7 +49,7 @@ void kClassWebsite::FFileNames_Init()
         FileExplorerIcons[entry++] = name;
     for (const QString& state : {QStringLiteral("_Open"), QStringLiteral("_Close")})
         for (const int code : websiteIconModelTypes)
-            FileExplorerIcons[entry++] = QStringLiteral("Model_") + QString::number(code) + state + QStringLiteral(".png");
+            FileExplorerIcons[entry++] = ModelIconPrefix + QString::number(code) + state + ImageExtension;
 }
 
 void kClassWebsite::FTexts_Init()

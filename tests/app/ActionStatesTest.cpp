@@ -194,6 +194,49 @@ TEST(ActionStates, UndoAndRedoFollowTheModelsHistory)
     world.window.Services.pModelWindow = nullptr;
 }
 
+// The customer editions' commands are hidden from the start (a hidden action reads as
+// disabled); whenever a build shows them, they follow the Word export's right and their own
+// rules: the process-definition, Morvaine and Ezzar documents for a process model three levels
+// below the group, the GAP document for one selected GAP object, relationships aside.
+TEST(ActionStates, TheQuorvelCommandsAreHiddenAndFollowTheWordExport)
+{
+    asWorld world;
+    QTreeWidgetItem* node = world.modelNode;
+    for (const char* id : {"M-V2", "M-V3", "M-BPMN"})
+        node = world.addModel(node, QLatin1String(id), QLatin1String(id), QLatin1String(id) == QLatin1String("M-BPMN") ? 150 : 20);
+    world.window.treProcessExplorer->setCurrentItem(node);
+    world.window.Services.ProcessExplorer.cNodeSelect(node);
+    world.model->ModelType = 150;
+    for (const char* name : {"actExportCustomWord_PDD", "actExportCustomWord_GAP", "actExportCustomWord_Morvaine",
+                             "actExportCustomWord_Ezzar"}) {
+        EXPECT_FALSE(world.window.cAction(QLatin1String(name))->isVisible()) << name;
+        EXPECT_TRUE(TfrmMDI::FCommandHasHandler(world.window.cAction(QLatin1String(name)))) << name;
+        // As a build that shows them.
+        world.window.cAction(QLatin1String(name))->setVisible(true);
+    }
+    world.window.FUpdateActions();
+    EXPECT_TRUE(world.enabled("actExportCustomWord_PDD"));
+    EXPECT_TRUE(world.enabled("actExportCustomWord_Morvaine"));
+    EXPECT_TRUE(world.enabled("actExportCustomWord_Ezzar"));
+    EXPECT_FALSE(world.enabled("actExportCustomWord_GAP"));
+    world.object(70, true);
+    world.connector(true);
+    world.window.FUpdateActions();
+    EXPECT_TRUE(world.enabled("actExportCustomWord_GAP"));
+    world.object(70, true);
+    world.window.FUpdateActions();
+    EXPECT_FALSE(world.enabled("actExportCustomWord_GAP"));
+    // Without the Word export's right neither is enabled.
+    kClassCertifyUser& user = world.window.Services.CertifyUser;
+    world.window.Services.CurrentUserID = user.UserID = QStringLiteral("U-AS");
+    user.ProfileRights.cClearRights();
+    world.window.FUpdateActions();
+    EXPECT_FALSE(world.enabled("actExportCustomWord_PDD"));
+    EXPECT_FALSE(world.enabled("actExportCustomWord_Morvaine"));
+    EXPECT_FALSE(world.enabled("actExportCustomWord_Ezzar"));
+    world.window.Services.pModelWindow = nullptr;
+}
+
 // Ribbon commands whose work is built elsewhere would do nothing when clicked: they stay off for
 // a user holding every right until their handler is connected; then a click on the ribbon
 // button runs it.
@@ -206,8 +249,7 @@ TEST(ActionStates, CommandsWithoutTheirWorkStayOffUntilAHandlerIsConnected)
     world.window.FUpdateActions();
     const char* const later[] = {
         "actExportWebsite",        "actExportPowerpoint",
-        "actExportVisio",          "actExportWord",           "actExportCustomWord_PDD",    "actExportCustomWord_GAP",
-        "actExportCustomWord_Welbo"};
+        "actExportVisio",          "actExportWord",           "actExportCustomWord_Welbo"};
     for (const char* name : later)
         EXPECT_FALSE(world.enabled(name)) << name;
     // Commands whose work exists keep their rules.
@@ -217,23 +259,11 @@ TEST(ActionStates, CommandsWithoutTheirWorkStayOffUntilAHandlerIsConnected)
           "actBackupRestore", "actImportVisio", "actImportXPDL", "actImportBPMN", "actExportXpdl", "actImportExcel",
           "actImportProjExcel"})
         EXPECT_TRUE(world.enabled(name)) << name;
-    // The customer editions' commands are built but hidden from the start (Qt keeps a hidden
-    // action off); a build that shows one has it follow the Word export.
-    for (const char* name : {"actExportCustomWord_Morvaine", "actExportCustomWord_Ezzar"}) {
-        QAction* edition = world.window.cAction(QLatin1String(name));
-        EXPECT_FALSE(edition->isVisible()) << name;
-        edition->setVisible(true);
-        world.window.FUpdateActions();
-        EXPECT_TRUE(TfrmMDI::FCommandHasHandler(edition)) << name;
-    }
-    // The Morvaine command follows the Word export at any process model; the Ezzar one wants a
-    // model five levels down the explorer, which this world's selection is not.
-    EXPECT_TRUE(world.enabled("actExportCustomWord_Morvaine"));
-    EXPECT_FALSE(world.enabled("actExportCustomWord_Ezzar"));
     // Those the list kept off until now have their handler connected.
     for (const char* name : {"actReportProcess", "actProjectCreate_Dimensions", "actProjectCreate_Groups",
                              "actBackupRestore", "actImportVisio", "actImportXPDL", "actImportBPMN", "actExportXpdl",
-                             "actImportExcel", "actImportProjExcel", "actExportCustomWord_Morvaine"})
+                             "actImportExcel", "actImportProjExcel", "actExportCustomWord_PDD",
+                             "actExportCustomWord_GAP", "actExportCustomWord_Morvaine", "actExportCustomWord_Ezzar"})
         EXPECT_TRUE(TfrmMDI::FCommandHasHandler(world.window.cAction(QLatin1String(name)))) << name;
     EXPECT_EQ(world.window.cAction(QStringLiteral("actReportProcess"))->shortcut(), QKeySequence(Qt::Key_F10));
 

@@ -19,6 +19,7 @@
 #include "explorer/FormMerge.h"
 #include "explorer/FormReorganize.h"
 #include "maintenance/FormDefrag.h"
+#include "manuals/FormExportManualQuorvel.h"
 #include "maintenance/FormExportBackup.h"
 #include "manuals/FormExportManualEzzar.h"
 #include "manuals/FormExportManualMorvaine.h"
@@ -823,6 +824,26 @@ void moveAndSave(Session& pSession)
     pSession.open();
     pSession.drag("ST1", QPoint(64, 48));
     pSession.trigger("actModelSave");
+    ASSERT_FALSE(pSession.model()->Changed);
+}
+
+// The process-definition document over an unsaved move: the command saves the open model, then
+// the document is published from its dialog. The command is hidden and is run as its action
+// would run it; the model's chain ends above it, so the run stops at its check.
+void manualQuorvelOverMove(Session& pSession)
+{
+    pSession.open();
+    pSession.drag("ST1", QPoint(64, 48));
+    bool shown = false;
+    QObject owner;
+    vimotest::onModal<TfrmExportManualQuorvel>(&owner, [&](TfrmExportManualQuorvel* pDialog) {
+        shown = true;
+        vimotest::activate(pDialog);
+        QTest::mouseClick(pDialog->btnPublish2, Qt::LeftButton);
+        QTest::keyClick(pDialog, Qt::Key_Escape);
+    });
+    pSession.mdi().actExportCustomWord_PDDExecute(nullptr);
+    ASSERT_TRUE(shown);
     ASSERT_FALSE(pSession.model()->Changed);
 }
 
@@ -1731,6 +1752,8 @@ const std::vector<PreservePath>& preservePaths()
 {
     static const std::vector<PreservePath> paths = {
         {"OpenMoveOneObjectSave", moveAndSave, saveOf("M1") + moveOf("ST1", {"X1", "X2"}),
+         {{"dbObjectOcc", "ST1", "PositionX"}}, {}, {}},
+        {"ManualQuorvelOverMove", manualQuorvelOverMove, saveOf("M1") + moveOf("ST1", {"X1", "X2"}),
          {{"dbObjectOcc", "ST1", "PositionX"}}, {}, {}},
         {"AutosaveTick", autosaveTick, saveOf("M1") + moveOf("ST1", {"X1", "X2"}), {{"dbObjectOcc", "ST1", "PositionX"}},
          {}, {}},

@@ -11,6 +11,7 @@
 #include "platform/AdoConnection.h"
 #include "platform/AdoQuery.h"
 #include "support/DbBackend.h"
+#include "support/StatementLog.h"
 
 #include <gtest/gtest.h>
 
@@ -22,6 +23,8 @@
 
 
 namespace deletetest {
+
+using vimotest::StatementLog;
 
 using Backend = vimotest::DbBackend;
 
@@ -112,21 +115,6 @@ private:
     std::unique_ptr<TfrmDelete> mDialog;
     std::unique_ptr<AdoConnection> mSecond;
     std::unique_ptr<AdoQuery> mSecondQuery;
-};
-
-// Records the statements an SQLite connection runs, with their bound values, while it lives.
-class StatementLog
-{
-public:
-    explicit StatementLog(AdoConnection& pConnection);
-    ~StatementLog();
-    // The statements that begin with the text.
-    QStringList starting(const QString& pHead) const;
-
-private:
-    AdoConnection& mConnection;
-    QStringList mStatements;
-    static int onTrace(unsigned pType, void* pContext, void* pStatement, void* pText);
 };
 
 // The number of ids in "... IN ('a','b',...)".

@@ -41,7 +41,7 @@ struct MorvaineWriting : ::testing::Test
 };
 
 // The files of the picture folder beside the program.
-QStringList pictureFiles()
+QStringList morvainePictureFiles()
 {
     return QDir(kfgProgramFolder() + QStringLiteral("Image")).entryList(QDir::Files);
 }
@@ -121,7 +121,7 @@ TEST_F(MorvaineWriting, PictureOnItsOwnPageOrTheFallback)
     EXPECT_EQ(show(bodyLines(*dialog).mid(1)), show((QStringList{QStringLiteral("BREAK"), QStringLiteral("H2:2.2 Fluxo do processo"),
                                                       QStringLiteral("H2:"), QStringLiteral("PIC"), QStringLiteral("BREAK")})))
         << show(bodyLines(*dialog));
-    EXPECT_TRUE(pictureFiles().isEmpty()) << show(pictureFiles());
+    EXPECT_TRUE(morvainePictureFiles().isEmpty()) << show(morvainePictureFiles());
 
     morvainetest::startWord(*dialog);
     world.messages.texts.clear();
@@ -206,7 +206,7 @@ TEST_P(MorvaineDocument, TheWholeSpecification)
     EXPECT_EQ(world->snapshot(), before) << "the repository is never written";
     const QString file = folder + QStringLiteral("/spec.docx");
     ASSERT_TRUE(QFileInfo(file).isFile());
-    EXPECT_TRUE(pictureFiles().isEmpty()) << "rendered files are gone: " << show(pictureFiles());
+    EXPECT_TRUE(morvainePictureFiles().isEmpty()) << "rendered files are gone: " << show(morvainePictureFiles());
     EXPECT_EQ(officetest::xmllintParts(file), QString());
 
     QString problem;

@@ -198,6 +198,15 @@ QString ProjectWorld::text(const QString& pSql, const QList<QVariant>& pValues)
     return query.next() ? query.value(0).toString() : QStringLiteral("<none>");
 }
 
+QStringList ProjectWorld::column(const QString& pSql, const QList<QVariant>& pValues)
+{
+    QSqlQuery query = worldRun(connection(), pSql, pValues);
+    QStringList values;
+    while (query.next())
+        values << query.value(0).toString();
+    return values;
+}
+
 int ProjectWorld::count(const QString& pSql, const QList<QVariant>& pValues)
 {
     QSqlQuery query = worldRun(connection(), pSql, pValues);

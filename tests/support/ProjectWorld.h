@@ -48,6 +48,8 @@ public:
     // The first column of the first row as text; "<none>" without a row.
     QString text(const QString& pSql, const QList<QVariant>& pValues = {});
     int count(const QString& pSql, const QList<QVariant>& pValues = {});
+    // The first column of every row, in order.
+    QStringList column(const QString& pSql, const QList<QVariant>& pValues = {});
     // The group of a model, object or connector definition.
     QString groupOf(const QString& pId);
     int levelOf(const QString& pModel);

@@ -122,3 +122,21 @@ TEST(FormatHtml, LinkCellsEscapeTheirFourTexts)
     EXPECT_FALSE(tags.contains(QStringLiteral("i")));
     EXPECT_EQ(webtest::html5Errors({file}), QString());
 }
+
+TEST(FormatHtml, EscapingKeepsCharactersThatHaveNoPlaceInAPageAsText)
+{
+    const struct
+    {
+        QString text;
+        QString escaped;
+    } cases[] = {
+        {QStringLiteral("a&b<c>\"d'"), QStringLiteral("a&amp;b&lt;c&gt;&quot;d&#39;")},
+        {QStringLiteral("t\tl\nc\rf\f"), QStringLiteral("t\tl\nc\rf\f")},
+        {QString(QChar(0)) + QChar(1) + QChar(0x0B) + QChar(0x1F) + QChar(0x7F) + QChar(0x85) + QChar(0x9F)
+             + QChar(0xFDD0) + QChar(0xFFFF),
+         QString(9, QChar(QChar::ReplacementCharacter))},
+        {QStringLiteral("ñ €\u00A0"), QStringLiteral("ñ €\u00A0")},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(kClassFormatHTML::cEscape(c.text), c.escaped) << c.text.toStdString();
+}
