@@ -19,6 +19,7 @@
 #include <QJsonArray>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QRegularExpression>
 #include <QTest>
 #include <QToolButton>
 
@@ -368,6 +369,34 @@ TEST_F(EzzarWindow, ARunWritesTheManual)
     EXPECT_TRUE(footer.contains(QStringLiteral("Version 2.1"))) << footer.toStdString();
     EXPECT_TRUE(footer.contains(S(u"Nº N-17")));
     EXPECT_EQ(officetest::xmllintParts(file), QString());
+    QStringList links;
+    for (const QJsonValue value : read[0].value(QStringLiteral("body")).toArray())
+        if (value.toObject().value(QStringLiteral("text")).toString().startsWith(QLatin1String("Accounts")))
+            links << value.toObject().value(QStringLiteral("style")).toString();
+    EXPECT_EQ(links.size(), 1);
+
+    // LibreOffice lays it out: no footer on the cover, the contents on page 2, one number per
+    // list line.
+    ASSERT_EQ(officetest::soffice(QStringLiteral("pdf"), {file}, folder), QString());
+    const QString pdf = folder + QFileInfo(file).completeBaseName() + QStringLiteral(".pdf");
+    const auto page = [&](int pPage) {
+        return officetest::run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-f"),
+                                                             QString::number(pPage), QStringLiteral("-l"),
+                                                             QString::number(pPage), pdf, QStringLiteral("-")})
+            .output;
+    };
+    EXPECT_FALSE(page(1).contains(QStringLiteral("Version"))) << page(1).toStdString();
+    EXPECT_TRUE(page(1).contains(QStringLiteral("MANUAL OF PROCEDURES")));
+    EXPECT_TRUE(page(2).contains(QStringLiteral("SUMMARY"))) << page(2).toStdString();
+    EXPECT_TRUE(page(2).contains(QStringLiteral("Version 2.1")));
+    const QString body = page(3);
+    EXPECT_TRUE(body.contains(QRegularExpression(QStringLiteral("1\\.\\s+Accounts\\."))));
+    EXPECT_FALSE(body.contains(QRegularExpression(QStringLiteral("1\\.\\s+1\\."))));
+    ASSERT_EQ(officetest::run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("40"), QStringLiteral("-png"),
+                                                           QStringLiteral("-l"), QStringLiteral("3"), pdf,
+                                                           QDir::current().filePath(QStringLiteral("ezzar-page"))})
+                  .exitCode,
+              0);
 }
 
 TEST_F(EzzarWindow, AnUnwritableTargetWarnsTwice)
