@@ -34,6 +34,25 @@ void bindManualDialog(TfrmMDI* pWindow, Dialog* pDialog, const QString& pAction)
     };
 }
 
+// The common course of the two commands: the palette hidden, a printer required, the
+// selection handed over, the open model saved and the dialog shown when it takes the source.
+template <typename Dialog>
+void runManualCommand(TfrmMDI* pWindow, Dialog* pDialog)
+{
+    try {
+        pWindow->FHidePalette();
+    } catch (...) {
+    }
+    if (!kfgCheckPrinter(true))
+        return;
+    const kClassProcessExplorer& explorer = pWindow->Services.ProcessExplorer;
+    if (pDialog->cSetSource(explorer.ProjectID, explorer.GroupID, explorer.ModelID, explorer.LevelCode)) {
+        pWindow->actModelSaveExecute(nullptr);
+        pDialog->exec();
+    }
+    pWindow->FUpdateActions();
+}
+
 }  // namespace
 
 TfrmExportManualMorvaine* TfrmMDI::FExportManualMorvaine()
@@ -49,19 +68,7 @@ TfrmExportManualMorvaine* TfrmMDI::FExportManualMorvaine()
 void TfrmMDI::actExportCustomWord_MorvaineExecute(QObject* pSender)
 {
     (void)pSender;
-    try {
-        FHidePalette();
-    } catch (...) {
-    }
-    if (!kfgCheckPrinter(true))
-        return;
-    const kClassProcessExplorer& explorer = Services.ProcessExplorer;
-    TfrmExportManualMorvaine* dialog = FExportManualMorvaine();
-    if (dialog->cSetSource(explorer.ProjectID, explorer.GroupID, explorer.ModelID, explorer.LevelCode)) {
-        actModelSaveExecute(nullptr);
-        dialog->exec();
-    }
-    FUpdateActions();
+    runManualCommand(this, FExportManualMorvaine());
 }
 
 TfrmExportManualEzzar* TfrmMDI::FExportManualEzzar()
@@ -77,17 +84,5 @@ TfrmExportManualEzzar* TfrmMDI::FExportManualEzzar()
 void TfrmMDI::actExportCustomWord_EzzarExecute(QObject* pSender)
 {
     (void)pSender;
-    try {
-        FHidePalette();
-    } catch (...) {
-    }
-    if (!kfgCheckPrinter(true))
-        return;
-    const kClassProcessExplorer& explorer = Services.ProcessExplorer;
-    TfrmExportManualEzzar* dialog = FExportManualEzzar();
-    if (dialog->cSetSource(explorer.ProjectID, explorer.GroupID, explorer.ModelID, explorer.LevelCode)) {
-        actModelSaveExecute(nullptr);
-        dialog->exec();
-    }
-    FUpdateActions();
+    runManualCommand(this, FExportManualEzzar());
 }

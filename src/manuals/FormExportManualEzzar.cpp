@@ -16,12 +16,6 @@
 #include <QProgressBar>
 #include <QToolButton>
 
-namespace {
-
-const QString kEzzarNotDefined = QStringLiteral("NOT DEFINED");
-
-}  // namespace
-
 TfrmExportManualEzzar::TfrmExportManualEzzar(kClassMainServices* pServices, QWidget* pParent)
     : kManualExportFrame(pServices, QStringLiteral("frmExportManualEzzar"), pParent)
 {
@@ -58,31 +52,12 @@ QString TfrmExportManualEzzar::FProposedBaseName()
     return kfgTimeStampPrefix() + kfgCleanFileName(FDatabaseName);
 }
 
-bool TfrmExportManualEzzar::cSetSource(const QString& pDatabaseID, const QString& pGroupID, const QString& pModelID,
-                                       int pLevel)
+bool TfrmExportManualEzzar::cSetSource(const QString& pDatabaseID, const QString& pGroupID, const QString& pModelID, int pLevel)
 {
-    if (pDatabaseID.isEmpty()) {
-        FDatabaseID.clear();
-        FDatabaseName = kEzzarNotDefined;
-        kfgMessageError(QStringLiteral(" CREAR PRESENTACIÓN MS-POWERPOINT \r\n \r\n Sistema no puede \r\n \r\n exportar sin una fuente "));
+    if (!FSetSourceCommon(pDatabaseID, pGroupID, pModelID, pLevel,
+                          QStringLiteral(" CREAR PRESENTACIÓN MS-POWERPOINT \r\n \r\n Sistema no puede \r\n \r\n exportar sin una fuente ")))
         return false;
-    }
-    FDatabaseID = pDatabaseID;
-    FDatabaseName = kfgGetDatabaseName(pQueryAux1, FDatabaseID);
-    if (!pGroupID.isEmpty() && pLevel >= -1) {
-        FGroupID = pGroupID;
-        FGroupName = kfgGetGroupName(pQueryAux1, FGroupID);
-    } else {
-        FGroupID.clear();
-        FGroupName = kEzzarNotDefined;
-    }
-    if (!pModelID.isEmpty() && pLevel >= 0) {
-        FModelID = pModelID;
-        FModelName = kfgGetModelName(pQueryAux1, FModelID);
-    } else {
-        FModelID.clear();
-        FModelName = kEzzarNotDefined;
-    }
+    // The caption of the main window's command may have changed since the dialog was made.
     FSetTitleFromAction(QStringLiteral("Ezzar"));
     return true;
 }

@@ -16,12 +16,6 @@
 #include <QProgressBar>
 #include <QToolButton>
 
-namespace {
-
-const QString kMorvaineNotDefined = QStringLiteral("NOT DEFINED");
-
-}  // namespace
-
 TfrmExportManualMorvaine::TfrmExportManualMorvaine(kClassMainServices* pServices, QWidget* pParent)
     : kManualExportFrame(pServices, QStringLiteral("frmExportManualMorvaine"), pParent),
       MSWord(std::make_unique<kClassMSWord>())
@@ -48,31 +42,11 @@ void TfrmExportManualMorvaine::FSetCaptions()
     FFillText = QStringLiteral("---");
 }
 
-bool TfrmExportManualMorvaine::cSetSource(const QString& pDatabaseID, const QString& pGroupID,
-                                          const QString& pModelID, int pLevel)
+bool TfrmExportManualMorvaine::cSetSource(const QString& pDatabaseID, const QString& pGroupID, const QString& pModelID, int pLevel)
 {
-    if (pDatabaseID.isEmpty()) {
-        FDatabaseID.clear();
-        FDatabaseName = kMorvaineNotDefined;
-        kfgMessageError(kManualWordHeading + QStringLiteral("Sistema no puede \r\n \r\n exportar sin una fuente "));
+    if (!FSetSourceCommon(pDatabaseID, pGroupID, pModelID, pLevel,
+                          kManualWordHeading + QStringLiteral("Sistema no puede \r\n \r\n exportar sin una fuente ")))
         return false;
-    }
-    FDatabaseID = pDatabaseID;
-    FDatabaseName = kfgGetDatabaseName(pQueryAux1, FDatabaseID);
-    if (!pGroupID.isEmpty() && pLevel >= -1) {
-        FGroupID = pGroupID;
-        FGroupName = kfgGetGroupName(pQueryAux1, FGroupID);
-    } else {
-        FGroupID.clear();
-        FGroupName = kMorvaineNotDefined;
-    }
-    if (!pModelID.isEmpty() && pLevel >= 0) {
-        FModelID = pModelID;
-        FModelName = kfgGetModelName(pQueryAux1, FModelID);
-    } else {
-        FModelID.clear();
-        FModelName = kMorvaineNotDefined;
-    }
     // The caption of the main window's command may have changed since the dialog was made.
     FSetTitleFromAction(QStringLiteral("Morvaine"));
     return true;

@@ -2,6 +2,7 @@
 
 #include "app/kClassMainServices.h"
 #include "office/kClassMSWord.h"
+#include "repository/kfgRecords.h"
 #include "util/kfgDialogs.h"
 #include "util/kfgForms.h"
 #include "util/kfgMessages.h"
@@ -262,6 +263,35 @@ void kManualExportFrame::FCreateCommon(const QString& pIniSection)
     FSaveFileName = FTargetPath + FTargetFile;
     kfgDialogNoResize(dlgSave);
     btnAbort->hide();
+}
+
+bool kManualExportFrame::FSetSourceCommon(const QString& pDatabaseID, const QString& pGroupID, const QString& pModelID,
+                                          int pLevel, const QString& pRefusal)
+{
+    const QString notDefined = QStringLiteral("NOT DEFINED");
+    if (pDatabaseID.isEmpty()) {
+        FDatabaseID.clear();
+        FDatabaseName = notDefined;
+        kfgMessageError(pRefusal);
+        return false;
+    }
+    FDatabaseID = pDatabaseID;
+    FDatabaseName = kfgGetDatabaseName(pQueryAux1, FDatabaseID);
+    if (!pGroupID.isEmpty() && pLevel >= -1) {
+        FGroupID = pGroupID;
+        FGroupName = kfgGetGroupName(pQueryAux1, FGroupID);
+    } else {
+        FGroupID.clear();
+        FGroupName = notDefined;
+    }
+    if (!pModelID.isEmpty() && pLevel >= 0) {
+        FModelID = pModelID;
+        FModelName = kfgGetModelName(pQueryAux1, FModelID);
+    } else {
+        FModelID.clear();
+        FModelName = notDefined;
+    }
+    return true;
 }
 
 void kManualExportFrame::FSetCommonCaptions(const QString& pPublish, const QString& pView)

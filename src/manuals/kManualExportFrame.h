@@ -118,6 +118,10 @@ protected:
     // Esc pressed during a run closes the dialog once the run has ended (else it is ignored).
     bool EscClosesAfterRun = false;
 
+    // The source both editions take: the project (none: pRefusal in the error box, false), the
+    // group from level -1 up and the model from level 0 up, each name or "NOT DEFINED".
+    bool FSetSourceCommon(const QString& pDatabaseID, const QString& pGroupID, const QString& pModelID, int pLevel,
+                          const QString& pRefusal);
     // What the two editions' FormCreate share: queries, ini section, last folder, save dialog.
     void FCreateCommon(const QString& pIniSection);
     // The captions both editions give, the two that differ passed in; hints = captions.
