@@ -232,7 +232,9 @@ TEST_P(EzzarReaders, ListsOfTheProcess)
     EXPECT_EQ(show(dialog->FDepartmentName), show({QStringLiteral("Accounts"), QStringLiteral("Billing unit")}));
     ASSERT_TRUE(dialog->FList_Systems(id("P4")));
     EXPECT_EQ(show(dialog->FSystemName), show({QStringLiteral("Billing"), QStringLiteral("ERP"), QStringLiteral("ERP")}));
-    EXPECT_EQ(dialog->FSystemDescription.value(1), QStringLiteral("Main system."));
+    // The two ERP entries differ by description; names tie, so either may come first.
+    EXPECT_TRUE(dialog->FSystemDescription.mid(1, 2).contains(QStringLiteral("Main system.")))
+        << show(dialog->FSystemDescription);
     ASSERT_TRUE(dialog->FList_References(id("P4")));
     EXPECT_EQ(show(dialog->FDocumentName), show({QStringLiteral("Policy")}));
     // 301 units give 300 lines.
