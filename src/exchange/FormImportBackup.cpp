@@ -8,6 +8,7 @@
 #include "platform/AdoQuery.h"
 #include "platform/AdoTransaction.h"
 #include "repository/kfgRecords.h"
+#include "util/kMessageWindows.h"
 #include "util/kfgControls.h"
 #include "util/kfgForms.h"
 #include "util/kMessageWindows.h"
