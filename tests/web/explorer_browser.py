@@ -440,6 +440,46 @@ def scenario_chromium(checks, site, folder, output):
         dynamic_tree(checks, site, browser, 1, False, server.base, os.path.join(output, 'web_explorer_site.png'))
 
 
+def scenario_published(checks, site, folder, output):
+    """A whole published site: the entry page with the tree and the welcome page, a model opened
+    from the tree with its picture."""
+    def number(browser, text):
+        return explorer(browser, "(function (t) { var e = Array.prototype.find.call("
+                                 "document.querySelectorAll('[id^=itemTextLink]'), function (e) {"
+                                 " return e.textContent == t && e.offsetParent != null; });"
+                                 " return e ? Number(e.id.slice(12)) : null; })(%s)" % json.dumps(text))
+
+    with Server(folder) as server, Browser() as browser:
+        browser.open(server.base + 'Index.html')
+        browser.pump(0.5)
+        checks.check(browser.frame_url('FRAME_PROCESS').endswith('/Welcome.html'), 'the welcome page beside the tree',
+                     browser.frame_url('FRAME_PROCESS'))
+        checks.equal(browser.evaluate("document.querySelector('h1').textContent", 'FRAME_PROCESS'), 'Estimados colegas,',
+                     'the welcome page shown')
+        shown = explorer(browser, "Array.prototype.filter.call(document.querySelectorAll('[id^=itemTextLink]'),"
+                                  " function (e) { return e.offsetParent != null; })"
+                                  ".map(function (e) { return e.textContent; })")
+        checks.equal(shown, [site['project']] + site['groups'], 'the project and its groups in the tree')
+        check_pictures_loaded(checks, browser, 'the tree')
+        group = number(browser, site['groups'][0])
+        checks.check(group is not None, 'the first group is there')
+        if group is not None:
+            browser.click('nodeIcon%d' % group)
+        model = number(browser, site['model'])
+        checks.check(model is not None, 'the model is shown in the opened group')
+        if model is not None:
+            browser.click('itemTextLink%d' % model)
+            browser.pump(1.0)
+            checks.check(browser.frame_url('FRAME_PROCESS').endswith('/VIMO_Data/' + site['page']),
+                         'the model page opened', browser.frame_url('FRAME_PROCESS'))
+            checks.equal(browser.evaluate("(function (i) { return i != null && i.complete && i.naturalWidth > 0; })"
+                                          "(document.getElementById('zoomImage'))", 'FRAME_PROCESS'), True,
+                         'the model picture loaded')
+            browser.screenshot(os.path.join(output, 'website_published_model.png'))
+        check_no_errors(checks, browser, 'published site')
+        checks.equal(browser.dialogs, [], 'no alert')
+
+
 def scenario_firefox(checks, site, folder, output):
     with Server(folder) as server, Browser(UA_FIREFOX) as browser:
         browser.open(server.base + 'Index.html')
