@@ -97,6 +97,8 @@ TfrmMDI::TfrmMDI(QWidget* pParent)
     FConnectConversionCommands();
     FConnectExportCommands();
     FConnectReportCommands();
+    FConnectManualCommands();
+    FConnectWelboCommand();
     FObjectBarConnect();
     FConnectPasteCommands();
     FConnectSimulationCommands();

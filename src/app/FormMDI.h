@@ -654,6 +654,22 @@ public:
     void actReportFadExecute(QObject* pSender);
     void actReportRaciExecute(QObject* pSender);
     void FConnectReportCommands();
+    // ---- manual edition commands (FormMDI_ManualCommands.cpp) ----
+    // The Quorvel edition's dialog, made on first use and kept for the whole run.
+    class TfrmExportManualQuorvel* frmExportManualQuorvel = nullptr;
+    class TfrmExportManualQuorvel* FExportManualQuorvel();
+    void actExportCustomWord_PDDExecute(QObject* pSender);
+    void actExportCustomWord_GAPExecute(QObject* pSender);
+    // True when exactly one object control of the model window is selected and it has the
+    // type; its object id goes out. Selected relationships do not count.
+    bool FFindSelectedObjectOfType(int pObjectType, QString& pObjectID);
+    void FConnectManualCommands();
+    // ---- the Welbo manual edition (FormMDI_WelboCommand.cpp) ----
+    // The manual dialog, made on first use and kept for the whole run.
+    class TfrmExportManualWelbo* frmExportManualWelbo = nullptr;
+    class TfrmExportManualWelbo* FExportManualWelbo();
+    void actExportCustomWord_WelboExecute(QObject* pSender);
+    void FConnectWelboCommand();
     // ---- process reports (FormMDI_ProcessReport.cpp) ----
     // The report wizard, made on first use and kept for the whole run.
     class TfrmWizardProcess* frmWizardProcess = nullptr;

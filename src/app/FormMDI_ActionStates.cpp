@@ -126,8 +126,8 @@ bool asRule(int pCode, const asInputs& x)
 // TfrmMDI::FConnectCommand; the name may then leave this list.
 constexpr const char* kCommandsBuiltLater[] = {
     "actExportWebsite",        "actExportPowerpoint",
-    "actExportVisio",          "actExportWord",           "actExportCustomWord_PDD",  "actExportCustomWord_GAP",
-    "actExportCustomWord_Welbo", "actExportCustomWord_Morvaine", "actExportCustomWord_Ezzar"};
+    "actExportVisio",          "actExportWord",           "actExportCustomWord_Welbo",
+    "actExportCustomWord_Morvaine", "actExportCustomWord_Ezzar"};
 
 }  // namespace
 
@@ -310,9 +310,12 @@ void TfrmMDI::FUpdateActions()
         andTerms("actExportVisio", right(26));
         andTerms("actExportWord", right(19));
         const bool word = state("actExportWord");
+        // The customer editions' actions are hidden, and a hidden action reads as disabled: their
+        // own rule is the first term, so that they stay enabled with the Word export and can run.
         for (const char* name : {"actExportCustomWord_PDD", "actExportCustomWord_GAP", "actExportCustomWord_Welbo",
                                  "actExportCustomWord_Morvaine", "actExportCustomWord_Ezzar"})
-            andTerms(name, word);
+            if (QAction* action = cAction(QLatin1String(name)))
+                action->setEnabled(asRule(action->property("Tag").toInt(), x) && word);
         andTerms("actReportSemantic", right(36));
         andTerms("actReportProcess", right(16));
         andTerms("actReportFad", right(37));

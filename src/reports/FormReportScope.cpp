@@ -37,33 +37,6 @@ const QString kExcelNotStarted = QStringLiteral(
     " CREAR DOCUMENTACIÓN MS-EXCEL \r\n \r\n Sistema no puede \r\n \r\n abrir el aplicación Excel \r\n \r\n"
     " Chequear si el Excel está instalado ");
 
-// A step's title panel: a bold caption on a dark band.
-QLabel* scopeStepTitle(QWidget* pParent, const char* pName)
-{
-    auto* label = new QLabel(pParent);
-    label->setObjectName(QLatin1String(pName));
-    label->setTextFormat(Qt::PlainText);
-    label->setStyleSheet(QStringLiteral("background:#3c4b64;color:white;font-weight:bold;padding:4px;"));
-    return label;
-}
-
-QLabel* scopeCaption(QWidget* pParent, const char* pName)
-{
-    auto* label = new QLabel(pParent);
-    label->setObjectName(QLatin1String(pName));
-    label->setTextFormat(Qt::PlainText);
-    return label;
-}
-
-QLineEdit* scopeReadOnlyText(QWidget* pParent, const char* pName)
-{
-    auto* edit = new QLineEdit(pParent);
-    edit->setObjectName(QLatin1String(pName));
-    edit->setReadOnly(true);
-    edit->setEnabled(false);
-    return edit;
-}
-
 QToolButton* scopeButton(QWidget* pParent, const char* pName, QAction* pAction)
 {
     auto* button = new QToolButton(pParent);
@@ -72,16 +45,6 @@ QToolButton* scopeButton(QWidget* pParent, const char* pName, QAction* pAction)
     button->setToolButtonStyle(Qt::ToolButtonTextOnly);
     button->setAutoRaise(true);
     return button;
-}
-
-// The filters of a save dialog in Qt's form, from "caption|pattern|caption|pattern".
-QStringList scopeQtFilters(const QString& pFilter)
-{
-    const QStringList parts = pFilter.split(u'|');
-    QStringList filters;
-    for (int i = 0; i + 1 < parts.size(); i += 2)
-        filters << parts[i] + QStringLiteral(" (") + parts[i + 1] + u')';
-    return filters;
 }
 
 // The folder part of a path, with its closing "/".
@@ -146,16 +109,16 @@ TfrmReportScope::TfrmReportScope(kClassMainServices* pServices, const QString& p
     auto* steps = new QGridLayout;
     steps->setContentsMargins(8, 4, 8, 4);
     outer->addLayout(steps, 1);
-    pnlWhat = scopeStepTitle(this, "pnlWhat");
-    pnlWhere = scopeStepTitle(this, "pnlWhere");
-    pnlHow = scopeStepTitle(this, "pnlHow");
-    pnlPublish = scopeStepTitle(this, "pnlPublish");
+    pnlWhat = kfgHeadingBand(this, "pnlWhat");
+    pnlWhere = kfgHeadingBand(this, "pnlWhere");
+    pnlHow = kfgHeadingBand(this, "pnlHow");
+    pnlPublish = kfgHeadingBand(this, "pnlPublish");
 
     // Step 1: the scope.
     pnlScope = new QGroupBox(this);
     pnlScope->setObjectName(QStringLiteral("pnlScope"));
     auto* scope = new QVBoxLayout(pnlScope);
-    txtSource = scopeCaption(pnlScope, "txtSource");
+    txtSource = kfgPlainLabel(pnlScope, "txtSource");
     rdbDatabase = new QRadioButton(pnlScope);
     rdbDatabase->setObjectName(QStringLiteral("rdbDatabase"));
     rdbGroup = new QRadioButton(pnlScope);
@@ -164,8 +127,8 @@ TfrmReportScope::TfrmReportScope(kClassMainServices* pServices, const QString& p
     rdbModelList->setObjectName(QStringLiteral("rdbModelList"));
     rdbModelSingle = new QRadioButton(pnlScope);
     rdbModelSingle->setObjectName(QStringLiteral("rdbModelSingle"));
-    txtSourceScope = scopeCaption(pnlScope, "txtSourceScope");
-    lblSource = scopeReadOnlyText(pnlScope, "lblSource");
+    txtSourceScope = kfgPlainLabel(pnlScope, "txtSourceScope");
+    lblSource = kfgShownValue(pnlScope, "lblSource");
     scope->addWidget(txtSource);
     for (QRadioButton* button : {rdbDatabase, rdbGroup, rdbModelList, rdbModelSingle})
         scope->addWidget(button);
@@ -181,11 +144,11 @@ TfrmReportScope::TfrmReportScope(kClassMainServices* pServices, const QString& p
     pnlDestination = new QGroupBox(this);
     pnlDestination->setObjectName(QStringLiteral("pnlDestination"));
     auto* target = new QVBoxLayout(pnlDestination);
-    txtTarget = scopeCaption(pnlDestination, "txtTarget");
-    txtTargetPath = scopeCaption(pnlDestination, "txtTargetPath");
-    lblPath = scopeReadOnlyText(pnlDestination, "lblPath");
-    txtTargetFile = scopeCaption(pnlDestination, "txtTargetFile");
-    lblFile = scopeReadOnlyText(pnlDestination, "lblFile");
+    txtTarget = kfgPlainLabel(pnlDestination, "txtTarget");
+    txtTargetPath = kfgPlainLabel(pnlDestination, "txtTargetPath");
+    lblPath = kfgShownValue(pnlDestination, "lblPath");
+    txtTargetFile = kfgPlainLabel(pnlDestination, "txtTargetFile");
+    lblFile = kfgShownValue(pnlDestination, "lblFile");
     btnTarget = new QToolButton(pnlDestination);
     btnTarget->setObjectName(QStringLiteral("btnTarget"));
     btnTarget->setDefaultAction(actDefineTarget);
@@ -204,7 +167,7 @@ TfrmReportScope::TfrmReportScope(kClassMainServices* pServices, const QString& p
     pnlResult = new QGroupBox(this);
     pnlResult->setObjectName(QStringLiteral("Panel9"));
     auto* result = new QVBoxLayout(pnlResult);
-    txtResults = scopeCaption(pnlResult, "txtResults");
+    txtResults = kfgPlainLabel(pnlResult, "txtResults");
     btnPublish2 = scopeButton(pnlResult, "btnPublish2", actPublish);
     btnView2 = scopeButton(pnlResult, "btnView2", actView);
     btnAbort = scopeButton(pnlResult, "btnAbort", actAbort);
@@ -374,7 +337,7 @@ QString TfrmReportScope::FScopeCaption() const
 
 void TfrmReportScope::FApplySaveFilter()
 {
-    dlgSave->setNameFilters(scopeQtFilters(SaveFilter));
+    dlgSave->setNameFilters(kfgDialogFilters(SaveFilter));
     dlgSave->setDefaultSuffix(DefaultExt == QStringLiteral("*") ? QString() : DefaultExt);
 }
 

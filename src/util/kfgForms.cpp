@@ -10,6 +10,8 @@
 #include <QKeySequence>
 #include <QPushButton>
 #include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
 #include <QBitmap>
 #include <QEvent>
 #include <QKeyEvent>
@@ -212,4 +214,37 @@ QAction* kfgWindowAction(QWidget* pWindow, const char* pName, const QList<QKeySe
     if (pButton)
         QObject::connect(pButton, &QAbstractButton::clicked, action, &QAction::trigger);
     return action;
+}
+
+QStringList kfgDialogFilters(const QString& pFilter)
+{
+    const QStringList parts = pFilter.split(u'|');
+    QStringList filters;
+    for (int i = 0; i + 1 < parts.size(); i += 2)
+        filters << parts[i] + QStringLiteral(" (") + parts[i + 1] + u')';
+    return filters;
+}
+
+QLabel* kfgPlainLabel(QWidget* pParent, const char* pName)
+{
+    auto* label = new QLabel(pParent);
+    label->setObjectName(QLatin1String(pName));
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+QLabel* kfgHeadingBand(QWidget* pParent, const char* pName)
+{
+    QLabel* label = kfgPlainLabel(pParent, pName);
+    label->setStyleSheet(QStringLiteral("background:#3c4b64;color:white;font-weight:bold;padding:4px;"));
+    return label;
+}
+
+QLineEdit* kfgShownValue(QWidget* pParent, const char* pName)
+{
+    auto* edit = new QLineEdit(pParent);
+    edit->setObjectName(QLatin1String(pName));
+    edit->setReadOnly(true);
+    edit->setEnabled(false);
+    return edit;
 }

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QPixmap>
 #include <QString>
+#include <QStringList>
 
 #include <Qt>
 
@@ -23,6 +24,7 @@ class QKeyEvent;
 class QObject;
 class QEvent;
 class QLabel;
+class QLineEdit;
 class QWidget;
 class kCanvas;
 
@@ -48,6 +50,14 @@ bool kfgFilePanelPress(QWidget* pWindow, const QObject* pWatched, const QEvent* 
 bool kfgEscapeCloses(QKeyEvent* pEvent, const QAction* pCloseAction, const std::function<void()>& pClose);
 // Keeps a file dialog at its size.
 bool kfgDialogNoResize(QFileDialog* pDialog);
+// A file dialog's filters in Qt's form, from the "caption|pattern|caption|pattern" of a filter text.
+QStringList kfgDialogFilters(const QString& pFilter);
+
+// The parts of the export dialogs: a label that shows its text as plain text, a step's heading
+// (a bold caption on a dark band) and a one-line field that shows a value and takes no input.
+QLabel* kfgPlainLabel(QWidget* pParent, const char* pName);
+QLabel* kfgHeadingBand(QWidget* pParent, const char* pName);
+QLineEdit* kfgShownValue(QWidget* pParent, const char* pName);
 
 // The platform messages callers send through kfgControlPerform.
 constexpr unsigned kMessageNextDialogControl = 0x0028;  // wParam 0 next, 1 previous control

@@ -194,6 +194,44 @@ TEST(ActionStates, UndoAndRedoFollowTheModelsHistory)
     world.window.Services.pModelWindow = nullptr;
 }
 
+// The Quorvel edition's two commands are hidden from the start (a hidden action reads as
+// disabled); whenever a build shows them, they follow the Word export's right and their own
+// rules: the process-definition document for a process model three levels below the group, the
+// GAP document for one selected GAP object, relationships aside.
+TEST(ActionStates, TheQuorvelCommandsAreHiddenAndFollowTheWordExport)
+{
+    asWorld world;
+    QTreeWidgetItem* node = world.modelNode;
+    for (const char* id : {"M-V2", "M-V3", "M-BPMN"})
+        node = world.addModel(node, QLatin1String(id), QLatin1String(id), QLatin1String(id) == QLatin1String("M-BPMN") ? 150 : 20);
+    world.window.treProcessExplorer->setCurrentItem(node);
+    world.window.Services.ProcessExplorer.cNodeSelect(node);
+    world.model->ModelType = 150;
+    for (const char* name : {"actExportCustomWord_PDD", "actExportCustomWord_GAP"}) {
+        EXPECT_FALSE(world.window.cAction(QLatin1String(name))->isVisible()) << name;
+        EXPECT_TRUE(TfrmMDI::FCommandHasHandler(world.window.cAction(QLatin1String(name)))) << name;
+        // As a build that shows them.
+        world.window.cAction(QLatin1String(name))->setVisible(true);
+    }
+    world.window.FUpdateActions();
+    EXPECT_TRUE(world.enabled("actExportCustomWord_PDD"));
+    EXPECT_FALSE(world.enabled("actExportCustomWord_GAP"));
+    world.object(70, true);
+    world.connector(true);
+    world.window.FUpdateActions();
+    EXPECT_TRUE(world.enabled("actExportCustomWord_GAP"));
+    world.object(70, true);
+    world.window.FUpdateActions();
+    EXPECT_FALSE(world.enabled("actExportCustomWord_GAP"));
+    // Without the Word export's right neither is enabled.
+    kClassCertifyUser& user = world.window.Services.CertifyUser;
+    world.window.Services.CurrentUserID = user.UserID = QStringLiteral("U-AS");
+    user.ProfileRights.cClearRights();
+    world.window.FUpdateActions();
+    EXPECT_FALSE(world.enabled("actExportCustomWord_PDD"));
+    world.window.Services.pModelWindow = nullptr;
+}
+
 // Ribbon commands whose work is built elsewhere would do nothing when clicked: they stay off for
 // a user holding every right until their handler is connected; then a click on the ribbon
 // button runs it.
@@ -206,8 +244,8 @@ TEST(ActionStates, CommandsWithoutTheirWorkStayOffUntilAHandlerIsConnected)
     world.window.FUpdateActions();
     const char* const later[] = {
         "actExportWebsite",        "actExportPowerpoint",
-        "actExportVisio",          "actExportWord",           "actExportCustomWord_PDD",    "actExportCustomWord_GAP",
-        "actExportCustomWord_Welbo", "actExportCustomWord_Morvaine", "actExportCustomWord_Ezzar"};
+        "actExportVisio",          "actExportWord",           "actExportCustomWord_Welbo",
+        "actExportCustomWord_Morvaine", "actExportCustomWord_Ezzar"};
     for (const char* name : later)
         EXPECT_FALSE(world.enabled(name)) << name;
     // Commands whose work exists keep their rules.
@@ -220,7 +258,8 @@ TEST(ActionStates, CommandsWithoutTheirWorkStayOffUntilAHandlerIsConnected)
     // Those the list kept off until now have their handler connected.
     for (const char* name : {"actReportProcess", "actProjectCreate_Dimensions", "actProjectCreate_Groups",
                              "actBackupRestore", "actImportVisio", "actImportXPDL", "actImportBPMN", "actExportXpdl",
-                             "actImportExcel", "actImportProjExcel"})
+                             "actImportExcel", "actImportProjExcel", "actExportCustomWord_PDD",
+                             "actExportCustomWord_GAP"})
         EXPECT_TRUE(TfrmMDI::FCommandHasHandler(world.window.cAction(QLatin1String(name)))) << name;
     EXPECT_EQ(world.window.cAction(QStringLiteral("actReportProcess"))->shortcut(), QKeySequence(Qt::Key_F10));
 

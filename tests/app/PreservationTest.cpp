@@ -19,7 +19,9 @@
 #include "explorer/FormMerge.h"
 #include "explorer/FormReorganize.h"
 #include "maintenance/FormDefrag.h"
+#include "manuals/FormExportManualQuorvel.h"
 #include "maintenance/FormExportBackup.h"
+#include "manuals/FormExportManualWelbo.h"
 #include "office/kClassMSVisio.h"
 #include "methodology/FormCockpitProcess.h"
 #include "methodology/FormMethodObject.h"
@@ -824,6 +826,26 @@ void moveAndSave(Session& pSession)
     ASSERT_FALSE(pSession.model()->Changed);
 }
 
+// The process-definition document over an unsaved move: the command saves the open model, then
+// the document is published from its dialog. The command is hidden and is run as its action
+// would run it; the model's chain ends above it, so the run stops at its check.
+void manualQuorvelOverMove(Session& pSession)
+{
+    pSession.open();
+    pSession.drag("ST1", QPoint(64, 48));
+    bool shown = false;
+    QObject owner;
+    vimotest::onModal<TfrmExportManualQuorvel>(&owner, [&](TfrmExportManualQuorvel* pDialog) {
+        shown = true;
+        vimotest::activate(pDialog);
+        QTest::mouseClick(pDialog->btnPublish2, Qt::LeftButton);
+        QTest::keyClick(pDialog, Qt::Key_Escape);
+    });
+    pSession.mdi().actExportCustomWord_PDDExecute(nullptr);
+    ASSERT_TRUE(shown);
+    ASSERT_FALSE(pSession.model()->Changed);
+}
+
 void autosaveTick(Session& pSession)
 {
     pSession.open();
@@ -851,6 +873,26 @@ void undoThenSave(Session& pSession)
     ASSERT_NE(back, nullptr);
     ASSERT_EQ(QPoint(back->Left, back->Top), before) << "undo puts the object back";
     pSession.trigger("actModelSave");
+    ASSERT_FALSE(pSession.model()->Changed);
+}
+
+// The Welbo process manual over an unsaved move: the command saves the open model, then the
+// manual is written from its dialog, which only reads. The command is hidden and is run as its
+// action would run it.
+void manualWelboOverMove(Session& pSession)
+{
+    pSession.open();
+    pSession.drag("ST1", QPoint(64, 48));
+    bool shown = false;
+    QObject owner;
+    vimotest::onModal<TfrmExportManualWelbo>(&owner, [&](TfrmExportManualWelbo* pDialog) {
+        shown = true;
+        vimotest::activate(pDialog);
+        QTest::mouseClick(pDialog->btnPublish2, Qt::LeftButton);
+        QTest::keyClick(pDialog, Qt::Key_Escape);
+    });
+    pSession.mdi().actExportCustomWord_WelboExecute(nullptr);
+    ASSERT_TRUE(shown);
     ASSERT_FALSE(pSession.model()->Changed);
 }
 
@@ -1673,9 +1715,13 @@ const std::vector<PreservePath>& preservePaths()
     static const std::vector<PreservePath> paths = {
         {"OpenMoveOneObjectSave", moveAndSave, saveOf("M1") + moveOf("ST1", {"X1", "X2"}),
          {{"dbObjectOcc", "ST1", "PositionX"}}, {}, {}},
+        {"ManualQuorvelOverMove", manualQuorvelOverMove, saveOf("M1") + moveOf("ST1", {"X1", "X2"}),
+         {{"dbObjectOcc", "ST1", "PositionX"}}, {}, {}},
         {"AutosaveTick", autosaveTick, saveOf("M1") + moveOf("ST1", {"X1", "X2"}), {{"dbObjectOcc", "ST1", "PositionX"}},
          {}, {}},
         {"UndoThenSave", undoThenSave, saveOf("M1"), {}, {}, {}},
+        {"ManualWelboOverMove", manualWelboOverMove, saveOf("M1") + moveOf("ST1", {"X1", "X2"}),
+         {{"dbObjectOcc", "ST1", "PositionX"}}, {}, {}},
         {"ObjectDialogSave", objectDialogSave,
          // The two totals are the sums of their figures, written with every save of the dialog.
          lockOf("M1") + std::vector<MayDiffer>{{QStringLiteral("dbObject"), rowsWithId({QStringLiteral("OT2")}),

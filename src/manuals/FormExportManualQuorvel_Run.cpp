@@ -1,0 +1,275 @@
+// The run of one document: publish actions, model chain, Word steps, save, progress and abort.
+
+#include "manuals/FormExportManualQuorvel.h"
+
+#include "manuals/FormExportManualQuorvel_Support.h"
+#include "office/kClassMSWord.h"
+#include "util/kMessageWindows.h"
+#include "util/kfgConvert.h"
+#include "util/kfgCursors.h"
+#include "util/kfgDialogs.h"
+#include "util/kfgFolders.h"
+#include "util/kfgMessages.h"
+#include "util/kfgSettings.h"
+#include "util/kfgText.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QToolButton>
+
+namespace {
+
+const QString kQuorvelNotSaved = quorvel::kWordHeading + QStringLiteral("Word no puede \r\n \r\n grabar el documento \r\n \r\n ");
+const QString kQuorvelStandardName = quorvel::kWordHeading + QStringLiteral(
+    "Nombre del archivo inválido \r\n \r\n el documento grabado con nombre estándar ");
+
+}  // namespace
+
+void TfrmExportManualQuorvel::actPublishPDDExecute()
+{
+    FPublish(actPublishPDD, [this](const QString& pTitle) { return FPublish_PDD(pTitle); });
+}
+
+void TfrmExportManualQuorvel::actPublishGAPExecute()
+{
+    FPublish(actPublishGAP, [this](const QString& pTitle) { return FPublish_GAP(pTitle, GapObjectID); });
+}
+
+void TfrmExportManualQuorvel::FPublish(QAction* pAction, const std::function<bool(const QString&)>& pRun)
+{
+    if (Running || !pAction->isEnabled())
+        return;
+    Running = true;
+    CloseAfterRun = false;
+    barExecution->setValue(0);
+    barExecution->show();
+    btnAbort->show();
+    btnAbort->raise();
+    for (QAction* action : {pAction, actView, actHelp, actClose})
+        action->setEnabled(false);
+    pnlDestination->setEnabled(false);
+    AbortFlag = false;
+    {
+        kWaitCursor wait;
+        if (edtProjectName->text().size() <= 1)
+            edtProjectName->setText(QStringLiteral("Transformação digital"));
+        const bool result = pRun(edtProjectName->text());
+        if (result) {
+            DocumentFile = SaveFileName;
+            kfgSetLastPath(IniSection, TargetPath);
+        }
+        btnAbort->hide();
+        for (QAction* action : {pAction, actHelp, actClose})
+            action->setEnabled(true);
+        pnlDestination->setEnabled(true);
+        actView->setEnabled(result);
+        if (AbortFlag)
+            FShowProgress(StatusCancelled, 100);
+        else if (result)
+            FShowProgress(StatusCreated, 100);
+        else
+            FShowProgress(QString(), 100);
+        barExecution->hide();
+    }
+    Running = false;
+    if (CloseAfterRun) {
+        CloseAfterRun = false;
+        close();
+    }
+}
+
+bool TfrmExportManualQuorvel::FPublish_PDD(const QString& pTitle)
+{
+    return quorvel::silent(false, [&] {
+        DocTitle = pTitle;
+        FSetLayout_PDD();
+        if (DocKind == 1 && !FCheckModelChain())
+            return false;
+        return FWordStart() && FWriteDocument();
+    });
+}
+
+bool TfrmExportManualQuorvel::FPublish_GAP(const QString& pTitle, const QString& pObjectID)
+{
+    return quorvel::silent(false, [&] {
+        DocTitle = pTitle;
+        SourceObjectID = pObjectID;
+        DocKind = 2;
+        FSetLayout_GAP();
+        return FReadGapObject() && FWordStart() && FWriteDocument();
+    });
+}
+
+bool TfrmExportManualQuorvel::FWriteDocument()
+{
+    if (!FDocumentNew()) {
+        FWordClose();
+        return false;
+    }
+    FWriteFrontMatter();
+    FWriteBody();
+    // The run reports what the save did: a document that was not written is no success.
+    const bool saved = FDocumentSave();
+    FWordClose();
+    return saved;
+}
+
+bool TfrmExportManualQuorvel::FCheckModelChain()
+{
+    return quorvel::silent(false, [&] {
+        const struct
+        {
+            kModelHeader* Header;
+            const char* Missing;
+        } chain[] = {
+            {&ModelBpmn, "Data for the BPMN model not found"},
+            {&ModelVac3, "Data for the VAC model Level 3 not found"},
+            {&ModelVac2, "Data for the VAC model Level 2 not found"},
+            {&ModelVac1, "Data for the VAC model Level 1 not found"},
+        };
+        QString modelID = ModelID;
+        for (const auto& link : chain) {
+            if (!FReadModelHeader(pQryAux1, modelID, *link.Header)) {
+                kfgShowPlainMessage(QString::fromUtf8(link.Missing));
+                return false;
+            }
+            modelID = link.Header->ModelIDParent;
+        }
+        return true;
+    });
+}
+
+bool TfrmExportManualQuorvel::FWordStart()
+{
+    try {
+        barExecution->show();
+        FShowProgress(QStringLiteral(" Iniciando aplicación Word "), 0);
+        MSWord = std::make_unique<kClassMSWord>();
+        if (!MSWord->cWord_Start(false)) {
+            barExecution->hide();
+            kfgMessageError(quorvel::kWordNotStarted);
+            return false;
+        }
+        return true;
+    } catch (...) {
+        barExecution->hide();
+        return false;
+    }
+}
+
+bool TfrmExportManualQuorvel::FDocumentNew()
+{
+    return quorvel::silent(false, [&] {
+        FShowProgress(QStringLiteral(" Creando nuevo documento "), 10);
+        return MSWord->cDocument_New();
+    });
+}
+
+bool TfrmExportManualQuorvel::FWriteFrontMatter()
+{
+    return quorvel::silent(false, [&] {
+        FShowProgress(StatusPreparing, 20);
+        // A page set-up that fails leaves Word's page; the front matter goes on.
+        MSWord->cPageSetup_Quorvel(2.5f, 2.0f, 3.0f, 2.0f, 0.1f, 0.3f);
+        FWritePageHeader();
+        FWritePageFooter();
+        FWriteDocProperties();
+        return true;
+    });
+}
+
+bool TfrmExportManualQuorvel::FWriteBody()
+{
+    return quorvel::silent(false, [&] {
+        if (DocKind == 2) {
+            FWriteTitleBlock_GAP();
+            FWriteBody_GAP();
+        } else {
+            FWriteTitleBlock();
+            if (DocKind == 1)
+                FWriteBody_PDD();
+            else
+                FWriteBody_Sample();
+        }
+        return true;
+    });
+}
+
+QString TfrmExportManualQuorvel::FFreeFileName(const QString& pFolder, const QString& pBase) const
+{
+    for (int n = 0;; ++n) {
+        const QString file = pFolder + pBase + (n > 0 ? QStringLiteral(" (%1)").arg(n) : QString()) + u'.' + DefaultExt;
+        if (!QFileInfo::exists(file))
+            return file;
+    }
+}
+
+bool TfrmExportManualQuorvel::FDocumentSave()
+{
+    try {
+        FShowProgress(QStringLiteral(" Grabando el documento "), 95);
+        if (MSWord->cDocument_SaveAsClose(SaveFileName))
+            return true;
+        kfgMessageWarning(kQuorvelNotSaved + SaveFileName);
+        // The user may choose another file; a cancelled dialog retries under the same name.
+        const QString chosen = kfgRunFileDialog(dlgSave);
+        if (!chosen.isEmpty())
+            SaveFileName = chosen;
+        FSetTarget(false);
+        if (MSWord->cDocument_SaveAsClose(SaveFileName))
+            return true;
+        kfgMessageWarning(kQuorvelNotSaved + SaveFileName);
+        MSWord->cDocument_CloseNoSave();
+        return false;
+    } catch (const std::exception& error) {
+        kfgLogError(QStringLiteral("Unexpected error on TfrmExportManualQuorvel::FDocumentSave: ")
+                    + QString::fromUtf8(error.what()));
+    } catch (...) {
+        kfgLogError(QStringLiteral("Unexpected error on TfrmExportManualQuorvel::FDocumentSave"));
+    }
+    // The document still open is saved under the standard name of the target folder, as the
+    // message says, never over an existing file.
+    return quorvel::silent(false, [&] {
+        if (!MSWord->cDocumentTree())
+            return false;
+        const QString standard =
+            FFreeFileName(TargetPath, kfgTimeStampPrefix() + kfgCleanFileName(DatabaseName));
+        if (!MSWord->cDocument_SaveAsClose(standard)) {
+            kfgMessageWarning(kQuorvelNotSaved + standard);
+            MSWord->cDocument_CloseNoSave();
+            return false;
+        }
+        SaveFileName = standard;
+        FSetTarget(false);
+        kfgMessageInfo(kQuorvelStandardName);
+        return true;
+    });
+}
+
+bool TfrmExportManualQuorvel::FWordClose()
+{
+    try {
+        FShowProgress(QStringLiteral(" Cerrando el aplicación Word "), 99);
+        MSWord->cWord_QuitIfIdle();
+        barExecution->hide();
+        return true;
+    } catch (...) {
+        barExecution->hide();
+        return false;
+    }
+}
+
+void TfrmExportManualQuorvel::FShowProgress(const QString& pText, int pPosition)
+{
+    staPanel->setText(QStringLiteral("  ") + kfgNormalizeText(pText));
+    if (pPosition >= 0)
+        barExecution->setValue(pPosition);
+    if (OnShowProgress)
+        OnShowProgress(pText, pPosition);
+    QApplication::processEvents();
+}

@@ -1,0 +1,318 @@
+// The later chapters' tables: master data, GAP requirements, integration, configuration
+// rationale and impacts with their legend.
+
+#include "manuals/FormExportManualQuorvel.h"
+
+#include "manuals/FormExportManualQuorvel_Support.h"
+
+#include <QCollator>
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+const QString kQuorvelLeft = QStringLiteral("Left");
+const QString kQuorvelCentre = QStringLiteral("Center");
+
+// The process types of the integration statements.
+const QString kQuorvelProcessTypes = QStringLiteral(" IN (5,10,7,14)");
+
+// The rows of the open result: the number, the name on one line and, with pKind, the second
+// column as stored. A record without a name gives no row and leaves no gap in the numbers,
+// whose width follows every record.
+void quorvelNumberedNames(TfrmExportManualQuorvel& pDialog, bool pKind)
+{
+    AdoQuery* query = pDialog.pQryExclusive;
+    const int total = query->RecordCount();
+    int row = 0;
+    for (int record = 0; record < total; ++record) {
+        const QString name = quorvel::fieldText(query, 0);
+        if (!name.isEmpty()) {
+            const QString number = TfrmExportManualQuorvel::FZeroPad(++row, total);
+            const QString shown = TfrmExportManualQuorvel::FNormalizeText(name, true, false);
+            pDialog.TableCells << number << (shown.isEmpty() ? pDialog.EmptyCellText : shown);
+            if (pKind) {
+                const QString kind = quorvel::fieldText(query, 1);
+                pDialog.TableCells << (kind.isEmpty() ? pDialog.EmptyCellText : kind);
+            }
+        }
+        query->Next();
+    }
+}
+
+}  // namespace
+
+// ---- master data ------------------------------------------------------------------------------
+
+bool TfrmExportManualQuorvel::FWriteMasterData(const QString& pModelID)
+{
+    return FWriteSection({{QStringLiteral("10"), kQuorvelCentre, QStringLiteral("ID"), kQuorvelCentre},
+                          {QStringLiteral("60"), kQuorvelLeft, QStringLiteral("Nome do Dado Mestre"), kQuorvelLeft},
+                          {QStringLiteral("30"), kQuorvelCentre, QStringLiteral("Tipo de Dado Mestre"), kQuorvelCentre}},
+                         [&] { return FReadMasterData(pModelID); });
+}
+
+bool TfrmExportManualQuorvel::FReadMasterData(const QString& pModelID)
+{
+    const QString types = QStringLiteral(" = ") + QString::number(MasterDataType);
+    TableCells.clear();
+    return quorvel::readRows(*this, [&] {
+        if (pModelID.isEmpty())
+            return quorvel::placeholders(*this);
+        if (!quorvel::openRows(*this,
+                      QStringLiteral("SELECT DISTINCT dbObject.Name, dbObject.") + quorvel::attributeColumn(MasterDataField)
+                          + QStringLiteral(" FROM dbObject, dbObjectOcc") + QStringLiteral(" WHERE dbObjectOcc.ModelID = :ModelID")
+                          + QStringLiteral(" AND ") + QStringLiteral(" dbObjectOcc.ObjectID = dbObject.ObjectID")
+                          + QStringLiteral(" AND ") + QStringLiteral(" dbObject.ObjectType ") + types
+                          + QStringLiteral(" ORDER BY ") + QStringLiteral("dbObject.Name ASC"),
+                      {{QStringLiteral("ModelID"), pModelID}}))
+            return false;
+        quorvelNumberedNames(*this, true);
+        return true;
+    });
+}
+
+// ---- GAP requirements ------------------------------------------------------------------------
+
+bool TfrmExportManualQuorvel::FWriteGapRequirements(const QString& pModelID)
+{
+    return FWriteSection({{QStringLiteral("10"), kQuorvelCentre, QStringLiteral("ID"), kQuorvelCentre},
+                          {QStringLiteral("60"), kQuorvelLeft, QStringLiteral("Nome do GAP"), kQuorvelLeft},
+                          {QStringLiteral("30"), kQuorvelCentre, QStringLiteral("Sistema/Módulo"), kQuorvelCentre}},
+                         [&] { return FReadGapRequirements(pModelID); });
+}
+
+bool TfrmExportManualQuorvel::FReadGapRequirements(const QString& pModelID)
+{
+    TableCells.clear();
+    return quorvel::readRows(*this, [&] {
+        if (pModelID.isEmpty())
+            return quorvel::placeholders(*this);
+        QString list;
+        QStringList ids;
+        const int count = FListAllocModels(pQryExclusive, pModelID, list, &ids);
+        if (count <= 0)
+            return quorvel::placeholders(*this);
+        kSqlParams params;
+        const QString models = quorvel::modelCondition(QStringLiteral("dbObjectOcc.ModelID"), count, ids, params,
+                                                       QStringLiteral("Model"));
+        if (!quorvel::openRows(*this,
+                      QStringLiteral("SELECT DISTINCT dbObject.ObjectID, dbObject.Name")
+                          + QStringLiteral(" FROM dbObjectOcc, dbObject") + QStringLiteral(" WHERE ") + models
+                          + QStringLiteral(" AND ") + QStringLiteral(" dbObjectOcc.ObjectID = dbObject.ObjectID")
+                          + QStringLiteral(" AND ") + QStringLiteral(" dbObject.ObjectType = ") + QString::number(70)
+                          + QStringLiteral(" ORDER BY dbObject.Name ASC"),
+                      params))
+            return false;
+        const int total = pQryExclusive->RecordCount();
+        int row = 0;
+        for (int record = 0; record < total; ++record) {
+            const QString objectID = quorvel::fieldText(pQryExclusive, 0);
+            const QString name = quorvel::fieldText(pQryExclusive, 1);
+            if (!name.isEmpty()) {
+                // The related names come from the second query while this result is walked.
+                QString cells[2] = {name, FListRelatedObjects(pQryAux1, objectID, 30, 21)};
+                TableCells << FZeroPad(++row, total);
+                for (QString& cell : cells) {
+                    cell = FNormalizeText(cell, true, false);
+                    TableCells << (cell.isEmpty() ? EmptyCellText : cell);
+                }
+            }
+            pQryExclusive->Next();
+        }
+        return true;
+    });
+}
+
+// ---- integration -----------------------------------------------------------------------------
+
+bool TfrmExportManualQuorvel::FWriteIntegration(const QString& pModelID, const QString& pVacModelID,
+                                                const QString& pProcessObjectID)
+{
+    return FWriteSection({{QStringLiteral("10"), kQuorvelCentre, QStringLiteral("ID"), kQuorvelCentre},
+                          {QStringLiteral("90"), kQuorvelLeft, QStringLiteral("Nome do Processo"), kQuorvelLeft}},
+                         [&] { return FReadIntegration(pModelID, pVacModelID, pProcessObjectID); });
+}
+
+bool TfrmExportManualQuorvel::FReadIntegration(const QString& pModelID, const QString& pVacModelID,
+                                               const QString& pProcessObjectID)
+{
+    TableCells.clear();
+    if (pModelID.size() <= 2 || pVacModelID.size() <= 2 || pProcessObjectID.size() <= 2) {
+        FFillEmptyRows(EmptyCellText, EmptyRowCount);
+        return false;
+    }
+    return quorvel::silent(false, [&] {
+        const QString occurrences = QStringLiteral(
+            " FROM dbConnectorOcc, dbObjectOcc occOrigin, dbObject objOrigin, dbObjectOcc occDestiny, dbObject objDestiny");
+        const QString inBpmn =
+            QStringLiteral("SELECT DISTINCT dbObject.Name") + QStringLiteral(" FROM dbObjectOcc, dbObject")
+            + QStringLiteral(" WHERE dbObjectOcc.ModelID = :ModelID") + QStringLiteral(" AND ")
+            + QStringLiteral(" dbObjectOcc.ObjectID = dbObject.ObjectID") + QStringLiteral(" AND ")
+            + QStringLiteral(" dbObject.ObjectType ") + kQuorvelProcessTypes + QStringLiteral(" AND ")
+            + QStringLiteral(" dbObject.ObjectID <> :ProcessID") + QStringLiteral(" ORDER BY dbObject.Name ASC");
+        const QString toProcess =
+            QStringLiteral("SELECT DISTINCT objOrigin.Name") + occurrences
+            + QStringLiteral(" WHERE dbConnectorOcc.ModelID = :VacModelID") + QStringLiteral(" AND ")
+            + QStringLiteral(" dbConnectorOcc.ObjectOccIDDestiny = occDestiny.ObjectOccID") + QStringLiteral(" AND ")
+            + QStringLiteral(" occDestiny.ObjectID = objDestiny.ObjectID") + QStringLiteral(" AND ")
+            + QStringLiteral(" objDestiny.ObjectID = :ProcessID") + QStringLiteral(" AND ")
+            + QStringLiteral(" dbConnectorOcc.ObjectOccIDOrigin = occOrigin.ObjectOccID") + QStringLiteral(" AND ")
+            + QStringLiteral(" occOrigin.ObjectID = objOrigin.ObjectID") + QStringLiteral(" AND ")
+            + QStringLiteral(" objOrigin.ObjectType ") + kQuorvelProcessTypes + QStringLiteral(" AND ")
+            + QStringLiteral(" objOrigin.ObjectID <> :ProcessID") + QStringLiteral(" ORDER BY objOrigin.Name ASC");
+        const QString fromProcess =
+            QStringLiteral("SELECT DISTINCT objDestiny.Name") + occurrences
+            + QStringLiteral(" WHERE dbConnectorOcc.ModelID = :VacModelID") + QStringLiteral(" AND ")
+            + QStringLiteral(" dbConnectorOcc.ObjectOccIDOrigin = occOrigin.ObjectOccID") + QStringLiteral(" AND ")
+            + QStringLiteral(" occOrigin.ObjectID = objOrigin.ObjectID") + QStringLiteral(" AND ")
+            + QStringLiteral(" objOrigin.ObjectID = :ProcessID") + QStringLiteral(" AND ")
+            + QStringLiteral(" dbConnectorOcc.ObjectOccIDDestiny = occDestiny.ObjectOccID") + QStringLiteral(" AND ")
+            + QStringLiteral(" occDestiny.ObjectID = objDestiny.ObjectID") + QStringLiteral(" AND ")
+            + QStringLiteral(" objDestiny.ObjectType ") + kQuorvelProcessTypes + QStringLiteral(" AND ")
+            + QStringLiteral(" objDestiny.ObjectID <> :ProcessID") + QStringLiteral(" ORDER BY objDestiny.Name ASC");
+        const kSqlParam process{QStringLiteral("ProcessID"), pProcessObjectID};
+        const kSqlParam vacModel{QStringLiteral("VacModelID"), pVacModelID};
+        const std::pair<QString, kSqlParams> statements[] = {
+            {inBpmn, {{QStringLiteral("ModelID"), pModelID}, process}},
+            {toProcess, {vacModel, process}},
+            {fromProcess, {vacModel, process}},
+        };
+        QStringList merged;
+        for (const auto& [sql, params] : statements) {
+            quorvel::open(pQryExclusive, sql, params);
+            for (int record = 0; record < pQryExclusive->RecordCount(); ++record) {
+                const QString name = FNormalizeText(quorvel::fieldText(pQryExclusive, 0), true, false);
+                if (!name.isEmpty())
+                    merged << name;
+                pQryExclusive->Next();
+            }
+        }
+        const int total = int(merged.size());
+        // Letter case does not order the names; equal names, which sort together, go once.
+        QCollator collator;
+        collator.setCaseSensitivity(Qt::CaseInsensitive);
+        std::stable_sort(merged.begin(), merged.end(), [&](const QString& pA, const QString& pB) {
+            const int order = collator.compare(pA.toCaseFolded(), pB.toCaseFolded());
+            return order != 0 ? order < 0 : pA < pB;
+        });
+        int row = 0;
+        for (int i = 0; i < merged.size(); ++i) {
+            if (i > 0 && merged[i] == merged[i - 1])
+                continue;
+            TableCells << FZeroPad(++row, total) << merged[i];
+        }
+        return true;
+    });
+}
+
+// ---- configuration rationale -----------------------------------------------------------------
+
+bool TfrmExportManualQuorvel::FWriteConfigRationale(const QString& pModelID, const QString& pAllocModelID)
+{
+    return FWriteSection({{QStringLiteral("10"), kQuorvelCentre, QStringLiteral("ID"), kQuorvelCentre},
+                          {QStringLiteral("90"), kQuorvelLeft, QStringLiteral("Nome do Racional"), kQuorvelLeft}},
+                         [&] { return FReadConfigRationale(pModelID, pAllocModelID); });
+}
+
+bool TfrmExportManualQuorvel::FReadConfigRationale(const QString& pModelID, const QString& pAllocModelID)
+{
+    TableCells.clear();
+    return quorvel::readRows(*this, [&] {
+        if (pModelID.size() <= 2 && pAllocModelID.size() <= 2)
+            return quorvel::placeholders(*this);
+        QString list;
+        QStringList ids;
+        int count = FListAllocModels(pQryExclusive, pModelID, list, &ids);
+        // The process object's own allocation model comes first.
+        if (pAllocModelID.size() >= 4) {
+            list = count > 0 ? u'\'' + pAllocModelID + QStringLiteral("',") + list : u'\'' + pAllocModelID + u'\'';
+            ids.prepend(pAllocModelID);
+            ++count;
+        }
+        if (count == 0)
+            return quorvel::placeholders(*this);
+        kSqlParams params;
+        const QString models = quorvel::modelCondition(QStringLiteral("dbObjectOcc.ModelID"), count, ids, params,
+                                                       QStringLiteral("Model"));
+        params << kSqlParam{QStringLiteral("Label"), RationaleLabel};
+        if (!quorvel::openRows(*this,
+                      QStringLiteral("SELECT DISTINCT dbObject.Name") + QStringLiteral(" FROM dbObjectOcc, dbObject")
+                          + QStringLiteral(" WHERE ") + models + QStringLiteral(" AND ")
+                          + QStringLiteral(" dbObjectOcc.ObjectID = dbObject.ObjectID") + QStringLiteral(" AND ")
+                          + QStringLiteral(" dbObject.ObjectType = ") + QString::number(RationaleType)
+                          + QStringLiteral(" AND ") + QStringLiteral(" dbObject.") + quorvel::attributeColumn(RationaleField)
+                          + QStringLiteral("=:Label") + QStringLiteral(" ORDER BY dbObject.Name ASC"),
+                      params))
+            return false;
+        quorvelNumberedNames(*this, false);
+        return true;
+    });
+}
+
+// ---- impacts ---------------------------------------------------------------------------------
+
+bool TfrmExportManualQuorvel::FWriteImpacts(const QString& pModelID)
+{
+    return quorvel::silent(false, [&] {
+        FDeclareColumns({{QStringLiteral("10"), kQuorvelCentre, QStringLiteral("ID"), kQuorvelCentre},
+                         {QStringLiteral("60"), kQuorvelLeft, QStringLiteral("Nome do Impacto"), kQuorvelLeft},
+                         {QStringLiteral("30"), kQuorvelCentre, QStringLiteral("Tipo de Impacto"), kQuorvelCentre}});
+        FReadImpacts(pModelID);
+        FDrawTable();
+        FWriteImpactTypes();
+        return true;
+    });
+}
+
+bool TfrmExportManualQuorvel::FReadImpacts(const QString& pModelID)
+{
+    TableCells.clear();
+    return quorvel::readRows(*this, [&] {
+        if (pModelID.size() <= 2)
+            return quorvel::placeholders(*this);
+        const QString column = quorvel::attributeColumn(ImpactField);
+        if (!quorvel::openRows(*this,
+                      QStringLiteral("SELECT DISTINCT dbObject.Name, dbObject.") + column
+                          + QStringLiteral(" FROM dbObjectOcc, dbObject") + QStringLiteral(" WHERE dbObjectOcc.ModelID = :ModelID")
+                          + QStringLiteral(" AND ") + QStringLiteral(" dbObjectOcc.ObjectID = dbObject.ObjectID")
+                          + QStringLiteral(" AND ") + QStringLiteral(" dbObject.ObjectType = ") + QString::number(ImpactType)
+                          + QStringLiteral(" ORDER BY dbObject.") + column + QStringLiteral(" ASC"),
+                      {{QStringLiteral("ModelID"), pModelID}}))
+            return false;
+        quorvelNumberedNames(*this, true);
+        return true;
+    });
+}
+
+bool TfrmExportManualQuorvel::FWriteImpactTypes()
+{
+    return quorvel::silent(false, [&] {
+        const struct
+        {
+            const char* Text;
+            bool Bold;
+            int Size;
+            int After;
+        } legend[] = {
+            {"Tipos de Impacto:", true, 10, 6},
+            {"Impacto Organizacional", true, 8, 0},
+            {"Impacto na estrutura de pessoas, organograma, aumento ou redução de quadro.", false, 8, 6},
+            {"Impacto Procedimento", true, 8, 0},
+            {"Impacto nos procedimentos internos da empresa.", false, 8, 6},
+            {"Impacto Externo", true, 8, 0},
+            {"Impacto no relacionamento com fornecedores, clientes, sindicatos, acionistas, clientes ou governo.", false, 8,
+             6},
+            {"Impacto Infraestrutura", true, 8, 0},
+            {"Impacto na infraestrutura da empresa (necessidade de equipamentos, alteração de layout, rede, etc.).", false,
+             8, 6},
+            {"Impacto Treinamento", true, 8, 0},
+            {"Impacto no treinamento de colaboradores (conhecimento técnico, conhecimentos complementares).", false, 8, 6},
+        };
+        for (const auto& line : legend)
+            FWriteParagraphFormatted(QString::fromUtf8(line.Text), StyleFontName[3], line.Size, 0, line.Bold, false, 0.5f,
+                                     0, line.After, 0);
+        return true;
+    });
+}
