@@ -9,6 +9,7 @@
 #include "platform/AdoTransaction.h"
 #include "repository/kfgRecords.h"
 #include "util/kfgControls.h"
+#include "util/kMessageWindows.h"
 #include "util/kfgForms.h"
 #include "util/kfgMessages.h"
 #include "util/kfgSettings.h"

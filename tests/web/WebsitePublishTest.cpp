@@ -239,6 +239,18 @@ struct PublishSite
         return e.cPublish(pLogin, pUser, pPassword);
     }
 
+    // The whole project published into a new folder from a customisation folder that holds
+    // each customisable file as "customised" and its name; the site folder, empty on failure.
+    QString publishCustomised()
+    {
+        const QString custom = vimotest::newTempDir() + QStringLiteral("/custom/");
+        webtest::writeSiteFiles(custom, webtest::CustomisableFiles, "customised");
+        if (!engine().FSetDir_Source(custom))
+            return QString();
+        const QString target = newTarget(QStringLiteral("site"));
+        return publish(1) ? target : QString();
+    }
+
     // A new empty target folder, set as the dialog sets it.
     QString newTarget(const QString& pName)
     {
@@ -251,20 +263,11 @@ struct PublishSite
     std::set<QString> expected(const QStringList& pModels, const QStringList& pObjects, bool pLogin = false,
                                bool pProperties = true) const
     {
-        std::set<QString> files = {QStringLiteral("Index.html"),
-                                   QStringLiteral("Explorer.html"),
-                                   QStringLiteral("Welcome.html"),
-                                   QStringLiteral("Explorer.js"),
-                                   QStringLiteral("VIMO_Styles/Style_Explorer.css"),
-                                   QStringLiteral("VIMO_Styles/Style_Model.css"),
-                                   QStringLiteral("VIMO_Styles/Style_Report.css"),
-                                   QStringLiteral("VIMO_Styles/Style_Welcome.css"),
-                                   QStringLiteral("VIMO_Styles/Style_Logo.png"),
-                                   QStringLiteral("VIMO_Styles/Style_Icon.png"),
-                                   QStringLiteral("VIMO_Data/@Explorer_Browser.js"),
-                                   QStringLiteral("VIMO_Data/@Explorer_Engine.js"),
-                                   QStringLiteral("VIMO_Data/@Explorer_Email.js"),
-                                   QStringLiteral("VIMO_Data/@Model_Display.js")};
+        // The customisable files are all generated or copied, with the tree's data and scripts.
+        std::set<QString> files(webtest::CustomisableFiles.begin(), webtest::CustomisableFiles.end());
+        for (const char* file : {"Explorer.js", "VIMO_Data/@Explorer_Browser.js", "VIMO_Data/@Explorer_Email.js",
+                                 "VIMO_Data/@Model_Display.js"})
+            files.insert(QString::fromLatin1(file));
         int images = 0;
         for (const QString& asset : kfgWebsiteDefaultFiles())
             if (asset.startsWith(QStringLiteral("VIMO_Images/"))) {
@@ -534,11 +537,8 @@ TEST(WebsitePublish, CustomisedPagesAndSheetsStayAndTheEngineComesBackWithTheCus
     PublishSite s;
     ASSERT_TRUE(s.w.problem().isEmpty()) << s.w.problem().toStdString();
     kClassWebsite& engine = s.engine();
-    const QString custom = vimotest::newTempDir() + QStringLiteral("/custom/");
-    webtest::writeSiteFiles(custom, webtest::CustomisableFiles, "customised");
-    ASSERT_TRUE(engine.FSetDir_Source(custom));
-    const QString target = s.newTarget(QStringLiteral("site"));
-    ASSERT_TRUE(s.publish(1));
+    const QString target = s.publishCustomised();
+    ASSERT_FALSE(target.isEmpty());
     EXPECT_TRUE(s.Boxes.Shown.isEmpty());
     const QString engineScript = QStringLiteral("VIMO_Data/@Explorer_Engine.js");
     for (const QString& file : webtest::CustomisableFiles) {
@@ -804,11 +804,8 @@ TEST(WebsitePublish, TheThemeReplacesCustomisedSheetsAndTheEngineScript)
     PublishSite s;
     ASSERT_TRUE(s.w.problem().isEmpty()) << s.w.problem().toStdString();
     kClassWebsite& engine = s.engine();
-    const QString custom = vimotest::newTempDir() + QStringLiteral("/custom/");
-    webtest::writeSiteFiles(custom, webtest::CustomisableFiles, "customised");
-    ASSERT_TRUE(engine.FSetDir_Source(custom));
-    const QString target = s.newTarget(QStringLiteral("site"));
-    ASSERT_TRUE(s.publish(1));
+    const QString target = s.publishCustomised();
+    ASSERT_FALSE(target.isEmpty());
     ASSERT_TRUE(engine.cCustomization_Apply());
 
     // Theme 5 handed over as "Apply Color Theme" does, then applied.
