@@ -11,6 +11,7 @@
 #include "util/kfgControls.h"
 #include "util/kMessageWindows.h"
 #include "util/kfgForms.h"
+#include "util/kMessageWindows.h"
 #include "util/kfgMessages.h"
 #include "util/kfgSettings.h"
 #include "util/kfgTitles.h"

@@ -242,10 +242,8 @@ TEST(ActionStates, CommandsWithoutTheirWorkStayOffUntilAHandlerIsConnected)
     world.model->ModelType = 150;
     world.window.ModelEditable = true;
     world.window.FUpdateActions();
-    const char* const later[] = {
-        "actExportWebsite",        "actExportPowerpoint",
-        "actExportVisio",          "actExportWord",           "actExportCustomWord_Welbo",
-        "actExportCustomWord_Morvaine", "actExportCustomWord_Ezzar"};
+    const char* const later[] = {"actExportWebsite", "actExportCustomWord_Welbo", "actExportCustomWord_Morvaine",
+                                 "actExportCustomWord_Ezzar"};
     for (const char* name : later)
         EXPECT_FALSE(world.enabled(name)) << name;
     // Commands whose work exists keep their rules.
@@ -253,13 +251,14 @@ TEST(ActionStates, CommandsWithoutTheirWorkStayOffUntilAHandlerIsConnected)
          {"actReportProcess", "actReportFad", "actReportRaci", "actEditFind", "actFileRefresh", "actProjectCreate_Empty",
           "actProjectCreate_Dimensions", "actProjectCreate_Groups", "actMvimoMethodology", "actBackupCreate",
           "actBackupRestore", "actImportVisio", "actImportXPDL", "actImportBPMN", "actExportXpdl", "actImportExcel",
-          "actImportProjExcel"})
+          "actImportProjExcel", "actExportWord", "actExportPowerpoint", "actExportVisio"})
         EXPECT_TRUE(world.enabled(name)) << name;
     // Those the list kept off until now have their handler connected.
     for (const char* name : {"actReportProcess", "actProjectCreate_Dimensions", "actProjectCreate_Groups",
                              "actBackupRestore", "actImportVisio", "actImportXPDL", "actImportBPMN", "actExportXpdl",
                              "actImportExcel", "actImportProjExcel", "actExportCustomWord_PDD",
-                             "actExportCustomWord_GAP"})
+                             "actExportCustomWord_GAP", "actExportCustomWord_Welbo", "actExportWord",
+                             "actExportPowerpoint", "actExportVisio"})
         EXPECT_TRUE(TfrmMDI::FCommandHasHandler(world.window.cAction(QLatin1String(name)))) << name;
     EXPECT_EQ(world.window.cAction(QStringLiteral("actReportProcess"))->shortcut(), QKeySequence(Qt::Key_F10));
 
@@ -267,7 +266,7 @@ TEST(ActionStates, CommandsWithoutTheirWorkStayOffUntilAHandlerIsConnected)
     ASSERT_TRUE(world.window.FConnectCommand(QStringLiteral("actExportWebsite"), [&runs](QObject*) { ++runs; }));
     world.window.FUpdateActions();
     EXPECT_TRUE(world.enabled("actExportWebsite"));
-    EXPECT_FALSE(world.enabled("actExportWord"));
+    EXPECT_FALSE(world.enabled("actExportCustomWord_PDD"));
     world.window.resize(1400, 900);
     world.window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&world.window));

@@ -33,6 +33,7 @@
 #include "support/ChatTestServer.h"
 #include "xpdlimport/FormImportVisio.h"
 #include "util/kfgText.h"
+#include "web/FormExportWord.h"
 #include "support/ExplorerMouseDrag.h"
 #include "support/ModalSupport.h"
 #include "xpdlimport/FormImportBPMN.h"
@@ -977,6 +978,31 @@ void clickAway(Session& pSession, const char* pNode)
     ASSERT_EQ(pSession.model(), nullptr) << "the click closes the model";
 }
 
+// A move left unsaved, then the Word document of the open model: the command saves the model
+// before its dialog shows; the document only reads.
+void exportWordOverMove(Session& pSession)
+{
+    pSession.open();
+    pSession.drag("ST1", QPoint(64, 48));
+    const QString target = vimotest::newTempDir() + QStringLiteral("/preserve.docx");
+    kfgSetFileDialogRunner([target](QFileDialog*) { return target; });
+    bool written = false;
+    QObject owner;
+    vimotest::onModal<TfrmExportWord>(&owner, [&](TfrmExportWord* pDialog) {
+        vimotest::activate(pDialog);
+        QTest::mouseClick(pDialog->rdbModelSingle, Qt::LeftButton);
+        QTest::mouseClick(pDialog->btnTarget, Qt::LeftButton);
+        QTest::keyClick(pDialog, Qt::Key_F2);
+        written = pDialog->LastFile == target;
+        QTest::keyClick(pDialog, Qt::Key_Escape);
+    });
+    pSession.trigger("actExportWord");
+    kfgSetFileDialogRunner({});
+    ASSERT_TRUE(written) << "the document was written";
+    ASSERT_TRUE(QFileInfo::exists(target));
+    ASSERT_FALSE(pSession.model()->Changed) << "the model was saved first";
+}
+
 // The node dragged by mouse onto the other project's node: the copy dialog, confirmed.
 void dragOnto(Session& pSession, const char* pSource, const char* pTarget)
 {
@@ -1744,6 +1770,8 @@ const std::vector<PreservePath>& preservePaths()
         {"ProjectClickWithModelOpen", [](Session& s) { clickAway(s, "D1"); }, closeOf("M1") + moveOf("ST1", {"X1", "X2"}),
          {{"dbObjectOcc", "ST1", "PositionX"}}, {}, {}},
         {"GroupClickWithModelOpen", [](Session& s) { clickAway(s, "G1"); }, closeOf("M1") + moveOf("ST1", {"X1", "X2"}),
+         {{"dbObjectOcc", "ST1", "PositionX"}}, {}, {}},
+        {"ExportWordOverAnUnsavedMove", exportWordOverMove, saveOf("M1") + moveOf("ST1", {"X1", "X2"}),
          {{"dbObjectOcc", "ST1", "PositionX"}}, {}, {}},
         {"CopyModelIntoAnotherProject", [](Session& s) { dragOnto(s, "M1", "D2"); }, lockOf("M1"), {},
          {QStringLiteral("dbGroup"), QStringLiteral("dbModel"), QStringLiteral("dbObject"), QStringLiteral("dbObjectOcc"),

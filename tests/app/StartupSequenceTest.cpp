@@ -362,7 +362,7 @@ TEST(StartupSequence, ExplorerShowsProjectsAndGroupsAndLoadsModelsOnFirstSelecti
                       {"actProjectRename", true},
                       {"actProjectDelete", true},
                       {"actModelOneCreate", false},
-                      {"actExportWord", false},
+                      {"actExportWord", true},
                       {"actEditFind", true},
                       {"actSecurityUsers", false}});
     suClick(tree, compras);

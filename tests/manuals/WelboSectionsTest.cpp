@@ -21,7 +21,7 @@ class WelboSections : public welbotest::WelboDialogTest
 {
 };
 
-QString today()
+QString sectionsToday()
 {
     return QDate::currentDate().toString(QStringLiteral("yyyy.MM.dd"));
 }
@@ -138,11 +138,11 @@ TEST_P(WelboSections, BaseFileNameAndModelName)
         QString number;
     };
     const NameCase cases[] = {
-        {"number, revision and date", world->sub, "PV.01_Revisão_Rev. 3_" + today(), "PV.01"},
-        {"no process object", world->subNoProcess, "Sem_Rev_Não_Preenchida_" + today(), "Sem"},
-        {"a revision of blanks", world->subBlankRevision, "PV.03_Revisão_   _" + today(), "PV.03"},
-        {"path characters stay in the folder", world->subHostile, "..-etc-x_Revisão_a-..-b_" + today(), "../etc/x"},
-        {"no such model", QStringLiteral("M-none"), "Nombre_Rev_Não_Preenchida_" + today(), "Nombre"},
+        {"number, revision and date", world->sub, "PV.01_Revisão_Rev. 3_" + sectionsToday(), "PV.01"},
+        {"no process object", world->subNoProcess, "Sem_Rev_Não_Preenchida_" + sectionsToday(), "Sem"},
+        {"a revision of blanks", world->subBlankRevision, "PV.03_Revisão_   _" + sectionsToday(), "PV.03"},
+        {"path characters stay in the folder", world->subHostile, "..-etc-x_Revisão_a-..-b_" + sectionsToday(), "../etc/x"},
+        {"no such model", QStringLiteral("M-none"), "Nombre_Rev_Não_Preenchida_" + sectionsToday(), "Nombre"},
     };
     for (const NameCase& c : cases) {
         dialog->ModelID = c.model;
@@ -176,7 +176,7 @@ TEST_P(WelboSections, AFailingStatementGivesNeutralAnswers)
     EXPECT_FALSE(dialog->FRead_Areas(world->sub, a, b));
     EXPECT_TRUE(a.isEmpty() && b.isEmpty());
     // The revision is read from the object table, which is still there.
-    EXPECT_EQ(dialog->FGetBaseFileName(), QStringLiteral("ModelName_Revisão_Rev. 3_") + today());
+    EXPECT_EQ(dialog->FGetBaseFileName(), QStringLiteral("ModelName_Revisão_Rev. 3_") + sectionsToday());
     EXPECT_TRUE(world->messages.texts.isEmpty());
 }
 

@@ -1,6 +1,6 @@
 // The numbers the Word class works out: page geometry, the picture fit, paragraph formats,
 // borders, the page-number text and the property cuts, read from the document it builds.
-#include "WordTools.h"
+#include "support/WordTools.h"
 
 #include "support/TestEnv.h"
 

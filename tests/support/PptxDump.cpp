@@ -1,4 +1,4 @@
-#include "PptxDump.h"
+#include "support/PptxDump.h"
 
 #include "support/OfficeTools.h"
 

@@ -1,4 +1,4 @@
-#include "WordTools.h"
+#include "support/WordTools.h"
 
 #include "support/OfficeTools.h"
 
