@@ -101,6 +101,7 @@ TfrmMDI::TfrmMDI(QWidget* pParent)
     FConnectReportCommands();
     FConnectManualCommands();
     FConnectWelboCommand();
+    FConnectManualTwinCommands();
     FObjectBarConnect();
     FConnectPasteCommands();
     FConnectSimulationCommands();

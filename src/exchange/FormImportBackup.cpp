@@ -11,6 +11,7 @@
 #include "repository/kfgRecords.h"
 #include "util/kMessageWindows.h"
 #include "util/kfgControls.h"
+#include "util/kMessageWindows.h"
 #include "util/kfgForms.h"
 #include "util/kMessageWindows.h"
 #include "util/kfgMessages.h"

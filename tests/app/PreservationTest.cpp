@@ -19,24 +19,26 @@
 #include "explorer/FormMerge.h"
 #include "explorer/FormReorganize.h"
 #include "maintenance/FormDefrag.h"
-#include "maintenance/FormExportBackup.h"
 #include "manuals/FormExportManualQuorvel.h"
+#include "maintenance/FormExportBackup.h"
 #include "manuals/FormExportManualWelbo.h"
+#include "manuals/FormExportManualEzzar.h"
+#include "manuals/FormExportManualMorvaine.h"
+#include "office/kClassMSVisio.h"
 #include "methodeditor/FormCockpitProcess.h"
 #include "methodeditor/FormMethodObject.h"
 #include "methodeditor/FormMethodProperty.h"
 #include "methodeditor/FormMethodSizeColor.h"
-#include "office/kClassMSVisio.h"
 #include "repository/kRepositorySchema.h"
-#include "support/ChatTestServer.h"
-#include "support/ExplorerMouseDrag.h"
-#include "support/ModalSupport.h"
 #include "util/kfgDialogs.h"
 #include "util/kfgSettings.h"
+#include "support/ChatTestServer.h"
+#include "xpdlimport/FormImportVisio.h"
 #include "util/kfgText.h"
 #include "web/FormExportWord.h"
+#include "support/ExplorerMouseDrag.h"
+#include "support/ModalSupport.h"
 #include "xpdlimport/FormImportBPMN.h"
-#include "xpdlimport/FormImportVisio.h"
 #include "xpdlimport/FormImportXPDL.h"
 #include "xpdlimport/kClassXPDLImport.h"
 
@@ -1094,6 +1096,63 @@ void backUp(Session& pSession)
         << "the file is written: " << pSession.Env.Messages.join(QStringLiteral(" | ")).toStdString();
 }
 
+// The Morvaine specification over an unsaved move: the command saves the model, the dialog's
+// run reads the chain (and writes its document when there is one), and Esc closes it.
+void morvaineSpecification(Session& pSession)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    kfgSetLastPath(QStringLiteral("Export.Welbo"), folder.path() + QLatin1Char('/'));
+    pSession.open();
+    pSession.drag("ST1", QPoint(64, 48));
+    const auto shown = pSession.onModal<TfrmExportManualMorvaine>([](TfrmExportManualMorvaine* pDialog) {
+        EXPECT_TRUE(vimotest::activate(pDialog));
+        QTest::keyClick(pDialog, Qt::Key_F2);
+        QTest::keyClick(pDialog, Qt::Key_Escape);
+        if (pDialog->isVisible()) {
+            ADD_FAILURE() << "the Morvaine dialog stayed open";
+            pDialog->reject();
+        }
+    });
+    // Hidden in this build, the command is shown as a customer's build shows it.
+    pSession.mdi().cAction(QStringLiteral("actExportCustomWord_Morvaine"))->setVisible(true);
+    pSession.trigger("actExportCustomWord_Morvaine");
+    kfgSetLastPath(QStringLiteral("Export.Welbo"), QString());
+    ASSERT_TRUE(*shown) << "the Morvaine dialog opened";
+    ASSERT_FALSE(pSession.model()->Changed);
+}
+
+// The Ezzar manual over an unsaved move: the command saves the model, the dialog's run reads
+// the process and writes the manual, its message box is answered, and Esc closes it.
+void ezzarManual(Session& pSession)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    kfgSetLastPath(QStringLiteral("Export.Ezzar"), folder.path() + QLatin1Char('/'));
+    pSession.open();
+    pSession.drag("ST1", QPoint(64, 48));
+    const auto shown = pSession.onModal<TfrmExportManualEzzar>([](TfrmExportManualEzzar* pDialog) {
+        EXPECT_TRUE(vimotest::activate(pDialog));
+        QTest::keyClick(pDialog, Qt::Key_F2);
+        QTest::keyClick(pDialog, Qt::Key_Escape);
+        if (pDialog->isVisible()) {
+            ADD_FAILURE() << "the Ezzar dialog stayed open";
+            pDialog->reject();
+        }
+    });
+    // Shown as a customer's build shows it; its rule wants a model five levels down the
+    // explorer, which this fixture has not, so it is switched on by hand after the update.
+    QAction* command = pSession.mdi().cAction(QStringLiteral("actExportCustomWord_Ezzar"));
+    command->setVisible(true);
+    pSession.mdi().FUpdateActions();
+    command->setEnabled(true);
+    ASSERT_TRUE(pSession.client().command("actExportCustomWord_Ezzar"));
+    kfgSetLastPath(QStringLiteral("Export.Ezzar"), QString());
+    ASSERT_TRUE(*shown) << "the Ezzar dialog opened";
+    EXPECT_EQ(QDir(folder.path()).entryList({QStringLiteral("*.docx")}, QDir::Files).size(), 1) << "the manual is written";
+    ASSERT_FALSE(pSession.model()->Changed);
+}
+
 // The Visio import into the empty model: a drawing of two tasks joined by a connector, the
 // rules suggested and the import run. It adds rows and changes none but the model's lock.
 void visioImport(Session& pSession)
@@ -1800,6 +1859,10 @@ const std::vector<PreservePath>& preservePaths()
         {"ReorganiseProject", reorganise, {}, {}, {}, {{"dbObject", "OORPH"}}},
         {"DefragmentProject", defragment, {}, {}, {}, {}},
         {"BackUpProject", backUp, {}, {}, {}, {}},
+        {"EzzarManualOverAnUnsavedMove", ezzarManual, saveOf("M1") + moveOf("ST1", {"X1", "X2"}),
+         {{"dbObjectOcc", "ST1", "PositionX"}}, {}, {}},
+        {"MorvaineSpecificationOverAnUnsavedMove", morvaineSpecification, saveOf("M1") + moveOf("ST1", {"X1", "X2"}),
+         {{"dbObjectOcc", "ST1", "PositionX"}}, {}, {}},
         // The model is saved, closed and opened again after the import.
         {"ImportVisio", visioImport, closeOf("MV"), {},
          {QStringLiteral("dbObject"), QStringLiteral("dbObjectOcc"), QStringLiteral("dbConnector"),
