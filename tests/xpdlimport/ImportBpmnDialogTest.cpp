@@ -192,9 +192,10 @@ TEST(BpmnImportDialog, AnArisFileOffersItsLanguagesAndImportsTheChosenOne)
     for (comTObj* o : after->cObjects())
         if (o->cObjectType() == 180)
             for (comTCxn* c : after->cConnectors())
-                if (c->cDestiny() == o)
+                if (c->cDestiny() == o) {
                     EXPECT_NE(kfgDockSide(c->cDestinyDock), captionSide(int(o->cNamePosition())))
                         << "caption " << int(o->cNamePosition()) << " dock " << c->cDestinyDock;
+                }
 
     after->resize(1000, 700);
     after->cInvalidate();
@@ -245,8 +246,9 @@ TEST(BpmnImportDialog, LanguageChoiceWithoutTheReadersLanguage)
             d->BPMNImport.cSetLanguage(30);
             ImportWorld::chooseFile(d, file);
             EXPECT_EQ(d->pnlArisLanguage->isVisible(), c.Panel);
-            if (c.Panel)
+            if (c.Panel) {
                 EXPECT_EQ(d->cboLanguageText->currentIndex(), c.SelectedAfterRead);
+            }
             ImportWorld::runImport(d);
             EXPECT_EQ(d->BPMNImport.LanguageNumber, c.LanguageAfterImport);
         });
