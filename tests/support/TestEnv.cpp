@@ -7,7 +7,6 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QTemporaryDir>
 #include <QUuid>
 
 #include <cstdlib>
@@ -17,12 +16,6 @@
 namespace vimotest {
 
 namespace {
-
-QTemporaryDir& processTempRoot()
-{
-    static QTemporaryDir root;
-    return root;
-}
 
 QString envText(const char* pName)
 {
@@ -65,7 +58,7 @@ ProcessUser::ProcessUser()
     QByteArray base = qgetenv("TMPDIR");
     if (base.isEmpty())
         base = "/tmp";
-    QByteArray pattern = base + "/vimo-test-user.XXXXXX";
+    QByteArray pattern = base + "/user-XXXXXX";
     if (!::mkdtemp(pattern.data())) {
         mProblem = QStringLiteral("cannot make a folder below ") + QString::fromLocal8Bit(base);
         return;
@@ -112,8 +105,10 @@ bool savePicture(const QImage& pImage, const QString& pPath)
 
 QString newTempDir()
 {
+    // The process's own scratch folder holds nothing else: short names keep the paths that
+    // tests show or compare short.
     static int counter = 0;
-    const QString path = processTempRoot().path() + QStringLiteral("/t%1").arg(++counter);
+    const QString path = QDir::tempPath() + QStringLiteral("/t%1").arg(++counter);
     QDir().mkpath(path);
     return path;
 }
