@@ -53,6 +53,19 @@ bool runAdmin(const QString& pSql, QString* pProblem)
 
 }  // namespace
 
+namespace {
+QString& processUserRoot()
+{
+    static QString root;
+    return root;
+}
+}  // namespace
+
+QString ProcessUser::root()
+{
+    return processUserRoot();
+}
+
 ProcessUser::ProcessUser()
 {
     QByteArray base = qgetenv("TMPDIR");
@@ -88,6 +101,7 @@ ProcessUser::ProcessUser()
     ::chmod((mRoot + "/runtime").constData(), 0700);
     for (const auto& [name, value] : mVariables)
         qputenv(name.constData(), value);
+    processUserRoot() = QString::fromLocal8Bit(mRoot);
 }
 
 ProcessUser::~ProcessUser()

@@ -27,6 +27,8 @@ public:
 
     // Empty when the folders could be made; otherwise what failed.
     QString problem() const { return mProblem; }
+    // The folder that holds all of them; empty before one is made.
+    static QString root();
     // The variables it set, with their values.
     const std::vector<std::pair<QByteArray, QByteArray>>& variables() const { return mVariables; }
 
