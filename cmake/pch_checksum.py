@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Makes a precompiled header (the command in the arguments) and writes OUTPUT.sum beside it.
+"""Makes a precompiled header (the compiler command in the arguments) and writes OUTPUT.sum
+beside it.
 
 The checksum covers the compiler's version, the command with the checkout's folder left out,
 and the name and content of every file the header read (from the dependency file the command
@@ -27,7 +28,7 @@ def portable(text):
 
 
 digest = hashlib.sha256()
-compiler = next(word for word in command if not os.path.basename(word).startswith("ccache"))
+compiler = command[0]
 digest.update(subprocess.run([compiler, "--version"], capture_output=True).stdout)
 for word in command:
     digest.update(portable(word).encode() + b"\0")
