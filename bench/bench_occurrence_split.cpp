@@ -4,8 +4,8 @@
 // models and the split in one transaction. On SQLite, and on MariaDB when the VIMO_TEST_MYSQL_*
 // variables name a server (scripts/mariadb-test-server). Each iteration splits a fresh
 // repository; writing it is not timed.
-#include "app/kClassMainServices.h"
-#include "app/kfgModelWriteCheck.h"
+#include "core/kClassMainServices.h"
+#include "core/kfgModelWriteCheck.h"
 #include "platform/AdoConnection.h"
 #include "platform/AdoQuery.h"
 #include "platform/AdoTransaction.h"

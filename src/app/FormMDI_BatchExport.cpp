@@ -35,7 +35,7 @@ QString TfrmMDI::FExportModelFolder()
 
 bool TfrmMDI::FGetExplorerProjectID(QString& pID) const
 {
-    const kClassProcessExplorer& explorer = Services.ProcessExplorer;
+    const kClassProcessExplorer& explorer = ExplorerServices.ProcessExplorer;
     pID = explorer.CurrentNode ? explorer.ProjectID : QString();
     if (pID.size() > 1)
         return true;
@@ -45,7 +45,7 @@ bool TfrmMDI::FGetExplorerProjectID(QString& pID) const
 
 bool TfrmMDI::FGetExplorerGroupID(QString& pID) const
 {
-    const kClassProcessExplorer& explorer = Services.ProcessExplorer;
+    const kClassProcessExplorer& explorer = ExplorerServices.ProcessExplorer;
     pID = explorer.CurrentNode && (explorer.LevelCode == -1 || explorer.LevelCode >= 1) ? explorer.GroupID : QString();
     if (pID.size() > 1)
         return true;
@@ -55,7 +55,7 @@ bool TfrmMDI::FGetExplorerGroupID(QString& pID) const
 
 bool TfrmMDI::FGetExplorerModelID(QString& pID) const
 {
-    const kClassProcessExplorer& explorer = Services.ProcessExplorer;
+    const kClassProcessExplorer& explorer = ExplorerServices.ProcessExplorer;
     pID = explorer.CurrentNode && explorer.LevelCode >= 1 ? explorer.ModelID : QString();
     if (pID.size() > 1)
         return true;

@@ -3,7 +3,7 @@
 
 #include "app/FormMDI.h"
 
-#include "app/kfgModelWriteCheck.h"
+#include "core/kfgModelWriteCheck.h"
 #include "diagram/comTObj.h"
 #include "editor/TfrmModel.h"
 #include "platform/AdoError.h"
@@ -145,7 +145,7 @@ bool TfrmMDI::FModelTypeConvert(int pModelType)
                 return false;
             }
             AdoTransaction transaction(*Services.pConnection);
-            done = Services.SmartModel.cModelTypeChange(&Services.qryExclusive, modelId, pModelType);
+            done = EditorServices.SmartModel.cModelTypeChange(&Services.qryExclusive, modelId, pModelType);
             if (done && pModelType == 10)
                 done = kfgSQLUpdate(&Services.qryMain, QStringLiteral("dbModel"),
                                     QStringLiteral("ModelLevel=1, ModelIDParent=NULL"), QStringLiteral("ModelID=:ModelID"),
@@ -197,7 +197,7 @@ bool TfrmMDI::FObjectTypeConvert(int pObjectType, int pOccType)
             }
             // Without a selection the service says so itself and writes nothing.
             AdoTransaction transaction(*Services.pConnection);
-            done = Services.SmartModel.cObjectTypeChangeSelected(&Services.qryExclusive, window, pObjectType, occType);
+            done = EditorServices.SmartModel.cObjectTypeChangeSelected(&Services.qryExclusive, window, pObjectType, occType);
             if (done)
                 transaction.cCommit();
         } catch (const std::exception& error) {
@@ -205,7 +205,7 @@ bool TfrmMDI::FObjectTypeConvert(int pObjectType, int pOccType)
             done = false;
         }
         if (done)
-            Services.SmartModel.cDefaultAllSelected(window);
+            EditorServices.SmartModel.cDefaultAllSelected(window);
     }
     if (!done && anySelected)
         kfgMessageError(kConvertFailed);

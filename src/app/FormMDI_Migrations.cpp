@@ -52,10 +52,10 @@ void TfrmMDI::xxx1Click()
     if (!window)
         return;
     const QString modelId = window->ModelID;
-    Services.SmartModel.cModelTypeChange(&Services.qryExclusive, modelId, 150);
+    EditorServices.SmartModel.cModelTypeChange(&Services.qryExclusive, modelId, 150);
     actEditSelectAllExecute(nullptr);
     FObjectTypeConvert(190, 0);
-    kClassProcessExplorer& explorer = Services.ProcessExplorer;
+    kClassProcessExplorer& explorer = ExplorerServices.ProcessExplorer;
     explorer.cNodeSelect(explorer.cFindNodeByID(modelId));
     FModelOpen(modelId, true);
     explorer.cSyncSelection();
@@ -93,7 +93,7 @@ void TfrmMDI::mnuDeliveryVisitAllModelsClick()
     const int count = int(nodes.size());
     int visited = 0;
     int sinceMessages = 0;
-    kClassProcessExplorer& explorer = Services.ProcessExplorer;
+    kClassProcessExplorer& explorer = ExplorerServices.ProcessExplorer;
     for (int i = 0; i < count; ++i) {
         try {
             QTreeWidgetItem* node = explorer.cFindNodeByID(nodes[i]);

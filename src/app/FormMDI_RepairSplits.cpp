@@ -3,7 +3,7 @@
 
 #include "app/FormMDI.h"
 
-#include "app/kfgModelWriteCheck.h"
+#include "core/kfgModelWriteCheck.h"
 #include "platform/AdoError.h"
 #include "tools/kClassGatewayCxnCheck.h"
 #include "tools/kClassOccSplit.h"

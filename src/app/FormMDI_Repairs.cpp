@@ -5,7 +5,7 @@
 
 #include "app/FormMDI.h"
 
-#include "app/kfgModelWriteCheck.h"
+#include "core/kfgModelWriteCheck.h"
 #include "diagram/comTObj.h"
 #include "editor/TfrmModel.h"
 #include "platform/AdoError.h"
@@ -160,7 +160,7 @@ void TfrmMDI::mnuHaldObjConsolidateNamesClick()
 
 int TfrmMDI::FConsolidateSimilarNames(comTObj* pObject)
 {
-    if (!Services.ProcessExplorer.CurrentNode) {
+    if (!ExplorerServices.ProcessExplorer.CurrentNode) {
         kfgShowPlainMessage(QStringLiteral("Repository ID not found"));
         return 0;
     }
@@ -169,7 +169,7 @@ int TfrmMDI::FConsolidateSimilarNames(comTObj* pObject)
     const int objectType = pObject->cObjectType();
     RepairCursor cursor;
     try {
-        kClassObjConsolidate consolidation(&Services.qryMain, &Services.qryAux1, Services.ProcessExplorer.RepositoryID);
+        kClassObjConsolidate consolidation(&Services.qryMain, &Services.qryAux1, ExplorerServices.ProcessExplorer.RepositoryID);
         if (!consolidation.cPlanSimilarNames(name, objectType)) {
             repairPlain(cursor, QStringLiteral("Name not found"));
             return 0;
@@ -209,13 +209,13 @@ void TfrmMDI::mnuHaldDatabaseConsolidateObjTypeClick()
 
 int TfrmMDI::FConsolidateObjectType(int pObjectType)
 {
-    if (!Services.ProcessExplorer.CurrentNode) {
+    if (!ExplorerServices.ProcessExplorer.CurrentNode) {
         kfgShowPlainMessage(QStringLiteral("Repository ID not found"));
         return 0;
     }
     RepairCursor cursor;
     try {
-        kClassObjConsolidate consolidation(&Services.qryMain, &Services.qryAux1, Services.ProcessExplorer.RepositoryID);
+        kClassObjConsolidate consolidation(&Services.qryMain, &Services.qryAux1, ExplorerServices.ProcessExplorer.RepositoryID);
         consolidation.cPlanObjectType(pObjectType);
         const int merged = repairMerge(*this, consolidation, cursor);
         if (merged < 0)
@@ -332,7 +332,7 @@ void TfrmMDI::mnuHaldModelCreateParentObjectClick()
     TfrmModel* window = repairModelWindow(*this);
     if (!window)
         return;
-    FCreateParentObject(&Services.qryExclusive, window->ModelID, Services.ProcessExplorer.RepositoryID);
+    FCreateParentObject(&Services.qryExclusive, window->ModelID, ExplorerServices.ProcessExplorer.RepositoryID);
 }
 
 // ---- repairs of the selected objects ----
@@ -353,7 +353,7 @@ void TfrmMDI::mnuHaldObjMoveIdentiferClick()
                              {{QStringLiteral("ObjectID"), object->cObjectID}});
                 expected = Services.qryExclusive.Fields(0)->AsInteger() > 0;
             }
-        if (!Services.SmartModel.cMoveIdentifierToName(&Services.qryExclusive, window) && expected)
+        if (!EditorServices.SmartModel.cMoveIdentifierToName(&Services.qryExclusive, window) && expected)
             repairError(cursor, QStringLiteral(" ERROR DEL SISTEMA \r\n \r\n Los nombres no pudieron cambiarse \r\n \r\n "
                                                "No se ha cambiado nada "));
     } catch (const std::exception& error) {
@@ -370,8 +370,8 @@ int repairMoveModels(TfrmMDI& pWindow, TfrmModel* pModel, bool pFads)
     kClassMainServices& services = pWindow.Services;
     try {
         AdoTransaction transaction(*services.pConnection);
-        const int moved = pFads ? services.SmartModel.cMoveFadsSelected(&services.qryExclusive, pModel)
-                                : services.SmartModel.cMoveAssignmentsSelected(&services.qryExclusive, pModel);
+        const int moved = pFads ? pWindow.EditorServices.SmartModel.cMoveFadsSelected(&services.qryExclusive, pModel)
+                                : pWindow.EditorServices.SmartModel.cMoveAssignmentsSelected(&services.qryExclusive, pModel);
         if (moved < 0)
             return -1;
         if (!pFads && moved > 0
@@ -446,7 +446,7 @@ void TfrmMDI::mnuHaldObjNormalizeFADsClick()
         for (int index = 0; index < int(window->cObjects().size()) && !failed; ++index) {
             comTObj* object = window->cObjects()[index];
             if (object->cSelected())
-                failed = Services.SmartModel.cNormalizeFads(&Services.qryExclusive, object, 21) < 0;
+                failed = EditorServices.SmartModel.cNormalizeFads(&Services.qryExclusive, object, 21) < 0;
         }
         FRepairReload(reload);
         if (failed)

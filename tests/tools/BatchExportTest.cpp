@@ -107,7 +107,7 @@ TEST(BatchExport, EveryModelOfTheNodesProjectAsAPngNamedByItsIdIntoTheClearedFol
     touch(folder + QStringLiteral("/sub/kept.png"));
 
     // No node: the message, the folder as it was.
-    mdi.Services.ProcessExplorer.cNodeSelect(nullptr);
+    mdi.ExplorerServices.ProcessExplorer.cNodeSelect(nullptr);
     clickPanelButton(mdi, mdi.btnExportModel_List);
     EXPECT_EQ(world.boxes().texts(), QStringList{QStringLiteral("Erro ao tentar ler dados do projeto.")});
     EXPECT_EQ(officetest::filesIn(folder), QStringList{"old.png"});

@@ -231,7 +231,7 @@ TEST(ConsolidationCases, WhatTheSelectedObjectCommandSaysAndLeaves)
 
     // Without a current explorer node there is no repository group.
     comTObj* object = world.client().object(QStringLiteral("SB"));
-    world.services().ProcessExplorer.CurrentNode = nullptr;
+    world.mdi().ExplorerServices.ProcessExplorer.CurrentNode = nullptr;
     world.boxes().clear();
     EXPECT_EQ(world.mdi().FConsolidateSimilarNames(object), 0);
     EXPECT_EQ(world.mdi().FConsolidateObjectType(20), 0);

@@ -258,7 +258,7 @@ TEST(Teardown, TheDestructionWorkRunsFirstWithEveryMemberAliveAndTheWindowGoesCl
             ASSERT_TRUE(world.open("M1"));
             ASSERT_TRUE(world.trigger("actEditSelectAll"));
             ASSERT_TRUE(world.trigger("actEditCopy"));
-            ASSERT_EQ(mdi.Services.ObjDataCount, 10);
+            ASSERT_EQ(mdi.EditorServices.ObjDataCount, 10);
             if (!c.leaveOpen) {
                 ASSERT_TRUE(world.trigger("actModelClose"));
                 ASSERT_EQ(world.model(), nullptr);
@@ -268,11 +268,12 @@ TEST(Teardown, TheDestructionWorkRunsFirstWithEveryMemberAliveAndTheWindowGoesCl
         mdi.OnFormDestroy = [&seen](TfrmMDI& pWindow) {
             kClassMainServices& s = pWindow.Services;
             seen.Ran = true;
-            seen.Copied = s.ObjDataCount;
-            seen.LastCopied = s.ObjDataCount > 0 ? s.ObjDataBuffer[size_t(s.ObjDataCount - 1)].ObjectID : QString();
+            const kClassEditorServices& editor = pWindow.EditorServices;
+            seen.Copied = editor.ObjDataCount;
+            seen.LastCopied = editor.ObjDataCount > 0 ? editor.ObjDataBuffer[size_t(editor.ObjDataCount - 1)].ObjectID : QString();
             seen.Connected = s.pConnection && s.pConnection->database().isOpen();
             seen.Projects = pWindow.treProcessExplorer->topLevelItemCount();
-            seen.TreeOwned = s.ProcessExplorer.Tree == pWindow.treProcessExplorer;
+            seen.TreeOwned = pWindow.ExplorerServices.ProcessExplorer.Tree == pWindow.treProcessExplorer;
             seen.User = s.UserName;
             seen.Methodology = s.Methodology.cModDataExists(150);
             seen.ModelOpen = pWindow.FModelWindow() != nullptr;

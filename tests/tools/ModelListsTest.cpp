@@ -115,7 +115,7 @@ TEST(ModelLists, TheExplorerGettersFollowTheCurrentNodeAndCountAOneCharacterIdAs
                    m = mdi.FGetExplorerModelID(model);
         return QStringList{QString::number(p) + project, QString::number(g) + group, QString::number(m) + model};
     };
-    mdi.Services.ProcessExplorer.cNodeSelect(nullptr);
+    mdi.ExplorerServices.ProcessExplorer.cNodeSelect(nullptr);
     EXPECT_EQ(ids(), (QStringList{"0", "0", "0"}));
     ASSERT_TRUE(world.client().click(QStringLiteral("D1")));
     EXPECT_EQ(ids(), (QStringList{"1D1", "0", "0"}));

@@ -227,7 +227,7 @@ TEST(Migrations, TheFlowFormatsLayTheFlowOutToTheRightOfTheOneSelectedObjectUndo
             EXPECT_EQ(third->Top - first->Top, thirdTop - firstTop);
         }
         EXPECT_TRUE(world.model()->Changed);
-        EXPECT_TRUE(world.services().SmartModel.pList->isEmpty());
+        EXPECT_TRUE(world.mdi().EditorServices.SmartModel.pList->isEmpty());
         // The snapshot before takes it back.
         ASSERT_TRUE(undo->isEnabled());
         ASSERT_TRUE(world.trigger("actEditUndo"));
@@ -264,7 +264,7 @@ TEST(Migrations, TheModelConversionMakesTheOpenModelABpmnActivitiesModelOfPlainT
               (QStringList{"SA|190", "SE|190"}));
     ASSERT_NE(world.model(), nullptr);
     EXPECT_EQ(world.model()->ModelID, QStringLiteral("M1"));
-    EXPECT_EQ(world.services().ProcessExplorer.ModelID, QStringLiteral("M1"));
+    EXPECT_EQ(world.mdi().ExplorerServices.ProcessExplorer.ModelID, QStringLiteral("M1"));
     EXPECT_EQ(world.client().object(QStringLiteral("SA"))->cObjectType(), 190);
     EXPECT_TRUE(world.boxes().errors().isEmpty()) << world.boxes().texts().join(u'|').toStdString();
 }
