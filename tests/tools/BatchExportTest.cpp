@@ -5,6 +5,7 @@
 #include "ToolsWorld.h"
 
 #include "export/kClassModelExpoAgent.h"
+#include "support/ObjControlSupport.h"
 #include "support/OfficeTools.h"
 #include "support/TestEnv.h"
 #include "util/kfgFolders.h"
@@ -143,6 +144,11 @@ TEST(BatchExport, EveryModelOfTheNodesProjectAsAPngNamedByItsIdIntoTheClearedFol
         }
         width = next;
     }
+
+    // For a look: the widest model's picture.
+    const QString look = objtest::pictureDir() + QStringLiteral("/batch_export_M22.png");
+    QFile::remove(look);
+    EXPECT_TRUE(QFile::copy(folder + QStringLiteral("/M22.png"), look));
 
     // A project without models: the folder emptied, nothing written, nothing shown.
     world.boxes().clear();
