@@ -42,8 +42,8 @@ bool TfrmExportManualQuorvel::FReadActivitySummary(const QString& pModelID)
         const int total = pQryExclusive->RecordCount();
         int row = 0;
         for (int record = 0; record < total; ++record) {
-            const QString objectID = quorvel::fieldText(pQryExclusive, 0);
-            const QString name = quorvel::fieldText(pQryExclusive, 1);
+            const QString objectID = kmanual::cText(pQryExclusive, 0);
+            const QString name = kmanual::cText(pQryExclusive, 1);
             if (!name.isEmpty()) {
                 // The look-ups run on the second query: the first one is still being walked.
                 QString cells[4] = {name, FListAllocModelObjects(pQryAux1, objectID, 30),
@@ -63,7 +63,7 @@ bool TfrmExportManualQuorvel::FReadActivitySummary(const QString& pModelID)
 
 bool TfrmExportManualQuorvel::FWriteActivityDescriptions(const QString& pModelID)
 {
-    return quorvel::silent(false, [&] {
+    return kmanual::cSilent(false, [&] {
         const auto line = [&](const QString& pText, bool pBold) {
             FWriteParagraphFormatted(pText, StyleFontName[3], 10, 0, pBold, false, 0.5f, 3, 3, 0);
         };
@@ -71,10 +71,10 @@ bool TfrmExportManualQuorvel::FWriteActivityDescriptions(const QString& pModelID
             FWriteParagraph(EmptyCellText, 2, false, false);
             return false;
         }
-        quorvel::open(pQryExclusive,
-                      quorvelActivitiesStatement(QStringLiteral(
-                          "SELECT dbObject.Name, dbObject.Description, dbObjectOcc.PositionX, dbObjectOcc.PositionY")),
-                      {{QStringLiteral("ModelID"), pModelID}});
+        kmanual::cOpen(pQryExclusive,
+                       quorvelActivitiesStatement(QStringLiteral(
+                           "SELECT dbObject.Name, dbObject.Description, dbObjectOcc.PositionX, dbObjectOcc.PositionY")),
+                       {{QStringLiteral("ModelID"), pModelID}});
         if (pQryExclusive->RecordCount() < 1) {
             FWriteParagraph(EmptyCellText, 2, false, false);
             return false;
@@ -82,8 +82,8 @@ bool TfrmExportManualQuorvel::FWriteActivityDescriptions(const QString& pModelID
         const int total = pQryExclusive->RecordCount();
         int written = 0;
         for (int record = 0; record < total; ++record) {
-            const QString name = FNormalizeText(quorvel::fieldText(pQryExclusive, 0), true, false);
-            QString description = quorvel::fieldText(pQryExclusive, 1);
+            const QString name = FNormalizeText(kmanual::cText(pQryExclusive, 0), true, false);
+            QString description = kmanual::cText(pQryExclusive, 1);
             if (description.isEmpty())
                 description = QStringLiteral("Descrição não informada.");
             if (!name.isEmpty()) {

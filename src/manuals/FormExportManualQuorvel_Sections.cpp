@@ -27,13 +27,13 @@ void quorvelNumberedNames(TfrmExportManualQuorvel& pDialog, bool pKind)
     const int total = query->RecordCount();
     int row = 0;
     for (int record = 0; record < total; ++record) {
-        const QString name = quorvel::fieldText(query, 0);
+        const QString name = kmanual::cText(query, 0);
         if (!name.isEmpty()) {
             const QString number = TfrmExportManualQuorvel::FZeroPad(++row, total);
             const QString shown = TfrmExportManualQuorvel::FNormalizeText(name, true, false);
             pDialog.TableCells << number << (shown.isEmpty() ? pDialog.EmptyCellText : shown);
             if (pKind) {
-                const QString kind = quorvel::fieldText(query, 1);
+                const QString kind = kmanual::cText(query, 1);
                 pDialog.TableCells << (kind.isEmpty() ? pDialog.EmptyCellText : kind);
             }
         }
@@ -95,8 +95,8 @@ bool TfrmExportManualQuorvel::FReadGapRequirements(const QString& pModelID)
         if (count <= 0)
             return quorvel::placeholders(*this);
         kSqlParams params;
-        const QString models = quorvel::modelCondition(QStringLiteral("dbObjectOcc.ModelID"), count, ids, params,
-                                                       QStringLiteral("Model"));
+        const QString models = kmanual::cModelCondition(QStringLiteral("dbObjectOcc.ModelID"), ids, params,
+                                                        QStringLiteral("Model"));
         if (!quorvel::openRows(*this,
                       QStringLiteral("SELECT DISTINCT dbObject.ObjectID, dbObject.Name")
                           + QStringLiteral(" FROM dbObjectOcc, dbObject") + QStringLiteral(" WHERE ") + models
@@ -108,8 +108,8 @@ bool TfrmExportManualQuorvel::FReadGapRequirements(const QString& pModelID)
         const int total = pQryExclusive->RecordCount();
         int row = 0;
         for (int record = 0; record < total; ++record) {
-            const QString objectID = quorvel::fieldText(pQryExclusive, 0);
-            const QString name = quorvel::fieldText(pQryExclusive, 1);
+            const QString objectID = kmanual::cText(pQryExclusive, 0);
+            const QString name = kmanual::cText(pQryExclusive, 1);
             if (!name.isEmpty()) {
                 // The related names come from the second query while this result is walked.
                 QString cells[2] = {name, FListRelatedObjects(pQryAux1, objectID, 30, 21)};
@@ -143,7 +143,7 @@ bool TfrmExportManualQuorvel::FReadIntegration(const QString& pModelID, const QS
         FFillEmptyRows(EmptyCellText, EmptyRowCount);
         return false;
     }
-    return quorvel::silent(false, [&] {
+    return kmanual::cSilent(false, [&] {
         const QString occurrences = QStringLiteral(
             " FROM dbConnectorOcc, dbObjectOcc occOrigin, dbObject objOrigin, dbObjectOcc occDestiny, dbObject objDestiny");
         const QString inBpmn =
@@ -181,9 +181,9 @@ bool TfrmExportManualQuorvel::FReadIntegration(const QString& pModelID, const QS
         };
         QStringList merged;
         for (const auto& [sql, params] : statements) {
-            quorvel::open(pQryExclusive, sql, params);
+            kmanual::cOpen(pQryExclusive, sql, params);
             for (int record = 0; record < pQryExclusive->RecordCount(); ++record) {
-                const QString name = FNormalizeText(quorvel::fieldText(pQryExclusive, 0), true, false);
+                const QString name = FNormalizeText(kmanual::cText(pQryExclusive, 0), true, false);
                 if (!name.isEmpty())
                     merged << name;
                 pQryExclusive->Next();
@@ -234,8 +234,8 @@ bool TfrmExportManualQuorvel::FReadConfigRationale(const QString& pModelID, cons
         if (count == 0)
             return quorvel::placeholders(*this);
         kSqlParams params;
-        const QString models = quorvel::modelCondition(QStringLiteral("dbObjectOcc.ModelID"), count, ids, params,
-                                                       QStringLiteral("Model"));
+        const QString models = kmanual::cModelCondition(QStringLiteral("dbObjectOcc.ModelID"), ids, params,
+                                                        QStringLiteral("Model"));
         params << kSqlParam{QStringLiteral("Label"), RationaleLabel};
         if (!quorvel::openRows(*this,
                       QStringLiteral("SELECT DISTINCT dbObject.Name") + QStringLiteral(" FROM dbObjectOcc, dbObject")
@@ -255,7 +255,7 @@ bool TfrmExportManualQuorvel::FReadConfigRationale(const QString& pModelID, cons
 
 bool TfrmExportManualQuorvel::FWriteImpacts(const QString& pModelID)
 {
-    return quorvel::silent(false, [&] {
+    return kmanual::cSilent(false, [&] {
         FDeclareColumns({{QStringLiteral("10"), kQuorvelCentre, QStringLiteral("ID"), kQuorvelCentre},
                          {QStringLiteral("60"), kQuorvelLeft, QStringLiteral("Nome do Impacto"), kQuorvelLeft},
                          {QStringLiteral("30"), kQuorvelCentre, QStringLiteral("Tipo de Impacto"), kQuorvelCentre}});
@@ -288,7 +288,7 @@ bool TfrmExportManualQuorvel::FReadImpacts(const QString& pModelID)
 
 bool TfrmExportManualQuorvel::FWriteImpactTypes()
 {
-    return quorvel::silent(false, [&] {
+    return kmanual::cSilent(false, [&] {
         const struct
         {
             const char* Text;
