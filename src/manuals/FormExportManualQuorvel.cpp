@@ -4,23 +4,15 @@
 #include "diagram/kfgSymbolServices.h"
 #include "manuals/FormExportManualQuorvel_Support.h"
 #include "office/kClassMSWord.h"
-#include "repository/kfgRecords.h"
 #include "util/kfgCursors.h"
-#include "util/kfgDialogs.h"
 #include "util/kfgForms.h"
-#include "util/kfgMessages.h"
-#include "util/kfgSettings.h"
 #include "util/kfgTitles.h"
 
 #include <QAction>
-#include <QApplication>
-#include <QCloseEvent>
-#include <QFileDialog>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>

@@ -15,7 +15,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>

@@ -26,7 +26,8 @@ bool TfrmExportManualWelbo::FReadConnectedPairs(const QString& pModelID, int pCo
         pSecondDescriptions.clear();
     };
     clearAll();
-    return kmanual::cSilent(false,
+    return kmanual::cSilent(
+        false,
         [&] {
             const QStringList set = FAllocatedModelSet(pModelID);
             if (set.isEmpty())
@@ -65,7 +66,8 @@ bool TfrmExportManualWelbo::FRead_ConnectedObjects(const QString& pModelID, QStr
         pTypeNames.clear();
     };
     clearAll();
-    return kmanual::cSilent(false,
+    return kmanual::cSilent(
+        false,
         [&] {
             const bool outputs = pDirection == 1;
             const QString end = outputs ? QStringLiteral("Destiny") : QStringLiteral("Origin");

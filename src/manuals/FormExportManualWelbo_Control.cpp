@@ -11,7 +11,8 @@ bool TfrmExportManualWelbo::FRead_ControlData(const QString& pModelID)
     QString objectID;
     if (!FGetProcessObject(ModelID, objectID))
         return false;
-    return kmanual::cSilent(false,
+    return kmanual::cSilent(
+        false,
         [&] {
             kmanual::cOpen(Query,
                            QStringLiteral("SELECT FreeText01, FreeText02, FreeText03, FreeText04, FreeText05, FreeText06,"
@@ -36,7 +37,8 @@ QString TfrmExportManualWelbo::FGetRevision(const QString& pModelID)
 {
     (void)pModelID;
     QString revision;
-    kmanual::cSilent(false,
+    kmanual::cSilent(
+        false,
         [&] {
             QString objectID;
             if (!FGetProcessObject(ModelID, objectID))

@@ -16,7 +16,8 @@ QString TfrmExportManualWelbo::FNormalizeText(const QString& pText, bool pOneLin
 bool TfrmExportManualWelbo::FRead_ModelIDParent(const QString& pModelID, QString& pParentID)
 {
     pParentID.clear();
-    return kmanual::cSilent(false,
+    return kmanual::cSilent(
+        false,
         [&] {
             pParentID = kwelbo::cFirstText(Query, QStringLiteral("SELECT ModelIDParent FROM dbModel WHERE ModelID = :ModelID"),
                                            QStringLiteral("ModelID"), pModelID);
@@ -28,7 +29,8 @@ bool TfrmExportManualWelbo::FRead_ModelIDParent(const QString& pModelID, QString
 bool TfrmExportManualWelbo::FGetProcessObject(const QString& pModelID, QString& pObjectID)
 {
     pObjectID.clear();
-    return kmanual::cSilent(false,
+    return kmanual::cSilent(
+        false,
         [&] {
             pObjectID = kwelbo::cFirstText(Query, QStringLiteral("SELECT ObjectID FROM dbObject WHERE ModelIDChild = :ModelID"),
                                            QStringLiteral("ModelID"), pModelID);
@@ -52,6 +54,11 @@ bool TfrmExportManualWelbo::FRead_ModelName(const QString& pModelID, QString& pN
         pName = QStringLiteral("ModelName");
         return false;
     }
+}
+
+QString TfrmExportManualWelbo::FTargetBaseName()
+{
+    return FGetBaseFileName();
 }
 
 QString TfrmExportManualWelbo::FGetBaseFileName()

@@ -9,7 +9,8 @@
 bool TfrmExportManualWelbo::FRead_AllocatedModels(const QString& pModelID, QStringList& pModelIDs)
 {
     pModelIDs.clear();
-    return kmanual::cSilent(false,
+    return kmanual::cSilent(
+        false,
         [&] {
             kmanual::cOpen(Query,
                            QStringLiteral("SELECT ModelIDAlloc FROM dbModel, dbObjectOcc, dbObject"
@@ -57,7 +58,8 @@ bool welboReadModelSet(TfrmExportManualWelbo& pDialog, int pObjectType, const Mo
             list->clear();
     };
     clearAll();
-    return kmanual::cSilent(false,
+    return kmanual::cSilent(
+        false,
         [&] {
             if (pModelSet.isEmpty())
                 return true;

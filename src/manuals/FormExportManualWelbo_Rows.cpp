@@ -34,7 +34,8 @@ bool TfrmExportManualWelbo::FRead_TimerEvents(const QString& pModelID, QStringLi
         pDeadlines.clear();
     };
     clearAll();
-    return kmanual::cSilent(false,
+    return kmanual::cSilent(
+        false,
         [&] {
             kmanual::cOpen(Query,
                            QStringLiteral("SELECT dbObject.ObjectType, dbObject.Name, dbObject.FreeText01, dbObject.FreeText02,"
@@ -98,7 +99,8 @@ bool TfrmExportManualWelbo::FRead_Activities(const QString& pModelID, QStringLis
     pDescriptions.clear();
     // The lane probe runs before the reader's own statement, on the same query.
     QString sql;
-    if (!kmanual::cSilent(false,
+    if (!kmanual::cSilent(
+            false,
             [&] {
                 sql = welboActivitiesStatement(*this, pModelID, QStringLiteral("SELECT dbObject.Name, dbObject.Description"),
                                                QString());
@@ -118,7 +120,8 @@ bool TfrmExportManualWelbo::FRead_ActivityTasks(const QString& pModelID, QString
         pTasks.clear();
     };
     clearAll();
-    return kmanual::cSilent(false,
+    return kmanual::cSilent(
+        false,
         [&] {
             const QString sql =
                 welboActivitiesStatement(*this, pModelID, QStringLiteral("SELECT dbObject.ModelIDChild, dbObject.Name"),

@@ -19,7 +19,8 @@ bool welboReadTargets(TfrmExportManualWelbo& pDialog, int pObjectType, const QLi
             list->clear();
     };
     clearAll();
-    return kmanual::cSilent(false,
+    return kmanual::cSilent(
+        false,
         [&] {
             QString parentID, objectID;
             if (!pDialog.FRead_ModelIDParent(pDialog.ModelID, parentID))
