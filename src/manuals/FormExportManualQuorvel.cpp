@@ -39,25 +39,15 @@ TfrmExportManualQuorvel::TfrmExportManualQuorvel(kClassMainServices* pServices, 
     // The edition text of this build names no firm.
     EditionText = QStringLiteral("-");
 
-    actDefineTarget = FMakeAction("actDefineTarget", QStringLiteral("&Change"));
-    actPublishPDD = FMakeAction("actPublishPDD", QStringLiteral("   Create PDD document"));
+    // The captions come with FSetCaptions; the GAP command keeps its own.
+    FMakeCommonActions();
+    actPublishPDD = FMakeAction("actPublishPDD");
     actPublishGAP = FMakeAction("actPublishGAP", QStringLiteral("   Create GAP document"));
-    actView = FMakeAction("actView", QStringLiteral("View result"));
-    actHelp = FMakeAction("actHelp", QStringLiteral("&Help"));
-    actClose = FMakeAction("actClose", QStringLiteral("&Back"));
-    actAbort = FMakeAction("actAbort", QStringLiteral("Abort"));
     actPublishPDD->setShortcuts({QKeySequence(Qt::Key_F2), QKeySequence(Qt::CTRL | Qt::Key_S)});
     actPublishGAP->setShortcut(QKeySequence(Qt::Key_F2));
-    actView->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V));
-    actHelp->setShortcut(QKeySequence(Qt::Key_F1));
     actClose->setShortcut(QKeySequence(Qt::Key_Escape));
-    connect(actDefineTarget, &QAction::triggered, this, [this] { actDefineTargetExecute(); });
     connect(actPublishPDD, &QAction::triggered, this, [this] { actPublishPDDExecute(); });
     connect(actPublishGAP, &QAction::triggered, this, [this] { actPublishGAPExecute(); });
-    connect(actView, &QAction::triggered, this, [this] { actViewExecute(); });
-    connect(actHelp, &QAction::triggered, this, [this] { actHelpExecute(); });
-    connect(actClose, &QAction::triggered, this, [this] { actCloseExecute(); });
-    connect(actAbort, &QAction::triggered, this, [this] { actAbortExecute(); });
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);

@@ -73,9 +73,9 @@ public:
     void FormClose();
     void FSetCaptions();
     bool FResetDialog();
-    void actViewExecute();
-    void actHelpExecute();
-    void actAbortExecute();
+    void actViewExecute() override;
+    void actHelpExecute() override;
+    void actAbortExecute() override;
 
     // ---- run of one document (44.102) ------------------------------------------------------
     void actPublishPDDExecute();

@@ -39,24 +39,16 @@ bool TfrmExportManualQuorvel::FReadActivitySummary(const QString& pModelID)
                                                                 " dbObjectOcc.PositionX, dbObjectOcc.PositionY")),
                       {{QStringLiteral("ModelID"), pModelID}}))
             return false;
-        const int total = pQryExclusive->RecordCount();
-        int row = 0;
-        for (int record = 0; record < total; ++record) {
+        quorvel::numberedRows(*this, 1, [&](const QString& pName) {
+            // The look-ups run on the second query: the first one is still being walked.
             const QString objectID = kmanual::cText(pQryExclusive, 0);
-            const QString name = kmanual::cText(pQryExclusive, 1);
-            if (!name.isEmpty()) {
-                // The look-ups run on the second query: the first one is still being walked.
-                QString cells[4] = {name, FListAllocModelObjects(pQryAux1, objectID, 30),
-                                    FListAllocModelObjects(pQryAux1, objectID, 32),
-                                    FListAllocModelPartners(pQryAux1, objectID, 21, 19)};
-                TableCells << FZeroPad(++row, total);
-                for (QString& cell : cells) {
-                    cell = FNormalizeText(cell, true, false);
-                    TableCells << (cell.isEmpty() ? EmptyCellText : cell);
-                }
-            }
-            pQryExclusive->Next();
-        }
+            QStringList cells = {pName, FListAllocModelObjects(pQryAux1, objectID, 30),
+                                 FListAllocModelObjects(pQryAux1, objectID, 32),
+                                 FListAllocModelPartners(pQryAux1, objectID, 21, 19)};
+            for (QString& cell : cells)
+                cell = FNormalizeText(cell, true, false);
+            return cells;
+        });
         return true;
     });
 }

@@ -52,6 +52,27 @@ bool readRows(Dialog& pDialog, F&& pWork)
     return kmanual::cSilent(false, pWork, [&] { placeholders(pDialog); });
 }
 
+// The numbered rows of the open result on the exclusive query: a record whose column pNameColumn
+// is empty gives no row and leaves no gap in the numbers, whose width follows every record.
+// pCells(name) gives a row's cells after its number; an empty cell shows the empty-cell text.
+template <typename Dialog, typename Cells>
+void numberedRows(Dialog& pDialog, int pNameColumn, Cells&& pCells)
+{
+    AdoQuery* query = pDialog.pQryExclusive;
+    const int total = query->RecordCount();
+    int row = 0;
+    for (int record = 0; record < total; ++record) {
+        const QString name = kmanual::cText(query, pNameColumn);
+        if (!name.isEmpty()) {
+            const QStringList cells = pCells(name);
+            pDialog.TableCells << Dialog::FZeroPad(++row, total);
+            for (const QString& cell : cells)
+                pDialog.TableCells << (cell.isEmpty() ? pDialog.EmptyCellText : cell);
+        }
+        query->Next();
+    }
+}
+
 // The activity types of a process model, as the statements list them.
 const QString kActivityTypes = QStringLiteral(" IN (11,16,17,190,191,192,193,194,195,196,197,130,131,132,133,134,135)");
 

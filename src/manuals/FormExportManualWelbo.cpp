@@ -66,22 +66,11 @@ TfrmExportManualWelbo::TfrmExportManualWelbo(kClassMainServices* pServices, QWid
     setObjectName(QStringLiteral("frmExportManualWelbo"));
     setStyleSheet(QStringLiteral("QDialog#frmExportManualWelbo{background:rgb(176,187,212);}"));
 
-    actDefineTarget = FMakeAction("actDefineTarget");
+    FMakeCommonActions();
     actPublish = FMakeAction("actPublish");
-    actView = FMakeAction("actView");
-    actHelp = FMakeAction("actHelp");
-    actClose = FMakeAction("actClose");
-    actAbort = FMakeAction("actAbort");
     actPublish->setShortcuts({QKeySequence(Qt::Key_F2), QKeySequence(Qt::CTRL | Qt::Key_S)});
-    actView->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V));
-    actHelp->setShortcut(QKeySequence(Qt::Key_F1));
     // Escape is the form's own key (keyPressEvent), so that it also works during a run.
-    connect(actDefineTarget, &QAction::triggered, this, [this] { actDefineTargetExecute(); });
     connect(actPublish, &QAction::triggered, this, [this] { actPublishExecute(); });
-    connect(actView, &QAction::triggered, this, [this] { actViewExecute(); });
-    connect(actHelp, &QAction::triggered, this, [this] { actHelpExecute(); });
-    connect(actClose, &QAction::triggered, this, [this] { actCloseExecute(); });
-    connect(actAbort, &QAction::triggered, this, [this] { actAbortExecute(); });
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);

@@ -42,9 +42,9 @@ public:
     // Status text and bar position (negative: the bar stays); lets pending events through.
     void FProgress_Show(const QString& pText, int pPosition);
     void actPublishExecute();
-    void actViewExecute();
-    void actHelpExecute();
-    void actAbortExecute();
+    void actViewExecute() override;
+    void actHelpExecute() override;
+    void actAbortExecute() override;
 
     // ---- writer (FormExportManualWelbo_Writer.cpp, _Sections.cpp) ---------------------------
     // Writes and saves the manual under SaveFileName; true only when the document was saved.

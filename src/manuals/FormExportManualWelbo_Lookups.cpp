@@ -15,28 +15,14 @@ QString TfrmExportManualWelbo::FNormalizeText(const QString& pText, bool pOneLin
 
 bool TfrmExportManualWelbo::FRead_ModelIDParent(const QString& pModelID, QString& pParentID)
 {
-    pParentID.clear();
-    return kmanual::cSilent(
-        false,
-        [&] {
-            pParentID = kwelbo::cFirstText(Query, QStringLiteral("SELECT ModelIDParent FROM dbModel WHERE ModelID = :ModelID"),
-                                           QStringLiteral("ModelID"), pModelID);
-            return true;
-        },
-        [&] { pParentID.clear(); });
+    return kwelbo::cReadFirstText(Query, QStringLiteral("SELECT ModelIDParent FROM dbModel WHERE ModelID = :ModelID"),
+                                  QStringLiteral("ModelID"), pModelID, pParentID);
 }
 
 bool TfrmExportManualWelbo::FGetProcessObject(const QString& pModelID, QString& pObjectID)
 {
-    pObjectID.clear();
-    return kmanual::cSilent(
-        false,
-        [&] {
-            pObjectID = kwelbo::cFirstText(Query, QStringLiteral("SELECT ObjectID FROM dbObject WHERE ModelIDChild = :ModelID"),
-                                           QStringLiteral("ModelID"), pModelID);
-            return true;
-        },
-        [&] { pObjectID.clear(); });
+    return kwelbo::cReadFirstText(Query, QStringLiteral("SELECT ObjectID FROM dbObject WHERE ModelIDChild = :ModelID"),
+                                  QStringLiteral("ModelID"), pModelID, pObjectID);
 }
 
 bool TfrmExportManualWelbo::FRead_ModelName(const QString& pModelID, QString& pName)

@@ -49,6 +49,22 @@ QAction* kManualDialog::FMakeAction(const char* pName, const QString& pText)
     return action;
 }
 
+void kManualDialog::FMakeCommonActions()
+{
+    actDefineTarget = FMakeAction("actDefineTarget");
+    actView = FMakeAction("actView");
+    actHelp = FMakeAction("actHelp");
+    actClose = FMakeAction("actClose");
+    actAbort = FMakeAction("actAbort");
+    actView->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V));
+    actHelp->setShortcut(QKeySequence(Qt::Key_F1));
+    connect(actDefineTarget, &QAction::triggered, this, [this] { actDefineTargetExecute(); });
+    connect(actView, &QAction::triggered, this, [this] { actViewExecute(); });
+    connect(actHelp, &QAction::triggered, this, [this] { actHelpExecute(); });
+    connect(actClose, &QAction::triggered, this, [this] { actCloseExecute(); });
+    connect(actAbort, &QAction::triggered, this, [this] { actAbortExecute(); });
+}
+
 QToolButton* kManualDialog::FMakeButton(QWidget* pParent, const char* pName, QAction* pAction,
                                         QStyle::StandardPixmap pIcon)
 {

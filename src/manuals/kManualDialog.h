@@ -54,6 +54,9 @@ public:
     bool FChooseTarget();
     void actDefineTargetExecute();
     void actCloseExecute();
+    virtual void actViewExecute() = 0;
+    virtual void actHelpExecute() = 0;
+    virtual void actAbortExecute() = 0;
 
     // ---- members -------------------------------------------------------------------------------
     kClassMainServices* Services = nullptr;
@@ -102,6 +105,8 @@ protected:
     // ---- parts of the editions' windows --------------------------------------------------------
     // A named window action, also when the window has the focus elsewhere.
     QAction* FMakeAction(const char* pName, const QString& pText = QString());
+    // The five actions every edition has, with their keys (View Ctrl+V, Help F1) and handlers.
+    void FMakeCommonActions();
     // A tool button of the dialog's bars: named, showing the action (when given) with the style's
     // icon, its text under the icon, flat.
     static QToolButton* FMakeButton(QWidget* pParent, const char* pName, QAction* pAction, QStyle::StandardPixmap pIcon);

@@ -11,6 +11,18 @@ QString cFirstText(AdoQuery* pQuery, const QString& pSql, const QString& pName, 
     return kmanual::cRows(pQuery) > 0 ? kmanual::cText(pQuery, 0) : QString();
 }
 
+bool cReadFirstText(AdoQuery* pQuery, const QString& pSql, const QString& pName, const QString& pValue, QString& pText)
+{
+    pText.clear();
+    return kmanual::cSilent(
+        false,
+        [&] {
+            pText = cFirstText(pQuery, pSql, pName, pValue);
+            return true;
+        },
+        [&] { pText.clear(); });
+}
+
 void cAppendRows(AdoQuery* pQuery, const QList<QStringList*>& pLists, const QList<bool>& pFullStops)
 {
     const int rows = kmanual::cRows(pQuery);

@@ -21,6 +21,8 @@ inline const QString kNotApplicable = QStringLiteral("Não se aplica");
 // Column 1 of the first row of the statement with the one bound value; empty without a row.
 // Raises when the statement fails.
 QString cFirstText(AdoQuery* pQuery, const QString& pSql, const QString& pName, const QString& pValue);
+// The same into pText, and true; pText empty and false when the statement fails.
+bool cReadFirstText(AdoQuery* pQuery, const QString& pSql, const QString& pName, const QString& pValue, QString& pText);
 // Appends, per row of the open result, each column in select-list order to its list, on one line
 // and with a closing full stop where pFullStops says so; the query ends past its last row.
 void cAppendRows(AdoQuery* pQuery, const QList<QStringList*>& pLists, const QList<bool>& pFullStops);
