@@ -99,6 +99,7 @@ TfrmMDI::TfrmMDI(QWidget* pParent)
     FConnectReportCommands();
     FConnectManualCommands();
     FConnectWelboCommand();
+    FConnectManualTwinCommands();
     FObjectBarConnect();
     FConnectPasteCommands();
     FConnectSimulationCommands();

@@ -683,6 +683,16 @@ public:
     class TfrmExportManualWelbo* FExportManualWelbo();
     void actExportCustomWord_WelboExecute(QObject* pSender);
     void FConnectWelboCommand();
+    // ---- Morvaine and Ezzar manual commands (FormMDI_ManualTwins.cpp) ----
+    // The Morvaine edition's dialog, made on first use and kept for the whole run.
+    class TfrmExportManualMorvaine* frmExportManualMorvaine = nullptr;
+    class TfrmExportManualMorvaine* FExportManualMorvaine();
+    void actExportCustomWord_MorvaineExecute(QObject* pSender);
+    // The Ezzar edition's dialog, made on first use and kept for the whole run.
+    class TfrmExportManualEzzar* frmExportManualEzzar = nullptr;
+    class TfrmExportManualEzzar* FExportManualEzzar();
+    void actExportCustomWord_EzzarExecute(QObject* pSender);
+    void FConnectManualTwinCommands();
     // ---- process reports (FormMDI_ProcessReport.cpp) ----
     // The report wizard, made on first use and kept for the whole run.
     class TfrmWizardProcess* frmWizardProcess = nullptr;

@@ -126,8 +126,7 @@ bool asRule(int pCode, const asInputs& x)
 // TfrmMDI::FConnectCommand; the name may then leave this list.
 constexpr const char* kCommandsBuiltLater[] = {
     "actExportWebsite",        "actExportPowerpoint",
-    "actExportVisio",          "actExportWord",           "actExportCustomWord_Welbo",
-    "actExportCustomWord_Morvaine", "actExportCustomWord_Ezzar"};
+    "actExportVisio",          "actExportWord",           "actExportCustomWord_Welbo"};
 
 }  // namespace
 

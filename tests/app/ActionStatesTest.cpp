@@ -194,10 +194,10 @@ TEST(ActionStates, UndoAndRedoFollowTheModelsHistory)
     world.window.Services.pModelWindow = nullptr;
 }
 
-// The Quorvel edition's two commands are hidden from the start (a hidden action reads as
+// The customer editions' commands are hidden from the start (a hidden action reads as
 // disabled); whenever a build shows them, they follow the Word export's right and their own
-// rules: the process-definition document for a process model three levels below the group, the
-// GAP document for one selected GAP object, relationships aside.
+// rules: the process-definition, Morvaine and Ezzar documents for a process model three levels
+// below the group, the GAP document for one selected GAP object, relationships aside.
 TEST(ActionStates, TheQuorvelCommandsAreHiddenAndFollowTheWordExport)
 {
     asWorld world;
@@ -207,7 +207,8 @@ TEST(ActionStates, TheQuorvelCommandsAreHiddenAndFollowTheWordExport)
     world.window.treProcessExplorer->setCurrentItem(node);
     world.window.Services.ProcessExplorer.cNodeSelect(node);
     world.model->ModelType = 150;
-    for (const char* name : {"actExportCustomWord_PDD", "actExportCustomWord_GAP"}) {
+    for (const char* name : {"actExportCustomWord_PDD", "actExportCustomWord_GAP", "actExportCustomWord_Morvaine",
+                             "actExportCustomWord_Ezzar"}) {
         EXPECT_FALSE(world.window.cAction(QLatin1String(name))->isVisible()) << name;
         EXPECT_TRUE(TfrmMDI::FCommandHasHandler(world.window.cAction(QLatin1String(name)))) << name;
         // As a build that shows them.
@@ -215,6 +216,8 @@ TEST(ActionStates, TheQuorvelCommandsAreHiddenAndFollowTheWordExport)
     }
     world.window.FUpdateActions();
     EXPECT_TRUE(world.enabled("actExportCustomWord_PDD"));
+    EXPECT_TRUE(world.enabled("actExportCustomWord_Morvaine"));
+    EXPECT_TRUE(world.enabled("actExportCustomWord_Ezzar"));
     EXPECT_FALSE(world.enabled("actExportCustomWord_GAP"));
     world.object(70, true);
     world.connector(true);
@@ -229,6 +232,8 @@ TEST(ActionStates, TheQuorvelCommandsAreHiddenAndFollowTheWordExport)
     user.ProfileRights.cClearRights();
     world.window.FUpdateActions();
     EXPECT_FALSE(world.enabled("actExportCustomWord_PDD"));
+    EXPECT_FALSE(world.enabled("actExportCustomWord_Morvaine"));
+    EXPECT_FALSE(world.enabled("actExportCustomWord_Ezzar"));
     world.window.Services.pModelWindow = nullptr;
 }
 
@@ -242,8 +247,7 @@ TEST(ActionStates, CommandsWithoutTheirWorkStayOffUntilAHandlerIsConnected)
     world.model->ModelType = 150;
     world.window.ModelEditable = true;
     world.window.FUpdateActions();
-    const char* const later[] = {"actExportWebsite", "actExportCustomWord_Welbo", "actExportCustomWord_Morvaine",
-                                 "actExportCustomWord_Ezzar"};
+    const char* const later[] = {"actExportWebsite", "actExportCustomWord_Welbo"};
     for (const char* name : later)
         EXPECT_FALSE(world.enabled(name)) << name;
     // Commands whose work exists keep their rules.
@@ -258,7 +262,8 @@ TEST(ActionStates, CommandsWithoutTheirWorkStayOffUntilAHandlerIsConnected)
                              "actBackupRestore", "actImportVisio", "actImportXPDL", "actImportBPMN", "actExportXpdl",
                              "actImportExcel", "actImportProjExcel", "actExportCustomWord_PDD",
                              "actExportCustomWord_GAP", "actExportCustomWord_Welbo", "actExportWord",
-                             "actExportPowerpoint", "actExportVisio"})
+                             "actExportPowerpoint", "actExportVisio", "actExportCustomWord_Morvaine",
+                             "actExportCustomWord_Ezzar"})
         EXPECT_TRUE(TfrmMDI::FCommandHasHandler(world.window.cAction(QLatin1String(name)))) << name;
     EXPECT_EQ(world.window.cAction(QStringLiteral("actReportProcess"))->shortcut(), QKeySequence(Qt::Key_F10));
 

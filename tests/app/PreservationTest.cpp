@@ -22,6 +22,8 @@
 #include "manuals/FormExportManualQuorvel.h"
 #include "maintenance/FormExportBackup.h"
 #include "manuals/FormExportManualWelbo.h"
+#include "manuals/FormExportManualEzzar.h"
+#include "manuals/FormExportManualMorvaine.h"
 #include "office/kClassMSVisio.h"
 #include "methodology/FormCockpitProcess.h"
 #include "methodology/FormMethodObject.h"
@@ -630,17 +632,11 @@ void preserveWrite(World& pWorld)
 
 const QString kPreservePassword = QStringLiteral("test-admin");
 
-// On SQLite a file shared by every process of this test build (an older build's fixture may be
-// older), written under a private name and renamed so that no reader sees half of it.
+// On SQLite a file of this process, made by its first case.
 QString preserveTemplateFile()
 {
-    const QFileInfo exe(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget());
-    QDir dir(exe.absolutePath());
-    dir.mkpath(QStringLiteral("seed-cache"));
-    dir.cd(QStringLiteral("seed-cache"));
-    const QString prefix = QStringLiteral("preserve-") + exe.fileName() + u'-';
-    return dir.filePath(prefix + QString::number(exe.lastModified().toMSecsSinceEpoch()) + u'-'
-                        + QString::number(exe.size()) + QStringLiteral(".db"));
+    static const QString file = vimotest::newTempDir() + QStringLiteral("/preserve-template.db");
+    return file;
 }
 
 // On MariaDB a database of this process, dropped when the suite ends.
@@ -685,17 +681,9 @@ bool preserveRepository(World& pWorld, AdoConnection& pConnection, QString* pPro
             preserveWrite(pWorld);
             if (::testing::Test::HasFatalFailure())
                 return false;
-            const QDir dir = QFileInfo(file).absoluteDir();
-            // Fixtures of earlier builds are of no further use.
-            const QString prefix = QFileInfo(file).fileName().section(u'-', 0, 1) + u'-';
-            for (const QString& old : dir.entryList({prefix + QStringLiteral("*.db")}, QDir::Files))
-                if (old != QFileInfo(file).fileName())
-                    QFile::remove(dir.filePath(old));
-            const QString scratch = file + QStringLiteral(".making-") + QUuid::createUuid().toString(QUuid::Id128);
             // Every row is committed: the file holds them all.
-            if (!QFile::copy(pConnection.Server(), scratch)
-                || std::rename(QFile::encodeName(scratch).constData(), QFile::encodeName(file).constData()) != 0) {
-                QFile::remove(scratch);
+            if (!QFile::copy(pConnection.Server(), file)) {
+                QFile::remove(file);
                 *pProblem = QStringLiteral("The filled repository cannot be kept in ") + file;
                 return false;
             }
@@ -1092,6 +1080,63 @@ void backUp(Session& pSession)
     ASSERT_TRUE(*shown) << "the backup dialog opened";
     EXPECT_EQ(QDir(folder.path()).entryList({QStringLiteral("*.vbk")}, QDir::Files).size(), 1)
         << "the file is written: " << pSession.Env.Messages.join(QStringLiteral(" | ")).toStdString();
+}
+
+// The Morvaine specification over an unsaved move: the command saves the model, the dialog's
+// run reads the chain (and writes its document when there is one), and Esc closes it.
+void morvaineSpecification(Session& pSession)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    kfgSetLastPath(QStringLiteral("Export.Welbo"), folder.path() + QLatin1Char('/'));
+    pSession.open();
+    pSession.drag("ST1", QPoint(64, 48));
+    const auto shown = pSession.onModal<TfrmExportManualMorvaine>([](TfrmExportManualMorvaine* pDialog) {
+        EXPECT_TRUE(vimotest::activate(pDialog));
+        QTest::keyClick(pDialog, Qt::Key_F2);
+        QTest::keyClick(pDialog, Qt::Key_Escape);
+        if (pDialog->isVisible()) {
+            ADD_FAILURE() << "the Morvaine dialog stayed open";
+            pDialog->reject();
+        }
+    });
+    // Hidden in this build, the command is shown as a customer's build shows it.
+    pSession.mdi().cAction(QStringLiteral("actExportCustomWord_Morvaine"))->setVisible(true);
+    pSession.trigger("actExportCustomWord_Morvaine");
+    kfgSetLastPath(QStringLiteral("Export.Welbo"), QString());
+    ASSERT_TRUE(*shown) << "the Morvaine dialog opened";
+    ASSERT_FALSE(pSession.model()->Changed);
+}
+
+// The Ezzar manual over an unsaved move: the command saves the model, the dialog's run reads
+// the process and writes the manual, its message box is answered, and Esc closes it.
+void ezzarManual(Session& pSession)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    kfgSetLastPath(QStringLiteral("Export.Ezzar"), folder.path() + QLatin1Char('/'));
+    pSession.open();
+    pSession.drag("ST1", QPoint(64, 48));
+    const auto shown = pSession.onModal<TfrmExportManualEzzar>([](TfrmExportManualEzzar* pDialog) {
+        EXPECT_TRUE(vimotest::activate(pDialog));
+        QTest::keyClick(pDialog, Qt::Key_F2);
+        QTest::keyClick(pDialog, Qt::Key_Escape);
+        if (pDialog->isVisible()) {
+            ADD_FAILURE() << "the Ezzar dialog stayed open";
+            pDialog->reject();
+        }
+    });
+    // Shown as a customer's build shows it; its rule wants a model five levels down the
+    // explorer, which this fixture has not, so it is switched on by hand after the update.
+    QAction* command = pSession.mdi().cAction(QStringLiteral("actExportCustomWord_Ezzar"));
+    command->setVisible(true);
+    pSession.mdi().FUpdateActions();
+    command->setEnabled(true);
+    ASSERT_TRUE(pSession.client().command("actExportCustomWord_Ezzar"));
+    kfgSetLastPath(QStringLiteral("Export.Ezzar"), QString());
+    ASSERT_TRUE(*shown) << "the Ezzar dialog opened";
+    EXPECT_EQ(QDir(folder.path()).entryList({QStringLiteral("*.docx")}, QDir::Files).size(), 1) << "the manual is written";
+    ASSERT_FALSE(pSession.model()->Changed);
 }
 
 // The Visio import into the empty model: a drawing of two tasks joined by a connector, the
@@ -1800,6 +1845,10 @@ const std::vector<PreservePath>& preservePaths()
         {"ReorganiseProject", reorganise, {}, {}, {}, {{"dbObject", "OORPH"}}},
         {"DefragmentProject", defragment, {}, {}, {}, {}},
         {"BackUpProject", backUp, {}, {}, {}, {}},
+        {"EzzarManualOverAnUnsavedMove", ezzarManual, saveOf("M1") + moveOf("ST1", {"X1", "X2"}),
+         {{"dbObjectOcc", "ST1", "PositionX"}}, {}, {}},
+        {"MorvaineSpecificationOverAnUnsavedMove", morvaineSpecification, saveOf("M1") + moveOf("ST1", {"X1", "X2"}),
+         {{"dbObjectOcc", "ST1", "PositionX"}}, {}, {}},
         // The model is saved, closed and opened again after the import.
         {"ImportVisio", visioImport, closeOf("MV"), {},
          {QStringLiteral("dbObject"), QStringLiteral("dbObjectOcc"), QStringLiteral("dbConnector"),
@@ -1942,10 +1991,10 @@ TEST_P(Preservation, OnlyTheColumnsThePathWritesChange)
         const CensusTable& was = before.at(table);
         const CensusTable& now = after.at(table);
         for (const auto& [id, row] : was) {
-            const bool deletes = std::any_of(path.Deletes.begin(), path.Deletes.end(), [&](const RowRef& pRow) {
+            const bool deletes = std::any_of(path.Deletes.begin(), path.Deletes.end(), [&, &id = id](const RowRef& pRow) {
                 return table == QLatin1String(pRow.Table) && id == censusId(table, pRow.Id);
             });
-            const bool mayGo = std::any_of(path.MayDelete.begin(), path.MayDelete.end(), [&](const MayGo& pRow) {
+            const bool mayGo = std::any_of(path.MayDelete.begin(), path.MayDelete.end(), [&, &row = row](const MayGo& pRow) {
                 return table == pRow.Table && pRow.Rows(row, after);
             });
             const auto found = now.find(id);

@@ -379,7 +379,7 @@ TEST(StartupSequence, ExplorerShowsProjectsAndGroupsAndLoadsModelsOnFirstSelecti
     QApplication::processEvents();
     const QImage shot = window.grab().toImage();
     const QString png = QCoreApplication::applicationDirPath() + QStringLiteral("/startup_explorer.png");
-    ASSERT_TRUE(shot.save(png));
+    ASSERT_TRUE(vimotest::savePicture(shot, png));
     QImage back(png);
     ASSERT_FALSE(back.isNull());
     const QPoint treeOrigin = tree->viewport()->mapTo(&window, QPoint(0, 0));

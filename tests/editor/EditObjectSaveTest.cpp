@@ -304,9 +304,10 @@ TEST_P(EditObjectSave, EachSaveChangesExactlyItsColumns)
                   numbers(c.occurrence).join(u'|').toStdString())
             << c.what;
         EXPECT_EQ(lastUser(task) == QStringLiteral("tester"), c.written) << c.what;
-        if (!c.object.isEmpty() && c.object.front().startsWith(QStringLiteral("Name=")))
+        if (!c.object.isEmpty() && c.object.front().startsWith(QStringLiteral("Name="))) {
             EXPECT_EQ((QStringLiteral("Name=") + task->cName).toStdString(), c.object.front().toStdString())
                 << c.what << ": the control shows it";
+        }
     }
 }
 
@@ -807,10 +808,12 @@ TEST_P(EditObjectSave, TheChangeTestOfEachColumn)
         ASSERT_EQ(Dialog->FUpdateValues.size(), 1) << c.what;
         const TfrmEditObject::Assignment& a = Dialog->FUpdateValues.front();
         EXPECT_EQ(a.IsNull, c.isNull) << c.what;
-        if (!c.isNull && c.numeric)
+        if (!c.isNull && c.numeric) {
             EXPECT_EQ(a.Amount.toText(), c.amount) << c.what;
-        if (!c.isNull && !c.numeric)
+        }
+        if (!c.isNull && !c.numeric) {
             EXPECT_EQ(a.Text, c.text) << c.what;
+        }
     }
     // Three changes give three assignments in call order; a number that is no number changes nothing.
     Dialog->FUpdateSetList.clear();

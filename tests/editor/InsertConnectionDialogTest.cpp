@@ -202,8 +202,9 @@ TEST(InsertConnectionDialog, ListHeightFollowsTheNumberOfTypes)
         EXPECT_EQ(world.dialog.lboCxnType->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn, c.scrolls) << c.types;
         if (c.types == 4)
             formHeight = world.dialog.height();
-        if (c.types == 7)
+        if (c.types == 7) {
             EXPECT_GT(world.dialog.height(), formHeight) << "the form grows and shrinks with the list";
+        }
         world.dialog.actCloseExecute();
     }
     // A dark fill shows the name in white, a light one in black.

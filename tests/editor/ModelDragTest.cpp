@@ -271,10 +271,12 @@ TEST_F(ModelDragTest, ResizeFollowsThePointerWithinEachEdgesLimits)
         EXPECT_EQ(object->cMetaLane, c.wantLane);
         EXPECT_EQ(object->Left - 200, c.wantLeftShift);
         EXPECT_EQ(object->Top - 200, c.wantTopShift);
-        if (c.mode == 12 && !c.ends)
+        if (c.mode == 12 && !c.ends) {
             EXPECT_EQ(object->cRight(), right) << "the right edge stays";
-        if (c.mode == 14 && !c.ends)
+        }
+        if (c.mode == 14 && !c.ends) {
             EXPECT_EQ(object->cBottom(), bottom) << "the bottom edge stays";
+        }
         if (c.ends) {
             EXPECT_EQ(Window->EditMode, 0);
             EXPECT_EQ(Window->HoverZone, -1);
@@ -285,8 +287,9 @@ TEST_F(ModelDragTest, ResizeFollowsThePointerWithinEachEdgesLimits)
         } else {
             EXPECT_EQ(Window->EditMode, c.mode);
             EXPECT_EQ(Services->UndoStack.Count, steps);
-            if (c.mode == 12)
+            if (c.mode == 12) {
                 EXPECT_EQ(Window->ResizeStartSize, c.wantWidth) << "the left edge works step by step";
+            }
         }
     }
 }

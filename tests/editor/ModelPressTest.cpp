@@ -807,8 +807,9 @@ TEST_P(PressWorld, DropThatIsNoAggressiveDropPlacesANormalOccurrence)
         ASSERT_TRUE(existing && target);
         if (c.childModel)
             target->cChildModelID = QStringLiteral("M9");
-        if (c.joined)
+        if (c.joined) {
             ASSERT_TRUE(join(existing, target));
+        }
         Services->PendingObjectText = existing->cObjectID;
         Services->NewObjectType = 190;
         Services->NewObjectOccType = 190;

@@ -59,8 +59,9 @@ protected:
         for (comTCxn* connector : Window->cConnectors())
             ASSERT_TRUE(TfrmModel::FDeleteCxnOcc(Window.get(), connector));
         for (comTObj* object : Window->cObjects())
-            if (object != Far)
+            if (object != Far) {
                 ASSERT_TRUE(TfrmModel::FDeleteObjOcc(Window.get(), object));
+            }
     }
 
     std::vector<comTObj*> built() const
@@ -306,9 +307,10 @@ TEST_P(PatternBuild, LinesPerOrientationConnectionAndCount)
                     else
                         EXPECT_GT(after.x(), before.x()) << i;
                 }
-                if (connect)
+                if (connect) {
                     for (const comTCxn* connector : Window->cConnectors())
                         EXPECT_EQ(connector->cOriginDock, vertical ? eDockBottomCenter : eDockRightMiddle);
+                }
                 // The second stands exactly one spacing after the first, centred on it.
                 if (n >= 2 && connect) {
                     if (vertical) {
@@ -614,8 +616,9 @@ TEST_P(PatternBuild, ABuildThatBreaksOffLeavesNothingAndClosesItsUndoStep)
         EXPECT_EQ(rows("dbConnector"), connectors);
         EXPECT_EQ(rows("dbConnectorOcc"), connectorOccs);
         EXPECT_EQ(size_t(Window->cControlCount()), controls);
-        if (anchor)
+        if (anchor) {
             EXPECT_EQ(QRect(anchor->Left, anchor->Top, anchor->Width, anchor->Height), anchorBounds);
+        }
         expectOneUndoStep(snapshots);
         // Undo and redo of the closed step give back the same model.
         Services->UndoStack.cUndo(Window.get());
@@ -706,8 +709,9 @@ TEST_P(PatternBuild, NearestEndTargetComesWithItsOwnVerdict)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
         for (comTObj* object : Window->cObjects())
-            if (object != origin && object != destiny && object != Far)
+            if (object != origin && object != destiny && object != Far) {
                 ASSERT_TRUE(TfrmModel::FDeleteObjOcc(Window.get(), object));
+            }
         const QPoint point(1000, 1000);
         const QPoint nearAt(1000, 1200), farAt(1000, 1500);
         comTObj* start = nullptr;
@@ -736,8 +740,9 @@ TEST_P(PatternBuild, NearestEndTargetComesWithItsOwnVerdict)
     // Another occurrence of the fixed end's object is refused however near; with every candidate
     // refused or hidden there is no target and no verdict to apply.
     for (comTObj* object : Window->cObjects())
-        if (object != origin && object != destiny && object != Far)
+        if (object != origin && object != destiny && object != Far) {
             ASSERT_TRUE(TfrmModel::FDeleteObjOcc(Window.get(), object));
+        }
     comTObj* again = Window->FOccurrenceCreate(origin->cObjectID, 190, QPoint(1000, 1100), 0, 0, 0,
                                                TfrmModel::kFactoryTypeColour, 0);
     ASSERT_NE(again, nullptr);

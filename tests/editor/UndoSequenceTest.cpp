@@ -182,8 +182,9 @@ TEST_F(UndoRepositoryTest, PushAfterUndoAppendsToALinearHistory)
         EXPECT_EQ(stack.Count, step.Count);
         EXPECT_EQ(stack.Position, step.Position);
         EXPECT_EQ(left(), step.Left);
-        if (step.Label)
+        if (step.Label) {
             EXPECT_EQ(stack.Snapshots[size_t(stack.Position)].Description, QString::fromLatin1(step.Label));
+        }
     }
 }
 

@@ -20,7 +20,7 @@ namespace {
 const QString kTablesNA = QStringLiteral("Não se aplica");
 const QString kTablesVT = QString(QChar(11));
 
-std::string show(const QStringList& pCells)
+std::string tablesShown(const QStringList& pCells)
 {
     QStringList shown;
     for (QString cell : pCells)
@@ -125,7 +125,7 @@ TEST_P(WelboTables, EveryBuilderGivesItsNumberedRows)
         QStringList cells{QStringLiteral("left over")};
         EXPECT_TRUE(c.build(*dialog, cells)) << c.name;
         EXPECT_EQ(equalNamesSorted(cells, c.columns), equalNamesSorted(c.expected, c.columns))
-            << c.name << "\n  got " << show(cells) << "\n want " << show(c.expected);
+            << c.name << "\n  got " << tablesShown(cells) << "\n want " << tablesShown(c.expected);
     }
     EXPECT_TRUE(world->messages.texts.isEmpty());
 }
@@ -165,7 +165,7 @@ TEST_P(WelboTables, NothingToShowGivesThePlaceholderRow)
         dialog->ModelID = c.model;
         QStringList cells{QStringLiteral("left over")};
         EXPECT_TRUE(c.build(*dialog, cells)) << c.name;
-        EXPECT_EQ(cells, c.expected) << c.name << ": " << show(cells);
+        EXPECT_EQ(cells, c.expected) << c.name << ": " << tablesShown(cells);
     }
 }
 

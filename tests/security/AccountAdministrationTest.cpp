@@ -166,8 +166,9 @@ TEST(AccountEditorChecks, RefusedEntriesWriteNothing)
         editor.cShowModal();
         ASSERT_EQ(recorder.Messages.size(), 1u) << recorder.texts().join(u'\n').toStdString();
         EXPECT_EQ(recorder.Messages[0].first, 1);
-        if (!c.text.isEmpty())
+        if (!c.text.isEmpty()) {
             EXPECT_EQ(recorder.Messages[0].second, c.text);
+        }
         EXPECT_EQ(repo.snapshot(), before);
     }
 }

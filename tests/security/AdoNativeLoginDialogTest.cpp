@@ -165,16 +165,18 @@ TEST(AdoNativeLoginDialog, RowsAndCaptionsFollowTheDatabaseFamily)
         EXPECT_EQ(dialog.edtPortNumber->isVisibleTo(&dialog), c.portRow);
         EXPECT_TRUE(dialog.edtUsername->isVisibleTo(&dialog));
         EXPECT_TRUE(dialog.edtPassword->isVisibleTo(&dialog));
-        if (c.databaseRow)
+        if (c.databaseRow) {
             EXPECT_EQ(dialog.pnlDatabaseName->text(), QStringLiteral("   ") + QString::fromUtf8(c.databaseCaption));
+        }
         EXPECT_EQ(dialog.btnServerAddress->isVisibleTo(&dialog), c.browseButton);
 
         // Laid out to fit its texts: no caption or title is cut, no row stands over another.
         dialog.show();
         QApplication::processEvents();
         for (const QLabel* label : dialog.findChildren<QLabel*>())
-            if (label->isVisible())
+            if (label->isVisible()) {
                 EXPECT_LE(label->sizeHint().width(), label->width()) << label->objectName().toStdString();
+            }
         EXPECT_LT(dialog.edtDatabaseDesc->geometry().bottom(), dialog.cboProvider->geometry().top());
         EXPECT_LT(dialog.edtUsername->geometry().bottom(), dialog.edtPassword->geometry().top());
         EXPECT_TRUE(dialog.rect().contains(dialog.btnClose->geometry().translated(dialog.btnClose->parentWidget()->mapTo(&dialog, QPoint(0, 0)))));
@@ -335,9 +337,10 @@ TEST(AdoNativeLoginDialog, EachMissingOrWrongFieldIsRefusedWithItsMessage)
         ASSERT_EQ(recorder.Messages.size(), 1u);
         EXPECT_EQ(recorder.Messages[0].first, c.messageKind);
         EXPECT_EQ(recorder.Messages[0].second, QString::fromUtf8(c.message));
-        if (*c.focus)
+        if (*c.focus) {
             EXPECT_EQ(dialog.focusWidget() ? dialog.focusWidget()->objectName() : QString(),
                       QString::fromLatin1(c.focus));
+        }
         EXPECT_FALSE(connection.cConnected());
         EXPECT_TRUE(dialog.isVisible()) << "a refused connect keeps the dialog open";
         EXPECT_EQ(storedSection(c.kind), sectionBefore) << "nothing is stored before a connection opens";

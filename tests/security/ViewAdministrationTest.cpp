@@ -141,8 +141,9 @@ TEST(ViewEditorDates, DatesAreCheckedAndAnUnchangedViewSavesAgain)
         EXPECT_EQ(frmEditRole->cboGroupName->findText(QStringLiteral("VIMO_Objects_Repository")), -1);
         grabInto(frmEditRole, QStringLiteral("view_editor"));
         for (QLabel* label : frmEditRole->findChildren<QLabel*>())
-            if (label->isVisible())
+            if (label->isVisible()) {
                 EXPECT_TRUE(textFits(label)) << label->objectName().toStdString();
+            }
         frmEditRole->dtpSince->setDateTime(QDateTime::currentDateTime().addDays(30));
         frmEditRole->dtpUntil->setDateTime(QDateTime::currentDateTime().addDays(20));
         frmEditRole->actSave->trigger();
