@@ -175,7 +175,7 @@ void runEzzar(benchmark::State& pState, AdoDriver pDriver)
     const QString file = QDir(bench.Folder.path()).filePath(QStringLiteral("manual.docx"));
     for (auto _ : pState) {
         QFile::remove(file);
-        dialog.FSaveFileName = file;
+        dialog.SaveFileName = file;
         if (!dialog.FCreateManual())
             pState.SkipWithError("the manual was not written");
     }

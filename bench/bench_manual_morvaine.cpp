@@ -204,9 +204,9 @@ void runMorvaine(benchmark::State& pState, AdoDriver pDriver)
     const QString file = QDir(bench.Folder.path()).filePath(QStringLiteral("spec.docx"));
     for (auto _ : pState) {
         QFile::remove(file);
-        dialog.FSaveFileName = file;
+        dialog.SaveFileName = file;
         dialog.FormActivate();
-        dialog.FSaveFileName = file;
+        dialog.SaveFileName = file;
         if (!dialog.FWriteDocument())
             pState.SkipWithError("the document was not written");
     }

@@ -199,18 +199,27 @@ bool kManualDialog::FOpenDocument(std::unique_ptr<kClassMSWord>& pWord)
     }
     try {
         pWord = std::make_unique<kClassMSWord>();
-        if (!pWord->cWord_Start(false)) {
-            kfgMessageError(kWordNotStarted);
-            return false;
-        }
-        pWord->cWord_SetWindowPos(x(), y(), width(), height());
-        pWord->cWord_Maximize();
-        pWord->cDocument_Open(DocumentFile);
-        pWord->cWord_BringToFront();
-        return true;
+        return FShowDocument(*pWord);
     } catch (...) {
         return false;
     }
+}
+
+bool kManualDialog::FShowDocument(kClassMSWord& pWord)
+{
+    if (DocumentFile.size() < 4) {
+        kfgMessageWarning(kWordNoDocument);
+        return false;
+    }
+    if (!pWord.cWord_Start(false)) {
+        kfgMessageError(kWordNotStarted);
+        return false;
+    }
+    pWord.cWord_SetWindowPos(x(), y(), width(), height());
+    pWord.cWord_Maximize();
+    pWord.cDocument_Open(DocumentFile);
+    pWord.cWord_BringToFront();
+    return true;
 }
 
 void kManualDialog::FEnterRun(QAction* pPublish, QWidget* pTargetBlock)

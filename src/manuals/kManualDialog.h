@@ -133,6 +133,8 @@ protected:
     // has quit), over the dialog, maximised and in front; the warning when no document was written,
     // the error box when Word cannot be started. True when it was opened.
     bool FOpenDocument(std::unique_ptr<kClassMSWord>& pWord);
+    // The same in a Word the caller keeps.
+    bool FShowDocument(kClassMSWord& pWord);
     // A run's controls: the bar at 0 and Abort shown, the commands and the target block off; and
     // back on (View as told), Abort hidden.
     void FEnterRun(QAction* pPublish, QWidget* pTargetBlock);
