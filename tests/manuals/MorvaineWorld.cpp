@@ -2,14 +2,13 @@
 
 #include "export/kClassModelExpoAgent.h"
 #include "office/kClassMSWord.h"
-#include "platform/office/kDocxDocument.h"
 #include "repository/kfgRecords.h"
 #include "support/OfficeTools.h"
+#include "support/WordTools.h"
 #include "util/kMessageWindows.h"
 #include "util/kfgConvert.h"
 #include "util/kfgMessages.h"
 
-#include <QJsonArray>
 
 #include <stdexcept>
 
@@ -232,45 +231,12 @@ void startWord(TfrmExportManualMorvaine& pDialog)
 
 QStringList bodyLines(const TfrmExportManualMorvaine& pDialog)
 {
-    QStringList lines;
-    const kDocxDocument* document = pDialog.MSWord ? pDialog.MSWord->cDocumentTree() : nullptr;
-    if (!document)
-        return {QStringLiteral("no document")};
-    for (const kDocxBlock& block : document->Body) {
-        if (block.Table) {
-            QStringList cells;
-            for (const kDocxRow& row : block.Table->Rows)
-                for (const kDocxCell& cell : row.Cells) {
-                    QStringList texts;
-                    for (const auto& paragraph : cell.Paragraphs)
-                        texts << paragraph->cText();
-                    cells << texts.join(u'\n');
-                }
-            lines << QStringLiteral("T:") + cells.join(u'|');
-            continue;
-        }
-        const kDocxParagraph& paragraph = *block.Paragraph;
-        bool pageBreak = false, picture = false;
-        for (const kDocxRun& run : paragraph.Runs) {
-            pageBreak = pageBreak || run.Kind == kDocxRun::eKind::PageBreak;
-            picture = picture || run.Kind == kDocxRun::eKind::Picture;
-        }
-        const QString style = paragraph.Format.Style;
-        const QString kind = style == QLatin1String("Heading1")   ? QStringLiteral("H1:")
-                             : style == QLatin1String("Heading2") ? QStringLiteral("H2:")
-                                                                  : QStringLiteral("P:");
-        lines << kind + paragraph.cText();
-        if (picture)
-            lines << QStringLiteral("PIC");
-        if (pageBreak)
-            lines << QStringLiteral("BREAK");
-    }
-    return lines;
+    return wordtest::bodyLines(pDialog.MSWord.get(), true);
 }
 
 QList<QJsonObject> readDocuments(const QStringList& pFiles, QString* pProblem)
 {
-    const QJsonDocument json = officetest::python(QStringLiteral(R"PY(
+    return officetest::pythonEach(QStringLiteral(R"PY(
 import json, sys, zipfile
 import xml.etree.ElementTree as ET
 import docx
@@ -338,16 +304,7 @@ def read(path):
 
 print(json.dumps([read(p) for p in sys.argv[1:]]))
 )PY"),
-                                                   pFiles, pProblem);
-    QList<QJsonObject> read;
-    for (const QJsonValue document : json.array())
-        read << document.toObject();
-    if (read.size() != pFiles.size()) {
-        if (pProblem && pProblem->isEmpty())
-            *pProblem = QStringLiteral("python-docx read %1 of %2 documents").arg(read.size()).arg(pFiles.size());
-        return {};
-    }
-    return read;
+                                  pFiles, QStringLiteral("python-docx"), pProblem);
 }
 
 }  // namespace morvainetest

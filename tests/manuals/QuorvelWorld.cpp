@@ -1,16 +1,15 @@
 #include "QuorvelWorld.h"
 
 #include "office/kClassMSWord.h"
-#include "platform/office/kDocxDocument.h"
 #include "repository/kfgRecords.h"
 #include "support/OfficeTools.h"
+#include "support/WordTools.h"
 #include "support/TestEnv.h"
 #include "util/kMessageWindows.h"
 #include "util/kfgConvert.h"
 #include "util/kfgSettings.h"
 
 #include <QDate>
-#include <QJsonArray>
 
 #include <stdexcept>
 
@@ -229,41 +228,12 @@ void startWord(TfrmExportManualQuorvel& pDialog)
 
 QStringList bodyLines(const TfrmExportManualQuorvel& pDialog)
 {
-    QStringList lines;
-    const kDocxDocument* document = pDialog.MSWord ? pDialog.MSWord->cDocumentTree() : nullptr;
-    if (!document)
-        return {QStringLiteral("no document")};
-    for (const kDocxBlock& block : document->Body) {
-        if (block.Table) {
-            QStringList cells;
-            for (const kDocxRow& row : block.Table->Rows)
-                for (const kDocxCell& cell : row.Cells) {
-                    QStringList texts;
-                    for (const auto& paragraph : cell.Paragraphs)
-                        texts << paragraph->cText();
-                    cells << texts.join(u'\n');
-                }
-            lines << QStringLiteral("T:") + cells.join(u'|');
-            continue;
-        }
-        const kDocxParagraph& paragraph = *block.Paragraph;
-        bool pageBreak = false;
-        for (const kDocxRun& run : paragraph.Runs)
-            pageBreak = pageBreak || run.Kind == kDocxRun::eKind::PageBreak;
-        const QString style = paragraph.Format.Style;
-        const QString kind = style == QLatin1String("Heading1")   ? QStringLiteral("H1:")
-                             : style == QLatin1String("Heading2") ? QStringLiteral("H2:")
-                                                                  : QStringLiteral("P:");
-        lines << kind + paragraph.cText();
-        if (pageBreak)
-            lines << QStringLiteral("BREAK");
-    }
-    return lines;
+    return wordtest::bodyLines(pDialog.MSWord.get(), false);
 }
 
 QList<QJsonObject> readDocuments(const QStringList& pFiles, QString* pProblem)
 {
-    const QJsonDocument json = officetest::python(QStringLiteral(R"PY(
+    return officetest::pythonEach(QStringLiteral(R"PY(
 import json, sys, zipfile
 import docx
 from docx.table import Table
@@ -305,16 +275,7 @@ def read(path):
 
 print(json.dumps([read(p) for p in sys.argv[1:]]))
 )PY"),
-                                                   pFiles, pProblem);
-    QList<QJsonObject> read;
-    for (const QJsonValue document : json.array())
-        read << document.toObject();
-    if (read.size() != pFiles.size()) {
-        if (pProblem && pProblem->isEmpty())
-            *pProblem = QStringLiteral("python-docx read %1 of %2 documents").arg(read.size()).arg(pFiles.size());
-        return {};
-    }
-    return read;
+                                  pFiles, QStringLiteral("python-docx"), pProblem);
 }
 
 QString today(const char* pFormat)
