@@ -16,9 +16,6 @@ namespace morvainetest {
 
 namespace {
 
-const QString kUser = QStringLiteral("tester");
-const QString kMachine = QStringLiteral("box");
-
 void worldCheck(bool pDone, const char* pWhat)
 {
     if (!pDone)
@@ -33,6 +30,7 @@ MorvaineWorld::MorvaineWorld(vimotest::DbBackend pBackend, bool pChain) : vimote
     kfgSetPlainMessageHandler([this](const QString& pText) { plainMessages << pText; });
     if (!problem().isEmpty())
         return;
+    Query = &Services.qryMain;
     AdoQuery* query = &Services.qryMethod;
     kClassMethodology& methodology = Services.Methodology;
     worldCheck(methodology.cLoadDimensionTypes(query) && methodology.cLoadModelTypes(query)
@@ -136,56 +134,6 @@ MorvaineWorld::~MorvaineWorld()
 {
     kfgSetPlainMessageHandler({});
     kfgRegisterSystemWindows(nullptr, nullptr);
-}
-
-QString MorvaineWorld::addModel(const QString& pName, int pType, int pLevel, const QString& pParent)
-{
-    const QString id = QStringLiteral("M") + kfgNewGUID();
-    worldCheck(kfgInsertModel(&Services.qryMain, id, groupId, pParent, pName, pType, pLevel, QString(), kUser, kMachine),
-               "model");
-    return id;
-}
-
-QString MorvaineWorld::addObject(const QString& pName, int pType, const QString& pDescription)
-{
-    const QString id = QStringLiteral("O") + kfgNewGUID();
-    worldCheck(kfgInsertObject(&Services.qryMain, id, groupId, QStringLiteral("-"), pType, QString(), QString(), kUser,
-                               kMachine, 0),
-               "object");
-    // The record function tidies names; the rows a test needs keep theirs as written.
-    setObject(id, QStringLiteral("Name"), pName);
-    if (!pDescription.isNull())
-        setObject(id, QStringLiteral("Description"), pDescription);
-    return id;
-}
-
-QString MorvaineWorld::place(const QString& pObject, const QString& pModel, int pX, int pY)
-{
-    const QString id = QStringLiteral("S") + kfgNewGUID();
-    const int type = count(QStringLiteral("SELECT ObjectType FROM dbObject WHERE ObjectID = ?"), {pObject});
-    worldCheck(kfgInsertObjOcc(&Services.qryMain, id, type, pObject, pModel, pX, pY, 120, 60, 0, -1, -1, -1, kUser,
-                               kMachine, 0, 0),
-               "occurrence");
-    return id;
-}
-
-QString MorvaineWorld::relate(const QString& pFromObject, const QString& pToObject, int pType, const QString& pModel,
-                              const QString& pFromOcc, const QString& pToOcc)
-{
-    const QString id = QStringLiteral("C") + kfgNewGUID();
-    worldCheck(kfgInsertConnector(&Services.qryMain, id, groupId, QString(), pType, pFromObject, pToObject, kUser,
-                                  kMachine),
-               "connector");
-    placeRelation(id, pModel, pFromOcc, pToOcc);
-    return id;
-}
-
-void MorvaineWorld::placeRelation(const QString& pConnector, const QString& pModel, const QString& pFromOcc,
-                                  const QString& pToOcc)
-{
-    worldCheck(kfgInsertCxnOcc(&Services.qryMain, QStringLiteral("X") + kfgNewGUID(), pConnector, pModel, pFromOcc,
-                               pToOcc, 50, 0, 0),
-               "connector occurrence");
 }
 
 void MorvaineWorld::setColumn(const QString& pTable, const QString& pId, const QString& pColumn, const QVariant& pValue)

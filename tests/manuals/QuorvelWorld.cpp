@@ -15,19 +15,6 @@
 
 namespace quorveltest {
 
-namespace {
-
-const QString kUser = QStringLiteral("tester");
-const QString kMachine = QStringLiteral("box");
-
-void worldCheck(bool pDone, const char* pWhat)
-{
-    if (!pDone)
-        throw std::runtime_error(pWhat);
-}
-
-}  // namespace
-
 HomeFolder::HomeFolder() : mPrevious(qgetenv("VIMO_HOME"))
 {
     qputenv("VIMO_HOME", vimotest::newTempDir().toLocal8Bit());
@@ -153,58 +140,6 @@ void ChainWriter::buildChain()
     place(m["SAP"], m["FAD Aprovar"]);
     m["Aprovação em dois níveis"] = addObject(QStringLiteral("Aprovação em dois níveis"), 70);
     place(m["Aprovação em dois níveis"], m["FAD Aprovar"]);
-}
-
-QString ChainWriter::addModel(const QString& pName, int pType, int pLevel, const QString& pParent)
-{
-    const QString id = QStringLiteral("M") + kfgNewGUID();
-    worldCheck(kfgInsertModel(Query, id, groupId, pParent, pName, pType, pLevel, QString(), kUser, kMachine), "model");
-    return id;
-}
-
-QString ChainWriter::addObject(const QString& pName, int pType, const QString& pDescription)
-{
-    const QString id = QStringLiteral("O") + kfgNewGUID();
-    worldCheck(kfgInsertObject(Query, id, groupId, pName.isEmpty() ? QStringLiteral("-") : pName, pType,
-                               QString(), QString(), kUser, kMachine, 0),
-               "object");
-    // The record function refuses a blank name; the rows a test needs get theirs afterwards.
-    if (pName.isEmpty() || pName != pName.trimmed())
-        setColumn(id, QStringLiteral("Name"), pName);
-    if (!pDescription.isNull())
-        setColumn(id, QStringLiteral("Description"), pDescription);
-    return id;
-}
-
-QString ChainWriter::place(const QString& pObject, const QString& pModel, int pX, int pY)
-{
-    const QString id = QStringLiteral("S") + kfgNewGUID();
-    const int type = kfgGetObjectType(Query, pObject);
-    worldCheck(kfgInsertObjOcc(Query, id, type, pObject, pModel, pX, pY, 120, 60, 0, -1, -1, -1, kUser,
-                               kMachine, 0, 0),
-               "occurrence");
-    return id;
-}
-
-QString ChainWriter::relate(const QString& pFromObject, const QString& pToObject, int pType, const QString& pModel,
-                            const QString& pFromOcc, const QString& pToOcc, int pDockFrom, int pDockTo)
-{
-    const QString id = QStringLiteral("C") + kfgNewGUID();
-    worldCheck(kfgInsertConnector(Query, id, groupId, QString(), pType, pFromObject, pToObject, kUser,
-                                  kMachine),
-               "connector");
-    worldCheck(kfgInsertCxnOcc(Query, QStringLiteral("X") + kfgNewGUID(), id, pModel, pFromOcc, pToOcc, 50,
-                               pDockFrom, pDockTo),
-               "connector occurrence");
-    return id;
-}
-
-void ChainWriter::setColumn(const QString& pObject, const QString& pColumn, const QVariant& pValue)
-{
-    worldCheck(kfgQueryExec(Query, QStringLiteral("UPDATE dbObject SET %1 = :Value WHERE ObjectID = :ObjectID").arg(pColumn),
-                            {{QStringLiteral("Value"), pValue}, {QStringLiteral("ObjectID"), pObject}})
-                   >= 0,
-               "column");
 }
 
 std::unique_ptr<TfrmExportManualQuorvel> QuorvelWorld::dialog()
