@@ -6,7 +6,7 @@
 // all in group G1 as user "u" on machine "m".
 #include "BenchBackend.h"
 
-#include "app/kClassMainServices.h"
+#include "core/kClassMainServices.h"
 #include "platform/AdoConnection.h"
 #include "platform/AdoTransaction.h"
 #include "repository/kfgRecords.h"

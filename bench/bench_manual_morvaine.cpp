@@ -7,13 +7,13 @@
 #include "BenchMain.h"
 #include "BenchManualWorld.h"
 
-#include "app/kClassMainServices.h"
+#include "core/kClassMainServices.h"
 #include "export/kClassModelExpoAgent.h"
 #include "manuals/FormExportManualMorvaine.h"
 #include "platform/AdoConnection.h"
 #include "repository/kfgRecords.h"
-#include "util/kfgConvert.h"
 #include "util/kMessageWindows.h"
+#include "util/kfgConvert.h"
 
 #include <QDir>
 #include <QFileInfo>

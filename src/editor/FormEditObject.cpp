@@ -1,6 +1,6 @@
 #include "editor/FormEditObject.h"
 
-#include "app/kClassMainServices.h"
+#include "core/kClassMainServices.h"
 #include "diagram/kfgListPictures.h"
 #include "platform/AdoQuery.h"
 #include "repository/kfgRecords.h"

@@ -2,7 +2,7 @@
 // takes over its place, look and relationships.
 #include "editor/TfrmModel.h"
 
-#include "app/kClassMainServices.h"
+#include "core/kClassMainServices.h"
 #include "diagram/comTCxn.h"
 #include "diagram/comTObj.h"
 #include "editor/kClassSmartModel.h"

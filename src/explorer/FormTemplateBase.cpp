@@ -1,6 +1,6 @@
 #include "explorer/FormTemplateBase.h"
 
-#include "app/kClassMainServices.h"
+#include "core/kClassMainServices.h"
 #include "diagram/kfgSymbolServices.h"
 #include "repository/kClassVimoDatabase.h"
 #include "templates/kClassProjTemplate.h"

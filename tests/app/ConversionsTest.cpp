@@ -4,7 +4,7 @@
 
 #include "ConvertWorld.h"
 
-#include "app/kfgModelWriteCheck.h"
+#include "core/kfgModelWriteCheck.h"
 
 #include <QAction>
 #include <QPointer>
@@ -257,7 +257,7 @@ TEST(Conversions, UpdateChildLevelsOfAModelWithoutSubModelsReportsZero)
 TEST(Conversions, CreateParentObjectRefusesLinkedModelsAndWrongTypesAndLinksANewProcess)
 {
     ConvWorld world;
-    world.services().ProcessExplorer.RepositoryID = QStringLiteral("G1");
+    world.explorerServices().ProcessExplorer.RepositoryID = QStringLiteral("G1");
     const struct { const char* model; int type; const char* message; } cases[] = {
         {"M2", 231, "Model already has a parent object"},
         {"M4", 20, "Invalid model type for this routine"},

@@ -1,15 +1,15 @@
 // The main window's start-up on a real program folder: the first start makes the repository,
 // the sequence runs to the shown explorer, a project's models come on its first selection, and
 // the action states follow the selection.
+#include "account/FormCertifyUser.h"
 #include "app/FormMDI.h"
-#include "app/FormProjectTree.h"
+#include "explorer/FormProjectTree.h"
 #include "platform/AdoConnection.h"
 #include "platform/AdoQuery.h"
 #include "repository/kBuiltInSecrets.h"
 #include "repository/kClassAdoNative.h"
 #include "repository/kRepositoryFactory.h"
 #include "repository/kfgRecords.h"
-#include "security/FormCertifyUser.h"
 #include "security/kClassCertifyUser.h"
 #include "security/kClassUserWorking.h"
 #include "support/SeedRepository.h"

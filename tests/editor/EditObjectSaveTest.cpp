@@ -4,12 +4,12 @@
 // the type list's keys and type change, the change test of each column and the two totals.
 #include "FactoryWorld.h"
 
-#include "security/kSecurityNames.h"
-#include "util/kfgConvert.h"
 #include "editor/FormEditObject.h"
-#include "diagram/kfgObjectTypes.h"
 #include "methodology/kClassMethodology.h"
+#include "repository/kfgObjectTypes.h"
+#include "security/kSecurityNames.h"
 #include "util/kMessageWindows.h"
+#include "util/kfgConvert.h"
 #include "util/kfgText.h"
 
 #include <gtest/gtest.h>
@@ -77,7 +77,7 @@ protected:
         FactoryWorld::SetUp();
         ASSERT_TRUE(Services->Methodology.cLoadModelObjectRules(&Services->qryMethod));
         ASSERT_TRUE(Services->Methodology.cLoadObjectTypeAlternatives(&Services->qryMethod));
-        Services->ProcessExplorer.ProjectID = QStringLiteral("D1");
+        ExplorerServices->ProcessExplorer.ProjectID = QStringLiteral("D1");
         Services->CertifyUser.UserID = kAdministratorID;
         Dialog = std::make_unique<TfrmEditObject>(Window.get());
         ASSERT_TRUE(kfgInsertModel(Query, QStringLiteral("M2"), QStringLiteral("G1"), QStringLiteral("0"),

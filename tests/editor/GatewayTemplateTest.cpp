@@ -129,7 +129,7 @@ TEST_P(GatewayTemplate, FragmentsOfEveryCountOrientationAndNotation)
                     useNotation(*notation);
                     const int gatewayType = withEvents ? notation->EventGateway : notation->PlainGateway;
                     Window->PopupPoint = QPoint(1500, 1200);
-                    const int snapshots = Services->UndoStack.cGetCount();
+                    const int snapshots = EditorServices->UndoStack.cGetCount();
 
                     const bool built =
                         withEvents ? Window->FTemplateEventBranches(n, vertical, gatewayType, notation->Event,
@@ -208,11 +208,11 @@ TEST_P(GatewayTemplate, FragmentsOfEveryCountOrientationAndNotation)
                     }
 
                     // One undo step: the state before, then the one after.
-                    const int after = Services->UndoStack.cGetCount();
+                    const int after = EditorServices->UndoStack.cGetCount();
                     EXPECT_EQ(after, snapshots == 0 ? 2 : snapshots + 1);
-                    EXPECT_EQ(Services->UndoStack.Snapshots[size_t(after - 2)].Description,
+                    EXPECT_EQ(EditorServices->UndoStack.Snapshots[size_t(after - 2)].Description,
                               snapshots == 0 ? QStringLiteral("Original model") : QStringLiteral("Create from template"));
-                    EXPECT_EQ(Services->UndoStack.Snapshots[size_t(after - 1)].Description,
+                    EXPECT_EQ(EditorServices->UndoStack.Snapshots[size_t(after - 1)].Description,
                               QStringLiteral("Last model"));
                 }
             }
@@ -226,7 +226,7 @@ TEST_P(GatewayTemplate, OneUndoRemovesTheWholeFragment)
     Window->PopupPoint = QPoint(800, 600);
     ASSERT_TRUE(Window->FTemplateEventBranches(5, true, 154, 170, 190));
     ASSERT_EQ(Window->cObjects().size(), 12u);
-    Services->UndoStack.cUndo(Window.get());
+    EditorServices->UndoStack.cUndo(Window.get());
     ASSERT_EQ(Window->cObjects().size(), 1u);
     EXPECT_EQ(Window->cObjects().front()->cObjectOccID, Far->cObjectOccID);
     EXPECT_TRUE(Window->cConnectors().empty());
@@ -238,7 +238,7 @@ TEST_P(GatewayTemplate, InvalidCountsAndTypesDoNothing)
 {
     useNotation(kGatewayBpmn);
     Window->PopupPoint = QPoint(800, 600);
-    const int snapshots = Services->UndoStack.cGetCount();
+    const int snapshots = EditorServices->UndoStack.cGetCount();
     struct
     {
         int Count, Gateway, Event, Branch;
@@ -251,7 +251,7 @@ TEST_P(GatewayTemplate, InvalidCountsAndTypesDoNothing)
         }
         EXPECT_FALSE(Window->FTemplateEventBranches(c.Count, false, c.Gateway, c.Event, c.Branch));
     }
-    EXPECT_EQ(Services->UndoStack.cGetCount(), snapshots);
+    EXPECT_EQ(EditorServices->UndoStack.cGetCount(), snapshots);
     EXPECT_EQ(Window->cObjects().size(), 1u);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM dbObjectOcc")), 1);
 }

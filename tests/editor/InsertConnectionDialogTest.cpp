@@ -2,7 +2,7 @@
 // of closing it, the remembered choice and its layout.
 #include "editor/FormInsertConnection.h"
 
-#include "app/kClassMainServices.h"
+#include "core/kClassMainServices.h"
 #include "diagram/comTObj.h"
 #include "editor/TfrmModel.h"
 #include "support/ObjControlSupport.h"

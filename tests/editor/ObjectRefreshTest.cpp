@@ -6,7 +6,7 @@
 
 #include "diagram/kClassMiniObjects.h"
 #include "diagram/kfgListPictures.h"
-#include "diagram/kfgObjectTypes.h"
+#include "repository/kfgObjectTypes.h"
 #include "support/ObjControlSupport.h"
 
 #include <QDir>

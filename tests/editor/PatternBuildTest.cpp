@@ -135,7 +135,7 @@ protected:
     // empty history) closed by "Last model".
     void expectOneUndoStep(int pBefore)
     {
-        const kClassUndoStack& undo = Services->UndoStack;
+        const kClassUndoStack& undo = EditorServices->UndoStack;
         const int after = undo.cGetCount();
         ASSERT_EQ(after, pBefore == 0 ? 2 : pBefore + 1);
         EXPECT_EQ(undo.Snapshots[size_t(after - 2)].Description,
@@ -165,7 +165,7 @@ TEST_P(PatternBuild, TreesPerKindOrientationAndCount)
                                                   << (vertical ? " vertical " : " horizontal ") << n);
                 emptyModel();
                 Window->PopupPoint = QPoint(1500, 1200);
-                const int snapshots = Services->UndoStack.cGetCount();
+                const int snapshots = EditorServices->UndoStack.cGetCount();
                 ASSERT_TRUE(Window->FPatternTree(n, vertical, kind.Parent, kind.Child));
                 expectOneUndoStep(snapshots);
 
@@ -288,7 +288,7 @@ TEST_P(PatternBuild, LinesPerOrientationConnectionAndCount)
                                                   << (vertical ? "vertical " : "horizontal ") << n);
                 emptyModel();
                 Window->PopupPoint = QPoint(1500, 1200);
-                const int snapshots = Services->UndoStack.cGetCount();
+                const int snapshots = EditorServices->UndoStack.cGetCount();
                 ASSERT_TRUE(Window->FPatternLine(n, vertical, 11, connect));
                 expectOneUndoStep(snapshots);
                 const std::vector<comTObj*> line = ofType(11);
@@ -399,7 +399,7 @@ TEST_P(PatternBuild, AssignedLinesPerResourcesOrientationAndCount)
                                                   << (vertical ? " vertical " : " horizontal ") << n);
                 emptyModel();
                 Window->PopupPoint = QPoint(1500, 1200);
-                const int snapshots = Services->UndoStack.cGetCount();
+                const int snapshots = EditorServices->UndoStack.cGetCount();
                 ASSERT_TRUE(Window->FPatternLineAssigned(n, vertical, kind.System, kind.Organisation, 11));
                 expectOneUndoStep(snapshots);
                 const std::vector<comTObj*> activities = ofType(11);
@@ -461,7 +461,7 @@ TEST_P(PatternBuild, LShapesHangEveryProcessFromTheAnchor)
             SCOPED_TRACE(::testing::Message() << (vertical ? "vertical " : "horizontal ") << n);
             emptyModel();
             Window->PopupPoint = QPoint(1500, 1200);
-            const int snapshots = Services->UndoStack.cGetCount();
+            const int snapshots = EditorServices->UndoStack.cGetCount();
             ASSERT_TRUE(Window->FPatternLShape(n, vertical, 10, 10));
             expectOneUndoStep(snapshots);
             const std::vector<comTObj*> processes = ofType(10);
@@ -525,7 +525,7 @@ TEST_P(PatternBuild, RefusedArgumentsBuildNothing)
 {
     Window->ModelType = 40;
     Window->PopupPoint = QPoint(800, 600);
-    const int snapshots = Services->UndoStack.cGetCount();
+    const int snapshots = EditorServices->UndoStack.cGetCount();
     const int objects = rows("dbObject");
     struct
     {
@@ -547,7 +547,7 @@ TEST_P(PatternBuild, RefusedArgumentsBuildNothing)
     };
     for (const auto& c : cases)
         EXPECT_FALSE(c.Build()) << c.Name;
-    EXPECT_EQ(Services->UndoStack.cGetCount(), snapshots);
+    EXPECT_EQ(EditorServices->UndoStack.cGetCount(), snapshots);
     EXPECT_EQ(Window->cObjects().size(), 1u);
     EXPECT_EQ(rows("dbObject"), objects);
 }
@@ -606,7 +606,7 @@ TEST_P(PatternBuild, ABuildThatBreaksOffLeavesNothingAndClosesItsUndoStep)
                                        "WHERE ModelID='M1') >= %2 BEGIN SELECT RAISE(ABORT, 'refused'); END");
         const int modelRows = count(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE ModelID='M1'").arg(table));
         ASSERT_TRUE(exec(trigger.arg(table).arg(modelRows + c.Allowed)));
-        const int snapshots = Services->UndoStack.cGetCount();
+        const int snapshots = EditorServices->UndoStack.cGetCount();
 
         EXPECT_FALSE(c.Build(*Window));
         ASSERT_TRUE(exec(QStringLiteral("DROP TRIGGER refuse_late")));
@@ -621,10 +621,10 @@ TEST_P(PatternBuild, ABuildThatBreaksOffLeavesNothingAndClosesItsUndoStep)
         }
         expectOneUndoStep(snapshots);
         // Undo and redo of the closed step give back the same model.
-        Services->UndoStack.cUndo(Window.get());
+        EditorServices->UndoStack.cUndo(Window.get());
         EXPECT_EQ(size_t(Window->cControlCount()), controls);
         EXPECT_EQ(rows("dbObjectOcc"), occurrences);
-        Services->UndoStack.cRedo(Window.get());
+        EditorServices->UndoStack.cRedo(Window.get());
         EXPECT_EQ(size_t(Window->cControlCount()), controls);
         EXPECT_EQ(rows("dbObjectOcc"), occurrences);
     }

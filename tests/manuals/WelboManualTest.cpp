@@ -77,7 +77,7 @@ struct ManualWindow
     TfrmModel* openModel(const QString& pModelId) { return explorertest::openModelWindow(window, 150, pModelId); }
     bool select(const QString& pId)
     {
-        kClassProcessExplorer& explorer = window.Services.ProcessExplorer;
+        kClassProcessExplorer& explorer = window.ExplorerServices.ProcessExplorer;
         QTreeWidgetItem* node = explorer.cFindNodeByID(pId);
         if (!node || !explorer.cNodeSelect(node))
             return false;

@@ -2,7 +2,7 @@
 // two test processes share a settings file or a lock, and no test touches the settings of the
 // person who runs it.
 #include "app/kClassSingleInstance.h"
-#include "security/kClassEncryptation.h"
+#include "repository/kClassEncryptation.h"
 #include "support/TestEnv.h"
 #include "util/kfgFolders.h"
 #include "util/kfgSettings.h"
