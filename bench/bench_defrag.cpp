@@ -2,7 +2,9 @@
 // definitions, all lying in another project's group: both steps hit their cap of 2,000 rows, so
 // a run takes two passes. On SQLite, and on MariaDB when VIMO_TEST_MYSQL_HOST and its companions
 // (as printed by scripts/mariadb-test-server) name a server with an empty database.
-#include "app/kClassMainServices.h"
+#include "BenchBackend.h"
+
+#include "core/kClassMainServices.h"
 #include "maintenance/kClassDefrag.h"
 #include "platform/AdoConnection.h"
 #include "platform/AdoQuery.h"
@@ -33,22 +35,7 @@ struct FragmentedProject
     explicit FragmentedProject(AdoDriver pDriver)
     {
         AdoConnection& connection = *Services.pConnection;
-        connection.cSetDriver(pDriver);
-        if (pDriver == AdoDriver::SQLite) {
-            connection.cSetServer(QDir(Folder.path()).filePath(QStringLiteral("repository.db")));
-        } else {
-            const QString host = qEnvironmentVariable("VIMO_TEST_MYSQL_HOST");
-            if (host.isEmpty()) {
-                Problem = QStringLiteral("no MariaDB server given (VIMO_TEST_MYSQL_HOST)");
-                return;
-            }
-            connection.cSetServer(host);
-            connection.cSetPort(qEnvironmentVariableIntValue("VIMO_TEST_MYSQL_PORT"));
-            connection.cSetUserName(qEnvironmentVariable("VIMO_TEST_MYSQL_USER"));
-            connection.cSetPassword(qEnvironmentVariable("VIMO_TEST_MYSQL_PASSWORD"));
-            connection.cSetDatabaseName(qEnvironmentVariable("VIMO_TEST_MYSQL_DATABASE"));
-        }
-        if (!kfgCreateRepository(connection, &Problem, QStringLiteral("bench-admin")))
+        if (!benchCreateRepository(connection, pDriver, Folder.path(), Problem))
             return;
         Services.CurrentUserID = kAdministratorID;
         Services.CertifyUser.UserID = kAdministratorID;

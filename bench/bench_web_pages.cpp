@@ -2,31 +2,18 @@
 // connectors each (100 of them with two swimlanes) over 10,000 objects. First the model pages
 // with their pictures, image maps and process reports, then the object pages with properties,
 // occurrences and relationships (the goal: both under 45 s together, in under 1 GB).
-#include "BenchModelWorld.h"
 #include "BenchMain.h"
-#include "util/kfgConvert.h"
+#include "BenchWebProject.h"
 #include "web/kClassWebsite.h"
 #include "web/kfgWebsiteFiles.h"
 
 #include <QDir>
 
-#include <sys/resource.h>
-
 namespace {
 
-constexpr int benchModels = 669;
-constexpr int benchLaneModels = 100;
-constexpr int benchObjects = 10000;
-constexpr int benchOccurrences = 40;
-constexpr int benchConnectors = 30;
-
-// Peak resident memory of the process so far, in megabytes.
-double benchPeakMegabytes()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_maxrss) / 1024.0;
-}
+constexpr int benchModels = benchWebModels;
+constexpr int benchLaneModels = benchWebLaneModels;
+constexpr int benchObjects = benchWebObjects;
 
 struct BenchSite
 {
@@ -71,64 +58,11 @@ struct BenchSite
 
     bool fill()
     {
-        AdoQuery* q = &Services.qryMain;
-        const QString u = QStringLiteral("bench"), pc = QStringLiteral("pc");
-        const auto id = [](char pKind) { return QString(QLatin1Char(pKind)) + kfgNewGUID(); };
-        int flow = 0;
-        for (int type = 1; type <= 250 && flow == 0; ++type)
-            if (Services.Methodology.cCxnDataArrowDestiny(type) && !Services.Methodology.cCxnDataArrowOrigin(type))
-                flow = type;
-        DatabaseID = id('D');
-        const QString group = id('G');
-        return kfgRunInTransaction(q, [&] {
-            if (!kfgInsertDatabase(q, DatabaseID, QStringLiteral("Project"), QString(), u, pc)
-                || !kfgInsertGroup(q, group, QStringLiteral("Group"), DatabaseID, QString(), u, pc))
-                return false;
-            QStringList objects;
-            for (int i = 0; i < benchObjects; ++i) {
-                objects << id('O');
-                if (!kfgInsertObject(q, objects.last(), group, QStringLiteral("Tarea %1").arg(i), 190, QString(),
-                                     QStringLiteral("Descripción de la tarea %1\r\ncon dos líneas").arg(i), u, pc, 2))
-                    return false;
-            }
-            QStringList models;
-            for (int m = 0; m < benchModels; ++m) {
-                models << id('M');
-                const QString parent = m == 0 ? QString() : models[(m - 1) / 8];
-                if (!kfgInsertModel(q, models.last(), group, parent, QStringLiteral("Modelo %1").arg(m), 20,
-                                    m == 0 ? 1 : 2, QString(), u, pc))
-                    return false;
-                const QString model = models.last();
-                if (m < benchLaneModels) {
-                    for (int lane = 0; lane < 2; ++lane) {
-                        const QString laneObject = id('O');
-                        if (!kfgInsertObject(q, laneObject, group, QStringLiteral("Carril %1").arg(lane), 146, QString(),
-                                             QString(), u, pc, 2)
-                            || !kfgInsertObjOcc(q, id('S'), 146, laneObject, model, 0, lane * 400, 2000, 400, 40, -1, -1,
-                                                -1, u, pc, 0, 0))
-                            return false;
-                    }
-                }
-                QStringList occurrences;
-                for (int k = 0; k < benchOccurrences; ++k) {
-                    occurrences << id('S');
-                    const QString& object = objects[(m * benchOccurrences + k * 7) % benchObjects];
-                    if (!kfgInsertObjOcc(q, occurrences.last(), 190, object, model, 80 + (k % 8) * 230,
-                                         60 + (k / 8) * 150, 160, 80, 0, -1, -1, -1, u, pc, k + 1, 0))
-                        return false;
-                }
-                for (int c = 0; c < benchConnectors; ++c) {
-                    const QString connector = id('C');
-                    const int from = c, to = c + 1;
-                    if (!kfgInsertConnector(q, connector, group, QString(), flow,
-                                            objects[(m * benchOccurrences + from * 7) % benchObjects],
-                                            objects[(m * benchOccurrences + to * 7) % benchObjects], u, pc)
-                        || !kfgInsertCxnOcc(q, id('X'), connector, model, occurrences[from], occurrences[to], 50, 13, 10))
-                        return false;
-                }
-            }
-            return true;
-        });
+        BenchWebProject project;
+        if (!benchWebFill(Services, project))
+            return false;
+        DatabaseID = project.DatabaseID;
+        return true;
     }
 };
 

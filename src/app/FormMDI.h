@@ -1,9 +1,12 @@
 #pragma once
 
-#include "app/kClassAppSkin.h"
-#include "app/kClassMainServices.h"
+#include "core/kClassAppSkin.h"
+#include "core/kClassMainServices.h"
+#include "core/kMainWindowPort.h"
+#include "editor/kClassEditorServices.h"
 #include "editor/kClassModelZoom.h"
 #include "explorer/kClassExplorerCommands.h"
+#include "explorer/kClassExplorerServices.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -44,13 +47,23 @@ class QPainter;
 // The main window: the hub that owns the service members for the whole run (reached by
 // everything else through kfgMainServices()), the ribbon of ten tabs with the actions, the
 // process explorer, the object sidebar, the model area, the status bar and the three timers.
-class TfrmMDI : public QMainWindow
+class TfrmMDI : public QMainWindow, public kMainWindowPort
 {
     Q_OBJECT
 
 public:
     explicit TfrmMDI(QWidget* pParent = nullptr);
     ~TfrmMDI() override;
+
+    // ---- what the features ask of the main window (FormMDI_MainWindowPort.cpp) ----
+    QWidget* cWidget() override;
+    kSkinColors cDialogSkin() const override;
+    bool cModelOpen(const QString& pModelID, bool pKeepIfOpen) override;
+    bool cMethodologyLoad() override;
+    void cObjectBarRebuild() override;
+    void cMethodWaitShow(bool pVisible) override;
+    void cSetEditMode() override;
+    void cObjectBarKey(int pPosition) override;
 
     // The action of that name; null when the window has none.
     QAction* cAction(const QString& pName) const;
@@ -84,6 +97,9 @@ public:
 
     // The service members; created with the window, destroyed with it.
     kClassMainServices Services;
+    // The editor's and the explorer's own members, beside the shared ones.
+    kClassEditorServices EditorServices{Services.Methodology};
+    kClassExplorerServices ExplorerServices;
     // The colour skin the window and its dialogs are painted with.
     kClassAppSkin AppSkin;
 
@@ -645,6 +661,19 @@ public:
     void FToggleRibbonPanel();
     void FBuildTabBar();
     void FConnectExportCommands();
+    // The Word, PowerPoint and Visio export dialogs, made on first use and kept for the whole
+    // run, with the main window's services set in them.
+    class TfrmExportWord* frmExportWord = nullptr;
+    class TfrmExportPowerpoint* frmExportPowerpoint = nullptr;
+    class TfrmExportVisio* frmExportVisio = nullptr;
+    class TfrmExportWord* FExportWordDialog();
+    class TfrmExportPowerpoint* FExportPowerpointDialog();
+    class TfrmExportVisio* FExportVisioDialog();
+    // Hand the explorer's selection to the dialog; when it takes it the open model is saved and
+    // the dialog shown (Word and PowerPoint after the printer check).
+    void actExportWordExecute(QObject* pSender);
+    void actExportPowerpointExecute(QObject* pSender);
+    void actExportVisioExecute(QObject* pSender);
     // ---- FAD and RACI reports (FormMDI_ReportCommands.cpp) ----
     // The two report dialogs, made on first use and kept for the whole run.
     class TfrmReportFADs* frmReportFADs = nullptr;
@@ -664,6 +693,22 @@ public:
     // type; its object id goes out. Selected relationships do not count.
     bool FFindSelectedObjectOfType(int pObjectType, QString& pObjectID);
     void FConnectManualCommands();
+    // ---- the Welbo manual edition (FormMDI_WelboCommand.cpp) ----
+    // The manual dialog, made on first use and kept for the whole run.
+    class TfrmExportManualWelbo* frmExportManualWelbo = nullptr;
+    class TfrmExportManualWelbo* FExportManualWelbo();
+    void actExportCustomWord_WelboExecute(QObject* pSender);
+    void FConnectWelboCommand();
+    // ---- Morvaine and Ezzar manual commands (FormMDI_ManualTwins.cpp) ----
+    // The Morvaine edition's dialog, made on first use and kept for the whole run.
+    class TfrmExportManualMorvaine* frmExportManualMorvaine = nullptr;
+    class TfrmExportManualMorvaine* FExportManualMorvaine();
+    void actExportCustomWord_MorvaineExecute(QObject* pSender);
+    // The Ezzar edition's dialog, made on first use and kept for the whole run.
+    class TfrmExportManualEzzar* frmExportManualEzzar = nullptr;
+    class TfrmExportManualEzzar* FExportManualEzzar();
+    void actExportCustomWord_EzzarExecute(QObject* pSender);
+    void FConnectManualTwinCommands();
     // ---- process reports (FormMDI_ProcessReport.cpp) ----
     // The report wizard, made on first use and kept for the whole run.
     class TfrmWizardProcess* frmWizardProcess = nullptr;

@@ -11,6 +11,9 @@
 #include "util/kfgPrinter.h"
 #include "util/kfgTitles.h"
 #include "util/kMessageWindows.h"
+#include "web/FormExportPowerpoint.h"
+#include "web/FormExportVisio.h"
+#include "web/FormExportWord.h"
 
 #include <QAction>
 #include <QDir>
@@ -41,6 +44,10 @@ void TfrmMDI::FConnectExportCommands()
             [this] { actExportClipboardExecute(cAction(QStringLiteral("actExportClipboard"))); });
     connect(cAction(QStringLiteral("actExportImage")), &QAction::triggered, this,
             [this] { actExportImageExecute(cAction(QStringLiteral("actExportImage"))); });
+    FConnectCommand(QStringLiteral("actExportWord"), [this](QObject* pSender) { actExportWordExecute(pSender); });
+    FConnectCommand(QStringLiteral("actExportPowerpoint"),
+                    [this](QObject* pSender) { actExportPowerpointExecute(pSender); });
+    FConnectCommand(QStringLiteral("actExportVisio"), [this](QObject* pSender) { actExportVisioExecute(pSender); });
     cAction(QStringLiteral("actExportPrinter"))->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
     cAction(QStringLiteral("actExportClipboard"))->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_P));
     OnRunPictureDialog = [](QFileDialog* pDialog) { return pDialog->exec() == QDialog::Accepted; };
@@ -259,4 +266,78 @@ bool TfrmMDI::FExportModelImage(AdoQuery* pQuery, const QString& pModelID, const
         return false;
     }
     return true;
+}
+
+namespace {
+
+// The main window's services an export dialog calls: the model picture export and the
+// explorer's sub-levels of a model.
+template <typename Dialog>
+Dialog* mdiExportDialog(TfrmMDI* pWindow, Dialog*& pDialog)
+{
+    if (!pDialog) {
+        pDialog = new Dialog(&pWindow->Services, pWindow);
+        pDialog->CenterOver = pWindow;
+        pDialog->MainHooks.ExportModelImage = [pWindow](AdoQuery* pQuery, const QString& pModelID, const QString& pFolder,
+                                                        const QString& pName, const QString& pExtension, int pZoom) {
+            return pWindow->FExportModelImage(pQuery, pModelID, pFolder, pName, pExtension, pZoom);
+        };
+        pDialog->MainHooks.ModelSubtreeIDs = [pWindow](const QString& pModelID, bool pChildrenOnly) {
+            return pWindow->FModelSubtreeIDs(pModelID, pChildrenOnly);
+        };
+    }
+    return pDialog;
+}
+
+// The opening sequence of the scope exports.
+void mdiRunExport(TfrmMDI* pWindow, TfrmExportDialog* pDialog, bool pNeedsPrinter)
+{
+    try {
+        pWindow->FHidePalette();
+    } catch (...) {
+    }
+    if (pNeedsPrinter && !kfgCheckPrinter(true))
+        return;
+    const kClassProcessExplorer& explorer = pWindow->ExplorerServices.ProcessExplorer;
+    if (pDialog->cSetSource(explorer.ProjectID, explorer.GroupID, explorer.ModelID, explorer.LevelCode)) {
+        pWindow->actModelSaveExecute(nullptr);
+        pDialog->cApplySkin(pWindow->AppSkin.cDialogSkin());
+        pDialog->exec();
+    }
+    pWindow->FUpdateActions();
+}
+
+}  // namespace
+
+TfrmExportWord* TfrmMDI::FExportWordDialog()
+{
+    return mdiExportDialog(this, frmExportWord);
+}
+
+TfrmExportPowerpoint* TfrmMDI::FExportPowerpointDialog()
+{
+    return mdiExportDialog(this, frmExportPowerpoint);
+}
+
+TfrmExportVisio* TfrmMDI::FExportVisioDialog()
+{
+    return mdiExportDialog(this, frmExportVisio);
+}
+
+void TfrmMDI::actExportWordExecute(QObject* pSender)
+{
+    (void)pSender;
+    mdiRunExport(this, FExportWordDialog(), true);
+}
+
+void TfrmMDI::actExportPowerpointExecute(QObject* pSender)
+{
+    (void)pSender;
+    mdiRunExport(this, FExportPowerpointDialog(), true);
+}
+
+void TfrmMDI::actExportVisioExecute(QObject* pSender)
+{
+    (void)pSender;
+    mdiRunExport(this, FExportVisioDialog(), false);
 }

@@ -1,15 +1,19 @@
 #include "exchange/FormImportBackup.h"
 
-#include "app/kClassMainServices.h"
-#include "exchange/kfgExchangeForms.h"
+#include "core/kClassMainServices.h"
 #include "diagram/kfgSymbolServices.h"
+#include "exchange/kfgExchangeForms.h"
+#include "explorer/kClassExplorerServices.h"
 #include "platform/AdoConnection.h"
 #include "platform/AdoError.h"
 #include "platform/AdoQuery.h"
 #include "platform/AdoTransaction.h"
 #include "repository/kfgRecords.h"
+#include "util/kMessageWindows.h"
 #include "util/kfgControls.h"
+#include "util/kMessageWindows.h"
 #include "util/kfgForms.h"
+#include "util/kMessageWindows.h"
 #include "util/kfgMessages.h"
 #include "util/kfgSettings.h"
 #include "util/kfgTitles.h"
@@ -509,10 +513,11 @@ bool TfrmImportBackup::FRestore()
 bool TfrmImportBackup::FCreateUserView()
 {
     kClassMainServices* services = kfgMainServices();
-    if (!services || services->cIsAdministrator())
+    kClassExplorerServices* explorer = kfgExplorerServices();
+    if (!services || !explorer || services->cIsAdministrator())
         return true;
     const QString profile =
-        kfgGetBestUserProfile(QueryAux, services->CurrentUserID, services->ProcessExplorer.ProjectID);
+        kfgGetBestUserProfile(QueryAux, services->CurrentUserID, explorer->ProcessExplorer.ProjectID);
     if (profile.isEmpty())
         return true;
     return kfgCreateDefaultUserView(Query, services->CurrentUserID, profile, RestoredDatabaseID);

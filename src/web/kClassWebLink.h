@@ -38,8 +38,8 @@ public:
     bool cSetup_Start(const QString& pStylesFolder, const QString& pIconFile);
     // The current record's Link1 to Link3 (with Name, ObjectType and ObjectID).
     void cObject_CheckLinks(AdoQuery* pDataset);
-    // The link report page, written to ReportFile.
-    void cReport_Write();
+    // The link report page, written to ReportFile; true when the file took all of it.
+    bool cReport_Write();
 
     // The kind of a link and its anchor (plain texts escaped).
     eLinkKind FLink_Evaluate(const QString& pLink, QString& pAnchor) const;

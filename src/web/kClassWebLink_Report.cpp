@@ -1,11 +1,11 @@
 #include "web/kClassWebLink.h"
 
-void kClassWebLink::cReport_Write()
+bool kClassWebLink::cReport_Write()
 {
     const QString icon = QStringLiteral("../") + StylesFolder + QLatin1Char('/') + IconFile;
     QStringList lines;
     // The report is always written in the ANSI code page: Html's Encoding is never set.
-    Html.cFile_Open(ReportFile);
+    const bool opened = Html.cFile_Open(ReportFile);
     Html.FBuild_Head(QStringLiteral("VIMO Website"), QString(), StyleSheet, Format.cLink_Icon(icon));
     FTitlebar_Add(lines, QStringLiteral("VIMO Website"));
     FTable_Summary(lines);
@@ -14,8 +14,9 @@ void kClassWebLink::cReport_Write()
     for (const QString& line : lines)
         body += line + QStringLiteral("\r\n");
     Html.FBuild_Body(body, true);
-    Html.cWrite_Page();
+    const bool written = opened && Html.cWrite_Page();
     Html.cFile_Close();
+    return written && Html.cFile_Whole();
 }
 
 void kClassWebLink::FTitlebar_Add(QStringList& pLines, const QString& pTitle) const

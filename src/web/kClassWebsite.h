@@ -93,6 +93,20 @@ public:
     bool cLinksReport_Get(QString& pPath);
     bool cIndexFile_Get(QString& pPath);
 
+    // ---- the publication ----
+    // One publication of the scope into the target folder: the folder prepared, the navigation
+    // pages, the tree data script, the style sheets and scripts, the model pages, the object
+    // pages with their links judged and reported, then the outcome in message boxes. The login
+    // script only with a user name and a password. True when the whole site was written; a site
+    // that lacks files ends with one box naming them, the link and clean-up warnings, and false.
+    bool cPublish(bool pLogin, const QString& pUserName, const QString& pPassword);
+    // The four style sheets and the tree engine written again from the current theme texts,
+    // over customised ones too; false after one box naming those that could not be written.
+    bool cTheme_Apply();
+    // The customised files copied over the published ones again, unless both folders are one;
+    // false only when an exception stopped the copying.
+    bool cCustomization_Apply();
+
     // ---- vocabulary, status line and file copy ----
     void FFileNames_Init();
     void FTexts_Init();
@@ -469,6 +483,13 @@ public:
     QString FeedbackMailCc;
 
 private:
+    // The connection box's text: the keep-alive text with the reason when there is one.
+    QString FKeepAlive_Text() const;
+    void FBar_Show(bool pVisible);
+    // The link checker's status shown in the dialog's link label, when one is lent.
+    kClassWebLink::StatusSink FLinkStatus_Sink() const;
+    // One error box naming the files not written (ten at most) and their count.
+    void FFailedFiles_Show(const QStringList& pFiles);
     // The wrapper of one of the three work queries; null for another query or no wrapper.
     kClassAdoParam* FParam_For(const AdoQuery* pQuery) const;
     // Deletes one file, or one empty folder or folder link, with the retries and the read-only

@@ -448,4 +448,6 @@ void kClassWebsite::FWrite_ModelDisplayScript()
     }
     HtmlPage.cWrite_Line(FModelDisplayScript_Text());
     HtmlPage.cFile_Close();
+    if (!HtmlPage.cFile_Whole())
+        FFile_Failed(path);
 }

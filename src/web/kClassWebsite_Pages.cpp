@@ -147,6 +147,8 @@ bool kClassWebsite::FWrite_ModelPages(int pZoom)
         }
         HtmlModel.cWrite_Line(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
         HtmlModel.cFile_Close();
+        if (!HtmlModel.cFile_Whole())
+            FFile_Failed(path);
     }
     return true;
 }

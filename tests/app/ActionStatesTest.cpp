@@ -26,7 +26,7 @@ struct asWorld : explorertest::World
         window.Services.CertifyUser.UserID = QStringLiteral("mvimo");
         window.Services.CertifyUser.IsLogged = true;
         window.treProcessExplorer->setCurrentItem(modelNode);
-        window.Services.ProcessExplorer.cNodeSelect(modelNode);
+        window.ExplorerServices.ProcessExplorer.cNodeSelect(modelNode);
         model = openModel(20, QStringLiteral("M-AS"));
     }
     comTObj* object(int pType, bool pSelected)
@@ -172,7 +172,7 @@ TEST(ActionStates, UndoAndRedoFollowTheModelsHistory)
     asWorld world;
     world.window.ModelEditable = true;
     world.object(11, true);
-    kClassUndoStack& history = world.window.Services.UndoStack;
+    kClassUndoStack& history = world.window.EditorServices.UndoStack;
     history.cClear();
     world.window.FUpdateActions();
     EXPECT_FALSE(world.enabled("actEditUndo"));
@@ -194,10 +194,10 @@ TEST(ActionStates, UndoAndRedoFollowTheModelsHistory)
     world.window.Services.pModelWindow = nullptr;
 }
 
-// The Quorvel edition's two commands are hidden from the start (a hidden action reads as
+// The customer editions' commands are hidden from the start (a hidden action reads as
 // disabled); whenever a build shows them, they follow the Word export's right and their own
-// rules: the process-definition document for a process model three levels below the group, the
-// GAP document for one selected GAP object, relationships aside.
+// rules: the process-definition, Morvaine and Ezzar documents for a process model three levels
+// below the group, the GAP document for one selected GAP object, relationships aside.
 TEST(ActionStates, TheQuorvelCommandsAreHiddenAndFollowTheWordExport)
 {
     asWorld world;
@@ -205,9 +205,10 @@ TEST(ActionStates, TheQuorvelCommandsAreHiddenAndFollowTheWordExport)
     for (const char* id : {"M-V2", "M-V3", "M-BPMN"})
         node = world.addModel(node, QLatin1String(id), QLatin1String(id), QLatin1String(id) == QLatin1String("M-BPMN") ? 150 : 20);
     world.window.treProcessExplorer->setCurrentItem(node);
-    world.window.Services.ProcessExplorer.cNodeSelect(node);
+    world.window.ExplorerServices.ProcessExplorer.cNodeSelect(node);
     world.model->ModelType = 150;
-    for (const char* name : {"actExportCustomWord_PDD", "actExportCustomWord_GAP"}) {
+    for (const char* name : {"actExportCustomWord_PDD", "actExportCustomWord_GAP", "actExportCustomWord_Morvaine",
+                             "actExportCustomWord_Ezzar"}) {
         EXPECT_FALSE(world.window.cAction(QLatin1String(name))->isVisible()) << name;
         EXPECT_TRUE(TfrmMDI::FCommandHasHandler(world.window.cAction(QLatin1String(name)))) << name;
         // As a build that shows them.
@@ -215,6 +216,8 @@ TEST(ActionStates, TheQuorvelCommandsAreHiddenAndFollowTheWordExport)
     }
     world.window.FUpdateActions();
     EXPECT_TRUE(world.enabled("actExportCustomWord_PDD"));
+    EXPECT_TRUE(world.enabled("actExportCustomWord_Morvaine"));
+    EXPECT_TRUE(world.enabled("actExportCustomWord_Ezzar"));
     EXPECT_FALSE(world.enabled("actExportCustomWord_GAP"));
     world.object(70, true);
     world.connector(true);
@@ -229,6 +232,8 @@ TEST(ActionStates, TheQuorvelCommandsAreHiddenAndFollowTheWordExport)
     user.ProfileRights.cClearRights();
     world.window.FUpdateActions();
     EXPECT_FALSE(world.enabled("actExportCustomWord_PDD"));
+    EXPECT_FALSE(world.enabled("actExportCustomWord_Morvaine"));
+    EXPECT_FALSE(world.enabled("actExportCustomWord_Ezzar"));
     world.window.Services.pModelWindow = nullptr;
 }
 
@@ -242,10 +247,7 @@ TEST(ActionStates, CommandsWithoutTheirWorkStayOffUntilAHandlerIsConnected)
     world.model->ModelType = 150;
     world.window.ModelEditable = true;
     world.window.FUpdateActions();
-    const char* const later[] = {
-        "actExportWebsite",        "actExportPowerpoint",
-        "actExportVisio",          "actExportWord",           "actExportCustomWord_Welbo",
-        "actExportCustomWord_Morvaine", "actExportCustomWord_Ezzar"};
+    const char* const later[] = {"actExportWebsite", "actExportCustomWord_Welbo"};
     for (const char* name : later)
         EXPECT_FALSE(world.enabled(name)) << name;
     // Commands whose work exists keep their rules.
@@ -253,13 +255,15 @@ TEST(ActionStates, CommandsWithoutTheirWorkStayOffUntilAHandlerIsConnected)
          {"actReportProcess", "actReportFad", "actReportRaci", "actEditFind", "actFileRefresh", "actProjectCreate_Empty",
           "actProjectCreate_Dimensions", "actProjectCreate_Groups", "actMvimoMethodology", "actBackupCreate",
           "actBackupRestore", "actImportVisio", "actImportXPDL", "actImportBPMN", "actExportXpdl", "actImportExcel",
-          "actImportProjExcel"})
+          "actImportProjExcel", "actExportWord", "actExportPowerpoint", "actExportVisio"})
         EXPECT_TRUE(world.enabled(name)) << name;
     // Those the list kept off until now have their handler connected.
     for (const char* name : {"actReportProcess", "actProjectCreate_Dimensions", "actProjectCreate_Groups",
                              "actBackupRestore", "actImportVisio", "actImportXPDL", "actImportBPMN", "actExportXpdl",
                              "actImportExcel", "actImportProjExcel", "actExportCustomWord_PDD",
-                             "actExportCustomWord_GAP"})
+                             "actExportCustomWord_GAP", "actExportCustomWord_Welbo", "actExportWord",
+                             "actExportPowerpoint", "actExportVisio", "actExportCustomWord_Morvaine",
+                             "actExportCustomWord_Ezzar"})
         EXPECT_TRUE(TfrmMDI::FCommandHasHandler(world.window.cAction(QLatin1String(name)))) << name;
     EXPECT_EQ(world.window.cAction(QStringLiteral("actReportProcess"))->shortcut(), QKeySequence(Qt::Key_F10));
 
@@ -267,7 +271,7 @@ TEST(ActionStates, CommandsWithoutTheirWorkStayOffUntilAHandlerIsConnected)
     ASSERT_TRUE(world.window.FConnectCommand(QStringLiteral("actExportWebsite"), [&runs](QObject*) { ++runs; }));
     world.window.FUpdateActions();
     EXPECT_TRUE(world.enabled("actExportWebsite"));
-    EXPECT_FALSE(world.enabled("actExportWord"));
+    EXPECT_FALSE(world.enabled("actExportCustomWord_PDD"));
     world.window.resize(1400, 900);
     world.window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&world.window));

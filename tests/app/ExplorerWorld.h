@@ -6,9 +6,9 @@
 
 #include "app/FormMDI.h"
 #include "editor/TfrmModel.h"
-#include "editor/kModelLock.h"
 #include "platform/AdoConnection.h"
 #include "platform/AdoQuery.h"
+#include "repository/kModelLock.h"
 #include "repository/kRepositoryFactory.h"
 #include "repository/kfgRecords.h"
 #include "support/SeedRepository.h"
@@ -45,6 +45,28 @@ inline QString templateRepository()
     connection.cClose();
     path = file;
     return path;
+}
+
+// An open model window of the type inside the window's model area, its model locked for real
+// as an opening locks it (saving needs the lock).
+inline TfrmModel* openModelWindow(TfrmMDI& pWindow, int pModelType, const QString& pModelId)
+{
+    auto* model = new TfrmModel;
+    // A new window starts at 75 %; a stored model without a zoom opens at 100 here.
+    model->SetZoom(100);
+    model->ModelID = pModelId;
+    model->ModelType = pModelType;
+    model->LockHeld = true;
+    kClassMainServices& services = pWindow.Services;
+    if (kfgModelLockAcquire(&services.qryMain, pModelId, services.UserName, services.MachineName) == eModelLock::Taken) {
+        model->LockUser = services.UserName;
+        model->LockMachine = services.MachineName;
+    }
+    QMdiSubWindow* sub = pWindow.pnlBackground->addSubWindow(model);
+    sub->setWindowFlags(Qt::FramelessWindowHint);
+    sub->showMaximized();
+    pWindow.Services.pModelWindow = model;
+    return model;
 }
 
 struct World
@@ -126,7 +148,7 @@ struct World
     // Makes the node current in the explorer without opening its model (a click would open it).
     bool selectOnly(const QString& pId)
     {
-        kClassProcessExplorer& explorer = window.Services.ProcessExplorer;
+        kClassProcessExplorer& explorer = window.ExplorerServices.ProcessExplorer;
         QTreeWidgetItem* node = explorer.cFindNodeByID(pId);
         if (!node || !explorer.cNodeSelect(node))
             return false;
@@ -137,24 +159,7 @@ struct World
     // An open model window of the type inside the main window's model area.
     TfrmModel* openModel(int pModelType, const QString& pModelId = QStringLiteral("M-OPEN"))
     {
-        auto* model = new TfrmModel;
-        // A new window starts at 75 %; a stored model without a zoom opens at 100 here.
-        model->SetZoom(100);
-        model->ModelID = pModelId;
-        model->ModelType = pModelType;
-        model->LockHeld = true;
-        // A model of the repository is locked for real, as an opening locks it: saving needs it.
-        kClassMainServices& services = window.Services;
-        if (kfgModelLockAcquire(&services.qryMain, pModelId, services.UserName, services.MachineName)
-            == eModelLock::Taken) {
-            model->LockUser = services.UserName;
-            model->LockMachine = services.MachineName;
-        }
-        QMdiSubWindow* sub = window.pnlBackground->addSubWindow(model);
-        sub->setWindowFlags(Qt::FramelessWindowHint);
-        sub->showMaximized();
-        window.Services.pModelWindow = model;
-        return model;
+        return openModelWindow(window, pModelType, pModelId);
     }
 
     TfrmMDI window;

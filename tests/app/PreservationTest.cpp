@@ -21,17 +21,21 @@
 #include "maintenance/FormDefrag.h"
 #include "manuals/FormExportManualQuorvel.h"
 #include "maintenance/FormExportBackup.h"
+#include "manuals/FormExportManualWelbo.h"
+#include "manuals/FormExportManualEzzar.h"
+#include "manuals/FormExportManualMorvaine.h"
 #include "office/kClassMSVisio.h"
-#include "methodology/FormCockpitProcess.h"
-#include "methodology/FormMethodObject.h"
-#include "methodology/FormMethodProperty.h"
-#include "methodology/FormMethodSizeColor.h"
+#include "methodeditor/FormCockpitProcess.h"
+#include "methodeditor/FormMethodObject.h"
+#include "methodeditor/FormMethodProperty.h"
+#include "methodeditor/FormMethodSizeColor.h"
 #include "repository/kRepositorySchema.h"
 #include "util/kfgDialogs.h"
 #include "util/kfgSettings.h"
 #include "support/ChatTestServer.h"
 #include "xpdlimport/FormImportVisio.h"
 #include "util/kfgText.h"
+#include "web/FormExportWord.h"
 #include "support/ExplorerMouseDrag.h"
 #include "support/ModalSupport.h"
 #include "xpdlimport/FormImportBPMN.h"
@@ -628,17 +632,11 @@ void preserveWrite(World& pWorld)
 
 const QString kPreservePassword = QStringLiteral("test-admin");
 
-// On SQLite a file shared by every process of this test build (an older build's fixture may be
-// older), written under a private name and renamed so that no reader sees half of it.
+// On SQLite a file of this process, made by its first case.
 QString preserveTemplateFile()
 {
-    const QFileInfo exe(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget());
-    QDir dir(exe.absolutePath());
-    dir.mkpath(QStringLiteral("seed-cache"));
-    dir.cd(QStringLiteral("seed-cache"));
-    const QString prefix = QStringLiteral("preserve-") + exe.fileName() + u'-';
-    return dir.filePath(prefix + QString::number(exe.lastModified().toMSecsSinceEpoch()) + u'-'
-                        + QString::number(exe.size()) + QStringLiteral(".db"));
+    static const QString file = vimotest::newTempDir() + QStringLiteral("/preserve-template.db");
+    return file;
 }
 
 // On MariaDB a database of this process, dropped when the suite ends.
@@ -683,17 +681,9 @@ bool preserveRepository(World& pWorld, AdoConnection& pConnection, QString* pPro
             preserveWrite(pWorld);
             if (::testing::Test::HasFatalFailure())
                 return false;
-            const QDir dir = QFileInfo(file).absoluteDir();
-            // Fixtures of earlier builds are of no further use.
-            const QString prefix = QFileInfo(file).fileName().section(u'-', 0, 1) + u'-';
-            for (const QString& old : dir.entryList({prefix + QStringLiteral("*.db")}, QDir::Files))
-                if (old != QFileInfo(file).fileName())
-                    QFile::remove(dir.filePath(old));
-            const QString scratch = file + QStringLiteral(".making-") + QUuid::createUuid().toString(QUuid::Id128);
             // Every row is committed: the file holds them all.
-            if (!QFile::copy(pConnection.Server(), scratch)
-                || std::rename(QFile::encodeName(scratch).constData(), QFile::encodeName(file).constData()) != 0) {
-                QFile::remove(scratch);
+            if (!QFile::copy(pConnection.Server(), file)) {
+                QFile::remove(file);
                 *pProblem = QStringLiteral("The filled repository cannot be kept in ") + file;
                 return false;
             }
@@ -875,6 +865,26 @@ void undoThenSave(Session& pSession)
     ASSERT_FALSE(pSession.model()->Changed);
 }
 
+// The Welbo process manual over an unsaved move: the command saves the open model, then the
+// manual is written from its dialog, which only reads. The command is hidden and is run as its
+// action would run it.
+void manualWelboOverMove(Session& pSession)
+{
+    pSession.open();
+    pSession.drag("ST1", QPoint(64, 48));
+    bool shown = false;
+    QObject owner;
+    vimotest::onModal<TfrmExportManualWelbo>(&owner, [&](TfrmExportManualWelbo* pDialog) {
+        shown = true;
+        vimotest::activate(pDialog);
+        QTest::mouseClick(pDialog->btnPublish2, Qt::LeftButton);
+        QTest::keyClick(pDialog, Qt::Key_Escape);
+    });
+    pSession.mdi().actExportCustomWord_WelboExecute(nullptr);
+    ASSERT_TRUE(shown);
+    ASSERT_FALSE(pSession.model()->Changed);
+}
+
 // A double click on the second task opens its properties; the user adds to the responsible
 // person and saves.
 void objectDialogSave(Session& pSession)
@@ -954,6 +964,31 @@ void clickAway(Session& pSession, const char* pNode)
     ASSERT_TRUE(pSession.client().click(preserveId(pNode)));
     QApplication::processEvents();
     ASSERT_EQ(pSession.model(), nullptr) << "the click closes the model";
+}
+
+// A move left unsaved, then the Word document of the open model: the command saves the model
+// before its dialog shows; the document only reads.
+void exportWordOverMove(Session& pSession)
+{
+    pSession.open();
+    pSession.drag("ST1", QPoint(64, 48));
+    const QString target = vimotest::newTempDir() + QStringLiteral("/preserve.docx");
+    kfgSetFileDialogRunner([target](QFileDialog*) { return target; });
+    bool written = false;
+    QObject owner;
+    vimotest::onModal<TfrmExportWord>(&owner, [&](TfrmExportWord* pDialog) {
+        vimotest::activate(pDialog);
+        QTest::mouseClick(pDialog->rdbModelSingle, Qt::LeftButton);
+        QTest::mouseClick(pDialog->btnTarget, Qt::LeftButton);
+        QTest::keyClick(pDialog, Qt::Key_F2);
+        written = pDialog->LastFile == target;
+        QTest::keyClick(pDialog, Qt::Key_Escape);
+    });
+    pSession.trigger("actExportWord");
+    kfgSetFileDialogRunner({});
+    ASSERT_TRUE(written) << "the document was written";
+    ASSERT_TRUE(QFileInfo::exists(target));
+    ASSERT_FALSE(pSession.model()->Changed) << "the model was saved first";
 }
 
 // The node dragged by mouse onto the other project's node: the copy dialog, confirmed.
@@ -1045,6 +1080,63 @@ void backUp(Session& pSession)
     ASSERT_TRUE(*shown) << "the backup dialog opened";
     EXPECT_EQ(QDir(folder.path()).entryList({QStringLiteral("*.vbk")}, QDir::Files).size(), 1)
         << "the file is written: " << pSession.Env.Messages.join(QStringLiteral(" | ")).toStdString();
+}
+
+// The Morvaine specification over an unsaved move: the command saves the model, the dialog's
+// run reads the chain (and writes its document when there is one), and Esc closes it.
+void morvaineSpecification(Session& pSession)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    kfgSetLastPath(QStringLiteral("Export.Welbo"), folder.path() + QLatin1Char('/'));
+    pSession.open();
+    pSession.drag("ST1", QPoint(64, 48));
+    const auto shown = pSession.onModal<TfrmExportManualMorvaine>([](TfrmExportManualMorvaine* pDialog) {
+        EXPECT_TRUE(vimotest::activate(pDialog));
+        QTest::keyClick(pDialog, Qt::Key_F2);
+        QTest::keyClick(pDialog, Qt::Key_Escape);
+        if (pDialog->isVisible()) {
+            ADD_FAILURE() << "the Morvaine dialog stayed open";
+            pDialog->reject();
+        }
+    });
+    // Hidden in this build, the command is shown as a customer's build shows it.
+    pSession.mdi().cAction(QStringLiteral("actExportCustomWord_Morvaine"))->setVisible(true);
+    pSession.trigger("actExportCustomWord_Morvaine");
+    kfgSetLastPath(QStringLiteral("Export.Welbo"), QString());
+    ASSERT_TRUE(*shown) << "the Morvaine dialog opened";
+    ASSERT_FALSE(pSession.model()->Changed);
+}
+
+// The Ezzar manual over an unsaved move: the command saves the model, the dialog's run reads
+// the process and writes the manual, its message box is answered, and Esc closes it.
+void ezzarManual(Session& pSession)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    kfgSetLastPath(QStringLiteral("Export.Ezzar"), folder.path() + QLatin1Char('/'));
+    pSession.open();
+    pSession.drag("ST1", QPoint(64, 48));
+    const auto shown = pSession.onModal<TfrmExportManualEzzar>([](TfrmExportManualEzzar* pDialog) {
+        EXPECT_TRUE(vimotest::activate(pDialog));
+        QTest::keyClick(pDialog, Qt::Key_F2);
+        QTest::keyClick(pDialog, Qt::Key_Escape);
+        if (pDialog->isVisible()) {
+            ADD_FAILURE() << "the Ezzar dialog stayed open";
+            pDialog->reject();
+        }
+    });
+    // Shown as a customer's build shows it; its rule wants a model five levels down the
+    // explorer, which this fixture has not, so it is switched on by hand after the update.
+    QAction* command = pSession.mdi().cAction(QStringLiteral("actExportCustomWord_Ezzar"));
+    command->setVisible(true);
+    pSession.mdi().FUpdateActions();
+    command->setEnabled(true);
+    ASSERT_TRUE(pSession.client().command("actExportCustomWord_Ezzar"));
+    kfgSetLastPath(QStringLiteral("Export.Ezzar"), QString());
+    ASSERT_TRUE(*shown) << "the Ezzar dialog opened";
+    EXPECT_EQ(QDir(folder.path()).entryList({QStringLiteral("*.docx")}, QDir::Files).size(), 1) << "the manual is written";
+    ASSERT_FALSE(pSession.model()->Changed);
 }
 
 // The Visio import into the empty model: a drawing of two tasks joined by a connector, the
@@ -1699,6 +1791,8 @@ const std::vector<PreservePath>& preservePaths()
         {"AutosaveTick", autosaveTick, saveOf("M1") + moveOf("ST1", {"X1", "X2"}), {{"dbObjectOcc", "ST1", "PositionX"}},
          {}, {}},
         {"UndoThenSave", undoThenSave, saveOf("M1"), {}, {}, {}},
+        {"ManualWelboOverMove", manualWelboOverMove, saveOf("M1") + moveOf("ST1", {"X1", "X2"}),
+         {{"dbObjectOcc", "ST1", "PositionX"}}, {}, {}},
         {"ObjectDialogSave", objectDialogSave,
          // The two totals are the sums of their figures, written with every save of the dialog.
          lockOf("M1") + std::vector<MayDiffer>{{QStringLiteral("dbObject"), rowsWithId({QStringLiteral("OT2")}),
@@ -1721,6 +1815,8 @@ const std::vector<PreservePath>& preservePaths()
         {"ProjectClickWithModelOpen", [](Session& s) { clickAway(s, "D1"); }, closeOf("M1") + moveOf("ST1", {"X1", "X2"}),
          {{"dbObjectOcc", "ST1", "PositionX"}}, {}, {}},
         {"GroupClickWithModelOpen", [](Session& s) { clickAway(s, "G1"); }, closeOf("M1") + moveOf("ST1", {"X1", "X2"}),
+         {{"dbObjectOcc", "ST1", "PositionX"}}, {}, {}},
+        {"ExportWordOverAnUnsavedMove", exportWordOverMove, saveOf("M1") + moveOf("ST1", {"X1", "X2"}),
          {{"dbObjectOcc", "ST1", "PositionX"}}, {}, {}},
         {"CopyModelIntoAnotherProject", [](Session& s) { dragOnto(s, "M1", "D2"); }, lockOf("M1"), {},
          {QStringLiteral("dbGroup"), QStringLiteral("dbModel"), QStringLiteral("dbObject"), QStringLiteral("dbObjectOcc"),
@@ -1749,6 +1845,10 @@ const std::vector<PreservePath>& preservePaths()
         {"ReorganiseProject", reorganise, {}, {}, {}, {{"dbObject", "OORPH"}}},
         {"DefragmentProject", defragment, {}, {}, {}, {}},
         {"BackUpProject", backUp, {}, {}, {}, {}},
+        {"EzzarManualOverAnUnsavedMove", ezzarManual, saveOf("M1") + moveOf("ST1", {"X1", "X2"}),
+         {{"dbObjectOcc", "ST1", "PositionX"}}, {}, {}},
+        {"MorvaineSpecificationOverAnUnsavedMove", morvaineSpecification, saveOf("M1") + moveOf("ST1", {"X1", "X2"}),
+         {{"dbObjectOcc", "ST1", "PositionX"}}, {}, {}},
         // The model is saved, closed and opened again after the import.
         {"ImportVisio", visioImport, closeOf("MV"), {},
          {QStringLiteral("dbObject"), QStringLiteral("dbObjectOcc"), QStringLiteral("dbConnector"),
@@ -1891,10 +1991,10 @@ TEST_P(Preservation, OnlyTheColumnsThePathWritesChange)
         const CensusTable& was = before.at(table);
         const CensusTable& now = after.at(table);
         for (const auto& [id, row] : was) {
-            const bool deletes = std::any_of(path.Deletes.begin(), path.Deletes.end(), [&](const RowRef& pRow) {
+            const bool deletes = std::any_of(path.Deletes.begin(), path.Deletes.end(), [&, &id = id](const RowRef& pRow) {
                 return table == QLatin1String(pRow.Table) && id == censusId(table, pRow.Id);
             });
-            const bool mayGo = std::any_of(path.MayDelete.begin(), path.MayDelete.end(), [&](const MayGo& pRow) {
+            const bool mayGo = std::any_of(path.MayDelete.begin(), path.MayDelete.end(), [&, &row = row](const MayGo& pRow) {
                 return table == pRow.Table && pRow.Rows(row, after);
             });
             const auto found = now.find(id);

@@ -3,7 +3,7 @@
 // LibreOffice, with slide pictures in the build folder.
 #include "support/ModelPictures.h"
 #include "support/OfficeTools.h"
-#include "PptxDump.h"
+#include "support/PptxDump.h"
 
 #include "export/kEmfPicture.h"
 #include "office/kClassMSPowerPoint.h"

@@ -1,7 +1,7 @@
 // Picture fitting with the worked examples, margins, slide positions, footers and window
 // classes, and the inputs a presentation must refuse.
 #include "support/OfficeTools.h"
-#include "PptxDump.h"
+#include "support/PptxDump.h"
 
 #include "office/kClassMSPowerPoint.h"
 #include "support/TestEnv.h"

@@ -6,13 +6,11 @@
 #include "WebFixture.h"
 #include "support/TestEnv.h"
 #include "util/kfgControls.h"
-#include "web/kClassWebTheme.h"
 #include "web/kfgWebsiteFiles.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QFrame>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -43,22 +41,9 @@ struct NavigationSite : navtest::NavigationWorld
         scope(1, project, nullptr, nullptr);
 
         // theme 2 selected, as the export dialog starts
-        kClassWebTheme theme;
-        std::array<std::unique_ptr<QFrame>, kClassWebTheme::ThemeCount> panels;
-        std::array<QFrame*, kClassWebTheme::ThemeCount> lent{};
-        for (int k = 0; k < kClassWebTheme::ThemeCount; ++k) {
-            panels[size_t(k)] = std::make_unique<QFrame>();
-            lent[size_t(k)] = panels[size_t(k)].get();
-        }
-        theme.cThemePanels_Set(lent);
-        theme.cTheme_Select(lent[1]);
-        QString css[4];
-        theme.cStyleExplorer_Get(css[0]);
-        theme.cStyleModel_Get(css[1]);
-        theme.cStyleReport_Get(css[2]);
-        theme.cStyleWelcome_Get(css[3]);
-        theme.cScriptColor_Get(Highlight);
-        Engine.cSetStyles(css[1], css[0], css[2], css[3], Highlight);
+        const webtest::ThemeTexts theme = webtest::themeTexts();
+        Highlight = theme.Highlight;
+        Engine.cSetStyles(theme.Model, theme.Explorer, theme.Report, theme.Welcome, Highlight);
         Engine.FlagShowLogo = true;
         Published = kfgWebsiteDefaultsWrite(Target) && Engine.FWrite_Index() && Engine.FWrite_Explorer()
                     && Engine.FWrite_Welcome() && Engine.FWrite_ExplorerData() && Engine.FWrite_StyleExplorer()

@@ -4,38 +4,24 @@
 #include "WebFixture.h"
 #include "WebsitePagesFixture.h"
 #include "support/TestEnv.h"
-#include "web/kClassWebTheme.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
-#include <QFrame>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 
-#include <array>
 #include <memory>
 
 using pagestest::noBraces;
 using pagestest::PagesWorld;
 
 namespace {
-
-QString chromiumBinary()
-{
-    QProcess dpkg;
-    dpkg.start(QStringLiteral("dpkg"), {QStringLiteral("-L"), QStringLiteral("chromium-headless-shell")});
-    dpkg.waitForFinished(30000);
-    for (const QString& line : QString::fromUtf8(dpkg.readAllStandardOutput()).split(u'\n'))
-        if (line.contains(QStringLiteral("/bin/")) && QFileInfo(line).isFile() && QFileInfo(line).isExecutable())
-            return line;
-    return QString();
-}
 
 // A site of four model pages and their object and report pages: a wide model with lanes, a
 // sub-level and links, a tall one, one whose descriptions hold markup, and one written without
@@ -102,18 +88,9 @@ struct BrowserSite
         if (!engine.FWrite_ModelPages(75))
             return false;
 
-        std::array<std::unique_ptr<QFrame>, kClassWebTheme::ThemeCount> panels;
-        std::array<QFrame*, kClassWebTheme::ThemeCount> pointers{};
-        for (int k = 0; k < kClassWebTheme::ThemeCount; ++k) {
-            panels[k] = std::make_unique<QFrame>();
-            pointers[k] = panels[k].get();
-        }
-        kClassWebTheme theme;
-        theme.cThemePanels_Set(pointers);
-        theme.cTheme_Select(pointers[1]);
-        QString model, report;
-        theme.cStyleModel_Get(model);
-        theme.cStyleReport_Get(report);
+        const webtest::ThemeTexts theme = webtest::themeTexts();
+        const QString& model = theme.Model;
+        const QString& report = theme.Report;
         kClassHTML sheets;
         sheets.Encoding = 1;
         if (!sheets.cWrite_TextFile(engine.TargetStylesDir + QStringLiteral("Style_Model.css"), model)
@@ -155,7 +132,7 @@ QStringList texts(const QJsonValue& pValue)
 
 TEST(WebsiteBrowser, AVisitorZoomsScrollsHoversAndPrintsTheModelPages)
 {
-    const QString chromium = chromiumBinary();
+    const QString chromium = webtest::chromiumBinary();
     ASSERT_FALSE(chromium.isEmpty()) << "chromium-headless-shell is not installed";
     BrowserSite site;
     ASSERT_TRUE(site.w.problem().isEmpty()) << site.w.problem().toStdString();

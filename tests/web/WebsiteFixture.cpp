@@ -1,15 +1,26 @@
 #include "WebsiteFixture.h"
 
 #include "platform/AdoConnection.h"
+#include "platform/AdoField.h"
+#include "platform/AdoQuery.h"
 #include "support/TestEnv.h"
 #include "util/kMessageWindows.h"
-#include "platform/AdoQuery.h"
+#include "web/kClassWebTheme.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QFrame>
+#include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTcpServer>
+#include <QUuid>
 #include <QVBoxLayout>
+
+#include <gtest/gtest.h>
 
 #include <stdexcept>
 
@@ -125,6 +136,72 @@ QList<int> EngineWorld::sleeps()
 {
     std::lock_guard<std::mutex> lock(mSleepLock);
     return mSleeps;
+}
+
+ThemeTexts themeTexts(int pIndex)
+{
+    std::array<std::unique_ptr<QFrame>, kClassWebTheme::ThemeCount> panels;
+    std::array<QFrame*, kClassWebTheme::ThemeCount> lent{};
+    for (int k = 0; k < kClassWebTheme::ThemeCount; ++k) {
+        panels[size_t(k)] = std::make_unique<QFrame>();
+        lent[size_t(k)] = panels[size_t(k)].get();
+    }
+    kClassWebTheme theme;
+    theme.cThemePanels_Set(lent);
+    theme.cTheme_Select(lent[size_t(pIndex)]);
+    ThemeTexts texts;
+    theme.cStyleModel_Get(texts.Model);
+    theme.cStyleExplorer_Get(texts.Explorer);
+    theme.cStyleReport_Get(texts.Report);
+    theme.cStyleWelcome_Get(texts.Welcome);
+    theme.cScriptColor_Get(texts.Highlight);
+    return texts;
+}
+
+QString chromiumBinary()
+{
+    QProcess dpkg;
+    dpkg.start(QStringLiteral("dpkg"), {QStringLiteral("-L"), QStringLiteral("chromium-headless-shell")});
+    dpkg.waitForFinished(30000);
+    for (const QString& line : QString::fromUtf8(dpkg.readAllStandardOutput()).split(u'\n'))
+        if (line.contains(QStringLiteral("/bin/")) && QFileInfo(line).isFile() && QFileInfo(line).isExecutable())
+            return line;
+    return QString();
+}
+
+QString sessionOf(AdoConnection& pConnection)
+{
+    AdoQuery query(&pConnection);
+    query.SetSQL(QStringLiteral("SELECT CONNECTION_ID()"));
+    query.Open();
+    return query.Fields(0)->AsString();
+}
+
+void killSession(const QString& pSession)
+{
+    const vimotest::MariaDbAddress address = vimotest::mariaDb();
+    const QString name = QStringLiteral("website-killer-") + QUuid::createUuid().toString(QUuid::Id128);
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), name);
+        db.setHostName(address.host);
+        db.setPort(address.port);
+        db.setUserName(address.user);
+        db.setPassword(address.password);
+        ASSERT_TRUE(db.open()) << db.lastError().text().toStdString();
+        QSqlQuery kill(db);
+        ASSERT_TRUE(kill.exec(QStringLiteral("KILL ") + pSession)) << kill.lastError().text().toStdString();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
+int closedPort()
+{
+    QTcpServer server;
+    server.listen(QHostAddress::LocalHost, 0);
+    const int port = server.serverPort();
+    server.close();
+    return port;
 }
 
 bool Unprivileged::possible()

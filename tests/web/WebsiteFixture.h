@@ -105,6 +105,24 @@ private:
     bool mActive = false;
 };
 
+// The four style sheets and the highlight script of a colour theme, selected as the export
+// dialog selects it (theme 2, index 1, when the dialog starts).
+struct ThemeTexts
+{
+    QString Model, Explorer, Report, Welcome, Highlight;
+};
+ThemeTexts themeTexts(int pIndex = 1);
+
+// The installed chromium-headless-shell; empty when it is not installed.
+QString chromiumBinary();
+
+// The MariaDB session id of the connection.
+QString sessionOf(AdoConnection& pConnection);
+// Another client of the test server ends the session, as an administrator or a server restart.
+void killSession(const QString& pSession);
+// A loopback port nothing listens on.
+int closedPort();
+
 // Gives the whole tree to the unprivileged user (when running as root).
 void giveToUnprivileged(const QString& pRoot);
 // Gives one file or folder to root (when running as root).

@@ -11,11 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QTcpServer>
-#include <QUuid>
 
 using vimotest::DbBackend;
 using vimotest::ProjectWorld;
@@ -32,44 +27,6 @@ bool aliveProbed(EngineWorld& pSite)
     const bool probed = pSite.QueryKeepAlive->SQL() == aliveProbe;
     pSite.QueryKeepAlive->SetSQL(aliveMarker);
     return probed;
-}
-
-// The session id of the connection.
-QString aliveSession(AdoConnection& pConnection)
-{
-    AdoQuery query(&pConnection);
-    query.SetSQL(QStringLiteral("SELECT CONNECTION_ID()"));
-    query.Open();
-    return query.Fields(0)->AsString();
-}
-
-// Another client of the test server ends the session, as an administrator or a server restart.
-void aliveKill(const QString& pSession)
-{
-    const vimotest::MariaDbAddress address = vimotest::mariaDb();
-    const QString name = QStringLiteral("website-killer-") + QUuid::createUuid().toString(QUuid::Id128);
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), name);
-        db.setHostName(address.host);
-        db.setPort(address.port);
-        db.setUserName(address.user);
-        db.setPassword(address.password);
-        ASSERT_TRUE(db.open()) << db.lastError().text().toStdString();
-        QSqlQuery kill(db);
-        ASSERT_TRUE(kill.exec(QStringLiteral("KILL ") + pSession)) << kill.lastError().text().toStdString();
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(name);
-}
-
-// A loopback port nothing listens on.
-int aliveClosedPort()
-{
-    QTcpServer server;
-    server.listen(QHostAddress::LocalHost, 0);
-    const int port = server.serverPort();
-    server.close();
-    return port;
 }
 
 }  // namespace
@@ -191,20 +148,20 @@ TEST(WebsiteKeepAlive, AKilledSessionIsReplacedAtOnceWithTheTimeOutPutBack)
     EngineWorld site;
     site.lendQueries(&world.connection());
     ASSERT_TRUE(site.Engine.FDatabase_KeepAlive(true, 15000));
-    const QString session = aliveSession(world.connection());
-    aliveKill(session);
+    const QString session = webtest::sessionOf(world.connection());
+    webtest::killSession(session);
 
     site.Now += 20000;
     EXPECT_TRUE(site.Engine.FDatabase_KeepAlive(false, 15000)) << site.Engine.KeepAliveError.toStdString();
     EXPECT_TRUE(site.Engine.KeepAliveError.isEmpty());
     EXPECT_EQ(world.connection().ConnectTimeout(), 17);
-    EXPECT_NE(aliveSession(world.connection()), session);
+    EXPECT_NE(webtest::sessionOf(world.connection()), session);
     EXPECT_TRUE(site.sleeps().isEmpty()) << "the first attempt needs no wait";
     EXPECT_EQ(site.Engine.LastKeepAliveTick, site.Now);
     EXPECT_EQ(site.Message->text(), QStringLiteral("    Restableciendo la conexión con el servidor"));
 
     // A work query whose session was killed is opened again on a new one.
-    aliveKill(aliveSession(world.connection()));
+    webtest::killSession(webtest::sessionOf(world.connection()));
     kClassAdoParam* param = nullptr;
     ASSERT_TRUE(site.Engine.FQuery_Prepare(site.QueryModel.get(), QStringLiteral("SELECT COUNT(*) FROM dbModelType"), param));
     EXPECT_TRUE(site.Engine.FQuery_Reopen(site.QueryModel.get(), param)) << site.Engine.KeepAliveError.toStdString();
@@ -226,8 +183,8 @@ TEST(WebsiteKeepAlive, AnUnreachableServerIsTriedThreeTimesOrOnceDuringTheCleanu
     };
     ASSERT_TRUE(site.Engine.FDatabase_KeepAlive(true, 15000));
     const int port = world.connection().Port();
-    aliveKill(aliveSession(world.connection()));
-    world.connection().cSetPort(aliveClosedPort());
+    webtest::killSession(webtest::sessionOf(world.connection()));
+    world.connection().cSetPort(webtest::closedPort());
 
     site.Now += 20000;
     EXPECT_FALSE(site.Engine.FDatabase_KeepAlive(false, 15000));

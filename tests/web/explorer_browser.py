@@ -9,20 +9,13 @@ Clicks and typing are sent as input events at the element's place on the screen;
 state is read back from its own script.
 """
 
-import base64
-import fcntl
 import json
 import os
 import re
-import select
-import shutil
-import subprocess
 import sys
-import tempfile
-import time
 import urllib.parse
 
-CHROMIUM = '/usr/bin/chromium-headless-shell'
+from chromium_pipe import Browser, Server
 UA_FIREFOX = 'Mozilla/5.0 (X11; Linux x86_64; rv:115.0) Gecko/20100101 Firefox/115.0'
 UA_UNKNOWN = 'Lynx/2.9.0 libwww-FM/2.14 SSL-MM/1.4.1'
 UA_NETSCAPE4 = 'Mozilla/4.7 [en] (X11; U; Linux 2.2.16 i686)'
@@ -48,241 +41,6 @@ class Checks:
         if not self.failed:
             print('%d checks passed' % self.count)
         return 1 if self.failed else 0
-
-
-class Browser:
-    """One headless browser with one page, driven over --remote-debugging-pipe."""
-
-    def __init__(self, user_agent=None, scripts=()):
-        self.profile = tempfile.mkdtemp(prefix='vimo-chromium-')
-        args = [CHROMIUM, '--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
-                '--disable-component-update', '--disable-sync', '--remote-debugging-pipe',
-                '--user-data-dir=' + self.profile, '--window-size=1200,900', '--hide-scrollbars']
-        if os.geteuid() == 0:
-            args.append('--no-sandbox')
-        if user_agent:
-            args.append('--user-agent=' + user_agent)
-        args.append('about:blank')
-        to_browser_read, to_browser_write = os.pipe()
-        from_browser_read, from_browser_write = os.pipe()
-
-        def child():
-            # The browser reads commands on descriptor 3 and answers on descriptor 4.
-            commands = fcntl.fcntl(to_browser_read, fcntl.F_DUPFD, 10)
-            answers = fcntl.fcntl(from_browser_write, fcntl.F_DUPFD, 10)
-            os.dup2(commands, 3)
-            os.dup2(answers, 4)
-
-        self.process = subprocess.Popen(args, preexec_fn=child, close_fds=False, stdin=subprocess.DEVNULL,
-                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(to_browser_read)
-        os.close(from_browser_write)
-        self.commands = to_browser_write
-        self.answers = from_browser_read
-        self.buffer = b''
-        self.last_id = 0
-        self.replies = {}
-        self.session = None
-        self.errors = []
-        self.dialogs = []
-        self.contexts = {}
-        self.loaded = 0
-        target = [t for t in self.call('Target.getTargets')['targetInfos'] if t['type'] == 'page'][0]
-        self.session = self.call('Target.attachToTarget', {'targetId': target['targetId'], 'flatten': True})['sessionId']
-        for domain in ('Page.enable', 'Runtime.enable', 'Log.enable'):
-            self.call(domain)
-        for script in scripts:
-            self.call('Page.addScriptToEvaluateOnNewDocument', {'source': script})
-
-    def __enter__(self):
-        return self
-
-    def __exit__(self, *error):
-        self.close()
-
-    def close(self):
-        try:
-            os.close(self.commands)
-            self.process.wait(timeout=20)
-        except Exception:
-            self.process.kill()
-            self.process.wait()
-        os.close(self.answers)
-        shutil.rmtree(self.profile, ignore_errors=True)
-
-    # ---- protocol ----
-    def _send(self, message):
-        data = json.dumps(message).encode() + b'\0'
-        while data:
-            written = os.write(self.commands, data)
-            data = data[written:]
-
-    def _read(self, timeout):
-        while b'\0' not in self.buffer:
-            ready, _, _ = select.select([self.answers], [], [], timeout)
-            if not ready:
-                raise TimeoutError('the browser did not answer')
-            chunk = os.read(self.answers, 1 << 20)
-            if not chunk:
-                raise EOFError('the browser ended')
-            self.buffer += chunk
-        raw, self.buffer = self.buffer.split(b'\0', 1)
-        return json.loads(raw)
-
-    def _event(self, message):
-        method = message.get('method', '')
-        params = message.get('params', {})
-        if method == 'Runtime.exceptionThrown':
-            details = params['exceptionDetails']
-            self.errors.append('script error: %s %s' % (details.get('text'), details.get('exception', {}).get('description', '')))
-        elif method == 'Runtime.consoleAPICalled' and params.get('type') == 'error':
-            self.errors.append('console error: %s' % [a.get('value') for a in params.get('args', [])])
-        elif method == 'Log.entryAdded' and params['entry'].get('level') == 'error':
-            self.errors.append('log error: %s %s' % (params['entry'].get('text'), params['entry'].get('url', '')))
-        elif method == 'Page.javascriptDialogOpening':
-            self.dialogs.append(params['message'])
-            self._send({'id': self._next_id(), 'method': 'Page.handleJavaScriptDialog', 'params': {'accept': True},
-                        'sessionId': self.session})
-        elif method == 'Runtime.executionContextCreated':
-            context = params['context']
-            aux = context.get('auxData', {})
-            if aux.get('isDefault'):
-                self.contexts[aux.get('frameId')] = context['id']
-        elif method == 'Runtime.executionContextDestroyed':
-            for frame, context in list(self.contexts.items()):
-                if context == params.get('executionContextId'):
-                    del self.contexts[frame]
-        elif method == 'Page.loadEventFired':
-            self.loaded += 1
-
-    def _next_id(self):
-        self.last_id += 1
-        return self.last_id
-
-    def call(self, method, params=None, timeout=60):
-        number = self._next_id()
-        message = {'id': number, 'method': method, 'params': params or {}}
-        if self.session:
-            message['sessionId'] = self.session
-        self._send(message)
-        deadline = time.time() + timeout
-        while number not in self.replies:
-            message = self._read(max(0.1, deadline - time.time()))
-            if 'id' in message:
-                self.replies[message['id']] = message
-            else:
-                self._event(message)
-        reply = self.replies.pop(number)
-        if 'error' in reply:
-            raise RuntimeError('%s: %s' % (method, reply['error']))
-        return reply.get('result', {})
-
-    def pump(self, seconds):
-        """Lets the page work for a while, handling what it reports."""
-        deadline = time.time() + seconds
-        while time.time() < deadline:
-            try:
-                message = self._read(max(0.01, deadline - time.time()))
-            except TimeoutError:
-                return
-            if 'id' in message:
-                self.replies[message['id']] = message
-            else:
-                self._event(message)
-
-    # ---- pages and frames ----
-    def open(self, url):
-        before = self.loaded
-        self.call('Page.navigate', {'url': url})
-        deadline = time.time() + 60
-        while self.loaded == before and time.time() < deadline:
-            self.pump(0.1)
-        self.pump(0.3)
-
-    def frames(self):
-        """Frame name (the top frame as '') to its id."""
-        found = {}
-
-        def walk(tree):
-            frame = tree['frame']
-            found[frame.get('name', '')] = frame['id']
-            found.setdefault('#url:' + frame['id'], frame.get('url', '') + frame.get('urlFragment', ''))
-            for child in tree.get('childFrames', []):
-                walk(child)
-
-        walk(self.call('Page.getFrameTree')['frameTree'])
-        return found
-
-    def frame_url(self, name):
-        frames = self.frames()
-        return frames.get('#url:' + frames.get(name, ''), '')
-
-    def evaluate(self, expression, frame=''):
-        params = {'expression': expression, 'returnByValue': True, 'awaitPromise': True}
-        if frame is not None:
-            frame_id = self.frames()[frame]
-            deadline = time.time() + 20
-            while frame_id not in self.contexts and time.time() < deadline:
-                self.pump(0.05)
-            params['contextId'] = self.contexts[frame_id]
-        result = self.call('Runtime.evaluate', params)
-        if 'exceptionDetails' in result:
-            raise RuntimeError('evaluation failed: %s\n%s' % (result['exceptionDetails'], expression))
-        return result['result'].get('value')
-
-    def frame_offset(self, frame):
-        if frame == '':
-            return 0, 0
-        return self.evaluate("(function () { var f = document.querySelector('iframe[name=%s]');"
-                             " var r = f.getBoundingClientRect(); return [r.left + f.clientLeft, r.top + f.clientTop]; })()"
-                             % frame, '')
-
-    def click(self, element_id, frame='FRAME_EXPLORER'):
-        """A left click at the middle of the element, as a mouse would make it."""
-        box = self.evaluate("(function () { var e = document.getElementById(%s); if (!e) return null;"
-                            " e.scrollIntoView({block: 'center'}); var r = e.getBoundingClientRect();"
-                            " if (r.width == 0 || r.height == 0) return null;"
-                            " return [r.left + r.width / 2, r.top + r.height / 2]; })()" % json.dumps(element_id), frame)
-        if box is None:
-            raise RuntimeError('nothing to click at ' + element_id)
-        left, top = self.frame_offset(frame)
-        x, y = left + box[0], top + box[1]
-        self.call('Input.dispatchMouseEvent', {'type': 'mouseMoved', 'x': x, 'y': y})
-        self.call('Input.dispatchMouseEvent', {'type': 'mousePressed', 'x': x, 'y': y, 'button': 'left', 'clickCount': 1})
-        self.call('Input.dispatchMouseEvent', {'type': 'mouseReleased', 'x': x, 'y': y, 'button': 'left', 'clickCount': 1})
-        self.pump(0.4)
-
-    def type_text(self, text):
-        for character in text:
-            self.call('Input.dispatchKeyEvent', {'type': 'keyDown', 'text': character, 'unmodifiedText': character})
-            self.call('Input.dispatchKeyEvent', {'type': 'keyUp'})
-
-    def screenshot(self, file_name):
-        data = self.call('Page.captureScreenshot', {'format': 'png'})['data']
-        with open(file_name, 'wb') as out:
-            out.write(base64.b64decode(data))
-
-
-class Server:
-    """python3's http.server on a free loopback port, serving the site folder."""
-
-    def __init__(self, folder):
-        self.process = subprocess.Popen([sys.executable, '-u', '-m', 'http.server', '0', '--bind', '127.0.0.1',
-                                         '--directory', folder], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
-                                        text=True)
-        line = self.process.stdout.readline()
-        self.port = int(re.search(r'port (\d+)', line).group(1))
-        self.base = 'http://127.0.0.1:%d/' % self.port
-
-    def __enter__(self):
-        return self
-
-    def __exit__(self, *error):
-        self.close()
-
-    def close(self):
-        self.process.terminate()
-        self.process.wait()
 
 
 # ---- what the scenarios share ----
@@ -438,6 +196,46 @@ def scenario_chromium(checks, site, folder, output):
                      'Portal de Procesos \u2013 Camino hacia la Excelencia Organizacional', 'welcome page title')
         checks.equal(explorer(browser, "document.querySelector('.logo-container a').title"), 'VIMO Website', 'logo link')
         dynamic_tree(checks, site, browser, 1, False, server.base, os.path.join(output, 'web_explorer_site.png'))
+
+
+def scenario_published(checks, site, folder, output):
+    """A whole published site: the entry page with the tree and the welcome page, a model opened
+    from the tree with its picture."""
+    def number(browser, text):
+        return explorer(browser, "(function (t) { var e = Array.prototype.find.call("
+                                 "document.querySelectorAll('[id^=itemTextLink]'), function (e) {"
+                                 " return e.textContent == t && e.offsetParent != null; });"
+                                 " return e ? Number(e.id.slice(12)) : null; })(%s)" % json.dumps(text))
+
+    with Server(folder) as server, Browser() as browser:
+        browser.open(server.base + 'Index.html')
+        browser.pump(0.5)
+        checks.check(browser.frame_url('FRAME_PROCESS').endswith('/Welcome.html'), 'the welcome page beside the tree',
+                     browser.frame_url('FRAME_PROCESS'))
+        checks.equal(browser.evaluate("document.querySelector('h1').textContent", 'FRAME_PROCESS'), 'Estimados colegas,',
+                     'the welcome page shown')
+        shown = explorer(browser, "Array.prototype.filter.call(document.querySelectorAll('[id^=itemTextLink]'),"
+                                  " function (e) { return e.offsetParent != null; })"
+                                  ".map(function (e) { return e.textContent; })")
+        checks.equal(shown, [site['project']] + site['groups'], 'the project and its groups in the tree')
+        check_pictures_loaded(checks, browser, 'the tree')
+        group = number(browser, site['groups'][0])
+        checks.check(group is not None, 'the first group is there')
+        if group is not None:
+            browser.click('nodeIcon%d' % group)
+        model = number(browser, site['model'])
+        checks.check(model is not None, 'the model is shown in the opened group')
+        if model is not None:
+            browser.click('itemTextLink%d' % model)
+            browser.pump(1.0)
+            checks.check(browser.frame_url('FRAME_PROCESS').endswith('/VIMO_Data/' + site['page']),
+                         'the model page opened', browser.frame_url('FRAME_PROCESS'))
+            checks.equal(browser.evaluate("(function (i) { return i != null && i.complete && i.naturalWidth > 0; })"
+                                          "(document.getElementById('zoomImage'))", 'FRAME_PROCESS'), True,
+                         'the model picture loaded')
+            browser.screenshot(os.path.join(output, 'website_published_model.png'))
+        check_no_errors(checks, browser, 'published site')
+        checks.equal(browser.dialogs, [], 'no alert')
 
 
 def scenario_firefox(checks, site, folder, output):

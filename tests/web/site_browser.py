@@ -13,16 +13,9 @@ read from the DOM. The findings go to stdout as one JSON object.
 
 import base64
 import json
-import os
-import queue
-import shutil
-import socket
-import subprocess
 import sys
-import tempfile
-import threading
-import time
-import urllib.request
+
+from chromium_pipe import Browser, Server
 
 STUBS = r"""
 window.__errors = [];
@@ -45,149 +38,42 @@ SETTLE = """new Promise(function (done) {
 })"""
 
 
-class Chromium:
-    def __init__(self, binary, profile):
-        to_chrome_r, self.to_chrome = os.pipe()
-        self.from_chrome, from_chrome_w = os.pipe()
-        args = [binary]
-        if os.geteuid() == 0:
-            args.append('--no-sandbox')
-        args += ['--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
-                 '--disable-component-update', '--disable-sync', '--user-data-dir=' + profile,
-                 '--remote-debugging-pipe', '--window-size=1000,700', '--hide-scrollbars', 'about:blank']
-        # The shell puts the pipe ends on the descriptors 3 and 4 that chromium reads and writes.
-        command = ['/bin/sh', '-c', 'exec "$0" "$@" 3<&%d 4>&%d' % (to_chrome_r, from_chrome_w)] + args
-        self.process = subprocess.Popen(command, pass_fds=(to_chrome_r, from_chrome_w),
-                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(to_chrome_r)
-        os.close(from_chrome_w)
-        self.messages = queue.Queue()
-        self.pending = []
-        self.next_id = 0
-        threading.Thread(target=self._read, daemon=True).start()
-
-    def _read(self):
-        buffer = b''
-        while True:
-            chunk = os.read(self.from_chrome, 65536)
-            if not chunk:
-                self.messages.put(None)
-                return
-            buffer += chunk
-            while b'\0' in buffer:
-                message, buffer = buffer.split(b'\0', 1)
-                self.messages.put(json.loads(message))
-
-    def _next(self, deadline):
-        if self.pending:
-            return self.pending.pop(0)
-        remaining = deadline - time.time()
-        if remaining <= 0:
-            raise TimeoutError('no answer from chromium')
-        message = self.messages.get(timeout=remaining)
-        if message is None:
-            raise RuntimeError('chromium closed its pipe')
-        return message
-
-    def send(self, method, params=None, session=None, timeout=30):
-        self.next_id += 1
-        command = {'id': self.next_id, 'method': method, 'params': params or {}}
-        if session:
-            command['sessionId'] = session
-        os.write(self.to_chrome, json.dumps(command).encode() + b'\0')
-        deadline = time.time() + timeout
-        kept = []
-        try:
-            while True:
-                message = self._next(deadline)
-                if message.get('id') == self.next_id:
-                    if 'error' in message:
-                        raise RuntimeError('%s: %s' % (method, message['error']))
-                    return message.get('result', {})
-                kept.append(message)
-        finally:
-            self.pending = kept + self.pending
-
-    def wait_event(self, method, session, timeout=30):
-        deadline = time.time() + timeout
-        kept = []
-        try:
-            while True:
-                message = self._next(deadline)
-                if message.get('method') == method and message.get('sessionId') == session:
-                    return message.get('params', {})
-                kept.append(message)
-        finally:
-            self.pending = kept + self.pending
-
-    def events(self, method, session):
-        found = [m for m in self.pending if m.get('method') == method and m.get('sessionId') == session]
-        while True:
-            try:
-                message = self.messages.get_nowait()
-            except queue.Empty:
-                break
-            if message is None:
-                break
-            if message.get('method') == method and message.get('sessionId') == session:
-                found.append(message)
-            else:
-                self.pending.append(message)
-        self.pending = [m for m in self.pending if m not in found]
-        return [m['params'] for m in found]
-
-    def close(self):
-        try:
-            self.send('Browser.close', timeout=5)
-        except Exception:
-            pass
-        try:
-            self.process.wait(timeout=10)
-        except subprocess.TimeoutExpired:
-            self.process.kill()
-            self.process.wait()
-
-
 class Tab:
+    """The page of the shared browser as the model-page checks use it: the data folder as base,
+    a 1000 x 700 view, the page's own error list and the protocol's exceptions as its problems."""
+
     def __init__(self, browser, base):
         self.browser = browser
         self.base = base
-        target = browser.send('Target.createTarget', {'url': 'about:blank'})['targetId']
-        self.session = browser.send('Target.attachToTarget', {'targetId': target, 'flatten': True})['sessionId']
-        for domain in ('Page.enable', 'Runtime.enable'):
-            self.send(domain)
-        self.send('Page.addScriptToEvaluateOnNewDocument', {'source': STUBS})
         self.send('Emulation.setDeviceMetricsOverride',
                   {'width': 1000, 'height': 700, 'deviceScaleFactor': 1, 'mobile': False})
 
     def send(self, method, params=None):
-        return self.browser.send(method, params, self.session)
+        return self.browser.call(method, params)
 
     def settle(self, milliseconds=150):
         self.eval(SETTLE % milliseconds)
 
     def open(self, page):
-        self.browser.events('Runtime.exceptionThrown', self.session)
-        self.send('Page.navigate', {'url': self.base + page})
-        self.browser.wait_event('Page.loadEventFired', self.session)
+        self.browser.errors = []
+        self.browser.open(self.base + page, 0)
         self.settle(300)
 
     def reload(self):
+        before = self.browser.loaded
         self.send('Page.reload')
-        self.browser.wait_event('Page.loadEventFired', self.session)
+        self.browser.wait_loaded(before, 0)
         self.settle(400)
 
     def eval(self, expression):
-        result = self.send('Runtime.evaluate', {'expression': expression, 'awaitPromise': True,
-                                                'returnByValue': True})
-        if 'exceptionDetails' in result:
-            raise RuntimeError('evaluation failed: %s: %s' % (expression, result['exceptionDetails']))
-        return result['result'].get('value')
+        return self.browser.evaluate(expression, None)
 
     def problems(self):
-        thrown = [e['exceptionDetails'].get('exception', {}).get('description', e['exceptionDetails'].get('text'))
-                  for e in self.browser.events('Runtime.exceptionThrown', self.session)]
-        return thrown + (self.eval('window.__errors') or [])
+        # The evaluation's answer comes after every exception the page reported before it.
+        own = self.eval('window.__errors') or []
+        thrown = self.browser.errors
+        self.browser.errors = []
+        return thrown + own
 
     def centre(self, selector):
         return self.eval("""(function () {
@@ -220,38 +106,15 @@ class Tab:
                          "document.getElementById('zoomLabel').textContent]")
 
 
-def free_port():
-    with socket.socket() as probe:
-        probe.bind(('127.0.0.1', 0))
-        return probe.getsockname()[1]
-
-
-def serve(folder):
-    port = free_port()
-    server = subprocess.Popen([sys.executable, '-m', 'http.server', str(port), '--bind', '127.0.0.1',
-                               '--directory', folder], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    base = 'http://127.0.0.1:%d/' % port
-    for _ in range(100):
-        try:
-            urllib.request.urlopen(base, timeout=1).close()
-            return server, base
-        except OSError:
-            time.sleep(0.1)
-    server.kill()
-    raise RuntimeError('the page server did not start')
-
-
 def area_coords(tab):
     return tab.eval("Array.from(document.querySelectorAll('area[data-id]')).map(a => a.getAttribute('coords'))")
 
 
 def run(config):
     found = {}
-    server, base = serve(config['site'])
-    profile = tempfile.mkdtemp(prefix='vimo-chromium-')
-    browser = Chromium(config['chromium'], profile)
-    try:
-        tab = Tab(browser, base + 'VIMO_Data/')
+    with Server(config['site']) as server, Browser(scripts=[STUBS], binary=config['chromium'], size=(1000, 700),
+                                                   log_errors=False) as browser:
+        tab = Tab(browser, server.base + 'VIMO_Data/')
 
         # Every page of the site loads without an error.
         errors = {}
@@ -419,11 +282,6 @@ def run(config):
         tab.click(x, y)
         tab.settle(100)
         found['nopic'] = [tab.eval('window.__alerts'), tab.problems()]
-    finally:
-        browser.close()
-        server.kill()
-        server.wait()
-        shutil.rmtree(profile, ignore_errors=True)
     return found
 
 

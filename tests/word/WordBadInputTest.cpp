@@ -1,7 +1,7 @@
 // Bad input to the Word class: characters a file cannot hold, markup in texts, missing and
 // unreadable pictures, saves that fail, calls out of order. Each gives its result and loses
 // nothing.
-#include "WordTools.h"
+#include "support/WordTools.h"
 
 #include "support/OfficeTools.h"
 #include "support/TestEnv.h"

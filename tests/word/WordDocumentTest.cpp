@@ -1,6 +1,6 @@
 // Documents built in the writers' calling orders, saved, and read back by python-docx, by
 // Python's zipfile and xml, by xmllint and by LibreOffice (PDF, page pictures).
-#include "WordTools.h"
+#include "support/WordTools.h"
 
 #include "support/ModelPictures.h"
 #include "support/OfficeTools.h"

@@ -1,6 +1,6 @@
 // The edition layouts' numbers: column widths of the list tables, the Quorvel page, footer and
 // logo, the title bars, the link-list splits and the row writers' fill.
-#include "WordTools.h"
+#include "support/WordTools.h"
 
 #include "support/TestEnv.h"
 

@@ -1,7 +1,7 @@
 // Link targets as the Welbo link lists and the Morvaine link paragraphs write them: filtered
 // like texts (a control character would make the relationships part unreadable), and only web
 // and mail addresses become links. Read back by Python's zipfile and xml and by xmllint.
-#include "WordTools.h"
+#include "support/WordTools.h"
 
 #include "support/OfficeTools.h"
 #include "support/TestEnv.h"

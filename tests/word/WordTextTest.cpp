@@ -1,6 +1,6 @@
 // What the document does in Word's place: line ends that split paragraphs keeping their format,
 // text that takes its paragraph mark's format, the insertion point, fonts with their fallback.
-#include "WordTools.h"
+#include "support/WordTools.h"
 
 #include "util/kfgConvert.h"
 

@@ -1,0 +1,102 @@
+#pragma once
+
+// The project of the web-site benchmarks: 669 models of 40 occurrences and 30 connectors each
+// (100 of them with two swimlanes) over 10,000 objects in one group, written as the program
+// writes them; the models form a tree of eight children per model under the first.
+#include "BenchModelWorld.h"
+#include "util/kfgConvert.h"
+
+#include <QStringList>
+
+#include <sys/resource.h>
+
+constexpr int benchWebModels = 669;
+constexpr int benchWebLaneModels = 100;
+constexpr int benchWebObjects = 10000;
+constexpr int benchWebOccurrences = 40;
+constexpr int benchWebConnectors = 30;
+
+// Peak resident memory of the process so far, in megabytes.
+inline double benchPeakMegabytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_maxrss) / 1024.0;
+}
+
+struct BenchWebProject
+{
+    QString DatabaseID;
+    QString GroupID;
+    // In order; the parent of model m (m > 0) is Models[(m - 1) / 8].
+    QStringList Models;
+};
+
+inline int benchWebParent(int pModel)
+{
+    return pModel == 0 ? -1 : (pModel - 1) / 8;
+}
+
+inline bool benchWebFill(kClassMainServices& pServices, BenchWebProject& pProject)
+{
+    AdoQuery* q = &pServices.qryMain;
+    const QString u = QStringLiteral("bench"), pc = QStringLiteral("pc");
+    const auto id = [](char pKind) { return QString(QLatin1Char(pKind)) + kfgNewGUID(); };
+    int flow = 0;
+    for (int type = 1; type <= 250 && flow == 0; ++type)
+        if (pServices.Methodology.cCxnDataArrowDestiny(type) && !pServices.Methodology.cCxnDataArrowOrigin(type))
+            flow = type;
+    pProject.DatabaseID = id('D');
+    pProject.GroupID = id('G');
+    pProject.Models.clear();
+    const QString& group = pProject.GroupID;
+    return kfgRunInTransaction(q, [&] {
+        if (!kfgInsertDatabase(q, pProject.DatabaseID, QStringLiteral("Project"), QString(), u, pc)
+            || !kfgInsertGroup(q, group, QStringLiteral("Group"), pProject.DatabaseID, QString(), u, pc))
+            return false;
+        QStringList objects;
+        for (int i = 0; i < benchWebObjects; ++i) {
+            objects << id('O');
+            if (!kfgInsertObject(q, objects.last(), group, QStringLiteral("Tarea %1").arg(i), 190, QString(),
+                                 QStringLiteral("Descripción de la tarea %1\r\ncon dos líneas").arg(i), u, pc, 2))
+                return false;
+        }
+        QStringList& models = pProject.Models;
+        for (int m = 0; m < benchWebModels; ++m) {
+            models << id('M');
+            const QString parent = m == 0 ? QString() : models[benchWebParent(m)];
+            if (!kfgInsertModel(q, models.last(), group, parent, QStringLiteral("Modelo %1").arg(m), 20, m == 0 ? 1 : 2,
+                                QString(), u, pc))
+                return false;
+            const QString model = models.last();
+            if (m < benchWebLaneModels) {
+                for (int lane = 0; lane < 2; ++lane) {
+                    const QString laneObject = id('O');
+                    if (!kfgInsertObject(q, laneObject, group, QStringLiteral("Carril %1").arg(lane), 146, QString(),
+                                         QString(), u, pc, 2)
+                        || !kfgInsertObjOcc(q, id('S'), 146, laneObject, model, 0, lane * 400, 2000, 400, 40, -1, -1, -1,
+                                            u, pc, 0, 0))
+                        return false;
+                }
+            }
+            QStringList occurrences;
+            for (int k = 0; k < benchWebOccurrences; ++k) {
+                occurrences << id('S');
+                const QString& object = objects[(m * benchWebOccurrences + k * 7) % benchWebObjects];
+                if (!kfgInsertObjOcc(q, occurrences.last(), 190, object, model, 80 + (k % 8) * 230, 60 + (k / 8) * 150,
+                                     160, 80, 0, -1, -1, -1, u, pc, k + 1, 0))
+                    return false;
+            }
+            for (int c = 0; c < benchWebConnectors; ++c) {
+                const QString connector = id('C');
+                const int from = c, to = c + 1;
+                if (!kfgInsertConnector(q, connector, group, QString(), flow,
+                                        objects[(m * benchWebOccurrences + from * 7) % benchWebObjects],
+                                        objects[(m * benchWebOccurrences + to * 7) % benchWebObjects], u, pc)
+                    || !kfgInsertCxnOcc(q, id('X'), connector, model, occurrences[from], occurrences[to], 50, 13, 10))
+                    return false;
+            }
+        }
+        return true;
+    });
+}

@@ -1,0 +1,166 @@
+// A whole project published again over its previous site, as the export dialog's "Publish
+// website" runs it: 669 models and 10,000 objects, the previous site cleared on the worker
+// thread, the navigation site with the explorer tree of every model, the model pages with their
+// pictures and the object pages with their links judged (the goal: under 60 s, in under 1 GB).
+#include "BenchMain.h"
+#include "BenchWebProject.h"
+#include "util/kMessageWindows.h"
+#include "util/kfgControls.h"
+#include "web/kClassWebTheme.h"
+#include "web/kClassWebsite.h"
+#include "web/kfgWebsiteFiles.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QDirIterator>
+#include <QFrame>
+#include <QLabel>
+#include <QProgressBar>
+#include <QTreeWidget>
+
+#include <array>
+
+namespace {
+
+// Counts the boxes a publication shows: a sound one shows none.
+struct BenchBoxes : kMessageWindow
+{
+    void FSetMessage(const QString& pText, int) override { Last = pText; }
+    void FSetTitledMessage(const QString&, const QString& pText, bool, int) override { Last = pText; }
+    void cShowModal() override { ++Shown; }
+    int Shown = 0;
+    QString Last;
+};
+
+int benchFiles(const QString& pFolder)
+{
+    int files = 0;
+    QDirIterator entries(pFolder, QDir::Files, QDirIterator::Subdirectories);
+    while (entries.hasNext()) {
+        entries.next();
+        ++files;
+    }
+    return files;
+}
+
+struct BenchRepublish
+{
+    QTemporaryDir Folder;
+    kClassMainServices Services;
+    std::unique_ptr<AdoQuery> Model, Page, Aux, KeepAlive;
+    QList<QImage> Icons, States;
+    QLabel Status, Links;
+    QProgressBar Bar;
+    QCheckBox Logo;
+    QTreeWidget Tree;
+    BenchBoxes Boxes;
+    std::unique_ptr<kClassWebsite> Engine;
+    BenchWebProject Project;
+    QTreeWidgetItem* ProjectNode = nullptr;
+    QString Problem;
+
+    BenchRepublish()
+    {
+        qputenv("VIMO_HOME", QFile::encodeName(Folder.path()));
+        kfgRegisterSystemWindows(&Boxes, nullptr);
+        if (!benchOpenRepository(Services, Folder.path()) || !benchWebFill(Services, Project)) {
+            Problem = QStringLiteral("repository not filled");
+            return;
+        }
+        if (!kfgWebsiteDefaultsWrite(Folder.path() + QStringLiteral("/Website/"))) {
+            Problem = QStringLiteral("site assets not written");
+            return;
+        }
+        // The main window's explorer tree, every model read.
+        ProjectNode = kfgTreeAddNodeID(&Tree, nullptr, QStringLiteral("Project"), Project.DatabaseID);
+        QTreeWidgetItem* group = kfgTreeAddNodeID(&Tree, ProjectNode, QStringLiteral("Group"), Project.GroupID);
+        std::vector<QTreeWidgetItem*> nodes;
+        for (int m = 0; m < Project.Models.size(); ++m) {
+            const int parent = benchWebParent(m);
+            nodes.push_back(kfgTreeAddNodeID(&Tree, parent < 0 ? group : nodes[size_t(parent)],
+                                             QStringLiteral("Modelo %1").arg(m), Project.Models[m]));
+        }
+
+        AdoConnection* connection = Services.pConnection;
+        Model = std::make_unique<AdoQuery>(connection);
+        Page = std::make_unique<AdoQuery>(connection);
+        Aux = std::make_unique<AdoQuery>(connection);
+        KeepAlive = std::make_unique<AdoQuery>(connection);
+        Engine = std::make_unique<kClassWebsite>();
+        kClassWebsite& engine = *Engine;
+        engine.cSetServices([connection] { return connection; }, &Services.Methodology, &Icons, &States);
+        engine.cSetControls(nullptr, nullptr, &Status, &Bar);
+        engine.cSetTemplateLabels(nullptr, nullptr, nullptr, &Links);
+        engine.cSetLogoCheckBox(&Logo);
+        engine.FSetDir_Source(engine.ProgramWebsiteDir);
+        engine.FSetDir_Target(Folder.path() + QStringLiteral("/site/"));
+        if (!publish())
+            Problem = QStringLiteral("the first publication failed: ") + Boxes.Last;
+    }
+
+    ~BenchRepublish() { kfgRegisterSystemWindows(nullptr, nullptr); }
+
+    // The dialog's hand-over and run.
+    bool publish()
+    {
+        kClassWebsite& engine = *Engine;
+        engine.cSetDatasets(Model.get(), Page.get(), Aux.get(), KeepAlive.get());
+        engine.cSetScope(1, Project.DatabaseID, QString(), QString(), ProjectNode, nullptr, nullptr);
+        engine.cSetObjectOptions(true, true, false);
+        engine.cSetEncoding(true);
+        engine.cSetShowLogo();
+        std::array<std::unique_ptr<QFrame>, kClassWebTheme::ThemeCount> panels;
+        std::array<QFrame*, kClassWebTheme::ThemeCount> lent{};
+        for (int k = 0; k < kClassWebTheme::ThemeCount; ++k) {
+            panels[size_t(k)] = std::make_unique<QFrame>();
+            lent[size_t(k)] = panels[size_t(k)].get();
+        }
+        kClassWebTheme theme;
+        theme.cThemePanels_Set(lent);
+        theme.cTheme_Select(lent[1]);
+        QString model, explorer, report, welcome, highlight;
+        theme.cStyleModel_Get(model);
+        theme.cStyleExplorer_Get(explorer);
+        theme.cStyleReport_Get(report);
+        theme.cStyleWelcome_Get(welcome);
+        theme.cScriptColor_Get(highlight);
+        engine.cSetStyles(model, explorer, report, welcome, highlight);
+        Boxes.Shown = 0;
+        return engine.cPublish(false, QString(), QString()) && Boxes.Shown == 0;
+    }
+};
+
+void BM_WebRepublish(benchmark::State& state)
+{
+    BenchRepublish site;
+    if (!site.Problem.isEmpty()) {
+        state.SkipWithError(site.Problem.toStdString().c_str());
+        return;
+    }
+    const int before = benchFiles(site.Engine->TargetDir);
+    for (auto _ : state)
+        if (!site.publish())
+            state.SkipWithError(("the publication failed: " + site.Boxes.Last).toStdString().c_str());
+    const int files = benchFiles(site.Engine->TargetDir);
+    const int pages = int(QDir(site.Engine->TargetDataDir).entryList({QStringLiteral("*.HTML")}, QDir::Files | QDir::CaseSensitive).size());
+    state.counters["files"] = files;
+    state.counters["pages"] = pages;
+    state.counters["cleared"] = site.Engine->CleanupDone.load();
+    state.counters["peak_MB"] = benchPeakMegabytes();
+    // The model pages and the object pages (the lanes' objects have pages too).
+    if (files != before || pages != benchWebModels + benchWebObjects + 2 * benchWebLaneModels)
+        state.SkipWithError(QStringLiteral("the site is not the same as before: %1 files before, %2 after, %3 pages")
+                                .arg(before)
+                                .arg(files)
+                                .arg(pages)
+                                .toStdString()
+                                .c_str());
+}
+BENCHMARK(BM_WebRepublish)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    return vimoBenchMain(argc, argv);
+}

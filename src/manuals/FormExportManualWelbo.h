@@ -1,0 +1,248 @@
+#pragma once
+
+#include <QDialog>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <functional>
+
+class AdoQuery;
+class QAction;
+class QCloseEvent;
+class QFileDialog;
+class QFrame;
+class QKeyEvent;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QShowEvent;
+class QStatusBar;
+class QToolButton;
+class kClassMSWord;
+class kClassMainServices;
+
+// The process manual of the Welbo edition ("MANUAL DE PROCESSOS") for one subprocess model: the
+// dialog, its writer and the section readers that fill the manual's thirteen sections. The
+// readers and row builders read the repository only; each catches its own failures silently and
+// answers with false, empty lists or the "Não se aplica" row. The dialog reaches the main window
+// only through the hooks below, which the main window sets when it makes the dialog.
+class TfrmExportManualWelbo : public QDialog
+{
+    Q_OBJECT
+
+public:
+    // The dialog over the main window's services; it borrows their qryAux1 and never frees it.
+    explicit TfrmExportManualWelbo(kClassMainServices* pServices, QWidget* pParent = nullptr);
+    ~TfrmExportManualWelbo() override;
+
+    // ---- what the main window gives (set when it makes the dialog) --------------------------
+    // Renders the stored model into pFolder + pName + pExtension; false after its own message.
+    std::function<bool(AdoQuery* pQuery, const QString& pModelID, const QString& pFolder, const QString& pName,
+                       const QString& pExtension, int pZoom)>
+        OnExportModelImage;
+    // The caption of the main window's command of this edition (the window's title).
+    std::function<QString()> OnActionCaption;
+    // The window the dialog centres over.
+    QWidget* CenterOver = nullptr;
+    // Told every status text and position of a run, after the status line shows them.
+    std::function<void(const QString& pText, int pPosition)> OnShowProgress;
+
+    // ---- dialog (FormExportManualWelbo.cpp) --------------------------------------------------
+    // The explorer's selection (level -2 project, -1 group, 0 or more a model); false, with the
+    // error box, without a project.
+    bool cSetSource(const QString& pDatabaseID, const QString& pGroupID, int pLevel, const QString& pModelID);
+    void FormCreate();
+    void FSetInterfaceTexts();
+    void FormActivate();
+    // With pNewName the first free "<base>[ (n)].docx" in the target folder; without, the save
+    // dialog's current file name is taken over as it is.
+    void FSetTarget(bool pNewName);
+    // Status text and bar position (negative: the bar stays); lets pending events through.
+    void FProgress_Show(const QString& pText, int pPosition);
+    void actDefineTargetExecute();
+    void actPublishExecute();
+    void actViewExecute();
+    void actHelpExecute();
+    void actCloseExecute();
+    void actAbortExecute();
+
+    // ---- writer (FormExportManualWelbo_Writer.cpp, _Sections.cpp) ---------------------------
+    // Writes and saves the manual under SaveFileName; true only when the document was saved.
+    bool FCreateManual();
+
+    // ---- control information and lists (FormExportManualWelbo_Lists.cpp) -------------------
+    // The five values of the control-information table from freshly read ControlText; the
+    // validity gets "A partir de " unless it is "Não se aplica".
+    bool FList_ControlInfo(QStringList& pList);
+    // Names of the organisational units drawn as lanes, or "Não se aplica".
+    bool FList_Areas(QStringList& pList);
+    // Names of the link events, or "Não se aplica".
+    bool FList_Interfaces(QStringList& pList);
+    // The items joined by ", ".
+    QString FList_Join(const QStringList& pList);
+    bool FRead_Areas(const QString& pModelID, QStringList& pNames, QStringList& pDescriptions);
+    bool FRead_Interfaces(const QString& pModelID, QStringList& pNames, QStringList& pDescriptions);
+
+    // ---- table rows of the model's own objects (FormExportManualWelbo_Rows.cpp) ------------
+    bool FRows_Periodicity(QStringList& pCells);
+    bool FRows_Inputs(QStringList& pCells);
+    bool FRows_Outputs(QStringList& pCells);
+    bool FRows_InternalNorms(QStringList& pCells);
+    bool FRows_ActivityTasks(int pSection, QStringList& pCells);
+    // Activities of the model, by identifier and position (x first when it holds lane 146).
+    bool FRead_Activities(const QString& pModelID, QStringList& pNames, QStringList& pDescriptions);
+    // Activities with a sub-level model holding activities, each with its task text.
+    bool FRead_ActivityTasks(const QString& pModelID, QStringList& pActivities, QStringList& pTasks);
+    // Timer events: periodicity (with " [name]" for a named one), action and deadline.
+    bool FRead_TimerEvents(const QString& pModelID, QStringList& pPeriodicity, QStringList& pActions,
+                           QStringList& pDeadlines);
+    // Objects of the type placed in the model; unnamed ones give an empty name.
+    bool FRead_ModelObjectsOfType(const QString& pModelID, int pObjectType, QStringList& pNames,
+                                  QStringList& pDescriptions);
+    // True when the name is empty or is its type's default name (letter case, breaks and blank
+    // runs aside).
+    bool FIsUnnamed(const QString& pName, int pObjectType) const;
+
+    // ---- text normaliser and model lookups (FormExportManualWelbo_Lookups.cpp) -------------
+    // Trimmed of characters up to code 32; with pOneLine line breaks and tabs become blanks;
+    // vertical tabs always do; runs of blanks collapse; with pFullStop a non-empty text that does
+    // not end in ".", "?" or "!" gets ".".
+    static QString FNormalizeText(const QString& pText, bool pOneLine, bool pFullStop);
+    // The parent id of the model (empty for none or no such model) and true; empty and false
+    // when the statement fails.
+    bool FRead_ModelIDParent(const QString& pModelID, QString& pParentID);
+    // The first object whose sub-level model is the model (empty for none) and true; empty and
+    // false when the statement fails.
+    bool FGetProcessObject(const QString& pModelID, QString& pObjectID);
+    // The model's name on one line and true; "Nombre no encontrado" and false without such a
+    // model; "ModelName" and false when the statement fails.
+    bool FRead_ModelName(const QString& pModelID, QString& pName);
+    // "<number>_Revisão_<revision>_<yyyy.mm.dd>" (or "Rev_Não_Preenchida"), cleaned for a file
+    // name; sets DocumentNumber.
+    QString FGetBaseFileName();
+    // True when the model holds an occurrence of the occurrence type.
+    bool FModelHasOccType(const QString& pModelID, int pOccType);
+
+    // ---- readers over the allocated models (FormExportManualWelbo_ModelSet.cpp) ------------
+    // The allocated model of the object behind each occurrence of the model, as stored, once per
+    // occurrence; false with an empty list when the statement fails.
+    bool FRead_AllocatedModels(const QString& pModelID, QStringList& pModelIDs);
+    // Distinct names and descriptions of the objects of the type placed in those models, by
+    // name; false with empty lists after a failure, true with empty lists for an empty set.
+    bool FRead_ObjectsInAllocatedModels(const QString& pModelID, int pObjectType, QStringList& pNames,
+                                        QStringList& pDescriptions);
+    // The same with the name of the model of each occurrence.
+    bool FRead_ObjectsWithModelInAllocatedModels(const QString& pModelID, int pObjectType, QStringList& pNames,
+                                                 QStringList& pDescriptions, QStringList& pModelNames);
+    // The same with the three links of each object.
+    bool FRead_ObjectsWithLinksInAllocatedModels(const QString& pModelID, int pObjectType, QStringList& pNames,
+                                                 QStringList& pDescriptions, QStringList& pLinks1,
+                                                 QStringList& pLinks2, QStringList& pLinks3);
+
+    // ---- connected objects in the allocated models (FormExportManualWelbo_Connected.cpp) ---
+    // Distinct name and description pairs of the two ends of the connectors of the type: origin
+    // first, or destination first with the flag; false with empty lists after a failure.
+    bool FReadConnectedPairs(const QString& pModelID, int pConnectorType, QStringList& pFirstNames,
+                             QStringList& pFirstDescriptions, QStringList& pSecondNames,
+                             QStringList& pSecondDescriptions, bool pDestinationFirst);
+    // The carriers joined to an activity (direction 0, inputs) or from one (1, outputs), with
+    // the names of their types; objects still named after their type are left out.
+    bool FRead_ConnectedObjects(const QString& pModelID, QStringList& pNames, QStringList& pDescriptions,
+                                QStringList& pTypeNames, int pDirection);
+
+    // ---- process targets and table rows (FormExportManualWelbo_Tables.cpp) ----------------
+    // Objects of the type that connectors placed in the parent model lead to from the process
+    // object; false with empty lists when a lookup or the statement fails.
+    bool FReadProcessTargets(int pObjectType, QStringList& pNames, QStringList& pDescriptions);
+    bool FReadProcessTargetTexts(int pObjectType, QStringList& pNames, QStringList& pDescriptions,
+                                 QStringList& pFreeTexts1, QStringList& pFreeTexts2, QStringList& pFreeTexts3);
+    // Row builders: numbered rows ("4.3") into the cell list, or the "Não se aplica" row; false,
+    // with the list empty, only after an exception inside the builder.
+    bool FRows_Objectives(int pSection, int pObjectType, bool pDescription, QStringList& pCells);
+    bool FRows_Indicators(int pSection, int pObjectType, QStringList& pCells);
+    bool FRows_RolesAuthority(int pSection, int pConnectorType, bool pDestinationFirst, QStringList& pCells);
+    bool FRows_ObjectsOfType(int pSection, int pObjectType, bool pModelName, bool pDescription, QStringList& pCells);
+    bool FRows_Documents(int pSection, int pObjectType, QStringList& pCells);
+
+    // ---- control texts and name helpers (FormExportManualWelbo_Control.cpp) ---------------
+    // ControlText from FreeText01 to FreeText10 of the process object of ModelID (the argument
+    // is not used), "Não se aplica" for an empty one; unchanged and false when the lookup of the
+    // process object fails; ten "Não se aplica" and false when it has no row or the read fails.
+    bool FRead_ControlData(const QString& pModelID);
+    // FreeText01 of the process object of ModelID as stored (the argument is not used); empty
+    // for none and after a failure.
+    QString FGetRevision(const QString& pModelID);
+    // The text before the first blank, or its first 20 characters when it has no blank or
+    // begins with one.
+    static QString FGetProcessNumber(const QString& pText);
+
+    // ---- members ---------------------------------------------------------------------------
+    kClassMainServices* Services = nullptr;
+    // The main window's qryAux1: every statement of the manual runs on it.
+    AdoQuery* Query = nullptr;
+    // The source model: the subprocess whose manual is written.
+    QString ModelID;
+    // FreeText01 to FreeText10 of the process object (element 0 holds FreeText01).
+    std::array<QString, 10> ControlText;
+    QString TargetPath;    // target folder, ending in "/"
+    QString TargetFile;    // target file name with its extension
+    QString SaveFileName;  // the save dialog's current file name (folder and file)
+    QString DocumentFile;  // the document written by the last successful run
+    bool AbortRequested = false;
+    QString DatabaseID, GroupID, DatabaseName, GroupName, ModelName;
+    QString DocumentNumber;
+    QString TextNameNotFound;
+    int SectionNumber = 0;
+    int InputCount = 0;
+    QString IniSection;
+    QString DefaultExt;
+    // True while a run lasts.
+    bool Running = false;
+
+    // ---- controls ----------------------------------------------------------------------------
+    QFrame* pnlMenu = nullptr;
+    QToolButton *btnHelp = nullptr, *btnView = nullptr, *btnPublish = nullptr, *btnClose = nullptr;
+    QFrame* pnlDestination = nullptr;
+    QLabel *pnlWhere = nullptr, *txtTarget = nullptr, *txtTargetFile = nullptr, *txtTargetPath = nullptr;
+    QLineEdit *lblFile = nullptr, *lblPath = nullptr;
+    QToolButton* btnTarget = nullptr;
+    QFrame* Panel9 = nullptr;
+    QLabel *pnlPublish = nullptr, *txtResults = nullptr;
+    QToolButton *btnPublish2 = nullptr, *btnView2 = nullptr, *btnAbort = nullptr;
+    QProgressBar* barExecution = nullptr;
+    QStatusBar* staMessage = nullptr;
+    QLabel* staPanel = nullptr;
+    QFileDialog* dlgSave = nullptr;
+    QAction *actDefineTarget = nullptr, *actPublish = nullptr, *actView = nullptr, *actHelp = nullptr,
+            *actClose = nullptr, *actAbort = nullptr;
+
+protected:
+    bool event(QEvent* pEvent) override;
+    void showEvent(QShowEvent* pEvent) override;
+    void closeEvent(QCloseEvent* pEvent) override;
+    void keyPressEvent(QKeyEvent* pEvent) override;
+
+private:
+    // The writer's working lists, handed to every table.
+    struct FTableLists
+    {
+        QStringList Widths, HeaderAligns, Titles, CellAligns, Cells;
+        void FSet(const QStringList& pWidths, const QStringList& pHeaderAligns, const QStringList& pTitles,
+                  const QStringList& pCellAligns);
+    };
+    // The run's progress step; true when the user asked to abort meanwhile.
+    bool FStepAborted(const QString& pText, int pPosition);
+    void FSectionProgress(int pSection);
+    // Sections 1 and 2, then 3 to 13; false when an abort came before section 3.
+    bool FWriteSectionsOneTwo(kClassMSWord& pWord, FTableLists& pLists);
+    void FWriteContentSections(kClassMSWord& pWord, FTableLists& pLists);
+    // The save step with its second chance; true when a file was written.
+    bool FSaveDocument(kClassMSWord& pWord);
+    static const QString& FSectionTitle(int pSection);
+    bool CloseAfterRun = false;
+
+    // The distinct ids of the model set of the model, in the order first met; empty when it has
+    // none or its read failed.
+    QStringList FAllocatedModelSet(const QString& pModelID);
+};

@@ -1,0 +1,230 @@
+// One publication of a web site from start to end, and the two changes made in place to a
+// published site: the colour theme written again and the customised files copied again.
+#include "web/kClassWebsite.h"
+
+#include "export/kClassModelExpoAgent.h"
+#include "platform/kColor.h"
+#include "util/kfgFolders.h"
+#include "util/kfgMessages.h"
+#include "util/kfgPaths.h"
+#include "web/kfgWebsiteFiles.h"
+
+#include <QLabel>
+#include <QPalette>
+#include <QPointer>
+#include <QProgressBar>
+
+namespace {
+
+const QString publishLinksReport = QStringLiteral("@Website_Links.html");
+const QString publishLoginScript = QStringLiteral("@Explorer_Login.js");
+const QString publishEngineScript = QStringLiteral("@Explorer_Engine.js");
+constexpr int publishModelZoom = 75;
+constexpr uint64_t publishKeepAliveInterval = 15000;
+// Files named in the box of files not written; the rest only count.
+constexpr int publishListedFiles = 10;
+
+// Clears the run flag on every way out of a publication, an exception included.
+struct PublishRunning
+{
+    bool& Flag;
+    ~PublishRunning() { Flag = false; }
+};
+
+}  // namespace
+
+QString kClassWebsite::FKeepAlive_Text() const
+{
+    return KeepAliveError.isEmpty() ? TextKeepAliveFailed
+                                    : TextKeepAliveFailed + QStringLiteral("\r\n\r\n") + KeepAliveError;
+}
+
+void kClassWebsite::FBar_Show(bool pVisible)
+{
+    if (pBarExecution)
+        pBarExecution->setVisible(pVisible);
+}
+
+kClassWebLink::StatusSink kClassWebsite::FLinkStatus_Sink() const
+{
+    // The label is the dialog's; the checker keeps the sink after the publication.
+    QPointer<QLabel> label = pLblLinkAnalysis;
+    return [label](const QString& pText, TColor pFontColor) {
+        if (!label)
+            return;
+        label->setText(pText);
+        if (pFontColor != -1) {
+            QPalette palette = label->palette();
+            palette.setColor(QPalette::WindowText, kColorToQColor(pFontColor));
+            label->setPalette(palette);
+        }
+        // Painted when the progress line lets the interface work, not once per link.
+        label->update();
+    };
+}
+
+void kClassWebsite::FFailedFiles_Show(const QStringList& pFiles)
+{
+    QString text = QStringLiteral("Some files of the website could not be written:");
+    for (qsizetype i = 0; i < pFiles.size() && i < publishListedFiles; ++i)
+        text += QStringLiteral("\r\n") + pFiles[i];
+    text += QStringLiteral("\r\n\r\nFiles not written: ") + QString::number(pFiles.size());
+    kfgMessageError(text);
+}
+
+bool kClassWebsite::cPublish(bool pLogin, const QString& pUserName, const QString& pPassword)
+{
+    const QString programFolder = kfgAddBackslash(kfgProgramFolder());
+    const QString reportFile = TargetDataDir + publishLinksReport;
+    const QString reportStyle =
+        QStringLiteral("..") + AddressSeparator + StylesFolder + AddressSeparator + FileStyleReport;
+
+    if (FlagPublishing) {
+        kfgMessageWarning(QStringLiteral("A website publication is already running."));
+        return false;
+    }
+    FlagPublishing = true;
+    FlagCleanupFailed = false;
+    LastError.clear();
+    KeepAliveError.clear();
+    LastKeepAliveTick = 0;
+    const PublishRunning running{FlagPublishing};
+    try {
+        if (!FDatabase_KeepAlive(true, publishKeepAliveInterval)) {
+            kfgMessageError(FKeepAlive_Text());
+            return false;
+        }
+
+        FlagLogin = pLogin && !pUserName.isEmpty() && !pPassword.isEmpty();
+        LoginScriptFile = FlagLogin ? TargetDataDir + publishLoginScript : QString();
+        LoginUser = FlagLogin ? pUserName : QString();
+        LoginPassword = FlagLogin ? pPassword : QString();
+
+        if (pBarExecution)
+            pBarExecution->setValue(0);
+        FBar_Show(true);
+
+        // A step that stopped the publication has said why, unless the connection was lost.
+        const auto stopped = [this] {
+            FBar_Show(false);
+            if (!KeepAliveError.isEmpty())
+                kfgMessageError(FKeepAlive_Text());
+            return false;
+        };
+        // Every writer goes on after a file it could not write; the file is reported at the end.
+        const auto written = [this](bool pWritten, const QString& pPath) {
+            if (!pWritten)
+                FFile_Failed(pPath);
+        };
+
+        if (!FPublish_Prepare())
+            return stopped();
+        FProgress_Show(TextPublishStart, 0);
+        FBar_Show(true);
+
+        if (!FlagTarget_Index)
+            written(FWrite_Index(), TargetDir + QStringLiteral("Index.html"));
+        if (!FlagTarget_Explorer)
+            written(FWrite_Explorer(), TargetDir + QStringLiteral("Explorer.html"));
+        if (!FlagTarget_Welcome)
+            written(FWrite_Welcome(), TargetDir + QStringLiteral("Welcome.html"));
+
+        if (!FWrite_ExplorerData())
+            return stopped();
+
+        if (!FlagTarget_StyleExplorer)
+            written(FWrite_StyleExplorer(), TargetStylesDir + FileStyleExplorer);
+        if (!FlagTarget_StyleModel)
+            written(FWrite_StyleModel(), TargetStylesDir + FileStyleModel);
+        if (!FlagTarget_StyleReport)
+            written(FWrite_StyleReport(), TargetStylesDir + FileStyleReport);
+        if (!FlagTarget_StyleWelcome)
+            written(FWrite_StyleWelcome(), TargetStylesDir + FileStyleWelcome);
+
+        // The engine script is generated even when a customised one was copied: applying the
+        // customisations afterwards brings that one back.
+        written(FWrite_ExplorerBrowser(), TargetDataDir + QStringLiteral("@Explorer_Browser.js"));
+        written(FWrite_ExplorerEngine(ThemeColorScript), TargetDataDir + publishEngineScript);
+        written(FWrite_ExplorerLogin(), LoginScriptFile);
+        written(FWrite_ExplorerEmail(), TargetDataDir + QStringLiteral("@Explorer_Email.js"));
+        FWrite_ModelDisplayScript();
+
+        if (!FWrite_ModelPages(publishModelZoom))
+            return stopped();
+        ModelExpoAgent.reset();
+
+        if (FlagObjProperties) {
+            WebLink.cSetup_Target(Methodology, FLinkStatus_Sink(), TargetDataDir, programFolder, reportStyle,
+                                  reportFile);
+            WebLink.cSetup_Start(StylesFolder, FileStyleIcon);
+            if (!FWrite_ObjectPages()) {
+                FBar_Show(false);
+                kfgMessageError(KeepAliveError.isEmpty() ? QStringLiteral("Error while publishing the object pages.")
+                                                         : FKeepAlive_Text());
+                return false;
+            }
+            written(WebLink.cReport_Write(), reportFile);
+        }
+
+        // A site that lacks files is not complete: the box names them instead.
+        const bool whole = FailedFiles.isEmpty();
+        FProgress_Show(whole ? TextPublishDone : QString(), 100);
+        FBar_Show(false);
+        if (!whole)
+            FFailedFiles_Show(FailedFiles);
+
+        if (FlagObjProperties) {
+            const qint64 problems = qint64(WebLink.CountAlert) + WebLink.CountNotApproved;
+            if (problems > 0)
+                kfgMessageWarning(TextLinksDetected + u' ' + QString::number(problems) + u' '
+                                  + (problems == 1 ? TextLinksOne : TextLinksMany) + TextLinksReportHint);
+        }
+        if (FlagCleanupFailed)
+            kfgMessageWarning(LastError.isEmpty() ? TextCleanupFailed
+                                                  : TextCleanupFailed + QStringLiteral("\r\n\r\n") + LastError);
+        return whole;
+    } catch (...) {
+        const std::exception_ptr error = std::current_exception();
+        ModelExpoAgent.reset();
+        FProgress_Show(QString(), 100);
+        FBar_Show(false);
+        kfgMessageError(kfgWebUnexpected(QStringLiteral("Unexpected website publishing error"), error));
+        return false;
+    }
+}
+
+bool kClassWebsite::cTheme_Apply()
+{
+    for (const QString& sheet : {FileStyleExplorer, FileStyleModel, FileStyleReport, FileStyleWelcome})
+        FFiles_Delete(TargetStylesDir, sheet);
+    QStringList failed;
+    const auto written = [&failed](bool pWritten, const QString& pPath) {
+        if (!pWritten)
+            failed << pPath;
+    };
+    // Customised sheets are replaced too: the theme was chosen after them.
+    written(FWrite_StyleExplorer(), TargetStylesDir + FileStyleExplorer);
+    written(FWrite_StyleModel(), TargetStylesDir + FileStyleModel);
+    written(FWrite_StyleReport(), TargetStylesDir + FileStyleReport);
+    written(FWrite_StyleWelcome(), TargetStylesDir + FileStyleWelcome);
+    written(FWrite_ExplorerEngine(ThemeColorScript), TargetDataDir + publishEngineScript);
+    if (failed.isEmpty())
+        return true;
+    FFailedFiles_Show(failed);
+    return false;
+}
+
+bool kClassWebsite::cCustomization_Apply()
+{
+    try {
+        if (!FFolders_Equal(SourceDir, TargetDir)) {
+            FCopyPages_FromSource();
+            FCopyStyles_FromSource();
+            FCopyImages_FromSource();
+            FCopyEngine_FromSource();
+        }
+        return true;
+    } catch (...) {
+        return false;
+    }
+}

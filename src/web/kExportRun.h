@@ -1,0 +1,72 @@
+#pragma once
+
+#include "repository/kfgRecords.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class AdoQuery;
+
+// What the Word, PowerPoint and Visio runs share: the main window's services they call, the
+// channel back to their dialog, the scope they export and the pieces of their statements.
+
+// What the export dialogs need of the main window; the main window sets these when it makes a
+// dialog. A hook left empty is a service that is missing: no picture, no sub-levels.
+struct kExportMainHooks
+{
+    // Renders the stored model into pFolder + pName + pExtension at pZoom per cent; false after
+    // its own message.
+    std::function<bool(AdoQuery* pQuery, const QString& pModelID, const QString& pFolder, const QString& pName,
+                       const QString& pExtension, int pZoom)>
+        ExportModelImage;
+    // The model's id followed by the ids of every model below it in the explorer (without the
+    // model itself when pChildrenOnly).
+    std::function<QStringList(const QString& pModelID, bool pChildrenOnly)> ModelSubtreeIDs;
+};
+
+// What a run tells its dialog and asks of it; empty hooks show nothing and never stop.
+struct kExportRunHooks
+{
+    std::function<void(const QString& pText, int pPosition)> ShowProgress;
+    std::function<bool()> AbortRequested;
+};
+
+// The scope codes of the export dialogs.
+enum eExportScope : int
+{
+    eExportProject = 1,
+    eExportGroup = 2,
+    eExportModelSingle = 3,
+    eExportModelList = 4,
+};
+
+// The source a run exports: the explorer's ids and the chosen scope.
+struct kExportSource
+{
+    QString DatabaseID;
+    QString GroupID;
+    QString ModelID;
+    int Scope = eExportProject;
+};
+
+// " AND MOL.ModelType NOT IN (<list>) " for the model types left out (21,237 the FAD models,
+// 238 the SIPOC models); empty when both are included, and when anything fails.
+QString kfgExportModelTypeExclusion(bool pIncludeSIPOC, bool pIncludeFAD);
+
+// The ids of the model-with-sub-levels scope: the explorer's subtree when the hook is there,
+// else the model alone.
+QStringList kfgExportSubtreeIDs(const kExportMainHooks& pHooks, const QString& pModelID);
+
+// "<column> IN (:ScopeModel1,...)" over the ids (an empty list binds one empty id, which no
+// model has), its values appended to pParams.
+QString kfgExportIdCondition(const QString& pColumn, const QStringList& pIds, kSqlParams& pParams);
+
+// The values of a scope's markers: :DatabaseID, :GroupID, :ModelID or the model list's.
+kSqlParams kfgExportScopeParams(const kExportSource& pSource, const kExportMainHooks& pHooks);
+
+// Opens the statement on the query with its text parameters bound; raises std::runtime_error
+// with the query wrapper's error text when it fails.
+void kfgExportQueryOpen(AdoQuery* pQuery, const QString& pSql, const kSqlParams& pParams);
+

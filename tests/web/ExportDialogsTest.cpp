@@ -1,0 +1,354 @@
+// The Word, PowerPoint and Visio dialogs as a user meets them: opened by the ribbon's commands
+// on a project, a group and a model node of the main window's explorer, driven with the mouse
+// and the keys, on SQLite and on the MariaDB test server.
+#include "app/ModelOpenWorld.h"
+
+#include "support/ModalSupport.h"
+#include "support/OfficeTools.h"
+#include "support/PptxDump.h"
+#include "support/WordTools.h"
+#include "util/kfgConvert.h"
+#include "util/kfgDialogs.h"
+#include "util/kfgFolders.h"
+#include "util/kfgSettings.h"
+#include "web/FormExportPowerpoint.h"
+#include "web/FormExportVisio.h"
+#include "web/FormExportWord.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QJsonArray>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QRadioButton>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+using modelopentest::Backend;
+
+const QString wordDone =
+    QStringLiteral(" CREAR DOCUMENTACIÓN MS-WORD \r\n \r\n Documentación de Procesos \r\n \r\n fue creada con éxito ");
+
+// The folder pictures of the dialogs go to, in the build tree.
+QString dialogPictures()
+{
+    QDir dir(QDir::currentPath());
+    dir.mkpath(QStringLiteral("pictures"));
+    return dir.filePath(QStringLiteral("pictures"));
+}
+
+// Every caption of the dialog is shown whole: a clipped title, option or scope is what a
+// squeezed block would show.
+void expectNothingClipped(QWidget* pDialog)
+{
+    for (QWidget* widget : pDialog->findChildren<QWidget*>()) {
+        if (!widget->isVisible() || !(qobject_cast<QLabel*>(widget) || qobject_cast<QAbstractButton*>(widget)))
+            continue;
+        EXPECT_GE(widget->width(), widget->sizeHint().width()) << pDialog->objectName().toStdString() << " "
+                                                                << widget->objectName().toStdString();
+    }
+}
+
+// Writes the dialog's picture into the build tree after checking its captions.
+void dialogPicture(QWidget* pDialog, const QString& pName)
+{
+    expectNothingClipped(pDialog);
+    EXPECT_TRUE(pDialog->grab().save(QDir(dialogPictures()).filePath(pName)));
+}
+
+// What a test saw of a dialog while it was shown.
+struct DialogSeen
+{
+    bool shown = false;
+    QList<bool> enabled;   // project, group, model list, single model
+    QString checked;
+    QString scope, file, path;
+    QString databaseName, groupName, modelName;
+};
+
+class ExportDialogs : public ::testing::TestWithParam<Backend>
+{
+protected:
+    void SetUp() override
+    {
+        // The cases of one process share its program folder: each starts without stored folders
+        // and without files in the dialogs' own folders.
+        clearFolders();
+        const QString problem = Env.create(QStringLiteral("ana"), QStringLiteral("pc-ana"));
+        ASSERT_TRUE(problem.isEmpty()) << problem.toStdString();
+    }
+    void TearDown() override
+    {
+        kfgSetFileDialogRunner({});
+        clearFolders();
+    }
+    static void clearFolders()
+    {
+        for (const char* section : {"Export.Word", "Export.Powerpoint", "Export.Visio"})
+            kfgIniWriteString(QLatin1String(section), QStringLiteral("LastPath"), QString());
+        for (const char* folder : {"MS Word", "MS Powerpoint", "MS Visio"})
+            QDir(kfgProgramFolder() + QLatin1String(folder)).removeRecursively();
+    }
+
+    TfrmMDI& mdi() { return *Env.first().Window; }
+
+    // Clicks the ribbon's button of the command, on its tab, as the user does.
+    void ribbon(const char* pAction)
+    {
+        const QString name = QLatin1String(pAction);
+        mdi().FUpdateActions();
+        ASSERT_TRUE(mdi().cAction(name)->isEnabled()) << pAction;
+        auto* button = mdi().findChild<QToolButton*>(QStringLiteral("btn") + name.mid(3));
+        ASSERT_NE(button, nullptr) << pAction;
+        for (int tab = 0; tab < 12 && !button->isVisible(); ++tab)
+            mdi().FSelectMenuTab(tab);
+        ASSERT_TRUE(button->isVisible()) << pAction;
+        QTest::mouseClick(button, Qt::LeftButton);
+        QApplication::processEvents();
+    }
+
+    // Opens the dialog from the ribbon on the explorer's selection, keeps what it shows, runs
+    // pSteps in it and closes it with Escape.
+    template <typename Dialog>
+    DialogSeen open(const char* pAction, const std::function<void(Dialog*)>& pSteps = {})
+    {
+        DialogSeen seen;
+        QObject owner;
+        vimotest::onModal<Dialog>(&owner, [&](Dialog* pDialog) {
+            vimotest::activate(pDialog);
+            seen.shown = true;
+            for (QRadioButton* radio : {pDialog->rdbDatabase, pDialog->rdbGroup, pDialog->rdbModelList, pDialog->rdbModelSingle}) {
+                seen.enabled << radio->isEnabled();
+                if (radio->isChecked())
+                    seen.checked = radio->objectName();
+            }
+            seen.scope = pDialog->lblScope->toPlainText();
+            seen.file = pDialog->lblFile->toPlainText();
+            seen.path = pDialog->lblPath->toPlainText();
+            seen.databaseName = pDialog->DatabaseName;
+            seen.groupName = pDialog->GroupName;
+            seen.modelName = pDialog->ModelName;
+            if (pSteps)
+                pSteps(pDialog);
+            QTest::keyClick(pDialog, Qt::Key_Escape);
+        });
+        ribbon(pAction);
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << pAction;
+        return seen;
+    }
+
+    modelopentest::World Env{GetParam()};
+};
+
+}  // namespace
+
+TEST_P(ExportDialogs, ScopesNamesAndProposedFilePerNode)
+{
+    const QString today = kfgTimeStampPrefix();
+    const QString folder = kfgProgramFolder() + QStringLiteral("MS Word/");
+    ASSERT_TRUE(Env.first().click(QStringLiteral("D1")));
+    DialogSeen project = open<TfrmExportWord>("actExportWord", [](TfrmExportWord* pDialog) {
+        dialogPicture(pDialog, QStringLiteral("export_word_dialog.png"));
+    });
+    ASSERT_TRUE(project.shown);
+    EXPECT_EQ(project.enabled, QList<bool>({true, false, false, false}));
+    EXPECT_EQ(project.checked, QStringLiteral("rdbDatabase"));
+    EXPECT_EQ(project.scope, QStringLiteral("Project"));
+    EXPECT_EQ(project.groupName, QStringLiteral("NOT DEFINED"));
+    EXPECT_EQ(project.modelName, QStringLiteral("NOT DEFINED"));
+    EXPECT_EQ(project.file, today + QStringLiteral("Project.docx"));
+    EXPECT_EQ(project.path, folder);
+
+    // A file of that name exists: the next showing proposes " (1)".
+    ASSERT_TRUE(officetest::writeFile(folder + today + QStringLiteral("Project.docx"), "taken"));
+    ASSERT_TRUE(Env.first().click(QStringLiteral("G1")));
+    DialogSeen group = open<TfrmExportPowerpoint>("actExportPowerpoint", [](TfrmExportPowerpoint* pDialog) {
+        dialogPicture(pDialog, QStringLiteral("export_powerpoint_dialog.png"));
+    });
+    EXPECT_EQ(group.enabled, QList<bool>({true, true, false, false}));
+    EXPECT_EQ(group.checked, QStringLiteral("rdbGroup"));
+    EXPECT_EQ(group.scope, QStringLiteral("Sales"));
+    EXPECT_EQ(group.modelName, QStringLiteral("NOT DEFINED"));
+    EXPECT_EQ(group.file, today + QStringLiteral("Project.pptx"));
+    DialogSeen again = open<TfrmExportWord>("actExportWord");
+    EXPECT_EQ(again.file, today + QStringLiteral("Project (1).docx"));
+
+    ASSERT_TRUE(Env.first().click(QStringLiteral("M1")));
+    DialogSeen model = open<TfrmExportVisio>("actExportVisio", [](TfrmExportVisio* pDialog) {
+        dialogPicture(pDialog, QStringLiteral("export_visio_dialog.png"));
+        // The user picks the single model: its name stays shown.
+        QTest::mouseClick(pDialog->rdbModelSingle, Qt::LeftButton);
+        EXPECT_EQ(pDialog->lblScope->toPlainText(), QStringLiteral("Order handling"));
+        QTest::mouseClick(pDialog->rdbDatabase, Qt::LeftButton);
+        EXPECT_EQ(pDialog->lblScope->toPlainText(), QStringLiteral("Project"));
+    });
+    EXPECT_EQ(model.enabled, QList<bool>({true, true, true, true}));
+    EXPECT_EQ(model.checked, QStringLiteral("rdbModelList"));
+    EXPECT_EQ(model.scope, QStringLiteral("Order handling"));
+    EXPECT_EQ(model.file, today + QStringLiteral("Project.vsdx"));
+    EXPECT_EQ(model.path, kfgProgramFolder() + QStringLiteral("MS Visio/"));
+    EXPECT_TRUE(Env.Messages.isEmpty()) << Env.Messages.join(u'|').toStdString();
+}
+
+TEST_P(ExportDialogs, WithoutAProjectNoDialogOpens)
+{
+    QObject owner;
+    bool shown = false;
+    vimotest::onModal<TfrmExportWord>(&owner, [&](TfrmExportWord* pDialog) {
+        shown = true;
+        pDialog->close();
+    });
+    // With no node chosen the ribbon keeps the command off; its own check still refuses.
+    mdi().ExplorerServices.ProcessExplorer.ProjectID.clear();
+    mdi().actExportWordExecute(nullptr);
+    QApplication::processEvents();
+    EXPECT_FALSE(shown);
+    EXPECT_EQ(Env.Messages,
+              QStringList({" CREAR DOCUMENTACIÓN MS-WORD \r\n \r\n Sistema no puede \r\n \r\n exportar sin una fuente "}));
+}
+
+TEST_P(ExportDialogs, F2WritesTheDocumentAndTheNextShowingProposesItsFolder)
+{
+    const QString chosenFolder = vimotest::newTempDir() + QStringLiteral("/Informes");
+    ASSERT_TRUE(QDir().mkpath(chosenFolder));
+    kfgSetFileDialogRunner([&](QFileDialog*) { return chosenFolder + QStringLiteral("/analisis.doc"); });
+    ASSERT_TRUE(Env.first().click(QStringLiteral("D1")));
+    ASSERT_TRUE(Env.first().click(QStringLiteral("M1")));
+    QString lastFile;
+    bool openEnabled = false;
+    open<TfrmExportWord>("actExportWord", [&](TfrmExportWord* pDialog) {
+        EXPECT_FALSE(pDialog->actOpen->isEnabled());
+        // The file chosen in the save dialog gets the extension that is written.
+        QTest::mouseClick(pDialog->btnTarget, Qt::LeftButton);
+        EXPECT_EQ(pDialog->lblFile->toPlainText(), QStringLiteral("analisis.docx"));
+        QTest::keyClick(pDialog, Qt::Key_F2);
+        lastFile = pDialog->LastFile;
+        openEnabled = pDialog->actOpen->isEnabled();
+        EXPECT_FALSE(pDialog->barDiagrams->isVisible());
+        EXPECT_TRUE(pDialog->btnSaveBig->isVisible());
+        EXPECT_FALSE(pDialog->btnAbortBig->isVisible());
+        // "Mostrar documento" hands the document to the desktop's program.
+        officetest::OpenRecorder desktop;
+        QTest::mouseClick(pDialog->btnOpenBig, Qt::LeftButton);
+        EXPECT_EQ(desktop.Opened, QList<QUrl>({QUrl::fromLocalFile(pDialog->LastFile)}));
+    });
+    EXPECT_EQ(lastFile, chosenFolder + QStringLiteral("/analisis.docx"));
+    EXPECT_TRUE(openEnabled);
+    EXPECT_TRUE(QFileInfo::exists(lastFile));
+    EXPECT_EQ(Env.Messages, QStringList({wordDone}));
+    EXPECT_EQ(kfgIniReadString(QStringLiteral("Export.Word"), QStringLiteral("LastPath")), chosenFolder + u'/');
+    QString problem;
+    const QJsonObject document = wordtest::readDocx(lastFile, &problem);
+    EXPECT_TRUE(problem.isEmpty()) << problem.toStdString();
+    EXPECT_EQ(document[QStringLiteral("anchors")].toArray().size(), 1);
+    // The next showing proposes a fresh name in that folder.
+    const DialogSeen next = open<TfrmExportWord>("actExportWord");
+    EXPECT_EQ(next.path, chosenFolder + u'/');
+    EXPECT_EQ(next.file, kfgTimeStampPrefix() + QStringLiteral("Project.docx"));
+}
+
+TEST_P(ExportDialogs, StopClickedDuringARunSavesThePartAndKeepsTheFolder)
+{
+    ASSERT_TRUE(Env.first().click(QStringLiteral("D1")));
+    const QString stored = kfgIniReadString(QStringLiteral("Export.Word"), QStringLiteral("LastPath"));
+    QString target;
+    bool openEnabled = true;
+    open<TfrmExportWord>("actExportWord", [&](TfrmExportWord* pDialog) {
+        pDialog->OnProgress = [pDialog](const QString& pText, int) {
+            if (pText == QLatin1String(" Escribiendo el Modelo # 1 / 2")) {
+                EXPECT_TRUE(pDialog->btnAbortBig->isVisible());
+                EXPECT_FALSE(pDialog->pnlBlock[0]->isEnabled());
+                QTest::mouseClick(pDialog->btnAbortBig, Qt::LeftButton);
+            }
+        };
+        target = pDialog->SaveFileName;
+        QTest::mouseClick(pDialog->btnSaveBig, Qt::LeftButton);
+        openEnabled = pDialog->actOpen->isEnabled();
+        EXPECT_TRUE(pDialog->LastFile.isEmpty());
+        pDialog->OnProgress = {};
+    });
+    EXPECT_EQ(Env.Messages, QStringList({" Criación de documentación Word abortada "}));
+    EXPECT_FALSE(openEnabled);
+    EXPECT_EQ(kfgIniReadString(QStringLiteral("Export.Word"), QStringLiteral("LastPath")), stored);
+    QString problem;
+    const QJsonObject document = wordtest::readDocx(target, &problem);
+    ASSERT_TRUE(problem.isEmpty()) << problem.toStdString();
+    QStringList models;
+    for (const QJsonValue paragraph : document[QStringLiteral("paragraphs")].toArray())
+        if (paragraph.toObject()[QStringLiteral("text")].toString().startsWith(QStringLiteral("MODELO: ")))
+            models << paragraph.toObject()[QStringLiteral("text")].toString();
+    EXPECT_EQ(models, QStringList({"MODELO: Order handling"}));
+}
+
+TEST_P(ExportDialogs, PresentationThenAFailingSaveKeepsTheLastFile)
+{
+    const QString good = vimotest::newTempDir() + QStringLiteral("/slides.pptx");
+    const QString doomed = vimotest::newTempDir() + QStringLiteral("/soon gone");
+    ASSERT_TRUE(QDir().mkpath(doomed));
+    QString answer = good;
+    kfgSetFileDialogRunner([&](QFileDialog*) { return answer; });
+    ASSERT_TRUE(Env.first().click(QStringLiteral("D1")));
+    ASSERT_TRUE(Env.first().click(QStringLiteral("G1")));
+    open<TfrmExportPowerpoint>("actExportPowerpoint", [&](TfrmExportPowerpoint* pDialog) {
+        QTest::mouseClick(pDialog->btnTarget, Qt::LeftButton);
+        QTest::keyClick(pDialog, Qt::Key_F2);
+        EXPECT_EQ(pDialog->LastFile, good);
+        // The next target's folder disappears before the run.
+        answer = doomed + QStringLiteral("/slides.pptx");
+        QTest::mouseClick(pDialog->btnTarget, Qt::LeftButton);
+        ASSERT_TRUE(QDir(doomed).removeRecursively());
+        QTest::keyClick(pDialog, Qt::Key_F2);
+        EXPECT_EQ(pDialog->LastFile, good);
+    });
+    ASSERT_EQ(Env.Messages.size(), 2) << Env.Messages.join(u'|').toStdString();
+    EXPECT_EQ(Env.Messages[0], QStringLiteral(" CREAR PRESENTACIÓN MS-POWERPOINT \r\n \r\n Presentación con procesos \r\n \r\n "
+                                              "fue creada con éxito "));
+    EXPECT_TRUE(Env.Messages[1].contains(QStringLiteral("grabar la presentación"))) << Env.Messages[1].toStdString();
+    EXPECT_FALSE(QFileInfo::exists(doomed));
+    QString problem;
+    const QJsonObject slides = officetest::dumpPresentation(good, &problem);
+    ASSERT_TRUE(problem.isEmpty()) << problem.toStdString();
+    // The title slide, the group's section and the two models.
+    EXPECT_EQ(slides[QStringLiteral("slides")].toArray().size(), 4);
+}
+
+TEST_P(ExportDialogs, TheDrawingRunLeavesTheViewCommandOn)
+{
+    const QString target = vimotest::newTempDir() + QStringLiteral("/models.vsdx");
+    kfgSetFileDialogRunner([&](QFileDialog*) { return target; });
+    ASSERT_TRUE(Env.first().click(QStringLiteral("D1")));
+    ASSERT_TRUE(Env.first().click(QStringLiteral("M1")));
+    open<TfrmExportVisio>("actExportVisio", [&](TfrmExportVisio* pDialog) {
+        // "Dibujo existente" without a master, the file dialog cancelled: back to the standard.
+        kfgSetFileDialogRunner([](QFileDialog*) { return QString(); });
+        QTest::mouseClick(pDialog->rdbMasterExisting, Qt::LeftButton);
+        EXPECT_TRUE(pDialog->rdbMasterDefault->isChecked());
+        kfgSetFileDialogRunner([&](QFileDialog*) { return target; });
+        QTest::mouseClick(pDialog->btnTarget, Qt::LeftButton);
+        QTest::mouseClick(pDialog->btnSaveBig, Qt::LeftButton);
+        EXPECT_EQ(pDialog->LastFile, target);
+        EXPECT_TRUE(pDialog->actOpen->isEnabled());
+        EXPECT_EQ(pDialog->pnlMessage->text(), QStringLiteral(" "));
+        EXPECT_FALSE(pDialog->barExecution->isVisible());
+        officetest::OpenRecorder desktop;
+        QTest::mouseClick(pDialog->btnOpenBig, Qt::LeftButton);
+        EXPECT_EQ(desktop.Opened, QList<QUrl>({QUrl::fromLocalFile(target)}));
+    });
+    // The Visio run shows no message of its own when it succeeds.
+    EXPECT_TRUE(Env.Messages.isEmpty()) << Env.Messages.join(u'|').toStdString();
+    EXPECT_EQ(kfgIniReadString(QStringLiteral("Export.Visio"), QStringLiteral("LastPath")), QFileInfo(target).path() + u'/');
+    QString problem;
+    const auto xhtml = officetest::run(QStringLiteral("vsd2xhtml"), {target});
+    EXPECT_EQ(xhtml.exitCode, 0) << xhtml.errors.toStdString();
+    EXPECT_TRUE(xhtml.output.contains(QStringLiteral("Receive order")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, ExportDialogs, ::testing::Values(Backend::SQLite, Backend::MariaDB),
+                         [](const auto& pInfo) { return std::string(modelopentest::backendName(pInfo.param)); });
