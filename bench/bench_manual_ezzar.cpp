@@ -4,100 +4,25 @@
 // VIMO_TEST_MYSQL_HOST and its companions (as printed by scripts/mariadb-test-server) name a
 // server with an empty database.
 #include "BenchMain.h"
+#include "BenchManualWorld.h"
 
 #include "core/kClassMainServices.h"
 #include "manuals/FormExportManualEzzar.h"
 #include "platform/AdoConnection.h"
-#include "platform/AdoTransaction.h"
-#include "repository/kRepositoryFactory.h"
 #include "repository/kfgRecords.h"
-#include "security/kSecurityNames.h"
 #include "util/kMessageWindows.h"
 #include "util/kfgConvert.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QTemporaryDir>
 
 namespace {
 
-struct EzzarBench
+struct EzzarBench : BenchManualWorld
 {
-    QTemporaryDir Folder;
-    kClassMainServices Services;
-    QString Problem;
-    QString ModelID;
-    int Counter = 0;
-    const QString User = QStringLiteral("u"), Machine = QStringLiteral("m");
-
-    QString id(char pKind) { return QString(QChar::fromLatin1(pKind)) + QString::number(++Counter); }
-
     explicit EzzarBench(AdoDriver pDriver)
     {
-        AdoConnection& connection = *Services.pConnection;
-        connection.cSetDriver(pDriver);
-        if (pDriver == AdoDriver::SQLite) {
-            connection.cSetServer(QDir(Folder.path()).filePath(QStringLiteral("repository.db")));
-        } else {
-            const QString host = qEnvironmentVariable("VIMO_TEST_MYSQL_HOST");
-            if (host.isEmpty()) {
-                Problem = QStringLiteral("no MariaDB server given (VIMO_TEST_MYSQL_HOST)");
-                return;
-            }
-            connection.cSetServer(host);
-            connection.cSetPort(qEnvironmentVariableIntValue("VIMO_TEST_MYSQL_PORT"));
-            connection.cSetUserName(qEnvironmentVariable("VIMO_TEST_MYSQL_USER"));
-            connection.cSetPassword(qEnvironmentVariable("VIMO_TEST_MYSQL_PASSWORD"));
-            connection.cSetDatabaseName(qEnvironmentVariable("VIMO_TEST_MYSQL_DATABASE"));
-        }
-        if (!kfgCreateRepository(connection, &Problem, QStringLiteral("bench-admin")))
-            return;
-        Services.CurrentUserID = kAdministratorID;
-        Services.CertifyUser.UserID = kAdministratorID;
-        Services.CertifyUser.IsLogged = true;
-        kfgSetMainServices(&Services);
-        AdoQuery* m = &Services.qryMethod;
-        if (!(Services.Methodology.cLoadDimensionTypes(m) && Services.Methodology.cLoadModelTypes(m)
-              && Services.Methodology.cLoadObjectTypes(m) && Services.Methodology.cLoadConnectorTypes(m))) {
-            Problem = QStringLiteral("methodology");
-            return;
-        }
-        AdoTransaction transaction(connection);
-        if (!fill())
-            Problem = QStringLiteral("fixture");
-        else
-            transaction.cCommit();
-    }
-    ~EzzarBench() { kfgSetMainServices(nullptr); }
-
-    AdoQuery* q() { return &Services.qryMain; }
-    bool addModel(const QString& pId, const QString& pParent, int pType, int pLevel)
-    {
-        return kfgInsertModel(q(), pId, QStringLiteral("G1"), pParent, QStringLiteral("Modelo ") + pId, pType, pLevel,
-                              QString(), User, Machine);
-    }
-    bool addObject(const QString& pId, int pType, const QString& pName)
-    {
-        return kfgInsertObject(q(), pId, QStringLiteral("G1"), pName, pType, QString(), QStringLiteral("Descrição de ") + pName,
-                               User, Machine, 0);
-    }
-    bool place(const QString& pOcc, const QString& pObject, int pType, const QString& pModel, int pIndex)
-    {
-        return kfgInsertObjOcc(q(), pOcc, pType, pObject, pModel, 32 + (pIndex % 20) * 200, 32 + (pIndex / 20) * 120, 160,
-                               80, 0, -1, -1, -1, User, Machine, pIndex, 0);
-    }
-    bool set(const QString& pObject, const QString& pColumn, const QString& pValue)
-    {
-        return kfgQueryExec(q(), QStringLiteral("UPDATE dbObject SET %1 = :V WHERE ObjectID = :ID").arg(pColumn),
-                            {{QStringLiteral("V"), pValue}, {QStringLiteral("ID"), pObject}})
-               == 1;
-    }
-    bool relate(const QString& pFrom, const QString& pTo, int pType, const QString& pModel, const QString& pFromOcc,
-                const QString& pToOcc)
-    {
-        const QString connector = id('C');
-        return kfgInsertConnector(q(), connector, QStringLiteral("G1"), QString(), pType, pFrom, pTo, User, Machine)
-               && kfgInsertCxnOcc(q(), id('X'), connector, pModel, pFromOcc, pToOcc, 50, 0, 0);
+        build(pDriver, [this] { return fill(); });
     }
 
     bool fill()
@@ -175,7 +100,7 @@ void runEzzar(benchmark::State& pState, AdoDriver pDriver)
     const QString file = QDir(bench.Folder.path()).filePath(QStringLiteral("manual.docx"));
     for (auto _ : pState) {
         QFile::remove(file);
-        dialog.FSaveFileName = file;
+        dialog.SaveFileName = file;
         if (!dialog.FCreateManual())
             pState.SkipWithError("the manual was not written");
     }

@@ -134,6 +134,10 @@ bool kfgNameUniquenessCheck(AdoQuery* pQuery, QString& pName, const comTObj* pOb
     pName = pName.trimmed();
     if (pQuery == nullptr || pObject == nullptr)
         return false;
+    // A type whose names need not be unique leaves the name as it is: no look-up of the project.
+    const kClassMethodology* methodology = pObject->cMethodology();
+    if (methodology == nullptr || !methodology->cObjDataNameUniqueness(qint32(pObject->cObjectType())))
+        return false;
     QString project = nameUniqueProjectOf(pQuery, pObject->cGroupID);
     if (project.isEmpty() && kfgExplorerServices() != nullptr)
         project = kfgExplorerServices()->ProcessExplorer.ProjectID;

@@ -47,9 +47,9 @@ void TfrmExportManualEzzar::FSetCaptions()
     FTextJoin = QStringLiteral("de Combinación");
 }
 
-QString TfrmExportManualEzzar::FProposedBaseName()
+QString TfrmExportManualEzzar::FTargetBaseName()
 {
-    return kfgTimeStampPrefix() + kfgCleanFileName(FDatabaseName);
+    return kfgTimeStampPrefix() + kfgCleanFileName(DatabaseName);
 }
 
 bool TfrmExportManualEzzar::cSetSource(const QString& pDatabaseID, const QString& pGroupID, const QString& pModelID, int pLevel)
@@ -66,7 +66,7 @@ void TfrmExportManualEzzar::FormActivate()
 {
     // A save warning during a run gives the activation back: the target must stay the one the
     // run saves to.
-    if (FRunning)
+    if (Running)
         return;
     kWaitCursor wait;
     kfgCenterForm(this, CenterOver ? CenterOver : parentWidget());
@@ -97,10 +97,10 @@ void TfrmExportManualEzzar::actPublishExecute()
             ok = false;
             FAbort = false;
             kfgLogError(QString::fromUtf8(error.what()));
-            kfgMessageError(kManualWordHeading + QString::fromUtf8(error.what()));
+            kfgMessageError(kWordHeading + QString::fromUtf8(error.what()));
         }
         if (ok)
-            FResultFile = FSaveFileName;
+            DocumentFile = SaveFileName;
     }
     const QString done = QStringLiteral("Manual de procedimentos criado");
     if (FAbort) {
@@ -109,7 +109,7 @@ void TfrmExportManualEzzar::actPublishExecute()
         FShowProgress(done, 100);
         kfgMessageInfo(done);
     }
-    kfgSetLastPath(FIniSection, FTargetPath);
+    kfgSetLastPath(IniSection, TargetPath);
     FLeaveRun(true);
     barExecution->hide();
     FSetStatus(QStringLiteral("  "));

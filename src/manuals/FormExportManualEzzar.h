@@ -30,7 +30,7 @@ public:
     void actPublishExecute() override;
     void actViewExecute() override;
     void actHelpExecute() override;
-    // The manual of FModelID saved under the save dialog's file name; true when saved.
+    // The manual of ModelID saved under the save dialog's file name; true when saved.
     bool FCreateManual();
 
     // ---- text normaliser and model readers ---------------------------------------------------
@@ -108,5 +108,5 @@ private:
 
 protected:
     // The date prefix and the project's name made fit for a file name.
-    QString FProposedBaseName() override;
+    QString FTargetBaseName() override;
 };

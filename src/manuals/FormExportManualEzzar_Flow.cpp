@@ -284,8 +284,8 @@ bool TfrmExportManualEzzar::FRows_ProcessDescription()
                             flowField(pQueryAux1, 4), pass == 0 ? u' ' + flowField(pQueryAux1, 5) : QString()};
             for (const Row& row : rows)
                 activities << Activity{FTextNormalize(row.Name, true, false)
-                                           + FRead_OriginPositions(FModelID, row.ObjectID)
-                                           + FRead_OriginSystems(FModelID, row.ObjectID),
+                                           + FRead_OriginPositions(ModelID, row.ObjectID)
+                                           + FRead_OriginSystems(ModelID, row.ObjectID),
                                        FTextNormalize(row.Description, true, true), row.OccID, row.Identifier};
         }
         FStepName.clear();

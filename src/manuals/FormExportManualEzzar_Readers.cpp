@@ -2,6 +2,7 @@
 // object's document control, and the readers of the positions and systems at an activity.
 
 #include "manuals/FormExportManualEzzar.h"
+#include "manuals/kManualReading.h"
 
 #include "platform/AdoField.h"
 #include "platform/AdoQuery.h"
@@ -32,7 +33,7 @@ void ezzarOpen(AdoQuery* pQuery, const QString& pSql, const kSqlParams& pParams)
 
 QString TfrmExportManualEzzar::FTextNormalize(const QString& pText, bool pLineBreaks, bool pEndMark)
 {
-    return FEditionNormalize(pText, pLineBreaks, pEndMark);
+    return kmanual::cNormalizeText(pText, pLineBreaks, pEndMark);
 }
 
 bool TfrmExportManualEzzar::FRead_Model(const QString& pModelID, QString& pName, QString& pDescription, int& pLevel,

@@ -27,13 +27,13 @@ QStringList ezzarLines(const QStringList& pEntries)
 
 bool TfrmExportManualEzzar::FCreateManual()
 {
-    FRead_Process(FModelID);
+    FRead_Process(ModelID);
     FRead_ParentModel();
     FRead_Macroprocess();
-    FList_Departments(FModelID);
-    FList_Systems(FModelID);
+    FList_Departments(ModelID);
+    FList_Systems(ModelID);
     FRows_ProcessDescription();
-    FList_References(FModelID);
+    FList_References(ModelID);
     const QString subtitle = FProcessName;
     const QString coverDate = FCoverDate;
     const QString footerLeft = QStringLiteral("Version ") + FVersion;
@@ -43,7 +43,7 @@ bool TfrmExportManualEzzar::FCreateManual()
     auto word = std::make_unique<kClassMSWord>();
     FShowProgress(QStringLiteral(" Iniciando aplicación Word "), 0);
     if (!word->cWord_Start(false)) {
-        kfgMessageError(kManualWordNotStarted);
+        kfgMessageError(kWordNotStarted);
         return false;
     }
     FShowProgress(QStringLiteral(" Creando nuevo documento "), 10);
@@ -156,16 +156,14 @@ bool TfrmExportManualEzzar::FCreateManual()
         word->cTableOfContents(3);
 
         FShowProgress(QStringLiteral(" Grabando el documento "), 99);
-        const QString warning = kManualWordHeading + QStringLiteral("Word no puede \r\n \r\n grabar el documento \r\n \r\n ");
-        ok = word->cDocument_SaveAsClose(FSaveFileName);
+        ok = word->cDocument_SaveAsClose(SaveFileName);
         if (!ok) {
-            kfgMessageWarning(warning + FSaveFileName);
+            kfgMessageWarning(kWordNotSaved + SaveFileName);
             // A cancelled dialog keeps the name, which is then tried again.
-            FRunSaveDialog();
-            FSetTarget(false);
-            ok = word->cDocument_SaveAsClose(FSaveFileName);
+            FChooseTarget();
+            ok = word->cDocument_SaveAsClose(SaveFileName);
             if (!ok) {
-                kfgMessageWarning(warning + FSaveFileName);
+                kfgMessageWarning(kWordNotSaved + SaveFileName);
                 word->cDocument_CloseNoSave();
             }
         }

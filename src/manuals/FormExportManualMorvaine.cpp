@@ -45,7 +45,7 @@ void TfrmExportManualMorvaine::FSetCaptions()
 bool TfrmExportManualMorvaine::cSetSource(const QString& pDatabaseID, const QString& pGroupID, const QString& pModelID, int pLevel)
 {
     if (!FSetSourceCommon(pDatabaseID, pGroupID, pModelID, pLevel,
-                          kManualWordHeading + QStringLiteral("Sistema no puede \r\n \r\n exportar sin una fuente ")))
+                          kWordHeading + QStringLiteral("Sistema no puede \r\n \r\n exportar sin una fuente ")))
         return false;
     // The caption of the main window's command may have changed since the dialog was made.
     FSetTitleFromAction(QStringLiteral("Morvaine"));
@@ -56,7 +56,7 @@ void TfrmExportManualMorvaine::FormActivate()
 {
     // A message box shown during a run (the picture exporter's error, the save warning) gives
     // the activation back: the target the user chose and the table being built must stay.
-    if (FRunning)
+    if (Running)
         return;
     kWaitCursor wait;
     kfgCenterForm(this, CenterOver ? CenterOver : parentWidget());
@@ -108,8 +108,8 @@ void TfrmExportManualMorvaine::actPublishExecute()
             ok = false;
         }
         if (ok) {
-            FResultFile = FSaveFileName;
-            kfgSetLastPath(FIniSection, FTargetPath);
+            DocumentFile = SaveFileName;
+            kfgSetLastPath(IniSection, TargetPath);
         }
         FLeaveRun(ok);
         if (FAbort)

@@ -99,7 +99,7 @@ public:
     bool FWriteTransactions(const QString& pModelID);
     bool FWriteCover(const QString& pTitle, const QString& pMacroLabel, const QString& pScenarioLabel,
                      const QString& pProcessLabel);
-    // The whole document of FModelID saved under the save dialog's file name; true when saved.
+    // The whole document of ModelID saved under the save dialog's file name; true when saved.
     bool FWriteDocument();
 
     // ---- members ---------------------------------------------------------------------------------
@@ -121,7 +121,7 @@ public:
     QStringList FColWidths, FHeaderAligns, FColTitles, FCellAligns, FCells;
 
 protected:
-    QString FProposedBaseName() override { return FGetDocumentFileName(); }
+    QString FTargetBaseName() override { return FGetDocumentFileName(); }
 
 private:
     // The five lists cleared and the columns declared (title, width); headers centred, cells left.

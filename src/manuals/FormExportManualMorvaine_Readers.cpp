@@ -1,6 +1,7 @@
 // The file name, the text normaliser and the readers of single model and object rows.
 
 #include "manuals/FormExportManualMorvaine.h"
+#include "manuals/kManualReading.h"
 
 #include "platform/AdoField.h"
 #include "platform/AdoQuery.h"
@@ -30,18 +31,18 @@ void morvaineOpen(AdoQuery* pQuery, const QString& pSql, const kSqlParams& pPara
 
 QString TfrmExportManualMorvaine::FNormalizeText(const QString& pText, bool pRemoveLineBreaks, bool pFinalPeriod)
 {
-    return FEditionNormalize(pText, pRemoveLineBreaks, pFinalPeriod);
+    return kmanual::cNormalizeText(pText, pRemoveLineBreaks, pFinalPeriod);
 }
 
 QString TfrmExportManualMorvaine::FGetDocumentFileName()
 {
     try {
         QString name;
-        FReadModelName(pQueryAux1, FModelID, name);
+        FReadModelName(pQueryAux1, ModelID, name);
         // The model's name is repository text: cleaned, the proposed file stays in its folder.
         return kfgCleanFileName(QDate::currentDate().toString(QStringLiteral("yyyy.MM.dd")) + u'_' + name);
     } catch (...) {
-        return kfgTimeStampPrefix() + kfgCleanFileName(FDatabaseName);
+        return kfgTimeStampPrefix() + kfgCleanFileName(DatabaseName);
     }
 }
 

@@ -34,36 +34,45 @@ QString placedObjectsSql(const QString& pColumns, int pType)
                  .arg(pType);
 }
 
+// The rows of one table into FCells: pFill opens its statement and appends the cells, and says
+// whether it found a row. Without a model, without a row or when a statement fails, the table
+// gets the placeholder rows instead.
+template <typename Fill>
+bool filledRows(TfrmExportManualMorvaine& pDialog, const QString& pModelID, Fill&& pFill)
+{
+    try {
+        pDialog.FCells.clear();
+        if (!pModelID.isEmpty() && pFill())
+            return true;
+    } catch (...) {
+    }
+    pDialog.FRows_Placeholder(pDialog.FFillText, pDialog.FFillRowCount);
+    return false;
+}
+
+// One row's cells, an empty one showing the fill text.
+void appendCells(TfrmExportManualMorvaine& pDialog, std::initializer_list<QString> pCells)
+{
+    for (const QString& cell : pCells)
+        pDialog.FCells << (cell.isEmpty() ? pDialog.FFillText : cell);
+}
+
 }  // namespace
 
 bool TfrmExportManualMorvaine::FRows_Indicators(AdoQuery* pQuery, const QString& pModelID)
 {
-    try {
-        FCells.clear();
-        if (pModelID.isEmpty()) {
-            FRows_Placeholder(FFillText, FFillRowCount);
-            return false;
-        }
+    return filledRows(*this, pModelID, [&] {
         rowOpen(pQuery,
                 placedObjectsSql(QStringLiteral("SELECT dbObject.Name, dbObject.Description, dbObject.FreeText01,"
                                                 " dbObjectOcc.PositionY"),
                                  111),
                 {{QStringLiteral("ModelID"), pModelID}});
-        if (pQuery->RecordCount() < 1) {
-            FRows_Placeholder(FFillText, FFillRowCount);
+        if (pQuery->RecordCount() < 1)
             return false;
-        }
-        for (pQuery->First(); !pQuery->Eof(); pQuery->Next()) {
-            QString cells[3] = {FNormalizeText(rowField(pQuery, 0), true, false), rowField(pQuery, 1),
-                                rowField(pQuery, 2)};
-            for (QString& cell : cells)
-                FCells << (cell.isEmpty() ? FFillText : cell);
-        }
+        for (pQuery->First(); !pQuery->Eof(); pQuery->Next())
+            appendCells(*this, {FNormalizeText(rowField(pQuery, 0), true, false), rowField(pQuery, 1), rowField(pQuery, 2)});
         return true;
-    } catch (...) {
-        FRows_Placeholder(FFillText, FFillRowCount);
-        return false;
-    }
+    });
 }
 
 bool TfrmExportManualMorvaine::FRows_Transactions(AdoQuery* pQuery, const QString& pModelID)
@@ -76,11 +85,8 @@ bool TfrmExportManualMorvaine::FRows_Transactions(AdoQuery* pQuery, const QStrin
                 {{QStringLiteral("ModelID"), pModelID}});
         if (pQuery->RecordCount() < 1)
             return false;
-        for (pQuery->First(); !pQuery->Eof(); pQuery->Next()) {
-            const QString name = FNormalizeText(rowField(pQuery, 0), true, false);
-            const QString description = rowField(pQuery, 1);
-            FCells << (name.isEmpty() ? FFillText : name) << (description.isEmpty() ? FFillText : description);
-        }
+        for (pQuery->First(); !pQuery->Eof(); pQuery->Next())
+            appendCells(*this, {FNormalizeText(rowField(pQuery, 0), true, false), rowField(pQuery, 1)});
         return true;
     } catch (...) {
         return false;
@@ -89,12 +95,7 @@ bool TfrmExportManualMorvaine::FRows_Transactions(AdoQuery* pQuery, const QStrin
 
 bool TfrmExportManualMorvaine::FRows_Steps(AdoQuery* pQuery, AdoQuery* pQuery2, const QString& pModelID)
 {
-    try {
-        FCells.clear();
-        if (pModelID.isEmpty()) {
-            FRows_Placeholder(FFillText, FFillRowCount);
-            return false;
-        }
+    return filledRows(*this, pModelID, [&] {
         rowOpen(pQuery,
                 QStringLiteral("SELECT dbObject.Name, dbObject.Description, dbObject.ObjectID"
                                " FROM dbObjectOcc, dbObject WHERE dbObjectOcc.ModelID = :ModelID AND "
@@ -102,10 +103,8 @@ bool TfrmExportManualMorvaine::FRows_Steps(AdoQuery* pQuery, AdoQuery* pQuery2, 
                                " dbObject.ObjectType IN (190, 191, 192, 193, 194, 195, 196, 197, 130, 131, 132, 133,"
                                " 134, 135, 11, 16, 17) ORDER BY dbObject.Name ASC"),
                 {{QStringLiteral("ModelID"), pModelID}});
-        if (pQuery->RecordCount() < 1) {
-            FRows_Placeholder(FFillText, FFillRowCount);
+        if (pQuery->RecordCount() < 1)
             return false;
-        }
         // The steps are taken first: the second query's lookups must not meet a half-read first
         // query when both are the same component.
         struct Step
@@ -115,18 +114,12 @@ bool TfrmExportManualMorvaine::FRows_Steps(AdoQuery* pQuery, AdoQuery* pQuery2, 
         QList<Step> steps;
         for (pQuery->First(); !pQuery->Eof(); pQuery->Next())
             steps << Step{rowField(pQuery, 0), rowField(pQuery, 1), rowField(pQuery, 2)};
-        for (const Step& step : steps) {
-            QString cells[4] = {FNormalizeText(step.Name, true, false), step.Description,
+        for (const Step& step : steps)
+            appendCells(*this, {FNormalizeText(step.Name, true, false), step.Description,
                                 FNormalizeText(FGetAllocatedObjectNames(pQuery2, step.ObjectID, 30), true, false),
-                                FNormalizeText(FGetAllocatedObjectNames(pQuery2, step.ObjectID, 33), true, false)};
-            for (QString& cell : cells)
-                FCells << (cell.isEmpty() ? FFillText : cell);
-        }
+                                FNormalizeText(FGetAllocatedObjectNames(pQuery2, step.ObjectID, 33), true, false)});
         return true;
-    } catch (...) {
-        FRows_Placeholder(FFillText, FFillRowCount);
-        return false;
-    }
+    });
 }
 
 QString TfrmExportManualMorvaine::FGetAllocatedObjectNames(AdoQuery* pQuery, const QString& pObjectID, int pObjectType)
@@ -161,12 +154,7 @@ QString TfrmExportManualMorvaine::FGetAllocatedObjectNames(AdoQuery* pQuery, con
 
 bool TfrmExportManualMorvaine::FRows_Interfaces(AdoQuery* pQuery, const QString& pModelID)
 {
-    try {
-        FCells.clear();
-        if (pModelID.isEmpty()) {
-            FRows_Placeholder(FFillText, FFillRowCount);
-            return false;
-        }
+    return filledRows(*this, pModelID, [&] {
         // Every name is kept, however many connectors the model has.
         auto names = [&](const char* pEnd) {
             rowOpen(pQuery,
@@ -184,27 +172,15 @@ bool TfrmExportManualMorvaine::FRows_Interfaces(AdoQuery* pQuery, const QString&
         const QStringList inputs = names("ObjectOccIDOrigin");
         const QStringList outputs = names("ObjectOccIDDestiny");
         const qsizetype rows = std::max(inputs.size(), outputs.size());
-        if (rows == 0) {
-            FRows_Placeholder(FFillText, FFillRowCount);
-            return false;
-        }
         for (qsizetype i = 0; i < rows; ++i)
             FCells << (i < inputs.size() ? inputs[i] : FFillText) << (i < outputs.size() ? outputs[i] : FFillText);
-        return true;
-    } catch (...) {
-        FRows_Placeholder(FFillText, FFillRowCount);
-        return false;
-    }
+        return rows > 0;
+    });
 }
 
 bool TfrmExportManualMorvaine::FRows_SapFunctions(AdoQuery* pQuery, const QString& pModelID)
 {
-    try {
-        FCells.clear();
-        if (pModelID.isEmpty()) {
-            FRows_Placeholder(FFillText, FFillRowCount);
-            return false;
-        }
+    return filledRows(*this, pModelID, [&] {
         rowOpen(pQuery,
                 QStringLiteral("SELECT ORIGIN.Name, DESTINY.Name, DESTINY.Description"
                                " FROM dbModel, dbConnectorOcc, dbConnector, dbObject ORIGIN, dbObject DESTINY"
@@ -215,19 +191,11 @@ bool TfrmExportManualMorvaine::FRows_SapFunctions(AdoQuery* pQuery, const QStrin
                                " AND  dbConnector.ObjectIDDestiny = DESTINY.ObjectID"
                                " ORDER BY ORIGIN.Name ASC, DESTINY.Name ASC"),
                 {{QStringLiteral("ModelID"), pModelID}});
-        if (pQuery->RecordCount() < 1) {
-            FRows_Placeholder(FFillText, FFillRowCount);
+        if (pQuery->RecordCount() < 1)
             return false;
-        }
-        for (pQuery->First(); !pQuery->Eof(); pQuery->Next()) {
-            QString cells[3] = {FNormalizeText(rowField(pQuery, 0), true, false),
-                                FNormalizeText(rowField(pQuery, 1), true, false), rowField(pQuery, 2)};
-            for (QString& cell : cells)
-                FCells << (cell.isEmpty() ? FFillText : cell);
-        }
+        for (pQuery->First(); !pQuery->Eof(); pQuery->Next())
+            appendCells(*this, {FNormalizeText(rowField(pQuery, 0), true, false),
+                                FNormalizeText(rowField(pQuery, 1), true, false), rowField(pQuery, 2)});
         return true;
-    } catch (...) {
-        FRows_Placeholder(FFillText, FFillRowCount);
-        return false;
-    }
+    });
 }

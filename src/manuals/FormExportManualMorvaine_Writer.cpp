@@ -41,7 +41,7 @@ bool TfrmExportManualMorvaine::FWriteDocument()
         const char* Missing;
     };
     const ChainStep chain[] = {
-        {&FInfoBPMN, &FModelID, "Data for the BPMN model not found"},
+        {&FInfoBPMN, &ModelID, "Data for the BPMN model not found"},
         {&FInfoVAC3, &FInfoBPMN.ModelIDParent, "Data for the VAC model Level 3 not found"},
         {&FInfoVAC2, &FInfoVAC3.ModelIDParent, "Data for the VAC model Level 2 not found"},
         {&FInfoVAC1, &FInfoVAC2.ModelIDParent, "Data for the VAC model Level 1 not found"},
@@ -58,7 +58,7 @@ bool TfrmExportManualMorvaine::FWriteDocument()
     barExecution->show();
     FShowProgress(QStringLiteral(" Iniciando aplicación Word "), 0);
     if (!MSWord->cWord_Start(false)) {
-        kfgMessageError(kManualWordNotStarted);
+        kfgMessageError(kWordNotStarted);
         return false;
     }
     FShowProgress(QStringLiteral(" Creando nuevo documento "), 10);
@@ -159,16 +159,14 @@ bool TfrmExportManualMorvaine::FWriteDocument()
         }
 
         FShowProgress(QStringLiteral(" Grabando el documento "), 95);
-        const QString warning = kManualWordHeading + QStringLiteral("Word no puede \r\n \r\n grabar el documento \r\n \r\n ");
-        ok = MSWord->cDocument_SaveAsClose(FSaveFileName);
+        ok = MSWord->cDocument_SaveAsClose(SaveFileName);
         if (!ok) {
-            kfgMessageWarning(warning + FSaveFileName);
+            kfgMessageWarning(kWordNotSaved + SaveFileName);
             // A cancelled dialog keeps the old name, which is then tried again.
-            FRunSaveDialog();
-            FSetTarget(false);
-            ok = MSWord->cDocument_SaveAsClose(FSaveFileName);
+            FChooseTarget();
+            ok = MSWord->cDocument_SaveAsClose(SaveFileName);
             if (!ok) {
-                kfgMessageWarning(warning + FSaveFileName);
+                kfgMessageWarning(kWordNotSaved + SaveFileName);
                 MSWord->cDocument_CloseNoSave();
             }
         }

@@ -4,23 +4,15 @@
 #include "diagram/kfgSymbolServices.h"
 #include "manuals/FormExportManualQuorvel_Support.h"
 #include "office/kClassMSWord.h"
-#include "repository/kfgRecords.h"
 #include "util/kfgCursors.h"
-#include "util/kfgDialogs.h"
 #include "util/kfgForms.h"
-#include "util/kfgMessages.h"
-#include "util/kfgSettings.h"
 #include "util/kfgTitles.h"
 
 #include <QAction>
-#include <QApplication>
-#include <QCloseEvent>
-#include <QFileDialog>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -31,62 +23,31 @@
 
 namespace {
 
-const QString kQuorvelNotDefined = QStringLiteral("NOT DEFINED");
 // The hints the main window gives its two commands; the captions are made from them.
 const QString kQuorvelHintPDD = QStringLiteral("Crear documento de definición del proceso");
 const QString kQuorvelHintGAP = QStringLiteral("Crear documento de GAP funcional");
 
-QToolButton* quorvelButton(QWidget* pParent, const char* pName, QAction* pAction, QStyle::StandardPixmap pIcon)
-{
-    auto* button = new QToolButton(pParent);
-    button->setObjectName(QLatin1String(pName));
-    if (pAction) {
-        pAction->setIcon(pParent->style()->standardIcon(pIcon));
-        button->setDefaultAction(pAction);
-    }
-    button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    button->setAutoRaise(true);
-    return button;
-}
-
 }  // namespace
 
 TfrmExportManualQuorvel::TfrmExportManualQuorvel(kClassMainServices* pServices, QWidget* pParent)
-    : QDialog(pParent, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                           Qt::MSWindowsFixedSizeDialogHint),
-      Services(pServices), MSWord(std::make_unique<kClassMSWord>())
+    : kManualDialog(pServices, pParent,
+                    Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                        Qt::MSWindowsFixedSizeDialogHint),
+      MSWord(std::make_unique<kClassMSWord>())
 {
     setObjectName(QStringLiteral("frmExportManualQuorvel"));
-    setModal(true);
     // The edition text of this build names no firm.
     EditionText = QStringLiteral("-");
 
-    auto makeAction = [this](const char* pName, const char* pCaption) {
-        auto* action = new QAction(QString::fromUtf8(pCaption), this);
-        action->setObjectName(QLatin1String(pName));
-        action->setShortcutContext(Qt::WindowShortcut);
-        addAction(action);
-        return action;
-    };
-    actDefineTarget = makeAction("actDefineTarget", "&Change");
-    actPublishPDD = makeAction("actPublishPDD", "   Create PDD document");
-    actPublishGAP = makeAction("actPublishGAP", "   Create GAP document");
-    actView = makeAction("actView", "View result");
-    actHelp = makeAction("actHelp", "&Help");
-    actClose = makeAction("actClose", "&Back");
-    actAbort = makeAction("actAbort", "Abort");
+    // The captions come with FSetCaptions; the GAP command keeps its own.
+    FMakeCommonActions();
+    actPublishPDD = FMakeAction("actPublishPDD");
+    actPublishGAP = FMakeAction("actPublishGAP", QStringLiteral("   Create GAP document"));
     actPublishPDD->setShortcuts({QKeySequence(Qt::Key_F2), QKeySequence(Qt::CTRL | Qt::Key_S)});
     actPublishGAP->setShortcut(QKeySequence(Qt::Key_F2));
-    actView->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V));
-    actHelp->setShortcut(QKeySequence(Qt::Key_F1));
     actClose->setShortcut(QKeySequence(Qt::Key_Escape));
-    connect(actDefineTarget, &QAction::triggered, this, [this] { actDefineTargetExecute(); });
     connect(actPublishPDD, &QAction::triggered, this, [this] { actPublishPDDExecute(); });
     connect(actPublishGAP, &QAction::triggered, this, [this] { actPublishGAPExecute(); });
-    connect(actView, &QAction::triggered, this, [this] { actViewExecute(); });
-    connect(actHelp, &QAction::triggered, this, [this] { actHelpExecute(); });
-    connect(actClose, &QAction::triggered, this, [this] { actCloseExecute(); });
-    connect(actAbort, &QAction::triggered, this, [this] { actAbortExecute(); });
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -96,10 +57,10 @@ TfrmExportManualQuorvel::TfrmExportManualQuorvel(kClassMainServices* pServices, 
     pnlMenu->setObjectName(QStringLiteral("pnlMenu"));
     auto* menu = new QHBoxLayout(pnlMenu);
     menu->addStretch();
-    btnHelp = quorvelButton(pnlMenu, "btnHelp", actHelp, QStyle::SP_DialogHelpButton);
-    btnView = quorvelButton(pnlMenu, "btnView", actView, QStyle::SP_FileDialogContentsView);
-    btnPublish = quorvelButton(pnlMenu, "btnPublish", actPublishPDD, QStyle::SP_DialogSaveButton);
-    btnClose = quorvelButton(pnlMenu, "btnClose", actClose, QStyle::SP_DialogCloseButton);
+    btnHelp = FMakeButton(pnlMenu, "btnHelp", actHelp, QStyle::SP_DialogHelpButton);
+    btnView = FMakeButton(pnlMenu, "btnView", actView, QStyle::SP_FileDialogContentsView);
+    btnPublish = FMakeButton(pnlMenu, "btnPublish", actPublishPDD, QStyle::SP_DialogSaveButton);
+    btnClose = FMakeButton(pnlMenu, "btnClose", actClose, QStyle::SP_DialogCloseButton);
     actPublishGAP->setIcon(actPublishPDD->icon());
     for (QToolButton* button : {btnHelp, btnView, btnPublish, btnClose})
         menu->addWidget(button);
@@ -118,7 +79,7 @@ TfrmExportManualQuorvel::TfrmExportManualQuorvel(kClassMainServices* pServices, 
     lblFile = kfgShownValue(pnlDestination, "lblFile");
     txtTargetPath = kfgPlainLabel(pnlDestination, "txtTargetPath");
     lblPath = kfgShownValue(pnlDestination, "lblPath");
-    btnTarget = quorvelButton(pnlDestination, "btnTarget", actDefineTarget, QStyle::SP_DirOpenIcon);
+    btnTarget = FMakeButton(pnlDestination, "btnTarget", actDefineTarget, QStyle::SP_DirOpenIcon);
     btnTarget->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     for (QWidget* widget :
          std::initializer_list<QWidget*>{pnlWhere, txtTarget, txtTargetFile, lblFile, txtTargetPath, lblPath, btnTarget})
@@ -131,19 +92,15 @@ TfrmExportManualQuorvel::TfrmExportManualQuorvel(kClassMainServices* pServices, 
     auto* result = new QGridLayout(Panel9);
     pnlPublish = kfgHeadingBand(Panel9, "pnlPublish");
     txtResults = kfgPlainLabel(Panel9, "txtResults");
-    btnPublish2 = quorvelButton(Panel9, "btnPublish2", actPublishPDD, QStyle::SP_DialogSaveButton);
-    btnView2 = quorvelButton(Panel9, "btnView2", actView, QStyle::SP_FileDialogContentsView);
-    btnAbort = quorvelButton(Panel9, "btnAbort", actAbort, QStyle::SP_BrowserStop);
+    btnPublish2 = FMakeButton(Panel9, "btnPublish2", actPublishPDD, QStyle::SP_DialogSaveButton);
+    btnView2 = FMakeButton(Panel9, "btnView2", actView, QStyle::SP_FileDialogContentsView);
+    btnAbort = FMakeButton(Panel9, "btnAbort", actAbort, QStyle::SP_BrowserStop);
     lblProjectName = kfgPlainLabel(Panel9, "lblProjectName");
     lblProjectName->setText(QStringLiteral("Project name"));
     edtProjectName = new QLineEdit(Panel9);
     edtProjectName->setObjectName(QStringLiteral("edtProjectName"));
     edtProjectName->setMaxLength(80);
-    barExecution = new QProgressBar(Panel9);
-    barExecution->setObjectName(QStringLiteral("barExecution"));
-    barExecution->setRange(0, 100);
-    barExecution->setTextVisible(false);
-    barExecution->hide();
+    barExecution = FMakeProgressBar(Panel9);
     result->addWidget(pnlPublish, 0, 0, 1, 2);
     result->addWidget(txtResults, 1, 0, 1, 2);
     // The abort button lies over the second publish button while a run lasts.
@@ -156,22 +113,10 @@ TfrmExportManualQuorvel::TfrmExportManualQuorvel(kClassMainServices* pServices, 
     result->setRowStretch(6, 1);
     groups->addWidget(Panel9, 1);
 
-    staMessage = new QStatusBar(this);
-    staMessage->setObjectName(QStringLiteral("staMessage"));
-    staMessage->setSizeGripEnabled(false);
-    staPanel = new QLabel(staMessage);
-    staPanel->setObjectName(QStringLiteral("staPanel"));
-    staPanel->setTextFormat(Qt::PlainText);
+    outer->addWidget(FMakeStatusLine());
     staPanel->setMinimumWidth(200);
-    staMessage->addWidget(staPanel, 1);
-    outer->addWidget(staMessage);
 
-    dlgSave = new QFileDialog(this);
-    dlgSave->setObjectName(QStringLiteral("dlgSave"));
-    dlgSave->setAcceptMode(QFileDialog::AcceptSave);
-    dlgSave->setFileMode(QFileDialog::AnyFile);
-    // The dialog asks before overwriting and hides read-only files' state from the choice.
-    dlgSave->setOption(QFileDialog::DontConfirmOverwrite, false);
+    FMakeSaveDialog();
 
     resize(589, 431);
     connect(this, &QDialog::finished, this, [this] { FormClose(); });
@@ -187,49 +132,19 @@ void TfrmExportManualQuorvel::FormCreate()
         pQryAux1 = &Services->qryAux1;
         pQryMain = &Services->qryMain;
     }
-    IniSection = QStringLiteral("Export.Welbo");
-    DocumentFile.clear();
-    actView->setEnabled(false);
-    TargetPath = kfgGetLastPath(IniSection, QStringLiteral("MS Word/"));
-    if (!TargetPath.isEmpty() && !TargetPath.endsWith(u'/'))
-        TargetPath += u'/';
-    TargetFile.clear();
-    dlgSave->setDirectory(TargetPath);
-    SaveFileName = TargetPath + TargetFile;
-    kfgDialogNoResize(dlgSave);
-    btnAbort->hide();
+    FCreateCommon(QStringLiteral("Export.Welbo"));
     FSetCaptions();
 }
 
 void TfrmExportManualQuorvel::FSetCaptions()
 {
-    actDefineTarget->setText(QStringLiteral("Definir archivo destino"));
-    actPublishPDD->setText(QStringLiteral("  Crear especificación"));
-    actView->setText(QStringLiteral("  Visualizar especificación"));
-    actHelp->setText(QStringLiteral("Ayuda"));
-    actClose->setText(QStringLiteral("Volver"));
-    actAbort->setText(QStringLiteral("Abortar"));
-    pnlWhere->setText(QStringLiteral("Definir donde"));
-    pnlPublish->setText(QStringLiteral("Crear y visualizar"));
-    txtTarget->setText(QStringLiteral("Destino"));
-    txtTargetPath->setText(QStringLiteral("Directorio"));
-    txtTargetFile->setText(QStringLiteral("Nombre del archivo"));
-    txtResults->setText(QStringLiteral("Resultado"));
-    dlgSave->setWindowTitle(QStringLiteral("Definir archivo destino"));
-    dlgSave->setNameFilters(kfgDialogFilters(QStringLiteral("Documento Word|*.docx|Documento Word 97-2003|*.doc")));
+    FSetCommonCaptions(actPublishPDD, QStringLiteral("  Crear especificación"),
+                       QStringLiteral("  Visualizar especificación"));
     StatusWriting = QStringLiteral("Escribiendo elemento");
     StatusCreated = QStringLiteral("Especificación de proceso \r\n\r\n creada con éxito");
     StatusCancelled = QStringLiteral("Creación de especificación de proceso \r\n\r\n cancelada por el usuario");
     StatusPreparing = QStringLiteral("Preparando documento e formato da página");
     StatusCover = QStringLiteral("Criando Capa e Índice");
-    txtTarget->setText(kfgSpacedTitle(txtTarget->text(), false));
-    txtResults->setText(kfgSpacedTitle(txtResults->text(), false));
-    dlgSave->setWindowTitle(kfgSpacedTitle(dlgSave->windowTitle(), true));
-    DefaultExt = QStringLiteral("docx");
-    dlgSave->setDefaultSuffix(DefaultExt);
-    staPanel->clear();
-    for (QAction* action : {actDefineTarget, actPublishPDD, actView, actHelp, actClose, actAbort})
-        action->setToolTip(action->text());
     EmptyRowCount = 3;
     EmptyCellText = QStringLiteral("-");
 }
@@ -246,7 +161,7 @@ void TfrmExportManualQuorvel::FormActivate()
 
 bool TfrmExportManualQuorvel::FResetDialog()
 {
-    return quorvel::silent(false, [&] {
+    return kmanual::cSilent(false, [&] {
         staPanel->clear();
         FSetTarget(true);
         for (QStringList* list : {&ColWidths, &TitleAligns, &ColTitles, &CellAligns, &TableCells})
@@ -263,7 +178,7 @@ bool TfrmExportManualQuorvel::FResetDialog()
 
 void TfrmExportManualQuorvel::FormClose()
 {
-    quorvel::silent(false, [&] {
+    kmanual::cSilent(false, [&] {
         for (QStringList* list : {&ColWidths, &TitleAligns, &ColTitles, &CellAligns, &TableCells})
             list->clear();
         return true;
@@ -285,28 +200,9 @@ void TfrmExportManualQuorvel::FSetSourceKind(int pDocKind, const QString& pComma
 bool TfrmExportManualQuorvel::cSetSource_PDD(const QString& pDatabaseID, const QString& pGroupID,
                                              const QString& pModelID, int pLevel)
 {
-    if (pDatabaseID.isEmpty()) {
-        DatabaseID.clear();
-        DatabaseName = kQuorvelNotDefined;
-        kfgMessageError(quorvel::kWordHeading + QStringLiteral("Sistema no puede \r\n \r\n exportar sin una fuente "));
+    if (!FTakeSource(pQryAux1, pDatabaseID, pGroupID, pModelID, pLevel,
+                     kWordHeading + QStringLiteral("Sistema no puede \r\n \r\n exportar sin una fuente ")))
         return false;
-    }
-    DatabaseID = pDatabaseID;
-    DatabaseName = kfgGetDatabaseName(pQryAux1, DatabaseID);
-    if (!pGroupID.isEmpty() && pLevel >= -1) {
-        GroupID = pGroupID;
-        GroupName = kfgGetGroupName(pQryAux1, GroupID);
-    } else {
-        GroupID.clear();
-        GroupName = kQuorvelNotDefined;
-    }
-    if (!pModelID.isEmpty() && pLevel >= 0) {
-        ModelID = pModelID;
-        ModelName = kfgGetModelName(pQryAux1, ModelID);
-    } else {
-        ModelID.clear();
-        ModelName = kQuorvelNotDefined;
-    }
     FSetSourceKind(1, QStringLiteral("actExportCustomWord_PDD"), kQuorvelHintPDD);
     return true;
 }
@@ -318,35 +214,9 @@ bool TfrmExportManualQuorvel::cSetSource_GAP(const QString& pObjectID)
     return true;
 }
 
-void TfrmExportManualQuorvel::actDefineTargetExecute()
-{
-    dlgSave->setDirectory(TargetPath);
-    dlgSave->selectFile(TargetFile);
-    const QString chosen = kfgRunFileDialog(dlgSave);
-    // A cancelled dialog keeps the name it had.
-    if (!chosen.isEmpty())
-        SaveFileName = chosen;
-    FSetTarget(false);
-}
-
 void TfrmExportManualQuorvel::actViewExecute()
 {
-    if (DocumentFile.size() <= 3) {
-        kfgMessageWarning(quorvel::kWordHeading + QStringLiteral("Word no puede \r\n \r\n abrir el documento \r\n \r\n "));
-        return;
-    }
-    quorvel::silent(false, [&] {
-        MSWord = std::make_unique<kClassMSWord>();
-        if (!MSWord->cWord_Start(false)) {
-            kfgMessageError(quorvel::kWordNotStarted);
-            return false;
-        }
-        MSWord->cWord_SetWindowPos(x(), y(), width(), height());
-        MSWord->cWord_Maximize();
-        MSWord->cDocument_Open(DocumentFile);
-        MSWord->cWord_BringToFront();
-        return true;
-    });
+    FOpenDocument(MSWord);
 }
 
 void TfrmExportManualQuorvel::actHelpExecute()
@@ -354,49 +224,7 @@ void TfrmExportManualQuorvel::actHelpExecute()
     kfgShowHelpTopic(187);
 }
 
-void TfrmExportManualQuorvel::actCloseExecute()
-{
-    close();
-}
-
 void TfrmExportManualQuorvel::actAbortExecute()
 {
     AbortFlag = true;
-}
-
-bool TfrmExportManualQuorvel::event(QEvent* pEvent)
-{
-    if (pEvent->type() == QEvent::WindowActivate)
-        FormActivate();
-    return QDialog::event(pEvent);
-}
-
-void TfrmExportManualQuorvel::showEvent(QShowEvent* pEvent)
-{
-    QDialog::showEvent(pEvent);
-    // Showing counts as an activation also where the platform activates no window by itself.
-    FormActivate();
-}
-
-void TfrmExportManualQuorvel::closeEvent(QCloseEvent* pEvent)
-{
-    if (Running) {
-        CloseAfterRun = true;
-        pEvent->ignore();
-        return;
-    }
-    QDialog::closeEvent(pEvent);
-}
-
-void TfrmExportManualQuorvel::keyPressEvent(QKeyEvent* pEvent)
-{
-    if (pEvent->key() == Qt::Key_Escape) {
-        pEvent->accept();
-        if (Running)
-            CloseAfterRun = true;
-        else
-            close();
-        return;
-    }
-    QDialog::keyPressEvent(pEvent);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QDialog>
+#include "manuals/kManualDialog.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -10,14 +11,9 @@
 
 class AdoQuery;
 class QAction;
-class QFileDialog;
-class QFrame;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QProgressBar;
-class QStatusBar;
-class QToolButton;
 class kClassMSWord;
 class kClassMainServices;
 
@@ -28,7 +24,7 @@ class kClassMainServices;
 // are its methods and work on its members. It reads the repository through the main window's
 // shared queries and reaches the main window itself only through the hooks below, which the
 // main window sets when it makes the dialog.
-class TfrmExportManualQuorvel : public QDialog
+class TfrmExportManualQuorvel : public kManualDialog
 {
     Q_OBJECT
 
@@ -63,14 +59,6 @@ public:
     // ---- what the main window gives (set when it makes the dialog) ----------------------------
     // The hint of one of its actions ("actExportCustomWord_PDD"); empty when unknown.
     std::function<QString(const QString& pActionName)> OnActionHint;
-    // Renders the stored model into pFolder + pName + pExtension; false after its own message.
-    std::function<bool(AdoQuery* pQuery, const QString& pModelID, const QString& pFolder, const QString& pName,
-                       const QString& pExtension, int pZoom)>
-        OnExportModelImage;
-    // The window the dialog centres over.
-    QWidget* CenterOver = nullptr;
-    // Told every status text and progress position of a run, after the status line shows it.
-    std::function<void(const QString& pText, int pPosition)> OnShowProgress;
 
     // ---- sources (44.101) ----------------------------------------------------------------------
     // The explorer's selection (level -2 project, -1 group, 0 or more a model); false, with the
@@ -81,15 +69,13 @@ public:
 
     // ---- dialog life cycle and the actions that write no document -----------------------------
     void FormCreate();
-    void FormActivate();
+    void FormActivate() override;
     void FormClose();
     void FSetCaptions();
     bool FResetDialog();
-    void actDefineTargetExecute();
-    void actViewExecute();
-    void actHelpExecute();
-    void actCloseExecute();
-    void actAbortExecute();
+    void actViewExecute() override;
+    void actHelpExecute() override;
+    void actAbortExecute() override;
 
     // ---- run of one document (44.102) ------------------------------------------------------
     void actPublishPDDExecute();
@@ -109,7 +95,6 @@ public:
     void FShowProgress(const QString& pText, int pPosition);
 
     // ---- target names (44.103) -----------------------------------------------------------
-    void FSetTarget(bool pNewName);
     QString FMakeTargetName();
     bool FGetObjectName(AdoQuery* pQuery, const QString& pObjectID, QString& pName);
 
@@ -186,15 +171,8 @@ public:
                                 QStringList* pModelIDs = nullptr);
 
     // ---- members -----------------------------------------------------------------------------
-    kClassMainServices* Services = nullptr;
     int DocKind = 0;
-    QString TargetPath;  // ends with "/"
-    QString TargetFile;
-    QString DocumentFile;
-    QString IniSection;
     bool AbortFlag = false;
-    QString DatabaseID, GroupID, ModelID;
-    QString DatabaseName, GroupName, ModelName;
     QString SourceObjectID;
     QString StatusWriting, StatusCreated, StatusCancelled, StatusPreparing, StatusCover;
     AdoQuery* pQryExclusive = nullptr;
@@ -227,36 +205,17 @@ public:
     std::array<kGapAttribute, 30> GapAttribute;
     // The edition text of the build, in which FGetFirmCode looks for a firm code.
     QString EditionText;
-    // The save dialog's file name (folder and name) and default extension.
-    QString SaveFileName;
-    QString DefaultExt;
-    // A run is under way; Esc pressed meanwhile closes the dialog once it has ended.
-    bool Running = false;
-    bool CloseAfterRun = false;
 
-    // ---- controls -----------------------------------------------------------------------------
-    QFrame* pnlMenu = nullptr;
-    QToolButton *btnHelp = nullptr, *btnView = nullptr, *btnPublish = nullptr, *btnClose = nullptr;
+    // ---- controls beyond the shared ones --------------------------------------------------------
     QGroupBox* pnlDestination = nullptr;
-    QLabel *pnlWhere = nullptr, *txtTarget = nullptr, *txtTargetFile = nullptr, *txtTargetPath = nullptr;
-    QLineEdit *lblFile = nullptr, *lblPath = nullptr;
-    QToolButton* btnTarget = nullptr;
     QGroupBox* Panel9 = nullptr;
-    QLabel *pnlPublish = nullptr, *txtResults = nullptr, *lblProjectName = nullptr;
-    QToolButton *btnPublish2 = nullptr, *btnView2 = nullptr, *btnAbort = nullptr;
+    QLabel* lblProjectName = nullptr;
     QLineEdit* edtProjectName = nullptr;
-    QProgressBar* barExecution = nullptr;
-    QStatusBar* staMessage = nullptr;
-    QLabel* staPanel = nullptr;
-    QFileDialog* dlgSave = nullptr;
-    QAction *actDefineTarget = nullptr, *actPublishPDD = nullptr, *actPublishGAP = nullptr, *actView = nullptr,
-            *actHelp = nullptr, *actClose = nullptr, *actAbort = nullptr;
+    QAction *actPublishPDD = nullptr, *actPublishGAP = nullptr;
 
 protected:
-    bool event(QEvent* pEvent) override;
-    void showEvent(QShowEvent* pEvent) override;
-    void closeEvent(QCloseEvent* pEvent) override;
-    void keyPressEvent(QKeyEvent* pEvent) override;
+    // The date, the document kind and the name of what it documents (FMakeTargetName).
+    QString FTargetBaseName() override;
 
 private:
     // The common course of the two publish actions.
@@ -274,6 +233,4 @@ private:
     // A section table: the columns declared, the reader's rows, the table drawn; true once the
     // table was handed to Word.
     bool FWriteSection(const QList<std::array<QString, 4>>& pColumns, const std::function<bool()>& pRead);
-    // A target name not yet taken in the folder: base, " (n)", "." and the extension.
-    QString FFreeFileName(const QString& pFolder, const QString& pBase) const;
 };

@@ -39,31 +39,23 @@ bool TfrmExportManualQuorvel::FReadActivitySummary(const QString& pModelID)
                                                                 " dbObjectOcc.PositionX, dbObjectOcc.PositionY")),
                       {{QStringLiteral("ModelID"), pModelID}}))
             return false;
-        const int total = pQryExclusive->RecordCount();
-        int row = 0;
-        for (int record = 0; record < total; ++record) {
-            const QString objectID = quorvel::fieldText(pQryExclusive, 0);
-            const QString name = quorvel::fieldText(pQryExclusive, 1);
-            if (!name.isEmpty()) {
-                // The look-ups run on the second query: the first one is still being walked.
-                QString cells[4] = {name, FListAllocModelObjects(pQryAux1, objectID, 30),
-                                    FListAllocModelObjects(pQryAux1, objectID, 32),
-                                    FListAllocModelPartners(pQryAux1, objectID, 21, 19)};
-                TableCells << FZeroPad(++row, total);
-                for (QString& cell : cells) {
-                    cell = FNormalizeText(cell, true, false);
-                    TableCells << (cell.isEmpty() ? EmptyCellText : cell);
-                }
-            }
-            pQryExclusive->Next();
-        }
+        quorvel::numberedRows(*this, 1, [&](const QString& pName) {
+            // The look-ups run on the second query: the first one is still being walked.
+            const QString objectID = kmanual::cText(pQryExclusive, 0);
+            QStringList cells = {pName, FListAllocModelObjects(pQryAux1, objectID, 30),
+                                 FListAllocModelObjects(pQryAux1, objectID, 32),
+                                 FListAllocModelPartners(pQryAux1, objectID, 21, 19)};
+            for (QString& cell : cells)
+                cell = FNormalizeText(cell, true, false);
+            return cells;
+        });
         return true;
     });
 }
 
 bool TfrmExportManualQuorvel::FWriteActivityDescriptions(const QString& pModelID)
 {
-    return quorvel::silent(false, [&] {
+    return kmanual::cSilent(false, [&] {
         const auto line = [&](const QString& pText, bool pBold) {
             FWriteParagraphFormatted(pText, StyleFontName[3], 10, 0, pBold, false, 0.5f, 3, 3, 0);
         };
@@ -71,10 +63,10 @@ bool TfrmExportManualQuorvel::FWriteActivityDescriptions(const QString& pModelID
             FWriteParagraph(EmptyCellText, 2, false, false);
             return false;
         }
-        quorvel::open(pQryExclusive,
-                      quorvelActivitiesStatement(QStringLiteral(
-                          "SELECT dbObject.Name, dbObject.Description, dbObjectOcc.PositionX, dbObjectOcc.PositionY")),
-                      {{QStringLiteral("ModelID"), pModelID}});
+        kmanual::cOpen(pQryExclusive,
+                       quorvelActivitiesStatement(QStringLiteral(
+                           "SELECT dbObject.Name, dbObject.Description, dbObjectOcc.PositionX, dbObjectOcc.PositionY")),
+                       {{QStringLiteral("ModelID"), pModelID}});
         if (pQryExclusive->RecordCount() < 1) {
             FWriteParagraph(EmptyCellText, 2, false, false);
             return false;
@@ -82,8 +74,8 @@ bool TfrmExportManualQuorvel::FWriteActivityDescriptions(const QString& pModelID
         const int total = pQryExclusive->RecordCount();
         int written = 0;
         for (int record = 0; record < total; ++record) {
-            const QString name = FNormalizeText(quorvel::fieldText(pQryExclusive, 0), true, false);
-            QString description = quorvel::fieldText(pQryExclusive, 1);
+            const QString name = FNormalizeText(kmanual::cText(pQryExclusive, 0), true, false);
+            QString description = kmanual::cText(pQryExclusive, 1);
             if (description.isEmpty())
                 description = QStringLiteral("Descrição não informada.");
             if (!name.isEmpty()) {

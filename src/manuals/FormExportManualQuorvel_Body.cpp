@@ -6,7 +6,7 @@
 
 bool TfrmExportManualQuorvel::FWriteBody_PDD()
 {
-    return quorvel::silent(false, [&] {
+    return kmanual::cSilent(false, [&] {
         const QString vacModel = ModelVac3.ModelID;
         const QString bpmnModel = ModelBpmn.ModelID;
         const QString processObject = ModelBpmn.ParentObjectID;
@@ -60,7 +60,7 @@ bool TfrmExportManualQuorvel::FWriteBody_PDD()
 
 bool TfrmExportManualQuorvel::FWriteTitleBlock()
 {
-    return quorvel::silent(false, [&] {
+    return kmanual::cSilent(false, [&] {
         const QString values[3] = {
             DocKind == 1 ? ModelVac2.Name : QStringLiteral("Texto de simulação nível 2"),
             DocKind == 1 ? ModelVac3.Name : QStringLiteral("Texto de simulação nível 3"),
@@ -81,7 +81,7 @@ bool TfrmExportManualQuorvel::FWriteTitleBlock()
 
 bool TfrmExportManualQuorvel::FWriteBody_Sample()
 {
-    return quorvel::silent(false, [&] {
+    return kmanual::cSilent(false, [&] {
         ChapterNo = 0;
         for (int chapter = 1; chapter <= 9; ++chapter) {
             if (!FWriteChapter(true))

@@ -12,7 +12,7 @@
 
 bool TfrmExportManualQuorvel::FWritePageHeader()
 {
-    return quorvel::silent(false, [&] {
+    return kmanual::cSilent(false, [&] {
         QString lines[3];
         if (DocKind == 1) {
             lines[0] = QStringLiteral("Documento de definição de processo");
@@ -34,7 +34,7 @@ bool TfrmExportManualQuorvel::FWritePageHeader()
 
 bool TfrmExportManualQuorvel::FWritePageFooter()
 {
-    return quorvel::silent(false, [&] {
+    return kmanual::cSilent(false, [&] {
         const QString date = QStringLiteral("Documento\r\n") + QStringLiteral("gerado em\r\n")
                              + QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
         const QString firm = FirmName + QStringLiteral("\r\n") + FirmAddress + QStringLiteral("\r\n") + FirmWeb;
@@ -44,7 +44,7 @@ bool TfrmExportManualQuorvel::FWritePageFooter()
 
 bool TfrmExportManualQuorvel::FWriteDocProperties()
 {
-    return quorvel::silent(false, [&] {
+    return kmanual::cSilent(false, [&] {
         // Subject, author, manager, company, category and keywords stay unset.
         MSWord->cDocProperties_BuiltIn(DocTypeTitle, QString(), QString(), QString(), QString(), QString(), QString(),
                                        QStringLiteral("Documento gerado por VIMO"));
@@ -59,7 +59,7 @@ bool TfrmExportManualQuorvel::FWriteDocProperties()
 
 bool TfrmExportManualQuorvel::FWriteModelPicture(const QString& pModelID, bool pFitted)
 {
-    return quorvel::silent(false, [&] {
+    return kmanual::cSilent(false, [&] {
         const QString program = kfgProgramFolder();
         const QString folder = kfgEnsureFolder(program + QStringLiteral("Image/"), program);
         const QString name = kfgNewGUID();

@@ -4,8 +4,10 @@
 
 #include "manuals/FormExportManualQuorvel_Support.h"
 #include "office/kClassMSWord.h"
+#include "platform/AdoField.h"
 #include "platform/TDateTime.h"
 #include "util/kMessageWindows.h"
+#include "util/kfgFields.h"
 #include "util/kfgSmallTests.h"
 #include "util/kfgSplit.h"
 #include "util/kfgText.h"
@@ -21,7 +23,7 @@ QString quorvelSlotNumber(int pSlot)
 // A two-column table of the attribute slots, one row each, also for attributes without a value.
 bool quorvelGapTable(TfrmExportManualQuorvel& pDialog, int pFirstSlot, int pLastSlot)
 {
-    return quorvel::silent(false, [&] {
+    return kmanual::cSilent(false, [&] {
         pDialog.ColWidths = {QStringLiteral("30"), QStringLiteral("70")};
         pDialog.TableCells.clear();
         for (int slot = pFirstSlot; slot <= pLastSlot; ++slot)
@@ -35,7 +37,7 @@ bool quorvelGapTable(TfrmExportManualQuorvel& pDialog, int pFirstSlot, int pLast
 
 bool TfrmExportManualQuorvel::FWriteTitleBlock_GAP()
 {
-    return quorvel::silent(false, [&] {
+    return kmanual::cSilent(false, [&] {
         FShowProgress(StatusCover, ChapterProgress[0]);
         const QString font = StyleFontName[0];
         const QString lead = QStringLiteral("\r\n\r\n");
@@ -48,7 +50,7 @@ bool TfrmExportManualQuorvel::FWriteTitleBlock_GAP()
 
 bool TfrmExportManualQuorvel::FWriteBody_GAP()
 {
-    return quorvel::silent(false, [&] {
+    return kmanual::cSilent(false, [&] {
         ChapterNo = 0;
         if (!FWriteChapter(true))
             return false;
@@ -78,7 +80,7 @@ bool TfrmExportManualQuorvel::FWriteBody_GAP()
 
 bool TfrmExportManualQuorvel::FWriteGapInformation()
 {
-    return quorvel::silent(false, [&] {
+    return kmanual::cSilent(false, [&] {
         ColWidths = {QStringLiteral("30"), QStringLiteral("70")};
         TableCells = {QStringLiteral("Nome do GAP"), GapName, GapAttribute[0].Label, GapAttribute[0].Value,
                       GapAttribute[1].Label, GapAttribute[1].Value, QStringLiteral("Última alteração"), GapLastChange};
@@ -99,7 +101,7 @@ bool TfrmExportManualQuorvel::FWriteGapImpacts()
 
 bool TfrmExportManualQuorvel::FAddGapAttributeRow(int pSlot)
 {
-    return quorvel::silent(false, [&] {
+    return kmanual::cSilent(false, [&] {
         const kGapAttribute& attribute = GapAttribute.at(size_t(pSlot));
         TableCells << attribute.Label
                    << (attribute.Combo.isEmpty() ? kfgEndWithPeriod(attribute.Value)
@@ -124,7 +126,7 @@ void TfrmExportManualQuorvel::FSplitChoices(const QString& pChoices, QStringList
 
 QString TfrmExportManualQuorvel::FFormatChoices(const QString& pValue, const QString& pChoices)
 {
-    return quorvel::silent(QStringLiteral("???"), [&] {
+    return kmanual::cSilent(QStringLiteral("???"), [&] {
         QStringList choices;
         FSplitChoices(pChoices, choices);
         QString cell;
@@ -139,18 +141,18 @@ QString TfrmExportManualQuorvel::FFormatChoices(const QString& pValue, const QSt
 
 bool TfrmExportManualQuorvel::FReadGapObject()
 {
-    return quorvel::silent(false, [&] {
+    return kmanual::cSilent(false, [&] {
         QString sql = QStringLiteral("SELECT Name, LastChangeDate ");
         for (int slot = 0; slot < 30; ++slot)
             sql += QStringLiteral(",FreeText") + quorvelSlotNumber(slot);
         sql += QStringLiteral(" FROM dbObject") + QStringLiteral(" WHERE ObjectID = :ObjectID") + QStringLiteral(" AND ")
                + QStringLiteral(" ObjectType = ") + QString::number(RationaleType);
-        quorvel::open(pQryExclusive, sql, {{QStringLiteral("ObjectID"), SourceObjectID}});
+        kmanual::cOpen(pQryExclusive, sql, {{QStringLiteral("ObjectID"), SourceObjectID}});
         if (pQryExclusive->RecordCount() != 1) {
             kfgShowPlainMessage(QStringLiteral("GAP Object not found"));
             return false;
         }
-        GapName = kfgNormalizeText(quorvel::fieldText(pQryExclusive, 0));
+        GapName = kfgNormalizeText(kmanual::cText(pQryExclusive, 0));
         AdoField* changed = pQryExclusive->Fields(1);
         // A missing last change shows empty, not the zero date.
         GapLastChange = changed->IsNull()
@@ -166,7 +168,7 @@ bool TfrmExportManualQuorvel::FReadGapObject()
                        + QStringLiteral(", FreeText") + quorvelSlotNumber(slot) + QStringLiteral("Combo");
         typeSql += QStringLiteral(" FROM dbObjectType") + QStringLiteral(" WHERE ObjectType = ")
                    + QString::number(RationaleType);
-        quorvel::open(pQryExclusive, typeSql);
+        kmanual::cOpen(pQryExclusive, typeSql);
         if (pQryExclusive->RecordCount() != 1) {
             kfgShowPlainMessage(QStringLiteral("Description of GAP Object not found"));
             return false;

@@ -66,7 +66,7 @@ const QuorvelFirm kQuorvelFirms[4] = {
 void quorvelSetStyles(TfrmExportManualQuorvel& pDialog)
 {
     for (int i = 0; i < 5; ++i) {
-        quorvel::silent(false, [&] {
+        kmanual::cSilent(false, [&] {
             pDialog.StyleFontName[i] = QStringLiteral("Verdana");
             return true;
         });
@@ -82,7 +82,7 @@ void quorvelSetStyles(TfrmExportManualQuorvel& pDialog)
 
 bool TfrmExportManualQuorvel::FSetLayout_PDD()
 {
-    return quorvel::silent(false, [&] {
+    return kmanual::cSilent(false, [&] {
         quorvelSetStyles(*this);
         DocTypeTitle = QStringLiteral("Definição de processo");
         FSetFirmHeader(FGetFirmCode());
@@ -113,7 +113,7 @@ bool TfrmExportManualQuorvel::FSetLayout_PDD()
 
 bool TfrmExportManualQuorvel::FSetLayout_GAP()
 {
-    return quorvel::silent(false, [&] {
+    return kmanual::cSilent(false, [&] {
         quorvelSetStyles(*this);
         DocTypeTitle = QStringLiteral("GAP Funcional");
         FSetFirmHeader(FGetFirmCode());
@@ -130,7 +130,7 @@ bool TfrmExportManualQuorvel::FSetLayout_GAP()
 
 bool TfrmExportManualQuorvel::FWriteChapter(bool pPageBreak)
 {
-    return quorvel::silent(false, [&] {
+    return kmanual::cSilent(false, [&] {
         if (AbortFlag) {
             MSWord->cWord_QuitIfIdle();
             return false;
@@ -153,7 +153,7 @@ bool TfrmExportManualQuorvel::FWriteChapter(bool pPageBreak)
 
 bool TfrmExportManualQuorvel::FWriteSubchapter()
 {
-    return quorvel::silent(false, [&] {
+    return kmanual::cSilent(false, [&] {
         SubchapterNo = SubchapterNo > 3 ? 4 : SubchapterNo + 1;
         const int slot = 5 * ChapterNo + SubchapterNo;
         const QString title = slot >= 0 && slot < int(SubchapterTitle.size()) ? SubchapterTitle[slot] : QString();
@@ -169,7 +169,7 @@ bool TfrmExportManualQuorvel::FWriteSubchapter()
 
 bool TfrmExportManualQuorvel::FWriteTopic(const QString& pTitle, const QString& pText)
 {
-    return quorvel::silent(false, [&] {
+    return kmanual::cSilent(false, [&] {
         FWriteParagraphFormatted(pTitle, StyleFontName[2], StyleFontSize[2], StyleFontColor[2], true, false,
                                  StyleIndent[2], 6, 6, 0);
         FWriteParagraph(pText, 2, false, false);
@@ -179,7 +179,7 @@ bool TfrmExportManualQuorvel::FWriteTopic(const QString& pTitle, const QString& 
 
 int TfrmExportManualQuorvel::FGetFirmCode()
 {
-    return quorvel::silent(0, [&] {
+    return kmanual::cSilent(0, [&] {
         const QString text = EditionText.toUpper();
         for (int code = 1; code <= 3; ++code)
             if (text.contains(QLatin1String(kQuorvelFirms[code].Code)))
@@ -190,7 +190,7 @@ int TfrmExportManualQuorvel::FGetFirmCode()
 
 bool TfrmExportManualQuorvel::FSetFirmHeader(int pFirmCode)
 {
-    return quorvel::silent(false, [&] {
+    return kmanual::cSilent(false, [&] {
         const QuorvelFirm& firm = kQuorvelFirms[pFirmCode >= 1 && pFirmCode <= 3 ? pFirmCode : 0];
         FirmName = QString::fromUtf8(firm.Name);
         FirmAddress = QString::fromUtf8(firm.Address);

@@ -15,7 +15,7 @@ QString quorvelJoinNames(AdoQuery* pQuery)
     for (int row = 0; row < pQuery->RecordCount(); ++row) {
         if (row > 0)
             joined += QStringLiteral(", ");
-        joined += quorvel::fieldText(pQuery, 0);
+        joined += kmanual::cText(pQuery, 0);
         pQuery->Next();
     }
     return joined;
@@ -30,10 +30,10 @@ bool TfrmExportManualQuorvel::FReadModelHeader(AdoQuery* pQuery, const QString& 
             pHeader.Found = false;
             return false;
         }
-        quorvel::open(pQuery,
-                      QStringLiteral("SELECT ModelType, ModelLevel, Name, ModelIDParent") + QStringLiteral(" FROM dbModel")
-                          + QStringLiteral(" WHERE ModelID = :ModelID"),
-                      {{QStringLiteral("ModelID"), pModelID}});
+        kmanual::cOpen(pQuery,
+                       QStringLiteral("SELECT ModelType, ModelLevel, Name, ModelIDParent") + QStringLiteral(" FROM dbModel")
+                           + QStringLiteral(" WHERE ModelID = :ModelID"),
+                       {{QStringLiteral("ModelID"), pModelID}});
         if (pQuery->RecordCount() == 0) {
             pHeader.Found = false;
             return false;
@@ -41,21 +41,21 @@ bool TfrmExportManualQuorvel::FReadModelHeader(AdoQuery* pQuery, const QString& 
         pHeader.ModelID = pModelID;
         pHeader.ModelType = pQuery->Fields(0)->AsInteger();
         pHeader.ModelLevel = pQuery->Fields(1)->AsInteger();
-        pHeader.Name = FNormalizeText(quorvel::fieldText(pQuery, 2), true, false);
-        pHeader.ModelIDParent = quorvel::fieldText(pQuery, 3);
+        pHeader.Name = FNormalizeText(kmanual::cText(pQuery, 2), true, false);
+        pHeader.ModelIDParent = kmanual::cText(pQuery, 3);
         bool parentFound = false;
         if (pHeader.ModelIDParent.size() >= 3) {
-            quorvel::open(pQuery,
-                          QStringLiteral("SELECT ObjectID, ObjectType, Name, Description, ModelIDAlloc")
-                              + QStringLiteral(" FROM dbObject ") + QStringLiteral(" WHERE ModelIDChild = :ModelID"),
-                          {{QStringLiteral("ModelID"), pModelID}});
+            kmanual::cOpen(pQuery,
+                           QStringLiteral("SELECT ObjectID, ObjectType, Name, Description, ModelIDAlloc")
+                               + QStringLiteral(" FROM dbObject ") + QStringLiteral(" WHERE ModelIDChild = :ModelID"),
+                           {{QStringLiteral("ModelID"), pModelID}});
             if (pQuery->RecordCount() == 1) {
-                pHeader.ParentObjectID = quorvel::fieldText(pQuery, 0);
+                pHeader.ParentObjectID = kmanual::cText(pQuery, 0);
                 pHeader.ParentObjectType = pQuery->Fields(1)->AsInteger();
-                pHeader.ParentObjectName = FNormalizeText(quorvel::fieldText(pQuery, 2), true, false);
-                const QString description = quorvel::fieldText(pQuery, 3);
+                pHeader.ParentObjectName = FNormalizeText(kmanual::cText(pQuery, 2), true, false);
+                const QString description = kmanual::cText(pQuery, 3);
                 pHeader.ParentObjectDescription = description.isEmpty() ? EmptyCellText : kfgEndWithPeriod(description);
-                pHeader.ParentObjectModelIDAlloc = quorvel::fieldText(pQuery, 4);
+                pHeader.ParentObjectModelIDAlloc = kmanual::cText(pQuery, 4);
                 pHeader.HasParentObject = true;
                 parentFound = true;
             }
@@ -78,16 +78,16 @@ bool TfrmExportManualQuorvel::FReadModelHeader(AdoQuery* pQuery, const QString& 
 
 bool TfrmExportManualQuorvel::FGetObjectModelIDAlloc(AdoQuery* pQuery, const QString& pObjectID, QString& pModelIDAlloc)
 {
-    return quorvel::silent(false, [&] {
+    return kmanual::cSilent(false, [&] {
         if (pObjectID.isEmpty())
             return false;
-        quorvel::open(pQuery,
-                      QStringLiteral("SELECT ModelIDAlloc") + QStringLiteral(" FROM dbObject")
-                          + QStringLiteral(" WHERE dbObject.ObjectID = :ObjectID"),
-                      {{QStringLiteral("ObjectID"), pObjectID}});
+        kmanual::cOpen(pQuery,
+                       QStringLiteral("SELECT ModelIDAlloc") + QStringLiteral(" FROM dbObject")
+                           + QStringLiteral(" WHERE dbObject.ObjectID = :ObjectID"),
+                       {{QStringLiteral("ObjectID"), pObjectID}});
         if (pQuery->RecordCount() < 1)
             return false;
-        const QString value = quorvel::fieldText(pQuery, 0);
+        const QString value = kmanual::cText(pQuery, 0);
         if (value.isEmpty())
             return false;
         pModelIDAlloc = value;
@@ -97,7 +97,7 @@ bool TfrmExportManualQuorvel::FGetObjectModelIDAlloc(AdoQuery* pQuery, const QSt
 
 QString TfrmExportManualQuorvel::FListAllocModelObjects(AdoQuery* pQuery, const QString& pObjectID, int pObjectType)
 {
-    return quorvel::silent(EmptyCellText, [&] {
+    return kmanual::cSilent(EmptyCellText, [&] {
         QString allocModel;
         if (!FGetObjectModelIDAlloc(pQuery, pObjectID, allocModel))
             return EmptyCellText;
@@ -108,7 +108,7 @@ QString TfrmExportManualQuorvel::FListAllocModelObjects(AdoQuery* pQuery, const 
 QString TfrmExportManualQuorvel::FListModelObjects(AdoQuery* pQuery, const QString& pModelID, int pObjectType1,
                                                    int pObjectType2, int pObjectType3, int pObjectType4)
 {
-    return quorvel::silent(EmptyCellText, [&] {
+    return kmanual::cSilent(EmptyCellText, [&] {
         if (pModelID.size() < 2 || pObjectType1 == 0)
             return EmptyCellText;
         QString types;
@@ -123,12 +123,12 @@ QString TfrmExportManualQuorvel::FListModelObjects(AdoQuery* pQuery, const QStri
                 types += QStringLiteral(", ") + QString::number(pObjectType4);
             types += u')';
         }
-        quorvel::open(pQuery,
-                      QStringLiteral("SELECT DISTINCT dbObject.Name") + QStringLiteral(" FROM dbObject, dbObjectOcc")
-                          + QStringLiteral(" WHERE dbObjectOcc.ModelID = :ModelID")
-                          + QStringLiteral(" AND dbObjectOcc.ObjectID = dbObject.ObjectID")
-                          + QStringLiteral(" AND dbObject.ObjectType ") + types + QStringLiteral(" ORDER BY dbObject.Name ASC"),
-                      {{QStringLiteral("ModelID"), pModelID}});
+        kmanual::cOpen(pQuery,
+                       QStringLiteral("SELECT DISTINCT dbObject.Name") + QStringLiteral(" FROM dbObject, dbObjectOcc")
+                           + QStringLiteral(" WHERE dbObjectOcc.ModelID = :ModelID")
+                           + QStringLiteral(" AND dbObjectOcc.ObjectID = dbObject.ObjectID")
+                           + QStringLiteral(" AND dbObject.ObjectType ") + types + QStringLiteral(" ORDER BY dbObject.Name ASC"),
+                       {{QStringLiteral("ModelID"), pModelID}});
         if (pQuery->RecordCount() < 1)
             return EmptyCellText;
         return quorvelJoinNames(pQuery);
@@ -138,7 +138,7 @@ QString TfrmExportManualQuorvel::FListModelObjects(AdoQuery* pQuery, const QStri
 QString TfrmExportManualQuorvel::FListAllocModelPartners(AdoQuery* pQuery, const QString& pObjectID, int pObjectType,
                                                          int pConnectorType)
 {
-    return quorvel::silent(EmptyCellText, [&] {
+    return kmanual::cSilent(EmptyCellText, [&] {
         QString allocModel;
         if (!FGetObjectModelIDAlloc(pQuery, pObjectID, allocModel))
             return EmptyCellText;
@@ -149,20 +149,20 @@ QString TfrmExportManualQuorvel::FListAllocModelPartners(AdoQuery* pQuery, const
 QString TfrmExportManualQuorvel::FListModelPartners(AdoQuery* pQuery, const QString& pModelID, int pObjectType,
                                                     int pConnectorType)
 {
-    return quorvel::silent(EmptyCellText, [&] {
+    return kmanual::cSilent(EmptyCellText, [&] {
         const QString type = QString::number(pObjectType);
-        quorvel::open(pQuery,
-                      QStringLiteral("SELECT DISTINCT dbObject.Name")
-                          + QStringLiteral(" FROM dbConnector, dbConnectorOcc, dbObject")
-                          + QStringLiteral(" WHERE dbConnectorOcc.ModelID = :ModelID")
-                          + QStringLiteral(" AND dbConnectorOcc.ConnectorID = dbConnector.ConnectorID")
-                          + QStringLiteral(" AND dbConnector.ConnectorType = ") + QString::number(pConnectorType)
-                          + QStringLiteral(" AND (")
-                          + QStringLiteral("(dbConnector.ObjectIDOrigin  = dbObject.ObjectID AND dbObject.ObjectType = ")
-                          + type + u')' + QStringLiteral(" OR ")
-                          + QStringLiteral("(dbConnector.ObjectIDDestiny = dbObject.ObjectID AND dbObject.ObjectType = ")
-                          + type + u')' + u')' + QStringLiteral(" ORDER BY dbObject.Name ASC"),
-                      {{QStringLiteral("ModelID"), pModelID}});
+        kmanual::cOpen(pQuery,
+                       QStringLiteral("SELECT DISTINCT dbObject.Name")
+                           + QStringLiteral(" FROM dbConnector, dbConnectorOcc, dbObject")
+                           + QStringLiteral(" WHERE dbConnectorOcc.ModelID = :ModelID")
+                           + QStringLiteral(" AND dbConnectorOcc.ConnectorID = dbConnector.ConnectorID")
+                           + QStringLiteral(" AND dbConnector.ConnectorType = ") + QString::number(pConnectorType)
+                           + QStringLiteral(" AND (")
+                           + QStringLiteral("(dbConnector.ObjectIDOrigin  = dbObject.ObjectID AND dbObject.ObjectType = ")
+                           + type + u')' + QStringLiteral(" OR ")
+                           + QStringLiteral("(dbConnector.ObjectIDDestiny = dbObject.ObjectID AND dbObject.ObjectType = ")
+                           + type + u')' + u')' + QStringLiteral(" ORDER BY dbObject.Name ASC"),
+                       {{QStringLiteral("ModelID"), pModelID}});
         if (pQuery->RecordCount() < 1)
             return EmptyCellText;
         return quorvelJoinNames(pQuery);
@@ -171,9 +171,9 @@ QString TfrmExportManualQuorvel::FListModelPartners(AdoQuery* pQuery, const QStr
 
 int TfrmExportManualQuorvel::FListDimensionObjectTypes(AdoQuery* pQuery, int pDimensionType, QString& pTypeList)
 {
-    return quorvel::silent(0, [&] {
-        quorvel::open(pQuery, QStringLiteral("SELECT ObjectType") + QStringLiteral(" FROM dbObjectType")
-                                  + QStringLiteral(" WHERE DimensionType = ") + QString::number(pDimensionType));
+    return kmanual::cSilent(0, [&] {
+        kmanual::cOpen(pQuery, QStringLiteral("SELECT ObjectType") + QStringLiteral(" FROM dbObjectType")
+                                   + QStringLiteral(" WHERE DimensionType = ") + QString::number(pDimensionType));
         const int count = pQuery->RecordCount();
         if (count <= 0)
             return 0;
@@ -192,24 +192,24 @@ int TfrmExportManualQuorvel::FListDimensionObjectTypes(AdoQuery* pQuery, int pDi
 QString TfrmExportManualQuorvel::FListRelatedObjects(AdoQuery* pQuery, const QString& pObjectID, int pDimensionType,
                                                      int pModelType)
 {
-    return quorvel::silent(EmptyCellText, [&] {
+    return kmanual::cSilent(EmptyCellText, [&] {
         QString types;
         if (FListDimensionObjectTypes(pQuery, pDimensionType, types) < 1)
             return EmptyCellText;
-        quorvel::open(pQuery,
-                      QStringLiteral("SELECT DISTINCT objAux.Name")
-                          + QStringLiteral(" FROM dbObject objMain, dbObjectOcc occMain, dbObject objAux, dbObjectOcc occAux,"
-                                           " dbObjectType, dbModel")
-                          + QStringLiteral(" WHERE objMain.ObjectID = :ObjectID")
-                          + QStringLiteral(" AND objMain.ObjectID = occMain.ObjectID")
-                          + QStringLiteral(" AND occMain.ModelID = occAux.ModelID")
-                          + QStringLiteral(" AND occAux.ModelID = dbModel.ModelID")
-                          + QStringLiteral(" AND dbModel.ModelType = ") + QString::number(pModelType)
-                          + QStringLiteral(" AND occAux.ObjectID = objAux.ObjectID")
-                          + QStringLiteral(" AND objAux.ObjectType = dbObjectType.ObjectType")
-                          + QStringLiteral(" AND dbObjectType.DimensionType = ") + QString::number(pDimensionType)
-                          + QStringLiteral(" ORDER BY objAux.Name ASC"),
-                      {{QStringLiteral("ObjectID"), pObjectID}});
+        kmanual::cOpen(pQuery,
+                       QStringLiteral("SELECT DISTINCT objAux.Name")
+                           + QStringLiteral(" FROM dbObject objMain, dbObjectOcc occMain, dbObject objAux, dbObjectOcc occAux,"
+                                            " dbObjectType, dbModel")
+                           + QStringLiteral(" WHERE objMain.ObjectID = :ObjectID")
+                           + QStringLiteral(" AND objMain.ObjectID = occMain.ObjectID")
+                           + QStringLiteral(" AND occMain.ModelID = occAux.ModelID")
+                           + QStringLiteral(" AND occAux.ModelID = dbModel.ModelID")
+                           + QStringLiteral(" AND dbModel.ModelType = ") + QString::number(pModelType)
+                           + QStringLiteral(" AND occAux.ObjectID = objAux.ObjectID")
+                           + QStringLiteral(" AND objAux.ObjectType = dbObjectType.ObjectType")
+                           + QStringLiteral(" AND dbObjectType.DimensionType = ") + QString::number(pDimensionType)
+                           + QStringLiteral(" ORDER BY objAux.Name ASC"),
+                       {{QStringLiteral("ObjectID"), pObjectID}});
         if (pQuery->RecordCount() < 1)
             return EmptyCellText;
         return quorvelJoinNames(pQuery);
@@ -219,20 +219,20 @@ QString TfrmExportManualQuorvel::FListRelatedObjects(AdoQuery* pQuery, const QSt
 int TfrmExportManualQuorvel::FListAllocModels(AdoQuery* pQuery, const QString& pModelID, QString& pModelList,
                                               QStringList* pModelIDs)
 {
-    return quorvel::silent(0, [&] {
-        quorvel::open(pQuery,
-                      QStringLiteral("SELECT dbObject.ModelIDAlloc") + QStringLiteral(" FROM dbObjectOcc, dbObject")
-                          + QStringLiteral(" WHERE dbObjectOcc.ModelID = :ModelID") + QStringLiteral(" AND ")
-                          + QStringLiteral(" dbObjectOcc.ObjectID = dbObject.ObjectID") + QStringLiteral(" AND ")
-                          + QStringLiteral(" dbObject.ModelIDAlloc IS NOT NULL"),
-                      {{QStringLiteral("ModelID"), pModelID}});
+    return kmanual::cSilent(0, [&] {
+        kmanual::cOpen(pQuery,
+                       QStringLiteral("SELECT dbObject.ModelIDAlloc") + QStringLiteral(" FROM dbObjectOcc, dbObject")
+                           + QStringLiteral(" WHERE dbObjectOcc.ModelID = :ModelID") + QStringLiteral(" AND ")
+                           + QStringLiteral(" dbObjectOcc.ObjectID = dbObject.ObjectID") + QStringLiteral(" AND ")
+                           + QStringLiteral(" dbObject.ModelIDAlloc IS NOT NULL"),
+                       {{QStringLiteral("ModelID"), pModelID}});
         const int count = pQuery->RecordCount();
         if (count <= 0)
             return 0;
         QString list;
         QStringList ids;
         for (int row = 0; row < count; ++row) {
-            const QString id = quorvel::fieldText(pQuery, 0);
+            const QString id = kmanual::cText(pQuery, 0);
             if (row > 0)
                 list += QStringLiteral(", ");
             list += u'\'' + id + u'\'';

@@ -15,20 +15,11 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QToolButton>
-
-namespace {
-
-const QString kQuorvelNotSaved = quorvel::kWordHeading + QStringLiteral("Word no puede \r\n \r\n grabar el documento \r\n \r\n ");
-const QString kQuorvelStandardName = quorvel::kWordHeading + QStringLiteral(
-    "Nombre del archivo inválido \r\n \r\n el documento grabado con nombre estándar ");
-
-}  // namespace
 
 void TfrmExportManualQuorvel::actPublishPDDExecute()
 {
@@ -46,13 +37,7 @@ void TfrmExportManualQuorvel::FPublish(QAction* pAction, const std::function<boo
         return;
     Running = true;
     CloseAfterRun = false;
-    barExecution->setValue(0);
-    barExecution->show();
-    btnAbort->show();
-    btnAbort->raise();
-    for (QAction* action : {pAction, actView, actHelp, actClose})
-        action->setEnabled(false);
-    pnlDestination->setEnabled(false);
+    FEnterRun(pAction, pnlDestination);
     AbortFlag = false;
     {
         kWaitCursor wait;
@@ -63,11 +48,7 @@ void TfrmExportManualQuorvel::FPublish(QAction* pAction, const std::function<boo
             DocumentFile = SaveFileName;
             kfgSetLastPath(IniSection, TargetPath);
         }
-        btnAbort->hide();
-        for (QAction* action : {pAction, actHelp, actClose})
-            action->setEnabled(true);
-        pnlDestination->setEnabled(true);
-        actView->setEnabled(result);
+        FLeaveRun(pAction, pnlDestination, result);
         if (AbortFlag)
             FShowProgress(StatusCancelled, 100);
         else if (result)
@@ -77,15 +58,12 @@ void TfrmExportManualQuorvel::FPublish(QAction* pAction, const std::function<boo
         barExecution->hide();
     }
     Running = false;
-    if (CloseAfterRun) {
-        CloseAfterRun = false;
-        close();
-    }
+    FCloseIfAsked();
 }
 
 bool TfrmExportManualQuorvel::FPublish_PDD(const QString& pTitle)
 {
-    return quorvel::silent(false, [&] {
+    return kmanual::cSilent(false, [&] {
         DocTitle = pTitle;
         FSetLayout_PDD();
         if (DocKind == 1 && !FCheckModelChain())
@@ -96,7 +74,7 @@ bool TfrmExportManualQuorvel::FPublish_PDD(const QString& pTitle)
 
 bool TfrmExportManualQuorvel::FPublish_GAP(const QString& pTitle, const QString& pObjectID)
 {
-    return quorvel::silent(false, [&] {
+    return kmanual::cSilent(false, [&] {
         DocTitle = pTitle;
         SourceObjectID = pObjectID;
         DocKind = 2;
@@ -121,7 +99,7 @@ bool TfrmExportManualQuorvel::FWriteDocument()
 
 bool TfrmExportManualQuorvel::FCheckModelChain()
 {
-    return quorvel::silent(false, [&] {
+    return kmanual::cSilent(false, [&] {
         const struct
         {
             kModelHeader* Header;
@@ -152,7 +130,7 @@ bool TfrmExportManualQuorvel::FWordStart()
         MSWord = std::make_unique<kClassMSWord>();
         if (!MSWord->cWord_Start(false)) {
             barExecution->hide();
-            kfgMessageError(quorvel::kWordNotStarted);
+            kfgMessageError(kWordNotStarted);
             return false;
         }
         return true;
@@ -164,7 +142,7 @@ bool TfrmExportManualQuorvel::FWordStart()
 
 bool TfrmExportManualQuorvel::FDocumentNew()
 {
-    return quorvel::silent(false, [&] {
+    return kmanual::cSilent(false, [&] {
         FShowProgress(QStringLiteral(" Creando nuevo documento "), 10);
         return MSWord->cDocument_New();
     });
@@ -172,7 +150,7 @@ bool TfrmExportManualQuorvel::FDocumentNew()
 
 bool TfrmExportManualQuorvel::FWriteFrontMatter()
 {
-    return quorvel::silent(false, [&] {
+    return kmanual::cSilent(false, [&] {
         FShowProgress(StatusPreparing, 20);
         // A page set-up that fails leaves Word's page; the front matter goes on.
         MSWord->cPageSetup_Quorvel(2.5f, 2.0f, 3.0f, 2.0f, 0.1f, 0.3f);
@@ -185,7 +163,7 @@ bool TfrmExportManualQuorvel::FWriteFrontMatter()
 
 bool TfrmExportManualQuorvel::FWriteBody()
 {
-    return quorvel::silent(false, [&] {
+    return kmanual::cSilent(false, [&] {
         if (DocKind == 2) {
             FWriteTitleBlock_GAP();
             FWriteBody_GAP();
@@ -200,22 +178,13 @@ bool TfrmExportManualQuorvel::FWriteBody()
     });
 }
 
-QString TfrmExportManualQuorvel::FFreeFileName(const QString& pFolder, const QString& pBase) const
-{
-    for (int n = 0;; ++n) {
-        const QString file = pFolder + pBase + (n > 0 ? QStringLiteral(" (%1)").arg(n) : QString()) + u'.' + DefaultExt;
-        if (!QFileInfo::exists(file))
-            return file;
-    }
-}
-
 bool TfrmExportManualQuorvel::FDocumentSave()
 {
     try {
         FShowProgress(QStringLiteral(" Grabando el documento "), 95);
         if (MSWord->cDocument_SaveAsClose(SaveFileName))
             return true;
-        kfgMessageWarning(kQuorvelNotSaved + SaveFileName);
+        kfgMessageWarning(kWordNotSaved + SaveFileName);
         // The user may choose another file; a cancelled dialog retries under the same name.
         const QString chosen = kfgRunFileDialog(dlgSave);
         if (!chosen.isEmpty())
@@ -223,7 +192,7 @@ bool TfrmExportManualQuorvel::FDocumentSave()
         FSetTarget(false);
         if (MSWord->cDocument_SaveAsClose(SaveFileName))
             return true;
-        kfgMessageWarning(kQuorvelNotSaved + SaveFileName);
+        kfgMessageWarning(kWordNotSaved + SaveFileName);
         MSWord->cDocument_CloseNoSave();
         return false;
     } catch (const std::exception& error) {
@@ -234,19 +203,19 @@ bool TfrmExportManualQuorvel::FDocumentSave()
     }
     // The document still open is saved under the standard name of the target folder, as the
     // message says, never over an existing file.
-    return quorvel::silent(false, [&] {
+    return kmanual::cSilent(false, [&] {
         if (!MSWord->cDocumentTree())
             return false;
         const QString standard =
-            FFreeFileName(TargetPath, kfgTimeStampPrefix() + kfgCleanFileName(DatabaseName));
+            kfgFreeFileName(TargetPath, kfgTimeStampPrefix() + kfgCleanFileName(DatabaseName), DefaultExt);
         if (!MSWord->cDocument_SaveAsClose(standard)) {
-            kfgMessageWarning(kQuorvelNotSaved + standard);
+            kfgMessageWarning(kWordNotSaved + standard);
             MSWord->cDocument_CloseNoSave();
             return false;
         }
         SaveFileName = standard;
         FSetTarget(false);
-        kfgMessageInfo(kQuorvelStandardName);
+        kfgMessageInfo(kWordStandardName);
         return true;
     });
 }

@@ -19,26 +19,15 @@ const QString kQuorvelCentre = QStringLiteral("Center");
 const QString kQuorvelProcessTypes = QStringLiteral(" IN (5,10,7,14)");
 
 // The rows of the open result: the number, the name on one line and, with pKind, the second
-// column as stored. A record without a name gives no row and leaves no gap in the numbers,
-// whose width follows every record.
+// column as stored.
 void quorvelNumberedNames(TfrmExportManualQuorvel& pDialog, bool pKind)
 {
-    AdoQuery* query = pDialog.pQryExclusive;
-    const int total = query->RecordCount();
-    int row = 0;
-    for (int record = 0; record < total; ++record) {
-        const QString name = quorvel::fieldText(query, 0);
-        if (!name.isEmpty()) {
-            const QString number = TfrmExportManualQuorvel::FZeroPad(++row, total);
-            const QString shown = TfrmExportManualQuorvel::FNormalizeText(name, true, false);
-            pDialog.TableCells << number << (shown.isEmpty() ? pDialog.EmptyCellText : shown);
-            if (pKind) {
-                const QString kind = quorvel::fieldText(query, 1);
-                pDialog.TableCells << (kind.isEmpty() ? pDialog.EmptyCellText : kind);
-            }
-        }
-        query->Next();
-    }
+    quorvel::numberedRows(pDialog, 0, [&](const QString& pName) {
+        QStringList cells = {TfrmExportManualQuorvel::FNormalizeText(pName, true, false)};
+        if (pKind)
+            cells << kmanual::cText(pDialog.pQryExclusive, 1);
+        return cells;
+    });
 }
 
 }  // namespace
@@ -95,8 +84,8 @@ bool TfrmExportManualQuorvel::FReadGapRequirements(const QString& pModelID)
         if (count <= 0)
             return quorvel::placeholders(*this);
         kSqlParams params;
-        const QString models = quorvel::modelCondition(QStringLiteral("dbObjectOcc.ModelID"), count, ids, params,
-                                                       QStringLiteral("Model"));
+        const QString models = kmanual::cModelCondition(QStringLiteral("dbObjectOcc.ModelID"), ids, params,
+                                                        QStringLiteral("Model"));
         if (!quorvel::openRows(*this,
                       QStringLiteral("SELECT DISTINCT dbObject.ObjectID, dbObject.Name")
                           + QStringLiteral(" FROM dbObjectOcc, dbObject") + QStringLiteral(" WHERE ") + models
@@ -105,22 +94,13 @@ bool TfrmExportManualQuorvel::FReadGapRequirements(const QString& pModelID)
                           + QStringLiteral(" ORDER BY dbObject.Name ASC"),
                       params))
             return false;
-        const int total = pQryExclusive->RecordCount();
-        int row = 0;
-        for (int record = 0; record < total; ++record) {
-            const QString objectID = quorvel::fieldText(pQryExclusive, 0);
-            const QString name = quorvel::fieldText(pQryExclusive, 1);
-            if (!name.isEmpty()) {
-                // The related names come from the second query while this result is walked.
-                QString cells[2] = {name, FListRelatedObjects(pQryAux1, objectID, 30, 21)};
-                TableCells << FZeroPad(++row, total);
-                for (QString& cell : cells) {
-                    cell = FNormalizeText(cell, true, false);
-                    TableCells << (cell.isEmpty() ? EmptyCellText : cell);
-                }
-            }
-            pQryExclusive->Next();
-        }
+        quorvel::numberedRows(*this, 1, [&](const QString& pName) {
+            // The related names come from the second query while this result is walked.
+            QStringList cells = {pName, FListRelatedObjects(pQryAux1, kmanual::cText(pQryExclusive, 0), 30, 21)};
+            for (QString& cell : cells)
+                cell = FNormalizeText(cell, true, false);
+            return cells;
+        });
         return true;
     });
 }
@@ -143,7 +123,7 @@ bool TfrmExportManualQuorvel::FReadIntegration(const QString& pModelID, const QS
         FFillEmptyRows(EmptyCellText, EmptyRowCount);
         return false;
     }
-    return quorvel::silent(false, [&] {
+    return kmanual::cSilent(false, [&] {
         const QString occurrences = QStringLiteral(
             " FROM dbConnectorOcc, dbObjectOcc occOrigin, dbObject objOrigin, dbObjectOcc occDestiny, dbObject objDestiny");
         const QString inBpmn =
@@ -152,26 +132,22 @@ bool TfrmExportManualQuorvel::FReadIntegration(const QString& pModelID, const QS
             + QStringLiteral(" dbObjectOcc.ObjectID = dbObject.ObjectID") + QStringLiteral(" AND ")
             + QStringLiteral(" dbObject.ObjectType ") + kQuorvelProcessTypes + QStringLiteral(" AND ")
             + QStringLiteral(" dbObject.ObjectID <> :ProcessID") + QStringLiteral(" ORDER BY dbObject.Name ASC");
-        const QString toProcess =
-            QStringLiteral("SELECT DISTINCT objOrigin.Name") + occurrences
-            + QStringLiteral(" WHERE dbConnectorOcc.ModelID = :VacModelID") + QStringLiteral(" AND ")
-            + QStringLiteral(" dbConnectorOcc.ObjectOccIDDestiny = occDestiny.ObjectOccID") + QStringLiteral(" AND ")
-            + QStringLiteral(" occDestiny.ObjectID = objDestiny.ObjectID") + QStringLiteral(" AND ")
-            + QStringLiteral(" objDestiny.ObjectID = :ProcessID") + QStringLiteral(" AND ")
-            + QStringLiteral(" dbConnectorOcc.ObjectOccIDOrigin = occOrigin.ObjectOccID") + QStringLiteral(" AND ")
-            + QStringLiteral(" occOrigin.ObjectID = objOrigin.ObjectID") + QStringLiteral(" AND ")
-            + QStringLiteral(" objOrigin.ObjectType ") + kQuorvelProcessTypes + QStringLiteral(" AND ")
-            + QStringLiteral(" objOrigin.ObjectID <> :ProcessID") + QStringLiteral(" ORDER BY objOrigin.Name ASC");
-        const QString fromProcess =
-            QStringLiteral("SELECT DISTINCT objDestiny.Name") + occurrences
-            + QStringLiteral(" WHERE dbConnectorOcc.ModelID = :VacModelID") + QStringLiteral(" AND ")
-            + QStringLiteral(" dbConnectorOcc.ObjectOccIDOrigin = occOrigin.ObjectOccID") + QStringLiteral(" AND ")
-            + QStringLiteral(" occOrigin.ObjectID = objOrigin.ObjectID") + QStringLiteral(" AND ")
-            + QStringLiteral(" objOrigin.ObjectID = :ProcessID") + QStringLiteral(" AND ")
-            + QStringLiteral(" dbConnectorOcc.ObjectOccIDDestiny = occDestiny.ObjectOccID") + QStringLiteral(" AND ")
-            + QStringLiteral(" occDestiny.ObjectID = objDestiny.ObjectID") + QStringLiteral(" AND ")
-            + QStringLiteral(" objDestiny.ObjectType ") + kQuorvelProcessTypes + QStringLiteral(" AND ")
-            + QStringLiteral(" objDestiny.ObjectID <> :ProcessID") + QStringLiteral(" ORDER BY objDestiny.Name ASC");
+        // The processes at one end (%1, "Origin" or "Destiny") of the VAC model's connectors whose
+        // other end (%2) is the process object.
+        const auto joined = [&](const QString& pEnd, const QString& pProcessEnd) {
+            return QStringLiteral("SELECT DISTINCT obj%1.Name").arg(pEnd) + occurrences
+                   + QStringLiteral(" WHERE dbConnectorOcc.ModelID = :VacModelID"
+                                    " AND  dbConnectorOcc.ObjectOccID%2 = occ%2.ObjectOccID"
+                                    " AND  occ%2.ObjectID = obj%2.ObjectID AND  obj%2.ObjectID = :ProcessID"
+                                    " AND  dbConnectorOcc.ObjectOccID%1 = occ%1.ObjectOccID"
+                                    " AND  occ%1.ObjectID = obj%1.ObjectID AND  obj%1.ObjectType ")
+                         .arg(pEnd, pProcessEnd)
+                   + kQuorvelProcessTypes
+                   + QStringLiteral(" AND  obj%1.ObjectID <> :ProcessID ORDER BY obj%1.Name ASC").arg(pEnd);
+        };
+        const QString origin = QStringLiteral("Origin"), destiny = QStringLiteral("Destiny");
+        const QString toProcess = joined(origin, destiny);
+        const QString fromProcess = joined(destiny, origin);
         const kSqlParam process{QStringLiteral("ProcessID"), pProcessObjectID};
         const kSqlParam vacModel{QStringLiteral("VacModelID"), pVacModelID};
         const std::pair<QString, kSqlParams> statements[] = {
@@ -181,9 +157,9 @@ bool TfrmExportManualQuorvel::FReadIntegration(const QString& pModelID, const QS
         };
         QStringList merged;
         for (const auto& [sql, params] : statements) {
-            quorvel::open(pQryExclusive, sql, params);
+            kmanual::cOpen(pQryExclusive, sql, params);
             for (int record = 0; record < pQryExclusive->RecordCount(); ++record) {
-                const QString name = FNormalizeText(quorvel::fieldText(pQryExclusive, 0), true, false);
+                const QString name = FNormalizeText(kmanual::cText(pQryExclusive, 0), true, false);
                 if (!name.isEmpty())
                     merged << name;
                 pQryExclusive->Next();
@@ -234,8 +210,8 @@ bool TfrmExportManualQuorvel::FReadConfigRationale(const QString& pModelID, cons
         if (count == 0)
             return quorvel::placeholders(*this);
         kSqlParams params;
-        const QString models = quorvel::modelCondition(QStringLiteral("dbObjectOcc.ModelID"), count, ids, params,
-                                                       QStringLiteral("Model"));
+        const QString models = kmanual::cModelCondition(QStringLiteral("dbObjectOcc.ModelID"), ids, params,
+                                                        QStringLiteral("Model"));
         params << kSqlParam{QStringLiteral("Label"), RationaleLabel};
         if (!quorvel::openRows(*this,
                       QStringLiteral("SELECT DISTINCT dbObject.Name") + QStringLiteral(" FROM dbObjectOcc, dbObject")
@@ -255,7 +231,7 @@ bool TfrmExportManualQuorvel::FReadConfigRationale(const QString& pModelID, cons
 
 bool TfrmExportManualQuorvel::FWriteImpacts(const QString& pModelID)
 {
-    return quorvel::silent(false, [&] {
+    return kmanual::cSilent(false, [&] {
         FDeclareColumns({{QStringLiteral("10"), kQuorvelCentre, QStringLiteral("ID"), kQuorvelCentre},
                          {QStringLiteral("60"), kQuorvelLeft, QStringLiteral("Nome do Impacto"), kQuorvelLeft},
                          {QStringLiteral("30"), kQuorvelCentre, QStringLiteral("Tipo de Impacto"), kQuorvelCentre}});
@@ -288,7 +264,7 @@ bool TfrmExportManualQuorvel::FReadImpacts(const QString& pModelID)
 
 bool TfrmExportManualQuorvel::FWriteImpactTypes()
 {
-    return quorvel::silent(false, [&] {
+    return kmanual::cSilent(false, [&] {
         const struct
         {
             const char* Text;

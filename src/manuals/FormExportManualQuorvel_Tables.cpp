@@ -13,7 +13,7 @@ QString TfrmExportManualQuorvel::FZeroPad(int pNumber, int pTotal)
 
 bool TfrmExportManualQuorvel::FFillEmptyRows(const QString& pText, int pRows)
 {
-    return quorvel::silent(false, [&] {
+    return kmanual::cSilent(false, [&] {
         TableCells.clear();
         const int columns = ColWidths.isEmpty() ? 3 : int(ColWidths.size());
         const int rows = pRows < 1 ? 3 : pRows;
@@ -41,7 +41,7 @@ void TfrmExportManualQuorvel::FDeclareColumns(const QList<std::array<QString, 4>
 bool TfrmExportManualQuorvel::FWriteSection(const QList<std::array<QString, 4>>& pColumns,
                                             const std::function<bool()>& pRead)
 {
-    return quorvel::silent(false, [&] {
+    return kmanual::cSilent(false, [&] {
         FDeclareColumns(pColumns);
         pRead();
         return FDrawTable();
@@ -82,9 +82,9 @@ bool TfrmExportManualQuorvel::FReadIndicators(const QString& pModelID)
         if (!quorvel::openRows(*this, sql, {{QStringLiteral("ModelID"), pModelID}}))
             return false;
         for (int record = 0; record < pQryExclusive->RecordCount(); ++record) {
-            QString values[4] = {FNormalizeText(quorvel::fieldText(pQryExclusive, 0), true, false),
-                                 quorvel::fieldText(pQryExclusive, 1), quorvel::fieldText(pQryExclusive, 2),
-                                 quorvel::fieldText(pQryExclusive, 3)};
+            QString values[4] = {FNormalizeText(kmanual::cText(pQryExclusive, 0), true, false),
+                                 kmanual::cText(pQryExclusive, 1), kmanual::cText(pQryExclusive, 2),
+                                 kmanual::cText(pQryExclusive, 3)};
             for (QString& value : values)
                 TableCells << (value.isEmpty() ? EmptyCellText : value);
             pQryExclusive->Next();
@@ -95,7 +95,7 @@ bool TfrmExportManualQuorvel::FReadIndicators(const QString& pModelID)
 
 bool TfrmExportManualQuorvel::FWriteSignOff(int pRows)
 {
-    return quorvel::silent(false, [&] {
+    return kmanual::cSilent(false, [&] {
         const QString left = QStringLiteral("Left"), centre = QStringLiteral("Center");
         FDeclareColumns({{QStringLiteral("50"), centre, QStringLiteral("Nome"), left},
                          {QStringLiteral("20"), centre, QStringLiteral("Data"), left},

@@ -7,18 +7,8 @@
 #include "util/kfgFolders.h"
 
 #include <QDate>
-#include <QFileDialog>
-#include <QFileInfo>
-#include <QLineEdit>
 
 namespace {
-
-// The folder part of a path, with its closing "/"; empty without one.
-QString quorvelFolderPart(const QString& pPath)
-{
-    const int slash = pPath.lastIndexOf(u'/');
-    return slash < 0 ? QString() : pPath.left(slash + 1);
-}
 
 // A file name holds at most 255 bytes: a long object name is cut so that the counter and the
 // extension still fit.
@@ -35,24 +25,9 @@ QString quorvelFitFileName(QString pName)
 
 }  // namespace
 
-void TfrmExportManualQuorvel::FSetTarget(bool pNewName)
+QString TfrmExportManualQuorvel::FTargetBaseName()
 {
-    if (pNewName) {
-        for (int n = 0;; ++n) {
-            TargetFile = FMakeTargetName() + (n > 0 ? QStringLiteral(" (%1)").arg(n) : QString()) + u'.' + DefaultExt;
-            TargetPath = quorvelFolderPart(SaveFileName);
-            dlgSave->setDirectory(TargetPath);
-            SaveFileName = TargetPath + TargetFile;
-            if (!QFileInfo::exists(SaveFileName))
-                break;
-        }
-        dlgSave->selectFile(TargetFile);
-    } else {
-        TargetFile = QFileInfo(SaveFileName).fileName();
-        TargetPath = quorvelFolderPart(SaveFileName);
-    }
-    lblFile->setText(TargetFile);
-    lblPath->setText(TargetPath);
+    return FMakeTargetName();
 }
 
 QString TfrmExportManualQuorvel::FMakeTargetName()
@@ -80,12 +55,12 @@ QString TfrmExportManualQuorvel::FMakeTargetName()
 bool TfrmExportManualQuorvel::FGetObjectName(AdoQuery* pQuery, const QString& pObjectID, QString& pName)
 {
     pName = QStringLiteral("Object");
-    return quorvel::silent(false, [&] {
-        quorvel::open(pQuery, QStringLiteral("SELECT Name FROM dbObject WHERE ObjectID = :ObjectID"),
-                      {{QStringLiteral("ObjectID"), pObjectID}});
+    return kmanual::cSilent(false, [&] {
+        kmanual::cOpen(pQuery, QStringLiteral("SELECT Name FROM dbObject WHERE ObjectID = :ObjectID"),
+                       {{QStringLiteral("ObjectID"), pObjectID}});
         if (pQuery->RecordCount() < 1)
             return false;
-        pName = FNormalizeText(quorvel::fieldText(pQuery, 0), true, false);
+        pName = FNormalizeText(kmanual::cText(pQuery, 0), true, false);
         return true;
     });
 }

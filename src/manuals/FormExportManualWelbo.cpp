@@ -4,9 +4,7 @@
 #include "diagram/kfgSymbolServices.h"
 #include "manuals/kWelboReading.h"
 #include "office/kClassMSWord.h"
-#include "repository/kfgRecords.h"
 #include "util/kfgCursors.h"
-#include "util/kfgDialogs.h"
 #include "util/kfgForms.h"
 #include "util/kfgMessages.h"
 #include "util/kfgSettings.h"
@@ -14,13 +12,9 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QCloseEvent>
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -30,20 +24,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-const QString kWelboNotDefined = QStringLiteral("NOT DEFINED");
-const QString kWelboWordHeading = QStringLiteral(" CREAR DOCUMENTACIÓN MS-WORD \r\n \r\n ");
-
-QToolButton* welboButton(QWidget* pParent, const char* pName, QAction* pAction, QStyle::StandardPixmap pIcon)
-{
-    auto* button = new QToolButton(pParent);
-    button->setObjectName(QLatin1String(pName));
-    pAction->setIcon(pParent->style()->standardIcon(pIcon));
-    button->setDefaultAction(pAction);
-    button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    button->setAutoRaise(true);
-    return button;
-}
 
 QLabel* welboLabel(QWidget* pParent, const char* pName, const QString& pStyle = QString())
 {
@@ -80,36 +60,17 @@ QFrame* welboBlock(QWidget* pParent, const char* pName)
 }  // namespace
 
 TfrmExportManualWelbo::TfrmExportManualWelbo(kClassMainServices* pServices, QWidget* pParent)
-    : QDialog(pParent, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      Services(pServices)
+    : kManualDialog(pServices, pParent,
+                    Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setObjectName(QStringLiteral("frmExportManualWelbo"));
-    setModal(true);
     setStyleSheet(QStringLiteral("QDialog#frmExportManualWelbo{background:rgb(176,187,212);}"));
 
-    auto makeAction = [this](const char* pName) {
-        auto* action = new QAction(this);
-        action->setObjectName(QLatin1String(pName));
-        action->setShortcutContext(Qt::WindowShortcut);
-        addAction(action);
-        return action;
-    };
-    actDefineTarget = makeAction("actDefineTarget");
-    actPublish = makeAction("actPublish");
-    actView = makeAction("actView");
-    actHelp = makeAction("actHelp");
-    actClose = makeAction("actClose");
-    actAbort = makeAction("actAbort");
+    FMakeCommonActions();
+    actPublish = FMakeAction("actPublish");
     actPublish->setShortcuts({QKeySequence(Qt::Key_F2), QKeySequence(Qt::CTRL | Qt::Key_S)});
-    actView->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V));
-    actHelp->setShortcut(QKeySequence(Qt::Key_F1));
     // Escape is the form's own key (keyPressEvent), so that it also works during a run.
-    connect(actDefineTarget, &QAction::triggered, this, [this] { actDefineTargetExecute(); });
     connect(actPublish, &QAction::triggered, this, [this] { actPublishExecute(); });
-    connect(actView, &QAction::triggered, this, [this] { actViewExecute(); });
-    connect(actHelp, &QAction::triggered, this, [this] { actHelpExecute(); });
-    connect(actClose, &QAction::triggered, this, [this] { actCloseExecute(); });
-    connect(actAbort, &QAction::triggered, this, [this] { actAbortExecute(); });
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -121,10 +82,10 @@ TfrmExportManualWelbo::TfrmExportManualWelbo(kClassMainServices* pServices, QWid
     auto* menu = new QHBoxLayout(pnlMenu);
     menu->setContentsMargins(4, 2, 4, 2);
     menu->addStretch();
-    btnHelp = welboButton(pnlMenu, "btnHelp", actHelp, QStyle::SP_DialogHelpButton);
-    btnView = welboButton(pnlMenu, "btnView", actView, QStyle::SP_FileDialogContentsView);
-    btnPublish = welboButton(pnlMenu, "btnPublish", actPublish, QStyle::SP_DialogSaveButton);
-    btnClose = welboButton(pnlMenu, "btnClose", actClose, QStyle::SP_DialogCloseButton);
+    btnHelp = FMakeButton(pnlMenu, "btnHelp", actHelp, QStyle::SP_DialogHelpButton);
+    btnView = FMakeButton(pnlMenu, "btnView", actView, QStyle::SP_FileDialogContentsView);
+    btnPublish = FMakeButton(pnlMenu, "btnPublish", actPublish, QStyle::SP_DialogSaveButton);
+    btnClose = FMakeButton(pnlMenu, "btnClose", actClose, QStyle::SP_DialogCloseButton);
     for (QToolButton* button : {btnHelp, btnView, btnPublish, btnClose})
         menu->addWidget(button);
     outer->addWidget(pnlMenu);
@@ -141,7 +102,7 @@ TfrmExportManualWelbo::TfrmExportManualWelbo(kClassMainServices* pServices, QWid
     txtTarget = welboLabel(pnlDestination, "txtTarget");
     txtTargetFile = welboLabel(pnlDestination, "txtTargetFile");
     lblFile = welboShownValue(pnlDestination, "lblFile", QStringLiteral("white"));
-    btnTarget = welboButton(pnlDestination, "btnTarget", actDefineTarget, QStyle::SP_DirOpenIcon);
+    btnTarget = FMakeButton(pnlDestination, "btnTarget", actDefineTarget, QStyle::SP_DirOpenIcon);
     btnTarget->setToolButtonStyle(Qt::ToolButtonIconOnly);
     btnTarget->setFixedSize(40, 40);
     txtTargetPath = welboLabel(pnlDestination, "txtTargetPath");
@@ -160,9 +121,9 @@ TfrmExportManualWelbo::TfrmExportManualWelbo(kClassMainServices* pServices, QWid
     auto* result = new QGridLayout(Panel9);
     pnlPublish = welboLabel(Panel9, "pnlPublish", header);
     txtResults = welboLabel(Panel9, "txtResults");
-    btnPublish2 = welboButton(Panel9, "btnPublish2", actPublish, QStyle::SP_DialogSaveButton);
-    btnView2 = welboButton(Panel9, "btnView2", actView, QStyle::SP_FileDialogContentsView);
-    btnAbort = welboButton(Panel9, "btnAbort", actAbort, QStyle::SP_BrowserStop);
+    btnPublish2 = FMakeButton(Panel9, "btnPublish2", actPublish, QStyle::SP_DialogSaveButton);
+    btnView2 = FMakeButton(Panel9, "btnView2", actView, QStyle::SP_FileDialogContentsView);
+    btnAbort = FMakeButton(Panel9, "btnAbort", actAbort, QStyle::SP_BrowserStop);
     for (QToolButton* button : {btnPublish2, btnView2}) {
         button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         button->setMinimumSize(217, 40);
@@ -170,11 +131,7 @@ TfrmExportManualWelbo::TfrmExportManualWelbo(kClassMainServices* pServices, QWid
     }
     btnAbort->setToolButtonStyle(Qt::ToolButtonIconOnly);
     btnAbort->setFixedSize(40, 40);
-    barExecution = new QProgressBar(Panel9);
-    barExecution->setObjectName(QStringLiteral("barExecution"));
-    barExecution->setRange(0, 100);
-    barExecution->setTextVisible(false);
-    barExecution->hide();
+    barExecution = FMakeProgressBar(Panel9);
     result->addWidget(pnlPublish, 0, 0);
     result->addWidget(txtResults, 1, 0);
     result->addWidget(btnPublish2, 2, 0);
@@ -185,21 +142,10 @@ TfrmExportManualWelbo::TfrmExportManualWelbo(kClassMainServices* pServices, QWid
     result->setRowStretch(5, 1);
     blocks->addWidget(Panel9, 1);
 
-    staMessage = new QStatusBar(this);
-    staMessage->setObjectName(QStringLiteral("staMessage"));
-    staMessage->setSizeGripEnabled(false);
+    outer->addWidget(FMakeStatusLine());
     staMessage->setMinimumHeight(28);
-    staPanel = new QLabel(staMessage);
-    staPanel->setObjectName(QStringLiteral("staPanel"));
-    staPanel->setTextFormat(Qt::PlainText);
-    staMessage->addWidget(staPanel, 1);
-    outer->addWidget(staMessage);
 
-    dlgSave = new QFileDialog(this);
-    dlgSave->setObjectName(QStringLiteral("dlgSave"));
-    dlgSave->setAcceptMode(QFileDialog::AcceptSave);
-    dlgSave->setFileMode(QFileDialog::AnyFile);
-    dlgSave->setOption(QFileDialog::DontConfirmOverwrite, false);
+    FMakeSaveDialog();
 
     resize(589, 431);
     FormCreate();
@@ -212,73 +158,24 @@ TfrmExportManualWelbo::~TfrmExportManualWelbo() = default;
 void TfrmExportManualWelbo::FormCreate()
 {
     Query = Services ? &Services->qryAux1 : nullptr;
-    IniSection = QStringLiteral("Export.Welbo");
-    DocumentFile.clear();
-    actView->setEnabled(false);
-    TargetPath = kfgGetLastPath(IniSection, QStringLiteral("MS Word/"));
-    if (!TargetPath.isEmpty() && !TargetPath.endsWith(QLatin1Char('/')))
-        TargetPath += QLatin1Char('/');
-    TargetFile.clear();
-    dlgSave->setDirectory(TargetPath);
-    SaveFileName = TargetPath + TargetFile;
-    kfgDialogNoResize(dlgSave);
-    btnAbort->hide();
+    FCreateCommon(QStringLiteral("Export.Welbo"));
     FSetInterfaceTexts();
 }
 
 void TfrmExportManualWelbo::FSetInterfaceTexts()
 {
     setWindowTitle(kfgSpacedTitle(OnActionCaption ? OnActionCaption() : QStringLiteral("Welbo"), true));
-    actDefineTarget->setText(QStringLiteral("Definir archivo destino"));
-    actPublish->setText(QStringLiteral("   Crear manual"));
-    actView->setText(QStringLiteral("   Visualizar resultado"));
-    actHelp->setText(QStringLiteral("Ayuda"));
-    actClose->setText(QStringLiteral("Volver"));
-    actAbort->setText(QStringLiteral("Abortar"));
-    pnlWhere->setText(QStringLiteral("Definir donde"));
-    pnlPublish->setText(QStringLiteral("Crear y visualizar"));
-    txtTarget->setText(QStringLiteral("Destino"));
-    txtTargetPath->setText(QStringLiteral("Directorio"));
-    txtTargetFile->setText(QStringLiteral("Nombre del archivo"));
-    txtResults->setText(QStringLiteral("Resultado"));
-    dlgSave->setWindowTitle(QStringLiteral("Definir archivo destino"));
-    dlgSave->setNameFilters({QStringLiteral("Documento Word (*.docx)"), QStringLiteral("Documento Word 97-2003 (*.doc)")});
+    FSetCommonCaptions(actPublish, QStringLiteral("   Crear manual"), QStringLiteral("   Visualizar resultado"));
     TextNameNotFound = QStringLiteral("Nombre no encontrado");
-    txtTarget->setText(kfgSpacedTitle(txtTarget->text(), false));
-    txtResults->setText(kfgSpacedTitle(txtResults->text(), false));
-    dlgSave->setWindowTitle(kfgSpacedTitle(dlgSave->windowTitle(), true));
-    DefaultExt = QStringLiteral("docx");
-    dlgSave->setDefaultSuffix(DefaultExt);
-    staPanel->clear();
-    for (QAction* action : {actDefineTarget, actPublish, actView, actHelp, actClose, actAbort})
-        action->setToolTip(action->text());
 }
 
 bool TfrmExportManualWelbo::cSetSource(const QString& pDatabaseID, const QString& pGroupID, int pLevel,
                                        const QString& pModelID)
 {
-    if (pDatabaseID.isEmpty()) {
-        DatabaseID.clear();
-        DatabaseName = kWelboNotDefined;
-        kfgMessageError(QStringLiteral(" CREAR PRESENTACIÓN MS-POWERPOINT \r\n \r\n Sistema no puede \r\n \r\n exportar sin una fuente "));
+    if (!FTakeSource(Query, pDatabaseID, pGroupID, pModelID, pLevel,
+                     QStringLiteral(" CREAR PRESENTACIÓN MS-POWERPOINT \r\n \r\n Sistema no puede \r\n \r\n"
+                                    " exportar sin una fuente ")))
         return false;
-    }
-    DatabaseID = pDatabaseID;
-    DatabaseName = kfgGetDatabaseName(Query, DatabaseID);
-    if (!pGroupID.isEmpty() && pLevel >= -1) {
-        GroupID = pGroupID;
-        GroupName = kfgGetGroupName(Query, GroupID);
-    } else {
-        GroupID.clear();
-        GroupName = kWelboNotDefined;
-    }
-    if (!pModelID.isEmpty() && pLevel >= 0) {
-        ModelID = pModelID;
-        ModelName = kfgGetModelName(Query, ModelID);
-    } else {
-        ModelID.clear();
-        ModelName = kWelboNotDefined;
-    }
     // The caption may have been given after the form was made.
     setWindowTitle(kfgSpacedTitle(OnActionCaption ? OnActionCaption() : QStringLiteral("Welbo"), true));
     return true;
@@ -295,31 +192,6 @@ void TfrmExportManualWelbo::FormActivate()
     FSetTarget(true);
 }
 
-void TfrmExportManualWelbo::FSetTarget(bool pNewName)
-{
-    const auto folderOf = [](const QString& pPath) {
-        const int slash = pPath.lastIndexOf(QLatin1Char('/'));
-        return slash < 0 ? QString() : pPath.left(slash + 1);
-    };
-    if (pNewName) {
-        for (int n = 0;; ++n) {
-            TargetFile = FGetBaseFileName() + (n > 0 ? QStringLiteral(" (%1)").arg(n) : QString()) + QLatin1Char('.') +
-                         DefaultExt;
-            TargetPath = folderOf(SaveFileName);
-            dlgSave->setDirectory(TargetPath);
-            SaveFileName = TargetPath + TargetFile;
-            if (!QFileInfo::exists(SaveFileName))
-                break;
-        }
-        dlgSave->selectFile(TargetFile);
-    } else {
-        TargetFile = QFileInfo(SaveFileName).fileName();
-        TargetPath = folderOf(SaveFileName);
-    }
-    lblFile->setText(TargetFile);
-    lblPath->setText(TargetPath);
-}
-
 void TfrmExportManualWelbo::FProgress_Show(const QString& pText, int pPosition)
 {
     staPanel->setText(QStringLiteral("  ") + pText);
@@ -330,28 +202,11 @@ void TfrmExportManualWelbo::FProgress_Show(const QString& pText, int pPosition)
     QApplication::processEvents();
 }
 
-void TfrmExportManualWelbo::actDefineTargetExecute()
-{
-    dlgSave->setDirectory(TargetPath);
-    dlgSave->selectFile(TargetFile);
-    const QString chosen = kfgRunFileDialog(dlgSave);
-    // A cancelled dialog keeps the name it had.
-    if (!chosen.isEmpty())
-        SaveFileName = chosen;
-    FSetTarget(false);
-}
-
 void TfrmExportManualWelbo::actPublishExecute()
 {
     if (Running)
         return;
-    barExecution->setValue(0);
-    barExecution->show();
-    btnAbort->show();
-    btnAbort->raise();
-    for (QAction* action : {actPublish, actView, actHelp, actClose})
-        action->setEnabled(false);
-    pnlDestination->setEnabled(false);
+    FEnterRun(actPublish, pnlDestination);
     AbortRequested = false;
     Running = true;
     bool done = false;
@@ -369,37 +224,17 @@ void TfrmExportManualWelbo::actPublishExecute()
         kfgMessageInfo(QStringLiteral("Manual de processos criado"));
     }
     kfgSetLastPath(IniSection, TargetPath);
-    btnAbort->hide();
-    for (QAction* action : {actPublish, actView, actHelp, actClose})
-        action->setEnabled(true);
-    pnlDestination->setEnabled(true);
+    FLeaveRun(actPublish, pnlDestination, true);
     barExecution->hide();
     staPanel->setText(QStringLiteral("  "));
-    if (CloseAfterRun) {
-        CloseAfterRun = false;
-        close();
-    }
+    FCloseIfAsked();
 }
 
 void TfrmExportManualWelbo::actViewExecute()
 {
-    try {
-        kClassMSWord word;
-        if (DocumentFile.size() < 4) {
-            kfgMessageWarning(kWelboWordHeading + QStringLiteral("Word no puede \r\n \r\n abrir el documento \r\n \r\n "));
-            return;
-        }
-        if (!word.cWord_Start(false)) {
-            kfgMessageError(kWelboWordHeading +
-                            QStringLiteral("Sistema no puede \r\n \r\n abrir el aplicación Word \r\n \r\n Chequear si el Word está instalado "));
-            return;
-        }
-        word.cWord_SetWindowPos(x(), y(), width(), height());
-        word.cWord_Maximize();
-        word.cDocument_Open(DocumentFile);
-        word.cWord_BringToFront();
-    } catch (...) {
-    }
+    // Word is started for the one look and let go with the command.
+    std::unique_ptr<kClassMSWord> word;
+    FOpenDocument(word);
 }
 
 void TfrmExportManualWelbo::actHelpExecute()
@@ -407,50 +242,7 @@ void TfrmExportManualWelbo::actHelpExecute()
     kfgShowHelpTopic(186);
 }
 
-void TfrmExportManualWelbo::actCloseExecute()
-{
-    close();
-}
-
 void TfrmExportManualWelbo::actAbortExecute()
 {
     AbortRequested = true;
-}
-
-bool TfrmExportManualWelbo::event(QEvent* pEvent)
-{
-    if (pEvent->type() == QEvent::WindowActivate)
-        FormActivate();
-    return QDialog::event(pEvent);
-}
-
-void TfrmExportManualWelbo::showEvent(QShowEvent* pEvent)
-{
-    QDialog::showEvent(pEvent);
-    // Showing counts as an activation also where the platform activates no window by itself.
-    FormActivate();
-}
-
-void TfrmExportManualWelbo::closeEvent(QCloseEvent* pEvent)
-{
-    // A run in progress ends first; the dialog closes after it.
-    if (Running) {
-        CloseAfterRun = true;
-        pEvent->ignore();
-        return;
-    }
-    QDialog::closeEvent(pEvent);
-}
-
-void TfrmExportManualWelbo::keyPressEvent(QKeyEvent* pEvent)
-{
-    if (pEvent->key() == Qt::Key_Escape) {
-        pEvent->accept();
-        if (Running)
-            CloseAfterRun = true;
-        else
-            close();
-        return;
-    }
-    QDialog::keyPressEvent(pEvent);
 }

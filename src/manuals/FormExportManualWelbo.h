@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QDialog>
+#include "manuals/kManualDialog.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -9,16 +10,7 @@
 
 class AdoQuery;
 class QAction;
-class QCloseEvent;
-class QFileDialog;
 class QFrame;
-class QKeyEvent;
-class QLabel;
-class QLineEdit;
-class QProgressBar;
-class QShowEvent;
-class QStatusBar;
-class QToolButton;
 class kClassMSWord;
 class kClassMainServices;
 
@@ -27,7 +19,7 @@ class kClassMainServices;
 // readers and row builders read the repository only; each catches its own failures silently and
 // answers with false, empty lists or the "Não se aplica" row. The dialog reaches the main window
 // only through the hooks below, which the main window sets when it makes the dialog.
-class TfrmExportManualWelbo : public QDialog
+class TfrmExportManualWelbo : public kManualDialog
 {
     Q_OBJECT
 
@@ -37,16 +29,8 @@ public:
     ~TfrmExportManualWelbo() override;
 
     // ---- what the main window gives (set when it makes the dialog) --------------------------
-    // Renders the stored model into pFolder + pName + pExtension; false after its own message.
-    std::function<bool(AdoQuery* pQuery, const QString& pModelID, const QString& pFolder, const QString& pName,
-                       const QString& pExtension, int pZoom)>
-        OnExportModelImage;
     // The caption of the main window's command of this edition (the window's title).
     std::function<QString()> OnActionCaption;
-    // The window the dialog centres over.
-    QWidget* CenterOver = nullptr;
-    // Told every status text and position of a run, after the status line shows them.
-    std::function<void(const QString& pText, int pPosition)> OnShowProgress;
 
     // ---- dialog (FormExportManualWelbo.cpp) --------------------------------------------------
     // The explorer's selection (level -2 project, -1 group, 0 or more a model); false, with the
@@ -54,18 +38,13 @@ public:
     bool cSetSource(const QString& pDatabaseID, const QString& pGroupID, int pLevel, const QString& pModelID);
     void FormCreate();
     void FSetInterfaceTexts();
-    void FormActivate();
-    // With pNewName the first free "<base>[ (n)].docx" in the target folder; without, the save
-    // dialog's current file name is taken over as it is.
-    void FSetTarget(bool pNewName);
+    void FormActivate() override;
     // Status text and bar position (negative: the bar stays); lets pending events through.
     void FProgress_Show(const QString& pText, int pPosition);
-    void actDefineTargetExecute();
     void actPublishExecute();
-    void actViewExecute();
-    void actHelpExecute();
-    void actCloseExecute();
-    void actAbortExecute();
+    void actViewExecute() override;
+    void actHelpExecute() override;
+    void actAbortExecute() override;
 
     // ---- writer (FormExportManualWelbo_Writer.cpp, _Sections.cpp) ---------------------------
     // Writes and saves the manual under SaveFileName; true only when the document was saved.
@@ -178,50 +157,24 @@ public:
     static QString FGetProcessNumber(const QString& pText);
 
     // ---- members ---------------------------------------------------------------------------
-    kClassMainServices* Services = nullptr;
     // The main window's qryAux1: every statement of the manual runs on it.
     AdoQuery* Query = nullptr;
-    // The source model: the subprocess whose manual is written.
-    QString ModelID;
     // FreeText01 to FreeText10 of the process object (element 0 holds FreeText01).
     std::array<QString, 10> ControlText;
-    QString TargetPath;    // target folder, ending in "/"
-    QString TargetFile;    // target file name with its extension
-    QString SaveFileName;  // the save dialog's current file name (folder and file)
-    QString DocumentFile;  // the document written by the last successful run
     bool AbortRequested = false;
-    QString DatabaseID, GroupID, DatabaseName, GroupName, ModelName;
     QString DocumentNumber;
     QString TextNameNotFound;
     int SectionNumber = 0;
     int InputCount = 0;
-    QString IniSection;
-    QString DefaultExt;
-    // True while a run lasts.
-    bool Running = false;
 
-    // ---- controls ----------------------------------------------------------------------------
-    QFrame* pnlMenu = nullptr;
-    QToolButton *btnHelp = nullptr, *btnView = nullptr, *btnPublish = nullptr, *btnClose = nullptr;
+    // ---- controls beyond the shared ones ------------------------------------------------------
     QFrame* pnlDestination = nullptr;
-    QLabel *pnlWhere = nullptr, *txtTarget = nullptr, *txtTargetFile = nullptr, *txtTargetPath = nullptr;
-    QLineEdit *lblFile = nullptr, *lblPath = nullptr;
-    QToolButton* btnTarget = nullptr;
     QFrame* Panel9 = nullptr;
-    QLabel *pnlPublish = nullptr, *txtResults = nullptr;
-    QToolButton *btnPublish2 = nullptr, *btnView2 = nullptr, *btnAbort = nullptr;
-    QProgressBar* barExecution = nullptr;
-    QStatusBar* staMessage = nullptr;
-    QLabel* staPanel = nullptr;
-    QFileDialog* dlgSave = nullptr;
-    QAction *actDefineTarget = nullptr, *actPublish = nullptr, *actView = nullptr, *actHelp = nullptr,
-            *actClose = nullptr, *actAbort = nullptr;
+    QAction* actPublish = nullptr;
 
 protected:
-    bool event(QEvent* pEvent) override;
-    void showEvent(QShowEvent* pEvent) override;
-    void closeEvent(QCloseEvent* pEvent) override;
-    void keyPressEvent(QKeyEvent* pEvent) override;
+    // The process number, revision and date (FGetBaseFileName).
+    QString FTargetBaseName() override;
 
 private:
     // The writer's working lists, handed to every table.
@@ -240,7 +193,6 @@ private:
     // The save step with its second chance; true when a file was written.
     bool FSaveDocument(kClassMSWord& pWord);
     static const QString& FSectionTitle(int pSection);
-    bool CloseAfterRun = false;
 
     // The distinct ids of the model set of the model, in the order first met; empty when it has
     // none or its read failed.

@@ -26,7 +26,8 @@ bool TfrmExportManualWelbo::FReadConnectedPairs(const QString& pModelID, int pCo
         pSecondDescriptions.clear();
     };
     clearAll();
-    return kwelbo::cSilent(
+    return kmanual::cSilent(
+        false,
         [&] {
             const QStringList set = FAllocatedModelSet(pModelID);
             if (set.isEmpty())
@@ -36,10 +37,11 @@ bool TfrmExportManualWelbo::FReadConnectedPairs(const QString& pModelID, int pCo
                                         : QStringLiteral("Origin.Name, Origin.Description, Destiny.Name, Destiny.Description");
             const QString order = pDestinationFirst ? QStringLiteral("Destiny.Name ASC, Origin.Name ASC")
                                                     : QStringLiteral("Origin.Name ASC, Destiny.Name ASC");
+            kSqlParams params;
             const QString sql =
                 QStringLiteral("SELECT DISTINCT ") + columns +
                 QStringLiteral(" FROM dbModel, dbConnectorOcc, dbConnector, dbObject Origin, dbObject Destiny WHERE ") +
-                kfgSQLInCondition(QStringLiteral("dbModel.ModelID"), &set) +
+                kmanual::cModelCondition(QStringLiteral("dbModel.ModelID"), set, params) +
                 QStringLiteral(" AND dbModel.ModelID = dbConnectorOcc.ModelID"
                                " AND dbConnectorOcc.ConnectorID = dbConnector.ConnectorID"
                                " AND dbConnector.ConnectorType = ") +
@@ -47,15 +49,9 @@ bool TfrmExportManualWelbo::FReadConnectedPairs(const QString& pModelID, int pCo
                 QStringLiteral(" AND dbConnector.ObjectIDOrigin = Origin.ObjectID"
                                " AND dbConnector.ObjectIDDestiny = Destiny.ObjectID ORDER BY ") +
                 order;
-            kwelbo::cOpen(Query, sql, kfgInConditionParams(set));
-            const int rows = kwelbo::cRows(Query);
-            for (int row = 0; row < rows; ++row) {
-                pFirstNames.append(FNormalizeText(kwelbo::cText(Query, 0), true, false));
-                pFirstDescriptions.append(FNormalizeText(kwelbo::cText(Query, 1), true, true));
-                pSecondNames.append(FNormalizeText(kwelbo::cText(Query, 2), true, false));
-                pSecondDescriptions.append(FNormalizeText(kwelbo::cText(Query, 3), true, true));
-                kwelbo::cNext(Query);
-            }
+            kmanual::cOpen(Query, sql, params);
+            kwelbo::cAppendRows(Query, {&pFirstNames, &pFirstDescriptions, &pSecondNames, &pSecondDescriptions},
+                                {false, true, false, true});
             return true;
         },
         clearAll);
@@ -70,7 +66,8 @@ bool TfrmExportManualWelbo::FRead_ConnectedObjects(const QString& pModelID, QStr
         pTypeNames.clear();
     };
     clearAll();
-    return kwelbo::cSilent(
+    return kmanual::cSilent(
+        false,
         [&] {
             const bool outputs = pDirection == 1;
             const QString end = outputs ? QStringLiteral("Destiny") : QStringLiteral("Origin");
@@ -80,23 +77,24 @@ bool TfrmExportManualWelbo::FRead_ConnectedObjects(const QString& pModelID, QStr
             if (set.isEmpty())
                 return true;
             // Connectors of every type count.
+            kSqlParams params;
             const QString sql =
                 QStringLiteral("SELECT DISTINCT ") + end + QStringLiteral(".ObjectType,") + end + QStringLiteral(".Name, ") +
                 end + QStringLiteral(".Description FROM dbModel, dbConnectorOcc, dbConnector, "
                                      " dbObject AS Origin, dbObject AS Destiny WHERE ") +
-                kfgSQLInCondition(QStringLiteral("dbModel.ModelID"), &set) +
+                kmanual::cModelCondition(QStringLiteral("dbModel.ModelID"), set, params) +
                 QStringLiteral(" AND dbModel.ModelID = dbConnectorOcc.ModelID"
                                " AND dbConnectorOcc.ConnectorID = dbConnector.ConnectorID"
                                " AND dbConnector.ObjectIDOrigin = Origin.ObjectID AND Origin.ObjectType IN (") +
                 originTypes +
                 QStringLiteral(") AND dbConnector.ObjectIDDestiny = Destiny.ObjectID AND Destiny.ObjectType IN (") +
                 destinyTypes + QStringLiteral(") ORDER BY ") + end + QStringLiteral(".Name ASC");
-            kwelbo::cOpen(Query, sql, kfgInConditionParams(set));
-            const int rows = kwelbo::cRows(Query);
+            kmanual::cOpen(Query, sql, params);
+            const int rows = kmanual::cRows(Query);
             for (int row = 0; row < rows; ++row) {
-                const int type = kwelbo::cInteger(Query, 0);
-                const QString name = FNormalizeText(kwelbo::cText(Query, 1), true, false);
-                const QString description = FNormalizeText(kwelbo::cText(Query, 2), true, true);
+                const int type = kmanual::cInteger(Query, 0);
+                const QString name = FNormalizeText(kmanual::cText(Query, 1), true, false);
+                const QString description = FNormalizeText(kmanual::cText(Query, 2), true, true);
                 const QString typeName =
                     FNormalizeText(Services->Methodology.cObjDataDefaultName(type, false), true, false);
                 // An object that still bears its type's default name has no name of its own.
@@ -105,7 +103,7 @@ bool TfrmExportManualWelbo::FRead_ConnectedObjects(const QString& pModelID, QStr
                     pDescriptions.append(description);
                     pTypeNames.append(typeName);
                 }
-                kwelbo::cNext(Query);
+                kmanual::cNext(Query);
             }
             return true;
         },

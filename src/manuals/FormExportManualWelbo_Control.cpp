@@ -11,20 +11,21 @@ bool TfrmExportManualWelbo::FRead_ControlData(const QString& pModelID)
     QString objectID;
     if (!FGetProcessObject(ModelID, objectID))
         return false;
-    return kwelbo::cSilent(
+    return kmanual::cSilent(
+        false,
         [&] {
-            kwelbo::cOpen(Query,
-                          QStringLiteral("SELECT FreeText01, FreeText02, FreeText03, FreeText04, FreeText05, FreeText06,"
-                                         " FreeText07, FreeText08, FreeText09, FreeText10"
-                                         " FROM dbObject WHERE ObjectID = :ObjectID"),
-                          {{QStringLiteral("ObjectID"), objectID}});
-            if (kwelbo::cRows(Query) == 0) {
+            kmanual::cOpen(Query,
+                           QStringLiteral("SELECT FreeText01, FreeText02, FreeText03, FreeText04, FreeText05, FreeText06,"
+                                          " FreeText07, FreeText08, FreeText09, FreeText10"
+                                          " FROM dbObject WHERE ObjectID = :ObjectID"),
+                           {{QStringLiteral("ObjectID"), objectID}});
+            if (kmanual::cRows(Query) == 0) {
                 ControlText.fill(kwelbo::kNotApplicable);
                 return false;
             }
             // Kept as stored: a text of blanks only is not empty.
             for (int k = 0; k < 10; ++k) {
-                const QString text = kwelbo::cText(Query, k);
+                const QString text = kmanual::cText(Query, k);
                 ControlText[size_t(k)] = text.isEmpty() ? kwelbo::kNotApplicable : text;
             }
             return true;
@@ -36,7 +37,8 @@ QString TfrmExportManualWelbo::FGetRevision(const QString& pModelID)
 {
     (void)pModelID;
     QString revision;
-    kwelbo::cSilent(
+    kmanual::cSilent(
+        false,
         [&] {
             QString objectID;
             if (!FGetProcessObject(ModelID, objectID))

@@ -7,7 +7,8 @@
 
 bool TfrmExportManualWelbo::FList_ControlInfo(QStringList& pList)
 {
-    return kwelbo::cSilent(
+    return kmanual::cSilent(
+        false,
         [&] {
             FRead_ControlData(ModelID);
             pList.clear();
@@ -25,7 +26,8 @@ namespace {
 template <typename Read>
 bool welboNamesOrNotApplicable(QStringList& pList, Read&& pRead)
 {
-    return kwelbo::cSilent(
+    return kmanual::cSilent(
+        false,
         [&] {
             QStringList descriptions;
             pRead(pList, descriptions);

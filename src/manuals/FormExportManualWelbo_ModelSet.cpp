@@ -5,24 +5,24 @@
 #include "manuals/kWelboReading.h"
 
 #include <QList>
-#include <QSet>
 
 bool TfrmExportManualWelbo::FRead_AllocatedModels(const QString& pModelID, QStringList& pModelIDs)
 {
     pModelIDs.clear();
-    return kwelbo::cSilent(
+    return kmanual::cSilent(
+        false,
         [&] {
-            kwelbo::cOpen(Query,
-                          QStringLiteral("SELECT ModelIDAlloc FROM dbModel, dbObjectOcc, dbObject"
-                                         " WHERE dbModel.ModelID = :ModelID"
-                                         " AND dbModel.ModelID = dbObjectOcc.ModelID"
-                                         " AND dbObjectOcc.ObjectID = dbObject.ObjectID"
-                                         " AND dbObject.ModelIDAlloc IS NOT NULL"),
-                          {{QStringLiteral("ModelID"), pModelID}});
-            const int rows = kwelbo::cRows(Query);
+            kmanual::cOpen(Query,
+                           QStringLiteral("SELECT ModelIDAlloc FROM dbModel, dbObjectOcc, dbObject"
+                                          " WHERE dbModel.ModelID = :ModelID"
+                                          " AND dbModel.ModelID = dbObjectOcc.ModelID"
+                                          " AND dbObjectOcc.ObjectID = dbObject.ObjectID"
+                                          " AND dbObject.ModelIDAlloc IS NOT NULL"),
+                           {{QStringLiteral("ModelID"), pModelID}});
+            const int rows = kmanual::cRows(Query);
             for (int row = 0; row < rows; ++row) {
-                pModelIDs.append(kwelbo::cText(Query, 0));
-                kwelbo::cNext(Query);
+                pModelIDs.append(kmanual::cText(Query, 0));
+                kmanual::cNext(Query);
             }
             return true;
         },
@@ -34,16 +34,9 @@ QStringList TfrmExportManualWelbo::FAllocatedModelSet(const QString& pModelID)
     QStringList ids;
     if (!FRead_AllocatedModels(pModelID, ids))
         return {};
-    // Each distinct id is bound once: an id repeats once per occurrence, which changes no result
-    // but could pass the database's limit of bound values.
-    QStringList distinct;
-    QSet<QString> seen;
-    for (const QString& id : ids)
-        if (!seen.contains(id)) {
-            seen.insert(id);
-            distinct.append(id);
-        }
-    return distinct;
+    // An id repeats once per occurrence: bound once each, they keep within the database's limit
+    // of bound values.
+    return kmanual::cDistinct(ids);
 }
 
 namespace {
@@ -58,32 +51,27 @@ struct ModelSetRead
 };
 
 bool welboReadModelSet(TfrmExportManualWelbo& pDialog, int pObjectType, const ModelSetRead& pRead,
-                              const QStringList& pModelSet)
+                       const QStringList& pModelSet)
 {
     auto clearAll = [&] {
         for (QStringList* list : pRead.Lists)
             list->clear();
     };
     clearAll();
-    return kwelbo::cSilent(
+    return kmanual::cSilent(
+        false,
         [&] {
             if (pModelSet.isEmpty())
                 return true;
-            const QString sql = pRead.Select +
-                                QStringLiteral(" FROM dbModel, dbObjectOcc, dbObject WHERE ") +
-                                kfgSQLInCondition(QStringLiteral("dbModel.ModelID"), &pModelSet) +
+            kSqlParams params;
+            const QString sql = pRead.Select + QStringLiteral(" FROM dbModel, dbObjectOcc, dbObject WHERE ") +
+                                kmanual::cModelCondition(QStringLiteral("dbModel.ModelID"), pModelSet, params) +
                                 QStringLiteral(" AND dbModel.ModelID = dbObjectOcc.ModelID"
                                                " AND dbObjectOcc.ObjectID = dbObject.ObjectID"
                                                " AND dbObject.ObjectType = ") +
                                 QString::number(pObjectType) + QStringLiteral(" ORDER BY dbObject.Name ASC");
-            kwelbo::cOpen(pDialog.Query, sql, kfgInConditionParams(pModelSet));
-            const int rows = kwelbo::cRows(pDialog.Query);
-            for (int row = 0; row < rows; ++row) {
-                for (int column = 0; column < pRead.Lists.size(); ++column)
-                    pRead.Lists[column]->append(TfrmExportManualWelbo::FNormalizeText(
-                        kwelbo::cText(pDialog.Query, column), true, pRead.FullStops[column]));
-                kwelbo::cNext(pDialog.Query);
-            }
+            kmanual::cOpen(pDialog.Query, sql, params);
+            kwelbo::cAppendRows(pDialog.Query, pRead.Lists, pRead.FullStops);
             return true;
         },
         clearAll);

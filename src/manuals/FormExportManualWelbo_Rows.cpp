@@ -34,26 +34,27 @@ bool TfrmExportManualWelbo::FRead_TimerEvents(const QString& pModelID, QStringLi
         pDeadlines.clear();
     };
     clearAll();
-    return kwelbo::cSilent(
+    return kmanual::cSilent(
+        false,
         [&] {
-            kwelbo::cOpen(Query,
-                          QStringLiteral("SELECT dbObject.ObjectType, dbObject.Name, dbObject.FreeText01, dbObject.FreeText02,"
-                                         " dbObject.FreeText03 FROM dbModel, dbObjectOcc, dbObject"
-                                         " WHERE dbModel.ModelID = :ModelID AND dbModel.ModelID = dbObjectOcc.ModelID"
-                                         " AND dbObjectOcc.ObjectID = dbObject.ObjectID AND dbObject.ObjectType IN (162,172,182)"
-                                         " ORDER BY dbObject.FreeText01, dbObject.FreeText02, dbObject.FreeText03,"
-                                         " dbObject.ObjectType, dbObject.Name"),
-                          {{QStringLiteral("ModelID"), pModelID}});
-            const int rows = kwelbo::cRows(Query);
+            kmanual::cOpen(Query,
+                           QStringLiteral("SELECT dbObject.ObjectType, dbObject.Name, dbObject.FreeText01, dbObject.FreeText02,"
+                                          " dbObject.FreeText03 FROM dbModel, dbObjectOcc, dbObject"
+                                          " WHERE dbModel.ModelID = :ModelID AND dbModel.ModelID = dbObjectOcc.ModelID"
+                                          " AND dbObjectOcc.ObjectID = dbObject.ObjectID AND dbObject.ObjectType IN (162,172,182)"
+                                          " ORDER BY dbObject.FreeText01, dbObject.FreeText02, dbObject.FreeText03,"
+                                          " dbObject.ObjectType, dbObject.Name"),
+                           {{QStringLiteral("ModelID"), pModelID}});
+            const int rows = kmanual::cRows(Query);
             for (int row = 0; row < rows; ++row) {
-                const int type = kwelbo::cInteger(Query, 0);
-                const QString name = FNormalizeText(kwelbo::cText(Query, 1), true, false);
-                const QString periodicity = FNormalizeText(kwelbo::cText(Query, 2), true, false);
+                const int type = kmanual::cInteger(Query, 0);
+                const QString name = FNormalizeText(kmanual::cText(Query, 1), true, false);
+                const QString periodicity = FNormalizeText(kmanual::cText(Query, 2), true, false);
                 pPeriodicity << (FIsUnnamed(name, type) ? periodicity
                                                         : periodicity + QStringLiteral(" [") + name + QLatin1Char(']'));
-                pActions << FNormalizeText(kwelbo::cText(Query, 3), true, false);
-                pDeadlines << FNormalizeText(kwelbo::cText(Query, 4), true, true);
-                kwelbo::cNext(Query);
+                pActions << FNormalizeText(kmanual::cText(Query, 3), true, false);
+                pDeadlines << FNormalizeText(kmanual::cText(Query, 4), true, true);
+                kmanual::cNext(Query);
             }
             return true;
         },
@@ -98,7 +99,8 @@ bool TfrmExportManualWelbo::FRead_Activities(const QString& pModelID, QStringLis
     pDescriptions.clear();
     // The lane probe runs before the reader's own statement, on the same query.
     QString sql;
-    if (!kwelbo::cSilent(
+    if (!kmanual::cSilent(
+            false,
             [&] {
                 sql = welboActivitiesStatement(*this, pModelID, QStringLiteral("SELECT dbObject.Name, dbObject.Description"),
                                                QString());
@@ -118,20 +120,21 @@ bool TfrmExportManualWelbo::FRead_ActivityTasks(const QString& pModelID, QString
         pTasks.clear();
     };
     clearAll();
-    return kwelbo::cSilent(
+    return kmanual::cSilent(
+        false,
         [&] {
             const QString sql =
                 welboActivitiesStatement(*this, pModelID, QStringLiteral("SELECT dbObject.ModelIDChild, dbObject.Name"),
                                          QStringLiteral(" AND  dbObject.ModelIDChild IS NOT NULL"));
-            kwelbo::cOpen(Query, sql, {{QStringLiteral("ModelID"), pModelID}});
+            kmanual::cOpen(Query, sql, {{QStringLiteral("ModelID"), pModelID}});
             // Every row is copied first: each sub-level read reopens the same query. The copy
             // grows with the rows, so no activity is left out.
             QStringList childModels, names;
-            const int rows = kwelbo::cRows(Query);
+            const int rows = kmanual::cRows(Query);
             for (int row = 0; row < rows; ++row) {
-                childModels << kwelbo::cText(Query, 0);
-                names << kwelbo::cText(Query, 1);
-                kwelbo::cNext(Query);
+                childModels << kmanual::cText(Query, 0);
+                names << kmanual::cText(Query, 1);
+                kmanual::cNext(Query);
             }
             QStringList taskNames, taskDescriptions;
             for (int row = 0; row < rows; ++row) {

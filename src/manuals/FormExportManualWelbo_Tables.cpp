@@ -19,7 +19,8 @@ bool welboReadTargets(TfrmExportManualWelbo& pDialog, int pObjectType, const QLi
             list->clear();
     };
     clearAll();
-    return kwelbo::cSilent(
+    return kmanual::cSilent(
+        false,
         [&] {
             QString parentID, objectID;
             if (!pDialog.FRead_ModelIDParent(pDialog.ModelID, parentID))
@@ -30,24 +31,18 @@ bool welboReadTargets(TfrmExportManualWelbo& pDialog, int pObjectType, const QLi
                 pFreeTexts ? QStringLiteral("SELECT DISTINCT dbObject.Name, dbObject.Description, dbObject.FreeText01,"
                                             " dbObject.FreeText02, dbObject.FreeText03")
                            : QStringLiteral("SELECT DISTINCT dbObject.Name, dbObject.Description");
-            kwelbo::cOpen(pDialog.Query,
-                          columns + QStringLiteral(" FROM dbModel, dbConnectorOcc, dbConnector, dbObject"
-                                                   " WHERE dbModel.ModelID = :ParentID"
-                                                   " AND dbModel.ModelID = dbConnectorOcc.ModelID"
-                                                   " AND dbConnectorOcc.ConnectorID = dbConnector.ConnectorID"
-                                                   " AND dbConnector.ObjectIDOrigin = :ObjectID"
-                                                   " AND dbConnector.ObjectIDDestiny = dbObject.ObjectID"
-                                                   " AND dbObject.ObjectType = ") +
-                              QString::number(pObjectType) + QStringLiteral(" ORDER BY dbObject.Name ASC"),
-                          {{QStringLiteral("ParentID"), parentID}, {QStringLiteral("ObjectID"), objectID}});
-            const int rows = kwelbo::cRows(pDialog.Query);
-            for (int row = 0; row < rows; ++row) {
-                // The description (column 2) closes with a full stop; names and free texts do not.
-                for (int column = 0; column < pLists.size(); ++column)
-                    pLists[column]->append(TfrmExportManualWelbo::FNormalizeText(kwelbo::cText(pDialog.Query, column),
-                                                                                 true, column == 1));
-                kwelbo::cNext(pDialog.Query);
-            }
+            kmanual::cOpen(pDialog.Query,
+                           columns + QStringLiteral(" FROM dbModel, dbConnectorOcc, dbConnector, dbObject"
+                                                    " WHERE dbModel.ModelID = :ParentID"
+                                                    " AND dbModel.ModelID = dbConnectorOcc.ModelID"
+                                                    " AND dbConnectorOcc.ConnectorID = dbConnector.ConnectorID"
+                                                    " AND dbConnector.ObjectIDOrigin = :ObjectID"
+                                                    " AND dbConnector.ObjectIDDestiny = dbObject.ObjectID"
+                                                    " AND dbObject.ObjectType = ") +
+                               QString::number(pObjectType) + QStringLiteral(" ORDER BY dbObject.Name ASC"),
+                           {{QStringLiteral("ParentID"), parentID}, {QStringLiteral("ObjectID"), objectID}});
+            // The description (column 2) closes with a full stop; names and free texts do not.
+            kwelbo::cAppendRows(pDialog.Query, pLists, {false, true, false, false, false});
             return true;
         },
         clearAll);

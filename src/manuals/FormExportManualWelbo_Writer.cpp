@@ -4,20 +4,16 @@
 #include "manuals/FormExportManualWelbo.h"
 
 #include "office/kClassMSWord.h"
-#include "util/kfgDialogs.h"
 #include "util/kfgFolders.h"
 #include "util/kfgMessages.h"
 
 #include <QDate>
-#include <QFileDialog>
 #include <QLocale>
 #include <QProgressBar>
 
 #include <exception>
 
 namespace {
-
-const QString kWelboHeading = QStringLiteral(" CREAR DOCUMENTACIÓN MS-WORD \r\n \r\n ");
 
 // The run's date as "dd/mm/yyyy" with the system's date separator.
 QString welboFooterDate(const QDate& pDate)
@@ -55,8 +51,7 @@ bool TfrmExportManualWelbo::FCreateManual()
         if (FStepAborted(QStringLiteral(" Iniciando aplicación Word "), 0))
             return false;
         if (!word.cWord_Start(false)) {
-            kfgMessageError(kWelboHeading + QStringLiteral("Sistema no puede \r\n \r\n abrir el aplicación Word \r\n \r\n "
-                                                           "Chequear si el Word está instalado "));
+            kfgMessageError(kWordNotStarted);
             return false;
         }
         // An abort drops the document: nothing is written and the run fails.
@@ -117,20 +112,14 @@ bool TfrmExportManualWelbo::FCreateManual()
 
 bool TfrmExportManualWelbo::FSaveDocument(kClassMSWord& pWord)
 {
-    const QString warning = kWelboHeading + QStringLiteral("Word no puede \r\n \r\n grabar el documento \r\n \r\n ");
     try {
         if (pWord.cDocument_SaveAsClose(SaveFileName))
             return true;
-        kfgMessageWarning(warning + SaveFileName);
-        dlgSave->setDirectory(TargetPath);
-        dlgSave->selectFile(TargetFile);
-        const QString chosen = kfgRunFileDialog(dlgSave);
-        if (!chosen.isEmpty())
-            SaveFileName = chosen;
-        FSetTarget(false);
+        kfgMessageWarning(kWordNotSaved + SaveFileName);
+        FChooseTarget();
         if (pWord.cDocument_SaveAsClose(SaveFileName))
             return true;
-        kfgMessageWarning(warning + SaveFileName);
+        kfgMessageWarning(kWordNotSaved + SaveFileName);
         pWord.cDocument_CloseNoSave();
         return false;
     } catch (const std::exception& error) {
@@ -139,8 +128,7 @@ bool TfrmExportManualWelbo::FSaveDocument(kClassMSWord& pWord)
         kfgLogError(QStringLiteral("Unexpected error on TfrmExportManualWelbo::FSaveDocument"));
     }
     // The message says the document went under the standard name, so it does: the proposed one.
-    kfgMessageInfo(kWelboHeading +
-                   QStringLiteral("Nombre del archivo inválido \r\n \r\n el documento grabado con nombre estándar "));
+    kfgMessageInfo(kWordStandardName);
     try {
         FSetTarget(true);
         if (pWord.cDocument_SaveAsClose(SaveFileName))

@@ -3,30 +3,35 @@
 #include "manuals/FormExportManualWelbo.h"
 #include "platform/AdoQuery.h"
 
-#include <stdexcept>
-
 namespace kwelbo {
-
-void cOpen(AdoQuery* pQuery, const QString& pSql, const kSqlParams& pParams)
-{
-    if (!kfgQueryOpen(pQuery, pSql, pParams))
-        throw std::runtime_error("The statement of a manual reader did not open");
-}
-
-QString cText(AdoQuery* pQuery, int pColumn)
-{
-    return pQuery->Fields(pColumn)->AsString();
-}
-
-int cInteger(AdoQuery* pQuery, int pColumn)
-{
-    return pQuery->Fields(pColumn)->AsInteger();
-}
 
 QString cFirstText(AdoQuery* pQuery, const QString& pSql, const QString& pName, const QString& pValue)
 {
-    cOpen(pQuery, pSql, {{pName, pValue}});
-    return cRows(pQuery) > 0 ? cText(pQuery, 0) : QString();
+    kmanual::cOpen(pQuery, pSql, {{pName, pValue}});
+    return kmanual::cRows(pQuery) > 0 ? kmanual::cText(pQuery, 0) : QString();
+}
+
+bool cReadFirstText(AdoQuery* pQuery, const QString& pSql, const QString& pName, const QString& pValue, QString& pText)
+{
+    pText.clear();
+    return kmanual::cSilent(
+        false,
+        [&] {
+            pText = cFirstText(pQuery, pSql, pName, pValue);
+            return true;
+        },
+        [&] { pText.clear(); });
+}
+
+void cAppendRows(AdoQuery* pQuery, const QList<QStringList*>& pLists, const QList<bool>& pFullStops)
+{
+    const int rows = kmanual::cRows(pQuery);
+    for (int row = 0; row < rows; ++row) {
+        for (int column = 0; column < pLists.size(); ++column)
+            pLists[column]->append(
+                TfrmExportManualWelbo::FNormalizeText(kmanual::cText(pQuery, column), true, pFullStops[column]));
+        kmanual::cNext(pQuery);
+    }
 }
 
 bool cReadNamesDescriptions(AdoQuery* pQuery, const QString& pSql, const kSqlParams& pParams, QStringList& pNames,
@@ -37,28 +42,16 @@ bool cReadNamesDescriptions(AdoQuery* pQuery, const QString& pSql, const kSqlPar
         pDescriptions.clear();
     };
     clearAll();
-    return cSilent(
+    return kmanual::cSilent(
+        false,
         [&] {
-            cOpen(pQuery, pSql, pParams);
-            const int rows = cRows(pQuery);
-            for (int row = 0; row < rows; ++row) {
-                pNames << pNameOf(TfrmExportManualWelbo::FNormalizeText(cText(pQuery, 0), true, false));
-                pDescriptions << TfrmExportManualWelbo::FNormalizeText(cText(pQuery, 1), true, true);
-                cNext(pQuery);
-            }
+            kmanual::cOpen(pQuery, pSql, pParams);
+            cAppendRows(pQuery, {&pNames, &pDescriptions}, {false, true});
+            for (QString& name : pNames)
+                name = pNameOf(name);
             return true;
         },
         clearAll);
-}
-
-int cRows(AdoQuery* pQuery)
-{
-    return pQuery->RecordCount();
-}
-
-void cNext(AdoQuery* pQuery)
-{
-    pQuery->Next();
 }
 
 QString cRowNumber(int pSection, int pRow)

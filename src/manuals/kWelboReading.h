@@ -1,7 +1,8 @@
 #pragma once
 
-#include "repository/kfgRecords.h"
+#include "manuals/kManualReading.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -10,44 +11,25 @@
 
 class AdoQuery;
 
-// What the Welbo readers share: a statement that either stands open or raises, fields read by
-// position, and the guard that keeps every failure inside the reader.
+// What the Welbo readers share beyond every edition's reading (kManualReading.h): the first text
+// of a statement, the name and description lists, and the frame of the numbered table rows.
 namespace kwelbo {
 
 // The manual's text for every value, list or table that has nothing to show.
 inline const QString kNotApplicable = QStringLiteral("Não se aplica");
 
-// Opens the statement with its bound values; raises when it cannot be set or opened.
-void cOpen(AdoQuery* pQuery, const QString& pSql, const kSqlParams& pParams = {});
-// The column (0-based) of the current row as text; NULL gives the empty text.
-QString cText(AdoQuery* pQuery, int pColumn);
-int cInteger(AdoQuery* pQuery, int pColumn);
 // Column 1 of the first row of the statement with the one bound value; empty without a row.
 // Raises when the statement fails.
 QString cFirstText(AdoQuery* pQuery, const QString& pSql, const QString& pName, const QString& pValue);
+// The same into pText, and true; pText empty and false when the statement fails.
+bool cReadFirstText(AdoQuery* pQuery, const QString& pSql, const QString& pName, const QString& pValue, QString& pText);
+// Appends, per row of the open result, each column in select-list order to its list, on one line
+// and with a closing full stop where pFullStops says so; the query ends past its last row.
+void cAppendRows(AdoQuery* pQuery, const QList<QStringList*>& pLists, const QList<bool>& pFullStops);
 // Opens the statement and appends, per row, column 1 through pNameOf and column 2 as a
 // description (one line, closing full stop); both lists emptied first, and again on failure.
 bool cReadNamesDescriptions(AdoQuery* pQuery, const QString& pSql, const kSqlParams& pParams, QStringList& pNames,
                             QStringList& pDescriptions, const std::function<QString(const QString&)>& pNameOf);
-// Rows of the open result.
-int cRows(AdoQuery* pQuery);
-void cNext(AdoQuery* pQuery);
-
-// Runs the work; any exception gives pFailed() and false, with nothing logged or shown.
-template <typename W, typename F>
-bool cSilent(W&& pWork, F&& pFailed)
-{
-    try {
-        return pWork();
-    } catch (...) {
-        try {
-            pFailed();
-        } catch (...) {
-        }
-        return false;
-    }
-}
-
 // "section.row" with the row counted from 1, without leading zeros.
 QString cRowNumber(int pSection, int pRow);
 
@@ -61,7 +43,8 @@ template <typename Read, typename Row>
 bool cBuildRows(int pSection, QStringList& pCells, int pColumns, int pPlaceholderEmpty, Read&& pRead, Row&& pRow,
                 int pFirstRow = 1)
 {
-    return cSilent(
+    return kmanual::cSilent(
+        false,
         [&] {
             std::vector<QStringList> columns(static_cast<size_t>(pColumns));
             pCells.clear();

@@ -307,4 +307,7 @@ private:
     std::vector<kMethodConnectorType> dbConnectorType;
     std::vector<kMethodModelObject> dbModelObject;
     std::vector<kMethodModelConnector> dbModelConnector;
+    // Whether the loaded rules are in the order of their model, origin and destiny types, as
+    // the loader asks for: then a pair is found by halving.
+    bool ModelConnectorOrdered = true;
 };

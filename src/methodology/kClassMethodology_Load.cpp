@@ -9,6 +9,9 @@
 
 #include <QLocale>
 
+#include <algorithm>
+#include <tuple>
+
 #include <stdexcept>
 
 namespace {
@@ -260,7 +263,7 @@ bool kClassMethodology::cLoadModelConnectorRules(AdoQuery* pQuery)
                         + QStringLiteral(" ORDER BY")
                         + QStringLiteral(" ModelType ASC, ObjectTypeOrigin ASC, ObjectTypeDestiny ASC, ComboPosition ASC")
                         + QStringLiteral(", ConnectorType ASC");
-    return FLoadTable(
+    const bool loaded = FLoadTable(
         pQuery, sql, "METHOD_MAX_dbModelConnector", METHOD_MAX_dbModelConnector, dbModelConnector,
         Quant_dbModelConnector, "System could not read data",
         [&](kMethodModelConnector& r) {
@@ -270,4 +273,11 @@ bool kClassMethodology::cLoadModelConnectorRules(AdoQuery* pQuery)
             r.ConnectorType = pQuery->Fields(3)->AsInteger();
         },
         &FQueryOpen, &FCheckCapacity);
+    // Values stored as texts would sort otherwise than as the numbers they are read as.
+    ModelConnectorOrdered = std::is_sorted(
+        dbModelConnector.begin(), dbModelConnector.end(), [](const kMethodModelConnector& a, const kMethodModelConnector& b) {
+            return std::tie(a.ModelType, a.ObjectTypeOrigin, a.ObjectTypeDestiny)
+                   < std::tie(b.ModelType, b.ObjectTypeOrigin, b.ObjectTypeDestiny);
+        });
+    return loaded;
 }

@@ -6,6 +6,7 @@
 #include "util/kfgMessages.h"
 
 #include <algorithm>
+#include <tuple>
 #include <utility>
 
 namespace {
@@ -42,7 +43,18 @@ bool kClassMethodology::cModCxnFind(qint32 pModelType, qint32 pOriginType, qint3
     }
     const int count = int(dbModelConnector.size());
     int hit = -1;
-    for (int i = 0; i < count; ++i) {
+    // A connector per flow of an import asks here: the ordered rules are halved, not walked.
+    if (ModelConnectorOrdered) {
+        const auto key = std::make_tuple(pModelType, origin, destiny);
+        const auto found = std::lower_bound(dbModelConnector.begin(), dbModelConnector.end(), key,
+                                            [](const kMethodModelConnector& r, const auto& pKey) {
+                                                return std::tie(r.ModelType, r.ObjectTypeOrigin, r.ObjectTypeDestiny) < pKey;
+                                            });
+        if (found != dbModelConnector.end()
+            && std::tie(found->ModelType, found->ObjectTypeOrigin, found->ObjectTypeDestiny) == key)
+            hit = int(found - dbModelConnector.begin());
+    }
+    for (int i = 0; !ModelConnectorOrdered && i < count; ++i) {
         const kMethodModelConnector& r = dbModelConnector[i];
         if (r.ModelType < pModelType)
             continue;

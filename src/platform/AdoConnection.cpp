@@ -221,6 +221,12 @@ bool AdoConnection::FOpenSqlite(QString* pError)
         *pError = kfgAdoErrorText(probe.lastError());
         return false;
     }
+    // Every object an import writes is a savepoint of its own: the pages it changes are kept for
+    // its rollback in a journal that SQLite spills to a file beyond 64 KiB, and rewrites per row.
+    if (!probe.exec(QStringLiteral("PRAGMA temp_store = MEMORY"))) {
+        *pError = kfgAdoErrorText(probe.lastError());
+        return false;
+    }
     QString functionError;
     if (!adoRegisterAccessFunctions(mSqlite, &functionError)) {
         *pError = functionError;

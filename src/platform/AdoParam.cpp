@@ -13,6 +13,33 @@ QString dateTimeText(const QDateTime& pValue)
     return pValue.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
 }
 
+// "yyyy-MM-dd hh:mm:ss" of the decoded fields, as QDate and QTime write it, written by hand: a
+// row carries two such stamps and Qt's formatter costs as much as the rest of the binding.
+QString decodedDateTimeText(const QDate& pDate, const QTime& pTime)
+{
+    const int year = pDate.year();
+    if (year < 1000 || year > 9999)
+        return pDate.toString(QStringLiteral("yyyy-MM-dd")) + u' ' + pTime.toString(QStringLiteral("hh:mm:ss"));
+    char16_t text[19];
+    const auto two = [&text](int pAt, int pValue) {
+        text[pAt] = char16_t(u'0' + pValue / 10);
+        text[pAt + 1] = char16_t(u'0' + pValue % 10);
+    };
+    two(0, year / 100);
+    two(2, year % 100);
+    text[4] = u'-';
+    two(5, pDate.month());
+    text[7] = u'-';
+    two(8, pDate.day());
+    text[10] = u' ';
+    two(11, pTime.hour());
+    text[13] = u':';
+    two(14, pTime.minute());
+    text[16] = u':';
+    two(17, pTime.second());
+    return QString(reinterpret_cast<const QChar*>(text), 19);
+}
+
 }  // namespace
 
 QVariant AdoParam::BoundValue() const
@@ -36,7 +63,7 @@ QVariant AdoParam::BoundValue() const
         QTime time;
         if (!TDateTimeDecode(mValue.toDouble(), date, time))
             throw AdoError(QStringLiteral("Invalid date/time value for parameter %1").arg(mName));
-        return date.toString(QStringLiteral("yyyy-MM-dd")) + u' ' + time.toString(QStringLiteral("hh:mm:ss"));
+        return decodedDateTimeText(date, time);
     }
     if (mDataType == ftCurrency && (type == QMetaType::Double || type == QMetaType::Float)) {
         bool ok = false;

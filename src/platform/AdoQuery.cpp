@@ -18,6 +18,26 @@
 #include <cstdint>
 #include <optional>
 
+namespace {
+
+// What two names equal in any case share: a hash of their ASCII letters folded. A name beyond
+// ASCII has no key of its own (0), and is compared with every name.
+quint64 adoNameKey(QStringView pName)
+{
+    quint64 key = 14695981039346656037ull;
+    for (const QChar c : pName) {
+        char16_t unit = c.unicode();
+        if (unit >= 0x80)
+            return 0;
+        if (unit >= u'A' && unit <= u'Z')
+            unit |= 0x20;
+        key = (key ^ unit) * 1099511628211ull;
+    }
+    return key | 1;
+}
+
+}  // namespace
+
 AdoQuery::AdoQuery(AdoConnection* pConnection) : mConnection(pConnection) {}
 
 AdoQuery::~AdoQuery()
@@ -57,10 +77,12 @@ AdoQuery::FParsedStatement& AdoQuery::FParsed(const QString& pSql) const
     parsed->Driver = driver;
     parsed->Sql = pSql;
     parsed->Names = markers.names;
+    for (const QString& name : markers.names)
+        parsed->NameKeys.push_back(adoNameKey(name));
     parsed->Occurrences = markers.occurrences;
     for (const QString& occurrence : markers.occurrences) {
         int position = 0;
-        while (position < markers.names.size() && markers.names[position].compare(occurrence, Qt::CaseInsensitive) != 0)
+        while (position < markers.names.size() && !adoSameName(markers.names[position], occurrence))
             ++position;
         parsed->OccurrenceParams.push_back(position);
     }
@@ -78,19 +100,33 @@ void AdoQuery::SetSQL(const QString& pSql)
     if (pSql == mSql && !pSql.isEmpty())
         return;
     mSql = pSql;
-    const QStringList names = FParsed(pSql).Names;
+    const FParsedStatement& parsed = FParsed(pSql);
+    const QStringList names = parsed.Names;
     std::vector<std::unique_ptr<AdoParam>> params;
-    for (const QString& name : names) {
+    params.reserve(size_t(names.size()));
+    // A row's statement follows another's on the same query: only names of one key are compared,
+    // from the one after the last taken. The old names are distinct in any case, so the order
+    // of the search does not change which one is taken.
+    const size_t oldCount = mParams.size();
+    size_t from = 0;
+    for (int i = 0; i < names.size(); ++i) {
         std::unique_ptr<AdoParam> param;
-        for (auto& old : mParams)
-            if (old && old->Name().compare(name, Qt::CaseInsensitive) == 0) {
+        const quint64 key = parsed.NameKeys[size_t(i)];
+        for (size_t k = 0; k < oldCount; ++k) {
+            const size_t j = (from + k) % oldCount;
+            std::unique_ptr<AdoParam>& old = mParams[j];
+            const quint64 oldKey = mParamKeys[j];
+            if (old && (key == oldKey || key == 0 || oldKey == 0) && adoSameName(old->Name(), names[i])) {
                 param = std::move(old);
+                from = j + 1;
                 break;
             }
+        }
         if (!param)
-            param = std::make_unique<AdoParam>(name);
+            param = std::make_unique<AdoParam>(names[i]);
         params.push_back(std::move(param));
     }
+    mParamKeys = parsed.NameKeys;
     mParams = std::move(params);
 }
 
@@ -103,9 +139,16 @@ AdoParam* AdoQuery::Params(int pIndex) const
 
 AdoParam* AdoQuery::FindParam(const QString& pName) const
 {
-    for (const auto& param : mParams)
-        if (param->Name().compare(pName, Qt::CaseInsensitive) == 0)
-            return param.get();
+    // Rows are mostly bound in the order of their markers: the one after the last found first.
+    // The names are distinct in any case, so the first match is the only one.
+    const size_t count = mParams.size();
+    for (size_t k = 0; k < count; ++k) {
+        const size_t i = (mFindNext + k) % count;
+        if (adoSameName(mParams[i]->Name(), pName)) {
+            mFindNext = i + 1;
+            return mParams[i].get();
+        }
+    }
     return nullptr;
 }
 
@@ -117,17 +160,91 @@ AdoParam* AdoQuery::ParamByName(const QString& pName) const
     return param;
 }
 
-void AdoQuery::FBindAll(QSqlQuery& pQuery, const FParsedStatement& pParsed) const
+bool AdoQuery::FParamsFollow(const FParsedStatement& pParsed) const
 {
     // The collection follows the statement's names while it is the current text, so a row of
     // many parameters is bound without a search by name for each.
-    const bool direct = mParams.size() == size_t(pParsed.Names.size()) && pParsed.Sql == mSql;
-    for (int i = 0; i < pParsed.Occurrences.size(); ++i) {
-        const size_t position = size_t(pParsed.OccurrenceParams[size_t(i)]);
-        const AdoParam* param = direct && position < mParams.size() ? mParams[position].get()
-                                                                    : ParamByName(pParsed.Occurrences[i]);
-        pQuery.bindValue(i, param->BoundValue());
+    return mParams.size() == size_t(pParsed.Names.size()) && pParsed.Sql == mSql;
+}
+
+const AdoParam* AdoQuery::FBoundParam(const FParsedStatement& pParsed, int pOccurrence, bool pFollow) const
+{
+    const size_t position = size_t(pParsed.OccurrenceParams[size_t(pOccurrence)]);
+    return pFollow && position < mParams.size() ? mParams[position].get() : ParamByName(pParsed.Occurrences[pOccurrence]);
+}
+
+void AdoQuery::FBindAll(QSqlQuery& pQuery, const FParsedStatement& pParsed) const
+{
+    const bool follow = FParamsFollow(pParsed);
+    for (int i = 0; i < pParsed.Occurrences.size(); ++i)
+        pQuery.bindValue(i, FBoundParam(pParsed, i, follow)->BoundValue());
+}
+
+bool AdoQuery::FExecSqlite(QSqlQuery& pQuery, const FParsedStatement& pParsed)
+{
+    const QSqlResult* result = pQuery.result();
+    const QVariant handle = result ? result->handle() : QVariant();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3_stmt*") != 0)
+        return false;
+    sqlite3_stmt* statement = *static_cast<sqlite3_stmt* const*>(handle.constData());
+    const int count = int(pParsed.Occurrences.size());
+    // A count the driver would refuse is left to it, and so is its message.
+    if (!statement || sqlite3_bind_parameter_count(statement) != count)
+        return false;
+    // The values live until the statement is reset: the texts are bound without a copy.
+    std::vector<QVariant> values;
+    values.reserve(size_t(count));
+    const bool follow = FParamsFollow(pParsed);
+    for (int i = 0; i < count; ++i) {
+        QVariant value = FBoundParam(pParsed, i, follow)->BoundValue();
+        switch (value.typeId()) {
+        case QMetaType::UnknownType: case QMetaType::QString: case QMetaType::QByteArray: case QMetaType::Int:
+        case QMetaType::LongLong: case QMetaType::Double:
+            break;
+        default:
+            return false;
+        }
+        values.push_back(std::move(value));
     }
+    if (sqlite3_reset(statement) != SQLITE_OK)
+        return false;
+    sqlite3* database = sqlite3_db_handle(statement);
+    const auto fail = [&] {
+        const QString text = QString::fromUtf8(sqlite3_errmsg(database)).trimmed();
+        sqlite3_reset(statement);
+        sqlite3_clear_bindings(statement);
+        throw AdoError(text);
+    };
+    // As the driver binds: NULL for a null value, a null text or a null byte array.
+    for (int i = 0; i < count; ++i) {
+        const QVariant& value = values[size_t(i)];
+        int code = SQLITE_OK;
+        if (value.isNull()) {
+            code = sqlite3_bind_null(statement, i + 1);
+        } else if (value.typeId() == QMetaType::QString) {
+            const QString* text = static_cast<const QString*>(value.constData());
+            code = text->isNull() ? sqlite3_bind_null(statement, i + 1)
+                                  : sqlite3_bind_text16(statement, i + 1, text->utf16(), int(text->size() * 2), SQLITE_STATIC);
+        } else if (value.typeId() == QMetaType::QByteArray) {
+            const QByteArray* bytes = static_cast<const QByteArray*>(value.constData());
+            code = bytes->isNull() ? sqlite3_bind_null(statement, i + 1)
+                                   : sqlite3_bind_blob(statement, i + 1, bytes->constData(), int(bytes->size()), SQLITE_STATIC);
+        } else if (value.typeId() == QMetaType::Int) {
+            code = sqlite3_bind_int(statement, i + 1, value.toInt());
+        } else if (value.typeId() == QMetaType::LongLong) {
+            code = sqlite3_bind_int64(statement, i + 1, value.toLongLong());
+        } else {
+            code = sqlite3_bind_double(statement, i + 1, value.toDouble());
+        }
+        if (code != SQLITE_OK)
+            fail();
+    }
+    const int stepped = sqlite3_step(statement);
+    if (stepped != SQLITE_DONE && stepped != SQLITE_ROW)
+        fail();
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+    return true;
 }
 
 QString AdoQuery::FPreparedText(QStringList* pOccurrences) const
@@ -190,6 +307,17 @@ void AdoQuery::ExecSQL()
     }
     // A statement with parameters keeps its prepared form for the next run of the same text.
     QSqlQuery& query = FPrepared(parsed, database);
+    // SQLite's own binding costs a fraction of the driver's, whose every value goes through a
+    // named look-up: an import writes tens of thousands of rows.
+    try {
+        if (handle && FExecSqlite(query, parsed)) {
+            mRowsAffected = static_cast<int>(sqlite3_total_changes64(handle) - before);
+            return;
+        }
+    } catch (const AdoError&) {
+        parsed.Prepared.reset();
+        throw;
+    }
     FBindAll(query, parsed);
     if (!query.exec()) {
         const QSqlError error = query.lastError();
@@ -579,7 +707,7 @@ AdoField* AdoQuery::FindField(const QString& pName) const
     if (!mActive)
         return nullptr;
     for (const auto& field : mFields)
-        if (field->FieldName().compare(pName, Qt::CaseInsensitive) == 0)
+        if (adoSameName(field->FieldName(), pName))
             return field.get();
     return nullptr;
 }

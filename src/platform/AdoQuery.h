@@ -95,6 +95,8 @@ private:
         AdoDriver Driver;
         QString Sql;
         QStringList Names;
+        // For each name, what all its spellings in any case share (0 beyond ASCII).
+        std::vector<quint64> NameKeys;
         QString Text;
         QStringList Occurrences;
         // For each occurrence, the position of its name in Names, which is also the position of
@@ -136,10 +138,22 @@ private:
     QSqlQuery& FPrepared(FParsedStatement& pParsed, QSqlDatabase& pDatabase);
     // Binds the parameters' values at the occurrences of the parsed current text.
     void FBindAll(QSqlQuery& pQuery, const FParsedStatement& pParsed) const;
+    // Whether the collection is built from the parsed statement's names, in their order.
+    bool FParamsFollow(const FParsedStatement& pParsed) const;
+    // The parameter at an occurrence of the parsed current text; pFollow from FParamsFollow.
+    const AdoParam* FBoundParam(const FParsedStatement& pParsed, int pOccurrence, bool pFollow) const;
+    // Binds and runs a prepared statement of SQLite straight through the library, as the Qt
+    // driver binds and runs it (one step, then the statement is reset). False, with nothing
+    // run, when a value is of a kind left to the driver; throws AdoError on failure.
+    bool FExecSqlite(QSqlQuery& pQuery, const FParsedStatement& pParsed);
 
     AdoConnection* mConnection = nullptr;
     QString mSql;
     std::vector<std::unique_ptr<AdoParam>> mParams;
+    // The parameters' name keys, as the parsed statement's NameKeys.
+    std::vector<quint64> mParamKeys;
+    // Where FindParam starts looking.
+    mutable size_t mFindNext = 0;
     bool mActive = false;
     int mRowsAffected = -1;
     std::vector<std::unique_ptr<AdoField>> mFields;

@@ -1,5 +1,7 @@
 #include "platform/AdoSqlText.h"
 
+#include <algorithm>
+
 namespace {
 
 bool isWordChar(QChar c)
@@ -98,6 +100,31 @@ std::vector<bool> adoSqlCodeMask(const QString& pSql, bool pBackslashEscapes)
     return mask;
 }
 
+bool adoSameName(QStringView pA, QStringView pB)
+{
+    const qsizetype shorter = std::min(pA.size(), pB.size());
+    for (qsizetype i = 0; i < shorter; ++i) {
+        const char16_t a = pA[i].unicode(), b = pB[i].unicode();
+        // Beyond ASCII a letter may fold onto another (the Kelvin sign onto 'k'): Qt decides.
+        if (a >= 0x80 || b >= 0x80)
+            return pA.compare(pB, Qt::CaseInsensitive) == 0;
+        if (a == b)
+            continue;
+        // Only the letters pair up by their 0x20 bit: '@' and '`' do not.
+        const char16_t lower = a | 0x20;
+        if (lower != (b | 0x20) || lower < u'a' || lower > u'z')
+            return false;
+    }
+    if (pA.size() == pB.size())
+        return true;
+    // What is left of the longer name folds onto nothing, unless it goes beyond ASCII.
+    const QStringView rest = pA.size() > pB.size() ? pA.mid(shorter) : pB.mid(shorter);
+    for (const QChar c : rest)
+        if (c.unicode() >= 0x80)
+            return pA.compare(pB, Qt::CaseInsensitive) == 0;
+    return false;
+}
+
 AdoSqlMarkers adoParseMarkers(const QString& pSql, bool pBackslashEscapes)
 {
     AdoSqlMarkers result;
@@ -122,7 +149,7 @@ AdoSqlMarkers adoParseMarkers(const QString& pSql, bool pBackslashEscapes)
         result.occurrences << name;
         bool known = false;
         for (const QString& existing : std::as_const(result.names))
-            if (existing.compare(name, Qt::CaseInsensitive) == 0) {
+            if (adoSameName(existing, name)) {
                 known = true;
                 break;
             }

@@ -30,6 +30,11 @@ struct AdoSqlMarkers
     QStringList names;       // distinct names (case-insensitive), first spelling, in first-seen order
 };
 
+// Whether two parameter or column names are the same in any case, as QString::compare with
+// Qt::CaseInsensitive says, at a fraction of its cost: names are ASCII nearly always, and the
+// first letter that differs settles most pairs.
+bool adoSameName(QStringView pA, QStringView pB);
+
 // Finds the ":Name" markers in code: ':' then a letter or '_' then letters, digits or '_', where
 // the ':' follows no letter, digit, '_' or ':'.
 AdoSqlMarkers adoParseMarkers(const QString& pSql, bool pBackslashEscapes = false);

@@ -1,7 +1,10 @@
 #include "platform/AdoTransaction.h"
 
 #include "platform/AdoConnection.h"
+#include "platform/AdoError.h"
 #include "platform/AdoQuery.h"
+
+#include <sqlite3.h>
 
 #include <atomic>
 
@@ -48,6 +51,14 @@ void AdoTransaction::cCommit()
 
 void AdoTransaction::FRun(const QString& pSql)
 {
+    // On SQLite the statement goes straight to the library: through a query a savepoint cost as
+    // much as the row written inside it. A failure reads as the query's would, SQLite's message.
+    sqlite3* handle = mConnection.SqliteHandle();
+    if (handle && mConnection.cConnected() && !mConnection.ReadOnly()) {
+        if (sqlite3_exec(handle, pSql.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
+            throw AdoError(QString::fromUtf8(sqlite3_errmsg(handle)).trimmed());
+        return;
+    }
     AdoQuery query(&mConnection);
     query.SetSQL(pSql);
     query.ExecSQL();

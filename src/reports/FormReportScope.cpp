@@ -4,7 +4,7 @@
 #include "diagram/kfgSymbolServices.h"
 #include "explorer/kClassExplorerCommands.h"
 #include "explorer/kClassExplorerServices.h"
-#include "repository/kfgRecords.h"
+#include "repository/kSourceSelection.h"
 #include "util/kfgConvert.h"
 #include "util/kfgDialogs.h"
 #include "util/kfgFolders.h"
@@ -33,7 +33,6 @@
 
 namespace {
 
-const QString kNotDefined = QStringLiteral("NOT DEFINED");
 const QString kExcelNotStarted = QStringLiteral(
     " CREAR DOCUMENTACIÓN MS-EXCEL \r\n \r\n Sistema no puede \r\n \r\n abrir el aplicación Excel \r\n \r\n"
     " Chequear si el Excel está instalado ");
@@ -46,13 +45,6 @@ QToolButton* scopeButton(QWidget* pParent, const char* pName, QAction* pAction)
     button->setToolButtonStyle(Qt::ToolButtonTextOnly);
     button->setAutoRaise(true);
     return button;
-}
-
-// The folder part of a path, with its closing "/".
-QString scopeFolderPart(const QString& pPath)
-{
-    const int slash = pPath.lastIndexOf(u'/');
-    return slash < 0 ? QString() : pPath.left(slash + 1);
 }
 
 }  // namespace
@@ -249,37 +241,17 @@ void TfrmReportScope::FSetScopeCaptions(const QString& pSourceTitle, const QStri
 bool TfrmReportScope::cSetSource(const QString& pDatabaseID, const QString& pGroupID, int pLevel,
                                  const QString& pModelID)
 {
-    if (pDatabaseID.isEmpty()) {
-        DatabaseID.clear();
-        DatabaseName = kNotDefined;
-        rdbDatabase->setEnabled(false);
+    kSourceSelection source{DatabaseID, GroupID, ModelID, DatabaseName, GroupName, ModelName};
+    const bool taken = source.cTake(qryAux1, pDatabaseID, pGroupID, pModelID, pLevel);
+    rdbDatabase->setEnabled(taken);
+    if (!taken) {
         kfgMessageError(QStringLiteral(" CREAR PRESENTACIÓN MS-POWERPOINT \r\n \r\n Sistema no puede \r\n \r\n"
                                        " exportar sin una fuente "));
         return false;
     }
-    DatabaseID = pDatabaseID;
-    DatabaseName = kfgGetDatabaseName(qryAux1, DatabaseID);
-    rdbDatabase->setEnabled(true);
-    if (!pGroupID.isEmpty() && pLevel >= -1) {
-        GroupID = pGroupID;
-        GroupName = kfgGetGroupName(qryAux1, GroupID);
-        rdbGroup->setEnabled(true);
-    } else {
-        GroupID.clear();
-        GroupName = kNotDefined;
-        rdbGroup->setEnabled(false);
-    }
-    if (!pModelID.isEmpty() && pLevel >= 0) {
-        ModelID = pModelID;
-        ModelName = kfgGetModelName(qryAux1, ModelID);
-        rdbModelList->setEnabled(true);
-        rdbModelSingle->setEnabled(true);
-    } else {
-        ModelID.clear();
-        ModelName = kNotDefined;
-        rdbModelList->setEnabled(false);
-        rdbModelSingle->setEnabled(false);
-    }
+    rdbGroup->setEnabled(!GroupID.isEmpty());
+    rdbModelList->setEnabled(!ModelID.isEmpty());
+    rdbModelSingle->setEnabled(!ModelID.isEmpty());
     return true;
 }
 
@@ -371,18 +343,12 @@ bool TfrmReportScope::FCheckExcel()
 
 void TfrmReportScope::FSetTargetFile(bool pAutomatic)
 {
+    TargetPath = kfgFolderPart(SaveFileName);
     if (pAutomatic) {
-        for (int n = 0;; ++n) {
-            TargetFile = kfgTimeStampPrefix() + kfgCleanFileName(DatabaseName)
-                         + (n > 0 ? QStringLiteral(" (%1)").arg(n) : QString()) + u'.' + DefaultExt;
-            TargetPath = scopeFolderPart(SaveFileName);
-            SaveFileName = TargetPath + TargetFile;
-            if (!QFileInfo::exists(SaveFileName))
-                break;
-        }
+        SaveFileName = kfgFreeFileName(TargetPath, kfgTimeStampPrefix() + kfgCleanFileName(DatabaseName), DefaultExt);
+        TargetFile = SaveFileName.mid(TargetPath.size());
     } else {
         TargetFile = QFileInfo(SaveFileName).fileName();
-        TargetPath = scopeFolderPart(SaveFileName);
     }
     dlgSave->setDirectory(TargetPath);
     dlgSave->selectFile(TargetFile);
@@ -392,12 +358,8 @@ void TfrmReportScope::FSetTargetFile(bool pAutomatic)
 
 void TfrmReportScope::actDefineTargetExecute()
 {
-    dlgSave->setDirectory(TargetPath);
-    dlgSave->selectFile(TargetFile);
-    const QString chosen = kfgRunFileDialog(dlgSave);
     // A cancelled dialog keeps the name it had.
-    if (!chosen.isEmpty())
-        SaveFileName = chosen;
+    kfgChooseSaveFile(dlgSave, TargetPath, TargetFile, SaveFileName);
     FSetTargetFile(false);
 }
 

@@ -125,10 +125,13 @@ bool kClassAdoParam::FBuildParameterNames(QString& pOut)
     pOut.clear();
     if (!FCheckFieldList(QStringLiteral("FBuildParameterNames")))
         return false;
-    QStringList pieces;
-    for (const QString& name : std::as_const(*pFieldList))
-        pieces << u':' + name;
-    pOut = pieces.join(u',');
+    // Built in place: a row of thirty columns is written many thousand times in an import.
+    for (const QString& name : std::as_const(*pFieldList)) {
+        if (!pOut.isEmpty())
+            pOut += u',';
+        pOut += u':';
+        pOut += name;
+    }
     return true;
 }
 
@@ -137,10 +140,13 @@ bool kClassAdoParam::FBuildAssignments(QString& pOut)
     pOut.clear();
     if (!FCheckFieldList(QStringLiteral("FBuildAssignments")))
         return false;
-    QStringList pieces;
-    for (const QString& name : std::as_const(*pFieldList))
-        pieces << name + QStringLiteral("=:") + name;
-    pOut = pieces.join(u',');
+    for (const QString& name : std::as_const(*pFieldList)) {
+        if (!pOut.isEmpty())
+            pOut += u',';
+        pOut += name;
+        pOut += QStringLiteral("=:");
+        pOut += name;
+    }
     return true;
 }
 

@@ -6,6 +6,8 @@
 
 #include <QDateTime>
 
+#include <limits>
+
 namespace krecords {
 
 QList<Column> auditColumns(const QString& pRowId, const QString& pUser, const QString& pMachine, TDateTime pNow)
@@ -21,7 +23,22 @@ QList<Column> auditColumns(const QString& pRowId, const QString& pUser, const QS
 
 TDateTime now()
 {
-    return TDateTimeFromQDateTime(QDateTime::currentDateTime());
+    // Every row written is stamped, an import writes thousands a second, and each local time the
+    // C library gives first reads the status of the zone file again: the offset is asked once in
+    // each second of UTC, so a change of zone shows at the next second.
+    struct Offset
+    {
+        qint64 Second = std::numeric_limits<qint64>::min();
+        int Seconds = 0;
+    };
+    static thread_local Offset known;
+    const qint64 utc = QDateTime::currentMSecsSinceEpoch();
+    const qint64 second = utc >= 0 ? utc / 1000 : (utc - 999) / 1000;
+    if (second != known.Second) {
+        known.Seconds = QDateTime::fromMSecsSinceEpoch(utc).offsetFromUtc();
+        known.Second = second;
+    }
+    return TDateTimeFromQDateTime(QDateTime::fromMSecsSinceEpoch(utc + qint64(known.Seconds) * 1000, Qt::UTC));
 }
 
 bool insertRow(AdoQuery* pQuery, const QString& pTable, const QList<Column>& pColumns)

@@ -33,6 +33,19 @@ QString kfgRunFileDialog(QFileDialog* pDialog)
     return pDialog->selectedFiles().value(0);
 }
 
+bool kfgChooseSaveFile(QFileDialog* pDialog, const QString& pFolder, const QString& pFile, QString& pSaveFileName)
+{
+    if (!pDialog)
+        return false;
+    pDialog->setDirectory(pFolder);
+    pDialog->selectFile(pFile);
+    const QString chosen = kfgRunFileDialog(pDialog);
+    if (chosen.isEmpty())
+        return false;
+    pSaveFileName = chosen;
+    return true;
+}
+
 void kfgSetFileDialogRunner(std::function<QString(QFileDialog*)> pRunner)
 {
     fileDialogRunner() = std::move(pRunner);

@@ -15,6 +15,9 @@ class QWidget;
 // Runs the file dialog as it was prepared (folder, proposed name, filter, mode); the chosen file,
 // empty when the user cancelled.
 QString kfgRunFileDialog(QFileDialog* pDialog);
+// Runs the save dialog at the folder and file; the chosen file replaces pSaveFileName, a cancelled
+// dialog leaves it. True when a file was chosen.
+bool kfgChooseSaveFile(QFileDialog* pDialog, const QString& pFolder, const QString& pFile, QString& pSaveFileName);
 // Replaces the run of every file dialog; the function returns the chosen file (empty = cancel)
 // and may read what the dialog proposes. An empty function restores the dialog.
 void kfgSetFileDialogRunner(std::function<QString(QFileDialog*)> pRunner);

@@ -144,6 +144,22 @@ QString kfgCleanFileName(const QString& pText)
     return text;
 }
 
+QString kfgFolderPart(const QString& pPath)
+{
+    const qsizetype slash = pPath.lastIndexOf(u'/');
+    return slash < 0 ? QString() : pPath.left(slash + 1);
+}
+
+QString kfgFreeFileName(const QString& pFolder, const QString& pBase, const QString& pExtension)
+{
+    for (int n = 0;; ++n) {
+        const QString file =
+            pFolder + pBase + (n > 0 ? QStringLiteral(" (%1)").arg(n) : QString()) + u'.' + pExtension;
+        if (!QFileInfo::exists(file))
+            return file;
+    }
+}
+
 QString kfgCleanFileNameNoDots(const QString& pText)
 {
     QString text = kfgCleanFileName(pText);

@@ -48,6 +48,13 @@ bool kfgIsWebAddress(const QString& pText);
 // "filename" when nothing (or only dots) is left, so the part never leaves its folder.
 QString kfgCleanFileName(const QString& pText);
 
+// The folder part of a path, with its closing "/"; empty without one.
+QString kfgFolderPart(const QString& pPath);
+
+// The first of "<folder><base>.<ext>", "<folder><base> (1).<ext>", "<folder><base> (2).<ext>", ...
+// that no file has.
+QString kfgFreeFileName(const QString& pFolder, const QString& pBase, const QString& pExtension);
+
 // As kfgCleanFileName, then every "." made a blank.
 QString kfgCleanFileNameNoDots(const QString& pText);
 

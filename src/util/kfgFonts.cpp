@@ -3,6 +3,10 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QGuiApplication>
+#include <QHash>
+#include <QMutex>
+#include <QPointer>
 #include <QStringList>
 
 namespace {
@@ -20,12 +24,8 @@ const QStringList& FFallbackFamilies()
     return families;
 }
 
-}  // namespace
-
-bool kfgFontExists(const QString& pName)
+bool FFontLookUp(const QString& pName)
 {
-    if (pName.isEmpty())
-        return false;
     const QStringList families = QFontDatabase::families();
     if (families.contains(pName, Qt::CaseSensitive))
         return true;
@@ -35,6 +35,54 @@ bool kfgFontExists(const QString& pName)
     font.setStyleHint(QFont::AnyStyle, QFont::PreferMatch);
     const QString resolved = QFontInfo(font).family();
     return !resolved.isEmpty() && !FFallbackFamilies().contains(resolved);
+}
+
+// The answers so far, while the application's font database stays as it is: every new object
+// asks for its font, and a look-up through the database costs as much as the rest of making it.
+struct FFontAnswers
+{
+    QMutex Lock;
+    QHash<QString, bool> Known;
+    QPointer<QGuiApplication> Watched;
+};
+
+FFontAnswers& FAnswers()
+{
+    static FFontAnswers answers;
+    return answers;
+}
+
+}  // namespace
+
+bool kfgFontExists(const QString& pName)
+{
+    if (pName.isEmpty())
+        return false;
+    FFontAnswers& answers = FAnswers();
+    QGuiApplication* application = qGuiApp;
+    {
+        QMutexLocker locker(&answers.Lock);
+        if (application && answers.Watched != application) {
+            answers.Known.clear();
+            answers.Watched = application;
+            QObject::connect(application, &QGuiApplication::fontDatabaseChanged, application, [] {
+                QMutexLocker relock(&FAnswers().Lock);
+                FAnswers().Known.clear();
+            });
+        }
+        if (application) {
+            const auto found = answers.Known.constFind(pName);
+            if (found != answers.Known.cend())
+                return *found;
+        }
+    }
+    const bool exists = FFontLookUp(pName);
+    if (application) {
+        QMutexLocker locker(&answers.Lock);
+        if (answers.Watched == application)
+            answers.Known.insert(pName, exists);
+    }
+    return exists;
 }
 
 QString kfgDefaultFontName()

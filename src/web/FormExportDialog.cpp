@@ -2,7 +2,7 @@
 
 #include "core/kClassMainServices.h"
 #include "diagram/kfgSymbolServices.h"
-#include "repository/kfgRecords.h"
+#include "repository/kSourceSelection.h"
 #include "util/kfgControls.h"
 #include "util/kfgConvert.h"
 #include "util/kfgDialogs.h"
@@ -31,7 +31,6 @@
 
 namespace {
 
-const QString exportNotDefined = QStringLiteral("NOT DEFINED");
 
 QFrame* exportPanel(QWidget* pParent, const QString& pName)
 {
@@ -82,13 +81,6 @@ QRadioButton* exportRadio(QWidget* pParent, const char* pName)
     auto* radio = new QRadioButton(pParent);
     radio->setObjectName(QLatin1String(pName));
     return radio;
-}
-
-// The folder part of a path, with its closing "/"; empty without one.
-QString exportFolderOf(const QString& pPath)
-{
-    const int slash = pPath.lastIndexOf(u'/');
-    return slash < 0 ? QString() : pPath.left(slash + 1);
 }
 
 // The file dialog's filters in Qt's form, from "caption|pattern|caption|pattern".
@@ -372,36 +364,16 @@ void TfrmExportDialog::FRunTemplateDialog()
 
 bool TfrmExportDialog::cSetSource(const QString& pDatabaseID, const QString& pGroupID, const QString& pModelID, int pLevel)
 {
-    if (pDatabaseID.isEmpty()) {
-        DatabaseID.clear();
-        DatabaseName = exportNotDefined;
-        rdbDatabase->setEnabled(false);
+    kSourceSelection source{DatabaseID, GroupID, ModelID, DatabaseName, GroupName, ModelName};
+    const bool taken = source.cTake(pQryAux1, pDatabaseID, pGroupID, pModelID, pLevel);
+    rdbDatabase->setEnabled(taken);
+    if (!taken) {
         kfgMessageError(Setup.Heading + QStringLiteral("\r\n \r\n Sistema no puede \r\n \r\n exportar sin una fuente "));
         return false;
     }
-    DatabaseID = pDatabaseID;
-    DatabaseName = kfgGetDatabaseName(pQryAux1, DatabaseID);
-    rdbDatabase->setEnabled(true);
-    if (!pGroupID.isEmpty() && pLevel >= -1) {
-        GroupID = pGroupID;
-        GroupName = kfgGetGroupName(pQryAux1, GroupID);
-        rdbGroup->setEnabled(true);
-    } else {
-        GroupID.clear();
-        GroupName = exportNotDefined;
-        rdbGroup->setEnabled(false);
-    }
-    if (!pModelID.isEmpty() && pLevel >= 0) {
-        ModelID = pModelID;
-        ModelName = kfgGetModelName(pQryAux1, ModelID);
-        rdbModelSingle->setEnabled(true);
-        rdbModelList->setEnabled(true);
-    } else {
-        ModelID.clear();
-        ModelName = exportNotDefined;
-        rdbModelSingle->setEnabled(false);
-        rdbModelList->setEnabled(false);
-    }
+    rdbGroup->setEnabled(!GroupID.isEmpty());
+    rdbModelSingle->setEnabled(!ModelID.isEmpty());
+    rdbModelList->setEnabled(!ModelID.isEmpty());
     return true;
 }
 
@@ -512,18 +484,13 @@ QString TfrmExportDialog::FTargetWithExtension(const QString& pFileName) const
 
 void TfrmExportDialog::FSetTargetFile(bool pProposeNew)
 {
+    TargetFolder = kfgFolderPart(SaveFileName);
     if (pProposeNew) {
-        for (int n = 0;; ++n) {
-            TargetFile = kfgTimeStampPrefix() + kfgCleanFileName(DatabaseName)
-                         + (n > 0 ? QStringLiteral(" (%1)").arg(n) : QString()) + u'.' + Setup.DefaultExt;
-            TargetFolder = exportFolderOf(SaveFileName);
-            SaveFileName = TargetFolder + TargetFile;
-            if (!QFileInfo::exists(SaveFileName))
-                break;
-        }
+        SaveFileName =
+            kfgFreeFileName(TargetFolder, kfgTimeStampPrefix() + kfgCleanFileName(DatabaseName), Setup.DefaultExt);
+        TargetFile = SaveFileName.mid(TargetFolder.size());
     } else {
         TargetFile = QFileInfo(SaveFileName).fileName();
-        TargetFolder = exportFolderOf(SaveFileName);
     }
     dlgSave->setDirectory(TargetFolder);
     dlgSave->selectFile(TargetFile);
@@ -535,12 +502,9 @@ void TfrmExportDialog::FSetTargetFile(bool pProposeNew)
 
 void TfrmExportDialog::actDefineTargetExecute()
 {
-    dlgSave->setDirectory(TargetFolder);
-    dlgSave->selectFile(TargetFile);
-    const QString chosen = kfgRunFileDialog(dlgSave);
     // A cancelled dialog keeps the name it had.
-    if (!chosen.isEmpty())
-        SaveFileName = FTargetWithExtension(chosen);
+    if (kfgChooseSaveFile(dlgSave, TargetFolder, TargetFile, SaveFileName))
+        SaveFileName = FTargetWithExtension(SaveFileName);
     FSetTargetFile(false);
 }
 

@@ -32,6 +32,7 @@
 #include "repository/kRepositorySchema.h"
 #include "util/kfgDialogs.h"
 #include "util/kfgSettings.h"
+#include "support/BpmnFixtures.h"
 #include "support/ChatTestServer.h"
 #include "xpdlimport/FormImportVisio.h"
 #include "util/kfgText.h"
@@ -1476,26 +1477,8 @@ void importXpdl(Session& pSession)
 void importBpmn(Session& pSession)
 {
     pSession.open("ME");
-    const QString file = importFile("preservar.bpmn", R"XML(<?xml version="1.0" encoding="UTF-8"?>
-<bpmn2:definitions xmlns:bpmn2="http://www.omg.org/spec/BPMN/20100524/MODEL" xmlns:bpmndi="http://www.omg.org/spec/BPMN/20100524/DI" xmlns:dc="http://www.omg.org/spec/DD/20100524/DC" xmlns:di="http://www.omg.org/spec/DD/20100524/DI" id="D" targetNamespace="http://example.com/p">
-  <bpmn2:process id="P">
-    <bpmn2:startEvent id="S" name="Comienzo importado"/>
-    <bpmn2:userTask id="T" name="Tarea d'importación"/>
-    <bpmn2:endEvent id="E" name="Final"/>
-    <bpmn2:sequenceFlow id="F1" sourceRef="S" targetRef="T"/>
-    <bpmn2:sequenceFlow id="F2" sourceRef="T" targetRef="E"/>
-  </bpmn2:process>
-  <bpmndi:BPMNDiagram id="Di">
-    <bpmndi:BPMNPlane id="Pl" bpmnElement="P">
-      <bpmndi:BPMNShape id="SS" bpmnElement="S"><dc:Bounds x="80" y="100" width="36" height="36"/></bpmndi:BPMNShape>
-      <bpmndi:BPMNShape id="ST" bpmnElement="T"><dc:Bounds x="200" y="88" width="100" height="60"/></bpmndi:BPMNShape>
-      <bpmndi:BPMNShape id="SE" bpmnElement="E"><dc:Bounds x="400" y="100" width="36" height="36"/></bpmndi:BPMNShape>
-      <bpmndi:BPMNEdge id="EF1" bpmnElement="F1"><di:waypoint x="116" y="118"/><di:waypoint x="200" y="118"/></bpmndi:BPMNEdge>
-      <bpmndi:BPMNEdge id="EF2" bpmnElement="F2"><di:waypoint x="300" y="118"/><di:waypoint x="400" y="118"/></bpmndi:BPMNEdge>
-    </bpmndi:BPMNPlane>
-  </bpmndi:BPMNDiagram>
-</bpmn2:definitions>
-)XML");
+    const QString file =
+        importFile("preservar.bpmn", bpmnfixtures::plainProcess("Comienzo importado", "Tarea d'importación", "Final"));
     const auto shown = pSession.onModal<TfrmImportBPMN>([file](TfrmImportBPMN* pDialog) {
         chooseImportFile(pDialog, file);
         if (pDialog->isVisible())

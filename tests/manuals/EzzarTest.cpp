@@ -269,7 +269,7 @@ struct EzzarWindow : ::testing::Test
         dialog = std::make_unique<TfrmExportManualEzzar>(&world.Services);
         ASSERT_TRUE(dialog->cSetSource(world.projectId, world.groupId, world.ids.value(QStringLiteral("P4")), 3));
         folder = vimotest::newTempDir() + u'/';
-        dialog->FSaveFileName = folder;
+        dialog->SaveFileName = folder;
         dialog->show();
         ASSERT_TRUE(vimotest::activate(dialog.get()));
     }
@@ -292,20 +292,20 @@ TEST_F(EzzarWindow, SourceScopeCases)
 {
     const QString model = world.ids.value(QStringLiteral("P4"));
     ASSERT_TRUE(dialog->cSetSource(world.projectId, world.groupId, model, -2));
-    EXPECT_EQ(dialog->FGroupName, QStringLiteral("NOT DEFINED"));
-    EXPECT_EQ(dialog->FModelName, QStringLiteral("NOT DEFINED"));
+    EXPECT_EQ(dialog->GroupName, QStringLiteral("NOT DEFINED"));
+    EXPECT_EQ(dialog->ModelName, QStringLiteral("NOT DEFINED"));
     ASSERT_TRUE(dialog->cSetSource(world.projectId, world.groupId, model, -1));
-    EXPECT_EQ(dialog->FGroupName, QStringLiteral("Comercial"));
-    EXPECT_EQ(dialog->FModelName, QStringLiteral("NOT DEFINED"));
+    EXPECT_EQ(dialog->GroupName, QStringLiteral("Comercial"));
+    EXPECT_EQ(dialog->ModelName, QStringLiteral("NOT DEFINED"));
     ASSERT_TRUE(dialog->cSetSource(world.projectId, world.groupId, QString(), 2));
-    EXPECT_EQ(dialog->FModelName, QStringLiteral("NOT DEFINED"));
+    EXPECT_EQ(dialog->ModelName, QStringLiteral("NOT DEFINED"));
     ASSERT_TRUE(dialog->cSetSource(world.projectId, world.groupId, QStringLiteral("M{gone}"), 2));
-    EXPECT_EQ(dialog->FModelID, QStringLiteral("M{gone}"));
-    EXPECT_EQ(dialog->FModelName, QString());
+    EXPECT_EQ(dialog->ModelID, QStringLiteral("M{gone}"));
+    EXPECT_EQ(dialog->ModelName, QString());
     world.messages.texts.clear();
     EXPECT_FALSE(dialog->cSetSource(QString(), world.groupId, model, 2));
-    EXPECT_EQ(dialog->FDatabaseName, QStringLiteral("NOT DEFINED"));
-    EXPECT_EQ(dialog->FModelID, QStringLiteral("M{gone}"));
+    EXPECT_EQ(dialog->DatabaseName, QStringLiteral("NOT DEFINED"));
+    EXPECT_EQ(dialog->ModelID, QStringLiteral("M{gone}"));
     ASSERT_EQ(world.messages.texts.size(), 1);
     EXPECT_TRUE(world.messages.texts[0].contains(QStringLiteral("exportar sin una fuente")));
 }
@@ -323,14 +323,14 @@ TEST_F(EzzarWindow, ProposalsFromTheCleanedProjectName)
 TEST_F(EzzarWindow, ARunWritesTheManual)
 {
     activateAgain();
-    const QString file = folder + dialog->FTargetFile;
+    const QString file = folder + dialog->TargetFile;
     QStringList statuses;
     dialog->OnShowProgress = [&](const QString& pText, int) { statuses << dialog->cStatusText(); };
     QTest::keyClick(dialog.get(), Qt::Key_F2);
     ASSERT_TRUE(QFileInfo(file).isFile()) << show(world.messages.texts);
     EXPECT_EQ(statuses.last().toStdString(), "  Manual de procedimentos criado");
     EXPECT_EQ(show(world.messages.texts), show({QStringLiteral("Manual de procedimentos criado")}));
-    EXPECT_EQ(dialog->FResultFile, file);
+    EXPECT_EQ(dialog->DocumentFile, file);
     EXPECT_TRUE(dialog->actView->isEnabled());
     EXPECT_EQ(dialog->cStatusText(), QStringLiteral("  "));
     // The next activation proposes the next free name.
@@ -404,7 +404,7 @@ TEST_F(EzzarWindow, ARunWritesTheManual)
 TEST_F(EzzarWindow, AnUnwritableTargetWarnsTwice)
 {
     ASSERT_TRUE(officetest::writeFile(folder + QStringLiteral("blocker"), "x"));
-    dialog->FSaveFileName = folder + QStringLiteral("blocker/manual.docx");
+    dialog->SaveFileName = folder + QStringLiteral("blocker/manual.docx");
     dialog->FSetTarget(false);
     kfgSetFileDialogRunner([](QFileDialog*) { return QString(); });
     world.messages.texts.clear();
@@ -413,7 +413,7 @@ TEST_F(EzzarWindow, AnUnwritableTargetWarnsTwice)
     for (const QString& text : world.messages.texts)
         EXPECT_TRUE(text.endsWith(folder + QStringLiteral("blocker/manual.docx")));
     EXPECT_EQ(officetest::filesIn(folder), QStringList{QStringLiteral("blocker")});
-    EXPECT_TRUE(dialog->FResultFile.isEmpty());
+    EXPECT_TRUE(dialog->DocumentFile.isEmpty());
     // View is on after every run and warns without a result.
     EXPECT_TRUE(dialog->actView->isEnabled());
     world.messages.texts.clear();
@@ -474,7 +474,7 @@ TEST_P(EzzarReaders, TheProcessDescriptionInFlowOrder)
     link("Approved", "None");
     link("Rejected", "None");
 
-    dialog->FModelID = model;
+    dialog->ModelID = model;
     ASSERT_TRUE(dialog->FRead_Process(model));
     ASSERT_TRUE(dialog->FRows_ProcessDescription());
     EXPECT_EQ(show(dialog->FStepName),

@@ -35,7 +35,7 @@ struct MorvaineWindow : ::testing::Test
         ASSERT_TRUE(world.problem().isEmpty()) << world.problem().toStdString();
         dialog = world.dialog();
         folder = vimotest::newTempDir() + u'/';
-        dialog->FSaveFileName = folder;
+        dialog->SaveFileName = folder;
         dialog->FSetTarget(true);
         dialog->show();
         ASSERT_TRUE(vimotest::activate(dialog.get()));
@@ -78,19 +78,19 @@ TEST_F(MorvaineWindow, SourceScopeCases)
         ASSERT_EQ(dialog->cSetSource(world.projectId, QLatin1String(c.Group).isEmpty() ? QString() : world.groupId,
                                      model, c.Level),
                   c.Accepted);
-        EXPECT_EQ(dialog->FDatabaseName, QStringLiteral("Projeto Vendas"));
-        EXPECT_EQ(dialog->FGroupName, c.GroupTaken ? QStringLiteral("Comercial") : QStringLiteral("NOT DEFINED")) << c.Level;
-        EXPECT_EQ(dialog->FModelID, c.ModelTaken ? model : QString()) << c.Level;
-        EXPECT_EQ(dialog->FModelName, c.ModelTaken ? QStringLiteral("Vendas") : QStringLiteral("NOT DEFINED")) << c.Level;
+        EXPECT_EQ(dialog->DatabaseName, QStringLiteral("Projeto Vendas"));
+        EXPECT_EQ(dialog->GroupName, c.GroupTaken ? QStringLiteral("Comercial") : QStringLiteral("NOT DEFINED")) << c.Level;
+        EXPECT_EQ(dialog->ModelID, c.ModelTaken ? model : QString()) << c.Level;
+        EXPECT_EQ(dialog->ModelName, c.ModelTaken ? QStringLiteral("Vendas") : QStringLiteral("NOT DEFINED")) << c.Level;
     }
     // No project: refused with the box, group and model kept.
     ASSERT_TRUE(dialog->cSetSource(world.projectId, world.groupId, id("Vendas"), 0));
     world.messages.texts.clear();
     EXPECT_FALSE(dialog->cSetSource(QString(), QString(), QString(), 0));
-    EXPECT_EQ(dialog->FDatabaseID, QString());
-    EXPECT_EQ(dialog->FDatabaseName, QStringLiteral("NOT DEFINED"));
-    EXPECT_EQ(dialog->FGroupID, world.groupId);
-    EXPECT_EQ(dialog->FModelName, QStringLiteral("Vendas"));
+    EXPECT_EQ(dialog->DatabaseID, QString());
+    EXPECT_EQ(dialog->DatabaseName, QStringLiteral("NOT DEFINED"));
+    EXPECT_EQ(dialog->GroupID, world.groupId);
+    EXPECT_EQ(dialog->ModelName, QStringLiteral("Vendas"));
     ASSERT_EQ(world.messages.texts.size(), 1);
     EXPECT_TRUE(world.messages.texts[0].contains(QStringLiteral("exportar sin una fuente")));
     // The window's title from the command's caption.
@@ -112,12 +112,12 @@ TEST_F(MorvaineWindow, ProposalsSkipTakenNamesAndATypedNameIsKept)
     const QString typed = folder + QStringLiteral("antigo.doc");
     kfgSetFileDialogRunner([&](QFileDialog*) { return typed; });
     QTest::mouseClick(dialog->btnTarget, Qt::LeftButton);
-    EXPECT_EQ(dialog->FTargetFile, QStringLiteral("antigo.doc"));
+    EXPECT_EQ(dialog->TargetFile, QStringLiteral("antigo.doc"));
     EXPECT_EQ(dialog->lblFile->text(), QStringLiteral("antigo.doc"));
     // A cancelled save dialog changes nothing.
     kfgSetFileDialogRunner([&](QFileDialog*) { return QString(); });
     QTest::mouseClick(dialog->btnTarget, Qt::LeftButton);
-    EXPECT_EQ(dialog->FTargetFile, QStringLiteral("antigo.doc"));
+    EXPECT_EQ(dialog->TargetFile, QStringLiteral("antigo.doc"));
 }
 
 TEST_F(MorvaineWindow, AHostileModelNameGivesACleanFileInTheChosenFolder)
@@ -138,7 +138,7 @@ TEST_F(MorvaineWindow, ARunWatchedEscapedAndDone)
     EXPECT_FALSE(dialog->barExecution->isVisible());
     EXPECT_FALSE(dialog->btnAbort->isVisible());
     grab("morvaine-dialog-idle.png");
-    const QString chosen = dialog->FTargetFile;
+    const QString chosen = dialog->TargetFile;
     int progress = 0;
     bool grabbed = false;
     dialog->OnShowProgress = [&](const QString& pText, int) {
@@ -156,7 +156,7 @@ TEST_F(MorvaineWindow, ARunWatchedEscapedAndDone)
         EXPECT_TRUE(dialog->isVisible());
         QEvent activate(QEvent::WindowActivate);
         QApplication::sendEvent(dialog.get(), &activate);
-        EXPECT_EQ(dialog->FTargetFile, chosen);
+        EXPECT_EQ(dialog->TargetFile, chosen);
         if (!grabbed) {
             grabbed = true;
             grab("morvaine-dialog-running.png");
@@ -168,7 +168,7 @@ TEST_F(MorvaineWindow, ARunWatchedEscapedAndDone)
     EXPECT_GT(progress, 10);
     EXPECT_TRUE(grabbed);
     EXPECT_TRUE(QFileInfo(folder + chosen).isFile());
-    EXPECT_EQ(dialog->FResultFile, folder + chosen);
+    EXPECT_EQ(dialog->DocumentFile, folder + chosen);
     EXPECT_EQ(dialog->cStatusText(), S(u"  Especificación de proceso creada con éxito"));
     EXPECT_TRUE(dialog->actView->isEnabled());
     EXPECT_FALSE(dialog->barExecution->isVisible());
@@ -195,7 +195,7 @@ TEST_F(MorvaineWindow, AbortClickedDuringARun)
     EXPECT_EQ(dialog->cStatusText(), S(u"  Creación de especificación de proceso cancelada por el usuario"));
     EXPECT_TRUE(officetest::filesIn(folder).isEmpty());
     EXPECT_FALSE(dialog->actView->isEnabled());
-    EXPECT_TRUE(dialog->FResultFile.isEmpty());
+    EXPECT_TRUE(dialog->DocumentFile.isEmpty());
     EXPECT_FALSE(dialog->barExecution->isVisible());
     grab("morvaine-dialog-aborted.png");
     // With no result, View warns (the action is off; its handler says why).

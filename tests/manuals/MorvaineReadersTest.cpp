@@ -68,11 +68,11 @@ protected:
 TEST_P(MorvaineReaders, DocumentFileNameIsDateAndModelName)
 {
     EXPECT_EQ(dialog->FGetDocumentFileName(), morvaineToday() + QStringLiteral("_Vendas"));
-    dialog->FModelID = QStringLiteral("M{no such model}");
+    dialog->ModelID = QStringLiteral("M{no such model}");
     EXPECT_EQ(dialog->FGetDocumentFileName(), morvaineToday() + QStringLiteral("_---"));
     // A name that would leave the folder is cleaned as the file-name rule says.
     world->setColumn(QStringLiteral("dbModel"), id("Vendas"), QStringLiteral("Name"), QStringLiteral("../../etc/x:y*"));
-    dialog->FModelID = id("Vendas");
+    dialog->ModelID = id("Vendas");
     const QString name = dialog->FGetDocumentFileName();
     EXPECT_EQ(name, morvaineToday() + QStringLiteral("_..-..-etc-x-y-"));
     EXPECT_FALSE(name.contains(u'/'));

@@ -2,23 +2,19 @@
 
 #include "export/kClassModelExpoAgent.h"
 #include "office/kClassMSWord.h"
-#include "platform/office/kDocxDocument.h"
 #include "repository/kfgRecords.h"
 #include "support/OfficeTools.h"
+#include "support/WordTools.h"
 #include "util/kMessageWindows.h"
 #include "util/kfgConvert.h"
 #include "util/kfgMessages.h"
 
-#include <QJsonArray>
 
 #include <stdexcept>
 
 namespace morvainetest {
 
 namespace {
-
-const QString kUser = QStringLiteral("tester");
-const QString kMachine = QStringLiteral("box");
 
 void worldCheck(bool pDone, const char* pWhat)
 {
@@ -34,6 +30,7 @@ MorvaineWorld::MorvaineWorld(vimotest::DbBackend pBackend, bool pChain) : vimote
     kfgSetPlainMessageHandler([this](const QString& pText) { plainMessages << pText; });
     if (!problem().isEmpty())
         return;
+    Query = &Services.qryMain;
     AdoQuery* query = &Services.qryMethod;
     kClassMethodology& methodology = Services.Methodology;
     worldCheck(methodology.cLoadDimensionTypes(query) && methodology.cLoadModelTypes(query)
@@ -139,56 +136,6 @@ MorvaineWorld::~MorvaineWorld()
     kfgRegisterSystemWindows(nullptr, nullptr);
 }
 
-QString MorvaineWorld::addModel(const QString& pName, int pType, int pLevel, const QString& pParent)
-{
-    const QString id = QStringLiteral("M") + kfgNewGUID();
-    worldCheck(kfgInsertModel(&Services.qryMain, id, groupId, pParent, pName, pType, pLevel, QString(), kUser, kMachine),
-               "model");
-    return id;
-}
-
-QString MorvaineWorld::addObject(const QString& pName, int pType, const QString& pDescription)
-{
-    const QString id = QStringLiteral("O") + kfgNewGUID();
-    worldCheck(kfgInsertObject(&Services.qryMain, id, groupId, QStringLiteral("-"), pType, QString(), QString(), kUser,
-                               kMachine, 0),
-               "object");
-    // The record function tidies names; the rows a test needs keep theirs as written.
-    setObject(id, QStringLiteral("Name"), pName);
-    if (!pDescription.isNull())
-        setObject(id, QStringLiteral("Description"), pDescription);
-    return id;
-}
-
-QString MorvaineWorld::place(const QString& pObject, const QString& pModel, int pX, int pY)
-{
-    const QString id = QStringLiteral("S") + kfgNewGUID();
-    const int type = count(QStringLiteral("SELECT ObjectType FROM dbObject WHERE ObjectID = ?"), {pObject});
-    worldCheck(kfgInsertObjOcc(&Services.qryMain, id, type, pObject, pModel, pX, pY, 120, 60, 0, -1, -1, -1, kUser,
-                               kMachine, 0, 0),
-               "occurrence");
-    return id;
-}
-
-QString MorvaineWorld::relate(const QString& pFromObject, const QString& pToObject, int pType, const QString& pModel,
-                              const QString& pFromOcc, const QString& pToOcc)
-{
-    const QString id = QStringLiteral("C") + kfgNewGUID();
-    worldCheck(kfgInsertConnector(&Services.qryMain, id, groupId, QString(), pType, pFromObject, pToObject, kUser,
-                                  kMachine),
-               "connector");
-    placeRelation(id, pModel, pFromOcc, pToOcc);
-    return id;
-}
-
-void MorvaineWorld::placeRelation(const QString& pConnector, const QString& pModel, const QString& pFromOcc,
-                                  const QString& pToOcc)
-{
-    worldCheck(kfgInsertCxnOcc(&Services.qryMain, QStringLiteral("X") + kfgNewGUID(), pConnector, pModel, pFromOcc,
-                               pToOcc, 50, 0, 0),
-               "connector occurrence");
-}
-
 void MorvaineWorld::setColumn(const QString& pTable, const QString& pId, const QString& pColumn, const QVariant& pValue)
 {
     const QString key = pTable == QLatin1String("dbModel") ? QStringLiteral("ModelID") : QStringLiteral("ObjectID");
@@ -232,45 +179,12 @@ void startWord(TfrmExportManualMorvaine& pDialog)
 
 QStringList bodyLines(const TfrmExportManualMorvaine& pDialog)
 {
-    QStringList lines;
-    const kDocxDocument* document = pDialog.MSWord ? pDialog.MSWord->cDocumentTree() : nullptr;
-    if (!document)
-        return {QStringLiteral("no document")};
-    for (const kDocxBlock& block : document->Body) {
-        if (block.Table) {
-            QStringList cells;
-            for (const kDocxRow& row : block.Table->Rows)
-                for (const kDocxCell& cell : row.Cells) {
-                    QStringList texts;
-                    for (const auto& paragraph : cell.Paragraphs)
-                        texts << paragraph->cText();
-                    cells << texts.join(u'\n');
-                }
-            lines << QStringLiteral("T:") + cells.join(u'|');
-            continue;
-        }
-        const kDocxParagraph& paragraph = *block.Paragraph;
-        bool pageBreak = false, picture = false;
-        for (const kDocxRun& run : paragraph.Runs) {
-            pageBreak = pageBreak || run.Kind == kDocxRun::eKind::PageBreak;
-            picture = picture || run.Kind == kDocxRun::eKind::Picture;
-        }
-        const QString style = paragraph.Format.Style;
-        const QString kind = style == QLatin1String("Heading1")   ? QStringLiteral("H1:")
-                             : style == QLatin1String("Heading2") ? QStringLiteral("H2:")
-                                                                  : QStringLiteral("P:");
-        lines << kind + paragraph.cText();
-        if (picture)
-            lines << QStringLiteral("PIC");
-        if (pageBreak)
-            lines << QStringLiteral("BREAK");
-    }
-    return lines;
+    return wordtest::bodyLines(pDialog.MSWord.get(), true);
 }
 
 QList<QJsonObject> readDocuments(const QStringList& pFiles, QString* pProblem)
 {
-    const QJsonDocument json = officetest::python(QStringLiteral(R"PY(
+    return officetest::pythonEach(QStringLiteral(R"PY(
 import json, sys, zipfile
 import xml.etree.ElementTree as ET
 import docx
@@ -338,16 +252,7 @@ def read(path):
 
 print(json.dumps([read(p) for p in sys.argv[1:]]))
 )PY"),
-                                                   pFiles, pProblem);
-    QList<QJsonObject> read;
-    for (const QJsonValue document : json.array())
-        read << document.toObject();
-    if (read.size() != pFiles.size()) {
-        if (pProblem && pProblem->isEmpty())
-            *pProblem = QStringLiteral("python-docx read %1 of %2 documents").arg(read.size()).arg(pFiles.size());
-        return {};
-    }
-    return read;
+                                  pFiles, QStringLiteral("python-docx"), pProblem);
 }
 
 }  // namespace morvainetest

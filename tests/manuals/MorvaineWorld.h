@@ -17,6 +17,8 @@
 // FAD 1, FAD 2 (type 21 below Vendas): Registrar pedido -41-> Perfil Vendas (in both), Faturar -41-> Perfil
 //                           Fiscal (no description), Faturar -19-> Perfil Fiscal (not a profile relation)
 
+#include "ManualRecords.h"
+
 #include "manuals/FormExportManualMorvaine.h"
 #include "support/ProjectWorld.h"
 #include "support/RecordedMessages.h"
@@ -37,18 +39,12 @@ inline std::string show(const QStringList& pList)
     return pList.join(QStringLiteral(" | ")).toStdString();
 }
 
-struct MorvaineWorld : vimotest::ProjectWorld
+struct MorvaineWorld : vimotest::ProjectWorld, manualtest::RecordWriter
 {
     explicit MorvaineWorld(vimotest::DbBackend pBackend = vimotest::DbBackend::SQLite, bool pChain = true);
     ~MorvaineWorld();
 
-    QString addModel(const QString& pName, int pType, int pLevel, const QString& pParent = QString());
-    QString addObject(const QString& pName, int pType, const QString& pDescription = QString());
-    QString place(const QString& pObject, const QString& pModel, int pX = 100, int pY = 100);
-    QString relate(const QString& pFromObject, const QString& pToObject, int pType, const QString& pModel,
-                   const QString& pFromOcc, const QString& pToOcc);
-    // An occurrence of an existing relationship in another model.
-    void placeRelation(const QString& pConnector, const QString& pModel, const QString& pFromOcc, const QString& pToOcc);
+    // A column of a model's (pTable "dbModel") or an object's row.
     void setColumn(const QString& pTable, const QString& pId, const QString& pColumn, const QVariant& pValue);
     void setObject(const QString& pObject, const QString& pColumn, const QVariant& pValue)
     {
@@ -62,8 +58,7 @@ struct MorvaineWorld : vimotest::ProjectWorld
     bool render(AdoQuery* pQuery, const QString& pModelID, const QString& pFolder, const QString& pName,
                 const QString& pExtension, int pZoom);
 
-    QString projectId, groupId;
-    QHash<QString, QString> ids;
+    QString projectId;
     vimotest::RecordedMessages messages;
     QStringList plainMessages;
     QList<QImage> icons, states;

@@ -189,7 +189,7 @@ protected:
         ASSERT_TRUE(world->problem().isEmpty()) << world->problem().toStdString();
         dialog = world->dialog();
         folder = vimotest::newTempDir();
-        dialog->FSaveFileName = folder + QStringLiteral("/spec.docx");
+        dialog->SaveFileName = folder + QStringLiteral("/spec.docx");
     }
     void TearDown() override { kfgSetFileDialogRunner({}); }
     QString id(const char* pName) const { return world->ids.value(QString::fromUtf8(pName)); }
@@ -380,7 +380,7 @@ TEST_P(MorvaineDocument, ATargetThatCannotBeWrittenWarnsTwice)
     // A plain file where the folder should be (the tests run as root, who may write anywhere).
     const QString blocker = folder + QStringLiteral("/blocker");
     ASSERT_TRUE(officetest::writeFile(blocker, "x"));
-    dialog->FSaveFileName = blocker + QStringLiteral("/spec.docx");
+    dialog->SaveFileName = blocker + QStringLiteral("/spec.docx");
     int shown = 0;
     // The save dialog is cancelled: the same name is tried again.
     kfgSetFileDialogRunner([&](QFileDialog*) {
@@ -393,13 +393,13 @@ TEST_P(MorvaineDocument, ATargetThatCannotBeWrittenWarnsTwice)
     for (const QString& text : world->messages.texts)
         EXPECT_TRUE(text.endsWith(blocker + QStringLiteral("/spec.docx"))) << text.toStdString();
     EXPECT_EQ(show(officetest::filesIn(folder)), show(QStringList{QStringLiteral("blocker")}));
-    EXPECT_EQ(dialog->FTargetFile, QStringLiteral("spec.docx"));
-    EXPECT_EQ(dialog->FTargetPath, blocker + u'/');
+    EXPECT_EQ(dialog->TargetFile, QStringLiteral("spec.docx"));
+    EXPECT_EQ(dialog->TargetPath, blocker + u'/');
 }
 
 TEST_P(MorvaineDocument, ASecondChoiceAfterAFailedSaveIsSaved)
 {
-    dialog->FSaveFileName = folder + QStringLiteral("/missing/spec.docx");
+    dialog->SaveFileName = folder + QStringLiteral("/missing/spec.docx");
     const QString second = folder + QStringLiteral("/outra.docx");
     kfgSetFileDialogRunner([&](QFileDialog*) { return second; });
     // The folder is missing: a writer that made it would not fail here.

@@ -1,33 +1,19 @@
 #include "QuorvelWorld.h"
 
 #include "office/kClassMSWord.h"
-#include "platform/office/kDocxDocument.h"
 #include "repository/kfgRecords.h"
 #include "support/OfficeTools.h"
+#include "support/WordTools.h"
 #include "support/TestEnv.h"
 #include "util/kMessageWindows.h"
 #include "util/kfgConvert.h"
 #include "util/kfgSettings.h"
 
 #include <QDate>
-#include <QJsonArray>
 
 #include <stdexcept>
 
 namespace quorveltest {
-
-namespace {
-
-const QString kUser = QStringLiteral("tester");
-const QString kMachine = QStringLiteral("box");
-
-void worldCheck(bool pDone, const char* pWhat)
-{
-    if (!pDone)
-        throw std::runtime_error(pWhat);
-}
-
-}  // namespace
 
 HomeFolder::HomeFolder() : mPrevious(qgetenv("VIMO_HOME"))
 {
@@ -156,58 +142,6 @@ void ChainWriter::buildChain()
     place(m["Aprovação em dois níveis"], m["FAD Aprovar"]);
 }
 
-QString ChainWriter::addModel(const QString& pName, int pType, int pLevel, const QString& pParent)
-{
-    const QString id = QStringLiteral("M") + kfgNewGUID();
-    worldCheck(kfgInsertModel(Query, id, groupId, pParent, pName, pType, pLevel, QString(), kUser, kMachine), "model");
-    return id;
-}
-
-QString ChainWriter::addObject(const QString& pName, int pType, const QString& pDescription)
-{
-    const QString id = QStringLiteral("O") + kfgNewGUID();
-    worldCheck(kfgInsertObject(Query, id, groupId, pName.isEmpty() ? QStringLiteral("-") : pName, pType,
-                               QString(), QString(), kUser, kMachine, 0),
-               "object");
-    // The record function refuses a blank name; the rows a test needs get theirs afterwards.
-    if (pName.isEmpty() || pName != pName.trimmed())
-        setColumn(id, QStringLiteral("Name"), pName);
-    if (!pDescription.isNull())
-        setColumn(id, QStringLiteral("Description"), pDescription);
-    return id;
-}
-
-QString ChainWriter::place(const QString& pObject, const QString& pModel, int pX, int pY)
-{
-    const QString id = QStringLiteral("S") + kfgNewGUID();
-    const int type = kfgGetObjectType(Query, pObject);
-    worldCheck(kfgInsertObjOcc(Query, id, type, pObject, pModel, pX, pY, 120, 60, 0, -1, -1, -1, kUser,
-                               kMachine, 0, 0),
-               "occurrence");
-    return id;
-}
-
-QString ChainWriter::relate(const QString& pFromObject, const QString& pToObject, int pType, const QString& pModel,
-                            const QString& pFromOcc, const QString& pToOcc, int pDockFrom, int pDockTo)
-{
-    const QString id = QStringLiteral("C") + kfgNewGUID();
-    worldCheck(kfgInsertConnector(Query, id, groupId, QString(), pType, pFromObject, pToObject, kUser,
-                                  kMachine),
-               "connector");
-    worldCheck(kfgInsertCxnOcc(Query, QStringLiteral("X") + kfgNewGUID(), id, pModel, pFromOcc, pToOcc, 50,
-                               pDockFrom, pDockTo),
-               "connector occurrence");
-    return id;
-}
-
-void ChainWriter::setColumn(const QString& pObject, const QString& pColumn, const QVariant& pValue)
-{
-    worldCheck(kfgQueryExec(Query, QStringLiteral("UPDATE dbObject SET %1 = :Value WHERE ObjectID = :ObjectID").arg(pColumn),
-                            {{QStringLiteral("Value"), pValue}, {QStringLiteral("ObjectID"), pObject}})
-                   >= 0,
-               "column");
-}
-
 std::unique_ptr<TfrmExportManualQuorvel> QuorvelWorld::dialog()
 {
     auto dialog = std::make_unique<TfrmExportManualQuorvel>(&Services);
@@ -229,41 +163,12 @@ void startWord(TfrmExportManualQuorvel& pDialog)
 
 QStringList bodyLines(const TfrmExportManualQuorvel& pDialog)
 {
-    QStringList lines;
-    const kDocxDocument* document = pDialog.MSWord ? pDialog.MSWord->cDocumentTree() : nullptr;
-    if (!document)
-        return {QStringLiteral("no document")};
-    for (const kDocxBlock& block : document->Body) {
-        if (block.Table) {
-            QStringList cells;
-            for (const kDocxRow& row : block.Table->Rows)
-                for (const kDocxCell& cell : row.Cells) {
-                    QStringList texts;
-                    for (const auto& paragraph : cell.Paragraphs)
-                        texts << paragraph->cText();
-                    cells << texts.join(u'\n');
-                }
-            lines << QStringLiteral("T:") + cells.join(u'|');
-            continue;
-        }
-        const kDocxParagraph& paragraph = *block.Paragraph;
-        bool pageBreak = false;
-        for (const kDocxRun& run : paragraph.Runs)
-            pageBreak = pageBreak || run.Kind == kDocxRun::eKind::PageBreak;
-        const QString style = paragraph.Format.Style;
-        const QString kind = style == QLatin1String("Heading1")   ? QStringLiteral("H1:")
-                             : style == QLatin1String("Heading2") ? QStringLiteral("H2:")
-                                                                  : QStringLiteral("P:");
-        lines << kind + paragraph.cText();
-        if (pageBreak)
-            lines << QStringLiteral("BREAK");
-    }
-    return lines;
+    return wordtest::bodyLines(pDialog.MSWord.get(), false);
 }
 
 QList<QJsonObject> readDocuments(const QStringList& pFiles, QString* pProblem)
 {
-    const QJsonDocument json = officetest::python(QStringLiteral(R"PY(
+    return officetest::pythonEach(QStringLiteral(R"PY(
 import json, sys, zipfile
 import docx
 from docx.table import Table
@@ -305,16 +210,7 @@ def read(path):
 
 print(json.dumps([read(p) for p in sys.argv[1:]]))
 )PY"),
-                                                   pFiles, pProblem);
-    QList<QJsonObject> read;
-    for (const QJsonValue document : json.array())
-        read << document.toObject();
-    if (read.size() != pFiles.size()) {
-        if (pProblem && pProblem->isEmpty())
-            *pProblem = QStringLiteral("python-docx read %1 of %2 documents").arg(read.size()).arg(pFiles.size());
-        return {};
-    }
-    return read;
+                                  pFiles, QStringLiteral("python-docx"), pProblem);
 }
 
 QString today(const char* pFormat)

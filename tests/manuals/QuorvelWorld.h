@@ -18,6 +18,8 @@
 // transaction ME51N, position Comprador by two type-19 connectors, Analista); FAD Aprovar
 // (system SAP, GAP Aprovação em dois níveis).
 
+#include "ManualRecords.h"
+
 #include "manuals/FormExportManualQuorvel.h"
 #include "support/ProjectWorld.h"
 #include "support/RecordedMessages.h"
@@ -54,27 +56,15 @@ private:
 
 // Writes a project's content through the record functions on a query, in one group; the ids of
 // what it wrote stay in ids by name.
-class ChainWriter
+class ChainWriter : public manualtest::RecordWriter
 {
 public:
-    ChainWriter(AdoQuery* pQuery = nullptr, const QString& pGroupId = QString()) : Query(pQuery), groupId(pGroupId) {}
+    using RecordWriter::RecordWriter;
 
-    QString addModel(const QString& pName, int pType, int pLevel, const QString& pParent = QString());
-    QString addObject(const QString& pName, int pType, const QString& pDescription = QString());
-    // An occurrence of the object in the model at the position.
-    QString place(const QString& pObject, const QString& pModel, int pX = 100, int pY = 100);
-    // A relationship of the type with an occurrence in the model between the two occurrences.
-    QString relate(const QString& pFromObject, const QString& pToObject, int pType, const QString& pModel,
-                   const QString& pFromOcc, const QString& pToOcc, int pDockFrom = 0, int pDockTo = 0);
-    void setColumn(const QString& pObject, const QString& pColumn, const QVariant& pValue);
     void refine(const QString& pObject, const QString& pModel) { setColumn(pObject, QStringLiteral("ModelIDChild"), pModel); }
     void allocate(const QString& pObject, const QString& pModel) { setColumn(pObject, QStringLiteral("ModelIDAlloc"), pModel); }
     // The standard chain of the header comment.
     void buildChain();
-
-    AdoQuery* Query;
-    QString groupId;
-    QHash<QString, QString> ids;
 };
 
 struct QuorvelWorld : vimotest::ProjectWorld, ChainWriter

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 using vimotest::DbBackend;
 
 namespace {
@@ -240,4 +242,39 @@ TEST_F(RuleQueries, ModelTypesAndAlternatives)
     kClassMethodology empty;
     EXPECT_FALSE(empty.cModDataListTypes(list, count));
     EXPECT_EQ(count, 0);
+}
+
+// Every pair of a larger table, runs of none to two rules: each found at the start of its own
+// run, and each missing one (also beyond either end) not found.
+TEST_F(RuleQueries, EveryPairFindsTheStartOfItsRun)
+{
+    // The rules load only between types some model offers.
+    rules({offer(10, 1, 1), offer(10, 2, 2), offer(10, 3, 3), offer(10, 4, 4), offer(10, 5, 5), offer(20, 1, 1)});
+    std::vector<QVariantList> rows;
+    struct Expected
+    {
+        int model, origin, destiny, first, quant;
+    };
+    std::vector<Expected> expected;
+    for (const int model : {10, 20})
+        for (int origin = 1; origin <= 5; ++origin)
+            for (int destiny = 1; destiny <= 4; ++destiny) {
+                const int quant = (model / 10 + origin + destiny) % 3;
+                expected.push_back({model, origin, destiny, int(rows.size()), quant});
+                for (int k = 0; k < quant; ++k)
+                    rows.push_back({model, origin, destiny, 100 + k, k + 1});
+            }
+    connectors(rows);
+    load();
+    for (const Expected& e : expected) {
+        const bool found = mMethod.cModCxnFind(e.model, e.origin, e.destiny);
+        EXPECT_EQ(found, e.quant > 0) << e.model << ": " << e.origin << " -> " << e.destiny;
+        if (found) {
+            EXPECT_EQ(mMethod.ModCxnFirst, e.first) << e.model << ": " << e.origin << " -> " << e.destiny;
+            EXPECT_EQ(mMethod.ModCxnQuant, e.quant) << e.model << ": " << e.origin << " -> " << e.destiny;
+        }
+    }
+    for (const auto& [model, origin, destiny] : {std::tuple{5, 1, 1}, {10, 0, 1}, {10, 6, 1}, {15, 1, 1}, {20, 5, 5}, {30, 1, 1}}) {
+        EXPECT_FALSE(mMethod.cModCxnFind(model, origin, destiny)) << model << ": " << origin << " -> " << destiny;
+    }
 }

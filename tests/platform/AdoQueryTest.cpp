@@ -7,6 +7,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <climits>
+#include <iterator>
+
 using vimotest::DbBackend;
 
 namespace {
@@ -237,6 +245,16 @@ TEST_P(AdoQueryOnBackend, ParameterValuesSurviveSettingTheText)
     mQuery.SetSQL(QStringLiteral("SELECT COUNT(*) FROM dbItem WHERE ItemID=7 AND Note IS NULL"));
     mQuery.Open();
     EXPECT_EQ(mQuery.Fields(0)->AsInteger(), 1);
+
+    // Names beyond ASCII are the same in any case too, and a name that only looks alike is not.
+    mQuery.SetSQL(QStringLiteral("SELECT :Año, :\u212Aey, :Clave, :Note"));
+    mQuery.FindParam(QStringLiteral("Año"))->SetValue(2024);
+    mQuery.FindParam(QStringLiteral("\u212Aey"))->SetValue(QStringLiteral("kelvin"));
+    mQuery.FindParam(QStringLiteral("Clave"))->SetValue(QStringLiteral("clave"));
+    mQuery.SetSQL(QStringLiteral("SELECT :AÑO, :key, :Clavé, :Note"));
+    EXPECT_EQ(mQuery.FindParam(QStringLiteral("año"))->Value(), QVariant(2024));
+    EXPECT_EQ(mQuery.FindParam(QStringLiteral("KEY"))->Value(), QVariant(QStringLiteral("kelvin")));
+    EXPECT_TRUE(mQuery.FindParam(QStringLiteral("Clavé"))->IsNull());
 }
 
 TEST_P(AdoQueryOnBackend, TransactionGuardRollsBackUnlessCommitted)
@@ -268,6 +286,83 @@ TEST_P(AdoQueryOnBackend, TransactionGuardRollsBackUnlessCommitted)
     EXPECT_EQ(mQuery.Fields(0)->AsString(), QStringLiteral("kept"));
     mQuery.Next();
     EXPECT_EQ(mQuery.Fields(0)->AsString(), QStringLiteral("kept too"));
+}
+
+// The names of a new text in another order, one new and one gone: each parameter keeps its
+// value under its own name wherever it now stands.
+TEST_P(AdoQueryOnBackend, ParametersFollowTheirNamesIntoANewOrder)
+{
+    mQuery.SetSQL(QStringLiteral("SELECT :a, :b, :c, :d"));
+    for (int i = 0; i < 4; ++i)
+        mQuery.Params(i)->SetValue(i + 1);
+    mQuery.SetSQL(QStringLiteral("INSERT INTO dbItem (ItemID, Name, Note, Amount, Changed) VALUES (:D, :c, :x, :A, :d)"));
+    ASSERT_EQ(mQuery.ParamCount(), 4);
+    // A parameter that goes on keeps the spelling it was made with.
+    const char* names[] = {"d", "c", "x", "a"};
+    const QVariant values[] = {QVariant(4), QVariant(3), QVariant(), QVariant(1)};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(mQuery.Params(i)->Name(), QString::fromLatin1(names[i])) << i;
+        EXPECT_EQ(mQuery.Params(i)->Value(), values[i]) << i;
+    }
+    mQuery.Params(2)->SetValue(QStringLiteral("ex"));
+    mQuery.ExecSQL();
+    mQuery.SetSQL(QStringLiteral("SELECT ItemID, Name, Note, Amount, Changed FROM dbItem"));
+    mQuery.Open();
+    EXPECT_EQ(mQuery.Fields(0)->AsInteger(), 4);
+    EXPECT_EQ(mQuery.Fields(1)->AsInteger(), 3);
+    EXPECT_EQ(mQuery.Fields(2)->AsString(), QStringLiteral("ex"));
+    EXPECT_EQ(mQuery.Fields(3)->AsInteger(), 1);
+    EXPECT_EQ(mQuery.Fields(4)->AsInteger(), 4);
+    // What a text dropped is gone, and what it kept stays.
+    mQuery.SetSQL(QStringLiteral("SELECT :a, :b, :c, :d"));
+    for (int i = 0; i < 4; ++i)
+        mQuery.Params(i)->SetValue(i + 1);
+    mQuery.SetSQL(QStringLiteral("SELECT :d, :x, :a"));
+    mQuery.SetSQL(QStringLiteral("SELECT :b, :A, :X, :c, :D"));
+    const QVariant kept[] = {QVariant(), QVariant(1), QVariant(), QVariant(), QVariant(4)};
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(mQuery.Params(i)->Value(), kept[i]) << i;
+    }
+}
+
+// A unit that changes again rows its transaction changed before is still undone alone, and
+// what it keeps for that stays in memory: a file would be written again for every row of an
+// import, each a unit of its own.
+TEST_P(AdoQueryOnBackend, LargeNestedUnitIsUndoneWithoutAJournalFile)
+{
+    {
+        AdoTransaction transaction(mDb->connection());
+        for (int i = 0; i < 600; ++i)
+            insert(i, QString(200, QChar(u'a' + i % 26)));
+        transaction.cCommit();
+    }
+    const auto journalFiles = [] {
+        int found = 0;
+        for (const QFileInfo& fd : QDir(QStringLiteral("/proc/self/fd")).entryInfoList(QDir::Files | QDir::System))
+            if (fd.symLinkTarget().contains(QStringLiteral("etilqs_")))
+                ++found;
+        return found;
+    };
+    {
+        AdoTransaction transaction(mDb->connection());
+        exec(QStringLiteral("UPDATE dbItem SET Amount = 1"));
+        {
+            AdoTransaction inner(mDb->connection());
+            exec(QStringLiteral("UPDATE dbItem SET Name = 'changed', Note = 'changed'"));
+            if (GetParam() == DbBackend::SQLite) {
+                EXPECT_EQ(journalFiles(), 0);
+            }
+        }
+        insert(1000, QStringLiteral("after"));
+        transaction.cCommit();
+    }
+    mQuery.SetSQL(QStringLiteral("SELECT COUNT(*), SUM(Name = 'changed'), SUM(Note IS NULL), MIN(Name), SUM(Amount) FROM dbItem"));
+    mQuery.Open();
+    EXPECT_EQ(mQuery.Fields(0)->AsInteger(), 601);
+    EXPECT_EQ(mQuery.Fields(1)->AsInteger(), 0);
+    EXPECT_EQ(mQuery.Fields(2)->AsInteger(), 601);
+    EXPECT_EQ(mQuery.Fields(3)->AsString(), QString(200, u'a'));
+    EXPECT_EQ(mQuery.Fields(4)->AsInteger(), 600);
 }
 
 TEST_P(AdoQueryOnBackend, QueryWithoutOpenConnectionThrows)
@@ -389,3 +484,88 @@ TEST_P(AdoQueryOnBackend, RepeatedLookUpSeesTheTableAsItIsNow)
 
 INSTANTIATE_TEST_SUITE_P(Databases, AdoQueryOnBackend, ::testing::Values(DbBackend::SQLite, DbBackend::MariaDB),
                          [](const auto& info) { return std::string(vimotest::dbBackendName(info.param)); });
+
+// On SQLite a statement with parameters is bound and run by the query itself: every kind of
+// value must land as the Qt driver's own binding lands it (storage class and bytes), and a
+// refused row must fail with the driver's words, after which the statement still works.
+TEST(AdoQuerySqlite, OwnBindingStoresWhatTheDriverStores)
+{
+    vimotest::DbBackendConnection db(DbBackend::SQLite);
+    ASSERT_TRUE(db.problem().isEmpty()) << db.problem().toStdString();
+    AdoQuery query(&db.connection());
+    query.SetSQL(QStringLiteral("CREATE TABLE dbValue (Way TEXT, ID INTEGER, V, Plain TEXT, PRIMARY KEY (Way, ID))"));
+    query.ExecSQL();
+    QString unpaired = QStringLiteral("a");
+    unpaired.append(QChar(0xD800)).append(u'b');
+    const QVariant values[] = {
+        QVariant(), QVariant(QString()), QVariant(QStringLiteral("")), QVariant(QStringLiteral("Ação 😀 straße")), QVariant(unpaired),
+        QVariant(QStringLiteral("12")), QVariant(0), QVariant(-7), QVariant(INT_MAX), QVariant(qlonglong(1) << 40),
+        QVariant(qlonglong(-1) << 62), QVariant(1.5), QVariant(-0.0), QVariant(1e300), QVariant(3.0),
+        QVariant(QByteArray()), QVariant(QByteArray("")), QVariant(QByteArray("\0\x01\xff", 3)), QVariant(true),
+        QVariant(uint(4000000000u)), QVariant(float(0.1f)), QVariant(QDate(2024, 2, 29)),
+        QVariant(QDateTime(QDate(2024, 2, 29), QTime(13, 45, 7))),
+    };
+    QSqlQuery driver(db.connection().database());
+    ASSERT_TRUE(driver.prepare(QStringLiteral("INSERT INTO dbValue (Way, ID, V, Plain) VALUES ('driver', ?, ?, ?)")));
+    query.SetSQL(QStringLiteral("INSERT INTO dbValue (Way, ID, V, Plain) VALUES ('own', :ID, :V, :Plain)"));
+    for (int i = 0; i < int(std::size(values)); ++i) {
+        // Through the query's parameter, as the query itself would hand it to the driver.
+        AdoParam shaped(QStringLiteral("V"));
+        shaped.SetValue(values[i]);
+        driver.bindValue(0, i);
+        driver.bindValue(1, shaped.BoundValue());
+        driver.bindValue(2, QStringLiteral("p%1").arg(i));
+        ASSERT_TRUE(driver.exec()) << i << driver.lastError().text().toStdString();
+        query.FindParam(QStringLiteral("ID"))->SetValue(i);
+        query.FindParam(QStringLiteral("V"))->SetValue(values[i]);
+        query.FindParam(QStringLiteral("Plain"))->SetValue(QStringLiteral("p%1").arg(i));
+        query.ExecSQL();
+        EXPECT_EQ(query.RowsAffected(), 1) << i;
+    }
+    QSqlQuery read(db.connection().database());
+    ASSERT_TRUE(read.exec(QStringLiteral("SELECT a.ID, typeof(a.V) || ' ' || quote(a.V) || ' ' || a.Plain,"
+                                         " typeof(b.V) || ' ' || quote(b.V) || ' ' || b.Plain"
+                                         " FROM dbValue a JOIN dbValue b ON a.ID = b.ID AND b.Way = 'own'"
+                                         " WHERE a.Way = 'driver' ORDER BY a.ID")));
+    int compared = 0;
+    while (read.next()) {
+        EXPECT_EQ(read.value(2).toString().toStdString(), read.value(1).toString().toStdString()) << read.value(0).toInt();
+        ++compared;
+    }
+    EXPECT_EQ(compared, int(std::size(values)));
+
+    // A key used twice: the driver's message, and the next row goes in.
+    driver.bindValue(0, 0);
+    driver.bindValue(1, 1);
+    driver.bindValue(2, QStringLiteral("again"));
+    ASSERT_FALSE(driver.exec());
+    const QString driverText = kfgAdoErrorText(driver.lastError());
+    query.FindParam(QStringLiteral("ID"))->SetValue(0);
+    try {
+        query.ExecSQL();
+        ADD_FAILURE() << "a key used twice was written";
+    } catch (const AdoError& error) {
+        EXPECT_EQ(error.message().toStdString(), driverText.toStdString());
+    }
+    query.FindParam(QStringLiteral("ID"))->SetValue(1000);
+    query.ExecSQL();
+    EXPECT_EQ(query.RowsAffected(), 1);
+}
+
+// A savepoint statement SQLite refuses fails as a query running it would: SQLite's own words.
+TEST(AdoQuerySqlite, RefusedSavepointReadsAsSQLiteSaysIt)
+{
+    vimotest::DbBackendConnection db(DbBackend::SQLite);
+    ASSERT_TRUE(db.problem().isEmpty()) << db.problem().toStdString();
+    AdoTransaction outer(db.connection());
+    AdoTransaction inner(db.connection());
+    // Ended behind the units' backs, so the inner one has no savepoint left to release.
+    QSqlQuery(db.connection().database()).exec(QStringLiteral("ROLLBACK"));
+    try {
+        inner.cCommit();
+        ADD_FAILURE() << "a savepoint that is gone was released";
+    } catch (const AdoError& error) {
+        EXPECT_TRUE(error.message().startsWith(QStringLiteral("no such savepoint: vimo_unit_")))
+            << error.message().toStdString();
+    }
+}

@@ -29,6 +29,26 @@ TEST(AdoSqlText, OccurrencesRepeatSharedNames)
     EXPECT_EQ(markers.names, QStringList({"a", "B"}));
 }
 
+// The quick comparison of names answers as Qt's case-insensitive one, also where folding is
+// more than the 0x20 bit of ASCII letters.
+TEST(AdoSqlText, SameNameAgreesWithQtInAnyCase)
+{
+    const std::pair<const char16_t*, const char16_t*> pairs[] = {
+        {u"ObjectID", u"ObjectID"}, {u"ObjectID", u"objectid"}, {u"ObjectID", u"ObjectOccID"},
+        {u"Object", u"ObjectID"},   {u"ObjectID", u"Object"},   {u"", u""},
+        {u"", u"a"},                {u"@x", u"`x"},             {u"[x", u"{x"},
+        {u"a_1", u"A_1"},           {u"a_1", u"a-1"},           {u"\u212A", u"k"},
+        {u"\u212Aey", u"KEY"},        {u"k", u"\u212A"},            {u"Été", u"éTÉ"},
+        {u"Étéa", u"été"},          {u"ab", u"abé"},            {u"straße", u"STRASSE"},
+        {u"\u017Fx", u"SX"},          {u"\U0001D400", u"\U0001D400"}, {u"Z", u"z"},
+    };
+    for (const auto& [a, b] : pairs) {
+        const QString left = QString::fromUtf16(a), right = QString::fromUtf16(b);
+        EXPECT_EQ(adoSameName(left, right), left.compare(right, Qt::CaseInsensitive) == 0)
+            << left.toStdString() << " / " << right.toStdString();
+    }
+}
+
 TEST(AdoSqlText, BackslashEscapesOnlyWhenAsked)
 {
     const QString sql = QStringLiteral("SELECT 'a\\' :x' FROM t WHERE y=:y");

@@ -1,3 +1,4 @@
+#include "platform/AdoParam.h"
 #include "platform/Currency.h"
 #include "platform/TDateTime.h"
 
@@ -55,4 +56,25 @@ TEST(Currency, TextForms)
     EXPECT_EQ(Currency::fromUnits(INT64_MIN).toText(), QStringLiteral("-922337203685477.5808"));
     EXPECT_EQ(Currency::fromDouble(1.5).units(), 15000);
     EXPECT_EQ(Currency::fromDouble(-2.5).units(), -25000);
+}
+
+// A date-time parameter binds the decoded day and time as text, seconds cut, at either end of
+// the four-digit years and below them.
+TEST(TDateTime, BoundTextOfADateTimeParameter)
+{
+    const struct { QDate date; QTime time; const char* text; } cases[] = {
+        {QDate(2024, 2, 29), QTime(13, 45, 7), "2024-02-29 13:45:07"},
+        {QDate(1944, 1, 1), QTime(0, 0), "1944-01-01 00:00:00"},
+        {QDate(1000, 1, 1), QTime(0, 0, 0), "1000-01-01 00:00:00"},
+        {QDate(9999, 12, 31), QTime(23, 59, 59, 400), "9999-12-31 23:59:59"},
+        {QDate(999, 12, 31), QTime(9, 5, 3), "0999-12-31 09:05:03"},
+        {QDate(1899, 12, 30), QTime(12, 0), "1899-12-30 12:00:00"},
+    };
+    for (const auto& c : cases)
+        for (const TFieldType type : {ftDateTime, ftTimeStamp, ftDate}) {
+            AdoParam param(QStringLiteral("At"));
+            param.SetDataType(type);
+            param.SetValue(TDateTimeEncode(c.date, c.time));
+            EXPECT_EQ(param.BoundValue().toString().toStdString(), c.text) << int(type);
+        }
 }

@@ -2,9 +2,15 @@
 // changes, IN lists and transactions.
 #include "RecordsFixture.h"
 
+#include "platform/TDateTime.h"
+#include "repository/kRecordsShared.h"
 #include "repository/kfgRecords.h"
 
+#include <QDateTime>
 #include <QStringList>
+#include <QThread>
+
+#include <ctime>
 
 namespace {
 
@@ -208,5 +214,30 @@ TEST_P(RecordStatements, InConditionFindsEveryIdAcrossLists)
 }
 
 RECORDS_INSTANTIATE(RecordStatements);
+
+// The stamp of a new row is the local time of the zone in force, also one whose offset is not
+// whole hours, and a change of zone shows from the next second on.
+TEST(RecordStatementsNoQuery, NowIsTheLocalTimeOfTheZoneInForce)
+{
+    const QByteArray was = qgetenv("TZ");
+    const bool had = qEnvironmentVariableIsSet("TZ");
+    for (const char* zone : {"Asia/Kathmandu", "America/Santiago"}) {
+        qputenv("TZ", zone);
+        tzset();
+        const qint64 second = QDateTime::currentMSecsSinceEpoch() / 1000;
+        while (QDateTime::currentMSecsSinceEpoch() / 1000 == second)
+            QThread::msleep(5);
+        const TDateTime before = TDateTimeFromQDateTime(QDateTime::currentDateTime());
+        const TDateTime stamp = krecords::now();
+        const TDateTime after = TDateTimeFromQDateTime(QDateTime::currentDateTime());
+        EXPECT_LE(before, stamp) << zone;
+        EXPECT_LE(stamp, after) << zone;
+    }
+    if (had)
+        qputenv("TZ", was);
+    else
+        qunsetenv("TZ");
+    tzset();
+}
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include <QJsonDocument>
 #include <QProcess>
 
+#include <stdexcept>
+
 namespace bpmnfixtures {
 
 // Dialect 1. Two participants with processes (the second process has no lanes), one without;
@@ -239,6 +241,30 @@ QByteArray arisHiring()
 )XML";
 }
 
+QByteArray plainProcess(const char* pStart, const char* pTask, const char* pEnd)
+{
+    return R"XML(<?xml version="1.0" encoding="UTF-8"?>
+<bpmn2:definitions xmlns:bpmn2="http://www.omg.org/spec/BPMN/20100524/MODEL" xmlns:bpmndi="http://www.omg.org/spec/BPMN/20100524/DI" xmlns:dc="http://www.omg.org/spec/DD/20100524/DC" xmlns:di="http://www.omg.org/spec/DD/20100524/DI" id="D" targetNamespace="http://example.com/p">
+  <bpmn2:process id="P">
+    <bpmn2:startEvent id="S" name=")XML" + QByteArray(pStart) + R"XML("/>
+    <bpmn2:userTask id="T" name=")XML" + pTask + R"XML("/>
+    <bpmn2:endEvent id="E" name=")XML" + pEnd + R"XML("/>
+    <bpmn2:sequenceFlow id="F1" sourceRef="S" targetRef="T"/>
+    <bpmn2:sequenceFlow id="F2" sourceRef="T" targetRef="E"/>
+  </bpmn2:process>
+  <bpmndi:BPMNDiagram id="Di">
+    <bpmndi:BPMNPlane id="Pl" bpmnElement="P">
+      <bpmndi:BPMNShape id="SS" bpmnElement="S"><dc:Bounds x="80" y="100" width="36" height="36"/></bpmndi:BPMNShape>
+      <bpmndi:BPMNShape id="ST" bpmnElement="T"><dc:Bounds x="200" y="88" width="100" height="60"/></bpmndi:BPMNShape>
+      <bpmndi:BPMNShape id="SE" bpmnElement="E"><dc:Bounds x="400" y="100" width="36" height="36"/></bpmndi:BPMNShape>
+      <bpmndi:BPMNEdge id="EF1" bpmnElement="F1"><di:waypoint x="116" y="118"/><di:waypoint x="200" y="118"/></bpmndi:BPMNEdge>
+      <bpmndi:BPMNEdge id="EF2" bpmnElement="F2"><di:waypoint x="300" y="118"/><di:waypoint x="400" y="118"/></bpmndi:BPMNEdge>
+    </bpmndi:BPMNPlane>
+  </bpmndi:BPMNDiagram>
+</bpmn2:definitions>
+)XML";
+}
+
 std::vector<Fixture> all()
 {
     return {{"orders.bpmn", bpmn2Orders()}, {"claims.bpmn", bpmnClaims()}, {"expenses.bpmn", bizagiExpenses()},
@@ -259,8 +285,8 @@ QString writeFile(const QString& pName, const QByteArray& pBytes)
 {
     const QString path = QDir(vimotest::newTempDir()).filePath(pName);
     QFile file(path);
-    if (file.open(QIODevice::WriteOnly))
-        file.write(pBytes);
+    if (!file.open(QIODevice::WriteOnly) || file.write(pBytes) != pBytes.size())
+        throw std::runtime_error("bpmn file");
     return path;
 }
 

@@ -16,6 +16,9 @@ QByteArray bpmn2Orders();
 QByteArray bpmnClaims();
 QByteArray bizagiExpenses();
 QByteArray arisHiring();
+// A plain BPMN 2.0 file without the ARIS namespace: a start, a user task and an end of those
+// names in a row, each placed, joined by two placed flows.
+QByteArray plainProcess(const char* pStart, const char* pTask, const char* pEnd);
 
 // Names and contents of every fixture, for tests that go through all of them.
 struct Fixture
@@ -53,7 +56,8 @@ public:
     QStringList Texts;
 };
 
-// Writes the bytes to a file of that name in a fresh temporary folder; the file's path.
+// Writes the bytes to a file of that name in a fresh temporary folder; the file's path. Raises
+// when the file cannot be written.
 QString writeFile(const QString& pName, const QByteArray& pBytes);
 
 // What the import reads from the file, counted by python's xml.etree by namespace under the

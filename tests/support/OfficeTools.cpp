@@ -50,6 +50,21 @@ QJsonDocument python(const QString& pScript, const QStringList& pArguments, QStr
     return document;
 }
 
+QList<QJsonObject> pythonEach(const QString& pScript, const QStringList& pFiles, const QString& pReader,
+                              QString* pProblem)
+{
+    const QJsonDocument json = python(pScript, pFiles, pProblem);
+    QList<QJsonObject> read;
+    for (const QJsonValue document : json.array())
+        read << document.toObject();
+    if (read.size() != pFiles.size()) {
+        if (pProblem && pProblem->isEmpty())
+            *pProblem = QStringLiteral("%1 read %2 of %3 documents").arg(pReader).arg(read.size()).arg(pFiles.size());
+        return {};
+    }
+    return read;
+}
+
 QString soffice(const QString& pFilter, const QStringList& pFiles, const QString& pOutDir)
 {
     // A fresh profile would make LibreOffice run its graphics self-test, several CPU-seconds

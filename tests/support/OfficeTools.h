@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QList>
 #include <QUrl>
 #include <QString>
@@ -25,6 +26,10 @@ ToolResult run(const QString& pProgram, const QStringList& pArguments, int pTime
 // script prints one JSON document, returned here. On failure the document is null and
 // pProblem says why.
 QJsonDocument python(const QString& pScript, const QStringList& pArguments, QString* pProblem);
+// The same for a script that reads the files it is given and prints one JSON object per file,
+// in a JSON array: the objects; empty, with pProblem, on failure or when it read another count.
+QList<QJsonObject> pythonEach(const QString& pScript, const QStringList& pFiles, const QString& pReader,
+                              QString* pProblem);
 
 // Converts every file in one LibreOffice call (a private profile, so it never meets a running
 // office) to pFilter ("pdf", "xlsx", ...) in pOutDir. Empty on success, else the reason.

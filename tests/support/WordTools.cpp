@@ -1,5 +1,6 @@
 #include "support/WordTools.h"
 
+#include "platform/office/kDocxDocument.h"
 #include "support/OfficeTools.h"
 
 #include <QColor>
@@ -44,7 +45,7 @@ QJsonObject readDocx(const QString& pFile, QString* pProblem)
 
 QList<QJsonObject> readDocxs(const QStringList& pFiles, QString* pProblem)
 {
-    const QJsonDocument json = officetest::python(QStringLiteral(R"PY(
+    return officetest::pythonEach(QStringLiteral(R"PY(
 import json, re, sys, zipfile
 import xml.etree.ElementTree as ET
 import docx
@@ -113,16 +114,45 @@ def read(path):
 
 print(json.dumps([read(path) for path in sys.argv[1:]]))
 )PY"),
-                                                 pFiles, pProblem);
-    QList<QJsonObject> read;
-    for (const QJsonValue document : json.array())
-        read << document.toObject();
-    if (read.size() != pFiles.size()) {
-        if (pProblem && pProblem->isEmpty())
-            *pProblem = QStringLiteral("python-docx read %1 of %2 documents").arg(read.size()).arg(pFiles.size());
-        return {};
+                                  pFiles, QStringLiteral("python-docx"), pProblem);
+}
+
+QStringList bodyLines(const kClassMSWord* pWord, bool pPictures)
+{
+    QStringList lines;
+    const kDocxDocument* document = pWord ? pWord->cDocumentTree() : nullptr;
+    if (!document)
+        return {QStringLiteral("no document")};
+    for (const kDocxBlock& block : document->Body) {
+        if (block.Table) {
+            QStringList cells;
+            for (const kDocxRow& row : block.Table->Rows)
+                for (const kDocxCell& cell : row.Cells) {
+                    QStringList texts;
+                    for (const auto& paragraph : cell.Paragraphs)
+                        texts << paragraph->cText();
+                    cells << texts.join(u'\n');
+                }
+            lines << QStringLiteral("T:") + cells.join(u'|');
+            continue;
+        }
+        const kDocxParagraph& paragraph = *block.Paragraph;
+        bool pageBreak = false, picture = false;
+        for (const kDocxRun& run : paragraph.Runs) {
+            pageBreak = pageBreak || run.Kind == kDocxRun::eKind::PageBreak;
+            picture = picture || run.Kind == kDocxRun::eKind::Picture;
+        }
+        const QString style = paragraph.Format.Style;
+        const QString kind = style == QLatin1String("Heading1")   ? QStringLiteral("H1:")
+                             : style == QLatin1String("Heading2") ? QStringLiteral("H2:")
+                                                                  : QStringLiteral("P:");
+        lines << kind + paragraph.cText();
+        if (pPictures && picture)
+            lines << QStringLiteral("PIC");
+        if (pageBreak)
+            lines << QStringLiteral("BREAK");
     }
-    return read;
+    return lines;
 }
 
 }  // namespace wordtest

@@ -29,4 +29,10 @@ QJsonObject readDocx(const QString& pFile, QString* pProblem);
 // document to read); empty on failure.
 QList<QJsonObject> readDocxs(const QStringList& pFiles, QString* pProblem);
 
+// What pWord holds so far, one line per body block: "H1:text", "H2:text", "P:text", "T:" and
+// the cells joined by "|" (a cell's paragraphs by line breaks); with pPictures "PIC" after a
+// paragraph with a picture; "BREAK" after one with a page break. Without a document
+// "no document".
+QStringList bodyLines(const kClassMSWord* pWord, bool pPictures);
+
 }  // namespace wordtest

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QTemporaryDir>
 
 #include <cstdio>
 
@@ -63,4 +65,36 @@ TEST(Fonts, GenericFallbacksDoNotCount)
             EXPECT_FALSE(kfgFontExists(QString::fromLatin1(name))) << name << " -> " << resolved.toStdString();
         }
     }
+}
+
+// A family that the application adds counts from then on, though the name was asked for before.
+// The family is an installed font file under a new name, written by the test.
+TEST(Fonts, FamilyAddedByTheApplicationCountsAtOnce)
+{
+    QFile source(QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly)) << "scripts/setup installs the DejaVu fonts";
+    QByteArray bytes = source.readAll();
+    // The name table keeps the family both in single bytes and in UTF-16BE; the same length
+    // keeps every offset.
+    const QString from = QStringLiteral("DejaVu Sans"), to = QStringLiteral("Vimo Qz Tst");
+    const auto utf16 = [](const QString& pText) {
+        QByteArray out;
+        for (const QChar c : pText)
+            out.append(char(c.unicode() >> 8)).append(char(c.unicode() & 0xFF));
+        return out;
+    };
+    bytes.replace(from.toLatin1(), to.toLatin1());
+    bytes.replace(utf16(from), utf16(to));
+    QTemporaryDir folder;
+    QFile font(folder.filePath(QStringLiteral("renamed.ttf")));
+    ASSERT_TRUE(font.open(QIODevice::WriteOnly) && font.write(bytes) == bytes.size());
+    font.close();
+
+    ASSERT_FALSE(kfgFontExists(to));
+    const int id = QFontDatabase::addApplicationFont(font.fileName());
+    ASSERT_GE(id, 0);
+    ASSERT_TRUE(QFontDatabase::applicationFontFamilies(id).contains(to));
+    EXPECT_TRUE(kfgFontExists(to));
+    QFontDatabase::removeApplicationFont(id);
+    EXPECT_FALSE(kfgFontExists(to));
 }

@@ -58,41 +58,6 @@ QByteArray arisFile(bool pSpanish)
 )XML";
 }
 
-// A plain BPMN 2.0 file without the ARIS namespace: a start, a task and an end in a row.
-QByteArray plainFile()
-{
-    return R"XML(<?xml version="1.0" encoding="UTF-8"?>
-<bpmn2:definitions xmlns:bpmn2="http://www.omg.org/spec/BPMN/20100524/MODEL" xmlns:bpmndi="http://www.omg.org/spec/BPMN/20100524/DI" xmlns:dc="http://www.omg.org/spec/DD/20100524/DC" xmlns:di="http://www.omg.org/spec/DD/20100524/DI" id="D" targetNamespace="http://example.com/p">
-  <bpmn2:process id="P">
-    <bpmn2:startEvent id="S" name="Pedido recibido"/>
-    <bpmn2:userTask id="T" name="Revisar pedido"/>
-    <bpmn2:endEvent id="E" name="Pedido cerrado"/>
-    <bpmn2:sequenceFlow id="F1" sourceRef="S" targetRef="T"/>
-    <bpmn2:sequenceFlow id="F2" sourceRef="T" targetRef="E"/>
-  </bpmn2:process>
-  <bpmndi:BPMNDiagram id="Di">
-    <bpmndi:BPMNPlane id="Pl" bpmnElement="P">
-      <bpmndi:BPMNShape id="SS" bpmnElement="S"><dc:Bounds x="80" y="100" width="36" height="36"/></bpmndi:BPMNShape>
-      <bpmndi:BPMNShape id="ST" bpmnElement="T"><dc:Bounds x="200" y="88" width="100" height="60"/></bpmndi:BPMNShape>
-      <bpmndi:BPMNShape id="SE" bpmnElement="E"><dc:Bounds x="400" y="100" width="36" height="36"/></bpmndi:BPMNShape>
-      <bpmndi:BPMNEdge id="EF1" bpmnElement="F1"><di:waypoint x="116" y="118"/><di:waypoint x="200" y="118"/></bpmndi:BPMNEdge>
-      <bpmndi:BPMNEdge id="EF2" bpmnElement="F2"><di:waypoint x="300" y="118"/><di:waypoint x="400" y="118"/></bpmndi:BPMNEdge>
-    </bpmndi:BPMNPlane>
-  </bpmndi:BPMNDiagram>
-</bpmn2:definitions>
-)XML";
-}
-
-QString bpmnWriteFile(const QString& pName, const QByteArray& pBytes)
-{
-    const QString path = QDir(vimotest::newTempDir()).filePath(pName);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw std::runtime_error("bpmn file");
-    file.write(pBytes);
-    return path;
-}
-
 QStringList comboItems(const QComboBox* pCombo)
 {
     QStringList items;
@@ -123,7 +88,7 @@ TEST(BpmnImportDialog, AnArisFileOffersItsLanguagesAndImportsTheChosenOne)
     ASSERT_NE(window, nullptr);
     // Away from the standard zoom, so that the reset shows.
     window->SetZoom(100.0);
-    const QString file = bpmnWriteFile(QStringLiteral("contratar.bpmn"), arisFile(true));
+    const QString file = bpmnfixtures::writeFile(QStringLiteral("contratar.bpmn"), arisFile(true));
     QImage dialogPicture;
     const bool shown = w.throughRibbon<TfrmImportBPMN>("btnImportBPMN", [&](TfrmImportBPMN* d) {
         ImportWorld::chooseFile(d, file);
@@ -236,14 +201,14 @@ TEST(BpmnImportDialog, LanguageChoiceWithoutTheReadersLanguage)
     } cases[] = {
         {"english only", arisFile(false), true, -1, -1,
          {QStringLiteral("End base"), QStringLiteral("Lane base"), QStringLiteral("Task base")}},
-        {"not from ARIS", plainFile(), false, -1, 30,
+        {"not from ARIS", bpmnfixtures::plainProcess("Pedido recibido", "Revisar pedido", "Pedido cerrado"), false, -1, 30,
          {QStringLiteral("Pedido cerrado"), QStringLiteral("Pedido recibido"), QStringLiteral("Revisar pedido")}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
         ImportWorld w;
         w.openEmpty("M-BPMN", 150);
-        const QString file = bpmnWriteFile(QStringLiteral("aris.bpmn"), c.Bytes);
+        const QString file = bpmnfixtures::writeFile(QStringLiteral("aris.bpmn"), c.Bytes);
         w.throughRibbon<TfrmImportBPMN>("btnImportBPMN", [&](TfrmImportBPMN* d) {
             d->BPMNImport.cSetLanguage(30);
             ImportWorld::chooseFile(d, file);
@@ -269,8 +234,8 @@ TEST(BpmnImportDialog, AFileThatCannotBeReadKeepsTheImportDisabled)
 {
     ImportWorld w;
     w.openEmpty("M-BPMN", 150);
-    const QString good = bpmnWriteFile(QStringLiteral("bueno.bpmn"), arisFile(true));
-    const QString bad = bpmnWriteFile(QStringLiteral("malo.bpmn"), QByteArray("<semantic:definitions"));
+    const QString good = bpmnfixtures::writeFile(QStringLiteral("bueno.bpmn"), arisFile(true));
+    const QString bad = bpmnfixtures::writeFile(QStringLiteral("malo.bpmn"), QByteArray("<semantic:definitions"));
     w.throughRibbon<TfrmImportBPMN>("btnImportBPMN", [&](TfrmImportBPMN* d) {
         ImportWorld::chooseFile(d, good);
         ASSERT_TRUE(d->actExecute->isEnabled());
@@ -287,10 +252,10 @@ TEST(BpmnImportDialog, AFileThatCannotBeReadKeepsTheImportDisabled)
 TEST(BpmnImportDialog, FixturesAreWellFormedForAnIndependentReader)
 {
     const std::pair<const char*, QByteArray> fixtures[] = {
-        {"aris-en-es.bpmn", arisFile(true)}, {"aris-en.bpmn", arisFile(false)}, {"plain.bpmn", plainFile()}};
+        {"aris-en-es.bpmn", arisFile(true)}, {"aris-en.bpmn", arisFile(false)}, {"plain.bpmn", bpmnfixtures::plainProcess("Pedido recibido", "Revisar pedido", "Pedido cerrado")}};
     for (const auto& [name, bytes] : fixtures) {
         QProcess lint;
-        lint.start(QStringLiteral("xmllint"), {QStringLiteral("--noout"), bpmnWriteFile(QLatin1String(name), bytes)});
+        lint.start(QStringLiteral("xmllint"), {QStringLiteral("--noout"), bpmnfixtures::writeFile(QLatin1String(name), bytes)});
         ASSERT_TRUE(lint.waitForFinished(30000)) << name;
         EXPECT_EQ(lint.exitCode(), 0) << name << ": " << lint.readAllStandardError().toStdString();
     }
@@ -316,7 +281,7 @@ TEST(BpmnImportDialog, FilesOfOtherToolsArePlacedInTheirLanes)
         SCOPED_TRACE(c.File);
         ImportWorld w;
         w.openEmpty("M-BPMN", 150);
-        const QString file = bpmnWriteFile(QLatin1String(c.File), bpmnfixtures::otherTool(c.File));
+        const QString file = bpmnfixtures::writeFile(QLatin1String(c.File), bpmnfixtures::otherTool(c.File));
         w.throughRibbon<TfrmImportBPMN>("btnImportBPMN", [&](TfrmImportBPMN* d) {
             ImportWorld::chooseFile(d, file);
             EXPECT_EQ(d->valFile[0]->text(), QStringLiteral("2"));
@@ -370,7 +335,7 @@ TEST(BpmnImportDialog, AFileWithNothingOfBpmnSaysSoAndKeepsTheImportDisabled)
 {
     ImportWorld w;
     w.openEmpty("M-BPMN", 150);
-    const QString file = bpmnWriteFile(QStringLiteral("catalogo.bpmn"), bpmnfixtures::notBpmn());
+    const QString file = bpmnfixtures::writeFile(QStringLiteral("catalogo.bpmn"), bpmnfixtures::notBpmn());
     w.throughRibbon<TfrmImportBPMN>("btnImportBPMN", [&](TfrmImportBPMN* d) {
         ImportWorld::chooseFile(d, file);
         EXPECT_FALSE(d->actExecute->isEnabled());
@@ -403,7 +368,7 @@ TEST(BpmnImportDialog, AFailedReReadStopsTheRun)
         SCOPED_TRACE(c.Case);
         ImportWorld w;
         w.openEmpty("M-BPMN", 150);
-        const QString file = bpmnWriteFile(QStringLiteral("aris.bpmn"), arisFile(true));
+        const QString file = bpmnfixtures::writeFile(QStringLiteral("aris.bpmn"), arisFile(true));
         w.throughRibbon<TfrmImportBPMN>("btnImportBPMN", [&](TfrmImportBPMN* d) {
             ImportWorld::chooseFile(d, file);
             ASSERT_TRUE(d->actExecute->isEnabled());
