@@ -28,6 +28,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMdiArea>
@@ -91,6 +92,7 @@ TfrmMDI::TfrmMDI(QWidget* pParent)
     FBuildActions();
     FBuildRibbon();
     FBuildFavToolbar();
+    FBuildHaldMenu();
     FormCreate();
     FConnectCommands();
     FConnectMergeCommands();
@@ -112,10 +114,8 @@ TfrmMDI::TfrmMDI(QWidget* pParent)
 
 TfrmMDI::~TfrmMDI()
 {
-    qApp->removeEventFilter(this);
-    FDisconnectTreeEvents();
-    Services.OnAppClosing = nullptr;
-    Services.OnPaletteButtonClick = nullptr;
+    // Before any member is released.
+    FormDestroy();
     if (frmMDI == this)
         frmMDI = nullptr;
     if (kfgMainWindowPort() == this)
@@ -574,6 +574,9 @@ void TfrmMDI::FormCreate()
         kfgLoadCursorFile(5, QStringLiteral("curEdit.ani"), false);
         kfgLoadCursorFile(6, QStringLiteral("curObject.cur"), false);
         kfgLoadCursorFile(7, QStringLiteral("curConnector.cur"), false);
+        // The maker's internal-use menu and developer panel are never offered.
+        mnuHaldTools->menuAction()->setVisible(false);
+        pnlDevelop->setVisible(false);
     } catch (const std::exception& error) {
         kfgLogError(QString::fromUtf8(error.what()));
     } catch (...) {

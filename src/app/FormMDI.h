@@ -25,6 +25,7 @@ class QCheckBox;
 class QFrame;
 class QKeyEvent;
 class QLabel;
+class QMenu;
 class QMdiArea;
 class QPushButton;
 class QPoint;
@@ -529,9 +530,10 @@ public:
 
     // ---- conversions, consolidation, sub-level deletion and model lists (FormMDI_Conversions.cpp,
     // FormMDI_Consolidate.cpp, FormMDI_SubLevelDelete.cpp, FormMDI_ChildModels.cpp) ----
-    // The internal-use menu (not attached to the window) with its conversion commands and model
-    // tools, and the consolidation action; called once while the window is created.
+    // The consolidation action; called once while the window is created.
     void FConnectConversionCommands();
+    // The conversion entries of the internal-use menu's two "Change ... type" submenus.
+    void FAddConversionEntries(QMenu* pModelTypes, QMenu* pObjectTypes);
     // The open model takes the type (10 also makes it a first-level model without parent); then
     // the explorer is refreshed. False, with a message and nothing changed, when no model is
     // open, an affected model may not be changed by this user or a statement fails.
@@ -539,9 +541,6 @@ public:
     // The selected objects take the types in every model (occurrence type 0: the object type)
     // and the default format of the new types. False as above, or when nothing is selected.
     bool FObjectTypeConvert(int pObjectType, int pOccType);
-    void mnuHaldModelFindParentObjectClick();
-    void mnuHaldModelCreateParentObjectClick();
-    void mnuHaldModelUpdateChildLevelsClick();
     // Merges the selected objects of the reference's types into the reference object, in the
     // repository (one transaction) and in the open window. True when every candidate merged.
     bool FObjConsolidate();
@@ -561,9 +560,101 @@ public:
     bool FCollectChildAllocModels(AdoQuery* pQuery, const QStringList& pInput, bool pProcessObjectsOnly,
                                   bool pValueChainOnly, QStringList& pNew, QStringList& pFound);
     // ---- end of conversions ----
+    // ---- repository repairs of the internal-use menu (FormMDI_Repairs.cpp, FormMDI_RepairSplits.cpp) ----
+    // A repair that rewrites occurrences, docks or relation ends of the models (every model with
+    // pAllModels) first asks whether each may be changed, and saves the open model when it is
+    // among them (pReload then says to load it again afterwards). False, with the message shown
+    // and nothing written, when a model is refused or the save failed.
+    bool FRepairPrepare(const QStringList& pModels, bool pAllModels, bool& pReload);
+    // Loads the open model again when the preparation said so.
+    void FRepairReload(bool pReload);
+    // Object consolidation: the candidates similar to the one selected object, or all groups of
+    // similar names of type 20; the number of merges.
+    void mnuHaldObjConsolidateNamesClick();
+    int FConsolidateSimilarNames(comTObj* pObject);
+    void mnuHaldDatabaseConsolidateObjTypeClick();
+    int FConsolidateObjectType(int pObjectType);
+    // Parent objects and model levels of the open model.
+    void mnuHaldModelFindParentObjectClick();
+    void mnuHaldModelCreateParentObjectClick();
+    void mnuHaldModelUpdateChildLevelsClick();
+    // The levels of every model below the model; the rows written, -1 when a statement failed.
+    int FUpdateChildModelLevels(AdoQuery* pQuery, const QString& pModelID, int pModelLevel);
+    bool FFindParentObject(AdoQuery* pQuery, const QString& pModelID, bool pNavigate);
+    bool FCreateParentObject(AdoQuery* pQuery, const QString& pModelID, const QString& pRepositoryID);
+    // Repairs of the selected objects, the two finders and the three whole-repository repairs.
+    void mnuHaldObjMoveIdentiferClick();
+    void mnuHaldObjMoveAssignmentsClick();
+    void mnuHaldObjMoveFadsClick();
+    void mnuHaldObjNormalizeFADsClick();
+    void mnuHaldDatabaseFindObjOccClick();
+    void mnuHaldDatabaseFindCxnOccClick();
+    bool FFindObjectOcc(AdoQuery* pQuery, const QString& pObjectID);
+    bool FFindCxnOcc(AdoQuery* pQuery, const QString& pConnectorID);
+    void mnuHaldDatabaseApplyDefaultSizeColorClick();
+    void mnuHaldDatabaseSuggestNamePositionClick();
+    void mnuHaldDatabaseSuggestDockpointsClick();
+    // One occurrence per BPMN gateway or event definition, and the gateway connector check.
+    void mnuHaldDatabaseEnsureOccGatewayClick();
+    void mnuHaldDatabaseEnsureCxnGatewayClick();
+    void mnuHaldDatabaseEnsureOccEventClick();
+    void FEnsureOneOccurrence(bool pEvents);
+    // Developer commands, bound to no control.
+    void btnDev1Click();
+    void btnDev2Click();
+    bool FLinkPlaceholderParent(AdoQuery* pQuery, const QString& pModelID, const QString& pModelName);
+    void btnDev3Click();
+    // ---- end of repository repairs ----
+    // ---- internal-use menu, developer panel, batch image export, migrations and the model visit
+    // (FormMDI_HaldMenu.cpp, FormMDI_BatchExport.cpp, FormMDI_Migrations.cpp) ----
+    // The internal-use menu "Hald" (not on the window; its items are named actions) and the
+    // developer panel on the support tab; both made invisible when the window is created.
+    QMenu* mnuHaldTools = nullptr;
+    QFrame* pnlDevelop = nullptr;
+    QToolButton* btnExportModel_List = nullptr;
+    QToolButton* btnExportMode_TestAllTypes = nullptr;
+    void FBuildHaldMenu();
+    // The program's own export folder of the two panel buttons (VIMO_HOME/@ExportModel/).
+    static QString FExportModelFolder();
+    void btnExportModel_ListClick();
+    // Writes every model of the scope (1 the explorer's project, 2 its group, else its model with
+    // all sub-levels) as pExtension files named by model id into the cleared folder; false, with
+    // the message shown, when a step or a model fails.
+    bool FExportModelList(AdoQuery* pQuery, int pScope, const QString& pCondition, const QString& pExtension,
+                          const QString& pFolder, int pZoom);
+    void btnExportMode_TestAllTypesClick();
+    // The model in the six formats under the base name ("Model" for two characters or fewer).
+    bool FExportModelAllTypes(AdoQuery* pQuery, const QString& pModelID, const QString& pBaseName, const QString& pFolder,
+                              int pZoom);
+    // The explorer's current project, group and model id; false (and "") when the current node
+    // has none or it is one character long.
+    bool FGetExplorerProjectID(QString& pID) const;
+    bool FGetExplorerGroupID(QString& pID) const;
+    bool FGetExplorerModelID(QString& pID) const;
+    static bool FIsPdfFileExt(const QString& pExtension);
+    // Folder, name without extension and lower-case extension (with its period) of the path;
+    // false, and nothing delivered, when one of them is missing.
+    static bool FSplitFileName(const QString& pPath, QString& pDirectory, QString& pExtension, QString& pName);
+    // Select all (Ctrl+A): every visible object but screen headers and every relationship.
+    void actEditSelectAllExecute(QObject* pSender);
+    void mnuHaldMigrationVessarCountStatusClick();
+    void mnuHaldMigrationQorvFormatAClick();
+    void mnuHaldMigrationQorvFormatBClick();
+    void FFormatFlowFromSelected(bool pChangeVertical);
+    void xxx1Click();
+    // Opens and saves every model of every project once; the open model is saved first.
+    void mnuDeliveryVisitAllModelsClick();
+    // Called where the visit lets the interface process its pending messages (tests count it).
+    std::function<void()> OnVisitProcessMessages;
+    bool FExplorerTreeNode_Select(QTreeWidgetItem* pNode, bool pOpenMode);
+    // The destruction work before any member is released; the hook lets tests look at the
+    // members at that moment.
+    void FormDestroy();
+    std::function<void(TfrmMDI&)> OnFormDestroy;
+    // ---- end of internal-use menu ----
     // ---- simulation and BPMN adjustments (FormMDI_Simulation.cpp, FormMDI_BpmnAdjust.cpp) ----
-    // The hidden "Analyse" submenus with the ten cost and time commands and the internal entry of
-    // the BPMN clean-up; called once while the window is created.
+    // The hidden "Analyse" submenus with the ten cost and time commands; called once while the
+    // window is created.
     void FConnectSimulationCommands();
     // Each hands its measure and scope to the smart model; the model is not changed.
     void actSimulateCostsAllExecute(QObject* pSender);

@@ -1,5 +1,5 @@
 // The internal-use menu's conversions of the open model's type and of the selected objects' type,
-// its model tools, and the wiring of the consolidation command.
+// and the wiring of the consolidation command.
 
 #include "app/FormMDI.h"
 
@@ -79,48 +79,34 @@ const ConvertObjectEntry kConvertObjectEntries[] = {
 
 }  // namespace
 
-void TfrmMDI::FConnectConversionCommands()
+void TfrmMDI::FAddConversionEntries(QMenu* pModelTypes, QMenu* pObjectTypes)
 {
-    // The maker's internal-use menu belongs to the main menu, which the window does not show; its
-    // entries are kept as named actions so that they can be reached and tested.
-    auto* hald = new QMenu(QStringLiteral("Hald"), this);
-    hald->setObjectName(QStringLiteral("mnuHaldTools"));
-    hald->setToolTip(QStringLiteral("Internal use only"));
-    QMenu* models = hald->addMenu(QStringLiteral("Current model"));
-    models->setObjectName(QStringLiteral("mnuHaldModels"));
-    QMenu* objects = hald->addMenu(QStringLiteral("Selected objects in model"));
-    objects->setObjectName(QStringLiteral("mnuHaldObjects"));
-    QMenu* modelTypes = models->addMenu(QStringLiteral("Change model type"));
-    modelTypes->setObjectName(QStringLiteral("mnuHaldConvModelType"));
-    QMenu* objectTypes = objects->addMenu(QStringLiteral("Change object type"));
-    objectTypes->setObjectName(QStringLiteral("mnuHaldConvObjectType"));
-
     const auto add = [this](QMenu* pMenu, const char* pName, const char* pCaption, std::function<void()> pHandler) {
         QAction* action = pMenu->addAction(QString::fromUtf8(pCaption));
         action->setObjectName(QLatin1String(pName));
+        // Items of the internal-use menu: the action states leave them enabled.
+        action->setProperty("Tag", 10);
+        action->setProperty("GroupIndex", 230);
         mActions.insert(action->objectName(), action);
         connect(action, &QAction::triggered, this, [pHandler] { pHandler(); });
     };
     for (const ConvertModelEntry& entry : kConvertModelEntries) {
         const int type = entry.modelType;
-        add(modelTypes, entry.name, entry.caption, [this, type] { FModelTypeConvert(type); });
+        add(pModelTypes, entry.name, entry.caption, [this, type] { FModelTypeConvert(type); });
         if (entry.separatorAfter)
-            modelTypes->addSeparator();
+            pModelTypes->addSeparator();
     }
     for (const ConvertObjectEntry& entry : kConvertObjectEntries) {
         const int type = entry.objectType;
         const int occType = entry.occType;
-        add(objectTypes, entry.name, entry.caption, [this, type, occType] { FObjectTypeConvert(type, occType); });
+        add(pObjectTypes, entry.name, entry.caption, [this, type, occType] { FObjectTypeConvert(type, occType); });
         if (entry.separatorAfter)
-            objectTypes->addSeparator();
+            pObjectTypes->addSeparator();
     }
-    models->addSeparator();
-    add(models, "mnuHaldModelFindParentObject", "Find parent object", [this] { mnuHaldModelFindParentObjectClick(); });
-    add(models, "mnuHaldModelCreateParentObject", "Create parent object (orphan model)",
-        [this] { mnuHaldModelCreateParentObjectClick(); });
-    add(models, "mnuHaldModelUpdateChildLevels", "Update Model Level of all childs",
-        [this] { mnuHaldModelUpdateChildLevelsClick(); });
+}
 
+void TfrmMDI::FConnectConversionCommands()
+{
     if (QAction* consolidate = cAction(QStringLiteral("actObjConsolidate")))
         connect(consolidate, &QAction::triggered, this, [this, consolidate] { actObjConsolidateExecute(consolidate); });
 }
@@ -224,132 +210,4 @@ bool TfrmMDI::FObjectTypeConvert(int pObjectType, int pOccType)
     if (!done && anySelected)
         kfgMessageError(kConvertFailed);
     return done;
-}
-
-namespace {
-
-// The sub-models' levels below the model, level by level; the rows changed. A damaged parent
-// chain that loops back is walked once. Raises on a failed statement.
-int convertUpdateChildLevels(AdoQuery* pQuery, const QString& pParentID, int pParentLevel, QStringList& pSeen)
-{
-    if (!kfgQueryOpen(pQuery, QStringLiteral("SELECT ModelID FROM dbModel WHERE ModelIDParent=:Parent"),
-                      {{QStringLiteral("Parent"), pParentID}}))
-        throw AdoError(QStringLiteral("sub-models not read"));
-    QStringList children;
-    for (pQuery->First(); !pQuery->Eof(); pQuery->Next())
-        children << pQuery->Fields(0)->AsString();
-    int changed = 0;
-    for (const QString& child : children) {
-        if (pSeen.contains(child))
-            continue;
-        pSeen << child;
-        const int rows = kfgSQLUpdate(pQuery, QStringLiteral("dbModel"), QStringLiteral("ModelLevel=:Level"),
-                                      QStringLiteral("ModelID=:ModelID"),
-                                      {{QStringLiteral("Level"), pParentLevel + 1}, {QStringLiteral("ModelID"), child}});
-        if (rows < 0)
-            throw AdoError(QStringLiteral("sub-model level not written"));
-        changed += rows;
-        changed += convertUpdateChildLevels(pQuery, child, pParentLevel + 1, pSeen);
-    }
-    return changed;
-}
-
-}  // namespace
-
-void TfrmMDI::mnuHaldModelFindParentObjectClick()
-{
-    auto* window = qobject_cast<TfrmModel*>(Services.pModelWindow);
-    if (!window) {
-        kfgShowPlainMessage(kConvertNoModel);
-        return;
-    }
-    AdoQuery* query = &Services.qryExclusive;
-    const QString objectId = kfgSelectString(query, QStringLiteral("ObjectID"), QStringLiteral("dbObject"),
-                                             QStringLiteral("ModelIDChild=:ModelID"),
-                                             {{QStringLiteral("ModelID"), window->ModelID}});
-    if (objectId.isEmpty()) {
-        kfgShowPlainMessage(QStringLiteral("No parent object found for this model"));
-        return;
-    }
-    if (!kfgQueryOpen(query, QStringLiteral("SELECT ObjectOccID, ModelID FROM dbObjectOcc WHERE ObjectID=:ObjectID"),
-                      {{QStringLiteral("ObjectID"), objectId}})
-        || query->RecordCount() < 1) {
-        kfgShowPlainMessage(QStringLiteral("No occurrence of the parent object found for this model"));
-        return;
-    }
-    const int count = query->RecordCount();
-    query->First();
-    const QString occurrenceId = query->Fields(0)->AsString();
-    const QString modelId = query->Fields(1)->AsString();
-    query->Close();
-    if (count > 1)
-        kfgShowPlainMessage(QStringLiteral("This object has ") + QString::number(count) + QStringLiteral(" occurrences"));
-    FNavigateToOccurrence(modelId, occurrenceId);
-}
-
-void TfrmMDI::mnuHaldModelCreateParentObjectClick()
-{
-    auto* window = qobject_cast<TfrmModel*>(Services.pModelWindow);
-    if (!window) {
-        kfgShowPlainMessage(kConvertNoModel);
-        return;
-    }
-    AdoQuery* query = &Services.qryExclusive;
-    const QString modelId = window->ModelID;
-    const int parents = kfgCountRecords(query, QStringLiteral("dbObject"),
-                                        QStringLiteral("ModelIDChild=:Child OR ModelIDAlloc=:Alloc"),
-                                        {{QStringLiteral("Child"), modelId}, {QStringLiteral("Alloc"), modelId}});
-    if (parents != 0) {
-        kfgShowPlainMessage(parents > 0 ? QStringLiteral("Model already has a parent object")
-                                        : QStringLiteral("Error on try to create the new object"));
-        return;
-    }
-    if (!kfgQueryOpen(query, QStringLiteral("SELECT Name, ModelType FROM dbModel WHERE ModelID=:ModelID"),
-                      {{QStringLiteral("ModelID"), modelId}})
-        || query->RecordCount() < 1) {
-        kfgShowPlainMessage(QStringLiteral("Model not found"));
-        return;
-    }
-    query->First();
-    const QString name = query->Fields(0)->AsString();
-    const int modelType = query->Fields(1)->AsInteger();
-    query->Close();
-    if (modelType != 150 && modelType != 231) {
-        kfgShowPlainMessage(QStringLiteral("Invalid model type for this routine"));
-        return;
-    }
-    // The new definition and its link to the model are written together or not at all.
-    const QString objectId = kfgNewGUID();
-    const QString groupId = ExplorerServices.ProcessExplorer.RepositoryID;
-    const bool created = !groupId.isEmpty() && kfgRunInTransaction(query, [&] {
-        return kfgInsertObject(query, objectId, groupId, name, 10, QString(), QString(), Services.UserName,
-                               Services.MachineName, 0)
-               && kfgSQLUpdate(query, QStringLiteral("dbObject"), QStringLiteral("ModelIDChild=:ModelID"),
-                               QStringLiteral("ObjectID=:ObjectID"),
-                               {{QStringLiteral("ModelID"), modelId}, {QStringLiteral("ObjectID"), objectId}})
-                      == 1;
-    });
-    kfgShowPlainMessage(created ? QStringLiteral("Um órfão a menos neste mundo")
-                                : QStringLiteral("Error on try to create the new object"));
-}
-
-void TfrmMDI::mnuHaldModelUpdateChildLevelsClick()
-{
-    auto* window = qobject_cast<TfrmModel*>(Services.pModelWindow);
-    if (!window) {
-        kfgShowPlainMessage(kConvertNoModel);
-        return;
-    }
-    AdoQuery* query = &Services.qryMain;
-    int changed = 0;
-    const bool done = kfgRunInTransaction(query, [&] {
-        QStringList seen{window->ModelID};
-        changed = convertUpdateChildLevels(query, window->ModelID, window->ModelLevel, seen);
-        return true;
-    });
-    if (!done) {
-        kfgMessageError(kConvertFailed);
-        return;
-    }
-    kfgShowPlainMessage(QStringLiteral("Quantity of level of childs updated: ") + QString::number(changed));
 }

@@ -15,6 +15,7 @@
 #include <QScrollBar>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -42,6 +43,22 @@ void editFirstSelectedEnsure(TfrmModel* pWindow)
         best->cFirstSelected = true;
 }
 
+// A selection command: the selection made, the window repainted, edit mode back, the action
+// states updated and the sender's hint on the status line (with pSenderOnly only when there is a
+// sender). Nothing without a model.
+void editSelect(TfrmMDI& pMain, QObject* pSender, const std::function<void(TfrmModel*)>& pSelect, bool pSenderOnly = false)
+{
+    TfrmModel* window = pMain.FModelWindow();
+    if (!window)
+        return;
+    pSelect(window);
+    window->cInvalidate();
+    pMain.FSetEditMode();
+    pMain.FUpdateActions();
+    if (pSender || !pSenderOnly)
+        pMain.FShowStatusNoLog(editHint(pSender));
+}
+
 // Scrolls so that the content point stands in the middle of the drawing area; the controls
 // stand in client coordinates and move with the scroll.
 void editCentreViewOn(TfrmModel* pWindow, const QPoint& pContentPoint)
@@ -63,55 +80,44 @@ void editCentreViewOn(TfrmModel* pWindow, const QPoint& pContentPoint)
 
 void TfrmMDI::actEditSelectAllObjExecute(QObject* pSender)
 {
-    TfrmModel* window = FModelWindow();
-    if (!window)
-        return;
-    window->FSelectObjects(0);
-    window->FSelectConnectors(2);
-    editFirstSelectedEnsure(window);
-    window->cInvalidate();
-    FSetEditMode();
-    FUpdateActions();
-    FShowStatusNoLog(editHint(pSender));
+    editSelect(*this, pSender, [](TfrmModel* pWindow) {
+        pWindow->FSelectObjects(0);
+        pWindow->FSelectConnectors(2);
+        editFirstSelectedEnsure(pWindow);
+    });
+}
+
+void TfrmMDI::actEditSelectAllExecute(QObject* pSender)
+{
+    editSelect(*this, pSender, [](TfrmModel* pWindow) {
+        pWindow->FSelectObjects(0);
+        pWindow->FSelectConnectors(0);
+        pWindow->FFirstSelectedEnsure();
+    }, true);
 }
 
 void TfrmMDI::actEditSelectAllCxnExecute(QObject* pSender)
 {
-    TfrmModel* window = FModelWindow();
-    if (!window)
-        return;
-    window->FSelectObjects(2);
-    window->FSelectConnectors(0);
-    window->cInvalidate();
-    FSetEditMode();
-    FUpdateActions();
-    FShowStatusNoLog(editHint(pSender));
+    editSelect(*this, pSender, [](TfrmModel* pWindow) {
+        pWindow->FSelectObjects(2);
+        pWindow->FSelectConnectors(0);
+    });
 }
 
 void TfrmMDI::actEditSelectInvertExecute(QObject* pSender)
 {
-    TfrmModel* window = FModelWindow();
-    if (!window)
-        return;
-    window->FSelectObjects(1);
-    window->FSelectConnectors(1);
-    editFirstSelectedEnsure(window);
-    window->cInvalidate();
-    FSetEditMode();
-    FUpdateActions();
-    FShowStatusNoLog(editHint(pSender));
+    editSelect(*this, pSender, [](TfrmModel* pWindow) {
+        pWindow->FSelectObjects(1);
+        pWindow->FSelectConnectors(1);
+        editFirstSelectedEnsure(pWindow);
+    });
 }
 
 void TfrmMDI::actEditSelectNoneExecute(QObject* pSender)
 {
-    TfrmModel* window = FModelWindow();
-    if (!window)
-        return;
-    window->FDeselectAll();
-    window->cInvalidate();
-    FSetEditMode();
-    FUpdateActions();
-    FShowStatusNoLog(editHint(pSender));
+    editSelect(*this, pSender, [](TfrmModel* pWindow) {
+        pWindow->FDeselectAll();
+    });
 }
 
 comTObj* TfrmMDI::FSelectNextFlowObject(bool pForward)
@@ -268,6 +274,7 @@ void TfrmMDI::FConnectEditCommands()
             action->setShortcut(pKey);
         connect(action, &QAction::triggered, this, [this, action, pHandler] { (this->*pHandler)(action); });
     };
+    bind("actEditSelectAll", &TfrmMDI::actEditSelectAllExecute, QKeySequence(Qt::CTRL | Qt::Key_A));
     bind("actEditSelectAllObj", &TfrmMDI::actEditSelectAllObjExecute, {});
     bind("actEditSelectAllCxn", &TfrmMDI::actEditSelectAllCxnExecute, QKeySequence(Qt::CTRL | Qt::Key_R));
     bind("actEditSelectInvert", &TfrmMDI::actEditSelectInvertExecute, QKeySequence(Qt::CTRL | Qt::Key_I));

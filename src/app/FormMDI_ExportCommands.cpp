@@ -196,13 +196,8 @@ bool TfrmMDI::FImageFileChoice(const QString& pPath, int pFilterIndex, QString& 
     pFolder.clear();
     pName.clear();
     pExtension.clear();
-    const QFileInfo info(pPath);
-    const QString fileName = info.fileName();
-    const int dot = fileName.lastIndexOf(u'.');
-    QString folder = pPath.isEmpty() ? QString() : info.absolutePath();
-    QString name = dot > 0 ? fileName.left(dot) : fileName;
-    QString extension = dot > 0 ? fileName.mid(dot).toLower() : QString();
-    if (folder.isEmpty() || name.isEmpty() || extension.isEmpty())
+    QString folder, name, extension;
+    if (!FSplitFileName(pPath, folder, extension, name))
         return false;
     if (!FIsImageFileExt(extension)) {
         static const char* const kByFilter[] = {".png", ".jpg", ".webp", ".emf", ".bmp"};

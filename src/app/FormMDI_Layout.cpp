@@ -412,7 +412,9 @@ void layoutFlip(TfrmMDI& pMain, bool pHorizontal, bool pVertical)
     pMain.FUpdateActions();
 }
 
-void layoutSuggest(TfrmMDI& pMain, bool pVertical)
+// A layout from the one selected object, between two undo snapshots; nothing without exactly
+// one selected object. The smart model's list of placed objects is empty before and after.
+void layoutFromSelected(TfrmMDI& pMain, const std::function<void(kClassSmartModel&, TfrmModel*, comTObj*, int)>& pLayout)
 {
     TfrmModel* window = layoutModelOrMessage(pMain);
     if (window == nullptr)
@@ -428,7 +430,7 @@ void layoutSuggest(TfrmMDI& pMain, bool pVertical)
         }
     if (count == 1) {
         pMain.EditorServices.UndoStack.cPush(window, QStringLiteral("Undo Smart action"));
-        smart.cSuggestLayout(window, selected, pMain.FGetSpacingLevel(), pVertical);
+        pLayout(smart, window, selected, pMain.FGetSpacingLevel());
         layoutForgetHeader(window);
         pMain.EditorServices.UndoStack.cPushLast(window);
         window->Changed = true;
@@ -506,12 +508,23 @@ void TfrmMDI::HaldTransposeFlowClick(QObject*)
 
 void TfrmMDI::actSuggestHorizontalExecute(QObject*)
 {
-    layoutSuggest(*this, false);
+    layoutFromSelected(*this, [](kClassSmartModel& pSmart, TfrmModel* pWindow, comTObj* pObject, int pSpacing) {
+        pSmart.cSuggestLayout(pWindow, pObject, pSpacing, false);
+    });
 }
 
 void TfrmMDI::actSuggestVerticalExecute(QObject*)
 {
-    layoutSuggest(*this, true);
+    layoutFromSelected(*this, [](kClassSmartModel& pSmart, TfrmModel* pWindow, comTObj* pObject, int pSpacing) {
+        pSmart.cSuggestLayout(pWindow, pObject, pSpacing, true);
+    });
+}
+
+void TfrmMDI::FFormatFlowFromSelected(bool pChangeVertical)
+{
+    layoutFromSelected(*this, [pChangeVertical](kClassSmartModel& pSmart, TfrmModel* pWindow, comTObj* pObject, int pSpacing) {
+        pSmart.cSuggestLayoutRight(pWindow, pObject, pSpacing, pChangeVertical);
+    });
 }
 
 void TfrmMDI::actAdjustObjectOverlapExecute(QObject*)

@@ -66,19 +66,6 @@ void TfrmMDI::FConnectSimulationCommands()
         const auto handler = entry.handler;
         connect(action, &QAction::triggered, this, [this, handler, action] { (this->*handler)(action); });
     }
-
-    // The maker's migration tools sit in the internal-use menu, built before this.
-    QMenu* hald = findChild<QMenu*>(QStringLiteral("mnuHaldTools"));
-    if (!hald) {
-        hald = new QMenu(QStringLiteral("Hald"), this);
-        hald->setObjectName(QStringLiteral("mnuHaldTools"));
-    }
-    QMenu* migration = hald->addMenu(QStringLiteral("Migration"));
-    migration->setObjectName(QStringLiteral("mnuHaldMigration"));
-    QAction* adjust = migration->addAction(QStringLiteral("VESSAR - First adjustments of a BPMN Model"));
-    adjust->setObjectName(QStringLiteral("mnuHaldMigrationVessarAdjustBpmn"));
-    mActions.insert(adjust->objectName(), adjust);
-    connect(adjust, &QAction::triggered, this, [this] { mnuHaldMigrationVessarAdjustBpmnClick(); });
 }
 
 void TfrmMDI::actSimulateCostsAllExecute(QObject*)

@@ -97,7 +97,7 @@ void TfrmMDI::actFileRefreshExecute(QObject* pSender)
             if (selected)
                 break;
         }
-        if (!selected) {
+        if (!selected && !FExplorerTreeNode_Select(nullptr, false)) {
             ExplorerServices.ProcessExplorer.cNodeSelect(nullptr);
             ExplorerServices.ProcessExplorer.cClearSelection();
         }

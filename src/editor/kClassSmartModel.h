@@ -83,7 +83,7 @@ public:
     bool cObjectTypeChangeSelected(AdoQuery* pQuery, TfrmModel* pWindow, int pObjectType);
     bool cObjectTypeChangeSelected(AdoQuery* pQuery, TfrmModel* pWindow, int pObjectType, int pOccType);
     // Copies the object's size, lane size and colour to its occurrences in every model of the
-    // type and reports the count; the rows changed, 0 on failure.
+    // type and reports the count; the rows changed, -1 (no count shown) when a statement failed.
     int cNormalizeFads(AdoQuery* pQuery, comTObj* pObject, int pModelType);
 
     // ---- selection defaults, mirroring and dock reset ------------------------------------------

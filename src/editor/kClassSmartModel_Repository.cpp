@@ -252,6 +252,6 @@ int kClassSmartModel::cNormalizeFads(AdoQuery* pQuery, comTObj* pObject, int pMo
         return changed;
     } catch (const AdoError& error) {
         kfgLogError(error.message());
-        return 0;
+        return -1;
     }
 }

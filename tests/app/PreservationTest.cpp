@@ -486,11 +486,20 @@ QVariantMap connectorOcc(const char* pConnector, const char* pModel, const char*
 // named (pTaskTypeName), with its sub-level MRN and detailed view MRA named after it, and ORK, an
 // object of another type with that name and its sub-level MRK. Objects live in each project's
 // objects repository group. The start and end events and the pool have neither sub-level nor
+// For the maintenance tools, the BPMN model MC of G1 shows two tasks of similar names (OC1 and OC2,
+// joined by X4 at side docks), two organisational units of similar names (OU1, OU2), a gateway OG
+// and a start event OEV of two occurrences each (X5 and X6 join OG's two occurrences to OC1 and
+// belong to one definition), and the placeholder OPH ("Process Alt 1"); its sub-levels are the
+// BPMN model MCK and the FAD MCF, which shows OC1 again.
 // detailed view, and a header size belongs to pools and lanes only: those columns hold nothing.
 std::vector<FixtureRow> preserveFixture(int pSequenceType, const QString& pTaskTypeName)
 {
     const auto named = [&](QVariantMap pValues) {
         pValues.insert(QStringLiteral("Name"), pTaskTypeName);
+        return pValues;
+    };
+    const auto nameAs = [](QVariantMap pValues, const char* pName) {
+        pValues.insert(QStringLiteral("Name"), QString::fromUtf8(pName));
         return pValues;
     };
     // Models bear an object's name in one line.
@@ -564,6 +573,40 @@ std::vector<FixtureRow> preserveFixture(int pSequenceType, const QString& pTaskT
         {"dbObject", "ORK", named(object("GR2", 191, "MRK", nullptr, 9))},
         {"dbObjectOcc", "SRN", flat(occurrence("ORN", "M3", 190, 224, 400, 160, 80, 10, mono))},
         {"dbObjectOcc", "SRK", flat(occurrence("ORK", "M3", 191, 512, 400, 160, 80, 11, sans))},
+        {"dbModel", "MC", model("G1", 150, 1, nullptr, 13)},
+        {"dbModel", "MCK", model("G1", 150, 2, "MC", 14)},
+        {"dbModel", "MCF", model("G1", 21, 2, "MC", 15)},
+        {"dbObject", "OC1", nameAs(object("GR1", 190, nullptr, nullptr, 10), "Revisar pedido")},
+        {"dbObject", "OC2", nameAs(object("GR1", 190, nullptr, nullptr, 11), "Revisar pedido.")},
+        {"dbObject", "OU1", nameAs(object("GR1", 20, nullptr, nullptr, 12), "Ventas")},
+        {"dbObject", "OU2", nameAs(object("GR1", 20, nullptr, nullptr, 13), "VENTAS.")},
+        {"dbObject", "OG", object("GR1", 150, nullptr, nullptr, 14)},
+        {"dbObject", "OEV", object("GR1", 160, nullptr, nullptr, 15)},
+        {"dbObject", "OPH", nameAs(object("GR1", 231, nullptr, nullptr, 16), "Process Alt 1")},
+        {"dbObjectOcc", "SC1", flat(occurrence("OC1", "MC", 190, 128, 96, 160, 80, 12, sans))},
+        {"dbObjectOcc", "SC2", flat(occurrence("OC2", "MC", 190, 128, 416, 160, 80, 13, mono))},
+        {"dbObjectOcc", "SU1", flat(occurrence("OU1", "MC", 20, 480, 96, 160, 80, 14, serif))},
+        {"dbObjectOcc", "SU2", flat(occurrence("OU2", "MC", 20, 480, 416, 160, 80, 15, sans))},
+        {"dbObjectOcc", "SG1", flat(occurrence("OG", "MC", 150, 800, 96, 48, 48, 16, mono))},
+        {"dbObjectOcc", "SG2", flat(occurrence("OG", "MC", 150, 800, 416, 48, 48, 17, serif))},
+        {"dbObjectOcc", "SV1", flat(occurrence("OEV", "MC", 160, 960, 96, 48, 48, 18, sans))},
+        {"dbObjectOcc", "SV2", flat(occurrence("OEV", "MC", 160, 960, 416, 48, 48, 19, liberation))},
+        {"dbObjectOcc", "SPH", flat(occurrence("OPH", "MC", 231, 1120, 96, 160, 80, 20, sans))},
+        {"dbObjectOcc", "SCF", flat(occurrence("OC1", "MCF", 190, 96, 96, 160, 80, 21, mono))},
+        {"dbConnector", "C4", cxn("OC2", "OC1")},
+        {"dbConnector", "C5", cxn("OG", "OC1")},
+        {"dbConnectorOcc", "X4", connectorOcc("C4", "MC", "SC2", "SC1", 12, 3, 50, 62)},
+        {"dbConnectorOcc", "X5", connectorOcc("C5", "MC", "SG1", "SC1", 13, 10, 45, 65)},
+        {"dbConnectorOcc", "X6", connectorOcc("C5", "MC", "SG2", "SC1", 13, 10, 55, 70)},
+        // An extended EPC flow for the flow formats and the BPMN conversion: the event SQ2 left
+        // of and below the function SQ1 that leads to it.
+        {"dbModel", "MQ", model("G1", 20, 1, nullptr, 16)},
+        {"dbObject", "OQ1", object("GR1", 11, nullptr, nullptr, 17)},
+        {"dbObject", "OQ2", object("GR1", 13, nullptr, nullptr, 18)},
+        {"dbObjectOcc", "SQ1", flat(occurrence("OQ1", "MQ", 11, 480, 160, 160, 80, 22, serif))},
+        {"dbObjectOcc", "SQ2", flat(occurrence("OQ2", "MQ", 13, 96, 480, 160, 80, 23, mono))},
+        {"dbConnector", "C7", cxn("OQ1", "OQ2")},
+        {"dbConnectorOcc", "X7", connectorOcc("C7", "MQ", "SQ1", "SQ2", 13, 10, 40, 62)},
     };
 }
 
@@ -1764,6 +1807,62 @@ void systemFileCreate(Session& pSession)
         << pSession.Env.Messages.join(QStringLiteral(" | ")).toStdString();
 }
 
+// ---- the maintenance tools of the internal-use menu ----
+
+// Opens the model, clicks the occurrence and triggers the menu entry (questions answered Yes).
+void toolOnSelected(Session& pSession, const char* pModel, const char* pOccurrence, const char* pEntry)
+{
+    pSession.open(pModel);
+    if (pOccurrence) {
+        comTObj* object = pSession.occ(pOccurrence);
+        ASSERT_NE(object, nullptr) << pOccurrence;
+        pSession.click(Session::centre(object));
+        ASSERT_TRUE(pSession.occ(pOccurrence)->cSelected()) << pOccurrence;
+    }
+    // An item the menu hides is offered for the moment, as a developer would.
+    QAction* action = pSession.mdi().cAction(QLatin1String(pEntry));
+    ASSERT_NE(action, nullptr) << pEntry;
+    if (!action->isVisible()) {
+        action->setVisible(true);
+        action->setProperty("Tag", 10);
+    }
+    pSession.trigger(pEntry);
+}
+
+// The visit of every model over an unsaved move of the open model.
+void visitOverMove(Session& pSession)
+{
+    pSession.open();
+    pSession.drag("ST1", QPoint(64, 48));
+    pSession.trigger("mnuDeliveryVisitAllModels");
+    ASSERT_EQ(pSession.model(), nullptr);
+}
+
+// A flow format from the clicked function, then the model saved.
+void formatFlowSaved(Session& pSession, const char* pEntry)
+{
+    toolOnSelected(pSession, "MQ", "SQ1", pEntry);
+    ASSERT_TRUE(pSession.model()->Changed);
+    pSession.trigger("actModelSave");
+    ASSERT_FALSE(pSession.model()->Changed);
+}
+
+void toolOnRepository(Session& pSession, const char* pEntry)
+{
+    pSession.trigger(pEntry);
+}
+
+// Allowed in every row of the table.
+std::vector<MayDiffer> toolColumns(const char* pTable, QStringList pColumns)
+{
+    return {{QLatin1String(pTable), everyRow(), pColumns}};
+}
+
+std::vector<MayDiffer> toolCells(const char* pTable, QStringList pRows, QStringList pColumns)
+{
+    return {{QLatin1String(pTable), rowsWithId(pRows), pColumns}};
+}
+
 const std::vector<PreservePath>& preservePaths()
 {
     static const std::vector<PreservePath> paths = {
@@ -1903,6 +2002,85 @@ const std::vector<PreservePath>& preservePaths()
          {QStringLiteral("dbDatabase"), QStringLiteral("dbGroup"), QStringLiteral("dbModel"), QStringLiteral("dbObject"),
           QStringLiteral("dbObjectOcc")},
          {}},
+        // The merged object's occurrence and relationship end go to the survivor, its row goes;
+        // the open model is loaded again.
+        {"ToolConsolidateSimilarNames", [](Session& s) { toolOnSelected(s, "MC", "SC2", "mnuHaldObjConsolidateNames"); },
+         closeOf("MC") + toolCells("dbObjectOcc", {"SC2"}, {"ObjectID"}) + toolCells("dbConnector", {"C4"}, {"ObjectIDOrigin"}),
+         {{"dbObjectOcc", "SC2", "ObjectID"}}, {}, {{"dbObject", "OC2"}}},
+        {"ToolConsolidateObjectType", [](Session& s) { toolOnSelected(s, "MC", nullptr, "mnuHaldDatabaseConsolidateObjType"); },
+         closeOf("MC") + toolCells("dbObjectOcc", {"SU2"}, {"ObjectID"}), {{"dbObjectOcc", "SU2", "ObjectID"}}, {},
+         {{"dbObject", "OU2"}}},
+        // The levels below the model are consistent already: the update writes them as they are.
+        {"ToolUpdateChildLevels", [](Session& s) { toolOnSelected(s, "MC", nullptr, "mnuHaldModelUpdateChildLevels"); },
+         lockOf("MC") + toolCells("dbModel", {"MCK", "MCF"}, {"ModelLevel"}), {}, {}, {}},
+        {"ToolCreateParentObject", [](Session& s) { toolOnSelected(s, "ME", nullptr, "mnuHaldModelCreateParentObject"); },
+         lockOf("ME"), {}, {QStringLiteral("dbObject")}, {}},
+        {"ToolMoveIdentifierToName", [](Session& s) { toolOnSelected(s, "M1", "ST1", "mnuHaldObjMoveIdentifer"); },
+         lockOf("M1") + toolCells("dbObject", {"OT1"}, {"Name", "Identifier"}), {{"dbObject", "OT1", "Identifier"}}, {}, {}},
+        // The moves refresh the explorer, which saves, closes and opens the model again.
+        {"ToolMoveAssignments", [](Session& s) { toolOnSelected(s, "M2", "ST2B", "mnuHaldObjMoveAssignments"); },
+         closeOf("M2") + toolCells("dbModel", {"MS"}, {"ModelIDParent", "GroupID", "ModelLevel"}),
+         {{"dbModel", "MS", "ModelIDParent"}}, {}, {}},
+        {"ToolMoveFads", [](Session& s) { toolOnSelected(s, "M2", "ST1B", "mnuHaldObjMoveFads"); },
+         closeOf("M2") + toolCells("dbModel", {"MA"}, {"ModelIDParent", "GroupID", "ModelLevel", "ModelType"}),
+         {{"dbModel", "MA", "ModelType"}}, {}, {}},
+        {"ToolNormalizeFads", [](Session& s) { toolOnSelected(s, "MC", "SC1", "mnuHaldObjNormalizeFADs"); },
+         lockOf("MC") + toolCells("dbObjectOcc", {"SCF"}, {"SizeX", "SizeY", "SizeLane", "Color"}),
+         {{"dbObjectOcc", "SCF", "Color"}}, {}, {}},
+        {"ToolApplyDefaultSizeColor", [](Session& s) { toolOnRepository(s, "mnuHaldDatabaseApplyDefaultSizeColor"); },
+         toolColumns("dbObjectOcc", {"SizeX", "SizeY", "Color"}), {{"dbObjectOcc", "ST1", "Color"}}, {}, {}},
+        {"ToolSuggestNamePositions", [](Session& s) { toolOnRepository(s, "mnuHaldDatabaseSuggestNamePosition"); },
+         toolColumns("dbObject", {"NamePosition"}), {{"dbObject", "OEV", "NamePosition"}}, {}, {}},
+        {"ToolSuggestDockPoints", [](Session& s) { toolOnRepository(s, "mnuHaldDatabaseSuggestDockpoints"); },
+         toolColumns("dbConnectorOcc", {"DockOrigin", "DockDestiny"}), {{"dbConnectorOcc", "X4", "DockOrigin"}}, {}, {}},
+        // The gateway's second occurrence takes a copy of the definition its relationship shows.
+        {"ToolSplitGateways", [](Session& s) { toolOnRepository(s, "mnuHaldDatabaseEnsureOccGateway"); },
+         toolCells("dbObjectOcc", {"SG1", "SG2"}, {"ObjectID"}) + toolCells("dbConnector", {"C5"}, {"ObjectIDOrigin"})
+             + toolCells("dbConnectorOcc", {"X6"}, {"ConnectorID"}),
+         {{"dbObjectOcc", "SG1", "ObjectID"}, {"dbObjectOcc", "SG2", "ObjectID"}, {"dbConnectorOcc", "X6", "ConnectorID"}},
+         {QStringLiteral("dbObject"), QStringLiteral("dbConnector")}, {}},
+        {"ToolSplitEvents", [](Session& s) { toolOnRepository(s, "mnuHaldDatabaseEnsureOccEvent"); },
+         toolCells("dbObjectOcc", {"SV1", "SV2"}, {"ObjectID"}), {{"dbObjectOcc", "SV1", "ObjectID"}},
+         {QStringLiteral("dbObject")}, {}},
+        // The developer commands, called as no control calls them: the placeholder becomes the
+        // parent object of the sub-level, named after it.
+        {"ToolLinkPlaceholderOpenModel",
+         [](Session& s) {
+             s.open("MCK");
+             s.mdi().btnDev1Click();
+         },
+         lockOf("MCK") + toolCells("dbObject", {"OPH"}, {"ModelIDChild", "Name"}), {{"dbObject", "OPH", "ModelIDChild"}}, {}, {}},
+        {"ToolLinkPlaceholderChildren",
+         [](Session& s) {
+             s.open("MC");
+             s.mdi().btnDev2Click();
+         },
+         lockOf("MC") + toolCells("dbObject", {"OPH"}, {"ModelIDChild", "Name"}), {{"dbObject", "OPH", "Name"}}, {}, {}},
+        // Every model of both projects is opened and saved once; the open model's move is saved
+        // first. The saves write the occurrences as loaded.
+        {"ToolVisitAllModels", visitOverMove,
+         moveOf("ST1", {"X1", "X2"})
+             + std::vector<MayDiffer>{{QStringLiteral("dbModel"), everyRow(),
+                                       withStamp({QStringLiteral("FlagOpen"), QStringLiteral("Bench1Value"),
+                                                  QStringLiteral("Bench2Value"), QStringLiteral("Bench3Value"),
+                                                  QStringLiteral("FreeValue01"), QStringLiteral("FreeValue02")})},
+                                      {QStringLiteral("dbObjectOcc"), everyRow(),
+                                       withStamp({QStringLiteral("ZOrder"), QStringLiteral("FlagOpen")})},
+                                      {QStringLiteral("dbConnectorOcc"), everyRow(), {QStringLiteral("FlagOpen")}}},
+         {{"dbObjectOcc", "ST1", "PositionX"}, {"dbObjectOcc", "SX", "LastChangeUser"}, {"dbObjectOcc", "SQ2", "LastChangeUser"}},
+         {}, {}},
+        // The flow to the right of the selected function, saved: the event takes its place.
+        {"ToolFormatFlowChangeY", [](Session& s) { formatFlowSaved(s, "mnuHaldMigrationQorvFormatA"); },
+         saveOf("MQ") + moveOf("SQ2", {"X7"}), {{"dbObjectOcc", "SQ2", "PositionX"}, {"dbObjectOcc", "SQ2", "PositionY"}},
+         {}, {}},
+        {"ToolFormatFlowKeepY", [](Session& s) { formatFlowSaved(s, "mnuHaldMigrationQorvFormatB"); },
+         saveOf("MQ") + moveOf("SQ2", {"X7"}), {{"dbObjectOcc", "SQ2", "PositionX"}}, {}, {}},
+        // The open model becomes a BPMN activities model; its objects plain tasks with the task's
+        // default size and colour.
+        {"ToolConvertModelToBpmn", [](Session& s) { toolOnSelected(s, "MQ", nullptr, "xxx1"); },
+         saveOf("MQ") + toolCells("dbModel", {"MQ"}, {"ModelType"}) + toolCells("dbObject", {"OQ1", "OQ2"}, {"ObjectType"})
+             + toolCells("dbObjectOcc", {"SQ1", "SQ2"}, {"ObjectOccType", "SizeX", "SizeY", "Color"}),
+         {{"dbModel", "MQ", "ModelType"}, {"dbObject", "OQ1", "ObjectType"}, {"dbObjectOcc", "SQ2", "ObjectOccType"}}, {}, {}},
         {"AiCreateModel", aiCreateModel, closeOf("MS"), {},
          {QStringLiteral("dbObject"), QStringLiteral("dbObjectOcc"), QStringLiteral("dbConnector"),
           QStringLiteral("dbConnectorOcc")},

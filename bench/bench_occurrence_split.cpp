@@ -1,0 +1,200 @@
+// One occurrence per BPMN event: 20,000 event definitions over 100 models, 2,000 of them shown
+// three times with two relationship definitions each (one shown at two of the occurrences, so it
+// is copied). Timed: what the command does between its boxes: the scan, the check of the affected
+// models and the split in one transaction. On SQLite, and on MariaDB when the VIMO_TEST_MYSQL_*
+// variables name a server (scripts/mariadb-test-server). Each iteration splits a fresh
+// repository; writing it is not timed.
+#include "core/kClassMainServices.h"
+#include "core/kfgModelWriteCheck.h"
+#include "platform/AdoConnection.h"
+#include "platform/AdoQuery.h"
+#include "platform/AdoTransaction.h"
+#include "repository/kRepositoryFactory.h"
+#include "repository/kfgRecords.h"
+#include "security/kSecurityNames.h"
+#include "tools/kClassOccSplit.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QDir>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include "BenchMain.h"
+
+namespace {
+
+constexpr int kEvents = 20000;
+constexpr int kDuplicated = 2000;
+constexpr int kModels = 100;
+
+QString env(const char* pName)
+{
+    return QString::fromLocal8Bit(qgetenv(pName));
+}
+
+void onMariaDb(AdoConnection& pConnection, const QString& pDatabase)
+{
+    pConnection.cSetDriver(AdoDriver::MariaDB);
+    pConnection.cSetServer(env("VIMO_TEST_MYSQL_HOST"));
+    pConnection.cSetPort(env("VIMO_TEST_MYSQL_PORT").toInt());
+    pConnection.cSetUserName(env("VIMO_TEST_MYSQL_USER"));
+    pConnection.cSetPassword(env("VIMO_TEST_MYSQL_PASSWORD"));
+    pConnection.cSetDatabaseName(pDatabase);
+}
+
+bool adminRun(const QString& pSql, QString& pProblem)
+{
+    AdoConnection admin;
+    onMariaDb(admin, env("VIMO_TEST_MYSQL_DATABASE"));
+    if (!admin.cOpen(&pProblem))
+        return false;
+    QSqlQuery query(admin.database());
+    if (query.exec(pSql))
+        return true;
+    pProblem = query.lastError().text();
+    return false;
+}
+
+QString id(const char* pPrefix, int pNumber, int pWidth)
+{
+    return QLatin1String(pPrefix) + QStringLiteral("%1").arg(pNumber, pWidth, 10, QLatin1Char('0'));
+}
+
+// The models, one task shown once in every model, and the events.
+bool fill(AdoConnection& pConnection, QString& pProblem)
+{
+    AdoQuery query(&pConnection);
+    AdoTransaction transaction(pConnection);
+    const QString u = QStringLiteral("u"), m = QStringLiteral("m");
+    if (!kfgInsertDatabase(&query, QStringLiteral("D1"), QStringLiteral("Big"), QString(), u, m)
+        || !kfgInsertGroup(&query, QStringLiteral("G1"), QStringLiteral("Models"), QStringLiteral("D1"), QString(), u, m)
+        || !kfgInsertGroup(&query, QStringLiteral("GR"), QStringLiteral("VIMO_Objects_Repository"), QStringLiteral("D1"),
+                           QString(), u, m)) {
+        pProblem = QStringLiteral("project");
+        return false;
+    }
+    QSqlDatabase& db = pConnection.database();
+    QSqlQuery model(db), object(db), occurrence(db), connector(db), connectorOcc(db);
+    model.prepare(QStringLiteral("INSERT INTO dbModel (ModelID, GroupID, ModelType, ModelLevel, Width, Height, Name, FlagOpen)"
+                                 " VALUES (?, 'G1', 150, 1, 2000, 2000, 'Model', 0)"));
+    object.prepare(QStringLiteral("INSERT INTO dbObject (ObjectID, GroupID, ObjectType, Name, NamePosition, FlagOpen, "
+                                  "CreationUser, CreationMachine, CreationDate, LastChangeUser, LastChangeMachine, "
+                                  "LastChangeDate, CreationGUID) VALUES (?, 'GR', ?, 'Evento', 2, 0, 'u', 'm', "
+                                  "'2020-01-01 10:00:00', 'u', 'm', '2020-01-01 10:00:00', 'guid')"));
+    occurrence.prepare(QStringLiteral("INSERT INTO dbObjectOcc (ObjectOccID, ObjectID, ModelID, ObjectOccType, PositionX, "
+                                      "PositionY, SizeX, SizeY, Color, FlagOpen) VALUES (?, ?, ?, ?, 10, 10, 48, 48, 255, 0)"));
+    connector.prepare(QStringLiteral("INSERT INTO dbConnector (ConnectorID, GroupID, ConnectorType, ObjectIDOrigin, "
+                                     "ObjectIDDestiny, Name, FlagOpen) VALUES (?, 'GR', 1, ?, 'T', 'Flujo', 0)"));
+    connectorOcc.prepare(QStringLiteral("INSERT INTO dbConnectorOcc (ConnectorOccID, ConnectorID, ModelID, ObjectOccIDOrigin, "
+                                        "ObjectOccIDDestiny, QuantPoints, DockOrigin, DockDestiny, BreakX, BreakY, Point1X, "
+                                        "Point1Y, Point2X, Point2Y, FlagOpen) VALUES (?, ?, ?, ?, ?, 0, 13, 10, 50, 50, 0, 0, 0, 0, 0)"));
+    bool done = true;
+    const auto insert = [&](QSqlQuery& pQuery, const QVariantList& pValues) {
+        for (const QVariant& value : pValues)
+            pQuery.addBindValue(value);
+        done = done && pQuery.exec();
+        if (!done && pProblem.isEmpty())
+            pProblem = pQuery.lastError().text();
+    };
+    insert(object, {QStringLiteral("T"), 190});
+    for (int i = 0; i < kModels; ++i) {
+        insert(model, {id("M", i, 3)});
+        insert(occurrence, {id("ST", i, 3), QStringLiteral("T"), id("M", i, 3), 190});
+    }
+    for (int i = 0; i < kEvents && done; ++i) {
+        const QString event = id("E", i, 5);
+        const int type = 160 + i % 30;
+        insert(object, {event, type});
+        const int shown = i < kDuplicated ? 3 : 1;
+        for (int k = 0; k < shown; ++k) {
+            const int inModel = (i + k) % kModels;
+            insert(occurrence, {event + QChar(u'a' + k), event, id("M", inModel, 3), type});
+        }
+        if (i < kDuplicated) {
+            // A: shown at the first two occurrences; B: at the third.
+            insert(connector, {event + QStringLiteral("A"), event});
+            insert(connector, {event + QStringLiteral("B"), event});
+            for (int k = 0; k < 3; ++k) {
+                const int inModel = (i + k) % kModels;
+                insert(connectorOcc, {event + QStringLiteral("X") + QChar(u'a' + k), event + (k < 2 ? u'A' : u'B'),
+                                      id("M", inModel, 3), event + QChar(u'a' + k), id("ST", inModel, 3)});
+            }
+        }
+    }
+    if (!done)
+        return false;
+    transaction.cCommit();
+    return true;
+}
+
+// state.range(0): 0 SQLite, 1 MariaDB.
+void BM_EventSplit(benchmark::State& state)
+{
+    const bool mariaDb = state.range(0) == 1;
+    if (mariaDb && env("VIMO_TEST_MYSQL_HOST").isEmpty()) {
+        state.SkipWithError("no MariaDB server: start scripts/mariadb-test-server");
+        return;
+    }
+    QTemporaryDir folder;
+    const QString database = QStringLiteral("bench_occurrence_split");
+    int duplicated = 0, updates = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        kClassMainServices services;
+        services.UserName = QStringLiteral("bench");
+        services.MachineName = QStringLiteral("bench-pc");
+        services.CertifyUser.UserID = kAdministratorID;
+        services.CertifyUser.IsLogged = true;
+        kfgSetMainServices(&services);
+        AdoConnection& connection = *services.pConnection;
+        QString problem;
+        if (mariaDb) {
+            adminRun(QStringLiteral("DROP DATABASE IF EXISTS ") + database, problem);
+            if (!adminRun(QStringLiteral("CREATE DATABASE %1 CHARACTER SET utf8mb4").arg(database), problem)) {
+                state.SkipWithError(problem.toStdString().c_str());
+                break;
+            }
+            onMariaDb(connection, database);
+        } else {
+            const QString file = QDir(folder.path()).filePath(QStringLiteral("run.db"));
+            QFile::remove(file);
+            connection.cSetDriver(AdoDriver::SQLite);
+            connection.cSetServer(file);
+        }
+        if (!kfgCreateRepository(connection, &problem, QStringLiteral("bench-admin")) || !fill(connection, problem)) {
+            state.SkipWithError(problem.toStdString().c_str());
+            break;
+        }
+        state.ResumeTiming();
+
+        kClassOccSplit split(kClassOccSplit::eKind::Events, &services.qryMain, &services.qryAux1);
+        QStringList models;
+        const bool done = split.cScan() && kfgModelsOfObjects(&services.qryExclusive, split.cDuplicates(), models)
+                          && kfgModelsWriteRefusal(services, &services.qryExclusive, models).isEmpty() && split.cSplit();
+
+        state.PauseTiming();
+        if (!done) {
+            state.SkipWithError(("the split failed: " + split.cLastError()).toStdString().c_str());
+            break;
+        }
+        duplicated = split.cDuplicates().size();
+        updates = split.cUpdates();
+        connection.cClose();
+        kfgSetMainServices(nullptr);
+        if (mariaDb)
+            adminRun(QStringLiteral("DROP DATABASE IF EXISTS ") + database, problem);
+        state.ResumeTiming();
+    }
+    state.counters["duplicated"] = duplicated;
+    state.counters["occurrences_moved"] = updates;
+}
+
+}  // namespace
+
+BENCHMARK(BM_EventSplit)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+int main(int argc, char** argv)
+{
+    return vimoBenchMain(argc, argv);
+}

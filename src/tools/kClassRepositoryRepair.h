@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class AdoQuery;
+
+// Repairs across the whole repository, all projects at once, row by row: what is written stays
+// written, and a failed statement raises AdoError, leaving the rows before it repaired.
+class kClassRepositoryRepair
+{
+public:
+    // The list query walks the rows, the work query reads and writes each one.
+    kClassRepositoryRepair(AdoQuery* pListQuery, AdoQuery* pWorkQuery);
+
+    // The status line of each row (" Processando objeto 3 de 40"); none when unset.
+    std::function<void(const QString&)> OnStatus;
+
+    // Every occurrence of an object of any type but the pools and lanes (145 to 148) takes its
+    // type's default size and colour; an object type without a row leaves them. The rows written.
+    int cApplyDefaultSizeColor();
+    // Every occurrence of a gateway or BPMN event (types 150 to 189) in a BPMN model (150) sets
+    // its object's caption side on the first face of the occurrence that no connector uses. The
+    // rows written.
+    int cSuggestNamePositions();
+    // Every connector occurrence takes the middle dock of the face of each end. The rows written.
+    int cSuggestDockPoints();
+
+    // The first occurrence of the object, or the origin occurrence of the first occurrence of
+    // the connector: its model and occurrence; false when there is none or the read fails.
+    bool cFindObjectOcc(const QString& pObjectID, QString& pModelID, QString& pObjectOccID);
+    bool cFindCxnOcc(const QString& pConnectorID, QString& pModelID, QString& pObjectOccID);
+
+    // The colour value R + 256 G + 65536 B of the components' low 8 bits.
+    static int cColorValue(int pRed, int pGreen, int pBlue);
+    // The face of a dock code: 0 top, 1 bottom, 2 left, 3 right; -1 for none.
+    static int cDockFace(int pDock);
+    // The middle dock of the code's face; the code itself when it has no face.
+    static int cSuggestedDock(int pDock);
+    // The caption side for the faces in use: the first free of top, bottom, right, left; top
+    // when all are used.
+    static int cNamePositionFor(bool pTop, bool pBottom, bool pLeft, bool pRight);
+
+private:
+    void FStatus(const QString& pText) const;
+    // The first row's two columns of the statement with the one id parameter.
+    bool FFindFirst(const QString& pSql, const QString& pName, const QString& pID, QString& pModelID, QString& pObjectOccID);
+
+    AdoQuery* pListQuery;
+    AdoQuery* pWorkQuery;
+};
