@@ -9,6 +9,17 @@
 #include <QDir>
 #include <QString>
 
+// Points the connection at a database of the MariaDB server that VIMO_TEST_MYSQL_HOST names.
+inline void benchOnMariaDb(AdoConnection& pConnection, const QString& pDatabase)
+{
+    pConnection.cSetDriver(AdoDriver::MariaDB);
+    pConnection.cSetServer(qEnvironmentVariable("VIMO_TEST_MYSQL_HOST"));
+    pConnection.cSetPort(qEnvironmentVariableIntValue("VIMO_TEST_MYSQL_PORT"));
+    pConnection.cSetUserName(qEnvironmentVariable("VIMO_TEST_MYSQL_USER"));
+    pConnection.cSetPassword(qEnvironmentVariable("VIMO_TEST_MYSQL_PASSWORD"));
+    pConnection.cSetDatabaseName(pDatabase);
+}
+
 // False, with the reason in pProblem, when no server is named or the repository cannot be made.
 inline bool benchCreateRepository(AdoConnection& pConnection, AdoDriver pDriver, const QString& pFolder,
                                   QString& pProblem)
@@ -22,11 +33,7 @@ inline bool benchCreateRepository(AdoConnection& pConnection, AdoDriver pDriver,
             pProblem = QStringLiteral("no MariaDB server given (VIMO_TEST_MYSQL_HOST)");
             return false;
         }
-        pConnection.cSetServer(host);
-        pConnection.cSetPort(qEnvironmentVariableIntValue("VIMO_TEST_MYSQL_PORT"));
-        pConnection.cSetUserName(qEnvironmentVariable("VIMO_TEST_MYSQL_USER"));
-        pConnection.cSetPassword(qEnvironmentVariable("VIMO_TEST_MYSQL_PASSWORD"));
-        pConnection.cSetDatabaseName(qEnvironmentVariable("VIMO_TEST_MYSQL_DATABASE"));
+        benchOnMariaDb(pConnection, qEnvironmentVariable("VIMO_TEST_MYSQL_DATABASE"));
     }
     return kfgCreateRepository(pConnection, &pProblem, QStringLiteral("bench-admin"));
 }

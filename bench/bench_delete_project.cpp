@@ -18,6 +18,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include "BenchBackend.h"
 #include "BenchMain.h"
 
 namespace {
@@ -31,16 +32,6 @@ QString env(const char* pName)
     return QString::fromLocal8Bit(qgetenv(pName));
 }
 
-bool onMariaDb(AdoConnection& pConnection, const QString& pDatabase)
-{
-    pConnection.cSetDriver(AdoDriver::MariaDB);
-    pConnection.cSetServer(env("VIMO_TEST_MYSQL_HOST"));
-    pConnection.cSetPort(env("VIMO_TEST_MYSQL_PORT").toInt());
-    pConnection.cSetUserName(env("VIMO_TEST_MYSQL_USER"));
-    pConnection.cSetPassword(env("VIMO_TEST_MYSQL_PASSWORD"));
-    pConnection.cSetDatabaseName(pDatabase);
-    return true;
-}
 
 bool run(QSqlDatabase& pDatabase, const QString& pSql, QString& pProblem)
 {
@@ -135,7 +126,7 @@ public:
             mTemplate = QStringLiteral("bench_delete_template");
             if (!createDatabase(mTemplate))
                 return;
-            onMariaDb(connection, mTemplate);
+            benchOnMariaDb(connection, mTemplate);
         } else {
             mTemplate = QDir(mFolder.path()).filePath(QStringLiteral("template.db"));
             connection.cSetDriver(AdoDriver::SQLite);
@@ -174,7 +165,7 @@ public:
         dropDatabase(copy);
         if (!createDatabase(copy))
             return false;
-        onMariaDb(connection, copy);
+        benchOnMariaDb(connection, copy);
         if (!connection.cOpen(&mProblem))
             return false;
         QSqlDatabase& db = connection.database();
@@ -195,7 +186,7 @@ private:
     bool createDatabase(const QString& pName)
     {
         AdoConnection admin;
-        onMariaDb(admin, env("VIMO_TEST_MYSQL_DATABASE"));
+        benchOnMariaDb(admin, env("VIMO_TEST_MYSQL_DATABASE"));
         if (!admin.cOpen(&mProblem))
             return false;
         return run(admin.database(), QStringLiteral("CREATE DATABASE %1 CHARACTER SET utf8mb4").arg(pName), mProblem);
@@ -203,7 +194,7 @@ private:
     void dropDatabase(const QString& pName)
     {
         AdoConnection admin;
-        onMariaDb(admin, env("VIMO_TEST_MYSQL_DATABASE"));
+        benchOnMariaDb(admin, env("VIMO_TEST_MYSQL_DATABASE"));
         QString ignored;
         if (admin.cOpen(&ignored))
             run(admin.database(), QStringLiteral("DROP DATABASE IF EXISTS ") + pName, ignored);

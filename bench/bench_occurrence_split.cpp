@@ -20,6 +20,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include "BenchBackend.h"
 #include "BenchMain.h"
 
 namespace {
@@ -33,20 +34,11 @@ QString env(const char* pName)
     return QString::fromLocal8Bit(qgetenv(pName));
 }
 
-void onMariaDb(AdoConnection& pConnection, const QString& pDatabase)
-{
-    pConnection.cSetDriver(AdoDriver::MariaDB);
-    pConnection.cSetServer(env("VIMO_TEST_MYSQL_HOST"));
-    pConnection.cSetPort(env("VIMO_TEST_MYSQL_PORT").toInt());
-    pConnection.cSetUserName(env("VIMO_TEST_MYSQL_USER"));
-    pConnection.cSetPassword(env("VIMO_TEST_MYSQL_PASSWORD"));
-    pConnection.cSetDatabaseName(pDatabase);
-}
 
 bool adminRun(const QString& pSql, QString& pProblem)
 {
     AdoConnection admin;
-    onMariaDb(admin, env("VIMO_TEST_MYSQL_DATABASE"));
+    benchOnMariaDb(admin, env("VIMO_TEST_MYSQL_DATABASE"));
     if (!admin.cOpen(&pProblem))
         return false;
     QSqlQuery query(admin.database());
@@ -155,7 +147,7 @@ void BM_EventSplit(benchmark::State& state)
                 state.SkipWithError(problem.toStdString().c_str());
                 break;
             }
-            onMariaDb(connection, database);
+            benchOnMariaDb(connection, database);
         } else {
             const QString file = QDir(folder.path()).filePath(QStringLiteral("run.db"));
             QFile::remove(file);
