@@ -120,35 +120,6 @@ std::string listed(const std::set<QString>& pFiles)
     return names.join(u'\n').toStdString();
 }
 
-// The site as a visitor's browser finds it: html5lib's errors and the relative links that lead
-// nowhere, with how many pages were read.
-struct Walk
-{
-    int Pages = -1;
-    QStringList Errors;
-    QStringList Missing;
-};
-
-Walk walkSite(const QString& pFolder)
-{
-    QProcess python;
-    python.start(QStringLiteral("/usr/bin/python3"),
-                 {vimotest::sourceFolder(__FILE__) + QStringLiteral("/site_walk.py"), pFolder});
-    Walk walk;
-    if (!python.waitForFinished(120000) || python.exitCode() != 0) {
-        walk.Errors << QString::fromUtf8(python.readAllStandardError());
-        return walk;
-    }
-    const QJsonObject found = QJsonDocument::fromJson(python.readAllStandardOutput()).object();
-    walk.Pages = found.value(QStringLiteral("pages")).toInt(-1);
-    const QJsonObject errors = found.value(QStringLiteral("errors")).toObject();
-    for (auto entry = errors.begin(); entry != errors.end(); ++entry)
-        walk.Errors << entry.key() + QStringLiteral(": ") + entry.value().toString();
-    for (const QJsonValue& missing : found.value(QStringLiteral("missing")).toArray())
-        walk.Missing << missing.toString();
-    return walk;
-}
-
 // A project of three groups. "Ventas": M1 (two swimlanes, so a process report) with M1a > M1a1
 // and M1b below it; "Compras": M2 > M2a; "Vacío" without models. An object of M1b opens M2 as
 // its sub-level. Objects with pages: the tasks T1..T5, the lanes and a shape with a
@@ -328,7 +299,7 @@ void expectSound(const QString& pFolder, const std::set<QString>& pExpected, con
 {
     const std::set<QString> files = filesUnder(pFolder);
     EXPECT_EQ(files, pExpected) << pWhat << "\nfound:\n" << listed(files) << "\nexpected:\n" << listed(pExpected);
-    const Walk walk = walkSite(pFolder);
+    const webtest::Walk walk = webtest::walkSite(pFolder);
     int pages = 0;
     for (const QString& file : files)
         pages += file.endsWith(QStringLiteral(".html"), Qt::CaseInsensitive) ? 1 : 0;
