@@ -41,25 +41,6 @@ using modelopentest::Backend;
 
 const QString queriesFailed = QStringLiteral("Não foi possível preparar as consultas exclusivas para a exportação do website.");
 
-// Runs the function whenever the widget paints, as the publisher's progress line does at each step.
-class PaintWatch : public QObject
-{
-public:
-    PaintWatch(QWidget* pWidget, std::function<void()> pOnPaint) : mOnPaint(std::move(pOnPaint))
-    {
-        pWidget->installEventFilter(this);
-    }
-    bool eventFilter(QObject*, QEvent* pEvent) override
-    {
-        if (pEvent->type() == QEvent::Paint && mOnPaint)
-            mOnPaint();
-        return false;
-    }
-
-private:
-    std::function<void()> mOnPaint;
-};
-
 // The folder as the publisher shows it in its boxes.
 QString shown(const QString& pFolder)
 {
@@ -411,14 +392,18 @@ TEST_P(WebsiteDialog, F2PublishesTheProjectWithTheTimersHeld)
         } seen;
         EXPECT_TRUE(open([&](TfrmExportWebsite* pDialog) {
             choose(pDialog->btnTarget, target);
-            PaintWatch watch(pDialog->pnlMessage, [&] {
+            webtest::PaintWatch watch(pDialog->pnlMessage, [&] {
                 ++seen.Paints;
                 seen.TimersRan = seen.TimersRan || autosave->isActive() || ping->isActive();
                 for (QFrame* block : pDialog->pnlBlock)
                     seen.BlocksEnabled = seen.BlocksEnabled || block->isEnabled();
                 seen.CloseEnabled = seen.CloseEnabled || pDialog->actClose->isEnabled();
+                // Escape while it publishes: the close action is off.
+                if (seen.Paints == 3)
+                    QTest::keyClick(pDialog, Qt::Key_Escape);
             });
             QTest::keyClick(pDialog, Qt::Key_F2);
+            EXPECT_TRUE(pDialog->isVisible()) << "Escape was ignored during the run";
             EXPECT_TRUE(pDialog->actOpen->isEnabled());
             EXPECT_TRUE(pDialog->actApplyTheme->isEnabled());
             EXPECT_TRUE(pDialog->actApplyTemplate->isEnabled()) << "the folders differ";

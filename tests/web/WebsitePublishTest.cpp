@@ -85,25 +85,6 @@ Box warning(const QString& pText)
     return {eMsgWarning, pText};
 }
 
-// Runs the function whenever the widget paints, as the status line does at each step.
-class PaintWatch : public QObject
-{
-public:
-    PaintWatch(QWidget* pWidget, std::function<void()> pOnPaint) : mOnPaint(std::move(pOnPaint))
-    {
-        pWidget->installEventFilter(this);
-    }
-    bool eventFilter(QObject*, QEvent* pEvent) override
-    {
-        if (pEvent->type() == QEvent::Paint && mOnPaint)
-            mOnPaint();
-        return false;
-    }
-
-private:
-    std::function<void()> mOnPaint;
-};
-
 // Every file under the folder, by its name relative to it.
 std::set<QString> filesUnder(const QString& pFolder)
 {
@@ -876,7 +857,7 @@ TEST(WebsitePublishMariaDb, AConnectionLostBeforeTheModelPagesGivesTheReconnecti
     const int port = connection.Port();
     // The server goes away once the navigation pages are being written.
     bool lost = false;
-    PaintWatch watch(s.w.Site.Message, [&] {
+    webtest::PaintWatch watch(s.w.Site.Message, [&] {
         if (!lost && s.engine().ModelExpoAgent
             && s.w.Site.Message->text() == QStringLiteral("    Iniciando publicación del website")) {
             lost = true;
