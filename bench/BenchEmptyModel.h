@@ -2,7 +2,7 @@
 
 // A new empty BPMN model in group G1 of a bench repository (BenchModelWorld.h), opened in a
 // window of its own that the services take as the open model.
-#include "app/kClassMainServices.h"
+#include "core/kClassMainServices.h"
 #include "editor/TfrmModel.h"
 #include "editor/kClassModelLoader.h"
 #include "repository/kfgRecords.h"

@@ -3,7 +3,9 @@
 // A generated model on an SQLite repository made as the program makes it: pObjects BPMN tasks
 // in rows of 60 and pConnectors relationships chaining them, with the main window's services
 // (methodology loaded) made current.
-#include "app/kClassMainServices.h"
+#include "core/kClassMainServices.h"
+#include "editor/kClassEditorServices.h"
+#include "explorer/kClassExplorerServices.h"
 #include "platform/AdoConnection.h"
 #include "platform/AdoQuery.h"
 #include "repository/kRepositoryFactory.h"
@@ -83,16 +85,22 @@ struct BenchModelWorld
 {
     QTemporaryDir Folder;
     std::unique_ptr<kClassMainServices> Services = std::make_unique<kClassMainServices>();
+    std::unique_ptr<kClassEditorServices> EditorServices = std::make_unique<kClassEditorServices>(Services->Methodology);
+    std::unique_ptr<kClassExplorerServices> ExplorerServices = std::make_unique<kClassExplorerServices>();
     bool Ready = false;
 
     BenchModelWorld(int pObjects, int pConnectors)
     {
         Ready = benchFillRepository(*Services, Folder.path(), pObjects, pConnectors);
+        kfgSetEditorServices(EditorServices.get());
+        kfgSetExplorerServices(ExplorerServices.get());
     }
 
     ~BenchModelWorld()
     {
         kfgSetMainServices(nullptr);
+        kfgSetEditorServices(nullptr);
+        kfgSetExplorerServices(nullptr);
         Services->Connection->cClose();
     }
 };

@@ -3,8 +3,8 @@
 #include "BenchMain.h"
 #include "BenchModelWorld.h"
 
-#include "app/kClassMainServices.h"
 #include "bireport/FormAnalyseReport.h"
+#include "core/kClassMainServices.h"
 #include "repository/kfgRecords.h"
 
 #include <QTableView>

@@ -4,7 +4,7 @@
 // (as printed by scripts/mariadb-test-server) name a server with an empty database.
 #include "BenchBackend.h"
 
-#include "app/kClassMainServices.h"
+#include "core/kClassMainServices.h"
 #include "maintenance/kClassDefrag.h"
 #include "platform/AdoConnection.h"
 #include "platform/AdoQuery.h"

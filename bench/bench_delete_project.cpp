@@ -2,7 +2,7 @@
 // drawn once), and a group holding half of it, through the deletion dialog's run. On SQLite,
 // and on MariaDB when the VIMO_TEST_MYSQL_* variables name a server (scripts/mariadb-test-server).
 // Each iteration deletes from a fresh copy of the repository; the copy is not timed.
-#include "app/kClassMainServices.h"
+#include "core/kClassMainServices.h"
 #include "maintenance/FormDelete.h"
 #include "platform/AdoConnection.h"
 #include "platform/AdoQuery.h"

@@ -4,7 +4,7 @@
 #include "BenchMain.h"
 #include "BenchModelWorld.h"
 
-#include "app/kClassMainServices.h"
+#include "core/kClassMainServices.h"
 #include "platform/AdoConnection.h"
 #include "platform/AdoQuery.h"
 #include "reports/FormReportFADs.h"

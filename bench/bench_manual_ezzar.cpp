@@ -5,15 +5,15 @@
 // server with an empty database.
 #include "BenchMain.h"
 
-#include "app/kClassMainServices.h"
+#include "core/kClassMainServices.h"
 #include "manuals/FormExportManualEzzar.h"
 #include "platform/AdoConnection.h"
 #include "platform/AdoTransaction.h"
 #include "repository/kRepositoryFactory.h"
 #include "repository/kfgRecords.h"
 #include "security/kSecurityNames.h"
-#include "util/kfgConvert.h"
 #include "util/kMessageWindows.h"
+#include "util/kfgConvert.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -6,7 +6,7 @@
 // database.
 #include "BenchMain.h"
 
-#include "app/kClassMainServices.h"
+#include "core/kClassMainServices.h"
 #include "export/kClassModelExpoAgent.h"
 #include "manuals/FormExportManualMorvaine.h"
 #include "platform/AdoConnection.h"
@@ -14,8 +14,8 @@
 #include "repository/kRepositoryFactory.h"
 #include "repository/kfgRecords.h"
 #include "security/kSecurityNames.h"
-#include "util/kfgConvert.h"
 #include "util/kMessageWindows.h"
+#include "util/kfgConvert.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -5,7 +5,7 @@
 #include "BenchBackend.h"
 #include "BenchMain.h"
 
-#include "app/kClassMainServices.h"
+#include "core/kClassMainServices.h"
 #include "manuals/FormExportManualWelbo.h"
 #include "platform/AdoQuery.h"
 #include "repository/kfgRecords.h"

@@ -4,7 +4,7 @@
 #include "BenchModelWorld.h"
 
 #include "app/FormMDI.h"
-#include "methodology/FormMethodObject.h"
+#include "methodeditor/FormMethodObject.h"
 #include "util/kMessageWindows.h"
 
 #include <benchmark/benchmark.h>

@@ -132,7 +132,7 @@ void BM_UndoOneMove(benchmark::State& pState)
     std::unique_ptr<TfrmModel> window = benchEditOpen(world, pState);
     if (!window || !window->LockHeld)
         return;
-    kClassUndoStack& undo = world.Services->UndoStack;
+    kClassUndoStack& undo = world.EditorServices->UndoStack;
     for (auto _ : pState) {
         pState.PauseTiming();
         const std::vector<comTObj*> objects = window->cObjects();

@@ -4,10 +4,10 @@
 // 4,000 connectors. The load alone is measured too.
 #include "BenchModelWorld.h"
 #include "app/FormMDI.h"
-#include "app/FormProjectTree.h"
-#include "app/kClassMainServices.h"
+#include "core/kClassMainServices.h"
 #include "editor/TfrmModel.h"
 #include "editor/kClassModelLoader.h"
+#include "explorer/FormProjectTree.h"
 #include "platform/AdoConnection.h"
 #include "platform/AdoQuery.h"
 #include "repository/kRepositoryFactory.h"
@@ -49,7 +49,7 @@ struct BenchWindowWorld
         QTreeWidgetItem* group = kfgExplorerNodeAdd(tree, project, 0, QStringLiteral("G1"), QStringLiteral("Group"));
         QTreeWidgetItem* model = kfgExplorerNodeAdd(tree, group, 150, QStringLiteral("M1"), QStringLiteral("Generated"));
         Window->LoadedProjects << QStringLiteral("D1");
-        Ready = services.ProcessExplorer.cNodeSelect(model);
+        Ready = Window->ExplorerServices.ProcessExplorer.cNodeSelect(model);
     }
 
     ~BenchWindowWorld()

@@ -2,8 +2,9 @@
 // and sub-levels) filled on the standard methodology and written through the explorer's project
 // creation, on SQLite. Each iteration writes into a fresh copy of a new repository; the copy and
 // the loading of the methodology are not timed.
-#include "app/kClassMainServices.h"
+#include "core/kClassMainServices.h"
 #include "explorer/kClassExplorerCommands.h"
+#include "explorer/kClassExplorerServices.h"
 #include "platform/AdoConnection.h"
 #include "platform/AdoField.h"
 #include "platform/AdoQuery.h"
@@ -71,8 +72,9 @@ void BM_GroupTemplateLargest(benchmark::State& state)
             state.SkipWithError("repository");
             break;
         }
+        kClassExplorerServices explorer;
         kClassExplorerCommands commands;
-        commands.cSetControls(services.get(), nullptr, nullptr);
+        commands.cSetControls(services.get(), &explorer, nullptr, nullptr);
         state.ResumeTiming();
 
         auto filled = std::make_unique<kClassProjTemplate>();

@@ -8,7 +8,7 @@
 
 #include "BenchBackend.h"
 
-#include "app/kClassMainServices.h"
+#include "core/kClassMainServices.h"
 #include "manuals/FormExportManualWelbo.h"
 #include "platform/AdoConnection.h"
 #include "platform/AdoQuery.h"

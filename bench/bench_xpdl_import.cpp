@@ -26,8 +26,8 @@ QByteArray generatedFile(int pLanes, int pActivities, int pTransitions)
         "          <Implementation>\r\n            <Task>\r\n              <TaskUser />\r\n            </Task>\r\n          </Implementation>\r\n",
         "          <Route GatewayType=\"Exclusive\" MarkerVisible=\"true\" />\r\n",
         "          <Implementation>\r\n            <Task>\r\n              <TaskService />\r\n            </Task>\r\n          </Implementation>\r\n",
-        "          <Event>\r\n            <IntermediateEvent Trigger=\"Timer\">\r\n              <TriggerTimer TimeDate=\"\" />\r\n"
-        "            </IntermediateEvent>\r\n          </Event>\r\n",
+        ("          <Event>\r\n            <IntermediateEvent Trigger=\"Timer\">\r\n              <TriggerTimer TimeDate=\"\" />\r\n"
+         "            </IntermediateEvent>\r\n          </Event>\r\n"),
         "          <Route GatewayType=\"Parallel\" />\r\n",
     };
     const int laneHeight = 300;

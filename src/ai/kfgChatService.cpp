@@ -1,6 +1,6 @@
 #include "ai/kfgChatService.h"
 
-#include "security/kClassEncryptation.h"
+#include "repository/kClassEncryptation.h"
 #include "util/kfgSettings.h"
 
 #include <QHostAddress>

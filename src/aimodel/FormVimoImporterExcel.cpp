@@ -1,8 +1,9 @@
 #include "aimodel/FormVimoImporterExcel.h"
 
-#include "app/kClassMainServices.h"
+#include "core/kClassMainServices.h"
 #include "diagram/kfgSymbolServices.h"
 #include "exchange/kfgExchangeForms.h"
+#include "explorer/kClassExplorerServices.h"
 #include "platform/AdoConnection.h"
 #include "platform/AdoQuery.h"
 #include "platform/AdoTransaction.h"
@@ -236,7 +237,8 @@ TfrmVimoImporterExcel::TfrmVimoImporterExcel(QWidget* pParent)
     if (kClassMainServices* services = kfgMainServices()) {
         QueryImport = &services->qryAux2;
         QueryMain = &services->qryMain;
-        explorerTree = services->ProcessExplorer.Tree;
+        if (const kClassExplorerServices* explorer = kfgExplorerServices())
+            explorerTree = explorer->ProcessExplorer.Tree;
     }
     Importer.cSetEnvironment(QueryImport, explorerTree, pnlMessage);
     Importer.cSetSourceDisplay(pnlWorksheet1_Result, pnlWorksheet2_Result, txtQuantGroup, txtQuantModel, txtQuantObj);
@@ -487,8 +489,9 @@ bool TfrmVimoImporterExcel::FImportInTransaction()
         // the one chosen before the import, which adds no view the choice could depend on.
         QString profile;
         kClassMainServices* services = kfgMainServices();
-        if (services && services->CurrentUserID != kAdministratorID)
-            profile = kfgGetBestUserProfile(QueryMain, services->CurrentUserID, services->ProcessExplorer.ProjectID);
+        const kClassExplorerServices* explorer = kfgExplorerServices();
+        if (services && explorer && services->CurrentUserID != kAdministratorID)
+            profile = kfgGetBestUserProfile(QueryMain, services->CurrentUserID, explorer->ProcessExplorer.ProjectID);
         const bool normalize = ckbNormalizeNames->isChecked();
         const bool identifier = ckbAddIdentifier->isChecked();
         // Without a view to write the import is its own unit of work, whose failure is shown

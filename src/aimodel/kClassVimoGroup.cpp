@@ -1,7 +1,7 @@
 #include "aimodel/kClassVimoGroup.h"
 
 #include "aimodel/kfgVimoLookup.h"
-#include "app/FormMDI.h"
+#include "explorer/kClassProcessExplorer.h"
 #include "platform/AdoQuery.h"
 #include "util/kfgConvert.h"
 
@@ -66,6 +66,6 @@ bool kClassVimoGroup::cTreeNodeAdd()
 {
     if (!ExplorerTree || !ParentNode || RecordID == QLatin1String("0"))
         return false;
-    TreeNode = TfrmMDI::FTreeNodeAdd(ExplorerTree, ParentNode, Name, RecordID, -1);
+    TreeNode = kClassProcessExplorer::FTreeNodeAdd(ExplorerTree, ParentNode, Name, RecordID, -1);
     return TreeNode != nullptr;
 }

@@ -1,7 +1,7 @@
 #include "aimodel/kClassVimoProject.h"
 
 #include "aimodel/kfgVimoLookup.h"
-#include "app/FormMDI.h"
+#include "explorer/kClassProcessExplorer.h"
 #include "platform/AdoQuery.h"
 #include "util/kfgConvert.h"
 
@@ -99,7 +99,7 @@ bool kClassVimoProject::cTreeNodeAdd()
 {
     if (!ExplorerTree || RecordID == QLatin1String("0"))
         return false;
-    TreeNode = TfrmMDI::FTreeNodeAdd(ExplorerTree, nullptr, Name, RecordID, -1);
+    TreeNode = kClassProcessExplorer::FTreeNodeAdd(ExplorerTree, nullptr, Name, RecordID, -1);
     if (!TreeNode)
         return false;
     ExplorerTree->sortItems(0, Qt::AscendingOrder);

@@ -1,6 +1,6 @@
 #include "aimodel/kClassVimoShared.h"
 
-#include "app/kClassMainServices.h"
+#include "core/kClassMainServices.h"
 #include "platform/AdoField.h"
 #include "platform/AdoQuery.h"
 #include "util/kfgSplit.h"

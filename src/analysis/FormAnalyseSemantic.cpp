@@ -1,6 +1,6 @@
 #include "analysis/FormAnalyseSemantic.h"
 
-#include "app/kClassMainServices.h"
+#include "core/kClassMainServices.h"
 #include "editor/TfrmModel.h"
 #include "util/kMessageWindows.h"
 #include "util/kfgControls.h"

@@ -3,13 +3,13 @@
 
 #include "analysis/FormAnalyseSemantic.h"
 
-#include "app/kClassMainServices.h"
+#include "core/kClassMainServices.h"
 #include "diagram/comTCxn.h"
 #include "diagram/comTObj.h"
 #include "diagram/kfgDocks.h"
-#include "diagram/kfgObjectTypes.h"
 #include "editor/TfrmModel.h"
 #include "methodology/kClassMethodology.h"
+#include "repository/kfgObjectTypes.h"
 #include "util/kMessageWindows.h"
 #include "util/kfgText.h"
 

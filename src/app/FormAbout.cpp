@@ -1,8 +1,8 @@
 #include "app/FormAbout.h"
 
-#include "app/FormExecuting.h"
 #include "app/FormMDI.h"
-#include "app/kClassMainServices.h"
+#include "core/FormExecuting.h"
+#include "core/kClassMainServices.h"
 #include "util/kfgControls.h"
 #include "util/kfgForms.h"
 #include "util/kfgShell.h"

@@ -1,14 +1,14 @@
-#include "app/kfgAppSkin.h"
 #include "app/FormMDI.h"
+#include "app/kfgAppSkin.h"
 #include "util/kfgVersion.h"
 
+#include "account/kfgAdminWindows.h"
 #include "app/FormAbout.h"
-#include "diagram/kClassMiniObjects.h"
-#include "diagram/kfgListPictures.h"
 #include "app/kMainActions.h"
 #include "app/kfgRibbonPictures.h"
+#include "diagram/kClassMiniObjects.h"
+#include "diagram/kfgListPictures.h"
 #include "editor/TfrmModel.h"
-#include "security/kfgAdminWindows.h"
 #include "util/kfgCursors.h"
 #include "util/kfgIdentity.h"
 #include "util/kfgMessages.h"
@@ -79,6 +79,8 @@ TfrmMDI::TfrmMDI(QWidget* pParent)
 {
     setObjectName(QStringLiteral("frmMDI"));
     kfgSetMainServices(&Services);
+    kfgSetEditorServices(&EditorServices);
+    kfgSetExplorerServices(&ExplorerServices);
     Services.OnAppClosing = [this] { QTimer::singleShot(0, this, [this] { close(); }); };
     FBuildWindow();
     imgObjectStatus = kfgObjectStatusPictures();
@@ -116,8 +118,14 @@ TfrmMDI::~TfrmMDI()
     Services.OnPaletteButtonClick = nullptr;
     if (frmMDI == this)
         frmMDI = nullptr;
+    if (kfgMainWindowPort() == this)
+        kfgSetMainWindowPort(nullptr);
     if (kfgMainServices() == &Services)
         kfgSetMainServices(nullptr);
+    if (kfgEditorServices() == &EditorServices)
+        kfgSetEditorServices(nullptr);
+    if (kfgExplorerServices() == &ExplorerServices)
+        kfgSetExplorerServices(nullptr);
 }
 
 void TfrmMDI::FBuildWindow()
@@ -351,7 +359,7 @@ void TfrmMDI::FBuildFlyouts()
         panelColumn->addWidget(inner);
         panel->setVisible(false);
         SidebarFlyouts[f] = panel;
-        Services.ProcessExplorer.cSetFlyoutButtons(int(f), variants);
+        ExplorerServices.ProcessExplorer.cSetFlyoutButtons(int(f), variants);
     }
 }
 
@@ -388,7 +396,7 @@ void TfrmMDI::FBuildPalette()
 
 void TfrmMDI::FObjectBarRegister()
 {
-    kClassProcessExplorer& explorer = Services.ProcessExplorer;
+    kClassProcessExplorer& explorer = ExplorerServices.ProcessExplorer;
     explorer.cSetControls(treProcessExplorer, pnlProcessExplorer, pnlObjects, pnlBackground, &Services.qryAux1);
     explorer.cSetSidebarButtons(SidebarButtons.value(QStringLiteral("btnSidebarShapes")),
                                 SidebarButtons.value(QStringLiteral("btnSidebarTitles")),
@@ -414,9 +422,9 @@ void TfrmMDI::FObjectBarRegister()
         connect(copy, &QToolButton::clicked, this, [this, copy] { btnModeObjectMouseDown(copy); });
         explorer.cAddButton(copy);
     }
-    Services.ObjFloating.cSetControls(pnlObjFloating, imgObjFloating_Horz, imgObjFloating_Vert);
-    Services.ObjFloating.cSetButtonsHorz(btnHorz);
-    Services.ObjFloating.cSetButtonsVert(btnVert);
+    EditorServices.ObjFloating.cSetControls(pnlObjFloating, imgObjFloating_Horz, imgObjFloating_Vert);
+    EditorServices.ObjFloating.cSetButtonsHorz(btnHorz);
+    EditorServices.ObjFloating.cSetButtonsVert(btnVert);
     Services.OnPaletteButtonClick = [this](QToolButton* pButton) { FPaletteButtonClick(pButton); };
     explorer.OnRefresh = [this] {
         if (QAction* refresh = cAction(QStringLiteral("actFileRefresh")))
@@ -442,7 +450,7 @@ void TfrmMDI::FPaletteButtonClick(QToolButton* pButton)
     Services.PendingObjectText = QStringLiteral("0");
     Services.NewObjectType = pButton->property("Tag").toInt();
     Services.NewObjectOccType = pButton->property("DrawType").toInt();
-    Services.ObjFloating.cHide();
+    EditorServices.ObjFloating.cHide();
     FObjectBarRememberType(Services.NewObjectType, Services.NewObjectOccType);
     if (model && Services.Methodology.cModObjCanCreateDef(model->ModelType, Services.NewObjectType)) {
         FObjectBarSetMode(3);

@@ -1,9 +1,12 @@
 #pragma once
 
-#include "app/kClassAppSkin.h"
-#include "app/kClassMainServices.h"
+#include "core/kClassAppSkin.h"
+#include "core/kClassMainServices.h"
+#include "core/kMainWindowPort.h"
+#include "editor/kClassEditorServices.h"
 #include "editor/kClassModelZoom.h"
 #include "explorer/kClassExplorerCommands.h"
+#include "explorer/kClassExplorerServices.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -44,13 +47,23 @@ class QPainter;
 // The main window: the hub that owns the service members for the whole run (reached by
 // everything else through kfgMainServices()), the ribbon of ten tabs with the actions, the
 // process explorer, the object sidebar, the model area, the status bar and the three timers.
-class TfrmMDI : public QMainWindow
+class TfrmMDI : public QMainWindow, public kMainWindowPort
 {
     Q_OBJECT
 
 public:
     explicit TfrmMDI(QWidget* pParent = nullptr);
     ~TfrmMDI() override;
+
+    // ---- what the features ask of the main window (FormMDI_MainWindowPort.cpp) ----
+    QWidget* cWidget() override;
+    kSkinColors cDialogSkin() const override;
+    bool cModelOpen(const QString& pModelID, bool pKeepIfOpen) override;
+    bool cMethodologyLoad() override;
+    void cObjectBarRebuild() override;
+    void cMethodWaitShow(bool pVisible) override;
+    void cSetEditMode() override;
+    void cObjectBarKey(int pPosition) override;
 
     // The action of that name; null when the window has none.
     QAction* cAction(const QString& pName) const;
@@ -84,6 +97,9 @@ public:
 
     // The service members; created with the window, destroyed with it.
     kClassMainServices Services;
+    // The editor's and the explorer's own members, beside the shared ones.
+    kClassEditorServices EditorServices{Services.Methodology};
+    kClassExplorerServices ExplorerServices;
     // The colour skin the window and its dialogs are painted with.
     kClassAppSkin AppSkin;
 

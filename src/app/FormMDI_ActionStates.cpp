@@ -151,7 +151,7 @@ void TfrmMDI::FUpdateActions()
         return;
     try {
         asInputs x;
-        kClassProcessExplorer& explorer = Services.ProcessExplorer;
+        kClassProcessExplorer& explorer = ExplorerServices.ProcessExplorer;
         for (QTreeWidgetItemIterator it(treProcessExplorer); *it; ++it)
             ++x.N;
         const QList<QTreeWidgetItem*> selected = treProcessExplorer->selectedItems();
@@ -162,9 +162,9 @@ void TfrmMDI::FUpdateActions()
         x.LP = static_cast<int>(LoadedProjects.size());
         x.MH = static_cast<int>(ModelHistory.size());
         x.E = ModelEditable;
-        x.UndoCount = Services.UndoStack.cGetCount();
-        x.CanUndo = Services.UndoStack.cCanUndo();
-        x.CanRedo = Services.UndoStack.cCanRedo();
+        x.UndoCount = EditorServices.UndoStack.cGetCount();
+        x.CanUndo = EditorServices.UndoStack.cCanUndo();
+        x.CanRedo = EditorServices.UndoStack.cCanRedo();
 
         // Pass 1: the open model window and its selection.
         auto* model = qobject_cast<TfrmModel*>(Services.pModelWindow);
@@ -207,14 +207,14 @@ void TfrmMDI::FUpdateActions()
                 }
             }
             // The copy buffer against the open model: what the paste commands may do here.
-            const kClassCopyBuffer& copy = Services.CopyBuffer;
-            x.B = copy.CopyHasContent && Services.ObjDataCount > 0;
+            const kClassCopyBuffer& copy = EditorServices.CopyBuffer;
+            x.B = copy.CopyHasContent && EditorServices.ObjDataCount > 0;
             x.BA = copy.CopyHasAllocations;
             x.ST = copy.ModelData.ModelType;
             x.SameProject = copy.ModelData.DatabaseID
                             == (model->DatabaseID.isEmpty() ? explorer.ProjectID : model->DatabaseID);
-            for (int i = 0; x.B && i < Services.ObjDataCount && !x.BufferTypeAllowed; ++i)
-                x.BufferTypeAllowed = Services.Methodology.cModObjAllowed(x.T, Services.ObjDataBuffer[size_t(i)].ObjectType);
+            for (int i = 0; x.B && i < EditorServices.ObjDataCount && !x.BufferTypeAllowed; ++i)
+                x.BufferTypeAllowed = Services.Methodology.cModObjAllowed(x.T, EditorServices.ObjDataBuffer[size_t(i)].ObjectType);
             connectors = model->cConnectors();
             for (comTCxn* connector : connectors) {
                 ++x.R;

@@ -65,7 +65,7 @@ void TfrmMDI::actAI_ConfigureExecute(QObject* pSender)
 {
     (void)pSender;
     try {
-        kClassProcessExplorer& explorer = Services.ProcessExplorer;
+        kClassProcessExplorer& explorer = ExplorerServices.ProcessExplorer;
         QTreeWidgetItem* node = explorer.CurrentNode;
         if (!node) {
             kfgShowPlainMessage(QStringLiteral("Por favor selecione um projeto antes de ativar esta funcionalidade"));
@@ -93,7 +93,7 @@ void TfrmMDI::actAI_CockpitExecute(QObject* pSender)
 {
     (void)pSender;
     try {
-        QTreeWidgetItem* node = Services.ProcessExplorer.CurrentNode;
+        QTreeWidgetItem* node = ExplorerServices.ProcessExplorer.CurrentNode;
         if (!node) {
             kfgMessageInfo(QStringLiteral("Por favor selecione um projeto para ativar a funcionalidade"));
             return;

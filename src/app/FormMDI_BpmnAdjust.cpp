@@ -136,10 +136,10 @@ void TfrmMDI::mnuHaldMigrationVessarAdjustBpmnClick()
     TfrmModel* window = FModelWindow();
     // The clean-up moves nearly everything: one step back must give the model as it was.
     if (window)
-        Services.UndoStack.cPush(window, QStringLiteral("Undo Smart action"));
+        EditorServices.UndoStack.cPush(window, QStringLiteral("Undo Smart action"));
     FAdjustBpmnModel();
     if (window && FModelWindow() == window)
-        Services.UndoStack.cPushLast(window);
+        EditorServices.UndoStack.cPushLast(window);
     FUpdateActions();
 }
 

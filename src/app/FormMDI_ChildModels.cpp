@@ -3,7 +3,7 @@
 
 #include "app/FormMDI.h"
 
-#include "app/kfgModelScope.h"
+#include "core/kfgModelScope.h"
 #include "platform/AdoField.h"
 #include "platform/AdoQuery.h"
 #include "repository/kfgRecords.h"

@@ -3,7 +3,7 @@
 // model window.
 #include "app/FormMDI.h"
 #include "editor/TfrmModel.h"
-#include "editor/kModelLock.h"
+#include "repository/kModelLock.h"
 #include "repository/kfgRecords.h"
 #include "util/kfgMessages.h"
 #include "util/kfgSettings.h"

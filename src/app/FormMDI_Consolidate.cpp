@@ -3,7 +3,7 @@
 
 #include "app/FormMDI.h"
 
-#include "app/kfgModelWriteCheck.h"
+#include "core/kfgModelWriteCheck.h"
 #include "diagram/comTObj.h"
 #include "editor/TfrmModel.h"
 #include "platform/AdoError.h"

@@ -3,7 +3,7 @@
 
 #include "app/FormMDI.h"
 
-#include "app/kfgModelWriteCheck.h"
+#include "core/kfgModelWriteCheck.h"
 #include "diagram/comTObj.h"
 #include "editor/TfrmModel.h"
 #include "platform/AdoError.h"
@@ -159,7 +159,7 @@ bool TfrmMDI::FModelTypeConvert(int pModelType)
                 return false;
             }
             AdoTransaction transaction(*Services.pConnection);
-            done = Services.SmartModel.cModelTypeChange(&Services.qryExclusive, modelId, pModelType);
+            done = EditorServices.SmartModel.cModelTypeChange(&Services.qryExclusive, modelId, pModelType);
             if (done && pModelType == 10)
                 done = kfgSQLUpdate(&Services.qryMain, QStringLiteral("dbModel"),
                                     QStringLiteral("ModelLevel=1, ModelIDParent=NULL"), QStringLiteral("ModelID=:ModelID"),
@@ -211,7 +211,7 @@ bool TfrmMDI::FObjectTypeConvert(int pObjectType, int pOccType)
             }
             // Without a selection the service says so itself and writes nothing.
             AdoTransaction transaction(*Services.pConnection);
-            done = Services.SmartModel.cObjectTypeChangeSelected(&Services.qryExclusive, window, pObjectType, occType);
+            done = EditorServices.SmartModel.cObjectTypeChangeSelected(&Services.qryExclusive, window, pObjectType, occType);
             if (done)
                 transaction.cCommit();
         } catch (const std::exception& error) {
@@ -219,7 +219,7 @@ bool TfrmMDI::FObjectTypeConvert(int pObjectType, int pOccType)
             done = false;
         }
         if (done)
-            Services.SmartModel.cDefaultAllSelected(window);
+            EditorServices.SmartModel.cDefaultAllSelected(window);
     }
     if (!done && anySelected)
         kfgMessageError(kConvertFailed);
@@ -320,7 +320,7 @@ void TfrmMDI::mnuHaldModelCreateParentObjectClick()
     }
     // The new definition and its link to the model are written together or not at all.
     const QString objectId = kfgNewGUID();
-    const QString groupId = Services.ProcessExplorer.RepositoryID;
+    const QString groupId = ExplorerServices.ProcessExplorer.RepositoryID;
     const bool created = !groupId.isEmpty() && kfgRunInTransaction(query, [&] {
         return kfgInsertObject(query, objectId, groupId, name, 10, QString(), QString(), Services.UserName,
                                Services.MachineName, 0)

@@ -71,7 +71,7 @@ QObject* dragDropSourceOf(const QDropEvent* pEvent, TfrmMDI* pWindow)
         return source;
     const QMimeData* data = pEvent->mimeData();
     const QString format = QStringLiteral("application/x-qabstractitemmodeldatalist");
-    QTreeWidgetItem* current = pWindow->Services.ProcessExplorer.CurrentNode;
+    QTreeWidgetItem* current = pWindow->ExplorerServices.ProcessExplorer.CurrentNode;
     if (!data || !current || !data->hasFormat(format))
         return nullptr;
     QByteArray encoded = data->data(format);
@@ -297,7 +297,7 @@ bool TfrmMDI::treProcessExplorerDragOver(QObject* pSource, int pX, int pY, int p
         FInvalidateTreeNode(DragTargetNode);
         DragTargetNode = node;
     } else {
-        DragSourceNode = Services.ProcessExplorer.CurrentNode;
+        DragSourceNode = ExplorerServices.ProcessExplorer.CurrentNode;
         DragTargetNode = node;
         if (DragSourceNode)
             DragSourceNode->setExpanded(false);
@@ -326,7 +326,7 @@ void TfrmMDI::treProcessExplorerDragDrop(QObject* pSource, int pX, int pY)
     QTreeWidget* tree = treProcessExplorer;
     if (!tree)
         return;
-    kClassProcessExplorer& explorer = Services.ProcessExplorer;
+    kClassProcessExplorer& explorer = ExplorerServices.ProcessExplorer;
     if (DropKind == 0 || pSource != tree || !explorer.CurrentNode || !frmMerge) {
         tree->viewport()->update();
         return;

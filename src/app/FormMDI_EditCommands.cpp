@@ -160,7 +160,7 @@ void TfrmMDI::actEditUndoExecute(QObject* pSender)
     FSetEditMode();
     if (!window)
         return;
-    Services.UndoStack.cUndo(window);
+    EditorServices.UndoStack.cUndo(window);
     TfrmModel::FApplyZOrder(window);
     window->Changed = true;
     FUpdateActions();
@@ -173,7 +173,7 @@ void TfrmMDI::actEditRedoExecute(QObject* pSender)
     FSetEditMode();
     if (!window)
         return;
-    Services.UndoStack.cRedo(window);
+    EditorServices.UndoStack.cRedo(window);
     TfrmModel::FApplyZOrder(window);
     window->Changed = true;
     FUpdateActions();
@@ -191,11 +191,11 @@ void TfrmMDI::actEditFindExecute(QObject* pSender)
         };
         FindDialog->OnCheckConnection = [this] { return FCheckConnection(true); };
     }
-    const kClassProcessExplorer& explorer = Services.ProcessExplorer;
+    const kClassProcessExplorer& explorer = ExplorerServices.ProcessExplorer;
     if (FindDialog->cSetContext(explorer.ProjectID, explorer.GroupID, explorer.LevelCode, explorer.ModelID)) {
         if (window) {
             try {
-                Services.ObjFloating.cHide();
+                EditorServices.ObjFloating.cHide();
             } catch (...) {
             }
             try {
@@ -232,9 +232,9 @@ void TfrmMDI::actEditClearExecute(QObject* pSender)
         // The relationship tool may point at a control about to go: it lets go first.
         window->FCxnPendingLeave();
         QApplication::setOverrideCursor(Qt::WaitCursor);
-        Services.UndoStack.cPush(window, QStringLiteral("Delete objects and connectors"));
+        EditorServices.UndoStack.cPush(window, QStringLiteral("Delete objects and connectors"));
         window->FSelectionDelete();
-        Services.UndoStack.cPushLast(window);
+        EditorServices.UndoStack.cPushLast(window);
         QApplication::restoreOverrideCursor();
     }
     FSetEditMode();
@@ -248,7 +248,7 @@ void TfrmMDI::actMvimoUnlockModelExecute(QObject* pSender)
         return;
     // The open window's own lock goes with its changes saved first (FModelUnlock): clearing the
     // mark before the save would make the save fail its lock check and strand the edits.
-    const QString modelID = Services.ProcessExplorer.ModelID;
+    const QString modelID = ExplorerServices.ProcessExplorer.ModelID;
     if (!FModelUnlock(modelID))
         return;
     FModelOpen(modelID, false);

@@ -145,7 +145,7 @@ void importIntoOpenModel(TfrmMDI& pMain, QObject* pSender, const QString& pLabel
     // Kept here as well as on the undo stack: a failed import puts the window back from it.
     kClassUndo before;
     before.cCapture(window, pLabel);
-    pMain.Services.UndoStack.cPush(window, pLabel);
+    pMain.EditorServices.UndoStack.cPush(window, pLabel);
     pDialog->WindowBefore = &before;
     pDialog->cApplySkin(pMain.AppSkin.cDialogSkin());
     pDialog->exec();

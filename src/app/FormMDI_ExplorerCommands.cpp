@@ -10,7 +10,7 @@
 void TfrmMDI::FConnectExplorerCommands()
 {
     kClassExplorerCommands& commands = ExplorerCommands;
-    commands.cSetControls(&Services, treProcessExplorer, this);
+    commands.cSetControls(&Services, &ExplorerServices, treProcessExplorer, this);
     commands.ShowStatus = [this](const QString& pText) { FShowStatus(pText); };
     commands.SkinColors = [this] { return AppSkin.cDialogSkin(); };
     commands.SpacingLevel = [this] { return FGetSpacingLevel(); };

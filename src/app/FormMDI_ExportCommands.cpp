@@ -303,7 +303,7 @@ void mdiRunExport(TfrmMDI* pWindow, TfrmExportDialog* pDialog, bool pNeedsPrinte
     }
     if (pNeedsPrinter && !kfgCheckPrinter(true))
         return;
-    const kClassProcessExplorer& explorer = pWindow->Services.ProcessExplorer;
+    const kClassProcessExplorer& explorer = pWindow->ExplorerServices.ProcessExplorer;
     if (pDialog->cSetSource(explorer.ProjectID, explorer.GroupID, explorer.ModelID, explorer.LevelCode)) {
         pWindow->actModelSaveExecute(nullptr);
         pDialog->cApplySkin(pWindow->AppSkin.cDialogSkin());

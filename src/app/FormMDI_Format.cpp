@@ -147,7 +147,7 @@ bool TfrmMDI::FPasteObjectFormat(bool pSize, bool pColor, bool pBorder, bool pFo
         if (!target->cSelected())
             continue;
         if (count == 0)
-            Services.UndoStack.cPush(window, QStringLiteral("Paste object format"));
+            EditorServices.UndoStack.cPush(window, QStringLiteral("Paste object format"));
         ++count;
         const bool container = kClassMethodology::cIsPoolOrLane(target->cObjOccType);
         // Pools and lanes keep their size: it follows their content.
@@ -180,7 +180,7 @@ bool TfrmMDI::FPasteObjectFormat(bool pSize, bool pColor, bool pBorder, bool pFo
         window->Changed = true;
     }
     if (count > 0) {
-        Services.UndoStack.cPushLast(window);
+        EditorServices.UndoStack.cPushLast(window);
         window->FDeselectAll();
         window->cInvalidate();
     }

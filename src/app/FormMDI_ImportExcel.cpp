@@ -38,7 +38,7 @@ void TfrmMDI::actImportExcelExecute(QObject* pSender)
     window->cInvalidate();
     if (auto* action = qobject_cast<QAction*>(pSender))
         FShowStatusNoLog(action->toolTip());
-    Services.UndoStack.cPush(window, QStringLiteral("Import from Excel"));
+    EditorServices.UndoStack.cPush(window, QStringLiteral("Import from Excel"));
     dialog->pModelWindow = window;
     dialog->FormShowFor(window->ModelType, &Services.Methodology, FDefaultEpcFunctionType(window->ModelType));
     dialog->exec();
@@ -46,7 +46,7 @@ void TfrmMDI::actImportExcelExecute(QObject* pSender)
     dialog->pLastObject = nullptr;
     FImportLanesFormat();
     if (TfrmModel* after = FModelWindow())
-        Services.UndoStack.cPushLast(after);
-    FModelOpen(Services.ProcessExplorer.ModelID, false);
+        EditorServices.UndoStack.cPushLast(after);
+    FModelOpen(ExplorerServices.ProcessExplorer.ModelID, false);
     FUpdateActions();
 }

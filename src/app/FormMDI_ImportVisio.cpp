@@ -35,13 +35,13 @@ void TfrmMDI::actImportVisioExecute(QObject* pSender)
     window->FDeselectAll();
     if (auto* action = qobject_cast<QAction*>(pSender))
         FShowStatusNoLog(action->toolTip());
-    Services.UndoStack.cPush(window, QStringLiteral("Import from Visio"));
+    EditorServices.UndoStack.cPush(window, QStringLiteral("Import from Visio"));
     QApplication::restoreOverrideCursor();
     TfrmImportVisio* dialog = FImportVisioDialog();
     dialog->exec();
     FImportLanesFormat();
     if (TfrmModel* after = FModelWindow())
-        Services.UndoStack.cPushLast(after);
-    FModelOpen(Services.ProcessExplorer.ModelID, false);
+        EditorServices.UndoStack.cPushLast(after);
+    FModelOpen(ExplorerServices.ProcessExplorer.ModelID, false);
     FUpdateActions();
 }

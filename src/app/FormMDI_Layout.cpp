@@ -220,11 +220,11 @@ void layoutAlignCommand(TfrmMDI& pMain, QObject* pSender, const QString& pLabel,
     TfrmModel* window = pMain.FModelWindow();
     if (window == nullptr)
         return;
-    pMain.Services.UndoStack.cPush(window, pLabel);
+    pMain.EditorServices.UndoStack.cPush(window, pLabel);
     const bool moved = pStep(window);
     layoutForgetHeader(window);
     if (moved)
-        pMain.Services.UndoStack.cPushLast(window);
+        pMain.EditorServices.UndoStack.cPushLast(window);
     pMain.FUpdateActions();
     if (const auto* action = qobject_cast<QAction*>(pSender))
         pMain.FShowStatus(action->statusTip());
@@ -337,7 +337,7 @@ void layoutInsertSpace(TfrmMDI& pMain, bool pVertical)
         if (!beyond)
             continue;
         if (moved == 0)
-            pMain.Services.UndoStack.cPush(window, QStringLiteral("Open Space"));
+            pMain.EditorServices.UndoStack.cPush(window, QStringLiteral("Open Space"));
         if (pVertical)
             object->Top += shift;
         else
@@ -348,7 +348,7 @@ void layoutInsertSpace(TfrmMDI& pMain, bool pVertical)
     if (moved > 0) {
         pMain.FLanesReformat();
         layoutForgetHeader(window);
-        pMain.Services.UndoStack.cPushLast(window);
+        pMain.EditorServices.UndoStack.cPushLast(window);
         window->Changed = true;
         window->cInvalidate();
     }
@@ -376,14 +376,14 @@ void layoutFormatLanes(TfrmMDI& pMain, bool pHorizontal)
     TfrmModel* window = pMain.FModelWindow();
     if (window == nullptr)
         return;
-    kClassUndoStack& undo = pMain.Services.UndoStack;
+    kClassUndoStack& undo = pMain.EditorServices.UndoStack;
     // On an empty history the state before the change must be there to go back to.
     if (undo.cGetCount() == 0)
         undo.cPushLast(window);
     if (pHorizontal)
-        pMain.Services.SmartModel.cFormatHorzLanes(window);
+        pMain.EditorServices.SmartModel.cFormatHorzLanes(window);
     else
-        pMain.Services.SmartModel.cFormatVertLanes(window);
+        pMain.EditorServices.SmartModel.cFormatVertLanes(window);
     window->FSelectConnectors(2);
     layoutForgetHeader(window);
     undo.cPushLast(window);
@@ -406,9 +406,9 @@ void layoutFlip(TfrmMDI& pMain, bool pHorizontal, bool pVertical)
     TfrmModel* window = layoutModelOrMessage(pMain);
     if (window == nullptr)
         return;
-    pMain.Services.UndoStack.cPush(window, QStringLiteral("Undo Smart action"));
-    if (pMain.Services.SmartModel.cFlipAroundSelected(window, 11, pHorizontal, pVertical))
-        pMain.Services.UndoStack.cPushLast(window);
+    pMain.EditorServices.UndoStack.cPush(window, QStringLiteral("Undo Smart action"));
+    if (pMain.EditorServices.SmartModel.cFlipAroundSelected(window, 11, pHorizontal, pVertical))
+        pMain.EditorServices.UndoStack.cPushLast(window);
     pMain.FUpdateActions();
 }
 
@@ -417,7 +417,7 @@ void layoutSuggest(TfrmMDI& pMain, bool pVertical)
     TfrmModel* window = layoutModelOrMessage(pMain);
     if (window == nullptr)
         return;
-    kClassSmartModel& smart = pMain.Services.SmartModel;
+    kClassSmartModel& smart = pMain.EditorServices.SmartModel;
     smart.pList->clear();
     comTObj* selected = nullptr;
     int count = 0;
@@ -427,10 +427,10 @@ void layoutSuggest(TfrmMDI& pMain, bool pVertical)
             ++count;
         }
     if (count == 1) {
-        pMain.Services.UndoStack.cPush(window, QStringLiteral("Undo Smart action"));
+        pMain.EditorServices.UndoStack.cPush(window, QStringLiteral("Undo Smart action"));
         smart.cSuggestLayout(window, selected, pMain.FGetSpacingLevel(), pVertical);
         layoutForgetHeader(window);
-        pMain.Services.UndoStack.cPushLast(window);
+        pMain.EditorServices.UndoStack.cPushLast(window);
         window->Changed = true;
         window->cInvalidate();
         pMain.FUpdateActions();
@@ -472,9 +472,9 @@ void TfrmMDI::actObjFormatResetDockpointsExecute(QObject*)
     TfrmModel* window = FModelWindow();
     if (window == nullptr)
         return;
-    Services.UndoStack.cPush(window, QStringLiteral("Undo Smart action"));
-    if (Services.SmartModel.cResetDockpointsSelected(window))
-        Services.UndoStack.cPushLast(window);
+    EditorServices.UndoStack.cPush(window, QStringLiteral("Undo Smart action"));
+    if (EditorServices.SmartModel.cResetDockpointsSelected(window))
+        EditorServices.UndoStack.cPushLast(window);
     FUpdateActions();
 }
 
@@ -498,7 +498,7 @@ void TfrmMDI::HaldTransposeFlowClick(QObject*)
     TfrmModel* window = layoutModelOrMessage(*this);
     if (window == nullptr)
         return;
-    Services.SmartModel.cTransposeFlow(window);
+    EditorServices.SmartModel.cTransposeFlow(window);
     layoutForgetHeader(window);
     window->cInvalidate();
     FUpdateActions();
@@ -519,9 +519,9 @@ void TfrmMDI::actAdjustObjectOverlapExecute(QObject*)
     TfrmModel* window = layoutModelOrMessage(*this);
     if (window == nullptr)
         return;
-    Services.UndoStack.cPush(window, QStringLiteral("Undo Smart action"));
-    Services.SmartModel.cAdjustObjectOverlap(window, 2);
+    EditorServices.UndoStack.cPush(window, QStringLiteral("Undo Smart action"));
+    EditorServices.SmartModel.cAdjustObjectOverlap(window, 2);
     layoutForgetHeader(window);
-    Services.UndoStack.cPushLast(window);
+    EditorServices.UndoStack.cPushLast(window);
     FUpdateActions();
 }

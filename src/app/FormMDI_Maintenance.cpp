@@ -55,7 +55,7 @@ void TfrmMDI::actBackupCreateExecute(QObject* pSender)
     actModelSaveExecute(nullptr);
     TfrmExportBackup* dialog = FExportBackupDialog();
     const bool allProjects = Services.CertifyUser.cHasFullAccess() || Services.cUserHasRight(40);
-    if (dialog->cSetSource(Services.ProcessExplorer.ProjectID, Services.CurrentUserID, allProjects)) {
+    if (dialog->cSetSource(ExplorerServices.ProcessExplorer.ProjectID, Services.CurrentUserID, allProjects)) {
         dialog->cApplySkin(AppSkin.cDialogSkin());
         dialog->exec();
     }
@@ -65,7 +65,7 @@ void TfrmMDI::actBackupCreateExecute(QObject* pSender)
 void TfrmMDI::actProjectDefragExecute(QObject* pSender)
 {
     (void)pSender;
-    kClassProcessExplorer& explorer = Services.ProcessExplorer;
+    kClassProcessExplorer& explorer = ExplorerServices.ProcessExplorer;
     QTreeWidgetItem* node = explorer.CurrentNode;
     if (!node || kfgTreeNodeLevel(node) != 0)
         return;

@@ -77,7 +77,7 @@ void TfrmMDI::actExportCustomWord_PDDExecute(QObject* pSender)
     (void)pSender;
     if (!manualCommandReady(this))
         return;
-    const kClassProcessExplorer& explorer = Services.ProcessExplorer;
+    const kClassProcessExplorer& explorer = ExplorerServices.ProcessExplorer;
     TfrmExportManualQuorvel* dialog = FExportManualQuorvel();
     if (dialog->cSetSource_PDD(explorer.ProjectID, explorer.GroupID, explorer.ModelID, explorer.LevelCode)) {
         actModelSaveExecute(nullptr);

@@ -45,7 +45,7 @@ void runManualCommand(TfrmMDI* pWindow, Dialog* pDialog)
     }
     if (!kfgCheckPrinter(true))
         return;
-    const kClassProcessExplorer& explorer = pWindow->Services.ProcessExplorer;
+    const kClassProcessExplorer& explorer = pWindow->ExplorerServices.ProcessExplorer;
     if (pDialog->cSetSource(explorer.ProjectID, explorer.GroupID, explorer.ModelID, explorer.LevelCode)) {
         pWindow->actModelSaveExecute(nullptr);
         pDialog->exec();

@@ -96,11 +96,11 @@ bool TfrmMDI::FModelOpen(const QString& pModelID, bool pKeepIfOpen)
             FUpdateActions();
             return false;
         }
-        Services.UndoStack.cClear();
+        EditorServices.UndoStack.cClear();
         ModelEditable = false;
 
         // The edit permission is computed at the explorer's current node: it must be this model's.
-        kClassProcessExplorer& explorer = Services.ProcessExplorer;
+        kClassProcessExplorer& explorer = ExplorerServices.ProcessExplorer;
         if (explorer.ModelID != pModelID) {
             QTreeWidgetItem* node = explorer.cFindNodeByID(pModelID);
             if (!node || !explorer.cNodeSelect(node) || explorer.ModelID != pModelID) {
@@ -144,7 +144,7 @@ bool TfrmMDI::FModelOpen(const QString& pModelID, bool pKeepIfOpen)
         window->OnDefaultVacProcessType = [this](int pModelType) { return FDefaultVacProcessType(pModelType); };
         window->OnExplorerSync = [this](const QString& pModelID) {
             // While a model is being opened the opening owns the explorer's selection.
-            if (!FlagModelOpening && Services.ProcessExplorer.ModelID != pModelID)
+            if (!FlagModelOpening && ExplorerServices.ProcessExplorer.ModelID != pModelID)
                 FSelectNodeByID(pModelID, false);
         };
         window->OnUpdateActions = [this] {
@@ -185,7 +185,7 @@ bool TfrmMDI::FModelOpen(const QString& pModelID, bool pKeepIfOpen)
         kfgLogError(QString::fromUtf8(error.what()));
         kfgLogError(kModelOpenHeading + QStringLiteral("FModelOpen"));
         pnlBackground->setVisible(true);
-        Services.ProcessExplorer.cHideObjectsPanel();
+        ExplorerServices.ProcessExplorer.cHideObjectsPanel();
         result = false;
     }
     FUpdateActions();
@@ -203,7 +203,7 @@ void TfrmMDI::FSidebarButtonsMouseLeave()
     for (const char* name : {"btnSidebarTasks", "btnSidebarGateways", "btnSidebarEventsStart", "btnSidebarEventsInter",
                              "btnSidebarEventsEnd"})
         leave(SidebarButtons.value(QLatin1String(name)));
-    const kClassProcessExplorer& explorer = Services.ProcessExplorer;
+    const kClassProcessExplorer& explorer = ExplorerServices.ProcessExplorer;
     for (int i = 1; i <= explorer.ButtonCount; ++i)
         leave(explorer.cGetObjectButton(i));
 }
@@ -244,7 +244,7 @@ void TfrmMDI::FSetEditMode()
 bool TfrmMDI::FSelectNodeByID(const QString& pId, bool pOpenModel)
 {
     try {
-        kClassProcessExplorer& explorer = Services.ProcessExplorer;
+        kClassProcessExplorer& explorer = ExplorerServices.ProcessExplorer;
         QTreeWidgetItem* node = explorer.cFindNodeByID(pId);
         if (!node)
             return false;

@@ -1,14 +1,14 @@
 #include "app/FormMDI.h"
 
+#include "account/kfgAdminWindows.h"
 #include "app/FormAbout.h"
-#include "app/kClassModelServices.h"
-#include "app/kfgNameUniqueness.h"
 #include "app/kfgSupportLinks.h"
 #include "diagram/kfgSymbolServices.h"
 #include "editor/TfrmModel.h"
-#include "methodology/FormMethodObject.h"
+#include "editor/kClassModelServices.h"
+#include "editor/kfgNameUniqueness.h"
+#include "methodeditor/FormMethodObject.h"
 #include "security/kClassRemoteFile_Open.h"
-#include "security/kfgAdminWindows.h"
 #include "util/kfgCursors.h"
 #include "util/kfgMessages.h"
 #include "util/kfgShell.h"
@@ -47,7 +47,7 @@ QString mdiServicesSenderCaption(QObject* pSender)
 
 bool TfrmMDI::FNameUniquenessCheck(QString& pName, comTObj* pObject, bool pInteractive)
 {
-    return kfgNameUniquenessCheck(&Services.qryAux1, pName, pObject, pInteractive, Services.ProcessExplorer.ProjectID);
+    return kfgNameUniquenessCheck(&Services.qryAux1, pName, pObject, pInteractive, ExplorerServices.ProcessExplorer.ProjectID);
 }
 
 QString TfrmMDI::FNameBase(const QString& pName, bool pInteractive)

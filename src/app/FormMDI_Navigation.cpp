@@ -44,18 +44,18 @@ bool TfrmMDI::FExplorerNode_Select(const QString& pNodeID, bool pRecordHistory)
 {
     try {
         QTreeWidgetItem* node = pNodeID == QStringLiteral("0") ? treProcessExplorer->topLevelItem(0)
-                                                               : Services.ProcessExplorer.cFindNodeByID(pNodeID);
+                                                               : ExplorerServices.ProcessExplorer.cFindNodeByID(pNodeID);
         if (!node)
             return false;
         FlagExplorerReady = false;
-        Services.ProcessExplorer.cNodeSelect(node);
+        ExplorerServices.ProcessExplorer.cNodeSelect(node);
         if (kfgTreeNodeLevel(node) >= 2) {
             FlagRecordHistory = pRecordHistory;
             FModelOpen(pNodeID, true);
             FlagRecordHistory = true;
         }
         FlagAllowTreeChange = true;
-        Services.ProcessExplorer.cSyncSelection();
+        ExplorerServices.ProcessExplorer.cSyncSelection();
         FlagExplorerReady = true;
         FUpdateActions();
         return true;
@@ -75,15 +75,15 @@ void TfrmMDI::FShowExplorer()
 
 void TfrmMDI::actExplorerShowHideExecute()
 {
-    QTreeWidgetItem* node = Services.ProcessExplorer.CurrentNode;
+    QTreeWidgetItem* node = ExplorerServices.ProcessExplorer.CurrentNode;
     auto* model = dynamic_cast<TfrmModel*>(Services.pModelWindow);
     if (!node) {
         FShowExplorer();
     } else if (kfgTreeNodeLevel(node) < 2 || !model) {
         FShowExplorer();
         // Reselected without opening its model.
-        Services.ProcessExplorer.cNodeSelect(node);
-        Services.ProcessExplorer.cSyncSelection();
+        ExplorerServices.ProcessExplorer.cNodeSelect(node);
+        ExplorerServices.ProcessExplorer.cSyncSelection();
     } else {
         if (pnlProcessExplorer->width() == 0) {
             FShowExplorer();
@@ -149,7 +149,7 @@ void TfrmMDI::actExplorerLevelNextExecute()
 
 void TfrmMDI::actExplorerLevelMacroExecute()
 {
-    QTreeWidgetItem* node = Services.ProcessExplorer.CurrentNode;
+    QTreeWidgetItem* node = ExplorerServices.ProcessExplorer.CurrentNode;
     if (!node || kfgTreeNodeLevel(node) < 3)
         return;
     while (node && kfgTreeNodeLevel(node) > 2)
@@ -161,7 +161,7 @@ void TfrmMDI::actExplorerLevelMacroExecute()
 
 void TfrmMDI::actExplorerLevelUpExecute()
 {
-    QTreeWidgetItem* node = Services.ProcessExplorer.CurrentNode;
+    QTreeWidgetItem* node = ExplorerServices.ProcessExplorer.CurrentNode;
     if (!node || !node->parent())
         return;
     QTreeWidgetItem* parent = node->parent();
@@ -178,7 +178,7 @@ void TfrmMDI::actExplorerLevelUpExecute()
 
 void TfrmMDI::actExplorerLevelDownExecute()
 {
-    QTreeWidgetItem* node = Services.ProcessExplorer.CurrentNode;
+    QTreeWidgetItem* node = ExplorerServices.ProcessExplorer.CurrentNode;
     if (!node)
         return;
     if (!node->isExpanded())

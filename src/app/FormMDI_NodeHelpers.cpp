@@ -4,7 +4,7 @@
 // dialog and the copy mark of object names.
 #include "app/FormMDI.h"
 
-#include "app/FormProjectTree.h"
+#include "explorer/FormProjectTree.h"
 #include "repository/kfgRecords.h"
 #include "util/kfgControls.h"
 #include "util/kfgConvert.h"
@@ -79,7 +79,7 @@ bool TfrmMDI::FAddProjectNode(const QString& pName, const QString& pDatabaseID)
 QTreeWidgetItem* TfrmMDI::FTreeNodeAdd(QTreeWidget* pTree, QTreeWidgetItem* pParent, const QString& pCaption,
                                       const QString& pID, int pModelType)
 {
-    return pTree ? kfgExplorerNodeAdd(pTree, pParent, pModelType, pID, pCaption) : nullptr;
+    return kClassProcessExplorer::FTreeNodeAdd(pTree, pParent, pCaption, pID, pModelType);
 }
 
 bool TfrmMDI::FProjectSubtreeReload(QTreeWidgetItem* pProjectNode)

@@ -134,7 +134,7 @@ void TfrmMDI::FObjectBarConnect()
     installEventFilter(input);
     watch(pnlObjects, "bar", -1);
     pnlObjects->setMouseTracking(true);
-    kClassProcessExplorer& explorer = Services.ProcessExplorer;
+    kClassProcessExplorer& explorer = ExplorerServices.ProcessExplorer;
     for (int p = 1; p <= explorer.ButtonCount; ++p) {
         QAbstractButton* button = explorer.Buttons[size_t(p - 1)];
         const char* role = p == 1 ? "edit" : p == 2 ? "connector" : p <= 4 ? "section" : "object";
@@ -297,7 +297,7 @@ void TfrmMDI::FSidebarHoverReset(QWidget* pSender)
     for (int s = 2; s < kObjectBarSections; ++s)
         if (QToolButton* section = FSectionButton(s); section && section != pSender)
             kfgControlPerform(section, kMessageMouseLeave, 0, 0);
-    const kClassProcessExplorer& explorer = Services.ProcessExplorer;
+    const kClassProcessExplorer& explorer = ExplorerServices.ProcessExplorer;
     for (int p = 1; p <= explorer.ButtonCount; ++p)
         if (QAbstractButton* button = explorer.Buttons[size_t(p - 1)]; button && button != pSender)
             kfgControlPerform(button, kMessageMouseLeave, 0, 0);
@@ -309,7 +309,7 @@ bool TfrmMDI::FObjectPickPrepare(QToolButton* pButton, int pObjectType)
     if (!frmObjPopup)
         frmObjPopup = new TfrmObjPopup(&Services.qryAux2, this);
     QString pickedName;
-    if (frmObjPopup->cPrepare(pButton, pObjectType, Services.ProcessExplorer.ProjectID)) {
+    if (frmObjPopup->cPrepare(pButton, pObjectType, ExplorerServices.ProcessExplorer.ProjectID)) {
         frmObjPopup->cApplySkin(AppSkin.cDialogSkin());
         frmObjPopup->exec();
         if (frmObjPopup->ResultCode == TfrmObjPopup::ResultNone) {
@@ -380,7 +380,7 @@ void TfrmMDI::FSectionPanelButtonDown(int pSection, QToolButton* pSender)
     if (pSection == kClassProcessExplorer::FlyoutTasks)
         Services.LastBpmnTaskType = Services.NewObjectType;
 
-    kClassProcessExplorer& explorer = Services.ProcessExplorer;
+    kClassProcessExplorer& explorer = ExplorerServices.ProcessExplorer;
     QAbstractButton* section = explorer.SectionButtons[size_t(pSection)];
     explorer.FSetSectionType(explorer.SectionTypes[size_t(pSection)], section, objectBarTag(pSender));
     if (section)
@@ -413,7 +413,7 @@ void TfrmMDI::FSectionPanelButtonMove(int pSection, QToolButton* pSender)
         return;
     const QPoint point = model->FMousePos();
     model->FSetGhostPoint(point.x(), point.y());
-    for (QAbstractButton* button : Services.ProcessExplorer.FlyoutButtons[size_t(pSection)])
+    for (QAbstractButton* button : ExplorerServices.ProcessExplorer.FlyoutButtons[size_t(pSection)])
         if (button != pSender)
             kfgControlPerform(button, kMessageMouseLeave, 0, 0);
 }
@@ -439,7 +439,7 @@ void TfrmMDI::FSidebarSectionGlyphs(bool pLayout)
 {
     kfgGuarded("TfrmMDI::FSidebarSectionGlyphs", [&] {
         for (int s = kClassProcessExplorer::FlyoutTasks; s < kObjectBarSections; ++s)
-            for (QAbstractButton* button : Services.ProcessExplorer.FlyoutButtons[size_t(s)]) {
+            for (QAbstractButton* button : ExplorerServices.ProcessExplorer.FlyoutButtons[size_t(s)]) {
                 // The form's type of the button, kept apart from the Tag the symbol sets.
                 if (!button->property("SectionType").isValid())
                     button->setProperty("SectionType", button->property("Tag"));
@@ -456,7 +456,7 @@ void TfrmMDI::FSidebarSectionsLayout()
 {
     for (int s = kClassProcessExplorer::FlyoutTasks; s < kObjectBarSections; ++s) {
         QFrame* panel = SidebarFlyouts[size_t(s)];
-        const auto& list = Services.ProcessExplorer.FlyoutButtons[size_t(s)];
+        const auto& list = ExplorerServices.ProcessExplorer.FlyoutButtons[size_t(s)];
         if (!panel || list.empty())
             continue;
         QWidget* inner = list.front()->parentWidget();
@@ -550,7 +550,7 @@ void TfrmMDI::FormResize()
     if (!model)
         return;
     // The panels themselves follow the window through its layouts.
-    if (!Services.ProcessExplorer.cShowObjectsSidebar(model->ModelType))
+    if (!ExplorerServices.ProcessExplorer.cShowObjectsSidebar(model->ModelType))
         pnlObjects->setVisible(false);
     TfrmModel::FResizeWorkArea(model);
 }

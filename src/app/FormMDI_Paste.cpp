@@ -66,7 +66,7 @@ void TfrmMDI::actEditCopyExecute(QObject* pSender)
         window->FSetEditMode(0);
         Services.EditMode = 0;
         kWaitCursor wait;
-        kClassCopyBuffer& buffer = Services.CopyBuffer;
+        kClassCopyBuffer& buffer = EditorServices.CopyBuffer;
         buffer.PasteStepSameModel = 1;
         FCopyToBuffer(window);
         buffer.PasteTargetModelID = kPasteNoTarget;
@@ -79,18 +79,18 @@ void TfrmMDI::actEditCopyExecute(QObject* pSender)
 bool TfrmMDI::FPasteBufferBounds(QRect& pBounds) const
 {
     pBounds = QRect();
-    const int count = Services.ObjDataCount;
+    const int count = EditorServices.ObjDataCount;
     if (count <= 0)
         return false;
     int left = 90000, top = 90000, right = -9000, bottom = -9000;
     for (int i = 0; i < count; ++i) {
-        const kClassObjData& record = Services.ObjDataBuffer[size_t(i)];
+        const kClassObjData& record = EditorServices.ObjDataBuffer[size_t(i)];
         left = std::min(left, record.Left);
         top = std::min(top, record.Top);
         right = std::max(right, record.Left + record.Width);
         bottom = std::max(bottom, record.Top + record.Height);
     }
-    const kClassModelData& source = Services.CopyBuffer.ModelData;
+    const kClassModelData& source = EditorServices.CopyBuffer.ModelData;
     const int shiftX = source.Zoom > 0 ? pasteCmdRound(source.ScrollX * 100 / source.Zoom) : source.ScrollX;
     const int shiftY = source.Zoom > 0 ? pasteCmdRound(source.ScrollY * 100 / source.Zoom) : source.ScrollY;
     pBounds.setCoords(left + shiftX, top + shiftY, right + shiftX, bottom + shiftY);
@@ -110,8 +110,8 @@ void TfrmMDI::FZoomToNearestLevel(double pZoom)
 bool TfrmMDI::FPasteBuffer(int pMode)
 {
     TfrmModel* window = FModelWindow();
-    kClassCopyBuffer& buffer = Services.CopyBuffer;
-    if (window == nullptr || Services.ObjDataCount == 0)
+    kClassCopyBuffer& buffer = EditorServices.CopyBuffer;
+    if (window == nullptr || EditorServices.ObjDataCount == 0)
         return false;
     const kClassModelData& source = buffer.ModelData;
     const QPoint mouse = FPasteMousePos(window);
@@ -119,7 +119,7 @@ bool TfrmMDI::FPasteBuffer(int pMode)
     const int mode = pMode == 4 ? 3 : pMode;
     const bool withUndo = pMode != 4;
     if (withUndo)
-        Services.UndoStack.cPush(window, QStringLiteral("Paste"));
+        EditorServices.UndoStack.cPush(window, QStringLiteral("Paste"));
     window->FDeselectAll();
     buffer.PasteOccMapCount = 0;
 
@@ -162,9 +162,9 @@ bool TfrmMDI::FPasteBuffer(int pMode)
     pasteCmdScrollTo(window, int(ratio * source.ScrollX), int(ratio * source.ScrollY));
 
     const kClassMethodology& methodology = Services.Methodology;
-    const QString windowProject = window->DatabaseID.isEmpty() ? Services.ProcessExplorer.ProjectID : window->DatabaseID;
-    for (int i = 0; i < Services.ObjDataCount; ++i) {
-        kClassObjData& record = Services.ObjDataBuffer[size_t(i)];
+    const QString windowProject = window->DatabaseID.isEmpty() ? ExplorerServices.ProcessExplorer.ProjectID : window->DatabaseID;
+    for (int i = 0; i < EditorServices.ObjDataCount; ++i) {
+        kClassObjData& record = EditorServices.ObjDataBuffer[size_t(i)];
         int kind = mode;
         const auto defaultNamed = [&] {
             return kfgNormalizeText(record.Name).toUpper()
@@ -195,7 +195,7 @@ bool TfrmMDI::FPasteBuffer(int pMode)
         pasteCmdScrollTo(window, scrollX, scrollY);
     }
     if (withUndo)
-        Services.UndoStack.cPushLast(window);
+        EditorServices.UndoStack.cPushLast(window);
     window->Changed = true;
     window->cInvalidate();
     TfrmModel::FApplyZOrder(window);
@@ -211,12 +211,12 @@ void TfrmMDI::FPasteCommand(QObject* pSender, int pMode)
         FHidePalette();
     } catch (...) {
     }
-    QTreeWidgetItem* node = Services.ProcessExplorer.CurrentNode;
+    QTreeWidgetItem* node = ExplorerServices.ProcessExplorer.CurrentNode;
     FPasteBuffer(pMode);
     if (pMode == 5 && FModelWindow() != nullptr)
         FNamePositionAutoAll();
-    if (Services.ProcessExplorer.CurrentNode == nullptr && node != nullptr)
-        Services.ProcessExplorer.cNodeSelect(node);
+    if (ExplorerServices.ProcessExplorer.CurrentNode == nullptr && node != nullptr)
+        ExplorerServices.ProcessExplorer.cNodeSelect(node);
     FUpdateActions();
     FShowStatusNoLog(pasteCmdHint(pSender));
 }

@@ -19,7 +19,7 @@ void TfrmMDI::actReportProcessExecute(QObject* pSender)
     (void)pSender;
     actModelSaveExecute(nullptr);
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const kClassProcessExplorer& explorer = Services.ProcessExplorer;
+    const kClassProcessExplorer& explorer = ExplorerServices.ProcessExplorer;
     // The report sits 8 pixels inside the main window on every side.
     const QRect frame = geometry();
     const QRect place(frame.left() + 8, frame.top() + 8, frame.width() - 16, frame.height() - 16);

@@ -43,7 +43,7 @@ namespace {
 template <typename Dialog>
 void mdiRunReport(TfrmMDI* pWindow, Dialog* pDialog)
 {
-    const kClassProcessExplorer& explorer = pWindow->Services.ProcessExplorer;
+    const kClassProcessExplorer& explorer = pWindow->ExplorerServices.ProcessExplorer;
     if (pDialog->cSetSource(explorer.ProjectID, explorer.GroupID, explorer.LevelCode, explorer.ModelID)) {
         pWindow->actModelSaveExecute(nullptr);
         pDialog->exec();

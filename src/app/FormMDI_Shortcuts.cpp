@@ -156,7 +156,7 @@ bool TfrmMDI::FormKeyDown(QObject* pSender, QKeyEvent* pEvent)
         PassingKeyToModel = false;
         return copy.isAccepted();
     };
-    const QTreeWidgetItem* node = Services.ProcessExplorer.CurrentNode;
+    const QTreeWidgetItem* node = ExplorerServices.ProcessExplorer.CurrentNode;
     const int level = node ? kfgTreeNodeLevel(node) : -1;
     if (window && level >= 2) {
         bool toModel = level >= 3;

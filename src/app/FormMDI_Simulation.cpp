@@ -83,54 +83,54 @@ void TfrmMDI::FConnectSimulationCommands()
 
 void TfrmMDI::actSimulateCostsAllExecute(QObject*)
 {
-    Services.SmartModel.cProcessSimulation(&Services.qryMain, FModelWindow(), false, true, false, true);
+    EditorServices.SmartModel.cProcessSimulation(&Services.qryMain, FModelWindow(), false, true, false, true);
 }
 
 void TfrmMDI::actSimulateCostsSelectedExecute(QObject*)
 {
-    Services.SmartModel.cProcessSimulation(&Services.qryMain, FModelWindow(), true, true, false, true);
+    EditorServices.SmartModel.cProcessSimulation(&Services.qryMain, FModelWindow(), true, true, false, true);
 }
 
 void TfrmMDI::actSimulateTimesAllExecute(QObject*)
 {
-    Services.SmartModel.cProcessSimulation(&Services.qryMain, FModelWindow(), false, false, true, true);
+    EditorServices.SmartModel.cProcessSimulation(&Services.qryMain, FModelWindow(), false, false, true, true);
 }
 
 void TfrmMDI::actSimulateTimesSelectedExecute(QObject*)
 {
-    Services.SmartModel.cProcessSimulation(&Services.qryMain, FModelWindow(), true, false, true, true);
+    EditorServices.SmartModel.cProcessSimulation(&Services.qryMain, FModelWindow(), true, false, true, true);
 }
 
 void TfrmMDI::actSimulateAllAllExecute(QObject*)
 {
-    Services.SmartModel.cProcessSimulation(&Services.qryMain, FModelWindow(), false, true, true, true);
+    EditorServices.SmartModel.cProcessSimulation(&Services.qryMain, FModelWindow(), false, true, true, true);
 }
 
 void TfrmMDI::actSimulateAllSelectedExecute(QObject*)
 {
-    Services.SmartModel.cProcessSimulation(&Services.qryMain, FModelWindow(), true, true, true, true);
+    EditorServices.SmartModel.cProcessSimulation(&Services.qryMain, FModelWindow(), true, true, true, true);
 }
 
 void TfrmMDI::actAnalyseCostsAllExecute(QObject*)
 {
-    Services.SmartModel.cProcessAnalysis(&Services.qryMain, FModelWindow(), simulationCost, QStringLiteral("COST"), 0,
+    EditorServices.SmartModel.cProcessAnalysis(&Services.qryMain, FModelWindow(), simulationCost, QStringLiteral("COST"), 0,
                                          false);
 }
 
 void TfrmMDI::actAnalyseCostsSelectedExecute(QObject*)
 {
-    Services.SmartModel.cProcessAnalysis(&Services.qryMain, FModelWindow(), simulationCost, QStringLiteral("COST"), 0,
+    EditorServices.SmartModel.cProcessAnalysis(&Services.qryMain, FModelWindow(), simulationCost, QStringLiteral("COST"), 0,
                                          true);
 }
 
 void TfrmMDI::actAnalyseTimesAllExecute(QObject*)
 {
-    Services.SmartModel.cProcessAnalysis(&Services.qryMain, FModelWindow(), simulationTime, QStringLiteral("TIME"), 0,
+    EditorServices.SmartModel.cProcessAnalysis(&Services.qryMain, FModelWindow(), simulationTime, QStringLiteral("TIME"), 0,
                                          false);
 }
 
 void TfrmMDI::actAnalyseTimesSelectedExecute(QObject*)
 {
-    Services.SmartModel.cProcessAnalysis(&Services.qryMain, FModelWindow(), simulationTime, QStringLiteral("TIME"), 0,
+    EditorServices.SmartModel.cProcessAnalysis(&Services.qryMain, FModelWindow(), simulationTime, QStringLiteral("TIME"), 0,
                                          true);
 }

@@ -2,16 +2,16 @@
 // methodology and the running autosave timer; and the loading of a project's models into the
 // explorer the first time its node is selected.
 #include "app/FormMDI.h"
-#include "app/FormWelcome.h"
 #include "app/kfgAppSkin.h"
+#include "core/FormWelcome.h"
 
-#include "app/FormProjectTree.h"
+#include "account/FormCertifyUser.h"
 #include "editor/TfrmModel.h"
+#include "explorer/FormProjectTree.h"
 #include "platform/AdoError.h"
 #include "repository/kBuiltInSecrets.h"
 #include "repository/kClassAdoNative.h"
 #include "repository/kRepositoryFactory.h"
-#include "security/FormCertifyUser.h"
 #include "util/kMessageWindows.h"
 #include "util/kfgControls.h"
 #include "util/kfgFolders.h"
@@ -79,7 +79,7 @@ void TfrmMDI::FormShow()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     FZoomComboSync(75);
-    Services.ProcessExplorer.cHideObjectsPanel();
+    ExplorerServices.ProcessExplorer.cHideObjectsPanel();
     setWindowState(windowState() | Qt::WindowMaximized);
     treProcessExplorer->setVisible(true);
     treProcessExplorer->raise();
@@ -370,7 +370,7 @@ bool TfrmMDI::FUserMayChangeProject(const QString& pProjectID) const
 
 void TfrmMDI::FNodeRightsUpdate()
 {
-    const kClassProcessExplorer& explorer = Services.ProcessExplorer;
+    const kClassProcessExplorer& explorer = ExplorerServices.ProcessExplorer;
     const kClassCertifyUser& user = Services.CertifyUser;
     if (FUserMayChangeProject(explorer.ProjectID)) {
         ProjectEditable = GroupEditable = ModelContentEditable = true;
@@ -415,7 +415,7 @@ void TfrmMDI::FTreeNodeSelect(QTreeWidgetItem* pNode)
     SelectingNode = true;
     // Clicks arriving while a project builds or a model opens are ignored.
     FlagExplorerReady = false;
-    kClassProcessExplorer& explorer = Services.ProcessExplorer;
+    kClassProcessExplorer& explorer = ExplorerServices.ProcessExplorer;
     // A project or group shows no model: the open one is saved and closed before the explorer
     // moves, so that nothing made in it afterwards lands in the clicked project. A model that
     // cannot be saved stays open, and the explorer stays on it.

@@ -67,7 +67,7 @@ void TfrmMDI::FExplorerRefreshLoaded()
 
 void TfrmMDI::actFileRefreshExecute(QObject* pSender)
 {
-    const kClassProcessExplorer& explorer = Services.ProcessExplorer;
+    const kClassProcessExplorer& explorer = ExplorerServices.ProcessExplorer;
     const QString projectID = explorer.ProjectID;
     const QString groupID = explorer.GroupID;
     QString modelID = QStringLiteral("0");
@@ -87,7 +87,7 @@ void TfrmMDI::actFileRefreshExecute(QObject* pSender)
             }
         }
         // The rebuild frees the nodes the explorer points at.
-        Services.ProcessExplorer.cNodeSelect(nullptr);
+        ExplorerServices.ProcessExplorer.cNodeSelect(nullptr);
         FExplorerRefreshLoaded();
         bool selected = false;
         for (const QString& id : {modelID, groupID, projectID}) {
@@ -98,8 +98,8 @@ void TfrmMDI::actFileRefreshExecute(QObject* pSender)
                 break;
         }
         if (!selected) {
-            Services.ProcessExplorer.cNodeSelect(nullptr);
-            Services.ProcessExplorer.cClearSelection();
+            ExplorerServices.ProcessExplorer.cNodeSelect(nullptr);
+            ExplorerServices.ProcessExplorer.cClearSelection();
         }
     }
     FUpdateActions();
@@ -143,7 +143,7 @@ bool TfrmMDI::FModelRename(const QString& pModelID, const QString& pName)
 
 void TfrmMDI::FTreeNodeRename(const QString& pModelID, const QString& pName)
 {
-    if (QTreeWidgetItem* node = Services.ProcessExplorer.cFindNodeByID(pModelID))
+    if (QTreeWidgetItem* node = ExplorerServices.ProcessExplorer.cFindNodeByID(pModelID))
         node->setText(0, pName);
     else
         kfgMessageError(QStringLiteral(" EDICIÓN DE PROCESOS \r\n \r\n Sistema no puede \r\n \r\n encontrar el nodo "

@@ -31,7 +31,7 @@ struct SublevelCursor
 bool TfrmMDI::FSublevelDelete(const QString& pParentModelID, const QString& pChildModelID)
 {
     try {
-        kClassProcessExplorer& explorer = Services.ProcessExplorer;
+        kClassProcessExplorer& explorer = ExplorerServices.ProcessExplorer;
         QTreeWidgetItem* parentNode = explorer.cFindNodeByID(pParentModelID);
         QTreeWidgetItem* childNode = explorer.cFindNodeByID(pChildModelID);
         if (!parentNode || !childNode)

@@ -1,7 +1,7 @@
 #include "app/FormMDI.h"
 
-#include "app/kClassCopyBuffer.h"
 #include "editor/TfrmModel.h"
+#include "editor/kClassCopyBuffer.h"
 #include "util/kfgMessages.h"
 #include "util/kfgShell.h"
 #include "util/kfgText.h"
@@ -186,7 +186,7 @@ QString TfrmMDI::FObjectDescription_Clean(const QString& pDescription, int pObje
 
 bool TfrmMDI::FCopiedCxnStartsAt(const QString& pOccurrenceID) const
 {
-    const kClassCopyBuffer& buffer = Services.CopyBuffer;
+    const kClassCopyBuffer& buffer = EditorServices.CopyBuffer;
     const int count = std::min<int>(buffer.CopyCxnCount, static_cast<int>(buffer.CxnDataBuffer.size()));
     for (int i = 0; i < count; ++i)
         if (buffer.CxnDataBuffer[static_cast<size_t>(i)].OriginOccID == pOccurrenceID)
@@ -196,7 +196,7 @@ bool TfrmMDI::FCopiedCxnStartsAt(const QString& pOccurrenceID) const
 
 bool TfrmMDI::FCopiedCxnEndsAt(const QString& pOccurrenceID) const
 {
-    const kClassCopyBuffer& buffer = Services.CopyBuffer;
+    const kClassCopyBuffer& buffer = EditorServices.CopyBuffer;
     const int count = std::min<int>(buffer.CopyCxnCount, static_cast<int>(buffer.CxnDataBuffer.size()));
     for (int i = 0; i < count; ++i)
         if (buffer.CxnDataBuffer[static_cast<size_t>(i)].DestinyOccID == pOccurrenceID)

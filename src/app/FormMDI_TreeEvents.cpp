@@ -101,7 +101,7 @@ protected:
                 return true;
             // The node the press selected may start a drag; any other press stays the window's.
             QTreeWidgetItem* node = tree->itemAt(point);
-            mPressPassed = node && node == mWindow->Services.ProcessExplorer.CurrentNode && tree->dragEnabled();
+            mPressPassed = node && node == mWindow->ExplorerServices.ProcessExplorer.CurrentNode && tree->dragEnabled();
             mPressPoint = point;
             return !mPressPassed;
         }
@@ -442,7 +442,7 @@ void TfrmMDI::FTreeScrollHome()
 
 void TfrmMDI::FTreeNodeExpand(QTreeWidgetItem* pNode)
 {
-    QTreeWidgetItem* node = pNode ? pNode : Services.ProcessExplorer.CurrentNode;
+    QTreeWidgetItem* node = pNode ? pNode : ExplorerServices.ProcessExplorer.CurrentNode;
     if (node)
         node->setExpanded(true);
 }

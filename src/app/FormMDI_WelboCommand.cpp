@@ -42,7 +42,7 @@ void TfrmMDI::actExportCustomWord_WelboExecute(QObject* pSender)
     }
     if (!kfgCheckPrinter(true))
         return;
-    const kClassProcessExplorer& explorer = Services.ProcessExplorer;
+    const kClassProcessExplorer& explorer = ExplorerServices.ProcessExplorer;
     TfrmExportManualWelbo* dialog = FExportManualWelbo();
     if (dialog->cSetSource(explorer.ProjectID, explorer.GroupID, explorer.LevelCode, explorer.ModelID)) {
         actModelSaveExecute(nullptr);

@@ -1,10 +1,10 @@
 #include "app/kfgAppSkin.h"
 
 #include "app/FormMDI.h"
-#include "app/FormSystemConfirmation.h"
-#include "app/FormSystemMessage.h"
-#include "app/FormWelcome.h"
-#include "app/kClassAppSkin.h"
+#include "core/FormSystemConfirmation.h"
+#include "core/FormSystemMessage.h"
+#include "core/FormWelcome.h"
+#include "core/kClassAppSkin.h"
 #include "util/kfgControls.h"
 
 #include <QEvent>

@@ -1,12 +1,12 @@
 #include "app/kfgProgramEntry.h"
 
+#include "account/kfgAdminWindows.h"
+#include "account/kfgLoginWindows.h"
 #include "app/FormAbout.h"
-#include "app/FormExecuting.h"
 #include "app/FormMDI.h"
 #include "app/kClassSingleInstance.h"
-#include "app/kfgSystemWindows.h"
-#include "security/kfgAdminWindows.h"
-#include "security/kfgLoginWindows.h"
+#include "core/FormExecuting.h"
+#include "core/kfgSystemWindows.h"
 #include "util/kMessageWindows.h"
 #include "util/kfgFolders.h"
 #include "util/kfgMessages.h"
@@ -47,6 +47,7 @@ int kfgProgramEntry(const std::function<int()>& pRunLoop)
         QApplication::setApplicationDisplayName(QString::fromLatin1(kApplicationTitle));
         qApp->setProperty("HelpFile", QString::fromLatin1(kApplicationHelpFile));
         frmMDI = new TfrmMDI;
+        kfgSetMainWindowPort(frmMDI);
         kfgCreateAdoNativeLoginDialog();
         if (!frmExecuting)
             frmExecuting = new TfrmExecuting;

@@ -1,7 +1,7 @@
 #include "bireport/FormAnalyseReport.h"
 
-#include "app/kClassMainServices.h"
 #include "bireport/kBIGridModel.h"
+#include "core/kClassMainServices.h"
 #include "diagram/kfgSymbolServices.h"
 #include "repository/kRepositorySchema.h"
 #include "repository/kfgRecords.h"

@@ -1,8 +1,9 @@
 #include "bireport/FormWizardProcess.h"
 
-#include "app/kClassMainServices.h"
+#include "core/kClassMainServices.h"
 #include "diagram/kfgSymbolServices.h"
 #include "explorer/kClassExplorerCommands.h"
+#include "explorer/kClassExplorerServices.h"
 #include "files/kClassFileImport.h"
 #include "util/kfgControls.h"
 #include "util/kfgForms.h"
@@ -616,7 +617,8 @@ bool TfrmWizardProcess::cSetSource(const QString& pDatabaseID, const QString& pG
         ModelName = pModelName;
         rdbModelList->setEnabled(true);
         rdbModelSingle->setEnabled(true);
-        const QTreeWidgetItem* node = Services ? Services->ProcessExplorer.cFindNodeByID(ModelID) : nullptr;
+        const kClassExplorerServices* explorer = Services ? kfgExplorerServices() : nullptr;
+        const QTreeWidgetItem* node = explorer ? explorer->ProcessExplorer.cFindNodeByID(ModelID) : nullptr;
         ModelSubtreeIDs = node ? kClassExplorerCommands::FNodeSubtreeIds(node, false) : QStringList{ModelID};
         if (ModelSubtreeIDs.isEmpty())
             ModelSubtreeIDs = QStringList{ModelID};

@@ -155,7 +155,7 @@ QString kBIGridModel::cDisplayText(int pRow, int pColumn) const
         return QString();
     const QVariant value = mDataset->FValueAtRecord(pRow, pColumn);
     const TFieldType type = mTypes[size_t(pColumn)];
-    switch (type) {
+    switch (int(type)) {
     case ftString: case ftWideString: case ftGuid: case TFieldType(23):
         return FGetTextString(FFormatValue(value, type, mDisplays[size_t(pColumn)]));
     case ftMemo: case ftWideMemo: case TFieldType(18):

@@ -3,11 +3,11 @@
 #include "diagram/TObjFrame.h"
 #include "diagram/kDiagramEnums.h"
 #include "diagram/kfgDocks.h"
-#include "diagram/kfgObjectTypes.h"
 #include "diagram/kfgSymbols.h"
 #include "platform/TRect.h"
 #include "platform/kColor.h"
 #include "platform/kPen.h"
+#include "repository/kfgObjectTypes.h"
 #include "util/kfgConvert.h"
 
 #include <QImage>

@@ -1,7 +1,7 @@
 #include "diagram/kClassMiniObjects.h"
 
-#include "diagram/kObjTypeDefaults.h"
 #include "diagram/kfgSymbols.h"
+#include "methodology/kObjTypeDefaults.h"
 #include "platform/kCanvas.h"
 #include "util/kfgForms.h"
 #include "util/kfgMessages.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "diagram/kfgObjectTypes.h"
 #include "platform/kColor.h"
+#include "repository/kfgObjectTypes.h"
 
 #include <QImage>
 #include <QList>

@@ -1,7 +1,7 @@
 #include "diagram/kClassMiniObjects.h"
 
-#include "diagram/kObjTypeDefaults.h"
 #include "diagram/kfgSymbolMath.h"
+#include "methodology/kObjTypeDefaults.h"
 
 #include <cmath>
 #include <initializer_list>

@@ -2,10 +2,10 @@
 #include "diagram/kfgSymbolMath.h"
 
 #include "diagram/kfgDocks.h"
-#include "diagram/kfgObjectTypes.h"
 #include "diagram/kfgSymbols.h"
 #include "methodology/kClassMethodology.h"
 #include "platform/kCanvas.h"
+#include "repository/kfgObjectTypes.h"
 #include "util/kfgCanvas.h"
 #include "util/kfgGeometry.h"
 #include "util/kfgMessages.h"

@@ -1,5 +1,5 @@
 #include "diagram/kfgDocks.h"
-#include "diagram/kfgObjectTypes.h"
+#include "repository/kfgObjectTypes.h"
 
 #include "util/kfgText.h"
 

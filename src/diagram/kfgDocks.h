@@ -1,7 +1,7 @@
 #pragma once
 
-#include "diagram/kfgObjectTypes.h"
 #include "platform/TRect.h"
+#include "repository/kfgObjectTypes.h"
 
 #include <QPoint>
 #include <QString>

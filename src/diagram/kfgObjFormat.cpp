@@ -1,6 +1,6 @@
 #include "diagram/kObjFormat.h"
 
-#include "diagram/kObjTypeDefaults.h"
+#include "methodology/kObjTypeDefaults.h"
 #include "util/kfgFonts.h"
 
 #include <QSqlRecord>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "diagram/TObjFrame.h"
-#include "diagram/kfgObjectTypes.h"
+#include "repository/kfgObjectTypes.h"
 
 // Outlines of symbols for a width and height: every ordinary symbol through kfgDefineObjFrame,
 // pools and lanes (header band and body) through kfgObjLaneDefineFrame.

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "diagram/TObjFrame.h"
-#include "diagram/kfgObjectTypes.h"
 #include "platform/TRect.h"
 #include "platform/kColor.h"
+#include "repository/kfgObjectTypes.h"
 
 #include <QList>
 #include <QPoint>

@@ -1,17 +1,18 @@
 #include "editor/FormEditObjName.h"
 
-#include "app/kClassMainServices.h"
-#include "app/kfgNameUniqueness.h"
+#include "core/kClassMainServices.h"
 #include "diagram/comTObj.h"
-#include "diagram/kfgObjectTypes.h"
 #include "editor/TfrmModel.h"
+#include "editor/kfgNameUniqueness.h"
 #include "editor/kfgObjectRename.h"
+#include "explorer/kClassExplorerServices.h"
 #include "methodology/kClassMethodology.h"
 #include "platform/AdoField.h"
 #include "platform/AdoQuery.h"
 #include "platform/TDateTime.h"
 #include "platform/kColor.h"
 #include "repository/kClassAdoParam.h"
+#include "repository/kfgObjectTypes.h"
 #include "repository/kfgRecords.h"
 #include "util/kfgControls.h"
 #include "util/kfgConvert.h"
@@ -423,8 +424,9 @@ void TfrmEditObjName::actSaveExecute()
         }
         editObjNameHourglass hourglass;
         QString finalName = kfgRemoveQuotes(newName);
+        const kClassExplorerServices* explorer = services ? kfgExplorerServices() : nullptr;
         if (!kfgNameUniquenessCheck(services ? &services->qryAux1 : DialogQuery, finalName, object, true,
-                                    services ? services->ProcessExplorer.ProjectID : QString())) {
+                                    explorer ? explorer->ProcessExplorer.ProjectID : QString())) {
             object->cName = OriginalName;
             finalName = OriginalName;
         }

@@ -1,6 +1,6 @@
 #include "editor/FormEditObject.h"
 
-#include "app/kClassMainServices.h"
+#include "core/kClassMainServices.h"
 #include "diagram/kfgListPictures.h"
 #include "platform/AdoQuery.h"
 #include "repository/kfgRecords.h"
@@ -811,7 +811,7 @@ void TfrmEditObject::FInterfaceTexts()
 {
     lblFormTitle->setText(kfgSpacedTitle(QStringLiteral("Propiedades del objeto"), true));
 
-    const auto tab = [this](QTabWidget* pPages, QWidget* pPage, const QString& pCaption) {
+    const auto tab = [](QTabWidget* pPages, QWidget* pPage, const QString& pCaption) {
         pPages->setTabText(pPages->indexOf(pPage), pCaption);
     };
     tab(pagEdition, tasMain, QStringLiteral("Principal"));

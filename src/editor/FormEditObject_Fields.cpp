@@ -1,13 +1,12 @@
 #include "editor/FormEditObject.h"
 
-#include "app/FormMDI.h"
 #include "diagram/comTObj.h"
+#include "diagram/kfgSymbolServices.h"
 #include "methodology/kClassMethodology.h"
 #include "platform/AdoConnection.h"
 #include "platform/AdoField.h"
 #include "platform/AdoQuery.h"
 #include "repository/kfgRecords.h"
-#include "diagram/kfgSymbolServices.h"
 #include "util/kfgFields.h"
 #include "util/kfgMessages.h"
 #include "util/kfgText.h"
@@ -260,7 +259,7 @@ QString TfrmEditObject::FChangesCollect()
         control->cIdentifier = kfgRemoveQuotes(edtIdentifier->text());
     if (text(QStringLiteral("Description"), RecDescription, edtDescription->toPlainText()) && control) {
         control->cDescription = kfgRemoveQuotes(edtDescription->toPlainText());
-        control->SetcHint(TfrmMDI::FObjectDescription_Clean(control->cDescription, int(control->cObjOccType)));
+        control->SetcHint(kfgObjectDescriptionClean(control->cDescription, int(control->cObjOccType)));
     }
     if (text(QStringLiteral("Link1"), RecLink1, edtLink1String->text()) && control)
         control->cLink1 = edtLink1String->text();

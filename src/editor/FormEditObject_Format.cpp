@@ -1,9 +1,9 @@
 #include "editor/FormEditObject.h"
 
-#include "app/kClassMainServices.h"
+#include "core/kClassMainServices.h"
 #include "diagram/comTObj.h"
-#include "diagram/kfgObjectTypes.h"
 #include "methodology/kClassMethodology.h"
+#include "repository/kfgObjectTypes.h"
 #include "util/kfgControls.h"
 #include "util/kfgMessages.h"
 

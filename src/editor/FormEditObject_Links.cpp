@@ -1,9 +1,9 @@
 #include "editor/FormEditObject.h"
 
 #include "diagram/comTObj.h"
-#include "diagram/kfgObjectTypes.h"
 #include "export/kClassStream.h"
 #include "platform/AdoQuery.h"
+#include "repository/kfgObjectTypes.h"
 #include "repository/kfgRecords.h"
 #include "util/kfgControls.h"
 #include "util/kfgFolders.h"

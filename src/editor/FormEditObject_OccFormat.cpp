@@ -3,12 +3,12 @@
 // definition values the object's other occurrences in the window take over. Help and close.
 #include "editor/FormEditObject.h"
 
-#include "app/kClassMainServices.h"
+#include "core/kClassMainServices.h"
 #include "diagram/comTObj.h"
-#include "diagram/kfgObjectTypes.h"
 #include "diagram/kfgSymbolServices.h"
 #include "editor/TfrmModel.h"
 #include "methodology/kClassMethodology.h"
+#include "repository/kfgObjectTypes.h"
 #include "repository/kfgRecords.h"
 #include "util/kfgMessages.h"
 

@@ -4,12 +4,13 @@
 // controls. A refusal, a cancel or a failed write leaves the repository and the control as they were.
 #include "editor/FormEditObject.h"
 
-#include "app/kClassMainServices.h"
-#include "app/kfgModelWriteCheck.h"
-#include "app/kfgNameUniqueness.h"
+#include "core/kClassMainServices.h"
+#include "core/kfgModelWriteCheck.h"
 #include "diagram/comTObj.h"
 #include "editor/TfrmModel.h"
+#include "editor/kfgNameUniqueness.h"
 #include "editor/kfgObjectRename.h"
+#include "explorer/kClassExplorerServices.h"
 #include "methodology/kClassMethodology.h"
 #include "platform/AdoTypes.h"
 #include "platform/TDateTime.h"
@@ -391,8 +392,9 @@ void TfrmEditObject::actSaveExecute()
         QString newName = RecName;
         if (name != RecName) {
             newName = kfgRemoveQuotes(name);
+            const kClassExplorerServices* explorer = kfgExplorerServices();
             if (!kfgNameUniquenessCheck(&services->qryAux1, newName, control, true,
-                                        services->ProcessExplorer.ProjectID)) {
+                                        explorer ? explorer->ProcessExplorer.ProjectID : QString())) {
                 control->cName = RecName;
                 newName = RecName;
             }

@@ -2,7 +2,7 @@
 // by its key, and the type change it records for the save.
 #include "editor/FormEditObject.h"
 
-#include "app/kClassMainServices.h"
+#include "core/kClassMainServices.h"
 #include "diagram/comTObj.h"
 #include "diagram/kClassMiniObjects.h"
 #include "methodology/kClassMethodology.h"

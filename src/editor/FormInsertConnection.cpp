@@ -1,6 +1,6 @@
 #include "editor/FormInsertConnection.h"
 
-#include "app/kClassMainServices.h"
+#include "core/kClassMainServices.h"
 #include "diagram/comTObj.h"
 #include "editor/TfrmModel.h"
 #include "methodology/kClassMethodology.h"

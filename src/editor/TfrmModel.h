@@ -3,8 +3,8 @@
 #include "diagram/comTDock.h"
 #include "diagram/kDiagramEnums.h"
 #include "diagram/kDiagramParent.h"
-#include "diagram/kfgObjectTypes.h"
 #include "platform/kColor.h"
+#include "repository/kfgObjectTypes.h"
 
 #include <QHash>
 #include <QList>

@@ -4,9 +4,10 @@
 
 #include "editor/TfrmModel.h"
 
-#include "app/FormProjectTree.h"
-#include "app/kClassMainServices.h"
+#include "core/kClassMainServices.h"
 #include "diagram/comTObj.h"
+#include "explorer/FormProjectTree.h"
+#include "explorer/kClassExplorerServices.h"
 #include "methodology/kClassMethodology.h"
 #include "platform/AdoField.h"
 #include "platform/AdoQuery.h"
@@ -246,13 +247,14 @@ bool TfrmModel::FObjAllocModelCreate(TfrmModel* pWindow, AdoQuery* pQuery, int p
                                      const QString& pSourceModelID)
 {
     kClassMainServices* services = kfgMainServices();
-    if (!pWindow || !pQuery || !pObject || !services)
+    kClassExplorerServices* explorer = kfgExplorerServices();
+    if (!pWindow || !pQuery || !pObject || !services || !explorer)
         return false;
     return kfgGuarded("TfrmModel::FObjAllocModelCreate", false, [&] {
         // The node of the open model, which the new one goes under.
-        QTreeWidgetItem* parentNode = services->ProcessExplorer.CurrentNode;
+        QTreeWidgetItem* parentNode = explorer->ProcessExplorer.CurrentNode;
         if (!parentNode)
-            parentNode = services->ProcessExplorer.cFindNodeByID(pWindow->ModelID);
+            parentNode = explorer->ProcessExplorer.cFindNodeByID(pWindow->ModelID);
         const QString name = kfgNormalizeText(pObject->cName);
         const QString modelID = QStringLiteral("M") + kfgNewGUID();
         // The model, its content and the object's link to it: all or nothing.
@@ -277,7 +279,7 @@ bool TfrmModel::FObjAllocModelCreate(TfrmModel* pWindow, AdoQuery* pQuery, int p
             return false;
         }
         pObject->cAllocModelID = modelID;
-        if (QTreeWidget* tree = services->ProcessExplorer.Tree; tree && parentNode) {
+        if (QTreeWidget* tree = explorer->ProcessExplorer.Tree; tree && parentNode) {
             kfgExplorerNodeAdd(tree, parentNode, pModelType, modelID, name);
             parentNode->sortChildren(0, Qt::AscendingOrder);
         }

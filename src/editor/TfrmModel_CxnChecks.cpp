@@ -2,12 +2,12 @@
 // end, which object an end may move to and with which type, and the type of a new relationship.
 #include "editor/TfrmModel.h"
 
-#include "app/kClassMainServices.h"
+#include "core/kClassMainServices.h"
 #include "diagram/comTCxn.h"
 #include "diagram/comTObj.h"
-#include "diagram/kfgObjectTypes.h"
 #include "editor/FormInsertConnection.h"
 #include "methodology/kClassMethodology.h"
+#include "repository/kfgObjectTypes.h"
 #include "util/kfgMessages.h"
 
 #include <cstdlib>

@@ -2,11 +2,12 @@
 // segment of its route: the steps that follow the press, up to the release.
 #include "editor/TfrmModel.h"
 
-#include "app/kClassMainServices.h"
-#include "app/kClassModelServices.h"
+#include "core/kClassMainServices.h"
 #include "diagram/comTCxn.h"
 #include "diagram/comTObj.h"
 #include "editor/FormInsertConnection.h"
+#include "editor/kClassEditorServices.h"
+#include "editor/kClassModelServices.h"
 #include "methodology/kClassMethodology.h"
 #include "repository/kfgRecords.h"
 #include "util/kfgMessages.h"
@@ -168,8 +169,9 @@ bool TfrmModel::FCxnCreateFinish(Qt::KeyboardModifiers pShift)
 {
     try {
         kClassMainServices* services = kfgMainServices();
+        kClassEditorServices* editor = kfgEditorServices();
         const kClassMethodology* methodology = cMethodology();
-        if (!comTDock1 || !services || !methodology)
+        if (!comTDock1 || !services || !editor || !methodology)
             return false;
         comTObj* origin = comTDock1->cOriginObj;
         comTObj* destiny = comTDock1->cDestinyObj;
@@ -177,7 +179,7 @@ bool TfrmModel::FCxnCreateFinish(Qt::KeyboardModifiers pShift)
         auto create = [&](comTObj* pFrom, int pFromDock, comTObj* pTo, int pToDock, int pType, bool pReversed) {
             cInvalidate();
             CxnCreateArmed = pShift.testFlag(Qt::ControlModifier);
-            services->UndoStack.cPush(this, QStringLiteral("Insert connection"));
+            editor->UndoStack.cPush(this, QStringLiteral("Insert connection"));
             comTCxn* created = FCxnCreateNew(pFrom, pFromDock, pTo, pToDock, eCxnType(pType), QString(),
                                              comTDock1->cHotSpotPercent, int(comTDock1->cPathType), true, true);
             if (!created) {
@@ -195,7 +197,7 @@ bool TfrmModel::FCxnCreateFinish(Qt::KeyboardModifiers pShift)
                 closingDue = !services->OnLanesArrange();
             created->SetcSelected(pReversed && !CxnCreateArmed);
             if (closingDue)
-                services->UndoStack.cPushLast(this);
+                editor->UndoStack.cPushLast(this);
             cxnDrawUpdateActions(*this);
         };
 
@@ -253,7 +255,7 @@ bool TfrmModel::FCxnCreateFinish(Qt::KeyboardModifiers pShift)
 bool TfrmModel::FCxnChangeFinish()
 {
     try {
-        kClassMainServices* services = kfgMainServices();
+        kClassEditorServices* editor = kfgEditorServices();
         if (!comTDock1)
             return true;
         comTObj* target = FObjectAtPointOrContainer(MouseClientPos, nullptr);
@@ -264,16 +266,16 @@ bool TfrmModel::FCxnChangeFinish()
                              && (comTDock1->cCxnSide == eCxnOrigin ? FCxnOriginMoveCheck(comTDock1->cCxn, target)
                                                                    : FCxnDestinyMoveCheck(comTDock1->cCxn, target));
         if (allowed) {
-            if (services)
-                services->UndoStack.cPush(this, QStringLiteral("Change connection"));
+            if (editor)
+                editor->UndoStack.cPush(this, QStringLiteral("Change connection"));
             comTDock1->cDrawPathDocked(MouseClientPos, target);
             // Only a change the repository took counts as made.
             made = FCxnRedock(comTDock1->cCxn, comTDock1->cCxnSide, comTDock1->cDestinyObj,
                               comTDock1->cDestinyDock, true);
             if (made) {
                 cxnDrawNamePositionAuto(target);
-                if (services)
-                    services->UndoStack.cPushLast(this);
+                if (editor)
+                    editor->UndoStack.cPushLast(this);
                 comTDock1->cDrawPathDocked(MouseClientPos, target);
             }
         } else {
@@ -348,8 +350,8 @@ bool TfrmModel::FHotSpotDragEnd()
         const int p = connector->cHotSpotVertical ? MouseClientPos.y() : MouseClientPos.x();
         connector->SetcHotSpotPercent(cxnDrawHotSpotPercent(*connector, p));
         connector->cPositionChanged = true;
-        if (kClassMainServices* services = kfgMainServices())
-            services->UndoStack.cPushLast(this);
+        if (kClassEditorServices* editor = kfgEditorServices())
+            editor->UndoStack.cPushLast(this);
         // An empty id is bound as an empty text, never as NULL.
         const QString occID = connector->cConnectorOccID.isNull() ? QStringLiteral("") : connector->cConnectorOccID;
         const int rows = kfgSQLUpdate(cQuery(), QStringLiteral("dbConnectorOcc"), QStringLiteral("BreakX=:BreakX"),

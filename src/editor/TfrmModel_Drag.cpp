@@ -5,9 +5,10 @@
 
 #include "editor/TfrmModel.h"
 
-#include "app/kClassMainServices.h"
+#include "core/kClassMainServices.h"
 #include "diagram/comTCxn.h"
 #include "diagram/comTObj.h"
+#include "editor/kClassEditorServices.h"
 #include "methodology/kClassMethodology.h"
 #include "util/kfgMessages.h"
 
@@ -483,8 +484,8 @@ void TfrmModel::mObjectMouseUp(comTObj* pSender, Qt::MouseButton pButton, Qt::Ke
             dragScreenCursorSet(this, Qt::ArrowCursor);
             dragUpdateActions(this);
             // Closes the step the press opened.
-            if (kClassMainServices* services = kfgMainServices())
-                services->UndoStack.cPushLast(this);
+            if (kClassEditorServices* editor = kfgEditorServices())
+                editor->UndoStack.cPushLast(this);
             dragFloatingPaletteRefresh(this);
             break;
         default:
@@ -504,9 +505,9 @@ int TfrmModel::FMoveSelected(int pDx, int pDy)
         // A snapshot for a move of nothing would only crowd real steps out of the history.
         if (selected.empty() || (pDx == 0 && pDy == 0))
             return 0;
-        kClassMainServices* services = kfgMainServices();
-        if (services)
-            services->UndoStack.cPush(this, QStringLiteral("Move objects"));
+        kClassEditorServices* editor = kfgEditorServices();
+        if (editor)
+            editor->UndoStack.cPush(this, QStringLiteral("Move objects"));
         int count = 0;
         for (comTObj* object : selected) {
             object->Left += pDx;
@@ -514,8 +515,8 @@ int TfrmModel::FMoveSelected(int pDx, int pDy)
             FMarkObjectMoved(object);
             ++count;
         }
-        if (services)
-            services->UndoStack.cPushLast(this);
+        if (editor)
+            editor->UndoStack.cPushLast(this);
         dragUpdateActions(this);
         return count;
     });

@@ -4,9 +4,9 @@
 
 #include "editor/TfrmModel.h"
 
-#include "app/kClassMainServices.h"
 #include "diagram/comTCxn.h"
 #include "diagram/comTObj.h"
+#include "editor/kClassEditorServices.h"
 #include "util/kfgConvert.h"
 #include "util/kfgMessages.h"
 
@@ -29,8 +29,8 @@ QPoint dragDropDisplacement(const TfrmModel* pWindow)
 void dragDropPaletteHide()
 {
     try {
-        if (kClassMainServices* services = kfgMainServices())
-            services->ObjFloating.cHide();
+        if (kClassEditorServices* editor = kfgEditorServices())
+            editor->ObjFloating.cHide();
     } catch (...) {
     }
 }

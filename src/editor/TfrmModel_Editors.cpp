@@ -3,14 +3,14 @@
 
 #include "editor/TfrmModel.h"
 
-#include "app/FormMDI.h"
-#include "app/kClassMainServices.h"
-#include "diagram/comTObj.h"
-#include "diagram/kfgObjectTypes.h"
+#include "core/kMainWindowPort.h"
 #include "diagram/comTCxn.h"
+#include "diagram/comTObj.h"
 #include "editor/FormEditConnector.h"
 #include "editor/FormEditObjName.h"
 #include "editor/FormEditObject.h"
+#include "editor/kClassEditorServices.h"
+#include "repository/kfgObjectTypes.h"
 #include "util/kfgMessages.h"
 #include "util/kfgSmallTests.h"
 
@@ -69,8 +69,8 @@ void TfrmModel::actObjEditNameExecute()
             editorsStatus(this, kEditorsNotPrepared);
             return;
         }
-        if (auto* main = qobject_cast<TfrmMDI*>(window()))
-            dialog->cApplySkin(main->AppSkin.cDialogSkin());
+        if (kMainWindowPort* main = kfgMainWindowPortOf(this))
+            dialog->cApplySkin(main->cDialogSkin());
         kfgBringFormToFront(dialog);
         FHideFloatingPalette(this);
         // Renaming is no undo step: the name lives in the definition, shared with other models.
@@ -101,19 +101,19 @@ void TfrmModel::actObjEditPropertiesExecute()
             editorsStatus(this, kEditorsNotPrepared);
             return;
         }
-        kClassMainServices* services = kfgMainServices();
-        if (LockHeld && services)
-            services->UndoStack.cPush(this, QStringLiteral("Edit Object"));
+        kClassEditorServices* editor = kfgEditorServices();
+        if (LockHeld && editor)
+            editor->UndoStack.cPush(this, QStringLiteral("Edit Object"));
         FHideFloatingPalette(this);
-        if (auto* main = qobject_cast<TfrmMDI*>(window()))
-            dialog->cApplySkin(main->AppSkin.cDialogSkin());
+        if (kMainWindowPort* main = kfgMainWindowPortOf(this))
+            dialog->cApplySkin(main->cDialogSkin());
         kfgBringFormToFront(dialog);
         dialog->exec();
         if (LockHeld) {
             FCxnRefreshOf(object);
             FOccurrencesRefresh(object);
-            if (dialog->FOccurrenceChanged && services)
-                services->UndoStack.cPushLast(this);
+            if (dialog->FOccurrenceChanged && editor)
+                editor->UndoStack.cPushLast(this);
         } else {
             FDeselectAllRepaint(false);
         }
@@ -165,19 +165,19 @@ void TfrmModel::actCxnEditPropertiesExecute()
         TfrmEditConnector* dialog = frmEditConnector(this);
         if (!dialog->cPrepare(connector, LockHeld))
             return;
-        kClassMainServices* services = kfgMainServices();
-        if (LockHeld && services)
-            services->UndoStack.cPush(this, QStringLiteral("Edit Connection"));
-        if (auto* main = qobject_cast<TfrmMDI*>(window()))
-            dialog->cApplySkin(main->AppSkin.cDialogSkin());
+        kClassEditorServices* editor = kfgEditorServices();
+        if (LockHeld && editor)
+            editor->UndoStack.cPush(this, QStringLiteral("Edit Connection"));
+        if (kMainWindowPort* main = kfgMainWindowPortOf(this))
+            dialog->cApplySkin(main->cDialogSkin());
         kfgBringFormToFront(dialog);
         const bool saved = dialog->exec() == QDialog::Accepted;
         if (LockHeld) {
             // The other drawings of the same relationship show its definition.
             if (saved)
                 FCxnSyncSiblings(connector);
-            if (dialog->Changed && services)
-                services->UndoStack.cPushLast(this);
+            if (dialog->Changed && editor)
+                editor->UndoStack.cPushLast(this);
         }
     } catch (const std::exception& error) {
         kfgLogError(QString::fromUtf8(error.what()));

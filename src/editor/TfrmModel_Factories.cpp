@@ -1,17 +1,19 @@
 #include "editor/TfrmModel.h"
 
-#include "app/kClassMainServices.h"
-#include "app/kfgNameUniqueness.h"
+#include "core/kClassMainServices.h"
 #include "diagram/comTCxn.h"
 #include "diagram/comTObj.h"
 #include "diagram/kObjFormat.h"
 #include "diagram/kfgDocks.h"
-#include "diagram/kfgObjectTypes.h"
+#include "editor/kClassEditorServices.h"
+#include "editor/kfgNameUniqueness.h"
+#include "explorer/kClassExplorerServices.h"
 #include "methodology/kClassMethodology.h"
 #include "platform/AdoError.h"
 #include "platform/AdoField.h"
 #include "platform/AdoQuery.h"
 #include "platform/kCanvas.h"
+#include "repository/kfgObjectTypes.h"
 #include "repository/kfgRecords.h"
 #include "util/kfgConvert.h"
 #include "util/kfgFonts.h"
@@ -73,9 +75,9 @@ void factoryFontStandIn(comTObj* pObject)
 
 QString TfrmModel::FRepositoryGroupID() const
 {
-    kClassMainServices* services = kfgMainServices();
-    if (services && !kfgIsBlankID(services->ProcessExplorer.RepositoryID))
-        return services->ProcessExplorer.RepositoryID;
+    const kClassExplorerServices* explorer = kfgExplorerServices();
+    if (explorer && !kfgIsBlankID(explorer->ProcessExplorer.RepositoryID))
+        return explorer->ProcessExplorer.RepositoryID;
     return GroupID;
 }
 
@@ -133,8 +135,9 @@ comTObj* TfrmModel::FObjCreateNew(eObjType pObjectType, eObjType pOccType, const
 {
     try {
         kClassMainServices* services = kfgMainServices();
+        kClassEditorServices* editor = kfgEditorServices();
         AdoQuery* query = cQuery();
-        if (!services || !query)
+        if (!services || !editor || !query)
             return nullptr;
         auto object = std::make_unique<comTObj>(this);
         object->Visible = false;
@@ -143,7 +146,7 @@ comTObj* TfrmModel::FObjCreateNew(eObjType pObjectType, eObjType pOccType, const
         object->cObjOccType = pOccType;
         object->SetcObjectType(pObjectType);
         factoryFontStandIn(object.get());
-        object->cZOrder = pZOrder != 0 ? pZOrder : services->SmartModel.cLayerTopZOrder(this, pOccType) + 1;
+        object->cZOrder = pZOrder != 0 ? pZOrder : editor->SmartModel.cLayerTopZOrder(this, pOccType) + 1;
         object->cQuery = &services->qryMethod;
         object->cGroupID = FRepositoryGroupID();
         object->cImageListIcon = ImageListIcon;
@@ -215,8 +218,9 @@ comTObj* TfrmModel::FOccurrenceCreate(const QString& pObjectID, eObjType pOccTyp
 {
     try {
         kClassMainServices* services = kfgMainServices();
+        kClassEditorServices* editor = kfgEditorServices();
         AdoQuery* query = cQuery();
-        if (!services || !query || kfgIsBlankID(pObjectID))
+        if (!services || !editor || !query || kfgIsBlankID(pObjectID))
             return nullptr;
         auto object = std::make_unique<comTObj>(this);
         object->cSetMethodology(&services->Methodology);
@@ -228,7 +232,7 @@ comTObj* TfrmModel::FOccurrenceCreate(const QString& pObjectID, eObjType pOccTyp
         object->cModelID = ModelID;
         object->cObjectOccID = QStringLiteral("S") + kfgNewGUID();
         object->cObjOccType = pOccType;
-        object->cZOrder = pZOrder != 0 ? pZOrder : services->SmartModel.cLayerTopZOrder(this, pOccType) + 1;
+        object->cZOrder = pZOrder != 0 ? pZOrder : editor->SmartModel.cLayerTopZOrder(this, pOccType) + 1;
         // The stored object: type, texts, links, sub-levels, status and picture, as a reopened
         // model shows it. No occurrence is written for an object that has no row.
         if (!FObjectRefreshFromDB(pObjectID, object.get())) {

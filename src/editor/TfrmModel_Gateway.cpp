@@ -5,9 +5,10 @@
 #include "editor/TfrmModel.h"
 #include "editor/kPatternTakeBack.h"
 
-#include "app/kClassMainServices.h"
-#include "app/kClassModelServices.h"
+#include "core/kClassMainServices.h"
 #include "diagram/comTObj.h"
+#include "editor/kClassEditorServices.h"
+#include "editor/kClassModelServices.h"
 #include "methodology/kClassMethodology.h"
 #include "util/kfgMessages.h"
 
@@ -159,9 +160,10 @@ bool gatewayTemplate(TfrmModel& pWindow, bool pVertical, int pGatewayType,
                      const std::function<void(gatewayBuild&)>& pBranches)
 {
     kClassMainServices* services = kfgMainServices();
-    if (!services)
+    kClassEditorServices* editor = kfgEditorServices();
+    if (!services || !editor)
         return false;
-    services->UndoStack.cPush(&pWindow, QStringLiteral("Create from template"));
+    editor->UndoStack.cPush(&pWindow, QStringLiteral("Create from template"));
     gatewayBuild build{pWindow};
     build.Vertical = pVertical;
     build.Sx = pWindow.FGetSpacingX();
@@ -215,7 +217,7 @@ bool gatewayTemplate(TfrmModel& pWindow, bool pVertical, int pGatewayType,
     // The closing snapshot is taken also when the gateway could not be made, so that the history
     // keeps its pairs.
     pWindow.cInvalidate();
-    services->UndoStack.cPushLast(&pWindow);
+    editor->UndoStack.cPushLast(&pWindow);
     if (pWindow.OnUpdateActions)
         pWindow.OnUpdateActions();
     return gateway != nullptr && !build.Broken;

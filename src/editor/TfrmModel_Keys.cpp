@@ -5,18 +5,15 @@
 
 #include "editor/TfrmModel.h"
 
-#include "app/FormMDI.h"
-#include "app/kClassMainServices.h"
+#include "core/kMainWindowPort.h"
 #include "diagram/comTCxn.h"
 #include "diagram/comTObj.h"
-#include "diagram/kfgObjectTypes.h"
 #include "explorer/kClassProcessExplorer.h"
+#include "repository/kfgObjectTypes.h"
 #include "util/kfgMessages.h"
 
-#include <QAbstractButton>
 #include <QKeyEvent>
 #include <QScrollBar>
-#include <QToolButton>
 
 #include <cmath>
 
@@ -81,12 +78,12 @@ int keysVirtualKey(const QKeyEvent* pEvent)
     return kKeysVkNone;
 }
 
-// The main window that holds the model window; null when it stands alone.
-TfrmMDI* keysMainWindow(const TfrmModel* pWindow)
+// The main window that holds the model window, else the program's; null without one.
+kMainWindowPort* keysMainWindow(const TfrmModel* pWindow)
 {
-    if (auto* main = qobject_cast<TfrmMDI*>(pWindow->window()))
+    if (kMainWindowPort* main = kfgMainWindowPortOf(pWindow))
         return main;
-    return frmMDI;
+    return kfgMainWindowPort();
 }
 
 // Screen pixels to model units at the window's zoom, halves away from zero.
@@ -265,27 +262,17 @@ void TfrmModel::FormKeyDown(int& pKey, Qt::KeyboardModifiers pShift)
             pKey = 0;
         } else if (pKey == kKeysVkEscape) {
             EditMode = 0;
-            if (TfrmMDI* main = keysMainWindow(this))
-                main->FSetEditMode();
+            if (kMainWindowPort* main = keysMainWindow(this))
+                main->cSetEditMode();
             FDeselectAllRepaint(true);
             pKey = 0;
         } else {
             const int index = kClassProcessExplorer::cKeyToButtonIndex(pKey, false);
             pKey = 0;
-            TfrmMDI* main = keysMainWindow(this);
+            kMainWindowPort* main = keysMainWindow(this);
             if (!main)
                 return;
-            if (index == 1) {
-                main->btnModeEditMouseUp(main->SidebarButtons.value(QStringLiteral("btnModeEdit")));
-            } else if (index == 2) {
-                QToolButton* connector = main->SidebarButtons.value(QStringLiteral("btnModeConnector"));
-                if (connector && connector->isEnabled())
-                    main->btnModeConnectorMouseUp(connector);
-            } else if (index >= 3) {
-                auto* button = qobject_cast<QToolButton*>(main->Services.ProcessExplorer.cGetObjectButton(index));
-                if (button && button->isEnabled())
-                    main->FObjectBarReplayClick(button);
-            }
+            main->cObjectBarKey(index);
             return;
         }
         if (OnUpdateActions)

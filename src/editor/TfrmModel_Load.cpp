@@ -1,12 +1,12 @@
 #include "editor/TfrmModel.h"
 
-#include "app/kClassMainServices.h"
+#include "core/kClassMainServices.h"
 #include "diagram/comTCxn.h"
 #include "diagram/comTObj.h"
-#include "diagram/kfgObjectTypes.h"
-#include "editor/kModelLock.h"
 #include "methodology/kClassMethodology.h"
 #include "platform/AdoQuery.h"
+#include "repository/kModelLock.h"
+#include "repository/kfgObjectTypes.h"
 #include "repository/kfgRecords.h"
 #include "util/kfgMessages.h"
 

@@ -7,10 +7,10 @@
 #include "diagram/comTCxn.h"
 #include "diagram/comTObj.h"
 #include "diagram/kfgObjectFrames.h"
-#include "diagram/kfgObjectTypes.h"
 #include "methodology/kClassMethodology.h"
 #include "platform/kCanvas.h"
 #include "platform/kPrinter.h"
+#include "repository/kfgObjectTypes.h"
 #include "util/kfgCanvas.h"
 #include "util/kfgMessages.h"
 

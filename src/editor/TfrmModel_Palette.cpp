@@ -1,9 +1,10 @@
 #include "editor/TfrmModel.h"
 
-#include "app/kClassMainServices.h"
+#include "core/kClassMainServices.h"
 #include "diagram/comTCxn.h"
 #include "diagram/comTObj.h"
 #include "diagram/kfgDocks.h"
+#include "editor/kClassEditorServices.h"
 #include "util/kfgConvert.h"
 #include "util/kfgMessages.h"
 
@@ -52,17 +53,18 @@ bool TfrmModel::FShowFloatingPalette(TfrmModel* pWindow, comTObj* pObject)
         || pObject->Top + pObject->Height > pWindow->ClientHeight() - 10)
         return false;
     kClassMainServices* services = kfgMainServices();
-    if (!services)
+    kClassEditorServices* editor = kfgEditorServices();
+    if (!services || !editor)
         return false;
-    if (!services->ObjFloating.cPrepare(pObject, pWindow->ModelType))
+    if (!editor->ObjFloating.cPrepare(pObject, pWindow->ModelType))
         return false;
-    return services->ObjFloating.cShow();
+    return editor->ObjFloating.cShow();
 }
 
 void TfrmModel::FHideFloatingPalette(TfrmModel*)
 {
-    if (kClassMainServices* services = kfgMainServices())
-        services->ObjFloating.cHide();
+    if (kClassEditorServices* editor = kfgEditorServices())
+        editor->ObjFloating.cHide();
 }
 
 comTCxn* TfrmModel::FPaletteConnect(TfrmModel* pWindow, comTObj* pNewObject, comTObj* pAnchor)

@@ -1,11 +1,13 @@
 #include "editor/TfrmModel.h"
 
-#include "app/FormProjectTree.h"
-#include "app/kClassMainServices.h"
+#include "core/kClassMainServices.h"
 #include "diagram/comTCxn.h"
 #include "diagram/comTObj.h"
-#include "diagram/kfgObjectTypes.h"
+#include "editor/kClassEditorServices.h"
 #include "editor/kClassObjData.h"
+#include "editor/kfgNameUniqueness.h"
+#include "explorer/FormProjectTree.h"
+#include "explorer/kClassExplorerServices.h"
 #include "methodology/kClassMethodology.h"
 #include "platform/AdoConnection.h"
 #include "platform/AdoError.h"
@@ -13,13 +15,13 @@
 #include "platform/AdoTransaction.h"
 #include "repository/kClassAdoParam.h"
 #include "repository/kRepositorySchema.h"
+#include "repository/kfgObjectTypes.h"
 #include "repository/kfgRecords.h"
+#include "util/kMessageWindows.h"
 #include "util/kfgControls.h"
 #include "util/kfgConvert.h"
-#include "app/kfgNameUniqueness.h"
-#include "util/kfgText.h"
-#include "util/kMessageWindows.h"
 #include "util/kfgMessages.h"
+#include "util/kfgText.h"
 
 #include <QHash>
 #include <QTreeWidget>
@@ -41,8 +43,8 @@ int pasteRound(double pValue)
 
 kClassCopyBuffer* pasteBuffer()
 {
-    kClassMainServices* services = kfgMainServices();
-    return services ? &services->CopyBuffer : nullptr;
+    kClassEditorServices* editor = kfgEditorServices();
+    return editor ? &editor->CopyBuffer : nullptr;
 }
 
 // A left-out object: its pair is written with "0" but not counted, so no relationship finds it.
@@ -282,7 +284,8 @@ bool TfrmModel::FPasteObject(kClassObjData& pRecord, int pMode, bool pAllocation
 
         if (copyName) {
             QString name = pRecord.Name;
-            const QString project = DatabaseID.isEmpty() ? services->ProcessExplorer.ProjectID : DatabaseID;
+            const kClassExplorerServices* explorer = kfgExplorerServices();
+            const QString project = DatabaseID.isEmpty() && explorer ? explorer->ProcessExplorer.ProjectID : DatabaseID;
             kfgNameUniquenessCheck(&services->qryAux1, name, &object, false, project);
             object.cName = name;
             FObjCopyDBData(sourceObjectID, object.cObjectID, object.cName);

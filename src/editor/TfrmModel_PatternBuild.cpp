@@ -6,10 +6,11 @@
 #include "editor/TfrmModel.h"
 #include "editor/kPatternTakeBack.h"
 
-#include "app/kClassMainServices.h"
-#include "app/kClassModelServices.h"
+#include "core/kClassMainServices.h"
 #include "diagram/comTCxn.h"
 #include "diagram/comTObj.h"
+#include "editor/kClassEditorServices.h"
+#include "editor/kClassModelServices.h"
 #include "methodology/kClassMethodology.h"
 #include "repository/kfgRecords.h"
 #include "util/kfgMessages.h"
@@ -36,8 +37,9 @@ struct patternBuildBroken
 class patternBuilder
 {
 public:
-    patternBuilder(TfrmModel& pWindow, kClassMainServices& pServices, const kClassMethodology& pMethodology)
-        : Window(pWindow), Services(pServices), Methodology(pMethodology)
+    patternBuilder(TfrmModel& pWindow, kClassMainServices& pServices, kClassEditorServices& pEditor,
+                   const kClassMethodology& pMethodology)
+        : Window(pWindow), Services(pServices), Editor(pEditor), Methodology(pMethodology)
     {
         Sx = Window.FGetSpacingX();
         Sy = Window.FGetSpacingY();
@@ -47,6 +49,7 @@ public:
 
     TfrmModel& Window;
     kClassMainServices& Services;
+    kClassEditorServices& Editor;
     const kClassMethodology& Methodology;
     int Sx = 0;
     int Sy = 0;
@@ -140,7 +143,7 @@ private:
     void close()
     {
         Window.cInvalidate();
-        Services.UndoStack.cPushLast(&Window);
+        Editor.UndoStack.cPushLast(&Window);
         if (Window.OnUpdateActions)
             Window.OnUpdateActions();
     }
@@ -154,11 +157,12 @@ template <class Layout>
 bool patternBuildRun(TfrmModel& pWindow, Layout&& pLayout)
 {
     kClassMainServices* services = kfgMainServices();
+    kClassEditorServices* editor = kfgEditorServices();
     const kClassMethodology* methodology = pWindow.cMethodology();
-    if (!services || !methodology)
+    if (!services || !editor || !methodology)
         return false;
-    services->UndoStack.cPush(&pWindow, QStringLiteral("Create from template"));
-    patternBuilder build(pWindow, *services, *methodology);
+    editor->UndoStack.cPush(&pWindow, QStringLiteral("Create from template"));
+    patternBuilder build(pWindow, *services, *editor, *methodology);
     try {
         pLayout(build);
     } catch (...) {

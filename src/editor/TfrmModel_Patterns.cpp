@@ -4,8 +4,8 @@
 
 #include "editor/TfrmModel.h"
 
-#include "app/kClassMainServices.h"
 #include "diagram/kClassMiniObjects.h"
+#include "editor/kClassEditorServices.h"
 #include "methodology/kClassMethodology.h"
 
 #include <QAction>
@@ -365,8 +365,8 @@ void TfrmModel::FPatternMenusInstall()
 void TfrmModel::popEPCPopup()
 {
     try {
-        if (kClassMainServices* services = kfgMainServices())
-            services->ObjFloating.cHide();
+        if (kClassEditorServices* editor = kfgEditorServices())
+            editor->ObjFloating.cHide();
     } catch (...) {
     }
     FDeselectAll();

@@ -3,10 +3,11 @@
 
 #include "editor/TfrmModel.h"
 
-#include "app/kClassMainServices.h"
+#include "core/kClassMainServices.h"
 #include "diagram/comTCxn.h"
 #include "diagram/comTObj.h"
 #include "diagram/kfgDocks.h"
+#include "editor/kClassEditorServices.h"
 #include "platform/AdoField.h"
 #include "platform/AdoQuery.h"
 #include "repository/kfgRecords.h"
@@ -22,15 +23,16 @@ comTObj* TfrmModel::FPlaceAtPoint(const QPoint& pPoint, bool pControlHeld)
 {
     return kfgGuarded("TfrmModel::FPlaceAtPoint", static_cast<comTObj*>(nullptr), [&]() -> comTObj* {
         kClassMainServices* services = kfgMainServices();
-        if (!services)
+        kClassEditorServices* editor = kfgEditorServices();
+        if (!services || !editor)
             return nullptr;
         comTObj* placed = nullptr;
         const QString picked = services->PendingObjectText;
         if (kfgIsBlankID(picked)) {
-            services->UndoStack.cPush(this, QStringLiteral("Create a new object"));
+            editor->UndoStack.cPush(this, QStringLiteral("Create a new object"));
             placed = FNewObjectCreate(pPoint, false);
         } else {
-            services->UndoStack.cPush(this, QStringLiteral("Create a new occurrence"));
+            editor->UndoStack.cPush(this, QStringLiteral("Create a new occurrence"));
             placed = FOccurrenceCreate(picked, eObjType(services->NewObjectOccType), pPoint, 0, 0, 0,
                                        kFactoryTypeColour, 0);
             if (placed && placed->cHasImageBack())
@@ -38,9 +40,9 @@ comTObj* TfrmModel::FPlaceAtPoint(const QPoint& pPoint, bool pControlHeld)
         }
         if (!placed)
             return nullptr;
-        services->SmartModel.cBringToFrontInLayer(this, placed, false);
+        editor->SmartModel.cBringToFrontInLayer(this, placed, false);
 
-        comTObj* anchor = services->ObjFloating.Anchor;
+        comTObj* anchor = editor->ObjFloating.Anchor;
         if (services->PaletteInsert && anchor && cIndexOf(anchor) >= 0) {
             FCxnCreateToAnchor(anchor, placed);
             services->PaletteInsert = false;
@@ -55,7 +57,7 @@ comTObj* TfrmModel::FPlaceAtPoint(const QPoint& pPoint, bool pControlHeld)
             closingDue = !services->OnLanesArrange();
         FApplyZOrder(this);
         if (closingDue)
-            services->UndoStack.cPushLast(this);
+            editor->UndoStack.cPushLast(this);
         FSelectObject(placed, false);
 
         if (pControlHeld) {

@@ -3,9 +3,10 @@
 
 #include "editor/TfrmModel.h"
 
-#include "app/kClassMainServices.h"
+#include "core/kClassMainServices.h"
 #include "diagram/comTObj.h"
 #include "diagram/kfgSymbols.h"
+#include "editor/kClassEditorServices.h"
 #include "methodology/kClassMethodology.h"
 #include "platform/AdoField.h"
 #include "platform/AdoQuery.h"
@@ -296,18 +297,19 @@ void TfrmModel::FPopupObjOccNavigate(QAction* pEntry)
 void TfrmModel::FObjZOrderChange(bool pToFront)
 {
     kClassMainServices* services = kfgMainServices();
+    kClassEditorServices* editor = kfgEditorServices();
     comTObj* object = CurrentObject;
-    if (!services || !object || !LockHeld || cIndexOf(object) < 0)
+    if (!services || !editor || !object || !LockHeld || cIndexOf(object) < 0)
         return;
     kfgGuarded("TfrmModel::FObjZOrderChange", [&] {
         popupHourglass hourglass;
-        services->UndoStack.cPush(this, pToFront ? QStringLiteral("Bring to front") : QStringLiteral("Send to back"));
+        editor->UndoStack.cPush(this, pToFront ? QStringLiteral("Bring to front") : QStringLiteral("Send to back"));
         object->SetcSelected(false);
         if (pToFront)
-            services->SmartModel.cBringToFrontInLayer(this, object, true);
+            editor->SmartModel.cBringToFrontInLayer(this, object, true);
         else
-            services->SmartModel.cSendToBackInLayer(this, object, true);
-        services->UndoStack.cPushLast(this);
+            editor->SmartModel.cSendToBackInLayer(this, object, true);
+        editor->UndoStack.cPushLast(this);
         cInvalidate();
     });
     if (OnUpdateActions)
@@ -317,13 +319,14 @@ void TfrmModel::FObjZOrderChange(bool pToFront)
 void TfrmModel::actObjDeleteOccExecute()
 {
     kClassMainServices* services = kfgMainServices();
-    if (!services || !LockHeld)
+    kClassEditorServices* editor = kfgEditorServices();
+    if (!services || !editor || !LockHeld)
         return;
     kfgGuarded("TfrmModel::actObjDeleteOccExecute", [&] {
         popupHourglass hourglass;
-        services->UndoStack.cPush(this, QStringLiteral("Delete objects and connectors"));
+        editor->UndoStack.cPush(this, QStringLiteral("Delete objects and connectors"));
         FSelectionDelete();
-        services->UndoStack.cPushLast(this);
+        editor->UndoStack.cPushLast(this);
     });
     if (OnUpdateActions)
         OnUpdateActions();

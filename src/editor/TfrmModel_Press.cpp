@@ -4,15 +4,16 @@
 
 #include "editor/TfrmModel.h"
 
-#include "app/kClassMainServices.h"
+#include "core/kClassMainServices.h"
 #include "diagram/comTCxn.h"
 #include "diagram/comTDock.h"
 #include "diagram/comTObj.h"
-#include "diagram/kfgObjectTypes.h"
+#include "editor/kClassEditorServices.h"
 #include "editor/kfgObjectRename.h"
 #include "methodology/kClassMethodology.h"
 #include "platform/AdoField.h"
 #include "platform/AdoQuery.h"
+#include "repository/kfgObjectTypes.h"
 #include "repository/kfgRecords.h"
 #include "util/kfgConvert.h"
 #include "util/kfgMessages.h"
@@ -184,8 +185,12 @@ void TfrmModel::mObjectMouseDown(comTObj* pSender, Qt::MouseButton pButton, Qt::
             FormMouseDown(pButton, pShift, pX + pObject->Left, pY + pObject->Top, pDouble);
         };
         const auto undoPush = [&](const QString& pLabel) {
-            if (services)
-                services->UndoStack.cPush(this, pLabel);
+            if (kClassEditorServices* editor = kfgEditorServices())
+                editor->UndoStack.cPush(this, pLabel);
+        };
+        const auto undoPushLast = [&] {
+            if (kClassEditorServices* editor = kfgEditorServices())
+                editor->UndoStack.cPushLast(this);
         };
 
         RecentInput = true;
@@ -331,7 +336,7 @@ void TfrmModel::mObjectMouseDown(comTObj* pSender, Qt::MouseButton pButton, Qt::
                     FDeleteObjOcc(this, placed);
                     if (CurrentObject == placed)
                         CurrentObject = nullptr;
-                    services->UndoStack.cPushLast(this);
+                    undoPushLast();
                     kfgMessageWarning(kfgObjSaveFailedText());
                     if (OnEditModeReset)
                         OnEditModeReset();
@@ -347,7 +352,7 @@ void TfrmModel::mObjectMouseDown(comTObj* pSender, Qt::MouseButton pButton, Qt::
                     LastClickedControl = placed;
                 CurrentObject = placed;
                 placed->SetcSelected(false);
-                services->UndoStack.cPushLast(this);
+                undoPushLast();
                 if (ctrl) {
                     cInvalidate();
                     FNewObjectPrepare(int(placed->cObjOccType), -9000, -9000);

@@ -4,10 +4,11 @@
 
 #include "editor/TfrmModel.h"
 
-#include "app/kClassMainServices.h"
+#include "core/kClassMainServices.h"
 #include "diagram/comTCxn.h"
 #include "diagram/comTDock.h"
 #include "diagram/comTObj.h"
+#include "editor/kClassEditorServices.h"
 #include "methodology/kClassMethodology.h"
 #include "util/kfgMessages.h"
 
@@ -301,8 +302,8 @@ bool TfrmModel::FCxnMouseDown(comTObj*, Qt::MouseButton pButton, Qt::KeyboardMod
         }
         if (connector->cSelected() && connector->cHotSpotVisible && connector->cPointIsNearHotSpot(MouseClientPos)) {
             FHideFloatingPalette(this);
-            if (kClassMainServices* services = kfgMainServices())
-                services->UndoStack.cPush(this, QStringLiteral("Change HotSpot"));
+            if (kClassEditorServices* editor = kfgEditorServices())
+                editor->UndoStack.cPush(this, QStringLiteral("Change HotSpot"));
             EditMode = 10;
             setCursor(connector->cHotSpotVertical ? Qt::SizeVerCursor : Qt::SizeHorCursor);
             return;

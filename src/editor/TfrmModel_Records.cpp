@@ -1,15 +1,15 @@
 #include "editor/TfrmModel.h"
 #include "editor/kClassSmartModel.h"
-#include "editor/kModelLock.h"
+#include "repository/kModelLock.h"
 
-#include "app/kClassMainServices.h"
+#include "core/kClassMainServices.h"
 #include "diagram/comTCxn.h"
 #include "diagram/comTObj.h"
 #include "diagram/kfgDocks.h"
-#include "diagram/kfgObjectTypes.h"
 #include "methodology/kClassMethodology.h"
 #include "platform/AdoConnection.h"
 #include "platform/AdoQuery.h"
+#include "repository/kfgObjectTypes.h"
 #include "repository/kfgRecords.h"
 #include "util/kfgMessages.h"
 

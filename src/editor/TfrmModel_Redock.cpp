@@ -2,7 +2,7 @@
 // takes over its place, look and relationships.
 #include "editor/TfrmModel.h"
 
-#include "app/kClassMainServices.h"
+#include "core/kClassMainServices.h"
 #include "diagram/comTCxn.h"
 #include "diagram/comTObj.h"
 #include "editor/kClassSmartModel.h"
@@ -60,24 +60,27 @@ bool TfrmModel::FCxnWriteEnds(comTCxn* pConnector)
         const comTObj* destiny = pConnector->cDestiny();
         // Both rows or neither: a definition joining other objects than its occurrence is corrupt.
         return kfgRunInTransaction(query, [&] {
-            return kfgSQLUpdate(query, QStringLiteral("dbConnector"),
-                                QStringLiteral("ObjectIDOrigin=:ObjectIDOrigin, ObjectIDDestiny=:ObjectIDDestiny, "
-                                               "ConnectorType=:ConnectorType"),
-                                QStringLiteral("ConnectorID=:ConnectorID"),
-                                {{QStringLiteral("ObjectIDOrigin"), origin->cObjectID},
-                                 {QStringLiteral("ObjectIDDestiny"), destiny->cObjectID},
-                                 {QStringLiteral("ConnectorType"), int(pConnector->cConnectorType())},
-                                 {QStringLiteral("ConnectorID"), pConnector->cConnectorID}})
-                       == 1
-                   && kfgSQLUpdate(query, QStringLiteral("dbConnectorOcc"),
-                                   QStringLiteral("ObjectOccIDOrigin=:ObjectOccIDOrigin, "
-                                                  "ObjectOccIDDestiny=:ObjectOccIDDestiny, BreakX=:BreakX"),
-                                   QStringLiteral("ConnectorOccID=:ConnectorOccID"),
-                                   {{QStringLiteral("ObjectOccIDOrigin"), origin->cObjectOccID},
-                                    {QStringLiteral("ObjectOccIDDestiny"), destiny->cObjectOccID},
-                                    {QStringLiteral("BreakX"), pConnector->cHotSpotPercent()},
-                                    {QStringLiteral("ConnectorOccID"), pConnector->cConnectorOccID}})
-                          == 1;
+            // Two statements: GCC took the second list's temporaries, made only when the first
+            // update succeeded, for ones that might be used unmade.
+            if (kfgSQLUpdate(query, QStringLiteral("dbConnector"),
+                             QStringLiteral("ObjectIDOrigin=:ObjectIDOrigin, ObjectIDDestiny=:ObjectIDDestiny, "
+                                            "ConnectorType=:ConnectorType"),
+                             QStringLiteral("ConnectorID=:ConnectorID"),
+                             {{QStringLiteral("ObjectIDOrigin"), origin->cObjectID},
+                              {QStringLiteral("ObjectIDDestiny"), destiny->cObjectID},
+                              {QStringLiteral("ConnectorType"), int(pConnector->cConnectorType())},
+                              {QStringLiteral("ConnectorID"), pConnector->cConnectorID}})
+                != 1)
+                return false;
+            return kfgSQLUpdate(query, QStringLiteral("dbConnectorOcc"),
+                                QStringLiteral("ObjectOccIDOrigin=:ObjectOccIDOrigin, "
+                                               "ObjectOccIDDestiny=:ObjectOccIDDestiny, BreakX=:BreakX"),
+                                QStringLiteral("ConnectorOccID=:ConnectorOccID"),
+                                {{QStringLiteral("ObjectOccIDOrigin"), origin->cObjectOccID},
+                                 {QStringLiteral("ObjectOccIDDestiny"), destiny->cObjectOccID},
+                                 {QStringLiteral("BreakX"), pConnector->cHotSpotPercent()},
+                                 {QStringLiteral("ConnectorOccID"), pConnector->cConnectorOccID}})
+                   == 1;
         });
     } catch (const std::exception& error) {
         kfgLogError(QString::fromUtf8(error.what()));

@@ -4,16 +4,17 @@
 
 #include "editor/TfrmModel.h"
 
-#include "app/FormMDI.h"
-#include "app/kClassMainServices.h"
+#include "core/kClassMainServices.h"
 #include "diagram/comTObj.h"
-#include "diagram/kfgObjectTypes.h"
+#include "editor/kClassEditorServices.h"
 #include "export/kClassStream.h"
 #include "methodology/kClassMethodology.h"
 #include "platform/AdoField.h"
 #include "platform/AdoQuery.h"
+#include "repository/kfgObjectTypes.h"
 #include "repository/kfgRecords.h"
 #include "util/kfgMessages.h"
+#include "util/kfgText.h"
 
 #include <QImage>
 #include <QScrollBar>
@@ -25,6 +26,13 @@ namespace {
 int refreshRound(double pValue)
 {
     return int(std::lround(pValue));
+}
+
+// The z-order above the type's layer in the window; the layer's base without the editor.
+int refreshLayerTopZOrder(TfrmModel* pWindow, eObjType pOccType)
+{
+    kClassEditorServices* editor = kfgEditorServices();
+    return editor ? editor->SmartModel.cLayerTopZOrder(pWindow, pOccType) : kfgGetObjZOrderBase(pOccType);
 }
 
 // The picture at the index of the list; null when there is none.
@@ -74,7 +82,7 @@ bool TfrmModel::FObjectRefreshFromDB(const QString& pObjectID, comTObj* pObject)
         pObject->cAllocModelID = refreshText(query, QStringLiteral("ModelIDAlloc"));
         pObject->cIdentifier = refreshText(query, QStringLiteral("Identifier"));
         pObject->cDescription = refreshText(query, QStringLiteral("Description"));
-        pObject->SetcHint(TfrmMDI::FObjectDescription_Clean(pObject->cDescription, int(pObject->cObjectType())));
+        pObject->SetcHint(kfgObjectDescriptionClean(pObject->cDescription, int(pObject->cObjectType())));
         pObject->cLink1 = refreshText(query, QStringLiteral("Link1"));
         pObject->cLink2 = refreshText(query, QStringLiteral("Link2"));
         pObject->cLink3 = refreshText(query, QStringLiteral("Link3"));
@@ -176,7 +184,7 @@ comTObj* TfrmModel::FObjControlBuild(eObjType pObjectType, eObjType pOccType, in
         object->cAllocModelID = pAllocModelID;
         object->cIdentifier = pIdentifier;
         object->cDescription = pDescription;
-        object->SetcHint(TfrmMDI::FObjectDescription_Clean(pDescription, int(pOccType)));
+        object->SetcHint(kfgObjectDescriptionClean(pDescription, int(pOccType)));
         object->cLink1 = pLink1;
         object->cLink2 = pLink2;
         object->cLink3 = pLink3;
@@ -186,9 +194,7 @@ comTObj* TfrmModel::FObjControlBuild(eObjType pObjectType, eObjType pOccType, in
         object->SetcNamePosition(pNamePosition);
         object->cDisplayName = pDisplayName;
         object->cZOrder = pZOrder != 0 ? pZOrder
-                                       : (services ? services->SmartModel.cLayerTopZOrder(this, pOccType)
-                                                   : kfgGetObjZOrderBase(pOccType))
-                                             + 1;
+                                       : refreshLayerTopZOrder(this, pOccType) + 1;
         object->SetcImageBack(pPicture);
         try {
             FSetTaskKindIcon(object.get());
@@ -243,8 +249,7 @@ comTObj* TfrmModel::FAutoHeaderCreate(const QString& pName, const QString& pDesc
     object->ShowHint = false;
     object->cColor = 0xECECEC;
     object->cMetaLane = 0;
-    object->cZOrder =
-        (services ? services->SmartModel.cLayerTopZOrder(this, 81) : kfgGetObjZOrderBase(81)) + 1;
+    object->cZOrder = refreshLayerTopZOrder(this, 81) + 1;
     object->cResize(object->cMetaWidth, object->cMetaHeight, 0);
     object->SetBounds(0, 0, object->Width, object->Height);
     object->Visible = true;
@@ -259,13 +264,13 @@ comTObj* TfrmModel::FObjCreateScaled(eObjType pObjectType, eObjType pOccType, in
     kClassMainServices* services = kfgMainServices();
     int zorder = pZOrder;
     if (zorder == 0)
-        zorder = (services ? services->SmartModel.cLayerTopZOrder(this, pOccType) : kfgGetObjZOrderBase(pOccType)) + 1;
+        zorder = refreshLayerTopZOrder(this, pOccType) + 1;
     comTObj* object = FObjCreateNew(pObjectType, pOccType, centre, pName, pIdentifier, pDescription, pWidth, pHeight,
                                     pLaneSize, pColour, zorder);
     if (object && pSubtype != 0 && FObjSubtypeWrite(services ? &services->qryAux2 : cQuery(), object, pSubtype))
         object->cSubtype = eObjSubtype(pSubtype);
     if (object && !pDescription.isEmpty() && pDescription != QStringLiteral("0"))
-        object->SetcHint(TfrmMDI::FObjectDescription_Clean(pDescription, int(object->cObjOccType)));
+        object->SetcHint(kfgObjectDescriptionClean(pDescription, int(object->cObjOccType)));
     return object;
 }
 

@@ -2,12 +2,12 @@
 // in one transaction, and on closing the view the user leaves behind with the release of the lock.
 #include "editor/TfrmModel.h"
 
-#include "app/kClassMainServices.h"
+#include "core/kClassMainServices.h"
 #include "diagram/comTCxn.h"
 #include "diagram/comTObj.h"
-#include "diagram/kfgObjectTypes.h"
-#include "editor/kModelLock.h"
 #include "platform/AdoQuery.h"
+#include "repository/kModelLock.h"
+#include "repository/kfgObjectTypes.h"
 #include "repository/kfgRecords.h"
 #include "util/kfgMessages.h"
 

@@ -4,10 +4,11 @@
 
 #include "editor/TfrmModel.h"
 
-#include "app/kClassMainServices.h"
-#include "app/kfgNameUniqueness.h"
+#include "core/kClassMainServices.h"
 #include "diagram/comTObj.h"
+#include "editor/kfgNameUniqueness.h"
 #include "explorer/FormEditGroup.h"
+#include "explorer/kClassExplorerServices.h"
 #include "methodology/kClassMethodology.h"
 #include "platform/AdoField.h"
 #include "platform/AdoQuery.h"
@@ -43,12 +44,13 @@ QString TfrmModel::FSublevelModelCreate(comTObj* pObject, int pModelType)
 {
     const QString none = QStringLiteral("0");
     kClassMainServices* services = kfgMainServices();
+    kClassExplorerServices* explorer = kfgExplorerServices();
     AdoQuery* query = cQuery();
-    if (!pObject || pModelType <= 0 || !services || !query)
+    if (!pObject || pModelType <= 0 || !services || !explorer || !query)
         return none;
     try {
         // The explorer node the new model goes under is the one selected now.
-        QTreeWidgetItem* parentNode = services->ProcessExplorer.CurrentNode;
+        QTreeWidgetItem* parentNode = explorer->ProcessExplorer.CurrentNode;
         QString name = kfgNormalizeText(pObject->cName);
         const QString modelID = QStringLiteral("M") + kfgNewGUID();
         const bool detail = sublevelIsDetailType(pModelType);
@@ -141,8 +143,8 @@ bool TfrmModel::FSublevelCreate(comTObj* pObject, int pModelType)
     const QString modelID = FSublevelModelCreate(pObject, pModelType);
     if (modelID == QStringLiteral("0"))
         return false;
-    if (kClassMainServices* services = kfgMainServices())
-        if (QTreeWidgetItem* node = services->ProcessExplorer.CurrentNode)
+    if (kClassExplorerServices* explorer = kfgExplorerServices())
+        if (QTreeWidgetItem* node = explorer->ProcessExplorer.CurrentNode)
             node->setExpanded(true);
     Changed = true;
     pObject->SetcSelected(false);

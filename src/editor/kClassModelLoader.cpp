@@ -1,16 +1,17 @@
 #include "editor/kClassModelLoader.h"
 
-#include "app/FormExecuting.h"
-#include "app/kClassMainServices.h"
+#include "core/FormExecuting.h"
+#include "core/kClassMainServices.h"
 #include "diagram/comTCxn.h"
 #include "diagram/comTObj.h"
 #include "diagram/kObjFormat.h"
 #include "editor/TfrmModel.h"
 #include "editor/kClassModelZoom.h"
-#include "editor/kModelLock.h"
+#include "explorer/kClassExplorerServices.h"
 #include "export/kClassStream.h"
 #include "methodology/kClassMethodology.h"
 #include "platform/AdoQuery.h"
+#include "repository/kModelLock.h"
 #include "repository/kfgRecords.h"
 #include "util/kfgFields.h"
 #include "util/kfgGeometry.h"
@@ -135,10 +136,11 @@ void kClassModelLoader::FModifyRightsCompute()
     MayModifyModel = false;
     try {
         kClassMainServices* services = kfgMainServices();
-        if (!services)
+        const kClassExplorerServices* explorerServices = kfgExplorerServices();
+        if (!services || !explorerServices)
             return;
         const kClassCertifyUser& user = services->CertifyUser;
-        const kClassProcessExplorer& explorer = services->ProcessExplorer;
+        const kClassProcessExplorer& explorer = explorerServices->ProcessExplorer;
         if (user.cHasFullAccess() || services->cUserHasRight(42) || user.cIsAuthorizedDatabase(explorer.ProjectID)) {
             MayModifyProject = true;
             MayModifyGroup = true;
@@ -161,7 +163,8 @@ void kClassModelLoader::FModifyRightsCompute()
 TfrmModel* kClassModelLoader::FModelCreate(const QString& pModelID, bool pBuildSidebar)
 {
     kClassMainServices* services = kfgMainServices();
-    if (!services || !services->pConnection || pModelID.isEmpty())
+    kClassExplorerServices* explorer = kfgExplorerServices();
+    if (!services || !explorer || !services->pConnection || pModelID.isEmpty())
         return nullptr;
     services->LastVacProcessType = 0;
     services->LastBpmnTaskType = 0;
@@ -170,7 +173,7 @@ TfrmModel* kClassModelLoader::FModelCreate(const QString& pModelID, bool pBuildS
     TfrmModel* window = nullptr;
     TfrmModel* result = nullptr;
     try {
-        result = FModelLoad(*services, pModelID, pBuildSidebar, window);
+        result = FModelLoad(*services, explorer->ProcessExplorer, pModelID, pBuildSidebar, window);
     } catch (const std::exception& e) {
         kfgLogError(QString::fromUtf8(e.what()));
         result = nullptr;
@@ -190,8 +193,8 @@ TfrmModel* kClassModelLoader::FModelCreate(const QString& pModelID, bool pBuildS
     return result;
 }
 
-TfrmModel* kClassModelLoader::FModelLoad(kClassMainServices& pServices, const QString& pModelID, bool pBuildSidebar,
-                                         TfrmModel*& pWindow)
+TfrmModel* kClassModelLoader::FModelLoad(kClassMainServices& pServices, kClassProcessExplorer& pExplorer,
+                                         const QString& pModelID, bool pBuildSidebar, TfrmModel*& pWindow)
 {
     AdoQuery* query = &pServices.qryMain;
     AdoQuery* aux = &pServices.qryAux1;
@@ -240,7 +243,7 @@ TfrmModel* kClassModelLoader::FModelLoad(kClassMainServices& pServices, const QS
         frmExecuting->cRefresh();
     }
 
-    window->DatabaseID = pServices.ProcessExplorer.ProjectID;
+    window->DatabaseID = pExplorer.ProjectID;
     window->GroupID = query->FieldByName(QStringLiteral("GroupID"))->AsString();
     window->ModelID = pModelID;
     window->ModelName = query->FieldByName(QStringLiteral("Name"))->AsString();
@@ -294,7 +297,7 @@ TfrmModel* kClassModelLoader::FModelLoad(kClassMainServices& pServices, const QS
     const int scrollTop = window->VertScrollBar->value();
 
     if (pBuildSidebar)
-        pServices.ProcessExplorer.cShowObjectsSidebar(window->ModelType);
+        pExplorer.cShowObjectsSidebar(window->ModelType);
 
     QString formatList;
     kfgFormatFieldList(QStringLiteral("OCC."), formatList);
@@ -453,7 +456,7 @@ TfrmModel* kClassModelLoader::FModelLoad(kClassMainServices& pServices, const QS
         FShowStatus(QString::number(objectCount) + QStringLiteral(" objetos en este modelo"));
     loaderCloseProgress();
     FExplorerHistoryAdd(pModelID);
-    pServices.ProcessExplorer.cEnableSidebar(ModelEditable);
+    pExplorer.cEnableSidebar(ModelEditable);
     if (window->isMaximized() || window->isMinimized())
         window->showNormal();
     TfrmModel::FResizeWorkArea(window);

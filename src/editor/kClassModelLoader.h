@@ -12,6 +12,7 @@ class QImage;
 class QWidget;
 class TfrmModel;
 class kClassMainServices;
+class kClassProcessExplorer;
 
 // The main window's loader of one model into a new model window: the model row, the header, the
 // stored view, one control per occurrence and connector, the user's edit permission and the
@@ -61,7 +62,7 @@ public:
     static constexpr int kHistoryMax = 400;
 
 private:
-    TfrmModel* FModelLoad(kClassMainServices& pServices, const QString& pModelID, bool pBuildSidebar,
-                          TfrmModel*& pWindow);
+    TfrmModel* FModelLoad(kClassMainServices& pServices, kClassProcessExplorer& pExplorer, const QString& pModelID,
+                          bool pBuildSidebar, TfrmModel*& pWindow);
     void FShowStatus(const QString& pText);
 };

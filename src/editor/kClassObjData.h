@@ -1,11 +1,11 @@
 #pragma once
 
 #include "diagram/kDiagramEnums.h"
-#include "diagram/kfgObjectTypes.h"
 #include "diagram/kfgSymbols.h"
 #include "platform/TRect.h"
 #include "platform/kColor.h"
 #include "platform/kPen.h"
+#include "repository/kfgObjectTypes.h"
 
 #include <QImage>
 #include <QString>

@@ -1,6 +1,7 @@
 #include "editor/kClassObjFloating.h"
 
-#include "app/kClassMainServices.h"
+#include "core/kClassMainServices.h"
+#include "explorer/kClassExplorerServices.h"
 #include "diagram/comTObj.h"
 #include "diagram/kClassMiniObjects.h"
 #include "editor/TfrmModel.h"
@@ -162,7 +163,10 @@ bool kClassObjFloating::FCollectTypes()
 {
     kClassMainServices& services = floatingServices();
     const kClassMethodology& methodology = services.Methodology;
-    kClassProcessExplorer& sidebar = services.ProcessExplorer;
+    kClassExplorerServices* explorer = kfgExplorerServices();
+    if (!explorer)
+        throw std::runtime_error("no explorer services");
+    kClassProcessExplorer& sidebar = explorer->ProcessExplorer;
     HorzEntryCount = 0;
     VertEntryCount = 0;
     int candidates = 0;

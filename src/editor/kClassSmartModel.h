@@ -1,8 +1,8 @@
 #pragma once
 
 #include "diagram/kDiagramEnums.h"
-#include "diagram/kfgObjectTypes.h"
 #include "platform/kColor.h"
+#include "repository/kfgObjectTypes.h"
 #include "repository/kfgRecords.h"
 
 #include <QString>

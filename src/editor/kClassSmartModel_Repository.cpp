@@ -1,13 +1,13 @@
 #include "editor/kClassSmartModel.h"
 
-#include "app/kfgNameUniqueness.h"
 #include "diagram/comTObj.h"
 #include "editor/TfrmModel.h"
+#include "editor/kfgNameUniqueness.h"
 #include "platform/AdoError.h"
 #include "platform/AdoQuery.h"
 #include "platform/AdoTransaction.h"
-#include "util/kfgMessages.h"
 #include "util/kMessageWindows.h"
+#include "util/kfgMessages.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include "editor/kClassSmartModel.h"
 
-#include "app/kfgNameUniqueness.h"
 #include "diagram/comTCxn.h"
 #include "diagram/comTObj.h"
 #include "diagram/kfgDocks.h"
 #include "editor/TfrmModel.h"
+#include "editor/kfgNameUniqueness.h"
 #include "platform/AdoError.h"
 #include "platform/AdoQuery.h"
 #include "platform/AdoTransaction.h"

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "diagram/kDiagramEnums.h"
-#include "diagram/kfgObjectTypes.h"
 #include "platform/Currency.h"
 #include "platform/kColor.h"
 #include "platform/kPen.h"
+#include "repository/kfgObjectTypes.h"
 
 #include <QString>
 

@@ -1,8 +1,8 @@
 #include "editor/kfgObjectRename.h"
 
-#include "app/kClassMainServices.h"
 #include "diagram/comTObj.h"
 #include "editor/TfrmModel.h"
+#include "explorer/kClassExplorerServices.h"
 #include "platform/kCanvas.h"
 #include "repository/kfgRecords.h"
 #include "util/kfgConvert.h"
@@ -54,10 +54,10 @@ bool kfgObjRenameModelsWrite(AdoQuery* pQuery, const QStringList& pModelIDs, con
 void kfgObjRenameModelsShow(TfrmModel* pWindow, const QStringList& pModelIDs, const QString& pName)
 {
     const QString name = kfgNormalizeText(pName);
-    kClassMainServices* services = kfgMainServices();
+    kClassExplorerServices* explorer = kfgExplorerServices();
     for (const QString& model : pModelIDs) {
-        if (services)
-            if (QTreeWidgetItem* node = services->ProcessExplorer.cFindNodeByID(model))
+        if (explorer)
+            if (QTreeWidgetItem* node = explorer->ProcessExplorer.cFindNodeByID(model))
                 node->setText(0, name);
         if (pWindow && pWindow->ModelID == model) {
             pWindow->ModelName = name;

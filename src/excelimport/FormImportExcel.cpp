@@ -1,11 +1,11 @@
 #include "excelimport/FormImportExcel.h"
 
-#include "diagram/kObjTypeDefaults.h"
-#include "diagram/kfgObjectTypes.h"
 #include "editor/FormEditObject.h"
 #include "methodology/kClassMethodology.h"
+#include "methodology/kObjTypeDefaults.h"
 #include "platform/AdoField.h"
 #include "platform/AdoQuery.h"
+#include "repository/kfgObjectTypes.h"
 #include "repository/kfgRecords.h"
 #include "util/kMessageWindows.h"
 #include "util/kfgColours.h"

@@ -3,7 +3,7 @@
 
 #include "excelimport/FormImportExcel.h"
 
-#include "app/kClassMainServices.h"
+#include "core/kClassMainServices.h"
 #include "diagram/comTCxn.h"
 #include "diagram/comTObj.h"
 #include "diagram/kDiagramEnums.h"

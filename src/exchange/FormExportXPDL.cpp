@@ -1,8 +1,8 @@
 #include "exchange/FormExportXPDL.h"
 
-#include "app/kClassMainServices.h"
-#include "exchange/kfgExchangeForms.h"
+#include "core/kClassMainServices.h"
 #include "diagram/kfgSymbolServices.h"
+#include "exchange/kfgExchangeForms.h"
 #include "util/kfgControls.h"
 #include "util/kfgConvert.h"
 #include "util/kfgFolders.h"

@@ -1,8 +1,9 @@
 #include "exchange/FormImportBackup.h"
 
-#include "app/kClassMainServices.h"
-#include "exchange/kfgExchangeForms.h"
+#include "core/kClassMainServices.h"
 #include "diagram/kfgSymbolServices.h"
+#include "exchange/kfgExchangeForms.h"
+#include "explorer/kClassExplorerServices.h"
 #include "platform/AdoConnection.h"
 #include "platform/AdoError.h"
 #include "platform/AdoQuery.h"
@@ -512,10 +513,11 @@ bool TfrmImportBackup::FRestore()
 bool TfrmImportBackup::FCreateUserView()
 {
     kClassMainServices* services = kfgMainServices();
-    if (!services || services->cIsAdministrator())
+    kClassExplorerServices* explorer = kfgExplorerServices();
+    if (!services || !explorer || services->cIsAdministrator())
         return true;
     const QString profile =
-        kfgGetBestUserProfile(QueryAux, services->CurrentUserID, services->ProcessExplorer.ProjectID);
+        kfgGetBestUserProfile(QueryAux, services->CurrentUserID, explorer->ProcessExplorer.ProjectID);
     if (profile.isEmpty())
         return true;
     return kfgCreateDefaultUserView(Query, services->CurrentUserID, profile, RestoredDatabaseID);

@@ -1,14 +1,14 @@
 #include "explorer/FormFind.h"
 
-#include "app/kClassMainServices.h"
+#include "core/kClassMainServices.h"
 #include "platform/AdoField.h"
 #include "platform/AdoQuery.h"
 #include "util/kfgConvert.h"
 #include "util/kfgForms.h"
 #include "util/kfgMessages.h"
 #include "util/kfgText.h"
-#include "util/kfgTitles.h"
 #include "util/kfgTextHelpers.h"
+#include "util/kfgTitles.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "explorer/FormObjPopup.h"
 
-#include "app/kClassMainServices.h"
+#include "core/kClassMainServices.h"
 #include "diagram/kfgSymbolServices.h"
 #include "platform/AdoField.h"
 #include "platform/AdoQuery.h"

@@ -1,6 +1,6 @@
 #include "explorer/FormTemplateBase.h"
 
-#include "app/kClassMainServices.h"
+#include "core/kClassMainServices.h"
 #include "diagram/kfgSymbolServices.h"
 #include "repository/kClassVimoDatabase.h"
 #include "templates/kClassProjTemplate.h"
@@ -114,7 +114,7 @@ TfrmTemplateBase::TfrmTemplateBase(QWidget* pParent, const char* pObjectName, in
     FLayout31 = new QVBoxLayout(pnlPanel_31);
 
     // The two option sets.
-    const auto options = [this](QFrame* pPanel, const QString& pPrefix, QCheckBox*& pCreate, QComboBox*& pQuantity,
+    const auto options = [](QFrame* pPanel, const QString& pPrefix, QCheckBox*& pCreate, QComboBox*& pQuantity,
                                 QLabel*& pPerModel, QCheckBox*& pIdentifier, QCheckBox*& pSublevel) {
         auto* grid = new QGridLayout(pPanel);
         pCreate = new QCheckBox(pPanel);

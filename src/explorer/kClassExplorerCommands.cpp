@@ -1,7 +1,6 @@
 #include "explorer/kClassExplorerCommands.h"
 
-#include "app/kClassMainServices.h"
-#include "maintenance/FormDelete.h"
+#include "core/kClassMainServices.h"
 #include "explorer/FormEditDatabase.h"
 #include "explorer/FormEditGroup.h"
 #include "explorer/FormEditModel.h"
@@ -9,6 +8,8 @@
 #include "explorer/FormStatistics.h"
 #include "explorer/FormTemplateDimensions.h"
 #include "explorer/FormTemplateGroups.h"
+#include "explorer/kClassExplorerServices.h"
+#include "maintenance/FormDelete.h"
 #include "util/kfgControls.h"
 #include "util/kfgMessages.h"
 
@@ -17,9 +18,12 @@
 kClassExplorerCommands::kClassExplorerCommands() = default;
 kClassExplorerCommands::~kClassExplorerCommands() = default;
 
-void kClassExplorerCommands::cSetControls(kClassMainServices* pServices, QTreeWidget* pTree, QWidget* pMainWindow)
+void kClassExplorerCommands::cSetControls(kClassMainServices* pServices, kClassExplorerServices* pExplorer,
+                                          QTreeWidget* pTree, QWidget* pMainWindow)
 {
-    Services = pServices;
+    // Both or neither: a command finds its services and the explorer's position together.
+    Services = pExplorer ? pServices : nullptr;
+    Explorer = pServices ? pExplorer : nullptr;
     Tree = pTree;
     MainWindow = pMainWindow;
 }
@@ -55,7 +59,7 @@ void kClassExplorerCommands::FUpdate()
 void kClassExplorerCommands::FSync()
 {
     if (Services)
-        Services->ProcessExplorer.cSyncSelection();
+        Explorer->ProcessExplorer.cSyncSelection();
 }
 
 void kClassExplorerCommands::FWrongNode()
@@ -72,11 +76,11 @@ bool kClassExplorerCommands::FSelectNodeByID(const QString& pId, bool pOpen)
     // Without the main window: make the node current and selected, open nothing.
     if (!Services)
         return false;
-    QTreeWidgetItem* node = Services->ProcessExplorer.cFindNodeByID(pId);
+    QTreeWidgetItem* node = Explorer->ProcessExplorer.cFindNodeByID(pId);
     if (!node)
         return false;
-    Services->ProcessExplorer.cNodeSelect(node);
-    Services->ProcessExplorer.cSyncSelection();
+    Explorer->ProcessExplorer.cNodeSelect(node);
+    Explorer->ProcessExplorer.cSyncSelection();
     return true;
 }
 
@@ -84,7 +88,7 @@ void kClassExplorerCommands::actProjectReorganizeExecute()
 {
     if (!Services)
         return;
-    kClassProcessExplorer& explorer = Services->ProcessExplorer;
+    kClassProcessExplorer& explorer = Explorer->ProcessExplorer;
     QTreeWidgetItem* node = explorer.CurrentNode;
     if (!node || kfgTreeNodeLevel(node) != 0) {
         FWrongNode();

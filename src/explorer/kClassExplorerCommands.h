@@ -11,6 +11,7 @@
 class QTreeWidget;
 class QTreeWidgetItem;
 class QWidget;
+class kClassExplorerServices;
 class kClassMainServices;
 class TfrmReorganize;
 class TfrmStatistics;
@@ -38,8 +39,9 @@ public:
     kClassExplorerCommands(const kClassExplorerCommands&) = delete;
     kClassExplorerCommands& operator=(const kClassExplorerCommands&) = delete;
 
-    // The services (queries, explorer, texts, audit names) and the tree; borrowed.
-    void cSetControls(kClassMainServices* pServices, QTreeWidget* pTree, QWidget* pMainWindow);
+    // The services (queries, texts, audit names), the explorer's position and the tree; borrowed.
+    void cSetControls(kClassMainServices* pServices, kClassExplorerServices* pExplorer, QTreeWidget* pTree,
+                      QWidget* pMainWindow);
 
     // ---- hooks into the main window ---------------------------------------------------------
     std::function<void(const QString&)> ShowStatus;
@@ -139,6 +141,7 @@ public:
     TfrmEditModel* cModelDialog();
 
     kClassMainServices* Services = nullptr;
+    kClassExplorerServices* Explorer = nullptr;
     QTreeWidget* Tree = nullptr;
     QWidget* MainWindow = nullptr;
 

@@ -1,6 +1,7 @@
 #include "explorer/kClassProcessExplorer.h"
 
-#include "app/kClassMainServices.h"
+#include "core/kClassMainServices.h"
+#include "explorer/FormProjectTree.h"
 #include "repository/kfgRecords.h"
 #include "util/kfgControls.h"
 #include "util/kfgMessages.h"
@@ -207,4 +208,10 @@ bool kClassProcessExplorer::cModelPathHasID(const QTreeWidgetItem* pNode, const 
             return false;
     }
     return false;
+}
+
+QTreeWidgetItem* kClassProcessExplorer::FTreeNodeAdd(QTreeWidget* pTree, QTreeWidgetItem* pParent,
+                                                     const QString& pCaption, const QString& pID, int pModelType)
+{
+    return pTree ? kfgExplorerNodeAdd(pTree, pParent, pModelType, pID, pCaption) : nullptr;
 }

@@ -45,6 +45,10 @@ public:
     bool cModelPathHasID(const QTreeWidgetItem* pNode, const QString& pId) const;
     // Collapses the sidebar: width 1, hidden.
     void cHideObjectsPanel();
+    // A new node as the last child of the parent (the last top-level node without one), with the
+    // caption, the id and the image of its level or model type (-1: no model); null without a tree.
+    static QTreeWidgetItem* FTreeNodeAdd(QTreeWidget* pTree, QTreeWidgetItem* pParent, const QString& pCaption,
+                                         const QString& pID, int pModelType);
 
     // ---- the object-type sidebar -------------------------------------------------------------
     // Keeps the seven section buttons: shapes, titles, tasks, gateways, start, intermediate and

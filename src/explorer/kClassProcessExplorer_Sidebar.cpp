@@ -1,7 +1,8 @@
 #include "explorer/kClassProcessExplorer.h"
 
-#include "app/kClassMainServices.h"
+#include "core/kClassMainServices.h"
 #include "diagram/kClassMiniObjects.h"
+#include "explorer/kClassExplorerServices.h"
 #include "util/kfgMessages.h"
 #include "util/kfgTextHelpers.h"
 
@@ -48,9 +49,10 @@ bool sidebarFlyoutPress(int pFlyout)
 {
     return kfgGuarded("kfgFlyoutPress", false, [&] {
         kClassMainServices* services = kfgMainServices();
-        if (!services)
+        kClassExplorerServices* explorer = kfgExplorerServices();
+        if (!services || !explorer)
             return false;
-        const auto& buttons = services->ProcessExplorer.FlyoutButtons[size_t(pFlyout)];
+        const auto& buttons = explorer->ProcessExplorer.FlyoutButtons[size_t(pFlyout)];
         const size_t count = std::min(buttons.size(), size_t(kSidebarPressCount[pFlyout]));
         for (size_t i = 0; i < count; ++i) {
             QAbstractButton* button = buttons[i];
@@ -69,9 +71,10 @@ constexpr int kSidebarTitleTypes[4] = {82, 83, 84, 85};
 void sidebarFlyoutGlyphs(int pFlyout, const int* pTypes, int pCount)
 {
     kClassMainServices* services = kfgMainServices();
-    if (!services)
+    kClassExplorerServices* explorer = kfgExplorerServices();
+    if (!services || !explorer)
         return;
-    const auto& buttons = services->ProcessExplorer.FlyoutButtons[size_t(pFlyout)];
+    const auto& buttons = explorer->ProcessExplorer.FlyoutButtons[size_t(pFlyout)];
     for (int i = 0; i < pCount && size_t(i) < buttons.size(); ++i)
         kfgSidebarButtonSymbol(buttons[size_t(i)], pTypes[i], pTypes[i]);
 }

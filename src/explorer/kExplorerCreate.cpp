@@ -1,10 +1,11 @@
 // Creating projects from the explorer: empty, or written whole from a filled template.
 
-#include "app/kClassMainServices.h"
+#include "core/kClassMainServices.h"
 #include "explorer/FormTemplateDimensions.h"
 #include "explorer/FormTemplateGroups.h"
-#include "explorer/kfgExplorerImages.h"
 #include "explorer/kClassExplorerCommands.h"
+#include "explorer/kClassExplorerServices.h"
+#include "explorer/kfgExplorerImages.h"
 #include "platform/AdoConnection.h"
 #include "platform/AdoTransaction.h"
 #include "repository/kfgRecords.h"
@@ -277,7 +278,7 @@ bool kClassExplorerCommands::FProjectCreate(const QString& pProjectName,
             throw CreateFailure("contents");
         const QString user = Services->CurrentUserID;
         if (user != QStringLiteral("mvimo")) {
-            const QString profile = kfgGetBestUserProfile(query, user, Services->ProcessExplorer.ProjectID);
+            const QString profile = kfgGetBestUserProfile(query, user, Explorer->ProcessExplorer.ProjectID);
             if (!profile.isEmpty()) {
                 if (!kfgCreateDefaultUserView(query, user, profile, projectId))
                     throw CreateFailure("rights");
@@ -309,7 +310,7 @@ bool kClassExplorerCommands::FProjectCreate(const QString& pProjectName,
         FSelectNodeByID(projectId, false);
         FSync();
         try {
-            if (QTreeWidgetItem* current = Services->ProcessExplorer.CurrentNode)
+            if (QTreeWidgetItem* current = Explorer->ProcessExplorer.CurrentNode)
                 current->setExpanded(true);
         } catch (...) {
         }

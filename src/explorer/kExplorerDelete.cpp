@@ -1,8 +1,9 @@
 // The explorer's delete commands: projects, groups, first-level models and sub-levels.
 
-#include "app/kClassMainServices.h"
-#include "maintenance/FormDelete.h"
+#include "core/kClassMainServices.h"
 #include "explorer/kClassExplorerCommands.h"
+#include "explorer/kClassExplorerServices.h"
+#include "maintenance/FormDelete.h"
 #include "util/kfgControls.h"
 #include "util/kfgMessages.h"
 
@@ -122,12 +123,12 @@ QString kClassExplorerCommands::FNodeSubtreeInList(const QTreeWidgetItem* pNode,
 
 void kClassExplorerCommands::actExplorerDeleteExecute()
 {
-    if (!Services || !Services->ProcessExplorer.CurrentNode)
+    if (!Services || !Explorer->ProcessExplorer.CurrentNode)
         return;
     DeleteCursor cursor;
     if (MainWindow)
         MainWindow->repaint();
-    const int level = kfgTreeNodeLevel(Services->ProcessExplorer.CurrentNode);
+    const int level = kfgTreeNodeLevel(Explorer->ProcessExplorer.CurrentNode);
     if (level == 0)
         actProjectDeleteExecute();
     else if (level == 1)
@@ -140,7 +141,7 @@ void kClassExplorerCommands::actProjectDeleteExecute()
 {
     if (!Services)
         return;
-    kClassProcessExplorer& explorer = Services->ProcessExplorer;
+    kClassProcessExplorer& explorer = Explorer->ProcessExplorer;
     QTreeWidgetItem* node = explorer.CurrentNode;
     if (!node || kfgTreeNodeLevel(node) != 0) {
         FStatus(QString());
@@ -190,7 +191,7 @@ void kClassExplorerCommands::actGroupDeleteExecute()
 {
     if (!Services)
         return;
-    kClassProcessExplorer& explorer = Services->ProcessExplorer;
+    kClassProcessExplorer& explorer = Explorer->ProcessExplorer;
     QTreeWidgetItem* node = explorer.CurrentNode;
     if (!node || kfgTreeNodeLevel(node) != 1) {
         FWrongNode();
@@ -250,7 +251,7 @@ bool kClassExplorerCommands::FModelDelete(bool pFirstLevel)
 {
     if (!Services)
         return false;
-    kClassProcessExplorer& explorer = Services->ProcessExplorer;
+    kClassProcessExplorer& explorer = Explorer->ProcessExplorer;
     QTreeWidgetItem* node = explorer.CurrentNode;
     const auto notDone = [&]() {
         if (TreeNodeSelect)

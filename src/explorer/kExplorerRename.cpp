@@ -1,11 +1,12 @@
 // Creating groups and first-level models, and renaming projects, groups and first-level models,
 // through their property dialogs.
 
-#include "app/kClassMainServices.h"
+#include "core/kClassMainServices.h"
 #include "explorer/FormEditDatabase.h"
 #include "explorer/FormEditGroup.h"
 #include "explorer/FormEditModel.h"
 #include "explorer/kClassExplorerCommands.h"
+#include "explorer/kClassExplorerServices.h"
 #include "util/kfgControls.h"
 
 #include <QComboBox>
@@ -52,7 +53,7 @@ void kClassExplorerCommands::actGroupCreateExecute()
 {
     if (!Services)
         return;
-    kClassProcessExplorer& explorer = Services->ProcessExplorer;
+    kClassProcessExplorer& explorer = Explorer->ProcessExplorer;
     QTreeWidgetItem* node = explorer.CurrentNode;
     if (!node || kfgTreeNodeLevel(node) != 0) {
         FWrongNode();
@@ -79,7 +80,7 @@ void kClassExplorerCommands::actModelOneCreateExecute()
 {
     if (!Services)
         return;
-    kClassProcessExplorer& explorer = Services->ProcessExplorer;
+    kClassProcessExplorer& explorer = Explorer->ProcessExplorer;
     QTreeWidgetItem* node = explorer.CurrentNode;
     if (!node || kfgTreeNodeLevel(node) != 1) {
         FWrongNode();
@@ -106,7 +107,7 @@ void kClassExplorerCommands::actProjectRenameExecute()
 {
     if (!Services)
         return;
-    kClassProcessExplorer& explorer = Services->ProcessExplorer;
+    kClassProcessExplorer& explorer = Explorer->ProcessExplorer;
     QTreeWidgetItem* node = explorer.CurrentNode;
     if (!node || kfgTreeNodeLevel(node) != 0) {
         FWrongNode();
@@ -131,7 +132,7 @@ void kClassExplorerCommands::actGroupRenameExecute()
 {
     if (!Services)
         return;
-    kClassProcessExplorer& explorer = Services->ProcessExplorer;
+    kClassProcessExplorer& explorer = Explorer->ProcessExplorer;
     QTreeWidgetItem* node = explorer.CurrentNode;
     if (!node || kfgTreeNodeLevel(node) != 1) {
         FStatus(QString());
@@ -154,7 +155,7 @@ void kClassExplorerCommands::actModelOneRenameExecute()
 {
     if (!Services)
         return;
-    kClassProcessExplorer& explorer = Services->ProcessExplorer;
+    kClassProcessExplorer& explorer = Explorer->ProcessExplorer;
     QTreeWidgetItem* node = explorer.CurrentNode;
     if (!node || kfgTreeNodeLevel(node) != 2) {
         FWrongNode();

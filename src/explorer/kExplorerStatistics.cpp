@@ -2,8 +2,9 @@
 
 #include "explorer/kClassExplorerCommands.h"
 
-#include "app/kClassMainServices.h"
+#include "core/kClassMainServices.h"
 #include "explorer/FormStatistics.h"
+#include "explorer/kClassExplorerServices.h"
 #include "util/kfgControls.h"
 
 #include <QTreeWidgetItem>
@@ -19,7 +20,7 @@ void kClassExplorerCommands::actProjectStatisticsExecute()
 {
     if (!Services)
         return;
-    kClassProcessExplorer& explorer = Services->ProcessExplorer;
+    kClassProcessExplorer& explorer = Explorer->ProcessExplorer;
     QTreeWidgetItem* node = explorer.CurrentNode;
     if (!node || kfgTreeNodeLevel(node) != 0) {
         FWrongNode();

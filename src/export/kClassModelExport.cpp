@@ -5,13 +5,13 @@
 #include "diagram/kClassPrintObj.h"
 #include "diagram/kObjFormat.h"
 #include "diagram/kfgObjectFrames.h"
-#include "diagram/kfgObjectTypes.h"
 #include "export/kClassStream.h"
 #include "methodology/kClassMethodology.h"
 #include "platform/AdoError.h"
 #include "platform/AdoField.h"
 #include "platform/AdoQuery.h"
 #include "repository/kClassAdoParam.h"
+#include "repository/kfgObjectTypes.h"
 
 #include <QLocale>
 #include <QSqlField>

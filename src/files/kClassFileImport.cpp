@@ -1,15 +1,15 @@
 // kClassFileImport: construction, opening and checking a backup file, counting its rows, and the
 // field-name and value helpers that the restore and the methodology import share.
 #include "files/kClassFileImport.h"
-#include "bireport/kClassSQL.h"
 #include "files/kBackupBlocks.h"
+#include "files/kClassSQL.h"
 
 #include "files/kClassFileUtils.h"
+#include "util/kMessageWindows.h"
 #include "util/kfgConvert.h"
 #include "util/kfgDates.h"
 #include "util/kfgLineBreaks.h"
 #include "util/kfgMessages.h"
-#include "util/kMessageWindows.h"
 #include "util/kfgVersion.h"
 
 #include <QCoreApplication>

@@ -4,11 +4,11 @@
 
 #include "maintenance/FormDelete.h"
 
-#include "app/kClassMainServices.h"
-#include "editor/kModelLock.h"
+#include "core/kClassMainServices.h"
 #include "platform/AdoError.h"
 #include "platform/AdoField.h"
 #include "platform/AdoQuery.h"
+#include "repository/kModelLock.h"
 #include "util/kfgMessages.h"
 
 #include <QLabel>

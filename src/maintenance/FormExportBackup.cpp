@@ -1,6 +1,6 @@
 #include "maintenance/FormExportBackup.h"
 
-#include "app/kClassMainServices.h"
+#include "core/kClassMainServices.h"
 #include "diagram/kfgSymbolServices.h"
 #include "files/kClassFile.h"
 #include "platform/AdoField.h"
@@ -9,6 +9,7 @@
 #include "repository/kClassAdoParam.h"
 #include "repository/kfgRecords.h"
 #include "templates/kClassProject.h"
+#include "util/kMessageWindows.h"
 #include "util/kfgControls.h"
 #include "util/kfgConvert.h"
 #include "util/kfgFolders.h"
@@ -16,7 +17,6 @@
 #include "util/kfgMessages.h"
 #include "util/kfgSettings.h"
 #include "util/kfgTitles.h"
-#include "util/kMessageWindows.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "manuals/FormExportManualQuorvel.h"
 
-#include "app/kClassMainServices.h"
+#include "core/kClassMainServices.h"
 #include "diagram/kfgSymbolServices.h"
 #include "manuals/FormExportManualQuorvel_Support.h"
 #include "office/kClassMSWord.h"

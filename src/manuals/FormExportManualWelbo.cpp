@@ -1,6 +1,6 @@
 #include "manuals/FormExportManualWelbo.h"
 
-#include "app/kClassMainServices.h"
+#include "core/kClassMainServices.h"
 #include "diagram/kfgSymbolServices.h"
 #include "manuals/kWelboReading.h"
 #include "office/kClassMSWord.h"

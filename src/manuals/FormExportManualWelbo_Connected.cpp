@@ -3,7 +3,7 @@
 
 #include "manuals/FormExportManualWelbo.h"
 
-#include "app/kClassMainServices.h"
+#include "core/kClassMainServices.h"
 #include "manuals/kWelboReading.h"
 
 namespace {

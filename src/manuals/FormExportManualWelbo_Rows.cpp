@@ -4,7 +4,7 @@
 
 #include "manuals/FormExportManualWelbo.h"
 
-#include "app/kClassMainServices.h"
+#include "core/kClassMainServices.h"
 #include "manuals/kWelboReading.h"
 #include "util/kfgText.h"
 

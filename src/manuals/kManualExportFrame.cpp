@@ -1,6 +1,6 @@
 #include "manuals/kManualExportFrame.h"
 
-#include "app/kClassMainServices.h"
+#include "core/kClassMainServices.h"
 #include "office/kClassMSWord.h"
 #include "repository/kfgRecords.h"
 #include "util/kfgDialogs.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "diagram/kObjTypeDefaults.h"
+#include "methodology/kObjTypeDefaults.h"
 #include "platform/kColor.h"
 #include "platform/kPen.h"
 

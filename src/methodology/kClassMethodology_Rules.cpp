@@ -2,7 +2,7 @@
 // alternatives and model-object rules. They rely on the loaders' row orders.
 #include "methodology/kClassMethodology.h"
 
-#include "diagram/kfgObjectTypes.h"
+#include "repository/kfgObjectTypes.h"
 #include "util/kfgMessages.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 // Attribute lookups of object types and connector types, and the free-attribute captions.
 #include "methodology/kClassMethodology.h"
 
-#include "diagram/kfgObjectTypes.h"
+#include "repository/kfgObjectTypes.h"
 #include "util/kfgMessages.h"
 #include "util/kfgText.h"
 

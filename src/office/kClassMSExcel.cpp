@@ -1,5 +1,6 @@
 #include "office/kClassMSExcel.h"
 
+#include "office/kfgOfficeShowFile.h"
 #include "platform/office/kOfficeError.h"
 #include "platform/office/kXlsxColumnFit.h"
 #include "platform/office/kXlsxReader.h"

@@ -1,5 +1,6 @@
 #include "office/kClassMSPowerPoint.h"
 
+#include "office/kfgOfficeShowFile.h"
 #include "platform/office/kOfficeError.h"
 #include "platform/office/kPptxPresentation.h"
 #include "platform/office/kfgOfficeFiles.h"

@@ -1,7 +1,7 @@
 // The Visio class: stencils, masters, shape placement, shape text and connectors.
 #include "office/kClassMSVisio.h"
 
-#include "app/kClassMainServices.h"
+#include "core/kClassMainServices.h"
 #include "diagram/kfgDocks.h"
 #include "methodology/kClassMethodology.h"
 #include "office/kfgVisioTexts.h"

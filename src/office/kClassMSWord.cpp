@@ -1,8 +1,8 @@
 #include "office/kClassMSWord.h"
 
+#include "office/kfgOfficeShowFile.h"
 #include "platform/office/kDocxWriter.h"
 #include "platform/office/kOfficeError.h"
-#include "platform/office/kfgOfficeFiles.h"
 #include "platform/office/kfgOfficeXml.h"
 #include "util/kMessageWindows.h"
 #include "util/kfgConvert.h"

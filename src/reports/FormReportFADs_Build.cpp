@@ -2,7 +2,7 @@
 
 #include "reports/FormReportFADs.h"
 
-#include "app/kClassMainServices.h"
+#include "core/kClassMainServices.h"
 #include "platform/AdoField.h"
 #include "platform/AdoQuery.h"
 #include "repository/kfgRecords.h"

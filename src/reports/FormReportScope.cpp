@@ -1,8 +1,9 @@
 #include "reports/FormReportScope.h"
 
-#include "app/kClassMainServices.h"
+#include "core/kClassMainServices.h"
 #include "diagram/kfgSymbolServices.h"
 #include "explorer/kClassExplorerCommands.h"
+#include "explorer/kClassExplorerServices.h"
 #include "repository/kfgRecords.h"
 #include "util/kfgConvert.h"
 #include "util/kfgDialogs.h"
@@ -317,7 +318,8 @@ kClassReportModelList TfrmReportScope::cModelList() const
     if (rdbModelSingle->isChecked()) {
         list.cSetModels({ModelID});
     } else if (rdbModelList->isChecked()) {
-        const QTreeWidgetItem* node = Services ? Services->ProcessExplorer.cFindNodeByID(ModelID) : nullptr;
+        const kClassExplorerServices* explorer = Services ? kfgExplorerServices() : nullptr;
+        const QTreeWidgetItem* node = explorer ? explorer->ProcessExplorer.cFindNodeByID(ModelID) : nullptr;
         list.cSetModels(kClassExplorerCommands::FNodeSubtreeIds(node, false));
     } else if (rdbGroup->isChecked()) {
         list.cSetGroup(GroupID);

@@ -1,6 +1,6 @@
 #include "repository/kAdoNativeServices.h"
 
-#include "security/kClassEncryptation.h"
+#include "repository/kClassEncryptation.h"
 #include "util/kMessageWindows.h"
 #include "util/kfgMessages.h"
 #include "util/kfgSettings.h"

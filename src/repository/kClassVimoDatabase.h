@@ -1,10 +1,10 @@
 #pragma once
 
-#include "methodology/kClassColorTheme.h"
-#include "methodology/kColorStyle.h"
 #include "repository/kClassAdoNative.h"
-#include "security/kClassODBC.h"
-#include "security/kClassVersionManager.h"
+#include "repository/kClassColorTheme.h"
+#include "repository/kClassODBC.h"
+#include "repository/kClassVersionManager.h"
+#include "repository/kColorStyle.h"
 
 #include <QString>
 #include <QVariant>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "security/kClassEncryptation.h"
+#include "repository/kClassEncryptation.h"
 #include "security/kClassProfileRights.h"
 #include "security/kClassUserRights.h"
 

@@ -299,7 +299,7 @@ void kfgSetFieldDisplay(TFieldType pType, kFieldDisplay& pDisplay)
         if (!(pDisplay.alignment & Qt::AlignHCenter))
             pDisplay.alignment = Qt::AlignRight;
     };
-    switch (pType) {
+    switch (int(pType)) {
     case ftString: case ftFixedChar: case ftWideString: case ftGuid:
         pDisplay.displayWidth = 32;
         pDisplay.alignment = Qt::AlignLeft;

@@ -1,6 +1,6 @@
 #include "web/FormExportDialog.h"
 
-#include "app/kClassMainServices.h"
+#include "core/kClassMainServices.h"
 #include "diagram/kfgSymbolServices.h"
 #include "repository/kfgRecords.h"
 #include "util/kfgControls.h"

@@ -3,7 +3,7 @@
 // maps, and the model export agent made ready for the pictures.
 #include "web/kClassWebsite.h"
 
-#include "app/kfgModelScope.h"
+#include "core/kfgModelScope.h"
 #include "export/kClassModelExpoAgent.h"
 #include "platform/AdoField.h"
 #include "platform/AdoQuery.h"

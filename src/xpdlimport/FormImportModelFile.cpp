@@ -1,6 +1,6 @@
 #include "xpdlimport/FormImportModelFile.h"
 
-#include "app/kClassMainServices.h"
+#include "core/kClassMainServices.h"
 #include "diagram/kfgSymbolServices.h"
 #include "editor/TfrmModel.h"
 #include "exchange/kfgExchangeForms.h"

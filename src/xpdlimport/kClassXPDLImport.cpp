@@ -1,6 +1,6 @@
 #include "xpdlimport/kClassXPDLImport.h"
 
-#include "diagram/kfgObjectTypes.h"
+#include "repository/kfgObjectTypes.h"
 #include "util/kfgImportFiles.h"
 #include "util/kfgText.h"
 #include "util/kfgTextHelpers.h"

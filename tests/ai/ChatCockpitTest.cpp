@@ -118,8 +118,9 @@ TEST_P(ChatCockpit, ReadersTakeTheProfileOfTheOneRepositoryGroup)
             EXPECT_EQ(cockpit.cboLanguage->currentText().trimmed(), QStringLiteral("Inglés"));
             EXPECT_EQ(cockpit.ChatSettings.LanguageTag, QStringLiteral("en"));
         }
-        if (QByteArray(c.name) == "zero")
+        if (QByteArray(c.name) == "zero") {
             EXPECT_EQ(cockpit.CompanyContext.Industry, QString());
+        }
     }
     // No repository group, and two of them: both readers refuse.
     const QString none = world.project(QStringLiteral("None"), false);

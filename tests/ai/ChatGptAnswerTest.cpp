@@ -112,10 +112,12 @@ TEST(ChatGptAnswer, ReadsTheCannedAnswersOrSaysWhyNot)
         EXPECT_EQ(rig.gpt.FFinishedOnStop, c.finish == QLatin1String("stop")) << c.name;
         EXPECT_EQ(rig.gpt.FPromptTokens, c.promptTokens) << c.name;
         EXPECT_EQ(rig.gpt.FCompletionTokens, c.promptTokens ? 567 : 0) << c.name;
-        if (!ok)
+        if (!ok) {
             EXPECT_TRUE(log.cContains(eLogHook::Info, QStringLiteral("Failed to read response"))) << c.name;
-        if (c.status != 200)
+        }
+        if (c.status != 200) {
             EXPECT_EQ(rig.gpt.FErrorText, QStringLiteral("Call to ChatGPT API failed")) << c.name;
+        }
     }
 }
 

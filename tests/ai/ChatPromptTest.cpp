@@ -184,8 +184,9 @@ TEST(ChatPrompt, RequestNamesTheParentAboveLevelOne)
         const QStringList& keys = parsed[index++];
         EXPECT_TRUE(keys.contains(QString::fromLatin1(c.request))) << c.level << " " << keys.join('|').toStdString();
         EXPECT_EQ(keys.last(), QStringLiteral("context,request")) << c.level;
-        if (c.parent)
+        if (c.parent) {
             EXPECT_TRUE(prompts.user.contains(QString::fromLatin1(c.parent))) << c.level;
+        }
     }
     EXPECT_TRUE(build(7).system.contains(QStringLiteral("\"subtasks_array\":{")));
     EXPECT_TRUE(build(4).system.contains(QStringLiteral("\"activity_array\":{")));

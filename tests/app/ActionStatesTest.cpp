@@ -26,7 +26,7 @@ struct asWorld : explorertest::World
         window.Services.CertifyUser.UserID = QStringLiteral("mvimo");
         window.Services.CertifyUser.IsLogged = true;
         window.treProcessExplorer->setCurrentItem(modelNode);
-        window.Services.ProcessExplorer.cNodeSelect(modelNode);
+        window.ExplorerServices.ProcessExplorer.cNodeSelect(modelNode);
         model = openModel(20, QStringLiteral("M-AS"));
     }
     comTObj* object(int pType, bool pSelected)
@@ -172,7 +172,7 @@ TEST(ActionStates, UndoAndRedoFollowTheModelsHistory)
     asWorld world;
     world.window.ModelEditable = true;
     world.object(11, true);
-    kClassUndoStack& history = world.window.Services.UndoStack;
+    kClassUndoStack& history = world.window.EditorServices.UndoStack;
     history.cClear();
     world.window.FUpdateActions();
     EXPECT_FALSE(world.enabled("actEditUndo"));
@@ -205,7 +205,7 @@ TEST(ActionStates, TheQuorvelCommandsAreHiddenAndFollowTheWordExport)
     for (const char* id : {"M-V2", "M-V3", "M-BPMN"})
         node = world.addModel(node, QLatin1String(id), QLatin1String(id), QLatin1String(id) == QLatin1String("M-BPMN") ? 150 : 20);
     world.window.treProcessExplorer->setCurrentItem(node);
-    world.window.Services.ProcessExplorer.cNodeSelect(node);
+    world.window.ExplorerServices.ProcessExplorer.cNodeSelect(node);
     world.model->ModelType = 150;
     for (const char* name : {"actExportCustomWord_PDD", "actExportCustomWord_GAP", "actExportCustomWord_Morvaine",
                              "actExportCustomWord_Ezzar"}) {

@@ -120,7 +120,7 @@ TEST(BpmnAdjust, WithoutModelWindowTheSeriesIsTrueAndEveryStepFalse)
     ASSERT_NE(entry, nullptr);
     EXPECT_EQ(entry->text(), QStringLiteral("VESSAR - First adjustments of a BPMN Model"));
     entry->trigger();
-    EXPECT_EQ(world.services().UndoStack.Count, 0);
+    EXPECT_EQ(world.editorServices().UndoStack.Count, 0);
 }
 
 TEST(BpmnAdjust, DefaultSizeAndColourGoToOrdinaryObjectsOnly)
@@ -487,7 +487,7 @@ TEST(BpmnAdjust, TheSeriesOnAMessyModelIsSavedAsShownAndUndoneInOneStep)
     EXPECT_GT(above.red() + above.green() + above.blue(), 600) << above.name().toStdString();
 
     // One undo step gives the model as it was loaded, in the window and, once saved, in the rows.
-    world.services().UndoStack.cUndo(window);
+    world.editorServices().UndoStack.cUndo(window);
     TfrmModel* restored = world.mdi().FModelWindow();
     ASSERT_NE(restored, nullptr);
     EXPECT_EQ(bpmnRowsOfControls(restored).join(u'\n').toStdString(), controlsBefore.join(u'\n').toStdString());

@@ -143,7 +143,7 @@ protected:
     // Opens the model as the explorer's double click does.
     TfrmModel* open()
     {
-        kClassProcessExplorer& explorer = Window->Services.ProcessExplorer;
+        kClassProcessExplorer& explorer = Window->ExplorerServices.ProcessExplorer;
         explorer.ProjectID = QStringLiteral("D1");
         explorer.GroupID = QStringLiteral("G1");
         explorer.ModelID = QStringLiteral("M1");

@@ -4,9 +4,10 @@
 
 #include "ConvertWorld.h"
 
-#include "app/kfgModelWriteCheck.h"
+#include "core/kfgModelWriteCheck.h"
 
 #include <QAction>
+#include <QPointer>
 
 using converttest::ConvertWorld;
 
@@ -67,6 +68,8 @@ TEST(Conversions, EachModelTypeEntryWritesItsTypeAndOnlyVacLevelOneMakesAFirstLe
         QAction* action = convAction(world, c.entry);
         EXPECT_EQ(action->text(), QString::fromUtf8(c.caption)) << c.entry;
         const QWidget* before = world.services().pModelWindow;
+        // The new window may be made where the closed one was: a closed window shows as gone.
+        const QPointer<QWidget> beforeAlive(world.services().pModelWindow);
         action->trigger();
         const QString m2 = c.type == 10 ? QStringLiteral("M2|10|1|NULL") : QStringLiteral("M2|%1|2|M1").arg(c.type);
         expected.replace(expected.indexOf(QStringLiteral("M2|20|2|M1")), m2);
@@ -78,7 +81,8 @@ TEST(Conversions, EachModelTypeEntryWritesItsTypeAndOnlyVacLevelOneMakesAFirstLe
         EXPECT_TRUE(world.dialogs.Messages.isEmpty()) << c.entry;
         // The explorer was refreshed: the window was saved and closed (the refresh opens the
         // reselected model again in a new window).
-        EXPECT_NE(world.services().pModelWindow, before) << c.entry;
+        EXPECT_NE(world.services().pModelWindow, nullptr) << c.entry;
+        EXPECT_TRUE(beforeAlive.isNull() || world.services().pModelWindow != before) << c.entry;
     }
 }
 
@@ -253,7 +257,7 @@ TEST(Conversions, UpdateChildLevelsOfAModelWithoutSubModelsReportsZero)
 TEST(Conversions, CreateParentObjectRefusesLinkedModelsAndWrongTypesAndLinksANewProcess)
 {
     ConvWorld world;
-    world.services().ProcessExplorer.RepositoryID = QStringLiteral("G1");
+    world.explorerServices().ProcessExplorer.RepositoryID = QStringLiteral("G1");
     const struct { const char* model; int type; const char* message; } cases[] = {
         {"M2", 231, "Model already has a parent object"},
         {"M4", 20, "Invalid model type for this routine"},

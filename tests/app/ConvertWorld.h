@@ -9,7 +9,7 @@
 
 #include "diagram/comTObj.h"
 #include "editor/kClassModelLoader.h"
-#include "editor/kModelLock.h"
+#include "repository/kModelLock.h"
 #include "security/kSecurityNames.h"
 #include "util/kMessageWindows.h"
 #include "util/kfgMessages.h"
@@ -101,8 +101,8 @@ struct ConvertWorld
         s.MachineName = QStringLiteral("pc-ana");
         project = world.addProject(QStringLiteral("D1"), QStringLiteral("Proyecto"));
         group = world.addGroup(project, QStringLiteral("G1"), QStringLiteral("Grupo"));
-        s.ProcessExplorer.ProjectID = QStringLiteral("D1");
-        s.ProcessExplorer.GroupID = QStringLiteral("G1");
+        explorerServices().ProcessExplorer.ProjectID = QStringLiteral("D1");
+        explorerServices().ProcessExplorer.GroupID = QStringLiteral("G1");
     }
 
     ~ConvertWorld()
@@ -160,6 +160,8 @@ struct ConvertWorld
     }
 
     kClassMainServices& services() { return world.window.Services; }
+    kClassEditorServices& editorServices() { return world.window.EditorServices; }
+    kClassExplorerServices& explorerServices() { return world.window.ExplorerServices; }
     AdoQuery* q() { return &world.window.Services.qryMain; }
     TfrmMDI& mdi() { return world.window; }
 
@@ -230,6 +232,8 @@ struct ConvertWorld
     TfrmModel* open(const char* pModel)
     {
         kfgSetMainServices(&services());
+        kfgSetEditorServices(&editorServices());
+        kfgSetExplorerServices(&explorerServices());
         kClassModelLoader loader;
         TfrmModel* window = loader.FModelCreate(QLatin1String(pModel), false);
         if (!window)

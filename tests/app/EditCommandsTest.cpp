@@ -36,7 +36,7 @@ protected:
         Model->resize(1000, 800);
         Model->HorzScrollBar->setRange(0, 32000);
         Model->VertScrollBar->setRange(0, 32000);
-        kClassProcessExplorer& explorer = w.window.Services.ProcessExplorer;
+        kClassProcessExplorer& explorer = w.window.ExplorerServices.ProcessExplorer;
         explorer.ProjectID = QStringLiteral("D1");
         explorer.GroupID = QStringLiteral("G1");
         explorer.ModelID = QStringLiteral("M1");
@@ -149,10 +149,10 @@ TEST_F(EditCommands, DeleteTakesTheRelationshipsOfTheSelectedObjects)
 
     // Nothing selected: nothing happens, not even a status text.
     w.window.staPanels[4]->clear();
-    const int snapshots = w.window.Services.UndoStack.cGetCount();
+    const int snapshots = w.window.EditorServices.UndoStack.cGetCount();
     run("actEditClear");
     EXPECT_EQ(status(), QString());
-    EXPECT_EQ(w.window.Services.UndoStack.cGetCount(), snapshots);
+    EXPECT_EQ(w.window.EditorServices.UndoStack.cGetCount(), snapshots);
     EXPECT_EQ(Model->cObjects().size(), 2u);
 
     // Only the end object selected: the relationship goes with it.
@@ -162,7 +162,7 @@ TEST_F(EditCommands, DeleteTakesTheRelationshipsOfTheSelectedObjects)
     EXPECT_TRUE(Model->cConnectors().empty());
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM dbConnectorOcc")), 0);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM dbObjectOcc")), 1);
-    EXPECT_EQ(w.window.Services.UndoStack.cGetCount(), snapshots + 2);
+    EXPECT_EQ(w.window.EditorServices.UndoStack.cGetCount(), snapshots + 2);
     EXPECT_EQ(status(), hint("actEditClear"));
 
     // Undo brings the object back and marks the model changed.
@@ -177,7 +177,7 @@ TEST_F(EditCommands, UnlockClearsTheOpenMarkOfTheExplorersModel)
     ASSERT_EQ(kfgQueryExec(&w.window.Services.qryMain, QStringLiteral("UPDATE dbModel SET FlagOpen=1 WHERE ModelID='M1'")),
               1);
     // A missing model: nothing changes, nothing is shown.
-    w.window.Services.ProcessExplorer.ModelID = QStringLiteral("M-GONE");
+    w.window.ExplorerServices.ProcessExplorer.ModelID = QStringLiteral("M-GONE");
     w.window.staPanels[4]->clear();
     run("actMvimoUnlockModel");
     EXPECT_EQ(count(QStringLiteral("SELECT FlagOpen FROM dbModel WHERE ModelID='M1'")), 1);
@@ -188,7 +188,7 @@ TEST_F(EditCommands, UnlockClearsTheOpenMarkOfTheExplorersModel)
     user.UserID = QStringLiteral("clerk");
     user.IsLogged = true;
     user.ProfileRights.Right13 = false;
-    w.window.Services.ProcessExplorer.ModelID = QStringLiteral("M1");
+    w.window.ExplorerServices.ProcessExplorer.ModelID = QStringLiteral("M1");
     run("actMvimoUnlockModel");
     EXPECT_EQ(count(QStringLiteral("SELECT FlagOpen FROM dbModel WHERE ModelID='M1'")), 1);
 
@@ -331,7 +331,7 @@ TEST_F(EditCommands, FindDialogSortMarkHintsSkinAndReopeningOnAGroup)
     ASSERT_NE(dialog, nullptr);
 
     // The explorer now stands on the group: the model scope is gone, the project's is taken.
-    kClassProcessExplorer& explorer = w.window.Services.ProcessExplorer;
+    kClassProcessExplorer& explorer = w.window.ExplorerServices.ProcessExplorer;
     explorer.ModelID.clear();
     explorer.LevelCode = -1;
     inDialog = [&] {

@@ -261,7 +261,7 @@ TEST(ExplorerDragDrop, ConfirmedMoveToGroupUpdatesRowsAndTree)
     EXPECT_EQ(w.field(QStringLiteral("SELECT GroupID FROM dbModel WHERE ModelID = :I"), w.id("M-LOOSE")),
               w.id("G-STOCK"));
     EXPECT_EQ(w.loose->parent(), w.stock);
-    EXPECT_EQ(w.window.Services.ProcessExplorer.CurrentNode, w.loose);
+    EXPECT_EQ(w.window.ExplorerServices.ProcessExplorer.CurrentNode, w.loose);
     EXPECT_TRUE(w.stock->isExpanded());
     EXPECT_EQ(w.window.DragSourceNode, nullptr);
     EXPECT_EQ(w.window.DragTargetNode, nullptr);
@@ -286,7 +286,7 @@ TEST(ExplorerDragDrop, ConfirmedMoveUnderModelUpdatesRowsAndTree)
     EXPECT_EQ(w.field(QStringLiteral("SELECT ModelIDParent FROM dbModel WHERE ModelID = :I"), w.id("M-DETAIL")),
               w.id("M-LOOSE"));
     EXPECT_EQ(w.detail->parent(), w.loose);
-    EXPECT_EQ(w.window.Services.ProcessExplorer.CurrentNode, w.detail);
+    EXPECT_EQ(w.window.ExplorerServices.ProcessExplorer.CurrentNode, w.detail);
     EXPECT_TRUE(w.loose->isExpanded());
 }
 
@@ -306,7 +306,7 @@ TEST(ExplorerDragDrop, AllocationModelNodeFollowsUnderTheTarget)
     EXPECT_EQ(alloc->parent(), w.loose);
     EXPECT_EQ(w.field(QStringLiteral("SELECT ModelIDParent FROM dbModel WHERE ModelID = :I"), w.id("M-ALLOC")),
               w.id("M-LOOSE"));
-    EXPECT_EQ(w.window.Services.ProcessExplorer.CurrentNode, alloc);
+    EXPECT_EQ(w.window.ExplorerServices.ProcessExplorer.CurrentNode, alloc);
     // Sorted by text under the target.
     ASSERT_EQ(w.loose->childCount(), 2);
     EXPECT_EQ(w.loose->child(0), alloc);
@@ -325,7 +325,7 @@ TEST(ExplorerDragDrop, ConfirmedGroupCopyReloadsTheTargetProject)
     for (int i = 0; i < w.beta->childCount(); ++i)
         groups << w.beta->child(i)->text(0);
     EXPECT_TRUE(groups.contains(QStringLiteral("Sales"))) << groups.join(QLatin1Char(',')).toStdString();
-    EXPECT_EQ(w.window.Services.ProcessExplorer.CurrentNode, w.beta);
+    EXPECT_EQ(w.window.ExplorerServices.ProcessExplorer.CurrentNode, w.beta);
     // The source project is untouched.
     EXPECT_EQ(w.field(QStringLiteral("SELECT COUNT(*) FROM dbModel WHERE GroupID = :I"), w.id("G-SALES")),
               QStringLiteral("5"));
@@ -379,7 +379,7 @@ TEST(ExplorerDragDrop, AMouseDragOfAModelOntoAnotherGroupMovesIt)
     const QPoint target = tree->visualItemRect(w.stock).center();
     ASSERT_TRUE(w.mouse.start(w.loose, target))
         << "the press selects the model, moving with the button held starts a drag";
-    EXPECT_EQ(w.window.Services.ProcessExplorer.CurrentNode, w.loose);
+    EXPECT_EQ(w.window.ExplorerServices.ProcessExplorer.CurrentNode, w.loose);
 
     EXPECT_TRUE(w.mouse.enter(target));
     EXPECT_EQ(w.window.DragSourceNode, w.loose);
@@ -398,7 +398,7 @@ TEST(ExplorerDragDrop, AMouseDragOfAModelOntoAnotherGroupMovesIt)
     EXPECT_EQ(w.loose->parent(), w.stock);
     EXPECT_EQ(w.window.DragTargetNode, nullptr);
     EXPECT_FALSE(w.stock->isSelected()) << "letting go over another row selects nothing there";
-    EXPECT_EQ(w.window.Services.ProcessExplorer.CurrentNode, w.loose);
+    EXPECT_EQ(w.window.ExplorerServices.ProcessExplorer.CurrentNode, w.loose);
 }
 
 // The row under a drag is its drop target row: green where a drop would act, silver where it is
@@ -473,7 +473,7 @@ TEST(ExplorerDragDrop, ADropOfRowsFromElsewhereIsRefused)
     // The model is the current node, pressed by the user; that drag is let go where it started.
     ASSERT_TRUE(w.mouse.start(w.loose, tree->visualItemRect(w.loose).center() + QPoint(0, 1)));
     w.mouse.cancel();
-    ASSERT_EQ(w.window.Services.ProcessExplorer.CurrentNode, w.loose);
+    ASSERT_EQ(w.window.ExplorerServices.ProcessExplorer.CurrentNode, w.loose);
     w.mouse.carry(std::unique_ptr<QMimeData>(tree->model()->mimeData({tree->model()->index(0, 0)})));
     ASSERT_NE(w.mouse.data(), nullptr);
     EXPECT_TRUE(w.mouse.enter(tree->visualItemRect(w.stock).center())) << "over the rows the rules alone decide";

@@ -58,7 +58,7 @@ struct EventsWorld : World
         window.LastTreeClickTime = QDateTime();  // a pause since the last click
         QTest::mouseClick(tree()->viewport(), pButton, {}, pPoint);
     }
-    QTreeWidgetItem* current() { return window.Services.ProcessExplorer.CurrentNode; }
+    QTreeWidgetItem* current() { return window.ExplorerServices.ProcessExplorer.CurrentNode; }
     QTreeWidgetItem* project = nullptr;
     QTreeWidgetItem* group = nullptr;
     QTreeWidgetItem* model = nullptr;
@@ -100,7 +100,7 @@ TEST(ExplorerTreeEvents, TheRememberedTopRowGoesWithItsNode)
     ASSERT_TRUE(world.window.TreeTopItem.isValid());
     QTreeWidgetItem* second = world.addProject(QStringLiteral("P2"), QStringLiteral("Second"));
     world.addGroup(second, QStringLiteral("G2"), QStringLiteral("Group two"));
-    world.window.Services.ProcessExplorer.cNodeSelect(nullptr);
+    world.window.ExplorerServices.ProcessExplorer.cNodeSelect(nullptr);
     delete world.tree()->takeTopLevelItem(world.tree()->indexOfTopLevelItem(world.project));
     EXPECT_FALSE(world.window.TreeTopItem.isValid());
     // The builder expands a rebuilt project; the tree then checks its remembered top row.
@@ -335,7 +335,7 @@ TEST(ExplorerNavigation, PreviousAndNextWalkTheHistory)
     EXPECT_EQ(w.ModelHistoryIndex, 0);
     EXPECT_EQ(world.current(), world.model);
     EXPECT_EQ(w.FModelWindow()->ModelID, QStringLiteral("M1"));
-    world.window.Services.ProcessExplorer.cNodeSelect(world.group);
+    world.window.ExplorerServices.ProcessExplorer.cNodeSelect(world.group);
     w.actExplorerLevelPreviousExecute();
     EXPECT_EQ(w.ModelHistoryIndex, 0);
     EXPECT_EQ(world.current(), world.group) << "a third Previous does nothing";
@@ -400,7 +400,7 @@ TEST(ExplorerNavigation, LevelCommandsClimbAndDescend)
         {"actExplorerLevelDown", &EventsWorld::single, &EventsWorld::single},
     };
     for (const Step& s : steps) {
-        w.Services.ProcessExplorer.cNodeSelect(world.*(s.from));
+        w.ExplorerServices.ProcessExplorer.cNodeSelect(world.*(s.from));
         w.cAction(QLatin1String(s.action))->setEnabled(true);
         w.cAction(QLatin1String(s.action))->trigger();
         EXPECT_EQ(world.current(), world.*(s.to)) << s.action << " from " << (world.*(s.from))->text(0).toStdString();
@@ -446,7 +446,7 @@ TEST(ExplorerNavigation, ShowHideAlternatesWithAModelOpenAndAlwaysShowsForAGroup
     EventsWorld world;
     TfrmMDI& w = world.window;
     world.openModel(150, QStringLiteral("M1"));
-    w.Services.ProcessExplorer.cNodeSelect(world.model);
+    w.ExplorerServices.ProcessExplorer.cNodeSelect(world.model);
     QAction* showHide = w.cAction(QStringLiteral("actExplorerShowHide"));
     showHide->setEnabled(true);
     showHide->trigger();
@@ -457,7 +457,7 @@ TEST(ExplorerNavigation, ShowHideAlternatesWithAModelOpenAndAlwaysShowsForAGroup
     EXPECT_GT(w.pnlProcessExplorer->width(), 0);
     showHide->trigger();
     ASSERT_EQ(w.pnlProcessExplorer->width(), 0);
-    w.Services.ProcessExplorer.cNodeSelect(world.group);
+    w.ExplorerServices.ProcessExplorer.cNodeSelect(world.group);
     showHide->trigger();
     EXPECT_GT(w.pnlProcessExplorer->width(), 0);
     showHide->trigger();
@@ -507,7 +507,7 @@ TEST(ExplorerTreeEvents, AnObjectsRepositoryThatCannotBeMadeRefreshesOnce)
                      [&] { ++refreshes; });
     world.click(world.onText(world.project));
     EXPECT_EQ(refreshes, 1);
-    EXPECT_FALSE(world.window.Services.ProcessExplorer.NodeSelected);
+    EXPECT_FALSE(world.window.ExplorerServices.ProcessExplorer.NodeSelected);
 }
 
 // ---- the popup's commands, one level after another ----

@@ -6,9 +6,9 @@
 
 #include "app/FormMDI.h"
 #include "editor/TfrmModel.h"
-#include "editor/kModelLock.h"
 #include "platform/AdoConnection.h"
 #include "platform/AdoQuery.h"
+#include "repository/kModelLock.h"
 #include "repository/kRepositoryFactory.h"
 #include "repository/kfgRecords.h"
 #include "support/SeedRepository.h"
@@ -148,7 +148,7 @@ struct World
     // Makes the node current in the explorer without opening its model (a click would open it).
     bool selectOnly(const QString& pId)
     {
-        kClassProcessExplorer& explorer = window.Services.ProcessExplorer;
+        kClassProcessExplorer& explorer = window.ExplorerServices.ProcessExplorer;
         QTreeWidgetItem* node = explorer.cFindNodeByID(pId);
         if (!node || !explorer.cNodeSelect(node))
             return false;

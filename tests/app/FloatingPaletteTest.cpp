@@ -38,7 +38,7 @@ struct PaletteWorld : World
     void sidebar(int pModelType)
     {
         model->ModelType = pModelType;
-        if (!window.Services.ProcessExplorer.cShowObjectsSidebar(pModelType))
+        if (!window.ExplorerServices.ProcessExplorer.cShowObjectsSidebar(pModelType))
             throw std::runtime_error("sidebar");
         QApplication::processEvents();
     }
@@ -68,7 +68,7 @@ struct PaletteWorld : World
         if (rows != 1 || !window.Services.Methodology.cLoadModelConnectorRules(&window.Services.qryMethod))
             throw std::runtime_error("connector rule");
     }
-    kClassObjFloating& palette() { return window.Services.ObjFloating; }
+    kClassObjFloating& palette() { return window.EditorServices.ObjFloating; }
     TfrmModel* model = nullptr;
 };
 

@@ -116,7 +116,7 @@ TEST_F(FormatCommands, PasteTakesExactlyThePartsTheCommandAndTheContainerRulesAl
         copyFrom(c.source);
         const auto source = formatOf(w.obj(c.source));
         const auto before = formatOf(w.obj(c.target));
-        const int snapshots = w.world.window.Services.UndoStack.cGetCount();
+        const int snapshots = w.world.window.EditorServices.UndoStack.cGetCount();
         pasteOnto(c.target, c.command);
         const auto after = formatOf(w.obj(c.target));
         for (const auto& [name, value] : after) {
@@ -146,7 +146,7 @@ TEST_F(FormatCommands, PastedFormatIsSavedAndUndoPutsTheOldOneBack)
               QStringLiteral("Tahoma"));
     EXPECT_EQ(w.value(QStringLiteral("SELECT SizeX FROM dbObjectOcc WHERE ObjectOccID='T2'")).toInt(), 128);
 
-    w.world.window.Services.UndoStack.cUndo(window);
+    w.world.window.EditorServices.UndoStack.cUndo(window);
     EXPECT_EQ(w.obj("T2")->cColor, oldColor);
 }
 
@@ -199,8 +199,8 @@ TEST_F(FormatCommands, PasteWithNothingSelectedChangesNothing)
     copyFrom("T1");
     w.select({});
     window->Changed = false;
-    const int snapshots = w.world.window.Services.UndoStack.cGetCount();
+    const int snapshots = w.world.window.EditorServices.UndoStack.cGetCount();
     EXPECT_FALSE(w.world.window.FPasteObjectFormat(true, true, true, true));
-    EXPECT_EQ(w.world.window.Services.UndoStack.cGetCount(), snapshots);
+    EXPECT_EQ(w.world.window.EditorServices.UndoStack.cGetCount(), snapshots);
     EXPECT_FALSE(window->Changed);
 }

@@ -126,7 +126,7 @@ TEST(LayoutCommands, InsertedSpaceIsSavedAndUndone)
     EXPECT_EQ(w.storedPlace("B"), QStringLiteral("552,96"));
     EXPECT_EQ(w.storedPlace("C"), QStringLiteral("776,240"));
 
-    w.world.window.Services.UndoStack.cUndo(window);
+    w.world.window.EditorServices.UndoStack.cUndo(window);
     EXPECT_EQ(w.obj("B")->Left, 320);
     EXPECT_EQ(w.obj("C")->Left, 544);
 }
@@ -152,7 +152,7 @@ TEST(LayoutCommands, InsertSpaceRefusesWithoutPointerOrObjectsBeyond)
     mouse = QPoint(5000, 10);
     w.action("actInsertSpaceHorizontal")->trigger();
     EXPECT_EQ(w.Messages.size(), 2);
-    EXPECT_EQ(w.world.window.Services.UndoStack.cGetCount(), 0);
+    EXPECT_EQ(w.world.window.EditorServices.UndoStack.cGetCount(), 0);
     EXPECT_FALSE(window->Changed);
     EXPECT_EQ(w.obj("C")->Left, 544);
 }
@@ -174,7 +174,7 @@ TEST(LayoutCommands, LaneFormatRunsOnlyForOneOrientationAndCanBeUndone)
         };
         const QRect lane = laneRect();
         w.world.window.FLanesReformat();
-        EXPECT_EQ(w.world.window.Services.UndoStack.cGetCount(), 2) << "before and after";
+        EXPECT_EQ(w.world.window.EditorServices.UndoStack.cGetCount(), 2) << "before and after";
         const QRect fitted = laneRect();
         EXPECT_NE(fitted, lane);
         for (const char* id : {"A", "B"})
@@ -187,7 +187,7 @@ TEST(LayoutCommands, LaneFormatRunsOnlyForOneOrientationAndCanBeUndone)
         ASSERT_TRUE(window->cDBModelSave()) << "every marked row exists";
         EXPECT_EQ(w.value(QStringLiteral("SELECT PositionY FROM dbObjectOcc WHERE ObjectOccID='L1'")).toInt(),
                   w.obj("L1")->Top + window->VertScrollBar->value());
-        w.world.window.Services.UndoStack.cUndo(window);
+        w.world.window.EditorServices.UndoStack.cUndo(window);
         EXPECT_EQ(laneRect(), lane);
     }
     {
@@ -198,7 +198,7 @@ TEST(LayoutCommands, LaneFormatRunsOnlyForOneOrientationAndCanBeUndone)
         ASSERT_NE(window, nullptr);
         window->Changed = false;
         w.world.window.FLanesReformat();
-        EXPECT_EQ(w.world.window.Services.UndoStack.cGetCount(), 0);
+        EXPECT_EQ(w.world.window.EditorServices.UndoStack.cGetCount(), 0);
         EXPECT_FALSE(window->Changed);
         EXPECT_EQ(w.obj("L1")->Top, 400);
     }
@@ -235,17 +235,17 @@ TEST(LayoutCommands, SuggestionNeedsExactlyOneSelectedObject)
     ASSERT_NE(window, nullptr);
     w.select({"A", "B"});
     w.world.window.actSuggestHorizontalExecute(nullptr);
-    EXPECT_EQ(w.world.window.Services.UndoStack.cGetCount(), 0);
+    EXPECT_EQ(w.world.window.EditorServices.UndoStack.cGetCount(), 0);
     EXPECT_EQ(w.obj("B")->Left, 320);
-    EXPECT_TRUE(w.world.window.Services.SmartModel.pList->isEmpty());
+    EXPECT_TRUE(w.world.window.EditorServices.SmartModel.pList->isEmpty());
 
     w.select({"A"});
     ASSERT_TRUE(w.action("actSuggestHorizontal")->isEnabled());
     w.action("actSuggestHorizontal")->trigger();
-    EXPECT_EQ(w.world.window.Services.UndoStack.cGetCount(), 2);
+    EXPECT_EQ(w.world.window.EditorServices.UndoStack.cGetCount(), 2);
     EXPECT_EQ(w.obj("B")->Left, 96 + 128 + 48) << "the successor right of A at the level-3 distance";
     EXPECT_TRUE(w.obj("B")->cPositionChanged);
-    EXPECT_TRUE(w.world.window.Services.SmartModel.pList->isEmpty());
+    EXPECT_TRUE(w.world.window.EditorServices.SmartModel.pList->isEmpty());
     ASSERT_TRUE(window->cDBModelSave());
     EXPECT_EQ(w.storedPlace("B"), QStringLiteral("272,96"));
 }
@@ -262,7 +262,7 @@ TEST(LayoutCommands, TransposeTwiceGivesBackEveryPlaceAndSize)
     EXPECT_EQ(w.obj("C")->Left, 240);
     EXPECT_EQ(w.obj("C")->Top, 544);
     EXPECT_EQ(w.obj("C")->Width, 80);
-    EXPECT_EQ(w.world.window.Services.UndoStack.cGetCount(), 0);
+    EXPECT_EQ(w.world.window.EditorServices.UndoStack.cGetCount(), 0);
     EXPECT_FALSE(w.header()->cPositionChanged);
     ASSERT_TRUE(window->cDBModelSave());
     EXPECT_EQ(w.storedPlace("C"), QStringLiteral("240,544"));
@@ -289,7 +289,7 @@ TEST(LayoutCommands, SmartCommandsWithoutModelOrPivotSayWhy)
     w.world.window.actAdjustFlipHorizontalExecute(nullptr);
     ASSERT_EQ(w.Messages.size(), 5);
     EXPECT_TRUE(w.Messages[4].contains(QStringLiteral("Please select at least one object to use this function.")));
-    EXPECT_EQ(w.world.window.Services.UndoStack.cGetCount(), 1) << "the refused flip keeps only its before-snapshot";
+    EXPECT_EQ(w.world.window.EditorServices.UndoStack.cGetCount(), 1) << "the refused flip keeps only its before-snapshot";
 
     w.select({"A", "E"});
     w.world.window.actAdjustFlipHorizontalExecute(nullptr);
@@ -335,7 +335,7 @@ TEST(LayoutCommands, AlignAndSpaceGiveThePlacesOfTheTable)
         // The new places reach the repository, and undo gives the old ones back.
         ASSERT_TRUE(window->cDBModelSave());
         EXPECT_EQ(w.storedPlace("B"), QStringLiteral("%1,%2").arg(c.b.x()).arg(c.b.y()));
-        w.world.window.Services.UndoStack.cUndo(window);
+        w.world.window.EditorServices.UndoStack.cUndo(window);
         EXPECT_EQ(QPoint(w.obj("B")->Left, w.obj("B")->Top), QPoint(400, 160));
     }
 }

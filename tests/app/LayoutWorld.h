@@ -85,7 +85,7 @@ public:
             EXPECT_TRUE(kfgInsertCxnOcc(q, id + QStringLiteral("-occ"), id, QStringLiteral("M1"), QLatin1String(from),
                                         QLatin1String(to), 50, eDockRightMiddle, eDockLeftMiddle));
         }
-        kClassProcessExplorer& explorer = world.window.Services.ProcessExplorer;
+        kClassProcessExplorer& explorer = world.window.ExplorerServices.ProcessExplorer;
         explorer.ProjectID = QStringLiteral("D1");
         explorer.GroupID = QStringLiteral("G1");
         explorer.ModelID = QStringLiteral("M1");
@@ -138,11 +138,11 @@ public:
         world.window.FUpdateActions();
     }
 
-    int snapshots() const { return world.window.Services.UndoStack.cGetCount(); }
+    int snapshots() const { return world.window.EditorServices.UndoStack.cGetCount(); }
     // The label of the snapshot taken before the last command ("Original model" for the first).
     QString lastCommandLabel() const
     {
-        const kClassUndoStack& undo = world.window.Services.UndoStack;
+        const kClassUndoStack& undo = world.window.EditorServices.UndoStack;
         return undo.Count >= 2 ? undo.Snapshots[size_t(undo.Count - 2)].Description : QString();
     }
 

@@ -1,9 +1,9 @@
+#include "account/FormPasswordChange.h"
 #include "app/FormAbout.h"
-#include "app/FormExecuting.h"
 #include "app/FormMDI.h"
 #include "app/kClassSingleInstance.h"
 #include "app/kfgProgramEntry.h"
-#include "security/FormPasswordChange.h"
+#include "core/FormExecuting.h"
 #include "util/kMessageWindows.h"
 #include "util/kfgFolders.h"
 #include "util/kfgShell.h"
@@ -222,6 +222,10 @@ TEST(ProgramEntry, RunsTheMainWindowAndGivesTheGuardBack)
         shown = frmMDI && frmMDI->isVisible() && frmMDI->windowTitle() == QStringLiteral("VIMO Business Derariz");
         EXPECT_NE(kfgSystemMessageWindow(), nullptr);
         EXPECT_NE(frmExecuting, nullptr);
+        // The features reach this window and its services while it runs.
+        EXPECT_EQ(kfgMainWindowPort(), static_cast<kMainWindowPort*>(frmMDI));
+        EXPECT_EQ(kfgEditorServices(), frmMDI ? &frmMDI->EditorServices : nullptr);
+        EXPECT_EQ(kfgExplorerServices(), frmMDI ? &frmMDI->ExplorerServices : nullptr);
         return 0;
     });
     EXPECT_EQ(code, 0);
@@ -229,6 +233,9 @@ TEST(ProgramEntry, RunsTheMainWindowAndGivesTheGuardBack)
     EXPECT_EQ(frmMDI, nullptr);
     EXPECT_EQ(kfgSystemMessageWindow(), nullptr);
     EXPECT_EQ(kfgMainServices(), nullptr);
+    EXPECT_EQ(kfgMainWindowPort(), nullptr);
+    EXPECT_EQ(kfgEditorServices(), nullptr);
+    EXPECT_EQ(kfgExplorerServices(), nullptr);
     kClassSingleInstance next;
     EXPECT_TRUE(next.cAcquire(kfgProgramFolder()));
 }

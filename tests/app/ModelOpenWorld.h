@@ -9,9 +9,9 @@
 #include "diagram/comTCxn.h"
 #include "diagram/comTObj.h"
 #include "editor/TfrmModel.h"
-#include "editor/kModelLock.h"
 #include "platform/AdoConnection.h"
 #include "platform/AdoQuery.h"
+#include "repository/kModelLock.h"
 #include "repository/kRepositoryFactory.h"
 #include "repository/kfgRecords.h"
 #include "security/kSecurityNames.h"
@@ -77,10 +77,17 @@ struct Client
     std::unique_ptr<TfrmMDI> Window;
 
     kClassMainServices& services() { return Window->Services; }
+    kClassEditorServices& editorServices() { return Window->EditorServices; }
+    kClassExplorerServices& explorerServices() { return Window->ExplorerServices; }
     // The loader and the record functions reach the running window's services.
-    void activate() { kfgSetMainServices(&Window->Services); }
+    void activate()
+    {
+        kfgSetMainServices(&Window->Services);
+        kfgSetEditorServices(&Window->EditorServices);
+        kfgSetExplorerServices(&Window->ExplorerServices);
+    }
     TfrmModel* model() { return Window->FModelWindow(); }
-    QTreeWidgetItem* node(const QString& pId) { return Window->Services.ProcessExplorer.cFindNodeByID(pId); }
+    QTreeWidgetItem* node(const QString& pId) { return Window->ExplorerServices.ProcessExplorer.cFindNodeByID(pId); }
 
     // A left click on the node's row, as the user gives it; false when the tree has no such row.
     bool click(const QString& pId)

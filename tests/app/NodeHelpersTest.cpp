@@ -84,7 +84,7 @@ TEST(NodeHelpers, NewProjectNodeIsSortedInLoadedAndCurrent)
     EXPECT_EQ(kfgTreeNodeID(tree->topLevelItem(0)), QStringLiteral("P1"));
     EXPECT_TRUE(world.window.LoadedProjects.contains(QStringLiteral("P1")));
     EXPECT_TRUE(kfgTreeHasNodeID(tree, QStringLiteral("G1"))) << "its groups were read";
-    EXPECT_EQ(world.window.Services.ProcessExplorer.CurrentNode, tree->topLevelItem(0));
+    EXPECT_EQ(world.window.ExplorerServices.ProcessExplorer.CurrentNode, tree->topLevelItem(0));
 
     // A project never loaded is not rebuilt; a loaded one is, with the rows added meanwhile.
     EXPECT_FALSE(world.window.FProjectSubtreeReload(tree->topLevelItem(1)));

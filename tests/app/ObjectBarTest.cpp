@@ -45,7 +45,7 @@ struct ObjectBarWorld : World
     {
         model = openModel(pModelType, pModelId);
         QApplication::processEvents();
-        window.Services.ProcessExplorer.cShowObjectsSidebar(pModelType);
+        window.ExplorerServices.ProcessExplorer.cShowObjectsSidebar(pModelType);
         QApplication::processEvents();
         return model;
     }
@@ -102,7 +102,7 @@ struct ObjectBarWorld : World
     // The first object button of the bar carrying the type.
     QToolButton* objectButton(int pType)
     {
-        const kClassProcessExplorer& explorer = window.Services.ProcessExplorer;
+        const kClassProcessExplorer& explorer = window.ExplorerServices.ProcessExplorer;
         for (int p = 5; p <= explorer.ButtonCount; ++p) {
             auto* candidate = qobject_cast<QToolButton*>(explorer.Buttons[size_t(p - 1)]);
             if (candidate && !candidate->isHidden() && candidate->property("Tag").toInt() == pType)
@@ -113,7 +113,7 @@ struct ObjectBarWorld : World
     // A spare object button given a type and an occurrence type by hand.
     QToolButton* spareButton(int pType, int pOccType, const QString& pHint = QStringLiteral("Tipo"))
     {
-        auto* spare = qobject_cast<QToolButton*>(window.Services.ProcessExplorer.Buttons[100]);
+        auto* spare = qobject_cast<QToolButton*>(window.ExplorerServices.ProcessExplorer.Buttons[100]);
         spare->setProperty("Tag", pType);
         spare->setProperty("DrawType", pOccType);
         spare->setToolTip(pHint);
@@ -172,7 +172,7 @@ TEST(ObjectBar, BpmnPanelsShowOnlyTheEnabledTypesInRowsOfThree)
     EXPECT_EQ(inner->size(), QSize(106, 43));
     EXPECT_EQ(tasks->size(), QSize(126, 79));
     int hidden = 0;
-    for (QAbstractButton* b : world.window.Services.ProcessExplorer.FlyoutButtons[kClassProcessExplorer::FlyoutTasks])
+    for (QAbstractButton* b : world.window.ExplorerServices.ProcessExplorer.FlyoutButtons[kClassProcessExplorer::FlyoutTasks])
         hidden += b->isHidden() ? 1 : 0;
     EXPECT_EQ(hidden, 11);
     // The two symbols are drawn where the buttons stand: something other than the panel's
@@ -390,7 +390,7 @@ struct PickerWorld : ObjectBarWorld
     {
         QTreeWidgetItem* project = addProject(QStringLiteral("P-1"), QStringLiteral("Proyecto"));
         addGroup(project, QStringLiteral("G-1"), QStringLiteral("Grupo"));
-        window.Services.ProcessExplorer.ProjectID = QStringLiteral("P-1");
+        window.ExplorerServices.ProcessExplorer.ProjectID = QStringLiteral("P-1");
         setNameUniqueness(kType, true);
         defaultName = window.Services.Methodology.cObjDataDefaultName(kType, false);
     }
@@ -632,7 +632,7 @@ TEST(ObjectBarPlacing, SidebarButtonsAndClicksCreateTheRowsWhereTheyPoint)
     QTreeWidgetItem* project = world.addProject(QStringLiteral("P-1"), QStringLiteral("Proyecto"));
     QTreeWidgetItem* group = world.addGroup(project, QStringLiteral("G-1"), QStringLiteral("Grupo"));
     world.addModel(group, QStringLiteral("M-1"), QStringLiteral("Proceso"), 150);
-    world.window.Services.ProcessExplorer.ProjectID = QStringLiteral("P-1");
+    world.window.ExplorerServices.ProcessExplorer.ProjectID = QStringLiteral("P-1");
     TfrmModel* model = world.open(150, QStringLiteral("M-1"));
     model->ModelID = QStringLiteral("M-1");
     model->GroupID = QStringLiteral("G-1");
@@ -657,7 +657,7 @@ TEST(ObjectBarPlacing, SidebarButtonsAndClicksCreateTheRowsWhereTheyPoint)
     EXPECT_EQ(first->Top + first->Height / 2, 150);
 
     // An object button dragged into the window and released there.
-    QToolButton* object = world.objectButton(world.window.Services.ProcessExplorer.cGetObjectButton(5)->property("Tag").toInt());
+    QToolButton* object = world.objectButton(world.window.ExplorerServices.ProcessExplorer.cGetObjectButton(5)->property("Tag").toInt());
     ASSERT_TRUE(object);
     const int objectType = object->property("Tag").toInt();
     ASSERT_TRUE(services.Methodology.cModObjCanCreateDef(150, objectType)) << objectType;
@@ -747,7 +747,7 @@ TEST(ObjectBarPlacing, ReplayedClickPlacesAtOnceOnlyWithThePointerInTheWindow)
     model->ModelID = QStringLiteral("M-1");
     model->GroupID = QStringLiteral("G-1");
     TfrmModel::FResizeWorkArea(model);
-    QToolButton* button = qobject_cast<QToolButton*>(world.window.Services.ProcessExplorer.cGetObjectButton(5));
+    QToolButton* button = qobject_cast<QToolButton*>(world.window.ExplorerServices.ProcessExplorer.cGetObjectButton(5));
     ASSERT_TRUE(button);
 
     // The pointer over the explorer: the click only prepares.
@@ -770,20 +770,20 @@ TEST(ObjectBar, ResizingTheWindowRebuildsTheObjectBarForTheOpenModel)
     ObjectBarWorld world;
     world.window.resize(1000, 700);
     QApplication::processEvents();
-    EXPECT_EQ(world.window.Services.ProcessExplorer.TypeCount, 0) << "no model open: nothing built";
+    EXPECT_EQ(world.window.ExplorerServices.ProcessExplorer.TypeCount, 0) << "no model open: nothing built";
 
     world.open(150);
-    const int offered = world.window.Services.ProcessExplorer.TypeCount;
+    const int offered = world.window.ExplorerServices.ProcessExplorer.TypeCount;
     ASSERT_GT(offered, 1);
     QAbstractButton* first = nullptr;
     for (int p = 5; p < offered + 5 && !first; ++p)
-        if (QAbstractButton* b = world.window.Services.ProcessExplorer.cGetObjectButton(p); b && !b->isHidden())
+        if (QAbstractButton* b = world.window.ExplorerServices.ProcessExplorer.cGetObjectButton(p); b && !b->isHidden())
             first = b;
     ASSERT_TRUE(first);
     first->setVisible(false);
-    world.window.Services.ProcessExplorer.TypeCount = 0;
+    world.window.ExplorerServices.ProcessExplorer.TypeCount = 0;
     world.window.resize(1200, 760);
     QApplication::processEvents();
-    EXPECT_EQ(world.window.Services.ProcessExplorer.TypeCount, offered);
+    EXPECT_EQ(world.window.ExplorerServices.ProcessExplorer.TypeCount, offered);
     EXPECT_FALSE(first->isHidden());
 }

@@ -88,7 +88,7 @@ TEST(ObjectSidebar, ShortcutLabelsAndKeysReadTheSameMap)
 TEST(ObjectSidebar, BpmnModelFoldsFamiliesIntoSectionButtons)
 {
     World world;
-    kClassProcessExplorer& e = world.window.Services.ProcessExplorer;
+    kClassProcessExplorer& e = world.window.ExplorerServices.ProcessExplorer;
     ASSERT_EQ(e.ButtonCount, 114);
     world.window.show();
     ASSERT_TRUE(e.cShowObjectsSidebar(150));
@@ -335,7 +335,7 @@ TEST(ObjectSidebar, EnablingFollowsTheConnectorRules)
     World world;
     world.addToolbarRule(4713, 20, 20, 1);
     world.addToolbarRule(4713, 40, 40, 2);
-    kClassProcessExplorer& e = world.window.Services.ProcessExplorer;
+    kClassProcessExplorer& e = world.window.ExplorerServices.ProcessExplorer;
     QToolButton* connector = world.window.SidebarButtons.value(QStringLiteral("btnModeConnector"));
     const struct { int modelType; bool enabled; bool connectorEnabled; } cases[] = {
         {150, true, true}, {4713, true, false}, {150, false, false}, {4713, false, false}};
@@ -369,7 +369,7 @@ TEST(ObjectSidebar, FlyoutPressTakesTheFirstVisibleEnabledVariant)
 TEST(ObjectSidebar, SectionTypeSettersKeepTheShortcutLine)
 {
     World world;
-    kClassProcessExplorer& e = world.window.Services.ProcessExplorer;
+    kClassProcessExplorer& e = world.window.ExplorerServices.ProcessExplorer;
     ASSERT_TRUE(e.cShowObjectsSidebar(150));
     QToolButton* gateways = world.window.SidebarButtons.value(QStringLiteral("btnSidebarGateways"));
     e.cSetGatewaysType(154);
@@ -390,7 +390,7 @@ TEST(ObjectSidebar, ClickingAnObjectButtonArmsPlacingItsType)
     world.addToolbarRule(4714, 40, 41, 2, false);
     world.window.show();
     kClassMainServices& services = world.window.Services;
-    kClassProcessExplorer& e = services.ProcessExplorer;
+    kClassProcessExplorer& e = world.window.ExplorerServices.ProcessExplorer;
 
     // Without a model window the button springs back.
     ASSERT_TRUE(e.cShowObjectsSidebar(150));

@@ -33,7 +33,7 @@ struct pmWorld : explorertest::World
         addModel(group, QStringLiteral("M-E"), QStringLiteral("Modelo EPC"), 233);
         window.Services.UserName = QStringLiteral("tester");
         window.Services.MachineName = QStringLiteral("box");
-        window.Services.ProcessExplorer.ProjectID = QStringLiteral("D-P");
+        window.ExplorerServices.ProcessExplorer.ProjectID = QStringLiteral("D-P");
         window.ModelEditable = true;
         // The pointer stays outside the drawing unless a test puts it in.
         window.ModelZoom.MousePos = [this](const TfrmModel*) { return Mouse; };
@@ -202,7 +202,7 @@ struct pmWorld : explorertest::World
 TEST(PasteModes, CopySourceRecordIsEmptyUntilTheFirstCopyAndThenDescribesTheSourceView)
 {
     pmWorld w;
-    const kClassModelData& record = w.window.Services.CopyBuffer.ModelData;
+    const kClassModelData& record = w.window.EditorServices.CopyBuffer.ModelData;
     EXPECT_TRUE(record.DatabaseID.isEmpty());
     EXPECT_TRUE(record.ModelID.isEmpty());
     EXPECT_EQ(record.ModelType, 0);
@@ -266,10 +266,10 @@ static void pmModesTable(vimotest::DbBackend pBackend)
                                                {single->cObjectID, QStringLiteral("unique")}};
         w.selectAll(a);
         w.copy();
-        ASSERT_EQ(w.window.Services.ObjDataCount, 3);
+        ASSERT_EQ(w.window.EditorServices.ObjDataCount, 3);
         const int definitions = w.count(QStringLiteral("SELECT COUNT(*) FROM dbObject"));
         const int connectors = w.count(QStringLiteral("SELECT COUNT(*) FROM dbConnector"));
-        const int undo = w.window.Services.UndoStack.cGetCount();
+        const int undo = w.window.EditorServices.UndoStack.cGetCount();
         const QStringList occurrences = w.column(QStringLiteral("SELECT ObjectOccID FROM dbObjectOcc"));
         const QSet<QString> before(occurrences.begin(), occurrences.end());
 
@@ -297,7 +297,7 @@ static void pmModesTable(vimotest::DbBackend pBackend)
             selectedConnectors += connector->cSelected() ? 1 : 0;
         EXPECT_EQ(selectedConnectors, 1);
         EXPECT_TRUE(a->Changed);
-        EXPECT_EQ(w.window.Services.UndoStack.cGetCount() - undo, c.undoSteps == 0 ? 0 : 2)
+        EXPECT_EQ(w.window.EditorServices.UndoStack.cGetCount() - undo, c.undoSteps == 0 ? 0 : 2)
             << "a paste is one step: the snapshots before and after";
 
         // Names: the copy of the unique-name object.
@@ -422,7 +422,7 @@ TEST(PasteModes, ConversionPasteTurnsEpcIntoBpmnAndBack)
     EXPECT_EQ(names.value(190), QStringLiteral("Revisar"));
     EXPECT_EQ(w.count(QStringLiteral("SELECT COUNT(*) FROM dbConnectorOcc WHERE ModelID='M-A'")), 1);
     // The buffer itself was converted: a plain definition paste now gives the BPMN types.
-    EXPECT_EQ(w.window.Services.ObjDataBuffer[0].ObjectType, 160u);
+    EXPECT_EQ(w.window.EditorServices.ObjDataBuffer[0].ObjectType, 160u);
     w.paste(1);
     for (comTObj* object : w.selectedObjects(bpmn))
         EXPECT_TRUE(object->cObjectType() == 160 || object->cObjectType() == 190);
@@ -462,10 +462,10 @@ static void pmUndoRedo(vimotest::DbBackend pBackend)
     ASSERT_EQ(pastedControls, controls + 3);
     ASSERT_EQ(after.size(), before.size() + 3);
 
-    w.window.Services.UndoStack.cUndo(a);
+    w.window.EditorServices.UndoStack.cUndo(a);
     EXPECT_EQ(a->cControlCount(), controls);
     EXPECT_EQ(w.rows(QStringLiteral("M-A")), before);
-    w.window.Services.UndoStack.cRedo(a);
+    w.window.EditorServices.UndoStack.cRedo(a);
     EXPECT_EQ(a->cControlCount(), pastedControls);
     EXPECT_EQ(w.rows(QStringLiteral("M-A")).size(), after.size());
 }
@@ -562,7 +562,7 @@ TEST(PasteModes, CopyAtHalfZoomLandsOnTheSamePlaceAndViewInAWindowAtFullZoom)
 TEST(PasteModes, HaldWithAllocatedModelsCopiesThemForNewDefinitionsWithoutAnUndoStep)
 {
     pmWorld w;
-    QTreeWidgetItem* nodeA = w.window.Services.ProcessExplorer.cFindNodeByID(QStringLiteral("M-A"));
+    QTreeWidgetItem* nodeA = w.window.ExplorerServices.ProcessExplorer.cFindNodeByID(QStringLiteral("M-A"));
     ASSERT_NE(nodeA, nullptr);
     w.addModel(nodeA, QStringLiteral("M-F"), QStringLiteral("FAD"), 70);
     TfrmModel* a = w.open(QStringLiteral("M-A"), 150);
@@ -579,7 +579,7 @@ TEST(PasteModes, HaldWithAllocatedModelsCopiesThemForNewDefinitionsWithoutAnUndo
     w.copy();
     w.window.FUpdateActions();
     EXPECT_TRUE(w.window.cAction(QStringLiteral("actEditPasteWithFad"))->isEnabled());
-    const int undo = w.window.Services.UndoStack.cGetCount();
+    const int undo = w.window.EditorServices.UndoStack.cGetCount();
 
     w.paste(4);
     const std::vector<comTObj*> pasted = w.selectedObjects(a);
@@ -596,8 +596,8 @@ TEST(PasteModes, HaldWithAllocatedModelsCopiesThemForNewDefinitionsWithoutAnUndo
                           .arg(newModel, copy->cObjectID)),
               1);
     EXPECT_EQ(w.count(QStringLiteral("SELECT COUNT(*) FROM dbModel WHERE ModelID='%1' AND ModelIDParent='M-A'").arg(newModel)), 1);
-    EXPECT_NE(w.window.Services.ProcessExplorer.cFindNodeByID(newModel), nullptr) << "the explorer shows the new model";
-    EXPECT_EQ(w.window.Services.UndoStack.cGetCount(), undo) << "this paste cannot be undone";
+    EXPECT_NE(w.window.ExplorerServices.ProcessExplorer.cFindNodeByID(newModel), nullptr) << "the explorer shows the new model";
+    EXPECT_EQ(w.window.EditorServices.UndoStack.cGetCount(), undo) << "this paste cannot be undone";
 }
 
 TEST(PasteModes, PasteOptionsPanelOffersTheSixModesAndGoesAwayOnPaste)
@@ -646,7 +646,7 @@ TEST(PasteModes, ConvertedEventKindFollowsTheCopiedRelationships)
 {
     pmWorld w;
     TfrmModel* bpmn = w.open(QStringLiteral("M-A"), 150);
-    kClassCopyBuffer& buffer = w.window.Services.CopyBuffer;
+    kClassCopyBuffer& buffer = w.window.EditorServices.CopyBuffer;
     buffer.CxnDataBuffer.assign(2, kClassCxnData());
     buffer.CxnDataBuffer[0].OriginOccID = QStringLiteral("E-START");
     buffer.CxnDataBuffer[0].DestinyOccID = QStringLiteral("E-BOTH");
@@ -723,7 +723,7 @@ TEST(PasteModes, CopyingNothingEmptiesTheBufferAndDisablesPaste)
     EXPECT_TRUE(w.window.cAction(QStringLiteral("actEditPasteStructure"))->isEnabled());
     task->SetcSelected(false);
     w.copy();
-    EXPECT_EQ(w.window.Services.ObjDataCount, 0);
+    EXPECT_EQ(w.window.EditorServices.ObjDataCount, 0);
     for (const char* name : {"actEditPasteStructure", "actEditPasteDefinition", "actEditPasteOccurrence",
                              "actEditPasteHald", "actEditPasteWithFad", "actEditPasteConvert", "actPaste_Image"})
         EXPECT_FALSE(w.window.cAction(QLatin1String(name))->isEnabled()) << name;
@@ -767,7 +767,7 @@ TEST(PasteModes, RelationshipWithAnEndLeftOutIsNotPasted)
     comTObj* first = w.place(a, 190, QStringLiteral("Uno"), 300, 200);
     comTObj* second = w.place(a, 190, QStringLiteral("Dos"), 700, 200);
     ASSERT_TRUE(first && second);
-    kClassCopyBuffer& buffer = w.window.Services.CopyBuffer;
+    kClassCopyBuffer& buffer = w.window.EditorServices.CopyBuffer;
     // "A" was pasted as the first object, "B" was left out: its pair holds "0" beyond the count.
     buffer.PasteOccMapOld[0] = QStringLiteral("A");
     buffer.PasteOccMapNew[0] = first->cObjectOccID;

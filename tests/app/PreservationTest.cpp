@@ -25,10 +25,10 @@
 #include "manuals/FormExportManualEzzar.h"
 #include "manuals/FormExportManualMorvaine.h"
 #include "office/kClassMSVisio.h"
-#include "methodology/FormCockpitProcess.h"
-#include "methodology/FormMethodObject.h"
-#include "methodology/FormMethodProperty.h"
-#include "methodology/FormMethodSizeColor.h"
+#include "methodeditor/FormCockpitProcess.h"
+#include "methodeditor/FormMethodObject.h"
+#include "methodeditor/FormMethodProperty.h"
+#include "methodeditor/FormMethodSizeColor.h"
 #include "repository/kRepositorySchema.h"
 #include "util/kfgDialogs.h"
 #include "util/kfgSettings.h"
@@ -635,17 +635,11 @@ void preserveWrite(World& pWorld)
 
 const QString kPreservePassword = QStringLiteral("test-admin");
 
-// On SQLite a file shared by every process of this test build (an older build's fixture may be
-// older), written under a private name and renamed so that no reader sees half of it.
+// On SQLite a file of this process, made by its first case.
 QString preserveTemplateFile()
 {
-    const QFileInfo exe(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget());
-    QDir dir(exe.absolutePath());
-    dir.mkpath(QStringLiteral("seed-cache"));
-    dir.cd(QStringLiteral("seed-cache"));
-    const QString prefix = QStringLiteral("preserve-") + exe.fileName() + u'-';
-    return dir.filePath(prefix + QString::number(exe.lastModified().toMSecsSinceEpoch()) + u'-'
-                        + QString::number(exe.size()) + QStringLiteral(".db"));
+    static const QString file = vimotest::newTempDir() + QStringLiteral("/preserve-template.db");
+    return file;
 }
 
 // On MariaDB a database of this process, dropped when the suite ends.
@@ -690,17 +684,9 @@ bool preserveRepository(World& pWorld, AdoConnection& pConnection, QString* pPro
             preserveWrite(pWorld);
             if (::testing::Test::HasFatalFailure())
                 return false;
-            const QDir dir = QFileInfo(file).absoluteDir();
-            // Fixtures of earlier builds are of no further use.
-            const QString prefix = QFileInfo(file).fileName().section(u'-', 0, 1) + u'-';
-            for (const QString& old : dir.entryList({prefix + QStringLiteral("*.db")}, QDir::Files))
-                if (old != QFileInfo(file).fileName())
-                    QFile::remove(dir.filePath(old));
-            const QString scratch = file + QStringLiteral(".making-") + QUuid::createUuid().toString(QUuid::Id128);
             // Every row is committed: the file holds them all.
-            if (!QFile::copy(pConnection.Server(), scratch)
-                || std::rename(QFile::encodeName(scratch).constData(), QFile::encodeName(file).constData()) != 0) {
-                QFile::remove(scratch);
+            if (!QFile::copy(pConnection.Server(), file)) {
+                QFile::remove(file);
                 *pProblem = QStringLiteral("The filled repository cannot be kept in ") + file;
                 return false;
             }
@@ -2036,10 +2022,10 @@ TEST_P(Preservation, OnlyTheColumnsThePathWritesChange)
         const CensusTable& was = before.at(table);
         const CensusTable& now = after.at(table);
         for (const auto& [id, row] : was) {
-            const bool deletes = std::any_of(path.Deletes.begin(), path.Deletes.end(), [&](const RowRef& pRow) {
+            const bool deletes = std::any_of(path.Deletes.begin(), path.Deletes.end(), [&, &id = id](const RowRef& pRow) {
                 return table == QLatin1String(pRow.Table) && id == censusId(table, pRow.Id);
             });
-            const bool mayGo = std::any_of(path.MayDelete.begin(), path.MayDelete.end(), [&](const MayGo& pRow) {
+            const bool mayGo = std::any_of(path.MayDelete.begin(), path.MayDelete.end(), [&, &row = row](const MayGo& pRow) {
                 return table == pRow.Table && pRow.Rows(row, after);
             });
             const auto found = now.find(id);

@@ -27,7 +27,7 @@ struct TreeWorld : World
         deepModel = addModel(level4, QStringLiteral("M4"), QStringLiteral("Deeper"), 20);
         processMap = addModel(group, QStringLiteral("M21"), QStringLiteral("Map"), 21);
     }
-    kClassProcessExplorer& explorer() { return window.Services.ProcessExplorer; }
+    kClassProcessExplorer& explorer() { return window.ExplorerServices.ProcessExplorer; }
     QTreeWidgetItem* project = nullptr;
     QTreeWidgetItem* group = nullptr;
     QTreeWidgetItem* model = nullptr;

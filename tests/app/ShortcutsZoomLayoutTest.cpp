@@ -106,7 +106,7 @@ TEST(ShortcutsKeys, CtrlDigitIsAlwaysTakenAndAnEmptyOrStaleLinkDoesNothing)
     QTreeWidgetItem* project = world.addProject(QStringLiteral("P1"), QStringLiteral("Proyecto"));
     world.window.LoadedProjects << QStringLiteral("P1");
     world.window.FExplorerNode_Select(QStringLiteral("P1"), true);
-    ASSERT_EQ(world.window.Services.ProcessExplorer.CurrentNode, project);
+    ASSERT_EQ(world.window.ExplorerServices.ProcessExplorer.CurrentNode, project);
     // Slot 5 empty, top row and keypad.
     EXPECT_TRUE(shortcutsPress(world, Qt::Key_5, Qt::ControlModifier));
     EXPECT_TRUE(shortcutsPress(world, Qt::Key_5, Qt::ControlModifier | Qt::KeypadModifier));
@@ -114,7 +114,7 @@ TEST(ShortcutsKeys, CtrlDigitIsAlwaysTakenAndAnEmptyOrStaleLinkDoesNothing)
     world.window.Services.LinkSlots[2] = QStringLiteral("OCC-GONE");
     EXPECT_TRUE(shortcutsPress(world, Qt::Key_3, Qt::ControlModifier));
     EXPECT_FALSE(world.window.Navigating);
-    EXPECT_EQ(world.window.Services.ProcessExplorer.CurrentNode, project);
+    EXPECT_EQ(world.window.ExplorerServices.ProcessExplorer.CurrentNode, project);
 
     // A key typed into a field stays there; Ctrl+5 reaching the window is taken, not typed.
     auto* field = new QLineEdit(world.window.pnlProcessExplorer);
@@ -138,7 +138,7 @@ TEST(ShortcutsKeys, QuickLinkOpensTheOccurrencesModelNodeAndSelectsTheOccurrence
     ASSERT_NE(target, nullptr);
     world.window.Services.LinkSlots[6] = QStringLiteral("OCC1");
     EXPECT_TRUE(shortcutsPress(world, Qt::Key_7, Qt::ControlModifier | Qt::KeypadModifier));
-    EXPECT_EQ(world.window.Services.ProcessExplorer.CurrentNode, model);
+    EXPECT_EQ(world.window.ExplorerServices.ProcessExplorer.CurrentNode, model);
     EXPECT_TRUE(target->cSelected());
     EXPECT_FALSE(world.window.Navigating);
     // Without an occurrence id nothing is navigated.
@@ -234,7 +234,7 @@ TEST(ShortcutsKeys, KeysTypedInTheFocusedExplorerAreTheWindowsShortcuts)
     ASSERT_NE(target, nullptr);
     world.window.Services.LinkSlots[3] = QStringLiteral("OCC1");
     typeInTree(Qt::Key_4, Qt::ControlModifier);
-    EXPECT_EQ(world.window.Services.ProcessExplorer.CurrentNode, model);
+    EXPECT_EQ(world.window.ExplorerServices.ProcessExplorer.CurrentNode, model);
     EXPECT_TRUE(target->cSelected());
 }
 

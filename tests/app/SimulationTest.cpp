@@ -221,9 +221,9 @@ TEST(Simulation, NoCommandChangesTheModelTheUndoHistoryOrTheRows)
     TfrmModel* window = world.openModel();
     world.at("S1")->SetcSelected(true);
     world.at("A")->SetcSelected(true);
-    world.services().UndoStack.cPush(window, QStringLiteral("Undo Smart action"));
-    const int undoCount = world.services().UndoStack.Count;
-    const int undoPosition = world.services().UndoStack.Position;
+    world.editorServices().UndoStack.cPush(window, QStringLiteral("Undo Smart action"));
+    const int undoCount = world.editorServices().UndoStack.Count;
+    const int undoPosition = world.editorServices().UndoStack.Position;
     const QStringList before = world.census();
     std::vector<bool> marks;
     for (comTObj* object : window->cObjects())
@@ -235,8 +235,8 @@ TEST(Simulation, NoCommandChangesTheModelTheUndoHistoryOrTheRows)
     for (const char* action : actions) {
         world.trigger(action);
         EXPECT_FALSE(window->Changed) << action;
-        EXPECT_EQ(world.services().UndoStack.Count, undoCount) << action;
-        EXPECT_EQ(world.services().UndoStack.Position, undoPosition) << action;
+        EXPECT_EQ(world.editorServices().UndoStack.Count, undoCount) << action;
+        EXPECT_EQ(world.editorServices().UndoStack.Position, undoPosition) << action;
     }
     EXPECT_EQ(world.dialogs.Messages.size(), 13);
     EXPECT_EQ(world.census(), before);

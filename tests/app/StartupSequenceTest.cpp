@@ -1,15 +1,15 @@
 // The main window's start-up on a real program folder: the first start makes the repository,
 // the sequence runs to the shown explorer, a project's models come on its first selection, and
 // the action states follow the selection.
+#include "account/FormCertifyUser.h"
 #include "app/FormMDI.h"
-#include "app/FormProjectTree.h"
+#include "explorer/FormProjectTree.h"
 #include "platform/AdoConnection.h"
 #include "platform/AdoQuery.h"
 #include "repository/kBuiltInSecrets.h"
 #include "repository/kClassAdoNative.h"
 #include "repository/kRepositoryFactory.h"
 #include "repository/kfgRecords.h"
-#include "security/FormCertifyUser.h"
 #include "security/kClassCertifyUser.h"
 #include "security/kClassUserWorking.h"
 #include "support/SeedRepository.h"
@@ -379,7 +379,7 @@ TEST(StartupSequence, ExplorerShowsProjectsAndGroupsAndLoadsModelsOnFirstSelecti
     QApplication::processEvents();
     const QImage shot = window.grab().toImage();
     const QString png = QCoreApplication::applicationDirPath() + QStringLiteral("/startup_explorer.png");
-    ASSERT_TRUE(shot.save(png));
+    ASSERT_TRUE(vimotest::savePicture(shot, png));
     QImage back(png);
     ASSERT_FALSE(back.isNull());
     const QPoint treeOrigin = tree->viewport()->mapTo(&window, QPoint(0, 0));

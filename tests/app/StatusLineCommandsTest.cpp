@@ -53,7 +53,7 @@ TEST(StatusLine, RefreshWithoutSelectionSelectsNothingAndRecomputesTheActions)
     world.addProject(QStringLiteral("P1"), QStringLiteral("Proyecto"));
     world.window.staPanels[3]->setText(QStringLiteral("stale"));
     world.window.actFileRefreshExecute(nullptr);
-    EXPECT_EQ(world.window.Services.ProcessExplorer.CurrentNode, nullptr);
+    EXPECT_EQ(world.window.ExplorerServices.ProcessExplorer.CurrentNode, nullptr);
     EXPECT_TRUE(world.window.treProcessExplorer->selectedItems().isEmpty());
     EXPECT_NE(world.window.staPanels[3]->text(), QStringLiteral("stale"));
 }
@@ -66,7 +66,7 @@ TEST(StatusLine, RefreshRebuildsLoadedProjectsAndReselectsTheGroupWithoutAModelW
     QTreeWidgetItem* model = statusLineAddModel(world, group, QStringLiteral("M1"), QStringLiteral("Uno"));
     world.window.LoadedProjects << QStringLiteral("P1");
     ASSERT_TRUE(world.selectOnly(QStringLiteral("M1")));
-    ASSERT_EQ(world.window.Services.ProcessExplorer.CurrentNode, model);
+    ASSERT_EQ(world.window.ExplorerServices.ProcessExplorer.CurrentNode, model);
     // Another client adds a model the tree does not know yet.
     ASSERT_TRUE(kfgInsertModel(&world.window.Services.qryMain, QStringLiteral("M2"), QStringLiteral("G1"),
                                QString(), QStringLiteral("Dos"), 1, 1, QString(), QStringLiteral("tester"),
@@ -74,7 +74,7 @@ TEST(StatusLine, RefreshRebuildsLoadedProjectsAndReselectsTheGroupWithoutAModelW
     QAction* refresh = world.window.cAction(QStringLiteral("actFileRefresh"));
     refresh->trigger();
     EXPECT_TRUE(kfgTreeHasNodeID(world.window.treProcessExplorer, QStringLiteral("M2")));
-    const QTreeWidgetItem* current = world.window.Services.ProcessExplorer.CurrentNode;
+    const QTreeWidgetItem* current = world.window.ExplorerServices.ProcessExplorer.CurrentNode;
     ASSERT_NE(current, nullptr);
     EXPECT_EQ(kfgTreeNodeID(current), QStringLiteral("G1"));
     EXPECT_EQ(world.window.staPanels[4]->text(), QStringLiteral("  ") + kfgNormalizeText(refresh->text()));
@@ -95,7 +95,7 @@ TEST(StatusLine, RefreshSavesClosesAndReselectsTheOpenModel)
     ASSERT_NE(reopened, nullptr);
     EXPECT_EQ(reopened->ModelID, QStringLiteral("M1"));
     EXPECT_EQ(world.window.pnlBackground->subWindowList().size(), 1);
-    const QTreeWidgetItem* current = world.window.Services.ProcessExplorer.CurrentNode;
+    const QTreeWidgetItem* current = world.window.ExplorerServices.ProcessExplorer.CurrentNode;
     ASSERT_NE(current, nullptr);
     EXPECT_EQ(kfgTreeNodeID(current), QStringLiteral("M1"));
 }
@@ -115,7 +115,7 @@ TEST(StatusLine, RefreshAfterTheOpenModelWasDeletedFallsBackToItsGroup)
     world.window.actFileRefreshExecute(nullptr);
     EXPECT_EQ(world.window.Services.pModelWindow, nullptr);
     EXPECT_FALSE(kfgTreeHasNodeID(world.window.treProcessExplorer, QStringLiteral("M1")));
-    const QTreeWidgetItem* current = world.window.Services.ProcessExplorer.CurrentNode;
+    const QTreeWidgetItem* current = world.window.ExplorerServices.ProcessExplorer.CurrentNode;
     ASSERT_NE(current, nullptr);
     EXPECT_EQ(kfgTreeNodeID(current), QStringLiteral("G1"));
 }

@@ -34,7 +34,7 @@ struct SubWorld : ConvertWorld
         occurrence("SD3", "OD", "M3", 190);
         window = open("M1");
         // The open model's node is the explorer's current one.
-        services().ProcessExplorer.CurrentNode = m1;
+        explorerServices().ProcessExplorer.CurrentNode = m1;
         mdi().LoadedProjects << QStringLiteral("D1");
     }
     QStringList models() { return rows(QStringLiteral("SELECT ModelID FROM dbModel ORDER BY ModelID")); }
@@ -59,7 +59,7 @@ TEST(SubLevelDelete, ModelWithoutSubLevelsAsksOnceAndGoesWithItsNode)
     EXPECT_FALSE(kfgTreeHasNodeID(world.mdi().treProcessExplorer, QStringLiteral("M5")));
     // The open model stays open and current.
     EXPECT_EQ(world.mdi().FModelWindow(), world.window);
-    EXPECT_EQ(world.services().ProcessExplorer.CurrentNode, world.m1);
+    EXPECT_EQ(world.explorerServices().ProcessExplorer.CurrentNode, world.m1);
 }
 
 TEST(SubLevelDelete, ModelWithSubLevelsAsksTwiceWithNoFirstOnTheSecondAndTakesTheBranch)

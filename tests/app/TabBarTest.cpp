@@ -156,14 +156,14 @@ TEST(TabBar, CopiedRelationshipsAreFoundByTheirOriginAndDestination)
     explorertest::World world;
     TfrmMDI& w = world.window;
     EXPECT_FALSE(w.FCopiedCxnStartsAt(QStringLiteral("S1")));
-    w.Services.CopyBuffer.CxnDataBuffer.resize(3);
-    w.Services.CopyBuffer.CxnDataBuffer[0].OriginOccID = QStringLiteral("S1");
-    w.Services.CopyBuffer.CxnDataBuffer[0].DestinyOccID = QStringLiteral("S2");
-    w.Services.CopyBuffer.CxnDataBuffer[1].OriginOccID = QStringLiteral("S2");
-    w.Services.CopyBuffer.CxnDataBuffer[1].DestinyOccID = QStringLiteral("S3");
+    w.EditorServices.CopyBuffer.CxnDataBuffer.resize(3);
+    w.EditorServices.CopyBuffer.CxnDataBuffer[0].OriginOccID = QStringLiteral("S1");
+    w.EditorServices.CopyBuffer.CxnDataBuffer[0].DestinyOccID = QStringLiteral("S2");
+    w.EditorServices.CopyBuffer.CxnDataBuffer[1].OriginOccID = QStringLiteral("S2");
+    w.EditorServices.CopyBuffer.CxnDataBuffer[1].DestinyOccID = QStringLiteral("S3");
     // Beyond the count: stale records do not count.
-    w.Services.CopyBuffer.CxnDataBuffer[2].OriginOccID = QStringLiteral("S9");
-    w.Services.CopyBuffer.CopyCxnCount = 2;
+    w.EditorServices.CopyBuffer.CxnDataBuffer[2].OriginOccID = QStringLiteral("S9");
+    w.EditorServices.CopyBuffer.CopyCxnCount = 2;
     EXPECT_TRUE(w.FCopiedCxnStartsAt(QStringLiteral("S1")));
     EXPECT_FALSE(w.FCopiedCxnEndsAt(QStringLiteral("S1")));
     EXPECT_TRUE(w.FCopiedCxnStartsAt(QStringLiteral("S2")));

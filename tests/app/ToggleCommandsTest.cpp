@@ -63,7 +63,7 @@ TEST(ToggleCommands, SnapSizeTwoUnchecksTheOthersAndChangesNothingElse)
         EXPECT_EQ(w.action(sizes[i])->isChecked(), i == 1) << sizes[i];
     EXPECT_EQ(w.status(), QStringLiteral("  Snap size 2 activado"));
     EXPECT_FALSE(window->Changed);
-    EXPECT_EQ(w.world.window.Services.UndoStack.cGetCount(), 0);
+    EXPECT_EQ(w.world.window.EditorServices.UndoStack.cGetCount(), 0);
     EXPECT_EQ(w.obj("A")->Left, 96);
 }
 

@@ -279,7 +279,7 @@ TEST_P(UserWorkKept, ALockTakenOverByAnotherUserLeavesAReadOnlyWindowThatKeepsIt
     EXPECT_TRUE(window->Changed);
     ASSERT_TRUE(ana().click(QStringLiteral("G1")));
     EXPECT_EQ(ana().model(), window);
-    EXPECT_EQ(ana().services().ProcessExplorer.ModelID, QStringLiteral("M1")) << "the explorer stays on the model";
+    EXPECT_EQ(ana().explorerServices().ProcessExplorer.ModelID, QStringLiteral("M1")) << "the explorer stays on the model";
 
     // Yes drops them: the window closes, bob's lock and rows stay his.
     answers.Answers = {true};

@@ -94,10 +94,11 @@ TEST_P(ProcessReportEndToEnd, RibbonButtonOpensTheWindowAndTheWizardsReportsFill
     kfgRegisterSystemWindows(&world.messages, nullptr);
     // The explorer's selection: model "Alta" of "Grupo Norte".
     const QString alta = world.ids.value(QStringLiteral("Alta"));
-    services.ProcessExplorer.ProjectID = world.projectId;
-    services.ProcessExplorer.GroupID = world.north;
-    services.ProcessExplorer.ModelID = alta;
-    services.ProcessExplorer.LevelCode = 0;
+    kClassProcessExplorer& explorer = window.ExplorerServices.ProcessExplorer;
+    explorer.ProjectID = world.projectId;
+    explorer.GroupID = world.north;
+    explorer.ModelID = alta;
+    explorer.LevelCode = 0;
     window.FUpdateActions();
     // When the command is enabled is the action states' concern; here it is, as for right 16.
     window.cAction(QStringLiteral("actReportProcess"))->setEnabled(true);

@@ -159,8 +159,9 @@ TEST(WizardReports, TitlesFollowTheScope)
         EXPECT_EQ(world.wizard.ResultTitle, S(c.relationships)) << c.scope;
         // Only a scope outside the four is refused, and the texts are built all the same.
         EXPECT_EQ(world.plain, c.scope == 9 ? QStringList{QStringLiteral("Invalid selection")} : QStringList{});
-        if (c.scope == 9)
+        if (c.scope == 9) {
             EXPECT_TRUE(world.wizard.ResultWhere.startsWith(QStringLiteral("MOL.ModelID = OCC.ModelID AND ")));
+        }
     }
 }
 

@@ -2,9 +2,9 @@
 // report, the build button hands back the texts, and the statement they make finds the rows
 // an independent statement finds.
 
-#include "app/kClassAppSkin.h"
 #include "bireport/FormWizardProcess.h"
 #include "bireport/WizardWorld.h"
+#include "core/kClassAppSkin.h"
 #include "support/ModalSupport.h"
 #include "support/TestText.h"
 

@@ -72,14 +72,14 @@ WizardWorld::WizardWorld(vimotest::DbBackend pBackend) : vimotest::ProjectWorld(
         relate(sap, pagar, Soporta, cobro2);
         relate(foraneo, foraneo, Soporta, ajeno);
     });
-    Services.ProcessExplorer.Tree = &tree;
+    ExplorerServices.ProcessExplorer.Tree = &tree;
 }
 
 WizardWorld::~WizardWorld()
 {
     kfgRegisterSystemWindows(nullptr, nullptr);
     kfgSetPlainMessageHandler({});
-    Services.ProcessExplorer.Tree = nullptr;
+    ExplorerServices.ProcessExplorer.Tree = nullptr;
 }
 
 QString WizardWorld::addModel(const QString& pGroup, const QString& pParent, int pLevel, const QString& pName,

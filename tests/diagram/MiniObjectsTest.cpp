@@ -1,6 +1,6 @@
 #include "diagram/kClassMiniObjects.h"
-#include "diagram/kObjTypeDefaults.h"
 #include "methodology/kClassMethodology.h"
+#include "methodology/kObjTypeDefaults.h"
 #include "util/kfgConvert.h"
 
 #include "StandardMethodology.h"

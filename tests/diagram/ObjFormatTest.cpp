@@ -1,5 +1,5 @@
 #include "diagram/kObjFormat.h"
-#include "diagram/kObjTypeDefaults.h"
+#include "methodology/kObjTypeDefaults.h"
 
 #include "support/TestEnv.h"
 #include "util/kfgFonts.h"

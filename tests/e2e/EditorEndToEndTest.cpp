@@ -191,8 +191,8 @@ TEST(EditorEndToEnd, BpmnModelMadeEditedSavedReopenedAndExported)
     window.ExplorerCommands.actProjectCreate_EmptyExecute();
     QTreeWidgetItem* project = e2eNode(window.treProcessExplorer, QStringLiteral("_Template Vacio"));
     ASSERT_TRUE(project) << messages.Texts.join(QStringLiteral(" / ")).toStdString();
-    services.ProcessExplorer.cNodeSelect(project);
-    services.ProcessExplorer.cSyncSelection();
+    window.ExplorerServices.ProcessExplorer.cNodeSelect(project);
+    window.ExplorerServices.ProcessExplorer.cSyncSelection();
     vimotest::onModal<TfrmEditGroup>(&window, [](TfrmEditGroup* pDialog) {
         e2eType(pDialog->edtName, QStringLiteral("Compras"));
         QTest::mouseClick(pDialog->btnSave, Qt::LeftButton);
@@ -200,8 +200,8 @@ TEST(EditorEndToEnd, BpmnModelMadeEditedSavedReopenedAndExported)
     window.ExplorerCommands.actGroupCreateExecute();
     QTreeWidgetItem* group = e2eNode(window.treProcessExplorer, QStringLiteral("Compras"));
     ASSERT_TRUE(group);
-    services.ProcessExplorer.cNodeSelect(group);
-    services.ProcessExplorer.cSyncSelection();
+    window.ExplorerServices.ProcessExplorer.cNodeSelect(group);
+    window.ExplorerServices.ProcessExplorer.cSyncSelection();
     vimotest::onModal<TfrmEditModel>(&window, [](TfrmEditModel* pDialog) {
         const auto& codes = pDialog->ModelTypeCodes;
         const auto bpmn = std::find(codes.begin(), codes.end(), 150);

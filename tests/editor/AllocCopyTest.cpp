@@ -22,7 +22,7 @@ protected:
         ASSERT_FALSE(m.cObjDataNameUniqueness(191));
         Window->DatabaseID = QStringLiteral("D1");
         Window->ModelLevel = 1;
-        Services->ProcessExplorer.RepositoryID = QStringLiteral("GREPO");
+        ExplorerServices->ProcessExplorer.RepositoryID = QStringLiteral("GREPO");
         ASSERT_TRUE(kfgInsertGroup(Query, QStringLiteral("GREPO"), QStringLiteral("VIMO_Objects_Repository"),
                                    QStringLiteral("D1"), QString(), QStringLiteral("tester"), QStringLiteral("bench")));
         ASSERT_TRUE(kfgInsertModel(Query, QStringLiteral("M2"), QStringLiteral("G1"), QStringLiteral("M0"),

@@ -27,7 +27,8 @@ protected:
 
     comTCxn* join(comTObj* pOrigin, int pOriginDock, comTObj* pDestiny, int pDestinyDock)
     {
-        comTCxn* connector = connectorControl(QStringLiteral("X%1").arg(++Joins), QStringLiteral("C%1").arg(Joins),
+        ++Joins;
+        comTCxn* connector = connectorControl(QStringLiteral("X%1").arg(Joins), QStringLiteral("C%1").arg(Joins),
                                               pOrigin, pDestiny);
         connector->cSetConnector(pOrigin, pOriginDock, pDestiny, pDestinyDock);
         return connector;
@@ -202,7 +203,8 @@ TEST_F(ChildModelsTest, DefaultDocksTable)
         comTObj* b = box(QStringLiteral("B"), 190, c.BLeft, c.BTop, 100, 60);
         int n = 0;
         for (const auto& [dock, outgoing] : c.Existing) {
-            comTObj* other = box(QStringLiteral("N%1").arg(++n), 190, 2000 + 200 * n, 2000, 100, 60);
+            ++n;
+            comTObj* other = box(QStringLiteral("N%1").arg(n), 190, 2000 + 200 * n, 2000, 100, 60);
             if (outgoing)
                 join(a, dock, other, eDockLeftMiddle);
             else

@@ -3,7 +3,7 @@
 // definition and to the drawing, and what a refused value, a failing write or a cancel leave.
 #include "ModelLoadFixture.h"
 
-#include "app/kClassAppSkin.h"
+#include "core/kClassAppSkin.h"
 #include "editor/FormEditConnector.h"
 #include "support/ObjControlSupport.h"
 

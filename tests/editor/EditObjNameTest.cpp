@@ -70,7 +70,7 @@ protected:
     {
         FactoryWorld::SetUp();
         ASSERT_TRUE(Services->Methodology.cLoadModelObjectRules(&Services->qryMethod));
-        Services->ProcessExplorer.ProjectID = QStringLiteral("D1");
+        ExplorerServices->ProcessExplorer.ProjectID = QStringLiteral("D1");
         Window->OnStatusText = [this](const QString& pText) { Status = pText; };
         ASSERT_TRUE(Services->Methodology.cModObjCanCreateDef(150, 190));
     }
@@ -139,7 +139,7 @@ TEST_P(EditObjName, RenamesTheDefinitionAndEveryOccurrenceInTheWindow)
     comTObj* unrelated = place(QStringLiteral("Pack goods"), 200, 500);
     markRow(task);
     Window->Changed = false;
-    const int undoBefore = Services->UndoStack.cGetCount();
+    const int undoBefore = EditorServices->UndoStack.cGetCount();
     EditObjNameAnswers answers({0});
 
     const EditObjNameRun run = rename(task, typing(QStringLiteral("Receive orders")));
@@ -152,7 +152,7 @@ TEST_P(EditObjName, RenamesTheDefinitionAndEveryOccurrenceInTheWindow)
     EXPECT_EQ(unrelated->cName, QStringLiteral("Pack goods"));
     ASSERT_EQ(answers.Asked.size(), 1);
     EXPECT_TRUE(answers.Asked[0].contains(QStringLiteral("(total de 2)"))) << answers.Asked[0].toStdString();
-    EXPECT_EQ(Services->UndoStack.cGetCount(), undoBefore) << "renaming is no undo step";
+    EXPECT_EQ(EditorServices->UndoStack.cGetCount(), undoBefore) << "renaming is no undo step";
     EXPECT_TRUE(Window->Changed);
     EXPECT_EQ(Window->CurrentObject, task);
     EXPECT_TRUE(task->cSelected());

@@ -4,7 +4,7 @@
 // lists, the opening from the model window, and how it looks.
 #include "ModelLoadFixture.h"
 
-#include "app/kClassAppSkin.h"
+#include "core/kClassAppSkin.h"
 #include "diagram/kfgListPictures.h"
 #include "editor/FormEditObject.h"
 #include "support/ObjControlSupport.h"

@@ -4,12 +4,12 @@
 // the type list's keys and type change, the change test of each column and the two totals.
 #include "FactoryWorld.h"
 
-#include "security/kSecurityNames.h"
-#include "util/kfgConvert.h"
 #include "editor/FormEditObject.h"
-#include "diagram/kfgObjectTypes.h"
 #include "methodology/kClassMethodology.h"
+#include "repository/kfgObjectTypes.h"
+#include "security/kSecurityNames.h"
 #include "util/kMessageWindows.h"
+#include "util/kfgConvert.h"
 #include "util/kfgText.h"
 
 #include <gtest/gtest.h>
@@ -77,7 +77,7 @@ protected:
         FactoryWorld::SetUp();
         ASSERT_TRUE(Services->Methodology.cLoadModelObjectRules(&Services->qryMethod));
         ASSERT_TRUE(Services->Methodology.cLoadObjectTypeAlternatives(&Services->qryMethod));
-        Services->ProcessExplorer.ProjectID = QStringLiteral("D1");
+        ExplorerServices->ProcessExplorer.ProjectID = QStringLiteral("D1");
         Services->CertifyUser.UserID = kAdministratorID;
         Dialog = std::make_unique<TfrmEditObject>(Window.get());
         ASSERT_TRUE(kfgInsertModel(Query, QStringLiteral("M2"), QStringLiteral("G1"), QStringLiteral("0"),
@@ -304,9 +304,10 @@ TEST_P(EditObjectSave, EachSaveChangesExactlyItsColumns)
                   numbers(c.occurrence).join(u'|').toStdString())
             << c.what;
         EXPECT_EQ(lastUser(task) == QStringLiteral("tester"), c.written) << c.what;
-        if (!c.object.isEmpty() && c.object.front().startsWith(QStringLiteral("Name=")))
+        if (!c.object.isEmpty() && c.object.front().startsWith(QStringLiteral("Name="))) {
             EXPECT_EQ((QStringLiteral("Name=") + task->cName).toStdString(), c.object.front().toStdString())
                 << c.what << ": the control shows it";
+        }
     }
 }
 
@@ -807,10 +808,12 @@ TEST_P(EditObjectSave, TheChangeTestOfEachColumn)
         ASSERT_EQ(Dialog->FUpdateValues.size(), 1) << c.what;
         const TfrmEditObject::Assignment& a = Dialog->FUpdateValues.front();
         EXPECT_EQ(a.IsNull, c.isNull) << c.what;
-        if (!c.isNull && c.numeric)
+        if (!c.isNull && c.numeric) {
             EXPECT_EQ(a.Amount.toText(), c.amount) << c.what;
-        if (!c.isNull && !c.numeric)
+        }
+        if (!c.isNull && !c.numeric) {
             EXPECT_EQ(a.Text, c.text) << c.what;
+        }
     }
     // Three changes give three assignments in call order; a number that is no number changes nothing.
     Dialog->FUpdateSetList.clear();

@@ -1,12 +1,14 @@
 #pragma once
 
-#include "app/kClassMainServices.h"
+#include "core/kClassMainServices.h"
 #include "diagram/comTCxn.h"
 #include "diagram/comTObj.h"
 #include "editor/TfrmModel.h"
-#include "editor/kModelLock.h"
+#include "editor/kClassEditorServices.h"
+#include "explorer/kClassExplorerServices.h"
 #include "platform/AdoConnection.h"
 #include "platform/AdoQuery.h"
+#include "repository/kModelLock.h"
 #include "repository/kRepositoryFactory.h"
 #include "repository/kfgRecords.h"
 #include "support/DbBackend.h"
@@ -33,6 +35,8 @@ protected:
     void SetUp() override
     {
         Services = std::make_unique<kClassMainServices>();
+        EditorServices = std::make_unique<kClassEditorServices>(Services->Methodology);
+        ExplorerServices = std::make_unique<kClassExplorerServices>();
         AdoConnection& connection = *Services->Connection;
         if (GetParam() == vimotest::DbBackend::SQLite) {
             connection.cSetDriver(AdoDriver::SQLite);
@@ -61,6 +65,8 @@ protected:
         Services->UserName = QStringLiteral("tester");
         Services->MachineName = QStringLiteral("bench");
         kfgSetMainServices(Services.get());
+        kfgSetEditorServices(EditorServices.get());
+        kfgSetExplorerServices(ExplorerServices.get());
         kfgSetPlainMessageHandler([this](const QString& pText) { Messages << pText; });
 
         Query = &Services->qryMain;
@@ -73,7 +79,7 @@ protected:
         ASSERT_TRUE(kfgInsertModel(Query, QStringLiteral("M1"), QStringLiteral("G1"), QStringLiteral("0"),
                                    QStringLiteral("Model"), 150, 1, QString(), QStringLiteral("tester"),
                                    QStringLiteral("bench")));
-        Services->ProcessExplorer.RepositoryID = QStringLiteral("GR");
+        ExplorerServices->ProcessExplorer.RepositoryID = QStringLiteral("GR");
 
         Window = std::make_unique<TfrmModel>();
         Window->resize(1000, 800);
@@ -96,8 +102,12 @@ protected:
         Window.reset();
         kfgSetPlainMessageHandler({});
         kfgSetMainServices(nullptr);
+        kfgSetEditorServices(nullptr);
+        kfgSetExplorerServices(nullptr);
         if (Services)
             Services->Connection->cClose();
+        EditorServices.reset();
+        ExplorerServices.reset();
         Services.reset();
         if (!Scratch.isEmpty())
             vimotest::dropMariaDbDatabase(Scratch);
@@ -149,6 +159,8 @@ protected:
     int count(const QString& pSql) { return value(pSql).toInt(); }
 
     std::unique_ptr<kClassMainServices> Services;
+    std::unique_ptr<kClassEditorServices> EditorServices;
+    std::unique_ptr<kClassExplorerServices> ExplorerServices;
     std::unique_ptr<TfrmModel> Window;
     AdoQuery* Query = nullptr;
     QStringList Messages;

@@ -123,12 +123,13 @@ TEST_P(GatewayTemplate, FragmentsOfEveryCountOrientationAndNotation)
                     for (comTCxn* connector : Window->cConnectors())
                         ASSERT_TRUE(TfrmModel::FDeleteCxnOcc(Window.get(), connector));
                     for (comTObj* object : Window->cObjects())
-                        if (object != Far)
+                        if (object != Far) {
                             ASSERT_TRUE(TfrmModel::FDeleteObjOcc(Window.get(), object));
+                        }
                     useNotation(*notation);
                     const int gatewayType = withEvents ? notation->EventGateway : notation->PlainGateway;
                     Window->PopupPoint = QPoint(1500, 1200);
-                    const int snapshots = Services->UndoStack.cGetCount();
+                    const int snapshots = EditorServices->UndoStack.cGetCount();
 
                     const bool built =
                         withEvents ? Window->FTemplateEventBranches(n, vertical, gatewayType, notation->Event,
@@ -207,11 +208,11 @@ TEST_P(GatewayTemplate, FragmentsOfEveryCountOrientationAndNotation)
                     }
 
                     // One undo step: the state before, then the one after.
-                    const int after = Services->UndoStack.cGetCount();
+                    const int after = EditorServices->UndoStack.cGetCount();
                     EXPECT_EQ(after, snapshots == 0 ? 2 : snapshots + 1);
-                    EXPECT_EQ(Services->UndoStack.Snapshots[size_t(after - 2)].Description,
+                    EXPECT_EQ(EditorServices->UndoStack.Snapshots[size_t(after - 2)].Description,
                               snapshots == 0 ? QStringLiteral("Original model") : QStringLiteral("Create from template"));
-                    EXPECT_EQ(Services->UndoStack.Snapshots[size_t(after - 1)].Description,
+                    EXPECT_EQ(EditorServices->UndoStack.Snapshots[size_t(after - 1)].Description,
                               QStringLiteral("Last model"));
                 }
             }
@@ -225,7 +226,7 @@ TEST_P(GatewayTemplate, OneUndoRemovesTheWholeFragment)
     Window->PopupPoint = QPoint(800, 600);
     ASSERT_TRUE(Window->FTemplateEventBranches(5, true, 154, 170, 190));
     ASSERT_EQ(Window->cObjects().size(), 12u);
-    Services->UndoStack.cUndo(Window.get());
+    EditorServices->UndoStack.cUndo(Window.get());
     ASSERT_EQ(Window->cObjects().size(), 1u);
     EXPECT_EQ(Window->cObjects().front()->cObjectOccID, Far->cObjectOccID);
     EXPECT_TRUE(Window->cConnectors().empty());
@@ -237,7 +238,7 @@ TEST_P(GatewayTemplate, InvalidCountsAndTypesDoNothing)
 {
     useNotation(kGatewayBpmn);
     Window->PopupPoint = QPoint(800, 600);
-    const int snapshots = Services->UndoStack.cGetCount();
+    const int snapshots = EditorServices->UndoStack.cGetCount();
     struct
     {
         int Count, Gateway, Event, Branch;
@@ -245,11 +246,12 @@ TEST_P(GatewayTemplate, InvalidCountsAndTypesDoNothing)
                        {3, 0, 170, 190},   {3, 151, 0, 190},   {3, 151, 170, 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.Count << " " << c.Gateway << " " << c.Event << " " << c.Branch);
-        if (c.Event != 0)
+        if (c.Event != 0) {
             EXPECT_FALSE(Window->FTemplateBranches(c.Count, true, c.Gateway, c.Branch));
+        }
         EXPECT_FALSE(Window->FTemplateEventBranches(c.Count, false, c.Gateway, c.Event, c.Branch));
     }
-    EXPECT_EQ(Services->UndoStack.cGetCount(), snapshots);
+    EXPECT_EQ(EditorServices->UndoStack.cGetCount(), snapshots);
     EXPECT_EQ(Window->cObjects().size(), 1u);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM dbObjectOcc")), 1);
 }
@@ -283,8 +285,9 @@ TEST_P(GatewayTemplate, GatewayHangsFromTheAnchorEvenFoundInTheOtherDirection)
         for (comTCxn* connector : Window->cConnectors())
             ASSERT_TRUE(TfrmModel::FDeleteCxnOcc(Window.get(), connector));
         for (comTObj* object : Window->cObjects())
-            if (object != Far)
+            if (object != Far) {
                 ASSERT_TRUE(TfrmModel::FDeleteObjOcc(Window.get(), object));
+            }
         comTObj* task = place(QStringLiteral("Anchor"), 1000, 600);
         ASSERT_NE(task, nullptr);
         const int ax = task->Left, ay = task->Top;
@@ -339,8 +342,9 @@ TEST_P(GatewayTemplate, OuterBranchesNearTheLeftEdgeStopAtTheMargin)
         for (comTCxn* connector : Window->cConnectors())
             ASSERT_TRUE(TfrmModel::FDeleteCxnOcc(Window.get(), connector));
         for (comTObj* object : Window->cObjects())
-            if (object != Far)
+            if (object != Far) {
                 ASSERT_TRUE(TfrmModel::FDeleteObjOcc(Window.get(), object));
+            }
         Window->FScrollTo(Qt::Horizontal, scroll);
         ASSERT_EQ(Window->HorzScrollBar->value(), scroll);
         // The middle branch still fits right of the margin, the pairs do not.
@@ -392,8 +396,9 @@ TEST_P(GatewayTemplate, MenuEntriesBuildWithTheirCaptionsCount)
         for (comTCxn* connector : Window->cConnectors())
             ASSERT_TRUE(TfrmModel::FDeleteCxnOcc(Window.get(), connector));
         for (comTObj* object : Window->cObjects())
-            if (object != Far)
+            if (object != Far) {
                 ASSERT_TRUE(TfrmModel::FDeleteObjOcc(Window.get(), object));
+            }
         Window->ModelType = c.ModelType;
         // The default branch type of the moment is asked at the click.
         Window->OnDefaultEpcFunctionType = [](int) { return 11; };
@@ -406,8 +411,9 @@ TEST_P(GatewayTemplate, MenuEntriesBuildWithTheirCaptionsCount)
         entry->trigger();
         EXPECT_EQ(int(Window->cObjects().size()), 1 + c.Objects);
         EXPECT_EQ(ofType(c.Gateway).size(), 1u);
-        if (c.Event)
+        if (c.Event) {
             EXPECT_EQ(int(ofType(c.Event).size()), (c.Objects - 1) / 2);
+        }
         EXPECT_EQ(int(ofType(c.ModelType == 20 ? 11 : 193).size()), c.Event ? (c.Objects - 1) / 2 : c.Objects - 1);
     }
 }

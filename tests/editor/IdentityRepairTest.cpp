@@ -1,7 +1,7 @@
 #include "UndoFixture.h"
 
-#include "app/kClassCopyBuffer.h"
 #include "diagram/kfgDocks.h"
+#include "editor/kClassCopyBuffer.h"
 #include "methodology/kClassMethodology.h"
 
 namespace {
@@ -49,7 +49,7 @@ TEST_F(IdentityRepairTest, StoredDefinitionWinsOverTheSnapshot)
 // snapshot's name and type and no identifier or description.
 TEST_F(IdentityRepairTest, LostDefinitionComesBackUnderItsId)
 {
-    Services->ProcessExplorer.RepositoryID = QStringLiteral("GREPO");
+    ExplorerServices->ProcessExplorer.RepositoryID = QStringLiteral("GREPO");
     comTObj* o = TfrmModel::FUndoRecreateObject(Window.get(), QStringLiteral("GONE"), QStringLiteral("SG"), 100, 0, 0,
                                                 kKeepColour, 0, 80, 120, 200, 300, 190, 190,
                                                 QStringLiteral("Lost one"));
@@ -238,7 +238,7 @@ TEST(NotationMapTest, BpmnTable)
 
 TEST_F(IdentityRepairTest, PastedEventKindFollowsTheCopiedRelationships)
 {
-    kClassCopyBuffer& buffer = Services->CopyBuffer;
+    kClassCopyBuffer& buffer = EditorServices->CopyBuffer;
     buffer.CxnDataBuffer.resize(3);
     buffer.CxnDataBuffer[0].OriginOccID = QStringLiteral("START");
     buffer.CxnDataBuffer[0].DestinyOccID = QStringLiteral("MID");

@@ -2,7 +2,7 @@
 // of closing it, the remembered choice and its layout.
 #include "editor/FormInsertConnection.h"
 
-#include "app/kClassMainServices.h"
+#include "core/kClassMainServices.h"
 #include "diagram/comTObj.h"
 #include "editor/TfrmModel.h"
 #include "support/ObjControlSupport.h"
@@ -202,8 +202,9 @@ TEST(InsertConnectionDialog, ListHeightFollowsTheNumberOfTypes)
         EXPECT_EQ(world.dialog.lboCxnType->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn, c.scrolls) << c.types;
         if (c.types == 4)
             formHeight = world.dialog.height();
-        if (c.types == 7)
+        if (c.types == 7) {
             EXPECT_GT(world.dialog.height(), formHeight) << "the form grows and shrinks with the list";
+        }
         world.dialog.actCloseExecute();
     }
     // A dark fill shows the name in white, a light one in black.

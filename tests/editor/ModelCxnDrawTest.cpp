@@ -31,8 +31,8 @@ protected:
         Window->CursorScreenPos = [this] { return Window->cClientOrigin() + Pointer; };
         Window->OnStatusText = [this](const QString& pText) { Statuses << pText; };
         // A first finished step, so that the next one keeps its own label.
-        Services->UndoStack.cPush(Window.get(), QStringLiteral("Setup"));
-        Services->UndoStack.cPushLast(Window.get());
+        EditorServices->UndoStack.cPush(Window.get(), QStringLiteral("Setup"));
+        EditorServices->UndoStack.cPushLast(Window.get());
     }
 
     static QPoint centre(const comTObj* pObject)
@@ -70,10 +70,10 @@ protected:
         Window->FCxnChangeStart();
     }
 
-    int undoCount() const { return Services->UndoStack.cGetCount(); }
+    int undoCount() const { return EditorServices->UndoStack.cGetCount(); }
     QString lastStepLabel() const
     {
-        const kClassUndoStack& undo = Services->UndoStack;
+        const kClassUndoStack& undo = EditorServices->UndoStack;
         return undo.Position > 0 ? undo.Snapshots[size_t(undo.Position - 1)].Description : QString();
     }
     QString occColumn(const comTCxn* pConnector, const QString& pColumn)

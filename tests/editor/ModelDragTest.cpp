@@ -56,8 +56,8 @@ protected:
     // An undo history with something in it, as an opened model has after its first edit.
     void undoBase()
     {
-        Services->UndoStack.cPush(Window.get(), QStringLiteral("Start"));
-        Services->UndoStack.cPushLast(Window.get());
+        EditorServices->UndoStack.cPush(Window.get(), QStringLiteral("Start"));
+        EditorServices->UndoStack.cPushLast(Window.get());
     }
 
     // A free shape: resizable by its handles, 128 x 80 at 100 %.
@@ -88,7 +88,7 @@ TEST_F(ModelDragTest, ReleaseMovesTheSelectionUnderOneUndoStep)
     ASSERT_TRUE(Window->cDBModelSave());
     const QStringList before = rows();
     undoBase();
-    const int steps = Services->UndoStack.Count;
+    const int steps = EditorServices->UndoStack.Count;
 
     a->SetcSelected(true);
     a->cFirstSelected = true;
@@ -105,8 +105,8 @@ TEST_F(ModelDragTest, ReleaseMovesTheSelectionUnderOneUndoStep)
     EXPECT_EQ(Window->CurrentObject, nullptr);
     EXPECT_TRUE(Window->Changed);
     EXPECT_GT(ActionUpdates, 0);
-    ASSERT_EQ(Services->UndoStack.Count, steps + 1);
-    EXPECT_EQ(Services->UndoStack.Snapshots[size_t(steps - 1)].Description, QStringLiteral("Move objects"));
+    ASSERT_EQ(EditorServices->UndoStack.Count, steps + 1);
+    EXPECT_EQ(EditorServices->UndoStack.Snapshots[size_t(steps - 1)].Description, QStringLiteral("Move objects"));
 
     ASSERT_TRUE(Window->cDBModelSave());
     const QStringList moved = rows();
@@ -114,7 +114,7 @@ TEST_F(ModelDragTest, ReleaseMovesTheSelectionUnderOneUndoStep)
     EXPECT_TRUE(moved.filter(QStringLiteral("occ:SA|OA|")).join(QString()).contains(QStringLiteral("|140|120|")))
         << moved.join(u'\n').toStdString();
 
-    Services->UndoStack.cUndo(Window.get());
+    EditorServices->UndoStack.cUndo(Window.get());
     comTObj* undoneA = TfrmModel::FFindOccurrence(Window.get(), QStringLiteral("SA"));
     comTObj* undoneB = TfrmModel::FFindOccurrence(Window.get(), QStringLiteral("SB"));
     ASSERT_TRUE(undoneA && undoneB);
@@ -164,11 +164,11 @@ TEST_F(ModelDragTest, ReleaseMovesOnlyPastTheDragThreshold)
         a->Left = 300;
         a->Top = 300;
         a->SetcSelected(true);
-        const int steps = Services->UndoStack.Count;
+        const int steps = EditorServices->UndoStack.Count;
         pressForMove(a, QPoint(1000, 1000), QPoint(1000 + c.dx, 1000 + c.dy), c.moved);
         Window->mObjectMouseUp(a, Qt::LeftButton, Qt::NoModifier, 10, 10);
         EXPECT_EQ(QPoint(a->Left - 300, a->Top - 300), QPoint(c.wantDx, c.wantDy));
-        EXPECT_EQ(Services->UndoStack.Count > steps, c.wantDx != 0 || c.wantDy != 0) << "one undo step per move";
+        EXPECT_EQ(EditorServices->UndoStack.Count > steps, c.wantDx != 0 || c.wantDy != 0) << "one undo step per move";
         EXPECT_EQ(Window->EditMode, 0);
     }
 }
@@ -262,8 +262,8 @@ TEST_F(ModelDragTest, ResizeFollowsThePointerWithinEachEdgesLimits)
         Window->ResizeStartSize = c.startSize;
         Window->ResizeStartCoord = c.startCoord;
         Window->Changed = false;
-        Services->UndoStack.cPush(Window.get(), QStringLiteral("Shape resizing left"));
-        const int steps = Services->UndoStack.Count;
+        EditorServices->UndoStack.cPush(Window.get(), QStringLiteral("Shape resizing left"));
+        const int steps = EditorServices->UndoStack.Count;
 
         Window->mObjectMouseMove(object, Qt::LeftButton, Qt::NoModifier, c.x, c.y);
         EXPECT_EQ(object->cMetaWidth, c.wantWidth);
@@ -271,22 +271,25 @@ TEST_F(ModelDragTest, ResizeFollowsThePointerWithinEachEdgesLimits)
         EXPECT_EQ(object->cMetaLane, c.wantLane);
         EXPECT_EQ(object->Left - 200, c.wantLeftShift);
         EXPECT_EQ(object->Top - 200, c.wantTopShift);
-        if (c.mode == 12 && !c.ends)
+        if (c.mode == 12 && !c.ends) {
             EXPECT_EQ(object->cRight(), right) << "the right edge stays";
-        if (c.mode == 14 && !c.ends)
+        }
+        if (c.mode == 14 && !c.ends) {
             EXPECT_EQ(object->cBottom(), bottom) << "the bottom edge stays";
+        }
         if (c.ends) {
             EXPECT_EQ(Window->EditMode, 0);
             EXPECT_EQ(Window->HoverZone, -1);
             EXPECT_FALSE(Window->HoverFlag);
             EXPECT_TRUE(object->cPositionChanged);
             EXPECT_TRUE(Window->Changed);
-            EXPECT_EQ(Services->UndoStack.Count, steps + 1) << "the step the press opened is closed";
+            EXPECT_EQ(EditorServices->UndoStack.Count, steps + 1) << "the step the press opened is closed";
         } else {
             EXPECT_EQ(Window->EditMode, c.mode);
-            EXPECT_EQ(Services->UndoStack.Count, steps);
-            if (c.mode == 12)
+            EXPECT_EQ(EditorServices->UndoStack.Count, steps);
+            if (c.mode == 12) {
                 EXPECT_EQ(Window->ResizeStartSize, c.wantWidth) << "the left edge works step by step";
+            }
         }
     }
 }
@@ -304,9 +307,9 @@ TEST_F(ModelDragTest, LeftEdgeResizeKeepsTheRightEdgeAndReleaseClosesTheStep)
     Window->CurrentObject = object;
     Window->ResizeStartSize = object->cMetaWidth;
     Window->ResizeStartCoord = 4;
-    Services->UndoStack.cPush(Window.get(), QStringLiteral("Shape resizing left"));
-    Services->UndoStack.cPush(Window.get(), QStringLiteral("Shape resizing left"));
-    const int steps = Services->UndoStack.Count;
+    EditorServices->UndoStack.cPush(Window.get(), QStringLiteral("Shape resizing left"));
+    EditorServices->UndoStack.cPush(Window.get(), QStringLiteral("Shape resizing left"));
+    const int steps = EditorServices->UndoStack.Count;
     // Screen pointer x values; the handler gets them inside the object as it stands.
     for (int screenX : {268, 236, 300, 332, 284}) {
         Window->mObjectMouseMove(object, Qt::LeftButton, Qt::NoModifier, screenX - object->Left, 40);
@@ -319,7 +322,7 @@ TEST_F(ModelDragTest, LeftEdgeResizeKeepsTheRightEdgeAndReleaseClosesTheStep)
     pointAt(284, 240);
     Window->FormMouseUp(Qt::LeftButton, Qt::NoModifier, 284, 240);
     EXPECT_EQ(Window->EditMode, 0);
-    EXPECT_EQ(Services->UndoStack.Count, steps + 1);
+    EXPECT_EQ(EditorServices->UndoStack.Count, steps + 1);
     EXPECT_EQ(Window->CurrentObject, nullptr);
     ASSERT_TRUE(Window->cDBModelSave());
     EXPECT_TRUE(rows().join(u'\n').contains(QStringLiteral("occ:SA|OA|10|284|200|144|")))
@@ -650,11 +653,11 @@ TEST_F(ModelDragTest, MoveMarksObjectsAndTheirRelationships)
     Window->Changed = true;
     ASSERT_TRUE(Window->cDBModelSave());
     undoBase();
-    const int steps = Services->UndoStack.Count;
+    const int steps = EditorServices->UndoStack.Count;
 
     EXPECT_EQ(Window->FMoveSelected(10, 0), 0) << "nothing selected";
     EXPECT_EQ(Window->FMoveSelected(0, 0), 0);
-    EXPECT_EQ(Services->UndoStack.Count, steps);
+    EXPECT_EQ(EditorServices->UndoStack.Count, steps);
 
     a->SetcSelected(true);
     EXPECT_EQ(Window->FMoveSelected(0, 0), 0);
@@ -666,7 +669,7 @@ TEST_F(ModelDragTest, MoveMarksObjectsAndTheirRelationships)
     EXPECT_FALSE(b->cPositionChanged);
     EXPECT_FALSE(bc->cPositionChanged);
     EXPECT_FALSE(c->cPositionChanged);
-    EXPECT_EQ(Services->UndoStack.Count, steps + 1);
+    EXPECT_EQ(EditorServices->UndoStack.Count, steps + 1);
 
     // After an object's properties change its relationships are marked too.
     Window->FCxnRefreshOf(c);
@@ -740,7 +743,7 @@ TEST_F(ModelDragTest, ResizedAndMovedObjectIsPaintedInItsNewPlace)
     Window->CurrentObject = a;
     Window->ResizeStartSize = a->cMetaWidth;
     Window->ResizeStartCoord = 0;
-    Services->UndoStack.cPush(Window.get(), QStringLiteral("Shape resizing left"));
+    EditorServices->UndoStack.cPush(Window.get(), QStringLiteral("Shape resizing left"));
     Window->mObjectMouseMove(a, Qt::LeftButton, Qt::NoModifier, -64, 40);
     Window->mObjectMouseUp(a, Qt::LeftButton, Qt::NoModifier, 0, 40);
     ASSERT_EQ(QPoint(a->Left, a->Width), QPoint(236, 192));

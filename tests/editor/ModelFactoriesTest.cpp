@@ -1,7 +1,7 @@
 #include "FactoryWorld.h"
 
 #include "diagram/kfgDocks.h"
-#include "diagram/kfgObjectTypes.h"
+#include "repository/kfgObjectTypes.h"
 
 #include <QRegularExpression>
 

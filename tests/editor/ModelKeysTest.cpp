@@ -57,7 +57,7 @@ protected:
     {
         FactoryWorld::SetUp();
         ASSERT_TRUE(Services->Methodology.cLoadModelObjectRules(&Services->qryMethod));
-        Services->ProcessExplorer.ProjectID = QStringLiteral("D1");
+        ExplorerServices->ProcessExplorer.ProjectID = QStringLiteral("D1");
         Window->OnUpdateActions = [this] { ++Updates; };
         Window->OnStatusText = [this](const QString& pText) { Status = pText; };
     }
@@ -166,7 +166,7 @@ TEST_P(ModelKeys, NothingSelectedScrollsByTheStepWithoutUndoStep)
     place(QStringLiteral("Alone"), 300, 300);
     Window->FDeselectAll();
     Window->Changed = false;
-    const int undoBefore = Services->UndoStack.cGetCount();
+    const int undoBefore = EditorServices->UndoStack.cGetCount();
     const struct
     {
         double zoom;
@@ -190,7 +190,7 @@ TEST_P(ModelKeys, NothingSelectedScrollsByTheStepWithoutUndoStep)
         EXPECT_FALSE(Window->KeyMoveActive);
         EXPECT_EQ(Updates, 1);
     }
-    EXPECT_EQ(Services->UndoStack.cGetCount(), undoBefore) << "a scroll is no undo step";
+    EXPECT_EQ(EditorServices->UndoStack.cGetCount(), undoBefore) << "a scroll is no undo step";
     EXPECT_FALSE(Window->Changed);
 
     // The same through the window's own key events.
@@ -426,9 +426,9 @@ struct KeysMainWorld : explorertest::World
         model = openModel(150);
         // As an opening of an editable model leaves it.
         window.ModelEditable = true;
-        window.Services.ProcessExplorer.ModelType = 150;
+        window.ExplorerServices.ProcessExplorer.ModelType = 150;
         QApplication::processEvents();
-        window.Services.ProcessExplorer.cShowObjectsSidebar(150);
+        window.ExplorerServices.ProcessExplorer.cShowObjectsSidebar(150);
         QApplication::processEvents();
     }
     ~KeysMainWorld() { kfgSetPlainMessageHandler({}); }
@@ -452,7 +452,7 @@ TEST(ModelKeysMainWindow, DigitsAndLettersPressTheSidebarButtons)
 {
     KeysMainWorld world;
     kClassMainServices& services = world.window.Services;
-    kClassProcessExplorer& explorer = services.ProcessExplorer;
+    kClassProcessExplorer& explorer = world.window.ExplorerServices.ProcessExplorer;
     ASSERT_GE(explorer.ButtonCount, 3);
     auto* third = qobject_cast<QToolButton*>(explorer.cGetObjectButton(3));
     ASSERT_NE(third, nullptr);

@@ -1,13 +1,15 @@
 #pragma once
 
-#include "app/kClassMainServices.h"
+#include "core/kClassMainServices.h"
 #include "diagram/comTCxn.h"
 #include "diagram/comTObj.h"
 #include "editor/TfrmModel.h"
+#include "editor/kClassEditorServices.h"
 #include "editor/kClassModelLoader.h"
-#include "editor/kModelLock.h"
+#include "explorer/kClassExplorerServices.h"
 #include "platform/AdoConnection.h"
 #include "platform/AdoQuery.h"
+#include "repository/kModelLock.h"
 #include "repository/kRepositoryFactory.h"
 #include "repository/kfgRecords.h"
 #include "security/kSecurityNames.h"
@@ -29,6 +31,8 @@
 struct ModelLoadClient
 {
     std::unique_ptr<kClassMainServices> Services = std::make_unique<kClassMainServices>();
+    std::unique_ptr<kClassEditorServices> EditorServices = std::make_unique<kClassEditorServices>(Services->Methodology);
+    std::unique_ptr<kClassExplorerServices> ExplorerServices = std::make_unique<kClassExplorerServices>();
     kClassModelLoader Loader;
     std::unique_ptr<TfrmModel> Window;
 
@@ -37,9 +41,17 @@ struct ModelLoadClient
     // Loads the model with this client's services in place; the window is kept.
     TfrmModel* load(const QString& pModelID)
     {
-        kfgSetMainServices(Services.get());
+        activate();
         Window.reset(Loader.FModelCreate(pModelID, false));
         return Window.get();
+    }
+
+    // Makes this client's services the ones every step reaches.
+    void activate()
+    {
+        kfgSetMainServices(Services.get());
+        kfgSetEditorServices(EditorServices.get());
+        kfgSetExplorerServices(ExplorerServices.get());
     }
 
     void user(const QString& pName, const QString& pMachine)
@@ -63,6 +75,8 @@ public:
     {
         kfgSetPlainMessageHandler({});
         kfgSetMainServices(nullptr);
+        kfgSetEditorServices(nullptr);
+        kfgSetExplorerServices(nullptr);
         for (auto& client : Clients) {
             client->Window.reset();
             client->Services->Connection->cClose();
@@ -134,9 +148,10 @@ public:
         s.CertifyUser.pQuery = &s.qryAux2;
         s.CertifyUser.UserID = kAdministratorID;
         s.CertifyUser.IsLogged = true;
-        s.ProcessExplorer.ProjectID = QStringLiteral("D1");
-        s.ProcessExplorer.GroupID = QStringLiteral("G1");
-        s.ProcessExplorer.ModelID = QStringLiteral("M1");
+        kClassProcessExplorer& e = pClient.ExplorerServices->ProcessExplorer;
+        e.ProjectID = QStringLiteral("D1");
+        e.GroupID = QStringLiteral("G1");
+        e.ModelID = QStringLiteral("M1");
         return m.cLoadDimensionTypes(q) && m.cLoadModelTypes(q) && m.cLoadObjectTypes(q) && m.cLoadConnectorTypes(q)
                && m.cLoadModelConnectorRules(q);
     }

@@ -2,9 +2,9 @@
 // header, edit permission and the lock stamp.
 #include "ModelLoadFixture.h"
 
-#include "app/FormExecuting.h"
-#include "diagram/kfgObjectTypes.h"
+#include "core/FormExecuting.h"
 #include "methodology/kClassMethodology.h"
+#include "repository/kfgObjectTypes.h"
 
 #include <QProgressBar>
 
@@ -208,7 +208,7 @@ TEST_F(ModelLoad, RightsGrantedAtAHigherLevelGiveTheLowerOnes)
     view.GroupID = QStringLiteral("G1");
     s.CertifyUser.UserRights.push_back(view);
     s.CertifyUser.QuantViews = 1;
-    kfgSetMainServices(&s);
+    client().activate();
     kClassModelLoader& loader = client().Loader;
     loader.FModifyRightsCompute();
     EXPECT_FALSE(loader.MayModifyProject);
@@ -216,7 +216,7 @@ TEST_F(ModelLoad, RightsGrantedAtAHigherLevelGiveTheLowerOnes)
     EXPECT_TRUE(loader.MayModifyModel);
     // A one-character id never matches.
     s.CertifyUser.UserRights.front().GroupID = QStringLiteral("G");
-    s.ProcessExplorer.GroupID = QStringLiteral("G");
+    client().ExplorerServices->ProcessExplorer.GroupID = QStringLiteral("G");
     loader.FModifyRightsCompute();
     EXPECT_FALSE(loader.MayModifyGroup);
     EXPECT_FALSE(loader.MayModifyModel);

@@ -41,7 +41,7 @@ TEST_P(ModelLockRefresh, OnlyTheHolderWritesTheStamp)
     EXPECT_EQ(World.lockRow(), QStringLiteral("1|ana|pc-ana"));
     EXPECT_TRUE(World.Messages.isEmpty());
 
-    kfgSetMainServices(ana.Services.get());
+    ana.activate();
     EXPECT_TRUE(holder->cDBModelPing());
     EXPECT_NE(stamp(), old);
     EXPECT_EQ(World.lockRow(), QStringLiteral("1|ana|pc-ana"));
@@ -51,7 +51,7 @@ TEST_P(ModelLockRefresh, OnlyTheHolderWritesTheStamp)
 
     // A model row deleted meanwhile: false, nothing is raised; nobody else holds the model, so
     // the window keeps its lock and the next tick tries again.
-    kfgSetMainServices(ana.Services.get());
+    ana.activate();
     ASSERT_TRUE(World.exec(QStringLiteral("DELETE FROM dbModel WHERE ModelID='M1'")));
     World.Messages.clear();
     EXPECT_FALSE(holder->cDBModelPing());
@@ -63,7 +63,7 @@ TEST_P(ModelLockRefresh, OnlyTheHolderWritesTheStamp)
 
 TEST_P(ModelLockRefresh, WindowWithoutAModelWritesNothing)
 {
-    kfgSetMainServices(World.first().Services.get());
+    World.first().activate();
     const QVariant old = stamp();
     TfrmModel blank;
     EXPECT_FALSE(blank.cDBModelPing());

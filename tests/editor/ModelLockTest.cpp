@@ -43,7 +43,7 @@ TEST_P(ModelLock, SecondClientOpensReadOnlyNamingTheHolderUntilTheFirstCloses)
     EXPECT_FALSE(anaElsewhere.load(QStringLiteral("M1"))->LockHeld);
 
     // The holder closes: the view is written and the lock released; now bob may edit.
-    kfgSetMainServices(ana().Services.get());
+    ana().activate();
     first->SetZoom(50);
     ASSERT_TRUE(first->cDBModelClose());
     EXPECT_FALSE(first->LockHeld);
@@ -74,7 +74,7 @@ TEST_P(ModelLock, StaleLockIsTakenOverAndTheFormerHolderLosesIt)
     EXPECT_EQ(World.lockRow(), QStringLiteral("1|bob|pc-bob"));
 
     // The former holder's ping finds the lock gone: his window turns read-only and says so.
-    kfgSetMainServices(ana().Services.get());
+    ana().activate();
     World.Messages.clear();
     EXPECT_FALSE(first->cDBModelPing());
     EXPECT_FALSE(first->LockHeld);
@@ -84,7 +84,7 @@ TEST_P(ModelLock, StaleLockIsTakenOverAndTheFormerHolderLosesIt)
     EXPECT_EQ(World.lockRow(), QStringLiteral("1|bob|pc-bob"));
 
     // The holder's own ping keeps the lock fresh.
-    kfgSetMainServices(bob.Services.get());
+    bob.activate();
     World.ageLock(kModelLockStaleSeconds - 10);
     EXPECT_TRUE(second->cDBModelPing());
     World.Messages.clear();

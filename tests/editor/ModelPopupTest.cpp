@@ -510,12 +510,12 @@ TEST_P(ModelPopup, OrderEntriesRestackWithinTheLayerAsOneUndoStep)
     ASSERT_LT(Window->cIndexOf(first), Window->cIndexOf(second));
     Window->CurrentObject = first;
     first->SetcSelected(true);
-    const int before = Services->UndoStack.cGetCount();
+    const int before = EditorServices->UndoStack.cGetCount();
     Window->actObjBringToFront->trigger();
     EXPECT_GT(Window->cIndexOf(first), Window->cIndexOf(second));
     EXPECT_GT(first->cZOrder, second->cZOrder);
     EXPECT_FALSE(first->cSelected());
-    EXPECT_EQ(Services->UndoStack.cGetCount(), before + 2);
+    EXPECT_EQ(EditorServices->UndoStack.cGetCount(), before + 2);
     Window->actObjSendToBack->trigger();
     EXPECT_LT(Window->cIndexOf(first), Window->cIndexOf(second));
     EXPECT_LT(first->cZOrder, second->cZOrder);
@@ -528,13 +528,13 @@ TEST_P(ModelPopup, DeleteOccurrenceEntryDeletesTheSelection)
     ASSERT_TRUE(keep && gone);
     const QString goneOcc = gone->cObjectOccID;
     gone->SetcSelected(true);
-    const int before = Services->UndoStack.cGetCount();
+    const int before = EditorServices->UndoStack.cGetCount();
     Window->actObjDeleteOcc->trigger();
     EXPECT_EQ(Window->cObjects().size(), 1u);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM dbObjectOcc WHERE ObjectOccID='%1'").arg(goneOcc)), 0);
-    EXPECT_EQ(Services->UndoStack.cGetCount(), before + 2);
+    EXPECT_EQ(EditorServices->UndoStack.cGetCount(), before + 2);
     // The undo step gives the occurrence back.
-    Services->UndoStack.cUndo(Window.get());
+    EditorServices->UndoStack.cUndo(Window.get());
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM dbObjectOcc WHERE ObjectOccID='%1'").arg(goneOcc)), 1);
 }
 

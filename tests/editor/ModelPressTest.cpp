@@ -41,7 +41,7 @@ protected:
         Window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(Window.get()));
         // The first snapshot of a history is the original model; later ones keep their labels.
-        Services->UndoStack.cPush(Window.get(), QStringLiteral("Before"));
+        EditorServices->UndoStack.cPush(Window.get(), QStringLiteral("Before"));
     }
 
     void TearDown() override
@@ -84,7 +84,7 @@ protected:
 
     QString lastUndoLabel() const
     {
-        const kClassUndoStack& stack = Services->UndoStack;
+        const kClassUndoStack& stack = EditorServices->UndoStack;
         return stack.Position >= 0 ? stack.Snapshots[size_t(stack.Position)].Description : QString();
     }
     static QPoint centre(const comTObj* pObject)
@@ -743,8 +743,8 @@ TEST_P(PressWorld, ExistingObjectDroppedOnAnOccurrenceOfItsTypeTakesItsPlace)
     press(centre(target));
     const auto labels = [&] {
         QStringList list;
-        for (int i = 0; i <= Services->UndoStack.Position; ++i)
-            list << Services->UndoStack.Snapshots[size_t(i)].Description;
+        for (int i = 0; i <= EditorServices->UndoStack.Position; ++i)
+            list << EditorServices->UndoStack.Snapshots[size_t(i)].Description;
         return list;
     }();
     EXPECT_TRUE(labels.contains(QStringLiteral("Agressive Drop"))) << labels.join(QLatin1Char(',')).toStdString();
@@ -807,8 +807,9 @@ TEST_P(PressWorld, DropThatIsNoAggressiveDropPlacesANormalOccurrence)
         ASSERT_TRUE(existing && target);
         if (c.childModel)
             target->cChildModelID = QStringLiteral("M9");
-        if (c.joined)
+        if (c.joined) {
             ASSERT_TRUE(join(existing, target));
+        }
         Services->PendingObjectText = existing->cObjectID;
         Services->NewObjectType = 190;
         Services->NewObjectOccType = 190;
@@ -819,16 +820,16 @@ TEST_P(PressWorld, DropThatIsNoAggressiveDropPlacesANormalOccurrence)
         EXPECT_EQ(Window->cObjects().back()->cObjectID, existing->cObjectID);
         EXPECT_EQ(Window->cIndexOf(target) >= 0, true) << "the target stays";
         bool normal = false;
-        for (int i = 0; i <= Services->UndoStack.Position; ++i) {
-            const QString label = Services->UndoStack.Snapshots[size_t(i)].Description;
+        for (int i = 0; i <= EditorServices->UndoStack.Position; ++i) {
+            const QString label = EditorServices->UndoStack.Snapshots[size_t(i)].Description;
             EXPECT_NE(label, QStringLiteral("Agressive Drop"));
             normal = normal || label == QStringLiteral("Create a new occurrence");
         }
         EXPECT_TRUE(normal);
         settle(centre(target));
         Window->cClearControls();
-        Services->UndoStack.cClear();
-        Services->UndoStack.cPush(Window.get(), QStringLiteral("Before"));
+        EditorServices->UndoStack.cClear();
+        EditorServices->UndoStack.cPush(Window.get(), QStringLiteral("Before"));
     }
 }
 

@@ -1,6 +1,6 @@
 #include "UndoFixture.h"
 
-#include "app/kClassModelServices.h"
+#include "editor/kClassModelServices.h"
 #include "support/ObjControlSupport.h"
 
 #include <gtest/gtest.h>
@@ -23,7 +23,7 @@ protected:
     {
         UndoRepositoryTest::SetUp();
         Services->pModelWindow = Window.get();
-        Services->ProcessExplorer.ProjectID = QStringLiteral("D1");
+        ExplorerServices->ProcessExplorer.ProjectID = QStringLiteral("D1");
     }
 
     // A relationship control with its ends at the docks.
@@ -154,7 +154,7 @@ TEST_F(ModelServicesTest, DefaultFormatOfTheSelectionWithItsSnapshots)
     a->cColor = 0x123456;
     a->SetcSelected(true);
     EXPECT_FALSE(svc().FApplyDefaultFormat(false, false, false, false));
-    EXPECT_EQ(Services->UndoStack.cGetCount(), 0);
+    EXPECT_EQ(EditorServices->UndoStack.cGetCount(), 0);
 
     // Size only: one snapshot before (the history was empty) and one after.
     ASSERT_TRUE(svc().FApplyDefaultFormat(true, false, false, false));
@@ -162,7 +162,7 @@ TEST_F(ModelServicesTest, DefaultFormatOfTheSelectionWithItsSnapshots)
     EXPECT_EQ(a->Height, size.y());
     EXPECT_EQ(a->cColor, TColor(0x123456));
     EXPECT_EQ(b->Width, otherWidth) << "an unselected object keeps its size";
-    EXPECT_EQ(Services->UndoStack.cGetCount(), 2);
+    EXPECT_EQ(EditorServices->UndoStack.cGetCount(), 2);
     EXPECT_FALSE(a->cSelected());
     EXPECT_TRUE(Window->Changed);
 
@@ -170,7 +170,7 @@ TEST_F(ModelServicesTest, DefaultFormatOfTheSelectionWithItsSnapshots)
     a->SetcSelected(true);
     ASSERT_TRUE(svc().FApplyDefaultFormat(false, true, false, false));
     EXPECT_EQ(a->cColor, a->cGetDefaultColor());
-    EXPECT_EQ(Services->UndoStack.cGetCount(), 3);
+    EXPECT_EQ(EditorServices->UndoStack.cGetCount(), 3);
 
     Services->pModelWindow = nullptr;
     EXPECT_FALSE(svc().FApplyDefaultFormat(true, true, true, true));
@@ -272,11 +272,11 @@ TEST_F(ModelServicesTest, CopyTakesTheSelectionAndTheHeader)
     Window->Zoom = 62.5;
     Window->HorzScrollBar->setValue(120);
     Window->VertScrollBar->setValue(45);
-    const kClassCopyBuffer& buffer = Services->CopyBuffer;
+    const kClassCopyBuffer& buffer = EditorServices->CopyBuffer;
     svc().FCopyToBuffer(Window.get());
-    EXPECT_EQ(Services->ObjDataCount, 2);
-    EXPECT_EQ(Services->ObjDataBuffer[0].ObjectOccID, a->cObjectOccID);
-    EXPECT_EQ(Services->ObjDataBuffer[1].ObjectOccID, b->cObjectOccID);
+    EXPECT_EQ(EditorServices->ObjDataCount, 2);
+    EXPECT_EQ(EditorServices->ObjDataBuffer[0].ObjectOccID, a->cObjectOccID);
+    EXPECT_EQ(EditorServices->ObjDataBuffer[1].ObjectOccID, b->cObjectOccID);
     ASSERT_EQ(buffer.CopyCxnCount, 1);
     EXPECT_EQ(buffer.CxnDataBuffer[0].ConnectorOccID, ab->cConnectorOccID);
     EXPECT_EQ(buffer.CopyProjectID, QStringLiteral("D1"));
@@ -298,7 +298,7 @@ TEST_F(ModelServicesTest, CopyTakesTheSelectionAndTheHeader)
     b->SetcSelected(false);
     Window->Zoom = 100;
     svc().FCopyToBuffer(Window.get());
-    EXPECT_EQ(Services->ObjDataCount, 0);
+    EXPECT_EQ(EditorServices->ObjDataCount, 0);
     EXPECT_EQ(buffer.CopyCxnCount, 0);
     EXPECT_FALSE(buffer.CopyHasContent);
     EXPECT_FALSE(buffer.CopyHasAllocations);
@@ -317,10 +317,10 @@ TEST_F(ModelServicesTest, CopyStopsAtItsCapacities)
     for (int i = 0; i < kClassCopyBuffer::kRelationCapacity + 1; ++i)
         joint(objects[size_t(i)], kSvcRight, objects[size_t(i + 1)], kSvcLeft)->SetcSelected(true);
     svc().FCopyToBuffer(Window.get());
-    EXPECT_EQ(Services->ObjDataCount, 1600);
-    EXPECT_EQ(Services->ObjDataBuffer[1599].ObjectOccID, objects[1599]->cObjectOccID);
-    EXPECT_EQ(Services->CopyBuffer.CopyCxnCount, 800);
-    EXPECT_TRUE(Services->CopyBuffer.CopyHasContent);
+    EXPECT_EQ(EditorServices->ObjDataCount, 1600);
+    EXPECT_EQ(EditorServices->ObjDataBuffer[1599].ObjectOccID, objects[1599]->cObjectOccID);
+    EXPECT_EQ(EditorServices->CopyBuffer.CopyCxnCount, 800);
+    EXPECT_TRUE(EditorServices->CopyBuffer.CopyHasContent);
     ASSERT_EQ(Messages.size(), 2);
     EXPECT_EQ(Messages[0], QString::fromUtf8(" LIMITACIÓN DEL SISTEMA \r\n \r\n El numero máximo \r\n \r\n de objetos \r\n \r\n "
                                              "para cada copia \r\n \r\n es 1600"));

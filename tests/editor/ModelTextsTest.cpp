@@ -1,7 +1,7 @@
 // The model window's own texts and the occurrence shortcuts of its object pop-up menu.
 #include "editor/TfrmModel.h"
 
-#include "app/kClassMainServices.h"
+#include "core/kClassMainServices.h"
 #include "diagram/comTObj.h"
 #include "support/ObjControlSupport.h"
 

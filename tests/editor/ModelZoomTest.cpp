@@ -139,8 +139,9 @@ TEST_F(ModelZoom, PointerOutsideCentresAllObjectsAndStaysPut)
     ASSERT_TRUE(kClassModelZoom::FObjectsBounds(window, all));
     const int expectedX = (all.left() + all.right()) / 2;
     // Centred unless the scroll position had to stop at 0.
-    if (window->HorzScrollBar->value() > 0)
+    if (window->HorzScrollBar->value() > 0) {
         EXPECT_NEAR(expectedX, window->ClientWidth() / 2, 2);
+    }
     EXPECT_TRUE(Moved.empty());
 }
 

@@ -1,6 +1,6 @@
 #include "SmartModelFixture.h"
 
-#include "app/kfgNameUniqueness.h"
+#include "editor/kfgNameUniqueness.h"
 #include "methodology/kClassMethodology.h"
 
 #include <gtest/gtest.h>

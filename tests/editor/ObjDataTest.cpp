@@ -1,5 +1,6 @@
-#include "app/kClassMainServices.h"
+#include "core/kClassMainServices.h"
 #include "diagram/comTObj.h"
+#include "editor/kClassEditorServices.h"
 #include "editor/kClassObjData.h"
 #include "support/ObjControlSupport.h"
 
@@ -206,9 +207,10 @@ TEST(ObjData, RectangleAndTheMainWindowsBuffer)
     EXPECT_EQ(rect.Bottom, 70);
 
     kClassMainServices services;
-    EXPECT_EQ(services.ObjDataBuffer.size(), size_t(1600));
-    EXPECT_EQ(services.ObjDataCount, 0);
-    EXPECT_EQ(services.UndoStack.Count, 0);
-    EXPECT_EQ(services.UndoStack.Position, -1);
-    EXPECT_EQ(services.UndoStack.Snapshots.size(), size_t(300));
+    kClassEditorServices editor(services.Methodology);
+    EXPECT_EQ(editor.ObjDataBuffer.size(), size_t(1600));
+    EXPECT_EQ(editor.ObjDataCount, 0);
+    EXPECT_EQ(editor.UndoStack.Count, 0);
+    EXPECT_EQ(editor.UndoStack.Position, -1);
+    EXPECT_EQ(editor.UndoStack.Snapshots.size(), size_t(300));
 }

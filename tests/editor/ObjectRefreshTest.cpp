@@ -6,7 +6,7 @@
 
 #include "diagram/kClassMiniObjects.h"
 #include "diagram/kfgListPictures.h"
-#include "diagram/kfgObjectTypes.h"
+#include "repository/kfgObjectTypes.h"
 #include "support/ObjControlSupport.h"
 
 #include <QDir>
@@ -142,8 +142,9 @@ TEST_P(ObjectRefresh, StatusIconTable)
         EXPECT_EQ(Window->FSetStatusIcon(task, c.Index), c.Set);
         EXPECT_EQ(task->cIndexIconStatus, c.Set ? c.Index : -1);
         EXPECT_EQ(task->cHasImageStatus(), c.Set);
-        if (c.Set)
+        if (c.Set) {
             EXPECT_EQ(task->cImageStatus(), Pictures[c.Index]);
+        }
     }
     // Without the main window's list there is no picture to set.
     task->cImageListStatus = nullptr;
@@ -162,8 +163,9 @@ TEST_P(ObjectRefresh, TaskKindIconOnlyForTypedTasks)
         ASSERT_NE(task, nullptr);
         const bool typed = type >= 191 && type <= 197;
         EXPECT_EQ(task->cHasImageIcon(), typed);
-        if (typed)
+        if (typed) {
             EXPECT_EQ(task->cImageIcon(), Icons[type - 191]);
+        }
         // Changed to an untyped task, it loses the picture.
         task->cObjOccType = 190;
         task->SetcObjectType(190);

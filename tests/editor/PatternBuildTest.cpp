@@ -59,8 +59,9 @@ protected:
         for (comTCxn* connector : Window->cConnectors())
             ASSERT_TRUE(TfrmModel::FDeleteCxnOcc(Window.get(), connector));
         for (comTObj* object : Window->cObjects())
-            if (object != Far)
+            if (object != Far) {
                 ASSERT_TRUE(TfrmModel::FDeleteObjOcc(Window.get(), object));
+            }
     }
 
     std::vector<comTObj*> built() const
@@ -134,7 +135,7 @@ protected:
     // empty history) closed by "Last model".
     void expectOneUndoStep(int pBefore)
     {
-        const kClassUndoStack& undo = Services->UndoStack;
+        const kClassUndoStack& undo = EditorServices->UndoStack;
         const int after = undo.cGetCount();
         ASSERT_EQ(after, pBefore == 0 ? 2 : pBefore + 1);
         EXPECT_EQ(undo.Snapshots[size_t(after - 2)].Description,
@@ -164,7 +165,7 @@ TEST_P(PatternBuild, TreesPerKindOrientationAndCount)
                                                   << (vertical ? " vertical " : " horizontal ") << n);
                 emptyModel();
                 Window->PopupPoint = QPoint(1500, 1200);
-                const int snapshots = Services->UndoStack.cGetCount();
+                const int snapshots = EditorServices->UndoStack.cGetCount();
                 ASSERT_TRUE(Window->FPatternTree(n, vertical, kind.Parent, kind.Child));
                 expectOneUndoStep(snapshots);
 
@@ -287,7 +288,7 @@ TEST_P(PatternBuild, LinesPerOrientationConnectionAndCount)
                                                   << (vertical ? "vertical " : "horizontal ") << n);
                 emptyModel();
                 Window->PopupPoint = QPoint(1500, 1200);
-                const int snapshots = Services->UndoStack.cGetCount();
+                const int snapshots = EditorServices->UndoStack.cGetCount();
                 ASSERT_TRUE(Window->FPatternLine(n, vertical, 11, connect));
                 expectOneUndoStep(snapshots);
                 const std::vector<comTObj*> line = ofType(11);
@@ -306,9 +307,10 @@ TEST_P(PatternBuild, LinesPerOrientationConnectionAndCount)
                     else
                         EXPECT_GT(after.x(), before.x()) << i;
                 }
-                if (connect)
+                if (connect) {
                     for (const comTCxn* connector : Window->cConnectors())
                         EXPECT_EQ(connector->cOriginDock, vertical ? eDockBottomCenter : eDockRightMiddle);
+                }
                 // The second stands exactly one spacing after the first, centred on it.
                 if (n >= 2 && connect) {
                     if (vertical) {
@@ -397,7 +399,7 @@ TEST_P(PatternBuild, AssignedLinesPerResourcesOrientationAndCount)
                                                   << (vertical ? " vertical " : " horizontal ") << n);
                 emptyModel();
                 Window->PopupPoint = QPoint(1500, 1200);
-                const int snapshots = Services->UndoStack.cGetCount();
+                const int snapshots = EditorServices->UndoStack.cGetCount();
                 ASSERT_TRUE(Window->FPatternLineAssigned(n, vertical, kind.System, kind.Organisation, 11));
                 expectOneUndoStep(snapshots);
                 const std::vector<comTObj*> activities = ofType(11);
@@ -459,7 +461,7 @@ TEST_P(PatternBuild, LShapesHangEveryProcessFromTheAnchor)
             SCOPED_TRACE(::testing::Message() << (vertical ? "vertical " : "horizontal ") << n);
             emptyModel();
             Window->PopupPoint = QPoint(1500, 1200);
-            const int snapshots = Services->UndoStack.cGetCount();
+            const int snapshots = EditorServices->UndoStack.cGetCount();
             ASSERT_TRUE(Window->FPatternLShape(n, vertical, 10, 10));
             expectOneUndoStep(snapshots);
             const std::vector<comTObj*> processes = ofType(10);
@@ -523,7 +525,7 @@ TEST_P(PatternBuild, RefusedArgumentsBuildNothing)
 {
     Window->ModelType = 40;
     Window->PopupPoint = QPoint(800, 600);
-    const int snapshots = Services->UndoStack.cGetCount();
+    const int snapshots = EditorServices->UndoStack.cGetCount();
     const int objects = rows("dbObject");
     struct
     {
@@ -545,7 +547,7 @@ TEST_P(PatternBuild, RefusedArgumentsBuildNothing)
     };
     for (const auto& c : cases)
         EXPECT_FALSE(c.Build()) << c.Name;
-    EXPECT_EQ(Services->UndoStack.cGetCount(), snapshots);
+    EXPECT_EQ(EditorServices->UndoStack.cGetCount(), snapshots);
     EXPECT_EQ(Window->cObjects().size(), 1u);
     EXPECT_EQ(rows("dbObject"), objects);
 }
@@ -604,7 +606,7 @@ TEST_P(PatternBuild, ABuildThatBreaksOffLeavesNothingAndClosesItsUndoStep)
                                        "WHERE ModelID='M1') >= %2 BEGIN SELECT RAISE(ABORT, 'refused'); END");
         const int modelRows = count(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE ModelID='M1'").arg(table));
         ASSERT_TRUE(exec(trigger.arg(table).arg(modelRows + c.Allowed)));
-        const int snapshots = Services->UndoStack.cGetCount();
+        const int snapshots = EditorServices->UndoStack.cGetCount();
 
         EXPECT_FALSE(c.Build(*Window));
         ASSERT_TRUE(exec(QStringLiteral("DROP TRIGGER refuse_late")));
@@ -614,14 +616,15 @@ TEST_P(PatternBuild, ABuildThatBreaksOffLeavesNothingAndClosesItsUndoStep)
         EXPECT_EQ(rows("dbConnector"), connectors);
         EXPECT_EQ(rows("dbConnectorOcc"), connectorOccs);
         EXPECT_EQ(size_t(Window->cControlCount()), controls);
-        if (anchor)
+        if (anchor) {
             EXPECT_EQ(QRect(anchor->Left, anchor->Top, anchor->Width, anchor->Height), anchorBounds);
+        }
         expectOneUndoStep(snapshots);
         // Undo and redo of the closed step give back the same model.
-        Services->UndoStack.cUndo(Window.get());
+        EditorServices->UndoStack.cUndo(Window.get());
         EXPECT_EQ(size_t(Window->cControlCount()), controls);
         EXPECT_EQ(rows("dbObjectOcc"), occurrences);
-        Services->UndoStack.cRedo(Window.get());
+        EditorServices->UndoStack.cRedo(Window.get());
         EXPECT_EQ(size_t(Window->cControlCount()), controls);
         EXPECT_EQ(rows("dbObjectOcc"), occurrences);
     }
@@ -706,8 +709,9 @@ TEST_P(PatternBuild, NearestEndTargetComesWithItsOwnVerdict)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
         for (comTObj* object : Window->cObjects())
-            if (object != origin && object != destiny && object != Far)
+            if (object != origin && object != destiny && object != Far) {
                 ASSERT_TRUE(TfrmModel::FDeleteObjOcc(Window.get(), object));
+            }
         const QPoint point(1000, 1000);
         const QPoint nearAt(1000, 1200), farAt(1000, 1500);
         comTObj* start = nullptr;
@@ -736,8 +740,9 @@ TEST_P(PatternBuild, NearestEndTargetComesWithItsOwnVerdict)
     // Another occurrence of the fixed end's object is refused however near; with every candidate
     // refused or hidden there is no target and no verdict to apply.
     for (comTObj* object : Window->cObjects())
-        if (object != origin && object != destiny && object != Far)
+        if (object != origin && object != destiny && object != Far) {
             ASSERT_TRUE(TfrmModel::FDeleteObjOcc(Window.get(), object));
+        }
     comTObj* again = Window->FOccurrenceCreate(origin->cObjectID, 190, QPoint(1000, 1100), 0, 0, 0,
                                                TfrmModel::kFactoryTypeColour, 0);
     ASSERT_NE(again, nullptr);

@@ -62,7 +62,7 @@ TEST_P(PlaceWorld, PressPlacesANewObjectWithItsRowsCentredOnThePoint)
     EXPECT_GT(placed->cZOrder, below->cZOrder) << "on top of its layer";
     EXPECT_EQ(rows(QStringLiteral("dbObject"), QStringLiteral("ObjectID='%1' AND ObjectType=190").arg(placed->cObjectID)), 1);
     EXPECT_EQ(Window->cIndexOf(placed), Window->cControlCount() - 1);
-    EXPECT_GE(Services->UndoStack.cGetCount(), 2) << "the snapshots before and after";
+    EXPECT_GE(EditorServices->UndoStack.cGetCount(), 2) << "the snapshots before and after";
 }
 
 TEST_P(PlaceWorld, PickedObjectGetsANewOccurrenceOnly)

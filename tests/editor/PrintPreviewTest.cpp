@@ -191,8 +191,9 @@ TEST_F(PrintPreview, OpeningLoadsRendersAndShowsTheModelOnItsPageGrid)
     ASSERT_TRUE(shown.rect().contains(thumb));
     // Every control of the top panel gets the room its text needs.
     for (QWidget* control : Preview->pnlMenu->findChildren<QWidget*>())
-        if (control->isVisible() && control->parentWidget()->isVisible())
+        if (control->isVisible() && control->parentWidget()->isVisible()) {
             EXPECT_GE(control->width(), control->minimumSizeHint().width()) << control->objectName().toStdString();
+        }
     EXPECT_GT(thumb.top(), Preview->pnlMenu->geometry().bottom());
     int bluish = 0, silver = 0;
     for (int y = thumb.top(); y <= thumb.bottom(); ++y)
@@ -433,8 +434,9 @@ TEST_F(PrintPreview, CornerLabelsAndFrameOfEachPageOfATwoByTwoGridAndOfASinglePa
         EXPECT_EQ(printPreviewIsDark(image.pixel(398, 298)), c.br) << c.page;
         // Every drawn corner is labelled "A1".
         for (int code : {2, 4, 8, 10})
-            if ((code == 2 && c.tl) || (code == 4 && c.tr) || (code == 8 && c.bl) || (code == 10 && c.br))
+            if ((code == 2 && c.tl) || (code == 4 && c.tr) || (code == 8 && c.bl) || (code == 10 && c.br)) {
                 EXPECT_EQ(Preview->FCornerLabel(code), QStringLiteral("A1")) << c.page << " " << code;
+            }
         // The model's outer edges are black, the cutting edges silver.
         EXPECT_EQ(printPreviewIsDark(image.pixel(30, 150)), c.col == 1) << c.page;
         EXPECT_EQ(printPreviewIsDark(image.pixel(200, 30)), c.row == 1) << c.page;

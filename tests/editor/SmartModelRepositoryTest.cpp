@@ -1,7 +1,7 @@
 #include "editor/kClassSmartModel.h"
 
 #include "SmartModelFixture.h"
-#include "app/kfgNameUniqueness.h"
+#include "editor/kfgNameUniqueness.h"
 #include "methodology/kClassMethodology.h"
 #include "util/kLogRecorder.h"
 

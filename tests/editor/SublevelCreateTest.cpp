@@ -25,7 +25,7 @@ protected:
                                    QString(), QStringLiteral("tester"), QStringLiteral("bench")));
         Tree.setColumnCount(1);
         ModelNode = kfgTreeAddNodeID(&Tree, nullptr, QStringLiteral("Model"), QStringLiteral("M1"));
-        Services->ProcessExplorer.CurrentNode = ModelNode;
+        ExplorerServices->ProcessExplorer.CurrentNode = ModelNode;
         Window->OnStatusText = [this](const QString& pText) { Statuses << pText; };
         Parent = place(QStringLiteral("Order handling"), 300, 300);
         ASSERT_NE(Parent, nullptr);
@@ -37,7 +37,7 @@ protected:
 
     void TearDown() override
     {
-        Services->ProcessExplorer.CurrentNode = nullptr;
+        ExplorerServices->ProcessExplorer.CurrentNode = nullptr;
         FactoryWorld::TearDown();
     }
 

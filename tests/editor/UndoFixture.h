@@ -1,12 +1,14 @@
 #pragma once
 
-#include "app/kClassMainServices.h"
+#include "core/kClassMainServices.h"
 #include "diagram/comTCxn.h"
 #include "diagram/comTObj.h"
 #include "editor/TfrmModel.h"
-#include "editor/kModelLock.h"
+#include "editor/kClassEditorServices.h"
+#include "explorer/kClassExplorerServices.h"
 #include "platform/AdoConnection.h"
 #include "platform/AdoQuery.h"
+#include "repository/kModelLock.h"
 #include "repository/kRepositoryFactory.h"
 #include "repository/kfgRecords.h"
 #include "support/SeedRepository.h"
@@ -32,6 +34,8 @@ protected:
     void SetUp() override
     {
         Services = std::make_unique<kClassMainServices>();
+        EditorServices = std::make_unique<kClassEditorServices>(Services->Methodology);
+        ExplorerServices = std::make_unique<kClassExplorerServices>();
         AdoConnection& connection = *Services->Connection;
         connection.cSetDriver(AdoDriver::SQLite);
         connection.cSetServer(vimotest::newTempDir() + QStringLiteral("/repository.mdb"));
@@ -44,6 +48,8 @@ protected:
         Services->UserName = QStringLiteral("tester");
         Services->MachineName = QStringLiteral("bench");
         kfgSetMainServices(Services.get());
+        kfgSetEditorServices(EditorServices.get());
+        kfgSetExplorerServices(ExplorerServices.get());
         Messages.clear();
         kfgSetPlainMessageHandler([this](const QString& pText) { Messages << pText; });
 
@@ -82,7 +88,11 @@ protected:
         Window.reset();
         kfgSetPlainMessageHandler({});
         kfgSetMainServices(nullptr);
+        kfgSetEditorServices(nullptr);
+        kfgSetExplorerServices(nullptr);
         Services->Connection->cClose();
+        EditorServices.reset();
+        ExplorerServices.reset();
         Services.reset();
     }
 
@@ -217,6 +227,8 @@ protected:
     }
 
     std::unique_ptr<kClassMainServices> Services;
+    std::unique_ptr<kClassEditorServices> EditorServices;
+    std::unique_ptr<kClassExplorerServices> ExplorerServices;
     std::unique_ptr<TfrmModel> Window;
     AdoQuery* Query = nullptr;
     eCxnType CxnType = 0;

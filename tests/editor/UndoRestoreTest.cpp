@@ -257,7 +257,7 @@ TEST_F(UndoRepositoryTest, RestoreIntoAnotherModelTouchesNothing)
 
     // The stack has moved all the same: the snapshot belongs to another model.
     Window->ModelID = QStringLiteral("M1");
-    kClassUndoStack& stack = Services->UndoStack;
+    kClassUndoStack& stack = EditorServices->UndoStack;
     stack.cPush(Window.get(), QStringLiteral("Move objects"));
     stack.cPushLast(Window.get());
     Window->ModelID = QStringLiteral("M9");
@@ -276,7 +276,7 @@ TEST_F(UndoRepositoryTest, ARefusedRestoreChangesNeitherRowsNorWindow)
         SetUp();
         comTObj* a = addObject(QStringLiteral("OA"), QStringLiteral("A"), QStringLiteral("Alpha"), 10, 10);
         comTObj* b = addObject(QStringLiteral("OB"), QStringLiteral("B"), QStringLiteral("Beta"), 300, 10);
-        kClassUndoStack& stack = Services->UndoStack;
+        kClassUndoStack& stack = EditorServices->UndoStack;
         stack.cPush(Window.get(), QStringLiteral("Create a new object"));
         comTObj* e = addObject(QStringLiteral("OE"), QStringLiteral("E"), QStringLiteral("Extra"), 600, 10);
         comTCxn* x = addConnector(QStringLiteral("XBE"), QStringLiteral("CBE"), b, e);
@@ -332,7 +332,7 @@ TEST_F(UndoRepositoryTest, ARefusedRestoreChangesNeitherRowsNorWindow)
 TEST_F(UndoRepositoryTest, UndoneMoveIsPaintedAtTheOldPlace)
 {
     comTObj* a = addObject(QStringLiteral("OA"), QStringLiteral("A"), QStringLiteral("Alpha"), 40, 40);
-    kClassUndoStack& stack = Services->UndoStack;
+    kClassUndoStack& stack = EditorServices->UndoStack;
     stack.cPush(Window.get(), QStringLiteral("Move objects"));
     a->Left = 500;
     a->Top = 400;

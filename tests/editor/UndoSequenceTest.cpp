@@ -29,7 +29,7 @@ TEST_F(UndoRepositoryTest, UndoAndRedoWalkTheEditsAndTheRowsFollow)
     markAll();
     Window->Changed = true;
     ASSERT_TRUE(Window->cDBModelSave());
-    kClassUndoStack& stack = Services->UndoStack;
+    kClassUndoStack& stack = EditorServices->UndoStack;
 
     const std::vector<UndoSequenceEdit> edits = {
         {"Move objects",
@@ -134,7 +134,7 @@ TEST_F(UndoRepositoryTest, UndoAndRedoWalkTheEditsAndTheRowsFollow)
 TEST_F(UndoRepositoryTest, PushAfterUndoAppendsToALinearHistory)
 {
     comTObj* a = addObject(QStringLiteral("OA"), QStringLiteral("A"), QStringLiteral("Alpha"), 0, 0);
-    kClassUndoStack& stack = Services->UndoStack;
+    kClassUndoStack& stack = EditorServices->UndoStack;
     const auto place = [&](int pLeft) {
         TfrmModel::FFindOccurrence(Window.get(), QStringLiteral("OA"))->Left = pLeft;
     };
@@ -182,15 +182,16 @@ TEST_F(UndoRepositoryTest, PushAfterUndoAppendsToALinearHistory)
         EXPECT_EQ(stack.Count, step.Count);
         EXPECT_EQ(stack.Position, step.Position);
         EXPECT_EQ(left(), step.Left);
-        if (step.Label)
+        if (step.Label) {
             EXPECT_EQ(stack.Snapshots[size_t(stack.Position)].Description, QString::fromLatin1(step.Label));
+        }
     }
 }
 
 TEST_F(UndoRepositoryTest, SmallHistoriesAndTheStateQueries)
 {
     addObject(QStringLiteral("OA"), QStringLiteral("A"), QStringLiteral("Alpha"), 10, 10);
-    kClassUndoStack& stack = Services->UndoStack;
+    kClassUndoStack& stack = EditorServices->UndoStack;
     EXPECT_EQ(stack.Count, 0);
     EXPECT_EQ(stack.Position, -1);
     EXPECT_FALSE(stack.cCanUndo());
@@ -227,7 +228,7 @@ TEST_F(UndoRepositoryTest, SmallHistoriesAndTheStateQueries)
 TEST_F(UndoRepositoryTest, AFullHistoryIsEmptiedByThePushAfterAChange)
 {
     addObject(QStringLiteral("OA"), QStringLiteral("A"), QStringLiteral("Alpha"), 10, 10);
-    kClassUndoStack& stack = Services->UndoStack;
+    kClassUndoStack& stack = EditorServices->UndoStack;
     stack.cPush(Window.get(), QStringLiteral("Move objects"));
     for (int i = 0; i < 298; ++i)
         stack.cPushLast(Window.get());
@@ -257,7 +258,7 @@ TEST_F(UndoRepositoryTest, ACaptureThatBreaksOffIsNeverPushed)
 {
     comTObj* a = addObject(QStringLiteral("OA"), QStringLiteral("A"), QStringLiteral("Alpha"), 10, 10);
     addObject(QStringLiteral("OB"), QStringLiteral("B"), QStringLiteral("Beta"), 300, 10);
-    kClassUndoStack& stack = Services->UndoStack;
+    kClassUndoStack& stack = EditorServices->UndoStack;
 
     comTCxn* loose = connectorControl(QStringLiteral("XL"), QStringLiteral("CL"), nullptr, nullptr);
     stack.cPush(Window.get(), QStringLiteral("Insert connection"));

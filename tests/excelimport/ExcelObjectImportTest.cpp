@@ -59,7 +59,7 @@ struct ExcelWorld : ConvertWorld
         kClassMainServices& s = services();
         if (!kfgGetRepositoryID(q(), QStringLiteral("D1"), Repository))
             throw std::runtime_error("repository group");
-        s.ProcessExplorer.RepositoryID = Repository;
+        explorerServices().ProcessExplorer.RepositoryID = Repository;
         kClassMethodology& method = s.Methodology;
         std::vector<qint32> types, occTypes;
         qint32 count = 0;
@@ -100,7 +100,7 @@ struct ExcelWorld : ConvertWorld
         if (pCreate)
             model(group, pId, "Excel", pModelType);
         exec(QStringLiteral("UPDATE dbModel SET Bench1Value = %1 WHERE ModelID = '%2'").arg(pZoom).arg(QLatin1String(pId)));
-        services().ProcessExplorer.ModelID = QLatin1String(pId);
+        explorerServices().ProcessExplorer.ModelID = QLatin1String(pId);
         if (!mdi().FModelOpen(QLatin1String(pId), false))
             throw std::runtime_error("open model");
         TfrmModel* window = mdi().FModelWindow();
@@ -267,7 +267,7 @@ TEST_P(ExcelObjectLayout, RowsAreLaidOutFromTheOrigin)
     EXPECT_EQ(w.joins("MX"), c.Joins);
     EXPECT_EQ(w.count(QStringLiteral("SELECT COUNT(*) FROM dbObject WHERE ObjectType = %1").arg(w.Type)), 3);
     // The model was reloaded after the import, which empties the undo history.
-    EXPECT_EQ(w.services().UndoStack.cGetCount(), 0);
+    EXPECT_EQ(w.editorServices().UndoStack.cGetCount(), 0);
     ASSERT_NE(w.mdi().FModelWindow(), nullptr);
     EXPECT_EQ(w.mdi().FModelWindow()->cObjects().size(), 3u);
     w.mdi().FModelWindow()->grab().save(

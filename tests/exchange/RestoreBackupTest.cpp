@@ -155,11 +155,12 @@ TEST_P(RestoreBackup, TwiceAsNewProjectsWithNodeAndViewOnlyForOtherUsers)
         EXPECT_EQ(kfgTreeNodeID(current), fresh[1].section(u'|', 0, 0));
         EXPECT_EQ(current->text(0), QStringLiteral("Ventas #02"));
         // His view is one of a whole project, under the profile of his view on the explorer's one.
-        if (c.views == 1)
+        if (c.views == 1) {
             EXPECT_EQ(w.rows(QStringLiteral("SELECT UserProfile FROM dbUserDatabase WHERE DatabaseID='%1' AND "
                                             "GroupID IS NULL AND ModelID IS NULL")
                                  .arg(fresh[1].section(u'|', 0, 0))),
                       QStringList{QStringLiteral("Analista")});
+        }
 
         // The picture: the dialog with both panels and the blue counts.
         const QString png = QStringLiteral("restore-backup-%1-%2.png")

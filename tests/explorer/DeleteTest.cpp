@@ -130,7 +130,7 @@ TEST(ExplorerDelete, ProjectAfterThreeConfirmationsGoesWholeFromTheRepository)
     EXPECT_EQ(world.window.treProcessExplorer->topLevelItemCount(), 1);
     EXPECT_EQ(world.loadedProjects, QStringList{QStringLiteral("DQ")});
     EXPECT_EQ(world.statusTrail.last(), QStringLiteral("Proyecto borrado: Ventas"));
-    EXPECT_EQ(world.window.Services.ProcessExplorer.CurrentNode, nullptr);
+    EXPECT_EQ(world.window.ExplorerServices.ProcessExplorer.CurrentNode, nullptr);
     EXPECT_TRUE(world.window.treProcessExplorer->selectedItems().isEmpty());
 }
 
@@ -160,7 +160,7 @@ TEST(ExplorerDelete, AnyNoEndsTheCommandWithNothingDeleted)
         EXPECT_EQ(world.confirmation.asked.size(), c.asked) << c.node;
         EXPECT_EQ(world.census(), before) << c.node;
         EXPECT_EQ(world.saveCloses, 0) << c.node;
-        EXPECT_EQ(world.window.Services.ProcessExplorer.CurrentNode, node) << c.node;
+        EXPECT_EQ(world.window.ExplorerServices.ProcessExplorer.CurrentNode, node) << c.node;
         EXPECT_EQ(world.statusTrail.last(), QString()) << c.node;
         EXPECT_TRUE(world.messages.texts.isEmpty()) << c.node;
     }
@@ -180,7 +180,7 @@ TEST(ExplorerDelete, GroupWithModelsAsksTwiceAndTakesItsSubLevelsAndDefinitions)
     EXPECT_EQ(world.project->childCount(), 1);
     EXPECT_EQ(world.statusTrail.mid(world.statusTrail.size() - 2),
               (QStringList{QStringLiteral("Grupo borrado: <Proyecto> Ventas"), QStringLiteral("Grupo borrado: Pedidos")}));
-    EXPECT_EQ(world.window.Services.ProcessExplorer.CurrentNode, world.project);
+    EXPECT_EQ(world.window.ExplorerServices.ProcessExplorer.CurrentNode, world.project);
 }
 
 TEST(ExplorerDelete, GroupWhoseModelsAreNotLoadedAsksOnceAndStillDeletesThem)
@@ -218,7 +218,7 @@ TEST(ExplorerDelete, SubLevelGoesWithAllItsSubLevelsAndWritesTheTrail)
               (QStringList{QStringLiteral("Modelo borrado: <Proyecto> Ventas"), QStringLiteral("Modelo borrado: <Grupo> Pedidos"),
                            QStringLiteral("Modelo borrado: <Modelo> Alta (level 1)"),
                            QStringLiteral("Modelo borrado: Revisión (level 2)")}));
-    EXPECT_EQ(world.window.Services.ProcessExplorer.CurrentNode, world.m1);
+    EXPECT_EQ(world.window.ExplorerServices.ProcessExplorer.CurrentNode, world.m1);
     EXPECT_EQ(world.saveCloses, 1);
 }
 
@@ -236,7 +236,7 @@ TEST(ExplorerDelete, FirstLevelModelWithoutSubLevelsAsksOnceAndWritesThreeTexts)
                            QStringLiteral("Modelo borrado: Cobro (level 1)")}));
     EXPECT_EQ(world.rows(QStringLiteral("dbModel"), QStringLiteral("ModelID"), QStringLiteral("N01")), 0);
     EXPECT_EQ(world.rows(QStringLiteral("dbObjectOcc"), QStringLiteral("ObjectOccID"), QStringLiteral("SN")), 0);
-    EXPECT_EQ(world.window.Services.ProcessExplorer.CurrentNode, world.group2);
+    EXPECT_EQ(world.window.ExplorerServices.ProcessExplorer.CurrentNode, world.group2);
 }
 
 TEST(ExplorerDelete, TheWrongKindOfNodeAsksNothing)

@@ -57,7 +57,7 @@ struct OrgWorld : explorertest::World
         window.show();
         kfgRegisterSystemWindows(&messages, &confirmation);
         kfgSetMainServices(&window.Services);
-        commands.cSetControls(&window.Services, window.treProcessExplorer, &window);
+        commands.cSetControls(&window.Services, &window.ExplorerServices, window.treProcessExplorer, &window);
         commands.ShowStatus = [this](const QString& pText) { statusTrail << pText; };
         commands.UpdateActions = [this] { ++actionUpdates; };
         commands.ModelSaveClose = [this](bool) {
@@ -122,8 +122,8 @@ struct OrgWorld : explorertest::World
     }
     void select(QTreeWidgetItem* pNode)
     {
-        window.Services.ProcessExplorer.cNodeSelect(pNode);
-        window.Services.ProcessExplorer.cSyncSelection();
+        window.ExplorerServices.ProcessExplorer.cNodeSelect(pNode);
+        window.ExplorerServices.ProcessExplorer.cSyncSelection();
     }
     // Presses the close button of the modal dialog of that class once its run has ended.
     template <typename Dialog>

@@ -43,7 +43,7 @@ TEST(ProjectCreate, TwoEmptyProjectsInARowGetUniqueNamesAndOneGroupEach)
     ASSERT_EQ(world.messages.texts.size(), 2);
     EXPECT_TRUE(world.messages.texts[1].contains(QStringLiteral("_Template Vacio #01")));
     ASSERT_EQ(world.window.treProcessExplorer->topLevelItemCount(), 2);
-    QTreeWidgetItem* current = world.window.Services.ProcessExplorer.CurrentNode;
+    QTreeWidgetItem* current = world.window.ExplorerServices.ProcessExplorer.CurrentNode;
     ASSERT_NE(current, nullptr);
     EXPECT_EQ(current->text(0), QStringLiteral("_Template Vacio #01"));
     EXPECT_TRUE(ids.contains(kfgTreeNodeID(current)));
@@ -138,7 +138,7 @@ TEST(ProjectCreate, AnotherUserGetsAViewOnTheNewProjectOnlyWithAProfile)
     // With a view on the current project: the new project gets a view with that profile.
     world.exec(QStringLiteral("INSERT INTO dbUserDatabase (RightID, UserID, UserProfile, DatabaseID, DateSince, DateUntil)"
                               " VALUES (77, 'U9', 'Analyst', 'DP', '2026-01-01 00:00:00', '2030-01-01 00:00:00')"));
-    world.select(world.window.Services.ProcessExplorer.cFindNodeByID(QStringLiteral("DP")));
+    world.select(world.window.ExplorerServices.ProcessExplorer.cFindNodeByID(QStringLiteral("DP")));
     ASSERT_TRUE(world.commands.FProjectCreateEmpty(QStringLiteral("Segundo"), QStringLiteral("Grupo")));
     const QString second = world.column(QStringLiteral("SELECT DatabaseID FROM dbDatabase WHERE Name='Segundo'")).value(0);
     const QString expected = kfgGetBestUserProfile(world.query(), QStringLiteral("U9"), QStringLiteral("DP"));

@@ -97,7 +97,7 @@ TEST(PropertyDialogs, GroupCreatedWithAUniqueNameUnderItsProject)
     for (int i = 0; i < world.project->childCount(); ++i)
         children << world.project->child(i)->text(0);
     EXPECT_EQ(children, (QStringList{QStringLiteral("Facturas"), QStringLiteral("PEDIDOS"), QStringLiteral("Pedidos #01")}));
-    EXPECT_EQ(world.window.Services.ProcessExplorer.CurrentNode, world.project);
+    EXPECT_EQ(world.window.ExplorerServices.ProcessExplorer.CurrentNode, world.project);
 }
 
 TEST(PropertyDialogs, ShortGroupNameIsRefusedAndTheDialogStaysOpen)

@@ -156,7 +156,7 @@ TEST(Reorganise, ConfirmedRunRepairsOnlyTheProjectAndReports)
     EXPECT_EQ(world.count(QStringLiteral("SELECT COUNT(*) FROM dbGroup WHERE DatabaseID='DQ' AND Name='_Recovered'")), 0);
 
     // The project is current and selected again.
-    EXPECT_EQ(world.window.Services.ProcessExplorer.CurrentNode, world.project);
+    EXPECT_EQ(world.window.ExplorerServices.ProcessExplorer.CurrentNode, world.project);
     EXPECT_GT(world.actionUpdates, 0);
 }
 
@@ -193,7 +193,7 @@ TEST(Reorganise, DeclinedOrWrongNodeChangesNothing)
     EXPECT_EQ(world.confirmation.asked.size(), 1);
     EXPECT_EQ(world.statusTrail, QStringList{QString()});
     EXPECT_EQ(world.rows(QStringLiteral("dbConnector"), QStringLiteral("ConnectorID"), QStringLiteral("C2")), 1);
-    EXPECT_EQ(world.window.Services.ProcessExplorer.CurrentNode, world.project);
+    EXPECT_EQ(world.window.ExplorerServices.ProcessExplorer.CurrentNode, world.project);
 
     world.select(world.group);
     world.commands.actProjectReorganizeExecute();

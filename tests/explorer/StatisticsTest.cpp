@@ -94,7 +94,7 @@ void statCloseWithShift(StatShown& pShown)
 TEST(ProjectStatistics, CountsTheProjectsFiguresAndItsLastChangedModel)
 {
     StatWorld world;
-    ASSERT_EQ(world.window.Services.ProcessExplorer.RepositoryID, QStringLiteral("GR"));
+    ASSERT_EQ(world.window.ExplorerServices.ProcessExplorer.RepositoryID, QStringLiteral("GR"));
     StatShown shown;
     statCloseWithShift(shown);
     world.commands.actProjectStatisticsExecute();

@@ -271,8 +271,9 @@ TEST(BackupValues, PlainFormsAreOnesThePatternsAccept)
                           "a",        "zz",         "0g",          "fff",        "\uFF10\uFF11", "12 ",       " 12"};
     for (const Check& check : checks) {
         for (const QString& value : odd + check.Usual)
-            if (check.Plain(value))
+            if (check.Plain(value)) {
                 EXPECT_TRUE(check.Pattern.match(value).hasMatch()) << value.toStdString();
+            }
         for (const QString& value : check.Usual)
             EXPECT_TRUE(check.Plain(value)) << value.toStdString();
     }

@@ -1,4 +1,4 @@
-#include "app/kClassAppSkin.h"
+#include "core/kClassAppSkin.h"
 #include "maintenance/FormDefrag.h"
 #include "support/ProjectWorld.h"
 

@@ -4,7 +4,7 @@
 // group.
 #include "DeleteWorld.h"
 
-#include "editor/kModelLock.h"
+#include "repository/kModelLock.h"
 #include "util/kLogRecorder.h"
 #include "util/kfgTitles.h"
 

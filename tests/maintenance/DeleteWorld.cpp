@@ -1,8 +1,8 @@
 #include "DeleteWorld.h"
 
-#include "editor/kModelLock.h"
 #include "platform/AdoField.h"
 #include "platform/AdoTransaction.h"
+#include "repository/kModelLock.h"
 #include "repository/kfgRecords.h"
 #include "security/kSecurityNames.h"
 #include "support/RepositoryDump.h"

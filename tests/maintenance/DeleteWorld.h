@@ -5,12 +5,12 @@
 // checks they run on the result: a census of ids, a dump of every column, an integrity check by
 // an independent client (python3's sqlite3, the mysql client) and a second client for locks.
 
-#include "support/QtPrintTo.h"
-#include "app/kClassMainServices.h"
+#include "core/kClassMainServices.h"
 #include "maintenance/FormDelete.h"
 #include "platform/AdoConnection.h"
 #include "platform/AdoQuery.h"
 #include "support/DbBackend.h"
+#include "support/QtPrintTo.h"
 #include "support/StatementLog.h"
 
 #include <gtest/gtest.h>

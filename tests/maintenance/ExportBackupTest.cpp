@@ -1,6 +1,6 @@
 #include "MaintenanceWorld.h"
 
-#include "app/kClassAppSkin.h"
+#include "core/kClassAppSkin.h"
 #include "files/kClassFileImport.h"
 #include "maintenance/FormExportBackup.h"
 #include "util/kfgControls.h"

@@ -204,7 +204,7 @@ TEST(MaintenanceCommands, DefragmentForUsersWithAndWithoutTheRight)
             continue;
         EXPECT_EQ(shownTotal, QString::fromUtf8(c.shownTotal));
         EXPECT_EQ(w.window.staPanels[4]->text(), QStringLiteral("  Proyecto desfragmentado: Ventas"));
-        EXPECT_EQ(w.window.Services.ProcessExplorer.CurrentNode, w.project);
+        EXPECT_EQ(w.window.ExplorerServices.ProcessExplorer.CurrentNode, w.project);
         EXPECT_EQ(w.window.frmDefrag->pnlTop->text(), QStringLiteral(" D E S F R A G M E N T A R   P R O Y E C T O"));
     }
 }

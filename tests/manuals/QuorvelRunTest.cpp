@@ -16,10 +16,12 @@
 #include <QAction>
 #include <QDate>
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QTest>
 #include <QToolButton>
 
@@ -158,6 +160,8 @@ TEST(QuorvelRun, TheGapDocumentDescribesItsObjectInFiveChapters)
     QImage picture(120, 40, QImage::Format_RGB32);
     picture.fill(QColor(30, 60, 120));
     ASSERT_TRUE(picture.save(logo, "JPG"));
+    // The program folder lives as long as the test process: later editions must not find it.
+    const auto removeLogo = qScopeGuard([&] { QFile::remove(logo); });
     auto dialog = std::make_unique<TfrmExportManualQuorvel>(&world.Services);
     ASSERT_TRUE(dialog->cSetSource_GAP(gap));
     dialog->show();

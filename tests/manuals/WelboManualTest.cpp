@@ -19,12 +19,14 @@
 #include <QAction>
 #include <QDate>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QImage>
 #include <QJsonArray>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QLineEdit>
+#include <QScopeGuard>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -75,7 +77,7 @@ struct ManualWindow
     TfrmModel* openModel(const QString& pModelId) { return explorertest::openModelWindow(window, 150, pModelId); }
     bool select(const QString& pId)
     {
-        kClassProcessExplorer& explorer = window.Services.ProcessExplorer;
+        kClassProcessExplorer& explorer = window.ExplorerServices.ProcessExplorer;
         QTreeWidgetItem* node = explorer.cFindNodeByID(pId);
         if (!node || !explorer.cNodeSelect(node))
             return false;
@@ -142,6 +144,9 @@ TEST(WelboManual, TheHiddenCommandWritesTheManualOfTheSelectedSubprocess)
     ManualWindow main(world);
     const QString folder = freshTargetFolder();
     writeLogo();
+    // The program folder lives as long as the test process: later editions must not find it.
+    const auto removeLogo =
+        qScopeGuard([] { QFile::remove(kfgProgramFolder() + QStringLiteral("Word_Header_Logo.jpg")); });
     officetest::OpenRecorder opened;
     kfgSetFileDialogRunner([](QFileDialog*) { return QString(); });
     ASSERT_TRUE(main.select(world.sub));

@@ -1,5 +1,5 @@
 // The seven loaders on real repositories: filters, orders, conversions, capacities and failures.
-#include "MethodRepository.h"
+#include "support/MethodRepository.h"
 
 #include "util/kLogRecorder.h"
 

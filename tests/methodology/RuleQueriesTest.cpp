@@ -1,5 +1,5 @@
 // Connector-rule, model-type, model-object rule and alternative queries over small rule sets.
-#include "MethodRepository.h"
+#include "support/MethodRepository.h"
 
 #include "util/kLogRecorder.h"
 

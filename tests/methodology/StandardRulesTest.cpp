@@ -1,6 +1,6 @@
 // The default composition rules written into a real repository and read back by the
 // methodology, on SQLite and on MariaDB: the same rows, in the same order, on both.
-#include "MethodRepository.h"
+#include "support/MethodRepository.h"
 
 #include "repository/kCompositionRules.h"
 #include "util/kLogRecorder.h"

@@ -1,5 +1,5 @@
 // Object-type and connector-type attributes and free-attribute captions, loaded and not loaded.
-#include "MethodRepository.h"
+#include "support/MethodRepository.h"
 
 #include "util/kLogRecorder.h"
 

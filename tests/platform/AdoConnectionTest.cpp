@@ -290,8 +290,9 @@ TEST(AdoConnection, WorkDeferredWhileInTransactionRunsAfterItsEnd)
     };
     for (const auto& end : ends) {
         ran.clear();
-        if (!connection.cConnected())
+        if (!connection.cConnected()) {
             ASSERT_TRUE(connection.cOpen());
+        }
         connection.BeginTrans();
         auto gone = std::make_unique<QObject>();
         EXPECT_TRUE(connection.cDeferWhileInTransaction(&receiver, [&] {

@@ -248,7 +248,7 @@ TEST_P(ImportOnBackend, ImportWritesTheProjectAndAddsItsNodes)
         QStringList expectedChildren = groups;
         expectedChildren.sort();
         EXPECT_EQ(children, expectedChildren);
-        EXPECT_EQ(w.services().ProcessExplorer.ProjectID, QStringLiteral("D1"));
+        EXPECT_EQ(w.explorerServices().ProcessExplorer.ProjectID, QStringLiteral("D1"));
 
         const QStringList views =
             w.rows(QStringLiteral("SELECT UserID, UserProfile, GroupID, ModelID FROM dbUserDatabase WHERE DatabaseID='%1'").arg(id));

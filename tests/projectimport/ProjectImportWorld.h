@@ -8,12 +8,12 @@
 
 #include "aimodel/FormVimoImporterExcel.h"
 #include "app/ConvertWorld.h"
-#include "app/kClassMainServices.h"
+#include "core/kClassMainServices.h"
 #include "platform/AdoConnection.h"
 #include "security/kSecurityNames.h"
 #include "support/ModalSupport.h"
-#include "support/QtPrintTo.h"
 #include "support/OfficeTools.h"
+#include "support/QtPrintTo.h"
 #include "util/kfgDialogs.h"
 #include "util/kfgSettings.h"
 

@@ -84,13 +84,13 @@ ReportWorld::ReportWorld(vimotest::DbBackend pBackend) : vimotest::ProjectWorld(
                   && methodology.cLoadConnectorTypes(query) && methodology.cLoadModelObjectRules(query)
                   && methodology.cLoadModelConnectorRules(query),
               "methodology");
-    Services.ProcessExplorer.Tree = &tree;
+    ExplorerServices.ProcessExplorer.Tree = &tree;
 }
 
 ReportWorld::~ReportWorld()
 {
     kfgRegisterSystemWindows(nullptr, nullptr);
-    Services.ProcessExplorer.Tree = nullptr;
+    ExplorerServices.ProcessExplorer.Tree = nullptr;
 }
 
 QString ReportWorld::addModel(const QString& pGroup, const QString& pParent, int pLevel, const QString& pName, int pType)
@@ -135,7 +135,7 @@ bool ReportWorld::select(const QString& pId)
     QTreeWidgetItem* node = nodes.value(pId);
     if (!node)
         return false;
-    kClassProcessExplorer& explorer = Services.ProcessExplorer;
+    kClassProcessExplorer& explorer = ExplorerServices.ProcessExplorer;
     explorer.CurrentNode = node;
     explorer.ProjectID = projectId;
     explorer.ModelID.clear();
@@ -155,7 +155,7 @@ bool ReportWorld::select(const QString& pId)
 bool ReportWorld::source(TfrmReportScope& pDialog, const QString& pId)
 {
     select(pId);
-    const kClassProcessExplorer& explorer = Services.ProcessExplorer;
+    const kClassProcessExplorer& explorer = ExplorerServices.ProcessExplorer;
     return pDialog.cSetSource(explorer.ProjectID, explorer.GroupID, explorer.LevelCode, explorer.ModelID);
 }
 

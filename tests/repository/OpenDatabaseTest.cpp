@@ -146,11 +146,12 @@ TEST_F(OpenDatabase, OpeningChecksTheSchemaLevelOnlyWhenThereAreUsers)
             ASSERT_TRUE(database.FSetDefaultLocation(10));
             ASSERT_TRUE(database.cCreateAllTables());
             ASSERT_TRUE(database.VersionManager.cDatabaseVersion_Write(4, 80, 2));
-            if (withUser)
+            if (withUser) {
                 ASSERT_TRUE(database.FSQLExec(&query,
                                               QStringLiteral("INSERT INTO dbUser (UserID, UserPassword, FullName) "
                                                              "VALUES ('ana', 'x', 'Ana')"),
                                               false));
+            }
         }
         mDialog.connect = [file](AdoConnection& pConnection) {
             pConnection.cSetDriver(AdoDriver::SQLite);

@@ -97,8 +97,9 @@ protected:
     // schema changes (each in a transaction of its own).
     void scratchFileUnsynced()
     {
-        if (!mariaDb())
+        if (!mariaDb()) {
             ASSERT_TRUE(QSqlQuery(mBackend->connection().database()).exec(QStringLiteral("PRAGMA synchronous = OFF")));
+        }
     }
 
     void exec(const QString& pSql)
@@ -309,9 +310,10 @@ protected:
         for (const auto& row : kept) {
             const QString table = QString::fromLatin1(row.table);
             EXPECT_TRUE(hasColumn(table, QStringLiteral("ListPosition"))) << row.table;
-            if (row.value >= 0)
+            if (row.value >= 0) {
                 EXPECT_EQ(value(QStringLiteral("SELECT ListPosition FROM ") + table), std::to_string(row.value))
                     << row.table;
+            }
         }
         EXPECT_EQ(value(QStringLiteral("SELECT ListPosition FROM dbObjectType WHERE ObjectType = 5")), "6");
         for (const char* table : {"dbDimensionType", "dbModelType", "dbModelObject", "dbObjectTypeAlternative"})
@@ -551,8 +553,9 @@ TEST_P(SchemaUpgrade, FailedRenameLeavesNoCurrentMark)
     EXPECT_NE(Database.UpdateAction, 10);
     // The column that marks the level keeps its old name until every other rename is done.
     EXPECT_TRUE(hasColumn(QStringLiteral("dbModelObject"), QStringLiteral("Position")));
-    if (mariaDb())
+    if (mariaDb()) {
         EXPECT_TRUE(hasColumn(QStringLiteral("dbModelType"), QStringLiteral("ListPosition")));
+    }
 }
 
 TEST_P(SchemaUpgrade, ConflictingObjectUndoesTheWholeFileStep)

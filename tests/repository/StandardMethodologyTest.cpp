@@ -59,14 +59,14 @@ public:
 };
 
 // How a test's new repository is made: by the creation itself, or as a copy of the repository
-// that creation seeded once for the whole test run (for tests of what a rebuild does to it).
+// that creation seeded once for the test process (for tests of what a rebuild does to it).
 enum class Made { Created, Copied };
 
 // A new repository on one backend, with its connection, query and database object.
 class NewRepository
 {
 public:
-    explicit NewRepository(MethodBackend pBackend, Made pMade = Made::Created) : mBackend(pBackend)
+    explicit NewRepository(MethodBackend pBackend, Made pMade = Made::Created)
     {
         if (!vimotest::aimAtBackend(connection, pBackend, &mFile, &mDatabaseName, &problem))
             return;
@@ -128,7 +128,6 @@ public:
     QString problem;
 
 private:
-    MethodBackend mBackend;
     QString mFile;
     QString mDatabaseName;
 };

@@ -1,6 +1,6 @@
 // The software version record (dbSoftware) and the parts of the schema-level check that need no
 // repository: the level table and the rename statements of the server dialects.
-#include "security/kClassVersionManager.h"
+#include "repository/kClassVersionManager.h"
 
 #include "RepositoryTestSupport.h"
 #include "platform/AdoConnection.h"

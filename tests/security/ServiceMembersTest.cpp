@@ -1,5 +1,5 @@
-#include "security/kClassODBC.h"
-#include "security/kClassVersionManager.h"
+#include "repository/kClassODBC.h"
+#include "repository/kClassVersionManager.h"
 
 #include <gtest/gtest.h>
 

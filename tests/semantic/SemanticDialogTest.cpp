@@ -3,7 +3,7 @@
 
 #include "SemanticWorld.h"
 
-#include "app/kClassAppSkin.h"
+#include "core/kClassAppSkin.h"
 #include "support/ModalSupport.h"
 #include "util/kfgText.h"
 

@@ -270,8 +270,9 @@ TEST(SemanticRules, EachCaseShowsItsRowsStatesMessageAndSelection)
             EXPECT_EQ(cellBack(row.pnlResult), back) << "rule " << rule;
         }
         for (int rule = 1; rule <= 8; ++rule)
-            if (std::find(visible.begin(), visible.end(), rule) == visible.end())
+            if (std::find(visible.begin(), visible.end(), rule) == visible.end()) {
                 EXPECT_TRUE(dialog.Rule[size_t(rule)].pnlNumber->isHidden()) << "rule " << rule;
+            }
 
         // The message line and the objects left selected.
         QString offenders = QString::fromStdString(c.offenders);

@@ -54,7 +54,7 @@ bool ExplorerMouseDrag::start(QTreeWidgetItem* pSource, const QPoint& pTo)
     QTest::mousePress(viewport, Qt::LeftButton, {}, press);
     mHeld = true;
     mAt = press;
-    if (mWindow.Services.ProcessExplorer.CurrentNode != pSource)
+    if (mWindow.ExplorerServices.ProcessExplorer.CurrentNode != pSource)
         return false;
     // A first small step with the button held, then on to where the drag goes.
     QTest::mouseMove(viewport, press + QPoint(4, 0));

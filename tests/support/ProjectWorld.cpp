@@ -73,12 +73,18 @@ ProjectWorld::ProjectWorld(DbBackend pBackend) : mBackend(pBackend)
     Services.UserName = kWorldUser;
     Services.MachineName = kWorldMachine;
     kfgSetMainServices(&Services);
+    kfgSetEditorServices(&EditorServices);
+    kfgSetExplorerServices(&ExplorerServices);
 }
 
 ProjectWorld::~ProjectWorld()
 {
     if (kfgMainServices() == &Services)
         kfgSetMainServices(nullptr);
+    if (kfgEditorServices() == &EditorServices)
+        kfgSetEditorServices(nullptr);
+    if (kfgExplorerServices() == &ExplorerServices)
+        kfgSetExplorerServices(nullptr);
     mQuery.reset();
     for (AdoQuery* query : Services.cSharedQueries())
         query->Close();

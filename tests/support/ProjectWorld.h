@@ -1,6 +1,8 @@
 #pragma once
 
-#include "app/kClassMainServices.h"
+#include "core/kClassMainServices.h"
+#include "editor/kClassEditorServices.h"
+#include "explorer/kClassExplorerServices.h"
 #include "support/DbBackend.h"
 
 #include <QList>
@@ -64,6 +66,9 @@ public:
     void loginUser(const QString& pUserID, const QList<int>& pRights, const QStringList& pProjectViews);
 
     kClassMainServices Services;
+    // The editor's and the explorer's members a main window owns beside its services.
+    kClassEditorServices EditorServices{Services.Methodology};
+    kClassExplorerServices ExplorerServices;
     AdoConnection& connection() { return *Services.pConnection; }
 
 private:

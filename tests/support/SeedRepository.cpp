@@ -12,7 +12,6 @@
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QUuid>
 
 #include <cstdio>
 
@@ -39,24 +38,16 @@ QString seedPasswordKey(const QString& pPassword)
     return QString::fromLatin1(QCryptographicHash::hash(pPassword.toUtf8(), QCryptographicHash::Sha1).toHex().left(12));
 }
 
-// The seeded SQLite file for this build and password, made once and shared by every test
-// process of the build (written under a private name and renamed, so a reader never sees half).
+// The seeded SQLite file for this password, made once in the test process's own scratch folder
+// (under a private name and renamed, so a failed creation leaves no half seed behind).
 QString seedSqliteFile(const QString& pPassword, QString* pError)
 {
-    const QFileInfo exe(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget());
-    QDir dir(exe.absolutePath());
-    dir.mkpath(QStringLiteral("seed-cache"));
-    dir.cd(QStringLiteral("seed-cache"));
-    const QString key = seedBuildKey();
-    const QString path = dir.filePath(key + QLatin1Char('-') + seedPasswordKey(pPassword) + QStringLiteral(".db"));
+    const QString path = QDir(QDir::tempPath()).filePath(QStringLiteral("seed-") + seedPasswordKey(pPassword)
+                                                         + QStringLiteral(".db"));
     if (QFileInfo::exists(path))
         return path;
-    // Seeds of earlier builds of this executable are of no further use.
-    const QString exeName = exe.fileName() + QLatin1Char('-');
-    for (const QString& old : dir.entryList(QDir::Files))
-        if (old.startsWith(exeName) && !old.startsWith(key + QLatin1Char('-')))
-            dir.remove(old);
-    const QString scratch = dir.filePath(QStringLiteral("making-") + QUuid::createUuid().toString(QUuid::Id128));
+    const QString scratch = path + QStringLiteral(".making");
+    QFile::remove(scratch);
     {
         AdoConnection connection;
         connection.cSetDriver(AdoDriver::SQLite);

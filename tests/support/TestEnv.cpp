@@ -1,22 +1,21 @@
 #include "TestEnv.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QSaveFile>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QTemporaryDir>
 #include <QUuid>
 
+#include <cstdlib>
 #include <memory>
+#include <sys/stat.h>
 
 namespace vimotest {
 
 namespace {
-
-QTemporaryDir& processTempRoot()
-{
-    static QTemporaryDir root;
-    return root;
-}
 
 QString envText(const char* pName)
 {
@@ -54,10 +53,76 @@ bool runAdmin(const QString& pSql, QString* pProblem)
 
 }  // namespace
 
+namespace {
+QString& processUserRoot()
+{
+    static QString root;
+    return root;
+}
+}  // namespace
+
+QString ProcessUser::root()
+{
+    return processUserRoot();
+}
+
+ProcessUser::ProcessUser()
+{
+    QByteArray base = qgetenv("TMPDIR");
+    if (base.isEmpty())
+        base = "/tmp";
+    QByteArray pattern = base + "/user-XXXXXX";
+    if (!::mkdtemp(pattern.data())) {
+        mProblem = QStringLiteral("cannot make a folder below ") + QString::fromLocal8Bit(base);
+        return;
+    }
+    mRoot = pattern;
+    // Where a desktop puts them below a home, so that a path a test builds from HOME lands in
+    // the same place as the one Qt finds.
+    const std::pair<const char*, const char*> folders[] = {
+        {"HOME", "/home"},
+        {"XDG_CONFIG_HOME", "/home/.config"},
+        {"XDG_DATA_HOME", "/home/.local/share"},
+        {"XDG_STATE_HOME", "/home/.local/state"},
+        {"XDG_CACHE_HOME", "/home/.cache"},
+        {"XDG_RUNTIME_DIR", "/runtime"},
+        {"VIMO_HOME", "/program"},
+        {"TMPDIR", "/tmp"},
+    };
+    for (const auto& [name, folder] : folders) {
+        const QByteArray path = mRoot + folder;
+        if (!QDir().mkpath(QString::fromLocal8Bit(path))) {
+            mProblem = QStringLiteral("cannot make ") + QString::fromLocal8Bit(path);
+            return;
+        }
+        mVariables.emplace_back(name, path);
+    }
+    // Qt refuses a runtime folder that others may enter.
+    ::chmod((mRoot + "/runtime").constData(), 0700);
+    for (const auto& [name, value] : mVariables)
+        qputenv(name.constData(), value);
+    processUserRoot() = QString::fromLocal8Bit(mRoot);
+}
+
+ProcessUser::~ProcessUser()
+{
+    if (!mRoot.isEmpty())
+        QDir(QString::fromLocal8Bit(mRoot)).removeRecursively();
+}
+
+bool savePicture(const QImage& pImage, const QString& pPath)
+{
+    QSaveFile file(pPath);
+    return file.open(QIODevice::WriteOnly) && pImage.save(&file, QFileInfo(pPath).suffix().toLatin1().constData())
+           && file.commit();
+}
+
 QString newTempDir()
 {
+    // The process's own scratch folder holds nothing else: short names keep the paths that
+    // tests show or compare short.
     static int counter = 0;
-    const QString path = processTempRoot().path() + QStringLiteral("/t%1").arg(++counter);
+    const QString path = QDir::tempPath() + QStringLiteral("/t%1").arg(++counter);
     QDir().mkpath(path);
     return path;
 }

@@ -1,10 +1,46 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
-// What every test executable shares: a private VIMO_HOME, scratch folders and the address of
-// the private MariaDB server that scripts/test starts.
+#include <utility>
+#include <vector>
+
+class QImage;
+
+// What every test executable shares: a private user, scratch folders and the address of the
+// private MariaDB server that scripts/test starts.
 namespace vimotest {
+
+// The user a test process runs as, made before anything reads a setting or a standard path: its
+// own home with configuration, data, cache and state folders, runtime folder, program folder
+// (VIMO_HOME) and scratch folder (TMPDIR), all below one folder that goes at the end of the
+// process. So no two test processes share a settings file, a lock or a scratch file, and no test
+// reads or changes the settings of the person who runs it.
+class ProcessUser
+{
+public:
+    ProcessUser();
+    ~ProcessUser();
+    ProcessUser(const ProcessUser&) = delete;
+    ProcessUser& operator=(const ProcessUser&) = delete;
+
+    // Empty when the folders could be made; otherwise what failed.
+    QString problem() const { return mProblem; }
+    // The folder that holds all of them; empty before one is made.
+    static QString root();
+    // The variables it set, with their values.
+    const std::vector<std::pair<QByteArray, QByteArray>>& variables() const { return mVariables; }
+
+private:
+    QByteArray mRoot;
+    QString mProblem;
+    std::vector<std::pair<QByteArray, QByteArray>> mVariables;
+};
+
+// Saves a picture for a person to look at into the build folder, in one step: another process
+// that reads or writes the same picture at that moment never sees half a file.
+bool savePicture(const QImage& pImage, const QString& pPath);
 
 // A new empty folder below the test process's own temporary folder.
 QString newTempDir();

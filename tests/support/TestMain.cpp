@@ -1,12 +1,13 @@
-// Entry of every test executable: an offscreen application, a fixed locale and a fresh
-// program folder, so no test depends on the machine it runs on.
+// Entry of every test executable: an offscreen application, a fixed locale and a user of its
+// own, so no test depends on the machine it runs on or on the processes beside it.
 #include "TestEnv.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QLocale>
-#include <QTemporaryDir>
+
+#include <cstdio>
 
 // Qt keeps some allocations until the process ends; leak reports would fail every test, and the
 // test list that CTest reads at start, so the sanitizer build leaves leak checking off. The
@@ -18,16 +19,45 @@ extern "C" const char* __asan_default_options()
     return "detect_leaks=0:quarantine_size_mb=32";
 }
 
+namespace {
+
+// A test that points a user folder elsewhere and leaves it so sends every later test of the
+// process there: it fails, and the folder is given back.
+class UserFoldersGuard : public ::testing::EmptyTestEventListener
+{
+public:
+    explicit UserFoldersGuard(const vimotest::ProcessUser& pUser) : mUser(pUser) {}
+
+    void OnTestEnd(const ::testing::TestInfo&) override
+    {
+        for (const auto& [name, value] : mUser.variables()) {
+            const QByteArray now = qgetenv(name.constData());
+            EXPECT_EQ(now.toStdString(), value.toStdString()) << name.constData() << " was left changed";
+            if (now != value)
+                qputenv(name.constData(), value);
+        }
+    }
+
+private:
+    const vimotest::ProcessUser& mUser;
+};
+
+}  // namespace
+
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir home;
-    qputenv("VIMO_HOME", home.path().toLocal8Bit());
+    const vimotest::ProcessUser user;
+    if (!user.problem().isEmpty()) {
+        std::fprintf(stderr, "test user: %s\n", qPrintable(user.problem()));
+        return 2;
+    }
     QLocale::setDefault(QLocale::c());
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("vimo-tests"));
     ::testing::InitGoogleTest(&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new UserFoldersGuard(user));
     return RUN_ALL_TESTS();
 }

@@ -41,8 +41,9 @@ protected:
         world = std::make_unique<ProjectWorld>(GetParam());
         ASSERT_TRUE(world->problem().isEmpty()) << world->problem().toStdString();
         // A scratch file thrown away with the case: no waiting for the disk after each write.
-        if (GetParam() == DbBackend::SQLite)
+        if (GetParam() == DbBackend::SQLite) {
             ASSERT_TRUE(QSqlQuery(world->connection().database()).exec(QStringLiteral("PRAGMA synchronous = OFF")));
+        }
     }
     bool check(const QString& pProject)
     {

@@ -57,8 +57,9 @@ TEST_P(TemplateBuilder, QuantitiesAboveSixteenAddSixteenWithANoteAndZeroAddsNoth
         t.cAddObjects(0, 0, c.quantity, 190, QStringLiteral("Tarea"), QString(), false, false, 0);
         EXPECT_EQ(t.ObjectCount[0][0], c.added) << c.quantity;
         EXPECT_EQ(log.cTexts(eLogHook::Info), c.note.isEmpty() ? QStringList() : QStringList{c.note}) << c.quantity;
-        if (c.added)
+        if (c.added) {
             EXPECT_EQ(t.ObjectName[0][0][c.added - 1], QStringLiteral("Tarea ") + kClassProjTemplate::FNumberText(c.added));
+        }
     }
 }
 

@@ -2,7 +2,7 @@
 // standard methodology, driven through their boxes, lists and edits, and the project their Save
 // writes read back from the repository.
 
-#include "app/kClassAppSkin.h"
+#include "core/kClassAppSkin.h"
 #include "explorer/FormTemplateDimensions.h"
 #include "explorer/FormTemplateGroups.h"
 #include "explorer/OrgWorld.h"

@@ -280,7 +280,7 @@ TEST_P(TemplateWrite, AGroupTemplateIsWrittenWithItsNamesSubLevelsAndNothingElse
     SilentMessages messages;
     kfgRegisterSystemWindows(&messages, nullptr);
     kClassExplorerCommands commands;
-    commands.cSetControls(&services, nullptr, nullptr);
+    commands.cSetControls(&services, &world->ExplorerServices, nullptr, nullptr);
 
     const QString name = QString::fromUtf8("Plantilla \"Ñandú\" 😀");
     ASSERT_TRUE(tpl->cSetGroupOptions(true, false, false, false, true, false));

@@ -124,8 +124,9 @@ TEST(HtmlColours, EveryNameHasQtsValue)
     }
     EXPECT_EQ(names.size(), 148) << "names are distinct";
     for (const QString& qtName : QColor::colorNames())
-        if (qtName != QStringLiteral("transparent"))
+        if (qtName != QStringLiteral("transparent")) {
             EXPECT_TRUE(names.contains(qtName)) << qtName.toStdString();
+        }
 }
 
 TEST(HtmlColours, LookUpIgnoresCaseButNotBlanks)

@@ -44,8 +44,9 @@ TEST(Fonts, DefaultFontIsTheFirstUsableOfTheList)
             break;
         EXPECT_FALSE(kfgFontExists(earlier)) << earlier.toStdString() << " comes first and is usable";
     }
-    if (name != QStringLiteral("Verdana") || kfgFontExists(name))
+    if (name != QStringLiteral("Verdana") || kfgFontExists(name)) {
         EXPECT_TRUE(kfgFontExists(name));
+    }
     std::printf("kfgDefaultFontName() on this machine: %s (resolves to %s)\n", qPrintable(name),
                 qPrintable(QFontInfo(QFont(name)).family()));
 }
@@ -58,7 +59,8 @@ TEST(Fonts, GenericFallbacksDoNotCount)
         if (QFontDatabase::families().contains(QString::fromLatin1(name)))
             continue;
         if (resolved == QFontInfo(QFont(QStringLiteral("serif"))).family()
-            || resolved == QFontInfo(QFont(QStringLiteral("sans-serif"))).family())
+            || resolved == QFontInfo(QFont(QStringLiteral("sans-serif"))).family()) {
             EXPECT_FALSE(kfgFontExists(QString::fromLatin1(name))) << name << " -> " << resolved.toStdString();
+        }
     }
 }

@@ -46,8 +46,9 @@ QString FPaste(Filter pFilter, const QString& pClipboard, const QString& pText =
     case Filter::Max100: kfgKeyPressIntegerMax(&edit, key, 100); break;
     }
     EXPECT_EQ(key.unicode(), 0);
-    if (!edit.text().isEmpty())
+    if (!edit.text().isEmpty()) {
         EXPECT_EQ(edit.cursorPosition(), edit.text().size());
+    }
     return edit.text();
 }
 

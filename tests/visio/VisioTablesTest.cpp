@@ -183,8 +183,9 @@ TEST(VisioTables, ListPositionsAreReadAndRewrittenInTheFormula)
         QString result = QStringLiteral("untouched");
         EXPECT_EQ(kClassMSVisio::FFormula_SetListIndex(QString::fromLatin1(c.formula), 3, result, c.count), c.result != nullptr)
             << c.formula;
-        if (c.result)
+        if (c.result) {
             EXPECT_EQ(result, QString::fromLatin1(c.result));
+        }
     }
 }
 

@@ -74,8 +74,9 @@ TEST(ExplorerScripts, EngineFrameSectionsAndSettings)
         else
             EXPECT_EQ(before.last(), engineSeparator) << name.toStdString();
         if (name != QStringLiteral("Folder") && name != QStringLiteral("initializeDocument")
-            && name != QStringLiteral("clickOnFolder") && name != QStringLiteral("finalizeCreationOfChildDocs"))
+            && name != QStringLiteral("clickOnFolder") && name != QStringLiteral("finalizeCreationOfChildDocs")) {
             EXPECT_EQ(lines[i - 2], QString()) << "a blank line after the function before " << name.toStdString();
+        }
     }
     EXPECT_EQ(found, order);
     // the compatibility block stands between hideWholeTree and getElById, after its separator

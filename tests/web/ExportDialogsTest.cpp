@@ -168,7 +168,7 @@ TEST_P(ExportDialogs, WithoutAProjectNoDialogOpens)
         pDialog->close();
     });
     // With no node chosen the ribbon keeps the command off; its own check still refuses.
-    mdi().Services.ProcessExplorer.ProjectID.clear();
+    mdi().ExplorerServices.ProcessExplorer.ProjectID.clear();
     mdi().actExportWordExecute(nullptr);
     QApplication::processEvents();
     EXPECT_FALSE(shown);

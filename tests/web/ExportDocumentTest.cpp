@@ -228,8 +228,9 @@ TEST(ExportDocumentRun, ChosenSectionsOnly)
                 texts << paragraph.toObject()[QStringLiteral("text")].toString();
         for (const QString& text : c.texts)
             EXPECT_TRUE(texts.contains(text)) << c.name << ": " << text.toStdString();
-        if (c.texts.isEmpty())
+        if (c.texts.isEmpty()) {
             EXPECT_TRUE(texts.isEmpty()) << c.name << ": " << texts.join(u'|').toStdString();
+        }
         // Models without described objects add nothing.
         EXPECT_FALSE(texts.contains(QStringLiteral("DESCRIPCIÓN DE LOS OBJETOS: Torre"))) << c.name;
     }

@@ -255,8 +255,9 @@ TEST(ExportDrawingRun, SameNamedModelsAndAnEmptyScope)
     // At 120 % a 160-pixel width is 192 pixels.
     for (const QJsonValue page : dump[QStringLiteral("pages")].toArray())
         for (const QJsonValue shape : page.toObject()[QStringLiteral("shapes")].toArray())
-            if (!shape.toObject()[QStringLiteral("data1")].toString().isEmpty())
+            if (!shape.toObject()[QStringLiteral("data1")].toString().isEmpty()) {
                 EXPECT_NEAR(drawingCell(shape.toObject(), "Width").toDouble(), 192 / 96.0, 1e-6);
+            }
 
     DrawingRun empty(world);
     empty.Drawing.Options.Source = {world.projectId, world.south,

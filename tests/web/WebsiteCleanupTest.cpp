@@ -174,8 +174,9 @@ TEST(WebsiteCleanup, ProgressLinesCountWhileTheWorkerRunsAndUndeletableFilesAreR
         EXPECT_GE(done, lastDone);
         lastDone = done;
         ++lines;
-        if (shown[i + 1].startsWith(u'=') && i + 2 < shown.size())
+        if (shown[i + 1].startsWith(u'=') && i + 2 < shown.size()) {
             EXPECT_EQ(shown[i + 1], QStringLiteral("=%1").arg(std::min(99, done * 100 / 13))) << done;
+        }
     }
     EXPECT_GE(lines, 2) << "at least one line while the worker ran, and the final one: " << shown.join(u'|').toStdString();
     EXPECT_EQ(site.Message->text(), cleanupLine + QStringLiteral(" 13 / 13"));

@@ -155,8 +155,9 @@ TEST(WebsiteDefaults, ThePicturesArePlainPngsThatShowWhatTheyStandFor)
         else if (file == QLatin1String("Style_Logo.png"))
             size = QSize(140, 36);
         EXPECT_EQ(QSize(picture.w, picture.h), size) << file.toStdString();
-        if (file != QLatin1String("Explorer_Temp_Empty.png"))
+        if (file != QLatin1String("Explorer_Temp_Empty.png")) {
             EXPECT_GT(picture.inkedCount(), 4) << file.toStdString();
+        }
     }
     EXPECT_EQ(defaultsPictureOf(all, QStringLiteral("Explorer_Temp_Empty.png")).inkedCount(), 0);
 
@@ -164,8 +165,9 @@ TEST(WebsiteDefaults, ThePicturesArePlainPngsThatShowWhatTheyStandFor)
     const auto vertical = defaultsPictureOf(all, QStringLiteral("Explorer_Line_Vertical.png"));
     for (int y = 0; y < 22; ++y)
         for (int x = 0; x < 16; ++x)
-            if (x != 8)
+            if (x != 8) {
                 EXPECT_FALSE(vertical.inked(x, y)) << x << "," << y;
+            }
     EXPECT_TRUE(vertical.inked(8, 0) || vertical.inked(8, 1));
     EXPECT_TRUE(vertical.inked(8, 21) || vertical.inked(8, 20));
     const auto lastEdge = defaultsPictureOf(all, QStringLiteral("Explorer_Line_Edge2.png"));

@@ -585,8 +585,9 @@ TEST(WebsitePublish, ProblemLinksAreCountedInOneWarningAfterTheCompletion)
         ASSERT_TRUE(s.publish(1)) << c.links.join(u' ').toStdString();
         EXPECT_EQ(s.Boxes.Shown, c.warned.isEmpty() ? QList<Box>{} : QList<Box>{warning(c.warned)})
             << c.links.join(u' ').toStdString();
-        if (!c.warned.isEmpty())
+        if (!c.warned.isEmpty()) {
             EXPECT_EQ(statusWhenWarned, publishDone) << "the warning comes after the completion";
+        }
         EXPECT_TRUE(s.engine().cLinksReport_Exists());
     }
 }

@@ -244,8 +244,9 @@ TEST(WordPageNumber, TextAroundTheFields)
         EXPECT_EQ(shown(*paragraph), QString::fromUtf8(c.first)) << c.lineBreak;
         EXPECT_EQ(paragraph->Format.Alignment, 2);
         const auto& body = word->cDocumentTree()->Body;
-        if (c.second)
+        if (c.second) {
             EXPECT_EQ(shown(*body.back().Paragraph), QString::fromUtf8(c.second));
+        }
         QStringList codes;
         for (const auto& block : body)
             for (const kDocxRun& run : block.Paragraph->Runs)

@@ -245,7 +245,7 @@ TEST(XpdlImportPlacement, WithoutTheTransformALaneKeepsTheFilesPlaceAndGetsAHead
     ASSERT_NE(after, nullptr);
     EXPECT_EQ(w.count(QStringLiteral("SELECT COUNT(*) FROM dbObject WHERE ObjectType=80 AND Name='Nota'")), 1);
     EXPECT_FALSE(after->Changed) << "the main window saves the model after the dialog";
-    EXPECT_GE(w.services().UndoStack.cGetCount(), 1) << "the snapshot taken before the import";
+    EXPECT_GE(w.editorServices().UndoStack.cGetCount(), 1) << "the snapshot taken before the import";
 }
 
 TEST(XpdlImportPlacement, TheSizeTransformScalesPositionsAndGivesTheDefaultSizes)
@@ -404,7 +404,7 @@ TEST(XpdlImportPlacement, AModelWithObjectsIsRefusedWithTheWarning)
     ASSERT_NE(window->FObjCreateScaled(190, 190, 0, QPoint(200, 200), QStringLiteral("Ya estaba"), QString(), QString(),
                                        0, 0, 0, TfrmModel::kFactoryTypeColour, 0),
               nullptr);
-    const int undo = w.services().UndoStack.cGetCount();
+    const int undo = w.editorServices().UndoStack.cGetCount();
     bool shown = false;
     vimotest::onModal<TfrmImportXPDL>(&w.mdi(), [&](TfrmImportXPDL* d) {
         shown = true;
@@ -416,7 +416,7 @@ TEST(XpdlImportPlacement, AModelWithObjectsIsRefusedWithTheWarning)
     EXPECT_EQ(w.dialogs.Messages.value(0),
               QStringLiteral("IMPORTACIÓN DE MODELO COMPLETA \r\n \r\n Antes de activar esta funcionalidad, \r\n \r\n "
                              "asegúrese de que el modelo no tiene objetos"));
-    EXPECT_EQ(w.services().UndoStack.cGetCount(), undo);
+    EXPECT_EQ(w.editorServices().UndoStack.cGetCount(), undo);
 }
 
 // A trigger makes the Nth relationship insert fail; everything the import wrote goes, the window

@@ -154,7 +154,7 @@ struct VisioWorld : ConvertWorld
         kClassMainServices& s = services();
         if (!kfgGetRepositoryID(q(), QStringLiteral("D1"), Repository))
             throw std::runtime_error("repository group");
-        s.ProcessExplorer.RepositoryID = Repository;
+        explorerServices().ProcessExplorer.RepositoryID = Repository;
         mdi().show();
         mdi().FUpdateActions();
     }
@@ -163,7 +163,7 @@ struct VisioWorld : ConvertWorld
     TfrmModel* openEmpty(const char* pId, int pType)
     {
         model(group, pId, "Visio", pType);
-        services().ProcessExplorer.ModelID = QLatin1String(pId);
+        explorerServices().ProcessExplorer.ModelID = QLatin1String(pId);
         if (!mdi().FModelOpen(QLatin1String(pId), false))
             throw std::runtime_error("open model");
         mdi().FUpdateActions();
@@ -442,7 +442,7 @@ TEST_P(VisioImportOn, ImportCreatesWhatTheRulesSay)
 
     // The reload emptied the undo history. The model now holds objects: the command refuses it
     // with its warning, shows no dialog and takes no undo step.
-    EXPECT_EQ(w.services().UndoStack.cGetCount(), 0);
+    EXPECT_EQ(w.editorServices().UndoStack.cGetCount(), 0);
     w.dialogs.Messages.clear();
     bool shown = false;
     {
@@ -457,7 +457,7 @@ TEST_P(VisioImportOn, ImportCreatesWhatTheRulesSay)
     EXPECT_FALSE(shown);
     ASSERT_EQ(w.dialogs.Messages.size(), 1);
     EXPECT_TRUE(w.dialogs.Messages[0].contains(QStringLiteral("asegúrese de que el modelo no tiene objetos")));
-    EXPECT_EQ(w.services().UndoStack.cGetCount(), 0);
+    EXPECT_EQ(w.editorServices().UndoStack.cGetCount(), 0);
 
     // Another empty model: the rules of the run come back for the masters still on the page.
     w.openEmpty("M-VIS2", 20);

@@ -1,11 +1,8 @@
 #include "platform/office/kfgOfficeFiles.h"
 
-#include "util/kfgShell.h"
-
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <QUrl>
 
 QString kfgOfficePrivateFolder()
 {
@@ -23,10 +20,4 @@ QString kfgOfficeFreePrivateName(const QString& pPattern)
         if (!QFileInfo::exists(file))
             return file;
     }
-}
-
-bool kfgOfficeShowFile(const QString& pFileName)
-{
-    const auto& open = kfgShellHooks().openUrl;
-    return open && open(QUrl::fromLocalFile(pFileName));
 }

@@ -12,6 +12,3 @@ QString kfgOfficePrivateFolder();
 // A file name in that folder not yet taken, from a pattern with one %1 ("Book%1.xlsx"); empty
 // when the folder cannot be created.
 QString kfgOfficeFreePrivateName(const QString& pPattern);
-
-// Shows a document with the desktop's program for its type; false when the desktop refuses.
-bool kfgOfficeShowFile(const QString& pFileName);

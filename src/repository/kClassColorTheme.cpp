@@ -1,0 +1,565 @@
+#include "repository/kClassColorTheme.h"
+
+#include "platform/AdoConnection.h"
+#include "platform/AdoError.h"
+#include "platform/AdoField.h"
+#include "platform/AdoQuery.h"
+#include "platform/AdoTransaction.h"
+#include "repository/kClassAdoParam.h"
+#include "repository/kSeedProgress.h"
+#include "repository/kfgObjectTypes.h"
+#include "util/kfgConvert.h"
+#include "util/kfgMessages.h"
+#include "util/kfgSystem.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+
+#include <stdexcept>
+
+namespace {
+
+// The category table: 178 codes in 29 categories, in the order a theme writes them.
+const std::vector<int> kCategoryCodes[kClassColorTheme::CategoryCount] = {
+    {109, 93, 94, 97, 95, 96, 98, 99, 86, 87, 88, 89},                                        // 1 free shapes
+    {82, 83, 84, 85},                                                                         // 2 titles
+    {141, 80},                                                                                // 3 annotation, text
+    {145, 147, 239, 240, 243, 244},                                                           // 4 pools
+    {146, 148, 241, 242, 245, 246},                                                           // 5 lanes
+    {5, 10, 7, 231, 232, 233},                                                                // 6 processes
+    {190, 191, 192, 193, 194, 195, 196, 197, 130, 131, 132, 133, 134, 135, 234, 235},        // 7 tasks
+    {150, 151, 152, 153, 154, 155, 156},                                                      // 8 gateways
+    {160, 161, 162, 166, 205, 168, 206, 207, 167, 164, 163, 165},                             // 9 start events
+    {170, 171, 214, 172, 176, 208, 215, 178, 179, 209, 210, 177, 216, 174, 173, 175},        // 10 intermediate
+    {180, 181, 182, 186, 211, 188, 212, 213, 187, 184, 183, 185, 189},                        // 11 end events
+    {140, 143, 144, 142},                                                                     // 12 data, group
+    {11, 16, 17},                                                                             // 13 activities
+    {13, 237},                                                                                // 14 events
+    {14, 238},                                                                                // 15 interfaces
+    {15, 90, 91, 92},                                                                         // 16 operators
+    {20, 21, 220, 23, 22, 26, 24, 25},                                                        // 17 organisation
+    {30, 31, 32, 33, 35, 34, 36},                                                             // 18 systems
+    {59, 58, 50, 56, 52, 57, 51, 53, 54, 55},                                                 // 19 documents
+    {120, 121, 122, 123, 124},                                                                // 20 infrastructure
+    {100, 102, 103, 104, 101},                                                                // 21 impacts
+    {27, 28, 29, 227},                                                                        // 22 competences
+    {40, 41},                                                                                 // 23 products
+    {200},                                                                                    // 24 perspective
+    {201},                                                                                    // 25 strategy
+    {202, 203, 46, 47, 48},                                                                   // 26 tactics
+    {12, 111, 110, 112, 236},                                                                 // 27 objectives
+    {60, 61, 62, 63, 64, 65},                                                                 // 28 risk, audit
+    {72, 73, 71, 70},                                                                         // 29 improvement
+};
+
+enum eEffect { Flat, Raised, RaisedShadow };
+
+// One cell of a theme column: fill, border, effects and (pools, lanes, perspective, strategy) head.
+struct kCell
+{
+    int fr, fg, fb, br, bg, bb;
+    eEffect effect;
+    int hr = 0, hg = 0, hb = 0;
+};
+
+kColorStyle FStyle(const kCell& c, bool pUpdateOccurrences)
+{
+    kColorStyle style;
+    style.Color = kfgRGB(quint8(c.fr), quint8(c.fg), quint8(c.fb));
+    style.BorderColor = kfgRGB(quint8(c.br), quint8(c.bg), quint8(c.bb));
+    style.Draw3D = c.effect != Flat;
+    style.DrawShadow = c.effect == RaisedShadow;
+    style.ColorLaneHead = kfgRGB(quint8(c.hr), quint8(c.hg), quint8(c.hb));
+    style.UpdateOccurrences = pUpdateOccurrences;
+    return style;
+}
+
+// Categories 1 to 5 of every theme but "VIMO Legacy".
+const kCell kSharedCells[5] = {
+    {245, 245, 245, 110, 110, 110, Flat},
+    {150, 150, 150, 110, 110, 110, Flat},
+    {240, 240, 240, 64, 64, 64, Raised},
+    {255, 255, 255, 64, 64, 64, Raised, 255, 255, 255},
+    {245, 245, 245, 64, 64, 64, Raised, 210, 210, 210},
+};
+
+const kCell kLegacyCells[29] = {
+    {112, 146, 190, 64, 64, 64, Flat},
+    {70, 100, 150, 64, 64, 64, Flat},
+    {210, 227, 211, 64, 64, 64, Raised},
+    {255, 255, 255, 64, 64, 64, Raised, 255, 255, 255},
+    {235, 235, 235, 64, 64, 64, Raised, 255, 255, 102},
+    {102, 255, 153, 64, 64, 64, RaisedShadow},
+    {102, 255, 153, 64, 64, 64, RaisedShadow},
+    {255, 255, 255, 64, 64, 64, RaisedShadow},
+    {248, 226, 254, 64, 64, 64, RaisedShadow},
+    {231, 167, 252, 64, 64, 64, RaisedShadow},
+    {211, 95, 250, 64, 64, 64, RaisedShadow},
+    {170, 255, 255, 64, 64, 64, RaisedShadow},
+    {102, 255, 153, 64, 64, 64, RaisedShadow},
+    {231, 167, 252, 64, 64, 64, RaisedShadow},
+    {222, 222, 222, 64, 64, 64, RaisedShadow},
+    {222, 222, 222, 64, 64, 64, RaisedShadow},
+    {255, 255, 102, 64, 64, 64, RaisedShadow},
+    {160, 190, 255, 64, 64, 64, RaisedShadow},
+    {170, 255, 255, 64, 64, 64, RaisedShadow},
+    {90, 140, 200, 64, 64, 64, RaisedShadow},
+    {0, 162, 158, 64, 64, 64, RaisedShadow},
+    {244, 191, 104, 64, 64, 64, RaisedShadow},
+    {200, 199, 142, 64, 64, 64, RaisedShadow},
+    {211, 211, 211, 64, 64, 64, Raised, 255, 255, 102},
+    {255, 255, 255, 64, 64, 64, Flat, 255, 255, 102},
+    {249, 243, 181, 64, 64, 64, RaisedShadow},
+    {255, 176, 137, 64, 64, 64, RaisedShadow},
+    {255, 53, 53, 64, 64, 64, RaisedShadow},
+    {255, 0, 255, 64, 64, 64, RaisedShadow},
+};
+
+// Categories 6 to 29 of the other three built-in themes.
+const kCell kNeoCells[24] = {
+    {200, 225, 255, 110, 125, 140, RaisedShadow},
+    {200, 225, 255, 110, 125, 140, RaisedShadow},
+    {220, 220, 220, 110, 110, 110, RaisedShadow},
+    {215, 255, 235, 105, 190, 100, RaisedShadow},
+    {255, 255, 170, 190, 160, 65, RaisedShadow},
+    {255, 195, 195, 180, 100, 100, RaisedShadow},
+    {170, 255, 255, 80, 120, 140, RaisedShadow},
+    {170, 250, 210, 60, 130, 60, RaisedShadow},
+    {225, 210, 250, 120, 90, 190, RaisedShadow},
+    {200, 225, 255, 110, 125, 140, RaisedShadow},
+    {220, 220, 220, 110, 110, 110, RaisedShadow},
+    {250, 240, 110, 200, 155, 10, RaisedShadow},
+    {80, 200, 255, 70, 115, 150, RaisedShadow},
+    {170, 255, 255, 80, 120, 140, RaisedShadow},
+    {130, 165, 210, 70, 115, 150, RaisedShadow},
+    {0, 215, 210, 60, 150, 160, RaisedShadow},
+    {245, 188, 95, 200, 130, 60, RaisedShadow},
+    {210, 210, 180, 130, 135, 110, RaisedShadow},
+    {220, 220, 220, 60, 60, 60, Raised, 230, 230, 230},
+    {245, 245, 245, 120, 120, 120, Raised, 210, 210, 210},
+    {110, 245, 140, 20, 185, 120, RaisedShadow},
+    {255, 164, 120, 200, 120, 80, RaisedShadow},
+    {250, 100, 100, 210, 10, 70, RaisedShadow},
+    {200, 160, 250, 150, 120, 170, RaisedShadow},
+};
+
+const kCell kBizagiCells[24] = {
+    {236, 239, 255, 3, 104, 154, Flat},
+    {236, 239, 255, 3, 104, 154, Flat},
+    {255, 255, 204, 166, 166, 29, Flat},
+    {230, 255, 151, 98, 167, 22, Flat},
+    {254, 250, 239, 150, 145, 73, Flat},
+    {238, 170, 170, 153, 0, 0, Flat},
+    {240, 240, 240, 64, 64, 64, Flat},
+    {236, 239, 255, 3, 104, 154, Flat},
+    {230, 255, 151, 98, 167, 22, Flat},
+    {255, 255, 204, 166, 166, 29, Flat},
+    {255, 255, 204, 166, 166, 29, Flat},
+    {255, 255, 102, 64, 64, 64, Flat},
+    {160, 190, 255, 64, 64, 64, Flat},
+    {240, 240, 240, 64, 64, 64, Flat},
+    {90, 140, 200, 64, 64, 64, Flat},
+    {0, 162, 158, 64, 64, 64, Flat},
+    {244, 191, 104, 64, 64, 64, Flat},
+    {200, 199, 142, 64, 64, 64, Flat},
+    {211, 211, 211, 64, 64, 64, Raised, 255, 255, 102},
+    {255, 255, 255, 64, 64, 64, Flat, 255, 255, 102},
+    {249, 243, 181, 64, 64, 64, Flat},
+    {255, 176, 137, 64, 64, 64, Flat},
+    {255, 53, 53, 64, 64, 64, Flat},
+    {255, 0, 255, 64, 64, 64, Flat},
+};
+
+const kCell kArisExpressCells[24] = {
+    {51, 204, 0, 100, 150, 33, RaisedShadow},
+    {136, 187, 255, 95, 131, 179, RaisedShadow},
+    {204, 204, 0, 64, 64, 64, RaisedShadow},
+    {102, 255, 0, 64, 64, 64, RaisedShadow},
+    {255, 140, 7, 64, 64, 64, RaisedShadow},
+    {255, 0, 0, 64, 64, 64, RaisedShadow},
+    {133, 148, 138, 64, 64, 64, RaisedShadow},
+    {102, 255, 0, 100, 150, 33, RaisedShadow},
+    {255, 140, 7, 180, 120, 53, RaisedShadow},
+    {179, 179, 179, 135, 135, 135, RaisedShadow},
+    {180, 180, 180, 64, 64, 64, RaisedShadow},
+    {255, 204, 0, 64, 64, 64, RaisedShadow},
+    {136, 187, 255, 64, 64, 64, RaisedShadow},
+    {133, 148, 138, 64, 64, 64, RaisedShadow},
+    {129, 153, 153, 64, 64, 64, RaisedShadow},
+    {0, 162, 158, 64, 64, 64, RaisedShadow},
+    {244, 191, 104, 64, 64, 64, RaisedShadow},
+    {200, 199, 142, 64, 64, 64, RaisedShadow},
+    {211, 211, 211, 64, 64, 64, Raised, 255, 255, 102},
+    {255, 255, 255, 64, 64, 64, Flat, 255, 255, 102},
+    {249, 243, 181, 64, 64, 64, RaisedShadow},
+    {247, 246, 198, 64, 64, 64, RaisedShadow},
+    {255, 102, 102, 64, 64, 64, RaisedShadow},
+    {255, 0, 255, 64, 64, 64, RaisedShadow},
+};
+
+// Shows the hourglass and the bar for a run and puts both back on every way out.
+class kRunDisplay
+{
+public:
+    kRunDisplay(kSeedProgress* pBar, int pCount) : mBar(pBar)
+    {
+        if (mBar != nullptr) {
+            mBar->cSetRange(0, pCount);
+            mBar->cSetPosition(0);
+            mBar->cSetVisible(true);
+        }
+        if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr) {
+            QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+            mCursor = true;
+        }
+    }
+    ~kRunDisplay()
+    {
+        if (mBar != nullptr)
+            mBar->cSetVisible(false);
+        if (mCursor)
+            QGuiApplication::restoreOverrideCursor();
+    }
+    kRunDisplay(const kRunDisplay&) = delete;
+    kRunDisplay& operator=(const kRunDisplay&) = delete;
+
+private:
+    kSeedProgress* mBar;
+    bool mCursor = false;
+};
+
+}  // namespace
+
+// One query per statement shape, so each text is set once per run and only the values change.
+struct kClassColorTheme::kStatements
+{
+    explicit kStatements(AdoConnection* pConnection)
+        : TypeQuery(pConnection), TypeLaneQuery(pConnection), OccQuery(pConnection), OccLaneQuery(pConnection),
+          Type(&TypeQuery), TypeLane(&TypeLaneQuery), Occ(&OccQuery), OccLane(&OccLaneQuery)
+    {
+        for (bool lane : {false, true}) {
+            kClassAdoParam& type = lane ? TypeLane : Type;
+            for (const char* field : {"ColorR", "ColorG", "ColorB", "Color"})
+                type.cFieldAdd(QString::fromLatin1(field));
+            if (lane)
+                type.cFieldAdd(QStringLiteral("ColorLaneHead"));
+            for (const char* field : {"BorderColor", "Draw3D", "DrawShadow"})
+                type.cFieldAdd(QString::fromLatin1(field));
+            kClassAdoParam& occ = lane ? OccLane : Occ;
+            occ.cFieldAdd(QStringLiteral("Color"));
+            if (lane)
+                occ.cFieldAdd(QStringLiteral("ColorLaneHead"));
+            occ.cFieldAdd(QStringLiteral("BorderColor"));
+            occ.cFieldAdd(QStringLiteral("BorderStyle"));
+            if (!type.cSetSQL_Update(QStringLiteral("dbObjectType"), QStringLiteral("ObjectType=:ObjectType")))
+                throw AdoError(type.cGetLastError());
+            if (!occ.cSetSQL_Update(QStringLiteral("dbObjectOcc"), QStringLiteral("ObjectOccType=:ObjectOccType")))
+                throw AdoError(occ.cGetLastError());
+        }
+    }
+
+    AdoQuery TypeQuery, TypeLaneQuery, OccQuery, OccLaneQuery;
+    kClassAdoParam Type, TypeLane, Occ, OccLane;
+};
+
+kClassColorTheme::kClassColorTheme() = default;
+
+kClassColorTheme::~kClassColorTheme() = default;
+
+bool kClassColorTheme::cSetQuery(AdoQuery* pQuery)
+{
+    this->pQuery = pQuery;
+    return true;
+}
+
+std::vector<int> kClassColorTheme::cCategoryCodes(int pCategory)
+{
+    if (pCategory < 1 || pCategory > CategoryCount)
+        return {};
+    return kCategoryCodes[pCategory - 1];
+}
+
+// ------------------------------------------------------------------ styles
+
+void kClassColorTheme::FGetSharedStyles()
+{
+    for (int category = 0; category < 5; ++category)
+        Styles[category] = FStyle(kSharedCells[category], UpdateOccurrencesFlag);
+}
+
+void kClassColorTheme::FSetStyles_Legacy()
+{
+    for (int category = 0; category < CategoryCount; ++category)
+        Styles[category] = FStyle(kLegacyCells[category], UpdateOccurrencesFlag);
+}
+
+void kClassColorTheme::FSetStyles_Neo()
+{
+    FGetSharedStyles();
+    for (int category = 5; category < CategoryCount; ++category)
+        Styles[category] = FStyle(kNeoCells[category - 5], UpdateOccurrencesFlag);
+}
+
+void kClassColorTheme::FSetStyles_Bizagi()
+{
+    FGetSharedStyles();
+    for (int category = 5; category < CategoryCount; ++category)
+        Styles[category] = FStyle(kBizagiCells[category - 5], UpdateOccurrencesFlag);
+}
+
+void kClassColorTheme::FSetStyles_ArisExpress()
+{
+    FGetSharedStyles();
+    for (int category = 5; category < CategoryCount; ++category)
+        Styles[category] = FStyle(kArisExpressCells[category - 5], UpdateOccurrencesFlag);
+}
+
+void kClassColorTheme::FSetStyles_TwoColors(const kColorStyle& pProcessStyle, const kColorStyle& pOtherStyle)
+{
+    FGetSharedStyles();
+    const auto from = [&](const kColorStyle& pGiven) {
+        kColorStyle style;
+        style.Color = pGiven.Color;
+        style.BorderColor = pGiven.BorderColor;
+        style.Draw3D = pGiven.Draw3D;
+        style.DrawShadow = pGiven.DrawShadow;
+        style.UpdateOccurrences = UpdateOccurrencesFlag;
+        return style;
+    };
+    for (int category = 6; category <= 29; ++category) {
+        const bool process = (category >= 6 && category <= 11) || (category >= 13 && category <= 16);
+        Styles[category - 1] = from(process ? pProcessStyle : pOtherStyle);
+    }
+    Styles[23] = FStyle({245, 245, 245, 64, 64, 64, Raised, 210, 210, 210}, UpdateOccurrencesFlag);
+    Styles[24] = FStyle({245, 245, 245, 64, 64, 64, Flat, 210, 210, 210}, UpdateOccurrencesFlag);
+    Styles[0].UpdateOccurrences = ShapeFlag;
+    Styles[1].UpdateOccurrences = ShapeFlag;
+}
+
+void kClassColorTheme::FBuildRecords()
+{
+    Records.clear();
+    RecordCount = 0;
+    CurrentRecord = -1;
+    for (int category = 0; category < CategoryCount; ++category) {
+        const kColorStyle& style = Styles[category];
+        for (int code : kCategoryCodes[category]) {
+            kColorThemeRecord record;
+            record.ObjectType = code;
+            record.Color = style.Color;
+            record.BorderColor = style.BorderColor;
+            record.Draw3D = style.Draw3D;
+            record.DrawShadow = style.DrawShadow;
+            record.ColorLaneHead = style.ColorLaneHead;
+            record.UpdateOccurrences = style.UpdateOccurrences;
+            Records.push_back(record);
+        }
+    }
+    RecordCount = int(Records.size());
+}
+
+// ------------------------------------------------------------------ entries
+
+bool kClassColorTheme::FApplyTheme(void (kClassColorTheme::*pSetStyles)(), kSeedProgress* pProgressBar,
+                                   bool pShapeFlag, bool pUpdateOccurrences)
+{
+    this->pProgressBar = pProgressBar;
+    ShapeFlag = pShapeFlag;
+    UpdateOccurrencesFlag = pUpdateOccurrences;
+    try {
+        (this->*pSetStyles)();
+        FBuildRecords();
+    } catch (const std::exception&) {
+        kfgLogError(QStringLiteral("Unexpected error on kClassColorTheme::FBuildRecords"));
+        return false;
+    }
+    return FApplyRecords();
+}
+
+bool kClassColorTheme::cApplyTheme_Legacy(kSeedProgress* pProgressBar, bool pShapeFlag, bool pUpdateOccurrences)
+{
+    return FApplyTheme(&kClassColorTheme::FSetStyles_Legacy, pProgressBar, pShapeFlag, pUpdateOccurrences);
+}
+
+bool kClassColorTheme::cApplyTheme_Neo(kSeedProgress* pProgressBar, bool pShapeFlag, bool pUpdateOccurrences)
+{
+    return FApplyTheme(&kClassColorTheme::FSetStyles_Neo, pProgressBar, pShapeFlag, pUpdateOccurrences);
+}
+
+bool kClassColorTheme::cApplyTheme_Bizagi(kSeedProgress* pProgressBar, bool pShapeFlag, bool pUpdateOccurrences)
+{
+    return FApplyTheme(&kClassColorTheme::FSetStyles_Bizagi, pProgressBar, pShapeFlag, pUpdateOccurrences);
+}
+
+bool kClassColorTheme::cApplyTheme_ArisExpress(kSeedProgress* pProgressBar, bool pShapeFlag, bool pUpdateOccurrences)
+{
+    return FApplyTheme(&kClassColorTheme::FSetStyles_ArisExpress, pProgressBar, pShapeFlag, pUpdateOccurrences);
+}
+
+bool kClassColorTheme::cApplyTheme_TwoColors(kSeedProgress* pProgressBar, const kColorStyle& pProcessStyle,
+                                             bool pUpdateOccurrences, bool pShapeFlag, kColorStyle pOtherStyle)
+{
+    this->pProgressBar = pProgressBar;
+    ShapeFlag = pShapeFlag;
+    UpdateOccurrencesFlag = pUpdateOccurrences;
+    try {
+        FSetStyles_TwoColors(pProcessStyle, pOtherStyle);
+        FBuildRecords();
+    } catch (const std::exception&) {
+        kfgLogError(QStringLiteral("Unexpected error on kClassColorTheme::FBuildRecords"));
+        return false;
+    }
+    return FApplyRecords();
+}
+
+bool kClassColorTheme::cSyncAllModels(kSeedProgress* pProgressBar)
+{
+    this->pProgressBar = pProgressBar;
+    Records.clear();
+    RecordCount = 0;
+    CurrentRecord = -1;
+    if (!FReadObjectTypes(true))
+        return false;
+    return FApplyRecords();
+}
+
+// ------------------------------------------------------------------ reading and writing
+
+bool kClassColorTheme::FReadObjectTypes(bool pUpdateOccurrences)
+{
+    SqlStatement = QStringLiteral("SELECT ObjectType, Color, ColorLaneHead, BorderColor, Draw3D, DrawShadow"
+                                  " FROM dbObjectType ORDER BY ObjectType ASC");
+    Records.clear();
+    RecordCount = 0;
+    CurrentRecord = -1;
+    try {
+        if (pQuery == nullptr)
+            throw std::runtime_error("no query component");
+        kClassAdoParam statement(pQuery);
+        if (!statement.cSetSQL_Generic(SqlStatement) || !statement.cOpen())
+            throw AdoError(statement.cGetLastError());
+        const int rows = pQuery->RecordCount();
+        std::vector<kColorThemeRecord> records;
+        records.reserve(rows > 0 ? size_t(rows) : 0);
+        for (int row = 0; row < rows; ++row) {
+            kColorThemeRecord record;
+            record.ObjectType = pQuery->Fields(0)->AsInteger();
+            record.Color = pQuery->Fields(1)->AsInteger();
+            record.ColorLaneHead = pQuery->Fields(2)->AsInteger();
+            record.BorderColor = pQuery->Fields(3)->AsInteger();
+            record.Draw3D = pQuery->Fields(4)->AsInteger() != 0;
+            record.DrawShadow = pQuery->Fields(5)->AsInteger() != 0;
+            record.UpdateOccurrences = pUpdateOccurrences;
+            records.push_back(record);
+            pQuery->Next();
+        }
+        Records = std::move(records);
+        RecordCount = int(Records.size());
+        return true;
+    } catch (const AdoError& error) {
+        LastError = error.message();
+        kfgLogWarning(LastError);
+    } catch (const std::exception&) {
+        kfgLogError(QStringLiteral("Unexpected error on kClassColorTheme::FReadObjectTypes"));
+    }
+    Records.clear();
+    RecordCount = 0;
+    return false;
+}
+
+bool kClassColorTheme::FApplyRecords()
+{
+    LastError.clear();
+    FRefused = false;
+    kRunDisplay display(pProgressBar, RecordCount);
+    try {
+        if (pQuery == nullptr || pQuery->Connection() == nullptr)
+            throw std::runtime_error("no query component");
+        FStatements = std::make_unique<kStatements>(pQuery->Connection());
+        // The methodology and every model change together or not at all.
+        AdoTransaction unit(*pQuery->Connection());
+        for (int i = 0; i < RecordCount; ++i) {
+            if (pProgressBar != nullptr)
+                pProgressBar->cSetPosition(i);
+            CurrentRecord = i;
+            Current = Records[size_t(i)];
+            // A code without a row is no failure (nothing to change); a refused statement is.
+            FUpdateDB_ObjectType();
+            if (Current.UpdateOccurrences)
+                FUpdateDB_Models(false);
+            if (FRefused)
+                throw AdoError(LastError);
+            if (pProgressBar != nullptr)
+                pProgressBar->cProcessMessages();
+        }
+        unit.cCommit();
+        FStatements.reset();
+        if (pProgressBar != nullptr)
+            pProgressBar->cSetPosition(RecordCount);
+        return true;
+    } catch (const AdoError& error) {
+        if (LastError.isEmpty())
+            LastError = error.message();
+    } catch (const std::exception& error) {
+        LastError = QString::fromUtf8(error.what());
+        kfgLogError(QStringLiteral("Unexpected error on kClassColorTheme::FApplyRecords"));
+    }
+    FStatements.reset();
+    return false;
+}
+
+bool kClassColorTheme::FUpdateDB_ObjectType()
+{
+    kClassAdoParam& statement = kfgIsPoolOrLane(Current.ObjectType) ? FStatements->TypeLane : FStatements->Type;
+    int red = 0, green = 0, blue = 0;
+    kfgColorToRGB(Current.Color, red, green, blue);
+    statement.cSetParamInteger(QStringLiteral("ColorR"), red);
+    statement.cSetParamInteger(QStringLiteral("ColorG"), green);
+    statement.cSetParamInteger(QStringLiteral("ColorB"), blue);
+    statement.cSetParamInteger(QStringLiteral("Color"), Current.Color);
+    if (kfgIsPoolOrLane(Current.ObjectType))
+        statement.cSetParamInteger(QStringLiteral("ColorLaneHead"), Current.ColorLaneHead);
+    statement.cSetParamInteger(QStringLiteral("BorderColor"), Current.BorderColor);
+    statement.cSetParamInteger(QStringLiteral("Draw3D"), Current.Draw3D ? 1 : 0);
+    statement.cSetParamInteger(QStringLiteral("DrawShadow"), Current.DrawShadow ? 1 : 0);
+    statement.cSetParamInteger(QStringLiteral("ObjectType"), Current.ObjectType);
+    SqlStatement = kfgIsPoolOrLane(Current.ObjectType) ? FStatements->TypeLaneQuery.SQL()
+                                                        : FStatements->TypeQuery.SQL();
+    if (!statement.cExec()) {
+        LastError = statement.cGetLastError();
+        kfgLogWarning(LastError);
+        FRefused = true;
+        return false;
+    }
+    return statement.cRowsAffected() == 1;
+}
+
+bool kClassColorTheme::FUpdateDB_Models(bool pTakeShapes)
+{
+    try {
+        if (!pTakeShapes && kfgIsObjShapeOrTitle(eObjType(Current.ObjectType)))
+            return true;
+        const bool lane = kfgIsPoolOrLane(Current.ObjectType);
+        kClassAdoParam& statement = lane ? FStatements->OccLane : FStatements->Occ;
+        statement.cSetParamInteger(QStringLiteral("Color"), Current.Color);
+        if (lane)
+            statement.cSetParamInteger(QStringLiteral("ColorLaneHead"), Current.ColorLaneHead);
+        statement.cSetParamInteger(QStringLiteral("BorderColor"), Current.BorderColor);
+        statement.cSetParamInteger(QStringLiteral("BorderStyle"),
+                                   kfgBorderStyleCode(Current.DrawShadow, Current.Draw3D));
+        statement.cSetParamInteger(QStringLiteral("ObjectOccType"), Current.ObjectType);
+        SqlStatement = lane ? FStatements->OccLaneQuery.SQL() : FStatements->OccQuery.SQL();
+        if (!statement.cExec()) {
+            LastError = statement.cGetLastError();
+            kfgLogWarning(LastError);
+            FRefused = true;
+            return false;
+        }
+        return true;
+    } catch (const std::exception& error) {
+        LastError = QString::fromUtf8(error.what());
+        kfgLogError(LastError.isEmpty() ? QStringLiteral("Unexpected error on FUpdateDB_Models") : LastError);
+        FRefused = true;
+        return false;
+    }
+}

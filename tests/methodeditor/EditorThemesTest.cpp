@@ -1,0 +1,186 @@
+// The theme, two-colour and synchronisation pages of the methodology editor, with a model open in
+// the main window: the repository recoloured, the editor and the model read again, the main
+// window's task icons recoloured when the editor closes.
+#include "EditorWorld.h"
+
+#include "diagram/comTObj.h"
+#include "editor/TfrmModel.h"
+#include "methodeditor/kSampleShape.h"
+#include "util/kfgConvert.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QStackedWidget>
+#include <QToolButton>
+
+using namespace methodtest;
+
+namespace {
+
+const QString kThemeDone = QStringLiteral(
+    "Objetos de todos los proyectos han sido actualizados \r\n\r\n de acuerdo con los estándares del tema de color");
+
+// The colour the open model window shows for an occurrence.
+TColor shownColor(EditorWorld& pWorld, const QString& pOccId)
+{
+    TfrmModel* model = pWorld.window->FModelWindow();
+    if (!model)
+        return TColor(-1);
+    const comTObj* object = TfrmModel::FFindOccurrence(model, pOccId);
+    return object ? object->cColor : TColor(-1);
+}
+
+// The theme commands on both databases.
+class EditorThemesOn : public ::testing::TestWithParam<Backend>
+{
+};
+
+}  // namespace
+
+TEST_P(EditorThemesOn, FixedThemeRecoloursRepositoryEditorModelAndTaskIcons)
+{
+    EditorWorld world(GetParam());
+    ASSERT_TRUE(world.problem.isEmpty()) << world.problem.toStdString();
+    ASSERT_TRUE(world.openModel(QStringLiteral("M1")));
+    const QImage taskIconBefore = world.window->imgObjectIcon.value(0);
+    const QString occColour = QStringLiteral("SELECT Color FROM dbObjectOcc WHERE ObjectOccID = 'S2'");
+    const int colourBefore = world.count(occColour);
+    TfrmMethodObject* editor = nullptr;
+    ASSERT_TRUE(world.runEditor([&](TfrmMethodObject& pEditor) {
+        editor = &pEditor;
+        EditorWorld::click(pEditor.pnlMenu_03);
+        ASSERT_EQ(pEditor.pagMenu->currentWidget(), pEditor.tabColorTheme_Predefined);
+        world.messages.texts.clear();
+        EditorWorld::click(pEditor.btnTheme_Bizagi);
+        ASSERT_EQ(world.messages.texts, QStringList{kThemeDone});
+        EXPECT_TRUE(pEditor.ThemeApplied);
+        // The editor's records were read again from the recoloured rows.
+        const int typeColour = world.count(QStringLiteral("SELECT Color FROM dbObjectType WHERE ObjectType = 191"));
+        EXPECT_EQ(pEditor.ObjType[size_t(EditorWorld::record(pEditor, 191))].Color, typeColour);
+        EXPECT_NE(world.count(occColour), colourBefore);
+        // The open model was read again and shows the new colour.
+        EXPECT_EQ(int(shownColor(world, QStringLiteral("S2"))), world.count(occColour));
+    }));
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(editor->ThemeApplied);
+    EXPECT_FALSE(editor->ObjNamesChanged);
+    // The task icons follow the new border colour of type 191.
+    const QImage taskIcon = world.window->imgObjectIcon.value(0);
+    EXPECT_NE(taskIcon, taskIconBefore);
+    taskIcon.save(QStringLiteral("method_task_icon_191_") + QLatin1String(backendName(GetParam())) + QStringLiteral(".png"));
+    const TColor border = world.window->Services.Methodology.cObjDataBorderColor(191);
+    bool found = false;
+    for (int y = 0; y < taskIcon.height() && !found; ++y)
+        for (int x = 0; x < taskIcon.width() && !found; ++x) {
+            const QRgb p = taskIcon.pixel(x, y);
+            found = qAlpha(p) == 255 && qRed(p) == int(border & 0xFF) && qGreen(p) == int((border >> 8) & 0xFF)
+                    && qBlue(p) == int((border >> 16) & 0xFF);
+        }
+    EXPECT_TRUE(found) << "no pixel in the type's border colour";
+}
+
+// The presets set both samples and all four effects; the colour buttons change one sample
+// (a cancelled dialog none); showing the editor again resets the samples, not the effects.
+TEST(EditorThemes, PresetsAndColourButtonsOnTheTwoColourPage)
+{
+    EditorWorld world(Backend::SQLite);
+    ASSERT_TRUE(world.problem.isEmpty()) << world.problem.toStdString();
+    ASSERT_TRUE(world.runEditor([&](TfrmMethodObject& pEditor) {
+        EditorWorld::click(pEditor.pnlMenu_03);
+        EditorWorld::click(pEditor.btnTheme_OnlyWhite);
+        EXPECT_TRUE(pEditor.ThemeApplied);
+        for (kSampleShape* shape : {pEditor.shpProcess, pEditor.shpDimensions}) {
+            EXPECT_EQ(shape->BrushColor(), kfgRGB(255, 255, 255));
+            EXPECT_EQ(shape->PenColor(), kfgRGB(128, 128, 128));
+        }
+        for (QCheckBox* box : {pEditor.ckbProcess_3D, pEditor.ckbProcess_Shadow, pEditor.ckbDimensions_3D,
+                               pEditor.ckbDimensions_Shadow})
+            EXPECT_FALSE(box->isChecked());
+        // Every occurrence of the project took the white fill.
+        EXPECT_EQ(world.count(QStringLiteral("SELECT COUNT(*) FROM dbObjectOcc WHERE Color <> %1").arg(kfgRGB(255, 255, 255))), 0);
+
+        EditorWorld::click(pEditor.pnlMenu_04);
+        world.colorAnswers = {kfgRGB(10, 20, 30)};
+        EditorWorld::click(pEditor.btnProcess_ObjectColor);
+        EXPECT_EQ(pEditor.shpProcess->BrushColor(), kfgRGB(10, 20, 30));
+        EXPECT_EQ(pEditor.shpDimensions->BrushColor(), kfgRGB(255, 255, 255));
+        EditorWorld::click(pEditor.btnDimensions_BorderColor);  // cancelled
+        EXPECT_EQ(pEditor.shpDimensions->PenColor(), kfgRGB(128, 128, 128));
+        EXPECT_EQ(world.colorStarts.size(), 2);
+        EditorWorld::grab(&pEditor, QStringLiteral("method_editor_two_colours"));
+        pEditor.ckbProcess_3D->setChecked(true);
+    }));
+    ASSERT_TRUE(world.runEditor([&](TfrmMethodObject& pEditor) {
+        EXPECT_FALSE(pEditor.ThemeApplied);
+        EXPECT_EQ(pEditor.shpProcess->BrushColor(), kfgRGB(188, 211, 230));
+        EXPECT_EQ(pEditor.shpDimensions->PenColor(), kfgRGB(128, 128, 0));
+        EXPECT_TRUE(pEditor.ckbProcess_3D->isChecked());
+        EXPECT_FALSE(pEditor.ckbDimensions_3D->isChecked());
+    }));
+}
+
+// The synchronisation saves pending edits first, leaves nothing pending and reports.
+TEST_P(EditorThemesOn, SynchronisationSavesPendingEditsFirst)
+{
+    EditorWorld world(GetParam());
+    ASSERT_TRUE(world.problem.isEmpty()) << world.problem.toStdString();
+    world.exec(QStringLiteral("UPDATE dbObjectOcc SET Color = 1 WHERE ObjectOccID = 'S2'"));
+    ASSERT_TRUE(world.runEditor([&](TfrmMethodObject& pEditor) {
+        const int rec = EditorWorld::record(pEditor, 191);
+        pEditor.ObjType[size_t(rec)].Color = kfgRGB(1, 2, 3);
+        pEditor.ObjType[size_t(rec)].ColorR = 1;
+        pEditor.ObjType[size_t(rec)].ColorG = 2;
+        pEditor.ObjType[size_t(rec)].ColorB = 3;
+        pEditor.ObjTypesChanged = true;
+        pEditor.actObjects_Methodology_Save->setEnabled(true);
+        EditorWorld::click(pEditor.pnlMenu_05);
+        world.messages.texts.clear();
+        EditorWorld::click(pEditor.SpeedButton8);
+        EXPECT_EQ(world.messages.texts,
+                  QStringList{QStringLiteral("Colores de los objetos en los modelos \r\n\r\n sincronizadas con la metodología")});
+        EXPECT_FALSE(pEditor.ObjTypesChanged);
+        EXPECT_FALSE(pEditor.actObjects_Methodology_Save->isEnabled());
+        EXPECT_FALSE(pEditor.ThemeApplied);
+    }));
+    EXPECT_EQ(world.count(QStringLiteral("SELECT Color FROM dbObjectType WHERE ObjectType = 191")), int(kfgRGB(1, 2, 3)));
+    EXPECT_EQ(world.count(QStringLiteral("SELECT Color FROM dbObjectOcc WHERE ObjectOccID = 'S2'")), int(kfgRGB(1, 2, 3)));
+}
+
+// A theme the database refuses says which theme was not applied, sets nothing and reloads
+// nothing: a fixed theme by its name, the two-colour theme as the custom one.
+TEST(EditorThemes, RefusedThemeSaysItWasNotApplied)
+{
+    EditorWorld world(Backend::SQLite);
+    ASSERT_TRUE(world.problem.isEmpty()) << world.problem.toStdString();
+    world.exec(QStringLiteral("CREATE TRIGGER noColour BEFORE UPDATE ON dbObjectOcc BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    const QString colours = QStringLiteral("SELECT ObjectType, Color, BorderColor FROM dbObjectType ORDER BY ObjectType");
+    const QList<QStringList> before = world.rows(colours);
+    ASSERT_TRUE(world.runEditor([&](TfrmMethodObject& pEditor) {
+        const struct
+        {
+            QWidget* Page;
+            QToolButton* Button;
+            const char* Message;
+        } cases[] = {
+            {pEditor.pnlMenu_03, pEditor.btnTheme_VimoNeo, "El tema de color VIMO Neo \r\n\r\n no pudo ser aplicado"},
+            {pEditor.pnlMenu_03, pEditor.btnTheme_ArisExpress, "El tema de color Aris Express \r\n\r\n no pudo ser aplicado"},
+            {pEditor.pnlMenu_04, pEditor.SpeedButton2, "El tema de color personalizado \r\n\r\n no pudo ser aplicado"},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.Message);
+            EditorWorld::click(c.Page);
+            world.messages.texts.clear();
+            world.messages.kinds.clear();
+            EditorWorld::click(c.Button);
+            EXPECT_EQ(world.messages.texts, QStringList{QString::fromUtf8(c.Message)});
+            EXPECT_EQ(world.messages.kinds, QList<int>{2});
+            EXPECT_FALSE(pEditor.ThemeApplied);
+        }
+    }));
+    EXPECT_EQ(world.rows(colours), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, EditorThemesOn, ::testing::Values(Backend::SQLite, Backend::MariaDB),
+                         [](const auto& pInfo) { return std::string(backendName(pInfo.param)); });

@@ -1,0 +1,462 @@
+// Colour themes and synchronisation on real repositories (SQLite and MariaDB): what lands in
+// dbObjectType and in the occurrences of every model, what is left alone, progress, and a run
+// that the database refuses half-way.
+#include "support/MethodRepository.h"
+
+#include "platform/AdoField.h"
+#include "repository/kClassColorTheme.h"
+#include "repository/kSeedProgress.h"
+#include "util/kLogRecorder.h"
+#include "util/kfgConvert.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <tuple>
+
+using vimotest::DbBackend;
+
+namespace {
+
+// Records what a run does with its progress bar.
+class ThemeProgressRecorder : public kSeedProgress
+{
+public:
+    void cSetRange(int pMinimum, int pMaximum) override { minimum = pMinimum, maximum = pMaximum; }
+    void cSetPosition(int pPosition) override { position = pPosition; }
+    int cPosition() const override { return position; }
+    int cMaximum() const override { return maximum; }
+    void cSetVisible(bool pVisible) override
+    {
+        visible = pVisible;
+        pVisible ? ++shown : ++hidden;
+    }
+    void cProcessMessages() override { ++messages; }
+
+    int minimum = -1, maximum = -1, position = -1, messages = 0, shown = 0, hidden = 0;
+    bool visible = false;
+};
+
+// The values a type row or an occurrence holds after a run.
+struct Look
+{
+    TColor fill, border;
+    bool raised, shadow;
+    TColor head;  // -1: the head colour is not the theme's business
+};
+
+TColor rgb(int r, int g, int b)
+{
+    return kfgRGB(quint8(r), quint8(g), quint8(b));
+}
+
+// Values the fixture stores before a run, so that a row left alone is recognised.
+constexpr int OldTypeColor = 4, OldTypeHead = 5, OldTypeBorder = 6;
+constexpr int OldOccColor = 7, OldOccHead = 8, OldOccBorder = 9, OldOccStyle = 0;
+// Codes that are no theme's: their rows and occurrences keep what they have.
+const int kForeignCodes[] = {6, 250};
+// A theme code without a dbObjectType row, whose occurrences are still rewritten.
+constexpr int MissingCode = 189;
+
+struct TypeRow
+{
+    int r, g, b;
+    TColor color, head, border;
+    int raised, shadow;
+};
+struct OccRow
+{
+    int type;
+    TColor color, head, border;
+    int style;
+};
+
+class ColorTheme : public ::testing::TestWithParam<DbBackend>
+{
+protected:
+    void SetUp() override
+    {
+        mRepo = std::make_unique<MethodRepository>(GetParam());
+        ASSERT_TRUE(mRepo->problem().isEmpty()) << mRepo->problem().toStdString();
+        std::vector<int> codes;
+        for (int category = 1; category <= kClassColorTheme::CategoryCount; ++category)
+            for (int code : kClassColorTheme::cCategoryCodes(category))
+                codes.push_back(code);
+        ASSERT_EQ(codes.size(), size_t(kClassColorTheme::ThemeCodeCount));
+        codes.insert(codes.end(), std::begin(kForeignCodes), std::end(kForeignCodes));
+        std::vector<QVariantList> types, occurrences;
+        int number = 0;
+        for (int code : codes) {
+            if (code != MissingCode)
+                types.push_back({code, QStringLiteral("Type %1").arg(code), 1, 2, 3, OldTypeColor, OldTypeHead,
+                                 OldTypeBorder, 0, 0});
+            // Every type has an occurrence in two models.
+            for (const char* model : {"M1", "M2"})
+                occurrences.push_back({QStringLiteral("OCC%1").arg(++number), QStringLiteral("OBJ%1").arg(code),
+                                       QString::fromLatin1(model), code, 0, 0, 10, 10, OldOccColor, OldOccHead,
+                                       OldOccBorder, OldOccStyle, 0});
+        }
+        ASSERT_TRUE(mRepo->insert("dbObjectType",
+                                  {"ObjectType", "Description", "ColorR", "ColorG", "ColorB", "Color",
+                                   "ColorLaneHead", "BorderColor", "Draw3D", "DrawShadow"},
+                                  types))
+            << mRepo->lastError().toStdString();
+        ASSERT_TRUE(mRepo->insert("dbObjectOcc",
+                                  {"ObjectOccID", "ObjectID", "ModelID", "ObjectOccType", "PositionX", "PositionY",
+                                   "SizeX", "SizeY", "Color", "ColorLaneHead", "BorderColor", "BorderStyle",
+                                   "FlagOpen"},
+                                  occurrences))
+            << mRepo->lastError().toStdString();
+    }
+
+    std::map<int, TypeRow> types()
+    {
+        std::map<int, TypeRow> rows;
+        AdoQuery& q = mRepo->query();
+        q.SetSQL(QStringLiteral("SELECT ObjectType, ColorR, ColorG, ColorB, Color, ColorLaneHead, BorderColor, "
+                                "Draw3D, DrawShadow FROM dbObjectType"));
+        q.Open();
+        for (; !q.Eof(); q.Next())
+            rows[q.Fields(0)->AsInteger()] = {q.Fields(1)->AsInteger(), q.Fields(2)->AsInteger(),
+                                              q.Fields(3)->AsInteger(), q.Fields(4)->AsInteger(),
+                                              q.Fields(5)->AsInteger(), q.Fields(6)->AsInteger(),
+                                              q.Fields(7)->AsInteger(), q.Fields(8)->AsInteger()};
+        q.Close();
+        return rows;
+    }
+
+    // Occurrences by type; both models' occurrences of a type must agree.
+    std::map<int, OccRow> occurrences()
+    {
+        std::map<int, OccRow> rows;
+        AdoQuery& q = mRepo->query();
+        q.SetSQL(QStringLiteral("SELECT ObjectOccType, Color, ColorLaneHead, BorderColor, BorderStyle, ModelID "
+                                "FROM dbObjectOcc ORDER BY ModelID"));
+        q.Open();
+        for (; !q.Eof(); q.Next()) {
+            const OccRow row{q.Fields(0)->AsInteger(), q.Fields(1)->AsInteger(), q.Fields(2)->AsInteger(),
+                             q.Fields(3)->AsInteger(), q.Fields(4)->AsInteger()};
+            const auto found = rows.find(row.type);
+            if (found == rows.end()) {
+                rows[row.type] = row;
+            } else {
+                EXPECT_EQ(found->second.color, row.color) << "models disagree on " << row.type;
+                EXPECT_EQ(found->second.style, row.style) << "models disagree on " << row.type;
+            }
+        }
+        q.Close();
+        return rows;
+    }
+
+    std::unique_ptr<MethodRepository> mRepo;
+};
+
+bool isTitleOrShape(int pCode)
+{
+    return (pCode >= 81 && pCode <= 89) || (pCode >= 93 && pCode <= 99) || pCode == 109;
+}
+
+bool isPoolOrLane(int pCode)
+{
+    return (pCode >= 145 && pCode <= 148) || pCode == 200 || pCode == 201 || (pCode >= 239 && pCode <= 246);
+}
+
+int borderStyle(const Look& pLook)
+{
+    if (pLook.shadow)
+        return pLook.raised ? 1 : 2;
+    return pLook.raised ? 3 : 4;
+}
+
+enum class Theme { Legacy, Neo, Bizagi, ArisExpress, TwoColors };
+
+const kColorStyle kProcessStyle{rgb(10, 20, 30), rgb(40, 50, 60), true, false, rgb(1, 1, 1), false};
+const kColorStyle kOtherStyle{rgb(70, 80, 90), rgb(100, 110, 120), false, true, rgb(2, 2, 2), false};
+
+bool apply(kClassVimoDatabase& pDatabase, Theme pTheme, kSeedProgress* pBar, bool pShapes = true,
+           bool pOccurrences = true)
+{
+    switch (pTheme) {
+    case Theme::Legacy: return pDatabase.cColorThemeApplyLegacy(pBar, pShapes, pOccurrences);
+    case Theme::Neo: return pDatabase.cColorThemeApply(pBar, pShapes, pOccurrences);
+    case Theme::Bizagi: return pDatabase.cColorThemeApplyOtherBizagi(pBar, pShapes, pOccurrences);
+    case Theme::ArisExpress: return pDatabase.cColorThemeApplyOtherArisExpress(pBar, pShapes, pOccurrences);
+    case Theme::TwoColors:
+        return pDatabase.cColorThemeApplyTwoColors(pBar, kProcessStyle, pOccurrences, pShapes, kOtherStyle);
+    }
+    return false;
+}
+
+const char* themeName(Theme pTheme)
+{
+    const char* names[] = {"VIMO Legacy", "VIMO Neo", "Bizagi", "Aris Express", "two colours"};
+    return names[int(pTheme)];
+}
+
+}  // namespace
+
+TEST_P(ColorTheme, EveryThemeWritesItsColoursIntoTypesAndOccurrences)
+{
+    // Representative codes of several categories, with the colours each theme gives them.
+    const int codes[] = {10, 146, 200, 201, 180, 20, 70, 141, 82, 109, 189};
+    const struct
+    {
+        Theme theme;
+        Look looks[11];
+    } cases[] = {
+        {Theme::Legacy,
+         {{rgb(102, 255, 153), rgb(64, 64, 64), true, true, -1},
+          {rgb(235, 235, 235), rgb(64, 64, 64), true, false, rgb(255, 255, 102)},
+          {rgb(211, 211, 211), rgb(64, 64, 64), true, false, rgb(255, 255, 102)},
+          {rgb(255, 255, 255), rgb(64, 64, 64), false, false, rgb(255, 255, 102)},
+          {rgb(211, 95, 250), rgb(64, 64, 64), true, true, -1},
+          {rgb(255, 255, 102), rgb(64, 64, 64), true, true, -1},
+          {rgb(255, 0, 255), rgb(64, 64, 64), true, true, -1},
+          {rgb(210, 227, 211), rgb(64, 64, 64), true, false, -1},
+          {rgb(70, 100, 150), rgb(64, 64, 64), false, false, -1},
+          {rgb(112, 146, 190), rgb(64, 64, 64), false, false, -1},
+          {rgb(211, 95, 250), rgb(64, 64, 64), true, true, -1}}},
+        {Theme::Neo,
+         {{rgb(200, 225, 255), rgb(110, 125, 140), true, true, -1},
+          {rgb(245, 245, 245), rgb(64, 64, 64), true, false, rgb(210, 210, 210)},
+          {rgb(220, 220, 220), rgb(60, 60, 60), true, false, rgb(230, 230, 230)},
+          {rgb(245, 245, 245), rgb(120, 120, 120), true, false, rgb(210, 210, 210)},
+          {rgb(255, 195, 195), rgb(180, 100, 100), true, true, -1},
+          {rgb(250, 240, 110), rgb(200, 155, 10), true, true, -1},
+          {rgb(200, 160, 250), rgb(150, 120, 170), true, true, -1},
+          {rgb(240, 240, 240), rgb(64, 64, 64), true, false, -1},
+          {rgb(150, 150, 150), rgb(110, 110, 110), false, false, -1},
+          {rgb(245, 245, 245), rgb(110, 110, 110), false, false, -1},
+          {rgb(255, 195, 195), rgb(180, 100, 100), true, true, -1}}},
+        {Theme::Bizagi,
+         {{rgb(236, 239, 255), rgb(3, 104, 154), false, false, -1},
+          {rgb(245, 245, 245), rgb(64, 64, 64), true, false, rgb(210, 210, 210)},
+          {rgb(211, 211, 211), rgb(64, 64, 64), true, false, rgb(255, 255, 102)},
+          {rgb(255, 255, 255), rgb(64, 64, 64), false, false, rgb(255, 255, 102)},
+          {rgb(238, 170, 170), rgb(153, 0, 0), false, false, -1},
+          {rgb(255, 255, 102), rgb(64, 64, 64), false, false, -1},
+          {rgb(255, 0, 255), rgb(64, 64, 64), false, false, -1},
+          {rgb(240, 240, 240), rgb(64, 64, 64), true, false, -1},
+          {rgb(150, 150, 150), rgb(110, 110, 110), false, false, -1},
+          {rgb(245, 245, 245), rgb(110, 110, 110), false, false, -1},
+          {rgb(238, 170, 170), rgb(153, 0, 0), false, false, -1}}},
+        {Theme::ArisExpress,
+         {{rgb(51, 204, 0), rgb(100, 150, 33), true, true, -1},
+          {rgb(245, 245, 245), rgb(64, 64, 64), true, false, rgb(210, 210, 210)},
+          {rgb(211, 211, 211), rgb(64, 64, 64), true, false, rgb(255, 255, 102)},
+          {rgb(255, 255, 255), rgb(64, 64, 64), false, false, rgb(255, 255, 102)},
+          {rgb(255, 0, 0), rgb(64, 64, 64), true, true, -1},
+          {rgb(255, 204, 0), rgb(64, 64, 64), true, true, -1},
+          {rgb(255, 0, 255), rgb(64, 64, 64), true, true, -1},
+          {rgb(240, 240, 240), rgb(64, 64, 64), true, false, -1},
+          {rgb(150, 150, 150), rgb(110, 110, 110), false, false, -1},
+          {rgb(245, 245, 245), rgb(110, 110, 110), false, false, -1},
+          {rgb(255, 0, 0), rgb(64, 64, 64), true, true, -1}}},
+        {Theme::TwoColors,
+         {{rgb(10, 20, 30), rgb(40, 50, 60), true, false, -1},
+          {rgb(245, 245, 245), rgb(64, 64, 64), true, false, rgb(210, 210, 210)},
+          {rgb(245, 245, 245), rgb(64, 64, 64), true, false, rgb(210, 210, 210)},
+          {rgb(245, 245, 245), rgb(64, 64, 64), false, false, rgb(210, 210, 210)},
+          {rgb(10, 20, 30), rgb(40, 50, 60), true, false, -1},
+          {rgb(70, 80, 90), rgb(100, 110, 120), false, true, -1},
+          {rgb(70, 80, 90), rgb(100, 110, 120), false, true, -1},
+          {rgb(240, 240, 240), rgb(64, 64, 64), true, false, -1},
+          {rgb(150, 150, 150), rgb(110, 110, 110), false, false, -1},
+          {rgb(245, 245, 245), rgb(110, 110, 110), false, false, -1},
+          {rgb(10, 20, 30), rgb(40, 50, 60), true, false, -1}}},
+    };
+    kClassVimoDatabase& database = mRepo->database();
+    // One repository takes the themes one after the other: each must replace all of the last.
+    for (const auto& c : cases) {
+        SCOPED_TRACE(themeName(c.theme));
+        ASSERT_TRUE(apply(database, c.theme, nullptr)) << database.ColorTheme.LastError.toStdString();
+        const auto typeRows = types();
+        const auto occRows = occurrences();
+        ASSERT_EQ(typeRows.size(), size_t(kClassColorTheme::ThemeCodeCount - 1 + std::size(kForeignCodes)));
+        ASSERT_EQ(occRows.size(), size_t(kClassColorTheme::ThemeCodeCount + std::size(kForeignCodes)));
+        for (size_t i = 0; i < std::size(codes); ++i) {
+            const int code = codes[i];
+            const Look& look = c.looks[i];
+            if (code != MissingCode) {
+                const TypeRow& t = typeRows.at(code);
+                EXPECT_EQ(t.color, look.fill) << code;
+                EXPECT_EQ(t.border, look.border) << code;
+                EXPECT_EQ(t.raised, look.raised ? 1 : 0) << code;
+                EXPECT_EQ(t.shadow, look.shadow ? 1 : 0) << code;
+                EXPECT_EQ(t.head, look.head >= 0 ? look.head : OldTypeHead) << code;
+            }
+            const OccRow& o = occRows.at(code);
+            if (isTitleOrShape(code)) {
+                // Titles and free shapes keep their colours in the models.
+                EXPECT_EQ(o.color, OldOccColor) << code;
+                EXPECT_EQ(o.border, OldOccBorder) << code;
+                EXPECT_EQ(o.style, OldOccStyle) << code;
+                continue;
+            }
+            EXPECT_EQ(o.color, look.fill) << code;
+            EXPECT_EQ(o.border, look.border) << code;
+            EXPECT_EQ(o.style, borderStyle(look)) << code;
+            EXPECT_EQ(o.head, look.head >= 0 ? look.head : OldOccHead) << code;
+        }
+        for (const auto& [code, t] : typeRows) {
+            const bool foreign = code == kForeignCodes[0] || code == kForeignCodes[1];
+            if (foreign) {
+                EXPECT_EQ(t.color, OldTypeColor) << code;
+                EXPECT_EQ(t.border, OldTypeBorder) << code;
+                EXPECT_EQ(occRows.at(code).color, OldOccColor) << code;
+                continue;
+            }
+            // The parts always follow the colour; the head only where a head band is drawn.
+            EXPECT_EQ(rgb(t.r, t.g, t.b), t.color) << code;
+            EXPECT_NE(t.color, OldTypeColor) << code;
+            if (!isPoolOrLane(code)) {
+                EXPECT_EQ(t.head, OldTypeHead) << code;
+                EXPECT_EQ(occRows.at(code).head, OldOccHead) << code;
+            } else {
+                EXPECT_NE(t.head, OldTypeHead) << code;
+            }
+        }
+    }
+}
+
+TEST_P(ColorTheme, CategoriesShareOneStyle)
+{
+    ASSERT_TRUE(mRepo->database().cColorThemeApplyLegacy(nullptr, true, true));
+    const auto typeRows = types();
+    // Codes of one category, and their neighbours in another, as the theme groups them.
+    const struct { int a, b; bool same; } pairs[] = {
+        {5, 233, true},    // processes
+        {190, 235, true},  // tasks
+        {150, 156, true},  // gateways
+        {160, 165, true},  // start events
+        {170, 175, true},  // intermediate events
+        {11, 17, true},    // EPC activities
+        {20, 25, true},    // organisation
+        {30, 36, true},    // systems
+        {59, 55, true},    // documents
+        {120, 124, true},  // infrastructure
+        {12, 236, true},   // objectives
+        {60, 65, true},    // risk
+        {72, 70, true},    // improvement
+        {5, 13, false},    // process and event
+        {160, 170, false}, // start and intermediate event
+        {20, 30, false},   // organisation and systems
+    };
+    for (const auto& p : pairs) {
+        const TypeRow& a = typeRows.at(p.a);
+        const TypeRow& b = typeRows.at(p.b);
+        EXPECT_EQ(a.color == b.color && a.border == b.border, p.same) << p.a << " / " << p.b;
+    }
+}
+
+TEST_P(ColorTheme, TwoColoursWithoutFlagsChangesOnlyTheTypes)
+{
+    ASSERT_TRUE(mRepo->database().cColorThemeApplyTwoColors(nullptr, kProcessStyle, false, false, kOtherStyle));
+    const auto typeRows = types();
+    EXPECT_EQ(typeRows.at(10).color, rgb(10, 20, 30));
+    EXPECT_EQ(typeRows.at(20).color, rgb(70, 80, 90));
+    for (const auto& [code, o] : occurrences()) {
+        EXPECT_EQ(o.color, OldOccColor) << code;
+        EXPECT_EQ(o.style, OldOccStyle) << code;
+    }
+}
+
+TEST_P(ColorTheme, ProgressRunsOverTheTypesAndIsHiddenAfterwards)
+{
+    ThemeProgressRecorder bar;
+    ASSERT_TRUE(mRepo->database().cColorThemeApply(&bar, true, true));
+    EXPECT_EQ(bar.minimum, 0);
+    EXPECT_EQ(bar.maximum, kClassColorTheme::ThemeCodeCount);
+    EXPECT_EQ(bar.position, kClassColorTheme::ThemeCodeCount);
+    EXPECT_EQ(bar.messages, kClassColorTheme::ThemeCodeCount);
+    EXPECT_EQ(bar.shown, 1);
+    EXPECT_FALSE(bar.visible);
+}
+
+TEST_P(ColorTheme, SynchronisationPushesEveryTypesColoursToItsOccurrences)
+{
+    // Parts that disagree with the colour, and a system colour, on a type that no theme knows.
+    const TColor buttonFace = TColor(0xFF00000F);
+    ASSERT_TRUE(mRepo->exec(QStringLiteral("UPDATE dbObjectType SET ColorR = 9, ColorG = 9, ColorB = 9, Color = %1, "
+                                           "BorderColor = 77, Draw3D = 1, DrawShadow = 0 WHERE ObjectType = 6")
+                                .arg(buttonFace)));
+    ASSERT_TRUE(mRepo->exec(QStringLiteral("UPDATE dbObjectType SET Color = %1, ColorLaneHead = 99, DrawShadow = 1, "
+                                           "Draw3D = 1 WHERE ObjectType = 145")
+                                .arg(rgb(1, 2, 3))));
+    ThemeProgressRecorder bar;
+    ASSERT_TRUE(mRepo->database().cColorThemeSyncAllModels(&bar));
+    EXPECT_EQ(bar.maximum, kClassColorTheme::ThemeCodeCount - 1 + int(std::size(kForeignCodes)));
+    EXPECT_FALSE(bar.visible);
+
+    const auto typeRows = types();
+    const auto occRows = occurrences();
+    int red = 0, green = 0, blue = 0;
+    kfgColorToRGB(buttonFace, red, green, blue);
+    const TypeRow& six = typeRows.at(6);
+    EXPECT_EQ(six.color, buttonFace);
+    EXPECT_EQ((std::tuple{six.r, six.g, six.b}), (std::tuple{red, green, blue}));
+    EXPECT_EQ(occRows.at(6).color, buttonFace);
+    EXPECT_EQ(occRows.at(6).border, 77);
+    EXPECT_EQ(occRows.at(6).style, 3);
+    EXPECT_EQ(occRows.at(6).head, OldOccHead);
+    EXPECT_EQ(typeRows.at(145).r, 1);
+    EXPECT_EQ(typeRows.at(145).b, 3);
+    EXPECT_EQ(occRows.at(145).color, rgb(1, 2, 3));
+    EXPECT_EQ(occRows.at(145).head, 99);
+    EXPECT_EQ(occRows.at(145).style, 1);
+    // Every other type: parts rewritten from the colour, occurrences (titles and shapes aside) follow.
+    EXPECT_EQ(typeRows.at(10).r, OldTypeColor);
+    EXPECT_EQ(typeRows.at(10).g, 0);
+    EXPECT_EQ(occRows.at(10).color, OldTypeColor);
+    EXPECT_EQ(occRows.at(10).style, 4);
+    EXPECT_EQ(occRows.at(82).color, OldOccColor);
+    EXPECT_EQ(occRows.at(MissingCode).color, OldOccColor);  // no type row, nothing to push
+}
+
+TEST_P(ColorTheme, SynchronisingAnEmptyMethodologyWritesNothing)
+{
+    ASSERT_TRUE(mRepo->exec(QStringLiteral("DELETE FROM dbObjectType")));
+    ThemeProgressRecorder bar;
+    EXPECT_TRUE(mRepo->database().cColorThemeSyncAllModels(&bar));
+    EXPECT_EQ(bar.shown, 1);
+    EXPECT_EQ(bar.hidden, 1);
+    EXPECT_EQ(bar.maximum, 0);
+    EXPECT_EQ(occurrences().at(10).color, OldOccColor);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, ColorTheme, ::testing::Values(DbBackend::SQLite, DbBackend::MariaDB),
+                         [](const auto& pInfo) { return std::string(vimotest::dbBackendName(pInfo.param)); });
+
+// A statement refused half-way leaves the methodology and every model as they were.
+TEST(ColorThemeSqlite, RefusedStatementUndoesTheWholeRun)
+{
+    MethodRepository repo(DbBackend::SQLite);
+    ASSERT_TRUE(repo.problem().isEmpty());
+    ASSERT_TRUE(repo.insert("dbObjectType", {"ObjectType", "Description", "Color"}, {{10, "Ten", 1}, {180, "End", 2}}));
+    ASSERT_TRUE(repo.insert("dbObjectOcc",
+                            {"ObjectOccID", "ObjectID", "ModelID", "ObjectOccType", "PositionX", "PositionY", "SizeX",
+                             "SizeY", "Color", "FlagOpen"},
+                            {{"O1", "B1", "M1", 10, 0, 0, 9, 9, 3, 0}, {"O2", "B2", "M1", 180, 0, 0, 9, 9, 4, 0}}));
+    // The end events come after the processes: the processes are written before the refusal.
+    ASSERT_TRUE(repo.exec(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON dbObjectOcc WHEN NEW.ObjectOccType = 180 "
+                                         "BEGIN SELECT RAISE(ABORT, 'refused by the test'); END")));
+    kLogRecorder log;
+    ThemeProgressRecorder bar;
+    EXPECT_FALSE(repo.database().cColorThemeApply(&bar, true, true));
+    EXPECT_TRUE(repo.database().ColorTheme.LastError.contains(QStringLiteral("refused by the test")))
+        << repo.database().ColorTheme.LastError.toStdString();
+    EXPECT_FALSE(bar.visible);
+    AdoQuery& q = repo.query();
+    q.SetSQL(QStringLiteral("SELECT Color FROM dbObjectType ORDER BY ObjectType"));
+    q.Open();
+    EXPECT_EQ(q.Fields(0)->AsInteger(), 1);
+    q.Next();
+    EXPECT_EQ(q.Fields(0)->AsInteger(), 2);
+    q.SetSQL(QStringLiteral("SELECT Color FROM dbObjectOcc ORDER BY ObjectOccID"));
+    q.Open();
+    EXPECT_EQ(q.Fields(0)->AsInteger(), 3);
+    q.Close();
+    // Nothing is left open: the next run goes through once the cause is gone.
+    ASSERT_TRUE(repo.exec(QStringLiteral("DROP TRIGGER refuse")));
+    EXPECT_TRUE(repo.database().cColorThemeApply(nullptr, true, true));
+}
