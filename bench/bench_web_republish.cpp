@@ -8,6 +8,7 @@
 #include "BenchWebProject.h"
 #include "util/kMessageWindows.h"
 #include "util/kfgControls.h"
+#include "explorer/kClassExplorerServices.h"
 #include "web/FormExportWebsite.h"
 #include "web/kClassWebTheme.h"
 #include "web/kClassWebsite.h"
@@ -175,7 +176,12 @@ void BM_WebRepublishDialog(benchmark::State& state)
         state.SkipWithError(site.Problem.toStdString().c_str());
         return;
     }
-    site.Services.ProcessExplorer.Tree = &site.Tree;
+    // What the main window lends the dialog: its explorer and its image lists.
+    kClassExplorerServices explorer;
+    explorer.ProcessExplorer.Tree = &site.Tree;
+    kfgSetExplorerServices(&explorer);
+    site.Services.pImgObjectIcon = &site.Icons;
+    site.Services.pImgObjectStatus = &site.States;
     TfrmExportWebsite dialog(&site.Services);
     if (!dialog.cSetSource(site.Project.DatabaseID, QString(), QString(), -2)) {
         state.SkipWithError("the dialog refused the project");
@@ -191,6 +197,7 @@ void BM_WebRepublishDialog(benchmark::State& state)
             state.SkipWithError(("the publication failed: " + site.Boxes.Last).toStdString().c_str());
     }
     dialog.hide();
+    kfgSetExplorerServices(nullptr);
     benchSiteCounters(state, dialog.Website, before);
 }
 BENCHMARK(BM_WebRepublishDialog)->Unit(benchmark::kMillisecond)->Iterations(1);

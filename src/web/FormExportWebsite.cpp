@@ -1,6 +1,7 @@
 #include "web/FormExportWebsite.h"
 
-#include "app/kClassMainServices.h"
+#include "core/kClassMainServices.h"
+#include "explorer/kClassExplorerServices.h"
 #include "repository/kfgRecords.h"
 #include "util/kfgFolders.h"
 #include "util/kfgForms.h"
@@ -484,8 +485,8 @@ bool TfrmExportWebsite::FSetPublishOptions()
 {
     try {
         QTreeWidgetItem *project = nullptr, *group = nullptr, *model = nullptr;
-        if (Services) {
-            const kClassProcessExplorer& explorer = Services->ProcessExplorer;
+        if (const kClassExplorerServices* services = kfgExplorerServices()) {
+            const kClassProcessExplorer& explorer = services->ProcessExplorer;
             project = explorer.cFindNodeByID(DatabaseID);
             if (SourceScope >= eExportGroup)
                 group = explorer.cFindNodeByID(GroupID);

@@ -270,7 +270,7 @@ TEST_P(WebsiteDialog, WithoutAProjectOrAConnectionNoDialogOpens)
         shownNow = true;
         pDialog->close();
     });
-    mdi().Services.ProcessExplorer.ProjectID.clear();
+    mdi().ExplorerServices.ProcessExplorer.ProjectID.clear();
     mdi().actExportWebsiteExecute(nullptr);
     QApplication::processEvents();
     EXPECT_FALSE(shownNow);
