@@ -2,10 +2,14 @@
 // website" runs it: 669 models and 10,000 objects, the previous site cleared on the worker
 // thread, the navigation site with the explorer tree of every model, the model pages with their
 // pictures and the object pages with their links judged (the goal: under 60 s, in under 1 GB).
+// Once with the dialog's settings handed to the publisher directly, once through the dialog's
+// own run (its queries prepared, its options handed over, the timers held, offscreen).
 #include "BenchMain.h"
 #include "BenchWebProject.h"
 #include "util/kMessageWindows.h"
 #include "util/kfgControls.h"
+#include "explorer/kClassExplorerServices.h"
+#include "web/FormExportWebsite.h"
 #include "web/kClassWebTheme.h"
 #include "web/kClassWebsite.h"
 #include "web/kfgWebsiteFiles.h"
@@ -130,6 +134,24 @@ struct BenchRepublish
     }
 };
 
+// The site's files and pages with the peak memory; an error when the site is not as before.
+void benchSiteCounters(benchmark::State& state, const kClassWebsite& pEngine, int pFilesBefore)
+{
+    const int files = benchFiles(pEngine.TargetDir);
+    const int pages = int(QDir(pEngine.TargetDataDir).entryList({QStringLiteral("*.HTML")}, QDir::Files | QDir::CaseSensitive).size());
+    state.counters["files"] = files;
+    state.counters["pages"] = pages;
+    state.counters["peak_MB"] = benchPeakMegabytes();
+    // The model pages and the object pages (the lanes' objects have pages too).
+    if (files != pFilesBefore || pages != benchWebModels + benchWebObjects + 2 * benchWebLaneModels)
+        state.SkipWithError(QStringLiteral("the site is not the same as before: %1 files before, %2 after, %3 pages")
+                                .arg(pFilesBefore)
+                                .arg(files)
+                                .arg(pages)
+                                .toStdString()
+                                .c_str());
+}
+
 void BM_WebRepublish(benchmark::State& state)
 {
     BenchRepublish site;
@@ -141,22 +163,44 @@ void BM_WebRepublish(benchmark::State& state)
     for (auto _ : state)
         if (!site.publish())
             state.SkipWithError(("the publication failed: " + site.Boxes.Last).toStdString().c_str());
-    const int files = benchFiles(site.Engine->TargetDir);
-    const int pages = int(QDir(site.Engine->TargetDataDir).entryList({QStringLiteral("*.HTML")}, QDir::Files | QDir::CaseSensitive).size());
-    state.counters["files"] = files;
-    state.counters["pages"] = pages;
     state.counters["cleared"] = site.Engine->CleanupDone.load();
-    state.counters["peak_MB"] = benchPeakMegabytes();
-    // The model pages and the object pages (the lanes' objects have pages too).
-    if (files != before || pages != benchWebModels + benchWebObjects + 2 * benchWebLaneModels)
-        state.SkipWithError(QStringLiteral("the site is not the same as before: %1 files before, %2 after, %3 pages")
-                                .arg(before)
-                                .arg(files)
-                                .arg(pages)
-                                .toStdString()
-                                .c_str());
+    benchSiteCounters(state, *site.Engine, before);
 }
 BENCHMARK(BM_WebRepublish)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The same publication started with the dialog's "Publicar Website".
+void BM_WebRepublishDialog(benchmark::State& state)
+{
+    BenchRepublish site;
+    if (!site.Problem.isEmpty()) {
+        state.SkipWithError(site.Problem.toStdString().c_str());
+        return;
+    }
+    // What the main window lends the dialog: its explorer and its image lists.
+    kClassExplorerServices explorer;
+    explorer.ProcessExplorer.Tree = &site.Tree;
+    kfgSetExplorerServices(&explorer);
+    site.Services.pImgObjectIcon = &site.Icons;
+    site.Services.pImgObjectStatus = &site.States;
+    TfrmExportWebsite dialog(&site.Services);
+    if (!dialog.cSetSource(site.Project.DatabaseID, QString(), QString(), -2)) {
+        state.SkipWithError("the dialog refused the project");
+        return;
+    }
+    dialog.show();
+    dialog.Website.FSetDir_Target(site.Engine->TargetDir);
+    const int before = benchFiles(site.Engine->TargetDir);
+    for (auto _ : state) {
+        site.Boxes.Shown = 0;
+        dialog.actSaveExecute();
+        if (site.Boxes.Shown != 0 || !dialog.actOpen->isEnabled())
+            state.SkipWithError(("the publication failed: " + site.Boxes.Last).toStdString().c_str());
+    }
+    dialog.hide();
+    kfgSetExplorerServices(nullptr);
+    benchSiteCounters(state, dialog.Website, before);
+}
+BENCHMARK(BM_WebRepublishDialog)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

@@ -752,16 +752,19 @@ public:
     void FToggleRibbonPanel();
     void FBuildTabBar();
     void FConnectExportCommands();
-    // The Word, PowerPoint and Visio export dialogs, made on first use and kept for the whole
+    // The web-site, Word, PowerPoint and Visio export dialogs, made on first use and kept for the whole
     // run, with the main window's services set in them.
     class TfrmExportWord* frmExportWord = nullptr;
     class TfrmExportPowerpoint* frmExportPowerpoint = nullptr;
     class TfrmExportVisio* frmExportVisio = nullptr;
+    class TfrmExportWebsite* frmExportWebsite = nullptr;
     class TfrmExportWord* FExportWordDialog();
     class TfrmExportPowerpoint* FExportPowerpointDialog();
     class TfrmExportVisio* FExportVisioDialog();
+    class TfrmExportWebsite* FExportWebsiteDialog();
     // Hand the explorer's selection to the dialog; when it takes it the open model is saved and
-    // the dialog shown (Word and PowerPoint after the printer check).
+    // the dialog shown (the web site, Word and PowerPoint after the printer check).
+    void actExportWebsiteExecute(QObject* pSender);
     void actExportWordExecute(QObject* pSender);
     void actExportPowerpointExecute(QObject* pSender);
     void actExportVisioExecute(QObject* pSender);

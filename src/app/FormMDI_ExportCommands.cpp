@@ -13,6 +13,7 @@
 #include "util/kMessageWindows.h"
 #include "web/FormExportPowerpoint.h"
 #include "web/FormExportVisio.h"
+#include "web/FormExportWebsite.h"
 #include "web/FormExportWord.h"
 
 #include <QAction>
@@ -44,6 +45,8 @@ void TfrmMDI::FConnectExportCommands()
             [this] { actExportClipboardExecute(cAction(QStringLiteral("actExportClipboard"))); });
     connect(cAction(QStringLiteral("actExportImage")), &QAction::triggered, this,
             [this] { actExportImageExecute(cAction(QStringLiteral("actExportImage"))); });
+    FConnectCommand(QStringLiteral("actExportWebsite"),
+                    [this](QObject* pSender) { actExportWebsiteExecute(pSender); });
     FConnectCommand(QStringLiteral("actExportWord"), [this](QObject* pSender) { actExportWordExecute(pSender); });
     FConnectCommand(QStringLiteral("actExportPowerpoint"),
                     [this](QObject* pSender) { actExportPowerpointExecute(pSender); });
@@ -280,6 +283,8 @@ Dialog* mdiExportDialog(TfrmMDI* pWindow, Dialog*& pDialog)
         pDialog->MainHooks.ModelSubtreeIDs = [pWindow](const QString& pModelID, bool pChildrenOnly) {
             return pWindow->FModelSubtreeIDs(pModelID, pChildrenOnly);
         };
+        pDialog->MainHooks.AutosaveTimer = [pWindow] { return pWindow->tmrAutosave; };
+        pDialog->MainHooks.ServerPingTimer = [pWindow] { return pWindow->tmrServerPing; };
     }
     return pDialog;
 }
@@ -317,6 +322,17 @@ TfrmExportPowerpoint* TfrmMDI::FExportPowerpointDialog()
 TfrmExportVisio* TfrmMDI::FExportVisioDialog()
 {
     return mdiExportDialog(this, frmExportVisio);
+}
+
+TfrmExportWebsite* TfrmMDI::FExportWebsiteDialog()
+{
+    return mdiExportDialog(this, frmExportWebsite);
+}
+
+void TfrmMDI::actExportWebsiteExecute(QObject* pSender)
+{
+    (void)pSender;
+    mdiRunExport(this, FExportWebsiteDialog(), true);
 }
 
 void TfrmMDI::actExportWordExecute(QObject* pSender)

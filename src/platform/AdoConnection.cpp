@@ -133,6 +133,7 @@ void AdoConnection::cClose()
     const bool ended = mInTransaction;
     mInTransaction = false;
     mSqlite = nullptr;
+    mServerMariaDb = -1;
     if (ended)
         FTransactionEnded();
 }
@@ -241,8 +242,9 @@ bool AdoConnection::FOpenSqlite(QString* pError)
         sqlite3_db_config(mSqlite, SQLITE_DBCONFIG_ENABLE_FTS3_TOKENIZER, 0, static_cast<int*>(nullptr));
         // Last: from here on the session runs nothing but reads.
         sqlite3_set_authorizer(mSqlite, &readOnlyAuthorizer, this);
-        sqlite3_progress_handler(mSqlite, 1000, &statementProgress, this);
     }
+    // Unarmed, it costs one test of a deadline now and then.
+    sqlite3_progress_handler(mSqlite, 1000, &statementProgress, this);
     return true;
 }
 
@@ -355,11 +357,32 @@ void AdoConnection::FKillStatement(unsigned long pThread)
     QSqlDatabase::removeDatabase(name);
 }
 
-void AdoConnection::FStatementStarted()
+void AdoConnection::FStatementStarted(int pSeconds)
 {
     mStatementDenied = false;
-    mStatementDeadline = mLimits.Seconds > 0 ? QDeadlineTimer(std::chrono::seconds(mLimits.Seconds))
-                                             : QDeadlineTimer(QDeadlineTimer::Forever);
+    mStatementSeconds = pSeconds;
+    mStatementDeadline = pSeconds > 0 ? QDeadlineTimer(std::chrono::seconds(pSeconds))
+                                      : QDeadlineTimer(QDeadlineTimer::Forever);
+}
+
+QString AdoConnection::FBoundStatementText(const QString& pText, int pSeconds)
+{
+    if (pSeconds <= 0 || mDriver != AdoDriver::MariaDB || !cConnected())
+        return pText;
+    if (mServerMariaDb < 0) {
+        QSqlQuery version(mDatabase);
+        mServerMariaDb = version.exec(QStringLiteral("SELECT VERSION()")) && version.next()
+                                 && version.value(0).toString().contains(QStringLiteral("MariaDB"), Qt::CaseInsensitive)
+                             ? 1
+                             : 0;
+    }
+    if (mServerMariaDb == 1)
+        return QStringLiteral("SET STATEMENT max_statement_time=%1 FOR ").arg(pSeconds) + pText;
+    // MySQL bounds only the time of a SELECT, through a hint right after its first word.
+    const QString text = pText.trimmed();
+    if (!text.startsWith(QStringLiteral("SELECT"), Qt::CaseInsensitive) || (text.size() > 6 && !text[6].isSpace()))
+        return pText;
+    return text.left(6) + QStringLiteral(" /*+ MAX_EXECUTION_TIME(%1) */").arg(qint64(pSeconds) * 1000) + text.mid(6);
 }
 
 bool AdoConnection::FOpenOdbc(QString* pError)

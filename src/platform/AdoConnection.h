@@ -116,11 +116,17 @@ public:
     // Read-only sessions, before each statement: throws AdoError (with the user's reason) when
     // the session no longer is as it was opened: writable, or without its bounds.
     void FRequireReadOnlySession();
-    // The running statement's time bound (read-only SQLite sessions, polled by the progress
-    // handler): armed by a query before it runs a statement, cleared after.
-    void FStatementStarted();
+    // The running statement's time bound on SQLite, polled by the progress handler: armed by a
+    // query before it runs a statement with the seconds it may take (0 = none), cleared after.
+    void FStatementStarted(int pSeconds);
     void FStatementEnded() { mStatementDeadline = QDeadlineTimer(QDeadlineTimer::Forever); }
     bool FStatementOverdue() const { return !mStatementDeadline.isForever() && mStatementDeadline.hasExpired(); }
+    // The seconds of the bound armed last.
+    int FStatementSeconds() const { return mStatementSeconds; }
+    // MariaDB and MySQL: the statement text with the server's own time bound of pSeconds for it
+    // (MariaDB's SET STATEMENT, MySQL's hint in a SELECT); unchanged on the other drivers, which
+    // bound it otherwise or not at all.
+    QString FBoundStatementText(const QString& pText, int pSeconds);
     // MariaDB: stops the statement that the session of the server thread pThread runs, from a
     // short connection of its own (the session itself is busy receiving the rows).
     void FKillStatement(unsigned long pThread);
@@ -160,6 +166,9 @@ private:
     // MariaDB read-only sessions: the statement that reads 1 while the session is as opened.
     QString mSessionCheck;
     QDeadlineTimer mStatementDeadline{QDeadlineTimer::Forever};
+    int mStatementSeconds = 0;
+    // MariaDB driver: whether the server is MariaDB (1) or MySQL (0); -1 until asked.
+    int mServerMariaDb = -1;
     bool mStatementDenied = false;
     ColumnTypeResolver mColumnTypes;
     sqlite3* mSqlite = nullptr;

@@ -62,11 +62,11 @@ void AdoQuery::FStatementsDrop()
     mHoldsStatements = false;
 }
 
-AdoQuery::FParsedStatement& AdoQuery::FParsed(const QString& pSql) const
+AdoQuery::FParsedStatement& AdoQuery::FParsed(const QString& pSql, int pBound) const
 {
     const AdoDriver driver = mConnection ? mConnection->Driver() : AdoDriver::None;
     for (size_t i = mParsed.size(); i-- > 0;)
-        if (mParsed[i]->Driver == driver && mParsed[i]->Sql == pSql) {
+        if (mParsed[i]->Driver == driver && mParsed[i]->Sql == pSql && mParsed[i]->Bound == pBound) {
             // The most recent last, so the least used goes first when the list is full.
             if (i + 1 != mParsed.size())
                 std::rotate(mParsed.begin() + std::ptrdiff_t(i), mParsed.begin() + std::ptrdiff_t(i) + 1, mParsed.end());
@@ -86,7 +86,10 @@ AdoQuery::FParsedStatement& AdoQuery::FParsed(const QString& pSql) const
             ++position;
         parsed->OccurrenceParams.push_back(position);
     }
+    parsed->Bound = pBound;
     parsed->Text = driver == AdoDriver::SQLite ? adoAccessToSqlite(markers.positionalText) : markers.positionalText;
+    if (pBound > 0 && mConnection)
+        parsed->Text = mConnection->FBoundStatementText(parsed->Text, pBound);
     if (mParsed.size() >= kParsedStatementsMax)
         mParsed.erase(mParsed.begin());
     mParsed.push_back(std::move(parsed));
@@ -264,11 +267,23 @@ QSqlDatabase& AdoQuery::FDatabase(const char* pOperation) const
     return mConnection->database();
 }
 
+int AdoQuery::FServerBound() const
+{
+    return mConnection && !mConnection->ReadOnly() && mConnection->Driver() == AdoDriver::MariaDB ? mCommandTimeout : 0;
+}
+
+int AdoQuery::FClockSeconds() const
+{
+    if (!mConnection)
+        return 0;
+    return mConnection->ReadOnly() ? mConnection->StatementLimits().Seconds : mCommandTimeout;
+}
+
 void AdoQuery::FRun(QSqlQuery& pQuery, const char* pOperation)
 {
     if (mSql.trimmed().isEmpty())
         throw AdoError(QStringLiteral("%1: the SQL text is empty").arg(QLatin1String(pOperation)));
-    const FParsedStatement& parsed = FParsed(mSql);
+    const FParsedStatement& parsed = FParsed(mSql, FServerBound());
     pQuery.setForwardOnly(true);
     bool ok = false;
     if (parsed.Occurrences.isEmpty()) {
@@ -283,6 +298,29 @@ void AdoQuery::FRun(QSqlQuery& pQuery, const char* pOperation)
         throw AdoError(FErrorText(pQuery.lastError()));
 }
 
+namespace {
+
+// Arms a statement's time bound (a read-only session's or the query's) for its length.
+struct StatementClock
+{
+    StatementClock(AdoConnection* pConnection, int pSeconds)
+        : Connection(pConnection->ReadOnly() || pSeconds > 0 ? pConnection : nullptr)
+    {
+        if (Connection)
+            Connection->FStatementStarted(pSeconds);
+    }
+    ~StatementClock()
+    {
+        if (Connection)
+            Connection->FStatementEnded();
+    }
+    StatementClock(const StatementClock&) = delete;
+    StatementClock& operator=(const StatementClock&) = delete;
+    AdoConnection* Connection;
+};
+
+}  // namespace
+
 void AdoQuery::ExecSQL()
 {
     Close();
@@ -290,11 +328,14 @@ void AdoQuery::ExecSQL()
     QSqlDatabase& database = FDatabase("ExecSQL");
     if (mConnection->ReadOnly())
         throw AdoError(QStringLiteral("ExecSQL: the connection is read-only"));
+    if (mReadOnly)
+        throw AdoError(QStringLiteral("ExecSQL: the query is read-only"));
+    const StatementClock clock(mConnection, FClockSeconds());
     sqlite3* handle = mConnection->SqliteHandle();
     // On SQLite the driver reports the last change count even after a statement that changed
     // nothing (a CREATE TABLE); the difference of the running total is exact.
     const qint64 before = handle ? sqlite3_total_changes64(handle) : 0;
-    FParsedStatement& parsed = FParsed(mSql);
+    FParsedStatement& parsed = FParsed(mSql, FServerBound());
     if (parsed.Occurrences.isEmpty() || mSql.trimmed().isEmpty()) {
         QSqlQuery query(database);
         FRun(query, "ExecSQL");
@@ -323,7 +364,7 @@ void AdoQuery::ExecSQL()
         const QSqlError error = query.lastError();
         // A statement that failed is prepared afresh next time.
         parsed.Prepared.reset();
-        throw AdoError(kfgAdoErrorText(error));
+        throw AdoError(FErrorText(error));
     }
     if (handle)
         mRowsAffected = static_cast<int>(sqlite3_total_changes64(handle) - before);
@@ -395,24 +436,6 @@ TFieldType adoTypeOfMySqlColumn(int pCode, int pMetaType)
 
 namespace {
 
-// Arms a read-only session's time bound for the length of one statement.
-struct StatementClock
-{
-    explicit StatementClock(AdoConnection* pConnection) : Connection(pConnection->ReadOnly() ? pConnection : nullptr)
-    {
-        if (Connection)
-            Connection->FStatementStarted();
-    }
-    ~StatementClock()
-    {
-        if (Connection)
-            Connection->FStatementEnded();
-    }
-    StatementClock(const StatementClock&) = delete;
-    StatementClock& operator=(const StatementClock&) = delete;
-    AdoConnection* Connection;
-};
-
 // A result's rows and bytes counted as they are read; the reason once one passes its bound.
 struct ResultBounds
 {
@@ -450,13 +473,17 @@ QString AdoQuery::FErrorText(const QSqlError& pError) const
 
 QString AdoQuery::FErrorText(int pCode, const QString& pDatabaseText) const
 {
-    if (mConnection && mConnection->ReadOnly()) {
-        const int seconds = mConnection->StatementLimits().Seconds;
+    const bool readOnly = mConnection && mConnection->ReadOnly();
+    if (mConnection && (readOnly || mCommandTimeout > 0)) {
+        const QString overdue = QStringLiteral("La sentencia superó el tiempo máximo de %1 segundos y se detuvo");
         // SQLite's interrupt by the progress handler; MariaDB's max_statement_time, MySQL's
         // max_execution_time (their error numbers).
-        if ((mConnection->SqliteHandle() && mConnection->FStatementOverdue())
-            || (!mConnection->SqliteHandle() && (pCode == 1969 || pCode == 3024)))
-            return QStringLiteral("La sentencia superó el tiempo máximo de %1 segundos y se detuvo").arg(seconds);
+        if (mConnection->SqliteHandle() && mConnection->FStatementOverdue())
+            return overdue.arg(mConnection->FStatementSeconds());
+        if (!mConnection->SqliteHandle() && (pCode == 1969 || pCode == 3024))
+            return overdue.arg(FClockSeconds());
+    }
+    if (readOnly) {
         if (mConnection->SqliteHandle() && mConnection->FStatementDenied())
             return QStringLiteral("Una conexión de sólo lectura sólo lee tablas: la sentencia pide otra operación");
     }
@@ -467,19 +494,20 @@ void AdoQuery::Open()
 {
     Close();
     QSqlDatabase& database = FDatabase("Open");
-    if (mConnection->ReadOnly()) {
+    if (mConnection->ReadOnly() || mReadOnly) {
         const QString refusal = adoReadOnlyRefusal(mSql, mConnection->Driver() == AdoDriver::MariaDB);
         if (!refusal.isEmpty())
             throw AdoError(refusal);
-        mConnection->FRequireReadOnlySession();
     }
-    const StatementClock clock(mConnection);
+    if (mConnection->ReadOnly())
+        mConnection->FRequireReadOnlySession();
+    const StatementClock clock(mConnection, FClockSeconds());
     const AdoStatementLimits limits = mConnection->ReadOnly() ? mConnection->StatementLimits() : AdoStatementLimits{0, 0, 0};
     if (mConnection->ReadOnly() && mConnection->Driver() == AdoDriver::MariaDB) {
         FOpenStreamed(database, limits);
         return;
     }
-    FParsedStatement& parsed = FParsed(mSql);
+    FParsedStatement& parsed = FParsed(mSql, FServerBound());
     // A look-up repeated row after row keeps its prepared form too. Without parameters only on
     // SQLite, whose driver prepares every statement alike; elsewhere a statement without
     // parameters is sent as text, and its values come back in the text protocol's types.

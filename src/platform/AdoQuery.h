@@ -41,6 +41,16 @@ public:
     // The same, but throws when absent.
     AdoParam* ParamByName(const QString& pName) const;
 
+    // A read-only query opens one SELECT and runs no command (both throw otherwise), whatever
+    // its connection allows. Off by default.
+    void SetReadOnly(bool pReadOnly) { mReadOnly = pReadOnly; }
+    bool ReadOnly() const { return mReadOnly; }
+    // The seconds one statement of this query may run before it is stopped with the user's
+    // reason (0 = no bound, the default); on a read-only connection the connection's own bound
+    // applies instead.
+    void SetCommandTimeout(int pSeconds) { mCommandTimeout = pSeconds; }
+    int CommandTimeout() const { return mCommandTimeout; }
+
     // Runs a statement that returns no rows; throws on failure. Sets RowsAffected.
     void ExecSQL();
     // Rows changed by the last ExecSQL (an UPDATE that matches a row without changing it counts
@@ -94,6 +104,8 @@ private:
     {
         AdoDriver Driver;
         QString Sql;
+        // The server's time bound written into Text (seconds; 0 none).
+        int Bound = 0;
         QStringList Names;
         // For each name, what all its spellings in any case share (0 beyond ASCII).
         std::vector<quint64> NameKeys;
@@ -106,7 +118,12 @@ private:
     };
     // A restore looks up and writes some thirty different statements over and over.
     static constexpr size_t kParsedStatementsMax = 64;
-    FParsedStatement& FParsed(const QString& pSql) const;
+    FParsedStatement& FParsed(const QString& pSql, int pBound = 0) const;
+    // The seconds of the time bound that the server applies to a statement of this query (a
+    // writable MariaDB connection and a command time-out), and of the bound the SQLite progress
+    // handler polls; 0 for none.
+    int FServerBound() const;
+    int FClockSeconds() const;
 
     // Where a result column comes from: the stored table and column (SQLite), or the type that
     // the server gives (MariaDB).
@@ -163,4 +180,6 @@ private:
     bool mEof = true;
     mutable std::vector<std::unique_ptr<FParsedStatement>> mParsed;
     bool mHoldsStatements = false;
+    bool mReadOnly = false;
+    int mCommandTimeout = 0;
 };

@@ -578,13 +578,18 @@ void TfrmExportDialog::actCloseExecute()
 
 // ---- window events ----------------------------------------------------------------------------
 
-void TfrmExportDialog::showEvent(QShowEvent* pEvent)
+void TfrmExportDialog::FShowing()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     pnlMessage->clear();
     FSetTargetFile(true);
     FSelectDefaultScope();
     QApplication::restoreOverrideCursor();
+}
+
+void TfrmExportDialog::showEvent(QShowEvent* pEvent)
+{
+    FShowing();
     QDialog::showEvent(pEvent);
     kfgCenterForm(this, CenterOver ? CenterOver : parentWidget());
 }

@@ -57,7 +57,7 @@ public:
 
     // Takes the explorer's project, group and model with the node's level code (-2 a project,
     // -1 a group, 0 or more a model); false, after the error box, without a project.
-    bool cSetSource(const QString& pDatabaseID, const QString& pGroupID, const QString& pModelID, int pLevel);
+    virtual bool cSetSource(const QString& pDatabaseID, const QString& pGroupID, const QString& pModelID, int pLevel);
     // Colours the window from the skin's dialog colours.
     void cApplySkin(const kSkinColors& pColors);
 
@@ -71,7 +71,7 @@ public:
     void rdbGroupClick();
     void rdbModelListClick();
     void rdbModelSingleClick();
-    void actDefineTargetExecute();
+    virtual void actDefineTargetExecute();
     // The run: controls locked, the engine, then the outcome's message and the folder stored.
     virtual void actSaveExecute();
     void actAbortExecute();
@@ -146,6 +146,9 @@ protected:
     virtual bool FRunEngine() = 0;
     // After every run, before the outcome is shown (the Word dialog hides its section bars).
     virtual void FRunEnded() {}
+    // The steps of each showing, before the window appears: a fresh file name and the default
+    // scope.
+    virtual void FShowing();
     // The layout of a block (1 to 4) below what the frame put there.
     QVBoxLayout* FBlockLayout(int pBlock) const;
     // A sub-heading and a content panel appended to a block; the panel's grid.

@@ -140,7 +140,8 @@ void kClassWebsite::cSetEncoding(bool pAnsi)
 
 void kClassWebsite::cSetShowLogo()
 {
-    FlagShowLogo = pCkbShowLogo && pCkbShowLogo->isEnabled() && pCkbShowLogo->isChecked();
+    // The box's own state: the dialog disables the block that holds it while it publishes.
+    FlagShowLogo = pCkbShowLogo && !pCkbShowLogo->testAttribute(Qt::WA_ForceDisabled) && pCkbShowLogo->isChecked();
 }
 
 void kClassWebsite::cSetStyles(const QString& pCssModel, const QString& pCssExplorer, const QString& pCssReport,

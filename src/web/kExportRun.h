@@ -8,6 +8,7 @@
 #include <functional>
 
 class AdoQuery;
+class QTimer;
 
 // What the Word, PowerPoint and Visio runs share: the main window's services they call, the
 // channel back to their dialog, the scope they export and the pieces of their statements.
@@ -24,6 +25,10 @@ struct kExportMainHooks
     // The model's id followed by the ids of every model below it in the explorer (without the
     // model itself when pChildrenOnly).
     std::function<QStringList(const QString& pModelID, bool pChildrenOnly)> ModelSubtreeIDs;
+    // The main window's autosave and server-ping timers, which a web-site publication holds
+    // still; null, or no hook, when there is none.
+    std::function<QTimer*()> AutosaveTimer;
+    std::function<QTimer*()> ServerPingTimer;
 };
 
 // What a run tells its dialog and asks of it; empty hooks show nothing and never stop.

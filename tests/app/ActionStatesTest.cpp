@@ -238,8 +238,8 @@ TEST(ActionStates, TheQuorvelCommandsAreHiddenAndFollowTheWordExport)
 }
 
 // Ribbon commands whose work is built elsewhere would do nothing when clicked: they stay off for
-// a user holding every right until their handler is connected; then a click on the ribbon
-// button runs it.
+// a user holding every right until their handler is connected. Every one of them has its work
+// now; the web site's is opened from the ribbon in the web tests.
 TEST(ActionStates, CommandsWithoutTheirWorkStayOffUntilAHandlerIsConnected)
 {
     asWorld world;
@@ -247,7 +247,7 @@ TEST(ActionStates, CommandsWithoutTheirWorkStayOffUntilAHandlerIsConnected)
     world.model->ModelType = 150;
     world.window.ModelEditable = true;
     world.window.FUpdateActions();
-    const char* const later[] = {"actExportWebsite", "actExportCustomWord_Welbo"};
+    const char* const later[] = {"actExportCustomWord_Welbo"};
     for (const char* name : later)
         EXPECT_FALSE(world.enabled(name)) << name;
     // Commands whose work exists keep their rules.
@@ -255,32 +255,19 @@ TEST(ActionStates, CommandsWithoutTheirWorkStayOffUntilAHandlerIsConnected)
          {"actReportProcess", "actReportFad", "actReportRaci", "actEditFind", "actFileRefresh", "actProjectCreate_Empty",
           "actProjectCreate_Dimensions", "actProjectCreate_Groups", "actMvimoMethodology", "actBackupCreate",
           "actBackupRestore", "actImportVisio", "actImportXPDL", "actImportBPMN", "actExportXpdl", "actImportExcel",
-          "actImportProjExcel", "actExportWord", "actExportPowerpoint", "actExportVisio"})
+          "actImportProjExcel", "actExportWebsite", "actExportWord", "actExportPowerpoint", "actExportVisio"})
         EXPECT_TRUE(world.enabled(name)) << name;
     // Those the list kept off until now have their handler connected.
     for (const char* name : {"actReportProcess", "actProjectCreate_Dimensions", "actProjectCreate_Groups",
                              "actBackupRestore", "actImportVisio", "actImportXPDL", "actImportBPMN", "actExportXpdl",
                              "actImportExcel", "actImportProjExcel", "actExportCustomWord_PDD",
-                             "actExportCustomWord_GAP", "actExportCustomWord_Welbo", "actExportWord",
+                             "actExportCustomWord_GAP", "actExportCustomWord_Welbo", "actExportWebsite", "actExportWord",
                              "actExportPowerpoint", "actExportVisio", "actExportCustomWord_Morvaine",
                              "actExportCustomWord_Ezzar"})
         EXPECT_TRUE(TfrmMDI::FCommandHasHandler(world.window.cAction(QLatin1String(name)))) << name;
     EXPECT_EQ(world.window.cAction(QStringLiteral("actReportProcess"))->shortcut(), QKeySequence(Qt::Key_F10));
 
-    int runs = 0;
-    ASSERT_TRUE(world.window.FConnectCommand(QStringLiteral("actExportWebsite"), [&runs](QObject*) { ++runs; }));
-    world.window.FUpdateActions();
-    EXPECT_TRUE(world.enabled("actExportWebsite"));
     EXPECT_FALSE(world.enabled("actExportCustomWord_PDD"));
-    world.window.resize(1400, 900);
-    world.window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&world.window));
-    world.window.FSelectMenuTab(6);
-    auto* button = world.window.findChild<QToolButton*>(QStringLiteral("btnExportWebsite"));
-    ASSERT_NE(button, nullptr);
-    ASSERT_TRUE(button->isVisible());
-    QTest::mouseClick(button, Qt::LeftButton);
-    EXPECT_EQ(runs, 1);
     EXPECT_FALSE(world.window.FConnectCommand(QStringLiteral("actNoSuchCommand"), [](QObject*) {}));
     world.window.Services.pModelWindow = nullptr;
 }

@@ -36,6 +36,9 @@
 #include "support/ChatTestServer.h"
 #include "xpdlimport/FormImportVisio.h"
 #include "util/kfgText.h"
+#include "util/kfgFolders.h"
+#include "web/FormExportWebsite.h"
+#include "web/kfgWebsiteFiles.h"
 #include "web/FormExportWord.h"
 #include "support/ExplorerMouseDrag.h"
 #include "support/ModalSupport.h"
@@ -1035,6 +1038,32 @@ void exportWordOverMove(Session& pSession)
     ASSERT_FALSE(pSession.model()->Changed) << "the model was saved first";
 }
 
+// A move left unsaved, then the web site published from the ribbon: the command saves the model
+// before its dialog shows; the publication only reads.
+void exportWebsiteOverMove(Session& pSession)
+{
+    pSession.open();
+    pSession.drag("ST1", QPoint(64, 48));
+    const QString target = vimotest::newTempDir() + QStringLiteral("/sitio/");
+    QDir().mkpath(target);
+    // The images the program ships with its site folder.
+    ASSERT_TRUE(kfgWebsiteDefaultsWrite(kfgProgramFolder() + QStringLiteral("Website/")));
+    kfgSetFolderChooser([target](const QString&) { return target; });
+    bool published = false;
+    QObject owner;
+    vimotest::onModal<TfrmExportWebsite>(&owner, [&](TfrmExportWebsite* pDialog) {
+        vimotest::activate(pDialog);
+        QTest::mouseClick(pDialog->btnTarget, Qt::LeftButton);
+        QTest::keyClick(pDialog, Qt::Key_F2);
+        published = QFileInfo::exists(target + QStringLiteral("Index.html"));
+        QTest::keyClick(pDialog, Qt::Key_Escape);
+    });
+    pSession.trigger("actExportWebsite");
+    kfgSetFolderChooser({});
+    ASSERT_TRUE(published) << "the site was published";
+    ASSERT_FALSE(pSession.model()->Changed) << "the model was saved first";
+}
+
 // The node dragged by mouse onto the other project's node: the copy dialog, confirmed.
 void dragOnto(Session& pSession, const char* pSource, const char* pTarget)
 {
@@ -1897,6 +1926,8 @@ const std::vector<PreservePath>& preservePaths()
         {"ProjectClickWithModelOpen", [](Session& s) { clickAway(s, "D1"); }, closeOf("M1") + moveOf("ST1", {"X1", "X2"}),
          {{"dbObjectOcc", "ST1", "PositionX"}}, {}, {}},
         {"GroupClickWithModelOpen", [](Session& s) { clickAway(s, "G1"); }, closeOf("M1") + moveOf("ST1", {"X1", "X2"}),
+         {{"dbObjectOcc", "ST1", "PositionX"}}, {}, {}},
+        {"ExportWebsiteOverAnUnsavedMove", exportWebsiteOverMove, saveOf("M1") + moveOf("ST1", {"X1", "X2"}),
          {{"dbObjectOcc", "ST1", "PositionX"}}, {}, {}},
         {"ExportWordOverAnUnsavedMove", exportWordOverMove, saveOf("M1") + moveOf("ST1", {"X1", "X2"}),
          {{"dbObjectOcc", "ST1", "PositionX"}}, {}, {}},

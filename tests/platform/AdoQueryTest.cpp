@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -480,6 +481,73 @@ TEST_P(AdoQueryOnBackend, RepeatedLookUpSeesTheTableAsItIsNow)
     exec(QStringLiteral("DROP TABLE dbItem"));
     EXPECT_THROW(columns(), AdoError);
     EXPECT_THROW(named(QStringLiteral("a")), AdoError);
+}
+
+// A read-only query reads and writes nothing, on a connection that may write; the connection's
+// other queries still write.
+TEST_P(AdoQueryOnBackend, AReadOnlyQueryRunsOneSelectAndNoCommand)
+{
+    insert(1, QStringLiteral("a"));
+    AdoQuery reader(&mDb->connection());
+    reader.SetReadOnly(true);
+    const char* refused[] = {"UPDATE dbItem SET Name = 'b'", "DELETE FROM dbItem",
+                             "SELECT Name FROM dbItem; DELETE FROM dbItem", "DROP TABLE dbItem"};
+    for (const char* sql : refused) {
+        reader.SetSQL(QString::fromLatin1(sql));
+        EXPECT_THROW(reader.Open(), AdoError) << sql;
+        EXPECT_THROW(reader.ExecSQL(), AdoError) << sql;
+    }
+    reader.SetSQL(QStringLiteral("SELECT Name FROM dbItem WHERE ItemID = :Id"));
+    reader.FindParam(QStringLiteral("Id"))->SetValue(1);
+    reader.Open();
+    EXPECT_EQ(reader.Fields(0)->AsString(), QStringLiteral("a"));
+    mQuery.SetSQL(QStringLiteral("SELECT COUNT(*) FROM dbItem WHERE Name = 'a'"));
+    mQuery.Open();
+    EXPECT_EQ(mQuery.Fields(0)->AsInteger(), 1) << "nothing was changed";
+    insert(2, QStringLiteral("b"));
+}
+
+// A statement that runs past the query's time-out is stopped with the user's reason; the query
+// and the connection go on, and a query without a time-out runs as long as it takes.
+TEST_P(AdoQueryOnBackend, AStatementPastTheCommandTimeoutStops)
+{
+    const bool mariadb = GetParam() == DbBackend::MariaDB;
+    insert(1, QStringLiteral("a"));
+    // Without end on SQLite; MariaDB ends recursions itself, so there the server sleeps.
+    const QString slow = mariadb ? QStringLiteral("SELECT SLEEP(20) AS s FROM dbItem WHERE ItemID = :Id")
+                                 : QStringLiteral("WITH RECURSIVE c(x) AS (SELECT :Id UNION ALL SELECT x + 1 FROM c)"
+                                                  " SELECT COUNT(*) AS n FROM c");
+    AdoQuery bounded(&mDb->connection());
+    bounded.SetCommandTimeout(1);
+    for (int run = 0; run < 2; ++run) {
+        bounded.SetSQL(slow);
+        bounded.FindParam(QStringLiteral("Id"))->SetValue(1);
+        QElapsedTimer clock;
+        clock.start();
+        try {
+            bounded.Open();
+            ADD_FAILURE() << "ran to its end";
+        } catch (const AdoError& error) {
+            EXPECT_EQ(error.message(), QStringLiteral("La sentencia superó el tiempo máximo de 1 segundos y se detuvo"));
+        }
+        EXPECT_LT(clock.elapsed(), 10000) << run;
+        EXPECT_FALSE(bounded.Active());
+        bounded.SetSQL(QStringLiteral("SELECT Name FROM dbItem WHERE ItemID = :Id"));
+        bounded.FindParam(QStringLiteral("Id"))->SetValue(1);
+        bounded.Open();
+        EXPECT_EQ(bounded.Fields(0)->AsString(), QStringLiteral("a")) << run;
+    }
+    // The same text on a query without a bound: a quick statement of that kind runs whole.
+    mQuery.SetSQL(mariadb ? QStringLiteral("SELECT SLEEP(2) AS s FROM dbItem WHERE ItemID = :Id")
+                          : QStringLiteral("WITH RECURSIVE c(x) AS (SELECT :Id UNION ALL SELECT x + 1 FROM c WHERE x < 3000000)"
+                                           " SELECT COUNT(*) AS n FROM c"));
+    mQuery.FindParam(QStringLiteral("Id"))->SetValue(1);
+    EXPECT_NO_THROW(mQuery.Open());
+    // A command under its bound writes as usual.
+    bounded.SetSQL(QStringLiteral("UPDATE dbItem SET Name = :Name WHERE ItemID = 1"));
+    bounded.FindParam(QStringLiteral("Name"))->SetValue(QStringLiteral("b"));
+    bounded.ExecSQL();
+    EXPECT_EQ(bounded.RowsAffected(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, AdoQueryOnBackend, ::testing::Values(DbBackend::SQLite, DbBackend::MariaDB),

@@ -1,6 +1,7 @@
 // The Word, PowerPoint and Visio dialogs as a user meets them: opened by the ribbon's commands
 // on a project, a group and a model node of the main window's explorer, driven with the mouse
 // and the keys, on SQLite and on the MariaDB test server.
+#include "ExportDialogFixture.h"
 #include "app/ModelOpenWorld.h"
 
 #include "support/ModalSupport.h"
@@ -31,37 +32,11 @@
 
 namespace {
 
+using exportdialogtest::dialogPicture;
 using modelopentest::Backend;
 
 const QString wordDone =
     QStringLiteral(" CREAR DOCUMENTACIÓN MS-WORD \r\n \r\n Documentación de Procesos \r\n \r\n fue creada con éxito ");
-
-// The folder pictures of the dialogs go to, in the build tree.
-QString dialogPictures()
-{
-    QDir dir(QDir::currentPath());
-    dir.mkpath(QStringLiteral("pictures"));
-    return dir.filePath(QStringLiteral("pictures"));
-}
-
-// Every caption of the dialog is shown whole: a clipped title, option or scope is what a
-// squeezed block would show.
-void expectNothingClipped(QWidget* pDialog)
-{
-    for (QWidget* widget : pDialog->findChildren<QWidget*>()) {
-        if (!widget->isVisible() || !(qobject_cast<QLabel*>(widget) || qobject_cast<QAbstractButton*>(widget)))
-            continue;
-        EXPECT_GE(widget->width(), widget->sizeHint().width()) << pDialog->objectName().toStdString() << " "
-                                                                << widget->objectName().toStdString();
-    }
-}
-
-// Writes the dialog's picture into the build tree after checking its captions.
-void dialogPicture(QWidget* pDialog, const QString& pName)
-{
-    expectNothingClipped(pDialog);
-    EXPECT_TRUE(pDialog->grab().save(QDir(dialogPictures()).filePath(pName)));
-}
 
 // What a test saw of a dialog while it was shown.
 struct DialogSeen
@@ -99,20 +74,7 @@ protected:
 
     TfrmMDI& mdi() { return *Env.first().Window; }
 
-    // Clicks the ribbon's button of the command, on its tab, as the user does.
-    void ribbon(const char* pAction)
-    {
-        const QString name = QLatin1String(pAction);
-        mdi().FUpdateActions();
-        ASSERT_TRUE(mdi().cAction(name)->isEnabled()) << pAction;
-        auto* button = mdi().findChild<QToolButton*>(QStringLiteral("btn") + name.mid(3));
-        ASSERT_NE(button, nullptr) << pAction;
-        for (int tab = 0; tab < 12 && !button->isVisible(); ++tab)
-            mdi().FSelectMenuTab(tab);
-        ASSERT_TRUE(button->isVisible()) << pAction;
-        QTest::mouseClick(button, Qt::LeftButton);
-        QApplication::processEvents();
-    }
+    void ribbon(const char* pAction) { exportdialogtest::ribbonClick(mdi(), pAction); }
 
     // Opens the dialog from the ribbon on the explorer's selection, keeps what it shows, runs
     // pSteps in it and closes it with Escape.

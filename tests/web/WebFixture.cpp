@@ -1,6 +1,11 @@
 #include "WebFixture.h"
 
+#include "support/TestEnv.h"
+
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 
 namespace webtest {
@@ -44,6 +49,26 @@ QString html5Errors(const QStringList& pFiles)
     if (result.exitCode == 0)
         return QString();
     return QString::fromUtf8(result.out + result.err);
+}
+
+Walk walkSite(const QString& pFolder)
+{
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"),
+                 {vimotest::sourceFolder(__FILE__) + QStringLiteral("/site_walk.py"), pFolder});
+    Walk walk;
+    if (!python.waitForFinished(120000) || python.exitCode() != 0) {
+        walk.Errors << QString::fromUtf8(python.readAllStandardError());
+        return walk;
+    }
+    const QJsonObject found = QJsonDocument::fromJson(python.readAllStandardOutput()).object();
+    walk.Pages = found.value(QStringLiteral("pages")).toInt(-1);
+    const QJsonObject errors = found.value(QStringLiteral("errors")).toObject();
+    for (auto entry = errors.begin(); entry != errors.end(); ++entry)
+        walk.Errors << entry.key() + QStringLiteral(": ") + entry.value().toString();
+    for (const QJsonValue& missing : found.value(QStringLiteral("missing")).toArray())
+        walk.Missing << missing.toString();
+    return walk;
 }
 
 }  // namespace webtest

@@ -24,4 +24,14 @@ PythonResult runPython(const QString& pScript, const QStringList& pArgs = {});
 // when all parse, else the first error.
 QString html5Errors(const QStringList& pFiles);
 
+// The site as a visitor's browser finds it: html5lib's errors and the relative links that lead
+// nowhere, with how many pages were read.
+struct Walk
+{
+    int Pages = -1;
+    QStringList Errors;
+    QStringList Missing;
+};
+Walk walkSite(const QString& pFolder);
+
 }  // namespace webtest

@@ -4,6 +4,7 @@
 #include "web/kClassWebsite.h"
 
 #include <QCheckBox>
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QList>
@@ -11,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <mutex>
 
 class AdoConnection;
@@ -55,6 +57,25 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* pEvent) override;
+};
+
+// Runs the function whenever the widget paints, as the status line does at each step.
+class PaintWatch : public QObject
+{
+public:
+    PaintWatch(QWidget* pWidget, std::function<void()> pOnPaint) : mOnPaint(std::move(pOnPaint))
+    {
+        pWidget->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* pEvent) override
+    {
+        if (pEvent->type() == QEvent::Paint && mOnPaint)
+            mOnPaint();
+        return false;
+    }
+
+private:
+    std::function<void()> mOnPaint;
 };
 
 // An engine lent the export dialog's controls (shown offscreen, so a repaint paints at once),

@@ -85,25 +85,6 @@ Box warning(const QString& pText)
     return {eMsgWarning, pText};
 }
 
-// Runs the function whenever the widget paints, as the status line does at each step.
-class PaintWatch : public QObject
-{
-public:
-    PaintWatch(QWidget* pWidget, std::function<void()> pOnPaint) : mOnPaint(std::move(pOnPaint))
-    {
-        pWidget->installEventFilter(this);
-    }
-    bool eventFilter(QObject*, QEvent* pEvent) override
-    {
-        if (pEvent->type() == QEvent::Paint && mOnPaint)
-            mOnPaint();
-        return false;
-    }
-
-private:
-    std::function<void()> mOnPaint;
-};
-
 // Every file under the folder, by its name relative to it.
 std::set<QString> filesUnder(const QString& pFolder)
 {
@@ -118,35 +99,6 @@ std::string listed(const std::set<QString>& pFiles)
 {
     QStringList names(pFiles.begin(), pFiles.end());
     return names.join(u'\n').toStdString();
-}
-
-// The site as a visitor's browser finds it: html5lib's errors and the relative links that lead
-// nowhere, with how many pages were read.
-struct Walk
-{
-    int Pages = -1;
-    QStringList Errors;
-    QStringList Missing;
-};
-
-Walk walkSite(const QString& pFolder)
-{
-    QProcess python;
-    python.start(QStringLiteral("/usr/bin/python3"),
-                 {vimotest::sourceFolder(__FILE__) + QStringLiteral("/site_walk.py"), pFolder});
-    Walk walk;
-    if (!python.waitForFinished(120000) || python.exitCode() != 0) {
-        walk.Errors << QString::fromUtf8(python.readAllStandardError());
-        return walk;
-    }
-    const QJsonObject found = QJsonDocument::fromJson(python.readAllStandardOutput()).object();
-    walk.Pages = found.value(QStringLiteral("pages")).toInt(-1);
-    const QJsonObject errors = found.value(QStringLiteral("errors")).toObject();
-    for (auto entry = errors.begin(); entry != errors.end(); ++entry)
-        walk.Errors << entry.key() + QStringLiteral(": ") + entry.value().toString();
-    for (const QJsonValue& missing : found.value(QStringLiteral("missing")).toArray())
-        walk.Missing << missing.toString();
-    return walk;
 }
 
 // A project of three groups. "Ventas": M1 (two swimlanes, so a process report) with M1a > M1a1
@@ -328,7 +280,7 @@ void expectSound(const QString& pFolder, const std::set<QString>& pExpected, con
 {
     const std::set<QString> files = filesUnder(pFolder);
     EXPECT_EQ(files, pExpected) << pWhat << "\nfound:\n" << listed(files) << "\nexpected:\n" << listed(pExpected);
-    const Walk walk = walkSite(pFolder);
+    const webtest::Walk walk = webtest::walkSite(pFolder);
     int pages = 0;
     for (const QString& file : files)
         pages += file.endsWith(QStringLiteral(".html"), Qt::CaseInsensitive) ? 1 : 0;
@@ -906,7 +858,7 @@ TEST(WebsitePublishMariaDb, AConnectionLostBeforeTheModelPagesGivesTheReconnecti
     const int port = connection.Port();
     // The server goes away once the navigation pages are being written.
     bool lost = false;
-    PaintWatch watch(s.w.Site.Message, [&] {
+    webtest::PaintWatch watch(s.w.Site.Message, [&] {
         if (!lost && s.engine().ModelExpoAgent
             && s.w.Site.Message->text() == QStringLiteral("    Iniciando publicación del website")) {
             lost = true;

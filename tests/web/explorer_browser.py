@@ -238,6 +238,48 @@ def scenario_published(checks, site, folder, output):
         checks.equal(browser.dialogs, [], 'no alert')
 
 
+def scenario_entries(checks, site, folder, output):
+    """Every node of the tree opened by its plus: the entries in the explorer's order ("entries");
+    each model's text ("models": name and page) opens its page, which the site holds."""
+    visible = ("Array.prototype.filter.call(document.querySelectorAll('[id^=itemTextLink]'),"
+               " function (e) { return e.offsetParent != null; })"
+               ".map(function (e) { return [Number(e.id.slice(12)), e.textContent]; })")
+    closed = ("Array.prototype.filter.call(document.querySelectorAll('[id^=nodeIcon]'),"
+              " function (i) { return i.offsetParent != null && /Explorer_Node_Plus/.test(i.src); })"
+              ".map(function (i) { return Number(i.id.slice(8)); })")
+
+    def open_all(browser):
+        for _ in range(500):
+            plus = explorer(browser, closed)
+            if not plus:
+                return
+            browser.click('nodeIcon%d' % plus[0])
+
+    with Server(folder) as server, Browser() as browser:
+        browser.open(server.base + 'Index.html')
+        browser.pump(0.5)
+        open_all(browser)
+        checks.equal([text for _, text in explorer(browser, visible)], site['entries'], 'every entry in the explorer order')
+        check_pictures_loaded(checks, browser, 'the opened tree')
+        browser.screenshot(os.path.join(output, 'website_dialog_tree.png'))
+        for model in site['models']:
+            numbers = [n for n, text in explorer(browser, visible) if text == model['name']]
+            if not numbers:
+                browser.open(server.base + 'Index.html')
+                browser.pump(0.5)
+                open_all(browser)
+                numbers = [n for n, text in explorer(browser, visible) if text == model['name']]
+            if not checks.check(bool(numbers), 'the entry is shown', model['name']):
+                continue
+            browser.click('itemTextLink%d' % numbers[0])
+            browser.pump(0.3)
+            url = browser.frame_url('FRAME_PROCESS')
+            checks.check(url.endswith('/VIMO_Data/' + model['page']), 'the model page opened', url)
+            checks.check(os.path.isfile(os.path.join(folder, 'VIMO_Data', model['page'])), 'the page exists', model['page'])
+        check_no_errors(checks, browser, 'every model opened')
+        checks.equal(browser.dialogs, [], 'no alert')
+
+
 def scenario_firefox(checks, site, folder, output):
     with Server(folder) as server, Browser(UA_FIREFOX) as browser:
         browser.open(server.base + 'Index.html')
