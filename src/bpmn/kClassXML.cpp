@@ -69,10 +69,31 @@ kClassXML::~kClassXML() = default;
 
 void kClassXML::cSetDocument(const QString& pText)
 {
-    // The same text again (shared, so unchanged) keeps its index.
-    if (!FText || pText.isNull() || FText->constData() != pText.constData() || FText->size() != pText.size()) {
-        FText = std::make_shared<const QString>(pText);
-        FIndex = std::make_shared<TagIndex>();
+    // The same text again (shared, so unchanged) keeps its index, also in a new reader: the
+    // last text set is remembered while some reader still holds it.
+    struct Last
+    {
+        std::weak_ptr<const QString> Text;
+        std::weak_ptr<TagIndex> Index;
+    };
+    static thread_local Last last;
+    const auto same = [&](const std::shared_ptr<const QString>& pHeld) {
+        return pHeld && !pText.isNull() && pHeld->constData() == pText.constData() && pHeld->size() == pText.size();
+    };
+    if (!same(FText)) {
+        std::shared_ptr<const QString> lastText = last.Text.lock();
+        std::shared_ptr<TagIndex> lastIndex = last.Index.lock();
+        if (same(lastText) && lastIndex) {
+            FText = std::move(lastText);
+            FIndex = std::move(lastIndex);
+        } else {
+            FText = std::make_shared<const QString>(pText);
+            FIndex = std::make_shared<TagIndex>();
+            if (!pText.isNull()) {
+                last.Text = FText;
+                last.Index = FIndex;
+            }
+        }
     }
     FDocBegin = 0;
     FDocEnd = pText.size();
