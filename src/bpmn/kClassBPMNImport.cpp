@@ -276,15 +276,17 @@ bool kClassBPMNImport::FLoadFile(const QString& pFileName, QString& pProblem)
 
 bool kClassBPMNImport::FCollapseBlanks(QString& pText)
 {
-    QString result;
-    result.reserve(pText.size());
+    // Written in place of appended: the whole file passes here character by character.
+    QString result(pText.size(), Qt::Uninitialized);
+    QChar* out = result.data();
     QChar previous;
     for (const QChar c : std::as_const(pText)) {
         if (c == u' ' && previous == u' ')
             continue;
-        result += c;
+        *out++ = c;
         previous = c;
     }
+    result.truncate(out - result.constData());
     pText = result;
     return true;
 }

@@ -51,12 +51,50 @@ bool xmlTextBefore(QStringView pText, QStringView pPattern, QStringView& pHead)
 
 }  // namespace
 
+struct kClassXML::TagIndex
+{
+    struct ViewHash
+    {
+        std::size_t operator()(QStringView pText) const noexcept { return qHash(pText); }
+    };
+    bool Made = false;
+    std::vector<Tag> Tags;  // in document order
+    // Names point into the text the index belongs to: start tags, and start and end tags.
+    std::unordered_map<QStringView, std::vector<std::size_t>, ViewHash> Starts;
+    std::unordered_map<QStringView, std::vector<std::size_t>, ViewHash> Named;
+};
+
 kClassXML::kClassXML() = default;
 kClassXML::~kClassXML() = default;
 
 void kClassXML::cSetDocument(const QString& pText)
 {
-    FText = std::make_shared<const QString>(pText);
+    // The same text again (shared, so unchanged) keeps its index, also in a new reader: the
+    // last text set is remembered while some reader still holds it.
+    struct Last
+    {
+        std::weak_ptr<const QString> Text;
+        std::weak_ptr<TagIndex> Index;
+    };
+    static thread_local Last last;
+    const auto same = [&](const std::shared_ptr<const QString>& pHeld) {
+        return pHeld && !pText.isNull() && pHeld->constData() == pText.constData() && pHeld->size() == pText.size();
+    };
+    if (!same(FText)) {
+        std::shared_ptr<const QString> lastText = last.Text.lock();
+        std::shared_ptr<TagIndex> lastIndex = last.Index.lock();
+        if (same(lastText) && lastIndex) {
+            FText = std::move(lastText);
+            FIndex = std::move(lastIndex);
+        } else {
+            FText = std::make_shared<const QString>(pText);
+            FIndex = std::make_shared<TagIndex>();
+            if (!pText.isNull()) {
+                last.Text = FText;
+                last.Index = FIndex;
+            }
+        }
+    }
     FDocBegin = 0;
     FDocEnd = pText.size();
     FDocStartsInTag = false;
@@ -73,10 +111,12 @@ void kClassXML::cSetDocumentFromElement(const kClassXML& pOther)
     const std::shared_ptr<const QString> text = pOther.FHasElement ? pOther.FText : nullptr;
     const qsizetype begin = pOther.FElemBegin, end = pOther.FElemEnd;
     const bool startsInTag = pOther.FElemStartsInTag;
+    const std::shared_ptr<TagIndex> index = pOther.FIndex;
     cSetDocument(QString());
     if (!text)
         return;
     FText = text;
+    FIndex = index;
     FDocBegin = begin;
     FDocEnd = end;
     FDocStartsInTag = startsInTag;
@@ -175,50 +215,95 @@ kClassXML::Tag kClassXML::FNextTag(qsizetype pFrom, qsizetype pLimit) const
     return tag;
 }
 
+const kClassXML::TagIndex& kClassXML::FTags()
+{
+    TagIndex& index = *FIndex;
+    if (index.Made)
+        return index;
+    index.Made = true;
+    const QStringView text(*FText);
+    for (Tag tag = FNextTag(0, text.size()); tag.Start >= 0; tag = FNextTag(tag.End, text.size())) {
+        const std::size_t at = index.Tags.size();
+        index.Tags.push_back(tag);
+        const qsizetype nameStart = tag.Start + (tag.Closing ? 2 : 1);
+        const QStringView name = text.mid(nameStart, tag.NameEnd - nameStart);
+        if (!tag.Closing)
+            index.Starts[name].push_back(at);
+        index.Named[name].push_back(at);
+    }
+    return index;
+}
+
+namespace {
+
+// The first of the tags listed (document order) that begins at or after pFrom.
+template <typename TTags>
+std::vector<std::size_t>::const_iterator firstTagFrom(const std::vector<std::size_t>& pList, const TTags& pTags,
+                                                      qsizetype pFrom)
+{
+    return std::lower_bound(pList.begin(), pList.end(), pFrom,
+                            [&](std::size_t pTag, qsizetype pAt) { return pTags[pTag].Start < pAt; });
+}
+
+}  // namespace
+
 void kClassXML::FCollectCandidates(const QString& pName, bool pNameStart)
 {
     FCandidateName = pName;
     FCandidateNameStart = pNameStart;
     FCandidates.clear();
     FNextCandidate = 0;
-    const QString& text = *FText;
     qsizetype from = FDocBegin;
     if (FDocStartsInTag) {
         from = FTagClose(FDocBegin, FDocEnd);
         if (from < 0)
             return;
     }
-    for (Tag tag = FNextTag(from, FDocEnd); tag.Start >= 0; tag = FNextTag(tag.End, FDocEnd)) {
-        if (tag.Closing)
-            continue;
-        // Document order, whole names: an attribute-less tag found first hid an earlier one
-        // (a trailing empty diagram the main one), and "lane" matched "laneSet".
-        const QStringView name = QStringView(text).mid(tag.Start + 1, tag.NameEnd - tag.Start - 1);
-        if (pNameStart ? name.startsWith(pName) : name == pName)
-            FCandidates.push_back(tag.Start);
+    // The tags of an element's range are those the whole text has there: the range runs from
+    // behind a start tag to an end tag both found in it.
+    const TagIndex& index = FTags();
+    const auto take = [&](const std::vector<std::size_t>& pList) {
+        for (auto it = firstTagFrom(pList, index.Tags, from); it != pList.end(); ++it) {
+            if (index.Tags[*it].End > FDocEnd)
+                break;
+            FCandidates.push_back(*it);
+        }
+    };
+    // Document order, whole names: an attribute-less tag found first hid an earlier one
+    // (a trailing empty diagram the main one), and "lane" matched "laneSet".
+    if (!pNameStart) {
+        if (const auto found = index.Starts.find(QStringView(pName)); found != index.Starts.end())
+            take(found->second);
+        return;
     }
+    for (const auto& [name, list] : index.Starts)
+        if (name.startsWith(pName))
+            take(list);
+    std::sort(FCandidates.begin(), FCandidates.end());
 }
 
-bool kClassXML::FFindElementEnd(const Tag& pTag, qsizetype& pEndTag, qsizetype& pAfter)
+bool kClassXML::FFindElementEnd(std::size_t pTag, qsizetype& pEndTag, qsizetype& pAfter)
 {
-    if (pTag.SelfClosing) {
-        pEndTag = pTag.End - 2;
-        pAfter = pTag.End;
+    const TagIndex& index = FTags();
+    const Tag& start = index.Tags[pTag];
+    if (start.SelfClosing) {
+        pEndTag = start.End - 2;
+        pAfter = start.End;
         return true;
     }
-    if (const auto known = FKnownEnds.find(pTag.Start); known != FKnownEnds.end()) {
+    if (const auto known = FKnownEnds.find(start.Start); known != FKnownEnds.end()) {
         pEndTag = known->second.first;
         pAfter = known->second.second;
         return pEndTag >= 0;
     }
-    const QString& text = *FText;
-    const QStringView name = QStringView(text).mid(pTag.Start + 1, pTag.NameEnd - pTag.Start - 1);
+    const QStringView name = QStringView(*FText).mid(start.Start + 1, start.NameEnd - start.Start - 1);
+    const std::vector<std::size_t>& list = index.Named.at(name);
     // Elements of the same name inside it are closed first; their ends are kept for later finds.
-    std::vector<qsizetype> open{pTag.Start};
-    for (Tag tag = FNextTag(pTag.End, FDocEnd); tag.Start >= 0 && !open.empty(); tag = FNextTag(tag.End, FDocEnd)) {
-        const qsizetype nameStart = tag.Start + (tag.Closing ? 2 : 1);
-        if (QStringView(text).mid(nameStart, tag.NameEnd - nameStart) != name)
-            continue;
+    std::vector<qsizetype> open{start.Start};
+    for (auto it = std::upper_bound(list.begin(), list.end(), pTag); it != list.end() && !open.empty(); ++it) {
+        const Tag& tag = index.Tags[*it];
+        if (tag.End > FDocEnd)
+            break;
         if (!tag.Closing) {
             if (!tag.SelfClosing)
                 open.push_back(tag.Start);
@@ -227,9 +312,9 @@ bool kClassXML::FFindElementEnd(const Tag& pTag, qsizetype& pEndTag, qsizetype& 
         FKnownEnds[open.back()] = {tag.Start, tag.End};
         open.pop_back();
     }
-    for (const qsizetype start : open)
-        FKnownEnds[start] = {-1, -1};
-    const auto& found = FKnownEnds[pTag.Start];
+    for (const qsizetype at : open)
+        FKnownEnds[at] = {-1, -1};
+    const auto& found = FKnownEnds[start.Start];
     pEndTag = found.first;
     pAfter = found.second;
     return pEndTag >= 0;
@@ -243,13 +328,14 @@ bool kClassXML::cExtractElement(const QString& pName, bool pNameStart)
         return false;
     if (pName != FCandidateName || pNameStart != FCandidateNameStart)
         FCollectCandidates(pName, pNameStart);
-    while (FNextCandidate < FCandidates.size() && FHandedOut.count(FCandidates[FNextCandidate]))
+    const std::vector<Tag>& tags = FTags().Tags;
+    while (FNextCandidate < FCandidates.size() && FHandedOut.count(tags[FCandidates[FNextCandidate]].Start))
         ++FNextCandidate;
     if (FNextCandidate >= FCandidates.size())
         return false;
-    const Tag tag = FNextTag(FCandidates[FNextCandidate], FDocEnd);
+    const Tag tag = tags[FCandidates[FNextCandidate]];
     qsizetype endTag = -1, after = -1;
-    if (tag.Start < 0 || !FFindElementEnd(tag, endTag, after))
+    if (!FFindElementEnd(FCandidates[FNextCandidate], endTag, after))
         return false;
     FHandedOut.insert(tag.Start);
     ++FNextCandidate;

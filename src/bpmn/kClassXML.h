@@ -86,6 +86,10 @@ private:
         bool Closing = false;   // "</name>"
         bool SelfClosing = false;
     };
+    // Every tag of the whole text, found once and shared by the readers of that text: an import
+    // walks the same document for one element name after another, level by level.
+    struct TagIndex;
+    const TagIndex& FTags();
     // The next start or end tag at or after pFrom, before pLimit; Start -1 when none.
     Tag FNextTag(qsizetype pFrom, qsizetype pLimit) const;
     // Position behind the closing ">" of the tag whose attributes begin at pFrom; -1 when the
@@ -93,13 +97,15 @@ private:
     qsizetype FTagClose(qsizetype pFrom, qsizetype pLimit) const;
     // Start tags of the name (or beginning with it), in document order.
     void FCollectCandidates(const QString& pName, bool pNameStart);
-    // End of the element whose start tag is pTag (position of its end tag, and behind it).
-    bool FFindElementEnd(const Tag& pTag, qsizetype& pEndTag, qsizetype& pAfter);
+    // End of the element whose start tag is tag pTag of the index (position of its end tag, and
+    // behind it).
+    bool FFindElementEnd(std::size_t pTag, qsizetype& pEndTag, qsizetype& pAfter);
     // The attribute pName in [pFrom, pTo) (only the first tag when pStartTagOnly).
     bool FGetAttribute(const QString& pName, bool pRequired, QString& pValue, bool pStartTagOnly);
     void FClearElement();
 
     std::shared_ptr<const QString> FText;
+    std::shared_ptr<TagIndex> FIndex;  // of FText, made on first search
     qsizetype FDocBegin = 0;
     qsizetype FDocEnd = 0;
     bool FDocStartsInTag = false;  // the document begins with an attribute list
@@ -107,7 +113,7 @@ private:
     std::unordered_set<qsizetype> FHandedOut;  // start tags already returned
     QString FCandidateName;
     bool FCandidateNameStart = false;
-    std::vector<qsizetype> FCandidates;
+    std::vector<std::size_t> FCandidates;  // in the index
     std::size_t FNextCandidate = 0;
     std::unordered_map<qsizetype, std::pair<qsizetype, qsizetype>> FKnownEnds;  // start tag -> end tag, behind it (-1: none)
 

@@ -228,6 +228,12 @@ bool AdoConnection::FOpenSqlite(QString* pError)
         *pError = kfgAdoErrorText(probe.lastError());
         return false;
     }
+    // A large import changes more pages than the default cache of 2 MB holds; spilling them to
+    // the file in the middle of the transaction writes each one several times.
+    if (!probe.exec(QStringLiteral("PRAGMA cache_size = -65536"))) {
+        *pError = kfgAdoErrorText(probe.lastError());
+        return false;
+    }
     QString functionError;
     if (!adoRegisterAccessFunctions(mSqlite, &functionError)) {
         *pError = functionError;

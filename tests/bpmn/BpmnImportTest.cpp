@@ -494,3 +494,23 @@ TEST(BpmnImport, LanesFromParticipants)
         lanes << lane.Id + u':' + lane.Name;
     EXPECT_EQ(lanes, (QStringList{"PA:Alpha", "PA:Alpha", "PE:Empty ref"}));
 }
+
+// Runs of blanks in the file read as one; tabs and line breaks stay. The second import of the
+// same text reads the same tables.
+TEST(BpmnImport, RunsOfBlanksReadAsOne)
+{
+    const QByteArray file = "<bpmn:definitions xmlns:bpmn=\"m\">\n<bpmn:process   id=\"P\">"
+                            "<bpmn:task id=\"A\" name=\"  two  blanks   three\"/>"
+                            "<bpmn:task id=\"B\" name=\"tab\t\tkept &#10; x\"/><bpmn:task id=\"C\" name=\" \"/>"
+                            "</bpmn:process></bpmn:definitions>  ";
+    const QString path = writeFile(QStringLiteral("blanks.bpmn"), file);
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        kClassBPMNImport import;
+        ASSERT_TRUE(import.cReadFile(nullptr, path));
+        QStringList names;
+        for (int i = 0; i < import.ElementCount; ++i)
+            names << import.Elements[std::size_t(i)].Id + u'=' + import.Elements[std::size_t(i)].Name;
+        EXPECT_EQ(names, (QStringList{"A= two blanks three", "B=tab\t\tkept \r\n x", "C= "}));
+    }
+}

@@ -240,3 +240,95 @@ TEST(XmlReader, LoadFromFile)
     EXPECT_TRUE(xml.cLoadFromFile(bpmnfixtures::writeFile(QStringLiteral("mark.bpmn"), QByteArray("\xEF\xBB\xBF<a/>"))));
     EXPECT_EQ(xml.cDocument(), QStringLiteral("<a/>"));
 }
+
+namespace {
+
+// Every element a three-level walk finds: for each level-1 name, each of its elements, then in
+// it each level-2 name, and in that each level-3 name; "level:name[text]" per element.
+QStringList walkOf(const QString& pText, const QStringList& pLevel1, const QStringList& pLevel2,
+                   const QStringList& pLevel3)
+{
+    QStringList found;
+    kClassXML top;
+    top.cSetDocument(pText);
+    for (const QString& name1 : pLevel1)
+        while (top.cExtractElement(name1)) {
+            found << QStringLiteral("1:%1[%2]").arg(name1, top.cElementView());
+            kClassXML middle;
+            middle.cSetDocumentFromElement(top);
+            for (const QString& name2 : pLevel2)
+                while (middle.cExtractElement(name2)) {
+                    found << QStringLiteral("2:%1[%2]").arg(name2, middle.cElementView());
+                    kClassXML inner;
+                    inner.cSetDocumentFromElement(middle);
+                    for (const QString& name3 : pLevel3)
+                        while (inner.cExtractElement(name3))
+                            found << QStringLiteral("3:%1[%2]").arg(name3, inner.cElementContent());
+                }
+        }
+    return found;
+}
+
+}  // namespace
+
+// Documents as other tools write them: the elements each level finds, whatever the markup around.
+TEST(XmlReader, WalksOverDocumentsOfOtherTools)
+{
+    const QStringList procs{QStringLiteral("m:process")}, kids{QStringLiteral("m:task"), QStringLiteral("m:flow")},
+        leaves{QStringLiteral("m:doc")};
+    const struct { const char16_t* Text; QStringList Found; } cases[] = {
+        // Another prefix; self-closing and open elements; names asked in turn.
+        {u"<m:defs><m:process id='p'><m:flow id=\"f\"/><m:task id=\"t\"><m:doc>d</m:doc></m:task></m:process></m:defs>",
+         {"1:m:process[ id='p'><m:flow id=\"f\"/><m:task id=\"t\"><m:doc>d</m:doc></m:task>]",
+          "2:m:task[ id=\"t\"><m:doc>d</m:doc>]", "3:m:doc[d]", "2:m:flow[ id=\"f\"]"}},
+        // Comments, CDATA and processing instructions holding tags and end tags.
+        {u"<?xml version=\"1.0\"?><!-- <m:process> --><m:process><?pi </m:process>?><m:task><![CDATA[</m:task>"
+         u"<m:doc>no</m:doc>]]><m:doc>yes</m:doc><!-- </m:task> --></m:task></m:process>",
+         {"1:m:process[<?pi </m:process>?><m:task><![CDATA[</m:task><m:doc>no</m:doc>]]><m:doc>yes</m:doc>"
+          "<!-- </m:task> --></m:task>]",
+          "2:m:task[<![CDATA[</m:task><m:doc>no</m:doc>]]><m:doc>yes</m:doc><!-- </m:task> -->]", "3:m:doc[yes]"}},
+        // Quoted ">" and "<" in attributes of either quote; a declaration.
+        {u"<!DOCTYPE x><m:process a='1>2' b=\"<m:task>\"><m:task n='x\"y>'/><m:task n=\"a'b\">"
+         u"<m:doc>q</m:doc></m:task></m:process>",
+         {"1:m:process[ a='1>2' b=\"<m:task>\"><m:task n='x\"y>'/><m:task n=\"a'b\"><m:doc>q</m:doc></m:task>]",
+          "2:m:task[ n='x\"y>']", "2:m:task[ n=\"a'b\"><m:doc>q</m:doc>]", "3:m:doc[q]"}},
+        // Nested elements of the same name at every level; two processes.
+        {u"<r><m:process id='a'><m:task id='o'><m:task id='i'/><m:doc>1</m:doc></m:task></m:process>"
+         u"<m:process id='b'><m:flow><m:flow/></m:flow></m:process></r>",
+         {"1:m:process[ id='a'><m:task id='o'><m:task id='i'/><m:doc>1</m:doc></m:task>]",
+          "2:m:task[ id='o'><m:task id='i'/><m:doc>1</m:doc>]", "3:m:doc[1]", "2:m:task[ id='i']",
+          "1:m:process[ id='b'><m:flow><m:flow/></m:flow>]", "2:m:flow[<m:flow/>]", "2:m:flow[]"}},
+        // An element without its end tag is not found, nor are those after it; a lone "<".
+        {u"<m:process><m:task>a < b</m:task><m:flow><m:task/></m:process>",
+         {"1:m:process[<m:task>a < b</m:task><m:flow><m:task/>]", "2:m:task[a < b]", "2:m:task[]"}},
+        // An end tag only inside a comment closes nothing.
+        {u"<m:process><m:task><!-- </m:task> --></m:process>", {"1:m:process[<m:task><!-- </m:task> -->]"}},
+        // An unclosed comment ends the search.
+        {u"<m:process><m:task/></m:process><!-- <m:process/>", {"1:m:process[<m:task/>]", "2:m:task[]"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(walkOf(q(c.Text), procs, kids, leaves).join(u'\n').toStdString(), c.Found.join(u'\n').toStdString())
+            << QString::fromUtf16(c.Text).toStdString();
+}
+
+// Setting the same text again starts over; a text of the same length is read as itself.
+TEST(XmlReader, SettingADocumentAgainStartsOver)
+{
+    const QString first = q(u"<p><a id=\"1\"/><a id=\"2\"/></p>");
+    kClassXML xml = readerOf(first);
+    ASSERT_TRUE(xml.cExtractElement(QStringLiteral("a")));
+    xml.cSetDocument(first);
+    EXPECT_EQ(idsOf(xml, QStringLiteral("a")), (QStringList{"1", "2"}));
+    xml.cSetDocument(q(u"<p><a id=\"3\"/><b id=\"4\"/></p>"));
+    EXPECT_EQ(idsOf(xml, QStringLiteral("a")), QStringList{"3"});
+    QString changed = first;
+    changed.replace(u'1', u'5');
+    xml.cSetDocument(changed);
+    EXPECT_EQ(idsOf(xml, QStringLiteral("a")), (QStringList{"5", "2"}));
+    // A reader copied keeps its own place.
+    xml.cSetDocument(first);
+    ASSERT_TRUE(xml.cExtractElement(QStringLiteral("a")));
+    kClassXML copy = xml;
+    EXPECT_EQ(idsOf(copy, QStringLiteral("a")), QStringList{"2"});
+    EXPECT_EQ(idsOf(xml, QStringLiteral("a")), QStringList{"2"});
+}
