@@ -201,6 +201,20 @@ protected:
         return QJsonObject{{"entries", entries}, {"models", models}};
     }
 
+    // The published project has a page per model, reads as strict HTML and links nothing that
+    // is not there.
+    void expectSound(const QString& pSite) const
+    {
+        int pages = 0;
+        for (const auto& file : contentsUnder(pSite))
+            pages += file.first.startsWith(QStringLiteral("VIMO_Data/M")) && file.first.endsWith(QStringLiteral(".HTML")) ? 1 : 0;
+        EXPECT_EQ(pages, ModelCount);
+        const webtest::Walk walk = webtest::walkSite(pSite);
+        EXPECT_GT(walk.Pages, ModelCount);
+        EXPECT_EQ(walk.Errors.join(u'\n').toStdString(), "");
+        EXPECT_EQ(walk.Missing.join(u'\n').toStdString(), "");
+    }
+
     modelopentest::World Env{GetParam()};
     int ModelCount = 0;
 };
@@ -425,14 +439,7 @@ TEST_P(WebsiteDialog, F2PublishesTheProjectWithTheTimersHeld)
     autosave->stop();
     ping->stop();
 
-    int pages = 0;
-    for (const auto& file : contentsUnder(target))
-        pages += file.first.startsWith(QStringLiteral("VIMO_Data/M")) && file.first.endsWith(QStringLiteral(".HTML")) ? 1 : 0;
-    EXPECT_EQ(pages, ModelCount);
-    const webtest::Walk walk = webtest::walkSite(target);
-    EXPECT_GT(walk.Pages, ModelCount);
-    EXPECT_EQ(walk.Errors.join(u'\n').toStdString(), "");
-    EXPECT_EQ(walk.Missing.join(u'\n').toStdString(), "");
+    expectSound(target);
 
     // In a visitor's browser: every entry of the explorer in its order, each model's page.
     ASSERT_FALSE(webtest::chromiumBinary().isEmpty()) << "chromium-headless-shell is not installed";
@@ -455,7 +462,7 @@ TEST_P(WebsiteDialog, TheButtonsChangeThePublishedSite)
     ASSERT_TRUE(Env.first().click(QStringLiteral("D1")));
     const QString site = kfgProgramFolder() + QStringLiteral("Website/");
     const QString custom = vimotest::newTempDir() + QStringLiteral("/custom/");
-    webtest::writeSiteFiles(custom, webtest::CustomisableFiles, "customised");
+    webtest::writeCustomisations(custom);
     EXPECT_TRUE(open([&](TfrmExportWebsite* pDialog) {
         QTest::keyClick(pDialog, Qt::Key_F2);
         ASSERT_TRUE(pDialog->actOpen->isEnabled());
@@ -490,7 +497,9 @@ TEST_P(WebsiteDialog, TheButtonsChangeThePublishedSite)
         ASSERT_TRUE(pDialog->actApplyTemplate->isEnabled());
         QTest::mouseClick(pDialog->SpeedButton1, Qt::LeftButton);
         for (const QString& file : webtest::CustomisableFiles)
-            EXPECT_EQ(bytesOf(site + file), "customised " + file.toUtf8()) << file.toStdString();
+            EXPECT_EQ(bytesOf(site + file), webtest::customisedFile(file)) << file.toStdString();
+        walk = webtest::walkSite(site);
+        EXPECT_EQ(walk.Errors.join(u'\n').toStdString() + walk.Missing.join(u'\n').toStdString(), "");
 
         // Without properties the report sheet is not needed, from the next refresh on.
         ASSERT_TRUE(QFile::remove(site + QStringLiteral("VIMO_Styles/Style_Report.css")));
@@ -525,6 +534,35 @@ TEST_P(WebsiteDialog, TheButtonsChangeThePublishedSite)
         Env.Messages.clear();
     }));
     EXPECT_TRUE(Env.Messages.isEmpty()) << Env.Messages.join(u'|').toStdString();
+}
+
+// F2 with a customisation folder chosen: its pages, sheets and pictures stand in the site in place
+// of the generated ones, and the site still reads as strict HTML with every relative link found.
+TEST_P(WebsiteDialog, F2PublishesTheCustomisationsIntoASoundSite)
+{
+    growProject();
+    ASSERT_TRUE(Env.first().click(QStringLiteral("D1")));
+    const QString site = kfgProgramFolder() + QStringLiteral("Website/");
+    const QString custom = vimotest::newTempDir() + QStringLiteral("/diseño propio/");
+    webtest::writeCustomisations(custom);
+    EXPECT_TRUE(open([&](TfrmExportWebsite* pDialog) {
+        choose(pDialog->btnSource, custom);
+        EXPECT_EQ(counted(pDialog), (Counted{"3", "4", "2", true, true}));
+        QTest::keyClick(pDialog, Qt::Key_F2);
+        EXPECT_TRUE(pDialog->actOpen->isEnabled());
+        EXPECT_TRUE(pDialog->actApplyTemplate->isEnabled());
+    }));
+    // The task's link that leads nowhere, and nothing else.
+    EXPECT_EQ(Env.Messages.size(), 1) << Env.Messages.join(u'|').toStdString();
+    EXPECT_TRUE(Env.Messages.value(0).endsWith(QStringLiteral("haga clic en el botón 'Ver análisis' abajo.")));
+
+    // The engine script is generated in every publication; the rest is the designer's.
+    for (const QString& file : webtest::CustomisableFiles) {
+        if (file != QStringLiteral("VIMO_Data/@Explorer_Engine.js")) {
+            EXPECT_EQ(bytesOf(site + file), webtest::customisedFile(file)) << file.toStdString();
+        }
+    }
+    expectSound(site);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, WebsiteDialog, ::testing::Values(Backend::SQLite, Backend::MariaDB),

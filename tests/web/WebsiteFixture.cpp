@@ -7,11 +7,14 @@
 #include "util/kMessageWindows.h"
 #include "web/kClassWebTheme.h"
 
+#include <QBuffer>
+#include <QColor>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QFrame>
+#include <QImage>
 #include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -56,6 +59,64 @@ const QStringList CustomisableFiles = {
     QStringLiteral("VIMO_Styles/Style_Icon.png"),
     QStringLiteral("VIMO_Data/@Explorer_Engine.js"),
 };
+
+namespace {
+
+QByteArray customisedPage(const QByteArray& pMark, const QByteArray& pHead, const QByteArray& pBody)
+{
+    return "<!DOCTYPE html>\n<html lang=\"es\">\n<head>\n<meta charset=\"utf-8\">\n<title>" + pMark
+           + "</title>\n<link rel=\"icon\" type=\"image/png\" href=\"VIMO_Styles/Style_Icon.png\">\n" + pHead
+           + "</head>\n<body>\n" + pBody + "</body>\n</html>\n";
+}
+
+QByteArray customisedPicture(const QByteArray& pMark, const QColor& pColor, int pWidth)
+{
+    QImage picture(pWidth, 16, QImage::Format_ARGB32);
+    picture.fill(pColor);
+    picture.setText(QStringLiteral("Comment"), QString::fromUtf8(pMark));
+    QBuffer bytes;
+    bytes.open(QIODevice::WriteOnly);
+    if (!picture.save(&bytes, "PNG"))
+        throw std::runtime_error("cannot encode a picture");
+    return bytes.data();
+}
+
+}  // namespace
+
+QByteArray customisedFile(const QString& pName)
+{
+    const QByteArray mark = "customised " + pName.toUtf8();
+    if (pName == QStringLiteral("Index.html"))
+        return customisedPage(mark, QByteArray(),
+                              "<iframe src=\"Explorer.html\" name=\"FRAME_EXPLORER\" title=\"Explorador\"></iframe>\n"
+                              "<iframe src=\"Welcome.html\" name=\"FRAME_PROCESS\" title=\"Procesos\"></iframe>\n");
+    if (pName == QStringLiteral("Explorer.html"))
+        return customisedPage(mark, "<link rel=\"stylesheet\" href=\"./VIMO_Styles/Style_Explorer.css\">\n",
+                              "<img src=\"./VIMO_Styles/Style_Logo.png\" alt=\"Logo\">\n"
+                              "<script src=\"./VIMO_Data/@Explorer_Browser.js\"></script>\n"
+                              "<script src=\"./VIMO_Data/@Explorer_Engine.js\"></script>\n"
+                              "<script src=\"Explorer.js\"></script>\n"
+                              "<script>initializeDocument()</script>\n");
+    if (pName == QStringLiteral("Welcome.html"))
+        return customisedPage(mark, "<link rel=\"stylesheet\" href=\"VIMO_Styles/Style_Welcome.css\">\n",
+                              "<h1>Bienvenidos a nuestros procesos</h1>\n"
+                              "<p><img src=\"VIMO_Styles/Style_Logo.png\" alt=\"Logo\"> Página propia.</p>\n");
+    if (pName.endsWith(QStringLiteral(".css")))
+        return "/* " + mark + " */\nbody { color: #1f3a5f; margin: 0; }\n";
+    if (pName == QStringLiteral("VIMO_Styles/Style_Logo.png"))
+        return customisedPicture(mark, QColor(31, 58, 95), 48);
+    if (pName == QStringLiteral("VIMO_Styles/Style_Icon.png"))
+        return customisedPicture(mark, QColor(240, 128, 0), 16);
+    if (pName.endsWith(QStringLiteral(".js")))
+        return "// " + mark + "\nfunction initializeDocument() {\n  document.body.setAttribute('data-customised', 'yes');\n}\n";
+    throw std::runtime_error(("no customisation for " + pName).toStdString());
+}
+
+void writeCustomisations(const QString& pFolder)
+{
+    for (const QString& file : CustomisableFiles)
+        writeSiteFile(pFolder + file, customisedFile(file));
+}
 
 QByteArray siteFileBytes(const QString& pName)
 {

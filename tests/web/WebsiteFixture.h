@@ -31,6 +31,13 @@ void writeSiteFiles(const QString& pFolder, const QStringList& pFiles, const QBy
 // The files of a customisation folder that replace the generated ones, in the order they are
 // handled: three pages, four style sheets, logo, icon and the engine script.
 extern const QStringList CustomisableFiles;
+// One customisable file as a designer would leave it, valid of its kind and marked "customised"
+// and its name: pages html5lib reads strictly that link only to the site's own pictures, sheets
+// and scripts, sheets of one rule, small pictures and a script that defines what the
+// navigation page calls.
+QByteArray customisedFile(const QString& pName);
+// Every customisable file below the folder, as customisedFile gives it.
+void writeCustomisations(const QString& pFolder);
 QByteArray siteFileBytes(const QString& pName);
 
 // A fresh, empty program folder (VIMO_HOME) while it lives; the earlier one comes back after.
