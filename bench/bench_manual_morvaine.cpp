@@ -1,4 +1,4 @@
-// The Morvaine process specification of a BPMN model of 300 steps (each allocated a model of 3
+// The Morvaine process document of a BPMN model of 300 steps (each allocated a model of 3
 // systems and 2 screens), 100 indicators, 200 neighbouring processes, 50 transactions, 10 FAD
 // models with 300 profile relationships, and two diagrams of at least 300 objects: read, written
 // and saved. Aim: under 3 s on SQLite in a Release build. On MariaDB too when VIMO_TEST_MYSQL_HOST

@@ -12,7 +12,7 @@ class AdoQuery;
 class kClassMSWord;
 class kClassMainServices;
 
-// The Morvaine edition: the dialog that writes the process specification of one BPMN process
+// The Morvaine edition: the dialog that writes the process document of one BPMN process
 // model, with the three value-chain models above it, as a Word document (cover, ten chapters,
 // two diagrams, tables). The dialog is the home of the edition: its readers, paragraph writers,
 // section tables and the writer are its methods and share its members.

@@ -1,4 +1,4 @@
-// The process-specification writer: the model chain, the page, the cover, the ten chapters and
+// The process-document writer: the model chain, the page, the cover, the ten chapters and
 // the save with one retry.
 
 #include "manuals/FormExportManualMorvaine.h"

@@ -1155,9 +1155,9 @@ void backUp(Session& pSession)
         << "the file is written: " << pSession.Env.Messages.join(QStringLiteral(" | ")).toStdString();
 }
 
-// The Morvaine specification over an unsaved move: the command saves the model, the dialog's
+// The Morvaine document over an unsaved move: the command saves the model, the dialog's
 // run reads the chain (and writes its document when there is one), and Esc closes it.
-void morvaineSpecification(Session& pSession)
+void morvaineDocument(Session& pSession)
 {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
@@ -1960,7 +1960,7 @@ const std::vector<PreservePath>& preservePaths()
         {"BackUpProject", backUp, {}, {}, {}, {}},
         {"EzzarManualOverAnUnsavedMove", ezzarManual, saveOf("M1") + moveOf("ST1", {"X1", "X2"}),
          {{"dbObjectOcc", "ST1", "PositionX"}}, {}, {}},
-        {"MorvaineSpecificationOverAnUnsavedMove", morvaineSpecification, saveOf("M1") + moveOf("ST1", {"X1", "X2"}),
+        {"MorvaineDocumentOverAnUnsavedMove", morvaineDocument, saveOf("M1") + moveOf("ST1", {"X1", "X2"}),
          {{"dbObjectOcc", "ST1", "PositionX"}}, {}, {}},
         // The model is saved, closed and opened again after the import.
         {"ImportVisio", visioImport, closeOf("MV"), {},

@@ -1,5 +1,5 @@
 // The Morvaine edition's writers: headings, paragraphs, links, pictures, section tables and the
-// whole process specification read back by python-docx, xmllint, LibreOffice and poppler.
+// whole process document read back by python-docx, xmllint, LibreOffice and poppler.
 #include "MorvaineWorld.h"
 
 #include "office/kClassMSWord.h"
@@ -199,7 +199,7 @@ protected:
     QString folder;
 };
 
-TEST_P(MorvaineDocument, TheWholeSpecification)
+TEST_P(MorvaineDocument, TheWholeDocument)
 {
     const QString before = world->snapshot();
     ASSERT_TRUE(dialog->FWriteDocument()) << show(world->messages.texts) << show(world->plainMessages);

@@ -175,6 +175,8 @@ void placeholders(Writer& w)
 
 }  // namespace
 
+// The developer commands are bound to no button, menu or key of the program: a developer runs
+// them by calling them, so the tests do the same.
 TEST(DeveloperCommands, TwoPlaceholdersGoToTheFirstTwoChildrenByName)
 {
     ToolsWorld world(Backend::SQLite, placeholders);
