@@ -199,11 +199,22 @@ comTObj* kClassModelServices::FFlowLast(bool pHorizontal) const
 
 comTObj* kClassModelServices::FFlowNext(comTObj* pObject, bool pHorizontal) const
 {
+    return FFlowStep(pObject, pHorizontal, 1);
+}
+
+comTObj* kClassModelServices::FFlowBefore(comTObj* pObject, bool pHorizontal) const
+{
+    return FFlowStep(pObject, pHorizontal, -1);
+}
+
+comTObj* kClassModelServices::FFlowStep(comTObj* pObject, bool pHorizontal, int pDirection) const
+{
     TfrmModel* window = cModelWindow();
     if (window == nullptr || pObject == nullptr)
         return pObject;
     const flowCentre o = flowCentreOf(pObject);
-    // Along the line (the column when horizontal, the row when vertical) and across it.
+    // Along the line (the column when horizontal, the row when vertical) and across it, both
+    // turned round when stepping back, so one search serves both directions.
     comTObj* sameLine = nullptr;
     int sameBest = 0;
     comTObj* nextLine = nullptr;
@@ -212,8 +223,8 @@ comTObj* kClassModelServices::FFlowNext(comTObj* pObject, bool pHorizontal) cons
         if (object == pObject || !FIsFlowObject(object))
             continue;
         const flowCentre c = flowCentreOf(object);
-        const int across = pHorizontal ? c.x - o.x : c.y - o.y;
-        const int along = pHorizontal ? c.y - o.y : c.x - o.x;
+        const int across = pDirection * (pHorizontal ? c.x - o.x : c.y - o.y);
+        const int along = pDirection * (pHorizontal ? c.y - o.y : c.x - o.x);
         // On equal distances the later object in control order wins.
         if (across == 0 && along >= 0 && (sameLine == nullptr || along <= sameBest)) {
             sameLine = object;
@@ -230,43 +241,8 @@ comTObj* kClassModelServices::FFlowNext(comTObj* pObject, bool pHorizontal) cons
         return sameLine;
     if (nextLine)
         return nextLine;
-    comTObj* first = FFlowFirst(pHorizontal);
-    return first ? first : pObject;
-}
-
-comTObj* kClassModelServices::FFlowBefore(comTObj* pObject, bool pHorizontal) const
-{
-    TfrmModel* window = cModelWindow();
-    if (window == nullptr || pObject == nullptr)
-        return pObject;
-    const flowCentre o = flowCentreOf(pObject);
-    comTObj* sameLine = nullptr;
-    int sameBest = 0;
-    comTObj* prevLine = nullptr;
-    int prevAcross = 0, prevAlong = 0;
-    for (comTObj* object : window->cObjects()) {
-        if (object == pObject || !FIsFlowObject(object))
-            continue;
-        const flowCentre c = flowCentreOf(object);
-        const int across = pHorizontal ? c.x - o.x : c.y - o.y;
-        const int along = pHorizontal ? c.y - o.y : c.x - o.x;
-        if (across == 0 && along <= 0 && (sameLine == nullptr || along >= sameBest)) {
-            sameLine = object;
-            sameBest = along;
-        }
-        if (across < 0
-            && (prevLine == nullptr || across > prevAcross || (across == prevAcross && along >= prevAlong))) {
-            prevLine = object;
-            prevAcross = across;
-            prevAlong = along;
-        }
-    }
-    if (sameLine)
-        return sameLine;
-    if (prevLine)
-        return prevLine;
-    comTObj* last = FFlowLast(pHorizontal);
-    return last ? last : pObject;
+    comTObj* wrap = pDirection > 0 ? FFlowFirst(pHorizontal) : FFlowLast(pHorizontal);
+    return wrap ? wrap : pObject;
 }
 
 void kClassModelServices::FCopyToBuffer(TfrmModel* pWindow)

@@ -50,5 +50,7 @@ public:
 
 private:
     comTObj* FFlowEnd(bool pHorizontal, bool pLast) const;
+    // The next flow object after pObject (pDirection 1) or the one before it (-1).
+    comTObj* FFlowStep(comTObj* pObject, bool pHorizontal, int pDirection) const;
     kClassMainServices& FServices;
 };
