@@ -469,6 +469,7 @@ bool AdoConnection::cDeferWhileInTransaction(QObject* pContext, std::function<vo
 
 void AdoConnection::FTransactionEnded()
 {
+    mUnitsJoined = false;
     // Posted, not run here: the command that ends its transaction is still on the stack.
     auto deferred = std::move(mDeferred);
     mDeferred.clear();

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+class AdoJoinedUnits;
 class AdoQuery;
 struct sqlite3;
 
@@ -112,6 +113,9 @@ public:
     // rollback or close) the work is posted to pContext's event loop, so it runs after the
     // command that held the transaction, and is dropped when pContext is gone by then.
     bool cDeferWhileInTransaction(QObject* pContext, std::function<void()> pWork);
+    // Whether units of work (AdoTransaction) opened inside the running transaction join it
+    // without a savepoint of their own; set through AdoJoinedUnits, cleared when it ends.
+    bool cUnitsJoined() const { return mInTransaction && mUnitsJoined; }
 
     // Read-only sessions, before each statement: throws AdoError (with the user's reason) when
     // the session no longer is as it was opened: writable, or without its bounds.
@@ -141,6 +145,7 @@ public:
     void FStatementHolderRemove(AdoQuery* pQuery);
 
 private:
+    friend class AdoJoinedUnits;
     bool FOpenSqlite(QString* pError);
     // A MariaDB connection with this one's settings, under pName, not yet open.
     QSqlDatabase FNewMariaDbDatabase(const QString& pName) const;
@@ -173,6 +178,7 @@ private:
     ColumnTypeResolver mColumnTypes;
     sqlite3* mSqlite = nullptr;
     bool mInTransaction = false;
+    bool mUnitsJoined = false;
     std::vector<std::pair<QPointer<QObject>, std::function<void()>>> mDeferred;
     std::vector<AdoQuery*> mStatementHolders;
 };

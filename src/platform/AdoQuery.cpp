@@ -74,6 +74,7 @@ AdoQuery::FParsedStatement& AdoQuery::FParsed(const QString& pSql, int pBound) c
         }
     const AdoSqlMarkers markers = adoParseMarkers(pSql, driver == AdoDriver::MariaDB);
     auto parsed = std::make_unique<FParsedStatement>();
+    parsed->Serial = ++mParsedSerial;
     parsed->Driver = driver;
     parsed->Sql = pSql;
     parsed->Names = markers.names;
@@ -103,34 +104,65 @@ void AdoQuery::SetSQL(const QString& pSql)
     if (pSql == mSql && !pSql.isEmpty())
         return;
     mSql = pSql;
-    const FParsedStatement& parsed = FParsed(pSql);
-    const QStringList names = parsed.Names;
+    FParsedStatement& parsed = FParsed(pSql);
+    const QStringList& names = parsed.Names;
+    // Which old parameter each name takes is worked out once for each pair of statements that
+    // follow one another (rows of two tables written in turn) and kept with the new one.
+    if (mParamsSerial == 0 || parsed.CarrySerial != mParamsSerial) {
+        parsed.CarryFrom = FCarriedParams(parsed);
+        parsed.CarrySerial = mParamsSerial;
+    }
     std::vector<std::unique_ptr<AdoParam>> params;
     params.reserve(size_t(names.size()));
-    // A row's statement follows another's on the same query: only names of one key are compared,
-    // from the one after the last taken. The old names are distinct in any case, so the order
-    // of the search does not change which one is taken.
-    const size_t oldCount = mParams.size();
-    size_t from = 0;
     for (int i = 0; i < names.size(); ++i) {
-        std::unique_ptr<AdoParam> param;
-        const quint64 key = parsed.NameKeys[size_t(i)];
-        for (size_t k = 0; k < oldCount; ++k) {
-            const size_t j = (from + k) % oldCount;
-            std::unique_ptr<AdoParam>& old = mParams[j];
-            const quint64 oldKey = mParamKeys[j];
-            if (old && (key == oldKey || key == 0 || oldKey == 0) && adoSameName(old->Name(), names[i])) {
-                param = std::move(old);
-                from = j + 1;
-                break;
-            }
+        const int from = parsed.CarryFrom[size_t(i)];
+        params.push_back(from >= 0 ? std::move(mParams[size_t(from)]) : nullptr);
+    }
+    // A name new to the collection gets a fresh parameter, in the place of one that went.
+    size_t spare = 0;
+    for (int i = 0; i < names.size(); ++i) {
+        if (params[size_t(i)])
+            continue;
+        while (spare < mParams.size() && !mParams[spare])
+            ++spare;
+        if (spare < mParams.size()) {
+            params[size_t(i)] = std::move(mParams[spare]);
+            *params[size_t(i)] = AdoParam(names[i]);
+        } else {
+            params[size_t(i)] = std::make_unique<AdoParam>(names[i]);
         }
-        if (!param)
-            param = std::make_unique<AdoParam>(names[i]);
-        params.push_back(std::move(param));
     }
     mParamKeys = parsed.NameKeys;
     mParams = std::move(params);
+    mParamsSerial = parsed.Serial;
+}
+
+std::vector<int> AdoQuery::FCarriedParams(const FParsedStatement& pParsed) const
+{
+    // A row's statement follows another's on the same query: only names of one key are compared,
+    // from the one after the last taken. The old names are distinct in any case, so the order
+    // of the search does not change which one is taken.
+    const QStringList& names = pParsed.Names;
+    const size_t oldCount = mParams.size();
+    std::vector<int> from(size_t(names.size()), -1);
+    std::vector<char> taken(oldCount, 0);
+    size_t next = 0;
+    for (int i = 0; i < names.size(); ++i) {
+        const quint64 key = pParsed.NameKeys[size_t(i)];
+        size_t j = next;
+        for (size_t k = 0; k < oldCount; ++k, ++j) {
+            if (j >= oldCount)
+                j -= oldCount;
+            const quint64 oldKey = mParamKeys[j];
+            if (!taken[j] && (key == oldKey || key == 0 || oldKey == 0) && adoSameName(mParams[j]->Name(), names[i])) {
+                taken[j] = 1;
+                from[size_t(i)] = int(j);
+                next = j + 1;
+                break;
+            }
+        }
+    }
+    return from;
 }
 
 AdoParam* AdoQuery::Params(int pIndex) const

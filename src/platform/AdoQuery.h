@@ -115,10 +115,18 @@ private:
         // its parameter once SetSQL has built the collection from this statement.
         std::vector<int> OccurrenceParams;
         std::unique_ptr<QSqlQuery> Prepared;
+        // Distinct for each statement the query parsed; never 0.
+        quint64 Serial = 0;
+        // For each name, the parameter it took over when SetSQL last came to this text from the
+        // statement numbered CarrySerial (-1: a fresh one).
+        quint64 CarrySerial = 0;
+        std::vector<int> CarryFrom;
     };
     // A restore looks up and writes some thirty different statements over and over.
     static constexpr size_t kParsedStatementsMax = 64;
     FParsedStatement& FParsed(const QString& pSql, int pBound = 0) const;
+    // For each name of the statement, the position of the current parameter of that name, or -1.
+    std::vector<int> FCarriedParams(const FParsedStatement& pParsed) const;
     // The seconds of the time bound that the server applies to a statement of this query (a
     // writable MariaDB connection and a command time-out), and of the bound the SQLite progress
     // handler polls; 0 for none.
@@ -169,6 +177,9 @@ private:
     std::vector<std::unique_ptr<AdoParam>> mParams;
     // The parameters' name keys, as the parsed statement's NameKeys.
     std::vector<quint64> mParamKeys;
+    // The statement whose names the parameters follow (its Serial), 0 before the first.
+    quint64 mParamsSerial = 0;
+    mutable quint64 mParsedSerial = 0;
     // Where FindParam starts looking.
     mutable size_t mFindNext = 0;
     bool mActive = false;

@@ -18,6 +18,10 @@ AdoTransaction::AdoTransaction(AdoConnection& pConnection) : mConnection(pConnec
         mConnection.BeginTrans();
         return;
     }
+    if (mConnection.cUnitsJoined()) {
+        mJoined = true;
+        return;
+    }
     // Savepoints work inside a transaction on SQLite and MariaDB alike.
     mSavepoint = QStringLiteral("vimo_unit_%1").arg(++SavepointNumber);
     FRun(QStringLiteral("SAVEPOINT ") + mSavepoint);
@@ -25,7 +29,8 @@ AdoTransaction::AdoTransaction(AdoConnection& pConnection) : mConnection(pConnec
 
 AdoTransaction::~AdoTransaction()
 {
-    if (mDone)
+    // A joined unit that failed leaves its work to the owner's rollback.
+    if (mDone || mJoined)
         return;
     try {
         if (mSavepoint.isEmpty()) {
@@ -42,10 +47,12 @@ AdoTransaction::~AdoTransaction()
 
 void AdoTransaction::cCommit()
 {
-    if (mSavepoint.isEmpty())
-        mConnection.CommitTrans();
-    else
-        FRun(QStringLiteral("RELEASE SAVEPOINT ") + mSavepoint);
+    if (!mJoined) {
+        if (mSavepoint.isEmpty())
+            mConnection.CommitTrans();
+        else
+            FRun(QStringLiteral("RELEASE SAVEPOINT ") + mSavepoint);
+    }
     mDone = true;
 }
 
@@ -62,4 +69,18 @@ void AdoTransaction::FRun(const QString& pSql)
     AdoQuery query(&mConnection);
     query.SetSQL(pSql);
     query.ExecSQL();
+}
+
+AdoJoinedUnits::AdoJoinedUnits(AdoConnection* pConnection)
+{
+    if (pConnection && pConnection->InTransaction() && !pConnection->mUnitsJoined) {
+        pConnection->mUnitsJoined = true;
+        mConnection = pConnection;
+    }
+}
+
+AdoJoinedUnits::~AdoJoinedUnits()
+{
+    if (mConnection)
+        mConnection->mUnitsJoined = false;
 }

@@ -26,6 +26,24 @@ private:
     void FRun(const QString& pSql);
 
     AdoConnection& mConnection;
-    QString mSavepoint;  // empty when the scope owns the transaction
+    QString mSavepoint;  // empty when the scope owns the transaction or joins it
+    bool mJoined = false;
     bool mDone = false;
+};
+
+// For a command that rolls its whole transaction back when any unit inside it fails, and
+// writes thousands of units (an import): while the scope lives, units opened inside the
+// running transaction join it instead of holding a savepoint each, since on SQLite a savepoint
+// copies every page it touches and costs as much as the rows written in it. Without a running
+// transaction it does nothing; it ends with the transaction at the latest.
+class AdoJoinedUnits
+{
+public:
+    explicit AdoJoinedUnits(AdoConnection* pConnection);
+    ~AdoJoinedUnits();
+    AdoJoinedUnits(const AdoJoinedUnits&) = delete;
+    AdoJoinedUnits& operator=(const AdoJoinedUnits&) = delete;
+
+private:
+    AdoConnection* mConnection = nullptr;  // null when this scope set nothing
 };

@@ -9,6 +9,8 @@
 
 #include <QVariant>
 
+#include <array>
+
 namespace {
 
 const QString unexpected = QStringLiteral(": Unexpected error");
@@ -185,12 +187,27 @@ bool kClassAdoParam::cSetSQL_Insert(const QString& pTable)
         FRecordError(method + QStringLiteral(": Table is empty"));
         return false;
     }
+    // An import writes the same few rows thousands of times: their texts are kept once built.
+    struct Built
+    {
+        QString Table;
+        QStringList Fields;
+        QString Sql;
+    };
+    static thread_local std::array<Built, 16> built;
+    static thread_local size_t nextSlot = 0;
+    for (const Built& entry : built)
+        if (!entry.Sql.isEmpty() && entry.Table == table && entry.Fields == *pFieldList)
+            return FSetSQLText(entry.Sql, method);
     QString names, parameters;
     if (!FBuildFieldNames(names) || !FBuildParameterNames(parameters))
         return false;
-    return FSetSQLText(QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") + names
-                           + QStringLiteral(") VALUES (") + parameters + u')',
-                       method);
+    Built& entry = built[nextSlot];
+    nextSlot = (nextSlot + 1) % built.size();
+    entry = Built{table, *pFieldList,
+                  QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") + names + QStringLiteral(") VALUES (")
+                      + parameters + u')'};
+    return FSetSQLText(entry.Sql, method);
 }
 
 bool kClassAdoParam::cSetSQL_Delete(const QString& pTable, const QString& pWhere)

@@ -5,6 +5,7 @@
 #include "diagram/comTObj.h"
 #include "editor/TfrmModel.h"
 #include "methodology/kClassMethodology.h"
+#include "platform/AdoTransaction.h"
 #include "repository/kfgObjectTypes.h"
 #include "repository/kfgRecords.h"
 #include "util/kMessageWindows.h"
@@ -119,6 +120,10 @@ bool kClassImportPlacement::cRun()
     // and the z-order of the layers is looked up once.
     TfrmModel* window = ModelWindow ? ModelWindow() : nullptr;
     placementBatch batch(window);
+    // Every failure ends the run false and the import rolls its whole transaction back, so the
+    // objects and connectors need no savepoint each.
+    kClassMainServices* services = kfgMainServices();
+    AdoJoinedUnits joined(services ? services->pConnection : nullptr);
     FLayerTopsFind(window);
     FRatiosCompute();
     FImportPools();

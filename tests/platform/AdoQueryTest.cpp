@@ -289,6 +289,73 @@ TEST_P(AdoQueryOnBackend, TransactionGuardRollsBackUnlessCommitted)
     EXPECT_EQ(mQuery.Fields(0)->AsString(), QStringLiteral("kept too"));
 }
 
+// Inside a joined scope a unit holds no savepoint: a failed unit's rows wait for the owner,
+// whose rollback undoes every unit. Outside a transaction the scope does nothing, and it ends
+// with the transaction it was opened in.
+TEST_P(AdoQueryOnBackend, JoinedUnitsLeaveTheirFailuresToTheOwner)
+{
+    AdoConnection& connection = mDb->connection();
+    {
+        AdoTransaction transaction(connection);
+        insert(1, QStringLiteral("kept"));
+        {
+            AdoJoinedUnits joined(&connection);
+            EXPECT_TRUE(connection.cUnitsJoined());
+            {
+                AdoTransaction inner(connection);
+                insert(2, QStringLiteral("failed unit, left to the owner"));
+            }
+            {
+                AdoTransaction inner(connection);
+                insert(3, QStringLiteral("joined and kept"));
+                inner.cCommit();
+            }
+            EXPECT_TRUE(connection.InTransaction());
+        }
+        EXPECT_FALSE(connection.cUnitsJoined());
+        {
+            AdoTransaction inner(connection);
+            insert(4, QStringLiteral("undone alone again"));
+        }
+        transaction.cCommit();
+    }
+    {
+        AdoTransaction transaction(connection);
+        AdoJoinedUnits joined(&connection);
+        {
+            AdoTransaction inner(connection);
+            insert(5, QStringLiteral("undone by the owner"));
+            inner.cCommit();
+        }
+    }
+    {
+        AdoJoinedUnits joined(&connection);
+        EXPECT_FALSE(connection.cUnitsJoined());
+        AdoTransaction own(connection);
+        insert(6, QStringLiteral("its own transaction, undone"));
+    }
+    {
+        AdoTransaction first(connection);
+        AdoJoinedUnits joined(&connection);
+        first.cCommit();
+        EXPECT_FALSE(connection.cUnitsJoined());
+        AdoTransaction second(connection);
+        {
+            AdoTransaction inner(connection);
+            insert(7, QStringLiteral("a savepoint again, undone alone"));
+        }
+        insert(8, QStringLiteral("kept by the second"));
+        second.cCommit();
+    }
+    EXPECT_FALSE(connection.InTransaction());
+    mQuery.SetSQL(QStringLiteral("SELECT ItemID FROM dbItem ORDER BY ItemID"));
+    mQuery.Open();
+    QList<int> ids;
+    for (; !mQuery.Eof(); mQuery.Next())
+        ids << mQuery.Fields(0)->AsInteger();
+    EXPECT_EQ(ids, QList<int>({1, 2, 3, 8}));
+}
+
 // The names of a new text in another order, one new and one gone: each parameter keeps its
 // value under its own name wherever it now stands.
 TEST_P(AdoQueryOnBackend, ParametersFollowTheirNamesIntoANewOrder)
@@ -324,6 +391,47 @@ TEST_P(AdoQueryOnBackend, ParametersFollowTheirNamesIntoANewOrder)
     for (int i = 0; i < 5; ++i) {
         EXPECT_EQ(mQuery.Params(i)->Value(), kept[i]) << i;
     }
+}
+
+// Two statements in turn, as rows of two tables are written: each time the shared names keep
+// their values and a name the other statement lacks comes back empty, of no type.
+TEST_P(AdoQueryOnBackend, ParametersCarriedBetweenStatementsInTurn)
+{
+    const QString first = QStringLiteral("SELECT :a, :b, :c");
+    const QString second = QStringLiteral("SELECT :c, :d, :A, :e");
+    mQuery.SetSQL(first);
+    mQuery.FindParam(QStringLiteral("a"))->SetValue(1);
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        mQuery.FindParam(QStringLiteral("b"))->SetDataType(ftString);
+        mQuery.FindParam(QStringLiteral("b"))->SetValue(QStringLiteral("only in the first"));
+        mQuery.FindParam(QStringLiteral("c"))->SetValue(30 + round);
+        mQuery.SetSQL(second);
+        ASSERT_EQ(mQuery.ParamCount(), 4);
+        EXPECT_EQ(mQuery.Params(0)->Value(), QVariant(30 + round));
+        EXPECT_TRUE(mQuery.Params(1)->IsNull());
+        EXPECT_EQ(mQuery.Params(2)->Name(), QStringLiteral("a"));
+        EXPECT_EQ(mQuery.Params(2)->Value(), QVariant(1));
+        EXPECT_TRUE(mQuery.Params(3)->IsNull());
+        EXPECT_EQ(mQuery.Params(3)->Name(), QStringLiteral("e"));
+        mQuery.Params(1)->SetValue(QStringLiteral("only in the second"));
+        mQuery.Params(3)->SetValue(QStringLiteral("also"));
+        mQuery.SetSQL(first);
+        ASSERT_EQ(mQuery.ParamCount(), 3);
+        EXPECT_EQ(mQuery.Params(0)->Value(), QVariant(1));
+        EXPECT_EQ(mQuery.Params(1)->Name(), QStringLiteral("b"));
+        EXPECT_TRUE(mQuery.Params(1)->IsNull());
+        EXPECT_EQ(mQuery.Params(1)->DataType(), ftUnknown);
+        EXPECT_EQ(mQuery.Params(2)->Value(), QVariant(30 + round));
+    }
+    mQuery.SetSQL(QStringLiteral("INSERT INTO dbItem (ItemID, Amount, Name) VALUES (:a, :c, :b)"));
+    mQuery.ExecSQL();
+    mQuery.SetSQL(QStringLiteral("SELECT ItemID, Amount, Name FROM dbItem"));
+    mQuery.Open();
+    ASSERT_EQ(mQuery.RecordCount(), 1);
+    EXPECT_EQ(mQuery.Fields(0)->AsInteger(), 1);
+    EXPECT_EQ(mQuery.Fields(1)->AsInteger(), 32);
+    EXPECT_TRUE(mQuery.Fields(2)->IsNull());
 }
 
 // A unit that changes again rows its transaction changed before is still undone alone, and

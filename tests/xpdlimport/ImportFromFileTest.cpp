@@ -242,6 +242,79 @@ TEST(XpdlImportFromFile, ALookupThatFailsEndsTheImportAndLeavesEveryTableAsItWas
 
 namespace fromfiletest {
 
+// The open model's lock is pinged while the window waits (its row's LastChangeDate): that
+// stamp is the lock's, not the import's.
+QString withoutLockStamp(QString pDump)
+{
+    static const QRegularExpression stamp(QStringLiteral("^(ModelID=[^\\n]*?)\\|LastChangeDate=[^|\\n]*"),
+                                          QRegularExpression::MultilineOption);
+    return pDump.replace(stamp, QStringLiteral("\\1"));
+}
+
+// Refuses every row written into one table while it lives, as a database that refuses it.
+class TableUnwritable
+{
+public:
+    TableUnwritable(AdoConnection& pConnection, const char* pTable) : mHandle(pConnection.SqliteHandle())
+    {
+        sqlite3_set_authorizer(mHandle, &TableUnwritable::decide, const_cast<char*>(pTable));
+    }
+    ~TableUnwritable() { sqlite3_set_authorizer(mHandle, nullptr, nullptr); }
+
+private:
+    static int decide(void* pTable, int pAction, const char* pName, const char*, const char*, const char*)
+    {
+        return pAction == SQLITE_INSERT && qstrcmp(pName, static_cast<const char*>(pTable)) == 0 ? SQLITE_DENY
+                                                                                                 : SQLITE_OK;
+    }
+    sqlite3* mHandle;
+};
+
+}  // namespace fromfiletest
+
+// A row refused halfway through the run: inside the pool's own pair of rows (its definition is
+// written, its occurrence refused), and after every object was placed (the first connector's
+// occurrence refused). Either way nothing of the run stays, in the repository or the window.
+TEST(XpdlImportFromFile, ARowRefusedMidwayLeavesEveryTableAsItWas)
+{
+    struct Case
+    {
+        const char* Table;
+        const char* Failure;
+    };
+    const Case cases[] = {{"dbObjectOcc", "No se pudo crear el pool \"Cliente\""},
+                          {"dbConnectorOcc", "No se pudo crear la conexión"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Table);
+        ImportWorld w;
+        TfrmModel* window = w.openEmpty("M-XPDL", 150);
+        ASSERT_NE(window, nullptr);
+        const QSqlDatabase& database = w.services().pConnection->database();
+        QString before;
+        QString failure;
+        const QString file = xpdltest::fixturePath(QStringLiteral("bizagi_colocacion.xpdl"));
+        const bool shown = w.throughRibbon<TfrmImportXPDL>("btnImportXPDL", [&](TfrmImportXPDL* d) {
+            ImportWorld::chooseFile(d, file);
+            before = vimotest::dumpRepository(database);
+            {
+                TableUnwritable refused(*w.services().pConnection, c.Table);
+                ImportWorld::runImport(d);
+            }
+            EXPECT_FALSE(d->LastRunOK);
+            failure = d->LastFailure;
+        });
+        ASSERT_TRUE(shown);
+        EXPECT_TRUE(failure.startsWith(QString::fromUtf8(c.Failure))) << failure.toStdString();
+        EXPECT_TRUE(withoutLockStamp(vimotest::dumpRepository(database)) == withoutLockStamp(before))
+            << "the repository changed";
+        EXPECT_EQ(w.count(QStringLiteral("SELECT COUNT(*) FROM dbObjectOcc WHERE ModelID='M-XPDL'")), 0);
+        EXPECT_TRUE(window->cObjects().empty());
+        EXPECT_TRUE(window->cConnectors().empty());
+    }
+}
+
+namespace fromfiletest {
+
 // One element of the model our export writes: object and occurrence with the same type, except
 // the containers (objects of type 20 with pool or lane occurrences).
 struct Element
