@@ -12,7 +12,7 @@ class AdoParam
 public:
     explicit AdoParam(const QString& pName) : mName(pName) {}
 
-    QString Name() const { return mName; }
+    const QString& Name() const { return mName; }
     TParameterDirection Direction() const { return mDirection; }
     void SetDirection(TParameterDirection pDirection) { mDirection = pDirection; }
     TFieldType DataType() const { return mDataType; }

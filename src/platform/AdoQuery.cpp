@@ -177,8 +177,10 @@ AdoParam* AdoQuery::FindParam(const QString& pName) const
     // Rows are mostly bound in the order of their markers: the one after the last found first.
     // The names are distinct in any case, so the first match is the only one.
     const size_t count = mParams.size();
-    for (size_t k = 0; k < count; ++k) {
-        const size_t i = (mFindNext + k) % count;
+    size_t i = mFindNext < count ? mFindNext : 0;
+    for (size_t k = 0; k < count; ++k, ++i) {
+        if (i == count)
+            i = 0;
         if (adoSameName(mParams[i]->Name(), pName)) {
             mFindNext = i + 1;
             return mParams[i].get();
@@ -250,6 +252,18 @@ bool AdoQuery::FExecSqlite(QSqlQuery& pQuery, const FParsedStatement& pParsed)
         sqlite3_clear_bindings(statement);
         throw AdoError(text);
     };
+    // SQLite keeps texts in the file's encoding, UTF-8 in repository files: a text without
+    // surrogates is handed over as UTF-8, the same characters at a fraction of SQLite's own
+    // conversion. Any other text goes as the driver gives it, so an unpaired surrogate is
+    // stored as it always was.
+    std::vector<QByteArray> utf8;
+    utf8.reserve(size_t(count));
+    const auto withoutSurrogates = [](const QString& pText) {
+        for (const QChar c : pText)
+            if (c.isSurrogate())
+                return false;
+        return true;
+    };
     // As the driver binds: NULL for a null value, a null text or a null byte array.
     for (int i = 0; i < count; ++i) {
         const QVariant& value = values[size_t(i)];
@@ -258,8 +272,14 @@ bool AdoQuery::FExecSqlite(QSqlQuery& pQuery, const FParsedStatement& pParsed)
             code = sqlite3_bind_null(statement, i + 1);
         } else if (value.typeId() == QMetaType::QString) {
             const QString* text = static_cast<const QString*>(value.constData());
-            code = text->isNull() ? sqlite3_bind_null(statement, i + 1)
-                                  : sqlite3_bind_text16(statement, i + 1, text->utf16(), int(text->size() * 2), SQLITE_STATIC);
+            if (text->isNull()) {
+                code = sqlite3_bind_null(statement, i + 1);
+            } else if (withoutSurrogates(*text)) {
+                const QByteArray& bytes = utf8.emplace_back(text->toUtf8());
+                code = sqlite3_bind_text(statement, i + 1, bytes.constData(), int(bytes.size()), SQLITE_STATIC);
+            } else {
+                code = sqlite3_bind_text16(statement, i + 1, text->utf16(), int(text->size() * 2), SQLITE_STATIC);
+            }
         } else if (value.typeId() == QMetaType::QByteArray) {
             const QByteArray* bytes = static_cast<const QByteArray*>(value.constData());
             code = bytes->isNull() ? sqlite3_bind_null(statement, i + 1)

@@ -44,6 +44,8 @@ const QString& foldTo()
 kClassAdoParam::kClassAdoParam(AdoQuery* pQuery)
     : pQuery(pQuery), pFieldList(std::make_unique<QStringList>()), IsOk(pQuery != nullptr)
 {
+    // A row of thirty columns is the common case: the list grows once.
+    pFieldList->reserve(32);
     if (!pQuery)
         LastError = QStringLiteral("Constructor: pQuery is NULL");
 }
@@ -97,6 +99,7 @@ bool kClassAdoParam::cReset()
         return false;
     }
     pFieldList->clear();
+    FParamsFollowFields = false;
     return true;
 }
 
@@ -109,6 +112,7 @@ int kClassAdoParam::cFieldAdd(const QString& pFieldName)
         FRecordError(QStringLiteral("cFieldAdd: Field name is empty"));
         return -1;
     }
+    FParamsFollowFields = false;
     pFieldList->append(name);
     return static_cast<int>(pFieldList->size()) - 1;
 }
@@ -160,6 +164,7 @@ bool kClassAdoParam::FSetSQLText(const QString& pSql, const QString& pMethod)
         FRecordError(pMethod + QStringLiteral(": SQL is empty"));
         return false;
     }
+    FParamsFollowFields = false;
     try {
         pQuery->Close();
         pQuery->SetSQL(pSql);
@@ -198,7 +203,7 @@ bool kClassAdoParam::cSetSQL_Insert(const QString& pTable)
     static thread_local size_t nextSlot = 0;
     for (const Built& entry : built)
         if (!entry.Sql.isEmpty() && entry.Table == table && entry.Fields == *pFieldList)
-            return FSetSQLText(entry.Sql, method);
+            return FParamsFollowFields = FSetSQLText(entry.Sql, method);
     QString names, parameters;
     if (!FBuildFieldNames(names) || !FBuildParameterNames(parameters))
         return false;
@@ -207,7 +212,7 @@ bool kClassAdoParam::cSetSQL_Insert(const QString& pTable)
     entry = Built{table, *pFieldList,
                   QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") + names + QStringLiteral(") VALUES (")
                       + parameters + u')'};
-    return FSetSQLText(entry.Sql, method);
+    return FParamsFollowFields = FSetSQLText(entry.Sql, method);
 }
 
 bool kClassAdoParam::cSetSQL_Delete(const QString& pTable, const QString& pWhere)
@@ -315,10 +320,21 @@ bool kClassAdoParam::FFindFieldName(int pIndex, QString& pName)
     return false;
 }
 
+AdoParam* kClassAdoParam::FFieldParam(const QString& pName) const
+{
+    // The insert text names the fields in their order, and the query's parameters follow it
+    // unless the text was changed since or a field name reads as another marker.
+    if (!FParamsFollowFields || FFieldIndex < 0 || FFieldIndex >= pQuery->ParamCount()
+        || pQuery->ParamCount() != pFieldList->size())
+        return nullptr;
+    AdoParam* param = pQuery->Params(FFieldIndex);
+    return adoSameName(param->Name(), pName) ? param : nullptr;
+}
+
 bool kClassAdoParam::FSetParam(const QString& pMethod, const QString& pName, TFieldType pType, const QVariant& pValue)
 {
-    AdoParam* param = nullptr;
-    if (!FFindParameter(pName, param))
+    AdoParam* param = IsOk ? FFieldParam(pName) : nullptr;
+    if (!param && !FFindParameter(pName, param))
         return false;
     try {
         param->SetDirection(pdInput);
@@ -386,36 +402,42 @@ bool kClassAdoParam::cSetParamNull(const QString& pName, TFieldType pType)
 bool kClassAdoParam::cSetParamString(int pIndex, const QString& pValue, bool pEmptyAsNull)
 {
     QString name;
+    const FieldIndex at(FFieldIndex, pIndex);
     return FFindFieldName(pIndex, name) && cSetParamString(name, pValue, pEmptyAsNull);
 }
 
 bool kClassAdoParam::cSetParamInteger(int pIndex, int pValue)
 {
     QString name;
+    const FieldIndex at(FFieldIndex, pIndex);
     return FFindFieldName(pIndex, name) && cSetParamInteger(name, pValue);
 }
 
 bool kClassAdoParam::cSetParamCurrency(int pIndex, const Currency& pValue)
 {
     QString name;
+    const FieldIndex at(FFieldIndex, pIndex);
     return FFindFieldName(pIndex, name) && cSetParamCurrency(name, pValue);
 }
 
 bool kClassAdoParam::cSetParamDateTime(int pIndex, const TDateTime& pValue)
 {
     QString name;
+    const FieldIndex at(FFieldIndex, pIndex);
     return FFindFieldName(pIndex, name) && cSetParamDateTime(name, pValue);
 }
 
 bool kClassAdoParam::cSetParamTimestamp(int pIndex, const TDateTime& pValue)
 {
     QString name;
+    const FieldIndex at(FFieldIndex, pIndex);
     return FFindFieldName(pIndex, name) && cSetParamTimestamp(name, pValue);
 }
 
 bool kClassAdoParam::cSetParamNull(int pIndex, TFieldType pType)
 {
     QString name;
+    const FieldIndex at(FFieldIndex, pIndex);
     return FFindFieldName(pIndex, name) && cSetParamNull(name, pType);
 }
 

@@ -86,6 +86,16 @@ private:
     bool FFindParameter(const QString& pName, AdoParam*& pParam);
     bool FFindFieldName(int pIndex, QString& pName);
     bool FSetParam(const QString& pMethod, const QString& pName, TFieldType pType, const QVariant& pValue);
+    // The parameter pName of the field FFieldIndex when the statement is this wrapper's insert
+    // text, else null (the parameter is then found by its name).
+    AdoParam* FFieldParam(const QString& pName) const;
+    // The field index a setter by index is working on, for the length of that call.
+    struct FieldIndex
+    {
+        FieldIndex(int& pAt, int pIndex) : At(pAt) { At = pIndex; }
+        ~FieldIndex() { At = -1; }
+        int& At;
+    };
     bool FCheckDate(const QString& pMethod, const QString& pName, TDateTime pValue);
     void FRemoveAccents();
     AdoField* FFindResultField(const QString& pFieldName);
@@ -99,4 +109,7 @@ private:
     std::unique_ptr<QStringList> pFieldList;
     bool IsOk;
     QString LastError;
+    int FFieldIndex = -1;
+    // The query's parameters are the fields, in their order (set by the insert builder).
+    bool FParamsFollowFields = false;
 };

@@ -675,6 +675,8 @@ TEST(AdoQuerySqlite, OwnBindingStoresWhatTheDriverStores)
     unpaired.append(QChar(0xD800)).append(u'b');
     const QVariant values[] = {
         QVariant(), QVariant(QString()), QVariant(QStringLiteral("")), QVariant(QStringLiteral("Ação 😀 straße")), QVariant(unpaired),
+        QVariant(QString::fromUtf16(u"a\u0000b", 3)), QVariant(QStringLiteral("y") + QChar(0xDC00)),
+        QVariant(QString(QChar(0xDBFF))),
         QVariant(QStringLiteral("12")), QVariant(0), QVariant(-7), QVariant(INT_MAX), QVariant(qlonglong(1) << 40),
         QVariant(qlonglong(-1) << 62), QVariant(1.5), QVariant(-0.0), QVariant(1e300), QVariant(3.0),
         QVariant(QByteArray()), QVariant(QByteArray("")), QVariant(QByteArray("\0\x01\xff", 3)), QVariant(true),
@@ -699,8 +701,8 @@ TEST(AdoQuerySqlite, OwnBindingStoresWhatTheDriverStores)
         EXPECT_EQ(query.RowsAffected(), 1) << i;
     }
     QSqlQuery read(db.connection().database());
-    ASSERT_TRUE(read.exec(QStringLiteral("SELECT a.ID, typeof(a.V) || ' ' || quote(a.V) || ' ' || a.Plain,"
-                                         " typeof(b.V) || ' ' || quote(b.V) || ' ' || b.Plain"
+    ASSERT_TRUE(read.exec(QStringLiteral("SELECT a.ID, typeof(a.V) || ' ' || quote(a.V) || ' ' || hex(a.V) || ' ' || a.Plain,"
+                                         " typeof(b.V) || ' ' || quote(b.V) || ' ' || hex(b.V) || ' ' || b.Plain"
                                          " FROM dbValue a JOIN dbValue b ON a.ID = b.ID AND b.Way = 'own'"
                                          " WHERE a.Way = 'driver' ORDER BY a.ID")));
     int compared = 0;
