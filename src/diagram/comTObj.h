@@ -17,6 +17,7 @@
 #include <QString>
 
 #include <array>
+#include <stdexcept>
 #include <vector>
 
 class AdoQuery;
@@ -31,6 +32,31 @@ bool FIsPoolOrLaneType(eObjType pType); // 145-148, 200, 201, 239-246
 
 // One rendering kept by an occurrence: the picture, where it is drawn, and the inputs it was
 // made from. A rendering is reused only when every input is equal, not only the short key.
+// A caption's lines, at most 200: a line is kept once set, and one never set reads empty. Most
+// captions have a line or two, and a model holds thousands of objects.
+class kCaptionLines
+{
+public:
+    QString& operator[](size_t pIndex)
+    {
+        if (pIndex >= FLines.size())
+            FLines.resize(pIndex + 1);
+        return FLines[pIndex];
+    }
+    const QString& operator[](size_t pIndex) const { return pIndex < FLines.size() ? FLines[pIndex] : FEmpty; }
+    // Throws std::out_of_range past the last of the 200.
+    const QString& at(int pIndex) const
+    {
+        if (pIndex < 0 || pIndex >= 200)
+            throw std::out_of_range("caption line");
+        return (*this)[size_t(pIndex)];
+    }
+
+private:
+    std::vector<QString> FLines;
+    static inline const QString FEmpty;
+};
+
 struct kRenderCache
 {
     QImage Bitmap;
@@ -355,7 +381,7 @@ private:
     QImage FImageBack, FImageIcon, FImageStatus;
     bool FHasImageBack = false, FHasImageIcon = false, FHasImageStatus = false;
 
-    std::array<QString, 200> FCaptionLines;
+    kCaptionLines FCaptionLines;
     int FLineCount = 0;
     TObjFrame FFramePoints;
     bool FHeaderRepeatedFlag = false;

@@ -42,6 +42,22 @@ QString decodedDateTimeText(const QDate& pDate, const QTime& pTime)
 
 }  // namespace
 
+bool AdoParam::BindsAsStored() const
+{
+    if (mValue.isNull())
+        return false;
+    switch (mValue.typeId()) {
+    case QMetaType::QString:
+    case QMetaType::QByteArray:
+        return true;
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+        return mDataType != ftDateTime && mDataType != ftTimeStamp && mDataType != ftDate;
+    default:
+        return false;
+    }
+}
+
 QVariant AdoParam::BoundValue() const
 {
     if (mValue.isNull())

@@ -25,6 +25,9 @@ public:
     // The value as it is bound: date-time types as 'yyyy-MM-dd hh:mm:ss' text, currency as exact
     // decimal text, booleans as 1 or 0, NULL as a null QVariant.
     QVariant BoundValue() const;
+    // Whether BoundValue() is the stored value itself: a text, a byte array, or a whole number
+    // that is not a date.
+    bool BindsAsStored() const;
 
 private:
     QString mName;

@@ -11,11 +11,13 @@
 #include <QSqlField>
 #include <QSqlRecord>
 #include <QSqlResult>
+#include <QStringEncoder>
 
 #include <sqlite3.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 namespace {
@@ -228,20 +230,26 @@ bool AdoQuery::FExecSqlite(QSqlQuery& pQuery, const FParsedStatement& pParsed)
     // A count the driver would refuse is left to it, and so is its message.
     if (!statement || sqlite3_bind_parameter_count(statement) != count)
         return false;
-    // The values live until the statement is reset: the texts are bound without a copy.
-    std::vector<QVariant> values;
+    // The values live until the statement is reset: the texts are bound without a copy, and a
+    // parameter that binds as it is stored is not copied either.
+    std::vector<QVariant> converted;
+    converted.reserve(size_t(count));
+    std::vector<const QVariant*> values;
     values.reserve(size_t(count));
     const bool follow = FParamsFollow(pParsed);
     for (int i = 0; i < count; ++i) {
-        QVariant value = FBoundParam(pParsed, i, follow)->BoundValue();
-        switch (value.typeId()) {
+        const AdoParam* param = FBoundParam(pParsed, i, follow);
+        const QVariant* value = &param->Value();
+        if (!param->BindsAsStored())
+            value = &converted.emplace_back(param->BoundValue());
+        switch (value->typeId()) {
         case QMetaType::UnknownType: case QMetaType::QString: case QMetaType::QByteArray: case QMetaType::Int:
         case QMetaType::LongLong: case QMetaType::Double:
             break;
         default:
             return false;
         }
-        values.push_back(std::move(value));
+        values.push_back(value);
     }
     if (sqlite3_reset(statement) != SQLITE_OK)
         return false;
@@ -256,17 +264,25 @@ bool AdoQuery::FExecSqlite(QSqlQuery& pQuery, const FParsedStatement& pParsed)
     // surrogates is handed over as UTF-8, the same characters at a fraction of SQLite's own
     // conversion. Any other text goes as the driver gives it, so an unpaired surrogate is
     // stored as it always was.
-    std::vector<QByteArray> utf8;
-    utf8.reserve(size_t(count));
     const auto withoutSurrogates = [](const QString& pText) {
-        for (const QChar c : pText)
-            if (c.isSurrogate())
+        const ushort* unit = pText.utf16();
+        for (const ushort* end = unit + pText.size(); unit != end; ++unit)
+            if ((*unit & 0xF800) == 0xD800)
                 return false;
         return true;
     };
+    // All the statement's UTF-8 texts in one buffer, large enough from the start: the bound
+    // pointers must stay where they are.
+    qsizetype utf8Size = 0;
+    QStringEncoder encoder(QStringEncoder::Utf8);
+    for (const QVariant* value : values)
+        if (value->typeId() == QMetaType::QString)
+            utf8Size += encoder.requiredSpace(static_cast<const QString*>(value->constData())->size());
+    std::unique_ptr<char[]> utf8(new char[size_t(std::max<qsizetype>(utf8Size, 1))]);
+    char* utf8End = utf8.get();
     // As the driver binds: NULL for a null value, a null text or a null byte array.
     for (int i = 0; i < count; ++i) {
-        const QVariant& value = values[size_t(i)];
+        const QVariant& value = *values[size_t(i)];
         int code = SQLITE_OK;
         if (value.isNull()) {
             code = sqlite3_bind_null(statement, i + 1);
@@ -275,8 +291,9 @@ bool AdoQuery::FExecSqlite(QSqlQuery& pQuery, const FParsedStatement& pParsed)
             if (text->isNull()) {
                 code = sqlite3_bind_null(statement, i + 1);
             } else if (withoutSurrogates(*text)) {
-                const QByteArray& bytes = utf8.emplace_back(text->toUtf8());
-                code = sqlite3_bind_text(statement, i + 1, bytes.constData(), int(bytes.size()), SQLITE_STATIC);
+                char* const start = utf8End;
+                utf8End = encoder.appendToBuffer(utf8End, *text);
+                code = sqlite3_bind_text(statement, i + 1, start, int(utf8End - start), SQLITE_STATIC);
             } else {
                 code = sqlite3_bind_text16(statement, i + 1, text->utf16(), int(text->size() * 2), SQLITE_STATIC);
             }

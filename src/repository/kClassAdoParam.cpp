@@ -27,6 +27,15 @@ QString trimmed(const QString& pText)
     return pText.mid(start, end - start);
 }
 
+// Whether trimmed() would leave nothing.
+bool blank(const QString& pText)
+{
+    for (const QChar c : pText)
+        if (c.unicode() > 32)
+            return false;
+    return true;
+}
+
 const QString& foldFrom()
 {
     static const QString text = QStringLiteral("ÁÀÂÃÄÉÈÊËÍÌÎÏÓÒÔÕÖÚÙÛÜÇáàâãäéèêëíìîïóòôõöúùûüç");
@@ -107,13 +116,13 @@ int kClassAdoParam::cFieldAdd(const QString& pFieldName)
 {
     if (!FCheckState(QStringLiteral("cFieldAdd")))
         return -1;
-    const QString name = trimmed(pFieldName);
-    if (name.isEmpty()) {
+    if (blank(pFieldName)) {
         FRecordError(QStringLiteral("cFieldAdd: Field name is empty"));
         return -1;
     }
     FParamsFollowFields = false;
-    pFieldList->append(name);
+    const bool padded = pFieldName.front().unicode() <= 32 || pFieldName.back().unicode() <= 32;
+    pFieldList->append(padded ? trimmed(pFieldName) : pFieldName);
     return static_cast<int>(pFieldList->size()) - 1;
 }
 
@@ -307,17 +316,14 @@ bool kClassAdoParam::FFindParameter(const QString& pName, AdoParam*& pParam)
     return true;
 }
 
-bool kClassAdoParam::FFindFieldName(int pIndex, QString& pName)
+const QString* kClassAdoParam::FFindFieldName(int pIndex)
 {
-    pName.clear();
     if (!FCheckState(QStringLiteral("FFindFieldName")))
-        return false;
-    if (pIndex >= 0 && pIndex < pFieldList->size()) {
-        pName = pFieldList->at(pIndex);
-        return true;
-    }
+        return nullptr;
+    if (pIndex >= 0 && pIndex < pFieldList->size())
+        return &pFieldList->at(pIndex);
     FRecordError(QStringLiteral("FFindFieldName: Invalid field index ") + QString::number(pIndex));
-    return false;
+    return nullptr;
 }
 
 AdoParam* kClassAdoParam::FFieldParam(const QString& pName) const
@@ -328,7 +334,7 @@ AdoParam* kClassAdoParam::FFieldParam(const QString& pName) const
         || pQuery->ParamCount() != pFieldList->size())
         return nullptr;
     AdoParam* param = pQuery->Params(FFieldIndex);
-    return adoSameName(param->Name(), pName) ? param : nullptr;
+    return param->Name() == pName || adoSameName(param->Name(), pName) ? param : nullptr;
 }
 
 bool kClassAdoParam::FSetParam(const QString& pMethod, const QString& pName, TFieldType pType, const QVariant& pValue)
@@ -363,7 +369,7 @@ bool kClassAdoParam::FCheckDate(const QString& pMethod, const QString& pName, TD
 bool kClassAdoParam::cSetParamString(const QString& pName, const QString& pValue, bool pEmptyAsNull)
 {
     QVariant value;
-    if (!(pEmptyAsNull && trimmed(pValue).isEmpty()))
+    if (!(pEmptyAsNull && blank(pValue)))
         value = pValue.isNull() ? QStringLiteral("") : pValue;  // a null text would bind as NULL
     return FSetParam(QStringLiteral("cSetParamString"), pName, ftString, value);
 }
@@ -401,44 +407,44 @@ bool kClassAdoParam::cSetParamNull(const QString& pName, TFieldType pType)
 
 bool kClassAdoParam::cSetParamString(int pIndex, const QString& pValue, bool pEmptyAsNull)
 {
-    QString name;
     const FieldIndex at(FFieldIndex, pIndex);
-    return FFindFieldName(pIndex, name) && cSetParamString(name, pValue, pEmptyAsNull);
+    const QString* name = FFindFieldName(pIndex);
+    return name && cSetParamString(*name, pValue, pEmptyAsNull);
 }
 
 bool kClassAdoParam::cSetParamInteger(int pIndex, int pValue)
 {
-    QString name;
     const FieldIndex at(FFieldIndex, pIndex);
-    return FFindFieldName(pIndex, name) && cSetParamInteger(name, pValue);
+    const QString* name = FFindFieldName(pIndex);
+    return name && cSetParamInteger(*name, pValue);
 }
 
 bool kClassAdoParam::cSetParamCurrency(int pIndex, const Currency& pValue)
 {
-    QString name;
     const FieldIndex at(FFieldIndex, pIndex);
-    return FFindFieldName(pIndex, name) && cSetParamCurrency(name, pValue);
+    const QString* name = FFindFieldName(pIndex);
+    return name && cSetParamCurrency(*name, pValue);
 }
 
 bool kClassAdoParam::cSetParamDateTime(int pIndex, const TDateTime& pValue)
 {
-    QString name;
     const FieldIndex at(FFieldIndex, pIndex);
-    return FFindFieldName(pIndex, name) && cSetParamDateTime(name, pValue);
+    const QString* name = FFindFieldName(pIndex);
+    return name && cSetParamDateTime(*name, pValue);
 }
 
 bool kClassAdoParam::cSetParamTimestamp(int pIndex, const TDateTime& pValue)
 {
-    QString name;
     const FieldIndex at(FFieldIndex, pIndex);
-    return FFindFieldName(pIndex, name) && cSetParamTimestamp(name, pValue);
+    const QString* name = FFindFieldName(pIndex);
+    return name && cSetParamTimestamp(*name, pValue);
 }
 
 bool kClassAdoParam::cSetParamNull(int pIndex, TFieldType pType)
 {
-    QString name;
     const FieldIndex at(FFieldIndex, pIndex);
-    return FFindFieldName(pIndex, name) && cSetParamNull(name, pType);
+    const QString* name = FFindFieldName(pIndex);
+    return name && cSetParamNull(*name, pType);
 }
 
 // ---- execution and results ----

@@ -84,7 +84,8 @@ private:
     bool FBuildAssignments(QString& pOut);
     bool FSetSQLText(const QString& pSql, const QString& pMethod);
     bool FFindParameter(const QString& pName, AdoParam*& pParam);
-    bool FFindFieldName(int pIndex, QString& pName);
+    // The field list's name at pIndex, null (recorded) when there is none.
+    const QString* FFindFieldName(int pIndex);
     bool FSetParam(const QString& pMethod, const QString& pName, TFieldType pType, const QVariant& pValue);
     // The parameter pName of the field FFieldIndex when the statement is this wrapper's insert
     // text, else null (the parameter is then found by its name).

@@ -3,6 +3,9 @@
 #include "platform/AdoQuery.h"
 #include "repository/kRecordsShared.h"
 
+#include <array>
+#include <utility>
+
 using namespace krecords;
 
 namespace {
@@ -24,10 +27,20 @@ QList<Column> occurrenceHead(const QString& pConnectorOccId, const QString& pCon
             integer(QStringLiteral("BreakY"), pBreakY)};
 }
 
+// pNumber from 1 to 6.
 void addPoint(QList<Column>& pColumns, int pNumber, const QPoint& pPoint)
 {
-    const QString prefix = QStringLiteral("Point") + QString::number(pNumber);
-    pColumns << integer(prefix + QLatin1Char('X'), pPoint.x()) << integer(prefix + QLatin1Char('Y'), pPoint.y());
+    // Made once: an import writes thousands of routes.
+    static const std::array<std::pair<QString, QString>, 6> names = [] {
+        std::array<std::pair<QString, QString>, 6> made;
+        for (int i = 0; i < 6; ++i) {
+            const QString prefix = QStringLiteral("Point") + QString::number(i + 1);
+            made[size_t(i)] = {prefix + QLatin1Char('X'), prefix + QLatin1Char('Y')};
+        }
+        return made;
+    }();
+    const auto& [x, y] = names[size_t(pNumber - 1)];
+    pColumns << integer(x, pPoint.x()) << integer(y, pPoint.y());
 }
 
 }  // namespace

@@ -17,6 +17,8 @@
 #include <QPointer>
 #include <QProgressBar>
 
+#include <algorithm>
+
 namespace {
 
 // Entries of the size ratios: the kind and the object type whose default size stands for it.
@@ -51,8 +53,20 @@ int kClassImportPlacement::HeaderSize() const
 
 void kClassImportPlacement::FAdvance()
 {
-    if (Bar)
-        Bar->setValue(Bar->value() + 1);
+    if (!Bar)
+        return;
+    // The bar is moved a thousandth of its length at a time: each move asks the style for the
+    // bar's geometry, which cost as much as a tenth of the placing of an element.
+    ++FAdvanced;
+    if (FAdvanced >= std::max(1, Bar->maximum() / 1000))
+        FAdvanceFlush();
+}
+
+void kClassImportPlacement::FAdvanceFlush()
+{
+    if (Bar && FAdvanced > 0)
+        Bar->setValue(Bar->value() + FAdvanced);
+    FAdvanced = 0;
 }
 
 void kClassImportPlacement::FFail(const QString& pWhat, const QString& pName, const QString& pId)
@@ -126,17 +140,21 @@ bool kClassImportPlacement::cRun()
     AdoJoinedUnits joined(services ? services->pConnection : nullptr);
     FLayerTopsFind(window);
     FRatiosCompute();
-    FImportPools();
-    if (!FailureText.isEmpty())
-        return false;
-    FImportLanes();
-    if (!FailureText.isEmpty())
-        return false;
-    FImportObjects();
-    if (!FailureText.isEmpty())
-        return false;
-    FImportConnections();
-    return FailureText.isEmpty();
+    FAdvanced = 0;
+    // Each step runs only when the ones before failed nothing.
+    const bool placed = [this] {
+        for (bool (kClassImportPlacement::*step)() : {&kClassImportPlacement::FImportPools,
+                                                      &kClassImportPlacement::FImportLanes,
+                                                      &kClassImportPlacement::FImportObjects,
+                                                      &kClassImportPlacement::FImportConnections}) {
+            (this->*step)();
+            if (!FailureText.isEmpty())
+                return false;
+        }
+        return true;
+    }();
+    FAdvanceFlush();
+    return placed;
 }
 
 bool kClassImportPlacement::FTypicalSize(int pElementKind, int& pWidth, int& pHeight)

@@ -148,5 +148,8 @@ private:
     eCreated FCreateElement(TfrmModel* pWindow, const kImportElement& pElement, int pCentreX, int pCentreY,
                             int pLaneSize, int pColor, int pSubtype, comTObj*& pControl);
     void FAdvance();
+    // Moves the bar by the records visited since it last moved.
+    void FAdvanceFlush();
+    int FAdvanced = 0;
     void FFail(const QString& pWhat, const QString& pName, const QString& pId);
 };
