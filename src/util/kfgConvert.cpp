@@ -206,7 +206,13 @@ QString kfgNewGUID()
     const QUuid id = QUuid::createUuid();
     if (id.isNull())
         return QStringLiteral("0");
-    return id.toString(QUuid::WithBraces).toUpper();
+    // Hex digits, braces and hyphens only: upper-cased by hand, since Unicode case mapping cost
+    // more than making the identifier.
+    QString text = id.toString(QUuid::WithBraces);
+    for (QChar& c : text)
+        if (c >= u'a' && c <= u'f')
+            c = QChar(c.unicode() - (u'a' - u'A'));
+    return text;
 }
 
 bool kfgIsNullID(const QString& pId)
