@@ -12,6 +12,7 @@
 #include "platform/kPasswordHash.h"
 #include "repository/kfgRecords.h"
 #include "support/DbBackend.h"
+#include "support/SqlRows.h"
 #include "support/TestEnv.h"
 #include "util/kMessageWindows.h"
 
@@ -159,38 +160,14 @@ public:
         return true;
     }
 
-    int exec(const QString& pSql, const std::vector<std::pair<QString, QVariant>>& pValues = {})
+    int exec(const QString& pSql, const vimotest::SqlValues& pValues = {})
     {
-        try {
-            AdoQuery query(Services.pConnection);
-            query.SetSQL(pSql);
-            bind(query, pValues);
-            query.ExecSQL();
-            return query.RowsAffected();
-        } catch (const std::exception& error) {
-            ADD_FAILURE() << pSql.toStdString() << ": " << error.what();
-            return -1;
-        }
+        return vimotest::sqlExec(Services.pConnection, pSql, pValues);
     }
 
-    std::vector<QStringList> rows(const QString& pSql, const std::vector<std::pair<QString, QVariant>>& pValues = {})
+    std::vector<QStringList> rows(const QString& pSql, const vimotest::SqlValues& pValues = {})
     {
-        std::vector<QStringList> result;
-        try {
-            AdoQuery query(Services.pConnection);
-            query.SetSQL(pSql);
-            bind(query, pValues);
-            query.Open();
-            for (; !query.Eof(); query.Next()) {
-                QStringList row;
-                for (int i = 0; i < query.FieldCount(); ++i)
-                    row << (query.Fields(i)->IsNull() ? QStringLiteral("<NULL>") : query.Fields(i)->AsString());
-                result.push_back(row);
-            }
-        } catch (const std::exception& error) {
-            ADD_FAILURE() << pSql.toStdString() << ": " << error.what();
-        }
-        return result;
+        return vimotest::sqlRows(Services.pConnection, pSql, pValues);
     }
 
     QString value(const QString& pSql, const std::vector<std::pair<QString, QVariant>>& pValues = {})
@@ -298,15 +275,6 @@ public:
     kClassMainServices Services;
 
 private:
-    static void bind(AdoQuery& pQuery, const std::vector<std::pair<QString, QVariant>>& pValues)
-    {
-        for (const auto& value : pValues) {
-            AdoParam* param = pQuery.ParamByName(value.first);
-            param->SetDataType(value.second.typeId() == QMetaType::Int ? ftInteger : ftWideString);
-            param->SetValue(value.second);
-        }
-    }
-
     vimotest::DbBackendConnection mDb;
 };
 

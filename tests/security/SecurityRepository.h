@@ -8,6 +8,7 @@
 #include "platform/AdoQuery.h"
 #include "repository/kClassVimoDatabase.h"
 #include "support/DbBackend.h"
+#include "support/SqlRows.h"
 #include "support/TestEnv.h"
 #include "util/kMessageWindows.h"
 #include "util/kfgMessages.h"
@@ -77,39 +78,15 @@ public:
     }
 
     // Runs a statement with ":Name" values bound; the affected rows, -1 on failure.
-    int exec(const QString& pSql, const std::vector<std::pair<QString, QVariant>>& pValues = {})
+    int exec(const QString& pSql, const vimotest::SqlValues& pValues = {})
     {
-        try {
-            AdoQuery query(&mDb.connection());
-            query.SetSQL(pSql);
-            FBind(query, pValues);
-            query.ExecSQL();
-            return query.RowsAffected();
-        } catch (const std::exception& error) {
-            ADD_FAILURE() << pSql.toStdString() << ": " << error.what();
-            return -1;
-        }
+        return vimotest::sqlExec(&mDb.connection(), pSql, pValues);
     }
 
     // The rows of a SELECT, each as its values in text form.
-    std::vector<QStringList> rows(const QString& pSql, const std::vector<std::pair<QString, QVariant>>& pValues = {})
+    std::vector<QStringList> rows(const QString& pSql, const vimotest::SqlValues& pValues = {})
     {
-        std::vector<QStringList> result;
-        try {
-            AdoQuery query(&mDb.connection());
-            query.SetSQL(pSql);
-            FBind(query, pValues);
-            query.Open();
-            for (; !query.Eof(); query.Next()) {
-                QStringList row;
-                for (int i = 0; i < query.FieldCount(); ++i)
-                    row << (query.Fields(i)->IsNull() ? QStringLiteral("<NULL>") : query.Fields(i)->AsString());
-                result.push_back(row);
-            }
-        } catch (const std::exception& error) {
-            ADD_FAILURE() << pSql.toStdString() << ": " << error.what();
-        }
-        return result;
+        return vimotest::sqlRows(&mDb.connection(), pSql, pValues);
     }
 
     int count(const QString& pTable)
@@ -184,22 +161,6 @@ public:
     kClassVimoDatabase Database;
 
 private:
-    static void FBind(AdoQuery& pQuery, const std::vector<std::pair<QString, QVariant>>& pValues)
-    {
-        for (const auto& value : pValues) {
-            AdoParam* param = pQuery.ParamByName(value.first);
-            switch (value.second.typeId()) {
-            case QMetaType::Int:
-                param->SetDataType(ftInteger);
-                break;
-            default:
-                param->SetDataType(ftWideString);
-                break;
-            }
-            param->SetValue(value.second);
-        }
-    }
-
     vimotest::DbBackendConnection mDb;
 };
 
