@@ -541,6 +541,9 @@ public:
     // The selected objects take the types in every model (occurrence type 0: the object type)
     // and the default format of the new types. False as above, or when nothing is selected.
     bool FObjectTypeConvert(int pObjectType, int pOccType);
+    // The same; with a model type above 0 the open model takes it in the same transaction, so
+    // that neither change is kept without the other.
+    bool FObjectTypeConvertInModel(int pObjectType, int pOccType, int pModelType);
     // Merges the selected objects of the reference's types into the reference object, in the
     // repository (one transaction) and in the open window. True when every candidate merged.
     bool FObjConsolidate();
