@@ -625,6 +625,9 @@ public:
     // the message shown, when a step or a model fails.
     bool FExportModelList(AdoQuery* pQuery, int pScope, const QString& pCondition, const QString& pExtension,
                           const QString& pFolder, int pZoom);
+    // Called in the batch export while its hourglass shows, before the models are written; tests
+    // raise from it to stand for an error that escapes the export.
+    std::function<void()> OnBatchExportRun;
     void btnExportMode_TestAllTypesClick();
     // The model in the six formats under the base name ("Model" for two characters or fewer).
     bool FExportModelAllTypes(AdoQuery* pQuery, const QString& pModelID, const QString& pBaseName, const QString& pFolder,
