@@ -89,26 +89,35 @@ void expectWellFormed(const QString& pPath)
     EXPECT_EQ(lint.exitCode(), 0) << lint.readAllStandardError().toStdString();
 }
 
+// Reads the well-formed file without a message, in its dialect and prefixes, into the tables the
+// independent count finds.
+void readAsCounted(const OtherToolFile& pFile, kClassBPMNImport& pImport)
+{
+    const QString path = writeFile(QString::fromLatin1(pFile.Name), pFile.Bytes);
+    expectWellFormed(path);
+    PlainMessages messages;
+    ASSERT_TRUE(pImport.cReadFile(nullptr, path));
+    EXPECT_EQ(messages.Texts, QStringList());
+    EXPECT_EQ(pImport.FileKind, pFile.Kind);
+    EXPECT_EQ(pImport.TagPrefix, QLatin1String(pFile.TagPrefix));
+    EXPECT_EQ(pImport.TagPrefixBPMNDI, QLatin1String(pFile.DiagramPrefix));
+    EXPECT_EQ(pImport.TagPrefixDI, QLatin1String(pFile.WaypointPrefix));
+    QString problem;
+    const QJsonObject count = independentReading(path, pImport.FileKind, problem);
+    ASSERT_FALSE(count.isEmpty()) << problem.toStdString();
+    expectAsCounted(pImport, count);
+}
+
 }  // namespace
 
 TEST(BpmnOtherTools, EveryFormReadsAsCountedByNamespace)
 {
     for (const OtherToolFile& file : otherTools()) {
         SCOPED_TRACE(file.Name);
-        const QString path = writeFile(QString::fromLatin1(file.Name), file.Bytes);
-        expectWellFormed(path);
         kClassBPMNImport import;
-        PlainMessages messages;
-        ASSERT_TRUE(import.cReadFile(nullptr, path));
-        EXPECT_EQ(messages.Texts, QStringList());
-        EXPECT_EQ(import.FileKind, file.Kind);
-        EXPECT_EQ(import.TagPrefix, QLatin1String(file.TagPrefix));
-        EXPECT_EQ(import.TagPrefixBPMNDI, QLatin1String(file.DiagramPrefix));
-        EXPECT_EQ(import.TagPrefixDI, QLatin1String(file.WaypointPrefix));
-        QString problem;
-        const QJsonObject count = independentReading(path, import.FileKind, problem);
-        ASSERT_FALSE(count.isEmpty()) << problem.toStdString();
-        expectAsCounted(import, count);
+        readAsCounted(file, import);
+        if (HasFatalFailure())
+            return;
         // Nothing piles up on one point: every element but those no diagram draws has bounds.
         int unplaced = 0;
         for (const kBPMNElement& element : import.Elements)
@@ -286,20 +295,10 @@ TEST(BpmnOtherTools, ShapesWithoutIdsPlaceTheirElementsAsTheFileGives)
 {
     for (const OtherToolFile& file : shapesWithoutIds()) {
         SCOPED_TRACE(file.Name);
-        const QString path = writeFile(QString::fromLatin1(file.Name), file.Bytes);
-        expectWellFormed(path);
         kClassBPMNImport import;
-        PlainMessages messages;
-        ASSERT_TRUE(import.cReadFile(nullptr, path));
-        EXPECT_EQ(messages.Texts, QStringList());
-        EXPECT_EQ(import.FileKind, file.Kind);
-        EXPECT_EQ(import.TagPrefix, QLatin1String(file.TagPrefix));
-        EXPECT_EQ(import.TagPrefixBPMNDI, QLatin1String(file.DiagramPrefix));
-        EXPECT_EQ(import.TagPrefixDI, QLatin1String(file.WaypointPrefix));
-        QString problem;
-        const QJsonObject count = independentReading(path, import.FileKind, problem);
-        ASSERT_FALSE(count.isEmpty()) << problem.toStdString();
-        expectAsCounted(import, count);
+        readAsCounted(file, import);
+        if (HasFatalFailure())
+            return;
         // Two pools, two lanes and the pool without lanes, eight elements, six flows: each
         // drawn, none left on the margin's point.
         EXPECT_EQ(import.PoolCount, 2);
