@@ -81,26 +81,45 @@ inline bool benchFillRepository(kClassMainServices& pServices, const QString& pF
     });
 }
 
+// The model editor's and the explorer's services of the main window, made current for as long
+// as the object lives, as the main window does: the model window, the editing commands and the
+// import dialogs reach them.
+struct BenchWindowServices
+{
+    kClassEditorServices Editor;
+    kClassExplorerServices Explorer;
+
+    explicit BenchWindowServices(const kClassMethodology& pMethodology) : Editor(pMethodology)
+    {
+        kfgSetEditorServices(&Editor);
+        kfgSetExplorerServices(&Explorer);
+    }
+    ~BenchWindowServices()
+    {
+        kfgSetEditorServices(nullptr);
+        kfgSetExplorerServices(nullptr);
+    }
+    BenchWindowServices(const BenchWindowServices&) = delete;
+    BenchWindowServices& operator=(const BenchWindowServices&) = delete;
+};
+
 struct BenchModelWorld
 {
     QTemporaryDir Folder;
     std::unique_ptr<kClassMainServices> Services = std::make_unique<kClassMainServices>();
-    std::unique_ptr<kClassEditorServices> EditorServices = std::make_unique<kClassEditorServices>(Services->Methodology);
-    std::unique_ptr<kClassExplorerServices> ExplorerServices = std::make_unique<kClassExplorerServices>();
+    std::unique_ptr<BenchWindowServices> WindowServices = std::make_unique<BenchWindowServices>(Services->Methodology);
+    kClassEditorServices* EditorServices = &WindowServices->Editor;
     bool Ready = false;
 
     BenchModelWorld(int pObjects, int pConnectors)
     {
         Ready = benchFillRepository(*Services, Folder.path(), pObjects, pConnectors);
-        kfgSetEditorServices(EditorServices.get());
-        kfgSetExplorerServices(ExplorerServices.get());
     }
 
     ~BenchModelWorld()
     {
         kfgSetMainServices(nullptr);
-        kfgSetEditorServices(nullptr);
-        kfgSetExplorerServices(nullptr);
+        WindowServices.reset();
         Services->Connection->cClose();
     }
 };

@@ -59,7 +59,7 @@ void buildAnswer(benchmark::State& pState, bool pSubLevel)
 {
     AiBenchWorld& world = benchWorld();
     if (!world.ok) {
-        pState.SkipWithError("no repository");
+        vimoBenchFail(pState, "no repository");
         return;
     }
     int run = 0;
@@ -87,7 +87,7 @@ void buildAnswer(benchmark::State& pState, bool pSubLevel)
                                     : importer.cAiReadAnswer(10, 5, names, descriptions, QString(), 0, 0);
         pState.ResumeTiming();
         if (!read || !importer.cAiBuildModel()) {
-            pState.SkipWithError("build failed");
+            vimoBenchFail(pState, "build failed");
             return;
         }
     }

@@ -1,6 +1,7 @@
 // Backup and restore of a project of 10,000 objects and 20,000 connectors (with an occurrence of
 // each on ten models) on an SQLite repository, beside the same rows written by plain batched
 // inserts: the restore's cost over that floor is what its checks and bookkeeping take.
+#include "BenchMain.h"
 #include "files/kClassFile.h"
 #include "files/kClassFileImport.h"
 #include "methodology/kClassMethodology.h"
@@ -127,14 +128,14 @@ void BM_BackupBigProject(benchmark::State& state)
 {
     BigProject& big = bigProject();
     if (!big.Problem.isEmpty()) {
-        state.SkipWithError(big.Problem.toStdString().c_str());
+        vimoBenchFail(state, big.Problem.toStdString());
         return;
     }
     for (auto _ : state) {
         kClassFile file;
         if (!file.cExport_ProjectData(big.Query.get(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
                                       nullptr, big.Project, big.FileName)) {
-            state.SkipWithError("backup failed");
+            vimoBenchFail(state, "backup failed");
             break;
         }
     }
@@ -150,13 +151,13 @@ void restoreEachIteration(benchmark::State& state, const std::function<void(kCla
     if (!big.Problem.isEmpty()
         || !file.cExport_ProjectData(big.Query.get(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
                                      nullptr, big.Project, big.FileName)) {
-        state.SkipWithError("no backup to restore");
+        vimoBenchFail(state, "no backup to restore");
         return;
     }
     for (auto _ : state) {
         state.PauseTiming();
         if (!big.reset()) {
-            state.SkipWithError(big.Problem.toStdString().c_str());
+            vimoBenchFail(state, big.Problem.toStdString());
             break;
         }
         state.ResumeTiming();
@@ -164,7 +165,7 @@ void restoreEachIteration(benchmark::State& state, const std::function<void(kCla
         import.cSetQueries(big.Query.get(), big.QueryAux.get(), &big.Methodology);
         pSetUp(import);
         if (!import.cFile_Open(big.FileName) || !import.cImport_ProjectData(1, QStringLiteral("0"))) {
-            state.SkipWithError(import.LastErrorText.toStdString().c_str());
+            vimoBenchFail(state, import.LastErrorText.toStdString());
             break;
         }
     }
@@ -247,14 +248,14 @@ void BM_RawInsertBigProject(benchmark::State& state)
 {
     BigProject& big = bigProject();
     if (!big.Problem.isEmpty()) {
-        state.SkipWithError(big.Problem.toStdString().c_str());
+        vimoBenchFail(state, big.Problem.toStdString());
         return;
     }
     const std::vector<RawTable> source = readProjectRows(big);
     for (auto _ : state) {
         state.PauseTiming();
         if (!big.reset()) {
-            state.SkipWithError(big.Problem.toStdString().c_str());
+            vimoBenchFail(state, big.Problem.toStdString());
             break;
         }
         // Every id gets a new one, consistently across the tables, as a restore with new ids does.
@@ -283,7 +284,7 @@ void BM_RawInsertBigProject(benchmark::State& state)
             for (const QVariantList& column : table.Values)
                 insert.addBindValue(column);
             if (!insert.execBatch()) {
-                state.SkipWithError(insert.lastError().text().toStdString().c_str());
+                vimoBenchFail(state, insert.lastError().text().toStdString());
                 return;
             }
         }
@@ -300,8 +301,5 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return vimoBenchRun(argc, argv);
 }

@@ -101,7 +101,7 @@ void BM_BatchExportProjectAsPng(benchmark::State& state)
 {
     BatchProject& project = batchProject();
     if (!project.Problem.isEmpty()) {
-        state.SkipWithError(project.Problem.toStdString().c_str());
+        vimoBenchFail(state, project.Problem.toStdString());
         return;
     }
     const QString folder = QDir(project.Folder.path()).filePath(QStringLiteral("Project/PNG"));
@@ -112,7 +112,7 @@ void BM_BatchExportProjectAsPng(benchmark::State& state)
         if (!kClassModelLists::FReadModelList_Project(project.Query.get(), QStringLiteral("DB"), &list, QString())
             || !agent.cPrepareClass(project.Query.get(), &project.Methodology, &project.Icons, &project.States)
             || !agent.cPrepareDirectory(folder, true) || !agent.cExportModelList(&list, QStringLiteral(".PNG"), 75)) {
-            state.SkipWithError(agent.ResultText.toStdString().c_str());
+            vimoBenchFail(state, agent.ResultText.toStdString());
             break;
         }
         models = list.size();

@@ -47,21 +47,21 @@ void BM_BarChartOfFiveThousandRows(benchmark::State& pState)
     QTemporaryDir folder;
     const QString file = folder.path() + QStringLiteral("/chart.db");
     if (!chartBenchFill(file)) {
-        pState.SkipWithError("the result table could not be written");
+        vimoBenchFail(pState, "the result table could not be written");
         return;
     }
     AdoConnection connection;
     connection.cSetDriver(AdoDriver::SQLite);
     connection.cSetServer(file);
     if (!connection.cOpen()) {
-        pState.SkipWithError("the result table could not be opened");
+        vimoBenchFail(pState, "the result table could not be opened");
         return;
     }
     AdoQuery result(&connection);
     result.SetSQL(QStringLiteral("SELECT Stage, Cost FROM Costs"));
     result.Open();
     if (!result.Active() || result.RecordCount() != FRows) {
-        pState.SkipWithError("the result could not be read");
+        vimoBenchFail(pState, "the result could not be read");
         return;
     }
     std::unique_ptr<QChartView> view(kClassBIChart::FCreateChart(nullptr));
@@ -73,7 +73,7 @@ void BM_BarChartOfFiveThousandRows(benchmark::State& pState)
     chart.cSetColorCount(3);
     for (auto _ : pState) {
         if (!chart.cLoadData(&result))
-            pState.SkipWithError("the chart refused the result");
+            vimoBenchFail(pState, "the chart refused the result");
         chart.cSelectSeries(chart.SeriesIndex);
         QCoreApplication::processEvents();
         const QImage picture = view->grab().toImage();

@@ -47,7 +47,7 @@ void BM_ObjectReportIntoGrid(benchmark::State& pState)
     QTemporaryDir folder;
     auto services = std::make_unique<kClassMainServices>();
     if (!biBenchFill(*services, folder.path())) {
-        pState.SkipWithError("the repository could not be filled");
+        vimoBenchFail(pState, "the repository could not be filled");
         return;
     }
     TfrmAnalyseReport window;
@@ -65,7 +65,7 @@ void BM_ObjectReportIntoGrid(benchmark::State& pState)
     for (auto _ : pState) {
         window.FTakeWizardResult(report);
         if (window.dbgBI->model()->rowCount() != FModels * FOccurrences)
-            pState.SkipWithError("the report did not fill the grid");
+            vimoBenchFail(pState, "the report did not fill the grid");
     }
     pState.counters["rows"] = FModels * FOccurrences;
     window.close();

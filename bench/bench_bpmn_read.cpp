@@ -53,14 +53,14 @@ void BM_BpmnRead(benchmark::State& pState)
     const QByteArray bytes = generatedFile(int(pState.range(0)));
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
-        pState.SkipWithError("cannot write the file");
+        vimoBenchFail(pState, "cannot write the file");
         return;
     }
     file.close();
     kClassBPMNImport import;
     for (auto _ : pState) {
         if (!import.cReadFile(nullptr, path) || import.ElementCount != pState.range(0) || import.FlowCount != pState.range(0)) {
-            pState.SkipWithError("the file was not read whole");
+            vimoBenchFail(pState, "the file was not read whole");
             return;
         }
     }

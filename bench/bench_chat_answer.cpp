@@ -53,7 +53,7 @@ void BM_ChatAnswerToGrid(benchmark::State& state)
         gpt.FFieldNames = {QStringLiteral("task"), QStringLiteral("description")};
         gpt.FFieldCount = 2;
         if (!gpt.cResponseRead() || !gpt.cResponseToMemo(&grid) || grid.rowCount() != 5001)
-            state.SkipWithError("answer not read");
+            vimoBenchFail(state, "answer not read");
     }
 }
 BENCHMARK(BM_ChatAnswerToGrid)->Unit(benchmark::kMillisecond);

@@ -1,5 +1,6 @@
 // Seeding both default composition tables (808 model-object and 4,286 model-connector rules)
 // into a file repository on SQLite. Goal: well under one second for both.
+#include "BenchMain.h"
 #include "platform/AdoConnection.h"
 #include "platform/AdoQuery.h"
 #include "repository/kClassVimoDatabase.h"
@@ -20,21 +21,21 @@ void CompositionSeedSQLite(benchmark::State& pState)
     connection.cSetCreateIfMissing(true);
     QString problem;
     if (!connection.cOpen(&problem)) {
-        pState.SkipWithError(problem.toStdString().c_str());
+        vimoBenchFail(pState, problem.toStdString());
         return;
     }
     AdoQuery query(&connection);
     kClassVimoDatabase database;
     database.cSetConnection(&connection, &query);
     if (!database.FSetDefaultLocation(10) || !database.cCreateAllTables()) {
-        pState.SkipWithError("repository not created");
+        vimoBenchFail(pState, "repository not created");
         return;
     }
     for (auto _ : pState) {
         const bool objects = database.FSeedModelObject();
         const bool connectors = database.FSeedModelConnector();
         if (!objects || !connectors) {
-            pState.SkipWithError(database.LastError.toStdString().c_str());
+            vimoBenchFail(pState, database.LastError.toStdString());
             return;
         }
     }
@@ -48,10 +49,5 @@ BENCHMARK(CompositionSeedSQLite)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return vimoBenchRun(argc, argv);
 }

@@ -1,5 +1,6 @@
 // Routing and drawing 2,000 stored connectors between 1,000 objects into one image, as the
 // model image export does for a large model.
+#include "BenchMain.h"
 #include "diagram/kClassPrintCxn.h"
 #include "diagram/kfgDocks.h"
 #include "methodology/kClassMethodology.h"
@@ -67,8 +68,5 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return vimoBenchRun(argc, argv);
 }

@@ -2,6 +2,7 @@
 // definitions, all lying in another project's group: both steps hit their cap of 2,000 rows, so
 // a run takes two passes. On SQLite, and on MariaDB when VIMO_TEST_MYSQL_HOST and its companions
 // (as printed by scripts/mariadb-test-server) name a server with an empty database.
+#include "BenchMain.h"
 #include "BenchBackend.h"
 
 #include "core/kClassMainServices.h"
@@ -100,7 +101,7 @@ void runDefrag(benchmark::State& state, AdoDriver pDriver)
 {
     FragmentedProject project(pDriver);
     if (!project.Problem.isEmpty()) {
-        state.SkipWithError(project.Problem.toStdString().c_str());
+        vimoBenchFail(state, project.Problem.toStdString());
         return;
     }
     for (auto _ : state) {
@@ -111,7 +112,7 @@ void runDefrag(benchmark::State& state, AdoDriver pDriver)
         defrag.cSetControls(&project.Services.qryMain, nullptr);
         // The second pass takes the 500 child models the first pass left over its cap.
         if (!ready || !defrag.cDefragment(project.Project) || defrag.QuantMoved != 500) {
-            state.SkipWithError("the run did not end with every fragment moved");
+            vimoBenchFail(state, "the run did not end with every fragment moved");
             break;
         }
     }
@@ -134,8 +135,5 @@ BENCHMARK(BM_DefragMariaDB)->Unit(benchmark::kMillisecond)->Iterations(3);
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return vimoBenchRun(argc, argv);
 }

@@ -220,7 +220,7 @@ void deleteRun(benchmark::State& state, bool pGroup)
 {
     BigRepository& big = bigRepository(state.range(0) == 1);
     if (!big.problem().isEmpty()) {
-        state.SkipWithError(big.problem().toStdString().c_str());
+        vimoBenchFail(state, big.problem().toStdString());
         return;
     }
     kClassMainServices services;
@@ -231,7 +231,7 @@ void deleteRun(benchmark::State& state, bool pGroup)
     for (auto _ : state) {
         state.PauseTiming();
         if (!big.fresh(services)) {
-            state.SkipWithError(big.problem().toStdString().c_str());
+            vimoBenchFail(state, big.problem().toStdString());
             break;
         }
         dialog.FSetQueries(&services.qryExclusive, &services.qryPrintAux);
@@ -242,7 +242,7 @@ void deleteRun(benchmark::State& state, bool pGroup)
         state.ResumeTiming();
         dialog.FExecute();
         if (!dialog.FDeleteOK) {
-            state.SkipWithError("the deletion failed");
+            vimoBenchFail(state, "the deletion failed");
             break;
         }
     }

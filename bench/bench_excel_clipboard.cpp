@@ -122,6 +122,8 @@ struct BenchExcelWorld
     BenchMessages Messages;
     QTemporaryDir Folder;
     kClassMainServices Services;
+    // The model window and the import dialog reach the editor's and the explorer's services.
+    BenchWindowServices WindowServices{Services.Methodology};
     bool Ready = false;
     int Models = 0;
 
@@ -164,7 +166,7 @@ void BM_ExcelObjectsReadAndImport(benchmark::State& pState)
 {
     BenchExcelWorld& world = benchWorld();
     if (!world.Ready) {
-        pState.SkipWithError("no repository");
+        vimoBenchFail(pState, "no repository");
         return;
     }
     const QString text = benchClipboardText();
@@ -177,7 +179,7 @@ void BM_ExcelObjectsReadAndImport(benchmark::State& pState)
         world.Messages.Texts.clear();
         pState.ResumeTiming();
         if (!ready) {
-            pState.SkipWithError("dialog not ready");
+            vimoBenchFail(pState, "dialog not ready");
             break;
         }
         dialog.actObjectReadExecute();
@@ -186,7 +188,7 @@ void BM_ExcelObjectsReadAndImport(benchmark::State& pState)
         // The only message is the read's warning at its row limit.
         if (dialog.pnlObjectClipOK->text() != QString::number(FRows) || dialog.ColumnCount != 50
             || window->cObjects().size() != size_t(FRows) || world.Messages.Texts.size() != 1) {
-            pState.SkipWithError("the import made other counts");
+            vimoBenchFail(pState, "the import made other counts");
             break;
         }
         world.Services.pModelWindow = nullptr;

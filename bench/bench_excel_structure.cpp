@@ -90,7 +90,7 @@ void BM_ReadStructureWorkbook(benchmark::State& pState)
     for (auto _ : pState) {
         if (!importer.cReadWorkbook(file) || importer.GroupCount != FGroups || importer.ModelCount != FModels
             || importer.ObjectCount != FModels * FObjectsPerModel) {
-            pState.SkipWithError("the workbook was not read whole");
+            vimoBenchFail(pState, "the workbook was not read whole");
             break;
         }
     }

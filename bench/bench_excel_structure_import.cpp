@@ -109,7 +109,7 @@ void BM_ExcelStructureImport(benchmark::State& pState)
 {
     static StructureBenchWorld world;
     if (!world.ok) {
-        pState.SkipWithError("no repository or no five-level chain in the methodology");
+        vimoBenchFail(pState, "no repository or no five-level chain in the methodology");
         return;
     }
     for (auto _ : pState) {
@@ -121,7 +121,7 @@ void BM_ExcelStructureImport(benchmark::State& pState)
         pState.ResumeTiming();
         if (!importer->cImportStructure(false, false) || importer->ImportedObjects != kModels * kLevels ||
             importer->ImportedSublevels != kModels * (kLevels - 1)) {
-            pState.SkipWithError("import failed");
+            vimoBenchFail(pState, "import failed");
             return;
         }
     }

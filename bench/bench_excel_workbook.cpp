@@ -2,6 +2,7 @@
 // (addresses, the four cell writers, row formats, fitted widths) and saved; then the saved file
 // opened and read back cell by cell as the structure importer reads it. Aim: under 5 s each
 // in a Release build.
+#include "BenchMain.h"
 #include "office/kClassMSExcel.h"
 
 #include <benchmark/benchmark.h>
@@ -58,7 +59,7 @@ void BM_WriteWorkbook(benchmark::State& pState)
 {
     for (auto _ : pState)
         if (!writeReport(benchFile()))
-            pState.SkipWithError("the workbook could not be written");
+            vimoBenchFail(pState, "the workbook could not be written");
     pState.counters["cells"] = FRows * FColumns;
 }
 BENCHMARK(BM_WriteWorkbook)->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -66,14 +67,14 @@ BENCHMARK(BM_WriteWorkbook)->Unit(benchmark::kMillisecond)->Iterations(1);
 void BM_ReadWorkbook(benchmark::State& pState)
 {
     if (!QFileInfo::exists(benchFile()) && !writeReport(benchFile())) {
-        pState.SkipWithError("the workbook could not be written");
+        vimoBenchFail(pState, "the workbook could not be written");
         return;
     }
     qint64 characters = 0;
     for (auto _ : pState) {
         kClassMSExcel excel;
         if (!excel.cExcel_Start(false) || !excel.cWorkbook_Open(benchFile())) {
-            pState.SkipWithError("the workbook could not be opened");
+            vimoBenchFail(pState, "the workbook could not be opened");
             return;
         }
         QString address, text;
@@ -96,8 +97,5 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return vimoBenchRun(argc, argv);
 }

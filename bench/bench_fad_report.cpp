@@ -76,7 +76,7 @@ void BM_FadWorkbook(benchmark::State& pState)
     QTemporaryDir folder;
     auto services = std::make_unique<kClassMainServices>();
     if (!fadBenchFill(*services, folder.path())) {
-        pState.SkipWithError("the repository could not be filled");
+        vimoBenchFail(pState, "the repository could not be filled");
         return;
     }
     TfrmReportFADs dialog(services.get());
@@ -87,7 +87,7 @@ void BM_FadWorkbook(benchmark::State& pState)
     for (auto _ : pState) {
         dialog.SaveFileName = folder.filePath(QStringLiteral("fad%1.xlsx").arg(run++));
         if (!dialog.FCreateReport())
-            pState.SkipWithError("the workbook could not be written");
+            vimoBenchFail(pState, "the workbook could not be written");
     }
     pState.counters["rows"] = FModels * FActivities;
     kfgSetMainServices(nullptr);

@@ -100,13 +100,13 @@ std::unique_ptr<TfrmModel> benchPlacementWindow(benchmark::State& pState, BenchM
 {
     kClassMainServices& s = *pWorld.Services;
     if (!pWorld.Ready || !s.Methodology.cLoadModelObjectRules(&s.qryMethod)) {
-        pState.SkipWithError("repository not made");
+        vimoBenchFail(pState, "repository not made");
         return nullptr;
     }
     kClassModelLoader loader;
     std::unique_ptr<TfrmModel> window(loader.FModelCreate(QStringLiteral("M1"), false));
     if (!window)
-        pState.SkipWithError("model not loaded");
+        vimoBenchFail(pState, "model not loaded");
     return window;
 }
 
@@ -137,7 +137,7 @@ void BM_PlaceIntoEmptyModel(benchmark::State& pState)
 
         pState.PauseTiming();
         if (!placed || int(open->cObjects().size()) != reader->QuantLanes + reader->QuantNodes)
-            pState.SkipWithError("not everything was placed");
+            vimoBenchFail(pState, "not everything was placed");
         pState.counters["connectors"] = placement.ConnectorsCreated;
         s.pModelWindow = nullptr;
         window.reset();
@@ -271,7 +271,7 @@ void BM_BpmnImport(benchmark::State& pState)
     const QByteArray bytes = benchBpmnFile(nodes);
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
-        pState.SkipWithError("cannot write the file");
+        vimoBenchFail(pState, "cannot write the file");
         return;
     }
     file.close();
@@ -307,7 +307,7 @@ void BM_BpmnImport(benchmark::State& pState)
         objects = int(window->cObjects().size());
         connectors = int(window->cConnectors().size());
         if (!dialog->LastRunOK || dialog->BPMNImport.ElementCount != nodes || objects < nodes)
-            pState.SkipWithError("not everything was placed");
+            vimoBenchFail(pState, "not everything was placed");
         dialog.reset();
         s.pModelWindow = nullptr;
         window.reset();

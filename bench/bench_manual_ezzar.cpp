@@ -92,7 +92,7 @@ void runEzzar(benchmark::State& pState, AdoDriver pDriver)
 {
     EzzarBench bench(pDriver);
     if (!bench.Problem.isEmpty()) {
-        pState.SkipWithError(bench.Problem.toStdString().c_str());
+        vimoBenchFail(pState, bench.Problem.toStdString());
         return;
     }
     TfrmExportManualEzzar dialog(&bench.Services);
@@ -102,7 +102,7 @@ void runEzzar(benchmark::State& pState, AdoDriver pDriver)
         QFile::remove(file);
         dialog.SaveFileName = file;
         if (!dialog.FCreateManual())
-            pState.SkipWithError("the manual was not written");
+            vimoBenchFail(pState, "the manual was not written");
     }
     pState.counters["steps"] = double(dialog.FStepName.size());
     pState.counters["bytes"] = double(QFileInfo(file).size());

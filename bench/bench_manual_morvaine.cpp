@@ -115,7 +115,7 @@ void runMorvaine(benchmark::State& pState, AdoDriver pDriver)
 {
     MorvaineBench bench(pDriver);
     if (!bench.Problem.isEmpty()) {
-        pState.SkipWithError(bench.Problem.toStdString().c_str());
+        vimoBenchFail(pState, bench.Problem.toStdString());
         return;
     }
     kfgSetPlainMessageHandler([](const QString&) {});
@@ -134,7 +134,7 @@ void runMorvaine(benchmark::State& pState, AdoDriver pDriver)
         dialog.FormActivate();
         dialog.SaveFileName = file;
         if (!dialog.FWriteDocument())
-            pState.SkipWithError("the document was not written");
+            vimoBenchFail(pState, "the document was not written");
     }
     pState.counters["bytes"] = double(QFileInfo(file).size());
     kfgSetPlainMessageHandler({});

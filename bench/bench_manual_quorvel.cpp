@@ -131,12 +131,12 @@ void BM_WriteProcessDefinitionDocument(benchmark::State& pState)
     qputenv("VIMO_HOME", folder.path().toLocal8Bit());
     kClassMainServices services;
     if (!benchOpenRepository(services, folder.path())) {
-        pState.SkipWithError("no repository");
+        vimoBenchFail(pState, "no repository");
         return;
     }
     const QString bpmn = benchQuorvelRepository(services);
     if (bpmn.isEmpty()) {
-        pState.SkipWithError("the repository could not be filled");
+        vimoBenchFail(pState, "the repository could not be filled");
         return;
     }
     const QList<QImage> icons, status;
@@ -155,7 +155,7 @@ void BM_WriteProcessDefinitionDocument(benchmark::State& pState)
         dialog.FResetDialog();
         pState.ResumeTiming();
         if (!dialog.FPublish_PDD(QStringLiteral("Benchmark"))) {
-            pState.SkipWithError("the document was not saved");
+            vimoBenchFail(pState, "the document was not saved");
             break;
         }
     }

@@ -114,14 +114,14 @@ void BM_ManualWelbo(benchmark::State& pState)
     QString problem;
     if (!benchCreateRepository(*services->pConnection, AdoDriver::SQLite, folder.path(), problem) ||
         !services->Methodology.cLoadObjectTypes(&services->qryMethod)) {
-        pState.SkipWithError("no repository");
+        vimoBenchFail(pState, "no repository");
         return;
     }
     services->CertifyUser.UserID = kAdministratorID;
     services->CertifyUser.IsLogged = true;
     kfgSetMainServices(services.get());
     if (!manualBenchFill(*services)) {
-        pState.SkipWithError("the repository could not be filled");
+        vimoBenchFail(pState, "the repository could not be filled");
         return;
     }
     TfrmExportManualWelbo dialog(services.get());
@@ -131,7 +131,7 @@ void BM_ManualWelbo(benchmark::State& pState)
     for (auto _ : pState) {
         dialog.SaveFileName = folder.filePath(QStringLiteral("manual%1.docx").arg(run++));
         if (!dialog.FCreateManual())
-            pState.SkipWithError("the manual was not saved");
+            vimoBenchFail(pState, "the manual was not saved");
         bytes = QFileInfo(dialog.SaveFileName).size();
     }
     pState.counters["bytes"] = double(bytes);

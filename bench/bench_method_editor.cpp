@@ -68,7 +68,7 @@ void BM_MethodEditorOpen(benchmark::State& pState)
 {
     BenchEditorWorld world;
     if (!world.Ready) {
-        pState.SkipWithError("repository not made");
+        vimoBenchFail(pState, "repository not made");
         return;
     }
     TfrmMethodObject& editor = *world.Editor;
@@ -79,7 +79,7 @@ void BM_MethodEditorOpen(benchmark::State& pState)
         QApplication::processEvents();
         pState.PauseTiming();
         if (editor.ObjTypeCount != TfrmMethodObject::ObjTypeMax || editor.imgTree.size() != 202) {
-            pState.SkipWithError("the editor did not hold 222 types and 202 pictures");
+            vimoBenchFail(pState, "the editor did not hold 222 types and 202 pictures");
             return;
         }
         editor.hide();
@@ -93,7 +93,7 @@ void BM_MethodEditorSaveAll(benchmark::State& pState)
 {
     BenchEditorWorld world;
     if (!world.Ready) {
-        pState.SkipWithError("repository not made");
+        vimoBenchFail(pState, "repository not made");
         return;
     }
     TfrmMethodObject& editor = *world.Editor;
@@ -111,7 +111,7 @@ void BM_MethodEditorSaveAll(benchmark::State& pState)
         }
         pState.ResumeTiming();
         if (!editor.FSaveAndRename()) {
-            pState.SkipWithError("save refused");
+            vimoBenchFail(pState, "save refused");
             return;
         }
     }

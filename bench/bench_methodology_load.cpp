@@ -1,5 +1,6 @@
 // Loading the whole methodology from an SQLite repository: the seven loaders in the main
 // window's order over the default composition rules and a full set of types.
+#include "BenchMain.h"
 #include "methodology/kClassMethodology.h"
 #include "platform/AdoConnection.h"
 #include "platform/AdoParam.h"
@@ -116,7 +117,7 @@ static void BM_LoadMethodologyFromSqlite(benchmark::State& state)
     connection.cSetServer(QDir(folder.path()).filePath(QStringLiteral("repository.mdb")));
     connection.cSetCreateIfMissing(true);
     if (!connection.cOpen() || !FSeed(connection)) {
-        state.SkipWithError("repository not made");
+        vimoBenchFail(state, "repository not made");
         return;
     }
     AdoQuery query(&connection);
@@ -127,7 +128,7 @@ static void BM_LoadMethodologyFromSqlite(benchmark::State& state)
                         && methodology.cLoadConnectorTypes(&query) && methodology.cLoadModelObjectRules(&query)
                         && methodology.cLoadModelConnectorRules(&query);
         if (!ok) {
-            state.SkipWithError("load failed");
+            vimoBenchFail(state, "load failed");
             break;
         }
         benchmark::DoNotOptimize(methodology.Quant_dbModelConnector);
@@ -140,8 +141,5 @@ BENCHMARK(BM_LoadMethodologyFromSqlite)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return vimoBenchRun(argc, argv);
 }

@@ -23,9 +23,9 @@ std::unique_ptr<TfrmModel> benchEditOpen(BenchModelWorld& pWorld, benchmark::Sta
     kClassModelLoader loader;
     std::unique_ptr<TfrmModel> window(pWorld.Ready ? loader.FModelCreate(QStringLiteral("M1"), false) : nullptr);
     if (!window)
-        pState.SkipWithError("model not loaded");
+        vimoBenchFail(pState, "model not loaded");
     else if (!window->LockHeld)
-        pState.SkipWithError("model opened read-only");
+        vimoBenchFail(pState, "model opened read-only");
     return window;
 }
 
@@ -59,7 +59,7 @@ void BM_MoveAllObjectsAndSave(benchmark::State& pState)
         // As the key and drag handlers do after a move.
         window->Changed = true;
         if (!window->cDBModelSave()) {
-            pState.SkipWithError("save failed");
+            vimoBenchFail(pState, "save failed");
             break;
         }
         step = -step;
@@ -73,7 +73,7 @@ void BM_MoveAllObjectsAndSave(benchmark::State& pState)
     for (comTObj* object : window->cObjects())
         if (saved.value(object->cObjectOccID, QPoint(-1, -1))
             != object->cGetLogicalPosition(window->HorzScrollBar->value(), window->VertScrollBar->value(), window->Zoom)) {
-            pState.SkipWithError("the saved places differ from the window's");
+            vimoBenchFail(pState, "the saved places differ from the window's");
             break;
         }
     world.Services->pModelWindow = nullptr;
@@ -109,14 +109,14 @@ void BM_DeleteOneObject(benchmark::State& pState)
         pState.PauseTiming();
         const std::vector<comTObj*> objects = window->cObjects();
         if (objects.size() < 2) {
-            pState.SkipWithError("model used up");
+            vimoBenchFail(pState, "model used up");
             break;
         }
         window->FDeselectAll();
         objects[objects.size() / 2]->SetcSelected(true);
         pState.ResumeTiming();
         if (!window->FSelectionDelete()) {
-            pState.SkipWithError("deletion failed");
+            vimoBenchFail(pState, "deletion failed");
             break;
         }
     }
@@ -138,7 +138,7 @@ void BM_UndoOneMove(benchmark::State& pState)
         const std::vector<comTObj*> objects = window->cObjects();
         window->FSelectObject(objects[objects.size() / 2], false);
         if (window->FMoveSelected(16, 16) != 1 || !undo.cCanUndo()) {
-            pState.SkipWithError("move not recorded");
+            vimoBenchFail(pState, "move not recorded");
             break;
         }
         pState.ResumeTiming();

@@ -1,5 +1,6 @@
 // Export of a generated model of 1,000 objects (tasks in a grid of 40 columns, each joined to
 // the next in its row) to a PNG file at 100 %, from an SQLite repository.
+#include "BenchMain.h"
 #include "export/kClassModelExport.h"
 #include "methodology/kClassMethodology.h"
 #include "platform/AdoConnection.h"
@@ -78,13 +79,13 @@ void BM_ExportThousandObjectsToPng(benchmark::State& state)
     kClassModelExport exporter;
     if (!big.Problem.isEmpty() || !exporter.cClassPrepare(big.Query.get(), &big.Methodology, nullptr, nullptr)
         || !exporter.cLoadModel(QStringLiteral("BIG"))) {
-        state.SkipWithError("no model");
+        vimoBenchFail(state, "no model");
         return;
     }
     const QString file = QDir(big.Folder.path()).filePath(QStringLiteral("big.png"));
     for (auto _ : state)
         if (!exporter.cExportToFile(QStringLiteral("BIG"), file, 100)) {
-            state.SkipWithError(exporter.LastError.toStdString().c_str());
+            vimoBenchFail(state, exporter.LastError.toStdString());
             break;
         }
     state.counters["pixels"] = double(exporter.BitmapWidth) * exporter.BitmapHeight;
@@ -98,13 +99,13 @@ void BM_ExportThousandObjectsToPdf(benchmark::State& state)
     kClassModelExport exporter;
     if (!big.Problem.isEmpty() || !exporter.cClassPrepare(big.Query.get(), &big.Methodology, nullptr, nullptr)
         || !exporter.cLoadModel(QStringLiteral("BIG"))) {
-        state.SkipWithError("no model");
+        vimoBenchFail(state, "no model");
         return;
     }
     const QString file = QDir(big.Folder.path()).filePath(QStringLiteral("big.pdf"));
     for (auto _ : state)
         if (!exporter.cExportToFile(QStringLiteral("BIG"), file, 100)) {
-            state.SkipWithError(exporter.LastError.toStdString().c_str());
+            vimoBenchFail(state, exporter.LastError.toStdString());
             break;
         }
 }
@@ -117,13 +118,13 @@ void BM_RenderThousandObjects(benchmark::State& state)
     kClassModelExport exporter;
     if (!big.Problem.isEmpty() || !exporter.cClassPrepare(big.Query.get(), &big.Methodology, nullptr, nullptr)
         || !exporter.cLoadModel(QStringLiteral("BIG"))) {
-        state.SkipWithError("no model");
+        vimoBenchFail(state, "no model");
         return;
     }
     for (auto _ : state) {
         QImage bitmap;
         if (!exporter.FRenderToBitmap(&bitmap, 100)) {
-            state.SkipWithError(exporter.LastError.toStdString().c_str());
+            vimoBenchFail(state, exporter.LastError.toStdString());
             break;
         }
         benchmark::DoNotOptimize(bitmap.constBits());
@@ -140,7 +141,7 @@ void BM_LoadAndExportThousandObjectsToPng(benchmark::State& state)
         kClassModelExport exporter;
         exporter.cClassPrepare(big.Query.get(), &big.Methodology, nullptr, nullptr);
         if (!exporter.cExportToFile(QStringLiteral("BIG"), file, 100)) {
-            state.SkipWithError(exporter.LastError.toStdString().c_str());
+            vimoBenchFail(state, exporter.LastError.toStdString());
             break;
         }
     }
@@ -153,8 +154,5 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return vimoBenchRun(argc, argv);
 }

@@ -66,14 +66,14 @@ void BM_ModelOpen(benchmark::State& pState)
 {
     BenchWindowWorld world(int(pState.range(0)), int(pState.range(1)));
     if (!world.Ready) {
-        pState.SkipWithError("repository not made");
+        vimoBenchFail(pState, "repository not made");
         return;
     }
     TfrmMDI& window = *world.Window;
     for (auto _ : pState) {
         // What a click on the model's node runs, then the first painted frame of the work area.
         if (!window.FModelOpen(QStringLiteral("M1"), true)) {
-            pState.SkipWithError("model not opened");
+            vimoBenchFail(pState, "model not opened");
             return;
         }
         TfrmModel* model = window.FModelWindow();
@@ -92,14 +92,14 @@ void BM_ModelLoadOnly(benchmark::State& pState)
 {
     BenchModelWorld world(int(pState.range(0)), int(pState.range(1)));
     if (!world.Ready) {
-        pState.SkipWithError("repository not made");
+        vimoBenchFail(pState, "repository not made");
         return;
     }
     kClassModelLoader loader;
     for (auto _ : pState) {
         TfrmModel* window = loader.FModelCreate(QStringLiteral("M1"), false);
         if (!window) {
-            pState.SkipWithError("model not loaded");
+            vimoBenchFail(pState, "model not loaded");
             return;
         }
         pState.PauseTiming();

@@ -21,7 +21,7 @@ void BM_SelectAllThenDeselect(benchmark::State& pState)
     kClassModelLoader loader;
     std::unique_ptr<TfrmModel> window(world.Ready ? loader.FModelCreate(QStringLiteral("M1"), false) : nullptr);
     if (!window) {
-        pState.SkipWithError("model not loaded");
+        vimoBenchFail(pState, "model not loaded");
         return;
     }
     for (auto _ : pState) {
@@ -40,21 +40,21 @@ void BM_DeleteOneObject(benchmark::State& pState)
     kClassModelLoader loader;
     std::unique_ptr<TfrmModel> window(world.Ready ? loader.FModelCreate(QStringLiteral("M1"), false) : nullptr);
     if (!window) {
-        pState.SkipWithError("model not loaded");
+        vimoBenchFail(pState, "model not loaded");
         return;
     }
     for (auto _ : pState) {
         pState.PauseTiming();
         const std::vector<comTObj*> objects = window->cObjects();
         if (objects.size() < 2) {
-            pState.SkipWithError("model used up");
+            vimoBenchFail(pState, "model used up");
             return;
         }
         window->FDeselectAll();
         objects[objects.size() / 2]->SetcSelected(true);
         pState.ResumeTiming();
         if (!window->FSelectionDelete()) {
-            pState.SkipWithError("deletion failed");
+            vimoBenchFail(pState, "deletion failed");
             return;
         }
     }

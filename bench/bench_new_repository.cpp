@@ -1,5 +1,6 @@
 // Making a new SQLite repository: every table, the version record, the standard methodology
 // in Portuguese, the default profiles and the administrator.
+#include "BenchMain.h"
 #include "platform/AdoConnection.h"
 #include "repository/kRepositoryFactory.h"
 
@@ -19,7 +20,7 @@ static void BM_NewSqliteRepository(benchmark::State& state)
         connection.cSetServer(QDir(folder.path()).filePath(QStringLiteral("repository%1.mdb").arg(++index)));
         QString error;
         if (!kfgCreateRepository(connection, &error, QStringLiteral("bench-admin"))) {
-            state.SkipWithError(error.toStdString().c_str());
+            vimoBenchFail(state, error.toStdString());
             break;
         }
         connection.cClose();
@@ -30,8 +31,5 @@ BENCHMARK(BM_NewSqliteRepository)->Unit(benchmark::kMillisecond)->Iterations(5);
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return vimoBenchRun(argc, argv);
 }

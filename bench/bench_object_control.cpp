@@ -1,6 +1,7 @@
 // Painting a diagram: 1,000 occurrences of mixed types drawn into one 4,000 x 3,000 picture in
 // the modern style, with the render caches warm (every occurrence painted once before); and the
 // model window painting its visible part of a large diagram while it scrolls.
+#include "BenchMain.h"
 #include "diagram/comTObj.h"
 #include "diagram/kDiagramParent.h"
 #include "editor/TfrmModel.h"
@@ -111,7 +112,5 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    return vimoBenchRun(argc, argv);
 }

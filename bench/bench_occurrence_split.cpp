@@ -125,7 +125,7 @@ void BM_EventSplit(benchmark::State& state)
 {
     const bool mariaDb = state.range(0) == 1;
     if (mariaDb && env("VIMO_TEST_MYSQL_HOST").isEmpty()) {
-        state.SkipWithError("no MariaDB server: start scripts/mariadb-test-server");
+        vimoBenchFail(state, "no MariaDB server: start scripts/mariadb-test-server");
         return;
     }
     QTemporaryDir folder;
@@ -144,7 +144,7 @@ void BM_EventSplit(benchmark::State& state)
         if (mariaDb) {
             adminRun(QStringLiteral("DROP DATABASE IF EXISTS ") + database, problem);
             if (!adminRun(QStringLiteral("CREATE DATABASE %1 CHARACTER SET utf8mb4").arg(database), problem)) {
-                state.SkipWithError(problem.toStdString().c_str());
+                vimoBenchFail(state, problem.toStdString());
                 break;
             }
             benchOnMariaDb(connection, database);
@@ -155,7 +155,7 @@ void BM_EventSplit(benchmark::State& state)
             connection.cSetServer(file);
         }
         if (!kfgCreateRepository(connection, &problem, QStringLiteral("bench-admin")) || !fill(connection, problem)) {
-            state.SkipWithError(problem.toStdString().c_str());
+            vimoBenchFail(state, problem.toStdString());
             break;
         }
         state.ResumeTiming();
@@ -167,7 +167,7 @@ void BM_EventSplit(benchmark::State& state)
 
         state.PauseTiming();
         if (!done) {
-            state.SkipWithError(("the split failed: " + split.cLastError()).toStdString().c_str());
+            vimoBenchFail(state, ("the split failed: " + split.cLastError()).toStdString());
             break;
         }
         duplicated = split.cDuplicates().size();

@@ -107,7 +107,7 @@ void BM_WordDocument(benchmark::State& pState)
 {
     FOfficeWorld& world = officeWorld();
     if (!world.Ready) {
-        pState.SkipWithError("the repository could not be made");
+        vimoBenchFail(pState, "the repository could not be made");
         return;
     }
     for (auto _ : pState) {
@@ -119,7 +119,7 @@ void BM_WordDocument(benchmark::State& pState)
         options.Index = options.ModelHeader = options.Appendix = true;
         options.TargetFile = world.Target("analysis.docx");
         if (!document.FExportDocument())
-            pState.SkipWithError("the document was not written");
+            vimoBenchFail(pState, "the document was not written");
     }
     pState.counters["bytes"] = double(QFileInfo(world.Target("analysis.docx")).size());
 }
@@ -129,7 +129,7 @@ void BM_Presentation(benchmark::State& pState)
 {
     FOfficeWorld& world = officeWorld();
     if (!world.Ready) {
-        pState.SkipWithError("the repository could not be made");
+        vimoBenchFail(pState, "the repository could not be made");
         return;
     }
     for (auto _ : pState) {
@@ -139,7 +139,7 @@ void BM_Presentation(benchmark::State& pState)
         presentation.Options.DatabaseName = QStringLiteral("Project");
         presentation.Options.TargetFile = world.Target("slides.pptx");
         if (!presentation.FExportPresentation())
-            pState.SkipWithError("the presentation was not written");
+            vimoBenchFail(pState, "the presentation was not written");
     }
     pState.counters["bytes"] = double(QFileInfo(world.Target("slides.pptx")).size());
 }
@@ -149,7 +149,7 @@ void BM_Drawing(benchmark::State& pState)
 {
     FOfficeWorld& world = officeWorld();
     if (!world.Ready) {
-        pState.SkipWithError("the repository could not be made");
+        vimoBenchFail(pState, "the repository could not be made");
         return;
     }
     for (auto _ : pState) {
@@ -158,7 +158,7 @@ void BM_Drawing(benchmark::State& pState)
         drawing.Options.Source = {QStringLiteral("D1"), QString(), QString(), eExportProject};
         drawing.Options.TargetFile = world.Target("drawing.vsdx");
         if (!drawing.FExportDrawing())
-            pState.SkipWithError("the drawing was not written");
+            vimoBenchFail(pState, "the drawing was not written");
     }
     pState.counters["bytes"] = double(QFileInfo(world.Target("drawing.vsdx")).size());
 }

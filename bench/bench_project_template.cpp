@@ -42,7 +42,7 @@ void BM_GroupTemplateLargest(benchmark::State& state)
         connection.cSetServer(original);
         QString problem;
         if (!kfgCreateRepository(connection, &problem, QStringLiteral("bench-admin"))) {
-            state.SkipWithError(problem.toUtf8().constData());
+            vimoBenchFail(state, problem.toUtf8().constData());
             return;
         }
         connection.cClose();
@@ -69,7 +69,7 @@ void BM_GroupTemplateLargest(benchmark::State& state)
             || !methodology.cLoadModelTypes(query) || !methodology.cLoadObjectTypes(query)
             || !methodology.cLoadObjectTypeAlternatives(query) || !methodology.cLoadConnectorTypes(query)
             || !methodology.cLoadModelObjectRules(query) || !methodology.cLoadModelConnectorRules(query)) {
-            state.SkipWithError("repository");
+            vimoBenchFail(state, "repository");
             break;
         }
         kClassExplorerServices explorer;
@@ -82,12 +82,12 @@ void BM_GroupTemplateLargest(benchmark::State& state)
         if (!filled->cSetGroupOptions(true, false, false, true, true, true)
             || !filled->cBuildTemplateGroups(QStringLiteral("Bench"), 12, QStringLiteral("Grupo"), 16, true, true, 16,
                                              true, true)) {
-            state.SkipWithError("template");
+            vimoBenchFail(state, "template");
             break;
         }
         auto handed = std::make_unique<kClassProjTemplate>(*filled);
         if (!commands.FProjectCreateFromTemplate(*handed, 4)) {
-            state.SkipWithError("project creation");
+            vimoBenchFail(state, "project creation");
             break;
         }
 

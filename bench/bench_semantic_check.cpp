@@ -57,13 +57,13 @@ void BM_SemanticCheckEpcRing(benchmark::State& pState)
 {
     BenchModelWorld world(0, 0);
     if (!world.Ready || !benchEpcRing(*world.Services, int(pState.range(0)))) {
-        pState.SkipWithError("repository not written");
+        vimoBenchFail(pState, "repository not written");
         return;
     }
     kClassModelLoader loader;
     std::unique_ptr<TfrmModel> window(loader.FModelCreate(QStringLiteral("M2"), false));
     if (!window || int(window->cObjects().size()) != pState.range(0)) {
-        pState.SkipWithError("model not loaded");
+        vimoBenchFail(pState, "model not loaded");
         return;
     }
     TfrmAnalyseSemantic dialog(world.Services.get(), nullptr);
@@ -71,7 +71,7 @@ void BM_SemanticCheckEpcRing(benchmark::State& pState)
     // Rules 1 to 7 passed and the quantity rule ran.
     if (dialog.Rule[7].pnlResult->text() != QStringLiteral("Aprobada")
         || dialog.Rule[8].pnlResult->text() != QStringLiteral("Alerta")) {
-        pState.SkipWithError("the ring does not reach rule 8");
+        vimoBenchFail(pState, "the ring does not reach rule 8");
         return;
     }
     for (auto _ : pState)

@@ -62,7 +62,7 @@ void BM_StartupToShownExplorer(benchmark::State& state)
     qputenv("VIMO_HOME", home.path().toUtf8());
     const QString file = kfgPathInExeFolder(QStringLiteral("VIMO-Database-Zurizaru.mdb"));
     if (!bsSeed(file)) {
-        state.SkipWithError("seeding failed");
+        vimoBenchFail(state, "seeding failed");
         return;
     }
     AdoConnection cleanup;
@@ -76,7 +76,7 @@ void BM_StartupToShownExplorer(benchmark::State& state)
         while (!window.StartupDone && !window.StartupFailed && !deadline.hasExpired())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         if (!window.StartupDone || window.treProcessExplorer->topLevelItemCount() != 200) {
-            state.SkipWithError("start-up did not reach the explorer");
+            vimoBenchFail(state, "start-up did not reach the explorer");
             break;
         }
         state.PauseTiming();

@@ -75,12 +75,12 @@ void BM_VisioExport(benchmark::State& pState)
 {
     BenchVisioWorld& world = benchWorld();
     if (!world.Ready) {
-        pState.SkipWithError("no repository");
+        vimoBenchFail(pState, "no repository");
         return;
     }
     for (auto _ : pState)
         if (!exportModel(world))
-            pState.SkipWithError("export failed");
+            vimoBenchFail(pState, "export failed");
 }
 BENCHMARK(BM_VisioExport)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -88,7 +88,7 @@ void BM_VisioReadPage(benchmark::State& pState)
 {
     BenchVisioWorld& world = benchWorld();
     if (!world.Ready || (!QFileInfo::exists(world.file()) && !exportModel(world))) {
-        pState.SkipWithError("no drawing");
+        vimoBenchFail(pState, "no drawing");
         return;
     }
     int shapes = 0;
@@ -96,7 +96,7 @@ void BM_VisioReadPage(benchmark::State& pState)
         kClassMSVisio visio;
         if (!visio.cVisio_Attach() || !visio.cDrawing_Open(world.file()) || !visio.cDrawing_Active() || !visio.cPage_Active()
             || !visio.cPage_ReadShapes(false))
-            pState.SkipWithError("read failed");
+            vimoBenchFail(pState, "read failed");
         shapes = visio.ShapeCount + visio.CxnCount;
     }
     pState.counters["rows"] = shapes;

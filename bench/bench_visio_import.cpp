@@ -27,6 +27,8 @@ struct BenchImportWorld
 {
     QTemporaryDir Folder;
     kClassMainServices Services;
+    // The model window and the import dialog reach the editor's and the explorer's services.
+    BenchWindowServices WindowServices{Services.Methodology};
     bool Ready = false;
     int Models = 0;
 
@@ -86,7 +88,7 @@ void BM_VisioImportRead(benchmark::State& pState)
 {
     BenchImportWorld& world = benchWorld();
     if (!world.Ready) {
-        pState.SkipWithError("no drawing");
+        vimoBenchFail(pState, "no drawing");
         return;
     }
     std::unique_ptr<TfrmModel> window = world.FOpenEmptyModel();
@@ -94,12 +96,12 @@ void BM_VisioImportRead(benchmark::State& pState)
     benchPrepare(dialog, world.file());
     for (auto _ : pState)
         if (!dialog.FReadDiagram()) {
-            pState.SkipWithError("page not read");
+            vimoBenchFail(pState, "page not read");
             break;
         }
     // The page's header line is read as one more 1-D shape.
     if (dialog.ShapeTable.size() != size_t(FShapes) || dialog.ConnectorTable.size() != size_t(FConnectors) + 1)
-        pState.SkipWithError("the page read differs from the drawing");
+        vimoBenchFail(pState, "the page read differs from the drawing");
     world.Services.pModelWindow = nullptr;
 }
 
@@ -109,7 +111,7 @@ void BM_VisioImportRun(benchmark::State& pState)
 {
     BenchImportWorld& world = benchWorld();
     if (!world.Ready) {
-        pState.SkipWithError("no drawing");
+        vimoBenchFail(pState, "no drawing");
         return;
     }
     for (auto _ : pState) {
@@ -127,13 +129,13 @@ void BM_VisioImportRun(benchmark::State& pState)
         ready = ready && dialog.RuleTable.size() == 1;
         pState.ResumeTiming();
         if (!ready) {
-            pState.SkipWithError("dialog not ready");
+            vimoBenchFail(pState, "dialog not ready");
             break;
         }
         dialog.actExecuteExecute();
         pState.PauseTiming();
         if (window->cObjects().size() != size_t(FShapes) || window->cConnectors().size() != size_t(FConnectors)) {
-            pState.SkipWithError("the import made other counts");
+            vimoBenchFail(pState, "the import made other counts");
             break;
         }
         world.Services.pModelWindow = nullptr;

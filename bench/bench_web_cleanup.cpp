@@ -53,12 +53,12 @@ void BM_WebCleanup(benchmark::State& state)
         benchSite(target);
         state.ResumeTiming();
         if (!engine.FCleanup_Run())
-            state.SkipWithError("the clean-up failed");
+            vimoBenchFail(state, "the clean-up failed");
         deleted = engine.CleanupDone.load();
     }
     state.counters["files"] = deleted;
     if (deleted != 22004)
-        state.SkipWithError("not every file was deleted");
+        vimoBenchFail(state, "not every file was deleted");
 }
 
 }  // namespace

@@ -47,13 +47,13 @@ void BM_WebExplorerData(benchmark::State& state)
     qint64 size = 0;
     for (auto _ : state) {
         if (!engine.FWrite_ExplorerData())
-            state.SkipWithError("the data script was not written");
+            vimoBenchFail(state, "the data script was not written");
         size = QFileInfo(engine.TargetDir + QStringLiteral("Explorer.js")).size();
     }
     state.counters["models"] = models;
     state.counters["bytes"] = double(size);
     if (models != 20000)
-        state.SkipWithError("not 20,000 models");
+        vimoBenchFail(state, "not 20,000 models");
 }
 
 }  // namespace

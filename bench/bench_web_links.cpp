@@ -34,7 +34,7 @@ void BM_WebLinks(benchmark::State& state)
     connection.cSetServer(folder.path() + QStringLiteral("/bench.db"));
     connection.cSetCreateIfMissing(true);
     if (!connection.cOpen()) {
-        state.SkipWithError("database not opened");
+        vimoBenchFail(state, "database not opened");
         return;
     }
     QSqlQuery sql(connection.database());
@@ -76,7 +76,7 @@ void BM_WebLinks(benchmark::State& state)
         checker.cReport_Write();
     }
     if (checker.CountApproved + checker.CountAlert + checker.CountNotApproved != 30000)
-        state.SkipWithError("not every link was counted");
+        vimoBenchFail(state, "not every link was counted");
 }
 BENCHMARK(BM_WebLinks)->Unit(benchmark::kMillisecond)->Iterations(3);
 

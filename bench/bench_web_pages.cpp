@@ -76,12 +76,12 @@ void BM_WebModelPages(benchmark::State& state)
 {
     BenchSite& site = benchSite();
     if (!site.Problem.isEmpty()) {
-        state.SkipWithError(site.Problem.toStdString().c_str());
+        vimoBenchFail(state, site.Problem.toStdString());
         return;
     }
     for (auto _ : state)
         if (!site.Engine->FWrite_ModelPages(75))
-            state.SkipWithError("the model pages were not written");
+            vimoBenchFail(state, "the model pages were not written");
     const int pages = int(QDir(site.Engine->TargetDataDir).entryList({QStringLiteral("M*.HTML")}, QDir::Files | QDir::CaseSensitive).size());
     const int pictures = int(QDir(site.Engine->TargetDataDir).entryList({QStringLiteral("*.png")}, QDir::Files).size());
     const int reports = int(QDir(site.Engine->TargetDataDir).entryList({QStringLiteral("*_REPT.html")}, QDir::Files).size());
@@ -90,7 +90,7 @@ void BM_WebModelPages(benchmark::State& state)
     state.counters["reports"] = reports;
     state.counters["peak_MB"] = benchPeakMegabytes();
     if (pages != benchModels || pictures != benchModels || reports != benchLaneModels)
-        state.SkipWithError("pages, pictures or reports are missing");
+        vimoBenchFail(state, "pages, pictures or reports are missing");
 }
 BENCHMARK(BM_WebModelPages)->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -98,17 +98,17 @@ void BM_WebObjectPages(benchmark::State& state)
 {
     BenchSite& site = benchSite();
     if (!site.Problem.isEmpty()) {
-        state.SkipWithError(site.Problem.toStdString().c_str());
+        vimoBenchFail(state, site.Problem.toStdString());
         return;
     }
     for (auto _ : state)
         if (!site.Engine->FWrite_ObjectPages())
-            state.SkipWithError("the object pages were not written");
+            vimoBenchFail(state, "the object pages were not written");
     const int pages = int(site.Engine->ObjectList.size());
     state.counters["pages"] = pages;
     state.counters["peak_MB"] = benchPeakMegabytes();
     if (pages != benchObjects + 2 * benchLaneModels || !site.Engine->FailedFiles.isEmpty())
-        state.SkipWithError("object pages are missing");
+        vimoBenchFail(state, "object pages are missing");
 }
 BENCHMARK(BM_WebObjectPages)->Unit(benchmark::kMillisecond)->Iterations(1);
 

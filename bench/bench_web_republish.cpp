@@ -144,7 +144,7 @@ void benchSiteCounters(benchmark::State& state, const kClassWebsite& pEngine, in
     state.counters["peak_MB"] = benchPeakMegabytes();
     // The model pages and the object pages (the lanes' objects have pages too).
     if (files != pFilesBefore || pages != benchWebModels + benchWebObjects + 2 * benchWebLaneModels)
-        state.SkipWithError(QStringLiteral("the site is not the same as before: %1 files before, %2 after, %3 pages")
+        vimoBenchFail(state, QStringLiteral("the site is not the same as before: %1 files before, %2 after, %3 pages")
                                 .arg(pFilesBefore)
                                 .arg(files)
                                 .arg(pages)
@@ -156,13 +156,13 @@ void BM_WebRepublish(benchmark::State& state)
 {
     BenchRepublish site;
     if (!site.Problem.isEmpty()) {
-        state.SkipWithError(site.Problem.toStdString().c_str());
+        vimoBenchFail(state, site.Problem.toStdString());
         return;
     }
     const int before = benchFiles(site.Engine->TargetDir);
     for (auto _ : state)
         if (!site.publish())
-            state.SkipWithError(("the publication failed: " + site.Boxes.Last).toStdString().c_str());
+            vimoBenchFail(state, ("the publication failed: " + site.Boxes.Last).toStdString());
     state.counters["cleared"] = site.Engine->CleanupDone.load();
     benchSiteCounters(state, *site.Engine, before);
 }
@@ -173,7 +173,7 @@ void BM_WebRepublishDialog(benchmark::State& state)
 {
     BenchRepublish site;
     if (!site.Problem.isEmpty()) {
-        state.SkipWithError(site.Problem.toStdString().c_str());
+        vimoBenchFail(state, site.Problem.toStdString());
         return;
     }
     // What the main window lends the dialog: its explorer and its image lists.
@@ -184,7 +184,7 @@ void BM_WebRepublishDialog(benchmark::State& state)
     site.Services.pImgObjectStatus = &site.States;
     TfrmExportWebsite dialog(&site.Services);
     if (!dialog.cSetSource(site.Project.DatabaseID, QString(), QString(), -2)) {
-        state.SkipWithError("the dialog refused the project");
+        vimoBenchFail(state, "the dialog refused the project");
         return;
     }
     dialog.show();
@@ -194,7 +194,7 @@ void BM_WebRepublishDialog(benchmark::State& state)
         site.Boxes.Shown = 0;
         dialog.actSaveExecute();
         if (site.Boxes.Shown != 0 || !dialog.actOpen->isEnabled())
-            state.SkipWithError(("the publication failed: " + site.Boxes.Last).toStdString().c_str());
+            vimoBenchFail(state, ("the publication failed: " + site.Boxes.Last).toStdString());
     }
     dialog.hide();
     kfgSetExplorerServices(nullptr);

@@ -141,7 +141,7 @@ void runTables(benchmark::State& pState, AdoDriver pDriver)
 {
     WelboBenchWorld world(pDriver);
     if (!world.Problem.isEmpty()) {
-        pState.SkipWithError(world.Problem.toStdString().c_str());
+        vimoBenchFail(pState, world.Problem.toStdString());
         return;
     }
     TfrmExportManualWelbo dialog(&world.Services);

@@ -72,7 +72,7 @@ void BM_WriteWordDocument(benchmark::State& pState)
     const QString file = QDir(folder.path()).filePath(QStringLiteral("analysis.docx"));
     for (auto _ : pState)
         if (!writeDocument(file, picture))
-            pState.SkipWithError("the document could not be written");
+            vimoBenchFail(pState, "the document could not be written");
     pState.counters["bytes"] = double(QFileInfo(file).size());
 }
 BENCHMARK(BM_WriteWordDocument)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -12,7 +12,7 @@ void BM_XpdlExport(benchmark::State& state)
 {
     BenchModelWorld world(2000, 2000);
     if (!world.Ready) {
-        state.SkipWithError("model not built");
+        vimoBenchFail(state, "model not built");
         return;
     }
     // The export refuses model ids shorter than three characters, as the repository never makes them.
@@ -26,7 +26,7 @@ void BM_XpdlExport(benchmark::State& state)
     const QString file = QDir(world.Folder.path()).filePath(QStringLiteral("model.xpdl"));
     for (auto _ : state) {
         if (!writer.cExport(file, model, true, true)) {
-            state.SkipWithError(writer.cGetLastError().toUtf8().constData());
+            vimoBenchFail(state, writer.cGetLastError().toUtf8().constData());
             return;
         }
     }

@@ -80,7 +80,7 @@ void BM_XpdlRead(benchmark::State& pState)
     const QByteArray bytes = generatedFile(20, 2000, 2500);
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
-        pState.SkipWithError("cannot write the file");
+        vimoBenchFail(pState, "cannot write the file");
         return;
     }
     file.close();
@@ -89,7 +89,7 @@ void BM_XpdlRead(benchmark::State& pState)
     for (auto _ : pState) {
         if (!reader->cFile_Open(path) || !reader->cFile_Read(nullptr) || reader->QuantNodes != 2000
             || reader->QuantLanes != 20 || reader->QuantConnections != 2500) {
-            pState.SkipWithError("the file was not read whole");
+            vimoBenchFail(pState, "the file was not read whole");
             return;
         }
         reader->cFile_Close();

@@ -541,6 +541,9 @@ public:
     // The selected objects take the types in every model (occurrence type 0: the object type)
     // and the default format of the new types. False as above, or when nothing is selected.
     bool FObjectTypeConvert(int pObjectType, int pOccType);
+    // The same; with a model type above 0 the open model takes it in the same transaction, so
+    // that neither change is kept without the other.
+    bool FObjectTypeConvertInModel(int pObjectType, int pOccType, int pModelType);
     // Merges the selected objects of the reference's types into the reference object, in the
     // repository (one transaction) and in the open window. True when every candidate merged.
     bool FObjConsolidate();
@@ -622,6 +625,9 @@ public:
     // the message shown, when a step or a model fails.
     bool FExportModelList(AdoQuery* pQuery, int pScope, const QString& pCondition, const QString& pExtension,
                           const QString& pFolder, int pZoom);
+    // Called in the batch export while its hourglass shows, before the models are written; tests
+    // raise from it to stand for an error that escapes the export.
+    std::function<void()> OnBatchExportRun;
     void btnExportMode_TestAllTypesClick();
     // The model in the six formats under the base name ("Model" for two characters or fewer).
     bool FExportModelAllTypes(AdoQuery* pQuery, const QString& pModelID, const QString& pBaseName, const QString& pFolder,

@@ -7,11 +7,11 @@
 #include "export/kClassModelExpoAgent.h"
 #include "tools/kClassModelLists.h"
 #include "util/kMessageWindows.h"
+#include "util/kfgCursors.h"
 #include "util/kfgFolders.h"
 #include "util/kfgMessages.h"
 #include "util/kfgText.h"
 
-#include <QGuiApplication>
 #include <QLocale>
 
 namespace {
@@ -129,9 +129,14 @@ bool TfrmMDI::FExportModelList(AdoQuery* pQuery, int pScope, const QString& pCon
             kfgShowPlainMessage(agent.ResultText);
             return false;
         }
-        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-        const bool exported = agent.cExportModelList(&models, pExtension, pZoom);
-        QGuiApplication::restoreOverrideCursor();
+        bool exported = false;
+        {
+            // The hourglass goes with the scope, also when the export raises.
+            kWaitCursor wait;
+            if (OnBatchExportRun)
+                OnBatchExportRun();
+            exported = agent.cExportModelList(&models, pExtension, pZoom);
+        }
         if (!exported)
             kfgShowPlainMessage(agent.ResultText);
         return exported;

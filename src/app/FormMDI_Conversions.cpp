@@ -168,11 +168,17 @@ bool TfrmMDI::FModelTypeConvert(int pModelType)
 
 bool TfrmMDI::FObjectTypeConvert(int pObjectType, int pOccType)
 {
+    return FObjectTypeConvertInModel(pObjectType, pOccType, 0);
+}
+
+bool TfrmMDI::FObjectTypeConvertInModel(int pObjectType, int pOccType, int pModelType)
+{
     auto* window = qobject_cast<TfrmModel*>(Services.pModelWindow);
     if (!window) {
         kfgShowPlainMessage(kConvertNoModel);
         return false;
     }
+    const bool withModel = pModelType > 0;
     const int occType = pOccType != 0 ? pOccType : pObjectType;
     bool done = false;
     bool anySelected = false;
@@ -188,6 +194,8 @@ bool TfrmMDI::FObjectTypeConvert(int pObjectType, int pOccType)
             QStringList affected;
             if (!kfgModelsOfObjects(&Services.qryExclusive, objectIds, affected))
                 throw AdoError(QStringLiteral("FObjectTypeConvert: occurrences not read"));
+            if (withModel && !affected.contains(window->ModelID))
+                affected.prepend(window->ModelID);
             const QString refusal = kfgModelsWriteRefusal(Services, &Services.qryExclusive, affected);
             if (!refusal.isEmpty()) {
                 QGuiApplication::restoreOverrideCursor();
@@ -195,19 +203,28 @@ bool TfrmMDI::FObjectTypeConvert(int pObjectType, int pOccType)
                 QGuiApplication::setOverrideCursor(Qt::WaitCursor);
                 return false;
             }
-            // Without a selection the service says so itself and writes nothing.
+            // The model's new type and its objects' new types are one change: a refused
+            // conversion of the objects must not leave the model typed for objects it lacks.
             AdoTransaction transaction(*Services.pConnection);
-            done = EditorServices.SmartModel.cObjectTypeChangeSelected(&Services.qryExclusive, window, pObjectType, occType);
+            done = !withModel || EditorServices.SmartModel.cModelTypeChange(&Services.qryExclusive, window->ModelID,
+                                                                            pModelType);
+            // Without a selection the service says so itself and writes nothing; with the model's
+            // type to change it says so after the commit.
+            if (done && (anySelected || !withModel))
+                done = EditorServices.SmartModel.cObjectTypeChangeSelected(&Services.qryExclusive, window, pObjectType,
+                                                                           occType);
             if (done)
                 transaction.cCommit();
         } catch (const std::exception& error) {
             kfgLogError(QStringLiteral("TfrmMDI::FObjectTypeConvert: ") + QString::fromUtf8(error.what()));
             done = false;
         }
-        if (done)
+        if (done && anySelected)
             EditorServices.SmartModel.cDefaultAllSelected(window);
     }
-    if (!done && anySelected)
+    if (done && withModel && !anySelected)
+        return EditorServices.SmartModel.cObjectTypeChangeSelected(&Services.qryExclusive, window, pObjectType, occType);
+    if (!done && (anySelected || withModel))
         kfgMessageError(kConvertFailed);
     return done;
 }

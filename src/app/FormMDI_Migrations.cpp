@@ -52,9 +52,10 @@ void TfrmMDI::xxx1Click()
     if (!window)
         return;
     const QString modelId = window->ModelID;
-    EditorServices.SmartModel.cModelTypeChange(&Services.qryExclusive, modelId, 150);
+    // Everything is selected first, so that the model's type and its objects' types change in
+    // one transaction: a refused conversion leaves the model as it was.
     actEditSelectAllExecute(nullptr);
-    FObjectTypeConvert(190, 0);
+    FObjectTypeConvertInModel(190, 0, 150);
     kClassProcessExplorer& explorer = ExplorerServices.ProcessExplorer;
     explorer.cNodeSelect(explorer.cFindNodeByID(modelId));
     FModelOpen(modelId, true);

@@ -33,6 +33,18 @@ QString chartValueText(double pValue)
     return QString::number(pValue, 'g', 15);
 }
 
+// A category label as the chart shows it: the chart reads labels as rich text, so the text is
+// escaped to show as written; line breaks become blanks, and a very long text ends in an
+// ellipsis so that the plot keeps its room.
+QString chartLabelText(QString pText)
+{
+    constexpr qsizetype longest = 40;
+    pText.replace(QStringLiteral("\r\n"), QStringLiteral(" ")).replace(u'\r', u' ').replace(u'\n', u' ');
+    if (pText.size() > longest)
+        pText = pText.left(longest - 1) + QChar(0x2026);
+    return pText.toHtmlEscaped();
+}
+
 }  // namespace
 
 kClassBIChart::kClassBIChart() = default;
@@ -60,6 +72,10 @@ QChartView* kClassBIChart::FCreateChart(QWidget* pParent)
         chart->addSeries(series);
     auto* bottom = new QBarCategoryAxis;
     bottom->setTitleText(QStringLiteral("Bottom Axis"));
+    // Labels stand upright and whole: laid along the axis, each was cut to its category's width,
+    // and the names of a report (tens of them at the panel's width) all showed as an ellipsis.
+    bottom->setLabelsAngle(-90);
+    bottom->setTruncateLabels(false);
     auto* left = new QValueAxis;
     left->setTitleText(QStringLiteral("Left Axis"));
     chart->addAxis(bottom, Qt::AlignBottom);
@@ -331,8 +347,13 @@ void kClassBIChart::FRender()
 
     if (newData) {
         for (QAbstractAxis* axis : chart->axes(Qt::Horizontal))
-            if (auto* categories = qobject_cast<QBarCategoryAxis*>(axis))
-                categories->setCategories(Labels);
+            if (auto* categories = qobject_cast<QBarCategoryAxis*>(axis)) {
+                QStringList shown;
+                shown.reserve(Labels.size());
+                for (const QString& label : Labels)
+                    shown << chartLabelText(label);
+                categories->setCategories(shown);
+            }
         double low = 0, high = 1;
         for (double v : Values) {
             low = std::min(low, v);

@@ -83,9 +83,10 @@ bool kClassBPMNImport::FReadAll_Shape()
 bool kClassBPMNImport::FReadShape(kClassXML& pXml, int pDiagram)
 {
     return kBpmnGuarded(false, [&] {
-        QString element, id;
-        if (!pXml.cGetAttribute(QStringLiteral("bpmnElement"), true, element) ||
-            !pXml.cGetAttribute(QStringLiteral("Id"), true, id))
+        // The shape's own id is optional in BPMN DI and names nothing: several tools write
+        // none, and every element of their files lost its place. The element it draws decides.
+        QString element;
+        if (!pXml.cGetAttribute(QStringLiteral("bpmnElement"), true, element))
             return false;
         element = FLocalRef(element);
         int x = 0, y = 0, width = 0, height = 0;

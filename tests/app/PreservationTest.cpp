@@ -1876,6 +1876,21 @@ void formatFlowSaved(Session& pSession, const char* pEntry)
     ASSERT_FALSE(pSession.model()->Changed);
 }
 
+// The conversion of the open model with the occurrences' table refusing every change: the
+// objects cannot take the task type, so the model keeps its own type too.
+void convertRefused(Session& pSession)
+{
+    pSession.open("MQ");
+    const bool sqlite = pSession.Env.Mode == Backend::SQLite;
+    ASSERT_TRUE(pSession.Env.exec(sqlite ? QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON dbObjectOcc BEGIN "
+                                                          "SELECT RAISE(ABORT, 'refused'); END")
+                                         : QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON dbObjectOcc FOR EACH "
+                                                          "ROW SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'refused'")));
+    toolOnSelected(pSession, "MQ", nullptr, "xxx1");
+    ASSERT_TRUE(pSession.Env.exec(QStringLiteral("DROP TRIGGER refuse")));
+    ASSERT_EQ(pSession.occ("SQ1")->cObjectType(), 11);
+}
+
 void toolOnRepository(Session& pSession, const char* pEntry)
 {
     pSession.trigger(pEntry);
@@ -2112,6 +2127,8 @@ const std::vector<PreservePath>& preservePaths()
          saveOf("MQ") + toolCells("dbModel", {"MQ"}, {"ModelType"}) + toolCells("dbObject", {"OQ1", "OQ2"}, {"ObjectType"})
              + toolCells("dbObjectOcc", {"SQ1", "SQ2"}, {"ObjectOccType", "SizeX", "SizeY", "Color"}),
          {{"dbModel", "MQ", "ModelType"}, {"dbObject", "OQ1", "ObjectType"}, {"dbObjectOcc", "SQ2", "ObjectOccType"}}, {}, {}},
+        // A refused conversion changes nothing but the lock of the model it opened.
+        {"ToolConvertModelToBpmnRefused", convertRefused, lockOf("MQ"), {{"dbModel", "MQ", "FlagOpen"}}, {}, {}},
         {"AiCreateModel", aiCreateModel, closeOf("MS"), {},
          {QStringLiteral("dbObject"), QStringLiteral("dbObjectOcc"), QStringLiteral("dbConnector"),
           QStringLiteral("dbConnectorOcc")},

@@ -13,6 +13,8 @@
 #include <QChartView>
 #include <QCoreApplication>
 #include <QFile>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
 #include <QImage>
 #include <QBarSet>
 #include <QLineSeries>
@@ -258,4 +260,61 @@ TEST(BIChart, EachBarStandsAtItsLabelInItsColour)
     }
     s.chart.cSelectSeries(2);
     checkBars("bars after the pie", [](qsizetype i) { return kClassBIChart::FPalette()[size_t(i % 3)]; });
+}
+
+TEST(BIChart, CategoryLabelsShowTheirTextAtThePanelsWidth)
+{
+    // Twenty-one names of a report, one with markup characters, one with a line break and a long
+    // one, at the width the report's panel starts with.
+    QStringList labels;
+    for (int i = 0; i < 18; ++i)
+        labels << QStringLiteral("Revisar el pedido %1").arg(i);
+    labels << QStringLiteral("Compras <A> & \"B\"") << QStringLiteral("Pedido\r\nrecibido");
+    // Past forty characters a name ends in an ellipsis rather than run off the picture.
+    const QString longName = QStringLiteral("Proceso de aprobación de compras de la dirección general");
+    labels << longName;
+    QString sql;
+    for (qsizetype i = 0; i < labels.size(); ++i)
+        sql += (i ? QStringLiteral(" UNION ALL SELECT ") : QStringLiteral("SELECT ")) +
+               QStringLiteral("'%1' AS Modelo, %2 AS Ocurrencias").arg(QString(labels[i]).replace(u'\'', QStringLiteral("''"))).arg(i + 1);
+    for (int series : {0, 2}) {
+        SCOPED_TRACE(series);
+        ChartScope s;
+        s.view->resize(511, 400);
+        s.view->show();
+        s.chart.cSelectSeries(series);
+        ASSERT_TRUE(s.load(sql));
+        EXPECT_EQ(s.chart.Labels, labels) << "the data keeps the names as read";
+        QCoreApplication::processEvents();
+        const QImage picture = s.view->grab().toImage();
+        picture.save(QCoreApplication::applicationDirPath() + QStringLiteral("/bi-chart-labels-%1.png").arg(series));
+
+        // The texts the axis shows, as a reader of the picture sees them.
+        QStringList shown;
+        QRectF plot = s.view->chart()->plotArea();
+        int below = 0;
+        for (QGraphicsItem* item : s.view->scene()->items())
+            if (auto* text = dynamic_cast<QGraphicsTextItem*>(item); text && text->isVisible()) {
+                shown << text->toPlainText();
+                below += text->sceneBoundingRect().top() >= plot.bottom() - 1 ? 1 : 0;
+            }
+        for (QString label : labels) {
+            label.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+            if (label == longName)
+                label = longName.left(39) + QChar(0x2026);
+            EXPECT_EQ(shown.count(label), 1) << label.toStdString() << " among " << shown.join(u'|').toStdString();
+        }
+        for (const QString& text : shown)
+            if (!text.startsWith(longName.left(39))) {
+                EXPECT_FALSE(text.contains(QChar(0x2026)) || text.contains(QStringLiteral("..."))) << text.toStdString();
+            }
+        EXPECT_GE(below, int(labels.size())) << "the names stand under the plot";
+        // Ink of the labels under the plot: more than the axis line alone.
+        int ink = 0;
+        const QPoint from = s.view->mapFromScene(QPointF(plot.left(), plot.bottom() + 6));
+        for (int y = from.y(); y < picture.height() - 24; ++y)
+            for (int x = from.x(); x < s.view->mapFromScene(plot.topRight()).x(); ++x)
+                ink += qGray(picture.pixel(x, y)) < 128 ? 1 : 0;
+        EXPECT_GT(ink, 20 * 40) << "little text under the plot";
+    }
 }

@@ -89,26 +89,35 @@ void expectWellFormed(const QString& pPath)
     EXPECT_EQ(lint.exitCode(), 0) << lint.readAllStandardError().toStdString();
 }
 
+// Reads the well-formed file without a message, in its dialect and prefixes, into the tables the
+// independent count finds.
+void readAsCounted(const OtherToolFile& pFile, kClassBPMNImport& pImport)
+{
+    const QString path = writeFile(QString::fromLatin1(pFile.Name), pFile.Bytes);
+    expectWellFormed(path);
+    PlainMessages messages;
+    ASSERT_TRUE(pImport.cReadFile(nullptr, path));
+    EXPECT_EQ(messages.Texts, QStringList());
+    EXPECT_EQ(pImport.FileKind, pFile.Kind);
+    EXPECT_EQ(pImport.TagPrefix, QLatin1String(pFile.TagPrefix));
+    EXPECT_EQ(pImport.TagPrefixBPMNDI, QLatin1String(pFile.DiagramPrefix));
+    EXPECT_EQ(pImport.TagPrefixDI, QLatin1String(pFile.WaypointPrefix));
+    QString problem;
+    const QJsonObject count = independentReading(path, pImport.FileKind, problem);
+    ASSERT_FALSE(count.isEmpty()) << problem.toStdString();
+    expectAsCounted(pImport, count);
+}
+
 }  // namespace
 
 TEST(BpmnOtherTools, EveryFormReadsAsCountedByNamespace)
 {
     for (const OtherToolFile& file : otherTools()) {
         SCOPED_TRACE(file.Name);
-        const QString path = writeFile(QString::fromLatin1(file.Name), file.Bytes);
-        expectWellFormed(path);
         kClassBPMNImport import;
-        PlainMessages messages;
-        ASSERT_TRUE(import.cReadFile(nullptr, path));
-        EXPECT_EQ(messages.Texts, QStringList());
-        EXPECT_EQ(import.FileKind, file.Kind);
-        EXPECT_EQ(import.TagPrefix, QLatin1String(file.TagPrefix));
-        EXPECT_EQ(import.TagPrefixBPMNDI, QLatin1String(file.DiagramPrefix));
-        EXPECT_EQ(import.TagPrefixDI, QLatin1String(file.WaypointPrefix));
-        QString problem;
-        const QJsonObject count = independentReading(path, import.FileKind, problem);
-        ASSERT_FALSE(count.isEmpty()) << problem.toStdString();
-        expectAsCounted(import, count);
+        readAsCounted(file, import);
+        if (HasFatalFailure())
+            return;
         // Nothing piles up on one point: every element but those no diagram draws has bounds.
         int unplaced = 0;
         for (const kBPMNElement& element : import.Elements)
@@ -279,5 +288,71 @@ TEST(BpmnOtherTools, MarksDecideOnlyWithoutTheModelNamespace)
         ASSERT_TRUE(import.cReadFile(nullptr, writeFile(QStringLiteral("kind.bpmn"), QByteArray(c.Text))));
         EXPECT_EQ(import.FileKind, c.Kind) << c.Text;
         EXPECT_EQ(import.TagPrefix, QLatin1String(c.Prefix)) << c.Text;
+    }
+}
+
+TEST(BpmnOtherTools, ShapesWithoutIdsPlaceTheirElementsAsTheFileGives)
+{
+    for (const OtherToolFile& file : shapesWithoutIds()) {
+        SCOPED_TRACE(file.Name);
+        kClassBPMNImport import;
+        readAsCounted(file, import);
+        if (HasFatalFailure())
+            return;
+        // Two pools, two lanes and the pool without lanes, eight elements, six flows: each
+        // drawn, none left on the margin's point.
+        EXPECT_EQ(import.PoolCount, 2);
+        EXPECT_EQ(idsOf(import.Lanes), (QStringList{"LaneA1", "LaneA2", "PoolB"}));
+        EXPECT_EQ(import.ElementCount, 8);
+        EXPECT_EQ(import.FlowCount, 6);
+        QSet<QPair<int, int>> places;
+        for (const auto* table : {&import.Lanes, &import.Elements})
+            for (const kBPMNElement& record : *table) {
+                EXPECT_GE(record.ShapeDiagram, 0) << record.Id.toStdString();
+                EXPECT_GT(record.Width * record.Height, 0) << record.Id.toStdString();
+                EXPECT_EQ(uint(record.FillColor), 0xFFF5F6FFu) << record.Id.toStdString();
+                if (table == &import.Elements)
+                    places.insert({record.X, record.Y});
+            }
+        EXPECT_EQ(places.size(), 8) << "elements share a place";
+        for (const kBPMNFlow& flow : import.Flows)
+            EXPECT_GE(flow.PointCount, 2) << flow.Id.toStdString();
+    }
+}
+
+TEST(BpmnOtherTools, DecimalBoundsAreCutTowardZero)
+{
+    // Unshifted positions and sizes as the file writes them, fractions dropped.
+    const struct { const char* File; const char* Id; int X, Y, Width, Height; } cases[] = {
+        {"no-shape-ids.bpmn", "Start", 232, 162, 36, 36},
+        {"no-shape-ids.bpmn", "Check", 320, 140, 100, 80},
+        {"no-shape-ids.bpmn", "Note", 400, 20, 120, 30},
+        {"some-shape-ids.bpmn", "Start", -12, 60, 36, 36},
+        {"some-shape-ids.bpmn", "Check", 80, 40, 100, 80},
+        {"some-shape-ids.bpmn", "Note", 160, -80, 120, 30},
+        {"some-shape-ids.bpmn", "LaneA1", -10, -20, 730, 200},
+        {"some-shape-ids.bpmn", "PoolB", -40, 420, 760, 160},
+        {"default-diagram-namespace.bpmn", "Check", 250, 100, 120, 80},
+        {"default-diagram-namespace.bpmn", "End", 680, 312, 36, 36},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.File) + " " + c.Id);
+        QByteArray bytes;
+        for (const OtherToolFile& file : shapesWithoutIds())
+            if (qstrcmp(file.Name, c.File) == 0)
+                bytes = file.Bytes;
+        ASSERT_FALSE(bytes.isEmpty());
+        kClassBPMNImport import;
+        ASSERT_TRUE(import.cReadFile(nullptr, writeFile(QLatin1String(c.File), bytes)));
+        const kBPMNElement* record = nullptr;
+        for (const auto* table : {&import.Lanes, &import.Elements})
+            for (const kBPMNElement& r : *table)
+                if (!record && r.Id == QLatin1String(c.Id))
+                    record = &r;
+        ASSERT_NE(record, nullptr);
+        EXPECT_EQ(record->X - import.OffsetX, c.X);
+        EXPECT_EQ(record->Y - import.OffsetY, c.Y);
+        EXPECT_EQ(record->Width, c.Width);
+        EXPECT_EQ(record->Height, c.Height);
     }
 }

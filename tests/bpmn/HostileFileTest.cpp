@@ -149,18 +149,25 @@ TEST(HostileFile, Utf16FileIsRead)
     EXPECT_EQ(import.Elements[0].Name, QStringLiteral("Ação"));
 }
 
-TEST(HostileFile, ShapeWithoutIdIsSkipped)
+TEST(HostileFile, ShapeWithoutIdIsPlacedAndOneWithoutElementSkipped)
 {
+    // A shape's own id is optional: its bpmnElement alone names what it draws. A shape without
+    // bpmnElement names nothing and is skipped.
     const QByteArray file = head + R"(<bpmn:definitions xmlns:bpmn="m" xmlns:bpmndi="d" xmlns:dc="c">)" +
-                            R"(<bpmn:process id="P"><bpmn:task id="A"/><bpmn:task id="B"/></bpmn:process>)" +
+                            R"(<bpmn:process id="P"><bpmn:task id="A"/><bpmn:task id="B"/><bpmn:task id="C"/></bpmn:process>)" +
                             R"(<bpmndi:BPMNDiagram id="D"><bpmndi:BPMNShape bpmnElement="A"><dc:Bounds x="5" y="5" width="9" height="9"/></bpmndi:BPMNShape>)" +
-                            R"(<bpmndi:BPMNShape id="SB" bpmnElement="B"><dc:Bounds x="50" y="60" width="9" height="9"/></bpmndi:BPMNShape></bpmndi:BPMNDiagram>)" +
+                            R"(<bpmndi:BPMNShape id="SB" bpmnElement="B"><dc:Bounds x="50" y="60" width="9" height="9"/></bpmndi:BPMNShape>)" +
+                            R"(<bpmndi:BPMNShape id="SC"><dc:Bounds x="70" y="80" width="11" height="11"/></bpmndi:BPMNShape></bpmndi:BPMNDiagram>)" +
                             "</bpmn:definitions>";
     kClassBPMNImport import;
     ASSERT_TRUE(readBytes(import, file).Read);
-    ASSERT_EQ(import.ElementCount, 2);
-    EXPECT_EQ(import.Elements[0].Width, 0);
+    ASSERT_EQ(import.ElementCount, 3);
+    EXPECT_EQ(import.Elements[0].Width, 9);
+    EXPECT_EQ(import.Elements[0].X - import.OffsetX, 5);
     EXPECT_EQ(import.Elements[1].Width, 9);
+    EXPECT_EQ(import.Elements[1].Y - import.OffsetY, 60);
+    EXPECT_EQ(import.Elements[2].Width, 0);
+    EXPECT_EQ(import.Elements[2].ShapeDiagram, -1);
 }
 
 TEST(HostileFile, DamagedFilesAreRefused)

@@ -615,6 +615,137 @@ QByteArray cdataTexts()
 )XML";
 }
 
+// The semantic part of the files without shape ids, written with {m}.
+QByteArray shippingModel()
+{
+    return R"XML(  <{m}collaboration id="Collab">
+    <{m}participant id="PoolA" name="Ventas" processRef="ProcA"/>
+    <{m}participant id="PoolB" name="Almacén" processRef="ProcB"/>
+    <{m}messageFlow id="Msg" sourceRef="Send" targetRef="Pick"/>
+  </{m}collaboration>
+  <{m}process id="ProcA" isExecutable="false">
+    <{m}laneSet id="LaneSet">
+      <{m}lane id="LaneA1" name="Pedidos"><{m}flowNodeRef>Start</{m}flowNodeRef><{m}flowNodeRef>Check</{m}flowNodeRef></{m}lane>
+      <{m}lane id="LaneA2" name="Cobros"><{m}flowNodeRef>Send</{m}flowNodeRef><{m}flowNodeRef>End</{m}flowNodeRef></{m}lane>
+    </{m}laneSet>
+    <{m}startEvent id="Start" name="Pedido recibido"/>
+    <{m}task id="Check" name="Revisar pedido"/>
+    <{m}exclusiveGateway id="Ok" name="¿Correcto?"/>
+    <{m}sendTask id="Send" name="Avisar al almacén"/>
+    <{m}endEvent id="End" name="Pedido cobrado"/>
+    <{m}dataStoreReference id="Stock" name="Existencias"/>
+    <{m}textAnnotation id="Note"><{m}text>Urgente</{m}text></{m}textAnnotation>
+    <{m}association id="Assoc" sourceRef="Check" targetRef="Note"/>
+    <{m}sequenceFlow id="F1" sourceRef="Start" targetRef="Check"/>
+    <{m}sequenceFlow id="F2" sourceRef="Check" targetRef="Ok"/>
+    <{m}sequenceFlow id="F3" name="sí" sourceRef="Ok" targetRef="Send"/>
+    <{m}sequenceFlow id="F4" sourceRef="Send" targetRef="End"/>
+  </{m}process>
+  <{m}process id="ProcB" isExecutable="false">
+    <{m}task id="Pick" name="Preparar envío"/>
+  </{m}process>
+)XML";
+}
+
+// No id on any diagram element; bounds written height, width, x, y with decimals.
+QByteArray shapesWithoutIdsReversedBounds()
+{
+    const QByteArray root = "xmlns=\"" + modelNs + "\" xmlns:bpmndi=\"" + diagramNs + "\" xmlns:omgdc=\"" + boundsNs +
+                            "\" xmlns:omgdi=\"" + waypointNs + "\"";
+    return withPrefixes(R"XML(<?xml version="1.0" encoding="UTF-8"?>
+<definitions )XML" + root + R"XML( id="Defs" targetNamespace="http://example.com/envios">
+)XML" + shippingModel() + R"XML(  <bpmndi:BPMNDiagram name="Envíos">
+    <bpmndi:BPMNPlane bpmnElement="Collab">
+      <bpmndi:BPMNShape bpmnElement="PoolA" isHorizontal="true"><omgdc:Bounds height="400.0" width="720.0" x="160.0" y="80.0"/></bpmndi:BPMNShape>
+      <bpmndi:BPMNShape bpmnElement="LaneA1" isHorizontal="true"><omgdc:Bounds height="200.0" width="690.0" x="190.0" y="80.0"/></bpmndi:BPMNShape>
+      <bpmndi:BPMNShape bpmnElement="LaneA2" isHorizontal="true"><omgdc:Bounds height="200.0" width="690.0" x="190.0" y="280.0"/></bpmndi:BPMNShape>
+      <bpmndi:BPMNShape bpmnElement="Start"><omgdc:Bounds height="36.0" width="36.0" x="232.5" y="162.25"/><bpmndi:BPMNLabel><omgdc:Bounds height="27.0" width="80.0" x="210.0" y="205.0"/></bpmndi:BPMNLabel></bpmndi:BPMNShape>
+      <bpmndi:BPMNShape bpmnElement="Check"><omgdc:Bounds height="80.0" width="100.0" x="320.75" y="140.5"/></bpmndi:BPMNShape>
+      <bpmndi:BPMNShape bpmnElement="Ok" isMarkerVisible="true"><omgdc:Bounds height="50.0" width="50.0" x="475.4" y="155.6"/></bpmndi:BPMNShape>
+      <bpmndi:BPMNShape bpmnElement="Send"><omgdc:Bounds height="80.0" width="100.0" x="580.0" y="340.0"/></bpmndi:BPMNShape>
+      <bpmndi:BPMNShape bpmnElement="End"><omgdc:Bounds height="36.0" width="36.0" x="742.9" y="362.1"/></bpmndi:BPMNShape>
+      <bpmndi:BPMNShape bpmnElement="Stock"><omgdc:Bounds height="50.0" width="50.0" x="620.2" y="180.8"/></bpmndi:BPMNShape>
+      <bpmndi:BPMNShape bpmnElement="Note"><omgdc:Bounds height="30.25" width="120.5" x="400.0" y="20.0"/></bpmndi:BPMNShape>
+      <bpmndi:BPMNShape bpmnElement="PoolB" isHorizontal="true"><omgdc:Bounds height="160.0" width="720.0" x="160.0" y="520.0"/></bpmndi:BPMNShape>
+      <bpmndi:BPMNShape bpmnElement="Pick"><omgdc:Bounds height="80.0" width="100.0" x="580.0" y="560.0"/></bpmndi:BPMNShape>
+      <bpmndi:BPMNEdge bpmnElement="F1"><omgdi:waypoint x="268.5" y="180.25"/><omgdi:waypoint x="320.75" y="180.5"/></bpmndi:BPMNEdge>
+      <bpmndi:BPMNEdge bpmnElement="F2"><omgdi:waypoint x="420.75" y="180.5"/><omgdi:waypoint x="475.4" y="180.6"/></bpmndi:BPMNEdge>
+      <bpmndi:BPMNEdge bpmnElement="F3"><omgdi:waypoint x="500.4" y="205.6"/><omgdi:waypoint x="500.4" y="380.0"/><omgdi:waypoint x="580.0" y="380.0"/></bpmndi:BPMNEdge>
+      <bpmndi:BPMNEdge bpmnElement="F4"><omgdi:waypoint x="680.0" y="380.0"/><omgdi:waypoint x="742.9" y="380.1"/></bpmndi:BPMNEdge>
+      <bpmndi:BPMNEdge bpmnElement="Assoc"><omgdi:waypoint x="370.75" y="140.5"/><omgdi:waypoint x="430.0" y="50.25"/></bpmndi:BPMNEdge>
+      <bpmndi:BPMNEdge bpmnElement="Msg"><omgdi:waypoint x="630.0" y="420.0"/><omgdi:waypoint x="630.0" y="560.0"/></bpmndi:BPMNEdge>
+    </bpmndi:BPMNPlane>
+  </bpmndi:BPMNDiagram>
+</definitions>
+)XML",
+                        "", "", "", "");
+}
+
+// Ids on some shapes only, after bpmnElement; single quotes; negative decimals.
+QByteArray shapesWithSomeIds()
+{
+    return withPrefixes(R"XML(<?xml version="1.0" encoding="UTF-8"?>
+<{m}definitions )XML" + usualDeclarations("bpmn2") + R"XML( id="Defs" targetNamespace="http://example.com/envios">
+)XML" + shippingModel() + R"XML(  <bpmndi:BPMNDiagram>
+    <bpmndi:BPMNPlane bpmnElement='Collab'>
+      <bpmndi:BPMNShape bpmnElement='PoolA' id='_PoolA_di'><dc:Bounds x='-40.5' y='-20.75' width='760' height='400'/></bpmndi:BPMNShape>
+      <bpmndi:BPMNShape bpmnElement='LaneA1'><dc:Bounds width='730' height='200' x='-10.5' y='-20.75'/></bpmndi:BPMNShape>
+      <bpmndi:BPMNShape bpmnElement='LaneA2'><dc:Bounds width='730' height='200' x='-10.5' y='179.25'/></bpmndi:BPMNShape>
+      <bpmndi:BPMNShape bpmnElement='Start' id='_Start_di'><dc:Bounds x='-12.5' y='60.9' width='36' height='36'/></bpmndi:BPMNShape>
+      <bpmndi:BPMNShape bpmnElement='Check'><dc:Bounds y='40.1' x='80.99' height='80' width='100'/></bpmndi:BPMNShape>
+      <bpmndi:BPMNShape bpmnElement='Ok'><dc:Bounds x='240.5' y='55.5' width='50' height='50'/></bpmndi:BPMNShape>
+      <bpmndi:BPMNShape bpmnElement='Send' id='_Send_di'><dc:Bounds x='340' y='240' width='100' height='80'/></bpmndi:BPMNShape>
+      <bpmndi:BPMNShape bpmnElement='End'><dc:Bounds x='500.5' y='262.5' width='36' height='36'/></bpmndi:BPMNShape>
+      <bpmndi:BPMNShape bpmnElement='Stock'><dc:Bounds x='380.5' y='80.5' width='50' height='50'/></bpmndi:BPMNShape>
+      <bpmndi:BPMNShape bpmnElement='Note'><dc:Bounds x='160' y='-80.5' width='120' height='30'/></bpmndi:BPMNShape>
+      <bpmndi:BPMNShape bpmnElement='PoolB'><dc:Bounds x='-40.5' y='420' width='760' height='160'/></bpmndi:BPMNShape>
+      <bpmndi:BPMNShape bpmnElement='Pick' id='_Pick_di'><dc:Bounds x='340' y='460' width='100' height='80'/></bpmndi:BPMNShape>
+      <bpmndi:BPMNEdge bpmnElement='F1'><di:waypoint x='23.5' y='78.9'/><di:waypoint x='80.99' y='80.1'/></bpmndi:BPMNEdge>
+      <bpmndi:BPMNEdge bpmnElement='F2' id='_F2_di'><di:waypoint x='180.99' y='80.1'/><di:waypoint x='240.5' y='80.5'/></bpmndi:BPMNEdge>
+      <bpmndi:BPMNEdge bpmnElement='F3'><di:waypoint x='265.5' y='105.5'/><di:waypoint x='265.5' y='280'/><di:waypoint x='340' y='280'/></bpmndi:BPMNEdge>
+      <bpmndi:BPMNEdge bpmnElement='F4'><di:waypoint x='440' y='280'/><di:waypoint x='500.5' y='280.5'/></bpmndi:BPMNEdge>
+      <bpmndi:BPMNEdge bpmnElement='Assoc'><di:waypoint x='130.99' y='40.1'/><di:waypoint x='190' y='-50.5'/></bpmndi:BPMNEdge>
+      <bpmndi:BPMNEdge bpmnElement='Msg'><di:waypoint x='390' y='320'/><di:waypoint x='390' y='460'/></bpmndi:BPMNEdge>
+    </bpmndi:BPMNPlane>
+  </bpmndi:BPMNDiagram>
+</{m}definitions>
+)XML",
+                        "bpmn2:", "", "", "");
+}
+
+// The diagram namespace the default one of the diagram element; exponent forms and labels.
+QByteArray shapesInDefaultDiagramNamespace()
+{
+    const QByteArray root = "xmlns:model=\"" + modelNs + "\"";
+    return withPrefixes(R"XML(<?xml version="1.0" encoding="UTF-8"?>
+<{m}definitions )XML" + root + R"XML( id="Defs" targetNamespace="http://example.com/envios">
+)XML" + shippingModel() + R"XML(  <BPMNDiagram xmlns=")XML" + diagramNs + R"XML(" xmlns:dc=")XML" + boundsNs + R"XML(" xmlns:di=")XML" + waypointNs + R"XML(" name="Envíos">
+    <BPMNPlane bpmnElement="Collab">
+      <BPMNShape bpmnElement="PoolA" isHorizontal="true"><dc:Bounds x="1.0E2" y="50" width="700" height="360"/><BPMNLabel/></BPMNShape>
+      <BPMNShape bpmnElement="LaneA1" isHorizontal="true"><dc:Bounds x="130" y="50" width="670" height="180"/><BPMNLabel><dc:Bounds x="1" y="2" width="3" height="4"/></BPMNLabel></BPMNShape>
+      <BPMNShape bpmnElement="LaneA2" isHorizontal="true"><dc:Bounds x="130" y="230" width="670" height="180"/></BPMNShape>
+      <BPMNShape bpmnElement="Start"><dc:Bounds x="170.49" y="122.51" width="36" height="36"/><BPMNLabel><dc:Bounds x="150" y="165" width="80" height="27"/></BPMNLabel></BPMNShape>
+      <BPMNShape bpmnElement="Check"><dc:Bounds x="250" y="100.999" width="1.2e2" height="80"/></BPMNShape>
+      <BPMNShape bpmnElement="Ok" isMarkerVisible="true"><dc:Bounds x="420.5" y="115.5" width="50" height="50"/></BPMNShape>
+      <BPMNShape bpmnElement="Send"><dc:Bounds x="520" y="290" width="100" height="80"/></BPMNShape>
+      <BPMNShape bpmnElement="End"><dc:Bounds x="680.25" y="312.75" width="36" height="36"/></BPMNShape>
+      <BPMNShape bpmnElement="Stock"><dc:Bounds x="540.5" y="140.5" width="50" height="50"/></BPMNShape>
+      <BPMNShape bpmnElement="Note"><dc:Bounds x="330" y="10" width="110" height="30"/></BPMNShape>
+      <BPMNShape bpmnElement="PoolB" isHorizontal="true"><dc:Bounds x="100" y="450" width="700" height="150"/></BPMNShape>
+      <BPMNShape bpmnElement="Pick"><dc:Bounds x="520" y="485.5" width="100" height="80"/></BPMNShape>
+      <BPMNEdge bpmnElement="F1"><di:waypoint x="206.49" y="140.51"/><di:waypoint x="250" y="141"/></BPMNEdge>
+      <BPMNEdge bpmnElement="F2"><di:waypoint x="370" y="141"/><di:waypoint x="420.5" y="140.5"/></BPMNEdge>
+      <BPMNEdge bpmnElement="F3"><di:waypoint x="445.5" y="165.5"/><di:waypoint x="445.5" y="330"/><di:waypoint x="520" y="330"/></BPMNEdge>
+      <BPMNEdge bpmnElement="F4"><di:waypoint x="620" y="330"/><di:waypoint x="680.25" y="330.75"/></BPMNEdge>
+      <BPMNEdge bpmnElement="Assoc"><di:waypoint x="310" y="100.999"/><di:waypoint x="385" y="40"/></BPMNEdge>
+      <BPMNEdge bpmnElement="Msg"><di:waypoint x="570" y="370"/><di:waypoint x="570" y="485.5"/></BPMNEdge>
+    </BPMNPlane>
+  </BPMNDiagram>
+</{m}definitions>
+)XML",
+                        "model:", "", "", "");
+}
+
 }  // namespace
 
 std::vector<OtherToolFile> otherTools()
@@ -642,6 +773,15 @@ std::vector<OtherToolFile> otherTools()
         {"qname-tns.bpmn", qnameReferences(false), 1, "bpmn2:", "bpmndi:", "di:", 0},
         {"qname-model.bpmn", qnameReferences(true), 1, "bpmn2:", "bpmndi:", "di:", 0},
         {"cdata.bpmn", cdataTexts(), 3, "", "bpmndi:", "di:", 0},
+    };
+}
+
+std::vector<OtherToolFile> shapesWithoutIds()
+{
+    return {
+        {"no-shape-ids.bpmn", shapesWithoutIdsReversedBounds(), 3, "", "bpmndi:", "omgdi:", 0},
+        {"some-shape-ids.bpmn", shapesWithSomeIds(), 1, "bpmn2:", "bpmndi:", "di:", 0},
+        {"default-diagram-namespace.bpmn", shapesInDefaultDiagramNamespace(), 1, "model:", "", "di:", 0},
     };
 }
 

@@ -42,6 +42,11 @@ struct OtherToolFile
     int Unplaced;
 };
 std::vector<OtherToolFile> otherTools();
+// Files whose diagram shapes carry no id of their own (BPMN DI leaves it optional), as three
+// kinds of tool write them: bounds with decimals (also negative and in exponent form), in
+// other attribute orders and quotes, with other prefixes or a default diagram namespace; a pool
+// with two lanes, a pool without lanes, flow nodes, an artifact, a data store and a message flow.
+std::vector<OtherToolFile> shapesWithoutIds();
 // The other-tool file of that name (empty bytes when there is none).
 QByteArray otherTool(const char* pName);
 // A well-formed XML file with nothing of BPMN in it.

@@ -128,7 +128,7 @@ bounds = {}
 for d, diagram in enumerate(diagrams):
     for shape in diagram.iter(DI + 'BPMNShape'):
         ref = local(shape.get('bpmnElement'))
-        if ref is None or shape.get('id') is None or (ref not in lane_ids and ref not in element_ids):
+        if ref is None or (ref not in lane_ids and ref not in element_ids):
             continue
         if ref in bounds and bounds[ref][0] != d:
             continue

@@ -260,3 +260,38 @@ TEST(BatchExport, TheOpenModelInEveryImageTypeEachReadByItsOwnReader)
     EXPECT_EQ(officetest::filesIn(folder), (QStringList{"Uno uno.bmp", "Uno uno.emf", "Uno uno.jpg", "Uno uno.pdf",
                                                         "Uno uno.png", "Uno uno.webp"}));
 }
+
+TEST(BatchExport, AnErrorThatEscapesTheExportIsShownAndTakesTheHourglassAlong)
+{
+    ToolsWorld world(Backend::SQLite, exportProject);
+    ASSERT_TRUE(world.ok()) << world.Problem.toStdString();
+    TfrmMDI& mdi = world.mdi();
+    ASSERT_TRUE(world.client().click(QStringLiteral("D1")));
+    ASSERT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    const struct { const char* Case; std::function<void()> Raise; QString Shown; } cases[] = {
+        {"with a message", [] { throw std::runtime_error("disco lleno"); },
+         QStringLiteral("Erro inesperado durante a exportação.\r\n\r\ndisco lleno")},
+        {"without a message", [] { throw std::runtime_error(""); }, QStringLiteral("Erro inesperado durante a exportação.")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Case);
+        world.boxes().clear();
+        Qt::CursorShape during = Qt::ArrowCursor;
+        mdi.OnBatchExportRun = [&] {
+            if (const QCursor* cursor = QGuiApplication::overrideCursor())
+                during = cursor->shape();
+            c.Raise();
+        };
+        clickPanelButton(mdi, mdi.btnExportModel_List);
+        EXPECT_EQ(during, Qt::WaitCursor);
+        EXPECT_EQ(world.boxes().texts(), QStringList{c.Shown});
+        EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "the hourglass stays after the error";
+    }
+    // The next run goes through and leaves no hourglass either.
+    world.boxes().clear();
+    mdi.OnBatchExportRun = nullptr;
+    clickPanelButton(mdi, mdi.btnExportModel_List);
+    EXPECT_TRUE(world.boxes().texts().isEmpty()) << world.boxes().texts().join(u'|').toStdString();
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(officetest::filesIn(kfgProgramFolder() + QStringLiteral("@ExportModel/Project/PNG")).size(), 6);
+}

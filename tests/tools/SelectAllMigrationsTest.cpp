@@ -269,6 +269,82 @@ TEST(Migrations, TheModelConversionMakesTheOpenModelABpmnActivitiesModelOfPlainT
     EXPECT_TRUE(world.boxes().errors().isEmpty()) << world.boxes().texts().join(u'|').toStdString();
 }
 
+class ModelConversion : public ::testing::TestWithParam<Backend>
+{
+};
+
+INSTANTIATE_TEST_SUITE_P(Backends, ModelConversion, ::testing::Values(Backend::SQLite, Backend::MariaDB),
+                         [](const auto& pInfo) { return std::string(modelopentest::backendName(pInfo.param)); });
+
+TEST_P(ModelConversion, ARefusedConversionOfTheObjectsLeavesTheModelsTypeAsWell)
+{
+    // The activity is also shown in a second model; another user holds that one, or the open
+    // model itself.
+    const auto base = [](Writer& w) {
+        w.model("M1", "G1", nullptr, "Cadena", 20, 1);
+        w.model("M2", "G1", nullptr, "Baja", 20, 1);
+        w.object("OA", "GR", 11, "Actividad");
+        w.object("OE", "GR", 13, "Evento");
+        w.occurrence("SA", "OA", "M1", 11, 100, 100);
+        w.occurrence("SE", "OE", "M1", 13, 400, 100);
+        w.occurrence("SA2", "OA", "M2", 11, 100, 100);
+    };
+    // Opening a model another user holds says so first.
+    const struct { const char* Case; const char* Locked; int Boxes; } cases[] = {
+        {"object shown in a model held by another user", "M2", 1},
+        {"the model itself held by another user", "M1", 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Case);
+        ToolsWorld world(GetParam(), base);
+        ASSERT_TRUE(world.ok()) << world.Problem.toStdString();
+        ASSERT_TRUE(world.lockByOther(c.Locked));
+        const QStringList before = world.census();
+        ASSERT_TRUE(world.open("M1"));
+        ASSERT_TRUE(world.triggerHidden("xxx1"));
+        ASSERT_EQ(world.boxes().texts().size(), c.Boxes) << world.boxes().texts().join(u'|').toStdString();
+        const QString refusal = world.boxes().texts().last();
+        EXPECT_TRUE(refusal.contains(QStringLiteral("bruno (pc-bruno)")) && refusal.contains(QStringLiteral("No se ha cambiado nada")))
+            << refusal.toStdString();
+        EXPECT_EQ(world.rows(QStringLiteral("SELECT ModelID, ModelType FROM dbModel ORDER BY 1")),
+                  (QStringList{"M1|20", "M2|20"}));
+        // Opening M1 may have locked it; nothing else changed, on screen neither.
+        const auto lockRow = [](const QString& pRow) { return pRow.startsWith(QStringLiteral("dbModel:M1|")); };
+        QStringList expected = before, after = world.census();
+        expected.erase(std::remove_if(expected.begin(), expected.end(), lockRow), expected.end());
+        after.erase(std::remove_if(after.begin(), after.end(), lockRow), after.end());
+        EXPECT_EQ(after, expected);
+        ASSERT_NE(world.model(), nullptr);
+        EXPECT_EQ(world.client().object(QStringLiteral("SA"))->cObjectType(), 11);
+        EXPECT_EQ(world.client().object(QStringLiteral("SE"))->cObjectType(), 13);
+    }
+}
+
+TEST_P(ModelConversion, AFailingStatementAmongTheObjectsUndoesTheModelsNewType)
+{
+    ToolsWorld world(GetParam(), [](Writer& w) {
+        w.model("M1", "G1", nullptr, "Cadena", 20, 1);
+        w.object("OA", "GR", 11, "Actividad");
+        w.object("OE", "GR", 13, "Evento");
+        w.occurrence("SA", "OA", "M1", 11, 100, 100);
+        w.occurrence("SE", "OE", "M1", 13, 400, 100);
+    });
+    ASSERT_TRUE(world.ok()) << world.Problem.toStdString();
+    ASSERT_TRUE(world.open("M1"));
+    // The occurrences' table refuses every change: the objects cannot be converted.
+    const bool sqlite = GetParam() == Backend::SQLite;
+    ASSERT_TRUE(world.exec(sqlite ? QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON dbObjectOcc BEGIN "
+                                       "SELECT RAISE(ABORT, 'refused'); END")
+                      : QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON dbObjectOcc FOR EACH ROW "
+                                       "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'refused'")));
+    const QStringList before = world.census();
+    ASSERT_TRUE(world.triggerHidden("xxx1"));
+    EXPECT_EQ(world.boxes().errors().size(), 1) << world.boxes().texts().join(u'|').toStdString();
+    EXPECT_EQ(world.census(), before);
+    EXPECT_EQ(world.one(QStringLiteral("SELECT ModelType FROM dbModel WHERE ModelID='M1'")), QStringLiteral("20"));
+    EXPECT_EQ(world.client().object(QStringLiteral("SA"))->cObjectType(), 11);
+}
+
 namespace {
 
 // 15 first-level models, each with two sub-levels (45 models), two occurrences in each, their
