@@ -27,6 +27,8 @@ const QString documentStandardName =
     + QStringLiteral("Nombre del archivo inválido \r\n \r\n el documento grabado con nombre estándar ");
 // Equals no key of a model and an object.
 const QString documentNoKey = QStringLiteral("?What?");
+// The model pictures go into the document as metafiles.
+const QString documentPictureType = QStringLiteral(".emf");
 
 // The document text n (1-based, as the texts are numbered).
 const QString& documentText(int pNumber)
@@ -389,7 +391,7 @@ void kClassExportDocument::FWriteModel(kClassMSWord& pWord, int pNumber, int pCo
     const int type = row->FieldByName(QStringLiteral("ModelType"))->AsInteger();
     const QString typeName = pMethodology ? pMethodology->cModDataName(type) : QString::number(type);
     if (Options.Models && MainHooks.ExportModelImage
-        && MainHooks.ExportModelImage(pQryMain, modelID, pFolder, pPicture, QStringLiteral(".png"), 75)) {
+        && MainHooks.ExportModelImage(pQryMain, modelID, pFolder, pPicture, documentPictureType, 75)) {
         pWord.cText_Subtitle(documentText(12) + QStringLiteral(": ") + modelName);
         if (Options.ModelHeader)
             pWord.cTable_FromText(documentText(13) + u'\t' + documentText(14) + u'\t' + documentText(15) + u'\t'
@@ -523,7 +525,7 @@ bool kClassExportDocument::FExportDocument()
                 FWriteIntroduction(word);
             if (Options.Models || Options.Description) {
                 FProgress(QStringLiteral(" Escribiendo Modelos de proceso "), 25);
-                word.picturePath = folder + picture + QStringLiteral(".png");
+                word.picturePath = folder + picture + documentPictureType;
                 kfgExportQueryOpen(pQryExclusive, FGetModelSelectSQL(), FGetModelSelectParams());
                 const int count = pQryExclusive->RecordCount();
                 FBar("barDiagrams", count, 0);

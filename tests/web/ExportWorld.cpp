@@ -11,7 +11,10 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
 
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 
@@ -233,6 +236,59 @@ QString pagePictures(const QString& pPdf, const QString& pName, int pFirst, int 
                                      QString::number(pFirst), QStringLiteral("-l"), QString::number(pLast), pPdf,
                                      pictures.filePath(QStringLiteral("pictures/") + pName)});
     return result.exitCode == 0 ? QString() : QStringLiteral("pdftoppm: ") + result.errors;
+}
+
+QStringList mediaParts(const QString& pPackage, QString* pProblem)
+{
+    const QJsonDocument parts = officetest::python(QStringLiteral(R"(
+import json, sys, zipfile
+import xml.etree.ElementTree as ET
+z = zipfile.ZipFile(sys.argv[1])
+ct = ET.fromstring(z.read('[Content_Types].xml'))
+overrides = {o.get('PartName')[1:]: o.get('ContentType') for o in ct if o.tag.endswith('Override')}
+defaults = {d.get('Extension').lower(): d.get('ContentType') for d in ct if d.tag.endswith('Default')}
+out = []
+for name in sorted(z.namelist()):
+    if '/media/' not in name:
+        continue
+    data = z.read(name)
+    emf = len(data) >= 44 and data[:4] == b'\x01\x00\x00\x00' and data[40:44] == b' EMF'
+    kind = overrides.get(name, defaults.get(name.rsplit('.', 1)[-1].lower(), ''))
+    out.append('%s|%s|%s' % (name, kind, 'emf' if emf else 'other'))
+print(json.dumps(out))
+)"),
+                                                   {pPackage}, pProblem);
+    QStringList list;
+    for (const QJsonValue part : parts.array())
+        list << part.toString();
+    return list;
+}
+
+PageInk pageInk(const QString& pPdf, const QString& pName, int pPage, const QRectF& pBox)
+{
+    PageInk ink;
+    if (!pagePictures(pPdf, pName, pPage, pPage).isEmpty())
+        return ink;
+    const QDir pictures(QDir(QDir::currentPath()).filePath(QStringLiteral("pictures")));
+    QImage page(pictures.filePath(pName + QStringLiteral("-%1.png").arg(pPage)));
+    if (page.isNull())
+        page.load(pictures.filePath(pName + QStringLiteral("-%1.png").arg(pPage, 2, 10, QLatin1Char('0'))));
+    if (page.isNull())
+        return ink;
+    const double scale = 40.0 / 72.0;
+    const QRectF box(pBox.left() * scale, pBox.top() * scale, pBox.width() * scale, pBox.height() * scale);
+    ink = PageInk{0, 0};
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x) {
+            const QColor pixel = page.pixelColor(x, y);
+            const int high = std::max({pixel.red(), pixel.green(), pixel.blue()});
+            const int low = std::min({pixel.red(), pixel.green(), pixel.blue()});
+            if (high - low < 40)
+                continue;
+            ++ink.Total;
+            ink.Inside += box.contains(x + 0.5, y + 0.5);
+        }
+    return ink;
 }
 
 }  // namespace exporttest

@@ -10,6 +10,7 @@
 
 #include <QHash>
 #include <QImage>
+#include <QRectF>
 #include <QJsonObject>
 #include <QSet>
 #include <QString>
@@ -39,8 +40,8 @@ struct ExportWorld : vimotest::ProjectWorld
     QString relate(const QString& pFromOcc, const QString& pToOcc, int pType, const QString& pModel,
                    const QString& pName = QString(), int pDockFrom = 13, int pDockTo = 10);
 
-    // The hooks of the main window: the model renderer into PNG files (failing for the models in
-    // FailPictures) and the explorer's subtree from Children.
+    // The hooks of the main window: the model renderer into files of the type asked for (failing
+    // for the models in FailPictures) and the explorer's subtree from Children.
     kExportMainHooks mainHooks();
     // The hooks of a run that stops once pStopAt (a progress text) was shown; every text kept.
     kExportRunHooks runHooks(const QString& pStopAt = QString());
@@ -71,5 +72,18 @@ QString printed(const QString& pFile, QString* pProblem);
 // Pages of a PDF as pictures in the build tree for a person to look at ("<pName>-<page>.png");
 // empty on success, else why not.
 QString pagePictures(const QString& pPdf, const QString& pName, int pFirst, int pLast);
+
+// The media parts of an Office package as Python's zipfile reads them: each as
+// "<part>|<content type>|<emf or other>", the last by the bytes' own metafile signature.
+QStringList mediaParts(const QString& pPackage, QString* pProblem);
+
+// Coloured pixels (not white, grey or black) of a PDF page that pagePictures drew at 40 dots per
+// inch: those inside a box given in points from the page's upper left corner, and all of them.
+struct PageInk
+{
+    int Inside = -1;
+    int Total = -1;
+};
+PageInk pageInk(const QString& pPdf, const QString& pName, int pPage, const QRectF& pBox);
 
 }  // namespace exporttest
