@@ -24,6 +24,7 @@
 #include <QFileDialog>
 #include <QJsonArray>
 #include <QLabel>
+#include <QMap>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QRadioButton>
@@ -214,6 +215,43 @@ TEST_P(ExportDialogs, F2WritesTheDocumentAndTheNextShowingProposesItsFolder)
     const DialogSeen next = open<TfrmExportWord>("actExportWord");
     EXPECT_EQ(next.path, chosenFolder + u'/');
     EXPECT_EQ(next.file, kfgTimeStampPrefix() + QStringLiteral("Project.docx"));
+}
+
+TEST_P(ExportDialogs, EachSectionBarStepsThroughItsSection)
+{
+    ASSERT_TRUE(Env.first().click(QStringLiteral("D1")));
+    // Per bar, the share of it filled at each change while it was shown, in percent.
+    QMap<QString, QList<int>> steps;
+    open<TfrmExportWord>("actExportWord", [&](TfrmExportWord* pDialog) {
+        // The user ticks the two sections that are off, so that every bar has its section.
+        for (QCheckBox* box : {pDialog->ckbIndex, pDialog->ckbAppendix})
+            QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+        ASSERT_TRUE(pDialog->ckbIndex->isChecked() && pDialog->ckbAppendix->isChecked());
+        for (QProgressBar* bar : pDialog->findChildren<QProgressBar*>()) {
+            if (bar == pDialog->barExecution)
+                continue;
+            QObject::connect(bar, &QProgressBar::valueChanged, pDialog, [&steps, bar](int pValue) {
+                if (bar->isVisible())
+                    steps[bar->objectName()] << pValue * 100 / bar->maximum();
+            });
+        }
+        QTest::mouseClick(pDialog->btnSaveBig, Qt::LeftButton);
+        for (QProgressBar* bar : pDialog->findChildren<QProgressBar*>())
+            EXPECT_FALSE(bar->isVisible()) << bar->objectName().toStdString();
+    });
+    ASSERT_EQ(Env.Messages, QStringList({wordDone}));
+    // The project's two models count one half each.
+    const QMap<QString, QList<int>> expected = {
+        {QStringLiteral("barFrontpage"), {10, 100}},      {QStringLiteral("barIndex"), {10, 100}},
+        {QStringLiteral("barIntroduction"), {10, 100}},   {QStringLiteral("barDiagrams"), {50, 100}},
+        {QStringLiteral("barActivities"), {50, 100}},     {QStringLiteral("barConclusions"), {10, 50, 100}},
+        {QStringLiteral("barAppendix"), {10, 100}},
+    };
+    for (auto it = expected.begin(); it != expected.end(); ++it) {
+        QList<int> seen = steps.value(it.key());
+        seen.removeAll(0);
+        EXPECT_EQ(seen, it.value()) << it.key().toStdString();
+    }
 }
 
 TEST_P(ExportDialogs, StopClickedDuringARunSavesThePartAndKeepsTheFolder)
