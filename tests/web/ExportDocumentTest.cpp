@@ -315,14 +315,8 @@ TEST(ExportDocumentRun, ModelPicturesAreMetafilesThatLibreOfficeDraws)
     options.Frontpage = options.Introduction = options.Description = options.Conclusions = false;
     options.ModelRotate = false;
     ASSERT_TRUE(run.Document.FExportDocument()) << world.messages.texts.join(u'|').toStdString();
+    exporttest::expectMetafileMedia(options.TargetFile, QStringLiteral("word/media/"), 3);
     QString problem;
-    const QStringList media = exporttest::mediaParts(options.TargetFile, &problem);
-    ASSERT_TRUE(problem.isEmpty()) << problem.toStdString();
-    ASSERT_EQ(media.size(), 3) << media.join(u' ').toStdString();
-    for (const QString& part : media)
-        EXPECT_TRUE(part.startsWith(QStringLiteral("word/media/")) && part.endsWith(QStringLiteral(".emf|image/x-emf|emf")))
-            << part.toStdString();
-
     const QJsonArray anchors = wordtest::readDocx(options.TargetFile, &problem)[QStringLiteral("anchors")].toArray();
     ASSERT_TRUE(problem.isEmpty()) << problem.toStdString();
     ASSERT_EQ(anchors.size(), 3);
@@ -334,9 +328,7 @@ TEST(ExportDocumentRun, ModelPicturesAreMetafilesThatLibreOfficeDraws)
         const QRectF box(anchor[QStringLiteral("left")].toDouble(), anchor[QStringLiteral("top")].toDouble(),
                          anchor[QStringLiteral("width")].toDouble(), anchor[QStringLiteral("height")].toDouble());
         // The coloured symbols are drawn, and only where the picture stands.
-        const exporttest::PageInk ink = exporttest::pageInk(pdf, QStringLiteral("export_word_metafile"), page, box);
-        EXPECT_GT(ink.Inside, 20) << "page " << page;
-        EXPECT_EQ(ink.Inside, ink.Total) << "page " << page;
+        exporttest::expectPictureDrawn(pdf, QStringLiteral("export_word_metafile"), page, box);
     }
 }
 

@@ -176,14 +176,8 @@ TEST(ExportPresentationRun, ModelPicturesAreMetafilesThatLibreOfficeDraws)
     run.Presentation.Options.ModelRotate = false;
     ASSERT_TRUE(run.Presentation.FExportPresentation());
     const QString file = run.Presentation.Options.TargetFile;
+    exporttest::expectMetafileMedia(file, QStringLiteral("ppt/media/"), 3);
     QString problem;
-    const QStringList media = exporttest::mediaParts(file, &problem);
-    ASSERT_TRUE(problem.isEmpty()) << problem.toStdString();
-    ASSERT_EQ(media.size(), 3) << media.join(u' ').toStdString();
-    for (const QString& part : media)
-        EXPECT_TRUE(part.startsWith(QStringLiteral("ppt/media/")) && part.endsWith(QStringLiteral(".emf|image/x-emf|emf")))
-            << part.toStdString();
-
     const QJsonArray slides = presentationDump(file)[QStringLiteral("slides")].toArray();
     const QString pdf = exporttest::printed(file, &problem);
     ASSERT_TRUE(problem.isEmpty()) << problem.toStdString();
@@ -197,9 +191,7 @@ TEST(ExportPresentationRun, ModelPicturesAreMetafilesThatLibreOfficeDraws)
         const QJsonArray at = pictures[0].toObject()[QStringLiteral("box")].toArray();
         const QRectF box(at[0].toDouble(), at[1].toDouble(), at[2].toDouble(), at[3].toDouble());
         // The coloured symbols are drawn, and only where the picture stands.
-        const exporttest::PageInk ink = exporttest::pageInk(pdf, QStringLiteral("export_powerpoint_metafile"), page, box);
-        EXPECT_GT(ink.Inside, 20) << "slide " << page;
-        EXPECT_EQ(ink.Inside, ink.Total) << "slide " << page;
+        exporttest::expectPictureDrawn(pdf, QStringLiteral("export_powerpoint_metafile"), page, box);
     }
     EXPECT_EQ(pictured, 3);
 }

@@ -9,6 +9,8 @@
 #include "util/kfgConvert.h"
 #include "util/kfgMessages.h"
 
+#include <gtest/gtest.h>
+
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -238,8 +240,9 @@ QString pagePictures(const QString& pPdf, const QString& pName, int pFirst, int 
     return result.exitCode == 0 ? QString() : QStringLiteral("pdftoppm: ") + result.errors;
 }
 
-QStringList mediaParts(const QString& pPackage, QString* pProblem)
+void expectMetafileMedia(const QString& pPackage, const QString& pFolder, int pCount)
 {
+    QString problem;
     const QJsonDocument parts = officetest::python(QStringLiteral(R"(
 import json, sys, zipfile
 import xml.etree.ElementTree as ET
@@ -257,38 +260,36 @@ for name in sorted(z.namelist()):
     out.append('%s|%s|%s' % (name, kind, 'emf' if emf else 'other'))
 print(json.dumps(out))
 )"),
-                                                   {pPackage}, pProblem);
-    QStringList list;
-    for (const QJsonValue part : parts.array())
-        list << part.toString();
-    return list;
+                                                   {pPackage}, &problem);
+    ASSERT_TRUE(problem.isEmpty()) << problem.toStdString();
+    const QJsonArray media = parts.array();
+    EXPECT_EQ(media.size(), pCount) << QJsonDocument(media).toJson().toStdString();
+    for (const QJsonValue part : media)
+        EXPECT_TRUE(part.toString().startsWith(pFolder) && part.toString().endsWith(QStringLiteral(".emf|image/x-emf|emf")))
+            << part.toString().toStdString();
 }
 
-PageInk pageInk(const QString& pPdf, const QString& pName, int pPage, const QRectF& pBox)
+void expectPictureDrawn(const QString& pPdf, const QString& pName, int pPage, const QRectF& pBox)
 {
-    PageInk ink;
-    if (!pagePictures(pPdf, pName, pPage, pPage).isEmpty())
-        return ink;
+    ASSERT_EQ(pagePictures(pPdf, pName, pPage, pPage), QString());
     const QDir pictures(QDir(QDir::currentPath()).filePath(QStringLiteral("pictures")));
     QImage page(pictures.filePath(pName + QStringLiteral("-%1.png").arg(pPage)));
     if (page.isNull())
         page.load(pictures.filePath(pName + QStringLiteral("-%1.png").arg(pPage, 2, 10, QLatin1Char('0'))));
-    if (page.isNull())
-        return ink;
+    ASSERT_FALSE(page.isNull()) << pName.toStdString() << " " << pPage;
     const double scale = 40.0 / 72.0;
     const QRectF box(pBox.left() * scale, pBox.top() * scale, pBox.width() * scale, pBox.height() * scale);
-    ink = PageInk{0, 0};
+    int inside = 0, outside = 0;
     for (int y = 0; y < page.height(); ++y)
         for (int x = 0; x < page.width(); ++x) {
             const QColor pixel = page.pixelColor(x, y);
             const int high = std::max({pixel.red(), pixel.green(), pixel.blue()});
             const int low = std::min({pixel.red(), pixel.green(), pixel.blue()});
-            if (high - low < 40)
-                continue;
-            ++ink.Total;
-            ink.Inside += box.contains(x + 0.5, y + 0.5);
+            if (high - low >= 40)
+                ++(box.contains(x + 0.5, y + 0.5) ? inside : outside);
         }
-    return ink;
+    EXPECT_GT(inside, 20) << pName.toStdString() << " page " << pPage;
+    EXPECT_EQ(outside, 0) << pName.toStdString() << " page " << pPage;
 }
 
 }  // namespace exporttest

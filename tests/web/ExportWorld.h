@@ -73,17 +73,13 @@ QString printed(const QString& pFile, QString* pProblem);
 // empty on success, else why not.
 QString pagePictures(const QString& pPdf, const QString& pName, int pFirst, int pLast);
 
-// The media parts of an Office package as Python's zipfile reads them: each as
-// "<part>|<content type>|<emf or other>", the last by the bytes' own metafile signature.
-QStringList mediaParts(const QString& pPackage, QString* pProblem);
+// The package's media parts, read by Python's zipfile, are pCount metafiles below pFolder
+// ("word/media/"): named .emf, typed image/x-emf and carrying the metafile signature.
+void expectMetafileMedia(const QString& pPackage, const QString& pFolder, int pCount);
 
-// Coloured pixels (not white, grey or black) of a PDF page that pagePictures drew at 40 dots per
-// inch: those inside a box given in points from the page's upper left corner, and all of them.
-struct PageInk
-{
-    int Inside = -1;
-    int Total = -1;
-};
-PageInk pageInk(const QString& pPdf, const QString& pName, int pPage, const QRectF& pBox);
+// Page pPage of a PDF, drawn by pagePictures at 40 dots per inch, shows coloured pixels (not
+// white, grey or black) inside the box (points from the page's upper left corner) and none
+// outside it.
+void expectPictureDrawn(const QString& pPdf, const QString& pName, int pPage, const QRectF& pBox);
 
 }  // namespace exporttest
