@@ -21,7 +21,8 @@ TfrmExportManualWelbo* TfrmMDI::FExportManualWelbo()
         frmExportManualWelbo->CenterOver = this;
         frmExportManualWelbo->OnActionCaption = [this] {
             const QAction* action = cAction(QStringLiteral("actExportCustomWord_Welbo"));
-            return action ? action->text().split(QLatin1Char('\r')).first() : QString();
+            // The whole caption, both of the ribbon's lines.
+            return action ? action->text() : QString();
         };
         frmExportManualWelbo->OnExportModelImage = [this](AdoQuery* pQuery, const QString& pModelID,
                                                           const QString& pFolder, const QString& pName,

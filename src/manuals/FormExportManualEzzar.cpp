@@ -102,6 +102,9 @@ void TfrmExportManualEzzar::actPublishExecute()
         if (ok)
             DocumentFile = SaveFileName;
     }
+    // The writer is done: the activation that the closing box gives back proposes a new name,
+    // so the document just written is not the target of the next run.
+    Running = false;
     const QString done = QStringLiteral("Manual de procedimentos criado");
     if (FAbort) {
         kfgMessageInfo(QStringLiteral(" Criación de documentación Word abortada "));

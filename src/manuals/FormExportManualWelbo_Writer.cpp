@@ -127,14 +127,20 @@ bool TfrmExportManualWelbo::FSaveDocument(kClassMSWord& pWord)
     } catch (...) {
         kfgLogError(QStringLiteral("Unexpected error on TfrmExportManualWelbo::FSaveDocument"));
     }
-    // The message says the document went under the standard name, so it does: the proposed one.
-    kfgMessageInfo(kWordStandardName);
+    // The document goes under the standard name, the one a new run proposes; the message that
+    // says so comes only once it is there, and a save that fails again is told as one.
     try {
         FSetTarget(true);
-        if (pWord.cDocument_SaveAsClose(SaveFileName))
+        if (pWord.cDocument_SaveAsClose(SaveFileName)) {
+            kfgMessageInfo(kWordStandardName);
             return true;
+        }
+    } catch (const std::exception& error) {
+        kfgLogError(QString::fromUtf8(error.what()));
     } catch (...) {
+        kfgLogError(QStringLiteral("Unexpected error on TfrmExportManualWelbo::FSaveDocument"));
     }
+    kfgMessageWarning(kWordNotSaved + SaveFileName);
     pWord.cDocument_CloseNoSave();
     return false;
 }

@@ -206,7 +206,9 @@ bool kClassMSVisio::cDrawing_New(const QString& pHeader)
             vDocuments.State = eVisioVariant::Object;
             auto document = std::make_shared<kVsdxDocument>();
             document->Name = QStringLiteral("Drawing%1").arg(++FNewDrawings);
-            document->FaceNames = {QStringLiteral("Calibri"), QStringLiteral("Arial"), QStringLiteral("Symbol")};
+            // The Fonts collection Calibri, Arial, Symbol from 1; face 0 repeats the first.
+            document->FaceNames = {QStringLiteral("Calibri"), QStringLiteral("Calibri"), QStringLiteral("Arial"),
+                                   QStringLiteral("Symbol")};
             FDocuments.push_back(document);
             vDocument.cSet(document.get());
             return true;

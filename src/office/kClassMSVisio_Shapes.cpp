@@ -350,9 +350,9 @@ bool kClassMSVisio::cShape_SetText(const QString& pText, qint32 pType, bool pCle
             kVsdxDocument& document = FDocument();
             kVsdxShape* shape = &FShape();
             vFonts.State = eVisioVariant::Object;
-            for (int i = 1; i <= document.FaceNames.size(); ++i) {
+            for (int i = 1; i < document.FaceNames.size(); ++i) {
                 vFont = i;
-                if (document.FaceNames.at(i - 1) == QLatin1String("Arial")) {
+                if (document.FaceNames.at(i) == QLatin1String("Arial")) {
                     FCell_SetResultIU(FCellsSRC(shape, 3, 0, 0), i);
                     break;
                 }

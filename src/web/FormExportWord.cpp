@@ -46,11 +46,11 @@ QCheckBox* wordCheck(QWidget* pParent, const char* pName, const QString& pText, 
     return box;
 }
 
-QProgressBar* wordBar(QWidget* pParent, const char* pName, int pMaximum)
+QProgressBar* wordBar(QWidget* pParent, const char* pName)
 {
     auto* bar = new QProgressBar(pParent);
     bar->setObjectName(QLatin1String(pName));
-    bar->setRange(0, pMaximum);
+    bar->setRange(0, 100);
     bar->setTextVisible(false);
     bar->setFixedSize(25, 10);
     bar->hide();
@@ -104,13 +104,13 @@ TfrmExportWord::TfrmExportWord(kClassMainServices* pServices, QWidget* pParent)
     ckbDescription = wordCheck(pnlPanel_31, "ckbDescription", QStringLiteral("Propiedades de objetos"), true);
     ckbConclusions = wordCheck(pnlPanel_31, "ckbConclusions", QStringLiteral("Conclusiones del equipo"), true);
     ckbAppendix = wordCheck(pnlPanel_31, "ckbAppendix", QStringLiteral("Apéndice"), false);
-    barFrontpage = wordBar(pnlPanel_31, "barFrontpage", 1);
-    barIndex = wordBar(pnlPanel_31, "barIndex", 1);
-    barIntroduction = wordBar(pnlPanel_31, "barIntroduction", 1);
-    barDiagrams = wordBar(pnlPanel_31, "barDiagrams", 100);
-    barActivities = wordBar(pnlPanel_31, "barActivities", 100);
-    barConclusions = wordBar(pnlPanel_31, "barConclusions", 100);
-    barAppendix = wordBar(pnlPanel_31, "barAppendix", 1);
+    barFrontpage = wordBar(pnlPanel_31, "barFrontpage");
+    barIndex = wordBar(pnlPanel_31, "barIndex");
+    barIntroduction = wordBar(pnlPanel_31, "barIntroduction");
+    barDiagrams = wordBar(pnlPanel_31, "barDiagrams");
+    barActivities = wordBar(pnlPanel_31, "barActivities");
+    barConclusions = wordBar(pnlPanel_31, "barConclusions");
+    barAppendix = wordBar(pnlPanel_31, "barAppendix");
     const struct
     {
         QCheckBox* Box;
@@ -230,6 +230,8 @@ bool TfrmExportWord::FExportDocument()
         if (pMaximum > 0)
             bar->setMaximum(pMaximum);
         bar->setValue(qMin(pPosition, bar->maximum()));
+        // Drawn at once: the section's work runs before the next progress line lets events in.
+        bar->repaint();
     };
     // A second try after a failed save: the save dialog, then its name as the target.
     document.ChooseTargetFile = [this] {

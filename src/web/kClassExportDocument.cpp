@@ -27,6 +27,8 @@ const QString documentStandardName =
     + QStringLiteral("Nombre del archivo inválido \r\n \r\n el documento grabado con nombre estándar ");
 // Equals no key of a model and an object.
 const QString documentNoKey = QStringLiteral("?What?");
+// The model pictures go into the document as metafiles.
+const QString documentPictureType = QStringLiteral(".emf");
 
 // The document text n (1-based, as the texts are numbered).
 const QString& documentText(int pNumber)
@@ -342,33 +344,33 @@ bool kClassExportDocument::FAborted() const
 void kClassExportDocument::FWriteFrontpage(kClassMSWord& pWord)
 {
     FProgress(QStringLiteral(" Preparando la capa del documento "), 12);
-    FBar("barFrontpage", -1, 10);
+    FBar("barFrontpage", 100, 10);
     pWord.cCoverPage(kfgGetDatabaseName(pQryExclusive, Options.Source.DatabaseID), QStringLiteral("VIMO Business Derariz"));
     pWord.cPageBreak();
-    FBar("barFrontpage", -1, 100);
+    FBar("barFrontpage", 100, 100);
 }
 
 void kClassExportDocument::FWriteIndex(kClassMSWord& pWord)
 {
     FProgress(QStringLiteral(" Preparando índice del documento "), 15);
-    FBar("barIndex", -1, 10);
+    FBar("barIndex", 100, 10);
     pWord.cText_Title(documentText(1));
     pWord.cText_Body(documentText(2));
     pWord.cPageBreak();
-    FBar("barIndex", -1, 100);
+    FBar("barIndex", 100, 100);
 }
 
 void kClassExportDocument::FWriteIntroduction(kClassMSWord& pWord)
 {
     FProgress(QStringLiteral(" Escribiendo introducción "), 20);
-    FBar("barIntroduction", -1, 10);
+    FBar("barIntroduction", 100, 10);
     pWord.cText_Title(documentText(3));
     for (int subtitle = 4; subtitle <= 10; subtitle += 2) {
         pWord.cText_Subtitle(documentText(subtitle));
         pWord.cText_Body(documentText(subtitle + 1) + QStringLiteral("\r\n"));
     }
     pWord.cPageBreak();
-    FBar("barIntroduction", -1, 100);
+    FBar("barIntroduction", 100, 100);
 }
 
 void kClassExportDocument::FWriteModel(kClassMSWord& pWord, int pNumber, int pCount, const QString& pFolder,
@@ -389,7 +391,7 @@ void kClassExportDocument::FWriteModel(kClassMSWord& pWord, int pNumber, int pCo
     const int type = row->FieldByName(QStringLiteral("ModelType"))->AsInteger();
     const QString typeName = pMethodology ? pMethodology->cModDataName(type) : QString::number(type);
     if (Options.Models && MainHooks.ExportModelImage
-        && MainHooks.ExportModelImage(pQryMain, modelID, pFolder, pPicture, QStringLiteral(".png"), 75)) {
+        && MainHooks.ExportModelImage(pQryMain, modelID, pFolder, pPicture, documentPictureType, 75)) {
         pWord.cText_Subtitle(documentText(12) + QStringLiteral(": ") + modelName);
         if (Options.ModelHeader)
             pWord.cTable_FromText(documentText(13) + u'\t' + documentText(14) + u'\t' + documentText(15) + u'\t'
@@ -439,19 +441,19 @@ void kClassExportDocument::FWriteObjects(kClassMSWord& pWord, const QString& pMo
 void kClassExportDocument::FWriteConclusions(kClassMSWord& pWord)
 {
     FProgress(QStringLiteral(" Escribiendo conclusiones del equipo "), 85);
-    FBar("barConclusions", -1, 10);
+    FBar("barConclusions", 100, 10);
     pWord.cText_Title(documentText(18));
     pWord.cText_Subtitle(documentText(19));
     pWord.cTable_FromText(documentConclusionTable(20, 23), 35);
-    FBar("barConclusions", -1, 50);
+    FBar("barConclusions", 100, 50);
     pWord.cText_Subtitle(documentText(26));
     pWord.cTable_FromText(documentConclusionTable(27, 30), 35);
-    FBar("barConclusions", -1, 100);
+    FBar("barConclusions", 100, 100);
 }
 
 void kClassExportDocument::FWriteAppendix(kClassMSWord& pWord)
 {
-    FBar("barAppendix", -1, 10);
+    FBar("barAppendix", 100, 10);
     FProgress(QStringLiteral(" Escribiendo apéndice "), 90);
     pWord.cPageBreak();
     pWord.cText_Title(documentText(33));
@@ -462,7 +464,7 @@ void kClassExportDocument::FWriteAppendix(kClassMSWord& pWord)
         pWord.cText_Body(documentText(subtitle + 2));
         pWord.cText_Body(documentText(subtitle + 3) + (block < 2 ? QStringLiteral("\r\n") : QString()));
     }
-    FBar("barAppendix", -1, 100);
+    FBar("barAppendix", 100, 100);
 }
 
 bool kClassExportDocument::FSaveDocument(kClassMSWord& pWord)
@@ -523,7 +525,7 @@ bool kClassExportDocument::FExportDocument()
                 FWriteIntroduction(word);
             if (Options.Models || Options.Description) {
                 FProgress(QStringLiteral(" Escribiendo Modelos de proceso "), 25);
-                word.picturePath = folder + picture + QStringLiteral(".png");
+                word.picturePath = folder + picture + documentPictureType;
                 kfgExportQueryOpen(pQryExclusive, FGetModelSelectSQL(), FGetModelSelectParams());
                 const int count = pQryExclusive->RecordCount();
                 FBar("barDiagrams", count, 0);

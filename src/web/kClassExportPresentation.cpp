@@ -27,6 +27,8 @@ const QString presentationNoMaster =
                      "estándar ");
 // Equals no group name.
 const QString presentationNoGroup = QStringLiteral("<<\x01 no group \x01>>");
+// The model pictures go onto the slides as metafiles.
+const QString presentationPictureType = QStringLiteral(".emf");
 
 }  // namespace
 
@@ -131,7 +133,7 @@ bool kClassExportPresentation::FExportPresentation()
         powerPoint.cSlide_AddTitle(Options.DatabaseName, FScopeSubtitle(),
                                    kfgFormatDateTimeText(kfgDateTimeFormat(), QDateTime::currentDateTime()), 1);
         FProgress(QStringLiteral(" Escribiendo los Modelos "), 20);
-        powerPoint.PictureFile = folder + picture + QStringLiteral(".png");
+        powerPoint.PictureFile = folder + picture + presentationPictureType;
         AdoQuery* rows = pQryExclusive;
         const int count = rows->RecordCount();
         int index = 0;
@@ -152,7 +154,7 @@ bool kClassExportPresentation::FExportPresentation()
             const QString parentName = parentID.isEmpty() ? QStringLiteral("-") : kfgGetModelName(pQryAux2, parentID);
             // A model whose picture cannot be made gets no slide.
             if (!MainHooks.ExportModelImage
-                || !MainHooks.ExportModelImage(pQryMain, modelID, folder, picture, QStringLiteral(".png"), 100))
+                || !MainHooks.ExportModelImage(pQryMain, modelID, folder, picture, presentationPictureType, 100))
                 continue;
             if (level != lastLevel || groupName != lastGroup) {
                 lastGroup = groupName;

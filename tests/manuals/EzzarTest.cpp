@@ -401,6 +401,39 @@ TEST_F(EzzarWindow, ARunWritesTheManual)
               0);
 }
 
+TEST_F(EzzarWindow, ClosingTheRunsBoxProposesTheNextFreeName)
+{
+    // Closing a real message box gives the activation back to the dialog below it.
+    world.messages.OnClosed = [this] { activateAgain(); };
+    const QString first = folder + base() + QStringLiteral(".docx");
+    const QString second = folder + base() + QStringLiteral(" (1).docx");
+    EXPECT_EQ(dialog->lblFile->text(), QFileInfo(first).fileName());
+    QTest::mouseClick(dialog->btnPublish2, Qt::LeftButton);
+    ASSERT_EQ(show(world.messages.texts), show({QStringLiteral("Manual de procedimentos criado")}));
+    ASSERT_TRUE(QFileInfo(first).isFile());
+    EXPECT_EQ(dialog->lblFile->text(), QFileInfo(second).fileName());
+    const QByteArray written = officetest::readFile(first);
+
+    // The second "Crear manual" writes the next file and leaves the first as it was.
+    QTest::mouseClick(dialog->btnPublish2, Qt::LeftButton);
+    EXPECT_EQ(world.messages.texts.size(), 2) << show(world.messages.texts);
+    EXPECT_TRUE(QFileInfo(second).isFile());
+    EXPECT_EQ(dialog->DocumentFile, second);
+    EXPECT_EQ(officetest::readFile(first), written);
+    EXPECT_TRUE(dialog->lblFile->text().endsWith(QStringLiteral(" (2).docx"))) << dialog->lblFile->text().toStdString();
+
+    // An aborted run writes nothing; the box after it proposes the same free name again.
+    dialog->OnShowProgress = [&](const QString& pText, int) {
+        if (pText.contains(QStringLiteral("Topic 2")))
+            QTest::mouseClick(dialog->btnAbort, Qt::LeftButton);
+    };
+    QTest::mouseClick(dialog->btnPublish2, Qt::LeftButton);
+    EXPECT_EQ(world.messages.texts.value(2), S(u" Criación de documentación Word abortada "));
+    EXPECT_EQ(officetest::filesIn(folder).size(), 2) << show(officetest::filesIn(folder));
+    EXPECT_TRUE(dialog->lblFile->text().endsWith(QStringLiteral(" (2).docx"))) << dialog->lblFile->text().toStdString();
+    world.messages.OnClosed = {};
+}
+
 TEST_F(EzzarWindow, AnUnwritableTargetWarnsTwice)
 {
     ASSERT_TRUE(officetest::writeFile(folder + QStringLiteral("blocker"), "x"));

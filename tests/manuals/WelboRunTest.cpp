@@ -22,6 +22,7 @@
 #include <QToolButton>
 
 #include <memory>
+#include <stdexcept>
 
 using vimotest::DbBackend;
 using welbotest::WelboWorld;
@@ -100,6 +101,60 @@ TEST(WelboRun, ATargetThatCannotBeWrittenIsAFailedRun)
     EXPECT_EQ(chances, 1);
     EXPECT_EQ(run.files(), QStringList({"blocker"}));
     EXPECT_TRUE(run.dialog.DocumentFile.isEmpty());
+}
+
+TEST(WelboRun, AnErrorInTheSaveStepSavesUnderTheStandardNameBeforeSayingSo)
+{
+    WelboWorld world(DbBackend::SQLite);
+    ASSERT_TRUE(world.problem().isEmpty()) << world.problem().toStdString();
+    const QString warning =
+        QStringLiteral(" CREAR DOCUMENTACIÓN MS-WORD \r\n \r\n Word no puede \r\n \r\n grabar el documento \r\n \r\n ");
+    const QString standard = QStringLiteral(" CREAR DOCUMENTACIÓN MS-WORD \r\n \r\n Nombre del archivo inválido \r\n \r\n el "
+                                            "documento grabado con nombre estándar ");
+    const QString standardName = QStringLiteral("PV.01_Revisão_Rev. 3_") + runToday() + QStringLiteral(".docx");
+    // The first save fails on the target; the save dialog offered for a second name breaks.
+    const struct
+    {
+        const char* Name;
+        const char* Target;   // below the run's folder; its first part is made a folder or a file
+        bool Folder;
+        bool Saved;
+    } cases[] = {
+        {"the standard name can be written", "manual.docx", true, true},
+        {"the standard name cannot be written either", "blocker/manual.docx", false, false},
+    };
+    for (const auto& c : cases) {
+        world.messages.texts.clear();
+        RunDialog run(world, world.sub);
+        const QString blocker = run.folder + QString::fromLatin1(c.Target).section(u'/', 0, 0);
+        if (c.Folder) {
+            ASSERT_TRUE(QDir().mkpath(blocker));
+        } else {
+            ASSERT_TRUE(officetest::writeFile(blocker, "x"));
+        }
+        run.dialog.SaveFileName = run.folder + QString::fromLatin1(c.Target);
+        run.dialog.FSetTarget(false);
+        kfgSetFileDialogRunner([](QFileDialog*) -> QString { throw std::runtime_error("the save dialog broke"); });
+        // What was on disk when each box was shown.
+        QStringList onDisk;
+        world.messages.OnClosed = [&] { onDisk << run.files().join(u','); };
+        run.publish();
+        world.messages.OnClosed = {};
+        kfgSetFileDialogRunner(nullptr);
+        const QString first = warning + run.folder + QString::fromLatin1(c.Target);
+        if (c.Saved) {
+            EXPECT_EQ(world.messages.texts, QStringList({first, standard, QStringLiteral("Manual de processos criado")}))
+                << c.Name;
+            // The standard-name box comes once the document is there.
+            EXPECT_EQ(onDisk.value(1), standardName) << c.Name;
+            EXPECT_EQ(run.dialog.DocumentFile, run.folder + standardName) << c.Name;
+            EXPECT_EQ(run.dialog.lblFile->text(), standardName) << c.Name;
+        } else {
+            EXPECT_EQ(world.messages.texts, QStringList({first, warning + blocker + u'/' + standardName})) << c.Name;
+            EXPECT_TRUE(run.dialog.DocumentFile.isEmpty()) << c.Name;
+        }
+        EXPECT_EQ(run.files(), (c.Saved ? QStringList({standardName}) : QStringList({"blocker"}))) << c.Name;
+    }
 }
 
 TEST(WelboRun, AMessageBoxDuringTheRunKeepsTheChosenTarget)

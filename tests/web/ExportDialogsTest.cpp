@@ -23,7 +23,10 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QJsonArray>
+#include <QImage>
 #include <QLabel>
+#include <QMap>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QRadioButton>
@@ -214,6 +217,67 @@ TEST_P(ExportDialogs, F2WritesTheDocumentAndTheNextShowingProposesItsFolder)
     const DialogSeen next = open<TfrmExportWord>("actExportWord");
     EXPECT_EQ(next.path, chosenFolder + u'/');
     EXPECT_EQ(next.file, kfgTimeStampPrefix() + QStringLiteral("Project.docx"));
+}
+
+TEST_P(ExportDialogs, EachSectionBarStepsThroughItsSection)
+{
+    ASSERT_TRUE(Env.first().click(QStringLiteral("D1")));
+    // Per bar, the share of it filled at each change while it was shown, in percent; the front
+    // page's bar as it looked at each.
+    QMap<QString, QList<int>> steps;
+    QList<QImage> pictures;
+    open<TfrmExportWord>("actExportWord", [&](TfrmExportWord* pDialog) {
+        // The user ticks the two sections that are off, so that every bar has its section.
+        for (QCheckBox* box : {pDialog->ckbIndex, pDialog->ckbAppendix})
+            QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+        ASSERT_TRUE(pDialog->ckbIndex->isChecked() && pDialog->ckbAppendix->isChecked());
+        for (QProgressBar* bar : pDialog->findChildren<QProgressBar*>()) {
+            if (bar == pDialog->barExecution)
+                continue;
+            QObject::connect(bar, &QProgressBar::valueChanged, pDialog, [&steps, &pictures, bar](int pValue) {
+                if (!bar->isVisible())
+                    return;
+                steps[bar->objectName()] << pValue * 100 / bar->maximum();
+                if (bar->objectName() == QLatin1String("barFrontpage") && pValue > 0)
+                    pictures << bar->grab().toImage();
+            });
+        }
+        QTest::mouseClick(pDialog->btnSaveBig, Qt::LeftButton);
+        for (QProgressBar* bar : pDialog->findChildren<QProgressBar*>())
+            EXPECT_FALSE(bar->isVisible()) << bar->objectName().toStdString();
+    });
+    ASSERT_EQ(Env.Messages, QStringList({wordDone}));
+    // The project's two models count one half each.
+    const QMap<QString, QList<int>> expected = {
+        {QStringLiteral("barFrontpage"), {10, 100}},      {QStringLiteral("barIndex"), {10, 100}},
+        {QStringLiteral("barIntroduction"), {10, 100}},   {QStringLiteral("barDiagrams"), {50, 100}},
+        {QStringLiteral("barActivities"), {50, 100}},     {QStringLiteral("barConclusions"), {10, 50, 100}},
+        {QStringLiteral("barAppendix"), {10, 100}},
+    };
+    for (auto it = expected.begin(); it != expected.end(); ++it) {
+        QList<int> seen = steps.value(it.key());
+        seen.removeAll(0);
+        EXPECT_EQ(seen, it.value()) << it.key().toStdString();
+    }
+    // The bar is drawn a tenth full while the front page is written, then full.
+    ASSERT_EQ(pictures.size(), 2);
+    const QImage& tenth = pictures.first();
+    const QImage& full = pictures.last();
+    QImage both(tenth.width(), tenth.height() * 2 + 2, QImage::Format_RGB32);
+    both.fill(Qt::white);
+    QPainter(&both).drawImage(0, 0, tenth);
+    QPainter(&both).drawImage(0, tenth.height() + 2, full);
+    both.scaled(both.size() * 8).save(QDir(exportdialogtest::dialogPictures()).filePath(QStringLiteral("export_word_section_bar.png")));
+    // The columns of the middle row that differ from the empty end of the bar at a tenth.
+    const QRgb empty = tenth.pixel(tenth.width() - 4, tenth.height() / 2);
+    const auto filled = [empty](const QImage& pBar) {
+        int columns = 0;
+        for (int x = 2; x < pBar.width() - 2; ++x)
+            columns += pBar.pixel(x, pBar.height() / 2) != empty;
+        return columns;
+    };
+    EXPECT_LT(filled(tenth), filled(full) / 3) << filled(tenth) << " of " << filled(full);
+    EXPECT_GT(filled(full), pictures.last().width() / 2);
 }
 
 TEST_P(ExportDialogs, StopClickedDuringARunSavesThePartAndKeepsTheFolder)

@@ -304,6 +304,34 @@ TEST(ExportDocumentRun, TheDocumentAsLibreOfficePrintsIt)
     EXPECT_EQ(exporttest::pagePictures(pdf, QStringLiteral("export_word_page"), 3, 4), QString());
 }
 
+TEST(ExportDocumentRun, ModelPicturesAreMetafilesThatLibreOfficeDraws)
+{
+    exporttest::ExportWorld world;
+    ASSERT_TRUE(world.problem().isEmpty()) << world.problem().toStdString();
+    // Alta and its two sub-levels, one picture page each and nothing else.
+    DocumentRun run(world);
+    kExportDocumentOptions& options = run.Document.Options;
+    options.Source.Scope = eExportModelList;
+    options.Frontpage = options.Introduction = options.Description = options.Conclusions = false;
+    options.ModelRotate = false;
+    ASSERT_TRUE(run.Document.FExportDocument()) << world.messages.texts.join(u'|').toStdString();
+    exporttest::expectMetafileMedia(options.TargetFile, QStringLiteral("word/media/"), 3);
+    QString problem;
+    const QJsonArray anchors = wordtest::readDocx(options.TargetFile, &problem)[QStringLiteral("anchors")].toArray();
+    ASSERT_TRUE(problem.isEmpty()) << problem.toStdString();
+    ASSERT_EQ(anchors.size(), 3);
+    const QString pdf = exporttest::printed(options.TargetFile, &problem);
+    ASSERT_TRUE(problem.isEmpty()) << problem.toStdString();
+    ASSERT_EQ(officetest::pdfPages(pdf), 3);
+    for (int page = 1; page <= 3; ++page) {
+        const QJsonObject anchor = anchors[page - 1].toObject();
+        const QRectF box(anchor[QStringLiteral("left")].toDouble(), anchor[QStringLiteral("top")].toDouble(),
+                         anchor[QStringLiteral("width")].toDouble(), anchor[QStringLiteral("height")].toDouble());
+        // The coloured symbols are drawn, and only where the picture stands.
+        exporttest::expectPictureDrawn(pdf, QStringLiteral("export_word_metafile"), page, box);
+    }
+}
+
 TEST(ExportDocumentRun, AnUnwritableTargetTakesTheSaveDialogsName)
 {
     exporttest::ExportWorld world;

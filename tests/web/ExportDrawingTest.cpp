@@ -13,8 +13,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
+#include <QRegularExpression>
 
 using vimotest::DbBackend;
 
@@ -238,6 +240,135 @@ TEST(ExportDrawingRun, TheDrawingAsLibreOfficePrintsIt)
     for (const char* expected : {"Registrar pedido", "pasa", "Pedido recibido", "Vendedor"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected;
     EXPECT_EQ(exporttest::pagePictures(pdf, QStringLiteral("export_visio_page"), 2, 3), QString());
+}
+
+namespace {
+
+// The faces that the shapes' Font cells name in a drawing, as a reader by place and a reader by
+// ID find them, read by Python's zipfile and xml.etree.
+QJsonObject drawingTextFaces(const QString& pFile)
+{
+    QString problem;
+    const QJsonObject faces = officetest::python(QStringLiteral(R"(
+import json, sys, zipfile
+import xml.etree.ElementTree as ET
+NS = '{http://schemas.microsoft.com/office/visio/2012/main}'
+z = zipfile.ZipFile(sys.argv[1])
+faces = ET.fromstring(z.read('visio/document.xml')).findall(NS + 'FaceNames/' + NS + 'FaceName')
+by_place = [f.get('NameU') for f in faces]
+by_id = {f.get('ID'): f.get('NameU') for f in faces}
+out = {'place': [], 'id': []}
+for name in sorted(z.namelist()):
+    if not (name.startswith('visio/pages/page') and name.endswith('.xml')):
+        continue
+    for section in ET.fromstring(z.read(name)).iter(NS + 'Section'):
+        if section.get('N') != 'Character':
+            continue
+        for cell in section.iter(NS + 'Cell'):
+            if cell.get('N') == 'Font':
+                n = int(cell.get('V'))
+                out['place'].append(by_place[n] if 0 <= n < len(by_place) else '')
+                out['id'].append(by_id.get(cell.get('V'), ''))
+print(json.dumps(out))
+)"),
+                                                     {pFile}, &problem)
+                                  .object();
+    EXPECT_TRUE(problem.isEmpty()) << problem.toStdString();
+    return faces;
+}
+
+// Every entry of the list is the text.
+void drawingExpectAll(const QJsonObject& pFaces, const char* pReader, const QString& pText, const QString& pCase)
+{
+    const QJsonArray names = pFaces[QLatin1String(pReader)].toArray();
+    EXPECT_FALSE(names.isEmpty()) << pCase.toStdString() << " " << pReader;
+    for (const QJsonValue name : names)
+        EXPECT_EQ(name.toString(), pText) << pCase.toStdString() << " " << pReader;
+}
+
+}  // namespace
+
+TEST(ExportDrawingRun, ShapeTextsAreArialForEveryReader)
+{
+    exporttest::ExportWorld world;
+    ASSERT_TRUE(world.problem().isEmpty()) << world.problem().toStdString();
+    DrawingRun run(world);
+    run.Drawing.Options.Source.Scope = eExportModelList;
+    ASSERT_TRUE(run.Drawing.FExportDrawing());
+    const QString file = run.Drawing.Options.TargetFile;
+    drawingExpectAll(drawingTextFaces(file), "place", QStringLiteral("Arial"), QStringLiteral("new drawing"));
+    drawingExpectAll(drawingTextFaces(file), "id", QStringLiteral("Arial"), QStringLiteral("new drawing"));
+
+    // libvisio draws every text in the face it names.
+    const auto xhtml = officetest::run(QStringLiteral("vsd2xhtml"), {file});
+    ASSERT_EQ(xhtml.exitCode, 0) << xhtml.errors.toStdString();
+    QStringList texts;
+    QRegularExpressionMatchIterator span =
+        QRegularExpression(QStringLiteral("<svg:tspan font-family=\"([^\"]*)\"[^>]*>\\s*([^<]*)<")).globalMatch(xhtml.output);
+    while (span.hasNext()) {
+        const QRegularExpressionMatch match = span.next();
+        texts << match.captured(2).trimmed();
+        EXPECT_EQ(match.captured(1), QStringLiteral("Arial")) << match.captured(2).toStdString();
+    }
+    EXPECT_TRUE(texts.contains(QStringLiteral("Registrar pedido"))) << texts.join(u'|').toStdString();
+
+    // LibreOffice prints them in the face fontconfig gives for Arial, and in no other.
+    QString problem;
+    const QString pdf = exporttest::printed(file, &problem);
+    ASSERT_TRUE(problem.isEmpty()) << problem.toStdString();
+    const QString arial =
+        officetest::run(QStringLiteral("fc-match"), {QStringLiteral("-f"), QStringLiteral("%{family}"), QStringLiteral("Arial")})
+            .output.remove(u' ');
+    ASSERT_FALSE(arial.isEmpty());
+    const QStringList lines = officetest::run(QStringLiteral("pdffonts"), {pdf}).output.split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_GT(lines.size(), 2);
+    for (const QString& line : lines.mid(2)) {
+        // "ABCDEF+LiberationSans-Bold CID TrueType ...": the family without subset and style.
+        const QString font = line.section(u' ', 0, 0).section(u'+', -1).section(u'-', 0, 0);
+        EXPECT_EQ(font, arial) << line.toStdString();
+    }
+
+    // A drawing made into a master drawing keeps Arial for both readers: one this program wrote,
+    // one whose faces are numbered from 1 as earlier versions wrote them, one without numbers.
+    const QString written = world.target(QStringLiteral("written.vsdx"));
+    ASSERT_TRUE(QFile::copy(file, written));
+    const struct
+    {
+        const char* Name;
+        const char* Faces;
+    } masters[] = {
+        {"written by this program", nullptr},
+        {"faces from 1", "<FaceName ID=\"1\" NameU=\"Calibri\"/><FaceName ID=\"2\" NameU=\"Arial\"/>"},
+        {"faces by place", "<FaceName NameU=\"Symbol\"/><FaceName NameU=\"Calibri\"/><FaceName NameU=\"Arial\"/>"},
+    };
+    for (const auto& master : masters) {
+        QString file = written;
+        if (master.Faces) {
+            file = world.target(QStringLiteral("master.vsdx"));
+            officetest::python(QStringLiteral(R"(
+import re, sys, zipfile
+source, target, faces = sys.argv[1:4]
+with zipfile.ZipFile(source) as z, zipfile.ZipFile(target, 'w', zipfile.ZIP_DEFLATED) as out:
+    for name in z.namelist():
+        data = z.read(name)
+        if name == 'visio/document.xml':
+            data = re.sub(rb'<FaceNames>.*</FaceNames>', b'<FaceNames>' + faces.encode() + b'</FaceNames>', data)
+        out.writestr(name, data)
+print('{}')
+)"),
+                               {written, file, QString::fromLatin1(master.Faces)}, &problem);
+            ASSERT_TRUE(problem.isEmpty()) << problem.toStdString();
+        }
+        DrawingRun again(world);
+        again.Drawing.Options.Source = {world.projectId, world.south, world.ids["Cobro"], eExportModelSingle};
+        again.Drawing.Options.MasterDefault = false;
+        again.Drawing.Options.MasterFile = file;
+        ASSERT_TRUE(again.Drawing.FExportDrawing()) << master.Name;
+        ASSERT_FALSE(again.Drawing.MasterFallback) << master.Name;
+        const QJsonObject faces = drawingTextFaces(again.Drawing.Options.TargetFile);
+        drawingExpectAll(faces, "place", QStringLiteral("Arial"), QString::fromLatin1(master.Name));
+        drawingExpectAll(faces, "id", QStringLiteral("Arial"), QString::fromLatin1(master.Name));
+    }
 }
 
 TEST(ExportDrawingRun, SameNamedModelsAndAnEmptyScope)

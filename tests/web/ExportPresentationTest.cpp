@@ -109,10 +109,10 @@ TEST_P(ExportPresentation, SlidesPerScope)
         ASSERT_FALSE(slides.isEmpty()) << c.scope;
         EXPECT_EQ(slides.first(), QStringLiteral("title|Ventas & \"Co\"|") + c.subtitle + u'|') << c.scope;
         EXPECT_EQ(slides.mid(1), c.slides) << c.scope << "\n" << slides.join(u'\n').toStdString();
-        // Every picture a PNG on a white made transparent.
+        // Every picture a metafile on a white made transparent.
         for (const QJsonValue slide : dump[QStringLiteral("slides")].toArray())
             for (const QJsonValue picture : slide.toObject()[QStringLiteral("pictures")].toArray()) {
-                EXPECT_EQ(picture.toObject()[QStringLiteral("type")].toString(), QStringLiteral("image/png"));
+                EXPECT_EQ(picture.toObject()[QStringLiteral("type")].toString(), QStringLiteral("image/x-emf"));
                 EXPECT_TRUE(picture.toObject()[QStringLiteral("transparent")].toBool());
             }
         EXPECT_EQ(world.Progress.last(), QStringLiteral(" Exportación para Powerpoint terminada "));
@@ -165,6 +165,35 @@ TEST(ExportPresentationRun, TheSlidesAsLibreOfficeShowsThem)
     for (const char* expected : {"Ventas & \"Co\"", "MODELO Y TODOS SUS SUBNIVELES", "Modelos de nivel 2", "FAD alta"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected;
     EXPECT_EQ(exporttest::pagePictures(pdf, QStringLiteral("export_powerpoint_slide"), 1, 3), QString());
+}
+
+TEST(ExportPresentationRun, ModelPicturesAreMetafilesThatLibreOfficeDraws)
+{
+    exporttest::ExportWorld world;
+    ASSERT_TRUE(world.problem().isEmpty()) << world.problem().toStdString();
+    PresentationRun run(world);
+    run.Presentation.Options.Source.Scope = eExportModelList;
+    run.Presentation.Options.ModelRotate = false;
+    ASSERT_TRUE(run.Presentation.FExportPresentation());
+    const QString file = run.Presentation.Options.TargetFile;
+    exporttest::expectMetafileMedia(file, QStringLiteral("ppt/media/"), 3);
+    QString problem;
+    const QJsonArray slides = presentationDump(file)[QStringLiteral("slides")].toArray();
+    const QString pdf = exporttest::printed(file, &problem);
+    ASSERT_TRUE(problem.isEmpty()) << problem.toStdString();
+    ASSERT_EQ(officetest::pdfPages(pdf), slides.size());
+    int pictured = 0;
+    for (int page = 1; page <= slides.size(); ++page) {
+        const QJsonArray pictures = slides[page - 1].toObject()[QStringLiteral("pictures")].toArray();
+        if (pictures.isEmpty())
+            continue;
+        ++pictured;
+        const QJsonArray at = pictures[0].toObject()[QStringLiteral("box")].toArray();
+        const QRectF box(at[0].toDouble(), at[1].toDouble(), at[2].toDouble(), at[3].toDouble());
+        // The coloured symbols are drawn, and only where the picture stands.
+        exporttest::expectPictureDrawn(pdf, QStringLiteral("export_powerpoint_metafile"), page, box);
+    }
+    EXPECT_EQ(pictured, 3);
 }
 
 TEST(ExportPresentationRun, AnEmptyListGivesTheTitleSlideAlone)

@@ -9,9 +9,14 @@
 #include "util/kfgConvert.h"
 #include "util/kfgMessages.h"
 
+#include <gtest/gtest.h>
+
 #include <QDir>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
 
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 
@@ -233,6 +238,58 @@ QString pagePictures(const QString& pPdf, const QString& pName, int pFirst, int 
                                      QString::number(pFirst), QStringLiteral("-l"), QString::number(pLast), pPdf,
                                      pictures.filePath(QStringLiteral("pictures/") + pName)});
     return result.exitCode == 0 ? QString() : QStringLiteral("pdftoppm: ") + result.errors;
+}
+
+void expectMetafileMedia(const QString& pPackage, const QString& pFolder, int pCount)
+{
+    QString problem;
+    const QJsonDocument parts = officetest::python(QStringLiteral(R"(
+import json, sys, zipfile
+import xml.etree.ElementTree as ET
+z = zipfile.ZipFile(sys.argv[1])
+ct = ET.fromstring(z.read('[Content_Types].xml'))
+overrides = {o.get('PartName')[1:]: o.get('ContentType') for o in ct if o.tag.endswith('Override')}
+defaults = {d.get('Extension').lower(): d.get('ContentType') for d in ct if d.tag.endswith('Default')}
+out = []
+for name in sorted(z.namelist()):
+    if '/media/' not in name:
+        continue
+    data = z.read(name)
+    emf = len(data) >= 44 and data[:4] == b'\x01\x00\x00\x00' and data[40:44] == b' EMF'
+    kind = overrides.get(name, defaults.get(name.rsplit('.', 1)[-1].lower(), ''))
+    out.append('%s|%s|%s' % (name, kind, 'emf' if emf else 'other'))
+print(json.dumps(out))
+)"),
+                                                   {pPackage}, &problem);
+    ASSERT_TRUE(problem.isEmpty()) << problem.toStdString();
+    const QJsonArray media = parts.array();
+    EXPECT_EQ(media.size(), pCount) << QJsonDocument(media).toJson().toStdString();
+    for (const QJsonValue part : media)
+        EXPECT_TRUE(part.toString().startsWith(pFolder) && part.toString().endsWith(QStringLiteral(".emf|image/x-emf|emf")))
+            << part.toString().toStdString();
+}
+
+void expectPictureDrawn(const QString& pPdf, const QString& pName, int pPage, const QRectF& pBox)
+{
+    ASSERT_EQ(pagePictures(pPdf, pName, pPage, pPage), QString());
+    const QDir pictures(QDir(QDir::currentPath()).filePath(QStringLiteral("pictures")));
+    QImage page(pictures.filePath(pName + QStringLiteral("-%1.png").arg(pPage)));
+    if (page.isNull())
+        page.load(pictures.filePath(pName + QStringLiteral("-%1.png").arg(pPage, 2, 10, QLatin1Char('0'))));
+    ASSERT_FALSE(page.isNull()) << pName.toStdString() << " " << pPage;
+    const double scale = 40.0 / 72.0;
+    const QRectF box(pBox.left() * scale, pBox.top() * scale, pBox.width() * scale, pBox.height() * scale);
+    int inside = 0, outside = 0;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x) {
+            const QColor pixel = page.pixelColor(x, y);
+            const int high = std::max({pixel.red(), pixel.green(), pixel.blue()});
+            const int low = std::min({pixel.red(), pixel.green(), pixel.blue()});
+            if (high - low >= 40)
+                ++(box.contains(x + 0.5, y + 0.5) ? inside : outside);
+        }
+    EXPECT_GT(inside, 20) << pName.toStdString() << " page " << pPage;
+    EXPECT_EQ(outside, 0) << pName.toStdString() << " page " << pPage;
 }
 
 }  // namespace exporttest

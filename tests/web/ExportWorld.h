@@ -10,6 +10,7 @@
 
 #include <QHash>
 #include <QImage>
+#include <QRectF>
 #include <QJsonObject>
 #include <QSet>
 #include <QString>
@@ -39,8 +40,8 @@ struct ExportWorld : vimotest::ProjectWorld
     QString relate(const QString& pFromOcc, const QString& pToOcc, int pType, const QString& pModel,
                    const QString& pName = QString(), int pDockFrom = 13, int pDockTo = 10);
 
-    // The hooks of the main window: the model renderer into PNG files (failing for the models in
-    // FailPictures) and the explorer's subtree from Children.
+    // The hooks of the main window: the model renderer into files of the type asked for (failing
+    // for the models in FailPictures) and the explorer's subtree from Children.
     kExportMainHooks mainHooks();
     // The hooks of a run that stops once pStopAt (a progress text) was shown; every text kept.
     kExportRunHooks runHooks(const QString& pStopAt = QString());
@@ -71,5 +72,14 @@ QString printed(const QString& pFile, QString* pProblem);
 // Pages of a PDF as pictures in the build tree for a person to look at ("<pName>-<page>.png");
 // empty on success, else why not.
 QString pagePictures(const QString& pPdf, const QString& pName, int pFirst, int pLast);
+
+// The package's media parts, read by Python's zipfile, are pCount metafiles below pFolder
+// ("word/media/"): named .emf, typed image/x-emf and carrying the metafile signature.
+void expectMetafileMedia(const QString& pPackage, const QString& pFolder, int pCount);
+
+// Page pPage of a PDF, drawn by pagePictures at 40 dots per inch, shows coloured pixels (not
+// white, grey or black) inside the box (points from the page's upper left corner) and none
+// outside it.
+void expectPictureDrawn(const QString& pPdf, const QString& pName, int pPage, const QRectF& pBox);
 
 }  // namespace exporttest

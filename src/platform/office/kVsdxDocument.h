@@ -144,7 +144,10 @@ public:
     QString FullName;
     QString HeaderRight;
     QString FooterRight;
-    QStringList FaceNames;          // fonts, position 1 first
+    // Fonts by the number a text's Font cell holds. Visio finds a face by its ID and LibreOffice
+    // by its place in the list, so face n is written n-th with ID n; face 0 stands outside the
+    // Fonts collection, which counts from 1.
+    QStringList FaceNames;
     QList<QRgb> Colors;             // colour table, index 0 first
     std::vector<kVsdxStyle> Styles;
     std::vector<std::unique_ptr<kVsdxMaster>> Masters;

@@ -12,6 +12,8 @@
 namespace {
 
 const QString FVsdxRelNs = QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships");
+// A face ID beyond this is no number to keep gaps for.
+constexpr int FVsdxMaxFaces = 4096;
 
 int FVsdxInt(const QString& pText, int pDefault)
 {
@@ -177,7 +179,13 @@ void FVsdxReadDocumentPart(const QByteArray& pBytes, const QString& pPart, kVsdx
             QString name = reader.cAttribute(u"NameU");
             if (name.isEmpty())
                 name = reader.cAttribute(u"Name");
-            pDocument.FaceNames.append(name);
+            // A face takes the number of its ID where the file gives one, else of its place.
+            const int id = FVsdxInt(reader.cAttribute(u"ID"), -1);
+            const int number = id >= 0 && id < FVsdxMaxFaces ? id : pDocument.FaceNames.size();
+            while (pDocument.FaceNames.size() <= number)
+                pDocument.FaceNames.append(QString());
+            if (pDocument.FaceNames.at(number).isEmpty())
+                pDocument.FaceNames[number] = name;
         } else if (reader.cIsStart(u"StyleSheets")) {
             pDocument.Styles.clear();
         } else if (reader.cIsStart(u"StyleSheet")) {

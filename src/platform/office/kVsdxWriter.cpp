@@ -110,11 +110,20 @@ QByteArray FVsdxDocumentPart(const kVsdxDocument& pDocument)
     }
     writer.writeEndElement();
     writer.writeStartElement(QStringLiteral("FaceNames"));
+    // Face n goes n-th with ID n, so that a reader by ID and a reader by place find the same
+    // face; a number the drawing left free keeps its place under the first face's name.
+    QString filler = QStringLiteral("Arial");
+    for (const QString& face : pDocument.FaceNames)
+        if (!face.isEmpty()) {
+            filler = face;
+            break;
+        }
     for (int i = 0; i < pDocument.FaceNames.size(); ++i) {
+        const QString name = kfgXmlDropInvalid(pDocument.FaceNames.at(i).isEmpty() ? filler : pDocument.FaceNames.at(i));
         writer.writeStartElement(QStringLiteral("FaceName"));
-        writer.writeAttribute(QStringLiteral("ID"), QString::number(i + 1));
-        writer.writeAttribute(QStringLiteral("NameU"), pDocument.FaceNames.at(i));
-        writer.writeAttribute(QStringLiteral("Name"), pDocument.FaceNames.at(i));
+        writer.writeAttribute(QStringLiteral("ID"), QString::number(i));
+        writer.writeAttribute(QStringLiteral("NameU"), name);
+        writer.writeAttribute(QStringLiteral("Name"), name);
         writer.writeEndElement();
     }
     writer.writeEndElement();
