@@ -1,6 +1,7 @@
 // Reading a generated Bizagi-style XPDL file of one pool with 20 lanes, 2,000 activities (tasks,
 // gateways and events with descriptions) and 2,500 transitions of three points (about 3 MB):
-// the well-formed check, the node and connection passes and the docks. Goal: under 1 s.
+// the well-formed check, the node and connection passes and the docks; and the same file written
+// as another tool writes it, prefixed and on one line. Goal: under 1 s.
 #include "BenchMain.h"
 
 #include "xpdlimport/kClassXPDLImport.h"
@@ -73,13 +74,20 @@ QByteArray generatedFile(int pLanes, int pActivities, int pTransitions)
            + "      </Transitions>\r\n    </WorkflowProcess>\r\n  </WorkflowProcesses>\r\n</Package>\r\n";
 }
 
-void BM_XpdlRead(benchmark::State& pState)
+// The same file as another tool writes it: every tag prefixed "xpdl2:" (XPDL 2.1) and not one
+// line break.
+QByteArray prefixedOneLine(QByteArray pBytes)
+{
+    pBytes.replace("\r\n", "").replace("<", "<xpdl2:").replace("<xpdl2:/", "</xpdl2:").replace("<xpdl2:?", "<?");
+    return pBytes.replace("xmlns=\"http://www.wfmc.org/2009/XPDL2.2\"", "xmlns:xpdl2=\"http://www.wfmc.org/2008/XPDL2.1\"");
+}
+
+void benchRead(benchmark::State& pState, const QByteArray& pBytes)
 {
     QTemporaryDir folder;
     const QString path = QDir(folder.path()).filePath(QStringLiteral("generated.xpdl"));
-    const QByteArray bytes = generatedFile(20, 2000, 2500);
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
+    if (!file.open(QIODevice::WriteOnly) || file.write(pBytes) != pBytes.size()) {
         vimoBenchFail(pState, "cannot write the file");
         return;
     }
@@ -94,12 +102,23 @@ void BM_XpdlRead(benchmark::State& pState)
         }
         reader->cFile_Close();
     }
-    pState.counters["MB"] = double(bytes.size()) / (1024 * 1024);
+    pState.counters["MB"] = double(pBytes.size()) / (1024 * 1024);
+}
+
+void BM_XpdlRead(benchmark::State& pState)
+{
+    benchRead(pState, generatedFile(20, 2000, 2500));
+}
+
+void BM_XpdlReadPrefixedOneLine(benchmark::State& pState)
+{
+    benchRead(pState, prefixedOneLine(generatedFile(20, 2000, 2500)));
 }
 
 }  // namespace
 
 BENCHMARK(BM_XpdlRead)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_XpdlReadPrefixedOneLine)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv)
 {

@@ -341,9 +341,10 @@ void TfrmImportModelFile::actFilenameExecute()
         FShowMessage(TextReading);
         FFileRead();
         TfrmModel* window = FModelWindow();
-        const bool enabled = window && window->ModelType == kImportBpmnModelType && FNodeCount() >= 1;
+        const bool enabled =
+            window && window->ModelType == kImportBpmnModelType && FNodeCount() >= 1 && !FileUnreadable;
         actExecute->setEnabled(enabled);
-        // A file that could not be read has said so on the status line already.
+        // A file that could not be read, or cannot be imported, has said so on the status line.
         if (enabled)
             FShowMessage(TextEnabled);
         else if (!FileUnreadable)

@@ -52,7 +52,8 @@ public:
     QString FilePath, FileName, PathSection;
     // The open dialog's file: kept after a cancel, emptied at each showing.
     QString DialogFileName;
-    // The last file read could not be read; the status line says so.
+    // The last file could not be read, or was read but cannot be imported: the status line says
+    // why, and the import stays disabled.
     bool FileUnreadable = false;
     // The last run's result and, when it ended early, why.
     bool LastRunOK = false;

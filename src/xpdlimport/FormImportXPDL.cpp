@@ -150,20 +150,26 @@ void TfrmImportXPDL::FFileRead()
     const bool opened = XPDLImport->cFile_Open(DialogFileName);
     const bool tooLarge = !opened && QFileInfo(DialogFileName).size() > kClassXPDLImport::MaxFileBytes;
     FileUnreadable = !opened || !FFileWellFormed(DialogFileName, problem);
+    QString reason = tooLarge ? XPDLImport->ReadProblem : TextUnreadable;
     if (FileUnreadable) {
         if (opened)
             XPDLImport->cFile_Close();
         xpdlEmptyTables(*XPDLImport);
     } else {
-        if (OnReadTables)
-            OnReadTables(*XPDLImport, barExecution);
+        const bool read = !OnReadTables || OnReadTables(*XPDLImport, barExecution);
         XPDLImport->cFile_Close();
+        // The reader's own refusal (a table's capacity), or a file it read that holds nothing it
+        // can place, says why on the status line; zero totals alone would not tell the user.
+        if (!read || !XPDLImport->ReadProblem.isEmpty()) {
+            FileUnreadable = true;
+            reason = XPDLImport->ReadProblem.isEmpty() ? TextUnreadable : XPDLImport->ReadProblem;
+        }
     }
     XPDLImport->cShowTotals(totFileObjects, valFile[0], valFile[1], valFile[2], valFile[3], valFile[4],
                             totFileConnections, valFile[5], valFile[6], valFile[7]);
     FTotalsCaptions();
     if (FileUnreadable)
-        FShowMessage(tooLarge ? XPDLImport->ReadProblem : TextUnreadable);
+        FShowMessage(reason);
     if (XPDLImport->QuantNodes < 1)
         actExecute->setEnabled(false);
     QApplication::restoreOverrideCursor();

@@ -70,6 +70,9 @@ bool kClassXPDLImport::cFile_Open(const QString& pFileName)
     ReadProblem.clear();
     FLines.clear();
     FLinesKept = false;
+    FPendingLine.clear();
+    FPendingFrom = -1;
+    Tags = kXPDLTags();
     if (QFileInfo(pFileName).size() > MaxFileBytes) {
         FTables_Clear();
         ReadProblem = kfgFileTooLargeText(MaxFileBytes);
@@ -88,6 +91,8 @@ bool kClassXPDLImport::cFile_Close()
 {
     FLines.clear();
     FLinesKept = false;
+    FPendingLine.clear();
+    FPendingFrom = -1;
     return cClose();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "files/kClassFile.h"
+#include "xpdlimport/kXPDLTags.h"
 
 #include <QString>
 #include <QStringList>
@@ -55,9 +56,10 @@ struct kXPDLConnection
     int32_t DestinyDock = 0;
 };
 
-// Reads an XPDL 2.2 file (Bizagi's dialect and our own writer's) into fixed tables of pools,
-// lanes, nodes and connections by plain text search. The tables live inside the object (several
-// megabytes), so owners keep it on the heap.
+// Reads an XPDL file (Bizagi's dialect and our own writer's, and those of other tools that write
+// the same elements) into fixed tables of pools, lanes, nodes and connections by plain text
+// search for the XPDL elements' tags, written with the prefix the file declares for the XPDL
+// namespace. The tables live inside the object (several megabytes), so owners keep it on the heap.
 class kClassXPDLImport : public kClassFile
 {
 public:
@@ -67,6 +69,9 @@ public:
     static constexpr int cMaxConnections = 5000;
     // A larger file is refused before any of it is read.
     static constexpr qint64 MaxFileBytes = 128LL * 1024 * 1024;
+    // The colours of a node whose graphics give none, or none that reads as a colour.
+    static constexpr int32_t cDefaultFillColor = -657665;
+    static constexpr int32_t cDefaultBorderColor = -16553830;
 
     // No file open, every table empty, every counter 0.
     kClassXPDLImport();
@@ -78,7 +83,9 @@ public:
     bool cFile_Open(const QString& pFileName);
     // Reads the open file into the tables, moving the bar from 0 to 100. False when the file is
     // not well-formed XML, declares a document type or holds more elements than a table: the
-    // tables are then empty and ReadProblem says why.
+    // tables are then empty and ReadProblem says why. A file read whose activities give no
+    // position at all (not this reader's dialect) is read as the passes count it (true), and
+    // ReadProblem says that it cannot be imported.
     bool cFile_Read(QProgressBar* pProgressBar);
     // Closes the file; true when one was open.
     bool cFile_Close();
@@ -142,8 +149,11 @@ public:
     static bool FBlock_Remove(const QString& pText, const QString& pOpenTag, const QString& pCloseTag, QString& pResult);
     // The next line of the open file; false, pLine empty, when no file is open or at its end.
     bool FFile_ReadLine(QString& pLine);
-    // The next section between the two tags from the current file position; false at the end
-    // of the file.
+    // Back to the first line (of the lines kept by the well-formed check, or of the file), the
+    // end of the last section forgotten; false when no file is open.
+    bool FFile_Rewind();
+    // The next section between the two tags from the current read position (the end of the last
+    // section read, or the file's next line); false at the end of the file.
     bool FSection_Read(const QString& pStartTag, const QString& pEndTag, QString& pSection);
     // Line-break entities to CR LF; "0" and the empty text give an empty text.
     static QString FDecode_LineBreaks(const QString& pText);
@@ -155,7 +165,8 @@ public:
 
     // Element parsers. Attributes are found after any white space with optional white space
     // around "="; pOwnTag limits the search to the element's start tag (a child's attribute of
-    // the same name does not count), else the whole text is searched.
+    // the same name does not count), else the whole text is searched. Child elements are looked
+    // for with the tags pTags gives (the file's prefix), without a prefix when none is given.
 
     // One attribute value; true when a non-empty value was read or the attribute is optional.
     // pValue holds the default on entry. Numeric values are cut to their integer part.
@@ -168,24 +179,33 @@ public:
     bool FActivity_Classify(const QString& pText, int32_t& pObjectType, int32_t& pElementKind, int32_t& pLoopType,
                             int32_t& pObjOccType);
     // The task type of an Implementation block; false without one.
-    static bool FRead_Implementation(const QString& pText, int32_t& pObjectType);
+    static bool FRead_Implementation(const QString& pText, int32_t& pObjectType,
+                                     const kXPDLTags& pTags = kXPDLTags::cPlain());
     // The gateway type of a Route element; false without one.
     bool FRead_Route(const QString& pText, int32_t& pObjectType);
     // The event type of an Event element; false without one.
     bool FRead_Event(const QString& pText, int32_t& pObjectType);
     // Text or group of an Artifact element; false without one.
-    static bool FRead_Artifact(const QString& pText, int32_t& pObjectType, int32_t& pElementKind);
+    static bool FRead_Artifact(const QString& pText, int32_t& pObjectType, int32_t& pElementKind,
+                               const kXPDLTags& pTags = kXPDLTags::cPlain());
     // 0 none, 1 standard, 2 multi-instance; always true.
-    static bool FRead_Loop(const QString& pText, int32_t& pLoopType);
+    static bool FRead_Loop(const QString& pText, int32_t& pLoopType, const kXPDLTags& pTags = kXPDLTags::cPlain());
     // Position, size, colours and tool of the first NodeGraphicsInfos block; false when the block,
-    // a coordinate or a size is missing or a colour does not convert.
+    // a coordinate or a size is missing. A colour that reads as none keeps its default.
     static bool FRead_NodeGraphicsInfo(const QString& pText, int32_t& pX, QString& pToolId, int32_t& pBorderColor,
-                                       int32_t& pFillColor, int32_t& pHeight, int32_t& pWidth, int32_t& pY);
+                                       int32_t& pFillColor, int32_t& pHeight, int32_t& pWidth, int32_t& pY,
+                                       const kXPDLTags& pTags = kXPDLTags::cPlain());
+    // A colour as the file writes it, as signed ARGB: a signed decimal (decimals cut), our own
+    // writer's "FFFF" and six hexadecimal digits, "#rrggbb", "#r,g,b" or "r,g,b" (decimal);
+    // pDefault for any other text.
+    static int32_t FRead_Color(const QString& pText, int32_t pDefault);
     // The Description block as plain text (escaped tags removed, entities decoded); false and
     // empty without one.
-    static bool FRead_Description(const QString& pText, QString& pDescription);
+    static bool FRead_Description(const QString& pText, QString& pDescription,
+                                  const kXPDLTags& pTags = kXPDLTags::cPlain());
     // The Documentation block likewise.
-    static bool FRead_Documentation(const QString& pText, QString& pDocumentation);
+    static bool FRead_Documentation(const QString& pText, QString& pDocumentation,
+                                    const kXPDLTags& pTags = kXPDLTags::cPlain());
     // Moves a lane inside its pool; false, values unchanged, when no pool has that Id.
     bool FLane_PlaceInPool(const QString& pParentPool, int32_t& pX, int32_t& pHeight, int32_t& pWidth, int32_t& pY);
     // The rectangle of the first node with exactly this Id; false when none.
@@ -221,11 +241,16 @@ public:
     bool FReadAssociations();
     bool FReadMessageFlows();
     // One connection into its row; true when its ends and at least two points were read.
-    static bool FTransition_Parse(const QString& pText, kXPDLConnection& pRow);
-    static bool FAssociation_Parse(const QString& pText, kXPDLConnection& pRow);
+    static bool FTransition_Parse(const QString& pText, kXPDLConnection& pRow,
+                                  const kXPDLTags& pTags = kXPDLTags::cPlain());
+    static bool FAssociation_Parse(const QString& pText, kXPDLConnection& pRow,
+                                   const kXPDLTags& pTags = kXPDLTags::cPlain());
 
-    // Why the last open or read failed; empty after a good read.
+    // Why the last open or read failed, or why the file read cannot be imported; empty after a
+    // good read.
     QString ReadProblem;
+    // The tags of the file read: with the prefix its root element declares for the XPDL namespace.
+    kXPDLTags Tags;
 
     QProgressBar* pProgressBar = nullptr;
 
@@ -254,8 +279,6 @@ private:
         QString Documentation;
     };
 
-    // Back to the first line: of the lines kept by the check, or of the file.
-    bool FFile_Rewind();
     // Every counter to 0 and the rows below the old counters emptied.
     void FTables_Clear();
     // The file is well-formed XML without a document type; else ReadProblem says why.
@@ -273,15 +296,44 @@ private:
     static bool FAttribute_Present(const QString& pText, const QString& pName, bool pOwnTag);
     // Notes that a table is full and an element more was accepted; the read is refused.
     void FCapacity_Exceeded(const QString& pWhat, int32_t pCapacity);
+    // Counts an accepted node (false when the table is full) and notes the lane it names while
+    // lanes wait for their layout.
+    bool FNode_Accept(const QString& pText);
+    // Lanes were read without a position and none with one: they are laid out after the nodes.
+    bool FLanesWaiting() const;
+    // A lane that its parse refused: kept for the layout when its graphics give no coordinates.
+    void FLane_KeepUnplaced(const QString& pText, int pSection);
+    // Places the waiting lanes and moves the nodes that name them.
+    void FLanes_Layout();
 
     // The decoded lines of the open file, kept by the well-formed check for the passes that
     // follow: each pass would otherwise read and decode the whole file again.
     QStringList FLines;
     qsizetype FLineIndex = 0;
     bool FLinesKept = false;
+    // Where the last section read ended: its end tag's line and the column after the tag. The
+    // next section is looked for from there; a rewind forgets it.
+    QString FPendingLine;
+    qsizetype FPendingFrom = -1;
     kXPDLNode FSpareNode;
     kXPDLConnection FSpareConnection;
     QString FCapacityProblem;
+    // A lane read without a position: its row without one, its written height (0 when none)
+    // and the Lanes section (the pool) it stands in.
+    struct FUnplacedLane
+    {
+        kXPDLNode Row;
+        int32_t Height = 0;
+        int Section = 0;
+    };
+    std::vector<FUnplacedLane> FUnplacedLanes;
+    // A lane of the file gave its coordinates.
+    bool FLanesPlaced = false;
+    // The lane each node's graphics name, by node row, while lanes wait for their layout.
+    std::vector<QString> FNodeLanes;
+    // Activities cut from the file, and those with a graphics block.
+    int32_t FActivitiesCut = 0;
+    int32_t FActivitiesWithGraphics = 0;
     std::vector<FDataStoreEntry> FDataStores;
     bool FDataStoresRead = false;
     bool FDataStoresFound = false;

@@ -167,13 +167,11 @@ bool xpdlToInt(const QString& pText, int32_t& pValue)
     return ok;
 }
 
-// A colour as Bizagi writes it (signed decimal ARGB) or as our own XPDL writer writes it: "FFFF"
-// and the red, green and blue bytes as hexadecimal pairs, which reads as that colour, opaque.
-// Without the second form our own files would lose every coloured element on the way back.
-bool xpdlToColor(const QString& pText, int32_t& pValue)
+// Our own XPDL writer's form: "FFFF" and the red, green and blue bytes as hexadecimal pairs,
+// which reads as that colour, opaque. Without it our own files would lose every colour on the
+// way back.
+bool xpdlWriterColor(const QString& pText, int32_t& pValue)
 {
-    if (xpdlToInt(pText, pValue))
-        return true;
     if (pText.size() != 10 || !pText.startsWith(QLatin1String("FFFF")))
         return false;
     uint32_t rgb = 0;
@@ -192,7 +190,62 @@ bool xpdlToColor(const QString& pText, int32_t& pValue)
     return true;
 }
 
+// The forms other modelling tools write: "#rrggbb", "#r,g,b" and "r,g,b" (decimal bytes), read
+// as that colour, opaque.
+bool xpdlToolColor(const QString& pText, int32_t& pValue)
+{
+    QStringView text = QStringView(pText).trimmed();
+    const bool hash = text.startsWith(u'#');
+    if (hash)
+        text = text.mid(1);
+    uint32_t rgb = 0;
+    if (hash && text.size() == 6) {
+        bool ok = false;
+        rgb = text.toUInt(&ok, 16);
+        // toUInt takes a sign or blanks as well; only six hexadecimal digits are a colour here.
+        for (const QChar c : text)
+            ok = ok && ((c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F'));
+        if (!ok)
+            return false;
+    } else {
+        const QList<QStringView> parts = text.split(u',');
+        if (parts.size() != 3)
+            return false;
+        for (const QStringView part : parts) {
+            const QStringView digits = part.trimmed();
+            bool ok = !digits.isEmpty();
+            for (const QChar c : digits)
+                ok = ok && c >= u'0' && c <= u'9';
+            const uint value = ok ? digits.toUInt(&ok) : 0;
+            if (!ok || value > 255)
+                return false;
+            rgb = rgb * 256 + value;
+        }
+    }
+    pValue = int32_t(0xFF000000u | rgb);
+    return true;
+}
+
+// A colour as written: Bizagi's signed decimal ARGB (decimals cut), our own writer's form or the
+// forms of other tools. A text that is none of these leaves the colour at its default: one
+// colour must not cost the element it belongs to.
+int32_t xpdlColor(const QString& pText, int32_t pDefault)
+{
+    int32_t value = pDefault;
+    if (xpdlToolColor(pText, value) || xpdlWriterColor(pText, value))
+        return value;
+    QString number = pText;
+    if (kClassXPDLImport::FText_IntegerPart(number) && xpdlToInt(number, value))
+        return value;
+    return pDefault;
+}
+
 }  // namespace
+
+int32_t kClassXPDLImport::FRead_Color(const QString& pText, int32_t pDefault)
+{
+    return xpdlColor(pText, pDefault);
+}
 
 bool kClassXPDLImport::FAttribute_Present(const QString& pText, const QString& pName, bool pOwnTag)
 {
@@ -225,31 +278,38 @@ bool kClassXPDLImport::FActivity_Classify(const QString& pText, int32_t& pObject
 {
     pObjOccType = 0;
     pLoopType = 0;
-    if (FRead_Implementation(pText, pObjectType)) {
-        FRead_Loop(pText, pLoopType);
+    if (FRead_Implementation(pText, pObjectType, Tags)) {
+        FRead_Loop(pText, pLoopType, Tags);
         ++QuantTasks;
         pElementKind = 3;
     } else if (FRead_Route(pText, pObjectType)) {
         pElementKind = 4;
     } else if (FRead_Event(pText, pObjectType)) {
         pElementKind = 5;
-    } else if (!FRead_Artifact(pText, pObjectType, pElementKind)) {
+    } else if (!FRead_Artifact(pText, pObjectType, pElementKind, Tags)) {
         pObjectType = 190;
         pElementKind = 3;
     }
     return true;
 }
 
-bool kClassXPDLImport::FRead_Implementation(const QString& pText, int32_t& pObjectType)
+bool kClassXPDLImport::FRead_Implementation(const QString& pText, int32_t& pObjectType, const kXPDLTags& pTags)
 {
     QString text = pText;
     QString block;
-    if (!FElement_Cut(text, QStringLiteral("<Implementation>"), QStringLiteral("</Implementation>"), block))
+    if (!FElement_Cut(text, pTags.cStart(kXPDLTags::Implementation), pTags.cEnd(kXPDLTags::Implementation), block))
         return false;
-    pObjectType = xpdlTypeByWord(block, {
-        {"<TaskService", 191, 0}, {"<TaskSend", 192, 0}, {"<TaskReceive", 193, 0}, {"<TaskUser", 194, 0},
-        {"<TaskManual", 195, 0}, {"<TaskBusinessRule", 196, 0}, {"<TaskScript", 197, 0},
-    }, false, 190);
+    const std::pair<kXPDLTags::eName, int32_t> tasks[] = {
+        {kXPDLTags::TaskService, 191}, {kXPDLTags::TaskSend, 192},   {kXPDLTags::TaskReceive, 193},
+        {kXPDLTags::TaskUser, 194},    {kXPDLTags::TaskManual, 195}, {kXPDLTags::TaskBusinessRule, 196},
+        {kXPDLTags::TaskScript, 197},
+    };
+    pObjectType = 190;
+    for (const auto& [tag, type] : tasks)
+        if (FText_Contains(block, pTags.cOpen(tag))) {
+            pObjectType = type;
+            break;
+        }
     return true;
 }
 
@@ -258,7 +318,7 @@ bool kClassXPDLImport::FRead_Implementation(const QString& pText, int32_t& pObje
 bool kClassXPDLImport::FRead_Route(const QString& pText, int32_t& pObjectType)
 {
     QString route;
-    if (!xpdlChildElement(pText, QStringLiteral("Route"), true, route))
+    if (!xpdlChildElement(pText, Tags.cName(kXPDLTags::Route), true, route))
         return false;
     if (xpdlHas(route, "MarkerVisible"))
         pObjectType = 154;
@@ -283,22 +343,22 @@ bool kClassXPDLImport::FRead_Route(const QString& pText, int32_t& pObjectType)
 bool kClassXPDLImport::FRead_Event(const QString& pText, int32_t& pObjectType)
 {
     QString event;
-    if (!xpdlChildElement(pText, QStringLiteral("Event"), false, event))
+    if (!xpdlChildElement(pText, Tags.cName(kXPDLTags::Event), false, event))
         return false;
     ++QuantEvents;
     QString position;
-    if (xpdlChildElement(event, QStringLiteral("StartEvent"), false, position)) {
+    if (xpdlChildElement(event, Tags.cName(kXPDLTags::StartEvent), false, position)) {
         pObjectType = xpdlTypeByWord(position, {
             {"ParallelMultiple", 206, 0}, {"Multiple", 168, 0}, {"Signal", 205, 0}, {"Conditional", 166, 0},
             {"Timer", 162, 0}, {"Message", 161, 0},
         }, false, 160);
-    } else if (xpdlChildElement(event, QStringLiteral("IntermediateEvent"), false, position)) {
+    } else if (xpdlChildElement(event, Tags.cName(kXPDLTags::IntermediateEvent), false, position)) {
         pObjectType = xpdlTypeByWord(position, {
             {"ParallelMultiple", 209, 0}, {"Multiple", 179, 178}, {"Compensation", 175, 0}, {"Link", 216, 177},
             {"Escalation", 210, 0}, {"Signal", 215, 208}, {"Conditional", 176, 0}, {"Timer", 172, 0},
             {"Message", 214, 171},
         }, xpdlHas(position, "\"THROW\""), 170);
-    } else if (xpdlChildElement(event, QStringLiteral("EndEvent"), false, position)) {
+    } else if (xpdlChildElement(event, Tags.cName(kXPDLTags::EndEvent), false, position)) {
         pObjectType = xpdlTypeByWord(position, {
             {"Multiple", 188, 0}, {"Terminate", 189, 0}, {"Compensation", 185, 0}, {"Error", 183, 0},
             {"Cancel", 184, 0}, {"Escalation", 213, 0}, {"Signal", 211, 0}, {"Message", 181, 0},
@@ -309,21 +369,22 @@ bool kClassXPDLImport::FRead_Event(const QString& pText, int32_t& pObjectType)
     return true;
 }
 
-bool kClassXPDLImport::FRead_Artifact(const QString& pText, int32_t& pObjectType, int32_t& pElementKind)
+bool kClassXPDLImport::FRead_Artifact(const QString& pText, int32_t& pObjectType, int32_t& pElementKind,
+                                      const kXPDLTags& pTags)
 {
     QString artifact;
-    if (!xpdlChildElement(pText, QStringLiteral("Artifact"), false, artifact))
+    if (!xpdlChildElement(pText, pTags.cName(kXPDLTags::Artifact), false, artifact))
         return false;
-    const bool group = !xpdlHas(artifact, "TextAnnotation") && xpdlHas(artifact, "<Group");
+    const bool group = !xpdlHas(artifact, "TextAnnotation") && FText_Contains(artifact, pTags.cOpen(kXPDLTags::Group));
     pObjectType = group ? 142 : 80;
     pElementKind = group ? 8 : 9;
     return true;
 }
 
-bool kClassXPDLImport::FRead_Loop(const QString& pText, int32_t& pLoopType)
+bool kClassXPDLImport::FRead_Loop(const QString& pText, int32_t& pLoopType, const kXPDLTags& pTags)
 {
     QString loop;
-    if (!xpdlChildElement(pText, QStringLiteral("Loop"), false, loop))
+    if (!xpdlChildElement(pText, pTags.cName(kXPDLTags::Loop), false, loop))
         pLoopType = 0;
     else if (xpdlHas(loop, "Standard"))
         pLoopType = 1;
@@ -336,39 +397,40 @@ bool kClassXPDLImport::FRead_Loop(const QString& pText, int32_t& pLoopType)
 
 bool kClassXPDLImport::FRead_NodeGraphicsInfo(const QString& pText, int32_t& pX, QString& pToolId,
                                               int32_t& pBorderColor, int32_t& pFillColor, int32_t& pHeight,
-                                              int32_t& pWidth, int32_t& pY)
+                                              int32_t& pWidth, int32_t& pY, const kXPDLTags& pTags)
 {
     QString text = pText;
     QString block;
-    if (!FElement_Cut(text, QStringLiteral("<NodeGraphicsInfos>"), QStringLiteral("</NodeGraphicsInfos>"), block))
+    if (!FElement_Cut(text, pTags.cStart(kXPDLTags::NodeGraphicsInfos), pTags.cEnd(kXPDLTags::NodeGraphicsInfos),
+                      block))
         return false;
-    QString x, y, width, height;
-    QString fill = QStringLiteral("-657665");
-    QString border = QStringLiteral("-16553830");
+    QString x, y, width, height, fill, border;
     QString toolId = QStringLiteral("Not Defined");
     if (!FRead_Attribute(block, QStringLiteral("XCoordinate"), x, true, true)
         || !FRead_Attribute(block, QStringLiteral("YCoordinate"), y, true, true)
         || !FRead_Attribute(block, QStringLiteral("Width"), width, true, true)
         || !FRead_Attribute(block, QStringLiteral("Height"), height, true, true)
-        || !FRead_Attribute(block, QStringLiteral("FillColor"), fill, true, false)
-        || !FRead_Attribute(block, QStringLiteral("BorderColor"), border, true, false)
+        || !FRead_Attribute(block, QStringLiteral("FillColor"), fill, false, false)
+        || !FRead_Attribute(block, QStringLiteral("BorderColor"), border, false, false)
         || !FRead_Attribute(block, QStringLiteral("ToolId"), toolId, false, false))
         return false;
-    if (!xpdlToInt(x, pX) || !xpdlToInt(y, pY) || !xpdlToInt(width, pWidth) || !xpdlToInt(height, pHeight)
-        || !xpdlToColor(fill, pFillColor) || !xpdlToColor(border, pBorderColor))
+    if (!xpdlToInt(x, pX) || !xpdlToInt(y, pY) || !xpdlToInt(width, pWidth) || !xpdlToInt(height, pHeight))
         return false;
+    pFillColor = xpdlColor(fill, cDefaultFillColor);
+    pBorderColor = xpdlColor(border, cDefaultBorderColor);
     pToolId = toolId;
     return true;
 }
 
-bool kClassXPDLImport::FRead_Description(const QString& pText, QString& pDescription)
+bool kClassXPDLImport::FRead_Description(const QString& pText, QString& pDescription, const kXPDLTags& pTags)
 {
-    return xpdlReadTextBlock(pText, QStringLiteral("<Description>"), QStringLiteral("</Description>"), pDescription);
+    return xpdlReadTextBlock(pText, pTags.cStart(kXPDLTags::Description), pTags.cEnd(kXPDLTags::Description),
+                             pDescription);
 }
 
-bool kClassXPDLImport::FRead_Documentation(const QString& pText, QString& pDocumentation)
+bool kClassXPDLImport::FRead_Documentation(const QString& pText, QString& pDocumentation, const kXPDLTags& pTags)
 {
-    return xpdlReadTextBlock(pText, QStringLiteral("<Documentation>"), QStringLiteral("</Documentation>"),
+    return xpdlReadTextBlock(pText, pTags.cStart(kXPDLTags::Documentation), pTags.cEnd(kXPDLTags::Documentation),
                              pDocumentation);
 }
 

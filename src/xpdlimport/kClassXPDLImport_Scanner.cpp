@@ -270,7 +270,9 @@ bool kClassXPDLImport::FFile_ReadLine(QString& pLine)
 }
 
 // Sections are searched to the end of the file: a line limit would drop a section of a large
-// file without a word.
+// file without a word. Line breaks carry no meaning in XML: a section ends at its end tag
+// wherever it stands, on the start tag's own line too, and the next section is looked for right
+// after that end tag, so that sections written side by side on one line are all read.
 bool kClassXPDLImport::FSection_Read(const QString& pStartTag, const QString& pEndTag, QString& pSection)
 {
     const QString startTag = kfgTrimBlanks(pStartTag);
@@ -280,27 +282,46 @@ bool kClassXPDLImport::FSection_Read(const QString& pStartTag, const QString& pE
         return false;
     }
     QString line;
+    qsizetype from = 0;
     qsizetype start = -1;
-    while (FFile_ReadLine(line)) {
-        start = FText_Find(line, startTag);
+    bool pending = FPendingFrom >= 0;
+    if (pending) {
+        line = FPendingLine;
+        from = FPendingFrom;
+    }
+    FPendingLine.clear();
+    FPendingFrom = -1;
+    while (pending || FFile_ReadLine(line)) {
+        if (!pending)
+            from = 0;
+        pending = false;
+        start = FText_Find(line, startTag, from);
         if (start >= 0)
             break;
     }
     if (start < 0)
         return false;
-    QString section = line.mid(start + startTag.size());
-    while (FFile_ReadLine(line)) {
-        const qsizetype at = FText_Find(line, endTag);
-        if (at >= 0) {
-            section += line.left(at);
-            FText_CollapseBlanks(section);
-            pSection = section;
-            return true;
+    const qsizetype bodyFrom = start + startTag.size();
+    qsizetype at = FText_Find(line, endTag, bodyFrom);
+    QString section;
+    if (at >= 0) {
+        section = line.mid(bodyFrom, at - bodyFrom);
+    } else {
+        section = line.mid(bodyFrom);
+        while (at < 0 && FFile_ReadLine(line)) {
+            at = FText_Find(line, endTag);
+            section += at < 0 ? line : line.left(at);
         }
-        section += line;
+        if (at < 0) {
+            pSection.clear();
+            return false;
+        }
     }
-    pSection.clear();
-    return false;
+    FPendingLine = line;
+    FPendingFrom = at + endTag.size();
+    FText_CollapseBlanks(section);
+    pSection = section;
+    return true;
 }
 
 QString kClassXPDLImport::FDecode_LineBreaks(const QString& pText)

@@ -3,6 +3,8 @@
 #include "util/kfgText.h"
 
 #include <QDir>
+#include <QHash>
+#include <QPoint>
 #include <QProgressBar>
 #include <QXmlStreamReader>
 
@@ -10,6 +12,14 @@ namespace {
 
 // A reader of every section stops after this many, as the file format's writers never come near.
 constexpr int cXpdlEverySection = 500;
+
+// Other tools place activities only in attributes of their own (XPDL 1.0 has no graphics):
+// without a position no activity can be drawn, and the user must learn why nothing is read.
+const QString cXpdlNoPositionsText =
+    QStringLiteral("El archivo no contiene posiciones de las actividades: no se puede importar.");
+
+// What a lane that gives no position of its own needs beyond its objects' edges.
+constexpr int32_t cXpdlLaneMargin = 20;
 
 void xpdlProgress(QProgressBar* pBar, int pValue)
 {
@@ -37,6 +47,8 @@ bool kClassXPDLImport::cFile_Read(QProgressBar* pProgressBarArg)
         if (!FCapacityProblem.isEmpty()) {
             ReadProblem = FCapacityProblem;
             ok = false;
+        } else if (FActivitiesCut > 0 && FActivitiesWithGraphics == 0) {
+            ReadProblem = cXpdlNoPositionsText;
         }
     }
     if (!ok)
@@ -71,6 +83,9 @@ bool kClassXPDLImport::FFile_CheckWellFormed()
 {
     FLines.clear();
     FLinesKept = false;
+    FPendingLine.clear();
+    FPendingFrom = -1;
+    Tags = kXPDLTags();
     if (!IsOpen || IsWriting || !cRewind()) {
         ReadProblem = QStringLiteral("No hay ningún archivo abierto para leer.");
         return false;
@@ -82,10 +97,18 @@ bool kClassXPDLImport::FFile_CheckWellFormed()
     FLineIndex = 0;
     const QString text = FLines.join(QString());
     QXmlStreamReader xml(text);
+    bool rootSeen = false;
     while (!xml.atEnd()) {
-        if (xml.readNext() == QXmlStreamReader::DTD) {
+        const QXmlStreamReader::TokenType token = xml.readNext();
+        if (token == QXmlStreamReader::DTD) {
             ReadProblem = QStringLiteral("El archivo declara un tipo de documento (DOCTYPE); no se lee.");
             return false;
+        }
+        // Other tools write the XPDL elements with a prefix of their choice ("xpdl2:Activity");
+        // every tag is looked for with the one the root element declares.
+        if (token == QXmlStreamReader::StartElement && !rootSeen) {
+            rootSeen = true;
+            Tags = kXPDLTags(kXPDLTags::cRootPrefix(xml));
         }
     }
     if (xml.hasError()) {
@@ -131,6 +154,8 @@ bool kClassXPDLImport::FFile_Rewind()
     if (!IsOpen || IsWriting)
         return false;
     FLineIndex = 0;
+    FPendingLine.clear();
+    FPendingFrom = -1;
     return FLinesKept || cRewind();
 }
 
@@ -156,6 +181,10 @@ bool kClassXPDLImport::FReadNodes()
     FDataStores.clear();
     FDataStoresRead = false;
     FDataStoresFound = false;
+    FActivitiesCut = FActivitiesWithGraphics = 0;
+    FLanesPlaced = false;
+    FUnplacedLanes.clear();
+    FNodeLanes.clear();
     const std::pair<bool (kClassXPDLImport::*)(), int> steps[] = {
         {&kClassXPDLImport::FReadPools, 5},       {&kClassXPDLImport::FReadLanes, 10},
         {&kClassXPDLImport::FReadArtifacts, 20},  {&kClassXPDLImport::FReadActivities, 45},
@@ -167,6 +196,8 @@ bool kClassXPDLImport::FReadNodes()
         (this->*reader)();
         xpdlProgress(pProgressBar, progress);
     }
+    if (FCapacityProblem.isEmpty() && FLanesWaiting())
+        FLanes_Layout();
     return true;
 }
 
@@ -182,11 +213,130 @@ bool kClassXPDLImport::FRow_Accept(int32_t& pCounter, int32_t pCapacity, const Q
     return true;
 }
 
+// Counts an accepted node of the Nodes table; while lanes wait for their layout, keeps the lane
+// its graphics name, in whose units it is placed.
+bool kClassXPDLImport::FNode_Accept(const QString& pText)
+{
+    if (!FRow_Accept(QuantNodes, cMaxNodes, QStringLiteral("nodos")))
+        return false;
+    if (FLanesWaiting()) {
+        QString laneId;
+        FRead_Attribute(pText, QStringLiteral("LaneId"), laneId, false, false);
+        FNodeLanes.resize(size_t(QuantNodes));
+        FNodeLanes.back() = laneId;
+    }
+    return true;
+}
+
+bool kClassXPDLImport::FLanesWaiting() const
+{
+    return !FLanesPlaced && !FUnplacedLanes.empty();
+}
+
+// Some tools give lanes no position, only a height or nothing, and place the activities and
+// artifacts inside the lane their graphics name. Such a lane is kept aside until its objects
+// are read; one that gives coordinates is read as it stands.
+void kClassXPDLImport::FLane_KeepUnplaced(const QString& pText, int pSection)
+{
+    QString block;
+    QString text = pText;
+    const bool graphics = FElement_Cut(text, Tags.cStart(kXPDLTags::NodeGraphicsInfos),
+                                       Tags.cEnd(kXPDLTags::NodeGraphicsInfos), block);
+    if (graphics && (FAttribute_Present(block, QStringLiteral("XCoordinate"), false)
+                     || FAttribute_Present(block, QStringLiteral("YCoordinate"), false))) {
+        FLanesPlaced = true;
+        return;
+    }
+    FUnplacedLane lane;
+    QString id, name, parentPool, height, fill, border;
+    QString toolId = QStringLiteral("Not Defined");
+    if (!FRead_Attribute(pText, QStringLiteral("Id"), id, false, true, true)
+        || !FRead_Attribute(pText, QStringLiteral("Name"), name, false, false, true)
+        || !FRead_Attribute(pText, QStringLiteral("ParentPool"), parentPool, false, false, true))
+        return;
+    if (graphics) {
+        FRead_Attribute(block, QStringLiteral("Height"), height, true, false);
+        FRead_Attribute(block, QStringLiteral("FillColor"), fill, false, false);
+        FRead_Attribute(block, QStringLiteral("BorderColor"), border, false, false);
+        FRead_Attribute(block, QStringLiteral("ToolId"), toolId, false, false);
+    }
+    lane.Row.Id = id;
+    lane.Row.Name = FDecode_LineBreaks(name);
+    lane.Row.ParentPool = parentPool;
+    FRead_Description(pText, lane.Row.Description, Tags);
+    lane.Row.FillColor = FRead_Color(fill, cDefaultFillColor);
+    lane.Row.BorderColor = FRead_Color(border, cDefaultBorderColor);
+    lane.Row.ToolId = toolId;
+    lane.Row.ElementKind = 2;
+    lane.Row.ObjectType = 20;
+    lane.Row.ObjOccType = 146;
+    bool ok = false;
+    lane.Height = height.toInt(&ok);
+    if (!ok)
+        lane.Height = 0;
+    lane.Section = pSection;
+    FUnplacedLanes.push_back(std::move(lane));
+}
+
+// The lanes of each pool (one Lanes section) one below the other in file order, pool after pool
+// from 0, 0, as horizontal lanes: each as high as its written height, else as its objects need;
+// all lanes of a pool as wide as the widest needs. The objects that name such a lane move by the
+// lane's top left.
+void kClassXPDLImport::FLanes_Layout()
+{
+    // How far each lane's objects reach, right and down, in the lane's own units.
+    QHash<QString, std::pair<int32_t, int32_t>> reach;
+    for (int32_t i = 0; i < QuantNodes && size_t(i) < FNodeLanes.size(); ++i) {
+        const QString& laneId = FNodeLanes[size_t(i)];
+        if (laneId.isEmpty())
+            continue;
+        const kXPDLNode& node = Nodes[size_t(i)];
+        auto& edges = reach[laneId];
+        edges.first = std::max(edges.first, node.X + node.Width);
+        edges.second = std::max(edges.second, node.Y + node.Height);
+    }
+    QHash<QString, QPoint> topLeft;
+    int32_t top = 0;
+    for (size_t first = 0; first < FUnplacedLanes.size();) {
+        size_t end = first;
+        int32_t width = 0;
+        while (end < FUnplacedLanes.size() && FUnplacedLanes[end].Section == FUnplacedLanes[first].Section) {
+            width = std::max(width, reach.value(FUnplacedLanes[end].Row.Id).first + cXpdlLaneMargin);
+            ++end;
+        }
+        for (size_t k = first; k < end; ++k) {
+            const FUnplacedLane& lane = FUnplacedLanes[k];
+            const int32_t height =
+                lane.Height > 0 ? lane.Height : reach.value(lane.Row.Id).second + cXpdlLaneMargin;
+            if (!topLeft.contains(lane.Row.Id))
+                topLeft.insert(lane.Row.Id, QPoint(0, top));
+            kXPDLNode& row = FRow_Next(Lanes.data(), QuantLanes, cMaxLanes);
+            row = lane.Row;
+            row.X = 0;
+            row.Y = top;
+            row.Width = width;
+            row.Height = height;
+            top += height;
+            if (row.Width >= 3 && row.Height >= 3 && !FRow_Accept(QuantLanes, cMaxLanes, QStringLiteral("lanes")))
+                return;
+        }
+        first = end;
+    }
+    for (int32_t i = 0; i < QuantNodes && size_t(i) < FNodeLanes.size(); ++i) {
+        const auto found = topLeft.constFind(FNodeLanes[size_t(i)]);
+        if (found == topLeft.cend())
+            continue;
+        Nodes[size_t(i)].X += found->x();
+        Nodes[size_t(i)].Y += found->y();
+    }
+}
+
 bool kClassXPDLImport::FReadPools()
 {
     int sections = 0;
-    const bool rewound = FSections_Walk(QStringLiteral("<Pools>"), QStringLiteral("</Pools>"), QStringLiteral("<Pool"),
-                                        QStringLiteral("</Pool>"), 1, sections, [&](const QString& pText) {
+    const bool rewound = FSections_Walk(Tags.cStart(kXPDLTags::Pools), Tags.cEnd(kXPDLTags::Pools),
+                                        Tags.cOpen(kXPDLTags::Pool), Tags.cEnd(kXPDLTags::Pool), 1, sections,
+                                        [&](const QString& pText) {
         kXPDLNode& row = FRow_Next(Pools.data(), QuantPools, cMaxPools);
         if (FPool_Parse(pText, row))
             return FRow_Accept(QuantPools, cMaxPools, QStringLiteral("pools"));
@@ -198,11 +348,14 @@ bool kClassXPDLImport::FReadPools()
 bool kClassXPDLImport::FReadLanes()
 {
     int sections = 0;
-    return FSections_Walk(QStringLiteral("<Lanes>"), QStringLiteral("</Lanes>"), QStringLiteral("<Lane"),
-                          QStringLiteral("</Lane>"), cXpdlEverySection, sections, [&](const QString& pText) {
+    return FSections_Walk(Tags.cStart(kXPDLTags::Lanes), Tags.cEnd(kXPDLTags::Lanes), Tags.cOpen(kXPDLTags::Lane),
+                          Tags.cEnd(kXPDLTags::Lane), cXpdlEverySection, sections, [&](const QString& pText) {
         kXPDLNode& row = FRow_Next(Lanes.data(), QuantLanes, cMaxLanes);
-        if (FLane_Parse(pText, row))
+        if (FLane_Parse(pText, row)) {
+            FLanesPlaced = true;
             return FRow_Accept(QuantLanes, cMaxLanes, QStringLiteral("lanes"));
+        }
+        FLane_KeepUnplaced(pText, sections);
         return true;
     });
 }
@@ -210,12 +363,12 @@ bool kClassXPDLImport::FReadLanes()
 bool kClassXPDLImport::FReadArtifacts()
 {
     int sections = 0;
-    const bool rewound = FSections_Walk(QStringLiteral("<Artifacts>"), QStringLiteral("</Artifacts>"),
-                                        QStringLiteral("<Artifact"), QStringLiteral("</Artifact>"), 1, sections,
+    const bool rewound = FSections_Walk(Tags.cStart(kXPDLTags::Artifacts), Tags.cEnd(kXPDLTags::Artifacts),
+                                        Tags.cOpen(kXPDLTags::Artifact), Tags.cEnd(kXPDLTags::Artifact), 1, sections,
                                         [&](const QString& pText) {
         kXPDLNode& row = FRow_Next(Nodes.data(), QuantNodes, cMaxNodes);
         if (FArtifact_Parse(pText, row))
-            return FRow_Accept(QuantNodes, cMaxNodes, QStringLiteral("nodos"));
+            return FNode_Accept(pText);
         return true;
     });
     return rewound && sections > 0;
@@ -224,11 +377,17 @@ bool kClassXPDLImport::FReadArtifacts()
 bool kClassXPDLImport::FReadActivities()
 {
     int sections = 0;
-    return FSections_Walk(QStringLiteral("<Activities>"), QStringLiteral("</Activities>"), QStringLiteral("<Activity"),
-                          QStringLiteral("</Activity>"), cXpdlEverySection, sections, [&](const QString& pText) {
+    return FSections_Walk(Tags.cStart(kXPDLTags::Activities), Tags.cEnd(kXPDLTags::Activities),
+                          Tags.cOpen(kXPDLTags::Activity), Tags.cEnd(kXPDLTags::Activity), cXpdlEverySection, sections,
+                          [&](const QString& pText) {
+        ++FActivitiesCut;
         kXPDLNode& row = FRow_Next(Nodes.data(), QuantNodes, cMaxNodes);
-        if (FActivity_Parse(pText, row, false))
-            return FRow_Accept(QuantNodes, cMaxNodes, QStringLiteral("nodos"));
+        if (FActivity_Parse(pText, row, false)) {
+            ++FActivitiesWithGraphics;
+            return FNode_Accept(pText);
+        }
+        if (FText_Find(pText, Tags.cStart(kXPDLTags::NodeGraphicsInfos)) >= 0)
+            ++FActivitiesWithGraphics;
         return true;
     });
 }
@@ -236,17 +395,17 @@ bool kClassXPDLImport::FReadActivities()
 bool kClassXPDLImport::FReadDataObjects()
 {
     int sections = 0;
-    return FSections_Walk(QStringLiteral("<DataObjects>"), QStringLiteral("</DataObjects>"),
-                          QStringLiteral("<DataObject"), QStringLiteral("</DataObject>"), cXpdlEverySection, sections,
-                          [&](const QString& pText) {
+    return FSections_Walk(Tags.cStart(kXPDLTags::DataObjects), Tags.cEnd(kXPDLTags::DataObjects),
+                          Tags.cOpen(kXPDLTags::DataObject), Tags.cEnd(kXPDLTags::DataObject), cXpdlEverySection,
+                          sections, [&](const QString& pText) {
         kXPDLNode& row = FRow_Next(Nodes.data(), QuantNodes, cMaxNodes);
         if (!FActivity_Parse(pText, row, false))
             return true;
         row.ObjectType = 140;
         row.ObjOccType = 140;
         row.ElementKind = 6;
-        FRead_Documentation(pText, row.Description);
-        return FRow_Accept(QuantNodes, cMaxNodes, QStringLiteral("nodos"));
+        FRead_Documentation(pText, row.Description, Tags);
+        return FNode_Accept(pText);
     });
 }
 
@@ -254,14 +413,14 @@ bool kClassXPDLImport::FReadDataStoreReferences()
 {
     int sections = 0;
     int accepted = 0;
-    FSections_Walk(QStringLiteral("<DataStoreReferences>"), QStringLiteral("</DataStoreReferences>"),
-                   QStringLiteral("<DataStoreReference"), QStringLiteral("</DataStoreReference>"), cXpdlEverySection,
-                   sections, [&](const QString& pText) {
+    FSections_Walk(Tags.cStart(kXPDLTags::DataStoreReferences), Tags.cEnd(kXPDLTags::DataStoreReferences),
+                   Tags.cOpen(kXPDLTags::DataStoreReference), Tags.cEnd(kXPDLTags::DataStoreReference),
+                   cXpdlEverySection, sections, [&](const QString& pText) {
         kXPDLNode& row = FRow_Next(Nodes.data(), QuantNodes, cMaxNodes);
         if (!FActivity_Parse(pText, row, true))
             return true;
         ++accepted;
-        return FRow_Accept(QuantNodes, cMaxNodes, QStringLiteral("nodos"));
+        return FNode_Accept(pText);
     });
     if (accepted == 0 || !FCapacityProblem.isEmpty())
         return false;
@@ -277,12 +436,12 @@ bool kClassXPDLImport::FPool_Parse(const QString& pText, kXPDLNode& pRow)
 {
     // The pool's lanes lend it no graphics or description.
     QString text;
-    FBlock_Remove(pText, QStringLiteral("<Lanes>"), QStringLiteral("</Lanes>"), text);
+    FBlock_Remove(pText, Tags.cStart(kXPDLTags::Lanes), Tags.cEnd(kXPDLTags::Lanes), text);
     text.prepend(u' ');
     if (!FRead_NodeGraphicsInfo(text, pRow.X, pRow.ToolId, pRow.BorderColor, pRow.FillColor, pRow.Height,
-                                pRow.Width, pRow.Y))
+                                pRow.Width, pRow.Y, Tags))
         return false;
-    FRead_Description(text, pRow.Description);
+    FRead_Description(text, pRow.Description, Tags);
     QString id, name, process, boundaryVisible;
     if (!FRead_Attribute(text, QStringLiteral("Id"), id, false, true, true)
         || !FRead_Attribute(text, QStringLiteral("Name"), name, false, false, true)
@@ -307,9 +466,9 @@ bool kClassXPDLImport::FPool_Parse(const QString& pText, kXPDLNode& pRow)
 bool kClassXPDLImport::FLane_Parse(const QString& pText, kXPDLNode& pRow)
 {
     if (!FRead_NodeGraphicsInfo(pText, pRow.X, pRow.ToolId, pRow.BorderColor, pRow.FillColor, pRow.Height,
-                                pRow.Width, pRow.Y))
+                                pRow.Width, pRow.Y, Tags))
         return false;
-    FRead_Description(pText, pRow.Description);
+    FRead_Description(pText, pRow.Description, Tags);
     QString id, name, parentPool;
     if (!FRead_Attribute(pText, QStringLiteral("Id"), id, false, true, true)
         || !FRead_Attribute(pText, QStringLiteral("Name"), name, false, false, true)
@@ -330,7 +489,7 @@ bool kClassXPDLImport::FLane_Parse(const QString& pText, kXPDLNode& pRow)
 bool kClassXPDLImport::FArtifact_Parse(const QString& pText, kXPDLNode& pRow)
 {
     if (!FRead_NodeGraphicsInfo(pText, pRow.X, pRow.ToolId, pRow.BorderColor, pRow.FillColor, pRow.Height,
-                                pRow.Width, pRow.Y))
+                                pRow.Width, pRow.Y, Tags))
         return false;
     QString id, artifactType, name, textAnnotation;
     if (!FRead_Attribute(pText, QStringLiteral("Id"), id, false, true, true)
@@ -341,7 +500,7 @@ bool kClassXPDLImport::FArtifact_Parse(const QString& pText, kXPDLNode& pRow)
     pRow.Id = id;
     const QString kind = kfgUpperCaseChars(artifactType);
     if (kind == u"GROUP") {
-        FRead_Description(pText, pRow.Description);
+        FRead_Description(pText, pRow.Description, Tags);
         pRow.Name = FDecode_LineBreaks(name);
         pRow.ElementKind = 8;
         pRow.ObjectType = 142;
@@ -352,7 +511,7 @@ bool kClassXPDLImport::FArtifact_Parse(const QString& pText, kXPDLNode& pRow)
         pRow.ObjectType = 80;
         pRow.ObjOccType = 80;
     } else {
-        FRead_Description(pText, pRow.Description);
+        FRead_Description(pText, pRow.Description, Tags);
         pRow.ElementKind = 1;
         pRow.ObjectType = 80;
         pRow.ObjOccType = 80;
@@ -363,7 +522,7 @@ bool kClassXPDLImport::FArtifact_Parse(const QString& pText, kXPDLNode& pRow)
 bool kClassXPDLImport::FActivity_Parse(const QString& pText, kXPDLNode& pRow, bool pIsDataStoreReference)
 {
     if (!FRead_NodeGraphicsInfo(pText, pRow.X, pRow.ToolId, pRow.BorderColor, pRow.FillColor, pRow.Height,
-                                pRow.Width, pRow.Y))
+                                pRow.Width, pRow.Y, Tags))
         return false;
     QString id, name, dataStoreRef;
     if (!FRead_Attribute(pText, QStringLiteral("Id"), id, false, true, true)
@@ -373,7 +532,7 @@ bool kClassXPDLImport::FActivity_Parse(const QString& pText, kXPDLNode& pRow, bo
         return false;
     pRow.Id = id;
     pRow.Name = FDecode_LineBreaks(name);
-    FRead_Description(pText, pRow.Description);
+    FRead_Description(pText, pRow.Description, Tags);
     if (pIsDataStoreReference) {
         pRow.DataStoreRef = dataStoreRef;
         pRow.ElementKind = 7;
@@ -391,12 +550,12 @@ bool kClassXPDLImport::FDataStore_Find(const QString& pId, QString& pName, QStri
 {
     if (!FDataStoresRead) {
         int sections = 0;
-        if (!FSections_Walk(QStringLiteral("<DataStores>"), QStringLiteral("</DataStores>"),
-                            QStringLiteral("<DataStore"), QStringLiteral("</DataStore>"), 1, sections,
+        if (!FSections_Walk(Tags.cStart(kXPDLTags::DataStores), Tags.cEnd(kXPDLTags::DataStores),
+                            Tags.cOpen(kXPDLTags::DataStore), Tags.cEnd(kXPDLTags::DataStore), 1, sections,
                             [&](const QString& pText) {
             FDataStoreEntry entry;
             if (FDataStore_Parse(pText, entry.Id, entry.Name)) {
-                FRead_Documentation(pText, entry.Documentation);
+                FRead_Documentation(pText, entry.Documentation, Tags);
                 FDataStores.push_back(std::move(entry));
             }
             return true;
@@ -459,7 +618,7 @@ bool xpdlConnectionElement(kClassXPDLImport& pReader, const QString& pText, int3
     row = kXPDLConnection{};
     if (full)
         return false;
-    pParse(pText, row);
+    pParse(pText, row, pReader.Tags);
     ++pReader.QuantConnections;
     ++pKindCounter;
     return true;
@@ -470,8 +629,9 @@ bool xpdlConnectionElement(kClassXPDLImport& pReader, const QString& pText, int3
 bool kClassXPDLImport::FReadTransitions()
 {
     int sections = 0;
-    FSections_Walk(QStringLiteral("<Transitions>"), QStringLiteral("</Transitions>"), QStringLiteral("<Transition"),
-                   QStringLiteral("</Transition>"), cXpdlEverySection, sections, [&](const QString& pText) {
+    FSections_Walk(Tags.cStart(kXPDLTags::Transitions), Tags.cEnd(kXPDLTags::Transitions),
+                   Tags.cOpen(kXPDLTags::Transition), Tags.cEnd(kXPDLTags::Transition), cXpdlEverySection, sections,
+                   [&](const QString& pText) {
         if (xpdlConnectionElement(*this, pText, QuantTransitions, &kClassXPDLImport::FTransition_Parse,
                                   FSpareConnection))
             return true;
@@ -484,8 +644,8 @@ bool kClassXPDLImport::FReadTransitions()
 bool kClassXPDLImport::FReadAssociations()
 {
     int sections = 0;
-    const bool rewound = FSections_Walk(QStringLiteral("<Associations>"), QStringLiteral("</Associations>"),
-                                        QStringLiteral("<Association"), QStringLiteral("</Association>"), 1,
+    const bool rewound = FSections_Walk(Tags.cStart(kXPDLTags::Associations), Tags.cEnd(kXPDLTags::Associations),
+                                        Tags.cOpen(kXPDLTags::Association), Tags.cEnd(kXPDLTags::Association), 1,
                                         sections, [&](const QString& pText) {
         if (xpdlConnectionElement(*this, pText, QuantAssociations, &kClassXPDLImport::FAssociation_Parse,
                                   FSpareConnection))
@@ -499,8 +659,8 @@ bool kClassXPDLImport::FReadAssociations()
 bool kClassXPDLImport::FReadMessageFlows()
 {
     int sections = 0;
-    const bool rewound = FSections_Walk(QStringLiteral("<MessageFlows>"), QStringLiteral("</MessageFlows>"),
-                                        QStringLiteral("<MessageFlow"), QStringLiteral("</MessageFlow>"), 1,
+    const bool rewound = FSections_Walk(Tags.cStart(kXPDLTags::MessageFlows), Tags.cEnd(kXPDLTags::MessageFlows),
+                                        Tags.cOpen(kXPDLTags::MessageFlow), Tags.cEnd(kXPDLTags::MessageFlow), 1,
                                         sections, [&](const QString& pText) {
         if (xpdlConnectionElement(*this, pText, QuantMessageFlows, &kClassXPDLImport::FAssociation_Parse,
                                   FSpareConnection))
@@ -513,33 +673,33 @@ bool kClassXPDLImport::FReadMessageFlows()
 
 namespace {
 
+// The colour of a connection whose element gives none, or none that reads as a colour.
+constexpr int32_t cXpdlConnectionColor = -8621687;
+
 bool xpdlConnectionParse(const QString& pText, kXPDLConnection& pRow, const QString& pFromName,
-                         const QString& pToName)
+                         const QString& pToName, const kXPDLTags& pTags)
 {
-    QString id, from, to, name;
+    QString id, from, to, name, borderColor;
     QString toolId = QStringLiteral("VIMO Derariz");
-    QString borderColor = QStringLiteral("-8621687");
     if (!kClassXPDLImport::FRead_Attribute(pText, QStringLiteral("Id"), id, false, true, true)
         || !kClassXPDLImport::FRead_Attribute(pText, pFromName, from, false, true, true)
         || !kClassXPDLImport::FRead_Attribute(pText, pToName, to, false, true, true)
         || !kClassXPDLImport::FRead_Attribute(pText, QStringLiteral("Name"), name, false, false, true)
         || !kClassXPDLImport::FRead_Attribute(pText, QStringLiteral("ToolId"), toolId, false, false)
-        || !kClassXPDLImport::FRead_Attribute(pText, QStringLiteral("BorderColor"), borderColor, true, false))
+        || !kClassXPDLImport::FRead_Attribute(pText, QStringLiteral("BorderColor"), borderColor, false, false))
         return false;
     pRow.Id = id;
     pRow.From = from;
     pRow.To = to;
     pRow.Name = kClassXPDLImport::FDecode_LineBreaks(name);
     pRow.ToolId = toolId;
-    bool ok = false;
-    const int border = borderColor.toInt(&ok);
-    if (!ok)
-        return false;
-    pRow.BorderColor = border;
+    // A colour that reads as none keeps the default: no later step uses it, and the route after
+    // it must not be lost over it.
+    pRow.BorderColor = kClassXPDLImport::FRead_Color(borderColor, cXpdlConnectionColor);
     QString text = pText;
     QString block;
-    if (!kClassXPDLImport::FElement_Cut(text, QStringLiteral("<ConnectorGraphicsInfos>"),
-                                        QStringLiteral("</ConnectorGraphicsInfos>"), block))
+    if (!kClassXPDLImport::FElement_Cut(text, pTags.cStart(kXPDLTags::ConnectorGraphicsInfos),
+                                        pTags.cEnd(kXPDLTags::ConnectorGraphicsInfos), block))
         return false;
     const int32_t count = kClassXPDLImport::FText_CountTag(block, QStringLiteral("XCoordinate"));
     pRow.QuantPoints = std::min(count, 6);
@@ -564,12 +724,12 @@ bool xpdlConnectionParse(const QString& pText, kXPDLConnection& pRow, const QStr
 
 }  // namespace
 
-bool kClassXPDLImport::FTransition_Parse(const QString& pText, kXPDLConnection& pRow)
+bool kClassXPDLImport::FTransition_Parse(const QString& pText, kXPDLConnection& pRow, const kXPDLTags& pTags)
 {
-    return xpdlConnectionParse(pText, pRow, QStringLiteral("From"), QStringLiteral("To"));
+    return xpdlConnectionParse(pText, pRow, QStringLiteral("From"), QStringLiteral("To"), pTags);
 }
 
-bool kClassXPDLImport::FAssociation_Parse(const QString& pText, kXPDLConnection& pRow)
+bool kClassXPDLImport::FAssociation_Parse(const QString& pText, kXPDLConnection& pRow, const kXPDLTags& pTags)
 {
-    return xpdlConnectionParse(pText, pRow, QStringLiteral("Source"), QStringLiteral("Target"));
+    return xpdlConnectionParse(pText, pRow, QStringLiteral("Source"), QStringLiteral("Target"), pTags);
 }

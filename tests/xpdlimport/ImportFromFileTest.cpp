@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <functional>
 
+using importtest::coloursInside;
 using importtest::ImportWorld;
 
 namespace fromfiletest {
@@ -32,20 +33,10 @@ void clickOption(QCheckBox* pBox, bool pWanted)
     EXPECT_EQ(pBox->isChecked(), pWanted) << pBox->text().toStdString();
 }
 
-// Number of distinct colours inside the rectangle, a few pixels in from its border.
 QStringList sorted(QStringList pRows)
 {
     pRows.sort();
     return pRows;
-}
-
-int coloursInside(const QImage& pImage, const QRect& pRect)
-{
-    QHash<QRgb, int> colours;
-    for (int y = pRect.top() + 4; y < pRect.bottom() - 4; ++y)
-        for (int x = pRect.left() + 4; x < pRect.right() - 4; ++x)
-            ++colours[pImage.pixel(x, y)];
-    return int(colours.size());
 }
 
 }  // namespace fromfiletest

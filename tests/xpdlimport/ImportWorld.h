@@ -15,6 +15,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QHash>
+#include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -194,6 +196,17 @@ struct ImportWorld : exchangetest::ExchangeWorld
 inline QString picturePath(const QString& pName)
 {
     return QDir::current().filePath(pName);
+}
+
+// Number of distinct colours inside the rectangle, a few pixels in from its border: one means
+// nothing was drawn there.
+inline int coloursInside(const QImage& pImage, const QRect& pRect)
+{
+    QHash<QRgb, int> colours;
+    for (int y = pRect.top() + 4; y < pRect.bottom() - 4; ++y)
+        for (int x = pRect.left() + 4; x < pRect.right() - 4; ++x)
+            ++colours[pImage.pixel(x, y)];
+    return int(colours.size());
 }
 
 }  // namespace importtest

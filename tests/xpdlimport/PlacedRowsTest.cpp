@@ -156,7 +156,8 @@ TEST(PlacedRows, EveryBpmnFixturePlacesAsBefore)
 
 TEST(PlacedRows, EveryXpdlFixturePlacesAsBefore)
 {
-    for (const char* name : {"bizagi_colocacion.xpdl", "bizagi_facturacion_ansi.xpdl", "bizagi_pedidos.xpdl"}) {
+    for (const char* name :
+         {"bizagi_colocacion.xpdl", "bizagi_facturacion_ansi.xpdl", "bizagi_pedidos.xpdl", "vimo_siniestros.xpdl"}) {
         SCOPED_TRACE(name);
         bool ran = false;
         const QString rows = importedRows<TfrmImportXPDL>(xpdltest::fixturePath(QLatin1String(name)), ran);

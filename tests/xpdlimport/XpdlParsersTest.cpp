@@ -182,47 +182,54 @@ TEST(XpdlParsers, ActivitiesAreTypedByTheElementsThatQualifyThem)
     }
 }
 
-TEST(XpdlParsers, GraphicsTakeDefaultsAndRefuseBadColours)
+// Colours in Bizagi's form, our own writer's and other tools' are read as the colours they name;
+// a colour text that names none keeps its default and costs the element nothing.
+TEST(XpdlParsers, GraphicsTakeDefaultsAndReadEveryColourForm)
 {
     const QString block = QStringLiteral(" Id=\"a\"><NodeGraphicsInfos><NodeGraphicsInfo ToolId=\"BizAgi\" Height=\"60.8\" Width=\"90\" %1>"
                                          "<Coordinates XCoordinate=\"120.5\" YCoordinate=\"-30\" /></NodeGraphicsInfo>"
                                          "<NodeGraphicsInfo ToolId=\"Other\" FillColor=\"-1\" /></NodeGraphicsInfos>");
+    const int fillDefault = -657665, borderDefault = -16553830;
     const struct {
         const char16_t* colours;
-        bool ok;
         int fill, border;
-        const char16_t* tool;
     } cases[] = {
         // Each value comes from the first graphics record that has it.
-        {u"", true, -1, -16553830, u"BizAgi"},
-        {u"FillColor=\"-657665\" BorderColor=\"-16777216\"", true, -657665, -16777216, u"BizAgi"},
-        {u"FillColor=\"\"", false, 0, 0, u""},
-        {u"FillColor=\"4294967295\"", false, 0, 0, u""},
-        {u"BorderColor=\"blue\"", false, 0, 0, u""},
+        {u"", -1, borderDefault},
+        {u"FillColor=\"-657665\" BorderColor=\"-16777216\"", -657665, -16777216},
+        {u"FillColor=\"-1249281.9\" BorderColor=\"1,234\"", -1249281, 1},
         // Our own writer's form: "FFFF" and red, green, blue in hexadecimal, read as opaque ARGB.
-        {u"FillColor=\"FFFFF5F6FF\" BorderColor=\"FFFF03689A\"", true, -657665, -16553830, u"BizAgi"},
-        {u"FillColor=\"FFFF000000\" BorderColor=\"FFFFFFFFFF\"", true, -16777216, -1, u"BizAgi"},
-        {u"FillColor=\"FFFF03689\"", false, 0, 0, u""},
-        {u"FillColor=\"FFFF03689A0\"", false, 0, 0, u""},
-        {u"FillColor=\"EEEE03689A\"", false, 0, 0, u""},
-        {u"FillColor=\"FFFF0368G9\"", false, 0, 0, u""},
-        {u"FillColor=\"FFFF-03689\"", false, 0, 0, u""},
+        {u"FillColor=\"FFFFF5F6FF\" BorderColor=\"FFFF03689A\"", -657665, -16553830},
+        {u"FillColor=\"FFFF000000\" BorderColor=\"FFFFFFFFFF\"", -16777216, -1},
+        // Other tools' forms, opaque.
+        {u"FillColor=\"#ffffcc\" BorderColor=\"#0,0,0\"", int32_t(0xFFFFFFCCu), int32_t(0xFF000000u)},
+        {u"FillColor=\"#1A2B3C\" BorderColor=\"255,219,74\"", int32_t(0xFF1A2B3Cu), int32_t(0xFFFFDB4Au)},
+        {u"FillColor=\" 12, 34 ,56 \" BorderColor=\"#255,0,128\"", int32_t(0xFF0C2238u), int32_t(0xFFFF0080u)},
+        // Texts that name no colour: the default, the record kept.
+        {u"FillColor=\"\"", fillDefault, borderDefault},
+        {u"FillColor=\"4294967295\"", fillDefault, borderDefault},
+        {u"BorderColor=\"blue\"", -1, borderDefault},
+        {u"FillColor=\"#fc0\" BorderColor=\"#1234567\"", fillDefault, borderDefault},
+        {u"FillColor=\"#12345g\" BorderColor=\"#-12345\"", fillDefault, borderDefault},
+        // Three bytes or nothing: any other list of numbers is a decimal number, cut at its comma.
+        {u"FillColor=\"256,0,0\" BorderColor=\"1,2,3,4\"", 256, 1},
+        {u"FillColor=\"-1,2,3\" BorderColor=\"1,,3\"", -1, 1},
+        {u"FillColor=\"FFFF03689\" BorderColor=\"FFFF03689A0\"", fillDefault, borderDefault},
+        {u"FillColor=\"EEEE03689A\" BorderColor=\"FFFF0368G9\"", fillDefault, borderDefault},
+        {u"FillColor=\"FFFF-03689\"", fillDefault, borderDefault},
     };
     for (const auto& c : cases) {
         int32_t x = 0, y = 0, width = 0, height = 0, fill = 0, border = 0;
         QString tool;
-        EXPECT_EQ(kClassXPDLImport::FRead_NodeGraphicsInfo(block.arg(S(c.colours)), x, tool, border, fill, height, width, y), c.ok)
+        EXPECT_TRUE(kClassXPDLImport::FRead_NodeGraphicsInfo(block.arg(S(c.colours)), x, tool, border, fill, height, width, y))
             << text(S(c.colours));
-        // The position and size are written before a colour fails.
         EXPECT_EQ(x, 120);
         EXPECT_EQ(y, -30);
         EXPECT_EQ(width, 90);
         EXPECT_EQ(height, 60);
-        if (c.ok) {
-            EXPECT_EQ(fill, c.fill) << text(S(c.colours));
-            EXPECT_EQ(border, c.border) << text(S(c.colours));
-        }
-        EXPECT_EQ(tool, S(c.tool)) << text(S(c.colours));
+        EXPECT_EQ(fill, c.fill) << text(S(c.colours));
+        EXPECT_EQ(border, c.border) << text(S(c.colours));
+        EXPECT_EQ(tool, QStringLiteral("BizAgi")) << text(S(c.colours));
     }
 
     int32_t x = 5, y = 5, width = 5, height = 5, fill = 5, border = 5;

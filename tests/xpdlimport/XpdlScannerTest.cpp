@@ -167,19 +167,52 @@ TEST(XpdlScanner, SectionsAreReadOneAfterTheOther)
     EXPECT_TRUE(file.reader->FSection_Read(QStringLiteral("<Pools>"), QStringLiteral("</Pools>"), section));
 }
 
-TEST(XpdlScanner, SectionEndOnTheStartLineDoesNotCloseIt)
+// Line breaks carry no meaning: a section ends at its own end tag wherever it stands, the next
+// one is looked for right behind it, and a self-closing tag is no start of a section.
+TEST(XpdlScanner, SectionsEndAtTheirEndTagWhereverItStands)
 {
-    {
-        ScannerFile file("<Pools><Pool Id=\"1\"/></Pools>\r\n<Lanes/>\r\n</Pools>\r\n");
+    const struct {
+        const char* what;
+        const char* tag;
+        QByteArray text;
+        QStringList sections;
+    } cases[] = {
+        {"end on the start line", "Pools", "<Pools><Pool Id=\"1\"/></Pools>\r\n<Lanes/>\r\n</Pools>\r\n",
+         {QStringLiteral("<Pool Id=\"1\"/>")}},
+        {"side by side on one line", "Lanes", "<Package><Lanes><Lane Id=\"a\"/></Lanes><Lanes> <Lane Id=\"b\"/>  </Lanes></Package>",
+         {QStringLiteral("<Lane Id=\"a\"/>"), QStringLiteral(" <Lane Id=\"b\"/> ")}},
+        {"the next one on the end line", "Lanes", "<Lanes>\r\n  <Lane Id=\"a\"/>\r\n</Lanes><Lanes><Lane Id=\"b\"/></Lanes>\r\n",
+         {QStringLiteral("\r\n <Lane Id=\"a\"/>\r\n"), QStringLiteral("<Lane Id=\"b\"/>")}},
+        {"self-closing, then a whole one", "Lanes",
+         "<Pool Id=\"p\"><Lanes/></Pool>\r\n<Pool Id=\"q\"><Lanes>\r\n<Lane Id=\"c\"/>\r\n</Lanes></Pool>",
+         {QStringLiteral("\r\n<Lane Id=\"c\"/>\r\n")}},
+        {"empty on one line", "Lanes", "<Lanes></Lanes><Lanes>x</Lanes>", {QString(), QStringLiteral("x")}},
+    };
+    for (const auto& c : cases) {
+        ScannerFile file(c.text);
+        const QString tag = QLatin1String(c.tag);
+        QStringList sections;
         QString section;
-        ASSERT_TRUE(file.reader->FSection_Read(QStringLiteral("<Pools>"), QStringLiteral("</Pools>"), section));
-        EXPECT_EQ(section, QStringLiteral("<Pool Id=\"1\"/></Pools>\r\n<Lanes/>\r\n"));
+        while (sections.size() < 5
+               && file.reader->FSection_Read(u'<' + tag + u'>', QStringLiteral("</") + tag + u'>', section))
+            sections << section;
+        EXPECT_EQ(sections, c.sections) << c.what;
     }
     {
-        ScannerFile file("<Pools><Pool Id=\"1\"/></Pools>\r\n<Lanes/>\r\n");
+        // A section that is never closed gives nothing, whatever stands on its line.
+        ScannerFile file("<Pools><Pool Id=\"1\"/>\r\n<Lanes/>\r\n");
         QString section = QStringLiteral("old");
         EXPECT_FALSE(file.reader->FSection_Read(QStringLiteral("<Pools>"), QStringLiteral("</Pools>"), section));
         EXPECT_TRUE(section.isEmpty());
+    }
+    {
+        // A rewind starts from the first line again, not from where the last section ended.
+        ScannerFile file("<Lanes>a</Lanes><Lanes>b</Lanes>");
+        QString section;
+        ASSERT_TRUE(file.reader->FSection_Read(QStringLiteral("<Lanes>"), QStringLiteral("</Lanes>"), section));
+        ASSERT_TRUE(file.reader->FFile_Rewind());
+        ASSERT_TRUE(file.reader->FSection_Read(QStringLiteral("<Lanes>"), QStringLiteral("</Lanes>"), section));
+        EXPECT_EQ(section, QStringLiteral("a"));
     }
 }
 
