@@ -546,11 +546,20 @@ TEST(WebsitePublish, WithoutObjectPagesThereIsNoLinkCheckAndNoReport)
     ASSERT_TRUE(s.publish(1, nullptr, nullptr, false, QString(), QString(), false));
     EXPECT_TRUE(s.Boxes.Shown.isEmpty()) << "no link warning";
     const ScopeCase one = scopeCases(s)[0];
-    std::set<QString> files = s.expected(one.Models, one.Objects, false, false);
-    // The clean-up clears the data folder's files and its "Link" tree; the earlier copy of a
-    // linked file of the program folder is in neither.
-    files.insert(QStringLiteral("VIMO_Data/Data/Link/manual.pdf"));
-    expectSound(target, files, "without object pages");
+    // The clean-up takes the earlier copy of the linked file of the program folder too, and
+    // without object pages no link is checked, so none is copied: the model pages of T1 link a
+    // file the site does not hold, as a first publication without object pages does.
+    EXPECT_EQ(filesUnder(target), s.expected(one.Models, one.Objects, false, false));
+    const webtest::Walk walk = webtest::walkSite(target);
+    EXPECT_EQ(walk.Errors.join(u'\n').toStdString(), "");
+    QStringList missing = walk.Missing;
+    missing.sort();
+    QStringList linking;
+    for (const QString& model : {s.M1, s.M1a})
+        linking << QStringLiteral("VIMO_Data/") + noBraces(model)
+                       + QStringLiteral(".HTML: .\\Data\\Link\\manual.pdf -> VIMO_Data/Data/Link/manual.pdf");
+    linking.sort();
+    EXPECT_EQ(missing, linking);
     EXPECT_FALSE(s.engine().cLinksReport_Exists()) << "the clean-up removed the earlier report";
     QString path = QStringLiteral("earlier");
     EXPECT_FALSE(s.engine().cLinksReport_Get(path));
