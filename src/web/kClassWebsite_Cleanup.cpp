@@ -92,10 +92,7 @@ bool kClassWebsite::FLinkCopies_Delete(const QStringList& pCopies)
             if (fs::is_directory(fs::symlink_status(path, error)) && fs::is_empty(path, error) && !error)
                 failures.cAdd(FDir_Delete(folder), LastError);
         }
-        if (failures.Count == 0)
-            return true;
-        LastError = failures.cText(QStringLiteral("Other files that could not be deleted: "));
-        return false;
+        return failures.cResult(LastError, QStringLiteral("Other files that could not be deleted: "));
     } catch (...) {
         LastError = kfgWebUnexpected(QStringLiteral("Unexpected error while deleting files"), std::current_exception());
         return false;
@@ -202,10 +199,7 @@ bool kClassWebsite::FCleanup_Worker()
         for (const QString& image : {FileStyleLogo, FileStyleIcon})
             if (replaced(image))
                 failures.cAdd(FFiles_Delete(TargetStylesDir, image), LastError);
-        if (failures.Count == 0)
-            return true;
-        LastError = failures.cText(QStringLiteral("Other cleanup operations that failed: "));
-        return false;
+        return failures.cResult(LastError, QStringLiteral("Other cleanup operations that failed: "));
     } catch (...) {
         LastError = kfgWebUnexpected(QStringLiteral("Unexpected error while cleaning the previous website"),
                                       std::current_exception());

@@ -120,6 +120,14 @@ QString kWebFailures::cText(const QString& pOthers) const
     return First + QStringLiteral("\r\n\r\n") + pOthers + QString::number(Count - 1);
 }
 
+bool kWebFailures::cResult(QString& pText, const QString& pOthers) const
+{
+    if (Count == 0)
+        return true;
+    pText = cText(pOthers);
+    return false;
+}
+
 QStringList kfgWebsiteDefaultFiles()
 {
     QStringList names;

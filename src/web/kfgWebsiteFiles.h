@@ -31,6 +31,8 @@ struct kWebFailures
     // The first failure's text, followed by a blank line, pOthers and the number of the other
     // failures when two or more failed.
     QString cText(const QString& pOthers) const;
+    // True when no step failed; otherwise pText takes cText(pOthers) and the answer is false.
+    bool cResult(QString& pText, const QString& pOthers) const;
     int Count = 0;
     QString First;
 };

@@ -21,12 +21,10 @@
 #include <QFile>
 #include <QImage>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QProcess>
 #include <QProgressBar>
 #include <QRadioButton>
 #include <QTimer>
@@ -509,13 +507,7 @@ TEST_P(WebsiteDialog, F2PublishesTheProjectWithTheTimersHeld)
 
     // In a visitor's browser: every entry of the explorer in its order, each model's page.
     ASSERT_FALSE(webtest::chromiumBinary().isEmpty()) << "chromium-headless-shell is not installed";
-    webtest::writeSiteFile(target + QStringLiteral("site.json"), QJsonDocument(explorerSite()).toJson());
-    QProcess driver;
-    driver.setProcessChannelMode(QProcess::MergedChannels);
-    driver.start(QStringLiteral("/usr/bin/python3"), {vimotest::sourceFolder(__FILE__) + QStringLiteral("/explorer_browser.py"),
-                                                      QStringLiteral("entries"), target, QDir::currentPath()});
-    ASSERT_TRUE(driver.waitForFinished(300000));
-    const QString report = QString::fromUtf8(driver.readAll()).trimmed();
+    const QString report = webtest::explorerBrowser(QStringLiteral("entries"), target, explorerSite());
     EXPECT_TRUE(report.endsWith(QStringLiteral("checks passed")) && !report.contains(QStringLiteral("FAIL")))
         << report.toStdString();
 }
@@ -671,13 +663,7 @@ TEST_P(WebsiteDialog, ASecondSiteInTheOtherEncodingTakesNothingFromTheFirst)
     const QJsonObject tree = explorerSite();
     ASSERT_TRUE(tree.value(QStringLiteral("entries")).toArray().contains(PurchasesName));
     for (const QString& site : {first, second}) {
-        webtest::writeSiteFile(site + QStringLiteral("site.json"), QJsonDocument(tree).toJson());
-        QProcess driver;
-        driver.setProcessChannelMode(QProcess::MergedChannels);
-        driver.start(QStringLiteral("/usr/bin/python3"), {vimotest::sourceFolder(__FILE__) + QStringLiteral("/explorer_browser.py"),
-                                                          QStringLiteral("entries"), site, QDir::currentPath()});
-        ASSERT_TRUE(driver.waitForFinished(300000));
-        const QString report = QString::fromUtf8(driver.readAll()).trimmed();
+        const QString report = webtest::explorerBrowser(QStringLiteral("entries"), site, tree);
         EXPECT_TRUE(report.endsWith(QStringLiteral("checks passed")) && !report.contains(QStringLiteral("FAIL")))
             << site.toStdString() << "\n" << report.toStdString();
     }

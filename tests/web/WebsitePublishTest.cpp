@@ -22,7 +22,6 @@
 #include <QFile>
 #include <QImage>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QTimer>
@@ -413,13 +412,7 @@ TEST(WebsitePublish, ChromiumShowsTheTreeAndTheWelcomePageOfIndexHtml)
                             {"groups", QJsonArray{QStringLiteral("Ventas"), QStringLiteral("Compras"), QStringLiteral("Vacío")}},
                             {"model", QStringLiteral("Cadena de valor")},
                             {"page", noBraces(s.M1) + QStringLiteral(".HTML")}};
-    webtest::writeSiteFile(target + QStringLiteral("site.json"), QJsonDocument(description).toJson());
-    QProcess driver;
-    driver.setProcessChannelMode(QProcess::MergedChannels);
-    driver.start(QStringLiteral("/usr/bin/python3"), {vimotest::sourceFolder(__FILE__) + QStringLiteral("/explorer_browser.py"),
-                                                      QStringLiteral("published"), target, QDir::currentPath()});
-    ASSERT_TRUE(driver.waitForFinished(240000));
-    const QString report = QString::fromUtf8(driver.readAll()).trimmed();
+    const QString report = webtest::explorerBrowser(QStringLiteral("published"), target, description);
     EXPECT_TRUE(report.endsWith(QStringLiteral("checks passed"))) << report.toStdString();
 }
 
