@@ -735,7 +735,7 @@ TEST_P(WebsiteDialog, TheMessageBarDragsTheDialog)
     ASSERT_TRUE(Env.first().click(QStringLiteral("D1")));
     EXPECT_TRUE(open([&](TfrmExportWebsite* pDialog) {
         QLabel* bar = pDialog->pnlMessage;
-        // Left of the progress bar, where the bar itself is hit.
+        // Left of the progress bar: the message bar itself takes the press.
         const QPoint grip(6, bar->height() / 2);
         ASSERT_EQ(bar->childAt(grip), nullptr);
         const struct
