@@ -26,6 +26,7 @@
 #include <QStyle>
 #include <QTimer>
 #include <QToolButton>
+#include <QWindow>
 
 #include <exception>
 
@@ -209,6 +210,7 @@ TfrmExportWebsite::TfrmExportWebsite(kClassMainServices* pServices, QWidget* pPa
     general->addWidget(rdbEncodingAnsi, 2, 0);
     general->addWidget(rdbEncodingUTF8, 3, 0);
     connect(ckbShowLogo_Explorer, &QCheckBox::clicked, this, [this] { ckbShowLogo_ExplorerClick(); });
+    pnlMessage->installEventFilter(this);
 
     QGridLayout* themes = FAddPanel(3, QStringLiteral("txtPanel_32"), txtPanel_32, QStringLiteral("pnlPanel_31"), pnlPanel_31);
     themes->setHorizontalSpacing(4);
@@ -619,7 +621,9 @@ void TfrmExportWebsite::actApplyThemeExecute()
 
 void TfrmExportWebsite::actApplyTemplateExecute()
 {
+    // A failure has been shown by the publisher; the site's files may have changed either way.
     Website.cCustomization_Apply();
+    FRefreshActions();
 }
 
 void TfrmExportWebsite::ckbShowLogo_ExplorerClick()
@@ -629,6 +633,31 @@ void TfrmExportWebsite::ckbShowLogo_ExplorerClick()
 
 bool TfrmExportWebsite::eventFilter(QObject* pWatched, QEvent* pEvent)
 {
+    const QEvent::Type type = pEvent->type();
+    if (pWatched == pnlMessage
+        && (type == QEvent::MouseButtonPress || type == QEvent::MouseMove || type == QEvent::MouseButtonRelease)) {
+        const auto* mouse = static_cast<QMouseEvent*>(pEvent);
+        switch (type) {
+        case QEvent::MouseButtonPress:
+            if (mouse->button() != Qt::LeftButton)
+                break;
+            MessageDragOffset = mouse->globalPosition().toPoint() - window()->pos();
+            MessageDragging = !(window()->windowHandle() && window()->windowHandle()->startSystemMove());
+            return true;
+        case QEvent::MouseMove:
+            if (!MessageDragging || !(mouse->buttons() & Qt::LeftButton))
+                break;
+            window()->move(mouse->globalPosition().toPoint() - MessageDragOffset);
+            return true;
+        case QEvent::MouseButtonRelease:
+            if (mouse->button() != Qt::LeftButton || !MessageDragging)
+                break;
+            MessageDragging = false;
+            return true;
+        default:
+            break;
+        }
+    }
     if (pEvent->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(pEvent)->button() == Qt::LeftButton) {
         for (QFrame* panel : pnlTheme)
             if (pWatched == panel) {

@@ -56,6 +56,10 @@ public:
     std::unique_ptr<AdoQuery> pQryWork1, pQryWork2, pQryWork3, pQryKeepAlive;
     // Set when the queries could not be prepared as the dialog was made.
     bool CreateFailed = false;
+    // The message bar drags the window too. Where the window system cannot move it, the dialog
+    // follows the mouse itself: the pointer's distance from the window's corner at the press.
+    bool MessageDragging = false;
+    QPoint MessageDragOffset;
 
     // ---- controls ---------------------------------------------------------------------------
     QLabel* txtPanel_13 = nullptr;

@@ -4,7 +4,7 @@ bool kClassWebLink::cReport_Write()
 {
     const QString icon = QStringLiteral("../") + StylesFolder + QLatin1Char('/') + IconFile;
     QStringList lines;
-    // The report is always written in the ANSI code page: Html's Encoding is never set.
+    // In the encoding the publisher gave Html, the site's; ANSI when none was given.
     const bool opened = Html.cFile_Open(ReportFile);
     Html.FBuild_Head(QStringLiteral("VIMO Website"), QString(), StyleSheet, Format.cLink_Icon(icon));
     FTitlebar_Add(lines, QStringLiteral("VIMO Website"));

@@ -104,7 +104,8 @@ public:
     // over customised ones too; false after one box naming those that could not be written.
     bool cTheme_Apply();
     // The customised files copied over the published ones again, unless both folders are one;
-    // false only when an exception stopped the copying.
+    // false after one box naming those that could not be copied, or when an exception stopped
+    // the copying.
     bool cCustomization_Apply();
 
     // ---- vocabulary, status line and file copy ----
@@ -126,6 +127,9 @@ public:
     bool FSetDir_Target(const QString& pFolder);
     bool FCustomFiles_Check();
     void FCustomFiles_Show();
+    // The counts again after a publication or a theme changed the files under them; the logo
+    // box keeps the user's choice unless a logo came or went.
+    void FCustomFiles_Recheck();
     // Copies one customised file unless source and target are one folder; true when the file
     // is in the target folder afterwards.
     bool FCopyFile_FromSource(const QString& pFileName, const QString& pSourceDir, const QString& pTargetDir);
@@ -156,6 +160,13 @@ public:
     // ---- previous-site clean-up ----
     bool FCleanup_Run();
     bool FCleanup_Worker();
+    // The files below the data folder's sub-folders (the "Link" tree aside) that the link checker
+    // copied there from the same place in the program folder; none when the program folder lies
+    // inside the data folder.
+    QStringList FLinkCopies_Find(const QString& pProgramFolder);
+    // Deletes those files, counting each in CleanupDone, and the folders they leave empty; false
+    // with LastError as FFiles_Delete words it.
+    bool FLinkCopies_Delete(const QStringList& pCopies);
 
     // ---- publish preparation ----
     bool FPublish_Prepare();
@@ -267,6 +278,8 @@ public:
 
     // Files of the site the writers could not write, in order, for the publication's report.
     QStringList FailedFiles;
+    // Customised files whose copy into the site failed, in order (their paths in the site).
+    QStringList CopyFailures;
     // Ids already logged as unfit for a page (upper case).
     std::set<QString> UnsafeIds;
 

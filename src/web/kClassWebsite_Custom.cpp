@@ -83,15 +83,21 @@ bool kClassWebsite::FSetDir_Target(const QString& pFolder)
 bool kClassWebsite::FCustomFiles_Check()
 {
     try {
+        // A page or sheet this program generated there is no customisation: copied into another
+        // site it would bring the encoding and theme of the site it was made for.
+        const QStringList generated = kfgWebGeneratedRecord();
+        const auto customised = [&generated](const QString& pFile) {
+            return kfgWebFileExists(pFile) && !kfgWebGeneratedFile(pFile, generated);
+        };
         const bool root = customFolderExists(SourceDir);
-        FlagSource_Index = root && kfgWebFileExists(SourceDir + customIndex);
-        FlagSource_Explorer = root && kfgWebFileExists(SourceDir + customExplorer);
-        FlagSource_Welcome = root && kfgWebFileExists(SourceDir + customWelcome);
+        FlagSource_Index = root && customised(SourceDir + customIndex);
+        FlagSource_Explorer = root && customised(SourceDir + customExplorer);
+        FlagSource_Welcome = root && customised(SourceDir + customWelcome);
         const bool styles = customFolderExists(SourceStylesDir);
-        FlagSource_StyleExplorer = styles && kfgWebFileExists(SourceStylesDir + FileStyleExplorer);
-        FlagSource_StyleModel = styles && kfgWebFileExists(SourceStylesDir + FileStyleModel);
-        FlagSource_StyleReport = styles && kfgWebFileExists(SourceStylesDir + FileStyleReport);
-        FlagSource_StyleWelcome = styles && kfgWebFileExists(SourceStylesDir + FileStyleWelcome);
+        FlagSource_StyleExplorer = styles && customised(SourceStylesDir + FileStyleExplorer);
+        FlagSource_StyleModel = styles && customised(SourceStylesDir + FileStyleModel);
+        FlagSource_StyleReport = styles && customised(SourceStylesDir + FileStyleReport);
+        FlagSource_StyleWelcome = styles && customised(SourceStylesDir + FileStyleWelcome);
         FlagSource_Logo = styles && kfgWebFileExists(SourceStylesDir + FileStyleLogo);
         FlagSource_Icon = styles && kfgWebFileExists(SourceStylesDir + FileStyleIcon);
         FCustomFiles_Show();
@@ -126,6 +132,16 @@ void kClassWebsite::FCustomFiles_Show()
     }
 }
 
+void kClassWebsite::FCustomFiles_Recheck()
+{
+    const bool logoBefore = FlagSource_Logo;
+    const bool checkedBefore = pCkbShowLogo && pCkbShowLogo->isChecked();
+    FCustomFiles_Check();
+    // The user's choice stands while the logo it is about stays (or stays away).
+    if (pCkbShowLogo && FlagSource_Logo == logoBefore)
+        pCkbShowLogo->setChecked(checkedBefore);
+}
+
 bool kClassWebsite::FCopyFile_FromSource(const QString& pFileName, const QString& pSourceDir,
                                          const QString& pTargetDir)
 {
@@ -141,7 +157,13 @@ bool kClassWebsite::FCopyFile_FromSource(const QString& pFileName, const QString
             kfgLogWarning(QStringLiteral("No source file to copy: ") + sourcePath);
             return false;
         }
-        FFile_Copy(pSourceDir, pTargetDir, pFileName);
+        if (kfgWebGeneratedFile(sourcePath, kfgWebGeneratedRecord())) {
+            kfgLogWarning(QStringLiteral("Generated file is no customisation: ") + sourcePath);
+            return false;
+        }
+        // A failed copy over a file already there still leaves a file, but not the customised one.
+        if (!FFile_Copy(pSourceDir, pTargetDir, pFileName))
+            CopyFailures << targetPath;
         if (kfgWebFileExists(targetPath))
             return true;
         kfgLogWarning(QStringLiteral("Error on try to copy file ") + sourcePath);

@@ -223,10 +223,7 @@ bool kClassWebsite::FFiles_Delete(const QString& pFolder, const QString& pMask)
             CleanupDone.fetch_add(1);
             failures.cAdd(deleted, LastError);
         }
-        if (failures.Count == 0)
-            return true;
-        LastError = failures.cText(QStringLiteral("Other files that could not be deleted: "));
-        return false;
+        return failures.cResult(LastError, QStringLiteral("Other files that could not be deleted: "));
     } catch (...) {
         LastError = kfgWebUnexpected(QStringLiteral("Unexpected error while deleting files"), std::current_exception());
         return false;
@@ -262,10 +259,7 @@ bool kClassWebsite::FDirTree_Delete(const QString& pFolder)
         for (const QString& subFolder : folders)
             failures.cAdd(FDirTree_Delete(subFolder), LastError);
         failures.cAdd(FDir_Delete(folder), LastError);
-        if (failures.Count == 0)
-            return true;
-        LastError = failures.cText(QStringLiteral("Other directory cleanup operations that failed: "));
-        return false;
+        return failures.cResult(LastError, QStringLiteral("Other directory cleanup operations that failed: "));
     } catch (...) {
         LastError =
             kfgWebUnexpected(QStringLiteral("Unexpected error while deleting a directory"), std::current_exception());

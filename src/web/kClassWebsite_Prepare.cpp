@@ -43,7 +43,8 @@ bool kClassWebsite::FPublish_Prepare()
     try {
         FailedFiles.clear();
         UnsafeIds.clear();
-        for (kClassHTML* writer : {&HtmlPage, &HtmlModel, &HtmlExplorer, &HtmlExtra})
+        // The link report too: a site in one encoding throughout, and a UTF-8 site's names whole.
+        for (kClassHTML* writer : {&HtmlPage, &HtmlModel, &HtmlExplorer, &HtmlExtra, &WebLink.Html})
             writer->Encoding = Encoding;
         FProgress_Show(TextCleanupProgress, 0);
 

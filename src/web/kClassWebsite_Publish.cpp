@@ -24,11 +24,17 @@ constexpr uint64_t publishKeepAliveInterval = 15000;
 // Files named in the box of files not written; the rest only count.
 constexpr int publishListedFiles = 10;
 
-// Clears the run flag on every way out of a publication, an exception included.
+// Clears the run flag on every way out of a publication, an exception included, after the
+// customisation counts are taken again: the clean-up and the writers may have changed the files
+// they count when the site is the customisation folder.
 struct PublishRunning
 {
-    bool& Flag;
-    ~PublishRunning() { Flag = false; }
+    kClassWebsite& Engine;
+    ~PublishRunning()
+    {
+        Engine.FCustomFiles_Recheck();
+        Engine.FlagPublishing = false;
+    }
 };
 
 }  // namespace
@@ -88,7 +94,7 @@ bool kClassWebsite::cPublish(bool pLogin, const QString& pUserName, const QStrin
     LastError.clear();
     KeepAliveError.clear();
     LastKeepAliveTick = 0;
-    const PublishRunning running{FlagPublishing};
+    const PublishRunning running{*this};
     try {
         if (!FDatabase_KeepAlive(true, publishKeepAliveInterval)) {
             kfgMessageError(FKeepAlive_Text());
@@ -116,6 +122,13 @@ bool kClassWebsite::cPublish(bool pLogin, const QString& pUserName, const QStrin
             if (!pWritten)
                 FFile_Failed(pPath);
         };
+        // The customisable files this publication generated itself, to be known as such.
+        QStringList generated;
+        const auto generatedFile = [&](bool pWritten, const QString& pPath) {
+            written(pWritten, pPath);
+            if (pWritten)
+                generated << pPath;
+        };
 
         if (!FPublish_Prepare())
             return stopped();
@@ -123,28 +136,31 @@ bool kClassWebsite::cPublish(bool pLogin, const QString& pUserName, const QStrin
         FBar_Show(true);
 
         if (!FlagTarget_Index)
-            written(FWrite_Index(), TargetDir + QStringLiteral("Index.html"));
+            generatedFile(FWrite_Index(), TargetDir + QStringLiteral("Index.html"));
         if (!FlagTarget_Explorer)
-            written(FWrite_Explorer(), TargetDir + QStringLiteral("Explorer.html"));
+            generatedFile(FWrite_Explorer(), TargetDir + QStringLiteral("Explorer.html"));
         if (!FlagTarget_Welcome)
-            written(FWrite_Welcome(), TargetDir + QStringLiteral("Welcome.html"));
+            generatedFile(FWrite_Welcome(), TargetDir + QStringLiteral("Welcome.html"));
+        kfgWebGeneratedRemember(generated);
 
         if (!FWrite_ExplorerData())
             return stopped();
 
+        generated.clear();
         if (!FlagTarget_StyleExplorer)
-            written(FWrite_StyleExplorer(), TargetStylesDir + FileStyleExplorer);
+            generatedFile(FWrite_StyleExplorer(), TargetStylesDir + FileStyleExplorer);
         if (!FlagTarget_StyleModel)
-            written(FWrite_StyleModel(), TargetStylesDir + FileStyleModel);
+            generatedFile(FWrite_StyleModel(), TargetStylesDir + FileStyleModel);
         if (!FlagTarget_StyleReport)
-            written(FWrite_StyleReport(), TargetStylesDir + FileStyleReport);
+            generatedFile(FWrite_StyleReport(), TargetStylesDir + FileStyleReport);
         if (!FlagTarget_StyleWelcome)
-            written(FWrite_StyleWelcome(), TargetStylesDir + FileStyleWelcome);
+            generatedFile(FWrite_StyleWelcome(), TargetStylesDir + FileStyleWelcome);
 
         // The engine script is generated even when a customised one was copied: applying the
         // customisations afterwards brings that one back.
         written(FWrite_ExplorerBrowser(), TargetDataDir + QStringLiteral("@Explorer_Browser.js"));
-        written(FWrite_ExplorerEngine(ThemeColorScript), TargetDataDir + publishEngineScript);
+        generatedFile(FWrite_ExplorerEngine(ThemeColorScript), TargetDataDir + publishEngineScript);
+        kfgWebGeneratedRemember(generated);
         written(FWrite_ExplorerLogin(), LoginScriptFile);
         written(FWrite_ExplorerEmail(), TargetDataDir + QStringLiteral("@Explorer_Email.js"));
         FWrite_ModelDisplayScript();
@@ -198,8 +214,11 @@ bool kClassWebsite::cTheme_Apply()
     for (const QString& sheet : {FileStyleExplorer, FileStyleModel, FileStyleReport, FileStyleWelcome})
         FFiles_Delete(TargetStylesDir, sheet);
     QStringList failed;
-    const auto written = [&failed](bool pWritten, const QString& pPath) {
-        if (!pWritten)
+    QStringList generated;
+    const auto written = [&failed, &generated](bool pWritten, const QString& pPath) {
+        if (pWritten)
+            generated << pPath;
+        else
             failed << pPath;
     };
     // Customised sheets are replaced too: the theme was chosen after them.
@@ -208,6 +227,8 @@ bool kClassWebsite::cTheme_Apply()
     written(FWrite_StyleReport(), TargetStylesDir + FileStyleReport);
     written(FWrite_StyleWelcome(), TargetStylesDir + FileStyleWelcome);
     written(FWrite_ExplorerEngine(ThemeColorScript), TargetDataDir + publishEngineScript);
+    kfgWebGeneratedRemember(generated);
+    FCustomFiles_Recheck();
     if (failed.isEmpty())
         return true;
     FFailedFiles_Show(failed);
@@ -217,13 +238,18 @@ bool kClassWebsite::cTheme_Apply()
 bool kClassWebsite::cCustomization_Apply()
 {
     try {
+        CopyFailures.clear();
         if (!FFolders_Equal(SourceDir, TargetDir)) {
             FCopyPages_FromSource();
             FCopyStyles_FromSource();
             FCopyImages_FromSource();
             FCopyEngine_FromSource();
         }
-        return true;
+        // A customisation that did not reach the site is no success: the box names the files.
+        if (CopyFailures.isEmpty())
+            return true;
+        FFailedFiles_Show(CopyFailures);
+        return false;
     } catch (...) {
         return false;
     }

@@ -1,7 +1,9 @@
 #include "web/kfgWebsiteFiles.h"
 
 #include "platform/AdoError.h"
+#include "util/kfgSettings.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -12,7 +14,63 @@ namespace {
 // The assets drawn by tools/make_website_images.py, compiled in under this prefix.
 const QString websiteDefaultsRoot = QStringLiteral(":/website/");
 
+const QString generatedKey = QStringLiteral("\\SOFTWARE\\VIMO\\Website\\");
+const QString generatedValue = QStringLiteral("GeneratedFiles");
+// The pages and sheets of many sites and themes; the oldest digests give way first.
+constexpr qsizetype generatedKept = 512;
+
+// The SHA-256 of the file's bytes in hex; empty when it cannot be read.
+QString generatedDigest(const QString& pFile)
+{
+    QFile file(pFile);
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (!hash.addData(&file))
+        return QString();
+    return QString::fromLatin1(hash.result().toHex());
+}
+
 }  // namespace
+
+QStringList kfgWebGeneratedRecord()
+{
+    try {
+        QString text;
+        if (!kfgRegistryKeyExists(generatedKey) || !kfgReadRegistry(generatedKey, generatedValue, text))
+            return QStringList();
+        return text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    } catch (...) {
+        return QStringList();
+    }
+}
+
+bool kfgWebGeneratedRemember(const QStringList& pFiles)
+{
+    try {
+        QStringList record = kfgWebGeneratedRecord();
+        for (const QString& file : pFiles) {
+            const QString digest = generatedDigest(file);
+            if (digest.isEmpty())
+                continue;
+            record.removeAll(digest);
+            record.prepend(digest);
+        }
+        if (record.size() > generatedKept)
+            record.resize(generatedKept);
+        return kfgWriteRegistry(generatedKey, generatedValue, record.join(QLatin1Char(' ')));
+    } catch (...) {
+        return false;
+    }
+}
+
+bool kfgWebGeneratedFile(const QString& pFile, const QStringList& pRecord)
+{
+    if (pRecord.isEmpty())
+        return false;
+    const QString digest = generatedDigest(pFile);
+    return !digest.isEmpty() && pRecord.contains(digest);
+}
 
 std::filesystem::path kfgWebFsPath(const QString& pPath)
 {
@@ -60,6 +118,14 @@ QString kWebFailures::cText(const QString& pOthers) const
     if (Count < 2)
         return First;
     return First + QStringLiteral("\r\n\r\n") + pOthers + QString::number(Count - 1);
+}
+
+bool kWebFailures::cResult(QString& pText, const QString& pOthers) const
+{
+    if (Count == 0)
+        return true;
+    pText = cText(pOthers);
+    return false;
 }
 
 QStringList kfgWebsiteDefaultFiles()

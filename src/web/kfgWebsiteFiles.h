@@ -31,9 +31,23 @@ struct kWebFailures
     // The first failure's text, followed by a blank line, pOthers and the number of the other
     // failures when two or more failed.
     QString cText(const QString& pOthers) const;
+    // True when no step failed; otherwise pText takes cText(pOthers) and the answer is false.
+    bool cResult(QString& pText, const QString& pOthers) const;
     int Count = 0;
     QString First;
 };
+
+// Pages, style sheets and scripts the publisher generated, told apart from a designer's by their
+// content: the digests of what it wrote are kept in the user's settings, so that no file of the
+// site carries a mark of its own. A site published into the customisation folder thus offers none
+// of its generated files as customisations.
+// The kept digests, newest first; empty when none are kept or the settings cannot be read.
+QStringList kfgWebGeneratedRecord();
+// Adds the digests of the files (those that can be read) to the record; false when it could not
+// be stored.
+bool kfgWebGeneratedRemember(const QStringList& pFiles);
+// True when the file can be read and its content is one the record holds.
+bool kfgWebGeneratedFile(const QString& pFile, const QStringList& pRecord);
 
 // Writes the default site assets compiled into the program into the folder (ending in "/"):
 // the 100 images of "VIMO_Images/" and "Style_Icon.png" and "Style_Logo.png" of "VIMO_Styles/",

@@ -1,8 +1,10 @@
 // The previous site cleared on the worker thread: what goes and what stays, the progress lines
 // and percents the dialog shows while the interface thread waits, the texts of what could not
 // be deleted, and no thread left behind.
+#include "WebFixture.h"
 #include "WebsiteFixture.h"
 #include "support/TestEnv.h"
+#include "util/kfgFolders.h"
 
 #include <gtest/gtest.h>
 
@@ -180,4 +182,55 @@ TEST(WebsiteCleanup, ProgressLinesCountWhileTheWorkerRunsAndUndeletableFilesAreR
     }
     EXPECT_GE(lines, 2) << "at least one line while the worker ran, and the final one: " << shown.join(u'|').toStdString();
     EXPECT_EQ(site.Message->text(), cleanupLine + QStringLiteral(" 13 / 13"));
+}
+
+// The link checker copies a file linked as ".\X\..." from the program folder to "X/..." below the
+// data folder. The clean-up takes those copies wherever they lie, with the folders they leave
+// empty; files of the user's own, files the program folder lacks, linked folders and the program
+// folder's files stay.
+TEST(WebsiteCleanup, CopiesOfLinkedFilesGoWhereverTheCheckerPutThem)
+{
+    webtest::FreshHome home;
+    const QString program = kfgProgramFolder();
+    const QStringList linked = {QStringLiteral("Data/Link/manual.pdf"), QStringLiteral("Data/Link/sub/form.docx"),
+                                QStringLiteral("Image/plano año.png")};
+    webtest::writeSiteFiles(program, linked, "program");
+    const QString root = vimotest::newTempDir();
+    const QString target = root + QStringLiteral("/site/");
+    const QString data = target + QStringLiteral("VIMO_Data/");
+    QStringList copies;
+    for (const QString& file : linked)
+        copies << QStringLiteral("VIMO_Data/") + file;
+    const QStringList kept = {QStringLiteral("VIMO_Data/Data/Link/mine.txt"), QStringLiteral("VIMO_Data/Other/kept.html")};
+    webtest::writeSiteFiles(target, copies + kept + cleanupLinkTree, "earlier");
+    // A linked folder that leads into the program folder is not entered.
+    ASSERT_TRUE(QFile::link(program + QStringLiteral("Data"), data + QStringLiteral("Alias")));
+
+    EngineWorld site;
+    ASSERT_TRUE(site.Engine.FSetDir_Source(target));
+    ASSERT_TRUE(site.Engine.FSetDir_Target(target));
+    EXPECT_TRUE(site.Engine.FCleanup_Run()) << site.Engine.LastError.toStdString();
+    for (const QString& file : copies)
+        EXPECT_FALSE(QFileInfo::exists(target + file)) << file.toStdString();
+    for (const QString& file : kept)
+        EXPECT_TRUE(QFileInfo::exists(target + file)) << file.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(data + QStringLiteral("Link")));
+    EXPECT_FALSE(QFileInfo::exists(data + QStringLiteral("Image"))) << "emptied by the clean-up";
+    EXPECT_FALSE(QFileInfo::exists(data + QStringLiteral("Data/Link/sub")));
+    EXPECT_TRUE(QFileInfo(data + QStringLiteral("Alias")).isSymLink());
+    for (const QString& file : linked)
+        EXPECT_EQ(webtest::readBytes(program + file), "program " + file.toUtf8()) << file.toStdString();
+    // The "Link" tree's two files and the three copies.
+    EXPECT_EQ(site.Engine.CleanupTotal.load(), 5);
+    EXPECT_EQ(site.Engine.CleanupDone.load(), 5);
+
+    // A program folder inside the data folder: its own "x.pdf" is "Data/x.pdf" below the data
+    // folder, and the program folder holds a "Data/x.pdf" too, so it would pass for a copy.
+    const QString inner = data + QStringLiteral("Data/");
+    webtest::writeSiteFiles(inner, {QStringLiteral("x.pdf"), QStringLiteral("Data/x.pdf")}, "program");
+    qputenv("VIMO_HOME", QFile::encodeName(inner));
+    EXPECT_TRUE(site.Engine.FCleanup_Run());
+    EXPECT_EQ(webtest::readBytes(inner + QStringLiteral("x.pdf")), "program x.pdf");
+    EXPECT_EQ(webtest::readBytes(inner + QStringLiteral("Data/x.pdf")), "program Data/x.pdf");
+    EXPECT_TRUE(QFileInfo::exists(data + QStringLiteral("Data/Link/mine.txt")));
 }

@@ -4,11 +4,13 @@
 #include "WebsiteFixture.h"
 #include "support/TestEnv.h"
 #include "util/kLogRecorder.h"
+#include "web/kfgWebsiteFiles.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 using webtest::EngineWorld;
 using webtest::siteFileBytes;
@@ -190,4 +192,104 @@ TEST(WebsiteCustom, OneFolderUnderTwoSpellingsCopiesNothing)
     }
     EXPECT_FALSE(kClassWebsite::FFolders_Equal(real, root + QStringLiteral("/other/")));
     EXPECT_TRUE(kClassWebsite::FFolders_Equal(root + QStringLiteral("/none/"), root + QStringLiteral("/none")));
+}
+
+// Pages, sheets and the engine script this program wrote are known by their content, so a site
+// published into the customisation folder offers none of them; a designer's edit of one makes it
+// a customisation again, wherever it lies.
+TEST(WebsiteCustom, WhatThisProgramGeneratedIsNoCustomisation)
+{
+    // Contents of their own: the record outlives this test.
+    const QString folder = vimotest::newTempDir() + QStringLiteral("/published/");
+    webtest::writeSiteFiles(folder, customAll, "generated in " + folder.toUtf8());
+    const QStringList generated = {QStringLiteral("Index.html"), QStringLiteral("Welcome.html"),
+                                   QStringLiteral("VIMO_Styles/Style_Model.css"), QStringLiteral("VIMO_Styles/Style_Report.css"),
+                                   QStringLiteral("VIMO_Data/@Explorer_Engine.js")};
+    QStringList paths;
+    for (const QString& file : generated)
+        paths << folder + file;
+    ASSERT_TRUE(kfgWebGeneratedRemember(paths));
+
+    // Another run of the program: the record is kept in the settings.
+    EngineWorld site;
+    kLogRecorder log;
+    ASSERT_TRUE(site.Engine.FSetDir_Source(folder));
+    EXPECT_EQ(customCounts(site), (QStringList{"1", "2", "2"}));
+    EXPECT_FALSE(site.Engine.FlagSource_Index || site.Engine.FlagSource_Welcome || site.Engine.FlagSource_StyleModel
+                 || site.Engine.FlagSource_StyleReport);
+    EXPECT_TRUE(site.Engine.FlagSource_Explorer && site.Engine.FlagSource_StyleExplorer
+                && site.Engine.FlagSource_StyleWelcome);
+
+    // What the counters leave out is not copied; the rest is.
+    const QString target = vimotest::newTempDir() + QStringLiteral("/site/");
+    for (const QString& sub : {QStringLiteral("VIMO_Styles"), QStringLiteral("VIMO_Data")})
+        QDir().mkpath(target + sub);
+    ASSERT_TRUE(site.Engine.FSetDir_Target(target));
+    EXPECT_TRUE(site.Engine.cCustomization_Apply());
+    for (const QString& file : customAll)
+        EXPECT_EQ(QFileInfo::exists(target + file), !generated.contains(file)) << file.toStdString();
+    EXPECT_TRUE(log.cContains(eLogHook::Warning,
+                              QStringLiteral("Generated file is no customisation: ") + folder + QStringLiteral("Index.html")));
+    EXPECT_FALSE(site.Engine.FCopyFile_FromSource(QStringLiteral("Welcome.html"), folder, target));
+
+    // Edited by a designer, the page is his; an unchanged copy elsewhere is still generated.
+    writeSiteFile(folder + QStringLiteral("Index.html"), siteFileBytes(folder + QStringLiteral("Index.html")) + "<!-- mine -->");
+    const QString copied = customMade({});
+    writeSiteFile(copied + QStringLiteral("VIMO_Styles/Style_Model.css"),
+                  siteFileBytes(folder + QStringLiteral("VIMO_Styles/Style_Model.css")));
+    EXPECT_TRUE(site.Engine.FCustomFiles_Check());
+    EXPECT_EQ(customCounts(site), (QStringList{"2", "2", "2"}));
+    EXPECT_TRUE(site.Engine.FCopyFile_FromSource(QStringLiteral("Index.html"), folder, target));
+    ASSERT_TRUE(site.Engine.FSetDir_Source(copied));
+    EXPECT_EQ(customCounts(site), (QStringList{"0", "0", "0"}));
+}
+
+// Copies that fail are named in one box and the answer is false; copies that succeed, or none
+// because both folders are one, answer true without a box.
+TEST(WebsiteCustom, CustomisationsThatCannotBeCopiedAreNamedInOneBox)
+{
+    const QString source = customMade(customAll);
+    const QString root = vimotest::newTempDir();
+    const auto site = [&root](const QString& pName) {
+        const QString folder = root + u'/' + pName + u'/';
+        for (const QString& sub : {QStringLiteral("VIMO_Styles"), QStringLiteral("VIMO_Data")})
+            QDir().mkpath(folder + sub);
+        return folder;
+    };
+    const QString whole = site(QStringLiteral("whole"));
+    const QString blocked = site(QStringLiteral("blocked"));
+    // A folder where the icon would go: the copy cannot replace it.
+    QDir().mkpath(blocked + QStringLiteral("VIMO_Styles/Style_Icon.png"));
+    const QString gone = root + QStringLiteral("/gone/");
+    QStringList everything;
+    for (const QString& file : customAll)
+        everything << gone + file;
+    const struct
+    {
+        QString Source, Target;
+        QStringList Failed;
+    } cases[] = {
+        {source, whole, {}},
+        {source, blocked, {blocked + QStringLiteral("VIMO_Styles/Style_Icon.png")}},
+        {source, gone, everything},
+        {source, source, {}},
+    };
+    for (const auto& c : cases) {
+        EngineWorld world;
+        webtest::ShownMessages boxes;
+        ASSERT_TRUE(world.Engine.FSetDir_Source(c.Source));
+        ASSERT_TRUE(world.Engine.FSetDir_Target(c.Target));
+        EXPECT_EQ(world.Engine.cCustomization_Apply(), c.Failed.isEmpty()) << c.Target.toStdString();
+        if (c.Failed.isEmpty()) {
+            EXPECT_TRUE(boxes.texts.isEmpty()) << c.Target.toStdString();
+            continue;
+        }
+        QString text = QStringLiteral("Some files of the website could not be written:");
+        for (qsizetype i = 0; i < c.Failed.size() && i < 10; ++i)
+            text += QStringLiteral("\r\n") + c.Failed[i];
+        text += QStringLiteral("\r\n\r\nFiles not written: ") + QString::number(c.Failed.size());
+        ASSERT_EQ(boxes.texts.size(), 1) << c.Target.toStdString();
+        EXPECT_TRUE(boxes.texts[0].endsWith(text)) << boxes.texts[0].toStdString();
+    }
+    EXPECT_EQ(siteFileBytes(blocked + QStringLiteral("Index.html")), "custom Index.html") << "the others went in";
 }

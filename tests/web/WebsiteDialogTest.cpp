@@ -21,12 +21,10 @@
 #include <QFile>
 #include <QImage>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QProcess>
 #include <QProgressBar>
 #include <QRadioButton>
 #include <QTimer>
@@ -140,8 +138,8 @@ protected:
         return QStringLiteral("M{00000000-0000-0000-0000-%1}").arg(pNumber, 12, 10, QLatin1Char('0'));
     }
 
-    // A click on the check box's square, as the user ticks it.
-    static void tick(QCheckBox* pBox) { QTest::mouseClick(pBox, Qt::LeftButton, Qt::NoModifier, QPoint(8, pBox->height() / 2)); }
+    // A click on the box's square or the radio button's circle, as the user ticks it.
+    static void tick(QAbstractButton* pBox) { QTest::mouseClick(pBox, Qt::LeftButton, Qt::NoModifier, QPoint(8, pBox->height() / 2)); }
 
     // Two more groups and models down to the fourth level: three groups of thirty models; the
     // first holds a task that links a file that is not there.
@@ -177,6 +175,39 @@ protected:
         link.addBindValue(task);
         ASSERT_TRUE(link.exec()) << link.lastError().text().toStdString();
         ModelCount = 37;
+    }
+
+    // A group whose name needs the pages' encoding, with one model and a task in it; the task
+    // links pLink when one is given. The model's id.
+    QString addPurchases(const QString& pLink = QString())
+    {
+        modelopentest::Client& c = Env.first();
+        c.activate();
+        AdoQuery* q = &c.services().qryMain;
+        const QString u = QStringLiteral("ana"), pc = QStringLiteral("pc");
+        const QString model = modelId(500);
+        const QString task = QStringLiteral("O{00000000-0000-0000-0000-000000000500}");
+        EXPECT_TRUE(kfgInsertGroup(q, QStringLiteral("G5"), PurchasesName, QStringLiteral("D1"), QString(), u, pc));
+        EXPECT_TRUE(kfgInsertModel(q, model, QStringLiteral("G5"), QString(), QStringLiteral("Revisión de facturas"), 150, 1,
+                                   QString(), u, pc));
+        EXPECT_TRUE(kfgInsertObject(q, task, QStringLiteral("G5"), QStringLiteral("Revisar año"), 190, QString(),
+                                    QStringLiteral("Paso de revisión"), u, pc, 2));
+        EXPECT_TRUE(kfgInsertObjOcc(q, QStringLiteral("S{00000000-0000-0000-0000-000000000500}"), 190, task, model, 100,
+                                    100, 160, 80, 0, -1, -1, -1, u, pc, 1, 0));
+        if (!pLink.isEmpty())
+            setLink(task, pLink);
+        ModelCount = 1;
+        return task;
+    }
+
+    // The object's first link, as its property dialog stores it; none for an empty text.
+    void setLink(const QString& pObjectId, const QString& pLink)
+    {
+        QSqlQuery link(Env.first().services().pConnection->database());
+        ASSERT_TRUE(link.prepare(QStringLiteral("UPDATE dbObject SET Link1 = ? WHERE ObjectID = ?")));
+        link.addBindValue(pLink.isEmpty() ? QVariant() : QVariant(pLink));
+        link.addBindValue(pObjectId);
+        ASSERT_TRUE(link.exec()) << link.lastError().text().toStdString();
     }
 
     // The explorer's entries below the project in their order, with each model's page.
@@ -217,7 +248,40 @@ protected:
 
     modelopentest::World Env{GetParam()};
     int ModelCount = 0;
+    const QString PurchasesName = QStringLiteral("Compras & Pagos año");
 };
+
+// A site as an independent reader finds it: the encoding html5lib detects for every page (one
+// line per distinct encoding, with the pages of each when they differ), the pages whose text holds U+FFFD, and whether the tree's data
+// script, read in the pages' encoding, holds the name as written (its markup decoded).
+QString siteEncodings(const QString& pSite, const QString& pName)
+{
+    const webtest::PythonResult read = webtest::runPython(QStringLiteral(
+        "import html, os, sys, html5lib\n"
+        "site, name = sys.argv[1], sys.argv[2]\n"
+        "found, broken = {}, []\n"
+        "for folder, _, files in os.walk(site):\n"
+        "    for file in sorted(files):\n"
+        "        if not file.lower().endswith('.html'):\n"
+        "            continue\n"
+        "        parser = html5lib.HTMLParser(namespaceHTMLElements=False)\n"
+        "        document = parser.parse(open(os.path.join(folder, file), 'rb').read())\n"
+        "        found.setdefault(parser.documentEncoding, []).append(file)\n"
+        "        if '\\ufffd' in ''.join(document.itertext()):\n"
+        "            broken.append(file)\n"
+        "tree = 'unread'\n"
+        "if len(found) == 1:\n"
+        "    try:\n"
+        "        script = open(os.path.join(site, 'Explorer.js'), 'rb').read().decode(next(iter(found)))\n"
+        "        tree = 'named' if name in html.unescape(script) else 'unnamed'\n"
+        "    except UnicodeDecodeError:\n"
+        "        tree = 'undecodable'\n"
+        "print(' '.join(sorted(found)), 'fffd:' + ','.join(broken), 'tree:' + tree)\n"
+        "if len(found) > 1:\n"
+        "    print(found)\n"),
+        {pSite, pName});
+    return QString::fromUtf8(read.out + read.err).trimmed();
+}
 
 }  // namespace
 
@@ -443,13 +507,7 @@ TEST_P(WebsiteDialog, F2PublishesTheProjectWithTheTimersHeld)
 
     // In a visitor's browser: every entry of the explorer in its order, each model's page.
     ASSERT_FALSE(webtest::chromiumBinary().isEmpty()) << "chromium-headless-shell is not installed";
-    webtest::writeSiteFile(target + QStringLiteral("site.json"), QJsonDocument(explorerSite()).toJson());
-    QProcess driver;
-    driver.setProcessChannelMode(QProcess::MergedChannels);
-    driver.start(QStringLiteral("/usr/bin/python3"), {vimotest::sourceFolder(__FILE__) + QStringLiteral("/explorer_browser.py"),
-                                                      QStringLiteral("entries"), target, QDir::currentPath()});
-    ASSERT_TRUE(driver.waitForFinished(300000));
-    const QString report = QString::fromUtf8(driver.readAll()).trimmed();
+    const QString report = webtest::explorerBrowser(QStringLiteral("entries"), target, explorerSite());
     EXPECT_TRUE(report.endsWith(QStringLiteral("checks passed")) && !report.contains(QStringLiteral("FAIL")))
         << report.toStdString();
 }
@@ -563,6 +621,138 @@ TEST_P(WebsiteDialog, F2PublishesTheCustomisationsIntoASoundSite)
         }
     }
     expectSound(site);
+}
+
+// The default folders take the first site, in UTF-8; a second folder takes the next one in ANSI.
+// The first site's pages and sheets are the program's own, not customisations: the counters
+// never offer them, nothing of them reaches the second site, and each site reads in one encoding
+// throughout, the tree's names as written, to html5lib and in Chromium.
+TEST_P(WebsiteDialog, ASecondSiteInTheOtherEncodingTakesNothingFromTheFirst)
+{
+    addPurchases();
+    ASSERT_TRUE(Env.first().click(QStringLiteral("D1")));
+    const QString first = kfgProgramFolder() + QStringLiteral("Website/");
+    const QString second = vimotest::newTempDir() + QStringLiteral("/segundo sitio/");
+    const Counted shipped{"0", "0", "2", true, true};
+    EXPECT_TRUE(open([&](TfrmExportWebsite* pDialog) {
+        tick(pDialog->rdbEncodingUTF8);
+        QTest::keyClick(pDialog, Qt::Key_F2);
+        ASSERT_TRUE(pDialog->actOpen->isEnabled());
+        EXPECT_EQ(counted(pDialog), shipped) << "the first site is no customisation";
+
+        choose(pDialog->btnTarget, second);
+        EXPECT_EQ(counted(pDialog), shipped);
+        tick(pDialog->rdbEncodingAnsi);
+        QTest::keyClick(pDialog, Qt::Key_F2);
+        ASSERT_TRUE(pDialog->actOpen->isEnabled());
+        EXPECT_EQ(counted(pDialog), shipped);
+    }));
+    // Shown again, the customisation folder is counted anew: still nothing but the shipped pictures.
+    EXPECT_TRUE(open([&](TfrmExportWebsite* pDialog) { EXPECT_EQ(counted(pDialog), shipped); }));
+    EXPECT_TRUE(Env.Messages.isEmpty()) << Env.Messages.join(u'|').toStdString();
+
+    for (const QString& file : {QStringLiteral("Index.html"), QStringLiteral("Explorer.html"), QStringLiteral("Welcome.html"),
+                                QStringLiteral("VIMO_Data/@Explorer_Engine.js")})
+        EXPECT_NE(bytesOf(second + file), bytesOf(first + file)) << file.toStdString();
+    EXPECT_EQ(siteEncodings(first, PurchasesName), QStringLiteral("utf-8 fffd: tree:named"));
+    EXPECT_EQ(siteEncodings(second, PurchasesName), QStringLiteral("windows-1252 fffd: tree:named"));
+    expectSound(first);
+    expectSound(second);
+
+    ASSERT_FALSE(webtest::chromiumBinary().isEmpty()) << "chromium-headless-shell is not installed";
+    const QJsonObject tree = explorerSite();
+    ASSERT_TRUE(tree.value(QStringLiteral("entries")).toArray().contains(PurchasesName));
+    for (const QString& site : {first, second}) {
+        const QString report = webtest::explorerBrowser(QStringLiteral("entries"), site, tree);
+        EXPECT_TRUE(report.endsWith(QStringLiteral("checks passed")) && !report.contains(QStringLiteral("FAIL")))
+            << site.toStdString() << "\n" << report.toStdString();
+    }
+}
+
+// A link ".\Data\Link\..." is copied into the site's "VIMO_Data/Data/Link/"; once the link is
+// gone, the next publication takes the copy away with the folders it leaves empty, and keeps what
+// the user put there himself.
+TEST_P(WebsiteDialog, ARemovedRelativeLinkLeavesNoCopyInTheSite)
+{
+    const QString linked = kfgProgramFolder() + QStringLiteral("Data/Link/manual año.pdf");
+    webtest::writeSiteFile(linked, "manual");
+    const QString task = addPurchases(QStringLiteral(".\\Data\\Link\\manual año.pdf"));
+    ASSERT_TRUE(Env.first().click(QStringLiteral("D1")));
+    const QString site = kfgProgramFolder() + QStringLiteral("Website/");
+    const QString copy = site + QStringLiteral("VIMO_Data/Data/Link/manual año.pdf");
+    const QString own = site + QStringLiteral("VIMO_Data/Data/notas.txt");
+    EXPECT_TRUE(open([&](TfrmExportWebsite* pDialog) {
+        QTest::keyClick(pDialog, Qt::Key_F2);
+        EXPECT_EQ(bytesOf(copy), QByteArray("manual"));
+        EXPECT_EQ(pDialog->lblLinkAnalysis->text(), QStringLiteral("Links aprobados: 1 / 1"));
+        expectSound(site);
+
+        webtest::writeSiteFile(own, "mine");
+        setLink(task, QString());
+        QTest::keyClick(pDialog, Qt::Key_F2);
+        EXPECT_FALSE(QFileInfo::exists(copy));
+        EXPECT_FALSE(QFileInfo::exists(site + QStringLiteral("VIMO_Data/Data/Link")));
+        EXPECT_EQ(bytesOf(own), QByteArray("mine"));
+        expectSound(site);
+    }));
+    EXPECT_EQ(bytesOf(linked), QByteArray("manual")) << "the program folder's file stays";
+    EXPECT_TRUE(Env.Messages.isEmpty()) << Env.Messages.join(u'|').toStdString();
+}
+
+// "Aplicar Customizaciones" with a customised picture that cannot reach the site: the box names
+// it, and the customised page beside it still goes in.
+TEST_P(WebsiteDialog, ACustomisationThatCannotBeAppliedIsNamed)
+{
+    addPurchases();
+    ASSERT_TRUE(Env.first().click(QStringLiteral("D1")));
+    const QString site = vimotest::newTempDir() + QStringLiteral("/sitio/");
+    const QString custom = vimotest::newTempDir() + QStringLiteral("/propio/");
+    for (const QString& file : {QStringLiteral("Index.html"), QStringLiteral("VIMO_Styles/Style_Icon.png")})
+        webtest::writeSiteFile(custom + file, webtest::customisedFile(file));
+    EXPECT_TRUE(open([&](TfrmExportWebsite* pDialog) {
+        choose(pDialog->btnTarget, site);
+        QTest::keyClick(pDialog, Qt::Key_F2);
+        // Something stands where the picture would go.
+        ASSERT_TRUE(QFile::remove(site + QStringLiteral("VIMO_Styles/Style_Icon.png")));
+        ASSERT_TRUE(QDir().mkpath(site + QStringLiteral("VIMO_Styles/Style_Icon.png")));
+        choose(pDialog->btnSource, custom);
+        EXPECT_EQ(counted(pDialog), (Counted{"1", "0", "1", false, false}));
+        ASSERT_TRUE(pDialog->actApplyTemplate->isEnabled());
+        QTest::mouseClick(pDialog->SpeedButton1, Qt::LeftButton);
+        EXPECT_EQ(Env.Messages, QStringList({QStringLiteral("Some files of the website could not be written:\r\n") + site
+                                             + QStringLiteral("VIMO_Styles/Style_Icon.png\r\n\r\nFiles not written: 1")}));
+        Env.Messages.clear();
+        EXPECT_EQ(bytesOf(site + QStringLiteral("Index.html")), webtest::customisedFile(QStringLiteral("Index.html")));
+        EXPECT_TRUE(pDialog->actApplyTemplate->isEnabled());
+    }));
+    EXPECT_TRUE(Env.Messages.isEmpty()) << Env.Messages.join(u'|').toStdString();
+}
+
+// The message bar is a handle like the menu bar: pressed and moved with the left button it takes
+// the dialog along; the right button does not.
+TEST_P(WebsiteDialog, TheMessageBarDragsTheDialog)
+{
+    ASSERT_TRUE(Env.first().click(QStringLiteral("D1")));
+    EXPECT_TRUE(open([&](TfrmExportWebsite* pDialog) {
+        QLabel* bar = pDialog->pnlMessage;
+        // Left of the progress bar: the message bar itself takes the press.
+        const QPoint grip(6, bar->height() / 2);
+        ASSERT_EQ(bar->childAt(grip), nullptr);
+        const struct
+        {
+            Qt::MouseButton Button;
+            QPoint Moved;
+        } cases[] = {{Qt::LeftButton, QPoint(40, 25)}, {Qt::RightButton, QPoint(0, 0)}, {Qt::LeftButton, QPoint(-30, 10)}};
+        for (const auto& c : cases) {
+            const QPoint start = pDialog->pos();
+            QTest::mousePress(bar, c.Button, Qt::NoModifier, grip);
+            QTest::mouseMove(bar, grip + QPoint(20, 5));
+            // Measured in the bar, which has moved with the dialog by the first step.
+            QTest::mouseMove(bar, grip + c.Moved - QPoint(20, 5));
+            QTest::mouseRelease(bar, c.Button, Qt::NoModifier, grip);
+            EXPECT_EQ(pDialog->pos() - start, c.Moved) << int(c.Button);
+        }
+    }));
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, WebsiteDialog, ::testing::Values(Backend::SQLite, Backend::MariaDB),

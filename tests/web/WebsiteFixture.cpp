@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QFrame>
 #include <QImage>
+#include <QJsonDocument>
 #include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -228,6 +229,21 @@ QString chromiumBinary()
         if (line.contains(QStringLiteral("/bin/")) && QFileInfo(line).isFile() && QFileInfo(line).isExecutable())
             return line;
     return QString();
+}
+
+QString explorerBrowser(const QString& pScenario, const QString& pSite, const QJsonObject& pDescription)
+{
+    writeSiteFile(pSite + QStringLiteral("site.json"), QJsonDocument(pDescription).toJson());
+    QProcess driver;
+    driver.setProcessChannelMode(QProcess::MergedChannels);
+    driver.start(QStringLiteral("/usr/bin/python3"), {vimotest::sourceFolder(__FILE__) + QStringLiteral("/explorer_browser.py"),
+                                                      pScenario, pSite, QDir::currentPath()});
+    if (!driver.waitForFinished(300000)) {
+        driver.kill();
+        driver.waitForFinished();
+        return QStringLiteral("the driver did not finish:\n") + QString::fromUtf8(driver.readAll());
+    }
+    return QString::fromUtf8(driver.readAll()).trimmed();
 }
 
 QString sessionOf(AdoConnection& pConnection)

@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QEvent>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QList>
@@ -143,6 +144,11 @@ ThemeTexts themeTexts(int pIndex = 1);
 
 // The installed chromium-headless-shell; empty when it is not installed.
 QString chromiumBinary();
+
+// Writes the site's description as "site.json" into the site folder and drives Chromium through
+// the scenario of explorer_browser.py, its pictures going to the working folder; the driver's
+// report, ending in "checks passed" when no check failed, or why it did not finish.
+QString explorerBrowser(const QString& pScenario, const QString& pSite, const QJsonObject& pDescription);
 
 // The MariaDB session id of the connection.
 QString sessionOf(AdoConnection& pConnection);

@@ -22,7 +22,6 @@
 #include <QFile>
 #include <QImage>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QTimer>
@@ -413,13 +412,7 @@ TEST(WebsitePublish, ChromiumShowsTheTreeAndTheWelcomePageOfIndexHtml)
                             {"groups", QJsonArray{QStringLiteral("Ventas"), QStringLiteral("Compras"), QStringLiteral("Vacío")}},
                             {"model", QStringLiteral("Cadena de valor")},
                             {"page", noBraces(s.M1) + QStringLiteral(".HTML")}};
-    webtest::writeSiteFile(target + QStringLiteral("site.json"), QJsonDocument(description).toJson());
-    QProcess driver;
-    driver.setProcessChannelMode(QProcess::MergedChannels);
-    driver.start(QStringLiteral("/usr/bin/python3"), {vimotest::sourceFolder(__FILE__) + QStringLiteral("/explorer_browser.py"),
-                                                      QStringLiteral("published"), target, QDir::currentPath()});
-    ASSERT_TRUE(driver.waitForFinished(240000));
-    const QString report = QString::fromUtf8(driver.readAll()).trimmed();
+    const QString report = webtest::explorerBrowser(QStringLiteral("published"), target, description);
     EXPECT_TRUE(report.endsWith(QStringLiteral("checks passed"))) << report.toStdString();
 }
 
@@ -546,11 +539,20 @@ TEST(WebsitePublish, WithoutObjectPagesThereIsNoLinkCheckAndNoReport)
     ASSERT_TRUE(s.publish(1, nullptr, nullptr, false, QString(), QString(), false));
     EXPECT_TRUE(s.Boxes.Shown.isEmpty()) << "no link warning";
     const ScopeCase one = scopeCases(s)[0];
-    std::set<QString> files = s.expected(one.Models, one.Objects, false, false);
-    // The clean-up clears the data folder's files and its "Link" tree; the earlier copy of a
-    // linked file of the program folder is in neither.
-    files.insert(QStringLiteral("VIMO_Data/Data/Link/manual.pdf"));
-    expectSound(target, files, "without object pages");
+    // The clean-up takes the earlier copy of the linked file of the program folder too, and
+    // without object pages no link is checked, so none is copied: the model pages of T1 link a
+    // file the site does not hold, as a first publication without object pages does.
+    EXPECT_EQ(filesUnder(target), s.expected(one.Models, one.Objects, false, false));
+    const webtest::Walk walk = webtest::walkSite(target);
+    EXPECT_EQ(walk.Errors.join(u'\n').toStdString(), "");
+    QStringList missing = walk.Missing;
+    missing.sort();
+    QStringList linking;
+    for (const QString& model : {s.M1, s.M1a})
+        linking << QStringLiteral("VIMO_Data/") + noBraces(model)
+                       + QStringLiteral(".HTML: .\\Data\\Link\\manual.pdf -> VIMO_Data/Data/Link/manual.pdf");
+    linking.sort();
+    EXPECT_EQ(missing, linking);
     EXPECT_FALSE(s.engine().cLinksReport_Exists()) << "the clean-up removed the earlier report";
     QString path = QStringLiteral("earlier");
     EXPECT_FALSE(s.engine().cLinksReport_Get(path));
