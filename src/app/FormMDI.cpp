@@ -651,7 +651,7 @@ void TfrmMDI::FormCreate()
         kfgLoadCursorFile(5, QStringLiteral("curEdit.ani"), false);
         kfgLoadCursorFile(6, QStringLiteral("curObject.cur"), false);
         kfgLoadCursorFile(7, QStringLiteral("curConnector.cur"), false);
-        // The maker's internal-use menu and developer panel are never offered.
+        // The maker's internal-use menu and developer panel: offered, if at all, once the user is known.
         mnuHaldTools->menuAction()->setVisible(false);
         pnlDevelop->setVisible(false);
     } catch (const std::exception& error) {
@@ -667,9 +667,7 @@ void TfrmMDI::FormCreate()
         kfgGetComputerName(Services.MachineName);
         kfgGetUserName(Services.UserName);
         Services.CreateOK = true;
-        for (const char* hidden : {"actExportCustomWord_PDD", "actExportCustomWord_GAP", "actExportCustomWord_Morvaine",
-                                   "actExportCustomWord_Welbo", "actExportCustomWord_Ezzar"})
-            cAction(QLatin1String(hidden))->setVisible(false);
+        FCustomReportsShow();
         qApp->installEventFilter(this);
         Services.ActionLogIndex = 1;
         Services.LinkSlots.fill(QStringLiteral("0"));
@@ -681,9 +679,7 @@ void TfrmMDI::FormCreate()
         FLoadMessageTexts();
         FSetSidebarTexts();
         FSetRibbonTexts();
-        // The customer reports are all hidden, so their group is too.
-        if (QLabel* reports = GroupLabels.value(QStringLiteral("lblMenuExport_30")))
-            reports->parentWidget()->setVisible(false);
+        FLayoutCustomReports();
         kfgKeepAwake(true, false);
     } catch (const std::exception& error) {
         kfgLogError(QString::fromUtf8(error.what()));
