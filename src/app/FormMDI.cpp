@@ -18,6 +18,7 @@
 #include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateTimeEdit>
@@ -248,6 +249,49 @@ QIcon mdiModeIcon(bool pConnector)
     }
     painter.end();
     return QIcon(QPixmap::fromImage(image));
+}
+
+// The paste commands and the spacing levels belong to their group's options panel, which the
+// group's picture and "Opciones" buttons open: on the ribbon itself they would only repeat it.
+bool mdiInOptionsPanel(const char* pAction)
+{
+    for (const char* name : {"actEditPasteStructure", "actEditPasteDefinition", "actEditPasteOccurrence",
+                             "actEditPasteHald", "actEditPasteWithFad", "actEditPasteConvert", "actSpacing_One",
+                             "actSpacing_Two", "actSpacing_Three", "actSpacing_Four", "actSpacing_Five"})
+        if (qstrcmp(pAction, name) == 0)
+            return true;
+    return false;
+}
+
+// The check box that stands for a checkable action on the ribbon: it shows the action's caption,
+// hint, state and enabled state, and a click on it runs the action.
+QCheckBox* mdiCheckBoxFor(QAction* pAction, const QString& pName, QWidget* pParent)
+{
+    auto* box = new QCheckBox(pParent);
+    box->setObjectName(pName);
+    const auto follow = [box, pAction] {
+        box->setText(pAction->text());
+        box->setToolTip(pAction->toolTip());
+        box->setStatusTip(pAction->statusTip());
+        box->setEnabled(pAction->isEnabled());
+        box->setChecked(pAction->isChecked());
+    };
+    follow();
+    QObject::connect(pAction, &QAction::changed, box, follow);
+    QObject::connect(pAction, &QAction::toggled, box, follow);
+    QObject::connect(box, &QCheckBox::clicked, pAction, [box, pAction] {
+        pAction->trigger();
+        box->setChecked(pAction->isChecked());
+    });
+    return box;
+}
+
+// The ribbon's check boxes by the names the form gives them.
+QString mdiCheckBoxName(const char* pAction)
+{
+    if (qstrcmp(pAction, "actOptionsUseTemplates") == 0)
+        return QStringLiteral("ckbUseTemplates");
+    return QStringLiteral("ckb") + QLatin1String(pAction + 3);
 }
 
 struct mdiFlyoutDef
@@ -506,6 +550,10 @@ void TfrmMDI::FBuildRibbon()
         auto* page = new QWidget(scroller);
         auto* row = new QHBoxLayout(page);
         row->setContentsMargins(2, 2, 2, 2);
+        // Where some groups stack their commands, every group's label sits on the bottom line.
+        bool stacked = false;
+        for (int g = 0; g < groupCount; ++g)
+            stacked = stacked || (groups[g].Tab == tab && groups[g].Layout != eGroupLayout::Row);
         for (int g = 0; g < groupCount; ++g) {
             if (groups[g].Tab != tab)
                 continue;
@@ -514,12 +562,22 @@ void TfrmMDI::FBuildRibbon()
             auto* groupColumn = new QVBoxLayout(group);
             groupColumn->setContentsMargins(4, 2, 4, 2);
             auto* buttons = new QHBoxLayout;
+            const eGroupLayout layout = groups[g].Layout;
+            auto* stack = layout == eGroupLayout::Stacked || layout == eGroupLayout::Checks ? new QGridLayout : nullptr;
+            if (stack)
+                stack->setVerticalSpacing(0);
+            int placed = 0;
             for (int a = 0; a < actionCount; ++a) {
-                if (actions[a].Tab != tab || qstrcmp(actions[a].Group, groups[g].Name) != 0)
+                if (actions[a].Tab != tab || qstrcmp(actions[a].Group, groups[g].Name) != 0
+                    || mdiInOptionsPanel(actions[a].Name))
                     continue;
+                QAction* action = mActions.value(QLatin1String(actions[a].Name));
+                if (layout == eGroupLayout::Checks) {
+                    stack->addWidget(mdiCheckBoxFor(action, mdiCheckBoxName(actions[a].Name), group), placed++, 0);
+                    continue;
+                }
                 auto* button = new QToolButton(group);
                 button->setObjectName(QLatin1String("btn") + QLatin1String(actions[a].Name + 3));
-                QAction* action = mActions.value(QLatin1String(actions[a].Name));
                 button->setDefaultAction(action);
                 // A command without a caption shows its picture alone, at the picture's size.
                 const bool pictureOnly = actions[a].Text == eActionText::OneLine && actions[a].Line1[0] == u'\0'
@@ -528,18 +586,37 @@ void TfrmMDI::FBuildRibbon()
                 if (pictureOnly)
                     button->setIconSize(action->icon().availableSizes().value(0));
                 button->setAutoRaise(true);
-                buttons->addWidget(button);
-                // The paste and spacing options carry a caption beside their button.
+                if (stack) {
+                    stack->addWidget(button, placed % 3, placed / 3);
+                    ++placed;
+                    continue;
+                }
+                // The paste and spacing options carry a caption with their button.
+                QLabel* caption = nullptr;
                 for (const auto& [actionName, captionName] :
                      {std::pair{"actPaste_Submenu", "txtPaste_Submenu"}, std::pair{"actSpacing_Submenu", "txtSpacing_Submenu"}})
                     if (qstrcmp(actions[a].Name, actionName) == 0) {
-                        auto* caption = new QLabel(group);
+                        caption = new QLabel(group);
                         caption->setObjectName(QLatin1String(captionName));
                         caption->setTextFormat(Qt::PlainText);
-                        buttons->addWidget(caption);
                     }
+                if (caption && layout == eGroupLayout::Options) {
+                    auto* column = new QVBoxLayout;
+                    column->setSpacing(0);
+                    column->addWidget(button);
+                    column->addWidget(caption);
+                    buttons->addLayout(column);
+                    continue;
+                }
+                buttons->addWidget(button);
+                if (caption)
+                    buttons->addWidget(caption);
             }
+            if (stack)
+                buttons->addLayout(stack);
             groupColumn->addLayout(buttons);
+            if (stacked)
+                groupColumn->addStretch(1);
             auto* label = new QLabel(group);
             label->setObjectName(QLatin1String(groups[g].Name));
             label->setAlignment(Qt::AlignHCenter);
@@ -574,7 +651,7 @@ void TfrmMDI::FormCreate()
         kfgLoadCursorFile(5, QStringLiteral("curEdit.ani"), false);
         kfgLoadCursorFile(6, QStringLiteral("curObject.cur"), false);
         kfgLoadCursorFile(7, QStringLiteral("curConnector.cur"), false);
-        // The maker's internal-use menu and developer panel are never offered.
+        // The maker's internal-use menu and developer panel: offered, if at all, once the user is known.
         mnuHaldTools->menuAction()->setVisible(false);
         pnlDevelop->setVisible(false);
     } catch (const std::exception& error) {
@@ -590,9 +667,7 @@ void TfrmMDI::FormCreate()
         kfgGetComputerName(Services.MachineName);
         kfgGetUserName(Services.UserName);
         Services.CreateOK = true;
-        for (const char* hidden : {"actExportCustomWord_PDD", "actExportCustomWord_GAP", "actExportCustomWord_Morvaine",
-                                   "actExportCustomWord_Welbo", "actExportCustomWord_Ezzar"})
-            cAction(QLatin1String(hidden))->setVisible(false);
+        FCustomReportsShow();
         qApp->installEventFilter(this);
         Services.ActionLogIndex = 1;
         Services.LinkSlots.fill(QStringLiteral("0"));
@@ -604,9 +679,7 @@ void TfrmMDI::FormCreate()
         FLoadMessageTexts();
         FSetSidebarTexts();
         FSetRibbonTexts();
-        // The customer reports are all hidden, so their group is too.
-        if (QLabel* reports = GroupLabels.value(QStringLiteral("lblMenuExport_30")))
-            reports->parentWidget()->setVisible(false);
+        FLayoutCustomReports();
         kfgKeepAwake(true, false);
     } catch (const std::exception& error) {
         kfgLogError(QString::fromUtf8(error.what()));
@@ -732,6 +805,11 @@ void TfrmMDI::FSetRibbonTexts()
                            QString::fromUtf16(defs[i].Line2));
         else if (defs[i].Text == eActionText::OneLine)
             FSetActionCaption(action, QString::fromUtf16(defs[i].Line1), QString::fromUtf16(defs[i].Hint));
+        // A small button of a stacked group shows its caption on one line when the second is empty.
+        if (defs[i].Text == eActionText::TwoLines && defs[i].Line2[0] == u'\0')
+            for (int g = 0; g < groupCount; ++g)
+                if (groups[g].Layout == eGroupLayout::Stacked && qstrcmp(groups[g].Name, defs[i].Group) == 0)
+                    action->setIconText(QString::fromUtf16(defs[i].Line1));
     }
     FFormatPasteCaption();
     Services.Texts.TextReportOne = QStringLiteral("Informe");

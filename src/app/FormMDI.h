@@ -610,13 +610,19 @@ public:
     // ---- end of repository repairs ----
     // ---- internal-use menu, developer panel, batch image export, migrations and the model visit
     // (FormMDI_HaldMenu.cpp, FormMDI_BatchExport.cpp, FormMDI_Migrations.cpp) ----
-    // The internal-use menu "Hald" (not on the window; its items are named actions) and the
-    // developer panel on the support tab; both made invisible when the window is created.
+    // The internal-use menu "Hald" (its items are named actions) and the developer panel on the
+    // support tab; both made invisible when the window is created. With [Application]
+    // InternalTools=1 the support tab also holds btnHaldTools, which opens the menu; otherwise
+    // there is no such button.
     QMenu* mnuHaldTools = nullptr;
     QFrame* pnlDevelop = nullptr;
     QToolButton* btnExportModel_List = nullptr;
     QToolButton* btnExportMode_TestAllTypes = nullptr;
+    QToolButton* btnHaldTools = nullptr;
     void FBuildHaldMenu();
+    // Once the user is known: the menu's button, the menu and the panel are shown when the window
+    // has the button and the user holds the administrator's profile, hidden otherwise.
+    void FInternalToolsShow();
     // The program's own export folder of the two panel buttons (VIMO_HOME/@ExportModel/).
     static QString FExportModelFolder();
     void btnExportModel_ListClick();
@@ -783,6 +789,13 @@ public:
     void actReportFadExecute(QObject* pSender);
     void actReportRaciExecute(QObject* pSender);
     void FConnectReportCommands();
+    // ---- the customer editions offered (FormMDI_CustomReports.cpp) ----
+    // Shows the customer editions' actions that [Application] CustomReports names (PDD, GAP,
+    // Morvaine, Welbo, Ezzar, separated by commas) and hides the others; none by default.
+    void FCustomReportsShow();
+    // The editions' ribbon group: the buttons of the shown actions from left to right under the
+    // label for one, two or more of them; the group hidden when none is shown.
+    void FLayoutCustomReports();
     // ---- manual edition commands (FormMDI_ManualCommands.cpp) ----
     // The Quorvel edition's dialog, made on first use and kept for the whole run.
     class TfrmExportManualQuorvel* frmExportManualQuorvel = nullptr;

@@ -309,8 +309,9 @@ void TfrmMDI::FUpdateActions()
         andTerms("actExportVisio", right(26));
         andTerms("actExportWord", right(19));
         const bool word = state("actExportWord");
-        // The customer editions' actions are hidden, and a hidden action reads as disabled: their
-        // own rule is the first term, so that they stay enabled with the Word export and can run.
+        // A customer edition's action is hidden unless the build offers it, and a hidden action
+        // reads as disabled: its own rule is the first term, so that it stays enabled with the
+        // Word export and can run.
         for (const char* name : {"actExportCustomWord_PDD", "actExportCustomWord_GAP", "actExportCustomWord_Welbo",
                                  "actExportCustomWord_Morvaine", "actExportCustomWord_Ezzar"})
             if (QAction* action = cAction(QLatin1String(name)))

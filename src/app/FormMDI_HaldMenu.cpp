@@ -1,8 +1,13 @@
 // The internal-use menu "Hald" with every item of the maker's tools, and the developer panel of
-// the support tab. The window's creation makes both invisible; the items stay named actions, so
-// the commands can be reached and tested.
+// the support tab. The window's creation makes both invisible; a build set up with
+// [Application] InternalTools=1 offers them to a user of the administrator's profile, through a
+// button on the support tab. The items stay named actions, so the commands can be reached and
+// tested.
 
 #include "app/FormMDI.h"
+
+#include "security/kSecurityNames.h"
+#include "util/kfgSettings.h"
 
 #include <QAction>
 #include <QFrame>
@@ -187,6 +192,32 @@ void TfrmMDI::FBuildHaldMenu()
     btnExportModel_List = button("btnExportModel_List", "Export Model List (Customized)", &TfrmMDI::btnExportModel_ListClick);
     btnExportMode_TestAllTypes =
         button("btnExportMode_TestAllTypes", "Export Model - All Image Types", &TfrmMDI::btnExportMode_TestAllTypesClick);
-    if (auto* row = qobject_cast<QHBoxLayout*>(support->layout()))
+    auto* row = qobject_cast<QHBoxLayout*>(support->layout());
+    if (row)
         row->insertWidget(row->count() - 1, pnlDevelop);
+
+    // Only a build for the maker's own use carries a way to the menu: a button on the support tab.
+    if (kfgIniReadString(QStringLiteral("Application"), QStringLiteral("InternalTools")).trimmed() == QLatin1String("1")) {
+        btnHaldTools = new QToolButton(support);
+        btnHaldTools->setObjectName(QStringLiteral("btnHaldTools"));
+        btnHaldTools->setText(mnuHaldTools->title());
+        btnHaldTools->setToolTip(mnuHaldTools->toolTip());
+        btnHaldTools->setMenu(mnuHaldTools);
+        btnHaldTools->setPopupMode(QToolButton::InstantPopup);
+        btnHaldTools->setAutoRaise(true);
+        btnHaldTools->setVisible(false);
+        if (row)
+            row->insertWidget(row->count() - 1, btnHaldTools);
+    }
+}
+
+void TfrmMDI::FInternalToolsShow()
+{
+    // The profile the rights were read for: the built-in administrator's is always "Master",
+    // whatever his account row names.
+    const bool shown = btnHaldTools && Services.CertifyUser.ProfileRights.UserProfile == kMasterProfile;
+    mnuHaldTools->menuAction()->setVisible(shown);
+    if (btnHaldTools)
+        btnHaldTools->setVisible(shown);
+    pnlDevelop->setVisible(shown);
 }

@@ -332,6 +332,7 @@ bool TfrmMDI::FStartupRun()
     Services.UserWorking.cTimeoutSweep(&Services.qryLog);
     if (!step("FCurrentUserSet", [this] { return FCurrentUserSet(); }))
         return false;
+    FInternalToolsShow();
     kfgSkinStartForUser(this, Services.CurrentUserID);
     if (!step("FPresenceRegister", [this] { return FPresenceRegister(); }))
         return false;

@@ -484,8 +484,11 @@ void TfrmMDI::FExplorerPopupPrepare(QTreeWidgetItem* pNode)
         if (remove) {
             const bool children = pNode->childCount() > 0;
             const QString separator = children && level > 2 ? QStringLiteral("  /   ") : QStringLiteral("  /  ");
+            // A "&" of the name is a letter of it, not the mark of a shortcut key.
+            QString name = pNode->text(0);
+            name.replace(QLatin1Char('&'), QStringLiteral("&&"));
             remove->setText((children ? QStringLiteral("Borrar modelo con subniveles") : QStringLiteral("Borrar modelo"))
-                            + separator + pNode->text(0));
+                            + separator + name);
             remove->setProperty("ImageIndex", children ? 10 : 9);
         }
     }
@@ -495,8 +498,15 @@ int TfrmMDI::FSpeedButtonWidth(const QToolButton* pButton)
 {
     if (!pButton)
         return 0;
-    QString text = pButton->text();
-    text.remove(QLatin1Char('&'));
+    // The caption as it shows: a single "&" marks the shortcut key and is not drawn, "&&" draws one.
+    const QString caption = pButton->text();
+    QString text;
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption[i] != u'&')
+            text += caption[i];
+        else if (i + 1 < caption.size() && caption[i + 1] == u'&')
+            text += caption[++i];
+    }
     const int textWidth = text.isEmpty() ? 0 : pButton->fontMetrics().horizontalAdvance(text);
     const int glyphWidth = pButton->icon().isNull() ? 0 : pButton->iconSize().width();
     const int spacing = textWidth > 0 && glyphWidth > 0 ? 4 : 0;
@@ -600,6 +610,12 @@ bool TfrmMDI::FPopupMessageHook(QObject* pWatched, QEvent* pEvent)
         return false;
     case QEvent::ApplicationDeactivate:
         FExplorerPopupClose();
+        return false;
+    case QEvent::WindowBlocked:
+        // A dialog or question opened over the window (the popup's own command, as a rule): the
+        // popup must not stay drawn behind it.
+        if (pWatched == this)
+            FExplorerPopupClose();
         return false;
     default:
         return false;

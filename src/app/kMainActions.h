@@ -25,11 +25,17 @@ struct kMainActionDef
 // Every action, in the order the texts are set.
 const kMainActionDef* kfgMainActionDefs(int& pCount);
 
+// How a ribbon group places its commands: side by side as large buttons; as small one-line
+// buttons three to a column; as check boxes one under another; or a picture button beside its
+// options button, the options button over its caption.
+enum class eGroupLayout { Row, Stacked, Checks, Options };
+
 struct kMainGroupDef
 {
     const char* Name;
     int Tab;
     const char16_t* Caption;
+    eGroupLayout Layout = eGroupLayout::Row;
 };
 
 // The ribbon's group labels, tab by tab, in the order they are set.

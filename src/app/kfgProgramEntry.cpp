@@ -12,8 +12,12 @@
 #include "util/kfgMessages.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 
 #include <exception>
+#include <memory>
 
 const char* const kApplicationTitle = "VIMO Business Derariz";
 const char* const kApplicationHelpFile = "VIMO Business Derariz.HTML";
@@ -33,6 +37,19 @@ void freeWindows()
     frmMDI = nullptr;
 }
 
+// Qt's own dialogs (files, folders, colours, standard buttons) in the interface language, which is
+// Spanish; without the translation files they keep Qt's English. The translator leaves the
+// application when it is freed.
+std::unique_ptr<QTranslator> installQtTranslation()
+{
+    auto translator = std::make_unique<QTranslator>();
+    if (!translator->load(QLocale(QLocale::Spanish, QLocale::Spain), QStringLiteral("qt"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))
+        || !QCoreApplication::installTranslator(translator.get()))
+        return nullptr;
+    return translator;
+}
+
 }  // namespace
 
 int kfgProgramEntry(const std::function<int()>& pRunLoop)
@@ -43,6 +60,7 @@ int kfgProgramEntry(const std::function<int()>& pRunLoop)
         return 0;
     }
     int exitCode = 0;
+    const std::unique_ptr<QTranslator> qtTexts = installQtTranslation();
     try {
         QApplication::setApplicationDisplayName(QString::fromLatin1(kApplicationTitle));
         qApp->setProperty("HelpFile", QString::fromLatin1(kApplicationHelpFile));

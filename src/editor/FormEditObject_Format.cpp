@@ -5,10 +5,12 @@
 #include "methodology/kClassMethodology.h"
 #include "repository/kfgObjectTypes.h"
 #include "util/kfgControls.h"
+#include "util/kfgFonts.h"
 #include "util/kfgMessages.h"
 
 #include <QColorDialog>
 #include <QComboBox>
+#include <QFont>
 #include <QFrame>
 #include <QLineEdit>
 #include <QCheckBox>
@@ -72,6 +74,16 @@ void TfrmEditObject::FFontNameSelect(const QString& pFontName)
             chosen = i;
             break;
         }
+    // A stored name that fontconfig stands in for ("Arial", "Verdana") is no installed family,
+    // yet the occurrence is drawn in it: it joins the list, in name order, so that a save keeps
+    // it instead of the default of an empty choice.
+    if (chosen < 0 && kfgFontExists(pFontName)) {
+        chosen = 0;
+        while (chosen < cboFontName->count() && cboFontName->itemText(chosen).compare(pFontName, Qt::CaseInsensitive) < 0)
+            ++chosen;
+        cboFontName->insertItem(chosen, pFontName);
+        cboFontName->setItemData(chosen, QFont(pFontName), Qt::FontRole);
+    }
     cboFontName->setCurrentIndex(chosen);
 }
 

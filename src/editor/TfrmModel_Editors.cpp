@@ -42,6 +42,14 @@ comTObj* editorsChooseObject(TfrmModel* pWindow)
     return pWindow->CurrentObject;
 }
 
+// The status line shows the name of the object under the pointer; after a rename it shows the
+// new one, which it would otherwise show only once the pointer came back over the object.
+void editorsRenamedStatus(TfrmModel* pWindow, const comTObj* pObject, const QString& pNameBefore)
+{
+    if (pObject->cName != pNameBefore)
+        editorsStatus(pWindow, pObject->cName);
+}
+
 }  // namespace
 
 TfrmEditObjName* TfrmModel::cEditObjNameDialog()
@@ -65,6 +73,7 @@ void TfrmModel::actObjEditNameExecute()
             return;
         }
         TfrmEditObjName* dialog = cEditObjNameDialog();
+        const QString nameBefore = object->cName;
         if (!dialog->cPrepare(object, LockHeld)) {
             editorsStatus(this, kEditorsNotPrepared);
             return;
@@ -77,6 +86,7 @@ void TfrmModel::actObjEditNameExecute()
         dialog->exec();
         if (LockHeld)
             FOccurrencesRefresh(object);
+        editorsRenamedStatus(this, object, nameBefore);
         cInvalidate();
         EditMode = 0;
         CurrentObject = object;
@@ -97,6 +107,7 @@ void TfrmModel::actObjEditPropertiesExecute()
         if (!object)
             return;
         TfrmEditObject* dialog = frmEditObject(this);
+        const QString nameBefore = object->cName;
         if (!dialog->cPrepare(object, LockHeld)) {
             editorsStatus(this, kEditorsNotPrepared);
             return;
@@ -114,6 +125,7 @@ void TfrmModel::actObjEditPropertiesExecute()
             FOccurrencesRefresh(object);
             if (dialog->FOccurrenceChanged && editor)
                 editor->UndoStack.cPushLast(this);
+            editorsRenamedStatus(this, object, nameBefore);
         } else {
             FDeselectAllRepaint(false);
         }

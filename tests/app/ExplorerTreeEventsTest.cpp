@@ -7,6 +7,7 @@
 #include "explorer/FormEditGroup.h"
 #include "explorer/FormEditModel.h"
 #include "explorer/kClassProcessExplorer.h"
+#include "core/FormSystemConfirmation.h"
 #include "maintenance/FormDefrag.h"
 #include "platform/AdoField.h"
 #include "platform/AdoQuery.h"
@@ -14,6 +15,7 @@
 #include "support/RecordedMessages.h"
 #include "util/kMessageWindows.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QComboBox>
 #include <QFrame>
@@ -704,4 +706,69 @@ TEST(ExplorerPopup, TheProjectsDefragmentationButtonOpensItsDialog)
     world.group->setExpanded(true);
     world.click(world.onText(world.group), Qt::RightButton);
     EXPECT_FALSE(defrag->isVisible());
+}
+
+// A name with an ampersand keeps it on the popup's delete button, which is wide enough for it.
+TEST(ExplorerPopup, ANameWithAnAmpersandShowsItOnTheButton)
+{
+    EventsWorld world;
+    QTreeWidgetItem* node = world.addModel(world.group, QStringLiteral("M-AMP"), QStringLiteral("Compras & Pagos año"), 150);
+    world.group->setExpanded(true);
+    world.tree()->scrollToItem(node);
+    world.click(world.onText(node), Qt::RightButton);
+    ASSERT_EQ(world.current(), node);
+    auto* remove = world.window.findChild<QToolButton*>(QStringLiteral("btnModelOneDelete"));
+    ASSERT_TRUE(remove && remove->isVisible());
+    // What the button shows, as assistive technology reads it off the button.
+    QAccessibleInterface* read = QAccessible::queryAccessibleInterface(remove);
+    ASSERT_NE(read, nullptr);
+    const QString shown = QStringLiteral("Borrar modelo  /  Compras & Pagos año");
+    EXPECT_EQ(read->text(QAccessible::Name), shown);
+    EXPECT_GE(remove->width(), remove->fontMetrics().horizontalAdvance(shown) + 8) << "the caption is not cut";
+    EXPECT_EQ(TfrmMDI::FSpeedButtonWidth(remove), remove->fontMetrics().horizontalAdvance(shown) + 8);
+    QApplication::processEvents();
+    world.window.pnlSidebar_Explorer->grab().save(QStringLiteral("explorer-popup-ampersand.png"));
+}
+
+// The dialog or question a popup button opens shows without the popup behind it; the popup stays
+// closed when the dialog is left.
+TEST(ExplorerPopup, ClosesWhenTheDialogOrQuestionOfItsButtonShows)
+{
+    PopupWorld world;
+    // The program's own question window, answered by a click as the user answers it.
+    TfrmSystemConfirmation question;
+    kfgRegisterSystemWindows(&world.messages, &question);
+    world.group->setExpanded(true);
+    const struct
+    {
+        const char* what;
+        QTreeWidgetItem* PopupWorld::*node;
+        const char* title;
+        const char* button;
+    } cases[] = {
+        {"project rename", &PopupWorld::project, "Acciones para el proyecto", "btnProjectRename"},
+        {"group creation", &PopupWorld::project, "Acciones para el proyecto", "btnGroupCreate"},
+        {"group rename", &PopupWorld::group, "Acciones para el grupo", "btnGroupRename"},
+        {"model deletion question", &PopupWorld::single, "Acciones para el modelo de nivel 1", "btnModelOneDelete"},
+    };
+    for (const auto& c : cases) {
+        bool shown = false;
+        bool popupBehind = true;
+        vimotest::onModal<QDialog>(&world.window, [&](QDialog* pDialog) {
+            shown = true;
+            popupBehind = world.window.pnlSidebar_Explorer->isVisible();
+            if (pDialog == &question)
+                QTest::mouseClick(question.btnNo, Qt::LeftButton);
+            else
+                pDialog->reject();
+        });
+        ASSERT_EQ(world.fromPopup(world.*(c.node), c.title, c.button), "") << c.what;
+        ASSERT_TRUE(shown) << c.what;
+        EXPECT_FALSE(popupBehind) << c.what;
+        EXPECT_FALSE(world.window.pnlSidebar_Explorer->isVisible()) << c.what;
+        EXPECT_EQ(world.window.PopupControl, nullptr) << c.what;
+    }
+    EXPECT_EQ(world.field(QStringLiteral("SELECT Name FROM dbModel WHERE ModelID='M9'")), QStringLiteral("Single"))
+        << "the question was answered No";
+    kfgRegisterSystemWindows(&world.messages, &world.confirmation);
 }

@@ -13,7 +13,10 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QColorDialog>
 #include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QDir>
 #include <QLabel>
 #include <QHelpEvent>
@@ -238,6 +241,41 @@ TEST(ProgramEntry, RunsTheMainWindowAndGivesTheGuardBack)
     EXPECT_EQ(kfgExplorerServices(), nullptr);
     kClassSingleInstance next;
     EXPECT_TRUE(next.cAcquire(kfgProgramFolder()));
+}
+
+// Qt's own dialogs, which the program opens for files, folders and colours, speak the program's
+// Spanish while it runs, and Qt's English again once it has ended.
+TEST(ProgramEntry, QtsOwnDialogsSpeakSpanishWhileTheProgramRuns)
+{
+    const auto colourCancel = [] {
+        QColorDialog dialog;
+        dialog.setOption(QColorDialog::DontUseNativeDialog);
+        const auto* buttons = dialog.findChild<QDialogButtonBox*>();
+        return buttons && buttons->button(QDialogButtonBox::Cancel) ? buttons->button(QDialogButtonBox::Cancel)->text()
+                                                                   : QStringLiteral("<none>");
+    };
+    struct
+    {
+        QString cancel, lookIn, fileName, fileCancel;
+    } seen;
+    const int code = kfgProgramEntry([&] {
+        seen.cancel = colourCancel();
+        QFileDialog files(frmMDI);
+        files.setOption(QFileDialog::DontUseNativeDialog);
+        if (const auto* label = files.findChild<QLabel*>(QStringLiteral("lookInLabel")))
+            seen.lookIn = label->text();
+        if (const auto* label = files.findChild<QLabel*>(QStringLiteral("fileNameLabel")))
+            seen.fileName = label->text();
+        if (const auto* buttons = files.findChild<QDialogButtonBox*>(); buttons && buttons->button(QDialogButtonBox::Cancel))
+            seen.fileCancel = buttons->button(QDialogButtonBox::Cancel)->text();
+        return 0;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(seen.cancel, QStringLiteral("Cancelar"));
+    EXPECT_EQ(seen.fileCancel, QStringLiteral("Cancelar"));
+    EXPECT_EQ(seen.lookIn, QStringLiteral("Ver en:"));
+    EXPECT_EQ(seen.fileName, QStringLiteral("&Nombre de fichero:"));
+    EXPECT_EQ(colourCancel(), QStringLiteral("Cancel")) << "the program's translation left with it";
 }
 
 TEST(ProgramEntry, FailedCreationEndsWithAnErrorCode)

@@ -254,14 +254,19 @@ TEST(ModelWindowPictures, APastedObjectKeepsItsStatusMarker)
     comTObj* source = w.occurrence(QStringLiteral("STASK1"));
     ASSERT_EQ(source->cIndexIconStatus, kYellowStatus);
 
-    // Selected by a click, copied and pasted as a new definition from the ribbon.
+    // Selected by a click, copied and pasted as a new definition from the ribbon: the paste
+    // group's options button opens the panel of the paste commands.
     w.click(InputWorld::centre(source));
     ASSERT_TRUE(source->cSelected());
     QToolButton* copy = w.ribbon("actEditCopy");
     ASSERT_TRUE(copy && copy->isEnabled());
     InputWorld::clickButton(copy);
-    QToolButton* paste = w.ribbon("actEditPasteDefinition");
-    ASSERT_TRUE(paste && paste->isEnabled());
+    QToolButton* options = w.ribbon("actPaste_Submenu");
+    ASSERT_TRUE(options && options->isEnabled());
+    InputWorld::clickButton(options);
+    auto* paste = w.main().findChild<QToolButton*>(QStringLiteral("btnPaste02"));
+    ASSERT_TRUE(paste && paste->isVisible() && paste->isEnabled());
+    ASSERT_EQ(paste->defaultAction(), w.main().cAction(QStringLiteral("actEditPasteDefinition")));
     const QSet<QString> before = occurrenceIds(w.model);
     InputWorld::clickButton(paste);
     comTObj* pasted = newOccurrence(w.model, before);

@@ -24,18 +24,19 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
-#include <QLabel>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QSet>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include <functional>
@@ -718,4 +719,168 @@ TEST(StartupSequence, StartCounterCompactsTheLocalFileOnEveryThirtyFirstStart)
     TfrmMDI window;
     EXPECT_TRUE(window.FStartCounterCompact());
     EXPECT_FALSE(window.FStartCounterCompact()) << "the counter began again";
+}
+
+namespace {
+
+// What a person finds of the customer editions and the internal tools once the window has
+// started: the export tab's report group and the support tab's button, menu and panel.
+struct suOffered
+{
+    bool ReportGroup = false;
+    int Editions = 0;
+    bool ToolsButton = false;
+    bool Menu = false;
+    bool Panel = false;
+};
+
+suOffered suOfferedAfterStart(TfrmMDI& pWindow)
+{
+    suOffered seen;
+    QTest::mouseClick(pWindow.MenuTitlePanels[6], Qt::LeftButton);
+    QApplication::processEvents();
+    seen.ReportGroup = pWindow.GroupLabels.value(QStringLiteral("lblMenuExport_30"))->isVisible();
+    for (const char* name : {"actExportCustomWord_PDD", "actExportCustomWord_GAP", "actExportCustomWord_Morvaine",
+                             "actExportCustomWord_Welbo", "actExportCustomWord_Ezzar"})
+        seen.Editions += pWindow.cAction(QLatin1String(name))->isVisible() ? 1 : 0;
+    QTest::mouseClick(pWindow.MenuTitlePanels[9], Qt::LeftButton);
+    QApplication::processEvents();
+    const auto* button = pWindow.findChild<QToolButton*>(QStringLiteral("btnHaldTools"));
+    seen.ToolsButton = button && button->isVisible();
+    seen.Menu = pWindow.mnuHaldTools->menuAction()->isVisible();
+    seen.Panel = pWindow.pnlDevelop->isVisible();
+    return seen;
+}
+
+// Clicks the entry of the menu shown as the application's popup, once it shows (once).
+void suClickMenuEntry(QObject* pOwner, const QString& pCaption, std::function<void()> pAfter = {})
+{
+    auto* timer = new QTimer(pOwner);
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, pCaption, pAfter] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu || !menu->isVisible())
+            return;
+        for (QAction* entry : menu->actions())
+            if (entry->text() == pCaption) {
+                timer->stop();
+                timer->deleteLater();
+                if (pAfter)
+                    pAfter();
+                QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(entry).center());
+                return;
+            }
+    });
+    timer->start();
+}
+
+}  // namespace
+
+// With the settings of a normal build the window offers neither the customer editions nor the
+// maker's internal tools: the report group is hidden and the support tab has no button for the
+// menu, whose menu and panel stay hidden for the administrator too.
+TEST(StartupSequence, ANormalBuildOffersNoCustomerEditionAndNoInternalTool)
+{
+    suHome home;
+    suMessages messages;
+    TfrmMDI window;
+    ASSERT_TRUE(suStart(window)) << messages.Texts.join(QStringLiteral(" | ")).toStdString();
+    ASSERT_EQ(window.Services.CertifyUser.UserProfile, QStringLiteral("Master"));
+    const suOffered seen = suOfferedAfterStart(window);
+    EXPECT_FALSE(seen.ReportGroup);
+    EXPECT_EQ(seen.Editions, 0);
+    EXPECT_EQ(window.findChild<QToolButton*>(QStringLiteral("btnHaldTools")), nullptr);
+    EXPECT_FALSE(seen.Menu);
+    EXPECT_FALSE(seen.Panel);
+}
+
+// [Application] InternalTools=1: the administrator finds the button on the support tab; its menu
+// runs a repair of the whole repository, and the developer panel writes the pictures of the
+// selected project's models.
+TEST(StartupSequence, InternalToolsSettingGivesTheAdministratorTheMenuAndThePanel)
+{
+    suHome home;
+    ASSERT_TRUE(kfgIniWriteString(QStringLiteral("Application"), QStringLiteral("InternalTools"), QStringLiteral("1")));
+    {
+        AdoConnection setup;
+        suMakeLocalRepository(setup);
+        ASSERT_TRUE(setup.cOpen());
+        AdoQuery q(&setup);
+        suProject(&q, QStringLiteral("D-1"), QStringLiteral("Ventas"));
+        suGroup(&q, QStringLiteral("D-1"), QStringLiteral("G-1"), QStringLiteral("Pedidos"));
+        suModel(&q, QStringLiteral("G-1"), QStringLiteral("M-1"), QString(), QStringLiteral("Alta"), 1, 150);
+        const QString u = QStringLiteral("tester"), pc = QStringLiteral("box");
+        for (const auto& [object, occurrence, x] : {std::tuple{"OA", "SA", 100}, std::tuple{"OB", "SB", 500}}) {
+            ASSERT_TRUE(kfgInsertObject(&q, QLatin1String(object), QStringLiteral("G-1"), QLatin1String(object), 190, QString(),
+                                        QString(), u, pc, 2));
+            ASSERT_TRUE(kfgInsertObjOcc(&q, QLatin1String(occurrence), 190, QLatin1String(object), QStringLiteral("M-1"), x,
+                                        100, 160, 80, 0, -1, -1, -1, u, pc, 1, 0));
+        }
+        ASSERT_TRUE(kfgInsertConnector(&q, QStringLiteral("C-1"), QStringLiteral("G-1"), QString(), 1, QStringLiteral("OA"),
+                                       QStringLiteral("OB"), u, pc));
+        // Docks off the middle of their faces, which the repair moves there.
+        ASSERT_TRUE(kfgInsertCxnOcc(&q, QStringLiteral("X-1"), QStringLiteral("C-1"), QStringLiteral("M-1"),
+                                    QStringLiteral("SA"), QStringLiteral("SB"), 50, 3, 5));
+        setup.cClose();
+    }
+    suMessages messages;
+    TfrmMDI window;
+    ASSERT_TRUE(suStart(window)) << messages.Texts.join(QStringLiteral(" | ")).toStdString();
+    const suOffered seen = suOfferedAfterStart(window);
+    EXPECT_FALSE(seen.ReportGroup) << "the editions have a setting of their own";
+    ASSERT_TRUE(seen.ToolsButton);
+    EXPECT_TRUE(seen.Menu);
+    EXPECT_TRUE(seen.Panel);
+    window.grab().save(QStringLiteral("internal_tools_support_tab.png"));
+
+    // The button opens the menu; the user goes to the repository repairs and runs one.
+    auto* button = window.findChild<QToolButton*>(QStringLiteral("btnHaldTools"));
+    EXPECT_EQ(button->text(), QStringLiteral("Hald"));
+    EXPECT_EQ(button->toolTip(), QStringLiteral("Internal use only"));
+    suClickMenuEntry(&window, QStringLiteral("Database direct actions"),
+                     [&window] { suClickMenuEntry(&window, QStringLiteral("All connectors - Suggest Dock Points")); });
+    QTest::mouseClick(button, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "the menu closed with the command";
+    AdoQuery* query = &window.Services.qryAux2;
+    ASSERT_TRUE(kfgQueryOpen(query, QStringLiteral("SELECT DockOrigin, DockDestiny FROM dbConnectorOcc WHERE ConnectorOccID='X-1'")));
+    EXPECT_EQ(query->Fields(0)->AsInteger(), 4);
+    EXPECT_EQ(query->Fields(1)->AsInteger(), 4);
+    EXPECT_TRUE(messages.Texts.isEmpty()) << messages.Texts.join(QStringLiteral(" | ")).toStdString();
+
+    // The panel's first button exports the pictures of the selected project's models.
+    suClick(window.treProcessExplorer, window.treProcessExplorer->topLevelItem(0));
+    QTest::mouseClick(window.MenuTitlePanels[9], Qt::LeftButton);
+    ASSERT_TRUE(window.btnExportModel_List->isVisible());
+    QTest::mouseClick(window.btnExportModel_List, Qt::LeftButton);
+    const QStringList pictures =
+        QDir(TfrmMDI::FExportModelFolder() + QStringLiteral("Project/PNG")).entryList({QStringLiteral("*.PNG"), QStringLiteral("*.png")}, QDir::Files);
+    EXPECT_EQ(pictures.size(), 1) << messages.Texts.join(QStringLiteral(" | ")).toStdString();
+}
+
+// On a shared repository the setting offers the tools to the administrator's profile only.
+TEST(StartupSequence, InternalToolsStayHiddenFromAUserWithoutTheAdministratorsProfile)
+{
+    suHome home;
+    suServerRepository server;
+    ASSERT_TRUE(kfgIniWriteString(QStringLiteral("Application"), QStringLiteral("InternalTools"), QStringLiteral("1")));
+    suMessages messages;
+    const struct
+    {
+        const char* user;
+        const char* password;
+        bool offered;
+    } cases[] = {{"anabel", "ana-clave-22", false}, {"mvimo", "admin-clave-9", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.user);
+        TfrmMDI window;
+        suLoginDriver login(QLatin1String(c.user), QLatin1String(c.password));
+        ASSERT_TRUE(suStart(window)) << messages.Texts.join(QStringLiteral(" | ")).toStdString();
+        const suOffered seen = suOfferedAfterStart(window);
+        EXPECT_EQ(seen.ToolsButton, c.offered);
+        EXPECT_EQ(seen.Menu, c.offered);
+        EXPECT_EQ(seen.Panel, c.offered);
+        window.ConfirmOnClose = false;
+        window.close();
+    }
 }

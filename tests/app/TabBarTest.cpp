@@ -7,14 +7,19 @@
 #include "support/ObjControlSupport.h"
 #include "util/kfgShell.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QCheckBox>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTest>
+#include <QToolButton>
 
 namespace {
 
@@ -188,4 +193,85 @@ TEST(TabBar, ReleaseNotesOpenTheNotesOnTheMakersSite)
     ASSERT_EQ(opened.size(), 1);
     EXPECT_EQ(opened.first().toString(),
               QStringLiteral("https://www.vimo-bpm.com/VIMO/Update/v490/VIMO-Release-Notes-ESP.pdf"));
+}
+
+// At 1280 pixels the edit page shows every group without scrolling: the paste commands and the
+// spacing levels wait in their options panels, the selection commands stand three to a column and
+// the positioning options are check boxes, which the user ticks.
+TEST(TabBar, TheEditPageFitsA1280PixelWindowAndItsCommandsAnswerClicks)
+{
+    explorertest::World world;
+    TfrmMDI& w = world.window;
+    tabBarShow(w);
+    QTest::mouseClick(w.MenuTitlePanels[1], Qt::LeftButton);
+    QApplication::processEvents();
+    auto* scroller = qobject_cast<QScrollArea*>(w.pagSubmenu->currentWidget());
+    ASSERT_NE(scroller, nullptr);
+    QWidget* page = scroller->widget();
+    EXPECT_LE(page->sizeHint().width(), scroller->viewport()->width());
+    EXPECT_FALSE(scroller->horizontalScrollBar()->isVisible());
+    EXPECT_LE(w.pagSubmenu->height(), w.pnlMenu_Full->height()) << "the ribbon keeps its height";
+    const QImage ribbon = w.pnlMenu_Full->grab().toImage();
+    ribbon.save(objtest::pictureDir() + QStringLiteral("/main_window_edit_page.png"));
+
+    // Every command and label lies inside the window, and the last group's label is drawn.
+    for (QWidget* control : page->findChildren<QWidget*>()) {
+        if (!control->isVisible() || !(qobject_cast<QAbstractButton*>(control) || qobject_cast<QLabel*>(control)))
+            continue;
+        const QRect inWindow(control->mapTo(&w, QPoint(0, 0)), control->size());
+        EXPECT_LE(inWindow.right(), w.width()) << control->objectName().toStdString();
+    }
+    const QLabel* last = w.GroupLabels.value(QStringLiteral("lblMenuEdit_90"));
+    ASSERT_NE(last, nullptr);
+    const QRect labelRect(last->mapTo(w.pnlMenu_Full, QPoint(0, 0)), last->size());
+    const QColor ground = ribbon.pixelColor(labelRect.left() + 1, labelRect.top() + 1);
+    int ink = 0;
+    for (int y = labelRect.top(); y <= labelRect.bottom(); ++y)
+        for (int x = labelRect.left(); x <= labelRect.right() && x < ribbon.width(); ++x)
+            ink += qGray(ribbon.pixel(x, y)) < qGray(ground.rgb()) - 80 ? 1 : 0;
+    EXPECT_GT(ink, 30) << "the label of the last group is drawn";
+
+    // The options are check boxes showing their actions; a click switches the option.
+    const struct { const char* box; const char* action; } options[] = {
+        {"ckbOptionsSuggestCxn", "actOptionsSuggestCxn"},
+        {"ckbOptionsSnapConnect", "actOptionsSnapConnect"},
+        {"ckbOptionsSnapChange", "actOptionsSnapChange"},
+        {"ckbUseTemplates", "actOptionsUseTemplates"},
+    };
+    for (const auto& o : options) {
+        SCOPED_TRACE(o.box);
+        auto* box = page->findChild<QCheckBox*>(QLatin1String(o.box));
+        QAction* action = w.cAction(QLatin1String(o.action));
+        ASSERT_TRUE(box && action && box->isVisible());
+        EXPECT_EQ(box->text(), action->text());
+        EXPECT_EQ(box->isChecked(), action->isChecked());
+        const bool before = action->isChecked();
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+        EXPECT_EQ(action->isChecked(), !before);
+        EXPECT_EQ(box->isChecked(), !before);
+        EXPECT_EQ(w.staPanels[4]->text(),
+                  QStringLiteral("  ") + action->text() + (before ? QStringLiteral(" desactivado") : QStringLiteral(" activado")));
+        action->trigger();
+        EXPECT_EQ(box->isChecked(), before) << "the box follows its action";
+    }
+
+    // The paste commands and the spacing levels are offered by their groups' options buttons.
+    const struct { const char* button; const char* panel; const char* offered; } panels[] = {
+        {"btnPaste_Submenu", "pnlSidebar_Paste", "btnPaste01"},
+        {"btnSpacing_Submenu", "pnlSidebar_Spacing", "btnSpacing_One_Panel"},
+    };
+    for (const auto& p : panels) {
+        SCOPED_TRACE(p.button);
+        EXPECT_EQ(page->findChild<QToolButton*>(QStringLiteral("btnEditPasteStructure")), nullptr);
+        auto* button = page->findChild<QToolButton*>(QLatin1String(p.button));
+        ASSERT_TRUE(button && button->isVisible());
+        if (!button->isEnabled())
+            button->defaultAction()->setEnabled(true);
+        QTest::mouseClick(button, Qt::LeftButton);
+        auto* panel = w.findChild<QWidget*>(QLatin1String(p.panel));
+        ASSERT_NE(panel, nullptr);
+        EXPECT_TRUE(panel->isVisible());
+        EXPECT_NE(panel->findChild<QToolButton*>(QLatin1String(p.offered)), nullptr);
+        panel->hide();
+    }
 }
