@@ -143,12 +143,13 @@ void BM_PaintUnchangedView(benchmark::State& pState)
     PaintWorld world(allInView());
     if (!ready(pState, world))
         return;
+    world.Window->PaintCulling = pState.range(0) != 0;
     for (auto _ : pState)
         world.paint();
     pState.counters["objects"] = world.Layout.Objects;
 }
 
-BENCHMARK(BM_PaintUnchangedView)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PaintUnchangedView)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The window uncovered: the window system tells the shown window that its area is visible again,
 // as it does when another window moves off it; the window keeps the picture it last painted.
@@ -195,11 +196,12 @@ void BM_PaintFullRedraw(benchmark::State& pState)
     PaintWorld world(allInView());
     if (!ready(pState, world))
         return;
+    world.Window->PaintCulling = pState.range(0) != 0;
     scrollAndRepaint(pState, world);
     pState.counters["objects"] = world.Layout.Objects;
 }
 
-BENCHMARK(BM_PaintFullRedraw)->Iterations(20)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PaintFullRedraw)->Arg(1)->Arg(0)->Iterations(20)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The same tasks, captions and relationship lines drawn by one QPainter and nothing else: a
 // rounded body with a gradient and border, the caption wrapped into the body, each route as a
@@ -254,17 +256,26 @@ void BM_PaintBareQPainter(benchmark::State& pState)
 
 BENCHMARK(BM_PaintBareQPainter)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// A frame of the 100 tasks at the top left, among 5,000 or 50,000.
+// A frame of the 100 tasks at the top left, among 5,000 or 50,000. The second argument 0 paints
+// visiting every control, as the window did before it culled: the figure to compare with.
 void BM_PaintHundredVisible(benchmark::State& pState)
 {
     PaintWorld world(hundredInView(int(pState.range(0))));
     if (!ready(pState, world))
         return;
+    world.Window->PaintCulling = pState.range(1) != 0;
     scrollAndRepaint(pState, world);
     pState.counters["objects"] = world.Layout.Objects;
 }
 
-BENCHMARK(BM_PaintHundredVisible)->Arg(5000)->Arg(50000)->Iterations(40)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PaintHundredVisible)
+    ->Args({5000, 1})
+    ->Args({50000, 1})
+    ->Args({5000, 0})
+    ->Args({50000, 0})
+    ->Iterations(40)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 
