@@ -156,6 +156,37 @@ void paintApplyCanvasPen(kCanvas& pCanvas, QPainter& pPainter)
         pPainter.setBrush(kColorToQColor(brush.cColor()));
 }
 
+// The rectangle a relationship reaches: its ends' bodies and its route (right and bottom
+// exclusive); empty until something is added.
+struct PaintBounds
+{
+    bool Any = false;
+    int Left = 0, Top = 0, Right = 0, Bottom = 0;
+
+    void cUnite(int pLeft, int pTop, int pRight, int pBottom)
+    {
+        if (!Any) {
+            Left = pLeft, Top = pTop, Right = pRight, Bottom = pBottom;
+            Any = true;
+            return;
+        }
+        Left = std::min(Left, pLeft);
+        Top = std::min(Top, pTop);
+        Right = std::max(Right, pRight);
+        Bottom = std::max(Bottom, pBottom);
+    }
+
+    void cUniteRoute(const comTCxn* pConnector)
+    {
+        const TRect path = pConnector->cGetCxnRect();
+        if (path.Right >= path.Left && path.Bottom >= path.Top)
+            cUnite(path.Left, path.Top, path.Right, path.Bottom);
+    }
+
+    // Near the clip, or reaching nowhere known.
+    bool cNear(const QRect& pClip) const { return !Any || paintNear(pClip, Left, Top, Right, Bottom, kPaintCxnReach); }
+};
+
 bool paintTypeIn(int pType, std::initializer_list<std::pair<int, int>> pRanges)
 {
     for (const auto& [from, to] : pRanges)
@@ -312,33 +343,19 @@ void TfrmModel::FPaintCull(PaintContext& pContext)
             ends.OriginIndex = ends.Origin ? indexOf(ends.Origin) : -1;
             ends.DestinyIndex = ends.Destiny ? indexOf(ends.Destiny) : -1;
         }
-        bool any = false;
-        int left = 0, top = 0, right = 0, bottom = 0;
-        const auto unite = [&](int pLeft, int pTop, int pRight, int pBottom) {
-            if (!any) {
-                left = pLeft, top = pTop, right = pRight, bottom = pBottom;
-                any = true;
-                return;
-            }
-            left = std::min(left, pLeft);
-            top = std::min(top, pTop);
-            right = std::max(right, pRight);
-            bottom = std::max(bottom, pBottom);
-        };
+        PaintBounds bounds;
         for (const auto& [end, index] : {std::pair{ends.Origin, ends.OriginIndex}, std::pair{ends.Destiny, ends.DestinyIndex}}) {
             if (!end)
                 continue;
             if (index >= 0) {
                 const std::array<int, 4>& place = memory.Places[size_t(index)];
-                unite(place[0], place[1], place[2], place[3]);
+                bounds.cUnite(place[0], place[1], place[2], place[3]);
             } else {
-                unite(end->Left, end->Top, end->Left + end->Width, end->Top + end->Height);
+                bounds.cUnite(end->Left, end->Top, end->Left + end->Width, end->Top + end->Height);
             }
         }
-        const TRect path = connector->cGetCxnRect();
-        if (path.Right >= path.Left && path.Bottom >= path.Top)
-            unite(path.Left, path.Top, path.Right, path.Bottom);
-        if (any && !paintNear(clip, left, top, right, bottom, kPaintCxnReach))
+        bounds.cUniteRoute(connector);
+        if (!bounds.cNear(clip))
             continue;
         pContext.NearCxns.push_back(connector);
         // Each relationship is drawn after the first of its ends the window holds; one without
@@ -545,28 +562,12 @@ bool TfrmModel::FConnectorBoundsRect(const comTCxn* pConnector) const
     const PaintContext* context = FPaintCurrent;
     if (!context || !context->ClipValid)
         return true;
-    bool any = false;
-    int left = 0, top = 0, right = 0, bottom = 0;
-    const auto unite = [&](int pLeft, int pTop, int pRight, int pBottom) {
-        if (!any) {
-            left = pLeft, top = pTop, right = pRight, bottom = pBottom;
-            any = true;
-            return;
-        }
-        left = std::min(left, pLeft);
-        top = std::min(top, pTop);
-        right = std::max(right, pRight);
-        bottom = std::max(bottom, pBottom);
-    };
+    PaintBounds bounds;
     for (const comTObj* end : {pConnector->cOrigin(), pConnector->cDestiny()})
         if (end)
-            unite(end->Left, end->Top, end->Left + end->Width, end->Top + end->Height);
-    const TRect path = pConnector->cGetCxnRect();
-    if (path.Right >= path.Left && path.Bottom >= path.Top)
-        unite(path.Left, path.Top, path.Right, path.Bottom);
-    if (!any)
-        return true;
-    return paintNear(context->Clip, left, top, right, bottom, kPaintCxnReach);
+            bounds.cUnite(end->Left, end->Top, end->Left + end->Width, end->Top + end->Height);
+    bounds.cUniteRoute(pConnector);
+    return bounds.cNear(context->Clip);
 }
 
 QRect TfrmModel::FPrintPageRect() const

@@ -254,10 +254,12 @@ TEST(ModelPaintCull, AnExposedRectangleDrawsWhatMeetsItAndNothingElse)
         for (const comTObj* object : scene.window->cObjects()) {
             const QRect body(object->Left, object->Top, object->Width, object->Height);
             const bool wasDrawn = std::find(drawn.begin(), drawn.end(), object) != drawn.end();
-            if (body.intersects(area))
+            if (body.intersects(area)) {
                 EXPECT_TRUE(wasDrawn) << object->cName.toStdString();
-            if (!body.intersects(area.adjusted(-600, -600, 600, 600)))
+            }
+            if (!body.intersects(area.adjusted(-600, -600, 600, 600))) {
                 EXPECT_FALSE(wasDrawn) << object->cName.toStdString();
+            }
         }
     }
 }
