@@ -859,6 +859,17 @@ public:
     struct PaintContext;
     PaintContext* FPaintCurrent = nullptr;
     kCanvas* FPaintCanvas = nullptr;
+    // What a paint keeps for the next one: the control order it last saw and each control's
+    // place in it. Checked against the controls at every paint, so it is right whatever changed
+    // them.
+    struct PaintMemory;
+    std::shared_ptr<PaintMemory> FPaintMemory;
+    // Every paint of the window with a clip draws only the controls that come near it; the tests
+    // turn that off to draw the reference picture with every control visited.
+    bool PaintCulling = true;
+    // When set, every occurrence and relationship a paint draws is added to it, in drawing order
+    // (for the tests).
+    std::vector<const void*>* PaintRecord = nullptr;
     // The layers of the diagram in their order, over the controls in control order.
     void FPaintModel(kCanvas& pCanvas, const QRect& pClip);
     void FPaintContainers();
@@ -869,6 +880,11 @@ public:
     void FPaintSelectedCxns();
     void FPaintPageBreaks();
     void FPaintObjectCxns(comTObj* pObject);
+    // The controls of a culled paint (PaintContext) and the object layers' steps over them.
+    void FPaintCull(PaintContext& pContext);
+    void FPaintObjectSteps(int pPass);
+    void FPaintControl(comTObj* pObject);
+    void FPaintControl(comTCxn* pConnector);
     // Whether the relationship reaches near enough to the area being painted.
     bool FConnectorBoundsRect(const comTCxn* pConnector) const;
     // The transient marks over the diagram.

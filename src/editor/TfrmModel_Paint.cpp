@@ -21,6 +21,8 @@
 #include <QScrollBar>
 
 #include <algorithm>
+#include <array>
+#include <tuple>
 #include <cmath>
 #include <exception>
 #include <unordered_map>
@@ -34,6 +36,43 @@ struct TfrmModel::PaintContext
     std::vector<comTCxn*> Cxns;
     std::unordered_map<const comTObj*, std::vector<comTCxn*>> CxnsOf;
     std::unordered_set<const comTCxn*> Drawn;
+    // A culled paint: only the controls that come near the clip, in control order. Each
+    // relationship is drawn where the paint of every control would draw it: right after the
+    // first of its end objects in the order the object layers visit them (unselected objects,
+    // then selected ones), after that object's earlier relationships.
+    bool Culled = false;
+    std::vector<comTObj*> Objects;
+    std::vector<comTCxn*> NearCxns;
+    struct Step
+    {
+        int Pass = 0;
+        int EndIndex = 0;
+        int Kind = 0;  // 0 the object, 1 one of its relationships
+        int Index = 0;
+        comTObj* Object = nullptr;
+        comTCxn* Connector = nullptr;
+    };
+    std::vector<Step> Steps;
+};
+
+struct TfrmModel::PaintMemory
+{
+    std::vector<const void*> Order;
+    std::unordered_map<const void*, int> Index;
+    // By control index: the ends a relationship had when their places in the order were found
+    // (-1: not held by the window).
+    struct Ends
+    {
+        const comTObj* Origin = nullptr;
+        const comTObj* Destiny = nullptr;
+        int OriginIndex = -1;
+        int DestinyIndex = -1;
+    };
+    std::vector<Ends> CxnEnds;
+    // Scratch of one paint, kept for its capacity: each object's rectangle by control index
+    // (right and bottom exclusive), and the relationships' indices.
+    std::vector<std::array<int, 4>> Places;
+    std::vector<int> Cxns;
 };
 
 namespace {
@@ -117,6 +156,37 @@ void paintApplyCanvasPen(kCanvas& pCanvas, QPainter& pPainter)
         pPainter.setBrush(kColorToQColor(brush.cColor()));
 }
 
+// The rectangle a relationship reaches: its ends' bodies and its route (right and bottom
+// exclusive); empty until something is added.
+struct PaintBounds
+{
+    bool Any = false;
+    int Left = 0, Top = 0, Right = 0, Bottom = 0;
+
+    void cUnite(int pLeft, int pTop, int pRight, int pBottom)
+    {
+        if (!Any) {
+            Left = pLeft, Top = pTop, Right = pRight, Bottom = pBottom;
+            Any = true;
+            return;
+        }
+        Left = std::min(Left, pLeft);
+        Top = std::min(Top, pTop);
+        Right = std::max(Right, pRight);
+        Bottom = std::max(Bottom, pBottom);
+    }
+
+    void cUniteRoute(const comTCxn* pConnector)
+    {
+        const TRect path = pConnector->cGetCxnRect();
+        if (path.Right >= path.Left && path.Bottom >= path.Top)
+            cUnite(path.Left, path.Top, path.Right, path.Bottom);
+    }
+
+    // Near the clip, or reaching nowhere known.
+    bool cNear(const QRect& pClip) const { return !Any || paintNear(pClip, Left, Top, Right, Bottom, kPaintCxnReach); }
+};
+
 bool paintTypeIn(int pType, std::initializer_list<std::pair<int, int>> pRanges)
 {
     for (const auto& [from, to] : pRanges)
@@ -158,22 +228,26 @@ void TfrmModel::FPaintModel(kCanvas& pCanvas, const QRect& pClip)
     PaintContext context;
     context.Clip = pClip;
     context.ClipValid = !pClip.isEmpty();
-    context.Cxns.reserve(size_t(cControlCount()));
-    for (int i = 0; i < cControlCount(); ++i) {
-        comTCxn* connector = cConnector(i);
-        if (!connector)
-            continue;
-        context.Cxns.push_back(connector);
-        if (connector->cOrigin())
-            context.CxnsOf[connector->cOrigin()].push_back(connector);
-        if (connector->cDestiny() && connector->cDestiny() != connector->cOrigin())
-            context.CxnsOf[connector->cDestiny()].push_back(connector);
-    }
     PaintContext* previous = FPaintCurrent;
     kCanvas* previousCanvas = FPaintCanvas;
     FPaintCurrent = &context;
     FPaintCanvas = &pCanvas;
     try {
+        if (context.ClipValid && PaintCulling) {
+            FPaintCull(context);
+        } else {
+            context.Cxns.reserve(size_t(cControlCount()));
+            for (int i = 0; i < cControlCount(); ++i) {
+                comTCxn* connector = cConnector(i);
+                if (!connector)
+                    continue;
+                context.Cxns.push_back(connector);
+                if (connector->cOrigin())
+                    context.CxnsOf[connector->cOrigin()].push_back(connector);
+                if (connector->cDestiny() && connector->cDestiny() != connector->cOrigin())
+                    context.CxnsOf[connector->cDestiny()].push_back(connector);
+            }
+        }
         FPaintContainers();
         FPaintShapes(false);
         FPaintObjects();
@@ -203,12 +277,137 @@ bool paintObjectNear(const TfrmModel::PaintContext* pContext, const comTObj* pOb
 
 }  // namespace
 
+void TfrmModel::FPaintCull(PaintContext& pContext)
+{
+    // One look at every control: its place is read as it stands now, whoever moved it. What is
+    // drawn and in which order is then decided over the controls near the clip only.
+    if (!FPaintMemory)
+        FPaintMemory = std::make_shared<PaintMemory>();
+    PaintMemory& memory = *FPaintMemory;
+    const int count = cControlCount();
+    bool sameOrder = int(memory.Order.size()) == count;
+    const bool frozen = paintOptionChecked(this, "actViewFreezedLanes");
+    memory.Places.resize(size_t(count));
+    memory.Cxns.clear();
+    std::vector<int> objectIndices;
+    for (int i = 0; i < count; ++i) {
+        const void* address = nullptr;
+        if (comTObj* object = cObject(i)) {
+            address = object;
+            // Every pool and lane shows the frozen-lanes option, drawn or not.
+            if (kClassMethodology::cIsPoolOrLane(object->cObjOccType))
+                object->cShowVirtualHeaders = frozen;
+            memory.Places[size_t(i)] = {object->Left, object->Top, object->Left + object->Width,
+                                        object->Top + object->Height};
+            if (paintObjectNear(&pContext, object)) {
+                pContext.Objects.push_back(object);
+                objectIndices.push_back(i);
+            }
+        } else if (comTCxn* connector = cConnector(i)) {
+            address = connector;
+            memory.Cxns.push_back(i);
+        }
+        if (sameOrder && memory.Order[size_t(i)] != address)
+            sameOrder = false;
+    }
+    if (!sameOrder) {
+        memory.Order.clear();
+        memory.Index.clear();
+        memory.Order.reserve(size_t(count));
+        memory.Index.reserve(size_t(count));
+        for (int i = 0; i < count; ++i) {
+            const void* address = cObjectAt(i);
+            if (!address)
+                address = cConnectorAt(i);
+            memory.Order.push_back(address);
+            memory.Index.emplace(address, i);
+        }
+        memory.CxnEnds.assign(size_t(count), PaintMemory::Ends());
+    }
+    const auto indexOf = [&memory](const void* pControl) {
+        const auto found = memory.Index.find(pControl);
+        return found == memory.Index.end() ? -1 : found->second;
+    };
+    // The relationships near the clip, as FConnectorBoundsRect finds them, with the ends'
+    // rectangles read from this paint's look at the objects.
+    const QRect& clip = pContext.Clip;
+    for (const int i : memory.Cxns) {
+        comTCxn* connector = cConnector(i);
+        if (!connector->cVisible)
+            continue;
+        PaintMemory::Ends& ends = memory.CxnEnds[size_t(i)];
+        if (ends.Origin != connector->cOrigin() || ends.Destiny != connector->cDestiny()
+            || (ends.Origin && ends.OriginIndex < 0) || (ends.Destiny && ends.DestinyIndex < 0)) {
+            ends.Origin = connector->cOrigin();
+            ends.Destiny = connector->cDestiny();
+            ends.OriginIndex = ends.Origin ? indexOf(ends.Origin) : -1;
+            ends.DestinyIndex = ends.Destiny ? indexOf(ends.Destiny) : -1;
+        }
+        PaintBounds bounds;
+        for (const auto& [end, index] : {std::pair{ends.Origin, ends.OriginIndex}, std::pair{ends.Destiny, ends.DestinyIndex}}) {
+            if (!end)
+                continue;
+            if (index >= 0) {
+                const std::array<int, 4>& place = memory.Places[size_t(index)];
+                bounds.cUnite(place[0], place[1], place[2], place[3]);
+            } else {
+                bounds.cUnite(end->Left, end->Top, end->Left + end->Width, end->Top + end->Height);
+            }
+        }
+        bounds.cUniteRoute(connector);
+        if (!bounds.cNear(clip))
+            continue;
+        pContext.NearCxns.push_back(connector);
+        // Each relationship is drawn after the first of its ends the window holds; one without
+        // such an end is drawn by no object.
+        if (connector->cSelected())
+            continue;
+        bool held = false;
+        std::pair<int, int> first{0, 0};
+        for (const auto& [end, index] : {std::pair{ends.Origin, ends.OriginIndex}, std::pair{ends.Destiny, ends.DestinyIndex}}) {
+            if (!end || index < 0)
+                continue;
+            const std::pair<int, int> key{end->cSelected() ? 1 : 0, index};
+            if (!held || key < first)
+                first = key;
+            held = true;
+        }
+        if (held)
+            pContext.Steps.push_back({first.first, first.second, 1, i, nullptr, connector});
+    }
+    for (size_t k = 0; k < pContext.Objects.size(); ++k) {
+        comTObj* object = pContext.Objects[k];
+        pContext.Steps.push_back({object->cSelected() ? 1 : 0, objectIndices[k], 0, 0, object, nullptr});
+    }
+    std::sort(pContext.Steps.begin(), pContext.Steps.end(), [](const PaintContext::Step& pA, const PaintContext::Step& pB) {
+        return std::tie(pA.Pass, pA.EndIndex, pA.Kind, pA.Index) < std::tie(pB.Pass, pB.EndIndex, pB.Kind, pB.Index);
+    });
+    pContext.Culled = true;
+}
+
+void TfrmModel::FPaintControl(comTObj* pObject)
+{
+    if (PaintRecord)
+        PaintRecord->push_back(pObject);
+    paintObject(pObject, FPaintCanvas);
+}
+
+void TfrmModel::FPaintControl(comTCxn* pConnector)
+{
+    if (PaintRecord)
+        PaintRecord->push_back(pConnector);
+    paintCxn(pConnector, FPaintCanvas);
+}
+
 void TfrmModel::FPaintContainers()
 {
     const bool frozen = paintOptionChecked(this, "actViewFreezedLanes");
+    const PaintContext* context = FPaintCurrent;
+    const bool culled = context && context->Culled;
+    const int count = culled ? int(context->Objects.size()) : cControlCount();
     for (const bool pools : {true, false}) {
-        for (int i = 0; i < cControlCount(); ++i) {
-            comTObj* object = cObject(i);
+        for (int i = 0; i < count; ++i) {
+            comTObj* object = culled ? context->Objects[size_t(i)] : cObject(i);
             if (!object)
                 continue;
             const bool take = pools ? kClassMethodology::cIsPool(object->cObjOccType)
@@ -219,33 +418,66 @@ void TfrmModel::FPaintContainers()
             if (!object->Visible || (GhostVisible && object->cSelected()))
                 continue;
             if (paintObjectNear(FPaintCurrent, object))
-                paintObject(object, FPaintCanvas);
+                FPaintControl(object);
         }
     }
 }
 
 void TfrmModel::FPaintShapes(bool pGroups)
 {
-    for (int i = 0; i < cControlCount(); ++i) {
-        comTObj* object = cObject(i);
+    const PaintContext* context = FPaintCurrent;
+    const bool culled = context && context->Culled;
+    const int count = culled ? int(context->Objects.size()) : cControlCount();
+    for (int i = 0; i < count; ++i) {
+        comTObj* object = culled ? context->Objects[size_t(i)] : cObject(i);
         if (!object)
             continue;
         const bool take = pGroups ? object->cObjectType() == kPaintGroupType : paintFreeShape(object);
         if (!take || !object->Visible || (GhostVisible && object->cSelected()))
             continue;
         if (paintObjectNear(FPaintCurrent, object))
-            paintObject(object, FPaintCanvas);
+            FPaintControl(object);
+    }
+}
+
+void TfrmModel::FPaintObjectSteps(int pPass)
+{
+    PaintContext* context = FPaintCurrent;
+    for (const PaintContext::Step& step : context->Steps) {
+        if (step.Pass != pPass)
+            continue;
+        if (step.Object) {
+            comTObj* object = step.Object;
+            if (paintOrdinary(object) && object->Visible)
+                FPaintControl(object);
+            continue;
+        }
+        comTCxn* connector = step.Connector;
+        if (connector->cSelected() || context->Drawn.count(connector))
+            continue;
+        if (GhostVisible) {
+            const comTObj* origin = connector->cOrigin();
+            const comTObj* destiny = connector->cDestiny();
+            if ((origin && origin->cSelected()) || (destiny && destiny->cSelected()))
+                continue;
+        }
+        FPaintControl(connector);
+        context->Drawn.insert(connector);
     }
 }
 
 void TfrmModel::FPaintObjects()
 {
+    if (FPaintCurrent && FPaintCurrent->Culled) {
+        FPaintObjectSteps(0);
+        return;
+    }
     for (int i = 0; i < cControlCount(); ++i) {
         comTObj* object = cObject(i);
         if (!object || object->cSelected())
             continue;
         if (paintOrdinary(object) && object->Visible && paintObjectNear(FPaintCurrent, object))
-            paintObject(object, FPaintCanvas);
+            FPaintControl(object);
         FPaintObjectCxns(object);
     }
 }
@@ -255,12 +487,16 @@ void TfrmModel::FPaintSelectedObjects()
     // While the selection is dragged it is painted as drag previews only.
     if (GhostVisible)
         return;
+    if (FPaintCurrent && FPaintCurrent->Culled) {
+        FPaintObjectSteps(1);
+        return;
+    }
     for (int i = 0; i < cControlCount(); ++i) {
         comTObj* object = cObject(i);
         if (!object || !object->cSelected())
             continue;
         if (paintOrdinary(object) && object->Visible && paintObjectNear(FPaintCurrent, object))
-            paintObject(object, FPaintCanvas);
+            FPaintControl(object);
         FPaintObjectCxns(object);
     }
 }
@@ -269,8 +505,11 @@ void TfrmModel::FPaintResizeHandles()
 {
     if (GhostVisible)
         return;
-    for (int i = 0; i < cControlCount(); ++i) {
-        comTObj* object = cObject(i);
+    const PaintContext* context = FPaintCurrent;
+    const bool culled = context && context->Culled;
+    const int count = culled ? int(context->Objects.size()) : cControlCount();
+    for (int i = 0; i < count; ++i) {
+        comTObj* object = culled ? context->Objects[size_t(i)] : cObject(i);
         if (!object || !object->cSelected() || !object->Visible || !paintObjectNear(FPaintCurrent, object))
             continue;
         kCanvas* previous = object->cCanvas;
@@ -284,11 +523,12 @@ void TfrmModel::FPaintSelectedCxns()
 {
     if (GhostVisible || !FPaintCurrent)
         return;
-    for (comTCxn* connector : FPaintCurrent->Cxns) {
+    const std::vector<comTCxn*>& connectors = FPaintCurrent->Culled ? FPaintCurrent->NearCxns : FPaintCurrent->Cxns;
+    for (comTCxn* connector : connectors) {
         if (!connector->cSelected() || !FConnectorBoundsRect(connector))
             continue;
         FPaintCurrent->Drawn.insert(connector);
-        paintCxn(connector, FPaintCanvas);
+        FPaintControl(connector);
     }
 }
 
@@ -310,7 +550,7 @@ void TfrmModel::FPaintObjectCxns(comTObj* pObject)
                 continue;
         }
         if (FConnectorBoundsRect(connector))
-            paintCxn(connector, FPaintCanvas);
+            FPaintControl(connector);
         context->Drawn.insert(connector);
     }
 }
@@ -322,28 +562,12 @@ bool TfrmModel::FConnectorBoundsRect(const comTCxn* pConnector) const
     const PaintContext* context = FPaintCurrent;
     if (!context || !context->ClipValid)
         return true;
-    bool any = false;
-    int left = 0, top = 0, right = 0, bottom = 0;
-    const auto unite = [&](int pLeft, int pTop, int pRight, int pBottom) {
-        if (!any) {
-            left = pLeft, top = pTop, right = pRight, bottom = pBottom;
-            any = true;
-            return;
-        }
-        left = std::min(left, pLeft);
-        top = std::min(top, pTop);
-        right = std::max(right, pRight);
-        bottom = std::max(bottom, pBottom);
-    };
+    PaintBounds bounds;
     for (const comTObj* end : {pConnector->cOrigin(), pConnector->cDestiny()})
         if (end)
-            unite(end->Left, end->Top, end->Left + end->Width, end->Top + end->Height);
-    const TRect path = pConnector->cGetCxnRect();
-    if (path.Right >= path.Left && path.Bottom >= path.Top)
-        unite(path.Left, path.Top, path.Right, path.Bottom);
-    if (!any)
-        return true;
-    return paintNear(context->Clip, left, top, right, bottom, kPaintCxnReach);
+            bounds.cUnite(end->Left, end->Top, end->Left + end->Width, end->Top + end->Height);
+    bounds.cUniteRoute(pConnector);
+    return bounds.cNear(context->Clip);
 }
 
 QRect TfrmModel::FPrintPageRect() const
