@@ -1,7 +1,8 @@
 // Opening a generated model into the model window: from the explorer's opening call (what a
 // click on the model's node runs) to the first painted frame, over an SQLite repository made as
-// the program makes it. Two sizes: 1,000 objects with 1,500 connectors and 6,000 objects with
-// 4,000 connectors. The load alone is measured too.
+// the program makes it: 1,000 objects with 1,500 connectors, 6,000 with 4,000, and the large models
+// of 10,000, 25,000 and 50,000 objects with 1.2 connectors each, where a cost that grows faster
+// than the model shows. The load alone is measured too.
 #include "BenchModelWorld.h"
 #include "app/FormMDI.h"
 #include "core/kClassMainServices.h"
@@ -85,7 +86,14 @@ void BM_ModelOpen(benchmark::State& pState)
     }
 }
 
-BENCHMARK(BM_ModelOpen)->Args({1000, 1500})->Args({6000, 4000})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ModelOpen)
+    ->Args({1000, 1500})
+    ->Args({6000, 4000})
+    ->Args({10000, 12000})
+    ->Args({25000, 30000})
+    ->Args({50000, 60000})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // The load alone, without the paint: shows which half of the opening costs what.
 void BM_ModelLoadOnly(benchmark::State& pState)
@@ -109,7 +117,14 @@ void BM_ModelLoadOnly(benchmark::State& pState)
     }
 }
 
-BENCHMARK(BM_ModelLoadOnly)->Args({1000, 1500})->Args({6000, 4000})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ModelLoadOnly)
+    ->Args({1000, 1500})
+    ->Args({6000, 4000})
+    ->Args({10000, 12000})
+    ->Args({25000, 30000})
+    ->Args({50000, 60000})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 
