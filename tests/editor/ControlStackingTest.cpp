@@ -150,4 +150,38 @@ TEST(ControlStacking, LookUpByOccurrenceFollowsTheRestack)
     EXPECT_EQ(planned.Window.cIndexOf(low), 0);
 }
 
+// Bringing a list of controls up at once ends as bringing them up one call after the other:
+// a control named twice, one of another window and a null included.
+TEST(ControlStacking, BringingManyToTheFrontEndsAsOneCallEach)
+{
+    const QStringList plan = randomPlan(1200, 300);
+    PlannedWindow stepwise(plan);
+    PlannedWindow atOnce(plan);
+    PlannedWindow other({"o1"});
+    std::mt19937 random(5);
+    std::vector<const void*> calls, sameCalls;
+    for (int i = 0; i < 120; ++i) {
+        const int position = int(random() % 300);
+        const void* control = stepwise.Window.cObjectAt(position);
+        if (!control)
+            control = stepwise.Window.cConnectorAt(position);
+        calls.push_back(control);
+        const void* same = atOnce.Window.cObjectAt(position);
+        sameCalls.push_back(same ? same : atOnce.Window.cConnectorAt(position));
+    }
+    calls.push_back(nullptr);
+    sameCalls.push_back(nullptr);
+    calls.push_back(other.Window.cObjectAt(0));
+    sameCalls.push_back(other.Window.cObjectAt(0));
+    calls.push_back(calls.front());
+    sameCalls.push_back(sameCalls.front());
+
+    for (const void* control : calls)
+        stepwise.Window.cBringToFront(control);
+    atOnce.Window.cBringToFrontInOrder(sameCalls);
+    EXPECT_EQ(vimotest::stackLines(atOnce.order()), vimotest::stackLines(stepwise.order()));
+    EXPECT_EQ(other.Window.cControlCount(), 1);
+    EXPECT_FALSE(atOnce.Window.Changed) << "only the order moves";
+}
+
 }  // namespace
