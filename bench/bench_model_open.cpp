@@ -22,6 +22,7 @@
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTreeWidget>
+#include <QWindow>
 
 #include <memory>
 #include "BenchMain.h"
@@ -41,10 +42,19 @@ struct BenchWindowWorld
         kClassMainServices& services = Window->Services;
         if (!benchFillRepository(services, Folder.path(), pObjects, pConnectors) || !Window->FQueriesAttach())
             return;
+        // The whole methodology, as the start-up reads it: the model's object rules make the
+        // sidebar that the opening builds and enables.
+        Window->FMethodologyLoad(&services.qryMethod);
         services.CertifyUser.pQuery = &services.qryAux2;
         services.CurrentUserID = kAdministratorID;
         Window->resize(1400, 900);
         Window->show();
+        // Shown on the screen, as the user has it: only then does a repaint asked for inside the
+        // opening paint at once.
+        for (int wait = 0; wait < 100 && !(Window->windowHandle() && Window->windowHandle()->isExposed()); ++wait)
+            QApplication::processEvents(QEventLoop::AllEvents, 10);
+        if (!Window->windowHandle() || !Window->windowHandle()->isExposed())
+            return;
         QTreeWidget* tree = Window->treProcessExplorer;
         QTreeWidgetItem* project = kfgExplorerNodeAdd(tree, nullptr, 0, QStringLiteral("D1"), QStringLiteral("Project"));
         QTreeWidgetItem* group = kfgExplorerNodeAdd(tree, project, 0, QStringLiteral("G1"), QStringLiteral("Group"));
@@ -67,7 +77,7 @@ void BM_ModelOpen(benchmark::State& pState)
 {
     BenchWindowWorld world(int(pState.range(0)), int(pState.range(1)));
     if (!world.Ready) {
-        pState.SkipWithError("repository not made");
+        pState.SkipWithError("repository not made or window not shown");
         return;
     }
     TfrmMDI& window = *world.Window;
@@ -78,6 +88,10 @@ void BM_ModelOpen(benchmark::State& pState)
             return;
         }
         TfrmModel* model = window.FModelWindow();
+        if (!window.pnlObjects->isVisible()) {
+            pState.SkipWithError("the model's sidebar was not built");
+            return;
+        }
         QImage frame = model->grab().toImage();
         benchmark::DoNotOptimize(frame.bits());
         pState.PauseTiming();
