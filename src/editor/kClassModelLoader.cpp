@@ -456,7 +456,11 @@ TfrmModel* kClassModelLoader::FModelLoad(kClassMainServices& pServices, kClassPr
         FShowStatus(QString::number(objectCount) + QStringLiteral(" objetos en este modelo"));
     loaderCloseProgress();
     FExplorerHistoryAdd(pModelID);
+    // The sidebar's repaint paints whatever else of the main window waits for paint: not this
+    // window yet, which the first frame after the opening paints whole anyway.
+    window->setUpdatesEnabled(false);
     pExplorer.cEnableSidebar(ModelEditable);
+    window->setUpdatesEnabled(true);
     if (window->isMaximized() || window->isMinimized())
         window->showNormal();
     TfrmModel::FResizeWorkArea(window);
