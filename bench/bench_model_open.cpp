@@ -100,14 +100,16 @@ void BM_ModelOpen(benchmark::State& pState)
     }
 }
 
-BENCHMARK(BM_ModelOpen)
-    ->Args({1000, 1500})
-    ->Args({6000, 4000})
-    ->Args({10000, 12000})
-    ->Args({25000, 30000})
-    ->Args({50000, 60000})
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+// Objects and connectors of each model measured.
+void modelSizes(benchmark::internal::Benchmark* pBenchmark)
+{
+    for (const auto& [objects, connectors] : {std::pair{1000, 1500}, {6000, 4000}, {10000, 12000}, {25000, 30000},
+                                             {50000, 60000}})
+        pBenchmark->Args({objects, connectors});
+    pBenchmark->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+
+BENCHMARK(BM_ModelOpen)->Apply(modelSizes);
 
 // The load alone, without the paint: shows which half of the opening costs what.
 void BM_ModelLoadOnly(benchmark::State& pState)
@@ -131,14 +133,7 @@ void BM_ModelLoadOnly(benchmark::State& pState)
     }
 }
 
-BENCHMARK(BM_ModelLoadOnly)
-    ->Args({1000, 1500})
-    ->Args({6000, 4000})
-    ->Args({10000, 12000})
-    ->Args({25000, 30000})
-    ->Args({50000, 60000})
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+BENCHMARK(BM_ModelLoadOnly)->Apply(modelSizes);
 
 }  // namespace
 

@@ -68,21 +68,27 @@ protected:
 
         // Read again through the repository's query, by the columns found once for all its rows:
         // the same record.
-        AdoConnection connection;
-        connection.cSetDriver(AdoDriver::SQLite);
-        connection.cSetServer(db.databaseName());
-        QString problem;
-        EXPECT_TRUE(connection.cOpen(&problem)) << problem.toStdString();
-        AdoQuery dataset(&connection);
-        dataset.SetSQL(QStringLiteral("SELECT ObjectOccID, ") + fields + QStringLiteral(" FROM dbObjectOcc OCC"));
-        dataset.Open();
-        const kObjFormatColumns columns(dataset);
+        const kObjFormatColumns columns(
+            repositoryQuery(QStringLiteral("SELECT ObjectOccID, ") + fields + QStringLiteral(" FROM dbObjectOcc OCC")));
         kObjFormat byColumns;
         EXPECT_TRUE(kfgReadObjFormat(byColumns, columns));
         EXPECT_EQ(describe(byColumns), describe(format)) << pValues.toStdString();
 
         EXPECT_TRUE(kfgObjFormatDefaults(format, FakeMethodology(), pObjectType, pOccType));
         return format;
+    }
+    // The statement's result, opened through the repository's own query over the same file.
+    AdoQuery& repositoryQuery(const QString& pSql)
+    {
+        if (!connection.cConnected()) {
+            connection.cSetDriver(AdoDriver::SQLite);
+            connection.cSetServer(db.databaseName());
+            QString problem;
+            EXPECT_TRUE(connection.cOpen(&problem)) << problem.toStdString();
+        }
+        dataset.SetSQL(pSql);
+        dataset.Open();
+        return dataset;
     }
     static std::string describe(const kObjFormat& f)
     {
@@ -100,6 +106,8 @@ protected:
             .toStdString();
     }
     QSqlDatabase db;
+    AdoConnection connection;
+    AdoQuery dataset{&connection};
 };
 
 }  // namespace
@@ -180,14 +188,8 @@ TEST_F(ObjFormat, MissingColumnIsAnError)
     EXPECT_THROW(kfgReadObjFormat(format, query.record()), std::runtime_error);
 
     // Through the repository's query the columns are looked for once, before any row is read.
-    AdoConnection connection;
-    connection.cSetDriver(AdoDriver::SQLite);
-    connection.cSetServer(db.databaseName());
-    ASSERT_TRUE(connection.cOpen());
-    AdoQuery dataset(&connection);
-    dataset.SetSQL(QStringLiteral("SELECT Color, ColorLaneHead FROM dbObjectOcc"));
-    dataset.Open();
-    EXPECT_THROW(kObjFormatColumns{dataset}, AdoError);
+    EXPECT_THROW(kObjFormatColumns{repositoryQuery(QStringLiteral("SELECT Color, ColorLaneHead FROM dbObjectOcc"))},
+                 AdoError);
 }
 
 // A value that is no whole number stops the reading, by either way of reading.
@@ -201,13 +203,7 @@ TEST_F(ObjFormat, ATextWhereANumberBelongsIsAnError)
     ASSERT_TRUE(query.next());
     kObjFormat format;
     EXPECT_THROW(kfgReadObjFormat(format, query.record()), std::runtime_error);
-
-    AdoConnection connection;
-    connection.cSetDriver(AdoDriver::SQLite);
-    connection.cSetServer(db.databaseName());
-    ASSERT_TRUE(connection.cOpen());
-    AdoQuery dataset(&connection);
-    dataset.SetSQL(QStringLiteral("SELECT ") + fields + QStringLiteral(" FROM dbObjectOcc"));
-    dataset.Open();
-    EXPECT_THROW(kfgReadObjFormat(format, kObjFormatColumns(dataset)), std::runtime_error);
+    EXPECT_THROW(kfgReadObjFormat(format, kObjFormatColumns(repositoryQuery(QStringLiteral("SELECT ") + fields
+                                                                             + QStringLiteral(" FROM dbObjectOcc")))),
+                 std::runtime_error);
 }
