@@ -134,7 +134,7 @@ bool ready(benchmark::State& pState, const PaintWorld& pWorld)
 {
     if (pWorld.Ready)
         return true;
-    pState.SkipWithError("paint world not ready");
+    vimoBenchFail(pState, "paint world not ready");
     return false;
 }
 
@@ -161,7 +161,7 @@ void BM_PaintUncovered(benchmark::State& pState)
     QCoreApplication::processEvents();
     QWindow* handle = world.Window->windowHandle();
     if (!handle || !handle->isExposed()) {
-        pState.SkipWithError("window not shown");
+        vimoBenchFail(pState, "window not shown");
         return;
     }
     // The first frame painted and shown.
