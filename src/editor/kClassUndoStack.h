@@ -26,6 +26,8 @@ public:
     int Position = -1;
     // Indices 0 to Count - 1 are in use; the others keep old contents that are never restored.
     std::vector<kClassUndo> Snapshots;
+    // Every step keeps a copy of the whole model; tests compare the history against it.
+    bool WholeSnapshots = false;
 
     void cClear();
     int cGetCount() const;
