@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-kClassUndoStack::kClassUndoStack() : Snapshots(size_t(kSnapshotSlots))
+kClassUndoStack::kClassUndoStack() : Snapshots(size_t(kSnapshotSlots)), FHeaders(size_t(kSnapshotSlots))
 {
 }
 
@@ -11,6 +11,8 @@ void kClassUndoStack::cClear()
 {
     Count = 0;
     Position = -1;
+    FHistory.cClear();
+    FWhole = false;
 }
 
 int kClassUndoStack::cGetCount() const
@@ -30,6 +32,33 @@ bool kClassUndoStack::cCanRedo() const
 
 bool kClassUndoStack::FTake(TfrmModel* pWindow, int pIndex, const QString& pDescription)
 {
+    if (!FWholeSnapshots()) {
+        UndoHeader header;
+        const kClassUndoHistory::Capture taken = FHistory.cCapture(pWindow, pIndex, Count, header);
+        if (taken == kClassUndoHistory::Capture::BrokeOff)
+            return false;
+        if (taken == kClassUndoHistory::Capture::Taken) {
+            kClassUndo& slot = Snapshots[size_t(pIndex)];
+            slot.ModelID = header.ModelID;
+            slot.Description = pDescription;
+            slot.Zoom = header.Zoom;
+            slot.ScrollX = header.ScrollX;
+            slot.ScrollY = header.ScrollY;
+            slot.ObjCount = header.ObjCount;
+            slot.CxnCount = header.CxnCount;
+            // The records are the history's: this slot alone is never put back.
+            slot.Objects.clear();
+            slot.Cxns.clear();
+            slot.Complete = false;
+            FHeaders[size_t(pIndex)] = header;
+            return true;
+        }
+        // Only whole snapshots keep two controls of one id apart: the history is written out
+        // whole and goes on so.
+        FHistory.cWriteWhole(Count, FHeaders, Snapshots);
+        FHistory.cClear();
+        FWhole = true;
+    }
     FScratch.cCapture(pWindow, pDescription);
     if (!FScratch.Complete)
         return false;
@@ -72,6 +101,12 @@ void kClassUndoStack::FMoveAndRestore(TfrmModel* pWindow, int pPosition)
 {
     const int previous = Position;
     Position = pPosition;
+    if (!FWholeSnapshots()) {
+        bool failed = false;
+        if (!FHistory.cRestore(pWindow, Position, Count, FHeaders[size_t(Position)], failed) && failed)
+            Position = previous;
+        return;
+    }
     kClassUndo& snapshot = Snapshots[size_t(Position)];
     if (!snapshot.cRestore(pWindow) && snapshot.RestoreFailed)
         Position = previous;

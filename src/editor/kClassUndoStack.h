@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/kClassUndo.h"
+#include "editor/kClassUndoHistory.h"
 
 #include <QString>
 
@@ -8,11 +9,12 @@
 
 class TfrmModel;
 
-// The model editor's undo history: whole-model snapshots in a linear history with a current
-// position. Editing commands push the state before a change (cPush) and after it (cPushLast);
-// undo and redo move one snapshot and put it back into the open model window. At most 299
-// snapshots are in use; a further push is ignored and the push after a change then empties the
-// history. A capture that breaks off is never pushed.
+// The model editor's undo history: snapshots of the whole model in a linear history with a
+// current position. Editing commands push the state before a change (cPush) and after it
+// (cPushLast); undo and redo move one snapshot and put it back into the open model window. At
+// most 299 snapshots are in use; a further push is ignored and the push after a change then
+// empties the history. A capture that breaks off is never pushed. The snapshots are kept as what
+// changed from one to the next (kClassUndoHistory), so that a step costs what it touches.
 class kClassUndoStack
 {
 public:
@@ -25,8 +27,11 @@ public:
     // Index of the snapshot last taken or restored; -1 while empty.
     int Position = -1;
     // Indices 0 to Count - 1 are in use; the others keep old contents that are never restored.
+    // Each holds its label, model, zoom and scroll; its records only while the history keeps
+    // whole snapshots.
     std::vector<kClassUndo> Snapshots;
-    // Every step keeps a copy of the whole model; tests compare the history against it.
+    // Every step keeps a copy of the whole model, as the history once did; tests compare the
+    // history against it.
     bool WholeSnapshots = false;
 
     void cClear();
@@ -47,5 +52,11 @@ private:
     bool FTake(TfrmModel* pWindow, int pIndex, const QString& pDescription);
     void FMoveAndRestore(TfrmModel* pWindow, int pPosition);
 
+    bool FWholeSnapshots() const { return WholeSnapshots || FWhole; }
+
     kClassUndo FScratch;
+    kClassUndoHistory FHistory;
+    std::vector<UndoHeader> FHeaders;
+    // Two controls of one occurrence id were met: the history goes on with whole snapshots.
+    bool FWhole = false;
 };

@@ -11,6 +11,7 @@
 #include "support/SqlRows.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QDir>
 #include <QFile>
 #include <QTextStream>
@@ -140,11 +141,13 @@ QStringList windowState(InputWorld& pWorld, IdNames& pIds)
                      .arg(action->isEnabled())
                      .arg(action->text(), action->statusTip());
     }
-    lines << QStringLiteral("history count=%1 position=%2 undo=%3 redo=%4")
+    lines << QStringLiteral("history count=%1 position=%2 undo=%3 redo=%4 palette=%5 status=%6")
                  .arg(undo.cGetCount())
                  .arg(undo.Position)
                  .arg(undo.cCanUndo())
-                 .arg(undo.cCanRedo());
+                 .arg(undo.cCanRedo())
+                 .arg(main.pnlObjFloating->isVisible())
+                 .arg(pIds(main.staPanels[4]->text()));
     return lines;
 }
 
@@ -248,6 +251,8 @@ RunResult runSequence(bool pWholeSnapshots, const Sequence& pSequence)
         result.Steps.push_back(pStep);
         result.States.push_back(windowState(w, ids) + rowsState(w, ids));
     };
+    // The pointer rests at one place in both runs: a zoom keeps the point under it.
+    w.pointTo(QPoint(500, 400));
     record(QStringLiteral("opened"));
     for (const Step& step : pSequence(w)) {
         step.second(w);
@@ -298,12 +303,18 @@ Step clickOn(const char* pOcc, Qt::KeyboardModifiers pKeys = {})
             }};
 }
 
+Step clickAt(const QPoint& pAt)
+{
+    return {QStringLiteral("click at %1,%2").arg(pAt.x()).arg(pAt.y()), [=](InputWorld& w) { w.click(pAt); }};
+}
+
 Step typed(int pKey, Qt::KeyboardModifiers pKeys, const char* pName)
 {
     return {QLatin1String(pName), [=](InputWorld& w) { w.key(pKey, pKeys); }};
 }
 
 Step undoKey() { return typed(Qt::Key_Z, Qt::ControlModifier, "Ctrl+Z"); }
+Step undoKeyAfterZoom() { return typed(Qt::Key_Z, Qt::ControlModifier, "Ctrl+Z at another zoom"); }
 Step redoKey() { return typed(Qt::Key_X, Qt::ControlModifier, "Ctrl+X"); }
 Step deleteKey() { return typed(Qt::Key_Delete, {}, "Delete"); }
 
@@ -358,6 +369,22 @@ Step pattern(const QPoint& pAt, const char* pEntry, int pCount = 0)
                 }
                 entry->trigger();
                 menu->hide();
+                QApplication::processEvents();
+            }};
+}
+
+// The right button on the object opens its menu; the user picks the entry.
+Step objectMenu(const char* pOcc, const char* pEntry)
+{
+    return {QStringLiteral("%1 on %2").arg(QLatin1String(pEntry), QLatin1String(pOcc)), [=](InputWorld& w) {
+                comTObj* object = w.occurrence(QLatin1String(pOcc));
+                ASSERT_TRUE(object) << pOcc;
+                w.click(InputWorld::centre(object), {}, Qt::RightButton);
+                QAction* entry = w.model->findChild<QAction*>(QLatin1String(pEntry));
+                ASSERT_TRUE(entry && entry->isEnabled()) << pEntry;
+                entry->trigger();
+                if (w.model->popObject)
+                    w.model->popObject->hide();
                 QApplication::processEvents();
             }};
 }
@@ -418,6 +445,26 @@ TEST(UndoHistory, PastesAndPatternBuildsUndoneAndRedone)
         20);
 }
 
+// Undos after the view changed: the places recorded at one zoom and scroll are put back at
+// another, and steps that only reorder the controls.
+TEST(UndoHistory, UndosAfterZoomScrollAndReorderingSteps)
+{
+    expectSameHistory(
+        [](InputWorld&) {
+            return std::vector<Step>{
+                clickOn("STASK1"), typed(Qt::Key_Right, {}, "Right"), command("actViewZoomOut"), undoKeyAfterZoom(),
+                redoKey(), command("actViewZoomOut"), command("actViewZoomOut"), clickOn("SEND"),
+                typed(Qt::Key_Down, {}, "Down"), command("actViewZoomIn"), undoKey(), undoKey(), undoKey(),
+                command("actViewZoomIn"), command("actViewZoomIn"), clickAt({40, 700}), typed(Qt::Key_Right, {}, "Right"),
+                typed(Qt::Key_Down, {}, "Down"), redoKey(), redoKey(), objectMenu("STASK2", "actObjBringToFront"),
+                objectMenu("SWIDE", "actObjSendToBack"), undoKey(), undoKey(), redoKey(), save(),
+                objectMenu("SGATE", "actObjBringToFront"), clickOn("SWIDE"), deleteKey(), undoKey(), undoKey(),
+                redoKey(), redoKey(), save(),
+            };
+        },
+        30);
+}
+
 // A long mix drawn from a fixed seed: clicks with and without Ctrl, keys that move, deletes,
 // pastes, undos, redos and saves in an order nobody would plan.
 TEST(UndoHistory, ASeededMixOfEditsUndosAndRedos)
@@ -430,7 +477,7 @@ TEST(UndoHistory, ASeededMixOfEditsUndosAndRedos)
                 std::mt19937 random(seed);
                 const auto pick = [&](int pBelow) { return int(random() % unsigned(pBelow)); };
                 for (int i = 0; i < 60; ++i) {
-                    switch (pick(10)) {
+                    switch (pick(13)) {
                     case 0:
                     case 1:
                         steps.push_back({QStringLiteral("click object"), [n = pick(64)](InputWorld& w) {
@@ -474,8 +521,32 @@ TEST(UndoHistory, ASeededMixOfEditsUndosAndRedos)
                                              QApplication::processEvents();
                                          }});
                         break;
-                    default:
+                    case 9:
                         steps.push_back(save());
+                        break;
+                    case 10:
+                        steps.push_back(command(pick(2) ? "actViewZoomIn" : "actViewZoomOut"));
+                        break;
+                    case 11:
+                        steps.push_back({QStringLiteral("reorder object"), [n = pick(64), front = pick(2) == 1](
+                                                                               InputWorld& w) {
+                                             const std::vector<comTObj*> objects = w.model->cObjects();
+                                             if (objects.empty())
+                                                 return;
+                                             w.click(InputWorld::centre(objects[size_t(n) % objects.size()]), {},
+                                                     Qt::RightButton);
+                                             QAction* entry = w.model->findChild<QAction*>(
+                                                 front ? QStringLiteral("actObjBringToFront")
+                                                       : QStringLiteral("actObjSendToBack"));
+                                             if (entry && entry->isEnabled())
+                                                 entry->trigger();
+                                             w.model->popObject->hide();
+                                             QApplication::processEvents();
+                                         }});
+                        break;
+                    default:
+                        // Nothing selected: the arrow keys scroll.
+                        steps.push_back(clickAt({40, 700}));
                         break;
                     }
                 }
