@@ -6,6 +6,8 @@
 #include "app/FormMDI.h"
 #include "diagram/comTObj.h"
 #include "editor/TfrmModel.h"
+#include "editor/kClassModelLoader.h"
+#include "editor/kClassUndoStack.h"
 #include "explorer/FormProjectTree.h"
 #include "security/kSecurityNames.h"
 #include "util/kfgControls.h"
@@ -172,6 +174,61 @@ void BM_HistoryRound(benchmark::State& pState)
 }
 
 BENCHMARK(BM_HistoryRound)
+    ->Args({5000, 6000})
+    ->Args({25000, 30000})
+    ->Args({50000, 60000})
+    ->Iterations(20)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// The history's own part of the same rounds: the two captures around the move, the undo and the
+// two captures around the delete, straight on the model window without the main window's z-order
+// pass, action update and repaint.
+void BM_HistoryStackOnly(benchmark::State& pState)
+{
+    BenchModelWorld world(int(pState.range(0)), int(pState.range(1)));
+    kClassModelLoader loader;
+    std::unique_ptr<TfrmModel> window(world.Ready ? loader.FModelCreate(QStringLiteral("M1"), false) : nullptr);
+    if (!window || !window->LockHeld)
+        benchWorldBroken("model not loaded");
+    kClassUndoStack& undo = world.EditorServices->UndoStack;
+    const double afterOpen = benchStatusMiB("VmRSS:");
+    benchResetPeak();
+    double move = 0, back = 0, remove = 0;
+    int round = 0;
+    const auto timed = [](auto pCommand) {
+        const auto start = std::chrono::steady_clock::now();
+        pCommand();
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    };
+    for (auto _ : pState) {
+        std::vector<comTObj*> controls = window->cObjects();
+        comTObj* moved = controls[controls.size() / 2 + size_t(round)];
+        window->FSelectObject(moved, false);
+        // As the arrow key moves the selection.
+        move += timed([&] { window->FMoveSelected(8, 0); });
+        back += timed([&] { undo.cUndo(window.get()); });
+        controls = window->cObjects();
+        window->FDeselectAll();
+        controls[controls.size() / 3 + size_t(round)]->SetcSelected(true);
+        remove += timed([&] {
+            undo.cPush(window.get(), QStringLiteral("Delete objects and connectors"));
+            window->FSelectionDelete();
+            undo.cPushLast(window.get());
+        });
+        ++round;
+    }
+    const double peak = benchStatusMiB("VmHWM:");
+    pState.counters["MoveMs"] = benchmark::Counter(move / round);
+    pState.counters["UndoMs"] = benchmark::Counter(back / round);
+    pState.counters["DeleteMs"] = benchmark::Counter(remove / round);
+    pState.counters["OpenMiB"] = benchmark::Counter(afterOpen);
+    pState.counters["PeakMiB"] = benchmark::Counter(peak);
+    pState.counters["PeakRatio"] = benchmark::Counter(afterOpen > 0 ? peak / afterOpen : 0);
+    world.Services->pModelWindow = nullptr;
+}
+
+BENCHMARK(BM_HistoryStackOnly)
     ->Args({5000, 6000})
     ->Args({25000, 30000})
     ->Args({50000, 60000})

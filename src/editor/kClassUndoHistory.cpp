@@ -23,6 +23,42 @@ constexpr size_t kLookAhead = 8;
 constexpr qint64 kPlaceGap = qint64(1) << 24;
 constexpr qint64 kNoPlace = std::numeric_limits<qint64>::min();
 
+// A walk reads a few dozen fields of every control, spread over its first lines and, for a
+// connector, its last ones: they are asked for some controls ahead, so that the reads of many
+// controls overlap instead of waiting one by one.
+constexpr int kPrefetchAhead = 16;
+
+void prefetchRange(const void* pStart, size_t pBytes)
+{
+    const char* start = static_cast<const char*>(pStart);
+    for (size_t offset = 0; offset < pBytes; offset += 64)
+        __builtin_prefetch(start + offset);
+}
+
+void prefetchControl(const TfrmModel* pWindow, int pIndex)
+{
+    if (pIndex >= pWindow->cControlCount())
+        return;
+    if (const comTObj* o = pWindow->cObjectAt(pIndex))
+        prefetchRange(o, std::min<size_t>(sizeof(comTObj), 640));
+    else if (const comTCxn* c = pWindow->cConnectorAt(pIndex)) {
+        prefetchRange(c, std::min<size_t>(sizeof(comTCxn), 320));
+        if (sizeof(comTCxn) > 448)
+            prefetchRange(reinterpret_cast<const char*>(c) + sizeof(comTCxn) - 128, 128);
+    }
+}
+
+// The ends' ids of a connector whose own lines were asked for earlier.
+void prefetchEnds(const TfrmModel* pWindow, int pIndex)
+{
+    if (pIndex >= pWindow->cControlCount())
+        return;
+    if (const comTCxn* c = pWindow->cConnectorAt(pIndex))
+        for (const comTObj* end : {c->cOrigin(), c->cDestiny()})
+            if (end)
+                prefetchRange(&end->cObjectOccID, sizeof(QString));
+}
+
 const QString& entryKey(const UndoEntry* pEntry)
 {
     return pEntry->IsConnector ? static_cast<const UndoCxnEntry*>(pEntry)->Record.cConnectorOccID
@@ -61,6 +97,16 @@ void kClassUndoHistory::cClear()
     FOrder.clear();
     FAbsent.clear();
     FSkipped.clear();
+}
+
+void kClassUndoHistory::FPrefetch(const TfrmModel* pWindow, int pIndex, size_t pCursor) const
+{
+    prefetchControl(pWindow, pIndex + 2 * kPrefetchAhead);
+    prefetchEnds(pWindow, pIndex + kPrefetchAhead);
+    // Without reading the entry, which is what the prefetch is to spare.
+    if (pCursor + size_t(kPrefetchAhead) < FOrder.size())
+        if (const UndoEntry* e = FOrder[pCursor + size_t(kPrefetchAhead)].Entry)
+            prefetchRange(e, std::max(sizeof(UndoCxnEntry), sizeof(UndoObjEntry)));
 }
 
 void kClassUndoHistory::FWalkBegin()
@@ -165,38 +211,34 @@ void kClassUndoHistory::FOrderPlaces(std::vector<qint64>& pPlaces)
     }
 }
 
-kClassUndoHistory::Capture kClassUndoHistory::cCapture(TfrmModel* pWindow, int pIndex, int pCount,
-                                                      UndoHeader& pHeader)
+kClassUndoHistory::Capture kClassUndoHistory::FWalkWindow(TfrmModel* pWindow, Walk& pWalk)
 {
     if (!pWindow)
         return Capture::BrokeOff;
     FWalkBegin();
-    const int scrollX = pWindow->HorzScrollBar->value();
-    const int scrollY = pWindow->VertScrollBar->value();
-    struct Met
-    {
-        const comTObj* Object;
-        const comTCxn* Connector;
-        UndoEntry* Old;
-        bool Same;
-    };
-    std::vector<Met> met;
-    met.reserve(size_t(pWindow->cControlCount()));
+    pWalk.ScrollX = pWindow->HorzScrollBar->value();
+    pWalk.ScrollY = pWindow->VertScrollBar->value();
+    pWalk.Controls.clear();
+    pWalk.Controls.reserve(size_t(pWindow->cControlCount()));
     std::unordered_set<QString> newObjects, newConnectors;
     size_t cursor = 0;
-    UndoHeader header;
+    UndoHeader& header = pWalk.Header;
+    header = UndoHeader();
+    pWalk.Selected = 0;
     for (int i = 0; i < pWindow->cControlCount(); ++i) {
+        FPrefetch(pWindow, i, cursor);
         if (const comTObj* o = pWindow->cObjectAt(i)) {
             UndoEntry* e = FEntryOf(o, false, o->cObjectOccID, cursor);
             if (e ? e->Stamp == FWalk : !newObjects.insert(o->cObjectOccID).second)
                 return Capture::Duplicates;
             if (e)
                 e->Stamp = FWalk;
-            met.push_back(
-                {o, nullptr, e, e && undoObjectRecorded(static_cast<UndoObjEntry*>(e)->Record, *o, scrollX, scrollY)});
+            pWalk.Controls.push_back({o, nullptr, e,
+                                 e && undoObjectRecorded(static_cast<UndoObjEntry*>(e)->Record, *o, pWalk.ScrollX,
+                                                         pWalk.ScrollY)});
             ++header.ObjCount;
-            if (o->cSelected() && header.Selected < 2)
-                ++header.Selected;
+            if (o->cSelected())
+                ++pWalk.Selected;
         } else if (const comTCxn* c = pWindow->cConnectorAt(i)) {
             // A connector without both ends (one still being drawn) cannot be put back.
             if (!c->cOrigin() || !c->cDestiny())
@@ -206,16 +248,26 @@ kClassUndoHistory::Capture kClassUndoHistory::cCapture(TfrmModel* pWindow, int p
                 return Capture::Duplicates;
             if (e)
                 e->Stamp = FWalk;
-            met.push_back({nullptr, c, e, e && undoConnectorRecorded(static_cast<UndoCxnEntry*>(e)->Record, *c)});
+            pWalk.Controls.push_back({nullptr, c, e, e && undoConnectorRecorded(static_cast<UndoCxnEntry*>(e)->Record, *c)});
             ++header.CxnCount;
         }
     }
-    std::vector<qint64> places(met.size());
-    for (size_t i = 0; i < met.size(); ++i)
-        places[i] = met[i].Old ? met[i].Old->Order : kNoPlace;
-    FOrderPlaces(places);
-    const std::vector<UndoEntry*> gone = FUnmet(cursor);
+    pWalk.Places.resize(pWalk.Controls.size());
+    for (size_t i = 0; i < pWalk.Controls.size(); ++i)
+        pWalk.Places[i] = pWalk.Controls[i].Old ? pWalk.Controls[i].Old->Order : kNoPlace;
+    FOrderPlaces(pWalk.Places);
+    pWalk.Gone = FUnmet(cursor);
+    header.Selected = std::min(pWalk.Selected, 2);
+    header.ModelID = pWindow->ModelID;
+    header.Zoom = int(pWindow->Zoom);
+    header.ScrollX = pWalk.ScrollX;
+    header.ScrollY = pWalk.ScrollY;
+    return Capture::Taken;
+}
 
+void kClassUndoHistory::FCommit(const Walk& pWalk, int pIndex, int pCount,
+                                const std::unordered_map<const void*, UndoObjRecord>* pRecords)
+{
     // The step that turns the new snapshot into the one before it: a new one when the snapshot
     // is appended, the old one widened when the newest is taken again. A widened step keeps
     // what it held already: that is the older snapshot's state. Without an older snapshot the
@@ -238,17 +290,27 @@ kClassUndoHistory::Capture kClassUndoHistory::cCapture(TfrmModel* pWindow, int p
     };
 
     FOrder.clear();
-    FOrder.reserve(met.size());
-    for (size_t i = 0; i < met.size(); ++i) {
-        const Met& m = met[i];
-        if (m.Old && m.Same && m.Old->Order == places[i]) {
+    FOrder.reserve(pWalk.Controls.size());
+    for (size_t i = 0; i < pWalk.Controls.size(); ++i) {
+        const Met& m = pWalk.Controls[i];
+        // A record given for the control stands for what it showed when the step began.
+        const UndoObjRecord* given = nullptr;
+        if (pRecords && m.Object)
+            if (const auto it = pRecords->find(m.Object); it != pRecords->end())
+                given = &it->second;
+        const bool same = given ? m.Old && undoSameObjectRecord(static_cast<UndoObjEntry*>(m.Old)->Record, *given)
+                                : m.Same;
+        if (m.Old && same && m.Old->Order == pWalk.Places[i]) {
             FOrder.push_back({m.Object ? static_cast<const void*>(m.Object) : m.Connector, m.Old});
             continue;
         }
         if (const comTObj* o = m.Object) {
             auto fresh = std::make_unique<UndoObjEntry>();
-            undoFillObject(fresh->Record, *o, scrollX, scrollY);
-            fresh->Order = places[i];
+            if (given)
+                fresh->Record = *given;
+            else
+                undoFillObject(fresh->Record, *o, pWalk.ScrollX, pWalk.ScrollY);
+            fresh->Order = pWalk.Places[i];
             fresh->Control = o;
             fresh->Stamp = FWalk;
             FOrder.push_back({o, fresh.get()});
@@ -265,7 +327,7 @@ kClassUndoHistory::Capture kClassUndoHistory::cCapture(TfrmModel* pWindow, int p
             auto fresh = std::make_unique<UndoCxnEntry>();
             fresh->IsConnector = true;
             undoFillConnector(fresh->Record, *c);
-            fresh->Order = places[i];
+            fresh->Order = pWalk.Places[i];
             fresh->Control = c;
             fresh->Stamp = FWalk;
             FOrder.push_back({c, fresh.get()});
@@ -280,7 +342,7 @@ kClassUndoHistory::Capture kClassUndoHistory::cCapture(TfrmModel* pWindow, int p
         }
     }
     // The entries no control stands for any more leave the newest snapshot.
-    for (UndoEntry* e : gone) {
+    for (UndoEntry* e : pWalk.Gone) {
         const QString key = entryKey(e);
         if (e->IsConnector) {
             const auto it = FConnectors.find(key);
@@ -293,11 +355,55 @@ kClassUndoHistory::Capture kClassUndoHistory::cCapture(TfrmModel* pWindow, int p
         }
     }
     FAbsent.clear();
-    header.ModelID = pWindow->ModelID;
-    header.Zoom = int(pWindow->Zoom);
-    header.ScrollX = scrollX;
-    header.ScrollY = scrollY;
-    pHeader = header;
+}
+
+kClassUndoHistory::Capture kClassUndoHistory::cCapture(TfrmModel* pWindow, int pIndex, int pCount,
+                                                      UndoHeader& pHeader)
+{
+    Walk walk;
+    const Capture taken = FWalkWindow(pWindow, walk);
+    if (taken != Capture::Taken)
+        return taken;
+    if (FObjects.empty() && FConnectors.empty()) {
+        FObjects.reserve(size_t(walk.Header.ObjCount));
+        FConnectors.reserve(size_t(walk.Header.CxnCount));
+    }
+    FCommit(walk, pIndex, pCount, nullptr);
+    pHeader = walk.Header;
+    return Capture::Taken;
+}
+
+kClassUndoHistory::Capture kClassUndoHistory::cCaptureMoved(TfrmModel* pWindow, int pBefore, int pCount,
+                                                           const std::unordered_map<const void*, UndoObjRecord>& pMoved,
+                                                           UndoHeader& pBeforeHeader, UndoHeader* pAfterHeader)
+{
+    Walk walk;
+    const Capture taken = FWalkWindow(pWindow, walk);
+    if (taken != Capture::Taken)
+        return taken;
+    // The state before the move: the same controls in the same order, the moved objects as they
+    // were. Their selection is what the move found, so the count of selected records holds.
+    int selectedBefore = walk.Selected;
+    for (const auto& [control, record] : pMoved) {
+        selectedBefore += (record.cSelected ? 1 : 0) - (static_cast<const comTObj*>(control)->cSelected() ? 1 : 0);
+    }
+    FCommit(walk, pBefore, pCount, &pMoved);
+    pBeforeHeader = walk.Header;
+    pBeforeHeader.Selected = std::min(selectedBefore, 2);
+    if (!pAfterHeader)
+        return Capture::Taken;
+    // Then the state after it, one snapshot on: only the moved objects differ from the one just
+    // taken.
+    const int count = pBefore == pCount ? pCount + 1 : pCount;
+    walk.Gone.clear();
+    for (size_t i = 0; i < walk.Controls.size(); ++i) {
+        Met& m = walk.Controls[i];
+        m.Old = FOrder[i].Entry;
+        m.Same = !(m.Object && pMoved.count(m.Object))
+                 || undoObjectRecorded(static_cast<UndoObjEntry*>(m.Old)->Record, *m.Object, walk.ScrollX, walk.ScrollY);
+    }
+    FCommit(walk, count, count, nullptr);
+    *pAfterHeader = walk.Header;
     return Capture::Taken;
 }
 
@@ -361,6 +467,7 @@ bool kClassUndoHistory::cRestore(TfrmModel* pWindow, int pIndex, int pCount, con
     };
     size_t cursor = 0;
     for (int i = 0; i < pWindow->cControlCount(); ++i) {
+        FPrefetch(pWindow, i, cursor);
         if (comTObj* o = pWindow->cObject(i)) {
             UndoEntry* e = FEntryOf(o, false, o->cObjectOccID, cursor);
             if (e) {

@@ -10,6 +10,8 @@
 #include <vector>
 
 class TfrmModel;
+class comTCxn;
+class comTObj;
 
 // One control's recorded state in the history, with its place in the control order of the
 // snapshots it belongs to (larger is later). Shared by every snapshot in which the control stood
@@ -66,6 +68,13 @@ public:
     // Duplicates (nothing kept) when two controls bear one occurrence id, which only whole
     // snapshots record as they are.
     Capture cCapture(TfrmModel* pWindow, int pIndex, int pCount, UndoHeader& pHeader);
+    // A move of the objects given, with what they showed before it: takes the state before the
+    // move as snapshot pBefore of pCount (as cCapture would have taken it then) and, with
+    // pAfterHeader, the present state as the snapshot after it, with one walk through the window.
+    // The move changed nothing but the objects' places.
+    Capture cCaptureMoved(TfrmModel* pWindow, int pBefore, int pCount,
+                          const std::unordered_map<const void*, UndoObjRecord>& pMoved, UndoHeader& pBeforeHeader,
+                          UndoHeader* pAfterHeader);
     // Puts snapshot pIndex of a history of pCount back into the window, in one transaction on the
     // repository. False with nothing changed for a window of another model; false with pFailed
     // when the repository refused a change (window and rows then stand as before).
@@ -93,6 +102,29 @@ private:
         UndoEntry* Entry = nullptr;
     };
 
+    // What a walk through the window met: each control with the newest snapshot's entry for it
+    // and whether that entry still holds, the order places, the entries no control stands for.
+    struct Met
+    {
+        const comTObj* Object = nullptr;
+        const comTCxn* Connector = nullptr;
+        UndoEntry* Old = nullptr;
+        bool Same = false;
+    };
+    struct Walk
+    {
+        std::vector<Met> Controls;
+        std::vector<qint64> Places;
+        std::vector<UndoEntry*> Gone;
+        UndoHeader Header;
+        int ScrollX = 0, ScrollY = 0;
+        // Selected objects, all of them.
+        int Selected = 0;
+    };
+    Capture FWalkWindow(TfrmModel* pWindow, Walk& pWalk);
+    // Makes the walk the newest snapshot, pIndex of pCount; pRecords stand for the objects named.
+    void FCommit(const Walk& pWalk, int pIndex, int pCount, const std::unordered_map<const void*, UndoObjRecord>* pRecords);
+
     // The newest snapshot whole, by occurrence id.
     Entries<UndoObjEntry> FObjects;
     Entries<UndoCxnEntry> FConnectors;
@@ -107,6 +139,8 @@ private:
     // The entry of the newest snapshot for the control at the walk's place in FOrder (pCursor),
     // found by order first and by id otherwise; null for none.
     UndoEntry* FEntryOf(const void* pControl, bool pConnector, const QString& pKey, size_t& pCursor);
+    // Asks for the memory of the controls and entries the walk meets a few steps on.
+    void FPrefetch(const TfrmModel* pWindow, int pIndex, size_t pCursor) const;
     // Starts a walk; FUnmet then gives the entries of FOrder and FAbsent that it did not meet.
     void FWalkBegin();
     std::vector<UndoEntry*> FUnmet(size_t pCursor) const;

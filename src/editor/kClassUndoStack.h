@@ -5,9 +5,12 @@
 
 #include <QString>
 
+#include <memory>
+#include <unordered_map>
 #include <vector>
 
 class TfrmModel;
+class comTObj;
 
 // The model editor's undo history: snapshots of the whole model in a linear history with a
 // current position. Editing commands push the state before a change (cPush) and after it
@@ -21,6 +24,7 @@ public:
     static constexpr int kSnapshotSlots = 300;
 
     kClassUndoStack();
+    ~kClassUndoStack();
 
     // Snapshots in use, 0 to 299.
     int Count = 0;
@@ -40,6 +44,10 @@ public:
     bool cCanRedo() const;
     // The state before a change, labelled pDescription ("Original model" on an empty history).
     void cPush(TfrmModel* pWindow, const QString& pDescription);
+    // The same for a move of the objects (the whole selection), which changes nothing but their
+    // places until the cPushLast that ends it: both snapshots are then taken with one look at
+    // the window.
+    void cPushMoved(TfrmModel* pWindow, const QString& pDescription, const std::vector<comTObj*>& pObjects);
     // The state after a change, labelled "Last model".
     void cPushLast(TfrmModel* pWindow);
     // One step back / forward, restored into the window. When the repository refuses the
@@ -53,6 +61,21 @@ private:
     void FMoveAndRestore(TfrmModel* pWindow, int pPosition);
 
     bool FWholeSnapshots() const { return WholeSnapshots || FWhole; }
+    void FLabel(int pIndex, const UndoHeader& pHeader, const QString& pDescription);
+    // A move begun by cPushMoved: the snapshot before it, still to be taken at its index.
+    struct Pending
+    {
+        TfrmModel* Window = nullptr;
+        int Count = 0, Position = -1, Index = 0;
+        QString Description;
+        UndoHeader Header;
+        std::unordered_map<const void*, UndoObjRecord> Moved;
+    };
+    std::unique_ptr<Pending> FPending;
+    // Takes the pending snapshot (and the one after it); false when the capture broke off.
+    bool FTakeMoved(const Pending& pPending, bool pAfterToo);
+    // Takes a pending snapshot alone before any other step.
+    void FSettle();
 
     kClassUndo FScratch;
     kClassUndoHistory FHistory;

@@ -339,6 +339,21 @@ bool undoObjectRecorded(const UndoObjRecord& pRecord, const comTObj& pObject, in
            && r.cName == o.cName && r.cFontName == o.cFontName();
 }
 
+bool undoSameObjectRecord(const UndoObjRecord& pOne, const UndoObjRecord& pOther)
+{
+    const UndoObjRecord& a = pOne;
+    const UndoObjRecord& b = pOther;
+    return a.Left == b.Left && a.Top == b.Top && a.cSelected == b.cSelected && a.cFirstSelected == b.cFirstSelected
+           && a.cZOrder == b.cZOrder && a.cMetaWidth == b.cMetaWidth && a.cMetaHeight == b.cMetaHeight
+           && a.cMetaLane == b.cMetaLane && a.cColor == b.cColor && a.cHeadColor == b.cHeadColor
+           && a.cBorderLine == b.cBorderLine && a.cBorderSize == b.cBorderSize && a.cBorderColor == b.cBorderColor
+           && a.cBorderShadow == b.cBorderShadow && a.cBorderFuzzy == b.cBorderFuzzy && a.cFontSize == b.cFontSize
+           && a.cFontColor == b.cFontColor && a.cFontBold == b.cFontBold && a.cFontItalic == b.cFontItalic
+           && a.cDisplayName == b.cDisplayName && a.cNamePosition == b.cNamePosition
+           && a.cObjectType == b.cObjectType && a.cObjOccType == b.cObjOccType && a.cObjectOccID == b.cObjectOccID
+           && a.cObjectID == b.cObjectID && a.cName == b.cName && a.cFontName == b.cFontName;
+}
+
 void undoFillConnector(UndoCxnRecord& pRecord, const comTCxn& pConnector)
 {
     UndoCxnRecord& r = pRecord;

@@ -77,6 +77,7 @@ void undoFillConnector(UndoCxnRecord& pRecord, const comTCxn& pConnector);
 // The record holds what the control shows now.
 bool undoObjectRecorded(const UndoObjRecord& pRecord, const comTObj& pObject, int pShiftX, int pShiftY);
 bool undoConnectorRecorded(const UndoCxnRecord& pRecord, const comTCxn& pConnector);
+bool undoSameObjectRecord(const UndoObjRecord& pOne, const UndoObjRecord& pOther);
 
 // Reports a restore the repository refused: the model was left as it was.
 void undoReportRefused();
