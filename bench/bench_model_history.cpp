@@ -194,7 +194,7 @@ void BM_HistoryStackOnly(benchmark::State& pState)
     kClassUndoStack& undo = world.EditorServices->UndoStack;
     const double afterOpen = benchStatusMiB("VmRSS:");
     benchResetPeak();
-    double move = 0, back = 0, remove = 0;
+    double move = 0, back = 0, remove = 0, first = 0;
     int round = 0;
     const auto timed = [](auto pCommand) {
         const auto start = std::chrono::steady_clock::now();
@@ -205,8 +205,13 @@ void BM_HistoryStackOnly(benchmark::State& pState)
         std::vector<comTObj*> controls = window->cObjects();
         comTObj* moved = controls[controls.size() / 2 + size_t(round)];
         window->FSelectObject(moved, false);
-        // As the arrow key moves the selection.
-        move += timed([&] { window->FMoveSelected(8, 0); });
+        // As the arrow key moves the selection. The first one also makes the history's image of
+        // the model: it is shown on its own.
+        const double moveMs = timed([&] { window->FMoveSelected(8, 0); });
+        if (round == 0)
+            first = moveMs;
+        else
+            move += moveMs;
         back += timed([&] { undo.cUndo(window.get()); });
         controls = window->cObjects();
         window->FDeselectAll();
@@ -219,7 +224,8 @@ void BM_HistoryStackOnly(benchmark::State& pState)
         ++round;
     }
     const double peak = benchStatusMiB("VmHWM:");
-    pState.counters["MoveMs"] = benchmark::Counter(move / round);
+    pState.counters["FirstMoveMs"] = benchmark::Counter(first);
+    pState.counters["MoveMs"] = benchmark::Counter(round > 1 ? move / (round - 1) : 0);
     pState.counters["UndoMs"] = benchmark::Counter(back / round);
     pState.counters["DeleteMs"] = benchmark::Counter(remove / round);
     pState.counters["OpenMiB"] = benchmark::Counter(afterOpen);

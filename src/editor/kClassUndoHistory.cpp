@@ -211,7 +211,7 @@ void kClassUndoHistory::FOrderPlaces(std::vector<qint64>& pPlaces)
     }
 }
 
-kClassUndoHistory::Capture kClassUndoHistory::FWalkWindow(TfrmModel* pWindow, Walk& pWalk)
+kClassUndoHistory::Capture kClassUndoHistory::FWalkWindow(TfrmModel* pWindow, Walk& pWalk, bool pFirst)
 {
     if (!pWindow)
         return Capture::BrokeOff;
@@ -228,14 +228,14 @@ kClassUndoHistory::Capture kClassUndoHistory::FWalkWindow(TfrmModel* pWindow, Wa
     for (int i = 0; i < pWindow->cControlCount(); ++i) {
         FPrefetch(pWindow, i, cursor);
         if (const comTObj* o = pWindow->cObjectAt(i)) {
-            UndoEntry* e = FEntryOf(o, false, o->cObjectOccID, cursor);
-            if (e ? e->Stamp == FWalk : !newObjects.insert(o->cObjectOccID).second)
+            UndoEntry* e = pFirst ? nullptr : FEntryOf(o, false, o->cObjectOccID, cursor);
+            if (e ? e->Stamp == FWalk : !pFirst && !newObjects.insert(o->cObjectOccID).second)
                 return Capture::Duplicates;
             if (e)
                 e->Stamp = FWalk;
-            pWalk.Controls.push_back({o, nullptr, e,
-                                 e && undoObjectRecorded(static_cast<UndoObjEntry*>(e)->Record, *o, pWalk.ScrollX,
-                                                         pWalk.ScrollY)});
+            pWalk.Controls.push_back({o, nullptr, e, e ? e->Order : kNoPlace,
+                                      e && undoObjectRecorded(static_cast<UndoObjEntry*>(e)->Record, *o,
+                                                              pWalk.ScrollX, pWalk.ScrollY)});
             ++header.ObjCount;
             if (o->cSelected())
                 ++pWalk.Selected;
@@ -243,18 +243,19 @@ kClassUndoHistory::Capture kClassUndoHistory::FWalkWindow(TfrmModel* pWindow, Wa
             // A connector without both ends (one still being drawn) cannot be put back.
             if (!c->cOrigin() || !c->cDestiny())
                 return Capture::BrokeOff;
-            UndoEntry* e = FEntryOf(c, true, c->cConnectorOccID, cursor);
-            if (e ? e->Stamp == FWalk : !newConnectors.insert(c->cConnectorOccID).second)
+            UndoEntry* e = pFirst ? nullptr : FEntryOf(c, true, c->cConnectorOccID, cursor);
+            if (e ? e->Stamp == FWalk : !pFirst && !newConnectors.insert(c->cConnectorOccID).second)
                 return Capture::Duplicates;
             if (e)
                 e->Stamp = FWalk;
-            pWalk.Controls.push_back({nullptr, c, e, e && undoConnectorRecorded(static_cast<UndoCxnEntry*>(e)->Record, *c)});
+            pWalk.Controls.push_back({nullptr, c, e, e ? e->Order : kNoPlace,
+                                      e && undoConnectorRecorded(static_cast<UndoCxnEntry*>(e)->Record, *c)});
             ++header.CxnCount;
         }
     }
     pWalk.Places.resize(pWalk.Controls.size());
     for (size_t i = 0; i < pWalk.Controls.size(); ++i)
-        pWalk.Places[i] = pWalk.Controls[i].Old ? pWalk.Controls[i].Old->Order : kNoPlace;
+        pWalk.Places[i] = pWalk.Controls[i].OldOrder;
     FOrderPlaces(pWalk.Places);
     pWalk.Gone = FUnmet(cursor);
     header.Selected = std::min(pWalk.Selected, 2);
@@ -265,7 +266,7 @@ kClassUndoHistory::Capture kClassUndoHistory::FWalkWindow(TfrmModel* pWindow, Wa
     return Capture::Taken;
 }
 
-void kClassUndoHistory::FCommit(const Walk& pWalk, int pIndex, int pCount,
+bool kClassUndoHistory::FCommit(const Walk& pWalk, int pIndex, int pCount,
                                 const std::unordered_map<const void*, UndoObjRecord>* pRecords)
 {
     // The step that turns the new snapshot into the one before it: a new one when the snapshot
@@ -300,7 +301,7 @@ void kClassUndoHistory::FCommit(const Walk& pWalk, int pIndex, int pCount,
                 given = &it->second;
         const bool same = given ? m.Old && undoSameObjectRecord(static_cast<UndoObjEntry*>(m.Old)->Record, *given)
                                 : m.Same;
-        if (m.Old && same && m.Old->Order == pWalk.Places[i]) {
+        if (m.Old && same && m.OldOrder == pWalk.Places[i]) {
             FOrder.push_back({m.Object ? static_cast<const void*>(m.Object) : m.Connector, m.Old});
             continue;
         }
@@ -314,14 +315,11 @@ void kClassUndoHistory::FCommit(const Walk& pWalk, int pIndex, int pCount,
             fresh->Control = o;
             fresh->Stamp = FWalk;
             FOrder.push_back({o, fresh.get()});
-            const auto it = FObjects.find(o->cObjectOccID);
-            if (it != FObjects.end()) {
-                keepObject(o->cObjectOccID, std::move(it->second));
-                it->second = std::move(fresh);
-            } else {
-                keepObject(o->cObjectOccID, nullptr);
-                FObjects.emplace(o->cObjectOccID, std::move(fresh));
-            }
+            auto [it, added] = FObjects.try_emplace(o->cObjectOccID);
+            if (!added && !m.Old)
+                return false;
+            keepObject(o->cObjectOccID, std::move(it->second));
+            it->second = std::move(fresh);
         } else {
             const comTCxn* c = m.Connector;
             auto fresh = std::make_unique<UndoCxnEntry>();
@@ -331,14 +329,11 @@ void kClassUndoHistory::FCommit(const Walk& pWalk, int pIndex, int pCount,
             fresh->Control = c;
             fresh->Stamp = FWalk;
             FOrder.push_back({c, fresh.get()});
-            const auto it = FConnectors.find(c->cConnectorOccID);
-            if (it != FConnectors.end()) {
-                keepConnector(c->cConnectorOccID, std::move(it->second));
-                it->second = std::move(fresh);
-            } else {
-                keepConnector(c->cConnectorOccID, nullptr);
-                FConnectors.emplace(c->cConnectorOccID, std::move(fresh));
-            }
+            auto [it, added] = FConnectors.try_emplace(c->cConnectorOccID);
+            if (!added && !m.Old)
+                return false;
+            keepConnector(c->cConnectorOccID, std::move(it->second));
+            it->second = std::move(fresh);
         }
     }
     // The entries no control stands for any more leave the newest snapshot.
@@ -355,20 +350,26 @@ void kClassUndoHistory::FCommit(const Walk& pWalk, int pIndex, int pCount,
         }
     }
     FAbsent.clear();
+    return true;
 }
 
 kClassUndoHistory::Capture kClassUndoHistory::cCapture(TfrmModel* pWindow, int pIndex, int pCount,
                                                       UndoHeader& pHeader)
 {
+    // The first capture of a history meets only new ids: they are told apart as they are stored.
+    const bool first = pCount == 0 && FObjects.empty() && FConnectors.empty();
     Walk walk;
-    const Capture taken = FWalkWindow(pWindow, walk);
+    const Capture taken = FWalkWindow(pWindow, walk, first);
     if (taken != Capture::Taken)
         return taken;
-    if (FObjects.empty() && FConnectors.empty()) {
+    if (first) {
         FObjects.reserve(size_t(walk.Header.ObjCount));
         FConnectors.reserve(size_t(walk.Header.CxnCount));
     }
-    FCommit(walk, pIndex, pCount, nullptr);
+    if (!FCommit(walk, pIndex, pCount, nullptr)) {
+        cClear();
+        return Capture::Duplicates;
+    }
     pHeader = walk.Header;
     return Capture::Taken;
 }
@@ -377,17 +378,25 @@ kClassUndoHistory::Capture kClassUndoHistory::cCaptureMoved(TfrmModel* pWindow, 
                                                            const std::unordered_map<const void*, UndoObjRecord>& pMoved,
                                                            UndoHeader& pBeforeHeader, UndoHeader* pAfterHeader)
 {
+    const bool first = pCount == 0 && FObjects.empty() && FConnectors.empty();
     Walk walk;
-    const Capture taken = FWalkWindow(pWindow, walk);
+    const Capture taken = FWalkWindow(pWindow, walk, first);
     if (taken != Capture::Taken)
         return taken;
+    if (first) {
+        FObjects.reserve(size_t(walk.Header.ObjCount));
+        FConnectors.reserve(size_t(walk.Header.CxnCount));
+    }
     // The state before the move: the same controls in the same order, the moved objects as they
     // were. Their selection is what the move found, so the count of selected records holds.
     int selectedBefore = walk.Selected;
     for (const auto& [control, record] : pMoved) {
         selectedBefore += (record.cSelected ? 1 : 0) - (static_cast<const comTObj*>(control)->cSelected() ? 1 : 0);
     }
-    FCommit(walk, pBefore, pCount, &pMoved);
+    if (!FCommit(walk, pBefore, pCount, &pMoved)) {
+        cClear();
+        return Capture::Duplicates;
+    }
     pBeforeHeader = walk.Header;
     pBeforeHeader.Selected = std::min(selectedBefore, 2);
     if (!pAfterHeader)
@@ -399,6 +408,7 @@ kClassUndoHistory::Capture kClassUndoHistory::cCaptureMoved(TfrmModel* pWindow, 
     for (size_t i = 0; i < walk.Controls.size(); ++i) {
         Met& m = walk.Controls[i];
         m.Old = FOrder[i].Entry;
+        m.OldOrder = walk.Places[i];
         m.Same = !(m.Object && pMoved.count(m.Object))
                  || undoObjectRecorded(static_cast<UndoObjEntry*>(m.Old)->Record, *m.Object, walk.ScrollX, walk.ScrollY);
     }

@@ -109,6 +109,8 @@ private:
         const comTObj* Object = nullptr;
         const comTCxn* Connector = nullptr;
         UndoEntry* Old = nullptr;
+        // The entry's order place, read while the walk had it at hand.
+        qint64 OldOrder = 0;
         bool Same = false;
     };
     struct Walk
@@ -121,9 +123,12 @@ private:
         // Selected objects, all of them.
         int Selected = 0;
     };
-    Capture FWalkWindow(TfrmModel* pWindow, Walk& pWalk);
+    // pFirst: the history holds nothing yet, so every id is new; FCommit then finds two controls of
+    // one id.
+    Capture FWalkWindow(TfrmModel* pWindow, Walk& pWalk, bool pFirst = false);
     // Makes the walk the newest snapshot, pIndex of pCount; pRecords stand for the objects named.
-    void FCommit(const Walk& pWalk, int pIndex, int pCount, const std::unordered_map<const void*, UndoObjRecord>* pRecords);
+    // False when two controls bear one id (only a first capture leaves that to it).
+    bool FCommit(const Walk& pWalk, int pIndex, int pCount, const std::unordered_map<const void*, UndoObjRecord>* pRecords);
 
     // The newest snapshot whole, by occurrence id.
     Entries<UndoObjEntry> FObjects;

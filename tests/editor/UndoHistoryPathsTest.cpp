@@ -78,7 +78,13 @@ TEST_F(UndoRepositoryTest, TwoControlsOfOneIdTurnTheHistoryToWholeSnapshots)
     EXPECT_EQ(a->Left, 10);
     stack.cRedo(Window.get());
     EXPECT_EQ(a->Left, 200);
-    // A new history starts again with what changed.
+    // A new history whose very first capture meets the two keeps whole snapshots from the start.
+    stack.cClear();
+    stack.cPush(Window.get(), QStringLiteral("Move objects"));
+    ASSERT_EQ(stack.Count, 1);
+    EXPECT_TRUE(stack.Snapshots[0].Complete);
+    EXPECT_EQ(stack.Snapshots[0].ObjCount, 3);
+    // Without the twin a new history starts again with what changed.
     stack.cClear();
     Window->cFreeObject(twin);
     stack.cPush(Window.get(), QStringLiteral("Move objects"));
