@@ -4,9 +4,7 @@
 #include "diagram/comTObj.h"
 #include "editor/TfrmModel.h"
 #include "editor/kfgUndoSteps.h"
-#include "platform/AdoConnection.h"
 #include "platform/AdoQuery.h"
-#include "platform/AdoTransaction.h"
 #include "repository/kfgRecords.h"
 #include "util/kfgMessages.h"
 
@@ -61,34 +59,12 @@ bool kClassUndo::cRestore(TfrmModel* pWindow)
     if (!pWindow || ModelID != pWindow->ModelID || !Complete)
         return false;
     const UndoWindowState before = undoKeepWindow(pWindow, pWindow->cObjects(), pWindow->cConnectors());
-    pWindow->cJournalBegin();
-    bool done = false;
-    try {
-        AdoQuery* query = pWindow->cQuery();
-        std::unique_ptr<AdoTransaction> transaction;
-        if (query && query->Connection())
-            transaction = std::make_unique<AdoTransaction>(*query->Connection());
-        done = FReconcile(pWindow);
-        if (done && transaction)
-            transaction->cCommit();
-    } catch (...) {
-        done = false;
-    }
-    if (!done) {
-        pWindow->cJournalRollback();
-        undoPutBackWindow(pWindow, before);
-        pWindow->cInvalidate();
-        RestoreFailed = true;
-        undoReportRefused();
-        return false;
-    }
-    pWindow->cJournalCommit();
-    pWindow->ObjectButtonDown = false;
-    // The restored places were marked: the next save must write them even when the model had
-    // been saved since the step was taken.
-    pWindow->Changed = true;
-    pWindow->cInvalidate();
-    return true;
+    const bool done = undoRunRestore(pWindow, before, [&] {
+        if (!FReconcile(pWindow))
+            throw UndoRestoreFailure();
+    });
+    RestoreFailed = !done;
+    return done;
 }
 
 bool kClassUndo::FReconcile(TfrmModel* pWindow)
@@ -221,20 +197,7 @@ bool kClassUndo::cPutBack(TfrmModel* pWindow) const
         o->SetBounds(r.Left, r.Top, o->Width, o->Height);
         o->cName = r.cName;
         o->cColor = r.cColor;
-        o->cHeadColor = r.cHeadColor;
-        o->cBorderLine = r.cBorderLine;
-        o->cBorderSize = r.cBorderSize;
-        o->SetcBorderColor(r.cBorderColor);
-        o->cBorderShadow = r.cBorderShadow;
-        o->cBorderFuzzy = r.cBorderFuzzy;
-        o->SetcFontName(r.cFontName);
-        o->cFontSize = r.cFontSize;
-        o->cFontColor = r.cFontColor;
-        o->cFontBold = r.cFontBold;
-        o->cFontItalic = r.cFontItalic;
-        o->cDisplayName = r.cDisplayName;
-        o->SetcNamePosition(r.cNamePosition);
-        o->cZOrder = r.cZOrder;
+        undoPutFormat(o, r);
         o->SetcSelected(r.cSelected);
         o->cFirstSelected = r.cFirstSelected;
     }
@@ -245,15 +208,7 @@ bool kClassUndo::cPutBack(TfrmModel* pWindow) const
         comTObj* destiny = objectsByOcc.value(r.cDestinyOccID);
         if (origin && destiny)
             c->cSetConnector(origin, r.cOriginDock, destiny, r.cDestinyDock);
-        c->cName = r.cName;
-        c->cDescription = r.cDescription;
-        c->SetcNamePosition(r.cNamePosition);
-        c->SetcHotSpotPercent(r.cHotSpotPercent);
-        c->cLineStyle = r.cLineStyle;
-        c->cValueFTE = r.cValueFTE;
-        c->cValueQuantity = r.cValueQuantity;
-        c->cValueProbability = r.cValueProbability;
-        c->SetcSelected(r.cSelected);
+        undoPutConnectorValues(c, r);
     }
     pWindow->ObjectButtonDown = false;
     pWindow->cInvalidate();

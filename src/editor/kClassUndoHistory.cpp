@@ -4,9 +4,7 @@
 #include "diagram/comTObj.h"
 #include "editor/TfrmModel.h"
 #include "editor/kfgUndoSteps.h"
-#include "platform/AdoConnection.h"
 #include "platform/AdoQuery.h"
-#include "platform/AdoTransaction.h"
 #include "repository/kfgRecords.h"
 
 #include <QScrollBar>
@@ -476,15 +474,20 @@ bool kClassUndoHistory::cRestore(TfrmModel* pWindow, int pIndex, int pCount, con
         return it == pTargets.end() ? nullptr : it->second;
     };
     size_t cursor = 0;
+    // The newest snapshot's entry for the control, marked as met by this walk.
+    const auto meet = [&](const void* pControl, bool pConnector, const QString& pKey) {
+        UndoEntry* e = FEntryOf(pControl, pConnector, pKey, cursor);
+        if (e) {
+            e->Stamp = FWalk;
+            e->Control = pControl;
+        }
+        walked.push_back({pControl, e});
+        return e;
+    };
     for (int i = 0; i < pWindow->cControlCount(); ++i) {
         FPrefetch(pWindow, i, cursor);
         if (comTObj* o = pWindow->cObject(i)) {
-            UndoEntry* e = FEntryOf(o, false, o->cObjectOccID, cursor);
-            if (e) {
-                e->Stamp = FWalk;
-                e->Control = o;
-            }
-            walked.push_back({o, e});
+            UndoEntry* e = meet(o, false, o->cObjectOccID);
             const UndoEntry* t = targetOf(e, o->cObjectOccID, objectTargets);
             if (!t) {
                 objectsLacked.push_back(o);
@@ -501,12 +504,7 @@ bool kClassUndoHistory::cRestore(TfrmModel* pWindow, int pIndex, int pCount, con
                 objectWork.push_back({t->Order, o, nullptr, t});
             }
         } else if (comTCxn* c = pWindow->cConnector(i)) {
-            UndoEntry* e = FEntryOf(c, true, c->cConnectorOccID, cursor);
-            if (e) {
-                e->Stamp = FWalk;
-                e->Control = c;
-            }
-            walked.push_back({c, e});
+            UndoEntry* e = meet(c, true, c->cConnectorOccID);
             const UndoEntry* t = targetOf(e, c->cConnectorOccID, connectorTargets);
             if (!t) {
                 connectorsLacked.push_back(c);
@@ -560,13 +558,8 @@ bool kClassUndoHistory::cRestore(TfrmModel* pWindow, int pIndex, int pCount, con
         return it == otherObjects.end() ? nullptr : it->second;
     };
 
-    pWindow->cJournalBegin();
-    bool done = false;
-    try {
-        AdoQuery* query = pWindow->cQuery();
-        std::unique_ptr<AdoTransaction> transaction;
-        if (query && query->Connection())
-            transaction = std::make_unique<AdoTransaction>(*query->Connection());
+    AdoQuery* query = pWindow->cQuery();
+    const bool done = undoRunRestore(pWindow, before, [&] {
         // Connectors the snapshot lacks go first, rows and controls.
         for (comTCxn* c : connectorsLacked)
             if (!TfrmModel::FDeleteCxnOcc(pWindow, c))
@@ -611,28 +604,13 @@ bool kClassUndoHistory::cRestore(TfrmModel* pWindow, int pIndex, int pCount, con
         for (comTObj* o : objectsGone)
             if (!TfrmModel::FDeleteObjOcc(pWindow, o))
                 throw UndoRestoreFailure();
-        if (transaction)
-            transaction->cCommit();
-        done = true;
-    } catch (...) {
-        done = false;
-    }
+    });
     if (!done) {
-        pWindow->cJournalRollback();
-        undoPutBackWindow(pWindow, before);
-        pWindow->cInvalidate();
         pFailed = true;
-        undoReportRefused();
         // The walk's order still stands.
         FOrder = std::move(walked);
         return false;
     }
-    pWindow->cJournalCommit();
-    pWindow->ObjectButtonDown = false;
-    // The restored places were marked: the next save must write them even when the model had
-    // been saved since the step was taken.
-    pWindow->Changed = true;
-    pWindow->cInvalidate();
 
     // The order the next walk meets: the walk's, less what went, with what was made behind.
     std::unordered_set<const void*> freed;

@@ -4,11 +4,16 @@
 #include "diagram/comTObj.h"
 #include "editor/TfrmModel.h"
 #include "methodology/kClassMethodology.h"
+#include "platform/AdoConnection.h"
+#include "platform/AdoQuery.h"
+#include "platform/AdoTransaction.h"
 #include "util/kfgGeometry.h"
 #include "util/kfgMessages.h"
 
 #include <QRect>
 #include <QScrollBar>
+
+#include <memory>
 
 void undoKeepObject(UndoWindowState& pState, comTObj* pObject)
 {
@@ -242,7 +247,7 @@ void undoSelectObject(comTObj* pObject, const UndoObjRecord& pRecord, bool pMult
     pObject->cPositionChanged = true;
 }
 
-void undoFormatObject(comTObj* pObject, const UndoObjRecord& pRecord, bool pMultiSelection)
+void undoPutFormat(comTObj* pObject, const UndoObjRecord& pRecord)
 {
     comTObj* o = pObject;
     const UndoObjRecord& r = pRecord;
@@ -260,7 +265,27 @@ void undoFormatObject(comTObj* pObject, const UndoObjRecord& pRecord, bool pMult
     o->cDisplayName = r.cDisplayName;
     o->SetcNamePosition(r.cNamePosition);
     o->cZOrder = r.cZOrder;
-    undoSelectObject(o, r, pMultiSelection);
+}
+
+void undoFormatObject(comTObj* pObject, const UndoObjRecord& pRecord, bool pMultiSelection)
+{
+    undoPutFormat(pObject, pRecord);
+    undoSelectObject(pObject, pRecord, pMultiSelection);
+}
+
+void undoPutConnectorValues(comTCxn* pConnector, const UndoCxnRecord& pRecord)
+{
+    comTCxn* c = pConnector;
+    const UndoCxnRecord& r = pRecord;
+    c->cName = r.cName;
+    c->cDescription = r.cDescription;
+    c->SetcNamePosition(r.cNamePosition);
+    c->SetcHotSpotPercent(r.cHotSpotPercent);
+    c->cLineStyle = r.cLineStyle;
+    c->cValueFTE = r.cValueFTE;
+    c->cValueQuantity = r.cValueQuantity;
+    c->cValueProbability = r.cValueProbability;
+    c->SetcSelected(r.cSelected);
 }
 
 comTCxn* undoPutConnector(TfrmModel* pWindow, comTCxn* pFound, const UndoCxnRecord& pRecord, comTObj* pOrigin,
@@ -276,15 +301,7 @@ comTCxn* undoPutConnector(TfrmModel* pWindow, comTCxn* pFound, const UndoCxnReco
         if (!c)
             throw UndoRestoreFailure();
     }
-    c->cName = r.cName;
-    c->cDescription = r.cDescription;
-    c->SetcNamePosition(r.cNamePosition);
-    c->SetcHotSpotPercent(r.cHotSpotPercent);
-    c->cLineStyle = r.cLineStyle;
-    c->cValueFTE = r.cValueFTE;
-    c->cValueQuantity = r.cValueQuantity;
-    c->cValueProbability = r.cValueProbability;
-    c->SetcSelected(r.cSelected);
+    undoPutConnectorValues(c, r);
     if (!TfrmModel::FCxnSaveToDB(pWindow, c))
         throw UndoRestoreFailure();
     return c;
@@ -390,9 +407,36 @@ bool undoConnectorRecorded(const UndoCxnRecord& pRecord, const comTCxn& pConnect
            && r.cDescription == c.cDescription;
 }
 
-void undoReportRefused()
+bool undoRunRestore(TfrmModel* pWindow, const UndoWindowState& pBefore, const std::function<void()>& pWork)
 {
-    kfgLogError(QStringLiteral("Undo restore refused by the repository; the model was left as it was"));
-    kfgMessageError(QStringLiteral("The model could not be put back to that step: the repository refused a "
-                                   "change. Nothing was changed."));
+    pWindow->cJournalBegin();
+    bool done = false;
+    try {
+        AdoQuery* query = pWindow->cQuery();
+        std::unique_ptr<AdoTransaction> transaction;
+        if (query && query->Connection())
+            transaction = std::make_unique<AdoTransaction>(*query->Connection());
+        pWork();
+        if (transaction)
+            transaction->cCommit();
+        done = true;
+    } catch (...) {
+        done = false;
+    }
+    if (!done) {
+        pWindow->cJournalRollback();
+        undoPutBackWindow(pWindow, pBefore);
+        pWindow->cInvalidate();
+        kfgLogError(QStringLiteral("Undo restore refused by the repository; the model was left as it was"));
+        kfgMessageError(QStringLiteral("The model could not be put back to that step: the repository refused a "
+                                       "change. Nothing was changed."));
+        return false;
+    }
+    pWindow->cJournalCommit();
+    pWindow->ObjectButtonDown = false;
+    // The restored places were marked: the next save must write them even when the model had
+    // been saved since the step was taken.
+    pWindow->Changed = true;
+    pWindow->cInvalidate();
+    return true;
 }

@@ -8,6 +8,7 @@
 #include <QSet>
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 class TfrmModel;
@@ -79,8 +80,11 @@ bool undoObjectRecorded(const UndoObjRecord& pRecord, const comTObj& pObject, in
 bool undoConnectorRecorded(const UndoCxnRecord& pRecord, const comTCxn& pConnector);
 bool undoSameObjectRecord(const UndoObjRecord& pOne, const UndoObjRecord& pOther);
 
-// Reports a restore the repository refused: the model was left as it was.
-void undoReportRefused();
+// Runs a restore's work in one transaction with the window's journal open. When a step fails
+// (UndoRestoreFailure or any other exception) the controls and rows are given back as they were,
+// the window's kept values from pBefore, and the refusal is reported: false. Otherwise the
+// window is marked changed and repainted: true.
+bool undoRunRestore(TfrmModel* pWindow, const UndoWindowState& pBefore, const std::function<void()>& pWork);
 
 // A failed step of a restore: the repository refused a change, or a control could not be had.
 struct UndoRestoreFailure
@@ -106,11 +110,15 @@ void undoPlaceObject(TfrmModel* pWindow, comTObj* pObject, const UndoObjRecord& 
 // Makes the missing object again with its rows; throws UndoRestoreFailure when it cannot be had.
 comTObj* undoRecreateObject(TfrmModel* pWindow, const UndoObjRecord& pRecord, int pLeft, int pTop, int pZoom,
                             int pScrollX, int pScrollY);
+// The record's format and z-order on the object.
+void undoPutFormat(comTObj* pObject, const UndoObjRecord& pRecord);
 // The record's format, z-order and selection (kept only in a multiple selection) on the object,
 // which the next save writes.
 void undoFormatObject(comTObj* pObject, const UndoObjRecord& pRecord, bool pMultiSelection);
 // The selection part of undoFormatObject.
 void undoSelectObject(comTObj* pObject, const UndoObjRecord& pRecord, bool pMultiSelection);
+// The record's texts, values, label place, line and selection on the connector.
+void undoPutConnectorValues(comTCxn* pConnector, const UndoCxnRecord& pRecord);
 // Puts the connector back between the two ends (made again when pFound is null) and writes it;
 // throws UndoRestoreFailure when a row fails.
 comTCxn* undoPutConnector(TfrmModel* pWindow, comTCxn* pFound, const UndoCxnRecord& pRecord, comTObj* pOrigin,
