@@ -392,8 +392,9 @@ Step objectMenu(const char* pOcc, const char* pEntry)
 Step save()
 {
     return {QStringLiteral("save"), [](InputWorld& w) {
-                if (w.model->Changed)
+                if (w.model->Changed) {
                     EXPECT_TRUE(w.model->cDBModelSave());
+                }
             }};
 }
 
