@@ -177,6 +177,9 @@ public:
     bool FQuery_Prepare(AdoQuery* pQuery, const QString& pSql, kClassAdoParam*& pParam);
     void FModelSet_Rebuild();
     bool FQuery_ModelTypes(AdoQuery* pQuery);
+    // ModelPageSet refilled with the models whose rows the model pages writer reads, each of
+    // which gets its page; false (and the set empty) when the rows cannot be read.
+    bool FModelPageSet_Rebuild(AdoQuery* pQuery);
 
     // ---- model pages, process reports, object pages and the model display script ----
     // A rectangle of the model picture in pixels (right and bottom are the far edges).
@@ -197,6 +200,8 @@ public:
     bool FSQL_ModelIdList(QString& pCondition);
     // The model rows and the object rows of the scope; "" for another scope or no ids.
     virtual QString FSQL_ModelRows();
+    // The tables and the condition of the model rows (" FROM ... WHERE ..."); "" as above.
+    QString FSQL_ModelScope();
     QString FSQL_ObjectRows();
     // The scope's own parameters on a statement of FSQL_ModelRows or FSQL_ObjectRows.
     bool FScope_BindParams(kClassAdoParam* pParam);
@@ -210,9 +215,12 @@ public:
     // The current row's object carries something worth a page.
     bool FRow_HasContent(AdoQuery* pQuery, int pObjectType);
     // The model or object has a page in this publication; never for an id that is no repository
-    // id (it would name a file outside the data folder or break out of a script).
+    // id (it would name a file outside the data folder or break out of a script), and never for
+    // one whose page is not written (ModelPageSet, ObjectSet), whatever the scope.
     bool FModel_IsPublished(const QString& pModelID);
     bool FObject_IsPublished(const QString& pObjectID);
+    // The model page is written in this publication (ModelPageSet), in any scope.
+    bool FModel_HasPage(const QString& pModelID);
     // The id may name a page file and an onclick target; an id that may not is logged once.
     bool FId_IsSafe(const QString& pId);
 
@@ -318,8 +326,10 @@ public:
     std::unique_ptr<kClassAdoParam> ParamAux;
     std::unique_ptr<kClassModelExpoAgent> ModelExpoAgent;
 
-    // Keys are upper-case ids.
+    // Keys are upper-case ids. ModelPageSet: the models whose pages the publication writes
+    // (the model rows of the scope), known from the preparation on.
     std::set<QString> ModelSet;
+    std::set<QString> ModelPageSet;
     std::set<QString> ObjectSet;
     std::map<QString, int> ModelTypeMap;
     std::map<QString, QString> ModelNameMap;

@@ -132,9 +132,14 @@ QString kClassWebsite::FWrite_ExplorerNode(const QTreeWidgetItem* pNode)
         }
         if (hasChildren == QStringLiteral("true") && id.size() >= 4)
             lines += QStringLiteral("  model_") + FID_ScriptName(id) + QStringLiteral(" = ") + LineEnd;
+        // A node whose page is not written (the tree may show a model that was removed since it
+        // was loaded) keeps its caption and sub-levels without a link: the engine draws a folder
+        // without an address as plain text.
+        const QString link = FModel_HasPage(id) ? QStringLiteral("PATH_LINKS+") + QStringLiteral("'") + kfgGuidNoBraces(id)
+                                                      + QStringLiteral(".HTML") + QStringLiteral("'")
+                                                : QStringLiteral("''");
         lines += QStringLiteral("    AddModel(") + type + QStringLiteral(", ") + parent + QStringLiteral(", GetFolder('")
-                 + field + QStringLiteral("'") + FBlanks_Make(64 - int(field.size())) + QStringLiteral(", PATH_LINKS+")
-                 + QStringLiteral("'") + kfgGuidNoBraces(id) + QStringLiteral(".HTML") + QStringLiteral("'")
+                 + field + QStringLiteral("'") + FBlanks_Make(64 - int(field.size())) + QStringLiteral(", ") + link
                  + QStringLiteral("), ") + hasChildren + ending + LineEnd;
         return lines;
     } catch (...) {

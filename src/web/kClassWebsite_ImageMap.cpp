@@ -114,8 +114,9 @@ bool kClassWebsite::FWrite_ImageMap(QStringList& pLines, const QString& pModelID
 
             if (FlagObjProperties) {
                 const QString objectId = imageMapText(query, QStringLiteral("ObjectID"));
-                // An id that may not name a file gets no area: its page is never written.
-                if (!objectId.isEmpty() && FId_IsSafe(objectId)) {
+                // Only an object whose page is written gets its area: an id that may not name a
+                // file, an object of another project or a shape without content has none.
+                if (!objectId.isEmpty() && FObject_IsPublished(objectId)) {
                     QString label = kfgRemoveQuotes(FObject_Description(query));
                     label.replace(u':', QStringLiteral(": "));
                     addArea(label, picture, false, kfgGuidNoBraces(objectId) + QStringLiteral(".HTML"));

@@ -96,6 +96,9 @@ bool kClassWebsite::FSQL_ModelIdList(QString& pCondition)
 
 QString kClassWebsite::FSQL_ModelRows()
 {
+    const QString scope = FSQL_ModelScope();
+    if (scope.isEmpty())
+        return QString();
     const QString select =
         QStringLiteral("SELECT G.Name AS GroupName, M.Name AS ModelName, M.ModelIDParent AS ParentModelID")
         + QStringLiteral(", M.ModelID AS ModelID, M.ModelLevel AS ModelLevel, M.ModelType AS ModelType")
@@ -104,28 +107,47 @@ QString kClassWebsite::FSQL_ModelRows()
                          "H.ObjectOccType = :HorzLaneType) AS HorzLaneCount")
         + QStringLiteral(", (SELECT COUNT(V.ModelID) FROM dbObjectOcc V WHERE V.ModelID = M.ModelID AND "
                          "V.ObjectOccType = :VertLaneType) AS VertLaneCount");
-    const QString order = QStringLiteral(" ORDER BY G.Name ASC, M.ModelLevel ASC, M.Name ASC ");
+    return select + scope + QStringLiteral(" ORDER BY G.Name ASC, M.ModelLevel ASC, M.Name ASC ");
+}
+
+QString kClassWebsite::FSQL_ModelScope()
+{
     const QString from = QStringLiteral(" FROM dbGroup G, dbModel M");
     switch (Scope) {
     case 1:
-        return select + from + QStringLiteral(" WHERE G.DatabaseID = :DatabaseID")
-               + QStringLiteral(" AND G.GroupID = M.GroupID") + order;
+        return from + QStringLiteral(" WHERE G.DatabaseID = :DatabaseID") + QStringLiteral(" AND G.GroupID = M.GroupID");
     case 2:
         if (!FlagGroupSubModels)
-            return select + from + QStringLiteral(" WHERE G.GroupID = :GroupID")
-                   + QStringLiteral(" AND G.GroupID = M.GroupID") + order;
+            return from + QStringLiteral(" WHERE G.GroupID = :GroupID") + QStringLiteral(" AND G.GroupID = M.GroupID");
         [[fallthrough]];
     case 3:
     case 4: {
         QString condition;
         if (!FSQL_ModelIdList(condition))
             return QString();
-        return select + from + QStringLiteral(" WHERE G.GroupID = M.GroupID") + QStringLiteral(" AND M.")
-               + condition + order;
+        return from + QStringLiteral(" WHERE G.GroupID = M.GroupID") + QStringLiteral(" AND M.") + condition;
     }
     default:
         return QString();
     }
+}
+
+bool kClassWebsite::FModelPageSet_Rebuild(AdoQuery* pQuery)
+{
+    ModelPageSet.clear();
+    const QString scope = FSQL_ModelScope();
+    if (scope.isEmpty())
+        return true;
+    kClassAdoParam* param = nullptr;
+    if (!FQuery_Prepare(pQuery, QStringLiteral("SELECT M.ModelID AS ModelID") + scope, param)
+        || !FScope_BindParams(param) || !FQuery_Reopen(pQuery, param))
+        return false;
+    const int count = pQuery->RecordCount();
+    for (int row = 0; row < count; ++row) {
+        ModelPageSet.insert(kfgUpperCaseChars(pQuery->FieldByName(QStringLiteral("ModelID"))->AsString()));
+        pQuery->Next();
+    }
+    return true;
 }
 
 QString kClassWebsite::FSQL_ObjectRows()
@@ -246,10 +268,13 @@ bool kClassWebsite::FRow_HasContent(AdoQuery* pQuery, int pObjectType)
     return false;
 }
 
+// A whole project's models and objects count only when their pages are written: a sub-level id
+// that names no model, a model or object of another project and a shape without content have
+// none, and a link to them would lead the visitor to a missing file.
 bool kClassWebsite::FModel_IsPublished(const QString& pModelID)
 {
     try {
-        if (!FId_IsSafe(pModelID))
+        if (!FModel_HasPage(pModelID))
             return false;
         if (Scope == 1)
             return true;
@@ -261,13 +286,20 @@ bool kClassWebsite::FModel_IsPublished(const QString& pModelID)
     }
 }
 
+bool kClassWebsite::FModel_HasPage(const QString& pModelID)
+{
+    try {
+        return FId_IsSafe(pModelID) && ModelPageSet.count(kfgUpperCaseChars(pModelID)) > 0;
+    } catch (...) {
+        return false;
+    }
+}
+
 bool kClassWebsite::FObject_IsPublished(const QString& pObjectID)
 {
     try {
         if (!FlagObjProperties || !FId_IsSafe(pObjectID))
             return false;
-        if (Scope == 1)
-            return true;
         return ObjectSet.count(kfgUpperCaseChars(pObjectID)) > 0;
     } catch (...) {
         return false;

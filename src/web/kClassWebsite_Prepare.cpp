@@ -146,6 +146,7 @@ bool kClassWebsite::FModelList_Load(AdoQuery* pQuery)
         ModelPathList.clear();
         ModelList.clear();
         ModelSet.clear();
+        ModelPageSet.clear();
         ModelTypeMap.clear();
         ModelNameMap.clear();
         ModelTypeTextMap.clear();
@@ -180,7 +181,7 @@ bool kClassWebsite::FModelList_Load(AdoQuery* pQuery)
         switch (Scope) {
         case 1:
             FModelSet_Rebuild();
-            return true;
+            break;
         case 2: {
             const qsizetype listed = ModelList.size();
             FDatasets_Rebind();
@@ -188,7 +189,7 @@ bool kClassWebsite::FModelList_Load(AdoQuery* pQuery)
             FlagGroupSubModels = ModelList.size() > listed;
             FModelSet_Rebuild();
             FQuery_ModelTypes(pQuery);
-            return true;
+            break;
         }
         case 3:
             FDatasets_Rebind();
@@ -196,7 +197,7 @@ bool kClassWebsite::FModelList_Load(AdoQuery* pQuery)
             ModelPathList << ModelID;
             FModelSet_Rebuild();
             FQuery_ModelTypes(pQuery);
-            return true;
+            break;
         case 4:
             FDatasets_Rebind();
             // The scope comes with the models its objects lead to, pass after pass.
@@ -204,10 +205,13 @@ bool kClassWebsite::FModelList_Load(AdoQuery* pQuery)
             ModelPathList << ModelID;
             FModelSet_Rebuild();
             FQuery_ModelTypes(pQuery);
-            return true;
+            break;
         default:
             return false;
         }
+        // The lists may name models that do not exist (a sub-level id left by a deletion); the
+        // pages come from the model rows, which the tree and every link are held to.
+        return FModelPageSet_Rebuild(pQuery);
     } catch (...) {
         return false;
     }

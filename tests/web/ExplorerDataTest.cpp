@@ -12,6 +12,8 @@
 #include <QFile>
 #include <QRegularExpression>
 
+#include <vector>
+
 using navtest::NavigationWorld;
 using navtest::pageName;
 using navtest::scriptName;
@@ -86,11 +88,19 @@ const QString lineM1a1 = QStringLiteral(R"(  model_%M1a1% =
 )");
 const QString lineM1a1x = QStringLiteral(R"(    AddModel( 10, model_%M1a1%, GetFolder('Cinco'                                                           , PATH_LINKS+'@M1a1x@'), false);
 )");
-const QString lineM1b = QStringLiteral(R"(    AddModel(  0, model_%M1%, GetFolder('Tabhere'                                                         , PATH_LINKS+'@M1b@'), false);
+// The repository does not hold it, so no page is written for it: its caption without a link.
+const QString lineM1b = QStringLiteral(R"(    AddModel(  0, model_%M1%, GetFolder('Tabhere'                                                         , ''), false);
 )");
 const QString lineM2 = QStringLiteral(R"(    AddModel(150, group                            , GetFolder('<b>Modelo de nivel uno con un nombre de cincuenta y siete c.</b>', PATH_LINKS+'@M2@'), false);//LEVEL-ONE-MODEL******************
 )");
 const QString groupName1 = QString::fromUtf8(R"(Ventas y "compras" &amp; más)");
+
+// The line of a model whose page is not written.
+QString unlinked(QString pLine)
+{
+    static const QRegularExpression link(QStringLiteral("PATH_LINKS\\+'@[A-Za-z0-9]+@'"));
+    return pLine.replace(link, QStringLiteral("''"));
+}
 
 // The writes of a file, each followed by the writer's CR LF, after the UTF-8 mark.
 QByteArray explorerWrites(const QStringList& pWrites)
@@ -125,8 +135,9 @@ TEST(ExplorerData, EachScopeWritesItsNodesInTreeOrderOneWritePerBranch)
         {4, w.M1, {explorerSettings, projectBlock, group1, lineM1 + lineM1a + lineM1a1 + lineM1a1x + lineM1b}},
         {3, w.M1, {explorerSettings, projectBlock, group1, lineM1}},
         {3, w.M2, {explorerSettings, projectBlock, group1, lineM2}},
-        // any other code is the selected model alone
-        {7, w.M1a1, {explorerSettings, projectBlock, group1, lineM1, lineM1a, lineM1a1}},
+        // any other code is the selected model alone, and without links: such a scope writes no
+        // model page
+        {7, w.M1a1, {explorerSettings, projectBlock, group1, unlinked(lineM1), unlinked(lineM1a), unlinked(lineM1a1)}},
     };
     for (const auto& c : cases) {
         w.scope(c.scope, w.P, c.scope == 1 ? nullptr : w.G1, c.model);
@@ -178,13 +189,17 @@ TEST(ExplorerData, ABranchOverTheChunkSizeIsSplitBetweenNodes)
     NavigationWorld w;
     QTreeWidgetItem* project = w.project(QStringLiteral("Grande"));
     QTreeWidgetItem* group = w.group(project, QStringLiteral("Todo"));
-    // level-one models of about 560 characters a line; the types come from the prepared cache
-    for (int i = 0; i < 1000; ++i) {
-        QTreeWidgetItem* model = w.node(group, QStringLiteral("Modelo %1 ").arg(i) + QString(500, u'x'),
-                                        NavigationWorld::unknownModelId());
-        w.Engine.ModelTypeMap[kfgTreeNodeID(model).toUpper()] = 20;
-    }
+    // level-one models of about 560 characters a line; the types and the pages come from what
+    // the preparation found
+    std::vector<QString> ids;
+    for (int i = 0; i < 1000; ++i)
+        ids.push_back(kfgTreeNodeID(w.node(group, QStringLiteral("Modelo %1 ").arg(i) + QString(500, u'x'),
+                                           NavigationWorld::unknownModelId())));
     w.scope(1, project, nullptr, nullptr);
+    for (const QString& id : ids) {
+        w.Engine.ModelTypeMap[id.toUpper()] = 20;
+        w.Engine.ModelPageSet.insert(id.toUpper());
+    }
     ASSERT_TRUE(w.Engine.FWrite_ExplorerData());
     const QString text = navtest::readUtf8(w.explorerFile());
     QStringList pieces = text.split(QStringLiteral("\r\n"));

@@ -88,6 +88,8 @@ void NavigationWorld::scope(int pScope, QTreeWidgetItem* pProject, QTreeWidgetIt
 {
     Engine.cSetScope(pScope, kfgTreeNodeID(pProject), kfgTreeNodeID(pGroup), kfgTreeNodeID(pModel), pProject, pGroup,
                      pModel);
+    // The model lists and the pages they give, read by the preparation before the tree is written.
+    Engine.FModelList_Load(Site.QueryModel.get());
 }
 
 QString scriptName(const QString& pId)

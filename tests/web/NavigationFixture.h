@@ -44,7 +44,8 @@ struct NavigationWorld
     // A model id in the repository's form that no row holds.
     static QString unknownModelId();
 
-    // Sets the scope from the nodes as the dialog does; the file written by the data writer.
+    // Sets the scope from the nodes as the dialog does and loads the scope's models as the
+    // preparation does; the file written by the data writer.
     void scope(int pScope, QTreeWidgetItem* pProject, QTreeWidgetItem* pGroup, QTreeWidgetItem* pModel);
     QString explorerFile() const { return Target + QStringLiteral("Explorer.js"); }
 

@@ -10,6 +10,8 @@
 #include <QImage>
 #include <QRegularExpression>
 
+#include <set>
+
 using pagestest::PagesWorld;
 
 namespace {
@@ -83,9 +85,21 @@ struct MapWorld
         return w.object(Group, QStringLiteral("Objeto"), pType, pDescription);
     }
 
+    // The map after the pages a whole-project publication of the rows so far writes are known,
+    // as the model pages writer knows them; the scope and options set by the test stay.
     bool map(QStringList& pLines, int pZoom = 75)
     {
-        return w.engine().FWrite_ImageMap(pLines, Model, pZoom);
+        kClassWebsite& engine = w.engine();
+        const int scope = engine.Scope;
+        const bool pages = engine.FlagObjProperties;
+        const std::set<QString> listed = engine.ModelSet;
+        engine.Scope = 1;
+        engine.FlagObjProperties = true;
+        const bool known = engine.FModelPageSet_Rebuild(w.Site.QueryModel.get()) && engine.FObjectSet_Rebuild();
+        engine.Scope = scope;
+        engine.FlagObjProperties = pages;
+        engine.ModelSet = listed;
+        return known && engine.FWrite_ImageMap(pLines, Model, pZoom);
     }
 
     QList<Area> areas(int pZoom = 75)

@@ -256,6 +256,44 @@ TEST_P(WebsitePageDataDb, ScopeStatementsGiveTheRowsOfIndependentStatements)
     }
 }
 
+TEST_P(WebsitePageDataDb, ThePagesOfEachScopeAreItsModelRowsAndOnlyTheyArePublished)
+{
+    ScopeWorld s(GetParam());
+    ASSERT_TRUE(s.w.problem().isEmpty()) << s.w.problem().toStdString();
+    // An object of A1 opens a sub-level the repository does not hold and, as its detail view, a
+    // model of the other project.
+    const QString ghost = QStringLiteral("M{0BADF00D-0000-0000-0000-000000000001}");
+    const QString foreign = s.w.column(QStringLiteral("SELECT ModelID FROM dbModel WHERE Name = 'Q uno'")).value(0);
+    ASSERT_FALSE(foreign.isEmpty());
+    s.w.setObject(s.OA, QStringLiteral("ModelIDChild"), ghost);
+    s.w.setObject(s.OA, QStringLiteral("ModelIDAlloc"), foreign);
+    const struct
+    {
+        int scope;
+        QString group, model;
+        bool ghostListed, foreignPublished;
+    } cases[] = {
+        {1, QString(), QString(), false, false},
+        // the group's models lead on to the two ids
+        {2, s.GA, QString(), true, true},
+        {3, s.GA, s.A1, false, false},
+        {4, s.GA, s.A1, true, true},
+    };
+    kClassWebsite& engine = s.w.engine();
+    for (const auto& c : cases) {
+        ASSERT_TRUE(s.w.prepare(c.scope, s.P, c.group, c.model)) << c.scope;
+        std::set<QString> rows;
+        for (const QString& row : s.modelRows())
+            rows.insert(kfgUpperCaseChars(row.section(u' ', 0, 0)));
+        EXPECT_EQ(engine.ModelPageSet, rows) << c.scope;
+        EXPECT_EQ(engine.ModelSet.count(kfgUpperCaseChars(ghost)), c.ghostListed ? 1u : 0u) << c.scope;
+        EXPECT_FALSE(engine.FModel_IsPublished(ghost)) << c.scope;
+        EXPECT_FALSE(engine.FModel_HasPage(ghost)) << c.scope;
+        EXPECT_EQ(engine.FModel_IsPublished(foreign), c.foreignPublished) << c.scope;
+        EXPECT_TRUE(engine.FModel_IsPublished(s.A1)) << c.scope;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, WebsitePageDataDb, ::testing::Values(DbBackend::SQLite, DbBackend::MariaDB),
                          [](const auto& pInfo) { return std::string(vimotest::dbBackendName(pInfo.param)); });
 
@@ -402,15 +440,19 @@ TEST(WebsitePageData, ContentOnlyObjectsNeedTwoCharactersOfContent)
     EXPECT_TRUE(engine.FRow_HasContent(nullptr, 11));
 }
 
-TEST(WebsitePageData, MembershipFollowsTheScope)
+TEST(WebsitePageData, MembershipFollowsTheScopeAndThePagesWritten)
 {
     PagesWorld w;
     ASSERT_TRUE(w.problem().isEmpty()) << w.problem().toStdString();
     kClassWebsite& engine = w.engine();
+    // listed: in the scope's lists with a page; other: a page outside the lists (a whole
+    // project's model); gone: listed, but no model row, so no page (a sub-level id left behind).
     const QString listed = QStringLiteral("M{AAAAAAAA-0000-0000-0000-000000000001}");
     const QString other = QStringLiteral("M{AAAAAAAA-0000-0000-0000-000000000002}");
+    const QString gone = QStringLiteral("M{AAAAAAAA-0000-0000-0000-000000000003}");
     const QString object = QStringLiteral("O{BBBBBBBB-0000-0000-0000-000000000001}");
-    engine.ModelSet = {listed};
+    engine.ModelSet = {listed, gone};
+    engine.ModelPageSet = {listed, other};
     engine.ObjectSet = {object};
     const struct
     {
@@ -418,7 +460,7 @@ TEST(WebsitePageData, MembershipFollowsTheScope)
         bool pages;
         bool listedModel, otherModel, listedObject, otherObject;
     } cases[] = {
-        {1, true, true, true, true, true},   {2, true, true, false, true, false}, {3, true, true, false, true, false},
+        {1, true, true, true, true, false},  {2, true, true, false, true, false}, {3, true, true, false, true, false},
         {4, true, true, false, true, false}, {0, true, false, false, true, false}, {5, true, false, false, true, false},
         {1, false, true, true, false, false}, {3, false, true, false, false, false},
     };
@@ -428,10 +470,17 @@ TEST(WebsitePageData, MembershipFollowsTheScope)
         // Lower case finds the upper-case keys.
         EXPECT_EQ(engine.FModel_IsPublished(kfgLowerCaseChars(listed)), c.listedModel) << c.scope << c.pages;
         EXPECT_EQ(engine.FModel_IsPublished(other), c.otherModel) << c.scope << c.pages;
+        EXPECT_FALSE(engine.FModel_IsPublished(gone)) << c.scope << c.pages;
+        EXPECT_FALSE(engine.FModel_IsPublished(QStringLiteral("M{AAAAAAAA-0000-0000-0000-000000000009}")))
+            << c.scope << c.pages;
         EXPECT_EQ(engine.FObject_IsPublished(kfgLowerCaseChars(object)), c.listedObject) << c.scope << c.pages;
         EXPECT_EQ(engine.FObject_IsPublished(QStringLiteral("O{BBBBBBBB-0000-0000-0000-000000000009}")),
                   c.otherObject)
             << c.scope << c.pages;
+        // The tree's test asks only for the page, whatever the scope.
+        EXPECT_TRUE(engine.FModel_HasPage(kfgLowerCaseChars(listed)) && engine.FModel_HasPage(other)
+                    && !engine.FModel_HasPage(gone))
+            << c.scope;
     }
 }
 

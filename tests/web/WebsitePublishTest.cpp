@@ -13,6 +13,7 @@
 #include "util/kMessageWindows.h"
 #include "util/kfgControls.h"
 #include "util/kfgMessages.h"
+#include "util/kfgText.h"
 #include "web/kfgWebsiteFiles.h"
 
 #include <gtest/gtest.h>
@@ -328,6 +329,101 @@ TEST_P(WebsitePublishDb, EachScopeIntoAnEmptyFolderAndAgainOverThePreviousSite)
 
 INSTANTIATE_TEST_SUITE_P(Backends, WebsitePublishDb, ::testing::Values(DbBackend::SQLite, DbBackend::MariaDB),
                          [](const auto& pInfo) { return std::string(vimotest::dbBackendName(pInfo.param)); });
+
+// The whole project with what gets no page: relationships to a shape without content, an
+// object opening a sub-level the repository does not hold, an object and a model of another
+// project that the project's objects meet, and a tree node of a model removed since the tree
+// was read. Every link and area leads to a written page; the cells keep their texts.
+TEST(WebsitePublish, AWholeProjectLinksAndMapsOnlyPagesItWrites)
+{
+    PublishSite s;
+    ASSERT_TRUE(s.w.problem().isEmpty()) << s.w.problem().toStdString();
+    pagestest::PagesWorld& w = s.w;
+    const auto occurrenceOf = [&](const QString& pObject, const QString& pModel) {
+        return w.column(QStringLiteral("SELECT ObjectOccID FROM dbObjectOcc WHERE ObjectID = ? AND ModelID = ?"),
+                        {pObject, pModel})
+            .value(0);
+    };
+    const int flow = w.column(QStringLiteral("SELECT MIN(ConnectorType) FROM dbConnectorType")).value(0).toInt();
+    const QString shape = w.object(s.G1, QStringLiteral("Forma libre"), 97);
+    w.connector(s.G1, flow, s.T1, shape, s.M1, occurrenceOf(s.T1, s.M1), w.occurrence(shape, s.M1, 1100, 400, 100, 60));
+
+    const QString ghost = QStringLiteral("M{0BADF00D-0000-0000-0000-000000000001}");
+    const QString opener = w.object(s.G1, QStringLiteral("Abre un hueco"), 190, QStringLiteral("Sin subnivel"));
+    w.setObject(opener, QStringLiteral("ModelIDChild"), ghost);
+    w.occurrence(opener, s.M1a, 500, 100, 160, 80);
+
+    const QString q = w.World.project(QStringLiteral("Otro proyecto"), false);
+    const QString qGroup = w.World.group(q, QStringLiteral("Ajeno"));
+    const QString qModel = w.model(qGroup, QString(), 1, QStringLiteral("Modelo ajeno"), 10);
+    const QString stranger = w.object(qGroup, QStringLiteral("Objeto ajeno"), 190, QStringLiteral("De otro"));
+    const QString strangerInQ = w.occurrence(stranger, qModel, 100, 100, 160, 80);
+    w.occurrence(stranger, s.M2, 500, 100, 160, 80);
+    const QString buyerInQ = w.occurrence(s.T4, qModel, 400, 100, 160, 80);
+    w.connector(s.G2, flow, s.T4, stranger, qModel, buyerInQ, strangerInQ);
+
+    const QString removed = navtest::NavigationWorld::unknownModelId();
+    s.node(s.NG1, QStringLiteral("Borrado"), removed);
+
+    const QString target = s.newTarget(QStringLiteral("site"));
+    ASSERT_TRUE(s.publish(1));
+    EXPECT_TRUE(s.Boxes.Shown.isEmpty()) << s.Boxes.Shown.value(0).Text.toStdString();
+    std::set<QString> files = s.expected({s.M1, s.M1a, s.M1a1, s.M1b, s.M2, s.M2a},
+                                         {s.T1, s.T2, s.T3, s.T4, s.T5, s.L1, s.L2, s.S2, opener});
+    expectSound(target, files, "whole project");
+
+    const auto page = [&](const QString& pId) { return w.text(w.pagePath(pId)); };
+    const auto linksTo = [&](const QString& pText, const QString& pId) {
+        return pText.contains(noBraces(pId) + QStringLiteral(".HTML"));
+    };
+    const QString flowText =
+        kClassFormatHTML::cEscape(w.column(QStringLiteral("SELECT Description FROM dbConnectorType WHERE ConnectorType = ?"),
+                                           {flow})
+                                      .value(0));
+    const auto typeText = [&](int pType) {
+        return kClassFormatHTML::cEscape(kfgNormalizeText(
+            w.column(QStringLiteral("SELECT Description FROM dbObjectType WHERE ObjectType = ?"), {pType}).value(0)));
+    };
+    const auto modelCell = [&](const QString& pModel, const QString& pName) {
+        return QStringLiteral("<td class='tdLink'> <a href='") + noBraces(pModel)
+               + QStringLiteral(".HTML' title='Click para ver el modelo'>") + pName + QStringLiteral("</a> </td>");
+    };
+
+    // The shape without content: its name stays as text in the row, the model still a link.
+    const QStringList t1 = w.lines(w.pagePath(s.T1));
+    EXPECT_TRUE(t1.contains(QStringLiteral("     <tr><td>") + flowText + QStringLiteral("</td><td>Forma libre</td><td>")
+                            + typeText(97) + QStringLiteral("</td>") + modelCell(s.M1, QStringLiteral("Cadena de valor"))
+                            + QStringLiteral("</tr>")))
+        << t1.filter(QStringLiteral("Forma libre")).join(u'\n').toStdString();
+    EXPECT_FALSE(linksTo(page(s.T1), shape));
+    // What the clean project linked stays linked: T1's models, T2's sub-level M2.
+    EXPECT_TRUE(linksTo(page(s.T1), s.M1) && linksTo(page(s.T1), s.M1a));
+    EXPECT_TRUE(page(s.T2).contains(QStringLiteral("Modelo de subnivel")) && linksTo(page(s.T2), s.M2));
+
+    // The sub-level that does not exist: no row, no corner area, the object's own area stays.
+    EXPECT_FALSE(page(opener).contains(QStringLiteral("Modelo de subnivel"))) << page(opener).toStdString();
+    EXPECT_FALSE(page(s.M1a).contains(QStringLiteral("Abrir sub-nivel")));
+    EXPECT_FALSE(linksTo(page(s.M1a), ghost));
+    EXPECT_TRUE(linksTo(page(s.M1a), opener));
+
+    // Another project's object and model: named, not linked, in T4's tables and M2's map.
+    const QStringList t4 = w.lines(w.pagePath(s.T4));
+    EXPECT_TRUE(t4.contains(QStringLiteral("     <tr><td>") + flowText + QStringLiteral("</td><td>Objeto ajeno</td><td>")
+                            + typeText(190) + QStringLiteral("</td><td>Modelo ajeno</td></tr>")))
+        << t4.filter(QStringLiteral("ajeno")).join(u'\n').toStdString();
+    EXPECT_EQ(t4.filter(QStringLiteral("<td>Modelo ajeno</td></tr>")).size(), 2) << "occurrence and relationship";
+    EXPECT_FALSE(linksTo(page(s.T4), stranger) || linksTo(page(s.T4), qModel));
+    EXPECT_FALSE(linksTo(page(s.M2), stranger));
+    EXPECT_TRUE(linksTo(page(s.M2), s.T4));
+
+    // The removed model keeps its place in the tree, without an address.
+    const QString tree = navtest::readUtf8(target + QStringLiteral("Explorer.js"));
+    EXPECT_TRUE(tree.contains(QStringLiteral("GetFolder('<b>Borrado</b>'") + QString(64 - 14, u' ')
+                              + QStringLiteral(", ''), false);//LEVEL-ONE-MODEL")))
+        << tree.toStdString();
+    EXPECT_FALSE(linksTo(tree, removed));
+    EXPECT_TRUE(linksTo(tree, s.M1));
+}
 
 TEST(WebsitePublish, ANarrowerScopeOverAWholeProjectLeavesOnlyItsOwnPages)
 {

@@ -5,7 +5,8 @@ site_walk.py SITE_FOLDER
 
 Every page (.html, .HTML) is parsed by html5lib in strict mode; every relative href and src of
 every page is resolved against the page's folder (backslashes read as slashes, as browsers do),
-and so is every page the explorer tree's data script "Explorer.js" names. Prints one JSON object:
+and so is every page a button's onclick goes to (window.location.href='...') and every page the
+explorer tree's data script "Explorer.js" names. Empty references lead nowhere and are no file. Prints one JSON object:
 "pages" (how many were read), "errors" (page: parse error) and "missing" (page: relative
 reference -> the file that is not there).
 """
@@ -21,6 +22,7 @@ import html5lib
 SCHEME = re.compile(r'^[A-Za-z][A-Za-z0-9+.-]*:')
 TREE_LINK = re.compile(r"PATH_LINKS\+'([^']*)'")
 TREE_FOLDER = re.compile(r"PATH_LINKS\s*=\s*'([^']*)'")
+GO_TO = re.compile(r"window\.location\.href\s*=\s*'([^']*)'")
 
 
 def relative_target(page_folder, value):
@@ -52,8 +54,9 @@ def main():
                 found['errors'][shown] = repr(error)
                 continue
             for element in document.iter():
-                for attribute in ('href', 'src'):
-                    value = element.get(attribute)
+                values = [element.get(attribute) for attribute in ('href', 'src')]
+                values += GO_TO.findall(element.get('onclick') or '')
+                for value in values:
                     if value is None:
                         continue
                     target = relative_target(folder, value)
