@@ -2,6 +2,7 @@
 
 #include "diagram/TObjFrame.h"
 #include "diagram/kDiagramEnums.h"
+#include "diagram/kPlaceValue.h"
 #include "diagram/kfgDocks.h"
 #include "diagram/kfgSymbols.h"
 #include "platform/TRect.h"
@@ -90,10 +91,11 @@ public:
     comTObj& operator=(const comTObj&) = delete;
 
     // ---- the control's place (parent's client coordinates) --------------------------------
-    int Left = 0;
-    int Top = 0;
-    int Width = 128;
-    int Height = 80;
+    // Each write that changes one of them tells the parent (kDiagramParent::cControlMoved).
+    kPlaceValue<comTObj> Left{this, 0};
+    kPlaceValue<comTObj> Top{this, 0};
+    kPlaceValue<comTObj> Width{this, 128};
+    kPlaceValue<comTObj> Height{this, 80};
     bool Visible = false;
     int Tag = 100;
     bool ShowHint = false;
@@ -108,6 +110,13 @@ public:
     void SetcRight(int pValue) { Left = pValue - Width; }
     // Zoom in percent: the parent's Tag / 10, or 100 without a parent or with a Tag of 0 or less.
     double cScale() const;
+    // Where the control draws its body: its bounds, and for a pool or lane (whose bounds cover
+    // only the header) the body beside the header as well.
+    TRect cPaintBounds() const;
+    // Tells the parent that the place or the outline changed.
+    void FPlaceChanged();
+    // Kept by the window that holds the control for its index of places; -1 when not filed.
+    int cIndexSlot = -1;
 
     // ---- borrowed services -----------------------------------------------------------------
     // The canvas every drawing goes to; laid out at 96 pixels per inch whatever the screen.

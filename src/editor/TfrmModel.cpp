@@ -2,6 +2,7 @@
 
 #include "diagram/comTCxn.h"
 #include "diagram/comTObj.h"
+#include "editor/kClassPlaceIndex.h"
 #include "platform/AdoQuery.h"
 #include "platform/kCanvas.h"
 
@@ -73,6 +74,7 @@ TfrmModel::~TfrmModel()
 void TfrmModel::FControlsRearranged(bool pHeldToo)
 {
     if (pHeldToo) {
+        FPlaces().cReset();
         FHeld.clear();
         for (const auto& control : FControls)
             FHeld.insert(control.address());
@@ -191,6 +193,7 @@ comTObj* TfrmModel::cAddObject(std::unique_ptr<comTObj> pObject)
     FControls.push_back(std::move(control));
     comTObj* added = FControls.back().object.get();
     FHeld.insert(added);
+    FPlaces().cAdded(added, cControlCount() - 1);
     if (FOccurrencesValid && !FOccurrences.contains(added->cObjectOccID))
         FOccurrences.insert(added->cObjectOccID, added);
     if (FBatch > 0)
@@ -206,8 +209,10 @@ comTCxn* TfrmModel::cAddConnector(std::unique_ptr<comTCxn> pConnector)
     Control control;
     control.connector = std::move(pConnector);
     FControls.push_back(std::move(control));
-    FHeld.insert(FControls.back().connector.get());
-    return FControls.back().connector.get();
+    comTCxn* added = FControls.back().connector.get();
+    FHeld.insert(added);
+    FPlaces().cAdded(added, cControlCount() - 1);
+    return added;
 }
 
 bool TfrmModel::cFreeObject(comTObj* pObject)
@@ -218,6 +223,7 @@ bool TfrmModel::cFreeObject(comTObj* pObject)
     if (CurrentObject == pObject)
         CurrentObject = nullptr;
     std::erase_if(AnalysisMarks, [pObject](const AnalysisMark& pMark) { return pMark.Object == pObject; });
+    FPlaces().cRemoved(pObject);
     if (FJournalOpen)
         FJournalHeld.push_back(std::move(FControls[size_t(index)]));
     FControls.erase(FControls.begin() + index);
@@ -231,6 +237,7 @@ bool TfrmModel::cFreeConnector(comTCxn* pConnector)
     const int index = cIndexOf(pConnector);
     if (index < 0 || !FControls[size_t(index)].connector)
         return false;
+    FPlaces().cRemoved(pConnector);
     if (FJournalOpen)
         FJournalHeld.push_back(std::move(FControls[size_t(index)]));
     FControls.erase(FControls.begin() + index);

@@ -33,6 +33,7 @@ class kCanvas;
 class kClassCxnData;
 class kClassObjData;
 class kClassMethodology;
+class kClassPlaceIndex;
 
 // The model window: one open model, its occurrence and connector controls in control order
 // (the order is the z-order and the hit-test order) painted on one canvas, its zoom, scroll
@@ -859,11 +860,13 @@ public:
     struct PaintContext;
     PaintContext* FPaintCurrent = nullptr;
     kCanvas* FPaintCanvas = nullptr;
-    // What a paint keeps for the next one: the control order it last saw and each control's
-    // place in it. Checked against the controls at every paint, so it is right whatever changed
-    // them.
-    struct PaintMemory;
-    std::shared_ptr<PaintMemory> FPaintMemory;
+    // Where the controls lie, for the paint to find those near the area it paints; every
+    // control tells the window when its place changes (cControlMoved), and the window tells it
+    // of every control it gains or frees. Made on first use.
+    kClassPlaceIndex& FPlaces();
+    std::shared_ptr<kClassPlaceIndex> FPlaceIndex;
+    void cControlMoved(const comTObj* pObject) override;
+    void cControlMoved(const comTCxn* pConnector) override;
     // Every paint of the window with a clip draws only the controls that come near it; the tests
     // turn that off to draw the reference picture with every control visited.
     bool PaintCulling = true;
