@@ -252,8 +252,10 @@ bool paintObjectNear(const TfrmModel::PaintContext* pContext, const comTObj* pOb
 {
     if (!pContext || !pContext->ClipValid)
         return true;
-    return paintNear(pContext->Clip, pObject->Left, pObject->Top, pObject->Left + pObject->Width,
-                     pObject->Top + pObject->Height, kPaintObjectReach);
+    // A pool's or lane's bounds cover only its header: the body drawn beside it counts too, or a
+    // container whose header is scrolled away would vanish from a view its body spans.
+    const TRect bounds = pObject->cPaintBounds();
+    return paintNear(pContext->Clip, bounds.Left, bounds.Top, bounds.Right, bounds.Bottom, kPaintObjectReach);
 }
 
 }  // namespace

@@ -302,9 +302,10 @@ TEST(ModelPaintCull, AnExposedRectangleDrawsWhatMeetsItAndNothingElse)
         for (const QRect& part : outside)
             changed += differing(strip, untouched, part);
         EXPECT_EQ(changed, 0) << area.x() << "," << area.y();
-        // Every object meeting the strip is drawn; none far from it.
+        // Every object meeting the strip is drawn; none far from it. A pool's or lane's body
+        // lies beside its header.
         for (const comTObj* object : scene.window->cObjects()) {
-            const QRect body(object->Left, object->Top, object->Width, object->Height);
+            const QRect body = object->cPaintBounds().cToQRect();
             const bool wasDrawn = std::find(drawn.begin(), drawn.end(), object) != drawn.end();
             if (body.intersects(area)) {
                 EXPECT_TRUE(wasDrawn) << object->cName.toStdString();
