@@ -58,6 +58,67 @@ private:
     static inline const QString FEmpty;
 };
 
+// What text measures read off a canvas: its font and the resolution of the device it measures
+// on (-1 for a canvas without a painter, -2 for no canvas).
+struct kCaptionMeasure
+{
+    QString FontName;
+    int FontHeight = 0;
+    int FontStyle = 0;
+    int FontPixelsPerInch = 0;
+    int DeviceDpi = -2;
+    static kCaptionMeasure cOf(const kCanvas* pCanvas);
+    bool operator==(const kCaptionMeasure& pOther) const
+    {
+        return FontHeight == pOther.FontHeight && FontStyle == pOther.FontStyle
+               && FontPixelsPerInch == pOther.FontPixelsPerInch && DeviceDpi == pOther.DeviceDpi
+               && FontName == pOther.FontName;
+    }
+};
+
+// The caption lines one build gave, with everything the build read: the text, the canvas's
+// measures, whether it wraps and the box it wraps to. A build with the same inputs gives the same
+// lines, so they are taken from here instead of being wrapped again.
+struct kCaptionBuild
+{
+    bool Valid = false;
+    QString Text;
+    kCaptionMeasure Measure;
+    bool Wrap = false;
+    int OccType = 0;
+    int Width = 0;
+    int Height = 0;
+    std::vector<QString> Lines;
+    // Counts the builds that gave new lines.
+    unsigned Stamp = 0;
+    bool cSameInputs(const kCaptionBuild& pOther) const
+    {
+        return Valid && pOther.Valid && Wrap == pOther.Wrap && OccType == pOther.OccType && Width == pOther.Width
+               && Height == pOther.Height && Measure == pOther.Measure && Text == pOther.Text;
+    }
+};
+
+// Where the lines of one build stand inside the box (offsets from its top-left corner), with
+// everything their placing read.
+struct kCaptionLayout
+{
+    bool Valid = false;
+    unsigned Build = 0;
+    kCaptionMeasure Measure;
+    int Alignment = 0;
+    int OccType = 0;
+    int Width = 0;
+    int Height = 0;
+    int BorderSize = 0;
+    std::vector<QPoint> Offsets;
+    bool cSameInputs(const kCaptionLayout& pOther) const
+    {
+        return Valid && pOther.Valid && Build == pOther.Build && Alignment == pOther.Alignment
+               && OccType == pOther.OccType && Width == pOther.Width && Height == pOther.Height
+               && BorderSize == pOther.BorderSize && Measure == pOther.Measure;
+    }
+};
+
 struct kRenderCache
 {
     QImage Bitmap;
@@ -348,6 +409,9 @@ private:
     void FWrapToWidth(const QString& pLine, int& pCount);
     void FWrapToHeight(const QString& pLine, int& pCount);
     void FWrapTo(const QString& pLine, int& pCount, int pLimit);
+    void FBuildCaptionLinesOf(const QString& pText, bool pWrap);
+    // Offsets of the caption lines from the box's top-left corner.
+    std::vector<QPoint> FPlaceCaptionLines(int pAlignment) const;
     QString FCaptionText() const;
     void FDrawCaptionLines(int pAlignment, bool pRebuild);
     void FDrawTitleText(int pAlignment);
@@ -392,6 +456,8 @@ private:
 
     kCaptionLines FCaptionLines;
     int FLineCount = 0;
+    kCaptionBuild FCaptionBuilt;
+    kCaptionLayout FCaptionLaidOut;
     TObjFrame FFramePoints;
     bool FHeaderRepeatedFlag = false;
     int FGhostDeltaX = 0, FGhostDeltaY = 0;

@@ -286,9 +286,9 @@ void TfrmModel::FPaintCull(PaintContext& pContext)
             continue;
         bool held = false;
         std::pair<int, int> first{0, 0};
-        for (const comTObj* end : {connector->cOrigin(), connector->cDestiny()}) {
-            const int order = end ? places.cOrderOf(*this, end) : -1;
-            if (order < 0)
+        for (const auto& [end, order] : {std::pair{connector->cOrigin(), found.OriginOrder},
+                                         std::pair{connector->cDestiny(), found.DestinyOrder}}) {
+            if (!end || order < 0)
                 continue;
             const std::pair<int, int> key{end->cSelected() ? 1 : 0, order};
             if (!held || key < first)
@@ -301,6 +301,7 @@ void TfrmModel::FPaintCull(PaintContext& pContext)
     std::sort(pContext.Steps.begin(), pContext.Steps.end(), [](const PaintContext::Step& pA, const PaintContext::Step& pB) {
         return std::tie(pA.Pass, pA.EndIndex, pA.Kind, pA.Index) < std::tie(pB.Pass, pB.EndIndex, pB.Kind, pB.Index);
     });
+    pContext.Drawn.reserve(pContext.NearCxns.size());
     pContext.Culled = true;
 }
 

@@ -32,6 +32,15 @@ void placeUnite(TRect& pInto, bool& pAny, const TRect& pRect)
     pInto.Bottom = std::max(pInto.Bottom, pRect.Bottom);
 }
 
+// The connector's route in work-area pixels for a view shift; empty (right < left) for none.
+TRect placeRoute(const comTCxn* pConnector, int pShiftX, int pShiftY)
+{
+    const TRect route = pConnector->cGetCxnRect();
+    if (route.Right < route.Left || route.Bottom < route.Top)
+        return TRect{0, 0, -1, -1};
+    return placeShifted(route, pShiftX, pShiftY);
+}
+
 void placeErase(std::vector<int>& pList, int pValue)
 {
     const auto found = std::find(pList.begin(), pList.end(), pValue);
@@ -165,6 +174,11 @@ void kClassPlaceIndex::cMoved(const comTCxn* pConnector)
     Entry& entry = FEntries[size_t(slot)];
     entry.RouteShiftX = FShiftX;
     entry.RouteShiftY = FShiftY;
+    // A paint routes every connector it draws: one whose ends and route stay where they were
+    // filed is not filed again.
+    if (!entry.Dirty && pConnector->cOrigin() == entry.OriginObject && pConnector->cDestiny() == entry.DestinyObject
+        && placeRoute(pConnector, FShiftX, FShiftY) == entry.Route)
+        return;
     FMarkDirty(slot);
 }
 
@@ -293,9 +307,11 @@ void kClassPlaceIndex::FFileConnector(const TfrmModel& pWindow, int pSlot)
                 list.push_back(pSlot);
         }
     }
-    const TRect route = connector->cGetCxnRect();
-    if (route.Right >= route.Left && route.Bottom >= route.Top)
-        placeUnite(reach, any, placeShifted(route, entry.RouteShiftX, entry.RouteShiftY));
+    entry.OriginObject = endObjects[0];
+    entry.DestinyObject = endObjects[1];
+    entry.Route = placeRoute(connector, entry.RouteShiftX, entry.RouteShiftY);
+    if (entry.Route.Right >= entry.Route.Left)
+        placeUnite(reach, any, entry.Route);
     // Reaching nowhere known, a connector is near every area.
     if (loose || !any) {
         FUnplace(FConnectors, pSlot);
@@ -424,8 +440,11 @@ void kClassPlaceIndex::cNear(const TfrmModel& pWindow, const QRect& pArea, int p
     for (const int slot : objects)
         pObjects.push_back({FEntries[size_t(slot)].Order, FEntries[size_t(slot)].Object});
     pConnectors.reserve(connectors.size());
-    for (const int slot : connectors)
-        pConnectors.push_back({FEntries[size_t(slot)].Order, FEntries[size_t(slot)].Connector});
+    for (const int slot : connectors) {
+        const Entry& entry = FEntries[size_t(slot)];
+        pConnectors.push_back({entry.Order, entry.Connector, entry.Origin < 0 ? -1 : FEntries[size_t(entry.Origin)].Order,
+                               entry.Destiny < 0 ? -1 : FEntries[size_t(entry.Destiny)].Order});
+    }
     if (FoundRecord) {
         for (const Found& found : pObjects)
             FoundRecord->push_back(found.Control);
@@ -435,16 +454,6 @@ void kClassPlaceIndex::cNear(const TfrmModel& pWindow, const QRect& pArea, int p
     const auto byOrder = [](const Found& pA, const Found& pB) { return pA.Order < pB.Order; };
     std::sort(pObjects.begin(), pObjects.end(), byOrder);
     std::sort(pConnectors.begin(), pConnectors.end(), byOrder);
-}
-
-int kClassPlaceIndex::cOrderOf(const TfrmModel& pWindow, const comTObj* pObject) const
-{
-    if (!pObject || !pWindow.cHolds(pObject))
-        return -1;
-    const int slot = pObject->cIndexSlot;
-    if (slot < 0 || size_t(slot) >= FEntries.size() || FEntries[size_t(slot)].Object != pObject)
-        return -1;
-    return FEntries[size_t(slot)].Order;
 }
 
 TRect kClassPlaceIndex::cRouteRect(const comTCxn* pConnector) const

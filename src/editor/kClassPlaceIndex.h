@@ -45,6 +45,10 @@ public:
     {
         int Order = 0;
         void* Control = nullptr;
+        // A connector: the positions of its ends in the control order, -1 for an end the window
+        // does not hold.
+        int OriginOrder = -1;
+        int DestinyOrder = -1;
     };
     // The occurrences whose paint bounds may come within pObjectReach of the area (client
     // pixels), and the connectors whose reach may come within pCxnReach of it, each in control
@@ -52,9 +56,6 @@ public:
     // Updates first.
     void cNear(const TfrmModel& pWindow, const QRect& pArea, int pObjectReach, int pCxnReach,
                std::vector<Found>& pObjects, std::vector<Found>& pConnectors);
-    // Position in the control order of an occurrence the window holds, as the last look-up
-    // found it for the ends of the connectors it gave; -1 for one the window does not hold.
-    int cOrderOf(const TfrmModel& pWindow, const comTObj* pObject) const;
     // The connector's route rectangle (cGetCxnRect) in client pixels as it lies now: a route
     // made before a scroll has moved with the view since.
     TRect cRouteRect(const comTCxn* pConnector) const;
@@ -72,9 +73,12 @@ private:
         bool Loose = false;
         // The cells it is filed in; X1 < X0: in none.
         int X0 = 0, Y0 = 0, X1 = -1, Y1 = -1;
-        // A connector: the view's shift when its route was made, and the slots of the ends it
-        // is filed with (-1: none).
+        // A connector: the view's shift when its route was made, the ends and the route it is
+        // filed with (route in work-area pixels), and the slots of those ends (-1: none).
         int RouteShiftX = 0, RouteShiftY = 0;
+        const comTObj* OriginObject = nullptr;
+        const comTObj* DestinyObject = nullptr;
+        TRect Route{0, 0, -1, -1};
         int Origin = -1, Destiny = -1;
         // An occurrence: the connectors filed with it as an end.
         std::vector<int> Connectors;

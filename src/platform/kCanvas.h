@@ -31,6 +31,7 @@ public:
     kPen& cPen() { return FPen; }
     kBrush& cBrush() { return FBrush; }
     kFont& cFont() { return FFont; }
+    const kFont& cFont() const { return FFont; }
 
     void cRectangle(int pX1, int pY1, int pX2, int pY2);
     void cRectangle(const TRect& pRect) { cRectangle(pRect.Left, pRect.Top, pRect.Right, pRect.Bottom); }
