@@ -23,6 +23,7 @@
 #include <QScrollBar>
 
 #include <array>
+#include <chrono>
 #include <memory>
 #include "BenchMain.h"
 
@@ -206,24 +207,24 @@ BENCHMARK(BM_PaintFullRedraw)->Arg(1)->Arg(0)->Iterations(20)->Unit(benchmark::k
 // The same tasks, captions and relationship lines drawn by one QPainter and nothing else: a
 // rounded body with a gradient and border, the caption wrapped into the body, each route as a
 // polyline with a filled arrow head.
-void BM_PaintBareQPainter(benchmark::State& pState)
+struct BarePainter
 {
-    PaintWorld world(allInView());
-    if (!ready(pState, world))
-        return;
-    TfrmModel& window = *world.Window;
-    const std::vector<comTObj*> objects = window.cObjects();
-    const std::vector<comTCxn*> connectors = window.cConnectors();
-    QImage picture(world.Layout.ClientWidth, world.Layout.ClientHeight, QImage::Format_ARGB32_Premultiplied);
-    QFont font(QStringLiteral("Verdana"));
-    font.setBold(true);
-    font.setPixelSize(std::max(1, int(11 * world.Layout.Zoom / 100.0)));
-    for (auto _ : pState) {
-        QPainter painter(&picture);
-        painter.fillRect(picture.rect(), Qt::white);
+    explicit BarePainter(PaintWorld& pWorld)
+        : Objects(pWorld.Window->cObjects()), Connectors(pWorld.Window->cConnectors()),
+          Picture(pWorld.Layout.ClientWidth, pWorld.Layout.ClientHeight, QImage::Format_ARGB32_Premultiplied),
+          Font(QStringLiteral("Verdana"))
+    {
+        Font.setBold(true);
+        Font.setPixelSize(std::max(1, int(11 * pWorld.Layout.Zoom / 100.0)));
+    }
+
+    void paint()
+    {
+        QPainter painter(&Picture);
+        painter.fillRect(Picture.rect(), Qt::white);
         painter.setRenderHint(QPainter::Antialiasing, true);
-        painter.setFont(font);
-        for (const comTCxn* connector : connectors) {
+        painter.setFont(Font);
+        for (const comTCxn* connector : Connectors) {
             int count = 0;
             std::array<QPoint, 6> points{};
             connector->cReadPoints(count, points);
@@ -237,7 +238,7 @@ void BM_PaintBareQPainter(benchmark::State& pState)
             painter.setBrush(QColor(64, 64, 64));
             painter.drawPolygon(arrow, 3);
         }
-        for (const comTObj* object : objects) {
+        for (const comTObj* object : Objects) {
             const QRectF body(object->Left, object->Top, object->Width, object->Height);
             QLinearGradient fill(body.topLeft(), body.bottomLeft());
             fill.setColorAt(0, QColor(240, 246, 255));
@@ -249,12 +250,58 @@ void BM_PaintBareQPainter(benchmark::State& pState)
             painter.drawText(body, Qt::AlignCenter | Qt::TextWordWrap, object->cName);
         }
         painter.end();
-        benchmark::DoNotOptimize(picture.bits());
+        benchmark::DoNotOptimize(Picture.bits());
     }
+
+    const std::vector<comTObj*> Objects;
+    const std::vector<comTCxn*> Connectors;
+    QImage Picture;
+    QFont Font;
+};
+
+void BM_PaintBareQPainter(benchmark::State& pState)
+{
+    PaintWorld world(allInView());
+    if (!ready(pState, world))
+        return;
+    BarePainter bare(world);
+    for (auto _ : pState)
+        bare.paint();
     pState.counters["objects"] = world.Layout.Objects;
 }
 
 BENCHMARK(BM_PaintBareQPainter)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The full redraw after a scroll and the bare QPainter's drawing of the same, one after the other
+// in every iteration, so that both meet the same load of a shared machine: the time is the
+// window's, "bare_ms" the QPainter's and "ratio" the window's time over it.
+void BM_PaintFullRedrawBesideBare(benchmark::State& pState)
+{
+    PaintWorld world(allInView());
+    if (!ready(pState, world))
+        return;
+    BarePainter bare(world);
+    double windowSeconds = 0, bareSeconds = 0;
+    int step = 0;
+    using Clock = std::chrono::steady_clock;
+    for (auto _ : pState) {
+        world.Window->FScrollTo(Qt::Vertical, (step++ % 2) * 1);
+        const Clock::time_point start = Clock::now();
+        world.paint();
+        const Clock::time_point middle = Clock::now();
+        bare.paint();
+        const Clock::time_point end = Clock::now();
+        const double window = std::chrono::duration<double>(middle - start).count();
+        windowSeconds += window;
+        bareSeconds += std::chrono::duration<double>(end - middle).count();
+        pState.SetIterationTime(window);
+    }
+    pState.counters["bare_ms"] = 1000.0 * bareSeconds / double(std::max<int64_t>(1, pState.iterations()));
+    pState.counters["ratio"] = bareSeconds > 0 ? windowSeconds / bareSeconds : 0;
+    pState.counters["objects"] = world.Layout.Objects;
+}
+
+BENCHMARK(BM_PaintFullRedrawBesideBare)->Iterations(20)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 // A frame of the 100 tasks at the top left, among 5,000 or 50,000. The second argument 0 paints
 // visiting every control, as the window did before it culled: the figure to compare with.
