@@ -1,7 +1,8 @@
 // Painting the model window of a large model, as a person meets it:
 // - 10,000 tasks with captions, all in view at the lowest zoom: a repaint of the unchanged view
-//   the program asks for, the window uncovered, a full redraw after a scroll, and beside them one
-//   bare QPainter drawing the same shapes, names and lines into a picture of the same size;
+//   the program asks for, the window uncovered (told so directly, and as another window covering
+//   it closes), a full redraw after a scroll, and beside it one bare QPainter drawing the same
+//   shapes, names and lines into a picture of the same size;
 // - a frame of 100 visible tasks at 5,000 and at 50,000 objects, after a scroll.
 // The controls are built as the loader builds them (FObjControlBuild, FConnectorControlAdd), in
 // rows, with about 1.2 relationships per object: each task joined to the next in its row, every
@@ -178,6 +179,59 @@ void BM_PaintUncovered(benchmark::State& pState)
 }
 
 BENCHMARK(BM_PaintUncovered)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject
+{
+public:
+    int Paints = 0;
+
+protected:
+    bool eventFilter(QObject* pObject, QEvent* pEvent) override
+    {
+        if (pEvent->type() == QEvent::Paint)
+            ++Paints;
+        return QObject::eventFilter(pObject, pEvent);
+    }
+};
+
+// The window as a person uncovers it: another window is shown over it and closed again, and the
+// window system and Qt's backing store give the view back. Timed from the moment the covering
+// window goes until every event it caused has run; "paints" counts the paint events the drawing
+// area received for each uncovering (0: the view was shown again without painting anything).
+void BM_PaintCoveredAndUncovered(benchmark::State& pState)
+{
+    PaintWorld world(allInView());
+    if (!ready(pState, world))
+        return;
+    QCoreApplication::processEvents();
+    QWindow* handle = world.Window->windowHandle();
+    if (!handle || !handle->isExposed()) {
+        pState.SkipWithError("window not shown");
+        return;
+    }
+    world.Window->repaint();
+    QCoreApplication::processEvents();
+    PaintCounter counter;
+    world.Canvas->installEventFilter(&counter);
+    QWidget cover;
+    cover.setGeometry(world.Window->geometry());
+    using Clock = std::chrono::steady_clock;
+    for (auto _ : pState) {
+        cover.show();
+        cover.raise();
+        QCoreApplication::processEvents();
+        const Clock::time_point start = Clock::now();
+        cover.hide();
+        QCoreApplication::processEvents();
+        pState.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+    }
+    world.Canvas->removeEventFilter(&counter);
+    pState.counters["paints"] = double(counter.Paints) / double(std::max<int64_t>(1, pState.iterations()));
+    pState.counters["objects"] = world.Layout.Objects;
+}
+
+BENCHMARK(BM_PaintCoveredAndUncovered)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 // A scroll by one pixel and back before each frame: every frame shows the view moved. The scroll
 // itself (it moves every control) is not timed, so the count of frames is fixed.
