@@ -136,7 +136,7 @@ bool ready(benchmark::State& pState, const PaintWorld& pWorld)
 {
     if (pWorld.Ready)
         return true;
-    pState.SkipWithError("paint world not ready");
+    vimoBenchFail(pState, "paint world not ready");
     return false;
 }
 
@@ -155,20 +155,29 @@ BENCHMARK(BM_PaintUnchangedView)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)-
 
 // The window uncovered: the window system tells the shown window that its area is visible again,
 // as it does when another window moves off it; the window keeps the picture it last painted.
+// The window shown with its first frame painted; its window-system handle, or null (the
+// benchmark failed) when it is not shown.
+QWindow* shownWindow(benchmark::State& pState, PaintWorld& pWorld)
+{
+    QCoreApplication::processEvents();
+    QWindow* handle = pWorld.Window->windowHandle();
+    if (!handle || !handle->isExposed()) {
+        vimoBenchFail(pState, "window not shown");
+        return nullptr;
+    }
+    pWorld.Window->repaint();
+    QCoreApplication::processEvents();
+    return handle;
+}
+
 void BM_PaintUncovered(benchmark::State& pState)
 {
     PaintWorld world(allInView());
     if (!ready(pState, world))
         return;
-    QCoreApplication::processEvents();
-    QWindow* handle = world.Window->windowHandle();
-    if (!handle || !handle->isExposed()) {
-        pState.SkipWithError("window not shown");
+    QWindow* handle = shownWindow(pState, world);
+    if (!handle)
         return;
-    }
-    // The first frame painted and shown.
-    world.Window->repaint();
-    QCoreApplication::processEvents();
     const QRegion area(QRect(QPoint(0, 0), world.Window->size()));
     for (auto _ : pState) {
         QExposeEvent expose(area);
@@ -202,16 +211,8 @@ protected:
 void BM_PaintCoveredAndUncovered(benchmark::State& pState)
 {
     PaintWorld world(allInView());
-    if (!ready(pState, world))
+    if (!ready(pState, world) || !shownWindow(pState, world))
         return;
-    QCoreApplication::processEvents();
-    QWindow* handle = world.Window->windowHandle();
-    if (!handle || !handle->isExposed()) {
-        pState.SkipWithError("window not shown");
-        return;
-    }
-    world.Window->repaint();
-    QCoreApplication::processEvents();
     PaintCounter counter;
     world.Canvas->installEventFilter(&counter);
     QWidget cover;

@@ -22,7 +22,6 @@
 #include <QScrollBar>
 
 #include <algorithm>
-#include <array>
 #include <tuple>
 #include <cmath>
 #include <exception>

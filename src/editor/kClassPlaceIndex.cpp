@@ -88,6 +88,18 @@ void kClassPlaceIndex::FMarkDirty(int pSlot)
     FDirty.push_back(pSlot);
 }
 
+int kClassPlaceIndex::FSlotOf(const comTObj* pObject) const
+{
+    const int slot = pObject ? pObject->cIndexSlot : -1;
+    return slot >= 0 && size_t(slot) < FEntries.size() && FEntries[size_t(slot)].Object == pObject ? slot : -1;
+}
+
+int kClassPlaceIndex::FSlotOf(const comTCxn* pConnector) const
+{
+    const int slot = pConnector ? pConnector->cIndexSlot : -1;
+    return slot >= 0 && size_t(slot) < FEntries.size() && FEntries[size_t(slot)].Connector == pConnector ? slot : -1;
+}
+
 void kClassPlaceIndex::cAdded(comTObj* pObject, int pOrder)
 {
     if (!pObject || FRebuildDue)
@@ -119,10 +131,8 @@ void kClassPlaceIndex::cAdded(comTCxn* pConnector, int pOrder)
 
 void kClassPlaceIndex::cRemoved(comTObj* pObject)
 {
-    if (!pObject || FRebuildDue)
-        return;
-    const int slot = pObject->cIndexSlot;
-    if (slot < 0 || size_t(slot) >= FEntries.size() || FEntries[size_t(slot)].Object != pObject)
+    const int slot = FRebuildDue ? -1 : FSlotOf(pObject);
+    if (slot < 0)
         return;
     FUnplace(FObjects, slot);
     // Its connectors are filed again without it; one that still names it as an end is looked at
@@ -141,10 +151,8 @@ void kClassPlaceIndex::cRemoved(comTObj* pObject)
 
 void kClassPlaceIndex::cRemoved(comTCxn* pConnector)
 {
-    if (!pConnector || FRebuildDue)
-        return;
-    const int slot = pConnector->cIndexSlot;
-    if (slot < 0 || size_t(slot) >= FEntries.size() || FEntries[size_t(slot)].Connector != pConnector)
+    const int slot = FRebuildDue ? -1 : FSlotOf(pConnector);
+    if (slot < 0)
         return;
     FUnplace(FConnectors, slot);
     FLoose(slot, false);
@@ -157,19 +165,17 @@ void kClassPlaceIndex::cRemoved(comTCxn* pConnector)
 
 void kClassPlaceIndex::cMoved(const comTObj* pObject)
 {
-    if (Shifting || !pObject)
+    if (Shifting)
         return;
-    const int slot = pObject->cIndexSlot;
-    if (slot >= 0 && size_t(slot) < FEntries.size() && FEntries[size_t(slot)].Object == pObject)
+    const int slot = FSlotOf(pObject);
+    if (slot >= 0)
         FMarkDirty(slot);
 }
 
 void kClassPlaceIndex::cMoved(const comTCxn* pConnector)
 {
-    if (!pConnector)
-        return;
-    const int slot = pConnector->cIndexSlot;
-    if (slot < 0 || size_t(slot) >= FEntries.size() || FEntries[size_t(slot)].Connector != pConnector)
+    const int slot = FSlotOf(pConnector);
+    if (slot < 0)
         return;
     Entry& entry = FEntries[size_t(slot)];
     entry.RouteShiftX = FShiftX;
@@ -286,8 +292,8 @@ void kClassPlaceIndex::FFileConnector(const TfrmModel& pWindow, int pSlot)
         if (!end)
             continue;
         // Only an end the window holds is sure to be alive, and to say when it moves.
-        const int slot = pWindow.cHolds(end) ? end->cIndexSlot : -1;
-        if (slot < 0 || size_t(slot) >= FEntries.size() || FEntries[size_t(slot)].Object != end) {
+        const int slot = pWindow.cHolds(end) ? FSlotOf(end) : -1;
+        if (slot < 0) {
             loose = true;
             continue;
         }
@@ -459,8 +465,8 @@ void kClassPlaceIndex::cNear(const TfrmModel& pWindow, const QRect& pArea, int p
 TRect kClassPlaceIndex::cRouteRect(const comTCxn* pConnector) const
 {
     TRect route = pConnector->cGetCxnRect();
-    const int slot = pConnector->cIndexSlot;
-    if (slot < 0 || size_t(slot) >= FEntries.size() || FEntries[size_t(slot)].Connector != pConnector)
+    const int slot = FSlotOf(pConnector);
+    if (slot < 0)
         return route;
     const Entry& entry = FEntries[size_t(slot)];
     if (route.Right < route.Left || route.Bottom < route.Top)

@@ -93,6 +93,9 @@ private:
         std::vector<int>& FAt(int pX, int pY) { return Cells[size_t(pY) * size_t(Side) + size_t(pX)]; }
     };
 
+    // The control's slot here; -1 when it is not filed here.
+    int FSlotOf(const comTObj* pObject) const;
+    int FSlotOf(const comTCxn* pConnector) const;
     int FNewSlot();
     void FFreeSlot(int pSlot);
     void FMarkDirty(int pSlot);
