@@ -63,6 +63,8 @@ struct PaintWorld
     QWidget* Canvas = nullptr;
     PaintLayout Layout;
     QImage Frame;
+    // The first frame after the controls were built, as an opened model first shows.
+    double FirstFrameMs = 0;
     bool Ready = false;
 
     explicit PaintWorld(const PaintLayout& pLayout) : Layout(pLayout)
@@ -113,7 +115,9 @@ struct PaintWorld
         if (!Canvas || Canvas->width() != Layout.ClientWidth || Canvas->height() != Layout.ClientHeight)
             return;
         Frame = QImage(Canvas->size(), QImage::Format_ARGB32_Premultiplied);
+        const auto start = std::chrono::steady_clock::now();
         paint();
+        FirstFrameMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         Ready = true;
     }
 
@@ -360,6 +364,7 @@ BENCHMARK(BM_PaintFullRedrawBesideBare)->Iterations(20)->Unit(benchmark::kMillis
 
 // A frame of the 100 tasks at the top left, among 5,000 or 50,000. The second argument 0 paints
 // visiting every control, as the window did before it culled: the figure to compare with.
+// "first_ms" is the first frame after the controls were made, which files every control.
 void BM_PaintHundredVisible(benchmark::State& pState)
 {
     PaintWorld world(hundredInView(int(pState.range(0))));
@@ -368,6 +373,7 @@ void BM_PaintHundredVisible(benchmark::State& pState)
     world.Window->PaintCulling = pState.range(1) != 0;
     scrollAndRepaint(pState, world);
     pState.counters["objects"] = world.Layout.Objects;
+    pState.counters["first_ms"] = world.FirstFrameMs;
 }
 
 BENCHMARK(BM_PaintHundredVisible)
