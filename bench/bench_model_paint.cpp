@@ -385,6 +385,23 @@ BENCHMARK(BM_PaintHundredVisible)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
+// The same frame with the scroll before it timed too, as a person scrolling meets it: the scroll
+// moves every occurrence of the model.
+void BM_PaintScrollAndFrame(benchmark::State& pState)
+{
+    PaintWorld world(hundredInView(int(pState.range(0))));
+    if (!ready(pState, world))
+        return;
+    int step = 0;
+    for (auto _ : pState) {
+        world.Window->FScrollTo(Qt::Vertical, (step++ % 2) * 1);
+        world.paint();
+    }
+    pState.counters["objects"] = world.Layout.Objects;
+}
+
+BENCHMARK(BM_PaintScrollAndFrame)->Arg(5000)->Arg(50000)->Iterations(40)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 }  // namespace
 
 int main(int argc, char** argv)

@@ -151,6 +151,12 @@ public:
     comTObj(const comTObj&) = delete;
     comTObj& operator=(const comTObj&) = delete;
 
+private:
+    // Read at every write of the place: kept beside it.
+    kDiagramParent* FOwner = nullptr;
+    kDiagramParent* FParent = nullptr;
+
+public:
     // ---- the control's place (parent's client coordinates) --------------------------------
     // Each write that changes one of them tells the parent (kDiagramParent::cControlMoved).
     kPlaceValue<comTObj> Left{this, 0};
@@ -436,8 +442,6 @@ private:
     void FFitTextObject();
     void FFitTitleText();
 
-    kDiagramParent* FOwner = nullptr;
-    kDiagramParent* FParent = nullptr;
     const kClassMethodology* FMethodology = nullptr;
     eObjType FObjectType = 0;
     QString FDefaultName = kNullIdMarker;

@@ -23,6 +23,10 @@ public:
     }
     operator int() const { return FValue; }
 
+    // Moves the value by the amount without telling the control: for the move of every control
+    // with the view, which leaves each where it was in the work area.
+    void cMoveWithView(int pDelta) { FValue += pDelta; }
+
     kPlaceValue& operator+=(int pDelta) { return *this = FValue + pDelta; }
     kPlaceValue& operator-=(int pDelta) { return *this = FValue - pDelta; }
     kPlaceValue& operator++() { return *this = FValue + 1; }

@@ -166,17 +166,15 @@ void TfrmModel::FScrollTo(Qt::Orientation pBar, int pPosition)
     const int delta = bar->value() - before;
     if (delta == 0)
         return;
-    // Every occurrence moves with the view: where each lies in the work area stays as it was.
-    kClassPlaceIndex& places = FPlaces();
-    places.Shifting = true;
+    // Every occurrence moves with the view: where each lies in the work area stays as it was,
+    // and the paint's index of places only learns how far the view moved.
     for (comTObj* object : cObjects()) {
         if (pBar == Qt::Horizontal)
-            object->Left -= delta;
+            object->Left.cMoveWithView(-delta);
         else
-            object->Top -= delta;
+            object->Top.cMoveWithView(-delta);
     }
-    places.Shifting = false;
-    places.cShifted(pBar == Qt::Horizontal ? delta : 0, pBar == Qt::Vertical ? delta : 0);
+    FPlaces().cShifted(pBar == Qt::Horizontal ? delta : 0, pBar == Qt::Vertical ? delta : 0);
     cInvalidate();
 }
 

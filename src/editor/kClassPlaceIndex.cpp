@@ -165,8 +165,6 @@ void kClassPlaceIndex::cRemoved(comTCxn* pConnector)
 
 void kClassPlaceIndex::cMoved(const comTObj* pObject)
 {
-    if (Shifting)
-        return;
     const int slot = FSlotOf(pObject);
     if (slot >= 0)
         FMarkDirty(slot);
@@ -291,8 +289,11 @@ void kClassPlaceIndex::FFileConnector(const TfrmModel& pWindow, int pSlot)
         const comTObj* end = endObjects[k];
         if (!end)
             continue;
-        // Only an end the window holds is sure to be alive, and to say when it moves.
-        const int slot = pWindow.cHolds(end) ? FSlotOf(end) : -1;
+        // Only an end the window holds is sure to be alive, and to say when it moves; one filed
+        // with the connector before is still held while its slot names it (freeing it unfiles it).
+        const int filed = k == 0 ? entry.Origin : entry.Destiny;
+        const bool kept = filed >= 0 && FEntries[size_t(filed)].Object == end;
+        const int slot = kept ? filed : pWindow.cHolds(end) ? FSlotOf(end) : -1;
         if (slot < 0) {
             loose = true;
             continue;

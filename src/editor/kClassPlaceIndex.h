@@ -32,9 +32,8 @@ public:
     void cMoved(const comTCxn* pConnector);
     // Forgets every control: the next look-up files the window's controls anew.
     void cReset();
-    // While set, occurrence moves are the view's own (a scroll) and file nothing anew.
-    bool Shifting = false;
-    // The view moved by the amount: every occurrence has moved by the opposite amount.
+    // The view moved by the amount: every occurrence has moved by the opposite amount (without
+    // telling of it).
     void cShifted(int pDeltaX, int pDeltaY);
 
     // ---- look-ups --------------------------------------------------------------------------
