@@ -231,11 +231,14 @@ bool TfrmMDI::FAdjustTypeToFront(int pObjectType)
         const int base = top + 2;
         const auto items =
             bpmnAdjustGather(pWindow, [pObjectType](const comTObj* o) { return o->cObjectType() == eObjType(pObjectType); });
+        std::vector<const void*> toFront;
+        toFront.reserve(items.size());
         for (size_t i = 0; i < items.size(); ++i) {
             items[i]->cZOrder = base + int(i);
-            pWindow->cBringToFront(items[i]);
+            toFront.push_back(items[i]);
             items[i]->cPositionChanged = true;
         }
+        pWindow->cBringToFrontInOrder(toFront);
         pWindow->Changed = true;
         TfrmModel::FApplyZOrder(pWindow);
         pWindow->cInvalidate();

@@ -1,6 +1,7 @@
 #include "diagram/kObjFormat.h"
 
 #include "methodology/kObjTypeDefaults.h"
+#include "platform/AdoQuery.h"
 #include "util/kfgFonts.h"
 
 #include <QSqlRecord>
@@ -48,21 +49,43 @@ void kfgFormatFieldList(const QString& pPrefix, QString& pList)
     pList = names.join(QLatin1Char(','));
 }
 
+namespace {
+
+// pValue(i) is the value of the i-th of kFormatColumns in the row.
+template <typename Value>
+bool FReadFormat(kObjFormat& f, const Value& pValue)
+{
+    f.Color = FIntOrMinusOne(pValue(0));
+    f.ColorLaneHead = FIntOrMinusOne(pValue(1));
+    const quint8 line = quint8(FIntOrZero(pValue(2)) & 0xFF);
+    f.BorderLine = line >= 7 ? 0 : line;
+    f.BorderSize = FIntOrZero(pValue(3));
+    f.BorderColor = FIntOrMinusOne(pValue(4));
+    f.BorderStyle = FIntOrMinusOne(pValue(5));
+    const QVariant fontName = pValue(6);
+    f.FontName = fontName.isNull() ? QString() : fontName.toString();
+    f.FontSize = FIntOrZero(pValue(7));
+    f.FontColor = FIntOrMinusOne(pValue(8));
+    f.FontStyle = FIntOrMinusOne(pValue(9));
+    return true;
+}
+
+}  // namespace
+
 bool kfgReadObjFormat(kObjFormat& f, const QSqlRecord& pRow)
 {
-    f.Color = FIntOrMinusOne(FField(pRow, "Color"));
-    f.ColorLaneHead = FIntOrMinusOne(FField(pRow, "ColorLaneHead"));
-    const quint8 line = quint8(FIntOrZero(FField(pRow, "BorderLine")) & 0xFF);
-    f.BorderLine = line >= 7 ? 0 : line;
-    f.BorderSize = FIntOrZero(FField(pRow, "BorderSize"));
-    f.BorderColor = FIntOrMinusOne(FField(pRow, "BorderColor"));
-    f.BorderStyle = FIntOrMinusOne(FField(pRow, "BorderStyle"));
-    const QVariant fontName = FField(pRow, "FontName");
-    f.FontName = fontName.isNull() ? QString() : fontName.toString();
-    f.FontSize = FIntOrZero(FField(pRow, "FontSize"));
-    f.FontColor = FIntOrMinusOne(FField(pRow, "FontColor"));
-    f.FontStyle = FIntOrMinusOne(FField(pRow, "FontStyle"));
-    return true;
+    return FReadFormat(f, [&pRow](int pColumn) { return FField(pRow, kFormatColumns[pColumn]); });
+}
+
+kObjFormatColumns::kObjFormatColumns(const AdoQuery& pDataset)
+{
+    for (int i = 0; i < 10; ++i)
+        Fields[i] = pDataset.FieldByName(QString::fromLatin1(kFormatColumns[i]));
+}
+
+bool kfgReadObjFormat(kObjFormat& f, const kObjFormatColumns& pColumns)
+{
+    return FReadFormat(f, [&pColumns](int pColumn) { return pColumns.Fields[pColumn]->Value(); });
 }
 
 bool kfgObjFormatDefaults(kObjFormat& f, const kObjTypeDefaults& m, eObjType pObjectType, eObjType pOccurrenceType)

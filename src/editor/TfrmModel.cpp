@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 // The drawing area: paints the controls of its window in control order, connectors at the
 // offset their own drawing expects.
@@ -279,6 +280,76 @@ void TfrmModel::cSetControlIndex(const void* pControl, int pIndex)
     FControls.insert(FControls.begin() + to, std::move(moving));
     // The first control of an occurrence id, and the order of the text boxes, may have changed.
     FControlsRearranged(false);
+}
+
+void TfrmModel::FControlsReorder(const std::vector<size_t>& pPositions)
+{
+    bool same = true;
+    for (size_t i = 0; i < pPositions.size() && same; ++i)
+        same = pPositions[i] == i;
+    if (same)
+        return;
+    std::vector<Control> reordered;
+    reordered.reserve(FControls.size());
+    for (const size_t position : pPositions)
+        reordered.push_back(std::move(FControls[position]));
+    FControls = std::move(reordered);
+    FControlsRearranged(false);
+}
+
+void TfrmModel::cBringToFrontInOrder(const std::vector<const void*>& pControls)
+{
+    std::unordered_map<const void*, size_t> lastCall;
+    lastCall.reserve(pControls.size());
+    for (size_t i = 0; i < pControls.size(); ++i)
+        if (cHolds(pControls[i]))
+            lastCall[pControls[i]] = i;
+    if (lastCall.empty())
+        return;
+    std::vector<size_t> positions;
+    positions.reserve(FControls.size());
+    std::vector<std::pair<size_t, size_t>> front;
+    front.reserve(lastCall.size());
+    for (size_t i = 0; i < FControls.size(); ++i) {
+        const auto call = lastCall.find(FControls[i].address());
+        if (call == lastCall.end())
+            positions.push_back(i);
+        else
+            front.emplace_back(call->second, i);
+    }
+    std::sort(front.begin(), front.end());
+    for (const auto& [call, position] : front)
+        positions.push_back(position);
+    FControlsReorder(positions);
+}
+
+bool TfrmModel::cStackByZOrder(bool pConnectorsToo)
+{
+    std::vector<size_t> positions, stacked, connectors;
+    positions.reserve(FControls.size());
+    for (size_t i = 0; i < FControls.size(); ++i) {
+        const comTObj* object = FControls[i].object.get();
+        if (object && object->cZOrder > -99999 && object->cZOrder < 99999)
+            stacked.push_back(i);
+        else if (!object && FControls[i].connector && pConnectorsToo)
+            connectors.push_back(i);
+        else
+            positions.push_back(i);
+    }
+    // Stable: equal z-orders keep their control order, as bringing them up one by one did.
+    std::stable_sort(stacked.begin(), stacked.end(), [this](size_t a, size_t b) {
+        return FControls[a].object->cZOrder < FControls[b].object->cZOrder;
+    });
+    for (const size_t position : stacked)
+        FControls[position].object->cPositionChanged = true;
+    positions.insert(positions.end(), stacked.begin(), stacked.end());
+    positions.insert(positions.end(), connectors.begin(), connectors.end());
+    FControlsReorder(positions);
+    if (stacked.empty())
+        return false;
+    Changed = true;
+    cInvalidate();
+    return true;
 }
 
 std::vector<comTObj*> TfrmModel::cObjects() const

@@ -99,6 +99,15 @@ public:
     void cSetControlIndex(const void* pControl, int pIndex);
     void cBringToFront(const void* pControl) { cSetControlIndex(pControl, cControlCount() - 1); }
     void cSendToBack(const void* pControl) { cSetControlIndex(pControl, 0); }
+    // Brings the controls to the front one after the other, as a cBringToFront each would (a
+    // control named twice ends where its last call puts it; one the window does not hold is
+    // passed over), in one pass over the control order.
+    void cBringToFrontInOrder(const std::vector<const void*>& pControls);
+    // Brings every object whose cZOrder lies strictly inside -99999..99999 to the front in
+    // ascending cZOrder (equal values in control order), then, with pConnectorsToo, every
+    // connector in control order, in one sort. Each object so stacked is marked with
+    // cPositionChanged; when there was one, Changed is set and a repaint asked for, and true.
+    bool cStackByZOrder(bool pConnectorsToo);
 
     // Every occurrence and every connector control, in control order.
     std::vector<comTObj*> cObjects() const;
@@ -1025,6 +1034,9 @@ private:
     // The control order changed otherwise than by appending (pHeldToo: controls came back or
     // all went, so the held addresses are made anew).
     void FControlsRearranged(bool pHeldToo);
+    // Puts the controls in the order of their present positions given; the order must name each
+    // position once.
+    void FControlsReorder(const std::vector<size_t>& pPositions);
 
     std::unique_ptr<AdoQuery> FRecordQuery;
     bool FJournalOpen = false;

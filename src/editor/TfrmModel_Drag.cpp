@@ -507,7 +507,7 @@ int TfrmModel::FMoveSelected(int pDx, int pDy)
             return 0;
         kClassEditorServices* editor = kfgEditorServices();
         if (editor)
-            editor->UndoStack.cPush(this, QStringLiteral("Move objects"));
+            editor->UndoStack.cPushMoved(this, QStringLiteral("Move objects"), selected);
         int count = 0;
         for (comTObj* object : selected) {
             object->Left += pDx;

@@ -23,8 +23,6 @@
 #include <QImage>
 #include <QPainter>
 #include <QScrollBar>
-#include <QSqlField>
-#include <QSqlRecord>
 
 #include <algorithm>
 #include <cmath>
@@ -484,15 +482,8 @@ bool TfrmModel::FObjOccFormatLoad(AdoQuery* pQuery, const QString& pObjectOccID,
             || pQuery->RecordCount() < 1)
             return false;
         pQuery->First();
-        QSqlRecord row;
-        for (const QString& column : columns.split(QLatin1Char(','))) {
-            const QString name = column.trimmed();
-            QSqlField field(name);
-            field.setValue(pQuery->FieldByName(name)->Value());
-            row.append(field);
-        }
         kObjFormat format;
-        kfgReadObjFormat(format, row);
+        kfgReadObjFormat(format, kObjFormatColumns(*pQuery));
         if (const kClassMethodology* methodology = cMethodology())
             kfgObjFormatDefaults(format, *methodology, pObject->cObjectType(), pObject->cObjOccType);
         pObject->cColor = format.Color;

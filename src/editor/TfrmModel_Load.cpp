@@ -21,29 +21,10 @@ namespace {
 
 void TfrmModel::FApplyZOrder(TfrmModel* pWindow)
 {
-    if (!pWindow)
-        return;
-    std::vector<comTObj*> objects;
-    for (comTObj* object : pWindow->cObjects())
-        if (object->cZOrder > -99999 && object->cZOrder < 99999)
-            objects.push_back(object);
-    // Stable: equal z-orders keep their control order.
-    std::stable_sort(objects.begin(), objects.end(),
-                     [](const comTObj* a, const comTObj* b) { return a->cZOrder < b->cZOrder; });
-    bool moved = false;
-    for (comTObj* object : objects) {
-        pWindow->cBringToFront(object);
-        object->cPositionChanged = true;
-        moved = true;
-    }
     // Connectors go above every object, as the exported picture draws them: under opaque pools and
     // lanes they would be hidden.
-    for (comTCxn* connector : pWindow->cConnectors())
-        pWindow->cBringToFront(connector);
-    if (moved) {
-        pWindow->Changed = true;
-        pWindow->cInvalidate();
-    }
+    if (pWindow)
+        pWindow->cStackByZOrder(true);
 }
 
 comTCxn* TfrmModel::FConnectorControlAdd(TfrmModel* pWindow, const QString& pOriginOccID,

@@ -20,8 +20,6 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QScrollBar>
-#include <QSqlField>
-#include <QSqlRecord>
 
 #include <cmath>
 #include <stdexcept>
@@ -35,22 +33,21 @@ struct LoaderFailure : std::runtime_error
 };
 
 // A column read without NULL fallback: NULL or a value that is not a whole number ends the load.
-int loaderStrictInt(const AdoQuery* pQuery, const QString& pName)
+int loaderStrictInt(const AdoField* pField, const char* pName)
 {
-    const QVariant value = pQuery->FieldByName(pName)->Value();
+    const QVariant value = pField->Value();
     bool ok = false;
     const double number = value.isNull() ? 0.0 : value.toDouble(&ok);
     if (!ok || !std::isfinite(number) || number < -2147483648.0 || number > 2147483647.0)
-        throw LoaderFailure("Invalid value in column " + pName.toStdString());
+        throw LoaderFailure(std::string("Invalid value in column ") + pName);
     return int(std::lround(number));
 }
 
-QString loaderStrictText(const AdoQuery* pQuery, const QString& pName)
+QString loaderStrictText(const AdoField* pField, const char* pName)
 {
-    const AdoField* field = pQuery->FieldByName(pName);
-    if (field->IsNull())
-        throw LoaderFailure("Missing value in column " + pName.toStdString());
-    return field->AsString();
+    if (pField->IsNull())
+        throw LoaderFailure(std::string("Missing value in column ") + pName);
+    return pField->AsString();
 }
 
 // NULL counts as 0; a value that is not a number ends the load.
@@ -89,12 +86,6 @@ void loaderCloseProgress()
     if (frmExecuting && frmExecuting->isVisible())
         frmExecuting->close();
 }
-
-const QString kLoaderFormatColumns[] = {
-    QStringLiteral("Color"),      QStringLiteral("ColorLaneHead"), QStringLiteral("BorderLine"),
-    QStringLiteral("BorderSize"), QStringLiteral("BorderColor"),   QStringLiteral("BorderStyle"),
-    QStringLiteral("FontName"),   QStringLiteral("FontSize"),      QStringLiteral("FontColor"),
-    QStringLiteral("FontStyle")};
 
 }  // namespace
 
@@ -321,11 +312,34 @@ TfrmModel* kClassModelLoader::FModelLoad(kClassMainServices& pServices, kClassPr
         kClassStream stream;
         QImage picture;
         int progress = 0;
-        const auto field = [&](const char* pName) { return query->FieldByName(QString::fromLatin1(pName)); };
-        const auto text = [&](const char* pName) { return field(pName)->AsString(); };
+        // Each column found by its name once for all the rows.
+        const auto column = [&](const char* pName) { return query->FieldByName(QString::fromLatin1(pName)); };
+        const AdoField* const colObjectType = column("ObjectType");
+        const AdoField* const colOccType = column("ObjectOccType");
+        const AdoField* const colOccNamePos = column("OccNamePos");
+        const AdoField* const colNamePosition = column("NamePosition");
+        const kObjFormatColumns formatColumns(*query);
+        const AdoField* const colSizeX = column("SizeX");
+        const AdoField* const colSizeY = column("SizeY");
+        const AdoField* const colSizeLane = column("SizeLane");
+        const AdoField* const colPositionX = column("PositionX");
+        const AdoField* const colPositionY = column("PositionY");
+        const AdoField* const colSubtype = column("Subtype");
+        const AdoField* const colName = column("Name");
+        const AdoField* const colObjectID = column("ObjectID");
+        const AdoField* const colObjectOccID = column("ObjectOccID");
+        const AdoField* const colChild = column("ModelIDChild");
+        const AdoField* const colAlloc = column("ModelIDAlloc");
+        const AdoField* const colIdentifier = column("Identifier");
+        const AdoField* const colDescription = column("Description");
+        const AdoField* const colLink1 = column("Link1");
+        const AdoField* const colLink2 = column("Link2");
+        const AdoField* const colLink3 = column("Link3");
+        const AdoField* const colStatus = column("Status");
+        const AdoField* const colFlagHideName = column("FlagHideName");
         for (query->First(); !query->Eof(); query->Next()) {
-            const eObjType objectType = eObjType(loaderStrictInt(query, QStringLiteral("ObjectType")));
-            const int storedOccType = loaderInt(field("ObjectOccType"));
+            const eObjType objectType = eObjType(loaderStrictInt(colObjectType, "ObjectType"));
+            const int storedOccType = loaderInt(colOccType);
             const eObjType occType = storedOccType >= 1 ? eObjType(storedOccType) : objectType;
             int zorder = 0;
             switch (kfgGetObjLayer(eObjType(storedOccType))) {
@@ -335,32 +349,25 @@ TfrmModel* kClassModelLoader::FModelLoad(kClassMainServices& pServices, kClassPr
             case olTitlesAndShapes: zorder = bandTitles++; break;
             default: zorder = bandOther++; break;
             }
-            const int namePosition =
-                field("OccNamePos")->IsNull() ? loaderInt(field("NamePosition")) : loaderInt(field("OccNamePos"));
-            QSqlRecord row;
-            for (const QString& column : kLoaderFormatColumns) {
-                QSqlField formatField(column);
-                formatField.setValue(query->FieldByName(column)->Value());
-                row.append(formatField);
-            }
+            const int namePosition = colOccNamePos->IsNull() ? loaderInt(colNamePosition) : loaderInt(colOccNamePos);
             kObjFormat format;
-            kfgReadObjFormat(format, row);
+            kfgReadObjFormat(format, formatColumns);
             kfgObjFormatDefaults(format, methodology, objectType, occType);
-            const int width = kfgSnapToGrid(loaderStrictInt(query, QStringLiteral("SizeX")), 16);
-            const int height = kfgSnapToGrid(loaderStrictInt(query, QStringLiteral("SizeY")), 16);
-            const int lane = kfgSnapToGrid(loaderInt(field("SizeLane")), 16);
+            const int width = kfgSnapToGrid(loaderStrictInt(colSizeX, "SizeX"), 16);
+            const int height = kfgSnapToGrid(loaderStrictInt(colSizeY, "SizeY"), 16);
+            const int lane = kfgSnapToGrid(loaderInt(colSizeLane), 16);
             const bool hasPicture = stream.cLoadImage(query, QStringLiteral("BlobImage"), picture);
-            const int positionX = loaderStrictInt(query, QStringLiteral("PositionX"));
-            const int positionY = loaderStrictInt(query, QStringLiteral("PositionY"));
+            const int positionX = loaderStrictInt(colPositionX, "PositionX");
+            const int positionY = loaderStrictInt(colPositionY, "PositionY");
             // Halves away from zero, as the stored positions were written.
             const int x = int(std::lround(window->Zoom * positionX / 100.0)) - scrollLeft;
             const int y = int(std::lround(window->Zoom * positionY / 100.0)) - scrollTop;
             comTObj* object = window->FObjControlBuild(
-                objectType, occType, loaderInt(field("Subtype")), QPoint(x, y), width, height, lane, zorder,
-                format.Color, text("Name"), loaderStrictText(query, QStringLiteral("ObjectID")),
-                loaderStrictText(query, QStringLiteral("ObjectOccID")), text("ModelIDChild"), text("ModelIDAlloc"),
-                text("Identifier"), text("Description"), text("Link1"), text("Link2"), text("Link3"),
-                loaderInt(field("Status")), namePosition, !kfgAvoidNullBoolean(field("FlagHideName")),
+                objectType, occType, loaderInt(colSubtype), QPoint(x, y), width, height, lane, zorder, format.Color,
+                colName->AsString(), loaderStrictText(colObjectID, "ObjectID"),
+                loaderStrictText(colObjectOccID, "ObjectOccID"), colChild->AsString(), colAlloc->AsString(),
+                colIdentifier->AsString(), colDescription->AsString(), colLink1->AsString(), colLink2->AsString(),
+                colLink3->AsString(), loaderInt(colStatus), namePosition, !kfgAvoidNullBoolean(colFlagHideName),
                 hasPicture ? &picture : nullptr);
             if (!object)
                 throw LoaderFailure("Could not add an object control");
@@ -456,7 +463,11 @@ TfrmModel* kClassModelLoader::FModelLoad(kClassMainServices& pServices, kClassPr
         FShowStatus(QString::number(objectCount) + QStringLiteral(" objetos en este modelo"));
     loaderCloseProgress();
     FExplorerHistoryAdd(pModelID);
+    // The sidebar's repaint paints whatever else of the main window waits for paint: not this
+    // window yet, which the first frame after the opening paints whole anyway.
+    window->setUpdatesEnabled(false);
     pExplorer.cEnableSidebar(ModelEditable);
+    window->setUpdatesEnabled(true);
     if (window->isMaximized() || window->isMinimized())
         window->showNormal();
     TfrmModel::FResizeWorkArea(window);

@@ -96,31 +96,7 @@ bool kClassSmartModel::cApplyZOrder(TfrmModel* pWindow)
     try {
         if (pWindow == nullptr)
             return false;
-        bool moved = false;
-        int previous = -99999;
-        for (;;) {
-            // The next z-order value above the last one restacked.
-            const std::vector<comTObj*> objects = pWindow->cObjects();
-            int value = 99999;
-            for (const comTObj* object : objects)
-                if (object->cZOrder > previous && object->cZOrder < value)
-                    value = object->cZOrder;
-            if (value >= 99999)
-                break;
-            // Objects of equal value keep their relative order.
-            for (comTObj* object : objects) {
-                if (object->cZOrder != value)
-                    continue;
-                pWindow->cBringToFront(object);
-                object->cPositionChanged = true;
-                moved = true;
-            }
-            previous = value;
-        }
-        if (moved) {
-            pWindow->Changed = true;
-            pWindow->cInvalidate();
-        }
+        pWindow->cStackByZOrder(false);
         return true;
     } catch (...) {
         return false;

@@ -1,16 +1,28 @@
 #include "editor/kClassUndoStack.h"
 
+#include "editor/kfgUndoSteps.h"
+
+#include "diagram/comTObj.h"
+#include "editor/TfrmModel.h"
+
+#include <QScrollBar>
+
 #include <algorithm>
 #include <utility>
 
-kClassUndoStack::kClassUndoStack() : Snapshots(size_t(kSnapshotSlots))
+kClassUndoStack::~kClassUndoStack() = default;
+
+kClassUndoStack::kClassUndoStack() : Snapshots(size_t(kSnapshotSlots)), FHeaders(size_t(kSnapshotSlots))
 {
 }
 
 void kClassUndoStack::cClear()
 {
+    FPending.reset();
     Count = 0;
     Position = -1;
+    FHistory.cClear();
+    FWhole = false;
 }
 
 int kClassUndoStack::cGetCount() const
@@ -30,6 +42,21 @@ bool kClassUndoStack::cCanRedo() const
 
 bool kClassUndoStack::FTake(TfrmModel* pWindow, int pIndex, const QString& pDescription)
 {
+    if (!FWholeSnapshots()) {
+        UndoHeader header;
+        const kClassUndoHistory::Capture taken = FHistory.cCapture(pWindow, pIndex, Count, header);
+        if (taken == kClassUndoHistory::Capture::BrokeOff)
+            return false;
+        if (taken == kClassUndoHistory::Capture::Taken) {
+            FLabel(pIndex, header, pDescription);
+            return true;
+        }
+        // Only whole snapshots keep two controls of one id apart: the history is written out
+        // whole and goes on so.
+        FHistory.cWriteWhole(Count, FHeaders, Snapshots);
+        FHistory.cClear();
+        FWhole = true;
+    }
     FScratch.cCapture(pWindow, pDescription);
     if (!FScratch.Complete)
         return false;
@@ -37,8 +64,115 @@ bool kClassUndoStack::FTake(TfrmModel* pWindow, int pIndex, const QString& pDesc
     return true;
 }
 
+void kClassUndoStack::FLabel(int pIndex, const UndoHeader& pHeader, const QString& pDescription)
+{
+    kClassUndo& slot = Snapshots[size_t(pIndex)];
+    slot.ModelID = pHeader.ModelID;
+    slot.Description = pDescription;
+    slot.Zoom = pHeader.Zoom;
+    slot.ScrollX = pHeader.ScrollX;
+    slot.ScrollY = pHeader.ScrollY;
+    slot.ObjCount = pHeader.ObjCount;
+    slot.CxnCount = pHeader.CxnCount;
+    // The records are the history's: this slot alone is never put back.
+    slot.Objects.clear();
+    slot.Cxns.clear();
+    slot.Complete = false;
+    FHeaders[size_t(pIndex)] = pHeader;
+}
+
+void kClassUndoStack::cPushMoved(TfrmModel* pWindow, const QString& pDescription,
+                                 const std::vector<comTObj*>& pObjects)
+{
+    FSettle();
+    if (FWholeSnapshots() || !pWindow) {
+        cPush(pWindow, pDescription);
+        return;
+    }
+    if (Count > 298)
+        return;
+    // The snapshot goes where cPush puts it; it is taken with the one after the move.
+    FPending = std::make_unique<Pending>();
+    Pending& pending = *FPending;
+    pending.Window = pWindow;
+    pending.Count = Count;
+    pending.Position = Position;
+    pending.Index = Count == 0 ? 0 : (Position != Count - 1 ? Count : Count - 1);
+    pending.Description = Count == 0 ? QStringLiteral("Original model") : pDescription;
+    pending.Header.ModelID = pWindow->ModelID;
+    pending.Header.Zoom = int(pWindow->Zoom);
+    pending.Header.ScrollX = pWindow->HorzScrollBar->value();
+    pending.Header.ScrollY = pWindow->VertScrollBar->value();
+    for (const comTObj* object : pObjects)
+        undoFillObject(pending.Moved[object], *object, pending.Header.ScrollX, pending.Header.ScrollY);
+    Count = pending.Index + 1;
+    Position = pending.Index;
+}
+
+void kClassUndoStack::FSettle()
+{
+    if (!FPending)
+        return;
+    // Another step came before the one after the move: the snapshot before it is taken alone.
+    const std::unique_ptr<Pending> pending = std::move(FPending);
+    if (!FTakeMoved(*pending, false)) {
+        Count = pending->Count;
+        Position = pending->Position;
+    }
+}
+
+bool kClassUndoStack::FTakeMoved(const Pending& pPending, bool pAfterToo)
+{
+    UndoHeader before, after;
+    kClassUndoHistory::Capture taken = kClassUndoHistory::Capture::BrokeOff;
+    taken = FHistory.cCaptureMoved(pPending.Window, pPending.Index, pPending.Count, pPending.Moved, before,
+                                   pAfterToo ? &after : nullptr);
+    if (taken == kClassUndoHistory::Capture::BrokeOff)
+        return false;
+    if (taken == kClassUndoHistory::Capture::Duplicates) {
+        // Only whole snapshots keep two controls of one id apart: the state before the move is
+        // the present one with the moved objects where they stood.
+        FHistory.cWriteWhole(pPending.Count, FHeaders, Snapshots);
+        FHistory.cClear();
+        FWhole = true;
+        if (!FScratch.cCapture(pPending.Window, pPending.Description) && !FScratch.Complete)
+            return false;
+        int objectIndex = 0;
+        for (int i = 0; i < pPending.Window->cControlCount(); ++i)
+            if (const comTObj* o = pPending.Window->cObjectAt(i)) {
+                if (const auto it = pPending.Moved.find(o); it != pPending.Moved.end()) {
+                    UndoObjRecord& record = FScratch.Objects[size_t(objectIndex)];
+                    record = it->second;
+                    record.Left -= pPending.Header.ScrollX;
+                    record.Top -= pPending.Header.ScrollY;
+                }
+                ++objectIndex;
+            }
+        FScratch.Zoom = pPending.Header.Zoom;
+        FScratch.ScrollX = pPending.Header.ScrollX;
+        FScratch.ScrollY = pPending.Header.ScrollY;
+        std::swap(Snapshots[size_t(pPending.Index)], FScratch);
+        if (pAfterToo && FTake(pPending.Window, pPending.Index + 1, QStringLiteral("Last model"))) {
+            Position = pPending.Index + 1;
+            Count = pPending.Index + 2;
+        }
+        return true;
+    }
+    before.Zoom = pPending.Header.Zoom;
+    before.ScrollX = pPending.Header.ScrollX;
+    before.ScrollY = pPending.Header.ScrollY;
+    FLabel(pPending.Index, before, pPending.Description);
+    if (pAfterToo) {
+        FLabel(pPending.Index + 1, after, QStringLiteral("Last model"));
+        Position = pPending.Index + 1;
+        Count = pPending.Index + 2;
+    }
+    return true;
+}
+
 void kClassUndoStack::cPush(TfrmModel* pWindow, const QString& pDescription)
 {
+    FSettle();
     if (Count > 298)
         return;
     if (Count == 0) {
@@ -58,6 +192,16 @@ void kClassUndoStack::cPush(TfrmModel* pWindow, const QString& pDescription)
 
 void kClassUndoStack::cPushLast(TfrmModel* pWindow)
 {
+    if (FPending && Count <= 298 && FPending->Window == pWindow) {
+        const std::unique_ptr<Pending> pending = std::move(FPending);
+        if (!FTakeMoved(*pending, true)) {
+            // Neither state could be taken, as neither capture would have been.
+            Count = pending->Count;
+            Position = pending->Position;
+        }
+        return;
+    }
+    FSettle();
     if (Count > 298) {
         cClear();
         return;
@@ -72,6 +216,12 @@ void kClassUndoStack::FMoveAndRestore(TfrmModel* pWindow, int pPosition)
 {
     const int previous = Position;
     Position = pPosition;
+    if (!FWholeSnapshots()) {
+        bool failed = false;
+        if (!FHistory.cRestore(pWindow, Position, Count, FHeaders[size_t(Position)], failed) && failed)
+            Position = previous;
+        return;
+    }
     kClassUndo& snapshot = Snapshots[size_t(Position)];
     if (!snapshot.cRestore(pWindow) && snapshot.RestoreFailed)
         Position = previous;
@@ -79,6 +229,7 @@ void kClassUndoStack::FMoveAndRestore(TfrmModel* pWindow, int pPosition)
 
 void kClassUndoStack::cUndo(TfrmModel* pWindow)
 {
+    FSettle();
     if (Count < 2)
         return;
     FMoveAndRestore(pWindow, Position > 0 ? Position - 1 : 0);
@@ -86,6 +237,7 @@ void kClassUndoStack::cUndo(TfrmModel* pWindow)
 
 void kClassUndoStack::cRedo(TfrmModel* pWindow)
 {
+    FSettle();
     if (Count == 0 || Count - Position < 2)
         return;
     FMoveAndRestore(pWindow, Position + 1);

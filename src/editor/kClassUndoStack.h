@@ -1,31 +1,42 @@
 #pragma once
 
 #include "editor/kClassUndo.h"
+#include "editor/kClassUndoHistory.h"
 
 #include <QString>
 
+#include <memory>
+#include <unordered_map>
 #include <vector>
 
 class TfrmModel;
+class comTObj;
 
-// The model editor's undo history: whole-model snapshots in a linear history with a current
-// position. Editing commands push the state before a change (cPush) and after it (cPushLast);
-// undo and redo move one snapshot and put it back into the open model window. At most 299
-// snapshots are in use; a further push is ignored and the push after a change then empties the
-// history. A capture that breaks off is never pushed.
+// The model editor's undo history: snapshots of the whole model in a linear history with a
+// current position. Editing commands push the state before a change (cPush) and after it
+// (cPushLast); undo and redo move one snapshot and put it back into the open model window. At
+// most 299 snapshots are in use; a further push is ignored and the push after a change then
+// empties the history. A capture that breaks off is never pushed. The snapshots are kept as what
+// changed from one to the next (kClassUndoHistory), so that a step costs what it touches.
 class kClassUndoStack
 {
 public:
     static constexpr int kSnapshotSlots = 300;
 
     kClassUndoStack();
+    ~kClassUndoStack();
 
     // Snapshots in use, 0 to 299.
     int Count = 0;
     // Index of the snapshot last taken or restored; -1 while empty.
     int Position = -1;
     // Indices 0 to Count - 1 are in use; the others keep old contents that are never restored.
+    // Each holds its label, model, zoom and scroll; its records only while the history keeps
+    // whole snapshots.
     std::vector<kClassUndo> Snapshots;
+    // Every step keeps a copy of the whole model, as the history once did; tests compare the
+    // history against it.
+    bool WholeSnapshots = false;
 
     void cClear();
     int cGetCount() const;
@@ -33,6 +44,10 @@ public:
     bool cCanRedo() const;
     // The state before a change, labelled pDescription ("Original model" on an empty history).
     void cPush(TfrmModel* pWindow, const QString& pDescription);
+    // The same for a move of the objects (the whole selection), which changes nothing but their
+    // places until the cPushLast that ends it: both snapshots are then taken with one look at
+    // the window.
+    void cPushMoved(TfrmModel* pWindow, const QString& pDescription, const std::vector<comTObj*>& pObjects);
     // The state after a change, labelled "Last model".
     void cPushLast(TfrmModel* pWindow);
     // One step back / forward, restored into the window. When the repository refuses the
@@ -45,5 +60,26 @@ private:
     bool FTake(TfrmModel* pWindow, int pIndex, const QString& pDescription);
     void FMoveAndRestore(TfrmModel* pWindow, int pPosition);
 
+    bool FWholeSnapshots() const { return WholeSnapshots || FWhole; }
+    void FLabel(int pIndex, const UndoHeader& pHeader, const QString& pDescription);
+    // A move begun by cPushMoved: the snapshot before it, still to be taken at its index.
+    struct Pending
+    {
+        TfrmModel* Window = nullptr;
+        int Count = 0, Position = -1, Index = 0;
+        QString Description;
+        UndoHeader Header;
+        std::unordered_map<const void*, UndoObjRecord> Moved;
+    };
+    std::unique_ptr<Pending> FPending;
+    // Takes the pending snapshot (and the one after it); false when the capture broke off.
+    bool FTakeMoved(const Pending& pPending, bool pAfterToo);
+    // Takes a pending snapshot alone before any other step.
+    void FSettle();
+
     kClassUndo FScratch;
+    kClassUndoHistory FHistory;
+    std::vector<UndoHeader> FHeaders;
+    // Two controls of one occurrence id were met: the history goes on with whole snapshots.
+    bool FWhole = false;
 };

@@ -314,6 +314,15 @@ void kClassProcessExplorer::cSetEventsEndType(int pObjectType)
 void kClassProcessExplorer::cEnableSidebar(bool pEnabled)
 {
     kfgGuarded("kClassProcessExplorer::cEnableSidebar", [&] {
+        std::vector<QAbstractButton*> buttons(Buttons.begin(), Buttons.begin() + std::max(ButtonCount, 0));
+        for (int s = 2; s < 7; ++s)
+            if (SectionButtons[size_t(s)])
+                buttons.push_back(SectionButtons[size_t(s)]);
+        std::vector<bool> before;
+        before.reserve(buttons.size());
+        for (const QAbstractButton* button : buttons)
+            before.push_back(button->isEnabled());
+
         for (int p = 1; p <= ButtonCount; ++p)
             Buttons[size_t(p - 1)]->setEnabled(pEnabled);
         if (ButtonCount >= 2 && Buttons[1]->isEnabled())
@@ -321,7 +330,14 @@ void kClassProcessExplorer::cEnableSidebar(bool pEnabled)
         for (int s = 2; s < 7; ++s)
             if (SectionButtons[size_t(s)])
                 SectionButtons[size_t(s)]->setEnabled(pEnabled);
-        if (ObjectsPanel)
+
+        // A repaint at once also paints whatever else of the main window waits for paint (a
+        // whole model window while it opens, after every move): only a button that changed
+        // needs it.
+        bool changed = false;
+        for (size_t i = 0; i < buttons.size() && !changed; ++i)
+            changed = buttons[i]->isEnabled() != before[i];
+        if (ObjectsPanel && changed)
             ObjectsPanel->repaint();
     });
 }

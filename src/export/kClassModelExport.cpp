@@ -14,8 +14,6 @@
 #include "repository/kfgObjectTypes.h"
 
 #include <QLocale>
-#include <QSqlField>
-#include <QSqlRecord>
 
 #include <algorithm>
 #include <optional>
@@ -290,6 +288,7 @@ bool kClassModelExport::FLoadObjects(const QString& pModelID)
     Objects.clear();
     QuantObjects = 0;
     kClassStream stream;
+    const kObjFormatColumns formatColumns(*pQuery);
     for (pQuery->First(); !pQuery->Eof(); pQuery->Next()) {
         const int objectType = exportInt(pQuery, "ObjectType");
         const int occType = exportInt(pQuery, "ObjectOccType");
@@ -333,14 +332,8 @@ bool kClassModelExport::FLoadObjects(const QString& pModelID)
         o.cFontColor = 0;
         o.cFontBold = false;
         o.cFontItalic = false;
-        QSqlRecord row;
-        for (const char* column : kExportFormatColumns) {
-            QSqlField field(QString::fromLatin1(column));
-            field.setValue(pQuery->FieldByName(QString::fromLatin1(column))->Value());
-            row.append(field);
-        }
         kObjFormat format;
-        if (kfgReadObjFormat(format, row)
+        if (kfgReadObjFormat(format, formatColumns)
             && kfgObjFormatDefaults(format, *pMethodology, eObjType(objectType), eObjType(o.cObjOccType))) {
             o.FSetColor(format.Color);
             o.cHeadColor = format.ColorLaneHead;

@@ -17,7 +17,7 @@ class AdoField
 public:
     AdoField(const AdoQuery* pQuery, int pIndex, const QString& pName) : mQuery(pQuery), mIndex(pIndex), mName(pName) {}
 
-    QString FieldName() const { return mName; }
+    const QString& FieldName() const { return mName; }
     int Index() const { return mIndex; }
     // The column's data type: the stored column's type where the result reads one straight from
     // a table, else the kind of its values.

@@ -670,6 +670,8 @@ void AdoQuery::FTakeResult(const QStringList& pNames, const std::vector<FColumnO
         fields.back()->FSetDataType(FColumnType(pOrigins[size_t(i)], pMetaTypes[size_t(i)], pRows, i));
     }
     mFields = std::move(fields);
+    mFieldKeys.clear();
+    mFieldLookups = 0;
     mRows = std::move(pRows);
     mActive = true;
     First();
@@ -720,6 +722,8 @@ void AdoQuery::Close()
 {
     mActive = false;
     mFields.clear();
+    mFieldKeys.clear();
+    mFieldLookups = 0;
     mRows.clear();
     mRow = 0;
     mBof = mEof = true;
@@ -803,9 +807,28 @@ AdoField* AdoQuery::FindField(const QString& pName) const
 {
     if (!mActive)
         return nullptr;
-    for (const auto& field : mFields)
-        if (adoSameName(field->FieldName(), pName))
-            return field.get();
+    // Counted up to one more than the fields, where the keys are made once.
+    if (mFieldLookups <= mFields.size() && ++mFieldLookups > mFields.size()) {
+        mFieldKeys.reserve(mFields.size());
+        for (const auto& field : mFields)
+            mFieldKeys.emplace_back(adoNameKey(field->FieldName()), field->Index());
+        // A name beyond ASCII may equal a name of another key (the Kelvin sign and 'k').
+        if (std::any_of(mFieldKeys.begin(), mFieldKeys.end(), [](const auto& pKey) { return pKey.first == 0; }))
+            mFieldKeys.clear();
+        std::sort(mFieldKeys.begin(), mFieldKeys.end());
+    }
+    const quint64 key = mFieldKeys.empty() ? 0 : adoNameKey(pName);
+    if (key == 0) {
+        for (const auto& field : mFields)
+            if (adoSameName(field->FieldName(), pName))
+                return field.get();
+        return nullptr;
+    }
+    // Equal names have equal keys; among them the first field, as the plain search finds it.
+    for (auto it = std::lower_bound(mFieldKeys.begin(), mFieldKeys.end(), std::make_pair(key, 0));
+         it != mFieldKeys.end() && it->first == key; ++it)
+        if (adoSameName(mFields[size_t(it->second)]->FieldName(), pName))
+            return mFields[size_t(it->second)].get();
     return nullptr;
 }
 

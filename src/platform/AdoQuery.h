@@ -185,6 +185,11 @@ private:
     bool mActive = false;
     int mRowsAffected = -1;
     std::vector<std::unique_ptr<AdoField>> mFields;
+    // The fields' name keys with their positions, sorted, made once the open result is looked up
+    // by name more often than it has fields (a loop over its rows); empty before, and for good
+    // when a field's name goes beyond ASCII.
+    mutable std::vector<std::pair<quint64, int>> mFieldKeys;
+    mutable size_t mFieldLookups = 0;
     std::vector<QVariantList> mRows;
     int mRow = 0;
     bool mBof = true;

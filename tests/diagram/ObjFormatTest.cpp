@@ -1,5 +1,8 @@
 #include "diagram/kObjFormat.h"
 #include "methodology/kObjTypeDefaults.h"
+#include "platform/AdoConnection.h"
+#include "platform/AdoError.h"
+#include "platform/AdoQuery.h"
 
 #include "support/TestEnv.h"
 #include "util/kfgFonts.h"
@@ -62,10 +65,49 @@ protected:
         EXPECT_TRUE(query.next());
         kObjFormat format;
         EXPECT_TRUE(kfgReadObjFormat(format, query.record()));
+
+        // Read again through the repository's query, by the columns found once for all its rows:
+        // the same record.
+        const kObjFormatColumns columns(
+            repositoryQuery(QStringLiteral("SELECT ObjectOccID, ") + fields + QStringLiteral(" FROM dbObjectOcc OCC")));
+        kObjFormat byColumns;
+        EXPECT_TRUE(kfgReadObjFormat(byColumns, columns));
+        EXPECT_EQ(describe(byColumns), describe(format)) << pValues.toStdString();
+
         EXPECT_TRUE(kfgObjFormatDefaults(format, FakeMethodology(), pObjectType, pOccType));
         return format;
     }
+    // The statement's result, opened through the repository's own query over the same file.
+    AdoQuery& repositoryQuery(const QString& pSql)
+    {
+        if (!connection.cConnected()) {
+            connection.cSetDriver(AdoDriver::SQLite);
+            connection.cSetServer(db.databaseName());
+            QString problem;
+            EXPECT_TRUE(connection.cOpen(&problem)) << problem.toStdString();
+        }
+        dataset.SetSQL(pSql);
+        dataset.Open();
+        return dataset;
+    }
+    static std::string describe(const kObjFormat& f)
+    {
+        return QStringLiteral("%1 %2 %3 %4 %5 %6 [%7] %8 %9 %10")
+            .arg(f.Color)
+            .arg(f.ColorLaneHead)
+            .arg(f.BorderLine)
+            .arg(f.BorderSize)
+            .arg(f.BorderColor)
+            .arg(f.BorderStyle)
+            .arg(f.FontName.isNull() ? QStringLiteral("null") : f.FontName)
+            .arg(f.FontSize)
+            .arg(f.FontColor)
+            .arg(f.FontStyle)
+            .toStdString();
+    }
     QSqlDatabase db;
+    AdoConnection connection;
+    AdoQuery dataset{&connection};
 };
 
 }  // namespace
@@ -144,4 +186,24 @@ TEST_F(ObjFormat, MissingColumnIsAnError)
     ASSERT_TRUE(query.next());
     kObjFormat format;
     EXPECT_THROW(kfgReadObjFormat(format, query.record()), std::runtime_error);
+
+    // Through the repository's query the columns are looked for once, before any row is read.
+    EXPECT_THROW(kObjFormatColumns{repositoryQuery(QStringLiteral("SELECT Color, ColorLaneHead FROM dbObjectOcc"))},
+                 AdoError);
+}
+
+// A value that is no whole number stops the reading, by either way of reading.
+TEST_F(ObjFormat, ATextWhereANumberBelongsIsAnError)
+{
+    QSqlQuery query(db);
+    ASSERT_TRUE(query.exec(QStringLiteral("INSERT INTO dbObjectOcc VALUES ('Z', 'red', 1, 1, 1, 1, 1, NULL, 1, 1, 1)")));
+    QString fields;
+    kfgFormatFieldList(QString(), fields);
+    ASSERT_TRUE(query.exec(QStringLiteral("SELECT ") + fields + QStringLiteral(" FROM dbObjectOcc")));
+    ASSERT_TRUE(query.next());
+    kObjFormat format;
+    EXPECT_THROW(kfgReadObjFormat(format, query.record()), std::runtime_error);
+    EXPECT_THROW(kfgReadObjFormat(format, kObjFormatColumns(repositoryQuery(QStringLiteral("SELECT ") + fields
+                                                                             + QStringLiteral(" FROM dbObjectOcc")))),
+                 std::runtime_error);
 }

@@ -274,6 +274,9 @@ TEST(EditorEndToEnd, BpmnModelMadeEditedSavedReopenedAndExported)
     // each target beside its origin, centred on it.
     const std::pair<comTObj*, comTObj*> flow[] = {{start, check}, {check, gateway}, {gateway, order}, {order, end}};
     for (const auto& [from, to] : flow) {
+        // The window paints what the last one changed before a person draws the next: a
+        // relationship is hit where it was last painted.
+        QApplication::processEvents();
         QCursor::setPos(connectorTool->mapToGlobal(connectorTool->rect().center()));
         QTest::mouseClick(connectorTool, Qt::LeftButton);
         ASSERT_EQ(model->EditMode, 6) << "the relationship tool";

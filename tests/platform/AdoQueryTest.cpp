@@ -135,6 +135,53 @@ TEST_P(AdoQueryOnBackend, OpenReadsTheWholeResultAtOnce)
     EXPECT_EQ(mQuery.Fields(1)->AsString(), QStringLiteral("n3"));
 }
 
+// Names looked up row after row, as loaders and exports read: the first column of the name in
+// any case, as a plain search through the columns finds it, also once the query holds another
+// statement's columns and where a name goes beyond ASCII.
+TEST_P(AdoQueryOnBackend, NamesLookedUpRowAfterRowFindTheFirstColumnOfTheName)
+{
+    for (int id : {1, 2, 3})
+        insert(id, QStringLiteral("n%1").arg(id));
+    const auto plainSearch = [this](const QString& pName) -> AdoField* {
+        for (int i = 0; i < mQuery.FieldCount(); ++i)
+            if (mQuery.Fields(i)->FieldName().compare(pName, Qt::CaseInsensitive) == 0)
+                return mQuery.Fields(i);
+        return nullptr;
+    };
+    const struct
+    {
+        const char* sql;
+        std::vector<QString> names;
+    } statements[] = {
+        {"SELECT ItemID, Name AS Label, Note AS label, ItemID AS Amount, Name FROM dbItem ORDER BY ItemID",
+         {"label", "LABEL", "Label", "itemid", "Amount", "NAME", "Note", "Missing", "Labe", "Labels", "", "ltem1D"}},
+        // The same query with other columns: nothing of the first one's names is left.
+        {"SELECT Name AS Amount, ItemID AS Note FROM dbItem ORDER BY ItemID",
+         {"amount", "NOTE", "Label", "ItemID", "Name"}},
+        // The Kelvin sign folds onto 'k'.
+        {"SELECT ItemID AS \"\u212Aey\", Name AS \"Keys\", Name AS \"Straße\" FROM dbItem ORDER BY ItemID",
+         {"key", "KEY", "\u212Aey", "keys", "STRASSE", "straße", "Straße", "Missing"}},
+    };
+    for (const auto& statement : statements) {
+        mQuery.SetSQL(QString::fromUtf8(statement.sql));
+        mQuery.Open();
+        ASSERT_EQ(mQuery.RecordCount(), 3) << statement.sql;
+        for (int id = 1; !mQuery.Eof(); mQuery.Next(), ++id) {
+            for (const QString& name : statement.names) {
+                AdoField* expected = plainSearch(name);
+                EXPECT_EQ(mQuery.FindField(name), expected) << statement.sql << " / " << name.toStdString();
+                if (expected)
+                    EXPECT_EQ(mQuery.FieldByName(name)->Value(), mQuery.FValueAt(expected->Index()));
+                else
+                    EXPECT_THROW(mQuery.FieldByName(name), AdoError) << name.toStdString();
+            }
+        }
+    }
+    EXPECT_EQ(mQuery.FindField(QStringLiteral("key"))->Index(), 0);
+    mQuery.Close();
+    EXPECT_EQ(mQuery.FindField(QStringLiteral("key")), nullptr);
+}
+
 TEST_P(AdoQueryOnBackend, ReadingAClosedOrFailedQueryThrows)
 {
     mQuery.SetSQL(QStringLiteral("SELECT ItemID FROM dbItem"));

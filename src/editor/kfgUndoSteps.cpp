@@ -1,0 +1,442 @@
+#include "editor/kfgUndoSteps.h"
+
+#include "diagram/comTCxn.h"
+#include "diagram/comTObj.h"
+#include "editor/TfrmModel.h"
+#include "methodology/kClassMethodology.h"
+#include "platform/AdoConnection.h"
+#include "platform/AdoQuery.h"
+#include "platform/AdoTransaction.h"
+#include "util/kfgGeometry.h"
+#include "util/kfgMessages.h"
+
+#include <QRect>
+#include <QScrollBar>
+
+#include <memory>
+
+void undoKeepObject(UndoWindowState& pState, comTObj* pObject)
+{
+    const comTObj* o = pObject;
+    UndoObjState s;
+    s.Object = pObject;
+    s.Left = o->Left;
+    s.Top = o->Top;
+    s.Width = o->Width;
+    s.Height = o->Height;
+    s.MetaWidth = o->cMetaWidth;
+    s.MetaHeight = o->cMetaHeight;
+    s.MetaLane = o->cMetaLane;
+    s.SizeLane = o->cSizeLane;
+    s.Color = o->cColor;
+    s.HeadColor = o->cHeadColor;
+    s.BorderColor = o->cBorderColor();
+    s.FontColor = o->cFontColor;
+    s.BorderLine = o->cBorderLine;
+    s.BorderSize = o->cBorderSize;
+    s.FontSize = o->cFontSize;
+    s.NamePosition = int(o->cNamePosition());
+    s.ZOrder = o->cZOrder;
+    s.BorderShadow = o->cBorderShadow;
+    s.BorderFuzzy = o->cBorderFuzzy;
+    s.FontBold = o->cFontBold;
+    s.FontItalic = o->cFontItalic;
+    s.DisplayName = o->cDisplayName;
+    s.Selected = o->cSelected();
+    s.FirstSelected = o->cFirstSelected;
+    s.PositionChanged = o->cPositionChanged;
+    s.FontName = o->cFontName();
+    pState.Objects.push_back(s);
+}
+
+void undoKeepConnector(UndoWindowState& pState, comTCxn* pConnector)
+{
+    const comTCxn* c = pConnector;
+    UndoCxnState s;
+    s.Connector = pConnector;
+    s.Origin = c->cOrigin();
+    s.Destiny = c->cDestiny();
+    s.OriginDock = c->cOriginDock;
+    s.DestinyDock = c->cDestinyDock;
+    s.HotSpot = c->cHotSpotPercent();
+    s.NamePosition = c->cNamePosition();
+    s.LineStyle = c->cLineStyle;
+    s.Name = c->cName;
+    s.Description = c->cDescription;
+    s.FTE = c->cValueFTE;
+    s.Quantity = c->cValueQuantity;
+    s.Probability = c->cValueProbability;
+    s.Selected = c->cSelected();
+    s.PositionChanged = c->cPositionChanged;
+    pState.Connectors.push_back(s);
+}
+
+void undoKeepMarks(UndoWindowState& pState, comTObj* pObject)
+{
+    pState.Marks.push_back({pObject, pObject->cSelected(), pObject->cFirstSelected, pObject->cPositionChanged});
+}
+
+UndoWindowState undoKeepWindow(TfrmModel* pWindow, const std::vector<comTObj*>& pObjects,
+                               const std::vector<comTCxn*>& pConnectors)
+{
+    UndoWindowState state;
+    state.Changed = pWindow->Changed;
+    state.ObjectButtonDown = pWindow->ObjectButtonDown;
+    state.CurrentObject = pWindow->CurrentObject;
+    state.StatusText = pWindow->StatusText;
+    state.Objects.reserve(pObjects.size());
+    for (comTObj* o : pObjects)
+        undoKeepObject(state, o);
+    state.Connectors.reserve(pConnectors.size());
+    for (comTCxn* c : pConnectors)
+        undoKeepConnector(state, c);
+    return state;
+}
+
+void undoPutBackWindow(TfrmModel* pWindow, const UndoWindowState& pState)
+{
+    // Marks first: a control kept whole as well takes its own kept values after them.
+    for (const UndoObjMarks& m : pState.Marks) {
+        m.Object->SetcSelected(m.Selected);
+        m.Object->cFirstSelected = m.FirstSelected;
+        m.Object->cPositionChanged = m.PositionChanged;
+    }
+    for (const UndoObjState& s : pState.Objects) {
+        comTObj* o = s.Object;
+        o->FApplyMetaSize(s.MetaWidth, s.MetaHeight, s.MetaLane);
+        o->SetBounds(s.Left, s.Top, s.Width, s.Height);
+        o->cMetaLane = s.MetaLane;
+        o->cSizeLane = s.SizeLane;
+        o->cColor = s.Color;
+        o->cHeadColor = s.HeadColor;
+        o->SetcBorderColor(s.BorderColor);
+        o->cFontColor = s.FontColor;
+        o->cBorderLine = s.BorderLine;
+        o->cBorderSize = s.BorderSize;
+        o->cFontSize = s.FontSize;
+        o->SetcNamePosition(s.NamePosition);
+        o->cZOrder = s.ZOrder;
+        o->cBorderShadow = s.BorderShadow;
+        o->cBorderFuzzy = s.BorderFuzzy;
+        o->cFontBold = s.FontBold;
+        o->cFontItalic = s.FontItalic;
+        o->cDisplayName = s.DisplayName;
+        o->SetcSelected(s.Selected);
+        o->cFirstSelected = s.FirstSelected;
+        o->cPositionChanged = s.PositionChanged;
+        o->SetcFontName(s.FontName);
+    }
+    for (const UndoCxnState& s : pState.Connectors) {
+        comTCxn* c = s.Connector;
+        if (s.Origin && s.Destiny)
+            c->cSetConnector(s.Origin, s.OriginDock, s.Destiny, s.DestinyDock);
+        c->cOriginDock = s.OriginDock;
+        c->cDestinyDock = s.DestinyDock;
+        c->SetcHotSpotPercent(s.HotSpot);
+        c->SetcNamePosition(s.NamePosition);
+        c->cLineStyle = s.LineStyle;
+        c->cName = s.Name;
+        c->cDescription = s.Description;
+        c->cValueFTE = s.FTE;
+        c->cValueQuantity = s.Quantity;
+        c->cValueProbability = s.Probability;
+        c->SetcSelected(s.Selected);
+        c->cPositionChanged = s.PositionChanged;
+    }
+    pWindow->Changed = pState.Changed;
+    pWindow->ObjectButtonDown = pState.ObjectButtonDown;
+    pWindow->CurrentObject = pState.CurrentObject;
+    pWindow->StatusText = pState.StatusText;
+}
+
+bool undoCxnAsRecorded(const comTCxn& pConnector, const UndoCxnRecord& pRecord, const comTObj* pOrigin,
+                       const comTObj* pDestiny)
+{
+    return pConnector.cOrigin() == pOrigin && pConnector.cDestiny() == pDestiny
+           && pConnector.cOriginDock == pRecord.cOriginDock && pConnector.cDestinyDock == pRecord.cDestinyDock
+           && pConnector.cHotSpotPercent() == pRecord.cHotSpotPercent && pConnector.cName == pRecord.cName
+           && pConnector.cNamePosition() == pRecord.cNamePosition && pConnector.cLineStyle == pRecord.cLineStyle
+           && pConnector.cValueFTE == pRecord.cValueFTE && pConnector.cValueQuantity == pRecord.cValueQuantity
+           && pConnector.cValueProbability == pRecord.cValueProbability && pConnector.cSelected() == pRecord.cSelected;
+}
+
+QPoint undoPlaceOf(const TfrmModel* pWindow, int pLeft, int pTop, int pZoom, int pScrollX, int pScrollY)
+{
+    if (pZoom <= 0)
+        return QPoint(pLeft, pTop);
+    const double windowZoom = pWindow->Zoom;
+    return QPoint(int(double(pLeft + pScrollX) * windowZoom / double(pZoom)) - pWindow->HorzScrollBar->value(),
+                  int(windowZoom * double(pTop + pScrollY) / double(pZoom)) - pWindow->VertScrollBar->value());
+}
+
+bool undoObjectStands(const TfrmModel* pWindow, const comTObj& pObject, const UndoObjRecord& pRecord, int pLeft,
+                      int pTop, int pZoom, int pScrollX, int pScrollY)
+{
+    const comTObj& o = pObject;
+    const UndoObjRecord& r = pRecord;
+    if (undoPlaceOf(pWindow, pLeft, pTop, pZoom, pScrollX, pScrollY) != QPoint(o.Left, o.Top))
+        return false;
+    // What cResize would give, as comTObj::FApplyMetaSize works it out. The outline follows the
+    // logical size, which only that function writes, so equal sizes leave it as it is.
+    const int width = kfgSnapToGrid(r.cMetaWidth, kDiagramGrid);
+    const int height = kfgSnapToGrid(r.cMetaHeight, kDiagramGrid);
+    if (width < 1 || height < 1)
+        return false;
+    const qint32 occType = qint32(o.cObjOccType);
+    int lane = 0, shownWidth = 0, shownHeight = 0, sizeLane = 0;
+    if (kClassMethodology::cIsHorzPoolLane(occType)) {
+        lane = r.cMetaLane;
+        shownWidth = o.FScaled(lane);
+        shownHeight = o.FScaled(height);
+        sizeLane = shownWidth;
+    } else if (kClassMethodology::cIsVertPoolLane(occType)) {
+        lane = (o.cObjectType() == 201 && r.cMetaLane == 112) ? 56 : r.cMetaLane;
+        shownWidth = o.FScaled(width);
+        shownHeight = o.FScaled(lane);
+        sizeLane = shownHeight;
+    } else {
+        shownWidth = o.FScaled(width);
+        shownHeight = o.FScaled(height);
+    }
+    return o.cMetaWidth == width && o.cMetaHeight == height && o.cMetaLane == lane && o.Width == shownWidth
+           && o.Height == shownHeight && o.cSizeLane == sizeLane && o.cColor == r.cColor
+           && o.cHeadColor == r.cHeadColor && o.cBorderLine == r.cBorderLine && o.cBorderSize == r.cBorderSize
+           && o.cBorderColor() == r.cBorderColor && o.cBorderShadow == r.cBorderShadow
+           && o.cBorderFuzzy == r.cBorderFuzzy && o.cFontSize == r.cFontSize && o.cFontColor == r.cFontColor
+           && o.cFontBold == r.cFontBold && o.cFontItalic == r.cFontItalic && o.cDisplayName == r.cDisplayName
+           && int(o.cNamePosition()) == (r.cNamePosition >= 0 && r.cNamePosition <= 3 ? r.cNamePosition : 3)
+           && o.cZOrder == r.cZOrder && o.cFontName() == r.cFontName;
+}
+
+void undoPlaceObject(TfrmModel* pWindow, comTObj* pObject, const UndoObjRecord& pRecord, int pLeft, int pTop,
+                     int pZoom, int pScrollX, int pScrollY, QSet<const comTObj*>& pMoved)
+{
+    comTObj* o = pObject;
+    const QRect before(o->Left, o->Top, o->Width, o->Height);
+    const QPoint place = undoPlaceOf(pWindow, pLeft, pTop, pZoom, pScrollX, pScrollY);
+    o->Left = place.x();
+    o->Top = place.y();
+    o->cResize(pRecord.cMetaWidth, pRecord.cMetaHeight, pRecord.cMetaLane);
+    o->cColor = pRecord.cColor;
+    if (QRect(o->Left, o->Top, o->Width, o->Height) != before)
+        pMoved.insert(o);
+}
+
+comTObj* undoRecreateObject(TfrmModel* pWindow, const UndoObjRecord& pRecord, int pLeft, int pTop, int pZoom,
+                            int pScrollX, int pScrollY)
+{
+    const UndoObjRecord& r = pRecord;
+    comTObj* o = TfrmModel::FUndoRecreateObject(pWindow, r.cObjectID, r.cObjectOccID, pZoom, pScrollY, pScrollX,
+                                                r.cColor, r.cMetaLane, r.cMetaHeight, r.cMetaWidth, pTop, pLeft,
+                                                r.cObjOccType, r.cObjectType, r.cName);
+    if (!o)
+        throw UndoRestoreFailure();
+    return o;
+}
+
+void undoSelectObject(comTObj* pObject, const UndoObjRecord& pRecord, bool pMultiSelection)
+{
+    if (pMultiSelection) {
+        pObject->SetcSelected(pRecord.cSelected);
+        pObject->cFirstSelected = pRecord.cFirstSelected;
+    } else {
+        pObject->SetcSelected(false);
+        pObject->cFirstSelected = false;
+    }
+    // The next save writes the place and format the snapshot gave back.
+    pObject->cPositionChanged = true;
+}
+
+void undoPutFormat(comTObj* pObject, const UndoObjRecord& pRecord)
+{
+    comTObj* o = pObject;
+    const UndoObjRecord& r = pRecord;
+    o->cHeadColor = r.cHeadColor;
+    o->cBorderLine = r.cBorderLine;
+    o->cBorderSize = r.cBorderSize;
+    o->SetcBorderColor(r.cBorderColor);
+    o->cBorderShadow = r.cBorderShadow;
+    o->cBorderFuzzy = r.cBorderFuzzy;
+    o->SetcFontName(r.cFontName);
+    o->cFontSize = r.cFontSize;
+    o->cFontColor = r.cFontColor;
+    o->cFontBold = r.cFontBold;
+    o->cFontItalic = r.cFontItalic;
+    o->cDisplayName = r.cDisplayName;
+    o->SetcNamePosition(r.cNamePosition);
+    o->cZOrder = r.cZOrder;
+}
+
+void undoFormatObject(comTObj* pObject, const UndoObjRecord& pRecord, bool pMultiSelection)
+{
+    undoPutFormat(pObject, pRecord);
+    undoSelectObject(pObject, pRecord, pMultiSelection);
+}
+
+void undoPutConnectorValues(comTCxn* pConnector, const UndoCxnRecord& pRecord)
+{
+    comTCxn* c = pConnector;
+    const UndoCxnRecord& r = pRecord;
+    c->cName = r.cName;
+    c->cDescription = r.cDescription;
+    c->SetcNamePosition(r.cNamePosition);
+    c->SetcHotSpotPercent(r.cHotSpotPercent);
+    c->cLineStyle = r.cLineStyle;
+    c->cValueFTE = r.cValueFTE;
+    c->cValueQuantity = r.cValueQuantity;
+    c->cValueProbability = r.cValueProbability;
+    c->SetcSelected(r.cSelected);
+}
+
+comTCxn* undoPutConnector(TfrmModel* pWindow, comTCxn* pFound, const UndoCxnRecord& pRecord, comTObj* pOrigin,
+                          comTObj* pDestiny)
+{
+    const UndoCxnRecord& r = pRecord;
+    comTCxn* c = pFound;
+    if (c)
+        c->cSetConnector(pOrigin, r.cOriginDock, pDestiny, r.cDestinyDock);
+    else {
+        c = TfrmModel::FUndoRecreateCxn(pWindow, r.cConnectorID, r.cConnectorOccID, pOrigin, r.cOriginDock, pDestiny,
+                                        r.cDestinyDock, r.cConnectorType);
+        if (!c)
+            throw UndoRestoreFailure();
+    }
+    undoPutConnectorValues(c, r);
+    if (!TfrmModel::FCxnSaveToDB(pWindow, c))
+        throw UndoRestoreFailure();
+    return c;
+}
+
+void undoFillObject(UndoObjRecord& pRecord, const comTObj& pObject, int pShiftX, int pShiftY)
+{
+    UndoObjRecord& r = pRecord;
+    const comTObj& o = pObject;
+    r.cObjectID = o.cObjectID;
+    r.cObjectOccID = o.cObjectOccID;
+    r.cObjectType = o.cObjectType();
+    r.cObjOccType = o.cObjOccType;
+    r.cName = o.cName;
+    r.cDisplayName = o.cDisplayName;
+    r.cNamePosition = int(o.cNamePosition());
+    r.cZOrder = o.cZOrder;
+    r.Left = o.Left + pShiftX;
+    r.Top = o.Top + pShiftY;
+    r.cMetaWidth = o.cMetaWidth;
+    r.cMetaHeight = o.cMetaHeight;
+    r.cMetaLane = o.cMetaLane;
+    r.cColor = o.cColor;
+    r.cHeadColor = o.cHeadColor;
+    r.cBorderLine = o.cBorderLine;
+    r.cBorderSize = o.cBorderSize;
+    r.cBorderColor = o.cBorderColor();
+    r.cBorderShadow = o.cBorderShadow;
+    r.cBorderFuzzy = o.cBorderFuzzy;
+    r.cFontName = o.cFontName();
+    r.cFontSize = o.cFontSize;
+    r.cFontColor = o.cFontColor;
+    r.cFontBold = o.cFontBold;
+    r.cFontItalic = o.cFontItalic;
+    r.cSelected = o.cSelected();
+    r.cFirstSelected = o.cFirstSelected;
+}
+
+bool undoObjectRecorded(const UndoObjRecord& pRecord, const comTObj& pObject, int pShiftX, int pShiftY)
+{
+    const UndoObjRecord& r = pRecord;
+    const comTObj& o = pObject;
+    return r.Left == o.Left + pShiftX && r.Top == o.Top + pShiftY && r.cSelected == o.cSelected()
+           && r.cFirstSelected == o.cFirstSelected && r.cZOrder == o.cZOrder && r.cMetaWidth == o.cMetaWidth
+           && r.cMetaHeight == o.cMetaHeight && r.cMetaLane == o.cMetaLane && r.cColor == o.cColor
+           && r.cHeadColor == o.cHeadColor && r.cBorderLine == o.cBorderLine && r.cBorderSize == o.cBorderSize
+           && r.cBorderColor == o.cBorderColor() && r.cBorderShadow == o.cBorderShadow
+           && r.cBorderFuzzy == o.cBorderFuzzy && r.cFontSize == o.cFontSize && r.cFontColor == o.cFontColor
+           && r.cFontBold == o.cFontBold && r.cFontItalic == o.cFontItalic && r.cDisplayName == o.cDisplayName
+           && r.cNamePosition == int(o.cNamePosition()) && r.cObjectType == o.cObjectType()
+           && r.cObjOccType == o.cObjOccType && r.cObjectOccID == o.cObjectOccID && r.cObjectID == o.cObjectID
+           && r.cName == o.cName && r.cFontName == o.cFontName();
+}
+
+bool undoSameObjectRecord(const UndoObjRecord& pOne, const UndoObjRecord& pOther)
+{
+    const UndoObjRecord& a = pOne;
+    const UndoObjRecord& b = pOther;
+    return a.Left == b.Left && a.Top == b.Top && a.cSelected == b.cSelected && a.cFirstSelected == b.cFirstSelected
+           && a.cZOrder == b.cZOrder && a.cMetaWidth == b.cMetaWidth && a.cMetaHeight == b.cMetaHeight
+           && a.cMetaLane == b.cMetaLane && a.cColor == b.cColor && a.cHeadColor == b.cHeadColor
+           && a.cBorderLine == b.cBorderLine && a.cBorderSize == b.cBorderSize && a.cBorderColor == b.cBorderColor
+           && a.cBorderShadow == b.cBorderShadow && a.cBorderFuzzy == b.cBorderFuzzy && a.cFontSize == b.cFontSize
+           && a.cFontColor == b.cFontColor && a.cFontBold == b.cFontBold && a.cFontItalic == b.cFontItalic
+           && a.cDisplayName == b.cDisplayName && a.cNamePosition == b.cNamePosition
+           && a.cObjectType == b.cObjectType && a.cObjOccType == b.cObjOccType && a.cObjectOccID == b.cObjectOccID
+           && a.cObjectID == b.cObjectID && a.cName == b.cName && a.cFontName == b.cFontName;
+}
+
+void undoFillConnector(UndoCxnRecord& pRecord, const comTCxn& pConnector)
+{
+    UndoCxnRecord& r = pRecord;
+    const comTCxn& c = pConnector;
+    r.cConnectorID = c.cConnectorID;
+    r.cConnectorOccID = c.cConnectorOccID;
+    r.cConnectorType = c.cConnectorType();
+    r.cOriginOccID = c.cOrigin()->cObjectOccID;
+    r.cOriginDock = c.cOriginDock;
+    r.cDestinyOccID = c.cDestiny()->cObjectOccID;
+    r.cDestinyDock = c.cDestinyDock;
+    r.cHotSpotPercent = c.cHotSpotPercent();
+    r.cLineStyle = c.cLineStyle;
+    r.cName = c.cName;
+    r.cDescription = c.cDescription;
+    r.cNamePosition = c.cNamePosition();
+    r.cValueFTE = c.cValueFTE;
+    r.cValueQuantity = c.cValueQuantity;
+    r.cValueProbability = c.cValueProbability;
+    r.cSelected = c.cSelected();
+}
+
+bool undoConnectorRecorded(const UndoCxnRecord& pRecord, const comTCxn& pConnector)
+{
+    const UndoCxnRecord& r = pRecord;
+    const comTCxn& c = pConnector;
+    return r.cSelected == c.cSelected() && r.cOriginDock == c.cOriginDock && r.cDestinyDock == c.cDestinyDock
+           && r.cHotSpotPercent == c.cHotSpotPercent() && r.cLineStyle == c.cLineStyle
+           && r.cNamePosition == c.cNamePosition() && r.cConnectorType == c.cConnectorType()
+           && r.cValueFTE == c.cValueFTE && r.cValueQuantity == c.cValueQuantity
+           && r.cValueProbability == c.cValueProbability && r.cConnectorOccID == c.cConnectorOccID
+           && r.cConnectorID == c.cConnectorID && r.cOriginOccID == c.cOrigin()->cObjectOccID
+           && r.cDestinyOccID == c.cDestiny()->cObjectOccID && r.cName == c.cName
+           && r.cDescription == c.cDescription;
+}
+
+bool undoRunRestore(TfrmModel* pWindow, const UndoWindowState& pBefore, const std::function<void()>& pWork)
+{
+    pWindow->cJournalBegin();
+    bool done = false;
+    try {
+        AdoQuery* query = pWindow->cQuery();
+        std::unique_ptr<AdoTransaction> transaction;
+        if (query && query->Connection())
+            transaction = std::make_unique<AdoTransaction>(*query->Connection());
+        pWork();
+        if (transaction)
+            transaction->cCommit();
+        done = true;
+    } catch (...) {
+        done = false;
+    }
+    if (!done) {
+        pWindow->cJournalRollback();
+        undoPutBackWindow(pWindow, pBefore);
+        pWindow->cInvalidate();
+        kfgLogError(QStringLiteral("Undo restore refused by the repository; the model was left as it was"));
+        kfgMessageError(QStringLiteral("The model could not be put back to that step: the repository refused a "
+                                       "change. Nothing was changed."));
+        return false;
+    }
+    pWindow->cJournalCommit();
+    pWindow->ObjectButtonDown = false;
+    // The restored places were marked: the next save must write them even when the model had
+    // been saved since the step was taken.
+    pWindow->Changed = true;
+    pWindow->cInvalidate();
+    return true;
+}

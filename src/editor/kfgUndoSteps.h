@@ -1,0 +1,125 @@
+#pragma once
+
+// The steps by which an undo puts one recorded control back into the model window, shared by the
+// whole-model snapshot and by the history that keeps only what changed, so that both give the
+// same window and rows. Records place objects by the capture's zoom and scroll.
+#include "editor/kClassUndo.h"
+
+#include <QSet>
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+class TfrmModel;
+class comTCxn;
+class comTObj;
+
+// The values a restore may change on the controls it touches, so that a restore the repository
+// refuses can give them back exactly.
+struct UndoObjState
+{
+    comTObj* Object = nullptr;
+    int Left = 0, Top = 0, Width = 0, Height = 0;
+    int MetaWidth = 0, MetaHeight = 0, MetaLane = 0, SizeLane = 0;
+    TColor Color = 0, HeadColor = 0, BorderColor = 0, FontColor = 0;
+    TPenStyle BorderLine = psSolid;
+    int BorderSize = 0, FontSize = 0, NamePosition = 0, ZOrder = 0;
+    bool BorderShadow = false, BorderFuzzy = false, FontBold = false, FontItalic = false;
+    bool DisplayName = false, Selected = false, FirstSelected = false, PositionChanged = false;
+    QString FontName;
+};
+
+struct UndoCxnState
+{
+    comTCxn* Connector = nullptr;
+    comTObj* Origin = nullptr;
+    comTObj* Destiny = nullptr;
+    int OriginDock = 0, DestinyDock = 0, HotSpot = 0, NamePosition = 0;
+    TPenStyle LineStyle = psSolid;
+    QString Name;
+    QString Description;
+    Currency FTE, Quantity, Probability;
+    bool Selected = false, PositionChanged = false;
+};
+
+// The marks a restore sets on every object it finds: selection and the save mark.
+struct UndoObjMarks
+{
+    comTObj* Object = nullptr;
+    bool Selected = false, FirstSelected = false, PositionChanged = false;
+};
+
+struct UndoWindowState
+{
+    std::vector<UndoObjState> Objects;
+    std::vector<UndoCxnState> Connectors;
+    std::vector<UndoObjMarks> Marks;
+    bool Changed = false;
+    bool ObjectButtonDown = false;
+    comTObj* CurrentObject = nullptr;
+    QString StatusText;
+};
+
+// The window's own marks and the states of the controls named.
+UndoWindowState undoKeepWindow(TfrmModel* pWindow, const std::vector<comTObj*>& pObjects,
+                               const std::vector<comTCxn*>& pConnectors);
+void undoKeepObject(UndoWindowState& pState, comTObj* pObject);
+void undoKeepConnector(UndoWindowState& pState, comTCxn* pConnector);
+void undoKeepMarks(UndoWindowState& pState, comTObj* pObject);
+// Gives the kept controls their values back; the control list itself is put back by the
+// window's journal first.
+void undoPutBackWindow(TfrmModel* pWindow, const UndoWindowState& pState);
+
+// The record of a control; an object's place is shifted by the scroll given (0 keeps its client
+// pixels). A connector needs both ends.
+void undoFillObject(UndoObjRecord& pRecord, const comTObj& pObject, int pShiftX, int pShiftY);
+void undoFillConnector(UndoCxnRecord& pRecord, const comTCxn& pConnector);
+// The record holds what the control shows now.
+bool undoObjectRecorded(const UndoObjRecord& pRecord, const comTObj& pObject, int pShiftX, int pShiftY);
+bool undoConnectorRecorded(const UndoCxnRecord& pRecord, const comTCxn& pConnector);
+bool undoSameObjectRecord(const UndoObjRecord& pOne, const UndoObjRecord& pOther);
+
+// Runs a restore's work in one transaction with the window's journal open. When a step fails
+// (UndoRestoreFailure or any other exception) the controls and rows are given back as they were,
+// the window's kept values from pBefore, and the refusal is reported: false. Otherwise the
+// window is marked changed and repainted: true.
+bool undoRunRestore(TfrmModel* pWindow, const UndoWindowState& pBefore, const std::function<void()>& pWork);
+
+// A failed step of a restore: the repository refused a change, or a control could not be had.
+struct UndoRestoreFailure
+{
+};
+
+// The connector already stands as the record puts it back: the same ends and docks, texts,
+// values and selection. With neither end moved by the restore, its route stays as well.
+bool undoCxnAsRecorded(const comTCxn& pConnector, const UndoCxnRecord& pRecord, const comTObj* pOrigin,
+                       const comTObj* pDestiny);
+
+// The place a found object takes: pLeft / pTop are client pixels at the capture's zoom
+// (pZoom, whole percent) and scroll (pScrollX, pScrollY), converted to the window's present ones.
+QPoint undoPlaceOf(const TfrmModel* pWindow, int pLeft, int pTop, int pZoom, int pScrollX, int pScrollY);
+// True when putting the record back into the found object would change none of its place, size
+// and format (its selection and save mark aside).
+bool undoObjectStands(const TfrmModel* pWindow, const comTObj& pObject, const UndoObjRecord& pRecord, int pLeft,
+                      int pTop, int pZoom, int pScrollX, int pScrollY);
+// Puts the record's place, size and colour into the found object; an object whose rectangle
+// changed joins pMoved.
+void undoPlaceObject(TfrmModel* pWindow, comTObj* pObject, const UndoObjRecord& pRecord, int pLeft, int pTop,
+                     int pZoom, int pScrollX, int pScrollY, QSet<const comTObj*>& pMoved);
+// Makes the missing object again with its rows; throws UndoRestoreFailure when it cannot be had.
+comTObj* undoRecreateObject(TfrmModel* pWindow, const UndoObjRecord& pRecord, int pLeft, int pTop, int pZoom,
+                            int pScrollX, int pScrollY);
+// The record's format and z-order on the object.
+void undoPutFormat(comTObj* pObject, const UndoObjRecord& pRecord);
+// The record's format, z-order and selection (kept only in a multiple selection) on the object,
+// which the next save writes.
+void undoFormatObject(comTObj* pObject, const UndoObjRecord& pRecord, bool pMultiSelection);
+// The selection part of undoFormatObject.
+void undoSelectObject(comTObj* pObject, const UndoObjRecord& pRecord, bool pMultiSelection);
+// The record's texts, values, label place, line and selection on the connector.
+void undoPutConnectorValues(comTCxn* pConnector, const UndoCxnRecord& pRecord);
+// Puts the connector back between the two ends (made again when pFound is null) and writes it;
+// throws UndoRestoreFailure when a row fails.
+comTCxn* undoPutConnector(TfrmModel* pWindow, comTCxn* pFound, const UndoCxnRecord& pRecord, comTObj* pOrigin,
+                          comTObj* pDestiny);

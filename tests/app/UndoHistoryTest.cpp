@@ -1,0 +1,560 @@
+// The undo history as the user meets it: sequences of moves, deletes, pastes, pattern builds,
+// undos and redos typed and clicked into the main window. Every sequence runs twice on the same
+// fixture, once with the history keeping whole-model snapshots and once as it keeps it normally;
+// after every step the two windows (every control with its properties and order, the selection,
+// the changed mark, the undo and redo commands) and the repository's rows must be the same.
+#include "ModelInputWorld.h"
+
+#include "diagram/comTCxn.h"
+#include "editor/kClassEditorServices.h"
+#include "editor/kClassUndoStack.h"
+#include "support/SqlRows.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QDir>
+#include <QFile>
+#include <QTextStream>
+#include <QMenu>
+#include <QRegularExpression>
+#include <QScrollBar>
+
+#include <array>
+#include <functional>
+#include <random>
+#include <vector>
+
+namespace modelinputtest {
+namespace {
+
+// Ids made while the test runs differ between two runs: each one is named by the order in which
+// the dumps first meet it.
+struct IdNames
+{
+    QHash<QString, QString> Names;
+    QString operator()(const QString& pText)
+    {
+        static const QRegularExpression guid(QStringLiteral(
+            "\\{[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}\\}"));
+        QString result = pText;
+        QRegularExpressionMatch match;
+        qsizetype from = 0;
+        while ((match = guid.match(result, from)).hasMatch()) {
+            const QString id = match.captured(0);
+            auto it = Names.find(id);
+            if (it == Names.end())
+                it = Names.insert(id, QStringLiteral("<id%1>").arg(Names.size() + 1));
+            result.replace(match.capturedStart(0), id.size(), it.value());
+            from = match.capturedStart(0) + it.value().size();
+        }
+        return result;
+    }
+};
+
+QString money(const Currency& pValue)
+{
+    return QString::number(pValue.units());
+}
+
+// What the user sees and what the next steps depend on, control by control in control order.
+QStringList windowState(InputWorld& pWorld, IdNames& pIds)
+{
+    TfrmModel* m = pWorld.model;
+    QStringList lines;
+    const auto occOf = [&](const comTObj* pObject) { return pObject ? pIds(pObject->cObjectOccID) : QStringLiteral("-"); };
+    lines << QStringLiteral("window changed=%1 pressed=%2 zoom=%3 scroll=%4,%5 current=%6 status=%7")
+                 .arg(m->Changed)
+                 .arg(m->ObjectButtonDown)
+                 .arg(m->Zoom)
+                 .arg(m->HorzScrollBar->value())
+                 .arg(m->VertScrollBar->value())
+                 .arg(m->cHolds(m->CurrentObject) ? occOf(m->CurrentObject) : QStringLiteral("-"))
+                 .arg(pIds(m->StatusText));
+    for (int i = 0; i < m->cControlCount(); ++i) {
+        if (const comTObj* o = m->cObjectAt(i)) {
+            lines << QStringLiteral("obj %1 def=%2 type=%3/%4 name=%5 show=%6 namepos=%7 z=%8 at=%9,%10 size=%11x%12")
+                         .arg(occOf(o), pIds(o->cObjectID))
+                         .arg(o->cObjectType())
+                         .arg(o->cObjOccType)
+                         .arg(o->cName)
+                         .arg(o->cDisplayName)
+                         .arg(int(o->cNamePosition()))
+                         .arg(o->cZOrder)
+                         .arg(o->Left)
+                         .arg(o->Top)
+                         .arg(o->Width)
+                         .arg(o->Height)
+                  + QStringLiteral(" meta=%1x%2/%3 lane=%4 colours=%5,%6,%7,%8 border=%9,%10,%11,%12")
+                        .arg(o->cMetaWidth)
+                        .arg(o->cMetaHeight)
+                        .arg(o->cMetaLane)
+                        .arg(o->cSizeLane)
+                        .arg(o->cColor)
+                        .arg(o->cHeadColor)
+                        .arg(o->cBorderColor())
+                        .arg(o->cFontColor)
+                        .arg(int(o->cBorderLine))
+                        .arg(o->cBorderSize)
+                        .arg(o->cBorderShadow)
+                        .arg(o->cBorderFuzzy)
+                  + QStringLiteral(" font=%1,%2,%3,%4 sel=%5,%6 marked=%7 visible=%8")
+                        .arg(o->cFontName())
+                        .arg(o->cFontSize)
+                        .arg(o->cFontBold)
+                        .arg(o->cFontItalic)
+                        .arg(o->cSelected())
+                        .arg(o->cFirstSelected)
+                        .arg(o->cPositionChanged)
+                        .arg(o->Visible);
+        } else if (const comTCxn* c = m->cConnectorAt(i)) {
+            int count = 0;
+            std::array<QPoint, 6> points;
+            c->cReadPoints(count, points);
+            QStringList route;
+            for (int p = 0; p < count && p < 6; ++p)
+                route << QStringLiteral("%1,%2").arg(points[size_t(p)].x()).arg(points[size_t(p)].y());
+            lines << QStringLiteral("cxn %1 def=%2 type=%3 ends=%4:%5>%6:%7 spot=%8 line=%9 name=%10")
+                         .arg(pIds(c->cConnectorOccID), pIds(c->cConnectorID))
+                         .arg(c->cConnectorType())
+                         .arg(occOf(c->cOrigin()))
+                         .arg(c->cOriginDock)
+                         .arg(occOf(c->cDestiny()))
+                         .arg(c->cDestinyDock)
+                         .arg(c->cHotSpotPercent())
+                         .arg(int(c->cLineStyle))
+                         .arg(c->cName)
+                  + QStringLiteral(" desc=%1 namepos=%2 values=%3,%4,%5 sel=%6 marked=%7 route=%8")
+                        .arg(c->cDescription)
+                        .arg(c->cNamePosition())
+                        .arg(money(c->cValueFTE), money(c->cValueQuantity), money(c->cValueProbability))
+                        .arg(c->cSelected())
+                        .arg(c->cPositionChanged)
+                        .arg(route.join(u' '));
+        }
+    }
+    TfrmMDI& main = pWorld.main();
+    const kClassUndoStack& undo = main.EditorServices.UndoStack;
+    for (const char* name : {"actEditUndo", "actEditRedo"}) {
+        const QAction* action = main.cAction(QLatin1String(name));
+        lines << QStringLiteral("%1 enabled=%2 text=%3 hint=%4")
+                     .arg(QLatin1String(name))
+                     .arg(action->isEnabled())
+                     .arg(action->text(), action->statusTip());
+    }
+    lines << QStringLiteral("history count=%1 position=%2 undo=%3 redo=%4 palette=%5 status=%6")
+                 .arg(undo.cGetCount())
+                 .arg(undo.Position)
+                 .arg(undo.cCanUndo())
+                 .arg(undo.cCanRedo())
+                 .arg(main.pnlObjFloating->isVisible())
+                 .arg(pIds(main.staPanels[4]->text()));
+    return lines;
+}
+
+// The model's rows as they stand, without the moments of change (two runs differ there).
+QStringList rowsState(InputWorld& pWorld, IdNames& pIds)
+{
+    AdoConnection* connection = pWorld.services().pConnection;
+    QStringList lines;
+    const struct
+    {
+        const char* Table;
+        const char* Where;
+    } tables[] = {
+        {"dbObjectOcc", "ModelID = 'M1'"},
+        {"dbConnectorOcc", "ModelID = 'M1'"},
+        {"dbObject", "GroupID = 'G1'"},
+        {"dbConnector", "GroupID = 'G1'"},
+    };
+    for (const auto& t : tables) {
+        QStringList rows;
+        try {
+            AdoQuery query(connection);
+            query.SetSQL(QStringLiteral("SELECT * FROM %1 WHERE %2").arg(QLatin1String(t.Table), QLatin1String(t.Where)));
+            query.Open();
+            for (; !query.Eof(); query.Next()) {
+                QStringList row;
+                for (int i = 0; i < query.FieldCount(); ++i) {
+                    AdoField* field = query.Fields(i);
+                    if (field->FieldName().contains(QLatin1String("Date"), Qt::CaseInsensitive))
+                        continue;
+                    row << field->FieldName() + u'='
+                               + (field->IsNull() ? QStringLiteral("<NULL>") : pIds(field->AsString()));
+                }
+                rows << QLatin1String(t.Table) + u' ' + row.join(u' ');
+            }
+        } catch (const std::exception& error) {
+            ADD_FAILURE() << t.Table << ": " << error.what();
+        }
+        rows.sort();
+        lines << rows;
+    }
+    return lines;
+}
+
+// One run of a sequence: the states after every step, each headed by the step's name.
+using Step = std::pair<QString, std::function<void(InputWorld&)>>;
+using Sequence = std::function<std::vector<Step>(InputWorld&)>;
+
+// Model M1 of the fixture with two more objects: a task whose size lies off the 16-pixel grid
+// and whose z-order is beyond the stacked range, and a gateway below every layer, both joined.
+void addUndoFixture(InputWorld& pWorld)
+{
+    AdoQuery* q = &pWorld.services().qryMain;
+    const QString u = QStringLiteral("ana"), pc = QStringLiteral("pc");
+    ASSERT_TRUE(kfgInsertObject(q, QStringLiteral("OWIDE"), QStringLiteral("G1"), QStringLiteral("Wide task"), 190,
+                                QString(), QString(), u, pc, 2));
+    ASSERT_TRUE(kfgInsertObjOcc(q, QStringLiteral("SWIDE"), 190, QStringLiteral("OWIDE"), QStringLiteral("M1"), 560, 320,
+                                170, 70, 0, -1, -1, -1, u, pc, 99999, 0));
+    ASSERT_TRUE(kfgInsertObject(q, QStringLiteral("OGATE"), QStringLiteral("G1"), QStringLiteral("Enough?"), 151,
+                                QString(), QString(), u, pc, 2));
+    ASSERT_TRUE(kfgInsertObjOcc(q, QStringLiteral("SGATE"), 151, QStringLiteral("OGATE"), QStringLiteral("M1"), 880, 320,
+                                64, 64, 0, -1, -1, -1, u, pc, -99999, 0));
+    const int arrow = pWorld.Env.arrowType();
+    const struct
+    {
+        const char* Id;
+        const char* From;
+        const char* To;
+        const char* FromObj;
+        const char* ToObj;
+    } links[] = {{"C4", "STASK2", "SWIDE", "OTASK2", "OWIDE"}, {"C5", "SWIDE", "SGATE", "OWIDE", "OGATE"}};
+    for (const auto& x : links) {
+        ASSERT_TRUE(kfgInsertConnector(q, QLatin1String(x.Id), QStringLiteral("G1"), QString(), arrow,
+                                       QLatin1String(x.FromObj), QLatin1String(x.ToObj), u, pc));
+        ASSERT_TRUE(kfgInsertCxnOcc(q, QLatin1String(x.Id) + QStringLiteral("-occ"), QLatin1String(x.Id),
+                                    QStringLiteral("M1"), QLatin1String(x.From), QLatin1String(x.To), 50,
+                                    eDockBottomCenter, eDockTopCenter));
+    }
+}
+
+struct RunResult
+{
+    std::vector<QString> Steps;
+    std::vector<QStringList> States;
+};
+
+RunResult runSequence(bool pWholeSnapshots, const Sequence& pSequence)
+{
+    RunResult result;
+    InputWorld w;
+    EXPECT_TRUE(w.Problem.isEmpty()) << w.Problem.toStdString();
+    if (!w.Problem.isEmpty())
+        return result;
+    addUndoFixture(w);
+    if (!w.open())
+        return result;
+    w.main().cAction(QStringLiteral("actOptionsSuggestCxn"))->setChecked(false);
+    w.main().EditorServices.UndoStack.WholeSnapshots = pWholeSnapshots;
+    IdNames ids;
+    const auto record = [&](const QString& pStep) {
+        result.Steps.push_back(pStep);
+        result.States.push_back(windowState(w, ids) + rowsState(w, ids));
+    };
+    // The pointer rests at one place in both runs: a zoom keeps the point under it.
+    w.pointTo(QPoint(500, 400));
+    record(QStringLiteral("opened"));
+    for (const Step& step : pSequence(w)) {
+        step.second(w);
+        record(step.first);
+    }
+    w.model = nullptr;
+    return result;
+}
+
+// Both runs of the sequence, compared step by step; the first difference names its step and line.
+void expectSameHistory(const Sequence& pSequence, int pMinimumSteps)
+{
+    const RunResult whole = runSequence(true, pSequence);
+    const RunResult kept = runSequence(false, pSequence);
+    // The reference run's states, for a person to read.
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    QFile file(QDir(objtest::pictureDir()).filePath(QStringLiteral("undo_history_%1.txt").arg(QLatin1String(test->name()))));
+    static QSet<QString> written;
+    const bool first = !written.contains(file.fileName());
+    written.insert(file.fileName());
+    if (file.open(QIODevice::WriteOnly | (first ? QIODevice::Truncate : QIODevice::Append))) {
+        QTextStream out(&file);
+        for (size_t s = 0; s < whole.Steps.size(); ++s)
+            out << "== " << s << ' ' << whole.Steps[s] << '\n' << whole.States[s].join(u'\n') << '\n';
+    }
+    ASSERT_GE(int(whole.Steps.size()), pMinimumSteps + 1);
+    ASSERT_EQ(whole.Steps.size(), kept.Steps.size());
+    for (size_t s = 0; s < whole.Steps.size(); ++s) {
+        const QStringList& a = whole.States[s];
+        const QStringList& b = kept.States[s];
+        for (qsizetype line = 0; line < std::max(a.size(), b.size()); ++line) {
+            const QString left = line < a.size() ? a[line] : QStringLiteral("<none>");
+            const QString right = line < b.size() ? b[line] : QStringLiteral("<none>");
+            ASSERT_EQ(left.toStdString(), right.toStdString())
+                << "after step " << s << " (" << whole.Steps[s].toStdString() << "), line " << line;
+        }
+    }
+}
+
+// ---- the user's steps ----------------------------------------------------------------------
+
+Step clickOn(const char* pOcc, Qt::KeyboardModifiers pKeys = {})
+{
+    return {QStringLiteral("click %1").arg(QLatin1String(pOcc)), [=](InputWorld& w) {
+                comTObj* object = w.occurrence(QLatin1String(pOcc));
+                ASSERT_TRUE(object) << pOcc;
+                w.click(InputWorld::centre(object), pKeys);
+            }};
+}
+
+Step clickAt(const QPoint& pAt)
+{
+    return {QStringLiteral("click at %1,%2").arg(pAt.x()).arg(pAt.y()), [=](InputWorld& w) { w.click(pAt); }};
+}
+
+Step typed(int pKey, Qt::KeyboardModifiers pKeys, const char* pName)
+{
+    return {QLatin1String(pName), [=](InputWorld& w) { w.key(pKey, pKeys); }};
+}
+
+Step undoKey() { return typed(Qt::Key_Z, Qt::ControlModifier, "Ctrl+Z"); }
+Step undoKeyAfterZoom() { return typed(Qt::Key_Z, Qt::ControlModifier, "Ctrl+Z at another zoom"); }
+Step redoKey() { return typed(Qt::Key_X, Qt::ControlModifier, "Ctrl+X"); }
+Step deleteKey() { return typed(Qt::Key_Delete, {}, "Delete"); }
+
+Step dragBy(const char* pOcc, const QPoint& pBy)
+{
+    return {QStringLiteral("drag %1").arg(QLatin1String(pOcc)), [=](InputWorld& w) {
+                comTObj* object = w.occurrence(QLatin1String(pOcc));
+                ASSERT_TRUE(object) << pOcc;
+                const QPoint from = InputWorld::centre(object);
+                w.drag(from, from + pBy);
+            }};
+}
+
+Step command(const char* pAction)
+{
+    return {QLatin1String(pAction), [=](InputWorld& w) {
+                QAction* action = w.main().cAction(QLatin1String(pAction));
+                ASSERT_TRUE(action && action->isEnabled()) << pAction;
+                action->trigger();
+                QApplication::processEvents();
+            }};
+}
+
+// The copy pasted as occurrences where the pointer stands.
+Step pasteAt(const QPoint& pAt)
+{
+    return {QStringLiteral("paste at %1,%2").arg(pAt.x()).arg(pAt.y()), [=](InputWorld& w) {
+                w.pointTo(pAt);
+                QAction* action = w.main().cAction(QStringLiteral("actEditPasteOccurrence"));
+                ASSERT_TRUE(action && action->isEnabled());
+                action->trigger();
+                QApplication::processEvents();
+            }};
+}
+
+// The right button on the empty canvas opens the pattern menu; the user picks the entry.
+Step pattern(const QPoint& pAt, const char* pEntry, int pCount = 0)
+{
+    return {QStringLiteral("pattern %1 at %2,%3").arg(QLatin1String(pEntry)).arg(pAt.x()).arg(pAt.y()),
+            [=](InputWorld& w) {
+                w.click(pAt, {}, Qt::RightButton);
+                QMenu* menu = w.model->popBPMN;
+                ASSERT_TRUE(menu);
+                QAction* entry = menu->findChild<QAction*>(QLatin1String(pEntry));
+                ASSERT_TRUE(entry) << pEntry;
+                if (pCount > 0) {
+                    // The count entries of a submenu carry no names: the user takes the n-th.
+                    ASSERT_TRUE(entry->menu());
+                    const QList<QAction*> counts = entry->menu()->actions();
+                    ASSERT_GE(counts.size(), pCount);
+                    entry = counts[pCount - 1];
+                }
+                entry->trigger();
+                menu->hide();
+                QApplication::processEvents();
+            }};
+}
+
+// The right button on the object opens its menu; the user picks the entry.
+Step objectMenu(const char* pOcc, const char* pEntry)
+{
+    return {QStringLiteral("%1 on %2").arg(QLatin1String(pEntry), QLatin1String(pOcc)), [=](InputWorld& w) {
+                comTObj* object = w.occurrence(QLatin1String(pOcc));
+                ASSERT_TRUE(object) << pOcc;
+                w.click(InputWorld::centre(object), {}, Qt::RightButton);
+                QAction* entry = w.model->findChild<QAction*>(QLatin1String(pEntry));
+                ASSERT_TRUE(entry && entry->isEnabled()) << pEntry;
+                entry->trigger();
+                if (w.model->popObject)
+                    w.model->popObject->hide();
+                QApplication::processEvents();
+            }};
+}
+
+Step save()
+{
+    return {QStringLiteral("save"), [](InputWorld& w) {
+                if (w.model->Changed) {
+                    EXPECT_TRUE(w.model->cDBModelSave());
+                }
+            }};
+}
+
+}  // namespace
+
+TEST(UndoHistory, MovesByKeysAndDragUndoneAndRedone)
+{
+    expectSameHistory(
+        [](InputWorld&) {
+            return std::vector<Step>{
+                clickOn("STASK1"), typed(Qt::Key_Right, {}, "Right"), typed(Qt::Key_Right, {}, "Right"),
+                clickOn("STASK2", Qt::ControlModifier), typed(Qt::Key_Down, {}, "Down"), dragBy("SEND", {96, 64}),
+                undoKey(), undoKey(), redoKey(), save(), undoKey(), undoKey(), undoKey(), undoKey(), redoKey(),
+                redoKey(), clickOn("SWIDE"), typed(Qt::Key_Left, {}, "Left"), undoKey(), undoKey(), save(),
+                redoKey(), redoKey(), redoKey(), redoKey(), redoKey(), redoKey(),
+            };
+        },
+        20);
+}
+
+TEST(UndoHistory, DeletesOfObjectsWithTheirRelationshipsUndoneAndRedone)
+{
+    expectSameHistory(
+        [](InputWorld&) {
+            return std::vector<Step>{
+                clickOn("STASK2"), deleteKey(), undoKey(), redoKey(), undoKey(), clickOn("SWIDE"),
+                clickOn("SGATE", Qt::ControlModifier), deleteKey(), save(), clickOn("SSTART"), deleteKey(),
+                undoKey(), undoKey(), undoKey(), undoKey(), redoKey(), redoKey(), save(),
+                typed(Qt::Key_A, Qt::ControlModifier, "Ctrl+A"), deleteKey(), undoKey(), redoKey(), undoKey(),
+                save(),
+            };
+        },
+        20);
+}
+
+TEST(UndoHistory, PastesAndPatternBuildsUndoneAndRedone)
+{
+    expectSameHistory(
+        [](InputWorld&) {
+            return std::vector<Step>{
+                clickOn("STASK1"), clickOn("STASK2", Qt::ControlModifier), command("actEditCopy"),
+                pasteAt({420, 560}), undoKey(), redoKey(), pasteAt({760, 600}), save(), undoKey(), undoKey(),
+                redoKey(), pattern({300, 640}, "N418"), undoKey(), redoKey(),
+                pattern({1000, 560}, "mnuBpmnActivityH", 3), undoKey(), undoKey(), redoKey(), redoKey(), save(),
+                typed(Qt::Key_A, Qt::ControlModifier, "Ctrl+A"), typed(Qt::Key_Up, {}, "Up"), undoKey(),
+                undoKey(), undoKey(), redoKey(),
+            };
+        },
+        20);
+}
+
+// Undos after the view changed: the places recorded at one zoom and scroll are put back at
+// another, and steps that only reorder the controls.
+TEST(UndoHistory, UndosAfterZoomScrollAndReorderingSteps)
+{
+    expectSameHistory(
+        [](InputWorld&) {
+            return std::vector<Step>{
+                clickOn("STASK1"), typed(Qt::Key_Right, {}, "Right"), command("actViewZoomOut"), undoKeyAfterZoom(),
+                redoKey(), command("actViewZoomOut"), command("actViewZoomOut"), clickOn("SEND"),
+                typed(Qt::Key_Down, {}, "Down"), command("actViewZoomIn"), undoKey(), undoKey(), undoKey(),
+                command("actViewZoomIn"), command("actViewZoomIn"), clickAt({40, 700}), typed(Qt::Key_Right, {}, "Right"),
+                typed(Qt::Key_Down, {}, "Down"), redoKey(), redoKey(), objectMenu("STASK2", "actObjBringToFront"),
+                objectMenu("SWIDE", "actObjSendToBack"), undoKey(), undoKey(), redoKey(), save(),
+                objectMenu("SGATE", "actObjBringToFront"), clickOn("SWIDE"), deleteKey(), undoKey(), undoKey(),
+                redoKey(), redoKey(), save(),
+            };
+        },
+        30);
+}
+
+// A long mix drawn from a fixed seed: clicks with and without Ctrl, keys that move, deletes,
+// pastes, undos, redos and saves in an order nobody would plan.
+TEST(UndoHistory, ASeededMixOfEditsUndosAndRedos)
+{
+    for (const unsigned seed : {7u, 1965u}) {
+        SCOPED_TRACE(seed);
+        expectSameHistory(
+            [seed](InputWorld&) {
+                std::vector<Step> steps;
+                std::mt19937 random(seed);
+                const auto pick = [&](int pBelow) { return int(random() % unsigned(pBelow)); };
+                for (int i = 0; i < 60; ++i) {
+                    switch (pick(13)) {
+                    case 0:
+                    case 1:
+                        steps.push_back({QStringLiteral("click object"), [n = pick(64)](InputWorld& w) {
+                                             const std::vector<comTObj*> objects = w.model->cObjects();
+                                             if (!objects.empty())
+                                                 w.click(InputWorld::centre(objects[size_t(n) % objects.size()]));
+                                         }});
+                        break;
+                    case 2:
+                        steps.push_back({QStringLiteral("ctrl-click object"), [n = pick(64)](InputWorld& w) {
+                                             const std::vector<comTObj*> objects = w.model->cObjects();
+                                             if (!objects.empty())
+                                                 w.click(InputWorld::centre(objects[size_t(n) % objects.size()]),
+                                                         Qt::ControlModifier);
+                                         }});
+                        break;
+                    case 3:
+                        steps.push_back(typed(std::array{Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down}[size_t(pick(4))],
+                                              {}, "arrow"));
+                        break;
+                    case 4:
+                        steps.push_back(deleteKey());
+                        break;
+                    case 5:
+                    case 6:
+                        steps.push_back(undoKey());
+                        break;
+                    case 7:
+                        steps.push_back(redoKey());
+                        break;
+                    case 8:
+                        steps.push_back({QStringLiteral("copy and paste"), [at = QPoint(300 + pick(600), 520 + pick(200))](
+                                                                               InputWorld& w) {
+                                             QAction* copy = w.main().cAction(QStringLiteral("actEditCopy"));
+                                             if (copy->isEnabled())
+                                                 copy->trigger();
+                                             w.pointTo(at);
+                                             QAction* paste = w.main().cAction(QStringLiteral("actEditPasteOccurrence"));
+                                             if (paste->isEnabled())
+                                                 paste->trigger();
+                                             QApplication::processEvents();
+                                         }});
+                        break;
+                    case 9:
+                        steps.push_back(save());
+                        break;
+                    case 10:
+                        steps.push_back(command(pick(2) ? "actViewZoomIn" : "actViewZoomOut"));
+                        break;
+                    case 11:
+                        steps.push_back({QStringLiteral("reorder object"), [n = pick(64), front = pick(2) == 1](
+                                                                               InputWorld& w) {
+                                             const std::vector<comTObj*> objects = w.model->cObjects();
+                                             if (objects.empty())
+                                                 return;
+                                             w.click(InputWorld::centre(objects[size_t(n) % objects.size()]), {},
+                                                     Qt::RightButton);
+                                             QAction* entry = w.model->findChild<QAction*>(
+                                                 front ? QStringLiteral("actObjBringToFront")
+                                                       : QStringLiteral("actObjSendToBack"));
+                                             if (entry && entry->isEnabled())
+                                                 entry->trigger();
+                                             w.model->popObject->hide();
+                                             QApplication::processEvents();
+                                         }});
+                        break;
+                    default:
+                        // Nothing selected: the arrow keys scroll.
+                        steps.push_back(clickAt({40, 700}));
+                        break;
+                    }
+                }
+                return steps;
+            },
+            60);
+    }
+}
+
+}  // namespace modelinputtest
