@@ -404,17 +404,38 @@ TEST_F(UndoRepositoryTest, PaintAfterUndoAndRedoEqualsThePaintOfEveryControl)
     ASSERT_TRUE(Window->cDBModelSave());
     expectSameAsEveryControlVisited(*Window, "deleted");
 
-    for (const char* step : {"delete undone", "move undone"}) {
+    // A paste: new occurrences and a relationship between them, one in view and one far off,
+    // and one to an occurrence that was there.
+    stack.cPush(Window.get(), QStringLiteral("Paste"));
+    comTObj* e = addObject(QStringLiteral("OE"), QStringLiteral("E"), QStringLiteral("Epsilon"), 620, 120);
+    comTObj* f = addObject(QStringLiteral("OF"), QStringLiteral("F"), QStringLiteral("Zeta"), 2400, 1800);
+    addConnector(QStringLiteral("XEF"), QStringLiteral("CEF"), e, f);
+    addConnector(QStringLiteral("XCE"), QStringLiteral("CCE"), c, e);
+    stack.cPushLast(Window.get());
+    Window->Changed = true;
+    ASSERT_TRUE(Window->cDBModelSave());
+    expectSameAsEveryControlVisited(*Window, "pasted");
+
+    for (const char* step : {"paste undone", "delete undone", "move undone"}) {
         ASSERT_TRUE(stack.cCanUndo());
         stack.cUndo(Window.get());
         expectSameAsEveryControlVisited(*Window, step);
     }
     ASSERT_NE(TfrmModel::FFindOccurrence(Window.get(), QStringLiteral("OB")), nullptr);
-    for (const char* step : {"move redone", "delete redone"}) {
+    ASSERT_EQ(TfrmModel::FFindOccurrence(Window.get(), QStringLiteral("OE")), nullptr);
+    for (const char* step : {"move redone", "delete redone", "paste redone"}) {
         ASSERT_TRUE(stack.cCanRedo());
         stack.cRedo(Window.get());
         expectSameAsEveryControlVisited(*Window, step);
     }
     EXPECT_EQ(TfrmModel::FFindOccurrence(Window.get(), QStringLiteral("OB")), nullptr);
+    EXPECT_NE(TfrmModel::FFindOccurrence(Window.get(), QStringLiteral("OF")), nullptr);
+    // An undo that also puts the view back where the step before it stood.
+    Window->HorzScrollBar->setValue(300);
+    Window->VertScrollBar->setValue(200);
+    stack.cUndo(Window.get());
+    expectSameAsEveryControlVisited(*Window, "paste undone after a scroll");
+    stack.cRedo(Window.get());
+    expectSameAsEveryControlVisited(*Window, "paste redone");
     EXPECT_TRUE(Messages.isEmpty()) << Messages.join(u'\n').toStdString();
 }
