@@ -268,7 +268,7 @@ public:
     void SetcBorderColor(TColor pValue) { FBorderColor = pValue; }
     bool cBorderShadow = true;
     bool cBorderFuzzy = true;
-    QString cFontName() const { return FFontName; }
+    const QString& cFontName() const { return FFontName; }
     void SetcFontName(const QString& pValue) { FFontName = pValue; }
     int cFontSize = 0;
     TColor cFontColor = 0;

@@ -3,6 +3,7 @@
 #include "diagram/comTCxn.h"
 #include "diagram/comTObj.h"
 #include "editor/kClassPlaceIndex.h"
+#include "editor/kfgUndoSteps.h"
 #include "platform/AdoQuery.h"
 #include "platform/kCanvas.h"
 
@@ -75,6 +76,7 @@ TfrmModel::~TfrmModel()
 void TfrmModel::FControlsRearranged(bool pHeldToo)
 {
     if (pHeldToo) {
+        ++FControlsMade;
         FPlaces().cReset();
         FHeld.clear();
         for (const auto& control : FControls)
@@ -158,14 +160,22 @@ void TfrmModel::cInvalidate()
 {
     // Text boxes and titles are measured here, before the paint that follows: a paint never
     // changes an occurrence's size.
+    // A refit that changes what the undo history records is counted.
+    UndoObjRecord before;
+    const auto fit = [&](comTObj* pObject) {
+        undoFillObject(before, *pObject, 0, 0);
+        pObject->cFitTextSize();
+        if (!undoObjectRecorded(before, *pObject, 0, 0))
+            ++FTextsRefitted;
+    };
     if (FBatch > 0) {
         for (comTObj* object : FBatchTexts)
-            object->cFitTextSize();
+            fit(object);
     } else {
         for (int i = 0; i < cControlCount(); ++i) {
             comTObj* object = cObject(i);
             if (object && (object->cObjOccType == 80 || object->cObjOccType == 81))
-                object->cFitTextSize();
+                fit(object);
         }
     }
     // A repaint the program asks for follows a change: the analysis marks of the diagram as it
@@ -192,6 +202,7 @@ comTObj* TfrmModel::cAddObject(std::unique_ptr<comTObj> pObject)
     Control control;
     control.object = std::move(pObject);
     FControls.push_back(std::move(control));
+    ++FControlsMade;
     comTObj* added = FControls.back().object.get();
     FHeld.insert(added);
     FPlaces().cAdded(added, cControlCount() - 1);
@@ -210,6 +221,7 @@ comTCxn* TfrmModel::cAddConnector(std::unique_ptr<comTCxn> pConnector)
     Control control;
     control.connector = std::move(pConnector);
     FControls.push_back(std::move(control));
+    ++FControlsMade;
     comTCxn* added = FControls.back().connector.get();
     FHeld.insert(added);
     FPlaces().cAdded(added, cControlCount() - 1);
@@ -325,24 +337,29 @@ void TfrmModel::cBringToFrontInOrder(const std::vector<const void*>& pControls)
 
 bool TfrmModel::cStackByZOrder(bool pConnectorsToo)
 {
-    std::vector<size_t> positions, stacked, connectors;
+    std::vector<size_t> positions, connectors;
+    // Each object's z-order read once, beside its position: the sort compares them without
+    // going back to the controls.
+    std::vector<std::pair<int, size_t>> stacked;
     positions.reserve(FControls.size());
     for (size_t i = 0; i < FControls.size(); ++i) {
-        const comTObj* object = FControls[i].object.get();
-        if (object && object->cZOrder > -99999 && object->cZOrder < 99999)
-            stacked.push_back(i);
-        else if (!object && FControls[i].connector && pConnectorsToo)
+        comTObj* object = FControls[i].object.get();
+        if (object && object->cZOrder > -99999 && object->cZOrder < 99999) {
+            stacked.emplace_back(object->cZOrder, i);
+            object->cPositionChanged = true;
+        } else if (!object && FControls[i].connector && pConnectorsToo)
             connectors.push_back(i);
         else
             positions.push_back(i);
     }
     // Stable: equal z-orders keep their control order, as bringing them up one by one did.
-    std::stable_sort(stacked.begin(), stacked.end(), [this](size_t a, size_t b) {
-        return FControls[a].object->cZOrder < FControls[b].object->cZOrder;
-    });
-    for (const size_t position : stacked)
-        FControls[position].object->cPositionChanged = true;
-    positions.insert(positions.end(), stacked.begin(), stacked.end());
+    const auto byZOrder = [](const std::pair<int, size_t>& a, const std::pair<int, size_t>& b) {
+        return a.first < b.first;
+    };
+    if (!std::is_sorted(stacked.begin(), stacked.end(), byZOrder))
+        std::stable_sort(stacked.begin(), stacked.end(), byZOrder);
+    for (const auto& entry : stacked)
+        positions.push_back(entry.second);
     positions.insert(positions.end(), connectors.begin(), connectors.end());
     FControlsReorder(positions);
     if (stacked.empty())

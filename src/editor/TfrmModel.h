@@ -109,6 +109,12 @@ public:
     // cPositionChanged; when there was one, Changed is set and a repaint asked for, and true.
     bool cStackByZOrder(bool pConnectorsToo);
 
+    // How often controls came into the window, and how often a repaint request refitted a text
+    // box or title so that it shows otherwise: while neither count moves, a step can only have
+    // freed controls or changed their fields itself.
+    quint64 cControlsMade() const { return FControlsMade; }
+    quint64 cTextsRefitted() const { return FTextsRefitted; }
+
     // Every occurrence and every connector control, in control order.
     std::vector<comTObj*> cObjects() const;
     std::vector<comTCxn*> cConnectors() const;
@@ -1014,6 +1020,8 @@ private:
     void FLayoutScrollBars();
 
     std::vector<Control> FControls;
+    quint64 FControlsMade = 0;
+    quint64 FTextsRefitted = 0;
     Canvas* FCanvasWidget = nullptr;
     // The addresses of FControls, for cHolds.
     std::unordered_set<const void*> FHeld;
