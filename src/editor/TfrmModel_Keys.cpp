@@ -184,8 +184,6 @@ void TfrmModel::FormKeyDown(int& pKey, Qt::KeyboardModifiers pShift)
         if ((EditMode == 9 && pKey != kKeysVkControl) || EditMode == 8)
             FCxnPendingLeave();
         RecentInput = true;
-        // A move of the selection has brought the main window's actions up to date already.
-        bool actionsUpdated = false;
 
         if (pKey >= 33 && pKey <= 40) {
             // Without the lock the key is left to the platform.
@@ -214,7 +212,6 @@ void TfrmModel::FormKeyDown(int& pKey, Qt::KeyboardModifiers pShift)
                     const int moved = KeyMoveActive ? FMoveSelected(dx, dy) : 0;
                     const int hpos = HorzScrollBar->value();
                     const int vpos = VertScrollBar->value();
-                    actionsUpdated = moved > 0;
                     if (moved <= 0) {
                         FScrollTo(Qt::Horizontal, hpos + dx);
                         FScrollTo(Qt::Vertical, vpos + dy);
@@ -278,7 +275,7 @@ void TfrmModel::FormKeyDown(int& pKey, Qt::KeyboardModifiers pShift)
             main->cObjectBarKey(index);
             return;
         }
-        if (OnUpdateActions && !actionsUpdated)
+        if (OnUpdateActions)
             OnUpdateActions();
     } catch (const std::exception& error) {
         kfgLogError(QString::fromUtf8(error.what()));
