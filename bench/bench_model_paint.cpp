@@ -1,7 +1,8 @@
 // Painting the model window of a large model, as a person meets it:
 // - 10,000 tasks with captions, all in view at the lowest zoom: a repaint of the unchanged view
-//   the program asks for, the window uncovered, a full redraw after a scroll, and beside them one
-//   bare QPainter drawing the same shapes, names and lines into a picture of the same size;
+//   the program asks for, the window uncovered (told so directly, and as another window covering
+//   it closes), a full redraw after a scroll, and beside it one bare QPainter drawing the same
+//   shapes, names and lines into a picture of the same size;
 // - a frame of 100 visible tasks at 5,000 and at 50,000 objects, after a scroll.
 // The controls are built as the loader builds them (FObjControlBuild, FConnectorControlAdd), in
 // rows, with about 1.2 relationships per object: each task joined to the next in its row, every
@@ -23,6 +24,7 @@
 #include <QScrollBar>
 
 #include <array>
+#include <chrono>
 #include <memory>
 #include "BenchMain.h"
 
@@ -61,6 +63,8 @@ struct PaintWorld
     QWidget* Canvas = nullptr;
     PaintLayout Layout;
     QImage Frame;
+    // The first frame after the controls were built, as an opened model first shows.
+    double FirstFrameMs = 0;
     bool Ready = false;
 
     explicit PaintWorld(const PaintLayout& pLayout) : Layout(pLayout)
@@ -111,7 +115,9 @@ struct PaintWorld
         if (!Canvas || Canvas->width() != Layout.ClientWidth || Canvas->height() != Layout.ClientHeight)
             return;
         Frame = QImage(Canvas->size(), QImage::Format_ARGB32_Premultiplied);
+        const auto start = std::chrono::steady_clock::now();
         paint();
+        FirstFrameMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         Ready = true;
     }
 
@@ -153,20 +159,29 @@ BENCHMARK(BM_PaintUnchangedView)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)-
 
 // The window uncovered: the window system tells the shown window that its area is visible again,
 // as it does when another window moves off it; the window keeps the picture it last painted.
+// The window shown with its first frame painted; its window-system handle, or null (the
+// benchmark failed) when it is not shown.
+QWindow* shownWindow(benchmark::State& pState, PaintWorld& pWorld)
+{
+    QCoreApplication::processEvents();
+    QWindow* handle = pWorld.Window->windowHandle();
+    if (!handle || !handle->isExposed()) {
+        vimoBenchFail(pState, "window not shown");
+        return nullptr;
+    }
+    pWorld.Window->repaint();
+    QCoreApplication::processEvents();
+    return handle;
+}
+
 void BM_PaintUncovered(benchmark::State& pState)
 {
     PaintWorld world(allInView());
     if (!ready(pState, world))
         return;
-    QCoreApplication::processEvents();
-    QWindow* handle = world.Window->windowHandle();
-    if (!handle || !handle->isExposed()) {
-        vimoBenchFail(pState, "window not shown");
+    QWindow* handle = shownWindow(pState, world);
+    if (!handle)
         return;
-    }
-    // The first frame painted and shown.
-    world.Window->repaint();
-    QCoreApplication::processEvents();
     const QRegion area(QRect(QPoint(0, 0), world.Window->size()));
     for (auto _ : pState) {
         QExposeEvent expose(area);
@@ -177,6 +192,51 @@ void BM_PaintUncovered(benchmark::State& pState)
 }
 
 BENCHMARK(BM_PaintUncovered)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject
+{
+public:
+    int Paints = 0;
+
+protected:
+    bool eventFilter(QObject* pObject, QEvent* pEvent) override
+    {
+        if (pEvent->type() == QEvent::Paint)
+            ++Paints;
+        return QObject::eventFilter(pObject, pEvent);
+    }
+};
+
+// The window as a person uncovers it: another window is shown over it and closed again, and the
+// window system and Qt's backing store give the view back. Timed from the moment the covering
+// window goes until every event it caused has run; "paints" counts the paint events the drawing
+// area received for each uncovering (0: the view was shown again without painting anything).
+void BM_PaintCoveredAndUncovered(benchmark::State& pState)
+{
+    PaintWorld world(allInView());
+    if (!ready(pState, world) || !shownWindow(pState, world))
+        return;
+    PaintCounter counter;
+    world.Canvas->installEventFilter(&counter);
+    QWidget cover;
+    cover.setGeometry(world.Window->geometry());
+    using Clock = std::chrono::steady_clock;
+    for (auto _ : pState) {
+        cover.show();
+        cover.raise();
+        QCoreApplication::processEvents();
+        const Clock::time_point start = Clock::now();
+        cover.hide();
+        QCoreApplication::processEvents();
+        pState.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+    }
+    world.Canvas->removeEventFilter(&counter);
+    pState.counters["paints"] = double(counter.Paints) / double(std::max<int64_t>(1, pState.iterations()));
+    pState.counters["objects"] = world.Layout.Objects;
+}
+
+BENCHMARK(BM_PaintCoveredAndUncovered)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 // A scroll by one pixel and back before each frame: every frame shows the view moved. The scroll
 // itself (it moves every control) is not timed, so the count of frames is fixed.
@@ -206,24 +266,24 @@ BENCHMARK(BM_PaintFullRedraw)->Arg(1)->Arg(0)->Iterations(20)->Unit(benchmark::k
 // The same tasks, captions and relationship lines drawn by one QPainter and nothing else: a
 // rounded body with a gradient and border, the caption wrapped into the body, each route as a
 // polyline with a filled arrow head.
-void BM_PaintBareQPainter(benchmark::State& pState)
+struct BarePainter
 {
-    PaintWorld world(allInView());
-    if (!ready(pState, world))
-        return;
-    TfrmModel& window = *world.Window;
-    const std::vector<comTObj*> objects = window.cObjects();
-    const std::vector<comTCxn*> connectors = window.cConnectors();
-    QImage picture(world.Layout.ClientWidth, world.Layout.ClientHeight, QImage::Format_ARGB32_Premultiplied);
-    QFont font(QStringLiteral("Verdana"));
-    font.setBold(true);
-    font.setPixelSize(std::max(1, int(11 * world.Layout.Zoom / 100.0)));
-    for (auto _ : pState) {
-        QPainter painter(&picture);
-        painter.fillRect(picture.rect(), Qt::white);
+    explicit BarePainter(PaintWorld& pWorld)
+        : Objects(pWorld.Window->cObjects()), Connectors(pWorld.Window->cConnectors()),
+          Picture(pWorld.Layout.ClientWidth, pWorld.Layout.ClientHeight, QImage::Format_ARGB32_Premultiplied),
+          Font(QStringLiteral("Verdana"))
+    {
+        Font.setBold(true);
+        Font.setPixelSize(std::max(1, int(11 * pWorld.Layout.Zoom / 100.0)));
+    }
+
+    void paint()
+    {
+        QPainter painter(&Picture);
+        painter.fillRect(Picture.rect(), Qt::white);
         painter.setRenderHint(QPainter::Antialiasing, true);
-        painter.setFont(font);
-        for (const comTCxn* connector : connectors) {
+        painter.setFont(Font);
+        for (const comTCxn* connector : Connectors) {
             int count = 0;
             std::array<QPoint, 6> points{};
             connector->cReadPoints(count, points);
@@ -237,7 +297,7 @@ void BM_PaintBareQPainter(benchmark::State& pState)
             painter.setBrush(QColor(64, 64, 64));
             painter.drawPolygon(arrow, 3);
         }
-        for (const comTObj* object : objects) {
+        for (const comTObj* object : Objects) {
             const QRectF body(object->Left, object->Top, object->Width, object->Height);
             QLinearGradient fill(body.topLeft(), body.bottomLeft());
             fill.setColorAt(0, QColor(240, 246, 255));
@@ -249,15 +309,62 @@ void BM_PaintBareQPainter(benchmark::State& pState)
             painter.drawText(body, Qt::AlignCenter | Qt::TextWordWrap, object->cName);
         }
         painter.end();
-        benchmark::DoNotOptimize(picture.bits());
+        benchmark::DoNotOptimize(Picture.bits());
     }
+
+    const std::vector<comTObj*> Objects;
+    const std::vector<comTCxn*> Connectors;
+    QImage Picture;
+    QFont Font;
+};
+
+void BM_PaintBareQPainter(benchmark::State& pState)
+{
+    PaintWorld world(allInView());
+    if (!ready(pState, world))
+        return;
+    BarePainter bare(world);
+    for (auto _ : pState)
+        bare.paint();
     pState.counters["objects"] = world.Layout.Objects;
 }
 
 BENCHMARK(BM_PaintBareQPainter)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The full redraw after a scroll and the bare QPainter's drawing of the same, one after the other
+// in every iteration, so that both meet the same load of a shared machine: the time is the
+// window's, "bare_ms" the QPainter's and "ratio" the window's time over it.
+void BM_PaintFullRedrawBesideBare(benchmark::State& pState)
+{
+    PaintWorld world(allInView());
+    if (!ready(pState, world))
+        return;
+    BarePainter bare(world);
+    double windowSeconds = 0, bareSeconds = 0;
+    int step = 0;
+    using Clock = std::chrono::steady_clock;
+    for (auto _ : pState) {
+        world.Window->FScrollTo(Qt::Vertical, (step++ % 2) * 1);
+        const Clock::time_point start = Clock::now();
+        world.paint();
+        const Clock::time_point middle = Clock::now();
+        bare.paint();
+        const Clock::time_point end = Clock::now();
+        const double window = std::chrono::duration<double>(middle - start).count();
+        windowSeconds += window;
+        bareSeconds += std::chrono::duration<double>(end - middle).count();
+        pState.SetIterationTime(window);
+    }
+    pState.counters["bare_ms"] = 1000.0 * bareSeconds / double(std::max<int64_t>(1, pState.iterations()));
+    pState.counters["ratio"] = bareSeconds > 0 ? windowSeconds / bareSeconds : 0;
+    pState.counters["objects"] = world.Layout.Objects;
+}
+
+BENCHMARK(BM_PaintFullRedrawBesideBare)->Iterations(20)->Unit(benchmark::kMillisecond)->UseManualTime();
+
 // A frame of the 100 tasks at the top left, among 5,000 or 50,000. The second argument 0 paints
 // visiting every control, as the window did before it culled: the figure to compare with.
+// "first_ms" is the first frame after the controls were made, which files every control.
 void BM_PaintHundredVisible(benchmark::State& pState)
 {
     PaintWorld world(hundredInView(int(pState.range(0))));
@@ -266,6 +373,7 @@ void BM_PaintHundredVisible(benchmark::State& pState)
     world.Window->PaintCulling = pState.range(1) != 0;
     scrollAndRepaint(pState, world);
     pState.counters["objects"] = world.Layout.Objects;
+    pState.counters["first_ms"] = world.FirstFrameMs;
 }
 
 BENCHMARK(BM_PaintHundredVisible)
@@ -276,6 +384,23 @@ BENCHMARK(BM_PaintHundredVisible)
     ->Iterations(40)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+// The same frame with the scroll before it timed too, as a person scrolling meets it: the scroll
+// moves every occurrence of the model.
+void BM_PaintScrollAndFrame(benchmark::State& pState)
+{
+    PaintWorld world(hundredInView(int(pState.range(0))));
+    if (!ready(pState, world))
+        return;
+    int step = 0;
+    for (auto _ : pState) {
+        world.Window->FScrollTo(Qt::Vertical, (step++ % 2) * 1);
+        world.paint();
+    }
+    pState.counters["objects"] = world.Layout.Objects;
+}
+
+BENCHMARK(BM_PaintScrollAndFrame)->Arg(5000)->Arg(50000)->Iterations(40)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -858,7 +858,8 @@ public:
     // old model is saved first and stays open when that fails. True when the model is open.
     bool FModelOpen(const QString& pModelID, bool pKeepIfOpen);
     // Back to plain editing: pending creation and relationship drawing end, flyouts close.
-    void FSetEditMode();
+    // pUpdateActions false: for a command that brings the actions up to date itself after its work.
+    void FSetEditMode(bool pUpdateActions = true);
     void FSidebarButtonsMouseLeave();
     // Selects the node of the id, opening a model node's model with the flag; false when the
     // explorer has no such node.

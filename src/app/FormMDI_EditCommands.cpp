@@ -163,7 +163,8 @@ comTObj* TfrmMDI::FSelectNextFlowObject(bool pForward)
 void TfrmMDI::actEditUndoExecute(QObject* pSender)
 {
     TfrmModel* window = FModelWindow();
-    FSetEditMode();
+    // The actions are brought up to date once, after the step.
+    FSetEditMode(false);
     if (!window)
         return;
     EditorServices.UndoStack.cUndo(window);
@@ -176,7 +177,8 @@ void TfrmMDI::actEditUndoExecute(QObject* pSender)
 void TfrmMDI::actEditRedoExecute(QObject* pSender)
 {
     TfrmModel* window = FModelWindow();
-    FSetEditMode();
+    // The actions are brought up to date once, after the step.
+    FSetEditMode(false);
     if (!window)
         return;
     EditorServices.UndoStack.cRedo(window);
@@ -240,11 +242,12 @@ void TfrmMDI::actEditClearExecute(QObject* pSender)
         QApplication::setOverrideCursor(Qt::WaitCursor);
         EditorServices.UndoStack.cPush(window, QStringLiteral("Delete objects and connectors"));
         window->FSelectionDelete();
-        EditorServices.UndoStack.cPushLast(window);
+        // The delete frees controls and writes rows; it sets no field of a control that stays.
+        EditorServices.UndoStack.cPushLast(window, true);
         QApplication::restoreOverrideCursor();
     }
+    // Brings the actions up to date as well.
     FSetEditMode();
-    FUpdateActions();
     FShowStatusNoLog(editHint(pSender));
 }
 

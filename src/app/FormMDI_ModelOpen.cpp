@@ -208,7 +208,7 @@ void TfrmMDI::FSidebarButtonsMouseLeave()
         leave(explorer.cGetObjectButton(i));
 }
 
-void TfrmMDI::FSetEditMode()
+void TfrmMDI::FSetEditMode(bool pUpdateActions)
 {
     try {
         TfrmModel* window = FModelWindow();
@@ -235,7 +235,8 @@ void TfrmMDI::FSetEditMode()
         Services.PendingObjectText = QStringLiteral("0");
         Services.PaletteInsert = false;
         FShowStatus(QStringLiteral(" Editar modelo"));
-        FUpdateActions();
+        if (pUpdateActions)
+            FUpdateActions();
     } catch (...) {
         // Leaving the editing mode never stops the command that asked for it.
     }

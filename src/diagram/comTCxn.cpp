@@ -150,6 +150,9 @@ void comTCxn::FRouteCompute(const QPoint& pOffset, bool pGhost)
     FDrawPoints = FPathPoints;
     if (FOriginArrow || FDestinyArrow)
         FArrowsCompute();
+    // The route the window's paint measures the connector by.
+    if (FParent)
+        FParent->cControlMoved(this);
 }
 
 int comTCxn::FLineWidth() const
@@ -217,6 +220,8 @@ bool comTCxn::cSetConnector(comTObj* pOrigin, int pOriginDock, comTObj* pDestiny
     cOriginDock = pOriginDock;
     FDestiny = pDestiny;
     cDestinyDock = pDestinyDock;
+    if (FParent)
+        FParent->cControlMoved(this);
     try {
         FRouteCompute(QPoint(0, 0), false);
         SetcHotSpotPercent(FRouteRecord.HotSpotPercent);

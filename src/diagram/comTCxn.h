@@ -95,6 +95,8 @@ public:
     int cHotSpotBreak_0 = 0, cHotSpotBreak_100 = 0;
     int cHotSpotPointX = 0, cHotSpotPointY = 0;
     bool cVisible = true;
+    // Kept by the window that holds the connector for its index of places; -1 when not filed.
+    int cIndexSlot = -1;
     int cOriginPointX = 0, cOriginPointY = 0, cDestinyPointX = 0, cDestinyPointY = 0;
 
     // ---- operations ------------------------------------------------------------------------

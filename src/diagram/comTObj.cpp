@@ -44,6 +44,27 @@ void comTObj::SetBounds(int pLeft, int pTop, int pWidth, int pHeight)
     Height = pHeight;
 }
 
+void comTObj::FPlaceChanged()
+{
+    if (FParent)
+        FParent->cControlMoved(this);
+}
+
+TRect comTObj::cPaintBounds() const
+{
+    TRect bounds = BoundsRect();
+    if (!FIsPoolOrLane())
+        return bounds;
+    for (int i = 0; i < FFramePoints.Count && i < TObjFrame::MaxPoints; ++i) {
+        const QPoint point = QPoint(Left, Top) + FMapFramePoint(FFramePoints.Points[size_t(i)]);
+        bounds.Left = std::min(bounds.Left, point.x());
+        bounds.Top = std::min(bounds.Top, point.y());
+        bounds.Right = std::max(bounds.Right, point.x());
+        bounds.Bottom = std::max(bounds.Bottom, point.y());
+    }
+    return bounds;
+}
+
 double comTObj::cScale() const
 {
     if (FParent && FParent->Tag > 0)
@@ -234,6 +255,8 @@ void comTObj::FApplyMetaSize(int pWidth, int pHeight, int pLaneSize)
         SetBounds(Left, Top, FScaled(pWidth), FScaled(pHeight));
         cSizeLane = 0;
     }
+    // The outline changed with the size, and a container's body with it.
+    FPlaceChanged();
 }
 
 // ---- pictures ---------------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include "diagram/TObjFrame.h"
 #include "diagram/kDiagramEnums.h"
+#include "diagram/kPlaceValue.h"
 #include "diagram/kfgDocks.h"
 #include "diagram/kfgSymbols.h"
 #include "platform/TRect.h"
@@ -57,6 +58,67 @@ private:
     static inline const QString FEmpty;
 };
 
+// What text measures read off a canvas: its font and the resolution of the device it measures
+// on (-1 for a canvas without a painter, -2 for no canvas).
+struct kCaptionMeasure
+{
+    QString FontName;
+    int FontHeight = 0;
+    int FontStyle = 0;
+    int FontPixelsPerInch = 0;
+    int DeviceDpi = -2;
+    static kCaptionMeasure cOf(const kCanvas* pCanvas);
+    bool operator==(const kCaptionMeasure& pOther) const
+    {
+        return FontHeight == pOther.FontHeight && FontStyle == pOther.FontStyle
+               && FontPixelsPerInch == pOther.FontPixelsPerInch && DeviceDpi == pOther.DeviceDpi
+               && FontName == pOther.FontName;
+    }
+};
+
+// The caption lines one build gave, with everything the build read: the text, the canvas's
+// measures, whether it wraps and the box it wraps to. A build with the same inputs gives the same
+// lines, so they are taken from here instead of being wrapped again.
+struct kCaptionBuild
+{
+    bool Valid = false;
+    QString Text;
+    kCaptionMeasure Measure;
+    bool Wrap = false;
+    int OccType = 0;
+    int Width = 0;
+    int Height = 0;
+    std::vector<QString> Lines;
+    // Counts the builds that gave new lines.
+    unsigned Stamp = 0;
+    bool cSameInputs(const kCaptionBuild& pOther) const
+    {
+        return Valid && pOther.Valid && Wrap == pOther.Wrap && OccType == pOther.OccType && Width == pOther.Width
+               && Height == pOther.Height && Measure == pOther.Measure && Text == pOther.Text;
+    }
+};
+
+// Where the lines of one build stand inside the box (offsets from its top-left corner), with
+// everything their placing read.
+struct kCaptionLayout
+{
+    bool Valid = false;
+    unsigned Build = 0;
+    kCaptionMeasure Measure;
+    int Alignment = 0;
+    int OccType = 0;
+    int Width = 0;
+    int Height = 0;
+    int BorderSize = 0;
+    std::vector<QPoint> Offsets;
+    bool cSameInputs(const kCaptionLayout& pOther) const
+    {
+        return Valid && pOther.Valid && Build == pOther.Build && Alignment == pOther.Alignment
+               && OccType == pOther.OccType && Width == pOther.Width && Height == pOther.Height
+               && BorderSize == pOther.BorderSize && Measure == pOther.Measure;
+    }
+};
+
 struct kRenderCache
 {
     QImage Bitmap;
@@ -89,11 +151,18 @@ public:
     comTObj(const comTObj&) = delete;
     comTObj& operator=(const comTObj&) = delete;
 
+private:
+    // Read at every write of the place: kept beside it.
+    kDiagramParent* FOwner = nullptr;
+    kDiagramParent* FParent = nullptr;
+
+public:
     // ---- the control's place (parent's client coordinates) --------------------------------
-    int Left = 0;
-    int Top = 0;
-    int Width = 128;
-    int Height = 80;
+    // Each write that changes one of them tells the parent (kDiagramParent::cControlMoved).
+    kPlaceValue<comTObj> Left{this, 0};
+    kPlaceValue<comTObj> Top{this, 0};
+    kPlaceValue<comTObj> Width{this, 128};
+    kPlaceValue<comTObj> Height{this, 80};
     bool Visible = false;
     int Tag = 100;
     bool ShowHint = false;
@@ -108,6 +177,13 @@ public:
     void SetcRight(int pValue) { Left = pValue - Width; }
     // Zoom in percent: the parent's Tag / 10, or 100 without a parent or with a Tag of 0 or less.
     double cScale() const;
+    // Where the control draws its body: its bounds, and for a pool or lane (whose bounds cover
+    // only the header) the body beside the header as well.
+    TRect cPaintBounds() const;
+    // Tells the parent that the place or the outline changed.
+    void FPlaceChanged();
+    // Kept by the window that holds the control for its index of places; -1 when not filed.
+    int cIndexSlot = -1;
 
     // ---- borrowed services -----------------------------------------------------------------
     // The canvas every drawing goes to; laid out at 96 pixels per inch whatever the screen.
@@ -192,7 +268,7 @@ public:
     void SetcBorderColor(TColor pValue) { FBorderColor = pValue; }
     bool cBorderShadow = true;
     bool cBorderFuzzy = true;
-    QString cFontName() const { return FFontName; }
+    const QString& cFontName() const { return FFontName; }
     void SetcFontName(const QString& pValue) { FFontName = pValue; }
     int cFontSize = 0;
     TColor cFontColor = 0;
@@ -339,6 +415,9 @@ private:
     void FWrapToWidth(const QString& pLine, int& pCount);
     void FWrapToHeight(const QString& pLine, int& pCount);
     void FWrapTo(const QString& pLine, int& pCount, int pLimit);
+    void FBuildCaptionLinesOf(const QString& pText, bool pWrap);
+    // Offsets of the caption lines from the box's top-left corner.
+    std::vector<QPoint> FPlaceCaptionLines(int pAlignment) const;
     QString FCaptionText() const;
     void FDrawCaptionLines(int pAlignment, bool pRebuild);
     void FDrawTitleText(int pAlignment);
@@ -363,8 +442,6 @@ private:
     void FFitTextObject();
     void FFitTitleText();
 
-    kDiagramParent* FOwner = nullptr;
-    kDiagramParent* FParent = nullptr;
     const kClassMethodology* FMethodology = nullptr;
     eObjType FObjectType = 0;
     QString FDefaultName = kNullIdMarker;
@@ -383,6 +460,8 @@ private:
 
     kCaptionLines FCaptionLines;
     int FLineCount = 0;
+    kCaptionBuild FCaptionBuilt;
+    kCaptionLayout FCaptionLaidOut;
     TObjFrame FFramePoints;
     bool FHeaderRepeatedFlag = false;
     int FGhostDeltaX = 0, FGhostDeltaY = 0;

@@ -8,6 +8,7 @@
 #include "util/kfgText.h"
 #include "util/kfgTitles.h"
 
+#include <QPaintDevice>
 #include <QPainter>
 
 #include <algorithm>
@@ -42,10 +43,49 @@ QString comTObj::FCaptionText() const
     return cName;
 }
 
+kCaptionMeasure kCaptionMeasure::cOf(const kCanvas* pCanvas)
+{
+    kCaptionMeasure measure;
+    if (!pCanvas)
+        return measure;
+    const kFont& font = pCanvas->cFont();
+    measure.FontName = font.cName();
+    measure.FontHeight = font.cHeight();
+    measure.FontStyle = font.cStyle();
+    measure.FontPixelsPerInch = font.cPixelsPerInch();
+    const QPainter* painter = pCanvas->cPainter();
+    measure.DeviceDpi = painter && painter->device() ? painter->device()->logicalDpiY() : -1;
+    return measure;
+}
+
 void comTObj::FBuildCaptionLines(bool pWrap)
 {
+    kCaptionBuild inputs;
+    inputs.Valid = true;
+    inputs.Text = FCaptionText();
+    inputs.Measure = kCaptionMeasure::cOf(cCanvas);
+    inputs.Wrap = pWrap;
+    inputs.OccType = int(cObjOccType);
+    inputs.Width = Width;
+    inputs.Height = Height;
+    if (FCaptionBuilt.cSameInputs(inputs)) {
+        FLineCount = int(FCaptionBuilt.Lines.size());
+        for (int i = 0; i < FLineCount; ++i)
+            FCaptionLines[size_t(i)] = FCaptionBuilt.Lines[size_t(i)];
+        return;
+    }
+    FBuildCaptionLinesOf(inputs.Text, pWrap);
+    inputs.Lines.reserve(size_t(FLineCount));
+    for (int i = 0; i < FLineCount; ++i)
+        inputs.Lines.push_back(FCaptionLines[size_t(i)]);
+    inputs.Stamp = FCaptionBuilt.Stamp + 1;
+    FCaptionBuilt = std::move(inputs);
+}
+
+void comTObj::FBuildCaptionLinesOf(const QString& pText, bool pWrap)
+{
     FLineCount = 0;
-    QString rest = FCaptionText();
+    QString rest = pText;
     const auto place = [&](const QString& pPiece) {
         if (!pWrap) {
             FCaptionLines[size_t(FLineCount++)] = pPiece;
@@ -162,12 +202,37 @@ void comTObj::FDrawCaptionLines(int pAlignment, bool pRebuild)
         FBuildCaptionLines(true);
     }
     canvas.cBrush().cSetStyle(bsClear);
+    // The lines stand where the last placing of the same lines in the same box put them.
+    kCaptionLayout inputs;
+    inputs.Valid = true;
+    inputs.Build = FCaptionBuilt.Stamp;
+    inputs.Measure = kCaptionMeasure::cOf(cCanvas);
+    inputs.Alignment = pAlignment;
+    inputs.OccType = int(cObjOccType);
+    inputs.Width = Width;
+    inputs.Height = Height;
+    inputs.BorderSize = cObjOccType == 80 ? FScaledBorderSize() : 0;
+    if (!FCaptionLaidOut.cSameInputs(inputs) || int(FCaptionLaidOut.Offsets.size()) != FLineCount) {
+        inputs.Offsets = FPlaceCaptionLines(pAlignment);
+        FCaptionLaidOut = std::move(inputs);
+    }
+    for (int i = 0; i < FLineCount; ++i) {
+        const QPoint& offset = FCaptionLaidOut.Offsets[size_t(i)];
+        canvas.cTextOut(Left + offset.x(), Top + offset.y(), FCaptionLines[size_t(i)]);
+    }
+}
+
+std::vector<QPoint> comTObj::FPlaceCaptionLines(int pAlignment) const
+{
+    const kCanvas& canvas = *cCanvas;
+    std::vector<QPoint> offsets;
+    offsets.reserve(size_t(std::max(FLineCount, 0)));
     if (cObjOccType == 142) {
-        const int y0 = Top + int(std::trunc(0.05 * Height));
-        const int x = Left + canvas.cTextWidth(QStringLiteral("X"));
+        const int y0 = int(std::trunc(0.05 * Height));
+        const int x = canvas.cTextWidth(QStringLiteral("X"));
         for (int i = 0; i < FLineCount; ++i)
-            canvas.cTextOut(x, y0 + i * canvas.cTextHeight(FCaptionLines[size_t(i)]), FCaptionLines[size_t(i)]);
-        return;
+            offsets.emplace_back(x, y0 + i * canvas.cTextHeight(FCaptionLines[size_t(i)]));
+        return offsets;
     }
     int margin = 0, total = 0, pitch = 0;
     const bool text = cObjOccType == 80;
@@ -186,13 +251,14 @@ void comTObj::FDrawCaptionLines(int pAlignment, bool pRebuild)
         yoff = 0;
     if (cObjOccType == 144)
         yoff = std::min(yoff + std::max(int(std::trunc(0.1 * Height)), 1), Height - total);
-    int y = Top + yoff;
+    int y = yoff;
     for (int i = 0; i < FLineCount; ++i) {
         const QString& line = FCaptionLines[size_t(i)];
-        const int x = pAlignment == 0 ? Left + margin : Left + (Width - canvas.cTextWidth(line)) / 2;
-        canvas.cTextOut(x, y, line);
+        const int x = pAlignment == 0 ? margin : (Width - canvas.cTextWidth(line)) / 2;
+        offsets.emplace_back(x, y);
         y += text ? pitch : canvas.cTextHeight(line);
     }
+    return offsets;
 }
 
 void comTObj::FDrawTitleText(int pAlignment)

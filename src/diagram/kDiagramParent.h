@@ -22,4 +22,8 @@ public:
     virtual const comTCxn* cConnectorAt(int pIndex) const { return nullptr; }
     // Asks for the whole window to be painted again.
     virtual void cInvalidate() {}
+    // Told by a control whose place changed: an occurrence moved, was resized or given another
+    // outline; a connector got other ends or a new route.
+    virtual void cControlMoved(const comTObj* pObject) { (void)pObject; }
+    virtual void cControlMoved(const comTCxn* pConnector) { (void)pConnector; }
 };

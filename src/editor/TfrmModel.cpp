@@ -2,6 +2,8 @@
 
 #include "diagram/comTCxn.h"
 #include "diagram/comTObj.h"
+#include "editor/kClassPlaceIndex.h"
+#include "editor/kfgUndoSteps.h"
 #include "platform/AdoQuery.h"
 #include "platform/kCanvas.h"
 
@@ -74,6 +76,8 @@ TfrmModel::~TfrmModel()
 void TfrmModel::FControlsRearranged(bool pHeldToo)
 {
     if (pHeldToo) {
+        ++FControlsMade;
+        FPlaces().cReset();
         FHeld.clear();
         for (const auto& control : FControls)
             FHeld.insert(control.address());
@@ -156,14 +160,22 @@ void TfrmModel::cInvalidate()
 {
     // Text boxes and titles are measured here, before the paint that follows: a paint never
     // changes an occurrence's size.
+    // A refit that changes what the undo history records is counted.
+    UndoObjRecord before;
+    const auto fit = [&](comTObj* pObject) {
+        undoFillObject(before, *pObject, 0, 0);
+        pObject->cFitTextSize();
+        if (!undoObjectRecorded(before, *pObject, 0, 0))
+            ++FTextsRefitted;
+    };
     if (FBatch > 0) {
         for (comTObj* object : FBatchTexts)
-            object->cFitTextSize();
+            fit(object);
     } else {
         for (int i = 0; i < cControlCount(); ++i) {
             comTObj* object = cObject(i);
             if (object && (object->cObjOccType == 80 || object->cObjOccType == 81))
-                object->cFitTextSize();
+                fit(object);
         }
     }
     // A repaint the program asks for follows a change: the analysis marks of the diagram as it
@@ -190,8 +202,10 @@ comTObj* TfrmModel::cAddObject(std::unique_ptr<comTObj> pObject)
     Control control;
     control.object = std::move(pObject);
     FControls.push_back(std::move(control));
+    ++FControlsMade;
     comTObj* added = FControls.back().object.get();
     FHeld.insert(added);
+    FPlaces().cAdded(added, cControlCount() - 1);
     if (FOccurrencesValid && !FOccurrences.contains(added->cObjectOccID))
         FOccurrences.insert(added->cObjectOccID, added);
     if (FBatch > 0)
@@ -207,8 +221,11 @@ comTCxn* TfrmModel::cAddConnector(std::unique_ptr<comTCxn> pConnector)
     Control control;
     control.connector = std::move(pConnector);
     FControls.push_back(std::move(control));
-    FHeld.insert(FControls.back().connector.get());
-    return FControls.back().connector.get();
+    ++FControlsMade;
+    comTCxn* added = FControls.back().connector.get();
+    FHeld.insert(added);
+    FPlaces().cAdded(added, cControlCount() - 1);
+    return added;
 }
 
 bool TfrmModel::cFreeObject(comTObj* pObject)
@@ -219,6 +236,7 @@ bool TfrmModel::cFreeObject(comTObj* pObject)
     if (CurrentObject == pObject)
         CurrentObject = nullptr;
     std::erase_if(AnalysisMarks, [pObject](const AnalysisMark& pMark) { return pMark.Object == pObject; });
+    FPlaces().cRemoved(pObject);
     if (FJournalOpen)
         FJournalHeld.push_back(std::move(FControls[size_t(index)]));
     FControls.erase(FControls.begin() + index);
@@ -232,6 +250,7 @@ bool TfrmModel::cFreeConnector(comTCxn* pConnector)
     const int index = cIndexOf(pConnector);
     if (index < 0 || !FControls[size_t(index)].connector)
         return false;
+    FPlaces().cRemoved(pConnector);
     if (FJournalOpen)
         FJournalHeld.push_back(std::move(FControls[size_t(index)]));
     FControls.erase(FControls.begin() + index);
@@ -318,24 +337,29 @@ void TfrmModel::cBringToFrontInOrder(const std::vector<const void*>& pControls)
 
 bool TfrmModel::cStackByZOrder(bool pConnectorsToo)
 {
-    std::vector<size_t> positions, stacked, connectors;
+    std::vector<size_t> positions, connectors;
+    // Each object's z-order read once, beside its position: the sort compares them without
+    // going back to the controls.
+    std::vector<std::pair<int, size_t>> stacked;
     positions.reserve(FControls.size());
     for (size_t i = 0; i < FControls.size(); ++i) {
-        const comTObj* object = FControls[i].object.get();
-        if (object && object->cZOrder > -99999 && object->cZOrder < 99999)
-            stacked.push_back(i);
-        else if (!object && FControls[i].connector && pConnectorsToo)
+        comTObj* object = FControls[i].object.get();
+        if (object && object->cZOrder > -99999 && object->cZOrder < 99999) {
+            stacked.emplace_back(object->cZOrder, i);
+            object->cPositionChanged = true;
+        } else if (!object && FControls[i].connector && pConnectorsToo)
             connectors.push_back(i);
         else
             positions.push_back(i);
     }
     // Stable: equal z-orders keep their control order, as bringing them up one by one did.
-    std::stable_sort(stacked.begin(), stacked.end(), [this](size_t a, size_t b) {
-        return FControls[a].object->cZOrder < FControls[b].object->cZOrder;
-    });
-    for (const size_t position : stacked)
-        FControls[position].object->cPositionChanged = true;
-    positions.insert(positions.end(), stacked.begin(), stacked.end());
+    const auto byZOrder = [](const std::pair<int, size_t>& a, const std::pair<int, size_t>& b) {
+        return a.first < b.first;
+    };
+    if (!std::is_sorted(stacked.begin(), stacked.end(), byZOrder))
+        std::stable_sort(stacked.begin(), stacked.end(), byZOrder);
+    for (const auto& entry : stacked)
+        positions.push_back(entry.second);
     positions.insert(positions.end(), connectors.begin(), connectors.end());
     FControlsReorder(positions);
     if (stacked.empty())

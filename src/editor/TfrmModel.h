@@ -33,6 +33,7 @@ class kCanvas;
 class kClassCxnData;
 class kClassObjData;
 class kClassMethodology;
+class kClassPlaceIndex;
 
 // The model window: one open model, its occurrence and connector controls in control order
 // (the order is the z-order and the hit-test order) painted on one canvas, its zoom, scroll
@@ -107,6 +108,12 @@ public:
     // connector in control order, in one sort. Each object so stacked is marked with
     // cPositionChanged; when there was one, Changed is set and a repaint asked for, and true.
     bool cStackByZOrder(bool pConnectorsToo);
+
+    // How often controls came into the window, and how often a repaint request refitted a text
+    // box or title so that it shows otherwise: while neither count moves, a step can only have
+    // freed controls or changed their fields itself.
+    quint64 cControlsMade() const { return FControlsMade; }
+    quint64 cTextsRefitted() const { return FTextsRefitted; }
 
     // Every occurrence and every connector control, in control order.
     std::vector<comTObj*> cObjects() const;
@@ -868,11 +875,13 @@ public:
     struct PaintContext;
     PaintContext* FPaintCurrent = nullptr;
     kCanvas* FPaintCanvas = nullptr;
-    // What a paint keeps for the next one: the control order it last saw and each control's
-    // place in it. Checked against the controls at every paint, so it is right whatever changed
-    // them.
-    struct PaintMemory;
-    std::shared_ptr<PaintMemory> FPaintMemory;
+    // Where the controls lie, for the paint to find those near the area it paints; every
+    // control tells the window when its place changes (cControlMoved), and the window tells it
+    // of every control it gains or frees. Made on first use.
+    kClassPlaceIndex& FPlaces();
+    std::shared_ptr<kClassPlaceIndex> FPlaceIndex;
+    void cControlMoved(const comTObj* pObject) override;
+    void cControlMoved(const comTCxn* pConnector) override;
     // Every paint of the window with a clip draws only the controls that come near it; the tests
     // turn that off to draw the reference picture with every control visited.
     bool PaintCulling = true;
@@ -1011,6 +1020,8 @@ private:
     void FLayoutScrollBars();
 
     std::vector<Control> FControls;
+    quint64 FControlsMade = 0;
+    quint64 FTextsRefitted = 0;
     Canvas* FCanvasWidget = nullptr;
     // The addresses of FControls, for cHolds.
     std::unordered_set<const void*> FHeld;

@@ -15,6 +15,7 @@
 #include <QScrollBar>
 
 #include <cmath>
+#include <unordered_set>
 
 namespace {
 
@@ -109,14 +110,18 @@ bool TfrmModel::FSelectionBounds()
             bounds[2] = std::max(bounds[2], hitTestRound((pRight + sx) * scale));
             bounds[3] = std::max(bounds[3], hitTestRound((pBottom + sy) * scale));
         };
-        for (int i = 0; i < cControlCount(); ++i) {
-            if (const comTObj* object = cObjectAt(i)) {
-                if (object->cSelected())
+        // The selected objects first: a connector is then judged by its ends' addresses, without
+        // a look into the objects at its ends. The bounds are the same in any order.
+        std::unordered_set<const comTObj*> selected;
+        for (int i = 0; i < cControlCount(); ++i)
+            if (const comTObj* object = cObjectAt(i))
+                if (object->cSelected()) {
+                    selected.insert(object);
                     merge(object->Left, object->Top, object->Left + object->Width, object->Top + object->Height);
-            } else if (const comTCxn* connector = cConnectorAt(i)) {
-                const comTObj* origin = connector->cOrigin();
-                const comTObj* destiny = connector->cDestiny();
-                if ((origin && origin->cSelected()) || (destiny && destiny->cSelected())) {
+                }
+        for (int i = 0; !selected.empty() && i < cControlCount(); ++i) {
+            if (const comTCxn* connector = cConnectorAt(i)) {
+                if (selected.count(connector->cOrigin()) || selected.count(connector->cDestiny())) {
                     const TRect route = connector->cGetCxnRect();
                     merge(route.Left, route.Top, route.Right, route.Bottom);
                 }

@@ -40,8 +40,8 @@ bool marksBounds(const TfrmModel& pWindow, QRect& pBounds, F&& pTake)
     for (const comTObj* object : pWindow.cObjects()) {
         if (!pTake(object))
             continue;
-        left = std::min(left, object->Left);
-        top = std::min(top, object->Top);
+        left = std::min(left, int(object->Left));
+        top = std::min(top, int(object->Top));
         right = std::max(right, object->cRight());
         bottom = std::max(bottom, object->cBottom());
         found = true;

@@ -7,6 +7,7 @@
 #include "diagram/comTCxn.h"
 #include "diagram/comTObj.h"
 #include "diagram/kfgObjectFrames.h"
+#include "editor/kClassPlaceIndex.h"
 #include "methodology/kClassMethodology.h"
 #include "platform/kCanvas.h"
 #include "platform/kPrinter.h"
@@ -21,7 +22,6 @@
 #include <QScrollBar>
 
 #include <algorithm>
-#include <array>
 #include <tuple>
 #include <cmath>
 #include <exception>
@@ -53,26 +53,6 @@ struct TfrmModel::PaintContext
         comTCxn* Connector = nullptr;
     };
     std::vector<Step> Steps;
-};
-
-struct TfrmModel::PaintMemory
-{
-    std::vector<const void*> Order;
-    std::unordered_map<const void*, int> Index;
-    // By control index: the ends a relationship had when their places in the order were found
-    // (-1: not held by the window).
-    struct Ends
-    {
-        const comTObj* Origin = nullptr;
-        const comTObj* Destiny = nullptr;
-        int OriginIndex = -1;
-        int DestinyIndex = -1;
-    };
-    std::vector<Ends> CxnEnds;
-    // Scratch of one paint, kept for its capacity: each object's rectangle by control index
-    // (right and bottom exclusive), and the relationships' indices.
-    std::vector<std::array<int, 4>> Places;
-    std::vector<int> Cxns;
 };
 
 namespace {
@@ -176,11 +156,10 @@ struct PaintBounds
         Bottom = std::max(Bottom, pBottom);
     }
 
-    void cUniteRoute(const comTCxn* pConnector)
+    void cUniteRoute(const TRect& pPath)
     {
-        const TRect path = pConnector->cGetCxnRect();
-        if (path.Right >= path.Left && path.Bottom >= path.Top)
-            cUnite(path.Left, path.Top, path.Right, path.Bottom);
+        if (pPath.Right >= pPath.Left && pPath.Bottom >= pPath.Top)
+            cUnite(pPath.Left, pPath.Top, pPath.Right, pPath.Bottom);
     }
 
     // Near the clip, or reaching nowhere known.
@@ -233,6 +212,7 @@ void TfrmModel::FPaintModel(kCanvas& pCanvas, const QRect& pClip)
     FPaintCurrent = &context;
     FPaintCanvas = &pCanvas;
     try {
+        FPlaces().cUpdate(*this);
         if (context.ClipValid && PaintCulling) {
             FPaintCull(context);
         } else {
@@ -271,117 +251,56 @@ bool paintObjectNear(const TfrmModel::PaintContext* pContext, const comTObj* pOb
 {
     if (!pContext || !pContext->ClipValid)
         return true;
-    return paintNear(pContext->Clip, pObject->Left, pObject->Top, pObject->Left + pObject->Width,
-                     pObject->Top + pObject->Height, kPaintObjectReach);
+    // A pool's or lane's bounds cover only its header: the body drawn beside it counts too, or a
+    // container whose header is scrolled away would vanish from a view its body spans.
+    const TRect bounds = pObject->cPaintBounds();
+    return paintNear(pContext->Clip, bounds.Left, bounds.Top, bounds.Right, bounds.Bottom, kPaintObjectReach);
 }
 
 }  // namespace
 
 void TfrmModel::FPaintCull(PaintContext& pContext)
 {
-    // One look at every control: its place is read as it stands now, whoever moved it. What is
-    // drawn and in which order is then decided over the controls near the clip only.
-    if (!FPaintMemory)
-        FPaintMemory = std::make_shared<PaintMemory>();
-    PaintMemory& memory = *FPaintMemory;
-    const int count = cControlCount();
-    bool sameOrder = int(memory.Order.size()) == count;
-    const bool frozen = paintOptionChecked(this, "actViewFreezedLanes");
-    memory.Places.resize(size_t(count));
-    memory.Cxns.clear();
-    std::vector<int> objectIndices;
-    for (int i = 0; i < count; ++i) {
-        const void* address = nullptr;
-        if (comTObj* object = cObject(i)) {
-            address = object;
-            // Every pool and lane shows the frozen-lanes option, drawn or not.
-            if (kClassMethodology::cIsPoolOrLane(object->cObjOccType))
-                object->cShowVirtualHeaders = frozen;
-            memory.Places[size_t(i)] = {object->Left, object->Top, object->Left + object->Width,
-                                        object->Top + object->Height};
-            if (paintObjectNear(&pContext, object)) {
-                pContext.Objects.push_back(object);
-                objectIndices.push_back(i);
-            }
-        } else if (comTCxn* connector = cConnector(i)) {
-            address = connector;
-            memory.Cxns.push_back(i);
-        }
-        if (sameOrder && memory.Order[size_t(i)] != address)
-            sameOrder = false;
-    }
-    if (!sameOrder) {
-        memory.Order.clear();
-        memory.Index.clear();
-        memory.Order.reserve(size_t(count));
-        memory.Index.reserve(size_t(count));
-        for (int i = 0; i < count; ++i) {
-            const void* address = cObjectAt(i);
-            if (!address)
-                address = cConnectorAt(i);
-            memory.Order.push_back(address);
-            memory.Index.emplace(address, i);
-        }
-        memory.CxnEnds.assign(size_t(count), PaintMemory::Ends());
-    }
-    const auto indexOf = [&memory](const void* pControl) {
-        const auto found = memory.Index.find(pControl);
-        return found == memory.Index.end() ? -1 : found->second;
-    };
-    // The relationships near the clip, as FConnectorBoundsRect finds them, with the ends'
-    // rectangles read from this paint's look at the objects.
-    const QRect& clip = pContext.Clip;
-    for (const int i : memory.Cxns) {
-        comTCxn* connector = cConnector(i);
-        if (!connector->cVisible)
+    // The controls that may come near the clip, from the index of places; each is then tested
+    // as the paint of every control tests it, and drawn in the order that paint draws it.
+    std::vector<kClassPlaceIndex::Found> objects, connectors;
+    kClassPlaceIndex& places = FPlaces();
+    places.cNear(*this, pContext.Clip, kPaintObjectReach, kPaintCxnReach, objects, connectors);
+    for (const kClassPlaceIndex::Found& found : objects) {
+        comTObj* object = static_cast<comTObj*>(found.Control);
+        if (!paintObjectNear(&pContext, object))
             continue;
-        PaintMemory::Ends& ends = memory.CxnEnds[size_t(i)];
-        if (ends.Origin != connector->cOrigin() || ends.Destiny != connector->cDestiny()
-            || (ends.Origin && ends.OriginIndex < 0) || (ends.Destiny && ends.DestinyIndex < 0)) {
-            ends.Origin = connector->cOrigin();
-            ends.Destiny = connector->cDestiny();
-            ends.OriginIndex = ends.Origin ? indexOf(ends.Origin) : -1;
-            ends.DestinyIndex = ends.Destiny ? indexOf(ends.Destiny) : -1;
-        }
-        PaintBounds bounds;
-        for (const auto& [end, index] : {std::pair{ends.Origin, ends.OriginIndex}, std::pair{ends.Destiny, ends.DestinyIndex}}) {
-            if (!end)
-                continue;
-            if (index >= 0) {
-                const std::array<int, 4>& place = memory.Places[size_t(index)];
-                bounds.cUnite(place[0], place[1], place[2], place[3]);
-            } else {
-                bounds.cUnite(end->Left, end->Top, end->Left + end->Width, end->Top + end->Height);
-            }
-        }
-        bounds.cUniteRoute(connector);
-        if (!bounds.cNear(clip))
+        pContext.Objects.push_back(object);
+        pContext.Steps.push_back({object->cSelected() ? 1 : 0, found.Order, 0, 0, object, nullptr});
+    }
+    for (const kClassPlaceIndex::Found& found : connectors) {
+        comTCxn* connector = static_cast<comTCxn*>(found.Control);
+        if (!FConnectorBoundsRect(connector))
             continue;
         pContext.NearCxns.push_back(connector);
-        // Each relationship is drawn after the first of its ends the window holds; one without
+        // Each relationship is drawn after the first of its ends the window holds, in the order
+        // the object layers visit them (unselected objects, then selected ones); one without
         // such an end is drawn by no object.
         if (connector->cSelected())
             continue;
         bool held = false;
         std::pair<int, int> first{0, 0};
-        for (const auto& [end, index] : {std::pair{ends.Origin, ends.OriginIndex}, std::pair{ends.Destiny, ends.DestinyIndex}}) {
-            if (!end || index < 0)
+        for (const auto& [end, order] : {std::pair{connector->cOrigin(), found.OriginOrder},
+                                         std::pair{connector->cDestiny(), found.DestinyOrder}}) {
+            if (!end || order < 0)
                 continue;
-            const std::pair<int, int> key{end->cSelected() ? 1 : 0, index};
+            const std::pair<int, int> key{end->cSelected() ? 1 : 0, order};
             if (!held || key < first)
                 first = key;
             held = true;
         }
         if (held)
-            pContext.Steps.push_back({first.first, first.second, 1, i, nullptr, connector});
-    }
-    for (size_t k = 0; k < pContext.Objects.size(); ++k) {
-        comTObj* object = pContext.Objects[k];
-        pContext.Steps.push_back({object->cSelected() ? 1 : 0, objectIndices[k], 0, 0, object, nullptr});
+            pContext.Steps.push_back({first.first, first.second, 1, found.Order, nullptr, connector});
     }
     std::sort(pContext.Steps.begin(), pContext.Steps.end(), [](const PaintContext::Step& pA, const PaintContext::Step& pB) {
         return std::tie(pA.Pass, pA.EndIndex, pA.Kind, pA.Index) < std::tie(pB.Pass, pB.EndIndex, pB.Kind, pB.Index);
     });
+    pContext.Drawn.reserve(pContext.NearCxns.size());
     pContext.Culled = true;
 }
 
@@ -566,8 +485,28 @@ bool TfrmModel::FConnectorBoundsRect(const comTCxn* pConnector) const
     for (const comTObj* end : {pConnector->cOrigin(), pConnector->cDestiny()})
         if (end)
             bounds.cUnite(end->Left, end->Top, end->Left + end->Width, end->Top + end->Height);
-    bounds.cUniteRoute(pConnector);
+    // The route as it lies now: one drawn before a scroll has moved with the view since.
+    bounds.cUniteRoute(FPlaceIndex ? FPlaceIndex->cRouteRect(pConnector) : pConnector->cGetCxnRect());
     return bounds.cNear(context->Clip);
+}
+
+kClassPlaceIndex& TfrmModel::FPlaces()
+{
+    if (!FPlaceIndex)
+        FPlaceIndex = std::make_shared<kClassPlaceIndex>();
+    return *FPlaceIndex;
+}
+
+void TfrmModel::cControlMoved(const comTObj* pObject)
+{
+    if (FPlaceIndex)
+        FPlaceIndex->cMoved(pObject);
+}
+
+void TfrmModel::cControlMoved(const comTCxn* pConnector)
+{
+    if (FPlaceIndex)
+        FPlaceIndex->cMoved(pConnector);
 }
 
 QRect TfrmModel::FPrintPageRect() const
@@ -629,10 +568,14 @@ void TfrmModel::FPaintDragGhosts()
 {
     if (!GhostVisible || !FPaintCanvas)
         return;
+    const bool frozen = paintOptionChecked(this, "actViewFreezedLanes");
     for (int i = 0; i < cControlCount(); ++i) {
         if (comTObj* object = cObject(i)) {
             if (!object->cSelected())
                 continue;
+            // A pool or lane shows the frozen-lanes option wherever it is drawn.
+            if (kClassMethodology::cIsPoolOrLane(object->cObjOccType))
+                object->cShowVirtualHeaders = frozen;
             kCanvas* previous = object->cCanvas;
             object->cCanvas = FPaintCanvas;
             object->cGhostPaint();

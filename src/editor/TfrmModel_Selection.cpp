@@ -106,8 +106,8 @@ void TfrmModel::FAlignSelected(int pSide)
     const std::vector<comTObj*> selected = selectionCollect(*this);
     int minLeft = 100000, minTop = 100000, maxRight = -100000, maxBottom = -100000;
     for (const comTObj* object : selected) {
-        minLeft = std::min(minLeft, object->Left);
-        minTop = std::min(minTop, object->Top);
+        minLeft = std::min(minLeft, int(object->Left));
+        minTop = std::min(minTop, int(object->Top));
         maxRight = std::max(maxRight, object->cRight());
         maxBottom = std::max(maxBottom, object->cBottom());
     }
@@ -176,10 +176,10 @@ bool TfrmModel::cObjectsSpace(int pDirection, int pLevel)
         return false;
     }
     const bool horizontal = pDirection == 0;
-    const auto lead = [&](const comTObj* pObject) { return horizontal ? pObject->Left : pObject->Top; };
+    const auto lead = [&](const comTObj* pObject) -> int { return horizontal ? pObject->Left : pObject->Top; };
     const auto tail = [&](const comTObj* pObject) { return horizontal ? pObject->cRight() : pObject->cBottom(); };
-    const auto size = [&](const comTObj* pObject) { return horizontal ? pObject->Width : pObject->Height; };
-    const auto cross = [&](const comTObj* pObject) { return horizontal ? pObject->Top : pObject->Left; };
+    const auto size = [&](const comTObj* pObject) -> int { return horizontal ? pObject->Width : pObject->Height; };
+    const auto cross = [&](const comTObj* pObject) -> int { return horizontal ? pObject->Top : pObject->Left; };
     const auto place = [&](comTObj* pObject, int pValue) {
         if (horizontal)
             pObject->Left = pValue;

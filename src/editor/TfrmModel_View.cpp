@@ -8,6 +8,7 @@
 #include "editor/TfrmModel.h"
 
 #include "diagram/comTObj.h"
+#include "editor/kClassPlaceIndex.h"
 #include "util/kfgMessages.h"
 
 #include <QAction>
@@ -165,12 +166,15 @@ void TfrmModel::FScrollTo(Qt::Orientation pBar, int pPosition)
     const int delta = bar->value() - before;
     if (delta == 0)
         return;
+    // Every occurrence moves with the view: where each lies in the work area stays as it was,
+    // and the paint's index of places only learns how far the view moved.
     for (comTObj* object : cObjects()) {
         if (pBar == Qt::Horizontal)
-            object->Left -= delta;
+            object->Left.cMoveWithView(-delta);
         else
-            object->Top -= delta;
+            object->Top.cMoveWithView(-delta);
     }
+    FPlaces().cShifted(pBar == Qt::Horizontal ? delta : 0, pBar == Qt::Vertical ? delta : 0);
     cInvalidate();
 }
 

@@ -50,8 +50,8 @@ bool kClassModelZoom::FSelectionBounds(const TfrmModel* pWindow, QRect& pBounds)
     for (const comTObj* object : pWindow->cObjects()) {
         if (!object->cSelected())
             continue;
-        left = std::min(left, object->Left);
-        top = std::min(top, object->Top);
+        left = std::min(left, int(object->Left));
+        top = std::min(top, int(object->Top));
         right = std::max(right, object->cRight());
         bottom = std::max(bottom, object->cBottom());
         found = true;
@@ -65,8 +65,8 @@ bool kClassModelZoom::FObjectsBounds(const TfrmModel* pWindow, QRect& pBounds)
     int left = 90000, top = 90000, right = -9000, bottom = -9000;
     bool found = false;
     for (const comTObj* object : pWindow->cObjects()) {
-        left = std::min(left, object->Left);
-        top = std::min(top, object->Top);
+        left = std::min(left, int(object->Left));
+        top = std::min(top, int(object->Top));
         right = std::max(right, object->cRight());
         bottom = std::max(bottom, object->cBottom());
         found = true;

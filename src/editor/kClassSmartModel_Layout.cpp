@@ -96,8 +96,8 @@ bool kClassSmartModel::FNormalizePositions(TfrmModel* pWindow)
         int left = 99999, top = 99999;
         const std::vector<comTObj*> objects = pWindow->cObjects();
         for (const comTObj* object : objects) {
-            left = std::min(left, object->Left);
-            top = std::min(top, object->Top);
+            left = std::min(left, int(object->Left));
+            top = std::min(top, int(object->Top));
         }
         const int dx = left < 0 ? int(std::trunc(-left + 52.5)) : 0;
         const int dy = top < 0 ? int(std::trunc(-top + 52.5)) : 0;

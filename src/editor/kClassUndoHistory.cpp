@@ -86,6 +86,7 @@ kClassUndoHistory::~kClassUndoHistory() = default;
 
 void kClassUndoHistory::cClear()
 {
+    FCaptured = Captured();
     FObjects.clear();
     FConnectors.clear();
     for (Step& step : FSteps) {
@@ -356,6 +357,7 @@ kClassUndoHistory::Capture kClassUndoHistory::cCapture(TfrmModel* pWindow, int p
 {
     // The first capture of a history meets only new ids: they are told apart as they are stored.
     const bool first = pCount == 0 && FObjects.empty() && FConnectors.empty();
+    FCaptured.Valid = false;
     Walk walk;
     const Capture taken = FWalkWindow(pWindow, walk, first);
     if (taken != Capture::Taken)
@@ -369,6 +371,87 @@ kClassUndoHistory::Capture kClassUndoHistory::cCapture(TfrmModel* pWindow, int p
         return Capture::Duplicates;
     }
     pHeader = walk.Header;
+    FNoteCaptured(pWindow, pIndex, walk);
+    return Capture::Taken;
+}
+
+void kClassUndoHistory::FNoteCaptured(const TfrmModel* pWindow, int pIndex, const Walk& pWalk)
+{
+    FCaptured.Valid = true;
+    FCaptured.Window = pWindow;
+    FCaptured.Index = pIndex;
+    FCaptured.ControlsMade = pWindow->cControlsMade();
+    FCaptured.TextsRefitted = pWindow->cTextsRefitted();
+    FCaptured.Zoom = pWalk.Header.Zoom;
+    FCaptured.ScrollX = pWalk.ScrollX;
+    FCaptured.ScrollY = pWalk.ScrollY;
+    FCaptured.ModelID = pWalk.Header.ModelID;
+    FCaptured.Selected = pWalk.Selected;
+}
+
+kClassUndoHistory::Capture kClassUndoHistory::cCaptureFreed(TfrmModel* pWindow, int pIndex, int pCount,
+                                                           UndoHeader& pHeader)
+{
+    const Captured& last = FCaptured;
+    if (!pWindow || !last.Valid || last.Window != pWindow || pIndex != pCount || pCount < 1
+        || last.Index != pCount - 1 || last.ControlsMade != pWindow->cControlsMade()
+        || last.TextsRefitted != pWindow->cTextsRefitted() || last.Zoom != int(pWindow->Zoom)
+        || last.ScrollX != pWindow->HorzScrollBar->value() || last.ScrollY != pWindow->VertScrollBar->value()
+        || last.ModelID != pWindow->ModelID)
+        return cCapture(pWindow, pIndex, pCount, pHeader);
+    // The window's controls must be the last walk's, less some, in the same order: no control
+    // came in since (the count above), so an address met is the control the walk met there.
+    std::vector<Seen> kept;
+    kept.reserve(size_t(pWindow->cControlCount()));
+    std::vector<UndoEntry*> gone;
+    UndoHeader header;
+    size_t cursor = 0;
+    for (int i = 0; i < pWindow->cControlCount(); ++i) {
+        const comTObj* o = pWindow->cObjectAt(i);
+        const void* control = o ? static_cast<const void*>(o) : pWindow->cConnectorAt(i);
+        while (cursor < FOrder.size() && FOrder[cursor].Control != control)
+            gone.push_back(FOrder[cursor++].Entry);
+        if (cursor == FOrder.size() || !FOrder[cursor].Entry)
+            return cCapture(pWindow, pIndex, pCount, pHeader);
+        kept.push_back(FOrder[cursor++]);
+        ++(o ? header.ObjCount : header.CxnCount);
+    }
+    while (cursor < FOrder.size())
+        gone.push_back(FOrder[cursor++].Entry);
+    for (const UndoEntry* e : gone)
+        if (!e)
+            return cCapture(pWindow, pIndex, pCount, pHeader);
+    FWalkBegin();
+    // What a walk would commit: every control that stayed as it was recorded, in its place; the
+    // entries of the freed ones go to the step that turns this snapshot into the one before.
+    int selected = last.Selected;
+    Step& step = FSteps[size_t(pCount - 1)];
+    step.Objects.clear();
+    step.Connectors.clear();
+    for (UndoEntry* e : gone) {
+        const QString key = entryKey(e);
+        if (e->IsConnector) {
+            const auto it = FConnectors.find(key);
+            step.Connectors.try_emplace(key, std::move(it->second));
+            FConnectors.erase(it);
+        } else {
+            if (static_cast<const UndoObjEntry*>(e)->Record.cSelected)
+                --selected;
+            const auto it = FObjects.find(key);
+            step.Objects.try_emplace(key, std::move(it->second));
+            FObjects.erase(it);
+        }
+    }
+    FOrder = std::move(kept);
+    FAbsent.clear();
+    header.Selected = std::min(selected, 2);
+    header.ModelID = pWindow->ModelID;
+    header.Zoom = last.Zoom;
+    header.ScrollX = last.ScrollX;
+    header.ScrollY = last.ScrollY;
+    FCaptured.Index = pIndex;
+    FCaptured.Selected = selected;
+    pHeader = header;
     return Capture::Taken;
 }
 
@@ -377,6 +460,7 @@ kClassUndoHistory::Capture kClassUndoHistory::cCaptureMoved(TfrmModel* pWindow, 
                                                            UndoHeader& pBeforeHeader, UndoHeader* pAfterHeader)
 {
     const bool first = pCount == 0 && FObjects.empty() && FConnectors.empty();
+    FCaptured.Valid = false;
     Walk walk;
     const Capture taken = FWalkWindow(pWindow, walk, first);
     if (taken != Capture::Taken)
@@ -412,6 +496,8 @@ kClassUndoHistory::Capture kClassUndoHistory::cCaptureMoved(TfrmModel* pWindow, 
     }
     FCommit(walk, count, count, nullptr);
     *pAfterHeader = walk.Header;
+    // The move changed no selection: the walk's count holds after it.
+    FNoteCaptured(pWindow, count, walk);
     return Capture::Taken;
 }
 
@@ -421,6 +507,7 @@ bool kClassUndoHistory::cRestore(TfrmModel* pWindow, int pIndex, int pCount, con
     pFailed = false;
     if (!pWindow || pHeader.ModelID != pWindow->ModelID || pIndex < 0 || pIndex >= pCount)
         return false;
+    FCaptured.Valid = false;
     // The snapshot's entries where it differs from the newest one: the earliest step that holds
     // a key has the snapshot's own entry for it (null: the snapshot lacks the key).
     std::unordered_map<QString, const UndoEntry*> objectTargets, connectorTargets;

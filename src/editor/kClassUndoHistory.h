@@ -75,6 +75,13 @@ public:
     Capture cCaptureMoved(TfrmModel* pWindow, int pBefore, int pCount,
                           const std::unordered_map<const void*, UndoObjRecord>& pMoved, UndoHeader& pBeforeHeader,
                           UndoHeader* pAfterHeader);
+    // The window after a step that only freed controls since this history's last capture, which
+    // took the newest snapshot and the window as it stood: appends it as snapshot pIndex ==
+    // pCount without looking at the controls that stayed. The caller vouches that the step
+    // changed no field of a control; the window's counts show whether controls came in or a
+    // text was refitted since, and then, as when anything else came between, the window is
+    // walked as cCapture walks it.
+    Capture cCaptureFreed(TfrmModel* pWindow, int pIndex, int pCount, UndoHeader& pHeader);
     // Puts snapshot pIndex of a history of pCount back into the window, in one transaction on the
     // repository. False with nothing changed for a window of another model; false with pFailed
     // when the repository refused a change (window and rows then stand as before).
@@ -129,6 +136,22 @@ private:
     // Makes the walk the newest snapshot, pIndex of pCount; pRecords stand for the objects named.
     // False when two controls bear one id (only a first capture leaves that to it).
     bool FCommit(const Walk& pWalk, int pIndex, int pCount, const std::unordered_map<const void*, UndoObjRecord>* pRecords);
+
+    // The window as the last capture left it, when that capture took the newest snapshot from
+    // it as it stands (a restore or a snapshot of an earlier state leaves Valid false).
+    struct Captured
+    {
+        bool Valid = false;
+        const TfrmModel* Window = nullptr;
+        int Index = -1;
+        quint64 ControlsMade = 0, TextsRefitted = 0;
+        int Zoom = 0, ScrollX = 0, ScrollY = 0;
+        QString ModelID;
+        // Selected objects, all of them.
+        int Selected = 0;
+    };
+    Captured FCaptured;
+    void FNoteCaptured(const TfrmModel* pWindow, int pIndex, const Walk& pWalk);
 
     // The newest snapshot whole, by occurrence id.
     Entries<UndoObjEntry> FObjects;

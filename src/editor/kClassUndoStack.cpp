@@ -40,11 +40,12 @@ bool kClassUndoStack::cCanRedo() const
     return Count > 0 && Count - Position > 1;
 }
 
-bool kClassUndoStack::FTake(TfrmModel* pWindow, int pIndex, const QString& pDescription)
+bool kClassUndoStack::FTake(TfrmModel* pWindow, int pIndex, const QString& pDescription, bool pOnlyFreed)
 {
     if (!FWholeSnapshots()) {
         UndoHeader header;
-        const kClassUndoHistory::Capture taken = FHistory.cCapture(pWindow, pIndex, Count, header);
+        const kClassUndoHistory::Capture taken = pOnlyFreed ? FHistory.cCaptureFreed(pWindow, pIndex, Count, header)
+                                                            : FHistory.cCapture(pWindow, pIndex, Count, header);
         if (taken == kClassUndoHistory::Capture::BrokeOff)
             return false;
         if (taken == kClassUndoHistory::Capture::Taken) {
@@ -190,7 +191,7 @@ void kClassUndoStack::cPush(TfrmModel* pWindow, const QString& pDescription)
     }
 }
 
-void kClassUndoStack::cPushLast(TfrmModel* pWindow)
+void kClassUndoStack::cPushLast(TfrmModel* pWindow, bool pOnlyFreed)
 {
     if (FPending && Count <= 298 && FPending->Window == pWindow) {
         const std::unique_ptr<Pending> pending = std::move(FPending);
@@ -206,7 +207,7 @@ void kClassUndoStack::cPushLast(TfrmModel* pWindow)
         cClear();
         return;
     }
-    if (FTake(pWindow, Count, QStringLiteral("Last model"))) {
+    if (FTake(pWindow, Count, QStringLiteral("Last model"), pOnlyFreed)) {
         Position = Count;
         ++Count;
     }

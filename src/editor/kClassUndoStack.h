@@ -48,8 +48,10 @@ public:
     // places until the cPushLast that ends it: both snapshots are then taken with one look at
     // the window.
     void cPushMoved(TfrmModel* pWindow, const QString& pDescription, const std::vector<comTObj*>& pObjects);
-    // The state after a change, labelled "Last model".
-    void cPushLast(TfrmModel* pWindow);
+    // The state after a change, labelled "Last model". pOnlyFreed: the change since the cPush
+    // before it freed controls and changed no field of the others (a delete), so the controls
+    // that stayed are taken as that cPush found them.
+    void cPushLast(TfrmModel* pWindow, bool pOnlyFreed = false);
     // One step back / forward, restored into the window. When the repository refuses the
     // restore the position stays where it was.
     void cUndo(TfrmModel* pWindow);
@@ -57,7 +59,7 @@ public:
 
 private:
     // Captures into the slot; false (slot untouched) when the capture broke off.
-    bool FTake(TfrmModel* pWindow, int pIndex, const QString& pDescription);
+    bool FTake(TfrmModel* pWindow, int pIndex, const QString& pDescription, bool pOnlyFreed = false);
     void FMoveAndRestore(TfrmModel* pWindow, int pPosition);
 
     bool FWholeSnapshots() const { return WholeSnapshots || FWhole; }

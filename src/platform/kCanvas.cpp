@@ -20,6 +20,7 @@ kCanvas::kCanvas(QPainter* pPainter, int pPixelsPerInch)
 void kCanvas::cSetPainter(QPainter* pPainter)
 {
     FPainter = pPainter;
+    FDrawFontKept.Valid = false;
     if (FPixelsPerInch <= 0)
         FPixelsPerInch = (FPainter && FPainter->device()) ? FPainter->device()->logicalDpiY() : 96;
     if (FPixelsPerInch <= 0)
@@ -211,20 +212,40 @@ private:
 
 }  // namespace
 
+const kCanvas::DrawFont& kCanvas::FDrawFont()
+{
+    DrawFont& kept = FDrawFontKept;
+    const QPaintDevice* device = FPainter->device();
+    const int dpi = device ? device->logicalDpiY() : -1;
+    if (!kept.Valid || kept.Device != device || kept.Dpi != dpi || kept.Height != FFont.cHeight()
+        || kept.Style != FFont.cStyle() || kept.Name != FFont.cName()) {
+        kept.Valid = true;
+        kept.Name = FFont.cName();
+        kept.Height = FFont.cHeight();
+        kept.Style = FFont.cStyle();
+        kept.Device = device;
+        kept.Dpi = dpi;
+        kept.Font = FFont.cQFont();
+        kept.Ascent = TextMeasures::instance().measure(FFont, device, 2, QString());
+    }
+    return kept;
+}
+
 void kCanvas::cTextOut(int pX, int pY, const QString& pText)
 {
     if (!FPainter || pText.isEmpty())
         return;
     if (cTextOutHook)
         cTextOutHook(pX, pY, pText);
-    const QFont font = FFont.cQFont();
+    const DrawFont& font = FDrawFont();
     FPainter->setCompositionMode(QPainter::CompositionMode_SourceOver);
     if (FBrush.cStyle() != bsClear)
         FPainter->fillRect(QRect(pX, pY, cTextWidth(pText), cTextHeight(pText)), FBrush.cQBrush());
-    FPainter->setFont(font);
+    // Setting an equal font again would make the painter look its font engine up anew.
+    if (FPainter->font() != font.Font)
+        FPainter->setFont(font.Font);
     FPainter->setPen(kColorToQColor(FFont.cColor()));
-    const int ascent = TextMeasures::instance().measure(FFont, FPainter->device(), 2, QString());
-    FPainter->drawText(QPointF(pX, pY + ascent), pText);
+    FPainter->drawText(QPointF(pX, pY + font.Ascent), pText);
 }
 
 void kCanvas::cTextRect(const TRect& pRect, int pX, int pY, const QString& pText)

@@ -31,6 +31,7 @@ public:
     kPen& cPen() { return FPen; }
     kBrush& cBrush() { return FBrush; }
     kFont& cFont() { return FFont; }
+    const kFont& cFont() const { return FFont; }
 
     void cRectangle(int pX1, int pY1, int pX2, int pY2);
     void cRectangle(const TRect& pRect) { cRectangle(pRect.Left, pRect.Top, pRect.Right, pRect.Bottom); }
@@ -59,6 +60,20 @@ private:
     void FApplyPen();
     void FApplyBrush();
     void FLine(QPoint pFrom, QPoint pTo);
+    // The Qt font and ascent text is drawn with, kept while the canvas font and the device stay.
+    struct DrawFont
+    {
+        bool Valid = false;
+        QString Name;
+        int Height = 0;
+        int Style = 0;
+        const void* Device = nullptr;
+        int Dpi = 0;
+        QFont Font;
+        int Ascent = 0;
+    };
+    const DrawFont& FDrawFont();
+    DrawFont FDrawFontKept;
     QPainter* FPainter = nullptr;
     int FPixelsPerInch = 96;
     kPen FPen;

@@ -286,3 +286,105 @@ TEST(ObjCaption, TextOnTheRightEdge)
     EXPECT_GE(top, 100 - height);
     EXPECT_GT(left, 150);
 }
+
+namespace {
+
+// An occurrence drawn as the window draws it, onto a white picture of the resolution; its
+// caption lines as they stand after the draw.
+struct CaptionDraw
+{
+    QImage picture;
+    QStringList lines;
+};
+
+CaptionDraw drawCaption(comTObj& pObject, int pDotsPerInch)
+{
+    CaptionDraw result;
+    result.picture = QImage(420, 320, QImage::Format_ARGB32_Premultiplied);
+    result.picture.setDotsPerMeterX(int(pDotsPerInch / 0.0254 + 0.5));
+    result.picture.setDotsPerMeterY(int(pDotsPerInch / 0.0254 + 0.5));
+    result.picture.fill(Qt::white);
+    {
+        QPainter painter(&result.picture);
+        kCanvas canvas(&painter, 96);
+        pObject.cCanvas = &canvas;
+        pObject.cDraw();
+        pObject.cCanvas = nullptr;
+    }
+    for (int i = 0; i < pObject.FCaptionLineCount(); ++i)
+        result.lines << pObject.FCaptionLine(i);
+    return result;
+}
+
+struct CaptionSubject
+{
+    Window window;
+    comTObj object;
+    int dotsPerInch = 96;
+};
+
+void captionSubject(CaptionSubject& pSubject, eObjType pType)
+{
+    makeObject(pSubject.object, pSubject.window, pType);
+    pSubject.object.cName = QStringLiteral("Check the order against the stock list");
+    pSubject.object.cDescription = QStringLiteral("Every line\r\nof the note");
+    pSubject.object.cResize(pType == 146 ? 640 : 160, pType == 146 ? 160 : 96, pType == 146 ? 32 : 0);
+    pSubject.object.SetBounds(40, 40, pSubject.object.Width, pSubject.object.Height);
+    pSubject.object.Visible = true;
+}
+
+}  // namespace
+
+// The caption lines a draw keeps for the next one follow every input of their wrap and of their
+// placing: an occurrence drawn before a change and again after it shows exactly the caption of a
+// twin that is drawn only after the change, for every kind of caption layout.
+TEST(ObjCaption, KeptLinesFollowEveryInputOfTheWrap)
+{
+    using Change = void (*)(CaptionSubject&);
+    const struct { const char* what; Change change; } changes[] = {
+        {"nothing", [](CaptionSubject&) {}},
+        {"renamed", [](CaptionSubject& p) { p.object.cName = QStringLiteral("Ship the goods to the customer today"); }},
+        {"same length", [](CaptionSubject& p) { p.object.cName = QStringLiteral("Check the order against the stock lisp"); }},
+        {"described", [](CaptionSubject& p) { p.object.cDescription = QStringLiteral("Another\r\nnote text here"); }},
+        {"font", [](CaptionSubject& p) { p.object.SetcFontName(QStringLiteral("Arial")); }},
+        {"font size", [](CaptionSubject& p) { p.object.cFontSize = 14; }},
+        {"not bold", [](CaptionSubject& p) { p.object.cFontBold = false; }},
+        {"italic", [](CaptionSubject& p) { p.object.cFontItalic = true; }},
+        {"zoom", [](CaptionSubject& p) {
+             p.window.Tag = 500;
+             p.object.cApplyZoomGeometry(0, 0, 100, 50);
+         }},
+        {"zoom only", [](CaptionSubject& p) { p.window.Tag = 1375; }},
+        {"narrower", [](CaptionSubject& p) { p.object.Width = p.object.Width - 40; }},
+        {"lower", [](CaptionSubject& p) { p.object.Height = p.object.Height - 40; }},
+        {"resized", [](CaptionSubject& p) { p.object.cResize(320, 64, p.object.cMetaLane); }},
+        {"border", [](CaptionSubject& p) { p.object.cBorderSize = 20; }},
+        {"moved", [](CaptionSubject& p) { p.object.SetBounds(90, 70, p.object.Width, p.object.Height); }},
+        {"device", [](CaptionSubject& p) { p.dotsPerInch = 300; }},
+    };
+    // Centred and wrapped (a task, a process wrapped at 80 %), a free text (left, unwrapped), a
+    // lane (turned, wrapped to its height), a group frame, a database (lower), a gateway (outside
+    // the body) and a title block.
+    const eObjType types[] = {190, 10, 80, 146, 142, 144, 150, 81};
+    for (const eObjType type : types)
+        for (const auto& c : changes) {
+            CaptionSubject warm;
+            captionSubject(warm, type);
+            drawCaption(warm.object, warm.dotsPerInch);
+            drawCaption(warm.object, warm.dotsPerInch);
+            c.change(warm);
+            const CaptionDraw again = drawCaption(warm.object, warm.dotsPerInch);
+
+            CaptionSubject cold;
+            captionSubject(cold, type);
+            c.change(cold);
+            const CaptionDraw first = drawCaption(cold.object, cold.dotsPerInch);
+
+            EXPECT_EQ(again.lines, first.lines) << type << " " << c.what;
+            int differing = 0;
+            for (int y = 0; y < first.picture.height(); ++y)
+                for (int x = 0; x < first.picture.width(); ++x)
+                    differing += again.picture.pixel(x, y) != first.picture.pixel(x, y);
+            EXPECT_EQ(differing, 0) << type << " " << c.what;
+        }
+}

@@ -1,13 +1,17 @@
-// A paint of the model window visits only the controls near the area it paints. These tests hold
-// it to the paint that visits every control: the same pixels and the same controls drawn in the
-// same order, for whole windows and exposed strips, after controls were moved, reordered, freed
-// or selected behind the window's back, and while a selection is dragged. And a paint of an
-// exposed rectangle draws every object that meets it, leaves the rest of the window alone, and
-// draws none of the objects far from it.
+// A paint of the model window visits only the controls near the area it paints, found through
+// the window's index of places. These tests hold it to the paint that visits every control: the
+// same pixels and the same controls drawn in the same order, for whole windows and exposed
+// strips, after controls were moved, resized, added, reordered, freed or selected behind the
+// window's back, scrolled, zoomed, taken back by an undo, and while a selection is dragged. A
+// paint of an exposed rectangle draws every object that meets it, leaves the rest of the window
+// alone, draws none of the objects far from it, and looks at no control far from it.
 #include "editor/TfrmModel.h"
 
+#include "UndoFixture.h"
 #include "diagram/comTCxn.h"
 #include "diagram/comTObj.h"
+#include "editor/kClassModelZoom.h"
+#include "editor/kClassPlaceIndex.h"
 #include "methodology/kClassMethodology.h"
 #include "support/ObjControlSupport.h"
 
@@ -106,17 +110,7 @@ struct CullScene
         window->cSetControlIndex(window->cConnectors().front(), 0);
     }
 
-    // The drawing area painted as the window system paints the region, over a marker colour.
-    QImage paint(const QRegion& pRegion, std::vector<const void*>* pRecord = nullptr)
-    {
-        QImage picture(canvas->size(), QImage::Format_RGB32);
-        picture.fill(QColor(255, 0, 255));
-        window->PaintRecord = pRecord;
-        // The region is drawn where it lies on the drawing area.
-        canvas->render(&picture, pRegion.boundingRect().topLeft(), pRegion, QWidget::RenderFlags());
-        window->PaintRecord = nullptr;
-        return picture;
-    }
+    QImage paint(const QRegion& pRegion, std::vector<const void*>* pRecord = nullptr);
 
     QImage full(std::vector<const void*>* pRecord = nullptr) { return paint(QRegion(canvas->rect()), pRecord); }
 
@@ -126,6 +120,24 @@ struct CullScene
     QWidget* canvas = nullptr;
     std::vector<comTObj*> tasks;
 };
+
+// The drawing area painted as the window system paints the region, over a marker colour.
+QImage paintWindow(TfrmModel& pWindow, const QRegion& pRegion, std::vector<const void*>* pRecord = nullptr)
+{
+    QWidget* canvas = pWindow.findChild<QWidget*>(QStringLiteral("pnlCanvas"));
+    QImage picture(canvas->size(), QImage::Format_RGB32);
+    picture.fill(QColor(255, 0, 255));
+    pWindow.PaintRecord = pRecord;
+    // The region is drawn where it lies on the drawing area.
+    canvas->render(&picture, pRegion.boundingRect().topLeft(), pRegion, QWidget::RenderFlags());
+    pWindow.PaintRecord = nullptr;
+    return picture;
+}
+
+QImage CullScene::paint(const QRegion& pRegion, std::vector<const void*>* pRecord)
+{
+    return paintWindow(*window, pRegion, pRecord);
+}
 
 // Pixels that differ between the pictures, inside the area.
 int differing(const QImage& pA, const QImage& pB, const QRect& pArea)
@@ -141,31 +153,32 @@ int differing(const QImage& pA, const QImage& pB, const QRect& pArea)
 
 // The window painted both ways, over the whole area and each strip: the same pixels, the same
 // controls in the same order.
-void expectSameAsEveryControlVisited(CullScene& pScene, const char* pWhen)
+void expectSameAsEveryControlVisited(TfrmModel& pWindow, const char* pWhen)
 {
-    const std::vector<QRect> areas = {pScene.canvas->rect(), QRect(0, 0, 816, 40), QRect(300, 250, 60, 60),
+    const QSize size = pWindow.findChild<QWidget*>(QStringLiteral("pnlCanvas"))->size();
+    const std::vector<QRect> areas = {QRect(QPoint(0, 0), size), QRect(0, 0, 816, 40), QRect(300, 250, 60, 60),
                                       QRect(700, 0, 100, 600), QRect(0, 500, 816, 100)};
     for (const QRect& area : areas) {
         std::vector<const void*> culled, every;
-        pScene.window->PaintCulling = true;
+        pWindow.PaintCulling = true;
         // A paint routes each relationship it draws from its ends' places: after a scroll the
         // first paint settles them, and both paints below start from the same routes.
-        pScene.paint(QRegion(area));
-        const QImage fast = pScene.paint(QRegion(area), &culled);
-        pScene.window->PaintCulling = false;
-        const QImage reference = pScene.paint(QRegion(area), &every);
-        pScene.window->PaintCulling = true;
+        paintWindow(pWindow, QRegion(area));
+        const QImage fast = paintWindow(pWindow, QRegion(area), &culled);
+        pWindow.PaintCulling = false;
+        const QImage reference = paintWindow(pWindow, QRegion(area), &every);
+        pWindow.PaintCulling = true;
         EXPECT_EQ(differing(fast, reference, fast.rect()), 0)
             << pWhen << ": area " << area.x() << "," << area.y() << " " << area.width() << "x" << area.height();
-        // Controls out of reach of the area are not drawn, and those drawn keep their order.
-        std::vector<const void*> everyDrawn;
-        for (const void* control : every)
-            if (std::find(culled.begin(), culled.end(), control) != culled.end())
-                everyDrawn.push_back(control);
-        EXPECT_EQ(culled, everyDrawn) << pWhen << ": area " << area.x() << "," << area.y();
-        EXPECT_EQ(culled.size(), everyDrawn.size()) << pWhen << ": area " << area.x() << "," << area.y();
-        EXPECT_LE(culled.size(), every.size()) << pWhen << ": area " << area.x() << "," << area.y();
+        // The same controls in the same order: none near the area is missed, none far is drawn.
+        EXPECT_EQ(culled, every) << pWhen << ": area " << area.x() << "," << area.y() << " " << culled.size()
+                                 << " drawn, " << every.size() << " by the paint of every control";
     }
+}
+
+void expectSameAsEveryControlVisited(CullScene& pScene, const char* pWhen)
+{
+    expectSameAsEveryControlVisited(*pScene.window, pWhen);
 }
 
 TEST(ModelPaintCull, EqualsThePaintOfEveryControlWhateverChangedThem)
@@ -205,10 +218,49 @@ TEST(ModelPaintCull, EqualsThePaintOfEveryControlWhateverChangedThem)
     window.cFreeObject(scene.tasks[30]);
     expectSameAsEveryControlVisited(scene, "reordered");
 
+    // Resized: by the control's own resize, and by plain assignment of its size.
+    scene.tasks[27]->cResize(480, 240, 0);
+    scene.tasks[36]->Width = 700;
+    scene.tasks[45]->Height = 400;
+    expectSameAsEveryControlVisited(scene, "resized");
+
+    // Added after the window was painted: a task in view joined to one far away, and a task far
+    // away joined to one in view.
+    comTObj* late = scene.add(190, 520, 420, 160, 80, QStringLiteral("Late"));
+    scene.join(late, 13, scene.tasks[60], 10);
+    comTObj* farLate = scene.add(190, 2600, 1500, 160, 80, QStringLiteral("Far late"));
+    scene.join(scene.tasks[1], 7, farLate, 4);
+    expectSameAsEveryControlVisited(scene, "added");
+
     // Scrolled: every control moves with the view.
     window.FScrollTo(Qt::Horizontal, 500);
     window.FScrollTo(Qt::Vertical, 300);
     expectSameAsEveryControlVisited(scene, "scrolled");
+    // Moved while scrolled, then scrolled back past where it was.
+    scene.tasks[50]->Left = 100;
+    scene.tasks[50]->Top = 100;
+    window.FScrollTo(Qt::Horizontal, 120);
+    window.FScrollTo(Qt::Vertical, 40);
+    expectSameAsEveryControlVisited(scene, "moved while scrolled");
+
+    // Zoomed out and in again by the window's zoom, which rescales every object and scrolls.
+    kClassModelZoom zoom;
+    zoom.MousePos = [](const TfrmModel*) { return QPoint(-1, -1); };
+    zoom.SetCursorToPoint = [](const TfrmModel*, const QPoint&) {};
+    zoom.ComboIndex = 2;
+    zoom.actViewZoomComboExecute(&window);
+    ASSERT_LT(window.Zoom, 100);
+    expectSameAsEveryControlVisited(scene, "zoomed out");
+    zoom.ComboIndex = 9;
+    zoom.actViewZoomComboExecute(&window);
+    ASSERT_GT(window.Zoom, 100);
+    expectSameAsEveryControlVisited(scene, "zoomed in");
+    window.FScrollTo(Qt::Horizontal, 0);
+    window.FScrollTo(Qt::Vertical, 0);
+    zoom.ComboIndex = 7;
+    zoom.actViewZoomComboExecute(&window);
+    ASSERT_EQ(window.Zoom, 100);
+    expectSameAsEveryControlVisited(scene, "zoomed back");
 
     // The frozen-lanes option reaches every pool and lane, drawn or not.
     scene.frozenLanes->setChecked(true);
@@ -250,9 +302,10 @@ TEST(ModelPaintCull, AnExposedRectangleDrawsWhatMeetsItAndNothingElse)
         for (const QRect& part : outside)
             changed += differing(strip, untouched, part);
         EXPECT_EQ(changed, 0) << area.x() << "," << area.y();
-        // Every object meeting the strip is drawn; none far from it.
+        // Every object meeting the strip is drawn; none far from it. A pool's or lane's body
+        // lies beside its header.
         for (const comTObj* object : scene.window->cObjects()) {
-            const QRect body(object->Left, object->Top, object->Width, object->Height);
+            const QRect body = object->cPaintBounds().cToQRect();
             const bool wasDrawn = std::find(drawn.begin(), drawn.end(), object) != drawn.end();
             if (body.intersects(area)) {
                 EXPECT_TRUE(wasDrawn) << object->cName.toStdString();
@@ -264,4 +317,125 @@ TEST(ModelPaintCull, AnExposedRectangleDrawsWhatMeetsItAndNothingElse)
     }
 }
 
+// A paint looks only at the controls the index files near the area it paints: among 1,600 tasks
+// in rows, every occurrence and relationship it looks at comes within a cell of the reach around
+// the area, however the view was scrolled before.
+TEST(ModelPaintCull, APaintLooksOnlyAtTheControlsNearIt)
+{
+    CullScene scene;
+    TfrmModel& window = *scene.window;
+    std::vector<comTObj*> grid;
+    for (int row = 0; row < 40; ++row)
+        for (int column = 0; column < 40; ++column) {
+            grid.push_back(scene.add(190, 40 + column * 200, 40 + row * 160, 128, 64, QStringLiteral("Task")));
+            if (column > 0)
+                scene.join(grid[grid.size() - 2], 13, grid.back(), 10);
+        }
+    scene.full();
+    window.FScrollTo(Qt::Horizontal, 2000);
+    window.FScrollTo(Qt::Vertical, 1600);
+    scene.full();
+    std::vector<const void*> lookedAt;
+    kClassPlaceIndex& places = window.FPlaces();
+    places.FoundRecord = &lookedAt;
+    const QRect area(300, 250, 60, 60);
+    std::vector<const void*> drawn;
+    scene.paint(QRegion(area), &drawn);
+    places.FoundRecord = nullptr;
+    ASSERT_FALSE(drawn.empty());
+    // A cell at 100 % is 256 pixels; occurrences are looked for 256 pixels around the area,
+    // relationships 512.
+    const QRect objectsNear = area.adjusted(-256 - 2 * 256, -256 - 2 * 256, 256 + 2 * 256, 256 + 2 * 256);
+    const QRect connectorsNear = area.adjusted(-512 - 2 * 256, -512 - 2 * 256, 512 + 2 * 256, 512 + 2 * 256);
+    for (const comTObj* object : window.cObjects())
+        if (std::find(lookedAt.begin(), lookedAt.end(), object) != lookedAt.end()) {
+            EXPECT_TRUE(QRect(object->Left, object->Top, object->Width, object->Height).intersects(objectsNear))
+                << object->Left << "," << object->Top;
+        }
+    for (const comTCxn* connector : window.cConnectors())
+        if (std::find(lookedAt.begin(), lookedAt.end(), connector) != lookedAt.end()) {
+            const comTObj* origin = connector->cOrigin();
+            EXPECT_TRUE(QRect(origin->Left, origin->Top, origin->Width, origin->Height).intersects(connectorsNear))
+                << origin->Left << "," << origin->Top;
+        }
+    EXPECT_LT(lookedAt.size(), size_t(window.cControlCount() / 20)) << lookedAt.size() << " looked at";
+    // Everything drawn was looked at.
+    for (const void* control : drawn)
+        EXPECT_NE(std::find(lookedAt.begin(), lookedAt.end(), control), lookedAt.end());
+}
+
 }  // namespace
+
+// Undo and redo put back moved and deleted occurrences and relationships: the window's paint
+// finds each where the undo or redo left it.
+TEST_F(UndoRepositoryTest, PaintAfterUndoAndRedoEqualsThePaintOfEveryControl)
+{
+    comTObj* a = addObject(QStringLiteral("OA"), QStringLiteral("A"), QStringLiteral("Alpha"), 40, 40);
+    comTObj* b = addObject(QStringLiteral("OB"), QStringLiteral("B"), QStringLiteral("Beta"), 300, 40);
+    comTObj* c = addObject(QStringLiteral("OC"), QStringLiteral("C"), QStringLiteral("Gamma"), 40, 300);
+    comTObj* d = addObject(QStringLiteral("OD"), QStringLiteral("D"), QStringLiteral("Delta"), 1900, 1400);
+    addConnector(QStringLiteral("XAB"), QStringLiteral("CAB"), a, b);
+    addConnector(QStringLiteral("XAC"), QStringLiteral("CAC"), a, c);
+    addConnector(QStringLiteral("XCD"), QStringLiteral("CCD"), c, d);
+    markAll();
+    Window->Changed = true;
+    ASSERT_TRUE(Window->cDBModelSave());
+    Window->show();
+    kClassUndoStack& stack = EditorServices->UndoStack;
+    expectSameAsEveryControlVisited(*Window, "opened");
+
+    stack.cPush(Window.get(), QStringLiteral("Move objects"));
+    // Out of view, and the far one into view.
+    a->Left += 1400;
+    a->Top += 900;
+    d->Left = 500;
+    d->Top = 380;
+    a->cPositionChanged = d->cPositionChanged = true;
+    stack.cPushLast(Window.get());
+    Window->Changed = true;
+    ASSERT_TRUE(Window->cDBModelSave());
+    expectSameAsEveryControlVisited(*Window, "moved");
+
+    stack.cPush(Window.get(), QStringLiteral("Delete objects and connectors"));
+    ASSERT_TRUE(TfrmModel::FDeleteCxnOcc(Window.get(), TfrmModel::FFindCxnOcc(Window.get(), QStringLiteral("XAB"))));
+    ASSERT_TRUE(TfrmModel::FDeleteObjOcc(Window.get(), TfrmModel::FFindOccurrence(Window.get(), QStringLiteral("OB"))));
+    stack.cPushLast(Window.get());
+    Window->Changed = true;
+    ASSERT_TRUE(Window->cDBModelSave());
+    expectSameAsEveryControlVisited(*Window, "deleted");
+
+    // A paste: new occurrences and a relationship between them, one in view and one far off,
+    // and one to an occurrence that was there.
+    stack.cPush(Window.get(), QStringLiteral("Paste"));
+    comTObj* e = addObject(QStringLiteral("OE"), QStringLiteral("E"), QStringLiteral("Epsilon"), 620, 120);
+    comTObj* f = addObject(QStringLiteral("OF"), QStringLiteral("F"), QStringLiteral("Zeta"), 2400, 1800);
+    addConnector(QStringLiteral("XEF"), QStringLiteral("CEF"), e, f);
+    addConnector(QStringLiteral("XCE"), QStringLiteral("CCE"), c, e);
+    stack.cPushLast(Window.get());
+    Window->Changed = true;
+    ASSERT_TRUE(Window->cDBModelSave());
+    expectSameAsEveryControlVisited(*Window, "pasted");
+
+    for (const char* step : {"paste undone", "delete undone", "move undone"}) {
+        ASSERT_TRUE(stack.cCanUndo());
+        stack.cUndo(Window.get());
+        expectSameAsEveryControlVisited(*Window, step);
+    }
+    ASSERT_NE(TfrmModel::FFindOccurrence(Window.get(), QStringLiteral("OB")), nullptr);
+    ASSERT_EQ(TfrmModel::FFindOccurrence(Window.get(), QStringLiteral("OE")), nullptr);
+    for (const char* step : {"move redone", "delete redone", "paste redone"}) {
+        ASSERT_TRUE(stack.cCanRedo());
+        stack.cRedo(Window.get());
+        expectSameAsEveryControlVisited(*Window, step);
+    }
+    EXPECT_EQ(TfrmModel::FFindOccurrence(Window.get(), QStringLiteral("OB")), nullptr);
+    EXPECT_NE(TfrmModel::FFindOccurrence(Window.get(), QStringLiteral("OF")), nullptr);
+    // An undo that also puts the view back where the step before it stood.
+    Window->HorzScrollBar->setValue(300);
+    Window->VertScrollBar->setValue(200);
+    stack.cUndo(Window.get());
+    expectSameAsEveryControlVisited(*Window, "paste undone after a scroll");
+    stack.cRedo(Window.get());
+    expectSameAsEveryControlVisited(*Window, "paste redone");
+    EXPECT_TRUE(Messages.isEmpty()) << Messages.join(u'\n').toStdString();
+}

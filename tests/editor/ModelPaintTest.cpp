@@ -230,6 +230,36 @@ TEST(ModelPaint, OnlyObjectsNearTheAreaToPaintAreRepainted)
     EXPECT_EQ(countColour(picture, QRect(far->Left, far->Top, far->Width, far->Height), kPaintTaskColour, 40), 0);
 }
 
+// A pool's or lane's control is its header; its body is drawn beside it. Scrolled so far that
+// the header lies well outside the view, the body still spans the view and is drawn, the
+// horizontal one scrolled right and the vertical one scrolled down.
+TEST(ModelPaint, APoolOrLaneWhoseHeaderIsScrolledAwayIsDrawnAcrossTheView)
+{
+    const struct { eObjType type; Qt::Orientation scroll; int width; int height; } cases[] = {
+        {146, Qt::Horizontal, 1400, 400},
+        {145, Qt::Horizontal, 1400, 400},
+        {148, Qt::Vertical, 400, 1400},
+        {147, Qt::Vertical, 400, 1400},
+    };
+    for (const auto& c : cases) {
+        PaintScene scene;
+        comTObj* container = scene.add(c.type, 20, 20, c.width, c.height, kPaintLaneColour);
+        scene.window->FScrollTo(c.scroll, 800);
+        // The header ends far outside the view; the body reaches 620 pixels into it.
+        const TRect header = container->BoundsRect();
+        ASSERT_LT(c.scroll == Qt::Horizontal ? header.Right : header.Bottom, -256) << c.type;
+        const QImage picture = scene.grab(QStringLiteral("paint-scrolled-container-%1").arg(c.type));
+        const QRect inBody = c.scroll == Qt::Horizontal ? QRect(200, 100, 200, 200) : QRect(100, 200, 200, 200);
+        EXPECT_GT(countColour(picture, inBody, kPaintLaneColour, 60), inBody.width() * inBody.height() / 2)
+            << c.type << " at " << objtest::FHex(picture.pixel(inBody.center()));
+        // Beyond the body the view stays white.
+        const QRect beyond = c.scroll == Qt::Horizontal ? QRect(700, 100, 60, 60) : QRect(100, 700, 60, 60);
+        if (beyond.bottom() < picture.height() && beyond.right() < picture.width()) {
+            EXPECT_EQ(countColour(picture, beyond, clWhite, 0), beyond.width() * beyond.height()) << c.type;
+        }
+    }
+}
+
 TEST(ModelPaint, TheOutlineOfTheObjectToCreateFollowsTheGhostPointInCreationModeOnly)
 {
     PaintScene scene;

@@ -4,7 +4,10 @@
 #include "UndoFixture.h"
 
 #include "editor/kClassUndo.h"
+#include "editor/kClassUndoHistory.h"
 #include "editor/kClassUndoStack.h"
+
+#include <functional>
 
 namespace {
 
@@ -136,4 +139,149 @@ TEST_F(UndoRepositoryTest, AMoveWhoseClosingPushNeverComesIsKeptAsItBegan)
     stack.cRedo(Window.get());
     EXPECT_EQ(a->Left, 120);
     EXPECT_EQ(b->Left, 500);
+}
+
+namespace {
+
+// Every record and header field of the snapshots 0 .. pCount - 1 a history holds, one line each.
+QStringList historyLines(const kClassUndoHistory& pHistory, const std::vector<UndoHeader>& pHeaders)
+{
+    std::vector<kClassUndo> whole(pHeaders.size());
+    pHistory.cWriteWhole(int(pHeaders.size()), pHeaders, whole);
+    QStringList lines;
+    for (size_t i = 0; i < whole.size(); ++i) {
+        const kClassUndo& s = whole[i];
+        const UndoHeader& h = pHeaders[i];
+        lines << QStringLiteral("%1: model %2 zoom %3 scroll %4,%5 objects %6 connectors %7 selected %8")
+                     .arg(i)
+                     .arg(h.ModelID)
+                     .arg(h.Zoom)
+                     .arg(h.ScrollX)
+                     .arg(h.ScrollY)
+                     .arg(h.ObjCount)
+                     .arg(h.CxnCount)
+                     .arg(h.Selected);
+        for (const QString& line : objectRecords(s))
+            lines << QStringLiteral("%1: ").arg(i) + line;
+        for (const UndoCxnRecord& r : s.Cxns)
+            lines << QStringLiteral("%1: %2 %3 -> %4 sel %5").arg(i).arg(r.cConnectorOccID, r.cOriginOccID, r.cDestinyOccID).arg(r.cSelected);
+    }
+    return lines;
+}
+
+}  // namespace
+
+// A delete's closing snapshot taken from what the capture before it found equals the one a walk
+// through the window takes, whatever came between the two: the delete alone, a control made,
+// a text box refitted by the repaint request, a scroll. The history then puts each step back
+// as a walked one does.
+TEST_F(UndoRepositoryTest, ASnapshotAfterFreedControlsEqualsTheWalkedOne)
+{
+    struct Case
+    {
+        const char* Name;
+        // Run between the delete and the closing capture.
+        std::function<void(comTObj* pText)> Between;
+    };
+    const std::vector<Case> cases = {
+        {"delete alone", [](comTObj*) {}},
+        {"a control made", [this](comTObj*) { control(QStringLiteral("ON"), QStringLiteral("N"), QStringLiteral("New"), 700, 500); }},
+        {"a text box refitted",
+         [this](comTObj* pText) {
+             pText->cName = QStringLiteral("A much longer text than the box was fitted to, over several words");
+             pText->cFlagResizeObjText = true;
+             Window->cInvalidate();
+         }},
+        {"a scroll", [this](comTObj*) { Window->HorzScrollBar->setValue(120); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Window->cClearControls();
+        Window->HorzScrollBar->setValue(0);
+        const QString tag = QString::fromLatin1(c.Name).left(1) + QString::number(&c - cases.data());
+        comTObj* a = control(tag + QStringLiteral("OA"), tag + QStringLiteral("A"), QStringLiteral("Alpha"), 10, 10);
+        comTObj* b = control(tag + QStringLiteral("OB"), tag + QStringLiteral("B"), QStringLiteral("Beta"), 300, 10);
+        comTObj* d = control(tag + QStringLiteral("OD"), tag + QStringLiteral("D"), QStringLiteral("Delta"), 300, 300);
+        comTObj* text = control(tag + QStringLiteral("OT"), tag + QStringLiteral("T"), QStringLiteral("Note"), 40, 400, 80);
+        text->cObjOccType = 80;
+        connectorControl(tag + QStringLiteral("XAB"), tag + QStringLiteral("CAB"), a, b);
+        comTCxn* bd = connectorControl(tag + QStringLiteral("XBD"), tag + QStringLiteral("CBD"), b, d);
+        connectorControl(tag + QStringLiteral("XAD"), tag + QStringLiteral("CAD"), a, d);
+        Window->cInvalidate();
+        kClassUndoHistory freed, walked;
+        std::vector<UndoHeader> freedHeaders(2), walkedHeaders(2);
+        // The state before the delete: B selected with D, so that the count of selected ones
+        // falls with the delete.
+        b->SetcSelected(true);
+        d->SetcSelected(true);
+        ASSERT_EQ(freed.cCapture(Window.get(), 0, 0, freedHeaders[0]), kClassUndoHistory::Capture::Taken);
+        ASSERT_EQ(walked.cCapture(Window.get(), 0, 0, walkedHeaders[0]), kClassUndoHistory::Capture::Taken);
+        // The delete: B and the relationships at it go, D stays selected.
+        Window->cFreeConnector(bd);
+        Window->cFreeConnector(Window->cConnectors().front());
+        Window->cFreeObject(b);
+        c.Between(text);
+        ASSERT_EQ(freed.cCaptureFreed(Window.get(), 1, 1, freedHeaders[1]), kClassUndoHistory::Capture::Taken);
+        ASSERT_EQ(walked.cCapture(Window.get(), 1, 1, walkedHeaders[1]), kClassUndoHistory::Capture::Taken);
+        const QStringList want = historyLines(walked, walkedHeaders);
+        EXPECT_EQ(historyLines(freed, freedHeaders), want);
+        EXPECT_TRUE(want.contains(QStringLiteral("1: model M1 zoom 100 scroll %1,0 objects %2 connectors 1 selected 1")
+                                      .arg(Window->HorzScrollBar->value())
+                                      .arg(Window->cObjects().size())))
+            << want.join(u'\n').toStdString();
+
+        // A walked capture of a changed field, then another delete: the freed capture goes on
+        // from the walked one.
+        a->cColor = 0x123456;
+        freedHeaders.resize(4);
+        walkedHeaders.resize(4);
+        ASSERT_EQ(freed.cCapture(Window.get(), 2, 2, freedHeaders[2]), kClassUndoHistory::Capture::Taken);
+        ASSERT_EQ(walked.cCapture(Window.get(), 2, 2, walkedHeaders[2]), kClassUndoHistory::Capture::Taken);
+        Window->cFreeConnector(Window->cConnectors().front());
+        ASSERT_EQ(freed.cCaptureFreed(Window.get(), 3, 3, freedHeaders[3]), kClassUndoHistory::Capture::Taken);
+        ASSERT_EQ(walked.cCapture(Window.get(), 3, 3, walkedHeaders[3]), kClassUndoHistory::Capture::Taken);
+        EXPECT_EQ(historyLines(freed, freedHeaders), historyLines(walked, walkedHeaders));
+    }
+}
+
+// The main window's delete through the undo stack: its undo and redo give the rows and the
+// controls of the moments they go back to, and an undo right after it puts back what went.
+TEST_F(UndoRepositoryTest, UndoAndRedoOfADeleteTakenFromTheCaptureBeforeIt)
+{
+    comTObj* a = addObject(QStringLiteral("OA"), QStringLiteral("A"), QStringLiteral("Alpha"), 10, 10);
+    comTObj* b = addObject(QStringLiteral("OB"), QStringLiteral("B"), QStringLiteral("Beta"), 300, 10);
+    comTObj* d = addObject(QStringLiteral("OD"), QStringLiteral("D"), QStringLiteral("Delta"), 300, 300);
+    addConnector(QStringLiteral("XAB"), QStringLiteral("CAB"), a, b);
+    addConnector(QStringLiteral("XBD"), QStringLiteral("CBD"), b, d);
+    addConnector(QStringLiteral("XAD"), QStringLiteral("CAD"), a, d);
+    markAll();
+    Window->Changed = true;
+    ASSERT_TRUE(Window->cDBModelSave());
+    kClassUndoStack& stack = EditorServices->UndoStack;
+    const QStringList before = rows();
+
+    b->SetcSelected(true);
+    stack.cPush(Window.get(), QStringLiteral("Delete objects and connectors"));
+    ASSERT_TRUE(Window->FSelectionDelete());
+    stack.cPushLast(Window.get(), true);
+    ASSERT_EQ(stack.Count, 2);
+    Window->Changed = true;
+    ASSERT_TRUE(Window->cDBModelSave());
+    const QStringList after = rows();
+    ASSERT_NE(after, before);
+
+    stack.cUndo(Window.get());
+    Window->Changed = true;
+    ASSERT_TRUE(Window->cDBModelSave());
+    EXPECT_EQ(rows(), before) << rowDiff(rows(), before);
+    ASSERT_NE(TfrmModel::FFindOccurrence(Window.get(), QStringLiteral("OB")), nullptr);
+    // A selection of one comes back unselected, as from every snapshot.
+    EXPECT_FALSE(TfrmModel::FFindOccurrence(Window.get(), QStringLiteral("OB"))->cSelected());
+    EXPECT_EQ(Window->cConnectors().size(), 3u);
+    stack.cRedo(Window.get());
+    Window->Changed = true;
+    ASSERT_TRUE(Window->cDBModelSave());
+    EXPECT_EQ(rows(), after) << rowDiff(rows(), after);
+    EXPECT_EQ(Window->cConnectors().size(), 1u);
+    EXPECT_TRUE(Messages.isEmpty()) << Messages.join(u'\n').toStdString();
 }

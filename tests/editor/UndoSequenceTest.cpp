@@ -138,7 +138,7 @@ TEST_F(UndoRepositoryTest, PushAfterUndoAppendsToALinearHistory)
     const auto place = [&](int pLeft) {
         TfrmModel::FFindOccurrence(Window.get(), QStringLiteral("OA"))->Left = pLeft;
     };
-    const auto left = [&] { return TfrmModel::FFindOccurrence(Window.get(), QStringLiteral("OA"))->Left; };
+    const auto left = [&]() -> int { return TfrmModel::FFindOccurrence(Window.get(), QStringLiteral("OA"))->Left; };
     (void)a;
 
     struct Step
