@@ -7,6 +7,8 @@
 #include "util/kfgText.h"
 #include "util/kfgTextHelpers.h"
 
+#include <QRegularExpression>
+
 namespace {
 
 // One toolbar button. The disabled state is the class, an empty title and alt, and no click
@@ -117,26 +119,48 @@ void kClassWebsite::FTitlebar_Report(const QString& pTitle, QStringList& pLines)
            << QStringLiteral(" </div>");
 }
 
+QString kClassWebsite::FLink_Scheme(const QString& pAddress)
+{
+    QString address = kfgTrimBlanks(pAddress);
+    address.remove(u'\t');
+    address.remove(u'\n');
+    address.remove(u'\r');
+    static const QRegularExpression scheme(QStringLiteral("^([A-Za-z][A-Za-z0-9+.-]+):"));
+    const QRegularExpressionMatch match = scheme.match(address);
+    return match.hasMatch() ? match.captured(1).toLower() : QString();
+}
+
 QString kClassWebsite::FLink_Classify(const QString& pLink) const
 {
     const QString text = kfgTrimBlanks(pLink);
     if (text.size() <= 2)
         return QString();
     const QString upper = kfgUpperCaseChars(text);
+    // A mail or web text may only lead where its keyword says: "xhttp://" or "javascript:...
+    // mailto" would hand the browser another scheme.
+    const auto webOrMail = [](const QString& pTarget) {
+        const QString scheme = FLink_Scheme(pTarget);
+        return scheme.isEmpty() || scheme == u"http" || scheme == u"https" || scheme == u"mailto" ? pTarget
+                                                                                                 : QString();
+    };
     // Positions count from 1; 0 means not found.
     const auto at = [&](const QString& pWhat) { return int(upper.indexOf(pWhat)) + 1; };
     if (const int mail = at(QStringLiteral("MAILTO")); mail > 0) {
         const int colon = at(QStringLiteral(":"));
-        return colon >= mail + 6 && at(QStringLiteral("@")) > colon ? text : QString();
+        return colon >= mail + 6 && at(QStringLiteral("@")) > colon ? webOrMail(text) : QString();
     }
     if (const int web = at(QStringLiteral("HTTP")); web > 0) {
         const int colon = at(QStringLiteral(":"));
-        return colon >= web + 4 && at(QStringLiteral("//")) > colon ? text : QString();
+        return colon >= web + 4 && at(QStringLiteral("//")) > colon ? webOrMail(text) : QString();
     }
     if (upper.startsWith(QLatin1String("WWW")))
-        return at(QStringLiteral(".")) < 4 ? QString() : kfgWwwToHttps(text);
+        return at(QStringLiteral(".")) < 4 ? QString() : webOrMail(kfgWwwToHttps(text));
     if (upper.startsWith(u'.'))
         return text;
+    // A text that names a scheme of its own (javascript:, data:, vbscript:) is no path; a drive
+    // letter is a single letter and keeps its file target.
+    if (!FLink_Scheme(text).isEmpty())
+        return QString();
     return QStringLiteral("FILE://") + text;
 }
 
