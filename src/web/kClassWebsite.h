@@ -229,10 +229,6 @@ public:
     // A text that begins with another scheme (javascript:, data:, ...) is no usable link, and no
     // target ever carries a scheme but http, https, mailto or (for paths) FILE.
     QString FLink_Classify(const QString& pLink) const;
-    // The scheme of an address as a browser reads it (tabs and line breaks dropped, case
-    // folded), without its colon; empty when the address has none (a path, a relative address
-    // or a drive letter, which is one letter).
-    static QString FLink_Scheme(const QString& pAddress);
 
     // The image map "ModelMap" of the exported picture, appended to pLines; false when the model
     // has no occurrence or the map could not be written to its end.

@@ -7,8 +7,6 @@
 #include "util/kfgText.h"
 #include "util/kfgTextHelpers.h"
 
-#include <QRegularExpression>
-
 namespace {
 
 // One toolbar button. The disabled state is the class, an empty title and alt, and no click
@@ -119,30 +117,13 @@ void kClassWebsite::FTitlebar_Report(const QString& pTitle, QStringList& pLines)
            << QStringLiteral(" </div>");
 }
 
-QString kClassWebsite::FLink_Scheme(const QString& pAddress)
-{
-    QString address = kfgTrimBlanks(pAddress);
-    address.remove(u'\t');
-    address.remove(u'\n');
-    address.remove(u'\r');
-    static const QRegularExpression scheme(QStringLiteral("^([A-Za-z][A-Za-z0-9+.-]+):"));
-    const QRegularExpressionMatch match = scheme.match(address);
-    return match.hasMatch() ? match.captured(1).toLower() : QString();
-}
-
 QString kClassWebsite::FLink_Classify(const QString& pLink) const
 {
     const QString text = kfgTrimBlanks(pLink);
     if (text.size() <= 2)
         return QString();
     const QString upper = kfgUpperCaseChars(text);
-    // A mail or web text may only lead where its keyword says: "xhttp://" or "javascript:...
-    // mailto" would hand the browser another scheme.
-    const auto webOrMail = [](const QString& pTarget) {
-        const QString scheme = FLink_Scheme(pTarget);
-        return scheme.isEmpty() || scheme == u"http" || scheme == u"https" || scheme == u"mailto" ? pTarget
-                                                                                                 : QString();
-    };
+    const auto webOrMail = &kClassWebLink::cLink_WebOrMail;
     // Positions count from 1; 0 means not found.
     const auto at = [&](const QString& pWhat) { return int(upper.indexOf(pWhat)) + 1; };
     if (const int mail = at(QStringLiteral("MAILTO")); mail > 0) {
@@ -159,7 +140,7 @@ QString kClassWebsite::FLink_Classify(const QString& pLink) const
         return text;
     // A text that names a scheme of its own (javascript:, data:, vbscript:) is no path; a drive
     // letter is a single letter and keeps its file target.
-    if (!FLink_Scheme(text).isEmpty())
+    if (!kClassWebLink::cLink_Scheme(text).isEmpty())
         return QString();
     return QStringLiteral("FILE://") + text;
 }

@@ -68,7 +68,7 @@ bool kClassWebsite::FWrite_Explorer()
         body += QStringLiteral("    <div class=") + kfgDoubleQuoted(QStringLiteral("logo-container"))
                 + QStringLiteral(">") + LineEnd;
         // The setting reaches every visitor's page: only a web or mail address becomes a link.
-        const QString scheme = FLink_Scheme(LogoLinkAddress);
+        const QString scheme = kClassWebLink::cLink_Scheme(LogoLinkAddress);
         const bool linked = scheme == u"http" || scheme == u"https" || scheme == u"mailto";
         if (linked)
             body += QStringLiteral("      <a href=") + kfgDoubleQuoted(kClassFormatHTML::cEscape(LogoLinkAddress))
