@@ -177,8 +177,9 @@ TEST(SitePages, TheLogoLinksOnlyToAWebOrMailAddress)
         const QString page = QString::fromUtf8(webtest::readBytes(file));
         EXPECT_TRUE(page.contains(image));
         EXPECT_EQ(page.contains(QStringLiteral("<a href=")), c.linked);
-        if (c.linked)
+        if (c.linked) {
             EXPECT_TRUE(page.contains(QStringLiteral("<a href=\"") + address + QStringLiteral("\" title=\"VIMO Website\">")));
+        }
         EXPECT_FALSE(page.contains(QStringLiteral("script:"), Qt::CaseInsensitive));
         EXPECT_EQ(webtest::html5Errors({file}), QString());
     }
