@@ -1,5 +1,6 @@
 #include "app/FormMDI.h"
 
+#include "app/kfgSupportLinks.h"
 #include "editor/TfrmModel.h"
 #include "editor/kClassCopyBuffer.h"
 #include "util/kfgMessages.h"
@@ -174,8 +175,12 @@ QString TfrmMDI::FProductCaption()
 void TfrmMDI::actSupportReleaseNotesExecute(QObject* pSender)
 {
     (void)pSender;
-    const QString link = QStringLiteral("https://www.vimo-bpm.com") + QStringLiteral("/VIMO/Update/v490") + u'/'
-                         + QStringLiteral("VIMO-Release-Notes-ESP.pdf");
+    const QString link = kfgReleaseNotesAddress();
+    // Only a web address set by the installation is handed to the shell.
+    if (!kfgSupportSiteValid(link)) {
+        kfgMessageWarning(Services.Texts.TextReleaseNotesUnset);
+        return;
+    }
     kfgShellOpen(link, QString());
 }
 

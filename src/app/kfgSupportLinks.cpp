@@ -23,20 +23,38 @@ QString kfgSupportMailbox()
     return QStringLiteral("soporte@vimo-bpm.com");
 }
 
-QString kfgTrainingSite()
+namespace {
+
+// A site address of the [Support] section without its trailing slashes; empty when unset.
+QString supportSite(const QString& pKey)
 {
     QString host;
-    if (!kfgIniReadIfSet(QStringLiteral("Support"), QStringLiteral("TrainingSite"), host))
-        host = QStringLiteral("https://www.vimo-bpm.com");
+    kfgIniReadIfSet(QStringLiteral("Support"), pKey, host);
     host = host.trimmed();
     while (host.endsWith(u'/'))
         host.chop(1);
-    return host + QStringLiteral("/VIMO//Training//");
+    return host;
+}
+
+}  // namespace
+
+QString kfgTrainingSite()
+{
+    const QString host = supportSite(QStringLiteral("TrainingSite"));
+    return host.isEmpty() ? QString() : host + QStringLiteral("/VIMO//Training//");
 }
 
 QString kfgTrainingAddress()
 {
-    return kfgTrainingSite() + QStringLiteral("VIMO-Training-Users-PTB.pdf");
+    const QString site = kfgTrainingSite();
+    return site.isEmpty() ? QString() : site + QStringLiteral("VIMO-Training-Users-PTB.pdf");
+}
+
+QString kfgReleaseNotesAddress()
+{
+    const QString host = supportSite(QStringLiteral("ReleaseNotesSite"));
+    return host.isEmpty() ? QString()
+                          : host + QStringLiteral("/VIMO/Update/v490") + u'/' + QStringLiteral("VIMO-Release-Notes-ESP.pdf");
 }
 
 bool kfgSupportSiteValid(const QString& pAddress)

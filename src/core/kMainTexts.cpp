@@ -100,6 +100,10 @@ void kMainTexts::cLoadSpanish()
     TextTrainingFailed = QStringLiteral("El sistema no tuvo éxito al intentar acceder\r\n")
                          + QStringLiteral("al material de capacitación para usuarios de VIMO.\r\n")
                          + QStringLiteral("Por favor, intente nuevamente más tarde.\r\n");
+    TextReleaseNotesUnset = QStringLiteral("No se ha configurado la dirección del sitio web\r\n")
+                            + QStringLiteral("de las notas de la versión de VIMO.\r\n")
+                            + QStringLiteral("Indíquela en la sección [Support], clave ReleaseNotesSite,\r\n")
+                            + QStringLiteral("del archivo vimo.ini.\r\n");
     TextImageCopied = QStringLiteral("Imagen del modelo copiada en la memoria.") + QStringLiteral("\r\n\r\n")
                       + QStringLiteral("Para pegar esta imagen, abra su aplicación Windows") + QStringLiteral("\r\n\r\n")
                       + QStringLiteral("y utilice el acceso directo CONTROL+V.") + QStringLiteral("\r\n\r\n");

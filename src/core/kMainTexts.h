@@ -74,6 +74,7 @@ struct kMainTexts
     QString TextActionsModel;
     QString TextTrainingOpened;
     QString TextTrainingFailed;
+    QString TextReleaseNotesUnset;
     QString TextImageCopied;
     QString TextImageCopyError;
     // Labels of the customer-report group for one, two or more visible reports.

@@ -239,6 +239,23 @@ void kClassWebLink::FLink_Check(const QString& pObjectName, const QString& pType
     FStatus_Show();
 }
 
+QString kClassWebLink::cLink_Scheme(const QString& pAddress)
+{
+    QString address = kfgTrimBlanks(pAddress);
+    address.remove(u'\t');
+    address.remove(u'\n');
+    address.remove(u'\r');
+    static const QRegularExpression scheme(QStringLiteral("^([A-Za-z][A-Za-z0-9+.-]+):"));
+    const QRegularExpressionMatch match = scheme.match(address);
+    return match.hasMatch() ? match.captured(1).toLower() : QString();
+}
+
+QString kClassWebLink::cLink_WebOrMail(const QString& pTarget)
+{
+    const QString scheme = cLink_Scheme(pTarget);
+    return scheme.isEmpty() || scheme == u"http" || scheme == u"https" || scheme == u"mailto" ? pTarget : QString();
+}
+
 kClassWebLink::eLinkKind kClassWebLink::FLink_Classify(const QString& pLink, QString& pHref, QString& pText) const
 {
     pHref.clear();
@@ -253,7 +270,7 @@ kClassWebLink::eLinkKind kClassWebLink::FLink_Classify(const QString& pLink, QSt
     const auto pos = [&upper](const QString& pWhat) { return upper.indexOf(pWhat) + 1; };
     if (const int p = pos(QStringLiteral("HTTP")); p > 0) {
         const int colon = pos(QStringLiteral(":"));
-        if (colon >= p + 4 && pos(QStringLiteral("//")) > colon) {
+        if (colon >= p + 4 && pos(QStringLiteral("//")) > colon && !cLink_WebOrMail(link).isEmpty()) {
             pHref = link;
             return lkWeb;
         }
@@ -270,7 +287,7 @@ kClassWebLink::eLinkKind kClassWebLink::FLink_Classify(const QString& pLink, QSt
     }
     if (const int m = pos(QStringLiteral("MAILTO")); m > 0) {
         const int colon = pos(QStringLiteral(":"));
-        if (colon >= m + 6 && pos(QStringLiteral("@")) > colon) {
+        if (colon >= m + 6 && pos(QStringLiteral("@")) > colon && !cLink_WebOrMail(link).isEmpty()) {
             pHref = link;
             return lkEmail;
         }

@@ -41,6 +41,14 @@ public:
     // The link report page, written to ReportFile; true when the file took all of it.
     bool cReport_Write();
 
+    // The scheme of an address as a browser reads it (tabs and line breaks dropped, case
+    // folded), without its colon; empty when the address has none (a path, a relative address
+    // or a drive letter, which is one letter).
+    static QString cLink_Scheme(const QString& pAddress);
+    // A web or mail target keeps only its own scheme (or none): "xhttp://" or "javascript:...
+    // mailto" would hand the browser another one. The target, or empty.
+    static QString cLink_WebOrMail(const QString& pTarget);
+
     // The kind of a link and its anchor (plain texts escaped).
     eLinkKind FLink_Evaluate(const QString& pLink, QString& pAnchor) const;
     QString FLink_Href(const QString& pLink) const;

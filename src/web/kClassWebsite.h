@@ -234,6 +234,8 @@ public:
     // The seven title-bar lines of report and object pages; pTitle comes escaped.
     void FTitlebar_Report(const QString& pTitle, QStringList& pLines);
     // The target a browser can open for an object's link text; empty when it is no usable link.
+    // A text that begins with another scheme (javascript:, data:, ...) is no usable link, and no
+    // target ever carries a scheme but http, https, mailto or (for paths) FILE.
     QString FLink_Classify(const QString& pLink) const;
 
     // The image map "ModelMap" of the exported picture, appended to pLines; false when the model
@@ -455,8 +457,8 @@ public:
     // The characters of one write of the data script before it goes to the file.
     static constexpr int ExplorerWriteChunk = 262144;
 
-    // Reads the site's settings that have no field in the dialog: LogoLinkAddress (the
-    // vendor's home page by default), FeedbackMailTo and FeedbackMailCc (empty by default).
+    // Reads the site's settings that have no field in the dialog: LogoLinkAddress,
+    // FeedbackMailTo and FeedbackMailCc (all empty by default).
     void FSiteSettings_Read();
 
     // "Explorer.js" for the scope: the settings block, then the project, group and model lines

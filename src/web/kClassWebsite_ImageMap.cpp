@@ -108,8 +108,11 @@ bool kClassWebsite::FWrite_ImageMap(QStringList& pLines, const QString& pModelID
                     parameter = fragment;
                 }
                 const int top = picture.Top + 1 + 8 * (k - 1);
+                // A rejected link keeps its strip with a blank href, which a click ignores: its
+                // parameter alone would be an address of its own (a "javascript:" one too).
                 addArea(TextOpenLink + QString::number(k) + QStringLiteral(": (") + target + u')',
-                        {int(kfgTruncSum(picture.Left, 0.75, w)), top, picture.Right, top + 6}, true, target + parameter);
+                        {int(kfgTruncSum(picture.Left, 0.75, w)), top, picture.Right, top + 6}, true,
+                        target.isEmpty() ? QString() : target + parameter);
             }
 
             if (FlagObjProperties) {

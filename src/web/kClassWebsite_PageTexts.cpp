@@ -123,20 +123,25 @@ QString kClassWebsite::FLink_Classify(const QString& pLink) const
     if (text.size() <= 2)
         return QString();
     const QString upper = kfgUpperCaseChars(text);
+    const auto webOrMail = &kClassWebLink::cLink_WebOrMail;
     // Positions count from 1; 0 means not found.
     const auto at = [&](const QString& pWhat) { return int(upper.indexOf(pWhat)) + 1; };
     if (const int mail = at(QStringLiteral("MAILTO")); mail > 0) {
         const int colon = at(QStringLiteral(":"));
-        return colon >= mail + 6 && at(QStringLiteral("@")) > colon ? text : QString();
+        return colon >= mail + 6 && at(QStringLiteral("@")) > colon ? webOrMail(text) : QString();
     }
     if (const int web = at(QStringLiteral("HTTP")); web > 0) {
         const int colon = at(QStringLiteral(":"));
-        return colon >= web + 4 && at(QStringLiteral("//")) > colon ? text : QString();
+        return colon >= web + 4 && at(QStringLiteral("//")) > colon ? webOrMail(text) : QString();
     }
     if (upper.startsWith(QLatin1String("WWW")))
-        return at(QStringLiteral(".")) < 4 ? QString() : kfgWwwToHttps(text);
+        return at(QStringLiteral(".")) < 4 ? QString() : webOrMail(kfgWwwToHttps(text));
     if (upper.startsWith(u'.'))
         return text;
+    // A text that names a scheme of its own (javascript:, data:, vbscript:) is no path; a drive
+    // letter is a single letter and keeps its file target.
+    if (!kClassWebLink::cLink_Scheme(text).isEmpty())
+        return QString();
     return QStringLiteral("FILE://") + text;
 }
 

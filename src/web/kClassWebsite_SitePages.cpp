@@ -31,7 +31,7 @@ bool sitePagesWrite(kClassHTML& pWriter, const QString& pFileName, const QString
 
 void kClassWebsite::FSiteSettings_Read()
 {
-    LogoLinkAddress = QStringLiteral("https://www.vimo-bpm.com");
+    LogoLinkAddress.clear();
     kfgIniReadIfSet(sitePagesSettingsSection, QStringLiteral("LogoLinkAddress"), LogoLinkAddress);
     LogoLinkAddress = LogoLinkAddress.trimmed();
     FeedbackMailTo.clear();
@@ -67,13 +67,18 @@ bool kClassWebsite::FWrite_Explorer()
     if (FlagShowLogo) {
         body += QStringLiteral("    <div class=") + kfgDoubleQuoted(QStringLiteral("logo-container"))
                 + QStringLiteral(">") + LineEnd;
-        body += QStringLiteral("      <a href=") + kfgDoubleQuoted(kClassFormatHTML::cEscape(LogoLinkAddress))
-                + QStringLiteral(" title=") + kfgDoubleQuoted(QStringLiteral("VIMO Website")) + QStringLiteral(">")
-                + LineEnd;
+        // The setting reaches every visitor's page: only a web or mail address becomes a link.
+        const QString scheme = kClassWebLink::cLink_Scheme(LogoLinkAddress);
+        const bool linked = scheme == u"http" || scheme == u"https" || scheme == u"mailto";
+        if (linked)
+            body += QStringLiteral("      <a href=") + kfgDoubleQuoted(kClassFormatHTML::cEscape(LogoLinkAddress))
+                    + QStringLiteral(" title=") + kfgDoubleQuoted(QStringLiteral("VIMO Website")) + QStringLiteral(">")
+                    + LineEnd;
         body += QStringLiteral("        <img src=")
                 + kfgDoubleQuoted(QStringLiteral("./") + StylesFolder + QStringLiteral("/") + FileStyleLogo)
                 + QStringLiteral(" alt=") + kfgDoubleQuoted(QStringLiteral("VIMO Logo")) + QStringLiteral(">") + LineEnd;
-        body += QStringLiteral("      </a>") + LineEnd;
+        if (linked)
+            body += QStringLiteral("      </a>") + LineEnd;
         body += QStringLiteral("    </div>") + LineEnd;
     }
     body += QStringLiteral("  </div>") + LineEnd;

@@ -120,7 +120,13 @@ TEST(SupportCommands, TrainingOpensTheDocumentOnlyWhenTheSiteHasIt)
 {
     SupportDesk desk;
     TfrmMDI window;
-    EXPECT_EQ(kfgTrainingAddress(), QStringLiteral("https://www.vimo-bpm.com/VIMO//Training//VIMO-Training-Users-PTB.pdf"));
+    // No site is set: the failure box, nothing opened.
+    EXPECT_EQ(kfgTrainingAddress(), QString());
+    window.cAction(QStringLiteral("actSupportTraining"))->trigger();
+    EXPECT_TRUE(desk.Opened.isEmpty());
+    EXPECT_EQ(desk.Shown, QStringList{window.Services.Texts.TextTrainingFailed});
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    desk.Shown.clear();
 
     // The site answers and has the document.
     SupportSite site(200);

@@ -5,6 +5,8 @@
 
 #include "diagram/kClassCxnData.h"
 #include "support/ObjControlSupport.h"
+#include "util/kMessageWindows.h"
+#include "util/kfgSettings.h"
 #include "util/kfgShell.h"
 
 #include <QAbstractButton>
@@ -178,21 +180,52 @@ TEST(TabBar, CopiedRelationshipsAreFoundByTheirOriginAndDestination)
     EXPECT_FALSE(w.FCopiedCxnStartsAt(QStringLiteral("S9")));
 }
 
-TEST(TabBar, ReleaseNotesOpenTheNotesOnTheMakersSite)
+// The notes live on a site the installation names: without it, or with an address that is no
+// web address, the command says so and opens nothing.
+TEST(TabBar, ReleaseNotesOpenTheNotesOnlyOnTheSiteTheSettingNames)
 {
     explorertest::World world;
     QList<QUrl> opened;
+    QStringList shown;
     kShellHooks hooks;
     hooks.openUrl = [&](const QUrl& pUrl) {
         opened << pUrl;
         return true;
     };
     kfgSetShellHooks(hooks);
-    world.window.cAction(QStringLiteral("actSupportReleaseNotes"))->trigger();
+    kfgSetPlainMessageHandler([&](const QString& pText) { shown << pText; });
+    const struct
+    {
+        const char* setting;
+        const char* opens;
+    } cases[] = {
+        {"", nullptr},
+        {"https://notes.example.org/", "https://notes.example.org/VIMO/Update/v490/VIMO-Release-Notes-ESP.pdf"},
+        {" http://127.0.0.1:8080 ", "http://127.0.0.1:8080/VIMO/Update/v490/VIMO-Release-Notes-ESP.pdf"},
+        {"javascript:alert(1)", nullptr},
+        {"file:///etc", nullptr},
+        {"notes.example.org", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.setting);
+        opened.clear();
+        shown.clear();
+        kfgIniWriteString(QStringLiteral("Support"), QStringLiteral("ReleaseNotesSite"), QString::fromUtf8(c.setting));
+        world.window.cAction(QStringLiteral("actSupportReleaseNotes"))->trigger();
+        if (c.opens) {
+            ASSERT_EQ(opened.size(), 1);
+            EXPECT_EQ(opened.first().toString(), QString::fromUtf8(c.opens));
+            EXPECT_TRUE(shown.isEmpty());
+        } else {
+            EXPECT_TRUE(opened.isEmpty());
+            EXPECT_EQ(shown, QStringList{world.window.Services.Texts.TextReleaseNotesUnset});
+        }
+    }
+    kfgIniWriteString(QStringLiteral("Support"), QStringLiteral("ReleaseNotesSite"), QString());
+    kfgSetPlainMessageHandler({});
     kfgResetShellHooks();
-    ASSERT_EQ(opened.size(), 1);
-    EXPECT_EQ(opened.first().toString(),
-              QStringLiteral("https://www.vimo-bpm.com/VIMO/Update/v490/VIMO-Release-Notes-ESP.pdf"));
+    EXPECT_TRUE(world.window.Services.Texts.TextReleaseNotesUnset.startsWith(
+        QString::fromUtf8("No se ha configurado la dirección del sitio web\r\n")));
 }
 
 // At 1280 pixels the edit page shows every group without scrolling: the paste commands and the

@@ -45,6 +45,8 @@ struct NavigationSite : navtest::NavigationWorld
         Highlight = theme.Highlight;
         Engine.cSetStyles(theme.Model, theme.Explorer, theme.Report, theme.Welcome, Highlight);
         Engine.FlagShowLogo = true;
+        // The logo links only where the installation names an address.
+        Engine.LogoLinkAddress = QStringLiteral("https://acme.test/");
         Published = kfgWebsiteDefaultsWrite(Target) && Engine.FWrite_Index() && Engine.FWrite_Explorer()
                     && Engine.FWrite_Welcome() && Engine.FWrite_ExplorerData() && Engine.FWrite_StyleExplorer()
                     && Engine.FWrite_StyleModel() && Engine.FWrite_StyleReport() && Engine.FWrite_StyleWelcome()

@@ -111,6 +111,13 @@ TEST(LinkCheck, EveryKindOfLinkGetsItsVerdictHrefAndAnchor)
         {QStringLiteral("C:\\http\\file.pdf"), -1, QStringLiteral("No aprobado"), S(u"Link no válido"), QString(), QString()},
         {QStringLiteral("javascript:alert(1)//http"), -1, QStringLiteral("No aprobado"), S(u"Link no válido"), QString(),
          QString()},
+        // the keyword inside another scheme is no web or mail link
+        {QStringLiteral("xhttp://example.org"), -1, QStringLiteral("No aprobado"), S(u"Link no válido"), QString(),
+         QString()},
+        {QStringLiteral("javascripthttp://x/%0Aalert(1)"), -1, QStringLiteral("No aprobado"), S(u"Link no válido"),
+         QString(), QString()},
+        {QStringLiteral("xmailto:ana@example.org"), -1, QStringLiteral("No aprobado"), S(u"Link no válido"), QString(),
+         QString()},
         {QStringLiteral("mailto:ana@example.org"), 1, QStringLiteral("Aprobado"), S(u"Dirección de Email"),
          QStringLiteral("mailto:ana@example.org"), QStringLiteral("mailto:ana@example.org")},
         {QStringLiteral("mailtoana@example.org"), -1, QStringLiteral("No aprobado"), S(u"Link no válido"), QString(),

@@ -120,11 +120,11 @@ TEST(SitePages, NavigationPageByteByByteWithAndWithoutTheLogo)
     EXPECT_TRUE(messages.texts.isEmpty());
 }
 
-TEST(SitePages, LogoAddressIsASettingWithTheVendorsHomePageAsDefault)
+TEST(SitePages, LogoAddressIsASettingWithNoDefault)
 {
     {
         kClassWebsite engine;
-        EXPECT_EQ(engine.LogoLinkAddress, QStringLiteral("https://www.vimo-bpm.com"));
+        EXPECT_TRUE(engine.LogoLinkAddress.isEmpty());
         EXPECT_TRUE(engine.FeedbackMailTo.isEmpty() && engine.FeedbackMailCc.isEmpty());
     }
     webtest::FreshHome home;
@@ -135,6 +135,55 @@ TEST(SitePages, LogoAddressIsASettingWithTheVendorsHomePageAsDefault)
     EXPECT_EQ(engine.LogoLinkAddress, QStringLiteral("https://acme.test/"));
     EXPECT_EQ(engine.FeedbackMailTo, QStringLiteral("a@acme.test;b@acme.test"));
     EXPECT_EQ(engine.FeedbackMailCc, QStringLiteral("c@acme.test"));
+}
+
+// The logo links only to a web or mail address; any other value, the empty default included,
+// leaves the logo without a link, so no setting can put a script into every visitor's page.
+TEST(SitePages, TheLogoLinksOnlyToAWebOrMailAddress)
+{
+    const struct
+    {
+        const char* address;
+        bool linked;
+    } cases[] = {
+        {"https://acme.test/", true},
+        {"http://acme.test", true},
+        {"HTTPS://ACME.TEST/", true},
+        {"mailto:info@acme.test", true},
+        {"", false},
+        {"javascript:alert(1)", false},
+        {"JavaScript:window.top.__pwned=1", false},
+        {"java\tscript:alert(1)", false},
+        {"data:text/html,<script>alert(1)</script>", false},
+        {"vbscript:msgbox(1)", false},
+        {"file:///etc/passwd", false},
+        {"//acme.test/", false},
+        {"www.acme.test", false},
+        {"Explorer.html", false},
+    };
+    NavigationWorld w;
+    webtest::FreshHome home;
+    webtest::ShownMessages messages;
+    w.Engine.FlagShowLogo = true;
+    const QString image = QStringLiteral("<img src=\"./VIMO_Styles/Style_Logo.png\" alt=\"VIMO Logo\">");
+    for (const auto& c : cases) {
+        const QString address = QString::fromUtf8(c.address);
+        SCOPED_TRACE(c.address);
+        // As the setting gives it: read from the ini file when the engine reads its settings.
+        kfgIniWriteString(QStringLiteral("Website"), QStringLiteral("LogoLinkAddress"), QStringLiteral("  ") + address);
+        w.Engine.FSiteSettings_Read();
+        ASSERT_TRUE(w.Engine.FWrite_Explorer());
+        const QString file = w.Target + QStringLiteral("Explorer.html");
+        const QString page = QString::fromUtf8(webtest::readBytes(file));
+        EXPECT_TRUE(page.contains(image));
+        EXPECT_EQ(page.contains(QStringLiteral("<a href=")), c.linked);
+        if (c.linked) {
+            EXPECT_TRUE(page.contains(QStringLiteral("<a href=\"") + address + QStringLiteral("\" title=\"VIMO Website\">")));
+        }
+        EXPECT_FALSE(page.contains(QStringLiteral("script:"), Qt::CaseInsensitive));
+        EXPECT_EQ(webtest::html5Errors({file}), QString());
+    }
+    EXPECT_TRUE(messages.texts.isEmpty());
 }
 
 TEST(SitePages, WelcomePageIsTheSameForEveryProjectInEachEncoding)

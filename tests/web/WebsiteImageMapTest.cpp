@@ -244,6 +244,35 @@ TEST(WebsiteImageMap, CornersOnlyForPublishedOtherModelsAndStripsOnlyForFilledLi
     ASSERT_EQ(areas.size(), 2);
     EXPECT_EQ(areas[1].href, QString());
     EXPECT_EQ(areas[1].label, QStringLiteral("Abrir link #2: ()"));
+
+    // A rejected link's parameter is no address of its own: the strip keeps a blank href,
+    // whatever the parameter holds; an accepted link still takes its parameter.
+    const struct
+    {
+        const char* link;
+        const char* parameter;
+        const char* href;
+        const char* label;
+    } rejected[] = {
+        {"mailto", "javascript:void(window.top.__pwned=1)", "", "Abrir link #2: ()"},
+        {"http:x", "javascript:alert(1)", "", "Abrir link #2: ()"},
+        {"javascript:alert(1)", "", "", "Abrir link #2: ()"},
+        {"data:text/html,<script>x</script>", "#p", "", "Abrir link #2: ()"},
+        {"VBScript:msgbox", "x", "", "Abrir link #2: ()"},
+        {"http://example.org/a", "?q=1", "http://example.org/a?q=1", "Abrir link #2: (http://example.org/a)"},
+        {"\\\\server\\a.pdf", "Page=2", "FILE://\\\\server\\a.pdf#page=2&zoom=100",
+         "Abrir link #2: (FILE://\\\\server\\a.pdf)"},
+    };
+    for (const auto& c : rejected) {
+        SCOPED_TRACE(c.link);
+        m.w.setObject(task, QStringLiteral("Link2"), QString::fromUtf8(c.link));
+        m.w.setObject(task, QStringLiteral("Link2Parameter"), QString::fromUtf8(c.parameter));
+        areas = m.areas();
+        ASSERT_EQ(areas.size(), 2);
+        EXPECT_EQ(areas[1].href, QString::fromUtf8(c.href));
+        EXPECT_EQ(areas[1].target, QStringLiteral("_blank"));
+        EXPECT_EQ(areas[1].label, QString::fromUtf8(c.label));
+    }
 }
 
 TEST(WebsiteImageMap, LabelsOfTheObjectAreas)

@@ -212,6 +212,10 @@ TEST(WebsiteObjectProperties, StatusNamesAndPdfParameters)
         {"manual.pdf", "Zoom=80", "FILE://manual.pdf#page=1&amp;zoom=80", "page=1, zoom=80"},
         {"manual.pdf", "capítulo dos", "FILE://manual.pdf", "capítulo dos"},
         {"https://example.org/a.pdf", "page=7", "https://example.org/a.pdf#page=7&amp;zoom=100", "page=7, zoom=100"},
+        // another scheme leads nowhere; the text stays as escaped text
+        {"javascript:alert(1)", "x", "", "x"},
+        {"data:text/html,<b>x</b>", "javascript:alert(2)", "", "javascript:alert(2)"},
+        {"mailto", "javascript:alert(3)", "", "javascript:alert(3)"},
     };
     for (const auto& c : links) {
         o.w.setObject(o.B, QStringLiteral("Link2"), QString::fromUtf8(c.link));

@@ -90,7 +90,23 @@ TEST(WebsitePageTexts, LinkTargets)
         {"C:\\Docs\\manual.pdf", "FILE://C:\\Docs\\manual.pdf"},
         {"\\\\server\\share\\a.doc", "FILE://\\\\server\\share\\a.doc"},
         {"  manual.pdf  ", "FILE://manual.pdf"},
-        {"javascript:x", "FILE://javascript:x"},
+        // Another scheme is no path: nothing of it reaches an href.
+        {"javascript:x", ""},
+        {"  JavaScript:window.top.__pwned=1", ""},
+        {"java\tscript:alert(1)", ""},
+        {"data:text/html,<script>alert(1)</script>", ""},
+        {"vbscript:msgbox(1)", ""},
+        {"file:///etc/passwd", ""},
+        {"ms-word:ofe|u|x", ""},
+        // Keywords elsewhere do not let another scheme through.
+        {"javascript:alert('mailto:a@b')", ""},
+        {"xhttp://example.org", ""},
+        {"javascripthttp://example.org", ""},
+        {"xmailto:ana@example.org", ""},
+        // A drive letter is one letter; a network path has no scheme.
+        {"d:manual.pdf", "FILE://d:manual.pdf"},
+        {"Z:\\x.pdf", "FILE://Z:\\x.pdf"},
+        {"Plan 2: fases.docx", "FILE://Plan 2: fases.docx"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(engine.FLink_Classify(QString::fromUtf8(c.link)), QString::fromUtf8(c.target)) << c.link;

@@ -24,7 +24,7 @@ CHROMIUM = '/usr/bin/chromium-headless-shell'
 class Browser:
     """One headless browser with one page, driven over --remote-debugging-pipe."""
 
-    def __init__(self, user_agent=None, scripts=(), binary=CHROMIUM, size=(1200, 900), log_errors=True):
+    def __init__(self, user_agent=None, scripts=(), binary=CHROMIUM, size=(1200, 900), log_errors=True, arguments=()):
         self.profile = tempfile.mkdtemp(prefix='vimo-chromium-')
         self.log_errors = log_errors
         args = [binary, '--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
@@ -34,6 +34,7 @@ class Browser:
             args.append('--no-sandbox')
         if user_agent:
             args.append('--user-agent=' + user_agent)
+        args.extend(arguments)
         args.append('about:blank')
         to_browser_read, to_browser_write = os.pipe()
         from_browser_read, from_browser_write = os.pipe()
