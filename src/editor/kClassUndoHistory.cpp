@@ -27,19 +27,18 @@ constexpr qint64 kNoPlace = std::numeric_limits<qint64>::min();
 // controls overlap instead of waiting one by one.
 constexpr int kPrefetchAhead = 16;
 
-// The lines that hold the fields a walk compares, not the whole control: an object's place,
-// its ids and name, and its format from the z-order on to the font name; a connector's ids,
-// texts and values, and its last lines (selection, type, ends, percent, name position).
+// The lines that hold the fields a walk compares: an object's from its start to the end of its
+// font name, a connector's from its start to its values and its last lines (selection, type,
+// ends, percent, name position). Whole runs of lines: asking for single lines here and there is
+// slower, the memory's own look-ahead follows runs.
 void prefetchControl(const std::vector<TfrmModel::Control>& pControls, size_t pIndex)
 {
     if (pIndex >= pControls.size())
         return;
     if (const comTObj* o = pControls[pIndex].object.get()) {
-        kfgPrefetchFields(&o->Left, o->Top);
-        kfgPrefetchFields(&o->cObjectID, o->cName);
-        kfgPrefetchFields(&o->cZOrder, o->cFontName());
+        kfgPrefetchFields(o, o->cFontName());
     } else if (const comTCxn* c = pControls[pIndex].connector.get()) {
-        kfgPrefetchFields(&c->cConnectorID, c->cValueProbability);
+        kfgPrefetchFields(c, c->cValueProbability);
         kfgPrefetchRange(reinterpret_cast<const char*>(c) + sizeof(comTCxn) - 128, 128);
     }
 }
