@@ -8,6 +8,7 @@
 #include "editor/TfrmModel.h"
 #include "platform/AdoConnection.h"
 #include "util/kfgMessages.h"
+#include "util/kfgPrefetch.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -176,7 +177,17 @@ void TfrmMDI::FUpdateActions()
             int lastSelectedType = 0;
             comTObj* header = nullptr;
             int rightmost = -10000;
-            for (comTObj* object : model->cObjects()) {
+            const std::vector<comTObj*> objects = model->cObjects();
+            // The fields read lie on the object's first line and from the z-order to the font
+            // name: asked for some objects ahead, their reads overlap.
+            constexpr size_t ahead = 16;
+            for (size_t i = 0; i < objects.size(); ++i) {
+                if (i + ahead < objects.size()) {
+                    const comTObj* next = objects[i + ahead];
+                    kfgPrefetchFields(&next->Left, next->Width);
+                    kfgPrefetchFields(&next->cObjOccType, next->cFontName());
+                }
+                comTObj* object = objects[i];
                 if (object->cObjectType() == 81) {
                     header = object;
                     continue;
@@ -216,9 +227,11 @@ void TfrmMDI::FUpdateActions()
             for (int i = 0; x.B && i < EditorServices.ObjDataCount && !x.BufferTypeAllowed; ++i)
                 x.BufferTypeAllowed = Services.Methodology.cModObjAllowed(x.T, EditorServices.ObjDataBuffer[size_t(i)].ObjectType);
             connectors = model->cConnectors();
-            for (comTCxn* connector : connectors) {
+            for (size_t i = 0; i < connectors.size(); ++i) {
+                if (i + ahead < connectors.size())
+                    __builtin_prefetch(connectors[i + ahead]->cSelectedAddress());
                 ++x.R;
-                x.Rs += connector->cSelected() ? 1 : 0;
+                x.Rs += connectors[i]->cSelected() ? 1 : 0;
             }
         }
         const bool zoomEnabled = x.K > 0 && x.L > 1 && x.O > 0;
@@ -237,7 +250,13 @@ void TfrmMDI::FUpdateActions()
         if (model) {
             const bool hotSpots = x.Rs == 1 && x.S == 0;
             bool changed = false;
-            for (comTCxn* connector : connectors) {
+            constexpr size_t ahead = 16;
+            for (size_t i = 0; i < connectors.size(); ++i) {
+                if (i + ahead < connectors.size()) {
+                    __builtin_prefetch(connectors[i + ahead]->cSelectedAddress());
+                    __builtin_prefetch(&connectors[i + ahead]->cHotSpotVisible);
+                }
+                comTCxn* connector = connectors[i];
                 const bool visible = hotSpots && connector->cSelected();
                 changed = changed || connector->cHotSpotVisible != visible;
                 connector->cHotSpotVisible = visible;

@@ -46,6 +46,8 @@ public:
     void cSetMethodology(const kClassMethodology* pMethodology) { FMethodology = pMethodology; }
     bool cPositionChanged = false;
     bool cSelected() const { return FSelected; }
+    // Where the selection is kept, for a pass over every connector that asks for it ahead.
+    const void* cSelectedAddress() const { return &FSelected; }
     void SetcSelected(bool pValue);  // true also stamps cSelectionDate
     TDateTime cSelectionDate() const { return FSelectionDate; }
     TColor cColor = 0x000000;

@@ -172,8 +172,14 @@ void TfrmModel::cInvalidate()
         for (comTObj* object : FBatchTexts)
             fit(object);
     } else {
-        for (int i = 0; i < cControlCount(); ++i) {
-            comTObj* object = cObject(i);
+        // Only the type of every object is read: it is asked for some places ahead, so that the
+        // reads of many objects overlap instead of waiting one by one.
+        constexpr size_t ahead = 16;
+        for (size_t i = 0; i < FControls.size(); ++i) {
+            if (i + ahead < FControls.size())
+                if (const comTObj* next = FControls[i + ahead].object.get())
+                    __builtin_prefetch(&next->cObjOccType);
+            comTObj* object = FControls[i].object.get();
             if (object && (object->cObjOccType == 80 || object->cObjOccType == 81))
                 fit(object);
         }

@@ -83,6 +83,15 @@ public:
 
     comTObj* cObject(int pIndex);
     comTCxn* cConnector(int pIndex);
+    // One place of the control order: an object or a connector.
+    struct Control
+    {
+        std::unique_ptr<comTObj> object;
+        std::unique_ptr<comTCxn> connector;
+        const void* address() const;
+    };
+    // The control order itself, for a pass that reads every control without a call per place.
+    const std::vector<Control>& cControlList() const { return FControls; }
     // Appends the control on top of the control order; the window owns it from now on.
     comTObj* cAddObject(std::unique_ptr<comTObj> pObject);
     comTCxn* cAddConnector(std::unique_ptr<comTCxn> pConnector);
@@ -1009,12 +1018,6 @@ protected:
     void resizeEvent(QResizeEvent* pEvent) override;
 
 private:
-    struct Control
-    {
-        std::unique_ptr<comTObj> object;
-        std::unique_ptr<comTCxn> connector;
-        const void* address() const;
-    };
     class Canvas;
 
     void FLayoutScrollBars();

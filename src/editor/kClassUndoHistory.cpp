@@ -6,6 +6,7 @@
 #include "editor/kfgUndoSteps.h"
 #include "platform/AdoQuery.h"
 #include "repository/kfgRecords.h"
+#include "util/kfgPrefetch.h"
 
 #include <QScrollBar>
 
@@ -26,35 +27,31 @@ constexpr qint64 kNoPlace = std::numeric_limits<qint64>::min();
 // controls overlap instead of waiting one by one.
 constexpr int kPrefetchAhead = 16;
 
-void prefetchRange(const void* pStart, size_t pBytes)
+// The lines that hold the fields a walk compares: an object's from its start to the end of its
+// font name, a connector's from its start to its values and its last lines (selection, type,
+// ends, percent, name position). Whole runs of lines: asking for single lines here and there is
+// slower, the memory's own look-ahead follows runs.
+void prefetchControl(const std::vector<TfrmModel::Control>& pControls, size_t pIndex)
 {
-    const char* start = static_cast<const char*>(pStart);
-    for (size_t offset = 0; offset < pBytes; offset += 64)
-        __builtin_prefetch(start + offset);
-}
-
-void prefetchControl(const TfrmModel* pWindow, int pIndex)
-{
-    if (pIndex >= pWindow->cControlCount())
+    if (pIndex >= pControls.size())
         return;
-    if (const comTObj* o = pWindow->cObjectAt(pIndex))
-        prefetchRange(o, std::min<size_t>(sizeof(comTObj), 640));
-    else if (const comTCxn* c = pWindow->cConnectorAt(pIndex)) {
-        prefetchRange(c, std::min<size_t>(sizeof(comTCxn), 320));
-        if (sizeof(comTCxn) > 448)
-            prefetchRange(reinterpret_cast<const char*>(c) + sizeof(comTCxn) - 128, 128);
+    if (const comTObj* o = pControls[pIndex].object.get()) {
+        kfgPrefetchFields(o, o->cFontName());
+    } else if (const comTCxn* c = pControls[pIndex].connector.get()) {
+        kfgPrefetchFields(c, c->cValueProbability);
+        kfgPrefetchRange(reinterpret_cast<const char*>(c) + sizeof(comTCxn) - 128, 128);
     }
 }
 
 // The ends' ids of a connector whose own lines were asked for earlier.
-void prefetchEnds(const TfrmModel* pWindow, int pIndex)
+void prefetchEnds(const std::vector<TfrmModel::Control>& pControls, size_t pIndex)
 {
-    if (pIndex >= pWindow->cControlCount())
+    if (pIndex >= pControls.size())
         return;
-    if (const comTCxn* c = pWindow->cConnectorAt(pIndex))
+    if (const comTCxn* c = pControls[pIndex].connector.get())
         for (const comTObj* end : {c->cOrigin(), c->cDestiny()})
             if (end)
-                prefetchRange(&end->cObjectOccID, sizeof(QString));
+                kfgPrefetchRange(&end->cObjectOccID, sizeof(QString));
 }
 
 const QString& entryKey(const UndoEntry* pEntry)
@@ -98,14 +95,21 @@ void kClassUndoHistory::cClear()
     FSkipped.clear();
 }
 
-void kClassUndoHistory::FPrefetch(const TfrmModel* pWindow, int pIndex, size_t pCursor) const
+void kClassUndoHistory::FPrefetch(const TfrmModel* pWindow, size_t pIndex, size_t pCursor) const
 {
-    prefetchControl(pWindow, pIndex + 2 * kPrefetchAhead);
-    prefetchEnds(pWindow, pIndex + kPrefetchAhead);
-    // Without reading the entry, which is what the prefetch is to spare.
-    if (pCursor + size_t(kPrefetchAhead) < FOrder.size())
-        if (const UndoEntry* e = FOrder[pCursor + size_t(kPrefetchAhead)].Entry)
-            prefetchRange(e, std::max(sizeof(UndoCxnEntry), sizeof(UndoObjEntry)));
+    const std::vector<TfrmModel::Control>& controls = pWindow->cControlList();
+    prefetchControl(controls, pIndex + 2 * kPrefetchAhead);
+    prefetchEnds(controls, pIndex + kPrefetchAhead);
+    // Without reading the entry, which is what the prefetch is to spare: the control met there
+    // by the last walk tells its kind.
+    if (pCursor + size_t(kPrefetchAhead) < FOrder.size()) {
+        const Seen& seen = FOrder[pCursor + size_t(kPrefetchAhead)];
+        const size_t at = pIndex + size_t(kPrefetchAhead);
+        const bool object = at < controls.size() && controls[at].object.get() == seen.Control;
+        const size_t largest = std::max(sizeof(UndoCxnEntry), sizeof(UndoObjEntry));
+        if (seen.Entry)
+            kfgPrefetchRange(seen.Entry, object ? sizeof(UndoObjEntry) : largest);
+    }
 }
 
 void kClassUndoHistory::FWalkBegin()
@@ -133,7 +137,7 @@ UndoEntry* kClassUndoHistory::FEntryOf(const void* pControl, bool pConnector, co
             }
     }
     // The same address may hold another control by now: the id decides.
-    if (entry && (entry->IsConnector != pConnector || entryKey(entry) != pKey))
+    if (entry && (entry->IsConnector != pConnector || !undoSameText(entryKey(entry), pKey)))
         entry = nullptr;
     if (!entry) {
         if (pConnector) {
@@ -218,15 +222,16 @@ kClassUndoHistory::Capture kClassUndoHistory::FWalkWindow(TfrmModel* pWindow, Wa
     pWalk.ScrollX = pWindow->HorzScrollBar->value();
     pWalk.ScrollY = pWindow->VertScrollBar->value();
     pWalk.Controls.clear();
-    pWalk.Controls.reserve(size_t(pWindow->cControlCount()));
+    const std::vector<TfrmModel::Control>& controls = pWindow->cControlList();
+    pWalk.Controls.reserve(controls.size());
     std::unordered_set<QString> newObjects, newConnectors;
     size_t cursor = 0;
     UndoHeader& header = pWalk.Header;
     header = UndoHeader();
     pWalk.Selected = 0;
-    for (int i = 0; i < pWindow->cControlCount(); ++i) {
+    for (size_t i = 0; i < controls.size(); ++i) {
         FPrefetch(pWindow, i, cursor);
-        if (const comTObj* o = pWindow->cObjectAt(i)) {
+        if (const comTObj* o = controls[i].object.get()) {
             UndoEntry* e = pFirst ? nullptr : FEntryOf(o, false, o->cObjectOccID, cursor);
             if (e ? e->Stamp == FWalk : !pFirst && !newObjects.insert(o->cObjectOccID).second)
                 return Capture::Duplicates;
@@ -238,7 +243,7 @@ kClassUndoHistory::Capture kClassUndoHistory::FWalkWindow(TfrmModel* pWindow, Wa
             ++header.ObjCount;
             if (o->cSelected())
                 ++pWalk.Selected;
-        } else if (const comTCxn* c = pWindow->cConnectorAt(i)) {
+        } else if (const comTCxn* c = controls[i].connector.get()) {
             // A connector without both ends (one still being drawn) cannot be put back.
             if (!c->cOrigin() || !c->cDestiny())
                 return Capture::BrokeOff;
@@ -402,13 +407,14 @@ kClassUndoHistory::Capture kClassUndoHistory::cCaptureFreed(TfrmModel* pWindow, 
     // The window's controls must be the last walk's, less some, in the same order: no control
     // came in since (the count above), so an address met is the control the walk met there.
     std::vector<Seen> kept;
-    kept.reserve(size_t(pWindow->cControlCount()));
+    const std::vector<TfrmModel::Control>& controls = pWindow->cControlList();
+    kept.reserve(controls.size());
     std::vector<UndoEntry*> gone;
     UndoHeader header;
     size_t cursor = 0;
-    for (int i = 0; i < pWindow->cControlCount(); ++i) {
-        const comTObj* o = pWindow->cObjectAt(i);
-        const void* control = o ? static_cast<const void*>(o) : pWindow->cConnectorAt(i);
+    for (const TfrmModel::Control& place : controls) {
+        const comTObj* o = place.object.get();
+        const void* control = o ? static_cast<const void*>(o) : place.connector.get();
         while (cursor < FOrder.size() && FOrder[cursor].Control != control)
             gone.push_back(FOrder[cursor++].Entry);
         if (cursor == FOrder.size() || !FOrder[cursor].Entry)
@@ -571,9 +577,10 @@ bool kClassUndoHistory::cRestore(TfrmModel* pWindow, int pIndex, int pCount, con
         walked.push_back({pControl, e});
         return e;
     };
-    for (int i = 0; i < pWindow->cControlCount(); ++i) {
+    const std::vector<TfrmModel::Control>& controls = pWindow->cControlList();
+    for (size_t i = 0; i < controls.size(); ++i) {
         FPrefetch(pWindow, i, cursor);
-        if (comTObj* o = pWindow->cObject(i)) {
+        if (comTObj* o = controls[i].object.get()) {
             UndoEntry* e = meet(o, false, o->cObjectOccID);
             const UndoEntry* t = targetOf(e, o->cObjectOccID, objectTargets);
             if (!t) {
@@ -590,7 +597,7 @@ bool kClassUndoHistory::cRestore(TfrmModel* pWindow, int pIndex, int pCount, con
                 undoKeepObject(before, o);
                 objectWork.push_back({t->Order, o, nullptr, t});
             }
-        } else if (comTCxn* c = pWindow->cConnector(i)) {
+        } else if (comTCxn* c = controls[i].connector.get()) {
             UndoEntry* e = meet(c, true, c->cConnectorOccID);
             const UndoEntry* t = targetOf(e, c->cConnectorOccID, connectorTargets);
             if (!t) {
@@ -600,8 +607,8 @@ bool kClassUndoHistory::cRestore(TfrmModel* pWindow, int pIndex, int pCount, con
             if (!e)
                 otherConnectors.insert(c->cConnectorOccID);
             const UndoCxnRecord& r = static_cast<const UndoCxnEntry*>(t)->Record;
-            if (c->cOrigin() && c->cDestiny() && c->cOrigin()->cObjectOccID == r.cOriginOccID
-                && c->cDestiny()->cObjectOccID == r.cDestinyOccID
+            if (c->cOrigin() && c->cDestiny() && undoSameText(c->cOrigin()->cObjectOccID, r.cOriginOccID)
+                && undoSameText(c->cDestiny()->cObjectOccID, r.cDestinyOccID)
                 && undoCxnAsRecorded(*c, r, c->cOrigin(), c->cDestiny()))
                 connectorsStanding.emplace_back(c, t);
             else {

@@ -168,7 +168,7 @@ private:
     // found by order first and by id otherwise; null for none.
     UndoEntry* FEntryOf(const void* pControl, bool pConnector, const QString& pKey, size_t& pCursor);
     // Asks for the memory of the controls and entries the walk meets a few steps on.
-    void FPrefetch(const TfrmModel* pWindow, int pIndex, size_t pCursor) const;
+    void FPrefetch(const TfrmModel* pWindow, size_t pIndex, size_t pCursor) const;
     // Starts a walk; FUnmet then gives the entries of FOrder and FAbsent that it did not meet.
     void FWalkBegin();
     std::vector<UndoEntry*> FUnmet(size_t pCursor) const;

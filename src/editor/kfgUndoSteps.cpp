@@ -154,7 +154,8 @@ bool undoCxnAsRecorded(const comTCxn& pConnector, const UndoCxnRecord& pRecord, 
 {
     return pConnector.cOrigin() == pOrigin && pConnector.cDestiny() == pDestiny
            && pConnector.cOriginDock == pRecord.cOriginDock && pConnector.cDestinyDock == pRecord.cDestinyDock
-           && pConnector.cHotSpotPercent() == pRecord.cHotSpotPercent && pConnector.cName == pRecord.cName
+           && pConnector.cHotSpotPercent() == pRecord.cHotSpotPercent
+           && undoSameText(pConnector.cName, pRecord.cName)
            && pConnector.cNamePosition() == pRecord.cNamePosition && pConnector.cLineStyle == pRecord.cLineStyle
            && pConnector.cValueFTE == pRecord.cValueFTE && pConnector.cValueQuantity == pRecord.cValueQuantity
            && pConnector.cValueProbability == pRecord.cValueProbability && pConnector.cSelected() == pRecord.cSelected;
@@ -352,8 +353,9 @@ bool undoObjectRecorded(const UndoObjRecord& pRecord, const comTObj& pObject, in
            && r.cBorderFuzzy == o.cBorderFuzzy && r.cFontSize == o.cFontSize && r.cFontColor == o.cFontColor
            && r.cFontBold == o.cFontBold && r.cFontItalic == o.cFontItalic && r.cDisplayName == o.cDisplayName
            && r.cNamePosition == int(o.cNamePosition()) && r.cObjectType == o.cObjectType()
-           && r.cObjOccType == o.cObjOccType && r.cObjectOccID == o.cObjectOccID && r.cObjectID == o.cObjectID
-           && r.cName == o.cName && r.cFontName == o.cFontName();
+           && r.cObjOccType == o.cObjOccType && undoSameText(r.cObjectOccID, o.cObjectOccID)
+           && undoSameText(r.cObjectID, o.cObjectID) && undoSameText(r.cName, o.cName)
+           && undoSameText(r.cFontName, o.cFontName());
 }
 
 bool undoSameObjectRecord(const UndoObjRecord& pOne, const UndoObjRecord& pOther)
@@ -367,8 +369,9 @@ bool undoSameObjectRecord(const UndoObjRecord& pOne, const UndoObjRecord& pOther
            && a.cBorderShadow == b.cBorderShadow && a.cBorderFuzzy == b.cBorderFuzzy && a.cFontSize == b.cFontSize
            && a.cFontColor == b.cFontColor && a.cFontBold == b.cFontBold && a.cFontItalic == b.cFontItalic
            && a.cDisplayName == b.cDisplayName && a.cNamePosition == b.cNamePosition
-           && a.cObjectType == b.cObjectType && a.cObjOccType == b.cObjOccType && a.cObjectOccID == b.cObjectOccID
-           && a.cObjectID == b.cObjectID && a.cName == b.cName && a.cFontName == b.cFontName;
+           && a.cObjectType == b.cObjectType && a.cObjOccType == b.cObjOccType
+           && undoSameText(a.cObjectOccID, b.cObjectOccID) && undoSameText(a.cObjectID, b.cObjectID)
+           && undoSameText(a.cName, b.cName) && undoSameText(a.cFontName, b.cFontName);
 }
 
 void undoFillConnector(UndoCxnRecord& pRecord, const comTCxn& pConnector)
@@ -401,10 +404,10 @@ bool undoConnectorRecorded(const UndoCxnRecord& pRecord, const comTCxn& pConnect
            && r.cHotSpotPercent == c.cHotSpotPercent() && r.cLineStyle == c.cLineStyle
            && r.cNamePosition == c.cNamePosition() && r.cConnectorType == c.cConnectorType()
            && r.cValueFTE == c.cValueFTE && r.cValueQuantity == c.cValueQuantity
-           && r.cValueProbability == c.cValueProbability && r.cConnectorOccID == c.cConnectorOccID
-           && r.cConnectorID == c.cConnectorID && r.cOriginOccID == c.cOrigin()->cObjectOccID
-           && r.cDestinyOccID == c.cDestiny()->cObjectOccID && r.cName == c.cName
-           && r.cDescription == c.cDescription;
+           && r.cValueProbability == c.cValueProbability && undoSameText(r.cConnectorOccID, c.cConnectorOccID)
+           && undoSameText(r.cConnectorID, c.cConnectorID) && undoSameText(r.cOriginOccID, c.cOrigin()->cObjectOccID)
+           && undoSameText(r.cDestinyOccID, c.cDestiny()->cObjectOccID) && undoSameText(r.cName, c.cName)
+           && undoSameText(r.cDescription, c.cDescription);
 }
 
 bool undoRunRestore(TfrmModel* pWindow, const UndoWindowState& pBefore, const std::function<void()>& pWork)

@@ -75,6 +75,15 @@ void undoPutBackWindow(TfrmModel* pWindow, const UndoWindowState& pState);
 // pixels). A connector needs both ends.
 void undoFillObject(UndoObjRecord& pRecord, const comTObj& pObject, int pShiftX, int pShiftY);
 void undoFillConnector(UndoCxnRecord& pRecord, const comTCxn& pConnector);
+// Two texts alike. A record's text is mostly a copy sharing the control's characters: the same
+// characters and length settle it without reading them.
+inline bool undoSameText(const QString& pOne, const QString& pOther)
+{
+    if (pOne.size() != pOther.size())
+        return false;
+    return pOne.constData() == pOther.constData() || pOne == pOther;
+}
+
 // The record holds what the control shows now.
 bool undoObjectRecorded(const UndoObjRecord& pRecord, const comTObj& pObject, int pShiftX, int pShiftY);
 bool undoConnectorRecorded(const UndoCxnRecord& pRecord, const comTCxn& pConnector);

@@ -285,3 +285,76 @@ TEST_F(UndoRepositoryTest, UndoAndRedoOfADeleteTakenFromTheCaptureBeforeIt)
     EXPECT_EQ(Window->cConnectors().size(), 1u);
     EXPECT_TRUE(Messages.isEmpty()) << Messages.join(u'\n').toStdString();
 }
+
+// A text changed to another of the same length, in place or by a new text, is a change: the
+// history's snapshot after it equals a whole snapshot of the window, and the undo puts back the
+// texts it reconciles (the font, a connector's name). Texts are compared after every other
+// field, so only they differ here.
+TEST_F(UndoRepositoryTest, ATextOfTheSameLengthChangedIsCapturedAndPutBack)
+{
+    struct Case
+    {
+        const char* Name;
+        std::function<void(comTObj* pObject, comTCxn* pConnector)> Edit;
+        // The restore reconciles the text: an object's name or a connector's description alone
+        // leaves the control standing as it is.
+        bool PutBack;
+    };
+    const std::vector<Case> cases = {
+        {"object name edited in place", [](comTObj* o, comTCxn*) { o->cName[0] = u'Z'; }, false},
+        {"object font name replaced", [](comTObj* o, comTCxn*) { o->SetcFontName(QStringLiteral("Arial")); }, true},
+        {"object font name edited in place",
+         [](comTObj* o, comTCxn*) {
+             QString font = o->cFontName();
+             font[0] = u'W';
+             o->SetcFontName(font);
+         },
+         true},
+        {"connector name edited in place", [](comTObj*, comTCxn* c) { c->cName[1] = u'X'; }, true},
+        {"connector description edited in place", [](comTObj*, comTCxn* c) { c->cDescription[0] = u'Q'; }, false},
+    };
+    const auto texts = [](const kClassUndo& pSnapshot) {
+        QStringList lines;
+        for (int i = 0; i < pSnapshot.ObjCount; ++i) {
+            const UndoObjRecord& r = pSnapshot.Objects[size_t(i)];
+            lines << QStringLiteral("%1 %2 %3 %4").arg(r.cObjectOccID, r.cObjectID, r.cName, r.cFontName);
+        }
+        for (int i = 0; i < pSnapshot.CxnCount; ++i) {
+            const UndoCxnRecord& r = pSnapshot.Cxns[size_t(i)];
+            lines << QStringLiteral("%1 %2 %3 %4").arg(r.cConnectorOccID, r.cConnectorID, r.cName, r.cDescription);
+        }
+        return lines;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QString tag = QStringLiteral("T%1").arg(&c - cases.data());
+        Window->cClearControls();
+        comTObj* a = addObject(tag + QStringLiteral("OA"), tag + QStringLiteral("A"), QStringLiteral("Alpha"), 10, 10);
+        comTObj* b = addObject(tag + QStringLiteral("OB"), tag + QStringLiteral("B"), QStringLiteral("Beta"), 300, 10);
+        comTCxn* ab = addConnector(tag + QStringLiteral("XAB"), tag + QStringLiteral("CAB"), a, b);
+        a->SetcFontName(QStringLiteral("Tahoma"));
+        ab->cName = QStringLiteral("Flow");
+        ab->cDescription = QStringLiteral("Orders");
+        kClassUndoHistory history;
+        std::vector<UndoHeader> headers(2);
+        std::vector<kClassUndo> whole(2);
+        ASSERT_EQ(history.cCapture(Window.get(), 0, 0, headers[0]), kClassUndoHistory::Capture::Taken);
+        whole[0].cCapture(Window.get(), QStringLiteral("Before"));
+        c.Edit(a, ab);
+        ASSERT_EQ(history.cCapture(Window.get(), 1, 1, headers[1]), kClassUndoHistory::Capture::Taken);
+        whole[1].cCapture(Window.get(), QStringLiteral("After"));
+        ASSERT_NE(texts(whole[1]), texts(whole[0])) << "the edit changed a text";
+
+        std::vector<kClassUndo> written(2);
+        history.cWriteWhole(2, headers, written);
+        for (size_t i = 0; i < 2; ++i)
+            EXPECT_EQ(texts(written[i]), texts(whole[i])) << "snapshot " << i;
+
+        bool failed = true;
+        ASSERT_TRUE(history.cRestore(Window.get(), 0, 2, headers[0], failed));
+        EXPECT_FALSE(failed);
+        kClassUndo now;
+        now.cCapture(Window.get(), QStringLiteral("Undone"));
+        EXPECT_EQ(texts(now), texts(whole[c.PutBack ? 0 : 1]));
+    }
+}
