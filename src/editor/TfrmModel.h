@@ -671,7 +671,8 @@ public:
     void mObjectMouseMove(comTObj* pSender, Qt::MouseButtons pButtons, Qt::KeyboardModifiers pShift, int pX, int pY);
     void mObjectMouseUp(comTObj* pSender, Qt::MouseButton pButton, Qt::KeyboardModifiers pShift, int pX, int pY);
     // Moves the selected objects by the client-pixel delta under one undo step; objects moved.
-    int FMoveSelected(int pDx, int pDy);
+    // Without pUpdateActions the caller brings the main window's actions up to date itself.
+    int FMoveSelected(int pDx, int pDy, bool pUpdateActions = true);
     void FRubberBandUpdate();
     bool FEdgeScrollCompute(const QRect& pDragged, const QPoint& pGrab);
     void FGhostFollow(int pX, int pY);

@@ -495,7 +495,7 @@ void TfrmModel::mObjectMouseUp(comTObj* pSender, Qt::MouseButton pButton, Qt::Ke
     });
 }
 
-int TfrmModel::FMoveSelected(int pDx, int pDy)
+int TfrmModel::FMoveSelected(int pDx, int pDy, bool pUpdateActions)
 {
     return kfgGuarded("TfrmModel::FMoveSelected", 0, [&] {
         std::vector<comTObj*> selected;
@@ -517,7 +517,8 @@ int TfrmModel::FMoveSelected(int pDx, int pDy)
         }
         if (editor)
             editor->UndoStack.cPushLast(this);
-        dragUpdateActions(this);
+        if (pUpdateActions)
+            dragUpdateActions(this);
         return count;
     });
 }

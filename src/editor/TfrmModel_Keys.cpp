@@ -209,7 +209,9 @@ void TfrmModel::FormKeyDown(int& pKey, Qt::KeyboardModifiers pShift)
                 if (FCanMoveSelection(QPoint(mx, my))) {
                     // Nothing selected: the key only scrolls, and a scroll is no undo step (one
                     // per repeated key would soon push the real history off the stack).
-                    const int moved = KeyMoveActive ? FMoveSelected(dx, dy) : 0;
+                    // The actions are brought up to date once, at the end of the key, after the
+                    // move has marked the model changed: a pass over a large model each.
+                    const int moved = KeyMoveActive ? FMoveSelected(dx, dy, false) : 0;
                     const int hpos = HorzScrollBar->value();
                     const int vpos = VertScrollBar->value();
                     if (moved <= 0) {
