@@ -398,7 +398,18 @@ def tooltip_shot(browser, beacon, folder, base, picture):
         function (e) { return e.tagName === 'AREA' && !e.getAttribute('target') && /O.*\\.HTML$/.test(e.getAttribute('href')); })""")
     place = walker.evaluate(LOCATE % index)
     browser.call('Input.dispatchMouseEvent', {'type': 'mouseMoved', 'x': place[1][0], 'y': place[1][1]})
+    # A loaded machine shows the tooltip later: wait for it (up to 20 s) rather than a fixed time.
+    shown = "(function () { var t = document.getElementById('tooltip'); return t && t.style.display; })()"
+    deadline = time.time() + 20
     browser.pump(0.3)
+    step = 0
+    while walker.evaluate(shown) != 'block' and time.time() < deadline:
+        # The pointer moved again within the area, found anew: the page may have taken the first
+        # move before its handlers were in place, or scrolled since.
+        step += 1
+        place = walker.evaluate(LOCATE % index)
+        browser.call('Input.dispatchMouseEvent', {'type': 'mouseMoved', 'x': place[1][0] + step % 2, 'y': place[1][1]})
+        browser.pump(0.2)
     shot = browser.call('Page.captureScreenshot', {'format': 'png'})['data']
     with open(picture, 'wb') as out:
         out.write(base64.b64decode(shot))
