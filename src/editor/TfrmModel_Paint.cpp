@@ -247,6 +247,19 @@ void TfrmModel::FPaintModel(kCanvas& pCanvas, const QRect& pClip)
 
 namespace {
 
+// A selected or already drawn relationship is left to its own layer; while the ghost of a drag
+// shows, so is one whose end is selected.
+bool paintLeavesConnector(const TfrmModel::PaintContext& pContext, const comTCxn* pConnector, bool pGhostVisible)
+{
+    if (pConnector->cSelected() || pContext.Drawn.count(pConnector))
+        return true;
+    if (!pGhostVisible)
+        return false;
+    const comTObj* origin = pConnector->cOrigin();
+    const comTObj* destiny = pConnector->cDestiny();
+    return (origin && origin->cSelected()) || (destiny && destiny->cSelected());
+}
+
 bool paintObjectNear(const TfrmModel::PaintContext* pContext, const comTObj* pObject)
 {
     if (!pContext || !pContext->ClipValid)
@@ -372,14 +385,8 @@ void TfrmModel::FPaintObjectSteps(int pPass)
             continue;
         }
         comTCxn* connector = step.Connector;
-        if (connector->cSelected() || context->Drawn.count(connector))
+        if (paintLeavesConnector(*context, connector, GhostVisible))
             continue;
-        if (GhostVisible) {
-            const comTObj* origin = connector->cOrigin();
-            const comTObj* destiny = connector->cDestiny();
-            if ((origin && origin->cSelected()) || (destiny && destiny->cSelected()))
-                continue;
-        }
         FPaintControl(connector);
         context->Drawn.insert(connector);
     }
@@ -460,14 +467,8 @@ void TfrmModel::FPaintObjectCxns(comTObj* pObject)
     if (found == context->CxnsOf.end())
         return;
     for (comTCxn* connector : found->second) {
-        if (connector->cSelected() || context->Drawn.count(connector))
+        if (paintLeavesConnector(*context, connector, GhostVisible))
             continue;
-        if (GhostVisible) {
-            const comTObj* origin = connector->cOrigin();
-            const comTObj* destiny = connector->cDestiny();
-            if ((origin && origin->cSelected()) || (destiny && destiny->cSelected()))
-                continue;
-        }
         if (FConnectorBoundsRect(connector))
             FPaintControl(connector);
         context->Drawn.insert(connector);
