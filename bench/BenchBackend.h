@@ -7,7 +7,10 @@
 #include "repository/kRepositoryFactory.h"
 
 #include <QDir>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QString>
+#include <QUuid>
 
 // Points the connection at a database of the MariaDB server that VIMO_TEST_MYSQL_HOST names.
 inline void benchOnMariaDb(AdoConnection& pConnection, const QString& pDatabase)
@@ -37,3 +40,60 @@ inline bool benchCreateRepository(AdoConnection& pConnection, AdoDriver pDriver,
     }
     return kfgCreateRepository(pConnection, &pProblem, QStringLiteral("bench-admin"));
 }
+
+// Counts the statements the MariaDB server of VIMO_TEST_MYSQL_HOST runs, from its global
+// `Questions` status read on a connection of its own, so that a benchmark can show how many
+// round trips a command costs. The server is the benchmark's own: every statement it counts
+// between start() and count() is the command's (the counter's own reads are taken out).
+class BenchStatementCounter
+{
+public:
+    BenchStatementCounter()
+        : mName(QStringLiteral("vimo_bench_counter_") + QUuid::createUuid().toString(QUuid::Id128))
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), mName);
+        db.setHostName(qEnvironmentVariable("VIMO_TEST_MYSQL_HOST"));
+        db.setPort(qEnvironmentVariableIntValue("VIMO_TEST_MYSQL_PORT"));
+        db.setUserName(qEnvironmentVariable("VIMO_TEST_MYSQL_USER"));
+        db.setPassword(qEnvironmentVariable("VIMO_TEST_MYSQL_PASSWORD"));
+        mReady = db.open();
+    }
+    ~BenchStatementCounter()
+    {
+        {
+            QSqlDatabase db = QSqlDatabase::database(mName, false);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(mName);
+    }
+    BenchStatementCounter(const BenchStatementCounter&) = delete;
+    BenchStatementCounter& operator=(const BenchStatementCounter&) = delete;
+
+    // False when the server could not be reached; count() is then -1.
+    bool ready() const { return mReady; }
+    void start() { mStart = questions(); }
+    // The statements run since start(), without the counter's own.
+    double count()
+    {
+        const qint64 now = questions();
+        if (mStart < 0 || now < 0)
+            return -1;
+        // The reading at start() counts itself after its value was taken.
+        return double(now - mStart - 1);
+    }
+
+private:
+    qint64 questions() const
+    {
+        if (!mReady)
+            return -1;
+        QSqlQuery query(QSqlDatabase::database(mName, false));
+        if (!query.exec(QStringLiteral("SHOW GLOBAL STATUS LIKE 'Questions'")) || !query.next())
+            return -1;
+        return query.value(1).toLongLong();
+    }
+
+    QString mName;
+    bool mReady = false;
+    qint64 mStart = -1;
+};

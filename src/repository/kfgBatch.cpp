@@ -1,0 +1,190 @@
+#include "repository/kfgBatch.h"
+
+#include "platform/AdoError.h"
+#include "platform/AdoParam.h"
+#include "platform/AdoQuery.h"
+#include "repository/kfgRecords.h"
+
+namespace {
+
+// A rough size of what the value costs in a packet.
+qsizetype boundBytes(const QVariant& pValue)
+{
+    switch (pValue.typeId()) {
+    case QMetaType::QString:
+        return 4 * pValue.toString().size() + 8;
+    case QMetaType::QByteArray:
+        return pValue.toByteArray().size() + 8;
+    default:
+        return 16;
+    }
+}
+
+void bind(AdoParam* pParam, const QVariant& pValue, TFieldType pType)
+{
+    const TFieldType type = pType != ftUnknown ? pType : kfgBatchTypeOf(pValue);
+    pParam->SetDataType(type);
+    pParam->SetValue(pValue.isValid() ? pValue : QVariant());
+}
+
+void bindNamed(AdoQuery& pQuery, const kSqlParams& pParams)
+{
+    for (const kSqlParam& item : pParams) {
+        AdoParam* param = pQuery.ParamByName(item.Name);
+        // As the record functions bind: an int as an integer, NULL as text, else the text.
+        if (!item.Value.isValid())
+            bind(param, QVariant(), ftString);
+        else if (item.Value.typeId() == QMetaType::Int)
+            bind(param, item.Value, ftInteger);
+        else
+            bind(param, item.Value.toString(), ftString);
+    }
+}
+
+// The batches of pValues: [begin, end) ranges of at most kfgBatchRows values and kfgBatchBytes.
+template <typename Cost>
+QList<QPair<int, int>> batches(int pCount, int pMaxRows, Cost pCost)
+{
+    QList<QPair<int, int>> result;
+    int begin = 0;
+    while (begin < pCount) {
+        int end = begin;
+        qsizetype bytes = 0;
+        while (end < pCount && end - begin < pMaxRows) {
+            const qsizetype cost = pCost(end);
+            if (end > begin && bytes + cost > kfgBatchBytes)
+                break;
+            bytes += cost;
+            ++end;
+        }
+        result.append({begin, end});
+        begin = end;
+    }
+    return result;
+}
+
+QString inMarkers(int pCount)
+{
+    QString markers;
+    markers.reserve(pCount * 8);
+    for (int i = 0; i < pCount; ++i) {
+        if (i > 0)
+            markers += QStringLiteral(", ");
+        markers += QStringLiteral(":BatchIn") + QString::number(i);
+    }
+    return markers;
+}
+
+// Sets the batch's text and binds its values and the other parameters.
+void prepareIn(AdoQuery& pQuery, const QString& pSql, const QVariantList& pValues, int pBegin, int pEnd,
+               const kSqlParams& pParams)
+{
+    if (!pSql.contains(QStringLiteral("{IN}")))
+        throw AdoError(QStringLiteral("A batch statement without its {IN} list: ") + pSql);
+    QString sql = pSql;
+    sql.replace(QStringLiteral("{IN}"), inMarkers(pEnd - pBegin));
+    pQuery.SetSQL(sql);
+    for (int i = pBegin; i < pEnd; ++i)
+        bind(pQuery.ParamByName(QStringLiteral("BatchIn") + QString::number(i - pBegin)), pValues.at(i), ftUnknown);
+    bindNamed(pQuery, pParams);
+}
+
+AdoQuery& checked(AdoQuery* pQuery)
+{
+    if (pQuery == nullptr)
+        throw AdoError(QStringLiteral("A batch statement without a query"));
+    return *pQuery;
+}
+
+}  // namespace
+
+TFieldType kfgBatchTypeOf(const QVariant& pValue)
+{
+    switch (pValue.typeId()) {
+    case QMetaType::Int:
+        return ftInteger;
+    case QMetaType::LongLong:
+        return ftLargeint;
+    case QMetaType::Double:
+        return ftFloat;
+    case QMetaType::QByteArray:
+        return ftBlob;
+    default:
+        return ftString;
+    }
+}
+
+int kfgBatchExecIn(AdoQuery* pQuery, const QString& pSql, const QVariantList& pValues, const kSqlParams& pParams)
+{
+    AdoQuery& query = checked(pQuery);
+    int affected = 0;
+    const auto ranges = batches(int(pValues.size()), kfgBatchRows, [&](int i) { return boundBytes(pValues.at(i)); });
+    for (const auto& [begin, end] : ranges) {
+        prepareIn(query, pSql, pValues, begin, end, pParams);
+        query.ExecSQL();
+        affected += qMax(0, query.RowsAffected());
+    }
+    return affected;
+}
+
+void kfgBatchReadIn(AdoQuery* pQuery, const QString& pSql, const QVariantList& pValues,
+                    const std::function<void(AdoQuery&)>& pRecord, const kSqlParams& pParams)
+{
+    AdoQuery& query = checked(pQuery);
+    const auto ranges = batches(int(pValues.size()), kfgBatchRows, [&](int i) { return boundBytes(pValues.at(i)); });
+    for (const auto& [begin, end] : ranges) {
+        prepareIn(query, pSql, pValues, begin, end, pParams);
+        query.Open();
+        for (query.First(); !query.Eof(); query.Next())
+            pRecord(query);
+        query.Close();
+    }
+}
+
+int kfgBatchInsert(AdoQuery* pQuery, const QString& pTable, const QList<kfgBatchColumn>& pColumns,
+                   const QList<QVariantList>& pRows)
+{
+    AdoQuery& query = checked(pQuery);
+    if (!kfgIsValidIdentifier(pTable) || pColumns.isEmpty())
+        throw AdoError(QStringLiteral("A batch insert into a table that is not a plain name: ") + pTable);
+    QString head = QStringLiteral("INSERT INTO ") + pTable + QStringLiteral(" (");
+    for (int c = 0; c < pColumns.size(); ++c) {
+        if (!kfgIsValidIdentifier(pColumns.at(c).Name))
+            throw AdoError(QStringLiteral("A batch insert into a column that is not a plain name: ") + pColumns.at(c).Name);
+        head += (c > 0 ? QStringLiteral(", ") : QString()) + pColumns.at(c).Name;
+    }
+    head += QStringLiteral(") VALUES ");
+    const int columns = int(pColumns.size());
+    const int maxRows = qMax(1, qMin(kfgBatchRows, kfgBatchMarkers / columns));
+    const auto rowBytes = [&](int pRow) {
+        qsizetype bytes = 0;
+        for (const QVariant& value : pRows.at(pRow))
+            bytes += boundBytes(value);
+        return bytes;
+    };
+    int inserted = 0;
+    for (const auto& [begin, end] : batches(int(pRows.size()), maxRows, rowBytes)) {
+        QString sql = head;
+        sql.reserve(head.size() + (end - begin) * columns * 10);
+        for (int r = begin; r < end; ++r) {
+            if (pRows.at(r).size() != columns)
+                throw AdoError(QStringLiteral("A batch insert row whose values do not match its columns"));
+            sql += r > begin ? QStringLiteral(", (") : QStringLiteral("(");
+            for (int c = 0; c < columns; ++c) {
+                sql += (c > 0 ? QStringLiteral(", :B") : QStringLiteral(":B")) + QString::number(r - begin)
+                       + QLatin1Char('_') + QString::number(c);
+            }
+            sql += QLatin1Char(')');
+        }
+        query.SetSQL(sql);
+        // The markers are in order, so the collection's positions are the values' positions.
+        int index = 0;
+        for (int r = begin; r < end; ++r) {
+            for (int c = 0; c < columns; ++c)
+                bind(query.Params(index++), pRows.at(r).at(c), pColumns.at(c).Type);
+        }
+        query.ExecSQL();
+        inserted += qMax(0, query.RowsAffected());
+    }
+    return inserted;
+}

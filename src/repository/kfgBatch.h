@@ -1,0 +1,56 @@
+#pragma once
+
+// Statements over a set of rows the caller already holds, a batch at a time. On a server every
+// statement is a round trip, so a command that would send one statement per row sends one per
+// batch instead. Every value is bound, never pasted into the text; a batch stays far inside the
+// server's packet and marker limits (MariaDB: 65,535 markers, a 16 MB packet; SQLite: 32,766).
+// Each function throws AdoError when a statement fails, as AdoQuery does; the caller's
+// transaction decides what stays.
+
+#include "platform/AdoTypes.h"
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+
+class AdoQuery;
+struct kSqlParam;
+using kSqlParams = QList<kSqlParam>;
+
+// Values of an IN list, rows of an insert, per statement at most.
+inline constexpr int kfgBatchRows = 500;
+// Markers per statement at most.
+inline constexpr int kfgBatchMarkers = 16000;
+// Bytes of bound values per statement, roughly, at most (a row larger than this goes alone).
+inline constexpr qsizetype kfgBatchBytes = 4 * 1024 * 1024;
+
+// How a value binds: an int as an integer, a qlonglong as a large integer, a double as a
+// float, a QByteArray as a blob, an invalid QVariant as NULL text, anything else as its text.
+TFieldType kfgBatchTypeOf(const QVariant& pValue);
+
+// Runs pSql once per batch of pValues, with "{IN}" in its text replaced by the batch's markers;
+// pParams bind the statement's other markers. No statement for an empty set. The rows affected
+// in all.
+int kfgBatchExecIn(AdoQuery* pQuery, const QString& pSql, const QVariantList& pValues, const kSqlParams& pParams = {});
+
+// Opens pSql ("{IN}" as above) once per batch of pValues and calls pRecord at every record of
+// every result, the query positioned on it. Records come batch by batch, in each batch as the
+// statement orders them.
+void kfgBatchReadIn(AdoQuery* pQuery, const QString& pSql, const QVariantList& pValues,
+                    const std::function<void(AdoQuery&)>& pRecord, const kSqlParams& pParams = {});
+
+// One column of a multi-row insert; an invalid value binds NULL of this type, any other value
+// binds as its own kind (kfgBatchTypeOf) unless a type is given here.
+struct kfgBatchColumn
+{
+    QString Name;
+    TFieldType Type = ftUnknown;
+};
+
+// Inserts pRows (each row's values in the order of pColumns) with one
+// INSERT INTO pTable (...) VALUES (...), (...) per batch. Table and column names must be plain
+// identifiers (AdoError otherwise). The rows inserted.
+int kfgBatchInsert(AdoQuery* pQuery, const QString& pTable, const QList<kfgBatchColumn>& pColumns,
+                   const QList<QVariantList>& pRows);
