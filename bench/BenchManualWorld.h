@@ -18,6 +18,8 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <memory>
+
 // A new repository in a database of its own: on MariaDB the database pDatabase (a plain name)
 // is dropped and made again first, so that the benchmarks of one run, each with its own database,
 // follow one another on one server whatever an earlier one left there.
@@ -41,6 +43,17 @@ inline bool benchFreshRepository(AdoConnection& pConnection, AdoDriver pDriver, 
         return kfgCreateRepository(pConnection, &pProblem, QStringLiteral("bench-admin"));
     }
     return benchCreateRepository(pConnection, pDriver, pFolder, pProblem);
+}
+
+// The statement counter of a MariaDB benchmark in pCounter (none on SQLite); false when it cannot
+// reach the server.
+inline bool benchCounterFor(AdoDriver pDriver, std::unique_ptr<BenchStatementCounter>& pCounter)
+{
+    pCounter.reset();
+    if (pDriver != AdoDriver::MariaDB)
+        return true;
+    pCounter = std::make_unique<BenchStatementCounter>();
+    return pCounter->ready();
 }
 
 struct BenchManualWorld

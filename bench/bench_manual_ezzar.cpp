@@ -104,12 +104,9 @@ void runEzzar(benchmark::State& pState, AdoDriver pDriver)
         return;
     }
     std::unique_ptr<BenchStatementCounter> counter;
-    if (pDriver == AdoDriver::MariaDB) {
-        counter = std::make_unique<BenchStatementCounter>();
-        if (!counter->ready()) {
-            vimoBenchFail(pState, "the statement counter could not reach the server");
-            return;
-        }
+    if (!benchCounterFor(pDriver, counter)) {
+        vimoBenchFail(pState, "the statement counter could not reach the server");
+        return;
     }
     TfrmExportManualEzzar dialog(&bench.Services);
     dialog.cSetSource(QStringLiteral("D1"), QStringLiteral("G1"), bench.ModelID, 3);

@@ -147,12 +147,9 @@ void runTables(benchmark::State& pState, AdoDriver pDriver)
         return;
     }
     std::unique_ptr<BenchStatementCounter> counter;
-    if (pDriver == AdoDriver::MariaDB) {
-        counter = std::make_unique<BenchStatementCounter>();
-        if (!counter->ready()) {
-            vimoBenchFail(pState, "the statement counter could not reach the server");
-            return;
-        }
+    if (!benchCounterFor(pDriver, counter)) {
+        vimoBenchFail(pState, "the statement counter could not reach the server");
+        return;
     }
     TfrmExportManualWelbo dialog(&world.Services);
     dialog.ModelID = QStringLiteral("S");

@@ -67,6 +67,20 @@ QString neighboursStatement(bool pBefore)
            + typeList(flowElementTypes()) + QStringLiteral(" ORDER BY dbObject.Name ASC");
 }
 
+// The ids the cache does not hold, each once, in their order.
+template <typename Cache>
+QStringList notHeld(const QStringList& pIds, const Cache& pCache)
+{
+    QStringList missing;
+    QSet<QString> seen;
+    for (const QString& id : pIds)
+        if (!pCache.contains(id) && !seen.contains(id)) {
+            seen.insert(id);
+            missing << id;
+        }
+    return missing;
+}
+
 QVariantList variants(const QStringList& pTexts)
 {
     QVariantList values;
@@ -98,13 +112,7 @@ void TfrmExportManualEzzar::FReadFlowNeighbours(const QStringList& pOccurrenceID
 
 void TfrmExportManualEzzar::FCacheFlow(const QStringList& pOccurrenceIDs)
 {
-    QStringList missing;
-    QSet<QString> seen;
-    for (const QString& occurrence : pOccurrenceIDs)
-        if (!FFlow.Before.contains(occurrence) && !seen.contains(occurrence)) {
-            seen.insert(occurrence);
-            missing << occurrence;
-        }
+    const QStringList missing = notHeld(pOccurrenceIDs, FFlow.Before);
     if (missing.isEmpty())
         return;
     QHash<QString, QList<FlowNeighbour>> before, after;
@@ -119,13 +127,7 @@ void TfrmExportManualEzzar::FCacheFlow(const QStringList& pOccurrenceIDs)
 
 void TfrmExportManualEzzar::FCacheTypeDescriptions(const QStringList& pOccurrenceIDs)
 {
-    QStringList missing;
-    QSet<QString> seen;
-    for (const QString& occurrence : pOccurrenceIDs)
-        if (!FFlow.TypeDescriptions.contains(occurrence) && !seen.contains(occurrence)) {
-            seen.insert(occurrence);
-            missing << occurrence;
-        }
+    const QStringList missing = notHeld(pOccurrenceIDs, FFlow.TypeDescriptions);
     if (missing.isEmpty())
         return;
     QHash<QString, QString> found;
