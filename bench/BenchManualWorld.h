@@ -13,8 +13,48 @@
 #include "security/kSecurityNames.h"
 #include "util/kMessageWindows.h"
 
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QString>
 #include <QTemporaryDir>
+
+#include <memory>
+
+// A new repository in a database of its own: on MariaDB the database pDatabase (a plain name)
+// is dropped and made again first, so that the benchmarks of one run, each with its own database,
+// follow one another on one server whatever an earlier one left there.
+inline bool benchFreshRepository(AdoConnection& pConnection, AdoDriver pDriver, const QString& pFolder,
+                                 const QString& pDatabase, QString& pProblem)
+{
+    if (pDriver == AdoDriver::MariaDB && !qEnvironmentVariable("VIMO_TEST_MYSQL_HOST").isEmpty()) {
+        AdoConnection admin;
+        benchOnMariaDb(admin, qEnvironmentVariable("VIMO_TEST_MYSQL_DATABASE"));
+        if (!admin.cOpen(&pProblem))
+            return false;
+        for (const QString& sql : {QStringLiteral("DROP DATABASE IF EXISTS ") + pDatabase,
+                                   QStringLiteral("CREATE DATABASE %1 CHARACTER SET utf8mb4").arg(pDatabase)}) {
+            QSqlQuery query(admin.database());
+            if (!query.exec(sql)) {
+                pProblem = query.lastError().text();
+                return false;
+            }
+        }
+        benchOnMariaDb(pConnection, pDatabase);
+        return kfgCreateRepository(pConnection, &pProblem, QStringLiteral("bench-admin"));
+    }
+    return benchCreateRepository(pConnection, pDriver, pFolder, pProblem);
+}
+
+// The statement counter of a MariaDB benchmark in pCounter (none on SQLite); false when it cannot
+// reach the server.
+inline bool benchCounterFor(AdoDriver pDriver, std::unique_ptr<BenchStatementCounter>& pCounter)
+{
+    pCounter.reset();
+    if (pDriver != AdoDriver::MariaDB)
+        return true;
+    pCounter = std::make_unique<BenchStatementCounter>();
+    return pCounter->ready();
+}
 
 struct BenchManualWorld
 {
@@ -30,12 +70,13 @@ struct BenchManualWorld
     BenchManualWorld& operator=(const BenchManualWorld&) = delete;
     ~BenchManualWorld() { kfgSetMainServices(nullptr); }
 
-    // Makes the repository and fills it in one transaction; Problem says what failed.
+    // Makes the repository (on MariaDB in the database pDatabase, made anew) and fills it in one
+    // transaction; Problem says what failed.
     template <typename Fill>
-    void build(AdoDriver pDriver, Fill&& pFill)
+    void build(AdoDriver pDriver, const QString& pDatabase, Fill&& pFill)
     {
         AdoConnection& connection = *Services.pConnection;
-        if (!benchCreateRepository(connection, pDriver, Folder.path(), Problem))
+        if (!benchFreshRepository(connection, pDriver, Folder.path(), pDatabase, Problem))
             return;
         Services.CurrentUserID = kAdministratorID;
         Services.CertifyUser.UserID = kAdministratorID;

@@ -1,8 +1,9 @@
 // The Ezzar procedures manual of a process of 500 activities, 150 events and 80 gateways joined
 // by 1,500 relationship occurrences, with 300 positions and systems feeding the activities:
-// read and written. Aim: under 3 s on SQLite in a Release build. On MariaDB too when
-// VIMO_TEST_MYSQL_HOST and its companions (as printed by scripts/mariadb-test-server) name a
-// server with an empty database.
+// read and written (and the same at half the size, so that the statements counted on MariaDB
+// show whether they grow with the rows). Aim: under 3 s on SQLite in a Release build. On MariaDB
+// too when VIMO_TEST_MYSQL_HOST and its companions (as printed by scripts/mariadb-test-server)
+// name a server; the benchmark makes its own database there.
 #include "BenchMain.h"
 #include "BenchManualWorld.h"
 
@@ -16,14 +17,21 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <memory>
+
 namespace {
 
 struct EzzarBench : BenchManualWorld
 {
-    explicit EzzarBench(AdoDriver pDriver)
+    // pHalves: 2 for the full process, 1 for half of every kind of row.
+    EzzarBench(AdoDriver pDriver, int pHalves)
+        : Activities(250 * pHalves), Events(75 * pHalves), Gateways(40 * pHalves), Relations(750 * pHalves),
+          Resources(150 * pHalves)
     {
-        build(pDriver, [this] { return fill(); });
+        build(pDriver, QStringLiteral("bench_manual_ezzar"), [this] { return fill(); });
     }
+
+    const int Activities, Events, Gateways, Relations, Resources;
 
     bool fill()
     {
@@ -56,28 +64,28 @@ struct EzzarBench : BenchManualWorld
             occs << occ;
             return true;
         };
-        for (int i = 0; i < 500; ++i)
+        for (int i = 0; i < Activities; ++i)
             if (!add(190, QStringLiteral("Atividade %1").arg(i), i % 2 ? QString::number(i) : QString()))
                 return false;
-        for (int i = 0; i < 150; ++i)
+        for (int i = 0; i < Events; ++i)
             if (!add(160 + i % 8, QStringLiteral("Evento %1").arg(i), QString()))
                 return false;
-        for (int i = 0; i < 80; ++i)
+        for (int i = 0; i < Gateways; ++i)
             if (!add(150 + i % 7, QStringLiteral("Gateway %1").arg(i), QString()))
                 return false;
-        // 1,500 relationships along the flow: activity to event or gateway and on to an activity.
-        for (int r = 0; r < 1500; ++r) {
-            const int activity = r % 500;
-            const int other = 500 + r % 230;
+        // Relationships along the flow: activity to event or gateway and on to an activity.
+        for (int r = 0; r < Relations; ++r) {
+            const int activity = r % Activities;
+            const int other = Activities + r % (Events + Gateways);
             const bool into = r % 2 == 0;
-            const int from = into ? activity : other, to = into ? other : (activity + 1) % 500;
+            const int from = into ? activity : other, to = into ? other : (activity + 1) % Activities;
             if (!relate(objects[from], objects[to], 1, ModelID, occs[from], occs[to]))
                 return false;
         }
-        for (int i = 0; i < 300; ++i) {
+        for (int i = 0; i < Resources; ++i) {
             const QString object = id('O'), occ = id('S');
             const int type = i % 2 ? 21 : 30;
-            const int activity = i % 500;
+            const int activity = i % Activities;
             if (!addObject(object, type, QStringLiteral("Recurso %1").arg(i)) || !place(occ, object, type, ModelID, 800 + i)
                 || !relate(object, objects[activity], 1, ModelID, occ, occs[activity]))
                 return false;
@@ -90,35 +98,53 @@ struct EzzarBench : BenchManualWorld
 
 void runEzzar(benchmark::State& pState, AdoDriver pDriver)
 {
-    EzzarBench bench(pDriver);
+    EzzarBench bench(pDriver, int(pState.range(0)));
     if (!bench.Problem.isEmpty()) {
         vimoBenchFail(pState, bench.Problem.toStdString());
+        return;
+    }
+    std::unique_ptr<BenchStatementCounter> counter;
+    if (!benchCounterFor(pDriver, counter)) {
+        vimoBenchFail(pState, "the statement counter could not reach the server");
         return;
     }
     TfrmExportManualEzzar dialog(&bench.Services);
     dialog.cSetSource(QStringLiteral("D1"), QStringLiteral("G1"), bench.ModelID, 3);
     const QString file = QDir(bench.Folder.path()).filePath(QStringLiteral("manual.docx"));
+    double statements = 0;
     for (auto _ : pState) {
         QFile::remove(file);
         dialog.SaveFileName = file;
+        if (counter) {
+            pState.PauseTiming();
+            counter->start();
+            pState.ResumeTiming();
+        }
         if (!dialog.FCreateManual())
             vimoBenchFail(pState, "the manual was not written");
+        if (counter) {
+            pState.PauseTiming();
+            statements = counter->count();
+            pState.ResumeTiming();
+        }
     }
     pState.counters["steps"] = double(dialog.FStepName.size());
     pState.counters["bytes"] = double(QFileInfo(file).size());
+    if (counter)
+        pState.counters["statements"] = statements;
 }
 
 void BM_EzzarSQLite(benchmark::State& pState)
 {
     runEzzar(pState, AdoDriver::SQLite);
 }
-BENCHMARK(BM_EzzarSQLite)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_EzzarSQLite)->Unit(benchmark::kMillisecond)->Iterations(3)->Arg(1)->Arg(2);
 
 void BM_EzzarMariaDB(benchmark::State& pState)
 {
     runEzzar(pState, AdoDriver::MariaDB);
 }
-BENCHMARK(BM_EzzarMariaDB)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_EzzarMariaDB)->Unit(benchmark::kMillisecond)->Iterations(3)->Arg(1)->Arg(2);
 
 }  // namespace
 

@@ -26,7 +26,7 @@ struct MorvaineBench : BenchManualWorld
 
     explicit MorvaineBench(AdoDriver pDriver)
     {
-        build(pDriver, [this] { return fill(); });
+        build(pDriver, QStringLiteral("bench_manual_morvaine"), [this] { return fill(); });
     }
 
     bool fill()

@@ -1,12 +1,13 @@
 // The tables of the Welbo process manual for a subprocess of 300 objects, each with an allocated
 // model of 50 objects and 60 relationships (15,000 objects and 18,000 relationship occurrences in
 // the model set): the five row builders (seven tables), the inputs and the outputs, and the
-// control texts. Aim: under 1 s on SQLite in a Release build. On MariaDB as well when
-// VIMO_TEST_MYSQL_HOST and its companions (as printed by scripts/mariadb-test-server) name a
-// server with an empty database.
+// control texts (and the same for 150 objects, so that the statements counted on MariaDB show
+// whether they grow with the rows). Aim: under 1 s on SQLite in a Release build. On MariaDB as
+// well when VIMO_TEST_MYSQL_HOST and its companions (as printed by scripts/mariadb-test-server)
+// name a server; the benchmark makes its own database there.
 #include "BenchMain.h"
 
-#include "BenchBackend.h"
+#include "BenchManualWorld.h"
 
 #include "core/kClassMainServices.h"
 #include "manuals/FormExportManualWelbo.h"
@@ -23,7 +24,6 @@
 
 namespace {
 
-constexpr int kSubObjects = 300;
 constexpr int kAllocObjects = 50;
 constexpr int kAllocRelations = 60;
 constexpr int kTargets = 20;
@@ -33,11 +33,13 @@ struct WelboBenchWorld
     QTemporaryDir Folder;
     kClassMainServices Services;
     QString Problem;
+    const int SubObjects;
 
-    explicit WelboBenchWorld(AdoDriver pDriver)
+    WelboBenchWorld(AdoDriver pDriver, int pSubObjects)
+        : SubObjects(pSubObjects)
     {
         AdoConnection& connection = *Services.pConnection;
-        if (!benchCreateRepository(connection, pDriver, Folder.path(), Problem))
+        if (!benchFreshRepository(connection, pDriver, Folder.path(), QStringLiteral("bench_welbo_tables"), Problem))
             return;
         Services.CertifyUser.UserID = kAdministratorID;
         Services.CertifyUser.IsLogged = true;
@@ -94,7 +96,7 @@ struct WelboBenchWorld
                                               40,  41,  50,  52,  54,  23,  23,  23,  23,  23,  20, 20, 20, 20, 20,
                                               50,  50,  50,  50,  50,  30,  30,  30,  30,  30,  52, 52, 52, 52, 52,
                                               56,  56,  56,  56,  56};
-            for (int s = 0; s < kSubObjects; ++s) {
+            for (int s = 0; s < SubObjects; ++s) {
                 const QString alloc = QStringLiteral("A%1").arg(s);
                 const QString owner = QStringLiteral("B%1").arg(s);
                 if (!kfgInsertModel(q, alloc, g, QString(), QStringLiteral("Alocação %1").arg(s), 21, 1, QString(), u, pc) ||
@@ -139,17 +141,28 @@ struct WelboBenchWorld
 
 void runTables(benchmark::State& pState, AdoDriver pDriver)
 {
-    WelboBenchWorld world(pDriver);
+    WelboBenchWorld world(pDriver, int(pState.range(0)));
     if (!world.Problem.isEmpty()) {
         vimoBenchFail(pState, world.Problem.toStdString());
+        return;
+    }
+    std::unique_ptr<BenchStatementCounter> counter;
+    if (!benchCounterFor(pDriver, counter)) {
+        vimoBenchFail(pState, "the statement counter could not reach the server");
         return;
     }
     TfrmExportManualWelbo dialog(&world.Services);
     dialog.ModelID = QStringLiteral("S");
     int cells = 0;
+    double statements = 0;
     for (auto _ : pState) {
         QStringList list, names, descriptions, types;
         cells = 0;
+        if (counter) {
+            pState.PauseTiming();
+            counter->start();
+            pState.ResumeTiming();
+        }
         dialog.FRows_Objectives(3, 12, true, list);
         cells += list.size();
         dialog.FRows_Indicators(4, 111, list);
@@ -167,21 +180,28 @@ void runTables(benchmark::State& pState, AdoDriver pDriver)
         dialog.FRead_ConnectedObjects(dialog.ModelID, names, descriptions, types, 1);
         cells += names.size();
         dialog.FRead_ControlData(dialog.ModelID);
+        if (counter) {
+            pState.PauseTiming();
+            statements = counter->count();
+            pState.ResumeTiming();
+        }
     }
     pState.counters["cells"] = cells;
+    if (counter)
+        pState.counters["statements"] = statements;
 }
 
 void BM_WelboTablesSQLite(benchmark::State& pState)
 {
     runTables(pState, AdoDriver::SQLite);
 }
-BENCHMARK(BM_WelboTablesSQLite)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_WelboTablesSQLite)->Unit(benchmark::kMillisecond)->Iterations(3)->Arg(150)->Arg(300);
 
 void BM_WelboTablesMariaDB(benchmark::State& pState)
 {
     runTables(pState, AdoDriver::MariaDB);
 }
-BENCHMARK(BM_WelboTablesMariaDB)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_WelboTablesMariaDB)->Unit(benchmark::kMillisecond)->Iterations(3)->Arg(150)->Arg(300);
 
 }  // namespace
 

@@ -2,6 +2,9 @@
 
 #include "manuals/kManualExportFrame.h"
 
+#include <QHash>
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
@@ -100,6 +103,38 @@ public:
         FTextSplit, FTextJoin;
 
 private:
+    // A flow element next to an occurrence across a connector occurrence.
+    struct FlowNeighbour
+    {
+        QString Name, Description, OccID;
+        int Type = 0;
+    };
+    // While the process description is read, what its readers ask of every activity and of the
+    // elements around it is read for all of them at once, a batch of rows per statement, and
+    // kept here; the readers take from it and read what it lacks. Outside that reading it stays
+    // off and each reader reads afresh.
+    struct FlowCache
+    {
+        bool Active = false;
+        QHash<QString, QList<FlowNeighbour>> Before, After;
+        QHash<QString, QString> TypeDescriptions;
+        QHash<QString, QList<QPair<int, QString>>> Origins;
+        QString OriginModelID;
+    };
+    FlowCache FFlow;
+    // The flow neighbours of the occurrences, both ways, into pBefore and pAfter (each list in
+    // name order); throws when a statement fails.
+    void FReadFlowNeighbours(const QStringList& pOccurrenceIDs, QHash<QString, QList<FlowNeighbour>>& pBefore,
+                             QHash<QString, QList<FlowNeighbour>>& pAfter);
+    // Reads into the cache what it does not hold yet; a failure leaves it to the readers.
+    void FCacheFlow(const QStringList& pOccurrenceIDs);
+    void FCacheTypeDescriptions(const QStringList& pOccurrenceIDs);
+    void FCacheOrigins(const QString& pModelID, const QStringList& pObjectIDs);
+    // Fills the cache for the activities of the process description, a few statements in all.
+    void FPrefetchFlow(const QStringList& pObjectIDs, const QStringList& pOccurrenceIDs);
+    QList<FlowNeighbour> FFlowNeighbours(const QString& pOccurrenceID, bool pBefore);
+    QString FOccTypeDescription(const QString& pOccurrenceID);
+
     bool FList_Objects(const QString& pModelID, bool pWithProcessModel, const QString& pTypes, QStringList& pNames,
                        QStringList& pDescriptions);
     bool FRead_Level3AncestorFrom(const QString& pModelID, QString& pAncestorID, QStringList& pSeen);

@@ -5,8 +5,11 @@
 
 #include "platform/AdoField.h"
 #include "platform/AdoQuery.h"
+#include "repository/kfgBatch.h"
 #include "repository/kfgRecords.h"
 #include "util/kfgFields.h"
+
+#include <QSet>
 
 #include <stdexcept>
 
@@ -47,33 +50,140 @@ void flowOpen(AdoQuery* pQuery, const QString& pSql, const kSqlParams& pParams)
         throw std::runtime_error("statement failed");
 }
 
-// The neighbours' join: predecessors end at the occurrence, successors start there.
-QString directionCondition(bool pBefore)
+// The neighbours' join over a set of occurrences: predecessors end at one of them, successors
+// start there; the first column names the occurrence of the set.
+QString neighboursStatement(bool pBefore)
 {
-    return pBefore ? QStringLiteral(" dbConnectorOcc.ObjectOccIDDestiny = :OccID AND"
-                                    " dbConnectorOcc.ObjectOccIDOrigin = dbObjectOcc.ObjectOccID ")
-                   : QStringLiteral(" dbConnectorOcc.ObjectOccIDOrigin = :OccID AND"
-                                    " dbConnectorOcc.ObjectOccIDDestiny = dbObjectOcc.ObjectOccID ");
+    const QString end =
+        pBefore ? QStringLiteral("dbConnectorOcc.ObjectOccIDDestiny") : QStringLiteral("dbConnectorOcc.ObjectOccIDOrigin");
+    const QString other =
+        pBefore ? QStringLiteral("dbConnectorOcc.ObjectOccIDOrigin") : QStringLiteral("dbConnectorOcc.ObjectOccIDDestiny");
+    return QStringLiteral("SELECT ") + end
+           + QStringLiteral(", dbObject.Name, dbObject.Description, dbObjectOcc.ObjectOccID, dbObject.ObjectType"
+                            " FROM dbObject, dbObjectOcc, dbConnectorOcc WHERE ")
+           + end + QStringLiteral(" IN ({IN}) AND ") + other
+           + QStringLiteral(" = dbObjectOcc.ObjectOccID AND dbObjectOcc.ObjectID = dbObject.ObjectID"
+                            " AND dbObject.ObjectType IN ")
+           + typeList(flowElementTypes()) + QStringLiteral(" ORDER BY dbObject.Name ASC");
+}
+
+// The ids the cache does not hold, each once, in their order.
+template <typename Cache>
+QStringList notHeld(const QStringList& pIds, const Cache& pCache)
+{
+    QStringList missing;
+    QSet<QString> seen;
+    for (const QString& id : pIds)
+        if (!pCache.contains(id) && !seen.contains(id)) {
+            seen.insert(id);
+            missing << id;
+        }
+    return missing;
+}
+
+QVariantList variants(const QStringList& pTexts)
+{
+    QVariantList values;
+    values.reserve(pTexts.size());
+    for (const QString& text : pTexts)
+        values << text;
+    return values;
 }
 
 }  // namespace
+
+void TfrmExportManualEzzar::FReadFlowNeighbours(const QStringList& pOccurrenceIDs,
+                                                QHash<QString, QList<FlowNeighbour>>& pBefore,
+                                                QHash<QString, QList<FlowNeighbour>>& pAfter)
+{
+    const QVariantList values = variants(pOccurrenceIDs);
+    // Successors first, as the counts always read them.
+    for (bool before : {false, true}) {
+        QHash<QString, QList<FlowNeighbour>>& target = before ? pBefore : pAfter;
+        for (const QString& occurrence : pOccurrenceIDs)
+            target[occurrence];
+        // One statement per batch, its rows in name order: each occurrence's share keeps it.
+        kfgBatchReadIn(pQueryAux2, neighboursStatement(before), values, [&](AdoQuery& pQuery) {
+            target[flowField(&pQuery, 0)] << FlowNeighbour{flowField(&pQuery, 1), flowField(&pQuery, 2),
+                                                           flowField(&pQuery, 3), pQuery.Fields(4)->Value().toInt()};
+        });
+    }
+}
+
+void TfrmExportManualEzzar::FCacheFlow(const QStringList& pOccurrenceIDs)
+{
+    const QStringList missing = notHeld(pOccurrenceIDs, FFlow.Before);
+    if (missing.isEmpty())
+        return;
+    QHash<QString, QList<FlowNeighbour>> before, after;
+    try {
+        FReadFlowNeighbours(missing, before, after);
+    } catch (...) {
+        return;
+    }
+    FFlow.Before.insert(before);
+    FFlow.After.insert(after);
+}
+
+void TfrmExportManualEzzar::FCacheTypeDescriptions(const QStringList& pOccurrenceIDs)
+{
+    const QStringList missing = notHeld(pOccurrenceIDs, FFlow.TypeDescriptions);
+    if (missing.isEmpty())
+        return;
+    QHash<QString, QString> found;
+    try {
+        kfgBatchReadIn(pQueryAux2,
+                       QStringLiteral("SELECT dbObjectOcc.ObjectOccID, dbObjectType.Description"
+                                      " FROM dbObjectOcc, dbObject, dbObjectType WHERE dbObjectOcc.ObjectOccID IN ({IN})"
+                                      " AND dbObjectOcc.ObjectID = dbObject.ObjectID"
+                                      " AND dbObject.ObjectType = dbObjectType.ObjectType"),
+                       variants(missing), [&](AdoQuery& pQuery) {
+                           // The first row of an occurrence is the one its own look-up takes.
+                           const QString occurrence = flowField(&pQuery, 0);
+                           if (!found.contains(occurrence))
+                               found.insert(occurrence, pQuery.Fields(1)->AsString());
+                       });
+    } catch (...) {
+        return;
+    }
+    for (const QString& occurrence : missing)
+        FFlow.TypeDescriptions.insert(occurrence, found.value(occurrence));
+}
+
+QList<TfrmExportManualEzzar::FlowNeighbour> TfrmExportManualEzzar::FFlowNeighbours(const QString& pOccurrenceID,
+                                                                                 bool pBefore)
+{
+    if (FFlow.Active) {
+        FCacheFlow({pOccurrenceID});
+        const auto& cache = pBefore ? FFlow.Before : FFlow.After;
+        const auto found = cache.constFind(pOccurrenceID);
+        if (found != cache.constEnd())
+            return *found;
+    }
+    QHash<QString, QList<FlowNeighbour>> before, after;
+    FReadFlowNeighbours({pOccurrenceID}, before, after);
+    return (pBefore ? before : after).value(pOccurrenceID);
+}
+
+QString TfrmExportManualEzzar::FOccTypeDescription(const QString& pOccurrenceID)
+{
+    if (FFlow.Active) {
+        FCacheTypeDescriptions({pOccurrenceID});
+        const auto found = FFlow.TypeDescriptions.constFind(pOccurrenceID);
+        if (found != FFlow.TypeDescriptions.constEnd())
+            return *found;
+    }
+    return kfgGetObjOccTypeDescription(pQueryAux2, pOccurrenceID);
+}
 
 bool TfrmExportManualEzzar::FRead_FlowCounts(const QString& pOccurrenceID, int& pSuccessors, int& pPredecessors)
 {
     pSuccessors = pPredecessors = 0;
     try {
-        int counts[2] = {0, 0};
-        for (int i = 0; i < 2; ++i) {
-            flowOpen(pQueryAux2,
-                     QStringLiteral("SELECT dbObject.Name FROM dbObject, dbObjectOcc, dbConnectorOcc WHERE ")
-                         + directionCondition(i == 1)
-                         + QStringLiteral(" AND dbObjectOcc.ObjectID = dbObject.ObjectID AND dbObject.ObjectType IN ")
-                         + typeList(flowElementTypes()),
-                     {{QStringLiteral("OccID"), pOccurrenceID}});
-            counts[i] = std::max(0, pQueryAux2->RecordCount());
-        }
-        pSuccessors = counts[0];
-        pPredecessors = counts[1];
+        const int successors = int(FFlowNeighbours(pOccurrenceID, false).size());
+        const int predecessors = int(FFlowNeighbours(pOccurrenceID, true).size());
+        pSuccessors = successors;
+        pPredecessors = predecessors;
         return true;
     } catch (...) {
         pSuccessors = pPredecessors = 0;
@@ -85,14 +195,9 @@ int TfrmExportManualEzzar::FRead_ConnectedObjects(const QString& pOccurrenceID, 
                                                   QStringList& pLines, QStringList& pDescriptions, QStringList& pIds)
 {
     try {
-        flowOpen(pQueryAux2,
-                 QStringLiteral("SELECT dbObject.Name, dbObject.Description, dbObjectOcc.ObjectOccID, dbObject.ObjectType"
-                                " FROM dbObject, dbObjectOcc, dbConnectorOcc WHERE ")
-                     + directionCondition(pBefore)
-                     + QStringLiteral(" AND dbObjectOcc.ObjectID = dbObject.ObjectID AND dbObject.ObjectType IN ")
-                     + typeList(pTypes) + QStringLiteral(" ORDER BY dbObject.Name ASC"),
-                 {{QStringLiteral("OccID"), pOccurrenceID}});
-        const int count = pQueryAux2->RecordCount();
+        QList<FlowNeighbour> neighbours = FFlowNeighbours(pOccurrenceID, pBefore);
+        neighbours.removeIf([&](const FlowNeighbour& pNeighbour) { return !pTypes.contains(pNeighbour.Type); });
+        const int count = int(neighbours.size());
         if (count <= 0)
             return count;
         struct Row
@@ -101,12 +206,10 @@ int TfrmExportManualEzzar::FRead_ConnectedObjects(const QString& pOccurrenceID, 
             int Type = 0;
             bool Start = false, End = false;
         };
-        // Every row is taken before the counts and type descriptions reuse the query.
         QList<Row> rows;
-        for (pQueryAux2->First(); !pQueryAux2->Eof(); pQueryAux2->Next())
-            rows << Row{FTextNormalize(flowField(pQueryAux2, 0), true, false),
-                        FTextNormalize(flowField(pQueryAux2, 1), true, true), flowField(pQueryAux2, 2),
-                        pQueryAux2->Fields(3)->Value().toInt()};
+        for (const FlowNeighbour& neighbour : neighbours)
+            rows << Row{FTextNormalize(neighbour.Name, true, false), FTextNormalize(neighbour.Description, true, true),
+                        neighbour.OccID, neighbour.Type};
         bool marked = false;
         for (Row& row : rows) {
             const bool process = kProcessTypes.contains(row.Type);
@@ -123,7 +226,7 @@ int TfrmExportManualEzzar::FRead_ConnectedObjects(const QString& pOccurrenceID, 
                 }
             }
             if (process) {
-                const QString type = FTextNormalize(kfgGetObjOccTypeDescription(pQueryAux2, row.OccID), true, false);
+                const QString type = FTextNormalize(FOccTypeDescription(row.OccID), true, false);
                 if (!type.isEmpty())
                     row.Name = type + QStringLiteral(": ") + row.Name;
             }
@@ -174,7 +277,7 @@ int TfrmExportManualEzzar::FRead_ConnectedGateways(const QString& pOccurrenceID,
         for (int i = 0; i < count && i < ids.size(); ++i) {
             QStringList eventLines, eventDescriptions, eventIds;
             const int events = FRead_ConnectedEvents(ids[i], pBefore, eventLines, eventDescriptions, eventIds);
-            const QString type = FTextNormalize(kfgGetObjOccTypeDescription(pQueryAux2, ids[i]), true, false);
+            const QString type = FTextNormalize(FOccTypeDescription(ids[i]), true, false);
             QString line = names[i];
             if (!type.isEmpty()) {
                 line = type;
@@ -252,6 +355,37 @@ bool TfrmExportManualEzzar::FList_Connected(const QString& pOccurrenceID, bool p
     }
 }
 
+void TfrmExportManualEzzar::FPrefetchFlow(const QStringList& pObjectIDs, const QStringList& pOccurrenceIDs)
+{
+    FCacheOrigins(ModelID, pObjectIDs);
+    // The activities' neighbours; then the counts of the processes, events and gateways among
+    // them and the types of the processes and gateways; then the counts of the events at those
+    // gateways.
+    FCacheFlow(pOccurrenceIDs);
+    QStringList around, typed, gateways;
+    for (const QString& occurrence : pOccurrenceIDs)
+        for (const auto* cache : {&FFlow.Before, &FFlow.After})
+            for (const FlowNeighbour& neighbour : cache->value(occurrence)) {
+                const bool gateway = kGatewayTypes.contains(neighbour.Type);
+                const bool process = kProcessTypes.contains(neighbour.Type);
+                if (gateway || process || kEventTypes.contains(neighbour.Type))
+                    around << neighbour.OccID;
+                if (gateway || process)
+                    typed << neighbour.OccID;
+                if (gateway)
+                    gateways << neighbour.OccID;
+            }
+    FCacheFlow(around);
+    FCacheTypeDescriptions(typed);
+    QStringList events;
+    for (const QString& gateway : gateways)
+        for (const auto* cache : {&FFlow.Before, &FFlow.After})
+            for (const FlowNeighbour& neighbour : cache->value(gateway))
+                if (kEventTypes.contains(neighbour.Type))
+                    events << neighbour.OccID;
+    FCacheFlow(events);
+}
+
 bool TfrmExportManualEzzar::FRows_ProcessDescription()
 {
     try {
@@ -259,7 +393,12 @@ bool TfrmExportManualEzzar::FRows_ProcessDescription()
         {
             QString Text, Description, OccID, Identifier;
         };
-        QList<Activity> activities;
+        // The rows are taken first: the origin readers run on the second query.
+        struct Row
+        {
+            QString Name, Description, ObjectID, OccID, Identifier;
+        };
+        QList<Row> rows;
         for (int pass = 0; pass < 2; ++pass) {
             flowOpen(pQueryAux1,
                      QStringLiteral("SELECT dbObject.Name, dbObject.Description, dbObject.ObjectType, dbObject.ObjectID,"
@@ -273,21 +412,23 @@ bool TfrmExportManualEzzar::FRows_ProcessDescription()
                          + (pass == 0 ? QStringLiteral(" ORDER BY dbObject.Identifier ASC, dbObject.Name ASC")
                                       : QStringLiteral(" ORDER BY dbObject.Name ASC")),
                      {{QStringLiteral("ModelID"), FProcessModelID}});
-            // The rows are taken first: the origin readers run on the second query.
-            struct Row
-            {
-                QString Name, Description, ObjectID, OccID, Identifier;
-            };
-            QList<Row> rows;
             for (pQueryAux1->First(); !pQueryAux1->Eof(); pQueryAux1->Next())
                 rows << Row{flowField(pQueryAux1, 0), flowField(pQueryAux1, 1), flowField(pQueryAux1, 3),
                             flowField(pQueryAux1, 4), pass == 0 ? u' ' + flowField(pQueryAux1, 5) : QString()};
-            for (const Row& row : rows)
-                activities << Activity{FTextNormalize(row.Name, true, false)
-                                           + FRead_OriginPositions(ModelID, row.ObjectID)
-                                           + FRead_OriginSystems(ModelID, row.ObjectID),
-                                       FTextNormalize(row.Description, true, true), row.OccID, row.Identifier};
         }
+        FFlow = FlowCache{};
+        FFlow.Active = true;
+        QStringList objects, occurrences;
+        for (const Row& row : rows) {
+            objects << row.ObjectID;
+            occurrences << row.OccID;
+        }
+        FPrefetchFlow(objects, occurrences);
+        QList<Activity> activities;
+        for (const Row& row : rows)
+            activities << Activity{FTextNormalize(row.Name, true, false) + FRead_OriginPositions(ModelID, row.ObjectID)
+                                       + FRead_OriginSystems(ModelID, row.ObjectID),
+                                   FTextNormalize(row.Description, true, true), row.OccID, row.Identifier};
         FStepName.clear();
         FStepDescription.clear();
         for (const Activity& activity : activities) {
@@ -296,8 +437,10 @@ bool TfrmExportManualEzzar::FRows_ProcessDescription()
             FStepDescription << activity.Description;
             FList_Connected(activity.OccID, false);
         }
+        FFlow = FlowCache{};
         return true;
     } catch (...) {
+        FFlow = FlowCache{};
         FStepName.clear();
         FStepDescription.clear();
         return false;

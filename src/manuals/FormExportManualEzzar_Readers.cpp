@@ -6,6 +6,7 @@
 
 #include "platform/AdoField.h"
 #include "platform/AdoQuery.h"
+#include "repository/kfgBatch.h"
 #include "repository/kfgRecords.h"
 #include "util/kfgFields.h"
 #include "util/kfgText.h"
@@ -166,28 +167,67 @@ bool TfrmExportManualEzzar::FRead_DocumentControl()
     }
 }
 
+namespace {
+
+// The objects at the origin of connectors that end at one of the objects and lie in the model,
+// by name; the first column names the object of the set.
+const QString kOriginsStatement = QStringLiteral(
+    "SELECT dbObject.ObjectID, MyObject.ObjectType, MyObject.Name"
+    " FROM dbObject, dbConnector, dbConnectorOcc, dbObject MyObject"
+    " WHERE dbConnectorOcc.ModelID = :ModelID"
+    " AND dbConnectorOcc.ConnectorID = dbConnector.ConnectorID"
+    " AND dbConnector.ObjectIDDestiny = dbObject.ObjectID"
+    " AND dbObject.ObjectID IN ({IN})"
+    " AND dbConnector.ObjectIDOrigin = MyObject.ObjectID"
+    " ORDER BY MyObject.Name ASC");
+
+QHash<QString, QList<QPair<int, QString>>> ezzarReadOrigins(AdoQuery* pQuery, const QString& pModelID,
+                                                            const QStringList& pObjectIDs)
+{
+    QHash<QString, QList<QPair<int, QString>>> origins;
+    QVariantList values;
+    for (const QString& object : pObjectIDs) {
+        if (!origins.contains(object))
+            values << object;
+        origins[object];
+    }
+    kfgBatchReadIn(pQuery, kOriginsStatement, values,
+                   [&](AdoQuery& pRow) {
+                       origins[ezzarField(&pRow, 0)] << qMakePair(pRow.Fields(1)->Value().toInt(), ezzarField(&pRow, 2));
+                   },
+                   {{QStringLiteral("ModelID"), pModelID}});
+    return origins;
+}
+
+}  // namespace
+
+void TfrmExportManualEzzar::FCacheOrigins(const QString& pModelID, const QStringList& pObjectIDs)
+{
+    FFlow.OriginModelID = pModelID;
+    try {
+        FFlow.Origins = ezzarReadOrigins(pQueryAux2, pModelID, pObjectIDs);
+    } catch (...) {
+        FFlow.Origins.clear();
+    }
+}
+
 QString TfrmExportManualEzzar::FRead_OriginNames(const QString& pModelID, const QString& pObjectID,
                                                  const QList<int>& pTypes, const QString& pOpen, const QString& pClose)
 {
     try {
-        ezzarOpen(pQueryAux2,
-                  QStringLiteral("SELECT MyObject.ObjectType, MyObject.Name"
-                                 " FROM dbObject, dbConnector, dbConnectorOcc, dbObject MyObject"
-                                 " WHERE dbConnectorOcc.ModelID = :ModelID"
-                                 " AND dbConnectorOcc.ConnectorID = dbConnector.ConnectorID"
-                                 " AND dbConnector.ObjectIDDestiny = dbObject.ObjectID"
-                                 " AND dbObject.ObjectID = :ObjectID"
-                                 " AND dbConnector.ObjectIDOrigin = MyObject.ObjectID"
-                                 " ORDER BY MyObject.Name ASC"),
-                  {{QStringLiteral("ModelID"), pModelID}, {QStringLiteral("ObjectID"), pObjectID}});
+        QList<QPair<int, QString>> rows;
+        if (FFlow.Active && FFlow.OriginModelID == pModelID && FFlow.Origins.contains(pObjectID))
+            rows = FFlow.Origins.value(pObjectID);
+        else
+            rows = ezzarReadOrigins(pQueryAux2, pModelID, {pObjectID}).value(pObjectID);
         QString names;
         int count = 0;
-        for (pQueryAux2->First(); !pQueryAux2->Eof(); pQueryAux2->Next()) {
-            if (!pTypes.contains(pQueryAux2->Fields(0)->Value().toInt()))
+        for (const auto& [type, name] : rows) {
+            if (!pTypes.contains(type))
                 continue;
             if (count > 0)
                 names += QStringLiteral(" / ");
-            names += kfgNormalizeText(ezzarField(pQueryAux2, 1));
+            names += kfgNormalizeText(name);
             ++count;
         }
         return names.isEmpty() ? QString() : pOpen + names + pClose;

@@ -527,3 +527,65 @@ TEST_P(EzzarReaders, TheProcessDescriptionInFlowOrder)
     EXPECT_EQ(successors, 2);
     EXPECT_EQ(predecessors, 1);
 }
+
+// More activities than one batch of look-ups holds, each with a start event before it, a
+// position feeding it and a splitting gateway after it that leads to the two shared end events;
+// the names hold a quote and a backslash.
+TEST_P(EzzarReaders, AProcessDescriptionLargerThanABatch)
+{
+    constexpr int kActivities = 520;
+    world->exec(QStringLiteral("UPDATE dbObjectType SET Description = ? WHERE ObjectType = 150"),
+                {QStringLiteral("XOR gateway")});
+    const QString model = world->addModel(QStringLiteral("Big flow"), 150, 4, id("L3"));
+    QStringList expected;
+    world->bulk([&] {
+        world->setObject(world->addObject(QStringLiteral("Big flow object"), 10), QStringLiteral("ModelIDChild"), model);
+        const QString endA = world->addObject(QStringLiteral("End A"), 162);
+        const QString endB = world->addObject(QStringLiteral("End B"), 162, QStringLiteral("It's \\ done"));
+        const QString endAOcc = world->place(endA, model), endBOcc = world->place(endB, model);
+        for (int i = 0; i < kActivities; ++i) {
+            const QString n = QStringLiteral("%1").arg(i, 3, 10, QLatin1Char('0'));
+            const QString activity = world->addObject(QStringLiteral("O'Brien \\ x ") + n, 190,
+                                                      QStringLiteral("Say \"%1\" \\ O'Brien").arg(n));
+            const QString start = world->addObject(QStringLiteral("S'\\ ") + n, 160);
+            const QString position = world->addObject(QStringLiteral("P'\\ ") + n, 21);
+            const QString gateway = world->addObject(QStringLiteral("G'\\ ") + n, 150);
+            const QString activityOcc = world->place(activity, model), startOcc = world->place(start, model),
+                          positionOcc = world->place(position, model), gatewayOcc = world->place(gateway, model);
+            world->relate(start, activity, 1, model, startOcc, activityOcc);
+            world->relate(position, activity, 1, model, positionOcc, activityOcc);
+            world->relate(activity, gateway, 1, model, activityOcc, gatewayOcc);
+            world->relate(gateway, endA, 1, model, gatewayOcc, endAOcc);
+            world->relate(gateway, endB, 1, model, gatewayOcc, endBOcc);
+            expected << QStringLiteral("Evento: S'\\ ") + n + QStringLiteral(" {INICIO}")
+                     << QStringLiteral("Actividad: O'Brien \\ x ") + n + QStringLiteral(" (P'\\ ") + n + u')'
+                     << S(u"XOR gateway de División (Evento:End A {FIN}, Evento:End B {FIN}:It's \\ done)");
+        }
+    });
+
+    dialog->ModelID = model;
+    ASSERT_TRUE(dialog->FRead_Process(model));
+    for (int run = 0; run < 2; ++run) {
+        ASSERT_TRUE(dialog->FRows_ProcessDescription());
+        ASSERT_EQ(dialog->FStepName.size(), 3 * kActivities) << "run " << run;
+        EXPECT_EQ(show(dialog->FStepName), show(expected)) << "run " << run;
+        EXPECT_EQ(dialog->FStepDescription.value(3 * 517 + 1).toStdString(), "Say \"517\" \\ O'Brien.");
+        EXPECT_EQ(dialog->FStepDescription.value(3 * 517 + 2), QString());
+    }
+
+    // What the description read is not kept: a reader after it sees the repository as it is.
+    const QString gatewayOcc = world->text(QStringLiteral("SELECT ObjectOccID FROM dbObjectOcc, dbObject WHERE"
+                                                          " dbObjectOcc.ObjectID = dbObject.ObjectID AND Name = ?"),
+                                           {QStringLiteral("G'\\ 510")});
+    const QString extra = world->addObject(QStringLiteral("Extra"), 162);
+    world->relate(world->text(QStringLiteral("SELECT ObjectID FROM dbObjectOcc WHERE ObjectOccID = ?"), {gatewayOcc}), extra,
+                  1, model, gatewayOcc, world->place(extra, model));
+    int successors = -1, predecessors = -1;
+    ASSERT_TRUE(dialog->FRead_FlowCounts(gatewayOcc, successors, predecessors));
+    EXPECT_EQ(successors, 3);
+    EXPECT_EQ(predecessors, 1);
+    ASSERT_TRUE(dialog->FRows_ProcessDescription());
+    EXPECT_EQ(dialog->FStepName.value(3 * 510 + 2).toStdString(),
+              S(u"XOR gateway de División (Evento:End A {FIN}, Evento:End B {FIN}:It's \\ done, Evento:Extra {FIN})")
+                  .toStdString());
+}
