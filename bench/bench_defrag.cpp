@@ -1,7 +1,9 @@
-// Defragmentation of a project whose model has 2,500 child models and uses 2,500 object
-// definitions, all lying in another project's group: both steps hit their cap of 2,000 rows, so
-// a run takes two passes. On SQLite, and on MariaDB when VIMO_TEST_MYSQL_HOST and its companions
-// (as printed by scripts/mariadb-test-server) name a server with an empty database.
+// Defragmentation of a project whose model has N child models and uses N object definitions,
+// all lying in another project's group (N = state.range(0)). At 2,500 both steps hit their cap
+// of 2,000 rows, so a run takes two passes; at 1,000 one pass moves everything. On SQLite, and on
+// MariaDB when VIMO_TEST_MYSQL_HOST and its companions (as printed by
+// scripts/mariadb-test-server) name a server; each MariaDB case makes a database of its own. On
+// MariaDB the counter "statements" is what one run sends to the server.
 #include "BenchMain.h"
 #include "BenchBackend.h"
 
@@ -19,12 +21,29 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
+#include <memory>
+
 namespace {
 
-constexpr int kOutsideRows = 2500;
+const QString kBenchDatabase = QStringLiteral("bench_defrag");
+
+// A statement on the server's own database, outside the benchmark's repository.
+bool adminRun(const QString& pSql, QString& pProblem)
+{
+    AdoConnection admin;
+    benchOnMariaDb(admin, qEnvironmentVariable("VIMO_TEST_MYSQL_DATABASE"));
+    if (!admin.cOpen(&pProblem))
+        return false;
+    QSqlQuery query(admin.database());
+    if (query.exec(pSql))
+        return true;
+    pProblem = query.lastError().text();
+    return false;
+}
 
 struct FragmentedProject
 {
@@ -33,11 +52,26 @@ struct FragmentedProject
     QString Project, OtherGroup;
     QString Problem;
 
-    explicit FragmentedProject(AdoDriver pDriver)
+    FragmentedProject(AdoDriver pDriver, int pOutsideRows)
     {
         AdoConnection& connection = *Services.pConnection;
-        if (!benchCreateRepository(connection, pDriver, Folder.path(), Problem))
+        if (pDriver == AdoDriver::MariaDB) {
+            if (qEnvironmentVariable("VIMO_TEST_MYSQL_HOST").isEmpty()) {
+                Problem = QStringLiteral("no MariaDB server given (VIMO_TEST_MYSQL_HOST)");
+                return;
+            }
+            // A database of its own, so that every case runs against one server in one run.
+            adminRun(QStringLiteral("DROP DATABASE IF EXISTS ") + kBenchDatabase, Problem);
+            Problem.clear();
+            if (!adminRun(QStringLiteral("CREATE DATABASE %1 CHARACTER SET utf8mb4").arg(kBenchDatabase), Problem))
+                return;
+            MariaDb = true;
+            benchOnMariaDb(connection, kBenchDatabase);
+            if (!kfgCreateRepository(connection, &Problem, QStringLiteral("bench-admin")))
+                return;
+        } else if (!benchCreateRepository(connection, pDriver, Folder.path(), Problem)) {
             return;
+        }
         Services.CurrentUserID = kAdministratorID;
         Services.CertifyUser.UserID = kAdministratorID;
         Services.CertifyUser.IsLogged = true;
@@ -62,7 +96,7 @@ struct FragmentedProject
             Problem = QStringLiteral("the projects could not be made");
             return;
         }
-        for (int i = 0; i < kOutsideRows; ++i) {
+        for (int i = 0; i < pOutsideRows; ++i) {
             const QString objectId = QStringLiteral("O") + kfgNewGUID();
             if (!kfgInsertModel(query, QStringLiteral("M") + kfgNewGUID(), OtherGroup, model, QStringLiteral("Child %1").arg(i),
                                 1, 2, QString(), user, machine)
@@ -80,7 +114,27 @@ struct FragmentedProject
     {
         if (kfgMainServices() == &Services)
             kfgSetMainServices(nullptr);
+        if (MariaDb) {
+            Services.pConnection->cClose();
+            QString ignored;
+            adminRun(QStringLiteral("DROP DATABASE IF EXISTS ") + kBenchDatabase, ignored);
+        }
     }
+
+    // Rows still lying in the other project's group.
+    int leftOutside()
+    {
+        QSqlQuery sql(Services.pConnection->database());
+        sql.prepare(QStringLiteral("SELECT (SELECT COUNT(*) FROM dbModel WHERE GroupID = ?)"
+                                   " + (SELECT COUNT(*) FROM dbObject WHERE GroupID = ?)"));
+        sql.addBindValue(OtherGroup);
+        sql.addBindValue(OtherGroup);
+        if (!sql.exec() || !sql.next())
+            return -1;
+        return sql.value(0).toInt();
+    }
+
+    bool MariaDb = false;
 
     // Puts the moved rows back where they were before the run.
     bool fragment()
@@ -99,36 +153,57 @@ struct FragmentedProject
 
 void runDefrag(benchmark::State& state, AdoDriver pDriver)
 {
-    FragmentedProject project(pDriver);
+    const int outside = int(state.range(0));
+    FragmentedProject project(pDriver, outside);
     if (!project.Problem.isEmpty()) {
         vimoBenchFail(state, project.Problem.toStdString());
         return;
     }
+    std::unique_ptr<BenchStatementCounter> counter;
+    if (pDriver == AdoDriver::MariaDB) {
+        counter = std::make_unique<BenchStatementCounter>();
+        if (!counter->ready()) {
+            vimoBenchFail(state, "the statement counter could not reach the server");
+            return;
+        }
+    }
+    // Up to the cap one pass moves every child model and every object; above it the last pass
+    // takes the child models the first left over.
+    const int lastMoved = outside <= 2000 ? 2 * outside : outside - 2000;
+    double statements = 0;
     for (auto _ : state) {
         state.PauseTiming();
         const bool ready = project.fragment();
+        if (counter)
+            counter->start();
         state.ResumeTiming();
         kClassDefrag defrag;
         defrag.cSetControls(&project.Services.qryMain, nullptr);
-        // The second pass takes the 500 child models the first pass left over its cap.
-        if (!ready || !defrag.cDefragment(project.Project) || defrag.QuantMoved != 500) {
+        const bool done = ready && defrag.cDefragment(project.Project);
+        state.PauseTiming();
+        if (counter)
+            statements = counter->count();
+        if (!done || defrag.QuantMoved != lastMoved || project.leftOutside() != 0) {
             vimoBenchFail(state, "the run did not end with every fragment moved");
             break;
         }
+        state.ResumeTiming();
     }
+    if (counter)
+        state.counters["statements"] = statements;
 }
 
 void BM_DefragSQLite(benchmark::State& state)
 {
     runDefrag(state, AdoDriver::SQLite);
 }
-BENCHMARK(BM_DefragSQLite)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_DefragSQLite)->Arg(1000)->Arg(2500)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_DefragMariaDB(benchmark::State& state)
 {
     runDefrag(state, AdoDriver::MariaDB);
 }
-BENCHMARK(BM_DefragMariaDB)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_DefragMariaDB)->Arg(1000)->Arg(2500)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

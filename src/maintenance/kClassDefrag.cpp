@@ -4,10 +4,12 @@
 #include "platform/AdoField.h"
 #include "platform/AdoQuery.h"
 #include "platform/AdoTransaction.h"
+#include "repository/kfgBatch.h"
 #include "repository/kfgRecords.h"
 #include "util/kfgMessages.h"
 
 #include <QProgressBar>
+#include <QSet>
 #include <QStringList>
 
 #include <algorithm>
@@ -36,14 +38,6 @@ void defragOpen(AdoQuery* pQuery, const QString& pSql, const kSqlParams& pParams
         throw DefragStatementFailed(pSql.toStdString());
 }
 
-int defragExec(AdoQuery* pQuery, const QString& pSql, const kSqlParams& pParams)
-{
-    const int rows = kfgQueryExec(pQuery, pSql, pParams);
-    if (rows < 0)
-        throw DefragStatementFailed(pSql.toStdString());
-    return rows;
-}
-
 // The value of the first column of the first row; empty for no row.
 QString defragFirstValue(AdoQuery* pQuery, const QString& pSql, const kSqlParams& pParams)
 {
@@ -70,6 +64,41 @@ std::vector<QStringList> defragWorkingRows(AdoQuery* pQuery, const QString& pSql
         pQuery->Next();
     }
     return rows;
+}
+
+// A group of the project other than the given one and not its repository group, the first the
+// database returns; empty for none.
+QString defragOtherGroup(AdoQuery* pQuery, const QString& pDatabaseID, const QString& pCurrentGroup)
+{
+    return defragFirstValue(pQuery,
+                            QStringLiteral("SELECT GroupID FROM dbGroup WHERE DatabaseID = :DatabaseID AND GroupID <> :CurrentGroup"
+                                           " AND Name <> :Name"),
+                            {{QStringLiteral("DatabaseID"), pDatabaseID},
+                             {QStringLiteral("CurrentGroup"), pCurrentGroup},
+                             {QStringLiteral("Name"), kDefragRepositoryName}});
+}
+
+// One column of the working rows.
+QStringList defragColumn(const std::vector<QStringList>& pRows, int pColumn)
+{
+    QStringList values;
+    values.reserve(qsizetype(pRows.size()));
+    for (const QStringList& row : pRows)
+        values.append(row[pColumn]);
+    return values;
+}
+
+QVariantList defragDistinct(const QStringList& pValues)
+{
+    QVariantList values;
+    QSet<QString> seen;
+    for (const QString& value : pValues) {
+        if (!seen.contains(value)) {
+            seen.insert(value);
+            values.append(value);
+        }
+    }
+    return values;
 }
 
 }  // namespace
@@ -165,6 +194,15 @@ bool kClassDefrag::FGetRepositoryID(const QString& pDatabaseID, QString& pGroupI
     return true;
 }
 
+void kClassDefrag::FRememberGroupRight(const QString& pGroupID, const QString& pProjectID)
+{
+    const kClassMainServices* services = kfgMainServices();
+    // A group of no project takes nothing from anyone.
+    const bool allowed = pProjectID.isEmpty() || pProjectID == DatabaseID
+                         || (services != nullptr && services->cUserMayChangeProject(pProjectID));
+    GroupRights.insert(pGroupID, allowed);
+}
+
 bool kClassDefrag::FMayChangeGroupProject(const QString& pGroupID)
 {
     if (MayChangeEveryProject)
@@ -172,65 +210,156 @@ bool kClassDefrag::FMayChangeGroupProject(const QString& pGroupID)
     const auto known = GroupRights.constFind(pGroupID);
     if (known != GroupRights.constEnd())
         return known.value();
-    const QString project = defragFirstValue(Query, QStringLiteral("SELECT DatabaseID FROM dbGroup WHERE GroupID = :GroupID"),
-                                             {{QStringLiteral("GroupID"), pGroupID}});
-    const kClassMainServices* services = kfgMainServices();
-    // A group of no project takes nothing from anyone.
-    const bool allowed = project.isEmpty() || project == DatabaseID
-                         || (services != nullptr && services->cUserMayChangeProject(project));
-    GroupRights.insert(pGroupID, allowed);
-    return allowed;
+    FRememberGroupRight(pGroupID, defragFirstValue(Query, QStringLiteral("SELECT DatabaseID FROM dbGroup WHERE GroupID = :GroupID"),
+                                                   {{QStringLiteral("GroupID"), pGroupID}}));
+    return GroupRights.value(pGroupID);
 }
 
-bool kClassDefrag::FMayMove(const QString& pTable, const QString& pIdColumn, const QString& pId,
-                            const QString& pTargetGroupID)
+void kClassDefrag::FLoadGroupRights(const QStringList& pGroupIDs)
 {
     if (MayChangeEveryProject)
+        return;
+    QVariantList unknown;
+    QSet<QString> asked;
+    for (const QString& group : pGroupIDs) {
+        if (!GroupRights.contains(group) && !asked.contains(group)) {
+            asked.insert(group);
+            unknown.append(group);
+        }
+    }
+    QHash<QString, QString> projects;
+    kfgBatchReadIn(Query, QStringLiteral("SELECT GroupID, DatabaseID FROM dbGroup WHERE GroupID IN ({IN})"), unknown,
+                   [&](AdoQuery& pRow) { projects.insert(pRow.Fields(0)->AsString(), pRow.Fields(1)->AsString()); });
+    for (const QVariant& group : unknown)
+        FRememberGroupRight(group.toString(), projects.value(group.toString()));
+}
+
+// The moves of one step. Each row's move is decided in the step's order as its single-row update
+// would have gone: the rights see the row's group at that moment, and a move counts when the
+// update would report its one row. What the rows end with is written when the step ends, one
+// statement per batch of rows going to the same place, so that the next step's selection sees it.
+struct kClassDefrag::FStepMoves
+{
+    FStepMoves(kClassDefrag& pDefrag, const QString& pTable, const QString& pIdColumn, bool pWithLevel)
+        : Defrag(pDefrag), Table(pTable), IdColumn(pIdColumn), WithLevel(pWithLevel)
+    {
+    }
+
+    // Reads the current group of the rows not read yet. Table and column are the steps' own names.
+    void load(const QStringList& pIds)
+    {
+        QVariantList unread;
+        for (const QString& id : pIds) {
+            if (!Loaded.contains(id)) {
+                Loaded.insert(id);
+                unread.append(id);
+            }
+        }
+        kfgBatchReadIn(Defrag.Query,
+                       QStringLiteral("SELECT ") + IdColumn + QStringLiteral(", GroupID FROM ") + Table + QStringLiteral(" WHERE ")
+                           + IdColumn + QStringLiteral(" IN ({IN})"),
+                       unread, [&](AdoQuery& pRow) { Groups.insert(pRow.Fields(0)->AsString(), pRow.Fields(1)->AsString()); });
+    }
+
+    // What the rights of the step's moves need, read up front: the rows' groups and the projects
+    // of those groups and of the targets.
+    void loadRights(const QStringList& pIds, const QStringList& pTargets)
+    {
+        if (Defrag.MayChangeEveryProject)
+            return;
+        load(pIds);
+        Defrag.FLoadGroupRights(Groups.values() + pTargets);
+    }
+
+    // The row's move to the group (and level); true when its update would have reported one row.
+    bool move(const QString& pId, const QString& pGroup, int pLevel = 0)
+    {
+        if (!Defrag.MayChangeEveryProject)
+            load({pId});
+        const bool known = Loaded.contains(pId);
+        const auto current = Groups.constFind(pId);
+        // A row read and not found: its update would change nothing.
+        if (known && current == Groups.constEnd())
+            return false;
+        if (!Defrag.MayChangeEveryProject
+            && !(Defrag.FMayChangeGroupProject(current.value()) && Defrag.FMayChangeGroupProject(pGroup)))
+            return false;
+        if (known)
+            Groups.insert(pId, pGroup);
+        auto place = Places.find(pId);
+        if (place == Places.end()) {
+            place = Places.insert(pId, Place{});
+            Order.append(pId);
+        }
+        place->Group = pGroup;
+        place->Level = pLevel;
+        ++place->Counted;
         return true;
-    // Table and column come from the steps' own names, the id is bound.
-    const QString current = defragFirstValue(
-        Query, QStringLiteral("SELECT GroupID FROM ") + pTable + QStringLiteral(" WHERE ") + pIdColumn + QStringLiteral(" = :Id"),
-        {{QStringLiteral("Id"), pId}});
-    return FMayChangeGroupProject(current) && FMayChangeGroupProject(pTargetGroupID);
-}
+    }
 
-bool kClassDefrag::FModelMove(const QString& pModelID, const QString& pGroupID, int pLevel)
-{
-    if (!FMayMove(QStringLiteral("dbModel"), QStringLiteral("ModelID"), pModelID, pGroupID))
-        return false;
-    return defragExec(Query, QStringLiteral("UPDATE dbModel SET GroupID = :GroupID, ModelLevel = :ModelLevel WHERE ModelID = :ModelID"),
-                      {{QStringLiteral("GroupID"), pGroupID},
-                       {QStringLiteral("ModelLevel"), pLevel},
-                       {QStringLiteral("ModelID"), pModelID}})
-           == 1;
-}
+    // Writes the places the rows ended with.
+    void flush()
+    {
+        QList<QPair<Place, QVariantList>> batches;
+        QHash<QString, qsizetype> batchOfPlace;
+        for (const QString& id : std::as_const(Order)) {
+            const Place& place = Places[id];
+            const QString key = place.Group + QLatin1Char('\n') + (WithLevel ? QString::number(place.Level) : QString());
+            auto batch = batchOfPlace.constFind(key);
+            if (batch == batchOfPlace.constEnd()) {
+                batch = batchOfPlace.insert(key, batches.size());
+                batches.append({place, {}});
+            }
+            batches[batch.value()].second.append(id);
+        }
+        const QString where = QStringLiteral(" WHERE ") + IdColumn + QStringLiteral(" IN ({IN})");
+        int written = 0;
+        for (const auto& [place, ids] : std::as_const(batches)) {
+            if (WithLevel)
+                written += kfgBatchExecIn(Defrag.Query,
+                                          QStringLiteral("UPDATE ") + Table + QStringLiteral(" SET GroupID = :GroupID, ModelLevel = :ModelLevel") + where,
+                                          ids, {{QStringLiteral("GroupID"), place.Group}, {QStringLiteral("ModelLevel"), place.Level}});
+            else
+                written += kfgBatchExecIn(Defrag.Query, QStringLiteral("UPDATE ") + Table + QStringLiteral(" SET GroupID = :GroupID") + where,
+                                          ids, {{QStringLiteral("GroupID"), place.Group}});
+        }
+        if (written < Order.size()) {
+            // Rows that went away under the run: their updates reported no row.
+            QVariantList all;
+            for (const QString& id : std::as_const(Order))
+                all.append(id);
+            QSet<QString> present;
+            kfgBatchReadIn(Defrag.Query, QStringLiteral("SELECT ") + IdColumn + QStringLiteral(" FROM ") + Table + where, all,
+                           [&](AdoQuery& pRow) { present.insert(pRow.Fields(0)->AsString()); });
+            for (const QString& id : std::as_const(Order)) {
+                if (!present.contains(id)) {
+                    Defrag.QuantMoved -= Places[id].Counted;
+                    Loaded.insert(id);
+                    Groups.remove(id);
+                }
+            }
+        }
+        Places.clear();
+        Order.clear();
+    }
 
-bool kClassDefrag::FModelMoveGroup(const QString& pModelID, const QString& pGroupID)
-{
-    if (!FMayMove(QStringLiteral("dbModel"), QStringLiteral("ModelID"), pModelID, pGroupID))
-        return false;
-    return defragExec(Query, QStringLiteral("UPDATE dbModel SET GroupID = :GroupID WHERE ModelID = :ModelID"),
-                      {{QStringLiteral("GroupID"), pGroupID}, {QStringLiteral("ModelID"), pModelID}})
-           == 1;
-}
+    struct Place
+    {
+        QString Group;
+        int Level = 0;
+        int Counted = 0;
+    };
 
-bool kClassDefrag::FObjectMove(const QString& pObjectID, const QString& pGroupID)
-{
-    if (!FMayMove(QStringLiteral("dbObject"), QStringLiteral("ObjectID"), pObjectID, pGroupID))
-        return false;
-    return defragExec(Query, QStringLiteral("UPDATE dbObject SET GroupID = :GroupID WHERE ObjectID = :ObjectID"),
-                      {{QStringLiteral("GroupID"), pGroupID}, {QStringLiteral("ObjectID"), pObjectID}})
-           == 1;
-}
-
-bool kClassDefrag::FConnectorMove(const QString& pConnectorID, const QString& pGroupID)
-{
-    if (!FMayMove(QStringLiteral("dbConnector"), QStringLiteral("ConnectorID"), pConnectorID, pGroupID))
-        return false;
-    return defragExec(Query, QStringLiteral("UPDATE dbConnector SET GroupID = :GroupID WHERE ConnectorID = :ConnectorID"),
-                      {{QStringLiteral("GroupID"), pGroupID}, {QStringLiteral("ConnectorID"), pConnectorID}})
-           == 1;
-}
+    kClassDefrag& Defrag;
+    const QString Table, IdColumn;
+    const bool WithLevel;
+    // The rows whose group was read, and the groups of those found, as the moves leave them.
+    QSet<QString> Loaded;
+    QHash<QString, QString> Groups;
+    // The rows moved since the last write, in the order of their first move.
+    QHash<QString, Place> Places;
+    QStringList Order;
+};
 
 bool kClassDefrag::FTargetGroupOfModel(const QString& pDatabaseID, const QString& pModelID, QString& pGroupID)
 {
@@ -253,13 +382,7 @@ bool kClassDefrag::FTargetGroupOfModel(const QString& pDatabaseID, const QString
             return true;
         }
     }
-    const QString group = defragFirstValue(
-        Query,
-        QStringLiteral("SELECT GroupID FROM dbGroup WHERE DatabaseID = :DatabaseID AND GroupID <> :CurrentGroup"
-                       " AND Name <> :Name"),
-        {{QStringLiteral("DatabaseID"), pDatabaseID},
-         {QStringLiteral("CurrentGroup"), current},
-         {QStringLiteral("Name"), kDefragRepositoryName}});
+    const QString group = defragOtherGroup(Query, pDatabaseID, current);
     if (group.isEmpty())
         return false;
     pGroupID = group;
@@ -300,23 +423,94 @@ void kClassDefrag::FMoveChildModels()
             + kDefragGroups + QStringLiteral(" AND PARENT.GroupID IN ") + kDefragGroups
             + QStringLiteral(" ORDER BY CHILD.ModelLevel"),
         {{QStringLiteral("DatabaseID"), DatabaseID}}, QuantFound);
+    FStepMoves moves(*this, QStringLiteral("dbModel"), QStringLiteral("ModelID"), true);
+    moves.loadRights(defragColumn(rows, 0), defragColumn(rows, 1));
     for (const QStringList& row : rows)
-        if (FModelMove(row[0], row[1], row[2].toInt() + 1))
+        if (moves.move(row[0], row[1], row[2].toInt() + 1))
             ++QuantMoved;
+    moves.flush();
+}
+
+void kClassDefrag::FMoveIntoRepository(const QString& pTable, const QString& pIdColumn, const QString& pSelection)
+{
+    const auto rows = defragWorkingRows(Query, pSelection, {{QStringLiteral("DatabaseID"), DatabaseID}}, QuantFound);
+    FStepMoves moves(*this, pTable, pIdColumn, false);
+    moves.loadRights(defragColumn(rows, 0), {RepositoryID});
+    for (const QStringList& row : rows)
+        if (moves.move(row[0], RepositoryID))
+            ++QuantMoved;
+    moves.flush();
+}
+
+void kClassDefrag::FMoveIntoOtherRepositories(const QString& pTable, const QString& pIdColumn, const QString& pOccTable,
+                                              const QString& pSelection)
+{
+    const auto rows = defragWorkingRows(Query, pSelection, {{QStringLiteral("DatabaseID"), DatabaseID}}, QuantFound);
+    const QStringList ids = defragColumn(rows, 0);
+    const QVariantList distinct = defragDistinct(ids);
+    // The other projects each row occurs in. The step moves only definitions, so the models and
+    // groups these come from stay as they are while it runs.
+    QHash<QString, QStringList> projectsOf;
+    kfgBatchReadIn(Query,
+                   QStringLiteral("SELECT ") + pOccTable + QLatin1Char('.') + pIdColumn
+                       + QStringLiteral(", dbDatabase.DatabaseID FROM dbDatabase, dbGroup, dbModel, ") + pOccTable
+                       + QStringLiteral(" WHERE ") + pOccTable
+                       + QStringLiteral(".ModelID = dbModel.ModelID AND dbModel.GroupID = dbGroup.GroupID"
+                                        " AND dbGroup.DatabaseID = dbDatabase.DatabaseID AND ")
+                       + pOccTable + QLatin1Char('.') + pIdColumn
+                       + QStringLiteral(" IN ({IN}) AND dbDatabase.DatabaseID <> :DatabaseID"),
+                   distinct,
+                   [&](AdoQuery& pRow) {
+                       QStringList& projects = projectsOf[pRow.Fields(0)->AsString()];
+                       const QString project = pRow.Fields(1)->AsString();
+                       if (!projects.contains(project))
+                           projects.append(project);
+                   },
+                   {{QStringLiteral("DatabaseID"), DatabaseID}});
+    // The project each row goes to; empty for none. Where a row occurs in several, the one the
+    // database returns first, as the row's own look-up finds it.
+    QHash<QString, QString> otherOf;
+    QStringList others;
+    for (const QVariant& value : distinct) {
+        const QString id = value.toString();
+        const QStringList projects = projectsOf.value(id);
+        QString other = projects.size() == 1 ? projects.first() : QString();
+        if (projects.size() > 1) {
+            if (pOccTable == QStringLiteral("dbObjectOcc"))
+                FOtherDatabaseOfObject(id, DatabaseID, other);
+            else
+                FOtherDatabaseOfConnector(id, DatabaseID, other);
+        }
+        otherOf.insert(id, other);
+        if (!other.isEmpty() && !others.contains(other))
+            others.append(other);
+    }
+    // Each of those projects' only repository group.
+    QHash<QString, QStringList> repositoriesOf;
+    kfgBatchReadIn(Query, QStringLiteral("SELECT DatabaseID, GroupID FROM dbGroup WHERE Name = :Name AND DatabaseID IN ({IN})"),
+                   defragDistinct(others),
+                   [&](AdoQuery& pRow) { repositoriesOf[pRow.Fields(0)->AsString()].append(pRow.Fields(1)->AsString()); },
+                   {{QStringLiteral("Name"), kDefragRepositoryName}});
+    QStringList targets;
+    for (const QString& other : std::as_const(others))
+        targets << repositoriesOf.value(other);
+    FStepMoves moves(*this, pTable, pIdColumn, false);
+    moves.loadRights(ids, targets);
+    for (const QString& id : ids) {
+        const QStringList repositories = repositoriesOf.value(otherOf.value(id));
+        if (repositories.size() == 1 && moves.move(id, repositories.first()))
+            ++QuantMoved;
+    }
+    moves.flush();
 }
 
 void kClassDefrag::FMoveUsedObjects()
 {
-    const auto rows = defragWorkingRows(
-        Query,
-        QStringLiteral("SELECT dbObject.ObjectID FROM dbModel, dbObject, dbObjectOcc"
-                       " WHERE dbModel.ModelID = dbObjectOcc.ModelID AND dbObjectOcc.ObjectID = dbObject.ObjectID"
-                       " AND dbModel.GroupID IN ")
-            + kDefragGroups + QStringLiteral(" AND dbObject.GroupID NOT IN ") + kDefragGroups,
-        {{QStringLiteral("DatabaseID"), DatabaseID}}, QuantFound);
-    for (const QStringList& row : rows)
-        if (FObjectMove(row[0], RepositoryID))
-            ++QuantMoved;
+    FMoveIntoRepository(QStringLiteral("dbObject"), QStringLiteral("ObjectID"),
+                        QStringLiteral("SELECT dbObject.ObjectID FROM dbModel, dbObject, dbObjectOcc"
+                                       " WHERE dbModel.ModelID = dbObjectOcc.ModelID AND dbObjectOcc.ObjectID = dbObject.ObjectID"
+                                       " AND dbModel.GroupID IN ")
+                            + kDefragGroups + QStringLiteral(" AND dbObject.GroupID NOT IN ") + kDefragGroups);
 }
 
 void kClassDefrag::FMoveObjectModels(const QString& pColumn)
@@ -328,84 +522,128 @@ void kClassDefrag::FMoveObjectModels(const QString& pColumn)
             + kDefragGroups + QStringLiteral(" AND dbObject.") + pColumn
             + QStringLiteral(" = dbModel.ModelID AND dbModel.GroupID NOT IN ") + kDefragGroups,
         {{QStringLiteral("DatabaseID"), DatabaseID}}, QuantFound);
-    for (const QStringList& row : rows) {
+    const QStringList models = defragColumn(rows, 0);
+    FStepMoves moves(*this, QStringLiteral("dbModel"), QStringLiteral("ModelID"), false);
+    // A model's target depends on its own group as the step's moves leave it.
+    moves.load(models);
+    // The sub-models of the objects on each model, through either column, read once; their
+    // groups are followed in memory as the step moves them.
+    const QString subColumns[2] = {QStringLiteral("ModelIDChild"), QStringLiteral("ModelIDAlloc")};
+    QHash<QString, QStringList> subModelsOf[2];
+    const QVariantList distinct = defragDistinct(models);
+    for (int link = 0; link < 2; ++link) {
+        kfgBatchReadIn(Query,
+                       QStringLiteral("SELECT dbObjectOcc.ModelID, SUBMODEL.ModelID, SUBMODEL.GroupID"
+                                      " FROM dbObjectOcc, dbObject, dbModel SUBMODEL WHERE dbObjectOcc.ModelID IN ({IN})"
+                                      " AND dbObjectOcc.ObjectID = dbObject.ObjectID AND dbObject.")
+                           + subColumns[link] + QStringLiteral(" = SUBMODEL.ModelID"),
+                       distinct, [&](AdoQuery& pRow) {
+                           const QString subModel = pRow.Fields(1)->AsString();
+                           subModelsOf[link][pRow.Fields(0)->AsString()].append(subModel);
+                           if (!moves.Loaded.contains(subModel)) {
+                               moves.Loaded.insert(subModel);
+                               moves.Groups.insert(subModel, pRow.Fields(2)->AsString());
+                           }
+                       });
+    }
+    // The project's groups a model may go to when no sub-model shows the way.
+    QStringList projectGroups;
+    defragOpen(Query, QStringLiteral("SELECT GroupID FROM dbGroup WHERE DatabaseID = :DatabaseID AND Name <> :Name"),
+               {{QStringLiteral("DatabaseID"), DatabaseID}, {QStringLiteral("Name"), kDefragRepositoryName}});
+    for (Query->First(); !Query->Eof(); Query->Next())
+        projectGroups.append(Query->Fields(0)->AsString());
+    Query->Close();
+    if (!MayChangeEveryProject)
+        FLoadGroupRights(moves.Groups.values() + projectGroups);
+    QHash<QString, QString> otherGroupOf;
+
+    // The target as the model's own look-ups find it. Where several groups qualify, which one a
+    // look-up returns first is the database's, so it is asked with the moves so far written.
+    const auto target = [&](const QString& pModel, QString& pGroup) {
+        const auto found = moves.Groups.constFind(pModel);
+        if (found == moves.Groups.constEnd())
+            return false;
+        const QString current = found.value();
+        for (int link = 0; link < 2; ++link) {
+            QStringList groups;
+            for (const QString& subModel : subModelsOf[link].value(pModel)) {
+                const QString group = moves.Groups.value(subModel);
+                if (group != current && !groups.contains(group))
+                    groups.append(group);
+            }
+            if (groups.size() > 1) {
+                moves.flush();
+                return FTargetGroupOfModel(DatabaseID, pModel, pGroup);
+            }
+            // A look-up whose rows all name an empty group finds none.
+            if (groups.size() == 1 && !groups.first().isEmpty()) {
+                pGroup = groups.first();
+                return true;
+            }
+        }
+        QStringList groups;
+        for (const QString& group : std::as_const(projectGroups))
+            if (group != current && !groups.contains(group))
+                groups.append(group);
+        if (groups.size() > 1) {
+            // The project's groups do not move: one look-up per current group.
+            auto known = otherGroupOf.constFind(current);
+            if (known == otherGroupOf.constEnd())
+                known = otherGroupOf.insert(current, defragOtherGroup(Query, DatabaseID, current));
+            pGroup = known.value();
+        } else {
+            pGroup = groups.isEmpty() ? QString() : groups.first();
+        }
+        return !pGroup.isEmpty();
+    };
+    for (const QString& model : models) {
         QString group;
-        if (FTargetGroupOfModel(DatabaseID, row[0], group) && FModelMoveGroup(row[0], group))
+        if (target(model, group) && moves.move(model, group))
             ++QuantMoved;
     }
+    moves.flush();
 }
 
 void kClassDefrag::FMoveObjectsUsedElsewhere()
 {
-    const auto rows = defragWorkingRows(
-        Query,
-        QStringLiteral("SELECT dbObject.ObjectID FROM dbModel, dbObject, dbObjectOcc"
-                       " WHERE dbModel.ModelID = dbObjectOcc.ModelID AND dbObjectOcc.ObjectID = dbObject.ObjectID"
-                       " AND dbModel.GroupID NOT IN ")
-            + kDefragGroups + QStringLiteral(" AND dbObject.GroupID IN ") + kDefragGroups,
-        {{QStringLiteral("DatabaseID"), DatabaseID}}, QuantFound);
-    for (const QStringList& row : rows) {
-        QString other, repository;
-        if (FOtherDatabaseOfObject(row[0], DatabaseID, other) && FGetRepositoryID(other, repository)
-            && FObjectMove(row[0], repository))
-            ++QuantMoved;
-    }
+    FMoveIntoOtherRepositories(QStringLiteral("dbObject"), QStringLiteral("ObjectID"), QStringLiteral("dbObjectOcc"),
+                               QStringLiteral("SELECT dbObject.ObjectID FROM dbModel, dbObject, dbObjectOcc"
+                                              " WHERE dbModel.ModelID = dbObjectOcc.ModelID AND dbObjectOcc.ObjectID = dbObject.ObjectID"
+                                              " AND dbModel.GroupID NOT IN ")
+                                   + kDefragGroups + QStringLiteral(" AND dbObject.GroupID IN ") + kDefragGroups);
 }
 
 void kClassDefrag::FMoveUsedConnectors()
 {
-    const auto rows = defragWorkingRows(
-        Query,
-        QStringLiteral("SELECT dbConnector.ConnectorID FROM dbModel, dbConnector, dbConnectorOcc"
-                       " WHERE dbModel.ModelID = dbConnectorOcc.ModelID"
-                       " AND dbConnectorOcc.ConnectorID = dbConnector.ConnectorID AND dbModel.GroupID IN ")
-            + kDefragGroups + QStringLiteral(" AND dbConnector.GroupID NOT IN ") + kDefragGroups,
-        {{QStringLiteral("DatabaseID"), DatabaseID}}, QuantFound);
-    for (const QStringList& row : rows)
-        if (FConnectorMove(row[0], RepositoryID))
-            ++QuantMoved;
+    FMoveIntoRepository(QStringLiteral("dbConnector"), QStringLiteral("ConnectorID"),
+                        QStringLiteral("SELECT dbConnector.ConnectorID FROM dbModel, dbConnector, dbConnectorOcc"
+                                       " WHERE dbModel.ModelID = dbConnectorOcc.ModelID"
+                                       " AND dbConnectorOcc.ConnectorID = dbConnector.ConnectorID AND dbModel.GroupID IN ")
+                            + kDefragGroups + QStringLiteral(" AND dbConnector.GroupID NOT IN ") + kDefragGroups);
 }
 
 void kClassDefrag::FMoveUsedObjects2()
 {
-    const auto rows = defragWorkingRows(
-        Query,
-        QStringLiteral("SELECT dbObject.ObjectID FROM dbObjectOcc, dbObject WHERE dbObjectOcc.ObjectID = dbObject.ObjectID"
-                       " AND dbObjectOcc.ModelID IN (SELECT ModelID FROM dbModel WHERE GroupID IN ")
-            + kDefragGroups + QStringLiteral(") AND dbObject.GroupID NOT IN ") + kDefragGroups,
-        {{QStringLiteral("DatabaseID"), DatabaseID}}, QuantFound);
-    for (const QStringList& row : rows)
-        if (FObjectMove(row[0], RepositoryID))
-            ++QuantMoved;
+    FMoveIntoRepository(QStringLiteral("dbObject"), QStringLiteral("ObjectID"),
+                        QStringLiteral("SELECT dbObject.ObjectID FROM dbObjectOcc, dbObject WHERE dbObjectOcc.ObjectID = dbObject.ObjectID"
+                                       " AND dbObjectOcc.ModelID IN (SELECT ModelID FROM dbModel WHERE GroupID IN ")
+                            + kDefragGroups + QStringLiteral(") AND dbObject.GroupID NOT IN ") + kDefragGroups);
 }
 
 void kClassDefrag::FMoveUsedConnectors2()
 {
-    const auto rows = defragWorkingRows(
-        Query,
-        QStringLiteral("SELECT dbConnector.ConnectorID FROM dbConnectorOcc, dbConnector"
-                       " WHERE dbConnectorOcc.ConnectorID = dbConnector.ConnectorID"
-                       " AND dbConnectorOcc.ModelID IN (SELECT ModelID FROM dbModel WHERE GroupID IN ")
-            + kDefragGroups + QStringLiteral(") AND dbConnector.GroupID NOT IN ") + kDefragGroups,
-        {{QStringLiteral("DatabaseID"), DatabaseID}}, QuantFound);
-    for (const QStringList& row : rows)
-        if (FConnectorMove(row[0], RepositoryID))
-            ++QuantMoved;
+    FMoveIntoRepository(QStringLiteral("dbConnector"), QStringLiteral("ConnectorID"),
+                        QStringLiteral("SELECT dbConnector.ConnectorID FROM dbConnectorOcc, dbConnector"
+                                       " WHERE dbConnectorOcc.ConnectorID = dbConnector.ConnectorID"
+                                       " AND dbConnectorOcc.ModelID IN (SELECT ModelID FROM dbModel WHERE GroupID IN ")
+                            + kDefragGroups + QStringLiteral(") AND dbConnector.GroupID NOT IN ") + kDefragGroups);
 }
 
 void kClassDefrag::FMoveConnectorsUsedElsewhere()
 {
-    const auto rows = defragWorkingRows(
-        Query,
-        QStringLiteral("SELECT dbConnector.ConnectorID FROM dbModel, dbConnector, dbConnectorOcc"
-                       " WHERE dbModel.ModelID = dbConnectorOcc.ModelID"
-                       " AND dbConnectorOcc.ConnectorID = dbConnector.ConnectorID AND dbModel.GroupID NOT IN ")
-            + kDefragGroups + QStringLiteral(" AND dbConnector.GroupID IN ") + kDefragGroups,
-        {{QStringLiteral("DatabaseID"), DatabaseID}}, QuantFound);
-    for (const QStringList& row : rows) {
-        QString other, repository;
-        if (FOtherDatabaseOfConnector(row[0], DatabaseID, other) && FGetRepositoryID(other, repository)
-            && FConnectorMove(row[0], repository))
-            ++QuantMoved;
-    }
+    FMoveIntoOtherRepositories(QStringLiteral("dbConnector"), QStringLiteral("ConnectorID"), QStringLiteral("dbConnectorOcc"),
+                               QStringLiteral("SELECT dbConnector.ConnectorID FROM dbModel, dbConnector, dbConnectorOcc"
+                                              " WHERE dbModel.ModelID = dbConnectorOcc.ModelID"
+                                              " AND dbConnectorOcc.ConnectorID = dbConnector.ConnectorID AND dbModel.GroupID NOT IN ")
+                                   + kDefragGroups + QStringLiteral(" AND dbConnector.GroupID IN ") + kDefragGroups);
 }

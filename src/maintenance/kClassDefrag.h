@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 
 class AdoQuery;
 class QProgressBar;
@@ -54,17 +55,21 @@ public:
     // A project other than the given one on one of whose models the object (the connector) occurs.
     bool FOtherDatabaseOfObject(const QString& pObjectID, const QString& pDatabaseID, QString& pOtherID);
     bool FOtherDatabaseOfConnector(const QString& pConnectorID, const QString& pDatabaseID, QString& pOtherID);
-    // Single-row updates; true when exactly one row was reported changed.
-    bool FModelMove(const QString& pModelID, const QString& pGroupID, int pLevel);
-    bool FModelMoveGroup(const QString& pModelID, const QString& pGroupID);
-    bool FObjectMove(const QString& pObjectID, const QString& pGroupID);
-    bool FConnectorMove(const QString& pConnectorID, const QString& pGroupID);
 
 private:
-    // Whether the current user may move the row out of its group's project into the target
-    // group's project; the project being defragmented needs no look-up.
-    bool FMayMove(const QString& pTable, const QString& pIdColumn, const QString& pId, const QString& pTargetGroupID);
+    // The moves of one step, worked out row by row in the step's order as single-row updates
+    // would make them, and written a batch of rows per statement (kClassDefrag.cpp).
+    struct FStepMoves;
+    // The steps that move the rows of their selection into the project's repository group, and
+    // into the repository group of the other project they occur in.
+    void FMoveIntoRepository(const QString& pTable, const QString& pIdColumn, const QString& pSelection);
+    void FMoveIntoOtherRepositories(const QString& pTable, const QString& pIdColumn, const QString& pOccTable,
+                                    const QString& pSelection);
+
     bool FMayChangeGroupProject(const QString& pGroupID);
+    // Reads the projects of the groups whose right is not known yet, a batch per statement.
+    void FLoadGroupRights(const QStringList& pGroupIDs);
+    void FRememberGroupRight(const QString& pGroupID, const QString& pProjectID);
     void FSetProgress(int pValue);
 
     bool MayChangeEveryProject = false;

@@ -181,10 +181,6 @@ TEST_P(Defrag, CasesGiveTheirCountsAndPlaces)
 {
     for (const DefragCase& c : kDefragCases) {
         SCOPED_TRACE(c.name);
-        // The 2,500-row cases take minutes of single statements on the server; the caps are the
-        // same code on both, and the server's run of a cap has its own test below.
-        if (GetParam() == DbBackend::MariaDB && QByteArray(c.name).startsWith("2500"))
-            continue;
         ProjectWorld world(GetParam());
         ASSERT_TRUE(world.problem().isEmpty()) << world.problem().toStdString();
         DefragScene scene(world, c.repositories);
@@ -295,6 +291,114 @@ TEST_P(Defrag, ProjectsTheUserMayNotChangeKeepTheirRows)
     EXPECT_TRUE(run(world, scene.P, allowed, passes));
     EXPECT_EQ(world.groupOf(lent), scene.PR);
     EXPECT_EQ(world.groupOf(child), scene.PA);
+}
+
+// Sets larger than one statement's batch of rows, in every kind of step, with ids holding a quote
+// and a backslash among them: each row is counted and ends where it belongs, ids byte for byte.
+TEST_P(Defrag, SetsLargerThanABatchMoveEveryRowOnce)
+{
+    ProjectWorld world(GetParam());
+    ASSERT_TRUE(world.problem().isEmpty()) << world.problem().toStdString();
+    DefragScene scene(world, 1);
+    // The world tells a row's table by its id's first letter.
+    const QString odd = QStringLiteral("'Brien \\ x");
+    const auto rename = [&](const QString& pTable, const QString& pColumn, const QString& pOld, const QString& pNew) {
+        world.exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %2 = ?").arg(pTable, pColumn), {pNew, pOld});
+    };
+    QStringList children, lent, ownModels, ownUsedThere, links;
+    world.bulk([&] {
+        // The project's and the other project's repository groups, targets of whole batches.
+        rename(QStringLiteral("dbGroup"), QStringLiteral("GroupID"), scene.PR, QStringLiteral("G") + odd + QStringLiteral(" PR"));
+        scene.PR = QStringLiteral("G") + odd + QStringLiteral(" PR");
+        rename(QStringLiteral("dbGroup"), QStringLiteral("GroupID"), scene.QR, QStringLiteral("G") + odd + QStringLiteral(" QR"));
+        scene.QR = QStringLiteral("G") + odd + QStringLiteral(" QR");
+        const QString origin = world.object(scene.PA);
+        const QString originOcc = world.occurrence(origin, scene.MA);
+        for (int i = 0; i < 1100; ++i)
+            children << world.model(scene.QA, scene.MA, 5);
+        rename(QStringLiteral("dbModel"), QStringLiteral("ModelID"), children[700], QStringLiteral("M") + odd);
+        children[700] = QStringLiteral("M") + odd;
+        for (int i = 0; i < 1200; ++i) {
+            lent << world.object(scene.QA);
+            world.occurrence(lent.last(), scene.MA);
+        }
+        for (int i : {0, 501, 1199}) {
+            const QString id = QStringLiteral("O") + odd + QString::number(i);
+            rename(QStringLiteral("dbObject"), QStringLiteral("ObjectID"), lent[i], id);
+            rename(QStringLiteral("dbObjectOcc"), QStringLiteral("ObjectID"), lent[i], id);
+            lent[i] = id;
+        }
+        for (int i = 0; i < 600; ++i) {
+            ownModels << world.model(scene.QA);
+            world.exec(QStringLiteral("UPDATE dbObject SET ModelIDChild = ? WHERE ObjectID = ?"),
+                       {ownModels.last(), world.object(scene.PA)});
+            ownUsedThere << world.object(scene.PA);
+            world.occurrence(ownUsedThere.last(), scene.MQ);
+            links << world.connector(scene.QA, origin, origin);
+            world.connectorOcc(links.last(), scene.MA, originOcc, originOcc);
+        }
+        rename(QStringLiteral("dbConnector"), QStringLiteral("ConnectorID"), links[550], QStringLiteral("C") + odd);
+        rename(QStringLiteral("dbConnectorOcc"), QStringLiteral("ConnectorID"), links[550], QStringLiteral("C") + odd);
+        links[550] = QStringLiteral("C") + odd;
+    });
+    kClassDefrag defrag;
+    int passes = 0;
+    EXPECT_TRUE(run(world, scene.P, defrag, passes));
+    EXPECT_FALSE(defrag.RunFailed);
+    // Steps 1, 2, 3, 5 and 6, each row once; one pass moves them all.
+    EXPECT_EQ(defrag.QuantFound, 1100 + 1200 + 600 + 600 + 600);
+    EXPECT_EQ(defrag.QuantMoved, defrag.QuantFound);
+    EXPECT_EQ(passes, 1);
+    const auto expectIn = [&](const QStringList& pIds, const QString& pGroup) {
+        for (const QString& id : pIds)
+            EXPECT_EQ(world.groupOf(id), pGroup) << id.toStdString();
+    };
+    expectIn(children, scene.PA);
+    expectIn(lent, scene.PR);
+    expectIn(ownModels, scene.PA);
+    expectIn(ownUsedThere, scene.QR);
+    expectIn(links, scene.PR);
+    EXPECT_EQ(world.levelOf(children[700]), 2);
+    EXPECT_EQ(world.levelOf(ownModels[0]), 1) << "a model moved by its object keeps its level";
+    EXPECT_EQ(world.count(QStringLiteral("SELECT COUNT(*) FROM dbModel WHERE ModelLevel = 2 AND GroupID = ?"), {scene.PA}), 1100);
+    // The ids that went through the batches are the ids that were there.
+    EXPECT_EQ(world.count(QStringLiteral("SELECT COUNT(*) FROM dbObject WHERE ObjectID = ?"), {QStringLiteral("O") + odd + QStringLiteral("501")}), 1);
+    EXPECT_EQ(world.count(QStringLiteral("SELECT COUNT(*) FROM dbObject WHERE GroupID = ?"), {scene.PR}), 1200);
+
+    // A second run finds nothing left.
+    kClassDefrag again;
+    EXPECT_TRUE(run(world, scene.P, again, passes));
+    EXPECT_EQ(again.QuantFound, 0);
+}
+
+// The rights of a user who may change this project only, over more rows than one read of them.
+TEST_P(Defrag, RightsOverSetsLargerThanABatch)
+{
+    ProjectWorld world(GetParam());
+    ASSERT_TRUE(world.problem().isEmpty()) << world.problem().toStdString();
+    DefragScene scene(world, 1);
+    QStringList lent;
+    world.bulk([&] {
+        for (int i = 0; i < 700; ++i) {
+            lent << world.object(scene.QA);
+            world.occurrence(lent.last(), scene.MA);
+        }
+    });
+    world.loginUser(QStringLiteral("ana"), {22}, {scene.P});
+    kClassDefrag refused;
+    int passes = 0;
+    EXPECT_FALSE(run(world, scene.P, refused, passes));
+    EXPECT_EQ(refused.QuantFound, 1400);  // steps 2 and 7
+    EXPECT_EQ(refused.QuantMoved, 0);
+    EXPECT_EQ(passes, 2);
+    EXPECT_EQ(world.count(QStringLiteral("SELECT COUNT(*) FROM dbObject WHERE GroupID = ?"), {scene.QA}), 700);
+
+    world.loginUser(QStringLiteral("ana"), {22}, {scene.P, scene.Q});
+    kClassDefrag allowed;
+    EXPECT_TRUE(run(world, scene.P, allowed, passes));
+    EXPECT_EQ(allowed.QuantFound, 700);
+    EXPECT_EQ(allowed.QuantMoved, 700);
+    EXPECT_EQ(world.count(QStringLiteral("SELECT COUNT(*) FROM dbObject WHERE GroupID = ?"), {scene.PR}), 700);
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, Defrag, ::testing::Values(DbBackend::SQLite, DbBackend::MariaDB),
