@@ -5,6 +5,7 @@
 #include "platform/AdoMySqlResult.h"
 #include "platform/AdoSqlText.h"
 
+#include <QHash>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -20,25 +21,6 @@
 #include <memory>
 #include <optional>
 
-namespace {
-
-// What two names equal in any case share: a hash of their ASCII letters folded. A name beyond
-// ASCII has no key of its own (0), and is compared with every name.
-quint64 adoNameKey(QStringView pName)
-{
-    quint64 key = 14695981039346656037ull;
-    for (const QChar c : pName) {
-        char16_t unit = c.unicode();
-        if (unit >= 0x80)
-            return 0;
-        if (unit >= u'A' && unit <= u'Z')
-            unit |= 0x20;
-        key = (key ^ unit) * 1099511628211ull;
-    }
-    return key | 1;
-}
-
-}  // namespace
 
 AdoQuery::AdoQuery(AdoConnection* pConnection) : mConnection(pConnection) {}
 
@@ -83,12 +65,7 @@ AdoQuery::FParsedStatement& AdoQuery::FParsed(const QString& pSql, int pBound) c
     for (const QString& name : markers.names)
         parsed->NameKeys.push_back(adoNameKey(name));
     parsed->Occurrences = markers.occurrences;
-    for (const QString& occurrence : markers.occurrences) {
-        int position = 0;
-        while (position < markers.names.size() && !adoSameName(markers.names[position], occurrence))
-            ++position;
-        parsed->OccurrenceParams.push_back(position);
-    }
+    parsed->OccurrenceParams = markers.occurrenceNames;
     parsed->Bound = pBound;
     parsed->Text = driver == AdoDriver::SQLite ? adoAccessToSqlite(markers.positionalText) : markers.positionalText;
     if (pBound > 0 && mConnection)
@@ -141,28 +118,53 @@ void AdoQuery::SetSQL(const QString& pSql)
 
 std::vector<int> AdoQuery::FCarriedParams(const FParsedStatement& pParsed) const
 {
-    // A row's statement follows another's on the same query: only names of one key are compared,
-    // from the one after the last taken. The old names are distinct in any case, so the order
-    // of the search does not change which one is taken.
+    // The old names are distinct in any case, and so are the new ones: each new name takes the
+    // one old name it equals, if any, whatever the order of the search. Only names of one key are
+    // compared, and names beyond ASCII (key 0) with every one.
     const QStringList& names = pParsed.Names;
     const size_t oldCount = mParams.size();
     std::vector<int> from(size_t(names.size()), -1);
     std::vector<char> taken(oldCount, 0);
-    size_t next = 0;
-    for (int i = 0; i < names.size(); ++i) {
-        const quint64 key = pParsed.NameKeys[size_t(i)];
-        size_t j = next;
-        for (size_t k = 0; k < oldCount; ++k, ++j) {
-            if (j >= oldCount)
-                j -= oldCount;
-            const quint64 oldKey = mParamKeys[j];
-            if (!taken[j] && (key == oldKey || key == 0 || oldKey == 0) && adoSameName(mParams[j]->Name(), names[i])) {
-                taken[j] = 1;
-                from[size_t(i)] = int(j);
-                next = j + 1;
-                break;
+    const auto take = [&](int pNew, size_t pOld) {
+        const quint64 key = pParsed.NameKeys[size_t(pNew)], oldKey = mParamKeys[pOld];
+        if (from[size_t(pNew)] >= 0 || taken[pOld] || !(key == oldKey || key == 0 || oldKey == 0)
+            || !adoSameName(mParams[pOld]->Name(), names[pNew]))
+            return;
+        taken[pOld] = 1;
+        from[size_t(pNew)] = int(pOld);
+    };
+    if (size_t(names.size()) * oldCount <= 4096) {
+        // A row's statement follows another's on the same query: the search starts after the
+        // last name taken, where the next one nearly always stands.
+        size_t next = 0;
+        for (int i = 0; i < names.size(); ++i) {
+            size_t j = next;
+            for (size_t k = 0; k < oldCount && from[size_t(i)] < 0; ++k, ++j) {
+                if (j >= oldCount)
+                    j -= oldCount;
+                take(i, j);
+                if (from[size_t(i)] >= 0)
+                    next = j + 1;
             }
         }
+        return from;
+    }
+    // A statement of many rows: the old names by key.
+    QHash<quint64, QList<int>> byKey;
+    QList<int> unkeyed;
+    for (size_t j = 0; j < oldCount; ++j)
+        (mParamKeys[j] == 0 ? unkeyed : byKey[mParamKeys[j]]) << int(j);
+    for (int i = 0; i < names.size(); ++i) {
+        const quint64 key = pParsed.NameKeys[size_t(i)];
+        if (key == 0) {
+            for (size_t j = 0; j < oldCount && from[size_t(i)] < 0; ++j)
+                take(i, j);
+            continue;
+        }
+        for (int j : byKey.value(key))
+            take(i, size_t(j));
+        for (int j : std::as_const(unkeyed))
+            take(i, size_t(j));
     }
     return from;
 }

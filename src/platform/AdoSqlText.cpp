@@ -1,5 +1,8 @@
 #include "platform/AdoSqlText.h"
 
+#include <QHash>
+#include <QList>
+
 #include <algorithm>
 
 namespace {
@@ -125,9 +128,25 @@ bool adoSameName(QStringView pA, QStringView pB)
     return false;
 }
 
+quint64 adoNameKey(QStringView pName)
+{
+    quint64 key = 14695981039346656037ull;
+    for (const QChar c : pName) {
+        char16_t unit = c.unicode();
+        if (unit >= 0x80)
+            return 0;
+        if (unit >= u'A' && unit <= u'Z')
+            unit |= 0x20;
+        key = (key ^ unit) * 1099511628211ull;
+    }
+    return key | 1;
+}
+
 AdoSqlMarkers adoParseMarkers(const QString& pSql, bool pBackslashEscapes)
 {
     AdoSqlMarkers result;
+    QHash<quint64, QList<int>> byKey;
+    QList<int> unkeyed;
     const std::vector<bool> mask = adoSqlCodeMask(pSql, pBackslashEscapes);
     const qsizetype n = pSql.size();
     qsizetype copied = 0;
@@ -147,14 +166,32 @@ AdoSqlMarkers adoParseMarkers(const QString& pSql, bool pBackslashEscapes)
         result.positionalText += u'?';
         copied = end;
         result.occurrences << name;
-        bool known = false;
-        for (const QString& existing : std::as_const(result.names))
-            if (adoSameName(existing, name)) {
-                known = true;
-                break;
-            }
-        if (!known)
+        // A statement of many rows repeats few names but holds thousands: names are looked up
+        // by their key, and only those beyond ASCII (key 0) are compared with every name.
+        const quint64 key = adoNameKey(name);
+        int known = -1;
+        const auto consider = [&](int pPosition) {
+            if (known < 0 && adoSameName(result.names[pPosition], name))
+                known = pPosition;
+        };
+        if (key == 0) {
+            for (int position = 0; position < result.names.size() && known < 0; ++position)
+                consider(position);
+        } else {
+            for (int position : byKey.value(key))
+                consider(position);
+            for (int position : std::as_const(unkeyed))
+                consider(position);
+        }
+        if (known < 0) {
+            known = int(result.names.size());
             result.names << name;
+            if (key == 0)
+                unkeyed << known;
+            else
+                byKey[key] << known;
+        }
+        result.occurrenceNames.push_back(known);
         i = end - 1;
     }
     result.positionalText += QStringView(pSql).mid(copied);

@@ -28,7 +28,12 @@ struct AdoSqlMarkers
     QString positionalText;  // the text with each marker replaced by '?'
     QStringList occurrences; // the marker names in the order of the '?'
     QStringList names;       // distinct names (case-insensitive), first spelling, in first-seen order
+    std::vector<int> occurrenceNames; // for each occurrence, the position of its name in names
 };
+
+// What two names equal in any case share: a hash of their ASCII letters folded. A name beyond
+// ASCII has no key of its own (0), and is compared with every name.
+quint64 adoNameKey(QStringView pName);
 
 // Whether two parameter or column names are the same in any case, as QString::compare with
 // Qt::CaseInsensitive says, at a fraction of its cost: names are ASCII nearly always, and the

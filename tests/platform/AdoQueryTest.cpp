@@ -481,6 +481,49 @@ TEST_P(AdoQueryOnBackend, ParametersCarriedBetweenStatementsInTurn)
     EXPECT_TRUE(mQuery.Fields(2)->IsNull());
 }
 
+// Statements of thousands of markers (many rows in one insert) find their names by key: every
+// occurrence still binds its own name's parameter, in any case, beyond ASCII too (the Kelvin
+// sign folds onto 'k'), and a value set under the last text is carried into the next one.
+TEST_P(AdoQueryOnBackend, ManyMarkersKeepTheirNamesAndValues)
+{
+    const int count = 3000;
+    QString first = QStringLiteral("SELECT :\u212Aelvin, :Extra");
+    QString list;
+    for (int i = 0; i < count; ++i) {
+        first += QStringLiteral(", :p%1").arg(i);
+        list += QStringLiteral("%1:P%2").arg(i == 0 ? QString() : QStringLiteral(", ")).arg(count - 1 - i);
+    }
+    first += QStringLiteral(", :P0, :\u00e9t\u00e9");
+    // More columns than a result may hold: the markers stand in an IN list.
+    const QString second =
+        QStringLiteral("SELECT :kELVIN, :\u00c9T\u00c9, :kelvin FROM dbItem WHERE 0 = 0 OR 2 IN (") + list
+        + QStringLiteral(") AND :p0 = 2");
+    mQuery.SetSQL(first);
+    ASSERT_EQ(mQuery.ParamCount(), count + 3);
+    for (int i = 0; i < mQuery.ParamCount(); ++i)
+        mQuery.Params(i)->SetValue(i);
+    mQuery.SetSQL(second);
+    ASSERT_EQ(mQuery.ParamCount(), count + 2);
+    // Kelvin (position 0 before), été (count + 2), then p<count-1>..p0 (count + 1..2).
+    EXPECT_EQ(mQuery.Params(0)->Value(), QVariant(0));
+    EXPECT_EQ(mQuery.Params(1)->Value(), QVariant(count + 2));
+    for (int i = 0; i < count; ++i)
+        ASSERT_EQ(mQuery.Params(2 + i)->Value(), QVariant(count + 1 - i)) << i;
+    mQuery.SetSQL(QStringLiteral("INSERT INTO dbItem (ItemID) VALUES (1)"));
+    mQuery.ExecSQL();
+    mQuery.SetSQL(second);
+    for (int i = 0; i < mQuery.ParamCount(); ++i)
+        mQuery.Params(i)->SetValue(count + 1 - (i - 2));
+    mQuery.Params(0)->SetValue(7);
+    mQuery.Params(1)->SetValue(8);
+    mQuery.Open();
+    ASSERT_EQ(mQuery.RecordCount(), 1);
+    // The repeated Kelvin name binds its parameter at both places.
+    EXPECT_EQ(mQuery.Fields(0)->AsInteger(), 7);
+    EXPECT_EQ(mQuery.Fields(1)->AsInteger(), 8);
+    EXPECT_EQ(mQuery.Fields(2)->AsInteger(), 7);
+}
+
 // A unit that changes again rows its transaction changed before is still undone alone, and
 // what it keeps for that stays in memory: a file would be written again for every row of an
 // import, each a unit of its own.
