@@ -14,17 +14,27 @@
 
 #include <QTemporaryDir>
 
+#include "BenchFreshDatabase.h"
+
 #include <memory>
 
-// A new SQLite repository in the folder with the methodology loaded; the services are logged in
-// as the administrator and made current.
-inline bool benchOpenRepository(kClassMainServices& pServices, const QString& pFolder)
+// A new SQLite repository in the folder (or, with pMariaDb, in that database of the MariaDB
+// server, made anew) with the methodology loaded; the services are logged in as the
+// administrator and made current.
+inline bool benchOpenRepository(kClassMainServices& pServices, const QString& pFolder,
+                                const QString& pMariaDb = QString())
 {
     AdoConnection& connection = *pServices.pConnection;
-    connection.cSetDriver(AdoDriver::SQLite);
-    connection.cSetServer(pFolder + QStringLiteral("/repository.mdb"));
-    if (!kfgCreateRepository(connection, nullptr, QStringLiteral("bench-admin")))
-        return false;
+    if (!pMariaDb.isEmpty()) {
+        QString problem;
+        if (!benchFreshMariaDbRepository(connection, pMariaDb, problem))
+            return false;
+    } else {
+        connection.cSetDriver(AdoDriver::SQLite);
+        connection.cSetServer(pFolder + QStringLiteral("/repository.mdb"));
+        if (!kfgCreateRepository(connection, nullptr, QStringLiteral("bench-admin")))
+            return false;
+    }
     AdoQuery* m = &pServices.qryMethod;
     kClassMethodology& methodology = pServices.Methodology;
     if (!(methodology.cLoadDimensionTypes(m) && methodology.cLoadModelTypes(m) && methodology.cLoadObjectTypes(m)
@@ -38,11 +48,12 @@ inline bool benchOpenRepository(kClassMainServices& pServices, const QString& pF
     return true;
 }
 
-// A new repository in the folder with one project, group and BPMN model of generated tasks
+// A new repository in the folder (or the MariaDB database) with one project, group and BPMN model of generated tasks
 // chained by connectors; the services are logged in as the administrator.
-inline bool benchFillRepository(kClassMainServices& pServices, const QString& pFolder, int pObjects, int pConnectors)
+inline bool benchFillRepository(kClassMainServices& pServices, const QString& pFolder, int pObjects, int pConnectors,
+                                const QString& pMariaDb = QString())
 {
-    if (!benchOpenRepository(pServices, pFolder))
+    if (!benchOpenRepository(pServices, pFolder, pMariaDb))
         return false;
     kClassMethodology& methodology = pServices.Methodology;
     int arrow = 0;

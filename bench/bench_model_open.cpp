@@ -2,7 +2,10 @@
 // click on the model's node runs) to the first painted frame, over an SQLite repository made as
 // the program makes it: 1,000 objects with 1,500 connectors, 6,000 with 4,000, and the large models
 // of 10,000, 25,000 and 50,000 objects with 1.2 connectors each, where a cost that grows faster
-// than the model shows. The load alone is measured too.
+// than the model shows. The load alone is measured too. A model of 5,000 objects is opened, and
+// saved and closed, on SQLite and on MariaDB when the VIMO_TEST_MYSQL_* variables name a server
+// (scripts/mariadb-test-server), with the statements the server ran for each.
+#include "BenchBackend.h"
 #include "BenchModelWorld.h"
 #include "app/FormMDI.h"
 #include "core/kClassMainServices.h"
@@ -37,10 +40,11 @@ struct BenchWindowWorld
     std::unique_ptr<TfrmMDI> Window = std::make_unique<TfrmMDI>();
     bool Ready = false;
 
-    BenchWindowWorld(int pObjects, int pConnectors)
+    // With pMariaDb the repository is that database of the MariaDB server, made anew.
+    BenchWindowWorld(int pObjects, int pConnectors, const QString& pMariaDb = QString())
     {
         kClassMainServices& services = Window->Services;
-        if (!benchFillRepository(services, Folder.path(), pObjects, pConnectors) || !Window->FQueriesAttach())
+        if (!benchFillRepository(services, Folder.path(), pObjects, pConnectors, pMariaDb) || !Window->FQueriesAttach())
             return;
         // The whole methodology, as the start-up reads it: the model's object rules make the
         // sidebar that the opening builds and enables.
@@ -134,6 +138,72 @@ void BM_ModelLoadOnly(benchmark::State& pState)
 }
 
 BENCHMARK(BM_ModelLoadOnly)->Apply(modelSizes);
+
+// state.range(0): 0 SQLite, 1 MariaDB; a model of 5,000 objects and 6,000 relationships opened
+// (pSave false: what a click on its node runs, to the first frame) or saved and closed unchanged.
+void openOrSave(benchmark::State& pState, bool pSave)
+{
+    const bool mariaDb = pState.range(0) == 1;
+    std::unique_ptr<BenchStatementCounter> counter;
+    if (mariaDb) {
+        counter = std::make_unique<BenchStatementCounter>();
+        if (!counter->ready()) {
+            vimoBenchFail(pState, "the MariaDB server could not be reached");
+            return;
+        }
+    }
+    BenchWindowWorld world(5000, 6000, mariaDb ? QStringLiteral("bench_model_roundtrips") : QString());
+    if (!world.Ready) {
+        vimoBenchFail(pState, "repository not made or window not shown");
+        return;
+    }
+    TfrmMDI& window = *world.Window;
+    double statements = 0;
+    // What a click on the node runs, to the first painted frame; false when it failed.
+    const auto open = [&] {
+        if (!window.FModelOpen(QStringLiteral("M1"), true))
+            return false;
+        QImage frame = window.FModelWindow()->grab().toImage();
+        benchmark::DoNotOptimize(frame.bits());
+        return true;
+    };
+    for (auto _ : pState) {
+        pState.PauseTiming();
+        if (pSave && !open()) {
+            vimoBenchFail(pState, "model not opened");
+            return;
+        }
+        if (mariaDb)
+            counter->start();
+        pState.ResumeTiming();
+        if (pSave) {
+            window.FModelSaveClose(window.FModelWindow(), true);
+        } else if (!open()) {
+            vimoBenchFail(pState, "model not opened");
+            return;
+        }
+        pState.PauseTiming();
+        if (mariaDb)
+            statements = counter->count();
+        if (!pSave)
+            window.FModelSaveClose(window.FModelWindow(), true);
+        pState.ResumeTiming();
+    }
+    if (mariaDb)
+        pState.counters["statements"] = statements;
+}
+
+void BM_ModelOpenOnServer(benchmark::State& pState)
+{
+    openOrSave(pState, false);
+}
+BENCHMARK(BM_ModelOpenOnServer)->ArgName("mariadb")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_ModelSaveCloseOnServer(benchmark::State& pState)
+{
+    openOrSave(pState, true);
+}
+BENCHMARK(BM_ModelSaveCloseOnServer)->ArgName("mariadb")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -7,18 +7,26 @@
 #include "explorer/kClassExplorerServices.h"
 #include "explorer/kfgExplorerImages.h"
 #include "platform/AdoConnection.h"
+#include "platform/AdoField.h"
+#include "platform/AdoQuery.h"
 #include "platform/AdoTransaction.h"
+#include "repository/kRecordsShared.h"
+#include "repository/kfgBatch.h"
 #include "repository/kfgRecords.h"
 #include "templates/kClassProjTemplate.h"
 #include "util/kfgControls.h"
 #include "util/kfgConvert.h"
 #include "util/kfgMessages.h"
+#include "util/kfgSplit.h"
 #include "util/kfgText.h"
 
 #include <QApplication>
+#include <QHash>
+#include <QSet>
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <optional>
 #include <stdexcept>
 
 namespace {
@@ -38,6 +46,98 @@ QString createNewId(const QChar pPrefix)
     const QString guid = kfgNewGUID();
     return guid == QStringLiteral("0") ? guid : QString(pPrefix) + guid;
 }
+
+// The rows of one table a template makes, in the order it makes them, written a batch at a time:
+// the largest template is some three thousand rows, and on a server each statement is a round
+// trip. Each row has the columns and values the record function of its table writes
+// (kfgInsertGroup, kfgInsertModel, kfgInsertObject, kfgInsertObjOcc, kfgCreateObjOcc), so the rows
+// stored are the same as when they went one by one.
+// Markers per statement of template rows at most (see TemplateTableRows::write).
+constexpr qsizetype kTemplateMarkers = 1000;
+
+class TemplateTableRows
+{
+public:
+    explicit TemplateTableRows(const QString& pTable) : mTable(pTable) {}
+
+    void add(const QList<krecords::Column>& pRow)
+    {
+        if (mColumns.isEmpty()) {
+            for (const krecords::Column& column : pRow)
+                mColumns.append({column.Name, column.Type == krecords::Column::Timestamp ? ftTimeStamp
+                                              : column.Type == krecords::Column::Integer
+                                                      || column.Type == krecords::Column::NullInteger
+                                                  ? ftInteger
+                                                  : ftString});
+        }
+        QVariantList values;
+        values.reserve(pRow.size());
+        for (int c = 0; c < pRow.size(); ++c) {
+            const krecords::Column& column = pRow[c];
+            if (c >= mColumns.size() || mColumns[c].Name != column.Name)
+                throw std::logic_error("template rows of one table with other columns");
+            values.append(value(column));
+        }
+        mRows.append(values);
+    }
+
+    // False when the server wrote fewer rows than were given; raises when a statement fails.
+    bool write(AdoQuery* pQuery) const
+    {
+        // The query matches a statement's markers up by name at a cost that grows with the square
+        // of their number: 500 rows of some twenty-five columns cost seconds there, so these wide
+        // rows go some forty to a statement, which keeps that cost below the round trips saved.
+        const qsizetype perStatement = std::max<qsizetype>(1, kTemplateMarkers / mColumns.size());
+        for (qsizetype from = 0; from < mRows.size(); from += perStatement) {
+            const QList<QVariantList> part = mRows.mid(from, perStatement);
+            if (kfgBatchInsert(pQuery, mTable, mColumns, part) != part.size())
+                return false;
+        }
+        return true;
+    }
+
+private:
+    // As the record functions bind: a blank text as NULL, any other text as it is.
+    static QVariant value(const krecords::Column& pColumn)
+    {
+        switch (pColumn.Type) {
+        case krecords::Column::Text: {
+            const QString text = pColumn.Value.toString();
+            const bool blank = std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() <= 32; });
+            return blank ? QVariant() : QVariant(text);
+        }
+        case krecords::Column::Integer:
+            return pColumn.Value.toInt();
+        case krecords::Column::Timestamp:
+            return pColumn.Value.toDouble();
+        default:
+            return QVariant();
+        }
+    }
+
+    QString mTable;
+    QList<kfgBatchColumn> mColumns;
+    QList<QVariantList> mRows;
+};
+
+// The unique-name rule of kfgGetUniqueName over names held here: a template writes into a project
+// made in the same transaction, so every name the rule would read back is one this writer added.
+class TemplateNames
+{
+public:
+    void take(const QString& pName) { mKeys.insert(kfgGetTextKey(pName)); }
+    QString unique(const QString& pName) const
+    {
+        QString result = pName;
+        const QString base = kfgTextBeforeSepOrAll(pName, QStringLiteral(" #"));
+        for (int counter = 1; mKeys.contains(kfgGetTextKey(result)); ++counter)
+            result = base + QStringLiteral(" #") + QStringLiteral("%1").arg(counter, 2, 10, QLatin1Char('0'));
+        return result;
+    }
+
+private:
+    QSet<QString> mKeys;
+};
 
 }  // namespace
 
@@ -185,6 +285,8 @@ bool kClassExplorerCommands::FProjectCreateFromTemplate(kClassProjTemplate& pTem
     const int columns = pColumns < 1 ? 1 : pColumns;
     const kClassMethodology& methodology = Services->Methodology;
     AdoQuery* query = &Services->qryMain;
+    const QString& user = Services->UserName;
+    const QString& machine = Services->MachineName;
     const bool done = FProjectCreate(
         pTemplate.ProjectName,
         [&](const QString& pDatabaseID, QString& pStoredName) {
@@ -192,22 +294,98 @@ bool kClassExplorerCommands::FProjectCreateFromTemplate(kClassProjTemplate& pTem
             QString repository;
             if (!kfgGetRepositoryID(query, pDatabaseID, repository))
                 return false;
+            const kSqlParams project{{QStringLiteral("DatabaseID"), pDatabaseID}};
+            // The names the unique-name rule compares with, read once: the project's groups (its
+            // objects' repository) and its models by type (none yet); each name written joins them.
+            TemplateNames groupNames;
+            if (kfgQueryOpen(query, QStringLiteral("SELECT Name FROM dbGroup WHERE DatabaseID = :DatabaseID"), project))
+                for (query->First(); !query->Eof(); query->Next())
+                    groupNames.take(query->Fields(0)->AsString());
+            QHash<int, TemplateNames> modelNames;
+            if (kfgQueryOpen(query,
+                             QStringLiteral("SELECT Name, ModelType FROM dbModel WHERE GroupID IN"
+                                            " (SELECT GroupID FROM dbGroup WHERE DatabaseID = :DatabaseID)"),
+                             project))
+                for (query->First(); !query->Eof(); query->Next())
+                    modelNames[query->Fields(1)->AsInteger()].take(query->Fields(0)->AsString());
+
+            TemplateTableRows groupRows(QStringLiteral("dbGroup"));
+            TemplateTableRows modelRows(QStringLiteral("dbModel"));
+            TemplateTableRows objectRows(QStringLiteral("dbObject"));
+            TemplateTableRows occurrenceRows(QStringLiteral("dbObjectOcc"));
+            using krecords::integer;
+            using krecords::nullInteger;
+            using krecords::text;
+            const auto addModel = [&](const QString& pModelId, const QString& pGroupId, const QString& pParentId,
+                                      const QString& pName, int pModelType, int pLevel) {
+                QList<krecords::Column> row{text(QStringLiteral("ModelID"), pModelId),
+                                            text(QStringLiteral("GroupID"), pGroupId),
+                                            text(QStringLiteral("ModelIDParent"), pParentId),
+                                            text(QStringLiteral("Name"), pName),
+                                            text(QStringLiteral("Description"), QString()),
+                                            integer(QStringLiteral("ModelType"), pModelType),
+                                            integer(QStringLiteral("ModelLevel"), pLevel),
+                                            integer(QStringLiteral("Width"), 32000),
+                                            integer(QStringLiteral("Height"), 32000)};
+                row << krecords::auditColumns(pModelId, user, machine, krecords::now());
+                row << integer(QStringLiteral("FlagOpen"), 0);
+                modelRows.add(row);
+                modelNames[pModelType].take(pName);
+            };
+            // kfgInsertObjOcc's columns; a sub-level occurrence (kfgCreateObjOcc) leaves the lane
+            // head colour and the hidden-name flag unset.
+            const auto addOccurrence = [&](const QString& pOccId, const QString& pObjectId, const QString& pModelId,
+                                           int pOccType, QPoint pPlace, QPoint pSize, int pColour,
+                                           std::optional<int> pLaneHeadColour, int pBorderColour) {
+                QList<krecords::Column> row{text(QStringLiteral("ObjectOccID"), pOccId),
+                                            text(QStringLiteral("ObjectID"), pObjectId),
+                                            text(QStringLiteral("ModelID"), pModelId),
+                                            integer(QStringLiteral("ObjectOccType"), pOccType),
+                                            integer(QStringLiteral("PositionX"), pPlace.x()),
+                                            integer(QStringLiteral("PositionY"), pPlace.y()),
+                                            integer(QStringLiteral("SizeX"), pSize.x()),
+                                            integer(QStringLiteral("SizeY"), pSize.y()),
+                                            integer(QStringLiteral("SizeLane"), 0),
+                                            integer(QStringLiteral("Color"), pColour),
+                                            pLaneHeadColour ? integer(QStringLiteral("ColorLaneHead"), *pLaneHeadColour)
+                                                            : nullInteger(QStringLiteral("ColorLaneHead")),
+                                            integer(QStringLiteral("BorderColor"), pBorderColour)};
+                row << krecords::auditColumns(pOccId, user, machine, krecords::now());
+                row << integer(QStringLiteral("ZOrder"), 0)
+                    << (pLaneHeadColour ? integer(QStringLiteral("FlagHideName"), 0)
+                                        : nullInteger(QStringLiteral("FlagHideName")))
+                    << integer(QStringLiteral("FlagOpen"), 0);
+                occurrenceRows.add(row);
+            };
+
             const int groups = std::min(pTemplate.GroupCount, TEMPLATE_MAX_GROUPS);
             for (int g = 0; g < groups; ++g) {
                 if (!pTemplate.GroupCreate[g])
                     continue;
-                const QString groupId = FGroupInsert(query, pDatabaseID, pTemplate.GroupName[g], QString());
+                const QString groupId = createNewId(QLatin1Char('G'));
                 if (groupId == QStringLiteral("0"))
                     return false;
+                QString& groupName = pTemplate.GroupName[g];
+                groupName = groupNames.unique(groupName);
+                groupNames.take(groupName);
+                QList<krecords::Column> group{text(QStringLiteral("GroupID"), groupId),
+                                              text(QStringLiteral("DatabaseID"), pDatabaseID),
+                                              text(QStringLiteral("Name"), groupName),
+                                              text(QStringLiteral("Description"), QString()),
+                                              integer(QStringLiteral("GroupLevel"), 1)};
+                group << krecords::auditColumns(groupId, user, machine, krecords::now());
+                groupRows.add(group);
                 const int models = std::min(pTemplate.ModelCount[g], TEMPLATE_MAX_MODELS);
                 for (int m = 0; m < models; ++m) {
                     const int modelType = pTemplate.ModelType[g][m];
                     if (!pTemplate.ModelCreate[g][m] || !methodology.cModDataSinceLevelOne(modelType))
                         continue;
-                    const QString modelId =
-                        FModelInsert(query, pDatabaseID, modelType, QString(), pTemplate.ModelName[g][m], groupId);
+                    const QString modelId = createNewId(QLatin1Char('M'));
                     if (modelId == QStringLiteral("0"))
                         return false;
+                    QString& modelName = pTemplate.ModelName[g][m];
+                    modelName = modelNames[modelType].unique(modelName);
+                    addModel(modelId, groupId, QString(), modelName, modelType, 1);
                     int x = 80, y = 60, column = 0;
                     const int objects = std::min(pTemplate.ObjectCount[g][m], TEMPLATE_MAX_OBJECTS);
                     for (int k = 0; k < objects; ++k) {
@@ -220,23 +398,38 @@ bool kClassExplorerCommands::FProjectCreateFromTemplate(kClassProjTemplate& pTem
                         const QString occId = createNewId(QLatin1Char('S'));
                         if (objectId == QStringLiteral("0") || occId == QStringLiteral("0"))
                             return false;
-                        if (!kfgInsertObject(query, objectId, repository, objectName, objectType,
-                                             pTemplate.ObjectIdentifier[g][m][k], pTemplate.ObjectDescription[g][m][k],
-                                             Services->UserName, Services->MachineName, 0))
-                            return false;
                         const QPoint size = methodology.cObjDataDefaultSize(occType);
                         const int colour = static_cast<int>(methodology.cObjDataDefaultColor(occType));
-                        if (!kfgInsertObjOcc(query, occId, occType, objectId, modelId, x, y, size.x(), size.y(), 0,
-                                             colour, colour, static_cast<int>(methodology.cObjDataBorderColor(occType)),
-                                             Services->UserName, Services->MachineName, 0, 0))
-                            return false;
+                        const int border = static_cast<int>(methodology.cObjDataBorderColor(occType));
+                        addOccurrence(occId, objectId, modelId, occType, QPoint(x, y), size, colour, colour, border);
+                        // The sub-level model, with the object's occurrence in it where the
+                        // methodology asks for one; the object points at it from the start.
+                        QString childId;
                         const int sublevelType = pTemplate.ObjectSubModelType[g][m][k];
-                        if (sublevelType != 0
-                            && methodology.cModObjSublevelAllowed(modelType, objectType, sublevelType)
-                            && FSublevelModelInsert(query, groupId, 2, sublevelType, objectName, occType, objectType,
-                                                    objectId, modelId, modelType)
-                                   == QStringLiteral("0"))
-                            return false;
+                        if (sublevelType != 0 && methodology.cModObjSublevelAllowed(modelType, objectType, sublevelType)) {
+                            childId = createNewId(QLatin1Char('M'));
+                            if (childId == QStringLiteral("0"))
+                                return false;
+                            addModel(childId, groupId, modelId, kfgTextOneLine(objectName), sublevelType, 2);
+                            if (methodology.cModObjSublevelWithOcc(modelType, objectType, sublevelType)) {
+                                const QPoint childSize = methodology.cObjDataDefaultSize(occType);
+                                addOccurrence(QStringLiteral("S") + kfgNewGUID(), objectId, childId, occType,
+                                              QPoint(512, 128), childSize,
+                                              static_cast<int>(methodology.cObjDataDefaultColor(occType)), std::nullopt,
+                                              static_cast<int>(methodology.cObjDataBorderColor(occType)));
+                            }
+                        }
+                        QList<krecords::Column> object{text(QStringLiteral("ObjectID"), objectId),
+                                                       text(QStringLiteral("GroupID"), repository),
+                                                       text(QStringLiteral("Name"), objectName),
+                                                       text(QStringLiteral("Identifier"), pTemplate.ObjectIdentifier[g][m][k]),
+                                                       text(QStringLiteral("Description"),
+                                                            pTemplate.ObjectDescription[g][m][k]),
+                                                       integer(QStringLiteral("ObjectType"), objectType),
+                                                       text(QStringLiteral("ModelIDChild"), childId)};
+                        object << krecords::auditColumns(objectId, user, machine, krecords::now());
+                        object << integer(QStringLiteral("NamePosition"), 0) << integer(QStringLiteral("FlagOpen"), 0);
+                        objectRows.add(object);
                         if (column + 1 == columns) {
                             y += spacing + size.y();
                             x = 80;
@@ -248,7 +441,8 @@ bool kClassExplorerCommands::FProjectCreateFromTemplate(kClassProjTemplate& pTem
                     }
                 }
             }
-            return true;
+            return groupRows.write(query) && modelRows.write(query) && objectRows.write(query)
+                   && occurrenceRows.write(query);
         },
         pTemplate.AppendGroupName ? Services->Texts.LogProjectCreatedGroups : Services->Texts.LogProjectCreatedDimensions);
     return done;

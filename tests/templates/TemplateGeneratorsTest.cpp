@@ -3,6 +3,11 @@
 #include "explorer/kClassExplorerCommands.h"
 #include "platform/AdoQuery.h"
 #include "util/kMessageWindows.h"
+#include "util/kfgText.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
 
 using templatetest::groupLines;
 using templatetest::MethodologyChange;
@@ -322,6 +327,173 @@ TEST_P(TemplateWrite, AGroupTemplateIsWrittenWithItsNamesSubLevelsAndNothingElse
                            {project}),
               2 * (3 + 2) + 6);
     EXPECT_EQ(world->count(QStringLiteral("SELECT COUNT(*) FROM dbConnector")), 0);
+}
+
+namespace {
+
+// Each row of the statement as its columns' values joined by "|" (NULL as "NULL").
+QStringList joinedRows(vimotest::ProjectWorld& pWorld, const QString& pSql, const QList<QVariant>& pValues)
+{
+    QSqlQuery query(pWorld.connection().database());
+    query.prepare(pSql);
+    for (const QVariant& value : pValues)
+        query.addBindValue(value);
+    if (!query.exec())
+        throw std::runtime_error((pSql + QStringLiteral(": ") + query.lastError().text()).toStdString());
+    QStringList rows;
+    while (query.next()) {
+        QStringList cells;
+        for (int c = 0; c < query.record().count(); ++c)
+            cells << (query.value(c).isNull() ? QStringLiteral("NULL") : query.value(c).toString());
+        rows << cells.join(u'|');
+    }
+    return rows;
+}
+
+}  // namespace
+
+// The largest group template is more than a batch of each kind of row (768 objects, their
+// occurrences and sub-level models); names with a quote and a backslash are written as typed, a
+// repeated group name gets its unique name, and the rows come in the order of the template.
+TEST_P(TemplateWrite, TheLargestTemplateIsWrittenRowForRowWithQuotesAndBackslashes)
+{
+    kClassMainServices& services = world->Services;
+    AdoQuery* query = &services.qryMethod;
+    kClassMethodology& methodology = services.Methodology;
+    ASSERT_TRUE(methodology.cLoadDimensionTypes(query) && methodology.cLoadModelTypes(query)
+                && methodology.cLoadObjectTypes(query) && methodology.cLoadObjectTypeAlternatives(query)
+                && methodology.cLoadConnectorTypes(query) && methodology.cLoadModelObjectRules(query)
+                && methodology.cLoadModelConnectorRules(query));
+    SilentMessages messages;
+    kfgRegisterSystemWindows(&messages, nullptr);
+    kClassExplorerCommands commands;
+    commands.cSetControls(&services, &world->ExplorerServices, nullptr, nullptr);
+
+    const QString odd = QStringLiteral("O'Brien \\ x");
+    const QString name = QStringLiteral("Grande ") + odd;
+    ASSERT_TRUE(tpl->cSetGroupOptions(true, false, false, true, true, true));
+    ASSERT_TRUE(tpl->cBuildTemplateGroups(name, 12, odd, 16, true, true, 16, true, true));
+    // The second group named as the first; an object and a description with the odd text, and a
+    // name over two lines, which its sub-level model gets on one.
+    tpl->GroupName[1] = tpl->GroupName[0];
+    tpl->ObjectName[0][0][0] = odd + QStringLiteral(" 01");
+    tpl->ObjectDescription[0][0][1] = odd + QStringLiteral(" \"dos\"");
+    tpl->ObjectName[3][0][2] = QStringLiteral("Línea\r\nsegunda");
+    kClassProjTemplate handed(*tpl);
+    const bool created = commands.FProjectCreateFromTemplate(handed, 4);
+    kfgRegisterSystemWindows(nullptr, nullptr);
+    ASSERT_TRUE(created);
+    ASSERT_EQ(messages.texts.size(), 1);
+    EXPECT_EQ(messages.texts[0], services.Texts.LogProjectCreatedGroups + QStringLiteral("\r\n\r\n") + name);
+    EXPECT_EQ(handed.GroupName[1], tpl->GroupName[0] + QStringLiteral(" #01"));
+
+    const QString project = world->text(QStringLiteral("SELECT DatabaseID FROM dbDatabase WHERE Name = ?"), {name});
+    ASSERT_NE(project, QStringLiteral("<none>"));
+    const QString inProject = QStringLiteral(" GroupID IN (SELECT GroupID FROM dbGroup WHERE DatabaseID = ?)");
+
+    // The groups: the objects' repository first, then the twelve in order.
+    QStringList groups{QStringLiteral("VIMO_Objects_Repository")};
+    for (int g = 0; g < 12; ++g)
+        groups << handed.GroupName[g];
+    QStringList stored = world->column(QStringLiteral("SELECT Name FROM dbGroup WHERE DatabaseID = ? ORDER BY ")
+                                           + (world->backend() == DbBackend::SQLite ? QStringLiteral("rowid")
+                                                                                    : QStringLiteral("GroupID")),
+                                       {project});
+    if (world->backend() != DbBackend::SQLite) {
+        // The server keeps no order of writing.
+        stored.sort();
+        groups.sort();
+    }
+    EXPECT_EQ(stored, groups);
+    EXPECT_EQ(world->count(QStringLiteral("SELECT COUNT(*) FROM dbGroup WHERE DatabaseID = ? AND Name = ?"),
+                           {project, handed.GroupName[1]}),
+              1);
+
+    // Every object, its occurrence on its model at its place in the grid of four columns, and its
+    // sub-level model under that model, named after it on one line and holding its occurrence
+    // where the methodology asks for one.
+    QStringList modelOrder;
+    int objects = 0, sublevels = 0, sublevelOccurrences = 0;
+    for (int g = 0; g < 12; ++g) {
+        for (int m = 0; m < handed.ModelCount[g]; ++m) {
+            const int modelType = handed.ModelType[g][m];
+            if (!handed.ModelCreate[g][m] || !methodology.cModDataSinceLevelOne(modelType))
+                continue;
+            modelOrder << handed.ModelName[g][m];
+            for (int k = 0; k < handed.ObjectCount[g][m]; ++k) {
+                const int objectType = handed.ObjectType[g][m][k];
+                const int occType = handed.ObjectOccType[g][m][k];
+                if (!methodology.cModObjAllowed(modelType, objectType))
+                    continue;
+                ++objects;
+                const QString object = handed.ObjectName[g][m][k];
+                const QPoint size = methodology.cObjDataDefaultSize(occType);
+                const QStringList place = joinedRows(
+                    *world,
+                    QStringLiteral("SELECT oc.PositionX, oc.PositionY, oc.SizeX, oc.SizeY, o.Identifier, o.Description,"
+                                   " m.Name FROM dbObject o, dbObjectOcc oc, dbModel m WHERE o.Name = ? AND"
+                                   " oc.ObjectID = o.ObjectID AND oc.ModelID = m.ModelID AND m.ModelLevel = 1 AND m.")
+                        + inProject.trimmed(),
+                    {object, project});
+                const QString description = handed.ObjectDescription[g][m][k];
+                EXPECT_EQ(place, QStringList{QStringLiteral("%1|%2|%3|%4|%5|%6|%7")
+                                                 .arg(80 + (k % 4) * (48 + size.x()))
+                                                 .arg(60 + (k / 4) * (48 + size.y()))
+                                                 .arg(size.x())
+                                                 .arg(size.y())
+                                                 .arg(handed.ObjectIdentifier[g][m][k],
+                                                      description.isEmpty() ? QStringLiteral("NULL") : description,
+                                                      handed.ModelName[g][m])})
+                    << object.toStdString();
+                const int subType = handed.ObjectSubModelType[g][m][k];
+                if (subType == 0 || !methodology.cModObjSublevelAllowed(modelType, objectType, subType))
+                    continue;
+                ++sublevels;
+                const QString subName = kfgTextOneLine(object);
+                modelOrder << subName;
+                const bool withOcc = methodology.cModObjSublevelWithOcc(modelType, objectType, subType);
+                sublevelOccurrences += withOcc ? 1 : 0;
+                EXPECT_EQ(joinedRows(*world,
+                                     QStringLiteral("SELECT s.ModelType, s.ModelLevel, p.Name,"
+                                                       " (SELECT COUNT(*) FROM dbObjectOcc oc WHERE oc.ModelID ="
+                                                       " s.ModelID AND oc.ObjectID = o.ObjectID AND oc.PositionX = 512"
+                                                       " AND oc.PositionY = 128)"
+                                                       " FROM dbObject o, dbModel s, dbModel p WHERE o.Name = ? AND"
+                                                       " s.ModelID = o.ModelIDChild AND p.ModelID = s.ModelIDParent"
+                                                       " AND s.Name = ? AND s.GroupID = p.GroupID AND s.")
+                                            + inProject.trimmed(),
+                                        {object, subName, project}),
+                          QStringList{QStringLiteral("%1|2|%2|%3").arg(subType).arg(handed.ModelName[g][m]).arg(withOcc ? 1 : 0)})
+                    << object.toStdString();
+            }
+        }
+    }
+    EXPECT_EQ(objects, 768);
+    EXPECT_GT(sublevels, 500);
+    EXPECT_EQ(world->count(QStringLiteral("SELECT COUNT(*) FROM dbObject WHERE") + inProject, {project}), objects);
+    EXPECT_EQ(world->count(QStringLiteral("SELECT COUNT(*) FROM dbModel WHERE") + inProject, {project}),
+              int(modelOrder.size()));
+    EXPECT_EQ(world->count(QStringLiteral("SELECT COUNT(*) FROM dbObjectOcc WHERE ModelID IN (SELECT ModelID FROM"
+                                          " dbModel WHERE")
+                               + inProject + QStringLiteral(")"),
+                           {project}),
+              objects + sublevelOccurrences);
+    // Models in the order they were made: each first-level model, then the sub-levels of its objects.
+    if (world->backend() == DbBackend::SQLite)
+        EXPECT_EQ(world->column(QStringLiteral("SELECT Name FROM dbModel WHERE") + inProject
+                                    + QStringLiteral(" ORDER BY rowid"),
+                                {project}),
+                  modelOrder);
+    // An object without a sub-level has none, and the audit columns are the writer's.
+    EXPECT_EQ(world->count(QStringLiteral("SELECT COUNT(*) FROM dbObject WHERE ModelIDChild IS NULL AND") + inProject,
+                           {project}),
+              objects - sublevels);
+    EXPECT_EQ(joinedRows(*world,
+                         QStringLiteral("SELECT DISTINCT CreationUser, CreationMachine, LastChangeUser, NamePosition,"
+                                        " FlagOpen FROM dbObject WHERE")
+                             + inProject,
+                         {project}),
+              QStringList{services.UserName + u'|' + services.MachineName + u'|' + services.UserName + QStringLiteral("|0|0")});
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, TemplateWrite, ::testing::Values(DbBackend::SQLite, DbBackend::MariaDB),
