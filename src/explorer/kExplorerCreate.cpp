@@ -52,9 +52,6 @@ QString createNewId(const QChar pPrefix)
 // trip. Each row has the columns and values the record function of its table writes
 // (kfgInsertGroup, kfgInsertModel, kfgInsertObject, kfgInsertObjOcc, kfgCreateObjOcc), so the rows
 // stored are the same as when they went one by one.
-// Markers per statement of template rows at most (see TemplateTableRows::write).
-constexpr qsizetype kTemplateMarkers = 1000;
-
 class TemplateTableRows
 {
 public:
@@ -84,16 +81,7 @@ public:
     // False when the server wrote fewer rows than were given; raises when a statement fails.
     bool write(AdoQuery* pQuery) const
     {
-        // The query matches a statement's markers up by name at a cost that grows with the square
-        // of their number: 500 rows of some twenty-five columns cost seconds there, so these wide
-        // rows go some forty to a statement, which keeps that cost below the round trips saved.
-        const qsizetype perStatement = std::max<qsizetype>(1, kTemplateMarkers / mColumns.size());
-        for (qsizetype from = 0; from < mRows.size(); from += perStatement) {
-            const QList<QVariantList> part = mRows.mid(from, perStatement);
-            if (kfgBatchInsert(pQuery, mTable, mColumns, part) != part.size())
-                return false;
-        }
-        return true;
+        return mRows.isEmpty() || kfgBatchInsert(pQuery, mTable, mColumns, mRows) == mRows.size();
     }
 
 private:

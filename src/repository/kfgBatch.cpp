@@ -1,5 +1,6 @@
 #include "repository/kfgBatch.h"
 
+#include "platform/AdoConnection.h"
 #include "platform/AdoError.h"
 #include "platform/AdoParam.h"
 #include "platform/AdoQuery.h"
@@ -155,7 +156,9 @@ int kfgBatchInsert(AdoQuery* pQuery, const QString& pTable, const QList<kfgBatch
     }
     head += QStringLiteral(") VALUES ");
     const int columns = int(pColumns.size());
-    const int maxRows = qMax(1, qMin(kfgBatchRows, kfgBatchMarkers / columns));
+    const bool sqlite = query.Connection() && query.Connection()->Driver() == AdoDriver::SQLite;
+    const int markers = sqlite ? kfgBatchMarkersSqlite : kfgBatchMarkers;
+    const int maxRows = qMax(1, qMin(kfgBatchRows, markers / columns));
     const auto rowBytes = [&](int pRow) {
         qsizetype bytes = 0;
         for (const QVariant& value : pRows.at(pRow))

@@ -23,6 +23,9 @@ using kSqlParams = QList<kSqlParam>;
 inline constexpr int kfgBatchRows = 500;
 // Markers per statement at most.
 inline constexpr int kfgBatchMarkers = 16000;
+// On SQLite, which the driver hands every marker by name: SQLite looks each new name up among
+// those before it, so a statement's cost grows with the square of its markers there.
+inline constexpr int kfgBatchMarkersSqlite = 1000;
 // Bytes of bound values per statement, roughly, at most (a row larger than this goes alone).
 inline constexpr qsizetype kfgBatchBytes = 4 * 1024 * 1024;
 

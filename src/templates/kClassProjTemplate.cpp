@@ -56,6 +56,7 @@ bool kClassProjTemplate::cSetQuery(AdoQuery* pQuery_)
 bool kClassProjTemplate::cSetGroupOptions(bool pVAC, bool pBPMN, bool pEPC, bool pOrganisation, bool pSystems,
                                           bool pData)
 {
+    const FLookupScope scope(*this);
     return kfgGuarded("kClassProjTemplate::cSetGroupOptions", false, [&] {
         ProcessStandard[0] = pVAC && FIsAvailableSinceLevelOne(10);
         ProcessStandard[1] = pBPMN && FIsAvailableSinceLevelOne(150);
@@ -206,54 +207,81 @@ void kClassProjTemplate::cAddObjects(int pGroup, int pModel, int pQuantity, int 
 QString kClassProjTemplate::FGetModelTypeDescription(int pModelType)
 {
     return kfgGuarded("kClassProjTemplate::FGetModelTypeDescription", QStringLiteral("Modelo"), [&] {
-        AdoQuery* query = templateLookup(pQuery,
-                                         QStringLiteral("SELECT Description FROM dbModelType WHERE ModelType = :ModelType"),
-                                         {{QStringLiteral("ModelType"), pModelType}});
-        return query->RecordCount() >= 1 ? query->Fields(0)->AsString() : QStringLiteral("Modelo");
+        return FLookupKept(QStringLiteral("ModelTypeDescription %1").arg(pModelType), [&] {
+                   AdoQuery* query = templateLookup(
+                       pQuery, QStringLiteral("SELECT Description FROM dbModelType WHERE ModelType = :ModelType"),
+                       {{QStringLiteral("ModelType"), pModelType}});
+                   return QVariant(query->RecordCount() >= 1 ? query->Fields(0)->AsString() : QStringLiteral("Modelo"));
+               })
+            .toString();
     });
 }
 
 QString kClassProjTemplate::FGetObjectTypeDescription(int pObjectType)
 {
     return kfgGuarded("kClassProjTemplate::FGetObjectTypeDescription", QStringLiteral("Objeto"), [&] {
-        AdoQuery* query = templateLookup(
-            pQuery, QStringLiteral("SELECT Description FROM dbObjectType WHERE ObjectType = :ObjectType"),
-            {{QStringLiteral("ObjectType"), pObjectType}});
-        return query->RecordCount() >= 1 ? query->Fields(0)->AsString() : QStringLiteral("Objeto");
+        return FLookupKept(QStringLiteral("ObjectTypeDescription %1").arg(pObjectType), [&] {
+                   AdoQuery* query = templateLookup(
+                       pQuery, QStringLiteral("SELECT Description FROM dbObjectType WHERE ObjectType = :ObjectType"),
+                       {{QStringLiteral("ObjectType"), pObjectType}});
+                   return QVariant(query->RecordCount() >= 1 ? query->Fields(0)->AsString() : QStringLiteral("Objeto"));
+               })
+            .toString();
     });
 }
 
 bool kClassProjTemplate::FIsAvailableSinceLevelOne(int pModelType)
 {
     return kfgGuarded("kClassProjTemplate::FIsAvailableSinceLevelOne", false, [&] {
-        AdoQuery* query = templateLookup(
-            pQuery, QStringLiteral("SELECT AvailableSinceLevelOne FROM dbModelType WHERE ModelType = :ModelType"),
-            {{QStringLiteral("ModelType"), pModelType}});
-        return query->RecordCount() == 1 && kfgAvoidNullBoolean(query->Fields(0));
+        return FLookupKept(QStringLiteral("AvailableSinceLevelOne %1").arg(pModelType), [&] {
+                   AdoQuery* query = templateLookup(
+                       pQuery, QStringLiteral("SELECT AvailableSinceLevelOne FROM dbModelType WHERE ModelType = :ModelType"),
+                       {{QStringLiteral("ModelType"), pModelType}});
+                   return QVariant(query->RecordCount() == 1 && kfgAvoidNullBoolean(query->Fields(0)));
+               })
+            .toBool();
     });
 }
 
 bool kClassProjTemplate::FHasCreatableObjectTypes(int pDimensionType)
 {
     return kfgGuarded("kClassProjTemplate::FHasCreatableObjectTypes", false, [&] {
-        AdoQuery* query = templateLookup(
-            pQuery,
-            QStringLiteral("SELECT COUNT(*) FROM dbModelObject WHERE CanCreateObjectDef = 1 AND"
-                           " ModelType  IN (SELECT ModelType  FROM dbModelType  WHERE AvailableSinceLevelOne = 1) AND"
-                           " ObjectType IN (SELECT ObjectType FROM dbObjectType WHERE DimensionType = :DimensionType)"),
-            {{QStringLiteral("DimensionType"), pDimensionType}});
-        return query->Fields(0)->AsInteger() > 0;
+        return FLookupKept(QStringLiteral("CreatableObjectTypes %1").arg(pDimensionType), [&] {
+                   AdoQuery* query = templateLookup(
+                       pQuery,
+                       QStringLiteral("SELECT COUNT(*) FROM dbModelObject WHERE CanCreateObjectDef = 1 AND"
+                                      " ModelType  IN (SELECT ModelType  FROM dbModelType  WHERE AvailableSinceLevelOne = 1) AND"
+                                      " ObjectType IN (SELECT ObjectType FROM dbObjectType WHERE DimensionType = :DimensionType)"),
+                       {{QStringLiteral("DimensionType"), pDimensionType}});
+                   return QVariant(query->Fields(0)->AsInteger() > 0);
+               })
+            .toBool();
     });
 }
 
 bool kClassProjTemplate::FCanCreateObjectDef(int pModelType, int pObjectType)
 {
     return kfgGuarded("kClassProjTemplate::FCanCreateObjectDef", false, [&] {
-        AdoQuery* query = templateLookup(pQuery,
-                                         QStringLiteral("SELECT CanCreateObjectDef FROM dbModelObject"
-                                                        " WHERE ModelType = :ModelType AND  ObjectType = :ObjectType"),
-                                         {{QStringLiteral("ModelType"), pModelType},
-                                          {QStringLiteral("ObjectType"), pObjectType}});
-        return query->RecordCount() == 1 && kfgAvoidNullBoolean(query->Fields(0));
+        return FLookupKept(QStringLiteral("CanCreateObjectDef %1 %2").arg(pModelType).arg(pObjectType), [&] {
+                   AdoQuery* query = templateLookup(pQuery,
+                                                    QStringLiteral("SELECT CanCreateObjectDef FROM dbModelObject"
+                                                                   " WHERE ModelType = :ModelType AND  ObjectType = :ObjectType"),
+                                                    {{QStringLiteral("ModelType"), pModelType},
+                                                     {QStringLiteral("ObjectType"), pObjectType}});
+                   return QVariant(query->RecordCount() == 1 && kfgAvoidNullBoolean(query->Fields(0)));
+               })
+            .toBool();
     });
+}
+
+QVariant kClassProjTemplate::FLookupKept(const QString& pKey, const std::function<QVariant()>& pRead)
+{
+    if (!FLookupsKept)
+        return pRead();
+    const auto found = FLookups.constFind(pKey);
+    if (found != FLookups.constEnd())
+        return *found;
+    const QVariant answer = pRead();
+    FLookups.insert(pKey, answer);
+    return answer;
 }

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
+#include <QVariant>
 
 #include <array>
+#include <functional>
 
 class AdoQuery;
 
@@ -70,6 +73,35 @@ public:
     bool FHasCreatableObjectTypes(int pDimensionType);
     // The model-object rule's CanCreateObjectDef; false without exactly one rule or after a failure.
     bool FCanCreateObjectDef(int pModelType, int pObjectType);
+
+    // The methodology's answers while a generator or an options check runs: they ask the same
+    // few questions for every group and model, and on a server each is a round trip. Kept only
+    // for that call, so a methodology changed between two calls is read anew.
+    class FLookupScope
+    {
+    public:
+        explicit FLookupScope(kClassProjTemplate& pTemplate) : mTemplate(pTemplate), mOuter(pTemplate.FLookupsKept)
+        {
+            mTemplate.FLookupsKept = true;
+        }
+        ~FLookupScope()
+        {
+            if (!mOuter) {
+                mTemplate.FLookupsKept = false;
+                mTemplate.FLookups.clear();
+            }
+        }
+        FLookupScope(const FLookupScope&) = delete;
+        FLookupScope& operator=(const FLookupScope&) = delete;
+
+    private:
+        kClassProjTemplate& mTemplate;
+        bool mOuter;
+    };
+    // The kept answer to pKey, else pRead's (kept when a scope is open; a failure is not kept).
+    QVariant FLookupKept(const QString& pKey, const std::function<QVariant()>& pRead);
+    bool FLookupsKept = false;
+    QHash<QString, QVariant> FLookups;
 
     template <typename T>
     using PerGroup = std::array<T, TEMPLATE_MAX_GROUPS>;

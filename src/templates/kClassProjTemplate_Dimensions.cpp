@@ -54,6 +54,7 @@ bool kClassProjTemplate::cSetDimensionOptions(bool pVAC, bool pBPMN, bool pEPC, 
                                               bool pSustainability, bool pCompetences, bool pProducts, bool pStrategy,
                                               bool pControl, bool pRisks, bool pInnovation)
 {
+    const FLookupScope scope(*this);
     return kfgGuarded("kClassProjTemplate::cSetDimensionOptions", false, [&] {
         const bool standards[5] = {pVAC, pBPMN, pEPC, pEEPC, pFT};
         bool anyStandard = false;
@@ -80,6 +81,7 @@ bool kClassProjTemplate::cBuildTemplateDimensions(const QString& pProjectName, i
                                                   bool pProcessIdentifier, bool pProcessSublevel, int pOtherQuant,
                                                   bool pOtherIdentifier, bool pOtherSublevel)
 {
+    const FLookupScope scope(*this);
     return kfgGuarded("kClassProjTemplate::cBuildTemplateDimensions", false, [&] {
         try {
             ProjectName = pProjectName.size() >= 2 ? pProjectName : QStringLiteral("_Template Dimensiones");

@@ -11,6 +11,7 @@ bool kClassProjTemplate::cBuildTemplateGroups(const QString& pProjectName, int p
                                               int pProcessQuant, bool pProcessIdentifier, bool pProcessSublevel,
                                               int pOtherQuant, bool pOtherIdentifier, bool pOtherSublevel)
 {
+    const FLookupScope scope(*this);
     return kfgGuarded("kClassProjTemplate::cBuildTemplateGroups", false, [&] {
         AppendGroupName = true;
         const int groups = std::clamp(pGroupQuant, 1, TEMPLATE_MAX_GROUPS);

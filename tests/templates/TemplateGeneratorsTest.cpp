@@ -119,6 +119,17 @@ TEST_P(GroupTemplate, TheProcessModelTypeFallsBackToVACWhenTheChosenOneIsUnavail
     EXPECT_EQ(epc.ModelType[0][0], 233);
 }
 
+// The methodology's answers are kept within one call only: the same template asked again after a
+// change of the methodology reads it anew.
+TEST_P(GroupTemplate, TheSameTemplateReadsAChangedMethodologyOnTheNextCall)
+{
+    ASSERT_TRUE(build(false, true, false, false, false, false, QString(), 1, QString(), 1, false, false, 0, false, false));
+    EXPECT_EQ(tpl->ModelType[0][0], 150);
+    MethodologyChange off(*world, QStringLiteral("UPDATE dbModelType SET AvailableSinceLevelOne = 0 WHERE ModelType = 150"));
+    ASSERT_TRUE(build(false, true, false, false, false, false, QString(), 1, QString(), 1, false, false, 0, false, false));
+    EXPECT_EQ(tpl->ModelType[0][0], 10);
+}
+
 TEST_P(GroupTemplate, IdentifiersAndSubLevelsFollowTheirOptionsPerBatch)
 {
     ASSERT_TRUE(build(true, false, false, true, false, false, QString(), 2, QString(), 3, true, true, 2, false, true));
