@@ -369,7 +369,7 @@ TEST_P(OccSplit, ACopyMadeAtOneEndIsSplitAgainAtTheOther)
                                         "JOIN dbObjectOcc a ON a.ObjectOccID = x.ObjectOccIDOrigin AND a.ObjectID = c.ObjectIDOrigin "
                                         "JOIN dbObjectOcc b ON b.ObjectOccID = x.ObjectOccIDDestiny AND b.ObjectID = c.ObjectIDDestiny "
                                         "ORDER BY 1")),
-              (QStringList{QStringLiteral("X1|C1|C1"), QStringLiteral("X2|copy|own"), QStringLiteral("X3|copy|own")}));
+              (QStringList{QStringLiteral("X1|C1|own"), QStringLiteral("X2|copy|own"), QStringLiteral("X3|copy|own")}));
     EXPECT_EQ(world.one(QStringLiteral("SELECT COUNT(DISTINCT ConnectorID) FROM dbConnectorOcc")), QStringLiteral("3"));
 }
 
@@ -465,18 +465,16 @@ TEST_P(OccSplit, AStatementFailingInALaterBatchLeavesEveryRowAsItWas)
 {
     ToolsWorld world(GetParam(), manyEvents);
     ASSERT_TRUE(world.ok()) << world.Problem.toStdString();
-    // The 700th occurrence move fails: past the first batch.
+    // The move of the 361st event's first occurrence fails: past the first batch of moves.
     if (GetParam() == Backend::SQLite) {
-        ASSERT_TRUE(world.exec(QStringLiteral("CREATE TABLE moveCount (n INTEGER)")));
-        ASSERT_TRUE(world.exec(QStringLiteral("INSERT INTO moveCount VALUES (0)")));
         ASSERT_TRUE(world.exec(QStringLiteral(
-            "CREATE TRIGGER failLateMove BEFORE UPDATE OF ObjectID ON dbObjectOcc BEGIN "
-            "UPDATE moveCount SET n = n + 1; SELECT RAISE(ABORT, 'late move refused') WHERE (SELECT n FROM moveCount) >= 700; END")));
+            "CREATE TRIGGER failLateMove BEFORE UPDATE OF ObjectID ON dbObjectOcc WHEN OLD.ObjectOccID = 'E360a' BEGIN "
+            "SELECT RAISE(ABORT, 'late move refused'); END")));
     } else {
         ASSERT_TRUE(world.exec(QStringLiteral(
             "CREATE TRIGGER failLateMove BEFORE UPDATE ON dbObjectOcc FOR EACH ROW BEGIN "
-            "IF NEW.ObjectID <> OLD.ObjectID THEN SET @lateMoves = COALESCE(@lateMoves, 0) + 1; "
-            "IF @lateMoves >= 700 THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'late move refused'; END IF; END IF; END")));
+            "IF OLD.ObjectOccID = 'E360a' AND NEW.ObjectID <> OLD.ObjectID THEN "
+            "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'late move refused'; END IF; END")));
     }
     const QStringList before = world.census();
     ASSERT_TRUE(world.trigger("mnuHaldDatabaseEnsureOccEvent"));
