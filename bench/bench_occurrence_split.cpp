@@ -1,6 +1,6 @@
-// One occurrence per BPMN event: 20,000 event definitions over 100 models, 2,000 of them shown
-// three times with two relationship definitions each (one shown at two of the occurrences, so it
-// is copied). Timed: what the command does between its boxes: the scan, the check of the affected
+// One occurrence per BPMN event: ten event definitions per duplicated one over 100 models (20,000
+// for the 2,000 of the second argument), the duplicated ones shown three times with two
+// relationship definitions each (one shown at two of the occurrences, so it is copied). Timed: what the command does between its boxes: the scan, the check of the affected
 // models and the split in one transaction. On SQLite, and on MariaDB when the VIMO_TEST_MYSQL_*
 // variables name a server (scripts/mariadb-test-server). Each iteration splits a fresh
 // repository; writing it is not timed.
@@ -20,13 +20,13 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+
+#include <memory>
 #include "BenchBackend.h"
 #include "BenchMain.h"
 
 namespace {
 
-constexpr int kEvents = 20000;
-constexpr int kDuplicated = 2000;
 constexpr int kModels = 100;
 
 QString env(const char* pName)
@@ -54,8 +54,9 @@ QString id(const char* pPrefix, int pNumber, int pWidth)
 }
 
 // The models, one task shown once in every model, and the events.
-bool fill(AdoConnection& pConnection, QString& pProblem)
+bool fill(AdoConnection& pConnection, int pDuplicated, QString& pProblem)
 {
+    const int events = 10 * pDuplicated;
     AdoQuery query(&pConnection);
     AdoTransaction transaction(pConnection);
     const QString u = QStringLiteral("u"), m = QStringLiteral("m");
@@ -94,16 +95,16 @@ bool fill(AdoConnection& pConnection, QString& pProblem)
         insert(model, {id("M", i, 3)});
         insert(occurrence, {id("ST", i, 3), QStringLiteral("T"), id("M", i, 3), 190});
     }
-    for (int i = 0; i < kEvents && done; ++i) {
+    for (int i = 0; i < events && done; ++i) {
         const QString event = id("E", i, 5);
         const int type = 160 + i % 30;
         insert(object, {event, type});
-        const int shown = i < kDuplicated ? 3 : 1;
+        const int shown = i < pDuplicated ? 3 : 1;
         for (int k = 0; k < shown; ++k) {
             const int inModel = (i + k) % kModels;
             insert(occurrence, {event + QChar(u'a' + k), event, id("M", inModel, 3), type});
         }
-        if (i < kDuplicated) {
+        if (i < pDuplicated) {
             // A: shown at the first two occurrences; B: at the third.
             insert(connector, {event + QStringLiteral("A"), event});
             insert(connector, {event + QStringLiteral("B"), event});
@@ -120,17 +121,29 @@ bool fill(AdoConnection& pConnection, QString& pProblem)
     return true;
 }
 
-// state.range(0): 0 SQLite, 1 MariaDB.
+// state.range(0): 0 SQLite, 1 MariaDB; state.range(1): the duplicated events. On MariaDB the
+// counters give the statements the server ran: "statements" for the whole command, and
+// "split_statements" for the scan and the split without the check of the affected models.
 void BM_EventSplit(benchmark::State& state)
 {
     const bool mariaDb = state.range(0) == 1;
+    const int size = int(state.range(1));
     if (mariaDb && env("VIMO_TEST_MYSQL_HOST").isEmpty()) {
         vimoBenchFail(state, "no MariaDB server: start scripts/mariadb-test-server");
         return;
     }
+    std::unique_ptr<BenchStatementCounter> counter;
+    if (mariaDb) {
+        counter = std::make_unique<BenchStatementCounter>();
+        if (!counter->ready()) {
+            vimoBenchFail(state, "the statement counter could not reach the MariaDB server");
+            return;
+        }
+    }
     QTemporaryDir folder;
     const QString database = QStringLiteral("bench_occurrence_split");
     int duplicated = 0, updates = 0;
+    double statements = 0, splitStatements = 0;
     for (auto _ : state) {
         state.PauseTiming();
         kClassMainServices services;
@@ -154,24 +167,47 @@ void BM_EventSplit(benchmark::State& state)
             connection.cSetDriver(AdoDriver::SQLite);
             connection.cSetServer(file);
         }
-        if (!kfgCreateRepository(connection, &problem, QStringLiteral("bench-admin")) || !fill(connection, problem)) {
+        if (!kfgCreateRepository(connection, &problem, QStringLiteral("bench-admin")) || !fill(connection, size, problem)) {
             vimoBenchFail(state, problem.toStdString());
             break;
         }
+        if (counter)
+            counter->start();
         state.ResumeTiming();
 
         kClassOccSplit split(kClassOccSplit::eKind::Events, &services.qryMain, &services.qryAux1);
         QStringList models;
-        const bool done = split.cScan() && kfgModelsOfObjects(&services.qryExclusive, split.cDuplicates(), models)
-                          && kfgModelsWriteRefusal(services, &services.qryExclusive, models).isEmpty() && split.cSplit();
+        bool done = split.cScan();
+        state.PauseTiming();
+        const double scanStatements = counter ? counter->count() : 0;
+        if (counter)
+            counter->start();
+        state.ResumeTiming();
+        done = done && kfgModelsOfObjects(&services.qryExclusive, split.cDuplicates(), models)
+               && kfgModelsWriteRefusal(services, &services.qryExclusive, models).isEmpty();
+        state.PauseTiming();
+        const double checkStatements = counter ? counter->count() : 0;
+        if (counter)
+            counter->start();
+        state.ResumeTiming();
+        done = done && split.cSplit();
 
         state.PauseTiming();
+        if (counter) {
+            splitStatements = scanStatements + counter->count();
+            statements = splitStatements + checkStatements;
+        }
         if (!done) {
             vimoBenchFail(state, ("the split failed: " + split.cLastError()).toStdString());
             break;
         }
         duplicated = split.cDuplicates().size();
         updates = split.cUpdates();
+        if (duplicated != size || updates != 3 * size) {
+            vimoBenchFail(state, "the split found " + std::to_string(duplicated) + " events and moved "
+                                     + std::to_string(updates) + " occurrences");
+            break;
+        }
         connection.cClose();
         kfgSetMainServices(nullptr);
         if (mariaDb)
@@ -180,11 +216,20 @@ void BM_EventSplit(benchmark::State& state)
     }
     state.counters["duplicated"] = duplicated;
     state.counters["occurrences_moved"] = updates;
+    if (mariaDb) {
+        state.counters["statements"] = statements;
+        state.counters["split_statements"] = splitStatements;
+    }
 }
 
 }  // namespace
 
-BENCHMARK(BM_EventSplit)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_EventSplit)
+    ->Args({0, 1000})
+    ->Args({1, 1000})
+    ->Args({0, 2000})
+    ->Args({1, 2000})
+    ->Unit(benchmark::kMillisecond)->Iterations(2);
 
 int main(int argc, char** argv)
 {

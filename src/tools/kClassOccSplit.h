@@ -45,8 +45,12 @@ public:
     QStringList cClosingTexts() const;
 
 private:
-    void FSplitOne(const QString& pObjectID);
-    void FRedistributeConnectors(const QString& pObjectID, const QStringList& pOccurrences, const QStringList& pCopies);
+    struct Plan;
+    void FReadObjects(Plan& pPlan);
+    void FReadConnectors(Plan& pPlan);
+    void FRedistributeConnectors(Plan& pPlan, const QString& pObjectID, const QStringList& pOccurrences,
+                                 const QStringList& pCopies);
+    void FWrite(const Plan& pPlan);
     [[noreturn]] void FFail(const QString& pText, const QString& pReason) const;
     QString FText(const char* pPattern) const;
 

@@ -339,6 +339,150 @@ TEST_P(OccSplit, TheOpenModelIsSavedBeforeAndLoadedAgainAfter)
     EXPECT_EQ(checkCounts(world), kNoProblems);
 }
 
+TEST_P(OccSplit, ACopyMadeAtOneEndIsSplitAgainAtTheOther)
+{
+    // C1 joins OA and OB in one model, three times: at OA two copies take it, and at OB the
+    // first of them again, so that one copy is made of a definition whose origin names a copy.
+    ToolsWorld world(GetParam(), [](Writer& w) {
+        splitBase(w);
+        w.object("OA", "GR", 160, "A");
+        w.object("OB", "GR", 161, "B");
+        w.occurrence("SA1", "OA", "M1", 160, 100, 100, 48, 48);
+        w.occurrence("SA2", "OA", "M1", 160, 100, 300, 48, 48);
+        w.occurrence("SB1", "OB", "M1", 161, 300, 100, 48, 48);
+        w.occurrence("SB2", "OB", "M1", 161, 300, 300, 48, 48);
+        w.connector("C1", "OA", "OB");
+        w.connectorOcc("X1", "C1", "M1", "SA1", "SB1");
+        w.connectorOcc("X2", "C1", "M1", "SA1", "SB2");
+        w.connectorOcc("X3", "C1", "M1", "SA2", "SB2");
+    });
+    ASSERT_TRUE(world.ok()) << world.Problem.toStdString();
+    ASSERT_TRUE(world.trigger("mnuHaldDatabaseEnsureOccEvent"));
+    EXPECT_EQ(world.boxes().texts(),
+              (QStringList{QStringLiteral("Duplicated events = 2"), QStringLiteral("Quantity of updates = 4"),
+                           QStringLiteral("Quantity Origin = 2"), QStringLiteral("Quantity Destiny = 3")}));
+    EXPECT_EQ(world.one(QStringLiteral("SELECT COUNT(*) FROM dbConnector")), QStringLiteral("3"));
+    // Each connector occurrence on its own definition, which names the copies it joins.
+    EXPECT_EQ(world.rows(QStringLiteral("SELECT x.ConnectorOccID, CASE WHEN x.ConnectorID = 'C1' THEN 'C1' ELSE 'copy' END, "
+                                        "CASE WHEN c.CreationGUID = c.ConnectorID THEN 'own' ELSE c.CreationGUID END "
+                                        "FROM dbConnectorOcc x JOIN dbConnector c ON c.ConnectorID = x.ConnectorID "
+                                        "JOIN dbObjectOcc a ON a.ObjectOccID = x.ObjectOccIDOrigin AND a.ObjectID = c.ObjectIDOrigin "
+                                        "JOIN dbObjectOcc b ON b.ObjectOccID = x.ObjectOccIDDestiny AND b.ObjectID = c.ObjectIDDestiny "
+                                        "ORDER BY 1")),
+              (QStringList{QStringLiteral("X1|C1|own"), QStringLiteral("X2|copy|own"), QStringLiteral("X3|copy|own")}));
+    EXPECT_EQ(world.one(QStringLiteral("SELECT COUNT(DISTINCT ConnectorID) FROM dbConnectorOcc")), QStringLiteral("3"));
+}
+
+namespace {
+
+const QString kQuoted = QStringLiteral("O'Brien \\ x");
+
+// 520 events (more than a batch) shown in M1 and M2, each starting a relationship to a task that
+// is shown at both its occurrences, and every second one a relationship to the next event.
+void manyEvents(Writer& w)
+{
+    splitBase(w);
+    w.occurrence("ST1B", "OT1", "M2", 190, 400, 300);
+    for (int i = 0; i < 520; ++i) {
+        const QByteArray n = QByteArray::number(i).rightJustified(3, '0');
+        const QByteArray e = "E" + n;
+        w.object(e.constData(), "GR", 160 + i % 30, kQuoted);
+        w.occurrence((e + "a").constData(), e.constData(), "M1", 160, 100, 100 + i, 48, 48);
+        w.occurrence((e + "b").constData(), e.constData(), "M2", 160, 100, 100 + i, 48, 48);
+        w.connector(("C" + n).constData(), e.constData(), "OT1");
+        w.connectorOcc(("XC" + n + "a").constData(), ("C" + n).constData(), "M1", (e + "a").constData(), "ST1");
+        w.connectorOcc(("XC" + n + "b").constData(), ("C" + n).constData(), "M2", (e + "b").constData(), "ST1B");
+        if (i % 2 == 0) {
+            const QByteArray next = "E" + QByteArray::number(i + 1).rightJustified(3, '0');
+            w.connector(("D" + n).constData(), e.constData(), next.constData());
+            w.connectorOcc(("XD" + n + "a").constData(), ("D" + n).constData(), "M1", (e + "a").constData(),
+                           (next + "a").constData());
+            w.connectorOcc(("XD" + n + "b").constData(), ("D" + n).constData(), "M2", (e + "b").constData(),
+                           (next + "b").constData());
+        }
+    }
+    w.exec(QStringLiteral("UPDATE dbObject SET Description=:Text, Identifier=:Text, LastChangeUser='', "
+                          "CreationDate='2020-01-02 03:04:05', CreationGUID=:Text WHERE ObjectID LIKE 'E%'"),
+           {{QStringLiteral("Text"), kQuoted}});
+    w.exec(QStringLiteral("UPDATE dbConnector SET Name=:Text, Description=:Text"), {{QStringLiteral("Text"), kQuoted}});
+}
+
+}  // namespace
+
+TEST_P(OccSplit, MoreEventsThanABatchAreSplitAsOneByOneWithTheirTextsAsWritten)
+{
+    ToolsWorld world(GetParam(), manyEvents);
+    ASSERT_TRUE(world.ok()) << world.Problem.toStdString();
+    ASSERT_TRUE(world.trigger("mnuHaldDatabaseEnsureOccEvent"));
+    // C: two origins each; D: two origins at its first event, then both copies one destiny each.
+    EXPECT_EQ(world.boxes().texts(),
+              (QStringList{QStringLiteral("Duplicated events = 520"), QStringLiteral("Quantity of updates = 1040"),
+                           QStringLiteral("Quantity Origin = 1560"), QStringLiteral("Quantity Destiny = 520")}));
+    // Every occurrence on a copy of its own, every copy with the original's data byte for byte.
+    EXPECT_EQ(world.one(QStringLiteral("SELECT COUNT(*), COUNT(DISTINCT ObjectID) FROM dbObjectOcc WHERE ObjectOccID LIKE 'E%'")),
+              QStringLiteral("1040|1040"));
+    EXPECT_EQ(world.rows(QStringLiteral("SELECT o.Name, o.Description, o.Identifier, o.CreationGUID, o.CreationDate, "
+                                        "o.LastChangeUser, o.CreationUser, o.NamePosition, o.FlagOpen, COUNT(*) "
+                                        "FROM dbObjectOcc s JOIN dbObject o ON o.ObjectID = s.ObjectID "
+                                        "WHERE s.ObjectOccID LIKE 'E%' "
+                                        "GROUP BY o.Name, o.Description, o.Identifier, o.CreationGUID, o.CreationDate, "
+                                        "o.LastChangeUser, o.CreationUser, o.NamePosition, o.FlagOpen")),
+              QStringList{kQuoted + u'|' + kQuoted + u'|' + kQuoted + u'|' + kQuoted
+                          + QStringLiteral("|2020-01-02 03:04:05|<null>|ana|1|0|1040")});
+    // Each copy keeps its original's type.
+    EXPECT_EQ(world.one(QStringLiteral("SELECT COUNT(*) FROM dbObjectOcc s JOIN dbObject o ON o.ObjectID = s.ObjectID "
+                                       "JOIN dbObject e ON e.ObjectID = SUBSTR(s.ObjectOccID, 1, 4) "
+                                       "WHERE s.ObjectOccID LIKE 'E%' AND o.ObjectType = e.ObjectType AND o.ObjectID LIKE 'O{%'")),
+              QStringLiteral("1040"));
+    // The originals keep their rows.
+    EXPECT_EQ(world.rows(QStringLiteral("SELECT Name, Description, COUNT(*) FROM dbObject WHERE ObjectID LIKE 'E%' "
+                                        "GROUP BY Name, Description")),
+              QStringList{kQuoted + u'|' + kQuoted + QStringLiteral("|520")});
+    // 780 definitions and one copy of each: every connector occurrence on its own, naming the
+    // objects it joins, with the texts of the definition it comes from.
+    EXPECT_EQ(world.one(QStringLiteral("SELECT COUNT(*), COUNT(DISTINCT ConnectorID) FROM dbConnectorOcc")),
+              QStringLiteral("1560|1560"));
+    EXPECT_EQ(world.one(QStringLiteral("SELECT COUNT(*) FROM dbConnectorOcc x JOIN dbConnector c ON c.ConnectorID = x.ConnectorID "
+                                       "JOIN dbObjectOcc a ON a.ObjectOccID = x.ObjectOccIDOrigin AND a.ObjectID = c.ObjectIDOrigin "
+                                       "JOIN dbObjectOcc b ON b.ObjectOccID = x.ObjectOccIDDestiny AND b.ObjectID = c.ObjectIDDestiny")),
+              QStringLiteral("1560"));
+    EXPECT_EQ(world.rows(QStringLiteral("SELECT Name, Description, GroupID, ConnectorType, COUNT(*) FROM dbConnector "
+                                        "GROUP BY Name, Description, GroupID, ConnectorType")),
+              QStringList{kQuoted + u'|' + kQuoted + QStringLiteral("|GR|1|1560")});
+    // The first occurrence keeps the definition, the copy takes the second.
+    EXPECT_EQ(world.one(QStringLiteral("SELECT COUNT(*) FROM dbConnectorOcc WHERE ConnectorID = SUBSTR(ConnectorOccID, 2, 4) "
+                                       "AND ConnectorOccID LIKE '%a'")),
+              QStringLiteral("780"));
+    EXPECT_EQ(world.one(QStringLiteral("SELECT COUNT(*) FROM dbConnector WHERE ConnectorID LIKE 'C{%' AND CreationGUID = ConnectorID")),
+              QStringLiteral("780"));
+
+    world.boxes().clear();
+    ASSERT_TRUE(world.trigger("mnuHaldDatabaseEnsureOccEvent"));
+    EXPECT_EQ(world.boxes().texts(), QStringList{QStringLiteral("Duplicated events = 0")});
+}
+
+TEST_P(OccSplit, AStatementFailingInALaterBatchLeavesEveryRowAsItWas)
+{
+    ToolsWorld world(GetParam(), manyEvents);
+    ASSERT_TRUE(world.ok()) << world.Problem.toStdString();
+    // The move of the 361st event's first occurrence fails: past the first batch of moves.
+    if (GetParam() == Backend::SQLite) {
+        ASSERT_TRUE(world.exec(QStringLiteral(
+            "CREATE TRIGGER failLateMove BEFORE UPDATE OF ObjectID ON dbObjectOcc WHEN OLD.ObjectOccID = 'E360a' BEGIN "
+            "SELECT RAISE(ABORT, 'late move refused'); END")));
+    } else {
+        ASSERT_TRUE(world.exec(QStringLiteral(
+            "CREATE TRIGGER failLateMove BEFORE UPDATE ON dbObjectOcc FOR EACH ROW BEGIN "
+            "IF OLD.ObjectOccID = 'E360a' AND NEW.ObjectID <> OLD.ObjectID THEN "
+            "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'late move refused'; END IF; END")));
+    }
+    const QStringList before = world.census();
+    ASSERT_TRUE(world.trigger("mnuHaldDatabaseEnsureOccEvent"));
+    EXPECT_EQ(world.boxes().plain(), QStringList{QStringLiteral("Duplicated events = 520")});
+    EXPECT_EQ(world.boxes().errors(), QStringList{QStringLiteral("Could not update the event occurrence")});
+    EXPECT_EQ(world.census(), before);
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, OccSplit, ::testing::Values(Backend::SQLite, Backend::MariaDB),
                          [](const ::testing::TestParamInfo<Backend>& pInfo) {
                              return std::string(modelopentest::backendName(pInfo.param));
