@@ -1,17 +1,37 @@
 #include "core/kfgModelWriteCheck.h"
 
 #include "core/kClassMainServices.h"
+#include "platform/AdoConnection.h"
 #include "platform/AdoField.h"
 #include "platform/AdoQuery.h"
 #include "repository/kModelLock.h"
+#include "repository/kfgBatch.h"
 #include "repository/kfgRecords.h"
 #include "util/kfgMessages.h"
+
+#include <QHash>
 
 namespace {
 
 QString writeCheckText(const AdoField* pField)
 {
     return pField->IsNull() ? QString() : pField->AsString();
+}
+
+QVariantList writeCheckValues(const QStringList& pIds)
+{
+    QVariantList values;
+    values.reserve(pIds.size());
+    for (const QString& id : pIds)
+        values << id;
+    return values;
+}
+
+// How the database compares ids: MariaDB's collation ignores case, SQLite's does not.
+QString writeCheckKey(const AdoQuery* pQuery, const QString& pId)
+{
+    const bool foldsCase = pQuery->Connection() && pQuery->Connection()->Driver() == AdoDriver::MariaDB;
+    return foldsCase ? pId.toCaseFolded() : pId;
 }
 
 }  // namespace
@@ -21,12 +41,18 @@ bool kfgModelsOfObjects(AdoQuery* pQuery, const QStringList& pObjectIds, QString
     if (!pQuery)
         return false;
     try {
+        // One read per batch of objects; the models are taken object by object, each object's
+        // as its own read would give them.
+        QHash<QString, QStringList> byObject;
+        kfgBatchReadIn(pQuery, QStringLiteral("SELECT DISTINCT ObjectID, ModelID FROM dbObjectOcc WHERE ObjectID IN ({IN})"),
+                       writeCheckValues(pObjectIds), [&](AdoQuery& pRow) {
+                           QStringList& models = byObject[writeCheckKey(pQuery, writeCheckText(pRow.Fields(0)))];
+                           const QString modelId = writeCheckText(pRow.Fields(1));
+                           if (!models.contains(modelId))
+                               models << modelId;
+                       });
         for (const QString& objectId : pObjectIds) {
-            if (!kfgQueryOpen(pQuery, QStringLiteral("SELECT DISTINCT ModelID FROM dbObjectOcc WHERE ObjectID=:ObjectID"),
-                              {{QStringLiteral("ObjectID"), objectId}}))
-                return false;
-            for (pQuery->First(); !pQuery->Eof(); pQuery->Next()) {
-                const QString modelId = writeCheckText(pQuery->Fields(0));
+            for (const QString& modelId : byObject.value(writeCheckKey(pQuery, objectId))) {
                 if (!modelId.isEmpty() && !pModelIds.contains(modelId))
                     pModelIds << modelId;
             }
@@ -48,32 +74,58 @@ QString kfgModelsWriteRefusal(kClassMainServices& pServices, AdoQuery* pQuery, c
     try {
         // The same lock rule as opening a model: a lock is free when not set, without a time,
         // this user's on this machine, or older than the stale limit by the database's clock.
-        const QString sql = QStringLiteral("SELECT Name, GroupID, FlagOpen, LastChangeUser, LastChangeMachine, "
+        // Every model's row in one read per batch, then the rule model by model in the given order.
+        struct ModelRow
+        {
+            QString Name, GroupID, HolderUser, HolderMachine;
+            bool Flagged = false, Stale = false;
+        };
+        QHash<QString, ModelRow> rows;
+        const QString sql = QStringLiteral("SELECT ModelID, Name, GroupID, FlagOpen, LastChangeUser, LastChangeMachine, "
                                            "CASE WHEN LastChangeDate IS NULL OR %1 THEN 1 ELSE 0 END "
-                                           "FROM dbModel WHERE ModelID=:ModelID")
+                                           "FROM dbModel WHERE ModelID IN ({IN})")
                                 .arg(kfgModelLockStaleSql(pQuery));
+        kfgBatchReadIn(pQuery, sql, writeCheckValues(pModelIds), [&](AdoQuery& pRow) {
+            const QString key = writeCheckKey(pQuery, writeCheckText(pRow.Fields(0)));
+            if (rows.contains(key))
+                return;
+            rows.insert(key, {writeCheckText(pRow.Fields(1)), writeCheckText(pRow.Fields(2)),
+                              writeCheckText(pRow.Fields(4)), writeCheckText(pRow.Fields(5)),
+                              !pRow.Fields(3)->IsNull() && pRow.Fields(3)->AsInteger() == 1,
+                              pRow.Fields(6)->AsInteger() == 1});
+        });
+        // The projects of the groups, read once, when the rights depend on them.
+        QHash<QString, QString> projects;
+        const bool fullRights = user.cHasFullAccess() || pServices.cUserHasRight(42);
+        if (!fullRights) {
+            QStringList groups;
+            for (const ModelRow& row : std::as_const(rows))
+                if (!groups.contains(row.GroupID))
+                    groups << row.GroupID;
+            kfgBatchReadIn(pQuery, QStringLiteral("SELECT GroupID, DatabaseID FROM dbGroup WHERE GroupID IN ({IN})"),
+                           writeCheckValues(groups), [&](AdoQuery& pRow) {
+                               const QString key = writeCheckKey(pQuery, writeCheckText(pRow.Fields(0)));
+                               if (!projects.contains(key))
+                                   projects.insert(key, writeCheckText(pRow.Fields(1)));
+                           });
+        }
         for (const QString& modelId : pModelIds) {
-            if (!kfgQueryOpen(pQuery, sql, {{QStringLiteral("ModelID"), modelId}}))
-                return readFailed;
-            if (pQuery->RecordCount() < 1)
+            const auto found = rows.constFind(writeCheckKey(pQuery, modelId));
+            if (found == rows.constEnd())
                 continue;
-            pQuery->First();
-            const QString name = writeCheckText(pQuery->Fields(0));
-            const QString groupId = writeCheckText(pQuery->Fields(1));
-            const bool flagged = !pQuery->Fields(2)->IsNull() && pQuery->Fields(2)->AsInteger() == 1;
-            const QString holderUser = writeCheckText(pQuery->Fields(3));
-            const QString holderMachine = writeCheckText(pQuery->Fields(4));
-            const bool stale = pQuery->Fields(5)->AsInteger() == 1;
-            pQuery->Close();
+            const QString& name = found->Name;
+            const QString& groupId = found->GroupID;
+            const bool flagged = found->Flagged;
+            const QString& holderUser = found->HolderUser;
+            const QString& holderMachine = found->HolderMachine;
+            const bool stale = found->Stale;
             if (flagged && !stale && (holderUser != pServices.UserName || holderMachine != pServices.MachineName))
                 return QStringLiteral(" MODELO EN USO \r\n \r\n El modelo ") + name
                        + QStringLiteral(" \r\n \r\n está siendo editado por ") + holderUser + QStringLiteral(" (")
                        + holderMachine + QStringLiteral(") \r\n \r\n No se ha cambiado nada ");
-            bool granted = user.cHasFullAccess() || pServices.cUserHasRight(42);
+            bool granted = fullRights;
             if (!granted) {
-                const QString projectId = kfgSelectString(pQuery, QStringLiteral("DatabaseID"), QStringLiteral("dbGroup"),
-                                                          QStringLiteral("GroupID=:GroupID"),
-                                                          {{QStringLiteral("GroupID"), groupId}});
+                const QString projectId = projects.value(writeCheckKey(pQuery, groupId));
                 granted = user.cIsAuthorizedDatabase(projectId) || user.cIsAuthorizedGroup(groupId)
                           || user.cIsAuthorizedModel(modelId);
             }

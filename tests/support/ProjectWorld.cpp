@@ -273,7 +273,7 @@ void ProjectWorld::loginUser(const QString& pUserID, const QList<int>& pRights, 
 {
     static const std::pair<int, bool kClassProfileRights::*> rights[] = {
         {21, &kClassProfileRights::Right21}, {22, &kClassProfileRights::Right22}, {28, &kClassProfileRights::Right28},
-        {40, &kClassProfileRights::Right40}, {42, &kClassProfileRights::Right42}};
+        {40, &kClassProfileRights::Right40}, {41, &kClassProfileRights::Right41}, {42, &kClassProfileRights::Right42}};
     kClassCertifyUser& user = Services.CertifyUser;
     Services.CurrentUserID = pUserID;
     user.UserID = pUserID;
