@@ -1,7 +1,9 @@
 // Deleting a project of 10,000 objects, 20,000 relationships and 400 models (each definition
-// drawn once), and a group holding half of it, through the deletion dialog's run. On SQLite,
-// and on MariaDB when the VIMO_TEST_MYSQL_* variables name a server (scripts/mariadb-test-server).
-// Each iteration deletes from a fresh copy of the repository; the copy is not timed.
+// drawn once), and a group holding half of it, through the deletion dialog's run; and the same at
+// a fifth of the size, to show that the statements sent to a server do not grow with the rows.
+// On SQLite, and on MariaDB when the VIMO_TEST_MYSQL_* variables name a server
+// (scripts/mariadb-test-server); the MariaDB cases count the server's statements. Each iteration
+// deletes from a fresh copy of the repository; the copy is not timed.
 #include "core/kClassMainServices.h"
 #include "maintenance/FormDelete.h"
 #include "platform/AdoConnection.h"
@@ -18,14 +20,21 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+
+#include <map>
+#include <memory>
 #include "BenchBackend.h"
 #include "BenchMain.h"
 
 namespace {
 
-constexpr int kObjects = 10000;
-constexpr int kRelationships = 20000;
-constexpr int kModels = 400;
+// The project's size: objects, twice as many relationships, an object in 25 a model.
+struct BigSize
+{
+    int Objects;
+    int Relationships() const { return 2 * Objects; }
+    int Models() const { return Objects / 25; }
+};
 
 QString env(const char* pName)
 {
@@ -44,8 +53,11 @@ bool run(QSqlDatabase& pDatabase, const QString& pSql, QString& pProblem)
 
 // Project "DBIG": groups "G1" and "G2" each with half of the models, objects and relationships;
 // every object and relationship has one occurrence on a model of its group.
-bool fillBigProject(AdoConnection& pConnection, QString& pProblem)
+bool fillBigProject(AdoConnection& pConnection, const BigSize& pSize, QString& pProblem)
 {
+    const int objects = pSize.Objects;
+    const int relationships = pSize.Relationships();
+    const int models = pSize.Models();
     AdoQuery query(&pConnection);
     AdoTransaction transaction(pConnection);
     const QString u = QStringLiteral("u"), m = QStringLiteral("m");
@@ -55,18 +67,18 @@ bool fillBigProject(AdoConnection& pConnection, QString& pProblem)
                 && kfgInsertGroup(&query, QStringLiteral("GR"), QStringLiteral("VIMO_Objects_Repository"),
                                   QStringLiteral("DBIG"), QString(), u, m);
     const auto groupOf = [](int pIndex, int pCount) { return pIndex < pCount / 2 ? QStringLiteral("G1") : QStringLiteral("G2"); };
-    const auto modelOf = [](int pIndex, int pCount) {
-        // Models 0..199 belong to G1, 200..399 to G2.
-        const int half = pIndex < pCount / 2 ? 0 : kModels / 2;
-        return QStringLiteral("M%1").arg(half + pIndex % (kModels / 2), 4, 10, QLatin1Char('0'));
+    const auto modelOf = [models](int pIndex, int pCount) {
+        // The first half of the models belongs to G1, the second to G2.
+        const int half = pIndex < pCount / 2 ? 0 : models / 2;
+        return QStringLiteral("M%1").arg(half + pIndex % (models / 2), 4, 10, QLatin1Char('0'));
     };
     QSqlDatabase& db = pConnection.database();
     QSqlQuery sql(db);
     sql.prepare(QStringLiteral("INSERT INTO dbModel (ModelID, GroupID, ModelType, ModelLevel, Width, Height, Name, FlagOpen)"
                                " VALUES (?, ?, 150, 1, 2000, 2000, 'Model', 0)"));
-    for (int model = 0; done && model < kModels; ++model) {
+    for (int model = 0; done && model < models; ++model) {
         sql.addBindValue(QStringLiteral("M%1").arg(model, 4, 10, QLatin1Char('0')));
-        sql.addBindValue(model < kModels / 2 ? QStringLiteral("G1") : QStringLiteral("G2"));
+        sql.addBindValue(model < models / 2 ? QStringLiteral("G1") : QStringLiteral("G2"));
         done = sql.exec();
     }
     QSqlQuery occ(db);
@@ -74,12 +86,12 @@ bool fillBigProject(AdoConnection& pConnection, QString& pProblem)
                                " VALUES (?, ?, 190, 'Object', 0, 'audit')"));
     occ.prepare(QStringLiteral("INSERT INTO dbObjectOcc (ObjectOccID, ObjectID, ModelID, PositionX, PositionY, SizeX,"
                                " SizeY, Color, FlagOpen, CreationGUID) VALUES (?, ?, ?, 10, 10, 100, 60, 255, 0, 'audit')"));
-    for (int object = 0; done && object < kObjects; ++object) {
+    for (int object = 0; done && object < objects; ++object) {
         sql.addBindValue(QStringLiteral("O%1").arg(object, 5, 10, QLatin1Char('0')));
-        sql.addBindValue(groupOf(object, kObjects));
+        sql.addBindValue(groupOf(object, objects));
         occ.addBindValue(QStringLiteral("S%1").arg(object, 5, 10, QLatin1Char('0')));
         occ.addBindValue(QStringLiteral("O%1").arg(object, 5, 10, QLatin1Char('0')));
-        occ.addBindValue(modelOf(object, kObjects));
+        occ.addBindValue(modelOf(object, objects));
         done = sql.exec() && occ.exec();
     }
     sql.prepare(QStringLiteral("INSERT INTO dbConnector (ConnectorID, GroupID, ConnectorType, ObjectIDOrigin,"
@@ -87,18 +99,18 @@ bool fillBigProject(AdoConnection& pConnection, QString& pProblem)
     occ.prepare(QStringLiteral("INSERT INTO dbConnectorOcc (ConnectorOccID, ConnectorID, ModelID, ObjectOccIDOrigin,"
                                " ObjectOccIDDestiny, QuantPoints, DockOrigin, DockDestiny, BreakX, BreakY, Point1X,"
                                " Point1Y, Point2X, Point2Y, FlagOpen) VALUES (?, ?, ?, ?, ?, 2, 0, 0, 0, 0, 1, 2, 10, 20, 0)"));
-    for (int link = 0; done && link < kRelationships; ++link) {
-        // Both ends on the same model: objects o and o + 200 share a model, inside one half.
-        const int from = link % (kObjects / 2) + (link < kRelationships / 2 ? 0 : kObjects / 2);
-        const int base = link < kRelationships / 2 ? 0 : kObjects / 2;
-        const int to = base + (from - base + kModels / 2) % (kObjects / 2);
+    for (int link = 0; done && link < relationships; ++link) {
+        // Both ends on the same model: objects o and o + models/2 share a model, inside one half.
+        const int from = link % (objects / 2) + (link < relationships / 2 ? 0 : objects / 2);
+        const int base = link < relationships / 2 ? 0 : objects / 2;
+        const int to = base + (from - base + models / 2) % (objects / 2);
         sql.addBindValue(QStringLiteral("C%1").arg(link, 5, 10, QLatin1Char('0')));
-        sql.addBindValue(groupOf(link, kRelationships));
+        sql.addBindValue(groupOf(link, relationships));
         sql.addBindValue(QStringLiteral("O%1").arg(from, 5, 10, QLatin1Char('0')));
         sql.addBindValue(QStringLiteral("O%1").arg(to, 5, 10, QLatin1Char('0')));
         occ.addBindValue(QStringLiteral("X%1").arg(link, 5, 10, QLatin1Char('0')));
         occ.addBindValue(QStringLiteral("C%1").arg(link, 5, 10, QLatin1Char('0')));
-        occ.addBindValue(modelOf(from, kObjects));
+        occ.addBindValue(modelOf(from, objects));
         occ.addBindValue(QStringLiteral("S%1").arg(from, 5, 10, QLatin1Char('0')));
         occ.addBindValue(QStringLiteral("S%1").arg(to, 5, 10, QLatin1Char('0')));
         done = sql.exec() && occ.exec();
@@ -115,7 +127,7 @@ bool fillBigProject(AdoConnection& pConnection, QString& pProblem)
 class BigRepository
 {
 public:
-    explicit BigRepository(bool pMariaDb) : mMariaDb(pMariaDb)
+    BigRepository(bool pMariaDb, const BigSize& pSize) : mMariaDb(pMariaDb), mSize(pSize)
     {
         AdoConnection connection;
         if (mMariaDb) {
@@ -123,7 +135,9 @@ public:
                 mProblem = QStringLiteral("no MariaDB server: start scripts/mariadb-test-server");
                 return;
             }
-            mTemplate = QStringLiteral("bench_delete_template");
+            mTemplate = QStringLiteral("bench_delete_template_%1").arg(mSize.Objects);
+            // A run stopped half-way may have left it.
+            dropDatabase(mTemplate);
             if (!createDatabase(mTemplate))
                 return;
             benchOnMariaDb(connection, mTemplate);
@@ -134,7 +148,7 @@ public:
         }
         if (!kfgCreateRepository(connection, &mProblem, QStringLiteral("bench-admin")))
             return;
-        fillBigProject(connection, mProblem);
+        fillBigProject(connection, mSize, mProblem);
         connection.cClose();
     }
     ~BigRepository()
@@ -201,24 +215,29 @@ private:
     }
 
     bool mMariaDb;
+    BigSize mSize;
     QTemporaryDir mFolder;
     QString mTemplate;
     QString mProblem;
 };
 
-BigRepository& bigRepository(bool pMariaDb)
+// One repository per back end and size, made at its first use; the MariaDB template goes when the
+// program ends.
+BigRepository& bigRepository(bool pMariaDb, int pObjects)
 {
-    static BigRepository sqlite(false);
-    if (!pMariaDb)
-        return sqlite;
-    static BigRepository mariaDb(true);
-    return mariaDb;
+    static std::map<std::pair<bool, int>, std::unique_ptr<BigRepository>> made;
+    std::unique_ptr<BigRepository>& big = made[{pMariaDb, pObjects}];
+    if (!big)
+        big = std::make_unique<BigRepository>(pMariaDb, BigSize{pObjects});
+    return *big;
 }
 
-// state.range(0): 0 SQLite, 1 MariaDB; pGroup: the group G1 instead of the whole project.
+// state.range(0): 0 SQLite, 1 MariaDB; state.range(1): the objects; pGroup: the group G1 instead
+// of the whole project.
 void deleteRun(benchmark::State& state, bool pGroup)
 {
-    BigRepository& big = bigRepository(state.range(0) == 1);
+    const bool mariaDb = state.range(0) == 1;
+    BigRepository& big = bigRepository(mariaDb, int(state.range(1)));
     if (!big.problem().isEmpty()) {
         vimoBenchFail(state, big.problem().toStdString());
         return;
@@ -228,6 +247,15 @@ void deleteRun(benchmark::State& state, bool pGroup)
     services.MachineName = QStringLiteral("bench-pc");
     kfgSetMainServices(&services);
     TfrmDelete dialog;
+    std::unique_ptr<BenchStatementCounter> counter;
+    if (mariaDb) {
+        counter = std::make_unique<BenchStatementCounter>();
+        if (!counter->ready()) {
+            vimoBenchFail(state, "the statement counter cannot reach the server");
+            return;
+        }
+    }
+    double statements = 0;
     for (auto _ : state) {
         state.PauseTiming();
         if (!big.fresh(services)) {
@@ -239,13 +267,21 @@ void deleteRun(benchmark::State& state, bool pGroup)
             dialog.FSetGroup(QStringLiteral("G1"));
         else
             dialog.FSetProject(QStringLiteral("DBIG"));
+        if (counter)
+            counter->start();
         state.ResumeTiming();
         dialog.FExecute();
+        state.PauseTiming();
+        if (counter)
+            statements = counter->count();
+        state.ResumeTiming();
         if (!dialog.FDeleteOK) {
             vimoBenchFail(state, "the deletion failed");
             break;
         }
     }
+    if (counter)
+        state.counters["statements"] = statements;
     services.pConnection->cClose();
     kfgSetMainServices(nullptr);
 }
@@ -254,13 +290,13 @@ void BM_DeleteProject(benchmark::State& state)
 {
     deleteRun(state, false);
 }
-BENCHMARK(BM_DeleteProject)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_DeleteProject)->ArgsProduct({{0, 1}, {10000, 2000}})->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_DeleteGroup(benchmark::State& state)
 {
     deleteRun(state, true);
 }
-BENCHMARK(BM_DeleteGroup)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_DeleteGroup)->ArgsProduct({{0, 1}, {10000, 2000}})->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

@@ -21,7 +21,8 @@ class QTimer;
 // confirmations and shows the dialog modally; the dialog runs by itself once shown and closes
 // itself. A run marks every row that must go (a GUID in CreationGUID, a number from 100 to 333
 // in dbConnectorOcc.QuantPoints), repairs what the marks leave pointing at marked rows, and
-// deletes the marked rows table by table in batches of 40 ids. The whole run is one transaction:
+// deletes the marked rows table by table in batches of ids (40 on SQLite, more on a server, where
+// each statement is a round trip). The whole run is one transaction:
 // a statement the database refuses, a model another user is editing or a mark left over undoes
 // all of it.
 class TfrmDelete : public QDialog
@@ -58,8 +59,7 @@ public:
     bool FDeleteModels();
     // Rights rows of the deleted project, groups or models; the rows deleted.
     qint32 FDeleteUserRights();
-    // Deletes the marked rows of one table in batches of 40 ids; true when the pass ran to its
-    // end.
+    // Deletes the marked rows of one table in batches of ids; true when the pass ran to its end.
     bool FDeleteMarked(const QString& pTable, const QString& pIdColumn, QProgressBar* pBar,
                        const QString& pCondition);
     // "DELETE FROM table WHERE condition" on the first query; the rows deleted.

@@ -9,10 +9,13 @@
 #include "platform/AdoField.h"
 #include "platform/AdoQuery.h"
 #include "repository/kModelLock.h"
+#include "repository/kfgBatch.h"
 #include "util/kfgMessages.h"
 
 #include <QLabel>
 #include <QProgressBar>
+#include <QRegularExpression>
+#include <QSet>
 
 namespace {
 
@@ -22,6 +25,28 @@ const QString kMarkNotPoints = QStringLiteral("(QuantPoints IS NULL OR QuantPoin
 constexpr int kRepairPassesMax = 100;
 // Far above any real depth of sub-levels; only a damaged repository could reach it.
 constexpr int kSublevelDepthMax = 10000;
+
+// The parameters whose markers the statement holds: the batch helpers bind every one they get.
+kSqlParams deleteUsedParams(const QString& pSql, const kSqlParams& pParams)
+{
+    kSqlParams used;
+    for (const kSqlParam& param : pParams)
+        if (pSql.contains(QRegularExpression(QStringLiteral(":%1\\b").arg(QRegularExpression::escape(param.Name)))))
+            used.append(param);
+    return used;
+}
+
+// A batch statement's work, its failure logged as the single statements log theirs.
+template <typename Work>
+auto deleteLoggedBatch(const QString& pSql, Work pWork)
+{
+    try {
+        return pWork();
+    } catch (const AdoError& error) {
+        kfgLogError(QStringLiteral("Error on query ") + pSql + QStringLiteral("\r\n") + error.message());
+        throw;
+    }
+}
 
 }  // namespace
 
@@ -283,25 +308,32 @@ qint32 TfrmDelete::FCheckBeforeDelete_ObjDef()
 {
     // Each definition once, however many of its occurrences are marked.
     FOpen(SecondQuery, QStringLiteral("SELECT DISTINCT ObjectID FROM dbObjectOcc WHERE ") + FWhereMarkGUID, FMarkParams());
-    QStringList objects;
+    QVariantList objects;
     const int count = SecondQuery->RecordCount();
     objects.reserve(count);
     for (SecondQuery->First(); !SecondQuery->Eof(); SecondQuery->Next())
         objects << SecondQuery->Fields(0)->AsString();
     SecondQuery->Close();
-    qint32 result = 0;
-    for (const QString& objectId : objects) {
-        const kSqlParams object{{QStringLiteral("ObjectID"), objectId}};
-        FOpen(FirstQuery, QStringLiteral("SELECT ObjectOccID FROM dbObjectOcc WHERE ObjectID=:ObjectID AND ") + kMarkNotGUID,
-              FMarkParams(object));
-        const bool kept = FirstQuery->RecordCount() > 0;
-        FirstQuery->Close();
-        // A definition of a project the user may not change stays, without these occurrences.
-        if (!kept)
-            result += FUpdateRecords(QStringLiteral("dbObject"), FWhereMarkGUID,
-                                     QStringLiteral("ObjectID=:ObjectID AND ") + kMarkNotGUID + FNotProtected(), object);
-    }
-    return result;
+    // Those with an occurrence that stays are kept; a batch of them per statement, not one each.
+    QSet<QString> kept;
+    const QString keptSql =
+        QStringLiteral("SELECT DISTINCT ObjectID FROM dbObjectOcc WHERE ObjectID IN ({IN}) AND ") + kMarkNotGUID;
+    deleteLoggedBatch(keptSql, [&] {
+        kfgBatchReadIn(
+            FirstQuery, keptSql, objects, [&kept](AdoQuery& pRecord) { kept.insert(pRecord.Fields(0)->AsString()); },
+            deleteUsedParams(keptSql, FMarkParams()));
+        return 0;
+    });
+    QVariantList gone;
+    gone.reserve(objects.size() - kept.size());
+    for (const QVariant& object : std::as_const(objects))
+        if (!kept.contains(object.toString()))
+            gone << object;
+    // A definition of a project the user may not change stays, without these occurrences.
+    const QString markSql = QStringLiteral("UPDATE dbObject SET ") + FWhereMarkGUID
+                            + QStringLiteral(" WHERE ObjectID IN ({IN}) AND ") + kMarkNotGUID + FNotProtected();
+    return deleteLoggedBatch(markSql,
+                             [&] { return kfgBatchExecIn(FirstQuery, markSql, gone, deleteUsedParams(markSql, FMarkParams())); });
 }
 
 qint32 TfrmDelete::FCheckBeforeDelete_CxnDef()
@@ -378,6 +410,10 @@ void TfrmDelete::FMoveKeptDefinitions()
                 projects << project;
         }
         FirstQuery->Close();
+        // The definitions by the group they move to, each group's set in one batch statement:
+        // the targets are found in the list's order, so a refusal names the same project.
+        QStringList groups;
+        QHash<QString, QVariantList> moving;
         for (const QString& definition : order) {
             // Its own project when a remaining model of it shows the definition, else the first
             // other that the user may change; only projects he may not change: nothing moves.
@@ -391,10 +427,16 @@ void TfrmDelete::FMoveKeptDefinitions()
                                  QStringLiteral("usa definiciones del borrado, que pasarían \r\n \r\n"
                                                 " a su grupo VIMO_Objects_Repository,"));
             const QString group = FRepositoryGroupOf(target);
-            FUpdateRecords(QLatin1String(kind.Table), QStringLiteral("GroupID=:TargetGroup"),
-                           id + QStringLiteral("=:Definition"),
-                           {{QStringLiteral("TargetGroup"), group}, {QStringLiteral("Definition"), definition}});
+            if (!moving.contains(group))
+                groups << group;
+            moving[group] << definition;
         }
+        const QString moveSql = QStringLiteral("UPDATE ") + QLatin1String(kind.Table)
+                                + QStringLiteral(" SET GroupID=:TargetGroup WHERE ") + id + QStringLiteral(" IN ({IN})");
+        for (const QString& group : std::as_const(groups))
+            deleteLoggedBatch(moveSql, [&] {
+                return kfgBatchExecIn(FirstQuery, moveSql, moving.value(group), {{QStringLiteral("TargetGroup"), group}});
+            });
     }
 }
 

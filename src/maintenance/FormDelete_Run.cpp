@@ -8,6 +8,7 @@
 #include "platform/AdoParam.h"
 #include "platform/AdoQuery.h"
 #include "platform/AdoTransaction.h"
+#include "repository/kfgBatch.h"
 #include "util/kfgConvert.h"
 #include "util/kfgMessages.h"
 #include "util/kfgNumeric.h"
@@ -20,6 +21,14 @@
 namespace {
 
 constexpr int kDeleteBatchIds = 40;
+
+// Ids per DELETE: on a server every statement is a round trip, so it takes the shared batch size
+// there; SQLite, in the same process, keeps the batches of 40 its passes have always had.
+int deleteBatchIds(const AdoQuery* pQuery)
+{
+    const AdoConnection* connection = pQuery ? pQuery->Connection() : nullptr;
+    return connection && connection->Driver() != AdoDriver::SQLite ? kfgBatchRows : kDeleteBatchIds;
+}
 
 // The statement with its values, for the diagnostic texts only.
 QString deleteLoggedStatement(const QString& pSql, const kSqlParams& pParams)
@@ -226,8 +235,9 @@ bool TfrmDelete::FDeleteMarked(const QString& pTable, const QString& pIdColumn, 
 
     const QString head = QStringLiteral("DELETE FROM ") + pTable + QStringLiteral(" WHERE ") + pIdColumn
                          + QStringLiteral(" IN (");
-    for (int start = 0; start < ids.size(); start += kDeleteBatchIds) {
-        const QStringList batch = ids.mid(start, kDeleteBatchIds);
+    const int batchIds = deleteBatchIds(SecondQuery);
+    for (int start = 0; start < ids.size(); start += batchIds) {
+        const QStringList batch = ids.mid(start, batchIds);
         QStringList markers;
         kSqlParams params;
         for (int index = 0; index < batch.size(); ++index) {
@@ -246,7 +256,7 @@ bool TfrmDelete::FDeleteMarked(const QString& pTable, const QString& pIdColumn, 
         }
         FAdvance(pBar, rows);
         QApplication::processEvents();
-        if (batch.size() < kDeleteBatchIds)
+        if (batch.size() < batchIds)
             kfgBringApplicationToFront();
     }
     pBar->setValue(pBar->maximum());

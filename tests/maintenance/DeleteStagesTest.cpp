@@ -15,21 +15,6 @@
 namespace deletetest {
 namespace {
 
-// The positive steps a bar takes, in order.
-struct BarSteps
-{
-    explicit BarSteps(QProgressBar* pBar) : last(pBar->value())
-    {
-        QObject::connect(pBar, &QProgressBar::valueChanged, pBar, [this](int pValue) {
-            if (pValue > last && last >= 0)
-                steps << pValue - last;
-            last = pValue;
-        });
-    }
-    int last;
-    QList<int> steps;
-};
-
 DeleteWorld* newWorld()
 {
     auto* world = new DeleteWorld(Backend::SQLite);

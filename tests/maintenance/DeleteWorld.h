@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QProgressBar>
 #include <QString>
 #include <QStringList>
 
@@ -115,6 +116,21 @@ private:
     std::unique_ptr<TfrmDelete> mDialog;
     std::unique_ptr<AdoConnection> mSecond;
     std::unique_ptr<AdoQuery> mSecondQuery;
+};
+
+// The positive steps a bar takes, in order.
+struct BarSteps
+{
+    explicit BarSteps(QProgressBar* pBar) : last(pBar->value())
+    {
+        QObject::connect(pBar, &QProgressBar::valueChanged, pBar, [this](int pValue) {
+            if (pValue > last && last >= 0)
+                steps << pValue - last;
+            last = pValue;
+        });
+    }
+    int last;
+    QList<int> steps;
 };
 
 // The number of ids in "... IN ('a','b',...)".
