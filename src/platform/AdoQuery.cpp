@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 
 namespace {
 
@@ -83,10 +84,34 @@ AdoQuery::FParsedStatement& AdoQuery::FParsed(const QString& pSql, int pBound) c
     for (const QString& name : markers.names)
         parsed->NameKeys.push_back(adoNameKey(name));
     parsed->Occurrences = markers.occurrences;
+    // A multi-row insert has thousands of markers: each occurrence looks only at the names of its
+    // key, and at those without one (beyond ASCII), for the first name that is the same.
+    std::unordered_multimap<quint64, int> byKey;
+    std::vector<int> unkeyed;
+    for (int i = 0; i < markers.names.size(); ++i) {
+        const quint64 key = parsed->NameKeys[size_t(i)];
+        if (key == 0)
+            unkeyed.push_back(i);
+        else
+            byKey.emplace(key, i);
+    }
+    const int none = int(markers.names.size());
     for (const QString& occurrence : markers.occurrences) {
-        int position = 0;
-        while (position < markers.names.size() && !adoSameName(markers.names[position], occurrence))
-            ++position;
+        int position = none;
+        const quint64 key = adoNameKey(occurrence);
+        if (key == 0) {
+            position = 0;
+            while (position < none && !adoSameName(markers.names[position], occurrence))
+                ++position;
+        } else {
+            const auto [begin, end] = byKey.equal_range(key);
+            for (auto it = begin; it != end; ++it)
+                if (it->second < position && adoSameName(markers.names[it->second], occurrence))
+                    position = it->second;
+            for (const int i : unkeyed)
+                if (i < position && adoSameName(markers.names[i], occurrence))
+                    position = i;
+        }
         parsed->OccurrenceParams.push_back(position);
     }
     parsed->Bound = pBound;

@@ -1,5 +1,8 @@
 #include "platform/AdoSqlText.h"
 
+#include <QSet>
+#include <QStringList>
+
 #include <algorithm>
 
 namespace {
@@ -125,9 +128,25 @@ bool adoSameName(QStringView pA, QStringView pB)
     return false;
 }
 
+namespace {
+
+bool isAsciiMarkerName(QStringView pName)
+{
+    for (const QChar c : pName)
+        if (c.unicode() >= 0x80)
+            return false;
+    return true;
+}
+
+}  // namespace
+
 AdoSqlMarkers adoParseMarkers(const QString& pSql, bool pBackslashEscapes)
 {
     AdoSqlMarkers result;
+    // A multi-row insert has thousands of names: an ASCII name is found among the ASCII ones by
+    // its lower case, and compared only with those beyond ASCII (which may fold onto it).
+    QSet<QString> asciiNames;
+    QStringList otherNames;
     const std::vector<bool> mask = adoSqlCodeMask(pSql, pBackslashEscapes);
     const qsizetype n = pSql.size();
     qsizetype copied = 0;
@@ -147,14 +166,18 @@ AdoSqlMarkers adoParseMarkers(const QString& pSql, bool pBackslashEscapes)
         result.positionalText += u'?';
         copied = end;
         result.occurrences << name;
-        bool known = false;
-        for (const QString& existing : std::as_const(result.names))
-            if (adoSameName(existing, name)) {
+        const bool ascii = isAsciiMarkerName(name);
+        bool known = ascii && asciiNames.contains(name.toLower());
+        for (const QString& existing : ascii ? std::as_const(otherNames) : std::as_const(result.names))
+            if (!known && adoSameName(existing, name))
                 known = true;
-                break;
-            }
-        if (!known)
+        if (!known) {
             result.names << name;
+            if (ascii)
+                asciiNames.insert(name.toLower());
+            else
+                otherNames << name;
+        }
         i = end - 1;
     }
     result.positionalText += QStringView(pSql).mid(copied);
