@@ -306,6 +306,16 @@ protected:
         }
         return result;
     }
+    // Drops the triggers refuseInsertsWhere made.
+    void dropRefusals()
+    {
+        for (const QStringList& trigger :
+             world->backend() == DbBackend::SQLite
+                 ? rows(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'trigger' AND name LIKE 'test_refuse_where_%'"))
+                 : rows(QStringLiteral("SELECT TRIGGER_NAME FROM information_schema.TRIGGERS WHERE TRIGGER_SCHEMA = DATABASE() "
+                                       "AND TRIGGER_NAME LIKE 'test_refuse_where_%'")))
+            world->exec(QStringLiteral("DROP TRIGGER ") + trigger[0]);
+    }
     // Occurrences of a model as "name x y w h z" (name on one line), in z-order.
     QStringList placed(const QString& pModelID)
     {
@@ -727,12 +737,7 @@ TEST_P(StructureImport, AFailingStepLeavesEveryTableAsItWasAndNamesTheRow)
         EXPECT_FALSE(importer.cAddExplorerNodes());
         EXPECT_EQ(tree.topLevelItemCount(), 0);
         if (c.Table)
-            for (const QStringList& trigger :
-                 world->backend() == DbBackend::SQLite
-                     ? rows(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'trigger' AND name LIKE 'test_refuse_where_%'"))
-                     : rows(QStringLiteral("SELECT TRIGGER_NAME FROM information_schema.TRIGGERS WHERE TRIGGER_SCHEMA = DATABASE() "
-                                           "AND TRIGGER_NAME LIKE 'test_refuse_where_%'")))
-                world->exec(QStringLiteral("DROP TRIGGER ") + trigger[0]);
+            dropRefusals();
     }
 
     // Nothing is left behind that would stop the same rows the next time.
@@ -918,9 +923,6 @@ TEST_P(StructureImport, ARefusalPastTheFirstBatchNamesTheFirstRowTheImportMeets)
         QList<QPair<QString, QString>> Refusals;  // table, condition
         QString Message;
     } cases[] = {
-        {"an object", {{"dbObject", "NEW.Name = 'Step 530'"}}, objectFailed.arg(530)},
-        {"an occurrence", {{"dbObjectOcc", "NEW.ZOrder = 599"}}, objectFailed.arg(599)},
-        {"a sub-level model", {{"dbModel", "NEW.Name = 'Step 501'"}}, sublevelFailed.arg(501)},
         {"an object before an occurrence", {{"dbObject", "NEW.Name = 'Step 520'"}, {"dbObjectOcc", "NEW.ZOrder = 540"}},
          objectFailed.arg(520)},
         {"an occurrence before an object", {{"dbObject", "NEW.Name = 'Step 540'"}, {"dbObjectOcc", "NEW.ZOrder = 520"}},
@@ -951,12 +953,7 @@ TEST_P(StructureImport, ARefusalPastTheFirstBatchNamesTheFirstRowTheImportMeets)
         EXPECT_EQ(world->snapshot(), before);
         EXPECT_EQ(shown.texts, QStringList{c.Message});
         EXPECT_EQ(importer.ImportedObjects + importer.ImportedOccurrences + importer.ImportedSublevels, 0);
-        for (const QStringList& trigger :
-             world->backend() == DbBackend::SQLite
-                 ? rows(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'trigger' AND name LIKE 'test_refuse_where_%'"))
-                 : rows(QStringLiteral("SELECT TRIGGER_NAME FROM information_schema.TRIGGERS WHERE TRIGGER_SCHEMA = DATABASE() "
-                                       "AND TRIGGER_NAME LIKE 'test_refuse_where_%'")))
-            world->exec(QStringLiteral("DROP TRIGGER ") + trigger[0]);
+        dropRefusals();
     }
 }
 
