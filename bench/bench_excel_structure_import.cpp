@@ -1,18 +1,26 @@
 // The structure import of a read workbook of 70 groups, 400 level-one models and 2,000 objects
 // over five levels (each of the first four levels asking for a sub-level model) into a new
-// project on SQLite. Goal: under 20 s.
+// project, and of a smaller one of 17 groups, 100 models and 500 objects; on SQLite, and on
+// MariaDB when VIMO_TEST_MYSQL_HOST and its companions (as printed by
+// scripts/mariadb-test-server) name a server, in a database of the benchmark's own, made anew.
+// The MariaDB cases count the statements the import sends. Goal: under 20 s.
+#include "BenchBackend.h"
 #include "BenchMain.h"
 #include "BenchModelWorld.h"
 
 #include "aimodel/kClassVimoImporter.h"
 
+#include <QSqlError>
+
+#include <algorithm>
+#include <map>
+#include <memory>
 #include <set>
 
 namespace {
 
-constexpr int kGroups = 70;
-constexpr int kModels = 400;
 constexpr int kLevels = 5;
+const QString kBenchDatabase = QStringLiteral("bench_excel_structure_import");
 
 struct LevelTypes
 {
@@ -48,19 +56,73 @@ bool findChain(const kClassMethodology& pMethodology, int pModelType, std::vecto
     return findChain(pMethodology, pModelType, 1, pChain, deadEnds);
 }
 
+// Drops and makes the benchmark's own database on the server, so that a run never meets the
+// rows of an earlier one.
+bool freshMariaDbDatabase(QString& pProblem)
+{
+    AdoConnection admin;
+    benchOnMariaDb(admin, qEnvironmentVariable("VIMO_TEST_MYSQL_DATABASE"));
+    if (!admin.cOpen(&pProblem))
+        return false;
+    QSqlQuery query(admin.database());
+    for (const QString& sql : {QStringLiteral("DROP DATABASE IF EXISTS ") + kBenchDatabase,
+                               QStringLiteral("CREATE DATABASE ") + kBenchDatabase + QStringLiteral(" CHARACTER SET utf8mb4")})
+        if (!query.exec(sql)) {
+            pProblem = query.lastError().text();
+            return false;
+        }
+    return true;
+}
+
 struct StructureBenchWorld
 {
-    StructureBenchWorld()
+    explicit StructureBenchWorld(AdoDriver pDriver) : driver(pDriver)
     {
-        ok = folder.isValid() && benchOpenRepository(services, folder.path());
+        if (!folder.isValid()) {
+            problem = QStringLiteral("no scratch folder");
+            return;
+        }
+        AdoConnection& connection = *services.pConnection;
+        if (driver == AdoDriver::MariaDB) {
+            if (qEnvironmentVariable("VIMO_TEST_MYSQL_HOST").isEmpty()) {
+                problem = QStringLiteral("no MariaDB server given (VIMO_TEST_MYSQL_HOST): start scripts/mariadb-test-server");
+                return;
+            }
+            if (!freshMariaDbDatabase(problem))
+                return;
+            benchOnMariaDb(connection, kBenchDatabase);
+        } else {
+            connection.cSetDriver(AdoDriver::SQLite);
+            connection.cSetServer(folder.path() + QStringLiteral("/repository.mdb"));
+        }
+        if (!kfgCreateRepository(connection, &problem, QStringLiteral("bench-admin")))
+            return;
         AdoQuery* m = &services.qryMethod;
-        ok = ok && services.Methodology.cLoadObjectTypeAlternatives(m) && services.Methodology.cLoadModelObjectRules(m) &&
-             findChain(services.Methodology, 10, chain);
+        kClassMethodology& methodology = services.Methodology;
+        if (!(methodology.cLoadDimensionTypes(m) && methodology.cLoadModelTypes(m) && methodology.cLoadObjectTypes(m) &&
+              methodology.cLoadConnectorTypes(m) && methodology.cLoadModelConnectorRules(m) &&
+              methodology.cLoadObjectTypeAlternatives(m) && methodology.cLoadModelObjectRules(m))) {
+            problem = QStringLiteral("the methodology could not be read");
+            return;
+        }
+        services.UserName = QStringLiteral("bench");
+        services.MachineName = QStringLiteral("bench-pc");
+        services.CertifyUser.UserID = kAdministratorID;
+        services.CertifyUser.IsLogged = true;
+        if (!findChain(methodology, 10, chain))
+            problem = QStringLiteral("no five-level chain in the methodology");
+    }
+    ~StructureBenchWorld()
+    {
+        if (kfgMainServices() == &services)
+            kfgSetMainServices(nullptr);
     }
 
-    // The rows as the reading leaves them.
-    void fill(kClassVimoImporter& pImporter) const
+    // The rows as the reading leaves them: pModels level-one models over groups in proportion.
+    void fill(kClassVimoImporter& pImporter, int pModels) const
     {
+        const int kModels = pModels;
+        const int kGroups = std::max(1, pModels * 70 / 400);
         pImporter.ProjectRow = kExcelProjectRow();
         pImporter.ProjectRow.Name = QStringLiteral("Bench project");
         pImporter.ProjectCount = 1;
@@ -99,37 +161,80 @@ struct StructureBenchWorld
         pImporter.ReadyToImport = true;
     }
 
+    AdoDriver driver;
     QTemporaryDir folder;
     kClassMainServices services;
     std::vector<LevelTypes> chain;
-    bool ok = false;
+    QString problem;
 };
 
-void BM_ExcelStructureImport(benchmark::State& pState)
+// One world per back end, made at its first case: the cases of a back end import into the same
+// repository, each into a new project.
+StructureBenchWorld& worldOf(AdoDriver pDriver)
 {
-    static StructureBenchWorld world;
-    if (!world.ok) {
-        vimoBenchFail(pState, "no repository or no five-level chain in the methodology");
+    static std::map<AdoDriver, std::unique_ptr<StructureBenchWorld>> worlds;
+    std::unique_ptr<StructureBenchWorld>& world = worlds[pDriver];
+    if (!world)
+        world = std::make_unique<StructureBenchWorld>(pDriver);
+    return *world;
+}
+
+void runImport(benchmark::State& pState, AdoDriver pDriver)
+{
+    StructureBenchWorld& world = worldOf(pDriver);
+    if (!world.problem.isEmpty()) {
+        vimoBenchFail(pState, world.problem.toStdString());
         return;
     }
+    kfgSetMainServices(&world.services);
+    const int models = int(pState.range(0));
+    std::unique_ptr<BenchStatementCounter> counter;
+    if (pDriver == AdoDriver::MariaDB) {
+        counter = std::make_unique<BenchStatementCounter>();
+        if (!counter->ready()) {
+            vimoBenchFail(pState, "the statement counter could not reach the server");
+            return;
+        }
+    }
+    double statements = 0;
     for (auto _ : pState) {
         pState.PauseTiming();
         auto importer = std::make_unique<kClassVimoImporter>();
         importer->cSetEnvironment(&world.services.qryAux2, nullptr, nullptr);
         importer->cSetUser(world.services.UserName, world.services.MachineName);
-        world.fill(*importer);
+        world.fill(*importer, models);
+        if (counter)
+            counter->start();
         pState.ResumeTiming();
-        if (!importer->cImportStructure(false, false) || importer->ImportedObjects != kModels * kLevels ||
-            importer->ImportedSublevels != kModels * (kLevels - 1)) {
+        const bool imported = importer->cImportStructure(false, false);
+        pState.PauseTiming();
+        if (counter)
+            statements = counter->count();
+        pState.ResumeTiming();
+        if (!imported || importer->ImportedObjects != models * kLevels ||
+            importer->ImportedSublevels != models * (kLevels - 1)) {
             vimoBenchFail(pState, "import failed");
             return;
         }
     }
+    if (counter)
+        pState.counters["statements"] = statements;
+    pState.counters["objects"] = models * kLevels;
 }
 
-}  // namespace
+void BM_ExcelStructureImportSQLite(benchmark::State& pState)
+{
+    runImport(pState, AdoDriver::SQLite);
+}
+BENCHMARK(BM_ExcelStructureImportSQLite)->Arg(400)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(2);
 
-BENCHMARK(BM_ExcelStructureImport)->Unit(benchmark::kMillisecond)->Iterations(2);
+void BM_ExcelStructureImportMariaDB(benchmark::State& pState)
+{
+    runImport(pState, AdoDriver::MariaDB);
+}
+BENCHMARK(BM_ExcelStructureImportMariaDB)->Arg(400)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+}  // namespace
 
 int main(int argc, char** argv)
 {

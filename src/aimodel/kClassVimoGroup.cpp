@@ -28,12 +28,9 @@ bool kClassVimoGroup::cCreate(const QString& pName, const QString& pDescription)
     if (DatabaseID == QLatin1String("0"))
         return false;
     try {
-        const QString name = FCleanTextLimit(pName, 90);
-        const QString description = FCleanTextLimit(pDescription, 250);
-        RecordID = QStringLiteral("G") + kfgNewGUID();
-        Description = description;
+        FNewRecord(pName, pDescription);
         Name = FUniqueName(QStringLiteral("SELECT Name  FROM dbGroup WHERE DatabaseID = :DatabaseID AND GroupID <> :GroupID"),
-                           {{QStringLiteral("DatabaseID"), DatabaseID}, {QStringLiteral("GroupID"), RecordID}}, name);
+                           {{QStringLiteral("DatabaseID"), DatabaseID}, {QStringLiteral("GroupID"), RecordID}}, Name);
         if (kfgInsertGroup(Query, RecordID, Name, DatabaseID, Description, UserName, MachineName))
             return true;
     } catch (...) {
@@ -41,6 +38,15 @@ bool kClassVimoGroup::cCreate(const QString& pName, const QString& pDescription)
     StatementFailed = true;
     FReset();
     return false;
+}
+
+void kClassVimoGroup::FNewRecord(const QString& pName, const QString& pDescription)
+{
+    const QString name = FCleanTextLimit(pName, 90);
+    const QString description = FCleanTextLimit(pDescription, 250);
+    RecordID = QStringLiteral("G") + kfgNewGUID();
+    Description = description;
+    Name = name;
 }
 
 bool kClassVimoGroup::cRead(const QString& pGroupID)

@@ -12,6 +12,9 @@ public:
     bool cFindByName(const QString& pName, const QString& pDatabaseID, QString& pGroupID);
     // Needs DatabaseID set first.
     bool cCreate(const QString& pName, const QString& pDescription);
+    // The new group's id and its name and description as cCreate stores them, without a
+    // statement: the name is not made unique yet.
+    void FNewRecord(const QString& pName, const QString& pDescription);
     bool cRead(const QString& pGroupID);
     // Appended last under ParentNode; the tree is not sorted.
     bool cTreeNodeAdd();

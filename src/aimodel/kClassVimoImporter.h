@@ -13,6 +13,7 @@
 
 #include <QStringList>
 
+#include <map>
 #include <vector>
 
 class QLabel;
@@ -145,18 +146,24 @@ public:
     int SpacingLevel = 3;
 
 private:
-    // The structure import's steps and their wrappers around the data-access members.
+    // The structure import's steps and their wrappers around the data-access members. The rows
+    // of groups, models, objects and occurrences are gathered in the import's order and written
+    // together at the end, a batch at a time.
+    struct StructureWrites;
     bool FImportSteps(bool pNormalizeNames, bool pAddIdentifier);
     bool FNormalizeNames(int pProjectMode, int pGroupMode, int pModelMode, int pObjectMode, int pSublevelObjectMode);
     bool FAddIdentifiers();
     bool FImportProject();
-    bool FImportGroups();
-    bool FImportModels();
-    bool FImportObjects(int pLevel);
+    bool FImportGroups(StructureWrites& pWrites);
+    bool FImportModels(StructureWrites& pWrites);
+    bool FImportObjects(int pLevel, StructureWrites& pWrites);
+    // Writes what was gathered; false, with the message of the first refused row (in the import's
+    // order, before any failure met while gathering), when the database refused one.
+    bool FWriteGathered(StructureWrites& pWrites);
+    // Comparison keys of the names the statement lists (column 0), by the number in column 1
+    // when it has one; false when it failed.
+    bool FReadNameKeys(const QString& pSql, const kSqlParams& pParams, std::map<int, QSet<QString>>& pKeys);
     bool FCreateProject(const QString& pName, const QString& pDescription);
-    bool FCreateGroup(const QString& pName, const QString& pDescription, const QString& pDatabaseID);
-    bool FCreateModel(const QString& pName, const QString& pDescription, int pModelType, int pModelLevel,
-                      const QString& pDatabaseID, const QString& pGroupID, const QString& pModelIDParent);
     // Keeps the importer's message for the row that made the import fail.
     void FImportFailed(int pMessage, const QString& pName);
     QString ImportFailure;

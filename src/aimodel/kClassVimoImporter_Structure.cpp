@@ -7,9 +7,13 @@
 #include "methodology/kClassMethodology.h"
 #include "platform/AdoQuery.h"
 #include "platform/AdoTransaction.h"
+#include "repository/kfgRecordRows.h"
+#include "util/kfgConvert.h"
 #include "util/kfgMessages.h"
+#include "util/kfgText.h"
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 
 // Named rather than anonymous: the unity build puts this file beside others.
@@ -30,7 +34,52 @@ int rowsInUse(int pCount, const std::vector<Row>& pTable)
     return std::clamp(pCount, 0, int(pTable.size()));
 }
 
+// The rows of one table waiting to be written, each with its place in the import's order and
+// the message that names it when the database refuses it.
+struct PendingRows
+{
+    struct Step
+    {
+        int Place = 0;
+        int Message = 0;
+        QString Name;
+    };
+    kfgRecordRows Rows;
+    std::vector<Step> Steps;
+};
+
+// Comparison keys of the names taken in one scope (a project's groups, a project's models, a
+// group's objects), by type where the scope has types; Failed when they could not be read, so
+// that names stay as given, as a failed look-up of one name leaves it.
+struct TakenNames
+{
+    bool Read = false;
+    bool Failed = false;
+    std::map<int, QSet<QString>> Keys;
+};
+
 }  // namespace structureimport
+
+struct kClassVimoImporter::StructureWrites
+{
+    // The next place in the import's order: every row and every failure met while gathering
+    // takes one, so that the first refusal is the one the import met first.
+    int Place = 0;
+    // Where gathering stopped with its own message; none while it has not.
+    int GatherFailure = std::numeric_limits<int>::max();
+    structureimport::PendingRows Groups;
+    structureimport::PendingRows Models;
+    structureimport::PendingRows Objects;
+    structureimport::PendingRows Occurrences;
+    std::map<QString, structureimport::TakenNames> GroupNames;
+    std::map<QString, structureimport::TakenNames> ModelNames;
+    std::map<QString, structureimport::TakenNames> ObjectNames;
+
+    void add(structureimport::PendingRows& pRows, int pPlace, int pMessage, const QString& pName)
+    {
+        pRows.Steps.push_back({pPlace, pMessage, pName});
+    }
+};
 
 bool kClassVimoImporter::cImportStructure(bool pNormalizeNames, bool pAddIdentifier)
 {
@@ -128,18 +177,63 @@ bool kClassVimoImporter::FImportSteps(bool pNormalizeNames, bool pAddIdentifier)
         FNormalizeNames(5, 5, 5, 5, 5);
     if (pAddIdentifier)
         FAddIdentifiers();
-    if (!FImportProject() || !FImportGroups() || !FImportModels())
+    if (!FImportProject())
         return false;
-    FPrepareObjects();
-    if (!FImportObjects(1))
-        return false;
-    for (int level = 2; level <= 5; ++level) {
-        if (FLinkLevel(level) == 0)
-            break;
-        if (!FImportObjects(level))
+    StructureWrites writes;
+    const bool gathered = [&] {
+        if (!FImportGroups(writes) || !FImportModels(writes))
             return false;
+        FPrepareObjects();
+        if (!FImportObjects(1, writes))
+            return false;
+        for (int level = 2; level <= 5; ++level) {
+            if (FLinkLevel(level) == 0)
+                break;
+            if (!FImportObjects(level, writes))
+                return false;
+        }
+        return true;
+    }();
+    // Written even after a failure while gathering: a row before it that the database refuses
+    // is the failure the user is told of.
+    const bool written = FWriteGathered(writes);
+    return gathered && written;
+}
+
+bool kClassVimoImporter::FWriteGathered(StructureWrites& pWrites)
+{
+    const structureimport::PendingRows::Step* first = nullptr;
+    try {
+        for (structureimport::PendingRows* pending :
+             {&pWrites.Groups, &pWrites.Models, &pWrites.Objects, &pWrites.Occurrences}) {
+            const int refused = pending->Rows.cWrite(Query);
+            if (refused < 0)
+                continue;
+            const structureimport::PendingRows::Step& step = pending->Steps[size_t(refused)];
+            if (!first || step.Place < first->Place)
+                first = &step;
+        }
+    } catch (...) {
+        return false;
     }
-    return true;
+    if (!first || first->Place > pWrites.GatherFailure)
+        return true;
+    FImportFailed(first->Message, first->Name);
+    return false;
+}
+
+bool kClassVimoImporter::FReadNameKeys(const QString& pSql, const kSqlParams& pParams,
+                                       std::map<int, QSet<QString>>& pKeys)
+{
+    try {
+        if (!Query || !kfgQueryOpen(Query, pSql, pParams))
+            return false;
+        for (Query->First(); !Query->Eof(); Query->Next())
+            pKeys[Query->FieldCount() > 1 ? FField(1).toInt() : 0].insert(kfgGetTextKey(FField(0)));
+        return true;
+    } catch (...) {
+        return false;
+    }
 }
 
 void kClassVimoImporter::FImportFailed(int pMessage, const QString& pName)
@@ -192,22 +286,6 @@ bool kClassVimoImporter::FCreateProject(const QString& pName, const QString& pDe
     return true;
 }
 
-bool kClassVimoImporter::FCreateGroup(const QString& pName, const QString& pDescription, const QString& pDatabaseID)
-{
-    GroupAccess.DatabaseID = pDatabaseID;
-    if (!GroupAccess.cCreate(pName, pDescription))
-        return false;
-    // Its explorer node comes once the import is kept, under the name it was stored with.
-    CreatedGroups.emplace_back(GroupAccess.RecordID, GroupAccess.Name);
-    return true;
-}
-
-bool kClassVimoImporter::FCreateModel(const QString& pName, const QString& pDescription, int pModelType, int pModelLevel,
-                                      const QString& pDatabaseID, const QString& pGroupID, const QString& pModelIDParent)
-{
-    return ModelAccess.cCreate(pName, pDescription, pModelType, pModelLevel, pDatabaseID, pGroupID, pModelIDParent);
-}
-
 bool kClassVimoImporter::FImportProject()
 {
     if (ProjectCount == 0)
@@ -224,7 +302,7 @@ bool kClassVimoImporter::FImportProject()
     return false;
 }
 
-bool kClassVimoImporter::FImportGroups()
+bool kClassVimoImporter::FImportGroups(StructureWrites& pWrites)
 {
     if (GroupCount == 0)
         return true;
@@ -239,14 +317,31 @@ bool kClassVimoImporter::FImportGroups()
         }
         for (int i = 0; i < structureimport::rowsInUse(GroupCount, GroupTable); ++i) {
             kExcelGroupRow& row = GroupTable[size_t(i)];
+            const int place = pWrites.Place++;
             if (row.DatabaseID.size() <= 1) {
+                pWrites.GatherFailure = place;
                 FImportFailed(8, row.Name);
                 return false;
             }
-            if (!FCreateGroup(row.Name, QString(), row.DatabaseID)) {
+            GroupAccess.DatabaseID = row.DatabaseID;
+            if (GroupAccess.DatabaseID == QLatin1String("0")) {
+                pWrites.GatherFailure = place;
                 FImportFailed(7, row.Name);
                 return false;
             }
+            structureimport::TakenNames& taken = pWrites.GroupNames[row.DatabaseID];
+            if (!std::exchange(taken.Read, true))
+                taken.Failed = !FReadNameKeys(QStringLiteral("SELECT Name FROM dbGroup WHERE DatabaseID = :DatabaseID"),
+                                              {{QStringLiteral("DatabaseID"), row.DatabaseID}}, taken.Keys);
+            GroupAccess.FNewRecord(row.Name, QString());
+            if (!taken.Failed)
+                GroupAccess.Name = FUniqueNameAmong(taken.Keys[0], GroupAccess.Name);
+            taken.Keys[0].insert(kfgGetTextKey(GroupAccess.Name));
+            pWrites.Groups.Rows.cAddGroup(GroupAccess.RecordID, GroupAccess.Name, GroupAccess.DatabaseID,
+                                          GroupAccess.Description, GroupAccess.UserName, GroupAccess.MachineName);
+            pWrites.add(pWrites.Groups, place, 7, row.Name);
+            // Its explorer node comes once the import is kept, under the name it was stored with.
+            CreatedGroups.emplace_back(GroupAccess.RecordID, GroupAccess.Name);
             row.GroupID = GroupAccess.RecordID;
             ++ImportedGroups;
         }
@@ -256,7 +351,7 @@ bool kClassVimoImporter::FImportGroups()
     }
 }
 
-bool kClassVimoImporter::FImportModels()
+bool kClassVimoImporter::FImportModels(StructureWrites& pWrites)
 {
     if (ModelCount == 0)
         return true;
@@ -277,15 +372,35 @@ bool kClassVimoImporter::FImportModels()
         }
         for (int i = 0; i < structureimport::rowsInUse(ModelCount, ModelTable); ++i) {
             kExcelModelRow& row = ModelTable[size_t(i)];
+            const int place = pWrites.Place++;
             if (row.DatabaseID.size() <= 1) {
+                pWrites.GatherFailure = place;
                 FImportFailed(10, row.Name);
                 return false;
             }
-            if (!FCreateModel(row.Name, QString(), row.ModelType, row.ModelLevel, row.DatabaseID, row.GroupID,
-                              row.ModelIDParent)) {
+            if (row.Name.isEmpty() || row.DatabaseID.isEmpty() || row.GroupID.isEmpty()) {
+                pWrites.GatherFailure = place;
                 FImportFailed(9, row.Name);
                 return false;
             }
+            ModelAccess.FNewRecord(row.Name, QString(), row.ModelType, row.ModelLevel, row.DatabaseID, row.GroupID,
+                                   row.ModelIDParent);
+            // The project's models of the type, those written before and those of this import.
+            structureimport::TakenNames& taken = pWrites.ModelNames[row.DatabaseID];
+            if (row.ModelLevel <= 1) {
+                if (!std::exchange(taken.Read, true))
+                    taken.Failed = !FReadNameKeys(
+                        QStringLiteral("SELECT Name, ModelType FROM dbModel WHERE GroupID IN (SELECT GroupID FROM dbGroup "
+                                       "WHERE DatabaseID = :DatabaseID)"),
+                        {{QStringLiteral("DatabaseID"), row.DatabaseID}}, taken.Keys);
+                if (!taken.Failed)
+                    ModelAccess.Name = FUniqueNameAmong(taken.Keys[ModelAccess.ModelType], ModelAccess.Name);
+            }
+            taken.Keys[ModelAccess.ModelType].insert(kfgGetTextKey(ModelAccess.Name));
+            pWrites.Models.Rows.cAddModel(ModelAccess.RecordID, ModelAccess.GroupID, ModelAccess.ModelIDParent,
+                                          ModelAccess.Name, ModelAccess.ModelType, ModelAccess.ModelLevel,
+                                          ModelAccess.Description, ModelAccess.UserName, ModelAccess.MachineName);
+            pWrites.add(pWrites.Models, place, 9, row.Name);
             row.ModelID = ModelAccess.RecordID;
             ++ImportedModels;
         }
@@ -295,7 +410,7 @@ bool kClassVimoImporter::FImportModels()
     }
 }
 
-bool kClassVimoImporter::FImportObjects(int pLevel)
+bool kClassVimoImporter::FImportObjects(int pLevel, StructureWrites& pWrites)
 {
     const kClassMethodology* methodology = FMethodology();
     QString currentModel;
@@ -315,15 +430,42 @@ bool kClassVimoImporter::FImportObjects(int pLevel)
                 ImportNotices << ImporterMessages[12] + QStringLiteral(" ") + row.Name + QStringLiteral(".");
                 continue;
             }
-            if (!FCreateObject(row.Name, row.Description, row.Identifier, 0, row.ObjectType, 0, 0, row.RepositoryGroupID)) {
+            const int objectPlace = pWrites.Place++;
+            ObjectAccess.GroupID = row.RepositoryGroupID;
+            if (ObjectAccess.GroupID == QLatin1String("0")) {
                 row.ObjectID = structureimport::kNothing;
+                pWrites.GatherFailure = objectPlace;
                 FImportFailed(11, row.Name);
                 return false;
             }
+            ObjectAccess.FNewRecord(row.Name, row.Description, row.Identifier, 0, row.ObjectType, 0, 0, AddIdentifier);
+            // The group's objects of the type, those written before and those of this import.
+            structureimport::TakenNames& taken = pWrites.ObjectNames[ObjectAccess.GroupID];
+            if (kClassVimoObject::FNameMustBeUnique(ObjectAccess.ObjectType)) {
+                if (!std::exchange(taken.Read, true))
+                    taken.Failed = !FReadNameKeys(
+                        QStringLiteral("SELECT Name, ObjectType FROM dbObject WHERE GroupID = :GroupID"),
+                        {{QStringLiteral("GroupID"), ObjectAccess.GroupID}}, taken.Keys);
+                if (!taken.Failed)
+                    ObjectAccess.Name = FUniqueNameAmong(taken.Keys[ObjectAccess.ObjectType], ObjectAccess.Name);
+            }
+            taken.Keys[ObjectAccess.ObjectType].insert(kfgGetTextKey(ObjectAccess.Name));
+            ++ImportedObjects;
             row.ObjectID = ObjectAccess.RecordID;
+            // The object's row is gathered once its sub-level model is known, which it names.
+            QString childModelID;
+            const auto gatherObject = [&] {
+                pWrites.Objects.Rows.cAddObjectWithStatus(
+                    ObjectAccess.RecordID, ObjectAccess.GroupID, ObjectAccess.Name, ObjectAccess.Description,
+                    ObjectAccess.Identifier, ObjectAccess.Status, ObjectAccess.ObjectType, ObjectAccess.Subtype,
+                    ObjectAccess.NamePosition, ObjectAccess.UserName, ObjectAccess.MachineName, childModelID);
+                pWrites.add(pWrites.Objects, objectPlace, 11, row.Name);
+            };
             // What the methodology refuses is left out without a word, as in the model editor.
-            if (!methodology || !methodology->cModObjAllowed(row.ModelType, row.ObjectOccType))
+            if (!methodology || !methodology->cModObjAllowed(row.ModelType, row.ObjectOccType)) {
+                gatherObject();
                 continue;
+            }
             if (row.ModelID != currentModel) {
                 x = structureimport::kFirstPosition;
                 y = structureimport::kFirstPosition;
@@ -333,27 +475,35 @@ bool kClassVimoImporter::FImportObjects(int pLevel)
                 x = structureimport::kFirstPosition;
             }
             FDefaultOccFormat(row.ObjectOccType, w, h, lane, color, border, laneHead);
-            ObjOccAccess.StatementFailed = false;
-            if (!FCreateOccurrence(row.ModelID, row.ObjectID, row.ObjectOccType, x, y, w, h, lane, color, laneHead, border, k,
-                                   0)) {
-                // A row whose parent has no sub-level model has no model to stand in.
-                if (!ObjOccAccess.StatementFailed)
-                    continue;
-                FImportFailed(11, row.Name);
-                return false;
+            // A row whose parent has no sub-level model has no model to stand in.
+            if (row.ModelID.size() < 3 || row.ObjectID.size() < 3) {
+                gatherObject();
+                continue;
             }
+            ObjOccAccess.FNewRecord(row.ModelID, row.ObjectID, row.ObjectOccType, x, y, w, h, lane, color, laneHead, border,
+                                    k, 0);
+            pWrites.Occurrences.Rows.cAddObjOcc(ObjOccAccess.ObjectOccID, ObjOccAccess.ObjectOccType, ObjOccAccess.ObjectID,
+                                                ObjOccAccess.ModelID, ObjOccAccess.PositionX, ObjOccAccess.PositionY,
+                                                ObjOccAccess.SizeX, ObjOccAccess.SizeY, ObjOccAccess.SizeLane,
+                                                ObjOccAccess.Color, ObjOccAccess.ColorLaneHead, ObjOccAccess.BorderColor,
+                                                ObjOccAccess.UserName, ObjOccAccess.MachineName, ObjOccAccess.ZOrder,
+                                                ObjOccAccess.FlagHideName);
+            pWrites.add(pWrites.Occurrences, pWrites.Place++, 11, row.Name);
+            ++ImportedOccurrences;
             x = x + w + structureimport::kGap;
-            if (row.SublevelModelType == 0)
+            if (row.SublevelModelType == 0 ||
+                !methodology->cModObjSublevelAllowed(row.ModelType, row.ObjectType, row.SublevelModelType)) {
+                gatherObject();
                 continue;
-            if (!methodology->cModObjSublevelAllowed(row.ModelType, row.ObjectType, row.SublevelModelType))
-                continue;
-            QString modelID;
-            if (!ObjectAccess.cAssignModel(row.ObjectID, true, false, row.GroupID, row.ModelID, row.SublevelModelType,
-                                           pLevel + 1, modelID)) {
-                FImportFailed(13, row.Name);
-                return false;
             }
-            row.SublevelModelID = modelID;
+            // The sub-level model, named after the object as stored, one level down in the group.
+            childModelID = QStringLiteral("M") + kfgNewGUID();
+            pWrites.Models.Rows.cAddModel(childModelID, row.GroupID, row.ModelID, FCleanText(ObjectAccess.Name),
+                                          row.SublevelModelType, pLevel + 1, QString(), ObjectAccess.UserName,
+                                          ObjectAccess.MachineName);
+            pWrites.add(pWrites.Models, pWrites.Place++, 13, row.Name);
+            gatherObject();
+            row.SublevelModelID = childModelID;
             ++ImportedSublevels;
         }
         return true;

@@ -22,23 +22,11 @@ bool kClassVimoModel::cCreate(const QString& pName, const QString& pDescription,
     if (pName.isEmpty() || pDatabaseID.isEmpty() || pGroupID.isEmpty())
         return false;
     try {
-        const int type = pModelType < 0 ? 150 : pModelType;
-        const int level = pModelLevel >= 1 ? pModelLevel : 1;
-        const QString parent = pModelLevel <= 1 ? QStringLiteral("0") : pModelIDParent;
-        const QString name = FCleanTextLimit(pName, 250);
-        const QString description = FCleanTextLimit(pDescription, 250);
-        RecordID = QStringLiteral("M") + kfgNewGUID();
-        Name = name;
-        Description = description;
-        ModelType = type;
-        ModelLevel = level;
-        DatabaseID = pDatabaseID;
-        GroupID = pGroupID;
-        ModelIDParent = parent;
+        FNewRecord(pName, pDescription, pModelType, pModelLevel, pDatabaseID, pGroupID, pModelIDParent);
         if (pModelLevel <= 1)
             Name = FUniqueName(QStringLiteral("SELECT Name FROM dbModel WHERE GroupID IN (SELECT GroupID FROM dbGroup WHERE "
                                               "DatabaseID = :DatabaseID) AND ModelType = :ModelType"),
-                               {{QStringLiteral("DatabaseID"), DatabaseID}, {QStringLiteral("ModelType"), ModelType}}, name);
+                               {{QStringLiteral("DatabaseID"), DatabaseID}, {QStringLiteral("ModelType"), ModelType}}, Name);
         if (kfgInsertModel(Query, RecordID, GroupID, ModelIDParent, Name, ModelType, ModelLevel, Description, UserName,
                            MachineName))
             return true;
@@ -47,6 +35,24 @@ bool kClassVimoModel::cCreate(const QString& pName, const QString& pDescription,
     StatementFailed = true;
     FReset();
     return false;
+}
+
+void kClassVimoModel::FNewRecord(const QString& pName, const QString& pDescription, int pModelType, int pModelLevel,
+                                 const QString& pDatabaseID, const QString& pGroupID, const QString& pModelIDParent)
+{
+    const int type = pModelType < 0 ? 150 : pModelType;
+    const int level = pModelLevel >= 1 ? pModelLevel : 1;
+    const QString parent = pModelLevel <= 1 ? QStringLiteral("0") : pModelIDParent;
+    const QString name = FCleanTextLimit(pName, 250);
+    const QString description = FCleanTextLimit(pDescription, 250);
+    RecordID = QStringLiteral("M") + kfgNewGUID();
+    Name = name;
+    Description = description;
+    ModelType = type;
+    ModelLevel = level;
+    DatabaseID = pDatabaseID;
+    GroupID = pGroupID;
+    ModelIDParent = parent;
 }
 
 bool kClassVimoModel::cDeleteObjOccs(const QString& pModelID, const QString& pObjectID)

@@ -11,6 +11,10 @@ public:
 
     bool cCreate(const QString& pName, const QString& pDescription, int pModelType, int pModelLevel,
                  const QString& pDatabaseID, const QString& pGroupID, const QString& pModelIDParent);
+    // The new model's id and values as cCreate stores them, without a statement: a level-one
+    // name is not made unique yet.
+    void FNewRecord(const QString& pName, const QString& pDescription, int pModelType, int pModelLevel,
+                    const QString& pDatabaseID, const QString& pGroupID, const QString& pModelIDParent);
     // Deletes every occurrence of the object in the model, and the relationship occurrences of
     // the model that end at one of them; true when exactly one object occurrence went.
     bool cDeleteObjOccs(const QString& pModelID, const QString& pObjectID);

@@ -23,20 +23,8 @@ bool kClassVimoObjOcc::cCreate(const QString& pModelID, const QString& pObjectID
                                int pBorderColor, int pZOrder, int pFlagHideName)
 {
     try {
-        ObjectOccID = QStringLiteral("S") + kfgNewGUID();
-        ModelID = pModelID;
-        ObjectID = pObjectID;
-        ObjectOccType = pObjectOccType;
-        PositionX = pPositionX;
-        PositionY = pPositionY;
-        SizeX = pSizeX;
-        SizeY = pSizeY;
-        SizeLane = pSizeLane;
-        Color = pColor;
-        ColorLaneHead = pColorLaneHead;
-        BorderColor = pBorderColor;
-        ZOrder = pZOrder;
-        FlagHideName = pFlagHideName;
+        FNewRecord(pModelID, pObjectID, pObjectOccType, pPositionX, pPositionY, pSizeX, pSizeY, pSizeLane, pColor,
+                   pColorLaneHead, pBorderColor, pZOrder, pFlagHideName);
         if (kfgInsertObjOcc(Query, ObjectOccID, ObjectOccType, ObjectID, ModelID, PositionX, PositionY, SizeX, SizeY, SizeLane,
                             Color, ColorLaneHead, BorderColor, UserName, MachineName, ZOrder, FlagHideName))
             return true;
@@ -45,4 +33,24 @@ bool kClassVimoObjOcc::cCreate(const QString& pModelID, const QString& pObjectID
     StatementFailed = true;
     FReset();
     return false;
+}
+
+void kClassVimoObjOcc::FNewRecord(const QString& pModelID, const QString& pObjectID, int pObjectOccType, int pPositionX,
+                                  int pPositionY, int pSizeX, int pSizeY, int pSizeLane, int pColor, int pColorLaneHead,
+                                  int pBorderColor, int pZOrder, int pFlagHideName)
+{
+    ObjectOccID = QStringLiteral("S") + kfgNewGUID();
+    ModelID = pModelID;
+    ObjectID = pObjectID;
+    ObjectOccType = pObjectOccType;
+    PositionX = pPositionX;
+    PositionY = pPositionY;
+    SizeX = pSizeX;
+    SizeY = pSizeY;
+    SizeLane = pSizeLane;
+    Color = pColor;
+    ColorLaneHead = pColorLaneHead;
+    BorderColor = pBorderColor;
+    ZOrder = pZOrder;
+    FlagHideName = pFlagHideName;
 }

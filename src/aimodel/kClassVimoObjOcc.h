@@ -11,6 +11,10 @@ public:
     bool cCreate(const QString& pModelID, const QString& pObjectID, int pObjectOccType, int pPositionX, int pPositionY,
                  int pSizeX, int pSizeY, int pSizeLane, int pColor, int pColorLaneHead, int pBorderColor, int pZOrder,
                  int pFlagHideName);
+    // The new occurrence's id and values as cCreate stores them, without a statement.
+    void FNewRecord(const QString& pModelID, const QString& pObjectID, int pObjectOccType, int pPositionX, int pPositionY,
+                    int pSizeX, int pSizeY, int pSizeLane, int pColor, int pColorLaneHead, int pBorderColor, int pZOrder,
+                    int pFlagHideName);
     void FReset();
 
     QString ModelID;

@@ -5,16 +5,6 @@
 #include "util/kfgConvert.h"
 #include "util/kfgText.h"
 
-namespace {
-
-bool namesMustBeUnique(int pObjectType)
-{
-    const kClassMethodology* methodology = kClassVimoShared::FMethodology();
-    return methodology && methodology->cObjDataNameUniqueness(pObjectType);
-}
-
-}  // namespace
-
 kClassVimoObject::kClassVimoObject()
 {
     FReset();
@@ -37,18 +27,7 @@ bool kClassVimoObject::cCreate(const QString& pName, const QString& pDescription
     if (GroupID == QLatin1String("0"))
         return false;
     try {
-        const QString name = FCleanTextLimit(pName, 250);
-        const QString description = FCleanTextLimit(pDescription, 7900);
-        const QString identifier = FCleanTextLimit(pIdentifier, 30);
-        const int column = pIdentifierPrefixed ? int(identifier.size()) : 0;
-        RecordID = QStringLiteral("O") + kfgNewGUID();
-        Name = FSplitTwoLines(name, column);
-        Description = description;
-        Identifier = identifier;
-        Status = pStatus;
-        ObjectType = pObjectType;
-        Subtype = pSubtype;
-        NamePosition = pNamePosition;
+        FNewRecord(pName, pDescription, pIdentifier, pStatus, pObjectType, pSubtype, pNamePosition, pIdentifierPrefixed);
         FMakeNameUnique(Name, ObjectType, GroupID);
         if (kfgInsertObjectWithStatus(Query, RecordID, GroupID, Name, Description, Identifier, Status, ObjectType, Subtype,
                                       NamePosition, UserName, MachineName))
@@ -60,9 +39,32 @@ bool kClassVimoObject::cCreate(const QString& pName, const QString& pDescription
     return false;
 }
 
+void kClassVimoObject::FNewRecord(const QString& pName, const QString& pDescription, const QString& pIdentifier,
+                                  int pStatus, int pObjectType, int pSubtype, int pNamePosition, bool pIdentifierPrefixed)
+{
+    const QString name = FCleanTextLimit(pName, 250);
+    const QString description = FCleanTextLimit(pDescription, 7900);
+    const QString identifier = FCleanTextLimit(pIdentifier, 30);
+    const int column = pIdentifierPrefixed ? int(identifier.size()) : 0;
+    RecordID = QStringLiteral("O") + kfgNewGUID();
+    Name = FSplitTwoLines(name, column);
+    Description = description;
+    Identifier = identifier;
+    Status = pStatus;
+    ObjectType = pObjectType;
+    Subtype = pSubtype;
+    NamePosition = pNamePosition;
+}
+
+bool kClassVimoObject::FNameMustBeUnique(int pObjectType)
+{
+    const kClassMethodology* methodology = FMethodology();
+    return methodology && methodology->cObjDataNameUniqueness(pObjectType);
+}
+
 bool kClassVimoObject::FMakeNameUnique(QString& pName, int pObjectType, const QString& pGroupID)
 {
-    if (!namesMustBeUnique(pObjectType))
+    if (!FNameMustBeUnique(pObjectType))
         return true;
     bool failed = false;
     pName = FUniqueName(QStringLiteral("SELECT Name  FROM dbObject WHERE GroupID = :GroupID AND ObjectType = :ObjectType"),
@@ -72,7 +74,7 @@ bool kClassVimoObject::FMakeNameUnique(QString& pName, int pObjectType, const QS
 
 bool kClassVimoObject::cFindByName(QString& pName, int pObjectType, const QString& pGroupID, QString& pObjectID)
 {
-    if (!namesMustBeUnique(pObjectType))
+    if (!FNameMustBeUnique(pObjectType))
         return false;
     try {
         if (!FOpenSQL(QStringLiteral("SELECT Name, ObjectID  FROM dbObject WHERE GroupID = :GroupID AND ObjectType = :ObjectType"),

@@ -12,6 +12,12 @@ public:
     // Creates in GroupID (set it first).
     bool cCreate(const QString& pName, const QString& pDescription, const QString& pIdentifier, int pStatus, int pObjectType,
                  int pSubtype, int pNamePosition, bool pIdentifierPrefixed);
+    // The new object's id and values as cCreate stores them, without a statement: the name is
+    // not made unique yet.
+    void FNewRecord(const QString& pName, const QString& pDescription, const QString& pIdentifier, int pStatus,
+                    int pObjectType, int pSubtype, int pNamePosition, bool pIdentifierPrefixed);
+    // Whether the methodology wants names of the type unique in their group.
+    static bool FNameMustBeUnique(int pObjectType);
     bool cAssignModel(const QString& pObjectID, bool pChild, bool pReplace, const QString& pGroupID,
                       const QString& pModelIDParent, int pModelType, int pModelLevel, QString& pModelID);
     bool cFindByName(QString& pName, int pObjectType, const QString& pGroupID, QString& pObjectID);

@@ -6,7 +6,6 @@
 #include "util/kfgSplit.h"
 #include "util/kfgText.h"
 
-#include <QSet>
 
 namespace {
 
@@ -127,9 +126,14 @@ QString kClassVimoShared::FUniqueName(const QString& pNamesSql, const kSqlParams
         *pFailed = failed;
     if (failed)
         return pName;
+    return FUniqueNameAmong(taken, pName);
+}
+
+QString kClassVimoShared::FUniqueNameAmong(const QSet<QString>& pTakenKeys, const QString& pName)
+{
     QString result = pName;
     const QString base = kfgTextBeforeSepOrAll(pName, QStringLiteral(" #"));
-    for (int counter = 1; taken.contains(kfgGetTextKey(result)); ++counter)
+    for (int counter = 1; pTakenKeys.contains(kfgGetTextKey(result)); ++counter)
         result = base + QStringLiteral(" #") + QStringLiteral("%1").arg(counter, 2, 10, QLatin1Char('0'));
     return result;
 }

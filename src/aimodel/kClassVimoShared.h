@@ -2,6 +2,7 @@
 
 #include "repository/kfgRecords.h"
 
+#include <QSet>
 #include <QString>
 
 class AdoQuery;
@@ -34,6 +35,8 @@ public:
     // no name listed by the statement has. A failed statement leaves the name as it is and
     // marks StatementFailed.
     QString FUniqueName(const QString& pNamesSql, const kSqlParams& pParams, const QString& pName, bool* pFailed = nullptr);
+    // The same choice among names already known by their comparison keys (kfgGetTextKey).
+    static QString FUniqueNameAmong(const QSet<QString>& pTakenKeys, const QString& pName);
     // The main window's methodology; null when no main services are registered.
     static const kClassMethodology* FMethodology();
 

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <set>
+#include <string_view>
 
 namespace structureimporttest {
 namespace {
@@ -304,6 +305,16 @@ protected:
             result << row;
         }
         return result;
+    }
+    // Drops the triggers refuseInsertsWhere made.
+    void dropRefusals()
+    {
+        for (const QStringList& trigger :
+             world->backend() == DbBackend::SQLite
+                 ? rows(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'trigger' AND name LIKE 'test_refuse_where_%'"))
+                 : rows(QStringLiteral("SELECT TRIGGER_NAME FROM information_schema.TRIGGERS WHERE TRIGGER_SCHEMA = DATABASE() "
+                                       "AND TRIGGER_NAME LIKE 'test_refuse_where_%'")))
+            world->exec(QStringLiteral("DROP TRIGGER ") + trigger[0]);
     }
     // Occurrences of a model as "name x y w h z" (name on one line), in z-order.
     QStringList placed(const QString& pModelID)
@@ -726,12 +737,7 @@ TEST_P(StructureImport, AFailingStepLeavesEveryTableAsItWasAndNamesTheRow)
         EXPECT_FALSE(importer.cAddExplorerNodes());
         EXPECT_EQ(tree.topLevelItemCount(), 0);
         if (c.Table)
-            for (const QStringList& trigger :
-                 world->backend() == DbBackend::SQLite
-                     ? rows(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'trigger' AND name LIKE 'test_refuse_where_%'"))
-                     : rows(QStringLiteral("SELECT TRIGGER_NAME FROM information_schema.TRIGGERS WHERE TRIGGER_SCHEMA = DATABASE() "
-                                           "AND TRIGGER_NAME LIKE 'test_refuse_where_%'")))
-                world->exec(QStringLiteral("DROP TRIGGER ") + trigger[0]);
+            dropRefusals();
     }
 
     // Nothing is left behind that would stop the same rows the next time.
@@ -766,6 +772,189 @@ TEST_P(StructureImport, InsideTheCallersTransactionTheCallerDecides)
     EXPECT_EQ(world->text(QStringLiteral("SELECT Name FROM dbDatabase WHERE DatabaseID = ?"), {importer.ImportedDatabaseID}),
               QStringLiteral("Acme"));
     EXPECT_EQ(world->count(QStringLiteral("SELECT COUNT(*) FROM dbObject WHERE Name = 'Sell'")), 1);
+}
+
+// A type that may stand in a value chain, wants unique names and asks for a sub-level model.
+struct UniqueWithSublevel
+{
+    int ObjectType = 0;
+    int SublevelType = 0;
+};
+
+UniqueWithSublevel uniqueTypeWithSublevel(const kClassMethodology& pMethodology)
+{
+    for (int type = 1; type < 256; ++type) {
+        if (type == 5 || (type >= 145 && type <= 148) || !pMethodology.cModObjAllowed(10, type) ||
+            !pMethodology.cObjDataNameUniqueness(type))
+            continue;
+        for (int sub = 1; sub < 256; ++sub)
+            if (sub != 10 && pMethodology.cModObjSublevelAllowed(10, type, sub))
+                return {type, sub};
+    }
+    return {};
+}
+
+// More rows than one statement carries: 600 objects with their occurrences and sub-level models
+// (601 models), two of them of one name on either side of the 500th row. The audit user holds a
+// quote and a backslash; every row comes out as the import always wrote it.
+TEST_P(StructureImport, AWorkbookOfMoreRowsThanABatchIsWrittenRowForRow)
+{
+    const UniqueWithSublevel types = uniqueTypeWithSublevel(*methodology);
+    ASSERT_NE(types.ObjectType, 0) << "no unique-named type with a sub-level model in a value chain";
+    const QString odd = QStringLiteral("O'Brien \\ x");
+    importer.cSetUser(odd, odd + QStringLiteral(" pc"));
+    constexpr int kRows = 600;
+    project(QStringLiteral("Big"));
+    group(QStringLiteral("Ventas"));
+    model(QStringLiteral("Ventas"), QStringLiteral("Chain"), 10);
+    const auto nameOf = [&](int pRow) { return pRow == 3 || pRow == 550 ? odd : QStringLiteral("Step %1").arg(pRow); };
+    for (int i = 0; i < kRows; ++i)
+        object(QStringLiteral("Chain"), nameOf(i), 1, types.ObjectType, types.SublevelType, QString(),
+               QStringLiteral("Paso %1 \\ fin").arg(i));
+
+    ASSERT_TRUE(importer.cImportStructure(false, false)) << shown.texts.join(u'|').toStdString();
+    EXPECT_EQ(shown.texts, QStringList());
+    EXPECT_EQ((QStringList{groups.text(), models.text(), objects.text(), occurrences.text()}),
+              (QStringList{QStringLiteral("1"), QString::number(1 + kRows), QString::number(kRows), QString::number(kRows)}));
+
+    // Names cleaned (the quote a blank) and laid on two lines, the second of one name numbered;
+    // occurrences from the corner, wrapping at 1281; each object's sub-level model named after it.
+    const QString repository = importer.ProjectRow.RepositoryGroupID;
+    const QString chain = importer.ModelTable[0].ModelID;
+    const QString ventas = importer.GroupTable[0].GroupID;
+    const QSize s = size(types.ObjectType);
+    QList<QStringList> expected;
+    int x = 96, y = 96;
+    for (int i = 0; i < kRows; ++i) {
+        if (i > 0 && x >= 1281) {
+            x = 96;
+            y += s.height() + 48;
+        }
+        QString stored = nameOf(i);
+        if (i == 3)
+            stored = QStringLiteral("O Brien\r\n\\ x");
+        else if (i == 550)
+            stored = QStringLiteral("O Brien\r\n\\ x #01");
+        QString modelName = stored;
+        modelName.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+        expected << QStringList{stored, QStringLiteral("Paso %1 \\ fin").arg(i), QString::number(x), QString::number(y),
+                                QString::number(s.width()), QString::number(s.height()), QString::number(i), modelName,
+                                QString::number(types.SublevelType), QStringLiteral("2"), chain, ventas};
+        x += s.width() + 48;
+    }
+    EXPECT_EQ(rows(QStringLiteral("SELECT o.Name, o.Description, s.PositionX, s.PositionY, s.SizeX, s.SizeY, s.ZOrder, m.Name, "
+                                  "m.ModelType, m.ModelLevel, m.ModelIDParent, m.GroupID FROM dbObject o JOIN dbObjectOcc s ON "
+                                  "s.ObjectID = o.ObjectID AND s.ModelID = ? JOIN dbModel m ON m.ModelID = o.ModelIDChild "
+                                  "WHERE o.GroupID = ? ORDER BY s.ZOrder"),
+                   {chain, repository}),
+              expected);
+    EXPECT_EQ(world->count(QStringLiteral("SELECT COUNT(*) FROM dbObject WHERE GroupID = ?"), {repository}), kRows);
+    EXPECT_EQ(world->count(QStringLiteral("SELECT COUNT(*) FROM dbObjectOcc s JOIN dbModel m ON m.ModelID = s.ModelID JOIN "
+                                          "dbGroup g ON g.GroupID = m.GroupID WHERE g.DatabaseID = ?"),
+                           {importer.ImportedDatabaseID}),
+              kRows);
+    EXPECT_EQ(rows(QStringLiteral("SELECT Status, Subtype, NamePosition, FlagOpen, Identifier, ModelIDAlloc, COUNT(*) FROM dbObject "
+                                  "WHERE GroupID = ? GROUP BY Status, Subtype, NamePosition, FlagOpen, Identifier, ModelIDAlloc"),
+                   {repository}),
+              (QList<QStringList>{{"0", "0", "0", "0", "NULL", "NULL", QString::number(kRows)}}));
+
+    // Every row written carries the user and machine byte for byte, its own id as creation id.
+    const QString project = importer.ImportedDatabaseID;
+    const QString inProject = QStringLiteral("GroupID IN (SELECT GroupID FROM dbGroup WHERE DatabaseID = ?)");
+    const struct
+    {
+        const char* Table;
+        QString Id;
+        QString Where;
+    } tables[] = {
+        {"dbGroup", QStringLiteral("GroupID"), QStringLiteral("DatabaseID = ?")},
+        {"dbModel", QStringLiteral("ModelID"), inProject},
+        {"dbObject", QStringLiteral("ObjectID"), inProject},
+        {"dbObjectOcc", QStringLiteral("ObjectOccID"), QStringLiteral("ModelID IN (SELECT ModelID FROM dbModel WHERE ") + inProject +
+                                                            QStringLiteral(")")},
+    };
+    for (const auto& t : tables)
+        EXPECT_EQ(rows(QStringLiteral("SELECT CreationUser, LastChangeUser, CreationMachine, LastChangeMachine, COUNT(*) FROM %1 "
+                                      "WHERE %2 AND CreationGUID = %3 AND CreationDate = LastChangeDate GROUP BY CreationUser, "
+                                      "LastChangeUser, CreationMachine, LastChangeMachine")
+                           .arg(QLatin1String(t.Table), t.Where, t.Id),
+                       {project}),
+                  (QList<QStringList>{{odd, odd, odd + QStringLiteral(" pc"), odd + QStringLiteral(" pc"),
+                                       QString::number(std::string_view(t.Table) == "dbGroup" ? 2
+                                                       : std::string_view(t.Table) == "dbModel" ? 1 + kRows
+                                                                                                : kRows)}}))
+            << t.Table;
+    // On SQLite the rows also lie in the order the import always wrote them: the level-one model
+    // before the sub-level models, each table in row order.
+    if (GetParam() == DbBackend::SQLite) {
+        QStringList modelOrder{QStringLiteral("Chain")};
+        QStringList objectOrder;
+        for (const QStringList& row : expected) {
+            modelOrder << row[7];
+            objectOrder << row[0];
+        }
+        const auto column = [](const QList<QStringList>& pRows) {
+            QStringList result;
+            for (const QStringList& row : pRows)
+                result << row[0];
+            return result;
+        };
+        EXPECT_EQ(column(rows(QStringLiteral("SELECT Name FROM dbModel WHERE ") + inProject + QStringLiteral(" ORDER BY rowid"),
+                              {project})),
+                  modelOrder);
+        EXPECT_EQ(column(rows(QStringLiteral("SELECT Name FROM dbObject WHERE GroupID = ? ORDER BY rowid"), {repository})),
+                  objectOrder);
+    }
+}
+
+// Refusals past the first batch, in one table or in two: nothing stays, and the message names
+// the row the import meets first, in its own order of object, occurrence and sub-level model
+// row by row.
+TEST_P(StructureImport, ARefusalPastTheFirstBatchNamesTheFirstRowTheImportMeets)
+{
+    const UniqueWithSublevel types = uniqueTypeWithSublevel(*methodology);
+    ASSERT_NE(types.ObjectType, 0);
+    const QString objectFailed = QStringLiteral("DATO DE OBJETO NO IMPORTADO\r\nError al intentar crear objeto Step %1.");
+    const QString sublevelFailed =
+        QStringLiteral("DATO DE OBJETO NO IMPORTADO\r\nEl sistema no creó subnivel para objeto Step %1.");
+    const struct
+    {
+        const char* Name;
+        QList<QPair<QString, QString>> Refusals;  // table, condition
+        QString Message;
+    } cases[] = {
+        {"an object before an occurrence", {{"dbObject", "NEW.Name = 'Step 520'"}, {"dbObjectOcc", "NEW.ZOrder = 540"}},
+         objectFailed.arg(520)},
+        {"an occurrence before an object", {{"dbObject", "NEW.Name = 'Step 540'"}, {"dbObjectOcc", "NEW.ZOrder = 520"}},
+         objectFailed.arg(520)},
+        {"a sub-level model before an object", {{"dbObject", "NEW.Name = 'Step 540'"}, {"dbModel", "NEW.Name = 'Step 520'"}},
+         sublevelFailed.arg(520)},
+        {"an object before a sub-level model", {{"dbObject", "NEW.Name = 'Step 520'"}, {"dbModel", "NEW.Name = 'Step 540'"}},
+         objectFailed.arg(520)},
+        {"a row's occurrence before its sub-level model", {{"dbObjectOcc", "NEW.ZOrder = 520"}, {"dbModel", "NEW.Name = 'Step 520'"}},
+         objectFailed.arg(520)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        importer.GroupTable.clear();
+        importer.ModelTable.clear();
+        importer.ObjectTable.clear();
+        project(QStringLiteral("Big"));
+        group(QStringLiteral("Ventas"));
+        model(QStringLiteral("Ventas"), QStringLiteral("Chain"), 10);
+        for (int i = 0; i < 600; ++i)
+            object(QStringLiteral("Chain"), QStringLiteral("Step %1").arg(i), 1, types.ObjectType, types.SublevelType);
+        for (const auto& [table, condition] : c.Refusals)
+            refuseInsertsWhere(*world, table, condition);
+        const QString before = world->snapshot();
+        shown.texts.clear();
+
+        EXPECT_FALSE(importer.cImportStructure(false, false));
+        EXPECT_EQ(world->snapshot(), before);
+        EXPECT_EQ(shown.texts, QStringList{c.Message});
+        EXPECT_EQ(importer.ImportedObjects + importer.ImportedOccurrences + importer.ImportedSublevels, 0);
+        dropRefusals();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, StructureImport, ::testing::Values(DbBackend::SQLite, DbBackend::MariaDB),

@@ -1,0 +1,158 @@
+#include "repository/kfgRecordRows.h"
+
+#include "platform/AdoError.h"
+#include "repository/kRecordsShared.h"
+
+using namespace krecords;
+
+namespace {
+
+// As the record functions' binder stores a text: blank as NULL, anything else as written.
+QVariant storedText(const QVariant& pValue)
+{
+    const QString text = pValue.toString();
+    for (const QChar c : text)
+        if (c.unicode() > 32)
+            return text;
+    return QVariant();
+}
+
+TFieldType typeOf(Column::Kind pKind)
+{
+    switch (pKind) {
+    case Column::Integer:
+    case Column::NullInteger:
+        return ftInteger;
+    case Column::Timestamp:
+        return ftTimeStamp;
+    case Column::Text:
+    case Column::NullText:
+        break;
+    }
+    return ftString;
+}
+
+QVariant valueOf(const Column& pColumn)
+{
+    switch (pColumn.Type) {
+    case Column::Text:
+        return storedText(pColumn.Value);
+    case Column::Integer:
+        return QVariant(pColumn.Value.toInt());
+    case Column::Timestamp:
+        return QVariant(pColumn.Value.toDouble());
+    case Column::NullText:
+    case Column::NullInteger:
+        break;
+    }
+    return QVariant();
+}
+
+}  // namespace
+
+void kfgRecordRows::FAdd(const QString& pTable, const QList<Column>& pColumns)
+{
+    if (mTable.isEmpty()) {
+        mTable = pTable;
+        for (const Column& column : pColumns)
+            mColumns.append({column.Name, typeOf(column.Type)});
+    } else if (mTable != pTable) {
+        throw AdoError(QStringLiteral("Rows of ") + pTable + QStringLiteral(" among the rows of ") + mTable);
+    }
+    QVariantList row;
+    row.reserve(pColumns.size());
+    for (const Column& column : pColumns)
+        row.append(valueOf(column));
+    mRows.append(row);
+}
+
+void kfgRecordRows::cAddGroup(const QString& pGroupId, const QString& pName, const QString& pDatabaseId,
+                              const QString& pDescription, const QString& pUser, const QString& pMachine)
+{
+    QList<Column> columns{text(QStringLiteral("GroupID"), pGroupId), text(QStringLiteral("DatabaseID"), pDatabaseId),
+                          text(QStringLiteral("Name"), pName), text(QStringLiteral("Description"), pDescription),
+                          integer(QStringLiteral("GroupLevel"), 1)};
+    columns << auditColumns(pGroupId, pUser, pMachine, now());
+    FAdd(QStringLiteral("dbGroup"), columns);
+}
+
+void kfgRecordRows::cAddModel(const QString& pModelId, const QString& pGroupId, const QString& pModelIdParent,
+                              const QString& pName, int pModelType, int pModelLevel, const QString& pDescription,
+                              const QString& pUser, const QString& pMachine)
+{
+    QList<Column> columns{text(QStringLiteral("ModelID"), pModelId),
+                          text(QStringLiteral("GroupID"), pGroupId),
+                          text(QStringLiteral("ModelIDParent"), pModelIdParent),
+                          text(QStringLiteral("Name"), pName),
+                          text(QStringLiteral("Description"), pDescription),
+                          integer(QStringLiteral("ModelType"), pModelType),
+                          integer(QStringLiteral("ModelLevel"), pModelLevel),
+                          integer(QStringLiteral("Width"), 32000),
+                          integer(QStringLiteral("Height"), 32000)};
+    columns << auditColumns(pModelId, pUser, pMachine, now());
+    columns << integer(QStringLiteral("FlagOpen"), 0);
+    FAdd(QStringLiteral("dbModel"), columns);
+}
+
+void kfgRecordRows::cAddObjectWithStatus(const QString& pObjectId, const QString& pGroupId, const QString& pName,
+                                         const QString& pDescription, const QString& pIdentifier, int pStatus,
+                                         int pObjectType, int pSubtype, int pNamePosition, const QString& pUser,
+                                         const QString& pMachine, const QString& pModelIdChild)
+{
+    QList<Column> columns{text(QStringLiteral("ObjectID"), pObjectId),
+                          text(QStringLiteral("GroupID"), pGroupId),
+                          text(QStringLiteral("Name"), pName),
+                          text(QStringLiteral("Description"), pDescription),
+                          text(QStringLiteral("Identifier"), pIdentifier),
+                          pStatus < 0 ? nullInteger(QStringLiteral("Status")) : integer(QStringLiteral("Status"), pStatus),
+                          integer(QStringLiteral("ObjectType"), pObjectType),
+                          integer(QStringLiteral("Subtype"), pSubtype),
+                          integer(QStringLiteral("NamePosition"), pNamePosition)};
+    columns << auditColumns(pObjectId, pUser, pMachine, now());
+    columns << integer(QStringLiteral("FlagOpen"), 0) << text(QStringLiteral("ModelIDChild"), pModelIdChild);
+    FAdd(QStringLiteral("dbObject"), columns);
+}
+
+void kfgRecordRows::cAddObjOcc(const QString& pObjectOccId, int pObjectOccType, const QString& pObjectId,
+                               const QString& pModelId, int pX, int pY, int pWidth, int pHeight, int pSizeLane, int pColor,
+                               int pColorLaneHead, int pBorderColor, const QString& pUser, const QString& pMachine,
+                               int pZOrder, int pFlagHideName)
+{
+    QList<Column> columns{text(QStringLiteral("ObjectOccID"), pObjectOccId),
+                          text(QStringLiteral("ObjectID"), pObjectId),
+                          text(QStringLiteral("ModelID"), pModelId),
+                          integer(QStringLiteral("ObjectOccType"), pObjectOccType),
+                          integer(QStringLiteral("PositionX"), pX),
+                          integer(QStringLiteral("PositionY"), pY),
+                          integer(QStringLiteral("SizeX"), pWidth),
+                          integer(QStringLiteral("SizeY"), pHeight),
+                          integer(QStringLiteral("SizeLane"), pSizeLane),
+                          integer(QStringLiteral("Color"), pColor),
+                          integer(QStringLiteral("ColorLaneHead"), pColorLaneHead),
+                          integer(QStringLiteral("BorderColor"), pBorderColor)};
+    columns << auditColumns(pObjectOccId, pUser, pMachine, now());
+    columns << integer(QStringLiteral("ZOrder"), pZOrder) << integer(QStringLiteral("FlagHideName"), pFlagHideName)
+            << integer(QStringLiteral("FlagOpen"), 0);
+    FAdd(QStringLiteral("dbObjectOcc"), columns);
+}
+
+int kfgRecordRows::cWrite(AdoQuery* pQuery) const
+{
+    for (int begin = 0; begin < mRows.size(); begin += kfgBatchRows) {
+        const int end = int(qMin<qsizetype>(mRows.size(), begin + kfgBatchRows));
+        try {
+            kfgBatchInsert(pQuery, mTable, mColumns, mRows.mid(begin, end - begin));
+            continue;
+        } catch (...) {
+        }
+        // A refused statement leaves nothing of its batch: each row again tells which one it was.
+        for (int row = begin; row < end; ++row) {
+            try {
+                kfgBatchInsert(pQuery, mTable, mColumns, {mRows.at(row)});
+            } catch (...) {
+                return row;
+            }
+        }
+    }
+    return -1;
+}
