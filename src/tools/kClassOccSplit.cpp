@@ -73,12 +73,10 @@ int integerOf(AdoQuery& pQuery, int pColumn)
     }
 }
 
-// Rows per statement of the writes. Fewer than a full batch: the time to take a statement's
-// markers apart grows with the square of their number (a thousand markers cost milliseconds,
-// seven thousand half a second), and a statement per couple of hundred rows is still a handful.
-constexpr int kWriteRows = 200;
-// The object copies bind fifteen markers a row.
-constexpr int kCopyRows = 100;
+// Rows per statement of the writes (an update binds three markers a row).
+constexpr int kWriteRows = kfgBatchRows;
+// The object copies, which the batch insert cuts again to the markers a statement may hold.
+constexpr int kCopyRows = kfgBatchRows;
 
 // One statement per slice of the rows.
 template <typename List>
