@@ -4,6 +4,10 @@
 // BPMN files of 1,000, 5,000 and 10,000 nodes in pools and
 // lanes, about 1.17 flows a node, with bounds and waypoints, read, placed and painted through
 // the BPMN import dialog (goal: 10,000 nodes under 2 s, and 10,000 at most 2.2 times 5,000).
+// The 2,000-activity table and a BPMN file of 2,000 nodes, with a half size of each, also run on
+// the MariaDB server that VIMO_TEST_MYSQL_HOST names (as scripts/mariadb-test-server prints it),
+// in a database of their own made anew for every run, and count the statements they send.
+#include "BenchBackend.h"
 #include "BenchModelWorld.h"
 #include "editor/TfrmModel.h"
 #include "editor/kClassModelLoader.h"
@@ -15,6 +19,9 @@
 #include <benchmark/benchmark.h>
 
 #include <QAction>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
@@ -94,12 +101,125 @@ void benchFillTables(kClassXPDLImport& pReader, int pLanes, int pNodes, int pCon
     }
 }
 
+// The MariaDB database of these benchmarks, dropped and made again: a run never meets rows of
+// an earlier one, nor the test database another benchmark fills.
+const QString kPlacementDatabase = QStringLiteral("vimo_bench_placement");
+
+bool benchPlacementDatabaseAnew(QString& pProblem)
+{
+    if (qEnvironmentVariable("VIMO_TEST_MYSQL_HOST").isEmpty()) {
+        pProblem = QStringLiteral("no MariaDB server given (VIMO_TEST_MYSQL_HOST)");
+        return false;
+    }
+    const QString name = QStringLiteral("vimo_bench_placement_admin");
+    bool made = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), name);
+        db.setHostName(qEnvironmentVariable("VIMO_TEST_MYSQL_HOST"));
+        db.setPort(qEnvironmentVariableIntValue("VIMO_TEST_MYSQL_PORT"));
+        db.setUserName(qEnvironmentVariable("VIMO_TEST_MYSQL_USER"));
+        db.setPassword(qEnvironmentVariable("VIMO_TEST_MYSQL_PASSWORD"));
+        if (db.open()) {
+            QSqlQuery sql(db);
+            made = sql.exec(QStringLiteral("DROP DATABASE IF EXISTS ") + kPlacementDatabase)
+                   && sql.exec(QStringLiteral("CREATE DATABASE ") + kPlacementDatabase
+                               + QStringLiteral(" CHARACTER SET utf8mb4"));
+        }
+        if (!made)
+            pProblem = QStringLiteral("the benchmark database could not be made: ") + db.lastError().text();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return made;
+}
+
+// The import's world on either engine: an empty BPMN model M1 of group G1 in project D1, the
+// methodology loaded and the services logged in as the administrator.
+struct PlacementWorld
+{
+    QTemporaryDir Folder;
+    std::unique_ptr<kClassMainServices> Services = std::make_unique<kClassMainServices>();
+    std::unique_ptr<BenchWindowServices> WindowServices = std::make_unique<BenchWindowServices>(Services->Methodology);
+    bool Ready = false;
+    QString Problem = QStringLiteral("repository not made");
+
+    explicit PlacementWorld(AdoDriver pDriver)
+    {
+        if (pDriver == AdoDriver::SQLite) {
+            Ready = benchFillRepository(*Services, Folder.path(), 0, 0);
+            return;
+        }
+        if (!benchPlacementDatabaseAnew(Problem))
+            return;
+        AdoConnection& connection = *Services->pConnection;
+        benchOnMariaDb(connection, kPlacementDatabase);
+        if (!kfgCreateRepository(connection, &Problem, QStringLiteral("bench-admin")))
+            return;
+        AdoQuery* m = &Services->qryMethod;
+        kClassMethodology& methodology = Services->Methodology;
+        if (!(methodology.cLoadDimensionTypes(m) && methodology.cLoadModelTypes(m) && methodology.cLoadObjectTypes(m)
+              && methodology.cLoadConnectorTypes(m) && methodology.cLoadModelConnectorRules(m)))
+            return;
+        Services->UserName = QStringLiteral("bench");
+        Services->MachineName = QStringLiteral("bench-pc");
+        Services->CertifyUser.UserID = kAdministratorID;
+        Services->CertifyUser.IsLogged = true;
+        kfgSetMainServices(Services.get());
+        AdoQuery* q = &Services->qryMain;
+        const QString u = QStringLiteral("bench"), pc = QStringLiteral("pc");
+        Ready = kfgRunInTransaction(q, [&] {
+            return kfgInsertDatabase(q, QStringLiteral("D1"), QStringLiteral("Project"), QString(), u, pc)
+                   && kfgInsertGroup(q, QStringLiteral("G1"), QStringLiteral("Group"), QStringLiteral("D1"), QString(), u,
+                                     pc)
+                   && kfgInsertModel(q, QStringLiteral("M1"), QStringLiteral("G1"), QStringLiteral("0"),
+                                     QStringLiteral("Generated"), 150, 1, QString(), u, pc);
+        });
+    }
+    ~PlacementWorld()
+    {
+        kfgSetMainServices(nullptr);
+        WindowServices.reset();
+        Services->Connection->cClose();
+    }
+    PlacementWorld(const PlacementWorld&) = delete;
+    PlacementWorld& operator=(const PlacementWorld&) = delete;
+};
+
+// Counts the statements of the timed command on MariaDB; nothing on SQLite.
+class PlacementCounter
+{
+public:
+    explicit PlacementCounter(AdoDriver pDriver)
+    {
+        if (pDriver == AdoDriver::MariaDB)
+            mCounter = std::make_unique<BenchStatementCounter>();
+    }
+    bool ready() const { return !mCounter || mCounter->ready(); }
+    void start()
+    {
+        if (mCounter)
+            mCounter->start();
+    }
+    void note(benchmark::State& pState)
+    {
+        if (mCounter)
+            pState.counters["statements"] = mCounter->count();
+    }
+
+private:
+    std::unique_ptr<BenchStatementCounter> mCounter;
+};
+
 // The world's empty model M1 in a window, with the methodology's object rules loaded; null
 // (the benchmark told why) when either fails.
-std::unique_ptr<TfrmModel> benchPlacementWindow(benchmark::State& pState, BenchModelWorld& pWorld)
+std::unique_ptr<TfrmModel> benchPlacementWindow(benchmark::State& pState, PlacementWorld& pWorld)
 {
     kClassMainServices& s = *pWorld.Services;
-    if (!pWorld.Ready || !s.Methodology.cLoadModelObjectRules(&s.qryMethod)) {
+    if (!pWorld.Ready) {
+        vimoBenchFail(pState, pWorld.Problem.toStdString());
+        return nullptr;
+    }
+    if (!s.Methodology.cLoadModelObjectRules(&s.qryMethod)) {
         vimoBenchFail(pState, "repository not made");
         return nullptr;
     }
@@ -110,13 +230,18 @@ std::unique_ptr<TfrmModel> benchPlacementWindow(benchmark::State& pState, BenchM
     return window;
 }
 
-void BM_PlaceIntoEmptyModel(benchmark::State& pState)
+void benchPlaceIntoEmptyModel(benchmark::State& pState, AdoDriver pDriver)
 {
     auto reader = std::make_unique<kClassXPDLImport>();
     benchFillTables(*reader, int(pState.range(0)), int(pState.range(1)), int(pState.range(2)));
+    PlacementCounter counter(pDriver);
+    if (!counter.ready()) {
+        vimoBenchFail(pState, "the statement counter cannot reach the server");
+        return;
+    }
     for (auto _ : pState) {
         pState.PauseTiming();
-        BenchModelWorld world(0, 0);
+        PlacementWorld world(pDriver);
         kClassMainServices& s = *world.Services;
         std::unique_ptr<TfrmModel> window = benchPlacementWindow(pState, world);
         if (!window)
@@ -129,6 +254,7 @@ void BM_PlaceIntoEmptyModel(benchmark::State& pState)
         placement.Source = &source;
         TfrmModel* open = window.get();
         placement.ModelWindow = [open] { return open; };
+        counter.start();
         pState.ResumeTiming();
 
         AdoTransaction transaction(*s.pConnection);
@@ -136,6 +262,7 @@ void BM_PlaceIntoEmptyModel(benchmark::State& pState)
         transaction.cCommit();
 
         pState.PauseTiming();
+        counter.note(pState);
         if (!placed || int(open->cObjects().size()) != reader->QuantLanes + reader->QuantNodes)
             vimoBenchFail(pState, "not everything was placed");
         pState.counters["connectors"] = placement.ConnectorsCreated;
@@ -145,7 +272,18 @@ void BM_PlaceIntoEmptyModel(benchmark::State& pState)
     }
 }
 
-BENCHMARK(BM_PlaceIntoEmptyModel)->Args({20, 2000, 2500})->Args({50, 5000, 5000})->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+void BM_PlaceIntoEmptyModel(benchmark::State& pState)
+{
+    benchPlaceIntoEmptyModel(pState, AdoDriver::SQLite);
+}
+
+void BM_PlaceIntoEmptyModelMariaDB(benchmark::State& pState)
+{
+    benchPlaceIntoEmptyModel(pState, AdoDriver::MariaDB);
+}
+
+BENCHMARK(BM_PlaceIntoEmptyModel)->Args({10, 1000, 1250})->Args({20, 2000, 2500})->Args({50, 5000, 5000})->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_PlaceIntoEmptyModelMariaDB)->Args({10, 1000, 1250})->Args({20, 2000, 2500})->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 // A BPMN file of pNodes flow nodes: pools of four lanes, 250 nodes a lane in rows of 100. Each
 // process chains its nodes by sequence flows (a start event first, an end event last); every
@@ -263,9 +401,14 @@ QByteArray benchBpmnFile(int pNodes)
 
 // The file read by the dialog, the import run by its button's action (one transaction), and
 // the first frame of the model window painted.
-void BM_BpmnImport(benchmark::State& pState)
+void benchBpmnImport(benchmark::State& pState, AdoDriver pDriver)
 {
     const int nodes = int(pState.range(0));
+    PlacementCounter counter(pDriver);
+    if (!counter.ready()) {
+        vimoBenchFail(pState, "the statement counter cannot reach the server");
+        return;
+    }
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("generated.bpmn"));
     const QByteArray bytes = benchBpmnFile(nodes);
@@ -279,7 +422,7 @@ void BM_BpmnImport(benchmark::State& pState)
     int objects = 0, connectors = 0, flows = 0;
     for (auto _ : pState) {
         pState.PauseTiming();
-        BenchModelWorld world(0, 0);
+        PlacementWorld world(pDriver);
         kClassMainServices& s = *world.Services;
         std::unique_ptr<TfrmModel> window = benchPlacementWindow(pState, world);
         if (!window)
@@ -289,6 +432,7 @@ void BM_BpmnImport(benchmark::State& pState)
         auto dialog = std::make_unique<TfrmImportBPMN>();
         dialog->DialogFileName = path;
         QElapsedTimer clock;
+        counter.start();
         pState.ResumeTiming();
 
         clock.start();
@@ -303,6 +447,7 @@ void BM_BpmnImport(benchmark::State& pState)
         paintMs = double(clock.nsecsElapsed()) / 1e6;
 
         pState.PauseTiming();
+        counter.note(pState);
         flows = dialog->BPMNImport.FlowCount;
         objects = int(window->cObjects().size());
         connectors = int(window->cConnectors().size());
@@ -322,7 +467,18 @@ void BM_BpmnImport(benchmark::State& pState)
     pState.counters["MB"] = double(bytes.size()) / (1024 * 1024);
 }
 
-BENCHMARK(BM_BpmnImport)->Arg(1000)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+void BM_BpmnImport(benchmark::State& pState)
+{
+    benchBpmnImport(pState, AdoDriver::SQLite);
+}
+
+void BM_BpmnImportMariaDB(benchmark::State& pState)
+{
+    benchBpmnImport(pState, AdoDriver::MariaDB);
+}
+
+BENCHMARK(BM_BpmnImport)->Arg(1000)->Arg(2000)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_BpmnImportMariaDB)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include "editor/TfrmModel.h"
 #include "methodology/kClassMethodology.h"
 #include "platform/AdoTransaction.h"
+#include "repository/kfgBatch.h"
 #include "repository/kfgObjectTypes.h"
 #include "repository/kfgRecords.h"
 #include "util/kMessageWindows.h"
@@ -314,6 +315,57 @@ kClassImportPlacement::eCreated kClassImportPlacement::FCreateElement(TfrmModel*
     return eCreated::NewObject;
 }
 
+bool kClassImportPlacement::FCaptionNamesWrite()
+{
+    std::vector<kCaptionName> names;
+    names.swap(FCaptionNames);
+    kClassMainServices* services = kfgMainServices();
+    AdoQuery* query = services ? &services->qryAux2 : nullptr;
+    const QString single = QStringLiteral("UPDATE dbObject SET Name=:Name WHERE ObjectID=:ObjectID");
+    for (size_t begin = 0; begin < names.size(); begin += size_t(kfgBatchRows)) {
+        const size_t end = std::min(names.size(), begin + size_t(kfgBatchRows));
+        QString cases, in;
+        kSqlParams params;
+        params.reserve(qsizetype(3 * (end - begin)));
+        for (size_t i = begin; i < end; ++i) {
+            const QString n = QString::number(i - begin);
+            cases += QStringLiteral(" WHEN :I") + n + QStringLiteral(" THEN :N") + n;
+            in += (i > begin ? QStringLiteral(", :K") : QStringLiteral(":K")) + n;
+            params.append({QStringLiteral("I") + n, names[i].ObjectID});
+            params.append({QStringLiteral("N") + n, names[i].Name});
+            params.append({QStringLiteral("K") + n, names[i].ObjectID});
+        }
+        int rows = -1;
+        try {
+            rows = kfgQueryExec(query,
+                                QStringLiteral("UPDATE dbObject SET Name = CASE ObjectID") + cases
+                                    + QStringLiteral(" END WHERE ObjectID IN (") + in + u')',
+                                params);
+        } catch (...) {
+            rows = -1;
+        }
+        if (rows == int(end - begin))
+            continue;
+        // A failed batch is written row by row, in the order of the file, so that the failure
+        // names the element whose row was refused, as it would have when written at once.
+        for (size_t i = begin; i < end; ++i) {
+            int written = -1;
+            try {
+                written = kfgQueryExec(query, single,
+                                       {{QStringLiteral("Name"), names[i].Name},
+                                        {QStringLiteral("ObjectID"), names[i].ObjectID}});
+            } catch (...) {
+                written = -1;
+            }
+            if (written != 1) {
+                FFail(QStringLiteral("el objeto"), names[i].Name, names[i].Id);
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 bool kClassImportPlacement::FImportPools()
 {
     return FImportContainers(true);
@@ -390,12 +442,18 @@ bool kClassImportPlacement::FImportObjects()
     const kClassMethodology& methodology = services->Methodology;
     const int count = Source->cNodeCount();
     kImportElement element;
+    FCaptionNames.clear();
     try {
         for (int i = 0; i < count; ++i) {
             FAdvance();
             element = kImportElement{};
             if (!Source->cGetNode(i, element))
                 continue;
+            // The creation of an object of a type whose names are unique reads the names of the
+            // objects of its type: it finds those kept so far already written.
+            if (!FCaptionNames.empty() && methodology.cObjDataNameUniqueness(element.ObjectType)
+                && !FCaptionNamesWrite())
+                return false;
             FPositionTransform(element.ElementKind, element.X, element.Y, element.Width, element.Height);
             if (Dialect == eDialect::BPMN && element.ObjectType == 10 && RuleSizes) {
                 const QPoint size = methodology.cObjDataDefaultSize(10);
@@ -421,15 +479,10 @@ bool kClassImportPlacement::FImportObjects()
                 // A caption drawn outside the symbol shows the file's name as it is.
                 if (Dialect == eDialect::BPMN && !element.Name.isEmpty()
                     && kClassMethodology::cIsCaptionOutside(qint32(control->cObjOccType))) {
-                    const int rows = kfgQueryExec(&services->qryAux2,
-                                                  QStringLiteral("UPDATE dbObject SET Name=:Name WHERE ObjectID=:ObjectID"),
-                                                  {{QStringLiteral("Name"), element.Name},
-                                                   {QStringLiteral("ObjectID"), control->cObjectID}});
-                    if (rows != 1) {
-                        FFail(QStringLiteral("el objeto"), element.Name, element.Id);
-                        return false;
-                    }
+                    FCaptionNames.push_back({control->cObjectID, element.Name, element.Id});
                     control->cName = element.Name;
+                    if (int(FCaptionNames.size()) >= kfgBatchRows && !FCaptionNamesWrite())
+                        return false;
                 }
             }
             Source->cSetNodeIds(i, control->cObjectID, control->cObjectOccID);
@@ -438,7 +491,7 @@ bool kClassImportPlacement::FImportObjects()
         FFail(QStringLiteral("el objeto"), element.Name, element.Id);
         return false;
     }
-    return true;
+    return FCaptionNamesWrite();
 }
 
 bool kClassImportPlacement::FImportConnections()

@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <utility>
+#include <vector>
 
 class QProgressBar;
 class TfrmModel;
@@ -147,6 +148,18 @@ private:
     // The object-or-occurrence rule; pControl is the new control unless refused or failed.
     eCreated FCreateElement(TfrmModel* pWindow, const kImportElement& pElement, int pCentreX, int pCentreY,
                             int pLaneSize, int pColor, int pSubtype, comTObj*& pControl);
+    // The file's names of BPMN captions drawn outside their symbols, kept until written: on a
+    // server each statement is a round trip, so they go a batch at a time.
+    struct kCaptionName
+    {
+        QString ObjectID;
+        QString Name;
+        QString Id;
+    };
+    std::vector<kCaptionName> FCaptionNames;
+    // Writes the kept names and forgets them; false (the run failed for the first element whose
+    // row could not be written) when one could not.
+    bool FCaptionNamesWrite();
     void FAdvance();
     // Moves the bar by the records visited since it last moved.
     void FAdvanceFlush();
