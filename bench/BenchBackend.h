@@ -4,10 +4,12 @@
 // that VIMO_TEST_MYSQL_HOST and its companions name (as scripts/mariadb-test-server prints them,
 // with an empty database).
 #include "platform/AdoConnection.h"
+#include "platform/AdoError.h"
 #include "repository/kRepositoryFactory.h"
 
 #include <QDir>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QString>
 #include <QUuid>
@@ -21,6 +23,45 @@ inline void benchOnMariaDb(AdoConnection& pConnection, const QString& pDatabase)
     pConnection.cSetUserName(qEnvironmentVariable("VIMO_TEST_MYSQL_USER"));
     pConnection.cSetPassword(qEnvironmentVariable("VIMO_TEST_MYSQL_PASSWORD"));
     pConnection.cSetDatabaseName(pDatabase);
+}
+
+// Runs a statement on the server's own database, outside any benchmark repository (making and
+// dropping databases). False, with the reason in pProblem, when it fails.
+inline bool benchAdminRun(const QString& pSql, QString& pProblem)
+{
+    AdoConnection admin;
+    benchOnMariaDb(admin, qEnvironmentVariable("VIMO_TEST_MYSQL_DATABASE"));
+    if (!admin.cOpen(&pProblem))
+        return false;
+    QSqlQuery query(admin.database());
+    if (query.exec(pSql))
+        return true;
+    pProblem = pSql + QStringLiteral(": ") + kfgAdoErrorText(query.lastError());
+    return false;
+}
+
+// Drops the named database when it is there and makes it again, empty, so that a benchmark never
+// finds the rows another one left behind. False, with the reason in pProblem, when no server is
+// named or it refuses. The name is a fixed identifier of the caller.
+inline bool benchFreshMariaDb(const QString& pName, QString& pProblem)
+{
+    if (qEnvironmentVariable("VIMO_TEST_MYSQL_HOST").isEmpty()) {
+        pProblem = QStringLiteral("no MariaDB server given (VIMO_TEST_MYSQL_HOST)");
+        return false;
+    }
+    return benchAdminRun(QStringLiteral("DROP DATABASE IF EXISTS ") + pName, pProblem)
+           && benchAdminRun(QStringLiteral("CREATE DATABASE %1 CHARACTER SET utf8mb4").arg(pName), pProblem);
+}
+
+// A new repository as the program makes it, in a fresh database of that name; the connection is
+// left pointing at it. False with the reason.
+inline bool benchFreshMariaDbRepository(AdoConnection& pConnection, const QString& pName, QString& pProblem)
+{
+    if (!benchFreshMariaDb(pName, pProblem))
+        return false;
+    pConnection.cClose();
+    benchOnMariaDb(pConnection, pName);
+    return kfgCreateRepository(pConnection, &pProblem, QStringLiteral("bench-admin"));
 }
 
 // False, with the reason in pProblem, when no server is named or the repository cannot be made.

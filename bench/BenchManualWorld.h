@@ -27,20 +27,7 @@ inline bool benchFreshRepository(AdoConnection& pConnection, AdoDriver pDriver, 
                                  const QString& pDatabase, QString& pProblem)
 {
     if (pDriver == AdoDriver::MariaDB && !qEnvironmentVariable("VIMO_TEST_MYSQL_HOST").isEmpty()) {
-        AdoConnection admin;
-        benchOnMariaDb(admin, qEnvironmentVariable("VIMO_TEST_MYSQL_DATABASE"));
-        if (!admin.cOpen(&pProblem))
-            return false;
-        for (const QString& sql : {QStringLiteral("DROP DATABASE IF EXISTS ") + pDatabase,
-                                   QStringLiteral("CREATE DATABASE %1 CHARACTER SET utf8mb4").arg(pDatabase)}) {
-            QSqlQuery query(admin.database());
-            if (!query.exec(sql)) {
-                pProblem = query.lastError().text();
-                return false;
-            }
-        }
-        benchOnMariaDb(pConnection, pDatabase);
-        return kfgCreateRepository(pConnection, &pProblem, QStringLiteral("bench-admin"));
+        return benchFreshMariaDbRepository(pConnection, pDatabase, pProblem);
     }
     return benchCreateRepository(pConnection, pDriver, pFolder, pProblem);
 }

@@ -14,7 +14,7 @@
 
 #include <QTemporaryDir>
 
-#include "BenchFreshDatabase.h"
+#include "BenchBackend.h"
 
 #include <memory>
 

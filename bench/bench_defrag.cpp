@@ -31,20 +31,6 @@ namespace {
 
 const QString kBenchDatabase = QStringLiteral("bench_defrag");
 
-// A statement on the server's own database, outside the benchmark's repository.
-bool adminRun(const QString& pSql, QString& pProblem)
-{
-    AdoConnection admin;
-    benchOnMariaDb(admin, qEnvironmentVariable("VIMO_TEST_MYSQL_DATABASE"));
-    if (!admin.cOpen(&pProblem))
-        return false;
-    QSqlQuery query(admin.database());
-    if (query.exec(pSql))
-        return true;
-    pProblem = query.lastError().text();
-    return false;
-}
-
 struct FragmentedProject
 {
     QTemporaryDir Folder;
@@ -61,9 +47,9 @@ struct FragmentedProject
                 return;
             }
             // A database of its own, so that every case runs against one server in one run.
-            adminRun(QStringLiteral("DROP DATABASE IF EXISTS ") + kBenchDatabase, Problem);
+            benchAdminRun(QStringLiteral("DROP DATABASE IF EXISTS ") + kBenchDatabase, Problem);
             Problem.clear();
-            if (!adminRun(QStringLiteral("CREATE DATABASE %1 CHARACTER SET utf8mb4").arg(kBenchDatabase), Problem))
+            if (!benchAdminRun(QStringLiteral("CREATE DATABASE %1 CHARACTER SET utf8mb4").arg(kBenchDatabase), Problem))
                 return;
             MariaDb = true;
             benchOnMariaDb(connection, kBenchDatabase);
@@ -117,7 +103,7 @@ struct FragmentedProject
         if (MariaDb) {
             Services.pConnection->cClose();
             QString ignored;
-            adminRun(QStringLiteral("DROP DATABASE IF EXISTS ") + kBenchDatabase, ignored);
+            benchAdminRun(QStringLiteral("DROP DATABASE IF EXISTS ") + kBenchDatabase, ignored);
         }
     }
 

@@ -56,24 +56,6 @@ bool findChain(const kClassMethodology& pMethodology, int pModelType, std::vecto
     return findChain(pMethodology, pModelType, 1, pChain, deadEnds);
 }
 
-// Drops and makes the benchmark's own database on the server, so that a run never meets the
-// rows of an earlier one.
-bool freshMariaDbDatabase(QString& pProblem)
-{
-    AdoConnection admin;
-    benchOnMariaDb(admin, qEnvironmentVariable("VIMO_TEST_MYSQL_DATABASE"));
-    if (!admin.cOpen(&pProblem))
-        return false;
-    QSqlQuery query(admin.database());
-    for (const QString& sql : {QStringLiteral("DROP DATABASE IF EXISTS ") + kBenchDatabase,
-                               QStringLiteral("CREATE DATABASE ") + kBenchDatabase + QStringLiteral(" CHARACTER SET utf8mb4")})
-        if (!query.exec(sql)) {
-            pProblem = query.lastError().text();
-            return false;
-        }
-    return true;
-}
-
 struct StructureBenchWorld
 {
     explicit StructureBenchWorld(AdoDriver pDriver) : driver(pDriver)
@@ -88,7 +70,7 @@ struct StructureBenchWorld
                 problem = QStringLiteral("no MariaDB server given (VIMO_TEST_MYSQL_HOST): start scripts/mariadb-test-server");
                 return;
             }
-            if (!freshMariaDbDatabase(problem))
+            if (!benchFreshMariaDb(kBenchDatabase, problem))
                 return;
             benchOnMariaDb(connection, kBenchDatabase);
         } else {

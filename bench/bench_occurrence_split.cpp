@@ -35,19 +35,6 @@ QString env(const char* pName)
 }
 
 
-bool adminRun(const QString& pSql, QString& pProblem)
-{
-    AdoConnection admin;
-    benchOnMariaDb(admin, env("VIMO_TEST_MYSQL_DATABASE"));
-    if (!admin.cOpen(&pProblem))
-        return false;
-    QSqlQuery query(admin.database());
-    if (query.exec(pSql))
-        return true;
-    pProblem = query.lastError().text();
-    return false;
-}
-
 QString id(const char* pPrefix, int pNumber, int pWidth)
 {
     return QLatin1String(pPrefix) + QStringLiteral("%1").arg(pNumber, pWidth, 10, QLatin1Char('0'));
@@ -155,8 +142,8 @@ void BM_EventSplit(benchmark::State& state)
         AdoConnection& connection = *services.pConnection;
         QString problem;
         if (mariaDb) {
-            adminRun(QStringLiteral("DROP DATABASE IF EXISTS ") + database, problem);
-            if (!adminRun(QStringLiteral("CREATE DATABASE %1 CHARACTER SET utf8mb4").arg(database), problem)) {
+            benchAdminRun(QStringLiteral("DROP DATABASE IF EXISTS ") + database, problem);
+            if (!benchAdminRun(QStringLiteral("CREATE DATABASE %1 CHARACTER SET utf8mb4").arg(database), problem)) {
                 vimoBenchFail(state, problem.toStdString());
                 break;
             }
@@ -211,7 +198,7 @@ void BM_EventSplit(benchmark::State& state)
         connection.cClose();
         kfgSetMainServices(nullptr);
         if (mariaDb)
-            adminRun(QStringLiteral("DROP DATABASE IF EXISTS ") + database, problem);
+            benchAdminRun(QStringLiteral("DROP DATABASE IF EXISTS ") + database, problem);
         state.ResumeTiming();
     }
     state.counters["duplicated"] = duplicated;

@@ -23,7 +23,7 @@
 
 #include <memory>
 
-#include "BenchFreshDatabase.h"
+#include "BenchBackend.h"
 #include "BenchMain.h"
 
 namespace {

@@ -18,15 +18,6 @@ QString writeCheckText(const AdoField* pField)
     return pField->IsNull() ? QString() : pField->AsString();
 }
 
-QVariantList writeCheckValues(const QStringList& pIds)
-{
-    QVariantList values;
-    values.reserve(pIds.size());
-    for (const QString& id : pIds)
-        values << id;
-    return values;
-}
-
 // How the database compares ids: MariaDB's collation ignores case, SQLite's does not.
 QString writeCheckKey(const AdoQuery* pQuery, const QString& pId)
 {
@@ -45,7 +36,7 @@ bool kfgModelsOfObjects(AdoQuery* pQuery, const QStringList& pObjectIds, QString
         // as its own read would give them.
         QHash<QString, QStringList> byObject;
         kfgBatchReadIn(pQuery, QStringLiteral("SELECT DISTINCT ObjectID, ModelID FROM dbObjectOcc WHERE ObjectID IN ({IN})"),
-                       writeCheckValues(pObjectIds), [&](AdoQuery& pRow) {
+                       kfgBatchValues(pObjectIds), [&](AdoQuery& pRow) {
                            QStringList& models = byObject[writeCheckKey(pQuery, writeCheckText(pRow.Fields(0)))];
                            const QString modelId = writeCheckText(pRow.Fields(1));
                            if (!models.contains(modelId))
@@ -85,7 +76,7 @@ QString kfgModelsWriteRefusal(kClassMainServices& pServices, AdoQuery* pQuery, c
                                            "CASE WHEN LastChangeDate IS NULL OR %1 THEN 1 ELSE 0 END "
                                            "FROM dbModel WHERE ModelID IN ({IN})")
                                 .arg(kfgModelLockStaleSql(pQuery));
-        kfgBatchReadIn(pQuery, sql, writeCheckValues(pModelIds), [&](AdoQuery& pRow) {
+        kfgBatchReadIn(pQuery, sql, kfgBatchValues(pModelIds), [&](AdoQuery& pRow) {
             const QString key = writeCheckKey(pQuery, writeCheckText(pRow.Fields(0)));
             if (rows.contains(key))
                 return;
@@ -103,7 +94,7 @@ QString kfgModelsWriteRefusal(kClassMainServices& pServices, AdoQuery* pQuery, c
                 if (!groups.contains(row.GroupID))
                     groups << row.GroupID;
             kfgBatchReadIn(pQuery, QStringLiteral("SELECT GroupID, DatabaseID FROM dbGroup WHERE GroupID IN ({IN})"),
-                           writeCheckValues(groups), [&](AdoQuery& pRow) {
+                           kfgBatchValues(groups), [&](AdoQuery& pRow) {
                                const QString key = writeCheckKey(pQuery, writeCheckText(pRow.Fields(0)));
                                if (!projects.contains(key))
                                    projects.insert(key, writeCheckText(pRow.Fields(1)));

@@ -81,22 +81,13 @@ QStringList notHeld(const QStringList& pIds, const Cache& pCache)
     return missing;
 }
 
-QVariantList variants(const QStringList& pTexts)
-{
-    QVariantList values;
-    values.reserve(pTexts.size());
-    for (const QString& text : pTexts)
-        values << text;
-    return values;
-}
-
 }  // namespace
 
 void TfrmExportManualEzzar::FReadFlowNeighbours(const QStringList& pOccurrenceIDs,
                                                 QHash<QString, QList<FlowNeighbour>>& pBefore,
                                                 QHash<QString, QList<FlowNeighbour>>& pAfter)
 {
-    const QVariantList values = variants(pOccurrenceIDs);
+    const QVariantList values = kfgBatchValues(pOccurrenceIDs);
     // Successors first, as the counts always read them.
     for (bool before : {false, true}) {
         QHash<QString, QList<FlowNeighbour>>& target = before ? pBefore : pAfter;
@@ -137,7 +128,7 @@ void TfrmExportManualEzzar::FCacheTypeDescriptions(const QStringList& pOccurrenc
                                       " FROM dbObjectOcc, dbObject, dbObjectType WHERE dbObjectOcc.ObjectOccID IN ({IN})"
                                       " AND dbObjectOcc.ObjectID = dbObject.ObjectID"
                                       " AND dbObject.ObjectType = dbObjectType.ObjectType"),
-                       variants(missing), [&](AdoQuery& pQuery) {
+                       kfgBatchValues(missing), [&](AdoQuery& pQuery) {
                            // The first row of an occurrence is the one its own look-up takes.
                            const QString occurrence = flowField(&pQuery, 0);
                            if (!found.contains(occurrence))

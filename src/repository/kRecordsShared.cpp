@@ -41,6 +41,76 @@ TDateTime now()
     return TDateTimeFromQDateTime(QDateTime::fromMSecsSinceEpoch(utc + qint64(known.Seconds) * 1000, Qt::UTC));
 }
 
+QList<Column> groupRow(const QString& pGroupId, const QString& pName, const QString& pDatabaseId,
+                       const QString& pDescription, const QString& pUser, const QString& pMachine)
+{
+    QList<Column> columns{text(QStringLiteral("GroupID"), pGroupId), text(QStringLiteral("DatabaseID"), pDatabaseId),
+                          text(QStringLiteral("Name"), pName), text(QStringLiteral("Description"), pDescription),
+                          integer(QStringLiteral("GroupLevel"), 1)};
+    columns << auditColumns(pGroupId, pUser, pMachine, now());
+    return columns;
+}
+
+QList<Column> modelRow(const QString& pModelId, const QString& pGroupId, const QString& pModelIdParent,
+                       const QString& pName, int pModelType, int pModelLevel, const QString& pDescription,
+                       const QString& pUser, const QString& pMachine)
+{
+    QList<Column> columns{text(QStringLiteral("ModelID"), pModelId),
+                          text(QStringLiteral("GroupID"), pGroupId),
+                          text(QStringLiteral("ModelIDParent"), pModelIdParent),
+                          text(QStringLiteral("Name"), pName),
+                          text(QStringLiteral("Description"), pDescription),
+                          integer(QStringLiteral("ModelType"), pModelType),
+                          integer(QStringLiteral("ModelLevel"), pModelLevel),
+                          integer(QStringLiteral("Width"), 32000),
+                          integer(QStringLiteral("Height"), 32000)};
+    columns << auditColumns(pModelId, pUser, pMachine, now());
+    columns << integer(QStringLiteral("FlagOpen"), 0);
+    return columns;
+}
+
+QList<Column> objectWithStatusRow(const QString& pObjectId, const QString& pGroupId, const QString& pName,
+                                  const QString& pDescription, const QString& pIdentifier, int pStatus,
+                                  int pObjectType, int pSubtype, int pNamePosition, const QString& pUser,
+                                  const QString& pMachine)
+{
+    QList<Column> columns{text(QStringLiteral("ObjectID"), pObjectId),
+                          text(QStringLiteral("GroupID"), pGroupId),
+                          text(QStringLiteral("Name"), pName),
+                          text(QStringLiteral("Description"), pDescription),
+                          text(QStringLiteral("Identifier"), pIdentifier),
+                          pStatus < 0 ? nullInteger(QStringLiteral("Status")) : integer(QStringLiteral("Status"), pStatus),
+                          integer(QStringLiteral("ObjectType"), pObjectType),
+                          integer(QStringLiteral("Subtype"), pSubtype),
+                          integer(QStringLiteral("NamePosition"), pNamePosition)};
+    columns << auditColumns(pObjectId, pUser, pMachine, now());
+    columns << integer(QStringLiteral("FlagOpen"), 0);
+    return columns;
+}
+
+QList<Column> objOccRow(const QString& pObjectOccId, int pObjectOccType, const QString& pObjectId,
+                        const QString& pModelId, int pX, int pY, int pWidth, int pHeight, int pSizeLane, int pColor,
+                        int pColorLaneHead, int pBorderColor, const QString& pUser, const QString& pMachine,
+                        int pZOrder, int pFlagHideName)
+{
+    QList<Column> columns{text(QStringLiteral("ObjectOccID"), pObjectOccId),
+                          text(QStringLiteral("ObjectID"), pObjectId),
+                          text(QStringLiteral("ModelID"), pModelId),
+                          integer(QStringLiteral("ObjectOccType"), pObjectOccType),
+                          integer(QStringLiteral("PositionX"), pX),
+                          integer(QStringLiteral("PositionY"), pY),
+                          integer(QStringLiteral("SizeX"), pWidth),
+                          integer(QStringLiteral("SizeY"), pHeight),
+                          integer(QStringLiteral("SizeLane"), pSizeLane),
+                          integer(QStringLiteral("Color"), pColor),
+                          integer(QStringLiteral("ColorLaneHead"), pColorLaneHead),
+                          integer(QStringLiteral("BorderColor"), pBorderColor)};
+    columns << auditColumns(pObjectOccId, pUser, pMachine, now());
+    columns << integer(QStringLiteral("ZOrder"), pZOrder) << integer(QStringLiteral("FlagHideName"), pFlagHideName)
+            << integer(QStringLiteral("FlagOpen"), 0);
+    return columns;
+}
+
 bool insertRow(AdoQuery* pQuery, const QString& pTable, const QList<Column>& pColumns)
 {
     if (pQuery == nullptr)

@@ -34,6 +34,21 @@ QList<Column> auditColumns(const QString& pRowId, const QString& pUser, const QS
 // The current local date and time.
 TDateTime now();
 
+// The rows the insert functions write (kfgInsertGroup, kfgInsertModel, kfgInsertObjectWithStatus,
+// kfgInsertObjOcc), for them and for the writers that gather many rows into one statement.
+QList<Column> groupRow(const QString& pGroupId, const QString& pName, const QString& pDatabaseId,
+                       const QString& pDescription, const QString& pUser, const QString& pMachine);
+QList<Column> modelRow(const QString& pModelId, const QString& pGroupId, const QString& pModelIdParent,
+                       const QString& pName, int pModelType, int pModelLevel, const QString& pDescription,
+                       const QString& pUser, const QString& pMachine);
+QList<Column> objectWithStatusRow(const QString& pObjectId, const QString& pGroupId, const QString& pName,
+                                  const QString& pDescription, const QString& pIdentifier, int pStatus, int pObjectType,
+                                  int pSubtype, int pNamePosition, const QString& pUser, const QString& pMachine);
+QList<Column> objOccRow(const QString& pObjectOccId, int pObjectOccType, const QString& pObjectId,
+                        const QString& pModelId, int pX, int pY, int pWidth, int pHeight, int pSizeLane, int pColor,
+                        int pColorLaneHead, int pBorderColor, const QString& pUser, const QString& pMachine, int pZOrder,
+                        int pFlagHideName);
+
 // Inserts one row; true only when exactly one row was written. Raises nothing.
 bool insertRow(AdoQuery* pQuery, const QString& pTable, const QList<Column>& pColumns);
 

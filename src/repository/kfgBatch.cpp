@@ -99,6 +99,15 @@ AdoQuery& checked(AdoQuery* pQuery)
 
 }  // namespace
 
+QVariantList kfgBatchValues(const QStringList& pTexts)
+{
+    QVariantList values;
+    values.reserve(pTexts.size());
+    for (const QString& text : pTexts)
+        values << text;
+    return values;
+}
+
 TFieldType kfgBatchTypeOf(const QVariant& pValue)
 {
     switch (pValue.typeId()) {

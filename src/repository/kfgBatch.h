@@ -11,6 +11,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <functional>
@@ -32,6 +33,9 @@ inline constexpr qsizetype kfgBatchBytes = 4 * 1024 * 1024;
 // How a value binds: an int as an integer, a qlonglong as a large integer, a double as a
 // float, a QByteArray as a blob, an invalid QVariant as NULL text, anything else as its text.
 TFieldType kfgBatchTypeOf(const QVariant& pValue);
+
+// The texts as the values of a set (ids, names), in their order.
+QVariantList kfgBatchValues(const QStringList& pTexts);
 
 // Runs pSql once per batch of pValues, with "{IN}" in its text replaced by the batch's markers;
 // pParams bind the statement's other markers. No statement for an empty set. The rows affected

@@ -69,29 +69,15 @@ void kfgRecordRows::FAdd(const QString& pTable, const QList<Column>& pColumns)
 void kfgRecordRows::cAddGroup(const QString& pGroupId, const QString& pName, const QString& pDatabaseId,
                               const QString& pDescription, const QString& pUser, const QString& pMachine)
 {
-    QList<Column> columns{text(QStringLiteral("GroupID"), pGroupId), text(QStringLiteral("DatabaseID"), pDatabaseId),
-                          text(QStringLiteral("Name"), pName), text(QStringLiteral("Description"), pDescription),
-                          integer(QStringLiteral("GroupLevel"), 1)};
-    columns << auditColumns(pGroupId, pUser, pMachine, now());
-    FAdd(QStringLiteral("dbGroup"), columns);
+    FAdd(QStringLiteral("dbGroup"), groupRow(pGroupId, pName, pDatabaseId, pDescription, pUser, pMachine));
 }
 
 void kfgRecordRows::cAddModel(const QString& pModelId, const QString& pGroupId, const QString& pModelIdParent,
                               const QString& pName, int pModelType, int pModelLevel, const QString& pDescription,
                               const QString& pUser, const QString& pMachine)
 {
-    QList<Column> columns{text(QStringLiteral("ModelID"), pModelId),
-                          text(QStringLiteral("GroupID"), pGroupId),
-                          text(QStringLiteral("ModelIDParent"), pModelIdParent),
-                          text(QStringLiteral("Name"), pName),
-                          text(QStringLiteral("Description"), pDescription),
-                          integer(QStringLiteral("ModelType"), pModelType),
-                          integer(QStringLiteral("ModelLevel"), pModelLevel),
-                          integer(QStringLiteral("Width"), 32000),
-                          integer(QStringLiteral("Height"), 32000)};
-    columns << auditColumns(pModelId, pUser, pMachine, now());
-    columns << integer(QStringLiteral("FlagOpen"), 0);
-    FAdd(QStringLiteral("dbModel"), columns);
+    FAdd(QStringLiteral("dbModel"), modelRow(pModelId, pGroupId, pModelIdParent, pName, pModelType, pModelLevel,
+                                            pDescription, pUser, pMachine));
 }
 
 void kfgRecordRows::cAddObjectWithStatus(const QString& pObjectId, const QString& pGroupId, const QString& pName,
@@ -99,17 +85,9 @@ void kfgRecordRows::cAddObjectWithStatus(const QString& pObjectId, const QString
                                          int pObjectType, int pSubtype, int pNamePosition, const QString& pUser,
                                          const QString& pMachine, const QString& pModelIdChild)
 {
-    QList<Column> columns{text(QStringLiteral("ObjectID"), pObjectId),
-                          text(QStringLiteral("GroupID"), pGroupId),
-                          text(QStringLiteral("Name"), pName),
-                          text(QStringLiteral("Description"), pDescription),
-                          text(QStringLiteral("Identifier"), pIdentifier),
-                          pStatus < 0 ? nullInteger(QStringLiteral("Status")) : integer(QStringLiteral("Status"), pStatus),
-                          integer(QStringLiteral("ObjectType"), pObjectType),
-                          integer(QStringLiteral("Subtype"), pSubtype),
-                          integer(QStringLiteral("NamePosition"), pNamePosition)};
-    columns << auditColumns(pObjectId, pUser, pMachine, now());
-    columns << integer(QStringLiteral("FlagOpen"), 0) << text(QStringLiteral("ModelIDChild"), pModelIdChild);
+    QList<Column> columns = objectWithStatusRow(pObjectId, pGroupId, pName, pDescription, pIdentifier, pStatus,
+                                                pObjectType, pSubtype, pNamePosition, pUser, pMachine);
+    columns << text(QStringLiteral("ModelIDChild"), pModelIdChild);
     FAdd(QStringLiteral("dbObject"), columns);
 }
 
@@ -118,22 +96,9 @@ void kfgRecordRows::cAddObjOcc(const QString& pObjectOccId, int pObjectOccType, 
                                int pColorLaneHead, int pBorderColor, const QString& pUser, const QString& pMachine,
                                int pZOrder, int pFlagHideName)
 {
-    QList<Column> columns{text(QStringLiteral("ObjectOccID"), pObjectOccId),
-                          text(QStringLiteral("ObjectID"), pObjectId),
-                          text(QStringLiteral("ModelID"), pModelId),
-                          integer(QStringLiteral("ObjectOccType"), pObjectOccType),
-                          integer(QStringLiteral("PositionX"), pX),
-                          integer(QStringLiteral("PositionY"), pY),
-                          integer(QStringLiteral("SizeX"), pWidth),
-                          integer(QStringLiteral("SizeY"), pHeight),
-                          integer(QStringLiteral("SizeLane"), pSizeLane),
-                          integer(QStringLiteral("Color"), pColor),
-                          integer(QStringLiteral("ColorLaneHead"), pColorLaneHead),
-                          integer(QStringLiteral("BorderColor"), pBorderColor)};
-    columns << auditColumns(pObjectOccId, pUser, pMachine, now());
-    columns << integer(QStringLiteral("ZOrder"), pZOrder) << integer(QStringLiteral("FlagHideName"), pFlagHideName)
-            << integer(QStringLiteral("FlagOpen"), 0);
-    FAdd(QStringLiteral("dbObjectOcc"), columns);
+    FAdd(QStringLiteral("dbObjectOcc"), objOccRow(pObjectOccId, pObjectOccType, pObjectId, pModelId, pX, pY, pWidth,
+                                                  pHeight, pSizeLane, pColor, pColorLaneHead, pBorderColor, pUser,
+                                                  pMachine, pZOrder, pFlagHideName));
 }
 
 int kfgRecordRows::cWrite(AdoQuery* pQuery) const

@@ -43,18 +43,9 @@ bool kfgInsertModel(AdoQuery* pQuery, const QString& pModelId, const QString& pG
                     const QString& pName, int pModelType, int pModelLevel, const QString& pDescription,
                     const QString& pUser, const QString& pMachine)
 {
-    QList<Column> columns{text(QStringLiteral("ModelID"), pModelId),
-                          text(QStringLiteral("GroupID"), pGroupId),
-                          text(QStringLiteral("ModelIDParent"), pModelIdParent),
-                          text(QStringLiteral("Name"), pName),
-                          text(QStringLiteral("Description"), pDescription),
-                          integer(QStringLiteral("ModelType"), pModelType),
-                          integer(QStringLiteral("ModelLevel"), pModelLevel),
-                          integer(QStringLiteral("Width"), 32000),
-                          integer(QStringLiteral("Height"), 32000)};
-    columns << auditColumns(pModelId, pUser, pMachine, now());
-    columns << integer(QStringLiteral("FlagOpen"), 0);
-    return insertRow(pQuery, QStringLiteral("dbModel"), columns);
+    return insertRow(pQuery, QStringLiteral("dbModel"),
+                     modelRow(pModelId, pGroupId, pModelIdParent, pName, pModelType, pModelLevel, pDescription, pUser,
+                              pMachine));
 }
 
 QString kfgGetModelName(AdoQuery* pQuery, const QString& pModelId)

@@ -52,18 +52,9 @@ bool kfgInsertObjectWithStatus(AdoQuery* pQuery, const QString& pObjectId, const
                                int pStatus, int pObjectType, int pSubtype, int pNamePosition, const QString& pUser,
                                const QString& pMachine)
 {
-    QList<Column> columns{text(QStringLiteral("ObjectID"), pObjectId),
-                          text(QStringLiteral("GroupID"), pGroupId),
-                          text(QStringLiteral("Name"), pName),
-                          text(QStringLiteral("Description"), pDescription),
-                          text(QStringLiteral("Identifier"), pIdentifier),
-                          pStatus < 0 ? nullInteger(QStringLiteral("Status")) : integer(QStringLiteral("Status"), pStatus),
-                          integer(QStringLiteral("ObjectType"), pObjectType),
-                          integer(QStringLiteral("Subtype"), pSubtype),
-                          integer(QStringLiteral("NamePosition"), pNamePosition)};
-    columns << auditColumns(pObjectId, pUser, pMachine, now());
-    columns << integer(QStringLiteral("FlagOpen"), 0);
-    return insertRow(pQuery, QStringLiteral("dbObject"), columns);
+    return insertRow(pQuery, QStringLiteral("dbObject"),
+                     objectWithStatusRow(pObjectId, pGroupId, pName, pDescription, pIdentifier, pStatus, pObjectType,
+                                         pSubtype, pNamePosition, pUser, pMachine));
 }
 
 int kfgDeleteObject(AdoQuery* pQuery, const QString& pObjectId)

@@ -41,22 +41,9 @@ bool kfgInsertObjOcc(AdoQuery* pQuery, const QString& pObjectOccId, int pObjectO
                      int pColorLaneHead, int pBorderColor, const QString& pUser, const QString& pMachine, int pZOrder,
                      int pFlagHideName)
 {
-    QList<Column> columns{text(QStringLiteral("ObjectOccID"), pObjectOccId),
-                          text(QStringLiteral("ObjectID"), pObjectId),
-                          text(QStringLiteral("ModelID"), pModelId),
-                          integer(QStringLiteral("ObjectOccType"), pObjectOccType),
-                          integer(QStringLiteral("PositionX"), pX),
-                          integer(QStringLiteral("PositionY"), pY),
-                          integer(QStringLiteral("SizeX"), pWidth),
-                          integer(QStringLiteral("SizeY"), pHeight),
-                          integer(QStringLiteral("SizeLane"), pSizeLane),
-                          integer(QStringLiteral("Color"), pColor),
-                          integer(QStringLiteral("ColorLaneHead"), pColorLaneHead),
-                          integer(QStringLiteral("BorderColor"), pBorderColor)};
-    columns << auditColumns(pObjectOccId, pUser, pMachine, now());
-    columns << integer(QStringLiteral("ZOrder"), pZOrder) << integer(QStringLiteral("FlagHideName"), pFlagHideName)
-            << integer(QStringLiteral("FlagOpen"), 0);
-    return insertRow(pQuery, QStringLiteral("dbObjectOcc"), columns);
+    return insertRow(pQuery, QStringLiteral("dbObjectOcc"),
+                     objOccRow(pObjectOccId, pObjectOccType, pObjectId, pModelId, pX, pY, pWidth, pHeight, pSizeLane,
+                               pColor, pColorLaneHead, pBorderColor, pUser, pMachine, pZOrder, pFlagHideName));
 }
 
 bool kfgCreateObjOcc(AdoQuery* pQuery, const QString& pObjectId, int /*pObjectType*/, int pObjectOccType,

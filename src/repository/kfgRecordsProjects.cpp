@@ -46,11 +46,8 @@ bool kfgInsertDatabase(AdoQuery* pQuery, const QString& pDatabaseId, const QStri
 bool kfgInsertGroup(AdoQuery* pQuery, const QString& pGroupId, const QString& pName, const QString& pDatabaseId,
                     const QString& pDescription, const QString& pUser, const QString& pMachine)
 {
-    QList<Column> columns{text(QStringLiteral("GroupID"), pGroupId), text(QStringLiteral("DatabaseID"), pDatabaseId),
-                          text(QStringLiteral("Name"), pName), text(QStringLiteral("Description"), pDescription),
-                          integer(QStringLiteral("GroupLevel"), 1)};
-    columns << auditColumns(pGroupId, pUser, pMachine, now());
-    return insertRow(pQuery, QStringLiteral("dbGroup"), columns);
+    return insertRow(pQuery, QStringLiteral("dbGroup"),
+                     groupRow(pGroupId, pName, pDatabaseId, pDescription, pUser, pMachine));
 }
 
 QString kfgGetDatabaseName(AdoQuery* pQuery, const QString& pDatabaseId)

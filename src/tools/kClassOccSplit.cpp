@@ -129,15 +129,6 @@ int execInOrder(AdoQuery* pQuery, const QString& pSql, const QVariantList& pValu
     return qMax(0, pQuery->RowsAffected());
 }
 
-QVariantList variants(const QStringList& pTexts)
-{
-    QVariantList values;
-    values.reserve(pTexts.size());
-    for (const QString& text : pTexts)
-        values << text;
-    return values;
-}
-
 }  // namespace
 
 // What the split reads first and then writes: the state of every row it touches as the
@@ -257,7 +248,7 @@ bool kClassOccSplit::cScan()
                            QStringLiteral("SELECT dbObject.ObjectID, COUNT(*) FROM dbObject JOIN dbObjectOcc "
                                           "ON dbObjectOcc.ObjectID = dbObject.ObjectID "
                                           "WHERE dbObject.ObjectID IN ({IN}) GROUP BY dbObject.ObjectID"),
-                           variants(objects), [&](AdoQuery& pQuery) {
+                           kfgBatchValues(objects), [&](AdoQuery& pQuery) {
                                shown.insert(ktools::text(&pQuery, 0), integerOf(pQuery, 1));
                            });
         } catch (const AdoError& error) {
@@ -331,7 +322,7 @@ void kClassOccSplit::FReadObjects(Plan& pPlan)
                                       "LastChangeDate")
                            + QLatin1String(events ? ", CreationGUID" : "")
                            + QStringLiteral(" FROM dbObject WHERE ObjectID IN ({IN})"),
-                       variants(Duplicates), [&](AdoQuery& pQuery) {
+                       kfgBatchValues(Duplicates), [&](AdoQuery& pQuery) {
                            Plan::Object object;
                            object.GroupID = pQuery.Fields(1)->AsString();
                            object.ObjectType = integerOf(pQuery, 2);
@@ -363,7 +354,7 @@ void kClassOccSplit::FReadObjects(Plan& pPlan)
         kfgBatchReadIn(pWorkQuery,
                        QStringLiteral("SELECT dbObject.ObjectID, dbObjectOcc.ObjectOccID FROM dbObject JOIN dbObjectOcc "
                                       "ON dbObjectOcc.ObjectID = dbObject.ObjectID WHERE dbObject.ObjectID IN ({IN})"),
-                       variants(present), [&](AdoQuery& pQuery) {
+                       kfgBatchValues(present), [&](AdoQuery& pQuery) {
                            const auto found = pPlan.Objects.find(pQuery.Fields(0)->AsString());
                            if (found != pPlan.Objects.end())
                                found->Occurrences << pQuery.Fields(1)->AsString();
@@ -389,7 +380,7 @@ void kClassOccSplit::FReadConnectors(Plan& pPlan)
                            QStringLiteral("SELECT dbObject.ObjectID, dbConnector.ConnectorID, dbConnector.ObjectIDOrigin, "
                                           "dbConnector.ObjectIDDestiny FROM dbObject JOIN dbConnector ON dbConnector.")
                                + end + QStringLiteral(" = dbObject.ObjectID WHERE dbObject.ObjectID IN ({IN})"),
-                           variants(pPlan.Split), [&](AdoQuery& pQuery) {
+                           kfgBatchValues(pPlan.Split), [&](AdoQuery& pQuery) {
                                const QString id = ktools::text(&pQuery, 1);
                                auto found = byId.find(id);
                                if (found == byId.end()) {
@@ -417,7 +408,7 @@ void kClassOccSplit::FReadConnectors(Plan& pPlan)
                                       "dbConnectorOcc.ObjectOccIDOrigin, dbConnectorOcc.ObjectOccIDDestiny FROM dbConnector "
                                       "JOIN dbConnectorOcc ON dbConnectorOcc.ConnectorID = dbConnector.ConnectorID "
                                       "WHERE dbConnector.ConnectorID IN ({IN})"),
-                       variants(ids), [&](AdoQuery& pQuery) {
+                       kfgBatchValues(ids), [&](AdoQuery& pQuery) {
                            const auto found = byId.constFind(ktools::text(&pQuery, 0));
                            if (found != byId.constEnd())
                                pPlan.Connectors[*found].Occurrences.push_back(
@@ -636,7 +627,7 @@ void kClassOccSplit::FWrite(const Plan& pPlan)
             QVariantList values;
             QString sql = QStringLiteral("UPDATE dbConnectorOcc SET ConnectorID=")
                           + caseOf(QStringLiteral("ConnectorOccID"), pairs, QStringLiteral("ConnectorID"), values);
-            sql += QStringLiteral(" WHERE ConnectorOccID") + inOf(variants(slice), values);
+            sql += QStringLiteral(" WHERE ConnectorOccID") + inOf(kfgBatchValues(slice), values);
             rows = execInOrder(pWorkQuery, sql, values);
         } catch (const AdoError& error) {
             FFail(failText, error.message());

@@ -490,11 +490,12 @@ TEST_P(TemplateWrite, TheLargestTemplateIsWrittenRowForRowWithQuotesAndBackslash
                            {project}),
               objects + sublevelOccurrences);
     // Models in the order they were made: each first-level model, then the sub-levels of its objects.
-    if (world->backend() == DbBackend::SQLite)
+    if (world->backend() == DbBackend::SQLite) {
         EXPECT_EQ(world->column(QStringLiteral("SELECT Name FROM dbModel WHERE") + inProject
                                     + QStringLiteral(" ORDER BY rowid"),
                                 {project}),
                   modelOrder);
+    }
     // An object without a sub-level has none, and the audit columns are the writer's.
     EXPECT_EQ(world->count(QStringLiteral("SELECT COUNT(*) FROM dbObject WHERE ModelIDChild IS NULL AND") + inProject,
                            {project}),
