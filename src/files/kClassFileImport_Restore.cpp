@@ -8,6 +8,7 @@
 #include "platform/AdoError.h"
 #include "platform/AdoField.h"
 #include "platform/AdoQuery.h"
+#include "platform/AdoConnection.h"
 #include "platform/AdoTransaction.h"
 #include "repository/kRepositorySchema.h"
 #include "repository/kfgRecords.h"
@@ -25,6 +26,8 @@
 #include <QProgressBar>
 #include <QRegularExpression>
 #include <QSet>
+
+#include <sqlite3.h>
 
 using kBackupBlocks::kMarkers;
 using kBackupBlocks::S;
@@ -76,6 +79,16 @@ QString FUnquote(const QString& pValue)
 QString FTextValue(const QString& pText)
 {
     return u'\'' + kfgEncodeBackupText(pText) + u'\'';
+}
+
+// Rows of one multi-row insert of a block. Every full batch fits one statement of the same
+// text, so it is parsed and prepared once per block. The markers per statement stay well below
+// the batch limit: the tables of a backup are wide (over a hundred columns), and the time the
+// drivers take to prepare a statement grows with the square of its markers.
+constexpr int kInsertMarkers = 4000;
+int FInsertBatchRows(int pColumns)
+{
+    return std::max(1, std::min(kfgBatchRows, std::min(kfgBatchMarkers, kInsertMarkers) / std::max(1, pColumns)));
 }
 
 [[noreturn]] void FFail(const QString& pText)
@@ -230,6 +243,19 @@ int kClassFileImport::FColumnType(const QString& pTable, const QString& pColumn)
     return types->value(schemaName, int(kColumnType::Text));
 }
 
+bool kClassFileImport::FColumnNotNull(const QString& pTable, const QString& pColumn)
+{
+    const kTableDef* table = kfgFindRepositoryTable(pTable);
+    if (table == nullptr)
+        return false;
+    const QString upperColumn = pColumn.toUpper();
+    const QString schemaName = upperColumn == QLatin1String("RELEASEDATA") ? QStringLiteral("RELEASE") : upperColumn;
+    for (const kColumnDef& column : *table)
+        if (QString::fromUtf16(column.Name).toUpper() == schemaName)
+            return column.NotNull;
+    return false;
+}
+
 QVariant kClassFileImport::FBindValue(const QString& pTable, const QString& pColumn, const QString& pValue)
 {
     return FBindTyped(FColumnType(pTable, pColumn), pColumn, pValue);
@@ -310,6 +336,7 @@ const kClassFileImport::FBlockColumns& kClassFileImport::FBlockColumnsOf(const Q
         }
         block.Columns.append(column);
         block.Types.append(FColumnType(pTable, column));
+        block.NotNull.append(FColumnNotNull(pTable, column));
         markers.append(QStringLiteral(":p%1").arg(i));
     }
     block.InsertSql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
@@ -330,8 +357,6 @@ bool kClassFileImport::FWriteRow(const QString& pTable, int pDecision)
     // The values in the order of their markers in the statement.
     QList<QVariant> values;
     if (pDecision == 0) {
-        // One statement text for the whole block, so it is prepared once.
-        Query->SetSQL(block.InsertSql);
         for (int i = 0; i < FieldCount; ++i) {
             QVariant value;
             if (i == 0)
@@ -340,7 +365,41 @@ bool kClassFileImport::FWriteRow(const QString& pTable, int pDecision)
                 value = FBindTyped(block.Types.at(i), columns.at(i), FieldValues.at(i));
             values.append(value);
         }
+        if (FPending.Table != pTable || FPending.InsertSql != block.InsertSql)
+            FFlushInserts();
+        // A server that is not strict refuses NULL in such a column only in an insert of one
+        // row (in one of many it writes the column's default instead): such a row goes alone.
+        // On SQLite a statement is no round trip, and one prepared row at a time is faster than
+        // statements of thousands of markers.
+        bool alone = Query->Connection()->Driver() == AdoDriver::SQLite;
+        for (int i = 0; i < FieldCount && !alone; ++i)
+            alone = block.NotNull.at(i) && !values.at(i).isValid();
+        if (alone) {
+            FFlushInserts();
+            Query->SetSQL(block.InsertSql);
+            if (Query->ParamCount() != values.size())
+                FFail(QStringLiteral("The statement of the table %1 cannot be made").arg(pTable));
+            for (int i = 0; i < values.size(); ++i)
+                Query->Params(i)->SetValue(values.at(i));
+            Query->ExecSQL();
+            return Query->RowsAffected() == 1;
+        }
+        if (FPending.Rows.isEmpty()) {
+            FPending.Table = pTable;
+            FPending.InsertSql = block.InsertSql;
+            FPending.Columns.clear();
+            for (const QString& column : columns)
+                FPending.Columns.append({column, ftUnknown});
+        }
+        FPending.Rows.append(values);
+        FPending.Places.append(FRowPlace);
+        if (FPending.Rows.size() >= FInsertBatchRows(int(FPending.Columns.size())))
+            FFlushInserts();
+        // An insert that the database takes writes its one row.
+        return true;
     } else {
+        // A row of the file may update one it inserted before.
+        FFlushInserts();
         QStringList assignments;
         for (int i = 1; i < FieldCount; ++i) {
             const QString& value = FieldValues.at(i);
@@ -364,6 +423,74 @@ bool kClassFileImport::FWriteRow(const QString& pTable, int pDecision)
         Query->Params(i)->SetValue(values.at(i));
     Query->ExecSQL();
     return Query->RowsAffected() == 1;
+}
+
+void kClassFileImport::FFlushInserts()
+{
+    if (FPending.Rows.isEmpty())
+        return;
+    FPendingInserts pending;
+    std::swap(pending, FPending);
+    try {
+        kfgBatchInsert(Query, pending.Table, pending.Columns, pending.Rows);
+        return;
+    } catch (const AdoError&) {
+        // The batch went in not at all; unless the database ended the transaction, the rows go
+        // once more one by one, so the failure names the row and reads as that row's own.
+        if (!FStillInTransaction())
+            throw;
+    }
+    for (qsizetype r = 0; r < pending.Rows.size(); ++r) {
+        const QVariantList& values = pending.Rows.at(r);
+        try {
+            Query->SetSQL(pending.InsertSql);
+            if (Query->ParamCount() != values.size())
+                FFail(QStringLiteral("The statement of the table %1 cannot be made").arg(pending.Table));
+            for (int i = 0; i < values.size(); ++i)
+                Query->Params(i)->SetValue(values.at(i));
+            Query->ExecSQL();
+        } catch (...) {
+            FFailedPlace = pending.Places.at(r);
+            throw;
+        }
+    }
+    // Each row went in alone: what refused the batch was its size, not a row.
+}
+
+void kClassFileImport::FFlushBeforeFailure()
+{
+    if (FPending.Rows.isEmpty())
+        return;
+    if (!FStillInTransaction()) {
+        FPending = FPendingInserts();
+        return;
+    }
+    try {
+        FFlushInserts();
+    } catch (const kRestoreFailure& failure) {
+        LastErrorText = failure.Text;
+    } catch (const AdoError& error) {
+        LastErrorText = error.message();
+    } catch (const std::exception& error) {
+        LastErrorText = QString::fromLocal8Bit(error.what());
+    }
+}
+
+bool kClassFileImport::FStillInTransaction()
+{
+    AdoConnection* connection = Query->Connection();
+    if (connection == nullptr || !connection->InTransaction())
+        return false;
+    if (sqlite3* handle = connection->SqliteHandle())
+        return sqlite3_get_autocommit(handle) == 0;
+    if (connection->Driver() != AdoDriver::MariaDB)
+        return false;
+    try {
+        return kfgQueryOpen(QueryAux, QStringLiteral("SELECT @@in_transaction")) && QueryAux->RecordCount() > 0
+               && QueryAux->Fields(0)->AsInteger() == 1;
+    } catch (const AdoError&) {
+        return false;
+    }
 }
 
 int kClassFileImport::FRowAction(const QString& pTable, int pKeyIndex)
@@ -519,6 +646,10 @@ bool kClassFileImport::FRestoreRow(const QString& pLine)
             FFail(QStringLiteral("The object type %1 is not a number").arg(FValue(QStringLiteral("ObjectType")).left(20)));
     }
 
+    // A look-up below may read rows this restore wrote before: they are in first.
+    const bool uniqueName = BlockKind == 4 && Methodology != nullptr && Methodology->cObjDataNameUniqueness(objectType);
+    if (RestoreMode == 0 || BlockKind == 1 || (RestoreMode == 2 && (BlockKind == 2 || uniqueName)))
+        FFlushInserts();
     if (RestoreMode == 0) {
         FCheckRowInProject(table);
         decision = FRowAction(table, 0);
@@ -667,6 +798,8 @@ bool kClassFileImport::FRunImportPass(const QString& pTarget)
         sinceShown.restart();
     };
     std::function<void(int)> enterBlock = [&](int pMarker) {
+        // The block's rows are in before the next block reads or refers to them.
+        FFlushInserts();
         showCount(true);
         if (pMarker == 8) {
             BlockKind = 9;
@@ -709,6 +842,7 @@ bool kClassFileImport::FRunImportPass(const QString& pTarget)
                 continue;
             }
             ++rowOfBlock;
+            FRowPlace = {rowOfBlock, lineNumber};
             if (FRestoreRow(line))
                 ++counter;
             if (pump < 51) {
@@ -743,6 +877,11 @@ bool kClassFileImport::FRunImportPass(const QString& pTarget)
     } catch (const std::exception& error) {
         LastErrorText = QString::fromLocal8Bit(error.what());
     }
+    FFlushBeforeFailure();
+    if (FFailedPlace.first >= 0) {
+        rowOfBlock = FFailedPlace.first;
+        lineNumber = FFailedPlace.second;
+    }
     const int block = std::clamp(BlockKind, 1, 9);
     LastErrorText = QStringLiteral("The backup could not be restored; nothing was changed.\r\n\r\nBlock %1, row %2 "
                                    "(line %3 of the file):\r\n%4")
@@ -768,6 +907,8 @@ bool kClassFileImport::cImport_ProjectData(int pMode, const QString& pTarget)
     FColumns.clear();
     FColumnByUpperName.clear();
     FBlock = FBlockColumns();
+    FPending = FPendingInserts();
+    FFailedPlace = {-1, -1};
     bool ok = false;
     try {
         AdoTransaction transaction(*Query->Connection());
