@@ -1,7 +1,6 @@
 #pragma once
 
 #include "files/kClassFileReader.h"
-#include "repository/kfgBatch.h"
 
 #include <QHash>
 #include <QString>
@@ -215,7 +214,7 @@ private:
     {
         QString Table;
         QString InsertSql;  // the statement of one row, for finding the row that fails
-        QList<kfgBatchColumn> Columns;
+        QStringList Columns;
         QList<QVariantList> Rows;
         QList<QPair<int, int>> Places;  // row of the block, line of the file
     };

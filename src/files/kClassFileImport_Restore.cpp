@@ -11,6 +11,7 @@
 #include "platform/AdoConnection.h"
 #include "platform/AdoTransaction.h"
 #include "repository/kRepositorySchema.h"
+#include "repository/kfgBatch.h"
 #include "repository/kfgRecords.h"
 #include "util/kfgConvert.h"
 #include "util/kfgIdentity.h"
@@ -387,9 +388,7 @@ bool kClassFileImport::FWriteRow(const QString& pTable, int pDecision)
         if (FPending.Rows.isEmpty()) {
             FPending.Table = pTable;
             FPending.InsertSql = block.InsertSql;
-            FPending.Columns.clear();
-            for (const QString& column : columns)
-                FPending.Columns.append({column, ftUnknown});
+            FPending.Columns = columns;
         }
         FPending.Rows.append(values);
         FPending.Places.append(FRowPlace);
@@ -432,7 +431,10 @@ void kClassFileImport::FFlushInserts()
     FPendingInserts pending;
     std::swap(pending, FPending);
     try {
-        kfgBatchInsert(Query, pending.Table, pending.Columns, pending.Rows);
+        QList<kfgBatchColumn> columns;
+        for (const QString& column : pending.Columns)
+            columns.append({column, ftUnknown});
+        kfgBatchInsert(Query, pending.Table, columns, pending.Rows);
         return;
     } catch (const AdoError&) {
         // The batch went in not at all; unless the database ended the transaction, the rows go
