@@ -236,15 +236,21 @@ void BM_BackupBigProject(benchmark::State& state)
 }
 BENCHMARK(BM_BackupBigProject)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// Writes the big project's backup to its file; false when there is none.
+bool writeBackup(BigProject& pBig)
+{
+    kClassFile file;
+    return pBig.Problem.isEmpty()
+           && file.cExport_ProjectData(pBig.Query.get(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                       nullptr, pBig.Project, pBig.FileName);
+}
+
 // Restores the big project's backup once per iteration, each time into the repository as it was
 // built; pSetUp gives each import what the caller's variant adds.
 void restoreEachIteration(benchmark::State& state, const std::function<void(kClassFileImport&)>& pSetUp)
 {
     BigProject& big = bigProject(int(state.range(0)));
-    kClassFile file;
-    if (!big.Problem.isEmpty()
-        || !file.cExport_ProjectData(big.Query.get(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                                     nullptr, big.Project, big.FileName)) {
+    if (!writeBackup(big)) {
         vimoBenchFail(state, "no backup to restore");
         return;
     }
@@ -276,10 +282,7 @@ void BM_RestoreBigProjectMariaDb(benchmark::State& state)
 {
     BigProject& big = bigProject(int(state.range(0)));
     MariaDbTarget& target = mariaDbTarget();
-    kClassFile file;
-    if (!big.Problem.isEmpty()
-        || !file.cExport_ProjectData(big.Query.get(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                                     nullptr, big.Project, big.FileName)) {
+    if (!writeBackup(big)) {
         vimoBenchFail(state, "no backup to restore");
         return;
     }

@@ -208,6 +208,8 @@ private:
     };
     const FBlockColumns& FBlockColumnsOf(const QString& pTable);
     bool FWriteRow(const QString& pTable, int pDecision);
+    // Runs one row's statement with its values; true when it wrote one row.
+    bool FExecRow(const QString& pSql, const QString& pTable, const QList<QVariant>& pValues);
     // New rows wait here and go to the database a batch at a time (a round trip per row costs a
     // server more than the row); each keeps its row and line of the file for a failure's message.
     struct FPendingInserts

@@ -97,6 +97,20 @@ int FInsertBatchRows(int pColumns)
     throw kRestoreFailure{pText};
 }
 
+// The text of the failure being handled, as the restore reports it; any other exception goes on.
+QString FFailureText()
+{
+    try {
+        throw;
+    } catch (const kRestoreFailure& failure) {
+        return failure.Text;
+    } catch (const AdoError& error) {
+        return error.message();
+    } catch (const std::exception& error) {
+        return QString::fromLocal8Bit(error.what());
+    }
+}
+
 }  // namespace
 
 // --- id maps ---
@@ -377,13 +391,7 @@ bool kClassFileImport::FWriteRow(const QString& pTable, int pDecision)
             alone = block.NotNull.at(i) && !values.at(i).isValid();
         if (alone) {
             FFlushInserts();
-            Query->SetSQL(block.InsertSql);
-            if (Query->ParamCount() != values.size())
-                FFail(QStringLiteral("The statement of the table %1 cannot be made").arg(pTable));
-            for (int i = 0; i < values.size(); ++i)
-                Query->Params(i)->SetValue(values.at(i));
-            Query->ExecSQL();
-            return Query->RowsAffected() == 1;
+            return FExecRow(block.InsertSql, pTable, values);
         }
         if (FPending.Rows.isEmpty()) {
             FPending.Table = pTable;
@@ -413,13 +421,19 @@ bool kClassFileImport::FWriteRow(const QString& pTable, int pDecision)
         if (assignments.isEmpty())
             return false;
         values.append(key);
-        Query->SetSQL(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = :p0").arg(pTable, assignments.join(QStringLiteral(", ")), columns.at(0)));
+        return FExecRow(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = :p0").arg(pTable, assignments.join(QStringLiteral(", ")), columns.at(0)),
+                        pTable, values);
     }
+}
+
+bool kClassFileImport::FExecRow(const QString& pSql, const QString& pTable, const QList<QVariant>& pValues)
+{
+    Query->SetSQL(pSql);
     // Each marker is named once, so the statement's parameters stand in the order of the values.
-    if (Query->ParamCount() != values.size())
+    if (Query->ParamCount() != pValues.size())
         FFail(QStringLiteral("The statement of the table %1 cannot be made").arg(pTable));
-    for (int i = 0; i < values.size(); ++i)
-        Query->Params(i)->SetValue(values.at(i));
+    for (int i = 0; i < pValues.size(); ++i)
+        Query->Params(i)->SetValue(pValues.at(i));
     Query->ExecSQL();
     return Query->RowsAffected() == 1;
 }
@@ -445,12 +459,7 @@ void kClassFileImport::FFlushInserts()
     for (qsizetype r = 0; r < pending.Rows.size(); ++r) {
         const QVariantList& values = pending.Rows.at(r);
         try {
-            Query->SetSQL(pending.InsertSql);
-            if (Query->ParamCount() != values.size())
-                FFail(QStringLiteral("The statement of the table %1 cannot be made").arg(pending.Table));
-            for (int i = 0; i < values.size(); ++i)
-                Query->Params(i)->SetValue(values.at(i));
-            Query->ExecSQL();
+            FExecRow(pending.InsertSql, pending.Table, values);
         } catch (...) {
             FFailedPlace = pending.Places.at(r);
             throw;
@@ -469,12 +478,8 @@ void kClassFileImport::FFlushBeforeFailure()
     }
     try {
         FFlushInserts();
-    } catch (const kRestoreFailure& failure) {
-        LastErrorText = failure.Text;
-    } catch (const AdoError& error) {
-        LastErrorText = error.message();
-    } catch (const std::exception& error) {
-        LastErrorText = QString::fromLocal8Bit(error.what());
+    } catch (...) {
+        LastErrorText = FFailureText();
     }
 }
 
@@ -872,12 +877,8 @@ bool kClassFileImport::FRunImportPass(const QString& pTarget)
             return false;
         }
         return true;
-    } catch (const kRestoreFailure& failure) {
-        LastErrorText = failure.Text;
-    } catch (const AdoError& error) {
-        LastErrorText = error.message();
-    } catch (const std::exception& error) {
-        LastErrorText = QString::fromLocal8Bit(error.what());
+    } catch (...) {
+        LastErrorText = FFailureText();
     }
     FFlushBeforeFailure();
     if (FFailedPlace.first >= 0) {
