@@ -1,6 +1,10 @@
 // Backup and restore of a project of 10,000 objects and 20,000 connectors (with an occurrence of
 // each on ten models) on an SQLite repository, beside the same rows written by plain batched
-// inserts: the restore's cost over that floor is what its checks and bookkeeping take.
+// inserts: the restore's cost over that floor is what its checks and bookkeeping take. The
+// restore also runs at a fifth of that size, and into a MariaDB repository when the
+// VIMO_TEST_MYSQL_* variables name a server (scripts/mariadb-test-server), with the statements
+// the server ran counted: a statement per row would grow with the size.
+#include "BenchBackend.h"
 #include "BenchMain.h"
 #include "files/kClassFile.h"
 #include "files/kClassFileImport.h"
@@ -16,6 +20,7 @@
 
 #include <array>
 #include <functional>
+#include <map>
 
 #include <QApplication>
 #include <QLabel>
@@ -40,7 +45,7 @@ struct BigProject
     QString FileName;
     QString Problem;
 
-    BigProject()
+    explicit BigProject(int pObjects)
     {
         Connection.cSetDriver(AdoDriver::SQLite);
         Connection.cSetServer(QDir(Folder.path()).filePath(QStringLiteral("repository.db")));
@@ -49,6 +54,7 @@ struct BigProject
         Query = std::make_unique<AdoQuery>(&Connection);
         QueryAux = std::make_unique<AdoQuery>(&Connection);
         Methodology.cLoadObjectTypes(Query.get());
+        ObjectCount = pObjects;
         FileName = QDir(Folder.path()).filePath(QStringLiteral("big.vbk"));
         Project = QStringLiteral("D") + kfgNewGUID();
         AdoTransaction transaction(Connection);
@@ -63,41 +69,47 @@ struct BigProject
                            QStringLiteral("u"), QStringLiteral("m"));
         }
         QStringList objects, occurrences;
+        // A row the database refuses leaves the project smaller than it claims to be.
+        bool filled = true;
         sql.prepare(QStringLiteral("INSERT INTO dbObject (ObjectID, GroupID, ObjectType, Name, Description, FlagOpen, FreeValue01) VALUES (?, ?, 1, ?, ?, 0, 12.5)"));
         QSqlQuery occ(Connection.database());
         occ.prepare(QStringLiteral("INSERT INTO dbObjectOcc (ObjectOccID, ObjectID, ModelID, PositionX, PositionY, SizeX, SizeY, Color, FlagOpen) VALUES (?, ?, ?, ?, ?, 100, 60, 255, 0)"));
-        for (int i = 0; i < 10000; ++i) {
+        for (int i = 0; i < pObjects; ++i) {
             objects << QStringLiteral("O") + kfgNewGUID();
             occurrences << QStringLiteral("S") + kfgNewGUID();
             sql.addBindValue(objects.last());
             sql.addBindValue(group);
             sql.addBindValue(QStringLiteral("Object %1").arg(i));
             sql.addBindValue(QStringLiteral("A description with \"quotes\", tabs\tand\r\nlines %1").arg(i));
-            sql.exec();
+            filled = sql.exec() && filled;
             occ.addBindValue(occurrences.last());
             occ.addBindValue(objects.last());
             occ.addBindValue(models[i % 10]);
             occ.addBindValue(i % 100 * 10);
             occ.addBindValue(i / 100 * 10);
-            occ.exec();
+            filled = occ.exec() && filled;
         }
         sql.prepare(QStringLiteral("INSERT INTO dbConnector (ConnectorID, GroupID, ConnectorType, ObjectIDOrigin, ObjectIDDestiny, FlagOpen, Name) VALUES (?, ?, 1, ?, ?, 0, 'flows')"));
-        occ.prepare(QStringLiteral("INSERT INTO dbConnectorOcc (ConnectorOccID, ConnectorID, ModelID, ObjectOccIDOrigin, ObjectOccIDDestiny, QuantPoints, DockOrigin, DockDestiny, BreakX, BreakY) VALUES (?, ?, ?, ?, ?, 0, 0, 0, 0, 0)"));
-        for (int i = 0; i < 20000; ++i) {
+        occ.prepare(QStringLiteral("INSERT INTO dbConnectorOcc (ConnectorOccID, ConnectorID, ModelID, ObjectOccIDOrigin, ObjectOccIDDestiny, QuantPoints, DockOrigin, DockDestiny, BreakX, BreakY, Point1X, Point1Y, Point2X, Point2Y, FlagOpen) VALUES (?, ?, ?, ?, ?, 2, 0, 0, 0, 0, 1, 2, 10, 20, 0)"));
+        for (int i = 0; i < 2 * pObjects; ++i) {
             const QString connector = QStringLiteral("C") + kfgNewGUID();
-            const int from = i % 10000;
-            const int to = (i + 10) % 10000;
+            const int from = i % pObjects;
+            const int to = (i + 10) % pObjects;
             sql.addBindValue(connector);
             sql.addBindValue(group);
             sql.addBindValue(objects[from]);
             sql.addBindValue(objects[to]);
-            sql.exec();
+            filled = sql.exec() && filled;
             occ.addBindValue(QStringLiteral("D") + kfgNewGUID());
             occ.addBindValue(connector);
             occ.addBindValue(models[from % 10]);
             occ.addBindValue(occurrences[from]);
             occ.addBindValue(occurrences[to]);
-            occ.exec();
+            filled = occ.exec() && filled;
+        }
+        if (!filled) {
+            Problem = QStringLiteral("the big project cannot be filled: ") + sql.lastError().text() + u' ' + occ.lastError().text();
+            return;
         }
         transaction.cCommit();
         Connection.cClose();
@@ -116,12 +128,94 @@ struct BigProject
     }
 
     QString Master;
+    int ObjectCount = 0;
 };
 
-BigProject& bigProject()
+constexpr int kBigObjects = 10000;
+
+// One project per size, made when first asked for.
+BigProject& bigProject(int pObjects = kBigObjects)
 {
-    static BigProject project;
-    return project;
+    static std::map<int, std::unique_ptr<BigProject>> projects;
+    std::unique_ptr<BigProject>& project = projects[pObjects];
+    if (!project)
+        project = std::make_unique<BigProject>(pObjects);
+    return *project;
+}
+
+bool runOn(QSqlDatabase& pDatabase, const QString& pSql, QString& pProblem)
+{
+    QSqlQuery query(pDatabase);
+    if (query.exec(pSql))
+        return true;
+    pProblem = pSql + QStringLiteral(": ") + query.lastError().text();
+    return false;
+}
+
+// A repository of its own on the MariaDB server, made anew when first asked for; after each
+// restore the restored project is deleted again (not timed), so every run restores into the same.
+struct MariaDbTarget
+{
+    AdoConnection Connection;
+    std::unique_ptr<AdoQuery> Query;
+    std::unique_ptr<AdoQuery> QueryAux;
+    kClassMethodology Methodology;
+    QString Problem;
+    const QString Database = QStringLiteral("bench_backup_restore");
+
+    MariaDbTarget()
+    {
+        if (qEnvironmentVariable("VIMO_TEST_MYSQL_HOST").isEmpty()) {
+            Problem = QStringLiteral("no MariaDB server given (VIMO_TEST_MYSQL_HOST): start scripts/mariadb-test-server");
+            return;
+        }
+        {
+            AdoConnection admin;
+            benchOnMariaDb(admin, qEnvironmentVariable("VIMO_TEST_MYSQL_DATABASE"));
+            if (!admin.cOpen(&Problem)
+                || !runOn(admin.database(), QStringLiteral("DROP DATABASE IF EXISTS ") + Database, Problem)
+                || !runOn(admin.database(), QStringLiteral("CREATE DATABASE %1 CHARACTER SET utf8mb4").arg(Database), Problem))
+                return;
+        }
+        benchOnMariaDb(Connection, Database);
+        if (!kfgCreateRepository(Connection, &Problem, QStringLiteral("bench-admin")))
+            return;
+        Query = std::make_unique<AdoQuery>(&Connection);
+        QueryAux = std::make_unique<AdoQuery>(&Connection);
+        Methodology.cLoadObjectTypes(Query.get());
+    }
+
+    // Deletes the rows of the project, children first.
+    bool removeProject(const QString& pProject)
+    {
+        const QString groups = QStringLiteral("(SELECT GroupID FROM dbGroup WHERE DatabaseID = ?)");
+        const QString deletes[] = {
+            QStringLiteral("DELETE FROM dbConnectorOcc WHERE ConnectorID IN (SELECT ConnectorID FROM dbConnector WHERE GroupID IN %1)").arg(groups),
+            QStringLiteral("DELETE FROM dbObjectOcc WHERE ObjectID IN (SELECT ObjectID FROM dbObject WHERE GroupID IN %1)").arg(groups),
+            QStringLiteral("DELETE FROM dbConnector WHERE GroupID IN ") + groups,
+            QStringLiteral("DELETE FROM dbObject WHERE GroupID IN ") + groups,
+            QStringLiteral("DELETE FROM dbModel WHERE GroupID IN ") + groups,
+            QStringLiteral("DELETE FROM dbProject WHERE DatabaseID = ?"),
+            QStringLiteral("DELETE FROM dbGroup WHERE DatabaseID = ?"),
+            QStringLiteral("DELETE FROM dbDatabase WHERE DatabaseID = ?"),
+        };
+        for (const QString& sql : deletes) {
+            QSqlQuery query(Connection.database());
+            query.prepare(sql);
+            query.addBindValue(pProject);
+            if (!query.exec()) {
+                Problem = sql + QStringLiteral(": ") + query.lastError().text();
+                return false;
+            }
+        }
+        return true;
+    }
+};
+
+MariaDbTarget& mariaDbTarget()
+{
+    static MariaDbTarget target;
+    return target;
 }
 
 void BM_BackupBigProject(benchmark::State& state)
@@ -142,15 +236,21 @@ void BM_BackupBigProject(benchmark::State& state)
 }
 BENCHMARK(BM_BackupBigProject)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// Writes the big project's backup to its file; false when there is none.
+bool writeBackup(BigProject& pBig)
+{
+    kClassFile file;
+    return pBig.Problem.isEmpty()
+           && file.cExport_ProjectData(pBig.Query.get(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                       nullptr, pBig.Project, pBig.FileName);
+}
+
 // Restores the big project's backup once per iteration, each time into the repository as it was
 // built; pSetUp gives each import what the caller's variant adds.
 void restoreEachIteration(benchmark::State& state, const std::function<void(kClassFileImport&)>& pSetUp)
 {
-    BigProject& big = bigProject();
-    kClassFile file;
-    if (!big.Problem.isEmpty()
-        || !file.cExport_ProjectData(big.Query.get(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                                     nullptr, big.Project, big.FileName)) {
+    BigProject& big = bigProject(int(state.range(0)));
+    if (!writeBackup(big)) {
         vimoBenchFail(state, "no backup to restore");
         return;
     }
@@ -175,7 +275,53 @@ void BM_RestoreBigProject(benchmark::State& state)
 {
     restoreEachIteration(state, [](kClassFileImport&) {});
 }
-BENCHMARK(BM_RestoreBigProject)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_RestoreBigProject)->Arg(kBigObjects)->Arg(kBigObjects / 5)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The same backup restored with new ids into a MariaDB repository.
+void BM_RestoreBigProjectMariaDb(benchmark::State& state)
+{
+    BigProject& big = bigProject(int(state.range(0)));
+    MariaDbTarget& target = mariaDbTarget();
+    if (!writeBackup(big)) {
+        vimoBenchFail(state, "no backup to restore");
+        return;
+    }
+    if (!target.Problem.isEmpty()) {
+        vimoBenchFail(state, target.Problem.toStdString());
+        return;
+    }
+    BenchStatementCounter counter;
+    if (!counter.ready()) {
+        vimoBenchFail(state, "the statement counter cannot reach the server");
+        return;
+    }
+    double statements = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        counter.start();
+        state.ResumeTiming();
+        kClassFileImport import;
+        import.cSetQueries(target.Query.get(), target.QueryAux.get(), &target.Methodology);
+        const bool ok = import.cFile_Open(big.FileName) && import.cImport_ProjectData(1, QStringLiteral("0"));
+        state.PauseTiming();
+        statements = counter.count();
+        if (!ok) {
+            vimoBenchFail(state, import.LastErrorText.toStdString());
+            break;
+        }
+        if (import.RestoredRows[3] != big.ObjectCount || import.RestoredRows[6] != 2 * big.ObjectCount) {
+            vimoBenchFail(state, "the restore wrote another number of objects or relationship occurrences");
+            break;
+        }
+        if (!target.removeProject(import.TargetDatabaseID)) {
+            vimoBenchFail(state, target.Problem.toStdString());
+            break;
+        }
+        state.ResumeTiming();
+    }
+    state.counters["statements"] = statements;
+}
+BENCHMARK(BM_RestoreBigProjectMariaDb)->Arg(kBigObjects)->Arg(kBigObjects / 5)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The same restore as the restore dialog runs it: progress bar and count labels on screen.
 void BM_RestoreBigProjectShown(benchmark::State& state)
@@ -194,7 +340,7 @@ void BM_RestoreBigProjectShown(benchmark::State& state)
         pImport.cSetRestoreControls(bar, labels[0], labels[1], labels[2], labels[3], labels[4], labels[5], labels[6]);
     });
 }
-BENCHMARK(BM_RestoreBigProjectShown)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_RestoreBigProjectShown)->Arg(kBigObjects)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The floor the restore is measured against: the same rows, read beforehand, written with new
 // ids by one prepared, batched INSERT per table in one transaction.

@@ -191,6 +191,7 @@ private:
     const QStringList& FTableColumns(const QString& pTable);
     QString FColumnOf(const QString& pTable, const QString& pField);
     int FColumnType(const QString& pTable, const QString& pColumn);
+    bool FColumnNotNull(const QString& pTable, const QString& pColumn);
     QVariant FBindValue(const QString& pTable, const QString& pColumn, const QString& pValue);
     QVariant FBindTyped(int pType, const QString& pColumn, const QString& pValue);
     // The current block's fields resolved against the table, once per block rather than per row.
@@ -200,12 +201,34 @@ private:
         QStringList Names;     // the field names they were resolved for
         QStringList Columns;   // the table's column of each field; empty where it has none
         QList<int> Types;      // kColumnType of each column
+        QList<bool> NotNull;   // whether the schema refuses NULL in each column
         QString MissingField;  // the first field the table lacks, as the file names it
         QString WriteProblem;  // why no statement can be made of the fields, when one cannot
         QString InsertSql;
     };
     const FBlockColumns& FBlockColumnsOf(const QString& pTable);
     bool FWriteRow(const QString& pTable, int pDecision);
+    // Runs one row's statement with its values; true when it wrote one row.
+    bool FExecRow(const QString& pSql, const QString& pTable, const QList<QVariant>& pValues);
+    // New rows wait here and go to the database a batch at a time (a round trip per row costs a
+    // server more than the row); each keeps its row and line of the file for a failure's message.
+    struct FPendingInserts
+    {
+        QString Table;
+        QString InsertSql;  // the statement of one row, for finding the row that fails
+        QStringList Columns;
+        QList<QVariantList> Rows;
+        QList<QPair<int, int>> Places;  // row of the block, line of the file
+    };
+    // Writes the waiting rows. Throws as one row's insert would, with FFailedPlace set to the row
+    // that failed.
+    void FFlushInserts();
+    // Before a failure is reported: the waiting rows go in too, so that a row before the failing
+    // one that the database refuses is the one reported, as when each row went alone.
+    void FFlushBeforeFailure();
+    // True while the restore's transaction is still open on the database side (a server may end
+    // it itself on some errors; then no statement may follow).
+    bool FStillInTransaction();
     bool FRestoreMethodFile(const QString& pFileName, int pKind);
     static QString FMethodRefusal(const QString& pReason);
     bool FImportMethodRow(const QString& pLine);
@@ -229,6 +252,11 @@ private:
     // Rows the last methodology statement changed; -1 when the database refused it.
     int FMethodRowsAffected = 0;
     bool FParentsDone;
+    FPendingInserts FPending;
+    // Row of the block and line of the file of the row being restored, and of the waiting row
+    // that failed (-1 none).
+    QPair<int, int> FRowPlace{0, 0};
+    QPair<int, int> FFailedPlace{-1, -1};
 };
 
 // Raised inside a restore for a row that must stop it (a field the table lacks, an id or number

@@ -8,8 +8,10 @@
 #include "platform/AdoError.h"
 #include "platform/AdoField.h"
 #include "platform/AdoQuery.h"
+#include "platform/AdoConnection.h"
 #include "platform/AdoTransaction.h"
 #include "repository/kRepositorySchema.h"
+#include "repository/kfgBatch.h"
 #include "repository/kfgRecords.h"
 #include "util/kfgConvert.h"
 #include "util/kfgIdentity.h"
@@ -25,6 +27,8 @@
 #include <QProgressBar>
 #include <QRegularExpression>
 #include <QSet>
+
+#include <sqlite3.h>
 
 using kBackupBlocks::kMarkers;
 using kBackupBlocks::S;
@@ -78,9 +82,33 @@ QString FTextValue(const QString& pText)
     return u'\'' + kfgEncodeBackupText(pText) + u'\'';
 }
 
+// Rows of one multi-row insert of a block. Every full batch fits one statement of the same
+// text, so it is parsed and prepared once per block. The markers per statement stay well below
+// the batch limit: the tables of a backup are wide (over a hundred columns), and the time the
+// drivers take to prepare a statement grows with the square of its markers.
+constexpr int kInsertMarkers = 4000;
+int FInsertBatchRows(int pColumns)
+{
+    return std::max(1, std::min(kfgBatchRows, std::min(kfgBatchMarkers, kInsertMarkers) / std::max(1, pColumns)));
+}
+
 [[noreturn]] void FFail(const QString& pText)
 {
     throw kRestoreFailure{pText};
+}
+
+// The text of the failure being handled, as the restore reports it; any other exception goes on.
+QString FFailureText()
+{
+    try {
+        throw;
+    } catch (const kRestoreFailure& failure) {
+        return failure.Text;
+    } catch (const AdoError& error) {
+        return error.message();
+    } catch (const std::exception& error) {
+        return QString::fromLocal8Bit(error.what());
+    }
 }
 
 }  // namespace
@@ -230,6 +258,19 @@ int kClassFileImport::FColumnType(const QString& pTable, const QString& pColumn)
     return types->value(schemaName, int(kColumnType::Text));
 }
 
+bool kClassFileImport::FColumnNotNull(const QString& pTable, const QString& pColumn)
+{
+    const kTableDef* table = kfgFindRepositoryTable(pTable);
+    if (table == nullptr)
+        return false;
+    const QString upperColumn = pColumn.toUpper();
+    const QString schemaName = upperColumn == QLatin1String("RELEASEDATA") ? QStringLiteral("RELEASE") : upperColumn;
+    for (const kColumnDef& column : *table)
+        if (QString::fromUtf16(column.Name).toUpper() == schemaName)
+            return column.NotNull;
+    return false;
+}
+
 QVariant kClassFileImport::FBindValue(const QString& pTable, const QString& pColumn, const QString& pValue)
 {
     return FBindTyped(FColumnType(pTable, pColumn), pColumn, pValue);
@@ -310,6 +351,7 @@ const kClassFileImport::FBlockColumns& kClassFileImport::FBlockColumnsOf(const Q
         }
         block.Columns.append(column);
         block.Types.append(FColumnType(pTable, column));
+        block.NotNull.append(FColumnNotNull(pTable, column));
         markers.append(QStringLiteral(":p%1").arg(i));
     }
     block.InsertSql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
@@ -330,8 +372,6 @@ bool kClassFileImport::FWriteRow(const QString& pTable, int pDecision)
     // The values in the order of their markers in the statement.
     QList<QVariant> values;
     if (pDecision == 0) {
-        // One statement text for the whole block, so it is prepared once.
-        Query->SetSQL(block.InsertSql);
         for (int i = 0; i < FieldCount; ++i) {
             QVariant value;
             if (i == 0)
@@ -340,7 +380,33 @@ bool kClassFileImport::FWriteRow(const QString& pTable, int pDecision)
                 value = FBindTyped(block.Types.at(i), columns.at(i), FieldValues.at(i));
             values.append(value);
         }
+        if (FPending.Table != pTable || FPending.InsertSql != block.InsertSql)
+            FFlushInserts();
+        // A server that is not strict refuses NULL in such a column only in an insert of one
+        // row (in one of many it writes the column's default instead): such a row goes alone.
+        // On SQLite a statement is no round trip, and one prepared row at a time is faster than
+        // statements of thousands of markers.
+        bool alone = Query->Connection()->Driver() == AdoDriver::SQLite;
+        for (int i = 0; i < FieldCount && !alone; ++i)
+            alone = block.NotNull.at(i) && !values.at(i).isValid();
+        if (alone) {
+            FFlushInserts();
+            return FExecRow(block.InsertSql, pTable, values);
+        }
+        if (FPending.Rows.isEmpty()) {
+            FPending.Table = pTable;
+            FPending.InsertSql = block.InsertSql;
+            FPending.Columns = columns;
+        }
+        FPending.Rows.append(values);
+        FPending.Places.append(FRowPlace);
+        if (FPending.Rows.size() >= FInsertBatchRows(int(FPending.Columns.size())))
+            FFlushInserts();
+        // An insert that the database takes writes its one row.
+        return true;
     } else {
+        // A row of the file may update one it inserted before.
+        FFlushInserts();
         QStringList assignments;
         for (int i = 1; i < FieldCount; ++i) {
             const QString& value = FieldValues.at(i);
@@ -355,15 +421,83 @@ bool kClassFileImport::FWriteRow(const QString& pTable, int pDecision)
         if (assignments.isEmpty())
             return false;
         values.append(key);
-        Query->SetSQL(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = :p0").arg(pTable, assignments.join(QStringLiteral(", ")), columns.at(0)));
+        return FExecRow(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = :p0").arg(pTable, assignments.join(QStringLiteral(", ")), columns.at(0)),
+                        pTable, values);
     }
+}
+
+bool kClassFileImport::FExecRow(const QString& pSql, const QString& pTable, const QList<QVariant>& pValues)
+{
+    Query->SetSQL(pSql);
     // Each marker is named once, so the statement's parameters stand in the order of the values.
-    if (Query->ParamCount() != values.size())
+    if (Query->ParamCount() != pValues.size())
         FFail(QStringLiteral("The statement of the table %1 cannot be made").arg(pTable));
-    for (int i = 0; i < values.size(); ++i)
-        Query->Params(i)->SetValue(values.at(i));
+    for (int i = 0; i < pValues.size(); ++i)
+        Query->Params(i)->SetValue(pValues.at(i));
     Query->ExecSQL();
     return Query->RowsAffected() == 1;
+}
+
+void kClassFileImport::FFlushInserts()
+{
+    if (FPending.Rows.isEmpty())
+        return;
+    FPendingInserts pending;
+    std::swap(pending, FPending);
+    try {
+        QList<kfgBatchColumn> columns;
+        for (const QString& column : pending.Columns)
+            columns.append({column, ftUnknown});
+        kfgBatchInsert(Query, pending.Table, columns, pending.Rows);
+        return;
+    } catch (const AdoError&) {
+        // The batch went in not at all; unless the database ended the transaction, the rows go
+        // once more one by one, so the failure names the row and reads as that row's own.
+        if (!FStillInTransaction())
+            throw;
+    }
+    for (qsizetype r = 0; r < pending.Rows.size(); ++r) {
+        const QVariantList& values = pending.Rows.at(r);
+        try {
+            FExecRow(pending.InsertSql, pending.Table, values);
+        } catch (...) {
+            FFailedPlace = pending.Places.at(r);
+            throw;
+        }
+    }
+    // Each row went in alone: what refused the batch was its size, not a row.
+}
+
+void kClassFileImport::FFlushBeforeFailure()
+{
+    if (FPending.Rows.isEmpty())
+        return;
+    if (!FStillInTransaction()) {
+        FPending = FPendingInserts();
+        return;
+    }
+    try {
+        FFlushInserts();
+    } catch (...) {
+        LastErrorText = FFailureText();
+    }
+}
+
+bool kClassFileImport::FStillInTransaction()
+{
+    AdoConnection* connection = Query->Connection();
+    if (connection == nullptr || !connection->InTransaction())
+        return false;
+    if (sqlite3* handle = connection->SqliteHandle())
+        return sqlite3_get_autocommit(handle) == 0;
+    if (connection->Driver() != AdoDriver::MariaDB)
+        return false;
+    try {
+        return kfgQueryOpen(QueryAux, QStringLiteral("SELECT @@in_transaction")) && QueryAux->RecordCount() > 0
+               && QueryAux->Fields(0)->AsInteger() == 1;
+    } catch (const AdoError&) {
+        return false;
+    }
 }
 
 int kClassFileImport::FRowAction(const QString& pTable, int pKeyIndex)
@@ -519,6 +653,10 @@ bool kClassFileImport::FRestoreRow(const QString& pLine)
             FFail(QStringLiteral("The object type %1 is not a number").arg(FValue(QStringLiteral("ObjectType")).left(20)));
     }
 
+    // A look-up below may read rows this restore wrote before: they are in first.
+    const bool uniqueName = BlockKind == 4 && Methodology != nullptr && Methodology->cObjDataNameUniqueness(objectType);
+    if (RestoreMode == 0 || BlockKind == 1 || (RestoreMode == 2 && (BlockKind == 2 || uniqueName)))
+        FFlushInserts();
     if (RestoreMode == 0) {
         FCheckRowInProject(table);
         decision = FRowAction(table, 0);
@@ -667,6 +805,8 @@ bool kClassFileImport::FRunImportPass(const QString& pTarget)
         sinceShown.restart();
     };
     std::function<void(int)> enterBlock = [&](int pMarker) {
+        // The block's rows are in before the next block reads or refers to them.
+        FFlushInserts();
         showCount(true);
         if (pMarker == 8) {
             BlockKind = 9;
@@ -709,6 +849,7 @@ bool kClassFileImport::FRunImportPass(const QString& pTarget)
                 continue;
             }
             ++rowOfBlock;
+            FRowPlace = {rowOfBlock, lineNumber};
             if (FRestoreRow(line))
                 ++counter;
             if (pump < 51) {
@@ -736,12 +877,13 @@ bool kClassFileImport::FRunImportPass(const QString& pTarget)
             return false;
         }
         return true;
-    } catch (const kRestoreFailure& failure) {
-        LastErrorText = failure.Text;
-    } catch (const AdoError& error) {
-        LastErrorText = error.message();
-    } catch (const std::exception& error) {
-        LastErrorText = QString::fromLocal8Bit(error.what());
+    } catch (...) {
+        LastErrorText = FFailureText();
+    }
+    FFlushBeforeFailure();
+    if (FFailedPlace.first >= 0) {
+        rowOfBlock = FFailedPlace.first;
+        lineNumber = FFailedPlace.second;
     }
     const int block = std::clamp(BlockKind, 1, 9);
     LastErrorText = QStringLiteral("The backup could not be restored; nothing was changed.\r\n\r\nBlock %1, row %2 "
@@ -768,6 +910,8 @@ bool kClassFileImport::cImport_ProjectData(int pMode, const QString& pTarget)
     FColumns.clear();
     FColumnByUpperName.clear();
     FBlock = FBlockColumns();
+    FPending = FPendingInserts();
+    FFailedPlace = {-1, -1};
     bool ok = false;
     try {
         AdoTransaction transaction(*Query->Connection());

@@ -1,0 +1,231 @@
+// Restores of backups whose blocks hold more rows than one statement of the restore writes.
+#include "FilesFixture.h"
+
+#include "files/kClassFile.h"
+#include "files/kClassFileImport.h"
+#include "repository/kfgRecords.h"
+#include "support/TestEnv.h"
+#include "util/kfgConvert.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+
+namespace {
+
+constexpr int kMany = 620;  // more than one batch of rows
+const QString kHardName = QStringLiteral("O'Brien \\ x");
+const QString kHardText = QStringLiteral("It's \\\\ a 'quoted' \\n back\\slash");
+
+QString freshId(const char* pLetter)
+{
+    return QString::fromLatin1(pLetter) + kfgNewGUID();
+}
+
+class BackupRestoreBatch : public ::testing::TestWithParam<DbBackend>
+{
+protected:
+    void SetUp() override
+    {
+        Source = std::make_unique<FilesRepository>(GetParam());
+        ASSERT_TRUE(Source->problem().isEmpty()) << Source->problem().toStdString();
+        Ids = makeSampleProject(*Source, QStringLiteral("Alpha"));
+        AdoQuery* query = Source->Query.get();
+        QString previous, previousOcc;
+        for (int i = 0; i < kMany; ++i) {
+            const QString object = freshId("O");
+            const QString occurrence = freshId("S");
+            const QString name = i % 97 == 5 ? kHardName : QStringLiteral("Object %1").arg(i);
+            ASSERT_TRUE(kfgInsertObject(query, object, Ids.Group, name, 1, QString::number(i), kHardText, QStringLiteral("u"),
+                                        QStringLiteral("m"), 0));
+            ASSERT_TRUE(kfgInsertObjOcc(query, occurrence, 1, object, Ids.Main, i, 2 * i, 100, 60, 0, 255, 0, 0,
+                                        QStringLiteral("u"), QStringLiteral("m"), 0, 0));
+            if (!previous.isEmpty()) {
+                const QString connector = freshId("C");
+                ASSERT_TRUE(kfgInsertConnector(query, connector, Ids.Group, i % 50 == 0 ? kHardName : QString(), 1, previous,
+                                               object, QStringLiteral("u"), QStringLiteral("m")));
+                ASSERT_TRUE(kfgInsertCxnOcc(query, freshId("D"), connector, Ids.Main, previousOcc, occurrence, 0, 0, 0));
+                ASSERT_TRUE(kfgInsertProject(query, connector, Ids.Project));
+                Connectors << connector;
+            }
+            previous = object;
+            previousOcc = occurrence;
+        }
+        FileName = QDir(vimotest::newTempDir()).filePath(QStringLiteral("many.vbk"));
+        kClassFile file;
+        ASSERT_TRUE(file.cExport_ProjectData(query, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                             Ids.Project, FileName));
+    }
+
+    // The names (or another column) of a table's rows in a project, sorted.
+    QStringList values(const QString& pSql, const QString& pProject)
+    {
+        QStringList result;
+        const int count = Source->value(QStringLiteral("SELECT COUNT(*) FROM (%1) AS t").arg(pSql), {pProject}).toInt();
+        result.reserve(count);
+        for (const auto& row : Source->rows(QStringLiteral("(%1) AS t").arg(pSql), QStringLiteral("1=1"), QStringLiteral("v"), {pProject}))
+            result << (row.at(QStringLiteral("v")).isNull() ? QStringLiteral("<null>") : row.at(QStringLiteral("v")).toString());
+        result.sort();
+        return result;
+    }
+
+    std::unique_ptr<FilesRepository> Source;
+    SampleIds Ids;
+    QStringList Connectors;
+    QString FileName;
+    PlainMessages Messages;
+};
+
+const char* const kObjectsOf =
+    "SELECT dbObject.Name || '|' || dbObject.Description || '|' || dbObject.Identifier AS v FROM dbObject "
+    "WHERE GroupID IN (SELECT GroupID FROM dbGroup WHERE DatabaseID = ?)";
+
+QString objectsOf(DbBackend pBackend)
+{
+    QString sql = QString::fromLatin1(kObjectsOf);
+    if (pBackend == DbBackend::MariaDB)
+        sql = QStringLiteral("SELECT CONCAT(Name, '|', Description, '|', Identifier) AS v FROM dbObject "
+                             "WHERE GroupID IN (SELECT GroupID FROM dbGroup WHERE DatabaseID = ?)");
+    return sql;
+}
+
+TEST_P(BackupRestoreBatch, NewIdsWriteEveryRowOfEveryBatch)
+{
+    kClassFileImport import;
+    import.cSetQueries(Source->Query.get(), Source->QueryAux.get(), &Source->Methodology);
+    ASSERT_TRUE(import.cFile_Open(FileName)) << import.LastErrorText.toStdString();
+    ASSERT_TRUE(import.cImport_ProjectData(1, QStringLiteral("0"))) << import.LastErrorText.toStdString();
+    const QString copy = import.TargetDatabaseID;
+    ASSERT_NE(copy, Ids.Project);
+    // The counts the restore shows.
+    EXPECT_EQ(import.RestoredRows[3], 3 + kMany);
+    EXPECT_EQ(import.RestoredRows[4], 3 + kMany);
+    EXPECT_EQ(import.RestoredRows[5], 2 + kMany - 1);
+    EXPECT_EQ(import.RestoredRows[6], 2 + kMany - 1);
+    EXPECT_EQ(import.RestoredRows[7], 1 + kMany - 1);
+
+    const QStringList before = values(objectsOf(GetParam()), Ids.Project);
+    const QStringList after = values(objectsOf(GetParam()), copy);
+    ASSERT_EQ(after.size(), 3 + kMany);
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(Source->count(QStringLiteral("dbObject"), QStringLiteral("Name = ? AND Description = ?"), {kHardName, kHardText}),
+              2 * ((kMany - 6) / 97 + 1));
+    EXPECT_EQ(Source->count(QStringLiteral("dbConnector"), QStringLiteral("Name = ?"), {kHardName}), 2 * ((kMany - 1) / 50));
+    // Every relationship occurrence joins the copies of its ends, and every IT project row its copied relationship.
+    const QString groups = QStringLiteral("(SELECT GroupID FROM dbGroup WHERE DatabaseID = ?)");
+    EXPECT_EQ(Source->count(QStringLiteral("dbConnectorOcc"),
+                            QStringLiteral("ObjectOccIDOrigin IN (SELECT ObjectOccID FROM dbObjectOcc WHERE ObjectID IN "
+                                           "(SELECT ObjectID FROM dbObject WHERE GroupID IN %1)) AND ConnectorID IN "
+                                           "(SELECT ConnectorID FROM dbConnector WHERE GroupID IN %1)").arg(groups),
+                            {copy, copy}),
+              2 + kMany - 1);
+    EXPECT_EQ(Source->count(QStringLiteral("dbProject"),
+                            QStringLiteral("DatabaseID = ? AND ProjectID IN (SELECT ConnectorID FROM dbConnector WHERE GroupID IN %1)").arg(groups),
+                            {copy, copy}),
+              1 + kMany - 1);
+    if (GetParam() == DbBackend::SQLite) {
+        // Rows go in as the file lists them (by id), across the batches.
+        const auto inOrder = Source->rows(QStringLiteral("dbObject"), QStringLiteral("GroupID IN ") + groups, QStringLiteral("rowid"), {copy});
+        const auto original = Source->rows(QStringLiteral("dbObject"), QStringLiteral("GroupID IN ") + groups, QStringLiteral("ObjectID"), {Ids.Project});
+        ASSERT_EQ(inOrder.size(), original.size());
+        for (std::size_t i = 0; i < inOrder.size(); ++i)
+            EXPECT_EQ(inOrder[i].at(QStringLiteral("Identifier")), original[i].at(QStringLiteral("Identifier"))) << i;
+    }
+    EXPECT_TRUE(Messages.Texts.isEmpty()) << Messages.Texts.join(u'\n').toStdString();
+}
+
+// Rewrites the first line of the IT project block that starts with the text, with the
+// replacement; the line's number (from 1).
+int rewriteLine(const QString& pFileName, const QString& pHolding, const QString& pFrom, const QString& pTo)
+{
+    QFile file(pFileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    QList<QByteArray> lines = file.readAll().split('\n');
+    file.close();
+    int number = -1;
+    bool inBlock = false;
+    for (int i = 0; i < lines.size() && number < 0; ++i) {
+        if (lines[i].startsWith("<<HEADER_PROJECT>>")) {
+            inBlock = true;
+        } else if (inBlock && lines[i].startsWith(pHolding.toUtf8())) {
+            lines[i].replace(pFrom.toUtf8(), pTo.toUtf8());
+            number = i + 1;
+        }
+    }
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return -1;
+    file.write(lines.join('\n'));
+    return number;
+}
+
+TEST_P(BackupRestoreBatch, MalformedRowBeyondTheFirstBatchIsNamedAndNothingStays)
+{
+    // Row 540 of the IT project rows holds a malformed number while the rows before it wait to
+    // be written: the row is named by its own place, and nothing of the restore stays.
+    std::vector<QString> all(Connectors.cbegin(), Connectors.cend());
+    all.push_back(Ids.Flow);
+    std::sort(all.begin(), all.end());
+    const int row = 540;
+    const int line = rewriteLine(FileName, u'\'' + all[size_t(row - 1)] + u'\'', QStringLiteral("\u00A40\u00A4"),
+                                 QStringLiteral("\u00A4x1\u00A4"));
+    ASSERT_GT(line, 0);
+
+    const QString before = Source->snapshot();
+    kClassFileImport import;
+    import.cSetQueries(Source->Query.get(), Source->QueryAux.get(), &Source->Methodology);
+    import.HoldMessages = true;
+    ASSERT_TRUE(import.cFile_Open(FileName)) << import.LastErrorText.toStdString();
+    EXPECT_FALSE(import.cImport_ProjectData(1, QStringLiteral("0")));
+    EXPECT_EQ(import.LastErrorText, QStringLiteral("The backup could not be restored; nothing was changed.\r\n\r\n"
+                                                   "Block <<HEADER_PROJECT>>, row %1 (line %2 of the file):\r\n"
+                                                   "The value x1 of the field KPIAlignment is not a whole number")
+                                        .arg(row)
+                                        .arg(line));
+    EXPECT_EQ(Source->snapshot(), before);
+}
+
+TEST_P(BackupRestoreBatch, RowTheDatabaseRefusesIsReportedBeforeALaterMalformedRow)
+{
+    // Row 537 of the object occurrences holds NULL where the column refuses it; row 540 a
+    // malformed number. The first is the one reported, as when every row went alone.
+    QFile file(FileName);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n');
+    file.close();
+    const int header = int(lines.indexOf(QRegularExpression(QStringLiteral("^<<HEADER_OBJECTOCC>>.*"))));
+    ASSERT_GT(header, 0);
+    // The field names on the next line, then the rows.
+    const QChar separator(0x00A4);
+    const int positionX = int(lines[header + 1].split(separator).indexOf(QStringLiteral("PositionX")));
+    ASSERT_GT(positionX, 0);
+    const auto withValue = [&](const QString& pLine, const QString& pValue) {
+        QStringList cells = pLine.split(separator);
+        cells[positionX] = pValue;
+        return cells.join(separator);
+    };
+    const int refused = 537;
+    const int malformed = 540;
+    lines[header + 1 + refused] = withValue(lines[header + 1 + refused], QStringLiteral("''"));
+    lines[header + 1 + malformed] = withValue(lines[header + 1 + malformed], QStringLiteral("x1"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(lines.join(u'\n').toUtf8());
+    file.close();
+
+    const QString before = Source->snapshot();
+    kClassFileImport import;
+    import.cSetQueries(Source->Query.get(), Source->QueryAux.get(), &Source->Methodology);
+    import.HoldMessages = true;
+    ASSERT_TRUE(import.cFile_Open(FileName)) << import.LastErrorText.toStdString();
+    EXPECT_FALSE(import.cImport_ProjectData(1, QStringLiteral("0")));
+    const QString expected = QStringLiteral("Block <<HEADER_OBJECTOCC>>, row %1 (line %2 of the file):\r\n")
+                                 .arg(refused)
+                                 .arg(header + 2 + refused);
+    EXPECT_TRUE(import.LastErrorText.contains(expected)) << import.LastErrorText.toStdString() << "\nexpected " << expected.toStdString();
+    EXPECT_TRUE(import.LastErrorText.contains(QStringLiteral("PositionX"))) << import.LastErrorText.toStdString();
+    EXPECT_EQ(Source->snapshot(), before);
+}
+
+FILES_INSTANTIATE(BackupRestoreBatch);
+
+}  // namespace
