@@ -83,13 +83,10 @@ QString FTextValue(const QString& pText)
 }
 
 // Rows of one multi-row insert of a block. Every full batch fits one statement of the same
-// text, so it is parsed and prepared once per block. The markers per statement stay well below
-// the batch limit: the tables of a backup are wide (over a hundred columns), and the time the
-// drivers take to prepare a statement grows with the square of its markers.
-constexpr int kInsertMarkers = 4000;
+// text, so it is parsed and prepared once per block.
 int FInsertBatchRows(int pColumns)
 {
-    return std::max(1, std::min(kfgBatchRows, std::min(kfgBatchMarkers, kInsertMarkers) / std::max(1, pColumns)));
+    return std::max(1, std::min(kfgBatchRows, kfgBatchMarkers / std::max(1, pColumns)));
 }
 
 [[noreturn]] void FFail(const QString& pText)
