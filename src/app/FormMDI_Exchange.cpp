@@ -25,6 +25,7 @@ TfrmImportBackup* TfrmMDI::FImportBackupDialog()
         frmImportBackup->OnProjectRestored = [this](const QString& pDatabaseID, const QString& pName) {
             FAddProjectNode(pName, pDatabaseID);
         };
+        frmImportBackup->OnExplorerProject = [this] { return ExplorerServices.ProcessExplorer.ProjectID; };
     }
     return frmImportBackup;
 }

@@ -3,7 +3,6 @@
 #include "core/kClassMainServices.h"
 #include "diagram/kfgSymbolServices.h"
 #include "exchange/kfgExchangeForms.h"
-#include "explorer/kClassExplorerServices.h"
 #include "platform/AdoConnection.h"
 #include "platform/AdoError.h"
 #include "platform/AdoQuery.h"
@@ -513,11 +512,9 @@ bool TfrmImportBackup::FRestore()
 bool TfrmImportBackup::FCreateUserView()
 {
     kClassMainServices* services = kfgMainServices();
-    kClassExplorerServices* explorer = kfgExplorerServices();
-    if (!services || !explorer || services->cIsAdministrator())
+    if (!services || !OnExplorerProject || services->cIsAdministrator())
         return true;
-    const QString profile =
-        kfgGetBestUserProfile(QueryAux, services->CurrentUserID, explorer->ProcessExplorer.ProjectID);
+    const QString profile = kfgGetBestUserProfile(QueryAux, services->CurrentUserID, OnExplorerProject());
     if (profile.isEmpty())
         return true;
     return kfgCreateDefaultUserView(Query, services->CurrentUserID, profile, RestoredDatabaseID);

@@ -43,6 +43,9 @@ public:
     std::function<bool(QFileDialog*)> OnRunOpenDialog;
     // Adds the restored project to the explorer (id, stored name); set by the main window.
     std::function<void(const QString&, const QString&)> OnProjectRestored;
+    // The project the explorer shows, whose profile the restored project's view of a user takes;
+    // set by the main window.
+    std::function<QString()> OnExplorerProject;
 
     // Borrowed: writes go through Query, look-ups through QueryAux.
     AdoQuery* Query = nullptr;
