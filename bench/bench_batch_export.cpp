@@ -7,9 +7,9 @@
 #include "platform/AdoConnection.h"
 #include "platform/AdoQuery.h"
 #include "platform/AdoTransaction.h"
+#include "repairs/kClassModelLists.h"
 #include "repository/kRepositoryFactory.h"
 #include "repository/kfgRecords.h"
-#include "tools/kClassModelLists.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,7 +3,7 @@
 // build.
 #include "BenchMain.h"
 
-#include "bireport/kClassBIChart.h"
+#include "analysisreport/kClassBIChart.h"
 #include "platform/AdoConnection.h"
 #include "platform/AdoQuery.h"
 

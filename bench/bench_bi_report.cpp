@@ -3,7 +3,7 @@
 #include "BenchMain.h"
 #include "BenchModelWorld.h"
 
-#include "bireport/FormAnalyseReport.h"
+#include "analysisreport/FormAnalyseReport.h"
 #include "core/kClassMainServices.h"
 #include "repository/kfgRecords.h"
 

@@ -5,9 +5,9 @@
 #include "BenchModelWorld.h"
 
 #include "core/kClassMainServices.h"
+#include "fadraci/FormReportFADs.h"
 #include "platform/AdoConnection.h"
 #include "platform/AdoQuery.h"
-#include "reports/FormReportFADs.h"
 #include "repository/kRepositoryFactory.h"
 #include "repository/kfgRecords.h"
 #include "security/kSecurityNames.h"

@@ -11,10 +11,10 @@
 #include "BenchModelWorld.h"
 #include "editor/TfrmModel.h"
 #include "editor/kClassModelLoader.h"
+#include "imports/FormImportBPMN.h"
+#include "imports/kClassImportPlacement.h"
+#include "imports/kClassXPDLImport.h"
 #include "platform/AdoTransaction.h"
-#include "xpdlimport/FormImportBPMN.h"
-#include "xpdlimport/kClassImportPlacement.h"
-#include "xpdlimport/kClassXPDLImport.h"
 
 #include <benchmark/benchmark.h>
 

@@ -9,10 +9,10 @@
 #include "platform/AdoConnection.h"
 #include "platform/AdoQuery.h"
 #include "platform/AdoTransaction.h"
+#include "repairs/kClassOccSplit.h"
 #include "repository/kRepositoryFactory.h"
 #include "repository/kfgRecords.h"
 #include "security/kSecurityNames.h"
-#include "tools/kClassOccSplit.h"
 
 #include <benchmark/benchmark.h>
 

@@ -6,9 +6,9 @@
 #include "BenchModelWorld.h"
 
 #include "export/kClassModelExpoAgent.h"
-#include "web/kClassExportDocument.h"
-#include "web/kClassExportDrawing.h"
-#include "web/kClassExportPresentation.h"
+#include "officeexport/kClassExportDocument.h"
+#include "officeexport/kClassExportDrawing.h"
+#include "officeexport/kClassExportPresentation.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -2,9 +2,9 @@
 // events and functions that passes rules 1 to 7, so all eight rules run (the quantity rule
 // raises its alert).
 #include "BenchModelWorld.h"
-#include "analysis/FormAnalyseSemantic.h"
 #include "editor/TfrmModel.h"
 #include "editor/kClassModelLoader.h"
+#include "semanticcheck/FormAnalyseSemantic.h"
 
 #include <benchmark/benchmark.h>
 

@@ -8,8 +8,8 @@
 #include "BenchModelWorld.h"
 
 #include "editor/TfrmModel.h"
+#include "imports/FormImportVisio.h"
 #include "office/kClassMSVisio.h"
-#include "xpdlimport/FormImportVisio.h"
 
 #include <benchmark/benchmark.h>
 

@@ -4,7 +4,7 @@
 // as another tool writes it, prefixed and on one line. Goal: under 1 s.
 #include "BenchMain.h"
 
-#include "xpdlimport/kClassXPDLImport.h"
+#include "imports/kClassXPDLImport.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,7 +2,6 @@
 
 #include "core/kClassMainServices.h"
 #include "diagram/kfgSymbolServices.h"
-#include "exchange/kfgExchangeForms.h"
 #include "explorer/kClassExplorerServices.h"
 #include "platform/AdoConnection.h"
 #include "platform/AdoQuery.h"
@@ -11,6 +10,7 @@
 #include "security/kSecurityNames.h"
 #include "util/kfgControls.h"
 #include "util/kfgDialogs.h"
+#include "util/kfgExchangeForms.h"
 #include "util/kfgForms.h"
 #include "util/kfgMessages.h"
 #include "util/kfgSettings.h"

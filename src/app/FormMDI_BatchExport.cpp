@@ -5,7 +5,7 @@
 
 #include "editor/TfrmModel.h"
 #include "export/kClassModelExpoAgent.h"
-#include "tools/kClassModelLists.h"
+#include "repairs/kClassModelLists.h"
 #include "util/kMessageWindows.h"
 #include "util/kfgCursors.h"
 #include "util/kfgFolders.h"

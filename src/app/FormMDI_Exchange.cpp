@@ -4,11 +4,11 @@
 
 #include "editor/TfrmModel.h"
 #include "editor/kClassUndo.h"
-#include "exchange/FormExportXPDL.h"
-#include "exchange/FormImportBackup.h"
+#include "imports/FormImportBPMN.h"
+#include "imports/FormImportXPDL.h"
+#include "maintenance/FormImportBackup.h"
 #include "util/kfgMessages.h"
-#include "xpdlimport/FormImportBPMN.h"
-#include "xpdlimport/FormImportXPDL.h"
+#include "xpdl/FormExportXPDL.h"
 
 #include <QAction>
 #include <QLabel>

@@ -4,17 +4,17 @@
 #include "editor/TfrmModel.h"
 #include "export/kClassModelExpoAgent.h"
 #include "export/kClassModelExport.h"
+#include "officeexport/FormExportPowerpoint.h"
+#include "officeexport/FormExportVisio.h"
+#include "officeexport/FormExportWord.h"
 #include "platform/kPrinter.h"
+#include "util/kMessageWindows.h"
 #include "util/kfgConvert.h"
 #include "util/kfgFolders.h"
 #include "util/kfgMessages.h"
 #include "util/kfgPrinter.h"
 #include "util/kfgTitles.h"
-#include "util/kMessageWindows.h"
-#include "web/FormExportPowerpoint.h"
-#include "web/FormExportVisio.h"
 #include "web/FormExportWebsite.h"
-#include "web/FormExportWord.h"
 
 #include <QAction>
 #include <QDir>

@@ -3,8 +3,8 @@
 #include "app/FormMDI.h"
 
 #include "editor/TfrmModel.h"
+#include "imports/FormImportVisio.h"
 #include "util/kfgMessages.h"
-#include "xpdlimport/FormImportVisio.h"
 
 #include <QAction>
 #include <QApplication>

@@ -7,7 +7,7 @@
 #include "editor/TfrmModel.h"
 #include "platform/AdoError.h"
 #include "platform/AdoQuery.h"
-#include "tools/kToolsStatements.h"
+#include "repairs/kToolsStatements.h"
 #include "util/kMessageWindows.h"
 #include "util/kfgControls.h"
 #include "util/kfgMessages.h"

@@ -2,7 +2,7 @@
 
 #include "app/FormMDI.h"
 
-#include "bireport/FormWizardProcess.h"
+#include "analysisreport/FormWizardProcess.h"
 
 #include <QAction>
 #include <QApplication>

@@ -3,8 +3,8 @@
 
 #include "app/FormMDI.h"
 
-#include "bireport/FormAnalyseReport.h"
-#include "bireport/FormWizardProcess.h"
+#include "analysisreport/FormAnalyseReport.h"
+#include "analysisreport/FormWizardProcess.h"
 
 #include <QApplication>
 

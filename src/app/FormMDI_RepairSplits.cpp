@@ -5,8 +5,8 @@
 
 #include "core/kfgModelWriteCheck.h"
 #include "platform/AdoError.h"
-#include "tools/kClassGatewayCxnCheck.h"
-#include "tools/kClassOccSplit.h"
+#include "repairs/kClassGatewayCxnCheck.h"
+#include "repairs/kClassOccSplit.h"
 #include "util/kMessageWindows.h"
 #include "util/kfgMessages.h"
 

@@ -2,8 +2,8 @@
 
 #include "app/FormMDI.h"
 
-#include "reports/FormReportFADs.h"
-#include "reports/FormReportRACI.h"
+#include "fadraci/FormReportFADs.h"
+#include "fadraci/FormReportRACI.h"
 
 #include <QAction>
 

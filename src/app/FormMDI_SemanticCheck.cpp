@@ -1,7 +1,7 @@
 #include "app/FormMDI.h"
 
-#include "analysis/FormAnalyseSemantic.h"
 #include "editor/TfrmModel.h"
+#include "semanticcheck/FormAnalyseSemantic.h"
 
 #include <QAction>
 

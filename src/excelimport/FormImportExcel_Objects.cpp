@@ -9,13 +9,13 @@
 #include "diagram/kDiagramEnums.h"
 #include "diagram/kfgDocks.h"
 #include "editor/TfrmModel.h"
+#include "imports/kfgImportTransaction.h"
 #include "methodology/kClassMethodology.h"
 #include "platform/AdoField.h"
 #include "platform/AdoQuery.h"
 #include "repository/kfgRecords.h"
 #include "util/kfgConvert.h"
 #include "util/kfgMessages.h"
-#include "xpdlimport/kfgImportTransaction.h"
 
 #include <QAction>
 #include <QApplication>

@@ -6,12 +6,12 @@
 #include "diagram/kDiagramEnums.h"
 #include "diagram/kfgDocks.h"
 #include "editor/TfrmModel.h"
+#include "imports/kfgImportTransaction.h"
 #include "methodology/kClassMethodology.h"
 #include "repository/kfgRecords.h"
 #include "util/kfgConvert.h"
 #include "util/kfgMessages.h"
 #include "util/kfgText.h"
-#include "xpdlimport/kfgImportTransaction.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "web/FormExportDialog.h"
+#include "export/FormExportDialog.h"
 #include "web/kClassWebTheme.h"
 #include "web/kClassWebsite.h"
 

@@ -1,7 +1,7 @@
 // The process page of the Excel import on an extended EPC model opened in the main window: rows
 // put on the clipboard, "  Leer processo" and "  Importar processo" clicked, and what the
 // repository and the window hold afterwards.
-#include "xpdlimport/ImportWorld.h"
+#include "imports/ImportWorld.h"
 
 #include "diagram/comTCxn.h"
 #include "diagram/comTObj.h"

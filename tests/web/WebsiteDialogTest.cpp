@@ -2,10 +2,10 @@
 // a group and a model node, its folders changed through the folder chooser, its themes clicked,
 // the site published with F2 and changed by the block-4 buttons, on SQLite and on the MariaDB
 // test server; the published site read by html5lib, walked link by link and opened in Chromium.
-#include "ExportDialogFixture.h"
 #include "WebFixture.h"
 #include "WebsiteFixture.h"
 #include "app/ModelOpenWorld.h"
+#include "export/ExportDialogFixture.h"
 
 #include "support/ModalSupport.h"
 #include "support/OfficeTools.h"

@@ -5,7 +5,7 @@
 // .xpdl files (the test fixtures are a good start), each with its first byte.
 #include "bpmn/kClassBPMNImport.h"
 #include "bpmn/kClassXML.h"
-#include "xpdlimport/kClassXPDLImport.h"
+#include "imports/kClassXPDLImport.h"
 #include "util/kMessageWindows.h"
 
 #include <QDir>

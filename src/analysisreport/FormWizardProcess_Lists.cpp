@@ -1,0 +1,465 @@
+// The wizard's filter lists (model, object and relationship types, one single object), the
+// free-field captions of the object columns, the list events and the colour skin.
+
+#include "analysisreport/FormWizardProcess.h"
+
+#include "platform/AdoField.h"
+#include "platform/AdoQuery.h"
+#include "util/kfgControls.h"
+#include "util/kfgFields.h"
+#include "util/kfgForms.h"
+#include "util/kfgMessages.h"
+#include "util/kfgText.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QSignalBlocker>
+
+namespace {
+
+QString listText(const AdoQuery* pQuery, int pIndex)
+{
+    return kfgNormalizeText(kfgVariantToString(pQuery->Fields(pIndex)->Value()));
+}
+
+QListWidgetItem* listAddChecked(QListWidget* pList, const QString& pText)
+{
+    auto* item = new QListWidgetItem(pText, pList);
+    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+    item->setCheckState(Qt::Unchecked);
+    return item;
+}
+
+}  // namespace
+
+QString TfrmWizardProcess::FScopeCondition(kSqlParams& pParams) const
+{
+    if (rdbGroup->isChecked()) {
+        pParams.append({QStringLiteral("ScopeGroupID"), GroupID});
+        return QStringLiteral("MOL.GroupID = :ScopeGroupID");
+    }
+    if (rdbModelList->isChecked()) {
+        const QStringList ids = ModelSubtreeIDs.isEmpty() ? QStringList{QString()} : ModelSubtreeIDs;
+        QStringList markers;
+        for (int i = 0; i < ids.size(); ++i) {
+            const QString name = QStringLiteral("ScopeModel") + QString::number(i + 1);
+            markers << u':' + name;
+            pParams.append({name, ids.at(i)});
+        }
+        return QStringLiteral("MOL.ModelID IN (") + markers.join(u',') + u')';
+    }
+    if (rdbModelSingle->isChecked()) {
+        pParams.append({QStringLiteral("ScopeModelID"), ModelID});
+        return QStringLiteral("MOL.ModelID = :ScopeModelID");
+    }
+    pParams.append({QStringLiteral("ScopeDatabaseID"), DatabaseID});
+    return QStringLiteral("MOL.GroupID IN (SELECT GroupID FROM dbGroup WHERE DatabaseID = :ScopeDatabaseID)");
+}
+
+bool TfrmWizardProcess::FModTypeInList(QString& pList) const
+{
+    QStringList codes;
+    for (int row = 0; row < clbModType->count() && row < ModTypeCode.size(); ++row)
+        if (clbModType->item(row)->checkState() == Qt::Checked)
+            codes << QString::number(ModTypeCode.at(row));
+    pList = codes.join(u',');
+    if (!codes.isEmpty() && codes.size() < clbModType->count() && !pList.isEmpty())
+        return true;
+    pList.clear();
+    return false;
+}
+
+QString TfrmWizardProcess::FModelTypesSQL(kSqlParams& pParams) const
+{
+    return QStringLiteral("SELECT DISTINCT MOL.ModelType, MOL_TYPE.Description")
+           + QStringLiteral(" FROM dbModel MOL, dbModelType MOL_TYPE") + QStringLiteral(" WHERE ")
+           + FScopeCondition(pParams) + QStringLiteral(" AND ") + QStringLiteral(" MOL.ModelType = MOL_TYPE.ModelType")
+           + QStringLiteral(" ORDER BY MOL_TYPE.Description ASC");
+}
+
+namespace {
+
+QString modelNarrowing(const TfrmWizardProcess* pWizard)
+{
+    QString list;
+    return pWizard->FModTypeInList(list) ? QStringLiteral("MOL.ModelType IN (") + list + QStringLiteral(") AND ")
+                                         : QString();
+}
+
+}  // namespace
+
+QString TfrmWizardProcess::FObjectTypesSQL(kSqlParams& pParams) const
+{
+    return QStringLiteral("SELECT DISTINCT OBJ.ObjectType, OBJ_TYPE.Description")
+           + QStringLiteral(" FROM dbModel MOL, dbObject OBJ, dbObjectOcc OBJ_OCC, dbObjectType OBJ_TYPE")
+           + QStringLiteral(" WHERE ") + FScopeCondition(pParams) + QStringLiteral(" AND ") + modelNarrowing(this)
+           + QStringLiteral(" MOL.ModelID = OBJ_OCC.ModelID") + QStringLiteral(" AND ")
+           + QStringLiteral(" OBJ_OCC.ObjectID = OBJ.ObjectID") + QStringLiteral(" AND ")
+           + QStringLiteral(" OBJ.ObjectType = OBJ_TYPE.ObjectType")
+           + QStringLiteral(" ORDER BY OBJ_TYPE.Description ASC");
+}
+
+QString TfrmWizardProcess::FCxnTypesSQL(kSqlParams& pParams) const
+{
+    return QStringLiteral("SELECT DISTINCT CXN.ConnectorType, CXN_TYPE.Description")
+           + QStringLiteral(" FROM dbModel MOL, dbConnector CXN, dbConnectorOcc CXN_OCC, dbConnectorType CXN_TYPE")
+           + QStringLiteral(" WHERE ") + FScopeCondition(pParams) + QStringLiteral(" AND ") + modelNarrowing(this)
+           + QStringLiteral(" MOL.ModelID = CXN_OCC.ModelID") + QStringLiteral(" AND ")
+           + QStringLiteral(" CXN_OCC.ConnectorID = CXN.ConnectorID") + QStringLiteral(" AND ")
+           + QStringLiteral(" CXN.ConnectorType = CXN_TYPE.ConnectorType")
+           + QStringLiteral(" ORDER BY CXN_TYPE.Description ASC");
+}
+
+QString TfrmWizardProcess::FCxnTypeHintSQL(bool pOrigin) const
+{
+    return QStringLiteral("SELECT DISTINCT OBJ_TYPE.Description")
+           + QStringLiteral(" FROM dbConnector CXN, dbObject OBJ, dbObjectType OBJ_TYPE")
+           + QStringLiteral(" WHERE CXN.ConnectorType = :ConnectorType") + QStringLiteral(" AND ")
+           + (pOrigin ? QStringLiteral(" CXN.ObjectIDOrigin = OBJ.ObjectID")
+                      : QStringLiteral(" CXN.ObjectIDDestiny = OBJ.ObjectID"))
+           + QStringLiteral(" AND ") + QStringLiteral(" OBJ.ObjectType = OBJ_TYPE.ObjectType");
+}
+
+QString TfrmWizardProcess::FSingleObjectsSQL(int pObjectType, kSqlParams& pParams) const
+{
+    pParams.append({QStringLiteral("ObjectType"), pObjectType});
+    return QStringLiteral("SELECT DISTINCT OBJ.ObjectID, OBJ.Name")
+           + QStringLiteral(" FROM dbModel MOL, dbObject OBJ, dbObjectOcc OBJ_OCC") + QStringLiteral(" WHERE ")
+           + FScopeCondition(pParams) + QStringLiteral(" AND ") + modelNarrowing(this)
+           + QStringLiteral(" MOL.ModelID = OBJ_OCC.ModelID") + QStringLiteral(" AND ")
+           + QStringLiteral(" OBJ_OCC.ObjectID = OBJ.ObjectID") + QStringLiteral(" AND ")
+           + QStringLiteral(" OBJ.ObjectType = :ObjectType") + QStringLiteral(" ORDER BY OBJ.Name ASC");
+}
+
+QString TfrmWizardProcess::FFreeFieldLabelsSQL() const
+{
+    QStringList columns;
+    for (int k = 0; k < 60; ++k)
+        columns << ObjFieldSQL[size_t(FirstFreeField + k)] + QStringLiteral("Label");
+    return QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) + QStringLiteral(" FROM dbObjectType OBJ")
+           + QStringLiteral(" WHERE OBJ.ObjectType = :ObjectType");
+}
+
+int TfrmWizardProcess::FLoadModelTypes()
+{
+    clbModType->clear();
+    ModTypeCode.clear();
+    try {
+        kSqlParams params;
+        const QString sql = FModelTypesSQL(params);
+        if (!pQueryLists || !kfgQueryOpen(pQueryLists, sql, params))
+            return int(clbModType->count());
+        const QSignalBlocker blocker(clbModType);
+        for (pQueryLists->First(); !pQueryLists->Eof(); pQueryLists->Next()) {
+            const int code = pQueryLists->Fields(0)->AsInteger();
+            const QString text = listText(pQueryLists, 1);
+            ModTypeCode.append(code);
+            listAddChecked(clbModType, text);
+        }
+    } catch (...) {
+    }
+    return int(clbModType->count());
+}
+
+int TfrmWizardProcess::FLoadObjectTypes()
+{
+    clbObjType->clear();
+    ObjTypeCode.clear();
+    try {
+        kSqlParams params;
+        const QString sql = FObjectTypesSQL(params);
+        if (!pQueryLists || !kfgQueryOpen(pQueryLists, sql, params))
+            return int(clbObjType->count());
+        const QSignalBlocker blocker(clbObjType);
+        for (pQueryLists->First(); !pQueryLists->Eof(); pQueryLists->Next()) {
+            const int code = pQueryLists->Fields(0)->AsInteger();
+            const QString text = listText(pQueryLists, 1);
+            ObjTypeCode.append(code);
+            listAddChecked(clbObjType, text);
+        }
+    } catch (...) {
+        return int(clbObjType->count());
+    }
+    FEmptySingleObjects();
+    FApplyFreeFieldLabels();
+    return int(clbObjType->count());
+}
+
+int TfrmWizardProcess::FLoadCxnTypes()
+{
+    clbCxnType->clear();
+    CxnTypeCode.clear();
+    CxnTypeHint.clear();
+    clbCxnType->setToolTip(QString());
+    try {
+        kSqlParams params;
+        const QString sql = FCxnTypesSQL(params);
+        if (!pQueryLists || !kfgQueryOpen(pQueryLists, sql, params))
+            return int(clbCxnType->count());
+        const QSignalBlocker blocker(clbCxnType);
+        for (pQueryLists->First(); !pQueryLists->Eof(); pQueryLists->Next()) {
+            const int code = pQueryLists->Fields(0)->AsInteger();
+            const QString text = listText(pQueryLists, 1);
+            CxnTypeCode.append(code);
+            CxnTypeHint.append(QString());
+            listAddChecked(clbCxnType, text);
+        }
+    } catch (...) {
+    }
+    return int(clbCxnType->count());
+}
+
+void TfrmWizardProcess::FLoadCxnTypeHints()
+{
+    // Not caught here: a failed hint statement reaches the handler that reloaded the lists.
+    CxnTypeHint.clear();
+    if (!pQueryLists)
+        return;
+    for (int row = 0; row < clbCxnType->count() && row < CxnTypeCode.size(); ++row) {
+        const int code = CxnTypeCode.at(row);
+        QString hint = QStringLiteral("  ") + ReportTitleText[10] + QStringLiteral(":\r\n");
+        const auto addTypes = [&](bool pOrigin) {
+            pQueryLists->SetSQL(FCxnTypeHintSQL(pOrigin));
+            pQueryLists->ParamByName(QStringLiteral("ConnectorType"))->SetValue(code);
+            pQueryLists->Open();
+            for (pQueryLists->First(); !pQueryLists->Eof(); pQueryLists->Next())
+                hint += QStringLiteral("   - ") + listText(pQueryLists, 0) + QStringLiteral("   \r\n");
+        };
+        addTypes(true);
+        hint += QStringLiteral("\r\n") + QStringLiteral("  ") + ReportTitleText[11] + QStringLiteral(":\r\n");
+        addTypes(false);
+        CxnTypeHint.append(hint);
+    }
+}
+
+void TfrmWizardProcess::FEmptySingleObjects()
+{
+    cboSingleObject->clear();
+    cboSingleObject->setEnabled(false);
+}
+
+int TfrmWizardProcess::FLoadSingleObjects(int pObjectType)
+{
+    cboSingleObject->clear();
+    try {
+        kSqlParams params;
+        const QString sql = FSingleObjectsSQL(pObjectType, params);
+        if (!pQueryLists || !kfgQueryOpen(pQueryLists, sql, params)) {
+            cboSingleObject->clear();
+            return 0;
+        }
+        int n = pQueryLists->RecordCount();
+        if (n > VIMO_REPORT_MAX_OBJECTS) {
+            kfgLogInfo(QStringLiteral("Quantity of VIMO_REPORT_MAX_OBJECTS Exceeded"));
+            n = VIMO_REPORT_MAX_OBJECTS;
+        }
+        QStringList ids{QString()};
+        QStringList names{QString()};
+        ids.reserve(n + 1);
+        names.reserve(n + 1);
+        pQueryLists->First();
+        for (int i = 0; i < n && !pQueryLists->Eof(); ++i, pQueryLists->Next()) {
+            ids << pQueryLists->Fields(0)->AsString();
+            names << listText(pQueryLists, 1);
+        }
+        cboSingleObject->addItems(names);
+        SingleObjectID = ids;
+        cboSingleObject->setCurrentIndex(cboSingleObject->count() >= 2 ? 0 : -1);
+        SingleObjectCount = n;
+        return n;
+    } catch (...) {
+        cboSingleObject->clear();
+        cboSingleObject->setCurrentIndex(-1);
+        return 0;
+    }
+}
+
+bool TfrmWizardProcess::FApplyFreeFieldLabels()
+{
+    try {
+        int checked = 0, lastChecked = -1;
+        for (int row = 0; row < clbObjType->count(); ++row)
+            if (clbObjType->item(row)->checkState() == Qt::Checked) {
+                ++checked;
+                lastChecked = row;
+            }
+        if (clbObjType->count() == 1 && !ObjTypeCode.isEmpty())
+            return FReadFreeFieldLabels(pQueryLabels, ObjTypeCode.at(0));
+        if (checked == 1 && lastChecked < ObjTypeCode.size())
+            return FReadFreeFieldLabels(pQueryLabels, ObjTypeCode.at(lastChecked));
+    } catch (...) {
+    }
+    for (int k = 0; k < 60; ++k)
+        clbObjProperty->item(FirstFreeField + k)->setText(FreeFieldCaption[size_t(k)]);
+    return true;
+}
+
+bool TfrmWizardProcess::FReadFreeFieldLabels(AdoQuery* pQuery, int pObjectType)
+{
+    const auto defaults = [this] {
+        for (int k = 0; k < 60; ++k)
+            clbObjProperty->item(FirstFreeField + k)->setText(FreeFieldCaption[size_t(k)]);
+    };
+    try {
+        if (!pQuery || !kfgQueryOpen(pQuery, FFreeFieldLabelsSQL(), {{QStringLiteral("ObjectType"), pObjectType}})) {
+            defaults();
+            return true;
+        }
+        pQuery->First();
+        if (pQuery->Eof()) {
+            defaults();
+            return true;
+        }
+        QStringList labels;
+        for (int k = 0; k < 60; ++k)
+            labels << kfgVariantToString(pQuery->Fields(k)->Value());
+        for (int k = 0; k < 60; ++k)
+            clbObjProperty->item(FirstFreeField + k)
+                ->setText(labels.at(k).isEmpty() ? QStringLiteral("==== ") + FreeFieldCaption[size_t(k)] : labels.at(k));
+    } catch (...) {
+        defaults();
+    }
+    return true;
+}
+
+// ---- list events ----------------------------------------------------------------------------
+
+void TfrmWizardProcess::clbModTypeClickCheck()
+{
+    FLoadObjectTypes();
+    FLoadCxnTypes();
+    FLoadCxnTypeHints();
+}
+
+void TfrmWizardProcess::btnSelectAllModelClick()
+{
+    FCheckAll(clbModType, true);
+    clbModTypeClickCheck();
+}
+
+void TfrmWizardProcess::btnSelectNoneModelClick()
+{
+    FCheckAll(clbModType, false);
+    clbModTypeClickCheck();
+}
+
+void TfrmWizardProcess::clbObjTypeClick()
+{
+    int checked = 0, lastChecked = -1;
+    for (int row = 0; row < clbObjType->count(); ++row)
+        if (clbObjType->item(row)->checkState() == Qt::Checked) {
+            ++checked;
+            lastChecked = row;
+        }
+    if (checked == 1 && lastChecked < ObjTypeCode.size()) {
+        cboSingleObject->setEnabled(true);
+        FLoadSingleObjects(ObjTypeCode.at(lastChecked));
+    } else {
+        FEmptySingleObjects();
+    }
+    FApplyFreeFieldLabels();
+}
+
+void TfrmWizardProcess::btnSelectAllObjTypeClick()
+{
+    FCheckAll(clbObjType, true);
+    FEmptySingleObjects();
+}
+
+void TfrmWizardProcess::btnSelectNoneObjTypeClick()
+{
+    FCheckAll(clbObjType, false);
+    FEmptySingleObjects();
+}
+
+void TfrmWizardProcess::btnSelectAllCxnTypeClick()
+{
+    FCheckAll(clbCxnType, true);
+}
+
+void TfrmWizardProcess::btnSelectAllNoneTypeClick()
+{
+    FCheckAll(clbCxnType, false);
+}
+
+void TfrmWizardProcess::btnFieldsDefaultClick()
+{
+    FDefaultObjFields();
+}
+
+void TfrmWizardProcess::btnSelectDefaultCxnFieldsClick()
+{
+    FDefaultCxnFields();
+}
+
+void TfrmWizardProcess::btnSelectNoneObjFieldsClick()
+{
+    FCheckAll(clbObjProperty, false);
+}
+
+void TfrmWizardProcess::btnSelectNoneCxnFieldsClick()
+{
+    FCheckAll(clbCxnProperty, false);
+}
+
+bool TfrmWizardProcess::eventFilter(QObject* pWatched, QEvent* pEvent)
+{
+    if (pEvent->type() == QEvent::MouseButtonPress && (pWatched == pnlMenu || pWatched == lblFormTitle)) {
+        kfgDragWindow(this, static_cast<QMouseEvent*>(pEvent)->button());
+        return false;
+    }
+    if (pEvent->type() == QEvent::MouseMove && pWatched == clbCxnType->viewport()) {
+        const QPoint at = static_cast<QMouseEvent*>(pEvent)->position().toPoint();
+        const QListWidgetItem* item = clbCxnType->itemAt(at);
+        const int row = item ? clbCxnType->row(item) : -1;
+        clbCxnType->setToolTip(row >= 0 && row < CxnTypeHint.size() ? CxnTypeHint.at(row) : QString());
+    }
+    return QDialog::eventFilter(pWatched, pEvent);
+}
+
+void TfrmWizardProcess::cApplySkin(const kSkinColors& pSkin)
+{
+    kfgPaintBackground(this, pSkin[0]);
+    kfgPaintBackground(pnlForm, pSkin[1]);
+    kfgPaintBackground(pnlMenu, pSkin[2]);
+    kfgSkinTextOn(lblFormTitle, pSkin[2]);
+    for (QWidget* w : {pnlBlock_1, pnlBlock_2, pnlBlock_3Obj, pnlBlock_3Cxn, pnlBlock_4Obj, pnlBlock_4Cxn})
+        kfgPaintBackground(w, pSkin[4]);
+    for (QLabel* w : {pnlNumber_1, pnlNumber_2, pnlNumber_3Obj, pnlNumber_3Cxn, pnlNumber_4Obj, pnlNumber_4Cxn}) {
+        kfgPaintBackground(w, pSkin[5]);
+        kfgSkinTextOn(w, pSkin[5]);
+    }
+    for (QLabel* w : {pnlTitle_1, pnlTitle_2, pnlTitle_3Obj, pnlTitle_3Cxn, pnlTitle_4Obj, pnlTitle_4Cxn}) {
+        kfgPaintBackground(w, pSkin[6]);
+        kfgSkinTextOn(w, pSkin[6]);
+    }
+    for (QWidget* w : {pnlPanel_11, pnlPanel_12, pnlPanel_21, pnlPanel_31Obj, pnlPanel_31Cxn, pnlPanel_41Obj,
+                       pnlPanel_41Cxn})
+        kfgPaintBackground(w, pSkin[7]);
+    for (QWidget* w : {static_cast<QWidget*>(pnlPanel_11Rdb), static_cast<QWidget*>(pnlPanel_12Rdb),
+                       static_cast<QWidget*>(pnlPanel_12Memo)})
+        kfgPaintBackground(w, pSkin[9]);
+    // The lists' and the source's own texts stay readable on a dark skin colour.
+    const QColor& fieldColor = pSkin[9];
+    const QColor text = kfgIsDarkRGB(fieldColor.red(), fieldColor.green(), fieldColor.blue()) ? Qt::white : Qt::black;
+    for (QWidget* field : {static_cast<QWidget*>(lblSource), static_cast<QWidget*>(clbModType),
+                           static_cast<QWidget*>(clbObjType), static_cast<QWidget*>(clbCxnType),
+                           static_cast<QWidget*>(clbObjProperty), static_cast<QWidget*>(clbCxnProperty)}) {
+        QPalette palette = field->palette();
+        palette.setColor(QPalette::Base, fieldColor);
+        palette.setColor(QPalette::Text, text);
+        palette.setColor(QPalette::Disabled, QPalette::Text, text);
+        field->setPalette(palette);
+    }
+    for (QWidget* label : {static_cast<QWidget*>(txtSelectedScope), static_cast<QWidget*>(txtPanel_11),
+                           static_cast<QWidget*>(txtPanel_12), static_cast<QWidget*>(txtPanel_21),
+                           static_cast<QWidget*>(txtPanel_31Obj), static_cast<QWidget*>(txtPanel_31Cxn),
+                           static_cast<QWidget*>(txtPanel_41Obj), static_cast<QWidget*>(txtPanel_41Cxn)})
+        kfgSkinTextOn(label, label == txtSelectedScope ? pSkin[9] : pSkin[7]);
+}

@@ -1,0 +1,51 @@
+#include "imports/kfgImportTransaction.h"
+
+#include "editor/TfrmModel.h"
+#include "editor/kClassUndo.h"
+#include "platform/AdoConnection.h"
+#include "platform/AdoTransaction.h"
+
+#include <QPointer>
+
+#include <stdexcept>
+
+kImportOutcome kfgImportInTransaction(AdoConnection* pConnection, TfrmModel* pWindow, const kClassUndo* pBefore,
+                                      const std::function<QString()>& pSteps)
+{
+    kImportOutcome outcome;
+    // The window may be closed while the steps run; nothing is put back into a window that went.
+    QPointer<TfrmModel> window(pWindow);
+    kClassUndo own;
+    if (window) {
+        own.cCapture(window, QStringLiteral("Import"));
+        window->cJournalBegin();
+    }
+    try {
+        if (!pConnection)
+            throw std::runtime_error("no repository");
+        AdoTransaction transaction(*pConnection);
+        outcome.Failure = pSteps();
+        if (outcome.Failure.isEmpty()) {
+            transaction.cCommit();
+            outcome.Kept = true;
+        }
+    } catch (const std::exception& error) {
+        outcome.Failure = QString::fromUtf8(error.what());
+        outcome.Thrown = true;
+    } catch (...) {
+        outcome.Failure.clear();
+        outcome.Thrown = true;
+    }
+    if (!window)
+        return outcome;
+    if (outcome.Kept) {
+        window->cJournalCommit();
+        return outcome;
+    }
+    // The transaction's scope has rolled the repository back. The controls made meanwhile go and
+    // those freed come back; the snapshot then gives them their places and looks, writing nothing.
+    window->cJournalRollback();
+    if (!(pBefore && pBefore->cPutBack(window)))
+        own.cPutBack(window);
+    return outcome;
+}

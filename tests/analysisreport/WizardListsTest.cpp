@@ -1,0 +1,405 @@
+// The report wizard's filter lists: their statements per scope, what they load from a seeded
+// repository (SQLite and MariaDB), the single-object list, the free-field captions and the
+// relationship-type hints.
+
+#include "analysisreport/FormWizardProcess.h"
+#include "analysisreport/WizardWorld.h"
+#include "support/TestText.h"
+#include "util/kfgControls.h"
+#include "util/kfgMessages.h"
+#include "util/kfgText.h"
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QListWidget>
+#include <QRadioButton>
+#include <QTest>
+#include <QToolButton>
+
+using vimotest::DbBackend;
+using vimotest::S;
+using wizardtest::WizardWorld;
+using wizardtest::checkedTexts;
+using wizardtest::clickCheck;
+using wizardtest::listTexts;
+
+namespace {
+
+QString paramsText(const kSqlParams& pParams)
+{
+    QStringList parts;
+    for (const kSqlParam& p : pParams)
+        parts << p.Name + u'=' + p.Value.toString();
+    return parts.join(u';');
+}
+
+}  // namespace
+
+// The scope condition S of every list, ids bound, never written into the text.
+TEST(WizardLists, StatementsPerScopeBindTheScope)
+{
+    TfrmWizardProcess w(nullptr);
+    w.DatabaseID = QStringLiteral("D1");
+    w.GroupID = QStringLiteral("G1");
+    w.ModelID = QStringLiteral("M1");
+    w.ModelSubtreeIDs = QStringList{QStringLiteral("M1"), QStringLiteral("M2")};
+    const struct { QRadioButton* radio; const char* condition; const char* params; } cases[] = {
+        {w.rdbDatabase, "MOL.GroupID IN (SELECT GroupID FROM dbGroup WHERE DatabaseID = :ScopeDatabaseID)",
+         "ScopeDatabaseID=D1"},
+        {w.rdbGroup, "MOL.GroupID = :ScopeGroupID", "ScopeGroupID=G1"},
+        {w.rdbModelList, "MOL.ModelID IN (:ScopeModel1,:ScopeModel2)", "ScopeModel1=M1;ScopeModel2=M2"},
+        {w.rdbModelSingle, "MOL.ModelID = :ScopeModelID", "ScopeModelID=M1"},
+    };
+    for (const auto& c : cases) {
+        c.radio->setChecked(true);
+        kSqlParams params;
+        const QString sql = w.FModelTypesSQL(params);
+        EXPECT_EQ(sql, QStringLiteral("SELECT DISTINCT MOL.ModelType, MOL_TYPE.Description FROM dbModel MOL, "
+                                      "dbModelType MOL_TYPE WHERE ")
+                           + QLatin1String(c.condition)
+                           + QStringLiteral(" AND  MOL.ModelType = MOL_TYPE.ModelType ORDER BY MOL_TYPE.Description ASC"))
+            << c.condition;
+        EXPECT_EQ(paramsText(params), QLatin1String(c.params));
+    }
+
+    // The object-side lists narrow by the model types when some but not all are checked.
+    w.rdbGroup->setChecked(true);
+    for (int code : {20, 150}) {
+        auto* item = new QListWidgetItem(QString::number(code), w.clbModType);
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
+        item->setCheckState(code == 150 ? Qt::Checked : Qt::Unchecked);
+        w.ModTypeCode << code;
+    }
+    kSqlParams params;
+    EXPECT_EQ(w.FObjectTypesSQL(params),
+              QStringLiteral("SELECT DISTINCT OBJ.ObjectType, OBJ_TYPE.Description FROM dbModel MOL, dbObject OBJ, "
+                             "dbObjectOcc OBJ_OCC, dbObjectType OBJ_TYPE WHERE MOL.GroupID = :ScopeGroupID AND "
+                             "MOL.ModelType IN (150) AND  MOL.ModelID = OBJ_OCC.ModelID AND  OBJ_OCC.ObjectID = "
+                             "OBJ.ObjectID AND  OBJ.ObjectType = OBJ_TYPE.ObjectType ORDER BY OBJ_TYPE.Description ASC"));
+    params.clear();
+    EXPECT_EQ(w.FCxnTypesSQL(params),
+              QStringLiteral("SELECT DISTINCT CXN.ConnectorType, CXN_TYPE.Description FROM dbModel MOL, dbConnector CXN, "
+                             "dbConnectorOcc CXN_OCC, dbConnectorType CXN_TYPE WHERE MOL.GroupID = :ScopeGroupID AND "
+                             "MOL.ModelType IN (150) AND  MOL.ModelID = CXN_OCC.ModelID AND  CXN_OCC.ConnectorID = "
+                             "CXN.ConnectorID AND  CXN.ConnectorType = CXN_TYPE.ConnectorType ORDER BY "
+                             "CXN_TYPE.Description ASC"));
+    params.clear();
+    EXPECT_EQ(w.FSingleObjectsSQL(11, params),
+              QStringLiteral("SELECT DISTINCT OBJ.ObjectID, OBJ.Name FROM dbModel MOL, dbObject OBJ, dbObjectOcc OBJ_OCC "
+                             "WHERE MOL.GroupID = :ScopeGroupID AND MOL.ModelType IN (150) AND  MOL.ModelID = "
+                             "OBJ_OCC.ModelID AND  OBJ_OCC.ObjectID = OBJ.ObjectID AND  OBJ.ObjectType = :ObjectType "
+                             "ORDER BY OBJ.Name ASC"));
+    EXPECT_EQ(paramsText(params), QStringLiteral("ObjectType=11;ScopeGroupID=G1"));
+    // Every model type checked narrows nothing.
+    w.clbModType->item(0)->setCheckState(Qt::Checked);
+    QString list;
+    EXPECT_FALSE(w.FModTypeInList(list));
+    EXPECT_EQ(list, QString());
+    EXPECT_EQ(w.FCxnTypeHintSQL(true),
+              QStringLiteral("SELECT DISTINCT OBJ_TYPE.Description FROM dbConnector CXN, dbObject OBJ, dbObjectType "
+                             "OBJ_TYPE WHERE CXN.ConnectorType = :ConnectorType AND  CXN.ObjectIDOrigin = OBJ.ObjectID "
+                             "AND  OBJ.ObjectType = OBJ_TYPE.ObjectType"));
+    EXPECT_TRUE(w.FFreeFieldLabelsSQL().startsWith(
+        QStringLiteral("SELECT OBJ.FreeText01Label, OBJ.FreeText02Label, ")));
+    EXPECT_TRUE(w.FFreeFieldLabelsSQL().endsWith(
+        QStringLiteral("OBJ.FreeValue40Label FROM dbObjectType OBJ WHERE OBJ.ObjectType = :ObjectType")));
+}
+
+namespace {
+
+class WizardListsDb : public ::testing::TestWithParam<DbBackend>
+{
+};
+
+// The descriptions of the types an independent statement finds in the models, sorted.
+QStringList typesIn(WizardWorld& pWorld, const char* pKind, const QStringList& pModels)
+{
+    QStringList marks;
+    for (int i = 0; i < pModels.size(); ++i)
+        marks << QStringLiteral("?");
+    QList<QVariant> values;
+    for (const QString& id : pModels)
+        values << id;
+    const QString in = marks.join(u',');
+    QString sql;
+    if (qstrcmp(pKind, "model") == 0)
+        sql = QStringLiteral("SELECT DISTINCT t.Description FROM dbModel m JOIN dbModelType t ON t.ModelType = "
+                             "m.ModelType WHERE m.ModelID IN (%1) ORDER BY t.Description");
+    else if (qstrcmp(pKind, "object") == 0)
+        sql = QStringLiteral("SELECT DISTINCT t.Description FROM dbObjectOcc s JOIN dbObject o ON o.ObjectID = "
+                             "s.ObjectID JOIN dbObjectType t ON t.ObjectType = o.ObjectType WHERE s.ModelID IN (%1) "
+                             "ORDER BY t.Description");
+    else
+        sql = QStringLiteral("SELECT DISTINCT t.Description FROM dbConnectorOcc s JOIN dbConnector c ON c.ConnectorID = "
+                             "s.ConnectorID JOIN dbConnectorType t ON t.ConnectorType = c.ConnectorType WHERE "
+                             "s.ModelID IN (%1) ORDER BY t.Description");
+    QStringList result = pWorld.rows(sql.arg(in), values);
+    for (QString& line : result)
+        line = kfgNormalizeText(line);
+    return result;
+}
+
+}  // namespace
+
+TEST_P(WizardListsDb, ListsHoldWhatTheScopeHolds)
+{
+    WizardWorld world(GetParam());
+    ASSERT_EQ(world.problem(), QString());
+    TfrmWizardProcess w(&world.Services);
+    const auto id = [&](const char* pName) { return world.ids.value(QLatin1String(pName)); };
+    const QStringList north{id("Alta"), id("Alta detalle"), id("Alta fino"), id("FAD alta")};
+    const QStringList south{id("Cobro"), id("Cobro 2")};
+    const QStringList below{id("Alta"), id("Alta detalle"), id("Alta fino"), id("FAD alta")};
+    const struct { const char* name; QRadioButton* radio; QStringList models; } cases[] = {
+        {"project", w.rdbDatabase, north + south},
+        {"group", w.rdbGroup, north},
+        {"model and below", w.rdbModelList, below},
+        {"single model", w.rdbModelSingle, {id("Alta")}},
+    };
+    ASSERT_TRUE(world.source(w, id("Alta")));
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    // The first source loads the lists for the scope it picks: the single model.
+    EXPECT_TRUE(w.rdbModelSingle->isChecked());
+    for (const auto& c : cases) {
+        QTest::mouseClick(c.radio, Qt::LeftButton, {}, QPoint(8, c.radio->height() / 2));
+        EXPECT_TRUE(c.radio->isChecked()) << c.name;
+        EXPECT_EQ(listTexts(w.clbModType), typesIn(world, "model", c.models)) << c.name;
+        EXPECT_EQ(listTexts(w.clbObjType), typesIn(world, "object", c.models)) << c.name;
+        EXPECT_EQ(listTexts(w.clbCxnType), typesIn(world, "connector", c.models)) << c.name;
+        EXPECT_EQ(w.ModTypeCode.size(), w.clbModType->count());
+        EXPECT_EQ(w.CxnTypeHint.size(), w.clbCxnType->count());
+    }
+    w.hide();
+}
+
+// Model-type check marks narrow the object and relationship types; all checked is as none.
+TEST_P(WizardListsDb, ModelTypeChecksNarrowTheTypeLists)
+{
+    WizardWorld world(GetParam());
+    ASSERT_EQ(world.problem(), QString());
+    TfrmWizardProcess w(&world.Services);
+    ASSERT_TRUE(world.source(w, world.projectId));
+    ASSERT_TRUE(w.rdbDatabase->isChecked());
+    const QStringList allObjects = listTexts(w.clbObjType);
+    const QStringList allCxn = listTexts(w.clbCxnType);
+    const int fad = w.ModTypeCode.indexOf(21);
+    ASSERT_GE(fad, 0);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    clickCheck(w.clbModType, fad);
+    ASSERT_EQ(checkedTexts(w.clbModType).size(), 1);
+    EXPECT_EQ(listTexts(w.clbObjType), typesIn(world, "object", {world.ids.value(QStringLiteral("FAD alta"))}));
+    EXPECT_EQ(listTexts(w.clbCxnType), typesIn(world, "connector", {world.ids.value(QStringLiteral("FAD alta"))}));
+    QTest::mouseClick(w.btnSelectAllModel, Qt::LeftButton);
+    EXPECT_EQ(checkedTexts(w.clbModType).size(), w.clbModType->count());
+    EXPECT_EQ(listTexts(w.clbObjType), allObjects);
+    EXPECT_EQ(listTexts(w.clbCxnType), allCxn);
+    QTest::mouseClick(w.btnSelectNoneModel, Qt::LeftButton);
+    EXPECT_TRUE(checkedTexts(w.clbModType).isEmpty());
+    EXPECT_EQ(listTexts(w.clbObjType), allObjects);
+    w.hide();
+}
+
+// One object type checked offers its objects of the scope by name after a blank item; a second
+// type empties and disables the list again.
+TEST_P(WizardListsDb, SingleObjectListFollowsOneCheckedObjectType)
+{
+    WizardWorld world(GetParam());
+    ASSERT_EQ(world.problem(), QString());
+    TfrmWizardProcess w(&world.Services);
+    ASSERT_TRUE(world.source(w, world.north));
+    ASSERT_TRUE(w.rdbGroup->isChecked());
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    const int activity = w.ObjTypeCode.indexOf(11);
+    const int system = w.ObjTypeCode.indexOf(30);
+    ASSERT_GE(activity, 0);
+    ASSERT_GE(system, 0);
+    EXPECT_FALSE(w.cboSingleObject->isEnabled());
+    clickCheck(w.clbObjType, activity);
+    EXPECT_TRUE(w.cboSingleObject->isEnabled());
+    QStringList items;
+    for (int i = 0; i < w.cboSingleObject->count(); ++i)
+        items << w.cboSingleObject->itemText(i);
+    EXPECT_EQ(items, (QStringList{QString(), QStringLiteral("Archivar"), QStringLiteral("Registrar pedido")}));
+    EXPECT_EQ(w.cboSingleObject->currentIndex(), 0);
+    EXPECT_EQ(w.SingleObjectCount, 2);
+    EXPECT_EQ(w.SingleObjectID.value(2), world.ids.value(QStringLiteral("Registrar pedido")));
+    clickCheck(w.clbObjType, system);
+    EXPECT_FALSE(w.cboSingleObject->isEnabled());
+    EXPECT_EQ(w.cboSingleObject->count(), 0);
+    w.hide();
+}
+
+// The free-field rows show the labels of the one object type in question; empty labels are
+// marked; a type without labels row or several types bring the defaults back.
+TEST_P(WizardListsDb, FreeFieldCaptionsFollowTheObjectType)
+{
+    WizardWorld world(GetParam());
+    ASSERT_EQ(world.problem(), QString());
+    QStringList empty;
+    for (const char* kind : {"Text", "Value"})
+        for (int i : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37,
+                      38, 39, 40})
+            empty << QStringLiteral("Free%1%2Label = ''").arg(QLatin1String(kind)).arg(i, 2, 10, QLatin1Char('0'));
+    for (int type : {11, 30})
+        world.exec(QStringLiteral("UPDATE dbObjectType SET ") + empty.join(QStringLiteral(", "))
+                   + QStringLiteral(" WHERE ObjectType = ?"), {type});
+    world.exec(QStringLiteral("UPDATE dbObjectType SET FreeText01Label = ?, FreeValue40Label = ? WHERE ObjectType = 30"),
+               {S(u"Versión del sistema"), QStringLiteral("Usuarios")});
+    TfrmWizardProcess w(&world.Services);
+    // The first Cobro holds one object type only: its labels show, checked or not.
+    ASSERT_TRUE(world.source(w, world.ids.value(QStringLiteral("Cobro"))));
+    ASSERT_EQ(w.clbObjType->count(), 1);
+    EXPECT_EQ(w.clbObjProperty->item(52)->text(), QStringLiteral("==== Texto personalizado 01"));
+    EXPECT_EQ(w.clbObjProperty->item(111)->text(), QStringLiteral("==== Valor personalizado 30"));
+    // The second Cobro: SAP and Pagar; SAP's type checked gives its labels.
+    ASSERT_TRUE(world.source(w, world.ids.value(QStringLiteral("Cobro 2"))));
+    ASSERT_EQ(w.clbObjType->count(), 2);
+    EXPECT_EQ(w.clbObjProperty->item(52)->text(), QStringLiteral("Texto personalizado 01"));
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    clickCheck(w.clbObjType, w.ObjTypeCode.indexOf(30));
+    EXPECT_EQ(w.clbObjProperty->item(52)->text(), S(u"Versión del sistema"));
+    EXPECT_EQ(w.clbObjProperty->item(53)->text(), QStringLiteral("==== Texto personalizado 02"));
+    EXPECT_EQ(w.clbObjProperty->item(111)->text(), QStringLiteral("Usuarios"));
+    // The labels name the report's columns.
+    QTest::mouseClick(w.btnSelectNoneObjFields, Qt::LeftButton);
+    clickCheck(w.clbObjProperty, 52);
+    QTest::mouseClick(w.btnOpen, Qt::LeftButton);
+    EXPECT_EQ(w.ResultSelect, S(u"OBJ.FreeText01 AS Versión_del_sistema"));
+    // A second type checked: the defaults again.
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    clickCheck(w.clbObjType, w.ObjTypeCode.indexOf(11));
+    EXPECT_EQ(w.clbObjProperty->item(52)->text(), QStringLiteral("Texto personalizado 01"));
+    // A type without a row in dbObjectType: the defaults.
+    EXPECT_TRUE(w.FReadFreeFieldLabels(w.pQueryLabels, 99999));
+    EXPECT_EQ(w.clbObjProperty->item(111)->text(), QStringLiteral("Valor personalizado 30"));
+    w.hide();
+}
+
+// Each relationship type's hint names the object types at its two ends, whole repository; the
+// hint under the mouse is the row's own, and none below the last row.
+TEST_P(WizardListsDb, RelationshipTypeHintsFollowTheMouse)
+{
+    WizardWorld world(GetParam());
+    ASSERT_EQ(world.problem(), QString());
+    TfrmWizardProcess w(&world.Services);
+    ASSERT_TRUE(world.source(w, world.projectId));
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    QTest::mouseClick(w.rdbReportTypeCxn, Qt::LeftButton, {}, QPoint(8, w.rdbReportTypeCxn->height() / 2));
+    const int ejecuta = w.CxnTypeCode.indexOf(WizardWorld::Ejecuta);
+    const int soporta = w.CxnTypeCode.indexOf(WizardWorld::Soporta);
+    ASSERT_GE(ejecuta, 0);
+    ASSERT_GE(soporta, 0);
+    const auto typeName = [&](int pType) {
+        return kfgNormalizeText(world.text(QStringLiteral("SELECT Description FROM dbObjectType WHERE ObjectType = ?"),
+                                           {pType}));
+    };
+    const QString origin = QStringLiteral("  Origen:\r\n");
+    EXPECT_EQ(w.CxnTypeHint.at(ejecuta), origin + QStringLiteral("   - ") + typeName(11)
+                                             + QStringLiteral("   \r\n\r\n  Destino:\r\n   - ") + typeName(23)
+                                             + QStringLiteral("   \r\n"));
+    QWidget* viewport = w.clbCxnType->viewport();
+    for (int row : {soporta, ejecuta}) {
+        QTest::mouseMove(viewport, w.clbCxnType->visualItemRect(w.clbCxnType->item(row)).center());
+        QApplication::processEvents();
+        EXPECT_EQ(w.clbCxnType->toolTip(), w.CxnTypeHint.at(row)) << row;
+    }
+    // Soporta joins systems to activities, in whichever model.
+    EXPECT_TRUE(w.CxnTypeHint.at(soporta).contains(typeName(30)));
+    QTest::mouseMove(viewport, QPoint(10, viewport->height() - 3));
+    QApplication::processEvents();
+    EXPECT_EQ(w.clbCxnType->toolTip(), QString());
+
+    const QString soportaHint = w.CxnTypeHint.at(soporta);
+    // Reloaded for the second Cobro's model type only: Soporta is the one row, with its own hint.
+    const int cobroType = w.ModTypeCode.indexOf(150);
+    ASSERT_GE(cobroType, 0);
+    wizardtest::clickCheck(w.clbModType, cobroType);
+    ASSERT_EQ(w.CxnTypeCode, QList<int>{WizardWorld::Soporta});
+    QTest::mouseMove(viewport, w.clbCxnType->visualItemRect(w.clbCxnType->item(0)).center());
+    QApplication::processEvents();
+    EXPECT_EQ(w.clbCxnType->toolTip(), soportaHint);
+    w.hide();
+}
+
+// A scope without models: empty type lists, and no relationship-type condition in the report.
+TEST_P(WizardListsDb, AScopeWithoutModelsHasEmptyLists)
+{
+    WizardWorld world(GetParam());
+    ASSERT_EQ(world.problem(), QString());
+    const QString empty = world.group(world.projectId, QStringLiteral("Grupo Vacío"));
+    world.nodes.insert(empty, kfgTreeAddNodeID(&world.tree, world.nodes.value(world.projectId), S(u"Grupo Vacío"), empty));
+    TfrmWizardProcess w(&world.Services);
+    ASSERT_TRUE(world.source(w, empty));
+    ASSERT_TRUE(w.rdbGroup->isChecked());
+    EXPECT_EQ(w.clbModType->count(), 0);
+    EXPECT_EQ(w.clbObjType->count(), 0);
+    EXPECT_EQ(w.clbCxnType->count(), 0);
+    w.rdbReportTypeCxn->setChecked(true);
+    w.actSaveExecute();
+    EXPECT_FALSE(w.ResultWhere.contains(QStringLiteral("CXN.ConnectorType=")));
+    EXPECT_EQ(world.wizardRows(w), QStringList{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, WizardListsDb, ::testing::Values(DbBackend::SQLite, DbBackend::MariaDB),
+                         [](const auto& pInfo) { return std::string(vimotest::dbBackendName(pInfo.param)); });
+
+// A failing hint statement reaches the handler, which shows it instead of ending the program.
+TEST(WizardLists, AFailedHintStatementIsShownAsAnError)
+{
+    WizardWorld world(DbBackend::SQLite);
+    ASSERT_EQ(world.problem(), QString());
+    TfrmWizardProcess w(&world.Services);
+    ASSERT_TRUE(world.source(w, world.projectId));
+    ASSERT_GT(w.clbCxnType->count(), 0);
+    world.exec(QStringLiteral("ALTER TABLE dbConnector RENAME COLUMN ObjectIDOrigin TO ObjectIDFrom"));
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    clickCheck(w.clbModType, 0);
+    ASSERT_EQ(world.messages.texts.size(), 1);
+    EXPECT_TRUE(world.messages.texts.at(0).contains(QStringLiteral("ObjectIDOrigin"))) << world.messages.texts.at(0).toStdString();
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    w.hide();
+}
+
+// More objects of the type than the list holds: the first 30,000 by name, noted for diagnosis.
+TEST(WizardLists, SingleObjectListStopsAtItsCapacity)
+{
+    WizardWorld world(DbBackend::SQLite);
+    ASSERT_EQ(world.problem(), QString());
+    const QString model = world.ids.value(QStringLiteral("Cobro"));
+    world.bulk([&] {
+        world.exec(QStringLiteral(
+                       "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 30001) "
+                       "INSERT INTO dbObject (ObjectID, GroupID, Name, ObjectType, FlagOpen) "
+                       "SELECT printf('O{%08d-0000-0000-0000-000000000000}', i), ?, printf('Caja %05d', i), 27, 0 "
+                       "FROM n"),
+                   {world.repo});
+        world.exec(QStringLiteral(
+                       "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 30001) "
+                       "INSERT INTO dbObjectOcc (ObjectOccID, ObjectOccType, ObjectID, ModelID, PositionX, PositionY, "
+                       "SizeX, SizeY, Color, FlagOpen) "
+                       "SELECT printf('S{%08d-0000-0000-0000-000000000000}', i), 1, "
+                       "printf('O{%08d-0000-0000-0000-000000000000}', i), ?, 0, 0, 10, 10, 0, 0 FROM n"),
+                   {model});
+    });
+    QStringList notes;
+    kfgSetLogSink([&](eLogHook pHook, const QString& pText) {
+        if (pHook == eLogHook::Info)
+            notes << pText;
+    });
+    TfrmWizardProcess w(&world.Services);
+    ASSERT_TRUE(world.source(w, model));
+    EXPECT_EQ(w.FLoadSingleObjects(27), 30000);
+    kfgSetLogSink({});
+    EXPECT_EQ(w.SingleObjectCount, 30000);
+    EXPECT_EQ(w.cboSingleObject->count(), 30001);
+    EXPECT_EQ(w.cboSingleObject->itemText(30000), QStringLiteral("Caja 30000"));
+    EXPECT_TRUE(notes.contains(QStringLiteral("Quantity of VIMO_REPORT_MAX_OBJECTS Exceeded")));
+}

@@ -1,0 +1,380 @@
+// The Word, PowerPoint and Visio dialogs as a user meets them: opened by the ribbon's commands
+// on a project, a group and a model node of the main window's explorer, driven with the mouse
+// and the keys, on SQLite and on the MariaDB test server.
+#include "app/ModelOpenWorld.h"
+#include "export/ExportDialogFixture.h"
+
+#include "officeexport/FormExportPowerpoint.h"
+#include "officeexport/FormExportVisio.h"
+#include "officeexport/FormExportWord.h"
+#include "support/ModalSupport.h"
+#include "support/OfficeTools.h"
+#include "support/PptxDump.h"
+#include "support/WordTools.h"
+#include "util/kfgConvert.h"
+#include "util/kfgDialogs.h"
+#include "util/kfgFolders.h"
+#include "util/kfgSettings.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QJsonArray>
+#include <QImage>
+#include <QLabel>
+#include <QMap>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QRadioButton>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+using exportdialogtest::dialogPicture;
+using modelopentest::Backend;
+
+const QString wordDone =
+    QStringLiteral(" CREAR DOCUMENTACIÓN MS-WORD \r\n \r\n Documentación de Procesos \r\n \r\n fue creada con éxito ");
+
+// What a test saw of a dialog while it was shown.
+struct DialogSeen
+{
+    bool shown = false;
+    QList<bool> enabled;   // project, group, model list, single model
+    QString checked;
+    QString scope, file, path;
+    QString databaseName, groupName, modelName;
+};
+
+class ExportDialogs : public ::testing::TestWithParam<Backend>
+{
+protected:
+    void SetUp() override
+    {
+        // The cases of one process share its program folder: each starts without stored folders
+        // and without files in the dialogs' own folders.
+        clearFolders();
+        const QString problem = Env.create(QStringLiteral("ana"), QStringLiteral("pc-ana"));
+        ASSERT_TRUE(problem.isEmpty()) << problem.toStdString();
+    }
+    void TearDown() override
+    {
+        kfgSetFileDialogRunner({});
+        clearFolders();
+    }
+    static void clearFolders()
+    {
+        for (const char* section : {"Export.Word", "Export.Powerpoint", "Export.Visio"})
+            kfgIniWriteString(QLatin1String(section), QStringLiteral("LastPath"), QString());
+        for (const char* folder : {"MS Word", "MS Powerpoint", "MS Visio"})
+            QDir(kfgProgramFolder() + QLatin1String(folder)).removeRecursively();
+    }
+
+    TfrmMDI& mdi() { return *Env.first().Window; }
+
+    void ribbon(const char* pAction) { exportdialogtest::ribbonClick(mdi(), pAction); }
+
+    // Opens the dialog from the ribbon on the explorer's selection, keeps what it shows, runs
+    // pSteps in it and closes it with Escape.
+    template <typename Dialog>
+    DialogSeen open(const char* pAction, const std::function<void(Dialog*)>& pSteps = {})
+    {
+        DialogSeen seen;
+        QObject owner;
+        vimotest::onModal<Dialog>(&owner, [&](Dialog* pDialog) {
+            vimotest::activate(pDialog);
+            seen.shown = true;
+            for (QRadioButton* radio : {pDialog->rdbDatabase, pDialog->rdbGroup, pDialog->rdbModelList, pDialog->rdbModelSingle}) {
+                seen.enabled << radio->isEnabled();
+                if (radio->isChecked())
+                    seen.checked = radio->objectName();
+            }
+            seen.scope = pDialog->lblScope->toPlainText();
+            seen.file = pDialog->lblFile->toPlainText();
+            seen.path = pDialog->lblPath->toPlainText();
+            seen.databaseName = pDialog->DatabaseName;
+            seen.groupName = pDialog->GroupName;
+            seen.modelName = pDialog->ModelName;
+            if (pSteps)
+                pSteps(pDialog);
+            QTest::keyClick(pDialog, Qt::Key_Escape);
+        });
+        ribbon(pAction);
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << pAction;
+        return seen;
+    }
+
+    modelopentest::World Env{GetParam()};
+};
+
+}  // namespace
+
+TEST_P(ExportDialogs, ScopesNamesAndProposedFilePerNode)
+{
+    const QString today = kfgTimeStampPrefix();
+    const QString folder = kfgProgramFolder() + QStringLiteral("MS Word/");
+    ASSERT_TRUE(Env.first().click(QStringLiteral("D1")));
+    DialogSeen project = open<TfrmExportWord>("actExportWord", [](TfrmExportWord* pDialog) {
+        dialogPicture(pDialog, QStringLiteral("export_word_dialog.png"));
+    });
+    ASSERT_TRUE(project.shown);
+    EXPECT_EQ(project.enabled, QList<bool>({true, false, false, false}));
+    EXPECT_EQ(project.checked, QStringLiteral("rdbDatabase"));
+    EXPECT_EQ(project.scope, QStringLiteral("Project"));
+    EXPECT_EQ(project.groupName, QStringLiteral("NOT DEFINED"));
+    EXPECT_EQ(project.modelName, QStringLiteral("NOT DEFINED"));
+    EXPECT_EQ(project.file, today + QStringLiteral("Project.docx"));
+    EXPECT_EQ(project.path, folder);
+
+    // A file of that name exists: the next showing proposes " (1)".
+    ASSERT_TRUE(officetest::writeFile(folder + today + QStringLiteral("Project.docx"), "taken"));
+    ASSERT_TRUE(Env.first().click(QStringLiteral("G1")));
+    DialogSeen group = open<TfrmExportPowerpoint>("actExportPowerpoint", [](TfrmExportPowerpoint* pDialog) {
+        dialogPicture(pDialog, QStringLiteral("export_powerpoint_dialog.png"));
+    });
+    EXPECT_EQ(group.enabled, QList<bool>({true, true, false, false}));
+    EXPECT_EQ(group.checked, QStringLiteral("rdbGroup"));
+    EXPECT_EQ(group.scope, QStringLiteral("Sales"));
+    EXPECT_EQ(group.modelName, QStringLiteral("NOT DEFINED"));
+    EXPECT_EQ(group.file, today + QStringLiteral("Project.pptx"));
+    DialogSeen again = open<TfrmExportWord>("actExportWord");
+    EXPECT_EQ(again.file, today + QStringLiteral("Project (1).docx"));
+
+    ASSERT_TRUE(Env.first().click(QStringLiteral("M1")));
+    DialogSeen model = open<TfrmExportVisio>("actExportVisio", [](TfrmExportVisio* pDialog) {
+        dialogPicture(pDialog, QStringLiteral("export_visio_dialog.png"));
+        // The user picks the single model: its name stays shown.
+        QTest::mouseClick(pDialog->rdbModelSingle, Qt::LeftButton);
+        EXPECT_EQ(pDialog->lblScope->toPlainText(), QStringLiteral("Order handling"));
+        QTest::mouseClick(pDialog->rdbDatabase, Qt::LeftButton);
+        EXPECT_EQ(pDialog->lblScope->toPlainText(), QStringLiteral("Project"));
+    });
+    EXPECT_EQ(model.enabled, QList<bool>({true, true, true, true}));
+    EXPECT_EQ(model.checked, QStringLiteral("rdbModelList"));
+    EXPECT_EQ(model.scope, QStringLiteral("Order handling"));
+    EXPECT_EQ(model.file, today + QStringLiteral("Project.vsdx"));
+    EXPECT_EQ(model.path, kfgProgramFolder() + QStringLiteral("MS Visio/"));
+    EXPECT_TRUE(Env.Messages.isEmpty()) << Env.Messages.join(u'|').toStdString();
+}
+
+TEST_P(ExportDialogs, WithoutAProjectNoDialogOpens)
+{
+    QObject owner;
+    bool shown = false;
+    vimotest::onModal<TfrmExportWord>(&owner, [&](TfrmExportWord* pDialog) {
+        shown = true;
+        pDialog->close();
+    });
+    // With no node chosen the ribbon keeps the command off; its own check still refuses.
+    mdi().ExplorerServices.ProcessExplorer.ProjectID.clear();
+    mdi().actExportWordExecute(nullptr);
+    QApplication::processEvents();
+    EXPECT_FALSE(shown);
+    EXPECT_EQ(Env.Messages,
+              QStringList({" CREAR DOCUMENTACIÓN MS-WORD \r\n \r\n Sistema no puede \r\n \r\n exportar sin una fuente "}));
+}
+
+TEST_P(ExportDialogs, F2WritesTheDocumentAndTheNextShowingProposesItsFolder)
+{
+    const QString chosenFolder = vimotest::newTempDir() + QStringLiteral("/Informes");
+    ASSERT_TRUE(QDir().mkpath(chosenFolder));
+    kfgSetFileDialogRunner([&](QFileDialog*) { return chosenFolder + QStringLiteral("/analisis.doc"); });
+    ASSERT_TRUE(Env.first().click(QStringLiteral("D1")));
+    ASSERT_TRUE(Env.first().click(QStringLiteral("M1")));
+    QString lastFile;
+    bool openEnabled = false;
+    open<TfrmExportWord>("actExportWord", [&](TfrmExportWord* pDialog) {
+        EXPECT_FALSE(pDialog->actOpen->isEnabled());
+        // The file chosen in the save dialog gets the extension that is written.
+        QTest::mouseClick(pDialog->btnTarget, Qt::LeftButton);
+        EXPECT_EQ(pDialog->lblFile->toPlainText(), QStringLiteral("analisis.docx"));
+        QTest::keyClick(pDialog, Qt::Key_F2);
+        lastFile = pDialog->LastFile;
+        openEnabled = pDialog->actOpen->isEnabled();
+        EXPECT_FALSE(pDialog->barDiagrams->isVisible());
+        EXPECT_TRUE(pDialog->btnSaveBig->isVisible());
+        EXPECT_FALSE(pDialog->btnAbortBig->isVisible());
+        // "Mostrar documento" hands the document to the desktop's program.
+        officetest::OpenRecorder desktop;
+        QTest::mouseClick(pDialog->btnOpenBig, Qt::LeftButton);
+        EXPECT_EQ(desktop.Opened, QList<QUrl>({QUrl::fromLocalFile(pDialog->LastFile)}));
+    });
+    EXPECT_EQ(lastFile, chosenFolder + QStringLiteral("/analisis.docx"));
+    EXPECT_TRUE(openEnabled);
+    EXPECT_TRUE(QFileInfo::exists(lastFile));
+    EXPECT_EQ(Env.Messages, QStringList({wordDone}));
+    EXPECT_EQ(kfgIniReadString(QStringLiteral("Export.Word"), QStringLiteral("LastPath")), chosenFolder + u'/');
+    QString problem;
+    const QJsonObject document = wordtest::readDocx(lastFile, &problem);
+    EXPECT_TRUE(problem.isEmpty()) << problem.toStdString();
+    EXPECT_EQ(document[QStringLiteral("anchors")].toArray().size(), 1);
+    // The next showing proposes a fresh name in that folder.
+    const DialogSeen next = open<TfrmExportWord>("actExportWord");
+    EXPECT_EQ(next.path, chosenFolder + u'/');
+    EXPECT_EQ(next.file, kfgTimeStampPrefix() + QStringLiteral("Project.docx"));
+}
+
+TEST_P(ExportDialogs, EachSectionBarStepsThroughItsSection)
+{
+    ASSERT_TRUE(Env.first().click(QStringLiteral("D1")));
+    // Per bar, the share of it filled at each change while it was shown, in percent; the front
+    // page's bar as it looked at each.
+    QMap<QString, QList<int>> steps;
+    QList<QImage> pictures;
+    open<TfrmExportWord>("actExportWord", [&](TfrmExportWord* pDialog) {
+        // The user ticks the two sections that are off, so that every bar has its section.
+        for (QCheckBox* box : {pDialog->ckbIndex, pDialog->ckbAppendix})
+            QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+        ASSERT_TRUE(pDialog->ckbIndex->isChecked() && pDialog->ckbAppendix->isChecked());
+        for (QProgressBar* bar : pDialog->findChildren<QProgressBar*>()) {
+            if (bar == pDialog->barExecution)
+                continue;
+            QObject::connect(bar, &QProgressBar::valueChanged, pDialog, [&steps, &pictures, bar](int pValue) {
+                if (!bar->isVisible())
+                    return;
+                steps[bar->objectName()] << pValue * 100 / bar->maximum();
+                if (bar->objectName() == QLatin1String("barFrontpage") && pValue > 0)
+                    pictures << bar->grab().toImage();
+            });
+        }
+        QTest::mouseClick(pDialog->btnSaveBig, Qt::LeftButton);
+        for (QProgressBar* bar : pDialog->findChildren<QProgressBar*>())
+            EXPECT_FALSE(bar->isVisible()) << bar->objectName().toStdString();
+    });
+    ASSERT_EQ(Env.Messages, QStringList({wordDone}));
+    // The project's two models count one half each.
+    const QMap<QString, QList<int>> expected = {
+        {QStringLiteral("barFrontpage"), {10, 100}},      {QStringLiteral("barIndex"), {10, 100}},
+        {QStringLiteral("barIntroduction"), {10, 100}},   {QStringLiteral("barDiagrams"), {50, 100}},
+        {QStringLiteral("barActivities"), {50, 100}},     {QStringLiteral("barConclusions"), {10, 50, 100}},
+        {QStringLiteral("barAppendix"), {10, 100}},
+    };
+    for (auto it = expected.begin(); it != expected.end(); ++it) {
+        QList<int> seen = steps.value(it.key());
+        seen.removeAll(0);
+        EXPECT_EQ(seen, it.value()) << it.key().toStdString();
+    }
+    // The bar is drawn a tenth full while the front page is written, then full.
+    ASSERT_EQ(pictures.size(), 2);
+    const QImage& tenth = pictures.first();
+    const QImage& full = pictures.last();
+    QImage both(tenth.width(), tenth.height() * 2 + 2, QImage::Format_RGB32);
+    both.fill(Qt::white);
+    QPainter(&both).drawImage(0, 0, tenth);
+    QPainter(&both).drawImage(0, tenth.height() + 2, full);
+    both.scaled(both.size() * 8).save(QDir(exportdialogtest::dialogPictures()).filePath(QStringLiteral("export_word_section_bar.png")));
+    // The columns of the middle row that differ from the empty end of the bar at a tenth.
+    const QRgb empty = tenth.pixel(tenth.width() - 4, tenth.height() / 2);
+    const auto filled = [empty](const QImage& pBar) {
+        int columns = 0;
+        for (int x = 2; x < pBar.width() - 2; ++x)
+            columns += pBar.pixel(x, pBar.height() / 2) != empty;
+        return columns;
+    };
+    EXPECT_LT(filled(tenth), filled(full) / 3) << filled(tenth) << " of " << filled(full);
+    EXPECT_GT(filled(full), pictures.last().width() / 2);
+}
+
+TEST_P(ExportDialogs, StopClickedDuringARunSavesThePartAndKeepsTheFolder)
+{
+    ASSERT_TRUE(Env.first().click(QStringLiteral("D1")));
+    const QString stored = kfgIniReadString(QStringLiteral("Export.Word"), QStringLiteral("LastPath"));
+    QString target;
+    bool openEnabled = true;
+    open<TfrmExportWord>("actExportWord", [&](TfrmExportWord* pDialog) {
+        pDialog->OnProgress = [pDialog](const QString& pText, int) {
+            if (pText == QLatin1String(" Escribiendo el Modelo # 1 / 2")) {
+                EXPECT_TRUE(pDialog->btnAbortBig->isVisible());
+                EXPECT_FALSE(pDialog->pnlBlock[0]->isEnabled());
+                QTest::mouseClick(pDialog->btnAbortBig, Qt::LeftButton);
+            }
+        };
+        target = pDialog->SaveFileName;
+        QTest::mouseClick(pDialog->btnSaveBig, Qt::LeftButton);
+        openEnabled = pDialog->actOpen->isEnabled();
+        EXPECT_TRUE(pDialog->LastFile.isEmpty());
+        pDialog->OnProgress = {};
+    });
+    EXPECT_EQ(Env.Messages, QStringList({" Criación de documentación Word abortada "}));
+    EXPECT_FALSE(openEnabled);
+    EXPECT_EQ(kfgIniReadString(QStringLiteral("Export.Word"), QStringLiteral("LastPath")), stored);
+    QString problem;
+    const QJsonObject document = wordtest::readDocx(target, &problem);
+    ASSERT_TRUE(problem.isEmpty()) << problem.toStdString();
+    QStringList models;
+    for (const QJsonValue paragraph : document[QStringLiteral("paragraphs")].toArray())
+        if (paragraph.toObject()[QStringLiteral("text")].toString().startsWith(QStringLiteral("MODELO: ")))
+            models << paragraph.toObject()[QStringLiteral("text")].toString();
+    EXPECT_EQ(models, QStringList({"MODELO: Order handling"}));
+}
+
+TEST_P(ExportDialogs, PresentationThenAFailingSaveKeepsTheLastFile)
+{
+    const QString good = vimotest::newTempDir() + QStringLiteral("/slides.pptx");
+    const QString doomed = vimotest::newTempDir() + QStringLiteral("/soon gone");
+    ASSERT_TRUE(QDir().mkpath(doomed));
+    QString answer = good;
+    kfgSetFileDialogRunner([&](QFileDialog*) { return answer; });
+    ASSERT_TRUE(Env.first().click(QStringLiteral("D1")));
+    ASSERT_TRUE(Env.first().click(QStringLiteral("G1")));
+    open<TfrmExportPowerpoint>("actExportPowerpoint", [&](TfrmExportPowerpoint* pDialog) {
+        QTest::mouseClick(pDialog->btnTarget, Qt::LeftButton);
+        QTest::keyClick(pDialog, Qt::Key_F2);
+        EXPECT_EQ(pDialog->LastFile, good);
+        // The next target's folder disappears before the run.
+        answer = doomed + QStringLiteral("/slides.pptx");
+        QTest::mouseClick(pDialog->btnTarget, Qt::LeftButton);
+        ASSERT_TRUE(QDir(doomed).removeRecursively());
+        QTest::keyClick(pDialog, Qt::Key_F2);
+        EXPECT_EQ(pDialog->LastFile, good);
+    });
+    ASSERT_EQ(Env.Messages.size(), 2) << Env.Messages.join(u'|').toStdString();
+    EXPECT_EQ(Env.Messages[0], QStringLiteral(" CREAR PRESENTACIÓN MS-POWERPOINT \r\n \r\n Presentación con procesos \r\n \r\n "
+                                              "fue creada con éxito "));
+    EXPECT_TRUE(Env.Messages[1].contains(QStringLiteral("grabar la presentación"))) << Env.Messages[1].toStdString();
+    EXPECT_FALSE(QFileInfo::exists(doomed));
+    QString problem;
+    const QJsonObject slides = officetest::dumpPresentation(good, &problem);
+    ASSERT_TRUE(problem.isEmpty()) << problem.toStdString();
+    // The title slide, the group's section and the two models.
+    EXPECT_EQ(slides[QStringLiteral("slides")].toArray().size(), 4);
+}
+
+TEST_P(ExportDialogs, TheDrawingRunLeavesTheViewCommandOn)
+{
+    const QString target = vimotest::newTempDir() + QStringLiteral("/models.vsdx");
+    kfgSetFileDialogRunner([&](QFileDialog*) { return target; });
+    ASSERT_TRUE(Env.first().click(QStringLiteral("D1")));
+    ASSERT_TRUE(Env.first().click(QStringLiteral("M1")));
+    open<TfrmExportVisio>("actExportVisio", [&](TfrmExportVisio* pDialog) {
+        // "Dibujo existente" without a master, the file dialog cancelled: back to the standard.
+        kfgSetFileDialogRunner([](QFileDialog*) { return QString(); });
+        QTest::mouseClick(pDialog->rdbMasterExisting, Qt::LeftButton);
+        EXPECT_TRUE(pDialog->rdbMasterDefault->isChecked());
+        kfgSetFileDialogRunner([&](QFileDialog*) { return target; });
+        QTest::mouseClick(pDialog->btnTarget, Qt::LeftButton);
+        QTest::mouseClick(pDialog->btnSaveBig, Qt::LeftButton);
+        EXPECT_EQ(pDialog->LastFile, target);
+        EXPECT_TRUE(pDialog->actOpen->isEnabled());
+        EXPECT_EQ(pDialog->pnlMessage->text(), QStringLiteral(" "));
+        EXPECT_FALSE(pDialog->barExecution->isVisible());
+        officetest::OpenRecorder desktop;
+        QTest::mouseClick(pDialog->btnOpenBig, Qt::LeftButton);
+        EXPECT_EQ(desktop.Opened, QList<QUrl>({QUrl::fromLocalFile(target)}));
+    });
+    // The Visio run shows no message of its own when it succeeds.
+    EXPECT_TRUE(Env.Messages.isEmpty()) << Env.Messages.join(u'|').toStdString();
+    EXPECT_EQ(kfgIniReadString(QStringLiteral("Export.Visio"), QStringLiteral("LastPath")), QFileInfo(target).path() + u'/');
+    QString problem;
+    const auto xhtml = officetest::run(QStringLiteral("vsd2xhtml"), {target});
+    EXPECT_EQ(xhtml.exitCode, 0) << xhtml.errors.toStdString();
+    EXPECT_TRUE(xhtml.output.contains(QStringLiteral("Receive order")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, ExportDialogs, ::testing::Values(Backend::SQLite, Backend::MariaDB),
+                         [](const auto& pInfo) { return std::string(modelopentest::backendName(pInfo.param)); });
