@@ -3,9 +3,6 @@
 #include "platform/AdoError.h"
 #include "repository/kRecordsShared.h"
 
-#include <array>
-#include <utility>
-
 using namespace krecords;
 
 namespace {
@@ -108,30 +105,16 @@ void kfgRecordRows::cAddObject(const QString& pObjectId, const QString& pGroupId
                                int pObjectType, const QString& pIdentifier, const QString& pDescription,
                                const QString& pUser, const QString& pMachine, int pNamePosition)
 {
-    QList<Column> columns{text(QStringLiteral("ObjectID"), pObjectId),
-                          text(QStringLiteral("GroupID"), pGroupId),
-                          text(QStringLiteral("Name"), pName),
-                          text(QStringLiteral("Identifier"), pIdentifier),
-                          text(QStringLiteral("Description"), pDescription),
-                          integer(QStringLiteral("ObjectType"), pObjectType)};
-    columns << auditColumns(pObjectId, pUser, pMachine, now());
-    columns << integer(QStringLiteral("NamePosition"), pNamePosition) << integer(QStringLiteral("FlagOpen"), 0);
-    FAdd(QStringLiteral("dbObject"), columns);
+    FAdd(QStringLiteral("dbObject"), objectRow(pObjectId, pGroupId, pName, pObjectType, pIdentifier, pDescription, pUser,
+                                               pMachine, pNamePosition));
 }
 
 void kfgRecordRows::cAddConnector(const QString& pConnectorId, const QString& pGroupId, const QString& pName,
                                   int pConnectorType, const QString& pObjectIdOrigin, const QString& pObjectIdDestiny,
                                   const QString& pUser, const QString& pMachine)
 {
-    QList<Column> columns{text(QStringLiteral("ConnectorID"), pConnectorId),
-                          text(QStringLiteral("GroupID"), pGroupId),
-                          text(QStringLiteral("ObjectIDOrigin"), pObjectIdOrigin),
-                          text(QStringLiteral("ObjectIDDestiny"), pObjectIdDestiny),
-                          text(QStringLiteral("Name"), pName),
-                          integer(QStringLiteral("ConnectorType"), pConnectorType)};
-    columns << auditColumns(pConnectorId, pUser, pMachine, now());
-    columns << integer(QStringLiteral("FlagOpen"), 0);
-    FAdd(QStringLiteral("dbConnector"), columns);
+    FAdd(QStringLiteral("dbConnector"), connectorRow(pConnectorId, pGroupId, pName, pConnectorType, pObjectIdOrigin,
+                                                     pObjectIdDestiny, pUser, pMachine));
 }
 
 void kfgRecordRows::cAddCxnOccPoints(const QString& pConnectorOccId, const QString& pConnectorId,
@@ -139,29 +122,9 @@ void kfgRecordRows::cAddCxnOccPoints(const QString& pConnectorOccId, const QStri
                                      const QString& pObjectOccIdDestiny, int pQuantPoints, int pDockOrigin,
                                      int pDockDestiny, const QPoint& pBreak, const QPoint* pPoints)
 {
-    QList<Column> columns{text(QStringLiteral("ConnectorOccID"), pConnectorOccId),
-                          text(QStringLiteral("ConnectorID"), pConnectorId),
-                          text(QStringLiteral("ModelID"), pModelId),
-                          text(QStringLiteral("ObjectOccIDOrigin"), pObjectOccIdOrigin),
-                          text(QStringLiteral("ObjectOccIDDestiny"), pObjectOccIdDestiny),
-                          integer(QStringLiteral("QuantPoints"), pQuantPoints),
-                          integer(QStringLiteral("DockOrigin"), pDockOrigin),
-                          integer(QStringLiteral("DockDestiny"), pDockDestiny),
-                          integer(QStringLiteral("BreakX"), pBreak.x()),
-                          integer(QStringLiteral("BreakY"), pBreak.y())};
-    // Made once: an import writes thousands of routes.
-    static const std::array<std::pair<QString, QString>, 6> names = [] {
-        std::array<std::pair<QString, QString>, 6> made;
-        for (int i = 0; i < 6; ++i) {
-            const QString prefix = QStringLiteral("Point") + QString::number(i + 1);
-            made[size_t(i)] = {prefix + QLatin1Char('X'), prefix + QLatin1Char('Y')};
-        }
-        return made;
-    }();
-    for (size_t i = 0; i < names.size(); ++i)
-        columns << integer(names[i].first, pPoints[i].x()) << integer(names[i].second, pPoints[i].y());
-    columns << integer(QStringLiteral("FlagOpen"), 0);
-    FAdd(QStringLiteral("dbConnectorOcc"), columns);
+    FAdd(QStringLiteral("dbConnectorOcc"), cxnOccPointsRow(pConnectorOccId, pConnectorId, pModelId, pObjectOccIdOrigin,
+                                                           pObjectOccIdDestiny, pQuantPoints, pDockOrigin, pDockDestiny,
+                                                           pBreak, pPoints));
 }
 
 int kfgRecordRows::cWrite(AdoQuery* pQuery) const
