@@ -6,6 +6,7 @@
 #include "editor/kfgUndoSteps.h"
 #include "platform/AdoQuery.h"
 #include "platform/kCanvas.h"
+#include "util/kfgMessages.h"
 
 #include <QPaintEvent>
 #include <QPainter>
@@ -110,8 +111,12 @@ void TfrmModel::cBatchBegin()
 
 void TfrmModel::cBatchEnd()
 {
-    if (FBatch > 0 && --FBatch == 0)
+    if (FBatch > 0 && --FBatch == 0) {
+        // The caller flushes where a failure must be told; a late one can only be logged.
+        if (!cBatchFlush())
+            kfgLogError(QStringLiteral("The rows of ") + cBatchRefusedID() + QStringLiteral(" were refused"));
         FBatchTexts.clear();
+    }
 }
 
 bool TfrmModel::cHolds(const void* pControl) const

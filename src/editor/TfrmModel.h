@@ -183,6 +183,11 @@ public:
     // occurrence types in between.
     void cBatchBegin();
     void cBatchEnd();
+    // While a batch is open the creation services queue their rows; this writes the queue, a batch
+    // of rows a statement. False when a row was refused: cBatchRefusedID() then gives the object,
+    // occurrence or connector id it was queued under, and the rows after it are dropped.
+    bool cBatchFlush();
+    QString cBatchRefusedID() const;
 
     // True when some connector of the window starts or ends at the object.
     static bool FObjectHasConnectors(const TfrmModel* pWindow, const comTObj* pObject);
@@ -1038,6 +1043,20 @@ private:
     std::vector<comTObj*> FBatchTexts;
     bool FBatchVertical = false;
     void FBatchNote(comTObj* pObject);
+    struct FactoryQueue;
+    // Shared, not unique: the queue's type is complete only in the services' own file.
+    std::shared_ptr<FactoryQueue> FQueue;
+    FactoryQueue& FQueued();
+    // The rows the creation services would write at once, queued while a batch is open.
+    void FQueueObject(const comTObj* pObject, const QString& pIdentifier, const QString& pDescription,
+                      const QString& pUser, const QString& pMachine, const QPoint& pCorner);
+    void FQueueOccurrence(const comTObj* pObject, const QString& pObjectID, const QString& pUser,
+                          const QString& pMachine, const QPoint& pCorner);
+    void FQueueConnector(const comTCxn* pConnector, int pType, const comTObj* pOrigin, int pOriginDock,
+                         const comTObj* pDestiny, int pDestinyDock, int pQuant, const QPoint* pPoints,
+                         const QString& pUser, const QString& pMachine);
+    // False when the object's row is not queued (it is written already).
+    bool FQueueSubtype(const comTObj* pObject, int pSubtype);
     // The vertical pools and lanes: 147, 148, 243 to 246.
     static bool FIsVerticalPoolLane(int pOccType)
     {

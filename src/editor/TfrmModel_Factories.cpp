@@ -157,6 +157,9 @@ comTObj* TfrmModel::FObjCreateNew(eObjType pObjectType, eObjType pOccType, const
         if (!pName.isEmpty()) {
             object->cName = pName;
             factoryNameAutoBreak(object.get());
+            // The check reads the objects of the type: those queued must be there.
+            if (FBatch > 0 && services->Methodology.cObjDataNameUniqueness(qint32(pObjectType)) && !cBatchFlush())
+                return nullptr;
             QString name = object->cName;
             kfgNameUniquenessCheck(query, name, object.get());
             object->cName = name;
@@ -185,7 +188,8 @@ comTObj* TfrmModel::FObjCreateNew(eObjType pObjectType, eObjType pOccType, const
         }
 
         // Definition and first occurrence belong together: both rows or neither.
-        const bool written = kfgRunInTransaction(query, [&] {
+        const bool written = FBatch > 0 ? (FQueueObject(object.get(), pIdentifier, pDescription, factoryUser(), factoryMachine(), corner), true)
+                                        : kfgRunInTransaction(query, [&] {
             return kfgInsertObject(query, object->cObjectID, object->cGroupID, object->cName, int(object->cObjectType()),
                                    pIdentifier, pDescription, factoryUser(), factoryMachine(),
                                    int(object->cNamePosition()))
@@ -233,6 +237,9 @@ comTObj* TfrmModel::FOccurrenceCreate(const QString& pObjectID, eObjType pOccTyp
         object->cZOrder = pZOrder != 0 ? pZOrder : editor->SmartModel.cLayerTopZOrder(this, pOccType) + 1;
         // The stored object: type, texts, links, sub-levels, status and picture, as a reopened
         // model shows it. No occurrence is written for an object that has no row.
+        // The object may be one of those still queued.
+        if (FBatch > 0 && !cBatchFlush())
+            return nullptr;
         if (!FObjectRefreshFromDB(pObjectID, object.get())) {
             kfgLogWarning(QStringLiteral("The object ") + pObjectID + QStringLiteral(" is not in the repository"));
             return nullptr;
@@ -258,7 +265,9 @@ comTObj* TfrmModel::FOccurrenceCreate(const QString& pObjectID, eObjType pOccTyp
         object->Visible = true;
         object->cPositionChanged = true;
 
-        if (!kfgInsertObjOcc(query, object->cObjectOccID, int(object->cObjOccType), pObjectID, ModelID, corner.x(),
+        if (FBatch > 0)
+            FQueueOccurrence(object.get(), pObjectID, factoryUser(), factoryMachine(), corner);
+        else if (!kfgInsertObjOcc(query, object->cObjectOccID, int(object->cObjOccType), pObjectID, ModelID, corner.x(),
                              corner.y(), object->cMetaWidth, object->cMetaHeight, object->cMetaLane,
                              int(object->cColor), int(object->cHeadColor), int(object->cBorderColor()), factoryUser(),
                              factoryMachine(), object->cZOrder, 0))
@@ -353,7 +362,10 @@ comTCxn* TfrmModel::FCxnCreateNew(comTObj* pOrigin, int pOriginDock, comTObj* pD
                 point = QPoint(factoryRound((point.x() + scrollX) * 100.0 / Zoom),
                                factoryRound((point.y() + scrollY) * 100.0 / Zoom));
         quant = std::clamp(quant, 2, 6);
-        const bool written = kfgRunInTransaction(query, [&] {
+        if (FBatch > 0)
+            FQueueConnector(connector.get(), int(pType), pOrigin, pOriginDock, pDestiny, pDestinyDock, quant, points.data(),
+                            factoryUser(), factoryMachine());
+        const bool written = FBatch > 0 || kfgRunInTransaction(query, [&] {
             return kfgInsertConnector(query, connector->cConnectorID, connector->cGroupID, connector->cName,
                                       int(pType), pOrigin->cObjectID, pDestiny->cObjectID, factoryUser(),
                                       factoryMachine())
@@ -368,7 +380,7 @@ comTCxn* TfrmModel::FCxnCreateNew(comTObj* pOrigin, int pOriginDock, comTObj* pD
         // With the snap option, one end object may move next to the other.
         int constraint = 0;
         if (pSnap && services->OnSnapConnect && services->OnSnapConnect()
-            && FCxnLaneConstraint(pOrigin, pDestiny, constraint))
+            && FCxnLaneConstraint(pOrigin, pDestiny, constraint) && (FBatch == 0 || cBatchFlush()))
             FCxnSnap(placed, pAvoidOverlap, constraint);
         StatusText = QStringLiteral(" Relación creada: ") + methodology.cCxnDataName(qint32(pType));
         if (OnStatusText)
@@ -393,6 +405,8 @@ comTObj* TfrmModel::FObjCreateAtPoint(eObjType pOccType, const QPoint& pCentre, 
         QString name = pName;
         QString found = QStringLiteral("0");
         try {
+            if (FBatch > 0 && !cBatchFlush())
+                return nullptr;
             if (services)
                 found = kfgFindRepositoryObject(&services->qryAux2, FRepositoryGroupID(), int(definitionType), name);
         } catch (const AdoError& error) {

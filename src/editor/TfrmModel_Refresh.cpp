@@ -267,7 +267,9 @@ comTObj* TfrmModel::FObjCreateScaled(eObjType pObjectType, eObjType pOccType, in
         zorder = refreshLayerTopZOrder(this, pOccType) + 1;
     comTObj* object = FObjCreateNew(pObjectType, pOccType, centre, pName, pIdentifier, pDescription, pWidth, pHeight,
                                     pLaneSize, pColour, zorder);
-    if (object && pSubtype != 0 && FObjSubtypeWrite(services ? &services->qryAux2 : cQuery(), object, pSubtype))
+    // In a batch the update waits with the object's queued row.
+    if (object && pSubtype != 0
+        && (FQueueSubtype(object, pSubtype) || FObjSubtypeWrite(services ? &services->qryAux2 : cQuery(), object, pSubtype)))
         object->cSubtype = eObjSubtype(pSubtype);
     if (object && !pDescription.isEmpty() && pDescription != QStringLiteral("0"))
         object->SetcHint(kfgObjectDescriptionClean(pDescription, int(object->cObjOccType)));

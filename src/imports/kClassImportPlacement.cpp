@@ -77,6 +77,27 @@ void kClassImportPlacement::FFail(const QString& pWhat, const QString& pName, co
                       .arg(pWhat, kfgTextOneLine(pName), pId);
 }
 
+void kClassImportPlacement::FMadeNote(const QString& pRowId, const QString& pWhat, const QString& pName,
+                                      const QString& pId)
+{
+    // An object found again keeps the element that made it.
+    if (!FMade.contains(pRowId))
+        FMade.insert(pRowId, {pWhat, pName, pId});
+}
+
+bool kClassImportPlacement::FWindowFlush()
+{
+    TfrmModel* window = ModelWindow ? ModelWindow() : nullptr;
+    if (!window || window->cBatchFlush())
+        return true;
+    const auto made = FMade.constFind(window->cBatchRefusedID());
+    if (made != FMade.constEnd())
+        FFail(made->What, made->Name, made->Id);
+    else
+        FFail(QStringLiteral("el objeto"), QString(), window->cBatchRefusedID());
+    return false;
+}
+
 void kClassImportPlacement::FLayerTopsFind(TfrmModel* pWindow)
 {
     FLayerTops.clear();
@@ -142,6 +163,7 @@ bool kClassImportPlacement::cRun()
     FLayerTopsFind(window);
     FRatiosCompute();
     FAdvanced = 0;
+    FMade.clear();
     // Each step runs only when the ones before failed nothing.
     const bool placed = [this] {
         for (bool (kClassImportPlacement::*step)() : {&kClassImportPlacement::FImportPools,
@@ -152,8 +174,15 @@ bool kClassImportPlacement::cRun()
             if (!FailureText.isEmpty())
                 return false;
         }
-        return true;
+        return FWindowFlush();
     }();
+    // A creation that failed on a read may have found a queued row refused: that element is
+    // the one that failed.
+    if (!placed && window && !window->cBatchRefusedID().isEmpty()) {
+        const auto made = FMade.constFind(window->cBatchRefusedID());
+        if (made != FMade.constEnd())
+            FFail(made->What, made->Name, made->Id);
+    }
     FAdvanceFlush();
     return placed;
 }
@@ -291,6 +320,9 @@ kClassImportPlacement::eCreated kClassImportPlacement::FCreateElement(TfrmModel*
     const int zorder = FLayerTop(int(occType)) + 1;
     if (RuleOccurrence && methodology.cObjDataNameUniqueness(pElement.ObjectType)) {
         QString name = pElement.Name;
+        // The look-up must see the objects still queued.
+        if (!pWindow->cBatchFlush())
+            return eCreated::Failed;
         const QString objectID =
             kfgFindRepositoryObject(&services->qryAux2, pWindow->FRepositoryGroupID(), pElement.ObjectType, name);
         if (objectID != QStringLiteral("0")) {
@@ -317,6 +349,9 @@ kClassImportPlacement::eCreated kClassImportPlacement::FCreateElement(TfrmModel*
 
 bool kClassImportPlacement::FCaptionNamesWrite()
 {
+    // The objects renamed must be written first.
+    if (!FCaptionNames.empty() && !FWindowFlush())
+        return false;
     std::vector<kCaptionName> names;
     names.swap(FCaptionNames);
     kClassMainServices* services = kfgMainServices();
@@ -425,6 +460,11 @@ bool kClassImportPlacement::FImportContainers(bool pPools)
                 FFail(pPools ? QStringLiteral("el pool") : QStringLiteral("la lane"), element.Name, element.Id);
                 return false;
             }
+            if (control) {
+                const QString what = pPools ? QStringLiteral("el pool") : QStringLiteral("la lane");
+                FMadeNote(control->cObjectOccID, what, element.Name, element.Id);
+                FMadeNote(control->cObjectID, what, element.Name, element.Id);
+            }
         }
     } catch (...) {
         FFail(pPools ? QStringLiteral("el pool") : QStringLiteral("la lane"), element.Name, element.Id);
@@ -473,6 +513,8 @@ bool kClassImportPlacement::FImportObjects()
                 FFail(QStringLiteral("el objeto"), element.Name, element.Id);
                 return false;
             }
+            FMadeNote(control->cObjectOccID, QStringLiteral("el objeto"), element.Name, element.Id);
+            FMadeNote(control->cObjectID, QStringLiteral("el objeto"), element.Name, element.Id);
             if (created == eCreated::NewObject) {
                 if (element.ObjectType == 80)
                     control->cFlagResizeObjText = true;
@@ -538,11 +580,13 @@ bool kClassImportPlacement::FImportConnections()
                 std::swap(originDock, destinyDock);
             }
             // -10 lets the service take the label position from the two docks.
-            if (!window->FCxnCreateNew(origin, originDock, destiny, destinyDock, eCxnType(type), connection.Name, -10, 1,
-                                       false, false)) {
+            const comTCxn* made = window->FCxnCreateNew(origin, originDock, destiny, destinyDock, eCxnType(type),
+                                                        connection.Name, -10, 1, false, false);
+            if (!made) {
                 FFail(QStringLiteral("la conexión"), connection.Name, connection.Id);
                 return false;
             }
+            FMadeNote(made->cConnectorID, QStringLiteral("la conexión"), connection.Name, connection.Id);
             ++ConnectorsCreated;
         }
     } catch (...) {

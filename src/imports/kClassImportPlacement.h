@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 
 #include <array>
@@ -165,4 +166,13 @@ private:
     void FAdvanceFlush();
     int FAdvanced = 0;
     void FFail(const QString& pWhat, const QString& pName, const QString& pId);
+    // The window writes the rows of a run a batch at a time: a refused row is told by the id it
+    // was made under, and the failure names the element it was made for.
+    struct kMadeElement
+    {
+        QString What, Name, Id;
+    };
+    QHash<QString, kMadeElement> FMade;
+    void FMadeNote(const QString& pRowId, const QString& pWhat, const QString& pName, const QString& pId);
+    bool FWindowFlush();
 };

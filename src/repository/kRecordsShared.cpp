@@ -88,6 +88,36 @@ QList<Column> objectWithStatusRow(const QString& pObjectId, const QString& pGrou
     return columns;
 }
 
+QList<Column> objectRow(const QString& pObjectId, const QString& pGroupId, const QString& pName, int pObjectType,
+                        const QString& pIdentifier, const QString& pDescription, const QString& pUser,
+                        const QString& pMachine, int pNamePosition)
+{
+    QList<Column> columns{text(QStringLiteral("ObjectID"), pObjectId),
+                          text(QStringLiteral("GroupID"), pGroupId),
+                          text(QStringLiteral("Name"), pName),
+                          text(QStringLiteral("Identifier"), pIdentifier),
+                          text(QStringLiteral("Description"), pDescription),
+                          integer(QStringLiteral("ObjectType"), pObjectType)};
+    columns << auditColumns(pObjectId, pUser, pMachine, now());
+    columns << integer(QStringLiteral("NamePosition"), pNamePosition) << integer(QStringLiteral("FlagOpen"), 0);
+    return columns;
+}
+
+QList<Column> connectorRow(const QString& pConnectorId, const QString& pGroupId, const QString& pName,
+                           int pConnectorType, const QString& pObjectIdOrigin, const QString& pObjectIdDestiny,
+                           const QString& pUser, const QString& pMachine)
+{
+    QList<Column> columns{text(QStringLiteral("ConnectorID"), pConnectorId),
+                          text(QStringLiteral("GroupID"), pGroupId),
+                          text(QStringLiteral("ObjectIDOrigin"), pObjectIdOrigin),
+                          text(QStringLiteral("ObjectIDDestiny"), pObjectIdDestiny),
+                          text(QStringLiteral("Name"), pName),
+                          integer(QStringLiteral("ConnectorType"), pConnectorType)};
+    columns << auditColumns(pConnectorId, pUser, pMachine, now());
+    columns << integer(QStringLiteral("FlagOpen"), 0);
+    return columns;
+}
+
 QList<Column> objOccRow(const QString& pObjectOccId, int pObjectOccType, const QString& pObjectId,
                         const QString& pModelId, int pX, int pY, int pWidth, int pHeight, int pSizeLane, int pColor,
                         int pColorLaneHead, int pBorderColor, const QString& pUser, const QString& pMachine,

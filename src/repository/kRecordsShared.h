@@ -4,6 +4,7 @@
 #include "repository/kfgRecords.h"
 
 #include <QList>
+#include <QPoint>
 #include <QString>
 #include <QVariant>
 
@@ -44,6 +45,16 @@ QList<Column> modelRow(const QString& pModelId, const QString& pGroupId, const Q
 QList<Column> objectWithStatusRow(const QString& pObjectId, const QString& pGroupId, const QString& pName,
                                   const QString& pDescription, const QString& pIdentifier, int pStatus, int pObjectType,
                                   int pSubtype, int pNamePosition, const QString& pUser, const QString& pMachine);
+QList<Column> objectRow(const QString& pObjectId, const QString& pGroupId, const QString& pName, int pObjectType,
+                        const QString& pIdentifier, const QString& pDescription, const QString& pUser,
+                        const QString& pMachine, int pNamePosition);
+QList<Column> connectorRow(const QString& pConnectorId, const QString& pGroupId, const QString& pName,
+                           int pConnectorType, const QString& pObjectIdOrigin, const QString& pObjectIdDestiny,
+                           const QString& pUser, const QString& pMachine);
+// The row of kfgInsertCxnOccPoints, its six points in pPoints.
+QList<Column> cxnOccPointsRow(const QString& pConnectorOccId, const QString& pConnectorId, const QString& pModelId,
+                              const QString& pObjectOccIdOrigin, const QString& pObjectOccIdDestiny, int pQuantPoints,
+                              int pDockOrigin, int pDockDestiny, const QPoint& pBreak, const QPoint* pPoints);
 QList<Column> objOccRow(const QString& pObjectOccId, int pObjectOccType, const QString& pObjectId,
                         const QString& pModelId, int pX, int pY, int pWidth, int pHeight, int pSizeLane, int pColor,
                         int pColorLaneHead, int pBorderColor, const QString& pUser, const QString& pMachine, int pZOrder,

@@ -101,6 +101,32 @@ void kfgRecordRows::cAddObjOcc(const QString& pObjectOccId, int pObjectOccType, 
                                                   pMachine, pZOrder, pFlagHideName));
 }
 
+void kfgRecordRows::cAddObject(const QString& pObjectId, const QString& pGroupId, const QString& pName,
+                               int pObjectType, const QString& pIdentifier, const QString& pDescription,
+                               const QString& pUser, const QString& pMachine, int pNamePosition)
+{
+    FAdd(QStringLiteral("dbObject"), objectRow(pObjectId, pGroupId, pName, pObjectType, pIdentifier, pDescription, pUser,
+                                               pMachine, pNamePosition));
+}
+
+void kfgRecordRows::cAddConnector(const QString& pConnectorId, const QString& pGroupId, const QString& pName,
+                                  int pConnectorType, const QString& pObjectIdOrigin, const QString& pObjectIdDestiny,
+                                  const QString& pUser, const QString& pMachine)
+{
+    FAdd(QStringLiteral("dbConnector"), connectorRow(pConnectorId, pGroupId, pName, pConnectorType, pObjectIdOrigin,
+                                                     pObjectIdDestiny, pUser, pMachine));
+}
+
+void kfgRecordRows::cAddCxnOccPoints(const QString& pConnectorOccId, const QString& pConnectorId,
+                                     const QString& pModelId, const QString& pObjectOccIdOrigin,
+                                     const QString& pObjectOccIdDestiny, int pQuantPoints, int pDockOrigin,
+                                     int pDockDestiny, const QPoint& pBreak, const QPoint* pPoints)
+{
+    FAdd(QStringLiteral("dbConnectorOcc"), cxnOccPointsRow(pConnectorOccId, pConnectorId, pModelId, pObjectOccIdOrigin,
+                                                           pObjectOccIdDestiny, pQuantPoints, pDockOrigin, pDockDestiny,
+                                                           pBreak, pPoints));
+}
+
 int kfgRecordRows::cWrite(AdoQuery* pQuery) const
 {
     for (int begin = 0; begin < mRows.size(); begin += kfgBatchRows) {

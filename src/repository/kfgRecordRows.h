@@ -7,6 +7,7 @@
 #include "repository/kfgBatch.h"
 
 #include <QList>
+#include <QPoint>
 #include <QString>
 #include <QVariant>
 
@@ -36,6 +37,19 @@ public:
                     int pX, int pY, int pWidth, int pHeight, int pSizeLane, int pColor, int pColorLaneHead, int pBorderColor,
                     const QString& pUser, const QString& pMachine, int pZOrder, int pFlagHideName);
 
+    // The row of kfgInsertObject.
+    void cAddObject(const QString& pObjectId, const QString& pGroupId, const QString& pName, int pObjectType,
+                    const QString& pIdentifier, const QString& pDescription, const QString& pUser,
+                    const QString& pMachine, int pNamePosition);
+    // The row of kfgInsertConnector.
+    void cAddConnector(const QString& pConnectorId, const QString& pGroupId, const QString& pName, int pConnectorType,
+                       const QString& pObjectIdOrigin, const QString& pObjectIdDestiny, const QString& pUser,
+                       const QString& pMachine);
+    // The row of kfgInsertCxnOccPoints; pPoints holds its six points.
+    void cAddCxnOccPoints(const QString& pConnectorOccId, const QString& pConnectorId, const QString& pModelId,
+                          const QString& pObjectOccIdOrigin, const QString& pObjectOccIdDestiny, int pQuantPoints,
+                          int pDockOrigin, int pDockDestiny, const QPoint& pBreak, const QPoint* pPoints);
+
     int cCount() const { return int(mRows.size()); }
 
     // Writes the rows in their order, a batch at a time. -1 when every row was written; else the
@@ -43,6 +57,7 @@ public:
     // at a time (the rows before it are then written, the rest not: the caller's transaction
     // decides). Raises nothing.
     int cWrite(AdoQuery* pQuery) const;
+    void cClear() { mRows.clear(); }
 
 private:
     void FAdd(const QString& pTable, const QList<krecords::Column>& pColumns);

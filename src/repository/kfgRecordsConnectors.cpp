@@ -49,15 +49,9 @@ bool kfgInsertConnector(AdoQuery* pQuery, const QString& pConnectorId, const QSt
                         int pConnectorType, const QString& pObjectIdOrigin, const QString& pObjectIdDestiny,
                         const QString& pUser, const QString& pMachine)
 {
-    QList<Column> columns{text(QStringLiteral("ConnectorID"), pConnectorId),
-                          text(QStringLiteral("GroupID"), pGroupId),
-                          text(QStringLiteral("ObjectIDOrigin"), pObjectIdOrigin),
-                          text(QStringLiteral("ObjectIDDestiny"), pObjectIdDestiny),
-                          text(QStringLiteral("Name"), pName),
-                          integer(QStringLiteral("ConnectorType"), pConnectorType)};
-    columns << auditColumns(pConnectorId, pUser, pMachine, now());
-    columns << integer(QStringLiteral("FlagOpen"), 0);
-    return insertRow(pQuery, QStringLiteral("dbConnector"), columns);
+    return insertRow(pQuery, QStringLiteral("dbConnector"),
+                     connectorRow(pConnectorId, pGroupId, pName, pConnectorType, pObjectIdOrigin, pObjectIdDestiny, pUser,
+                                  pMachine));
 }
 
 int kfgDeleteConnector(AdoQuery* pQuery, const QString& pConnectorId)
@@ -86,14 +80,10 @@ bool kfgInsertCxnOccPoints(AdoQuery* pQuery, const QString& pConnectorOccId, con
                            const QPoint& pBreak, const QPoint& pPoint1, const QPoint& pPoint2, const QPoint& pPoint3,
                            const QPoint& pPoint4, const QPoint& pPoint5, const QPoint& pPoint6)
 {
-    QList<Column> columns = occurrenceHead(pConnectorOccId, pConnectorId, pModelId, pObjectOccIdOrigin,
-                                           pObjectOccIdDestiny, pQuantPoints, pDockOrigin, pDockDestiny, pBreak.x(),
-                                           pBreak.y());
-    int number = 1;
-    for (const QPoint* point : {&pPoint1, &pPoint2, &pPoint3, &pPoint4, &pPoint5, &pPoint6})
-        addPoint(columns, number++, *point);
-    columns << integer(QStringLiteral("FlagOpen"), 0);
-    return insertRow(pQuery, QStringLiteral("dbConnectorOcc"), columns);
+    const QPoint points[] = {pPoint1, pPoint2, pPoint3, pPoint4, pPoint5, pPoint6};
+    return insertRow(pQuery, QStringLiteral("dbConnectorOcc"),
+                     cxnOccPointsRow(pConnectorOccId, pConnectorId, pModelId, pObjectOccIdOrigin, pObjectOccIdDestiny,
+                                     pQuantPoints, pDockOrigin, pDockDestiny, pBreak, points));
 }
 
 int kfgDeleteCxnOcc(AdoQuery* pQuery, const QString& pConnectorOccId)
@@ -131,3 +121,20 @@ bool kfgInsertProject(AdoQuery* pQuery, const QString& pProjectId, const QString
     columns << integer(QStringLiteral("FlagOpen"), 0);
     return insertRow(pQuery, QStringLiteral("dbProject"), columns);
 }
+
+namespace krecords {
+
+QList<Column> cxnOccPointsRow(const QString& pConnectorOccId, const QString& pConnectorId, const QString& pModelId,
+                              const QString& pObjectOccIdOrigin, const QString& pObjectOccIdDestiny, int pQuantPoints,
+                              int pDockOrigin, int pDockDestiny, const QPoint& pBreak, const QPoint* pPoints)
+{
+    QList<Column> columns = occurrenceHead(pConnectorOccId, pConnectorId, pModelId, pObjectOccIdOrigin,
+                                           pObjectOccIdDestiny, pQuantPoints, pDockOrigin, pDockDestiny, pBreak.x(),
+                                           pBreak.y());
+    for (int number = 1; number <= 6; ++number)
+        addPoint(columns, number, pPoints[number - 1]);
+    columns << integer(QStringLiteral("FlagOpen"), 0);
+    return columns;
+}
+
+}  // namespace krecords

@@ -36,15 +36,9 @@ bool kfgInsertObject(AdoQuery* pQuery, const QString& pObjectId, const QString& 
                      int pObjectType, const QString& pIdentifier, const QString& pDescription, const QString& pUser,
                      const QString& pMachine, int pNamePosition)
 {
-    QList<Column> columns{text(QStringLiteral("ObjectID"), pObjectId),
-                          text(QStringLiteral("GroupID"), pGroupId),
-                          text(QStringLiteral("Name"), pName),
-                          text(QStringLiteral("Identifier"), pIdentifier),
-                          text(QStringLiteral("Description"), pDescription),
-                          integer(QStringLiteral("ObjectType"), pObjectType)};
-    columns << auditColumns(pObjectId, pUser, pMachine, now());
-    columns << integer(QStringLiteral("NamePosition"), pNamePosition) << integer(QStringLiteral("FlagOpen"), 0);
-    return insertRow(pQuery, QStringLiteral("dbObject"), columns);
+    return insertRow(pQuery, QStringLiteral("dbObject"),
+                     objectRow(pObjectId, pGroupId, pName, pObjectType, pIdentifier, pDescription, pUser, pMachine,
+                               pNamePosition));
 }
 
 bool kfgInsertObjectWithStatus(AdoQuery* pQuery, const QString& pObjectId, const QString& pGroupId,
