@@ -102,22 +102,6 @@ importtest::TableSource eventTables(const QStringList& pNames)
     return source;
 }
 
-// Places the tables into the window in one transaction, kept when the run succeeds.
-bool placeEvents(importtest::ImportWorld& pWorld, TfrmModel* pWindow, importtest::TableSource& pSource,
-                 QString& pFailure)
-{
-    kClassImportPlacement placement(kClassImportPlacement::eDialect::BPMN);
-    placement.Source = &pSource;
-    placement.RuleSizes = false;
-    placement.ModelWindow = [pWindow] { return pWindow; };
-    AdoTransaction transaction(*pWorld.services().pConnection);
-    const bool placed = placement.cRun();
-    pFailure = placement.FailureText;
-    if (placed)
-        transaction.cCommit();
-    return placed;
-}
-
 }  // namespace
 
 class BpmnCaptionNamesOn : public ::testing::TestWithParam<bool>
@@ -168,7 +152,8 @@ TEST_P(BpmnCaptionNamesOn, NamesOfQuotesAndBackslashesAreWrittenAsGiven)
         names << eventName(i);
     importtest::TableSource source = eventTables(names);
     QString failure;
-    ASSERT_TRUE(placeEvents(w, window, source, failure)) << failure.toStdString();
+    ASSERT_TRUE(importtest::placeBpmnTables(*w.services().pConnection, window, source, failure))
+        << failure.toStdString();
     names.sort();
     EXPECT_EQ(storedEventNames(w, "M-QUOTES").join(u'\n').toStdString(), names.join(u'\n').toStdString());
     EXPECT_EQ(windowEventNames(window).join(u'\n').toStdString(), names.join(u'\n').toStdString());
@@ -199,7 +184,8 @@ TEST_P(BpmnCaptionNamesOn, ASecondEventOfAUniqueNameShowsTheNameTheFirstWasGiven
         names << (i == 600 || i == 700 ? shared : eventName(i));
     importtest::TableSource source = eventTables(names);
     QString failure;
-    ASSERT_TRUE(placeEvents(w, window, source, failure)) << failure.toStdString();
+    ASSERT_TRUE(importtest::placeBpmnTables(*w.services().pConnection, window, source, failure))
+        << failure.toStdString();
     int sharedControls = 0;
     QSet<QString> sharedObjects;
     for (const comTObj* o : window->cObjects())
@@ -238,7 +224,7 @@ TEST_P(BpmnCaptionNamesOn, ARefusedNameEndsTheRunNamingItsElement)
         names << eventName(i);
     importtest::TableSource source = eventTables(names);
     QString failure;
-    EXPECT_FALSE(placeEvents(w, window, source, failure));
+    EXPECT_FALSE(importtest::placeBpmnTables(*w.services().pConnection, window, source, failure));
     EXPECT_TRUE(failure.startsWith(QStringLiteral("No se pudo crear el objeto \"O'Brien \\ x 700\" (Id N700)")))
         << failure.toStdString();
     EXPECT_EQ(w.census(), before);

@@ -65,21 +65,6 @@ importtest::TableSource taskTables(int pTasks, int pLanes)
     return source;
 }
 
-bool placeTables(importtest::ImportWorld& pWorld, TfrmModel* pWindow, importtest::TableSource& pSource,
-                 QString& pFailure)
-{
-    kClassImportPlacement placement(kClassImportPlacement::eDialect::BPMN);
-    placement.Source = &pSource;
-    placement.RuleSizes = false;
-    placement.ModelWindow = [pWindow] { return pWindow; };
-    AdoTransaction transaction(*pWorld.services().pConnection);
-    const bool placed = placement.cRun();
-    pFailure = placement.FailureText;
-    if (placed)
-        transaction.cCommit();
-    return placed;
-}
-
 QStringList rows(importtest::ImportWorld& pWorld, const QString& pSql)
 {
     QStringList found;
@@ -113,7 +98,8 @@ TEST_P(QueuedRowsOn, ObjectsOccurrencesAndConnectorsAreStoredAsTheWindowHoldsThe
     const int tasks = 1203;
     importtest::TableSource source = taskTables(tasks, 3);
     QString failure;
-    ASSERT_TRUE(placeTables(w, window, source, failure)) << failure.toStdString();
+    ASSERT_TRUE(importtest::placeBpmnTables(*w.services().pConnection, window, source, failure))
+        << failure.toStdString();
 
     QStringList objects, occurrences, connectors;
     for (const comTObj* o : window->cObjects()) {
@@ -186,7 +172,7 @@ TEST_P(QueuedRowsOn, ARefusedRowPastTheFirstBatchEndsTheRunNamingItsElement)
         const QStringList before = w.census();
         importtest::TableSource source = taskTables(900, 1);
         QString failure;
-        EXPECT_FALSE(placeTables(w, window, source, failure));
+        EXPECT_FALSE(importtest::placeBpmnTables(*w.services().pConnection, window, source, failure));
         EXPECT_TRUE(failure.startsWith(QString::fromUtf8(c.failure))) << failure.toStdString();
         EXPECT_EQ(w.census(), before);
         EXPECT_EQ(w.count(QStringLiteral("SELECT COUNT(*) FROM dbObjectOcc WHERE ModelID = 'M-REFUSED'")), 0);

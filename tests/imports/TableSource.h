@@ -2,6 +2,8 @@
 
 // An import reader's tables in plain vectors, for the placement to read directly.
 #include "imports/kClassImportPlacement.h"
+#include "platform/AdoConnection.h"
+#include "platform/AdoTransaction.h"
 
 #include <QString>
 
@@ -66,5 +68,21 @@ private:
         return true;
     }
 };
+
+// Places the tables into the window as the BPMN import does, in one transaction kept when the
+// run succeeds; false with the placement's failure text.
+inline bool placeBpmnTables(AdoConnection& pConnection, TfrmModel* pWindow, TableSource& pSource, QString& pFailure)
+{
+    kClassImportPlacement placement(kClassImportPlacement::eDialect::BPMN);
+    placement.Source = &pSource;
+    placement.RuleSizes = false;
+    placement.ModelWindow = [pWindow] { return pWindow; };
+    AdoTransaction transaction(pConnection);
+    const bool placed = placement.cRun();
+    pFailure = placement.FailureText;
+    if (placed)
+        transaction.cCommit();
+    return placed;
+}
 
 }  // namespace importtest
