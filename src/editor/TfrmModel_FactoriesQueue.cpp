@@ -47,9 +47,21 @@ struct TfrmModel::FactoryQueue
     // the single update would have.
     bool WriteSubtypes(AdoQuery* pQuery)
     {
+        // An object set twice keeps the value set last, as the single updates in turn left it.
+        QHash<QString, int> last;
+        QList<std::pair<QString, int>> each;
+        for (const auto& [id, subtype] : Subtypes)
+            last.insert(id, subtype);
+        for (const auto& [id, subtype] : Subtypes) {
+            const auto found = last.find(id);
+            if (found != last.end()) {
+                each.append({id, *found});
+                last.erase(found);
+            }
+        }
         QList<int> values;
         QHash<int, QVariantList> ids;
-        for (const auto& [id, subtype] : Subtypes) {
+        for (const auto& [id, subtype] : each) {
             if (!ids.contains(subtype))
                 values.append(subtype);
             ids[subtype].append(id);
@@ -67,7 +79,7 @@ struct TfrmModel::FactoryQueue
             }
             if (written == set.size())
                 continue;
-            for (const auto& [id, subtype] : Subtypes) {
+            for (const auto& [id, subtype] : each) {
                 if (subtype != value)
                     continue;
                 int one = -1;
