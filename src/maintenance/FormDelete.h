@@ -80,6 +80,12 @@ public:
     // "UPDATE table SET ... WHERE ..." on the first query; the rows changed.
     qint32 FUpdateRecords(const QString& pTable, const QString& pSetClause, const QString& pWhere,
                           const kSqlParams& pParams = {});
+    // The rows whose pColumn is among pKey of "SELECT pKey FROM pFrom" (pFrom holds the table and
+    // its WHERE), with pBefore ("... AND ") and pAfter (" AND ...") around that condition; the rows
+    // changed, as FUpdateRecords counts them.
+    qint32 FUpdateRecordsIn(const QString& pTable, const QString& pSetClause, const QString& pBefore,
+                            const QString& pColumn, const QString& pKey, const QString& pFrom,
+                            const QString& pAfter = QString());
     void FShowCounter(QLabel* pCounter, qint32 pCount);
 
     // ---- repairs ----
@@ -88,6 +94,9 @@ public:
     // Marks the relationship definitions that start or end at a marked object, or whose
     // occurrences are all marked.
     qint32 FCheckBeforeDelete_CxnDef();
+    // Marks the relationship definitions whose occurrences are all marked (none of a project
+    // the user may not change).
+    qint32 FMarkCxnDefsOfMarkedOccs();
     // Marks the relationship occurrences that start or end at a marked object occurrence, or
     // whose definition is marked.
     qint32 FCheckBeforeDelete_CxnOcc();

@@ -5,6 +5,7 @@
 #include "maintenance/FormDelete.h"
 
 #include "core/kClassMainServices.h"
+#include "platform/AdoConnection.h"
 #include "platform/AdoError.h"
 #include "platform/AdoField.h"
 #include "platform/AdoQuery.h"
@@ -64,6 +65,32 @@ qint32 TfrmDelete::FUpdateRecords(const QString& pTable, const QString& pSetClau
     return rows;
 }
 
+qint32 TfrmDelete::FUpdateRecordsIn(const QString& pTable, const QString& pSetClause, const QString& pBefore,
+                                    const QString& pColumn, const QString& pKey, const QString& pFrom,
+                                    const QString& pAfter)
+{
+    const AdoConnection* connection = FirstQuery ? FirstQuery->Connection() : nullptr;
+    if (!connection || connection->Driver() != AdoDriver::MariaDB)
+        return FUpdateRecords(pTable, pSetClause,
+                              pBefore + pColumn + QStringLiteral(" IN (SELECT ") + pKey + QStringLiteral(" FROM ") + pFrom
+                                  + QLatin1Char(')') + pAfter);
+    // MariaDB evaluates the IN of a single-table UPDATE again for every row of the table (it
+    // turns it into a semi-join only in a SELECT or a multi-table UPDATE), which makes each step
+    // cost the whole table; joined, the set is read once. DISTINCT keeps each row matched once,
+    // so the rows changed and counted are those of the IN.
+    QString sql = QStringLiteral("UPDATE ") + pTable + QStringLiteral(" INNER JOIN (SELECT DISTINCT ") + pKey
+                  + QStringLiteral(" AS kSemiKey FROM ") + pFrom + QStringLiteral(") kSemi ON ") + pTable
+                  + QLatin1Char('.') + pColumn + QStringLiteral("=kSemi.kSemiKey SET ") + pSetClause;
+    if (!pBefore.isEmpty() || !pAfter.isEmpty())
+        sql += QStringLiteral(" WHERE ") + pBefore + QStringLiteral("kSemi.kSemiKey IS NOT NULL") + pAfter;
+    const qint32 rows = FRun(FirstQuery, sql, FMarkParams());
+    if (rows < 0) {
+        kfgLogWarning(QStringLiteral("Erro na query ") + sql);
+        return 0;
+    }
+    return rows;
+}
+
 QStringList TfrmDelete::FListedModels() const
 {
     QStringList ids;
@@ -93,9 +120,8 @@ qint32 TfrmDelete::FMarkModels(bool pProjectRule)
 {
     const QString set = FWhereMarkGUID + QStringLiteral(", ModelIDParent=NULL");
     if (pProjectRule)
-        return FUpdateRecords(QStringLiteral("dbModel"), set,
-                              QStringLiteral("GroupID IN (SELECT GroupID FROM dbGroup WHERE ") + FWhereMarkGUID
-                                  + QLatin1Char(')'));
+        return FUpdateRecordsIn(QStringLiteral("dbModel"), set, QString(), QStringLiteral("GroupID"),
+                                QStringLiteral("GroupID"), QStringLiteral("dbGroup WHERE ") + FWhereMarkGUID);
     qint32 count = 0;
     const QStringList listed = FListedModels();
     if (!listed.isEmpty())
@@ -114,9 +140,9 @@ qint32 TfrmDelete::FMarkSublevels()
     // The explorer's list may miss sub-levels it has not loaded or that were added since.
     qint32 count = 0;
     for (int depth = 0; depth < kSublevelDepthMax; ++depth) {
-        const qint32 rows = FUpdateRecords(QStringLiteral("dbModel"), FWhereMarkGUID + QStringLiteral(", ModelIDParent=NULL"),
-                                           kMarkNotGUID + QStringLiteral(" AND ModelIDParent IN (SELECT ModelID FROM dbModel WHERE ")
-                                               + FWhereMarkGUID + QLatin1Char(')'));
+        const qint32 rows = FUpdateRecordsIn(QStringLiteral("dbModel"), FWhereMarkGUID + QStringLiteral(", ModelIDParent=NULL"),
+                                             kMarkNotGUID + QStringLiteral(" AND "), QStringLiteral("ModelIDParent"),
+                                             QStringLiteral("ModelID"), QStringLiteral("dbModel WHERE ") + FWhereMarkGUID);
         if (rows <= 0)
             break;
         count += rows;
@@ -126,69 +152,74 @@ qint32 TfrmDelete::FMarkSublevels()
 
 qint32 TfrmDelete::FMarkObjDefs(bool pProjectRule)
 {
-    const QString inMarkedGroups =
-        QStringLiteral("GroupID IN (SELECT GroupID FROM dbGroup WHERE ") + FWhereMarkGUID + QLatin1Char(')');
+    const QString group = QStringLiteral("GroupID");
+    const QString markedGroups = QStringLiteral("dbGroup WHERE ") + FWhereMarkGUID;
     if (pProjectRule)
-        return FUpdateRecords(QStringLiteral("dbObject"),
-                              FWhereMarkGUID + QStringLiteral(", ModelIDChild=NULL, ModelIDAlloc=NULL"), inMarkedGroups);
-    const QString markedModels = QStringLiteral(" IN (SELECT ModelID FROM dbModel WHERE ") + FWhereMarkGUID
-                                 + QLatin1Char(')');
-    FUpdateRecords(QStringLiteral("dbObject"), QStringLiteral("ModelIDChild=NULL"),
-                   QStringLiteral("ModelIDChild") + markedModels);
-    FUpdateRecords(QStringLiteral("dbObject"), QStringLiteral("ModelIDAlloc=NULL"),
-                   QStringLiteral("ModelIDAlloc") + markedModels);
+        return FUpdateRecordsIn(QStringLiteral("dbObject"),
+                                FWhereMarkGUID + QStringLiteral(", ModelIDChild=NULL, ModelIDAlloc=NULL"), QString(),
+                                group, group, markedGroups);
+    const QString model = QStringLiteral("ModelID");
+    const QString markedModels = QStringLiteral("dbModel WHERE ") + FWhereMarkGUID;
+    FUpdateRecordsIn(QStringLiteral("dbObject"), QStringLiteral("ModelIDChild=NULL"), QString(),
+                     QStringLiteral("ModelIDChild"), model, markedModels);
+    FUpdateRecordsIn(QStringLiteral("dbObject"), QStringLiteral("ModelIDAlloc=NULL"), QString(),
+                     QStringLiteral("ModelIDAlloc"), model, markedModels);
     qint32 count = FCheckBeforeDelete_ObjDef();
     // A definition of the deleted group that no model shows goes with the group; those that a
     // remaining model shows were moved out before.
-    count += FUpdateRecords(QStringLiteral("dbObject"), FWhereMarkGUID,
-                            kMarkNotGUID + QStringLiteral(" AND ") + inMarkedGroups);
+    count += FUpdateRecordsIn(QStringLiteral("dbObject"), FWhereMarkGUID, kMarkNotGUID + QStringLiteral(" AND "), group,
+                              group, markedGroups);
     return count;
 }
 
 qint32 TfrmDelete::FMarkObjOccs(bool pProjectRule)
 {
-    const QString inMarkedModels =
-        QStringLiteral("ModelID IN (SELECT ModelID FROM dbModel WHERE ") + FWhereMarkGUID + QLatin1Char(')');
+    const QString model = QStringLiteral("ModelID");
+    const QString markedModels = QStringLiteral("dbModel WHERE ") + FWhereMarkGUID;
     if (!pProjectRule)
-        return FUpdateRecords(QStringLiteral("dbObjectOcc"), FWhereMarkGUID, inMarkedModels);
-    qint32 count = FUpdateRecords(QStringLiteral("dbObjectOcc"), FWhereMarkGUID,
-                                  QStringLiteral("ObjectID IN (SELECT ObjectID FROM dbObject WHERE ") + FWhereMarkGUID
-                                      + QLatin1Char(')'));
+        return FUpdateRecordsIn(QStringLiteral("dbObjectOcc"), FWhereMarkGUID, QString(), model, model, markedModels);
+    const QString object = QStringLiteral("ObjectID");
+    qint32 count = FUpdateRecordsIn(QStringLiteral("dbObjectOcc"), FWhereMarkGUID, QString(), object, object,
+                                    QStringLiteral("dbObject WHERE ") + FWhereMarkGUID);
     // Occurrences of other definitions drawn in the deleted models go with the models.
-    count += FUpdateRecords(QStringLiteral("dbObjectOcc"), FWhereMarkGUID,
-                            kMarkNotGUID + QStringLiteral(" AND ") + inMarkedModels);
+    count += FUpdateRecordsIn(QStringLiteral("dbObjectOcc"), FWhereMarkGUID, kMarkNotGUID + QStringLiteral(" AND "), model,
+                              model, markedModels);
     return count;
 }
 
 qint32 TfrmDelete::FMarkCxnDefs(bool pProjectRule)
 {
-    const QString inMarkedGroups =
-        QStringLiteral("GroupID IN (SELECT GroupID FROM dbGroup WHERE ") + FWhereMarkGUID + QLatin1Char(')');
+    const QString group = QStringLiteral("GroupID");
+    const QString markedGroups = QStringLiteral("dbGroup WHERE ") + FWhereMarkGUID;
     if (pProjectRule)
-        return FUpdateRecords(QStringLiteral("dbConnector"), FWhereMarkGUID, inMarkedGroups);
+        return FUpdateRecordsIn(QStringLiteral("dbConnector"), FWhereMarkGUID, QString(), group, group, markedGroups);
     // A relationship that a remaining model still shows stays with that occurrence.
-    qint32 count = FUpdateRecords(
-        QStringLiteral("dbConnector"), FWhereMarkGUID,
-        kMarkNotGUID + QStringLiteral(" AND ConnectorID IN (SELECT ConnectorID FROM dbConnectorOcc WHERE ")
-            + FWhereMarkPoints
-            + QStringLiteral(") AND ConnectorID NOT IN (SELECT ConnectorID FROM dbConnectorOcc WHERE ") + kMarkNotPoints
-            + QLatin1Char(')') + FNotProtected());
-    count += FUpdateRecords(QStringLiteral("dbConnector"), FWhereMarkGUID,
-                            kMarkNotGUID + QStringLiteral(" AND ") + inMarkedGroups);
+    qint32 count = FMarkCxnDefsOfMarkedOccs();
+    count += FUpdateRecordsIn(QStringLiteral("dbConnector"), FWhereMarkGUID, kMarkNotGUID + QStringLiteral(" AND "),
+                              group, group, markedGroups);
     return count;
+}
+
+qint32 TfrmDelete::FMarkCxnDefsOfMarkedOccs()
+{
+    const QString connector = QStringLiteral("ConnectorID");
+    return FUpdateRecordsIn(QStringLiteral("dbConnector"), FWhereMarkGUID, kMarkNotGUID + QStringLiteral(" AND "),
+                            connector, connector, QStringLiteral("dbConnectorOcc WHERE ") + FWhereMarkPoints,
+                            QStringLiteral(" AND ConnectorID NOT IN (SELECT ConnectorID FROM dbConnectorOcc WHERE ")
+                                + kMarkNotPoints + QLatin1Char(')') + FNotProtected());
 }
 
 qint32 TfrmDelete::FMarkCxnOccs(bool pProjectRule)
 {
-    const QString inMarkedModels =
-        QStringLiteral("ModelID IN (SELECT ModelID FROM dbModel WHERE ") + FWhereMarkGUID + QLatin1Char(')');
+    const QString model = QStringLiteral("ModelID");
+    const QString markedModels = QStringLiteral("dbModel WHERE ") + FWhereMarkGUID;
     if (!pProjectRule)
-        return FUpdateRecords(QStringLiteral("dbConnectorOcc"), FWhereMarkPoints, inMarkedModels);
-    qint32 count = FUpdateRecords(QStringLiteral("dbConnectorOcc"), FWhereMarkPoints,
-                                  QStringLiteral("ConnectorID IN (SELECT ConnectorID FROM dbConnector WHERE ")
-                                      + FWhereMarkGUID + QLatin1Char(')'));
-    count += FUpdateRecords(QStringLiteral("dbConnectorOcc"), FWhereMarkPoints,
-                            kMarkNotPoints + QStringLiteral(" AND ") + inMarkedModels);
+        return FUpdateRecordsIn(QStringLiteral("dbConnectorOcc"), FWhereMarkPoints, QString(), model, model, markedModels);
+    const QString connector = QStringLiteral("ConnectorID");
+    qint32 count = FUpdateRecordsIn(QStringLiteral("dbConnectorOcc"), FWhereMarkPoints, QString(), connector, connector,
+                                    QStringLiteral("dbConnector WHERE ") + FWhereMarkGUID);
+    count += FUpdateRecordsIn(QStringLiteral("dbConnectorOcc"), FWhereMarkPoints, kMarkNotPoints + QStringLiteral(" AND "),
+                              model, model, markedModels);
     return count;
 }
 
@@ -338,19 +369,15 @@ qint32 TfrmDelete::FCheckBeforeDelete_ObjDef()
 
 qint32 TfrmDelete::FCheckBeforeDelete_CxnDef()
 {
-    const QString markedObjects = QStringLiteral(" IN (SELECT ObjectID FROM dbObject WHERE ") + FWhereMarkGUID
-                                  + QLatin1Char(')');
-    qint32 result = FUpdateRecords(QStringLiteral("dbConnector"), FWhereMarkGUID,
-                                   kMarkNotGUID + QStringLiteral(" AND ObjectIDOrigin") + markedObjects);
-    result += FUpdateRecords(QStringLiteral("dbConnector"), FWhereMarkGUID,
-                             kMarkNotGUID + QStringLiteral(" AND ObjectIDDestiny") + markedObjects);
+    const QString notMarked = kMarkNotGUID + QStringLiteral(" AND ");
+    const QString object = QStringLiteral("ObjectID");
+    const QString markedObjects = QStringLiteral("dbObject WHERE ") + FWhereMarkGUID;
+    qint32 result = FUpdateRecordsIn(QStringLiteral("dbConnector"), FWhereMarkGUID, notMarked,
+                                     QStringLiteral("ObjectIDOrigin"), object, markedObjects);
+    result += FUpdateRecordsIn(QStringLiteral("dbConnector"), FWhereMarkGUID, notMarked, QStringLiteral("ObjectIDDestiny"),
+                               object, markedObjects);
     // Through a marked occurrence only when no occurrence of it stays.
-    result += FUpdateRecords(
-        QStringLiteral("dbConnector"), FWhereMarkGUID,
-        kMarkNotGUID + QStringLiteral(" AND ConnectorID IN (SELECT ConnectorID FROM dbConnectorOcc WHERE ")
-            + FWhereMarkPoints
-            + QStringLiteral(") AND ConnectorID NOT IN (SELECT ConnectorID FROM dbConnectorOcc WHERE ") + kMarkNotPoints
-            + QLatin1Char(')') + FNotProtected());
+    result += FMarkCxnDefsOfMarkedOccs();
     if (result > 0)
         kfgLogInfo(QStringLiteral("Quantity of corrected records by FCheckBeforeDelete_CxnDef: ") + QString::number(result));
     return result;
@@ -358,15 +385,16 @@ qint32 TfrmDelete::FCheckBeforeDelete_CxnDef()
 
 qint32 TfrmDelete::FCheckBeforeDelete_CxnOcc()
 {
-    const QString markedOccurrences = QStringLiteral(" IN (SELECT ObjectOccID FROM dbObjectOcc WHERE ")
-                                      + FWhereMarkGUID + QLatin1Char(')');
-    qint32 result = FUpdateRecords(QStringLiteral("dbConnectorOcc"), FWhereMarkPoints,
-                                   kMarkNotPoints + QStringLiteral(" AND ObjectOccIDOrigin") + markedOccurrences);
-    result += FUpdateRecords(QStringLiteral("dbConnectorOcc"), FWhereMarkPoints,
-                             kMarkNotPoints + QStringLiteral(" AND ObjectOccIDDestiny") + markedOccurrences);
-    result += FUpdateRecords(QStringLiteral("dbConnectorOcc"), FWhereMarkPoints,
-                             kMarkNotPoints + QStringLiteral(" AND ConnectorID IN (SELECT ConnectorID FROM dbConnector WHERE ")
-                                 + FWhereMarkGUID + QLatin1Char(')'));
+    const QString notMarked = kMarkNotPoints + QStringLiteral(" AND ");
+    const QString occurrence = QStringLiteral("ObjectOccID");
+    const QString markedOccurrences = QStringLiteral("dbObjectOcc WHERE ") + FWhereMarkGUID;
+    qint32 result = FUpdateRecordsIn(QStringLiteral("dbConnectorOcc"), FWhereMarkPoints, notMarked,
+                                     QStringLiteral("ObjectOccIDOrigin"), occurrence, markedOccurrences);
+    result += FUpdateRecordsIn(QStringLiteral("dbConnectorOcc"), FWhereMarkPoints, notMarked,
+                               QStringLiteral("ObjectOccIDDestiny"), occurrence, markedOccurrences);
+    const QString connector = QStringLiteral("ConnectorID");
+    result += FUpdateRecordsIn(QStringLiteral("dbConnectorOcc"), FWhereMarkPoints, notMarked, connector, connector,
+                               QStringLiteral("dbConnector WHERE ") + FWhereMarkGUID);
     if (result > 0)
         kfgLogInfo(QStringLiteral("Quantity of corrected records by FCheckBeforeDelete_CxnOcc: ") + QString::number(result));
     return result;
@@ -573,15 +601,15 @@ void TfrmDelete::FCheckModelLocks()
 
 void TfrmDelete::FClearReferences()
 {
-    const QString markedModels = QStringLiteral(" IN (SELECT ModelID FROM dbModel WHERE ") + FWhereMarkGUID
-                                 + QLatin1Char(')');
-    FUpdateRecords(QStringLiteral("dbGroup"), QStringLiteral("GroupIDParent=NULL"),
-                   QStringLiteral("GroupIDParent IN (SELECT GroupID FROM dbGroup WHERE ") + FWhereMarkGUID
-                       + QLatin1Char(')'));
-    FUpdateRecords(QStringLiteral("dbModel"), QStringLiteral("ModelIDParent=NULL"),
-                   QStringLiteral("ModelIDParent") + markedModels);
-    FUpdateRecords(QStringLiteral("dbObject"), QStringLiteral("ModelIDChild=NULL"),
-                   QStringLiteral("ModelIDChild") + markedModels);
-    FUpdateRecords(QStringLiteral("dbObject"), QStringLiteral("ModelIDAlloc=NULL"),
-                   QStringLiteral("ModelIDAlloc") + markedModels);
+    const QString model = QStringLiteral("ModelID");
+    const QString markedModels = QStringLiteral("dbModel WHERE ") + FWhereMarkGUID;
+    FUpdateRecordsIn(QStringLiteral("dbGroup"), QStringLiteral("GroupIDParent=NULL"), QString(),
+                     QStringLiteral("GroupIDParent"), QStringLiteral("GroupID"),
+                     QStringLiteral("dbGroup WHERE ") + FWhereMarkGUID);
+    FUpdateRecordsIn(QStringLiteral("dbModel"), QStringLiteral("ModelIDParent=NULL"), QString(),
+                     QStringLiteral("ModelIDParent"), model, markedModels);
+    FUpdateRecordsIn(QStringLiteral("dbObject"), QStringLiteral("ModelIDChild=NULL"), QString(),
+                     QStringLiteral("ModelIDChild"), model, markedModels);
+    FUpdateRecordsIn(QStringLiteral("dbObject"), QStringLiteral("ModelIDAlloc=NULL"), QString(),
+                     QStringLiteral("ModelIDAlloc"), model, markedModels);
 }
