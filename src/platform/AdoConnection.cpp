@@ -284,6 +284,12 @@ bool AdoConnection::FOpenMariaDb(QString* pError)
         *pError = kfgAdoErrorText(query.lastError());
         return false;
     }
+    // The program sends sets of up to 500 ids in one IN list. Past 200 values the server guesses
+    // how many rows they match from its index statistics instead of looking, and statistics
+    // that lag behind the rows (a table just filled or emptied) turn such a statement into a
+    // scan of the whole table; looking costs a few microseconds a value. Only the plans change:
+    // a server without the setting keeps its own.
+    query.exec(QStringLiteral("SET SESSION eq_range_index_dive_limit = 0"));
     return !mReadOnly || FStartReadOnlySession(pError);
 }
 

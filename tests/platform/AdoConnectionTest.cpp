@@ -2,6 +2,7 @@
 #include "platform/AdoError.h"
 #include "platform/AdoQuery.h"
 
+#include "support/DbBackend.h"
 #include "support/TestEnv.h"
 
 #include <gtest/gtest.h>
@@ -140,6 +141,39 @@ TEST(AdoConnection, MariaDbRefusedLoginGivesTheServersReason)
     EXPECT_FALSE(connection.cConnected());
     EXPECT_TRUE(error.contains("Access denied")) << error.toStdString();
     EXPECT_FALSE(error.contains(address.password)) << "the password must not appear in the error";
+}
+
+// A set of 500 ids in one IN list reaches its rows through the index even when the table's
+// statistics still describe it empty (a table just filled): the session looks the values up
+// instead of guessing from the statistics, which made such a statement read the whole table.
+TEST(AdoConnection, MariaDbReadsALargeSetOfIdsThroughItsIndexWhateverTheStatisticsSay)
+{
+    vimotest::DbBackendConnection db(vimotest::DbBackend::MariaDB);
+    ASSERT_TRUE(db.problem().isEmpty()) << db.problem().toStdString();
+    AdoQuery query;
+    query.SetConnection(&db.connection());
+    auto exec = [&](const QString& pSql) {
+        query.SetSQL(pSql);
+        query.ExecSQL();
+    };
+    exec(QStringLiteral("CREATE TABLE dbItem (ItemID VARCHAR(40) NOT NULL, Name VARCHAR(250), KEY IX_dbItem_ItemID (ItemID))"
+                        " STATS_AUTO_RECALC=0"));
+    QStringList rows, ids;
+    for (int i = 0; i < 5000; ++i) {
+        rows << QStringLiteral("('K%1', 'x')").arg(i, 5, 10, QLatin1Char('0'));
+        if (i % 10 == 0)
+            ids << QStringLiteral("'K%1'").arg(i, 5, 10, QLatin1Char('0'));
+    }
+    exec(QStringLiteral("INSERT INTO dbItem (ItemID, Name) VALUES ") + rows.join(QLatin1Char(',')));
+    for (const QString& statement : {QStringLiteral("UPDATE dbItem SET Name='y'"), QStringLiteral("DELETE FROM dbItem"),
+                                     QStringLiteral("SELECT Name FROM dbItem")}) {
+        query.SetSQL(QStringLiteral("EXPLAIN ") + statement + QStringLiteral(" WHERE ItemID IN (") + ids.join(QLatin1Char(','))
+                     + QLatin1Char(')'));
+        query.Open();
+        ASSERT_FALSE(query.Eof());
+        EXPECT_EQ(query.FieldByName(QStringLiteral("type"))->AsString().toStdString(), "range") << statement.toStdString();
+        query.Close();
+    }
 }
 
 TEST(AdoConnection, SqliteAccessFunctions)
