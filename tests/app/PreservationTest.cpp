@@ -1597,19 +1597,24 @@ QString copiedFrom(const CensusRow& pRow)
 // the ids themselves; the project's name, made unique since the original is still there;
 // FlagOpen, which the restore clears (nothing restored is open); and the project's five
 // options, which the file holds as flags and the restore writes as 0 or 1.
-void compareRestoredCopy(const Census& pBefore, const Census& pAfter)
+// What a restore must make of the backed-up rows: a copy of each of Rows, its references read
+// through the new ids and through Mapped (rows of the file that the restore found in the target
+// instead of writing them), alike in every column but those MayDiffer names.
+struct CopyRules
 {
-    const std::vector<RowRef> project = fixtureSubtree("D1", nullptr);
-    const QStringList options{QStringLiteral("Option01"), QStringLiteral("Option02"), QStringLiteral("Option03"),
-                              QStringLiteral("Option04"), QStringLiteral("Option05")};
-    const auto mayDiffer = [&](const QString& pTable, const QString& pColumn) {
-        return pColumn == QStringLiteral("FlagOpen")
-               || (pTable == QStringLiteral("dbDatabase") && (pColumn == QStringLiteral("Name") || options.contains(pColumn)));
-    };
+    std::vector<RowRef> Rows;
+    QHash<QString, QString> Mapped;
+    std::function<bool(const QString& pTable, const QString& pOld, const QString& pColumn)> MayDiffer;
+};
+
+void compareCopies(const Census& pBefore, const Census& pAfter, const CopyRules& pRules)
+{
+    const std::vector<RowRef>& project = pRules.Rows;
+    const auto& mayDiffer = pRules.MayDiffer;
     // Old id -> new id, for reading the references. The fixture gives a project and a
     // relationship one short name; no row refers to the project's, so the relationship's wins
     // (its table comes later).
-    QHash<QString, QString> newIds;
+    QHash<QString, QString> newIds = pRules.Mapped;
     std::map<QString, std::vector<std::pair<QString, QString>>> pairs;  // table -> (old, new)
     std::map<QString, std::vector<QString>> untagged;                  // table -> new ids
     for (const CensusTableDef& tableDef : censusTables()) {
@@ -1643,7 +1648,7 @@ void compareRestoredCopy(const Census& pBefore, const Census& pAfter)
     // every cell it holds, its references read through the new ids.
     const auto sameCells = [&](const QString& pTable, const QString& pOld, const CensusRow& pWas, const CensusRow& pNow) {
         for (const auto& [column, value] : pWas)
-            if (value != pOld && !mayDiffer(pTable, column) && pNow.at(column) != newIds.value(value, value))
+            if (value != pOld && !mayDiffer(pTable, pOld, column) && pNow.at(column) != newIds.value(value, value))
                 return false;
         return true;
     };
@@ -1678,12 +1683,69 @@ void compareRestoredCopy(const Census& pBefore, const Census& pAfter)
             const CensusRow& now = pAfter.at(table).at(copy);
             for (const auto& [column, value] : was) {
                 const QString& current = now.at(column);
-                if (current != newIds.value(value, value) && !mayDiffer(table, column))
+                if (current != newIds.value(value, value) && !mayDiffer(table, old, column))
                     ADD_FAILURE() << table.toStdString() << " copy of " << preserveAlias(old).toStdString() << " "
                                   << column.toStdString() << ": was [" << value.toStdString() << "], now ["
                                   << current.toStdString() << "]";
             }
         }
+}
+
+void compareRestoredCopy(const Census& pBefore, const Census& pAfter)
+{
+    const QStringList options{QStringLiteral("Option01"), QStringLiteral("Option02"), QStringLiteral("Option03"),
+                              QStringLiteral("Option04"), QStringLiteral("Option05")};
+    compareCopies(pBefore, pAfter,
+                  {fixtureSubtree("D1", nullptr), {}, [options](const QString& pTable, const QString&, const QString& pColumn) {
+                       return pColumn == QStringLiteral("FlagOpen")
+                              || (pTable == QStringLiteral("dbDatabase")
+                                  && (pColumn == QStringLiteral("Name") || options.contains(pColumn)));
+                   }});
+}
+
+// The merge of the first project into the second: the project row and the objects' group are
+// found in the target, everything else comes as a copy, but for what the merge's clean-up and
+// its rule of unique names must change: the sub-levels MCK and MCF, which no object owns, go
+// again with SCF, drawn in MCF; the sub-level MS and the detailed view MA take the names of the
+// objects that lead to them; the organisational unit OU2, named as OU1 is but for case and a
+// full stop, is OU1's copy in the target, so that its occurrence SU2 shows that copy. FlagOpen
+// the restore clears.
+void compareMergedCopy(const Census& pBefore, const Census& pAfter)
+{
+    std::vector<RowRef> rows;
+    for (const RowRef& row : fixtureSubtree("D1", nullptr))
+        if (qstrcmp(row.Table, "dbDatabase") != 0
+            && !QStringList{QStringLiteral("GR1"), QStringLiteral("MCK"), QStringLiteral("MCF"), QStringLiteral("SCF"),
+                            QStringLiteral("OU2")}
+                    .contains(QLatin1String(row.Id)))
+            rows.push_back(row);
+    compareCopies(pBefore, pAfter,
+                  {rows, {{preserveId("D1"), preserveId("D2")}, {preserveId("GR1"), preserveId("GR2")}},
+                   [](const QString& pTable, const QString& pOld, const QString& pColumn) {
+                       const QString alias = preserveAlias(pOld);
+                       return pColumn == QStringLiteral("FlagOpen")
+                              || (pTable == QStringLiteral("dbModel") && pColumn == QStringLiteral("Name")
+                                  && (alias == QStringLiteral("MS") || alias == QStringLiteral("MA")))
+                              || (pTable == QStringLiteral("dbObjectOcc") && pColumn == QStringLiteral("ObjectID")
+                                  && alias == QStringLiteral("SU2"));
+                   }});
+    // The renamed sub-levels bear their owners' names, and SU2 shows OU1's copy.
+    const auto copyOf = [&](const char* pTable, const char* pAlias) {
+        for (const auto& [id, row] : pAfter.at(QLatin1String(pTable)))
+            if (!pBefore.at(QLatin1String(pTable)).count(id) && copiedFrom(row) == QLatin1String(pAlias))
+                return &row;
+        return static_cast<const CensusRow*>(nullptr);
+    };
+    for (const auto& [sublevel, owner] : {std::pair{"MS", "OT2"}, {"MA", "OT1"}}) {
+        const CensusRow* model = copyOf("dbModel", sublevel);
+        const CensusRow* object = copyOf("dbObject", owner);
+        ASSERT_TRUE(model && object) << sublevel;
+        EXPECT_EQ(model->at(QStringLiteral("Name")), kfgTextOneLine(object->at(QStringLiteral("Name")))) << sublevel;
+    }
+    const CensusRow* unit = copyOf("dbObject", "OU1");
+    const CensusRow* occurrence = copyOf("dbObjectOcc", "SU2");
+    ASSERT_TRUE(unit && occurrence);
+    EXPECT_EQ(occurrence->at(QStringLiteral("ObjectID")), unit->at(QStringLiteral("ObjectID")));
 }
 
 // The template the last project creation was handed, as it wrote it (names made unique).
@@ -2326,7 +2388,7 @@ const std::vector<PreservePath>& preservePaths()
         {"MergeProjectIntoAnother", [](Session& s) { dragOnto(s, "D1", "D2"); }, {}, {},
          {QStringLiteral("dbGroup"), QStringLiteral("dbModel"), QStringLiteral("dbObject"), QStringLiteral("dbObjectOcc"),
           QStringLiteral("dbConnector"), QStringLiteral("dbConnectorOcc"), QStringLiteral("dbProject")},
-         {}},
+         {}, {}, compareMergedCopy},
         {"RenameGroupInExplorer",
          [](Session& s) {
              ASSERT_TRUE(s.client().click(preserveId("D1")));
