@@ -1442,6 +1442,18 @@ void deleteSublevel(Session& pSession, const char* pModel)
     ASSERT_EQ(pSession.client().node(preserveId(pModel)), nullptr) << "the model left the explorer";
 }
 
+// The open dialog that the owner shows next answers with the file, typed into its name box.
+void answerOpenDialog(QObject* pOwner, const QString& pFile)
+{
+    vimotest::onModal<QFileDialog>(pOwner, [pFile](QFileDialog* pOpen) {
+        auto* edit = pOpen->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(edit, nullptr);
+        edit->setFocus();
+        edit->setText(pFile);
+        QTest::keyClick(edit, Qt::Key_Return);
+    });
+}
+
 // ---- deletion, restore and templates: sets of rows written or deleted a batch at a time ----
 
 // The fixture's rows that deleting the project (or only its group) must take: the project's
@@ -1535,13 +1547,7 @@ void restoreAsNewProject(Session& pSession)
     const QString file = preserveBackup(pSession);
     const auto shown = pSession.onModal<TfrmImportBackup>([file](TfrmImportBackup* pDialog) {
         EXPECT_TRUE(vimotest::activate(pDialog));
-        vimotest::onModal<QFileDialog>(pDialog, [file](QFileDialog* pOpen) {
-            auto* edit = pOpen->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-            ASSERT_NE(edit, nullptr);
-            edit->setFocus();
-            edit->setText(file);
-            QTest::keyClick(edit, Qt::Key_Return);
-        });
+        answerOpenDialog(pDialog, file);
         QTest::mouseClick(pDialog->lblFilename, Qt::LeftButton, {}, QPoint(5, 5));
         EXPECT_TRUE(vimotest::activate(pDialog));
         QTest::mouseClick(pDialog->btnBigSave, Qt::LeftButton);
@@ -1755,8 +1761,8 @@ kClassProjTemplate& lastTemplate()
     return kept;
 }
 
-// The group template from the ribbon: the project named with a quote and a backslash, one group,
-// saved with the big button.
+// The group template from the ribbon with its defaults (four groups of four models), the project
+// named with a quote and a backslash, saved with the big button.
 void projectFromTemplate(Session& pSession)
 {
     const auto shown = pSession.onModal<TfrmTemplateGroups>([](TfrmTemplateGroups* pDialog) {
@@ -1768,8 +1774,6 @@ void projectFromTemplate(Session& pSession)
             lastTemplate() = pTemplate;
             return done;
         };
-        pDialog->cboGroupQuant->setFocus();
-        pDialog->cboGroupQuant->setCurrentIndex(pDialog->cboGroupQuant->findText(QStringLiteral(" 2")));
         pDialog->edtProjectName->setFocus();
         pDialog->edtProjectName->selectAll();
         QTest::keyClick(pDialog->edtProjectName, Qt::Key_Delete);
@@ -1871,13 +1875,7 @@ void compareTemplateRows(const Census& pBefore, const Census& pAfter)
 // button. The XPDL dialog is given its tables; the BPMN engine reads its file.
 void chooseImportFile(TfrmImportModelFile* pDialog, const QString& pFile)
 {
-    vimotest::onModal<QFileDialog>(pDialog, [pFile](QFileDialog* pOpen) {
-        auto* edit = pOpen->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        ASSERT_NE(edit, nullptr);
-        edit->setFocus();
-        edit->setText(pFile);
-        QTest::keyClick(edit, Qt::Key_Return);
-    });
+    answerOpenDialog(pDialog, pFile);
     QTest::mouseClick(pDialog->btnFilenameBig, Qt::LeftButton);
     ASSERT_TRUE(pDialog->actExecute->isEnabled()) << pDialog->pnlMessage->text().toStdString();
     QTest::mouseClick(pDialog->btnExecuteBig, Qt::LeftButton);
