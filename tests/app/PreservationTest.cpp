@@ -18,12 +18,16 @@
 #include "explorer/FormEditModel.h"
 #include "explorer/FormMerge.h"
 #include "explorer/FormReorganize.h"
+#include "explorer/FormTemplateGroups.h"
+#include "files/kClassFile.h"
+#include "files/kClassFileImport.h"
 #include "imports/FormImportBPMN.h"
 #include "imports/FormImportVisio.h"
 #include "imports/FormImportXPDL.h"
 #include "imports/kClassXPDLImport.h"
 #include "maintenance/FormDefrag.h"
 #include "maintenance/FormExportBackup.h"
+#include "maintenance/FormImportBackup.h"
 #include "manuals/FormExportManualEzzar.h"
 #include "manuals/FormExportManualMorvaine.h"
 #include "manuals/FormExportManualQuorvel.h"
@@ -39,6 +43,7 @@
 #include "support/ChatTestServer.h"
 #include "support/ExplorerMouseDrag.h"
 #include "support/ModalSupport.h"
+#include "templates/kClassProjTemplate.h"
 #include "util/kfgDialogs.h"
 #include "util/kfgFolders.h"
 #include "util/kfgSettings.h"
@@ -64,8 +69,10 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QSet>
 #include <QSqlRecord>
 #include <QTextEdit>
 #include <QTemporaryDir>
@@ -78,6 +85,7 @@
 #include <map>
 #include <set>
 #include <stdexcept>
+#include <tuple>
 #include <vector>
 
 namespace modelopentest {
@@ -352,6 +360,8 @@ struct PreservePath
     std::vector<RowRef> Deletes;
     // Rows the path may delete, told by what they held and by what the tables hold afterwards.
     std::vector<MayGo> MayDelete = {};
+    // Checks of the rows the path creates against what they were made from.
+    std::function<void(const Census& pBefore, const Census& pAfter)> Compare = {};
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -1432,17 +1442,440 @@ void deleteSublevel(Session& pSession, const char* pModel)
     ASSERT_EQ(pSession.client().node(preserveId(pModel)), nullptr) << "the model left the explorer";
 }
 
-// The file import dialogs on the empty model: the file chosen in the open dialog, the import
-// button. The XPDL dialog is given its tables; the BPMN engine reads its file.
-void chooseImportFile(TfrmImportModelFile* pDialog, const QString& pFile)
+// The open dialog that the owner shows next answers with the file, typed into its name box.
+void answerOpenDialog(QObject* pOwner, const QString& pFile)
 {
-    vimotest::onModal<QFileDialog>(pDialog, [pFile](QFileDialog* pOpen) {
+    vimotest::onModal<QFileDialog>(pOwner, [pFile](QFileDialog* pOpen) {
         auto* edit = pOpen->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
         ASSERT_NE(edit, nullptr);
         edit->setFocus();
         edit->setText(pFile);
         QTest::keyClick(edit, Qt::Key_Return);
     });
+}
+
+// ---- deletion, restore and templates: sets of rows written or deleted a batch at a time ----
+
+// The fixture's rows that deleting the project (or only its group) must take: the project's
+// groups, their models with every occurrence drawn in them, and the definitions of the project's
+// groups; of a group only, the definitions whose every occurrence is drawn in its models.
+std::vector<RowRef> fixtureSubtree(const char* pProject, const char* pGroup)
+{
+    static const std::vector<FixtureRow> rows = preserveFixture(0, QString());
+    const auto holds = [](const FixtureRow& pRow, const char* pColumn, const QSet<QString>& pIds) {
+        return pIds.contains(pRow.Values.value(QLatin1String(pColumn)).toString());
+    };
+    const auto ofTable = [](const FixtureRow& pRow, const char* pTable) { return qstrcmp(pRow.Table, pTable) == 0; };
+    QSet<QString> groups, models, gone;
+    for (const FixtureRow& row : rows)
+        if (ofTable(row, "dbGroup")
+            && (pGroup ? qstrcmp(row.Id, pGroup) == 0 : row.Values.value(QStringLiteral("DatabaseID")) == preserveId(pProject)))
+            groups << preserveId(row.Id);
+    for (const FixtureRow& row : rows)
+        if (ofTable(row, "dbModel") && holds(row, "GroupID", groups))
+            models << preserveId(row.Id);
+    std::vector<RowRef> result;
+    const auto take = [&](const FixtureRow& pRow) {
+        result.push_back({pRow.Table, pRow.Id});
+        gone << preserveId(pRow.Id);
+    };
+    // A definition goes when its group goes, or (a group's deletion) when it is drawn and every
+    // occurrence of it goes.
+    const auto definitionGoes = [&](const FixtureRow& pRow, const char* pOccTable, const char* pLink) {
+        if (!pGroup)
+            return holds(pRow, "GroupID", groups);
+        int drawn = 0, kept = 0;
+        for (const FixtureRow& occ : rows)
+            if (ofTable(occ, pOccTable) && occ.Values.value(QLatin1String(pLink)) == preserveId(pRow.Id)) {
+                ++drawn;
+                kept += gone.contains(preserveId(occ.Id)) ? 0 : 1;
+            }
+        return drawn > 0 && kept == 0;
+    };
+    for (const FixtureRow& row : rows) {
+        const bool projectRow = !pGroup
+                                && ((ofTable(row, "dbDatabase") && qstrcmp(row.Id, pProject) == 0)
+                                    || (ofTable(row, "dbProject") && row.Values.value(QStringLiteral("DatabaseID")) == preserveId(pProject)));
+        if (projectRow || (ofTable(row, "dbGroup") && groups.contains(preserveId(row.Id)))
+            || (ofTable(row, "dbModel") && models.contains(preserveId(row.Id)))
+            || ((ofTable(row, "dbObjectOcc") || ofTable(row, "dbConnectorOcc")) && holds(row, "ModelID", models)))
+            take(row);
+    }
+    for (const FixtureRow& row : rows)
+        if ((ofTable(row, "dbObject") && definitionGoes(row, "dbObjectOcc", "ObjectID"))
+            || (ofTable(row, "dbConnector") && definitionGoes(row, "dbConnectorOcc", "ConnectorID")))
+            take(row);
+    return result;
+}
+
+// The rows of the first project in the fixture.
+RowTest rowsOfFirstProject()
+{
+    QStringList aliases;
+    for (const RowRef& row : fixtureSubtree("D1", nullptr))
+        aliases << QLatin1String(row.Id);
+    return rowsWithId(aliases);
+}
+
+// The explorer's delete command on the clicked project or group, each confirmation answered Yes;
+// the deletion dialog runs by itself and closes when done.
+void deleteFromExplorer(Session& pSession, const char* pNode)
+{
+    ASSERT_TRUE(pSession.client().click(preserveId("D1")));
+    ASSERT_TRUE(pSession.client().click(preserveId(pNode)));
+    pSession.Env.Messages.clear();
+    pSession.trigger("actExplorerDelete");
+    ASSERT_EQ(pSession.client().node(preserveId(pNode)), nullptr)
+        << "the node left the explorer: " << pSession.Env.Messages.join(QStringLiteral(" | ")).toStdString();
+}
+
+// The first project's backup in a scratch file, as the backup command writes it.
+QString preserveBackup(Session& pSession)
+{
+    static QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("d1-%1.vbk").arg(QUuid::createUuid().toString(QUuid::Id128)));
+    kClassFile backup;
+    EXPECT_TRUE(backup.cExport_ProjectData(&pSession.client().services().qryAux1, nullptr, nullptr, nullptr, nullptr,
+                                           nullptr, nullptr, nullptr, nullptr, preserveId("D1"), file));
+    return file;
+}
+
+// The restore command on the ribbon: the file chosen in the open dialog (a click on the file
+// name box), the big restore button, Esc.
+void restoreAsNewProject(Session& pSession)
+{
+    const QString file = preserveBackup(pSession);
+    const auto shown = pSession.onModal<TfrmImportBackup>([file](TfrmImportBackup* pDialog) {
+        EXPECT_TRUE(vimotest::activate(pDialog));
+        answerOpenDialog(pDialog, file);
+        QTest::mouseClick(pDialog->lblFilename, Qt::LeftButton, {}, QPoint(5, 5));
+        EXPECT_TRUE(vimotest::activate(pDialog));
+        QTest::mouseClick(pDialog->btnBigSave, Qt::LeftButton);
+        EXPECT_FALSE(pDialog->RestoredDatabaseID.isEmpty()) << pDialog->pnlMessage->text().toStdString();
+        QTest::keyClick(pDialog, Qt::Key_Escape);
+    });
+    pSession.trigger("actBackupRestore");
+    ASSERT_TRUE(*shown) << "the restore dialog opened";
+}
+
+// The restore engine's own entry point in the mode that keeps the file's ids (no window offers
+// it), inserting what is missing and updating what is there: the backup of the first project is
+// restored over the project after a model's occurrences, a relationship and a sub-level were
+// deleted, so that rows of both kinds are written.
+void restoreKeepingIds(Session& pSession)
+{
+    const QString file = preserveBackup(pSession);
+    kClassMainServices& services = pSession.client().services();
+    QSqlQuery remove(services.pConnection->database());
+    for (const auto& [table, column, alias] :
+         {std::tuple{"dbConnectorOcc", "ConnectorOccID", "X4"}, {"dbConnectorOcc", "ConnectorOccID", "X5"},
+          {"dbConnectorOcc", "ConnectorOccID", "X6"}, {"dbConnector", "ConnectorID", "C4"},
+          {"dbObjectOcc", "ObjectOccID", "SC1"}, {"dbObjectOcc", "ObjectOccID", "SC2"},
+          {"dbObjectOcc", "ObjectOccID", "SCF"}, {"dbModel", "ModelID", "MCF"}}) {
+        ASSERT_TRUE(remove.prepare(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(QLatin1String(table), QLatin1String(column))));
+        remove.addBindValue(preserveId(alias));
+        ASSERT_TRUE(remove.exec()) << remove.lastError().text().toStdString();
+        ASSERT_EQ(remove.numRowsAffected(), 1) << alias;
+    }
+    kClassFileImport restore;
+    restore.cSetQueries(&services.qryMain, &services.qryAux1, &services.Methodology);
+    restore.InsertMissing = restore.UpdateExisting = restore.RestoreRight = true;
+    restore.CurrentUser = services.UserName;
+    restore.CurrentMachine = services.MachineName;
+    ASSERT_TRUE(restore.cFile_Open(file)) << restore.LastErrorText.toStdString();
+    ASSERT_TRUE(restore.cImport_ProjectData(0, QStringLiteral("0"))) << restore.LastErrorText.toStdString();
+    restore.cResetState();
+}
+
+// The alias of the fixture row that a restored copy was made from: every text the fixture
+// writes itself begins with the row's short name.
+QString copiedFrom(const CensusRow& pRow)
+{
+    static const QRegularExpression tag(QStringLiteral("^([A-Z][A-Z0-9]*)·[0-9]+ "));
+    for (const auto& [column, value] : pRow)
+        if (const QRegularExpressionMatch match = tag.match(value); match.hasMatch())
+            return match.captured(1);
+    return QString();
+}
+
+// The restore as a new project: each row of the backed-up project has one copy, column for
+// column the same once the ids are read through the restore's new ones. Only these differ:
+// the ids themselves; the project's name, made unique since the original is still there;
+// FlagOpen, which the restore clears (nothing restored is open); and the project's five
+// options, which the file holds as flags and the restore writes as 0 or 1.
+// What a restore must make of the backed-up rows: a copy of each of Rows, its references read
+// through the new ids and through Mapped (rows of the file that the restore found in the target
+// instead of writing them), alike in every column but those MayDiffer names.
+struct CopyRules
+{
+    std::vector<RowRef> Rows;
+    QHash<QString, QString> Mapped;
+    std::function<bool(const QString& pTable, const QString& pOld, const QString& pColumn)> MayDiffer;
+};
+
+void compareCopies(const Census& pBefore, const Census& pAfter, const CopyRules& pRules)
+{
+    const std::vector<RowRef>& project = pRules.Rows;
+    const auto& mayDiffer = pRules.MayDiffer;
+    // Old id -> new id, for reading the references. The fixture gives a project and a
+    // relationship one short name; no row refers to the project's, so the relationship's wins
+    // (its table comes later).
+    QHash<QString, QString> newIds = pRules.Mapped;
+    std::map<QString, std::vector<std::pair<QString, QString>>> pairs;  // table -> (old, new)
+    std::map<QString, std::vector<QString>> untagged;                  // table -> new ids
+    for (const CensusTableDef& tableDef : censusTables()) {
+        const QString table = QLatin1String(tableDef.Name);
+        if (isMethodologyTable(table))
+            continue;
+        QSet<QString> mapped;
+        for (const auto& [id, row] : pAfter.at(table)) {
+            if (pBefore.at(table).count(id))
+                continue;
+            const QString alias = copiedFrom(row);
+            if (alias.isEmpty()) {
+                untagged[table].push_back(id);
+                continue;
+            }
+            const bool ofProject = std::any_of(project.begin(), project.end(), [&, &alias = alias](const RowRef& pRow) {
+                return table == QLatin1String(pRow.Table) && alias == QLatin1String(pRow.Id);
+            });
+            const QString old = preserveId(alias);
+            if (!ofProject || mapped.contains(old)) {
+                ADD_FAILURE() << table.toStdString() << " " << id.toStdString() << " is no copy of a row of the project, or "
+                              << alias.toStdString() << " is restored twice";
+                continue;
+            }
+            mapped << old;
+            newIds.insert(old, id);
+            pairs[table].push_back({old, id});
+        }
+    }
+    // A row without a text of its own (a relationship occurrence) is the copy of the row whose
+    // every cell it holds, its references read through the new ids.
+    const auto sameCells = [&](const QString& pTable, const QString& pOld, const CensusRow& pWas, const CensusRow& pNow) {
+        for (const auto& [column, value] : pWas)
+            if (value != pOld && !mayDiffer(pTable, pOld, column) && pNow.at(column) != newIds.value(value, value))
+                return false;
+        return true;
+    };
+    for (const auto& [table, ids] : untagged)
+        for (const QString& id : ids) {
+            const CensusRow& now = pAfter.at(table).at(id);
+            QString source;
+            for (const RowRef& row : project) {
+                const QString old = preserveId(row.Id);
+                const auto& list = pairs[table];
+                const bool taken = std::any_of(list.begin(), list.end(), [&](const auto& pPair) { return pPair.first == old; });
+                if (table == QLatin1String(row.Table) && !taken && sameCells(table, old, pBefore.at(table).at(old), now)) {
+                    source = old;
+                    break;
+                }
+            }
+            if (source.isEmpty()) {
+                ADD_FAILURE() << table.toStdString() << " " << id.toStdString() << " is the copy of no row of the project";
+                continue;
+            }
+            pairs[table].push_back({source, id});
+            newIds.insert(source, id);
+        }
+    for (const RowRef& row : project) {
+        const auto& list = pairs[QLatin1String(row.Table)];
+        EXPECT_TRUE(std::any_of(list.begin(), list.end(), [&](const auto& pPair) { return pPair.first == preserveId(row.Id); }))
+            << row.Table << " " << row.Id << " was not restored";
+    }
+    for (const auto& [table, list] : pairs)
+        for (const auto& [old, copy] : list) {
+            const CensusRow& was = pBefore.at(table).at(old);
+            const CensusRow& now = pAfter.at(table).at(copy);
+            for (const auto& [column, value] : was) {
+                const QString& current = now.at(column);
+                if (current != newIds.value(value, value) && !mayDiffer(table, old, column))
+                    ADD_FAILURE() << table.toStdString() << " copy of " << preserveAlias(old).toStdString() << " "
+                                  << column.toStdString() << ": was [" << value.toStdString() << "], now ["
+                                  << current.toStdString() << "]";
+            }
+        }
+}
+
+void compareRestoredCopy(const Census& pBefore, const Census& pAfter)
+{
+    const QStringList options{QStringLiteral("Option01"), QStringLiteral("Option02"), QStringLiteral("Option03"),
+                              QStringLiteral("Option04"), QStringLiteral("Option05")};
+    compareCopies(pBefore, pAfter,
+                  {fixtureSubtree("D1", nullptr), {}, [options](const QString& pTable, const QString&, const QString& pColumn) {
+                       return pColumn == QStringLiteral("FlagOpen")
+                              || (pTable == QStringLiteral("dbDatabase")
+                                  && (pColumn == QStringLiteral("Name") || options.contains(pColumn)));
+                   }});
+}
+
+// The merge of the first project into the second: the project row and the objects' group are
+// found in the target, everything else comes as a copy, but for what the merge's clean-up and
+// its rule of unique names must change: the sub-levels MCK and MCF, which no object owns, go
+// again with SCF, drawn in MCF; the sub-level MS and the detailed view MA take the names of the
+// objects that lead to them; the organisational unit OU2, named as OU1 is but for case and a
+// full stop, is OU1's copy in the target, so that its occurrence SU2 shows that copy. FlagOpen
+// the restore clears.
+void compareMergedCopy(const Census& pBefore, const Census& pAfter)
+{
+    std::vector<RowRef> rows;
+    for (const RowRef& row : fixtureSubtree("D1", nullptr))
+        if (qstrcmp(row.Table, "dbDatabase") != 0
+            && !QStringList{QStringLiteral("GR1"), QStringLiteral("MCK"), QStringLiteral("MCF"), QStringLiteral("SCF"),
+                            QStringLiteral("OU2")}
+                    .contains(QLatin1String(row.Id)))
+            rows.push_back(row);
+    compareCopies(pBefore, pAfter,
+                  {rows, {{preserveId("D1"), preserveId("D2")}, {preserveId("GR1"), preserveId("GR2")}},
+                   [](const QString& pTable, const QString& pOld, const QString& pColumn) {
+                       const QString alias = preserveAlias(pOld);
+                       return pColumn == QStringLiteral("FlagOpen")
+                              || (pTable == QStringLiteral("dbModel") && pColumn == QStringLiteral("Name")
+                                  && (alias == QStringLiteral("MS") || alias == QStringLiteral("MA")))
+                              || (pTable == QStringLiteral("dbObjectOcc") && pColumn == QStringLiteral("ObjectID")
+                                  && alias == QStringLiteral("SU2"));
+                   }});
+    // The renamed sub-levels bear their owners' names, and SU2 shows OU1's copy.
+    const auto copyOf = [&](const char* pTable, const char* pAlias) {
+        for (const auto& [id, row] : pAfter.at(QLatin1String(pTable)))
+            if (!pBefore.at(QLatin1String(pTable)).count(id) && copiedFrom(row) == QLatin1String(pAlias))
+                return &row;
+        return static_cast<const CensusRow*>(nullptr);
+    };
+    for (const auto& [sublevel, owner] : {std::pair{"MS", "OT2"}, {"MA", "OT1"}}) {
+        const CensusRow* model = copyOf("dbModel", sublevel);
+        const CensusRow* object = copyOf("dbObject", owner);
+        ASSERT_TRUE(model && object) << sublevel;
+        EXPECT_EQ(model->at(QStringLiteral("Name")), kfgTextOneLine(object->at(QStringLiteral("Name")))) << sublevel;
+    }
+    const CensusRow* unit = copyOf("dbObject", "OU1");
+    const CensusRow* occurrence = copyOf("dbObjectOcc", "SU2");
+    ASSERT_TRUE(unit && occurrence);
+    EXPECT_EQ(occurrence->at(QStringLiteral("ObjectID")), unit->at(QStringLiteral("ObjectID")));
+}
+
+// The template the last project creation was handed, as it wrote it (names made unique).
+kClassProjTemplate& lastTemplate()
+{
+    static kClassProjTemplate kept;
+    return kept;
+}
+
+// The group template from the ribbon with its defaults (four groups of four models), the project
+// named with a quote and a backslash, saved with the big button.
+void projectFromTemplate(Session& pSession)
+{
+    const auto shown = pSession.onModal<TfrmTemplateGroups>([](TfrmTemplateGroups* pDialog) {
+        EXPECT_TRUE(vimotest::activate(pDialog));
+        const auto create = pDialog->CreateFromTemplate;
+        ASSERT_TRUE(create);
+        pDialog->CreateFromTemplate = [create](kClassProjTemplate& pTemplate, int pColumns) {
+            const bool done = create(pTemplate, pColumns);
+            lastTemplate() = pTemplate;
+            return done;
+        };
+        pDialog->edtProjectName->setFocus();
+        pDialog->edtProjectName->selectAll();
+        QTest::keyClick(pDialog->edtProjectName, Qt::Key_Delete);
+        typeInto(pDialog->edtProjectName, QStringLiteral("O'Brien \\ x «plantilla»"));
+        QTest::mouseClick(pDialog->btnBigSave, Qt::LeftButton);
+        if (pDialog->isVisible()) {
+            ADD_FAILURE() << "the template dialog stayed open";
+            pDialog->reject();
+        }
+    });
+    pSession.trigger("actProjectCreate_Groups");
+    ASSERT_TRUE(*shown) << "the template dialog opened";
+    ASSERT_EQ(lastTemplate().ProjectName, QStringLiteral("O'Brien \\ x «plantilla»"));
+}
+
+// The new rows carry the template's values: the project's name, each group's name, each
+// first-level model's name and type in its group, each object's name, description, identifier
+// and type with its occurrence in its model, and each sub-level named after its object.
+void compareTemplateRows(const Census& pBefore, const Census& pAfter)
+{
+    const auto added = [&](const char* pTable) {
+        std::vector<const CensusRow*> rows;
+        for (const auto& [id, row] : pAfter.at(QLatin1String(pTable)))
+            if (!pBefore.at(QLatin1String(pTable)).count(id))
+                rows.push_back(&row);
+        return rows;
+    };
+    const kClassProjTemplate& t = lastTemplate();
+    const auto projects = added("dbDatabase");
+    ASSERT_EQ(projects.size(), 1u);
+    EXPECT_EQ(projects[0]->at(QStringLiteral("Name")), t.ProjectName);
+    const QString project = projects[0]->at(QStringLiteral("DatabaseID"));
+    QStringList wantGroups{QStringLiteral("VIMO_Objects_Repository")}, wantModels, wantObjects, gotGroups, gotModels,
+        gotObjects;
+    for (int g = 0; g < t.GroupCount; ++g) {
+        if (!t.GroupCreate[g])
+            continue;
+        wantGroups << t.GroupName[g];
+        // An empty text is stored as NULL, as every row builder of the repository stores it.
+        const auto stored = [](const QString& pText) { return pText.isEmpty() ? QStringLiteral("NULL") : pText; };
+        for (int m = 0; m < t.ModelCount[g]; ++m) {
+            if (!t.ModelCreate[g][m])
+                continue;
+            wantModels << QStringList{t.GroupName[g], t.ModelName[g][m], QString::number(t.ModelType[g][m])}.join(u'|');
+            for (int k = 0; k < t.ObjectCount[g][m]; ++k)
+                wantObjects << QStringList{t.ModelName[g][m], stored(t.ObjectName[g][m][k]),
+                                           stored(t.ObjectDescription[g][m][k]), stored(t.ObjectIdentifier[g][m][k]),
+                                           QString::number(t.ObjectType[g][m][k]),
+                                           QString::number(t.ObjectOccType[g][m][k])}
+                                   .join(u'|');
+        }
+    }
+    QHash<QString, QString> groupName, modelName;
+    for (const CensusRow* row : added("dbGroup")) {
+        EXPECT_EQ(row->at(QStringLiteral("DatabaseID")), project);
+        gotGroups << row->at(QStringLiteral("Name"));
+        groupName.insert(row->at(QStringLiteral("GroupID")), row->at(QStringLiteral("Name")));
+    }
+    std::map<QString, const CensusRow*> sublevels;
+    for (const CensusRow* row : added("dbModel")) {
+        modelName.insert(row->at(QStringLiteral("ModelID")), row->at(QStringLiteral("Name")));
+        if (row->at(QStringLiteral("ModelLevel")) == QStringLiteral("1"))
+            gotModels << QStringList{groupName.value(row->at(QStringLiteral("GroupID")), QStringLiteral("?")),
+                                     row->at(QStringLiteral("Name")), row->at(QStringLiteral("ModelType"))}
+                             .join(u'|');
+        else
+            sublevels[row->at(QStringLiteral("ModelID"))] = row;
+    }
+    std::map<QString, const CensusRow*> objects;
+    for (const CensusRow* row : added("dbObject"))
+        objects[row->at(QStringLiteral("ObjectID"))] = row;
+    for (const CensusRow* occ : added("dbObjectOcc")) {
+        const auto object = objects.find(occ->at(QStringLiteral("ObjectID")));
+        ASSERT_NE(object, objects.end()) << "an occurrence of a new object";
+        if (sublevels.count(occ->at(QStringLiteral("ModelID"))))
+            continue;
+        const CensusRow& o = *object->second;
+        gotObjects << QStringList{modelName.value(occ->at(QStringLiteral("ModelID"))), o.at(QStringLiteral("Name")),
+                                  o.at(QStringLiteral("Description")), o.at(QStringLiteral("Identifier")),
+                                  o.at(QStringLiteral("ObjectType")), occ->at(QStringLiteral("ObjectOccType"))}
+                          .join(u'|');
+    }
+    for (const auto& [id, model] : sublevels) {
+        const auto owner = std::find_if(objects.begin(), objects.end(), [&, &id = id](const auto& pObject) {
+            return pObject.second->at(QStringLiteral("ModelIDChild")) == id;
+        });
+        ASSERT_NE(owner, objects.end()) << "the sub-level " << id.toStdString() << " has its object";
+        EXPECT_EQ(model->at(QStringLiteral("Name")), kfgTextOneLine(owner->second->at(QStringLiteral("Name"))));
+    }
+    for (QStringList* list : {&wantGroups, &gotGroups, &wantModels, &gotModels, &wantObjects, &gotObjects})
+        list->sort();
+    EXPECT_EQ(gotGroups, wantGroups);
+    EXPECT_EQ(gotModels, wantModels);
+    EXPECT_GT(wantObjects.size(), 0);
+    EXPECT_EQ(gotObjects, wantObjects);
+}
+
+// The file import dialogs on the empty model: the file chosen in the open dialog, the import
+// button. The XPDL dialog is given its tables; the BPMN engine reads its file.
+void chooseImportFile(TfrmImportModelFile* pDialog, const QString& pFile)
+{
+    answerOpenDialog(pDialog, pFile);
     QTest::mouseClick(pDialog->btnFilenameBig, Qt::LeftButton);
     ASSERT_TRUE(pDialog->actExecute->isEnabled()) << pDialog->pnlMessage->text().toStdString();
     QTest::mouseClick(pDialog->btnExecuteBig, Qt::LeftButton);
@@ -1953,7 +2386,7 @@ const std::vector<PreservePath>& preservePaths()
         {"MergeProjectIntoAnother", [](Session& s) { dragOnto(s, "D1", "D2"); }, {}, {},
          {QStringLiteral("dbGroup"), QStringLiteral("dbModel"), QStringLiteral("dbObject"), QStringLiteral("dbObjectOcc"),
           QStringLiteral("dbConnector"), QStringLiteral("dbConnectorOcc"), QStringLiteral("dbProject")},
-         {}},
+         {}, {}, compareMergedCopy},
         {"RenameGroupInExplorer",
          [](Session& s) {
              ASSERT_TRUE(s.client().click(preserveId("D1")));
@@ -2043,6 +2476,38 @@ const std::vector<PreservePath>& preservePaths()
              + std::vector<MayDiffer>{{QStringLiteral("dbObject"), rowsWithId({QStringLiteral("OT2")}),
                                        {QStringLiteral("ModelIDChild")}}},
          {{"dbObject", "OT2", "ModelIDChild"}}, {}, {{"dbModel", "MS"}, {"dbObjectOcc", "SMS"}}},
+        // The project goes whole with the explorer's delete; the other project and the
+        // methodology stay as they were.
+        {"DeleteProject", [](Session& s) { deleteFromExplorer(s, "D1"); }, {}, {}, {}, fixtureSubtree("D1", nullptr)},
+        // The group's models go with every occurrence drawn in them, and the definitions that
+        // only those models show; the project, its objects' group and what it keeps stay.
+        {"DeleteGroup", [](Session& s) { deleteFromExplorer(s, "G1"); }, {}, {}, {}, fixtureSubtree(nullptr, "G1")},
+        // A new project with new ids beside the original; its rows are compared with the rows
+        // they were restored from.
+        {"RestoreBackupAsNewProject", restoreAsNewProject, {}, {},
+         {QStringLiteral("dbDatabase"), QStringLiteral("dbProject"), QStringLiteral("dbGroup"), QStringLiteral("dbModel"),
+          QStringLiteral("dbObject"), QStringLiteral("dbObjectOcc"), QStringLiteral("dbConnector"),
+          QStringLiteral("dbConnectorOcc")},
+         {}, {}, compareRestoredCopy},
+        // Keeping the ids, the deleted rows come back and the others are written over with what
+        // the file holds: column for column as they were, but for FlagOpen, which the restore
+        // clears (nothing restored is open), and the project's options, flags that it writes
+        // as 0 or 1.
+        {"RestoreBackupKeepingIds", restoreKeepingIds,
+         {{QStringLiteral("dbDatabase"), rowsWithId({QStringLiteral("D1")}),
+           {QStringLiteral("Option01"), QStringLiteral("Option02"), QStringLiteral("Option03"), QStringLiteral("Option04"),
+            QStringLiteral("Option05")}},
+          {QStringLiteral("dbModel"), rowsOfFirstProject(), {QStringLiteral("FlagOpen")}},
+          {QStringLiteral("dbObject"), rowsOfFirstProject(), {QStringLiteral("FlagOpen")}},
+          {QStringLiteral("dbObjectOcc"), rowsOfFirstProject(), {QStringLiteral("FlagOpen")}},
+          {QStringLiteral("dbConnector"), rowsOfFirstProject(), {QStringLiteral("FlagOpen")}},
+          {QStringLiteral("dbConnectorOcc"), rowsOfFirstProject(), {QStringLiteral("FlagOpen")}},
+          {QStringLiteral("dbProject"), rowsOfFirstProject(), {QStringLiteral("FlagOpen")}}},
+         {{"dbObject", "OT1", "FlagOpen"}}, {}, {}},
+        {"ProjectFromGroupTemplate", projectFromTemplate, {}, {},
+         {QStringLiteral("dbDatabase"), QStringLiteral("dbProject"), QStringLiteral("dbGroup"), QStringLiteral("dbModel"),
+          QStringLiteral("dbObject"), QStringLiteral("dbObjectOcc")},
+         {}, {}, compareTemplateRows},
         // Reloading saves and closes the window first.
         {"StructureImport", structureImport, {}, {},
          {QStringLiteral("dbDatabase"), QStringLiteral("dbGroup"), QStringLiteral("dbModel"), QStringLiteral("dbObject"),
@@ -2233,6 +2698,8 @@ TEST_P(Preservation, OnlyTheColumnsThePathWritesChange)
         EXPECT_NE(before.at(table).at(id).at(column), after.at(table).at(id).at(column))
             << cell.Table << " " << cell.Id << " " << cell.Column << " was not written";
     }
+    if (path.Compare)
+        path.Compare(before, after);
     if (!path.Creates.isEmpty()) {
         size_t added = 0;
         for (const CensusTableDef& tableDef : censusTables()) {
