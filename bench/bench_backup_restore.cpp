@@ -379,6 +379,41 @@ void restoreOtherModeSqlite(benchmark::State& state, OtherMode pMode)
     }
 }
 
+// The prepared statements the server ran (its global Com_stmt_execute), which its `Questions`
+// leaves out: the restore binds every value, so its statements are mostly these.
+class PreparedExecutions
+{
+public:
+    PreparedExecutions()
+        : mName(QStringLiteral("vimo_bench_executions_") + QString::number(quintptr(this)))
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), mName);
+        db.setHostName(qEnvironmentVariable("VIMO_TEST_MYSQL_HOST"));
+        db.setPort(qEnvironmentVariableIntValue("VIMO_TEST_MYSQL_PORT"));
+        db.setUserName(qEnvironmentVariable("VIMO_TEST_MYSQL_USER"));
+        db.setPassword(qEnvironmentVariable("VIMO_TEST_MYSQL_PASSWORD"));
+        db.open();
+    }
+    ~PreparedExecutions()
+    {
+        QSqlDatabase::database(mName, false).close();
+        QSqlDatabase::removeDatabase(mName);
+    }
+    void start() { mStart = read(); }
+    double count() const { return double(read() - mStart); }
+
+private:
+    qint64 read() const
+    {
+        QSqlQuery query(QSqlDatabase::database(mName, false));
+        if (!query.exec(QStringLiteral("SHOW GLOBAL STATUS LIKE 'Com_stmt_execute'")) || !query.next())
+            return -1;
+        return query.value(1).toLongLong();
+    }
+    QString mName;
+    qint64 mStart = 0;
+};
+
 void restoreOtherModeMariaDb(benchmark::State& state, OtherMode pMode)
 {
     BigProject& big = bigProject(int(state.range(0)), kNameUniqueType);
@@ -396,7 +431,9 @@ void restoreOtherModeMariaDb(benchmark::State& state, OtherMode pMode)
         vimoBenchFail(state, "the statement counter cannot reach the server");
         return;
     }
+    PreparedExecutions executions;
     double statements = 0;
+    double prepared = 0;
     for (auto _ : state) {
         state.PauseTiming();
         // A merge goes into a copy of the project made with new ids, not timed.
@@ -411,6 +448,7 @@ void restoreOtherModeMariaDb(benchmark::State& state, OtherMode pMode)
             into = copy.TargetDatabaseID;
         }
         counter.start();
+        executions.start();
         state.ResumeTiming();
         kClassFileImport import;
         import.cSetQueries(target.Query.get(), target.QueryAux.get(), &target.Methodology);
@@ -419,6 +457,7 @@ void restoreOtherModeMariaDb(benchmark::State& state, OtherMode pMode)
                         && import.cImport_ProjectData(pMode == OtherMode::KeepIds ? 0 : 2, into);
         state.PauseTiming();
         statements = counter.count();
+        prepared = executions.count();
         const std::string problem = ok ? otherModeProblem(pMode, big, import) : import.LastErrorText.toStdString();
         if (!problem.empty()) {
             vimoBenchFail(state, problem);
@@ -431,6 +470,7 @@ void restoreOtherModeMariaDb(benchmark::State& state, OtherMode pMode)
         state.ResumeTiming();
     }
     state.counters["statements"] = statements;
+    state.counters["prepared"] = prepared;
 }
 
 void BM_RestoreKeepIds(benchmark::State& state)
