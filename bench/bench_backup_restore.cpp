@@ -45,7 +45,7 @@ struct BigProject
     QString FileName;
     QString Problem;
 
-    explicit BigProject(int pObjects)
+    explicit BigProject(int pObjects, int pObjectType = 1)
     {
         Connection.cSetDriver(AdoDriver::SQLite);
         Connection.cSetServer(QDir(Folder.path()).filePath(QStringLiteral("repository.db")));
@@ -71,7 +71,7 @@ struct BigProject
         QStringList objects, occurrences;
         // A row the database refuses leaves the project smaller than it claims to be.
         bool filled = true;
-        sql.prepare(QStringLiteral("INSERT INTO dbObject (ObjectID, GroupID, ObjectType, Name, Description, FlagOpen, FreeValue01) VALUES (?, ?, 1, ?, ?, 0, 12.5)"));
+        sql.prepare(QStringLiteral("INSERT INTO dbObject (ObjectID, GroupID, ObjectType, Name, Description, FlagOpen, FreeValue01) VALUES (?, ?, ?, ?, ?, 0, 12.5)"));
         QSqlQuery occ(Connection.database());
         occ.prepare(QStringLiteral("INSERT INTO dbObjectOcc (ObjectOccID, ObjectID, ModelID, PositionX, PositionY, SizeX, SizeY, Color, FlagOpen) VALUES (?, ?, ?, ?, ?, 100, 60, 255, 0)"));
         for (int i = 0; i < pObjects; ++i) {
@@ -79,6 +79,7 @@ struct BigProject
             occurrences << QStringLiteral("S") + kfgNewGUID();
             sql.addBindValue(objects.last());
             sql.addBindValue(group);
+            sql.addBindValue(pObjectType);
             sql.addBindValue(QStringLiteral("Object %1").arg(i));
             sql.addBindValue(QStringLiteral("A description with \"quotes\", tabs\tand\r\nlines %1").arg(i));
             filled = sql.exec() && filled;
@@ -133,14 +134,43 @@ struct BigProject
 
 constexpr int kBigObjects = 10000;
 
-// One project per size, made when first asked for.
-BigProject& bigProject(int pObjects = kBigObjects)
+// Objects of this type are shared by name within a project, so a merge looks each one up.
+constexpr int kNameUniqueType = 10;
+
+// One project per size and object type, made when first asked for.
+BigProject& bigProject(int pObjects = kBigObjects, int pObjectType = 1)
 {
-    static std::map<int, std::unique_ptr<BigProject>> projects;
-    std::unique_ptr<BigProject>& project = projects[pObjects];
+    static std::map<std::pair<int, int>, std::unique_ptr<BigProject>> projects;
+    std::unique_ptr<BigProject>& project = projects[{pObjects, pObjectType}];
     if (!project)
-        project = std::make_unique<BigProject>(pObjects);
+        project = std::make_unique<BigProject>(pObjects, pObjectType);
     return *project;
+}
+
+// Deletes the rows of a project, children first.
+bool removeProject(QSqlDatabase pDatabase, const QString& pProject, QString& pProblem)
+{
+    const QString groups = QStringLiteral("(SELECT GroupID FROM dbGroup WHERE DatabaseID = ?)");
+    const QString deletes[] = {
+        QStringLiteral("DELETE FROM dbConnectorOcc WHERE ConnectorID IN (SELECT ConnectorID FROM dbConnector WHERE GroupID IN %1)").arg(groups),
+        QStringLiteral("DELETE FROM dbObjectOcc WHERE ObjectID IN (SELECT ObjectID FROM dbObject WHERE GroupID IN %1)").arg(groups),
+        QStringLiteral("DELETE FROM dbConnector WHERE GroupID IN ") + groups,
+        QStringLiteral("DELETE FROM dbObject WHERE GroupID IN ") + groups,
+        QStringLiteral("DELETE FROM dbModel WHERE GroupID IN ") + groups,
+        QStringLiteral("DELETE FROM dbProject WHERE DatabaseID = ?"),
+        QStringLiteral("DELETE FROM dbGroup WHERE DatabaseID = ?"),
+        QStringLiteral("DELETE FROM dbDatabase WHERE DatabaseID = ?"),
+    };
+    for (const QString& sql : deletes) {
+        QSqlQuery query(pDatabase);
+        query.prepare(sql);
+        query.addBindValue(pProject);
+        if (!query.exec()) {
+            pProblem = sql + QStringLiteral(": ") + query.lastError().text();
+            return false;
+        }
+    }
+    return true;
 }
 
 bool runOn(QSqlDatabase& pDatabase, const QString& pSql, QString& pProblem)
@@ -185,31 +215,7 @@ struct MariaDbTarget
         Methodology.cLoadObjectTypes(Query.get());
     }
 
-    // Deletes the rows of the project, children first.
-    bool removeProject(const QString& pProject)
-    {
-        const QString groups = QStringLiteral("(SELECT GroupID FROM dbGroup WHERE DatabaseID = ?)");
-        const QString deletes[] = {
-            QStringLiteral("DELETE FROM dbConnectorOcc WHERE ConnectorID IN (SELECT ConnectorID FROM dbConnector WHERE GroupID IN %1)").arg(groups),
-            QStringLiteral("DELETE FROM dbObjectOcc WHERE ObjectID IN (SELECT ObjectID FROM dbObject WHERE GroupID IN %1)").arg(groups),
-            QStringLiteral("DELETE FROM dbConnector WHERE GroupID IN ") + groups,
-            QStringLiteral("DELETE FROM dbObject WHERE GroupID IN ") + groups,
-            QStringLiteral("DELETE FROM dbModel WHERE GroupID IN ") + groups,
-            QStringLiteral("DELETE FROM dbProject WHERE DatabaseID = ?"),
-            QStringLiteral("DELETE FROM dbGroup WHERE DatabaseID = ?"),
-            QStringLiteral("DELETE FROM dbDatabase WHERE DatabaseID = ?"),
-        };
-        for (const QString& sql : deletes) {
-            QSqlQuery query(Connection.database());
-            query.prepare(sql);
-            query.addBindValue(pProject);
-            if (!query.exec()) {
-                Problem = sql + QStringLiteral(": ") + query.lastError().text();
-                return false;
-            }
-        }
-        return true;
-    }
+    bool removeProject(const QString& pProject) { return ::removeProject(Connection.database(), pProject, Problem); }
 };
 
 MariaDbTarget& mariaDbTarget()
@@ -322,6 +328,174 @@ void BM_RestoreBigProjectMariaDb(benchmark::State& state)
     state.counters["statements"] = statements;
 }
 BENCHMARK(BM_RestoreBigProjectMariaDb)->Arg(kBigObjects)->Arg(kBigObjects / 5)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The other two modes: keeping the file's ids (into a repository without the project, every row
+// new) and merging into a project that holds every object already (each object of a type shared
+// by name is looked up, found and taken; the models, occurrences and relationships come in anew).
+enum class OtherMode { KeepIds, Merge };
+
+// Checks what the restore reports; empty when it is what the mode writes.
+std::string otherModeProblem(OtherMode pMode, const BigProject& pBig, const kClassFileImport& pImport)
+{
+    const int objects = pMode == OtherMode::KeepIds ? pBig.ObjectCount : 0;
+    if (pImport.RestoredRows[3] != objects || pImport.RestoredRows[6] != 2 * pBig.ObjectCount)
+        return "the restore wrote another number of objects or relationship occurrences";
+    return {};
+}
+
+void setUpOtherMode(OtherMode pMode, kClassFileImport& pImport)
+{
+    pImport.InsertMissing = pMode == OtherMode::KeepIds;
+    pImport.CreateNewObjects = false;
+}
+
+void restoreOtherModeSqlite(benchmark::State& state, OtherMode pMode)
+{
+    BigProject& big = bigProject(int(state.range(0)), kNameUniqueType);
+    if (!writeBackup(big)) {
+        vimoBenchFail(state, "no backup to restore: " + big.Problem.toStdString());
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (!big.reset() || (pMode == OtherMode::KeepIds && !removeProject(big.Connection.database(), big.Project, big.Problem))) {
+            vimoBenchFail(state, big.Problem.toStdString());
+            break;
+        }
+        state.ResumeTiming();
+        kClassFileImport import;
+        import.cSetQueries(big.Query.get(), big.QueryAux.get(), &big.Methodology);
+        setUpOtherMode(pMode, import);
+        const bool ok = import.cFile_Open(big.FileName)
+                        && import.cImport_ProjectData(pMode == OtherMode::KeepIds ? 0 : 2,
+                                                      pMode == OtherMode::KeepIds ? QStringLiteral("0") : big.Project);
+        state.PauseTiming();
+        const std::string problem = ok ? otherModeProblem(pMode, big, import) : import.LastErrorText.toStdString();
+        if (!problem.empty()) {
+            vimoBenchFail(state, problem);
+            break;
+        }
+        state.ResumeTiming();
+    }
+}
+
+// The prepared statements the server ran (its global Com_stmt_execute), which its `Questions`
+// leaves out: the restore binds every value, so its statements are mostly these.
+class PreparedExecutions
+{
+public:
+    PreparedExecutions()
+        : mName(QStringLiteral("vimo_bench_executions_") + QString::number(quintptr(this)))
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), mName);
+        db.setHostName(qEnvironmentVariable("VIMO_TEST_MYSQL_HOST"));
+        db.setPort(qEnvironmentVariableIntValue("VIMO_TEST_MYSQL_PORT"));
+        db.setUserName(qEnvironmentVariable("VIMO_TEST_MYSQL_USER"));
+        db.setPassword(qEnvironmentVariable("VIMO_TEST_MYSQL_PASSWORD"));
+        db.open();
+    }
+    ~PreparedExecutions()
+    {
+        QSqlDatabase::database(mName, false).close();
+        QSqlDatabase::removeDatabase(mName);
+    }
+    void start() { mStart = read(); }
+    double count() const { return double(read() - mStart); }
+
+private:
+    qint64 read() const
+    {
+        QSqlQuery query(QSqlDatabase::database(mName, false));
+        if (!query.exec(QStringLiteral("SHOW GLOBAL STATUS LIKE 'Com_stmt_execute'")) || !query.next())
+            return -1;
+        return query.value(1).toLongLong();
+    }
+    QString mName;
+    qint64 mStart = 0;
+};
+
+void restoreOtherModeMariaDb(benchmark::State& state, OtherMode pMode)
+{
+    BigProject& big = bigProject(int(state.range(0)), kNameUniqueType);
+    MariaDbTarget& target = mariaDbTarget();
+    if (!writeBackup(big)) {
+        vimoBenchFail(state, "no backup to restore: " + big.Problem.toStdString());
+        return;
+    }
+    if (!target.Problem.isEmpty()) {
+        vimoBenchFail(state, target.Problem.toStdString());
+        return;
+    }
+    BenchStatementCounter counter;
+    if (!counter.ready()) {
+        vimoBenchFail(state, "the statement counter cannot reach the server");
+        return;
+    }
+    PreparedExecutions executions;
+    double statements = 0;
+    double prepared = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        // A merge goes into a copy of the project made with new ids, not timed.
+        QString into = QStringLiteral("0");
+        if (pMode == OtherMode::Merge) {
+            kClassFileImport copy;
+            copy.cSetQueries(target.Query.get(), target.QueryAux.get(), &target.Methodology);
+            if (!copy.cFile_Open(big.FileName) || !copy.cImport_ProjectData(1, QStringLiteral("0"))) {
+                vimoBenchFail(state, copy.LastErrorText.toStdString());
+                break;
+            }
+            into = copy.TargetDatabaseID;
+        }
+        counter.start();
+        executions.start();
+        state.ResumeTiming();
+        kClassFileImport import;
+        import.cSetQueries(target.Query.get(), target.QueryAux.get(), &target.Methodology);
+        setUpOtherMode(pMode, import);
+        const bool ok = import.cFile_Open(big.FileName)
+                        && import.cImport_ProjectData(pMode == OtherMode::KeepIds ? 0 : 2, into);
+        state.PauseTiming();
+        statements = counter.count();
+        prepared = executions.count();
+        const std::string problem = ok ? otherModeProblem(pMode, big, import) : import.LastErrorText.toStdString();
+        if (!problem.empty()) {
+            vimoBenchFail(state, problem);
+            break;
+        }
+        if (!target.removeProject(pMode == OtherMode::KeepIds ? big.Project : into)) {
+            vimoBenchFail(state, target.Problem.toStdString());
+            break;
+        }
+        state.ResumeTiming();
+    }
+    state.counters["statements"] = statements;
+    state.counters["prepared"] = prepared;
+}
+
+void BM_RestoreKeepIds(benchmark::State& state)
+{
+    restoreOtherModeSqlite(state, OtherMode::KeepIds);
+}
+BENCHMARK(BM_RestoreKeepIds)->Arg(kBigObjects)->Arg(kBigObjects / 5)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_RestoreKeepIdsMariaDb(benchmark::State& state)
+{
+    restoreOtherModeMariaDb(state, OtherMode::KeepIds);
+}
+BENCHMARK(BM_RestoreKeepIdsMariaDb)->Arg(kBigObjects)->Arg(kBigObjects / 5)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_RestoreMerge(benchmark::State& state)
+{
+    restoreOtherModeSqlite(state, OtherMode::Merge);
+}
+BENCHMARK(BM_RestoreMerge)->Arg(kBigObjects)->Arg(kBigObjects / 5)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_RestoreMergeMariaDb(benchmark::State& state)
+{
+    restoreOtherModeMariaDb(state, OtherMode::Merge);
+}
+BENCHMARK(BM_RestoreMergeMariaDb)->Arg(kBigObjects)->Arg(kBigObjects / 5)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The same restore as the restore dialog runs it: progress bar and count labels on screen.
 void BM_RestoreBigProjectShown(benchmark::State& state)

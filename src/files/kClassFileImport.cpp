@@ -143,6 +143,10 @@ bool kClassFileImport::FStartsWith(const QString& pText, const QString& pPrefix)
 
 bool kClassFileImport::FRead_Line(QString& pLine)
 {
+    if (!FAhead.isEmpty()) {
+        pLine = FAhead.takeFirst();
+        return true;
+    }
     if (!Reader.cReadLine(pLine, true)) {
         pLine = QStringLiteral("<<END_OF_FILE>>");
         return false;
@@ -382,6 +386,7 @@ bool kClassFileImport::FRead_DatabaseHeader()
 
 bool kClassFileImport::FCount_Rows()
 {
+    FAhead.clear();
     if (!FileOpen || !Reader.cRewind())
         return false;
     int counter = 0;
@@ -497,6 +502,7 @@ bool kClassFileImport::cFile_Open(const QString& pFileName)
 bool kClassFileImport::cResetState()
 {
     FileRows.fill(0);
+    FAhead.clear();
     Reader.cClose();
     FileOpen = false;
     return true;

@@ -187,7 +187,26 @@ private:
     bool FRunImportPass(const QString& pTarget);
     void FCheckRestoreOverExisting();
     void FCheckRowInProject(const QString& pTable);
-    QString FProjectOfRow(const QString& pTable, const QString& pId);
+    // The project of rows of the table by id (SELECT id, project ... WHERE id IN ({IN})); a row
+    // without a group (or object, relationship) has an empty project.
+    static QString FProjectOfRowsSql(const QString& pTable);
+    // Whether the row of the current line's id exists, and its project, and the project of its
+    // parent (pParentField of pParentTable; none when empty): read for the rows ahead in the block
+    // too, a batch at a time.
+    void FKeptIdsLookUp(const QString& pTable, const QString& pParentTable, const QString& pParentField);
+    // An id as the database compares it: a server compares ids without regard to case.
+    QString FIdKey(const QString& pId) const;
+    struct FKeptRow
+    {
+        bool Exists = false;
+        QString Project;
+    };
+    QHash<QString, FKeptRow> FKeptRows;        // by FIdKey of the block's own ids
+    QHash<QString, QString> FKeptParents;      // project by FIdKey of the parents' ids
+    // Lines read ahead of the pass, given back by FRead_Line first.
+    QStringList FAhead;
+    // Reads ahead up to pCount data lines of the current block (stopping at a marker).
+    void FPeekRows(int pCount, QStringList& pRows);
     const QStringList& FTableColumns(const QString& pTable);
     QString FColumnOf(const QString& pTable, const QString& pField);
     int FColumnType(const QString& pTable, const QString& pColumn);

@@ -502,10 +502,8 @@ int kClassFileImport::FRowAction(const QString& pTable, int pKeyIndex)
     const QString column = FColumnOf(pTable, FieldNames.value(pKeyIndex));
     if (column.isEmpty())
         FFail(QStringLiteral("The table %1 has no field %2").arg(pTable, FieldNames.value(pKeyIndex).left(60)));
-    if (!kfgQueryOpen(Query, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = :Key").arg(pTable, column),
-                      {{QStringLiteral("Key"), FUnquote(FieldValues.value(pKeyIndex))}}))
-        FFail(QStringLiteral("The table %1 cannot be read").arg(pTable));
-    const bool exists = Query->Fields(0)->AsInteger() > 0;
+    FKeptIdsLookUp(pTable, QString(), QString());
+    const bool exists = FKeptRows.value(FIdKey(FUnquote(FieldValues.value(pKeyIndex)))).Exists;
     if (exists)
         return UpdateExisting ? 1 : 2;
     return InsertMissing ? 0 : 2;
@@ -513,34 +511,122 @@ int kClassFileImport::FRowAction(const QString& pTable, int pKeyIndex)
 
 // --- keeping the file's ids: only the file's own project is touched ---
 
-QString kClassFileImport::FProjectOfRow(const QString& pTable, const QString& pId)
+QString kClassFileImport::FProjectOfRowsSql(const QString& pTable)
 {
-    QString sql;
     if (pTable == QLatin1String("dbDatabase"))
-        sql = QStringLiteral("SELECT DatabaseID FROM dbDatabase WHERE DatabaseID = :Id");
-    else if (pTable == QLatin1String("dbGroup"))
-        sql = QStringLiteral("SELECT DatabaseID FROM dbGroup WHERE GroupID = :Id");
-    else if (pTable == QLatin1String("dbProject"))
-        sql = QStringLiteral("SELECT DatabaseID FROM dbProject WHERE ProjectID = :Id");
-    else if (pTable == QLatin1String("dbModel") || pTable == QLatin1String("dbObject") || pTable == QLatin1String("dbConnector"))
-        sql = QStringLiteral("SELECT dbGroup.DatabaseID FROM dbGroup INNER JOIN %1 ON %1.GroupID = dbGroup.GroupID "
-                             "WHERE %1.%2 = :Id")
-                  .arg(pTable, pTable == QLatin1String("dbModel")    ? QStringLiteral("ModelID")
-                               : pTable == QLatin1String("dbObject") ? QStringLiteral("ObjectID")
-                                                                     : QStringLiteral("ConnectorID"));
-    else if (pTable == QLatin1String("dbObjectOcc"))
-        sql = QStringLiteral("SELECT dbGroup.DatabaseID FROM dbGroup INNER JOIN dbObject ON dbObject.GroupID = "
-                             "dbGroup.GroupID INNER JOIN dbObjectOcc ON dbObjectOcc.ObjectID = dbObject.ObjectID "
-                             "WHERE dbObjectOcc.ObjectOccID = :Id");
-    else if (pTable == QLatin1String("dbConnectorOcc"))
-        sql = QStringLiteral("SELECT dbGroup.DatabaseID FROM dbGroup INNER JOIN dbConnector ON dbConnector.GroupID = "
-                             "dbGroup.GroupID INNER JOIN dbConnectorOcc ON dbConnectorOcc.ConnectorID = "
-                             "dbConnector.ConnectorID WHERE dbConnectorOcc.ConnectorOccID = :Id");
-    else
-        return QString();
-    if (!kfgQueryOpen(QueryAux, sql, {{QStringLiteral("Id"), pId}}))
+        return QStringLiteral("SELECT DatabaseID, DatabaseID FROM dbDatabase WHERE DatabaseID IN ({IN})");
+    if (pTable == QLatin1String("dbGroup"))
+        return QStringLiteral("SELECT GroupID, DatabaseID FROM dbGroup WHERE GroupID IN ({IN})");
+    if (pTable == QLatin1String("dbProject"))
+        return QStringLiteral("SELECT ProjectID, DatabaseID FROM dbProject WHERE ProjectID IN ({IN})");
+    if (pTable == QLatin1String("dbModel") || pTable == QLatin1String("dbObject") || pTable == QLatin1String("dbConnector"))
+        return QStringLiteral("SELECT %1.%2, dbGroup.DatabaseID FROM %1 LEFT JOIN dbGroup ON dbGroup.GroupID = %1.GroupID "
+                              "WHERE %1.%2 IN ({IN})")
+            .arg(pTable, pTable == QLatin1String("dbModel")    ? QStringLiteral("ModelID")
+                         : pTable == QLatin1String("dbObject") ? QStringLiteral("ObjectID")
+                                                               : QStringLiteral("ConnectorID"));
+    if (pTable == QLatin1String("dbObjectOcc"))
+        return QStringLiteral("SELECT dbObjectOcc.ObjectOccID, dbGroup.DatabaseID FROM dbObjectOcc LEFT JOIN dbObject ON "
+                              "dbObject.ObjectID = dbObjectOcc.ObjectID LEFT JOIN dbGroup ON dbGroup.GroupID = "
+                              "dbObject.GroupID WHERE dbObjectOcc.ObjectOccID IN ({IN})");
+    if (pTable == QLatin1String("dbConnectorOcc"))
+        return QStringLiteral("SELECT dbConnectorOcc.ConnectorOccID, dbGroup.DatabaseID FROM dbConnectorOcc LEFT JOIN "
+                              "dbConnector ON dbConnector.ConnectorID = dbConnectorOcc.ConnectorID LEFT JOIN dbGroup ON "
+                              "dbGroup.GroupID = dbConnector.GroupID WHERE dbConnectorOcc.ConnectorOccID IN ({IN})");
+    return QString();
+}
+
+QString kClassFileImport::FIdKey(const QString& pId) const
+{
+    return Query->Connection()->Driver() == AdoDriver::MariaDB ? pId.toUpper() : pId;
+}
+
+void kClassFileImport::FPeekRows(int pCount, QStringList& pRows)
+{
+    qsizetype next = 0;
+    while (pRows.size() < pCount) {
+        QString line;
+        if (next < FAhead.size()) {
+            line = FAhead.at(next);
+        } else {
+            if (!Reader.cReadLine(line, true))
+                return;
+            FAhead.append(line);
+        }
+        ++next;
+        for (int m = 0; m < 9; ++m)
+            if (FStartsWith(line, S(kMarkers[m])))
+                return;
+        if (line.size() >= 6)
+            pRows.append(line);
+    }
+}
+
+void kClassFileImport::FKeptIdsLookUp(const QString& pTable, const QString& pParentTable, const QString& pParentField)
+{
+    const auto idOf = [&]() { return FUnquote(FieldValues.value(0)); };
+    const auto parentOf = [&]() { return pParentTable.isEmpty() ? QString() : FUnquote(FValue(pParentField)); };
+    const QString id = idOf();
+    const QString parent = parentOf();
+    if (FKeptRows.contains(FIdKey(id)) && (pParentTable.isEmpty() || FKeptParents.contains(FIdKey(parent))))
+        return;
+    // The reads see every row this restore wrote before; the rows ahead in the block are read
+    // with this one, so a block costs a read per batch rather than one per row.
+    FFlushInserts();
+    QStringList ids{id};
+    QStringList parents{parent};
+    QStringList ahead;
+    FPeekRows(kfgBatchRows - 1, ahead);
+    const QStringList current = FieldValues;
+    for (const QString& line : std::as_const(ahead)) {
+        FSplitValues(line);
+        if (FieldValues.size() != FieldCount)
+            continue;
+        ids.append(idOf());
+        parents.append(parentOf());
+    }
+    FieldValues = current;
+    // Only well-formed ids reach a statement; any other stops its row before it is looked up.
+    const auto unread = [&](const QStringList& pIds, auto& pKnown, auto pBlank) {
+        QStringList result;
+        for (const QString& one : pIds) {
+            const QString key = FIdKey(one);
+            if (pKnown.contains(key) || !FIsValidId(one))
+                continue;
+            pKnown.insert(key, pBlank);
+            result.append(one);
+        }
+        return result;
+    };
+    const QStringList rows = unread(ids, FKeptRows, FKeptRow());
+    const QStringList parentRows = pParentTable.isEmpty() ? QStringList() : unread(parents, FKeptParents, QString());
+    try {
+        kfgBatchReadIn(QueryAux, FProjectOfRowsSql(pTable), kfgBatchValues(rows), [&](AdoQuery& pRecord) {
+            FKeptRow& row = FKeptRows[FIdKey(pRecord.Fields(0)->AsString())];
+            if (!row.Exists)
+                row = {true, pRecord.Fields(1)->AsString()};
+        });
+    } catch (const AdoError&) {
         FFail(QStringLiteral("The table %1 cannot be read").arg(pTable));
-    return QueryAux->RecordCount() > 0 ? QueryAux->Fields(0)->AsString() : QString();
+    }
+    if (!parentRows.isEmpty()) {
+        QSet<QString> found;
+        try {
+            kfgBatchReadIn(QueryAux, FProjectOfRowsSql(pParentTable), kfgBatchValues(parentRows), [&](AdoQuery& pRecord) {
+                const QString key = FIdKey(pRecord.Fields(0)->AsString());
+                if (!found.contains(key)) {
+                    found.insert(key);
+                    FKeptParents.insert(key, pRecord.Fields(1)->AsString());
+                }
+            });
+        } catch (const AdoError&) {
+            FFail(QStringLiteral("The table %1 cannot be read").arg(pParentTable));
+        }
+    }
+    // An id that is no id, or none, is in no project.
+    FKeptRows.insert(FIdKey(id), FKeptRows.value(FIdKey(id)));
+    if (!pParentTable.isEmpty())
+        FKeptParents.insert(FIdKey(parent), FKeptParents.value(FIdKey(parent)));
 }
 
 void kClassFileImport::FCheckRowInProject(const QString& pTable)
@@ -548,11 +634,23 @@ void kClassFileImport::FCheckRowInProject(const QString& pTable)
     const QString outside = QStringLiteral("The row %1 of %2 belongs to another project; a restore with the file's "
                                            "ids only writes the rows of its own project");
     const QString id = FUnquote(FieldValues.value(0));
-    const QString owner = FProjectOfRow(pTable, id);
-    if (!owner.isEmpty() && owner != FileDatabaseID)
-        FFail(outside.arg(id, pTable));
     QString parentTable;
     QString parentField;
+    if (pTable == QLatin1String("dbObjectOcc")) {
+        parentTable = QStringLiteral("dbObject");
+        parentField = QStringLiteral("ObjectID");
+    } else if (pTable == QLatin1String("dbConnectorOcc")) {
+        parentTable = QStringLiteral("dbConnector");
+        parentField = QStringLiteral("ConnectorID");
+    } else if (pTable != QLatin1String("dbDatabase") && pTable != QLatin1String("dbGroup")
+               && pTable != QLatin1String("dbProject")) {
+        parentTable = QStringLiteral("dbGroup");
+        parentField = QStringLiteral("GroupID");
+    }
+    FKeptIdsLookUp(pTable, parentTable, parentField);
+    const QString owner = FKeptRows.value(FIdKey(id)).Project;
+    if (!owner.isEmpty() && owner != FileDatabaseID)
+        FFail(outside.arg(id, pTable));
     if (pTable == QLatin1String("dbDatabase")) {
         if (id != FileDatabaseID)
             FFail(outside.arg(id, pTable));
@@ -563,17 +661,7 @@ void kClassFileImport::FCheckRowInProject(const QString& pTable)
             FFail(outside.arg(id, pTable));
         return;
     }
-    if (pTable == QLatin1String("dbObjectOcc")) {
-        parentTable = QStringLiteral("dbObject");
-        parentField = QStringLiteral("ObjectID");
-    } else if (pTable == QLatin1String("dbConnectorOcc")) {
-        parentTable = QStringLiteral("dbConnector");
-        parentField = QStringLiteral("ConnectorID");
-    } else {
-        parentTable = QStringLiteral("dbGroup");
-        parentField = QStringLiteral("GroupID");
-    }
-    if (FProjectOfRow(parentTable, FUnquote(FValue(parentField))) != FileDatabaseID)
+    if (FKeptParents.value(FIdKey(FUnquote(FValue(parentField)))) != FileDatabaseID)
         FFail(outside.arg(id, pTable));
 }
 
@@ -652,11 +740,14 @@ bool kClassFileImport::FRestoreRow(const QString& pLine)
 
     // A look-up below may read rows this restore wrote before: they are in first.
     const bool uniqueName = BlockKind == 4 && Methodology != nullptr && Methodology->cObjDataNameUniqueness(objectType);
-    if (RestoreMode == 0 || BlockKind == 1 || (RestoreMode == 2 && (BlockKind == 2 || uniqueName)))
+    if (BlockKind == 1 || (RestoreMode == 2 && (BlockKind == 2 || uniqueName)))
         FFlushInserts();
     if (RestoreMode == 0) {
         FCheckRowInProject(table);
         decision = FRowAction(table, 0);
+        // A later row of the same id reads the row as this one leaves it.
+        if (decision != 2)
+            FKeptRows.remove(FIdKey(oldId));
         if (BlockKind == 1) {
             const QString name = kfgGetUniqueName(QueryAux, QStringLiteral("SELECT Name FROM dbDatabase WHERE DatabaseID <> :Id"),
                                                   kfgDecodeLineBreaks(FUnquote(FValue(QStringLiteral("Name")))),
@@ -804,6 +895,8 @@ bool kClassFileImport::FRunImportPass(const QString& pTarget)
     std::function<void(int)> enterBlock = [&](int pMarker) {
         // The block's rows are in before the next block reads or refers to them.
         FFlushInserts();
+        FKeptRows.clear();
+        FKeptParents.clear();
         showCount(true);
         if (pMarker == 8) {
             BlockKind = 9;
@@ -941,6 +1034,9 @@ bool kClassFileImport::cImport_ProjectData(int pMode, const QString& pTarget)
             ProgressBar->setValue(0);
             ProgressBar->setVisible(true);
         }
+        FAhead.clear();
+        FKeptRows.clear();
+        FKeptParents.clear();
         if (!Reader.cRewind())
             return false;
         try {

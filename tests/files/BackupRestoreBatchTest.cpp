@@ -228,4 +228,120 @@ TEST_P(BackupRestoreBatch, RowTheDatabaseRefusesIsReportedBeforeALaterMalformedR
 
 FILES_INSTANTIATE(BackupRestoreBatch);
 
+// The ids of the block's rows in the order the file lists them.
+QStringList idsInFile(const QString& pFileName, const char* pMarker)
+{
+    QStringList ids;
+    QFile file(pFileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return ids;
+    const QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n');
+    const int header = int(lines.indexOf(QRegularExpression(QStringLiteral("^") + QLatin1String(pMarker) + QStringLiteral(".*"))));
+    for (int i = header + 2; header >= 0 && i < lines.size() && !lines[i].startsWith(u'<'); ++i)
+        if (!lines[i].trimmed().isEmpty())
+            ids << lines[i].section(QChar(0x00A4), 0, 0).remove(u'\'');
+    return ids;
+}
+
+// A restore with the file's ids into the project as the backup left it but for damage: every
+// second relationship occurrence and IT project row gone (more than a batch of each), every
+// object renamed. pUpdate restores over the rows that are there too.
+class KeepIdsRestore : public BackupRestoreBatch
+{
+protected:
+    void damage()
+    {
+        Original = Source->snapshot();
+        Occurrences = idsInFile(FileName, "<<HEADER_CONNECTOROCC>>");
+        ASSERT_EQ(Occurrences.size(), 2 + kMany - 1);
+        for (int i = 0; i < Occurrences.size(); i += 2)
+            ASSERT_TRUE(Source->exec(QStringLiteral("DELETE FROM dbConnectorOcc WHERE ConnectorOccID = ?"), {Occurrences[i]}));
+        for (int i = 1; i < Connectors.size(); i += 2)
+            ASSERT_TRUE(Source->exec(QStringLiteral("DELETE FROM dbProject WHERE ProjectID = ?"), {Connectors[i]}));
+        ASSERT_TRUE(Source->exec(QStringLiteral("UPDATE dbObject SET Name = 'changed', Description = NULL WHERE GroupID IN "
+                                                "(SELECT GroupID FROM dbGroup WHERE DatabaseID = ?)"),
+                                 {Ids.Project}));
+    }
+
+    bool restore(bool pUpdate, kClassFileImport& pImport)
+    {
+        pImport.cSetQueries(Source->Query.get(), Source->QueryAux.get(), &Source->Methodology);
+        pImport.HoldMessages = true;
+        pImport.InsertMissing = true;
+        pImport.UpdateExisting = pUpdate;
+        pImport.RestoreRight = true;
+        return pImport.cFile_Open(FileName) && pImport.cImport_ProjectData(0, QStringLiteral("0"));
+    }
+
+    QString Original;
+    QStringList Occurrences;
+};
+
+TEST_P(KeepIdsRestore, OverTheProjectPutsBackEveryRowAsTheFileHasIt)
+{
+    damage();
+    kClassFileImport import;
+    ASSERT_TRUE(restore(true, import)) << import.LastErrorText.toStdString();
+    // Every row is the file's again, the hard names and texts byte for byte.
+    EXPECT_EQ(Source->snapshot(), Original);
+    EXPECT_EQ(Source->count(QStringLiteral("dbObject"), QStringLiteral("Name = ? AND Description = ?"), {kHardName, kHardText}),
+              (kMany - 6) / 97 + 1);
+    // Each object was updated, each occurrence and IT project row written (anew or over itself).
+    EXPECT_EQ(import.RestoredRows[3], 3 + kMany);
+    EXPECT_EQ(import.RestoredRows[7], 1 + kMany - 1);
+    if (GetParam() == DbBackend::SQLite)
+        EXPECT_EQ(import.RestoredRows[6], 2 + kMany - 1);
+    EXPECT_TRUE(import.HeldMessages.isEmpty()) << import.HeldMessages.join(u'\n').toStdString();
+}
+
+TEST_P(KeepIdsRestore, MissingRowsOnlyLeavesTheRowsThatAreThere)
+{
+    damage();
+    const QString names = QStringLiteral("SELECT Name AS v FROM dbObject WHERE GroupID IN (SELECT GroupID FROM dbGroup WHERE DatabaseID = ?)");
+    const QStringList renamed = values(names, Ids.Project);
+    kClassFileImport import;
+    ASSERT_TRUE(restore(false, import)) << import.LastErrorText.toStdString();
+    // The missing half is back; the objects that were there keep what the user gave them.
+    EXPECT_EQ(import.RestoredRows[3], 0);
+    EXPECT_EQ(import.RestoredRows[6], int((Occurrences.size() + 1) / 2));
+    EXPECT_EQ(import.RestoredRows[7], int(Connectors.size() / 2));
+    for (const QString& id : std::as_const(Occurrences))
+        EXPECT_EQ(Source->count(QStringLiteral("dbConnectorOcc"), QStringLiteral("ConnectorOccID = ?"), {id}), 1) << id.toStdString();
+    for (const QString& id : std::as_const(Connectors))
+        EXPECT_EQ(Source->count(QStringLiteral("dbProject"), QStringLiteral("ProjectID = ?"), {id}), 1) << id.toStdString();
+    EXPECT_EQ(values(names, Ids.Project), renamed);
+    EXPECT_EQ(Source->count(QStringLiteral("dbObject"), QStringLiteral("Name = ?"), {kHardName}), 0);
+}
+
+TEST_P(KeepIdsRestore, RowOfAnotherProjectBeyondTheFirstBatchIsNamedAndNothingStays)
+{
+    damage();
+    // Row 542 of the relationship occurrences (one that is there) now belongs to another
+    // project's relationship.
+    const SampleIds other = makeSampleProject(*Source, QStringLiteral("Beta"));
+    const int row = 542;
+    const QString moved = Occurrences[row - 1];
+    ASSERT_TRUE(Source->exec(QStringLiteral("UPDATE dbConnectorOcc SET ConnectorID = ? WHERE ConnectorOccID = ?"), {other.Flow, moved}));
+    ASSERT_EQ(Source->count(QStringLiteral("dbConnectorOcc"), QStringLiteral("ConnectorID = ?"), {other.Flow}), 2);
+    QFile file(FileName);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n');
+    const int line = int(lines.indexOf(QRegularExpression(QStringLiteral("^'") + QRegularExpression::escape(moved) + QStringLiteral("'.*")))) + 1;
+    ASSERT_GT(line, 0);
+
+    const QString before = Source->snapshot();
+    kClassFileImport import;
+    EXPECT_FALSE(restore(true, import));
+    EXPECT_EQ(import.LastErrorText,
+              QStringLiteral("The backup could not be restored; nothing was changed.\r\n\r\nBlock <<HEADER_CONNECTOROCC>>, row %1 "
+                             "(line %2 of the file):\r\nThe row %3 of dbConnectorOcc belongs to another project; a restore "
+                             "with the file's ids only writes the rows of its own project")
+                  .arg(row)
+                  .arg(line)
+                  .arg(moved));
+    EXPECT_EQ(Source->snapshot(), before);
+}
+
+FILES_INSTANTIATE(KeepIdsRestore);
+
 }  // namespace
