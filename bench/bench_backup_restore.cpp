@@ -246,7 +246,8 @@ BENCHMARK(BM_BackupBigProject)->Unit(benchmark::kMillisecond)->Iterations(3);
 bool writeBackup(BigProject& pBig)
 {
     kClassFile file;
-    return pBig.Problem.isEmpty()
+    // From the project as built: a merge before it left its models twice in the working copy.
+    return pBig.Problem.isEmpty() && pBig.reset()
            && file.cExport_ProjectData(pBig.Query.get(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
                                        nullptr, pBig.Project, pBig.FileName);
 }
@@ -329,6 +330,8 @@ void BM_RestoreBigProjectMariaDb(benchmark::State& state)
 }
 BENCHMARK(BM_RestoreBigProjectMariaDb)->Arg(kBigObjects)->Arg(kBigObjects / 5)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The merge still looks up the target's objects of a shared type once per object, which grows
+// with the square of the project: it runs at 2,000 and 1,000 objects, where a run ends in minutes.
 // The other two modes: keeping the file's ids (into a repository without the project, every row
 // new) and merging into a project that holds every object already (each object of a type shared
 // by name is looked up, found and taken; the models, occurrences and relationships come in anew).
@@ -339,7 +342,8 @@ std::string otherModeProblem(OtherMode pMode, const BigProject& pBig, const kCla
 {
     const int objects = pMode == OtherMode::KeepIds ? pBig.ObjectCount : 0;
     if (pImport.RestoredRows[3] != objects || pImport.RestoredRows[6] != 2 * pBig.ObjectCount)
-        return "the restore wrote another number of objects or relationship occurrences";
+        return "the restore wrote another number of objects or relationship occurrences: "
+               + std::to_string(pImport.RestoredRows[3]) + " and " + std::to_string(pImport.RestoredRows[6]);
     return {};
 }
 
@@ -489,13 +493,13 @@ void BM_RestoreMerge(benchmark::State& state)
 {
     restoreOtherModeSqlite(state, OtherMode::Merge);
 }
-BENCHMARK(BM_RestoreMerge)->Arg(kBigObjects)->Arg(kBigObjects / 5)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_RestoreMerge)->Arg(kBigObjects / 5)->Arg(kBigObjects / 10)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_RestoreMergeMariaDb(benchmark::State& state)
 {
     restoreOtherModeMariaDb(state, OtherMode::Merge);
 }
-BENCHMARK(BM_RestoreMergeMariaDb)->Arg(kBigObjects)->Arg(kBigObjects / 5)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_RestoreMergeMariaDb)->Arg(kBigObjects / 5)->Arg(kBigObjects / 10)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The same restore as the restore dialog runs it: progress bar and count labels on screen.
 void BM_RestoreBigProjectShown(benchmark::State& state)
