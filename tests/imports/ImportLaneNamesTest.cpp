@@ -9,7 +9,6 @@
 #include "TableSource.h"
 
 #include "diagram/comTObj.h"
-#include "platform/AdoTransaction.h"
 #include "repository/kfgRecords.h"
 
 #include <QSqlQuery>
@@ -34,21 +33,6 @@ kImportElement lane(int pIndex, const QString& pName)
 QString carril(int pIndex)
 {
     return QStringLiteral("Carril O'Brien \\ %1").arg(pIndex);
-}
-
-bool place(AdoConnection& pConnection, TfrmModel* pWindow, importtest::TableSource& pSource,
-           kClassImportPlacement::eDialect pDialect, QString& pFailure)
-{
-    kClassImportPlacement placement(pDialect);
-    placement.Source = &pSource;
-    placement.RuleSizes = false;
-    placement.ModelWindow = [pWindow] { return pWindow; };
-    AdoTransaction transaction(pConnection);
-    const bool placed = placement.cRun();
-    pFailure = placement.FailureText;
-    if (placed)
-        transaction.cCommit();
-    return placed;
 }
 
 }  // namespace
@@ -101,7 +85,7 @@ TEST_P(LaneNamesOn, LanesFindTheObjectsALookUpPerLaneFinds)
     for (int i = 0; i < int(names.size()); ++i)
         source.Lanes.push_back(lane(i, names[i]));
     QString failure;
-    ASSERT_TRUE(place(*w.services().pConnection, window, source, dialect, failure)) << failure.toStdString();
+    ASSERT_TRUE(importtest::placeTables(*w.services().pConnection, window, source, dialect, failure)) << failure.toStdString();
 
     std::vector<const comTObj*> lanes;
     for (const comTObj* o : window->cObjects())
