@@ -116,6 +116,7 @@ void TfrmModel::cBatchEnd()
         if (!cBatchFlush())
             kfgLogError(QStringLiteral("The rows of ") + cBatchRefusedID() + QStringLiteral(" were refused"));
         FBatchTexts.clear();
+        FNames.reset();
     }
 }
 

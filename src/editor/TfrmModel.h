@@ -188,6 +188,17 @@ public:
     // occurrence or connector id it was queued under, and the rows after it are dropped.
     bool cBatchFlush();
     QString cBatchRefusedID() const;
+    // The object of the repository group that an element of the type and name would become an
+    // occurrence of, as kfgFindRepositoryObject finds it ("0" when none; pName takes the stored
+    // name). While a batch is open the names of a type are read once and kept up with the
+    // objects the batch creates, so a look-up costs no statement. False when the queued rows had
+    // to be written first and one was refused; raises AdoError as the look-up does.
+    bool cBatchFindObject(int pObjectType, QString& pName, QString& pObjectID);
+    // The name of an object created in the open batch was written anew.
+    void cBatchNameChanged(const QString& pObjectID, int pObjectType, const QString& pName);
+    // True when a look-up (pReuse) and the creation of an object of the type would read nothing:
+    // names written behind the window's back need not be written before them.
+    bool cBatchNamesKnown(int pObjectType, bool pReuse) const;
 
     // True when some connector of the window starts or ends at the object.
     static bool FObjectHasConnectors(const TfrmModel* pWindow, const comTObj* pObject);
@@ -1047,6 +1058,15 @@ private:
     // Shared, not unique: the queue's type is complete only in the services' own file.
     std::shared_ptr<FactoryQueue> FQueue;
     FactoryQueue& FQueued();
+    // The names of the types of unique names, read once a batch (kept until the batch ends).
+    struct FactoryNames;
+    std::shared_ptr<FactoryNames> FNames;
+    FactoryNames& FNamed();
+    // The silent name-uniqueness check of a new object, from the names kept while a batch is
+    // open; false when the queued rows had to be written first and one was refused.
+    bool FBatchNameCheck(QString& pName, const comTObj* pObject);
+    // A new object's row was queued: the names kept see it.
+    void FBatchNamesCreated(const comTObj* pObject);
     // The rows the creation services would write at once, queued while a batch is open.
     void FQueueObject(const comTObj* pObject, const QString& pIdentifier, const QString& pDescription,
                       const QString& pUser, const QString& pMachine, const QPoint& pCorner);

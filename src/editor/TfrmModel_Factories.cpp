@@ -157,11 +157,13 @@ comTObj* TfrmModel::FObjCreateNew(eObjType pObjectType, eObjType pOccType, const
         if (!pName.isEmpty()) {
             object->cName = pName;
             factoryNameAutoBreak(object.get());
-            // The check reads the objects of the type: those queued must be there.
-            if (FBatch > 0 && services->Methodology.cObjDataNameUniqueness(qint32(pObjectType)) && !cBatchFlush())
-                return nullptr;
             QString name = object->cName;
-            kfgNameUniquenessCheck(query, name, object.get());
+            if (FBatch > 0 && services->Methodology.cObjDataNameUniqueness(qint32(pObjectType))) {
+                if (!FBatchNameCheck(name, object.get()))
+                    return nullptr;
+            } else {
+                kfgNameUniquenessCheck(query, name, object.get());
+            }
             object->cName = name;
         }
         if (!pIdentifier.isEmpty())
@@ -188,7 +190,8 @@ comTObj* TfrmModel::FObjCreateNew(eObjType pObjectType, eObjType pOccType, const
         }
 
         // Definition and first occurrence belong together: both rows or neither.
-        const bool written = FBatch > 0 ? (FQueueObject(object.get(), pIdentifier, pDescription, factoryUser(), factoryMachine(), corner), true)
+        const bool written = FBatch > 0 ? (FQueueObject(object.get(), pIdentifier, pDescription, factoryUser(), factoryMachine(), corner),
+                                           FBatchNamesCreated(object.get()), true)
                                         : kfgRunInTransaction(query, [&] {
             return kfgInsertObject(query, object->cObjectID, object->cGroupID, object->cName, int(object->cObjectType()),
                                    pIdentifier, pDescription, factoryUser(), factoryMachine(),
@@ -405,10 +408,8 @@ comTObj* TfrmModel::FObjCreateAtPoint(eObjType pOccType, const QPoint& pCentre, 
         QString name = pName;
         QString found = QStringLiteral("0");
         try {
-            if (FBatch > 0 && !cBatchFlush())
+            if (services && !cBatchFindObject(int(definitionType), name, found))
                 return nullptr;
-            if (services)
-                found = kfgFindRepositoryObject(&services->qryAux2, FRepositoryGroupID(), int(definitionType), name);
         } catch (const AdoError& error) {
             // A look-up that failed creates nothing: a new object would double one that exists.
             kfgLogError(error.message());

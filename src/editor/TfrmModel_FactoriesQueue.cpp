@@ -2,10 +2,14 @@
 
 #include "diagram/comTCxn.h"
 #include "diagram/comTObj.h"
+#include "editor/kfgNameUniqueness.h"
+#include "core/kClassMainServices.h"
 #include "platform/AdoQuery.h"
 #include "repository/kfgBatch.h"
 #include "repository/kfgRecordRows.h"
 #include "repository/kfgRecords.h"
+#include "util/kClassNameKeys.h"
+#include "util/kfgText.h"
 
 #include <QHash>
 
@@ -176,4 +180,152 @@ bool TfrmModel::FQueueSubtype(const comTObj* pObject, int pSubtype)
         return false;
     FQueue->Subtypes.append({pObject->cObjectID, pSubtype});
     return true;
+}
+
+namespace {
+
+// Two ids the server may take for one: its comparisons may ignore case and trailing blanks.
+bool factoryMaybeSame(const QString& pA, const QString& pB)
+{
+    return QString::compare(pA.trimmed(), pB.trimmed(), Qt::CaseInsensitive) == 0;
+}
+
+}  // namespace
+
+// Each look-up by name of an import read every object of the type again, after writing the
+// queue: on a server, statements that grew with the lanes and nodes. While a batch is open the
+// names of a type are read once and the objects the batch creates join them, so the look-ups
+// find exactly what they would have read. Where the engine's order would decide between two
+// rows of one key, or a row may count where the server compares ids loosely, the names are
+// forgotten and read again.
+struct TfrmModel::FactoryNames
+{
+    using Key = std::pair<int, QString>;
+    // The objects of a type in a repository group (look-ups for reuse) and in a project (the
+    // uniqueness check), each as its statement read them, with those created since.
+    QHash<Key, kClassNameKeys> InGroup, InProject;
+    // The project of each group, as stored.
+    QHash<QString, QString> ProjectOf;
+
+    // A row of the type joins the names of pWhere (none when pWhere is null).
+    static void Join(QHash<Key, kClassNameKeys>& pNames, int pType, const QString* pWhere, const QString& pName,
+                     const QString& pID)
+    {
+        for (auto it = pNames.begin(); it != pNames.end();) {
+            bool keep = true;
+            if (it.key().first == pType) {
+                if (!pWhere || pWhere->isEmpty())
+                    keep = false;
+                else if (it.key().second == *pWhere)
+                    keep = it->cAddUnique(pName, pID);
+                else
+                    keep = !factoryMaybeSame(it.key().second, *pWhere);
+            }
+            it = keep ? std::next(it) : pNames.erase(it);
+        }
+    }
+};
+
+TfrmModel::FactoryNames& TfrmModel::FNamed()
+{
+    if (!FNames)
+        FNames = std::make_shared<FactoryNames>();
+    return *FNames;
+}
+
+bool TfrmModel::cBatchFindObject(int pObjectType, QString& pName, QString& pObjectID)
+{
+    kClassMainServices* services = kfgMainServices();
+    AdoQuery* query = services ? &services->qryAux2 : nullptr;
+    const QString group = FRepositoryGroupID();
+    if (FBatch == 0 || !query || kfgObjectTypeNeverShared(pObjectType)) {
+        pObjectID = kfgFindRepositoryObject(query, group, pObjectType, pName);
+        return true;
+    }
+    FactoryNames& names = FNamed();
+    const FactoryNames::Key key{pObjectType, group};
+    auto found = names.InGroup.find(key);
+    if (found == names.InGroup.end()) {
+        // The look-up must see the objects still queued.
+        if (!cBatchFlush())
+            return false;
+        kClassNameKeys rows;
+        if (!kfgReadRepositoryObjects(query, group, pObjectType, rows)) {
+            // Read again to fail as the look-up does.
+            pObjectID = kfgLookupRepositoryObject(query, group, pObjectType, pName);
+            return true;
+        }
+        found = names.InGroup.insert(key, std::move(rows));
+    }
+    const kClassNameKeys::Row* row = found->cFirst(kfgGetTextKey(pName));
+    pObjectID = row ? row->ID : QStringLiteral("0");
+    if (row)
+        pName = row->Name;
+    return true;
+}
+
+bool TfrmModel::FBatchNameCheck(QString& pName, const comTObj* pObject)
+{
+    AdoQuery* query = cQuery();
+    FactoryNames& names = FNamed();
+    bool refused = false;
+    kfgNameUniquenessCheckIn(
+        pName, pObject,
+        [&] {
+            const auto found = names.ProjectOf.constFind(pObject->cGroupID);
+            if (found != names.ProjectOf.constEnd())
+                return *found;
+            const QString project = kfgNameUniqueGroupProject(query, pObject->cGroupID);
+            names.ProjectOf.insert(pObject->cGroupID, project);
+            return project;
+        },
+        [&](const QString& pProject) -> const kClassNameKeys* {
+            const FactoryNames::Key key{int(pObject->cObjectType()), pProject};
+            const auto found = names.InProject.constFind(key);
+            if (found != names.InProject.constEnd())
+                return &*found;
+            // The check must see the objects still queued.
+            if (!cBatchFlush()) {
+                refused = true;
+                return nullptr;
+            }
+            kClassNameKeys rows;
+            if (!kfgNameUniqueRowsRead(query, pObject, false, pProject, rows))
+                return nullptr;
+            return &*names.InProject.insert(key, std::move(rows));
+        });
+    return !refused;
+}
+
+void TfrmModel::FBatchNamesCreated(const comTObj* pObject)
+{
+    if (!FNames || !pObject)
+        return;
+    const int type = int(pObject->cObjectType());
+    FactoryNames::Join(FNames->InGroup, type, &pObject->cGroupID, pObject->cName, pObject->cObjectID);
+    const auto project = FNames->ProjectOf.constFind(pObject->cGroupID);
+    FactoryNames::Join(FNames->InProject, type, project != FNames->ProjectOf.constEnd() ? &*project : nullptr,
+                       pObject->cName, pObject->cObjectID);
+}
+
+void TfrmModel::cBatchNameChanged(const QString& pObjectID, int pObjectType, const QString& pName)
+{
+    if (!FNames)
+        return;
+    for (QHash<FactoryNames::Key, kClassNameKeys>* names : {&FNames->InGroup, &FNames->InProject}) {
+        for (auto it = names->begin(); it != names->end();)
+            it = it.key().first != pObjectType || it->cRename(pObjectID, pName) ? std::next(it) : names->erase(it);
+    }
+}
+
+bool TfrmModel::cBatchNamesKnown(int pObjectType, bool pReuse) const
+{
+    if (FBatch == 0 || !FNames)
+        return false;
+    const QString group = FRepositoryGroupID();
+    if (pReuse && !kfgObjectTypeNeverShared(pObjectType) && !FNames->InGroup.contains({pObjectType, group}))
+        return false;
+    const auto project = FNames->ProjectOf.constFind(group);
+    return project != FNames->ProjectOf.constEnd()
+           && FNames->InProject.contains({pObjectType, kfgNameUniqueProject(*project)});
 }

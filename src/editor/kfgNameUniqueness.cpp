@@ -7,6 +7,7 @@
 #include "platform/AdoQuery.h"
 #include "repository/kClassAdoParam.h"
 #include "repository/kfgRecords.h"
+#include "util/kClassNameKeys.h"
 #include "util/kfgConvert.h"
 #include "util/kfgMessages.h"
 #include "util/kfgText.h"
@@ -48,8 +49,11 @@ QString kfgNameBase(const QString& pName, bool pInteractive)
     return second < 0 ? pName : pName.left(second);
 }
 
-bool kfgNameUniquenessCheck(AdoQuery* pQuery, QString& pName, comTObj* pObject, bool pInteractive,
-                            const QString& pDatabaseID)
+namespace {
+
+// The check against the rows pRows gives when they are needed (null: they could not be read).
+bool nameUniqueCheck(QString& pName, comTObj* pObject, bool pInteractive,
+                     const std::function<const kClassNameKeys*()>& pRows)
 {
     pName = pName.trimmed();
     if (pObject == nullptr)
@@ -60,48 +64,24 @@ bool kfgNameUniquenessCheck(AdoQuery* pQuery, QString& pName, comTObj* pObject, 
     const kClassMethodology* methodology = pObject->cMethodology();
     if (methodology == nullptr || !methodology->cObjDataNameUniqueness(qint32(pObject->cObjectType())))
         return true;
-    if (pQuery == nullptr)
-        return false;
     try {
         QString base = kfgNameBase(pName, pInteractive);
-        kClassAdoParam param(pQuery);
-        const QString sql = (pInteractive ? QStringLiteral("SELECT Name, ObjectID") : QStringLiteral("SELECT Name"))
-                            + QStringLiteral(" FROM dbObject") + QStringLiteral(" WHERE ObjectID<>:ObjectID")
-                            + QStringLiteral(" AND ") + QStringLiteral(" ObjectType=:ObjectType")
-                            + QStringLiteral(" AND ")
-                            + QStringLiteral(" GroupID IN (SELECT DISTINCT GroupID FROM dbGroup WHERE DatabaseID=:DatabaseID)");
-        if (!param.cSetSQL_Generic(sql) || !param.cSetParamString(QStringLiteral("ObjectID"), pObject->cObjectID, false)
-            || !param.cSetParamString(QStringLiteral("DatabaseID"), pDatabaseID, false)
-            || !param.cSetParamInteger(QStringLiteral("ObjectType"), int(pObject->cObjectType())) || !param.cOpen())
+        const kClassNameKeys* rows = pRows();
+        if (rows == nullptr)
             return false;
-        // The rows' keys once; each new candidate is compared against all of them again.
-        struct Row
-        {
-            QString name, id, key;
-        };
-        std::vector<Row> rows;
-        for (pQuery->First(); !pQuery->Eof(); pQuery->Next()) {
-            Row row;
-            row.name = pQuery->FieldByName(QStringLiteral("Name"))->AsString();
-            if (pInteractive)
-                row.id = pQuery->FieldByName(QStringLiteral("ObjectID"))->AsString();
-            row.key = kfgGetTextKey(row.name);
-            rows.push_back(std::move(row));
-        }
         QString candidate = base;
         QString key = kfgGetTextKey(candidate);
         bool firstMatch = true;
         int counter = 0;
         bool ask = pInteractive;
-        for (size_t i = 0; i < rows.size(); ++i) {
-            if (rows[i].key != key)
-                continue;
+        // Each new candidate is compared against all the rows again.
+        for (const kClassNameKeys::Row* row = rows->cFirst(key); row != nullptr; row = rows->cFirst(key)) {
             if (ask) {
                 if (kfgIsNullID(pObject->cChildModelID)) {
                     const int answer = kfgConfirmYesNoCancel(kNameUniqueAsk, 0);
                     if (answer == 0) {
-                        pName = rows[i].name;
-                        pObject->cObjectID = rows[i].id;
+                        pName = row->Name;
+                        pObject->cObjectID = row->ID;
                         return true;
                     }
                     if (answer == 2) {
@@ -113,13 +93,12 @@ bool kfgNameUniquenessCheck(AdoQuery* pQuery, QString& pName, comTObj* pObject, 
             }
             if (firstMatch) {
                 // The stored form wins over the typed one.
-                base = rows[i].name;
+                base = row->Name;
                 firstMatch = false;
             }
             ++counter;
             candidate = nameUniqueSuffixed(base, counter);
             key = kfgGetTextKey(candidate);
-            i = size_t(-1);  // the scan starts again at the first row
         }
         pName = candidate;
         return true;
@@ -129,20 +108,77 @@ bool kfgNameUniquenessCheck(AdoQuery* pQuery, QString& pName, comTObj* pObject, 
     }
 }
 
+}  // namespace
+
+bool kfgNameUniqueRowsRead(AdoQuery* pQuery, const comTObj* pObject, bool pInteractive, const QString& pDatabaseID,
+                           kClassNameKeys& pRows)
+{
+    if (pQuery == nullptr || pObject == nullptr)
+        return false;
+    kClassAdoParam param(pQuery);
+    const QString sql = (pInteractive ? QStringLiteral("SELECT Name, ObjectID") : QStringLiteral("SELECT Name"))
+                        + QStringLiteral(" FROM dbObject") + QStringLiteral(" WHERE ObjectID<>:ObjectID")
+                        + QStringLiteral(" AND ") + QStringLiteral(" ObjectType=:ObjectType")
+                        + QStringLiteral(" AND ")
+                        + QStringLiteral(" GroupID IN (SELECT DISTINCT GroupID FROM dbGroup WHERE DatabaseID=:DatabaseID)");
+    if (!param.cSetSQL_Generic(sql) || !param.cSetParamString(QStringLiteral("ObjectID"), pObject->cObjectID, false)
+        || !param.cSetParamString(QStringLiteral("DatabaseID"), pDatabaseID, false)
+        || !param.cSetParamInteger(QStringLiteral("ObjectType"), int(pObject->cObjectType())) || !param.cOpen())
+        return false;
+    for (pQuery->First(); !pQuery->Eof(); pQuery->Next())
+        pRows.cAdd(pQuery->FieldByName(QStringLiteral("Name"))->AsString(),
+                   pInteractive ? pQuery->FieldByName(QStringLiteral("ObjectID"))->AsString() : QString());
+    return true;
+}
+
+bool kfgNameUniquenessCheck(AdoQuery* pQuery, QString& pName, comTObj* pObject, bool pInteractive,
+                            const QString& pDatabaseID)
+{
+    kClassNameKeys rows;
+    return nameUniqueCheck(pName, pObject, pInteractive, [&]() -> const kClassNameKeys* {
+        return kfgNameUniqueRowsRead(pQuery, pObject, pInteractive, pDatabaseID, rows) ? &rows : nullptr;
+    });
+}
+
+QString kfgNameUniqueGroupProject(AdoQuery* pQuery, const QString& pGroupID)
+{
+    return nameUniqueProjectOf(pQuery, pGroupID);
+}
+
+QString kfgNameUniqueProject(const QString& pGroupProject)
+{
+    if (pGroupProject.isEmpty() && kfgExplorerServices() != nullptr)
+        return kfgExplorerServices()->ProcessExplorer.ProjectID;
+    return pGroupProject;
+}
+
 bool kfgNameUniquenessCheck(AdoQuery* pQuery, QString& pName, const comTObj* pObject)
 {
+    if (pQuery == nullptr) {
+        pName = pName.trimmed();
+        return false;
+    }
+    kClassNameKeys rows;
+    return kfgNameUniquenessCheckIn(
+        pName, pObject, [&] { return nameUniqueProjectOf(pQuery, pObject->cGroupID); },
+        [&](const QString& pProject) -> const kClassNameKeys* {
+            return kfgNameUniqueRowsRead(pQuery, pObject, false, pProject, rows) ? &rows : nullptr;
+        });
+}
+
+bool kfgNameUniquenessCheckIn(QString& pName, const comTObj* pObject, const std::function<QString()>& pGroupProject,
+                              const std::function<const kClassNameKeys*(const QString& pProject)>& pRows)
+{
     pName = pName.trimmed();
-    if (pQuery == nullptr || pObject == nullptr)
+    if (pObject == nullptr)
         return false;
     // A type whose names need not be unique leaves the name as it is: no look-up of the project.
     const kClassMethodology* methodology = pObject->cMethodology();
     if (methodology == nullptr || !methodology->cObjDataNameUniqueness(qint32(pObject->cObjectType())))
         return false;
-    QString project = nameUniqueProjectOf(pQuery, pObject->cGroupID);
-    if (project.isEmpty() && kfgExplorerServices() != nullptr)
-        project = kfgExplorerServices()->ProcessExplorer.ProjectID;
+    const QString project = kfgNameUniqueProject(pGroupProject());
     const QString typed = pName;
     // The silent mode never writes into the object.
-    kfgNameUniquenessCheck(pQuery, pName, const_cast<comTObj*>(pObject), false, project);
+    nameUniqueCheck(pName, const_cast<comTObj*>(pObject), false, [&] { return pRows(project); });
     return pName != typed;
 }

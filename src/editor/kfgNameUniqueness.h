@@ -2,8 +2,11 @@
 
 #include <QString>
 
+#include <functional>
+
 class AdoQuery;
 class comTObj;
+class kClassNameKeys;
 
 // The name-uniqueness check of object definitions. Object types of the methodology may demand
 // that no two objects of the type in one project share a name (names compared by their text
@@ -28,3 +31,23 @@ bool kfgNameUniquenessCheck(AdoQuery* pQuery, QString& pName, comTObj* pObject, 
 // that of the object's group, or the explorer's current project when the group is unknown. True
 // when the name was given a suffix.
 bool kfgNameUniquenessCheck(AdoQuery* pQuery, QString& pName, const comTObj* pObject);
+
+// The project of the group as stored, whose objects the silent check compares against; empty
+// when the group is unknown. Raises AdoError when the read fails.
+QString kfgNameUniqueGroupProject(AdoQuery* pQuery, const QString& pGroupID);
+
+// The project the silent check compares in, for the group's project as stored: the explorer's
+// current project when that is empty.
+QString kfgNameUniqueProject(const QString& pGroupProject);
+
+// Adds the names the check compares the object's against (the project's objects of its type but
+// itself; their ids in the interactive mode) to pRows, in the order read; false when the read
+// failed.
+bool kfgNameUniqueRowsRead(AdoQuery* pQuery, const comTObj* pObject, bool pInteractive, const QString& pDatabaseID,
+                           kClassNameKeys& pRows);
+
+// The silent check with what it reads given by the caller, who may keep it between checks:
+// pGroupProject the project of the object's group as stored, pRows the names of the project
+// (null when they could not be read). Each is asked only when the check needs it.
+bool kfgNameUniquenessCheckIn(QString& pName, const comTObj* pObject, const std::function<QString()>& pGroupProject,
+                              const std::function<const kClassNameKeys*(const QString& pProject)>& pRows);

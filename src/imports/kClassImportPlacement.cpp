@@ -320,12 +320,13 @@ kClassImportPlacement::eCreated kClassImportPlacement::FCreateElement(TfrmModel*
     const int zorder = FLayerTop(int(occType)) + 1;
     if (RuleOccurrence && methodology.cObjDataNameUniqueness(pElement.ObjectType)) {
         QString name = pElement.Name;
-        // The look-up must see the objects still queued.
-        if (!pWindow->cBatchFlush())
+        QString objectID;
+        if (!pWindow->cBatchFindObject(pElement.ObjectType, name, objectID))
             return eCreated::Failed;
-        const QString objectID =
-            kfgFindRepositoryObject(&services->qryAux2, pWindow->FRepositoryGroupID(), pElement.ObjectType, name);
         if (objectID != QStringLiteral("0")) {
+            // The occurrence reads the object as stored: the names kept must be written first.
+            if (!FCaptionNames.empty() && !FCaptionNamesWrite())
+                return eCreated::FailedTold;
             pControl = pWindow->FOccurrenceCreateScaled(objectID, occType, centre, pElement.Width, pElement.Height,
                                                         pLaneSize, TColor(pColor), zorder);
             FLayerTopNote(pControl);
@@ -454,9 +455,11 @@ bool kClassImportPlacement::FImportContainers(bool pPools)
                 centreY = element.Y + halfHeader;
             }
             comTObj* control = nullptr;
-            if (FCreateElement(window, element, centreX, centreY, header, int(placementFileColor(element.FillColor)), 0,
-                               control)
-                == eCreated::Failed) {
+            const eCreated created = FCreateElement(window, element, centreX, centreY, header,
+                                                    int(placementFileColor(element.FillColor)), 0, control);
+            if (created == eCreated::FailedTold)
+                return false;
+            if (created == eCreated::Failed) {
                 FFail(pPools ? QStringLiteral("el pool") : QStringLiteral("la lane"), element.Name, element.Id);
                 return false;
             }
@@ -490,9 +493,10 @@ bool kClassImportPlacement::FImportObjects()
             if (!Source->cGetNode(i, element))
                 continue;
             // The creation of an object of a type whose names are unique reads the names of the
-            // objects of its type: it finds those kept so far already written.
+            // objects of its type, unless the window knows them: it finds those kept so far
+            // already written.
             if (!FCaptionNames.empty() && methodology.cObjDataNameUniqueness(element.ObjectType)
-                && !FCaptionNamesWrite())
+                && !window->cBatchNamesKnown(element.ObjectType, RuleOccurrence) && !FCaptionNamesWrite())
                 return false;
             FPositionTransform(element.ElementKind, element.X, element.Y, element.Width, element.Height);
             if (Dialect == eDialect::BPMN && element.ObjectType == 10 && RuleSizes) {
@@ -509,6 +513,8 @@ bool kClassImportPlacement::FImportObjects()
                 FCreateElement(window, element, centreX, centreY, 0, color, element.LoopType, control);
             if (created == eCreated::Refused)
                 continue;
+            if (created == eCreated::FailedTold)
+                return false;
             if (created == eCreated::Failed) {
                 FFail(QStringLiteral("el objeto"), element.Name, element.Id);
                 return false;
@@ -523,6 +529,7 @@ bool kClassImportPlacement::FImportObjects()
                     && kClassMethodology::cIsCaptionOutside(qint32(control->cObjOccType))) {
                     FCaptionNames.push_back({control->cObjectID, element.Name, element.Id});
                     control->cName = element.Name;
+                    window->cBatchNameChanged(control->cObjectID, int(control->cObjectType()), element.Name);
                     if (int(FCaptionNames.size()) >= kfgBatchRows && !FCaptionNamesWrite())
                         return false;
                 }

@@ -137,7 +137,8 @@ public:
     int ConnectorsCreated = 0;
 
 private:
-    enum class eCreated { Refused, NewObject, NewOccurrence, Failed };
+    // FailedTold: failed, FailureText names the element that did.
+    enum class eCreated { Refused, NewObject, NewOccurrence, Failed, FailedTold };
     // The top z-order of each drawing layer, found once when the run starts and kept up as the
     // run adds objects, as the window's creation services would find it among all objects
     // (objects at 0 do not count): a new object goes on top of its layer.

@@ -13,6 +13,7 @@ class AdoConnection;
 class AdoQuery;
 class QComboBox;
 class kClassAdoParam;
+class kClassNameKeys;
 
 // Record functions of the repository: small statements that other subsystems run on a query
 // component the caller lends. Each leaves the query open on the last result it read. None lets
@@ -147,6 +148,11 @@ QString kfgGetObjectTypeDescription(AdoQuery* pQuery, int pObjectType);
 // "not found" would make the caller create a second object of the name.
 QString kfgFindRepositoryObject(AdoQuery* pQuery, const QString& pRepositoryId, int pObjectType, QString& pName);
 QString kfgLookupRepositoryObject(AdoQuery* pQuery, const QString& pRepositoryId, int pObjectType, QString& pName);
+// True for the types kfgFindRepositoryObject never finds an object of (never shared by name).
+bool kfgObjectTypeNeverShared(int pObjectType);
+// Adds the objects of the type in the repository group to pRows, in the order the look-ups above
+// read them; false when the read failed (pRows may hold some).
+bool kfgReadRepositoryObjects(AdoQuery* pQuery, const QString& pRepositoryId, int pObjectType, kClassNameKeys& pRows);
 // Any group of the project, skipping the default name; "VIMO EMPTY STRRING" when none.
 QString kfgFindNamedDatabaseObject(AdoQuery* pQuery, const QString& pDatabaseId, int pObjectType,
                                    const QString& pDefaultName, QString& pName);

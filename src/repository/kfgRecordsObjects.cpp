@@ -3,6 +3,7 @@
 #include "platform/AdoError.h"
 #include "platform/AdoQuery.h"
 #include "repository/kRecordsShared.h"
+#include "util/kClassNameKeys.h"
 #include "util/kfgMessages.h"
 #include "util/kfgText.h"
 
@@ -142,28 +143,56 @@ QString kfgGetObjectTypeDescription(AdoQuery* pQuery, int pObjectType)
     }
 }
 
-QString kfgFindRepositoryObject(AdoQuery* pQuery, const QString& pRepositoryId, int pObjectType, QString& pName)
+bool kfgObjectTypeNeverShared(int pObjectType)
 {
     // Activities, events, decisions and the logical operators are never shared by name.
     for (const int type : {11, 13, 15, 90, 91, 92}) {
         if (pObjectType == type)
-            return QStringLiteral("0");
+            return true;
     }
+    return false;
+}
+
+QString kfgFindRepositoryObject(AdoQuery* pQuery, const QString& pRepositoryId, int pObjectType, QString& pName)
+{
+    if (kfgObjectTypeNeverShared(pObjectType))
+        return QStringLiteral("0");
     return kfgLookupRepositoryObject(pQuery, pRepositoryId, pObjectType, pName);
+}
+
+bool kfgReadRepositoryObjects(AdoQuery* pQuery, const QString& pRepositoryId, int pObjectType, kClassNameKeys& pRows)
+{
+    if (!pQuery)
+        return false;
+    try {
+        if (!kfgQueryOpen(pQuery,
+                          QStringLiteral("SELECT Name, ObjectID FROM dbObject WHERE ObjectType=:ObjectType AND  "
+                                         "GroupID=:RepositoryID"),
+                          {{QStringLiteral("ObjectType"), pObjectType}, {QStringLiteral("RepositoryID"), pRepositoryId}}))
+            return false;
+        const int count = pQuery->RecordCount();
+        pQuery->First();
+        for (int row = 0; row < count; ++row) {
+            pRows.cAdd(readText(pQuery, 0), readText(pQuery, 1));
+            pQuery->Next();
+        }
+        return true;
+    } catch (...) {
+        return false;
+    }
 }
 
 QString kfgLookupRepositoryObject(AdoQuery* pQuery, const QString& pRepositoryId, int pObjectType, QString& pName)
 {
-    const QString none = QStringLiteral("0");
     if (!pQuery)
-        return none;
-    try {
-        if (kfgQueryOpen(pQuery,
-                         QStringLiteral("SELECT Name, ObjectID FROM dbObject WHERE ObjectType=:ObjectType AND  "
-                                        "GroupID=:RepositoryID"),
-                         {{QStringLiteral("ObjectType"), pObjectType}, {QStringLiteral("RepositoryID"), pRepositoryId}}))
-            return firstByKey(pQuery, kfgGetTextKey(pName), 1, 0, pName, none);
-    } catch (...) {
+        return QStringLiteral("0");
+    kClassNameKeys rows;
+    if (kfgReadRepositoryObjects(pQuery, pRepositoryId, pObjectType, rows)) {
+        const kClassNameKeys::Row* found = rows.cFirst(kfgGetTextKey(pName));
+        if (!found)
+            return QStringLiteral("0");
+        pName = found->Name;
+        return found->ID;
     }
     // Not "not found": the importer would make a second object of the name.
     throw AdoError(QStringLiteral("no se pudo buscar el objeto ") + kfgTextOneLine(pName)

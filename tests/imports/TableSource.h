@@ -69,11 +69,12 @@ private:
     }
 };
 
-// Places the tables into the window as the BPMN import does, in one transaction kept when the
-// run succeeds; false with the placement's failure text.
-inline bool placeBpmnTables(AdoConnection& pConnection, TfrmModel* pWindow, TableSource& pSource, QString& pFailure)
+// Places the tables into the window as the import of the dialect does, in one transaction kept
+// when the run succeeds; false with the placement's failure text.
+inline bool placeTables(AdoConnection& pConnection, TfrmModel* pWindow, TableSource& pSource,
+                        kClassImportPlacement::eDialect pDialect, QString& pFailure)
 {
-    kClassImportPlacement placement(kClassImportPlacement::eDialect::BPMN);
+    kClassImportPlacement placement(pDialect);
     placement.Source = &pSource;
     placement.RuleSizes = false;
     placement.ModelWindow = [pWindow] { return pWindow; };
@@ -83,6 +84,11 @@ inline bool placeBpmnTables(AdoConnection& pConnection, TfrmModel* pWindow, Tabl
     if (placed)
         transaction.cCommit();
     return placed;
+}
+
+inline bool placeBpmnTables(AdoConnection& pConnection, TfrmModel* pWindow, TableSource& pSource, QString& pFailure)
+{
+    return placeTables(pConnection, pWindow, pSource, kClassImportPlacement::eDialect::BPMN, pFailure);
 }
 
 }  // namespace importtest
