@@ -289,8 +289,10 @@ TEST_P(KeepIdsRestore, OverTheProjectPutsBackEveryRowAsTheFileHasIt)
     // Each object was updated, each occurrence and IT project row written (anew or over itself).
     EXPECT_EQ(import.RestoredRows[3], 3 + kMany);
     EXPECT_EQ(import.RestoredRows[7], 1 + kMany - 1);
-    if (GetParam() == DbBackend::SQLite)
+    // The server reports an update that leaves a row as it was as no row written.
+    if (GetParam() == DbBackend::SQLite) {
         EXPECT_EQ(import.RestoredRows[6], 2 + kMany - 1);
+    }
     EXPECT_TRUE(import.HeldMessages.isEmpty()) << import.HeldMessages.join(u'\n').toStdString();
 }
 
