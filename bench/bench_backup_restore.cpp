@@ -284,24 +284,34 @@ void BM_RestoreBigProject(benchmark::State& state)
 }
 BENCHMARK(BM_RestoreBigProject)->Arg(kBigObjects)->Arg(kBigObjects / 5)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The backup written, the server's target and the statement counter ready; false when a
+// benchmark cannot run (it has failed then).
+bool mariaDbRestoreReady(benchmark::State& state, BigProject& pBig, MariaDbTarget& pTarget,
+                         const BenchStatementCounter& pCounter)
+{
+    if (!writeBackup(pBig)) {
+        vimoBenchFail(state, "no backup to restore: " + pBig.Problem.toStdString());
+        return false;
+    }
+    if (!pTarget.Problem.isEmpty()) {
+        vimoBenchFail(state, pTarget.Problem.toStdString());
+        return false;
+    }
+    if (!pCounter.ready()) {
+        vimoBenchFail(state, "the statement counter cannot reach the server");
+        return false;
+    }
+    return true;
+}
+
 // The same backup restored with new ids into a MariaDB repository.
 void BM_RestoreBigProjectMariaDb(benchmark::State& state)
 {
     BigProject& big = bigProject(int(state.range(0)));
     MariaDbTarget& target = mariaDbTarget();
-    if (!writeBackup(big)) {
-        vimoBenchFail(state, "no backup to restore");
-        return;
-    }
-    if (!target.Problem.isEmpty()) {
-        vimoBenchFail(state, target.Problem.toStdString());
-        return;
-    }
     BenchStatementCounter counter;
-    if (!counter.ready()) {
-        vimoBenchFail(state, "the statement counter cannot reach the server");
+    if (!mariaDbRestoreReady(state, big, target, counter))
         return;
-    }
     double statements = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -422,19 +432,9 @@ void restoreOtherModeMariaDb(benchmark::State& state, OtherMode pMode)
 {
     BigProject& big = bigProject(int(state.range(0)), kNameUniqueType);
     MariaDbTarget& target = mariaDbTarget();
-    if (!writeBackup(big)) {
-        vimoBenchFail(state, "no backup to restore: " + big.Problem.toStdString());
-        return;
-    }
-    if (!target.Problem.isEmpty()) {
-        vimoBenchFail(state, target.Problem.toStdString());
-        return;
-    }
     BenchStatementCounter counter;
-    if (!counter.ready()) {
-        vimoBenchFail(state, "the statement counter cannot reach the server");
+    if (!mariaDbRestoreReady(state, big, target, counter))
         return;
-    }
     PreparedExecutions executions;
     double statements = 0;
     double prepared = 0;
