@@ -393,8 +393,8 @@ void restoreOtherModeSqlite(benchmark::State& state, OtherMode pMode)
     }
 }
 
-// The prepared statements the server ran (its global Com_stmt_execute), which its `Questions`
-// leaves out: the restore binds every value, so its statements are mostly these.
+// The prepared statements the server ran (its global Com_stmt_execute), counted among its
+// `Questions` too: the restore binds every value, so its statements are mostly these.
 class PreparedExecutions
 {
 public:
