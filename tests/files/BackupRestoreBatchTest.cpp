@@ -254,10 +254,18 @@ protected:
         Original = Source->snapshot();
         Occurrences = idsInFile(FileName, "<<HEADER_CONNECTOROCC>>");
         ASSERT_EQ(Occurrences.size(), 2 + kMany - 1);
-        for (int i = 0; i < Occurrences.size(); i += 2)
-            ASSERT_TRUE(Source->exec(QStringLiteral("DELETE FROM dbConnectorOcc WHERE ConnectorOccID = ?"), {Occurrences[i]}));
-        for (int i = 1; i < Connectors.size(); i += 2)
-            ASSERT_TRUE(Source->exec(QStringLiteral("DELETE FROM dbProject WHERE ProjectID = ?"), {Connectors[i]}));
+        // Each table's rows in one statement: one each would cost the test seconds on the server.
+        const auto deleteEverySecond = [&](const QString& pTable, const QString& pColumn, const QStringList& pIds, int pFirst) {
+            QVariantList ids;
+            QStringList markers;
+            for (qsizetype i = pFirst; i < pIds.size(); i += 2) {
+                ids << pIds[i];
+                markers << QStringLiteral("?");
+            }
+            return Source->exec(QStringLiteral("DELETE FROM %1 WHERE %2 IN (%3)").arg(pTable, pColumn, markers.join(u',')), ids);
+        };
+        ASSERT_TRUE(deleteEverySecond(QStringLiteral("dbConnectorOcc"), QStringLiteral("ConnectorOccID"), Occurrences, 0));
+        ASSERT_TRUE(deleteEverySecond(QStringLiteral("dbProject"), QStringLiteral("ProjectID"), Connectors, 1));
         ASSERT_TRUE(Source->exec(QStringLiteral("UPDATE dbObject SET Name = 'changed', Description = NULL WHERE GroupID IN "
                                                 "(SELECT GroupID FROM dbGroup WHERE DatabaseID = ?)"),
                                  {Ids.Project}));
