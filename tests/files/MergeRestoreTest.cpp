@@ -259,6 +259,80 @@ TEST_P(MergeRestore, EachNameJoinsTheObjectTheTargetOrAnEarlierRowHas)
               kMany / 2 + 4 + kMany / 2 + 1 /* Clerk */ + 2 + (mariaDb ? 3 : 0));
 }
 
+// Small merges of a few roles, each into a project of its own: which rows of the file meet an
+// object an earlier row added. Whether the look-up reads an object is the database's own
+// comparison: MariaDB's ignores case, so "role" is the type's default name "Role" there.
+class SmallMerge : public ::testing::TestWithParam<DbBackend>
+{
+protected:
+    void SetUp() override
+    {
+        Repo = std::make_unique<FilesRepository>(GetParam());
+        ASSERT_TRUE(Repo->problem().isEmpty()) << Repo->problem().toStdString();
+    }
+
+    std::unique_ptr<FilesRepository> Repo;
+    PlainMessages Messages;
+};
+
+TEST_P(SmallMerge, LaterRowsMeetWhatEarlierRowsAddedAsTheDatabaseComparesNames)
+{
+    struct Case
+    {
+        QStringList InFile;
+        QStringList InTarget;
+        QStringList OnSqlite;
+        QStringList OnMariaDb;
+    };
+    const QString hard = kHardName;
+    const Case cases[] = {
+        {{QStringLiteral("role"), QStringLiteral("ROLE ")}, {}, {QStringLiteral("role")},
+         {QStringLiteral("ROLE "), QStringLiteral("role")}},
+        {{QStringLiteral("Role"), QStringLiteral("ROLE")}, {}, {QStringLiteral("ROLE"), QStringLiteral("Role")},
+         {QStringLiteral("ROLE"), QStringLiteral("Role")}},
+        {{QStringLiteral("Ann"), QStringLiteral("ANN"), QStringLiteral("ann ")}, {QStringLiteral("Role")},
+         {QStringLiteral("Ann"), QStringLiteral("Role")}, {QStringLiteral("Ann"), QStringLiteral("Role")}},
+        {{hard, hard.toLower(), hard + u' '}, {hard.toUpper()}, {hard.toUpper()}, {hard.toUpper()}},
+    };
+    AdoQuery* query = Repo->Query.get();
+    const QString u = QStringLiteral("u");
+    const QString m = QStringLiteral("m");
+    int number = 30000;
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.InFile.join(u',').toStdString());
+        const QString project = orderedId("D", ++number);
+        ASSERT_TRUE(kfgInsertDatabase(query, project, QStringLiteral("Small %1").arg(number), QString(), u, m));
+        QString repository;
+        ASSERT_TRUE(kfgGetRepositoryID(query, project, repository));
+        for (const QString& name : row.InFile)
+            ASSERT_TRUE(kfgInsertObject(query, orderedId("O", ++number), repository, name, 2, QString(), QString(), u, m, 0));
+        const QString file = QDir(vimotest::newTempDir()).filePath(QStringLiteral("small.vbk"));
+        kClassFile backup;
+        ASSERT_TRUE(backup.cExport_ProjectData(query, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                               project, file));
+        const QString into = orderedId("D", ++number);
+        ASSERT_TRUE(kfgInsertDatabase(query, into, QStringLiteral("Into %1").arg(number), QString(), u, m));
+        QString intoRepository;
+        ASSERT_TRUE(kfgGetRepositoryID(query, into, intoRepository));
+        for (const QString& name : row.InTarget)
+            ASSERT_TRUE(kfgInsertObject(query, orderedId("O", ++number), intoRepository, name, 2, QString(), QString(), u, m, 0));
+        kClassFileImport import;
+        import.cSetQueries(query, Repo->QueryAux.get(), &Repo->Methodology);
+        import.CreateNewObjects = false;
+        ASSERT_TRUE(import.cFile_Open(file)) << import.LastErrorText.toStdString();
+        ASSERT_TRUE(import.cImport_ProjectData(2, into)) << import.LastErrorText.toStdString();
+        QStringList names;
+        for (const auto& object : Repo->rows(QStringLiteral("dbObject"), kRoleType, QStringLiteral("ObjectID"), {into}))
+            names << object.at(QStringLiteral("Name")).toString();
+        names.sort();
+        QStringList expected = GetParam() == DbBackend::MariaDB ? row.OnMariaDb : row.OnSqlite;
+        expected.sort();
+        EXPECT_EQ(names, expected);
+        EXPECT_EQ(import.RestoredRows[3], int(expected.size() - row.InTarget.size()));
+    }
+}
+
 FILES_INSTANTIATE(MergeRestore);
+FILES_INSTANTIATE(SmallMerge);
 
 }  // namespace mergerestore
