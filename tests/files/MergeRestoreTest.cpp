@@ -300,22 +300,22 @@ TEST_P(SmallMerge, LaterRowsMeetWhatEarlierRowsAddedAsTheDatabaseComparesNames)
     int number = 30000;
     for (const Case& row : cases) {
         SCOPED_TRACE(row.InFile.join(u',').toStdString());
-        const QString project = orderedId("D", ++number);
-        ASSERT_TRUE(kfgInsertDatabase(query, project, QStringLiteral("Small %1").arg(number), QString(), u, m));
-        QString repository;
-        ASSERT_TRUE(kfgGetRepositoryID(query, project, repository));
-        for (const QString& name : row.InFile)
-            ASSERT_TRUE(kfgInsertObject(query, orderedId("O", ++number), repository, name, 2, QString(), QString(), u, m, 0));
+        // A project of its own holding roles of the names.
+        const auto projectOf = [&](const QStringList& pNames) {
+            const QString project = orderedId("D", ++number);
+            QString repository;
+            EXPECT_TRUE(kfgInsertDatabase(query, project, QStringLiteral("Small %1").arg(number), QString(), u, m));
+            EXPECT_TRUE(kfgGetRepositoryID(query, project, repository));
+            for (const QString& name : pNames)
+                EXPECT_TRUE(kfgInsertObject(query, orderedId("O", ++number), repository, name, 2, QString(), QString(), u, m, 0));
+            return project;
+        };
+        const QString project = projectOf(row.InFile);
         const QString file = QDir(vimotest::newTempDir()).filePath(QStringLiteral("small.vbk"));
         kClassFile backup;
         ASSERT_TRUE(backup.cExport_ProjectData(query, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
                                                project, file));
-        const QString into = orderedId("D", ++number);
-        ASSERT_TRUE(kfgInsertDatabase(query, into, QStringLiteral("Into %1").arg(number), QString(), u, m));
-        QString intoRepository;
-        ASSERT_TRUE(kfgGetRepositoryID(query, into, intoRepository));
-        for (const QString& name : row.InTarget)
-            ASSERT_TRUE(kfgInsertObject(query, orderedId("O", ++number), intoRepository, name, 2, QString(), QString(), u, m, 0));
+        const QString into = projectOf(row.InTarget);
         kClassFileImport import;
         import.cSetQueries(query, Repo->QueryAux.get(), &Repo->Methodology);
         import.CreateNewObjects = false;
