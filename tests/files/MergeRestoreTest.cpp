@@ -69,8 +69,9 @@ protected:
                 const QString connector = orderedId("C", i);
                 ASSERT_TRUE(kfgInsertConnector(query, connector, Ids.Repository, QString(), 1, object, Ids.Task, u, m));
                 ASSERT_TRUE(kfgInsertCxnOcc(query, orderedId("D", 2 * i), connector, Ids.Main, second, Ids.TaskOcc, 0, 0, 0));
-                if (i % 10 == 2)
+                if (i % 10 == 2) {
                     ASSERT_TRUE(kfgInsertCxnOcc(query, orderedId("D", 2 * i + 1), connector, Ids.Main, first, Ids.TaskOcc, 0, 0, 0));
+                }
             }
         }
         // Rows that meet an object an earlier row of the same merge added: "TWICE " joins
