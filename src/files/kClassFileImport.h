@@ -278,7 +278,7 @@ private:
     // The object of the type that the target's look-up by name finds (the type's default name
     // left out); "VIMO EMPTY STRRING" when none, or when the objects cannot be read.
     QString FFindNamedObject(int pObjectType, const QString& pDefaultName, const QString& pName);
-    void FAddNamedObject(int pObjectType, const QString& pName, const QString& pObjectId);
+    void FAddNamedObject(int pObjectType, const QString& pName, const QString& pObjectId, bool pDefaultNamed);
     QHash<QString, QStringList> FColumns;
     QHash<QString, QHash<QString, QString>> FColumnByUpperName;  // by table
     QHash<QString, QHash<QString, int>> FColumnTypes;            // kColumnType by table and column

@@ -820,7 +820,7 @@ bool kClassFileImport::FRestoreRow(const QString& pLine)
         FSetValue(QStringLiteral("Name"), FTextValue(name));
         decision = found != kSentinel ? 2 : 0;
         if (decision == 0)
-            FAddNamedObject(objectType, name, newId);
+            FAddNamedObject(objectType, name, newId, name == defaultName);
     } else {
         const QString idField = S(rule.IdField);
         FSetValue(idField, FTextValue(FGuidInsert(oldId, BlockKind, kSentinel)));
@@ -924,12 +924,13 @@ QString kClassFileImport::FFindNamedObject(int pObjectType, const QString& pDefa
     return kSentinel;
 }
 
-void kClassFileImport::FAddNamedObject(int pObjectType, const QString& pName, const QString& pObjectId)
+void kClassFileImport::FAddNamedObject(int pObjectType, const QString& pName, const QString& pObjectId, bool pDefaultNamed)
 {
     FNamedObjects& named = FNamedByType[pObjectType];
-    // Before the first read the read itself will find it.
+    // Before the first read the read itself will find it. A name that is the default one to the
+    // letter differs from it in no comparison, so no look-up reads that object: nothing to ask.
     if (named.Read)
-        named.AddedByKey[kfgGetTextKey(pName)].append({pObjectId, -1});
+        named.AddedByKey[kfgGetTextKey(pName)].append({pObjectId, pDefaultNamed ? 0 : -1});
 }
 
 // --- repairs a batch of rows at a time ---

@@ -5,6 +5,7 @@
 #include "files/kClassFile.h"
 #include "files/kClassFileImport.h"
 #include "repository/kfgRecords.h"
+#include "support/StatementLog.h"
 #include "support/TestEnv.h"
 #include "util/kfgConvert.h"
 #include "util/kfgText.h"
@@ -173,7 +174,20 @@ TEST_P(MergeRestore, EachNameJoinsTheObjectTheTargetOrAnEarlierRowHas)
     import.cSetQueries(Repo->Query.get(), Repo->QueryAux.get(), &Repo->Methodology);
     import.CreateNewObjects = false;
     ASSERT_TRUE(import.cFile_Open(FileName)) << import.LastErrorText.toStdString();
-    ASSERT_TRUE(import.cImport_ProjectData(2, Target)) << import.LastErrorText.toStdString();
+    {
+        // The statements the merge sends do not grow with its rows: the roles are read once (and
+        // once more where a row meets an object an earlier one added), parents and duplicates go
+        // a batch at a time.
+        std::unique_ptr<vimotest::StatementLog> log;
+        if (GetParam() == DbBackend::SQLite)
+            log = std::make_unique<vimotest::StatementLog>(Repo->connection());
+        ASSERT_TRUE(import.cImport_ProjectData(2, Target)) << import.LastErrorText.toStdString();
+        if (log) {
+            EXPECT_EQ(log->starting(QStringLiteral("SELECT ObjectID, Name  FROM dbObject")).size(), 2);
+            EXPECT_EQ(log->starting(QStringLiteral("UPDATE dbModel SET ModelIDParent")).size(), 2);
+            EXPECT_EQ(log->starting(QStringLiteral("DELETE FROM dbObjectOcc")).size(), 2);
+        }
+    }
     EXPECT_TRUE(Messages.Texts.isEmpty()) << Messages.Texts.join(u'\n').toStdString();
     TargetMain = Repo->value(QStringLiteral("SELECT ModelID FROM dbModel WHERE Name = 'Main' AND GroupID IN %1").arg(kGroupsOf),
                              {Target})
