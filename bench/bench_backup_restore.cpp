@@ -493,13 +493,13 @@ void BM_RestoreMerge(benchmark::State& state)
 {
     restoreOtherModeSqlite(state, OtherMode::Merge);
 }
-BENCHMARK(BM_RestoreMerge)->Arg(kBigObjects / 5)->Arg(kBigObjects / 10)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_RestoreMerge)->Arg(kBigObjects)->Arg(kBigObjects / 5)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_RestoreMergeMariaDb(benchmark::State& state)
 {
     restoreOtherModeMariaDb(state, OtherMode::Merge);
 }
-BENCHMARK(BM_RestoreMergeMariaDb)->Arg(kBigObjects / 5)->Arg(kBigObjects / 10)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_RestoreMergeMariaDb)->Arg(kBigObjects)->Arg(kBigObjects / 5)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The same restore as the restore dialog runs it: progress bar and count labels on screen.
 void BM_RestoreBigProjectShown(benchmark::State& state)

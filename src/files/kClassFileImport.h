@@ -260,6 +260,25 @@ private:
     void FSetValue(const QString& pField, const QString& pValue);
     void FMapId(const QString& pField, int pKind);
 
+    // The target's objects of a name-shared type, read once per merge rather than once per row:
+    // the id of the first object of each name key in the order the database reads them, and the
+    // objects this merge added since, by the key of their names.
+    struct FAddedObject
+    {
+        QString Id;
+        int Visible = -1;  // whether the type's look-up would read it; -1 not asked yet
+    };
+    struct FNamedObjects
+    {
+        bool Read = false;
+        QHash<QString, QString> FirstByKey;
+        QHash<QString, QList<FAddedObject>> AddedByKey;
+    };
+    QHash<int, FNamedObjects> FNamedByType;
+    // The object of the type that the target's look-up by name finds (the type's default name
+    // left out); "VIMO EMPTY STRRING" when none, or when the objects cannot be read.
+    QString FFindNamedObject(int pObjectType, const QString& pDefaultName, const QString& pName);
+    void FAddNamedObject(int pObjectType, const QString& pName, const QString& pObjectId, bool pDefaultNamed);
     QHash<QString, QStringList> FColumns;
     QHash<QString, QHash<QString, QString>> FColumnByUpperName;  // by table
     QHash<QString, QHash<QString, int>> FColumnTypes;            // kColumnType by table and column

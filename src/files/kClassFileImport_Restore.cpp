@@ -28,6 +28,8 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <functional>
+
 #include <sqlite3.h>
 
 using kBackupBlocks::kMarkers;
@@ -738,9 +740,9 @@ bool kClassFileImport::FRestoreRow(const QString& pLine)
             FFail(QStringLiteral("The object type %1 is not a number").arg(FValue(QStringLiteral("ObjectType")).left(20)));
     }
 
-    // A look-up below may read rows this restore wrote before: they are in first.
-    const bool uniqueName = BlockKind == 4 && Methodology != nullptr && Methodology->cObjDataNameUniqueness(objectType);
-    if (BlockKind == 1 || (RestoreMode == 2 && (BlockKind == 2 || uniqueName)))
+    // A look-up below may read rows this restore wrote before: they are in first. The objects
+    // shared by name are read once and kept (FFindNamedObject).
+    if (BlockKind == 1 || (RestoreMode == 2 && BlockKind == 2))
         FFlushInserts();
     if (RestoreMode == 0) {
         FCheckRowInProject(table);
@@ -793,16 +795,14 @@ bool kClassFileImport::FRestoreRow(const QString& pLine)
         const QString defaultName = Methodology->cObjDataDefaultName(objectType, false);
         QString found = kSentinel;
         if (!CreateNewObjects && noChild) {
-            QString lookupName = name;
-            found = kfgFindNamedDatabaseObject(QueryAux, TargetDatabaseID, objectType, defaultName, lookupName);
+            found = FFindNamedObject(objectType, defaultName, name);
             if (found.isEmpty() || found == QLatin1String("0"))
                 found = kSentinel;
         } else {
             // The same lookup as above: an object that still has its type's default name is taken
             // by no one, so sharing that name is no clash.
             const auto taken = [&](const QString& pName) {
-                QString lookupName = pName;
-                const QString found = kfgFindNamedDatabaseObject(QueryAux, TargetDatabaseID, objectType, defaultName, lookupName);
+                const QString found = FFindNamedObject(objectType, defaultName, pName);
                 return !found.isEmpty() && found != QLatin1String("0") && found != kSentinel;
             };
             if (taken(name)) {
@@ -815,9 +815,12 @@ bool kClassFileImport::FRestoreRow(const QString& pLine)
                 }
             }
         }
-        FSetValue(QStringLiteral("ObjectID"), FTextValue(FGuidInsert(oldId, 4, found)));
+        const QString newId = FGuidInsert(oldId, 4, found);
+        FSetValue(QStringLiteral("ObjectID"), FTextValue(newId));
         FSetValue(QStringLiteral("Name"), FTextValue(name));
         decision = found != kSentinel ? 2 : 0;
+        if (decision == 0)
+            FAddNamedObject(objectType, name, newId, name == defaultName);
     } else {
         const QString idField = S(rule.IdField);
         FSetValue(idField, FTextValue(FGuidInsert(oldId, BlockKind, kSentinel)));
@@ -847,15 +850,145 @@ bool kClassFileImport::FRestoreRow(const QString& pLine)
     return FWriteRow(table, decision);
 }
 
+// --- objects shared by name ---
+
+namespace {
+
+const QString kNamedObjectsSql = QStringLiteral(
+    "SELECT ObjectID, Name  FROM dbObject  WHERE ObjectType=:ObjectType AND  GroupID IN (SELECT DISTINCT GroupID FROM "
+    "dbGroup WHERE DatabaseID=:DatabaseID) AND  Name<>:DefaultName");
+
+}  // namespace
+
+QString kClassFileImport::FFindNamedObject(int pObjectType, const QString& pDefaultName, const QString& pName)
+{
+    FNamedObjects& named = FNamedByType[pObjectType];
+    const kSqlParams params{{QStringLiteral("ObjectType"), pObjectType},
+                            {QStringLiteral("DatabaseID"), TargetDatabaseID},
+                            {QStringLiteral("DefaultName"), pDefaultName}};
+    if (!named.Read) {
+        // The read sees every object this restore wrote before, so it knows none it added.
+        FFlushInserts();
+        named = FNamedObjects();
+        try {
+            if (!kfgQueryOpen(QueryAux, kNamedObjectsSql, params))
+                return kSentinel;
+            QueryAux->First();
+            for (int row = 0, count = QueryAux->RecordCount(); row < count; ++row, QueryAux->Next()) {
+                const QString key = kfgGetTextKey(QueryAux->Fields(1)->AsString());
+                if (!named.FirstByKey.contains(key))
+                    named.FirstByKey.insert(key, QueryAux->Fields(0)->AsString());
+            }
+        } catch (...) {
+            // As each look-up before: one that cannot read finds nothing, and the next one reads.
+            named.FirstByKey.clear();
+            return kSentinel;
+        }
+        named.Read = true;
+    }
+    const QString key = kfgGetTextKey(pName);
+    const auto first = named.FirstByKey.constFind(key);
+    if (first != named.FirstByKey.constEnd())
+        return first.value();
+    const auto added = named.AddedByKey.find(key);
+    if (added == named.AddedByKey.end())
+        return kSentinel;
+    // Whether the look-up reads an object this restore added (its group in the project, its name
+    // not the default one) is the database's to say, in its own comparison: asked once for each.
+    // An added object never shares its key with one the look-up reads, so which comes first
+    // among them is no question.
+    QStringList unasked;
+    for (const FAddedObject& object : std::as_const(*added))
+        if (object.Visible < 0)
+            unasked.append(object.Id);
+    if (!unasked.isEmpty()) {
+        FFlushInserts();
+        QSet<QString> visible;
+        try {
+            kfgBatchReadIn(QueryAux, kNamedObjectsSql + QStringLiteral(" AND ObjectID IN ({IN})"), kfgBatchValues(unasked),
+                           [&](AdoQuery& pRecord) {
+                               if (kfgGetTextKey(pRecord.Fields(1)->AsString()) == key)
+                                   visible.insert(FIdKey(pRecord.Fields(0)->AsString()));
+                           },
+                           params);
+        } catch (...) {
+            return kSentinel;
+        }
+        for (FAddedObject& object : *added)
+            if (object.Visible < 0)
+                object.Visible = visible.contains(FIdKey(object.Id)) ? 1 : 0;
+    }
+    for (const FAddedObject& object : std::as_const(*added))
+        if (object.Visible == 1)
+            return object.Id;
+    return kSentinel;
+}
+
+void kClassFileImport::FAddNamedObject(int pObjectType, const QString& pName, const QString& pObjectId, bool pDefaultNamed)
+{
+    FNamedObjects& named = FNamedByType[pObjectType];
+    // Before the first read the read itself will find it. A name that is the default one to the
+    // letter differs from it in no comparison, so no look-up reads that object: nothing to ask.
+    if (named.Read)
+        named.AddedByKey[kfgGetTextKey(pName)].append({pObjectId, pDefaultNamed ? 0 : -1});
+}
+
+// --- repairs a batch of rows at a time ---
+
+namespace {
+
+// Sets pColumn of the rows of pTable whose pIdColumn is each of pIds to the value at the same
+// place in pValues (an invalid one NULL), a batch of rows per statement. Where an id comes twice
+// the later value stays, as when each row had its own statement; pKey gives an id as the
+// database compares it. Throws AdoError as AdoQuery does.
+void FUpdateEach(AdoQuery* pQuery, const QString& pTable, const QString& pIdColumn, const QString& pColumn,
+                 const QStringList& pIds, const QVariantList& pValues, const std::function<QString(const QString&)>& pKey)
+{
+    QHash<QString, qsizetype> last;
+    for (qsizetype i = 0; i < pIds.size(); ++i)
+        last.insert(pKey(pIds.at(i)), i);
+    QList<qsizetype> rows;
+    for (qsizetype i = 0; i < pIds.size(); ++i)
+        if (last.value(pKey(pIds.at(i))) == i)
+            rows.append(i);
+    const bool sqlite = pQuery->Connection()->Driver() == AdoDriver::SQLite;
+    const int perStatement = std::min(kfgBatchRows, (sqlite ? kfgBatchMarkersSqlite : kfgBatchMarkers) / 3);
+    for (qsizetype begin = 0; begin < rows.size(); begin += perStatement) {
+        const qsizetype end = std::min(rows.size(), begin + perStatement);
+        QString cases;
+        QString in;
+        for (qsizetype r = begin; r < end; ++r) {
+            const QString n = QString::number(r - begin);
+            cases += QStringLiteral(" WHEN :W%1 THEN :V%1").arg(n);
+            in += (r > begin ? QStringLiteral(", :I") : QStringLiteral(":I")) + n;
+        }
+        pQuery->SetSQL(QStringLiteral("UPDATE %1 SET %2 = CASE %3%4 END WHERE %3 IN (%5)")
+                           .arg(pTable, pColumn, pIdColumn, cases, in));
+        // Each marker is named once, so the parameters stand in the order of the markers.
+        const int count = int(end - begin);
+        if (pQuery->ParamCount() != 3 * count)
+            throw AdoError(QStringLiteral("The statement of the table %1 cannot be made").arg(pTable));
+        for (int r = 0; r < count; ++r) {
+            const qsizetype row = rows.at(begin + r);
+            pQuery->Params(2 * r)->SetValue(pIds.at(row));
+            pQuery->Params(2 * r + 1)->SetValue(pValues.at(row).isValid() ? pValues.at(row) : QVariant());
+            pQuery->Params(2 * count + r)->SetValue(pIds.at(row));
+        }
+        pQuery->ExecSQL();
+    }
+}
+
+}  // namespace
+
 void kClassFileImport::FUpdate_ModelParents()
 {
+    QVariantList parents;
     for (qsizetype i = 0; i < PendingModelIDs.size(); ++i) {
         const QString parent = RestoreMode == 0 ? PendingParentIDs.at(i) : FGuidRetrieve(PendingParentIDs.at(i), 3);
-        Query->SetSQL(QStringLiteral("UPDATE dbModel SET ModelIDParent = :Parent WHERE ModelID = :ModelID"));
-        Query->ParamByName(QStringLiteral("Parent"))->SetValue(parent.size() >= 4 ? QVariant(parent) : QVariant());
-        Query->ParamByName(QStringLiteral("ModelID"))->SetValue(PendingModelIDs.at(i));
-        Query->ExecSQL();
+        parents.append(parent.size() >= 4 ? QVariant(parent) : QVariant());
     }
+    FUpdateEach(Query, QStringLiteral("dbModel"), QStringLiteral("ModelID"), QStringLiteral("ModelIDParent"), PendingModelIDs,
+                parents, [this](const QString& pId) { return FIdKey(pId); });
     PendingModelIDs.clear();
     PendingParentIDs.clear();
     FParentsDone = true;
@@ -1002,6 +1135,7 @@ bool kClassFileImport::cImport_ProjectData(int pMode, const QString& pTarget)
     FBlock = FBlockColumns();
     FPending = FPendingInserts();
     FFailedPlace = {-1, -1};
+    FNamedByType.clear();
     bool ok = false;
     try {
         AdoTransaction transaction(*Query->Connection());
@@ -1143,14 +1277,20 @@ bool kClassFileImport::FAdjust_AfterMerge(const QString& pDatabaseId)
                                       .arg(link);
             if (!kfgQueryOpen(Query, names, {{QStringLiteral("Repo"), repositoryId}}))
                 return fail(QString());
+            QStringList models;
+            QVariantList modelNames;
             Query->First();
             for (int i = 0; i < Query->RecordCount(); ++i, Query->Next()) {
+                models.append(Query->Fields(0)->AsString());
+                // A name without text is written empty, not NULL.
                 const QString name = kfgNormalizeText(Query->Fields(1)->AsString());
-                if (kfgSQLUpdate(QueryAux, QStringLiteral("dbModel"), QStringLiteral("Name = :Name"),
-                                 QStringLiteral("ModelID = :ModelID"),
-                                 {{QStringLiteral("Name"), name}, {QStringLiteral("ModelID"), Query->Fields(0)->AsString()}})
-                    < 0)
-                    return fail(QString());
+                modelNames.append(name.isNull() ? QStringLiteral("") : name);
+            }
+            try {
+                FUpdateEach(QueryAux, QStringLiteral("dbModel"), QStringLiteral("ModelID"), QStringLiteral("Name"), models,
+                            modelNames, [this](const QString& pId) { return FIdKey(pId); });
+            } catch (const AdoError&) {
+                return fail(QString());
             }
         }
         step = QStringLiteral("remove duplicate occurrences");

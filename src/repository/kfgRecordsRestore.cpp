@@ -4,7 +4,10 @@
 #include "platform/AdoQuery.h"
 #include "repository/kClassAdoParam.h"
 #include "repository/kRecordsShared.h"
+#include "repository/kfgBatch.h"
 #include "util/kfgMessages.h"
+
+#include <QSet>
 
 #include <vector>
 
@@ -29,21 +32,17 @@ struct Occurrence
     }
 };
 
-// Connector occurrences that start or end at the occurrence; raises when the count cannot be read.
-int connectorUses(AdoQuery* pQuery, const QString& pOccurrenceId)
+// Of the occurrences pIds, those that a connector occurrence starts or ends at, read a batch at a
+// time; the database compares the ids, as a count per occurrence would.
+QSet<QString> usedByConnectors(AdoQuery* pQuery, const QStringList& pIds)
 {
-    if (!kfgQueryOpen_SS(pQuery,
-                         QStringLiteral("SELECT COUNT(*) FROM dbConnectorOcc WHERE ObjectOccIDOrigin=:OriginID OR "
-                                        "ObjectOccIDDestiny=:DestinyID"),
-                         QStringLiteral("OriginID"), pOccurrenceId, QStringLiteral("DestinyID"), pOccurrenceId))
-        throw AdoError(QStringLiteral("count of connector occurrences failed"));
-    return readInteger(pQuery, 0);
-}
-
-bool deleteOccurrence(AdoQuery* pQuery, const QString& pOccurrenceId)
-{
-    return kfgQueryExec_S(pQuery, QStringLiteral("DELETE FROM dbObjectOcc WHERE ObjectOccID=:ObjectOccID"),
-                          QStringLiteral("ObjectOccID"), pOccurrenceId) > 0;
+    QSet<QString> used;
+    kfgBatchReadIn(pQuery,
+                   QStringLiteral("SELECT o.ObjectOccID FROM dbObjectOcc o WHERE o.ObjectOccID IN ({IN}) AND (EXISTS "
+                                  "(SELECT 1 FROM dbConnectorOcc c WHERE c.ObjectOccIDOrigin = o.ObjectOccID) OR EXISTS "
+                                  "(SELECT 1 FROM dbConnectorOcc c WHERE c.ObjectOccIDDestiny = o.ObjectOccID))"),
+                   kfgBatchValues(pIds), [&](AdoQuery& pRecord) { used.insert(readText(&pRecord, 0)); });
+    return used;
 }
 
 }  // namespace
@@ -71,6 +70,15 @@ int kfgDeleteDuplicateObjOcc(AdoQuery* pListQuery, AdoQuery* pWorkQuery, const Q
                             readInteger(pListQuery, 6)});
             pListQuery->Next();
         }
+        // Only occurrences with an equal one beside them can go; deleting one changes no connector.
+        QStringList alike;
+        for (std::size_t row = 0; row < rows.size(); ++row)
+            if ((row > 0 && rows[row].sameAs(rows[row - 1])) || (row + 1 < rows.size() && rows[row].sameAs(rows[row + 1])))
+                alike.append(rows[row].Id);
+        if (alike.isEmpty())
+            return true;
+        const QSet<QString> used = usedByConnectors(pWorkQuery, alike);
+        QStringList doomed;
         bool haveReference = false;
         Occurrence reference;
         for (const Occurrence& row : rows) {
@@ -80,17 +88,19 @@ int kfgDeleteDuplicateObjOcc(AdoQuery* pListQuery, AdoQuery* pWorkQuery, const Q
                 continue;
             }
             // Of two equal occurrences the one that connectors use stays; both stay when both are used.
-            if (connectorUses(pWorkQuery, row.Id) == 0) {
-                if (!deleteOccurrence(pWorkQuery, row.Id))
-                    return false;
-                ++deleted;
-            } else if (connectorUses(pWorkQuery, reference.Id) == 0) {
-                if (!deleteOccurrence(pWorkQuery, reference.Id))
-                    return false;
-                ++deleted;
+            if (!used.contains(row.Id)) {
+                doomed.append(row.Id);
+            } else if (!used.contains(reference.Id)) {
+                doomed.append(reference.Id);
                 reference = row;
             }
         }
+        // Each goes once; one that is gone already fails the repair, as its own delete would.
+        if (kfgBatchExecIn(pWorkQuery, QStringLiteral("DELETE FROM dbObjectOcc WHERE ObjectOccID IN ({IN})"),
+                           kfgBatchValues(doomed))
+            != doomed.size())
+            return false;
+        deleted = int(doomed.size());
         return true;
     });
     return ok ? deleted : -1;
