@@ -340,8 +340,6 @@ void BM_RestoreBigProjectMariaDb(benchmark::State& state)
 }
 BENCHMARK(BM_RestoreBigProjectMariaDb)->Arg(kBigObjects)->Arg(kBigObjects / 5)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// The merge still looks up the target's objects of a shared type once per object, which grows
-// with the square of the project: it runs at 2,000 and 1,000 objects, where a run ends in minutes.
 // The other two modes: keeping the file's ids (into a repository without the project, every row
 // new) and merging into a project that holds every object already (each object of a type shared
 // by name is looked up, found and taken; the models, occurrences and relationships come in anew).
