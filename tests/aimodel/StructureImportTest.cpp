@@ -300,7 +300,7 @@ protected:
         QList<QStringList> result;
         while (query.next()) {
             QStringList row;
-            for (int i = 0; i < query.record().count(); ++i)
+            for (int i = 0, fieldCount = query.record().count(); i < fieldCount; ++i)
                 row << (query.value(i).isNull() ? QStringLiteral("NULL") : query.value(i).toString());
             result << row;
         }

@@ -148,7 +148,7 @@ QStringList WizardWorld::rows(const QString& pSql, const QList<QVariant>& pValue
     QStringList result;
     while (query.next()) {
         QStringList values;
-        for (int i = 0; i < query.record().count(); ++i)
+        for (int i = 0, fieldCount = query.record().count(); i < fieldCount; ++i)
             values << query.value(i).toString();
         result << values.join(u'|');
     }

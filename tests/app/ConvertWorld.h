@@ -210,7 +210,7 @@ struct ConvertWorld
             return {QStringLiteral("<failed>")};
         while (query.next()) {
             QStringList values;
-            for (int i = 0; i < query.record().count(); ++i)
+            for (int i = 0, fieldCount = query.record().count(); i < fieldCount; ++i)
                 values << (query.value(i).isNull() ? QStringLiteral("NULL") : query.value(i).toString());
             result << values.join(u'|');
         }

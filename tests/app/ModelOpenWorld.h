@@ -313,7 +313,7 @@ public:
             return {QStringLiteral("failed: ") + pSql};
         while (query.next()) {
             QStringList columns;
-            for (int i = 0; i < query.record().count(); ++i)
+            for (int i = 0, fieldCount = query.record().count(); i < fieldCount; ++i)
                 columns << (query.value(i).isNull() ? QStringLiteral("<null>") : query.value(i).toString());
             rows << columns.join(u'|');
         }

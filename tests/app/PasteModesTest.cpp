@@ -155,7 +155,7 @@ struct pmWorld : explorertest::World
             EXPECT_TRUE(query.exec(pSql)) << pSql.toStdString();
             while (query.next()) {
                 QStringList cells;
-                for (int i = 0; i < query.record().count(); ++i)
+                for (int i = 0, fieldCount = query.record().count(); i < fieldCount; ++i)
                     cells << query.value(i).toString();
                 lines << pPrefix + cells.join(u'|');
             }

@@ -84,7 +84,7 @@ protected:
                                    QStringLiteral("SELECT * FROM dbConnectorOcc WHERE ConnectorID='%1'")}) {
             query.exec(sql.arg(pId));
             while (query.next())
-                for (int i = 0; i < query.record().count(); ++i)
+                for (int i = 0, fieldCount = query.record().count(); i < fieldCount; ++i)
                     all += query.value(i).toString() + u'|';
         }
         return all;

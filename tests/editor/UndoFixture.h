@@ -168,7 +168,7 @@ protected:
             EXPECT_TRUE(query.exec(pSql)) << pSql.toStdString();
             while (query.next()) {
                 QStringList cells;
-                for (int i = 0; i < query.record().count(); ++i)
+                for (int i = 0, fieldCount = query.record().count(); i < fieldCount; ++i)
                     cells << (query.value(i).isNull() ? QStringLiteral("NULL") : query.value(i).toString());
                 result << pPrefix + cells.join(u'|');
             }

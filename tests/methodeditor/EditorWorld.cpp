@@ -184,7 +184,7 @@ QList<QStringList> EditorWorld::rows(const QString& pSql)
     }
     while (query.next()) {
         QStringList row;
-        for (int c = 0; c < query.record().count(); ++c)
+        for (int c = 0, fieldCount = query.record().count(); c < fieldCount; ++c)
             row << (query.isNull(c) ? QStringLiteral("<NULL>") : query.value(c).toString());
         result << row;
     }

@@ -256,7 +256,7 @@ public:
             return {QStringLiteral("failed: ") + pSql + QStringLiteral(": ") + query.lastError().text()};
         while (query.next()) {
             QStringList columns;
-            for (int i = 0; i < query.record().count(); ++i) {
+            for (int i = 0, fieldCount = query.record().count(); i < fieldCount; ++i) {
                 const QVariant value = query.value(i);
                 columns << (value.isNull()                              ? QStringLiteral("<null>")
                             : value.typeId() == QMetaType::QDateTime ? value.toDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))
