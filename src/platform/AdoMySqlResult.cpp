@@ -3,6 +3,11 @@
 #include <QByteArray>
 #include <QDate>
 #include <QDateTime>
+#include <QStringEncoder>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
 
 #include <mysql.h>
 
@@ -139,4 +144,108 @@ bool adoMySqlReadRows(void* pHandle, const QString& pSql, std::vector<AdoMySqlCo
         return false;
     }
     return true;
+}
+
+AdoMySqlRun adoMySqlExecBound(void* pStatement, const std::vector<const QVariant*>& pValues, qint64& pAffected,
+                              AdoMySqlFailure& pFailure)
+{
+    auto* statement = static_cast<MYSQL_STMT*>(pStatement);
+    const size_t count = pValues.size();
+    if (!statement || count == 0 || mysql_stmt_field_count(statement) != 0 || mysql_stmt_param_count(statement) != count)
+        return AdoMySqlRun::Left;
+    for (const QVariant* value : pValues) {
+        switch (value->typeId()) {
+        case QMetaType::UnknownType: case QMetaType::QString: case QMetaType::QByteArray: case QMetaType::Int:
+        case QMetaType::LongLong: case QMetaType::Double:
+            break;
+        default:
+            return AdoMySqlRun::Left;
+        }
+    }
+    // All the texts in one buffer, large enough from the start: the bound pointers must stay
+    // where they are until the statement has run. A text with a surrogate goes as the driver
+    // converts it (an unpaired one becomes '?'), in a buffer of its own.
+    const auto withoutSurrogates = [](const QString& pText) {
+        const ushort* unit = pText.utf16();
+        for (const ushort* end = unit + pText.size(); unit != end; ++unit)
+            if ((*unit & 0xF800) == 0xD800)
+                return false;
+        return true;
+    };
+    qsizetype utf8Size = 0;
+    QStringEncoder encoder(QStringEncoder::Utf8);
+    for (const QVariant* value : pValues)
+        if (value->typeId() == QMetaType::QString)
+            utf8Size += encoder.requiredSpace(static_cast<const QString*>(value->constData())->size());
+    std::unique_ptr<char[]> utf8(new char[size_t(std::max<qsizetype>(utf8Size, 1))]);
+    char* utf8End = utf8.get();
+    std::vector<QByteArray> converted;
+    converted.reserve(count);
+    std::vector<MYSQL_BIND> binds(count);
+    std::memset(binds.data(), 0, count * sizeof(MYSQL_BIND));
+    std::unique_ptr<my_bool[]> nulls(new my_bool[count]);
+    for (size_t i = 0; i < count; ++i) {
+        const QVariant& value = *pValues[i];
+        MYSQL_BIND& bind = binds[i];
+        // The driver's test of a null value: a null variant, a null text or byte array.
+        bool isNull = value.isNull();
+        if (value.typeId() == QMetaType::QString)
+            isNull = isNull || static_cast<const QString*>(value.constData())->isNull();
+        else if (value.typeId() == QMetaType::QByteArray)
+            isNull = isNull || static_cast<const QByteArray*>(value.constData())->isNull();
+        nulls[i] = isNull ? 1 : 0;
+        bind.is_null = &nulls[i];
+        void* data = const_cast<void*>(value.constData());
+        switch (value.typeId()) {
+        case QMetaType::QByteArray: {
+            const QByteArray* bytes = static_cast<const QByteArray*>(value.constData());
+            bind.buffer_type = MYSQL_TYPE_BLOB;
+            bind.buffer = const_cast<char*>(bytes->constData());
+            bind.buffer_length = static_cast<unsigned long>(bytes->size());
+            break;
+        }
+        case QMetaType::Int:
+            bind.buffer_type = MYSQL_TYPE_LONG;
+            bind.buffer = data;
+            bind.buffer_length = sizeof(int);
+            break;
+        case QMetaType::LongLong:
+            bind.buffer_type = MYSQL_TYPE_LONGLONG;
+            bind.buffer = data;
+            bind.buffer_length = sizeof(qint64);
+            break;
+        case QMetaType::Double:
+            bind.buffer_type = MYSQL_TYPE_DOUBLE;
+            bind.buffer = data;
+            bind.buffer_length = sizeof(double);
+            break;
+        default: {  // a text, or a value of no type (always null here)
+            bind.buffer_type = MYSQL_TYPE_STRING;
+            const QString* text = value.typeId() == QMetaType::QString ? static_cast<const QString*>(value.constData()) : nullptr;
+            if (!isNull && text && !withoutSurrogates(*text)) {
+                const QByteArray& bytes = converted.emplace_back(text->toUtf8());
+                bind.buffer = const_cast<char*>(bytes.constData());
+                bind.buffer_length = static_cast<unsigned long>(bytes.size());
+                break;
+            }
+            char* const start = utf8End;
+            if (!isNull && text)
+                utf8End = encoder.appendToBuffer(utf8End, *text);
+            bind.buffer = start;
+            bind.buffer_length = static_cast<unsigned long>(utf8End - start);
+            break;
+        }
+        }
+    }
+    const auto failed = [&] {
+        // Read as the driver reads a statement's error, so the words shown are the same.
+        pFailure = {int(mysql_stmt_errno(statement)), QString::fromLatin1(mysql_stmt_error(statement))};
+        return AdoMySqlRun::Failed;
+    };
+    if (mysql_stmt_bind_param(statement, binds.data()) != 0)
+        return failed();
+    if (mysql_stmt_execute(statement) != 0)
+        return failed();
+    pAffected = qint64(mysql_stmt_affected_rows(statement));
+    return AdoMySqlRun::Done;
 }

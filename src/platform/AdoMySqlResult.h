@@ -34,3 +34,17 @@ struct AdoMySqlFailure
 bool adoMySqlReadRows(void* pHandle, const QString& pSql, std::vector<AdoMySqlColumn>& pColumns,
                       const std::function<QString(QVariantList&&)>& pRow,
                       const std::function<void(unsigned long)>& pKill, AdoMySqlFailure& pFailure);
+
+// How adoMySqlExecBound ended.
+enum class AdoMySqlRun
+{
+    Left,    // nothing sent: the statement has a result or a value is of a kind left to Qt's driver
+    Done,    // run; pAffected holds the rows it changed
+    Failed,  // the server or the client library refused it; the reason is in pFailure
+};
+
+// Binds pValues to the prepared statement pStatement (a MYSQL_STMT* of Qt's driver) as the
+// driver binds them (texts as UTF-8, a null value as NULL) and runs it, without the driver's
+// binding by name of every value: a batch of 500 rows of a wide table binds tens of thousands.
+AdoMySqlRun adoMySqlExecBound(void* pStatement, const std::vector<const QVariant*>& pValues, qint64& pAffected,
+                              AdoMySqlFailure& pFailure);

@@ -221,6 +221,61 @@ void AdoQuery::FBindAll(QSqlQuery& pQuery, const FParsedStatement& pParsed) cons
         pQuery.bindValue(i, FBoundParam(pParsed, i, follow)->BoundValue());
 }
 
+bool AdoQuery::FBoundValues(const FParsedStatement& pParsed, std::vector<QVariant>& pConverted,
+                           std::vector<const QVariant*>& pValues) const
+{
+    // A parameter that binds as it is stored is not copied.
+    const int count = int(pParsed.Occurrences.size());
+    pConverted.reserve(size_t(count));
+    pValues.reserve(size_t(count));
+    const bool follow = FParamsFollow(pParsed);
+    for (int i = 0; i < count; ++i) {
+        const AdoParam* param = FBoundParam(pParsed, i, follow);
+        const QVariant* value = &param->Value();
+        if (!param->BindsAsStored())
+            value = &pConverted.emplace_back(param->BoundValue());
+        switch (value->typeId()) {
+        case QMetaType::UnknownType: case QMetaType::QString: case QMetaType::QByteArray: case QMetaType::Int:
+        case QMetaType::LongLong: case QMetaType::Double:
+            break;
+        default:
+            return false;
+        }
+        pValues.push_back(value);
+    }
+    return true;
+}
+
+bool AdoQuery::FExecMySql(QSqlQuery& pQuery, const FParsedStatement& pParsed)
+{
+    const QSqlResult* result = pQuery.result();
+    const QVariant handle = result ? result->handle() : QVariant();
+    // The driver hands its statement over as a MYSQL_STMT*, whose name Qt may give as the
+    // struct's (a result-giving statement comes as its MYSQL_RES* and stays with the driver).
+    if (!handle.isValid()
+        || (qstrcmp(handle.typeName(), "MYSQL_STMT*") != 0 && qstrcmp(handle.typeName(), "st_mysql_stmt*") != 0))
+        return false;
+    std::vector<QVariant> converted;
+    std::vector<const QVariant*> values;
+    if (!FBoundValues(pParsed, converted, values))
+        return false;
+    qint64 affected = 0;
+    AdoMySqlFailure failure;
+    switch (adoMySqlExecBound(*static_cast<void* const*>(handle.constData()), values, affected, failure)) {
+    case AdoMySqlRun::Left:
+        return false;
+    case AdoMySqlRun::Failed: {
+        // The driver's wording: the server's text, or its own where the server gave none.
+        const QString text = failure.Text.trimmed();
+        throw AdoError(FErrorText(failure.Number, text.isEmpty() ? QStringLiteral("QMYSQL: Unable to execute statement") : text));
+    }
+    case AdoMySqlRun::Done:
+        break;
+    }
+    mRowsAffected = static_cast<int>(affected);
+    return true;
+}
+
 bool AdoQuery::FExecSqlite(QSqlQuery& pQuery, const FParsedStatement& pParsed)
 {
     const QSqlResult* result = pQuery.result();
@@ -232,27 +287,11 @@ bool AdoQuery::FExecSqlite(QSqlQuery& pQuery, const FParsedStatement& pParsed)
     // A count the driver would refuse is left to it, and so is its message.
     if (!statement || sqlite3_bind_parameter_count(statement) != count)
         return false;
-    // The values live until the statement is reset: the texts are bound without a copy, and a
-    // parameter that binds as it is stored is not copied either.
+    // The values live until the statement is reset: the texts are bound without a copy.
     std::vector<QVariant> converted;
-    converted.reserve(size_t(count));
     std::vector<const QVariant*> values;
-    values.reserve(size_t(count));
-    const bool follow = FParamsFollow(pParsed);
-    for (int i = 0; i < count; ++i) {
-        const AdoParam* param = FBoundParam(pParsed, i, follow);
-        const QVariant* value = &param->Value();
-        if (!param->BindsAsStored())
-            value = &converted.emplace_back(param->BoundValue());
-        switch (value->typeId()) {
-        case QMetaType::UnknownType: case QMetaType::QString: case QMetaType::QByteArray: case QMetaType::Int:
-        case QMetaType::LongLong: case QMetaType::Double:
-            break;
-        default:
-            return false;
-        }
-        values.push_back(value);
-    }
+    if (!FBoundValues(pParsed, converted, values))
+        return false;
     if (sqlite3_reset(statement) != SQLITE_OK)
         return false;
     sqlite3* database = sqlite3_db_handle(statement);
@@ -426,6 +465,9 @@ void AdoQuery::ExecSQL()
             mRowsAffected = static_cast<int>(sqlite3_total_changes64(handle) - before);
             return;
         }
+        // So does the client library's on MariaDB: the driver binds every value by name.
+        if (!handle && FExecMySql(query, parsed))
+            return;
     } catch (const AdoError&) {
         parsed.Prepared.reset();
         throw;

@@ -171,6 +171,14 @@ private:
     // driver binds and runs it (one step, then the statement is reset). False, with nothing
     // run, when a value is of a kind left to the driver; throws AdoError on failure.
     bool FExecSqlite(QSqlQuery& pQuery, const FParsedStatement& pParsed);
+    // The same for a prepared statement of MariaDB without a result, through the client library;
+    // sets the rows affected.
+    bool FExecMySql(QSqlQuery& pQuery, const FParsedStatement& pParsed);
+    // The values bound at the occurrences of the parsed statement, converted where a parameter
+    // does not bind as stored (into pConverted, which holds them); false when one is of a kind
+    // left to the driver.
+    bool FBoundValues(const FParsedStatement& pParsed, std::vector<QVariant>& pConverted,
+                      std::vector<const QVariant*>& pValues) const;
 
     AdoConnection* mConnection = nullptr;
     QString mSql;

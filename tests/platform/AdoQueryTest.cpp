@@ -837,3 +837,106 @@ TEST(AdoQuerySqlite, RefusedSavepointReadsAsSQLiteSaysIt)
             << error.message().toStdString();
     }
 }
+
+// On MariaDB too a statement with parameters is bound and run by the query itself: every kind
+// of value lands as the driver's own binding lands it (bytes and nulls in a text and a binary
+// column), the rows affected are the server's, and a refused row fails with the driver's words,
+// after which the statement still works.
+TEST(AdoQueryMariaDb, OwnBindingStoresWhatTheDriverStores)
+{
+    vimotest::DbBackendConnection db(DbBackend::MariaDB);
+    ASSERT_TRUE(db.problem().isEmpty()) << db.problem().toStdString();
+    AdoQuery query(&db.connection());
+    query.SetSQL(QStringLiteral("CREATE TABLE dbValue (Way VARCHAR(40) NOT NULL, ID INTEGER NOT NULL, V TEXT, VB LONGBLOB, "
+                                "Plain VARCHAR(20), PRIMARY KEY (Way, ID))"));
+    query.ExecSQL();
+    QString unpaired = QStringLiteral("a");
+    unpaired.append(QChar(0xD800)).append(u'b');
+    const QVariant values[] = {
+        QVariant(), QVariant(QString()), QVariant(QStringLiteral("")), QVariant(QStringLiteral("Ação 😀 straße «»")),
+        QVariant(QStringLiteral("O'Brien \\' \\\\ back\\slash")), QVariant(unpaired),
+        QVariant(QString::fromUtf16(u"a\u0000b", 3)), QVariant(QString(QChar(0xDBFF))),
+        QVariant(QStringLiteral("12")), QVariant(0), QVariant(-7), QVariant(INT_MAX), QVariant(INT_MIN),
+        QVariant(qlonglong(1) << 40), QVariant(qlonglong(-1) << 62), QVariant(1.5), QVariant(-0.0), QVariant(1e300),
+        QVariant(0.1), QVariant(3.0), QVariant(QByteArray()), QVariant(QByteArray("")),
+        QVariant(QByteArray("\0\x01\xc3\xa9'\\", 6)), QVariant(true), QVariant(uint(4000000000u)), QVariant(float(0.1f)),
+        QVariant(QDate(2024, 2, 29)), QVariant(QDateTime(QDate(2024, 2, 29), QTime(13, 45, 7))),
+    };
+    QSqlQuery driver(db.connection().database());
+    ASSERT_TRUE(driver.prepare(QStringLiteral("INSERT INTO dbValue (Way, ID, V, VB, Plain) VALUES (?, ?, ?, ?, ?)")));
+    query.SetSQL(QStringLiteral("INSERT INTO dbValue (Way, ID, V, VB, Plain) VALUES (:Way, :ID, :V, :VB, :Plain)"));
+    for (int i = 0; i < int(std::size(values)); ++i) {
+        // Through the query's parameter, as the query itself would hand it to the driver.
+        AdoParam shaped(QStringLiteral("V"));
+        shaped.SetValue(values[i]);
+        driver.bindValue(0, QStringLiteral("driver"));
+        driver.bindValue(1, i);
+        driver.bindValue(2, shaped.BoundValue());
+        driver.bindValue(3, shaped.BoundValue());
+        driver.bindValue(4, QStringLiteral("p%1").arg(i));
+        ASSERT_TRUE(driver.exec()) << i << driver.lastError().text().toStdString();
+        query.FindParam(QStringLiteral("Way"))->SetValue(QStringLiteral("own"));
+        query.FindParam(QStringLiteral("ID"))->SetValue(i);
+        query.FindParam(QStringLiteral("V"))->SetValue(values[i]);
+        query.FindParam(QStringLiteral("VB"))->SetValue(values[i]);
+        query.FindParam(QStringLiteral("Plain"))->SetValue(QStringLiteral("p%1").arg(i));
+        query.ExecSQL();
+        EXPECT_EQ(query.RowsAffected(), 1) << i;
+    }
+    QSqlQuery read(db.connection().database());
+    ASSERT_TRUE(read.exec(QStringLiteral(
+        "SELECT a.ID, CONCAT_WS(' ', a.V IS NULL, HEX(a.V), a.VB IS NULL, HEX(a.VB), a.Plain),"
+        " CONCAT_WS(' ', b.V IS NULL, HEX(b.V), b.VB IS NULL, HEX(b.VB), b.Plain)"
+        " FROM dbValue a JOIN dbValue b ON a.ID = b.ID AND b.Way = 'own' WHERE a.Way = 'driver' ORDER BY a.ID")));
+    int compared = 0;
+    while (read.next()) {
+        EXPECT_EQ(read.value(2).toString().toStdString(), read.value(1).toString().toStdString()) << read.value(0).toInt();
+        ++compared;
+    }
+    EXPECT_EQ(compared, int(std::size(values)));
+
+    // Rows matched, as the server counts them for this connection (a row left as it was too).
+    query.SetSQL(QStringLiteral("UPDATE dbValue SET Plain = :Plain WHERE Way = :Way AND ID < :ID"));
+    const struct { const char* plain; int below; int rows; } updates[] = {{"x", 5, 5}, {"x", 5, 5}, {"y", 3, 3}, {"y", 0, 0}};
+    for (const auto& u : updates) {
+        query.FindParam(QStringLiteral("Plain"))->SetValue(QString::fromLatin1(u.plain));
+        query.FindParam(QStringLiteral("Way"))->SetValue(QStringLiteral("own"));
+        query.FindParam(QStringLiteral("ID"))->SetValue(u.below);
+        query.ExecSQL();
+        EXPECT_EQ(query.RowsAffected(), u.rows) << u.plain << ' ' << u.below;
+    }
+
+    // A key used twice, the key's text not plain ASCII: the driver's message, and the next row
+    // goes in.
+    const QString way = QStringLiteral("çã «»'\\");
+    driver.bindValue(0, way);
+    driver.bindValue(1, 0);
+    driver.bindValue(2, QStringLiteral("v"));
+    driver.bindValue(3, QStringLiteral("v"));
+    driver.bindValue(4, QStringLiteral("first"));
+    ASSERT_TRUE(driver.exec()) << driver.lastError().text().toStdString();
+    ASSERT_FALSE(driver.exec());
+    const QString driverText = kfgAdoErrorText(driver.lastError());
+    query.SetSQL(QStringLiteral("INSERT INTO dbValue (Way, ID, V, VB, Plain) VALUES (:Way, :ID, :V, :VB, :Plain)"));
+    query.FindParam(QStringLiteral("Way"))->SetValue(way);
+    query.FindParam(QStringLiteral("ID"))->SetValue(0);
+    query.FindParam(QStringLiteral("V"))->SetValue(QStringLiteral("v"));
+    query.FindParam(QStringLiteral("VB"))->SetValue(QStringLiteral("v"));
+    query.FindParam(QStringLiteral("Plain"))->SetValue(QStringLiteral("again"));
+    try {
+        query.ExecSQL();
+        ADD_FAILURE() << "a key used twice was written";
+    } catch (const AdoError& error) {
+        EXPECT_EQ(error.message().toStdString(), driverText.toStdString());
+    }
+    query.FindParam(QStringLiteral("ID"))->SetValue(1000);
+    query.ExecSQL();
+    EXPECT_EQ(query.RowsAffected(), 1);
+    query.SetSQL(QStringLiteral("SELECT Plain FROM dbValue WHERE Way = :Way ORDER BY ID"));
+    query.FindParam(QStringLiteral("Way"))->SetValue(way);
+    query.Open();
+    QStringList plains;
+    for (; !query.Eof(); query.Next())
+        plains << query.Fields(0)->AsString();
+    EXPECT_EQ(plains, (QStringList{QStringLiteral("first"), QStringLiteral("again")}));
+}
