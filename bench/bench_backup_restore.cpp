@@ -340,15 +340,17 @@ void BM_RestoreBigProjectMariaDb(benchmark::State& state)
 }
 BENCHMARK(BM_RestoreBigProjectMariaDb)->Arg(kBigObjects)->Arg(kBigObjects / 5)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// The other two modes: keeping the file's ids (into a repository without the project, every row
-// new) and merging into a project that holds every object already (each object of a type shared
-// by name is looked up, found and taken; the models, occurrences and relationships come in anew).
-enum class OtherMode { KeepIds, Merge };
+// The other modes: keeping the file's ids (into a repository without the project, every row
+// new), keeping them over the project itself (every row of the file updates its own: a project
+// put back as its backup has it) and merging into a project that holds every object already
+// (each object of a type shared by name is looked up, found and taken; the models, occurrences
+// and relationships come in anew).
+enum class OtherMode { KeepIds, KeepIdsOver, Merge };
 
 // Checks what the restore reports; empty when it is what the mode writes.
 std::string otherModeProblem(OtherMode pMode, const BigProject& pBig, const kClassFileImport& pImport)
 {
-    const int objects = pMode == OtherMode::KeepIds ? pBig.ObjectCount : 0;
+    const int objects = pMode == OtherMode::Merge ? 0 : pBig.ObjectCount;
     if (pImport.RestoredRows[3] != objects || pImport.RestoredRows[6] != 2 * pBig.ObjectCount)
         return "the restore wrote another number of objects or relationship occurrences: "
                + std::to_string(pImport.RestoredRows[3]) + " and " + std::to_string(pImport.RestoredRows[6]);
@@ -357,8 +359,17 @@ std::string otherModeProblem(OtherMode pMode, const BigProject& pBig, const kCla
 
 void setUpOtherMode(OtherMode pMode, kClassFileImport& pImport)
 {
-    pImport.InsertMissing = pMode == OtherMode::KeepIds;
+    pImport.InsertMissing = pMode != OtherMode::Merge;
+    pImport.UpdateExisting = pMode == OtherMode::KeepIdsOver;
+    pImport.RestoreRight = pMode == OtherMode::KeepIdsOver;
     pImport.CreateNewObjects = false;
+}
+
+// The restore's mode and target for a variant: the file's ids into the repository, or a merge
+// into pInto.
+int restoreModeOf(OtherMode pMode)
+{
+    return pMode == OtherMode::Merge ? 2 : 0;
 }
 
 void restoreOtherModeSqlite(benchmark::State& state, OtherMode pMode)
@@ -379,8 +390,8 @@ void restoreOtherModeSqlite(benchmark::State& state, OtherMode pMode)
         import.cSetQueries(big.Query.get(), big.QueryAux.get(), &big.Methodology);
         setUpOtherMode(pMode, import);
         const bool ok = import.cFile_Open(big.FileName)
-                        && import.cImport_ProjectData(pMode == OtherMode::KeepIds ? 0 : 2,
-                                                      pMode == OtherMode::KeepIds ? QStringLiteral("0") : big.Project);
+                        && import.cImport_ProjectData(restoreModeOf(pMode),
+                                                      pMode == OtherMode::Merge ? big.Project : QStringLiteral("0"));
         state.PauseTiming();
         const std::string problem = ok ? otherModeProblem(pMode, big, import) : import.LastErrorText.toStdString();
         if (!problem.empty()) {
@@ -436,6 +447,16 @@ void restoreOtherModeMariaDb(benchmark::State& state, OtherMode pMode)
     PreparedExecutions executions;
     double statements = 0;
     double prepared = 0;
+    if (pMode == OtherMode::KeepIdsOver) {
+        // The project the restore goes over, put there once, not timed.
+        kClassFileImport first;
+        first.cSetQueries(target.Query.get(), target.QueryAux.get(), &target.Methodology);
+        setUpOtherMode(OtherMode::KeepIds, first);
+        if (!first.cFile_Open(big.FileName) || !first.cImport_ProjectData(0, QStringLiteral("0"))) {
+            vimoBenchFail(state, first.LastErrorText.toStdString());
+            return;
+        }
+    }
     for (auto _ : state) {
         state.PauseTiming();
         // A merge goes into a copy of the project made with new ids, not timed.
@@ -455,8 +476,7 @@ void restoreOtherModeMariaDb(benchmark::State& state, OtherMode pMode)
         kClassFileImport import;
         import.cSetQueries(target.Query.get(), target.QueryAux.get(), &target.Methodology);
         setUpOtherMode(pMode, import);
-        const bool ok = import.cFile_Open(big.FileName)
-                        && import.cImport_ProjectData(pMode == OtherMode::KeepIds ? 0 : 2, into);
+        const bool ok = import.cFile_Open(big.FileName) && import.cImport_ProjectData(restoreModeOf(pMode), into);
         state.PauseTiming();
         statements = counter.count();
         prepared = executions.count();
@@ -465,12 +485,14 @@ void restoreOtherModeMariaDb(benchmark::State& state, OtherMode pMode)
             vimoBenchFail(state, problem);
             break;
         }
-        if (!target.removeProject(pMode == OtherMode::KeepIds ? big.Project : into)) {
+        if (pMode != OtherMode::KeepIdsOver && !target.removeProject(pMode == OtherMode::KeepIds ? big.Project : into)) {
             vimoBenchFail(state, target.Problem.toStdString());
             break;
         }
         state.ResumeTiming();
     }
+    if (pMode == OtherMode::KeepIdsOver && !target.removeProject(big.Project))
+        vimoBenchFail(state, target.Problem.toStdString());
     state.counters["statements"] = statements;
     state.counters["prepared"] = prepared;
 }
@@ -486,6 +508,18 @@ void BM_RestoreKeepIdsMariaDb(benchmark::State& state)
     restoreOtherModeMariaDb(state, OtherMode::KeepIds);
 }
 BENCHMARK(BM_RestoreKeepIdsMariaDb)->Arg(kBigObjects)->Arg(kBigObjects / 5)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_RestoreKeepIdsOver(benchmark::State& state)
+{
+    restoreOtherModeSqlite(state, OtherMode::KeepIdsOver);
+}
+BENCHMARK(BM_RestoreKeepIdsOver)->Arg(kBigObjects)->Arg(kBigObjects / 5)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_RestoreKeepIdsOverMariaDb(benchmark::State& state)
+{
+    restoreOtherModeMariaDb(state, OtherMode::KeepIdsOver);
+}
+BENCHMARK(BM_RestoreKeepIdsOverMariaDb)->Arg(kBigObjects)->Arg(kBigObjects / 5)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_RestoreMerge(benchmark::State& state)
 {

@@ -3,6 +3,7 @@
 #include "files/kClassFileReader.h"
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -200,8 +201,10 @@ private:
     {
         bool Exists = false;
         QString Project;
+        int Count = 0;  // the rows of the table with the id
     };
     QHash<QString, FKeptRow> FKeptRows;        // by FIdKey of the block's own ids
+    int FRowMatches = 0;                       // the rows the look-up found for the current row's id
     QHash<QString, QString> FKeptParents;      // project by FIdKey of the parents' ids
     // Lines read ahead of the pass, given back by FRead_Line first.
     QStringList FAhead;
@@ -229,19 +232,23 @@ private:
     bool FWriteRow(const QString& pTable, int pDecision);
     // Runs one row's statement with its values; true when it wrote one row.
     bool FExecRow(const QString& pSql, const QString& pTable, const QList<QVariant>& pValues);
-    // New rows wait here and go to the database a batch at a time (a round trip per row costs a
-    // server more than the row); each keeps its row and line of the file for a failure's message.
-    struct FPendingInserts
+    // New rows, or on MariaDB updates of existing ones, wait here and go to the database a batch
+    // at a time (a round trip per row costs a server more than the row); each keeps its row and
+    // line of the file for a failure's message.
+    struct FPendingRows
     {
+        bool Update = false;  // updates of rows by key (values: the columns', then the key)
         QString Table;
-        QString InsertSql;  // the statement of one row, for finding the row that fails
+        QString RowSql;  // the statement of one row, for finding the row that fails
         QStringList Columns;
+        QString KeyColumn;
+        QSet<QString> Keys;  // of updates, by FIdKey
         QList<QVariantList> Rows;
         QList<QPair<int, int>> Places;  // row of the block, line of the file
     };
-    // Writes the waiting rows. Throws as one row's insert would, with FFailedPlace set to the row
-    // that failed.
-    void FFlushInserts();
+    // Writes the waiting rows. Throws as one row's statement would, with FFailedPlace set to the
+    // row that failed.
+    void FFlushRows();
     // Before a failure is reported: the waiting rows go in too, so that a row before the failing
     // one that the database refuses is the one reported, as when each row went alone.
     void FFlushBeforeFailure();
@@ -290,7 +297,7 @@ private:
     // Rows the last methodology statement changed; -1 when the database refused it.
     int FMethodRowsAffected = 0;
     bool FParentsDone;
-    FPendingInserts FPending;
+    FPendingRows FPending;
     // Row of the block and line of the file of the row being restored, and of the waiting row
     // that failed (-1 none).
     QPair<int, int> FRowPlace{0, 0};

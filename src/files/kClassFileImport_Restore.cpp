@@ -379,8 +379,8 @@ bool kClassFileImport::FWriteRow(const QString& pTable, int pDecision)
                 value = FBindTyped(block.Types.at(i), columns.at(i), FieldValues.at(i));
             values.append(value);
         }
-        if (FPending.Table != pTable || FPending.InsertSql != block.InsertSql)
-            FFlushInserts();
+        if (FPending.Update || FPending.Table != pTable || FPending.RowSql != block.InsertSql)
+            FFlushRows();
         // A server that is not strict refuses NULL in such a column only in an insert of one
         // row (in one of many it writes the column's default instead): such a row goes alone.
         // On SQLite a statement is no round trip, and one prepared row at a time is faster than
@@ -389,24 +389,29 @@ bool kClassFileImport::FWriteRow(const QString& pTable, int pDecision)
         for (int i = 0; i < FieldCount && !alone; ++i)
             alone = block.NotNull.at(i) && !values.at(i).isValid();
         if (alone) {
-            FFlushInserts();
+            FFlushRows();
             return FExecRow(block.InsertSql, pTable, values);
         }
         if (FPending.Rows.isEmpty()) {
             FPending.Table = pTable;
-            FPending.InsertSql = block.InsertSql;
+            FPending.RowSql = block.InsertSql;
             FPending.Columns = columns;
         }
         FPending.Rows.append(values);
         FPending.Places.append(FRowPlace);
         if (FPending.Rows.size() >= FInsertBatchRows(int(FPending.Columns.size())))
-            FFlushInserts();
+            FFlushRows();
         // An insert that the database takes writes its one row.
         return true;
     } else {
         // A row of the file may update one it inserted before.
-        FFlushInserts();
+        if (!FPending.Update)
+            FFlushRows();
         QStringList assignments;
+        QStringList assigned;
+        // On SQLite a statement is no round trip: each row goes alone, as it always did. So does
+        // a row that sets NULL where the column refuses it (the server's own words for it).
+        bool alone = Query->Connection()->Driver() != AdoDriver::MariaDB;
         for (int i = 1; i < FieldCount; ++i) {
             const QString& value = FieldValues.at(i);
             const bool empty = value.isEmpty() || value == QLatin1String("''");
@@ -415,13 +420,40 @@ bool kClassFileImport::FWriteRow(const QString& pTable, int pDecision)
                     || columns.at(i).compare(QLatin1String("ModelIDAlloc"), Qt::CaseInsensitive) == 0))
                 continue;
             assignments.append(QStringLiteral("%1 = :p%2").arg(columns.at(i)).arg(i));
+            assigned.append(columns.at(i));
             values.append(empty ? QVariant() : FBindTyped(block.Types.at(i), columns.at(i), value));
+            alone = alone || (block.NotNull.at(i) && !values.constLast().isValid());
         }
         if (assignments.isEmpty())
             return false;
         values.append(key);
-        return FExecRow(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = :p0").arg(pTable, assignments.join(QStringLiteral(", ")), columns.at(0)),
-                        pTable, values);
+        const QString sql =
+            QStringLiteral("UPDATE %1 SET %2 WHERE %3 = :p0").arg(pTable, assignments.join(QStringLiteral(", ")), columns.at(0));
+        // The look-up found the row once: its update matches that one row, which is what counts
+        // it as restored. A key held by more rows goes alone and counts as it always did.
+        const QString idKey = FIdKey(key);
+        alone = alone || FRowMatches != 1;
+        if (alone) {
+            FFlushRows();
+            return FExecRow(sql, pTable, values);
+        }
+        // A row updated twice in a batch would be updated once, by either.
+        if (FPending.Table != pTable || FPending.RowSql != sql || FPending.Keys.contains(idKey))
+            FFlushRows();
+        if (FPending.Rows.isEmpty()) {
+            FPending.Update = true;
+            FPending.Table = pTable;
+            FPending.RowSql = sql;
+            FPending.Columns = assigned;
+            FPending.KeyColumn = columns.at(0);
+        }
+        FPending.Rows.append(values);
+        FPending.Places.append(FRowPlace);
+        FPending.Keys.insert(idKey);
+        // The flush writes its rows in batches of inserts of its own.
+        if (FPending.Rows.size() >= kfgBatchRows)
+            FFlushRows();
+        return true;
     }
 }
 
@@ -437,17 +469,20 @@ bool kClassFileImport::FExecRow(const QString& pSql, const QString& pTable, cons
     return Query->RowsAffected() == 1;
 }
 
-void kClassFileImport::FFlushInserts()
+void kClassFileImport::FFlushRows()
 {
     if (FPending.Rows.isEmpty())
         return;
-    FPendingInserts pending;
+    FPendingRows pending;
     std::swap(pending, FPending);
     try {
         QList<kfgBatchColumn> columns;
         for (const QString& column : pending.Columns)
             columns.append({column, ftUnknown});
-        kfgBatchInsert(Query, pending.Table, columns, pending.Rows);
+        if (pending.Update)
+            kfgBatchUpdateByKey(Query, pending.Table, pending.KeyColumn, columns, pending.Rows);
+        else
+            kfgBatchInsert(Query, pending.Table, columns, pending.Rows);
         return;
     } catch (const AdoError&) {
         // The batch went in not at all; unless the database ended the transaction, the rows go
@@ -458,7 +493,7 @@ void kClassFileImport::FFlushInserts()
     for (qsizetype r = 0; r < pending.Rows.size(); ++r) {
         const QVariantList& values = pending.Rows.at(r);
         try {
-            FExecRow(pending.InsertSql, pending.Table, values);
+            FExecRow(pending.RowSql, pending.Table, values);
         } catch (...) {
             FFailedPlace = pending.Places.at(r);
             throw;
@@ -472,11 +507,11 @@ void kClassFileImport::FFlushBeforeFailure()
     if (FPending.Rows.isEmpty())
         return;
     if (!FStillInTransaction()) {
-        FPending = FPendingInserts();
+        FPending = FPendingRows();
         return;
     }
     try {
-        FFlushInserts();
+        FFlushRows();
     } catch (...) {
         LastErrorText = FFailureText();
     }
@@ -574,7 +609,7 @@ void kClassFileImport::FKeptIdsLookUp(const QString& pTable, const QString& pPar
         return;
     // The reads see every row this restore wrote before; the rows ahead in the block are read
     // with this one, so a block costs a read per batch rather than one per row.
-    FFlushInserts();
+    FFlushRows();
     QStringList ids{id};
     QStringList parents{parent};
     QStringList ahead;
@@ -607,6 +642,7 @@ void kClassFileImport::FKeptIdsLookUp(const QString& pTable, const QString& pPar
             FKeptRow& row = FKeptRows[FIdKey(pRecord.Fields(0)->AsString())];
             if (!row.Exists)
                 row = {true, pRecord.Fields(1)->AsString()};
+            ++row.Count;
         });
     } catch (const AdoError&) {
         FFail(QStringLiteral("The table %1 cannot be read").arg(pTable));
@@ -700,6 +736,7 @@ bool kClassFileImport::FRestoreRow(const QString& pLine)
 {
     if (BlockKind < 1 || BlockKind > 8)
         return false;
+    FRowMatches = 0;
     FSplitValues(pLine);
     if (FieldValues.size() != FieldCount)
         FFail(QStringLiteral("The row has %1 values for %2 fields").arg(FieldValues.size()).arg(FieldCount));
@@ -743,10 +780,11 @@ bool kClassFileImport::FRestoreRow(const QString& pLine)
     // A look-up below may read rows this restore wrote before: they are in first. The objects
     // shared by name are read once and kept (FFindNamedObject).
     if (BlockKind == 1 || (RestoreMode == 2 && BlockKind == 2))
-        FFlushInserts();
+        FFlushRows();
     if (RestoreMode == 0) {
         FCheckRowInProject(table);
         decision = FRowAction(table, 0);
+        FRowMatches = FKeptRows.value(FIdKey(oldId)).Count;
         // A later row of the same id reads the row as this one leaves it.
         if (decision != 2)
             FKeptRows.remove(FIdKey(oldId));
@@ -868,7 +906,7 @@ QString kClassFileImport::FFindNamedObject(int pObjectType, const QString& pDefa
                             {QStringLiteral("DefaultName"), pDefaultName}};
     if (!named.Read) {
         // The read sees every object this restore wrote before, so it knows none it added.
-        FFlushInserts();
+        FFlushRows();
         named = FNamedObjects();
         try {
             if (!kfgQueryOpen(QueryAux, kNamedObjectsSql, params))
@@ -902,7 +940,7 @@ QString kClassFileImport::FFindNamedObject(int pObjectType, const QString& pDefa
         if (object.Visible < 0)
             unasked.append(object.Id);
     if (!unasked.isEmpty()) {
-        FFlushInserts();
+        FFlushRows();
         QSet<QString> visible;
         try {
             kfgBatchReadIn(QueryAux, kNamedObjectsSql + QStringLiteral(" AND ObjectID IN ({IN})"), kfgBatchValues(unasked),
@@ -1027,7 +1065,7 @@ bool kClassFileImport::FRunImportPass(const QString& pTarget)
     };
     std::function<void(int)> enterBlock = [&](int pMarker) {
         // The block's rows are in before the next block reads or refers to them.
-        FFlushInserts();
+        FFlushRows();
         FKeptRows.clear();
         FKeptParents.clear();
         showCount(true);
@@ -1133,7 +1171,7 @@ bool kClassFileImport::cImport_ProjectData(int pMode, const QString& pTarget)
     FColumns.clear();
     FColumnByUpperName.clear();
     FBlock = FBlockColumns();
-    FPending = FPendingInserts();
+    FPending = FPendingRows();
     FFailedPlace = {-1, -1};
     FNamedByType.clear();
     bool ok = false;

@@ -61,3 +61,11 @@ struct kfgBatchColumn
 // identifiers (AdoError otherwise). The rows inserted.
 int kfgBatchInsert(AdoQuery* pQuery, const QString& pTable, const QList<kfgBatchColumn>& pColumns,
                    const QList<QVariantList>& pRows);
+
+// MariaDB: updates the rows of pTable whose pKeyColumn equals a row's last value, setting
+// pColumns to the row's other values (in their order): the rows go into a session table of the
+// target's column types a batch of inserts at a time, and one joined UPDATE writes them all. The
+// keys must be distinct (of two rows for one key the server would take either). Names must be
+// plain identifiers (AdoError otherwise). The rows matched in all.
+int kfgBatchUpdateByKey(AdoQuery* pQuery, const QString& pTable, const QString& pKeyColumn,
+                        const QList<kfgBatchColumn>& pColumns, const QList<QVariantList>& pRows);

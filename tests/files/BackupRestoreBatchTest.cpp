@@ -3,6 +3,7 @@
 
 #include "files/kClassFile.h"
 #include "files/kClassFileImport.h"
+#include "platform/AdoTransaction.h"
 #include "repository/kfgRecords.h"
 #include "support/TestEnv.h"
 #include "util/kfgConvert.h"
@@ -32,6 +33,8 @@ protected:
         Ids = makeSampleProject(*Source, QStringLiteral("Alpha"));
         AdoQuery* query = Source->Query.get();
         QString previous, previousOcc;
+        // One transaction for the fixture's rows: a commit for each would cost seconds.
+        AdoTransaction fill(Source->connection());
         for (int i = 0; i < kMany; ++i) {
             const QString object = freshId("O");
             const QString occurrence = freshId("S");
@@ -51,6 +54,7 @@ protected:
             previous = object;
             previousOcc = occurrence;
         }
+        fill.cCommit();
         FileName = QDir(vimotest::newTempDir()).filePath(QStringLiteral("many.vbk"));
         kClassFile file;
         ASSERT_TRUE(file.cExport_ProjectData(query, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
@@ -294,13 +298,11 @@ TEST_P(KeepIdsRestore, OverTheProjectPutsBackEveryRowAsTheFileHasIt)
     EXPECT_EQ(Source->snapshot(), Original);
     EXPECT_EQ(Source->count(QStringLiteral("dbObject"), QStringLiteral("Name = ? AND Description = ?"), {kHardName, kHardText}),
               (kMany - 6) / 97 + 1);
-    // Each object was updated, each occurrence and IT project row written (anew or over itself).
+    // Each object was updated, each occurrence and IT project row written (anew or over itself:
+    // an update that leaves a row as it was counts too, on the server as well).
     EXPECT_EQ(import.RestoredRows[3], 3 + kMany);
     EXPECT_EQ(import.RestoredRows[7], 1 + kMany - 1);
-    // The server reports an update that leaves a row as it was as no row written.
-    if (GetParam() == DbBackend::SQLite) {
-        EXPECT_EQ(import.RestoredRows[6], 2 + kMany - 1);
-    }
+    EXPECT_EQ(import.RestoredRows[6], 2 + kMany - 1);
     EXPECT_TRUE(import.HeldMessages.isEmpty()) << import.HeldMessages.join(u'\n').toStdString();
 }
 
@@ -349,6 +351,80 @@ TEST_P(KeepIdsRestore, RowOfAnotherProjectBeyondTheFirstBatchIsNamedAndNothingSt
                   .arg(row)
                   .arg(line)
                   .arg(moved));
+    EXPECT_EQ(Source->snapshot(), before);
+}
+
+// Over the project, the updates of a block go a batch at a time on a server: what each row of
+// the file does must still be what it did alone.
+TEST_P(KeepIdsRestore, OverTheProjectEachRowUpdatesAsItWouldAlone)
+{
+    damage();
+    const QStringList objects = idsInFile(FileName, "<<HEADER_OBJECT>>");
+    ASSERT_EQ(objects.size(), 3 + kMany);
+    QFile file(FileName);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n');
+    file.close();
+    const auto lineOf = [&](const QString& pId) {
+        return int(lines.indexOf(QRegularExpression(QStringLiteral("^'") + QRegularExpression::escape(pId) + QStringLiteral("'.*"))));
+    };
+    // An object's row comes twice, the second time with another name: the later row wins.
+    const QString fileName = QStringLiteral("'Object 4'");
+    const int twiceLine = int(lines.indexOf(QRegularExpression(QStringLiteral("^'O.*") + QRegularExpression::escape(fileName) + QStringLiteral(".*"))));
+    ASSERT_GT(twiceLine, 0);
+    const QString twice = lines[twiceLine].section(QChar(0x00A4), 0, 0).remove(u'\'');
+    QString again = lines[twiceLine];
+    again.replace(fileName, QStringLiteral("'Object 4 again'"));
+    lines.insert(twiceLine + 3, again);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(lines.join(u'\n').toUtf8());
+    file.close();
+    // The 300th object is there twice in the table: its row updates both and counts as none.
+    const QString doubled = objects[299];
+    ASSERT_TRUE(Source->exec(QStringLiteral("INSERT INTO dbObject (ObjectID, GroupID, Name, ObjectType, FlagOpen) VALUES (?, ?, 'copy', 1, 0)"),
+                             {doubled, Ids.Group}));
+
+    kClassFileImport import;
+    ASSERT_TRUE(restore(true, import)) << import.LastErrorText.toStdString();
+    EXPECT_EQ(Source->value(QStringLiteral("SELECT Name FROM dbObject WHERE ObjectID = ?"), {twice}).toString(),
+              QStringLiteral("Object 4 again"));
+    EXPECT_EQ(Source->count(QStringLiteral("dbObject"), QStringLiteral("ObjectID = ?"), {twice}), 1);
+    EXPECT_EQ(Source->count(QStringLiteral("dbObject"), QStringLiteral("ObjectID = ? AND Name NOT IN ('copy', 'changed') "
+                                                                       "AND Description = ?"), {doubled, kHardText}), 2);
+    // Every row of the block counts but the doubled one; the repeated row counts twice.
+    EXPECT_EQ(import.RestoredRows[3], 3 + kMany + 1 - 1);
+    EXPECT_EQ(import.RestoredRows[6], 2 + kMany - 1);
+}
+
+TEST_P(KeepIdsRestore, OverTheProjectAnUpdateRefusedInALaterBatchIsNamedAndNothingStays)
+{
+    damage();
+    const QStringList objects = idsInFile(FileName, "<<HEADER_OBJECT>>");
+    ASSERT_EQ(objects.size(), 3 + kMany);
+    const int row = 400;
+    const QString refused = objects[row - 1];
+    if (GetParam() == DbBackend::SQLite) {
+        ASSERT_TRUE(Source->exec(QStringLiteral("CREATE TRIGGER refuseLate BEFORE UPDATE ON dbObject WHEN OLD.ObjectID = '%1' "
+                                                "BEGIN SELECT RAISE(ABORT, 'late update refused'); END").arg(refused)));
+    } else {
+        ASSERT_TRUE(Source->exec(QStringLiteral("CREATE TRIGGER refuseLate BEFORE UPDATE ON dbObject FOR EACH ROW BEGIN "
+                                                "IF OLD.ObjectID = '%1' THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = "
+                                                "'late update refused'; END IF; END").arg(refused)));
+    }
+    QFile file(FileName);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n');
+    const int line = int(lines.indexOf(QRegularExpression(QStringLiteral("^'") + QRegularExpression::escape(refused) + QStringLiteral("'.*")))) + 1;
+    ASSERT_GT(line, 0);
+
+    const QString before = Source->snapshot();
+    kClassFileImport import;
+    EXPECT_FALSE(restore(true, import));
+    EXPECT_EQ(import.LastErrorText,
+              QStringLiteral("The backup could not be restored; nothing was changed.\r\n\r\nBlock <<HEADER_OBJECT>>, row %1 "
+                             "(line %2 of the file):\r\nlate update refused")
+                  .arg(row)
+                  .arg(line));
     EXPECT_EQ(Source->snapshot(), before);
 }
 

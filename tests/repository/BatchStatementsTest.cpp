@@ -6,6 +6,7 @@
 #include "platform/AdoError.h"
 #include "repository/kfgBatch.h"
 #include "repository/kfgRecords.h"
+#include "support/DbBackend.h"
 
 #include <QSqlQuery>
 
@@ -89,5 +90,96 @@ TEST_P(RecordBatch, RefusesWhatIsNotPlainOrFails)
 }
 
 RECORDS_INSTANTIATE(RecordBatch);
+
+// MariaDB: a batch of updates by key writes every kind of value as the row's own
+// UPDATE ... WHERE key = :p0 writes it (the key matched as the server matches it, ignoring case),
+// across batches, and counts the rows it matched; a refused row leaves every row as it was.
+TEST(BatchUpdateByKey, EachRowIsWrittenAsItsOwnUpdateWritesIt)
+{
+    vimotest::DbBackendConnection db(DbBackend::MariaDB);
+    ASSERT_TRUE(db.problem().isEmpty()) << db.problem().toStdString();
+    AdoQuery query(&db.connection());
+    query.SetSQL(QStringLiteral("CREATE TABLE dbTwin (K VARCHAR(40) NOT NULL, T VARCHAR(250), M MEDIUMTEXT, I INTEGER, "
+                                "L BIGINT, D DOUBLE, C DECIMAL(19,4), B LONGBLOB, W DATETIME, KEY IX_dbTwin_K (K))"));
+    query.ExecSQL();
+    const int rows = kfgBatchRows + 120;
+    QList<kfgBatchColumn> columns;
+    for (const char* name : {"T", "M", "I", "L", "D", "C", "B", "W"})
+        columns.append({QString::fromLatin1(name)});
+    QStringList fill;
+    for (int i = 0; i < rows; ++i)
+        fill << QStringLiteral("('a%1', 'old', 'old', 1, 1, 1, 1, 'old', '2000-01-01')").arg(i, 4, 10, QLatin1Char('0'))
+             << QStringLiteral("('b%1', 'old', 'old', 1, 1, 1, 1, 'old', '2000-01-01')").arg(i, 4, 10, QLatin1Char('0'));
+    query.SetSQL(QStringLiteral("INSERT INTO dbTwin (K, T, M, I, L, D, C, B, W) VALUES ") + fill.join(u','));
+    query.ExecSQL();
+    // A row's values as a restore binds them, then its key (every third in upper case).
+    const auto rowOf = [](int pRow, const char* pWay) {
+        QString key = QString::fromLatin1(pWay) + QStringLiteral("%1").arg(pRow, 4, 10, QLatin1Char('0'));
+        if (pRow % 3 == 0)
+            key = key.toUpper();
+        // Texts ending in blanks, a text longer than any short string, doubles of every digit
+        // and NULL among them (the first row of a batch too).
+        return QVariantList{pRow % 5 == 0 ? QVariant() : QVariant(batchHostileText(pRow) + QStringLiteral("  ")),
+                            pRow == 11 ? QVariant(QStringLiteral("long ").repeated(20000))
+                                       : QVariant(QStringLiteral("line\r\n").repeated(pRow % 4) + QStringLiteral("\\' «» ")),
+                            pRow % 7 == 0 ? QVariant() : QVariant(qlonglong(pRow * 3 - 700)), qlonglong(1) << 40 | pRow,
+                            pRow % 500 == 0 ? QVariant() : QVariant(pRow / 7.0 + 1e-13), QStringLiteral("%1.2345").arg(pRow - 300),
+                            pRow % 6 == 0 ? QVariant() : QVariant(QByteArray("\0\xff\\'", 4) + QByteArray::number(pRow)),
+                            pRow % 9 == 0 ? QVariant() : QVariant(QStringLiteral("2024-02-29 13:45:%1").arg(pRow % 60, 2, 10, QLatin1Char('0'))),
+                            key};
+    };
+    query.SetSQL(QStringLiteral("UPDATE dbTwin SET T = :p1, M = :p2, I = :p3, L = :p4, D = :p5, C = :p6, B = :p7, W = :p8 "
+                                "WHERE K = :p0"));
+    for (int i = 0; i < rows; ++i) {
+        const QVariantList values = rowOf(i, "a");
+        for (int v = 0; v < values.size(); ++v)
+            query.Params(v)->SetValue(values.at(v));
+        query.ExecSQL();
+        ASSERT_EQ(query.RowsAffected(), 1) << i;
+    }
+    QList<QVariantList> batch;
+    for (int i = 0; i < rows; ++i)
+        batch.append(rowOf(i, "b"));
+    // A key no row has matches nothing.
+    batch.append(rowOf(9999, "z"));
+    EXPECT_EQ(kfgBatchUpdateByKey(&query, QStringLiteral("dbTwin"), QStringLiteral("K"), columns, batch), rows);
+
+    QSqlQuery read(db.connection().database());
+    const QString shown = QStringLiteral("CONCAT_WS('|', IFNULL(HEX(%1.T), 'null'), HEX(%1.M), IFNULL(%1.I, 'null'), %1.L, "
+                                         "IFNULL(HEX(%1.D), 'null'), IFNULL(%1.D = 1e-13 + SUBSTR(%1.K, 2) / 7.0, 'null'), "
+                                         "%1.C, IFNULL(HEX(%1.B), 'null'), IFNULL(%1.W, 'null'))");
+    ASSERT_TRUE(read.exec(QStringLiteral("SELECT a.K, %1, %2 FROM dbTwin a JOIN dbTwin b ON SUBSTR(b.K, 2) = SUBSTR(a.K, 2) "
+                                         "AND b.K LIKE 'b%' WHERE a.K LIKE 'a%' ORDER BY a.K")
+                              .arg(shown.arg(QStringLiteral("a")), shown.arg(QStringLiteral("b")))));
+    int compared = 0;
+    while (read.next()) {
+        EXPECT_EQ(read.value(2).toString().toStdString(), read.value(1).toString().toStdString()) << read.value(0).toString().toStdString();
+        EXPECT_FALSE(read.value(1).toString().contains(QStringLiteral("6F6C64"))) << "still old: " << read.value(0).toString().toStdString();
+        ++compared;
+    }
+    EXPECT_EQ(compared, rows);
+
+    // A text too long for its column, in the last row: the statement fails, no row changes, and
+    // the next batch goes in.
+    const QString before = read.exec(QStringLiteral("SELECT GROUP_CONCAT(T ORDER BY K) FROM dbTwin")) && read.next()
+                               ? read.value(0).toString() : QString();
+    ASSERT_FALSE(before.isEmpty());
+    QList<QVariantList> refused = batch;
+    for (QVariantList& row : refused)
+        row[0] = QStringLiteral("new");
+    refused.last()[0] = QStringLiteral("x").repeated(300);
+    refused.last()[8] = QStringLiteral("b0001");
+    EXPECT_THROW(kfgBatchUpdateByKey(&query, QStringLiteral("dbTwin"), QStringLiteral("K"), columns, refused), AdoError);
+    ASSERT_TRUE(read.exec(QStringLiteral("SELECT GROUP_CONCAT(T ORDER BY K) FROM dbTwin")) && read.next());
+    EXPECT_EQ(read.value(0).toString(), before);
+    refused.removeLast();
+    EXPECT_EQ(kfgBatchUpdateByKey(&query, QStringLiteral("dbTwin"), QStringLiteral("K"), columns, refused), rows);
+    ASSERT_TRUE(read.exec(QStringLiteral("SELECT COUNT(*) FROM dbTwin WHERE T = 'new'")) && read.next());
+    EXPECT_EQ(read.value(0).toInt(), rows);
+
+    EXPECT_THROW(kfgBatchUpdateByKey(&query, QStringLiteral("dbTwin; DROP TABLE dbTwin"), QStringLiteral("K"), columns, batch),
+                 AdoError);
+    EXPECT_THROW(kfgBatchUpdateByKey(&query, QStringLiteral("dbTwin"), QStringLiteral("K"), columns, {{1, 2}}), AdoError);
+}
 
 }  // namespace
