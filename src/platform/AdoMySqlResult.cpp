@@ -1,11 +1,11 @@
 #include "platform/AdoMySqlResult.h"
 
+#include "platform/AdoUtf8Texts.h"
+
 #include <QByteArray>
 #include <QDate>
 #include <QDateTime>
-#include <QStringEncoder>
 
-#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -162,23 +162,9 @@ AdoMySqlRun adoMySqlExecBound(void* pStatement, const std::vector<const QVariant
             return AdoMySqlRun::Left;
         }
     }
-    // All the texts in one buffer, large enough from the start: the bound pointers must stay
-    // where they are until the statement has run. A text with a surrogate goes as the driver
-    // converts it (an unpaired one becomes '?'), in a buffer of its own.
-    const auto withoutSurrogates = [](const QString& pText) {
-        const ushort* unit = pText.utf16();
-        for (const ushort* end = unit + pText.size(); unit != end; ++unit)
-            if ((*unit & 0xF800) == 0xD800)
-                return false;
-        return true;
-    };
-    qsizetype utf8Size = 0;
-    QStringEncoder encoder(QStringEncoder::Utf8);
-    for (const QVariant* value : pValues)
-        if (value->typeId() == QMetaType::QString)
-            utf8Size += encoder.requiredSpace(static_cast<const QString*>(value->constData())->size());
-    std::unique_ptr<char[]> utf8(new char[size_t(std::max<qsizetype>(utf8Size, 1))]);
-    char* utf8End = utf8.get();
+    // The texts in one buffer; a text with a surrogate goes as the driver converts it (an
+    // unpaired one becomes '?'), in a buffer of its own.
+    AdoUtf8Texts utf8(pValues);
     std::vector<QByteArray> converted;
     converted.reserve(count);
     std::vector<MYSQL_BIND> binds(count);
@@ -222,17 +208,17 @@ AdoMySqlRun adoMySqlExecBound(void* pStatement, const std::vector<const QVariant
         default: {  // a text, or a value of no type (always null here)
             bind.buffer_type = MYSQL_TYPE_STRING;
             const QString* text = value.typeId() == QMetaType::QString ? static_cast<const QString*>(value.constData()) : nullptr;
-            if (!isNull && text && !withoutSurrogates(*text)) {
+            if (isNull || !text) {
+                bind.buffer_length = 0;
+            } else if (adoWithoutSurrogates(*text)) {
+                qsizetype length = 0;
+                bind.buffer = const_cast<char*>(utf8.Append(*text, length));
+                bind.buffer_length = static_cast<unsigned long>(length);
+            } else {
                 const QByteArray& bytes = converted.emplace_back(text->toUtf8());
                 bind.buffer = const_cast<char*>(bytes.constData());
                 bind.buffer_length = static_cast<unsigned long>(bytes.size());
-                break;
             }
-            char* const start = utf8End;
-            if (!isNull && text)
-                utf8End = encoder.appendToBuffer(utf8End, *text);
-            bind.buffer = start;
-            bind.buffer_length = static_cast<unsigned long>(utf8End - start);
             break;
         }
         }

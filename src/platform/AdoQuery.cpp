@@ -4,6 +4,7 @@
 #include "platform/AdoError.h"
 #include "platform/AdoMySqlResult.h"
 #include "platform/AdoSqlText.h"
+#include "platform/AdoUtf8Texts.h"
 
 #include <QHash>
 #include <QSqlDriver>
@@ -12,7 +13,6 @@
 #include <QSqlField>
 #include <QSqlRecord>
 #include <QSqlResult>
-#include <QStringEncoder>
 
 #include <sqlite3.h>
 
@@ -305,22 +305,7 @@ bool AdoQuery::FExecSqlite(QSqlQuery& pQuery, const FParsedStatement& pParsed)
     // surrogates is handed over as UTF-8, the same characters at a fraction of SQLite's own
     // conversion. Any other text goes as the driver gives it, so an unpaired surrogate is
     // stored as it always was.
-    const auto withoutSurrogates = [](const QString& pText) {
-        const ushort* unit = pText.utf16();
-        for (const ushort* end = unit + pText.size(); unit != end; ++unit)
-            if ((*unit & 0xF800) == 0xD800)
-                return false;
-        return true;
-    };
-    // All the statement's UTF-8 texts in one buffer, large enough from the start: the bound
-    // pointers must stay where they are.
-    qsizetype utf8Size = 0;
-    QStringEncoder encoder(QStringEncoder::Utf8);
-    for (const QVariant* value : values)
-        if (value->typeId() == QMetaType::QString)
-            utf8Size += encoder.requiredSpace(static_cast<const QString*>(value->constData())->size());
-    std::unique_ptr<char[]> utf8(new char[size_t(std::max<qsizetype>(utf8Size, 1))]);
-    char* utf8End = utf8.get();
+    AdoUtf8Texts utf8(values);
     // As the driver binds: NULL for a null value, a null text or a null byte array.
     for (int i = 0; i < count; ++i) {
         const QVariant& value = *values[size_t(i)];
@@ -331,10 +316,10 @@ bool AdoQuery::FExecSqlite(QSqlQuery& pQuery, const FParsedStatement& pParsed)
             const QString* text = static_cast<const QString*>(value.constData());
             if (text->isNull()) {
                 code = sqlite3_bind_null(statement, i + 1);
-            } else if (withoutSurrogates(*text)) {
-                char* const start = utf8End;
-                utf8End = encoder.appendToBuffer(utf8End, *text);
-                code = sqlite3_bind_text(statement, i + 1, start, int(utf8End - start), SQLITE_STATIC);
+            } else if (adoWithoutSurrogates(*text)) {
+                qsizetype length = 0;
+                const char* start = utf8.Append(*text, length);
+                code = sqlite3_bind_text(statement, i + 1, start, int(length), SQLITE_STATIC);
             } else {
                 code = sqlite3_bind_text16(statement, i + 1, text->utf16(), int(text->size() * 2), SQLITE_STATIC);
             }

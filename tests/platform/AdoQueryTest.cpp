@@ -751,6 +751,22 @@ TEST_P(AdoQueryOnBackend, AStatementPastTheCommandTimeoutStops)
 INSTANTIATE_TEST_SUITE_P(Databases, AdoQueryOnBackend, ::testing::Values(DbBackend::SQLite, DbBackend::MariaDB),
                          [](const auto& info) { return std::string(vimotest::dbBackendName(info.param)); });
 
+// Each row the driver wrote (Way 'driver') shown as pShown (its table as %1) beside the row of
+// the same ID the query wrote (Way 'own'): the two alike, pCount rows.
+void expectWaysAlike(vimotest::DbBackendConnection& pDb, const QString& pShown, int pCount)
+{
+    QSqlQuery read(pDb.connection().database());
+    ASSERT_TRUE(read.exec(QStringLiteral("SELECT a.ID, %1, %2 FROM dbValue a JOIN dbValue b ON a.ID = b.ID AND b.Way = 'own'"
+                                         " WHERE a.Way = 'driver' ORDER BY a.ID")
+                              .arg(pShown.arg(QStringLiteral("a")), pShown.arg(QStringLiteral("b")))));
+    int compared = 0;
+    while (read.next()) {
+        EXPECT_EQ(read.value(2).toString().toStdString(), read.value(1).toString().toStdString()) << read.value(0).toInt();
+        ++compared;
+    }
+    EXPECT_EQ(compared, pCount);
+}
+
 // On SQLite a statement with parameters is bound and run by the query itself: every kind of
 // value must land as the Qt driver's own binding lands it (storage class and bytes), and a
 // refused row must fail with the driver's words, after which the statement still works.
@@ -790,17 +806,8 @@ TEST(AdoQuerySqlite, OwnBindingStoresWhatTheDriverStores)
         query.ExecSQL();
         EXPECT_EQ(query.RowsAffected(), 1) << i;
     }
-    QSqlQuery read(db.connection().database());
-    ASSERT_TRUE(read.exec(QStringLiteral("SELECT a.ID, typeof(a.V) || ' ' || quote(a.V) || ' ' || hex(a.V) || ' ' || a.Plain,"
-                                         " typeof(b.V) || ' ' || quote(b.V) || ' ' || hex(b.V) || ' ' || b.Plain"
-                                         " FROM dbValue a JOIN dbValue b ON a.ID = b.ID AND b.Way = 'own'"
-                                         " WHERE a.Way = 'driver' ORDER BY a.ID")));
-    int compared = 0;
-    while (read.next()) {
-        EXPECT_EQ(read.value(2).toString().toStdString(), read.value(1).toString().toStdString()) << read.value(0).toInt();
-        ++compared;
-    }
-    EXPECT_EQ(compared, int(std::size(values)));
+    expectWaysAlike(db, QStringLiteral("typeof(%1.V) || ' ' || quote(%1.V) || ' ' || hex(%1.V) || ' ' || %1.Plain"),
+                    int(std::size(values)));
 
     // A key used twice: the driver's message, and the next row goes in.
     driver.bindValue(0, 0);
@@ -883,17 +890,8 @@ TEST(AdoQueryMariaDb, OwnBindingStoresWhatTheDriverStores)
         query.ExecSQL();
         EXPECT_EQ(query.RowsAffected(), 1) << i;
     }
-    QSqlQuery read(db.connection().database());
-    ASSERT_TRUE(read.exec(QStringLiteral(
-        "SELECT a.ID, CONCAT_WS(' ', a.V IS NULL, HEX(a.V), a.VB IS NULL, HEX(a.VB), a.Plain),"
-        " CONCAT_WS(' ', b.V IS NULL, HEX(b.V), b.VB IS NULL, HEX(b.VB), b.Plain)"
-        " FROM dbValue a JOIN dbValue b ON a.ID = b.ID AND b.Way = 'own' WHERE a.Way = 'driver' ORDER BY a.ID")));
-    int compared = 0;
-    while (read.next()) {
-        EXPECT_EQ(read.value(2).toString().toStdString(), read.value(1).toString().toStdString()) << read.value(0).toInt();
-        ++compared;
-    }
-    EXPECT_EQ(compared, int(std::size(values)));
+    expectWaysAlike(db, QStringLiteral("CONCAT_WS(' ', %1.V IS NULL, HEX(%1.V), %1.VB IS NULL, HEX(%1.VB), %1.Plain)"),
+                    int(std::size(values)));
 
     // Rows matched, as the server counts them for this connection (a row left as it was too).
     query.SetSQL(QStringLiteral("UPDATE dbValue SET Plain = :Plain WHERE Way = :Way AND ID < :ID"));
