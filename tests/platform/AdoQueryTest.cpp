@@ -767,6 +767,21 @@ void expectWaysAlike(vimotest::DbBackendConnection& pDb, const QString& pShown, 
     EXPECT_EQ(compared, pCount);
 }
 
+// The query's statement, its key used twice, fails with the driver's words; with ID 1000 the
+// same statement writes its row.
+void expectRefusedThenNextRowWritten(AdoQuery& pQuery, const QString& pDriverText)
+{
+    try {
+        pQuery.ExecSQL();
+        ADD_FAILURE() << "a key used twice was written";
+    } catch (const AdoError& error) {
+        EXPECT_EQ(error.message().toStdString(), pDriverText.toStdString());
+    }
+    pQuery.FindParam(QStringLiteral("ID"))->SetValue(1000);
+    pQuery.ExecSQL();
+    EXPECT_EQ(pQuery.RowsAffected(), 1);
+}
+
 // On SQLite a statement with parameters is bound and run by the query itself: every kind of
 // value must land as the Qt driver's own binding lands it (storage class and bytes), and a
 // refused row must fail with the driver's words, after which the statement still works.
@@ -816,15 +831,7 @@ TEST(AdoQuerySqlite, OwnBindingStoresWhatTheDriverStores)
     ASSERT_FALSE(driver.exec());
     const QString driverText = kfgAdoErrorText(driver.lastError());
     query.FindParam(QStringLiteral("ID"))->SetValue(0);
-    try {
-        query.ExecSQL();
-        ADD_FAILURE() << "a key used twice was written";
-    } catch (const AdoError& error) {
-        EXPECT_EQ(error.message().toStdString(), driverText.toStdString());
-    }
-    query.FindParam(QStringLiteral("ID"))->SetValue(1000);
-    query.ExecSQL();
-    EXPECT_EQ(query.RowsAffected(), 1);
+    expectRefusedThenNextRowWritten(query, driverText);
 }
 
 // A savepoint statement SQLite refuses fails as a query running it would: SQLite's own words.
@@ -921,15 +928,7 @@ TEST(AdoQueryMariaDb, OwnBindingStoresWhatTheDriverStores)
     query.FindParam(QStringLiteral("V"))->SetValue(QStringLiteral("v"));
     query.FindParam(QStringLiteral("VB"))->SetValue(QStringLiteral("v"));
     query.FindParam(QStringLiteral("Plain"))->SetValue(QStringLiteral("again"));
-    try {
-        query.ExecSQL();
-        ADD_FAILURE() << "a key used twice was written";
-    } catch (const AdoError& error) {
-        EXPECT_EQ(error.message().toStdString(), driverText.toStdString());
-    }
-    query.FindParam(QStringLiteral("ID"))->SetValue(1000);
-    query.ExecSQL();
-    EXPECT_EQ(query.RowsAffected(), 1);
+    expectRefusedThenNextRowWritten(query, driverText);
     query.SetSQL(QStringLiteral("SELECT Plain FROM dbValue WHERE Way = :Way ORDER BY ID"));
     query.FindParam(QStringLiteral("Way"))->SetValue(way);
     query.Open();
