@@ -153,15 +153,6 @@ AdoMySqlRun adoMySqlExecBound(void* pStatement, const std::vector<const QVariant
     const size_t count = pValues.size();
     if (!statement || count == 0 || mysql_stmt_field_count(statement) != 0 || mysql_stmt_param_count(statement) != count)
         return AdoMySqlRun::Left;
-    for (const QVariant* value : pValues) {
-        switch (value->typeId()) {
-        case QMetaType::UnknownType: case QMetaType::QString: case QMetaType::QByteArray: case QMetaType::Int:
-        case QMetaType::LongLong: case QMetaType::Double:
-            break;
-        default:
-            return AdoMySqlRun::Left;
-        }
-    }
     // The texts in one buffer; a text with a surrogate goes as the driver converts it (an
     // unpaired one becomes '?'), in a buffer of its own.
     AdoUtf8Texts utf8(pValues);
@@ -205,7 +196,8 @@ AdoMySqlRun adoMySqlExecBound(void* pStatement, const std::vector<const QVariant
             bind.buffer = data;
             bind.buffer_length = sizeof(double);
             break;
-        default: {  // a text, or a value of no type (always null here)
+        case QMetaType::UnknownType:  // always null
+        case QMetaType::QString: {
             bind.buffer_type = MYSQL_TYPE_STRING;
             const QString* text = value.typeId() == QMetaType::QString ? static_cast<const QString*>(value.constData()) : nullptr;
             if (isNull || !text) {
@@ -221,6 +213,8 @@ AdoMySqlRun adoMySqlExecBound(void* pStatement, const std::vector<const QVariant
             }
             break;
         }
+        default:  // nothing is sent yet
+            return AdoMySqlRun::Left;
         }
     }
     const auto failed = [&] {

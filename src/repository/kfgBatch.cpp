@@ -207,7 +207,7 @@ int kfgBatchUpdateByKey(AdoQuery* pQuery, const QString& pTable, const QString& 
     AdoQuery& query = checked(pQuery);
     if (!kfgIsValidIdentifier(pTable) || !kfgIsValidIdentifier(pKeyColumn) || pColumns.isEmpty())
         throw AdoError(QStringLiteral("A batch update of a table or key that is not a plain name: ") + pTable);
-    QStringList names{pKeyColumn};
+    QStringList names;
     QString assignments;
     for (int c = 0; c < pColumns.size(); ++c) {
         const QString& name = pColumns.at(c).Name;
@@ -217,6 +217,7 @@ int kfgBatchUpdateByKey(AdoQuery* pQuery, const QString& pTable, const QString& 
         assignments += (c > 0 ? QStringLiteral(", ") : QString()) + pTable + QLatin1Char('.') + name
                        + QStringLiteral(" = kfgStaging.") + name;
     }
+    names.append(pKeyColumn);
     for (const QVariantList& row : pRows)
         if (row.size() != pColumns.size() + 1)
             throw AdoError(QStringLiteral("A batch update row whose values do not match its columns"));
@@ -229,30 +230,15 @@ int kfgBatchUpdateByKey(AdoQuery* pQuery, const QString& pTable, const QString& 
     // The rows go into a session table of the target's own column types, as the multi-row
     // inserts write them (each value converted as the target column converts it), and the
     // target takes them in one joined UPDATE. A derived table of bound rows would type its
-    // columns by the first row's values instead (a CHAR drops trailing blanks).
+    // columns by the first row's values instead (a CHAR drops trailing blanks). A table left by
+    // a call that failed goes first.
     run(QStringLiteral("DROP TEMPORARY TABLE IF EXISTS kfgStaging"));
     run(QStringLiteral("CREATE TEMPORARY TABLE kfgStaging SELECT %1 FROM %2 LIMIT 0").arg(names.join(QStringLiteral(", ")), pTable));
-    int matched = 0;
-    try {
-        QList<kfgBatchColumn> columns{{pKeyColumn, ftUnknown}};
-        columns.append(pColumns);
-        QList<QVariantList> keyed;
-        keyed.reserve(pRows.size());
-        for (const QVariantList& row : pRows) {
-            QVariantList values{row.constLast()};
-            values.append(row.mid(0, row.size() - 1));
-            keyed.append(values);
-        }
-        kfgBatchInsert(&query, QStringLiteral("kfgStaging"), columns, keyed);
-        run(QStringLiteral("UPDATE %1 INNER JOIN kfgStaging ON %1.%2 = kfgStaging.%2 SET %3").arg(pTable, pKeyColumn, assignments));
-        matched = qMax(0, query.RowsAffected());
-    } catch (const AdoError&) {
-        try {
-            run(QStringLiteral("DROP TEMPORARY TABLE IF EXISTS kfgStaging"));
-        } catch (const AdoError&) {
-        }
-        throw;
-    }
+    QList<kfgBatchColumn> columns = pColumns;
+    columns.append({pKeyColumn, ftUnknown});
+    kfgBatchInsert(&query, QStringLiteral("kfgStaging"), columns, pRows);
+    run(QStringLiteral("UPDATE %1 INNER JOIN kfgStaging ON %1.%2 = kfgStaging.%2 SET %3").arg(pTable, pKeyColumn, assignments));
+    const int matched = qMax(0, query.RowsAffected());
     run(QStringLiteral("DROP TEMPORARY TABLE kfgStaging"));
     return matched;
 }
