@@ -102,6 +102,84 @@ void comTCxn::FUpdateValueFlags()
 
 void comTCxn::FRouteCompute(const QPoint& pOffset, bool pGhost)
 {
+    if (pGhost) {
+        // A drag's ghost shows where the route would run; it changes nothing of the relationship.
+        // The route record remembers its last path type, and a new type resets the hot spot: a
+        // ghost passing over other types must not leave a hot spot the window never took, nor
+        // one that the snapshot before the move then records.
+        const kClassPath committed = FRouteRecord;
+        const int hotSpot = FHotSpotPercent;
+        const ePathType pathType = cPathType;
+        const bool exists = cHotSpotExists, vertical = cHotSpotVertical;
+        const int break0 = cHotSpotBreak_0, break100 = cHotSpotBreak_100;
+        const int pointX = cHotSpotPointX, pointY = cHotSpotPointY;
+        FRouteComputeWith(pOffset, true);
+        FRouteRecord = committed;
+        FHotSpotPercent = hotSpot;
+        cPathType = pathType;
+        cHotSpotExists = exists;
+        cHotSpotVertical = vertical;
+        cHotSpotBreak_0 = break0;
+        cHotSpotBreak_100 = break100;
+        cHotSpotPointX = pointX;
+        cHotSpotPointY = pointY;
+        return;
+    }
+    FRouteComputeWith(pOffset, false);
+}
+
+comTCxn::RouteShape comTCxn::FShapeNow() const
+{
+    RouteShape shape;
+    shape.Origin = FOrigin;
+    shape.Destiny = FDestiny;
+    if (FOrigin)
+        shape.OriginRect = FOrigin->BoundsRect();
+    if (FDestiny)
+        shape.DestinyRect = FDestiny->BoundsRect();
+    shape.OriginDock = cOriginDock;
+    shape.DestinyDock = cDestinyDock;
+    shape.Tag = FParent ? FParent->Tag : 0;
+    shape.HotSpot = FHotSpotPercent;
+    shape.NamePosition = FNamePosition;
+    shape.Valid = true;
+    return shape;
+}
+
+bool comTCxn::FSameShape(const RouteShape& pOne, const RouteShape& pOther)
+{
+    const auto size = [](const TRect& pRect) { return QPoint(pRect.Right - pRect.Left, pRect.Bottom - pRect.Top); };
+    return pOne.Valid && pOther.Valid && pOne.Origin == pOther.Origin && pOne.Destiny == pOther.Destiny
+           && pOne.OriginDock == pOther.OriginDock && pOne.DestinyDock == pOther.DestinyDock && pOne.Tag == pOther.Tag
+           && size(pOne.OriginRect) == size(pOther.OriginRect) && size(pOne.DestinyRect) == size(pOther.DestinyRect)
+           && pOne.DestinyRect.Left - pOne.OriginRect.Left == pOther.DestinyRect.Left - pOther.OriginRect.Left
+           && pOne.DestinyRect.Top - pOne.OriginRect.Top == pOther.DestinyRect.Top - pOther.OriginRect.Top;
+}
+
+bool comTCxn::cRouteCurrent() const
+{
+    const RouteShape now = FShapeNow();
+    return FSameShape(FShape, now) && FShape.OriginRect == now.OriginRect && FShape.HotSpot == now.HotSpot
+           && FShape.NamePosition == now.NamePosition;
+}
+
+bool comTCxn::cRouteSettle()
+{
+    if (!FOrigin || !FDestiny || cRouteCurrent())
+        return false;
+    const int hotSpot = FHotSpotPercent, originDock = cOriginDock, destinyDock = cDestinyDock;
+    FRouteCompute(QPoint(0, 0), false);
+    return hotSpot != FHotSpotPercent || originDock != cOriginDock || destinyDock != cDestinyDock;
+}
+
+void comTCxn::FRouteComputeWith(const QPoint& pOffset, bool pGhost)
+{
+    // Ends that stand to each other as at the last route (a scroll, or both moved together) give
+    // the same route shifted: the route record's path type is the same, and the hot spot the
+    // relationship holds stays, also where the record would reset it (a simple route, or a
+    // value set since). Only a change of the route's shape lets the record decide it again.
+    const bool sameShape = !pGhost && FSameShape(FShape, FShapeNow());
+    const int keptHotSpot = FHotSpotPercent;
     if (!pGhost)
         FRouteRecord.cSetOffset(pOffset, eCxnBoth);
     else {
@@ -132,7 +210,7 @@ void comTCxn::FRouteCompute(const QPoint& pOffset, bool pGhost)
                 FDestiny->cConnectorBoundaryPoint(dock) - kfgDockPoint(FDestiny->BoundsRect(), dock);
         }
     }
-    SetcHotSpotPercent(FRouteRecord.HotSpotPercent);
+    SetcHotSpotPercent(sameShape ? keptHotSpot : FRouteRecord.HotSpotPercent);
     cPathType = FRouteRecord.PathType;
     cHotSpotPointX = cHotSpotExists ? hotSpot.x() : -1;
     cHotSpotPointY = cHotSpotExists ? hotSpot.y() : -1;
@@ -150,6 +228,7 @@ void comTCxn::FRouteCompute(const QPoint& pOffset, bool pGhost)
     FDrawPoints = FPathPoints;
     if (FOriginArrow || FDestinyArrow)
         FArrowsCompute();
+    FShape = FShapeNow();
     // The route the window's paint measures the connector by.
     if (FParent)
         FParent->cControlMoved(this);
@@ -224,7 +303,6 @@ bool comTCxn::cSetConnector(comTObj* pOrigin, int pOriginDock, comTObj* pDestiny
         FParent->cControlMoved(this);
     try {
         FRouteCompute(QPoint(0, 0), false);
-        SetcHotSpotPercent(FRouteRecord.HotSpotPercent);
         cPathType = FRouteRecord.PathType;
         FUpdateValueFlags();
         return true;

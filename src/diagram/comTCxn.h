@@ -104,6 +104,12 @@ public:
     // ---- operations ------------------------------------------------------------------------
     // Sets both ends and routes; false when routing failed (the ends stay set).
     bool cSetConnector(comTObj* pOrigin, int pOriginDock, comTObj* pDestiny, int pDestinyDock);
+    // The route was made for the ends, docks, hot spot and label place as they stand now (a
+    // scroll moves every object, and a route made before it lies where they were).
+    bool cRouteCurrent() const;
+    // Routes again unless the route is current; true when that changed the hot spot or a dock
+    // (only a route whose shape changed can).
+    bool cRouteSettle();
     // New ends after the user moved one of them: routes, and paints when a canvas is set.
     void cChangeConnectorFinish(comTObj* pOrigin, int pOriginDock, comTObj* pDestiny, int pDestinyDock);
     // Working path of a drag: the selected ends displaced by the offset.
@@ -137,6 +143,20 @@ public:
 
 private:
     void FRouteCompute(const QPoint& pOffset, bool pGhost);
+    void FRouteComputeWith(const QPoint& pOffset, bool pGhost);
+    // What the last route was made for: the ends, their bounds, the docks, the zoom, the hot
+    // spot and the label place.
+    struct RouteShape
+    {
+        const comTObj* Origin = nullptr;
+        const comTObj* Destiny = nullptr;
+        TRect OriginRect{0, 0, 0, 0}, DestinyRect{0, 0, 0, 0};
+        int OriginDock = 0, DestinyDock = 0, Tag = 0, HotSpot = 0, NamePosition = 0;
+        bool Valid = false;
+    };
+    RouteShape FShapeNow() const;
+    // The ends stand to each other as they did, in the same sizes, docks and zoom.
+    static bool FSameShape(const RouteShape& pOne, const RouteShape& pOther);
     void FArrowsCompute();
     void FArrowHeadCompute(bool pAtOrigin, std::array<float, 6>& pFloat, std::array<QPoint, 3>& pPixel);
     void FUpdateValueFlags();
@@ -176,4 +196,5 @@ private:
     bool FFlagCaption = false;
     const kClassMethodology* FMethodology = nullptr;
     TColor FLineColor = 0x404040;
+    RouteShape FShape;
 };

@@ -1,7 +1,9 @@
 #include "editor/TfrmModel.h"
 
 #include "diagram/comTCxn.h"
+#include "diagram/comTDock.h"
 #include "diagram/comTObj.h"
+#include "editor/kClassEditorServices.h"
 #include "editor/kClassPlaceIndex.h"
 #include "editor/kfgUndoSteps.h"
 #include "platform/AdoQuery.h"
@@ -66,6 +68,9 @@ TfrmModel::TfrmModel(QWidget* pParent) : QWidget(pParent)
 
 TfrmModel::~TfrmModel()
 {
+    // The main window's palette may stand beside a control of this window.
+    for (const auto& control : FControls)
+        FControlForget(control.address());
     cJournalCommit();
     // Connectors point at objects: free them first.
     for (auto& control : FControls)
@@ -245,9 +250,7 @@ bool TfrmModel::cFreeObject(comTObj* pObject)
     const int index = cIndexOf(pObject);
     if (index < 0 || !FControls[size_t(index)].object)
         return false;
-    if (CurrentObject == pObject)
-        CurrentObject = nullptr;
-    std::erase_if(AnalysisMarks, [pObject](const AnalysisMark& pMark) { return pMark.Object == pObject; });
+    FControlForget(pObject);
     FPlaces().cRemoved(pObject);
     if (FJournalOpen)
         FJournalHeld.push_back(std::move(FControls[size_t(index)]));
@@ -262,6 +265,7 @@ bool TfrmModel::cFreeConnector(comTCxn* pConnector)
     const int index = cIndexOf(pConnector);
     if (index < 0 || !FControls[size_t(index)].connector)
         return false;
+    FControlForget(pConnector);
     FPlaces().cRemoved(pConnector);
     if (FJournalOpen)
         FJournalHeld.push_back(std::move(FControls[size_t(index)]));
@@ -272,13 +276,54 @@ bool TfrmModel::cFreeConnector(comTCxn* pConnector)
 
 void TfrmModel::cClearControls()
 {
-    CurrentObject = nullptr;
-    AnalysisMarks.clear();
+    for (const auto& control : FControls)
+        FControlForget(control.address());
     cJournalCommit();
     for (auto& control : FControls)
         control.connector.reset();
     FControls.clear();
     FControlsRearranged(true);
+}
+
+void TfrmModel::FControlForget(const void* pControl)
+{
+    // Whatever points at the control lets go of it now: a freed control's address may hold
+    // another control by the next step.
+    if (!pControl)
+        return;
+    const auto forget = [pControl](auto*& pPointer) {
+        if (static_cast<const void*>(pPointer) == pControl)
+            pPointer = nullptr;
+    };
+    forget(CurrentObject);
+    forget(LastClickedControl);
+    forget(AutoConnectObject);
+    forget(PressGroupObject);
+    forget(MouseCapture);
+    if (static_cast<const void*>(CurrentCxn) == pControl) {
+        CurrentCxn = nullptr;
+        CxnEndArmed = false;
+        CxnChangeEnd = 0;
+    }
+    if (FlowCacheObject == pControl)
+        FlowCacheClear();
+    std::erase_if(AnalysisMarks, [pControl](const AnalysisMark& pMark) { return pMark.Object == pControl; });
+    if (comTDock* dock = comTDock1.get()) {
+        if (dock->cOriginObj == pControl || dock->cDestinyObj == pControl || dock->cCxn == pControl) {
+            // The relationship being drawn or re-attached lost an end: nothing is left to finish.
+            dock->cOriginObj = nullptr;
+            dock->cDestinyObj = nullptr;
+            dock->cCxn = nullptr;
+            dock->cDrawing = false;
+            dock->cAction = eActStandby;
+            if (EditMode == 8 || EditMode == 9) {
+                EditMode = 0;
+                CxnCreateArmed = false;
+            }
+        }
+    }
+    if (kClassEditorServices* editor = kfgEditorServices())
+        forget(editor->ObjFloating.Anchor);
 }
 
 int TfrmModel::cIndexOf(const void* pControl) const

@@ -145,10 +145,10 @@ public:
     static comTObj* FFindOccurrence(TfrmModel* pWindow, const QString& pObjectOccID);
     static comTCxn* FFindCxnOcc(TfrmModel* pWindow, const QString& pConnectorOccID);
     // Puts back an occurrence that an undo needs: a new control with the ids, placed from the
-    // snapshot's zoom and scroll to the window's, its dbObject row re-read (or made again) and its
+    // snapshot's zoom (percent) and scroll to the window's, its dbObject row re-read (or made again) and its
     // dbObjectOcc row inserted. Null, with a warning, when the object cannot be had.
     static comTObj* FUndoRecreateObject(TfrmModel* pWindow, const QString& pObjectID, const QString& pObjectOccID,
-                                        int pZoom, int pScrollY, int pScrollX, TColor pColor, int pLaneSize,
+                                        double pZoom, int pScrollY, int pScrollX, TColor pColor, int pLaneSize,
                                         int pHeight, int pWidth, int pTop, int pLeft, eObjType pObjOccType,
                                         eObjType pObjectType, const QString& pName);
     // Puts back a connector with its dbConnector and dbConnectorOcc rows; null when a row fails.
@@ -161,8 +161,8 @@ public:
     // Deletes the connector's occurrence and definition rows and frees the control; false (control
     // kept) when a statement fails.
     static bool FDeleteCxnOcc(TfrmModel* pWindow, comTCxn* pConnector);
-    // Writes the connector's ends, texts and values to its two rows; false without both ends or
-    // when the definition row is not updated.
+    // Writes the connector's type, ends, texts and values to its two rows; false without both
+    // ends or when the definition row is not updated.
     static bool FCxnSaveToDB(TfrmModel* pWindow, comTCxn* pConnector);
     // Writes every marked occurrence and connector in one transaction and clears the marks and
     // Changed; false (nothing written, marks kept) when a statement fails.
@@ -547,6 +547,9 @@ public:
     comTCxn* CurrentCxn = nullptr;
     // End of CurrentCxn hit at a press: 2 origin, 3 destination.
     int CxnChangeEnd = 0;
+    // The hot spot the connection tool chose when the end began to move, which the relationship
+    // takes when the move is made.
+    int CxnChangeHotSpot = 50;
     // Press point inside the pressed object, in its own coordinates.
     QPoint ObjectPressPos;
     // Rubber band: its start (model units), the band being dragged and the band as last painted
@@ -908,6 +911,12 @@ public:
     std::shared_ptr<kClassPlaceIndex> FPlaceIndex;
     void cControlMoved(const comTObj* pObject) override;
     void cControlMoved(const comTCxn* pConnector) override;
+    // Routes again every relationship whose route was made for other places of its ends (they
+    // moved or were resized, or the view scrolled or zoomed since), as the paint would route it:
+    // whatever reads routes, hot spots or docks outside the paint (hit tests, selection bounds,
+    // the lane layout, the undo history, the save) calls it first, so that it reads what the
+    // window shows also of relationships out of view. True when a hot spot or a dock changed.
+    bool cRoutesSettle();
     // Every paint of the window with a clip draws only the controls that come near it; the tests
     // turn that off to draw the reference picture with every control visited.
     bool PaintCulling = true;
@@ -1082,6 +1091,9 @@ private:
     {
         return pOccType == 147 || pOccType == 148 || (pOccType >= 243 && pOccType <= 246);
     }
+    // Everything of the window, its connection tool and its palette that points at the control
+    // lets go of it (the control is being freed).
+    void FControlForget(const void* pControl);
     // The control order changed otherwise than by appending (pHeldToo: controls came back or
     // all went, so the held addresses are made anew).
     void FControlsRearranged(bool pHeldToo);

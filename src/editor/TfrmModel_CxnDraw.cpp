@@ -77,7 +77,15 @@ void TfrmModel::FCxnChangeStart()
             return;
         FHideFloatingPalette(this);
         EditMode = 8;
+        // The tool starts from the hot spot it chooses; the relationship takes it only with a
+        // change that is made, after the snapshot before it: an end let go where it was, or
+        // refused, leaves the relationship as it was.
+        const int hotSpot = CurrentCxn->cHotSpotPercent();
+        const bool marked = CurrentCxn->cPositionChanged;
         comTDock1->cCxnChangeStart(ModelType, MouseClientPos, CxnChangeEnd, CurrentCxn);
+        CxnChangeHotSpot = CurrentCxn->cHotSpotPercent();
+        CurrentCxn->SetcHotSpotPercent(hotSpot);
+        CurrentCxn->cPositionChanged = marked;
         CxnEndArmed = false;
         CxnDockHover = comTDock1->cDestinyObj ? int(comTDock1->cDestinyObj->cObjOccType) : 0;
     } catch (...) {
@@ -268,10 +276,14 @@ bool TfrmModel::FCxnChangeFinish()
         if (allowed) {
             if (editor)
                 editor->UndoStack.cPush(this, QStringLiteral("Change connection"));
+            const int hotSpot = comTDock1->cCxn->cHotSpotPercent();
+            comTDock1->cCxn->SetcHotSpotPercent(CxnChangeHotSpot);
             comTDock1->cDrawPathDocked(MouseClientPos, target);
             // Only a change the repository took counts as made.
             made = FCxnRedock(comTDock1->cCxn, comTDock1->cCxnSide, comTDock1->cDestinyObj,
                               comTDock1->cDestinyDock, true);
+            if (!made)
+                comTDock1->cCxn->SetcHotSpotPercent(hotSpot);
             if (made) {
                 cxnDrawNamePositionAuto(target);
                 if (editor)

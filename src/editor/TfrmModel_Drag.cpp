@@ -130,7 +130,7 @@ void TfrmModel::FormMouseMove(Qt::MouseButtons pButtons, Qt::KeyboardModifiers p
                 HoverFlag = header;
                 dragScreenCursorSet(this, zone == 0 || zone == 2 ? Qt::SizeHorCursor : Qt::SizeVerCursor);
             }
-            if (MouseIsDown && CxnEndArmed)
+            if (MouseIsDown && CxnEndArmed && pButtons.testFlag(Qt::LeftButton))
                 FCxnChangeStart();
             break;
         }
@@ -373,6 +373,8 @@ void TfrmModel::FormMouseUp(Qt::MouseButton pButton, Qt::KeyboardModifiers pShif
 {
     kfgGuarded("TfrmModel::FormMouseUp", [&] {
         MouseIsDown = false;
+        // A relationship end armed by the press moves only while that press lasts.
+        CxnEndArmed = false;
         RecentInput = true;
         FMouseRefresh();
         switch (EditMode) {
@@ -431,6 +433,10 @@ void TfrmModel::mObjectMouseUp(comTObj* pSender, Qt::MouseButton pButton, Qt::Ke
         CurrentObject = pSender;
         RecentInput = true;
         ObjectButtonDown = false;
+        // The release ends the press however it went: a button left down would let a later move
+        // without one start moving a relationship end armed long before.
+        MouseIsDown = false;
+        CxnEndArmed = false;
         FMouseRefresh();
         if (ShapeOverCxn) {
             FormMouseUp(pButton, pShift, pX + pSender->Left, pY + pSender->Top);

@@ -120,8 +120,10 @@ bool TfrmModel::FSelectionBounds()
                     merge(object->Left, object->Top, object->Left + object->Width, object->Top + object->Height);
                 }
         for (int i = 0; !selected.empty() && i < cControlCount(); ++i) {
-            if (const comTCxn* connector = cConnectorAt(i)) {
+            if (comTCxn* connector = cConnector(i)) {
                 if (selected.count(connector->cOrigin()) || selected.count(connector->cDestiny())) {
+                    // Its route as the window shows it, also when it was made before a scroll.
+                    connector->cRouteSettle();
                     const TRect route = connector->cGetCxnRect();
                     merge(route.Left, route.Top, route.Right, route.Bottom);
                 }
@@ -146,6 +148,8 @@ comTCxn* TfrmModel::FCxnAtPoint(const QPoint& pPoint) const
 {
     comTCxn* first = nullptr;
     try {
+        // A relationship is hit where the window shows it, also one routed before a scroll.
+        const_cast<TfrmModel*>(this)->cRoutesSettle();
         for (comTCxn* connector : cConnectors()) {
             if (!connector->cIsOver(pPoint, Zoom))
                 continue;

@@ -510,6 +510,15 @@ void TfrmModel::cControlMoved(const comTCxn* pConnector)
         FPlaceIndex->cMoved(pConnector);
 }
 
+bool TfrmModel::cRoutesSettle()
+{
+    bool changed = false;
+    for (const Control& control : FControls)
+        if (comTCxn* connector = control.connector.get())
+            changed = connector->cRouteSettle() || changed;
+    return changed;
+}
+
 QRect TfrmModel::FPrintPageRect() const
 {
     kPrinter& printer = kPrinter::cInstance();

@@ -51,9 +51,9 @@ QVariant recordsValue(const Currency& pValue)
 }
 
 // Screen position of a snapshot coordinate at the window's present zoom: halves away from zero.
-int recordsPlace(int pValue, int pScroll, double pWindowZoom, int pZoom)
+int recordsPlace(int pValue, int pScroll, double pWindowZoom, double pZoom)
 {
-    return int(std::lround(double(pValue + pScroll) * pWindowZoom / double(pZoom)));
+    return int(std::lround(double(pValue + pScroll) * pWindowZoom / pZoom));
 }
 
 }  // namespace
@@ -115,7 +115,7 @@ comTCxn* TfrmModel::FFindCxnOcc(TfrmModel* pWindow, const QString& pConnectorOcc
 }
 
 comTObj* TfrmModel::FUndoRecreateObject(TfrmModel* pWindow, const QString& pObjectID, const QString& pObjectOccID,
-                                        int pZoom, int pScrollY, int pScrollX, TColor pColor, int pLaneSize,
+                                        double pZoom, int pScrollY, int pScrollX, TColor pColor, int pLaneSize,
                                         int pHeight, int pWidth, int pTop, int pLeft, eObjType pObjOccType,
                                         eObjType pObjectType, const QString& pName)
 {
@@ -177,8 +177,15 @@ comTObj* TfrmModel::FUndoRecreateObject(TfrmModel* pWindow, const QString& pObje
         }
         QPoint corner = screen;
         const QPoint shown = pWindow->FPositionClamp(object.get(), corner);
-        object->Left = shown.x();
-        object->Top = shown.y();
+        // The clamp goes through model units and back; a coordinate it did not push into the
+        // work area keeps the snapshot's place, which the round trip would move a pixel at a
+        // fractional zoom.
+        const double zoom = pWindow->Zoom > 0 ? pWindow->Zoom : 100.0;
+        const auto unclamped = [zoom](int pScreen, int pScroll) {
+            return int(std::lround((pScroll + pScreen) * 100.0 / zoom));
+        };
+        object->Left = corner.x() == unclamped(screen.x(), scrollX) ? screen.x() : shown.x();
+        object->Top = corner.y() == unclamped(screen.y(), scrollY) ? screen.y() : shown.y();
         object->cSetLogicalPosition(logical.x(), logical.y(), scrollX + object->Left, scrollY + object->Top);
 
         const bool written = kfgRunInTransaction(query, [&] {
@@ -328,11 +335,12 @@ bool TfrmModel::FCxnSaveToDB(TfrmModel* pWindow, comTCxn* pConnector)
     return kfgRunInTransaction(query, [&] {
         const int rows = kfgSQLUpdate(
             query, QStringLiteral("dbConnector"),
-            QStringLiteral("ObjectIDOrigin=:ObjectIDOrigin, ObjectIDDestiny=:ObjectIDDestiny, Name=:Name, "
-                           "Description=:Description, FreeValue01=:FreeValue01, FreeValue02=:FreeValue02, "
-                           "FreeValue03=:FreeValue03"),
+            QStringLiteral("ConnectorType=:ConnectorType, ObjectIDOrigin=:ObjectIDOrigin, "
+                           "ObjectIDDestiny=:ObjectIDDestiny, Name=:Name, Description=:Description, "
+                           "FreeValue01=:FreeValue01, FreeValue02=:FreeValue02, FreeValue03=:FreeValue03"),
             QStringLiteral("ConnectorID=:ConnectorID"),
-            {{QStringLiteral("ObjectIDOrigin"), origin->cObjectID},
+            {{QStringLiteral("ConnectorType"), int(pConnector->cConnectorType())},
+             {QStringLiteral("ObjectIDOrigin"), origin->cObjectID},
              {QStringLiteral("ObjectIDDestiny"), destiny->cObjectID},
              {QStringLiteral("Name"), recordsText(pConnector->cName)},
              {QStringLiteral("Description"), recordsText(pConnector->cDescription)},
@@ -396,8 +404,7 @@ void TfrmModel::cJournalRollback()
             take(FJournalHeld, address);
     // What is left was added under the journal.
     for (auto& control : FControls) {
-        if (CurrentObject && control.object.get() == CurrentObject)
-            CurrentObject = nullptr;
+        FControlForget(control.address());
         control.connector.reset();
     }
     FControls = std::move(restored);

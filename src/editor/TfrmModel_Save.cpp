@@ -99,6 +99,9 @@ bool TfrmModel::cDBModelSave()
         StatusText = StatusSaving + QStringLiteral(": ") + ModelName;
         if (OnStatusText)
             OnStatusText(StatusText);
+        // The hot spots and docks written are those the window shows, also of relationships
+        // out of view since their ends moved.
+        cRoutesSettle();
         FCxnMarkMovedCount();
 
         // Each round writes everything marked or nothing. A round that finds rows deleted by

@@ -57,6 +57,8 @@ bool kClassSmartModel::FFormatLanes(TfrmModel* pWindow, bool pHorizontal)
         return false;
     try {
         const std::vector<comTObj*> objects = pWindow->cObjects();
+        // The routes the content box takes in are the ones the window shows.
+        pWindow->cRoutesSettle();
         const std::vector<comTCxn*> connectors = pWindow->cConnectors();
         for (comTCxn* cxn : connectors)
             cxn->cPositionChanged = true;

@@ -24,7 +24,7 @@ bool kClassUndo::cCapture(TfrmModel* pWindow, const QString& pDescription)
         if (!pWindow)
             throw std::invalid_argument("no window");
         ModelID = pWindow->ModelID;
-        Zoom = int(pWindow->Zoom);
+        Zoom = pWindow->Zoom;
         ScrollX = pWindow->HorzScrollBar->value();
         ScrollY = pWindow->VertScrollBar->value();
         Description = pDescription;
@@ -186,7 +186,7 @@ bool kClassUndo::cPutBack(TfrmModel* pWindow) const
         }
 
     // The recorded places are client pixels at the capture's zoom and scroll.
-    if (Zoom > 0 && int(pWindow->Zoom) != Zoom)
+    if (Zoom > 0 && pWindow->Zoom != Zoom)
         pWindow->SetZoom(Zoom);
     pWindow->FScrollTo(Qt::Horizontal, ScrollX);
     pWindow->FScrollTo(Qt::Vertical, ScrollY);

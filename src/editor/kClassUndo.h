@@ -78,8 +78,8 @@ public:
     int CxnCount = 0;
     // Label of the capture; kept with the snapshot, read by nobody.
     QString Description = QStringLiteral("Undo");
-    // Whole percent.
-    int Zoom = 100;
+    // Percent, as the window had it: a snapshot of 87.5 % puts its objects back at 87.5 %.
+    double Zoom = 100;
     int ScrollX = 0;
     int ScrollY = 0;
     // The first ObjCount / CxnCount records are filled.

@@ -264,14 +264,15 @@ kClassUndoHistory::Capture kClassUndoHistory::FWalkWindow(TfrmModel* pWindow, Wa
     pWalk.Gone = FUnmet(cursor);
     header.Selected = std::min(pWalk.Selected, 2);
     header.ModelID = pWindow->ModelID;
-    header.Zoom = int(pWindow->Zoom);
+    header.Zoom = pWindow->Zoom;
     header.ScrollX = pWalk.ScrollX;
     header.ScrollY = pWalk.ScrollY;
     return Capture::Taken;
 }
 
 bool kClassUndoHistory::FCommit(const Walk& pWalk, int pIndex, int pCount,
-                                const std::unordered_map<const void*, UndoObjRecord>* pRecords)
+                                const std::unordered_map<const void*, UndoObjRecord>* pRecords,
+                                const std::unordered_map<const void*, UndoCxnRecord>* pCxnRecords)
 {
     // The step that turns the new snapshot into the one before it: a new one when the snapshot
     // is appended, the old one widened when the newest is taken again. A widened step keeps
@@ -303,8 +304,13 @@ bool kClassUndoHistory::FCommit(const Walk& pWalk, int pIndex, int pCount,
         if (pRecords && m.Object)
             if (const auto it = pRecords->find(m.Object); it != pRecords->end())
                 given = &it->second;
-        const bool same = given ? m.Old && undoSameObjectRecord(static_cast<UndoObjEntry*>(m.Old)->Record, *given)
-                                : m.Same;
+        const UndoCxnRecord* givenCxn = nullptr;
+        if (pCxnRecords && m.Connector)
+            if (const auto it = pCxnRecords->find(m.Connector); it != pCxnRecords->end())
+                givenCxn = &it->second;
+        const bool same = given      ? m.Old && undoSameObjectRecord(static_cast<UndoObjEntry*>(m.Old)->Record, *given)
+                          : givenCxn ? m.Old && undoSameConnectorRecord(static_cast<UndoCxnEntry*>(m.Old)->Record, *givenCxn)
+                                     : m.Same;
         if (m.Old && same && m.OldOrder == pWalk.Places[i]) {
             FOrder.push_back({m.Object ? static_cast<const void*>(m.Object) : m.Connector, m.Old});
             continue;
@@ -328,7 +334,10 @@ bool kClassUndoHistory::FCommit(const Walk& pWalk, int pIndex, int pCount,
             const comTCxn* c = m.Connector;
             auto fresh = std::make_unique<UndoCxnEntry>();
             fresh->IsConnector = true;
-            undoFillConnector(fresh->Record, *c);
+            if (givenCxn)
+                fresh->Record = *givenCxn;
+            else
+                undoFillConnector(fresh->Record, *c);
             fresh->Order = pWalk.Places[i];
             fresh->Control = c;
             fresh->Stamp = FWalk;
@@ -400,7 +409,7 @@ kClassUndoHistory::Capture kClassUndoHistory::cCaptureFreed(TfrmModel* pWindow, 
     const Captured& last = FCaptured;
     if (!pWindow || !last.Valid || last.Window != pWindow || pIndex != pCount || pCount < 1
         || last.Index != pCount - 1 || last.ControlsMade != pWindow->cControlsMade()
-        || last.TextsRefitted != pWindow->cTextsRefitted() || last.Zoom != int(pWindow->Zoom)
+        || last.TextsRefitted != pWindow->cTextsRefitted() || last.Zoom != pWindow->Zoom
         || last.ScrollX != pWindow->HorzScrollBar->value() || last.ScrollY != pWindow->VertScrollBar->value()
         || last.ModelID != pWindow->ModelID)
         return cCapture(pWindow, pIndex, pCount, pHeader);
@@ -461,9 +470,10 @@ kClassUndoHistory::Capture kClassUndoHistory::cCaptureFreed(TfrmModel* pWindow, 
     return Capture::Taken;
 }
 
-kClassUndoHistory::Capture kClassUndoHistory::cCaptureMoved(TfrmModel* pWindow, int pBefore, int pCount,
-                                                           const std::unordered_map<const void*, UndoObjRecord>& pMoved,
-                                                           UndoHeader& pBeforeHeader, UndoHeader* pAfterHeader)
+kClassUndoHistory::Capture kClassUndoHistory::cCaptureMoved(
+    TfrmModel* pWindow, int pBefore, int pCount, const std::unordered_map<const void*, UndoObjRecord>& pMoved,
+    const std::unordered_map<const void*, UndoCxnRecord>& pMovedConnectors, UndoHeader& pBeforeHeader,
+    UndoHeader* pAfterHeader)
 {
     const bool first = pCount == 0 && FObjects.empty() && FConnectors.empty();
     FCaptured.Valid = false;
@@ -481,7 +491,7 @@ kClassUndoHistory::Capture kClassUndoHistory::cCaptureMoved(TfrmModel* pWindow, 
     for (const auto& [control, record] : pMoved) {
         selectedBefore += (record.cSelected ? 1 : 0) - (static_cast<const comTObj*>(control)->cSelected() ? 1 : 0);
     }
-    if (!FCommit(walk, pBefore, pCount, &pMoved)) {
+    if (!FCommit(walk, pBefore, pCount, &pMoved, &pMovedConnectors)) {
         cClear();
         return Capture::Duplicates;
     }
@@ -497,8 +507,13 @@ kClassUndoHistory::Capture kClassUndoHistory::cCaptureMoved(TfrmModel* pWindow, 
         Met& m = walk.Controls[i];
         m.Old = FOrder[i].Entry;
         m.OldOrder = walk.Places[i];
-        m.Same = !(m.Object && pMoved.count(m.Object))
-                 || undoObjectRecorded(static_cast<UndoObjEntry*>(m.Old)->Record, *m.Object, walk.ScrollX, walk.ScrollY);
+        if (m.Connector)
+            m.Same = !pMovedConnectors.count(m.Connector)
+                     || undoConnectorRecorded(static_cast<UndoCxnEntry*>(m.Old)->Record, *m.Connector);
+        else
+            m.Same = !pMoved.count(m.Object)
+                     || undoObjectRecorded(static_cast<UndoObjEntry*>(m.Old)->Record, *m.Object, walk.ScrollX,
+                                           walk.ScrollY);
     }
     FCommit(walk, count, count, nullptr);
     *pAfterHeader = walk.Header;
@@ -541,7 +556,8 @@ bool kClassUndoHistory::cRestore(TfrmModel* pWindow, int pIndex, int pCount, con
     // holds as they stand (only their marks change), and the ones to put back.
     FWalkBegin();
     const bool multiSelection = pHeader.Selected >= 2;
-    const int zoom = pHeader.Zoom, scrollX = pHeader.ScrollX, scrollY = pHeader.ScrollY;
+    const double zoom = pHeader.Zoom;
+    const int scrollX = pHeader.ScrollX, scrollY = pHeader.ScrollY;
     struct Work
     {
         qint64 Order;

@@ -43,7 +43,7 @@ struct UndoCxnEntry : UndoEntry
 struct UndoHeader
 {
     QString ModelID = QStringLiteral("0");
-    int Zoom = 100;
+    double Zoom = 100;
     int ScrollX = 0;
     int ScrollY = 0;
     int ObjCount = 0;
@@ -68,13 +68,15 @@ public:
     // Duplicates (nothing kept) when two controls bear one occurrence id, which only whole
     // snapshots record as they are.
     Capture cCapture(TfrmModel* pWindow, int pIndex, int pCount, UndoHeader& pHeader);
-    // A move of the objects given, with what they showed before it: takes the state before the
-    // move as snapshot pBefore of pCount (as cCapture would have taken it then) and, with
-    // pAfterHeader, the present state as the snapshot after it, with one walk through the window.
-    // The move changed nothing but the objects' places.
+    // A move of the objects given, with what they and their relationships showed before it:
+    // takes the state before the move as snapshot pBefore of pCount (as cCapture would have taken
+    // it then) and, with pAfterHeader, the present state as the snapshot after it, with one walk
+    // through the window. The move changed nothing but the objects' places and the routes, hot
+    // spots and docks of their relationships.
     Capture cCaptureMoved(TfrmModel* pWindow, int pBefore, int pCount,
-                          const std::unordered_map<const void*, UndoObjRecord>& pMoved, UndoHeader& pBeforeHeader,
-                          UndoHeader* pAfterHeader);
+                          const std::unordered_map<const void*, UndoObjRecord>& pMoved,
+                          const std::unordered_map<const void*, UndoCxnRecord>& pMovedConnectors,
+                          UndoHeader& pBeforeHeader, UndoHeader* pAfterHeader);
     // The window after a step that only freed controls since this history's last capture, which
     // took the newest snapshot and the window as it stood: appends it as snapshot pIndex ==
     // pCount without looking at the controls that stayed. The caller vouches that the step
@@ -133,9 +135,11 @@ private:
     // pFirst: the history holds nothing yet, so every id is new; FCommit then finds two controls of
     // one id.
     Capture FWalkWindow(TfrmModel* pWindow, Walk& pWalk, bool pFirst = false);
-    // Makes the walk the newest snapshot, pIndex of pCount; pRecords stand for the objects named.
-    // False when two controls bear one id (only a first capture leaves that to it).
-    bool FCommit(const Walk& pWalk, int pIndex, int pCount, const std::unordered_map<const void*, UndoObjRecord>* pRecords);
+    // Makes the walk the newest snapshot, pIndex of pCount; pRecords and pCxnRecords stand for the
+    // objects and relationships named. False when two controls bear one id (only a first capture
+    // leaves that to it).
+    bool FCommit(const Walk& pWalk, int pIndex, int pCount, const std::unordered_map<const void*, UndoObjRecord>* pRecords,
+                 const std::unordered_map<const void*, UndoCxnRecord>* pCxnRecords = nullptr);
 
     // The window as the last capture left it, when that capture took the newest snapshot from
     // it as it stands (a restore or a snapshot of an earlier state leaves Valid false).
@@ -145,7 +149,8 @@ private:
         const TfrmModel* Window = nullptr;
         int Index = -1;
         quint64 ControlsMade = 0, TextsRefitted = 0;
-        int Zoom = 0, ScrollX = 0, ScrollY = 0;
+        double Zoom = 0;
+        int ScrollX = 0, ScrollY = 0;
         QString ModelID;
         // Selected objects, all of them.
         int Selected = 0;

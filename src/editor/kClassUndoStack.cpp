@@ -2,6 +2,7 @@
 
 #include "editor/kfgUndoSteps.h"
 
+#include "diagram/comTCxn.h"
 #include "diagram/comTObj.h"
 #include "editor/TfrmModel.h"
 
@@ -42,6 +43,11 @@ bool kClassUndoStack::cCanRedo() const
 
 bool kClassUndoStack::FTake(TfrmModel* pWindow, int pIndex, const QString& pDescription, bool pOnlyFreed)
 {
+    // The snapshot holds the hot spots and docks the window shows, also of relationships out of
+    // view whose ends moved since they were last painted. A settle that changed one is a change
+    // of a field: the capture after a delete then looks at every control.
+    if (pWindow && pWindow->cRoutesSettle())
+        pOnlyFreed = false;
     if (!FWholeSnapshots()) {
         UndoHeader header;
         const kClassUndoHistory::Capture taken = pOnlyFreed ? FHistory.cCaptureFreed(pWindow, pIndex, Count, header)
@@ -86,6 +92,8 @@ void kClassUndoStack::cPushMoved(TfrmModel* pWindow, const QString& pDescription
                                  const std::vector<comTObj*>& pObjects)
 {
     FSettle();
+    if (pWindow)
+        pWindow->cRoutesSettle();
     if (FWholeSnapshots() || !pWindow) {
         cPush(pWindow, pDescription);
         return;
@@ -101,11 +109,15 @@ void kClassUndoStack::cPushMoved(TfrmModel* pWindow, const QString& pDescription
     pending.Index = Count == 0 ? 0 : (Position != Count - 1 ? Count : Count - 1);
     pending.Description = Count == 0 ? QStringLiteral("Original model") : pDescription;
     pending.Header.ModelID = pWindow->ModelID;
-    pending.Header.Zoom = int(pWindow->Zoom);
+    pending.Header.Zoom = pWindow->Zoom;
     pending.Header.ScrollX = pWindow->HorzScrollBar->value();
     pending.Header.ScrollY = pWindow->VertScrollBar->value();
     for (const comTObj* object : pObjects)
         undoFillObject(pending.Moved[object], *object, pending.Header.ScrollX, pending.Header.ScrollY);
+    for (const comTCxn* connector : pWindow->cConnectors())
+        if (connector->cOrigin() && connector->cDestiny()
+            && (pending.Moved.count(connector->cOrigin()) || pending.Moved.count(connector->cDestiny())))
+            undoFillConnector(pending.MovedConnectors[connector], *connector);
     Count = pending.Index + 1;
     Position = pending.Index;
 }
@@ -126,8 +138,10 @@ bool kClassUndoStack::FTakeMoved(const Pending& pPending, bool pAfterToo)
 {
     UndoHeader before, after;
     kClassUndoHistory::Capture taken = kClassUndoHistory::Capture::BrokeOff;
-    taken = FHistory.cCaptureMoved(pPending.Window, pPending.Index, pPending.Count, pPending.Moved, before,
-                                   pAfterToo ? &after : nullptr);
+    // The relationships of the moved objects are routed where the window shows them now.
+    pPending.Window->cRoutesSettle();
+    taken = FHistory.cCaptureMoved(pPending.Window, pPending.Index, pPending.Count, pPending.Moved,
+                                   pPending.MovedConnectors, before, pAfterToo ? &after : nullptr);
     if (taken == kClassUndoHistory::Capture::BrokeOff)
         return false;
     if (taken == kClassUndoHistory::Capture::Duplicates) {
@@ -138,7 +152,7 @@ bool kClassUndoStack::FTakeMoved(const Pending& pPending, bool pAfterToo)
         FWhole = true;
         if (!FScratch.cCapture(pPending.Window, pPending.Description) && !FScratch.Complete)
             return false;
-        int objectIndex = 0;
+        int objectIndex = 0, connectorIndex = 0;
         for (int i = 0; i < pPending.Window->cControlCount(); ++i)
             if (const comTObj* o = pPending.Window->cObjectAt(i)) {
                 if (const auto it = pPending.Moved.find(o); it != pPending.Moved.end()) {
@@ -148,6 +162,10 @@ bool kClassUndoStack::FTakeMoved(const Pending& pPending, bool pAfterToo)
                     record.Top -= pPending.Header.ScrollY;
                 }
                 ++objectIndex;
+            } else if (const comTCxn* c = pPending.Window->cConnectorAt(i)) {
+                if (const auto it = pPending.MovedConnectors.find(c); it != pPending.MovedConnectors.end())
+                    FScratch.Cxns[size_t(connectorIndex)] = it->second;
+                ++connectorIndex;
             }
         FScratch.Zoom = pPending.Header.Zoom;
         FScratch.ScrollX = pPending.Header.ScrollX;

@@ -72,6 +72,8 @@ private:
         QString Description;
         UndoHeader Header;
         std::unordered_map<const void*, UndoObjRecord> Moved;
+        // The relationships of the moved objects as they stood: the move may route them anew.
+        std::unordered_map<const void*, UndoCxnRecord> MovedConnectors;
     };
     std::unique_ptr<Pending> FPending;
     // Takes the pending snapshot (and the one after it); false when the capture broke off.

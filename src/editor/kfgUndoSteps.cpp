@@ -56,6 +56,7 @@ void undoKeepConnector(UndoWindowState& pState, comTCxn* pConnector)
     s.Connector = pConnector;
     s.Origin = c->cOrigin();
     s.Destiny = c->cDestiny();
+    s.Type = c->cConnectorType();
     s.OriginDock = c->cOriginDock;
     s.DestinyDock = c->cDestinyDock;
     s.HotSpot = c->cHotSpotPercent();
@@ -128,6 +129,8 @@ void undoPutBackWindow(TfrmModel* pWindow, const UndoWindowState& pState)
     }
     for (const UndoCxnState& s : pState.Connectors) {
         comTCxn* c = s.Connector;
+        if (c->cConnectorType() != s.Type)
+            c->SetcConnectorType(s.Type);
         if (s.Origin && s.Destiny)
             c->cSetConnector(s.Origin, s.OriginDock, s.Destiny, s.DestinyDock);
         c->cOriginDock = s.OriginDock;
@@ -153,7 +156,7 @@ bool undoCxnAsRecorded(const comTCxn& pConnector, const UndoCxnRecord& pRecord, 
                        const comTObj* pDestiny)
 {
     return pConnector.cOrigin() == pOrigin && pConnector.cDestiny() == pDestiny
-           && pConnector.cOriginDock == pRecord.cOriginDock && pConnector.cDestinyDock == pRecord.cDestinyDock
+           && pConnector.cConnectorType() == pRecord.cConnectorType && pConnector.cOriginDock == pRecord.cOriginDock && pConnector.cDestinyDock == pRecord.cDestinyDock
            && pConnector.cHotSpotPercent() == pRecord.cHotSpotPercent
            && undoSameText(pConnector.cName, pRecord.cName)
            && pConnector.cNamePosition() == pRecord.cNamePosition && pConnector.cLineStyle == pRecord.cLineStyle
@@ -161,17 +164,17 @@ bool undoCxnAsRecorded(const comTCxn& pConnector, const UndoCxnRecord& pRecord, 
            && pConnector.cValueProbability == pRecord.cValueProbability && pConnector.cSelected() == pRecord.cSelected;
 }
 
-QPoint undoPlaceOf(const TfrmModel* pWindow, int pLeft, int pTop, int pZoom, int pScrollX, int pScrollY)
+QPoint undoPlaceOf(const TfrmModel* pWindow, int pLeft, int pTop, double pZoom, int pScrollX, int pScrollY)
 {
     if (pZoom <= 0)
         return QPoint(pLeft, pTop);
     const double windowZoom = pWindow->Zoom;
-    return QPoint(int(double(pLeft + pScrollX) * windowZoom / double(pZoom)) - pWindow->HorzScrollBar->value(),
-                  int(windowZoom * double(pTop + pScrollY) / double(pZoom)) - pWindow->VertScrollBar->value());
+    return QPoint(int(double(pLeft + pScrollX) * windowZoom / pZoom) - pWindow->HorzScrollBar->value(),
+                  int(windowZoom * double(pTop + pScrollY) / pZoom) - pWindow->VertScrollBar->value());
 }
 
 bool undoObjectStands(const TfrmModel* pWindow, const comTObj& pObject, const UndoObjRecord& pRecord, int pLeft,
-                      int pTop, int pZoom, int pScrollX, int pScrollY)
+                      int pTop, double pZoom, int pScrollX, int pScrollY)
 {
     const comTObj& o = pObject;
     const UndoObjRecord& r = pRecord;
@@ -210,7 +213,7 @@ bool undoObjectStands(const TfrmModel* pWindow, const comTObj& pObject, const Un
 }
 
 void undoPlaceObject(TfrmModel* pWindow, comTObj* pObject, const UndoObjRecord& pRecord, int pLeft, int pTop,
-                     int pZoom, int pScrollX, int pScrollY, QSet<const comTObj*>& pMoved)
+                     double pZoom, int pScrollX, int pScrollY, QSet<const comTObj*>& pMoved)
 {
     comTObj* o = pObject;
     const QRect before(o->Left, o->Top, o->Width, o->Height);
@@ -223,7 +226,7 @@ void undoPlaceObject(TfrmModel* pWindow, comTObj* pObject, const UndoObjRecord& 
         pMoved.insert(o);
 }
 
-comTObj* undoRecreateObject(TfrmModel* pWindow, const UndoObjRecord& pRecord, int pLeft, int pTop, int pZoom,
+comTObj* undoRecreateObject(TfrmModel* pWindow, const UndoObjRecord& pRecord, int pLeft, int pTop, double pZoom,
                             int pScrollX, int pScrollY)
 {
     const UndoObjRecord& r = pRecord;
@@ -278,6 +281,9 @@ void undoPutConnectorValues(comTCxn* pConnector, const UndoCxnRecord& pRecord)
 {
     comTCxn* c = pConnector;
     const UndoCxnRecord& r = pRecord;
+    // An end moved onto another type of object may have changed the relationship's type.
+    if (c->cConnectorType() != r.cConnectorType)
+        c->SetcConnectorType(r.cConnectorType);
     c->cName = r.cName;
     c->cDescription = r.cDescription;
     c->SetcNamePosition(r.cNamePosition);
@@ -408,6 +414,20 @@ bool undoConnectorRecorded(const UndoCxnRecord& pRecord, const comTCxn& pConnect
            && undoSameText(r.cConnectorID, c.cConnectorID) && undoSameText(r.cOriginOccID, c.cOrigin()->cObjectOccID)
            && undoSameText(r.cDestinyOccID, c.cDestiny()->cObjectOccID) && undoSameText(r.cName, c.cName)
            && undoSameText(r.cDescription, c.cDescription);
+}
+
+bool undoSameConnectorRecord(const UndoCxnRecord& pOne, const UndoCxnRecord& pOther)
+{
+    const UndoCxnRecord& a = pOne;
+    const UndoCxnRecord& b = pOther;
+    return a.cSelected == b.cSelected && a.cOriginDock == b.cOriginDock && a.cDestinyDock == b.cDestinyDock
+           && a.cHotSpotPercent == b.cHotSpotPercent && a.cLineStyle == b.cLineStyle
+           && a.cNamePosition == b.cNamePosition && a.cConnectorType == b.cConnectorType
+           && a.cValueFTE == b.cValueFTE && a.cValueQuantity == b.cValueQuantity
+           && a.cValueProbability == b.cValueProbability && undoSameText(a.cConnectorOccID, b.cConnectorOccID)
+           && undoSameText(a.cConnectorID, b.cConnectorID) && undoSameText(a.cOriginOccID, b.cOriginOccID)
+           && undoSameText(a.cDestinyOccID, b.cDestinyOccID) && undoSameText(a.cName, b.cName)
+           && undoSameText(a.cDescription, b.cDescription);
 }
 
 bool undoRunRestore(TfrmModel* pWindow, const UndoWindowState& pBefore, const std::function<void()>& pWork)

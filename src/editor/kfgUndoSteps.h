@@ -35,6 +35,7 @@ struct UndoCxnState
     comTCxn* Connector = nullptr;
     comTObj* Origin = nullptr;
     comTObj* Destiny = nullptr;
+    eCxnType Type = 0;
     int OriginDock = 0, DestinyDock = 0, HotSpot = 0, NamePosition = 0;
     TPenStyle LineStyle = psSolid;
     QString Name;
@@ -87,6 +88,7 @@ inline bool undoSameText(const QString& pOne, const QString& pOther)
 // The record holds what the control shows now.
 bool undoObjectRecorded(const UndoObjRecord& pRecord, const comTObj& pObject, int pShiftX, int pShiftY);
 bool undoConnectorRecorded(const UndoCxnRecord& pRecord, const comTCxn& pConnector);
+bool undoSameConnectorRecord(const UndoCxnRecord& pOne, const UndoCxnRecord& pOther);
 bool undoSameObjectRecord(const UndoObjRecord& pOne, const UndoObjRecord& pOther);
 
 // Runs a restore's work in one transaction with the window's journal open. When a step fails
@@ -100,24 +102,24 @@ struct UndoRestoreFailure
 {
 };
 
-// The connector already stands as the record puts it back: the same ends and docks, texts,
+// The connector already stands as the record puts it back: the same ends, type and docks, texts,
 // values and selection. With neither end moved by the restore, its route stays as well.
 bool undoCxnAsRecorded(const comTCxn& pConnector, const UndoCxnRecord& pRecord, const comTObj* pOrigin,
                        const comTObj* pDestiny);
 
 // The place a found object takes: pLeft / pTop are client pixels at the capture's zoom
-// (pZoom, whole percent) and scroll (pScrollX, pScrollY), converted to the window's present ones.
-QPoint undoPlaceOf(const TfrmModel* pWindow, int pLeft, int pTop, int pZoom, int pScrollX, int pScrollY);
+// (pZoom, percent) and scroll (pScrollX, pScrollY), converted to the window's present ones.
+QPoint undoPlaceOf(const TfrmModel* pWindow, int pLeft, int pTop, double pZoom, int pScrollX, int pScrollY);
 // True when putting the record back into the found object would change none of its place, size
 // and format (its selection and save mark aside).
 bool undoObjectStands(const TfrmModel* pWindow, const comTObj& pObject, const UndoObjRecord& pRecord, int pLeft,
-                      int pTop, int pZoom, int pScrollX, int pScrollY);
+                      int pTop, double pZoom, int pScrollX, int pScrollY);
 // Puts the record's place, size and colour into the found object; an object whose rectangle
 // changed joins pMoved.
 void undoPlaceObject(TfrmModel* pWindow, comTObj* pObject, const UndoObjRecord& pRecord, int pLeft, int pTop,
-                     int pZoom, int pScrollX, int pScrollY, QSet<const comTObj*>& pMoved);
+                     double pZoom, int pScrollX, int pScrollY, QSet<const comTObj*>& pMoved);
 // Makes the missing object again with its rows; throws UndoRestoreFailure when it cannot be had.
-comTObj* undoRecreateObject(TfrmModel* pWindow, const UndoObjRecord& pRecord, int pLeft, int pTop, int pZoom,
+comTObj* undoRecreateObject(TfrmModel* pWindow, const UndoObjRecord& pRecord, int pLeft, int pTop, double pZoom,
                             int pScrollX, int pScrollY);
 // The record's format and z-order on the object.
 void undoPutFormat(comTObj* pObject, const UndoObjRecord& pRecord);
@@ -126,7 +128,7 @@ void undoPutFormat(comTObj* pObject, const UndoObjRecord& pRecord);
 void undoFormatObject(comTObj* pObject, const UndoObjRecord& pRecord, bool pMultiSelection);
 // The selection part of undoFormatObject.
 void undoSelectObject(comTObj* pObject, const UndoObjRecord& pRecord, bool pMultiSelection);
-// The record's texts, values, label place, line and selection on the connector.
+// The record's type, texts, values, label place, line and selection on the connector.
 void undoPutConnectorValues(comTCxn* pConnector, const UndoCxnRecord& pRecord);
 // Puts the connector back between the two ends (made again when pFound is null) and writes it;
 // throws UndoRestoreFailure when a row fails.

@@ -35,8 +35,11 @@ using modelopentest::Backend;
 struct InputWorld
 {
     // The repository and the first main window; rows a test needs go in before open().
-    InputWorld()
+    InputWorld() : InputWorld(nullptr) {}
+    // The same with the repository's content written by pContent in place of the two models.
+    explicit InputWorld(std::function<void(modelopentest::World&)> pContent)
     {
+        Env.Content = std::move(pContent);
         Problem = Env.create(QStringLiteral("ana"), QStringLiteral("pc-ana"));
         if (Problem.isEmpty())
             Env.exec(QStringLiteral("UPDATE dbModel SET Bench1Value=100, Bench2Value=0, Bench3Value=0"));

@@ -11,6 +11,7 @@
 
 // A snapshot put back at another zoom or scroll position places the objects that are still
 // there by the ratio of the zooms, truncated toward zero; the window keeps its zoom and scroll.
+// A fractional zoom is recorded as it was: put back at that zoom, nothing moves.
 TEST_F(UndoRepositoryTest, RestorePlacesObjectsByTheZoomAndScrollOfBothMoments)
 {
     struct Case
@@ -20,13 +21,14 @@ TEST_F(UndoRepositoryTest, RestorePlacesObjectsByTheZoomAndScrollOfBothMoments)
         double RestoreZoom;
         int RestoreScrollX, RestoreScrollY;
         int Left, Top;
-        int RecordedZoom;
+        double RecordedZoom;
         int WantLeft, WantTop;
     };
     const Case cases[] = {
         {100.0, 0, 0, 50.0, 0, 0, 101, 51, 100, 50, 25},
         {100.0, 0, 0, 150.0, 0, 0, 101, 51, 100, 151, 76},
-        {12.5, 0, 0, 100.0, 0, 0, 24, 12, 12, 200, 100},
+        {12.5, 0, 0, 100.0, 0, 0, 24, 12, 12.5, 192, 96},
+        {87.5, 0, 0, 87.5, 0, 0, 840, 644, 87.5, 840, 644},
         {100.0, 100, 40, 100.0, 0, 0, 10, 20, 100, 110, 60},
         {200.0, 0, 0, 100.0, 30, 10, 100, 60, 200, 20, 20},
     };

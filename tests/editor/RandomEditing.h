@@ -1,0 +1,1359 @@
+#pragma once
+
+// Seeded random editing of the model window as a person does it: clicks, Ctrl+clicks, rubber
+// bands, the arrow keys with and without Shift, drags of objects, of resize handles and of
+// relationship ends, a task from the sidebar with its suggested relationship, relationships drawn
+// with the tool, Delete, copy, paste, cut, select all, F2, bring to front and send to back,
+// alignment, zoom, BPMN patterns from the canvas menu, scrolls, saves, reloads, and undo and redo
+// one to three in a row, all sent as real input or as the main window's commands. After every
+// step the invariants a user relies on are checked: an undo or redo gives back the controls,
+// relationships, hot spots, routes, order and picture the window showed when that step of the
+// history was taken (object names, relationship descriptions and the selection aside, which no
+// undo puts back); a save writes what the window shows; the history never grows past its
+// limit. A sequence is a list of steps whose numbers are mapped onto whatever the window holds
+// when the step runs, so that a failing sequence still runs with steps taken out of it.
+
+#include "app/ModelInputWorld.h"
+
+#include "diagram/comTCxn.h"
+#include "diagram/comTDock.h"
+#include "editor/FormEditObjName.h"
+#include "editor/FormInsertConnection.h"
+#include "editor/kClassEditorServices.h"
+#include "editor/kClassUndoStack.h"
+
+#include <QAction>
+#include <QDialog>
+#include <QMenu>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTextEdit>
+#include <QTextStream>
+#include <QToolButton>
+#include <QWheelEvent>
+
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <optional>
+#include <random>
+#include <thread>
+#include <vector>
+
+namespace randomedit {
+
+using modelinputtest::InputWorld;
+
+// ---- the steps ---------------------------------------------------------------------------------
+
+// One step: what the person does, with numbers that the step maps onto the window as it finds it
+// (an object is the n-th of those in view, a point a fraction of the drawing area).
+struct Step
+{
+    QString Kind;
+    std::array<int, 4> Args{};
+
+    QString text() const
+    {
+        return QStringLiteral("%1 %2 %3 %4 %5").arg(Kind).arg(Args[0]).arg(Args[1]).arg(Args[2]).arg(Args[3]);
+    }
+    static std::optional<Step> parse(const QString& pLine)
+    {
+        const QStringList parts = pLine.simplified().split(u' ', Qt::SkipEmptyParts);
+        if (parts.isEmpty())
+            return std::nullopt;
+        Step step;
+        step.Kind = parts[0];
+        for (int i = 1; i < parts.size() && i <= 4; ++i)
+            step.Args[size_t(i - 1)] = parts[i].toInt();
+        return step;
+    }
+};
+
+using Sequence = std::vector<Step>;
+
+// The kinds of step and how often a person takes each, in a hundred.
+struct StepKind
+{
+    const char* Name;
+    int Weight;
+};
+inline const std::vector<StepKind>& stepKinds()
+{
+    static const std::vector<StepKind> kinds = {
+        {"click", 9},      {"ctrlclick", 4}, {"empty", 3},     {"band", 3},    {"arrow", 9},   {"drag", 6},
+        {"resize", 3},     {"palette", 4},   {"tool", 3},      {"cxnpress", 4}, {"cxnend", 3}, {"rightdrag", 2},
+        {"delete", 4},     {"copy", 2},      {"paste", 3},     {"cut", 2},     {"selectall", 2}, {"rename", 1},
+        {"front", 2},      {"align", 2},     {"zoom", 2},      {"pattern", 2}, {"scroll", 3},  {"save", 3},
+        {"undo", 9},       {"redo", 6},      {"reload", 1},
+    };
+    return kinds;
+}
+
+// A sequence drawn from the seed.
+inline Sequence generate(unsigned pSeed, int pCount)
+{
+    std::mt19937 random(pSeed);
+    int total = 0;
+    for (const StepKind& kind : stepKinds())
+        total += kind.Weight;
+    Sequence steps;
+    steps.reserve(size_t(pCount));
+    for (int i = 0; i < pCount; ++i) {
+        int pick = int(random() % unsigned(total));
+        const StepKind* chosen = &stepKinds().front();
+        for (const StepKind& kind : stepKinds()) {
+            if (pick < kind.Weight) {
+                chosen = &kind;
+                break;
+            }
+            pick -= kind.Weight;
+        }
+        Step step;
+        step.Kind = QLatin1String(chosen->Name);
+        for (int& arg : step.Args)
+            arg = int(random() % 10000u);
+        steps.push_back(step);
+    }
+    return steps;
+}
+
+// ---- the model -----------------------------------------------------------------------------------
+
+// Model M1 of about pObjects objects: pools of two lanes holding tasks (some with a sub-level),
+// gateways and events joined along each lane, across the lanes, back and around corners, so
+// that the routes take every path type, with text boxes above each pool. Sizes lie on the
+// 16-pixel grid. Model MC1 is the sub-level the marked tasks open.
+inline void writeModel(modelopentest::World& pWorld, int pObjects)
+{
+    modelopentest::Client& client = pWorld.first();
+    client.activate();
+    AdoQuery* q = &client.services().qryMain;
+    const QString u = QStringLiteral("ana"), pc = QStringLiteral("pc");
+    ASSERT_TRUE(kfgInsertDatabase(q, QStringLiteral("D1"), QStringLiteral("Project"), QString(), u, pc));
+    ASSERT_TRUE(kfgInsertGroup(q, QStringLiteral("G1"), QStringLiteral("Sales"), QStringLiteral("D1"), QString(), u, pc));
+    ASSERT_TRUE(kfgInsertModel(q, QStringLiteral("M1"), QStringLiteral("G1"), QString(), QStringLiteral("Order handling"),
+                               150, 1, QString(), u, pc));
+    ASSERT_TRUE(kfgInsertModel(q, QStringLiteral("MC1"), QStringLiteral("G1"), QStringLiteral("M1"),
+                               QStringLiteral("Order detail"), 150, 2, QString(), u, pc));
+    // The methodology is read only after the content is written: it is read here to find the
+    // sequence flow's type and the types' colours.
+    ASSERT_TRUE(client.Window->FQueriesAttach());
+    client.Window->FMethodologyLoad(&client.services().qryMethod);
+    const kClassMethodology& methodology = client.services().Methodology;
+    int arrow = 0;
+    for (int type = 1; type <= 250 && arrow == 0; ++type)
+        if (methodology.cModCxnAllowed(150, type, 190, 190))
+            arrow = type;
+    ASSERT_NE(arrow, 0) << "no relationship type joins two tasks";
+    int made = 0;
+    int links = 0;
+    const auto object = [&](const QString& pOcc, int pType, const QString& pName, int pX, int pY, int pW, int pH,
+                            int pLane) {
+        const QString id = QStringLiteral("O") + pOcc;
+        ASSERT_TRUE(kfgInsertObject(q, id, QStringLiteral("G1"), pName, pType, QString(), QString(), u, pc, 2));
+        // The colour and z-order the window would give them, so that rows and controls agree before
+        // the first save.
+        ASSERT_TRUE(kfgInsertObjOcc(q, QStringLiteral("S") + pOcc, pType, id, QStringLiteral("M1"), pX, pY, pW, pH,
+                                    pLane, int(methodology.cObjDataDefaultColor(pType)), -1, -1, u, pc, 10 + made, 0));
+        ++made;
+    };
+    const auto link = [&](const QString& pFrom, const QString& pTo, int pFromDock, int pToDock, int pBreak) {
+        const QString id = QStringLiteral("C%1").arg(++links);
+        ASSERT_TRUE(kfgInsertConnector(q, id, QStringLiteral("G1"), QString(), arrow, QStringLiteral("O") + pFrom,
+                                       QStringLiteral("O") + pTo, u, pc));
+        ASSERT_TRUE(kfgInsertCxnOcc(q, id + QStringLiteral("-occ"), id, QStringLiteral("M1"), QStringLiteral("S") + pFrom,
+                                    QStringLiteral("S") + pTo, pBreak, pFromDock, pToDock));
+    };
+    constexpr int perLane = 6;
+    constexpr int poolWidth = 1120, laneHeight = 224, poolGapX = 160, poolGapY = 160;
+    const int pools = std::max(1, (pObjects + 16) / (3 + 2 * perLane + 1));
+    const int columns = std::max(1, int(std::ceil(std::sqrt(pools / 2.0))));
+    QStringList childMarked;
+    for (int p = 0; p < pools; ++p) {
+        const int px = 32 + (p % columns) * (poolWidth + poolGapX);
+        const int py = 192 + (p / columns) * (2 * laneHeight + poolGapY);
+        const QString pool = QStringLiteral("P%1").arg(p);
+        object(QStringLiteral("T%1").arg(p), 80, QStringLiteral("Note %1").arg(p), px + 640, py - 96, 192, 64, 0);
+        object(pool, 145, QStringLiteral("Company %1").arg(p), px, py, poolWidth, 2 * laneHeight, 32);
+        for (int l = 0; l < 2; ++l) {
+            const int ly = py + l * laneHeight;
+            object(QStringLiteral("L%1_%2").arg(p).arg(l), 146, QStringLiteral("Lane %1.%2").arg(p).arg(l), px + 32, ly,
+                   poolWidth - 32, laneHeight, 32);
+            for (int s = 0; s < perLane; ++s) {
+                const QString occ = QStringLiteral("N%1_%2_%3").arg(p).arg(l).arg(s);
+                const int x = px + 80 + s * 176;
+                const int kind = (p + 3 * l + s) % 7;
+                if (kind == 2) {
+                    object(occ, 151, QStringLiteral("Enough %1?").arg(occ), x + 48, ly + 80, 64, 64, 0);
+                } else if (kind == 5) {
+                    object(occ, s == 0 ? 160 : 180, QStringLiteral("Event %1").arg(occ), x + 56, ly + 88, 48, 48, 0);
+                } else {
+                    object(occ, 190, QStringLiteral("Task %1").arg(occ), x, ly + 64, 160, 80, 0);
+                    if ((p + l + s) % 5 == 1)
+                        childMarked << QStringLiteral("O") + occ;
+                }
+                if (s > 0) {
+                    const QString before = QStringLiteral("N%1_%2_%3").arg(p).arg(l).arg(s - 1);
+                    // Along the lane; every fourth one back against the flow, around the objects.
+                    if (s % 4 == 3)
+                        link(occ, before, eDockRightMiddle, eDockRightMiddle, 30);
+                    else
+                        link(before, occ, eDockRightMiddle, eDockLeftMiddle, s % 3 == 0 ? 70 : 50);
+                }
+                if (l == 1 && s % 2 == 0) {
+                    const QString above = QStringLiteral("N%1_0_%2").arg(p).arg(s);
+                    link(above, occ, eDockBottomCenter, eDockTopCenter, 50);
+                }
+                if (l == 1 && s % 3 == 1) {
+                    // Around a corner: from the side of one into the top of the next lane's.
+                    const QString above = QStringLiteral("N%1_0_%2").arg(p).arg(s - 1);
+                    link(above, occ, eDockRightMiddle, eDockTopCenter, 50);
+                }
+            }
+        }
+        if (made >= pObjects)
+            break;
+    }
+    for (const QString& id : childMarked)
+        ASSERT_TRUE(pWorld.exec(QStringLiteral("UPDATE dbObject SET ModelIDChild='MC1' WHERE ObjectID='%1'").arg(id)));
+}
+
+// ---- what the window shows ------------------------------------------------------------------------
+
+struct ObjectShown
+{
+    QString Occ, Name;
+    QString Fields;   // everything an undo puts back, places in work-area pixels
+    int WorkLeft = 0, WorkTop = 0, Z = 0;
+    bool Selected = false;
+};
+
+struct ConnectorShown
+{
+    QString Occ;
+    QString Fields;   // everything an undo puts back but the description and the route
+    int HotSpot = 0;
+    QString Route;    // work-area pixels
+    QString Description;
+    bool Selected = false;
+};
+
+struct Shown
+{
+    int Zoom = 100, ScrollX = 0, ScrollY = 0;
+    double ExactZoom = 100;
+    // The zoom of the history's snapshot this state stands for: a snapshot taken at one zoom and
+    // put back at another places its objects by the ratio, which may round a pixel otherwise
+    // than the zoom command itself did.
+    double SnapshotZoom = 100;
+    std::vector<QString> Order;
+    std::vector<ObjectShown> Objects;
+    std::vector<ConnectorShown> Connectors;
+    QString Selection;
+    QString Names;
+    quint64 Picture = 0;
+    QImage Image;
+};
+
+inline Shown takeShown(TfrmModel* pWindow, QWidget* pCanvas, bool pPicture)
+{
+#ifndef VIMO_RANDOM_EDIT_BEFORE_HISTORY
+    // The routes of relationships out of view as the window would paint them now.
+    pWindow->cRoutesSettle();
+#endif
+    Shown s;
+    s.ExactZoom = pWindow->Zoom;
+    s.Zoom = int(pWindow->Zoom);
+    s.ScrollX = pWindow->HorzScrollBar->value();
+    s.ScrollY = pWindow->VertScrollBar->value();
+    QStringList selection, names;
+    for (int i = 0; i < pWindow->cControlCount(); ++i) {
+        if (const comTObj* o = pWindow->cObjectAt(i)) {
+            ObjectShown x;
+            x.Occ = o->cObjectOccID;
+            x.Name = o->cName;
+            x.WorkLeft = o->Left + s.ScrollX;
+            x.WorkTop = o->Top + s.ScrollY;
+            x.Selected = o->cSelected();
+            x.Z = o->cZOrder;
+            x.Fields = QStringLiteral("def=%1 type=%2/%3 show=%4 namepos=%5 z=%6 size=%7x%8 meta=%9x%10/%11 lane=%12")
+                           .arg(o->cObjectID)
+                           .arg(o->cObjectType())
+                           .arg(o->cObjOccType)
+                           .arg(o->cDisplayName)
+                           .arg(int(o->cNamePosition()))
+                           .arg(o->cZOrder)
+                           .arg(o->Width)
+                           .arg(o->Height)
+                           .arg(o->cMetaWidth)
+                           .arg(o->cMetaHeight)
+                           .arg(o->cMetaLane)
+                           .arg(o->cSizeLane)
+                       + QStringLiteral(" colours=%1,%2,%3,%4 border=%5,%6,%7,%8 font=%9,%10,%11,%12 visible=%13")
+                             .arg(o->cColor)
+                             .arg(o->cHeadColor)
+                             .arg(o->cBorderColor())
+                             .arg(o->cFontColor)
+                             .arg(int(o->cBorderLine))
+                             .arg(o->cBorderSize)
+                             .arg(o->cBorderShadow)
+                             .arg(o->cBorderFuzzy)
+                             .arg(o->cFontName())
+                             .arg(o->cFontSize)
+                             .arg(o->cFontBold)
+                             .arg(o->cFontItalic)
+                             .arg(o->Visible);
+            s.Order.push_back(x.Occ);
+            if (x.Selected)
+                selection << x.Occ + (o->cFirstSelected ? QStringLiteral("*") : QString());
+            names << x.Name;
+            s.Objects.push_back(x);
+        } else if (const comTCxn* c = pWindow->cConnectorAt(i)) {
+            ConnectorShown x;
+            x.Occ = c->cConnectorOccID;
+            x.HotSpot = c->cHotSpotPercent();
+            x.Selected = c->cSelected();
+            x.Description = c->cDescription;
+            x.Fields = QStringLiteral("def=%1 type=%2 ends=%3:%4>%5:%6 line=%7 name=%8 namepos=%9 values=%10,%11,%12 "
+                                      "visible=%13")
+                           .arg(c->cConnectorID)
+                           .arg(c->cConnectorType())
+                           .arg(c->cOrigin() ? c->cOrigin()->cObjectOccID : QStringLiteral("-"))
+                           .arg(c->cOriginDock)
+                           .arg(c->cDestiny() ? c->cDestiny()->cObjectOccID : QStringLiteral("-"))
+                           .arg(c->cDestinyDock)
+                           .arg(int(c->cLineStyle))
+                           .arg(c->cName)
+                           .arg(c->cNamePosition())
+                           .arg(c->cValueFTE.units())
+                           .arg(c->cValueQuantity.units())
+                           .arg(c->cValueProbability.units())
+                           .arg(c->cVisible);
+            int count = 0;
+            std::array<QPoint, 6> points;
+            c->cReadPoints(count, points);
+            QStringList route;
+            for (int p = 0; p < count && p < 6; ++p)
+                route << QStringLiteral("%1,%2").arg(points[size_t(p)].x() + s.ScrollX).arg(points[size_t(p)].y() + s.ScrollY);
+            x.Route = route.join(u' ');
+            s.Order.push_back(x.Occ);
+            if (x.Selected)
+                selection << x.Occ;
+            s.Connectors.push_back(x);
+        }
+    }
+    s.Selection = selection.join(u',');
+    s.Names = names.join(u'|');
+    // A relationship being drawn or re-attached, a ghost or a band is the moment's, not the
+    // model's: no picture is kept of it.
+    const bool transient = pWindow->EditMode != 0 || (pWindow->comTDock1 && pWindow->comTDock1->cDrawing)
+                           || pWindow->GhostVisible || pWindow->SelectionRectVisible;
+    if (pPicture && pCanvas && !transient) {
+        s.Image = pCanvas->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        s.Picture = qHashBits(s.Image.constBits(), size_t(s.Image.sizeInBytes()));
+    }
+    return s;
+}
+
+// The place of a work-area coordinate recorded at one zoom, at another, as an undo puts it.
+inline int placeAtZoom(int pWork, double pFromZoom, double pToZoom)
+{
+    if (pFromZoom <= 0 || pFromZoom == pToZoom)
+        return pWork;
+    return int(double(pWork) * pToZoom / pFromZoom);
+}
+
+// The objects in the order an undo stacks them: those of a z-order outside -99999..99999 where
+// they stood, then the others by ascending z-order, equal ones where they stood.
+inline std::vector<const ObjectShown*> stacked(const Shown& pShown)
+{
+    std::vector<const ObjectShown*> kept, sorted;
+    for (const ObjectShown& o : pShown.Objects)
+        (o.Z > -99999 && o.Z < 99999 ? sorted : kept).push_back(&o);
+    std::stable_sort(sorted.begin(), sorted.end(), [](const ObjectShown* a, const ObjectShown* b) { return a->Z < b->Z; });
+    kept.insert(kept.end(), sorted.begin(), sorted.end());
+    return kept;
+}
+
+// How the window now differs from what it showed when the history took that step; empty when it
+// shows the same. Objects are compared in the order an undo stacks them (every undo and redo
+// restacks by z-order, also where the step itself had left the order otherwise); relationships
+// by id, since one an undo makes again goes behind the others.
+inline QString difference(const Shown& pThen, const Shown& pNow)
+{
+    const std::vector<const ObjectShown*> then = stacked(pThen), now = stacked(pNow);
+    QStringList a, b;
+    for (const ObjectShown* o : then)
+        a << QStringLiteral("%1:%2").arg(o->Occ).arg(o->Z);
+    for (const ObjectShown* o : now)
+        b << QStringLiteral("%1:%2").arg(o->Occ).arg(o->Z);
+    if (a != b)
+        return QStringLiteral("the objects' order differs:\n  then %1\n  now  %2").arg(a.join(u' '), b.join(u' '));
+    // Where the state, its snapshot and the window all stand at one zoom, everything must match;
+    // otherwise places are turned from one zoom to another, which may round a pixel apart.
+    const bool sameZoom = pThen.ExactZoom == pNow.ExactZoom && pThen.SnapshotZoom == pNow.ExactZoom;
+    const int slack = sameZoom ? 0 : 1;
+    for (size_t i = 0; i < then.size(); ++i) {
+        const ObjectShown& x = *then[i];
+        const ObjectShown& y = *now[i];
+        QString fx = x.Fields, fy = y.Fields;
+        if (pThen.ExactZoom != pNow.ExactZoom) {
+            // Sizes on the screen follow the zoom; the stored ones are compared.
+            static const QRegularExpression shown(QStringLiteral(" size=\\d+x\\d+| lane=\\d+"));
+            fx.remove(shown);
+            fy.remove(shown);
+        }
+        if (fx != fy)
+            return QStringLiteral("object %1 differs:\n  then %2\n  now  %3").arg(x.Occ, fx, fy);
+        const int left = placeAtZoom(x.WorkLeft, pThen.ExactZoom, pNow.ExactZoom);
+        const int top = placeAtZoom(x.WorkTop, pThen.ExactZoom, pNow.ExactZoom);
+        // An object the window showed nearer the work area's edge than 35 units (a branch pattern
+        // or the lane layout may put one there) is pushed in to 36 by the undo that makes it
+        // again, as the whole-model snapshot did.
+        const auto pushedIn = [&](int pThenWork, int pNowWork) {
+            return std::lround(pThenWork * 100.0 / pThen.ExactZoom) < 35
+                   && std::lround(pNowWork * 100.0 / pNow.ExactZoom) == 36;
+        };
+        if ((std::abs(left - y.WorkLeft) > slack && !pushedIn(x.WorkLeft, y.WorkLeft))
+            || (std::abs(top - y.WorkTop) > slack && !pushedIn(x.WorkTop, y.WorkTop)))
+            return QStringLiteral("object %1 stands elsewhere: then %2,%3 (%4,%5 at %6 %), now %7,%8")
+                .arg(x.Occ)
+                .arg(left)
+                .arg(top)
+                .arg(x.WorkLeft)
+                .arg(x.WorkTop)
+                .arg(pThen.ExactZoom)
+                .arg(y.WorkLeft)
+                .arg(y.WorkTop);
+    }
+    QHash<QString, const ConnectorShown*> nowConnectors;
+    for (const ConnectorShown& c : pNow.Connectors)
+        nowConnectors.insert(c.Occ, &c);
+    if (nowConnectors.size() != qsizetype(pThen.Connectors.size()))
+        return QStringLiteral("%1 relationships instead of %2").arg(nowConnectors.size()).arg(pThen.Connectors.size());
+    for (const ConnectorShown& x : pThen.Connectors) {
+        const ConnectorShown* y = nowConnectors.value(x.Occ);
+        if (!y)
+            return QStringLiteral("relationship %1 is missing").arg(x.Occ);
+        if (x.Fields != y->Fields)
+            return QStringLiteral("relationship %1 differs:\n  then %2\n  now  %3").arg(x.Occ, x.Fields, y->Fields);
+        if (!sameZoom)
+            continue;
+        if (x.HotSpot != y->HotSpot)
+            return QStringLiteral("relationship %1 has hot spot %2, the window showed %3 (route then %4, now %5)")
+                .arg(x.Occ)
+                .arg(y->HotSpot)
+                .arg(x.HotSpot)
+                .arg(x.Route, y->Route);
+        if (x.Route != y->Route && pThen.ScrollX == pNow.ScrollX && pThen.ScrollY == pNow.ScrollY)
+            return QStringLiteral("relationship %1 runs elsewhere:\n  then %2\n  now  %3").arg(x.Occ, x.Route, y->Route);
+    }
+    // The picture, where the view, the selection and the names are the same as then.
+    if (pThen.Picture && pNow.Picture && sameZoom && pThen.ScrollX == pNow.ScrollX && pThen.ScrollY == pNow.ScrollY
+        && pThen.Selection == pNow.Selection && pThen.Names == pNow.Names && pThen.Picture != pNow.Picture) {
+        // Both pictures go to the build folder for a person to compare.
+        QRect changed;
+        if (pThen.Image.size() == pNow.Image.size())
+            for (int y = 0; y < pNow.Image.height(); ++y)
+                for (int x = 0; x < pNow.Image.width(); ++x)
+                    if (pThen.Image.pixel(x, y) != pNow.Image.pixel(x, y))
+                        changed |= QRect(x, y, 1, 1);
+        const QString folder = objtest::pictureDir();
+        vimotest::savePicture(pThen.Image, QDir(folder).filePath(QStringLiteral("random_edit_then.png")));
+        vimotest::savePicture(pNow.Image, QDir(folder).filePath(QStringLiteral("random_edit_now.png")));
+        return QStringLiteral("the picture differs within %1,%2 %3x%4 (random_edit_then.png, random_edit_now.png)")
+            .arg(changed.x())
+            .arg(changed.y())
+            .arg(changed.width())
+            .arg(changed.height());
+    }
+    return QString();
+}
+
+// ---- a run -----------------------------------------------------------------------------------------
+
+struct Config
+{
+    int Objects = 20;
+    bool Pictures = true;
+    // The history keeps whole-model snapshots, as it once did.
+    bool WholeSnapshots = false;
+    // At the end the whole history is walked back and forward again.
+    bool FinalWalk = true;
+    // Each state is written to this file, for a comparison of two runs.
+    QString DumpFile;
+    // A step that runs longer ends the run.
+    int StepSeconds = 60;
+};
+
+struct Outcome
+{
+    bool Failed = false;
+    int FailedStep = -1;  // index of the step after which an invariant broke; -1 for the set-up
+    QString Message;
+    int StepsRun = 0;
+    int Undos = 0, Redos = 0, Compared = 0, Saves = 0;
+};
+
+class Runner
+{
+public:
+    explicit Runner(const Config& pConfig)
+        : FConfig(pConfig), FWorld([objects = pConfig.Objects](modelopentest::World& pWorld) {
+              writeModel(pWorld, objects);
+          })
+    {
+    }
+
+    TfrmModel* model() { return FWorld.main().FModelWindow(); }
+    InputWorld& world() { return FWorld; }
+
+    Outcome run(const Sequence& pSteps)
+    {
+        Outcome out;
+        if (!FWorld.Problem.isEmpty() || !FWorld.open()) {
+            out.Failed = true;
+            out.Message = QStringLiteral("the world could not be made: ") + FWorld.Problem;
+            return out;
+        }
+        TfrmMDI& main = FWorld.main();
+#ifndef VIMO_RANDOM_EDIT_BEFORE_HISTORY
+        main.EditorServices.UndoStack.WholeSnapshots = FConfig.WholeSnapshots;
+#endif
+        // Every relationship dialog takes its first type; the rename dialog is the rename step's;
+        // any other dialog (the properties a right click or a double click opens) is closed
+        // unanswered, as a person who opened it by chance does.
+        vimotest::onEveryModal<QDialog>(&main, [](QDialog* pDialog) {
+            if (auto* types = qobject_cast<TfrmInsertConnection*>(pDialog))
+                QTest::mouseClick(types->btnSave, Qt::LeftButton);
+            else if (!qobject_cast<TfrmEditObjName*>(pDialog))
+                pDialog->reject();
+        });
+        FWorld.pointTo(QPoint(400, 300));
+        QApplication::processEvents();
+        // By hand, VIMO_RANDOM_EDIT_DUMP names a file that gets the state after every step.
+        if (FConfig.DumpFile.isEmpty())
+            FConfig.DumpFile = qEnvironmentVariable("VIMO_RANDOM_EDIT_DUMP");
+        if (FConfig.DumpFile.size()) {
+            FDump.setFileName(FConfig.DumpFile);
+            FDump.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        }
+        FReset();
+        FPrevious = FTake();
+        // A step that waits for ever (a dialog nobody answers) ends the run with its name.
+        std::atomic<int> current{-1};
+        std::atomic<bool> done{false};
+        std::thread watchdog([&] {
+            int seen = -2;
+            auto since = std::chrono::steady_clock::now();
+            while (!done) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(200));
+                if (current != seen) {
+                    seen = current;
+                    since = std::chrono::steady_clock::now();
+                } else if (std::chrono::steady_clock::now() - since > std::chrono::seconds(FConfig.StepSeconds)) {
+                    const int at = seen;
+                    std::fprintf(stderr, "random editing: step %d (%s) ran for %d s; given up\n", at,
+                                 at >= 0 && at < int(pSteps.size()) ? qPrintable(pSteps[size_t(at)].text()) : "-",
+                                 FConfig.StepSeconds);
+                    std::fflush(stderr);
+                    std::abort();
+                }
+            }
+        });
+        struct Join
+        {
+            std::atomic<bool>& Done;
+            std::thread& Thread;
+            ~Join()
+            {
+                Done = true;
+                Thread.join();
+            }
+        } join{done, watchdog};
+        const bool trace = qEnvironmentVariableIsSet("VIMO_RANDOM_EDIT_TRACE");
+        for (size_t i = 0; i < pSteps.size(); ++i) {
+            const Step& step = pSteps[i];
+            current = int(i);
+            if (trace)
+                std::fprintf(stderr, "step %zu: %s (history %d/%d, undo %d, editable %d, mode %d/%d, active %s)\n", i, qPrintable(step.text()),
+                             main.EditorServices.UndoStack.Position, main.EditorServices.UndoStack.Count,
+                             main.cAction(QStringLiteral("actEditUndo"))->isEnabled(), main.ModelEditable, model()->EditMode, FWorld.services().EditMode,
+                             QApplication::activeWindow() ? qPrintable(QApplication::activeWindow()->objectName())
+                                                          : "none");
+            const kClassUndoStack& undo = main.EditorServices.UndoStack;
+            const int countBefore = undo.Count, positionBefore = undo.Position;
+            const QString problem = FPerform(step, out);
+            if (::testing::Test::HasFatalFailure()) {
+                out.Failed = true;
+                out.FailedStep = int(i);
+                out.Message = QStringLiteral("a step's own check failed");
+                return out;
+            }
+            QApplication::processEvents();
+            ++out.StepsRun;
+            QString broken = problem;
+            if (broken.isEmpty())
+                broken = FCheck(step, countBefore, positionBefore, out);
+            if (FDump.isOpen())
+                FDumpState(int(i), step);
+            if (!broken.isEmpty()) {
+                out.Failed = true;
+                out.FailedStep = int(i);
+                out.Message = broken;
+                return out;
+            }
+        }
+        if (FConfig.FinalWalk) {
+            const QString broken = FWalk(out);
+            if (!broken.isEmpty()) {
+                out.Failed = true;
+                out.FailedStep = int(pSteps.size());
+                out.Message = QStringLiteral("walking the history: ") + broken;
+            }
+        }
+        return out;
+    }
+
+private:
+    // ---- input helpers ----
+    QWidget* canvas() { return FWorld.canvas; }
+    QRect client() { return QRect(0, 0, model()->ClientWidth(), model()->ClientHeight()); }
+    QPoint pointOf(int pX, int pY)
+    {
+        const QRect area = client().adjusted(12, 12, -12, -12);
+        return QPoint(area.left() + pX % std::max(1, area.width()), area.top() + pY % std::max(1, area.height()));
+    }
+    // The n-th object whose centre the person can reach in the drawing area; null for none.
+    comTObj* objectInView(int pN, bool pSmallOnly = false, bool pResizable = false)
+    {
+        std::vector<comTObj*> candidates;
+        const QRect area = client().adjusted(10, 10, -10, -10);
+        for (comTObj* o : model()->cObjects()) {
+            if (!o->Visible || o->cObjOccType == 81 || (pResizable && !o->cIsResizable()))
+                continue;
+            if (pSmallOnly && (o->cObjOccType == 145 || o->cObjOccType == 146 || o->cObjOccType == 80))
+                continue;
+            if (area.contains(InputWorld::centre(o)))
+                candidates.push_back(o);
+        }
+        return candidates.empty() ? nullptr : candidates[size_t(pN) % candidates.size()];
+    }
+    // A point of the drawing area no object covers, near the fractions given; none when every
+    // try meets an object.
+    std::optional<QPoint> emptyPoint(int pX, int pY)
+    {
+        for (int attempt = 0; attempt < 12; ++attempt) {
+            const QPoint at = pointOf(pX + attempt * 1777, pY + attempt * 3331);
+            bool covered = false;
+            for (const comTObj* o : model()->cObjects())
+                if (o->Visible && QRect(o->Left - 6, o->Top - 6, o->Width + 12, o->Height + 12).contains(at))
+                    covered = true;
+            if (!covered && !model()->FCxnAtPoint(at))
+                return at;
+        }
+        return std::nullopt;
+    }
+    void key(int pKey, Qt::KeyboardModifiers pKeys = {}) { FWorld.key(pKey, pKeys); }
+    bool command(const char* pName)
+    {
+        QAction* action = FWorld.main().cAction(QLatin1String(pName));
+        if (!action || !action->isEnabled())
+            return false;
+        action->trigger();
+        QApplication::processEvents();
+        return true;
+    }
+    void leaveModes()
+    {
+        // The person goes back to plain editing, as the Escape key does.
+        if (model()->EditMode != 0 || FWorld.services().EditMode != 0)
+            key(Qt::Key_Escape);
+    }
+    // A wheel turn over the drawing area, which passes it on to the window (a sent event does
+    // not travel up by itself).
+    void wheel(const QPoint& pAt, const QPoint& pAngle)
+    {
+        QWheelEvent event(QPointF(pAt), QPointF(canvas()->mapToGlobal(pAt)), QPoint(), pAngle, Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(model(), &event);
+        QApplication::processEvents();
+    }
+    // A point on the relationship's line as last painted: near its origin or its destination
+    // end (pEnd 0, 1) or on its middle segment (2).
+    std::optional<QPoint> onConnector(const comTCxn* pConnector, int pEnd)
+    {
+        const int count = pConnector->cDrawQuant();
+        if (count < 2)
+            return std::nullopt;
+        const auto& points = pConnector->cDrawPoints();
+        QPoint a, b;
+        if (pEnd == 0) {
+            a = points[0];
+            b = points[1];
+        } else if (pEnd == 1) {
+            a = points[size_t(count - 1)];
+            b = points[size_t(count - 2)];
+        } else {
+            a = points[size_t((count - 1) / 2)];
+            b = points[size_t((count - 1) / 2 + 1)];
+        }
+        const int length = std::abs(b.x() - a.x()) + std::abs(b.y() - a.y());
+        if (length < 8)
+            return std::nullopt;
+        const int along = pEnd == 2 ? length / 2 : std::min(10, length / 2);
+        const QPoint at = a + (b - a) * along / length;
+        if (!client().adjusted(4, 4, -4, -4).contains(at))
+            return std::nullopt;
+        return at;
+    }
+    comTCxn* connectorInView(int pN)
+    {
+        std::vector<comTCxn*> candidates;
+        for (comTCxn* c : model()->cConnectors())
+            if (c->cVisible && c->cOrigin() && c->cDestiny()
+                && client().contains(InputWorld::centre(c->cOrigin()))
+                && client().contains(InputWorld::centre(c->cDestiny())))
+                candidates.push_back(c);
+        return candidates.empty() ? nullptr : candidates[size_t(pN) % candidates.size()];
+    }
+
+    // ---- the steps ----
+    // Performs the step; a text when the step itself went wrong in a way a person would see.
+    QString FPerform(const Step& pStep, Outcome& pOut)
+    {
+        const std::array<int, 4>& a = pStep.Args;
+        const QString& kind = pStep.Kind;
+        TfrmModel* m = model();
+        if (!m)
+            return QStringLiteral("no model window");
+        // A dialog that closed leaves the main window the active one on a desktop; the offscreen
+        // platform leaves that to the person.
+        if (QApplication::activeWindow() != &FWorld.main()) {
+            FWorld.main().activateWindow();
+            QApplication::setActiveWindow(&FWorld.main());
+            QApplication::processEvents();
+        }
+        if (kind == QLatin1String("click") || kind == QLatin1String("ctrlclick")) {
+            if (comTObj* o = objectInView(a[0]))
+                FWorld.click(InputWorld::centre(o) + QPoint(a[1] % 9 - 4, a[2] % 9 - 4),
+                             kind == QLatin1String("ctrlclick") ? Qt::ControlModifier : Qt::NoModifier);
+        } else if (kind == QLatin1String("empty")) {
+            if (const auto at = emptyPoint(a[0], a[1]))
+                FWorld.click(*at);
+        } else if (kind == QLatin1String("band")) {
+            if (const auto from = emptyPoint(a[0], a[1])) {
+                const QPoint to = pointOf(a[2], a[3]);
+                FWorld.drag(*from, to, a[0] % 4 == 0 ? Qt::ControlModifier : Qt::NoModifier);
+            }
+        } else if (kind == QLatin1String("arrow")) {
+            static const int keys[] = {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down};
+            const int repeat = 1 + a[2] % 3;
+            for (int r = 0; r < repeat; ++r)
+                key(keys[a[0] % 4], a[1] % 3 == 0 ? Qt::ShiftModifier : Qt::NoModifier);
+        } else if (kind == QLatin1String("drag")) {
+            if (comTObj* o = objectInView(a[0], a[3] % 3 != 0)) {
+                const QPoint from = InputWorld::centre(o);
+                const QPoint to = from + QPoint(a[1] % 241 - 120, a[2] % 181 - 90);
+                if (client().contains(to))
+                    FWorld.drag(from, to);
+            }
+        } else if (kind == QLatin1String("resize")) {
+            if (comTObj* o = objectInView(a[0], false, true)) {
+                FWorld.click(InputWorld::centre(o));
+                QApplication::processEvents();
+                // The handles lie on the edges of the one selected object: the person aims at one.
+                const QPoint centre = InputWorld::centre(o);
+                const QPoint tries[] = {{o->cRight() - 1, centre.y()}, {centre.x(), o->cBottom() - 1},
+                                        {o->Left + 1, centre.y()},     {centre.x(), o->Top + 1},
+                                        {o->cRight() + 2, centre.y()}, {centre.x(), o->cBottom() + 2}};
+                for (int t = 0; t < 6; ++t) {
+                    const QPoint at = tries[size_t((a[1] + t) % 6)];
+                    int code = -1;
+                    bool header = false;
+                    if (m->FFindResizeHandle(at, code, header) == o) {
+                        const QPoint by = (code == 0 || code == 2) ? QPoint(a[2] % 121 - 60, 0) : QPoint(0, a[2] % 121 - 60);
+                        FWorld.pointTo(at);
+                        FWorld.drag(at, at + by);
+                        break;
+                    }
+                }
+            }
+        } else if (kind == QLatin1String("palette")) {
+            if (const auto at = emptyPoint(a[0], a[1])) {
+                InputWorld::clickButton(FWorld.sidebar("btnSidebarTasks"));
+                FWorld.click(*at);
+                leaveModes();
+            }
+        } else if (kind == QLatin1String("tool")) {
+            comTObj* from = objectInView(a[0], true);
+            comTObj* to = objectInView(a[1], true);
+            if (from && to && from != to) {
+                InputWorld::clickButton(FWorld.sidebar("btnModeConnector"));
+                FWorld.drag(InputWorld::centre(from), InputWorld::centre(to));
+                leaveModes();
+            }
+        } else if (kind == QLatin1String("cxnpress")) {
+            if (comTCxn* c = connectorInView(a[0]))
+                if (const auto at = onConnector(c, a[1] % 3))
+                    FWorld.click(*at, a[2] % 5 == 0 ? Qt::ControlModifier : Qt::NoModifier);
+        } else if (kind == QLatin1String("cxnend")) {
+            comTCxn* c = connectorInView(a[0]);
+            comTObj* target = objectInView(a[2], true);
+            if (c && target)
+                if (const auto at = onConnector(c, a[1] % 2)) {
+                    FWorld.click(*at);
+                    FWorld.drag(*at, InputWorld::centre(target));
+                }
+        } else if (kind == QLatin1String("rightdrag")) {
+            if (const auto from = emptyPoint(a[0], a[1])) {
+                const QPoint to = pointOf(a[2], a[3]);
+                FWorld.press(*from, Qt::RightButton);
+                for (int s = 1; s <= 3; ++s)
+                    FWorld.pointTo(*from + (to - *from) * s / 3, Qt::RightButton);
+                FWorld.release(to, Qt::RightButton);
+                if (m->PopupMenu)
+                    m->PopupMenu->hide();
+                if (m->popObject)
+                    m->popObject->hide();
+            }
+        } else if (kind == QLatin1String("delete")) {
+            key(Qt::Key_Delete);
+        } else if (kind == QLatin1String("copy")) {
+            command("actEditCopy");
+        } else if (kind == QLatin1String("paste")) {
+            if (const auto at = emptyPoint(a[0], a[1])) {
+                FWorld.pointTo(*at);
+                command("actEditPasteOccurrence");
+            }
+        } else if (kind == QLatin1String("cut")) {
+            // Copy, then Delete: the program has no cut command of its own.
+            if (command("actEditCopy"))
+                key(Qt::Key_Delete);
+        } else if (kind == QLatin1String("selectall")) {
+            key(Qt::Key_A, Qt::ControlModifier);
+        } else if (kind == QLatin1String("rename")) {
+            comTObj* o = objectInView(a[0], true);
+            if (o && o->cObjOccType == 190) {
+                const QString name = QStringLiteral("Renamed %1").arg(a[1]);
+                FWorld.onModal<TfrmEditObjName>([name](TfrmEditObjName* pDialog) {
+                    pDialog->edtName->selectAll();
+                    QTest::keyClicks(pDialog->edtName, name);
+                    QTest::keyClick(pDialog->edtName, Qt::Key_S, Qt::ControlModifier);
+                    if (pDialog->isVisible())
+                        QTest::mouseClick(pDialog->btnClose, Qt::LeftButton);
+                });
+                FWorld.pointTo(InputWorld::centre(o));
+                key(Qt::Key_F2);
+                // The main window is the active one again, as it is when the dialog closes.
+                FWorld.main().activateWindow();
+                QApplication::setActiveWindow(&FWorld.main());
+                QApplication::processEvents();
+            }
+        } else if (kind == QLatin1String("front")) {
+            if (comTObj* o = objectInView(a[0])) {
+                FWorld.click(InputWorld::centre(o), {}, Qt::RightButton);
+                QAction* entry = m->findChild<QAction*>(a[1] % 2 ? QStringLiteral("actObjBringToFront")
+                                                                 : QStringLiteral("actObjSendToBack"));
+                if (entry && entry->isEnabled() && entry->isVisible())
+                    entry->trigger();
+                if (m->popObject)
+                    m->popObject->hide();
+                QApplication::processEvents();
+            }
+        } else if (kind == QLatin1String("align")) {
+            static const char* const names[] = {"actToolsAlignLeft",         "actToolsAlignRight",
+                                                "actToolsAlignTop",          "actToolsAlignBottom",
+                                                "actToolsAlignCenter",       "actToolsAlignMiddle",
+                                                "actToolsDistributeHorizontally", "actToolsDistributeVertically"};
+            command(names[a[0] % 8]);
+        } else if (kind == QLatin1String("zoom")) {
+            // Mostly back towards natural size, so that most of the history is met at its zoom.
+            const bool in = m->Zoom < 100 ? a[0] % 4 != 0 : m->Zoom > 100 ? a[0] % 4 == 0 : a[0] % 2 == 0;
+            FWorld.pointTo(pointOf(a[1], a[2]));
+            command(in ? "actViewZoomIn" : "actViewZoomOut");
+        } else if (kind == QLatin1String("pattern")) {
+            if (const auto at = emptyPoint(a[0], a[1])) {
+                static const char* const entries[] = {"mnuBpmnActivityH", "mnuBpmnActivityV", "mnuBpmnAndH",
+                                                      "mnuBpmnAndV",      "mnuBpmnXorOnlyH",  "mnuBpmnXorEventV"};
+                FWorld.click(*at, {}, Qt::RightButton);
+                QMenu* menu = m->popBPMN;
+                if (menu && m->PopupMenu == menu) {
+                    if (QAction* entry = menu->findChild<QAction*>(QLatin1String(entries[a[2] % 6]))) {
+                        if (entry->menu() && !entry->menu()->actions().isEmpty()) {
+                            const QList<QAction*> counts = entry->menu()->actions();
+                            entry = counts[a[3] % std::min<qsizetype>(3, counts.size())];
+                        }
+                        if (entry->isEnabled())
+                            entry->trigger();
+                    }
+                }
+                if (menu)
+                    menu->hide();
+                QApplication::processEvents();
+            }
+        } else if (kind == QLatin1String("scroll")) {
+            const int notches = 1 + a[1] % 3;
+            const int sign = a[0] % 2 ? 1 : -1;
+            const QPoint at = pointOf(a[2], a[3]);
+            FWorld.pointTo(at);
+            wheel(at, a[0] % 4 < 2 ? QPoint(0, sign * 120 * notches) : QPoint(sign * 120 * notches, 0));
+        } else if (kind == QLatin1String("save")) {
+            if (m->Changed) {
+                if (!command("actModelSave"))
+                    return QStringLiteral("the save command was not offered on a changed model");
+                if (m->Changed)
+                    return QStringLiteral("the save left the model changed");
+                ++pOut.Saves;
+                return FSavedRowsCheck();
+            }
+        } else if (kind == QLatin1String("undo") || kind == QLatin1String("redo")) {
+            // One to three in a row, each pressed and checked on its own by FCheck.
+            FRepeat = 1 + a[0] % 3;
+        } else if (kind == QLatin1String("reload")) {
+            if (command("actFileRefresh")) {
+                FWorld.model = model();
+                FWorld.canvas = model() ? model()->findChild<QWidget*>(QStringLiteral("pnlCanvas")) : nullptr;
+                if (!FWorld.model || !FWorld.canvas)
+                    return QStringLiteral("the model did not open again");
+                FReset();
+            }
+        }
+        return QString();
+    }
+
+    // ---- the checks ----
+    struct Recorded
+    {
+        bool Known = false;
+        Shown State;
+    };
+
+    Shown FTake() { return takeShown(model(), canvas(), FConfig.Pictures); }
+    // The state as the history's snapshot at the position stands for it.
+    Recorded FRecord(const Shown& pState, int pPosition)
+    {
+        Recorded r{true, pState};
+        const kClassUndoStack& undo = FWorld.main().EditorServices.UndoStack;
+        r.State.SnapshotZoom = pPosition >= 0 && pPosition < int(undo.Snapshots.size())
+                                   ? double(undo.Snapshots[size_t(pPosition)].Zoom)
+                                   : pState.ExactZoom;
+        return r;
+    }
+
+    void FReset()
+    {
+        FHistory.clear();
+        const kClassUndoStack& undo = FWorld.main().EditorServices.UndoStack;
+        FHistory.resize(size_t(kClassUndoStack::kSnapshotSlots));
+        if (undo.Position >= 0)
+            FHistory[size_t(undo.Position)] = FRecord(FTake(), undo.Position);
+    }
+
+    // The step's effect on the history and what it must have given back.
+    QString FCheck(const Step& pStep, int pCountBefore, int pPositionBefore, Outcome& pOut)
+    {
+        const kClassUndoStack& undo = FWorld.main().EditorServices.UndoStack;
+        const bool isUndo = pStep.Kind == QLatin1String("undo"), isRedo = pStep.Kind == QLatin1String("redo");
+        if (undo.Count < 0 || undo.Count >= kClassUndoStack::kSnapshotSlots || undo.Position >= undo.Count
+            || (undo.Count > 0 && undo.Position < 0))
+            return QStringLiteral("the history stands at %1 of %2").arg(undo.Position).arg(undo.Count);
+        if (isUndo || isRedo) {
+            // The repeated keys: each one is checked on its own. A command the main window does not
+            // offer at that moment does nothing, as for the person who pressed its key.
+            int pressed = 0;
+            int count = pCountBefore, position = pPositionBefore;
+            QAction* command = FWorld.main().cAction(isUndo ? QStringLiteral("actEditUndo") : QStringLiteral("actEditRedo"));
+            for (;;) {
+                ++pressed;
+                const bool offered = command->isEnabled();
+                key(isUndo ? Qt::Key_Z : Qt::Key_X, Qt::ControlModifier);
+                if (undo.Count != count)
+                    return QStringLiteral("an undo or redo changed the history's length from %1 to %2").arg(count).arg(undo.Count);
+                const int expected = !offered ? position
+                                     : isUndo ? (position > 0 ? position - 1 : position)
+                                              : (count - position > 1 ? position + 1 : position);
+                if (undo.Position != expected)
+                    return QStringLiteral("the history went to %1 instead of %2 (undo %3, redo %4 offered; last message: %5)")
+                        .arg(undo.Position)
+                        .arg(expected)
+                        .arg(FWorld.main().cAction(QStringLiteral("actEditUndo"))->isEnabled())
+                        .arg(FWorld.main().cAction(QStringLiteral("actEditRedo"))->isEnabled())
+                        .arg(FWorld.Env.Messages.value(FWorld.Env.Messages.size() - 1).simplified());
+                const Shown now = FTake();
+                if (expected != position) {
+                    (isUndo ? pOut.Undos : pOut.Redos) += 1;
+                    const Recorded& then = FHistory[size_t(expected)];
+                    if (then.Known) {
+                        ++pOut.Compared;
+                        const QString diff = difference(then.State, now);
+                        if (!diff.isEmpty())
+                            return QStringLiteral("%1 to step %2 of the history: %3")
+                                .arg(isUndo ? QStringLiteral("undo") : QStringLiteral("redo"))
+                                .arg(expected)
+                                .arg(diff);
+                    }
+                }
+                FPrevious = now;
+                if (pressed >= FRepeat)
+                    break;
+                count = undo.Count;
+                position = undo.Position;
+            }
+            FRepeat = 1;
+            return QString();
+        }
+        const Shown now = FTake();
+        if (undo.Count < pCountBefore || (undo.Count == 1 && pCountBefore > 1)
+            || (pCountBefore > 0 && undo.Count == 0)) {
+            // The history started again (past its limit, or a reload).
+            for (Recorded& r : FHistory)
+                r.Known = false;
+        }
+        if (undo.Position != pPositionBefore || undo.Count != pCountBefore) {
+            // The snapshots this step wrote: the first is the state before its change (taken
+            // again at the newest place, or behind all after an undo), the last the state after;
+            // those between are the middle of the step, which no person saw.
+            const int first = pCountBefore == 0 || undo.Count < pCountBefore
+                                  ? 0
+                                  : (pPositionBefore == pCountBefore - 1 ? pPositionBefore : pCountBefore);
+            for (int i = first; i < undo.Position && i >= 0; ++i)
+                FHistory[size_t(i)].Known = false;
+            if (first >= 0 && first < undo.Position && undo.Count >= pCountBefore && pCountBefore > 0)
+                FHistory[size_t(first)] = FRecord(FPrevious, first);
+            if (undo.Position >= 0)
+                FHistory[size_t(undo.Position)] = FRecord(now, undo.Position);
+        } else if (undo.Position >= 0 && undo.Position == undo.Count - 1 && undo.Count < kClassUndoStack::kSnapshotSlots - 1) {
+            // The newest snapshot is taken again by the next step before it changes anything.
+            FHistory[size_t(undo.Position)] = FRecord(now, undo.Position);
+        }
+        FPrevious = now;
+        return QString();
+    }
+
+    // The model's rows hold what the window shows: every occurrence and relationship it shows
+    // has its row and no other row is left, with the place, size, colour, z-order and name, the
+    // ends, docks, hot spot and label place the window shows. Away from natural size a place
+    // turned to model units and back may be a unit off.
+    QString FSavedRowsCheck()
+    {
+        TfrmModel* m = model();
+        modelopentest::World& env = FWorld.Env;
+        const int sx = m->HorzScrollBar->value(), sy = m->VertScrollBar->value();
+        const int tolerance = m->Zoom == 100.0 ? 0 : 1;
+        struct Values
+        {
+            QStringList Exact;
+            int X = 0, Y = 0;
+        };
+        QHash<QString, Values> objects, connectors;
+        for (comTObj* o : m->cObjects()) {
+            if (o->cObjOccType == 81)
+                continue;
+            const QPoint at = o->cGetLogicalPosition(sx, sy, m->Zoom);
+            objects.insert(o->cObjectOccID,
+                           {{o->cObjectID, QString::number(o->cMetaWidth), QString::number(o->cMetaHeight),
+                             QString::number(o->cMetaLane), QString::number(int(o->cColor)), QString::number(o->cZOrder),
+                             o->cName},
+                            at.x(),
+                            at.y()});
+        }
+        for (comTCxn* c : m->cConnectors())
+            connectors.insert(c->cConnectorOccID,
+                              {{c->cConnectorID, c->cOrigin() ? c->cOrigin()->cObjectOccID : QString(),
+                                c->cDestiny() ? c->cDestiny()->cObjectOccID : QString(), QString::number(c->cOriginDock),
+                                QString::number(c->cDestinyDock), QString::number(c->cHotSpotPercent()),
+                                QString::number(c->cNamePosition())},
+                               0,
+                               0});
+        const QStringList objectRows = env.table(
+            QStringLiteral("SELECT o.ObjectOccID, o.PositionX, o.PositionY, o.ObjectID, o.SizeX, o.SizeY, o.SizeLane, "
+                           "o.Color, o.ZOrder, d.Name FROM dbObjectOcc o LEFT JOIN dbObject d ON d.ObjectID = o.ObjectID "
+                           "WHERE o.ModelID = '%1'")
+                .arg(m->ModelID));
+        const QStringList connectorRows = env.table(
+            QStringLiteral("SELECT ConnectorOccID, 0, 0, ConnectorID, ObjectOccIDOrigin, ObjectOccIDDestiny, DockOrigin, "
+                           "DockDestiny, BreakX, BreakY FROM dbConnectorOcc WHERE ModelID = '%1'")
+                .arg(m->ModelID));
+        const auto compare = [tolerance](const QString& pWhat, QHash<QString, Values> pShown, const QStringList& pRows) {
+            for (const QString& row : pRows) {
+                const QStringList fields = row.split(u'|');
+                const auto it = pShown.find(fields[0]);
+                if (it == pShown.end())
+                    return QStringLiteral("the save left the %1 row %2 that the window does not show").arg(pWhat, row);
+                const QStringList exact = fields.mid(3);
+                const bool placed = std::abs(fields[1].toInt() - it->X) <= tolerance
+                                    && std::abs(fields[2].toInt() - it->Y) <= tolerance;
+                if (exact != it->Exact || !placed)
+                    return QStringLiteral("the row of the %1 %2 holds\n  %3\nwhile the window shows\n  %4,%5|%6")
+                        .arg(pWhat, fields[0], fields.mid(1).join(u'|'))
+                        .arg(it->X)
+                        .arg(it->Y)
+                        .arg(it->Exact.join(u'|'));
+                pShown.erase(it);
+            }
+            if (!pShown.isEmpty())
+                return QStringLiteral("the window shows the %1 %2 that has no row").arg(pWhat, pShown.begin().key());
+            return QString();
+        };
+        QString broken = compare(QStringLiteral("occurrence"), objects, objectRows);
+        if (broken.isEmpty())
+            broken = compare(QStringLiteral("relationship"), connectors, connectorRows);
+        return broken;
+    }
+
+    // Back through every step of the history and forward again.
+    QString FWalk(Outcome& pOut)
+    {
+        leaveModes();
+        const kClassUndoStack& undo = FWorld.main().EditorServices.UndoStack;
+        for (const bool back : {true, false}) {
+            for (int guard = 0; guard < kClassUndoStack::kSnapshotSlots; ++guard) {
+                const int count = undo.Count, position = undo.Position;
+                if (back ? position <= 0 : count - position <= 1)
+                    break;
+                FRepeat = 1;
+                Step step;
+                step.Kind = back ? QStringLiteral("undo") : QStringLiteral("redo");
+                // The person brings the commands up to date with a click on the empty canvas
+                // where they are not offered (the explorer may still be choosing its node).
+                QAction* command = FWorld.main().cAction(back ? QStringLiteral("actEditUndo") : QStringLiteral("actEditRedo"));
+                if (!command->isEnabled())
+                    if (const auto at = emptyPoint(97, 89))
+                        FWorld.click(*at);
+                const QString broken = FCheck(step, count, position, pOut);
+                if (!broken.isEmpty())
+                    return broken;
+            }
+        }
+        return QString();
+    }
+
+    void FDumpState(int pIndex, const Step& pStep)
+    {
+        const Shown s = takeShown(model(), nullptr, false);
+        QTextStream out(&FDump);
+        const kClassUndoStack& undo = FWorld.main().EditorServices.UndoStack;
+        out << "== " << pIndex << ' ' << pStep.text() << " history " << undo.Position << '/' << undo.Count
+            << " zoom " << s.ExactZoom << " scroll " << s.ScrollX << ',' << s.ScrollY << '\n';
+        for (const ObjectShown& o : s.Objects)
+            out << "obj " << o.Occ << ' ' << o.WorkLeft << ',' << o.WorkTop << ' ' << o.Fields << " name=" << o.Name
+                << " sel=" << o.Selected << '\n';
+        for (const ConnectorShown& c : s.Connectors)
+            out << "cxn " << c.Occ << ' ' << c.Fields << " spot=" << c.HotSpot << " route=" << c.Route
+                << " sel=" << c.Selected << '\n';
+    }
+
+    Config FConfig;
+    InputWorld FWorld;
+    std::vector<Recorded> FHistory;
+    Shown FPrevious;
+    int FRepeat = 1;
+    QFile FDump;
+};
+
+// ---- sequences run in a process of their own -------------------------------------------------------
+
+inline QString writeSequence(const QString& pPath, const Config& pConfig, const Sequence& pSteps)
+{
+    QFile file(pPath);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return QStringLiteral("cannot write ") + pPath;
+    QTextStream out(&file);
+    out << "objects " << pConfig.Objects << '\n' << "pictures " << int(pConfig.Pictures) << '\n'
+        << "whole " << int(pConfig.WholeSnapshots) << '\n' << "walk " << int(pConfig.FinalWalk) << '\n';
+    for (const Step& step : pSteps)
+        out << step.text() << '\n';
+    return QString();
+}
+
+inline bool readSequence(const QString& pPath, Config& pConfig, Sequence& pSteps)
+{
+    QFile file(pPath);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    QTextStream in(&file);
+    while (!in.atEnd()) {
+        const QString line = in.readLine();
+        const auto step = Step::parse(line);
+        if (!step)
+            continue;
+        if (step->Kind == QLatin1String("objects"))
+            pConfig.Objects = step->Args[0];
+        else if (step->Kind == QLatin1String("pictures"))
+            pConfig.Pictures = step->Args[0] != 0;
+        else if (step->Kind == QLatin1String("whole"))
+            pConfig.WholeSnapshots = step->Args[0] != 0;
+        else if (step->Kind == QLatin1String("walk"))
+            pConfig.FinalWalk = step->Args[0] != 0;
+        else
+            pSteps.push_back(*step);
+    }
+    return true;
+}
+
+inline void writeOutcome(const QString& pPath, const Outcome& pOutcome)
+{
+    QFile file(pPath);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return;
+    QTextStream out(&file);
+    out << (pOutcome.Failed ? "failed " : "passed ") << pOutcome.FailedStep << ' ' << pOutcome.StepsRun << ' '
+        << pOutcome.Undos << ' ' << pOutcome.Redos << ' ' << pOutcome.Compared << ' ' << pOutcome.Saves << '\n'
+        << pOutcome.Message;
+}
+
+// The environment of a child run: the files of its sequence and outcome; its own settings and
+// scratch folders, which the child makes; its one test run whole, whatever shard of the parent's
+// tests CTest runs.
+inline QProcessEnvironment childEnvironment(const QString& pSequence, const QString& pOutcome)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("VIMO_RANDOM_EDIT_SEQUENCE"), pSequence);
+    environment.insert(QStringLiteral("VIMO_RANDOM_EDIT_OUTCOME"), pOutcome);
+    environment.remove(QStringLiteral("VIMO_HOME"));
+    for (const char* name : {"GTEST_TOTAL_SHARDS", "GTEST_SHARD_INDEX", "GTEST_SHARD_STATUS_FILE", "GTEST_OUTPUT"})
+        environment.remove(QLatin1String(name));
+    return environment;
+}
+
+// The outcome of a child run that ended: the one it wrote, or a crash with the first lines of the
+// sanitizer's report (or the end of its output).
+inline Outcome childOutcome(const QProcess& pChild, const QString& pOutcomeFile, const QString& pOutput)
+{
+    Outcome outcome;
+    QFile file(pOutcomeFile);
+    if (pChild.exitStatus() == QProcess::NormalExit && file.open(QIODevice::ReadOnly)) {
+        const QString text = QString::fromUtf8(file.readAll());
+        const QStringList fields = text.section(u'\n', 0, 0).split(u' ');
+        outcome.Failed = fields.value(0) != QLatin1String("passed");
+        outcome.FailedStep = fields.value(1).toInt();
+        outcome.StepsRun = fields.value(2).toInt();
+        outcome.Undos = fields.value(3).toInt();
+        outcome.Redos = fields.value(4).toInt();
+        outcome.Compared = fields.value(5).toInt();
+        outcome.Saves = fields.value(6).toInt();
+        outcome.Message = text.section(u'\n', 1);
+        if (!outcome.Failed && pChild.exitCode() != 0) {
+            outcome.Failed = true;
+            outcome.Message = QStringLiteral("the run ended with code %1:\n").arg(pChild.exitCode()) + pOutput.right(3000);
+        }
+        return outcome;
+    }
+    outcome.Failed = true;
+    // The sanitizer's report names the fault in its first lines.
+    const qsizetype report = pOutput.indexOf(QLatin1String("ERROR: AddressSanitizer"));
+    const qsizetype runtime = pOutput.indexOf(QLatin1String("runtime error:"));
+    const qsizetype at = report >= 0 ? report : runtime;
+    outcome.Message = QStringLiteral("the run crashed (status %1, code %2):\n")
+                          .arg(int(pChild.exitStatus()))
+                          .arg(pChild.exitCode())
+                      + (at >= 0 ? pOutput.mid(at, 2500) : pOutput.right(2500));
+    return outcome;
+}
+
+// Runs the sequence in a child process started as pProgram with pArguments (which run the
+// sequence of the file in VIMO_RANDOM_EDIT_SEQUENCE and write the outcome to the file in
+// VIMO_RANDOM_EDIT_OUTCOME): a sanitizer report or a crash there fails the sequence with its
+// first lines.
+inline Outcome runInChild(const QString& pProgram, const QStringList& pArguments, const Config& pConfig,
+                          const Sequence& pSteps, int pSeconds = 600)
+{
+    Outcome outcome;
+    QTemporaryDir folder;
+    const QString sequence = folder.filePath(QStringLiteral("sequence.txt"));
+    const QString result = folder.filePath(QStringLiteral("outcome.txt"));
+    if (const QString problem = writeSequence(sequence, pConfig, pSteps); !problem.isEmpty()) {
+        outcome.Failed = true;
+        outcome.Message = problem;
+        return outcome;
+    }
+    QProcess child;
+    child.setProcessEnvironment(childEnvironment(sequence, result));
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(pProgram, pArguments);
+    if (!child.waitForFinished(pSeconds * 1000)) {
+        child.kill();
+        child.waitForFinished();
+        outcome.Failed = true;
+        outcome.Message = QStringLiteral("the run did not end within %1 s").arg(pSeconds);
+        return outcome;
+    }
+    return childOutcome(child, result, QString::fromLocal8Bit(child.readAll()));
+}
+
+// What kind of failure the message tells, without its numbers and ids: a crash names the
+// sanitizer's report and the first frame of the program's own code; a broken check its first
+// words after the step it compared with.
+inline QString failureKind(const QString& pMessage)
+{
+    QString text = pMessage;
+    text.remove(QRegularExpression(QStringLiteral("^walking the history: ")));
+    text.remove(QRegularExpression(QStringLiteral("^(undo|redo) to step \\d+ of the history: ")));
+    if (text.startsWith(QLatin1String("the run crashed"))) {
+        const QRegularExpressionMatch report =
+            QRegularExpression(QStringLiteral("(ERROR: AddressSanitizer: [a-z-]+|runtime error: [^\\n]*)")).match(text);
+        const QRegularExpressionMatch frame =
+            QRegularExpression(QStringLiteral("#\\d+ 0x[0-9a-f]+ in ([^ (]+)[^\\n]*src/")).match(text);
+        return QStringLiteral("crash ") + report.captured(1) + u' ' + frame.captured(1);
+    }
+    text = text.section(u'\n', 0, 0);
+    text.replace(QRegularExpression(QStringLiteral("\\{[0-9A-F-]+\\}")), QStringLiteral("{}"));
+    text.replace(QRegularExpression(QStringLiteral("\\d+")), QStringLiteral("#"));
+    return text.section(u' ', 0, 3);
+}
+
+// The shortest sequence found that still fails as pFailing failed: steps dropped, in runs that
+// halve as far as one step, while the sequence without them still fails (steps after the
+// failing one are dropped first). Stops after pMaxRuns runs.
+inline Sequence shrink(const Sequence& pSteps, const Outcome& pFailing,
+                       const std::function<Outcome(const Sequence&)>& pRun, int pMaxRuns, int* pRuns = nullptr)
+{
+    Sequence steps = pSteps;
+    if (pFailing.FailedStep >= 0 && pFailing.FailedStep + 1 < int(steps.size()))
+        steps.resize(size_t(pFailing.FailedStep + 1));
+    int runs = 0;
+    const QString kind = failureKind(pFailing.Message);
+    const auto stillFails = [&](const Sequence& pCandidate) {
+        ++runs;
+        const Outcome o = pRun(pCandidate);
+        return o.Failed && failureKind(o.Message) == kind;
+    };
+    for (size_t chunk = std::max<size_t>(1, steps.size() / 2); chunk >= 1 && runs < pMaxRuns;) {
+        bool dropped = false;
+        for (size_t from = 0; from < steps.size() && runs < pMaxRuns;) {
+            Sequence candidate;
+            candidate.insert(candidate.end(), steps.begin(), steps.begin() + long(from));
+            candidate.insert(candidate.end(), steps.begin() + long(std::min(steps.size(), from + chunk)), steps.end());
+            if (!candidate.empty() && stillFails(candidate)) {
+                steps = std::move(candidate);
+                dropped = true;
+            } else {
+                from += chunk;
+            }
+        }
+        if (!dropped) {
+            if (chunk == 1)
+                break;
+            chunk = std::max<size_t>(1, chunk / 2);
+        }
+    }
+    if (pRuns)
+        *pRuns = runs;
+    return steps;
+}
+
+inline QString sequenceText(const Sequence& pSteps)
+{
+    QStringList lines;
+    for (const Step& step : pSteps)
+        lines << QStringLiteral("  ") + step.text();
+    return lines.join(u'\n');
+}
+
+}  // namespace randomedit
