@@ -123,9 +123,12 @@ void comTCxn::FRouteCompute(const QPoint& pOffset, bool pGhost)
         cHotSpotBreak_100 = break100;
         cHotSpotPointX = pointX;
         cHotSpotPointY = pointY;
+        // The route read from the connector is the ghost's until it is routed again.
+        FGhosted = true;
         return;
     }
     FRouteComputeWith(pOffset, false);
+    FGhosted = false;
 }
 
 comTCxn::RouteShape comTCxn::FShapeNow() const
@@ -159,7 +162,7 @@ bool comTCxn::FSameShape(const RouteShape& pOne, const RouteShape& pOther)
 bool comTCxn::cRouteCurrent() const
 {
     const RouteShape now = FShapeNow();
-    return FSameShape(FShape, now) && FShape.OriginRect == now.OriginRect && FShape.HotSpot == now.HotSpot
+    return !FGhosted && FSameShape(FShape, now) && FShape.OriginRect == now.OriginRect && FShape.HotSpot == now.HotSpot
            && FShape.NamePosition == now.NamePosition;
 }
 
@@ -174,11 +177,13 @@ bool comTCxn::cRouteSettle()
 
 void comTCxn::FRouteComputeWith(const QPoint& pOffset, bool pGhost)
 {
-    // Ends that stand to each other as at the last route (a scroll, or both moved together) give
-    // the same route shifted: the route record's path type is the same, and the hot spot the
-    // relationship holds stays, also where the record would reset it (a simple route, or a
-    // value set since). Only a change of the route's shape lets the record decide it again.
-    const bool sameShape = !pGhost && FSameShape(FShape, FShapeNow());
+    // The hot spot is the relationship's own (its row's BreakX): a route of the path type the
+    // last one had keeps it, also where the route record would set it anew (a simple route sets
+    // 0, though it has no movable segment to place). Only a route of another path type lets the
+    // record reset it, as a movable segment that appears or changes its kind starts anew. So a
+    // scroll, a zoom or a paint never changes it, and a move only where the route changes kind.
+    const bool keepHotSpot = !pGhost && FShape.Valid;
+    const ePathType pathTypeBefore = FRouteRecord.PathType;
     const int keptHotSpot = FHotSpotPercent;
     if (!pGhost)
         FRouteRecord.cSetOffset(pOffset, eCxnBoth);
@@ -210,7 +215,8 @@ void comTCxn::FRouteComputeWith(const QPoint& pOffset, bool pGhost)
                 FDestiny->cConnectorBoundaryPoint(dock) - kfgDockPoint(FDestiny->BoundsRect(), dock);
         }
     }
-    SetcHotSpotPercent(sameShape ? keptHotSpot : FRouteRecord.HotSpotPercent);
+    SetcHotSpotPercent(keepHotSpot && FRouteRecord.PathType == pathTypeBefore ? keptHotSpot
+                                                                              : FRouteRecord.HotSpotPercent);
     cPathType = FRouteRecord.PathType;
     cHotSpotPointX = cHotSpotExists ? hotSpot.x() : -1;
     cHotSpotPointY = cHotSpotExists ? hotSpot.y() : -1;

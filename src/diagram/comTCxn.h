@@ -197,4 +197,5 @@ private:
     const kClassMethodology* FMethodology = nullptr;
     TColor FLineColor = 0x404040;
     RouteShape FShape;
+    bool FGhosted = false;
 };

@@ -38,10 +38,21 @@ void comTDock::FInvalidate()
         FParent->cInvalidate();
 }
 
+void comTDock::FMarksClear()
+{
+    for (comTObj* object : {cOriginObj, cDestinyObj})
+        if (object) {
+            object->cDocking = false;
+            object->cDockingStatic = false;
+        }
+}
+
 void comTDock::cCxnCreateStart(int pModelType, const QPoint& pPoint, comTObj* pOrigin)
 {
     if (!pOrigin)
         return;
+    // A new action takes the marks off the objects of one left pending.
+    FMarksClear();
     cAction = eActCreate;
     cDrawing = true;
     FPathPending = true;
@@ -73,11 +84,7 @@ void comTDock::cCxnCreateContinue()
 
 void comTDock::cCxnCreateEnd()
 {
-    for (comTObj* object : {cOriginObj, cDestinyObj})
-        if (object) {
-            object->cDocking = false;
-            object->cDockingStatic = false;
-        }
+    FMarksClear();
     cCxn = nullptr;
     cOriginObj = cDestinyObj = nullptr;
     cCxnSide = eCxnNotDefined;
@@ -91,6 +98,7 @@ void comTDock::cCxnChangeStart(int pModelType, const QPoint& /*pPoint*/, int pSi
 {
     if (!pCxn || (pSide != eCxnOrigin && pSide != eCxnDestiny))
         return;
+    FMarksClear();
     cAction = eActChange;
     cDrawing = true;
     FPathPending = true;

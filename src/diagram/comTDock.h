@@ -60,6 +60,8 @@ public:
     bool cPathPending() const { return FPathPending; }
 
 private:
+    // The dock marks off the origin and destination objects.
+    void FMarksClear();
     void FCxnCreateStartAtDock(int pModelType, comTObj* pOrigin, int pDock);
     void FRouteToFreePoint(comTObj* pNearObj);
     void FRouteAroundOrigin();

@@ -311,11 +311,12 @@ void TfrmModel::FControlForget(const void* pControl)
     if (comTDock* dock = comTDock1.get()) {
         if (dock->cOriginObj == pControl || dock->cDestinyObj == pControl || dock->cCxn == pControl) {
             // The relationship being drawn or re-attached lost an end: nothing is left to finish.
-            dock->cOriginObj = nullptr;
-            dock->cDestinyObj = nullptr;
-            dock->cCxn = nullptr;
-            dock->cDrawing = false;
-            dock->cAction = eActStandby;
+            // The tool lets go as it does when the action is left (the control still lives here),
+            // so that no object keeps its dock marks either.
+            if (dock->cCxn)
+                dock->cCxnChangeEnd();
+            else
+                dock->cCxnCreateEnd();
             if (EditMode == 8 || EditMode == 9) {
                 EditMode = 0;
                 CxnCreateArmed = false;

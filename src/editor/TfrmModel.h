@@ -210,6 +210,7 @@ public:
     // not yet in the diagram).
     int NewObjectOccType = 0;
     QPoint GhostPoint{-9000, -9000};
+    // Enters the mode; a relationship being drawn or re-attached (8, 9) is let go first.
     void FSetEditMode(int pMode);
     // Where the drawing area's top-left corner lies on the screen.
     QPoint cClientOrigin() const;

@@ -13,6 +13,10 @@
 
 void TfrmModel::FSetEditMode(int pMode)
 {
+    // A relationship being drawn or re-attached is let go first, as leaving its mode by the keys
+    // does: the tool would otherwise keep drawing, and its objects their dock marks, in another mode.
+    if ((EditMode == 8 || EditMode == 9) && pMode != EditMode)
+        FCxnPendingLeave();
     EditMode = pMode;
 }
 

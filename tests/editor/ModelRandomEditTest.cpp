@@ -6,6 +6,7 @@
 #include "RandomEditing.h"
 
 #include <QCoreApplication>
+#include <QTemporaryDir>
 
 #include <chrono>
 
@@ -95,6 +96,78 @@ TEST(ModelRandomEdit, SeededSequencesOnAModelOfTwentyObjects)
             seeds.push_back(s);
     }
     expectSeedsPass(config, seeds, 150);
+}
+
+// The history kept as differences gives, step by step, the window and history that whole-model
+// snapshots give for the same sequence.
+TEST(ModelRandomEdit, TheHistoryGivesWhatWholeSnapshotsGive)
+{
+    QTemporaryDir folder;
+    const Sequence steps = generate(5u, 120);
+    std::vector<QStringList> dumps;
+    for (const bool whole : {false, true}) {
+        Config config;
+        config.WholeSnapshots = whole;
+        config.Pictures = false;
+        config.DumpFile = folder.filePath(whole ? QStringLiteral("whole.txt") : QStringLiteral("kept.txt"));
+        const Outcome outcome = runChild(config, steps);
+        EXPECT_FALSE(outcome.Failed) << (whole ? "whole snapshots: " : "kept history: ") << outcome.FailedStep << ": "
+                                     << outcome.Message.toStdString();
+        dumps.push_back(dumpLines(config.DumpFile));
+    }
+    ASSERT_GT(dumps[0].size(), 120);
+    for (qsizetype i = 0; i < std::max(dumps[0].size(), dumps[1].size()); ++i) {
+        const QString kept = dumps[0].value(i), whole = dumps[1].value(i);
+        ASSERT_EQ(kept.toStdString(), whole.toStdString()) << "line " << i;
+    }
+}
+
+// Sequences the seeds once failed, cut down to their shortest, each kept with what it broke. The
+// numbers of a step are mapped onto the model of twenty objects as a seed's are.
+TEST(ModelRandomEdit, SequencesThatOnceFailed)
+{
+    const struct
+    {
+        const char* Fault;
+        const char* Steps;
+    } cases[] = {
+        {"a relationship deleted after a press on its end stayed the window's current one: a right-button drag "
+         "read it (heap-use-after-free in comTDock::cCxnChangeStart)",
+         "zoom 9405 8932 7567 8432|click 1773 3521 5210 4536|delete 5504 5610 6616 8022|rightdrag 1846 6062 9038 6249"},
+        {"a drag's ghost routes left another hot spot on a relationship, which the snapshot before the move took",
+         "click 4448 8889 4226 2710|arrow 7951 9349 7233 8586|drag 3814 7328 9046 2325"},
+        {"a pattern's relationships were recorded with the hot spot of their docks (5) before they were routed "
+         "where the window showed 50",
+         "pattern 7822 4427 830 4115"},
+        {"an end move started gave the relationship the tool's hot spot before the snapshot of the change",
+         "palette 6831 9762 6455 8531|cxnend 8452 9952 5013 1750"},
+        {"a snapshot at 87.5 % recorded 87 % and the undo moved every object",
+         "zoom 7501 8149 609 2866|front 7755 6064 5200 2821|arrow 4203 9621 4427 9661"},
+        {"a snapshot at a fractional zoom, restored at it", "drag 9159 3018 1723 8012|zoom 419 1051 8112 3135"},
+        {"a press whose release went to an object left the canvas pressed: a later move without a button started "
+         "moving an armed relationship end",
+         "pattern 9129 4509 5176 8727|zoom 7501 8149 609 2866|arrow 9399 603 5375 7983|arrow 3107 6982 7243 9041|"
+         "drag 1016 474 2821 6028|copy 447 6971 5694 2674|cxnpress 4185 619 3518 5214|arrow 3707 2970 7490 6341|"
+         "paste 6641 8959 6835 8509|arrow 6499 9393 9272 5547|arrow 1007 1089 2189 2808|ctrlclick 8690 4694 9925 9045"},
+        {"objects a pattern put nearer the edge than the work area, deleted and undone",
+         "arrow 5129 9854 6741 3188|pattern 8137 1660 1960 3711|arrow 5661 5163 6419 5808|pattern 5316 7691 3988 6805|"
+         "selectall 2841 9602 6689 7933|delete 2640 7950 5055 5105"},
+        {"a right click on an object over a relationship opened the relationship's dialog",
+         "drag 9159 3018 1723 8012|zoom 419 1051 8112 3135|front 7997 1218 4884 1745"},
+        {"after a reload the commands were brought up to date late", "reload 4829 6121 3572 3265|click 4645 3375 7820 3475|"
+         "arrow 782 7596 4021 4925"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Fault);
+        Sequence steps;
+        for (const QString& text : QString::fromLatin1(c.Steps).split(u'|'))
+            if (const auto step = Step::parse(text))
+                steps.push_back(*step);
+        Config config;
+        Runner runner(config);
+        const Outcome outcome = runner.run(steps);
+        EXPECT_FALSE(outcome.Failed) << "after step " << outcome.FailedStep << ": " << outcome.Message.toStdString();
+    }
 }
 
 }  // namespace randomedit

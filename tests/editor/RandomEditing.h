@@ -398,6 +398,7 @@ inline QString difference(const Shown& pThen, const Shown& pNow)
     // otherwise places are turned from one zoom to another, which may round a pixel apart.
     const bool sameZoom = pThen.ExactZoom == pNow.ExactZoom && pThen.SnapshotZoom == pNow.ExactZoom;
     const int slack = sameZoom ? 0 : 1;
+    QSet<QString> pushed;
     for (size_t i = 0; i < then.size(); ++i) {
         const ObjectShown& x = *then[i];
         const ObjectShown& y = *now[i];
@@ -419,8 +420,11 @@ inline QString difference(const Shown& pThen, const Shown& pNow)
             return std::lround(pThenWork * 100.0 / pThen.ExactZoom) < 35
                    && std::lround(pNowWork * 100.0 / pNow.ExactZoom) == 36;
         };
-        if ((std::abs(left - y.WorkLeft) > slack && !pushedIn(x.WorkLeft, y.WorkLeft))
-            || (std::abs(top - y.WorkTop) > slack && !pushedIn(x.WorkTop, y.WorkTop)))
+        const bool leftPushed = std::abs(left - y.WorkLeft) > slack && pushedIn(x.WorkLeft, y.WorkLeft);
+        const bool topPushed = std::abs(top - y.WorkTop) > slack && pushedIn(x.WorkTop, y.WorkTop);
+        if (leftPushed || topPushed)
+            pushed.insert(x.Occ);
+        if ((std::abs(left - y.WorkLeft) > slack && !leftPushed) || (std::abs(top - y.WorkTop) > slack && !topPushed))
             return QStringLiteral("object %1 stands elsewhere: then %2,%3 (%4,%5 at %6 %), now %7,%8")
                 .arg(x.Occ)
                 .arg(left)
@@ -450,11 +454,15 @@ inline QString difference(const Shown& pThen, const Shown& pNow)
                 .arg(y->HotSpot)
                 .arg(x.HotSpot)
                 .arg(x.Route, y->Route);
-        if (x.Route != y->Route && pThen.ScrollX == pNow.ScrollX && pThen.ScrollY == pNow.ScrollY)
+        // The route of a relationship whose end was pushed into the work area follows that end.
+        const bool endPushed = pushed.contains(x.Fields.section(QStringLiteral("ends="), 1).section(u':', 0, 0))
+                               || pushed.contains(x.Fields.section(u'>', 1).section(u':', 0, 0));
+        if (x.Route != y->Route && !endPushed && pThen.ScrollX == pNow.ScrollX && pThen.ScrollY == pNow.ScrollY)
             return QStringLiteral("relationship %1 runs elsewhere:\n  then %2\n  now  %3").arg(x.Occ, x.Route, y->Route);
     }
     // The picture, where the view, the selection and the names are the same as then.
-    if (pThen.Picture && pNow.Picture && sameZoom && pThen.ScrollX == pNow.ScrollX && pThen.ScrollY == pNow.ScrollY
+    if (pThen.Picture && pNow.Picture && sameZoom && pushed.isEmpty() && pThen.ScrollX == pNow.ScrollX
+        && pThen.ScrollY == pNow.ScrollY
         && pThen.Selection == pNow.Selection && pThen.Names == pNow.Names && pThen.Picture != pNow.Picture) {
         // Both pictures go to the build folder for a person to compare.
         QRect changed;
@@ -586,6 +594,10 @@ public:
                              main.cAction(QStringLiteral("actEditUndo"))->isEnabled(), main.ModelEditable, model()->EditMode, FWorld.services().EditMode,
                              QApplication::activeWindow() ? qPrintable(QApplication::activeWindow()->objectName())
                                                           : "none");
+            if (trace)
+                for (const comTObj* o : model()->cObjects())
+                    if (o->cDocking || o->cDockingStatic)
+                        std::fprintf(stderr, "  marks on %s: %d %d\n", qPrintable(o->cObjectOccID), o->cDocking, o->cDockingStatic);
             const kClassUndoStack& undo = main.EditorServices.UndoStack;
             const int countBefore = undo.Count, positionBefore = undo.Position;
             const QString problem = FPerform(step, out);
@@ -615,7 +627,16 @@ public:
                 out.Failed = true;
                 out.FailedStep = int(pSteps.size());
                 out.Message = QStringLiteral("walking the history: ") + broken;
+                return out;
             }
+        }
+        // Every run ends with a save of what the window shows.
+        Step save;
+        save.Kind = QStringLiteral("save");
+        if (const QString broken = FPerform(save, out); !broken.isEmpty()) {
+            out.Failed = true;
+            out.FailedStep = int(pSteps.size());
+            out.Message = QStringLiteral("the last save: ") + broken;
         }
         return out;
     }
@@ -659,7 +680,22 @@ private:
         }
         return std::nullopt;
     }
-    void key(int pKey, Qt::KeyboardModifiers pKeys = {}) { FWorld.key(pKey, pKeys); }
+    // A dialog that closed, or the explorer's reload, leaves the main window the active one on a
+    // desktop; the offscreen platform leaves that to the person.
+    void activateMain()
+    {
+        if (QApplication::activeWindow() == &FWorld.main() || QApplication::activeModalWidget())
+            return;
+        FWorld.main().activateWindow();
+        QApplication::setActiveWindow(&FWorld.main());
+        QApplication::processEvents();
+    }
+    // A key typed with the pointer over the drawing area, the main window active.
+    void key(int pKey, Qt::KeyboardModifiers pKeys = {})
+    {
+        activateMain();
+        FWorld.key(pKey, pKeys);
+    }
     bool command(const char* pName)
     {
         QAction* action = FWorld.main().cAction(QLatin1String(pName));
@@ -732,13 +768,7 @@ private:
         TfrmModel* m = model();
         if (!m)
             return QStringLiteral("no model window");
-        // A dialog that closed leaves the main window the active one on a desktop; the offscreen
-        // platform leaves that to the person.
-        if (QApplication::activeWindow() != &FWorld.main()) {
-            FWorld.main().activateWindow();
-            QApplication::setActiveWindow(&FWorld.main());
-            QApplication::processEvents();
-        }
+        activateMain();
         if (kind == QLatin1String("click") || kind == QLatin1String("ctrlclick")) {
             if (comTObj* o = objectInView(a[0]))
                 FWorld.click(InputWorld::centre(o) + QPoint(a[1] % 9 - 4, a[2] % 9 - 4),
@@ -955,9 +985,23 @@ private:
             FHistory[size_t(undo.Position)] = FRecord(FTake(), undo.Position);
     }
 
+    // Outside a relationship being drawn or re-attached no object shows the tool's dock marks.
+    QString FToolMarksCheck()
+    {
+        TfrmModel* m = model();
+        if (m->EditMode != 0 || (m->comTDock1 && m->comTDock1->cDrawing))
+            return QString();
+        for (const comTObj* o : m->cObjects())
+            if (o->cDocking || o->cDockingStatic)
+                return QStringLiteral("object %1 still shows the connection tool's dock marks").arg(o->cObjectOccID);
+        return QString();
+    }
+
     // The step's effect on the history and what it must have given back.
     QString FCheck(const Step& pStep, int pCountBefore, int pPositionBefore, Outcome& pOut)
     {
+        if (const QString marks = FToolMarksCheck(); !marks.isEmpty())
+            return marks;
         const kClassUndoStack& undo = FWorld.main().EditorServices.UndoStack;
         const bool isUndo = pStep.Kind == QLatin1String("undo"), isRedo = pStep.Kind == QLatin1String("redo");
         if (undo.Count < 0 || undo.Count >= kClassUndoStack::kSnapshotSlots || undo.Position >= undo.Count
@@ -1157,6 +1201,31 @@ private:
     QFile FDump;
 };
 
+// The dump's lines with the ids made while it ran named by the order in which they first appear
+// (two runs make different ids).
+inline QStringList dumpLines(const QString& pPath)
+{
+    QFile file(pPath);
+    if (!file.open(QIODevice::ReadOnly))
+        return {QStringLiteral("cannot read ") + pPath};
+    static const QRegularExpression guid(QStringLiteral("\\{[0-9A-Fa-f-]{36}\\}"));
+    QHash<QString, QString> names;
+    QStringList lines;
+    for (QString line : QString::fromUtf8(file.readAll()).split(u'\n')) {
+        QRegularExpressionMatch match;
+        qsizetype from = 0;
+        while ((match = guid.match(line, from)).hasMatch()) {
+            auto it = names.find(match.captured(0));
+            if (it == names.end())
+                it = names.insert(match.captured(0), QStringLiteral("<id%1>").arg(names.size() + 1));
+            line.replace(match.capturedStart(0), match.capturedLength(0), it.value());
+            from = match.capturedStart(0) + it.value().size();
+        }
+        lines << line;
+    }
+    return lines;
+}
+
 // ---- sequences run in a process of their own -------------------------------------------------------
 
 inline QString writeSequence(const QString& pPath, const Config& pConfig, const Sequence& pSteps)
@@ -1167,6 +1236,8 @@ inline QString writeSequence(const QString& pPath, const Config& pConfig, const 
     QTextStream out(&file);
     out << "objects " << pConfig.Objects << '\n' << "pictures " << int(pConfig.Pictures) << '\n'
         << "whole " << int(pConfig.WholeSnapshots) << '\n' << "walk " << int(pConfig.FinalWalk) << '\n';
+    if (!pConfig.DumpFile.isEmpty())
+        out << "dump " << pConfig.DumpFile << '\n';
     for (const Step& step : pSteps)
         out << step.text() << '\n';
     return QString();
@@ -1180,6 +1251,10 @@ inline bool readSequence(const QString& pPath, Config& pConfig, Sequence& pSteps
     QTextStream in(&file);
     while (!in.atEnd()) {
         const QString line = in.readLine();
+        if (line.startsWith(QLatin1String("dump "))) {
+            pConfig.DumpFile = line.mid(5).trimmed();
+            continue;
+        }
         const auto step = Step::parse(line);
         if (!step)
             continue;
@@ -1284,7 +1359,14 @@ inline Outcome runInChild(const QString& pProgram, const QStringList& pArguments
         outcome.Message = QStringLiteral("the run did not end within %1 s").arg(pSeconds);
         return outcome;
     }
-    return childOutcome(child, result, QString::fromLocal8Bit(child.readAll()));
+    const QString output = QString::fromLocal8Bit(child.readAll());
+    // By hand, VIMO_RANDOM_EDIT_CHILD_LOG names a file that gets the child's output.
+    if (const QString log = qEnvironmentVariable("VIMO_RANDOM_EDIT_CHILD_LOG"); !log.isEmpty()) {
+        QFile file(log);
+        if (file.open(QIODevice::WriteOnly | QIODevice::Append))
+            file.write(output.toLocal8Bit());
+    }
+    return childOutcome(child, result, output);
 }
 
 // What kind of failure the message tells, without its numbers and ids: a crash names the
