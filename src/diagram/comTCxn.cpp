@@ -159,16 +159,26 @@ bool comTCxn::FSameShape(const RouteShape& pOne, const RouteShape& pOther)
            && pOne.DestinyRect.Top - pOne.OriginRect.Top == pOther.DestinyRect.Top - pOther.OriginRect.Top;
 }
 
-bool comTCxn::cRouteCurrent() const
+QPoint comTCxn::cRouteShift(bool& pShapeChanged, bool& pStale) const
 {
     const RouteShape now = FShapeNow();
-    return !FGhosted && FSameShape(FShape, now) && FShape.OriginRect == now.OriginRect && FShape.HotSpot == now.HotSpot
-           && FShape.NamePosition == now.NamePosition;
+    pShapeChanged = FGhosted || !FSameShape(FShape, now);
+    if (pShapeChanged) {
+        pStale = true;
+        return QPoint();
+    }
+    const QPoint shift(now.OriginRect.Left - FShape.OriginRect.Left, now.OriginRect.Top - FShape.OriginRect.Top);
+    pStale = !shift.isNull() || FShape.HotSpot != now.HotSpot || FShape.NamePosition != now.NamePosition;
+    return shift;
 }
 
-bool comTCxn::cRouteSettle()
+bool comTCxn::cRouteSettle(bool pShapeOnly)
 {
-    if (!FOrigin || !FDestiny || cRouteCurrent())
+    if (!FOrigin || !FDestiny)
+        return false;
+    bool shapeChanged = false, stale = false;
+    cRouteShift(shapeChanged, stale);
+    if (pShapeOnly ? !shapeChanged : !stale)
         return false;
     const int hotSpot = FHotSpotPercent, originDock = cOriginDock, destinyDock = cDestinyDock;
     FRouteCompute(QPoint(0, 0), false);
@@ -327,11 +337,12 @@ void comTCxn::cChangeConnectorFinish(comTObj* pOrigin, int pOriginDock, comTObj*
     cDraw(0, 0);
 }
 
-bool comTCxn::cIsOver(const QPoint& pPoint, double pZoom) const
+bool comTCxn::cIsOver(const QPoint& pPoint, double pZoom, int pSlack) const
 {
     int tolerance = kSymbolMath::FRoundAway(pZoom * 4.0 / 100.0);
     if (tolerance <= 3)
         tolerance = 4;
+    tolerance += pSlack;
     for (int i = 0; i + 1 < FDrawQuant; ++i)
         if (kfgPointOnSegment(pPoint.x(), pPoint.y(), FDrawPoints[size_t(i)], FDrawPoints[size_t(i + 1)], tolerance))
             return true;

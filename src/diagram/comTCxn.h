@@ -104,18 +104,22 @@ public:
     // ---- operations ------------------------------------------------------------------------
     // Sets both ends and routes; false when routing failed (the ends stay set).
     bool cSetConnector(comTObj* pOrigin, int pOriginDock, comTObj* pDestiny, int pDestinyDock);
-    // The route was made for the ends, docks, hot spot and label place as they stand now (a
-    // scroll moves every object, and a route made before it lies where they were).
-    bool cRouteCurrent() const;
-    // Routes again unless the route is current; true when that changed the hot spot or a dock
-    // (only a route whose shape changed can).
-    bool cRouteSettle();
+    // How the ends stand since the route was made. pShapeChanged: they moved to each other, were
+    // resized or given other docks, the zoom changed or the route is a drag's ghost; only then may
+    // routing again change the hot spot or a dock. Otherwise the result is how far the whole route
+    // moved with its ends (a scroll, or both ends moved together); (0, 0) for a current route
+    // (whose hot spot and label place are also the ones it was made with, pStale false).
+    QPoint cRouteShift(bool& pShapeChanged, bool& pStale) const;
+    // Routes again unless the route is current (with pShapeOnly, unless only its place is
+    // behind); true when that changed the hot spot or a dock.
+    bool cRouteSettle(bool pShapeOnly = false);
     // New ends after the user moved one of them: routes, and paints when a canvas is set.
     void cChangeConnectorFinish(comTObj* pOrigin, int pOriginDock, comTObj* pDestiny, int pDestinyDock);
     // Working path of a drag: the selected ends displaced by the offset.
     void cGhostStart(const QPoint& pOffset) { FRouteCompute(pOffset, true); }
     void cGhostDraw(const QPoint& pOffset) { FRouteCompute(pOffset, true); }
-    bool cIsOver(const QPoint& pPoint, double pZoom) const;
+    // pSlack widens the tolerance, for a route that moved with its ends since it was made.
+    bool cIsOver(const QPoint& pPoint, double pZoom, int pSlack = 0) const;
     int cIsNearSide(const QPoint& pPoint) const;  // eCxnOrigin or eCxnDestiny (ties)
     bool cPointIsNearHotSpot(const QPoint& pPoint) const;
     void cHintBuild();

@@ -914,10 +914,12 @@ public:
     void cControlMoved(const comTCxn* pConnector) override;
     // Routes again every relationship whose route was made for other places of its ends (they
     // moved or were resized, or the view scrolled or zoomed since), as the paint would route it:
-    // whatever reads routes, hot spots or docks outside the paint (hit tests, selection bounds,
-    // the lane layout, the undo history, the save) calls it first, so that it reads what the
-    // window shows also of relationships out of view. True when a hot spot or a dock changed.
-    bool cRoutesSettle();
+    // whatever reads routes, hot spots or docks outside the paint calls it first, so that it reads
+    // what the window shows also of relationships out of view. With pShapeOnly (the undo history,
+    // the save: they read hot spots and docks) only those whose ends moved to each other, which
+    // alone may change them; a route that only moved with its ends stays behind. True when a hot
+    // spot or a dock changed.
+    bool cRoutesSettle(bool pShapeOnly = false);
     // Every paint of the window with a clip draws only the controls that come near it; the tests
     // turn that off to draw the reference picture with every control visited.
     bool PaintCulling = true;
@@ -1052,6 +1054,8 @@ private:
     std::vector<Control> FControls;
     quint64 FControlsMade = 0;
     quint64 FTextsRefitted = 0;
+    // An object's place or size changed since the last cRoutesSettle.
+    bool FShapesDue = true;
     Canvas* FCanvasWidget = nullptr;
     // The addresses of FControls, for cHolds.
     std::unordered_set<const void*> FHeld;

@@ -8,6 +8,7 @@
 #include "diagram/comTObj.h"
 #include "repository/kfgObjectTypes.h"
 #include "repository/kfgRecords.h"
+#include "util/kfgGeometry.h"
 #include "util/kfgLocale.h"
 #include "util/kfgMessages.h"
 
@@ -122,9 +123,17 @@ bool TfrmModel::FSelectionBounds()
         for (int i = 0; !selected.empty() && i < cControlCount(); ++i) {
             if (comTCxn* connector = cConnector(i)) {
                 if (selected.count(connector->cOrigin()) || selected.count(connector->cDestiny())) {
-                    // Its route as the window shows it, also when it was made before a scroll.
-                    connector->cRouteSettle();
-                    const TRect route = connector->cGetCxnRect();
+                    // Its route as the window shows it: one made before a scroll or a move of both
+                    // ends lies shifted with them (a pixel aside where routing again would round
+                    // otherwise), one whose ends moved to each other is routed again.
+                    bool shapeChanged = false, stale = false;
+                    QPoint shift = connector->cRouteShift(shapeChanged, stale);
+                    if (shapeChanged) {
+                        connector->cRouteSettle();
+                        shift = QPoint();
+                    }
+                    TRect route = connector->cGetCxnRect();
+                    kfgOffsetRect(route, shift);
                     merge(route.Left, route.Top, route.Right, route.Bottom);
                 }
             }
@@ -148,11 +157,19 @@ comTCxn* TfrmModel::FCxnAtPoint(const QPoint& pPoint) const
 {
     comTCxn* first = nullptr;
     try {
-        // A relationship is hit where the window shows it, also one routed before a scroll.
-        const_cast<TfrmModel*>(this)->cRoutesSettle();
         for (comTCxn* connector : cConnectors()) {
-            if (!connector->cIsOver(pPoint, Zoom))
+            // A relationship is hit where the window shows it. One whose route was made before a
+            // scroll, or before both its ends moved, is looked at where the route moved with them
+            // and, near enough, routed again; one whose ends moved to each other is routed again.
+            bool shapeChanged = false, stale = false;
+            const QPoint shift = connector->cRouteShift(shapeChanged, stale);
+            if (!shapeChanged && !connector->cIsOver(pPoint - shift, Zoom, stale ? 2 : 0))
                 continue;
+            if (stale) {
+                connector->cRouteSettle();
+                if (!connector->cIsOver(pPoint, Zoom))
+                    continue;
+            }
             if (connector->cSelected())
                 return connector;
             if (!first)

@@ -500,6 +500,7 @@ kClassPlaceIndex& TfrmModel::FPlaces()
 
 void TfrmModel::cControlMoved(const comTObj* pObject)
 {
+    FShapesDue = true;
     if (FPlaceIndex)
         FPlaceIndex->cMoved(pObject);
 }
@@ -510,12 +511,18 @@ void TfrmModel::cControlMoved(const comTCxn* pConnector)
         FPlaceIndex->cMoved(pConnector);
 }
 
-bool TfrmModel::cRoutesSettle()
+bool TfrmModel::cRoutesSettle(bool pShapeOnly)
 {
+    // Only a place or size of an object changes a route's shape (a relationship given other ends
+    // or docks is routed at once): while none changed, there is nothing to settle for a reader of
+    // hot spots and docks.
+    if (pShapeOnly && !FShapesDue)
+        return false;
     bool changed = false;
     for (const Control& control : FControls)
         if (comTCxn* connector = control.connector.get())
-            changed = connector->cRouteSettle() || changed;
+            changed = connector->cRouteSettle(pShapeOnly) || changed;
+    FShapesDue = false;
     return changed;
 }
 

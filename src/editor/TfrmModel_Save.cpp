@@ -101,7 +101,7 @@ bool TfrmModel::cDBModelSave()
             OnStatusText(StatusText);
         // The hot spots and docks written are those the window shows, also of relationships
         // out of view since their ends moved.
-        cRoutesSettle();
+        cRoutesSettle(true);
         FCxnMarkMovedCount();
 
         // Each round writes everything marked or nothing. A round that finds rows deleted by

@@ -46,7 +46,7 @@ bool kClassUndoStack::FTake(TfrmModel* pWindow, int pIndex, const QString& pDesc
     // The snapshot holds the hot spots and docks the window shows, also of relationships out of
     // view whose ends moved since they were last painted. A settle that changed one is a change
     // of a field: the capture after a delete then looks at every control.
-    if (pWindow && pWindow->cRoutesSettle())
+    if (pWindow && pWindow->cRoutesSettle(true))
         pOnlyFreed = false;
     if (!FWholeSnapshots()) {
         UndoHeader header;
@@ -93,7 +93,7 @@ void kClassUndoStack::cPushMoved(TfrmModel* pWindow, const QString& pDescription
 {
     FSettle();
     if (pWindow)
-        pWindow->cRoutesSettle();
+        pWindow->cRoutesSettle(true);
     if (FWholeSnapshots() || !pWindow) {
         cPush(pWindow, pDescription);
         return;
@@ -114,10 +114,18 @@ void kClassUndoStack::cPushMoved(TfrmModel* pWindow, const QString& pDescription
     pending.Header.ScrollY = pWindow->VertScrollBar->value();
     for (const comTObj* object : pObjects)
         undoFillObject(pending.Moved[object], *object, pending.Header.ScrollX, pending.Header.ScrollY);
-    for (const comTCxn* connector : pWindow->cConnectors())
-        if (connector->cOrigin() && connector->cDestiny()
-            && (pending.Moved.count(connector->cOrigin()) || pending.Moved.count(connector->cDestiny())))
+    // The moved objects are the selection: an end's own mark sorts out most connectors before
+    // the look-up.
+    for (const TfrmModel::Control& control : pWindow->cControlList()) {
+        const comTCxn* connector = control.connector.get();
+        if (!connector)
+            continue;
+        const comTObj* origin = connector->cOrigin();
+        const comTObj* destiny = connector->cDestiny();
+        if (origin && destiny && (origin->cSelected() || destiny->cSelected())
+            && (pending.Moved.count(origin) || pending.Moved.count(destiny)))
             undoFillConnector(pending.MovedConnectors[connector], *connector);
+    }
     Count = pending.Index + 1;
     Position = pending.Index;
 }
@@ -139,7 +147,7 @@ bool kClassUndoStack::FTakeMoved(const Pending& pPending, bool pAfterToo)
     UndoHeader before, after;
     kClassUndoHistory::Capture taken = kClassUndoHistory::Capture::BrokeOff;
     // The relationships of the moved objects are routed where the window shows them now.
-    pPending.Window->cRoutesSettle();
+    pPending.Window->cRoutesSettle(true);
     taken = FHistory.cCaptureMoved(pPending.Window, pPending.Index, pPending.Count, pPending.Moved,
                                    pPending.MovedConnectors, before, pAfterToo ? &after : nullptr);
     if (taken == kClassUndoHistory::Capture::BrokeOff)

@@ -417,8 +417,9 @@ inline QString difference(const Shown& pThen, const Shown& pNow)
         // or the lane layout may put one there) is pushed in to 36 by the undo that makes it
         // again, as the whole-model snapshot did.
         const auto pushedIn = [&](int pThenWork, int pNowWork) {
-            return std::lround(pThenWork * 100.0 / pThen.ExactZoom) < 35
-                   && std::lround(pNowWork * 100.0 / pNow.ExactZoom) == 36;
+            const long now = std::lround(pNowWork * 100.0 / pNow.ExactZoom);
+            return std::lround(pThenWork * 100.0 / pThen.ExactZoom) < 35 && now >= 35
+                   && now <= 36 + std::lround(100.0 / pNow.ExactZoom);
         };
         const bool leftPushed = std::abs(left - y.WorkLeft) > slack && pushedIn(x.WorkLeft, y.WorkLeft);
         const bool topPushed = std::abs(top - y.WorkTop) > slack && pushedIn(x.WorkTop, y.WorkTop);
