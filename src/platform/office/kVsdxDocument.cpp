@@ -148,6 +148,41 @@ void kVsdxShape::cSetStraightLine(double pX1, double pY1, double pX2, double pY2
     Sections.push_back(kVsdxSection{QStringLiteral("Geometry"), 0, {move, line}});
 }
 
+void kVsdxShape::cSetPolyline(const std::vector<QPointF>& pPoints)
+{
+    if (pPoints.size() < 2)
+        return;
+    const QPointF begin = pPoints.front();
+    const QPointF end = pPoints.back();
+    const double width = end.x() - begin.x();
+    const double height = end.y() - begin.y();
+    const QString inches = QStringLiteral("IN");
+    cSetValue(QStringLiteral("BeginX"), begin.x(), inches);
+    cSetValue(QStringLiteral("BeginY"), begin.y(), inches);
+    cSetValue(QStringLiteral("EndX"), end.x(), inches);
+    cSetValue(QStringLiteral("EndY"), end.y(), inches);
+    cSetValue(QStringLiteral("PinX"), (begin.x() + end.x()) / 2, inches);
+    cSetValue(QStringLiteral("PinY"), (begin.y() + end.y()) / 2, inches);
+    cSetValue(QStringLiteral("Width"), width, inches);
+    cSetValue(QStringLiteral("Height"), height, inches);
+    cSetValue(QStringLiteral("Angle"), 0);
+    Cells[QStringLiteral("LocPinX")] = kVsdxCell{kfgVsdxNumber(width / 2), QStringLiteral("Width*0.5"), inches};
+    Cells[QStringLiteral("LocPinY")] = kVsdxCell{kfgVsdxNumber(height / 2), QStringLiteral("Height*0.5"), inches};
+    Sections.erase(std::remove_if(Sections.begin(), Sections.end(),
+                                  [](const kVsdxSection& pSection) { return pSection.N == QLatin1String("Geometry"); }),
+                   Sections.end());
+    kVsdxSection geometry{QStringLiteral("Geometry"), 0, {}};
+    for (size_t i = 0; i < pPoints.size(); ++i) {
+        kVsdxRow row;
+        row.T = i == 0 ? QStringLiteral("MoveTo") : QStringLiteral("LineTo");
+        row.IX = int(i) + 1;
+        row.Cells[QStringLiteral("X")] = kVsdxCell{kfgVsdxNumber(pPoints[i].x() - begin.x()), QString(), QString()};
+        row.Cells[QStringLiteral("Y")] = kVsdxCell{kfgVsdxNumber(pPoints[i].y() - begin.y()), QString(), QString()};
+        geometry.Rows.push_back(row);
+    }
+    Sections.push_back(std::move(geometry));
+}
+
 kVsdxShape* kVsdxShape::cAddShape(std::unique_ptr<kVsdxShape> pShape)
 {
     pShape->Parent = this;
