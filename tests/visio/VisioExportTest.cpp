@@ -524,7 +524,7 @@ TEST_F(VisioExport, LanesStandWhereTheModelHasThemAndConnectorsKeepTheirRoutes)
     EXPECT_EQ(straight, 2);
     EXPECT_GE(bent, 10) << "routes with bends between their docks";
 
-    // The cells agree: the geometry starts at the begin point and ends at the end point.
+    // The cells agree: the geometry runs from the begin point to the end point.
     const QJsonObject dumped = mDump[QStringLiteral("pages")].toArray()[bpmnPage()].toObject();
     for (const auto& value : dumped[QStringLiteral("shapes")].toArray()) {
         const QJsonObject connector = value.toObject();
@@ -532,11 +532,19 @@ TEST_F(VisioExport, LanesStandWhereTheModelHasThemAndConnectorsKeepTheirRoutes)
             continue;
         const QJsonObject rows = connector[QStringLiteral("sections")].toObject()[QStringLiteral("Geometry")].toObject();
         ASSERT_GE(rows.size(), 2);
-        const QJsonObject last = rows[QString::number(rows.size())].toObject();
-        EXPECT_NEAR(last[QStringLiteral("X")].toArray().at(0).toString().toDouble(),
-                    cellV(connector, QStringLiteral("EndX")).toDouble() - cellV(connector, QStringLiteral("BeginX")).toDouble(), 1e-9);
-        EXPECT_NEAR(last[QStringLiteral("Y")].toArray().at(0).toString().toDouble(),
-                    cellV(connector, QStringLiteral("EndY")).toDouble() - cellV(connector, QStringLiteral("BeginY")).toDouble(), 1e-9);
+        const double left = cellV(connector, QStringLiteral("PinX")).toDouble() - cellV(connector, QStringLiteral("LocPinX")).toDouble();
+        const double bottom = cellV(connector, QStringLiteral("PinY")).toDouble() - cellV(connector, QStringLiteral("LocPinY")).toDouble();
+        const auto rowAt = [&](const QJsonObject& pRow, const char* pCell) {
+            return pRow[QLatin1String(pCell)].toArray().at(0).toString().toDouble();
+        };
+        const QJsonObject firstRow = rows[QStringLiteral("1")].toObject();
+        const QJsonObject lastRow = rows[QString::number(rows.size())].toObject();
+        EXPECT_NEAR(left + rowAt(firstRow, "X"), cellV(connector, QStringLiteral("BeginX")).toDouble(), 1e-9);
+        EXPECT_NEAR(bottom + rowAt(firstRow, "Y"), cellV(connector, QStringLiteral("BeginY")).toDouble(), 1e-9);
+        EXPECT_NEAR(left + rowAt(lastRow, "X"), cellV(connector, QStringLiteral("EndX")).toDouble(), 1e-9);
+        EXPECT_NEAR(bottom + rowAt(lastRow, "Y"), cellV(connector, QStringLiteral("EndY")).toDouble(), 1e-9);
+        EXPECT_GE(cellV(connector, QStringLiteral("Width")).toDouble(), 0.0);
+        EXPECT_GE(cellV(connector, QStringLiteral("Height")).toDouble(), 0.0);
         EXPECT_EQ(cellV(connector, QStringLiteral("Angle")), QStringLiteral("0"));
     }
 }
