@@ -70,7 +70,6 @@ const kMainActionDef kActions[] = {
     {"actModelOneDelete", 22, 0, "", T::Keep, u"", u"", u""},
     {"actModelDeleteSublevel", 23, 0, "", T::Keep, u"", u"", u""},
     {"actOptionsAdherence", 10, 0, "", T::Keep, u"", u"", u""},
-    {"actSupportReleaseNotes", 10, 0, "", T::Keep, u"", u"", u""},
     {"actEditSelectAllObj", 71, 0, "", T::Keep, u"", u"", u""},
     {"actEditSelectNone", 74, 0, "", T::Keep, u"", u"", u""},
     {"actAdjustObjectOverlap", 65, 0, "", T::Keep, u"", u"", u""},
@@ -253,6 +252,8 @@ const kMainActionDef kActions[] = {
     {"actSupportHelpIndex", 10, 10, "lblMenuSupport_20", T::TwoLines, u"Ayuda", u"", u"Consultar base de conocimientos"},
     {"actSupportTraining", 10, 10, "lblMenuSupport_20", T::TwoLines, u"Capacitación", u"",
      u"Consultar material de capacitación del usuario"},
+    // The support menu's "Release Notes" entry, on the ribbon beside the other resources.
+    {"actSupportReleaseNotes", 10, 10, "lblMenuSupport_20", T::TwoLines, u"Release Notes", u"", u"Release Notes"},
     {"actSupportFeedback", 10, 10, "lblMenuSupport_30", T::TwoLines, u"Feedback", u"",
      u"Enviar feedback sobre su experiencia"},
     {"actSupportSupport", 10, 10, "lblMenuSupport_30", T::TwoLines, u"Soporte", u"",

@@ -4,6 +4,7 @@
 #include "ExplorerWorld.h"
 
 #include "diagram/kClassCxnData.h"
+#include "diagram/kfgSymbolServices.h"
 #include "support/ObjControlSupport.h"
 #include "util/kMessageWindows.h"
 #include "util/kfgSettings.h"
@@ -180,11 +181,18 @@ TEST(TabBar, CopiedRelationshipsAreFoundByTheirOriginAndDestination)
     EXPECT_FALSE(w.FCopiedCxnStartsAt(QStringLiteral("S9")));
 }
 
-// The notes live on a site the installation names: without it, or with an address that is no
-// web address, the command says so and opens nothing.
-TEST(TabBar, ReleaseNotesOpenTheNotesOnlyOnTheSiteTheSettingNames)
+// The help and the release notes live on sites the installation names: the support tab's
+// "Ayuda" and "Release Notes" buttons open them, and without a setting, or with an address that
+// is no web address, they say so and open nothing.
+TEST(TabBar, HelpAndReleaseNotesOpenOnlyTheSitesTheSettingsName)
 {
     explorertest::World world;
+    TfrmMDI& w = world.window;
+    tabBarShow(w);
+    QTest::mouseClick(w.MenuTitlePanels[9], Qt::LeftButton);
+    QApplication::processEvents();
+    auto* scroller = qobject_cast<QScrollArea*>(w.pagSubmenu->currentWidget());
+    ASSERT_NE(scroller, nullptr);
     QList<QUrl> opened;
     QStringList shown;
     kShellHooks hooks;
@@ -194,38 +202,59 @@ TEST(TabBar, ReleaseNotesOpenTheNotesOnlyOnTheSiteTheSettingNames)
     };
     kfgSetShellHooks(hooks);
     kfgSetPlainMessageHandler([&](const QString& pText) { shown << pText; });
+    const QString notesUnset = w.Services.Texts.TextReleaseNotesUnset;
+    const QString helpUnset = kfgHelpUnsetText();
     const struct
     {
+        const char* button;
+        const char* section;
+        const char* key;
         const char* setting;
         const char* opens;
+        const QString* refusal;
     } cases[] = {
-        {"", nullptr},
-        {"https://notes.example.org/", "https://notes.example.org/VIMO/Update/v490/VIMO-Release-Notes-ESP.pdf"},
-        {" http://127.0.0.1:8080 ", "http://127.0.0.1:8080/VIMO/Update/v490/VIMO-Release-Notes-ESP.pdf"},
-        {"javascript:alert(1)", nullptr},
-        {"file:///etc", nullptr},
-        {"notes.example.org", nullptr},
+        {"btnSupportReleaseNotes", "Support", "ReleaseNotesSite", "", nullptr, &notesUnset},
+        {"btnSupportReleaseNotes", "Support", "ReleaseNotesSite", "https://notes.example.org/",
+         "https://notes.example.org/VIMO/Update/v490/VIMO-Release-Notes-ESP.pdf", nullptr},
+        {"btnSupportReleaseNotes", "Support", "ReleaseNotesSite", " http://127.0.0.1:8080 ",
+         "http://127.0.0.1:8080/VIMO/Update/v490/VIMO-Release-Notes-ESP.pdf", nullptr},
+        {"btnSupportReleaseNotes", "Support", "ReleaseNotesSite", "javascript:alert(1)", nullptr, &notesUnset},
+        {"btnSupportReleaseNotes", "Support", "ReleaseNotesSite", "file:///etc", nullptr, &notesUnset},
+        {"btnSupportReleaseNotes", "Support", "ReleaseNotesSite", "notes.example.org", nullptr, &notesUnset},
+        {"btnSupportHelpIndex", "Help", "BaseAddress", "", nullptr, &helpUnset},
+        {"btnSupportHelpIndex", "Help", "BaseAddress", "https://help.example.org/es", "https://help.example.org/es/Index.asp",
+         nullptr},
+        {"btnSupportHelpIndex", "Help", "BaseAddress", "help.example.org", nullptr, &helpUnset},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.setting);
+        SCOPED_TRACE(std::string(c.button) + " " + c.setting);
+        auto* button = scroller->widget()->findChild<QToolButton*>(QLatin1String(c.button));
+        ASSERT_TRUE(button && button->isVisible() && button->isEnabled());
         opened.clear();
         shown.clear();
-        kfgIniWriteString(QStringLiteral("Support"), QStringLiteral("ReleaseNotesSite"), QString::fromUtf8(c.setting));
-        world.window.cAction(QStringLiteral("actSupportReleaseNotes"))->trigger();
+        kfgIniWriteString(QLatin1String(c.section), QLatin1String(c.key), QString::fromUtf8(c.setting));
+        QTest::mouseClick(button, Qt::LeftButton);
         if (c.opens) {
             ASSERT_EQ(opened.size(), 1);
             EXPECT_EQ(opened.first().toString(), QString::fromUtf8(c.opens));
             EXPECT_TRUE(shown.isEmpty());
         } else {
             EXPECT_TRUE(opened.isEmpty());
-            EXPECT_EQ(shown, QStringList{world.window.Services.Texts.TextReleaseNotesUnset});
+            EXPECT_EQ(shown, QStringList{*c.refusal});
         }
     }
+    // The release notes stand with the other resources, beside the help and the training.
+    auto* notes = scroller->widget()->findChild<QToolButton*>(QStringLiteral("btnSupportReleaseNotes"));
+    auto* training = scroller->widget()->findChild<QToolButton*>(QStringLiteral("btnSupportTraining"));
+    ASSERT_TRUE(notes && training);
+    EXPECT_EQ(notes->parentWidget(), training->parentWidget());
+    EXPECT_GT(notes->x(), training->x());
+    EXPECT_EQ(notes->text().trimmed(), QStringLiteral("Release Notes"));
     kfgIniWriteString(QStringLiteral("Support"), QStringLiteral("ReleaseNotesSite"), QString());
+    kfgIniWriteString(QStringLiteral("Help"), QStringLiteral("BaseAddress"), QString());
     kfgSetPlainMessageHandler({});
     kfgResetShellHooks();
-    EXPECT_TRUE(world.window.Services.Texts.TextReleaseNotesUnset.startsWith(
-        QString::fromUtf8("No se ha configurado la dirección del sitio web\r\n")));
+    EXPECT_TRUE(notesUnset.startsWith(QString::fromUtf8("No se ha configurado la dirección del sitio web\r\n")));
 }
 
 // At 1280 pixels the edit page shows every group without scrolling: the paste commands and the

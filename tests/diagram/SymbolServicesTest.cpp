@@ -4,6 +4,7 @@
 #include "platform/AdoQuery.h"
 #include "support/DbBackend.h"
 #include "util/kfgSettings.h"
+#include "util/kMessageWindows.h"
 #include "util/kfgShell.h"
 
 #include <gtest/gtest.h>
@@ -91,6 +92,52 @@ TEST(SymbolServices, HelpOpensTheIndexPageForEveryTopic)
     ASSERT_EQ(opened.size(), 3);
     for (const QUrl& url : opened)
         EXPECT_EQ(url.toString(), QStringLiteral("https://help.test/es/Index.asp"));
+}
+
+// The help site is the installation's setting: without one, or with an address that is no web
+// address, the help says so and opens nothing.
+TEST(SymbolServices, HelpOpensOnlyTheSiteTheSettingNames)
+{
+    QList<QUrl> opened;
+    kShellHooks hooks;
+    hooks.openUrl = [&](const QUrl& pUrl) {
+        opened.append(pUrl);
+        return true;
+    };
+    kfgSetShellHooks(hooks);
+    QStringList shown;
+    kfgSetPlainMessageHandler([&](const QString& pText) { shown << pText; });
+    const struct
+    {
+        const char* setting;
+        const char* opens;
+    } cases[] = {
+        {"", nullptr},
+        {"   ", nullptr},
+        {" http://127.0.0.1:8080/ayuda ", "http://127.0.0.1:8080/ayuda/Index.asp"},
+        {"https://help.example.org/es/", "https://help.example.org/es/Index.asp"},
+        {"help.example.org", nullptr},
+        {"javascript:alert(1)//", nullptr},
+        {"file:///usr/share/doc", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.setting);
+        opened.clear();
+        shown.clear();
+        ASSERT_TRUE(kfgIniWriteString(QStringLiteral("Help"), QStringLiteral("BaseAddress"), QString::fromUtf8(c.setting)));
+        EXPECT_TRUE(kfgShowHelpTopic(163));
+        if (c.opens) {
+            ASSERT_EQ(opened.size(), 1);
+            EXPECT_EQ(opened.first().toString(), QString::fromUtf8(c.opens));
+            EXPECT_TRUE(shown.isEmpty());
+        } else {
+            EXPECT_TRUE(opened.isEmpty());
+            EXPECT_EQ(shown, QStringList{kfgHelpUnsetText()});
+        }
+    }
+    kfgSetPlainMessageHandler({});
+    kfgResetShellHooks();
+    EXPECT_TRUE(kfgHelpUnsetText().contains(QStringLiteral("[Help], clave BaseAddress")));
 }
 
 TEST(SymbolServices, SharedTexts)
