@@ -17,6 +17,8 @@
 #include <QGraphicsTextItem>
 #include <QImage>
 #include <QBarSet>
+#include <QSet>
+#include <QBarCategoryAxis>
 #include <QLineSeries>
 #include <QPieSeries>
 #include <QPieSlice>
@@ -260,6 +262,84 @@ TEST(BIChart, EachBarStandsAtItsLabelInItsColour)
     }
     s.chart.cSelectSeries(2);
     checkBars("bars after the pie", [](qsizetype i) { return kClassBIChart::FPalette()[size_t(i % 3)]; });
+}
+
+// Names of a report that share their first forty characters, repeat, or differ only by a line
+// break: the axis keeps one category per distinct text, so every row gets a label of its own
+// (shortened only as far as it stays apart from the others; a repeat carries invisible marks)
+// and its own bar at its own place.
+TEST(BIChart, EveryRowKeepsABarAndALabelOfItsOwn)
+{
+    const QString general = QStringLiteral("Proceso de aprobación de compras de la dirección general");
+    const QString regional = QStringLiteral("Proceso de aprobación de compras de la dirección regional");
+    const QString contracts = QStringLiteral("Administración de contratos con proveedores externos");
+    const struct
+    {
+        QString name;
+        int value;
+        QString shown;
+    } rows[] = {
+        {general, 3, QStringLiteral("Proceso de aprobación de compras de la dirección g…")},
+        {regional, 5, QStringLiteral("Proceso de aprobación de compras de la dirección r…")},
+        {general, 2, QStringLiteral("Proceso de aprobación de compras de la dirección g…")},
+        {QStringLiteral("Revisión"), 4, QStringLiteral("Revisión")},
+        {QStringLiteral("Revisión"), 6, QStringLiteral("Revisión")},
+        {QStringLiteral("Pedido\r\nrecibido"), 1, QStringLiteral("Pedido recibido")},
+        {QStringLiteral("Pedido recibido"), 7, QStringLiteral("Pedido recibido")},
+        {contracts, 8, QStringLiteral("Administración de contratos con proveed…")},
+    };
+    const qsizetype count = qsizetype(std::size(rows));
+    QString sql;
+    for (qsizetype i = 0; i < count; ++i)
+        sql += (i ? QStringLiteral(" UNION ALL SELECT ") : QStringLiteral("SELECT ")) +
+               QStringLiteral("'%1' AS Modelo, %2 AS Ocurrencias").arg(rows[i].name).arg(rows[i].value);
+    ChartScope s;
+    s.view->resize(900, 560);
+    s.view->show();
+    s.chart.cSelectSeries(2);
+    ASSERT_TRUE(s.load(sql));
+    const QColor single(10, 120, 30);
+    s.chart.cSetColor(single);
+    QCoreApplication::processEvents();
+    const QImage picture = s.view->grab().toImage();
+    picture.save(QCoreApplication::applicationDirPath() + QStringLiteral("/bi-chart-repeated-names.png"));
+
+    auto* axis = qobject_cast<QBarCategoryAxis*>(s.view->chart()->axes(Qt::Horizontal).value(0));
+    ASSERT_TRUE(axis);
+    const QStringList categories = axis->categories();
+    ASSERT_EQ(categories.size(), count) << "one category per row";
+    EXPECT_EQ(QSet<QString>(categories.begin(), categories.end()).size(), count);
+
+    // The labels under the plot read as the names, shortened where they share a long start.
+    const auto visible = [](QString pText) { return pText.remove(QChar(0x200B)).remove(QChar(0x200C)); };
+    QStringList shown;
+    QHash<QString, QList<double>> widths;
+    const QRectF plot = s.view->chart()->plotArea();
+    for (QGraphicsItem* item : s.view->scene()->items())
+        if (auto* text = dynamic_cast<QGraphicsTextItem*>(item); text && text->isVisible()
+                                                                    && text->sceneBoundingRect().top() >= plot.bottom() - 1
+                                                                    && !text->toPlainText().isEmpty()
+                                                                    && text->toPlainText() != axis->titleText()) {
+            shown << visible(text->toPlainText());
+            widths[shown.back()] << text->boundingRect().width();
+        }
+    QStringList expected;
+    for (const auto& row : rows)
+        expected << row.shown;
+    shown.sort();
+    expected.sort();
+    EXPECT_EQ(shown, expected);
+    // A repeated name looks like the first: its marks take no room.
+    for (const QString& name : {rows[0].shown, rows[3].shown, rows[5].shown}) {
+        ASSERT_EQ(widths.value(name).size(), 2) << name.toStdString();
+        EXPECT_NEAR(widths.value(name)[0], widths.value(name)[1], 0.5) << name.toStdString();
+    }
+
+    // Every row's bar stands at its own place, as high as its value.
+    for (qsizetype i = 0; i < count; ++i) {
+        EXPECT_EQ(barPixel(picture, *s.view, int(i), rows[i].value * 0.5), single) << "bar " << i;
+        EXPECT_NE(barPixel(picture, *s.view, int(i), rows[i].value + 0.3), single) << "bar " << i;
+    }
 }
 
 TEST(BIChart, CategoryLabelsShowTheirTextAtThePanelsWidth)
