@@ -26,7 +26,7 @@ const kMainGroupDef kGroups[] = {
     {"lblMenuAdjust_60", 3, u"Aplicar formato estándar en los objetos seleccionados"},
     {"lblMenuView_10", 4, u"Process Explorer"},
     {"lblMenuView_20", 4, u""},
-    {"lblMenuView_40", 4, u"Opciones de mostrar"},
+    {"lblMenuView_40", 4, u"Opciones de mostrar", eGroupLayout::Checks},
     {"lblMenuView_50", 4, u"Toolbar con favoritos"},
     {"lblMenuAnalyse_10", 5, u"Semántica"},
     {"lblMenuAnalyse_20", 5, u"Informes"},

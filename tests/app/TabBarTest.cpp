@@ -257,6 +257,54 @@ TEST(TabBar, HelpAndReleaseNotesOpenOnlyTheSitesTheSettingsName)
     EXPECT_TRUE(notesUnset.startsWith(QString::fromUtf8("No se ha configurado la dirección del sitio web\r\n")));
 }
 
+// At 1280 pixels the view page shows every group without scrolling: its display options are the
+// check boxes that show their actions, one under another, and a click switches the option.
+TEST(TabBar, TheViewPageFitsA1280PixelWindowAndItsOptionsAreCheckBoxes)
+{
+    explorertest::World world;
+    TfrmMDI& w = world.window;
+    tabBarShow(w);
+    QTest::mouseClick(w.MenuTitlePanels[3], Qt::LeftButton);
+    QApplication::processEvents();
+    auto* scroller = qobject_cast<QScrollArea*>(w.pagSubmenu->currentWidget());
+    ASSERT_NE(scroller, nullptr);
+    QWidget* page = scroller->widget();
+    EXPECT_LE(page->sizeHint().width(), scroller->viewport()->width());
+    EXPECT_FALSE(scroller->horizontalScrollBar()->isVisible());
+    w.pnlMenu_Full->grab().save(objtest::pictureDir() + QStringLiteral("/main_window_view_page.png"));
+    for (QWidget* control : page->findChildren<QWidget*>()) {
+        if (!control->isVisible() || !(qobject_cast<QAbstractButton*>(control) || qobject_cast<QLabel*>(control)))
+            continue;
+        const QRect inWindow(control->mapTo(&w, QPoint(0, 0)), control->size());
+        EXPECT_LE(inWindow.right(), w.width()) << control->objectName().toStdString();
+    }
+    const struct { const char* box; const char* action; } options[] = {
+        {"ckbViewPageBreaks", "actViewPageBreaks"},
+        {"ckbViewFreezedLanes", "actViewFreezedLanes"},
+        {"ckbOptionsFTE", "actOptionsFTE"},
+    };
+    int column = -1;
+    for (const auto& o : options) {
+        SCOPED_TRACE(o.box);
+        auto* box = page->findChild<QCheckBox*>(QLatin1String(o.box));
+        QAction* action = w.cAction(QLatin1String(o.action));
+        ASSERT_TRUE(box && action && box->isVisible());
+        EXPECT_EQ(page->findChild<QToolButton*>(QStringLiteral("btn") + QLatin1String(o.action + 3)), nullptr);
+        EXPECT_EQ(box->text(), action->text());
+        EXPECT_EQ(box->isChecked(), action->isChecked());
+        if (column >= 0) {
+            EXPECT_EQ(box->x(), column) << "one under another";
+        }
+        column = box->x();
+        const bool before = action->isChecked();
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+        EXPECT_EQ(action->isChecked(), !before);
+        EXPECT_EQ(box->isChecked(), !before);
+        action->trigger();
+        EXPECT_EQ(box->isChecked(), before) << "the box follows its action";
+    }
+}
+
 // At 1280 pixels the edit page shows every group without scrolling: the paste commands and the
 // spacing levels wait in their options panels, the selection commands stand three to a column and
 // the positioning options are check boxes, which the user ticks.
