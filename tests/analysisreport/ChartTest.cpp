@@ -58,6 +58,16 @@ const QString kSevenValues = QStringLiteral(
     "SELECT 'a' AS L, 1 AS V UNION ALL SELECT 'b', 2 UNION ALL SELECT 'c', 3 UNION ALL SELECT 'd', 4"
     " UNION ALL SELECT 'e', 5 UNION ALL SELECT 'f', 6 UNION ALL SELECT 'g', 7");
 
+// A result of two columns, Modelo and Ocurrencias, with a row per name and value.
+QString chartRowsSql(const QStringList& pNames, const QList<double>& pValues)
+{
+    QString sql;
+    for (qsizetype i = 0; i < pNames.size(); ++i)
+        sql += (i ? QStringLiteral(" UNION ALL SELECT ") : QStringLiteral("SELECT ")) +
+               QStringLiteral("'%1' AS Modelo, %2 AS Ocurrencias").arg(QString(pNames[i]).replace(u'\'', QStringLiteral("''"))).arg(pValues[i]);
+    return sql;
+}
+
 // The colour of the picture at the value pValue of category pIndex of the bar series.
 QColor barPixel(const QImage& pPicture, const QChartView& pView, int pIndex, double pValue)
 {
@@ -184,10 +194,10 @@ TEST(BIChart, EachBarStandsAtItsLabelInItsColour)
 {
     // Twelve values, a negative one and a zero among them, so that the cycle of ten wraps.
     const QList<double> values{4, 7, -3, 5, 0, 9, 2, 6, 8, 1, 3, 5};
-    QString sql;
+    QStringList names;
     for (qsizetype i = 0; i < values.size(); ++i)
-        sql += (i ? QStringLiteral(" UNION ALL SELECT ") : QStringLiteral("SELECT ")) +
-               QStringLiteral("'L%1' AS L, %2 AS V").arg(i).arg(values[i]);
+        names << QStringLiteral("L%1").arg(i);
+    const QString sql = chartRowsSql(names, values);
     ChartScope s;
     s.view->resize(900, 500);
     s.view->show();
@@ -289,10 +299,13 @@ TEST(BIChart, EveryRowKeepsABarAndALabelOfItsOwn)
         {contracts, 8, QStringLiteral("Administración de contratos con proveed…")},
     };
     const qsizetype count = qsizetype(std::size(rows));
-    QString sql;
-    for (qsizetype i = 0; i < count; ++i)
-        sql += (i ? QStringLiteral(" UNION ALL SELECT ") : QStringLiteral("SELECT ")) +
-               QStringLiteral("'%1' AS Modelo, %2 AS Ocurrencias").arg(rows[i].name).arg(rows[i].value);
+    QStringList names;
+    QList<double> values;
+    for (const auto& row : rows) {
+        names << row.name;
+        values << row.value;
+    }
+    const QString sql = chartRowsSql(names, values);
     ChartScope s;
     s.view->resize(900, 560);
     s.view->show();
@@ -353,10 +366,10 @@ TEST(BIChart, CategoryLabelsShowTheirTextAtThePanelsWidth)
     // Past forty characters a name ends in an ellipsis rather than run off the picture.
     const QString longName = QStringLiteral("Proceso de aprobación de compras de la dirección general");
     labels << longName;
-    QString sql;
+    QList<double> counts;
     for (qsizetype i = 0; i < labels.size(); ++i)
-        sql += (i ? QStringLiteral(" UNION ALL SELECT ") : QStringLiteral("SELECT ")) +
-               QStringLiteral("'%1' AS Modelo, %2 AS Ocurrencias").arg(QString(labels[i]).replace(u'\'', QStringLiteral("''"))).arg(i + 1);
+        counts << double(i + 1);
+    const QString sql = chartRowsSql(labels, counts);
     for (int series : {0, 2}) {
         SCOPED_TRACE(series);
         ChartScope s;

@@ -6,6 +6,7 @@
 #include "diagram/kClassCxnData.h"
 #include "diagram/kfgSymbolServices.h"
 #include "support/ObjControlSupport.h"
+#include "support/OfficeTools.h"
 #include "util/kMessageWindows.h"
 #include "util/kfgSettings.h"
 #include "util/kfgShell.h"
@@ -33,6 +34,64 @@ void tabBarShow(TfrmMDI& pWindow)
     QApplication::processEvents();
     pWindow.FLayoutMenuTabs();
     QApplication::processEvents();
+}
+
+// The page of the tab, chosen by a click on its header, written to the picture and checked to
+// fit the 1280-pixel window: no scroll bar, every command and label inside the window.
+QWidget* tabBarFittingPage(TfrmMDI& pWindow, int pTab, const QString& pPicture)
+{
+    QTest::mouseClick(pWindow.MenuTitlePanels[size_t(pTab)], Qt::LeftButton);
+    QApplication::processEvents();
+    auto* scroller = qobject_cast<QScrollArea*>(pWindow.pagSubmenu->currentWidget());
+    if (!scroller) {
+        ADD_FAILURE() << "no page for tab " << pTab;
+        return nullptr;
+    }
+    QWidget* page = scroller->widget();
+    EXPECT_LE(page->sizeHint().width(), scroller->viewport()->width());
+    EXPECT_FALSE(scroller->horizontalScrollBar()->isVisible());
+    pWindow.pnlMenu_Full->grab().save(objtest::pictureDir() + QLatin1Char('/') + pPicture);
+    for (QWidget* control : page->findChildren<QWidget*>()) {
+        if (!control->isVisible() || !(qobject_cast<QAbstractButton*>(control) || qobject_cast<QLabel*>(control)))
+            continue;
+        const QRect inWindow(control->mapTo(&pWindow, QPoint(0, 0)), control->size());
+        EXPECT_LE(inWindow.right(), pWindow.width()) << control->objectName().toStdString();
+    }
+    return page;
+}
+
+struct tabBarOption
+{
+    const char* Box;
+    const char* Action;
+};
+
+// Each option is a check box of the page showing its action, one under another; a click
+// switches the option and the status line says so, and the box follows its action.
+void tabBarCheckOptions(TfrmMDI& pWindow, QWidget* pPage, std::initializer_list<tabBarOption> pOptions)
+{
+    int column = -1;
+    for (const tabBarOption& o : pOptions) {
+        SCOPED_TRACE(o.Box);
+        auto* box = pPage->findChild<QCheckBox*>(QLatin1String(o.Box));
+        QAction* action = pWindow.cAction(QLatin1String(o.Action));
+        ASSERT_TRUE(box && action && box->isVisible());
+        EXPECT_EQ(pPage->findChild<QToolButton*>(QStringLiteral("btn") + QLatin1String(o.Action + 3)), nullptr);
+        EXPECT_EQ(box->text(), action->text());
+        EXPECT_EQ(box->isChecked(), action->isChecked());
+        if (column >= 0) {
+            EXPECT_EQ(box->x(), column) << "one under another";
+        }
+        column = box->x();
+        const bool before = action->isChecked();
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+        EXPECT_EQ(action->isChecked(), !before);
+        EXPECT_EQ(box->isChecked(), !before);
+        EXPECT_EQ(pWindow.staPanels[4]->text(),
+                  QStringLiteral("  ") + action->text() + (before ? QStringLiteral(" desactivado") : QStringLiteral(" activado")));
+        action->trigger();
+        EXPECT_EQ(box->isChecked(), before) << "the box follows its action";
+    }
 }
 
 }  // namespace
@@ -193,15 +252,10 @@ TEST(TabBar, HelpAndReleaseNotesOpenOnlyTheSitesTheSettingsName)
     QApplication::processEvents();
     auto* scroller = qobject_cast<QScrollArea*>(w.pagSubmenu->currentWidget());
     ASSERT_NE(scroller, nullptr);
-    QList<QUrl> opened;
-    QStringList shown;
-    kShellHooks hooks;
-    hooks.openUrl = [&](const QUrl& pUrl) {
-        opened << pUrl;
-        return true;
-    };
-    kfgSetShellHooks(hooks);
-    kfgSetPlainMessageHandler([&](const QString& pText) { shown << pText; });
+    officetest::OpenRecorder desktop;
+    officetest::MessageRecorder messages;
+    QList<QUrl>& opened = desktop.Opened;
+    QStringList& shown = messages.Texts;
     const QString notesUnset = w.Services.Texts.TextReleaseNotesUnset;
     const QString helpUnset = kfgHelpUnsetText();
     const struct
@@ -252,8 +306,6 @@ TEST(TabBar, HelpAndReleaseNotesOpenOnlyTheSitesTheSettingsName)
     EXPECT_EQ(notes->text().trimmed(), QStringLiteral("Release Notes"));
     kfgIniWriteString(QStringLiteral("Support"), QStringLiteral("ReleaseNotesSite"), QString());
     kfgIniWriteString(QStringLiteral("Help"), QStringLiteral("BaseAddress"), QString());
-    kfgSetPlainMessageHandler({});
-    kfgResetShellHooks();
     EXPECT_TRUE(notesUnset.startsWith(QString::fromUtf8("No se ha configurado la dirección del sitio web\r\n")));
 }
 
@@ -264,45 +316,11 @@ TEST(TabBar, TheViewPageFitsA1280PixelWindowAndItsOptionsAreCheckBoxes)
     explorertest::World world;
     TfrmMDI& w = world.window;
     tabBarShow(w);
-    QTest::mouseClick(w.MenuTitlePanels[3], Qt::LeftButton);
-    QApplication::processEvents();
-    auto* scroller = qobject_cast<QScrollArea*>(w.pagSubmenu->currentWidget());
-    ASSERT_NE(scroller, nullptr);
-    QWidget* page = scroller->widget();
-    EXPECT_LE(page->sizeHint().width(), scroller->viewport()->width());
-    EXPECT_FALSE(scroller->horizontalScrollBar()->isVisible());
-    w.pnlMenu_Full->grab().save(objtest::pictureDir() + QStringLiteral("/main_window_view_page.png"));
-    for (QWidget* control : page->findChildren<QWidget*>()) {
-        if (!control->isVisible() || !(qobject_cast<QAbstractButton*>(control) || qobject_cast<QLabel*>(control)))
-            continue;
-        const QRect inWindow(control->mapTo(&w, QPoint(0, 0)), control->size());
-        EXPECT_LE(inWindow.right(), w.width()) << control->objectName().toStdString();
-    }
-    const struct { const char* box; const char* action; } options[] = {
-        {"ckbViewPageBreaks", "actViewPageBreaks"},
-        {"ckbViewFreezedLanes", "actViewFreezedLanes"},
-        {"ckbOptionsFTE", "actOptionsFTE"},
-    };
-    int column = -1;
-    for (const auto& o : options) {
-        SCOPED_TRACE(o.box);
-        auto* box = page->findChild<QCheckBox*>(QLatin1String(o.box));
-        QAction* action = w.cAction(QLatin1String(o.action));
-        ASSERT_TRUE(box && action && box->isVisible());
-        EXPECT_EQ(page->findChild<QToolButton*>(QStringLiteral("btn") + QLatin1String(o.action + 3)), nullptr);
-        EXPECT_EQ(box->text(), action->text());
-        EXPECT_EQ(box->isChecked(), action->isChecked());
-        if (column >= 0) {
-            EXPECT_EQ(box->x(), column) << "one under another";
-        }
-        column = box->x();
-        const bool before = action->isChecked();
-        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
-        EXPECT_EQ(action->isChecked(), !before);
-        EXPECT_EQ(box->isChecked(), !before);
-        action->trigger();
-        EXPECT_EQ(box->isChecked(), before) << "the box follows its action";
-    }
+    QWidget* page = tabBarFittingPage(w, 3, QStringLiteral("main_window_view_page.png"));
+    ASSERT_NE(page, nullptr);
+    tabBarCheckOptions(w, page, {{"ckbViewPageBreaks", "actViewPageBreaks"},
+                                 {"ckbViewFreezedLanes", "actViewFreezedLanes"},
+                                 {"ckbOptionsFTE", "actOptionsFTE"}});
 }
 
 // At 1280 pixels the edit page shows every group without scrolling: the paste commands and the
@@ -313,24 +331,12 @@ TEST(TabBar, TheEditPageFitsA1280PixelWindowAndItsCommandsAnswerClicks)
     explorertest::World world;
     TfrmMDI& w = world.window;
     tabBarShow(w);
-    QTest::mouseClick(w.MenuTitlePanels[1], Qt::LeftButton);
-    QApplication::processEvents();
-    auto* scroller = qobject_cast<QScrollArea*>(w.pagSubmenu->currentWidget());
-    ASSERT_NE(scroller, nullptr);
-    QWidget* page = scroller->widget();
-    EXPECT_LE(page->sizeHint().width(), scroller->viewport()->width());
-    EXPECT_FALSE(scroller->horizontalScrollBar()->isVisible());
+    QWidget* page = tabBarFittingPage(w, 1, QStringLiteral("main_window_edit_page.png"));
+    ASSERT_NE(page, nullptr);
     EXPECT_LE(w.pagSubmenu->height(), w.pnlMenu_Full->height()) << "the ribbon keeps its height";
-    const QImage ribbon = w.pnlMenu_Full->grab().toImage();
-    ribbon.save(objtest::pictureDir() + QStringLiteral("/main_window_edit_page.png"));
 
-    // Every command and label lies inside the window, and the last group's label is drawn.
-    for (QWidget* control : page->findChildren<QWidget*>()) {
-        if (!control->isVisible() || !(qobject_cast<QAbstractButton*>(control) || qobject_cast<QLabel*>(control)))
-            continue;
-        const QRect inWindow(control->mapTo(&w, QPoint(0, 0)), control->size());
-        EXPECT_LE(inWindow.right(), w.width()) << control->objectName().toStdString();
-    }
+    // The last group's label is drawn.
+    const QImage ribbon = w.pnlMenu_Full->grab().toImage();
     const QLabel* last = w.GroupLabels.value(QStringLiteral("lblMenuEdit_90"));
     ASSERT_NE(last, nullptr);
     const QRect labelRect(last->mapTo(w.pnlMenu_Full, QPoint(0, 0)), last->size());
@@ -341,29 +347,11 @@ TEST(TabBar, TheEditPageFitsA1280PixelWindowAndItsCommandsAnswerClicks)
             ink += qGray(ribbon.pixel(x, y)) < qGray(ground.rgb()) - 80 ? 1 : 0;
     EXPECT_GT(ink, 30) << "the label of the last group is drawn";
 
-    // The options are check boxes showing their actions; a click switches the option.
-    const struct { const char* box; const char* action; } options[] = {
-        {"ckbOptionsSuggestCxn", "actOptionsSuggestCxn"},
-        {"ckbOptionsSnapConnect", "actOptionsSnapConnect"},
-        {"ckbOptionsSnapChange", "actOptionsSnapChange"},
-        {"ckbUseTemplates", "actOptionsUseTemplates"},
-    };
-    for (const auto& o : options) {
-        SCOPED_TRACE(o.box);
-        auto* box = page->findChild<QCheckBox*>(QLatin1String(o.box));
-        QAction* action = w.cAction(QLatin1String(o.action));
-        ASSERT_TRUE(box && action && box->isVisible());
-        EXPECT_EQ(box->text(), action->text());
-        EXPECT_EQ(box->isChecked(), action->isChecked());
-        const bool before = action->isChecked();
-        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
-        EXPECT_EQ(action->isChecked(), !before);
-        EXPECT_EQ(box->isChecked(), !before);
-        EXPECT_EQ(w.staPanels[4]->text(),
-                  QStringLiteral("  ") + action->text() + (before ? QStringLiteral(" desactivado") : QStringLiteral(" activado")));
-        action->trigger();
-        EXPECT_EQ(box->isChecked(), before) << "the box follows its action";
-    }
+    // The positioning options are check boxes.
+    tabBarCheckOptions(w, page, {{"ckbOptionsSuggestCxn", "actOptionsSuggestCxn"},
+                                 {"ckbOptionsSnapConnect", "actOptionsSnapConnect"},
+                                 {"ckbOptionsSnapChange", "actOptionsSnapChange"},
+                                 {"ckbUseTemplates", "actOptionsUseTemplates"}});
 
     // The paste commands and the spacing levels are offered by their groups' options buttons.
     const struct { const char* button; const char* panel; const char* offered; } panels[] = {

@@ -3,8 +3,8 @@
 #include "platform/AdoParam.h"
 #include "platform/AdoQuery.h"
 #include "support/DbBackend.h"
+#include "support/OfficeTools.h"
 #include "util/kfgSettings.h"
-#include "util/kMessageWindows.h"
 #include "util/kfgShell.h"
 
 #include <gtest/gtest.h>
@@ -98,15 +98,8 @@ TEST(SymbolServices, HelpOpensTheIndexPageForEveryTopic)
 // address, the help says so and opens nothing.
 TEST(SymbolServices, HelpOpensOnlyTheSiteTheSettingNames)
 {
-    QList<QUrl> opened;
-    kShellHooks hooks;
-    hooks.openUrl = [&](const QUrl& pUrl) {
-        opened.append(pUrl);
-        return true;
-    };
-    kfgSetShellHooks(hooks);
-    QStringList shown;
-    kfgSetPlainMessageHandler([&](const QString& pText) { shown << pText; });
+    officetest::OpenRecorder desktop;
+    officetest::MessageRecorder messages;
     const struct
     {
         const char* setting;
@@ -122,21 +115,19 @@ TEST(SymbolServices, HelpOpensOnlyTheSiteTheSettingNames)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.setting);
-        opened.clear();
-        shown.clear();
+        desktop.Opened.clear();
+        messages.Texts.clear();
         ASSERT_TRUE(kfgIniWriteString(QStringLiteral("Help"), QStringLiteral("BaseAddress"), QString::fromUtf8(c.setting)));
         EXPECT_TRUE(kfgShowHelpTopic(163));
         if (c.opens) {
-            ASSERT_EQ(opened.size(), 1);
-            EXPECT_EQ(opened.first().toString(), QString::fromUtf8(c.opens));
-            EXPECT_TRUE(shown.isEmpty());
+            ASSERT_EQ(desktop.Opened.size(), 1);
+            EXPECT_EQ(desktop.Opened.first().toString(), QString::fromUtf8(c.opens));
+            EXPECT_TRUE(messages.Texts.isEmpty());
         } else {
-            EXPECT_TRUE(opened.isEmpty());
-            EXPECT_EQ(shown, QStringList{kfgHelpUnsetText()});
+            EXPECT_TRUE(desktop.Opened.isEmpty());
+            EXPECT_EQ(messages.Texts, QStringList{kfgHelpUnsetText()});
         }
     }
-    kfgSetPlainMessageHandler({});
-    kfgResetShellHooks();
     EXPECT_TRUE(kfgHelpUnsetText().contains(QStringLiteral("[Help], clave BaseAddress")));
 }
 
