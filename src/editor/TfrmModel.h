@@ -462,6 +462,10 @@ public:
     bool FCxnTypeDefault(const comTObj* pOrigin, const comTObj* pDestiny, bool& pReversed, int& pType) const;
     // The facing docks of the two objects; false when they overlap.
     static bool FCxnDocksDefault(const comTObj* pOrigin, const comTObj* pDestiny, int& pOriginDock, int& pDestinyDock);
+    // The facing docks by the two objects' places alone, as for an origin that is no gateway;
+    // false when the destination's centre lies inside the origin.
+    static bool FCxnDocksByPosition(const comTObj* pOrigin, const comTObj* pDestiny, int& pOriginDock,
+                                    int& pDestinyDock);
     // Whether the two objects lie close enough to be joined, with their gaps (0 where they
     // overlap on that axis).
     bool FObjectsNear(const comTObj* pNewObject, const comTObj* pCandidate, int& pVerticalGap, int& pHorizontalGap) const;
