@@ -166,14 +166,9 @@ protected:
         return QPoint();
     }
 
-    static void retype(QPlainTextEdit* pMemo, const QString& pText)
-    {
-        pMemo->setFocus();
-        pMemo->selectAll();
-        QTest::keyClick(pMemo, Qt::Key_Delete);
-        QTest::keyClicks(pMemo, pText);
-    }
-    static void retype(QTextEdit* pMemo, const QString& pText)
+    // The memo's text replaced as the user types it (plain or rich memo).
+    template <typename Memo>
+    static void retype(Memo* pMemo, const QString& pText)
     {
         pMemo->setFocus();
         pMemo->selectAll();

@@ -146,13 +146,13 @@ TEST(AdoConnection, MariaDbRefusedLoginGivesTheServersReason)
 
 namespace {
 
-// A connection to the test server's database through the relay.
-void aimThroughProxy(AdoConnection& pConnection, const vimotest::TcpStallProxy& pProxy)
+// A connection to the test server's database at the host and port (the server's own or a relay's).
+void aimAtTestDatabase(AdoConnection& pConnection, const QString& pHost, int pPort)
 {
     const vimotest::MariaDbAddress address = vimotest::mariaDb();
     pConnection.cSetDriver(AdoDriver::MariaDB);
-    pConnection.cSetServer(pProxy.host());
-    pConnection.cSetPort(pProxy.port());
+    pConnection.cSetServer(pHost);
+    pConnection.cSetPort(pPort);
     pConnection.cSetUserName(address.user);
     pConnection.cSetPassword(address.password);
     pConnection.cSetDatabaseName(address.database);
@@ -171,7 +171,7 @@ TEST(AdoConnection, MariaDbStatementOverASilentNetworkFailsOnceTheAnswerBoundPas
     ASSERT_TRUE(proxy.problem().isEmpty()) << proxy.problem().toStdString();
     AdoConnection connection;
     EXPECT_EQ(connection.AnswerTimeout(), 60) << "a minute by default";
-    aimThroughProxy(connection, proxy);
+    aimAtTestDatabase(connection, proxy.host(), proxy.port());
     connection.cSetAnswerTimeout(1);
     AdoConnection copy;
     copy.cCopySettings(connection);
@@ -220,12 +220,7 @@ TEST(AdoConnection, MariaDbReadOnlySessionHearsTheServerStopAStatementAtItsOwnBo
     const vimotest::MariaDbAddress address = vimotest::mariaDb();
     ASSERT_TRUE(address.valid) << address.problem.toStdString();
     AdoConnection session;
-    session.cSetDriver(AdoDriver::MariaDB);
-    session.cSetServer(address.host);
-    session.cSetPort(address.port);
-    session.cSetUserName(address.user);
-    session.cSetPassword(address.password);
-    session.cSetDatabaseName(address.database);
+    aimAtTestDatabase(session, address.host, address.port);
     session.cSetReadOnly(true);
     session.cSetStatementLimits({2, 1000, 1 << 20});
     session.cSetAnswerTimeout(1);
