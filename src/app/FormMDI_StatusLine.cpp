@@ -113,10 +113,13 @@ void TfrmMDI::actModelSaveExecute(QObject* pSender)
     if (!window)
         return;
     window->FSetEditMode(0);
-    if (!FModelSaveClose(window, false))
+    const bool saved = FModelSaveClose(window, false);
+    if (!saved)
         FShowStatus(QStringLiteral(" Modelo no puede ser grabado: ") + window->ModelName);
     FUpdateActions();
-    if (pSender)
+    // The command's caption would hide the failure at once: after a click on Save the user would
+    // not learn that nothing was saved.
+    if (pSender && saved)
         FShowStatus(statusLineSenderCaption(pSender));
 }
 

@@ -85,6 +85,7 @@ void AdoConnection::cCopySettings(const AdoConnection& pOther)
     mUserName = pOther.mUserName;
     mPassword = pOther.mPassword;
     mConnectTimeout = pOther.mConnectTimeout;
+    mAnswerTimeout = pOther.mAnswerTimeout;
     mOdbcDriver = pOther.mOdbcDriver;
     mColumnTypes = pOther.mColumnTypes;
 }
@@ -266,8 +267,16 @@ QSqlDatabase AdoConnection::FNewMariaDbDatabase(const QString& pName) const
     // Only fixed options and a number go into the option text; the user's values never do.
     // CLIENT_FOUND_ROWS: an UPDATE that matches a row without changing it counts that row.
     QString options = QStringLiteral("CLIENT_FOUND_ROWS=1");
-    if (mConnectTimeout > 0)
-        options += QStringLiteral(";MYSQL_OPT_CONNECT_TIMEOUT=%1").arg(mConnectTimeout);
+    // Without a time-out of its own, the wait for the server's greeting is bounded as every
+    // answer is: the client library would wait for it for ever.
+    const int connect = mConnectTimeout > 0 ? mConnectTimeout : mAnswerTimeout;
+    if (connect > 0)
+        options += QStringLiteral(";MYSQL_OPT_CONNECT_TIMEOUT=%1").arg(connect);
+    int answer = mAnswerTimeout;
+    if (answer > 0 && mReadOnly && mLimits.Seconds > 0)
+        answer = std::max(answer, mLimits.Seconds + kAdoStatementAnswerMargin);
+    if (answer > 0)
+        options += QStringLiteral(";MYSQL_OPT_READ_TIMEOUT=%1;MYSQL_OPT_WRITE_TIMEOUT=%1").arg(answer);
     database.setConnectOptions(options);
     return database;
 }

@@ -61,8 +61,9 @@ int kfgCountRecords(AdoQuery* pQuery, const QString& pTable, const QString& pCon
 QString kfgSelectString(AdoQuery* pQuery, const QString& pColumn, const QString& pTable, const QString& pCondition,
                         const kSqlParams& pParams = {});
 
-// True when the probe statement runs on the connection. With pReconnect a closed connection is
-// opened again and probed once more.
+// True when the probe statement runs on the connection. With pReconnect a failed probe closes
+// the connection and opens it again, whatever state it reports, and probes once more; not while
+// a transaction is open on it.
 bool kfgTestConnection(AdoConnection* pConnection, AdoQuery* pQuery, bool pReconnect);
 // Trimmed, not empty, and only ASCII letters, digits, "_" and ".".
 bool kfgIsValidIdentifier(const QString& pText);

@@ -180,9 +180,13 @@ bool kfgTestConnection(AdoConnection* pConnection, AdoQuery* pQuery, bool pRecon
     if (openWith(pQuery, probe, params))
         return true;
     // A connection that still claims to be open proves nothing: only a probe that runs counts.
-    if (!pReconnect)
+    // A session the server dropped (killed, timed out, restarted) or that ran out of its answer
+    // bound still reports itself open, so it is closed and opened again whatever it says.
+    // Never inside a transaction: that would drop the command's writes so far while the command
+    // went on writing outside it; the command fails and rolls back instead.
+    if (!pReconnect || pConnection->InTransaction())
         return false;
-    if (!pConnection->cConnected() && !pConnection->cOpen())
+    if (!pConnection->cOpen())
         return false;
     return openWith(pQuery, probe, params);
 }

@@ -5,12 +5,14 @@
 #include "files/kClassFileImport.h"
 #include "platform/AdoTransaction.h"
 #include "repository/kfgRecords.h"
+#include "support/MariaDbSessions.h"
 #include "support/TestEnv.h"
 #include "util/kfgConvert.h"
 
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QTimer>
 
 namespace {
 
@@ -181,9 +183,9 @@ TEST_P(BackupRestoreBatch, MalformedRowBeyondTheFirstBatchIsNamedAndNothingStays
     import.HoldMessages = true;
     ASSERT_TRUE(import.cFile_Open(FileName)) << import.LastErrorText.toStdString();
     EXPECT_FALSE(import.cImport_ProjectData(1, QStringLiteral("0")));
-    EXPECT_EQ(import.LastErrorText, QStringLiteral("The backup could not be restored; nothing was changed.\r\n\r\n"
-                                                   "Block <<HEADER_PROJECT>>, row %1 (line %2 of the file):\r\n"
-                                                   "The value x1 of the field KPIAlignment is not a whole number")
+    EXPECT_EQ(import.LastErrorText, QStringLiteral("El backup del proyecto no fue restaurado; nada fue modificado en el "
+                                                   "repositorio.\r\n\r\nBloque <<HEADER_PROJECT>>, fila %1 (línea %2 del "
+                                                   "archivo):\r\nEl valor x1 del campo KPIAlignment no es un número entero")
                                         .arg(row)
                                         .arg(line));
     EXPECT_EQ(Source->snapshot(), before);
@@ -222,7 +224,8 @@ TEST_P(BackupRestoreBatch, RowTheDatabaseRefusesIsReportedBeforeALaterMalformedR
     import.HoldMessages = true;
     ASSERT_TRUE(import.cFile_Open(FileName)) << import.LastErrorText.toStdString();
     EXPECT_FALSE(import.cImport_ProjectData(1, QStringLiteral("0")));
-    const QString expected = QStringLiteral("Block <<HEADER_OBJECTOCC>>, row %1 (line %2 of the file):\r\n")
+    const QString expected = QStringLiteral("Bloque <<HEADER_OBJECTOCC>>, fila %1 (línea %2 del archivo):\r\n"
+                                            "La base de datos rechazó la operación: ")
                                  .arg(refused)
                                  .arg(header + 2 + refused);
     EXPECT_TRUE(import.LastErrorText.contains(expected)) << import.LastErrorText.toStdString() << "\nexpected " << expected.toStdString();
@@ -231,6 +234,39 @@ TEST_P(BackupRestoreBatch, RowTheDatabaseRefusesIsReportedBeforeALaterMalformedR
 }
 
 FILES_INSTANTIATE(BackupRestoreBatch);
+
+// What only a server does to a restore: it drops the session half-way through.
+class BackupRestoreOnServer : public BackupRestoreBatch
+{
+};
+
+// Nothing of the restore stays, and the user reads in Spanish where it stopped and that the
+// connection to the repository was lost.
+TEST_P(BackupRestoreOnServer, ADroppedSessionHalfWayLeavesNothingAndSaysWhereAndWhy)
+{
+    const QString before = Source->snapshot();
+    kClassFileImport import;
+    import.cSetQueries(Source->Query.get(), Source->QueryAux.get(), &Source->Methodology);
+    import.HoldMessages = true;
+    ASSERT_TRUE(import.cFile_Open(FileName)) << import.LastErrorText.toStdString();
+    const QString session = vimotest::mariaDbSessionOf(Source->connection());
+    // The server ends the session the first time the restore lets the interface breathe, some
+    // rows into a block.
+    QTimer::singleShot(0, [&] { vimotest::killMariaDbSession(session); });
+    EXPECT_FALSE(import.cImport_ProjectData(1, QStringLiteral("0")));
+    static const QRegularExpression said(
+        QStringLiteral("^El backup del proyecto no fue restaurado; nada fue modificado en el repositorio\\.\r\n\r\n"
+                       "Bloque <<HEADER_[A-Z]+>>, fila [1-9][0-9]* \\(línea [1-9][0-9]* del archivo\\):\r\n"
+                       "Se perdió la conexión con la base de datos VIMO: \\S"));
+    EXPECT_TRUE(said.match(import.LastErrorText).hasMatch()) << import.LastErrorText.toStdString();
+    EXPECT_EQ(import.HeldMessages, QStringList{import.LastErrorText}) << "the user is shown the same";
+    QString error;
+    ASSERT_TRUE(Source->connection().cOpen(&error)) << error.toStdString();
+    EXPECT_EQ(Source->snapshot(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Databases, BackupRestoreOnServer, ::testing::Values(DbBackend::MariaDB),
+                         [](const auto& info) { return std::string(vimotest::dbBackendName(info.param)); });
 
 // The ids of the block's rows in the order the file lists them.
 QStringList idsInFile(const QString& pFileName, const char* pMarker)
@@ -345,9 +381,10 @@ TEST_P(KeepIdsRestore, RowOfAnotherProjectBeyondTheFirstBatchIsNamedAndNothingSt
     kClassFileImport import;
     EXPECT_FALSE(restore(true, import));
     EXPECT_EQ(import.LastErrorText,
-              QStringLiteral("The backup could not be restored; nothing was changed.\r\n\r\nBlock <<HEADER_CONNECTOROCC>>, row %1 "
-                             "(line %2 of the file):\r\nThe row %3 of dbConnectorOcc belongs to another project; a restore "
-                             "with the file's ids only writes the rows of its own project")
+              QStringLiteral("El backup del proyecto no fue restaurado; nada fue modificado en el repositorio.\r\n\r\n"
+                             "Bloque <<HEADER_CONNECTOROCC>>, fila %1 (línea %2 del archivo):\r\nLa fila %3 de dbConnectorOcc "
+                             "pertenece a otro proyecto; una restauración con los identificadores del archivo sólo escribe "
+                             "las filas de su propio proyecto")
                   .arg(row)
                   .arg(line)
                   .arg(moved));
@@ -421,8 +458,9 @@ TEST_P(KeepIdsRestore, OverTheProjectAnUpdateRefusedInALaterBatchIsNamedAndNothi
     kClassFileImport import;
     EXPECT_FALSE(restore(true, import));
     EXPECT_EQ(import.LastErrorText,
-              QStringLiteral("The backup could not be restored; nothing was changed.\r\n\r\nBlock <<HEADER_OBJECT>>, row %1 "
-                             "(line %2 of the file):\r\nlate update refused")
+              QStringLiteral("El backup del proyecto no fue restaurado; nada fue modificado en el repositorio.\r\n\r\n"
+                             "Bloque <<HEADER_OBJECT>>, fila %1 (línea %2 del archivo):\r\nLa base de datos rechazó la "
+                             "operación: late update refused")
                   .arg(row)
                   .arg(line));
     EXPECT_EQ(Source->snapshot(), before);
