@@ -75,9 +75,12 @@ bool isTextInput(const QWidget* pWidget)
            || qobject_cast<const QPlainTextEdit*>(pWidget) || qobject_cast<const QAbstractSpinBox*>(pWidget);
 }
 
-// True when the window was opened from the main window: it, or a window opened from it.
+// True when the window was opened over the main window: from it, from a window opened from it, or
+// without an owner (the message and about boxes).
 bool ownsWindow(const QWidget* pMain, const QWidget* pWindow)
 {
+    if (!pWindow->parentWidget())
+        return true;
     for (const QWidget* parent = pWindow->parentWidget(); parent; parent = parent->parentWidget())
         if (parent == pMain)
             return true;

@@ -32,8 +32,9 @@ struct KeysWorld : InputWorld
         // vertical lanes; M6 is an EPC into which BPMN objects are pasted by conversion.
         addModel("MFAD1", "Check stock FAD", 21, {});
         Env.exec(QStringLiteral("UPDATE dbObject SET ModelIDAlloc='MFAD1' WHERE ObjectID='OTASK2'"));
-        addModel("M5", "Vertical", 150,
-                 {{"VPOOL", "OVPOOL", 147, "Plant", 32, 32, 448, 600}, {"VLANE", "OVLANE", 148, "Line", 64, 64, 224, 560}});
+        addModel(
+            "M5", "Vertical", 150,
+            {{"VPOOL", "OVPOOL", 147, "Plant", 32, 32, 448, 600}, {"VLANE", "OVLANE", 148, "Line", 64, 64, 224, 560}});
         addModel("M6", "Chain", 20, {{"EFUN", "OEFUN", 11, "Pack", 200, 200, 160, 80}});
     }
 
@@ -76,9 +77,10 @@ struct KeysWorld : InputWorld
             for (int x = canvas->width() - 40; x > 0; x -= 40) {
                 bool free = true;
                 for (const comTObj* object : model->cObjects())
-                    free = free && !QRect(object->Left, object->Top, object->Width, object->Height)
-                                         .adjusted(-8, -8, 8, 8)
-                                         .contains(x, y);
+                    free = free
+                           && !QRect(object->Left, object->Top, object->Width, object->Height)
+                                   .adjusted(-8, -8, 8, 8)
+                                   .contains(x, y);
                 if (free) {
                     click(QPoint(x, y));
                     ASSERT_EQ(selectedObjects(), 0) << "a click on free canvas deselects";
@@ -154,9 +156,11 @@ struct DialogWatch
             QWidget* dialog = QApplication::activeModalWidget();
             if (!dialog || !dialog->isVisible() || Handled.contains(dialog))
                 return;
-            // The explorer's progress window closes by itself.
-            if (qobject_cast<TfrmProjectTree*>(dialog) || QApplication::activeWindow() != dialog)
+            // The explorer's progress window closes by itself; the person types once the dialog
+            // has the keyboard (or, should it never take it, after a while).
+            if (qobject_cast<TfrmProjectTree*>(dialog) || (QApplication::activeWindow() != dialog && ++Waited < 400))
                 return;
+            Waited = 0;
             Handled << dialog;
             Seen << QLatin1String(dialog->metaObject()->className());
             if (!First)
@@ -173,23 +177,27 @@ struct DialogWatch
         Timer.start();
     }
     QTimer Timer;
+    int Waited = 0;
     QSet<QWidget*> Handled;
     QStringList Seen;
     QStringList StayedOpen;
     QPointer<QWidget> First;
 };
 
+// One key typed in one state. command: the action the key must run once (null for the model
+// window's own keys); added: the occurrences it adds; dialog: the dialog it opens, closed by its
+// Esc (null for none); effect: what the user sees afterwards.
 struct KeyCase
 {
-    const char* what;    // the command, as the window names it
+    const char* what;
     int key;
     Qt::KeyboardModifiers modifiers;
     eFocus focus;
-    std::function<void(KeysWorld&)> state;    // brought about by clicks (and keys)
-    const char* command;                      // the action the key must trigger once; null for the model window's own keys
-    int added;                                // occurrences the key adds
-    const char* dialog;                       // the dialog it opens (closed by its Esc), or null
-    std::function<void(KeysWorld&)> effect;   // what the user sees afterwards
+    std::function<void(KeysWorld&)> state;  // brought about by clicks (and keys)
+    const char* command;
+    int added;
+    const char* dialog;
+    std::function<void(KeysWorld&)> effect;
 };
 
 }  // namespace
@@ -273,26 +281,58 @@ TEST(CommandKeys, EveryKeyTypedWhereTheFocusIsReachesItsCommand)
              EXPECT_FALSE(x.occurrence(QStringLiteral("STASK1"))->cSelected());
              EXPECT_TRUE(x.occurrence(QStringLiteral("STASK2"))->cSelected());
          }},
-        {"move (model window)", Qt::Key_Right, {}, eFocus::Drawing,
+        {"move (model window)",
+         Qt::Key_Right,
+         {},
+         eFocus::Drawing,
          [&](KeysWorld& x) {
              x.select("STASK1");
              taskLeft = x.occurrence(QStringLiteral("STASK1"))->Left;
          },
-         nullptr, 0, nullptr, [&](KeysWorld& x) { EXPECT_EQ(x.occurrence(QStringLiteral("STASK1"))->Left, taskLeft + 8); }},
+         nullptr,
+         0,
+         nullptr,
+         [&](KeysWorld& x) { EXPECT_EQ(x.occurrence(QStringLiteral("STASK1"))->Left, taskLeft + 8); }},
         {"undo", Qt::Key_Z, Qt::ControlModifier, eFocus::Drawing, [](KeysWorld&) {}, "actEditUndo", 0, nullptr,
          [&](KeysWorld& x) { EXPECT_EQ(x.occurrence(QStringLiteral("STASK1"))->Left, taskLeft); }},
         {"redo", Qt::Key_X, Qt::ControlModifier, eFocus::Drawing, [](KeysWorld&) {}, "actEditRedo", 0, nullptr,
          [&](KeysWorld& x) { EXPECT_EQ(x.occurrence(QStringLiteral("STASK1"))->Left, taskLeft + 8); }},
-        {"delete", Qt::Key_Delete, {}, eFocus::Drawing, [](KeysWorld& x) { x.select("SSTART"); }, "actEditClear", -1, nullptr,
+        {"delete",
+         Qt::Key_Delete,
+         {},
+         eFocus::Drawing,
+         [](KeysWorld& x) { x.select("SSTART"); },
+         "actEditClear",
+         -1,
+         nullptr,
          [](KeysWorld& x) { EXPECT_EQ(x.occurrence(QStringLiteral("SSTART")), nullptr); }},
-        {"next flow object (Tab)", Qt::Key_Tab, {}, eFocus::Drawing, [](KeysWorld& x) { x.select("STASK1"); },
-         nullptr, 0, nullptr,
+        {"next flow object (Tab)",
+         Qt::Key_Tab,
+         {},
+         eFocus::Drawing,
+         [](KeysWorld& x) { x.select("STASK1"); },
+         nullptr,
+         0,
+         nullptr,
          [](KeysWorld& x) {
              EXPECT_FALSE(x.occurrence(QStringLiteral("STASK1"))->cSelected());
              EXPECT_EQ(x.selectedObjects(), 1);
          }},
-        {"find", Qt::Key_F, Qt::ControlModifier, eFocus::Drawing, [](KeysWorld& x) { x.select("STASK1"); },
-         "actEditFind", 0, "TfrmEditFind", {}},
+        {"previous flow object (Shift+Tab)", Qt::Key_Backtab, Qt::ShiftModifier, eFocus::Drawing,
+         [](KeysWorld& x) { x.select("STASK2"); }, nullptr, 0, nullptr,
+         [](KeysWorld& x) {
+             EXPECT_FALSE(x.occurrence(QStringLiteral("STASK2"))->cSelected());
+             EXPECT_EQ(x.selectedObjects(), 1);
+         }},
+        {"find",
+         Qt::Key_F,
+         Qt::ControlModifier,
+         eFocus::Drawing,
+         [](KeysWorld& x) { x.select("STASK1"); },
+         "actEditFind",
+         0,
+         "TfrmEditFind",
+         {}},
         // ---- layout --------------------------------------------------------------------------
         {"insert horizontal space", Qt::Key_H, Qt::ShiftModifier, eFocus::Drawing,
          [&](KeysWorld& x) {
@@ -314,19 +354,63 @@ TEST(CommandKeys, EveryKeyTypedWhereTheFocusIsReachesItsCommand)
          [](KeysWorld& x) { x.selectNothing(); }, "actFormatHorzLanes", 0, nullptr,
          [](KeysWorld& x) { EXPECT_TRUE(x.model->Changed); }},
         // ---- zoom ----------------------------------------------------------------------------
-        {"zoom in (+)", Qt::Key_Plus, {}, eFocus::Drawing, [](KeysWorld& x) { x.selectNothing(); }, "actViewZoomIn", 0, nullptr,
+        {"zoom in (+)",
+         Qt::Key_Plus,
+         {},
+         eFocus::Drawing,
+         [](KeysWorld& x) { x.selectNothing(); },
+         "actViewZoomIn",
+         0,
+         nullptr,
          [](KeysWorld& x) { EXPECT_DOUBLE_EQ(x.model->Zoom, 112.5); }},
-        {"zoom out (-)", Qt::Key_Minus, {}, eFocus::Drawing, [](KeysWorld&) {}, "actViewZoomOut", 0, nullptr,
+        {"zoom out (-)",
+         Qt::Key_Minus,
+         {},
+         eFocus::Drawing,
+         [](KeysWorld&) {},
+         "actViewZoomOut",
+         0,
+         nullptr,
          [](KeysWorld& x) { EXPECT_DOUBLE_EQ(x.model->Zoom, 100.0); }},
-        {"zoom reset (0)", Qt::Key_0, {}, eFocus::Drawing, [](KeysWorld&) {},
-         "actViewZoomReset", 0, nullptr, [](KeysWorld& x) { EXPECT_DOUBLE_EQ(x.model->Zoom, 75.0) << "the standard zoom"; }},
+        {"zoom in (keypad +)", Qt::Key_Plus, Qt::KeypadModifier, eFocus::Drawing, [](KeysWorld&) {}, "actViewZoomIn", 0,
+         nullptr, [](KeysWorld& x) { EXPECT_DOUBLE_EQ(x.model->Zoom, 112.5); }},
+        {"zoom reset (0)",
+         Qt::Key_0,
+         {},
+         eFocus::Drawing,
+         [](KeysWorld&) {},
+         "actViewZoomReset",
+         0,
+         nullptr,
+         [](KeysWorld& x) { EXPECT_DOUBLE_EQ(x.model->Zoom, 75.0) << "the standard zoom"; }},
         // ---- reports and exports -------------------------------------------------------------
-        {"semantic check", Qt::Key_F9, {}, eFocus::Drawing, [](KeysWorld& x) { x.selectNothing(); },
-         "actReportSemantic", 0, "TfrmAnalyseSemantic", {}},
-        {"process report", Qt::Key_F10, {}, eFocus::Drawing, [](KeysWorld& x) { x.selectNothing(); },
-         "actReportProcess", 0, "TfrmAnalyseReport", {}},
-        {"print preview", Qt::Key_P, Qt::ControlModifier, eFocus::Drawing, [](KeysWorld& x) { x.selectNothing(); },
-         "actExportPrinter", 0, "TfrmPrintPreview", {}},
+        {"semantic check",
+         Qt::Key_F9,
+         {},
+         eFocus::Drawing,
+         [](KeysWorld& x) { x.selectNothing(); },
+         "actReportSemantic",
+         0,
+         "TfrmAnalyseSemantic",
+         {}},
+        {"process report",
+         Qt::Key_F10,
+         {},
+         eFocus::Drawing,
+         [](KeysWorld& x) { x.selectNothing(); },
+         "actReportProcess",
+         0,
+         "TfrmAnalyseReport",
+         {}},
+        {"print preview",
+         Qt::Key_P,
+         Qt::ControlModifier,
+         eFocus::Drawing,
+         [](KeysWorld& x) { x.selectNothing(); },
+         "actExportPrinter",
+         0,
+         "TfrmPrintPreview",
+         {}},
         {"picture to the clipboard", Qt::Key_P, Qt::ControlModifier | Qt::AltModifier, eFocus::Drawing,
          [](KeysWorld& x) {
              x.selectNothing();
@@ -340,15 +424,50 @@ TEST(CommandKeys, EveryKeyTypedWhereTheFocusIsReachesItsCommand)
                  << x.Env.Messages.join(QStringLiteral(" | ")).toStdString();
          }},
         // ---- the model window's own keys -----------------------------------------------------
-        {"rename dialog (F2 over the object)", Qt::Key_F2, {}, eFocus::Drawing,
-         [](KeysWorld& x) { x.select("STASK2"); }, nullptr, 0, "TfrmEditObjName", {}},
-        {"properties dialog (F3 over the object)", Qt::Key_F3, {}, eFocus::Drawing,
-         [](KeysWorld& x) { x.select("STASK2"); }, nullptr, 0, "TfrmEditObject", {}},
-        {"deselect (Esc)", Qt::Key_Escape, {}, eFocus::Drawing, [](KeysWorld& x) { x.select("STASK2"); }, nullptr, 0, nullptr,
+        {"rename dialog (F2 over the object)",
+         Qt::Key_F2,
+         {},
+         eFocus::Drawing,
+         [](KeysWorld& x) { x.select("STASK2"); },
+         nullptr,
+         0,
+         "TfrmEditObjName",
+         {}},
+        {"properties dialog (F3 over the object)",
+         Qt::Key_F3,
+         {},
+         eFocus::Drawing,
+         [](KeysWorld& x) { x.select("STASK2"); },
+         nullptr,
+         0,
+         "TfrmEditObject",
+         {}},
+        {"deselect (Esc)",
+         Qt::Key_Escape,
+         {},
+         eFocus::Drawing,
+         [](KeysWorld& x) { x.select("STASK2"); },
+         nullptr,
+         0,
+         nullptr,
          [](KeysWorld& x) { EXPECT_EQ(x.selectedObjects(), 0); }},
-        {"relationship tool (2)", Qt::Key_2, {}, eFocus::Drawing, [](KeysWorld& x) { x.selectNothing(); }, nullptr, 0, nullptr,
+        {"relationship tool (2)",
+         Qt::Key_2,
+         {},
+         eFocus::Drawing,
+         [](KeysWorld& x) { x.selectNothing(); },
+         nullptr,
+         0,
+         nullptr,
          [](KeysWorld& x) { EXPECT_EQ(x.model->EditMode, 6); }},
-        {"edit mode (1)", Qt::Key_1, {}, eFocus::Drawing, [](KeysWorld&) {}, nullptr, 0, nullptr,
+        {"edit mode (1)",
+         Qt::Key_1,
+         {},
+         eFocus::Drawing,
+         [](KeysWorld&) {},
+         nullptr,
+         0,
+         nullptr,
          [](KeysWorld& x) { EXPECT_EQ(x.model->EditMode, 0); }},
         {"quick link (Ctrl+5)", Qt::Key_5, Qt::ControlModifier, eFocus::Drawing,
          [](KeysWorld& x) {
@@ -370,7 +489,10 @@ TEST(CommandKeys, EveryKeyTypedWhereTheFocusIsReachesItsCommand)
         {"select all (explorer focused)", Qt::Key_A, Qt::ControlModifier, eFocus::Explorer, [](KeysWorld&) {},
          "actEditSelectAll", 0, nullptr, [](KeysWorld& x) { EXPECT_GE(x.selectedObjects(), 7); }},
         // It saves, closes and opens the model again.
-        {"refresh (F5)", Qt::Key_F5, {}, eFocus::Drawing,
+        {"refresh (F5)",
+         Qt::Key_F5,
+         {},
+         eFocus::Drawing,
          [&](KeysWorld& x) {
              x.selectNothing();
              x.select("STASK2");
@@ -378,15 +500,25 @@ TEST(CommandKeys, EveryKeyTypedWhereTheFocusIsReachesItsCommand)
              // The row keeps the position at 100 %.
              taskTop = int(std::lround(x.occurrence(QStringLiteral("STASK2"))->Top * 100.0 / x.model->Zoom));
          },
-         "actFileRefresh", 0, nullptr,
+         "actFileRefresh",
+         0,
+         nullptr,
          [&](KeysWorld& x) {
-             EXPECT_EQ(x.Env.value(QStringLiteral("SELECT PositionY FROM dbObjectOcc WHERE ObjectOccID='STASK2'")).toInt(),
-                       taskTop)
+             EXPECT_EQ(
+                 x.Env.value(QStringLiteral("SELECT PositionY FROM dbObjectOcc WHERE ObjectOccID='STASK2'")).toInt(),
+                 taskTop)
                  << "the moved task was saved";
          }},
         // Last: a click on the project's row closes the model.
-        {"rename project (F2, explorer focused)", Qt::Key_F2, {}, eFocus::Explorer,
-         [](KeysWorld& x) { x.focusExplorer(QStringLiteral("D1")); }, "actProjectRename", 0, "TfrmEditDatabase", {}},
+        {"rename project (F2, explorer focused)",
+         Qt::Key_F2,
+         {},
+         eFocus::Explorer,
+         [](KeysWorld& x) { x.focusExplorer(QStringLiteral("D1")); },
+         "actProjectRename",
+         0,
+         "TfrmEditDatabase",
+         {}},
     };
 
     for (const KeyCase& c : cases) {
@@ -399,7 +531,8 @@ TEST(CommandKeys, EveryKeyTypedWhereTheFocusIsReachesItsCommand)
         if (c.focus == eFocus::Drawing)
             ASSERT_EQ(QApplication::focusWidget(), w.model) << "the click left the focus in the model window";
         else
-            ASSERT_EQ(QApplication::focusWidget(), w.main().treProcessExplorer) << "the click left the focus in the explorer";
+            ASSERT_EQ(QApplication::focusWidget(), w.main().treProcessExplorer)
+                << "the click left the focus in the explorer";
         beforeKey = w.model ? occurrenceIds(w.model) : QSet<QString>();
         const QMap<QString, int> triggered = w.Triggers;
         QStringList seen;
@@ -407,11 +540,13 @@ TEST(CommandKeys, EveryKeyTypedWhereTheFocusIsReachesItsCommand)
             DialogWatch dialogs;
             w.type(c.key, c.modifiers);
             seen = dialogs.Seen;
-            EXPECT_TRUE(dialogs.StayedOpen.isEmpty()) << "not closed by Esc: " << dialogs.StayedOpen.join(u' ').toStdString();
+            EXPECT_TRUE(dialogs.StayedOpen.isEmpty())
+                << "not closed by Esc: " << dialogs.StayedOpen.join(u' ').toStdString();
             if (c.dialog && QLatin1String(c.dialog) == QLatin1String("TfrmEditObjName")) {
                 auto* rename = qobject_cast<TfrmEditObjName*>(dialogs.First.data());
                 ASSERT_NE(rename, nullptr);
-                EXPECT_EQ(rename->EditedObject, w.occurrence(QStringLiteral("STASK2"))) << "the object under the pointer";
+                EXPECT_EQ(rename->EditedObject, w.occurrence(QStringLiteral("STASK2")))
+                    << "the object under the pointer";
             }
         }
         w.model = w.Env.first().model();
@@ -421,7 +556,8 @@ TEST(CommandKeys, EveryKeyTypedWhereTheFocusIsReachesItsCommand)
                 << "the key ran " << c.command;
         }
         if (c.dialog) {
-            EXPECT_TRUE(seen.contains(QLatin1String(c.dialog))) << c.dialog << " opened; seen: " << seen.join(u' ').toStdString();
+            EXPECT_TRUE(seen.contains(QLatin1String(c.dialog)))
+                << c.dialog << " opened; seen: " << seen.join(u' ').toStdString();
         } else {
             EXPECT_TRUE(seen.isEmpty()) << "no dialog; seen: " << seen.join(u' ').toStdString();
         }
@@ -432,8 +568,9 @@ TEST(CommandKeys, EveryKeyTypedWhereTheFocusIsReachesItsCommand)
         // Whatever opened has closed, and the main window has the keyboard back.
         QApplication::processEvents();
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
-        EXPECT_EQ(QApplication::activeWindow(), &w.main()) << "the window is active again, not "
-                                                            << (QApplication::activeWindow() ? QApplication::activeWindow()->metaObject()->className() : "none");
+        EXPECT_EQ(QApplication::activeWindow(), &w.main())
+            << "the window is active again, not "
+            << (QApplication::activeWindow() ? QApplication::activeWindow()->metaObject()->className() : "none");
     }
 }
 
@@ -600,9 +737,10 @@ TEST(CommandKeys, TheRenameDialogOfF2SavesByF2OrCtrlSAndEscKeepsTheName)
         ASSERT_NO_FATAL_FAILURE(w.select("STASK2"));
         bool shown = false;
         bool closed = false;
-        w.onModal<TfrmEditObjName>([&](TfrmEditObjName* pDialog) {
+        // The person types once the dialog has the keyboard.
+        const auto ready = [](TfrmEditObjName* pDialog) { return QApplication::focusWidget() == pDialog->edtName; };
+        vimotest::onModalReady<TfrmEditObjName>(&w.main(), ready, [&](TfrmEditObjName* pDialog) {
             shown = true;
-            ASSERT_EQ(QApplication::focusWidget(), pDialog->edtName) << "the name field has the focus";
             pDialog->edtName->selectAll();
             QTest::keyClicks(pDialog->edtName, QString::fromUtf8(c.typed));
             typeInDialog(pDialog, c.key, c.modifiers);
@@ -615,6 +753,56 @@ TEST(CommandKeys, TheRenameDialogOfF2SavesByF2OrCtrlSAndEscKeepsTheName)
         EXPECT_TRUE(closed) << "the key closed it";
         EXPECT_EQ(w.occurrence(QStringLiteral("STASK2"))->cName, QString::fromUtf8(c.stored));
         EXPECT_EQ(w.storedName("OTASK2"), QString::fromUtf8(c.stored));
+    }
+}
+
+// Alt+F4 typed on the drawing area closes the program, which saves the moved task and releases
+// the model's lock.
+TEST(CommandKeys, AltF4OnTheDrawingAreaClosesTheProgram)
+{
+    KeysWorld w;
+    ASSERT_TRUE(w.Problem.isEmpty()) << w.Problem.toStdString();
+    ASSERT_TRUE(w.openByUser(QStringLiteral("M1")));
+    ASSERT_NO_FATAL_FAILURE(w.select("STASK1"));
+    w.type(Qt::Key_Right);
+    ASSERT_TRUE(w.model->Changed);
+    w.type(Qt::Key_F4, Qt::AltModifier);
+    EXPECT_FALSE(w.main().isVisible());
+    EXPECT_EQ(w.Env.value(QStringLiteral("SELECT PositionX FROM dbObjectOcc WHERE ObjectOccID='STASK1'")).toInt(), 264);
+    EXPECT_EQ(w.Env.value(QStringLiteral("SELECT FlagOpen FROM dbModel WHERE ModelID='M1'")).toInt(), 0);
+}
+
+// The dialogs the ribbon's commands open close by their own Esc, typed into the control that has
+// the focus, and leave the main window active for the next key.
+TEST(CommandKeys, TheRibbonsDialogsCloseByTheirEscAndHandTheKeyboardBack)
+{
+    KeysWorld w;
+    ASSERT_TRUE(w.Problem.isEmpty()) << w.Problem.toStdString();
+    ASSERT_TRUE(w.openByUser(QStringLiteral("M1")));
+    w.countCommands();
+    for (const char* command : {"actSupportHelpAbout", "actBackupCreate", "actExportImage", "actExportXpdl",
+                                "actExportWebsite", "actExportWord", "actExportPowerpoint", "actExportVisio",
+                                "actReportFad", "actReportRaci", "actMvimoMethodology"}) {
+        SCOPED_TRACE(command);
+        QToolButton* button = w.ribbon(command);
+        ASSERT_NE(button, nullptr);
+        ASSERT_TRUE(button->isEnabled());
+        QStringList seen;
+        {
+            DialogWatch dialogs;
+            InputWorld::clickButton(button);
+            seen = dialogs.Seen;
+            EXPECT_FALSE(seen.isEmpty()) << "a dialog opened";
+            EXPECT_TRUE(dialogs.StayedOpen.isEmpty())
+                << "not closed by Esc: " << dialogs.StayedOpen.join(u' ').toStdString();
+        }
+        QApplication::processEvents();
+        EXPECT_EQ(QApplication::activeWindow(), &w.main());
+        ASSERT_NO_FATAL_FAILURE(w.selectNothing());
+        const int before = w.Triggers.value(QStringLiteral("actEditSelectAll"));
+        w.type(Qt::Key_A, Qt::ControlModifier);
+        EXPECT_EQ(w.Triggers.value(QStringLiteral("actEditSelectAll")), before + 1)
+            << "the next key reached its command";
     }
 }
 
