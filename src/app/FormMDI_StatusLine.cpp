@@ -9,7 +9,6 @@
 #include "util/kfgText.h"
 
 #include <QAction>
-#include <QKeySequence>
 #include <QApplication>
 #include <QLabel>
 #include <QMdiSubWindow>
@@ -161,7 +160,6 @@ void TfrmMDI::FHidePalette()
 
 void TfrmMDI::FConnectStatusLineCommands()
 {
-    cAction(QStringLiteral("actFileRefresh"))->setShortcut(QKeySequence(Qt::Key_F5));
     connect(cAction(QStringLiteral("actFileRefresh")), &QAction::triggered, this,
             [this] { actFileRefreshExecute(cAction(QStringLiteral("actFileRefresh"))); });
     connect(cAction(QStringLiteral("actModelSave")), &QAction::triggered, this,

@@ -260,7 +260,42 @@ const kMainActionDef kActions[] = {
      u"Solicitar soporte para uso del sistema"},
 };
 
+// The keys run their command wherever the focus is in the window, before any key handler: a
+// key of a command is never also a model window's letter key (Ctrl+C places no object).
+const kMainShortcutDef kShortcuts[] = {
+    {"actFileRefresh", "F5"},
+    {"actEditFind", "Ctrl+F"},
+    {"actEditUndo", "Ctrl+Z"},
+    // Ctrl+X, not Ctrl+Y, as the users know it.
+    {"actEditRedo", "Ctrl+X"},
+    {"actEditSelectAll", "Ctrl+A"},
+    {"actEditSelectAllCxn", "Ctrl+R"},
+    {"actEditSelectInvert", "Ctrl+I"},
+    {"actEditClear", "Del"},
+    {"actEditCopy", "Ctrl+C"},
+    {"actEditPasteStructure", "Ctrl+V"},
+    {"actEditPasteDefinition", "Ctrl+D"},
+    {"actEditPasteOccurrence", "Ctrl+O"},
+    {"actEditPasteHald", "Ctrl+K"},
+    {"actEditPasteWithFad", "Ctrl+G"},
+    {"actEditPasteConvert", "Ctrl+H"},
+    {"actInsertSpaceHorizontal", "Shift+H"},
+    {"actInsertSpaceVertical", "Shift+V"},
+    {"actFormatHorzLanes", "Ctrl+W"},
+    {"actFormatVertLanes", "Ctrl+Y"},
+    {"actReportSemantic", "F9"},
+    {"actReportProcess", "F10"},
+    {"actExportPrinter", "Ctrl+P"},
+    {"actExportClipboard", "Ctrl+Alt+P"},
+};
+
 }  // namespace
+
+const kMainShortcutDef* kfgMainShortcutDefs(int& pCount)
+{
+    pCount = static_cast<int>(std::size(kShortcuts));
+    return kShortcuts;
+}
 
 const kMainActionDef* kfgMainActionDefs(int& pCount)
 {
