@@ -4,6 +4,7 @@
 #include "platform/AdoError.h"
 #include "platform/AdoMySqlResult.h"
 #include "platform/AdoSqlText.h"
+#include "platform/AdoSqliteValues.h"
 #include "platform/AdoUtf8Texts.h"
 
 #include <QHash>
@@ -20,6 +21,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 
 
 AdoQuery::AdoQuery(AdoConnection* pConnection) : mConnection(pConnection) {}
@@ -541,11 +543,11 @@ struct ResultBounds
     qint64 Rows = 0;
     qint64 Bytes = 0;
 
-    QString cAdd(const QVariantList& pRow)
+    QString cAdd(const QVariant* pRow, qsizetype pCount)
     {
         ++Rows;
         if (Limits.Bytes > 0)
-            for (const QVariant& value : pRow) {
+            for (const QVariant& value : std::span(pRow, size_t(pCount))) {
                 // What one value costs in memory, near enough to bound a result.
                 Bytes += sizeof(QVariant);
                 if (value.typeId() == QMetaType::QString)
@@ -632,28 +634,63 @@ void AdoQuery::Open()
         names << record.fieldName(i);
         metaTypes.push_back(record.field(i).metaType().id());
     }
-    std::vector<QVariantList> rows;
+    const int columns = int(record.count());
+    AdoRows rows;
+    rows.cReset(columns);
     ResultBounds bounds{limits};
-    while (query.next()) {
-        QVariantList row;
-        row.reserve(record.count());
-        for (int i = 0; i < record.count(); ++i)
-            row.append(query.value(i));
-        rows.push_back(std::move(row));
-        const QString bound = bounds.cAdd(rows.back());
-        if (!bound.isEmpty()) {
-            query.finish();
-            if (keep)
-                parsed.Prepared.reset();
-            throw AdoError(bound);
-        }
-    }
-    if (query.lastError().isValid()) {
-        const QSqlError error = query.lastError();
+    const auto fail = [&](const QString& pText) {
         query.finish();
         if (keep)
             parsed.Prepared.reset();
-        throw AdoError(FErrorText(error));
+        throw AdoError(pText);
+    };
+    const auto rowRead = [&](const QVariant* pRow) {
+        const QString bound = bounds.cAdd(pRow, columns);
+        if (!bound.isEmpty())
+            fail(bound);
+    };
+    // The driver reads the first row when the statement runs. The rows after it are read from
+    // the statement itself, with the driver's kinds of value: the driver would make each row
+    // twice over, into its own cache and out of it.
+    sqlite3_stmt* statement = nullptr;
+    const QVariant handle = query.result() ? query.result()->handle() : QVariant();
+    if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3_stmt*") == 0
+        && (query.numericalPrecisionPolicy() == QSql::LowPrecisionDouble
+            || query.numericalPrecisionPolicy() == QSql::HighPrecision))
+        statement = *static_cast<sqlite3_stmt* const*>(handle.constData());
+    if (statement && sqlite3_column_count(statement) != columns)
+        statement = nullptr;
+    while (query.next()) {
+        QVariant* row = rows.cAppendRow();
+        for (int i = 0; i < columns; ++i)
+            row[i] = query.value(i);
+        rowRead(row);
+        // Only a statement stepped to its first row and not reset goes on here.
+        if (statement && sqlite3_stmt_busy(statement))
+            break;
+        statement = nullptr;
+    }
+    if (statement && sqlite3_stmt_busy(statement)) {
+        for (;;) {
+            const int stepped = sqlite3_step(statement);
+            if (stepped == SQLITE_DONE)
+                break;
+            if (stepped != SQLITE_ROW) {
+                // As the driver reports a failed row: a plain error's reason comes from the reset.
+                if (stepped == SQLITE_ERROR || stepped == SQLITE_CONSTRAINT)
+                    sqlite3_reset(statement);
+                const QString text = QString(reinterpret_cast<const QChar*>(sqlite3_errmsg16(sqlite3_db_handle(statement))));
+                const int code = stepped;
+                fail(FErrorText(QSqlError(QStringLiteral("Unable to fetch row"), text, QSqlError::ConnectionError,
+                                          QString::number(code))));
+            }
+            QVariant* row = rows.cAppendRow();
+            for (int i = 0; i < columns; ++i)
+                row[i] = adoSqliteColumnValue(statement, i);
+            rowRead(row);
+        }
+    } else if (query.lastError().isValid()) {
+        fail(FErrorText(query.lastError()));
     }
     query.finish();
     FTakeResult(names, origins, metaTypes, std::move(rows));
@@ -666,15 +703,20 @@ void AdoQuery::FOpenStreamed(QSqlDatabase& pDatabase, const AdoStatementLimits& 
     if (!mysql || !*static_cast<void* const*>(handle.constData()))
         throw AdoError(QStringLiteral("Open: the MariaDB driver gave no client handle"));
     std::vector<AdoMySqlColumn> columns;
-    std::vector<QVariantList> rows;
+    AdoRows rows;
     ResultBounds bounds{pLimits};
     AdoMySqlFailure failure;
     // The text as written: a read-only session binds no parameters.
     const bool read = adoMySqlReadRows(
         *static_cast<void* const*>(handle.constData()), mSql, columns,
         [&](QVariantList&& pRow) {
-            rows.push_back(std::move(pRow));
-            return bounds.cAdd(rows.back());
+            // The columns are known before the first row.
+            if (rows.cRows() == 0)
+                rows.cReset(int(columns.size()));
+            QVariant* row = rows.cAppendRow();
+            for (int i = 0; i < rows.cColumns() && i < pRow.size(); ++i)
+                row[i] = std::move(pRow[i]);
+            return bounds.cAdd(row, rows.cColumns());
         },
         [this](unsigned long pThread) { mConnection->FKillStatement(pThread); }, failure);
     if (!read)
@@ -687,11 +729,13 @@ void AdoQuery::FOpenStreamed(QSqlDatabase& pDatabase, const AdoStatementLimits& 
         origins[i].NativeType = adoTypeOfMySqlColumn(columns[i].TypeCode, columns[i].MetaType);
         metaTypes.push_back(columns[i].MetaType);
     }
+    if (rows.cRows() == 0)
+        rows.cReset(int(columns.size()));
     FTakeResult(names, origins, metaTypes, std::move(rows));
 }
 
 void AdoQuery::FTakeResult(const QStringList& pNames, const std::vector<FColumnOrigin>& pOrigins,
-                           const std::vector<int>& pMetaTypes, std::vector<QVariantList>&& pRows)
+                           const std::vector<int>& pMetaTypes, AdoRows&& pRows)
 {
     std::vector<std::unique_ptr<AdoField>> fields;
     for (int i = 0; i < pNames.size(); ++i) {
@@ -727,8 +771,7 @@ std::vector<AdoQuery::FColumnOrigin> AdoQuery::FColumnOrigins(const QSqlQuery& p
     return origins;
 }
 
-TFieldType AdoQuery::FColumnType(const FColumnOrigin& pOrigin, int pMetaType, const std::vector<QVariantList>& pRows,
-                                 int pIndex) const
+TFieldType AdoQuery::FColumnType(const FColumnOrigin& pOrigin, int pMetaType, const AdoRows& pRows, int pIndex) const
 {
     // The schema knows what SQLite's storage does not tell apart (Memo and DateTime are both
     // text there).
@@ -739,8 +782,8 @@ TFieldType AdoQuery::FColumnType(const FColumnOrigin& pOrigin, int pMetaType, co
     }
     if (pOrigin.NativeType != ftUnknown)
         return pOrigin.NativeType;
-    for (const QVariantList& row : pRows) {
-        const QVariant& value = row[pIndex];
+    for (int row = 0; pIndex < pRows.cColumns() && row < pRows.cRows(); ++row) {
+        const QVariant& value = pRows.cRow(row)[pIndex];
         if (value.isValid() && !value.isNull())
             return adoTypeOfMetaType(value.typeId(), value);
     }
@@ -753,7 +796,7 @@ void AdoQuery::Close()
     mFields.clear();
     mFieldKeys.clear();
     mFieldLookups = 0;
-    mRows.clear();
+    mRows.cReset(0);
     mRow = 0;
     mBof = mEof = true;
 }
@@ -767,7 +810,7 @@ void AdoQuery::FRequireActive(const char* pOperation) const
 int AdoQuery::RecordCount() const
 {
     FRequireActive("RecordCount");
-    return static_cast<int>(mRows.size());
+    return mRows.cRows();
 }
 
 bool AdoQuery::Eof() const
@@ -785,7 +828,7 @@ bool AdoQuery::Bof() const
 int AdoQuery::RecNo() const
 {
     FRequireActive("RecNo");
-    return mRows.empty() ? -1 : mRow;
+    return mRows.cRows() == 0 ? -1 : mRow;
 }
 
 void AdoQuery::First()
@@ -793,13 +836,13 @@ void AdoQuery::First()
     FRequireActive("First");
     mRow = 0;
     mBof = true;
-    mEof = mRows.empty();
+    mEof = mRows.cRows() == 0;
 }
 
 void AdoQuery::Next()
 {
     FRequireActive("Next");
-    if (mRow + 1 < static_cast<int>(mRows.size())) {
+    if (mRow + 1 < mRows.cRows()) {
         ++mRow;
         mBof = false;
     } else {
@@ -821,9 +864,9 @@ void AdoQuery::Prior()
 void AdoQuery::Last()
 {
     FRequireActive("Last");
-    mRow = mRows.empty() ? 0 : static_cast<int>(mRows.size()) - 1;
+    mRow = mRows.cRows() == 0 ? 0 : mRows.cRows() - 1;
     mEof = true;
-    mBof = mRows.empty();
+    mBof = mRows.cRows() == 0;
 }
 
 int AdoQuery::FieldCount() const
@@ -881,21 +924,19 @@ AdoField* AdoQuery::Fields(int pIndex) const
 QVariant AdoQuery::FValueAtRecord(int pRecord, int pIndex) const
 {
     FRequireActive("Field value");
-    if (pRecord < 0 || pRecord >= static_cast<int>(mRows.size()))
+    if (pRecord < 0 || pRecord >= mRows.cRows())
         throw AdoError(QStringLiteral("Record index out of range: %1").arg(pRecord));
-    const QVariantList& row = mRows[size_t(pRecord)];
-    if (pIndex < 0 || pIndex >= row.size())
+    if (pIndex < 0 || pIndex >= mRows.cColumns())
         throw AdoError(QStringLiteral("Field index out of range: %1").arg(pIndex));
-    return row[pIndex];
+    return mRows.cRow(pRecord)[pIndex];
 }
 
-QVariant AdoQuery::FValueAt(int pIndex) const
+const QVariant& AdoQuery::FValueRef(int pIndex) const
 {
     FRequireActive("Field value");
-    if (mRows.empty())
+    if (mRows.cRows() == 0)
         throw AdoError(QStringLiteral("Field value: the result holds no record"));
-    const QVariantList& row = mRows[mRow];
-    if (pIndex < 0 || pIndex >= row.size())
+    if (pIndex < 0 || pIndex >= mRows.cColumns())
         throw AdoError(QStringLiteral("Field index out of range: %1").arg(pIndex));
-    return row[pIndex];
+    return mRows.cRow(mRow)[pIndex];
 }

@@ -3,6 +3,7 @@
 #include "platform/AdoConnection.h"
 #include "platform/AdoField.h"
 #include "platform/AdoParam.h"
+#include "platform/AdoRows.h"
 
 #include <QString>
 #include <QStringList>
@@ -83,8 +84,9 @@ public:
     AdoField* Fields(int pIndex) const;
 
     // For AdoField: the value of a column at the current record; throws when the query is
-    // closed or the result is empty.
-    QVariant FValueAt(int pIndex) const;
+    // closed or the result is empty. The reference holds until the query moves or closes.
+    QVariant FValueAt(int pIndex) const { return FValueRef(pIndex); }
+    const QVariant& FValueRef(int pIndex) const;
     // The value of a column at any record (0-based), without moving; throws when out of range.
     QVariant FValueAtRecord(int pRecord, int pIndex) const;
 
@@ -144,8 +146,7 @@ private:
     std::vector<FColumnOrigin> FColumnOrigins(const QSqlQuery& pQuery, const QSqlRecord& pRecord) const;
     // The schema's type of the origin column, else the server's type, else the kind of the
     // column's first value.
-    TFieldType FColumnType(const FColumnOrigin& pOrigin, int pMetaType, const std::vector<QVariantList>& pRows,
-                           int pIndex) const;
+    TFieldType FColumnType(const FColumnOrigin& pOrigin, int pMetaType, const AdoRows& pRows, int pIndex) const;
 
     // The reason of a failed statement: the database's wording, or on a read-only session the
     // user's wording of the bound or rule that stopped it.
@@ -155,7 +156,7 @@ private:
     void FOpenStreamed(QSqlDatabase& pDatabase, const AdoStatementLimits& pLimits);
     // Takes a read result as the query's open result, positioned on its first record.
     void FTakeResult(const QStringList& pNames, const std::vector<FColumnOrigin>& pOrigins,
-                     const std::vector<int>& pMetaTypes, std::vector<QVariantList>&& pRows);
+                     const std::vector<int>& pMetaTypes, AdoRows&& pRows);
     void FRequireActive(const char* pOperation) const;
     QSqlDatabase& FDatabase(const char* pOperation) const;
     void FRun(QSqlQuery& pQuery, const char* pOperation);
@@ -198,7 +199,7 @@ private:
     // when a field's name goes beyond ASCII.
     mutable std::vector<std::pair<quint64, int>> mFieldKeys;
     mutable size_t mFieldLookups = 0;
-    std::vector<QVariantList> mRows;
+    AdoRows mRows;
     int mRow = 0;
     bool mBof = true;
     bool mEof = true;
