@@ -98,3 +98,36 @@ TEST(Fonts, FamilyAddedByTheApplicationCountsAtOnce)
     QFontDatabase::removeApplicationFont(id);
     EXPECT_FALSE(kfgFontExists(to));
 }
+
+// The default font is worked out once, and again when the application's fonts change: a family
+// the application adds that comes first in the list becomes the default, and goes with it.
+TEST(Fonts, DefaultFontFollowsTheApplicationsFonts)
+{
+    const QString before = kfgDefaultFontName();
+    ASSERT_NE(before, QStringLiteral("Verdana")) << "the test needs a machine without Verdana, as scripts/setup makes it";
+    QFile source(QStringLiteral("/usr/share/fonts/truetype/crosextra/Carlito-Regular.ttf"));
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly)) << "scripts/setup installs the Carlito fonts";
+    QByteArray bytes = source.readAll();
+    // Both names have seven letters: every offset of the file stays as it is.
+    const QString from = QStringLiteral("Carlito"), to = QStringLiteral("Verdana");
+    const auto utf16 = [](const QString& pText) {
+        QByteArray out;
+        for (const QChar c : pText)
+            out.append(char(c.unicode() >> 8)).append(char(c.unicode() & 0xFF));
+        return out;
+    };
+    bytes.replace(from.toLatin1(), to.toLatin1());
+    bytes.replace(utf16(from), utf16(to));
+    QTemporaryDir folder;
+    QFile font(folder.filePath(QStringLiteral("verdana.ttf")));
+    ASSERT_TRUE(font.open(QIODevice::WriteOnly) && font.write(bytes) == bytes.size());
+    font.close();
+
+    EXPECT_EQ(kfgDefaultFontName(), before) << "asked again, nothing changed";
+    const int id = QFontDatabase::addApplicationFont(font.fileName());
+    ASSERT_GE(id, 0);
+    ASSERT_TRUE(QFontDatabase::applicationFontFamilies(id).contains(to));
+    EXPECT_EQ(kfgDefaultFontName(), to);
+    QFontDatabase::removeApplicationFont(id);
+    EXPECT_EQ(kfgDefaultFontName(), before);
+}
