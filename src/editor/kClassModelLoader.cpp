@@ -315,20 +315,23 @@ TfrmModel* kClassModelLoader::FModelLoad(kClassMainServices& pServices, kClassPr
 
     QString formatList;
     kfgFormatFieldList(QStringLiteral("OCC."), formatList);
-    if (!kfgQueryOpen(query,
-                      QStringLiteral("SELECT OBJ.Name,OBJ.ObjectType,OBJ.ObjectID,OBJ.ModelIDChild,OBJ.ModelIDAlloc,"
-                                     "OBJ.Identifier,OBJ.Description,OBJ.Link1,OBJ.Link2,OBJ.Link3,OBJ.NamePosition,"
-                                     "OCC.ObjectOccID,OCC.PositionX,OCC.PositionY,OCC.SizeX,OCC.SizeY,OCC.SizeLane,"
-                                     "OCC.ObjectOccType,OCC.FlagHideName,OBJ.BlobImage,OBJ.Status,OBJ.Subtype,"
-                                     "OCC.ZOrder,OCC.NamePosition AS OccNamePos,")
-                          + formatList
-                          + QStringLiteral(" FROM dbObject OBJ,dbObjectOcc OCC WHERE OCC.ModelID=:ModelID AND "
-                                           "OCC.ObjectID=OBJ.ObjectID ORDER BY OCC.ZOrder ASC,OCC.PositionX ASC,"
-                                           "OCC.PositionY ASC"),
-                      byModel))
+    // Both results are read in one pass each, a row at a time: a large model's rows are never
+    // held beside the controls made of them.
+    if (!kfgQueryOpenForward(
+            query,
+            QStringLiteral("SELECT OBJ.Name,OBJ.ObjectType,OBJ.ObjectID,OBJ.ModelIDChild,OBJ.ModelIDAlloc,"
+                           "OBJ.Identifier,OBJ.Description,OBJ.Link1,OBJ.Link2,OBJ.Link3,OBJ.NamePosition,"
+                           "OCC.ObjectOccID,OCC.PositionX,OCC.PositionY,OCC.SizeX,OCC.SizeY,OCC.SizeLane,"
+                           "OCC.ObjectOccType,OCC.FlagHideName,OBJ.BlobImage,OBJ.Status,OBJ.Subtype,"
+                           "OCC.ZOrder,OCC.NamePosition AS OccNamePos,")
+                + formatList
+                + QStringLiteral(" FROM dbObject OBJ,dbObjectOcc OCC WHERE OCC.ModelID=:ModelID AND "
+                                 "OCC.ObjectID=OBJ.ObjectID ORDER BY OCC.ZOrder ASC,OCC.PositionX ASC,"
+                                 "OCC.PositionY ASC"),
+            byModel))
         throw LoaderFailure("Could not read dbObjectOcc");
 
-    if (query->RecordCount() > 0) {
+    if (!query->Eof()) {
         // Each band of layers numbers its objects from its own start: pools, lanes, group,
         // titles and shapes, everything else.
         int bandPools = 101, bandLanes = 401, bandGroup = 701, bandTitles = 1001, bandOther = 3001;
@@ -416,14 +419,15 @@ TfrmModel* kClassModelLoader::FModelLoad(kClassMainServices& pServices, kClassPr
         }
         query->Close();
 
-        if (!kfgQueryOpen(query,
-                          QStringLiteral("SELECT CXN.ConnectorID,CXN.ConnectorType,CXN.Name,OCC.ConnectorOccID,"
-                                         "OCC.ObjectOccIDOrigin,OCC.ObjectOccIDDestiny,OCC.DockOrigin,OCC.DockDestiny,"
-                                         "OCC.BreakX,OCC.BreakY,CXN.FreeValue01,CXN.FreeValue02,CXN.FreeValue03,"
-                                         "CXN.Description FROM "
-                                         "dbConnector CXN,dbConnectorOcc OCC WHERE OCC.ModelID=:ModelID AND "
-                                         "OCC.ConnectorID=CXN.ConnectorID"),
-                          byModel))
+        if (!kfgQueryOpenForward(
+                query,
+                QStringLiteral("SELECT CXN.ConnectorID,CXN.ConnectorType,CXN.Name,OCC.ConnectorOccID,"
+                               "OCC.ObjectOccIDOrigin,OCC.ObjectOccIDDestiny,OCC.DockOrigin,OCC.DockDestiny,"
+                               "OCC.BreakX,OCC.BreakY,CXN.FreeValue01,CXN.FreeValue02,CXN.FreeValue03,"
+                               "CXN.Description FROM "
+                               "dbConnector CXN,dbConnectorOcc OCC WHERE OCC.ModelID=:ModelID AND "
+                               "OCC.ConnectorID=CXN.ConnectorID"),
+                byModel))
             throw LoaderFailure("Could not read dbConnectorOcc");
         int row = 0;
         for (query->First(); !query->Eof(); query->Next()) {

@@ -41,6 +41,11 @@ void AdoQuery::SetConnection(AdoConnection* pConnection)
 
 void AdoQuery::FStatementsDrop()
 {
+    // A forward pass ends with the statements: the record it is on stays readable.
+    if (mForward) {
+        FForwardEnd();
+        mEof = true;
+    }
     for (auto& parsed : mParsed)
         parsed->Prepared.reset();
     if (mHoldsStatements && mConnection)
@@ -592,6 +597,26 @@ QString AdoQuery::FErrorText(int pCode, const QString& pDatabaseText) const
 
 void AdoQuery::Open()
 {
+    FOpen(false);
+}
+
+void AdoQuery::OpenForward()
+{
+    FOpen(true);
+}
+
+QString AdoQuery::FSqliteRowError(sqlite3_stmt* pStatement, int pStepped) const
+{
+    // As the driver reports a failed row: a plain error's reason comes from the reset.
+    if (pStepped == SQLITE_ERROR || pStepped == SQLITE_CONSTRAINT)
+        sqlite3_reset(pStatement);
+    const QString text = QString(reinterpret_cast<const QChar*>(sqlite3_errmsg16(sqlite3_db_handle(pStatement))));
+    return FErrorText(QSqlError(QStringLiteral("Unable to fetch row"), text, QSqlError::ConnectionError,
+                                QString::number(pStepped)));
+}
+
+void AdoQuery::FOpen(bool pForward)
+{
     Close();
     QSqlDatabase& database = FDatabase("Open");
     if (mConnection->ReadOnly() || mReadOnly) {
@@ -670,20 +695,31 @@ void AdoQuery::Open()
             break;
         statement = nullptr;
     }
+    // A forward pass goes on from the first row as Next asks, unless a bound watches the
+    // statement: the clock and the limits only run while the query is opened.
+    const bool forward = pForward && keep && statement && !mConnection->ReadOnly() && FClockSeconds() == 0;
+    if (forward) {
+        const bool more = sqlite3_stmt_busy(statement);
+        if (!more && query.lastError().isValid())
+            fail(FErrorText(query.lastError()));
+        if (!more)
+            query.finish();
+        FTakeResult(names, origins, metaTypes, std::move(rows));
+        mForwardPass = true;
+        if (more) {
+            mForward = statement;
+            mForwardQuery = &query;
+            mForwardParsed = &parsed;
+        }
+        return;
+    }
     if (statement && sqlite3_stmt_busy(statement)) {
         for (;;) {
             const int stepped = sqlite3_step(statement);
             if (stepped == SQLITE_DONE)
                 break;
-            if (stepped != SQLITE_ROW) {
-                // As the driver reports a failed row: a plain error's reason comes from the reset.
-                if (stepped == SQLITE_ERROR || stepped == SQLITE_CONSTRAINT)
-                    sqlite3_reset(statement);
-                const QString text = QString(reinterpret_cast<const QChar*>(sqlite3_errmsg16(sqlite3_db_handle(statement))));
-                const int code = stepped;
-                fail(FErrorText(QSqlError(QStringLiteral("Unable to fetch row"), text, QSqlError::ConnectionError,
-                                          QString::number(code))));
-            }
+            if (stepped != SQLITE_ROW)
+                fail(FSqliteRowError(statement, stepped));
             QVariant* row = rows.cAppendRow();
             for (int i = 0; i < columns; ++i)
                 row[i] = adoSqliteColumnValue(statement, i);
@@ -790,8 +826,48 @@ TFieldType AdoQuery::FColumnType(const FColumnOrigin& pOrigin, int pMetaType, co
     return adoTypeOfMetaType(pMetaType, QVariant());
 }
 
+void AdoQuery::FForwardEnd()
+{
+    if (mForwardQuery)
+        mForwardQuery->finish();
+    mForward = nullptr;
+    mForwardQuery = nullptr;
+    mForwardParsed = nullptr;
+}
+
+bool AdoQuery::FForwardNext()
+{
+    const int stepped = sqlite3_step(mForward);
+    if (stepped == SQLITE_ROW) {
+        QVariant* row = mRows.cRow(0);
+        for (int i = 0; i < mRows.cColumns(); ++i)
+            row[i] = adoSqliteColumnValue(mForward, i);
+        return true;
+    }
+    if (stepped == SQLITE_DONE) {
+        FForwardEnd();
+        return false;
+    }
+    const QString text = FSqliteRowError(mForward, stepped);
+    FParsedStatement* parsed = mForwardParsed;
+    Close();
+    // A statement that failed is prepared afresh next time.
+    parsed->Prepared.reset();
+    throw AdoError(text);
+}
+
+void AdoQuery::FRequireWhole(const char* pOperation) const
+{
+    FRequireActive(pOperation);
+    if (mForwardPass)
+        throw AdoError(QStringLiteral("%1: a forward pass holds only its current record").arg(QLatin1String(pOperation)));
+}
+
 void AdoQuery::Close()
 {
+    FForwardEnd();
+    mForwardPass = false;
+    mForwardRow = 0;
     mActive = false;
     mFields.clear();
     mFieldKeys.clear();
@@ -809,7 +885,7 @@ void AdoQuery::FRequireActive(const char* pOperation) const
 
 int AdoQuery::RecordCount() const
 {
-    FRequireActive("RecordCount");
+    FRequireWhole("RecordCount");
     return mRows.cRows();
 }
 
@@ -828,12 +904,16 @@ bool AdoQuery::Bof() const
 int AdoQuery::RecNo() const
 {
     FRequireActive("RecNo");
+    if (mForwardPass)
+        return mRows.cRows() == 0 ? -1 : mForwardRow;
     return mRows.cRows() == 0 ? -1 : mRow;
 }
 
 void AdoQuery::First()
 {
     FRequireActive("First");
+    if (mForwardPass && mForwardRow > 0)
+        throw AdoError(QStringLiteral("First: a forward pass cannot go back"));
     mRow = 0;
     mBof = true;
     mEof = mRows.cRows() == 0;
@@ -842,6 +922,15 @@ void AdoQuery::First()
 void AdoQuery::Next()
 {
     FRequireActive("Next");
+    if (mForwardPass) {
+        if (mForward && FForwardNext()) {
+            ++mForwardRow;
+            mBof = false;
+        } else {
+            mEof = true;
+        }
+        return;
+    }
     if (mRow + 1 < mRows.cRows()) {
         ++mRow;
         mBof = false;
@@ -852,7 +941,7 @@ void AdoQuery::Next()
 
 void AdoQuery::Prior()
 {
-    FRequireActive("Prior");
+    FRequireWhole("Prior");
     if (mRow > 0) {
         --mRow;
         mEof = false;
@@ -863,7 +952,7 @@ void AdoQuery::Prior()
 
 void AdoQuery::Last()
 {
-    FRequireActive("Last");
+    FRequireWhole("Last");
     mRow = mRows.cRows() == 0 ? 0 : mRows.cRows() - 1;
     mEof = true;
     mBof = mRows.cRows() == 0;
@@ -923,7 +1012,7 @@ AdoField* AdoQuery::Fields(int pIndex) const
 
 QVariant AdoQuery::FValueAtRecord(int pRecord, int pIndex) const
 {
-    FRequireActive("Field value");
+    FRequireWhole("Field value");
     if (pRecord < 0 || pRecord >= mRows.cRows())
         throw AdoError(QStringLiteral("Record index out of range: %1").arg(pRecord));
     if (pIndex < 0 || pIndex >= mRows.cColumns())

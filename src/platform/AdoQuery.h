@@ -14,6 +14,8 @@
 #include <memory>
 #include <vector>
 
+struct sqlite3_stmt;
+
 
 // One statement with ":Name" parameters, run on a borrowed connection. A result is read whole
 // into memory when opened, so the record count is known at once and the database cursor is
@@ -61,6 +63,14 @@ public:
     // Runs the statement and reads its whole result; throws on failure (the query stays closed).
     // Positions on the first record.
     void Open();
+    // Opens the statement for one pass over its rows, from the first to the last (Next until
+    // Eof). On SQLite each row after the first is read when Next comes to it, so a result of a
+    // hundred thousand rows is never held whole; the statement stays open until the pass ends or
+    // the query closes. Elsewhere, and on a query or connection with a time or size bound, it
+    // opens as Open does. During such a pass RecordCount, Prior, Last, First once Next has moved
+    // and the values of another record throw, and a column's type is told by its stored column or
+    // the first row. Throws on failure as Open does, and Next on a row that fails.
+    void OpenForward();
     void Close();
     bool Active() const { return mActive; }
 
@@ -148,6 +158,15 @@ private:
     // column's first value.
     TFieldType FColumnType(const FColumnOrigin& pOrigin, int pMetaType, const AdoRows& pRows, int pIndex) const;
 
+    void FOpen(bool pForward);
+    // The forward pass reads its next row over the current one; false at its end, which closes
+    // the statement. Throws, with the query closed, on a row that fails.
+    bool FForwardNext();
+    void FForwardEnd();
+    void FRequireWhole(const char* pOperation) const;
+    // The failure of a row that SQLite refused, in the driver's words.
+    QString FSqliteRowError(sqlite3_stmt* pStatement, int pStepped) const;
+
     // The reason of a failed statement: the database's wording, or on a read-only session the
     // user's wording of the bound or rule that stopped it.
     QString FErrorText(const QSqlError& pError) const;
@@ -201,6 +220,13 @@ private:
     mutable size_t mFieldLookups = 0;
     AdoRows mRows;
     int mRow = 0;
+    // A forward pass: its rows are not held (mRows holds the current one); while it has rows
+    // left, the statement it reads them from, with the driver's query and parsed statement.
+    bool mForwardPass = false;
+    int mForwardRow = 0;
+    sqlite3_stmt* mForward = nullptr;
+    QSqlQuery* mForwardQuery = nullptr;
+    FParsedStatement* mForwardParsed = nullptr;
     bool mBof = true;
     bool mEof = true;
     mutable std::vector<std::unique_ptr<FParsedStatement>> mParsed;

@@ -2,6 +2,7 @@
 
 #include <QVariant>
 
+#include <utility>
 #include <vector>
 
 // The values of a read result, row after row, in blocks of a fixed size that never move: a
@@ -21,6 +22,7 @@ public:
     {
         return mBlocks[size_t(pRow / mBlockRows)].data() + size_t(pRow % mBlockRows) * size_t(mColumns);
     }
+    QVariant* cRow(int pRow) { return const_cast<QVariant*>(std::as_const(*this).cRow(pRow)); }
 
 private:
     // Values a block holds at most (64 KB), below the size that the heap maps on its own.
