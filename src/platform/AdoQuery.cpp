@@ -402,6 +402,19 @@ void AdoQuery::FRun(QSqlQuery& pQuery, const char* pOperation)
 
 namespace {
 
+// Puts the value of the statement's column into the slot, made there: a value made apart and
+// moved in costs as much again, a hundred thousand rows over.
+void adoPutColumn(QVariant* pSlot, sqlite3_stmt* pStatement, int pColumn)
+{
+    std::destroy_at(pSlot);
+    try {
+        ::new (static_cast<void*>(pSlot)) QVariant(adoSqliteColumnValue(pStatement, pColumn));
+    } catch (...) {
+        ::new (static_cast<void*>(pSlot)) QVariant();
+        throw;
+    }
+}
+
 // Arms a statement's time bound (a read-only session's or the query's) for its length.
 struct StatementClock
 {
@@ -722,7 +735,7 @@ void AdoQuery::FOpen(bool pForward)
                 fail(FSqliteRowError(statement, stepped));
             QVariant* row = rows.cAppendRow();
             for (int i = 0; i < columns; ++i)
-                row[i] = adoSqliteColumnValue(statement, i);
+                adoPutColumn(row + i, statement, i);
             rowRead(row);
         }
     } else if (query.lastError().isValid()) {
@@ -841,7 +854,7 @@ bool AdoQuery::FForwardNext()
     if (stepped == SQLITE_ROW) {
         QVariant* row = mRows.cRow(0);
         for (int i = 0; i < mRows.cColumns(); ++i)
-            row[i] = adoSqliteColumnValue(mForward, i);
+            adoPutColumn(row + i, mForward, i);
         return true;
     }
     if (stepped == SQLITE_DONE) {
