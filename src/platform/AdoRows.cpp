@@ -15,7 +15,9 @@ QVariant* AdoRows::cAppendRow()
     const size_t block = size_t(mRows / mBlockRows);
     if (block == mBlocks.size()) {
         mBlocks.emplace_back();
-        mBlocks.back().reserve(size_t(mBlockRows) * size_t(mColumns));
+        // A result of a few rows takes no more than it needs: the first block grows with it.
+        if (block > 0)
+            mBlocks.back().reserve(size_t(mBlockRows) * size_t(mColumns));
     }
     std::vector<QVariant>& values = mBlocks[block];
     const size_t start = values.size();

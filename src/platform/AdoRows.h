@@ -5,15 +5,15 @@
 #include <utility>
 #include <vector>
 
-// The values of a read result, row after row, in blocks of a fixed size that never move: a
-// result of a hundred thousand rows is read without copying what was read before it, without an
+// The values of a read result, row after row, in blocks of a fixed size (the first grows to it):
+// a result of a hundred thousand rows is read without copying what was read before it, without an
 // allocation per row, and in blocks that the heap gives back to what is allocated after them.
 class AdoRows
 {
 public:
     // Empties the rows and sets the values a row holds.
     void cReset(int pColumns);
-    // A new row at the end, its values null; they stay where they are until cReset.
+    // A new row at the end, its values null; the address holds until the next row is appended.
     QVariant* cAppendRow();
     int cRows() const { return mRows; }
     int cColumns() const { return mColumns; }
