@@ -92,6 +92,9 @@ public:
     };
     // The control order itself, for a pass that reads every control without a call per place.
     const std::vector<Control>& cControlList() const { return FControls; }
+    // Makes room for that many more controls, so that a model's load adds them without
+    // regrowing the window's lists.
+    void cReserveControls(int pCount);
     // Appends the control on top of the control order; the window owns it from now on.
     comTObj* cAddObject(std::unique_ptr<comTObj> pObject);
     comTCxn* cAddConnector(std::unique_ptr<comTCxn> pConnector);

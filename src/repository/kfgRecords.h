@@ -32,6 +32,8 @@ using kSqlParams = QList<kSqlParam>;
 
 // Opens the statement on the query; false when it fails (reading a field afterwards then raises).
 bool kfgQueryOpen(AdoQuery* pQuery, const QString& pSql, const kSqlParams& pParams = {});
+// The same for one pass over the rows, first to last, without holding them (AdoQuery::OpenForward).
+bool kfgQueryOpenForward(AdoQuery* pQuery, const QString& pSql, const kSqlParams& pParams = {});
 // Runs a statement without result; the rows affected, -1 on failure.
 int kfgQueryExec(AdoQuery* pQuery, const QString& pSql, const kSqlParams& pParams = {});
 // Typed variants (S a text, I an integer parameter); texts are bound as given, never as NULL.

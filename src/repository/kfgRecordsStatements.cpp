@@ -21,7 +21,7 @@ bool isIdentifierList(const QString& pList)
     return true;
 }
 
-bool openWith(AdoQuery* pQuery, const QString& pSql, const kSqlParams& pParams)
+bool openWith(AdoQuery* pQuery, const QString& pSql, const kSqlParams& pParams, bool pForward = false)
 {
     if (pQuery == nullptr)
         return false;
@@ -31,7 +31,7 @@ bool openWith(AdoQuery* pQuery, const QString& pSql, const kSqlParams& pParams)
             return false;
         if (!krecords::bindParams(param, pParams))
             return false;
-        return param.cOpen();
+        return pForward ? param.cOpenForward() : param.cOpen();
     } catch (...) {
         return false;
     }
@@ -60,6 +60,11 @@ int execWith(AdoQuery* pQuery, const QString& pSql, const kSqlParams& pParams)
 bool kfgQueryOpen(AdoQuery* pQuery, const QString& pSql, const kSqlParams& pParams)
 {
     return openWith(pQuery, pSql, pParams);
+}
+
+bool kfgQueryOpenForward(AdoQuery* pQuery, const QString& pSql, const kSqlParams& pParams)
+{
+    return openWith(pQuery, pSql, pParams, true);
 }
 
 int kfgQueryExec(AdoQuery* pQuery, const QString& pSql, const kSqlParams& pParams)

@@ -14,6 +14,7 @@
 #include <QSqlQuery>
 
 #include <climits>
+#include <cstring>
 #include <iterator>
 
 using vimotest::DbBackend;
@@ -133,6 +134,57 @@ TEST_P(AdoQueryOnBackend, OpenReadsTheWholeResultAtOnce)
     other.SetSQL(QStringLiteral("DROP TABLE dbItem"));
     EXPECT_NO_THROW(other.ExecSQL());
     EXPECT_EQ(mQuery.Fields(1)->AsString(), QStringLiteral("n3"));
+}
+
+// A forward pass gives the rows and values Open gives, in their order. On SQLite it holds only
+// the row it is on, so it can count nothing and go nowhere but forward; elsewhere it is a whole
+// result.
+TEST_P(AdoQueryOnBackend, AForwardPassGivesTheRowsOfOpenOneAtATime)
+{
+    for (int id = 1; id <= 5; ++id)
+        insert(id, id == 3 ? QVariant() : QVariant(QStringLiteral("n%1").arg(id)));
+    const QString select = QStringLiteral("SELECT ItemID, Name FROM dbItem WHERE ItemID >= :From ORDER BY ItemID");
+    const auto rows = [&] {
+        QStringList read;
+        for (; !mQuery.Eof(); mQuery.Next())
+            read << QStringLiteral("%1 %2 '%3'")
+                        .arg(mQuery.Fields(0)->AsInteger())
+                        .arg(mQuery.Fields(1)->IsNull())
+                        .arg(mQuery.FieldByName(QStringLiteral("Name"))->AsString());
+        return read;
+    };
+    mQuery.SetSQL(select);
+    mQuery.FindParam(QStringLiteral("From"))->SetValue(2);
+    mQuery.Open();
+    const QStringList whole = rows();
+    ASSERT_EQ(whole.size(), 4);
+
+    mQuery.SetSQL(select);
+    mQuery.FindParam(QStringLiteral("From"))->SetValue(2);
+    mQuery.OpenForward();
+    EXPECT_TRUE(mQuery.Active());
+    EXPECT_TRUE(mQuery.Bof());
+    EXPECT_EQ(mQuery.RecNo(), 0);
+    EXPECT_NO_THROW(mQuery.First()) << "still on the first row";
+    EXPECT_EQ(rows(), whole);
+    EXPECT_EQ(mQuery.Fields(0)->AsInteger(), 5) << "the last row stays readable at the end";
+    if (GetParam() == DbBackend::SQLite) {
+        EXPECT_EQ(mQuery.RecNo(), 3);
+        EXPECT_THROW(mQuery.RecordCount(), AdoError);
+        EXPECT_THROW(mQuery.Prior(), AdoError);
+        EXPECT_THROW(mQuery.Last(), AdoError);
+        EXPECT_THROW(mQuery.First(), AdoError);
+        EXPECT_THROW(mQuery.FValueAtRecord(0, 0), AdoError);
+    } else {
+        EXPECT_EQ(mQuery.RecordCount(), 4);
+    }
+    // An empty result is at its end at once.
+    mQuery.SetSQL(select);
+    mQuery.FindParam(QStringLiteral("From"))->SetValue(9);
+    mQuery.OpenForward();
+    EXPECT_TRUE(mQuery.Eof());
+    mQuery.Close();
+    EXPECT_FALSE(mQuery.Active());
 }
 
 // Names looked up row after row, as loaders and exports read: the first column of the name in
@@ -850,6 +902,151 @@ TEST(AdoQuerySqlite, RefusedSavepointReadsAsSQLiteSaysIt)
         EXPECT_TRUE(error.message().startsWith(QStringLiteral("no such savepoint: vimo_unit_")))
             << error.message().toStdString();
     }
+}
+
+// On SQLite the rows after the first are read by the query itself: every kind of stored value,
+// the bytes where SQLite's UTF-8 conversion and Qt's part ways among them, must read as the Qt
+// driver reads it (kind, null or not, value, bit for bit).
+TEST(AdoQuerySqlite, OwnReadingGivesWhatTheDriverGives)
+{
+    vimotest::DbBackendConnection db(DbBackend::SQLite);
+    ASSERT_TRUE(db.problem().isEmpty()) << db.problem().toStdString();
+    const char* const stored[] = {
+        "NULL", "0", "-7", "9223372036854775807", "-9223372036854775807 - 1", "1.5", "-0.0", "1e300", "3.0",
+        "''", "'plain'", "'Ação 😀 straße «»'", "'eight by eight and then ção'", "'a' || char(0) || 'b'",
+        "CAST(x'' AS TEXT)", "CAST(x'efbbbf41' AS TEXT)", "CAST(x'41efbbbf' AS TEXT)", "CAST(x'efbfbe' AS TEXT)",
+        "CAST(x'efbfbf' AS TEXT)", "CAST(x'ff' AS TEXT)", "CAST(x'80' AS TEXT)", "CAST(x'c080' AS TEXT)",
+        "CAST(x'c1bf' AS TEXT)", "CAST(x'e08080' AS TEXT)", "CAST(x'e09fbf' AS TEXT)", "CAST(x'eda080' AS TEXT)",
+        "CAST(x'edbfbf' AS TEXT)", "CAST(x'f08f8080' AS TEXT)", "CAST(x'f4908080' AS TEXT)", "CAST(x'f48fbfbf' AS TEXT)",
+        "CAST(x'f09fbfbe' AS TEXT)", "CAST(x'efb790' AS TEXT)", "CAST(x'e282' AS TEXT)", "CAST(x'f09f98' AS TEXT)",
+        "CAST(x'4142434445464748e282' AS TEXT)", "CAST(x'41424344454647c3a9' AS TEXT)", "CAST(x'c3' AS TEXT)",
+        "x''", "x'00ff'", "zeroblob(3)", "CAST('é' AS BLOB)",
+    };
+    QSqlQuery setUp(db.connection().database());
+    ASSERT_TRUE(setUp.exec(QStringLiteral("CREATE TABLE dbValue (ID INTEGER PRIMARY KEY, V)")));
+    // The first row goes through the driver whatever it holds: every kind comes after it too.
+    ASSERT_TRUE(setUp.exec(QStringLiteral("INSERT INTO dbValue VALUES (0, 'first')")));
+    for (int i = 0; i < int(std::size(stored)); ++i)
+        ASSERT_TRUE(setUp.exec(QStringLiteral("INSERT INTO dbValue VALUES (%1, %2)").arg(i + 1).arg(QString::fromUtf8(stored[i]))))
+            << stored[i] << ' ' << setUp.lastError().text().toStdString();
+    const QString select = QStringLiteral("SELECT ID, V FROM dbValue ORDER BY ID");
+    QSqlQuery driver(db.connection().database());
+    driver.setForwardOnly(true);
+    ASSERT_TRUE(driver.exec(select));
+    QVariantList expected;
+    while (driver.next())
+        expected << driver.value(1);
+    ASSERT_EQ(expected.size(), qsizetype(std::size(stored)) + 1);
+
+    AdoQuery query(&db.connection());
+    query.SetSQL(select);
+    query.Open();
+    ASSERT_EQ(query.RecordCount(), expected.size());
+    for (int row = 0; row < expected.size(); ++row, query.Next()) {
+        const char* const what = row == 0 ? "'first'" : stored[row - 1];
+        const QVariant& want = expected[row];
+        const QVariant got = query.Fields(1)->Value();
+        ASSERT_EQ(got.typeId(), want.typeId()) << what;
+        EXPECT_EQ(got.isNull(), want.isNull()) << what;
+        if (want.typeId() == QMetaType::QString) {
+            EXPECT_EQ(got.toString().isNull(), want.toString().isNull()) << what;
+            EXPECT_EQ(got.toString().toStdU16String(), want.toString().toStdU16String()) << what;
+        } else if (want.typeId() == QMetaType::QByteArray) {
+            EXPECT_EQ(got.toByteArray().isNull(), want.toByteArray().isNull()) << what;
+            EXPECT_EQ(got.toByteArray(), want.toByteArray()) << what;
+        } else if (want.typeId() == QMetaType::Double) {
+            const double a = got.toDouble(), b = want.toDouble();
+            EXPECT_EQ(std::memcmp(&a, &b, sizeof a), 0) << what;
+        } else {
+            EXPECT_EQ(got, want) << what;
+        }
+    }
+
+    // A row that fails half-way through the result fails the query with the driver's words, and
+    // the query goes on.
+    const QString failing = QStringLiteral("SELECT CASE WHEN ID < 3 THEN ID ELSE abs(-9223372036854775807 - 1) END AS n "
+                                           "FROM dbValue");
+    ASSERT_TRUE(driver.exec(failing));
+    int driverRows = 0;
+    while (driver.next())
+        ++driverRows;
+    ASSERT_EQ(driverRows, 3);
+    ASSERT_TRUE(driver.lastError().isValid());
+    query.SetSQL(failing);
+    try {
+        query.Open();
+        ADD_FAILURE() << "a failed row was read";
+    } catch (const AdoError& error) {
+        EXPECT_EQ(error.message().toStdString(), kfgAdoErrorText(driver.lastError()).toStdString());
+    }
+    EXPECT_FALSE(query.Active());
+    query.SetSQL(QStringLiteral("SELECT COUNT(*) FROM dbValue"));
+    query.Open();
+    EXPECT_EQ(query.Fields(0)->AsInteger(), expected.size());
+}
+
+// On SQLite a forward pass keeps its statement until its end or Close (the table it reads cannot
+// be dropped half-way, and can once the pass is closed); a row that fails half-way fails Next
+// with the driver's words and closes the query; under a time bound the pass is a whole result.
+TEST(AdoQuerySqlite, AForwardPassHoldsItsStatementUntilItEnds)
+{
+    vimotest::DbBackendConnection db(DbBackend::SQLite);
+    ASSERT_TRUE(db.problem().isEmpty()) << db.problem().toStdString();
+    QSqlQuery setUp(db.connection().database());
+    ASSERT_TRUE(setUp.exec(QStringLiteral("CREATE TABLE dbValue (ID INTEGER PRIMARY KEY, V TEXT)")));
+    for (int id = 1; id <= 6; ++id)
+        ASSERT_TRUE(setUp.exec(QStringLiteral("INSERT INTO dbValue VALUES (%1, 'v%1')").arg(id)));
+    AdoQuery other(&db.connection());
+    const auto drops = [&](const QString& pTable) {
+        other.SetSQL(QStringLiteral("DROP TABLE ") + pTable);
+        try {
+            other.ExecSQL();
+            return true;
+        } catch (const AdoError&) {
+            return false;
+        }
+    };
+    ASSERT_TRUE(setUp.exec(QStringLiteral("CREATE TABLE dbCopy AS SELECT * FROM dbValue")));
+    AdoQuery query(&db.connection());
+    query.SetSQL(QStringLiteral("SELECT ID, V FROM dbCopy ORDER BY ID"));
+    query.OpenForward();
+    query.Next();
+    EXPECT_EQ(query.Fields(1)->AsString(), QStringLiteral("v2"));
+    EXPECT_FALSE(drops(QStringLiteral("dbCopy"))) << "the pass still reads it";
+    query.Close();
+    EXPECT_TRUE(drops(QStringLiteral("dbCopy"))) << "closed, the pass holds nothing";
+
+    // A failing row: the driver's words, as a plain driver query reads the same rows.
+    const QString failing = QStringLiteral("SELECT CASE WHEN ID < 3 THEN ID ELSE abs(-9223372036854775807 - 1) END AS n "
+                                           "FROM dbValue");
+    QSqlQuery driver(db.connection().database());
+    driver.setForwardOnly(true);
+    ASSERT_TRUE(driver.exec(failing));
+    while (driver.next()) {
+    }
+    ASSERT_TRUE(driver.lastError().isValid());
+    query.SetSQL(failing);
+    query.OpenForward();
+    int passed = 0;
+    try {
+        for (; !query.Eof(); query.Next())
+            ++passed;
+        ADD_FAILURE() << "a failed row was read";
+    } catch (const AdoError& error) {
+        EXPECT_EQ(error.message().toStdString(), kfgAdoErrorText(driver.lastError()).toStdString());
+    }
+    EXPECT_EQ(passed, 2);
+    EXPECT_FALSE(query.Active());
+    EXPECT_TRUE(drops(QStringLiteral("dbValue"))) << "the failed pass holds nothing";
+
+    // Under a time bound the clock only runs while the query opens: the whole result is read then.
+    ASSERT_TRUE(setUp.exec(QStringLiteral("CREATE TABLE dbValue (ID INTEGER PRIMARY KEY, V TEXT)")));
+    ASSERT_TRUE(setUp.exec(QStringLiteral("INSERT INTO dbValue VALUES (1, 'a'), (2, 'b')")));
+    query.SetCommandTimeout(5);
+    query.SetSQL(QStringLiteral("SELECT ID FROM dbValue ORDER BY ID"));
+    query.OpenForward();
+    EXPECT_EQ(query.RecordCount(), 2);
+    EXPECT_TRUE(drops(QStringLiteral("dbValue")));
 }
 
 // On MariaDB too a statement with parameters is bound and run by the query itself: every kind
