@@ -100,11 +100,50 @@ void comTCxn::FUpdateValueFlags()
     }
 }
 
+comTCxn::RouteInputs comTCxn::FRouteInputsNow(const QPoint& pOffset) const
+{
+    RouteInputs inputs;
+    inputs.Origin = FOrigin;
+    inputs.Destiny = FDestiny;
+    if (FOrigin) {
+        inputs.OriginRect = FOrigin->BoundsRect();
+        inputs.OriginType = FOrigin->cObjectType();
+        inputs.OriginOccType = FOrigin->cObjOccType;
+        inputs.OriginScale = FOrigin->cScale();
+    }
+    if (FDestiny) {
+        inputs.DestinyRect = FDestiny->BoundsRect();
+        inputs.DestinyType = FDestiny->cObjectType();
+        inputs.DestinyOccType = FDestiny->cObjOccType;
+        inputs.DestinyScale = FDestiny->cScale();
+    }
+    inputs.Scale = cScale();
+    inputs.OriginDock = cOriginDock;
+    inputs.DestinyDock = cDestinyDock;
+    inputs.HotSpotPercent = FHotSpotPercent;
+    inputs.NamePosition = FRouteRecord.NamePosition;
+    inputs.PathType = FRouteRecord.PathType;
+    inputs.OriginArrow = FOriginArrow;
+    inputs.DestinyArrow = FDestinyArrow;
+    inputs.Offset = pOffset;
+    inputs.Parent = FParent;
+    return inputs;
+}
+
 void comTCxn::FRouteCompute(const QPoint& pOffset, bool pGhost)
 {
-    if (!pGhost)
+    RouteInputs inputs;
+    if (!pGhost) {
+        // Making a route twice from the same inputs gives the same route: the one kept is drawn.
+        inputs = FRouteInputsNow(pOffset);
+        if (FRouteKept && cKeepBetweenPaints && inputs == FRouteKeptFor) {
+            FRouteApply();
+            return;
+        }
         FRouteRecord.cSetOffset(pOffset, eCxnBoth);
-    else {
+    } else {
+        // A drag's working path leaves the record with displaced ends.
+        FRouteKept = false;
         const QPoint back(-pOffset.x(), -pOffset.y());
         const bool originMoves = FOrigin && FOrigin->cSelected();
         const bool destinyMoves = FDestiny && FDestiny->cSelected();
@@ -150,9 +189,37 @@ void comTCxn::FRouteCompute(const QPoint& pOffset, bool pGhost)
     FDrawPoints = FPathPoints;
     if (FOriginArrow || FDestinyArrow)
         FArrowsCompute();
+    // The path type and percent the route leaves are inputs of the next one; the ends, zooms,
+    // arrows and window are not changed by making it.
+    inputs.OriginDock = cOriginDock;
+    inputs.DestinyDock = cDestinyDock;
+    inputs.HotSpotPercent = FHotSpotPercent;
+    inputs.NamePosition = FRouteRecord.NamePosition;
+    inputs.PathType = FRouteRecord.PathType;
+    FRouteKeptFor = inputs;
+    FRouteKept = true;
     // The route the window's paint measures the connector by.
     if (FParent)
         FParent->cControlMoved(this);
+}
+
+// The kept route's read-outs, written again as making it again would write them: the route,
+// its ends and arrows are the connector's own and unchanged since.
+void comTCxn::FRouteApply()
+{
+    cHotSpotExists = FRouteRecord.HotSpotExists;
+    cHotSpotVertical = FRouteRecord.HotSpotVertical;
+    cHotSpotBreak_0 = FRouteRecord.HotSpotBreak_0;
+    cHotSpotBreak_100 = FRouteRecord.HotSpotBreak_100;
+    cPathType = FRouteRecord.PathType;
+    cHotSpotPointX = cHotSpotExists ? FRouteRecord.HotSpotPoint.x() : -1;
+    cHotSpotPointY = cHotSpotExists ? FRouteRecord.HotSpotPoint.y() : -1;
+    if (FPathQuant >= 1) {
+        cOriginPointX = FPathPoints[0].x();
+        cOriginPointY = FPathPoints[0].y();
+        cDestinyPointX = FPathPoints[size_t(FPathQuant - 1)].x();
+        cDestinyPointY = FPathPoints[size_t(FPathQuant - 1)].y();
+    }
 }
 
 int comTCxn::FLineWidth() const
