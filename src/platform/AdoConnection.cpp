@@ -1,5 +1,6 @@
 #include "platform/AdoConnection.h"
 
+#include "platform/AdoCollation.h"
 #include "platform/AdoError.h"
 #include "platform/AdoQuery.h"
 #include "platform/AdoSqliteFunctions.h"
@@ -134,8 +135,16 @@ void AdoConnection::cClose()
     mInTransaction = false;
     mSqlite = nullptr;
     mServerMariaDb = -1;
+    mCollation.reset();
     if (ended)
         FTransactionEnded();
+}
+
+AdoCollation& AdoConnection::Collation()
+{
+    if (!mCollation)
+        mCollation = std::make_unique<AdoCollation>(*this);
+    return *mCollation;
 }
 
 bool AdoConnection::cOpen(QString* pError)

@@ -1,0 +1,169 @@
+#include "platform/AdoCollation.h"
+
+#include "platform/AdoConnection.h"
+#include "platform/AdoError.h"
+#include "platform/AdoField.h"
+#include "platform/AdoQuery.h"
+
+namespace {
+
+constexpr int kPageBits = 12;
+constexpr int kPageSize = 1 << kPageBits;
+
+// A collation or character set name as the server gives them; only such a name goes into a
+// statement's text.
+bool collationPlainName(const QString& pName)
+{
+    if (pName.isEmpty() || pName.size() > 64)
+        return false;
+    for (const QChar c : pName)
+        if (!(c.isDigit() || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_'))
+            return false;
+    return true;
+}
+
+QString collationDigits(const char* pAlias)
+{
+    QString digits = QStringLiteral("(SELECT 0 AS n");
+    for (int i = 1; i < 16; ++i)
+        digits += QStringLiteral(" UNION ALL SELECT %1").arg(i);
+    return digits + QStringLiteral(") ") + QLatin1String(pAlias);
+}
+
+}  // namespace
+
+AdoCollation::AdoCollation(AdoConnection& pConnection) : mConnection(pConnection)
+{
+    mExact = pConnection.Driver() != AdoDriver::MariaDB;
+}
+
+AdoCollation::AdoCollation(AdoConnection& pConnection, const QString& pCollation) : AdoCollation(pConnection)
+{
+    if (!mExact)
+        mName = pCollation;
+}
+
+bool AdoCollation::cExact() const
+{
+    return mExact;
+}
+
+QString AdoCollation::cName()
+{
+    if (mExact)
+        return QString();
+    FStart();
+    return mName;
+}
+
+void AdoCollation::FStart()
+{
+    if (mStarted)
+        return;
+    AdoQuery query(&mConnection);
+    if (mName.isEmpty()) {
+        // The tables' own collation; a database without tables yet has its default.
+        query.SetSQL(QStringLiteral("SELECT COLLATION_NAME, CHARACTER_SET_NAME FROM information_schema.COLUMNS"
+                                    " WHERE TABLE_SCHEMA = DATABASE() AND COLLATION_NAME IS NOT NULL"
+                                    " GROUP BY COLLATION_NAME, CHARACTER_SET_NAME ORDER BY COUNT(*) DESC, COLLATION_NAME"
+                                    " LIMIT 1"));
+        query.Open();
+        if (query.Eof()) {
+            query.SetSQL(QStringLiteral("SELECT @@collation_database, @@character_set_database"));
+            query.Open();
+        }
+        mName = query.Fields(0)->AsString();
+        mCharset = query.Fields(1)->AsString();
+    } else {
+        if (!collationPlainName(mName))
+            throw AdoError(QStringLiteral("Not a collation name: ") + mName);
+        query.SetSQL(QStringLiteral("SELECT CHARACTER_SET_NAME FROM information_schema.COLLATIONS WHERE COLLATION_NAME = :Name"));
+        query.FindParam(QStringLiteral("Name"))->SetValue(mName);
+        query.Open();
+        // A collation named by its character set and a shared name (MariaDB's UCA 14 ones) is
+        // listed under the shared name only.
+        mCharset = query.Eof() ? mName.section(u'_', 0, 0) : query.Fields(0)->AsString();
+    }
+    query.Close();
+    if (!collationPlainName(mName) || !collationPlainName(mCharset))
+        throw AdoError(QStringLiteral("The database's collation cannot be read"));
+    mStarted = true;
+    mSpaceWeights.clear();
+    const Page& ascii = FPage(U' ');
+    mSpaceWeights = ascii.Weights.mid(ascii.Ends[' ' - 1], ascii.Ends[' '] - ascii.Ends[' ' - 1]);
+}
+
+const AdoCollation::Page& AdoCollation::FPage(char32_t pCodePoint)
+{
+    const int number = int(pCodePoint >> kPageBits);
+    const auto known = mPages.constFind(number);
+    if (known != mPages.constEnd())
+        return *known;
+    // Each character's weights alone: the collations compared here join no characters, so a
+    // text weighs what its characters weigh one after another.
+    const QString text = QStringLiteral("CONVERT(CHAR(d.n USING utf32) USING %1) COLLATE %2").arg(mCharset, mName);
+    const QString padded = QStringLiteral("(CONVERT(_utf8mb4'a' USING %1) COLLATE %2 = CONVERT(_utf8mb4'a ' USING %1) COLLATE %2)")
+                               .arg(mCharset, mName);
+    AdoQuery query(&mConnection);
+    query.SetSQL(QStringLiteral("SELECT d.n, HEX(WEIGHT_STRING(%1)), %2 FROM (SELECT %3 + a.n * 256 + b.n * 16 + c.n AS n FROM %4"
+                                " CROSS JOIN %5 CROSS JOIN %6) d")
+                     .arg(text, padded)
+                     .arg(qint64(number) << kPageBits)
+                     .arg(collationDigits("a"), collationDigits("b"), collationDigits("c")));
+    query.Open();
+    std::vector<QByteArray> weights(kPageSize);
+    int rows = 0;
+    for (query.First(); !query.Eof(); query.Next()) {
+        const qint64 at = query.Fields(0)->AsInteger() - (qint64(number) << kPageBits);
+        if (at < 0 || at >= kPageSize)
+            continue;
+        weights[size_t(at)] = QByteArray::fromHex(query.Fields(1)->AsString().toLatin1());
+        mPadSpace = query.Fields(2)->AsInteger() == 1;
+        ++rows;
+    }
+    query.Close();
+    if (rows != kPageSize)
+        throw AdoError(QStringLiteral("The collation's weights could not be read"));
+    Page page;
+    page.Ends.reserve(kPageSize);
+    for (const QByteArray& one : weights) {
+        page.Weights += one;
+        page.Ends.push_back(int(page.Weights.size()));
+    }
+    return *mPages.insert(number, std::move(page));
+}
+
+QString AdoCollation::cKey(const QString& pText)
+{
+    if (mExact)
+        return pText;
+    FStart();
+    QByteArray key;
+    key.reserve(pText.size() * 2);
+    qsizetype kept = 0;
+    const qsizetype size = pText.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        char32_t codePoint = pText.at(i).unicode();
+        if (QChar::isHighSurrogate(codePoint) && i + 1 < size && QChar::isLowSurrogate(pText.at(i + 1).unicode())) {
+            codePoint = QChar::surrogateToUcs4(char16_t(codePoint), pText.at(i + 1).unicode());
+            ++i;
+        } else if (QChar::isSurrogate(codePoint)) {
+            codePoint = U'?';  // as the binding sends it
+        }
+        const Page& page = FPage(codePoint);
+        const int at = int(codePoint & (kPageSize - 1));
+        const int begin = at == 0 ? 0 : page.Ends[size_t(at - 1)];
+        const int length = page.Ends[size_t(at)] - begin;
+        if (length == 0)
+            continue;  // ignorable
+        const char* weights = page.Weights.constData() + begin;
+        key.append(weights, length);
+        // Padded collations compare as though the shorter text went on in blanks: trailing
+        // characters that weigh as a blank count for nothing.
+        if (!mPadSpace || QByteArrayView(weights, length) != QByteArrayView(mSpaceWeights))
+            kept = key.size();
+    }
+    if (mPadSpace)
+        key.truncate(kept);
+    return QString::fromLatin1(key);
+}
