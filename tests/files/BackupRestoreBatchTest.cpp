@@ -428,6 +428,34 @@ TEST_P(KeepIdsRestore, OverTheProjectAnUpdateRefusedInALaterBatchIsNamedAndNothi
     EXPECT_EQ(Source->snapshot(), before);
 }
 
+// Rows of the table whose ids the file writes in another case or without their trailing blank:
+// found and updated where the database finds them equal (each row's own look-up and update did),
+// written anew where it does not; the plain rows as ever.
+TEST_P(KeepIdsRestore, OverTheProjectRowsAreFoundAsTheDatabaseComparesIds)
+{
+    damage();
+    const bool server = GetParam() == DbBackend::MariaDB;
+    const QStringList objects = idsInFile(FileName, "<<HEADER_OBJECT>>");
+    ASSERT_EQ(objects.size(), 3 + kMany);
+    const QString lowered = objects[10];
+    const QString padded = objects[520];
+    ASSERT_TRUE(Source->exec(QStringLiteral("UPDATE dbObject SET ObjectID = ? WHERE ObjectID = ?"), {lowered.toLower(), lowered}));
+    ASSERT_TRUE(Source->exec(QStringLiteral("UPDATE dbObject SET ObjectID = ? WHERE ObjectID = ?"), {padded + QLatin1Char(' '), padded}));
+    const QString inProject = QStringLiteral("GroupID IN (SELECT GroupID FROM dbGroup WHERE DatabaseID = ?)");
+
+    kClassFileImport import;
+    ASSERT_TRUE(restore(true, import)) << import.LastErrorText.toStdString();
+    EXPECT_EQ(import.RestoredRows[3], 3 + kMany);
+    EXPECT_EQ(Source->count(QStringLiteral("dbObject"), inProject, {Ids.Project}), 3 + kMany + (server ? 0 : 2));
+    for (const QString& id : {lowered, padded})
+        EXPECT_EQ(Source->count(QStringLiteral("dbObject"), QStringLiteral("ObjectID = ?"), {id}), 1) << id.toStdString();
+    // The renamed rows took the file's data on the server, and were left as they were on SQLite.
+    EXPECT_EQ(Source->count(QStringLiteral("dbObject"), QStringLiteral("Name = 'changed'"), {}), server ? 0 : 2);
+    EXPECT_EQ(Source->count(QStringLiteral("dbObject"), QStringLiteral("Name = 'changed' AND ObjectID IN (?, ?)"),
+                            {lowered.toLower(), padded + QLatin1Char(' ')}),
+              server ? 0 : 2);
+}
+
 FILES_INSTANTIATE(KeepIdsRestore);
 
 }  // namespace
