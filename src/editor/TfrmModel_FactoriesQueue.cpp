@@ -55,17 +55,24 @@ struct TfrmModel::FactoryQueue
     // the single update would have.
     bool WriteSubtypes(AdoQuery* pQuery)
     {
-        // An object set twice keeps the value set last, as the single updates in turn left it.
+        // An object set twice keeps the value set last, as the single updates in turn left it; the
+        // same object as the database compares ids.
+        AdoCollation* collation = pQuery && pQuery->Connection() ? &pQuery->Connection()->Collation() : nullptr;
+        const auto key = [&](const QString& pId) { return collation ? collation->cKey(pId) : pId; };
         QHash<QString, int> last;
         QList<std::pair<QString, int>> each;
-        for (const auto& [id, subtype] : Subtypes)
-            last.insert(id, subtype);
-        for (const auto& [id, subtype] : Subtypes) {
-            const auto found = last.find(id);
-            if (found != last.end()) {
-                each.append({id, *found});
-                last.erase(found);
+        try {
+            for (const auto& [id, subtype] : Subtypes)
+                last.insert(key(id), subtype);
+            for (const auto& [id, subtype] : Subtypes) {
+                const auto found = last.find(key(id));
+                if (found != last.end()) {
+                    each.append({id, *found});
+                    last.erase(found);
+                }
             }
+        } catch (const AdoError&) {
+            return false;  // the server could not be asked, as a statement that fails
         }
         QList<int> values;
         QHash<int, QVariantList> ids;
