@@ -293,6 +293,14 @@ bool AdoConnection::FOpenMariaDb(QString* pError)
         *pError = kfgAdoErrorText(query.lastError());
         return false;
     }
+    // A value its column cannot hold whole is refused, never cut or replaced with a warning,
+    // whatever mode the server gives its sessions.
+    if (!query.exec(QStringLiteral("SET SESSION sql_mode = IF(FIND_IN_SET('STRICT_TRANS_TABLES', @@SESSION.sql_mode)"
+                                   " OR FIND_IN_SET('STRICT_ALL_TABLES', @@SESSION.sql_mode), @@SESSION.sql_mode,"
+                                   " CONCAT_WS(',', NULLIF(@@SESSION.sql_mode, ''), 'STRICT_TRANS_TABLES'))"))) {
+        *pError = kfgAdoErrorText(query.lastError());
+        return false;
+    }
     // The program sends sets of up to 500 ids in one IN list. Past 200 values the server guesses
     // how many rows they match from its index statistics instead of looking, and statistics
     // that lag behind the rows (a table just filled or emptied) turn such a statement into a

@@ -230,6 +230,46 @@ TEST_P(BackupRestoreBatch, RowTheDatabaseRefusesIsReportedBeforeALaterMalformedR
     EXPECT_EQ(Source->snapshot(), before);
 }
 
+// A description the repository's memo column cannot hold whole on a server (65,536 bytes, the
+// last a blank, which MariaDB would cut with a note only): the restore fails naming its row, with
+// the server's reason, and nothing stays; SQLite restores it whole.
+TEST_P(BackupRestoreBatch, ADescriptionTheColumnCannotHoldWholeIsRefusedWithItsRow)
+{
+    const bool server = GetParam() == DbBackend::MariaDB;
+    ASSERT_TRUE(Source->exec(QStringLiteral("UPDATE dbObject SET Description = 'LONGMARK' WHERE Identifier = '530'")));
+    kClassFile file;
+    ASSERT_TRUE(file.cExport_ProjectData(Source->Query.get(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                         nullptr, Ids.Project, FileName));
+    QFile backup(FileName);
+    ASSERT_TRUE(backup.open(QIODevice::ReadOnly));
+    QByteArray bytes = backup.readAll();
+    backup.close();
+    const QByteArray longText = QByteArray(65535, 'a') + ' ';
+    ASSERT_EQ(bytes.count("LONGMARK"), 1);
+    bytes.replace("LONGMARK", longText);
+    ASSERT_TRUE(backup.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    backup.write(bytes);
+    backup.close();
+
+    const QString before = Source->snapshot();
+    kClassFileImport import;
+    import.cSetQueries(Source->Query.get(), Source->QueryAux.get(), &Source->Methodology);
+    import.HoldMessages = true;
+    ASSERT_TRUE(import.cFile_Open(FileName)) << import.LastErrorText.toStdString();
+    const bool restored = import.cImport_ProjectData(1, QStringLiteral("0"));
+    if (server) {
+        EXPECT_FALSE(restored);
+        EXPECT_TRUE(import.LastErrorText.contains(QStringLiteral("Block <<HEADER_OBJECT>>, row ")))
+            << import.LastErrorText.toStdString();
+        EXPECT_TRUE(import.LastErrorText.contains(QStringLiteral("Data too long for column 'Description' at row 1")))
+            << import.LastErrorText.toStdString();
+        EXPECT_EQ(Source->snapshot(), before);
+    } else {
+        ASSERT_TRUE(restored) << import.LastErrorText.toStdString();
+        EXPECT_EQ(Source->count(QStringLiteral("dbObject"), QStringLiteral("Description = ?"), {QString::fromLatin1(longText)}), 1);
+    }
+}
+
 FILES_INSTANTIATE(BackupRestoreBatch);
 
 // The ids of the block's rows in the order the file lists them.
