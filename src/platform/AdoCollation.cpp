@@ -96,9 +96,14 @@ void AdoCollation::FStart()
 const AdoCollation::Page& AdoCollation::FPage(char32_t pCodePoint)
 {
     const int number = int(pCodePoint >> kPageBits);
-    const auto known = mPages.constFind(number);
-    if (known != mPages.constEnd())
-        return *known;
+    if (number == mLastNumber)
+        return *mLastPage;
+    const auto known = mPages.find(number);
+    if (known != mPages.end()) {
+        mLastNumber = number;
+        mLastPage = &known->second;
+        return known->second;
+    }
     // Each character's weights alone: the collations compared here join no characters, so a
     // text weighs what its characters weigh one after another.
     const QString text = QStringLiteral("CONVERT(CHAR(d.n USING utf32) USING %1) COLLATE %2").arg(mCharset, mName);
@@ -130,7 +135,9 @@ const AdoCollation::Page& AdoCollation::FPage(char32_t pCodePoint)
         page.Weights += one;
         page.Ends.push_back(int(page.Weights.size()));
     }
-    return *mPages.insert(number, std::move(page));
+    mLastNumber = number;
+    mLastPage = &mPages.emplace(number, std::move(page)).first->second;
+    return *mLastPage;
 }
 
 QString AdoCollation::cKey(const QString& pText)

@@ -1,9 +1,9 @@
 #pragma once
 
 #include <QByteArray>
-#include <QHash>
 #include <QString>
 
+#include <map>
 #include <vector>
 
 class AdoConnection;
@@ -51,5 +51,8 @@ private:
     QString mCharset;
     bool mPadSpace = false;
     QByteArray mSpaceWeights;
-    QHash<int, Page> mPages;
+    // By page number; a map, so that the page last used stays where it is as others come.
+    std::map<int, Page> mPages;
+    const Page* mLastPage = nullptr;
+    int mLastNumber = -1;
 };
