@@ -70,6 +70,18 @@ print(json.dumps({"title": sheet.title, "rows": rows, "bold": head.font.b,
                   "fill": head.fill.fgColor.rgb, "font": head.font.color.rgb if head.font.color else None}, default=str))
 )");
 
+// The rows of a CSV file as Python's csv module reads them.
+QJsonArray readCsv(const QString& pFile, QString& pProblem)
+{
+    return officetest::python(QStringLiteral(R"(
+import csv, json, sys
+with open(sys.argv[1], encoding="utf-8-sig", newline="") as f:
+    print(json.dumps(list(csv.reader(f, delimiter=";"))))
+)"),
+                              {pFile}, &pProblem)
+        .array();
+}
+
 }  // namespace
 
 TEST_P(ReportExports, ExcelVariantsKeepOrFlattenLineBreaks)
@@ -137,13 +149,7 @@ TEST_P(ReportExports, CsvHasHeaderRowsBlankLinesAndTrailer)
     EXPECT_EQ(bytes.count("\r\n"), 1 + 3 + 3 + 1);
     EXPECT_EQ(bytes.count('\n'), bytes.count("\r\n"));
     QString problem;
-    const QJsonArray rows = officetest::python(QStringLiteral(R"(
-import csv, json, sys
-with open(sys.argv[1], encoding="utf-8-sig", newline="") as f:
-    print(json.dumps(list(csv.reader(f, delimiter=";"))))
-)"),
-                                               {csv}, &problem)
-                                .array();
+    const QJsonArray rows = readCsv(csv, problem);
     ASSERT_EQ(rows.size(), 8) << problem.toStdString();
     EXPECT_EQ(rows[0].toArray().first().toString(), QStringLiteral("Nombre"));
     EXPECT_EQ(rows[0].toArray().last().toString(), QString());
@@ -197,13 +203,7 @@ TEST_P(ReportExports, CsvColumnNamesAreWrittenAsDataCellsAre)
     ASSERT_TRUE(s.window.actExportToCSV->isEnabled());
     s.window.actExportToCSV->trigger();
     QString problem;
-    const QJsonArray rows = officetest::python(QStringLiteral(R"(
-import csv, json, sys
-with open(sys.argv[1], encoding="utf-8-sig", newline="") as f:
-    print(json.dumps(list(csv.reader(f, delimiter=";"))))
-)"),
-                                               {csv}, &problem)
-                                .array();
+    const QJsonArray rows = readCsv(csv, problem);
     ASSERT_GE(rows.size(), 2) << problem.toStdString();
     QStringList header;
     for (const QJsonValue& cell : rows[0].toArray())

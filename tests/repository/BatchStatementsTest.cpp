@@ -4,10 +4,12 @@
 #include "RecordsFixture.h"
 
 #include "platform/AdoError.h"
+#include "platform/AdoTransaction.h"
 #include "repository/kfgBatch.h"
 #include "repository/kfgRecords.h"
 #include "support/DbBackend.h"
 
+#include <QSqlError>
 #include <QSqlQuery>
 
 namespace {
@@ -91,6 +93,27 @@ TEST_P(RecordBatch, RefusesWhatIsNotPlainOrFails)
 
 RECORDS_INSTANTIATE(RecordBatch);
 
+// Each row "a<n>" of pTable, updated by its own statement, beside its twin "b<n>", updated by the
+// batch: pShown (the row's columns as one text, its table as %1) alike for every pair, and none
+// of them still the fill's "old" (pOld, as pShown shows it). The pairs compared.
+int compareTwins(QSqlDatabase pDatabase, const QString& pTable, const QString& pShown, const QString& pOld)
+{
+    QSqlQuery read(pDatabase);
+    if (!read.exec(QStringLiteral("SELECT a.K, %1, %2 FROM %3 a JOIN %3 b ON SUBSTR(b.K, 2) = SUBSTR(a.K, 2) "
+                                  "AND b.K LIKE 'b%' WHERE a.K LIKE 'a%' ORDER BY a.K")
+                       .arg(pShown.arg(QStringLiteral("a")), pShown.arg(QStringLiteral("b")), pTable))) {
+        ADD_FAILURE() << read.lastError().text().toStdString();
+        return 0;
+    }
+    int compared = 0;
+    while (read.next()) {
+        EXPECT_EQ(read.value(2).toString().toStdString(), read.value(1).toString().toStdString()) << read.value(0).toString().toStdString();
+        EXPECT_FALSE(read.value(1).toString().contains(pOld)) << "still old: " << read.value(0).toString().toStdString();
+        ++compared;
+    }
+    return compared;
+}
+
 // MariaDB: a batch of updates by key writes every kind of value as the row's own
 // UPDATE ... WHERE key = :p0 writes it (the key matched as the server matches it, ignoring case),
 // across batches, and counts the rows it matched; a refused row leaves every row as it was.
@@ -148,16 +171,7 @@ TEST(BatchUpdateByKey, EachRowIsWrittenAsItsOwnUpdateWritesIt)
     const QString shown = QStringLiteral("CONCAT_WS('|', IFNULL(HEX(%1.T), 'null'), HEX(%1.M), IFNULL(%1.I, 'null'), %1.L, "
                                          "IFNULL(HEX(%1.D), 'null'), IFNULL(%1.D = 1e-13 + SUBSTR(%1.K, 2) / 7.0, 'null'), "
                                          "%1.C, IFNULL(HEX(%1.B), 'null'), IFNULL(%1.W, 'null'))");
-    ASSERT_TRUE(read.exec(QStringLiteral("SELECT a.K, %1, %2 FROM dbTwin a JOIN dbTwin b ON SUBSTR(b.K, 2) = SUBSTR(a.K, 2) "
-                                         "AND b.K LIKE 'b%' WHERE a.K LIKE 'a%' ORDER BY a.K")
-                              .arg(shown.arg(QStringLiteral("a")), shown.arg(QStringLiteral("b")))));
-    int compared = 0;
-    while (read.next()) {
-        EXPECT_EQ(read.value(2).toString().toStdString(), read.value(1).toString().toStdString()) << read.value(0).toString().toStdString();
-        EXPECT_FALSE(read.value(1).toString().contains(QStringLiteral("6F6C64"))) << "still old: " << read.value(0).toString().toStdString();
-        ++compared;
-    }
-    EXPECT_EQ(compared, rows);
+    EXPECT_EQ(compareTwins(db.connection().database(), QStringLiteral("dbTwin"), shown, QStringLiteral("6F6C64")), rows);
 
     // A text too long for its column, in the last row: the statement fails, no row changes, and
     // the next batch goes in.
@@ -199,6 +213,8 @@ TEST_P(BatchUpdateByKeyOn, KeysAreComparedAsTheDatabaseComparesThem)
     query.SetSQL(QStringLiteral("CREATE TABLE dbKeyed (K VARCHAR(40) NOT NULL, T VARCHAR(250), I INTEGER, D REAL, N NUMERIC(19,4))"));
     query.ExecSQL();
     const int rows = kfgBatchRows + 120;
+    // The fill and the single updates in one transaction: a commit each costs SQLite seconds.
+    AdoTransaction fill(db.connection());
     query.SetSQL(QStringLiteral("INSERT INTO dbKeyed (K, T, I, D, N) VALUES (:K, 'old', 1, 1, 1)"));
     for (const char* way : {"a", "b"}) {
         for (int i = 0; i < rows; ++i) {
@@ -232,25 +248,19 @@ TEST_P(BatchUpdateByKeyOn, KeysAreComparedAsTheDatabaseComparesThem)
         query.ExecSQL();
         ASSERT_EQ(query.RowsAffected(), 1) << i;
     }
+    fill.cCommit();
     QList<QVariantList> batch;
     for (int i = 0; i < rows; ++i)
         batch.append(rowOf(i, "b"));
     batch.append(rowOf(9999, "z"));
     EXPECT_EQ(kfgBatchUpdateByKey(&query, QStringLiteral("dbKeyed"), QStringLiteral("K"), columns, batch), rows);
-    QSqlQuery read(db.connection().database());
     const QString shown = server ? QStringLiteral("CONCAT_WS('|', IFNULL(HEX(%1.T), 'null'), IFNULL(%1.I, 'null'), "
                                                   "IFNULL(HEX(%1.D), 'null'), %1.N)")
                                  : QStringLiteral("typeof(%1.T) || quote(%1.T) || typeof(%1.I) || quote(%1.I) || typeof(%1.D) "
                                                   "|| quote(%1.D) || typeof(%1.N) || quote(%1.N)");
-    ASSERT_TRUE(read.exec(QStringLiteral("SELECT a.K, %1, %2 FROM dbKeyed a JOIN dbKeyed b ON SUBSTR(b.K, 2) = SUBSTR(a.K, 2) "
-                                         "AND b.K LIKE 'b%' WHERE a.K LIKE 'a%' ORDER BY a.K")
-                              .arg(shown.arg(QStringLiteral("a")), shown.arg(QStringLiteral("b")))));
-    int compared = 0;
-    while (read.next()) {
-        EXPECT_EQ(read.value(2).toString().toStdString(), read.value(1).toString().toStdString()) << read.value(0).toString().toStdString();
-        ++compared;
-    }
-    EXPECT_EQ(compared, rows);
+    EXPECT_EQ(compareTwins(db.connection().database(), QStringLiteral("dbKeyed"), shown,
+                           server ? QStringLiteral("6F6C64") : QStringLiteral("'old'")),
+              rows);
 
     const auto texts = [&] {
         QSqlQuery all(db.connection().database());
