@@ -5,6 +5,8 @@
 #include "platform/AdoField.h"
 #include "platform/AdoQuery.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kPageBits = 12;
@@ -88,9 +90,7 @@ void AdoCollation::FStart()
     if (!collationPlainName(mName) || !collationPlainName(mCharset))
         throw AdoError(QStringLiteral("The database's collation cannot be read"));
     mStarted = true;
-    mSpaceWeights.clear();
-    const Page& ascii = FPage(U' ');
-    mSpaceWeights = ascii.Weights.mid(ascii.Ends[' ' - 1], ascii.Ends[' '] - ascii.Ends[' ' - 1]);
+    FPage(U' ');
 }
 
 const AdoCollation::Page& AdoCollation::FPage(char32_t pCodePoint)
@@ -129,11 +129,23 @@ const AdoCollation::Page& AdoCollation::FPage(char32_t pCodePoint)
     query.Close();
     if (rows != kPageSize)
         throw AdoError(QStringLiteral("The collation's weights could not be read"));
+    // The blank's own weights and the width of the units come with the first page read (it
+    // holds the blank); a collation's weights are all of one width.
+    if (number == 0) {
+        mSpaceWeights = weights[size_t(U' ')];
+        mPairs = std::all_of(weights.begin(), weights.end(), [](const QByteArray& pOne) { return pOne.size() % 2 == 0; });
+    }
     Page page;
     page.Ends.reserve(kPageSize);
+    page.Blank.reserve(kPageSize);
     for (const QByteArray& one : weights) {
-        page.Weights += one;
-        page.Ends.push_back(int(page.Weights.size()));
+        const auto* bytes = reinterpret_cast<const uchar*>(one.constData());
+        if (mPairs && one.size() % 2 != 0)
+            throw AdoError(QStringLiteral("The collation's weights could not be read"));
+        for (qsizetype b = 0; b < one.size(); b += mPairs ? 2 : 1)
+            page.Units.push_back(mPairs ? char16_t(bytes[b] << 8 | bytes[b + 1]) : char16_t(bytes[b]));
+        page.Ends.push_back(int(page.Units.size()));
+        page.Blank.push_back(!one.isEmpty() && one == mSpaceWeights ? 1 : 0);
     }
     mLastNumber = number;
     mLastPage = &mPages.emplace(number, std::move(page)).first->second;
@@ -144,33 +156,60 @@ QString AdoCollation::cKey(const QString& pText)
 {
     if (mExact)
         return pText;
+    if (!mLastText.isNull() && pText == mLastText)
+        return mLastKey;
     FStart();
-    QByteArray key;
-    key.reserve(pText.size() * 2);
+    // One character of the key per unit of the weights, written in place: a key is made for
+    // every id a batched command looks up. The page's tables are held in locals: the writes
+    // into the key could otherwise be taken to change them.
+    const qsizetype length = pText.size();
+    const char16_t* text = reinterpret_cast<const char16_t*>(pText.constData());
+    QString key(length + 8, Qt::Uninitialized);
+    char16_t* out = reinterpret_cast<char16_t*>(key.data());
+    qsizetype room = key.size();
+    qsizetype size = 0;
     qsizetype kept = 0;
-    const qsizetype size = pText.size();
-    for (qsizetype i = 0; i < size; ++i) {
-        char32_t codePoint = pText.at(i).unicode();
-        if (QChar::isHighSurrogate(codePoint) && i + 1 < size && QChar::isLowSurrogate(pText.at(i + 1).unicode())) {
-            codePoint = QChar::surrogateToUcs4(char16_t(codePoint), pText.at(i + 1).unicode());
-            ++i;
-        } else if (QChar::isSurrogate(codePoint)) {
-            codePoint = U'?';  // as the binding sends it
+    int number = -1;
+    const int* ends = nullptr;
+    const char16_t* units = nullptr;
+    const char* blank = nullptr;
+    for (qsizetype i = 0; i < length; ++i) {
+        char32_t codePoint = text[i];
+        if (QChar::isSurrogate(codePoint)) {
+            if (QChar::isHighSurrogate(codePoint) && i + 1 < length && QChar::isLowSurrogate(text[i + 1])) {
+                codePoint = QChar::surrogateToUcs4(char16_t(codePoint), text[i + 1]);
+                ++i;
+            } else {
+                codePoint = U'?';  // as the binding sends it
+            }
         }
-        const Page& page = FPage(codePoint);
+        if (int(codePoint >> kPageBits) != number) {
+            number = int(codePoint >> kPageBits);
+            const Page& page = FPage(codePoint);
+            ends = page.Ends.data();
+            units = page.Units.data();
+            blank = page.Blank.data();
+        }
         const int at = int(codePoint & (kPageSize - 1));
-        const int begin = at == 0 ? 0 : page.Ends[size_t(at - 1)];
-        const int length = page.Ends[size_t(at)] - begin;
-        if (length == 0)
+        const int begin = at == 0 ? 0 : ends[at - 1];
+        const int count = ends[at] - begin;
+        if (count == 0)
             continue;  // ignorable
-        const char* weights = page.Weights.constData() + begin;
-        key.append(weights, length);
+        if (size + count > room) {
+            key.resize(2 * (size + count));
+            out = reinterpret_cast<char16_t*>(key.data());
+            room = key.size();
+        }
+        for (int w = 0; w < count; ++w)
+            out[size + w] = units[begin + w];
+        size += count;
         // Padded collations compare as though the shorter text went on in blanks: trailing
         // characters that weigh as a blank count for nothing.
-        if (!mPadSpace || QByteArrayView(weights, length) != QByteArrayView(mSpaceWeights))
-            kept = key.size();
+        if (!blank[at])
+            kept = size;
     }
-    if (mPadSpace)
-        key.truncate(kept);
-    return QString::fromLatin1(key);
+    key.truncate(mPadSpace ? kept : size);
+    mLastText = pText;
+    mLastKey = key;
+    return key;
 }

@@ -36,10 +36,13 @@ public:
     QString cName();
 
 private:
+    // A page's weights as units of the key: two bytes a unit where every weight of the
+    // collation has an even length (its weights are 16-bit numbers), else one.
     struct Page
     {
-        QByteArray Weights;
-        std::vector<int> Ends;  // end of each character's weights in Weights
+        std::vector<char16_t> Units;
+        std::vector<int> Ends;    // end of each character's units in Units
+        std::vector<char> Blank;  // whether the character weighs as a blank
     };
     void FStart();
     const Page& FPage(char32_t pCodePoint);
@@ -50,9 +53,12 @@ private:
     QString mName;
     QString mCharset;
     bool mPadSpace = false;
+    bool mPairs = true;
     QByteArray mSpaceWeights;
     // By page number; a map, so that the page last used stays where it is as others come.
     std::map<int, Page> mPages;
     const Page* mLastPage = nullptr;
     int mLastNumber = -1;
+    // The text keyed last and its key: a command often keys one id several times in a row.
+    QString mLastText, mLastKey;
 };
