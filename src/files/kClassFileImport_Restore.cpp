@@ -5,6 +5,7 @@
 #include "util/kfgCursors.h"
 
 #include "methodology/kClassMethodology.h"
+#include "platform/AdoCollation.h"
 #include "platform/AdoError.h"
 #include "platform/AdoField.h"
 #include "platform/AdoQuery.h"
@@ -587,7 +588,7 @@ QString kClassFileImport::FProjectOfRowsSql(const QString& pTable)
 
 QString kClassFileImport::FIdKey(const QString& pId) const
 {
-    return Query->Connection()->Driver() == AdoDriver::MariaDB ? pId.toUpper() : pId;
+    return Query->Connection()->Collation().cKey(pId);
 }
 
 void kClassFileImport::FPeekRows(int pCount, QStringList& pRows)

@@ -1,5 +1,6 @@
 #include "platform/AdoConnection.h"
 
+#include "platform/AdoCollation.h"
 #include "platform/AdoError.h"
 #include "platform/AdoQuery.h"
 #include "platform/AdoSqliteFunctions.h"
@@ -135,8 +136,16 @@ void AdoConnection::cClose()
     mInTransaction = false;
     mSqlite = nullptr;
     mServerMariaDb = -1;
+    mCollation.reset();
     if (ended)
         FTransactionEnded();
+}
+
+AdoCollation& AdoConnection::Collation()
+{
+    if (!mCollation)
+        mCollation = std::make_unique<AdoCollation>(*this);
+    return *mCollation;
 }
 
 bool AdoConnection::cOpen(QString* pError)
@@ -290,6 +299,14 @@ bool AdoConnection::FOpenMariaDb(QString* pError)
     }
     QSqlQuery query(mDatabase);
     if (!query.exec(QStringLiteral("SET NAMES utf8mb4"))) {
+        *pError = kfgAdoErrorText(query.lastError());
+        return false;
+    }
+    // A value its column cannot hold whole is refused, never cut or replaced with a warning,
+    // whatever mode the server gives its sessions.
+    if (!query.exec(QStringLiteral("SET SESSION sql_mode = IF(FIND_IN_SET('STRICT_TRANS_TABLES', @@SESSION.sql_mode)"
+                                   " OR FIND_IN_SET('STRICT_ALL_TABLES', @@SESSION.sql_mode), @@SESSION.sql_mode,"
+                                   " CONCAT_WS(',', NULLIF(@@SESSION.sql_mode, ''), 'STRICT_TRANS_TABLES'))"))) {
         *pError = kfgAdoErrorText(query.lastError());
         return false;
     }

@@ -8,9 +8,11 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
+class AdoCollation;
 class AdoJoinedUnits;
 class AdoQuery;
 struct sqlite3;
@@ -98,6 +100,9 @@ public:
     bool cOpen(QString* pError = nullptr);
     // Closes; harmless when closed. An open transaction is rolled back.
     void cClose();
+    // How the database compares texts, for sets a command looks up in memory in place of a
+    // statement; made at the first use after an open and kept until the connection closes.
+    AdoCollation& Collation();
     bool cConnected() const;
 
     // Database family of the driver: 10 MS-Access (SQLite here), 30 SQL Server, 40 Oracle,
@@ -192,4 +197,5 @@ private:
     bool mUnitsJoined = false;
     std::vector<std::pair<QPointer<QObject>, std::function<void()>>> mDeferred;
     std::vector<AdoQuery*> mStatementHolders;
+    std::unique_ptr<AdoCollation> mCollation;
 };

@@ -434,7 +434,112 @@ struct StatementClock
     AdoConnection* Connection;
 };
 
+// A statement that may cut a text runs as a unit of its own, so that a cut found after it goes
+// with it: a savepoint inside the caller's transaction (also where its units join it: the
+// statement must leave nothing, as a refused one does), else a transaction of its own. Undone
+// when it ends without cKeep.
+class CutUnit
+{
+public:
+    CutUnit(AdoConnection& pConnection, QSqlDatabase& pDatabase) : mConnection(pConnection), mDatabase(pDatabase)
+    {
+        mSavepoint = mConnection.InTransaction();
+        if (mSavepoint)
+            FRun("SAVEPOINT vimo_cut");
+        else
+            mConnection.BeginTrans();
+    }
+    ~CutUnit()
+    {
+        if (mKept)
+            return;
+        try {
+            if (mSavepoint) {
+                FRun("ROLLBACK TO SAVEPOINT vimo_cut");
+                FRun("RELEASE SAVEPOINT vimo_cut");
+            } else if (mConnection.InTransaction()) {
+                mConnection.RollbackTrans();
+            }
+        } catch (...) {
+            // A server that ended the transaction itself left nothing to undo here.
+        }
+    }
+    CutUnit(const CutUnit&) = delete;
+    CutUnit& operator=(const CutUnit&) = delete;
+
+    void cKeep()
+    {
+        if (mSavepoint)
+            FRun("RELEASE SAVEPOINT vimo_cut");
+        else
+            mConnection.CommitTrans();
+        mKept = true;
+    }
+
+private:
+    void FRun(const char* pSql)
+    {
+        QSqlQuery query(mDatabase);
+        if (!query.exec(QString::fromLatin1(pSql)))
+            throw AdoError(kfgAdoErrorText(query.lastError()));
+    }
+
+    AdoConnection& mConnection;
+    QSqlDatabase& mDatabase;
+    bool mSavepoint = false;
+    bool mKept = false;
+};
+
 }  // namespace
+
+bool AdoQuery::FBindsTrailingBlank() const
+{
+    // The blanks MariaDB's character sets count as spaces when they end a text.
+    for (const auto& param : mParams) {
+        const QVariant& value = param->Value();
+        if (value.typeId() != QMetaType::QString)
+            continue;
+        const QString* text = static_cast<const QString*>(value.constData());
+        if (!text->isEmpty() && (text->back() == u' ' || (text->back() >= u'\t' && text->back() <= u'\r')))
+            return true;
+    }
+    return false;
+}
+
+void AdoQuery::FRefuseCutTexts(QSqlDatabase& pDatabase)
+{
+    const QVariant handle = pDatabase.driver()->handle();
+    const bool mysql = handle.isValid() && (qstrcmp(handle.typeName(), "MYSQL*") == 0 || qstrcmp(handle.typeName(), "st_mysql*") == 0);
+    if (!mysql)
+        return;
+    std::vector<AdoMySqlCut> cuts;
+    AdoMySqlFailure failure;
+    if (!adoMySqlTruncations(*static_cast<void* const*>(handle.constData()), cuts, failure))
+        throw AdoError(FErrorText(failure.Number, failure.Text));
+    if (cuts.empty())
+        return;
+    // The noted columns that hold texts: a number rounded to its column's decimals is noted in
+    // the same words, and stays.
+    QStringList markers;
+    for (size_t i = 0; i < cuts.size(); ++i)
+        markers << QStringLiteral("?");
+    QSqlQuery types(pDatabase);
+    types.prepare(QStringLiteral("SELECT DISTINCT COLUMN_NAME FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE()"
+                                 " AND DATA_TYPE IN ('char', 'varchar', 'tinytext', 'text', 'mediumtext', 'longtext', 'enum', 'set')"
+                                 " AND COLUMN_NAME IN (")
+                  + markers.join(u',') + QLatin1Char(')'));
+    for (const AdoMySqlCut& cut : cuts)
+        types.addBindValue(cut.Column);
+    if (!types.exec())
+        throw AdoError(FErrorText(types.lastError()));
+    QStringList texts;
+    while (types.next())
+        texts << types.value(0).toString();
+    for (const AdoMySqlCut& cut : cuts)
+        if (texts.contains(cut.Column, Qt::CaseInsensitive))
+            // The server's words for a text too long for its column, as a longer one is refused.
+            throw AdoError(QStringLiteral("Data too long for column '%1' at row %2").arg(cut.Column).arg(cut.Row));
+}
 
 void AdoQuery::ExecSQL()
 {
@@ -463,32 +568,47 @@ void AdoQuery::ExecSQL()
     }
     // A statement with parameters keeps its prepared form for the next run of the same text.
     QSqlQuery& query = FPrepared(parsed, database);
+    // A server cuts a text too long for its column where only blanks end it, with a note and
+    // even in strict mode; such a value must fail whole, as a longer one does.
+    if (!handle && mConnection->Driver() == AdoDriver::MariaDB && FBindsTrailingBlank()) {
+        CutUnit unit(*mConnection, database);
+        FExecPrepared(query, parsed, before);
+        FRefuseCutTexts(database);
+        unit.cKeep();
+        return;
+    }
+    FExecPrepared(query, parsed, before);
+}
+
+void AdoQuery::FExecPrepared(QSqlQuery& pQuery, FParsedStatement& pParsed, qint64 pBefore)
+{
+    sqlite3* handle = mConnection->SqliteHandle();
     // SQLite's own binding costs a fraction of the driver's, whose every value goes through a
     // named look-up: an import writes tens of thousands of rows.
     try {
-        if (handle && FExecSqlite(query, parsed)) {
-            mRowsAffected = static_cast<int>(sqlite3_total_changes64(handle) - before);
+        if (handle && FExecSqlite(pQuery, pParsed)) {
+            mRowsAffected = static_cast<int>(sqlite3_total_changes64(handle) - pBefore);
             return;
         }
         // So does the client library's on MariaDB: the driver binds every value by name.
-        if (!handle && FExecMySql(query, parsed))
+        if (!handle && FExecMySql(pQuery, pParsed))
             return;
     } catch (const AdoError&) {
-        parsed.Prepared.reset();
+        pParsed.Prepared.reset();
         throw;
     }
-    FBindAll(query, parsed);
-    if (!query.exec()) {
-        const QSqlError error = query.lastError();
+    FBindAll(pQuery, pParsed);
+    if (!pQuery.exec()) {
+        const QSqlError error = pQuery.lastError();
         // A statement that failed is prepared afresh next time.
-        parsed.Prepared.reset();
+        pParsed.Prepared.reset();
         throw AdoError(FErrorText(error));
     }
     if (handle)
-        mRowsAffected = static_cast<int>(sqlite3_total_changes64(handle) - before);
+        mRowsAffected = static_cast<int>(sqlite3_total_changes64(handle) - pBefore);
     else
-        mRowsAffected = query.numRowsAffected();
-    query.finish();
+        mRowsAffected = pQuery.numRowsAffected();
+    pQuery.finish();
 }
 
 QSqlQuery& AdoQuery::FPrepared(FParsedStatement& pParsed, QSqlDatabase& pDatabase)

@@ -199,6 +199,15 @@ private:
     // left to the driver.
     bool FBoundValues(const FParsedStatement& pParsed, std::vector<QVariant>& pConverted,
                       std::vector<const QVariant*>& pValues) const;
+    // Runs the prepared statement with its values bound, through the engine's own library where
+    // it can, and sets the rows affected (on SQLite from the changes since pBefore).
+    void FExecPrepared(QSqlQuery& pQuery, FParsedStatement& pParsed, qint64 pBefore);
+    // Whether a bound text ends in a blank (a space, tab or line end), which MariaDB cuts to fit
+    // its column with a note instead of refusing it.
+    bool FBindsTrailingBlank() const;
+    // MariaDB: throws, with the server's words for a value too long, when the last statement cut
+    // a text to fit its column.
+    void FRefuseCutTexts(QSqlDatabase& pDatabase);
 
     AdoConnection* mConnection = nullptr;
     QString mSql;

@@ -233,6 +233,46 @@ TEST_P(BackupRestoreBatch, RowTheDatabaseRefusesIsReportedBeforeALaterMalformedR
     EXPECT_EQ(Source->snapshot(), before);
 }
 
+// A description the repository's memo column cannot hold whole on a server (65,536 bytes, the
+// last a blank, which MariaDB would cut with a note only): the restore fails naming its row, with
+// the server's reason, and nothing stays; SQLite restores it whole.
+TEST_P(BackupRestoreBatch, ADescriptionTheColumnCannotHoldWholeIsRefusedWithItsRow)
+{
+    const bool server = GetParam() == DbBackend::MariaDB;
+    ASSERT_TRUE(Source->exec(QStringLiteral("UPDATE dbObject SET Description = 'LONGMARK' WHERE Identifier = '530'")));
+    kClassFile file;
+    ASSERT_TRUE(file.cExport_ProjectData(Source->Query.get(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                         nullptr, Ids.Project, FileName));
+    QFile backup(FileName);
+    ASSERT_TRUE(backup.open(QIODevice::ReadOnly));
+    QByteArray bytes = backup.readAll();
+    backup.close();
+    const QByteArray longText = QByteArray(65535, 'a') + ' ';
+    ASSERT_EQ(bytes.count("LONGMARK"), 1);
+    bytes.replace("LONGMARK", longText);
+    ASSERT_TRUE(backup.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    backup.write(bytes);
+    backup.close();
+
+    const QString before = Source->snapshot();
+    kClassFileImport import;
+    import.cSetQueries(Source->Query.get(), Source->QueryAux.get(), &Source->Methodology);
+    import.HoldMessages = true;
+    ASSERT_TRUE(import.cFile_Open(FileName)) << import.LastErrorText.toStdString();
+    const bool restored = import.cImport_ProjectData(1, QStringLiteral("0"));
+    if (server) {
+        EXPECT_FALSE(restored);
+        EXPECT_TRUE(import.LastErrorText.contains(QStringLiteral("Block <<HEADER_OBJECT>>, row ")))
+            << import.LastErrorText.toStdString();
+        EXPECT_TRUE(import.LastErrorText.contains(QStringLiteral("Data too long for column 'Description' at row 1")))
+            << import.LastErrorText.toStdString();
+        EXPECT_EQ(Source->snapshot(), before);
+    } else {
+        ASSERT_TRUE(restored) << import.LastErrorText.toStdString();
+        EXPECT_EQ(Source->count(QStringLiteral("dbObject"), QStringLiteral("Description = ?"), {QString::fromLatin1(longText)}), 1);
+    }
+}
+
 FILES_INSTANTIATE(BackupRestoreBatch);
 
 // What only a server does to a restore: it drops the session half-way through.
@@ -464,6 +504,34 @@ TEST_P(KeepIdsRestore, OverTheProjectAnUpdateRefusedInALaterBatchIsNamedAndNothi
                   .arg(row)
                   .arg(line));
     EXPECT_EQ(Source->snapshot(), before);
+}
+
+// Rows of the table whose ids the file writes in another case or without their trailing blank:
+// found and updated where the database finds them equal (each row's own look-up and update did),
+// written anew where it does not; the plain rows as ever.
+TEST_P(KeepIdsRestore, OverTheProjectRowsAreFoundAsTheDatabaseComparesIds)
+{
+    damage();
+    const bool server = GetParam() == DbBackend::MariaDB;
+    const QStringList objects = idsInFile(FileName, "<<HEADER_OBJECT>>");
+    ASSERT_EQ(objects.size(), 3 + kMany);
+    const QString lowered = objects[10];
+    const QString padded = objects[520];
+    ASSERT_TRUE(Source->exec(QStringLiteral("UPDATE dbObject SET ObjectID = ? WHERE ObjectID = ?"), {lowered.toLower(), lowered}));
+    ASSERT_TRUE(Source->exec(QStringLiteral("UPDATE dbObject SET ObjectID = ? WHERE ObjectID = ?"), {padded + QLatin1Char(' '), padded}));
+    const QString inProject = QStringLiteral("GroupID IN (SELECT GroupID FROM dbGroup WHERE DatabaseID = ?)");
+
+    kClassFileImport import;
+    ASSERT_TRUE(restore(true, import)) << import.LastErrorText.toStdString();
+    EXPECT_EQ(import.RestoredRows[3], 3 + kMany);
+    EXPECT_EQ(Source->count(QStringLiteral("dbObject"), inProject, {Ids.Project}), 3 + kMany + (server ? 0 : 2));
+    for (const QString& id : {lowered, padded})
+        EXPECT_EQ(Source->count(QStringLiteral("dbObject"), QStringLiteral("ObjectID = ?"), {id}), 1) << id.toStdString();
+    // The renamed rows took the file's data on the server, and were left as they were on SQLite.
+    EXPECT_EQ(Source->count(QStringLiteral("dbObject"), QStringLiteral("Name = 'changed'"), {}), server ? 0 : 2);
+    EXPECT_EQ(Source->count(QStringLiteral("dbObject"), QStringLiteral("Name = 'changed' AND ObjectID IN (?, ?)"),
+                            {lowered.toLower(), padded + QLatin1Char(' ')}),
+              server ? 0 : 2);
 }
 
 FILES_INSTANTIATE(KeepIdsRestore);

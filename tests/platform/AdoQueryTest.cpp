@@ -1134,3 +1134,146 @@ TEST(AdoQueryMariaDb, OwnBindingStoresWhatTheDriverStores)
         plains << query.Fields(0)->AsString();
     EXPECT_EQ(plains, (QStringList{QStringLiteral("first"), QStringLiteral("again")}));
 }
+
+namespace {
+
+class AdoQueryCutTexts : public ::testing::TestWithParam<DbBackend>
+{
+protected:
+    void SetUp() override
+    {
+        mDb = std::make_unique<vimotest::DbBackendConnection>(GetParam());
+        ASSERT_TRUE(mDb->problem().isEmpty()) << mDb->problem().toStdString();
+        mQuery.SetConnection(&mDb->connection());
+        // The repository's memo and short text columns as each engine declares them.
+        mQuery.SetSQL(GetParam() == DbBackend::MariaDB
+                          ? QStringLiteral("CREATE TABLE dbCut (ID INTEGER, M TEXT(3900), S VARCHAR(5), N NUMERIC(19,4), D DATETIME)")
+                          : QStringLiteral("CREATE TABLE dbCut (ID INTEGER, M TEXT, S VARCHAR(5), N NUMERIC, D TEXT)"));
+        mQuery.ExecSQL();
+    }
+
+    // The stored lengths of M and S by ID, "ID:M/S" joined by blanks.
+    QString stored()
+    {
+        QSqlQuery read(mDb->connection().database());
+        QStringList rows;
+        read.exec(GetParam() == DbBackend::MariaDB
+                      ? QStringLiteral("SELECT ID, LENGTH(M), LENGTH(S) FROM dbCut ORDER BY ID")
+                      : QStringLiteral("SELECT ID, LENGTH(CAST(M AS BLOB)), LENGTH(CAST(S AS BLOB)) FROM dbCut ORDER BY ID"));
+        while (read.next())
+            rows << QStringLiteral("%1:%2/%3").arg(read.value(0).toString(), read.value(1).toString(), read.value(2).toString());
+        return rows.join(u' ');
+    }
+
+    // Writes a row; the error's text, empty when it was written.
+    QString write(int pId, const QString& pMemo, const QString& pShort, bool pWithDate = false)
+    {
+        try {
+            mQuery.SetSQL(pWithDate ? QStringLiteral("INSERT INTO dbCut (ID, M, S, N, D) VALUES (:ID, :M, :S, :N, :D)")
+                                    : QStringLiteral("INSERT INTO dbCut (ID, M, S, N) VALUES (:ID, :M, :S, :N)"));
+            mQuery.FindParam(QStringLiteral("ID"))->SetValue(pId);
+            mQuery.FindParam(QStringLiteral("M"))->SetValue(pMemo);
+            mQuery.FindParam(QStringLiteral("S"))->SetValue(pShort);
+            mQuery.FindParam(QStringLiteral("N"))->SetValue(1.23456);
+            if (pWithDate)
+                mQuery.FindParam(QStringLiteral("D"))->SetValue(QDateTime(QDate(2024, 2, 29), QTime(13, 45, 7)));
+            mQuery.ExecSQL();
+            return QString();
+        } catch (const AdoError& error) {
+            return error.message();
+        }
+    }
+
+    std::unique_ptr<vimotest::DbBackendConnection> mDb;
+    AdoQuery mQuery;
+};
+
+}  // namespace
+
+// A text its column cannot hold whole fails with the server's reason, as a longer one does,
+// also where only blanks would have been cut (which MariaDB cuts with a note even in strict
+// mode), through the query's own binding and the driver's, in and out of a transaction; what
+// fits is stored whole, and a number rounded to its column's decimals is no cut. SQLite holds
+// every text whole.
+TEST_P(AdoQueryCutTexts, ATextTheColumnCannotHoldWholeIsRefused)
+{
+    const bool server = GetParam() == DbBackend::MariaDB;
+    const QString full(65535, u'a');
+    const struct
+    {
+        const char* name;
+        QString memo, shortText;
+        bool withDate;
+        const char* refusedOnServer;  // the column named, or null when written
+    } cases[] = {
+        {"a memo of 65,535 bytes", full, QStringLiteral("abc"), false, nullptr},
+        {"a memo of 65,536 bytes ending in a blank", full + u' ', QStringLiteral("abc"), false, "M"},
+        {"the same through the driver", full + u' ', QStringLiteral("abc"), true, "M"},
+        {"a memo ending in a tab", full + u'\t', QStringLiteral("abc"), false, "M"},
+        {"a memo of 65,536 bytes", full + u'a', QStringLiteral("abc"), false, "M"},
+        {"a short text one blank too long", QStringLiteral("x "), QStringLiteral("abcde "), false, "S"},
+        {"two-byte characters and a blank that fit", QString(32767, u'é') + u' ', QStringLiteral("ab  "), false, nullptr},
+        {"two-byte characters and a blank one byte too long", QString(32767, u'é') + QStringLiteral("  "), QStringLiteral("ab"),
+         false, "M"},
+    };
+    int id = 0;
+    QStringList expected;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ++id;
+        const QString error = write(id, c.memo, c.shortText, c.withDate);
+        const bool refused = server && c.refusedOnServer;
+        if (refused) {
+            EXPECT_EQ(error, QStringLiteral("Data too long for column '%1' at row 1").arg(QLatin1String(c.refusedOnServer)));
+        } else {
+            EXPECT_EQ(error, QString());
+            expected << QStringLiteral("%1:%2/%3").arg(id).arg(c.memo.toUtf8().size()).arg(c.shortText.toUtf8().size());
+        }
+        EXPECT_EQ(stored(), expected.join(u' '));
+        EXPECT_FALSE(mDb->connection().InTransaction());
+    }
+
+    // Inside a transaction: the refused row leaves nothing, the rows before it stay, and the
+    // transaction goes on.
+    {
+        AdoTransaction transaction(mDb->connection());
+        EXPECT_EQ(write(100, QStringLiteral("before "), QStringLiteral("ok")), QString());
+        EXPECT_EQ(write(101, full + u' ', QStringLiteral("ok")).isEmpty(), !server);
+        EXPECT_EQ(write(102, QStringLiteral("after"), QStringLiteral("ok")), QString());
+        transaction.cCommit();
+    }
+    expected << QStringLiteral("100:7/2");
+    if (!server)
+        expected << QStringLiteral("101:65536/2");
+    expected << QStringLiteral("102:5/2");
+    EXPECT_EQ(stored(), expected.join(u' '));
+    QSqlQuery read(mDb->connection().database());
+    ASSERT_TRUE(read.exec(QStringLiteral("SELECT N FROM dbCut WHERE ID = 100")) && read.next());
+    EXPECT_NEAR(read.value(0).toDouble(), server ? 1.2346 : 1.23456, 1e-9);
+}
+
+// A batch of rows where one row's text would be cut names that row, and none of the batch stays.
+TEST_P(AdoQueryCutTexts, ARowOfABatchThatWouldBeCutRefusesTheBatch)
+{
+    const bool server = GetParam() == DbBackend::MariaDB;
+    QStringList values;
+    for (int i = 1; i <= 5; ++i)
+        values << QStringLiteral("(:I%1, :S%1)").arg(i);
+    mQuery.SetSQL(QStringLiteral("INSERT INTO dbCut (ID, S) VALUES ") + values.join(u','));
+    for (int i = 1; i <= 5; ++i) {
+        mQuery.FindParam(QStringLiteral("I%1").arg(i))->SetValue(i);
+        mQuery.FindParam(QStringLiteral("S%1").arg(i))->SetValue(i == 3 ? QStringLiteral("abcde  ") : QStringLiteral("ab  "));
+    }
+    try {
+        mQuery.ExecSQL();
+        EXPECT_EQ(mQuery.RowsAffected(), 5);
+        EXPECT_FALSE(server) << "a text was cut";
+    } catch (const AdoError& error) {
+        EXPECT_TRUE(server);
+        EXPECT_EQ(error.message(), QStringLiteral("Data too long for column 'S' at row 3"));
+    }
+    EXPECT_EQ(stored(), server ? QString() : QStringLiteral("1:/4 2:/4 3:/7 4:/4 5:/4"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Databases, AdoQueryCutTexts, ::testing::Values(DbBackend::SQLite, DbBackend::MariaDB),
+                         [](const auto& info) { return std::string(vimotest::dbBackendName(info.param)); });
