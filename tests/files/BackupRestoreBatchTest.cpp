@@ -262,7 +262,7 @@ TEST_P(BackupRestoreBatch, ADescriptionTheColumnCannotHoldWholeIsRefusedWithItsR
     const bool restored = import.cImport_ProjectData(1, QStringLiteral("0"));
     if (server) {
         EXPECT_FALSE(restored);
-        EXPECT_TRUE(import.LastErrorText.contains(QStringLiteral("Block <<HEADER_OBJECT>>, row ")))
+        EXPECT_TRUE(import.LastErrorText.contains(QStringLiteral("Bloque <<HEADER_OBJECT>>, fila ")))
             << import.LastErrorText.toStdString();
         EXPECT_TRUE(import.LastErrorText.contains(QStringLiteral("Data too long for column 'Description' at row 1")))
             << import.LastErrorText.toStdString();
