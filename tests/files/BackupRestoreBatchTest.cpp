@@ -4,6 +4,7 @@
 #include "files/kClassFile.h"
 #include "files/kClassFileImport.h"
 #include "platform/AdoTransaction.h"
+#include "repository/kfgBatch.h"
 #include "repository/kfgRecords.h"
 #include "support/MariaDbSessions.h"
 #include "support/TestEnv.h"
@@ -11,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QRegularExpression>
 #include <QTimer>
 
@@ -41,6 +43,8 @@ protected:
             const QString object = freshId("O");
             const QString occurrence = freshId("S");
             const QString name = i % 97 == 5 ? kHardName : QStringLiteral("Object %1").arg(i);
+            if (name != kHardName)
+                PlainObjects.insert(object, name);
             ASSERT_TRUE(kfgInsertObject(query, object, Ids.Group, name, 1, QString::number(i), kHardText, QStringLiteral("u"),
                                         QStringLiteral("m"), 0));
             ASSERT_TRUE(kfgInsertObjOcc(query, occurrence, 1, object, Ids.Main, i, 2 * i, 100, 60, 0, 255, 0, 0,
@@ -77,6 +81,9 @@ protected:
 
     std::unique_ptr<FilesRepository> Source;
     SampleIds Ids;
+    // The names of the fixture's own objects whose names hold no quote, by id; each has kHardText
+    // for its description.
+    QHash<QString, QString> PlainObjects;
     QStringList Connectors;
     QString FileName;
     PlainMessages Messages;
@@ -308,18 +315,35 @@ TEST_P(BackupRestoreOnServer, ADroppedSessionHalfWayLeavesNothingAndSaysWhereAnd
 INSTANTIATE_TEST_SUITE_P(Databases, BackupRestoreOnServer, ::testing::Values(DbBackend::MariaDB),
                          [](const auto& info) { return std::string(vimotest::dbBackendName(info.param)); });
 
+// The indexes of the lines of the block's rows, in the order the file lists them.
+QList<int> rowLines(const QStringList& pLines, const char* pMarker)
+{
+    QList<int> rows;
+    const int header = int(pLines.indexOf(QRegularExpression(QStringLiteral("^") + QLatin1String(pMarker) + QStringLiteral(".*"))));
+    for (int i = header + 2; header >= 0 && i < pLines.size() && !pLines[i].startsWith(u'<'); ++i)
+        if (!pLines[i].trimmed().isEmpty())
+            rows << i;
+    return rows;
+}
+
+QString idOfLine(const QString& pLine)
+{
+    return pLine.section(QChar(0x00A4), 0, 0).remove(u'\'');
+}
+
+QStringList fileLines(const QString& pFileName)
+{
+    QFile file(pFileName);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()).split(u'\n') : QStringList();
+}
+
 // The ids of the block's rows in the order the file lists them.
 QStringList idsInFile(const QString& pFileName, const char* pMarker)
 {
     QStringList ids;
-    QFile file(pFileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return ids;
-    const QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n');
-    const int header = int(lines.indexOf(QRegularExpression(QStringLiteral("^") + QLatin1String(pMarker) + QStringLiteral(".*"))));
-    for (int i = header + 2; header >= 0 && i < lines.size() && !lines[i].startsWith(u'<'); ++i)
-        if (!lines[i].trimmed().isEmpty())
-            ids << lines[i].section(QChar(0x00A4), 0, 0).remove(u'\'');
+    const QStringList lines = fileLines(pFileName);
+    for (const int line : rowLines(lines, pMarker))
+        ids << idOfLine(lines[line]);
     return ids;
 }
 
@@ -359,6 +383,56 @@ protected:
         pImport.UpdateExisting = pUpdate;
         pImport.RestoreRight = true;
         return pImport.cFile_Open(FileName) && pImport.cImport_ProjectData(0, QStringLiteral("0"));
+    }
+
+    // The first of the objects from pObjects[pFrom] on that is one of PlainObjects and none of
+    // pBut. The ids are random, so the sample project's objects, the hard names and another
+    // pick's row may stand anywhere in the block, also where a test looks.
+    QString plainObject(const QStringList& pObjects, int pFrom, const QStringList& pBut = {}) const
+    {
+        for (qsizetype i = pFrom; i < pObjects.size(); ++i)
+            if (PlainObjects.contains(pObjects[i]) && !pBut.contains(pObjects[i]))
+                return pObjects[i];
+        return QString();
+    }
+
+    // Writes the object's row once more, under its name and " again", before the object block's
+    // row pBefore (from 1) of the lines; the later row is the one that stays. The name it takes.
+    QString repeatRow(QStringList& pLines, const QString& pId, int pBefore) const
+    {
+        const QList<int> rows = rowLines(pLines, "<<HEADER_OBJECT>>");
+        const auto at = std::find_if(rows.cbegin(), rows.cend(), [&](int pLine) { return idOfLine(pLines[pLine]) == pId; });
+        if (at == rows.cend() || pBefore < 1 || pBefore > rows.size() || PlainObjects.value(pId).isEmpty())
+            return QString();
+        const QString name = PlainObjects.value(pId);
+        QString again = pLines[*at];
+        again.replace(u'\'' + name + u'\'', u'\'' + name + QStringLiteral(" again'"));
+        pLines.insert(rows[pBefore - 1], again);
+        return name + QStringLiteral(" again");
+    }
+
+    // The block's row (from 1) of each of the object's rows in the lines.
+    static QList<int> rowsOf(const QStringList& pLines, const QString& pId)
+    {
+        QList<int> places;
+        const QList<int> rows = rowLines(pLines, "<<HEADER_OBJECT>>");
+        for (qsizetype r = 0; r < rows.size(); ++r)
+            if (idOfLine(pLines[rows[r]]) == pId)
+                places << int(r + 1);
+        return places;
+    }
+
+    bool writeFile(const QStringList& pLines) const
+    {
+        QFile file(FileName);
+        return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(pLines.join(u'\n').toUtf8()) >= 0;
+    }
+
+    // A second row of the object in the table, as a copy the user made by hand would be.
+    bool doubleInTable(const QString& pId)
+    {
+        return Source->exec(QStringLiteral("INSERT INTO dbObject (ObjectID, GroupID, Name, ObjectType, FlagOpen) VALUES (?, ?, 'copy', 1, 0)"),
+                            {pId, Ids.Group});
     }
 
     QString Original;
@@ -438,39 +512,73 @@ TEST_P(KeepIdsRestore, OverTheProjectEachRowUpdatesAsItWouldAlone)
     damage();
     const QStringList objects = idsInFile(FileName, "<<HEADER_OBJECT>>");
     ASSERT_EQ(objects.size(), 3 + kMany);
-    QFile file(FileName);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n');
-    file.close();
-    const auto lineOf = [&](const QString& pId) {
-        return int(lines.indexOf(QRegularExpression(QStringLiteral("^'") + QRegularExpression::escape(pId) + QStringLiteral("'.*"))));
-    };
-    // An object's row comes twice, the second time with another name: the later row wins.
-    const QString fileName = QStringLiteral("'Object 4'");
-    const int twiceLine = int(lines.indexOf(QRegularExpression(QStringLiteral("^'O.*") + QRegularExpression::escape(fileName) + QStringLiteral(".*"))));
-    ASSERT_GT(twiceLine, 0);
-    const QString twice = lines[twiceLine].section(QChar(0x00A4), 0, 0).remove(u'\'');
-    QString again = lines[twiceLine];
-    again.replace(fileName, QStringLiteral("'Object 4 again'"));
-    lines.insert(twiceLine + 3, again);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(lines.join(u'\n').toUtf8());
-    file.close();
-    // The 300th object is there twice in the table: its row updates both and counts as none.
-    const QString doubled = objects[299];
-    ASSERT_TRUE(Source->exec(QStringLiteral("INSERT INTO dbObject (ObjectID, GroupID, Name, ObjectType, FlagOpen) VALUES (?, ?, 'copy', 1, 0)"),
-                             {doubled, Ids.Group}));
+    // An object of the 300th row or after is there twice in the table: its row updates both and
+    // counts as none.
+    const QString doubled = plainObject(objects, 299);
+    ASSERT_FALSE(doubled.isEmpty());
+    // Two objects' rows come twice, the second time with another name: the later row wins. One,
+    // gone from the table, comes again three rows on, inside the rows the first look-up reads
+    // (the block's first kfgBatchRows): its first row writes it, its second updates that. The
+    // other ends those rows and comes again right after them, so its second row is looked up anew.
+    QStringList lines = fileLines(FileName);
+    const QString early = plainObject(objects, 3, {doubled});
+    const QString earlyName = repeatRow(lines, early, rowsOf(lines, early).value(0) + 3);
+    QString late;
+    const QList<int> rows = rowLines(lines, "<<HEADER_OBJECT>>");
+    for (int row = kfgBatchRows; row > 0 && late.isEmpty(); --row) {
+        const QString id = idOfLine(lines[rows[row - 1]]);
+        if (PlainObjects.contains(id) && id != doubled && id != early)
+            late = id;
+    }
+    const QString lateName = repeatRow(lines, late, kfgBatchRows + 1);
+    ASSERT_FALSE(earlyName.isEmpty());
+    ASSERT_FALSE(lateName.isEmpty());
+    ASSERT_EQ(rowsOf(lines, early).size(), 2);
+    EXPECT_LE(rowsOf(lines, early).back(), kfgBatchRows);
+    ASSERT_EQ(rowsOf(lines, late).size(), 2);
+    EXPECT_LE(rowsOf(lines, late).front(), kfgBatchRows);
+    EXPECT_EQ(rowsOf(lines, late).back(), kfgBatchRows + 1);
+    ASSERT_TRUE(writeFile(lines));
+    ASSERT_TRUE(doubleInTable(doubled));
+    ASSERT_TRUE(Source->exec(QStringLiteral("DELETE FROM dbObject WHERE ObjectID = ?"), {early}));
 
     kClassFileImport import;
     ASSERT_TRUE(restore(true, import)) << import.LastErrorText.toStdString();
-    EXPECT_EQ(Source->value(QStringLiteral("SELECT Name FROM dbObject WHERE ObjectID = ?"), {twice}).toString(),
-              QStringLiteral("Object 4 again"));
-    EXPECT_EQ(Source->count(QStringLiteral("dbObject"), QStringLiteral("ObjectID = ?"), {twice}), 1);
-    EXPECT_EQ(Source->count(QStringLiteral("dbObject"), QStringLiteral("ObjectID = ? AND Name NOT IN ('copy', 'changed') "
-                                                                       "AND Description = ?"), {doubled, kHardText}), 2);
-    // Every row of the block counts but the doubled one; the repeated row counts twice.
-    EXPECT_EQ(import.RestoredRows[3], 3 + kMany + 1 - 1);
+    for (const auto& [id, name] : {std::pair{early, earlyName}, std::pair{late, lateName}}) {
+        EXPECT_EQ(Source->value(QStringLiteral("SELECT Name FROM dbObject WHERE ObjectID = ?"), {id}).toString(), name);
+        EXPECT_EQ(Source->count(QStringLiteral("dbObject"), QStringLiteral("ObjectID = ?"), {id}), 1) << name.toStdString();
+    }
+    EXPECT_EQ(Source->count(QStringLiteral("dbObject"), QStringLiteral("ObjectID = ? AND Name = ? AND Description = ?"),
+                            {doubled, PlainObjects.value(doubled), kHardText}),
+              2);
+    // Every row of the block counts but the doubled one; each repeated row counts twice.
+    EXPECT_EQ(import.RestoredRows[3], 3 + kMany + 2 - 1);
     EXPECT_EQ(import.RestoredRows[6], 2 + kMany - 1);
+}
+
+// The object whose row the file holds twice is the one the table holds twice: each of its rows
+// updates both and counts as none, and neither writes the object anew.
+TEST_P(KeepIdsRestore, OverTheProjectARowTwiceInTheFileAndInTheTableUpdatesBothEachTime)
+{
+    damage();
+    const QStringList objects = idsInFile(FileName, "<<HEADER_OBJECT>>");
+    ASSERT_EQ(objects.size(), 3 + kMany);
+    const QString twice = plainObject(objects, 299);
+    QStringList lines = fileLines(FileName);
+    const QString again = repeatRow(lines, twice, rowsOf(lines, twice).value(0) + 3);
+    ASSERT_FALSE(again.isEmpty());
+    ASSERT_TRUE(writeFile(lines));
+    ASSERT_TRUE(doubleInTable(twice));
+    const QString inProject = QStringLiteral("GroupID IN (SELECT GroupID FROM dbGroup WHERE DatabaseID = ?)");
+    ASSERT_EQ(Source->count(QStringLiteral("dbObject"), inProject, {Ids.Project}), 3 + kMany + 1);
+
+    kClassFileImport import;
+    ASSERT_TRUE(restore(true, import)) << import.LastErrorText.toStdString();
+    EXPECT_EQ(Source->count(QStringLiteral("dbObject"), QStringLiteral("ObjectID = ? AND Name = ? AND Description = ?"),
+                            {twice, again, kHardText}),
+              2);
+    EXPECT_EQ(Source->count(QStringLiteral("dbObject"), inProject, {Ids.Project}), 3 + kMany + 1);
+    EXPECT_EQ(import.RestoredRows[3], 3 + kMany + 1 - 2);
 }
 
 TEST_P(KeepIdsRestore, OverTheProjectAnUpdateRefusedInALaterBatchIsNamedAndNothingStays)
