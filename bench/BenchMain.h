@@ -4,6 +4,9 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <functional>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,6 +25,39 @@ inline void vimoBenchFail(benchmark::State& pState, const std::string& pReason)
     pState.SkipWithError(pReason.c_str());
 }
 
+// What destroys the worlds kept for the benchmarks, in the order they were made.
+inline std::vector<std::function<void()>>& vimoBenchReleases()
+{
+    static std::vector<std::function<void()>> releases;
+    return releases;
+}
+
+// The world of type World for pKey, made by pMake (a std::unique_ptr<World>) at its first use
+// and shared by the benchmarks after it. Kept worlds are destroyed by vimoBenchRun inside main,
+// while the application and Qt's database drivers are still there: a world held in a static
+// outlives them, and closing its connections then crashes the program after its figures.
+template <typename World, typename Key, typename Make>
+World& vimoBenchKept(const Key& pKey, Make&& pMake)
+{
+    static std::map<Key, std::unique_ptr<World>> worlds;
+    static const bool released = [] {
+        vimoBenchReleases().push_back([] { worlds.clear(); });
+        return true;
+    }();
+    (void)released;
+    std::unique_ptr<World>& world = worlds[pKey];
+    if (!world)
+        world = pMake();
+    return *world;
+}
+
+// The one world of type World, made by its default constructor.
+template <typename World>
+World& vimoBenchKept()
+{
+    return vimoBenchKept<World>(0, [] { return std::make_unique<World>(); });
+}
+
 // Runs the benchmarks the command line names; 1 when any of them failed, each reason on stderr.
 inline int vimoBenchRun(int& argc, char** argv)
 {
@@ -30,6 +66,10 @@ inline int vimoBenchRun(int& argc, char** argv)
         return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    // The newest first: a world may use one made before it.
+    for (auto release = vimoBenchReleases().rbegin(); release != vimoBenchReleases().rend(); ++release)
+        (*release)();
+    vimoBenchReleases().clear();
     for (const std::string& reason : vimoBenchFailures())
         std::fprintf(stderr, "BENCHMARK FAILED: %s\n", reason.c_str());
     return vimoBenchFailures().empty() ? 0 : 1;

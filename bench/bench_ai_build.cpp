@@ -51,8 +51,7 @@ struct AiBenchWorld
 
 AiBenchWorld& benchWorld()
 {
-    static AiBenchWorld world;
-    return world;
+    return vimoBenchKept<AiBenchWorld>();
 }
 
 void buildAnswer(benchmark::State& pState, bool pSubLevel)

@@ -20,7 +20,6 @@
 
 #include <array>
 #include <functional>
-#include <map>
 
 #include <QApplication>
 #include <QLabel>
@@ -140,11 +139,8 @@ constexpr int kNameUniqueType = 10;
 // One project per size and object type, made when first asked for.
 BigProject& bigProject(int pObjects = kBigObjects, int pObjectType = 1)
 {
-    static std::map<std::pair<int, int>, std::unique_ptr<BigProject>> projects;
-    std::unique_ptr<BigProject>& project = projects[{pObjects, pObjectType}];
-    if (!project)
-        project = std::make_unique<BigProject>(pObjects, pObjectType);
-    return *project;
+    return vimoBenchKept<BigProject>(std::pair{pObjects, pObjectType},
+                                     [&] { return std::make_unique<BigProject>(pObjects, pObjectType); });
 }
 
 // Deletes the rows of a project, children first.
@@ -220,8 +216,7 @@ struct MariaDbTarget
 
 MariaDbTarget& mariaDbTarget()
 {
-    static MariaDbTarget target;
-    return target;
+    return vimoBenchKept<MariaDbTarget>();
 }
 
 void BM_BackupBigProject(benchmark::State& state)

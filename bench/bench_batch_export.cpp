@@ -93,8 +93,7 @@ struct BatchProject
 
 BatchProject& batchProject()
 {
-    static BatchProject project;
-    return project;
+    return vimoBenchKept<BatchProject>();
 }
 
 void BM_BatchExportProjectAsPng(benchmark::State& state)

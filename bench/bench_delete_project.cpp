@@ -21,7 +21,6 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
-#include <map>
 #include <memory>
 #include "BenchBackend.h"
 #include "BenchMain.h"
@@ -221,15 +220,12 @@ private:
     QString mProblem;
 };
 
-// One repository per back end and size, made at its first use; the MariaDB template goes when the
-// program ends.
+// One repository per back end and size, made at its first use; the MariaDB template is dropped
+// when the benchmarks have run.
 BigRepository& bigRepository(bool pMariaDb, int pObjects)
 {
-    static std::map<std::pair<bool, int>, std::unique_ptr<BigRepository>> made;
-    std::unique_ptr<BigRepository>& big = made[{pMariaDb, pObjects}];
-    if (!big)
-        big = std::make_unique<BigRepository>(pMariaDb, BigSize{pObjects});
-    return *big;
+    return vimoBenchKept<BigRepository>(std::pair{pMariaDb, pObjects},
+                                        [&] { return std::make_unique<BigRepository>(pMariaDb, BigSize{pObjects}); });
 }
 
 // state.range(0): 0 SQLite, 1 MariaDB; state.range(1): the objects; pGroup: the group G1 instead

@@ -143,8 +143,7 @@ struct BenchExcelWorld
 
 BenchExcelWorld& benchWorld()
 {
-    static BenchExcelWorld world;
-    return world;
+    return vimoBenchKept<BenchExcelWorld>();
 }
 
 // The dialog shown for the model with the tasks chosen.

@@ -13,7 +13,6 @@
 #include <QSqlError>
 
 #include <algorithm>
-#include <map>
 #include <memory>
 #include <set>
 
@@ -154,11 +153,7 @@ struct StructureBenchWorld
 // repository, each into a new project.
 StructureBenchWorld& worldOf(AdoDriver pDriver)
 {
-    static std::map<AdoDriver, std::unique_ptr<StructureBenchWorld>> worlds;
-    std::unique_ptr<StructureBenchWorld>& world = worlds[pDriver];
-    if (!world)
-        world = std::make_unique<StructureBenchWorld>(pDriver);
-    return *world;
+    return vimoBenchKept<StructureBenchWorld>(pDriver, [&] { return std::make_unique<StructureBenchWorld>(pDriver); });
 }
 
 void runImport(benchmark::State& pState, AdoDriver pDriver)

@@ -68,8 +68,7 @@ struct ExportBenchModel
 
 ExportBenchModel& exportBenchModel()
 {
-    static ExportBenchModel model;
-    return model;
+    return vimoBenchKept<ExportBenchModel>();
 }
 
 // The model loaded once; each iteration renders and writes the PNG.

@@ -1,7 +1,7 @@
 // Opening a generated model into the model window: from the explorer's opening call (what a
 // click on the model's node runs) to the first painted frame, over an SQLite repository made as
 // the program makes it: 1,000 objects with 1,500 connectors, 6,000 with 4,000, and the large models
-// of 10,000, 25,000 and 50,000 objects with 1.2 connectors each, where a cost that grows faster
+// of 10,000, 25,000, 50,000, 100,000 and 130,000 objects with 1.2 connectors each, where a cost that grows faster
 // than the model shows. The load alone is measured too. A model of 5,000 objects is opened, and
 // saved and closed, on SQLite and on MariaDB when the VIMO_TEST_MYSQL_* variables name a server
 // (scripts/mariadb-test-server), with the statements the server ran for each.
@@ -108,7 +108,7 @@ void BM_ModelOpen(benchmark::State& pState)
 void modelSizes(benchmark::internal::Benchmark* pBenchmark)
 {
     for (const auto& [objects, connectors] : {std::pair{1000, 1500}, {6000, 4000}, {10000, 12000}, {25000, 30000},
-                                             {50000, 60000}})
+                                             {50000, 60000}, {100000, 120000}, {130000, 156000}})
         pBenchmark->Args({objects, connectors});
     pBenchmark->Unit(benchmark::kMillisecond)->UseRealTime();
 }

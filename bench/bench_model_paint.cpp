@@ -1,20 +1,26 @@
 // Painting the model window of a large model, as a person meets it:
-// - 10,000 tasks with captions, all in view at the lowest zoom: a repaint of the unchanged view
-//   the program asks for, the window uncovered (told so directly, and as another window covering
-//   it closes), a full redraw after a scroll, and beside it one bare QPainter drawing the same
-//   shapes, names and lines into a picture of the same size;
+// - 10,000 tasks with captions and their relationships, all in view at the lowest zoom: a
+//   repaint of the unchanged view the program asks for, the window uncovered (told so directly,
+//   and as another window covering it closes), a full redraw after a scroll, and beside it one
+//   bare QPainter drawing the same shapes, names, lines, arrow heads and relationship names into
+//   a picture of the same size; the full redraw beside the bare one also at 2,500 and 20,000;
 // - a frame of 100 visible tasks at 5,000 and at 50,000 objects, after a scroll.
 // The controls are built as the loader builds them (FObjControlBuild, FConnectorControlAdd), in
-// rows, with about 1.2 relationships per object: each task joined to the next in its row, every
-// fifth also to the one below it.
+// rows, with about 1.17 relationships per object as models have them: routed along every path
+// type (straight on, a moved middle segment, a corner, a detour around both ends, a loop back),
+// docked on all four faces, most with a name (some placed along the line), some with the middle
+// segment moved off the centre, some dotted, some with two arrow heads.
 #include "BenchModelWorld.h"
 #include "diagram/comTCxn.h"
 #include "diagram/comTObj.h"
 #include "editor/TfrmModel.h"
+#include "methodology/kClassMethodology.h"
+#include "platform/kFont.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QCoreApplication>
 #include <QExposeEvent>
 #include <QImage>
@@ -22,9 +28,11 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollBar>
+#include <QSqlQuery>
 
 #include <array>
 #include <chrono>
+#include <cmath>
 #include <memory>
 #include "BenchMain.h"
 
@@ -44,16 +52,95 @@ struct PaintLayout
     int ClientHeight = 0;
 };
 
-// 10,000 tasks in 100 rows of 100, all inside 1,600 x 1,200 pixels at 12.5 %.
-PaintLayout allInView()
+// 10,000 tasks in 100 rows of 100, all inside 1,600 x 1,200 pixels at 12.5 %; 2,500 in 50
+// rows of 50 and 20,000 in 100 rows of 200 in a window of the size that holds them all.
+PaintLayout allInView(int pObjects = 10000)
 {
-    return {10000, 100, 128, 96, 96, 48, 12.5, 1610, 1210};
+    const int columns = pObjects <= 2500 ? 50 : pObjects <= 10000 ? 100 : 200;
+    const int rows = (pObjects + columns - 1) / columns;
+    return {pObjects, columns, 128, 96, 96, 48, 12.5, columns * 16 + 10, rows * 12 + 10};
 }
 
 // Rows of 250 at 100 %; the window shows 10 x 10 of them.
 PaintLayout hundredInView(int pObjects)
 {
     return {pObjects, 250, 128, 128, 96, 64, 100, 1280, 1280};
+}
+
+// The connector types a world draws with: the standard methodology's first with an arrow at the
+// destination only, its first with one at the origin only, and two more of its types that the
+// world's methodology gives, as its editor can, a dotted line and arrows at both ends.
+struct CxnTypes
+{
+    enum Kind { Arrow, Origin, Dotted, Both };
+    int Types[4] = {0, 0, 0, 0};
+    bool Ready = false;
+
+    explicit CxnTypes(BenchModelWorld& pWorld)
+    {
+        kClassMainServices& services = *pWorld.Services;
+        std::vector<int> plain;
+        for (const kMethodConnectorType& type : services.Methodology.cConnectorTypes()) {
+            if (type.ArrowDestiny && !type.ArrowOrigin && Types[Arrow] == 0)
+                Types[Arrow] = type.ConnectorType;
+            else if (type.ArrowOrigin && !type.ArrowDestiny && Types[Origin] == 0)
+                Types[Origin] = type.ConnectorType;
+            else if (type.ArrowDestiny && type.ConnectorType != Types[Arrow] && plain.size() < 2)
+                plain.push_back(type.ConnectorType);
+        }
+        if (Types[Arrow] == 0 || Types[Origin] == 0 || plain.size() < 2)
+            return;
+        Types[Dotted] = plain[0];
+        Types[Both] = plain[1];
+        QSqlQuery query(services.Connection->database());
+        if (!query.exec(QStringLiteral("UPDATE dbConnectorType SET LineStyle=1 WHERE ConnectorType=%1").arg(plain[0]))
+            || !query.exec(QStringLiteral("UPDATE dbConnectorType SET ArrowOrigin=1 WHERE ConnectorType=%1").arg(plain[1]))
+            || !services.Methodology.cLoadConnectorTypes(&services.qryMethod))
+            return;
+        Ready = services.Methodology.cCxnDataPenStyle(Types[Dotted]) == psDot
+                && services.Methodology.cCxnDataArrowOrigin(Types[Both]);
+    }
+    eCxnType of(int pKind) const { return eCxnType(Types[pKind]); }
+};
+
+// One relationship of a task: to the task so many rows and columns away, docked on the faces
+// given (3..5 top, 6..8 bottom, 9..11 left, 12..14 right), with its name (empty: none shown), the
+// name's position (50 the usual place, 61..77 along the line) and the middle segment's percent.
+struct PaintJoin
+{
+    int Rows = 0;
+    int Columns = 0;
+    int OriginDock = 13;
+    int DestinyDock = 10;
+    const char* Name = "";
+    int NamePosition = 50;
+    int HotSpot = 50;
+    int Kind = CxnTypes::Arrow;
+};
+
+// The relationships that leave task i: one of six kinds in turn, and every sixth task one more
+// that loops back along its row. 7 in 6 tasks, about 1.17 a task.
+std::vector<PaintJoin> paintJoins(int pIndex)
+{
+    static const PaintJoin kinds[6] = {
+        // On along the row, no name.
+        {0, 1, 13, 10, "", 50, 50, CxnTypes::Arrow},
+        // Down a row and on: the middle segment moved to a quarter.
+        {1, 1, 13, 10, "Yes", 50, 25, CxnTypes::Arrow},
+        // Straight down, the name at a quarter of the line, below it.
+        {1, 0, 7, 4, "No", 63, 50, CxnTypes::Arrow},
+        // A corner: out of the right face, into the top of the task below and on.
+        {1, 1, 13, 4, "sends order", 50, 50, CxnTypes::Arrow},
+        // Bottom to bottom two tasks on: a detour below both, dotted.
+        {0, 2, 7, 7, "reads", 50, 40, CxnTypes::Dotted},
+        // Back down-left, arrows at both ends, the name on the second segment.
+        {1, -1, 10, 13, "returns", 70, 70, CxnTypes::Both},
+    };
+    std::vector<PaintJoin> joins{kinds[pIndex % 6]};
+    // Back along the row round both tasks, the arrow at the origin.
+    if (pIndex % 6 == 3)
+        joins.push_back({0, -2, 13, 10, "retry", 50, 30, CxnTypes::Origin});
+    return joins;
 }
 
 struct PaintWorld
@@ -65,6 +152,7 @@ struct PaintWorld
     QImage Frame;
     // The first frame after the controls were built, as an opened model first shows.
     double FirstFrameMs = 0;
+    int CxnCount = 0;
     bool Ready = false;
 
     explicit PaintWorld(const PaintLayout& pLayout) : Layout(pLayout)
@@ -91,25 +179,31 @@ struct PaintWorld
                                          nullptr))
                 return;
         }
-        const kClassMethodology& methodology = Repository.Services->Methodology;
-        int arrow = 0;
-        for (int type = 1; type <= 250 && arrow == 0; ++type)
-            if (methodology.cCxnDataArrowDestiny(type) && !methodology.cCxnDataArrowOrigin(type))
-                arrow = type;
+        const CxnTypes types(Repository);
+        if (!types.Ready)
+            return;
         int links = 0;
-        const auto join = [&](int pFrom, int pTo, int pFromDock, int pToDock) {
+        const auto join = [&](const PaintJoin& pJoin, int pFrom, int pTo) {
             const QString id = QString::number(links++);
-            return TfrmModel::FConnectorControlAdd(&window, QStringLiteral("S%1").arg(pFrom),
-                                                   QStringLiteral("S%1").arg(pTo), 50, 50, pToDock, pFromDock,
-                                                   QString(), u'X' + id, u'C' + id, arrow)
-                   != nullptr;
+            comTCxn* connector = TfrmModel::FConnectorControlAdd(
+                &window, QStringLiteral("S%1").arg(pFrom), QStringLiteral("S%1").arg(pTo), pJoin.NamePosition,
+                pJoin.HotSpot, pJoin.DestinyDock, pJoin.OriginDock, QString::fromLatin1(pJoin.Name), u'X' + id,
+                u'C' + id, types.of(pJoin.Kind));
+            return connector != nullptr;
         };
+        const int columns = Layout.Columns;
         for (int i = 0; i < Layout.Objects; ++i) {
-            if ((i + 1) % Layout.Columns != 0 && i + 1 < Layout.Objects && !join(i, i + 1, 13, 10))
-                return;
-            if (i % 5 == 0 && i + Layout.Columns < Layout.Objects && !join(i, i + Layout.Columns, 7, 4))
-                return;
+            const int column = i % columns;
+            for (const PaintJoin& pattern : paintJoins(i)) {
+                const int to = i + pattern.Rows * columns + pattern.Columns;
+                const int toColumn = column + pattern.Columns;
+                if (toColumn < 0 || toColumn >= columns || to < 0 || to >= Layout.Objects)
+                    continue;
+                if (!join(pattern, i, to))
+                    return;
+            }
         }
+        CxnCount = links;
         window.show();
         Canvas = window.findChild<QWidget*>(QStringLiteral("pnlCanvas"));
         if (!Canvas || Canvas->width() != Layout.ClientWidth || Canvas->height() != Layout.ClientHeight)
@@ -263,18 +357,45 @@ void BM_PaintFullRedraw(benchmark::State& pState)
 
 BENCHMARK(BM_PaintFullRedraw)->Arg(1)->Arg(0)->Iterations(20)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The same tasks, captions and relationship lines drawn by one QPainter and nothing else: a
-// rounded body with a gradient and border, the caption wrapped into the body, each route as a
-// polyline with a filled arrow head.
+// The same tasks, captions and relationships drawn by one QPainter and nothing else: a rounded
+// body with a gradient and border, the caption wrapped into the body; each route as the
+// polyline the window draws (dotted where the window dots it), its filled arrow heads and the
+// lines of its name where the window put them. The routes and names are read from the controls
+// after the window's first frame.
 struct BarePainter
 {
     explicit BarePainter(PaintWorld& pWorld)
-        : Objects(pWorld.Window->cObjects()), Connectors(pWorld.Window->cConnectors()),
-          Picture(pWorld.Layout.ClientWidth, pWorld.Layout.ClientHeight, QImage::Format_ARGB32_Premultiplied),
+        : Objects(pWorld.Window->cObjects()), Picture(pWorld.Canvas->size(), QImage::Format_ARGB32_Premultiplied),
           Font(QStringLiteral("Verdana"))
     {
         Font.setBold(true);
         Font.setPixelSize(std::max(1, int(11 * pWorld.Layout.Zoom / 100.0)));
+        // The relationships' names in the font the window gives them.
+        kFont nameFont(96);
+        nameFont.cSetName(QStringLiteral("Verdana"));
+        nameFont.cSetStyle(fsBold);
+        nameFont.cSetSize(std::max(1, int(std::floor(11 * pWorld.Layout.Zoom / 100 + 0.5))));
+        NameFont = nameFont.cQFont();
+        const QFontMetrics metrics(NameFont, &Picture);
+        NameAscent = metrics.ascent();
+        NameHeight = metrics.height();
+        const double zoom = pWorld.Layout.Zoom;
+        Width = std::max(1, int(std::ceil(2 * zoom / 100.0)));
+        Dash = std::max(0, int(qint64(std::lround(zoom)) * 8 / 100));
+        for (const comTCxn* connector : pWorld.Window->cConnectors()) {
+            Route route;
+            route.Count = connector->cDrawQuant();
+            for (int i = 0; i < route.Count; ++i)
+                route.Points[size_t(i)] = connector->cDrawPoints()[size_t(i)] + QPointF(0.5, 0.5);
+            route.Dotted = connector->cLineStyle == psDot;
+            route.Origin = connector->cOriginArrow();
+            route.Destiny = connector->cDestinyArrow();
+            route.OriginHead = connector->cArrowOriginPoints();
+            route.DestinyHead = connector->cArrowDestinyPoints();
+            route.Lines = connector->cFlagCaption() ? connector->cCaptionLines() : QStringList();
+            route.NameAt = QPoint(connector->cReadFrame().Left, connector->cReadFrame().Top);
+            Routes.push_back(route);
+        }
     }
 
     void paint()
@@ -283,20 +404,6 @@ struct BarePainter
         painter.fillRect(Picture.rect(), Qt::white);
         painter.setRenderHint(QPainter::Antialiasing, true);
         painter.setFont(Font);
-        for (const comTCxn* connector : Connectors) {
-            int count = 0;
-            std::array<QPoint, 6> points{};
-            connector->cReadPoints(count, points);
-            if (count < 2)
-                continue;
-            painter.setPen(QPen(QColor(64, 64, 64), 1));
-            painter.setBrush(Qt::NoBrush);
-            painter.drawPolyline(points.data(), count);
-            const QPoint tip = points[size_t(count - 1)];
-            const QPoint arrow[3] = {tip, tip + QPoint(-4, -2), tip + QPoint(-4, 2)};
-            painter.setBrush(QColor(64, 64, 64));
-            painter.drawPolygon(arrow, 3);
-        }
         for (const comTObj* object : Objects) {
             const QRectF body(object->Left, object->Top, object->Width, object->Height);
             QLinearGradient fill(body.topLeft(), body.bottomLeft());
@@ -308,14 +415,50 @@ struct BarePainter
             painter.setPen(Qt::black);
             painter.drawText(body, Qt::AlignCenter | Qt::TextWordWrap, object->cName);
         }
+        const QColor line(64, 64, 64);
+        QPen solid(line, Width, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin);
+        QPen dotted(line, Width, Qt::SolidLine, Qt::FlatCap, Qt::BevelJoin);
+        dotted.setDashPattern({double(Dash) / Width, double(Dash) / Width});
+        painter.setFont(NameFont);
+        for (const Route& route : Routes) {
+            if (route.Count < 2)
+                continue;
+            painter.setPen(route.Dotted ? dotted : solid);
+            painter.setBrush(Qt::NoBrush);
+            painter.drawPolyline(route.Points.data(), route.Count);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(line);
+            if (route.Origin)
+                painter.drawPolygon(route.OriginHead.data(), 3);
+            if (route.Destiny)
+                painter.drawPolygon(route.DestinyHead.data(), 3);
+            painter.setPen(Qt::black);
+            int top = route.NameAt.y();
+            for (const QString& text : route.Lines) {
+                painter.drawText(QPointF(route.NameAt.x(), top + NameAscent), text);
+                top += NameHeight;
+            }
+        }
         painter.end();
         benchmark::DoNotOptimize(Picture.bits());
     }
 
+    struct Route
+    {
+        int Count = 0;
+        std::array<QPointF, 6> Points{};
+        bool Dotted = false, Origin = false, Destiny = false;
+        std::array<QPoint, 3> OriginHead{}, DestinyHead{};
+        QStringList Lines;
+        QPoint NameAt;
+    };
     const std::vector<comTObj*> Objects;
-    const std::vector<comTCxn*> Connectors;
+    std::vector<Route> Routes;
     QImage Picture;
     QFont Font;
+    QFont NameFont;
+    int NameAscent = 0, NameHeight = 0;
+    int Width = 1, Dash = 1;
 };
 
 void BM_PaintBareQPainter(benchmark::State& pState)
@@ -336,7 +479,7 @@ BENCHMARK(BM_PaintBareQPainter)->Unit(benchmark::kMillisecond)->UseRealTime();
 // window's, "bare_ms" the QPainter's and "ratio" the window's time over it.
 void BM_PaintFullRedrawBesideBare(benchmark::State& pState)
 {
-    PaintWorld world(allInView());
+    PaintWorld world(allInView(int(pState.range(0))));
     if (!ready(pState, world))
         return;
     BarePainter bare(world);
@@ -358,9 +501,10 @@ void BM_PaintFullRedrawBesideBare(benchmark::State& pState)
     pState.counters["bare_ms"] = 1000.0 * bareSeconds / double(std::max<int64_t>(1, pState.iterations()));
     pState.counters["ratio"] = bareSeconds > 0 ? windowSeconds / bareSeconds : 0;
     pState.counters["objects"] = world.Layout.Objects;
+    pState.counters["connectors"] = world.CxnCount;
 }
 
-BENCHMARK(BM_PaintFullRedrawBesideBare)->Iterations(20)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_PaintFullRedrawBesideBare)->Arg(10000)->Arg(2500)->Arg(20000)->Iterations(20)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 // A frame of the 100 tasks at the top left, among 5,000 or 50,000. The second argument 0 paints
 // visiting every control, as the window did before it culled: the figure to compare with.

@@ -99,8 +99,7 @@ struct FOfficeWorld
 
 FOfficeWorld& officeWorld()
 {
-    static FOfficeWorld world;
-    return world;
+    return vimoBenchKept<FOfficeWorld>();
 }
 
 void BM_WordDocument(benchmark::State& pState)

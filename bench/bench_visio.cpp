@@ -37,8 +37,7 @@ struct BenchVisioWorld
 
 BenchVisioWorld& benchWorld()
 {
-    static BenchVisioWorld world;
-    return world;
+    return vimoBenchKept<BenchVisioWorld>();
 }
 
 const int FTypes[] = {191, 194, 150, 162, 171, 189, 140, 11, 13, 20};

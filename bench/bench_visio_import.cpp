@@ -71,8 +71,7 @@ struct BenchImportWorld
 
 BenchImportWorld& benchWorld()
 {
-    static BenchImportWorld world;
-    return world;
+    return vimoBenchKept<BenchImportWorld>();
 }
 
 // The dialog of the run, reading the generated file.

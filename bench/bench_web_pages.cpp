@@ -68,8 +68,7 @@ struct BenchSite
 
 BenchSite& benchSite()
 {
-    static BenchSite site;
-    return site;
+    return vimoBenchKept<BenchSite>();
 }
 
 void BM_WebModelPages(benchmark::State& state)

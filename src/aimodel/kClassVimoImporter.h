@@ -163,6 +163,8 @@ private:
     // Comparison keys of the names the statement lists (column 0), by the number in column 1
     // when it has one; false when it failed.
     bool FReadNameKeys(const QString& pSql, const kSqlParams& pParams, std::map<int, QSet<QString>>& pKeys);
+    // An id as the database compares it (AdoCollation).
+    QString FCompareKey(const QString& pId) const;
     bool FCreateProject(const QString& pName, const QString& pDescription);
     // Keeps the importer's message for the row that made the import fail.
     void FImportFailed(int pMessage, const QString& pName);

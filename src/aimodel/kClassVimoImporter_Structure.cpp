@@ -5,6 +5,8 @@
 #include "aimodel/kClassVimoImporter.h"
 
 #include "methodology/kClassMethodology.h"
+#include "platform/AdoCollation.h"
+#include "platform/AdoConnection.h"
 #include "platform/AdoQuery.h"
 #include "platform/AdoTransaction.h"
 #include "repository/kfgRecordRows.h"
@@ -71,6 +73,8 @@ struct kClassVimoImporter::StructureWrites
     structureimport::PendingRows Models;
     structureimport::PendingRows Objects;
     structureimport::PendingRows Occurrences;
+    // By the key of the project's or group's id, as the database compares ids: each scope's
+    // statement read the names of every place the database finds equal to it.
     std::map<QString, structureimport::TakenNames> GroupNames;
     std::map<QString, structureimport::TakenNames> ModelNames;
     std::map<QString, structureimport::TakenNames> ObjectNames;
@@ -222,6 +226,11 @@ bool kClassVimoImporter::FWriteGathered(StructureWrites& pWrites)
     return false;
 }
 
+QString kClassVimoImporter::FCompareKey(const QString& pId) const
+{
+    return Query && Query->Connection() ? Query->Connection()->Collation().cKey(pId) : pId;
+}
+
 bool kClassVimoImporter::FReadNameKeys(const QString& pSql, const kSqlParams& pParams,
                                        std::map<int, QSet<QString>>& pKeys)
 {
@@ -329,7 +338,7 @@ bool kClassVimoImporter::FImportGroups(StructureWrites& pWrites)
                 FImportFailed(7, row.Name);
                 return false;
             }
-            structureimport::TakenNames& taken = pWrites.GroupNames[row.DatabaseID];
+            structureimport::TakenNames& taken = pWrites.GroupNames[FCompareKey(row.DatabaseID)];
             if (!std::exchange(taken.Read, true))
                 taken.Failed = !FReadNameKeys(QStringLiteral("SELECT Name FROM dbGroup WHERE DatabaseID = :DatabaseID"),
                                               {{QStringLiteral("DatabaseID"), row.DatabaseID}}, taken.Keys);
@@ -386,7 +395,7 @@ bool kClassVimoImporter::FImportModels(StructureWrites& pWrites)
             ModelAccess.FNewRecord(row.Name, QString(), row.ModelType, row.ModelLevel, row.DatabaseID, row.GroupID,
                                    row.ModelIDParent);
             // The project's models of the type, those written before and those of this import.
-            structureimport::TakenNames& taken = pWrites.ModelNames[row.DatabaseID];
+            structureimport::TakenNames& taken = pWrites.ModelNames[FCompareKey(row.DatabaseID)];
             if (row.ModelLevel <= 1) {
                 if (!std::exchange(taken.Read, true))
                     taken.Failed = !FReadNameKeys(
@@ -440,7 +449,7 @@ bool kClassVimoImporter::FImportObjects(int pLevel, StructureWrites& pWrites)
             }
             ObjectAccess.FNewRecord(row.Name, row.Description, row.Identifier, 0, row.ObjectType, 0, 0, AddIdentifier);
             // The group's objects of the type, those written before and those of this import.
-            structureimport::TakenNames& taken = pWrites.ObjectNames[ObjectAccess.GroupID];
+            structureimport::TakenNames& taken = pWrites.ObjectNames[FCompareKey(ObjectAccess.GroupID)];
             if (kClassVimoObject::FNameMustBeUnique(ObjectAccess.ObjectType)) {
                 if (!std::exchange(taken.Read, true))
                     taken.Failed = !FReadNameKeys(

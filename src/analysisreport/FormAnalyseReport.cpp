@@ -574,6 +574,9 @@ void TfrmAnalyseReport::FormShow()
 void TfrmAnalyseReport::tmrLoadingTimer()
 {
     tmrLoading->stop();
+    // Closed within the half second: no wizard over a window that is gone.
+    if (!isVisible())
+        return;
     raise();
     activateWindow();
     actProcessWizardOpenExecute();

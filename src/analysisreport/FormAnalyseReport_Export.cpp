@@ -150,8 +150,10 @@ bool TfrmAnalyseReport::FWriteCSV(const QString& pFileName, const QString& pTitl
     try {
         const int fields = ReportQuery.Active() ? ReportQuery.FieldCount() : 0;
         QString line;
+        // A column's name is the statement's alias, which the user may type: it is written as a
+        // data cell is, so that no spreadsheet reads it as a formula or splits it.
         for (int c = 0; c < fields; ++c)
-            line += ReportQuery.Fields(c)->FieldName() + u';';
+            line += kfgExcelCellText(ReportQuery.Fields(c)->FieldName(), false) + u';';
         ok = file.cWriteLine(line);
         const int rows = ReportQuery.Active() ? ReportQuery.RecordCount() : 0;
         if (rows > 0)

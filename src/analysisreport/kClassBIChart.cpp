@@ -18,6 +18,7 @@
 #include <QLineSeries>
 #include <QPieSeries>
 #include <QPieSlice>
+#include <QSet>
 #include <QStackedBarSeries>
 #include <QValueAxis>
 
@@ -33,16 +34,61 @@ QString chartValueText(double pValue)
     return QString::number(pValue, 'g', 15);
 }
 
-// A category label as the chart shows it: the chart reads labels as rich text, so the text is
-// escaped to show as written; line breaks become blanks, and a very long text ends in an
-// ellipsis so that the plot keeps its room.
-QString chartLabelText(QString pText)
+qsizetype chartSharedPrefix(const QString& pOne, const QString& pOther)
+{
+    const qsizetype length = std::min(pOne.size(), pOther.size());
+    qsizetype shared = 0;
+    while (shared < length && pOne.at(shared) == pOther.at(shared))
+        ++shared;
+    return shared;
+}
+
+// The category labels as the chart shows them, one per row. The chart reads labels as rich text,
+// so each is escaped to show as written; line breaks become blanks; a text over 40 characters
+// ends in an ellipsis so that the plot keeps its room, but keeps as many characters as it needs
+// to stay apart from every other text. The axis keeps one category per distinct text and would
+// give two rows of one name one bar: a repeated label gets invisible marks of its own.
+QStringList chartLabelTexts(const QStringList& pLabels)
 {
     constexpr qsizetype longest = 40;
-    pText.replace(QStringLiteral("\r\n"), QStringLiteral(" ")).replace(u'\r', u' ').replace(u'\n', u' ');
-    if (pText.size() > longest)
-        pText = pText.left(longest - 1) + QChar(0x2026);
-    return pText.toHtmlEscaped();
+    QStringList plain;
+    plain.reserve(pLabels.size());
+    for (QString text : pLabels)
+        plain << text.replace(QStringLiteral("\r\n"), QStringLiteral(" ")).replace(u'\r', u' ').replace(u'\n', u' ');
+    // In sorted order the longest start a text shares with any other is shared with a neighbour.
+    QStringList sorted = plain;
+    sorted.sort();
+    sorted.removeDuplicates();
+    QHash<QString, qsizetype> kept;
+    for (qsizetype i = 0; i < sorted.size(); ++i) {
+        qsizetype shared = 0;
+        if (i > 0)
+            shared = chartSharedPrefix(sorted[i], sorted[i - 1]);
+        if (i + 1 < sorted.size())
+            shared = std::max(shared, chartSharedPrefix(sorted[i], sorted[i + 1]));
+        qsizetype keep = std::max(longest - 1, shared + 1);
+        while (keep < sorted[i].size() && sorted[i].at(keep - 1).isHighSurrogate())
+            ++keep;
+        kept.insert(sorted[i], keep);
+    }
+    QStringList shown;
+    shown.reserve(plain.size());
+    QSet<QString> used;
+    QHash<QString, int> repeats;
+    for (const QString& text : plain) {
+        const qsizetype keep = kept.value(text);
+        QString label = text.size() > longest && keep + 1 < text.size() ? text.left(keep) + QChar(0x2026) : text;
+        QString unique = label;
+        for (int& n = repeats[label]; used.contains(unique);) {
+            // The number n written with two zero-width characters, so every repeat differs.
+            unique = label;
+            for (int bits = ++n; bits > 0; bits >>= 1)
+                unique += QChar(bits & 1 ? 0x200C : 0x200B);
+        }
+        used.insert(unique);
+        shown << unique.toHtmlEscaped();
+    }
+    return shown;
 }
 
 }  // namespace
@@ -348,11 +394,7 @@ void kClassBIChart::FRender()
     if (newData) {
         for (QAbstractAxis* axis : chart->axes(Qt::Horizontal))
             if (auto* categories = qobject_cast<QBarCategoryAxis*>(axis)) {
-                QStringList shown;
-                shown.reserve(Labels.size());
-                for (const QString& label : Labels)
-                    shown << chartLabelText(label);
-                categories->setCategories(shown);
+                categories->setCategories(chartLabelTexts(Labels));
             }
         double low = 0, high = 1;
         for (double v : Values) {

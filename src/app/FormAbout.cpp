@@ -40,10 +40,13 @@ QLabel* makePanel(QWidget* pParent, const char* pName, bool pBold = false)
     return label;
 }
 
-// The database family's name as the connection dialog names the kinds.
+// The database family's name as the connection dialog names the kinds; the file kinds are
+// SQLite files here, whatever the kinds are called.
 QString databaseTypeName(int pFamily)
 {
     switch (pFamily) {
+    case 10:
+        return QStringLiteral("SQLite");
     case 30:
         return QStringLiteral("SQL-Server");
     case 40:

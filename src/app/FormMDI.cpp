@@ -28,6 +28,7 @@
 #include <QPainter>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QMenu>
 #include <QLineEdit>
@@ -72,6 +73,18 @@ bool isTextInput(const QWidget* pWidget)
         return combo->isEditable();
     return qobject_cast<const QLineEdit*>(pWidget) || qobject_cast<const QTextEdit*>(pWidget)
            || qobject_cast<const QPlainTextEdit*>(pWidget) || qobject_cast<const QAbstractSpinBox*>(pWidget);
+}
+
+// True when the window was opened over the main window: from it, from a window opened from it, or
+// without an owner (the message and about boxes).
+bool ownsWindow(const QWidget* pMain, const QWidget* pWindow)
+{
+    if (!pWindow->parentWidget())
+        return true;
+    for (const QWidget* parent = pWindow->parentWidget(); parent; parent = parent->parentWidget())
+        if (parent == pMain)
+            return true;
+    return false;
 }
 
 }  // namespace
@@ -529,6 +542,10 @@ void TfrmMDI::FBuildActions()
         addAction(action);
         mActions.insert(name, action);
     }
+    const kMainShortcutDef* keys = kfgMainShortcutDefs(count);
+    for (int i = 0; i < count; ++i)
+        mActions.value(QLatin1String(keys[i].Name))
+            ->setShortcut(QKeySequence(QLatin1String(keys[i].Keys), QKeySequence::PortableText));
     for (const char* checkable : {"actOptionsAdherence", "actOptionsFTE", "actViewPageBreaks", "actViewFreezedLanes",
                                   "actOptionsSuggestCxn", "actOptionsSnapConnect", "actOptionsSnapChange",
                                   "actOptionsUseTemplates"})
@@ -864,6 +881,10 @@ bool TfrmMDI::ApplicationMessage(QKeyEvent* pEvent)
     // Typing into a field must never zoom the model.
     if (isTextInput(QApplication::focusWidget()))
         return false;
+    // A command's key that comes this far (its command is switched off) does nothing: it never
+    // reaches the model window's letter keys (Ctrl+C would place an object).
+    if (FIsCommandKey(pEvent))
+        return true;
     // Tab and Shift+Tab step through the open model's flow objects while it may be edited.
     if (pEvent->key() == Qt::Key_Tab || pEvent->key() == Qt::Key_Backtab) {
         if (!ModelEditable)
@@ -894,11 +915,43 @@ bool TfrmMDI::ApplicationMessage(QKeyEvent* pEvent)
     return true;
 }
 
+bool TfrmMDI::FIsCommandKey(const QKeyEvent* pEvent) const
+{
+    const QKeySequence key(QKeyCombination(pEvent->modifiers() & ~Qt::KeypadModifier, Qt::Key(pEvent->key())));
+    for (const QAction* action : mActions)
+        if (action->shortcuts().contains(key))
+            return true;
+    return false;
+}
+
+void TfrmMDI::FRestoreActivation()
+{
+    if (Services.AppClosing || !isVisible() || isMinimized())
+        return;
+    const QWidget* active = QApplication::activeWindow();
+    if (active && active->isVisible())
+        return;
+    QWidget* modal = QApplication::activeModalWidget();
+    (modal && modal->isVisible() ? modal : this)->activateWindow();
+}
+
 bool TfrmMDI::eventFilter(QObject* pWatched, QEvent* pEvent)
 {
     if (pEvent->type() == QEvent::KeyPress && pWatched->isWidgetType()
         && ApplicationMessage(static_cast<QKeyEvent*>(pEvent)))
         return true;
+    // A dialog that closes gives the keyboard back to no one: a window manager activates the
+    // window below, but without one (or with one that does not) no window stays active, or the
+    // closed one does when its activation arrives after it closed. Keys then still reach the
+    // focused control, but the window's shortcuts, which need it active, do not.
+    if ((pEvent->type() == QEvent::Hide || pEvent->type() == QEvent::WindowActivate) && pWatched != this
+        && pWatched->isWidgetType()) {
+        const auto* window = static_cast<QWidget*>(pWatched);
+        const bool closed = pEvent->type() == QEvent::Hide || !window->isVisible();
+        if (closed && window->isWindow() && (window->windowType() == Qt::Dialog || window->windowType() == Qt::Window)
+            && ownsWindow(this, window))
+            QTimer::singleShot(0, this, [this] { FRestoreActivation(); });
+    }
     return QMainWindow::eventFilter(pWatched, pEvent);
 }
 

@@ -91,6 +91,11 @@ public:
     // The application-wide key hook: true when the key was taken (zoom keys act only while a
     // model window is open and active and no text field has the focus).
     bool ApplicationMessage(QKeyEvent* pEvent);
+    // True when the key is the shortcut of one of the window's commands, enabled or not.
+    bool FIsCommandKey(const QKeyEvent* pEvent) const;
+    // Makes the window (or the modal dialog still open over it) the active one when a closed
+    // window left none active.
+    void FRestoreActivation();
     // The start-up step of the timer: runs once; closes the window when creation failed.
     void tmrLoginTimer();
     void tmrAutosaveTimer();

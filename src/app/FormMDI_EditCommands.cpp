@@ -11,7 +11,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QKeySequence>
 #include <QScrollBar>
 
 #include <algorithm>
@@ -267,25 +266,21 @@ void TfrmMDI::actMvimoUnlockModelExecute(QObject* pSender)
 
 void TfrmMDI::FConnectEditCommands()
 {
-    // The keys are the actions' own shortcuts: they work wherever the focus is in the window
-    // (also while a mouse button is held on the model), before any key-down handler.
-    const auto bind = [this](const char* pName, void (TfrmMDI::*pHandler)(QObject*), const QKeySequence& pKey) {
+    // The keys are the actions' own shortcuts (kfgMainShortcutDefs).
+    const auto bind = [this](const char* pName, void (TfrmMDI::*pHandler)(QObject*)) {
         QAction* action = cAction(QLatin1String(pName));
         if (!action)
             return;
-        if (!pKey.isEmpty())
-            action->setShortcut(pKey);
         connect(action, &QAction::triggered, this, [this, action, pHandler] { (this->*pHandler)(action); });
     };
-    bind("actEditSelectAll", &TfrmMDI::actEditSelectAllExecute, QKeySequence(Qt::CTRL | Qt::Key_A));
-    bind("actEditSelectAllObj", &TfrmMDI::actEditSelectAllObjExecute, {});
-    bind("actEditSelectAllCxn", &TfrmMDI::actEditSelectAllCxnExecute, QKeySequence(Qt::CTRL | Qt::Key_R));
-    bind("actEditSelectInvert", &TfrmMDI::actEditSelectInvertExecute, QKeySequence(Qt::CTRL | Qt::Key_I));
-    bind("actEditSelectNone", &TfrmMDI::actEditSelectNoneExecute, {});
-    bind("actEditUndo", &TfrmMDI::actEditUndoExecute, QKeySequence(Qt::CTRL | Qt::Key_Z));
-    // Ctrl+X, not Ctrl+Y, as the users know it.
-    bind("actEditRedo", &TfrmMDI::actEditRedoExecute, QKeySequence(Qt::CTRL | Qt::Key_X));
-    bind("actEditFind", &TfrmMDI::actEditFindExecute, QKeySequence(Qt::CTRL | Qt::Key_F));
-    bind("actEditClear", &TfrmMDI::actEditClearExecute, QKeySequence(Qt::Key_Delete));
-    bind("actMvimoUnlockModel", &TfrmMDI::actMvimoUnlockModelExecute, {});
+    bind("actEditSelectAll", &TfrmMDI::actEditSelectAllExecute);
+    bind("actEditSelectAllObj", &TfrmMDI::actEditSelectAllObjExecute);
+    bind("actEditSelectAllCxn", &TfrmMDI::actEditSelectAllCxnExecute);
+    bind("actEditSelectInvert", &TfrmMDI::actEditSelectInvertExecute);
+    bind("actEditSelectNone", &TfrmMDI::actEditSelectNoneExecute);
+    bind("actEditUndo", &TfrmMDI::actEditUndoExecute);
+    bind("actEditRedo", &TfrmMDI::actEditRedoExecute);
+    bind("actEditFind", &TfrmMDI::actEditFindExecute);
+    bind("actEditClear", &TfrmMDI::actEditClearExecute);
+    bind("actMvimoUnlockModel", &TfrmMDI::actMvimoUnlockModelExecute);
 }

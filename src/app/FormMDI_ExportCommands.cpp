@@ -51,8 +51,6 @@ void TfrmMDI::FConnectExportCommands()
     FConnectCommand(QStringLiteral("actExportPowerpoint"),
                     [this](QObject* pSender) { actExportPowerpointExecute(pSender); });
     FConnectCommand(QStringLiteral("actExportVisio"), [this](QObject* pSender) { actExportVisioExecute(pSender); });
-    cAction(QStringLiteral("actExportPrinter"))->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
-    cAction(QStringLiteral("actExportClipboard"))->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_P));
     OnRunPictureDialog = [](QFileDialog* pDialog) { return pDialog->exec() == QDialog::Accepted; };
     connect(cAction(QStringLiteral("actSupportReleaseNotes")), &QAction::triggered, this,
             [this] { actSupportReleaseNotesExecute(cAction(QStringLiteral("actSupportReleaseNotes"))); });

@@ -91,13 +91,6 @@ void TfrmMDI::FConnectLayoutCommands()
     bind("actToolsSpaceVertically", &TfrmMDI::actToolsSpaceVerticallyExecute);
     bind("actToolsDistributeHorizontally", &TfrmMDI::actToolsDistributeHorizontallyExecute);
     bind("actToolsDistributeVertically", &TfrmMDI::actToolsDistributeVerticallyExecute);
-    QAction* insertHorizontal = cAction(QStringLiteral("actInsertSpaceHorizontal"));
-    insertHorizontal->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_H));
-    QAction* insertVertical = cAction(QStringLiteral("actInsertSpaceVertical"));
-    insertVertical->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_V));
-    // Text fields take their typed capitals before a shortcut sees them (shortcut override).
-    insertHorizontal->setShortcutContext(Qt::WindowShortcut);
-    insertVertical->setShortcutContext(Qt::WindowShortcut);
 
     // The spacing options: the large button shows the chosen level's picture (level 3 before any
     // choice); its panel offers the five levels.

@@ -14,8 +14,6 @@ void TfrmMDI::FConnectReportCommands()
     FConnectCommand(QStringLiteral("actReportFad"), [this](QObject* pSender) { actReportFadExecute(pSender); });
     FConnectCommand(QStringLiteral("actReportRaci"), [this](QObject* pSender) { actReportRaciExecute(pSender); });
     FConnectCommand(QStringLiteral("actReportProcess"), [this](QObject* pSender) { actReportProcessExecute(pSender); });
-    if (QAction* process = cAction(QStringLiteral("actReportProcess")))
-        process->setShortcut(QKeySequence(Qt::Key_F10));
 }
 
 TfrmReportFADs* TfrmMDI::FReportFADs()

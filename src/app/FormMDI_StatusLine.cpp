@@ -9,7 +9,6 @@
 #include "util/kfgText.h"
 
 #include <QAction>
-#include <QKeySequence>
 #include <QApplication>
 #include <QLabel>
 #include <QMdiSubWindow>
@@ -113,10 +112,13 @@ void TfrmMDI::actModelSaveExecute(QObject* pSender)
     if (!window)
         return;
     window->FSetEditMode(0);
-    if (!FModelSaveClose(window, false))
+    const bool saved = FModelSaveClose(window, false);
+    if (!saved)
         FShowStatus(QStringLiteral(" Modelo no puede ser grabado: ") + window->ModelName);
     FUpdateActions();
-    if (pSender)
+    // The command's caption would hide the failure at once: after a click on Save the user would
+    // not learn that nothing was saved.
+    if (pSender && saved)
         FShowStatus(statusLineSenderCaption(pSender));
 }
 
@@ -158,7 +160,6 @@ void TfrmMDI::FHidePalette()
 
 void TfrmMDI::FConnectStatusLineCommands()
 {
-    cAction(QStringLiteral("actFileRefresh"))->setShortcut(QKeySequence(Qt::Key_F5));
     connect(cAction(QStringLiteral("actFileRefresh")), &QAction::triggered, this,
             [this] { actFileRefreshExecute(cAction(QStringLiteral("actFileRefresh"))); });
     connect(cAction(QStringLiteral("actModelSave")), &QAction::triggered, this,

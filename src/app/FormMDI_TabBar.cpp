@@ -8,6 +8,7 @@
 #include "util/kfgText.h"
 
 #include <QBoxLayout>
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
@@ -15,6 +16,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStackedWidget>
 
 namespace {
@@ -151,6 +153,12 @@ void TfrmMDI::FSelectMenuTab(QPushButton* pHeader)
     pagSubmenu->setCurrentIndex(CurrentMenuTab);
     if (pnlMenu_Full->layout())
         pnlMenu_Full->layout()->activate();
+    // A page whose groups changed while it was hidden keeps the width it had then: fitted again
+    // as it is shown, it scrolls only when its groups are wider than the window.
+    if (auto* scroller = qobject_cast<QScrollArea*>(pagSubmenu->currentWidget())) {
+        QEvent fit(QEvent::LayoutRequest);
+        QCoreApplication::sendEvent(scroller, &fit);
+    }
     if (shpMenuSelector)
         shpMenuSelector->setGeometry(pHeader->x(), 0, pHeader->width(), pnlMenu_SubShow->height());
     if (pnlMenu_Full->height() == kTabBarCollapsedHeight)

@@ -94,10 +94,12 @@ protected:
             auto* mouse = static_cast<QMouseEvent*>(pEvent);
             const QPoint point = mouse->position().toPoint();
             mPressPassed = false;
+            // The expand button answers before the press selects: a project's whole row selects
+            // it, and the selection's mark refuses every expansion until the release, so the
+            // arrow of a project already selected needed a double click.
+            const bool toggled = mouse->button() == Qt::LeftButton && toggleOnButton(point);
             mWindow->treProcessExplorerMouseDown(mouse->button(), point.x(), point.y());
-            if (mouse->button() != Qt::LeftButton)
-                return true;
-            if (toggleOnButton(point))
+            if (mouse->button() != Qt::LeftButton || toggled)
                 return true;
             // The node the press selected may start a drag; any other press stays the window's.
             QTreeWidgetItem* node = tree->itemAt(point);

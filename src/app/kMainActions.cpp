@@ -26,7 +26,7 @@ const kMainGroupDef kGroups[] = {
     {"lblMenuAdjust_60", 3, u"Aplicar formato estándar en los objetos seleccionados"},
     {"lblMenuView_10", 4, u"Process Explorer"},
     {"lblMenuView_20", 4, u""},
-    {"lblMenuView_40", 4, u"Opciones de mostrar"},
+    {"lblMenuView_40", 4, u"Opciones de mostrar", eGroupLayout::Checks},
     {"lblMenuView_50", 4, u"Toolbar con favoritos"},
     {"lblMenuAnalyse_10", 5, u"Semántica"},
     {"lblMenuAnalyse_20", 5, u"Informes"},
@@ -70,7 +70,6 @@ const kMainActionDef kActions[] = {
     {"actModelOneDelete", 22, 0, "", T::Keep, u"", u"", u""},
     {"actModelDeleteSublevel", 23, 0, "", T::Keep, u"", u"", u""},
     {"actOptionsAdherence", 10, 0, "", T::Keep, u"", u"", u""},
-    {"actSupportReleaseNotes", 10, 0, "", T::Keep, u"", u"", u""},
     {"actEditSelectAllObj", 71, 0, "", T::Keep, u"", u"", u""},
     {"actEditSelectNone", 74, 0, "", T::Keep, u"", u"", u""},
     {"actAdjustObjectOverlap", 65, 0, "", T::Keep, u"", u"", u""},
@@ -253,13 +252,50 @@ const kMainActionDef kActions[] = {
     {"actSupportHelpIndex", 10, 10, "lblMenuSupport_20", T::TwoLines, u"Ayuda", u"", u"Consultar base de conocimientos"},
     {"actSupportTraining", 10, 10, "lblMenuSupport_20", T::TwoLines, u"Capacitación", u"",
      u"Consultar material de capacitación del usuario"},
+    // The support menu's "Release Notes" entry, on the ribbon beside the other resources.
+    {"actSupportReleaseNotes", 10, 10, "lblMenuSupport_20", T::TwoLines, u"Release Notes", u"", u"Release Notes"},
     {"actSupportFeedback", 10, 10, "lblMenuSupport_30", T::TwoLines, u"Feedback", u"",
      u"Enviar feedback sobre su experiencia"},
     {"actSupportSupport", 10, 10, "lblMenuSupport_30", T::TwoLines, u"Soporte", u"",
      u"Solicitar soporte para uso del sistema"},
 };
 
+// The keys run their command wherever the focus is in the window, before any key handler: a
+// key of a command is never also a model window's letter key (Ctrl+C places no object).
+const kMainShortcutDef kShortcuts[] = {
+    {"actFileRefresh", "F5"},
+    {"actEditFind", "Ctrl+F"},
+    {"actEditUndo", "Ctrl+Z"},
+    // Ctrl+X, not Ctrl+Y, as the users know it.
+    {"actEditRedo", "Ctrl+X"},
+    {"actEditSelectAll", "Ctrl+A"},
+    {"actEditSelectAllCxn", "Ctrl+R"},
+    {"actEditSelectInvert", "Ctrl+I"},
+    {"actEditClear", "Del"},
+    {"actEditCopy", "Ctrl+C"},
+    {"actEditPasteStructure", "Ctrl+V"},
+    {"actEditPasteDefinition", "Ctrl+D"},
+    {"actEditPasteOccurrence", "Ctrl+O"},
+    {"actEditPasteHald", "Ctrl+K"},
+    {"actEditPasteWithFad", "Ctrl+G"},
+    {"actEditPasteConvert", "Ctrl+H"},
+    {"actInsertSpaceHorizontal", "Shift+H"},
+    {"actInsertSpaceVertical", "Shift+V"},
+    {"actFormatHorzLanes", "Ctrl+W"},
+    {"actFormatVertLanes", "Ctrl+Y"},
+    {"actReportSemantic", "F9"},
+    {"actReportProcess", "F10"},
+    {"actExportPrinter", "Ctrl+P"},
+    {"actExportClipboard", "Ctrl+Alt+P"},
+};
+
 }  // namespace
+
+const kMainShortcutDef* kfgMainShortcutDefs(int& pCount)
+{
+    pCount = static_cast<int>(std::size(kShortcuts));
+    return kShortcuts;
+}
 
 const kMainActionDef* kfgMainActionDefs(int& pCount)
 {

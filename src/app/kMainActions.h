@@ -25,6 +25,16 @@ struct kMainActionDef
 // Every action, in the order the texts are set.
 const kMainActionDef* kfgMainActionDefs(int& pCount);
 
+// A command's key: the action and its key sequence in Qt's portable form ("Ctrl+C").
+struct kMainShortcutDef
+{
+    const char* Name;
+    const char* Keys;
+};
+
+// Every key of the main window's commands; set once, when the actions are made.
+const kMainShortcutDef* kfgMainShortcutDefs(int& pCount);
+
 // How a ribbon group places its commands: side by side as large buttons; as small one-line
 // buttons three to a column; as check boxes one under another; or a picture button beside its
 // options button, the options button over its caption.

@@ -1,8 +1,8 @@
 #include "app/kfgSupportLinks.h"
 
 #include "util/kfgSettings.h"
+#include "util/kfgShell.h"
 
-#include <QUrl>
 
 namespace {
 
@@ -59,9 +59,7 @@ QString kfgReleaseNotesAddress()
 
 bool kfgSupportSiteValid(const QString& pAddress)
 {
-    const QUrl url(pAddress, QUrl::StrictMode);
-    const QString scheme = url.scheme().toLower();
-    return url.isValid() && (scheme == u"https" || scheme == u"http") && !url.host().isEmpty();
+    return kfgIsSiteAddress(pAddress);
 }
 
 QString kfgSupportMailBody(bool pFeedback)

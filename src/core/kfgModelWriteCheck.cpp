@@ -1,6 +1,7 @@
 #include "core/kfgModelWriteCheck.h"
 
 #include "core/kClassMainServices.h"
+#include "platform/AdoCollation.h"
 #include "platform/AdoConnection.h"
 #include "platform/AdoField.h"
 #include "platform/AdoQuery.h"
@@ -18,11 +19,11 @@ QString writeCheckText(const AdoField* pField)
     return pField->IsNull() ? QString() : pField->AsString();
 }
 
-// How the database compares ids: MariaDB's collation ignores case, SQLite's does not.
+// An id as the database compares it (AdoCollation): a read by id finds the rows the database
+// finds equal to it.
 QString writeCheckKey(const AdoQuery* pQuery, const QString& pId)
 {
-    const bool foldsCase = pQuery->Connection() && pQuery->Connection()->Driver() == AdoDriver::MariaDB;
-    return foldsCase ? pId.toCaseFolded() : pId;
+    return pQuery->Connection() ? pQuery->Connection()->Collation().cKey(pId) : pId;
 }
 
 }  // namespace

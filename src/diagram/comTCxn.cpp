@@ -100,6 +100,36 @@ void comTCxn::FUpdateValueFlags()
     }
 }
 
+comTCxn::RouteInputs comTCxn::FRouteInputsNow(const QPoint& pOffset) const
+{
+    RouteInputs inputs;
+    inputs.Origin = FOrigin;
+    inputs.Destiny = FDestiny;
+    if (FOrigin) {
+        inputs.OriginRect = FOrigin->BoundsRect();
+        inputs.OriginType = FOrigin->cObjectType();
+        inputs.OriginOccType = FOrigin->cObjOccType;
+        inputs.OriginScale = FOrigin->cScale();
+    }
+    if (FDestiny) {
+        inputs.DestinyRect = FDestiny->BoundsRect();
+        inputs.DestinyType = FDestiny->cObjectType();
+        inputs.DestinyOccType = FDestiny->cObjOccType;
+        inputs.DestinyScale = FDestiny->cScale();
+    }
+    inputs.Scale = cScale();
+    inputs.OriginDock = cOriginDock;
+    inputs.DestinyDock = cDestinyDock;
+    inputs.HotSpotPercent = FHotSpotPercent;
+    inputs.NamePosition = FRouteRecord.NamePosition;
+    inputs.PathType = FRouteRecord.PathType;
+    inputs.OriginArrow = FOriginArrow;
+    inputs.DestinyArrow = FDestinyArrow;
+    inputs.Offset = pOffset;
+    inputs.Parent = FParent;
+    return inputs;
+}
+
 void comTCxn::FRouteCompute(const QPoint& pOffset, bool pGhost)
 {
     if (pGhost) {
@@ -124,51 +154,38 @@ void comTCxn::FRouteCompute(const QPoint& pOffset, bool pGhost)
         cHotSpotPointX = pointX;
         cHotSpotPointY = pointY;
         // The route read from the connector is the ghost's until it is routed again.
-        FGhosted = true;
+        FRouteKept = false;
         return;
     }
     FRouteComputeWith(pOffset, false);
-    FGhosted = false;
 }
 
-comTCxn::RouteShape comTCxn::FShapeNow() const
+bool comTCxn::FSameShape(const RouteInputs& pOne, const RouteInputs& pOther)
 {
-    RouteShape shape;
-    shape.Origin = FOrigin;
-    shape.Destiny = FDestiny;
-    if (FOrigin)
-        shape.OriginRect = FOrigin->BoundsRect();
-    if (FDestiny)
-        shape.DestinyRect = FDestiny->BoundsRect();
-    shape.OriginDock = cOriginDock;
-    shape.DestinyDock = cDestinyDock;
-    shape.Tag = FParent ? FParent->Tag : 0;
-    shape.HotSpot = FHotSpotPercent;
-    shape.NamePosition = FNamePosition;
-    shape.Valid = true;
-    return shape;
-}
-
-bool comTCxn::FSameShape(const RouteShape& pOne, const RouteShape& pOther)
-{
-    const auto size = [](const TRect& pRect) { return QPoint(pRect.Right - pRect.Left, pRect.Bottom - pRect.Top); };
-    return pOne.Valid && pOther.Valid && pOne.Origin == pOther.Origin && pOne.Destiny == pOther.Destiny
-           && pOne.OriginDock == pOther.OriginDock && pOne.DestinyDock == pOther.DestinyDock && pOne.Tag == pOther.Tag
-           && size(pOne.OriginRect) == size(pOther.OriginRect) && size(pOne.DestinyRect) == size(pOther.DestinyRect)
-           && pOne.DestinyRect.Left - pOne.OriginRect.Left == pOther.DestinyRect.Left - pOther.OriginRect.Left
-           && pOne.DestinyRect.Top - pOne.OriginRect.Top == pOther.DestinyRect.Top - pOther.OriginRect.Top;
+    // Both made alike but for the place of the whole route, its hot spot and its label place.
+    RouteInputs moved = pOne;
+    const int dx = pOther.OriginRect.Left - pOne.OriginRect.Left, dy = pOther.OriginRect.Top - pOne.OriginRect.Top;
+    moved.OriginRect = TRect{pOne.OriginRect.Left + dx, pOne.OriginRect.Top + dy, pOne.OriginRect.Right + dx,
+                             pOne.OriginRect.Bottom + dy};
+    moved.DestinyRect = TRect{pOne.DestinyRect.Left + dx, pOne.DestinyRect.Top + dy, pOne.DestinyRect.Right + dx,
+                              pOne.DestinyRect.Bottom + dy};
+    moved.HotSpotPercent = pOther.HotSpotPercent;
+    moved.NamePosition = pOther.NamePosition;
+    return moved == pOther;
 }
 
 QPoint comTCxn::cRouteShift(bool& pShapeChanged, bool& pStale) const
 {
-    const RouteShape now = FShapeNow();
-    pShapeChanged = FGhosted || !FSameShape(FShape, now);
+    const RouteInputs now = FRouteInputsNow(QPoint(0, 0));
+    pShapeChanged = !FRouteKept || !FSameShape(FRouteKeptFor, now);
     if (pShapeChanged) {
         pStale = true;
         return QPoint();
     }
-    const QPoint shift(now.OriginRect.Left - FShape.OriginRect.Left, now.OriginRect.Top - FShape.OriginRect.Top);
-    pStale = !shift.isNull() || FShape.HotSpot != now.HotSpot || FShape.NamePosition != now.NamePosition;
+    const QPoint shift(now.OriginRect.Left - FRouteKeptFor.OriginRect.Left,
+                       now.OriginRect.Top - FRouteKeptFor.OriginRect.Top);
+    pStale = !shift.isNull() || FRouteKeptFor.HotSpotPercent != now.HotSpotPercent
+             || FRouteKeptFor.NamePosition != now.NamePosition;
     return shift;
 }
 
@@ -192,12 +209,20 @@ void comTCxn::FRouteComputeWith(const QPoint& pOffset, bool pGhost)
     // 0, though it has no movable segment to place). Only a route of another path type lets the
     // record reset it, as a movable segment that appears or changes its kind starts anew. So a
     // scroll, a zoom or a paint never changes it, and a move only where the route changes kind.
-    const bool keepHotSpot = !pGhost && FShape.Valid;
+    const bool keepHotSpot = !pGhost && FRouteMade;
     const ePathType pathTypeBefore = FRouteRecord.PathType;
     const int keptHotSpot = FHotSpotPercent;
-    if (!pGhost)
+    RouteInputs inputs;
+    if (!pGhost) {
+        // Making a route twice from the same inputs gives the same route: the one kept is drawn.
+        inputs = FRouteInputsNow(pOffset);
+        if (FRouteKept && cKeepBetweenPaints && inputs == FRouteKeptFor) {
+            FRouteApply();
+            return;
+        }
         FRouteRecord.cSetOffset(pOffset, eCxnBoth);
-    else {
+    } else {
+        // A drag's working path leaves the record with displaced ends.
         const QPoint back(-pOffset.x(), -pOffset.y());
         const bool originMoves = FOrigin && FOrigin->cSelected();
         const bool destinyMoves = FDestiny && FDestiny->cSelected();
@@ -244,10 +269,38 @@ void comTCxn::FRouteComputeWith(const QPoint& pOffset, bool pGhost)
     FDrawPoints = FPathPoints;
     if (FOriginArrow || FDestinyArrow)
         FArrowsCompute();
-    FShape = FShapeNow();
+    // The path type and percent the route leaves are inputs of the next one; the ends, zooms,
+    // arrows and window are not changed by making it.
+    inputs.OriginDock = cOriginDock;
+    inputs.DestinyDock = cDestinyDock;
+    inputs.HotSpotPercent = FHotSpotPercent;
+    inputs.NamePosition = FRouteRecord.NamePosition;
+    inputs.PathType = FRouteRecord.PathType;
+    FRouteKeptFor = inputs;
+    FRouteKept = true;
+    FRouteMade = true;
     // The route the window's paint measures the connector by.
     if (FParent)
         FParent->cControlMoved(this);
+}
+
+// The kept route's read-outs, written again as making it again would write them: the route,
+// its ends and arrows are the connector's own and unchanged since.
+void comTCxn::FRouteApply()
+{
+    cHotSpotExists = FRouteRecord.HotSpotExists;
+    cHotSpotVertical = FRouteRecord.HotSpotVertical;
+    cHotSpotBreak_0 = FRouteRecord.HotSpotBreak_0;
+    cHotSpotBreak_100 = FRouteRecord.HotSpotBreak_100;
+    cPathType = FRouteRecord.PathType;
+    cHotSpotPointX = cHotSpotExists ? FRouteRecord.HotSpotPoint.x() : -1;
+    cHotSpotPointY = cHotSpotExists ? FRouteRecord.HotSpotPoint.y() : -1;
+    if (FPathQuant >= 1) {
+        cOriginPointX = FPathPoints[0].x();
+        cOriginPointY = FPathPoints[0].y();
+        cDestinyPointX = FPathPoints[size_t(FPathQuant - 1)].x();
+        cDestinyPointY = FPathPoints[size_t(FPathQuant - 1)].y();
+    }
 }
 
 int comTCxn::FLineWidth() const

@@ -5,18 +5,20 @@
 #include "platform/Currency.h"
 #include "platform/TDateTime.h"
 #include "platform/TRect.h"
+#include "platform/kCanvas.h"
 #include "platform/kColor.h"
 #include "platform/kPen.h"
+#include "platform/kTextRuns.h"
 
 #include <QPoint>
 #include <QString>
 #include <QStringList>
 
 #include <array>
+#include <vector>
 
 class AdoQuery;
 class comTObj;
-class kCanvas;
 class kClassMethodology;
 class kDiagramParent;
 
@@ -97,6 +99,9 @@ public:
     int cHotSpotBreak_0 = 0, cHotSpotBreak_100 = 0;
     int cHotSpotPointX = 0, cHotSpotPointY = 0;
     bool cVisible = true;
+    // False: every paint works out the route, the label and its glyphs anew instead of keeping
+    // them between paints (the reference the kept paints are held to).
+    bool cKeepBetweenPaints = true;
     // Kept by the window that holds the connector for its index of places; -1 when not filed.
     int cIndexSlot = -1;
     int cOriginPointX = 0, cOriginPointY = 0, cDestinyPointX = 0, cDestinyPointY = 0;
@@ -146,21 +151,32 @@ public:
     void FCaptionBuild();
 
 private:
-    void FRouteCompute(const QPoint& pOffset, bool pGhost);
-    void FRouteComputeWith(const QPoint& pOffset, bool pGhost);
-    // What the last route was made for: the ends, their bounds, the docks, the zoom, the hot
-    // spot and the label place.
-    struct RouteShape
+    // Everything a route is made from: both ends (their bounds, the types that shape their
+    // outline and their zoom), the docks, the middle segment's percent, the route's path type
+    // and name position as the last route left them, the arrows, the connector's zoom, the
+    // window told of it and the displacement asked for.
+    struct RouteInputs
     {
         const comTObj* Origin = nullptr;
         const comTObj* Destiny = nullptr;
-        TRect OriginRect{0, 0, 0, 0}, DestinyRect{0, 0, 0, 0};
-        int OriginDock = 0, DestinyDock = 0, Tag = 0, HotSpot = 0, NamePosition = 0;
-        bool Valid = false;
+        TRect OriginRect, DestinyRect;
+        quint32 OriginType = 0, OriginOccType = 0, DestinyType = 0, DestinyOccType = 0;
+        double OriginScale = 0, DestinyScale = 0, Scale = 0;
+        int OriginDock = 0, DestinyDock = 0, HotSpotPercent = 0, NamePosition = 0;
+        ePathType PathType = ePathTypeNormal;
+        bool OriginArrow = false, DestinyArrow = false;
+        QPoint Offset;
+        const kDiagramParent* Parent = nullptr;
+        bool operator==(const RouteInputs&) const = default;
     };
-    RouteShape FShapeNow() const;
-    // The ends stand to each other as they did, in the same sizes, docks and zoom.
-    static bool FSameShape(const RouteShape& pOne, const RouteShape& pOther);
+    RouteInputs FRouteInputsNow(const QPoint& pOffset) const;
+    void FRouteCompute(const QPoint& pOffset, bool pGhost);
+    void FRouteComputeWith(const QPoint& pOffset, bool pGhost);
+    void FRouteApply();
+    // The ends stand to each other as they did, in the same sizes, types, docks and zooms, with
+    // the same arrows and path type: the routes made for both differ only by where the whole
+    // route lies, by the hot spot and by the label place.
+    static bool FSameShape(const RouteInputs& pOne, const RouteInputs& pOther);
     void FArrowsCompute();
     void FArrowHeadCompute(bool pAtOrigin, std::array<float, 6>& pFloat, std::array<QPoint, 3>& pPixel);
     void FUpdateValueFlags();
@@ -177,6 +193,8 @@ private:
     void FDrawSelection(bool pOnlySelected);
     void FDrawCaption();
     TColor FEndsLineColor() const;
+    // Whether the name is drawn (not empty, not a placeholder, not a generic name).
+    bool FShowsName();
 
     kDiagramParent* FParent = nullptr;
     kClassPath FRouteRecord;
@@ -200,6 +218,32 @@ private:
     bool FFlagCaption = false;
     const kClassMethodology* FMethodology = nullptr;
     TColor FLineColor = 0x404040;
-    RouteShape FShape;
-    bool FGhosted = false;
+
+    // What a paint keeps from the last, each with every input it was made from; none of it is
+    // part of the connector's state.
+    // The route: a paint whose inputs are those of the route it holds draws that route.
+    // It also says where the route shown lies against its ends as they stand now (hit tests,
+    // the undo history and the save read that); false after a drag's ghost replaced it.
+    RouteInputs FRouteKeptFor;
+    bool FRouteKept = false;
+    // A route was made for the relationship's own ends at least once (its hot spot is its own).
+    bool FRouteMade = false;
+    // Whether the name is drawn, for that name: the generic-name test folds the whole text.
+    QString FNameShownFor;
+    bool FNameShown = false;
+    bool FNameShownKept = false;
+    // The label's lines, for that text.
+    QString FCaptionText;
+    bool FCaptionKept = false;
+    // The label's extent, for that text in that font at that resolution.
+    struct CaptionExtent
+    {
+        bool Kept = false;
+        QString Text;
+        kCanvas::TextKey Font;
+        int Width = 0, LineHeight = 0;
+    };
+    CaptionExtent FCaptionExtent;
+    // The glyphs of each label line.
+    std::vector<kTextRuns> FCaptionRuns;
 };

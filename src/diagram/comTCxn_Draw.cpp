@@ -37,7 +37,47 @@ bool showsName(const QString& pName)
     return !pName.isEmpty() && pName != QStringLiteral("xxVIMOxx") && !kfgIsGenericCxnName(pName);
 }
 
+// Smoothing turned on for a drawing that changes only the painter's pen and brush, and the three
+// put back as they were after it: saving and restoring the whole painter state costs more than
+// the stroke of a short line.
+class SmoothPenBrush
+{
+public:
+    explicit SmoothPenBrush(QPainter& pPainter)
+        : FPainter(pPainter), FPen(pPainter.pen()), FBrush(pPainter.brush()),
+          FSmooth(pPainter.testRenderHint(QPainter::Antialiasing))
+    {
+        if (!FSmooth)
+            FPainter.setRenderHint(QPainter::Antialiasing, true);
+    }
+    ~SmoothPenBrush()
+    {
+        FPainter.setPen(FPen);
+        FPainter.setBrush(FBrush);
+        if (!FSmooth)
+            FPainter.setRenderHint(QPainter::Antialiasing, false);
+    }
+    SmoothPenBrush(const SmoothPenBrush&) = delete;
+    SmoothPenBrush& operator=(const SmoothPenBrush&) = delete;
+
+private:
+    QPainter& FPainter;
+    const QPen FPen;
+    const QBrush FBrush;
+    const bool FSmooth;
+};
+
 } // namespace
+
+bool comTCxn::FShowsName()
+{
+    if (!FNameShownKept || !cKeepBetweenPaints || FNameShownFor != cName) {
+        FNameShownFor = cName;
+        FNameShown = showsName(cName);
+        FNameShownKept = true;
+    }
+    return FNameShown;
+}
 
 TColor comTCxn::FEndsLineColor() const
 {
@@ -100,7 +140,7 @@ void comTCxn::cDraw(int pOffsetX, int pOffsetY)
     FFlagCaption = false;
     if (cFlagIT || cFlagFTE || cFlagQuantity || cFlagProbability)
         FDrawCaption();
-    else if (showsName(cName) && FRouteRecord.Region != 6)
+    else if (FShowsName() && FRouteRecord.Region != 6)
         FDrawCaption();
     if (selected)
         FDrawSelection(onlySelected);
@@ -148,7 +188,11 @@ bool comTCxn::FDrawModernPolyline(const QPoint* pPoints, int pCount)
     const int penWidth = cCanvas->cPen().cWidth();
     const double shift = penWidth % 2 == 1 ? 0.5 : 0.0;
     auto at = [&](const QPoint& p) { return QPointF(p.x() + shift, p.y() + shift); };
-    QPainterPath path(at(pPoints[0]));
+    // One path for every line the thread draws, emptied for each: it keeps its room for points,
+    // which a new path per line asks for again.
+    static thread_local QPainterPath path;
+    path.clear();
+    path.moveTo(at(pPoints[0]));
     for (int i = 1; i + 1 < pCount; ++i) {
         const QPoint a = pPoints[i - 1], p = pPoints[i], b = pPoints[i + 1];
         const int d1 = std::abs(p.x() - a.x()) + std::abs(p.y() - a.y());
@@ -167,12 +211,10 @@ bool comTCxn::FDrawModernPolyline(const QPoint* pPoints, int pCount)
     }
     path.lineTo(at(pPoints[pCount - 1]));
     QPainter& painter = *cCanvas->cPainter();
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing, true);
+    const SmoothPenBrush kept(painter);
     painter.setBrush(Qt::NoBrush);
     painter.setPen(QPen(kColorToQColor(FLineColor), penWidth, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
     painter.drawPath(path);
-    painter.restore();
     return true;
 }
 
@@ -196,17 +238,14 @@ bool comTCxn::FDrawModernTriangle(const std::array<float, 6>& pTriangle)
 {
     if (!cUseSkiaModernDraw || !cCanvas || !cCanvas->cPainter())
         return false;
-    QPainterPath path(QPointF(pTriangle[0], pTriangle[1]));
-    path.lineTo(pTriangle[2], pTriangle[3]);
-    path.lineTo(pTriangle[4], pTriangle[5]);
-    path.closeSubpath();
+    // Filled as a polygon: the rasteriser gets the outline of the closed path through the three
+    // corners, without a path made for each head.
+    const QPointF corners[3] = {{pTriangle[0], pTriangle[1]}, {pTriangle[2], pTriangle[3]}, {pTriangle[4], pTriangle[5]}};
     QPainter& painter = *cCanvas->cPainter();
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing, true);
+    const SmoothPenBrush kept(painter);
     painter.setPen(Qt::NoPen);
     painter.setBrush(kColorToQColor(FLineColor));
-    painter.drawPath(path);
-    painter.restore();
+    painter.drawPolygon(corners, 3, Qt::OddEvenFill);
     return true;
 }
 
@@ -226,7 +265,7 @@ void comTCxn::FDrawSelection(bool pOnlySelected)
 
 void comTCxn::FCaptionBuild()
 {
-    QString text = showsName(cName) ? cName : QString();
+    QString text = FShowsName() ? cName : QString();
     QString value;
     if (cFlagIT && cShowIT && cValueIT != eProjAdherNotDefined)
         value = adherenceText(cValueIT);
@@ -240,8 +279,12 @@ void comTCxn::FCaptionBuild()
     }
     if (!value.isEmpty())
         text = text.isEmpty() ? value : text + QStringLiteral("\r\n") + value;
+    if (FCaptionKept && cKeepBetweenPaints && text == FCaptionText)
+        return;
     // A long name pushes the value line out.
     FCaptionLines = kfgCxnLabelLines(text);
+    FCaptionText = text;
+    FCaptionKept = true;
 }
 
 void comTCxn::FDrawCaption()
@@ -253,11 +296,20 @@ void comTCxn::FDrawCaption()
     font.cSetColor(cFontColor);
     kfgSetCanvasFontSize(*cCanvas, 11, cScale());
     FCaptionBuild();
-    int width = 0, height = 0;
-    for (const QString& line : FCaptionLines) {
-        width = std::max(width, cCanvas->cTextWidth(line));
-        height += cCanvas->cTextHeight(line);
+    // Every line has the font's line height.
+    CaptionExtent& extent = FCaptionExtent;
+    const kCanvas::TextKey measuredIn = cCanvas->cTextKey();
+    if (!extent.Kept || !cKeepBetweenPaints || extent.Text != FCaptionText || extent.Font != measuredIn) {
+        extent.Width = 0;
+        for (const QString& line : FCaptionLines)
+            extent.Width = std::max(extent.Width, cCanvas->cTextWidth(line));
+        extent.LineHeight = cCanvas->cTextHeight(QString());
+        extent.Text = FCaptionText;
+        extent.Font = measuredIn;
+        extent.Kept = true;
     }
+    const int width = extent.Width;
+    const int height = extent.LineHeight * int(FCaptionLines.size());
     const int x = FRouteRecord.NamePoint.x();
     const int y = FRouteRecord.NamePoint.y();
     int left = x - width / 2, top = y - height / 2;
@@ -274,7 +326,7 @@ void comTCxn::FDrawCaption()
     }
     if (FNamePosition == 61 && FDrawQuant >= 2 && FDestiny) {
         const TRect r = FDestiny->BoundsRect();
-        int gap = cCanvas->cTextHeight(QStringLiteral("X")) / 2;
+        int gap = extent.LineHeight / 2;
         if (gap <= 2)
             gap = 3;
         const QPoint a = FDrawPoints[size_t(FDrawQuant - 2)];
@@ -287,8 +339,12 @@ void comTCxn::FDrawCaption()
     FCaptionFrame = TRect{left, top, left + width, top + height};
     cCanvas->cBrush().cSetStyle(bsClear);
     int lineTop = top;
-    for (const QString& line : FCaptionLines) {
-        cCanvas->cTextOut(left, lineTop, line);
-        lineTop += cCanvas->cTextHeight(line);
+    FCaptionRuns.resize(size_t(FCaptionLines.size()));
+    for (qsizetype i = 0; i < FCaptionLines.size(); ++i) {
+        if (cKeepBetweenPaints)
+            cCanvas->cTextOut(left, lineTop, FCaptionLines[i], FCaptionRuns[size_t(i)]);
+        else
+            cCanvas->cTextOut(left, lineTop, FCaptionLines[i]);
+        lineTop += extent.LineHeight;
     }
 }

@@ -62,7 +62,7 @@ bool FReadFormat(kObjFormat& f, const Value& pValue)
     f.BorderSize = FIntOrZero(pValue(3));
     f.BorderColor = FIntOrMinusOne(pValue(4));
     f.BorderStyle = FIntOrMinusOne(pValue(5));
-    const QVariant fontName = pValue(6);
+    const QVariant& fontName = pValue(6);
     f.FontName = fontName.isNull() ? QString() : fontName.toString();
     f.FontSize = FIntOrZero(pValue(7));
     f.FontColor = FIntOrMinusOne(pValue(8));
@@ -85,7 +85,7 @@ kObjFormatColumns::kObjFormatColumns(const AdoQuery& pDataset)
 
 bool kfgReadObjFormat(kObjFormat& f, const kObjFormatColumns& pColumns)
 {
-    return FReadFormat(f, [&pColumns](int pColumn) { return pColumns.Fields[pColumn]->Value(); });
+    return FReadFormat(f, [&pColumns](int pColumn) -> const QVariant& { return pColumns.Fields[pColumn]->ValueRef(); });
 }
 
 bool kfgObjFormatDefaults(kObjFormat& f, const kObjTypeDefaults& m, eObjType pObjectType, eObjType pOccurrenceType)

@@ -13,27 +13,39 @@ namespace {
 
 const char* const kHelpSection = "Help";
 const char* const kHelpKey = "BaseAddress";
-// Placeholder until the help site's address is configured in the ini file.
-const char* const kDefaultHelpBase = "https://help.vimo.example/es/";
 
 }  // namespace
 
 QString kfgHelpBaseAddress()
 {
+    // No host is known to belong to whoever installs the program: the site is a setting only.
     QString base;
-    if (!kfgIniReadIfSet(QString::fromLatin1(kHelpSection), QString::fromLatin1(kHelpKey), base) || base.trimmed().isEmpty())
-        base = QString::fromLatin1(kDefaultHelpBase);
+    kfgIniReadIfSet(QString::fromLatin1(kHelpSection), QString::fromLatin1(kHelpKey), base);
     base = base.trimmed();
-    if (!base.endsWith(QLatin1Char('/')))
+    if (!base.isEmpty() && !base.endsWith(QLatin1Char('/')))
         base += QLatin1Char('/');
     return base;
+}
+
+QString kfgHelpUnsetText()
+{
+    return QStringLiteral("No se ha configurado la dirección del sitio web\r\n")
+           + QStringLiteral("de la ayuda de VIMO.\r\n")
+           + QStringLiteral("Indíquela en la sección [Help], clave BaseAddress,\r\n")
+           + QStringLiteral("del archivo vimo.ini.\r\n");
 }
 
 bool kfgShowHelpTopic(int pTopic)
 {
     Q_UNUSED(pTopic);
-    // Every topic opens the index page of the help site.
-    kfgShellOpen(kfgHelpBaseAddress() + QStringLiteral("Index") + QStringLiteral(".asp"), QString());
+    // Every topic opens the index page of the help site; only a web address set by the
+    // installation is handed to the shell.
+    const QString address = kfgHelpBaseAddress() + QStringLiteral("Index") + QStringLiteral(".asp");
+    if (!kfgIsSiteAddress(address)) {
+        kfgMessageWarning(kfgHelpUnsetText());
+        return true;
+    }
+    kfgShellOpen(address, QString());
     return true;
 }
 

@@ -11,9 +11,12 @@ class QAbstractButton;
 // numeric column and the rating label of a relationship.
 
 // The folder address of the help site's pages (setting "Help"/"BaseAddress" of the ini file),
-// ending with a slash.
+// ending with a slash; empty when unset.
 QString kfgHelpBaseAddress();
-// Opens the help site's index page in the browser; true whatever the outcome of opening it.
+// What the help commands say while no web address of the help site is set.
+QString kfgHelpUnsetText();
+// Opens the help site's index page in the browser, or says that no site is set; true whatever
+// the outcome of opening it.
 bool kfgShowHelpTopic(int pTopic);
 // The column name of an object definition's release: "Release".
 void kfgFieldNameRelease(QString& pName);

@@ -3,6 +3,7 @@
 #include "editor/FormEditConnector.h"
 
 #include "diagram/comTCxn.h"
+#include "editor/kfgConnectionLost.h"
 #include "platform/AdoQuery.h"
 #include "platform/AdoTypes.h"
 #include "repository/kClassAdoParam.h"
@@ -69,9 +70,10 @@ void TfrmEditConnector::actSaveExecute()
     if (!Prepared || !pCxn || !Editable || !actSave->isEnabled())
         return;
     kfgGuarded("TfrmEditConnector::actSaveExecute", [&] {
-        // A repository that does not answer takes nothing; the opener sees no change.
+        // A repository that does not answer takes nothing: the user is told and keeps what he
+        // typed for a later save; the opener sees no change.
         if (!FCheckConnection()) {
-            QDialog::reject();
+            kfgMessageWarning(kfgConnectionLostText());
             return;
         }
 

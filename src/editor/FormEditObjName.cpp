@@ -3,6 +3,7 @@
 #include "core/kClassMainServices.h"
 #include "diagram/comTObj.h"
 #include "editor/TfrmModel.h"
+#include "editor/kfgConnectionLost.h"
 #include "editor/kfgNameUniqueness.h"
 #include "editor/kfgObjectRename.h"
 #include "explorer/kClassExplorerServices.h"
@@ -406,7 +407,7 @@ void TfrmEditObjName::actSaveExecute()
         const QString newName = typed.trimmed().left(kNameMaxLength);
         // A repository that does not answer has not taken the name: the user keeps what he typed.
         if (!FCheckConnection()) {
-            kfgMessageInfo(kfgObjSaveFailedText());
+            kfgMessageWarning(kfgConnectionLostText());
             return;
         }
         kClassMainServices* services = kfgMainServices();

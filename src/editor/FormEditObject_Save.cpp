@@ -8,6 +8,7 @@
 #include "core/kfgModelWriteCheck.h"
 #include "diagram/comTObj.h"
 #include "editor/TfrmModel.h"
+#include "editor/kfgConnectionLost.h"
 #include "editor/kfgNameUniqueness.h"
 #include "editor/kfgObjectRename.h"
 #include "explorer/kClassExplorerServices.h"
@@ -304,8 +305,10 @@ void TfrmEditObject::actSaveExecute()
         typed.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
         const QString name = typed.trimmed().left(kObjSaveNameMax);
 
+        // A repository that does not answer even after the connection was opened again has
+        // taken nothing: the user is told, and keeps what he typed for a later save.
         if (!FCheckConnection()) {
-            QDialog::reject();
+            kfgMessageWarning(kfgConnectionLostText());
             return;
         }
         FUpdateSetList.clear();

@@ -3,6 +3,7 @@
 #include "core/kClassMainServices.h"
 #include "diagram/comTObj.h"
 #include "editor/TfrmModel.h"
+#include "editor/kfgConnectionLost.h"
 #include "methodology/kClassMethodology.h"
 #include "platform/kColor.h"
 #include "repository/kfgRecords.h"
@@ -264,10 +265,10 @@ void TfrmInsertConnection::FNoType()
 void TfrmInsertConnection::actSaveExecute()
 {
     kfgGuarded("TfrmInsertConnection::actSaveExecute", [&] {
-        // A repository that does not answer can take no relationship: no type, nothing remembered.
+        // A repository that does not answer can take no relationship: nothing is remembered, the
+        // user is told, and the dialog stays for another try or a cancel.
         if (!FCheckConnection()) {
-            FNoType();
-            QDialog::reject();
+            kfgMessageWarning(kfgConnectionLostText());
             return;
         }
         const int line = lboCxnType->currentRow();

@@ -211,6 +211,14 @@ comTCxn* TfrmModel::cConnector(int pIndex)
     return const_cast<comTCxn*>(cConnectorAt(pIndex));
 }
 
+void TfrmModel::cReserveControls(int pCount)
+{
+    if (pCount <= 0)
+        return;
+    FControls.reserve(FControls.size() + size_t(pCount));
+    FHeld.reserve(FHeld.size() + size_t(pCount));
+}
+
 comTObj* TfrmModel::cAddObject(std::unique_ptr<comTObj> pObject)
 {
     if (!pObject)

@@ -92,6 +92,9 @@ public:
     };
     // The control order itself, for a pass that reads every control without a call per place.
     const std::vector<Control>& cControlList() const { return FControls; }
+    // Makes room for that many more controls, so that a model's load adds them without
+    // regrowing the window's lists.
+    void cReserveControls(int pCount);
     // Appends the control on top of the control order; the window owns it from now on.
     comTObj* cAddObject(std::unique_ptr<comTObj> pObject);
     comTCxn* cAddConnector(std::unique_ptr<comTCxn> pConnector);
@@ -463,6 +466,10 @@ public:
     bool FCxnTypeDefault(const comTObj* pOrigin, const comTObj* pDestiny, bool& pReversed, int& pType) const;
     // The facing docks of the two objects; false when they overlap.
     static bool FCxnDocksDefault(const comTObj* pOrigin, const comTObj* pDestiny, int& pOriginDock, int& pDestinyDock);
+    // The facing docks by the two objects' places alone, as for an origin that is no gateway;
+    // false when the destination's centre lies inside the origin.
+    static bool FCxnDocksByPosition(const comTObj* pOrigin, const comTObj* pDestiny, int& pOriginDock,
+                                    int& pDestinyDock);
     // Whether the two objects lie close enough to be joined, with their gaps (0 where they
     // overlap on that axis).
     bool FObjectsNear(const comTObj* pNewObject, const comTObj* pCandidate, int& pVerticalGap, int& pHorizontalGap) const;

@@ -131,36 +131,47 @@ int TfrmModel::FGatewayFlowDirection(const comTObj* pObject)
     }
 }
 
+bool TfrmModel::FCxnDocksByPosition(const comTObj* pOrigin, const comTObj* pDestiny, int& pOriginDock,
+                                    int& pDestinyDock)
+{
+    if (!pOrigin || !pDestiny)
+        return false;
+    const int bx = int(pDestiny->Left + 0.5 * pDestiny->Width);
+    const int by = int(pDestiny->Top + 0.5 * pDestiny->Height);
+    const int right = pOrigin->Left + pOrigin->Width;
+    const int bottom = pOrigin->Top + pOrigin->Height;
+    if (pOrigin->Left >= bx) {
+        pOriginDock = eDockLeftMiddle;
+        pDestinyDock = eDockRightMiddle;
+    } else if (right <= bx) {
+        pOriginDock = eDockRightMiddle;
+        pDestinyDock = eDockLeftMiddle;
+    } else if (pOrigin->Top >= by) {
+        pOriginDock = eDockTopCenter;
+        pDestinyDock = eDockBottomCenter;
+    } else if (bottom <= by) {
+        pOriginDock = eDockBottomCenter;
+        pDestinyDock = eDockTopCenter;
+    } else {
+        // The destination's centre lies inside the origin.
+        return false;
+    }
+    return true;
+}
+
 bool TfrmModel::FCxnDocksDefault(const comTObj* pOrigin, const comTObj* pDestiny, int& pOriginDock, int& pDestinyDock)
 {
     if (!pOrigin || !pDestiny)
         return false;
     try {
+        if (!kfgIsObjGateway(pOrigin->cObjOccType))
+            return FCxnDocksByPosition(pOrigin, pDestiny, pOriginDock, pDestinyDock);
         const int ax = int(pOrigin->Left + 0.5 * pOrigin->Width);
         const int ay = int(pOrigin->Top + 0.5 * pOrigin->Height);
         const int bx = int(pDestiny->Left + 0.5 * pDestiny->Width);
         const int by = int(pDestiny->Top + 0.5 * pDestiny->Height);
         const int right = pOrigin->Left + pOrigin->Width;
         const int bottom = pOrigin->Top + pOrigin->Height;
-        if (!kfgIsObjGateway(pOrigin->cObjOccType)) {
-            if (pOrigin->Left >= bx) {
-                pOriginDock = eDockLeftMiddle;
-                pDestinyDock = eDockRightMiddle;
-            } else if (right <= bx) {
-                pOriginDock = eDockRightMiddle;
-                pDestinyDock = eDockLeftMiddle;
-            } else if (pOrigin->Top >= by) {
-                pOriginDock = eDockTopCenter;
-                pDestinyDock = eDockBottomCenter;
-            } else if (bottom <= by) {
-                pOriginDock = eDockBottomCenter;
-                pDestinyDock = eDockTopCenter;
-            } else {
-                // The destination's centre lies inside the origin.
-                return false;
-            }
-            return true;
-        }
         // A gateway's docks follow the way its flow runs, which its window knows.
         auto* window = dynamic_cast<TfrmModel*>(pOrigin->Parent());
         const int direction = window ? window->FGatewayFlowDirection(pOrigin) : 0;

@@ -4,6 +4,9 @@
 #include "diagram/comTObj.h"
 #include "editor/kfgNameUniqueness.h"
 #include "core/kClassMainServices.h"
+#include "platform/AdoCollation.h"
+#include "platform/AdoConnection.h"
+#include "platform/AdoError.h"
 #include "platform/AdoQuery.h"
 #include "repository/kfgBatch.h"
 #include "repository/kfgRecordRows.h"
@@ -13,6 +16,7 @@
 
 #include <QHash>
 
+#include <optional>
 #include <utility>
 
 // An import places thousands of elements; on a server each row written on its own is a round
@@ -51,17 +55,24 @@ struct TfrmModel::FactoryQueue
     // the single update would have.
     bool WriteSubtypes(AdoQuery* pQuery)
     {
-        // An object set twice keeps the value set last, as the single updates in turn left it.
+        // An object set twice keeps the value set last, as the single updates in turn left it; the
+        // same object as the database compares ids.
+        AdoCollation* collation = pQuery && pQuery->Connection() ? &pQuery->Connection()->Collation() : nullptr;
+        const auto key = [&](const QString& pId) { return collation ? collation->cKey(pId) : pId; };
         QHash<QString, int> last;
         QList<std::pair<QString, int>> each;
-        for (const auto& [id, subtype] : Subtypes)
-            last.insert(id, subtype);
-        for (const auto& [id, subtype] : Subtypes) {
-            const auto found = last.find(id);
-            if (found != last.end()) {
-                each.append({id, *found});
-                last.erase(found);
+        try {
+            for (const auto& [id, subtype] : Subtypes)
+                last.insert(key(id), subtype);
+            for (const auto& [id, subtype] : Subtypes) {
+                const auto found = last.find(key(id));
+                if (found != last.end()) {
+                    each.append({id, *found});
+                    last.erase(found);
+                }
             }
+        } catch (const AdoError&) {
+            return false;  // the server could not be asked, as a statement that fails
         }
         QList<int> values;
         QHash<int, QVariantList> ids;
@@ -182,22 +193,11 @@ bool TfrmModel::FQueueSubtype(const comTObj* pObject, int pSubtype)
     return true;
 }
 
-namespace {
-
-// Two ids the server may take for one: its comparisons may ignore case and trailing blanks.
-bool factoryMaybeSame(const QString& pA, const QString& pB)
-{
-    return QString::compare(pA.trimmed(), pB.trimmed(), Qt::CaseInsensitive) == 0;
-}
-
-}  // namespace
-
 // Each look-up by name of an import read every object of the type again, after writing the
 // queue: on a server, statements that grew with the lanes and nodes. While a batch is open the
 // names of a type are read once and the objects the batch creates join them, so the look-ups
 // find exactly what they would have read. Where the engine's order would decide between two
-// rows of one key, or a row may count where the server compares ids loosely, the names are
-// forgotten and read again.
+// rows of one key, the names are forgotten and read again.
 struct TfrmModel::FactoryNames
 {
     using Key = std::pair<int, QString>;
@@ -207,19 +207,31 @@ struct TfrmModel::FactoryNames
     // The project of each group, as stored.
     QHash<QString, QString> ProjectOf;
 
-    // A row of the type joins the names of pWhere (none when pWhere is null).
-    static void Join(QHash<Key, kClassNameKeys>& pNames, int pType, const QString* pWhere, const QString& pName,
-                     const QString& pID)
+    // A row of the type joins the names of every group or project that its statement finds
+    // equal to pWhere, as the database compares ids (pCollation); none when pWhere is null. Where
+    // that cannot be told, the names are read again.
+    static void Join(QHash<Key, kClassNameKeys>& pNames, AdoCollation* pCollation, int pType, const QString* pWhere,
+                     const QString& pName, const QString& pID)
     {
+        const auto same = [&](const QString& pPlace) -> std::optional<bool> {
+            if (pPlace == *pWhere)
+                return true;
+            try {
+                if (pCollation)
+                    return pCollation->cKey(pPlace) == pCollation->cKey(*pWhere);
+            } catch (const AdoError&) {
+            }
+            return std::nullopt;
+        };
         for (auto it = pNames.begin(); it != pNames.end();) {
             bool keep = true;
             if (it.key().first == pType) {
-                if (!pWhere || pWhere->isEmpty())
+                if (!pWhere || pWhere->isEmpty()) {
                     keep = false;
-                else if (it.key().second == *pWhere)
-                    keep = it->cAddUnique(pName, pID);
-                else
-                    keep = !factoryMaybeSame(it.key().second, *pWhere);
+                } else {
+                    const std::optional<bool> joins = same(it.key().second);
+                    keep = joins && (!*joins || it->cAddUnique(pName, pID));
+                }
             }
             it = keep ? std::next(it) : pNames.erase(it);
         }
@@ -302,9 +314,11 @@ void TfrmModel::FBatchNamesCreated(const comTObj* pObject)
     if (!FNames || !pObject)
         return;
     const int type = int(pObject->cObjectType());
-    FactoryNames::Join(FNames->InGroup, type, &pObject->cGroupID, pObject->cName, pObject->cObjectID);
+    AdoQuery* query = cQuery();
+    AdoCollation* collation = query && query->Connection() ? &query->Connection()->Collation() : nullptr;
+    FactoryNames::Join(FNames->InGroup, collation, type, &pObject->cGroupID, pObject->cName, pObject->cObjectID);
     const auto project = FNames->ProjectOf.constFind(pObject->cGroupID);
-    FactoryNames::Join(FNames->InProject, type, project != FNames->ProjectOf.constEnd() ? &*project : nullptr,
+    FactoryNames::Join(FNames->InProject, collation, type, project != FNames->ProjectOf.constEnd() ? &*project : nullptr,
                        pObject->cName, pObject->cObjectID);
 }
 

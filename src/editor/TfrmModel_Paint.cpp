@@ -22,6 +22,7 @@
 #include <QScrollBar>
 
 #include <algorithm>
+#include <array>
 #include <tuple>
 #include <cmath>
 #include <exception>
@@ -270,6 +271,51 @@ bool paintObjectNear(const TfrmModel::PaintContext* pContext, const comTObj* pOb
     return paintNear(pContext->Clip, bounds.Left, bounds.Top, bounds.Right, bounds.Bottom, kPaintObjectReach);
 }
 
+// The steps in paint order: pass, then the end object's place in the control order, the object
+// before its relationships, those in their own order. No two steps share that key, so any sort
+// gives this one order; a large paint takes it by bytes of the key, in time linear in the steps.
+void paintOrderSteps(std::vector<TfrmModel::PaintContext::Step>& pSteps)
+{
+    using Step = TfrmModel::PaintContext::Step;
+    const auto less = [](const Step& pA, const Step& pB) {
+        return std::tie(pA.Pass, pA.EndIndex, pA.Kind, pA.Index) < std::tie(pB.Pass, pB.EndIndex, pB.Kind, pB.Index);
+    };
+    const auto fits = [](const Step& pStep) {
+        return (pStep.Pass == 0 || pStep.Pass == 1) && (pStep.Kind == 0 || pStep.Kind == 1) && pStep.EndIndex >= 0
+               && pStep.Index >= 0;
+    };
+    if (pSteps.size() < 512 || !std::all_of(pSteps.begin(), pSteps.end(), fits)) {
+        std::sort(pSteps.begin(), pSteps.end(), less);
+        return;
+    }
+    // Pass, end index, kind and index packed so that the numbers order as the keys do.
+    std::vector<std::pair<quint64, quint32>> keys(pSteps.size()), spare(pSteps.size());
+    for (size_t i = 0; i < pSteps.size(); ++i) {
+        const Step& step = pSteps[i];
+        keys[i] = {(quint64(step.Pass) << 63) | (quint64(step.EndIndex) << 32) | (quint64(step.Kind) << 31)
+                       | quint64(step.Index),
+                   quint32(i)};
+    }
+    for (int shift = 0; shift < 64; shift += 8) {
+        std::array<size_t, 257> start{};
+        for (const auto& key : keys)
+            ++start[((key.first >> shift) & 0xFF) + 1];
+        // A byte every key shares orders nothing.
+        if (std::find(start.begin() + 1, start.end(), keys.size()) != start.end())
+            continue;
+        for (size_t b = 1; b < start.size(); ++b)
+            start[b] += start[b - 1];
+        for (const auto& key : keys)
+            spare[start[(key.first >> shift) & 0xFF]++] = key;
+        keys.swap(spare);
+    }
+    std::vector<Step> ordered;
+    ordered.reserve(pSteps.size());
+    for (const auto& key : keys)
+        ordered.push_back(pSteps[key.second]);
+    pSteps.swap(ordered);
+}
+
 }  // namespace
 
 void TfrmModel::FPaintCull(PaintContext& pContext)
@@ -310,9 +356,7 @@ void TfrmModel::FPaintCull(PaintContext& pContext)
         if (held)
             pContext.Steps.push_back({first.first, first.second, 1, found.Order, nullptr, connector});
     }
-    std::sort(pContext.Steps.begin(), pContext.Steps.end(), [](const PaintContext::Step& pA, const PaintContext::Step& pB) {
-        return std::tie(pA.Pass, pA.EndIndex, pA.Kind, pA.Index) < std::tie(pB.Pass, pB.EndIndex, pB.Kind, pB.Index);
-    });
+    paintOrderSteps(pContext.Steps);
     pContext.Drawn.reserve(pContext.NearCxns.size());
     pContext.Culled = true;
 }

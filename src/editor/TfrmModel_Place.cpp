@@ -181,7 +181,11 @@ bool TfrmModel::FCxnCreateToAnchor(comTObj* pAnchor, comTObj* pNewObject)
         if (origin->cObjectID == destiny->cObjectID)
             return false;
         int originDock = 0, destinyDock = 0;
-        if (!FCxnDocksDefault(origin, destiny, originDock, destinyDock)) {
+        // The palette offered the type to be joined: a gateway whose flow has no direction yet
+        // (no relationship, or one in and one out) is joined by its place, as a task is, where
+        // its own rule finds no docks and the new object was left unjoined.
+        if (!FCxnDocksDefault(origin, destiny, originDock, destinyDock)
+            && !(kfgIsObjGateway(origin->cObjOccType) && FCxnDocksByPosition(origin, destiny, originDock, destinyDock))) {
             kfgLogWarning(QStringLiteral("System could not create a connection - No dockpoints suggested"));
             return false;
         }

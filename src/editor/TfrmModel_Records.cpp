@@ -85,6 +85,7 @@ comTObj* TfrmModel::FFindOccurrence(TfrmModel* pWindow, const QString& pObjectOc
     // went or moved; one that no longer fits (an id changed) gives way to the search.
     if (!pWindow->FOccurrencesValid) {
         pWindow->FOccurrences.clear();
+        pWindow->FOccurrences.reserve(qsizetype(pWindow->FControls.size()));
         for (const auto& control : pWindow->FControls)
             if (control.object && !pWindow->FOccurrences.contains(control.object->cObjectOccID))
                 pWindow->FOccurrences.insert(control.object->cObjectOccID, control.object.get());

@@ -32,12 +32,31 @@ struct LoaderFailure : std::runtime_error
     using std::runtime_error::runtime_error;
 };
 
+// The value as a number, as QVariant::toDouble gives it; the kinds a repository returns for its
+// number columns are read straight, every row of a large model reads a dozen of them.
+double loaderToDouble(const QVariant& pValue, bool& pOk)
+{
+    switch (pValue.typeId()) {
+    case QMetaType::LongLong:
+        pOk = true;
+        return double(*static_cast<const qlonglong*>(pValue.constData()));
+    case QMetaType::Int:
+        pOk = true;
+        return double(*static_cast<const int*>(pValue.constData()));
+    case QMetaType::Double:
+        pOk = true;
+        return *static_cast<const double*>(pValue.constData());
+    default:
+        return pValue.toDouble(&pOk);
+    }
+}
+
 // A column read without NULL fallback: NULL or a value that is not a whole number ends the load.
 int loaderStrictInt(const AdoField* pField, const char* pName)
 {
-    const QVariant value = pField->Value();
+    const QVariant& value = pField->ValueRef();
     bool ok = false;
-    const double number = value.isNull() ? 0.0 : value.toDouble(&ok);
+    const double number = value.isNull() ? 0.0 : loaderToDouble(value, ok);
     if (!ok || !std::isfinite(number) || number < -2147483648.0 || number > 2147483647.0)
         throw LoaderFailure(std::string("Invalid value in column ") + pName);
     return int(std::lround(number));
@@ -53,10 +72,11 @@ QString loaderStrictText(const AdoField* pField, const char* pName)
 // NULL counts as 0; a value that is not a number ends the load.
 int loaderInt(const AdoField* pField)
 {
-    if (pField->IsNull())
+    const QVariant& value = pField->ValueRef();
+    if (value.isNull())
         return 0;
     bool ok = false;
-    const double number = pField->Value().toDouble(&ok);
+    const double number = loaderToDouble(value, ok);
     if (!ok || !std::isfinite(number) || number < -2147483648.0 || number > 2147483647.0)
         throw LoaderFailure("Invalid value in column " + pField->FieldName().toStdString());
     return int(std::lround(number));
@@ -65,10 +85,11 @@ int loaderInt(const AdoField* pField)
 // A stored number of the view (zoom, scroll, print settings); no number gives none.
 bool loaderNumber(const AdoField* pField, double& pValue)
 {
-    if (pField->IsNull())
+    const QVariant& value = pField->ValueRef();
+    if (value.isNull())
         return false;
     bool ok = false;
-    pValue = pField->Value().toDouble(&ok);
+    pValue = loaderToDouble(value, ok);
     return ok && std::isfinite(pValue);
 }
 
@@ -234,6 +255,8 @@ TfrmModel* kClassModelLoader::FModelLoad(kClassMainServices& pServices, kClassPr
         frmExecuting->cRefresh();
     }
 
+    // The header's object too.
+    window->cReserveControls(objectCount + connectorCount + 1);
     window->DatabaseID = pExplorer.ProjectID;
     window->GroupID = query->FieldByName(QStringLiteral("GroupID"))->AsString();
     window->ModelID = pModelID;
@@ -292,20 +315,23 @@ TfrmModel* kClassModelLoader::FModelLoad(kClassMainServices& pServices, kClassPr
 
     QString formatList;
     kfgFormatFieldList(QStringLiteral("OCC."), formatList);
-    if (!kfgQueryOpen(query,
-                      QStringLiteral("SELECT OBJ.Name,OBJ.ObjectType,OBJ.ObjectID,OBJ.ModelIDChild,OBJ.ModelIDAlloc,"
-                                     "OBJ.Identifier,OBJ.Description,OBJ.Link1,OBJ.Link2,OBJ.Link3,OBJ.NamePosition,"
-                                     "OCC.ObjectOccID,OCC.PositionX,OCC.PositionY,OCC.SizeX,OCC.SizeY,OCC.SizeLane,"
-                                     "OCC.ObjectOccType,OCC.FlagHideName,OBJ.BlobImage,OBJ.Status,OBJ.Subtype,"
-                                     "OCC.ZOrder,OCC.NamePosition AS OccNamePos,")
-                          + formatList
-                          + QStringLiteral(" FROM dbObject OBJ,dbObjectOcc OCC WHERE OCC.ModelID=:ModelID AND "
-                                           "OCC.ObjectID=OBJ.ObjectID ORDER BY OCC.ZOrder ASC,OCC.PositionX ASC,"
-                                           "OCC.PositionY ASC"),
-                      byModel))
+    // Both results are read in one pass each, a row at a time: a large model's rows are never
+    // held beside the controls made of them.
+    if (!kfgQueryOpenForward(
+            query,
+            QStringLiteral("SELECT OBJ.Name,OBJ.ObjectType,OBJ.ObjectID,OBJ.ModelIDChild,OBJ.ModelIDAlloc,"
+                           "OBJ.Identifier,OBJ.Description,OBJ.Link1,OBJ.Link2,OBJ.Link3,OBJ.NamePosition,"
+                           "OCC.ObjectOccID,OCC.PositionX,OCC.PositionY,OCC.SizeX,OCC.SizeY,OCC.SizeLane,"
+                           "OCC.ObjectOccType,OCC.FlagHideName,OBJ.BlobImage,OBJ.Status,OBJ.Subtype,"
+                           "OCC.ZOrder,OCC.NamePosition AS OccNamePos,")
+                + formatList
+                + QStringLiteral(" FROM dbObject OBJ,dbObjectOcc OCC WHERE OCC.ModelID=:ModelID AND "
+                                 "OCC.ObjectID=OBJ.ObjectID ORDER BY OCC.ZOrder ASC,OCC.PositionX ASC,"
+                                 "OCC.PositionY ASC"),
+            byModel))
         throw LoaderFailure("Could not read dbObjectOcc");
 
-    if (query->RecordCount() > 0) {
+    if (!query->Eof()) {
         // Each band of layers numbers its objects from its own start: pools, lanes, group,
         // titles and shapes, everything else.
         int bandPools = 101, bandLanes = 401, bandGroup = 701, bandTitles = 1001, bandOther = 3001;
@@ -393,14 +419,15 @@ TfrmModel* kClassModelLoader::FModelLoad(kClassMainServices& pServices, kClassPr
         }
         query->Close();
 
-        if (!kfgQueryOpen(query,
-                          QStringLiteral("SELECT CXN.ConnectorID,CXN.ConnectorType,CXN.Name,OCC.ConnectorOccID,"
-                                         "OCC.ObjectOccIDOrigin,OCC.ObjectOccIDDestiny,OCC.DockOrigin,OCC.DockDestiny,"
-                                         "OCC.BreakX,OCC.BreakY,CXN.FreeValue01,CXN.FreeValue02,CXN.FreeValue03,"
-                                         "CXN.Description FROM "
-                                         "dbConnector CXN,dbConnectorOcc OCC WHERE OCC.ModelID=:ModelID AND "
-                                         "OCC.ConnectorID=CXN.ConnectorID"),
-                          byModel))
+        if (!kfgQueryOpenForward(
+                query,
+                QStringLiteral("SELECT CXN.ConnectorID,CXN.ConnectorType,CXN.Name,OCC.ConnectorOccID,"
+                               "OCC.ObjectOccIDOrigin,OCC.ObjectOccIDDestiny,OCC.DockOrigin,OCC.DockDestiny,"
+                               "OCC.BreakX,OCC.BreakY,CXN.FreeValue01,CXN.FreeValue02,CXN.FreeValue03,"
+                               "CXN.Description FROM "
+                               "dbConnector CXN,dbConnectorOcc OCC WHERE OCC.ModelID=:ModelID AND "
+                               "OCC.ConnectorID=CXN.ConnectorID"),
+                byModel))
             throw LoaderFailure("Could not read dbConnectorOcc");
         int row = 0;
         for (query->First(); !query->Eof(); query->Next()) {

@@ -33,6 +33,7 @@
 #include <QPointer>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QToolButton>
@@ -204,6 +205,11 @@ void TfrmImportExcel::FBuildWindow()
     button(pnlMenu, btnObjectImport, "btnObjectImport", actObjectImport);
     button(pnlMenu, btnProcessImport, "btnProcessImport", actProcessImport);
     button(pnlMenu, btnHelp, "btnHelp", actHelp);
+    // Closing and help carry hints only: their buttons show pictures, not empty captions.
+    actClose->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    actHelp->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
+    btnClose->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    btnHelp->setToolButtonStyle(Qt::ToolButtonIconOnly);
     menu->addWidget(btnClose);
     menu->addWidget(btnObjectImport);
     menu->addWidget(btnProcessImport);

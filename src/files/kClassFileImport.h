@@ -195,7 +195,8 @@ private:
     // parent (pParentField of pParentTable; none when empty): read for the rows ahead in the block
     // too, a batch at a time.
     void FKeptIdsLookUp(const QString& pTable, const QString& pParentTable, const QString& pParentField);
-    // An id as the database compares it: a server compares ids without regard to case.
+    // An id as the database compares it (AdoCollation): a server's collation ignores case and
+    // trailing blanks.
     QString FIdKey(const QString& pId) const;
     struct FKeptRow
     {

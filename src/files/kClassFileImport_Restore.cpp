@@ -5,6 +5,7 @@
 #include "util/kfgCursors.h"
 
 #include "methodology/kClassMethodology.h"
+#include "platform/AdoCollation.h"
 #include "platform/AdoError.h"
 #include "platform/AdoField.h"
 #include "platform/AdoQuery.h"
@@ -96,15 +97,27 @@ int FInsertBatchRows(int pColumns)
     throw kRestoreFailure{pText};
 }
 
+const QString kRestoreNotRestored
+    = QStringLiteral("El backup del proyecto no fue restaurado; nada fue modificado en el repositorio.\r\n\r\n");
+
+// The database's own reason for a failure, in its own words, after what the user needs to know:
+// whether the repository still answers (pProbe runs the connection probe on it).
+QString FDatabaseReason(AdoQuery* pProbe, const QString& pReason)
+{
+    if (pProbe && !kfgTestConnection(pProbe->Connection(), pProbe, false))
+        return QStringLiteral("Se perdió la conexión con la base de datos VIMO: ") + pReason;
+    return QStringLiteral("La base de datos rechazó la operación: ") + pReason;
+}
+
 // The text of the failure being handled, as the restore reports it; any other exception goes on.
-QString FFailureText()
+QString FFailureText(AdoQuery* pProbe)
 {
     try {
         throw;
     } catch (const kRestoreFailure& failure) {
         return failure.Text;
     } catch (const AdoError& error) {
-        return error.message();
+        return FDatabaseReason(pProbe, error.message());
     } catch (const std::exception& error) {
         return QString::fromLocal8Bit(error.what());
     }
@@ -193,7 +206,7 @@ const QStringList& kClassFileImport::FTableColumns(const QString& pTable)
         return found.value();
     QStringList columns;
     if (!kfgIsValidIdentifier(pTable) || !kfgQueryOpen(QueryAux, QStringLiteral("SELECT * FROM ") + pTable + QStringLiteral(" WHERE 1 = 0")))
-        FFail(QStringLiteral("The table %1 cannot be read").arg(pTable));
+        FFail(QStringLiteral("No se puede leer la tabla %1").arg(pTable));
     for (int i = 0; i < QueryAux->FieldCount(); ++i)
         columns.append(QueryAux->Fields(i)->FieldName());
     return FColumns.insert(pTable, columns).value();
@@ -286,7 +299,7 @@ QVariant kClassFileImport::FBindTyped(int pType, const QString& pColumn, const Q
     static const QRegularExpression date(QStringLiteral("^[0-9]{4}-[0-9]{2}-[0-9]{2}( [0-9]{2}:[0-9]{2}:[0-9]{2})?$"));
     static const QRegularExpression hex(QStringLiteral("^([0-9A-Fa-f]{2})*$"));
     const auto bad = [&](const char* pWhat) {
-        FFail(QStringLiteral("The value %1 of the field %2 is not ").arg(pValue.left(40), pColumn) + QLatin1String(pWhat));
+        FFail(QStringLiteral("El valor %1 del campo %2 no es ").arg(pValue.left(40), pColumn) + QString::fromUtf8(pWhat));
     };
     switch (type) {
     case kColumnType::Text:
@@ -294,7 +307,7 @@ QVariant kClassFileImport::FBindTyped(int pType, const QString& pColumn, const Q
         return text;
     case kColumnType::DateTime:
         if (!FIsPlainSqlDate(text) && !date.match(text).hasMatch())
-            bad("a date");
+            bad("una fecha");
         return text.size() == 10 ? text + QStringLiteral(" 00:00:00") : text;
     case kColumnType::Blob:
         if (text == QLatin1String("0"))
@@ -311,20 +324,20 @@ QVariant kClassFileImport::FBindTyped(int pType, const QString& pColumn, const Q
         bool ok = false;
         const qlonglong value = text.toLongLong(&ok);
         if ((!FIsPlainInteger(text) && !integer.match(text).hasMatch()) || !ok)
-            bad("a whole number");
+            bad("un número entero");
         return value;
     }
     case kColumnType::Double: {
         bool ok = false;
         const double value = text.toDouble(&ok);
         if ((!FIsPlainNumber(text) && !number.match(text).hasMatch()) || !ok)
-            bad("a number");
+            bad("un número");
         return value;
     }
     case kColumnType::Currency:
         // Bound as its text, so no digit is lost to floating point.
         if (!FIsPlainNumber(text) && !number.match(text).hasMatch())
-            bad("a number");
+            bad("un número");
         return text;
     }
     return text;
@@ -344,9 +357,9 @@ const kClassFileImport::FBlockColumns& kClassFileImport::FBlockColumnsOf(const Q
             if (block.MissingField.isEmpty())
                 block.MissingField = FieldNames.at(i);
             if (block.WriteProblem.isEmpty())
-                block.WriteProblem = QStringLiteral("The table %1 has no field %2").arg(pTable, FieldNames.at(i).left(60));
+                block.WriteProblem = QStringLiteral("La tabla %1 no tiene el campo %2").arg(pTable, FieldNames.at(i).left(60));
         } else if (block.Columns.contains(column, Qt::CaseInsensitive) && block.WriteProblem.isEmpty()) {
-            block.WriteProblem = QStringLiteral("The field %1 is named twice").arg(column);
+            block.WriteProblem = QStringLiteral("El campo %1 figura dos veces").arg(column);
         }
         block.Columns.append(column);
         block.Types.append(FColumnType(pTable, column));
@@ -365,7 +378,7 @@ bool kClassFileImport::FWriteRow(const QString& pTable, int pDecision)
         return false;
     const FBlockColumns& block = FBlockColumnsOf(pTable);
     if (!block.WriteProblem.isEmpty() || block.Columns.size() < FieldCount)
-        FFail(block.WriteProblem.isEmpty() ? QStringLiteral("The fields of the block cannot be read") : block.WriteProblem);
+        FFail(block.WriteProblem.isEmpty() ? QStringLiteral("No se pueden leer los campos del bloque") : block.WriteProblem);
     const QStringList& columns = block.Columns;
     const QString key = FUnquote(FieldValues.value(0));
     // The values in the order of their markers in the statement.
@@ -462,7 +475,7 @@ bool kClassFileImport::FExecRow(const QString& pSql, const QString& pTable, cons
     Query->SetSQL(pSql);
     // Each marker is named once, so the statement's parameters stand in the order of the values.
     if (Query->ParamCount() != pValues.size())
-        FFail(QStringLiteral("The statement of the table %1 cannot be made").arg(pTable));
+        FFail(QStringLiteral("No se puede preparar la sentencia de la tabla %1").arg(pTable));
     for (int i = 0; i < pValues.size(); ++i)
         Query->Params(i)->SetValue(pValues.at(i));
     Query->ExecSQL();
@@ -513,7 +526,7 @@ void kClassFileImport::FFlushBeforeFailure()
     try {
         FFlushRows();
     } catch (...) {
-        LastErrorText = FFailureText();
+        LastErrorText = FFailureText(QueryAux);
     }
 }
 
@@ -538,7 +551,7 @@ int kClassFileImport::FRowAction(const QString& pTable, int pKeyIndex)
 {
     const QString column = FColumnOf(pTable, FieldNames.value(pKeyIndex));
     if (column.isEmpty())
-        FFail(QStringLiteral("The table %1 has no field %2").arg(pTable, FieldNames.value(pKeyIndex).left(60)));
+        FFail(QStringLiteral("La tabla %1 no tiene el campo %2").arg(pTable, FieldNames.value(pKeyIndex).left(60)));
     FKeptIdsLookUp(pTable, QString(), QString());
     const bool exists = FKeptRows.value(FIdKey(FUnquote(FieldValues.value(pKeyIndex)))).Exists;
     if (exists)
@@ -575,7 +588,7 @@ QString kClassFileImport::FProjectOfRowsSql(const QString& pTable)
 
 QString kClassFileImport::FIdKey(const QString& pId) const
 {
-    return Query->Connection()->Driver() == AdoDriver::MariaDB ? pId.toUpper() : pId;
+    return Query->Connection()->Collation().cKey(pId);
 }
 
 void kClassFileImport::FPeekRows(int pCount, QStringList& pRows)
@@ -645,7 +658,7 @@ void kClassFileImport::FKeptIdsLookUp(const QString& pTable, const QString& pPar
             ++row.Count;
         });
     } catch (const AdoError&) {
-        FFail(QStringLiteral("The table %1 cannot be read").arg(pTable));
+        FFail(QStringLiteral("No se puede leer la tabla %1").arg(pTable));
     }
     if (!parentRows.isEmpty()) {
         QSet<QString> found;
@@ -658,7 +671,7 @@ void kClassFileImport::FKeptIdsLookUp(const QString& pTable, const QString& pPar
                 }
             });
         } catch (const AdoError&) {
-            FFail(QStringLiteral("The table %1 cannot be read").arg(pParentTable));
+            FFail(QStringLiteral("No se puede leer la tabla %1").arg(pParentTable));
         }
     }
     // An id that is no id, or none, is in no project.
@@ -669,8 +682,8 @@ void kClassFileImport::FKeptIdsLookUp(const QString& pTable, const QString& pPar
 
 void kClassFileImport::FCheckRowInProject(const QString& pTable)
 {
-    const QString outside = QStringLiteral("The row %1 of %2 belongs to another project; a restore with the file's "
-                                           "ids only writes the rows of its own project");
+    const QString outside = QStringLiteral("La fila %1 de %2 pertenece a otro proyecto; una restauración con los "
+                                           "identificadores del archivo sólo escribe las filas de su propio proyecto");
     const QString id = FUnquote(FieldValues.value(0));
     QString parentTable;
     QString parentField;
@@ -711,7 +724,7 @@ void kClassFileImport::FCheckRestoreOverExisting()
                          {{QStringLiteral("Id"), FileDatabaseID}}))
         return;
     if (!RestoreRight)
-        FFail(QStringLiteral("You have no right to restore over the existing rows of the project %1").arg(FileDatabaseName));
+        FFail(QStringLiteral("No tiene derecho a restaurar sobre las filas existentes del proyecto %1").arg(FileDatabaseName));
     QString user = CurrentUser;
     QString machine = CurrentMachine;
     if (user.isEmpty())
@@ -724,9 +737,9 @@ void kClassFileImport::FCheckRestoreOverExisting()
         "OR LastChangeMachine <> :Machine)");
     if (!kfgQueryOpen(QueryAux, sql, {{QStringLiteral("Id"), FileDatabaseID}, {QStringLiteral("User"), user},
                                       {QStringLiteral("Machine"), machine}}))
-        FFail(QStringLiteral("The models of the project cannot be read"));
+        FFail(QStringLiteral("No se pueden leer los modelos del proyecto"));
     if (QueryAux->RecordCount() > 0)
-        FFail(QStringLiteral("The model \"%1\" is being edited by %2; the project cannot be restored over it now")
+        FFail(QStringLiteral("El modelo \"%1\" está siendo editado por %2; el proyecto no puede restaurarse sobre él ahora")
                   .arg(QueryAux->Fields(0)->AsString(), QueryAux->Fields(1)->AsString()));
 }
 
@@ -739,13 +752,13 @@ bool kClassFileImport::FRestoreRow(const QString& pLine)
     FRowMatches = 0;
     FSplitValues(pLine);
     if (FieldValues.size() != FieldCount)
-        FFail(QStringLiteral("The row has %1 values for %2 fields").arg(FieldValues.size()).arg(FieldCount));
+        FFail(QStringLiteral("La fila tiene %1 valores para %2 campos").arg(FieldValues.size()).arg(FieldCount));
     const BlockRule& rule = FRule(BlockKind);
     const QString table = S(rule.Table);
     if (FieldCount < 1 || FieldNames.at(0).compare(S(rule.IdField), Qt::CaseInsensitive) != 0)
-        FFail(QStringLiteral("The first field of the block must be %1").arg(S(rule.IdField)));
+        FFail(QStringLiteral("El primer campo del bloque debe ser %1").arg(S(rule.IdField)));
     if (const QString& missing = FBlockColumnsOf(table).MissingField; !missing.isEmpty())
-        FFail(QStringLiteral("The table %1 has no field %2").arg(table, missing.left(60)));
+        FFail(QStringLiteral("La tabla %1 no tiene el campo %2").arg(table, missing.left(60)));
 
     // Ids are checked before they reach any statement.
     const QString oldId = FUnquote(FieldValues.at(0));
@@ -753,14 +766,15 @@ bool kClassFileImport::FRestoreRow(const QString& pLine)
     if (oldId.isEmpty() && RestoreMode == 0)
         return false;
     if (!oldId.isEmpty() && !FIsValidId(oldId))
-        FFail(QStringLiteral("The id %1 is not an id of the repository").arg(oldId.left(60)));
+        FFail(QStringLiteral("El identificador %1 no es un identificador del repositorio").arg(oldId.left(60)));
     QList<Reference> idFields = rule.References;
     if (BlockKind == 3)
         idFields.append({u"ModelIDParent", 3});
     for (const Reference& reference : idFields) {
         const QString value = FUnquote(FValue(S(reference.Field)));
         if (!value.isEmpty() && !FIsValidId(value))
-            FFail(QStringLiteral("The id %1 of the field %2 is not an id of the repository").arg(value.left(60), S(reference.Field)));
+            FFail(QStringLiteral("El identificador %1 del campo %2 no es un identificador del repositorio")
+                      .arg(value.left(60), S(reference.Field)));
     }
 
     int decision = 0;
@@ -774,7 +788,7 @@ bool kClassFileImport::FRestoreRow(const QString& pLine)
         bool ok = false;
         objectType = FUnquote(FValue(QStringLiteral("ObjectType"))).toInt(&ok);
         if (!ok)
-            FFail(QStringLiteral("The object type %1 is not a number").arg(FValue(QStringLiteral("ObjectType")).left(20)));
+            FFail(QStringLiteral("El tipo de objeto %1 no es un número").arg(FValue(QStringLiteral("ObjectType")).left(20)));
     }
 
     // A look-up below may read rows this restore wrote before: they are in first. The objects
@@ -1005,7 +1019,7 @@ void FUpdateEach(AdoQuery* pQuery, const QString& pTable, const QString& pIdColu
         // Each marker is named once, so the parameters stand in the order of the markers.
         const int count = int(end - begin);
         if (pQuery->ParamCount() != 3 * count)
-            throw AdoError(QStringLiteral("The statement of the table %1 cannot be made").arg(pTable));
+            throw AdoError(QStringLiteral("No se puede preparar la sentencia de la tabla %1").arg(pTable));
         for (int r = 0; r < count; ++r) {
             const qsizetype row = rows.at(begin + r);
             pQuery->Params(2 * r)->SetValue(pIds.at(row));
@@ -1129,17 +1143,17 @@ bool kClassFileImport::FRunImportPass(const QString& pTarget)
         }
         showCount(true);
         if (BlockKind < 9)
-            FFail(QStringLiteral("The file ends before its end marker"));
+            FFail(QStringLiteral("El archivo termina antes de su marca final"));
         if (!FParentsDone)
             FUpdate_ModelParents();
         // A repair that fails fails the merge, so the caller's transaction undoes it whole.
         if (RestoreMode == 2 && !FAdjust_AfterMerge(pTarget)) {
-            LastErrorText = QStringLiteral("The backup could not be restored; nothing was changed.\r\n\r\n") + LastErrorText;
+            LastErrorText = kRestoreNotRestored + LastErrorText;
             return false;
         }
         return true;
     } catch (...) {
-        LastErrorText = FFailureText();
+        LastErrorText = FFailureText(QueryAux);
     }
     FFlushBeforeFailure();
     if (FFailedPlace.first >= 0) {
@@ -1147,8 +1161,7 @@ bool kClassFileImport::FRunImportPass(const QString& pTarget)
         lineNumber = FFailedPlace.second;
     }
     const int block = std::clamp(BlockKind, 1, 9);
-    LastErrorText = QStringLiteral("The backup could not be restored; nothing was changed.\r\n\r\nBlock %1, row %2 "
-                                   "(line %3 of the file):\r\n%4")
+    LastErrorText = kRestoreNotRestored + QStringLiteral("Bloque %1, fila %2 (línea %3 del archivo):\r\n%4")
                         .arg(S(kMarkers[block - 1]))
                         .arg(rowOfBlock)
                         .arg(lineNumber)
@@ -1215,13 +1228,13 @@ bool kClassFileImport::cImport_ProjectData(int pMode, const QString& pTarget)
             FCheckRestoreOverExisting();
             ok = FRunImportPass(pTarget);
         } catch (const kRestoreFailure& failure) {
-            LastErrorText = QStringLiteral("The backup could not be restored; nothing was changed.\r\n\r\n") + failure.Text;
+            LastErrorText = kRestoreNotRestored + failure.Text;
         }
         if (ok)
             transaction.cCommit();
     } catch (const AdoError& error) {
         ok = false;
-        LastErrorText = QStringLiteral("The backup could not be restored; nothing was changed.\r\n\r\n") + error.message();
+        LastErrorText = kRestoreNotRestored + FDatabaseReason(QueryAux, error.message());
     }
     if (ShowProgress && ProgressBar != nullptr) {
         ProgressBar->setVisible(false);
@@ -1274,14 +1287,14 @@ bool kClassFileImport::FAdjust_AfterMerge(const QString& pDatabaseId)
     QString step;
     // Each repair names itself first, so a failure says which one did not run to its end.
     const auto fail = [&](const QString& pDetail) {
-        LastErrorText = QStringLiteral("The repair after the merge failed at the step \"%1\"").arg(step);
+        LastErrorText = QStringLiteral("La reparación tras la fusión falló en el paso \"%1\"").arg(step);
         if (!pDetail.isEmpty())
             LastErrorText += QStringLiteral(": ") + pDetail;
         kfgLogError(LastErrorText);
         return false;
     };
     try {
-        step = QStringLiteral("find the objects repository");
+        step = QStringLiteral("buscar el repositorio de objetos");
         QString repositoryId;
         if (!kfgGetRepositoryID(Query, pDatabaseId, repositoryId))
             return fail(QString());
@@ -1289,7 +1302,7 @@ bool kClassFileImport::FAdjust_AfterMerge(const QString& pDatabaseId)
         const QString groups = QStringLiteral("(SELECT GroupID FROM dbGroup WHERE DatabaseID = :Id)");
         // A sub-level model stays while any object of the project owns it. Only models that this
         // restore brought in are candidates: the target's own models are the user's, owned or not.
-        step = QStringLiteral("remove sub-level models without owner");
+        step = QStringLiteral("eliminar los modelos de subnivel sin propietario");
         const QString orphans = QStringLiteral(
             "SELECT DISTINCT ModelID FROM dbModel WHERE ModelLevel > 1 AND GroupID IN %1 AND ModelID NOT IN "
             "(SELECT ModelIDChild FROM dbObject WHERE ModelIDChild IS NOT NULL AND GroupID IN %1) AND ModelID NOT IN "
@@ -1307,7 +1320,7 @@ bool kClassFileImport::FAdjust_AfterMerge(const QString& pDatabaseId)
         }
         if (!ids.isEmpty() && !kfgDeleteModels(Query, ids))
             return fail(QString());
-        step = QStringLiteral("name sub-level models after their owners");
+        step = QStringLiteral("nombrar los modelos de subnivel como sus propietarios");
         for (const QString& link : {QStringLiteral("ModelIDChild"), QStringLiteral("ModelIDAlloc")}) {
             const QString names = QStringLiteral("SELECT dbModel.ModelID, dbObject.Name FROM dbObject INNER JOIN dbModel "
                                                  "ON dbObject.%1 = dbModel.ModelID WHERE dbObject.GroupID = :Repo AND "
@@ -1331,7 +1344,7 @@ bool kClassFileImport::FAdjust_AfterMerge(const QString& pDatabaseId)
                 return fail(QString());
             }
         }
-        step = QStringLiteral("remove duplicate occurrences");
+        step = QStringLiteral("eliminar las ocurrencias duplicadas");
         if (kfgDeleteDuplicateObjOcc(Query, QueryAux, pDatabaseId) < 0)
             return fail(QString());
         RemovedOrphanModels = int(ids.size());
@@ -1339,6 +1352,6 @@ bool kClassFileImport::FAdjust_AfterMerge(const QString& pDatabaseId)
             kfgLogInfo(QStringLiteral("The merge removed %1 sub-level models that no object owns").arg(RemovedOrphanModels));
         return true;
     } catch (const AdoError& error) {
-        return fail(error.message());
+        return fail(FDatabaseReason(QueryAux, error.message()));
     }
 }

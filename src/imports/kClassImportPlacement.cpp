@@ -82,7 +82,14 @@ void kClassImportPlacement::FMadeNote(const QString& pRowId, const QString& pWha
 {
     // An object found again keeps the element that made it.
     if (!FMade.contains(pRowId))
-        FMade.insert(pRowId, {pWhat, pName, pId});
+        FMade.insert(pRowId, {pWhat, pName, pId, ConnectorsCreated});
+}
+
+void kClassImportPlacement::FMadeFailed(const kMadeElement& pMade)
+{
+    FFail(pMade.What, pMade.Name, pMade.Id);
+    // Its rows are written later than it was made, after connectors that came later.
+    ConnectorsCreated = pMade.ConnectorsBefore;
 }
 
 bool kClassImportPlacement::FWindowFlush()
@@ -92,7 +99,7 @@ bool kClassImportPlacement::FWindowFlush()
         return true;
     const auto made = FMade.constFind(window->cBatchRefusedID());
     if (made != FMade.constEnd())
-        FFail(made->What, made->Name, made->Id);
+        FMadeFailed(*made);
     else
         FFail(QStringLiteral("el objeto"), QString(), window->cBatchRefusedID());
     return false;
@@ -181,7 +188,7 @@ bool kClassImportPlacement::cRun()
     if (!placed && window && !window->cBatchRefusedID().isEmpty()) {
         const auto made = FMade.constFind(window->cBatchRefusedID());
         if (made != FMade.constEnd())
-            FFail(made->What, made->Name, made->Id);
+            FMadeFailed(*made);
     }
     FAdvanceFlush();
     return placed;

@@ -133,7 +133,8 @@ public:
     std::array<kSizeRatio, 5> SizeRatios{};
     // Why the last run ended early; empty when it did not.
     QString FailureText;
-    // Connectors created by the last FImportConnections.
+    // Connectors created by the last FImportConnections; after a refused element, those created
+    // before it.
     int ConnectorsCreated = 0;
 
 private:
@@ -172,8 +173,13 @@ private:
     struct kMadeElement
     {
         QString What, Name, Id;
+        // The connectors created before it: what the counter read when its creation failed, as
+        // it failed at once when each row was written on its own.
+        int ConnectorsBefore = 0;
     };
     QHash<QString, kMadeElement> FMade;
     void FMadeNote(const QString& pRowId, const QString& pWhat, const QString& pName, const QString& pId);
+    // The run failed at the element whose row was refused.
+    void FMadeFailed(const kMadeElement& pMade);
     bool FWindowFlush();
 };

@@ -5,6 +5,7 @@
 #include "maintenance/FormDelete.h"
 
 #include "core/kClassMainServices.h"
+#include "platform/AdoCollation.h"
 #include "platform/AdoConnection.h"
 #include "platform/AdoError.h"
 #include "platform/AdoField.h"
@@ -346,19 +347,23 @@ qint32 TfrmDelete::FCheckBeforeDelete_ObjDef()
         objects << SecondQuery->Fields(0)->AsString();
     SecondQuery->Close();
     // Those with an occurrence that stays are kept; a batch of them per statement, not one each.
+    // The answer names the ids as the occurrences store them, which the database matched to the
+    // asked ones in its own comparison (a server ignores their case): looked up in that one.
+    AdoCollation& collation = FirstQuery->Connection()->Collation();
     QSet<QString> kept;
     const QString keptSql =
         QStringLiteral("SELECT DISTINCT ObjectID FROM dbObjectOcc WHERE ObjectID IN ({IN}) AND ") + kMarkNotGUID;
     deleteLoggedBatch(keptSql, [&] {
         kfgBatchReadIn(
-            FirstQuery, keptSql, objects, [&kept](AdoQuery& pRecord) { kept.insert(pRecord.Fields(0)->AsString()); },
+            FirstQuery, keptSql, objects,
+            [&](AdoQuery& pRecord) { kept.insert(collation.cKey(pRecord.Fields(0)->AsString())); },
             deleteUsedParams(keptSql, FMarkParams()));
         return 0;
     });
     QVariantList gone;
-    gone.reserve(objects.size() - kept.size());
+    gone.reserve(objects.size());
     for (const QVariant& object : std::as_const(objects))
-        if (!kept.contains(object.toString()))
+        if (!kept.contains(collation.cKey(object.toString())))
             gone << object;
     // A definition of a project the user may not change stays, without these occurrences.
     const QString markSql = QStringLiteral("UPDATE dbObject SET ") + FWhereMarkGUID

@@ -1,6 +1,8 @@
 #include "maintenance/kClassDefrag.h"
 
 #include "core/kClassMainServices.h"
+#include "platform/AdoCollation.h"
+#include "platform/AdoConnection.h"
 #include "platform/AdoField.h"
 #include "platform/AdoQuery.h"
 #include "platform/AdoTransaction.h"
@@ -88,13 +90,15 @@ QStringList defragColumn(const std::vector<QStringList>& pRows, int pColumn)
     return values;
 }
 
-QVariantList defragDistinct(const QStringList& pValues)
+// The values once each, in their order: as texts, or as the database compares them (pKey).
+QVariantList defragDistinct(const QStringList& pValues, const std::function<QString(const QString&)>& pKey = {})
 {
     QVariantList values;
     QSet<QString> seen;
     for (const QString& value : pValues) {
-        if (!seen.contains(value)) {
-            seen.insert(value);
+        const QString key = pKey ? pKey(value) : value;
+        if (!seen.contains(key)) {
+            seen.insert(key);
             values.append(value);
         }
     }
@@ -215,6 +219,11 @@ bool kClassDefrag::FMayChangeGroupProject(const QString& pGroupID)
     return GroupRights.value(pGroupID);
 }
 
+QString kClassDefrag::FKey(const QString& pId) const
+{
+    return Query->Connection()->Collation().cKey(pId);
+}
+
 void kClassDefrag::FLoadGroupRights(const QStringList& pGroupIDs)
 {
     if (MayChangeEveryProject)
@@ -227,17 +236,25 @@ void kClassDefrag::FLoadGroupRights(const QStringList& pGroupIDs)
             unknown.append(group);
         }
     }
+    // By the group ids as the database matched them to the asked ones (a reference may write a
+    // group's id in another case); the first row of an id, as the single look-up read it.
     QHash<QString, QString> projects;
     kfgBatchReadIn(Query, QStringLiteral("SELECT GroupID, DatabaseID FROM dbGroup WHERE GroupID IN ({IN})"), unknown,
-                   [&](AdoQuery& pRow) { projects.insert(pRow.Fields(0)->AsString(), pRow.Fields(1)->AsString()); });
+                   [&](AdoQuery& pRow) {
+                       const QString key = FKey(pRow.Fields(0)->AsString());
+                       if (!projects.contains(key))
+                           projects.insert(key, pRow.Fields(1)->AsString());
+                   });
     for (const QVariant& group : unknown)
-        FRememberGroupRight(group.toString(), projects.value(group.toString()));
+        FRememberGroupRight(group.toString(), projects.value(FKey(group.toString())));
 }
 
 // The moves of one step. Each row's move is decided in the step's order as its single-row update
 // would have gone: the rights see the row's group at that moment, and a move counts when the
 // update would report its one row. What the rows end with is written when the step ends, one
 // statement per batch of rows going to the same place, so that the next step's selection sees it.
+// Rows are known by their ids as the database compares them: a single-row update reached every
+// row whose id the database finds equal to the one it was given.
 struct kClassDefrag::FStepMoves
 {
     FStepMoves(kClassDefrag& pDefrag, const QString& pTable, const QString& pIdColumn, bool pWithLevel)
@@ -245,20 +262,29 @@ struct kClassDefrag::FStepMoves
     {
     }
 
-    // Reads the current group of the rows not read yet. Table and column are the steps' own names.
+    QString key(const QString& pId) const { return Defrag.FKey(pId); }
+
+    // Reads the current group of the rows not read yet, and how many rows each id has. Table and
+    // column are the steps' own names.
     void load(const QStringList& pIds)
     {
         QVariantList unread;
         for (const QString& id : pIds) {
-            if (!Loaded.contains(id)) {
-                Loaded.insert(id);
+            const QString idKey = key(id);
+            if (!Loaded.contains(idKey)) {
+                Loaded.insert(idKey);
                 unread.append(id);
             }
         }
         kfgBatchReadIn(Defrag.Query,
                        QStringLiteral("SELECT ") + IdColumn + QStringLiteral(", GroupID FROM ") + Table + QStringLiteral(" WHERE ")
                            + IdColumn + QStringLiteral(" IN ({IN})"),
-                       unread, [&](AdoQuery& pRow) { Groups.insert(pRow.Fields(0)->AsString(), pRow.Fields(1)->AsString()); });
+                       unread, [&](AdoQuery& pRow) {
+                           const QString idKey = key(pRow.Fields(0)->AsString());
+                           // The group of the first row, as the row's own look-up read it.
+                           if (++Rows[idKey] == 1)
+                               Groups.insert(idKey, pRow.Fields(1)->AsString());
+                       });
     }
 
     // What the rights of the step's moves need, read up front: the rows' groups and the projects
@@ -276,8 +302,9 @@ struct kClassDefrag::FStepMoves
     {
         if (!Defrag.MayChangeEveryProject)
             load({pId});
-        const bool known = Loaded.contains(pId);
-        const auto current = Groups.constFind(pId);
+        const QString idKey = key(pId);
+        const bool known = Loaded.contains(idKey);
+        const auto current = Groups.constFind(idKey);
         // A row read and not found: its update would change nothing.
         if (known && current == Groups.constEnd())
             return false;
@@ -285,14 +312,19 @@ struct kClassDefrag::FStepMoves
             && !(Defrag.FMayChangeGroupProject(current.value()) && Defrag.FMayChangeGroupProject(pGroup)))
             return false;
         if (known)
-            Groups.insert(pId, pGroup);
-        auto place = Places.find(pId);
+            Groups.insert(idKey, pGroup);
+        auto place = Places.find(idKey);
         if (place == Places.end()) {
-            place = Places.insert(pId, Place{});
-            Order.append(pId);
+            place = Places.insert(idKey, Place{});
+            place->Id = pId;
+            Order.append(idKey);
         }
         place->Group = pGroup;
         place->Level = pLevel;
+        // An id of several rows moves them all, and its update reports more than one row.
+        const auto rows = Rows.constFind(idKey);
+        if (rows != Rows.constEnd() && rows.value() != 1)
+            return false;
         ++place->Counted;
         return true;
     }
@@ -302,15 +334,17 @@ struct kClassDefrag::FStepMoves
     {
         QList<QPair<Place, QVariantList>> batches;
         QHash<QString, qsizetype> batchOfPlace;
-        for (const QString& id : std::as_const(Order)) {
-            const Place& place = Places[id];
-            const QString key = place.Group + QLatin1Char('\n') + (WithLevel ? QString::number(place.Level) : QString());
-            auto batch = batchOfPlace.constFind(key);
+        qint64 expected = 0;
+        for (const QString& idKey : std::as_const(Order)) {
+            const Place& place = Places[idKey];
+            const QString batchKey = place.Group + QLatin1Char('\n') + (WithLevel ? QString::number(place.Level) : QString());
+            auto batch = batchOfPlace.constFind(batchKey);
             if (batch == batchOfPlace.constEnd()) {
-                batch = batchOfPlace.insert(key, batches.size());
+                batch = batchOfPlace.insert(batchKey, batches.size());
                 batches.append({place, {}});
             }
-            batches[batch.value()].second.append(id);
+            batches[batch.value()].second.append(place.Id);
+            expected += Rows.value(idKey, 1);
         }
         const QString where = QStringLiteral(" WHERE ") + IdColumn + QStringLiteral(" IN ({IN})");
         int written = 0;
@@ -323,19 +357,23 @@ struct kClassDefrag::FStepMoves
                 written += kfgBatchExecIn(Defrag.Query, QStringLiteral("UPDATE ") + Table + QStringLiteral(" SET GroupID = :GroupID") + where,
                                           ids, {{QStringLiteral("GroupID"), place.Group}});
         }
-        if (written < Order.size()) {
-            // Rows that went away under the run: their updates reported no row.
+        if (written != expected) {
+            // Rows that went away under the run, or ids not read that several rows have: their
+            // updates reported no row, or more than one.
             QVariantList all;
-            for (const QString& id : std::as_const(Order))
-                all.append(id);
-            QSet<QString> present;
+            for (const QString& idKey : std::as_const(Order))
+                all.append(Places[idKey].Id);
+            QHash<QString, int> present;
             kfgBatchReadIn(Defrag.Query, QStringLiteral("SELECT ") + IdColumn + QStringLiteral(" FROM ") + Table + where, all,
-                           [&](AdoQuery& pRow) { present.insert(pRow.Fields(0)->AsString()); });
-            for (const QString& id : std::as_const(Order)) {
-                if (!present.contains(id)) {
-                    Defrag.QuantMoved -= Places[id].Counted;
-                    Loaded.insert(id);
-                    Groups.remove(id);
+                           [&](AdoQuery& pRow) { ++present[key(pRow.Fields(0)->AsString())]; });
+            for (const QString& idKey : std::as_const(Order)) {
+                const int rows = present.value(idKey);
+                if (rows != 1)
+                    Defrag.QuantMoved -= Places[idKey].Counted;
+                Rows.insert(idKey, rows);
+                if (rows == 0) {
+                    Loaded.insert(idKey);
+                    Groups.remove(idKey);
                 }
             }
         }
@@ -345,6 +383,7 @@ struct kClassDefrag::FStepMoves
 
     struct Place
     {
+        QString Id;  // as the first move named the row
         QString Group;
         int Level = 0;
         int Counted = 0;
@@ -353,9 +392,11 @@ struct kClassDefrag::FStepMoves
     kClassDefrag& Defrag;
     const QString Table, IdColumn;
     const bool WithLevel;
-    // The rows whose group was read, and the groups of those found, as the moves leave them.
+    // By the key of the rows' ids: the rows whose group was read, the groups of those found as the
+    // moves leave them, and how many rows an id has where that is known.
     QSet<QString> Loaded;
     QHash<QString, QString> Groups;
+    QHash<QString, int> Rows;
     // The rows moved since the last write, in the order of their first move.
     QHash<QString, Place> Places;
     QStringList Order;
@@ -448,8 +489,9 @@ void kClassDefrag::FMoveIntoOtherRepositories(const QString& pTable, const QStri
     const auto rows = defragWorkingRows(Query, pSelection, {{QStringLiteral("DatabaseID"), DatabaseID}}, QuantFound);
     const QStringList ids = defragColumn(rows, 0);
     const QVariantList distinct = defragDistinct(ids);
-    // The other projects each row occurs in. The step moves only definitions, so the models and
-    // groups these come from stay as they are while it runs.
+    // The other projects each row occurs in, by the key of the id as the occurrences write it.
+    // The step moves only definitions, so the models and groups these come from stay as they
+    // are while it runs.
     QHash<QString, QStringList> projectsOf;
     kfgBatchReadIn(Query,
                    QStringLiteral("SELECT ") + pOccTable + QLatin1Char('.') + pIdColumn
@@ -461,7 +503,7 @@ void kClassDefrag::FMoveIntoOtherRepositories(const QString& pTable, const QStri
                        + QStringLiteral(" IN ({IN}) AND dbDatabase.DatabaseID <> :DatabaseID"),
                    distinct,
                    [&](AdoQuery& pRow) {
-                       QStringList& projects = projectsOf[pRow.Fields(0)->AsString()];
+                       QStringList& projects = projectsOf[FKey(pRow.Fields(0)->AsString())];
                        const QString project = pRow.Fields(1)->AsString();
                        if (!projects.contains(project))
                            projects.append(project);
@@ -473,7 +515,7 @@ void kClassDefrag::FMoveIntoOtherRepositories(const QString& pTable, const QStri
     QStringList others;
     for (const QVariant& value : distinct) {
         const QString id = value.toString();
-        const QStringList projects = projectsOf.value(id);
+        const QStringList projects = projectsOf.value(FKey(id));
         QString other = projects.size() == 1 ? projects.first() : QString();
         if (projects.size() > 1) {
             if (pOccTable == QStringLiteral("dbObjectOcc"))
@@ -485,19 +527,19 @@ void kClassDefrag::FMoveIntoOtherRepositories(const QString& pTable, const QStri
         if (!other.isEmpty() && !others.contains(other))
             others.append(other);
     }
-    // Each of those projects' only repository group.
+    // Each of those projects' only repository group, by the key of the project's id.
     QHash<QString, QStringList> repositoriesOf;
     kfgBatchReadIn(Query, QStringLiteral("SELECT DatabaseID, GroupID FROM dbGroup WHERE Name = :Name AND DatabaseID IN ({IN})"),
-                   defragDistinct(others),
-                   [&](AdoQuery& pRow) { repositoriesOf[pRow.Fields(0)->AsString()].append(pRow.Fields(1)->AsString()); },
+                   defragDistinct(others, [this](const QString& pId) { return FKey(pId); }),
+                   [&](AdoQuery& pRow) { repositoriesOf[FKey(pRow.Fields(0)->AsString())].append(pRow.Fields(1)->AsString()); },
                    {{QStringLiteral("Name"), kDefragRepositoryName}});
     QStringList targets;
     for (const QString& other : std::as_const(others))
-        targets << repositoriesOf.value(other);
+        targets << repositoriesOf.value(FKey(other));
     FStepMoves moves(*this, pTable, pIdColumn, false);
     moves.loadRights(ids, targets);
     for (const QString& id : ids) {
-        const QStringList repositories = repositoriesOf.value(otherOf.value(id));
+        const QStringList repositories = repositoriesOf.value(FKey(otherOf.value(id)));
         if (repositories.size() == 1 && moves.move(id, repositories.first()))
             ++QuantMoved;
     }
@@ -527,10 +569,10 @@ void kClassDefrag::FMoveObjectModels(const QString& pColumn)
     // A model's target depends on its own group as the step's moves leave it.
     moves.load(models);
     // The sub-models of the objects on each model, through either column, read once; their
-    // groups are followed in memory as the step moves them.
+    // groups are followed in memory as the step moves them. Models by the key of their ids.
     const QString subColumns[2] = {QStringLiteral("ModelIDChild"), QStringLiteral("ModelIDAlloc")};
     QHash<QString, QStringList> subModelsOf[2];
-    const QVariantList distinct = defragDistinct(models);
+    const QVariantList distinct = defragDistinct(models, [this](const QString& pId) { return FKey(pId); });
     for (int link = 0; link < 2; ++link) {
         kfgBatchReadIn(Query,
                        QStringLiteral("SELECT dbObjectOcc.ModelID, SUBMODEL.ModelID, SUBMODEL.GroupID"
@@ -539,10 +581,11 @@ void kClassDefrag::FMoveObjectModels(const QString& pColumn)
                            + subColumns[link] + QStringLiteral(" = SUBMODEL.ModelID"),
                        distinct, [&](AdoQuery& pRow) {
                            const QString subModel = pRow.Fields(1)->AsString();
-                           subModelsOf[link][pRow.Fields(0)->AsString()].append(subModel);
-                           if (!moves.Loaded.contains(subModel)) {
-                               moves.Loaded.insert(subModel);
-                               moves.Groups.insert(subModel, pRow.Fields(2)->AsString());
+                           subModelsOf[link][FKey(pRow.Fields(0)->AsString())].append(subModel);
+                           const QString subKey = FKey(subModel);
+                           if (!moves.Loaded.contains(subKey)) {
+                               moves.Loaded.insert(subKey);
+                               moves.Groups.insert(subKey, pRow.Fields(2)->AsString());
                            }
                        });
     }
@@ -558,17 +601,21 @@ void kClassDefrag::FMoveObjectModels(const QString& pColumn)
     QHash<QString, QString> otherGroupOf;
 
     // The target as the model's own look-ups find it. Where several groups qualify, which one a
-    // look-up returns first is the database's, so it is asked with the moves so far written.
+    // look-up returns first is the database's, so it is asked with the moves so far written; so
+    // it is where one group is written in several ways (the look-ups compare them as the
+    // database does, and return one of the ways).
     const auto target = [&](const QString& pModel, QString& pGroup) {
-        const auto found = moves.Groups.constFind(pModel);
+        const QString modelKey = FKey(pModel);
+        const auto found = moves.Groups.constFind(modelKey);
         if (found == moves.Groups.constEnd())
             return false;
         const QString current = found.value();
+        const QString currentKey = FKey(current);
         for (int link = 0; link < 2; ++link) {
             QStringList groups;
-            for (const QString& subModel : subModelsOf[link].value(pModel)) {
-                const QString group = moves.Groups.value(subModel);
-                if (group != current && !groups.contains(group))
+            for (const QString& subModel : subModelsOf[link].value(modelKey)) {
+                const QString group = moves.Groups.value(FKey(subModel));
+                if (FKey(group) != currentKey && !groups.contains(group))
                     groups.append(group);
             }
             if (groups.size() > 1) {
@@ -583,13 +630,13 @@ void kClassDefrag::FMoveObjectModels(const QString& pColumn)
         }
         QStringList groups;
         for (const QString& group : std::as_const(projectGroups))
-            if (group != current && !groups.contains(group))
+            if (FKey(group) != currentKey && !groups.contains(group))
                 groups.append(group);
         if (groups.size() > 1) {
             // The project's groups do not move: one look-up per current group.
-            auto known = otherGroupOf.constFind(current);
+            auto known = otherGroupOf.constFind(currentKey);
             if (known == otherGroupOf.constEnd())
-                known = otherGroupOf.insert(current, defragOtherGroup(Query, DatabaseID, current));
+                known = otherGroupOf.insert(currentKey, defragOtherGroup(Query, DatabaseID, current));
             pGroup = known.value();
         } else {
             pGroup = groups.isEmpty() ? QString() : groups.first();

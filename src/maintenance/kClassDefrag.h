@@ -66,6 +66,8 @@ private:
     void FMoveIntoOtherRepositories(const QString& pTable, const QString& pIdColumn, const QString& pOccTable,
                                     const QString& pSelection);
 
+    // An id as the database compares it (AdoCollation).
+    QString FKey(const QString& pId) const;
     bool FMayChangeGroupProject(const QString& pGroupID);
     // Reads the projects of the groups whose right is not known yet, a batch per statement.
     void FLoadGroupRights(const QStringList& pGroupIDs);

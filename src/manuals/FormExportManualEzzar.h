@@ -116,6 +116,7 @@ private:
     struct FlowCache
     {
         bool Active = false;
+        // By FKey of the occurrences' and objects' ids.
         QHash<QString, QList<FlowNeighbour>> Before, After;
         QHash<QString, QString> TypeDescriptions;
         QHash<QString, QList<QPair<int, QString>>> Origins;
@@ -133,6 +134,9 @@ private:
     // Fills the cache for the activities of the process description, a few statements in all.
     void FPrefetchFlow(const QStringList& pObjectIDs, const QStringList& pOccurrenceIDs);
     QList<FlowNeighbour> FFlowNeighbours(const QString& pOccurrenceID, bool pBefore);
+    // An id as the database compares it (AdoCollation): the caches hold what each id's own
+    // statement would have found.
+    QString FKey(const QString& pId) const;
     QString FOccTypeDescription(const QString& pOccurrenceID);
 
     bool FList_Objects(const QString& pModelID, bool pWithProcessModel, const QString& pTypes, QStringList& pNames,

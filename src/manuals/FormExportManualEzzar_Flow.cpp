@@ -3,6 +3,8 @@
 
 #include "manuals/FormExportManualEzzar.h"
 
+#include "platform/AdoCollation.h"
+#include "platform/AdoConnection.h"
 #include "platform/AdoField.h"
 #include "platform/AdoQuery.h"
 #include "repository/kfgBatch.h"
@@ -67,21 +69,28 @@ QString neighboursStatement(bool pBefore)
            + typeList(flowElementTypes()) + QStringLiteral(" ORDER BY dbObject.Name ASC");
 }
 
-// The ids the cache does not hold, each once, in their order.
-template <typename Cache>
-QStringList notHeld(const QStringList& pIds, const Cache& pCache)
+// The ids the cache (by the keys of pKey) does not hold, each once, in their order.
+template <typename Cache, typename Key>
+QStringList notHeld(const QStringList& pIds, const Cache& pCache, const Key& pKey)
 {
     QStringList missing;
     QSet<QString> seen;
-    for (const QString& id : pIds)
-        if (!pCache.contains(id) && !seen.contains(id)) {
-            seen.insert(id);
+    for (const QString& id : pIds) {
+        const QString key = pKey(id);
+        if (!pCache.contains(key) && !seen.contains(key)) {
+            seen.insert(key);
             missing << id;
         }
+    }
     return missing;
 }
 
 }  // namespace
+
+QString TfrmExportManualEzzar::FKey(const QString& pId) const
+{
+    return pQueryAux2 && pQueryAux2->Connection() ? pQueryAux2->Connection()->Collation().cKey(pId) : pId;
+}
 
 void TfrmExportManualEzzar::FReadFlowNeighbours(const QStringList& pOccurrenceIDs,
                                                 QHash<QString, QList<FlowNeighbour>>& pBefore,
@@ -92,10 +101,12 @@ void TfrmExportManualEzzar::FReadFlowNeighbours(const QStringList& pOccurrenceID
     for (bool before : {false, true}) {
         QHash<QString, QList<FlowNeighbour>>& target = before ? pBefore : pAfter;
         for (const QString& occurrence : pOccurrenceIDs)
-            target[occurrence];
-        // One statement per batch, its rows in name order: each occurrence's share keeps it.
+            target[FKey(occurrence)];
+        // One statement per batch, its rows in name order: each occurrence's share keeps it. A row
+        // names the occurrence as its connector occurrence writes it, which the database matched
+        // to the asked one.
         kfgBatchReadIn(pQueryAux2, neighboursStatement(before), values, [&](AdoQuery& pQuery) {
-            target[flowField(&pQuery, 0)] << FlowNeighbour{flowField(&pQuery, 1), flowField(&pQuery, 2),
+            target[FKey(flowField(&pQuery, 0))] << FlowNeighbour{flowField(&pQuery, 1), flowField(&pQuery, 2),
                                                            flowField(&pQuery, 3), pQuery.Fields(4)->Value().toInt()};
         });
     }
@@ -103,7 +114,7 @@ void TfrmExportManualEzzar::FReadFlowNeighbours(const QStringList& pOccurrenceID
 
 void TfrmExportManualEzzar::FCacheFlow(const QStringList& pOccurrenceIDs)
 {
-    const QStringList missing = notHeld(pOccurrenceIDs, FFlow.Before);
+    const QStringList missing = notHeld(pOccurrenceIDs, FFlow.Before, [this](const QString& pId) { return FKey(pId); });
     if (missing.isEmpty())
         return;
     QHash<QString, QList<FlowNeighbour>> before, after;
@@ -118,7 +129,8 @@ void TfrmExportManualEzzar::FCacheFlow(const QStringList& pOccurrenceIDs)
 
 void TfrmExportManualEzzar::FCacheTypeDescriptions(const QStringList& pOccurrenceIDs)
 {
-    const QStringList missing = notHeld(pOccurrenceIDs, FFlow.TypeDescriptions);
+    const QStringList missing =
+        notHeld(pOccurrenceIDs, FFlow.TypeDescriptions, [this](const QString& pId) { return FKey(pId); });
     if (missing.isEmpty())
         return;
     QHash<QString, QString> found;
@@ -130,7 +142,7 @@ void TfrmExportManualEzzar::FCacheTypeDescriptions(const QStringList& pOccurrenc
                                       " AND dbObject.ObjectType = dbObjectType.ObjectType"),
                        kfgBatchValues(missing), [&](AdoQuery& pQuery) {
                            // The first row of an occurrence is the one its own look-up takes.
-                           const QString occurrence = flowField(&pQuery, 0);
+                           const QString occurrence = FKey(flowField(&pQuery, 0));
                            if (!found.contains(occurrence))
                                found.insert(occurrence, pQuery.Fields(1)->AsString());
                        });
@@ -138,7 +150,7 @@ void TfrmExportManualEzzar::FCacheTypeDescriptions(const QStringList& pOccurrenc
         return;
     }
     for (const QString& occurrence : missing)
-        FFlow.TypeDescriptions.insert(occurrence, found.value(occurrence));
+        FFlow.TypeDescriptions.insert(FKey(occurrence), found.value(FKey(occurrence)));
 }
 
 QList<TfrmExportManualEzzar::FlowNeighbour> TfrmExportManualEzzar::FFlowNeighbours(const QString& pOccurrenceID,
@@ -147,20 +159,20 @@ QList<TfrmExportManualEzzar::FlowNeighbour> TfrmExportManualEzzar::FFlowNeighbou
     if (FFlow.Active) {
         FCacheFlow({pOccurrenceID});
         const auto& cache = pBefore ? FFlow.Before : FFlow.After;
-        const auto found = cache.constFind(pOccurrenceID);
+        const auto found = cache.constFind(FKey(pOccurrenceID));
         if (found != cache.constEnd())
             return *found;
     }
     QHash<QString, QList<FlowNeighbour>> before, after;
     FReadFlowNeighbours({pOccurrenceID}, before, after);
-    return (pBefore ? before : after).value(pOccurrenceID);
+    return (pBefore ? before : after).value(FKey(pOccurrenceID));
 }
 
 QString TfrmExportManualEzzar::FOccTypeDescription(const QString& pOccurrenceID)
 {
     if (FFlow.Active) {
         FCacheTypeDescriptions({pOccurrenceID});
-        const auto found = FFlow.TypeDescriptions.constFind(pOccurrenceID);
+        const auto found = FFlow.TypeDescriptions.constFind(FKey(pOccurrenceID));
         if (found != FFlow.TypeDescriptions.constEnd())
             return *found;
     }
@@ -356,7 +368,7 @@ void TfrmExportManualEzzar::FPrefetchFlow(const QStringList& pObjectIDs, const Q
     QStringList around, typed, gateways;
     for (const QString& occurrence : pOccurrenceIDs)
         for (const auto* cache : {&FFlow.Before, &FFlow.After})
-            for (const FlowNeighbour& neighbour : cache->value(occurrence)) {
+            for (const FlowNeighbour& neighbour : cache->value(FKey(occurrence))) {
                 const bool gateway = kGatewayTypes.contains(neighbour.Type);
                 const bool process = kProcessTypes.contains(neighbour.Type);
                 if (gateway || process || kEventTypes.contains(neighbour.Type))
@@ -371,7 +383,7 @@ void TfrmExportManualEzzar::FPrefetchFlow(const QStringList& pObjectIDs, const Q
     QStringList events;
     for (const QString& gateway : gateways)
         for (const auto* cache : {&FFlow.Before, &FFlow.After})
-            for (const FlowNeighbour& neighbour : cache->value(gateway))
+            for (const FlowNeighbour& neighbour : cache->value(FKey(gateway)))
                 if (kEventTypes.contains(neighbour.Type))
                     events << neighbour.OccID;
     FCacheFlow(events);

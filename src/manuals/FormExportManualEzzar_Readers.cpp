@@ -11,6 +11,7 @@
 #include "util/kfgFields.h"
 #include "util/kfgText.h"
 
+#include <functional>
 #include <stdexcept>
 
 namespace {
@@ -181,19 +182,22 @@ const QString kOriginsStatement = QStringLiteral(
     " AND dbConnector.ObjectIDOrigin = MyObject.ObjectID"
     " ORDER BY MyObject.Name ASC");
 
+// By the key of the objects' ids (pKey), as the database matched the rows to the asked ids.
 QHash<QString, QList<QPair<int, QString>>> ezzarReadOrigins(AdoQuery* pQuery, const QString& pModelID,
-                                                            const QStringList& pObjectIDs)
+                                                            const QStringList& pObjectIDs,
+                                                            const std::function<QString(const QString&)>& pKey)
 {
     QHash<QString, QList<QPair<int, QString>>> origins;
     QVariantList values;
     for (const QString& object : pObjectIDs) {
-        if (!origins.contains(object))
+        const QString key = pKey(object);
+        if (!origins.contains(key))
             values << object;
-        origins[object];
+        origins[key];
     }
     kfgBatchReadIn(pQuery, kOriginsStatement, values,
                    [&](AdoQuery& pRow) {
-                       origins[ezzarField(&pRow, 0)] << qMakePair(pRow.Fields(1)->Value().toInt(), ezzarField(&pRow, 2));
+                       origins[pKey(ezzarField(&pRow, 0))] << qMakePair(pRow.Fields(1)->Value().toInt(), ezzarField(&pRow, 2));
                    },
                    {{QStringLiteral("ModelID"), pModelID}});
     return origins;
@@ -205,7 +209,7 @@ void TfrmExportManualEzzar::FCacheOrigins(const QString& pModelID, const QString
 {
     FFlow.OriginModelID = pModelID;
     try {
-        FFlow.Origins = ezzarReadOrigins(pQueryAux2, pModelID, pObjectIDs);
+        FFlow.Origins = ezzarReadOrigins(pQueryAux2, pModelID, pObjectIDs, [this](const QString& pId) { return FKey(pId); });
     } catch (...) {
         FFlow.Origins.clear();
     }
@@ -216,10 +220,12 @@ QString TfrmExportManualEzzar::FRead_OriginNames(const QString& pModelID, const 
 {
     try {
         QList<QPair<int, QString>> rows;
-        if (FFlow.Active && FFlow.OriginModelID == pModelID && FFlow.Origins.contains(pObjectID))
-            rows = FFlow.Origins.value(pObjectID);
+        const QString key = FKey(pObjectID);
+        if (FFlow.Active && FFlow.OriginModelID == pModelID && FFlow.Origins.contains(key))
+            rows = FFlow.Origins.value(key);
         else
-            rows = ezzarReadOrigins(pQueryAux2, pModelID, {pObjectID}).value(pObjectID);
+            rows = ezzarReadOrigins(pQueryAux2, pModelID, {pObjectID}, [this](const QString& pId) { return FKey(pId); })
+                       .value(key);
         QString names;
         int count = 0;
         for (const auto& [type, name] : rows) {

@@ -310,4 +310,7 @@ private:
     // Whether the loaded rules are in the order of their model, origin and destiny types, as
     // the loader asks for: then a pair is found by halving.
     bool ModelConnectorOrdered = true;
+    // The same for the object and connector types by their code.
+    bool ObjectTypesOrdered = true;
+    bool ConnectorTypesOrdered = true;
 };

@@ -150,7 +150,7 @@ bool kClassMethodology::cLoadObjectTypes(AdoQuery* pQuery)
         + QStringLiteral(" ( ") + QStringLiteral("ObjectType IN (SELECT DISTINCT ObjectType FROM dbModelObject)")
         + QStringLiteral(" OR ") + QStringLiteral("ObjectType IN (SELECT DISTINCT ObjOccType FROM dbModelObject)")
         + QStringLiteral(" )") + QStringLiteral(" ORDER BY ObjectType ASC");
-    return FLoadTable(
+    const bool loaded = FLoadTable(
         pQuery, sql, "METHOD_MAX_dbObjectType", METHOD_MAX_dbObjectType, dbObjectType, Quant_dbObjectType,
         "System could not read data from Objects",
         [&](kMethodObjectType& r) {
@@ -181,6 +181,11 @@ bool kClassMethodology::cLoadObjectTypes(AdoQuery* pQuery)
             }
         },
         &FQueryOpen, &FCheckCapacity);
+    ObjectTypesOrdered = std::is_sorted(dbObjectType.begin(), dbObjectType.end(),
+                                        [](const kMethodObjectType& a, const kMethodObjectType& b) {
+                                            return a.ObjectType < b.ObjectType;
+                                        });
+    return loaded;
 }
 
 bool kClassMethodology::cLoadObjectTypeAlternatives(AdoQuery* pQuery)
@@ -209,7 +214,7 @@ bool kClassMethodology::cLoadConnectorTypes(AdoQuery* pQuery)
     const QString sql = QStringLiteral("SELECT ConnectorType, Description, LineStyle, ArrowOrigin, ArrowDestiny")
                         + QStringLiteral(" FROM dbConnectorType") + QStringLiteral(" WHERE ConnectorType > 0")
                         + QStringLiteral(" ORDER BY ConnectorType ASC");
-    return FLoadTable(
+    const bool loaded = FLoadTable(
         pQuery, sql, "METHOD_MAX_dbConnectorType", METHOD_MAX_dbConnectorType, dbConnectorType, Quant_dbConnectorType,
         "System could not read data from Connectors",
         [&](kMethodConnectorType& r) {
@@ -220,6 +225,11 @@ bool kClassMethodology::cLoadConnectorTypes(AdoQuery* pQuery)
             r.ArrowDestiny = FFlag(pQuery->Fields(4));
         },
         &FQueryOpen, &FCheckCapacity);
+    ConnectorTypesOrdered = std::is_sorted(dbConnectorType.begin(), dbConnectorType.end(),
+                                           [](const kMethodConnectorType& a, const kMethodConnectorType& b) {
+                                               return a.ConnectorType < b.ConnectorType;
+                                           });
+    return loaded;
 }
 
 bool kClassMethodology::cLoadModelObjectRules(AdoQuery* pQuery)

@@ -5,6 +5,8 @@
 #include "util/kfgMessages.h"
 #include "util/kfgText.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr TColor DarkGrey = 0x404040;
@@ -29,20 +31,37 @@ bool FIsBlackDimension(qint32 pDimensionType)
 
 }  // namespace
 
-int kClassMethodology::FFindObjectType(qint32 pObjectType) const
+namespace {
+
+// The row of the first entry whose code (pCode of the row) is pWanted, -1 when none: the rows
+// halved when they are in the order of their codes (each occurrence of a model opened asks
+// several times), else walked.
+template <typename Row, typename Code>
+int methodFindRow(const std::vector<Row>& pRows, bool pOrdered, qint32 pWanted, Code&& pCode)
 {
-    for (size_t i = 0; i < dbObjectType.size(); ++i)
-        if (dbObjectType[i].ObjectType == pObjectType)
+    if (pOrdered) {
+        const auto found = std::lower_bound(pRows.begin(), pRows.end(), pWanted,
+                                            [&](const Row& pRow, qint32 pValue) { return pCode(pRow) < pValue; });
+        return found != pRows.end() && pCode(*found) == pWanted ? int(found - pRows.begin()) : -1;
+    }
+    for (size_t i = 0; i < pRows.size(); ++i)
+        if (pCode(pRows[i]) == pWanted)
             return int(i);
     return -1;
 }
 
+}  // namespace
+
+int kClassMethodology::FFindObjectType(qint32 pObjectType) const
+{
+    return methodFindRow(dbObjectType, ObjectTypesOrdered, pObjectType,
+                         [](const kMethodObjectType& pRow) { return pRow.ObjectType; });
+}
+
 int kClassMethodology::FFindConnectorType(qint32 pConnectorType) const
 {
-    for (size_t i = 0; i < dbConnectorType.size(); ++i)
-        if (dbConnectorType[i].ConnectorType == pConnectorType)
-            return int(i);
-    return -1;
+    return methodFindRow(dbConnectorType, ConnectorTypesOrdered, pConnectorType,
+                         [](const kMethodConnectorType& pRow) { return pRow.ConnectorType; });
 }
 
 qint32 kClassMethodology::cObjDataTypeAt(qint32 pIndex) const

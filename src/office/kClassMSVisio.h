@@ -3,6 +3,8 @@
 #include "platform/TRect.h"
 
 #include <QPoint>
+#include <QPointF>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -130,6 +132,10 @@ public:
                         int pOriginDock, const QString& pDestinyOccID);
     bool FConnector_Draw(qint32 pConnectorType, kVsdxShape* pOrigin, const QString& pName, int pDestinyDock,
                          int pOriginDock, kVsdxShape* pDestiny);
+    // The diagram's route between the two docks, in page inches from the begin to the end
+    // point; the straight line for a dock outside 2..14 or a route that cannot be made.
+    std::vector<QPointF> FConnector_Route(kVsdxShape* pOrigin, int pOriginDock, kVsdxShape* pDestiny, int pDestinyDock,
+                                          const QPointF& pBegin, const QPointF& pEnd);
     kVsdxShape* FShape_FindByData1(const QString& pID);
     // Relative position of a dock on a shape (y up); (0, 0) for codes outside 2..14.
     static void FDock_Position(int pDock, double& pX, double& pY);
@@ -274,4 +280,7 @@ private:
     int FNewDrawings = 0;
     mutable const kVsdxShape* FOwnerShape = nullptr;
     mutable kVsdxDocument* FOwnerDocument = nullptr;
+    // The occurrences whose shapes were sent behind the others (pools, lanes, ...), so that the
+    // next one goes behind the shapes but in front of them.
+    QSet<QString> FBehindIDs;
 };

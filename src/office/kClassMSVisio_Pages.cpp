@@ -168,11 +168,13 @@ bool kClassMSVisio::FShape_SetGeometry(kVsdxShape* pShape, const TRect& pRect)
                     member->cRefreshOwnFormulas();
                 }
             }
+            // The lane keeps its centred pin: with the pin at its left edge and LocPinX at half its
+            // width, the lane stood half off the page wherever no list layout moves it back (the
+            // file's readers draw the shape where its cells put it).
             kVsdxShape* list = nullptr;
             if (FShape_GetSwimlaneList(pShape, list)) {
                 FCell_SetResultIU(FCellsSRC(list, 1, 1, 2), width - 0.4724409448818898);
                 list->cRefreshOwnFormulas();
-                FCell_SetResultIU(FCellsSRC(pShape, 1, 1, 0), x);
             }
             return true;
         },

@@ -2,6 +2,7 @@
 #include "office/kClassMSVisio.h"
 
 #include "core/kClassMainServices.h"
+#include "diagram/kClassPath.h"
 #include "diagram/kfgDocks.h"
 #include "methodology/kClassMethodology.h"
 #include "office/kfgVisioTexts.h"
@@ -216,12 +217,19 @@ bool kClassMSVisio::FShape_Drop(const QString& pOccID, const QString& pName, boo
             shape->Data1 = pOccID;
             FShape_SetGeometry(shape, pRect);
             // Containers go behind every shape; the others come to the front in drawing order.
+            // Among themselves the containers keep the drawing order too: sent to the very back,
+            // each lane went behind the pool drawn before it, whose fill then hid every lane.
             auto& shapes = FPage().Shapes;
             auto it = std::find_if(shapes.begin(), shapes.end(), [&](const auto& pItem) { return pItem.get() == shape; });
             if (pContainer && it != shapes.end()) {
                 auto owned = std::move(*it);
                 shapes.erase(it);
-                shapes.insert(shapes.begin(), std::move(owned));
+                auto place = shapes.begin();
+                for (auto other = shapes.begin(); other != shapes.end(); ++other)
+                    if (FBehindIDs.contains((*other)->Data1))
+                        place = std::next(other);
+                shapes.insert(place, std::move(owned));
+                FBehindIDs.insert(pOccID);
             }
             return true;
         },
@@ -521,6 +529,65 @@ void kClassMSVisio::FDock_Position(int pDock, double& pX, double& pY)
     pY = table[pDock - 2][1];
 }
 
+std::vector<QPointF> kClassMSVisio::FConnector_Route(kVsdxShape* pOrigin, int pOriginDock, kVsdxShape* pDestiny,
+                                                     int pDestinyDock, const QPointF& pBegin, const QPointF& pEnd)
+{
+    // The diagram's pixels: y grows downwards from the top of the page.
+    constexpr double ppi = 96.0;
+    const int pageHeight = FRect_ToPage(TRect{}).Top;
+    const auto inPixels = [&](kVsdxShape* pShape) {
+        const double width = FCell_ResultIU(FCellsSRC(pShape, 1, 1, 2));
+        const double height = FCell_ResultIU(FCellsSRC(pShape, 1, 1, 3));
+        const double left = FCell_ResultIU(FCellsSRC(pShape, 1, 1, 0)) - FCell_ResultIU(FCellsSRC(pShape, 1, 1, 4));
+        const double bottom = FCell_ResultIU(FCellsSRC(pShape, 1, 1, 1)) - FCell_ResultIU(FCellsSRC(pShape, 1, 1, 5));
+        const auto px = [](double pInches) { return int(std::lround(pInches * ppi)); };
+        return TRect{px(left), pageHeight - px(bottom + height), px(left + width), pageHeight - px(bottom)};
+    };
+    const auto validDock = [](int pDock) { return pDock >= eDockCenter && pDock <= eDockRightBottom; };
+    if (!validDock(pOriginDock) || !validDock(pDestinyDock))
+        return {pBegin, pEnd};
+    const TRect origin = inPixels(pOrigin);
+    const TRect destiny = inPixels(pDestiny);
+    kClassPath path;
+    path.cReset();
+    RouteData data;
+    data.HotSpotPercent = kfgCxnDefaultHotSpot(pOriginDock, pDestinyDock);
+    data.DestinyRect = destiny;
+    data.DestinySide = kfgDockSide(pDestinyDock);
+    data.DestinyPoint = kfgDockPoint(destiny, pDestinyDock);
+    data.OriginPoint = kfgDockPoint(origin, pOriginDock);
+    int count = 0;
+    std::array<QPoint, kClassPath::cMaxPoints> points{};
+    bool hotSpot = false, vertical = false;
+    int break0 = 0, break100 = 0;
+    QPoint hotSpotPoint;
+    if (!path.cRouteAndPlaceLabel(origin, kfgDockSide(pOriginDock), data))
+        return {pBegin, pEnd};
+    path.cGetRoute(count, points, hotSpot, vertical, break0, break100, hotSpotPoint);
+    count = std::min(count, kClassPath::cMaxPoints);
+    if (count < 2)
+        return {pBegin, pEnd};
+    std::vector<QPointF> route;
+    for (int i = 0; i < count; ++i)
+        route.emplace_back(points[size_t(i)].x() / ppi, (pageHeight - points[size_t(i)].y()) / ppi);
+    // The ends are the glued points; the segments next to them stay upright or level.
+    const auto meet = [&](size_t pEndIndex, size_t pNextIndex, const QPointF& pGlued) {
+        const QPoint& end = points[pEndIndex];
+        const QPoint& next = points[pNextIndex];
+        if (end.x() == next.x())
+            route[pNextIndex].setX(pGlued.x());
+        else if (end.y() == next.y())
+            route[pNextIndex].setY(pGlued.y());
+    };
+    if (count > 2) {
+        meet(0, 1, pBegin);
+        meet(size_t(count - 1), size_t(count - 2), pEnd);
+    }
+    route.front() = pBegin;
+    route.back() = pEnd;
+    return route;
+}
+
 kVsdxShape* kClassMSVisio::FShape_FindByData1(const QString& pID)
 {
     return kfgOfficeTry(
@@ -603,11 +670,13 @@ bool kClassMSVisio::FConnector_Draw(qint32 pConnectorType, kVsdxShape* pOrigin, 
             const QString end = QStringLiteral("Sheet.%1!").arg(pDestiny->ID);
             const int beginPoint = int(pOrigin->cSection(QStringLiteral("Connection"))->Rows.size());
             const int endPoint = int(pDestiny->cSection(QStringLiteral("Connection"))->Rows.size());
-            // The end cells hold the glue formula and the point it gives; a straight line joins them.
+            // The end cells hold the glue formula and the point it gives; between them the
+            // connector keeps the route the diagram draws, since a reader that does not route
+            // connectors itself draws the line it finds.
             auto setEnd = [&](const QString& pCell, double pValue, const QString& pFormula) {
                 connector->Cells[pCell] = kVsdxCell{kfgVsdxNumber(pValue), pFormula, QStringLiteral("IN")};
             };
-            connector->cSetStraightLine(x1, y1, x2, y2);
+            connector->cSetPolyline(FConnector_Route(pOrigin, pOriginDock, pDestiny, pDestinyDock, {x1, y1}, {x2, y2}));
             setEnd(QStringLiteral("BeginX"), x1, QStringLiteral("PAR(PNT(%1Connections.X%2,%1Connections.Y%2))").arg(begin).arg(beginPoint));
             setEnd(QStringLiteral("BeginY"), y1, QStringLiteral("PAR(PNT(%1Connections.X%2,%1Connections.Y%2))").arg(begin).arg(beginPoint));
             setEnd(QStringLiteral("EndX"), x2, QStringLiteral("PAR(PNT(%1Connections.X%2,%1Connections.Y%2))").arg(end).arg(endPoint));

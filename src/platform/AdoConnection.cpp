@@ -1,5 +1,6 @@
 #include "platform/AdoConnection.h"
 
+#include "platform/AdoCollation.h"
 #include "platform/AdoError.h"
 #include "platform/AdoQuery.h"
 #include "platform/AdoSqliteFunctions.h"
@@ -85,6 +86,7 @@ void AdoConnection::cCopySettings(const AdoConnection& pOther)
     mUserName = pOther.mUserName;
     mPassword = pOther.mPassword;
     mConnectTimeout = pOther.mConnectTimeout;
+    mAnswerTimeout = pOther.mAnswerTimeout;
     mOdbcDriver = pOther.mOdbcDriver;
     mColumnTypes = pOther.mColumnTypes;
 }
@@ -134,8 +136,16 @@ void AdoConnection::cClose()
     mInTransaction = false;
     mSqlite = nullptr;
     mServerMariaDb = -1;
+    mCollation.reset();
     if (ended)
         FTransactionEnded();
+}
+
+AdoCollation& AdoConnection::Collation()
+{
+    if (!mCollation)
+        mCollation = std::make_unique<AdoCollation>(*this);
+    return *mCollation;
 }
 
 bool AdoConnection::cOpen(QString* pError)
@@ -266,8 +276,16 @@ QSqlDatabase AdoConnection::FNewMariaDbDatabase(const QString& pName) const
     // Only fixed options and a number go into the option text; the user's values never do.
     // CLIENT_FOUND_ROWS: an UPDATE that matches a row without changing it counts that row.
     QString options = QStringLiteral("CLIENT_FOUND_ROWS=1");
-    if (mConnectTimeout > 0)
-        options += QStringLiteral(";MYSQL_OPT_CONNECT_TIMEOUT=%1").arg(mConnectTimeout);
+    // Without a time-out of its own, the wait for the server's greeting is bounded as every
+    // answer is: the client library would wait for it for ever.
+    const int connect = mConnectTimeout > 0 ? mConnectTimeout : mAnswerTimeout;
+    if (connect > 0)
+        options += QStringLiteral(";MYSQL_OPT_CONNECT_TIMEOUT=%1").arg(connect);
+    int answer = mAnswerTimeout;
+    if (answer > 0 && mReadOnly && mLimits.Seconds > 0)
+        answer = std::max(answer, mLimits.Seconds + kAdoStatementAnswerMargin);
+    if (answer > 0)
+        options += QStringLiteral(";MYSQL_OPT_READ_TIMEOUT=%1;MYSQL_OPT_WRITE_TIMEOUT=%1").arg(answer);
     database.setConnectOptions(options);
     return database;
 }
@@ -281,6 +299,14 @@ bool AdoConnection::FOpenMariaDb(QString* pError)
     }
     QSqlQuery query(mDatabase);
     if (!query.exec(QStringLiteral("SET NAMES utf8mb4"))) {
+        *pError = kfgAdoErrorText(query.lastError());
+        return false;
+    }
+    // A value its column cannot hold whole is refused, never cut or replaced with a warning,
+    // whatever mode the server gives its sessions.
+    if (!query.exec(QStringLiteral("SET SESSION sql_mode = IF(FIND_IN_SET('STRICT_TRANS_TABLES', @@SESSION.sql_mode)"
+                                   " OR FIND_IN_SET('STRICT_ALL_TABLES', @@SESSION.sql_mode), @@SESSION.sql_mode,"
+                                   " CONCAT_WS(',', NULLIF(@@SESSION.sql_mode, ''), 'STRICT_TRANS_TABLES'))"))) {
         *pError = kfgAdoErrorText(query.lastError());
         return false;
     }

@@ -8,9 +8,11 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
+class AdoCollation;
 class AdoJoinedUnits;
 class AdoQuery;
 struct sqlite3;
@@ -49,9 +51,19 @@ public:
     void cSetDatabaseName(const QString& pDatabase) { mDatabaseName = pDatabase; }
     void cSetUserName(const QString& pUser) { mUserName = pUser; }
     void cSetPassword(const QString& pPassword) { mPassword = pPassword; }
-    // Seconds to wait for the server when connecting (0 = the driver's default).
+    // Seconds to wait for the server when connecting (0 = the answer time-out on MariaDB, the
+    // driver's default elsewhere).
     void cSetConnectTimeout(int pSeconds) { mConnectTimeout = pSeconds; }
     int ConnectTimeout() const { return mConnectTimeout; }
+    // MariaDB: seconds to wait for the server to take a request or to answer it (0 = no bound).
+    // Past it the statement fails and the session counts as lost, so a network that goes silent
+    // never holds the window for longer. A read-only session's bound is the longer of this and
+    // its statements' own time bound plus kAdoStatementAnswerMargin, so that the server's own
+    // reason for stopping a statement comes back first.
+    void cSetAnswerTimeout(int pSeconds) { mAnswerTimeout = pSeconds; }
+    int AnswerTimeout() const { return mAnswerTimeout; }
+    static constexpr int kAdoAnswerTimeoutDefault = 60;
+    static constexpr int kAdoStatementAnswerMargin = 10;
     // ODBC driver name of the SQL Server and Oracle kinds ("FreeTDS" by default for SQL Server).
     void cSetOdbcDriver(const QString& pDriver) { mOdbcDriver = pDriver; }
     // SQLite only: allow a missing file to be created as a new empty database. Off by default,
@@ -73,7 +85,7 @@ public:
     using ColumnTypeResolver = std::function<TFieldType(const QString& pTable, const QString& pColumn)>;
     void cSetColumnTypeResolver(ColumnTypeResolver pResolver) { mColumnTypes = std::move(pResolver); }
     const ColumnTypeResolver& ColumnTypes() const { return mColumnTypes; }
-    // Takes every setting of another connection (driver, place, login, time-out, column types),
+    // Takes every setting of another connection (driver, place, login, time-outs, column types),
     // so that a second session reaches the same database; read-only mode stays as it is.
     void cCopySettings(const AdoConnection& pOther);
 
@@ -88,6 +100,9 @@ public:
     bool cOpen(QString* pError = nullptr);
     // Closes; harmless when closed. An open transaction is rolled back.
     void cClose();
+    // How the database compares texts, for sets a command looks up in memory in place of a
+    // statement; made at the first use after an open and kept until the connection closes.
+    AdoCollation& Collation();
     bool cConnected() const;
 
     // Database family of the driver: 10 MS-Access (SQLite here), 30 SQL Server, 40 Oracle,
@@ -164,6 +179,7 @@ private:
     QString mUserName;
     QString mPassword;
     int mConnectTimeout = 0;
+    int mAnswerTimeout = kAdoAnswerTimeoutDefault;
     QString mOdbcDriver;
     bool mCreateIfMissing = false;
     bool mReadOnly = false;
@@ -181,4 +197,5 @@ private:
     bool mUnitsJoined = false;
     std::vector<std::pair<QPointer<QObject>, std::function<void()>>> mDeferred;
     std::vector<AdoQuery*> mStatementHolders;
+    std::unique_ptr<AdoCollation> mCollation;
 };

@@ -73,17 +73,22 @@ bool parseDateTime(const QString& pText, QDate& pDate, QTime& pTime)
 
 QVariant AdoField::Value() const
 {
-    return mQuery->FValueAt(mIndex);
+    return mQuery->FValueRef(mIndex);
+}
+
+const QVariant& AdoField::ValueRef() const
+{
+    return mQuery->FValueRef(mIndex);
 }
 
 bool AdoField::IsNull() const
 {
-    return Value().isNull();
+    return mQuery->FValueRef(mIndex).isNull();
 }
 
 QString AdoField::AsString() const
 {
-    const QVariant value = Value();
+    const QVariant& value = mQuery->FValueRef(mIndex);
     if (value.isNull())
         return QString();
     switch (value.typeId()) {
@@ -103,7 +108,7 @@ QString AdoField::AsString() const
 
 int AdoField::AsInteger() const
 {
-    const QVariant value = Value();
+    const QVariant& value = mQuery->FValueRef(mIndex);
     if (value.isNull())
         return 0;
     const int type = value.typeId();
@@ -133,7 +138,7 @@ int AdoField::AsInteger() const
 
 double AdoField::AsFloat() const
 {
-    const QVariant value = Value();
+    const QVariant& value = mQuery->FValueRef(mIndex);
     if (value.isNull())
         return 0.0;
     if (isNumberType(value.typeId()))
@@ -152,7 +157,7 @@ double AdoField::AsFloat() const
 
 Currency AdoField::AsCurrency() const
 {
-    const QVariant value = Value();
+    const QVariant& value = mQuery->FValueRef(mIndex);
     if (value.isNull())
         return Currency();
     const int type = value.typeId();
@@ -181,7 +186,7 @@ Currency AdoField::AsCurrency() const
 
 TDateTime AdoField::AsDateTime() const
 {
-    const QVariant value = Value();
+    const QVariant& value = mQuery->FValueRef(mIndex);
     if (value.isNull())
         return 0.0;
     switch (value.typeId()) {
@@ -204,7 +209,7 @@ TDateTime AdoField::AsDateTime() const
 
 bool AdoField::AsBoolean() const
 {
-    const QVariant value = Value();
+    const QVariant& value = mQuery->FValueRef(mIndex);
     if (value.isNull())
         return false;
     if (value.typeId() == QMetaType::Bool)

@@ -25,6 +25,8 @@ public:
     void FSetDataType(TFieldType pType) { mDataType = pType; }
 
     QVariant Value() const;
+    // The value itself, without a copy: it holds until the query moves or closes.
+    const QVariant& ValueRef() const;
     bool IsNull() const;
     // NULL gives ""; date-times as 'yyyy-MM-dd hh:mm:ss'; numbers in the C locale.
     QString AsString() const;

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QDate>
 #include <QDateTime>
+#include <QRegularExpression>
 
 #include <cstring>
 #include <memory>
@@ -229,3 +230,33 @@ AdoMySqlRun adoMySqlExecBound(void* pStatement, const std::vector<const QVariant
     pAffected = qint64(mysql_stmt_affected_rows(statement));
     return AdoMySqlRun::Done;
 }
+
+bool adoMySqlTruncations(void* pHandle, std::vector<AdoMySqlCut>& pCuts, AdoMySqlFailure& pFailure)
+{
+    auto* mysql = static_cast<MYSQL*>(pHandle);
+    pCuts.clear();
+    if (!mysql || mysql_warning_count(mysql) == 0)
+        return true;
+    static const char kShow[] = "SHOW WARNINGS";
+    if (mysql_real_query(mysql, kShow, sizeof(kShow) - 1) != 0) {
+        pFailure = serverFailure(mysql);
+        return false;
+    }
+    MYSQL_RES* result = mysql_store_result(mysql);
+    if (!result) {
+        pFailure = serverFailure(mysql);
+        return false;
+    }
+    // ER_WARN_DATA_TRUNCATED, in the server's English wording.
+    static const QRegularExpression note(QStringLiteral("^Data truncated for column '(.*)' at row ([0-9]+)$"));
+    while (MYSQL_ROW row = mysql_fetch_row(result)) {
+        if (mysql_num_fields(result) < 3 || !row[1] || !row[2] || qstrcmp(row[1], "1265") != 0)
+            continue;
+        const QRegularExpressionMatch match = note.match(QString::fromUtf8(row[2]));
+        if (match.hasMatch())
+            pCuts.push_back({match.captured(1), match.captured(2).toLongLong()});
+    }
+    mysql_free_result(result);
+    return true;
+}
+

@@ -48,3 +48,17 @@ enum class AdoMySqlRun
 // binding by name of every value: a batch of 500 rows of a wide table binds tens of thousands.
 AdoMySqlRun adoMySqlExecBound(void* pStatement, const std::vector<const QVariant*>& pValues, qint64& pAffected,
                               AdoMySqlFailure& pFailure);
+
+// A text the server cut to fit its column, as the last statement's "Data truncated" note names
+// it: the column and the row of the statement. A strict server notes, rather than refuses, only
+// the trailing blanks it cuts (and a number rounded to its column's decimals, whose note reads
+// alike).
+struct AdoMySqlCut
+{
+    QString Column;
+    qint64 Row = 0;
+};
+
+// The truncation notes of the last statement run on pHandle (a MYSQL*), read from its warnings
+// when it left any. False, with the server's reason in pFailure, when they could not be read.
+bool adoMySqlTruncations(void* pHandle, std::vector<AdoMySqlCut>& pCuts, AdoMySqlFailure& pFailure);

@@ -4,6 +4,7 @@
 #include "platform/AdoError.h"
 #include "platform/AdoMySqlResult.h"
 #include "platform/AdoSqlText.h"
+#include "platform/AdoSqliteValues.h"
 #include "platform/AdoUtf8Texts.h"
 
 #include <QHash>
@@ -20,6 +21,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 
 
 AdoQuery::AdoQuery(AdoConnection* pConnection) : mConnection(pConnection) {}
@@ -39,6 +41,11 @@ void AdoQuery::SetConnection(AdoConnection* pConnection)
 
 void AdoQuery::FStatementsDrop()
 {
+    // A forward pass ends with the statements: the record it is on stays readable.
+    if (mForward) {
+        FForwardEnd();
+        mEof = true;
+    }
     for (auto& parsed : mParsed)
         parsed->Prepared.reset();
     if (mHoldsStatements && mConnection)
@@ -395,6 +402,19 @@ void AdoQuery::FRun(QSqlQuery& pQuery, const char* pOperation)
 
 namespace {
 
+// Puts the value of the statement's column into the slot, made there: a value made apart and
+// moved in costs as much again, a hundred thousand rows over.
+void adoPutColumn(QVariant* pSlot, sqlite3_stmt* pStatement, int pColumn)
+{
+    std::destroy_at(pSlot);
+    try {
+        ::new (static_cast<void*>(pSlot)) QVariant(adoSqliteColumnValue(pStatement, pColumn));
+    } catch (...) {
+        ::new (static_cast<void*>(pSlot)) QVariant();
+        throw;
+    }
+}
+
 // Arms a statement's time bound (a read-only session's or the query's) for its length.
 struct StatementClock
 {
@@ -414,7 +434,112 @@ struct StatementClock
     AdoConnection* Connection;
 };
 
+// A statement that may cut a text runs as a unit of its own, so that a cut found after it goes
+// with it: a savepoint inside the caller's transaction (also where its units join it: the
+// statement must leave nothing, as a refused one does), else a transaction of its own. Undone
+// when it ends without cKeep.
+class CutUnit
+{
+public:
+    CutUnit(AdoConnection& pConnection, QSqlDatabase& pDatabase) : mConnection(pConnection), mDatabase(pDatabase)
+    {
+        mSavepoint = mConnection.InTransaction();
+        if (mSavepoint)
+            FRun("SAVEPOINT vimo_cut");
+        else
+            mConnection.BeginTrans();
+    }
+    ~CutUnit()
+    {
+        if (mKept)
+            return;
+        try {
+            if (mSavepoint) {
+                FRun("ROLLBACK TO SAVEPOINT vimo_cut");
+                FRun("RELEASE SAVEPOINT vimo_cut");
+            } else if (mConnection.InTransaction()) {
+                mConnection.RollbackTrans();
+            }
+        } catch (...) {
+            // A server that ended the transaction itself left nothing to undo here.
+        }
+    }
+    CutUnit(const CutUnit&) = delete;
+    CutUnit& operator=(const CutUnit&) = delete;
+
+    void cKeep()
+    {
+        if (mSavepoint)
+            FRun("RELEASE SAVEPOINT vimo_cut");
+        else
+            mConnection.CommitTrans();
+        mKept = true;
+    }
+
+private:
+    void FRun(const char* pSql)
+    {
+        QSqlQuery query(mDatabase);
+        if (!query.exec(QString::fromLatin1(pSql)))
+            throw AdoError(kfgAdoErrorText(query.lastError()));
+    }
+
+    AdoConnection& mConnection;
+    QSqlDatabase& mDatabase;
+    bool mSavepoint = false;
+    bool mKept = false;
+};
+
 }  // namespace
+
+bool AdoQuery::FBindsTrailingBlank() const
+{
+    // The blanks MariaDB's character sets count as spaces when they end a text.
+    for (const auto& param : mParams) {
+        const QVariant& value = param->Value();
+        if (value.typeId() != QMetaType::QString)
+            continue;
+        const QString* text = static_cast<const QString*>(value.constData());
+        if (!text->isEmpty() && (text->back() == u' ' || (text->back() >= u'\t' && text->back() <= u'\r')))
+            return true;
+    }
+    return false;
+}
+
+void AdoQuery::FRefuseCutTexts(QSqlDatabase& pDatabase)
+{
+    const QVariant handle = pDatabase.driver()->handle();
+    const bool mysql = handle.isValid() && (qstrcmp(handle.typeName(), "MYSQL*") == 0 || qstrcmp(handle.typeName(), "st_mysql*") == 0);
+    if (!mysql)
+        return;
+    std::vector<AdoMySqlCut> cuts;
+    AdoMySqlFailure failure;
+    if (!adoMySqlTruncations(*static_cast<void* const*>(handle.constData()), cuts, failure))
+        throw AdoError(FErrorText(failure.Number, failure.Text));
+    if (cuts.empty())
+        return;
+    // The noted columns that hold texts: a number rounded to its column's decimals is noted in
+    // the same words, and stays.
+    QStringList markers;
+    for (size_t i = 0; i < cuts.size(); ++i)
+        markers << QStringLiteral("?");
+    QSqlQuery types(pDatabase);
+    types.prepare(QStringLiteral("SELECT DISTINCT COLUMN_NAME FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE()"
+                                 " AND DATA_TYPE IN ('char', 'varchar', 'tinytext', 'text', 'mediumtext', 'longtext', 'enum', 'set')"
+                                 " AND COLUMN_NAME IN (")
+                  + markers.join(u',') + QLatin1Char(')'));
+    for (const AdoMySqlCut& cut : cuts)
+        types.addBindValue(cut.Column);
+    if (!types.exec())
+        throw AdoError(FErrorText(types.lastError()));
+    QStringList texts;
+    while (types.next())
+        texts << types.value(0).toString();
+    for (const AdoMySqlCut& cut : cuts)
+        if (texts.contains(cut.Column, Qt::CaseInsensitive))
+            // The server's words for a text too long for its column, as a longer one is refused.
+            throw AdoError(QStringLiteral("Data too long for column '%1' at row %2").arg(cut.Column).arg(cut.Row));
+}
 
 void AdoQuery::ExecSQL()
 {
@@ -443,32 +568,47 @@ void AdoQuery::ExecSQL()
     }
     // A statement with parameters keeps its prepared form for the next run of the same text.
     QSqlQuery& query = FPrepared(parsed, database);
+    // A server cuts a text too long for its column where only blanks end it, with a note and
+    // even in strict mode; such a value must fail whole, as a longer one does.
+    if (!handle && mConnection->Driver() == AdoDriver::MariaDB && FBindsTrailingBlank()) {
+        CutUnit unit(*mConnection, database);
+        FExecPrepared(query, parsed, before);
+        FRefuseCutTexts(database);
+        unit.cKeep();
+        return;
+    }
+    FExecPrepared(query, parsed, before);
+}
+
+void AdoQuery::FExecPrepared(QSqlQuery& pQuery, FParsedStatement& pParsed, qint64 pBefore)
+{
+    sqlite3* handle = mConnection->SqliteHandle();
     // SQLite's own binding costs a fraction of the driver's, whose every value goes through a
     // named look-up: an import writes tens of thousands of rows.
     try {
-        if (handle && FExecSqlite(query, parsed)) {
-            mRowsAffected = static_cast<int>(sqlite3_total_changes64(handle) - before);
+        if (handle && FExecSqlite(pQuery, pParsed)) {
+            mRowsAffected = static_cast<int>(sqlite3_total_changes64(handle) - pBefore);
             return;
         }
         // So does the client library's on MariaDB: the driver binds every value by name.
-        if (!handle && FExecMySql(query, parsed))
+        if (!handle && FExecMySql(pQuery, pParsed))
             return;
     } catch (const AdoError&) {
-        parsed.Prepared.reset();
+        pParsed.Prepared.reset();
         throw;
     }
-    FBindAll(query, parsed);
-    if (!query.exec()) {
-        const QSqlError error = query.lastError();
+    FBindAll(pQuery, pParsed);
+    if (!pQuery.exec()) {
+        const QSqlError error = pQuery.lastError();
         // A statement that failed is prepared afresh next time.
-        parsed.Prepared.reset();
+        pParsed.Prepared.reset();
         throw AdoError(FErrorText(error));
     }
     if (handle)
-        mRowsAffected = static_cast<int>(sqlite3_total_changes64(handle) - before);
+        mRowsAffected = static_cast<int>(sqlite3_total_changes64(handle) - pBefore);
     else
-        mRowsAffected = query.numRowsAffected();
-    query.finish();
+        mRowsAffected = pQuery.numRowsAffected();
+    pQuery.finish();
 }
 
 QSqlQuery& AdoQuery::FPrepared(FParsedStatement& pParsed, QSqlDatabase& pDatabase)
@@ -541,11 +681,11 @@ struct ResultBounds
     qint64 Rows = 0;
     qint64 Bytes = 0;
 
-    QString cAdd(const QVariantList& pRow)
+    QString cAdd(const QVariant* pRow, qsizetype pCount)
     {
         ++Rows;
         if (Limits.Bytes > 0)
-            for (const QVariant& value : pRow) {
+            for (const QVariant& value : std::span(pRow, size_t(pCount))) {
                 // What one value costs in memory, near enough to bound a result.
                 Bytes += sizeof(QVariant);
                 if (value.typeId() == QMetaType::QString)
@@ -590,6 +730,26 @@ QString AdoQuery::FErrorText(int pCode, const QString& pDatabaseText) const
 
 void AdoQuery::Open()
 {
+    FOpen(false);
+}
+
+void AdoQuery::OpenForward()
+{
+    FOpen(true);
+}
+
+QString AdoQuery::FSqliteRowError(sqlite3_stmt* pStatement, int pStepped) const
+{
+    // As the driver reports a failed row: a plain error's reason comes from the reset.
+    if (pStepped == SQLITE_ERROR || pStepped == SQLITE_CONSTRAINT)
+        sqlite3_reset(pStatement);
+    const QString text = QString(reinterpret_cast<const QChar*>(sqlite3_errmsg16(sqlite3_db_handle(pStatement))));
+    return FErrorText(QSqlError(QStringLiteral("Unable to fetch row"), text, QSqlError::ConnectionError,
+                                QString::number(pStepped)));
+}
+
+void AdoQuery::FOpen(bool pForward)
+{
     Close();
     QSqlDatabase& database = FDatabase("Open");
     if (mConnection->ReadOnly() || mReadOnly) {
@@ -632,28 +792,74 @@ void AdoQuery::Open()
         names << record.fieldName(i);
         metaTypes.push_back(record.field(i).metaType().id());
     }
-    std::vector<QVariantList> rows;
+    const int columns = int(record.count());
+    AdoRows rows;
+    rows.cReset(columns);
     ResultBounds bounds{limits};
-    while (query.next()) {
-        QVariantList row;
-        row.reserve(record.count());
-        for (int i = 0; i < record.count(); ++i)
-            row.append(query.value(i));
-        rows.push_back(std::move(row));
-        const QString bound = bounds.cAdd(rows.back());
-        if (!bound.isEmpty()) {
-            query.finish();
-            if (keep)
-                parsed.Prepared.reset();
-            throw AdoError(bound);
-        }
-    }
-    if (query.lastError().isValid()) {
-        const QSqlError error = query.lastError();
+    const auto fail = [&](const QString& pText) {
         query.finish();
         if (keep)
             parsed.Prepared.reset();
-        throw AdoError(FErrorText(error));
+        throw AdoError(pText);
+    };
+    const auto rowRead = [&](const QVariant* pRow) {
+        const QString bound = bounds.cAdd(pRow, columns);
+        if (!bound.isEmpty())
+            fail(bound);
+    };
+    // The driver reads the first row when the statement runs. The rows after it are read from
+    // the statement itself, with the driver's kinds of value: the driver would make each row
+    // twice over, into its own cache and out of it.
+    sqlite3_stmt* statement = nullptr;
+    const QVariant handle = query.result() ? query.result()->handle() : QVariant();
+    if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3_stmt*") == 0
+        && (query.numericalPrecisionPolicy() == QSql::LowPrecisionDouble
+            || query.numericalPrecisionPolicy() == QSql::HighPrecision))
+        statement = *static_cast<sqlite3_stmt* const*>(handle.constData());
+    if (statement && sqlite3_column_count(statement) != columns)
+        statement = nullptr;
+    while (query.next()) {
+        QVariant* row = rows.cAppendRow();
+        for (int i = 0; i < columns; ++i)
+            row[i] = query.value(i);
+        rowRead(row);
+        // Only a statement stepped to its first row and not reset goes on here.
+        if (statement && sqlite3_stmt_busy(statement))
+            break;
+        statement = nullptr;
+    }
+    // A forward pass goes on from the first row as Next asks, unless a bound watches the
+    // statement: the clock and the limits only run while the query is opened.
+    const bool forward = pForward && keep && statement && !mConnection->ReadOnly() && FClockSeconds() == 0;
+    if (forward) {
+        const bool more = sqlite3_stmt_busy(statement);
+        if (!more && query.lastError().isValid())
+            fail(FErrorText(query.lastError()));
+        if (!more)
+            query.finish();
+        FTakeResult(names, origins, metaTypes, std::move(rows));
+        mForwardPass = true;
+        if (more) {
+            mForward = statement;
+            mForwardQuery = &query;
+            mForwardParsed = &parsed;
+        }
+        return;
+    }
+    if (statement && sqlite3_stmt_busy(statement)) {
+        for (;;) {
+            const int stepped = sqlite3_step(statement);
+            if (stepped == SQLITE_DONE)
+                break;
+            if (stepped != SQLITE_ROW)
+                fail(FSqliteRowError(statement, stepped));
+            QVariant* row = rows.cAppendRow();
+            for (int i = 0; i < columns; ++i)
+                adoPutColumn(row + i, statement, i);
+            rowRead(row);
+        }
+    } else if (query.lastError().isValid()) {
+        fail(FErrorText(query.lastError()));
     }
     query.finish();
     FTakeResult(names, origins, metaTypes, std::move(rows));
@@ -666,15 +872,20 @@ void AdoQuery::FOpenStreamed(QSqlDatabase& pDatabase, const AdoStatementLimits& 
     if (!mysql || !*static_cast<void* const*>(handle.constData()))
         throw AdoError(QStringLiteral("Open: the MariaDB driver gave no client handle"));
     std::vector<AdoMySqlColumn> columns;
-    std::vector<QVariantList> rows;
+    AdoRows rows;
     ResultBounds bounds{pLimits};
     AdoMySqlFailure failure;
     // The text as written: a read-only session binds no parameters.
     const bool read = adoMySqlReadRows(
         *static_cast<void* const*>(handle.constData()), mSql, columns,
         [&](QVariantList&& pRow) {
-            rows.push_back(std::move(pRow));
-            return bounds.cAdd(rows.back());
+            // The columns are known before the first row.
+            if (rows.cRows() == 0)
+                rows.cReset(int(columns.size()));
+            QVariant* row = rows.cAppendRow();
+            for (int i = 0; i < rows.cColumns() && i < pRow.size(); ++i)
+                row[i] = std::move(pRow[i]);
+            return bounds.cAdd(row, rows.cColumns());
         },
         [this](unsigned long pThread) { mConnection->FKillStatement(pThread); }, failure);
     if (!read)
@@ -687,11 +898,13 @@ void AdoQuery::FOpenStreamed(QSqlDatabase& pDatabase, const AdoStatementLimits& 
         origins[i].NativeType = adoTypeOfMySqlColumn(columns[i].TypeCode, columns[i].MetaType);
         metaTypes.push_back(columns[i].MetaType);
     }
+    if (rows.cRows() == 0)
+        rows.cReset(int(columns.size()));
     FTakeResult(names, origins, metaTypes, std::move(rows));
 }
 
 void AdoQuery::FTakeResult(const QStringList& pNames, const std::vector<FColumnOrigin>& pOrigins,
-                           const std::vector<int>& pMetaTypes, std::vector<QVariantList>&& pRows)
+                           const std::vector<int>& pMetaTypes, AdoRows&& pRows)
 {
     std::vector<std::unique_ptr<AdoField>> fields;
     for (int i = 0; i < pNames.size(); ++i) {
@@ -727,8 +940,7 @@ std::vector<AdoQuery::FColumnOrigin> AdoQuery::FColumnOrigins(const QSqlQuery& p
     return origins;
 }
 
-TFieldType AdoQuery::FColumnType(const FColumnOrigin& pOrigin, int pMetaType, const std::vector<QVariantList>& pRows,
-                                 int pIndex) const
+TFieldType AdoQuery::FColumnType(const FColumnOrigin& pOrigin, int pMetaType, const AdoRows& pRows, int pIndex) const
 {
     // The schema knows what SQLite's storage does not tell apart (Memo and DateTime are both
     // text there).
@@ -739,21 +951,61 @@ TFieldType AdoQuery::FColumnType(const FColumnOrigin& pOrigin, int pMetaType, co
     }
     if (pOrigin.NativeType != ftUnknown)
         return pOrigin.NativeType;
-    for (const QVariantList& row : pRows) {
-        const QVariant& value = row[pIndex];
+    for (int row = 0; pIndex < pRows.cColumns() && row < pRows.cRows(); ++row) {
+        const QVariant& value = pRows.cRow(row)[pIndex];
         if (value.isValid() && !value.isNull())
             return adoTypeOfMetaType(value.typeId(), value);
     }
     return adoTypeOfMetaType(pMetaType, QVariant());
 }
 
+void AdoQuery::FForwardEnd()
+{
+    if (mForwardQuery)
+        mForwardQuery->finish();
+    mForward = nullptr;
+    mForwardQuery = nullptr;
+    mForwardParsed = nullptr;
+}
+
+bool AdoQuery::FForwardNext()
+{
+    const int stepped = sqlite3_step(mForward);
+    if (stepped == SQLITE_ROW) {
+        QVariant* row = mRows.cRow(0);
+        for (int i = 0; i < mRows.cColumns(); ++i)
+            adoPutColumn(row + i, mForward, i);
+        return true;
+    }
+    if (stepped == SQLITE_DONE) {
+        FForwardEnd();
+        return false;
+    }
+    const QString text = FSqliteRowError(mForward, stepped);
+    FParsedStatement* parsed = mForwardParsed;
+    Close();
+    // A statement that failed is prepared afresh next time.
+    parsed->Prepared.reset();
+    throw AdoError(text);
+}
+
+void AdoQuery::FRequireWhole(const char* pOperation) const
+{
+    FRequireActive(pOperation);
+    if (mForwardPass)
+        throw AdoError(QStringLiteral("%1: a forward pass holds only its current record").arg(QLatin1String(pOperation)));
+}
+
 void AdoQuery::Close()
 {
+    FForwardEnd();
+    mForwardPass = false;
+    mForwardRow = 0;
     mActive = false;
     mFields.clear();
     mFieldKeys.clear();
     mFieldLookups = 0;
-    mRows.clear();
+    mRows.cReset(0);
     mRow = 0;
     mBof = mEof = true;
 }
@@ -766,8 +1018,8 @@ void AdoQuery::FRequireActive(const char* pOperation) const
 
 int AdoQuery::RecordCount() const
 {
-    FRequireActive("RecordCount");
-    return static_cast<int>(mRows.size());
+    FRequireWhole("RecordCount");
+    return mRows.cRows();
 }
 
 bool AdoQuery::Eof() const
@@ -785,21 +1037,34 @@ bool AdoQuery::Bof() const
 int AdoQuery::RecNo() const
 {
     FRequireActive("RecNo");
-    return mRows.empty() ? -1 : mRow;
+    if (mForwardPass)
+        return mRows.cRows() == 0 ? -1 : mForwardRow;
+    return mRows.cRows() == 0 ? -1 : mRow;
 }
 
 void AdoQuery::First()
 {
     FRequireActive("First");
+    if (mForwardPass && mForwardRow > 0)
+        throw AdoError(QStringLiteral("First: a forward pass cannot go back"));
     mRow = 0;
     mBof = true;
-    mEof = mRows.empty();
+    mEof = mRows.cRows() == 0;
 }
 
 void AdoQuery::Next()
 {
     FRequireActive("Next");
-    if (mRow + 1 < static_cast<int>(mRows.size())) {
+    if (mForwardPass) {
+        if (mForward && FForwardNext()) {
+            ++mForwardRow;
+            mBof = false;
+        } else {
+            mEof = true;
+        }
+        return;
+    }
+    if (mRow + 1 < mRows.cRows()) {
         ++mRow;
         mBof = false;
     } else {
@@ -809,7 +1074,7 @@ void AdoQuery::Next()
 
 void AdoQuery::Prior()
 {
-    FRequireActive("Prior");
+    FRequireWhole("Prior");
     if (mRow > 0) {
         --mRow;
         mEof = false;
@@ -820,10 +1085,10 @@ void AdoQuery::Prior()
 
 void AdoQuery::Last()
 {
-    FRequireActive("Last");
-    mRow = mRows.empty() ? 0 : static_cast<int>(mRows.size()) - 1;
+    FRequireWhole("Last");
+    mRow = mRows.cRows() == 0 ? 0 : mRows.cRows() - 1;
     mEof = true;
-    mBof = mRows.empty();
+    mBof = mRows.cRows() == 0;
 }
 
 int AdoQuery::FieldCount() const
@@ -880,22 +1145,20 @@ AdoField* AdoQuery::Fields(int pIndex) const
 
 QVariant AdoQuery::FValueAtRecord(int pRecord, int pIndex) const
 {
-    FRequireActive("Field value");
-    if (pRecord < 0 || pRecord >= static_cast<int>(mRows.size()))
+    FRequireWhole("Field value");
+    if (pRecord < 0 || pRecord >= mRows.cRows())
         throw AdoError(QStringLiteral("Record index out of range: %1").arg(pRecord));
-    const QVariantList& row = mRows[size_t(pRecord)];
-    if (pIndex < 0 || pIndex >= row.size())
+    if (pIndex < 0 || pIndex >= mRows.cColumns())
         throw AdoError(QStringLiteral("Field index out of range: %1").arg(pIndex));
-    return row[pIndex];
+    return mRows.cRow(pRecord)[pIndex];
 }
 
-QVariant AdoQuery::FValueAt(int pIndex) const
+const QVariant& AdoQuery::FValueRef(int pIndex) const
 {
     FRequireActive("Field value");
-    if (mRows.empty())
+    if (mRows.cRows() == 0)
         throw AdoError(QStringLiteral("Field value: the result holds no record"));
-    const QVariantList& row = mRows[mRow];
-    if (pIndex < 0 || pIndex >= row.size())
+    if (pIndex < 0 || pIndex >= mRows.cColumns())
         throw AdoError(QStringLiteral("Field index out of range: %1").arg(pIndex));
-    return row[pIndex];
+    return mRows.cRow(mRow)[pIndex];
 }

@@ -3,6 +3,7 @@
 #include "platform/AdoConnection.h"
 #include "platform/AdoField.h"
 #include "platform/AdoParam.h"
+#include "platform/AdoRows.h"
 
 #include <QString>
 #include <QStringList>
@@ -12,6 +13,8 @@
 
 #include <memory>
 #include <vector>
+
+struct sqlite3_stmt;
 
 
 // One statement with ":Name" parameters, run on a borrowed connection. A result is read whole
@@ -60,6 +63,14 @@ public:
     // Runs the statement and reads its whole result; throws on failure (the query stays closed).
     // Positions on the first record.
     void Open();
+    // Opens the statement for one pass over its rows, from the first to the last (Next until
+    // Eof). On SQLite each row after the first is read when Next comes to it, so a result of a
+    // hundred thousand rows is never held whole; the statement stays open until the pass ends or
+    // the query closes. Elsewhere, and on a query or connection with a time or size bound, it
+    // opens as Open does. During such a pass RecordCount, Prior, Last, First once Next has moved
+    // and the values of another record throw, and a column's type is told by its stored column or
+    // the first row. Throws on failure as Open does, and Next on a row that fails.
+    void OpenForward();
     void Close();
     bool Active() const { return mActive; }
 
@@ -83,8 +94,9 @@ public:
     AdoField* Fields(int pIndex) const;
 
     // For AdoField: the value of a column at the current record; throws when the query is
-    // closed or the result is empty.
-    QVariant FValueAt(int pIndex) const;
+    // closed or the result is empty. The reference holds until the query moves or closes.
+    QVariant FValueAt(int pIndex) const { return FValueRef(pIndex); }
+    const QVariant& FValueRef(int pIndex) const;
     // The value of a column at any record (0-based), without moving; throws when out of range.
     QVariant FValueAtRecord(int pRecord, int pIndex) const;
 
@@ -144,8 +156,16 @@ private:
     std::vector<FColumnOrigin> FColumnOrigins(const QSqlQuery& pQuery, const QSqlRecord& pRecord) const;
     // The schema's type of the origin column, else the server's type, else the kind of the
     // column's first value.
-    TFieldType FColumnType(const FColumnOrigin& pOrigin, int pMetaType, const std::vector<QVariantList>& pRows,
-                           int pIndex) const;
+    TFieldType FColumnType(const FColumnOrigin& pOrigin, int pMetaType, const AdoRows& pRows, int pIndex) const;
+
+    void FOpen(bool pForward);
+    // The forward pass reads its next row over the current one; false at its end, which closes
+    // the statement. Throws, with the query closed, on a row that fails.
+    bool FForwardNext();
+    void FForwardEnd();
+    void FRequireWhole(const char* pOperation) const;
+    // The failure of a row that SQLite refused, in the driver's words.
+    QString FSqliteRowError(sqlite3_stmt* pStatement, int pStepped) const;
 
     // The reason of a failed statement: the database's wording, or on a read-only session the
     // user's wording of the bound or rule that stopped it.
@@ -155,7 +175,7 @@ private:
     void FOpenStreamed(QSqlDatabase& pDatabase, const AdoStatementLimits& pLimits);
     // Takes a read result as the query's open result, positioned on its first record.
     void FTakeResult(const QStringList& pNames, const std::vector<FColumnOrigin>& pOrigins,
-                     const std::vector<int>& pMetaTypes, std::vector<QVariantList>&& pRows);
+                     const std::vector<int>& pMetaTypes, AdoRows&& pRows);
     void FRequireActive(const char* pOperation) const;
     QSqlDatabase& FDatabase(const char* pOperation) const;
     void FRun(QSqlQuery& pQuery, const char* pOperation);
@@ -179,6 +199,15 @@ private:
     // left to the driver.
     bool FBoundValues(const FParsedStatement& pParsed, std::vector<QVariant>& pConverted,
                       std::vector<const QVariant*>& pValues) const;
+    // Runs the prepared statement with its values bound, through the engine's own library where
+    // it can, and sets the rows affected (on SQLite from the changes since pBefore).
+    void FExecPrepared(QSqlQuery& pQuery, FParsedStatement& pParsed, qint64 pBefore);
+    // Whether a bound text ends in a blank (a space, tab or line end), which MariaDB cuts to fit
+    // its column with a note instead of refusing it.
+    bool FBindsTrailingBlank() const;
+    // MariaDB: throws, with the server's words for a value too long, when the last statement cut
+    // a text to fit its column.
+    void FRefuseCutTexts(QSqlDatabase& pDatabase);
 
     AdoConnection* mConnection = nullptr;
     QString mSql;
@@ -198,8 +227,15 @@ private:
     // when a field's name goes beyond ASCII.
     mutable std::vector<std::pair<quint64, int>> mFieldKeys;
     mutable size_t mFieldLookups = 0;
-    std::vector<QVariantList> mRows;
+    AdoRows mRows;
     int mRow = 0;
+    // A forward pass: its rows are not held (mRows holds the current one); while it has rows
+    // left, the statement it reads them from, with the driver's query and parsed statement.
+    bool mForwardPass = false;
+    int mForwardRow = 0;
+    sqlite3_stmt* mForward = nullptr;
+    QSqlQuery* mForwardQuery = nullptr;
+    FParsedStatement* mForwardParsed = nullptr;
     bool mBof = true;
     bool mEof = true;
     mutable std::vector<std::unique_ptr<FParsedStatement>> mParsed;

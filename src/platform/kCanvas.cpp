@@ -1,5 +1,7 @@
 #include "platform/kCanvas.h"
 
+#include "platform/kTextRuns.h"
+
 #include <QFontMetrics>
 #include <QImage>
 #include <QPaintDevice>
@@ -20,7 +22,8 @@ kCanvas::kCanvas(QPainter* pPainter, int pPixelsPerInch)
 void kCanvas::cSetPainter(QPainter* pPainter)
 {
     FPainter = pPainter;
-    FDrawFontKept.Valid = false;
+    for (DrawFont& kept : FDrawFontsKept)
+        kept.Valid = false;
     if (FPixelsPerInch <= 0)
         FPixelsPerInch = (FPainter && FPainter->device()) ? FPainter->device()->logicalDpiY() : 96;
     if (FPixelsPerInch <= 0)
@@ -214,24 +217,35 @@ private:
 
 const kCanvas::DrawFont& kCanvas::FDrawFont()
 {
-    DrawFont& kept = FDrawFontKept;
     const QPaintDevice* device = FPainter->device();
-    const int dpi = device ? device->logicalDpiY() : -1;
-    if (!kept.Valid || kept.Device != device || kept.Dpi != dpi || kept.Height != FFont.cHeight()
-        || kept.Style != FFont.cStyle() || kept.Name != FFont.cName()) {
-        kept.Valid = true;
-        kept.Name = FFont.cName();
-        kept.Height = FFont.cHeight();
-        kept.Style = FFont.cStyle();
-        kept.Device = device;
-        kept.Dpi = dpi;
-        kept.Font = FFont.cQFont();
-        kept.Ascent = TextMeasures::instance().measure(FFont, device, 2, QString());
-    }
+    const TextKey key = cTextKey();
+    for (const DrawFont& kept : FDrawFontsKept)
+        if (kept.Valid && kept.Device == device && kept.Key == key)
+            return kept;
+    DrawFont& kept = FDrawFontsKept[size_t(FDrawFontNext)];
+    FDrawFontNext = (FDrawFontNext + 1) % kDrawFontsKept;
+    kept.Valid = true;
+    kept.Key = key;
+    kept.Device = device;
+    kept.Font = FFont.cQFont();
+    kept.Ascent = TextMeasures::instance().measure(FFont, device, 2, QString());
+    // Set as text output sets it, which this is always followed by.
+    FPainter->setFont(kept.Font);
+    kept.PainterFont = FPainter->font();
     return kept;
 }
 
 void kCanvas::cTextOut(int pX, int pY, const QString& pText)
+{
+    FTextOut(pX, pY, pText, nullptr);
+}
+
+void kCanvas::cTextOut(int pX, int pY, const QString& pText, kTextRuns& pRuns)
+{
+    FTextOut(pX, pY, pText, &pRuns);
+}
+
+void kCanvas::FTextOut(int pX, int pY, const QString& pText, kTextRuns* pRuns)
 {
     if (!FPainter || pText.isEmpty())
         return;
@@ -241,11 +255,16 @@ void kCanvas::cTextOut(int pX, int pY, const QString& pText)
     FPainter->setCompositionMode(QPainter::CompositionMode_SourceOver);
     if (FBrush.cStyle() != bsClear)
         FPainter->fillRect(QRect(pX, pY, cTextWidth(pText), cTextHeight(pText)), FBrush.cQBrush());
+    FPainter->setPen(kColorToQColor(FFont.cColor()));
+    const QPointF baseline(pX, pY + font.Ascent);
+    // Kept glyphs need no font set on the painter: setting one costs a look-up of its glyphs at
+    // the next text, which drawings taking turns between fonts pay at every line.
+    if (pRuns && pRuns->cDraw(*FPainter, pText, font.PainterFont, baseline))
+        return;
     // Setting an equal font again would make the painter look its font engine up anew.
     if (FPainter->font() != font.Font)
         FPainter->setFont(font.Font);
-    FPainter->setPen(kColorToQColor(FFont.cColor()));
-    FPainter->drawText(QPointF(pX, pY + font.Ascent), pText);
+    FPainter->drawText(baseline, pText);
 }
 
 void kCanvas::cTextRect(const TRect& pRect, int pX, int pY, const QString& pText)
@@ -267,6 +286,12 @@ int kCanvas::cTextWidth(const QString& pText) const
 int kCanvas::cTextHeight(const QString&) const
 {
     return TextMeasures::instance().measure(FFont, FPainter ? FPainter->device() : nullptr, 1, QString());
+}
+
+kCanvas::TextKey kCanvas::cTextKey() const
+{
+    const QPaintDevice* device = FPainter ? FPainter->device() : nullptr;
+    return TextKey{FFont.cName(), FFont.cHeight(), FFont.cStyle(), device ? device->logicalDpiY() : -1};
 }
 
 void kCanvas::cDraw(int pX, int pY, const QImage& pImage)

@@ -10,8 +10,11 @@
 #include <QList>
 #include <QPoint>
 
+#include <array>
+
 class QImage;
 class QPainter;
+class kTextRuns;
 
 // A drawing surface with the pen, brush and font the drawing code sets, over any QPainter
 // (image, widget, printer, PDF). It follows the original platform's canvas rules that the
@@ -45,6 +48,10 @@ public:
     void cPolygon(const QList<QPoint>& pPoints);
 
     void cTextOut(int pX, int pY, const QString& pText);
+    // The same, drawing the glyphs pRuns keeps for the text between paints (shaped anew when the
+    // text, the font or the device changed): what a drawing that shows the same words at every
+    // paint uses.
+    void cTextOut(int pX, int pY, const QString& pText, kTextRuns& pRuns);
     // Told of every text output (its point before the painter's transform), so that drawings
     // can note where their captions went, as the searchable text layer of PDF pages needs.
     std::function<void(int, int, const QString&)> cTextOutHook;
@@ -52,6 +59,17 @@ public:
     void cTextRect(const TRect& pRect, int pX, int pY, const QString& pText);
     int cTextWidth(const QString& pText) const;
     int cTextHeight(const QString& pText) const;
+    // Every input of a text measure besides the text: the font's name, height and style and the
+    // resolution of the device (-1 without a painter).
+    struct TextKey
+    {
+        QString Name;
+        int Height = 0;
+        int Style = 0;
+        int Resolution = 0;
+        bool operator==(const TextKey&) const = default;
+    };
+    TextKey cTextKey() const;
 
     void cDraw(int pX, int pY, const QImage& pImage);
     void cStretchDraw(const TRect& pRect, const QImage& pImage);
@@ -60,20 +78,23 @@ private:
     void FApplyPen();
     void FApplyBrush();
     void FLine(QPoint pFrom, QPoint pTo);
-    // The Qt font and ascent text is drawn with, kept while the canvas font and the device stay.
+    void FTextOut(int pX, int pY, const QString& pText, kTextRuns* pRuns);
+    // The Qt font and ascent text is drawn with, for a canvas font on a device. A few are kept:
+    // drawings take turns between their fonts (an object's caption, a connector's label).
     struct DrawFont
     {
         bool Valid = false;
-        QString Name;
-        int Height = 0;
-        int Style = 0;
+        TextKey Key;
         const void* Device = nullptr;
-        int Dpi = 0;
         QFont Font;
+        // The font as the painter holds it once set (resolved against the device's font).
+        QFont PainterFont;
         int Ascent = 0;
     };
     const DrawFont& FDrawFont();
-    DrawFont FDrawFontKept;
+    static constexpr int kDrawFontsKept = 4;
+    std::array<DrawFont, kDrawFontsKept> FDrawFontsKept;
+    int FDrawFontNext = 0;
     QPainter* FPainter = nullptr;
     int FPixelsPerInch = 96;
     kPen FPen;

@@ -1,5 +1,7 @@
 #include "repairs/kClassOccSplit.h"
 
+#include "platform/AdoCollation.h"
+#include "platform/AdoConnection.h"
 #include "platform/AdoError.h"
 #include "platform/AdoField.h"
 #include "platform/AdoParam.h"
@@ -14,6 +16,7 @@
 #include "util/kfgMessages.h"
 
 #include <QHash>
+#include <QSet>
 
 #include <algorithm>
 #include <array>
@@ -167,15 +170,17 @@ struct kClassOccSplit::Plan
         QString FailText;
     };
 
+    // By the key of the ids, as the database compares them (kClassOccSplit::FKey).
     QHash<QString, Object> Objects;
     // The split objects that are still there with occurrences, in the order of the list.
     QStringList Split;
     // The copy of each occurrence, in the order made.
     QList<std::pair<QString, QString>> ObjectCopies;
     std::vector<Connector> Connectors;
-    // The connectors whose root row the database matches with each split object.
+    // The connectors whose root row the database matches with each split object, by its key.
     QHash<QString, std::vector<int>> AtObject;
-    // The definition each moved connector occurrence ends on, with the copy it went to first.
+    // The definition each moved connector occurrence ends on, with the copy it went to first,
+    // by the key of the occurrence's id.
     QHash<QString, QString> ConnectorOccTarget;
     QStringList ConnectorOccMoved;
     QHash<QString, int> ConnectorOccCopy;
@@ -184,6 +189,11 @@ struct kClassOccSplit::Plan
 kClassOccSplit::kClassOccSplit(eKind pKind, AdoQuery* pListQuery, AdoQuery* pWorkQuery)
     : Kind(pKind), pListQuery(pListQuery), pWorkQuery(pWorkQuery)
 {
+}
+
+QString kClassOccSplit::FKey(const QString& pId) const
+{
+    return pWorkQuery->Connection()->Collation().cKey(pId);
 }
 
 int kClassOccSplit::cCapacity() const
@@ -240,22 +250,21 @@ bool kClassOccSplit::cScan()
             objects << list.cGetValueString(0);
             pListQuery->Next();
         }
-        // The occurrences of all of them, counted a batch of objects at a time; the join matches
-        // an occurrence with its object as the database compares ids.
+        // The occurrences of all of them, counted a batch of objects at a time: grouped, and
+        // looked up, by their ids as the database compares them, so each object counts the
+        // occurrences its own read found (an object row stored twice counts them once).
         QHash<QString, int> shown;
         try {
             kfgBatchReadIn(pWorkQuery,
-                           QStringLiteral("SELECT dbObject.ObjectID, COUNT(*) FROM dbObject JOIN dbObjectOcc "
-                                          "ON dbObjectOcc.ObjectID = dbObject.ObjectID "
-                                          "WHERE dbObject.ObjectID IN ({IN}) GROUP BY dbObject.ObjectID"),
+                           QStringLiteral("SELECT ObjectID, COUNT(*) FROM dbObjectOcc WHERE ObjectID IN ({IN}) GROUP BY ObjectID"),
                            kfgBatchValues(objects), [&](AdoQuery& pQuery) {
-                               shown.insert(ktools::text(&pQuery, 0), integerOf(pQuery, 1));
+                               shown.insert(FKey(ktools::text(&pQuery, 0)), integerOf(pQuery, 1));
                            });
         } catch (const AdoError& error) {
             FFail(FText("Could not read the %1 occurrences"), error.message());
         }
         for (const QString& objectId : objects) {
-            if (shown.value(objectId) >= 2) {
+            if (shown.value(FKey(objectId)) >= 2) {
                 if (Duplicates.size() >= range.Capacity) {
                     LimitReached = true;
                     break;
@@ -287,7 +296,7 @@ bool kClassOccSplit::cSplit()
         // Each object as the split of one after another leaves the rows: a relationship between
         // two split objects takes the first one's copy and is then read again for the second.
         for (const QString& objectId : std::as_const(plan.Split)) {
-            const Plan::Object& object = *plan.Objects.constFind(objectId);
+            const Plan::Object& object = *plan.Objects.constFind(FKey(objectId));
             QStringList copies;
             for (const QString& occurrenceId : object.Occurrences) {
                 const QString copyId = QStringLiteral("O") + kfgNewGUID();
@@ -339,7 +348,10 @@ void kClassOccSplit::FReadObjects(Plan& pPlan)
                            object.LastChangeDate = ktools::text(&pQuery, 12);
                            if (events)
                                object.CreationGUID = pQuery.Fields(13)->AsString();
-                           pPlan.Objects.insert(pQuery.Fields(0)->AsString(), object);
+                           // The first row of an id, as the object's own read took it.
+                           const QString key = FKey(pQuery.Fields(0)->AsString());
+                           if (!pPlan.Objects.contains(key))
+                               pPlan.Objects.insert(key, object);
                        });
     } catch (const AdoError& error) {
         FFail(FText("Could not read the duplicated %1"), error.message());
@@ -347,24 +359,29 @@ void kClassOccSplit::FReadObjects(Plan& pPlan)
     // Gone since the scan: not split.
     QStringList present;
     for (const QString& objectId : std::as_const(Duplicates))
-        if (pPlan.Objects.contains(objectId))
+        if (pPlan.Objects.contains(FKey(objectId)))
             present << objectId;
     try {
-        // Joined with the object, as its own read of the occurrences matched them.
-        kfgBatchReadIn(pWorkQuery,
-                       QStringLiteral("SELECT dbObject.ObjectID, dbObjectOcc.ObjectOccID FROM dbObject JOIN dbObjectOcc "
-                                      "ON dbObjectOcc.ObjectID = dbObject.ObjectID WHERE dbObject.ObjectID IN ({IN})"),
+        // Each occurrence once, with the object its own read of the occurrences matched it to.
+        kfgBatchReadIn(pWorkQuery, QStringLiteral("SELECT ObjectID, ObjectOccID FROM dbObjectOcc WHERE ObjectID IN ({IN})"),
                        kfgBatchValues(present), [&](AdoQuery& pQuery) {
-                           const auto found = pPlan.Objects.find(pQuery.Fields(0)->AsString());
+                           const auto found = pPlan.Objects.find(FKey(pQuery.Fields(0)->AsString()));
                            if (found != pPlan.Objects.end())
                                found->Occurrences << pQuery.Fields(1)->AsString();
                        });
     } catch (const AdoError& error) {
         FFail(FText("Could not read the duplicated %1 occurrences"), error.message());
     }
-    for (const QString& objectId : std::as_const(present))
-        if (!pPlan.Objects.constFind(objectId)->Occurrences.isEmpty())
+    // An id listed twice (a row stored twice, or in another case) found its occurrences moved
+    // when its second turn came: split once.
+    QSet<QString> split;
+    for (const QString& objectId : std::as_const(present)) {
+        const QString key = FKey(objectId);
+        if (!split.contains(key) && !pPlan.Objects.constFind(key)->Occurrences.isEmpty()) {
+            split.insert(key);
             pPlan.Split << objectId;
+        }
+    }
 }
 
 void kClassOccSplit::FReadConnectors(Plan& pPlan)
@@ -395,7 +412,7 @@ void kClassOccSplit::FReadConnectors(Plan& pPlan)
                                const QString objectId = ktools::text(&pQuery, 0);
                                (origin ? pPlan.Connectors[*found].OriginMatch : pPlan.Connectors[*found].DestinyMatch) =
                                    objectId;
-                               std::vector<int>& at = pPlan.AtObject[objectId];
+                               std::vector<int>& at = pPlan.AtObject[FKey(objectId)];
                                if (at.empty() || at.back() != *found)
                                    at.push_back(*found);
                            });
@@ -427,15 +444,16 @@ void kClassOccSplit::FRedistributeConnectors(Plan& pPlan, const QString& pObject
     // The definitions a read at this object finds now: an end that names a copy already is no
     // longer at any split object.
     std::vector<int> definitions;
-    std::vector<int> candidates = pPlan.AtObject.value(pObjectID);
+    const QString objectKey = FKey(pObjectID);
+    std::vector<int> candidates = pPlan.AtObject.value(objectKey);
     // In the order the rows were read or made.
     std::sort(candidates.begin(), candidates.end());
     candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
     for (const int index : candidates) {
         const Plan::Connector& connector = pPlan.Connectors[size_t(index)];
         const Plan::Connector& root = pPlan.Connectors[size_t(connector.Root)];
-        if ((connector.OriginKept && root.OriginMatch == pObjectID)
-            || (connector.DestinyKept && root.DestinyMatch == pObjectID))
+        if ((connector.OriginKept && FKey(root.OriginMatch) == objectKey)
+            || (connector.DestinyKept && FKey(root.DestinyMatch) == objectKey))
             definitions.push_back(index);
     }
 
@@ -486,11 +504,12 @@ void kClassOccSplit::FRedistributeConnectors(Plan& pPlan, const QString& pObject
                 target = int(pPlan.Connectors.size());
                 pPlan.Connectors.push_back(copy);
                 for (const auto& occurrence : members[group]) {
-                    if (!pPlan.ConnectorOccTarget.contains(occurrence[0])) {
+                    const QString occurrenceKey = FKey(occurrence[0]);
+                    if (!pPlan.ConnectorOccTarget.contains(occurrenceKey)) {
                         pPlan.ConnectorOccMoved << occurrence[0];
-                        pPlan.ConnectorOccCopy.insert(occurrence[0], target);
+                        pPlan.ConnectorOccCopy.insert(occurrenceKey, target);
                     }
-                    pPlan.ConnectorOccTarget.insert(occurrence[0], copy.Id);
+                    pPlan.ConnectorOccTarget.insert(occurrenceKey, copy.Id);
                 }
             } else {
                 pPlan.Connectors[size_t(index)].Occurrences = members[0];
@@ -513,9 +532,9 @@ void kClassOccSplit::FRedistributeConnectors(Plan& pPlan, const QString& pObject
             if (group > 0) {
                 const Plan::Connector& root = pPlan.Connectors[size_t(written.Root)];
                 if (written.OriginKept && !root.OriginMatch.isEmpty())
-                    pPlan.AtObject[root.OriginMatch].push_back(target);
+                    pPlan.AtObject[FKey(root.OriginMatch)].push_back(target);
                 if (written.DestinyKept && !root.DestinyMatch.isEmpty())
-                    pPlan.AtObject[root.DestinyMatch].push_back(target);
+                    pPlan.AtObject[FKey(root.DestinyMatch)].push_back(target);
             }
         }
     }
@@ -526,7 +545,7 @@ void kClassOccSplit::FWrite(const Plan& pPlan)
     const bool events = Kind == eKind::Events;
     QHash<QString, const Plan::Object*> objectOf;
     for (const QString& objectId : pPlan.Split) {
-        const Plan::Object& object = *pPlan.Objects.constFind(objectId);
+        const Plan::Object& object = *pPlan.Objects.constFind(FKey(objectId));
         for (const QString& occurrenceId : object.Occurrences)
             objectOf.insert(occurrenceId, &object);
     }
@@ -620,8 +639,8 @@ void kClassOccSplit::FWrite(const Plan& pPlan)
     for (const QStringList& slice : slices(pPlan.ConnectorOccMoved, kWriteRows)) {
         QList<std::pair<QString, QVariant>> pairs;
         for (const QString& occurrenceId : slice)
-            pairs.append({occurrenceId, pPlan.ConnectorOccTarget.value(occurrenceId)});
-        const QString& failText = pPlan.Connectors[size_t(pPlan.ConnectorOccCopy.value(slice.front()))].FailText;
+            pairs.append({occurrenceId, pPlan.ConnectorOccTarget.value(FKey(occurrenceId))});
+        const QString& failText = pPlan.Connectors[size_t(pPlan.ConnectorOccCopy.value(FKey(slice.front())))].FailText;
         int rows = 0;
         try {
             QVariantList values;

@@ -52,6 +52,8 @@ private:
                                  const QStringList& pCopies);
     void FWrite(const Plan& pPlan);
     [[noreturn]] void FFail(const QString& pText, const QString& pReason) const;
+    // An id as the database compares it (AdoCollation).
+    QString FKey(const QString& pId) const;
     QString FText(const char* pPattern) const;
 
     eKind Kind;

@@ -505,18 +505,32 @@ bool kClassAdoParam::cExec()
 
 bool kClassAdoParam::cOpen()
 {
-    if (!FCheckState(QStringLiteral("cOpen")))
+    return FOpen(false);
+}
+
+bool kClassAdoParam::cOpenForward()
+{
+    return FOpen(true);
+}
+
+bool kClassAdoParam::FOpen(bool pForward)
+{
+    const QString method = pForward ? QStringLiteral("cOpenForward") : QStringLiteral("cOpen");
+    if (!FCheckState(method))
         return false;
     try {
         pQuery->Close();
-        pQuery->Open();
+        if (pForward)
+            pQuery->OpenForward();
+        else
+            pQuery->Open();
         if (!pQuery->Eof())
             pQuery->First();
         return true;
     } catch (const AdoError& error) {
-        FRecordError(QStringLiteral("cOpen: ") + error.message());
+        FRecordError(method + QStringLiteral(": ") + error.message());
     } catch (...) {
-        FRecordError(QStringLiteral("cOpen") + unexpected);
+        FRecordError(method + unexpected);
     }
     return false;
 }

@@ -62,6 +62,8 @@ public:
     bool cExec();
     // Opens a SELECT on its first record; an empty result is a success.
     bool cOpen();
+    // The same for one pass over the rows, first to last (AdoQuery::OpenForward).
+    bool cOpenForward();
     // Rows of the last execution, -1 while failed.
     int cRowsAffected();
     // Records of the open result, -1 while failed.
@@ -76,6 +78,7 @@ public:
     TDateTime cGetValueDateTime(int pPosition);
 
 private:
+    bool FOpen(bool pForward);
     void FRecordError(const QString& pText);
     bool FCheckState(const QString& pMethod);
     bool FCheckFieldList(const QString& pMethod);

@@ -1,10 +1,13 @@
 #include "repository/kfgBatch.h"
 
+#include "platform/AdoCollation.h"
 #include "platform/AdoConnection.h"
 #include "platform/AdoError.h"
 #include "platform/AdoParam.h"
 #include "platform/AdoQuery.h"
 #include "repository/kfgRecords.h"
+
+#include <QHash>
 
 namespace {
 
@@ -207,6 +210,7 @@ int kfgBatchUpdateByKey(AdoQuery* pQuery, const QString& pTable, const QString& 
     AdoQuery& query = checked(pQuery);
     if (!kfgIsValidIdentifier(pTable) || !kfgIsValidIdentifier(pKeyColumn) || pColumns.isEmpty())
         throw AdoError(QStringLiteral("A batch update of a table or key that is not a plain name: ") + pTable);
+    const bool sqlite = query.Connection() && query.Connection()->Driver() == AdoDriver::SQLite;
     QStringList names;
     QString assignments;
     for (int c = 0; c < pColumns.size(); ++c) {
@@ -214,7 +218,8 @@ int kfgBatchUpdateByKey(AdoQuery* pQuery, const QString& pTable, const QString& 
         if (!kfgIsValidIdentifier(name))
             throw AdoError(QStringLiteral("A batch update of a column that is not a plain name: ") + name);
         names.append(name);
-        assignments += (c > 0 ? QStringLiteral(", ") : QString()) + pTable + QLatin1Char('.') + name
+        // SQLite names the updated table's columns alone.
+        assignments += (c > 0 ? QStringLiteral(", ") : QString()) + (sqlite ? QString() : pTable + QLatin1Char('.')) + name
                        + QStringLiteral(" = kfgStaging.") + name;
     }
     names.append(pKeyColumn);
@@ -223,6 +228,24 @@ int kfgBatchUpdateByKey(AdoQuery* pQuery, const QString& pTable, const QString& 
             throw AdoError(QStringLiteral("A batch update row whose values do not match its columns"));
     if (pRows.isEmpty())
         return 0;
+    // Two rows of keys the database finds equal would both match the same rows, and the joined
+    // update would take one of them where updates one by one leave the later: refused, before
+    // anything is written.
+    AdoCollation* collation = query.Connection() ? &query.Connection()->Collation() : nullptr;
+    QHash<QString, QString> keys;
+    for (const QVariantList& row : pRows) {
+        const QVariant& value = row.last();
+        if (!value.isValid() || value.isNull())
+            continue;  // NULL matches no row
+        const QString key = value.toString();
+        const QString compared = collation ? collation->cKey(key) : key;
+        const auto known = keys.constFind(compared);
+        if (known != keys.constEnd())
+            throw AdoError(QStringLiteral("A batch update of %1 with two rows for one key: '%2' and '%3' are the same %4 to the "
+                                          "database")
+                               .arg(pTable, *known, key, pKeyColumn));
+        keys.insert(compared, key);
+    }
     const auto run = [&](const QString& pSql) {
         query.SetSQL(pSql);
         query.ExecSQL();
@@ -232,13 +255,22 @@ int kfgBatchUpdateByKey(AdoQuery* pQuery, const QString& pTable, const QString& 
     // target takes them in one joined UPDATE. A derived table of bound rows would type its
     // columns by the first row's values instead (a CHAR drops trailing blanks). A table left by
     // a call that failed goes first.
-    run(QStringLiteral("DROP TEMPORARY TABLE IF EXISTS kfgStaging"));
-    run(QStringLiteral("CREATE TEMPORARY TABLE kfgStaging SELECT %1 FROM %2 LIMIT 0").arg(names.join(QStringLiteral(", ")), pTable));
+    if (sqlite) {
+        // The session table's columns take the affinities of the target's (SQLite converts by them).
+        run(QStringLiteral("DROP TABLE IF EXISTS temp.kfgStaging"));
+        run(QStringLiteral("CREATE TEMP TABLE kfgStaging AS SELECT %1 FROM %2 LIMIT 0").arg(names.join(QStringLiteral(", ")), pTable));
+    } else {
+        run(QStringLiteral("DROP TEMPORARY TABLE IF EXISTS kfgStaging"));
+        run(QStringLiteral("CREATE TEMPORARY TABLE kfgStaging SELECT %1 FROM %2 LIMIT 0").arg(names.join(QStringLiteral(", ")), pTable));
+    }
     QList<kfgBatchColumn> columns = pColumns;
     columns.append({pKeyColumn, ftUnknown});
     kfgBatchInsert(&query, QStringLiteral("kfgStaging"), columns, pRows);
-    run(QStringLiteral("UPDATE %1 INNER JOIN kfgStaging ON %1.%2 = kfgStaging.%2 SET %3").arg(pTable, pKeyColumn, assignments));
+    if (sqlite)
+        run(QStringLiteral("UPDATE %1 SET %3 FROM kfgStaging WHERE %1.%2 = kfgStaging.%2").arg(pTable, pKeyColumn, assignments));
+    else
+        run(QStringLiteral("UPDATE %1 INNER JOIN kfgStaging ON %1.%2 = kfgStaging.%2 SET %3").arg(pTable, pKeyColumn, assignments));
     const int matched = qMax(0, query.RowsAffected());
-    run(QStringLiteral("DROP TEMPORARY TABLE kfgStaging"));
+    run(sqlite ? QStringLiteral("DROP TABLE temp.kfgStaging") : QStringLiteral("DROP TEMPORARY TABLE kfgStaging"));
     return matched;
 }

@@ -62,10 +62,12 @@ struct kfgBatchColumn
 int kfgBatchInsert(AdoQuery* pQuery, const QString& pTable, const QList<kfgBatchColumn>& pColumns,
                    const QList<QVariantList>& pRows);
 
-// MariaDB: updates the rows of pTable whose pKeyColumn equals a row's last value, setting
-// pColumns to the row's other values (in their order): the rows go into a session table of the
-// target's column types a batch of inserts at a time, and one joined UPDATE writes them all. The
-// keys must be distinct (of two rows for one key the server would take either). Names must be
-// plain identifiers (AdoError otherwise). The rows matched in all.
+// Updates the rows of pTable whose pKeyColumn equals a row's last value, setting pColumns to the
+// row's other values (in their order): the rows go into a session table of the target's column
+// types a batch of inserts at a time, and one joined UPDATE writes them all. Two rows whose keys
+// the database finds equal (as AdoCollation compares them: on MariaDB in another case or with a
+// trailing blank, on SQLite byte for byte) are refused with AdoError before anything is written,
+// since the join would take either. Names must be plain identifiers (AdoError otherwise). The
+// rows matched in all.
 int kfgBatchUpdateByKey(AdoQuery* pQuery, const QString& pTable, const QString& pKeyColumn,
                         const QList<kfgBatchColumn>& pColumns, const QList<QVariantList>& pRows);

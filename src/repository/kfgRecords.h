@@ -32,6 +32,8 @@ using kSqlParams = QList<kSqlParam>;
 
 // Opens the statement on the query; false when it fails (reading a field afterwards then raises).
 bool kfgQueryOpen(AdoQuery* pQuery, const QString& pSql, const kSqlParams& pParams = {});
+// The same for one pass over the rows, first to last, without holding them (AdoQuery::OpenForward).
+bool kfgQueryOpenForward(AdoQuery* pQuery, const QString& pSql, const kSqlParams& pParams = {});
 // Runs a statement without result; the rows affected, -1 on failure.
 int kfgQueryExec(AdoQuery* pQuery, const QString& pSql, const kSqlParams& pParams = {});
 // Typed variants (S a text, I an integer parameter); texts are bound as given, never as NULL.
@@ -61,8 +63,9 @@ int kfgCountRecords(AdoQuery* pQuery, const QString& pTable, const QString& pCon
 QString kfgSelectString(AdoQuery* pQuery, const QString& pColumn, const QString& pTable, const QString& pCondition,
                         const kSqlParams& pParams = {});
 
-// True when the probe statement runs on the connection. With pReconnect a closed connection is
-// opened again and probed once more.
+// True when the probe statement runs on the connection. With pReconnect a failed probe closes
+// the connection and opens it again, whatever state it reports, and probes once more; not while
+// a transaction is open on it.
 bool kfgTestConnection(AdoConnection* pConnection, AdoQuery* pQuery, bool pReconnect);
 // Trimmed, not empty, and only ASCII letters, digits, "_" and ".".
 bool kfgIsValidIdentifier(const QString& pText);

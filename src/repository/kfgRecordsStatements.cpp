@@ -21,7 +21,7 @@ bool isIdentifierList(const QString& pList)
     return true;
 }
 
-bool openWith(AdoQuery* pQuery, const QString& pSql, const kSqlParams& pParams)
+bool openWith(AdoQuery* pQuery, const QString& pSql, const kSqlParams& pParams, bool pForward = false)
 {
     if (pQuery == nullptr)
         return false;
@@ -31,7 +31,7 @@ bool openWith(AdoQuery* pQuery, const QString& pSql, const kSqlParams& pParams)
             return false;
         if (!krecords::bindParams(param, pParams))
             return false;
-        return param.cOpen();
+        return pForward ? param.cOpenForward() : param.cOpen();
     } catch (...) {
         return false;
     }
@@ -60,6 +60,11 @@ int execWith(AdoQuery* pQuery, const QString& pSql, const kSqlParams& pParams)
 bool kfgQueryOpen(AdoQuery* pQuery, const QString& pSql, const kSqlParams& pParams)
 {
     return openWith(pQuery, pSql, pParams);
+}
+
+bool kfgQueryOpenForward(AdoQuery* pQuery, const QString& pSql, const kSqlParams& pParams)
+{
+    return openWith(pQuery, pSql, pParams, true);
 }
 
 int kfgQueryExec(AdoQuery* pQuery, const QString& pSql, const kSqlParams& pParams)
@@ -180,9 +185,13 @@ bool kfgTestConnection(AdoConnection* pConnection, AdoQuery* pQuery, bool pRecon
     if (openWith(pQuery, probe, params))
         return true;
     // A connection that still claims to be open proves nothing: only a probe that runs counts.
-    if (!pReconnect)
+    // A session the server dropped (killed, timed out, restarted) or that ran out of its answer
+    // bound still reports itself open, so it is closed and opened again whatever it says.
+    // Never inside a transaction: that would drop the command's writes so far while the command
+    // went on writing outside it; the command fails and rolls back instead.
+    if (!pReconnect || pConnection->InTransaction())
         return false;
-    if (!pConnection->cConnected() && !pConnection->cOpen())
+    if (!pConnection->cOpen())
         return false;
     return openWith(pQuery, probe, params);
 }

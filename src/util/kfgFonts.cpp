@@ -43,7 +43,15 @@ struct FFontAnswers
 {
     QMutex Lock;
     QHash<QString, bool> Known;
+    // kfgDefaultFontName's answer; null until it is asked.
+    QString DefaultName;
     QPointer<QGuiApplication> Watched;
+
+    void cForget()
+    {
+        Known.clear();
+        DefaultName = QString();
+    }
 };
 
 FFontAnswers& FAnswers()
@@ -63,11 +71,11 @@ bool kfgFontExists(const QString& pName)
     {
         QMutexLocker locker(&answers.Lock);
         if (application && answers.Watched != application) {
-            answers.Known.clear();
+            answers.cForget();
             answers.Watched = application;
             QObject::connect(application, &QGuiApplication::fontDatabaseChanged, application, [] {
                 QMutexLocker relock(&FAnswers().Lock);
-                FAnswers().Known.clear();
+                FAnswers().cForget();
             });
         }
         if (application) {
@@ -91,10 +99,25 @@ QString kfgDefaultFontName()
         u"Verdana", u"Arial", u"MS Sans Serif", u"Calibri", u"Tahoma",
         u"Times New Roman", u"Courier New", u"Open Sans", u"Book Antiqua", u"Georgia",
     };
+    FFontAnswers& answers = FAnswers();
+    QGuiApplication* application = qGuiApp;
+    if (application) {
+        QMutexLocker locker(&answers.Lock);
+        if (answers.Watched == application && !answers.DefaultName.isNull())
+            return answers.DefaultName;
+    }
+    QString found = QStringLiteral("Verdana");
     for (const char16_t* name : names) {
         const QString text = QString::fromUtf16(name);
-        if (kfgFontExists(text))
-            return text;
+        if (kfgFontExists(text)) {
+            found = text;
+            break;
+        }
     }
-    return QStringLiteral("Verdana");
+    if (application) {
+        QMutexLocker locker(&answers.Lock);
+        if (answers.Watched == application)
+            answers.DefaultName = found;
+    }
+    return found;
 }

@@ -160,6 +160,13 @@ QString kfgShellShownTarget(const QString& pTarget)
     return QStringLiteral("...") + pTarget.right(57);
 }
 
+bool kfgIsSiteAddress(const QString& pAddress)
+{
+    const QUrl url(pAddress, QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && (scheme == u"https" || scheme == u"http") && !url.host().isEmpty();
+}
+
 bool kfgShellOpen(const QString& pTarget, const QString& pParameters)
 {
     Q_UNUSED(pParameters);

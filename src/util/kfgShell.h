@@ -48,6 +48,9 @@ QString kfgShellShownTarget(const QString& pTarget);
 // True for a file the desktop would run rather than show (executable, or a launcher or script
 // by its extension).
 bool kfgIsProgramFile(const QString& pPath);
+// True for an "http://" or "https://" address with a host: the only form a site address of the
+// settings may take.
+bool kfgIsSiteAddress(const QString& pAddress);
 // Opens the target; on failure the error box tells why and the result is false. Parameters
 // are not passed on (see above); callers pass "" or "0".
 bool kfgShellOpen(const QString& pTarget, const QString& pParameters);

@@ -17,6 +17,8 @@
 #include <QGraphicsTextItem>
 #include <QImage>
 #include <QBarSet>
+#include <QSet>
+#include <QBarCategoryAxis>
 #include <QLineSeries>
 #include <QPieSeries>
 #include <QPieSlice>
@@ -55,6 +57,16 @@ QList<QColor> palette(std::initializer_list<int> pEntries)
 const QString kSevenValues = QStringLiteral(
     "SELECT 'a' AS L, 1 AS V UNION ALL SELECT 'b', 2 UNION ALL SELECT 'c', 3 UNION ALL SELECT 'd', 4"
     " UNION ALL SELECT 'e', 5 UNION ALL SELECT 'f', 6 UNION ALL SELECT 'g', 7");
+
+// A result of two columns, Modelo and Ocurrencias, with a row per name and value.
+QString chartRowsSql(const QStringList& pNames, const QList<double>& pValues)
+{
+    QString sql;
+    for (qsizetype i = 0; i < pNames.size(); ++i)
+        sql += (i ? QStringLiteral(" UNION ALL SELECT ") : QStringLiteral("SELECT ")) +
+               QStringLiteral("'%1' AS Modelo, %2 AS Ocurrencias").arg(QString(pNames[i]).replace(u'\'', QStringLiteral("''"))).arg(pValues[i]);
+    return sql;
+}
 
 // The colour of the picture at the value pValue of category pIndex of the bar series.
 QColor barPixel(const QImage& pPicture, const QChartView& pView, int pIndex, double pValue)
@@ -182,10 +194,10 @@ TEST(BIChart, EachBarStandsAtItsLabelInItsColour)
 {
     // Twelve values, a negative one and a zero among them, so that the cycle of ten wraps.
     const QList<double> values{4, 7, -3, 5, 0, 9, 2, 6, 8, 1, 3, 5};
-    QString sql;
+    QStringList names;
     for (qsizetype i = 0; i < values.size(); ++i)
-        sql += (i ? QStringLiteral(" UNION ALL SELECT ") : QStringLiteral("SELECT ")) +
-               QStringLiteral("'L%1' AS L, %2 AS V").arg(i).arg(values[i]);
+        names << QStringLiteral("L%1").arg(i);
+    const QString sql = chartRowsSql(names, values);
     ChartScope s;
     s.view->resize(900, 500);
     s.view->show();
@@ -262,6 +274,87 @@ TEST(BIChart, EachBarStandsAtItsLabelInItsColour)
     checkBars("bars after the pie", [](qsizetype i) { return kClassBIChart::FPalette()[size_t(i % 3)]; });
 }
 
+// Names of a report that share their first forty characters, repeat, or differ only by a line
+// break: the axis keeps one category per distinct text, so every row gets a label of its own
+// (shortened only as far as it stays apart from the others; a repeat carries invisible marks)
+// and its own bar at its own place.
+TEST(BIChart, EveryRowKeepsABarAndALabelOfItsOwn)
+{
+    const QString general = QStringLiteral("Proceso de aprobación de compras de la dirección general");
+    const QString regional = QStringLiteral("Proceso de aprobación de compras de la dirección regional");
+    const QString contracts = QStringLiteral("Administración de contratos con proveedores externos");
+    const struct
+    {
+        QString name;
+        int value;
+        QString shown;
+    } rows[] = {
+        {general, 3, QStringLiteral("Proceso de aprobación de compras de la dirección g…")},
+        {regional, 5, QStringLiteral("Proceso de aprobación de compras de la dirección r…")},
+        {general, 2, QStringLiteral("Proceso de aprobación de compras de la dirección g…")},
+        {QStringLiteral("Revisión"), 4, QStringLiteral("Revisión")},
+        {QStringLiteral("Revisión"), 6, QStringLiteral("Revisión")},
+        {QStringLiteral("Pedido\r\nrecibido"), 1, QStringLiteral("Pedido recibido")},
+        {QStringLiteral("Pedido recibido"), 7, QStringLiteral("Pedido recibido")},
+        {contracts, 8, QStringLiteral("Administración de contratos con proveed…")},
+    };
+    const qsizetype count = qsizetype(std::size(rows));
+    QStringList names;
+    QList<double> values;
+    for (const auto& row : rows) {
+        names << row.name;
+        values << row.value;
+    }
+    const QString sql = chartRowsSql(names, values);
+    ChartScope s;
+    s.view->resize(900, 560);
+    s.view->show();
+    s.chart.cSelectSeries(2);
+    ASSERT_TRUE(s.load(sql));
+    const QColor single(10, 120, 30);
+    s.chart.cSetColor(single);
+    QCoreApplication::processEvents();
+    const QImage picture = s.view->grab().toImage();
+    picture.save(QCoreApplication::applicationDirPath() + QStringLiteral("/bi-chart-repeated-names.png"));
+
+    auto* axis = qobject_cast<QBarCategoryAxis*>(s.view->chart()->axes(Qt::Horizontal).value(0));
+    ASSERT_TRUE(axis);
+    const QStringList categories = axis->categories();
+    ASSERT_EQ(categories.size(), count) << "one category per row";
+    EXPECT_EQ(QSet<QString>(categories.begin(), categories.end()).size(), count);
+
+    // The labels under the plot read as the names, shortened where they share a long start.
+    const auto visible = [](QString pText) { return pText.remove(QChar(0x200B)).remove(QChar(0x200C)); };
+    QStringList shown;
+    QHash<QString, QList<double>> widths;
+    const QRectF plot = s.view->chart()->plotArea();
+    for (QGraphicsItem* item : s.view->scene()->items())
+        if (auto* text = dynamic_cast<QGraphicsTextItem*>(item); text && text->isVisible()
+                                                                    && text->sceneBoundingRect().top() >= plot.bottom() - 1
+                                                                    && !text->toPlainText().isEmpty()
+                                                                    && text->toPlainText() != axis->titleText()) {
+            shown << visible(text->toPlainText());
+            widths[shown.back()] << text->boundingRect().width();
+        }
+    QStringList expected;
+    for (const auto& row : rows)
+        expected << row.shown;
+    shown.sort();
+    expected.sort();
+    EXPECT_EQ(shown, expected);
+    // A repeated name looks like the first: its marks take no room.
+    for (const QString& name : {rows[0].shown, rows[3].shown, rows[5].shown}) {
+        ASSERT_EQ(widths.value(name).size(), 2) << name.toStdString();
+        EXPECT_NEAR(widths.value(name)[0], widths.value(name)[1], 0.5) << name.toStdString();
+    }
+
+    // Every row's bar stands at its own place, as high as its value.
+    for (qsizetype i = 0; i < count; ++i) {
+        EXPECT_EQ(barPixel(picture, *s.view, int(i), rows[i].value * 0.5), single) << "bar " << i;
+        EXPECT_NE(barPixel(picture, *s.view, int(i), rows[i].value + 0.3), single) << "bar " << i;
+    }
+}
+
 TEST(BIChart, CategoryLabelsShowTheirTextAtThePanelsWidth)
 {
     // Twenty-one names of a report, one with markup characters, one with a line break and a long
@@ -273,10 +366,10 @@ TEST(BIChart, CategoryLabelsShowTheirTextAtThePanelsWidth)
     // Past forty characters a name ends in an ellipsis rather than run off the picture.
     const QString longName = QStringLiteral("Proceso de aprobación de compras de la dirección general");
     labels << longName;
-    QString sql;
+    QList<double> counts;
     for (qsizetype i = 0; i < labels.size(); ++i)
-        sql += (i ? QStringLiteral(" UNION ALL SELECT ") : QStringLiteral("SELECT ")) +
-               QStringLiteral("'%1' AS Modelo, %2 AS Ocurrencias").arg(QString(labels[i]).replace(u'\'', QStringLiteral("''"))).arg(i + 1);
+        counts << double(i + 1);
+    const QString sql = chartRowsSql(labels, counts);
     for (int series : {0, 2}) {
         SCOPED_TRACE(series);
         ChartScope s;

@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QTableView>
 #include <QTextEdit>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -68,6 +69,18 @@ head = sheet.cell(1, 1)
 print(json.dumps({"title": sheet.title, "rows": rows, "bold": head.font.b,
                   "fill": head.fill.fgColor.rgb, "font": head.font.color.rgb if head.font.color else None}, default=str))
 )");
+
+// The rows of a CSV file as Python's csv module reads them.
+QJsonArray readCsv(const QString& pFile, QString& pProblem)
+{
+    return officetest::python(QStringLiteral(R"(
+import csv, json, sys
+with open(sys.argv[1], encoding="utf-8-sig", newline="") as f:
+    print(json.dumps(list(csv.reader(f, delimiter=";"))))
+)"),
+                              {pFile}, &pProblem)
+        .array();
+}
 
 }  // namespace
 
@@ -136,13 +149,7 @@ TEST_P(ReportExports, CsvHasHeaderRowsBlankLinesAndTrailer)
     EXPECT_EQ(bytes.count("\r\n"), 1 + 3 + 3 + 1);
     EXPECT_EQ(bytes.count('\n'), bytes.count("\r\n"));
     QString problem;
-    const QJsonArray rows = officetest::python(QStringLiteral(R"(
-import csv, json, sys
-with open(sys.argv[1], encoding="utf-8-sig", newline="") as f:
-    print(json.dumps(list(csv.reader(f, delimiter=";"))))
-)"),
-                                               {csv}, &problem)
-                                .array();
+    const QJsonArray rows = readCsv(csv, problem);
     ASSERT_EQ(rows.size(), 8) << problem.toStdString();
     EXPECT_EQ(rows[0].toArray().first().toString(), QStringLiteral("Nombre"));
     EXPECT_EQ(rows[0].toArray().last().toString(), QString());
@@ -169,9 +176,41 @@ with open(sys.argv[1], encoding="utf-8-sig", newline="") as f:
     ASSERT_TRUE(emptyFile.open(QIODevice::ReadOnly));
     const QList<QByteArray> lines = emptyFile.readAll().split('\n');
     ASSERT_EQ(lines.size(), 6);
-    EXPECT_EQ(lines[0], QByteArray("\xEF\xBB\xBFN;\r"));
+    EXPECT_EQ(lines[0], QByteArray("\xEF\xBB\xBF\"N\";\r"));
     EXPECT_TRUE(lines[4].startsWith("No title available;\xC2\xA4")) << lines[4].toStdString();
     EXPECT_FALSE(fresh.FWriteCSV(s.folder + QStringLiteral("/none/x.csv"), QString()));
+}
+
+// Column names are the statement's aliases, which the user types in the SQL assistant: in the
+// CSV file each is neutralised as a data cell is, so a spreadsheet reads no formula from the
+// header and finds as many columns as the grid has.
+TEST_P(ReportExports, CsvColumnNamesAreWrittenAsDataCellsAre)
+{
+    ExportScope s(GetParam());
+    ASSERT_TRUE(s.world.problem().isEmpty()) << s.world.problem().toStdString();
+    s.objects();
+    // The user shows the assistant, gives the statement and runs it.
+    QTest::mouseClick(s.window.btnSQL, Qt::LeftButton);
+    ASSERT_TRUE(s.window.pnlMiner->isVisible());
+    s.window.edtMinerSQL->setPlainText(
+        QStringLiteral("SELECT Name AS `=HYPERLINK(x.example)`, Name AS `+1`, Name AS `@SUM(A1)`, Name AS `  a  b `,"
+                       " Name AS `-5`, Name AS Nombre FROM dbObject WHERE ObjectID = '%1'")
+            .arg(s.world.ids[QStringLiteral("Archivar")]));
+    QTest::mouseClick(s.window.btnMinerExecute, Qt::LeftButton);
+    ASSERT_EQ(s.window.dbgBI->model()->rowCount(), 1);
+    const QString csv = s.folder + QStringLiteral("/alias.csv");
+    kfgSetFileDialogRunner([csv](QFileDialog*) { return csv; });
+    ASSERT_TRUE(s.window.actExportToCSV->isEnabled());
+    s.window.actExportToCSV->trigger();
+    QString problem;
+    const QJsonArray rows = readCsv(csv, problem);
+    ASSERT_GE(rows.size(), 2) << problem.toStdString();
+    QStringList header;
+    for (const QJsonValue& cell : rows[0].toArray())
+        header << cell.toString();
+    EXPECT_EQ(header.join(u'|').toStdString(), " HYPERLINK(x.example)| 1| SUM(A1)|a b|-5|Nombre|");
+    EXPECT_EQ(rows[1].toArray().size(), rows[0].toArray().size());
+    EXPECT_EQ(rows[1].toArray()[5].toString(), QStringLiteral("Archivar"));
 }
 
 TEST_P(ReportExports, GridPrintsToPdfWithTitleAndHeaders)

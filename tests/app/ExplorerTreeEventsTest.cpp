@@ -143,6 +143,30 @@ TEST(ExplorerTreeEvents, ADoubleClickTogglesAGroupOnceAndDoesNotUndoIt)
     }
 }
 
+// One click on a project's expand button opens or closes it, whether the project was selected
+// before or not; the click also selects the project, its whole row being its own.
+TEST(ExplorerTreeEvents, OneClickOnAProjectsExpandButtonTogglesIt)
+{
+    EventsWorld world;
+    ASSERT_TRUE(world.project->isExpanded());
+    ASSERT_EQ(world.current(), nullptr);
+    for (int click = 1; click <= 4; ++click) {
+        SCOPED_TRACE(click);
+        const bool before = world.project->isExpanded();
+        // Clicks a person makes a second or more apart.
+        world.window.LastExpandTime = world.window.LastCollapseTime = QDateTime();
+        world.click(world.onButton(world.project));
+        EXPECT_EQ(world.project->isExpanded(), !before);
+        EXPECT_EQ(world.current(), world.project);
+        EXPECT_FALSE(world.window.FlagTreeSelecting) << "the release ends the selection";
+    }
+    // The group's button within the open project still answers one click.
+    world.group->setExpanded(false);
+    world.click(world.onButton(world.group));
+    EXPECT_TRUE(world.group->isExpanded());
+    EXPECT_EQ(world.current(), world.project) << "the group's button selects nothing";
+}
+
 TEST(ExplorerTreeEvents, KeysNeverMoveTheSelection)
 {
     EventsWorld world;

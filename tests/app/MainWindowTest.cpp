@@ -1,4 +1,5 @@
 #include "account/FormPasswordChange.h"
+#include "app/ExplorerWorld.h"
 #include "app/FormAbout.h"
 #include "app/FormMDI.h"
 #include "app/kClassSingleInstance.h"
@@ -417,6 +418,38 @@ TEST(MainWindow, AboutAndPasswordCommandsColourTheirDialogsWithTheSkin)
     ASSERT_NE(password, nullptr);
     QTest::mouseClick(password, Qt::LeftButton);
     EXPECT_EQ(passwordTop, colours[5]);
+}
+
+// The about box opened from the support tab names the repository's own database: an SQLite
+// file, or the server kind.
+TEST(AboutBox, NamesTheDatabaseOfTheRepository)
+{
+    explorertest::World world;
+    TfrmMDI& window = world.window;
+    window.resize(1280, 800);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const struct
+    {
+        AdoDriver driver;
+        const char* shown;
+    } cases[] = {{AdoDriver::SQLite, "   SQLite"}, {AdoDriver::MariaDB, "   MySQL"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        window.Services.pConnection->cSetDriver(c.driver);
+        QString type;
+        QTimer::singleShot(0, &window, [&] {
+            ASSERT_NE(frmAbout, nullptr);
+            type = frmAbout->pnlData_ValueA->text();
+            frmAbout->reject();
+        });
+        QTest::mouseClick(window.MenuTitlePanels[9], Qt::LeftButton);
+        auto* about = window.findChild<QToolButton*>(QStringLiteral("btnSupportHelpAbout"));
+        ASSERT_TRUE(about && about->isVisible());
+        QTest::mouseClick(about, Qt::LeftButton);
+        EXPECT_EQ(type, QString::fromUtf8(c.shown));
+    }
+    window.Services.pConnection->cSetDriver(AdoDriver::SQLite);
 }
 
 TEST(AboutBox, ShowsVersionRepositoryAndOpensTheContactLinks)

@@ -166,6 +166,7 @@ TEST(AdministrationCommands, StatusTextOnlyWithASenderAndTheHelpIndex)
     QLabel* status = window.staPanels[4];
     ASSERT_NE(status, nullptr);
     window.FShowStatus(QStringLiteral("before"));
+    kfgIniWriteString(QStringLiteral("Help"), QStringLiteral("BaseAddress"), QStringLiteral("https://help.test/es/"));
     window.actSupportHelpIndexExecute(nullptr);
     EXPECT_EQ(status->text(), QStringLiteral("  before"));
     EXPECT_EQ(model.EditMode, 0);
@@ -173,8 +174,9 @@ TEST(AdministrationCommands, StatusTextOnlyWithASenderAndTheHelpIndex)
     QAction* help = window.cAction(QStringLiteral("actSupportHelpIndex"));
     help->trigger();
     EXPECT_EQ(status->text(), QStringLiteral("  ") + kfgNormalizeText(help->text()));
+    kfgIniWriteString(QStringLiteral("Help"), QStringLiteral("BaseAddress"), QString());
     ASSERT_EQ(desk.Opened.size(), 2);
-    EXPECT_TRUE(desk.Opened[0].scheme().startsWith(QStringLiteral("http")));
+    EXPECT_EQ(desk.Opened[0].toString(), QStringLiteral("https://help.test/es/Index.asp"));
     window.Services.pModelWindow = nullptr;
 
     // The methodology editor's command follows its right.

@@ -4,7 +4,9 @@
 #include "ExplorerWorld.h"
 
 #include "diagram/kClassCxnData.h"
+#include "diagram/kfgSymbolServices.h"
 #include "support/ObjControlSupport.h"
+#include "support/OfficeTools.h"
 #include "util/kMessageWindows.h"
 #include "util/kfgSettings.h"
 #include "util/kfgShell.h"
@@ -32,6 +34,64 @@ void tabBarShow(TfrmMDI& pWindow)
     QApplication::processEvents();
     pWindow.FLayoutMenuTabs();
     QApplication::processEvents();
+}
+
+// The page of the tab, chosen by a click on its header, written to the picture and checked to
+// fit the 1280-pixel window: no scroll bar, every command and label inside the window.
+QWidget* tabBarFittingPage(TfrmMDI& pWindow, int pTab, const QString& pPicture)
+{
+    QTest::mouseClick(pWindow.MenuTitlePanels[size_t(pTab)], Qt::LeftButton);
+    QApplication::processEvents();
+    auto* scroller = qobject_cast<QScrollArea*>(pWindow.pagSubmenu->currentWidget());
+    if (!scroller) {
+        ADD_FAILURE() << "no page for tab " << pTab;
+        return nullptr;
+    }
+    QWidget* page = scroller->widget();
+    EXPECT_LE(page->sizeHint().width(), scroller->viewport()->width());
+    EXPECT_FALSE(scroller->horizontalScrollBar()->isVisible());
+    pWindow.pnlMenu_Full->grab().save(objtest::pictureDir() + QLatin1Char('/') + pPicture);
+    for (QWidget* control : page->findChildren<QWidget*>()) {
+        if (!control->isVisible() || !(qobject_cast<QAbstractButton*>(control) || qobject_cast<QLabel*>(control)))
+            continue;
+        const QRect inWindow(control->mapTo(&pWindow, QPoint(0, 0)), control->size());
+        EXPECT_LE(inWindow.right(), pWindow.width()) << control->objectName().toStdString();
+    }
+    return page;
+}
+
+struct tabBarOption
+{
+    const char* Box;
+    const char* Action;
+};
+
+// Each option is a check box of the page showing its action, one under another; a click
+// switches the option and the status line says so, and the box follows its action.
+void tabBarCheckOptions(TfrmMDI& pWindow, QWidget* pPage, std::initializer_list<tabBarOption> pOptions)
+{
+    int column = -1;
+    for (const tabBarOption& o : pOptions) {
+        SCOPED_TRACE(o.Box);
+        auto* box = pPage->findChild<QCheckBox*>(QLatin1String(o.Box));
+        QAction* action = pWindow.cAction(QLatin1String(o.Action));
+        ASSERT_TRUE(box && action && box->isVisible());
+        EXPECT_EQ(pPage->findChild<QToolButton*>(QStringLiteral("btn") + QLatin1String(o.Action + 3)), nullptr);
+        EXPECT_EQ(box->text(), action->text());
+        EXPECT_EQ(box->isChecked(), action->isChecked());
+        if (column >= 0) {
+            EXPECT_EQ(box->x(), column) << "one under another";
+        }
+        column = box->x();
+        const bool before = action->isChecked();
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+        EXPECT_EQ(action->isChecked(), !before);
+        EXPECT_EQ(box->isChecked(), !before);
+        EXPECT_EQ(pWindow.staPanels[4]->text(),
+                  QStringLiteral("  ") + action->text() + (before ? QStringLiteral(" desactivado") : QStringLiteral(" activado")));
+        action->trigger();
+        EXPECT_EQ(box->isChecked(), before) << "the box follows its action";
+    }
 }
 
 }  // namespace
@@ -180,52 +240,87 @@ TEST(TabBar, CopiedRelationshipsAreFoundByTheirOriginAndDestination)
     EXPECT_FALSE(w.FCopiedCxnStartsAt(QStringLiteral("S9")));
 }
 
-// The notes live on a site the installation names: without it, or with an address that is no
-// web address, the command says so and opens nothing.
-TEST(TabBar, ReleaseNotesOpenTheNotesOnlyOnTheSiteTheSettingNames)
+// The help and the release notes live on sites the installation names: the support tab's
+// "Ayuda" and "Release Notes" buttons open them, and without a setting, or with an address that
+// is no web address, they say so and open nothing.
+TEST(TabBar, HelpAndReleaseNotesOpenOnlyTheSitesTheSettingsName)
 {
     explorertest::World world;
-    QList<QUrl> opened;
-    QStringList shown;
-    kShellHooks hooks;
-    hooks.openUrl = [&](const QUrl& pUrl) {
-        opened << pUrl;
-        return true;
-    };
-    kfgSetShellHooks(hooks);
-    kfgSetPlainMessageHandler([&](const QString& pText) { shown << pText; });
+    TfrmMDI& w = world.window;
+    tabBarShow(w);
+    QTest::mouseClick(w.MenuTitlePanels[9], Qt::LeftButton);
+    QApplication::processEvents();
+    auto* scroller = qobject_cast<QScrollArea*>(w.pagSubmenu->currentWidget());
+    ASSERT_NE(scroller, nullptr);
+    officetest::OpenRecorder desktop;
+    officetest::MessageRecorder messages;
+    QList<QUrl>& opened = desktop.Opened;
+    QStringList& shown = messages.Texts;
+    const QString notesUnset = w.Services.Texts.TextReleaseNotesUnset;
+    const QString helpUnset = kfgHelpUnsetText();
     const struct
     {
+        const char* button;
+        const char* section;
+        const char* key;
         const char* setting;
         const char* opens;
+        const QString* refusal;
     } cases[] = {
-        {"", nullptr},
-        {"https://notes.example.org/", "https://notes.example.org/VIMO/Update/v490/VIMO-Release-Notes-ESP.pdf"},
-        {" http://127.0.0.1:8080 ", "http://127.0.0.1:8080/VIMO/Update/v490/VIMO-Release-Notes-ESP.pdf"},
-        {"javascript:alert(1)", nullptr},
-        {"file:///etc", nullptr},
-        {"notes.example.org", nullptr},
+        {"btnSupportReleaseNotes", "Support", "ReleaseNotesSite", "", nullptr, &notesUnset},
+        {"btnSupportReleaseNotes", "Support", "ReleaseNotesSite", "https://notes.example.org/",
+         "https://notes.example.org/VIMO/Update/v490/VIMO-Release-Notes-ESP.pdf", nullptr},
+        {"btnSupportReleaseNotes", "Support", "ReleaseNotesSite", " http://127.0.0.1:8080 ",
+         "http://127.0.0.1:8080/VIMO/Update/v490/VIMO-Release-Notes-ESP.pdf", nullptr},
+        {"btnSupportReleaseNotes", "Support", "ReleaseNotesSite", "javascript:alert(1)", nullptr, &notesUnset},
+        {"btnSupportReleaseNotes", "Support", "ReleaseNotesSite", "file:///etc", nullptr, &notesUnset},
+        {"btnSupportReleaseNotes", "Support", "ReleaseNotesSite", "notes.example.org", nullptr, &notesUnset},
+        {"btnSupportHelpIndex", "Help", "BaseAddress", "", nullptr, &helpUnset},
+        {"btnSupportHelpIndex", "Help", "BaseAddress", "https://help.example.org/es", "https://help.example.org/es/Index.asp",
+         nullptr},
+        {"btnSupportHelpIndex", "Help", "BaseAddress", "help.example.org", nullptr, &helpUnset},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.setting);
+        SCOPED_TRACE(std::string(c.button) + " " + c.setting);
+        auto* button = scroller->widget()->findChild<QToolButton*>(QLatin1String(c.button));
+        ASSERT_TRUE(button && button->isVisible() && button->isEnabled());
         opened.clear();
         shown.clear();
-        kfgIniWriteString(QStringLiteral("Support"), QStringLiteral("ReleaseNotesSite"), QString::fromUtf8(c.setting));
-        world.window.cAction(QStringLiteral("actSupportReleaseNotes"))->trigger();
+        kfgIniWriteString(QLatin1String(c.section), QLatin1String(c.key), QString::fromUtf8(c.setting));
+        QTest::mouseClick(button, Qt::LeftButton);
         if (c.opens) {
             ASSERT_EQ(opened.size(), 1);
             EXPECT_EQ(opened.first().toString(), QString::fromUtf8(c.opens));
             EXPECT_TRUE(shown.isEmpty());
         } else {
             EXPECT_TRUE(opened.isEmpty());
-            EXPECT_EQ(shown, QStringList{world.window.Services.Texts.TextReleaseNotesUnset});
+            EXPECT_EQ(shown, QStringList{*c.refusal});
         }
     }
+    // The release notes stand with the other resources, beside the help and the training.
+    auto* notes = scroller->widget()->findChild<QToolButton*>(QStringLiteral("btnSupportReleaseNotes"));
+    auto* training = scroller->widget()->findChild<QToolButton*>(QStringLiteral("btnSupportTraining"));
+    ASSERT_TRUE(notes && training);
+    EXPECT_EQ(notes->parentWidget(), training->parentWidget());
+    EXPECT_GT(notes->x(), training->x());
+    EXPECT_EQ(notes->text().trimmed(), QStringLiteral("Release Notes"));
     kfgIniWriteString(QStringLiteral("Support"), QStringLiteral("ReleaseNotesSite"), QString());
-    kfgSetPlainMessageHandler({});
-    kfgResetShellHooks();
-    EXPECT_TRUE(world.window.Services.Texts.TextReleaseNotesUnset.startsWith(
-        QString::fromUtf8("No se ha configurado la dirección del sitio web\r\n")));
+    kfgIniWriteString(QStringLiteral("Help"), QStringLiteral("BaseAddress"), QString());
+    EXPECT_TRUE(notesUnset.startsWith(QString::fromUtf8("No se ha configurado la dirección del sitio web\r\n")));
+}
+
+// At 1280 pixels the view page shows every group without scrolling: its display options are the
+// check boxes that show their actions, one under another, and a click switches the option.
+TEST(TabBar, TheViewPageFitsA1280PixelWindowAndItsOptionsAreCheckBoxes)
+{
+    explorertest::World world;
+    TfrmMDI& w = world.window;
+    tabBarShow(w);
+    QWidget* page = tabBarFittingPage(w, 3, QStringLiteral("main_window_view_page.png"));
+    ASSERT_NE(page, nullptr);
+    tabBarCheckOptions(w, page, {{"ckbViewPageBreaks", "actViewPageBreaks"},
+                                 {"ckbViewFreezedLanes", "actViewFreezedLanes"},
+                                 {"ckbOptionsFTE", "actOptionsFTE"}});
 }
 
 // At 1280 pixels the edit page shows every group without scrolling: the paste commands and the
@@ -236,24 +331,12 @@ TEST(TabBar, TheEditPageFitsA1280PixelWindowAndItsCommandsAnswerClicks)
     explorertest::World world;
     TfrmMDI& w = world.window;
     tabBarShow(w);
-    QTest::mouseClick(w.MenuTitlePanels[1], Qt::LeftButton);
-    QApplication::processEvents();
-    auto* scroller = qobject_cast<QScrollArea*>(w.pagSubmenu->currentWidget());
-    ASSERT_NE(scroller, nullptr);
-    QWidget* page = scroller->widget();
-    EXPECT_LE(page->sizeHint().width(), scroller->viewport()->width());
-    EXPECT_FALSE(scroller->horizontalScrollBar()->isVisible());
+    QWidget* page = tabBarFittingPage(w, 1, QStringLiteral("main_window_edit_page.png"));
+    ASSERT_NE(page, nullptr);
     EXPECT_LE(w.pagSubmenu->height(), w.pnlMenu_Full->height()) << "the ribbon keeps its height";
-    const QImage ribbon = w.pnlMenu_Full->grab().toImage();
-    ribbon.save(objtest::pictureDir() + QStringLiteral("/main_window_edit_page.png"));
 
-    // Every command and label lies inside the window, and the last group's label is drawn.
-    for (QWidget* control : page->findChildren<QWidget*>()) {
-        if (!control->isVisible() || !(qobject_cast<QAbstractButton*>(control) || qobject_cast<QLabel*>(control)))
-            continue;
-        const QRect inWindow(control->mapTo(&w, QPoint(0, 0)), control->size());
-        EXPECT_LE(inWindow.right(), w.width()) << control->objectName().toStdString();
-    }
+    // The last group's label is drawn.
+    const QImage ribbon = w.pnlMenu_Full->grab().toImage();
     const QLabel* last = w.GroupLabels.value(QStringLiteral("lblMenuEdit_90"));
     ASSERT_NE(last, nullptr);
     const QRect labelRect(last->mapTo(w.pnlMenu_Full, QPoint(0, 0)), last->size());
@@ -264,29 +347,11 @@ TEST(TabBar, TheEditPageFitsA1280PixelWindowAndItsCommandsAnswerClicks)
             ink += qGray(ribbon.pixel(x, y)) < qGray(ground.rgb()) - 80 ? 1 : 0;
     EXPECT_GT(ink, 30) << "the label of the last group is drawn";
 
-    // The options are check boxes showing their actions; a click switches the option.
-    const struct { const char* box; const char* action; } options[] = {
-        {"ckbOptionsSuggestCxn", "actOptionsSuggestCxn"},
-        {"ckbOptionsSnapConnect", "actOptionsSnapConnect"},
-        {"ckbOptionsSnapChange", "actOptionsSnapChange"},
-        {"ckbUseTemplates", "actOptionsUseTemplates"},
-    };
-    for (const auto& o : options) {
-        SCOPED_TRACE(o.box);
-        auto* box = page->findChild<QCheckBox*>(QLatin1String(o.box));
-        QAction* action = w.cAction(QLatin1String(o.action));
-        ASSERT_TRUE(box && action && box->isVisible());
-        EXPECT_EQ(box->text(), action->text());
-        EXPECT_EQ(box->isChecked(), action->isChecked());
-        const bool before = action->isChecked();
-        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
-        EXPECT_EQ(action->isChecked(), !before);
-        EXPECT_EQ(box->isChecked(), !before);
-        EXPECT_EQ(w.staPanels[4]->text(),
-                  QStringLiteral("  ") + action->text() + (before ? QStringLiteral(" desactivado") : QStringLiteral(" activado")));
-        action->trigger();
-        EXPECT_EQ(box->isChecked(), before) << "the box follows its action";
-    }
+    // The positioning options are check boxes.
+    tabBarCheckOptions(w, page, {{"ckbOptionsSuggestCxn", "actOptionsSuggestCxn"},
+                                 {"ckbOptionsSnapConnect", "actOptionsSnapConnect"},
+                                 {"ckbOptionsSnapChange", "actOptionsSnapChange"},
+                                 {"ckbUseTemplates", "actOptionsUseTemplates"}});
 
     // The paste commands and the spacing levels are offered by their groups' options buttons.
     const struct { const char* button; const char* panel; const char* offered; } panels[] = {

@@ -86,6 +86,29 @@ TEST_P(ModelWriteCheck, TheFirstModelInUseOrNotGrantedIsNamed)
     EXPECT_EQ(kfgModelsWriteRefusal(world->Services, &query, models), QString());
 }
 
+// Ids asked in another case and with a trailing blank, and a model naming its group in another
+// case: found as a read by each id finds them, on each database.
+TEST_P(ModelWriteCheck, IdsAreMatchedAsTheDatabaseMatchesThem)
+{
+    const bool server = GetParam() == DbBackend::MariaDB;
+    const auto other = [](const QString& pId) { return pId.toLower() + QLatin1Char(' '); };
+    AdoQuery query(&world->connection());
+    QStringList found;
+    ASSERT_TRUE(kfgModelsOfObjects(&query, {other(objects.at(3))}, found));
+    EXPECT_EQ(found, server ? QStringList{models.at(3)} : QStringList());
+
+    AdoQuery lock(&world->connection());
+    ASSERT_EQ(kfgModelLockAcquire(&lock, models.at(5), QStringLiteral("someone"), QStringLiteral("elsewhere")), eModelLock::Taken);
+    const QString inUse = kfgModelsWriteRefusal(world->Services, &query, {other(models.at(5))});
+    EXPECT_EQ(inUse.startsWith(QStringLiteral(" MODELO EN USO")), server) << inUse.toStdString();
+
+    const QString group = world->groupOf(models.at(7));
+    world->exec(QStringLiteral("UPDATE dbModel SET GroupID = ? WHERE ModelID = ?"), {group.toLower(), models.at(7)});
+    world->loginUser(QStringLiteral("U1"), {41}, {project});
+    const QString refused = kfgModelsWriteRefusal(world->Services, &query, {models.at(7)});
+    EXPECT_EQ(refused.startsWith(QStringLiteral(" SIN PERMISO")), !server) << refused.toStdString();
+}
+
 INSTANTIATE_TEST_SUITE_P(Databases, ModelWriteCheck, ::testing::Values(DbBackend::SQLite, DbBackend::MariaDB),
                          [](const auto& info) { return std::string(vimotest::dbBackendName(info.param)); });
 

@@ -3,6 +3,7 @@
 #include "platform/AdoParam.h"
 #include "platform/AdoQuery.h"
 #include "support/DbBackend.h"
+#include "support/OfficeTools.h"
 #include "util/kfgSettings.h"
 #include "util/kfgShell.h"
 
@@ -91,6 +92,43 @@ TEST(SymbolServices, HelpOpensTheIndexPageForEveryTopic)
     ASSERT_EQ(opened.size(), 3);
     for (const QUrl& url : opened)
         EXPECT_EQ(url.toString(), QStringLiteral("https://help.test/es/Index.asp"));
+}
+
+// The help site is the installation's setting: without one, or with an address that is no web
+// address, the help says so and opens nothing.
+TEST(SymbolServices, HelpOpensOnlyTheSiteTheSettingNames)
+{
+    officetest::OpenRecorder desktop;
+    officetest::MessageRecorder messages;
+    const struct
+    {
+        const char* setting;
+        const char* opens;
+    } cases[] = {
+        {"", nullptr},
+        {"   ", nullptr},
+        {" http://127.0.0.1:8080/ayuda ", "http://127.0.0.1:8080/ayuda/Index.asp"},
+        {"https://help.example.org/es/", "https://help.example.org/es/Index.asp"},
+        {"help.example.org", nullptr},
+        {"javascript:alert(1)//", nullptr},
+        {"file:///usr/share/doc", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.setting);
+        desktop.Opened.clear();
+        messages.Texts.clear();
+        ASSERT_TRUE(kfgIniWriteString(QStringLiteral("Help"), QStringLiteral("BaseAddress"), QString::fromUtf8(c.setting)));
+        EXPECT_TRUE(kfgShowHelpTopic(163));
+        if (c.opens) {
+            ASSERT_EQ(desktop.Opened.size(), 1);
+            EXPECT_EQ(desktop.Opened.first().toString(), QString::fromUtf8(c.opens));
+            EXPECT_TRUE(messages.Texts.isEmpty());
+        } else {
+            EXPECT_TRUE(desktop.Opened.isEmpty());
+            EXPECT_EQ(messages.Texts, QStringList{kfgHelpUnsetText()});
+        }
+    }
+    EXPECT_TRUE(kfgHelpUnsetText().contains(QStringLiteral("[Help], clave BaseAddress")));
 }
 
 TEST(SymbolServices, SharedTexts)

@@ -534,7 +534,7 @@ TEST_F(EditConnector, DrawnTwiceTheAutomaticPositionWritesNothingForTheDrawing)
     EXPECT_EQ(occColumn(QStringLiteral("BreakY"), QStringLiteral("C4")), QStringLiteral("61"));
 }
 
-TEST_F(EditConnector, WithoutTheRepositoryNothingOpensAndNothingIsWritten)
+TEST_F(EditConnector, WithoutTheRepositoryNothingOpensAndASaveKeepsWhatWasTyped)
 {
     comTCxn* gate = cxn(QStringLiteral("C4"));
     bool connected = false;
@@ -544,13 +544,24 @@ TEST_F(EditConnector, WithoutTheRepositoryNothingOpensAndNothingIsWritten)
     connected = true;
     const QString before = rows(QStringLiteral("C4"));
     ASSERT_TRUE(open(gate));
-    retype(Dialog->edtName, QStringLiteral("lost"));
+    retype(Dialog->edtName, QStringLiteral("kept"));
     connected = false;
     save();
-    EXPECT_FALSE(Dialog->isVisible());
+    // The user is told, and keeps what he typed.
+    EXPECT_TRUE(Dialog->isVisible());
+    ASSERT_EQ(World.Messages.size(), 1);
+    EXPECT_TRUE(World.Messages.front().contains(QStringLiteral("Se perdió la conexión"))) << World.Messages.front().toStdString();
+    EXPECT_EQ(Dialog->edtName->toPlainText(), QStringLiteral("kept"));
     EXPECT_FALSE(Dialog->Changed);
     EXPECT_EQ(rows(QStringLiteral("C4")), before);
     EXPECT_EQ(gate->cName, QStringLiteral("C4"));
+
+    // Once the repository answers again the same save writes it.
+    connected = true;
+    save();
+    EXPECT_FALSE(Dialog->isVisible());
+    EXPECT_TRUE(Dialog->Changed);
+    EXPECT_EQ(cxnColumn(QStringLiteral("Name"), QStringLiteral("C4")), QStringLiteral("kept"));
 }
 
 TEST_F(EditConnector, CancelLeavesEverythingAsItWas)

@@ -6,6 +6,7 @@
 #include "diagram/comTObj.h"
 #include "editor/TfrmModel.h"
 #include "support/ObjControlSupport.h"
+#include "util/kfgMessages.h"
 
 #include <gtest/gtest.h>
 
@@ -105,7 +106,7 @@ TEST(InsertConnectionDialog, OnlyTheCreateButtonReturnsAType)
     }
 }
 
-TEST(InsertConnectionDialog, FailedConnectionCheckGivesNoTypeAndRemembersNothing)
+TEST(InsertConnectionDialog, FailedConnectionCheckTellsTheUserAndRemembersNothing)
 {
     InsertCxnWorld world;
     auto task = world.object(QStringLiteral("M1"), 10);
@@ -115,7 +116,16 @@ TEST(InsertConnectionDialog, FailedConnectionCheckGivesNoTypeAndRemembersNothing
     ASSERT_EQ(world.choose(task.get(), event.get(), {41, 42}), 41);
     ASSERT_TRUE(world.ask(task.get(), event.get(), {41, 42}));
     world.connected = false;
+    QStringList messages;
+    kfgSetPlainMessageHandler([&](const QString& pText) { messages << pText; });
     QTest::mouseClick(world.dialog.btnSave, Qt::LeftButton);
+    // The user is told, and may try again or cancel.
+    EXPECT_TRUE(world.dialog.isVisible());
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages.front().contains(QStringLiteral("Se perdió la conexión"))) << messages.front().toStdString();
+    EXPECT_FALSE(world.dialog.RepeatActive);
+    QTest::mouseClick(world.dialog.btnClose, Qt::LeftButton);
+    kfgSetPlainMessageHandler({});
     EXPECT_FALSE(world.dialog.isVisible());
     EXPECT_EQ(world.dialog.ResultType, 1);
     EXPECT_FALSE(world.dialog.RepeatActive);

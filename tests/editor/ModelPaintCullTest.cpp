@@ -364,6 +364,38 @@ TEST(ModelPaintCull, APaintLooksOnlyAtTheControlsNearIt)
         EXPECT_NE(std::find(lookedAt.begin(), lookedAt.end(), control), lookedAt.end());
 }
 
+// A view full of controls, more than a paint orders by comparing them: 300 tasks in view with
+// two relationships each, some tasks selected, some relationships before their ends in the
+// control order and some selected, drawn in the order and with the pixels of the paint of every
+// control, as built and scrolled.
+TEST(ModelPaintCull, AFullViewIsDrawnInTheOrderOfThePaintOfEveryControl)
+{
+    CullScene scene;
+    TfrmModel& window = *scene.window;
+    std::vector<comTObj*> grid;
+    const int columns = 20, rows = 15;
+    for (int row = 0; row < rows; ++row)
+        for (int column = 0; column < columns; ++column)
+            grid.push_back(scene.add(190, 8 + column * 40, 8 + row * 40, 32, 16, QStringLiteral("T")));
+    for (int i = 0; i < columns * rows; ++i) {
+        if ((i + 1) % columns != 0)
+            scene.join(grid[size_t(i)], 13, grid[size_t(i + 1)], 10);
+        if (i + columns < columns * rows)
+            scene.join(grid[size_t(i)], 7, grid[size_t(i + columns)], 4);
+    }
+    for (int i = 0; i < columns * rows; i += 7)
+        grid[size_t(i)]->SetcSelected(true);
+    const std::vector<comTCxn*> connectors = window.cConnectors();
+    for (size_t i = 0; i < connectors.size(); i += 31)
+        window.cSetControlIndex(connectors[i], int(i % 50));
+    for (size_t i = 5; i < connectors.size(); i += 97)
+        connectors[i]->SetcSelected(true);
+    expectSameAsEveryControlVisited(scene, "full view");
+    window.FScrollTo(Qt::Horizontal, 100);
+    window.FScrollTo(Qt::Vertical, 60);
+    expectSameAsEveryControlVisited(scene, "full view scrolled");
+}
+
 }  // namespace
 
 // Undo and redo put back moved and deleted occurrences and relationships: the window's paint

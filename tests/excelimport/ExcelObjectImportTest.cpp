@@ -735,6 +735,38 @@ TEST(ExcelImportDialogShowing, ShownAgainItStartsOnTheObjectsPageWithNothingRead
     });
 }
 
+// The dialog opened by the ribbon's button is titled with the command's caption, spaced as the
+// window titles are, for the window manager's title bar; its menu bar's closing and help
+// buttons show pictures, and a click on the closing one closes it.
+TEST(ExcelImportDialogShowing, TheTitleAndTheMenuBarsPictureButtons)
+{
+    ExcelWorld w;
+    w.openModel("MX");
+    bool closed = false;
+    w.runImport([&](TfrmImportExcel* d) {
+        EXPECT_EQ(d->windowTitle().trimmed(), QStringLiteral("E X C E L"));
+        for (QToolButton* button : {d->btnClose, d->btnHelp}) {
+            SCOPED_TRACE(button->objectName().toStdString());
+            EXPECT_FALSE(button->icon().isNull());
+            EXPECT_EQ(button->toolButtonStyle(), Qt::ToolButtonIconOnly);
+            // Ink on the button: more than a blank frame.
+            const QImage picture = button->grab().toImage();
+            const QColor ground = picture.pixelColor(1, 1);
+            int ink = 0;
+            for (int y = 0; y < picture.height(); ++y)
+                for (int x = 0; x < picture.width(); ++x)
+                    ink += std::abs(qGray(picture.pixel(x, y)) - qGray(ground.rgb())) > 60 ? 1 : 0;
+            EXPECT_GT(ink, 12);
+        }
+        EXPECT_EQ(d->btnClose->toolTip(), QStringLiteral("Retornar"));
+        EXPECT_EQ(d->btnHelp->toolTip(), QStringLiteral("Ayuda"));
+        d->grab().save(QDir::current().filePath(QStringLiteral("excel-menu-bar.png")));
+        QTest::mouseClick(d->btnClose, Qt::LeftButton);
+        closed = !d->isVisible();
+    });
+    EXPECT_TRUE(closed);
+}
+
 // After the import the lanes are formatted once, horizontally or vertically as the model's lanes
 // call for, never both: with only vertical lanes and the horizontal offer still up from before,
 // the horizontal format runs and the vertical one does not follow it.

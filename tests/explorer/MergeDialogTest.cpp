@@ -548,7 +548,7 @@ TEST_P(MergeForcedFailure, LeavesTheRepositoryAsItWas)
     EXPECT_EQ(World->snapshot(), before);
     ASSERT_FALSE(World->Messages.isEmpty());
     const QString said = World->Messages.join(u'\n');
-    EXPECT_TRUE(said.contains(QStringLiteral("nada fue cambiado")) || said.contains(QStringLiteral("nothing was changed")))
+    EXPECT_TRUE(said.contains(QStringLiteral("nada fue cambiado")) || said.contains(QStringLiteral("nada fue modificado")))
         << said.toStdString();
     EXPECT_TRUE(Dialog->cAllocModelID.isEmpty());
     if (!Dialog->LastTemporaryFile.isEmpty()) {

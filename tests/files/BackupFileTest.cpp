@@ -160,17 +160,17 @@ TEST_F(BackupFile, BadFilesChangeNothing)
         {"damaged header", [](QByteArray b) { return b.replace("<<HEADER_MODEL>>", "<<HEADER_M0DEL>>"); },
          "mandatory header <<HEADER_MODEL>>"},
         {"unknown field", [](QByteArray b) { return b.replace("\xC2\xA4" "FreeText01\xC2\xA4", "\xC2\xA4" "FreeTextXX\xC2\xA4"); },
-         "has no field FreeTextXX"},
+         "no tiene el campo FreeTextXX"},
         {"non-numeric version", [](QByteArray b) { return b.replace("VERSION 4.98", "VERSION 4.9a"); }, "cannot be read"},
         {"newer version", [](QByteArray b) { return b.replace("VERSION 4.98", "VERSION 5.02"); }, "at least to version 5.02"},
-        {"bad id", [](QByteArray b) { return b.replace("'S{", "'S{'; DROP TABLE dbModel; --"); }, "not an id"},
+        {"bad id", [](QByteArray b) { return b.replace("'S{", "'S{'; DROP TABLE dbModel; --"); }, "no es un identificador"},
         {"bad number", [](QByteArray b) { return b.replace("\xC2\xA4" "12.3456\xC2\xA4", "\xC2\xA4" "12x3456\xC2\xA4"); },
-         "not a number"},
+         "no es un número"},
         {"short row", [](QByteArray b) {
              const qsizetype at = b.indexOf("\r\n'O{");
              const qsizetype end = b.indexOf("\r\n", at + 2);
              return b.remove(end - 40, 40);
-         }, "values for"},
+         }, "valores para"},
         {"end marker missing", [](QByteArray b) { return b.replace("<<END_OF_FILE>>", "<<END_OF_FILX>>"); },
          "mandatory header <<END_OF_FILE>>"},
     };
@@ -192,7 +192,7 @@ TEST_F(BackupFile, FailureNamesBlockAndRow)
     const QString name = QDir(Folder).filePath(QStringLiteral("bad.vbk"));
     writeBytes(name, bytes);
     EXPECT_FALSE(restore(name));
-    EXPECT_TRUE(LastError.contains(QStringLiteral("<<HEADER_OBJECT>>, row "))) << LastError.toStdString();
+    EXPECT_TRUE(LastError.contains(QStringLiteral("<<HEADER_OBJECT>>, fila "))) << LastError.toStdString();
 }
 
 TEST_F(BackupFile, VersionTextInADataRowIsData)

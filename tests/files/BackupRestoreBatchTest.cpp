@@ -4,13 +4,17 @@
 #include "files/kClassFile.h"
 #include "files/kClassFileImport.h"
 #include "platform/AdoTransaction.h"
+#include "repository/kfgBatch.h"
 #include "repository/kfgRecords.h"
+#include "support/MariaDbSessions.h"
 #include "support/TestEnv.h"
 #include "util/kfgConvert.h"
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QRegularExpression>
+#include <QTimer>
 
 namespace {
 
@@ -39,6 +43,8 @@ protected:
             const QString object = freshId("O");
             const QString occurrence = freshId("S");
             const QString name = i % 97 == 5 ? kHardName : QStringLiteral("Object %1").arg(i);
+            if (name != kHardName)
+                PlainObjects.insert(object, name);
             ASSERT_TRUE(kfgInsertObject(query, object, Ids.Group, name, 1, QString::number(i), kHardText, QStringLiteral("u"),
                                         QStringLiteral("m"), 0));
             ASSERT_TRUE(kfgInsertObjOcc(query, occurrence, 1, object, Ids.Main, i, 2 * i, 100, 60, 0, 255, 0, 0,
@@ -75,6 +81,9 @@ protected:
 
     std::unique_ptr<FilesRepository> Source;
     SampleIds Ids;
+    // The names of the fixture's own objects whose names hold no quote, by id; each has kHardText
+    // for its description.
+    QHash<QString, QString> PlainObjects;
     QStringList Connectors;
     QString FileName;
     PlainMessages Messages;
@@ -181,9 +190,9 @@ TEST_P(BackupRestoreBatch, MalformedRowBeyondTheFirstBatchIsNamedAndNothingStays
     import.HoldMessages = true;
     ASSERT_TRUE(import.cFile_Open(FileName)) << import.LastErrorText.toStdString();
     EXPECT_FALSE(import.cImport_ProjectData(1, QStringLiteral("0")));
-    EXPECT_EQ(import.LastErrorText, QStringLiteral("The backup could not be restored; nothing was changed.\r\n\r\n"
-                                                   "Block <<HEADER_PROJECT>>, row %1 (line %2 of the file):\r\n"
-                                                   "The value x1 of the field KPIAlignment is not a whole number")
+    EXPECT_EQ(import.LastErrorText, QStringLiteral("El backup del proyecto no fue restaurado; nada fue modificado en el "
+                                                   "repositorio.\r\n\r\nBloque <<HEADER_PROJECT>>, fila %1 (línea %2 del "
+                                                   "archivo):\r\nEl valor x1 del campo KPIAlignment no es un número entero")
                                         .arg(row)
                                         .arg(line));
     EXPECT_EQ(Source->snapshot(), before);
@@ -222,7 +231,8 @@ TEST_P(BackupRestoreBatch, RowTheDatabaseRefusesIsReportedBeforeALaterMalformedR
     import.HoldMessages = true;
     ASSERT_TRUE(import.cFile_Open(FileName)) << import.LastErrorText.toStdString();
     EXPECT_FALSE(import.cImport_ProjectData(1, QStringLiteral("0")));
-    const QString expected = QStringLiteral("Block <<HEADER_OBJECTOCC>>, row %1 (line %2 of the file):\r\n")
+    const QString expected = QStringLiteral("Bloque <<HEADER_OBJECTOCC>>, fila %1 (línea %2 del archivo):\r\n"
+                                            "La base de datos rechazó la operación: ")
                                  .arg(refused)
                                  .arg(header + 2 + refused);
     EXPECT_TRUE(import.LastErrorText.contains(expected)) << import.LastErrorText.toStdString() << "\nexpected " << expected.toStdString();
@@ -230,20 +240,110 @@ TEST_P(BackupRestoreBatch, RowTheDatabaseRefusesIsReportedBeforeALaterMalformedR
     EXPECT_EQ(Source->snapshot(), before);
 }
 
+// A description the repository's memo column cannot hold whole on a server (65,536 bytes, the
+// last a blank, which MariaDB would cut with a note only): the restore fails naming its row, with
+// the server's reason, and nothing stays; SQLite restores it whole.
+TEST_P(BackupRestoreBatch, ADescriptionTheColumnCannotHoldWholeIsRefusedWithItsRow)
+{
+    const bool server = GetParam() == DbBackend::MariaDB;
+    ASSERT_TRUE(Source->exec(QStringLiteral("UPDATE dbObject SET Description = 'LONGMARK' WHERE Identifier = '530'")));
+    kClassFile file;
+    ASSERT_TRUE(file.cExport_ProjectData(Source->Query.get(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                         nullptr, Ids.Project, FileName));
+    QFile backup(FileName);
+    ASSERT_TRUE(backup.open(QIODevice::ReadOnly));
+    QByteArray bytes = backup.readAll();
+    backup.close();
+    const QByteArray longText = QByteArray(65535, 'a') + ' ';
+    ASSERT_EQ(bytes.count("LONGMARK"), 1);
+    bytes.replace("LONGMARK", longText);
+    ASSERT_TRUE(backup.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    backup.write(bytes);
+    backup.close();
+
+    const QString before = Source->snapshot();
+    kClassFileImport import;
+    import.cSetQueries(Source->Query.get(), Source->QueryAux.get(), &Source->Methodology);
+    import.HoldMessages = true;
+    ASSERT_TRUE(import.cFile_Open(FileName)) << import.LastErrorText.toStdString();
+    const bool restored = import.cImport_ProjectData(1, QStringLiteral("0"));
+    if (server) {
+        EXPECT_FALSE(restored);
+        EXPECT_TRUE(import.LastErrorText.contains(QStringLiteral("Bloque <<HEADER_OBJECT>>, fila ")))
+            << import.LastErrorText.toStdString();
+        EXPECT_TRUE(import.LastErrorText.contains(QStringLiteral("Data too long for column 'Description' at row 1")))
+            << import.LastErrorText.toStdString();
+        EXPECT_EQ(Source->snapshot(), before);
+    } else {
+        ASSERT_TRUE(restored) << import.LastErrorText.toStdString();
+        EXPECT_EQ(Source->count(QStringLiteral("dbObject"), QStringLiteral("Description = ?"), {QString::fromLatin1(longText)}), 1);
+    }
+}
+
 FILES_INSTANTIATE(BackupRestoreBatch);
+
+// What only a server does to a restore: it drops the session half-way through.
+class BackupRestoreOnServer : public BackupRestoreBatch
+{
+};
+
+// Nothing of the restore stays, and the user reads in Spanish where it stopped and that the
+// connection to the repository was lost.
+TEST_P(BackupRestoreOnServer, ADroppedSessionHalfWayLeavesNothingAndSaysWhereAndWhy)
+{
+    const QString before = Source->snapshot();
+    kClassFileImport import;
+    import.cSetQueries(Source->Query.get(), Source->QueryAux.get(), &Source->Methodology);
+    import.HoldMessages = true;
+    ASSERT_TRUE(import.cFile_Open(FileName)) << import.LastErrorText.toStdString();
+    const QString session = vimotest::mariaDbSessionOf(Source->connection());
+    // The server ends the session the first time the restore lets the interface breathe, some
+    // rows into a block.
+    QTimer::singleShot(0, [&] { vimotest::killMariaDbSession(session); });
+    EXPECT_FALSE(import.cImport_ProjectData(1, QStringLiteral("0")));
+    static const QRegularExpression said(
+        QStringLiteral("^El backup del proyecto no fue restaurado; nada fue modificado en el repositorio\\.\r\n\r\n"
+                       "Bloque <<HEADER_[A-Z]+>>, fila [1-9][0-9]* \\(línea [1-9][0-9]* del archivo\\):\r\n"
+                       "Se perdió la conexión con la base de datos VIMO: \\S"));
+    EXPECT_TRUE(said.match(import.LastErrorText).hasMatch()) << import.LastErrorText.toStdString();
+    EXPECT_EQ(import.HeldMessages, QStringList{import.LastErrorText}) << "the user is shown the same";
+    QString error;
+    ASSERT_TRUE(Source->connection().cOpen(&error)) << error.toStdString();
+    EXPECT_EQ(Source->snapshot(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Databases, BackupRestoreOnServer, ::testing::Values(DbBackend::MariaDB),
+                         [](const auto& info) { return std::string(vimotest::dbBackendName(info.param)); });
+
+// The indexes of the lines of the block's rows, in the order the file lists them.
+QList<int> rowLines(const QStringList& pLines, const char* pMarker)
+{
+    QList<int> rows;
+    const int header = int(pLines.indexOf(QRegularExpression(QStringLiteral("^") + QLatin1String(pMarker) + QStringLiteral(".*"))));
+    for (int i = header + 2; header >= 0 && i < pLines.size() && !pLines[i].startsWith(u'<'); ++i)
+        if (!pLines[i].trimmed().isEmpty())
+            rows << i;
+    return rows;
+}
+
+QString idOfLine(const QString& pLine)
+{
+    return pLine.section(QChar(0x00A4), 0, 0).remove(u'\'');
+}
+
+QStringList fileLines(const QString& pFileName)
+{
+    QFile file(pFileName);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()).split(u'\n') : QStringList();
+}
 
 // The ids of the block's rows in the order the file lists them.
 QStringList idsInFile(const QString& pFileName, const char* pMarker)
 {
     QStringList ids;
-    QFile file(pFileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return ids;
-    const QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n');
-    const int header = int(lines.indexOf(QRegularExpression(QStringLiteral("^") + QLatin1String(pMarker) + QStringLiteral(".*"))));
-    for (int i = header + 2; header >= 0 && i < lines.size() && !lines[i].startsWith(u'<'); ++i)
-        if (!lines[i].trimmed().isEmpty())
-            ids << lines[i].section(QChar(0x00A4), 0, 0).remove(u'\'');
+    const QStringList lines = fileLines(pFileName);
+    for (const int line : rowLines(lines, pMarker))
+        ids << idOfLine(lines[line]);
     return ids;
 }
 
@@ -283,6 +383,56 @@ protected:
         pImport.UpdateExisting = pUpdate;
         pImport.RestoreRight = true;
         return pImport.cFile_Open(FileName) && pImport.cImport_ProjectData(0, QStringLiteral("0"));
+    }
+
+    // The first of the objects from pObjects[pFrom] on that is one of PlainObjects and none of
+    // pBut. The ids are random, so the sample project's objects, the hard names and another
+    // pick's row may stand anywhere in the block, also where a test looks.
+    QString plainObject(const QStringList& pObjects, int pFrom, const QStringList& pBut = {}) const
+    {
+        for (qsizetype i = pFrom; i < pObjects.size(); ++i)
+            if (PlainObjects.contains(pObjects[i]) && !pBut.contains(pObjects[i]))
+                return pObjects[i];
+        return QString();
+    }
+
+    // Writes the object's row once more, under its name and " again", before the object block's
+    // row pBefore (from 1) of the lines; the later row is the one that stays. The name it takes.
+    QString repeatRow(QStringList& pLines, const QString& pId, int pBefore) const
+    {
+        const QList<int> rows = rowLines(pLines, "<<HEADER_OBJECT>>");
+        const auto at = std::find_if(rows.cbegin(), rows.cend(), [&](int pLine) { return idOfLine(pLines[pLine]) == pId; });
+        if (at == rows.cend() || pBefore < 1 || pBefore > rows.size() || PlainObjects.value(pId).isEmpty())
+            return QString();
+        const QString name = PlainObjects.value(pId);
+        QString again = pLines[*at];
+        again.replace(u'\'' + name + u'\'', u'\'' + name + QStringLiteral(" again'"));
+        pLines.insert(rows[pBefore - 1], again);
+        return name + QStringLiteral(" again");
+    }
+
+    // The block's row (from 1) of each of the object's rows in the lines.
+    static QList<int> rowsOf(const QStringList& pLines, const QString& pId)
+    {
+        QList<int> places;
+        const QList<int> rows = rowLines(pLines, "<<HEADER_OBJECT>>");
+        for (qsizetype r = 0; r < rows.size(); ++r)
+            if (idOfLine(pLines[rows[r]]) == pId)
+                places << int(r + 1);
+        return places;
+    }
+
+    bool writeFile(const QStringList& pLines) const
+    {
+        QFile file(FileName);
+        return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(pLines.join(u'\n').toUtf8()) >= 0;
+    }
+
+    // A second row of the object in the table, as a copy the user made by hand would be.
+    bool doubleInTable(const QString& pId)
+    {
+        return Source->exec(QStringLiteral("INSERT INTO dbObject (ObjectID, GroupID, Name, ObjectType, FlagOpen) VALUES (?, ?, 'copy', 1, 0)"),
+                            {pId, Ids.Group});
     }
 
     QString Original;
@@ -345,9 +495,10 @@ TEST_P(KeepIdsRestore, RowOfAnotherProjectBeyondTheFirstBatchIsNamedAndNothingSt
     kClassFileImport import;
     EXPECT_FALSE(restore(true, import));
     EXPECT_EQ(import.LastErrorText,
-              QStringLiteral("The backup could not be restored; nothing was changed.\r\n\r\nBlock <<HEADER_CONNECTOROCC>>, row %1 "
-                             "(line %2 of the file):\r\nThe row %3 of dbConnectorOcc belongs to another project; a restore "
-                             "with the file's ids only writes the rows of its own project")
+              QStringLiteral("El backup del proyecto no fue restaurado; nada fue modificado en el repositorio.\r\n\r\n"
+                             "Bloque <<HEADER_CONNECTOROCC>>, fila %1 (línea %2 del archivo):\r\nLa fila %3 de dbConnectorOcc "
+                             "pertenece a otro proyecto; una restauración con los identificadores del archivo sólo escribe "
+                             "las filas de su propio proyecto")
                   .arg(row)
                   .arg(line)
                   .arg(moved));
@@ -361,39 +512,73 @@ TEST_P(KeepIdsRestore, OverTheProjectEachRowUpdatesAsItWouldAlone)
     damage();
     const QStringList objects = idsInFile(FileName, "<<HEADER_OBJECT>>");
     ASSERT_EQ(objects.size(), 3 + kMany);
-    QFile file(FileName);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n');
-    file.close();
-    const auto lineOf = [&](const QString& pId) {
-        return int(lines.indexOf(QRegularExpression(QStringLiteral("^'") + QRegularExpression::escape(pId) + QStringLiteral("'.*"))));
-    };
-    // An object's row comes twice, the second time with another name: the later row wins.
-    const QString fileName = QStringLiteral("'Object 4'");
-    const int twiceLine = int(lines.indexOf(QRegularExpression(QStringLiteral("^'O.*") + QRegularExpression::escape(fileName) + QStringLiteral(".*"))));
-    ASSERT_GT(twiceLine, 0);
-    const QString twice = lines[twiceLine].section(QChar(0x00A4), 0, 0).remove(u'\'');
-    QString again = lines[twiceLine];
-    again.replace(fileName, QStringLiteral("'Object 4 again'"));
-    lines.insert(twiceLine + 3, again);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(lines.join(u'\n').toUtf8());
-    file.close();
-    // The 300th object is there twice in the table: its row updates both and counts as none.
-    const QString doubled = objects[299];
-    ASSERT_TRUE(Source->exec(QStringLiteral("INSERT INTO dbObject (ObjectID, GroupID, Name, ObjectType, FlagOpen) VALUES (?, ?, 'copy', 1, 0)"),
-                             {doubled, Ids.Group}));
+    // An object of the 300th row or after is there twice in the table: its row updates both and
+    // counts as none.
+    const QString doubled = plainObject(objects, 299);
+    ASSERT_FALSE(doubled.isEmpty());
+    // Two objects' rows come twice, the second time with another name: the later row wins. One,
+    // gone from the table, comes again three rows on, inside the rows the first look-up reads
+    // (the block's first kfgBatchRows): its first row writes it, its second updates that. The
+    // other ends those rows and comes again right after them, so its second row is looked up anew.
+    QStringList lines = fileLines(FileName);
+    const QString early = plainObject(objects, 3, {doubled});
+    const QString earlyName = repeatRow(lines, early, rowsOf(lines, early).value(0) + 3);
+    QString late;
+    const QList<int> rows = rowLines(lines, "<<HEADER_OBJECT>>");
+    for (int row = kfgBatchRows; row > 0 && late.isEmpty(); --row) {
+        const QString id = idOfLine(lines[rows[row - 1]]);
+        if (PlainObjects.contains(id) && id != doubled && id != early)
+            late = id;
+    }
+    const QString lateName = repeatRow(lines, late, kfgBatchRows + 1);
+    ASSERT_FALSE(earlyName.isEmpty());
+    ASSERT_FALSE(lateName.isEmpty());
+    ASSERT_EQ(rowsOf(lines, early).size(), 2);
+    EXPECT_LE(rowsOf(lines, early).back(), kfgBatchRows);
+    ASSERT_EQ(rowsOf(lines, late).size(), 2);
+    EXPECT_LE(rowsOf(lines, late).front(), kfgBatchRows);
+    EXPECT_EQ(rowsOf(lines, late).back(), kfgBatchRows + 1);
+    ASSERT_TRUE(writeFile(lines));
+    ASSERT_TRUE(doubleInTable(doubled));
+    ASSERT_TRUE(Source->exec(QStringLiteral("DELETE FROM dbObject WHERE ObjectID = ?"), {early}));
 
     kClassFileImport import;
     ASSERT_TRUE(restore(true, import)) << import.LastErrorText.toStdString();
-    EXPECT_EQ(Source->value(QStringLiteral("SELECT Name FROM dbObject WHERE ObjectID = ?"), {twice}).toString(),
-              QStringLiteral("Object 4 again"));
-    EXPECT_EQ(Source->count(QStringLiteral("dbObject"), QStringLiteral("ObjectID = ?"), {twice}), 1);
-    EXPECT_EQ(Source->count(QStringLiteral("dbObject"), QStringLiteral("ObjectID = ? AND Name NOT IN ('copy', 'changed') "
-                                                                       "AND Description = ?"), {doubled, kHardText}), 2);
-    // Every row of the block counts but the doubled one; the repeated row counts twice.
-    EXPECT_EQ(import.RestoredRows[3], 3 + kMany + 1 - 1);
+    for (const auto& [id, name] : {std::pair{early, earlyName}, std::pair{late, lateName}}) {
+        EXPECT_EQ(Source->value(QStringLiteral("SELECT Name FROM dbObject WHERE ObjectID = ?"), {id}).toString(), name);
+        EXPECT_EQ(Source->count(QStringLiteral("dbObject"), QStringLiteral("ObjectID = ?"), {id}), 1) << name.toStdString();
+    }
+    EXPECT_EQ(Source->count(QStringLiteral("dbObject"), QStringLiteral("ObjectID = ? AND Name = ? AND Description = ?"),
+                            {doubled, PlainObjects.value(doubled), kHardText}),
+              2);
+    // Every row of the block counts but the doubled one; each repeated row counts twice.
+    EXPECT_EQ(import.RestoredRows[3], 3 + kMany + 2 - 1);
     EXPECT_EQ(import.RestoredRows[6], 2 + kMany - 1);
+}
+
+// The object whose row the file holds twice is the one the table holds twice: each of its rows
+// updates both and counts as none, and neither writes the object anew.
+TEST_P(KeepIdsRestore, OverTheProjectARowTwiceInTheFileAndInTheTableUpdatesBothEachTime)
+{
+    damage();
+    const QStringList objects = idsInFile(FileName, "<<HEADER_OBJECT>>");
+    ASSERT_EQ(objects.size(), 3 + kMany);
+    const QString twice = plainObject(objects, 299);
+    QStringList lines = fileLines(FileName);
+    const QString again = repeatRow(lines, twice, rowsOf(lines, twice).value(0) + 3);
+    ASSERT_FALSE(again.isEmpty());
+    ASSERT_TRUE(writeFile(lines));
+    ASSERT_TRUE(doubleInTable(twice));
+    const QString inProject = QStringLiteral("GroupID IN (SELECT GroupID FROM dbGroup WHERE DatabaseID = ?)");
+    ASSERT_EQ(Source->count(QStringLiteral("dbObject"), inProject, {Ids.Project}), 3 + kMany + 1);
+
+    kClassFileImport import;
+    ASSERT_TRUE(restore(true, import)) << import.LastErrorText.toStdString();
+    EXPECT_EQ(Source->count(QStringLiteral("dbObject"), QStringLiteral("ObjectID = ? AND Name = ? AND Description = ?"),
+                            {twice, again, kHardText}),
+              2);
+    EXPECT_EQ(Source->count(QStringLiteral("dbObject"), inProject, {Ids.Project}), 3 + kMany + 1);
+    EXPECT_EQ(import.RestoredRows[3], 3 + kMany + 1 - 2);
 }
 
 TEST_P(KeepIdsRestore, OverTheProjectAnUpdateRefusedInALaterBatchIsNamedAndNothingStays)
@@ -421,11 +606,40 @@ TEST_P(KeepIdsRestore, OverTheProjectAnUpdateRefusedInALaterBatchIsNamedAndNothi
     kClassFileImport import;
     EXPECT_FALSE(restore(true, import));
     EXPECT_EQ(import.LastErrorText,
-              QStringLiteral("The backup could not be restored; nothing was changed.\r\n\r\nBlock <<HEADER_OBJECT>>, row %1 "
-                             "(line %2 of the file):\r\nlate update refused")
+              QStringLiteral("El backup del proyecto no fue restaurado; nada fue modificado en el repositorio.\r\n\r\n"
+                             "Bloque <<HEADER_OBJECT>>, fila %1 (línea %2 del archivo):\r\nLa base de datos rechazó la "
+                             "operación: late update refused")
                   .arg(row)
                   .arg(line));
     EXPECT_EQ(Source->snapshot(), before);
+}
+
+// Rows of the table whose ids the file writes in another case or without their trailing blank:
+// found and updated where the database finds them equal (each row's own look-up and update did),
+// written anew where it does not; the plain rows as ever.
+TEST_P(KeepIdsRestore, OverTheProjectRowsAreFoundAsTheDatabaseComparesIds)
+{
+    damage();
+    const bool server = GetParam() == DbBackend::MariaDB;
+    const QStringList objects = idsInFile(FileName, "<<HEADER_OBJECT>>");
+    ASSERT_EQ(objects.size(), 3 + kMany);
+    const QString lowered = objects[10];
+    const QString padded = objects[520];
+    ASSERT_TRUE(Source->exec(QStringLiteral("UPDATE dbObject SET ObjectID = ? WHERE ObjectID = ?"), {lowered.toLower(), lowered}));
+    ASSERT_TRUE(Source->exec(QStringLiteral("UPDATE dbObject SET ObjectID = ? WHERE ObjectID = ?"), {padded + QLatin1Char(' '), padded}));
+    const QString inProject = QStringLiteral("GroupID IN (SELECT GroupID FROM dbGroup WHERE DatabaseID = ?)");
+
+    kClassFileImport import;
+    ASSERT_TRUE(restore(true, import)) << import.LastErrorText.toStdString();
+    EXPECT_EQ(import.RestoredRows[3], 3 + kMany);
+    EXPECT_EQ(Source->count(QStringLiteral("dbObject"), inProject, {Ids.Project}), 3 + kMany + (server ? 0 : 2));
+    for (const QString& id : {lowered, padded})
+        EXPECT_EQ(Source->count(QStringLiteral("dbObject"), QStringLiteral("ObjectID = ?"), {id}), 1) << id.toStdString();
+    // The renamed rows took the file's data on the server, and were left as they were on SQLite.
+    EXPECT_EQ(Source->count(QStringLiteral("dbObject"), QStringLiteral("Name = 'changed'"), {}), server ? 0 : 2);
+    EXPECT_EQ(Source->count(QStringLiteral("dbObject"), QStringLiteral("Name = 'changed' AND ObjectID IN (?, ?)"),
+                            {lowered.toLower(), padded + QLatin1Char(' ')}),
+              server ? 0 : 2);
 }
 
 FILES_INSTANTIATE(KeepIdsRestore);

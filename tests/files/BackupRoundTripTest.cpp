@@ -179,7 +179,7 @@ TEST_P(BackupRoundTrip, OverItselfNeedsTheRightAndNoForeignLock)
 
     ASSERT_TRUE(import.cFile_Open(FileName));
     EXPECT_FALSE(import.cImport_ProjectData(0, QStringLiteral("0")));
-    EXPECT_TRUE(import.LastErrorText.contains(QStringLiteral("no right"))) << import.LastErrorText.toStdString();
+    EXPECT_TRUE(import.LastErrorText.contains(QStringLiteral("No tiene derecho"))) << import.LastErrorText.toStdString();
     EXPECT_EQ(Source->snapshot(), before);
 
     import.RestoreRight = true;
@@ -220,7 +220,7 @@ TEST_P(BackupRoundTrip, KeepingIdsNeverTouchesAnotherProject)
     import.RestoreRight = true;
     ASSERT_TRUE(import.cFile_Open(FileName));
     EXPECT_FALSE(import.cImport_ProjectData(0, QStringLiteral("0")));
-    EXPECT_TRUE(import.LastErrorText.contains(QStringLiteral("another project"))) << import.LastErrorText.toStdString();
+    EXPECT_TRUE(import.LastErrorText.contains(QStringLiteral("otro proyecto"))) << import.LastErrorText.toStdString();
     EXPECT_EQ(Source->snapshot(), before);
 }
 

@@ -180,7 +180,7 @@ TEST_P(ProjectCopy, FailedRepairAfterMergeUndoesTheMerge)
         const char* Condition;
     };
     const Case cases[] = {
-        {"remove sub-level models without owner",
+        {"eliminar los modelos de subnivel sin propietario",
          [this] {
              // The role joins the target's own role, so the model it brings as its allocation has no owner.
              QString repository;
@@ -190,12 +190,12 @@ TEST_P(ProjectCopy, FailedRepairAfterMergeUndoesTheMerge)
                                          QStringLiteral("m"), 0));
          },
          "DELETE", "dbModel", "OLD.Name = 'Clerk'"},
-        {"name sub-level models after their owners",
+        {"nombrar los modelos de subnivel como sus propietarios",
          [this] {
              Repo->exec(QStringLiteral("UPDATE dbModel SET Name = 'Details' WHERE ModelID = ?"), {Ids.Detail});
          },
          "UPDATE", "dbModel", "NEW.Name <> OLD.Name"},
-        {"remove duplicate occurrences",
+        {"eliminar las ocurrencias duplicadas",
          [this] {
              for (int i = 0; i < 2; ++i)
                  ASSERT_TRUE(kfgInsertObjOcc(Repo->Query.get(), QStringLiteral("S") + kfgNewGUID(), 1, Ids.Event,

@@ -64,6 +64,12 @@ TEST_P(LaneNamesOn, LanesFindTheObjectsALookUpPerLaneFinds)
                                 QString(), u, pc, 0));
     ASSERT_TRUE(kfgInsertObject(w.q(), QStringLiteral("O-OTHER"), other, QStringLiteral("Compras"), 20, QString(),
                                 QString(), u, pc, 0));
+    // A group that names the project in lower case: a server counts its objects in the project,
+    // SQLite does not.
+    ASSERT_TRUE(kfgInsertGroup(w.q(), QStringLiteral("G-LOWER"), QStringLiteral("Minúsculas"), QStringLiteral("d1"),
+                               QString(), u, pc));
+    ASSERT_TRUE(kfgInsertObject(w.q(), QStringLiteral("O-LOWER"), QStringLiteral("G-LOWER"), QStringLiteral("Ventas Sur"), 20,
+                                QString(), QString(), u, pc, 0));
     QString dupFirst;
     {
         QSqlQuery query(w.services().pConnection->database());
@@ -81,7 +87,8 @@ TEST_P(LaneNamesOn, LanesFindTheObjectsALookUpPerLaneFinds)
     const int carriles = 520;
     for (int i = 0; i < carriles; ++i)
         names << carril(i);
-    names << QStringLiteral("CARRIL o'brien \\ 7") << carril(510) << QStringLiteral("  compras #01 ");
+    names << QStringLiteral("CARRIL o'brien \\ 7") << carril(510) << QStringLiteral("  compras #01 ")
+          << QStringLiteral("ventas sur ");
     for (int i = 0; i < int(names.size()); ++i)
         source.Lanes.push_back(lane(i, names[i]));
     QString failure;
@@ -109,10 +116,12 @@ TEST_P(LaneNamesOn, LanesFindTheObjectsALookUpPerLaneFinds)
     EXPECT_EQ(lane(last)->cName, carril(7));
     EXPECT_EQ(lane(last + 1)->cObjectID, lane(4 + 510)->cObjectID);
     EXPECT_EQ(lane(last + 2)->cObjectID, lane(1)->cObjectID);
+    EXPECT_EQ(lane(last + 3)->cName, mariadb ? QStringLiteral("Ventas Sur #01") : QStringLiteral("ventas sur"));
 
     // The repository: one object per name made, written byte for byte.
     QStringList expected = {QStringLiteral("Ventas O'Brien \\ x"), QStringLiteral("DUP"), QStringLiteral("Dup"),
-                            QStringLiteral("Compras #01"), QStringLiteral("Compras #02")};
+                            QStringLiteral("Compras #01"), QStringLiteral("Compras #02"),
+                            mariadb ? QStringLiteral("Ventas Sur #01") : QStringLiteral("ventas sur")};
     for (int i = 0; i < carriles; ++i)
         expected << carril(i);
     expected.sort();

@@ -137,8 +137,9 @@ TEST_P(QueuedRowsOn, ObjectsOccurrencesAndConnectorsAreStoredAsTheWindowHoldsThe
     EXPECT_EQ(query.value(0).toInt(), 1);
 }
 
-// A row refused past the first batch, of each queued kind: the run fails naming the element it
-// was made for, and the rollback leaves the repository as it was.
+// A row refused past the first batch, of each queued kind, in either dialect: the run fails
+// naming the element it was made for, the connector count is what it was when that element
+// failed (the connectors made before it), and the rollback leaves the repository as it was.
 TEST_P(QueuedRowsOn, ARefusedRowPastTheFirstBatchEndsTheRunNamingItsElement)
 {
     const bool mariadb = GetParam();
@@ -148,13 +149,20 @@ TEST_P(QueuedRowsOn, ARefusedRowPastTheFirstBatchEndsTheRunNamingItsElement)
         const char* column;
         const char* pattern;
         const char* failure;
+        int connectors;
+        kClassImportPlacement::eDialect dialect;
     };
+    const auto xpdl = kClassImportPlacement::eDialect::XPDL, bpmn = kClassImportPlacement::eDialect::BPMN;
     const Case cases[] = {
-        {"dbObject", "Name", "O''Brien % x 702", "No se pudo crear el objeto \"O'Brien \\ x 702\" (Id N702)"},
-        {"dbConnector", "Name", "Flujo O''Brien % 650", "No se pudo crear la conexión \"Flujo O'Brien \\ 650\" (Id T650)"},
+        {"dbObject", "Name", "O''Brien % x 702", "No se pudo crear el objeto \"O'Brien \\ x 702\" (Id N702)", 0, bpmn},
+        {"dbConnector", "Name", "Flujo O''Brien % 650", "No se pudo crear la conexión \"Flujo O'Brien \\ 650\" (Id T650)",
+         650, bpmn},
+        {"dbObject", "Name", "O''Brien % x 702", "No se pudo crear el objeto \"O'Brien \\ x 702\" (Id N702)", 0, xpdl},
+        {"dbConnector", "Name", "Flujo O''Brien % 650", "No se pudo crear la conexión \"Flujo O'Brien \\ 650\" (Id T650)",
+         650, xpdl},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.table);
+        SCOPED_TRACE(std::string(c.table) + (c.dialect == xpdl ? " XPDL" : " BPMN"));
         importtest::ImportWorld w(mariadb);
         ASSERT_EQ(w.Problem, QString());
         TfrmModel* window = w.openEmpty("M-REFUSED", 150);
@@ -172,8 +180,10 @@ TEST_P(QueuedRowsOn, ARefusedRowPastTheFirstBatchEndsTheRunNamingItsElement)
         const QStringList before = w.census();
         importtest::TableSource source = taskTables(900, 1);
         QString failure;
-        EXPECT_FALSE(importtest::placeBpmnTables(*w.services().pConnection, window, source, failure));
+        int connectors = -1;
+        EXPECT_FALSE(importtest::placeTables(*w.services().pConnection, window, source, c.dialect, failure, &connectors));
         EXPECT_TRUE(failure.startsWith(QString::fromUtf8(c.failure))) << failure.toStdString();
+        EXPECT_EQ(connectors, c.connectors);
         EXPECT_EQ(w.census(), before);
         EXPECT_EQ(w.count(QStringLiteral("SELECT COUNT(*) FROM dbObjectOcc WHERE ModelID = 'M-REFUSED'")), 0);
         w.exec(QStringLiteral("DROP TRIGGER vimo_fail"));

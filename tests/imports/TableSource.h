@@ -72,7 +72,7 @@ private:
 // Places the tables into the window as the import of the dialect does, in one transaction kept
 // when the run succeeds; false with the placement's failure text.
 inline bool placeTables(AdoConnection& pConnection, TfrmModel* pWindow, TableSource& pSource,
-                        kClassImportPlacement::eDialect pDialect, QString& pFailure)
+                        kClassImportPlacement::eDialect pDialect, QString& pFailure, int* pConnectors = nullptr)
 {
     kClassImportPlacement placement(pDialect);
     placement.Source = &pSource;
@@ -81,6 +81,8 @@ inline bool placeTables(AdoConnection& pConnection, TfrmModel* pWindow, TableSou
     AdoTransaction transaction(pConnection);
     const bool placed = placement.cRun();
     pFailure = placement.FailureText;
+    if (pConnectors)
+        *pConnectors = placement.ConnectorsCreated;
     if (placed)
         transaction.cCommit();
     return placed;

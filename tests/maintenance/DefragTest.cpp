@@ -401,5 +401,109 @@ TEST_P(Defrag, RightsOverSetsLargerThanABatch)
     EXPECT_EQ(world.count(QStringLiteral("SELECT COUNT(*) FROM dbObject WHERE GroupID = ?"), {scene.PR}), 700);
 }
 
+// Ids written in another case where a row names another (a sub-level model, an occurrence's
+// object, a group, a project), and a row stored twice: each row moves, counts and is refused as
+// its own update and look-ups moved, counted and refused it, as each database matches ids.
+TEST_P(Defrag, RowsNamedInAnotherCaseMoveAsTheDatabaseMatchesThem)
+{
+    const bool server = GetParam() == DbBackend::MariaDB;
+    struct Case
+    {
+        const char* name;
+        // Builds the case; the row to look at, and the group it must end in on SQLite and on MariaDB.
+        std::function<void(DefragScene&, QString& pRow, QString& pOnSqlite, QString& pOnServer)> build;
+        bool userOfThisProject;
+        // The last pass's counts, and the passes.
+        int found;
+        int moved;
+        int passes;
+    };
+    const auto lower = [](const QString& pId) { return pId.toLower(); };
+    const Case cases[] = {
+        {"a sub-level model named in lower case",
+         [&](DefragScene& s, QString& pRow, QString& pOnSqlite, QString& pOnServer) {
+             pRow = s.w.model(s.QA);
+             const QString own = s.w.object(s.PA);
+             s.w.exec(QStringLiteral("UPDATE dbObject SET ModelIDChild = ? WHERE ObjectID = ?"), {lower(pRow), own});
+             pOnSqlite = s.QA;
+             pOnServer = s.PA;
+         },
+         false, server ? 1 : 0, server ? 1 : 0, 1},
+        {"an occurrence in the other project naming its object in lower case",
+         [&](DefragScene& s, QString& pRow, QString& pOnSqlite, QString& pOnServer) {
+             pRow = s.w.object(s.PA);
+             s.w.occurrence(lower(pRow), s.MQ);
+             pOnSqlite = s.PA;
+             pOnServer = s.QR;
+         },
+         false, server ? 1 : 0, server ? 1 : 0, 1},
+        {"the other project's repository group naming its project in lower case",
+         [&](DefragScene& s, QString& pRow, QString& pOnSqlite, QString& pOnServer) {
+             const QString other = s.w.project(QStringLiteral("Otra"), false);
+             const QString repository = s.w.group(other, QStringLiteral("VIMO_Objects_Repository"));
+             s.w.exec(QStringLiteral("UPDATE dbGroup SET DatabaseID = ? WHERE GroupID = ?"), {lower(other), repository});
+             pRow = s.w.object(s.PA);
+             s.w.occurrence(pRow, s.w.model(s.w.group(other, QStringLiteral("Grupo"))));
+             pOnSqlite = s.PA;
+             pOnServer = repository;
+         },
+         false, 1, server ? 1 : 0, server ? 1 : 2},
+        {"a sub-model in the model's own group, that group named in lower case",
+         [&](DefragScene& s, QString& pRow, QString& pOnSqlite, QString& pOnServer) {
+             pRow = s.w.model(s.QA);
+             const QString own = s.w.object(s.PA);
+             s.w.exec(QStringLiteral("UPDATE dbObject SET ModelIDChild = ? WHERE ObjectID = ?"), {pRow, own});
+             const QString shown = s.w.object(s.QA);
+             s.w.occurrence(shown, pRow);
+             const QString subModel = s.w.model(s.QA);
+             s.w.exec(QStringLiteral("UPDATE dbModel SET GroupID = ? WHERE ModelID = ?"), {lower(s.QA), subModel});
+             s.w.exec(QStringLiteral("UPDATE dbObject SET ModelIDChild = ? WHERE ObjectID = ?"), {subModel, shown});
+             pOnSqlite = lower(s.QA);
+             pOnServer = s.PA;
+         },
+         false, server ? 2 : 1, server ? 2 : 1, 1},
+        {"another project's object whose group is named in lower case, for a user of this project",
+         [&](DefragScene& s, QString& pRow, QString& pOnSqlite, QString& pOnServer) {
+             pRow = s.w.object(s.QA);
+             s.w.exec(QStringLiteral("UPDATE dbObject SET GroupID = ? WHERE ObjectID = ?"), {lower(s.QA), pRow});
+             s.w.occurrence(pRow, s.MA);
+             pOnSqlite = s.PR;
+             pOnServer = lower(s.QA);
+         },
+         true, server ? 2 : 1, server ? 0 : 1, server ? 2 : 1},
+        {"an object row stored twice",
+         [&](DefragScene& s, QString& pRow, QString& pOnSqlite, QString& pOnServer) {
+             pRow = s.w.object(s.QA);
+             s.w.exec(QStringLiteral("INSERT INTO dbObject SELECT * FROM dbObject WHERE ObjectID = ?"), {pRow});
+             s.w.occurrence(pRow, s.MA);
+             pOnSqlite = s.PR + QLatin1Char(' ') + s.PR;
+             pOnServer = pOnSqlite;
+         },
+         false, 0, 0, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProjectWorld world(GetParam());
+        ASSERT_TRUE(world.problem().isEmpty()) << world.problem().toStdString();
+        DefragScene scene(world, 1);
+        QString row, onSqlite, onServer;
+        world.bulk([&] { c.build(scene, row, onSqlite, onServer); });
+        if (c.userOfThisProject)
+            world.loginUser(QStringLiteral("ana"), {22}, {scene.P});
+        kClassDefrag defrag;
+        int passes = 0;
+        run(world, scene.P, defrag, passes);
+        EXPECT_FALSE(defrag.RunFailed);
+        const QString table = row.startsWith(u'M') ? QStringLiteral("dbModel") : QStringLiteral("dbObject");
+        const QString column = row.startsWith(u'M') ? QStringLiteral("ModelID") : QStringLiteral("ObjectID");
+        // Every row of the id, as the database reads them.
+        EXPECT_EQ(world.column(QStringLiteral("SELECT GroupID FROM %1 WHERE %2 = ?").arg(table, column), {row}).join(u' '),
+                  server ? onServer : onSqlite);
+        EXPECT_EQ(defrag.QuantFound, c.found);
+        EXPECT_EQ(defrag.QuantMoved, c.moved);
+        EXPECT_EQ(passes, c.passes);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Databases, Defrag, ::testing::Values(DbBackend::SQLite, DbBackend::MariaDB),
                          [](const auto& info) { return std::string(vimotest::dbBackendName(info.param)); });

@@ -31,7 +31,9 @@ const QString kModelRows = QStringLiteral("SELECT ModelID, GroupID, ModelIDParen
 // Beta (DB): objects repository GBR, group GB1 with model MB1; OB1 drawn on Alfa's MA1 only, OB2
 // on MA1 and on MB1; CB1 from OB1 to OB2, drawn on MA1 only.
 // Extras: "move" OA2 of GA1 drawn on MA1 and on Beta's MB1 (a deletion of GA1 must move it to
-// Beta); "end" CB2 of Beta from OA1 to OB2, drawn nowhere (it cannot outlive OA1).
+// Beta); "end" CB2 of Beta from OA1 to OB2, drawn nowhere (it cannot outlive OA1); "case" OA3 of
+// GA1 drawn on MA1 and, under its id in lower case, on GA2's MA3, with CA3 from OA3 to OA1 drawn
+// on MA1 (a server matches the lower-case id to OA3, SQLite to nothing).
 // User "lucia" may delete projects, groups and models, and has a view of Alfa only.
 void writeContent(World& pWorld, const QStringList& pExtras)
 {
@@ -90,6 +92,14 @@ void writeContent(World& pWorld, const QStringList& pExtras)
     }
     if (pExtras.contains(QStringLiteral("end")))
         connector("CB2", "GB1", "OA1", "OB2");
+    if (pExtras.contains(QStringLiteral("case"))) {
+        object("OA3", "GA1", "Cliente");
+        occurrence("SA4", "OA3", "MA1");
+        occurrence("SA5", "oa3", "MA3");
+        connector("CA3", "GA1", "OA3", "OA1");
+        ASSERT_TRUE(kfgInsertCxnOcc(q, QStringLiteral("XA3"), QStringLiteral("CA3"), QStringLiteral("MA1"),
+                                    QStringLiteral("SA4"), QStringLiteral("SA1"), 50, eDockRightMiddle, eDockLeftMiddle));
+    }
 
     // The user, his profile and his view of Alfa, as the user administration stores them.
     QStringList columns{QStringLiteral("UserProfile"), QStringLiteral("Description")};
@@ -173,6 +183,7 @@ TEST_P(DeletionRights, AnotherProjectsDefinitionsAreNeverDeletedOrMovedWithoutTh
         const char* Connectors;
         const char* Occurrences;
         const char* Reason;  // a line of the refusal
+        const char* ConnectorOccurrences = "";
     };
     const Case cases[] = {
         // Beta's OB1 and CB1 were drawn only on the deleted model: he may not change Beta, so they
@@ -194,6 +205,11 @@ TEST_P(DeletionRights, AnotherProjectsDefinitionsAreNeverDeletedOrMovedWithoutTh
         {"relationship end, his run", "lucia", {"end"}, "MA1", "btnModelOneDelete", 1, nullptr, nullptr, nullptr,
          "relaciones con objetos del borrado"},
         {"relationship end, administrator", "mvimo", {"end"}, "MA1", "btnModelOneDelete", 1, "OB2|GB1", "", "SB3", nullptr},
+        // What MA1 still shows of OA3 stays, definition and relationship, whoever deletes GA2.
+        {"other case, his run", "lucia", {"case"}, "GA2", "btnGroupDelete", 2, "OA1|GA1 OA3|GA1 OB1|GB1 OB2|GB1", "CA3 CB1",
+         "SA1 SA4 SB1 SB2 SB3", nullptr, "XA3 XB1"},
+        {"other case, administrator", "mvimo", {"case"}, "GA2", "btnGroupDelete", 2, "OA1|GA1 OA3|GA1 OB1|GB1 OB2|GB1",
+         "CA3 CB1", "SA1 SA4 SB1 SB2 SB3", nullptr, "XA3 XB1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -246,7 +262,8 @@ TEST_P(DeletionRights, AnotherProjectsDefinitionsAreNeverDeletedOrMovedWithoutTh
                   QLatin1String(c.Connectors));
         EXPECT_EQ(column(world, QStringLiteral("SELECT ObjectOccID FROM dbObjectOcc ORDER BY ObjectOccID")),
                   QLatin1String(c.Occurrences));
-        EXPECT_EQ(column(world, QStringLiteral("SELECT ConnectorOccID FROM dbConnectorOcc")), QString());
+        EXPECT_EQ(column(world, QStringLiteral("SELECT ConnectorOccID FROM dbConnectorOcc ORDER BY ConnectorOccID")),
+                  QLatin1String(c.ConnectorOccurrences));
     }
 }
 

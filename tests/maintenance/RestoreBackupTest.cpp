@@ -194,7 +194,7 @@ TEST_P(RestoreBackup, FailingHalfWayLeavesNoProjectNodeOrView)
     EXPECT_EQ(w.mdi().treProcessExplorer->topLevelItemCount(), nodes);
     // The engine's own message names what stopped it.
     ASSERT_FALSE(w.dialogs.Messages.isEmpty());
-    EXPECT_TRUE(w.dialogs.Messages.last().startsWith(QStringLiteral("The backup could not be restored")))
+    EXPECT_TRUE(w.dialogs.Messages.last().startsWith(QStringLiteral("El backup del proyecto no fue restaurado")))
         << w.dialogs.Messages.last().toStdString();
 }
 
@@ -219,7 +219,8 @@ TEST_P(RestoreBackup, AnyFailureRollsBackAndShowsItsBoxAfterTheTransaction)
         const char* Box;  // the start of the one box shown
     };
     const Case cases[] = {
-        {"a row of the file", "The backup could not be restored; nothing was changed."},
+        {"a row of the file", "El backup del proyecto no fue restaurado; nada fue modificado en el repositorio.\r\n\r\n"
+                              "Bloque <<HEADER_OBJECTOCC>>"},
         {"the user's view", "El backup del proyecto no fue restaurado"},
         {"an error of no database kind",
          "El backup del proyecto no fue restaurado\r\n\r\nError inesperado durante la restauración.\r\n\r\n"

@@ -528,6 +528,42 @@ TEST_P(EzzarReaders, TheProcessDescriptionInFlowOrder)
     EXPECT_EQ(predecessors, 1);
 }
 
+// Relationships whose occurrences and definitions name the activity in lower case and with a
+// trailing blank: a server finds them where each reader's own statement found them, SQLite does
+// not; what the description reads is what those statements read.
+TEST_P(EzzarReaders, RelationshipsNamingTheActivityInAnotherCase)
+{
+    const bool server = GetParam() == DbBackend::MariaDB;
+    world->exec(QStringLiteral("UPDATE dbObjectType SET Description = ? WHERE ObjectType = 150"), {QStringLiteral("XOR gateway")});
+    const QString model = world->addModel(QStringLiteral("Case flow"), 150, 4, id("L3"));
+    const auto other = [](const QString& pId) { return pId.toLower() + QLatin1Char(' '); };
+    world->bulk([&] {
+        world->setObject(world->addObject(QStringLiteral("Case flow object"), 10), QStringLiteral("ModelIDChild"), model);
+        const QString activity = world->addObject(QStringLiteral("Revisar"), 190, QStringLiteral("Revisa el pedido"));
+        const QString start = world->addObject(QStringLiteral("Llega"), 160);
+        const QString position = world->addObject(QStringLiteral("Analista"), 21);
+        const QString gateway = world->addObject(QStringLiteral("Conforme"), 150);
+        const QString endA = world->addObject(QStringLiteral("Fin A"), 162);
+        const QString endB = world->addObject(QStringLiteral("Fin B"), 162);
+        const QString activityOcc = world->place(activity, model), startOcc = world->place(start, model),
+                      positionOcc = world->place(position, model), gatewayOcc = world->place(gateway, model),
+                      endAOcc = world->place(endA, model), endBOcc = world->place(endB, model);
+        world->relate(start, other(activity), 1, model, startOcc, other(activityOcc));
+        world->relate(position, other(activity), 1, model, positionOcc, activityOcc);
+        world->relate(other(activity), gateway, 1, model, other(activityOcc), gatewayOcc);
+        world->relate(gateway, endA, 1, model, gatewayOcc, endAOcc);
+        world->relate(gateway, endB, 1, model, gatewayOcc, endBOcc);
+    });
+    dialog->ModelID = model;
+    ASSERT_TRUE(dialog->FRead_Process(model));
+    ASSERT_TRUE(dialog->FRows_ProcessDescription());
+    const QStringList expected =
+        server ? QStringList{QStringLiteral("Evento: Llega {INICIO}"), QStringLiteral("Actividad: Revisar (Analista)"),
+                             QStringLiteral("XOR gateway de División (Evento:Fin A {FIN}, Evento:Fin B {FIN})")}
+               : QStringList{QStringLiteral("Actividad: Revisar")};
+    EXPECT_EQ(show(dialog->FStepName), show(expected));
+}
+
 // More activities than one batch of look-ups holds, each with a start event before it, a
 // position feeding it and a splitting gateway after it that leads to the two shared end events;
 // the names hold a quote and a backslash.

@@ -8,6 +8,7 @@
 #include "support/TestEnv.h"
 #include "util/kfgDialogs.h"
 #include "util/kfgFolders.h"
+#include "util/kfgSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -92,6 +93,8 @@ TEST(QuorvelTarget, HelpViewAndEscAreTheDialogsSmallActions)
     dialog.show();
     vimotest::activate(&dialog);
     officetest::OpenRecorder opened;
+    // The help site is the installation's setting.
+    kfgIniWriteString(QStringLiteral("Help"), QStringLiteral("BaseAddress"), QStringLiteral("https://help.test/es/"));
     // Right after the start there is nothing to view.
     EXPECT_FALSE(dialog.actView->isEnabled());
     QTest::keyClick(&dialog, Qt::Key_F1);

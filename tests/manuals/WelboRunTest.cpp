@@ -9,6 +9,7 @@
 #include "support/OfficeTools.h"
 #include "support/TestEnv.h"
 #include "util/kfgDialogs.h"
+#include "util/kfgSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -243,7 +244,8 @@ TEST(WelboRun, TheSourceAndTheButtonsBesideTheRun)
     EXPECT_EQ(world.messages.texts.value(0),
               QStringLiteral(" CREAR DOCUMENTACIÓN MS-WORD \r\n \r\n Word no puede \r\n \r\n abrir el documento \r\n \r\n "));
     EXPECT_TRUE(opened.Opened.isEmpty());
-    // F1 opens the help site.
+    // F1 opens the help site the installation sets.
+    kfgIniWriteString(QStringLiteral("Help"), QStringLiteral("BaseAddress"), QStringLiteral("https://help.test/es/"));
     QTest::keyClick(&run.dialog, Qt::Key_F1);
     EXPECT_EQ(opened.Opened.size(), 1);
 

@@ -3,6 +3,7 @@
 #include "platform/AdoQuery.h"
 
 #include "support/DbBackend.h"
+#include "support/TcpStallProxy.h"
 #include "support/TestEnv.h"
 
 #include <gtest/gtest.h>
@@ -141,6 +142,101 @@ TEST(AdoConnection, MariaDbRefusedLoginGivesTheServersReason)
     EXPECT_FALSE(connection.cConnected());
     EXPECT_TRUE(error.contains("Access denied")) << error.toStdString();
     EXPECT_FALSE(error.contains(address.password)) << "the password must not appear in the error";
+}
+
+namespace {
+
+// A connection to the test server's database at the host and port (the server's own or a relay's).
+void aimAtTestDatabase(AdoConnection& pConnection, const QString& pHost, int pPort)
+{
+    const vimotest::MariaDbAddress address = vimotest::mariaDb();
+    pConnection.cSetDriver(AdoDriver::MariaDB);
+    pConnection.cSetServer(pHost);
+    pConnection.cSetPort(pPort);
+    pConnection.cSetUserName(address.user);
+    pConnection.cSetPassword(address.password);
+    pConnection.cSetDatabaseName(address.database);
+}
+
+}  // namespace
+
+// A network that goes silent in the middle of a request: the statement fails once the answer
+// bound has passed, whether the request could not be sent whole (a large value) or its answer
+// never came, and the session is taken as lost: nothing more runs on it until it is opened again.
+TEST(AdoConnection, MariaDbStatementOverASilentNetworkFailsOnceTheAnswerBoundPasses)
+{
+    const vimotest::MariaDbAddress address = vimotest::mariaDb();
+    ASSERT_TRUE(address.valid) << address.problem.toStdString();
+    vimotest::TcpStallProxy proxy(address.host, address.port);
+    ASSERT_TRUE(proxy.problem().isEmpty()) << proxy.problem().toStdString();
+    AdoConnection connection;
+    EXPECT_EQ(connection.AnswerTimeout(), 60) << "a minute by default";
+    aimAtTestDatabase(connection, proxy.host(), proxy.port());
+    connection.cSetAnswerTimeout(1);
+    AdoConnection copy;
+    copy.cCopySettings(connection);
+    EXPECT_EQ(copy.AnswerTimeout(), 1) << "a second session of the same database waits as long";
+
+    const struct
+    {
+        const char* what;
+        QString sql;
+    } cases[] = {
+        {"answer", QStringLiteral("SELECT COUNT(*) FROM information_schema.TABLES")},
+        // Far more than the sockets on both sides of the relay hold.
+        {"request", QStringLiteral("SELECT LENGTH('%1')").arg(QString(12 * 1024 * 1024, u'x'))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QString error;
+        ASSERT_TRUE(connection.cOpen(&error)) << error.toStdString();
+        AdoQuery query(&connection);
+        query.SetSQL(QStringLiteral("SELECT 1"));
+        query.Open();
+        proxy.stall(true);
+        query.SetSQL(c.sql);
+        EXPECT_THROW(query.Open(), AdoError);
+        proxy.stall(false);
+        query.SetSQL(QStringLiteral("SELECT 1"));
+        EXPECT_THROW(query.Open(), AdoError) << "the session ended with the bound";
+        ASSERT_TRUE(connection.cOpen(&error)) << error.toStdString();
+        query.Open();
+        EXPECT_EQ(query.Fields(0)->AsInteger(), 1);
+    }
+    // A new session over the silent network waits no longer for the server's greeting, which the
+    // client library would otherwise wait for without end.
+    proxy.stall(true);
+    QString error;
+    EXPECT_FALSE(connection.cOpen(&error));
+    EXPECT_FALSE(connection.cConnected());
+    proxy.stall(false);
+}
+
+// A read-only session's statements have a time bound of their own: the server stops one that runs
+// past it and says so, and the wait for its answer is left long enough to hear it, whatever the
+// answer bound.
+TEST(AdoConnection, MariaDbReadOnlySessionHearsTheServerStopAStatementAtItsOwnBound)
+{
+    const vimotest::MariaDbAddress address = vimotest::mariaDb();
+    ASSERT_TRUE(address.valid) << address.problem.toStdString();
+    AdoConnection session;
+    aimAtTestDatabase(session, address.host, address.port);
+    session.cSetReadOnly(true);
+    session.cSetStatementLimits({2, 1000, 1 << 20});
+    session.cSetAnswerTimeout(1);
+    QString error;
+    ASSERT_TRUE(session.cOpen(&error)) << error.toStdString();
+    AdoQuery query(&session);
+    query.SetSQL(QStringLiteral("SELECT SLEEP(5) AS s"));
+    try {
+        query.Open();
+        ADD_FAILURE() << "ran to its end";
+    } catch (const AdoError& failure) {
+        EXPECT_EQ(failure.message(), QStringLiteral("La sentencia superó el tiempo máximo de 2 segundos y se detuvo"));
+    }
+    query.SetSQL(QStringLiteral("SELECT 1 AS n"));
+    query.Open();
+    EXPECT_EQ(query.Fields(0)->AsInteger(), 1) << "the session goes on";
 }
 
 // A set of 500 ids in one IN list reaches its rows through the index even when the table's

@@ -14,6 +14,7 @@
 #include <QSqlQuery>
 
 #include <climits>
+#include <cstring>
 #include <iterator>
 
 using vimotest::DbBackend;
@@ -133,6 +134,57 @@ TEST_P(AdoQueryOnBackend, OpenReadsTheWholeResultAtOnce)
     other.SetSQL(QStringLiteral("DROP TABLE dbItem"));
     EXPECT_NO_THROW(other.ExecSQL());
     EXPECT_EQ(mQuery.Fields(1)->AsString(), QStringLiteral("n3"));
+}
+
+// A forward pass gives the rows and values Open gives, in their order. On SQLite it holds only
+// the row it is on, so it can count nothing and go nowhere but forward; elsewhere it is a whole
+// result.
+TEST_P(AdoQueryOnBackend, AForwardPassGivesTheRowsOfOpenOneAtATime)
+{
+    for (int id = 1; id <= 5; ++id)
+        insert(id, id == 3 ? QVariant() : QVariant(QStringLiteral("n%1").arg(id)));
+    const QString select = QStringLiteral("SELECT ItemID, Name FROM dbItem WHERE ItemID >= :From ORDER BY ItemID");
+    const auto rows = [&] {
+        QStringList read;
+        for (; !mQuery.Eof(); mQuery.Next())
+            read << QStringLiteral("%1 %2 '%3'")
+                        .arg(mQuery.Fields(0)->AsInteger())
+                        .arg(mQuery.Fields(1)->IsNull())
+                        .arg(mQuery.FieldByName(QStringLiteral("Name"))->AsString());
+        return read;
+    };
+    mQuery.SetSQL(select);
+    mQuery.FindParam(QStringLiteral("From"))->SetValue(2);
+    mQuery.Open();
+    const QStringList whole = rows();
+    ASSERT_EQ(whole.size(), 4);
+
+    mQuery.SetSQL(select);
+    mQuery.FindParam(QStringLiteral("From"))->SetValue(2);
+    mQuery.OpenForward();
+    EXPECT_TRUE(mQuery.Active());
+    EXPECT_TRUE(mQuery.Bof());
+    EXPECT_EQ(mQuery.RecNo(), 0);
+    EXPECT_NO_THROW(mQuery.First()) << "still on the first row";
+    EXPECT_EQ(rows(), whole);
+    EXPECT_EQ(mQuery.Fields(0)->AsInteger(), 5) << "the last row stays readable at the end";
+    if (GetParam() == DbBackend::SQLite) {
+        EXPECT_EQ(mQuery.RecNo(), 3);
+        EXPECT_THROW(mQuery.RecordCount(), AdoError);
+        EXPECT_THROW(mQuery.Prior(), AdoError);
+        EXPECT_THROW(mQuery.Last(), AdoError);
+        EXPECT_THROW(mQuery.First(), AdoError);
+        EXPECT_THROW(mQuery.FValueAtRecord(0, 0), AdoError);
+    } else {
+        EXPECT_EQ(mQuery.RecordCount(), 4);
+    }
+    // An empty result is at its end at once.
+    mQuery.SetSQL(select);
+    mQuery.FindParam(QStringLiteral("From"))->SetValue(9);
+    mQuery.OpenForward();
+    EXPECT_TRUE(mQuery.Eof());
+    mQuery.Close();
+    EXPECT_FALSE(mQuery.Active());
 }
 
 // Names looked up row after row, as loaders and exports read: the first column of the name in
@@ -852,6 +904,151 @@ TEST(AdoQuerySqlite, RefusedSavepointReadsAsSQLiteSaysIt)
     }
 }
 
+// On SQLite the rows after the first are read by the query itself: every kind of stored value,
+// the bytes where SQLite's UTF-8 conversion and Qt's part ways among them, must read as the Qt
+// driver reads it (kind, null or not, value, bit for bit).
+TEST(AdoQuerySqlite, OwnReadingGivesWhatTheDriverGives)
+{
+    vimotest::DbBackendConnection db(DbBackend::SQLite);
+    ASSERT_TRUE(db.problem().isEmpty()) << db.problem().toStdString();
+    const char* const stored[] = {
+        "NULL", "0", "-7", "9223372036854775807", "-9223372036854775807 - 1", "1.5", "-0.0", "1e300", "3.0",
+        "''", "'plain'", "'Ação 😀 straße «»'", "'eight by eight and then ção'", "'a' || char(0) || 'b'",
+        "CAST(x'' AS TEXT)", "CAST(x'efbbbf41' AS TEXT)", "CAST(x'41efbbbf' AS TEXT)", "CAST(x'efbfbe' AS TEXT)",
+        "CAST(x'efbfbf' AS TEXT)", "CAST(x'ff' AS TEXT)", "CAST(x'80' AS TEXT)", "CAST(x'c080' AS TEXT)",
+        "CAST(x'c1bf' AS TEXT)", "CAST(x'e08080' AS TEXT)", "CAST(x'e09fbf' AS TEXT)", "CAST(x'eda080' AS TEXT)",
+        "CAST(x'edbfbf' AS TEXT)", "CAST(x'f08f8080' AS TEXT)", "CAST(x'f4908080' AS TEXT)", "CAST(x'f48fbfbf' AS TEXT)",
+        "CAST(x'f09fbfbe' AS TEXT)", "CAST(x'efb790' AS TEXT)", "CAST(x'e282' AS TEXT)", "CAST(x'f09f98' AS TEXT)",
+        "CAST(x'4142434445464748e282' AS TEXT)", "CAST(x'41424344454647c3a9' AS TEXT)", "CAST(x'c3' AS TEXT)",
+        "x''", "x'00ff'", "zeroblob(3)", "CAST('é' AS BLOB)",
+    };
+    QSqlQuery setUp(db.connection().database());
+    ASSERT_TRUE(setUp.exec(QStringLiteral("CREATE TABLE dbValue (ID INTEGER PRIMARY KEY, V)")));
+    // The first row goes through the driver whatever it holds: every kind comes after it too.
+    ASSERT_TRUE(setUp.exec(QStringLiteral("INSERT INTO dbValue VALUES (0, 'first')")));
+    for (int i = 0; i < int(std::size(stored)); ++i)
+        ASSERT_TRUE(setUp.exec(QStringLiteral("INSERT INTO dbValue VALUES (%1, %2)").arg(i + 1).arg(QString::fromUtf8(stored[i]))))
+            << stored[i] << ' ' << setUp.lastError().text().toStdString();
+    const QString select = QStringLiteral("SELECT ID, V FROM dbValue ORDER BY ID");
+    QSqlQuery driver(db.connection().database());
+    driver.setForwardOnly(true);
+    ASSERT_TRUE(driver.exec(select));
+    QVariantList expected;
+    while (driver.next())
+        expected << driver.value(1);
+    ASSERT_EQ(expected.size(), qsizetype(std::size(stored)) + 1);
+
+    AdoQuery query(&db.connection());
+    query.SetSQL(select);
+    query.Open();
+    ASSERT_EQ(query.RecordCount(), expected.size());
+    for (int row = 0; row < expected.size(); ++row, query.Next()) {
+        const char* const what = row == 0 ? "'first'" : stored[row - 1];
+        const QVariant& want = expected[row];
+        const QVariant got = query.Fields(1)->Value();
+        ASSERT_EQ(got.typeId(), want.typeId()) << what;
+        EXPECT_EQ(got.isNull(), want.isNull()) << what;
+        if (want.typeId() == QMetaType::QString) {
+            EXPECT_EQ(got.toString().isNull(), want.toString().isNull()) << what;
+            EXPECT_EQ(got.toString().toStdU16String(), want.toString().toStdU16String()) << what;
+        } else if (want.typeId() == QMetaType::QByteArray) {
+            EXPECT_EQ(got.toByteArray().isNull(), want.toByteArray().isNull()) << what;
+            EXPECT_EQ(got.toByteArray(), want.toByteArray()) << what;
+        } else if (want.typeId() == QMetaType::Double) {
+            const double a = got.toDouble(), b = want.toDouble();
+            EXPECT_EQ(std::memcmp(&a, &b, sizeof a), 0) << what;
+        } else {
+            EXPECT_EQ(got, want) << what;
+        }
+    }
+
+    // A row that fails half-way through the result fails the query with the driver's words, and
+    // the query goes on.
+    const QString failing = QStringLiteral("SELECT CASE WHEN ID < 3 THEN ID ELSE abs(-9223372036854775807 - 1) END AS n "
+                                           "FROM dbValue");
+    ASSERT_TRUE(driver.exec(failing));
+    int driverRows = 0;
+    while (driver.next())
+        ++driverRows;
+    ASSERT_EQ(driverRows, 3);
+    ASSERT_TRUE(driver.lastError().isValid());
+    query.SetSQL(failing);
+    try {
+        query.Open();
+        ADD_FAILURE() << "a failed row was read";
+    } catch (const AdoError& error) {
+        EXPECT_EQ(error.message().toStdString(), kfgAdoErrorText(driver.lastError()).toStdString());
+    }
+    EXPECT_FALSE(query.Active());
+    query.SetSQL(QStringLiteral("SELECT COUNT(*) FROM dbValue"));
+    query.Open();
+    EXPECT_EQ(query.Fields(0)->AsInteger(), expected.size());
+}
+
+// On SQLite a forward pass keeps its statement until its end or Close (the table it reads cannot
+// be dropped half-way, and can once the pass is closed); a row that fails half-way fails Next
+// with the driver's words and closes the query; under a time bound the pass is a whole result.
+TEST(AdoQuerySqlite, AForwardPassHoldsItsStatementUntilItEnds)
+{
+    vimotest::DbBackendConnection db(DbBackend::SQLite);
+    ASSERT_TRUE(db.problem().isEmpty()) << db.problem().toStdString();
+    QSqlQuery setUp(db.connection().database());
+    ASSERT_TRUE(setUp.exec(QStringLiteral("CREATE TABLE dbValue (ID INTEGER PRIMARY KEY, V TEXT)")));
+    for (int id = 1; id <= 6; ++id)
+        ASSERT_TRUE(setUp.exec(QStringLiteral("INSERT INTO dbValue VALUES (%1, 'v%1')").arg(id)));
+    AdoQuery other(&db.connection());
+    const auto drops = [&](const QString& pTable) {
+        other.SetSQL(QStringLiteral("DROP TABLE ") + pTable);
+        try {
+            other.ExecSQL();
+            return true;
+        } catch (const AdoError&) {
+            return false;
+        }
+    };
+    ASSERT_TRUE(setUp.exec(QStringLiteral("CREATE TABLE dbCopy AS SELECT * FROM dbValue")));
+    AdoQuery query(&db.connection());
+    query.SetSQL(QStringLiteral("SELECT ID, V FROM dbCopy ORDER BY ID"));
+    query.OpenForward();
+    query.Next();
+    EXPECT_EQ(query.Fields(1)->AsString(), QStringLiteral("v2"));
+    EXPECT_FALSE(drops(QStringLiteral("dbCopy"))) << "the pass still reads it";
+    query.Close();
+    EXPECT_TRUE(drops(QStringLiteral("dbCopy"))) << "closed, the pass holds nothing";
+
+    // A failing row: the driver's words, as a plain driver query reads the same rows.
+    const QString failing = QStringLiteral("SELECT CASE WHEN ID < 3 THEN ID ELSE abs(-9223372036854775807 - 1) END AS n "
+                                           "FROM dbValue");
+    QSqlQuery driver(db.connection().database());
+    driver.setForwardOnly(true);
+    ASSERT_TRUE(driver.exec(failing));
+    while (driver.next()) {
+    }
+    ASSERT_TRUE(driver.lastError().isValid());
+    query.SetSQL(failing);
+    query.OpenForward();
+    int passed = 0;
+    try {
+        for (; !query.Eof(); query.Next())
+            ++passed;
+        ADD_FAILURE() << "a failed row was read";
+    } catch (const AdoError& error) {
+        EXPECT_EQ(error.message().toStdString(), kfgAdoErrorText(driver.lastError()).toStdString());
+    }
+    EXPECT_EQ(passed, 2);
+    EXPECT_FALSE(query.Active());
+    EXPECT_TRUE(drops(QStringLiteral("dbValue"))) << "the failed pass holds nothing";
+
+    // Under a time bound the clock only runs while the query opens: the whole result is read then.
+    ASSERT_TRUE(setUp.exec(QStringLiteral("CREATE TABLE dbValue (ID INTEGER PRIMARY KEY, V TEXT)")));
+    ASSERT_TRUE(setUp.exec(QStringLiteral("INSERT INTO dbValue VALUES (1, 'a'), (2, 'b')")));
+    query.SetCommandTimeout(5);
+    query.SetSQL(QStringLiteral("SELECT ID FROM dbValue ORDER BY ID"));
+    query.OpenForward();
+    EXPECT_EQ(query.RecordCount(), 2);
+    EXPECT_TRUE(drops(QStringLiteral("dbValue")));
+}
+
 // On MariaDB too a statement with parameters is bound and run by the query itself: every kind
 // of value lands as the driver's own binding lands it (bytes and nulls in a text and a binary
 // column), the rows affected are the server's, and a refused row fails with the driver's words,
@@ -937,3 +1134,146 @@ TEST(AdoQueryMariaDb, OwnBindingStoresWhatTheDriverStores)
         plains << query.Fields(0)->AsString();
     EXPECT_EQ(plains, (QStringList{QStringLiteral("first"), QStringLiteral("again")}));
 }
+
+namespace {
+
+class AdoQueryCutTexts : public ::testing::TestWithParam<DbBackend>
+{
+protected:
+    void SetUp() override
+    {
+        mDb = std::make_unique<vimotest::DbBackendConnection>(GetParam());
+        ASSERT_TRUE(mDb->problem().isEmpty()) << mDb->problem().toStdString();
+        mQuery.SetConnection(&mDb->connection());
+        // The repository's memo and short text columns as each engine declares them.
+        mQuery.SetSQL(GetParam() == DbBackend::MariaDB
+                          ? QStringLiteral("CREATE TABLE dbCut (ID INTEGER, M TEXT(3900), S VARCHAR(5), N NUMERIC(19,4), D DATETIME)")
+                          : QStringLiteral("CREATE TABLE dbCut (ID INTEGER, M TEXT, S VARCHAR(5), N NUMERIC, D TEXT)"));
+        mQuery.ExecSQL();
+    }
+
+    // The stored lengths of M and S by ID, "ID:M/S" joined by blanks.
+    QString stored()
+    {
+        QSqlQuery read(mDb->connection().database());
+        QStringList rows;
+        read.exec(GetParam() == DbBackend::MariaDB
+                      ? QStringLiteral("SELECT ID, LENGTH(M), LENGTH(S) FROM dbCut ORDER BY ID")
+                      : QStringLiteral("SELECT ID, LENGTH(CAST(M AS BLOB)), LENGTH(CAST(S AS BLOB)) FROM dbCut ORDER BY ID"));
+        while (read.next())
+            rows << QStringLiteral("%1:%2/%3").arg(read.value(0).toString(), read.value(1).toString(), read.value(2).toString());
+        return rows.join(u' ');
+    }
+
+    // Writes a row; the error's text, empty when it was written.
+    QString write(int pId, const QString& pMemo, const QString& pShort, bool pWithDate = false)
+    {
+        try {
+            mQuery.SetSQL(pWithDate ? QStringLiteral("INSERT INTO dbCut (ID, M, S, N, D) VALUES (:ID, :M, :S, :N, :D)")
+                                    : QStringLiteral("INSERT INTO dbCut (ID, M, S, N) VALUES (:ID, :M, :S, :N)"));
+            mQuery.FindParam(QStringLiteral("ID"))->SetValue(pId);
+            mQuery.FindParam(QStringLiteral("M"))->SetValue(pMemo);
+            mQuery.FindParam(QStringLiteral("S"))->SetValue(pShort);
+            mQuery.FindParam(QStringLiteral("N"))->SetValue(1.23456);
+            if (pWithDate)
+                mQuery.FindParam(QStringLiteral("D"))->SetValue(QDateTime(QDate(2024, 2, 29), QTime(13, 45, 7)));
+            mQuery.ExecSQL();
+            return QString();
+        } catch (const AdoError& error) {
+            return error.message();
+        }
+    }
+
+    std::unique_ptr<vimotest::DbBackendConnection> mDb;
+    AdoQuery mQuery;
+};
+
+}  // namespace
+
+// A text its column cannot hold whole fails with the server's reason, as a longer one does,
+// also where only blanks would have been cut (which MariaDB cuts with a note even in strict
+// mode), through the query's own binding and the driver's, in and out of a transaction; what
+// fits is stored whole, and a number rounded to its column's decimals is no cut. SQLite holds
+// every text whole.
+TEST_P(AdoQueryCutTexts, ATextTheColumnCannotHoldWholeIsRefused)
+{
+    const bool server = GetParam() == DbBackend::MariaDB;
+    const QString full(65535, u'a');
+    const struct
+    {
+        const char* name;
+        QString memo, shortText;
+        bool withDate;
+        const char* refusedOnServer;  // the column named, or null when written
+    } cases[] = {
+        {"a memo of 65,535 bytes", full, QStringLiteral("abc"), false, nullptr},
+        {"a memo of 65,536 bytes ending in a blank", full + u' ', QStringLiteral("abc"), false, "M"},
+        {"the same through the driver", full + u' ', QStringLiteral("abc"), true, "M"},
+        {"a memo ending in a tab", full + u'\t', QStringLiteral("abc"), false, "M"},
+        {"a memo of 65,536 bytes", full + u'a', QStringLiteral("abc"), false, "M"},
+        {"a short text one blank too long", QStringLiteral("x "), QStringLiteral("abcde "), false, "S"},
+        {"two-byte characters and a blank that fit", QString(32767, u'é') + u' ', QStringLiteral("ab  "), false, nullptr},
+        {"two-byte characters and a blank one byte too long", QString(32767, u'é') + QStringLiteral("  "), QStringLiteral("ab"),
+         false, "M"},
+    };
+    int id = 0;
+    QStringList expected;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ++id;
+        const QString error = write(id, c.memo, c.shortText, c.withDate);
+        const bool refused = server && c.refusedOnServer;
+        if (refused) {
+            EXPECT_EQ(error, QStringLiteral("Data too long for column '%1' at row 1").arg(QLatin1String(c.refusedOnServer)));
+        } else {
+            EXPECT_EQ(error, QString());
+            expected << QStringLiteral("%1:%2/%3").arg(id).arg(c.memo.toUtf8().size()).arg(c.shortText.toUtf8().size());
+        }
+        EXPECT_EQ(stored(), expected.join(u' '));
+        EXPECT_FALSE(mDb->connection().InTransaction());
+    }
+
+    // Inside a transaction: the refused row leaves nothing, the rows before it stay, and the
+    // transaction goes on.
+    {
+        AdoTransaction transaction(mDb->connection());
+        EXPECT_EQ(write(100, QStringLiteral("before "), QStringLiteral("ok")), QString());
+        EXPECT_EQ(write(101, full + u' ', QStringLiteral("ok")).isEmpty(), !server);
+        EXPECT_EQ(write(102, QStringLiteral("after"), QStringLiteral("ok")), QString());
+        transaction.cCommit();
+    }
+    expected << QStringLiteral("100:7/2");
+    if (!server)
+        expected << QStringLiteral("101:65536/2");
+    expected << QStringLiteral("102:5/2");
+    EXPECT_EQ(stored(), expected.join(u' '));
+    QSqlQuery read(mDb->connection().database());
+    ASSERT_TRUE(read.exec(QStringLiteral("SELECT N FROM dbCut WHERE ID = 100")) && read.next());
+    EXPECT_NEAR(read.value(0).toDouble(), server ? 1.2346 : 1.23456, 1e-9);
+}
+
+// A batch of rows where one row's text would be cut names that row, and none of the batch stays.
+TEST_P(AdoQueryCutTexts, ARowOfABatchThatWouldBeCutRefusesTheBatch)
+{
+    const bool server = GetParam() == DbBackend::MariaDB;
+    QStringList values;
+    for (int i = 1; i <= 5; ++i)
+        values << QStringLiteral("(:I%1, :S%1)").arg(i);
+    mQuery.SetSQL(QStringLiteral("INSERT INTO dbCut (ID, S) VALUES ") + values.join(u','));
+    for (int i = 1; i <= 5; ++i) {
+        mQuery.FindParam(QStringLiteral("I%1").arg(i))->SetValue(i);
+        mQuery.FindParam(QStringLiteral("S%1").arg(i))->SetValue(i == 3 ? QStringLiteral("abcde  ") : QStringLiteral("ab  "));
+    }
+    try {
+        mQuery.ExecSQL();
+        EXPECT_EQ(mQuery.RowsAffected(), 5);
+        EXPECT_FALSE(server) << "a text was cut";
+    } catch (const AdoError& error) {
+        EXPECT_TRUE(server);
+        EXPECT_EQ(error.message(), QStringLiteral("Data too long for column 'S' at row 3"));
+    }
+    EXPECT_EQ(stored(), server ? QString() : QStringLiteral("1:/4 2:/4 3:/7 4:/4 5:/4"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Databases, AdoQueryCutTexts, ::testing::Values(DbBackend::SQLite, DbBackend::MariaDB),
+                         [](const auto& info) { return std::string(vimotest::dbBackendName(info.param)); });

@@ -2,6 +2,7 @@
 
 #include "util/kfgFolders.h"
 #include "util/kfgShell.h"
+#include "util/kfgSettings.h"
 
 #include <QDir>
 #include <QImage>
@@ -150,6 +151,8 @@ TEST(ImporterDialog, KeysColoursAndPicture)
         return true;
     };
     kfgSetShellHooks(hooks);
+    // The help site is the installation's setting.
+    kfgIniWriteString(QStringLiteral("Help"), QStringLiteral("BaseAddress"), QStringLiteral("https://help.test/es/"));
     const kSkinColors skin = w.mdi().AppSkin.cDialogSkin();
     QImage picture;
     QRect filenamePanel, titlePanel, numberPanel;

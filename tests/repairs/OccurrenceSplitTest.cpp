@@ -483,6 +483,49 @@ TEST_P(OccSplit, AStatementFailingInALaterBatchLeavesEveryRowAsItWas)
     EXPECT_EQ(world.census(), before);
 }
 
+// An object row stored twice and occurrences and relationships naming their object in lower
+// case: each object counts the occurrences and relationships its own reads found, as each
+// database matches ids, and a row listed twice is split once.
+TEST_P(OccSplit, RowsStoredTwiceOrNamedInAnotherCaseSplitAsTheirOwnReadsFindThem)
+{
+    const bool server = GetParam() == Backend::MariaDB;
+    ToolsWorld world(GetParam(), [](Writer& w) {
+        splitBase(w);
+        w.object("OE", "GR", 160, "Inicio");
+        w.exec(QStringLiteral("INSERT INTO dbObject SELECT * FROM dbObject WHERE ObjectID='OE'"));
+        w.occurrence("SE1", "oe", "M1", 160, 100, 100, 48, 48);
+        w.occurrence("SE2", "OE", "M2", 160, 100, 100, 48, 48);
+        w.connector("C1", "oe", "OT1");
+        w.connectorOcc("X1", "C1", "M1", "SE1", "ST1");
+        // Stored twice, shown once: never a duplicate.
+        w.object("OD", "GR", 150, "Solo");
+        w.exec(QStringLiteral("INSERT INTO dbObject SELECT * FROM dbObject WHERE ObjectID='OD'"));
+        w.occurrence("SD1", "OD", "M1", 150, 300, 100, 50, 50);
+    });
+    ASSERT_TRUE(world.ok()) << world.Problem.toStdString();
+    ASSERT_TRUE(world.trigger("mnuHaldDatabaseEnsureOccGateway"));
+    EXPECT_EQ(world.boxes().texts(), QStringList{QStringLiteral("Duplicated gateways = 0")});
+    EXPECT_EQ(world.one(QStringLiteral("SELECT ObjectID FROM dbObjectOcc WHERE ObjectOccID='SD1'")), QStringLiteral("OD"));
+    world.boxes().clear();
+    ASSERT_TRUE(world.trigger("mnuHaldDatabaseEnsureOccEvent"));
+    if (server) {
+        EXPECT_EQ(world.boxes().texts(),
+                  (QStringList{QStringLiteral("Duplicated events = 2"), QStringLiteral("Quantity of updates = 2"),
+                               QStringLiteral("Quantity Origin = 1"), QStringLiteral("Quantity Destiny = 0")}));
+        const QStringList copies = copiesOf(world, {QStringLiteral("SE1"), QStringLiteral("SE2")});
+        EXPECT_EQ(QSet<QString>(copies.begin(), copies.end()).size(), 2);
+        EXPECT_FALSE(copies.contains(QStringLiteral("OE")));
+        EXPECT_EQ(world.one(QStringLiteral("SELECT ObjectIDOrigin FROM dbConnector WHERE ConnectorID='C1'")), copies[0]);
+        EXPECT_EQ(world.one(QStringLiteral("SELECT COUNT(*) FROM dbObject WHERE ObjectID IN ('%1', '%2')").arg(copies[0], copies[1])),
+                  QStringLiteral("2"));
+        EXPECT_EQ(checkCounts(world), kNoProblems);
+    } else {
+        EXPECT_EQ(world.boxes().texts(), QStringList{QStringLiteral("Duplicated events = 0")});
+        EXPECT_EQ(world.one(QStringLiteral("SELECT ObjectID FROM dbObjectOcc WHERE ObjectOccID='SE1'")), QStringLiteral("oe"));
+    }
+    EXPECT_EQ(world.one(QStringLiteral("SELECT COUNT(*) FROM dbObject WHERE ObjectID='OE'")), QStringLiteral("2"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, OccSplit, ::testing::Values(Backend::SQLite, Backend::MariaDB),
                          [](const ::testing::TestParamInfo<Backend>& pInfo) {
                              return std::string(modelopentest::backendName(pInfo.param));

@@ -4,10 +4,12 @@
 #include "RecordsFixture.h"
 
 #include "platform/AdoError.h"
+#include "platform/AdoTransaction.h"
 #include "repository/kfgBatch.h"
 #include "repository/kfgRecords.h"
 #include "support/DbBackend.h"
 
+#include <QSqlError>
 #include <QSqlQuery>
 
 namespace {
@@ -91,6 +93,27 @@ TEST_P(RecordBatch, RefusesWhatIsNotPlainOrFails)
 
 RECORDS_INSTANTIATE(RecordBatch);
 
+// Each row "a<n>" of pTable, updated by its own statement, beside its twin "b<n>", updated by the
+// batch: pShown (the row's columns as one text, its table as %1) alike for every pair, and none
+// of them still the fill's "old" (pOld, as pShown shows it). The pairs compared.
+int compareTwins(QSqlDatabase pDatabase, const QString& pTable, const QString& pShown, const QString& pOld)
+{
+    QSqlQuery read(pDatabase);
+    if (!read.exec(QStringLiteral("SELECT a.K, %1, %2 FROM %3 a JOIN %3 b ON SUBSTR(b.K, 2) = SUBSTR(a.K, 2) "
+                                  "AND b.K LIKE 'b%' WHERE a.K LIKE 'a%' ORDER BY a.K")
+                       .arg(pShown.arg(QStringLiteral("a")), pShown.arg(QStringLiteral("b")), pTable))) {
+        ADD_FAILURE() << read.lastError().text().toStdString();
+        return 0;
+    }
+    int compared = 0;
+    while (read.next()) {
+        EXPECT_EQ(read.value(2).toString().toStdString(), read.value(1).toString().toStdString()) << read.value(0).toString().toStdString();
+        EXPECT_FALSE(read.value(1).toString().contains(pOld)) << "still old: " << read.value(0).toString().toStdString();
+        ++compared;
+    }
+    return compared;
+}
+
 // MariaDB: a batch of updates by key writes every kind of value as the row's own
 // UPDATE ... WHERE key = :p0 writes it (the key matched as the server matches it, ignoring case),
 // across batches, and counts the rows it matched; a refused row leaves every row as it was.
@@ -148,16 +171,7 @@ TEST(BatchUpdateByKey, EachRowIsWrittenAsItsOwnUpdateWritesIt)
     const QString shown = QStringLiteral("CONCAT_WS('|', IFNULL(HEX(%1.T), 'null'), HEX(%1.M), IFNULL(%1.I, 'null'), %1.L, "
                                          "IFNULL(HEX(%1.D), 'null'), IFNULL(%1.D = 1e-13 + SUBSTR(%1.K, 2) / 7.0, 'null'), "
                                          "%1.C, IFNULL(HEX(%1.B), 'null'), IFNULL(%1.W, 'null'))");
-    ASSERT_TRUE(read.exec(QStringLiteral("SELECT a.K, %1, %2 FROM dbTwin a JOIN dbTwin b ON SUBSTR(b.K, 2) = SUBSTR(a.K, 2) "
-                                         "AND b.K LIKE 'b%' WHERE a.K LIKE 'a%' ORDER BY a.K")
-                              .arg(shown.arg(QStringLiteral("a")), shown.arg(QStringLiteral("b")))));
-    int compared = 0;
-    while (read.next()) {
-        EXPECT_EQ(read.value(2).toString().toStdString(), read.value(1).toString().toStdString()) << read.value(0).toString().toStdString();
-        EXPECT_FALSE(read.value(1).toString().contains(QStringLiteral("6F6C64"))) << "still old: " << read.value(0).toString().toStdString();
-        ++compared;
-    }
-    EXPECT_EQ(compared, rows);
+    EXPECT_EQ(compareTwins(db.connection().database(), QStringLiteral("dbTwin"), shown, QStringLiteral("6F6C64")), rows);
 
     // A text too long for its column, in the last row: the statement fails, no row changes, and
     // the next batch goes in.
@@ -181,5 +195,116 @@ TEST(BatchUpdateByKey, EachRowIsWrittenAsItsOwnUpdateWritesIt)
                  AdoError);
     EXPECT_THROW(kfgBatchUpdateByKey(&query, QStringLiteral("dbTwin"), QStringLiteral("K"), columns, {{1, 2}}), AdoError);
 }
+
+// On either engine a batch of updates by key writes each row as its own UPDATE ... WHERE key = ?
+// writes it (a twin row updated that way beside each), and keys the database finds equal (in
+// another case or with a trailing blank on MariaDB, only byte for byte on SQLite) are refused
+// with the reason before anything is written.
+class BatchUpdateByKeyOn : public ::testing::TestWithParam<DbBackend>
+{
+};
+
+TEST_P(BatchUpdateByKeyOn, KeysAreComparedAsTheDatabaseComparesThem)
+{
+    const bool server = GetParam() == DbBackend::MariaDB;
+    vimotest::DbBackendConnection db(GetParam());
+    ASSERT_TRUE(db.problem().isEmpty()) << db.problem().toStdString();
+    AdoQuery query(&db.connection());
+    query.SetSQL(QStringLiteral("CREATE TABLE dbKeyed (K VARCHAR(40) NOT NULL, T VARCHAR(250), I INTEGER, D REAL, N NUMERIC(19,4))"));
+    query.ExecSQL();
+    const int rows = kfgBatchRows + 120;
+    // The fill and the single updates in one transaction: a commit each costs SQLite seconds.
+    AdoTransaction fill(db.connection());
+    query.SetSQL(QStringLiteral("INSERT INTO dbKeyed (K, T, I, D, N) VALUES (:K, 'old', 1, 1, 1)"));
+    for (const char* way : {"a", "b"}) {
+        for (int i = 0; i < rows; ++i) {
+            query.FindParam(QStringLiteral("K"))->SetValue(QString::fromLatin1(way) + QStringLiteral("%1").arg(i, 4, 10, QLatin1Char('0')));
+            query.ExecSQL();
+        }
+    }
+    for (const char* key : {"k1", "K1", "k2", "k3"}) {
+        query.FindParam(QStringLiteral("K"))->SetValue(QString::fromLatin1(key));
+        query.ExecSQL();
+    }
+    const QList<kfgBatchColumn> columns = {{QStringLiteral("T")}, {QStringLiteral("I")}, {QStringLiteral("D")},
+                                           {QStringLiteral("N")}};
+    // Texts with trailing blanks, numbers given as texts, NULLs, a key no row has.
+    const auto rowOf = [](int pRow, const char* pWay) {
+        return QVariantList{pRow % 5 == 0 ? QVariant() : QVariant(batchHostileText(pRow) + QStringLiteral("  ")),
+                            pRow % 4 == 0 ? QVariant(QStringLiteral("00%1").arg(pRow)) : QVariant(pRow - 300),
+                            pRow % 7 == 0 ? QVariant() : QVariant(pRow / 7.0),
+                            QStringLiteral("%1.2500").arg(pRow - 300),
+                            QString::fromLatin1(pWay) + QStringLiteral("%1").arg(pRow, 4, 10, QLatin1Char('0'))};
+    };
+    query.SetSQL(QStringLiteral("UPDATE dbKeyed SET T = :p1, I = :p2, D = :p3, N = :p4 WHERE K = :p0"));
+    for (int i = 0; i < rows; ++i) {
+        const QVariantList values = rowOf(i, "a");
+        query.FindParam(QStringLiteral("p0"))->SetValue(values.last());
+        for (int v = 0; v < 4; ++v) {
+            AdoParam* param = query.FindParam(QStringLiteral("p%1").arg(v + 1));
+            param->SetDataType(kfgBatchTypeOf(values.at(v)));
+            param->SetValue(values.at(v));
+        }
+        query.ExecSQL();
+        ASSERT_EQ(query.RowsAffected(), 1) << i;
+    }
+    fill.cCommit();
+    QList<QVariantList> batch;
+    for (int i = 0; i < rows; ++i)
+        batch.append(rowOf(i, "b"));
+    batch.append(rowOf(9999, "z"));
+    EXPECT_EQ(kfgBatchUpdateByKey(&query, QStringLiteral("dbKeyed"), QStringLiteral("K"), columns, batch), rows);
+    const QString shown = server ? QStringLiteral("CONCAT_WS('|', IFNULL(HEX(%1.T), 'null'), IFNULL(%1.I, 'null'), "
+                                                  "IFNULL(HEX(%1.D), 'null'), %1.N)")
+                                 : QStringLiteral("typeof(%1.T) || quote(%1.T) || typeof(%1.I) || quote(%1.I) || typeof(%1.D) "
+                                                  "|| quote(%1.D) || typeof(%1.N) || quote(%1.N)");
+    EXPECT_EQ(compareTwins(db.connection().database(), QStringLiteral("dbKeyed"), shown,
+                           server ? QStringLiteral("6F6C64") : QStringLiteral("'old'")),
+              rows);
+
+    const auto texts = [&] {
+        QSqlQuery all(db.connection().database());
+        QStringList found;
+        all.exec(QStringLiteral("SELECT K, T FROM dbKeyed WHERE K LIKE 'k%' ORDER BY K, T"));
+        while (all.next())
+            found << all.value(0).toString() + QLatin1Char('=') + all.value(1).toString();
+        found.sort();
+        return found.join(u' ');
+    };
+    const struct
+    {
+        const char* name;
+        QStringList keys;
+        bool refusedOnSqlite, refusedOnServer;
+        int matchedOnSqlite;
+        const char* afterOnSqlite;
+    } cases[] = {
+        {"another case", {QStringLiteral("k1"), QStringLiteral("K1")}, false, true, 2, "K1=v1 k1=v0 k2=old k3=old"},
+        {"a trailing blank", {QStringLiteral("k2"), QStringLiteral("k2 ")}, false, true, 1, "K1=v1 k1=v0 k2=v0 k3=old"},
+        {"the same key twice", {QStringLiteral("k3"), QStringLiteral("k3")}, true, true, 0, "K1=v1 k1=v0 k2=v0 k3=old"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString before = texts();
+        QList<QVariantList> twice;
+        for (int i = 0; i < c.keys.size(); ++i)
+            twice.append({QStringLiteral("v%1").arg(i), 0, 0.0, 0, c.keys.at(i)});
+        const bool refused = server ? c.refusedOnServer : c.refusedOnSqlite;
+        try {
+            const int matched = kfgBatchUpdateByKey(&query, QStringLiteral("dbKeyed"), QStringLiteral("K"), columns, twice);
+            EXPECT_FALSE(refused) << "keys the database finds equal were written";
+            EXPECT_EQ(matched, c.matchedOnSqlite);
+            EXPECT_EQ(texts().toStdString(), c.afterOnSqlite);
+        } catch (const AdoError& error) {
+            EXPECT_TRUE(refused) << error.message().toStdString();
+            EXPECT_EQ(error.message(), QStringLiteral("A batch update of dbKeyed with two rows for one key: '%1' and '%2' are the "
+                                                      "same K to the database")
+                                           .arg(c.keys.at(0), c.keys.at(1)));
+            EXPECT_EQ(texts(), before);
+        }
+    }
+}
+
+RECORDS_INSTANTIATE(BatchUpdateByKeyOn);
 
 }  // namespace

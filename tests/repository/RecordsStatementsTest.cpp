@@ -2,9 +2,11 @@
 // changes, IN lists and transactions.
 #include "RecordsFixture.h"
 
+#include "platform/AdoError.h"
 #include "platform/TDateTime.h"
 #include "repository/kRecordsShared.h"
 #include "repository/kfgRecords.h"
+#include "support/MariaDbSessions.h"
 
 #include <QDateTime>
 #include <QStringList>
@@ -175,6 +177,32 @@ TEST_P(RecordStatements, ReconnectOpensAClosedConnectionAndProbesAgain)
     EXPECT_TRUE(connection().cConnected());
 }
 
+// A failed probe inside a transaction never opens the connection again: that would end the
+// command's transaction behind its back while the command went on writing.
+TEST_P(RecordStatements, AFailedProbeInsideATransactionLeavesTheConnectionAsItIs)
+{
+    connection().BeginTrans();
+    ASSERT_EQ(kfgSQLInsert(Query.get(), QStringLiteral("dbGroup"), QStringLiteral("GroupID, DatabaseID, GroupLevel"),
+                           QStringLiteral("'G1', 'D1', 1")),
+              1);
+    if (isSqlite()) {
+        ASSERT_TRUE(exec(QStringLiteral("DROP TABLE dbDimensionType")));
+    } else {
+        vimotest::killMariaDbSession(vimotest::mariaDbSessionOf(connection()));
+    }
+    EXPECT_FALSE(kfgTestConnection(&connection(), Query.get(), true));
+    EXPECT_TRUE(connection().InTransaction()) << "the command's transaction is still its own to end";
+    if (isSqlite()) {
+        EXPECT_EQ(count(QStringLiteral("dbGroup")), 1) << "what it wrote is still in it";
+        connection().RollbackTrans();
+        EXPECT_EQ(count(QStringLiteral("dbGroup")), 0);
+    } else {
+        EXPECT_THROW(connection().RollbackTrans(), AdoError);
+    }
+    EXPECT_TRUE(kfgTestConnection(&connection(), Query.get(), true));
+    EXPECT_EQ(count(QStringLiteral("dbGroup")), 0);
+}
+
 TEST_P(RecordStatements, TransactionKeepsAllOrNothing)
 {
     const auto insert = [&](const QString& pId) {
@@ -214,6 +242,32 @@ TEST_P(RecordStatements, InConditionFindsEveryIdAcrossLists)
 }
 
 RECORDS_INSTANTIATE(RecordStatements);
+
+// What only a server does to a connection: it drops the session (an administrator's KILL, an idle
+// time-out, a restart) while the connection still reports itself open.
+class RecordStatementsOnServer : public RecordsTest
+{
+};
+
+TEST_P(RecordStatementsOnServer, ReconnectReplacesASessionTheServerDropped)
+{
+    const QString dropped = vimotest::mariaDbSessionOf(connection());
+    vimotest::killMariaDbSession(dropped);
+    EXPECT_TRUE(connection().cConnected()) << "the client has not heard of it yet";
+    EXPECT_FALSE(kfgTestConnection(&connection(), Query.get(), false));
+    EXPECT_TRUE(kfgTestConnection(&connection(), Query.get(), true));
+    EXPECT_NE(vimotest::mariaDbSessionOf(connection()), dropped);
+    // The session of the idle time-out, ended by the server after a second without a statement.
+    ASSERT_TRUE(exec(QStringLiteral("SET SESSION wait_timeout = 1")));
+    const QString idle = vimotest::mariaDbSessionOf(connection());
+    QThread::msleep(2500);
+    EXPECT_TRUE(kfgTestConnection(&connection(), Query.get(), true));
+    EXPECT_NE(vimotest::mariaDbSessionOf(connection()), idle);
+    EXPECT_EQ(kfgCountRecords(Query.get(), QStringLiteral("dbGroup"), QStringLiteral("1=1")), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Databases, RecordStatementsOnServer, ::testing::Values(DbBackend::MariaDB),
+                         [](const auto& info) { return std::string(vimotest::dbBackendName(info.param)); });
 
 // The stamp of a new row is the local time of the zone in force, also one whose offset is not
 // whole hours, and a change of zone shows from the next second on.

@@ -67,34 +67,69 @@ TEST(Fonts, GenericFallbacksDoNotCount)
     }
 }
 
-// A family that the application adds counts from then on, though the name was asked for before.
-// The family is an installed font file under a new name, written by the test.
-TEST(Fonts, FamilyAddedByTheApplicationCountsAtOnce)
+namespace {
+
+// An installed font file written into pFolder with its family pFrom renamed pTo, a name of the
+// same length: the name table keeps the family both in single bytes and in UTF-16BE, and the same
+// length keeps every offset. Empty when the file cannot be read or written.
+QString renamedFont(const QString& pSource, const QString& pFrom, const QString& pTo, const QTemporaryDir& pFolder)
 {
-    QFile source(QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
-    ASSERT_TRUE(source.open(QIODevice::ReadOnly)) << "scripts/setup installs the DejaVu fonts";
+    QFile source(pSource);
+    if (pFrom.size() != pTo.size() || !source.open(QIODevice::ReadOnly))
+        return QString();
     QByteArray bytes = source.readAll();
-    // The name table keeps the family both in single bytes and in UTF-16BE; the same length
-    // keeps every offset.
-    const QString from = QStringLiteral("DejaVu Sans"), to = QStringLiteral("Vimo Qz Tst");
     const auto utf16 = [](const QString& pText) {
         QByteArray out;
         for (const QChar c : pText)
             out.append(char(c.unicode() >> 8)).append(char(c.unicode() & 0xFF));
         return out;
     };
-    bytes.replace(from.toLatin1(), to.toLatin1());
-    bytes.replace(utf16(from), utf16(to));
+    bytes.replace(pFrom.toLatin1(), pTo.toLatin1());
+    bytes.replace(utf16(pFrom), utf16(pTo));
+    QFile font(pFolder.filePath(pTo + QStringLiteral(".ttf")));
+    if (!font.open(QIODevice::WriteOnly) || font.write(bytes) != bytes.size())
+        return QString();
+    return font.fileName();
+}
+
+}  // namespace
+
+// A family that the application adds counts from then on, though the name was asked for before.
+// The family is an installed font file under a new name, written by the test.
+TEST(Fonts, FamilyAddedByTheApplicationCountsAtOnce)
+{
+    const QString to = QStringLiteral("Vimo Qz Tst");
     QTemporaryDir folder;
-    QFile font(folder.filePath(QStringLiteral("renamed.ttf")));
-    ASSERT_TRUE(font.open(QIODevice::WriteOnly) && font.write(bytes) == bytes.size());
-    font.close();
+    const QString font = renamedFont(QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"),
+                                     QStringLiteral("DejaVu Sans"), to, folder);
+    ASSERT_FALSE(font.isEmpty()) << "scripts/setup installs the DejaVu fonts";
 
     ASSERT_FALSE(kfgFontExists(to));
-    const int id = QFontDatabase::addApplicationFont(font.fileName());
+    const int id = QFontDatabase::addApplicationFont(font);
     ASSERT_GE(id, 0);
     ASSERT_TRUE(QFontDatabase::applicationFontFamilies(id).contains(to));
     EXPECT_TRUE(kfgFontExists(to));
     QFontDatabase::removeApplicationFont(id);
     EXPECT_FALSE(kfgFontExists(to));
+}
+
+// The default font is worked out once, and again when the application's fonts change: a family
+// the application adds that comes first in the list becomes the default, and goes with it.
+TEST(Fonts, DefaultFontFollowsTheApplicationsFonts)
+{
+    const QString before = kfgDefaultFontName();
+    ASSERT_NE(before, QStringLiteral("Verdana")) << "the test needs a machine without Verdana, as scripts/setup makes it";
+    const QString to = QStringLiteral("Verdana");
+    QTemporaryDir folder;
+    const QString font = renamedFont(QStringLiteral("/usr/share/fonts/truetype/crosextra/Carlito-Regular.ttf"),
+                                     QStringLiteral("Carlito"), to, folder);
+    ASSERT_FALSE(font.isEmpty()) << "scripts/setup installs the Carlito fonts";
+
+    EXPECT_EQ(kfgDefaultFontName(), before) << "asked again, nothing changed";
+    const int id = QFontDatabase::addApplicationFont(font);
+    ASSERT_GE(id, 0);
+    ASSERT_TRUE(QFontDatabase::applicationFontFamilies(id).contains(to));
+    EXPECT_EQ(kfgDefaultFontName(), to);
+    QFontDatabase::removeApplicationFont(id);
+    EXPECT_EQ(kfgDefaultFontName(), before);
 }

@@ -19,6 +19,8 @@
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QPolygonF>
+#include <QRegularExpression>
 #include <QUuid>
 
 namespace {
@@ -325,12 +327,19 @@ TEST_F(VisioExport, ShapesCarryMastersIdsPinsSizesFillLineAndText)
     EXPECT_EQ(shapeOf(0, 22)[QStringLiteral("text")].toString(), QStringLiteral("A note"));
     EXPECT_EQ(shapeOf(1, 0)[QStringLiteral("master")].toString(), QStringLiteral("Event"));
     EXPECT_EQ(shapeOf(1, 1)[QStringLiteral("master")].toString(), QStringLiteral("Function"));
-    // The lane takes the lane master and lies behind every other shape; the horizontal pool (145)
-    // is no object type of the standard methodology's table, so it falls back to "Rectangle".
+    // The lane takes the lane master; the horizontal pool (145) is no object type of the standard
+    // methodology's table, so it falls back to "Rectangle". Both lie behind every other shape, the
+    // lane in front of the pool drawn before it (behind it, the pool's fill hid the lane).
     EXPECT_EQ(shapeOf(0, 1)[QStringLiteral("master")].toString(), QStringLiteral("Pool / Lane"));
     EXPECT_EQ(shapeOf(0, 0)[QStringLiteral("master")].toString(), QStringLiteral("Rectangle"));
     const QJsonArray first = mDump[QStringLiteral("pages")].toArray()[bpmnPage()].toObject()[QStringLiteral("shapes")].toArray();
-    EXPECT_EQ(first[0].toObject()[QStringLiteral("master")].toString(), QStringLiteral("Pool / Lane"));
+    QStringList order;
+    for (const auto& shape : first)
+        order << shape.toObject()[QStringLiteral("master")].toString();
+    ASSERT_GE(order.size(), 4);
+    EXPECT_EQ(order.mid(0, 3), (QStringList{QStringLiteral("Swimlane List"), QStringLiteral("Rectangle"), QStringLiteral("Pool / Lane")}));
+    EXPECT_EQ(first[1].toObject()[QStringLiteral("data1")].toString(), mWorld->OccIds[0][0]);
+    EXPECT_EQ(first[2].toObject()[QStringLiteral("data1")].toString(), mWorld->OccIds[0][1]);
 }
 
 TEST_F(VisioExport, BpmnShapesCarryTheirFormulas)
@@ -441,12 +450,103 @@ TEST_F(VisioExport, IndependentReadersShowTheDrawing)
     ASSERT_EQ(officetest::run(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("50"), pdf, prefix}).exitCode, 0);
     QImage first(prefix + QStringLiteral("-%1.png").arg(bpmnPage() + 1));
     ASSERT_FALSE(first.isNull());
-    // The pool's fill in an empty part of it: diagram pixel (500, 300) at 50 dpi.
-    const int color = 0x3366CC;
-    const QColor pixel = first.pixelColor(260, 156);
-    EXPECT_NEAR(pixel.red(), color & 255, 24);
-    EXPECT_NEAR(pixel.green(), (color >> 8) & 255, 24);
-    EXPECT_NEAR(pixel.blue(), (color >> 16) & 255, 24);
+    // The lane's fill over the pool in an empty part of it, diagram pixel (500, 300) at 50 dpi,
+    // and the pool's own below the lane, (500, 500).
+    const struct { int x, y, color; } fills[] = {{260, 156, 0x3366CC + 16}, {260, 260, 0x3366CC}};
+    for (const auto& f : fills) {
+        const QColor pixel = first.pixelColor(f.x, f.y);
+        EXPECT_NEAR(pixel.red(), f.color & 255, 6) << f.x << "," << f.y;
+        EXPECT_NEAR(pixel.green(), (f.color >> 8) & 255, 6) << f.x << "," << f.y;
+        EXPECT_NEAR(pixel.blue(), (f.color >> 16) & 255, 6) << f.x << "," << f.y;
+    }
+}
+
+// The drawing as libvisio draws it (LibreOffice's reader): the lane stands where the model has
+// it, inside the page and over its pool; each connector runs the diagram's orthogonal route
+// between its glued ends instead of a diagonal.
+TEST_F(VisioExport, LanesStandWhereTheModelHasThemAndConnectorsKeepTheirRoutes)
+{
+    ASSERT_TRUE(mSaved);
+    const auto xhtml = officetest::run(QStringLiteral("vsd2xhtml"), {mWorld->File});
+    ASSERT_EQ(xhtml.exitCode, 0) << xhtml.errors.toStdString();
+    const QStringList svgs = xhtml.output.split(QStringLiteral("<svg:svg"));
+    ASSERT_EQ(svgs.size(), 3);
+    const QString page = svgs[bpmnPage() + 1];
+    struct Path
+    {
+        QList<QPointF> Points;
+        bool Closed;
+        QString Style;
+    };
+    QList<Path> paths;
+    static const QRegularExpression pathPattern(QStringLiteral("<svg:path d=\"([^\"]*)\"\\s*style=\"([^\"]*)\""));
+    static const QRegularExpression pointPattern(QStringLiteral("[ML]\\s*(-?[0-9.]+),(-?[0-9.]+)"));
+    for (auto match = pathPattern.globalMatch(page); match.hasNext();) {
+        const auto found = match.next();
+        Path path{{}, found.captured(1).contains(u'Z'), found.captured(2)};
+        for (auto point = pointPattern.globalMatch(found.captured(1)); point.hasNext();) {
+            const auto p = point.next();
+            path.Points << QPointF(p.captured(1).toDouble(), p.captured(2).toDouble());
+        }
+        paths << path;
+    }
+    // The lane "Office": diagram (40, 20)-(1100, 320) in points at 72 to the inch.
+    const QColor lane(0xDC, 0x66, 0x33);
+    QRectF laneBox;
+    for (const Path& path : paths)
+        if (path.Closed && path.Style.contains(QStringLiteral("fill: ") + lane.name()))
+            laneBox = QPolygonF(path.Points).boundingRect();
+    EXPECT_NEAR(laneBox.left(), 30.0, 0.5);
+    EXPECT_NEAR(laneBox.right(), 825.0, 0.5);
+    EXPECT_NEAR(laneBox.top(), 15.0, 0.5);
+    EXPECT_NEAR(laneBox.bottom(), 240.0, 0.5);
+
+    // The connectors: open lines 1/96 inch wide, every segment level or upright; only the two
+    // relationships with an undefined dock (1, at the origin of one and the destination of the
+    // other) keep the straight line between their glued points.
+    int connectors = 0, bent = 0, straight = 0;
+    for (const Path& path : paths) {
+        // (The page's header line is a grey guide.)
+        if (path.Closed || !path.Style.contains(QStringLiteral("stroke-width: 0.7500; stroke: #000000"))
+            || path.Points.size() < 2)
+            continue;
+        ++connectors;
+        bent += path.Points.size() > 2 ? 1 : 0;
+        for (qsizetype i = 1; i < path.Points.size(); ++i) {
+            const QPointF step = path.Points[i] - path.Points[i - 1];
+            if (std::abs(step.x()) < 0.01 || std::abs(step.y()) < 0.01)
+                continue;
+            ++straight;
+            EXPECT_EQ(path.Points.size(), 2) << "a diagonal segment in connector " << connectors << " at point " << i;
+        }
+    }
+    EXPECT_EQ(connectors, 14);
+    EXPECT_EQ(straight, 2);
+    EXPECT_GE(bent, 10) << "routes with bends between their docks";
+
+    // The cells agree: the geometry runs from the begin point to the end point.
+    const QJsonObject dumped = mDump[QStringLiteral("pages")].toArray()[bpmnPage()].toObject();
+    for (const auto& value : dumped[QStringLiteral("shapes")].toArray()) {
+        const QJsonObject connector = value.toObject();
+        if (connector[QStringLiteral("master")].toString() != QLatin1String("Dynamic connector"))
+            continue;
+        const QJsonObject rows = connector[QStringLiteral("sections")].toObject()[QStringLiteral("Geometry")].toObject();
+        ASSERT_GE(rows.size(), 2);
+        const double left = cellV(connector, QStringLiteral("PinX")).toDouble() - cellV(connector, QStringLiteral("LocPinX")).toDouble();
+        const double bottom = cellV(connector, QStringLiteral("PinY")).toDouble() - cellV(connector, QStringLiteral("LocPinY")).toDouble();
+        const auto rowAt = [&](const QJsonObject& pRow, const char* pCell) {
+            return pRow[QLatin1String(pCell)].toArray().at(0).toString().toDouble();
+        };
+        const QJsonObject firstRow = rows[QStringLiteral("1")].toObject();
+        const QJsonObject lastRow = rows[QString::number(rows.size())].toObject();
+        EXPECT_NEAR(left + rowAt(firstRow, "X"), cellV(connector, QStringLiteral("BeginX")).toDouble(), 1e-9);
+        EXPECT_NEAR(bottom + rowAt(firstRow, "Y"), cellV(connector, QStringLiteral("BeginY")).toDouble(), 1e-9);
+        EXPECT_NEAR(left + rowAt(lastRow, "X"), cellV(connector, QStringLiteral("EndX")).toDouble(), 1e-9);
+        EXPECT_NEAR(bottom + rowAt(lastRow, "Y"), cellV(connector, QStringLiteral("EndY")).toDouble(), 1e-9);
+        EXPECT_GE(cellV(connector, QStringLiteral("Width")).toDouble(), 0.0);
+        EXPECT_GE(cellV(connector, QStringLiteral("Height")).toDouble(), 0.0);
+        EXPECT_EQ(cellV(connector, QStringLiteral("Angle")), QStringLiteral("0"));
+    }
 }
 
 TEST_F(VisioExport, TheExportedFileReadsBackWithItsKindsAndTypes)

@@ -215,7 +215,10 @@ TEST(VisioShapes, LaneListWidthAndTextFormats)
     kVsdxShape* list = nullptr;
     ASSERT_TRUE(visio.FShape_GetSwimlaneList(lane, list));
     EXPECT_DOUBLE_EQ(visio.FCell_ResultIU(visio.FCellsSRC(list, 1, 1, 2)), 9.527559055118111);
-    EXPECT_DOUBLE_EQ(visio.FCell_ResultIU(visio.FCellsSRC(lane, 1, 1, 0)), 1.0);   // the lane's left edge
+    // The lane stands where the diagram has it: its pin is its centre, as LocPinX says.
+    EXPECT_DOUBLE_EQ(visio.FCell_ResultIU(visio.FCellsSRC(lane, 1, 1, 0)), 6.0);
+    EXPECT_DOUBLE_EQ(visio.FCell_ResultIU(visio.FCellsSRC(lane, 1, 1, 4)), 5.0);
+    EXPECT_DOUBLE_EQ(visio.FCell_ResultIU(visio.FCellsSRC(list, 1, 1, 0)), 6.0);
     // Without markers the lane is placed like any shape.
     visio.FCell_SetFormulaU(visio.FCellsSRC(lane, 242, 7, 0), QStringLiteral("0"));
     EXPECT_FALSE(visio.FShape_GetSwimlaneList(lane, list));

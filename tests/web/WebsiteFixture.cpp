@@ -17,11 +17,7 @@
 #include <QImage>
 #include <QJsonDocument>
 #include <QProcess>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QTcpServer>
-#include <QUuid>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -244,32 +240,6 @@ QString explorerBrowser(const QString& pScenario, const QString& pSite, const QJ
         return QStringLiteral("the driver did not finish:\n") + QString::fromUtf8(driver.readAll());
     }
     return QString::fromUtf8(driver.readAll()).trimmed();
-}
-
-QString sessionOf(AdoConnection& pConnection)
-{
-    AdoQuery query(&pConnection);
-    query.SetSQL(QStringLiteral("SELECT CONNECTION_ID()"));
-    query.Open();
-    return query.Fields(0)->AsString();
-}
-
-void killSession(const QString& pSession)
-{
-    const vimotest::MariaDbAddress address = vimotest::mariaDb();
-    const QString name = QStringLiteral("website-killer-") + QUuid::createUuid().toString(QUuid::Id128);
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), name);
-        db.setHostName(address.host);
-        db.setPort(address.port);
-        db.setUserName(address.user);
-        db.setPassword(address.password);
-        ASSERT_TRUE(db.open()) << db.lastError().text().toStdString();
-        QSqlQuery kill(db);
-        ASSERT_TRUE(kill.exec(QStringLiteral("KILL ") + pSession)) << kill.lastError().text().toStdString();
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(name);
 }
 
 int closedPort()

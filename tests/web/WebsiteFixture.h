@@ -150,10 +150,6 @@ QString chromiumBinary();
 // report, ending in "checks passed" when no check failed, or why it did not finish.
 QString explorerBrowser(const QString& pScenario, const QString& pSite, const QJsonObject& pDescription);
 
-// The MariaDB session id of the connection.
-QString sessionOf(AdoConnection& pConnection);
-// Another client of the test server ends the session, as an administrator or a server restart.
-void killSession(const QString& pSession);
 // A loopback port nothing listens on.
 int closedPort();
 

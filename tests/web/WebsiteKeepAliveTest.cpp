@@ -6,6 +6,7 @@
 #include "platform/AdoConnection.h"
 #include "platform/AdoQuery.h"
 #include "repository/kClassAdoParam.h"
+#include "support/MariaDbSessions.h"
 #include "support/ProjectWorld.h"
 #include "support/TestEnv.h"
 
@@ -148,20 +149,20 @@ TEST(WebsiteKeepAlive, AKilledSessionIsReplacedAtOnceWithTheTimeOutPutBack)
     EngineWorld site;
     site.lendQueries(&world.connection());
     ASSERT_TRUE(site.Engine.FDatabase_KeepAlive(true, 15000));
-    const QString session = webtest::sessionOf(world.connection());
-    webtest::killSession(session);
+    const QString session = vimotest::mariaDbSessionOf(world.connection());
+    vimotest::killMariaDbSession(session);
 
     site.Now += 20000;
     EXPECT_TRUE(site.Engine.FDatabase_KeepAlive(false, 15000)) << site.Engine.KeepAliveError.toStdString();
     EXPECT_TRUE(site.Engine.KeepAliveError.isEmpty());
     EXPECT_EQ(world.connection().ConnectTimeout(), 17);
-    EXPECT_NE(webtest::sessionOf(world.connection()), session);
+    EXPECT_NE(vimotest::mariaDbSessionOf(world.connection()), session);
     EXPECT_TRUE(site.sleeps().isEmpty()) << "the first attempt needs no wait";
     EXPECT_EQ(site.Engine.LastKeepAliveTick, site.Now);
     EXPECT_EQ(site.Message->text(), QStringLiteral("    Restableciendo la conexión con el servidor"));
 
     // A work query whose session was killed is opened again on a new one.
-    webtest::killSession(webtest::sessionOf(world.connection()));
+    vimotest::killMariaDbSession(vimotest::mariaDbSessionOf(world.connection()));
     kClassAdoParam* param = nullptr;
     ASSERT_TRUE(site.Engine.FQuery_Prepare(site.QueryModel.get(), QStringLiteral("SELECT COUNT(*) FROM dbModelType"), param));
     EXPECT_TRUE(site.Engine.FQuery_Reopen(site.QueryModel.get(), param)) << site.Engine.KeepAliveError.toStdString();
@@ -183,7 +184,7 @@ TEST(WebsiteKeepAlive, AnUnreachableServerIsTriedThreeTimesOrOnceDuringTheCleanu
     };
     ASSERT_TRUE(site.Engine.FDatabase_KeepAlive(true, 15000));
     const int port = world.connection().Port();
-    webtest::killSession(webtest::sessionOf(world.connection()));
+    vimotest::killMariaDbSession(vimotest::mariaDbSessionOf(world.connection()));
     world.connection().cSetPort(webtest::closedPort());
 
     site.Now += 20000;

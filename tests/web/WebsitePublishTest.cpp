@@ -9,6 +9,7 @@
 #include "WebsitePagesFixture.h"
 #include "export/kClassModelExpoAgent.h"
 #include "platform/AdoConnection.h"
+#include "support/MariaDbSessions.h"
 #include "support/TestEnv.h"
 #include "util/kMessageWindows.h"
 #include "util/kfgControls.h"
@@ -903,11 +904,11 @@ TEST(WebsitePublishMariaDb, AKilledSessionIsReplacedAndThePublicationCompletes)
     ASSERT_TRUE(s.w.problem().isEmpty()) << s.w.problem().toStdString();
     const QString target = s.newTarget(QStringLiteral("site"));
     ASSERT_TRUE(s.publish(2, s.NG2));
-    const QString session = webtest::sessionOf(s.w.World.connection());
-    webtest::killSession(session);
+    const QString session = vimotest::mariaDbSessionOf(s.w.World.connection());
+    vimotest::killMariaDbSession(session);
     ASSERT_TRUE(s.publish(2, s.NG2));
     EXPECT_TRUE(s.Boxes.Shown.isEmpty()) << s.Boxes.Shown.value(0).Text.toStdString();
-    EXPECT_NE(webtest::sessionOf(s.w.World.connection()), session);
+    EXPECT_NE(vimotest::mariaDbSessionOf(s.w.World.connection()), session);
     const ScopeCase two = scopeCases(s)[1];
     expectSound(target, s.expected(two.Models, two.Objects), "after a killed session");
 }
@@ -925,7 +926,7 @@ TEST(WebsitePublishMariaDb, ALostConnectionAtTheStartGivesTheConnectionBoxAndKee
 
     AdoConnection& connection = s.w.World.connection();
     const int port = connection.Port();
-    webtest::killSession(webtest::sessionOf(connection));
+    vimotest::killMariaDbSession(vimotest::mariaDbSessionOf(connection));
     connection.cSetPort(webtest::closedPort());
     EXPECT_FALSE(s.publish(2, s.NG2));
     connection.cSetPort(port);
@@ -960,7 +961,7 @@ TEST(WebsitePublishMariaDb, AConnectionLostBeforeTheModelPagesGivesTheReconnecti
         if (!lost && s.engine().ModelExpoAgent
             && s.w.Site.Message->text() == QStringLiteral("    Iniciando publicación del website")) {
             lost = true;
-            webtest::killSession(webtest::sessionOf(connection));
+            vimotest::killMariaDbSession(vimotest::mariaDbSessionOf(connection));
             connection.cSetPort(webtest::closedPort());
         }
     });

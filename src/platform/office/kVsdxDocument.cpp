@@ -1,5 +1,6 @@
 #include "platform/office/kVsdxDocument.h"
 
+#include <QLineF>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -146,6 +147,71 @@ void kVsdxShape::cSetStraightLine(double pX1, double pY1, double pX2, double pY2
     line.Cells[QStringLiteral("X")] = kVsdxCell{kfgVsdxNumber(length), QStringLiteral("Width*1"), QString()};
     line.Cells[QStringLiteral("Y")] = kVsdxCell{QStringLiteral("0"), QString(), QString()};
     Sections.push_back(kVsdxSection{QStringLiteral("Geometry"), 0, {move, line}});
+}
+
+void kVsdxShape::cSetPolyline(const std::vector<QPointF>& pPoints)
+{
+    if (pPoints.size() < 2)
+        return;
+    const QPointF begin = pPoints.front();
+    const QPointF end = pPoints.back();
+    double left = begin.x(), right = begin.x(), bottom = begin.y(), top = begin.y();
+    for (const QPointF& point : pPoints) {
+        left = std::min(left, point.x());
+        right = std::max(right, point.x());
+        bottom = std::min(bottom, point.y());
+        top = std::max(top, point.y());
+    }
+    const double width = right - left;
+    const double height = top - bottom;
+    const QString inches = QStringLiteral("IN");
+    cSetValue(QStringLiteral("BeginX"), begin.x(), inches);
+    cSetValue(QStringLiteral("BeginY"), begin.y(), inches);
+    cSetValue(QStringLiteral("EndX"), end.x(), inches);
+    cSetValue(QStringLiteral("EndY"), end.y(), inches);
+    cSetValue(QStringLiteral("PinX"), left + width / 2, inches);
+    cSetValue(QStringLiteral("PinY"), bottom + height / 2, inches);
+    cSetValue(QStringLiteral("Width"), width, inches);
+    cSetValue(QStringLiteral("Height"), height, inches);
+    cSetValue(QStringLiteral("Angle"), 0);
+    Cells[QStringLiteral("LocPinX")] = kVsdxCell{kfgVsdxNumber(width / 2), QStringLiteral("Width*0.5"), inches};
+    Cells[QStringLiteral("LocPinY")] = kVsdxCell{kfgVsdxNumber(height / 2), QStringLiteral("Height*0.5"), inches};
+    Sections.erase(std::remove_if(Sections.begin(), Sections.end(),
+                                  [](const kVsdxSection& pSection) { return pSection.N == QLatin1String("Geometry"); }),
+                   Sections.end());
+    kVsdxSection geometry{QStringLiteral("Geometry"), 0, {}};
+    double length = 0;
+    for (size_t i = 0; i < pPoints.size(); ++i) {
+        kVsdxRow row;
+        row.T = i == 0 ? QStringLiteral("MoveTo") : QStringLiteral("LineTo");
+        row.IX = int(i) + 1;
+        row.Cells[QStringLiteral("X")] = kVsdxCell{kfgVsdxNumber(pPoints[i].x() - left), QString(), QString()};
+        row.Cells[QStringLiteral("Y")] = kVsdxCell{kfgVsdxNumber(pPoints[i].y() - bottom), QString(), QString()};
+        geometry.Rows.push_back(row);
+        if (i > 0)
+            length += QLineF(pPoints[i - 1], pPoints[i]).length();
+    }
+    Sections.push_back(std::move(geometry));
+    // The text stands upright on the middle of the route, as wide as the route is long.
+    QPointF middle = begin;
+    double remaining = length / 2;
+    for (size_t i = 1; i < pPoints.size(); ++i) {
+        const QLineF segment(pPoints[i - 1], pPoints[i]);
+        if (segment.length() >= remaining && segment.length() > 0) {
+            middle = segment.pointAt(remaining / segment.length());
+            break;
+        }
+        remaining -= segment.length();
+        middle = pPoints[i];
+    }
+    const double textWidth = std::max(length, 1.0);
+    cSetValue(QStringLiteral("TxtPinX"), middle.x() - left, inches);
+    cSetValue(QStringLiteral("TxtPinY"), middle.y() - bottom, inches);
+    cSetValue(QStringLiteral("TxtWidth"), textWidth, inches);
+    cSetValue(QStringLiteral("TxtHeight"), 0.25, inches);
+    cSetValue(QStringLiteral("TxtLocPinX"), textWidth / 2, inches);
+    cSetValue(QStringLiteral("TxtLocPinY"), 0.125, inches);
+    cSetValue(QStringLiteral("TxtAngle"), 0);
 }
 
 kVsdxShape* kVsdxShape::cAddShape(std::unique_ptr<kVsdxShape> pShape)

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QMap>
+#include <QPointF>
 #include <QRgb>
 #include <QString>
 #include <QStringList>
@@ -80,6 +81,11 @@ public:
     // Makes the shape a straight one-dimensional line from (x1, y1) to (x2, y2), page inches: end
     // cells, pin, length, angle and one geometry section.
     void cSetStraightLine(double pX1, double pY1, double pX2, double pY2);
+    // Makes the shape a one-dimensional polyline through the points (page inches, at least two),
+    // as a routed connector is kept: end cells at the first and the last point, the box around
+    // the points without angle, one geometry section measured from the box's lower left corner,
+    // and the text block upright on the middle of the route.
+    void cSetPolyline(const std::vector<QPointF>& pPoints);
     // Adds a sub-shape and returns it.
     kVsdxShape* cAddShape(std::unique_ptr<kVsdxShape> pShape);
     // Every shape below this one, depth first.

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QString>
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+namespace vimotest {
+
+// A TCP relay from a free loopback port to a server, on a thread of its own, so that a test can
+// make the network between the program and its server misbehave while the program waits on it
+// (the interface thread may be blocked then, so the relay runs no Qt event loop):
+// - stalled: nothing passes either way and the connections stay open, as over a route gone silent
+//   or to a suspended server; what was held back passes once the stall ends;
+// - refusing: every new connection is closed before it reaches the server, as when the server is
+//   gone;
+// - cut: every open connection is closed on both sides, as when the network drops.
+class TcpStallProxy
+{
+public:
+    TcpStallProxy(const QString& pHost, int pPort);
+    ~TcpStallProxy();
+    TcpStallProxy(const TcpStallProxy&) = delete;
+    TcpStallProxy& operator=(const TcpStallProxy&) = delete;
+
+    // Empty when it listens; otherwise why not.
+    QString problem() const { return mProblem; }
+    QString host() const { return QStringLiteral("127.0.0.1"); }
+    int port() const { return mPort; }
+
+    void stall(bool pStalled);
+    void refuse(bool pRefusing);
+    // Returns once every connection open now is closed.
+    void cut();
+    // Connections taken through to the server so far.
+    int relayed() const { return mRelayed.load(); }
+
+private:
+    struct Pair;
+    void FRun();
+    void FWake();
+
+    QString mProblem;
+    int mPort = 0;
+    int mListener = -1;
+    int mWake[2] = {-1, -1};
+    QString mTargetHost;
+    int mTargetPort = 0;
+    std::atomic<bool> mStalled{false};
+    std::atomic<bool> mRefusing{false};
+    std::atomic<bool> mStop{false};
+    std::atomic<int> mRelayed{0};
+    std::mutex mCutMutex;
+    int mCutsAsked = 0;
+    int mCutsDone = 0;
+    std::thread mThread;
+};
+
+}  // namespace vimotest
