@@ -230,6 +230,95 @@ TEST(ConnectorKept, UnchangedPaintKeepsTheRouteAndTellsTheWindowNothing)
     EXPECT_EQ(scene.window.connectorMoves, moves + 1);
 }
 
+// The route kept also tells the window's readers of routes (hit tests, selection bounds, the undo
+// history, the save) how it stands against its ends: current; moved whole with them (a scroll,
+// both ends moved alike), where it is read shifted and a settle for hot spots and docks leaves
+// it; or made for another shape (an end moved alone or resized, a dock, the zoom, an outline, a
+// drag's working path), which only routing again reads right.
+TEST(ConnectorKept, TheKeptRouteTellsHowItStandsAgainstItsEnds)
+{
+    const struct
+    {
+        const char* change;
+        bool shapeChanged, stale;
+        QPoint shift;
+    } cases[] = {
+        {"nothing", false, false, QPoint()},
+        {"scroll", false, true, QPoint(24, -16)},
+        {"both ends moved", false, true, QPoint(-40, 30)},
+        {"percent", false, true, QPoint()},
+        {"name position", false, true, QPoint()},
+        {"one end moved", true, true, QPoint()},
+        {"resize", true, true, QPoint()},
+        {"dock", true, true, QPoint()},
+        {"zoom", true, true, QPoint()},
+        {"outline", true, true, QPoint()},
+        {"drag", true, true, QPoint()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change);
+        KeptScene scene;
+        comTCxn& cxn = scene.cxn;
+        drawn(cxn);
+        const std::vector<QPoint> before(cxn.cDrawPoints().begin(), cxn.cDrawPoints().begin() + cxn.cDrawQuant());
+        const std::string change = c.change;
+        if (change == "scroll") {
+            for (comTObj* object : {&scene.origin, &scene.destiny}) {
+                object->Left.cMoveWithView(24);
+                object->Top.cMoveWithView(-16);
+            }
+        } else if (change == "both ends moved") {
+            for (comTObj* object : {&scene.origin, &scene.destiny})
+                object->SetBounds(object->Left - 40, object->Top + 30, object->Width, object->Height);
+        } else if (change == "percent") {
+            cxn.SetcHotSpotPercent(30);
+        } else if (change == "name position") {
+            cxn.SetcNamePosition(66);
+        } else if (change == "one end moved") {
+            scene.destiny.SetBounds(scene.destiny.Left + 16, scene.destiny.Top, scene.destiny.Width, scene.destiny.Height);
+        } else if (change == "resize") {
+            scene.origin.SetBounds(scene.origin.Left, scene.origin.Top, 96, 80);
+        } else if (change == "dock") {
+            cxn.cDestinyDock = eDockLeftMiddle + 1;
+        } else if (change == "zoom") {
+            scene.window.Tag = 1250;
+        } else if (change == "outline") {
+            scene.destiny.cObjOccType = 150;
+        } else if (change == "drag") {
+            scene.origin.SetcSelected(true);
+            cxn.cGhostStart(QPoint(30, 10));
+            cxn.cGhostDraw(QPoint(30, 10));
+            scene.origin.SetcSelected(false);
+        }
+        bool shapeChanged = false, stale = false;
+        EXPECT_EQ(cxn.cRouteShift(shapeChanged, stale), c.shift);
+        EXPECT_EQ(shapeChanged, c.shapeChanged);
+        EXPECT_EQ(stale, c.stale);
+        // A settle for hot spots and docks routes again only a route of another shape.
+        cxn.cRouteSettle(true);
+        bool shapeAfter = false, staleAfter = false;
+        EXPECT_EQ(cxn.cRouteShift(shapeAfter, staleAfter), c.shapeChanged ? QPoint() : c.shift);
+        EXPECT_FALSE(shapeAfter);
+        EXPECT_EQ(staleAfter, !c.shapeChanged && c.stale);
+        if (!c.shapeChanged && !c.shift.isNull()) {
+            // Still the route of before, hit where it now lies shifted.
+            ASSERT_EQ(cxn.cDrawQuant(), int(before.size()));
+            const QPoint middle = (before[0] + before[1]) / 2;
+            EXPECT_FALSE(cxn.cIsOver(middle + c.shift, 100));
+            EXPECT_TRUE(cxn.cIsOver(middle, 100));
+        }
+        // A full settle makes it current, the route moved whole with its ends.
+        cxn.cRouteSettle();
+        EXPECT_EQ(cxn.cRouteShift(shapeAfter, staleAfter), QPoint());
+        EXPECT_FALSE(shapeAfter || staleAfter);
+        if (!c.shapeChanged && !c.shift.isNull()) {
+            ASSERT_EQ(cxn.cDrawQuant(), int(before.size()));
+            for (size_t i = 0; i < before.size(); ++i)
+                EXPECT_EQ(cxn.cDrawPoints()[i], before[i] + c.shift) << "point " << i;
+        }
+    }
+}
+
 // Arrow heads are filled as polygons through their three corners, where they were filled as
 // closed paths: the same pixels, for heads of every size, direction and place between pixels.
 TEST(ConnectorKept, HeadFilledAsAPolygonIsTheClosedPathsPixels)
