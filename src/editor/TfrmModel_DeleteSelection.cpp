@@ -61,14 +61,18 @@ bool TfrmModel::FSelectionDelete()
         DeletionPlan plan;
         bool kept = false;
         std::set<const comTObj*> going;
+        // Occurrences of each object this deletion takes: two selected occurrences of an object
+        // whose sub-level hangs on the model must not both go, each judged while the other stood.
+        QHash<QString, int> takenOf;
         for (comTObj* object : cObjects()) {
             if (!object->cSelected())
                 continue;
             if (!kfgCanDeleteObjOcc(query, ModelID, object->cObjectID, object->cAllocModelID,
-                                    object->cChildModelID)) {
+                                    object->cChildModelID, takenOf.value(object->cObjectID))) {
                 kept = true;
                 continue;
             }
+            ++takenOf[object->cObjectID];
             if (object->cName == object->cDefaultName() && kfgCountObjOcc(query, object->cObjectID) == 1
                 && !plan.objectIDs.contains(object->cObjectID))
                 plan.objectIDs << object->cObjectID;

@@ -69,7 +69,6 @@ bool kClassUndo::cRestore(TfrmModel* pWindow)
 
 bool kClassUndo::FReconcile(TfrmModel* pWindow)
 {
-    AdoQuery* query = pWindow->cQuery();
     const auto fail = [] { throw UndoRestoreFailure(); };
 
     // Two or more selected records put the selection back; otherwise all ends deselected.
@@ -96,11 +95,14 @@ bool kClassUndo::FReconcile(TfrmModel* pWindow)
             fail();
 
     // Objects the snapshot lacks go last, unless a sub-level model hangs on them here.
-    std::vector<comTObj*> objGone;
+    std::vector<comTObj*> objLacked;
     for (comTObj* o : pWindow->cObjects())
-        if (!objKeys.contains(o->cObjectOccID)
-            && kfgCanDeleteObjOcc(query, pWindow->ModelID, o->cObjectID, o->cChildModelID, o->cAllocModelID))
-            objGone.push_back(o);
+        if (!objKeys.contains(o->cObjectOccID))
+            objLacked.push_back(o);
+    QSet<QString> objectsKept;
+    for (int i = 0; i < ObjCount; ++i)
+        objectsKept.insert(Objects[size_t(i)].cObjectID);
+    const std::vector<comTObj*> objGone = undoDeletableLacked(pWindow, objLacked, objectsKept);
 
     // The window's controls by occurrence id: one lookup per record instead of a walk of all
     // controls, which made a large model's undo quadratic.

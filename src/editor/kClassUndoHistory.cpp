@@ -668,16 +668,24 @@ bool kClassUndoHistory::cRestore(TfrmModel* pWindow, int pIndex, int pCount, con
         return it == otherObjects.end() ? nullptr : it->second;
     };
 
-    AdoQuery* query = pWindow->cQuery();
+    // The objects the restored model holds an occurrence of: those the snapshot has and the window
+    // keeps, and those the restore places or makes again.
+    QSet<QString> objectsKept;
+    {
+        const std::unordered_set<const comTObj*> lacked(objectsLacked.begin(), objectsLacked.end());
+        for (const comTObj* o : pWindow->cObjects())
+            if (!lacked.count(o))
+                objectsKept.insert(o->cObjectID);
+        for (const Work& w : objectWork)
+            objectsKept.insert(static_cast<const UndoObjEntry*>(w.Target)->Record.cObjectID);
+    }
     const bool done = undoRunRestore(pWindow, before, [&] {
         // Connectors the snapshot lacks go first, rows and controls.
         for (comTCxn* c : connectorsLacked)
             if (!TfrmModel::FDeleteCxnOcc(pWindow, c))
                 throw UndoRestoreFailure();
         // Objects the snapshot lacks go last, unless a sub-level model hangs on them here.
-        for (comTObj* o : objectsLacked)
-            if (kfgCanDeleteObjOcc(query, pWindow->ModelID, o->cObjectID, o->cChildModelID, o->cAllocModelID))
-                objectsGone.push_back(o);
+        objectsGone = undoDeletableLacked(pWindow, objectsLacked, objectsKept);
         QSet<const comTObj*> moved;
         for (const Work& w : objectWork) {
             const UndoObjRecord& r = static_cast<const UndoObjEntry*>(w.Target)->Record;

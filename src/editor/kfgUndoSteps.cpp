@@ -7,8 +7,11 @@
 #include "platform/AdoConnection.h"
 #include "platform/AdoQuery.h"
 #include "platform/AdoTransaction.h"
+#include "repository/kfgRecords.h"
 #include "util/kfgGeometry.h"
 #include "util/kfgMessages.h"
+
+#include <QHash>
 
 #include <QRect>
 #include <QScrollBar>
@@ -462,4 +465,20 @@ bool undoRunRestore(TfrmModel* pWindow, const UndoWindowState& pBefore, const st
     pWindow->Changed = true;
     pWindow->cInvalidate();
     return true;
+}
+
+std::vector<comTObj*> undoDeletableLacked(TfrmModel* pWindow, const std::vector<comTObj*>& pLacked,
+                                          const QSet<QString>& pObjectsKept)
+{
+    std::vector<comTObj*> gone;
+    QHash<QString, int> takenOf;
+    for (comTObj* o : pLacked) {
+        if (pObjectsKept.contains(o->cObjectID)
+            || kfgCanDeleteObjOcc(pWindow->cQuery(), pWindow->ModelID, o->cObjectID, o->cChildModelID,
+                                  o->cAllocModelID, takenOf.value(o->cObjectID))) {
+            gone.push_back(o);
+            ++takenOf[o->cObjectID];
+        }
+    }
+    return gone;
 }

@@ -91,6 +91,11 @@ bool undoConnectorRecorded(const UndoCxnRecord& pRecord, const comTCxn& pConnect
 bool undoSameConnectorRecord(const UndoCxnRecord& pOne, const UndoCxnRecord& pOther);
 bool undoSameObjectRecord(const UndoObjRecord& pOne, const UndoObjRecord& pOther);
 
+// The occurrences a restore lacks that it deletes: one whose object the restored model keeps in
+// another occurrence (pObjectsKept), or on which no sub-level model hangs, judged with the lacked
+// occurrences of its object deleted before it as gone. The others stay, as a delete keeps them.
+std::vector<comTObj*> undoDeletableLacked(TfrmModel* pWindow, const std::vector<comTObj*>& pLacked,
+                                          const QSet<QString>& pObjectsKept);
 // Runs a restore's work in one transaction with the window's journal open. When a step fails
 // (UndoRestoreFailure or any other exception) the controls and rows are given back as they were,
 // the window's kept values from pBefore, and the refusal is reported: false. Otherwise the

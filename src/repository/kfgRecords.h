@@ -164,8 +164,10 @@ QString kfgFindNamedDatabaseObject(AdoQuery* pQuery, const QString& pDatabaseId,
 QString kfgFindDatabaseObject(AdoQuery* pQuery, const QString& pDatabaseId, int pObjectType, const QString& pName);
 // False when the occurrence is the object's only one in the model and its child or allocated
 // model hangs directly under the model (or when that cannot be read); true otherwise.
+// pTakenBefore: other occurrences of the object in the model that the same deletion takes (its
+// rows still stand while it judges them), which do not count as kept.
 bool kfgCanDeleteObjOcc(AdoQuery* pQuery, const QString& pCurrentModelId, const QString& pObjectId,
-                        const QString& pChildModelId, const QString& pAllocModelId);
+                        const QString& pChildModelId, const QString& pAllocModelId, int pTakenBefore = 0);
 // The occurrence's model; "0" unless exactly one occurrence has the id.
 QString kfgGetObjOccModelID(AdoQuery* pQuery, const QString& pObjectOccId);
 

@@ -30,7 +30,7 @@ QString kfgFindDatabaseObject(AdoQuery* pQuery, const QString& pDatabaseId, int 
 }
 
 bool kfgCanDeleteObjOcc(AdoQuery* pQuery, const QString& pCurrentModelId, const QString& pObjectId,
-                        const QString& pChildModelId, const QString& pAllocModelId)
+                        const QString& pChildModelId, const QString& pAllocModelId, int pTakenBefore)
 {
     if (kfgIsNullID(pChildModelId) && kfgIsNullID(pAllocModelId))
         return true;
@@ -39,7 +39,7 @@ bool kfgCanDeleteObjOcc(AdoQuery* pQuery, const QString& pCurrentModelId, const 
         if (!kfgQueryOpen_SS(pQuery, QStringLiteral("SELECT PositionX FROM dbObjectOcc WHERE ModelID=:CurrentModel AND ObjectID=:ObjectID"),
                              QStringLiteral("CurrentModel"), pCurrentModelId, QStringLiteral("ObjectID"), pObjectId))
             return false;
-        if (pQuery->RecordCount() > 1)
+        if (pQuery->RecordCount() - pTakenBefore > 1)
             return true;
         for (const QString& modelId : {pChildModelId, pAllocModelId}) {
             if (kfgIsNullID(modelId))

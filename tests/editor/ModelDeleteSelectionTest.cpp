@@ -99,6 +99,34 @@ TEST_P(DeleteSelection, AnObjectWithItsSublevelBelowIsKeptWithItsRelationships)
     EXPECT_TRUE(Messages[0].contains(QStringLiteral("Por favor elimine el subnivel")));
 }
 
+// Both occurrences of an object whose sub-level hangs on the model, deleted together: each is
+// judged with the other one gone, so one stays to hold the sub-level, as when they are deleted one
+// after the other.
+TEST_P(DeleteSelection, OfTwoOccurrencesOfAnObjectWithItsSublevelBelowOneStays)
+{
+    comTObj* first = place(QStringLiteral("Has child"), 200, 200);
+    ASSERT_TRUE(first);
+    ASSERT_TRUE(kfgInsertModel(Query, QStringLiteral("MC"), QStringLiteral("G1"), QStringLiteral("M1"),
+                               QStringLiteral("Child"), 150, 2, QString(), QStringLiteral("tester"),
+                               QStringLiteral("bench")));
+    ASSERT_TRUE(exec(QStringLiteral("UPDATE dbObject SET ModelIDChild='MC' WHERE ObjectID='%1'").arg(first->cObjectID)));
+    first->cChildModelID = QStringLiteral("MC");
+    comTObj* second = Window->FOccurrenceCreate(first->cObjectID, 190, QPoint(500, 500), 0, 0, 0,
+                                                TfrmModel::kFactoryTypeColour, 0);
+    ASSERT_TRUE(second);
+    second->cChildModelID = QStringLiteral("MC");
+    const QString objectID = first->cObjectID;
+    first->SetcSelected(true);
+    second->SetcSelected(true);
+
+    EXPECT_TRUE(Window->FSelectionDelete());
+    ASSERT_EQ(Window->cObjects().size(), 1u);
+    EXPECT_EQ(Window->cObjects().front()->cObjectID, objectID);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM dbObjectOcc WHERE ModelID='M1' AND ObjectID='%1'").arg(objectID)), 1);
+    ASSERT_EQ(Messages.size(), 1);
+    EXPECT_TRUE(Messages[0].contains(QStringLiteral("Por favor elimine el subnivel")));
+}
+
 TEST_P(DeleteSelection, AFailedDeletionKeepsEveryRowAndControl)
 {
     comTObj* a = place(QString(), 200, 200);

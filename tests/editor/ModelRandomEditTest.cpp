@@ -170,4 +170,30 @@ TEST(ModelRandomEdit, SequencesThatOnceFailed)
     }
 }
 
+// Sequences of the long mode on its large model, kept as the files it wrote.
+TEST(ModelRandomEdit, LongModeSequencesThatOnceFailed)
+{
+    const struct
+    {
+        const char* Fault;
+        const char* File;
+    } cases[] = {
+        {"a Delete of both occurrences of a task whose sub-level hangs on the model took both, each judged while the "
+         "other stood, and an undo back to that state then kept the one it had made again (a restore judged it "
+         "before it placed the snapshot's other occurrence of the object)",
+         "sublevel-occurrences-deleted-together.txt"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Fault);
+        Config config;
+        Sequence steps;
+        ASSERT_TRUE(readSequence(vimotest::sourceFolder(__FILE__) + QStringLiteral("/sequences/") + QLatin1String(c.File),
+                                 config, steps));
+        ASSERT_EQ(config.Objects, 2000);
+        Runner runner(config);
+        const Outcome outcome = runner.run(steps);
+        EXPECT_FALSE(outcome.Failed) << "after step " << outcome.FailedStep << ": " << outcome.Message.toStdString();
+    }
+}
+
 }  // namespace randomedit
