@@ -156,6 +156,14 @@ TEST(ModelRandomEdit, SequencesThatOnceFailed)
          "drag 9159 3018 1723 8012|zoom 419 1051 8112 3135|front 7997 1218 4884 1745"},
         {"after a reload the commands were brought up to date late", "reload 4829 6121 3572 3265|click 4645 3375 7820 3475|"
          "arrow 782 7596 4021 4925"},
+        {"the test took a step that only zoomed for the newest snapshot's state, which an undo does not take "
+         "again: a redo turns the places from that snapshot's own zoom, and the test compared them with places "
+         "rounded at the other zoom (a move at 62.5 %, a zoom out to 12.5 %, an undo, a zoom in to 137.5 %, a redo)",
+         "zoom 1 5000 5000 0|zoom 4 5000 5000 0|zoom 4 5000 5000 0|selectall 0 0 0 0|arrow 3 1 0 0|"
+         "zoom 4 5000 5000 0|zoom 4 5000 5000 0|zoom 4 5000 5000 0|zoom 4 5000 5000 0|undo 0 0 0 0|"
+         "zoom 1 5000 5000 0|zoom 1 5000 5000 0|zoom 1 5000 5000 0|zoom 1 5000 5000 0|zoom 1 5000 5000 0|"
+         "zoom 1 5000 5000 0|zoom 1 5000 5000 0|zoom 2 5000 5000 0|zoom 4 5000 5000 0|zoom 4 5000 5000 0|"
+         "redo 0 0 0 0"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Fault);

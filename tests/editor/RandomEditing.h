@@ -1074,8 +1074,12 @@ private:
             if (undo.Position >= 0)
                 FHistory[size_t(undo.Position)] = FRecord(now, undo.Position);
         } else if (undo.Position >= 0 && undo.Position == undo.Count - 1 && undo.Count < kClassUndoStack::kSnapshotSlots - 1) {
-            // The newest snapshot is taken again by the next step before it changes anything.
-            FHistory[size_t(undo.Position)] = FRecord(now, undo.Position);
+            // The newest snapshot is taken again by the next edit before it changes anything, but
+            // not by an undo: a step that only zoomed or scrolled keeps the record taken with the
+            // snapshot, whose places the undo turns from that snapshot's own zoom.
+            Recorded& newest = FHistory[size_t(undo.Position)];
+            if (!newest.Known || !difference(newest.State, now).isEmpty())
+                newest = FRecord(now, undo.Position);
         }
         FPrevious = now;
         return QString();
