@@ -601,7 +601,13 @@ public:
                         std::fprintf(stderr, "  marks on %s: %d %d\n", qPrintable(o->cObjectOccID), o->cDocking, o->cDockingStatic);
             const kClassUndoStack& undo = main.EditorServices.UndoStack;
             const int countBefore = undo.Count, positionBefore = undo.Position;
-            const QString problem = FPerform(step, out);
+            const TfrmModel* window = model();
+            QString problem = FPerform(step, out);
+            // Only a reload may put another window in its place; any other step that does is
+            // reported, never read through the window it closed.
+            if (problem.isEmpty() && model() != window && step.Kind != QLatin1String("reload"))
+                problem = QStringLiteral("the step left the model's window for %1")
+                              .arg(model() ? model()->ModelID : QStringLiteral("none"));
             if (::testing::Test::HasFatalFailure()) {
                 out.Failed = true;
                 out.FailedStep = int(i);
@@ -661,10 +667,25 @@ private:
                 continue;
             if (pSmallOnly && (o->cObjOccType == 145 || o->cObjOccType == 146 || o->cObjOccType == 80))
                 continue;
-            if (area.contains(InputWorld::centre(o)))
+            if (area.contains(InputWorld::centre(o)) && !opensOnPress(InputWorld::centre(o)))
                 candidates.push_back(o);
         }
         return candidates.empty() ? nullptr : candidates[size_t(pN) % candidates.size()];
+    }
+    // Whether a press at the point lands on a mark that opens something else (a sub-level, a
+    // model the object is allotted to, a link) instead of taking the object: the window would be
+    // left for another one, which is not an edit.
+    bool opensOnPress(const QPoint& pAt)
+    {
+        TfrmModel* m = model();
+        for (int i = m->cControlCount() - 1; i >= 0; --i) {
+            const comTObj* o = m->cObject(i);
+            if (!o || !o->Visible || !QRect(o->Left, o->Top, o->Width, o->Height).contains(pAt))
+                continue;
+            const int x = pAt.x() - o->Left, y = pAt.y() - o->Top;
+            return o->cIsOverSublevelChild(x, y) || o->cIsOverSublevelAlloc(x, y) || (o->cIsOverLink(x, y) >= 1 && o->cIsOverLink(x, y) <= 3);
+        }
+        return false;
     }
     // A point of the drawing area no object covers, near the fractions given; none when every
     // try meets an object.
