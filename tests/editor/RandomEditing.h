@@ -792,9 +792,13 @@ private:
             return QStringLiteral("no model window");
         activateMain();
         if (kind == QLatin1String("click") || kind == QLatin1String("ctrlclick")) {
-            if (comTObj* o = objectInView(a[0]))
-                FWorld.click(InputWorld::centre(o) + QPoint(a[1] % 9 - 4, a[2] % 9 - 4),
-                             kind == QLatin1String("ctrlclick") ? Qt::ControlModifier : Qt::NoModifier);
+            if (comTObj* o = objectInView(a[0])) {
+                // A few pixels off the centre, but never onto a mark that opens another model.
+                QPoint at = InputWorld::centre(o) + QPoint(a[1] % 9 - 4, a[2] % 9 - 4);
+                if (opensOnPress(at))
+                    at = InputWorld::centre(o);
+                FWorld.click(at, kind == QLatin1String("ctrlclick") ? Qt::ControlModifier : Qt::NoModifier);
+            }
         } else if (kind == QLatin1String("empty")) {
             if (const auto at = emptyPoint(a[0], a[1]))
                 FWorld.click(*at);
@@ -852,13 +856,13 @@ private:
             }
         } else if (kind == QLatin1String("cxnpress")) {
             if (comTCxn* c = connectorInView(a[0]))
-                if (const auto at = onConnector(c, a[1] % 3))
+                if (const auto at = onConnector(c, a[1] % 3); at && !opensOnPress(*at))
                     FWorld.click(*at, a[2] % 5 == 0 ? Qt::ControlModifier : Qt::NoModifier);
         } else if (kind == QLatin1String("cxnend")) {
             comTCxn* c = connectorInView(a[0]);
             comTObj* target = objectInView(a[2], true);
             if (c && target)
-                if (const auto at = onConnector(c, a[1] % 2)) {
+                if (const auto at = onConnector(c, a[1] % 2); at && !opensOnPress(*at)) {
                     FWorld.click(*at);
                     FWorld.drag(*at, InputWorld::centre(target));
                 }
