@@ -34,6 +34,7 @@
 #include <QToolButton>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <chrono>
@@ -988,6 +989,11 @@ private:
     {
         bool Known = false;
         Shown State;
+        // Other views of the newest step that no snapshot was taken for (after a zoom, a scroll
+        // or a step that changed nothing the history keeps): an undo back gives the snapshot,
+        // which is the state the step was recorded with or, where the snapshot was taken again
+        // without a new step, one of these.
+        std::vector<Shown> Later;
     };
 
     Shown FTake() { return takeShown(model(), canvas(), FConfig.Pictures); }
@@ -1061,7 +1067,10 @@ private:
                     const Recorded& then = FHistory[size_t(expected)];
                     if (then.Known) {
                         ++pOut.Compared;
-                        const QString diff = difference(then.State, now);
+                        QString diff = difference(then.State, now);
+                        for (const Shown& later : then.Later)
+                            if (!diff.isEmpty() && difference(later, now).isEmpty())
+                                diff.clear();
                         if (!diff.isEmpty())
                             return QStringLiteral("%1 to step %2 of the history: %3")
                                 .arg(isUndo ? QStringLiteral("undo") : QStringLiteral("redo"))
@@ -1100,11 +1109,20 @@ private:
                 FHistory[size_t(undo.Position)] = FRecord(now, undo.Position);
         } else if (undo.Position >= 0 && undo.Position == undo.Count - 1 && undo.Count < kClassUndoStack::kSnapshotSlots - 1) {
             // The newest snapshot is taken again by the next edit before it changes anything, but
-            // not by an undo: a step that only zoomed or scrolled keeps the record taken with the
-            // snapshot, whose places the undo turns from that snapshot's own zoom.
+            // not by an undo: the record taken with the snapshot stays, whose places an undo turns
+            // from that snapshot's own zoom, and a view that differs from it is kept beside it.
             Recorded& newest = FHistory[size_t(undo.Position)];
-            if (!newest.Known || !difference(newest.State, now).isEmpty())
+            if (!newest.Known) {
                 newest = FRecord(now, undo.Position);
+            } else if (!difference(newest.State, now).isEmpty()) {
+                const bool seen = std::any_of(newest.Later.begin(), newest.Later.end(),
+                                              [&](const Shown& pLater) { return difference(pLater, now).isEmpty(); });
+                if (!seen) {
+                    if (newest.Later.size() >= 8)
+                        newest.Later.erase(newest.Later.begin());
+                    newest.Later.push_back(FRecord(now, undo.Position).State);
+                }
+            }
         }
         FPrevious = now;
         return QString();
