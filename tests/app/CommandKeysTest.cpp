@@ -596,7 +596,9 @@ TEST(CommandKeys, AfterADialogClosesTheNextKeyStillRunsItsCommand)
         w.type(k.key, k.modifiers);
         EXPECT_EQ(w.Triggers.value(QLatin1String(k.command)), before + 1);
         if (k.dialog) {
-            EXPECT_EQ(dialogs.Seen.value(0), QLatin1String(k.dialog));
+            // The report window opens its wizard over itself as soon as it has loaded; on a busy
+            // machine the wizard may be the first one the watch catches.
+            EXPECT_TRUE(dialogs.Seen.contains(QLatin1String(k.dialog))) << dialogs.Seen.join(u' ').toStdString();
         }
         QApplication::processEvents();
         EXPECT_EQ(QApplication::activeWindow(), &w.main());

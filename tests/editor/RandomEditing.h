@@ -497,8 +497,10 @@ struct Config
     bool FinalWalk = true;
     // Each state is written to this file, for a comparison of two runs.
     QString DumpFile;
-    // A step that runs longer ends the run.
-    int StepSeconds = 60;
+    // A step that runs longer ends the run (a dialog nobody answers). Under the sanitizers on a
+    // busy machine a paste or a key move on a model that pastes grew to many thousand objects
+    // takes over a minute.
+    int StepSeconds = 300;
 };
 
 struct Outcome
