@@ -686,7 +686,8 @@ private:
             if (!o || !o->Visible || !QRect(o->Left, o->Top, o->Width, o->Height).contains(pAt))
                 continue;
             const int x = pAt.x() - o->Left, y = pAt.y() - o->Top;
-            return o->cIsOverSublevelChild(x, y) || o->cIsOverSublevelAlloc(x, y) || (o->cIsOverLink(x, y) >= 1 && o->cIsOverLink(x, y) <= 3);
+            const int link = o->cIsOverLink(x, y);
+            return o->cIsOverSublevelChild(x, y) || o->cIsOverSublevelAlloc(x, y) || (link >= 1 && link <= 3);
         }
         return false;
     }
