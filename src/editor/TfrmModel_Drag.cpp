@@ -156,6 +156,10 @@ void TfrmModel::FormMouseMove(Qt::MouseButtons pButtons, Qt::KeyboardModifiers p
             FCxnDrawStep();
             if (FEdgeScrollCompute(QRect(0, 0, 16, 16), QPoint(1, 1))) {
                 dragEdgeScrollApply(this);
+                // The step draws again where the scroll put the pointer: with the place read
+                // before it, its own edge scroll would put the pointer back, and each move the
+                // window system reports for that would scroll and move it again, without end.
+                FMouseRefresh();
                 FCxnDrawStep();
             }
             break;

@@ -12,8 +12,10 @@
 #include <QAction>
 #include <QFrame>
 #include <QLabel>
+#include <QScrollBar>
 #include <QSet>
 #include <QTreeWidget>
+#include <QWindow>
 
 namespace modelinputtest {
 namespace {
@@ -33,6 +35,21 @@ void takeFirstRelationshipType(InputWorld& pWorld)
     vimotest::onEveryModal<TfrmInsertConnection>(
         &pWorld.main(), [](TfrmInsertConnection* pDialog) { QTest::mouseClick(pDialog->btnSave, Qt::LeftButton); });
 }
+
+// Counts the mouse moves the window system gives the application's windows while it lives; past
+// 200 it swallows them.
+struct MoveCounter : QObject
+{
+    MoveCounter() { qApp->installEventFilter(this); }
+    ~MoveCounter() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject* pWatched, QEvent* pEvent) override
+    {
+        if (pEvent->type() != QEvent::MouseMove || !qobject_cast<QWindow*>(pWatched))
+            return false;
+        return ++Count > 200;
+    }
+    int Count = 0;
+};
 
 }  // namespace
 
@@ -131,6 +148,83 @@ TEST(ModelWindowInput, UndoWhileDrawingWithCtrlHeldEndsTheDrawingBeforeItsOrigin
     w.click(QPoint(900, 500));
     EXPECT_FALSE(dock->cDrawing);
     EXPECT_EQ(model->cConnectors().size(), links);
+}
+
+// While Ctrl keeps the tool drawing from the same origin, a pointer moved to within 15 pixels of
+// the right or the bottom edge scrolls the view one step (3 pixels at 100 %) for the move; within
+// 9 pixels the tool's own edge scroll adds a step. Either way the pointer is pulled back into the
+// band, where it rests. The pointer the scroll moved makes the window system report a move of
+// its own, which must not scroll and move the pointer again.
+TEST(ModelWindowInput, DrawingARelationshipAtTheEdgeScrollsForEachMoveAndThePointerRests)
+{
+    struct Case
+    {
+        const char* name;
+        bool right;
+        int fromEdge;
+        int scrolled;
+    };
+    const Case cases[] = {
+        {"right band", true, 12, 3},
+        {"right edge", true, 5, 6},
+        {"bottom band", false, 12, 3},
+        {"bottom edge", false, 5, 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        InputWorld w;
+        ASSERT_TRUE(w.Problem.isEmpty()) << w.Problem.toStdString();
+        // Objects far to the right and far below give the view room to scroll both ways.
+        w.addModel("M4", "Wide", 150,
+                   {{"SA", "OA", 190, "Alpha", 200, 200, 160, 80},
+                    {"SB", "OB", 190, "Beta", 600, 200, 160, 80},
+                    {"SC", "OC", 190, "Gamma", 3000, 200, 160, 80},
+                    {"SD", "OD", 190, "Delta", 200, 3000, 160, 80}});
+        ASSERT_TRUE(w.open(QStringLiteral("M4")));
+        w.main().cAction(QStringLiteral("actOptionsSuggestCxn"))->setChecked(false);
+        takeFirstRelationshipType(w);
+        TfrmModel* model = w.model;
+        QScrollBar* bar = c.right ? model->HorzScrollBar : model->VertScrollBar;
+        ASSERT_EQ(bar->value(), 0);
+        ASSERT_GT(bar->maximum(), 100);
+        const int width = model->ClientWidth(), height = model->ClientHeight();
+
+        w.clickButton(w.sidebar("btnModeConnector"));
+        ASSERT_EQ(model->EditMode, 6);
+        const size_t links = model->cConnectors().size();
+        const QPoint beta = InputWorld::centre(w.occurrence(QStringLiteral("SB")));
+        w.drag(InputWorld::centre(w.occurrence(QStringLiteral("SA"))), beta, Qt::ControlModifier);
+        ASSERT_EQ(model->cConnectors().size(), links + 1);
+        ASSERT_EQ(model->EditMode, 9);
+        const QPoint to = c.right ? QPoint(width - c.fromEdge, 300) : QPoint(400, height - c.fromEdge);
+        for (int step = 1; step <= 3; ++step) {
+            w.pointTo(beta + (to - beta) * step / 4, Qt::NoButton, Qt::ControlModifier);
+            QApplication::processEvents();
+        }
+        // What the window system reports after the last move (its own and the scrolls'). A
+        // pointer moved back and forth would be reported without end, so the moves are counted
+        // and, past a bound, swallowed.
+        MoveCounter moves;
+        w.pointTo(to, Qt::NoButton, Qt::ControlModifier);
+        const auto settle = [&] {
+            for (int round = 0; round < 5; ++round)
+                QApplication::processEvents();
+            return std::make_pair(QCursor::pos() - model->cClientOrigin(), bar->value());
+        };
+        const auto first = settle();
+        EXPECT_LE(moves.Count, 3) << "the moves of the pointer the scroll put back come to an end";
+        moves.Count = 0;
+        const auto second = settle();
+        EXPECT_EQ(second, first) << "the pointer and the view rest";
+        EXPECT_EQ(moves.Count, 0);
+        const QPoint held = c.right ? QPoint(width - 19, 300) : QPoint(400, height - 19);
+        EXPECT_EQ(first.first, held) << "held 16 pixels in, one step back";
+        EXPECT_EQ(first.second, c.scrolled);
+        EXPECT_EQ(model->EditMode, 9) << "still drawing";
+
+        w.key(Qt::Key_Escape);
+        EXPECT_EQ(model->EditMode, 0);
+    }
 }
 
 TEST(ModelWindowInput, EditingKeysWhileARelationshipEndIsDraggedLetTheEndGoFirst)

@@ -534,6 +534,10 @@ public:
             return out;
         }
         TfrmMDI& main = FWorld.main();
+        // The autosave's minute falls on another step at every run (a run takes minutes, and
+        // longer on a busy machine), and a save on it changes what later steps do: without it
+        // a sequence runs the same each time, and a failing one can be cut down.
+        main.tmrAutosave->stop();
 #ifndef VIMO_RANDOM_EDIT_BEFORE_HISTORY
         main.EditorServices.UndoStack.WholeSnapshots = FConfig.WholeSnapshots;
 #endif
