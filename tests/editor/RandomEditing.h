@@ -21,6 +21,7 @@
 #include "editor/FormInsertConnection.h"
 #include "editor/kClassEditorServices.h"
 #include "editor/kClassUndoStack.h"
+#include "explorer/FormProjectTree.h"
 
 #include <QAction>
 #include <QDialog>
@@ -542,12 +543,13 @@ public:
         main.EditorServices.UndoStack.WholeSnapshots = FConfig.WholeSnapshots;
 #endif
         // Every relationship dialog takes its first type; the rename dialog is the rename step's;
-        // any other dialog (the properties a right click or a double click opens) is closed
-        // unanswered, as a person who opened it by chance does.
+        // the explorer's rebuild after a reload closes its own window when done; any other
+        // dialog (the properties a right click or a double click opens) is closed unanswered, as
+        // a person who opened it by chance does.
         vimotest::onEveryModal<QDialog>(&main, [](QDialog* pDialog) {
             if (auto* types = qobject_cast<TfrmInsertConnection*>(pDialog))
                 QTest::mouseClick(types->btnSave, Qt::LeftButton);
-            else if (!qobject_cast<TfrmEditObjName*>(pDialog))
+            else if (!qobject_cast<TfrmEditObjName*>(pDialog) && !qobject_cast<TfrmProjectTree*>(pDialog))
                 pDialog->reject();
         });
         FWorld.pointTo(QPoint(400, 300));
@@ -596,12 +598,18 @@ public:
         for (size_t i = 0; i < pSteps.size(); ++i) {
             const Step& step = pSteps[i];
             current = int(i);
-            if (trace)
-                std::fprintf(stderr, "step %zu: %s (history %d/%d, undo %d, editable %d, mode %d/%d, active %s)\n", i, qPrintable(step.text()),
+            if (trace) {
+                // The depth of the explorer's chosen node: the commands follow it.
+                int depth = -1;
+                const QList<QTreeWidgetItem*> chosen = main.treProcessExplorer->selectedItems();
+                for (const QTreeWidgetItem* n = chosen.isEmpty() ? nullptr : chosen.front(); n; n = n->parent())
+                    ++depth;
+                std::fprintf(stderr, "step %zu: %s (history %d/%d, undo %d, editable %d, mode %d/%d, active %s, node %d)\n", i, qPrintable(step.text()),
                              main.EditorServices.UndoStack.Position, main.EditorServices.UndoStack.Count,
                              main.cAction(QStringLiteral("actEditUndo"))->isEnabled(), main.ModelEditable, model()->EditMode, FWorld.services().EditMode,
                              QApplication::activeWindow() ? qPrintable(QApplication::activeWindow()->objectName())
-                                                          : "none");
+                                                          : "none", depth);
+            }
             if (trace)
                 for (const comTObj* o : model()->cObjects())
                     if (o->cDocking || o->cDockingStatic)
