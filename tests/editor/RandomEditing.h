@@ -1148,9 +1148,12 @@ private:
             // not by an undo: the record taken with the snapshot stays, whose places an undo turns
             // from that snapshot's own zoom, and a view that differs from it is kept beside it.
             Recorded& newest = FHistory[size_t(undo.Position)];
+            // An edit that changed nothing may still have taken the snapshot again at another
+            // zoom, from which an undo then turns the places.
+            const bool retaken = newest.Known && newest.State.SnapshotZoom != FRecord(now, undo.Position).State.SnapshotZoom;
             if (!newest.Known) {
                 newest = FRecord(now, undo.Position);
-            } else if (!difference(newest.State, now).isEmpty()) {
+            } else if (retaken || !difference(newest.State, now).isEmpty()) {
                 const bool seen = std::any_of(newest.Later.begin(), newest.Later.end(),
                                               [&](const Shown& pLater) { return difference(pLater, now).isEmpty(); });
                 if (!seen) {
