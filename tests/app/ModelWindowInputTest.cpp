@@ -221,6 +221,13 @@ TEST(ModelWindowInput, DrawingARelationshipAtTheEdgeScrollsForEachMoveAndThePoin
         EXPECT_EQ(first.first, held) << "held 16 pixels in, one step back";
         EXPECT_EQ(first.second, c.scrolled);
         EXPECT_EQ(model->EditMode, 9) << "still drawing";
+        // The loose end of the relationship being drawn is where the pointer rests.
+        const QImage picture = w.grab(QStringLiteral("model_input_edge_drawing_%1.png").arg(QString::fromLatin1(c.name).replace(u' ', u'_')));
+        int ink = 0;
+        for (int dy = -3; dy <= 3; ++dy)
+            for (int dx = -3; dx <= 3; ++dx)
+                ink += qGray(picture.pixel(held + QPoint(dx, dy))) < 200 ? 1 : 0;
+        EXPECT_GT(ink, 0) << "the line reaches the pointer";
 
         w.key(Qt::Key_Escape);
         EXPECT_EQ(model->EditMode, 0);
