@@ -7,6 +7,7 @@
 
 #include "ModelOpenWorld.h"
 
+#include "editor/FormEditObjName.h"
 #include "explorer/FormObjPopup.h"
 #include "support/CanvasHand.h"
 #include "support/ModalSupport.h"
@@ -21,6 +22,7 @@
 #include <QPushButton>
 #include <QSet>
 #include <QStackedWidget>
+#include <QTextEdit>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -159,6 +161,21 @@ struct InputWorld : vimotest::CanvasHand
     QString Problem;
     TfrmModel* model = nullptr;
 };
+
+// Types the new name into the rename dialog (F2) and saves it with Ctrl+S, as a person does once
+// the dialog has come up: its activation may come after the watch sees it, and keys before it
+// are the main window's (0 zooms).
+inline void typeObjectName(TfrmEditObjName* pDialog, const QString& pName)
+{
+    QApplication::setActiveWindow(pDialog);
+    QTest::qWaitForWindowActive(pDialog);
+    pDialog->edtName->setFocus();
+    pDialog->edtName->selectAll();
+    QTest::keyClicks(pDialog->edtName, pName);
+    QTest::keyClick(pDialog->edtName, Qt::Key_S, Qt::ControlModifier);
+    if (pDialog->isVisible())
+        QTest::mouseClick(pDialog->btnClose, Qt::LeftButton);
+}
 
 // Picks the stored task of the name in the list that the right button on the tasks section
 // opens (a click on its row, then on "Create"), so that the next click into the diagram places

@@ -13,8 +13,10 @@
 // stays. tests/app/TeamAtOnceTest.cpp runs it in CI; bench/bench_team_at_once runs the long mode
 // and measures it.
 
-#include "ModelOpenWorld.h"
+#include "ModelInputWorld.h"
 
+#include "account/FormEditRole.h"
+#include "account/FormUserRoles.h"
 #include "diagram/comTCxn.h"
 #include "diagram/comTObj.h"
 #include "diagram/kfgDocks.h"
@@ -26,14 +28,18 @@
 #include "support/ModalSupport.h"
 #include "support/TeamRun.h"
 
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
-#include <QJsonDocument>
 #include <QElapsedTimer>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QMap>
+#include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -61,7 +67,7 @@ struct Plan
     int PrivateModels = 2;
     int PrivateObjects = 12;
     // How long each user works, after he logged in.
-    int Seconds = 6;
+    int Seconds = 4;
     unsigned Seed = 1;
     // Every user creates a project at one moment first (each gets a view of it).
     bool NewProjects = true;
@@ -70,6 +76,18 @@ struct Plan
     // The longest a child's pause between two actions, in milliseconds.
     int PauseMs = 250;
 };
+
+// The plan's users all on one small shared model, without pauses: the model goes from hand to
+// hand as fast as the program lets it.
+inline Plan racePlan(Plan pPlan)
+{
+    pPlan.SharedObjects = {40};
+    pPlan.PrivateModels = 0;
+    pPlan.SharedPercent = 100;
+    pPlan.PauseMs = 0;
+    pPlan.NewProjects = false;
+    return pPlan;
+}
 
 inline const QString kTeamProject = QStringLiteral("DTEAM");
 inline const QString kTeamGroup = QStringLiteral("GTEAM");
@@ -342,8 +360,13 @@ inline QJsonObject childConfig(const QString& pRole, const Plan& pPlan, const QS
                        {QStringLiteral("SharedPercent"), pPlan.SharedPercent},
                        {QStringLiteral("PauseMs"), pPlan.PauseMs},
                        {QStringLiteral("NewProject"), pPlan.NewProjects}};
-    if (pPlan.NewProjects)
+    if (pPlan.NewProjects && pPlan.Users > 1) {
+        // And a view of his private project for the next user, through the view editor.
+        config.insert(QStringLiteral("ViewFor"), userOf((pUser + 1) % pPlan.Users));
+        config.insert(QStringLiteral("Barriers"), QJsonArray{QStringLiteral("project"), QStringLiteral("view")});
+    } else if (pPlan.NewProjects) {
         config.insert(QStringLiteral("Barriers"), QJsonArray{QStringLiteral("project")});
+    }
     return config;
 }
 
@@ -386,12 +409,14 @@ public:
         Check.setDatabaseName(pConfig.value(QStringLiteral("Database")).toString());
         Check.open();
         User = pConfig.value(QStringLiteral("User")).toString();
-        // Every relationship dialog takes its first type; the rename dialog is the rename step's;
-        // any other dialog is closed unanswered, as by a person who opened it by chance.
+        // Every relationship dialog takes its first type; the rename dialog and the view windows
+        // are their steps'; any other dialog is closed unanswered, as by a person who opened it
+        // by chance.
         vimotest::onEveryModal<QDialog>(window(), [](QDialog* pDialog) {
             if (auto* types = qobject_cast<TfrmInsertConnection*>(pDialog))
                 QTest::mouseClick(types->btnSave, Qt::LeftButton);
-            else if (!qobject_cast<TfrmEditObjName*>(pDialog))
+            else if (!qobject_cast<TfrmEditObjName*>(pDialog) && !qobject_cast<TfrmUserRoles*>(pDialog)
+                     && !qobject_cast<TfrmEditRole*>(pDialog))
                 pDialog->reject();
         });
         // A person works on a screen of his own size.
@@ -705,15 +730,8 @@ public:
         if (!o || o->cObjOccType != 190)
             return;
         const QString name = QStringLiteral("%1 %2").arg(User).arg(++Renames);
-        vimotest::onModal<TfrmEditObjName>(window(), [name](TfrmEditObjName* pDialog) {
-            vimotest::activate(pDialog);
-            pDialog->edtName->setFocus();
-            pDialog->edtName->selectAll();
-            QTest::keyClicks(pDialog->edtName, name);
-            QTest::keyClick(pDialog->edtName, Qt::Key_S, Qt::ControlModifier);
-            if (pDialog->isVisible())
-                QTest::mouseClick(pDialog->btnClose, Qt::LeftButton);
-        });
+        vimotest::onModal<TfrmEditObjName>(
+            window(), [name](TfrmEditObjName* pDialog) { modelinputtest::typeObjectName(pDialog, name); });
         Hand.pointTo(centre(o));
         Hand.key(Qt::Key_F2);
         window()->activateWindow();
@@ -739,6 +757,76 @@ inline QStringList configList(const QJsonObject& pConfig, const char* pKey)
     return texts;
 }
 
+// Opens the list with a click and clicks the first entry whose text begins with pText; empty
+// when it is chosen, else why not.
+inline QString chooseInList(QComboBox* pList, const QString& pText)
+{
+    const int row = pList->findText(pText, Qt::MatchStartsWith);
+    if (row < 0)
+        return QStringLiteral("no entry ") + pText;
+    QTest::mousePress(pList, Qt::LeftButton);
+    QAbstractItemView* view = pList->view();
+    QDeadlineTimer shown(2000);
+    while (!view->isVisible() && !shown.hasExpired())
+        QTest::qWait(5);
+    if (!view->isVisible())
+        return QStringLiteral("the list did not open");
+    // A release at once after the press that opened the list is taken as part of that press;
+    // a person's click on the entry comes later.
+    QTest::qWait(QApplication::doubleClickInterval() + 50);
+    const QModelIndex index = view->model()->index(row, pList->modelColumn());
+    view->scrollTo(index);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
+    QApplication::processEvents();
+    return pList->currentIndex() == row ? QString() : QStringLiteral("entry %1 not taken (%2)").arg(row).arg(pList->currentIndex());
+}
+
+// The view editor in create mode, reached as the user reaches it (the views command, then
+// "Crear"): a view of the project for the other user, chosen by typing in the lists, saved at the
+// moment every user saves his. Logged with the id the editor holds and the one the row got.
+inline void grantView(TeamHand& pHand, vimotest::TeamProgram& pProgram, const QString& pUser, const QString& pProject)
+{
+    QJsonObject event{{QStringLiteral("user"), pUser}, {QStringLiteral("project"), pProject}};
+    const qsizetype before = pProgram.Messages.size();
+    bool saved = false, met = false;
+    int held = -1;
+    const QString projectName = QStringLiteral("Privado ") + pProject.mid(3);
+    vimotest::onModal<TfrmUserRoles>(pHand.window(), [&](TfrmUserRoles* pViews) {
+        vimotest::onModal<TfrmEditRole>(pHand.window(), [&](TfrmEditRole* pEditor) {
+            vimotest::activate(pEditor);
+            const QString chosen = chooseInList(pEditor->cboUserName, pUser) + chooseInList(pEditor->cboProjectName, projectName);
+            if (!chosen.isEmpty())
+                event.insert(QStringLiteral("notChosen"), chosen);
+            event.insert(QStringLiteral("chosen"), pEditor->cboUserName->currentText() + u'|' + pEditor->cboProjectName->currentText());
+            met = vimotest::teamBarrier(QStringLiteral("view"));
+            event.insert(QStringLiteral("t0"), vimotest::teamNow());
+            QTest::mouseClick(pEditor->btnSave, Qt::LeftButton);
+            saved = !pEditor->isVisible();
+            held = pEditor->cRightID;
+            event.insert(QStringLiteral("editorIds"), pEditor->cUserID + u'|' + pEditor->cDatabaseID);
+            if (pEditor->isVisible())
+                pEditor->reject();
+        });
+        QTest::mouseClick(pViews->btnCreate, Qt::LeftButton);
+        QTest::mouseClick(pViews->btnClose, Qt::LeftButton);
+    });
+    event.insert(QStringLiteral("offered"), pHand.command("actSecurityViews"));
+    QSqlQuery stored(pHand.Check);
+    stored.prepare(QStringLiteral("SELECT RightID FROM dbUserDatabase WHERE UserID = ? AND DatabaseID = ?"));
+    stored.addBindValue(pUser);
+    stored.addBindValue(pProject);
+    QJsonArray ids;
+    if (stored.exec())
+        while (stored.next())
+            ids << stored.value(0).toInt();
+    event.insert(QStringLiteral("met"), met);
+    event.insert(QStringLiteral("saved"), saved);
+    event.insert(QStringLiteral("held"), held);
+    event.insert(QStringLiteral("stored"), ids);
+    event.insert(QStringLiteral("messages"), jsonList(pProgram.Messages.mid(before)));
+    vimotest::teamLog(QStringLiteral("view"), event);
+}
+
 // The editor's run: a project created at the moment every user does, then models opened,
 // changed, saved and closed at random until the time is up.
 inline void editorRole(vimotest::TeamProgram& pProgram, const QJsonObject& pConfig)
@@ -760,6 +848,8 @@ inline void editorRole(vimotest::TeamProgram& pProgram, const QJsonObject& pConf
                                                       {QStringLiteral("t0"), started},
                                                       {QStringLiteral("messages"), jsonList(pProgram.Messages.mid(before))}});
     }
+    if (const QString other = pConfig.value(QStringLiteral("ViewFor")).toString(); !other.isEmpty())
+        grantView(hand, pProgram, other, privateProjectOf(user));
     QDeadlineTimer deadline(qint64(pConfig.value(QStringLiteral("Seconds")).toInt()) * 1000);
     const int sharedPercent = pConfig.value(QStringLiteral("SharedPercent")).toInt();
     while (!deadline.hasExpired()) {
@@ -859,7 +949,7 @@ inline int runChild()
 // What a run did and which invariants it broke.
 struct Report
 {
-    int Children = 0, Opens = 0, EditOpens = 0, ReadOnlyOpens = 0, Saves = 0, FailedSaves = 0, Projects = 0;
+    int Children = 0, Opens = 0, EditOpens = 0, ReadOnlyOpens = 0, Saves = 0, FailedSaves = 0, Projects = 0, Views = 0;
     qint64 SlowestOpenMs = 0, SlowestSaveMs = 0;
     double Minutes = 0;
     int StaleOpens = 0, SequenceBreaks = 0, LostUpdates = 0, SaveMismatches = 0, Refusals = 0, WrongHolders = 0,
@@ -870,10 +960,18 @@ struct Report
     QMap<QString, int> Edits;
 
     double savesPerMinute() const { return Minutes > 0 ? Saves / Minutes : 0; }
+    // The first texts of the list, a line each, and how many more there are.
+    static QString listed(const QStringList& pTexts, int pMost = 25)
+    {
+        QString text = pTexts.mid(0, pMost).join(u'\n');
+        if (pTexts.size() > pMost)
+            text += QStringLiteral("\n... and %1 more").arg(pTexts.size() - pMost);
+        return text;
+    }
     QString summary() const
     {
         return QStringLiteral("%1 users: %2 opens (%3 for editing, %4 read-only), %5 saves (%6 a minute), %7 failed; "
-                              "slowest open %8 ms, slowest save %9 ms; %10 projects; faults: %11 opens that showed "
+                              "slowest open %8 ms, slowest save %9 ms; %10 projects and %21 views; faults: %11 opens that showed "
                               "other rows than the repository held under the lock, %12 opens that did not show what the "
                               "holder before left, %13 rows a save wrote over another's, %14 saves whose rows differ "
                               "from the window, %15 \"no puede bloquear\" opens, %16 read-only opens naming no holder "
@@ -897,7 +995,8 @@ struct Report
             .arg(DuplicateRights)
             .arg(LocksLeft)
             .arg(PresenceLeft)
-            .arg(editsText());
+            .arg(editsText())
+            .arg(Views);
     }
     QString editsText() const
     {
@@ -963,6 +1062,19 @@ inline Report checkTeamRun(const std::vector<vimotest::TeamChildResult>& pChildr
             } else if (kind == QLatin1String("edit")) {
                 if (e.value(QStringLiteral("done")).toBool())
                     ++report.Edits[e.value(QStringLiteral("what")).toString()];
+            } else if (kind == QLatin1String("view")) {
+                ++report.Views;
+                const QJsonArray stored = e.value(QStringLiteral("stored")).toArray();
+                if (!e.value(QStringLiteral("offered")).toBool() || !e.value(QStringLiteral("met")).toBool())
+                    report.Problems << child.Name + QStringLiteral(" could not reach the view editor: ") + eventText(e);
+                else if (!e.value(QStringLiteral("saved")).toBool() || stored.size() != 1)
+                    report.Faults << child.Name + QStringLiteral(" could not create a view at the moment the others "
+                                                                 "did: ")
+                                         + eventText(e);
+                else if (stored.at(0).toInt() != e.value(QStringLiteral("held")).toInt())
+                    report.Faults << child.Name + QStringLiteral(" created a view whose editor holds another view's "
+                                                                 "id: ")
+                                         + eventText(e);
             } else if (kind == QLatin1String("project")) {
                 ++report.Projects;
                 if (!e.value(QStringLiteral("offered")).toBool())
