@@ -658,7 +658,10 @@ public:
         TfrmModel* m = model();
         const size_t objects = m->cObjects().size(), connectors = m->cConnectors().size();
         const QString before = windowRows(m).text();
-        const int kind = pick(100);
+        // Each kind once first, so that every user makes every kind of edit early on.
+        static const int firstKinds[] = {0, 50, 70, 85, 95};
+        const int kind = Edits < 5 ? firstKinds[Edits] : pick(100);
+        ++Edits;
         const char* what = kind < 45 ? "drag" : kind < 65 ? "task" : kind < 80 ? "relationship" : kind < 90 ? "delete" : "rename";
         if (kind < 45)
             drag();
@@ -747,6 +750,7 @@ public:
     vimotest::CanvasHand Hand;
     QSet<QString> Touched;
     int Renames = 0;
+    int Edits = 0;
 };
 
 inline QStringList configList(const QJsonObject& pConfig, const char* pKey)
@@ -842,9 +846,11 @@ inline void editorRole(vimotest::TeamProgram& pProgram, const QJsonObject& pConf
         const bool met = vimotest::teamBarrier(QStringLiteral("project"));
         const qint64 started = vimotest::teamNow();
         const qsizetype before = pProgram.Messages.size();
+        const int projects = hand.window()->treProcessExplorer->topLevelItemCount();
         const bool offered = met && hand.command("actProjectCreate_Empty");
         vimotest::teamLog(QStringLiteral("project"), {{QStringLiteral("met"), met},
                                                       {QStringLiteral("offered"), offered},
+                                                      {QStringLiteral("created"), hand.window()->treProcessExplorer->topLevelItemCount() > projects},
                                                       {QStringLiteral("t0"), started},
                                                       {QStringLiteral("messages"), jsonList(pProgram.Messages.mid(before))}});
     }
@@ -1079,6 +1085,10 @@ inline Report checkTeamRun(const std::vector<vimotest::TeamChildResult>& pChildr
                 ++report.Projects;
                 if (!e.value(QStringLiteral("offered")).toBool())
                     report.Problems << child.Name + QStringLiteral(" could not create a project: ") + eventText(e);
+                else if (!e.value(QStringLiteral("created")).toBool())
+                    report.Faults << child.Name + QStringLiteral(" could not create a project at the moment the others "
+                                                                 "did: ")
+                                     + eventText(e);
             } else if (kind == QLatin1String("open-edit") || kind == QLatin1String("open-readonly")) {
                 ++report.Opens;
                 report.SlowestOpenMs = std::max(report.SlowestOpenMs, e.value(QStringLiteral("ms")).toInteger());

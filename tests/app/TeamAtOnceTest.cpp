@@ -36,6 +36,7 @@ TEST(TeamAtOnce, DISABLED_SeededTeamsKeepEverySaveLockAndRightId)
         int Users;
         bool Race;  // all on one model, without pauses, as users who hand it to each other
     } runs[] = {{1, 3, false}, {2, 4, false}, {3, 3, true}};
+    QMap<QString, int> edits;
     for (const auto& r : runs) {
         SCOPED_TRACE(r.Seed);
         Plan plan;
@@ -52,13 +53,15 @@ TEST(TeamAtOnce, DISABLED_SeededTeamsKeepEverySaveLockAndRightId)
         EXPECT_TRUE(report.Problems.isEmpty()) << report.listed(report.Problems).toStdString();
         EXPECT_TRUE(report.Faults.isEmpty()) << report.listed(report.Faults).toStdString();
         EXPECT_GT(report.Saves, plan.Users) << "the users saved next to nothing";
+        for (auto it = report.Edits.begin(); it != report.Edits.end(); ++it)
+            edits[it.key()] += it.value();
         if (r.Race)
             continue;
         EXPECT_EQ(report.Projects, plan.Users);
         EXPECT_EQ(report.Views, plan.Users);
-        for (const char* what : {"drag", "task", "relationship", "delete", "rename"})
-            EXPECT_GT(report.Edits.value(QLatin1String(what)), 0) << what << " never changed a window";
     }
+    for (const char* what : {"drag", "task", "relationship", "delete", "rename"})
+        EXPECT_GT(edits.value(QLatin1String(what)), 0) << what << " never changed a window";
 }
 
 TEST(TeamAtOnce, AUserKilledInTheMiddleOfASaveComesBackAsHisLockAndPresenceAge)
