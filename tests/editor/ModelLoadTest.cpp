@@ -254,7 +254,8 @@ TEST_F(ModelLoad, BadRowEndsTheLoadWithoutWindowOrLock)
     EXPECT_EQ(client().load(QStringLiteral("M1")), nullptr);
     EXPECT_TRUE(parent.findChildren<TfrmModel*>().isEmpty()) << "the half-built window is destroyed";
     EXPECT_EQ(client().Services->pModelWindow, nullptr);
-    EXPECT_EQ(World.lockRow(), QStringLiteral("0|ana|pc"));
+    // The lock, taken before the rows were read, is given back.
+    EXPECT_EQ(World.lockRow(), QStringLiteral("0|ana|pc-ana"));
 }
 
 TEST_F(ModelLoad, ModelWithoutObjectsReadsNoConnector)
