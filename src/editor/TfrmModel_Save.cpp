@@ -58,9 +58,10 @@ QString saveCxnLabel(const comTCxn* pConnector)
 
 const QString kSaveCloseQuestion = QStringLiteral(" \r\n \r\n ¿Cerrar el modelo sin grabar los cambios?");
 
-// Up to this many rows of a table go as an UPDATE each; more go as a set (a read of which
-// rows are there, then the rows in a session table and one joined UPDATE), so that the save
+// On a server, up to this many rows of a table go as an UPDATE each; more go as a set (a read of
+// which rows are there, then the rows in a session table and one joined UPDATE), so that the save
 // after an open, which writes every occurrence, costs a few statements whatever the model's size.
+// A file has no round trips, and there an UPDATE a row is the faster form.
 constexpr int kSaveRowsAlone = 3;
 
 // The rows a save writes over one table: each row's values in the order of the columns, its
@@ -78,19 +79,22 @@ struct SaveRows
 // first). False when a key is held by more than one row; a failed statement throws.
 bool saveWriteRows(AdoQuery* pQuery, const SaveRows& pRows, std::vector<int>& pMissing)
 {
-    if (pRows.Rows.size() <= kSaveRowsAlone) {
+    const bool onServer = pQuery->Connection() && pQuery->Connection()->Driver() != AdoDriver::SQLite;
+    if (!onServer || pRows.Rows.size() <= kSaveRowsAlone) {
         QString assignments;
         for (const kfgBatchColumn& column : pRows.Columns)
             assignments += (assignments.isEmpty() ? QString() : QStringLiteral(", ")) + column.Name + QStringLiteral("=:")
                            + column.Name;
+        const QString condition = pRows.Key + QStringLiteral("=:") + pRows.Key;
+        kSqlParams params;
+        for (const kfgBatchColumn& column : pRows.Columns)
+            params.append({column.Name, QVariant()});
+        params.append({pRows.Key, QVariant()});
         for (int r = 0; r < pRows.Rows.size(); ++r) {
             const QVariantList& row = pRows.Rows.at(r);
-            kSqlParams params;
-            for (int c = 0; c < pRows.Columns.size(); ++c)
-                params.append({pRows.Columns.at(c).Name, row.at(c)});
-            params.append({pRows.Key, row.last()});
-            const int rows =
-                kfgSQLUpdate(pQuery, pRows.Table, assignments, pRows.Key + QStringLiteral("=:") + pRows.Key, params);
+            for (int c = 0; c < row.size(); ++c)
+                params[c].Value = row.at(c);
+            const int rows = kfgSQLUpdate(pQuery, pRows.Table, assignments, condition, params);
             if (rows == 0)
                 pMissing.push_back(r);
             else if (rows != 1)
