@@ -435,17 +435,7 @@ protected:
     // A model of pCount tasks, the first two joined.
     void bigModel(int pCount)
     {
-        AdoQuery* q = client().query();
-        ASSERT_TRUE(kfgInsertModel(q, QStringLiteral("MB"), QStringLiteral("G1"), QStringLiteral("0"),
-                                   QStringLiteral("Big"), 150, 1, QString(), QStringLiteral("ana"), QStringLiteral("pc")));
-        kfgRunInTransaction(q, [&] {
-            for (int i = 0; i < pCount; ++i) {
-                World.object(QStringLiteral("OB%1").arg(i), 190, QStringLiteral("T%1").arg(i));
-                World.occurrence(QStringLiteral("SB%1").arg(i), QStringLiteral("OB%1").arg(i), 32 + (i % 20) * 192,
-                                 32 + (i / 20) * 128, 160, 80, 190, 0, i, QStringLiteral("MB"));
-            }
-            return true;
-        });
+        World.bigModel(pCount);
         World.connector(QStringLiteral("CB"), QStringLiteral("SB0"), QStringLiteral("SB1"), QStringLiteral("MB"));
     }
 };

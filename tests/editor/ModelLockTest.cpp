@@ -145,17 +145,7 @@ protected:
         ModelLock::SetUp();
         if (HasFatalFailure())
             return;
-        AdoQuery* q = ana().query();
-        ASSERT_TRUE(kfgInsertModel(q, QStringLiteral("MB"), QStringLiteral("G1"), QStringLiteral("0"),
-                                   QStringLiteral("Big"), 150, 1, QString(), QStringLiteral("ana"), QStringLiteral("pc")));
-        kfgRunInTransaction(q, [&] {
-            for (int i = 0; i < kObjects; ++i) {
-                World.object(QStringLiteral("OB%1").arg(i), 190, QStringLiteral("T%1").arg(i));
-                World.occurrence(QStringLiteral("SB%1").arg(i), QStringLiteral("OB%1").arg(i), 32 + (i % 10) * 192,
-                                 32 + (i / 10) * 128, 160, 80, 190, 0, i, QStringLiteral("MB"));
-            }
-            return true;
-        });
+        World.bigModel(kObjects);
         ASSERT_TRUE(World.exec(QStringLiteral("UPDATE dbModel SET FlagOpen=0 WHERE ModelID='MB'")));
         frmExecuting = new TfrmExecuting;
     }
