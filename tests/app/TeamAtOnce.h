@@ -459,20 +459,41 @@ public:
         return window()->ExplorerServices.ProcessExplorer.cFindNodeByID(pId) != nullptr;
     }
 
+    // Whether the explorer takes a click now (it ignores one while it is still busy with another).
+    bool explorerIdle()
+    {
+        const TfrmMDI* w = window();
+        return w->FlagExplorerReady && !w->FlagTreeSelecting && !w->SelectingNode && !w->FlagModelOpening;
+    }
+    // A click on the node once the explorer takes clicks, again when nothing came of it: a person
+    // who sees his click ignored clicks again. pDone tells what should have come.
+    bool clickUntil(const QString& pNode, const std::function<bool()>& pDone, int pSeconds)
+    {
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            QDeadlineTimer idle(30000);
+            while (!explorerIdle() && !idle.hasExpired())
+                QTest::qWait(5);
+            if (!modelopentest::clickExplorerNode(*window(), pNode))
+                return false;
+            QDeadlineTimer deadline(qint64(pSeconds) * 1000);
+            // Whatever the click began is let to end (a large model loads for a while).
+            while (!pDone() && (!deadline.hasExpired() || !explorerIdle()))
+                QTest::qWait(5);
+            if (pDone())
+                return true;
+        }
+        return false;
+    }
+
     // The project's row clicked first when its models are not in the tree yet, then the model's.
     // The window that came up, or null.
     TfrmModel* openByClicks(const QString& pProject, const QString& pModelID)
     {
-        if (!hasNode(pModelID) && !modelopentest::clickExplorerNode(*window(), pProject))
+        if (!hasNode(pModelID) && !clickUntil(pProject, [&] { return hasNode(pModelID); }, 3))
             return nullptr;
-        if (!modelopentest::clickExplorerNode(*window(), pModelID))
+        if (!clickUntil(pModelID, [&] { return model() && model()->ModelID == pModelID; }, 3))
             return nullptr;
-        QDeadlineTimer deadline(300000);
-        while (!(model() && model()->ModelID == pModelID) && !deadline.hasExpired())
-            QTest::qWait(5);
         TfrmModel* opened = model();
-        if (!opened || opened->ModelID != pModelID)
-            return nullptr;
         Hand.canvas = opened->findChild<QWidget*>(QStringLiteral("pnlCanvas"));
         window()->activateWindow();
         QApplication::setActiveWindow(window());

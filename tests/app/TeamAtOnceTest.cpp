@@ -25,10 +25,7 @@ TEST(TeamAtOnce, DISABLED_Child)
     EXPECT_EQ(runChild(), 0);
 }
 
-// Out of the CI list until the repository serialises its right ids and the load takes the lock
-// before it reads: the right ids granted at once repeat on every run. By hand:
-// --gtest_also_run_disabled_tests --gtest_filter=TeamAtOnce.DISABLED_SeededTeams*
-TEST(TeamAtOnce, DISABLED_SeededTeamsKeepEverySaveLockAndRightId)
+TEST(TeamAtOnce, SeededTeamsKeepEverySaveLockAndRightId)
 {
     const struct
     {
