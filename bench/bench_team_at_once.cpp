@@ -2,11 +2,12 @@
 // (scripts/mariadb-test-server), each user in a program process of his own, working as
 // tests/app/TeamAtOnce.h has it: saves a minute and the slowest open and save with 1, 4 and 12
 // users on three shared models of 500, 1,000 and 2,000 objects and private ones of 100, each
-// user working --seconds (60 by default). A run that breaks an invariant of the team test fails.
+// user working --seconds (60 by default); --delay-ms 1 puts a network of 1 ms each way between
+// the programs and the server. A run that breaks an invariant of the team test fails.
 //   build/rel/bench/bench_team_at_once --seconds 60
 // --long runs the team test's long mode instead: a dozen users for five minutes on those models,
-// then a user killed in the middle of a save, with every fault printed; run it from the sanitizer
-// tree before closing work on locks, saves or numbering, for example
+// three users racing for one model, then a user killed in the middle of a save, with every fault
+// printed; run it from the sanitizer tree before closing work on locks, saves or numbering, e.g.
 //   build/test/bench/bench_team_at_once --long --users 12 --seconds 300
 // The children are this program run again (it knows them by their configuration).
 #include "app/TeamAtOnce.h"
@@ -32,6 +33,7 @@ struct TeamOptions
     bool Long = false;
     int Users = 12;
     int RaceSeconds = 60;
+    int DelayMs = 0;
 };
 
 TeamOptions& teamOptions()
@@ -68,6 +70,9 @@ bool teamParse(int& argc, char** argv)
         } else if (arg == QLatin1String("--users")) {
             o.Users = next.toInt();
             ++i;
+        } else if (arg == QLatin1String("--delay-ms")) {
+            o.DelayMs = next.toInt();
+            ++i;
         } else if (arg == QLatin1String("--race-seconds")) {
             o.RaceSeconds = next.toInt();
             ++i;
@@ -77,7 +82,7 @@ bool teamParse(int& argc, char** argv)
             argv[kept++] = argv[i];
         } else {
             std::fprintf(stderr, "usage: bench_team_at_once [--seconds N] [--objects A,B,C] [--private N] "
-                                 "[--private-objects N] [--seed N] [--long [--users N] [--race-seconds N]] "
+                                 "[--private-objects N] [--seed N] [--delay-ms N] [--long [--users N] [--race-seconds N]] "
                                  "[benchmark options]\n");
             return false;
         }
@@ -96,6 +101,7 @@ teamtest::Plan teamPlan(int pUsers)
     plan.PrivateObjects = o.PrivateObjects;
     plan.Seconds = o.Seconds;
     plan.Seed = o.Seed;
+    plan.DelayMs = o.DelayMs;
     return plan;
 }
 

@@ -26,6 +26,7 @@
 #include "platform/AdoTransaction.h"
 #include "support/CanvasHand.h"
 #include "support/ModalSupport.h"
+#include "support/TcpStallProxy.h"
 #include "support/TeamRun.h"
 
 #include <QAbstractItemView>
@@ -75,6 +76,9 @@ struct Plan
     int SharedPercent = 75;
     // The longest a child's pause between two actions, in milliseconds.
     int PauseMs = 250;
+    // Milliseconds each way between the programs and the server (a relay in the parent); 0 for
+    // none.
+    int DelayMs = 0;
 };
 
 // The plan's users all on one small shared model, without pauses: the model goes from hand to
@@ -948,6 +952,8 @@ inline int runChild()
     const QString role = config.value(QStringLiteral("Role")).toString();
     const QString user = config.value(QStringLiteral("User")).toString();
     vimotest::TeamProgram program;
+    program.Host = config.value(QStringLiteral("Host")).toString();
+    program.Port = config.value(QStringLiteral("Port")).toInt();
     const int code = program.run(config.value(QStringLiteral("Database")).toString(), user,
                                  config.value(QStringLiteral("Password")).toString(), [&](vimotest::TeamProgram& pProgram) {
                                      vimotest::teamLog(QStringLiteral("login"),
@@ -1252,13 +1258,24 @@ inline Report runTeam(const Plan& pPlan, const QString& pProgram, const QStringL
         return report;
     }
     const QMap<QString, QString> initial = sharedRows(repository, pPlan);
+    std::unique_ptr<vimotest::TcpStallProxy> network;
+    if (pPlan.DelayMs > 0) {
+        network = std::make_unique<vimotest::TcpStallProxy>(vimotest::mariaDb().host, vimotest::mariaDb().port);
+        network->delay(pPlan.DelayMs);
+    }
     vimotest::TeamRun run(pProgram, pArguments);
-    for (int u = 0; u < pPlan.Users; ++u)
-        if (!run.start(userOf(u), childConfig(QStringLiteral("editor"), pPlan, repository.database(), u, passwords[u]))) {
+    for (int u = 0; u < pPlan.Users; ++u) {
+        QJsonObject config = childConfig(QStringLiteral("editor"), pPlan, repository.database(), u, passwords[u]);
+        if (network) {
+            config.insert(QStringLiteral("Host"), network->host());
+            config.insert(QStringLiteral("Port"), network->port());
+        }
+        if (!run.start(userOf(u), config)) {
             if (pProblem)
                 *pProblem = QStringLiteral("a child did not start");
             return report;
         }
+    }
     // The start-up and the last session of a large model come on top of the working time.
     const int limit = pLimitSeconds > 0 ? pLimitSeconds : pPlan.Seconds + 180;
     if (!run.wait(limit) && pProblem)

@@ -498,7 +498,8 @@ int TeamProgram::run(const QString& pDatabase, const QString& pUserID, const QSt
         AdoConnection probe;
         kClassAdoNative settings;
         if (!settings.cConnectWithSettings(&probe, 51, QStringLiteral("MSDASQL"), address.user, address.password,
-                                           address.host, pDatabase, address.port)) {
+                                           Host.isEmpty() ? address.host : Host, pDatabase,
+                                           Port > 0 ? Port : address.port)) {
             Messages << QStringLiteral("settings: ") + settings.LastError;
             return 2;
         }

@@ -157,6 +157,9 @@ public:
     std::deque<bool> Answers;
     // Called with every message and question as it is shown.
     std::function<void(const QString&)> OnMessage;
+    // The server's address the settings name, when not the test server's own (a relay).
+    QString Host;
+    int Port = 0;
 
 private:
     struct Recorders;
