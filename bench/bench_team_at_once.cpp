@@ -25,15 +25,18 @@ namespace {
 
 struct TeamOptions
 {
-    int Seconds = 60;
-    QList<int> Shared = {500, 1000, 2000};
-    int PrivateModels = 2;
-    int PrivateObjects = 100;
-    unsigned Seed = 1;
+    // The plan of every run; the users are the benchmark's (the long mode's --users).
+    teamtest::Plan Plan = [] {
+        teamtest::Plan plan;
+        plan.Seconds = 60;
+        plan.SharedObjects = {500, 1000, 2000};
+        plan.PrivateModels = 2;
+        plan.PrivateObjects = 100;
+        return plan;
+    }();
     bool Long = false;
     int Users = 12;
     int RaceSeconds = 60;
-    int DelayMs = 0;
 };
 
 TeamOptions& teamOptions()
@@ -51,27 +54,27 @@ bool teamParse(int& argc, char** argv)
         const QString arg = QString::fromLocal8Bit(argv[i]);
         const QString next = i + 1 < argc ? QString::fromLocal8Bit(argv[i + 1]) : QString();
         if (arg == QLatin1String("--seconds")) {
-            o.Seconds = next.toInt();
+            o.Plan.Seconds = next.toInt();
             ++i;
         } else if (arg == QLatin1String("--objects")) {
-            o.Shared.clear();
+            o.Plan.SharedObjects.clear();
             for (const QString& n : next.split(u',', Qt::SkipEmptyParts))
-                o.Shared << n.toInt();
+                o.Plan.SharedObjects << n.toInt();
             ++i;
         } else if (arg == QLatin1String("--private")) {
-            o.PrivateModels = next.toInt();
+            o.Plan.PrivateModels = next.toInt();
             ++i;
         } else if (arg == QLatin1String("--private-objects")) {
-            o.PrivateObjects = next.toInt();
+            o.Plan.PrivateObjects = next.toInt();
             ++i;
         } else if (arg == QLatin1String("--seed")) {
-            o.Seed = next.toUInt();
+            o.Plan.Seed = next.toUInt();
             ++i;
         } else if (arg == QLatin1String("--users")) {
             o.Users = next.toInt();
             ++i;
         } else if (arg == QLatin1String("--delay-ms")) {
-            o.DelayMs = next.toInt();
+            o.Plan.DelayMs = next.toInt();
             ++i;
         } else if (arg == QLatin1String("--race-seconds")) {
             o.RaceSeconds = next.toInt();
@@ -88,20 +91,13 @@ bool teamParse(int& argc, char** argv)
         }
     }
     argc = kept;
-    return o.Seconds > 0 && !o.Shared.isEmpty() && o.Users > 0;
+    return o.Plan.Seconds > 0 && !o.Plan.SharedObjects.isEmpty() && o.Users > 0;
 }
 
 teamtest::Plan teamPlan(int pUsers)
 {
-    const TeamOptions& o = teamOptions();
-    teamtest::Plan plan;
+    teamtest::Plan plan = teamOptions().Plan;
     plan.Users = pUsers;
-    plan.SharedObjects = o.Shared;
-    plan.PrivateModels = o.PrivateModels;
-    plan.PrivateObjects = o.PrivateObjects;
-    plan.Seconds = o.Seconds;
-    plan.Seed = o.Seed;
-    plan.DelayMs = o.DelayMs;
     return plan;
 }
 
@@ -158,7 +154,7 @@ int teamLongMode()
     const TeamOptions& o = teamOptions();
     const QString program = QCoreApplication::applicationFilePath();
     QString problem;
-    const teamtest::Report team = teamtest::runTeam(teamPlan(o.Users), program, {}, &problem, o.Seconds + 900);
+    const teamtest::Report team = teamtest::runTeam(teamPlan(o.Users), program, {}, &problem, o.Plan.Seconds + 900);
     bool clean = teamPrint("the team", team, problem);
     teamtest::Plan race = teamtest::racePlan(teamPlan(3));
     race.Seconds = o.RaceSeconds;
