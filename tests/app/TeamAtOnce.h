@@ -411,7 +411,8 @@ public:
         Check.setUserName(address.user);
         Check.setPassword(address.password);
         Check.setDatabaseName(pConfig.value(QStringLiteral("Database")).toString());
-        Check.open();
+        if (!Check.open())
+            problem(QStringLiteral("the check connection did not open: ") + Check.lastError().text());
         User = pConfig.value(QStringLiteral("User")).toString();
         // Every relationship dialog takes its first type; the rename dialog and the view windows
         // are their steps'; any other dialog is closed unanswered, as by a person who opened it
@@ -447,6 +448,15 @@ public:
             QApplication::processEvents();
     }
     void problem(const QString& pText) { vimotest::teamLog(QStringLiteral("problem"), {{QStringLiteral("text"), pText}}); }
+    // What the repository holds of the model now, read on the check connection.
+    ModelRows heldRows(const QString& pModelID)
+    {
+        QString failed;
+        ModelRows rows = repositoryRows(Check, pModelID, &failed);
+        if (!failed.isEmpty())
+            problem(QStringLiteral("the rows of %1 could not be read: %2").arg(pModelID, failed));
+        return rows;
+    }
 
     // Triggers one of the main window's commands as its button does; false when not offered.
     bool command(const char* pName)
@@ -548,7 +558,7 @@ public:
         }
         // Held now: nobody else may write the model's rows until this window lets it go.
         const ModelRows shown = windowRows(opened);
-        const ModelRows held = repositoryRows(Check, pModelID);
+        const ModelRows held = heldRows(pModelID);
         logRows(open, shown, held);
         vimotest::teamLog(QStringLiteral("open-edit"), open);
         // The occurrences whose rows another user wrote while this window read them: a save of
@@ -573,7 +583,7 @@ public:
         }
         if (opened->LockHeld && !opened->Changed)
             vimotest::teamLog(QStringLiteral("release"), {{QStringLiteral("model"), pModelID},
-                                                          {QStringLiteral("held"), repositoryRows(Check, pModelID).hash()}});
+                                                          {QStringLiteral("held"), heldRows(pModelID).hash()}});
         close(pModelID, true);
     }
 
@@ -613,7 +623,7 @@ public:
             return;
         }
         const ModelRows shown = windowRows(m);
-        const ModelRows held = repositoryRows(Check, pModelID);
+        const ModelRows held = heldRows(pModelID);
         logRows(event, shown, held);
         // Rows another user saved that this save wrote the window's older values over.
         QStringList lost;
@@ -919,7 +929,7 @@ inline void victimRole(vimotest::TeamProgram& pProgram, const QJsonObject& pConf
         return;
     }
     QJsonObject open{{QStringLiteral("model"), shared}};
-    hand.logRows(open, windowRows(hand.model()), repositoryRows(hand.Check, shared));
+    hand.logRows(open, windowRows(hand.model()), hand.heldRows(shared));
     vimotest::teamLog(QStringLiteral("open-edit"), open);
     // The object whose row the parent holds, moved as the user moves it.
     comTObj* held = TfrmModel::FFindOccurrence(hand.model(), pConfig.value(QStringLiteral("HeldOccurrence")).toString());
