@@ -1,7 +1,9 @@
 // A team at once on the MariaDB test server, each user in a program process of his own
 // (TeamAtOnce.h): short seeded runs of a few users on shared and private models, with the
-// invariants checked after each. bench/bench_team_at_once runs the long mode (a dozen users,
-// minutes, models of up to 2,000 objects) and measures it.
+// invariants checked after each, and a user killed in the middle of a save. By hand,
+// VIMO_TEAM_SECONDS sets how long each user works and VIMO_TEAM_KEEP names a folder that gets the
+// children's logs. bench/bench_team_at_once runs the long mode (a dozen users, minutes, models of
+// up to 2,000 objects) and measures it.
 #include "TeamAtOnce.h"
 
 #include <QCoreApplication>
