@@ -7,7 +7,9 @@
 
 #include "ModelOpenWorld.h"
 
+#include "editor/FormEditObjName.h"
 #include "explorer/FormObjPopup.h"
+#include "support/CanvasHand.h"
 #include "support/ModalSupport.h"
 #include "support/ObjControlSupport.h"
 
@@ -20,6 +22,7 @@
 #include <QPushButton>
 #include <QSet>
 #include <QStackedWidget>
+#include <QTextEdit>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -32,7 +35,7 @@ namespace modelinputtest {
 
 using modelopentest::Backend;
 
-struct InputWorld
+struct InputWorld : vimotest::CanvasHand
 {
     // The repository and the first main window; rows a test needs go in before open().
     InputWorld() : InputWorld(nullptr) {}
@@ -121,51 +124,6 @@ struct InputWorld
         return QPoint(pObject->Left + pObject->Width / 2, pObject->Top + pObject->Height / 2);
     }
 
-    // The pointer moved to the client point, with the buttons held; the screen cursor and the
-    // move event agree, as they do for a person.
-    void pointTo(const QPoint& pAt, Qt::MouseButtons pHeld = Qt::NoButton, Qt::KeyboardModifiers pKeys = {})
-    {
-        QCursor::setPos(canvas->mapToGlobal(pAt));
-        QMouseEvent move(QEvent::MouseMove, QPointF(pAt), QPointF(canvas->mapToGlobal(pAt)), Qt::NoButton, pHeld, pKeys);
-        QApplication::sendEvent(canvas, &move);
-    }
-    void press(const QPoint& pAt, Qt::MouseButton pButton = Qt::LeftButton, Qt::KeyboardModifiers pKeys = {})
-    {
-        pointTo(pAt, Qt::NoButton, pKeys);
-        QTest::mousePress(canvas, pButton, pKeys, pAt);
-    }
-    void release(const QPoint& pAt, Qt::MouseButton pButton = Qt::LeftButton, Qt::KeyboardModifiers pKeys = {})
-    {
-        QCursor::setPos(canvas->mapToGlobal(pAt));
-        QTest::mouseRelease(canvas, pButton, pKeys, pAt);
-        QApplication::processEvents();
-    }
-    void click(const QPoint& pAt, Qt::KeyboardModifiers pKeys = {}, Qt::MouseButton pButton = Qt::LeftButton)
-    {
-        press(pAt, pButton, pKeys);
-        release(pAt, pButton, pKeys);
-    }
-    // Pressed, moved in four steps with the button held, released.
-    void drag(const QPoint& pFrom, const QPoint& pTo, Qt::KeyboardModifiers pKeys = {})
-    {
-        press(pFrom, Qt::LeftButton, pKeys);
-        for (int step = 1; step <= 4; ++step)
-            pointTo(pFrom + (pTo - pFrom) * step / 4, Qt::LeftButton, pKeys);
-        release(pTo, Qt::LeftButton, pKeys);
-    }
-    // A key typed with the pointer over the drawing area.
-    void key(int pKey, Qt::KeyboardModifiers pKeys = {})
-    {
-        QTest::keyClick(canvas, Qt::Key(pKey), pKeys);
-        QApplication::processEvents();
-    }
-    // A click on a button of the main window (sidebar, palette, ribbon), the pointer on it.
-    static void clickButton(QAbstractButton* pButton, Qt::MouseButton pMouse = Qt::LeftButton)
-    {
-        QCursor::setPos(pButton->mapToGlobal(pButton->rect().center()));
-        QTest::mouseClick(pButton, pMouse);
-        QApplication::processEvents();
-    }
     QToolButton* sidebar(const char* pName) { return main().SidebarButtons.value(QLatin1String(pName)); }
     // The ribbon's button of the action, with its tab selected by a click on the tab's header.
     QToolButton* ribbon(const char* pAction)
@@ -202,8 +160,22 @@ struct InputWorld
     modelopentest::World Env{Backend::SQLite};
     QString Problem;
     TfrmModel* model = nullptr;
-    QWidget* canvas = nullptr;
 };
+
+// Types the new name into the rename dialog (F2) and saves it with Ctrl+S, as a person does once
+// the dialog has come up: its activation may come after the watch sees it, and keys before it
+// are the main window's (0 zooms).
+inline void typeObjectName(TfrmEditObjName* pDialog, const QString& pName)
+{
+    QApplication::setActiveWindow(pDialog);
+    QTest::qWaitForWindowActive(pDialog);
+    pDialog->edtName->setFocus();
+    pDialog->edtName->selectAll();
+    QTest::keyClicks(pDialog->edtName, pName);
+    QTest::keyClick(pDialog->edtName, Qt::Key_S, Qt::ControlModifier);
+    if (pDialog->isVisible())
+        QTest::mouseClick(pDialog->btnClose, Qt::LeftButton);
+}
 
 // Picks the stored task of the name in the list that the right button on the tasks section
 // opens (a click on its row, then on "Create"), so that the next click into the diagram places

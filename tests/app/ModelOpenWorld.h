@@ -72,6 +72,37 @@ inline const char* backendName(Backend pBackend)
     return pBackend == Backend::SQLite ? "SQLite" : "MariaDB";
 }
 
+// A left click on the explorer's row of the node, as the user gives it, its parents expanded and
+// the row scrolled into view; false when the tree has no such row.
+inline bool clickExplorerNode(TfrmMDI& pWindow, const QString& pId)
+{
+    QTreeWidget* tree = pWindow.treProcessExplorer;
+    QTreeWidgetItem* item = nullptr;
+    for (QTreeWidgetItemIterator it(tree); *it; ++it)
+        if (kfgTreeNodeID(*it) == pId) {
+            item = *it;
+            break;
+        }
+    if (!item) {
+        for (QTreeWidgetItemIterator it(tree); *it; ++it)
+            qWarning("node %s %s", qPrintable(kfgTreeNodeID(*it)), qPrintable((*it)->text(0)));
+        return false;
+    }
+    for (QTreeWidgetItem* up = item->parent(); up; up = up->parent())
+        up->setExpanded(true);
+    tree->scrollToItem(item);
+    const QRect row = tree->visualItemRect(item);
+    if (!row.isValid()) {
+        qWarning("row invalid for %s", qPrintable(pId));
+        return false;
+    }
+    // A person pauses between clicks (the explorer takes clicks in quick succession as one)
+    // and clicks on the node's text.
+    pWindow.LastTreeClickTime = QDateTime();
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(row.left() + 6, row.center().y()));
+    return true;
+}
+
 struct Client
 {
     std::unique_ptr<TfrmMDI> Window;
@@ -93,31 +124,7 @@ struct Client
     bool click(const QString& pId)
     {
         activate();
-        QTreeWidget* tree = Window->treProcessExplorer;
-        QTreeWidgetItem* item = nullptr;
-        for (QTreeWidgetItemIterator it(tree); *it; ++it)
-            if (kfgTreeNodeID(*it) == pId) {
-                item = *it;
-                break;
-            }
-        if (!item) {
-            for (QTreeWidgetItemIterator it(tree); *it; ++it)
-                qWarning("node %s %s", qPrintable(kfgTreeNodeID(*it)), qPrintable((*it)->text(0)));
-            return false;
-        }
-        for (QTreeWidgetItem* up = item->parent(); up; up = up->parent())
-            up->setExpanded(true);
-        tree->scrollToItem(item);
-        const QRect row = tree->visualItemRect(item);
-        if (!row.isValid()) {
-            qWarning("row invalid for %s", qPrintable(pId));
-            return false;
-        }
-        // A person pauses between clicks (the explorer takes clicks in quick succession as one)
-        // and clicks on the node's text.
-        Window->LastTreeClickTime = QDateTime();
-        QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(row.left() + 6, row.center().y()));
-        return true;
+        return clickExplorerNode(*Window, pId);
     }
 
     // The project's row first (it loads the groups and models), then the model's.

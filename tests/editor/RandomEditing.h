@@ -929,18 +929,8 @@ private:
             comTObj* o = objectInView(a[0], true);
             if (o && o->cObjOccType == 190) {
                 const QString name = QStringLiteral("Renamed %1").arg(a[1]);
-                FWorld.onModal<TfrmEditObjName>([name](TfrmEditObjName* pDialog) {
-                    // A person types once the dialog has come up. Its activation may come after
-                    // the watch sees it, and keys before it are the main window's (0 zooms).
-                    QApplication::setActiveWindow(pDialog);
-                    QTest::qWaitForWindowActive(pDialog);
-                    pDialog->edtName->setFocus();
-                    pDialog->edtName->selectAll();
-                    QTest::keyClicks(pDialog->edtName, name);
-                    QTest::keyClick(pDialog->edtName, Qt::Key_S, Qt::ControlModifier);
-                    if (pDialog->isVisible())
-                        QTest::mouseClick(pDialog->btnClose, Qt::LeftButton);
-                });
+                FWorld.onModal<TfrmEditObjName>(
+                    [name](TfrmEditObjName* pDialog) { modelinputtest::typeObjectName(pDialog, name); });
                 FWorld.pointTo(InputWorld::centre(o));
                 key(Qt::Key_F2);
                 // The main window is the active one again, as it is when the dialog closes.

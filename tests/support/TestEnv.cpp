@@ -1,14 +1,17 @@
 #include "TestEnv.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
+#include <QLocale>
 #include <QSaveFile>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUuid>
 
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <sys/stat.h>
@@ -108,6 +111,21 @@ ProcessUser::~ProcessUser()
 {
     if (!mRoot.isEmpty())
         QDir(QString::fromLocal8Bit(mRoot)).removeRecursively();
+}
+
+int runTestProcess(int& argc, char** argv, const QString& pName, const std::function<int(const ProcessUser&)>& pRun)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    const ProcessUser user;
+    if (!user.problem().isEmpty()) {
+        std::fprintf(stderr, "test user: %s\n", qPrintable(user.problem()));
+        return 2;
+    }
+    QLocale::setDefault(QLocale::c());
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(pName);
+    return pRun(user);
 }
 
 bool savePicture(const QImage& pImage, const QString& pPath)

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -37,6 +38,11 @@ private:
     QString mProblem;
     std::vector<std::pair<QByteArray, QByteArray>> mVariables;
 };
+
+// The start of every test program: offscreen unless a platform is named, a user of its own, the C
+// locale and the application object named pName; then pRun, whose result it returns (2 when the
+// user's folders could not be made).
+int runTestProcess(int& argc, char** argv, const QString& pName, const std::function<int(const ProcessUser&)>& pRun);
 
 // Saves a picture for a person to look at into the build folder, in one step: another process
 // that reads or writes the same picture at that moment never sees half a file.

@@ -4,11 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QLocale>
-
-#include <cstdio>
-
 // Qt keeps some allocations until the process ends; leak reports would fail every test, and the
 // test list that CTest reads at start, so the sanitizer build leaves leak checking off. The
 // quarantine holds freed memory back from reuse so that a use after free is caught: 32 MB of the
@@ -46,18 +41,9 @@ private:
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    const vimotest::ProcessUser user;
-    if (!user.problem().isEmpty()) {
-        std::fprintf(stderr, "test user: %s\n", qPrintable(user.problem()));
-        return 2;
-    }
-    QLocale::setDefault(QLocale::c());
-
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("vimo-tests"));
-    ::testing::InitGoogleTest(&argc, argv);
-    ::testing::UnitTest::GetInstance()->listeners().Append(new UserFoldersGuard(user));
-    return RUN_ALL_TESTS();
+    return vimotest::runTestProcess(argc, argv, QStringLiteral("vimo-tests"), [&](const vimotest::ProcessUser& pUser) {
+        ::testing::InitGoogleTest(&argc, argv);
+        ::testing::UnitTest::GetInstance()->listeners().Append(new UserFoldersGuard(pUser));
+        return RUN_ALL_TESTS();
+    });
 }
