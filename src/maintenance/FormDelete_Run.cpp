@@ -8,6 +8,7 @@
 #include "platform/AdoParam.h"
 #include "platform/AdoQuery.h"
 #include "platform/AdoTransaction.h"
+#include "repository/kRepositoryLock.h"
 #include "repository/kfgBatch.h"
 #include "util/kfgConvert.h"
 #include "util/kfgMessages.h"
@@ -100,6 +101,9 @@ bool TfrmDelete::FInTransaction(const std::function<bool()>& pWork)
     }
     FRepositoryGroups.clear();
     try {
+        // Another user's deletion moves definitions to the projects whose models still show
+        // them and finds orphans by counting occurrences: its reads must not run through ours.
+        const kRepositoryLock lock(*connection, QStringLiteral("deletion"));
         AdoTransaction transaction(*connection);
         FPointsMarkFree();
         FFindProtectedProjects();

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+
+class AdoConnection;
+class AdoQuery;
+
+// One kind of command run by one user of the repository at a time. On a server the scope holds
+// a named lock of the session (GET_LOCK, named after the database and the kind), so that the
+// same command started by another user waits until the first has committed: a command that reads
+// sets across projects and then writes what it decided (a deletion moving definitions to the
+// projects that still show them, orphans found by counting) would otherwise decide from rows the
+// other is changing, and the two lock each other's rows until one is undone. Take it before the
+// command's transaction reads anything, so that its reads see the other's work. SQLite has one
+// writer at a time already: there the scope holds nothing. The lock goes with the scope, or with
+// the session when the connection is lost.
+class kRepositoryLock
+{
+public:
+    // Waits for the lock; throws AdoError when a statement fails or another session still holds
+    // it after the waiting time.
+    kRepositoryLock(AdoConnection& pConnection, const QString& pKind);
+    ~kRepositoryLock();
+    kRepositoryLock(const kRepositoryLock&) = delete;
+    kRepositoryLock& operator=(const kRepositoryLock&) = delete;
+
+    // Seconds of one wait: shorter than the time the connection waits for an answer.
+    static constexpr int kWaitSeconds = 20;
+    // Waits before the command gives up: a deletion or restore of a large project by another user
+    // takes minutes on a slow network.
+    static constexpr int kWaits = 15;
+
+private:
+    std::unique_ptr<AdoQuery> mQuery;  // null when nothing is held
+    QString mKind;
+};
