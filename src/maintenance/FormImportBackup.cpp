@@ -6,6 +6,7 @@
 #include "platform/AdoError.h"
 #include "platform/AdoQuery.h"
 #include "platform/AdoTransaction.h"
+#include "repository/kRepositoryLock.h"
 #include "repository/kfgRecords.h"
 #include "util/kMessageWindows.h"
 #include "util/kMessageWindows.h"
@@ -467,6 +468,9 @@ bool TfrmImportBackup::FRestore()
     QString failure;
     bool kept = false;
     try {
+        // Another user's restore reads which project names are taken and its clean-up scans whole
+        // tables: it waits until ours has committed, clean-up and view included.
+        const kRepositoryLock lock(*Query->Connection(), QStringLiteral("restore"));
         AdoTransaction transaction(*Query->Connection());
         // The engine's own failure is among its held messages.
         if (FileImport.cImport_ProjectData(1, QStringLiteral("0"))) {

@@ -35,7 +35,8 @@ kRepositoryLock::kRepositoryLock(AdoConnection& pConnection, const QString& pKin
             return;
         }
     }
-    throw AdoError(QStringLiteral("Another user's %1 is still running").arg(pKind));
+    // Shown to the user by the commands that report the database's reason.
+    throw AdoError(QStringLiteral("Otro usuario sigue ejecutando la misma operación en el repositorio (%1)").arg(pKind));
 }
 
 kRepositoryLock::~kRepositoryLock()

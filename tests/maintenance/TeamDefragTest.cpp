@@ -60,6 +60,7 @@ TEST(TeamDefrag, ProjectsWhoseFragmentsLieInOneThirdProject)
     check.World = database;
     check.Members = {TeamMember{QStringLiteral("ana"), QStringLiteral("defrag"), {projects.value(0)}},
                      TeamMember{QStringLiteral("bea"), QStringLiteral("defrag"), {projects.value(1)}}};
+    check.Succeeded = QStringLiteral("result 1, started 1, failed 0");
     check.Repeats = vimotest::teamRepeats(2);
     vimotest::expectTeamSerialisable(check);
 }

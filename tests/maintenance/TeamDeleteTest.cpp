@@ -143,6 +143,7 @@ void expectDeletionsSerialisable(DeleteTeamWorld& pWorld, const QString& pComman
     check.Members = {TeamMember{QStringLiteral("ana"), pCommand, {pIds.value(0)}},
                      TeamMember{QStringLiteral("bea"), pCommand, {pIds.value(1)}}};
     check.UntouchedProjects = pUntouched;
+    check.Succeeded = QStringLiteral("deleted 1, undone 0");
     check.Repeats = vimotest::teamRepeats(2);
     vimotest::expectTeamSerialisable(check);
 }

@@ -285,15 +285,15 @@ struct TeamState
 {
     QStringList Rows;
     QStringList Outcomes;  // by member
-    QStringList Logs;      // what each member's program logged as an error
+    QStringList Logs;      // what each member's program logged as an error or a warning
 };
 
-// The lines a child's program logged as errors (teamLogErrors).
+// The lines a child's program logged as errors or warnings (teamLogErrors).
 QString teamLoggedErrors(const TeamOutcome& pOutcome)
 {
     QStringList lines;
     for (const QString& line : pOutcome.Output.split(QLatin1Char('\n')))
-        if (line.startsWith(QLatin1String("logged error: ")))
+        if (line.startsWith(QLatin1String("logged ")))
             lines << line;
     return lines.join(QLatin1Char('\n'));
 }
@@ -330,6 +330,10 @@ TeamState teamRunOrder(const TeamCheck& pCheck, const std::vector<int>& pOrder)
         const TeamOutcome outcome = runTeam(pCheck.ChildTest, copy, {pCheck.Members.at(member)}).value(0);
         state.Outcomes[member] = teamOutcomeText(pCheck.Members.at(member), outcome);
         state.Logs[member] = teamLoggedErrors(outcome);
+        EXPECT_TRUE(state.Outcomes[member].startsWith(pCheck.Succeeded))
+            << pCheck.Members.at(member).User.toStdString() << " did not succeed one after another: "
+            << state.Outcomes[member].toStdString() << "\n"
+            << state.Logs[member].toStdString();
     }
     state.Rows = teamRows(copy, pCheck.World);
     dropMariaDbDatabase(copy);
@@ -366,6 +370,10 @@ void expectTeamSerialisable(const TeamCheck& pCheck)
         ASSERT_FALSE(copy.isEmpty()) << problem.toStdString();
         const QList<TeamOutcome> outcomes = runTeam(pCheck.ChildTest, copy, pCheck.Members);
         overlapped += teamOverlapped(outcomes) ? 1 : 0;
+        if (qEnvironmentVariableIsSet("VIMO_TEAM_VERBOSE"))
+            for (const TeamOutcome& outcome : outcomes)
+                std::printf("  %lld-%lld %s\n%s\n", outcome.Started, outcome.Ended, qPrintable(outcome.Text),
+                            qPrintable(teamLoggedErrors(outcome)));
         TeamState together;
         for (int member = 0; member < members; ++member) {
             together.Outcomes << teamOutcomeText(pCheck.Members.at(member), outcomes.value(member));

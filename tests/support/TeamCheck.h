@@ -37,6 +37,9 @@ struct TeamCheck
     QString World;      // the database of the world
     QList<TeamMember> Members;
     QStringList UntouchedProjects;
+    // What each member's outcome begins with when he runs alone or one after another: a check
+    // whose commands all fail would prove nothing.
+    QString Succeeded;
     int Repeats = 2;
 };
 void expectTeamSerialisable(const TeamCheck& pCheck);

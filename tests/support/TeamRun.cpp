@@ -246,8 +246,9 @@ void teamStart()
 void teamLogErrors()
 {
     kfgSetLogSink([](eLogHook pHook, const QString& pText) {
-        if (pHook == eLogHook::Error)
-            std::fprintf(stderr, "logged error: %s\n", qPrintable(QString(pText).replace(QLatin1Char('\n'), QLatin1Char(' '))));
+        if (pHook == eLogHook::Error || pHook == eLogHook::Warning)
+            std::fprintf(stderr, "logged %s: %s\n", pHook == eLogHook::Error ? "error" : "warning",
+                         qPrintable(QString(pText).replace(QLatin1Char('\n'), QLatin1Char(' '))));
     });
 }
 

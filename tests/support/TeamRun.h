@@ -54,8 +54,8 @@ struct TeamTask
 TeamTask teamTask();
 // Says that the child is ready and waits until every child of the run is.
 void teamStart();
-// Writes every error the program logs to the child's output, where the parent shows it when the
-// run fails ("logged error: ..."). For the child's lifetime.
+// Writes every error and warning the program logs to the child's output, where the parent shows
+// them when the run fails ("logged error: ...", "logged warning: ..."). For the child's lifetime.
 void teamLogErrors();
 // Hands the outcome to the parent.
 void teamReport(const QString& pText);
