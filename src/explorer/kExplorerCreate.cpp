@@ -11,6 +11,7 @@
 #include "platform/AdoQuery.h"
 #include "platform/AdoTransaction.h"
 #include "repository/kRecordsShared.h"
+#include "repository/kRepositoryLock.h"
 #include "repository/kfgBatch.h"
 #include "repository/kfgRecords.h"
 #include "templates/kClassProjTemplate.h"
@@ -451,6 +452,9 @@ bool kClassExplorerCommands::FProjectCreate(const QString& pProjectName,
     try {
         if (query->Connection() == nullptr)
             throw CreateFailure("no connection");
+        // Another user's new project takes a name ours must not repeat: it waits until ours has
+        // committed.
+        const kRepositoryLock lock(*query->Connection(), kRepositoryLock::kNewProject);
         // The project with everything in it, or nothing at all.
         AdoTransaction transaction(*query->Connection());
         projectId = FProjectInsert(query, name, QString());

@@ -103,7 +103,7 @@ bool TfrmDelete::FInTransaction(const std::function<bool()>& pWork)
     try {
         // Another user's deletion moves definitions to the projects whose models still show
         // them and finds orphans by counting occurrences: its reads must not run through ours.
-        const kRepositoryLock lock(*connection, QStringLiteral("deletion"));
+        const kRepositoryLock lock(*connection, kRepositoryLock::kDeletion);
         AdoTransaction transaction(*connection);
         FPointsMarkFree();
         FFindProtectedProjects();

@@ -468,9 +468,10 @@ bool TfrmImportBackup::FRestore()
     QString failure;
     bool kept = false;
     try {
-        // Another user's restore reads which project names are taken and its clean-up scans whole
-        // tables: it waits until ours has committed, clean-up and view included.
-        const kRepositoryLock lock(*Query->Connection(), QStringLiteral("restore"));
+        // Another user's new project takes a name ours must not repeat, and another restore's
+        // clean-up scans whole tables: they wait until ours has committed, clean-up and view
+        // included.
+        const kRepositoryLock lock(*Query->Connection(), kRepositoryLock::kNewProject);
         AdoTransaction transaction(*Query->Connection());
         // The engine's own failure is among its held messages.
         if (FileImport.cImport_ProjectData(1, QStringLiteral("0"))) {

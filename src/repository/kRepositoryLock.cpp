@@ -36,7 +36,7 @@ kRepositoryLock::kRepositoryLock(AdoConnection& pConnection, const QString& pKin
         }
     }
     // Shown to the user by the commands that report the database's reason.
-    throw AdoError(QStringLiteral("Otro usuario sigue ejecutando la misma operación en el repositorio (%1)").arg(pKind));
+    throw AdoError(QStringLiteral("Otro usuario sigue ejecutando la misma operación en el repositorio"));
 }
 
 kRepositoryLock::~kRepositoryLock()

@@ -302,14 +302,13 @@ int teamRepeats(int pDefault)
     return ok && repeats > 0 ? repeats : pDefault;
 }
 
-TeamSession::TeamSession(const QString& pDatabase, const QString& pUser)
+QString teamConnect(kClassMainServices& pServices, const QString& pDatabase, const QString& pUser)
 {
     const MariaDbAddress address = mariaDb();
-    if (!address.valid) {
-        mProblem = address.problem;
-        return;
-    }
-    AdoConnection& db = *Services.pConnection;
+    if (!address.valid)
+        return address.problem;
+    AdoConnection& db = *pServices.pConnection;
+    db.cClose();
     db.cSetDriver(AdoDriver::MariaDB);
     db.cSetServer(address.host);
     db.cSetPort(address.port);
@@ -317,17 +316,15 @@ TeamSession::TeamSession(const QString& pDatabase, const QString& pUser)
     db.cSetPassword(address.password);
     db.cSetDatabaseName(pDatabase);
     QString error;
-    if (!db.cOpen(&error)) {
-        mProblem = error;
-        return;
-    }
-    Services.CurrentUserID = kAdministratorID;
-    Services.CertifyUser.UserID = kAdministratorID;
-    Services.CertifyUser.IsLogged = true;
-    Services.UserName = pUser;
-    Services.MachineName = QStringLiteral("pc-") + pUser;
-    kClassMethodology& methodology = Services.Methodology;
-    AdoQuery* query = &Services.qryMethod;
+    if (!db.cOpen(&error))
+        return error.isEmpty() ? QStringLiteral("the connection could not be opened") : error;
+    pServices.CurrentUserID = kAdministratorID;
+    pServices.CertifyUser.UserID = kAdministratorID;
+    pServices.CertifyUser.IsLogged = true;
+    pServices.UserName = pUser;
+    pServices.MachineName = QStringLiteral("pc-") + pUser;
+    kClassMethodology& methodology = pServices.Methodology;
+    AdoQuery* query = &pServices.qryMethod;
     bool loaded = methodology.cLoadDimensionTypes(query);
     loaded = methodology.cLoadModelTypes(query) && loaded;
     loaded = methodology.cLoadObjectTypes(query) && loaded;
@@ -335,10 +332,14 @@ TeamSession::TeamSession(const QString& pDatabase, const QString& pUser)
     loaded = methodology.cLoadConnectorTypes(query) && loaded;
     loaded = methodology.cLoadModelObjectRules(query) && loaded;
     loaded = methodology.cLoadModelConnectorRules(query) && loaded;
-    if (!loaded) {
-        mProblem = QStringLiteral("the methodology could not be loaded");
+    return loaded ? QString() : QStringLiteral("the methodology could not be loaded");
+}
+
+TeamSession::TeamSession(const QString& pDatabase, const QString& pUser)
+{
+    mProblem = teamConnect(Services, pDatabase, pUser);
+    if (!mProblem.isEmpty())
         return;
-    }
     kfgSetMainServices(&Services);
     kfgSetEditorServices(&EditorServices);
     kfgSetExplorerServices(&ExplorerServices);

@@ -94,9 +94,13 @@ void fixWorldDates(const QString& pDatabase);
 // How many times each comparison runs: pDefault in CI, VIMO_TEAM_REPEAT when set (the long mode).
 int teamRepeats(int pDefault);
 
-// The main window's services on an existing database of the test server, as a user of his own
-// logged in as the built-in administrator (he may change every project), the methodology loaded,
-// registered as the services every engine and dialog reaches.
+// Connects the services (of a session or of a main window) to an existing database of the test
+// server, as a user of his own logged in as the built-in administrator (he may change every
+// project), and loads the methodology. Empty when done; otherwise why not.
+QString teamConnect(kClassMainServices& pServices, const QString& pDatabase, const QString& pUser);
+
+// The main window's services connected by teamConnect, registered as the services every engine
+// and dialog reaches.
 class TeamSession
 {
 public:
