@@ -11,6 +11,7 @@
 #include "platform/AdoQuery.h"
 #include "platform/AdoConnection.h"
 #include "platform/AdoTransaction.h"
+#include "repository/kRepositoryLock.h"
 #include "repository/kRepositorySchema.h"
 #include "repository/kfgBatch.h"
 #include "repository/kfgRecords.h"
@@ -30,6 +31,7 @@
 #include <QSet>
 
 #include <functional>
+#include <optional>
 
 #include <sqlite3.h>
 
@@ -1189,6 +1191,12 @@ bool kClassFileImport::cImport_ProjectData(int pMode, const QString& pTarget)
     FNamedByType.clear();
     bool ok = false;
     try {
+        // A merge into a project names its groups against the target's and joins the target's
+        // objects of name-unique types by name: another user's merge or import into the same
+        // project waits until ours has committed, and then finds what ours wrote.
+        std::optional<kRepositoryLock> lock;
+        if (pMode == 2 && !Query->Connection()->InTransaction())
+            lock.emplace(*Query->Connection(), kRepositoryLock::kImport + QLatin1Char(' ') + pTarget);
         AdoTransaction transaction(*Query->Connection());
         TargetDatabaseID = QStringLiteral("0");
         RepositoryGroupID = QStringLiteral("0");

@@ -21,8 +21,8 @@ class kRepositoryLock
 {
 public:
     // The kinds: deletions of projects, groups and models; commands that make a new project
-    // (its name must not repeat another's) or restore one; imports into a model of a project,
-    // the project's id after a blank.
+    // (its name must not repeat another's) or restore one; imports into a project or a model of
+    // it, copies and merges into it included, the project's id after a blank.
     static inline const QString kDeletion = QStringLiteral("deletion");
     static inline const QString kNewProject = QStringLiteral("new project");
     static inline const QString kImport = QStringLiteral("import");

@@ -51,6 +51,12 @@ MergeTeamIds buildMergeWorld(ProjectWorld& w)
             const QString clerkOcc = w.occurrence(clerk, model);
             w.occurrence(task, sub);
             w.occurrence(clerk, second);
+            // A name-unique definition that no target holds: the first copy into a target makes
+            // it, a later one joins it.
+            const QString head = w.object(w.repository(*project), QStringLiteral("Jefe"));
+            w.exec(QStringLiteral("UPDATE dbObject SET ObjectType = 21 WHERE ObjectID = ?"), {head});
+            w.occurrence(head, model);
+            w.occurrence(head, second);
             const QString flow = w.connector(group, clerk, task);
             w.connectorOcc(flow, model, clerkOcc, taskOcc);
             if (!kfgInsertProject(&w.Services.qryMain, flow, *project))
@@ -90,39 +96,51 @@ struct MergeTeamCase
     std::vector<QString MergeTeamIds::*> Untouched;
 };
 
-const MergeTeamCase kMergeTeamCases[] = {
+const MergeTeamCase kMergeTeamCopies[] = {
     {"groups of two projects into two others", "group", &MergeTeamIds::AlfaGroup, &MergeTeamIds::Tango,
      &MergeTeamIds::BetaGroup, &MergeTeamIds::Uniform, {&MergeTeamIds::Alfa, &MergeTeamIds::Beta}},
+    // The second names its group after the first's and joins the definition the first made.
+    {"groups of two projects into one other", "group", &MergeTeamIds::AlfaGroup, &MergeTeamIds::Tango,
+     &MergeTeamIds::BetaGroup, &MergeTeamIds::Tango, {&MergeTeamIds::Alfa, &MergeTeamIds::Beta, &MergeTeamIds::Uniform}},
     {"one project into two others", "project", &MergeTeamIds::Alfa, &MergeTeamIds::Tango, &MergeTeamIds::Alfa,
      &MergeTeamIds::Uniform, {&MergeTeamIds::Alfa, &MergeTeamIds::Beta}},
     {"two models of one group into two projects", "model", &MergeTeamIds::AlfaModel, &MergeTeamIds::Tango,
      &MergeTeamIds::AlfaSecondModel, &MergeTeamIds::Uniform, {&MergeTeamIds::Alfa, &MergeTeamIds::Beta}},
-    {"two models of one group each to a group of its own", "move", &MergeTeamIds::AlfaModel,
-     &MergeTeamIds::AlfaSpareGroup, &MergeTeamIds::AlfaSecondModel, &MergeTeamIds::AlfaOtherSpareGroup,
-     {&MergeTeamIds::Beta, &MergeTeamIds::Tango, &MergeTeamIds::Uniform}},
 };
 
-TEST(TeamMerge, CopiesAndMovesOfTwoUsers)
+void expectMergesSerialisable(const MergeTeamCase& pCase)
 {
-    for (const MergeTeamCase& c : kMergeTeamCases) {
-        SCOPED_TRACE(c.Name);
-        ProjectWorld world(vimotest::DbBackend::MariaDB);
-        ASSERT_TRUE(world.problem().isEmpty()) << world.problem().toStdString();
-        const MergeTeamIds ids = buildMergeWorld(world);
-        const QString database = world.connection().DatabaseName();
-        vimotest::fixWorldDates(database);
-        TeamCheck check;
-        check.ChildTest = QStringLiteral("TeamMerge.DISABLED_Member");
-        check.World = database;
-        const QString command = QLatin1String(c.Command);
-        check.Members = {TeamMember{QStringLiteral("ana"), command, {ids.*c.AnaSource, ids.*c.AnaTarget}},
-                         TeamMember{QStringLiteral("bea"), command, {ids.*c.BeaSource, ids.*c.BeaTarget}}};
-        for (QString MergeTeamIds::*project : c.Untouched)
-            check.UntouchedProjects << ids.*project;
-        check.Succeeded = QStringLiteral("done 1");
-        check.Repeats = vimotest::teamRepeats(2);
-        vimotest::expectTeamSerialisable(check);
-    }
+    SCOPED_TRACE(pCase.Name);
+    ProjectWorld world(vimotest::DbBackend::MariaDB);
+    ASSERT_TRUE(world.problem().isEmpty()) << world.problem().toStdString();
+    const MergeTeamIds ids = buildMergeWorld(world);
+    const QString database = world.connection().DatabaseName();
+    vimotest::fixWorldDates(database);
+    TeamCheck check;
+    check.ChildTest = QStringLiteral("TeamMerge.DISABLED_Member");
+    check.World = database;
+    const QString command = QLatin1String(pCase.Command);
+    check.Members = {TeamMember{QStringLiteral("ana"), command, {ids.*pCase.AnaSource, ids.*pCase.AnaTarget}},
+                     TeamMember{QStringLiteral("bea"), command, {ids.*pCase.BeaSource, ids.*pCase.BeaTarget}}};
+    for (QString MergeTeamIds::*project : pCase.Untouched)
+        check.UntouchedProjects << ids.*project;
+    check.Succeeded = QStringLiteral("done 1");
+    check.Repeats = vimotest::teamRepeats(2);
+    vimotest::expectTeamSerialisable(check);
+}
+
+TEST(TeamMerge, CopiesOfTwoUsersIntoProjects)
+{
+    for (const MergeTeamCase& c : kMergeTeamCopies)
+        expectMergesSerialisable(c);
+}
+
+TEST(TeamMerge, MovesOfTwoUsersToGroupsOfTheirProject)
+{
+    expectMergesSerialisable({"two models of one group each to a group of its own", "move", &MergeTeamIds::AlfaModel,
+                              &MergeTeamIds::AlfaSpareGroup, &MergeTeamIds::AlfaSecondModel,
+                              &MergeTeamIds::AlfaOtherSpareGroup,
+                              {&MergeTeamIds::Beta, &MergeTeamIds::Tango, &MergeTeamIds::Uniform}});
 }
 
 // Answers No: no copy or move asks.
