@@ -4,7 +4,6 @@
 #include "aimodel/kClassVimoImporter.h"
 #include "support/ProjectWorld.h"
 #include "support/TeamCheck.h"
-#include "util/kMessageWindows.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +14,6 @@ namespace {
 
 using vimotest::ProjectWorld;
 using vimotest::TeamCheck;
-using vimotest::TeamMember;
 
 struct WorkbookTeamCase
 {
@@ -42,28 +40,14 @@ TEST(TeamWorkbook, ProjectsFromWorkbooksOfTwoUsers)
             existing = world.project(QStringLiteral("Acme"));
             world.model(world.group(existing, QStringLiteral("Ventas")), QString(), 1, QStringLiteral("Cadena"));
         });
-        const QString database = world.connection().DatabaseName();
-        vimotest::fixWorldDates(database);
-        TeamCheck check;
-        check.ChildTest = QStringLiteral("TeamWorkbook.DISABLED_Member");
-        check.World = database;
-        check.Members = {TeamMember{QStringLiteral("ana"), QStringLiteral("workbook"), {QString::fromUtf8(c.AnaProject)}},
-                         TeamMember{QStringLiteral("bea"), QStringLiteral("workbook"), {QString::fromUtf8(c.BeaProject)}}};
+        TeamCheck check = vimotest::teamCheckOf(
+            QStringLiteral("TeamWorkbook.DISABLED_Member"), world.connection().DatabaseName(),
+            vimotest::teamPair(QStringLiteral("workbook"), {QString::fromUtf8(c.AnaProject)}, {QString::fromUtf8(c.BeaProject)}),
+            QStringLiteral("imported 1"));
         check.UntouchedProjects = {existing};
-        check.Succeeded = QStringLiteral("imported 1");
-        check.Repeats = vimotest::teamRepeats(2);
         vimotest::expectTeamSerialisable(check);
     }
 }
-
-struct WorkbookTeamBoxes : kMessageWindow
-{
-    QStringList Shown;
-    QString Pending;
-    void FSetMessage(const QString& pText, int) override { Pending = pText; }
-    void FSetTitledMessage(const QString& pTitle, const QString& pText, bool, int) override { Pending = pTitle + pText; }
-    void cShowModal() override { Shown << Pending; }
-};
 
 // One user's import of a read workbook: a project of two groups, a model in each with a few
 // objects, the rows as the reading leaves them. Its outcome is what the importer reported.
@@ -74,9 +58,6 @@ TEST(TeamWorkbook, DISABLED_Member)
         return;
     vimotest::TeamSession session(task.Database, task.Member.User);
     ASSERT_TRUE(session.problem().isEmpty()) << session.problem().toStdString();
-    WorkbookTeamBoxes boxes;
-    kfgRegisterSystemWindows(&boxes, nullptr);
-    vimotest::teamLogErrors();
     QTreeWidget tree;
     QLabel projectName, groups, models, objects, occurrences, connectors;
     kClassVimoImporter importer;
@@ -117,8 +98,7 @@ TEST(TeamWorkbook, DISABLED_Member)
                              .arg(imported)
                              .arg(importer.ProjectAccess.Name)
                              .arg(importer.ImportedObjects)
-                             .arg(boxes.Shown.join(QLatin1Char('|'))));
-    kfgRegisterSystemWindows(nullptr, nullptr);
+                             .arg(session.Messages.shown().join(QLatin1Char('|'))));
 }
 
 }  // namespace

@@ -3,8 +3,7 @@
 // ones: the import looks the names up and creates what it does not find. Run at once, the
 // imports must leave what they leave one after another; another project whose objects have the
 // same names keeps every row.
-#include "app/ConvertWorld.h"
-
+#include "editor/TfrmModel.h"
 #include "excelimport/FormImportExcel.h"
 #include "support/ProjectWorld.h"
 #include "support/TeamCheck.h"
@@ -21,7 +20,6 @@ namespace {
 
 using vimotest::ProjectWorld;
 using vimotest::TeamCheck;
-using vimotest::TeamMember;
 
 constexpr int kTeamExcelModelType = 150;
 
@@ -69,16 +67,10 @@ TEST(TeamExcel, RowsIntoModelsOfTwoGroupsOfOneProject)
             world.exec(QStringLiteral("UPDATE dbObject SET ObjectType = ? WHERE ObjectID = ?"), {type, twin});
         }
     });
-    const QString database = world.connection().DatabaseName();
-    vimotest::fixWorldDates(database);
-    TeamCheck check;
-    check.ChildTest = QStringLiteral("TeamExcel.DISABLED_Member");
-    check.World = database;
-    check.Members = {TeamMember{QStringLiteral("ana"), QStringLiteral("objects"), ana},
-                     TeamMember{QStringLiteral("bea"), QStringLiteral("objects"), bea}};
+    TeamCheck check = vimotest::teamCheckOf(QStringLiteral("TeamExcel.DISABLED_Member"), world.connection().DatabaseName(),
+                                            vimotest::teamPair(QStringLiteral("objects"), ana, bea),
+                                            QStringLiteral("imported 1"));
     check.UntouchedProjects = {other};
-    check.Succeeded = QStringLiteral("imported 1");
-    check.Repeats = vimotest::teamRepeats(2);
     vimotest::expectTeamSerialisable(check);
 }
 
@@ -90,11 +82,8 @@ TEST(TeamExcel, DISABLED_Member)
     const vimotest::TeamTask task = vimotest::teamTask();
     if (!task.Valid)
         return;
-    converttest::cvDialogs dialogs;
-    vimotest::teamLogErrors();
-    const QStringList& ids = task.Member.Arguments;
-    vimotest::TeamWindow team(task.Database, task.Member.User, ids.value(0), ids.value(1), ids.value(2));
-    ASSERT_TRUE(team.problem().isEmpty()) << team.problem().toStdString() << dialogs.Messages.join(u'|').toStdString();
+    vimotest::TeamWindow team(task);
+    ASSERT_TRUE(team.problem().isEmpty()) << team.problem().toStdString() << team.Messages.shown().join(u'|').toStdString();
     TfrmMDI& window = team.Window;
     TfrmModel* model = window.FModelWindow();
     TfrmImportExcel* dialog = window.FImportExcelDialog();
@@ -102,7 +91,7 @@ TEST(TeamExcel, DISABLED_Member)
     dialog->FormShowFor(model->ModelType, &window.Services.Methodology, 0);
     int index = -1;
     for (int i = 0; i < dialog->ObjectTypeCount; ++i)
-        if (dialog->ObjectTypes[size_t(i)] == ids.value(3).toInt())
+        if (dialog->ObjectTypes[size_t(i)] == task.Member.Arguments.value(3).toInt())
             index = i;
     ASSERT_GE(index, 0);
     dialog->cboObject->setCurrentIndex(index);
@@ -114,10 +103,10 @@ TEST(TeamExcel, DISABLED_Member)
     const int placed = int(window.FModelWindow()->cObjects().size());
     const bool closed = window.FModelSaveClose(window.FModelWindow(), true);
     vimotest::teamReport(QStringLiteral("imported %1, placed %2, closed %3, messages %4")
-                             .arg(dialogs.Messages.isEmpty())
+                             .arg(team.Messages.shown().isEmpty())
                              .arg(placed)
                              .arg(closed)
-                             .arg(dialogs.Messages.join(QLatin1Char('|'))));
+                             .arg(team.Messages.shown().join(QLatin1Char('|'))));
 }
 
 }  // namespace

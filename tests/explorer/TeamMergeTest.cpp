@@ -7,8 +7,6 @@
 #include "repository/kfgRecords.h"
 #include "support/ProjectWorld.h"
 #include "support/TeamCheck.h"
-#include "util/kMessageWindows.h"
-#include "util/kfgMessages.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +16,6 @@ namespace {
 
 using vimotest::ProjectWorld;
 using vimotest::TeamCheck;
-using vimotest::TeamMember;
 
 // The ids the copies and moves name.
 struct MergeTeamIds
@@ -114,18 +111,13 @@ void expectMergesSerialisable(const MergeTeamCase& pCase)
     ProjectWorld world(vimotest::DbBackend::MariaDB);
     ASSERT_TRUE(world.problem().isEmpty()) << world.problem().toStdString();
     const MergeTeamIds ids = buildMergeWorld(world);
-    const QString database = world.connection().DatabaseName();
-    vimotest::fixWorldDates(database);
-    TeamCheck check;
-    check.ChildTest = QStringLiteral("TeamMerge.DISABLED_Member");
-    check.World = database;
     const QString command = QLatin1String(pCase.Command);
-    check.Members = {TeamMember{QStringLiteral("ana"), command, {ids.*pCase.AnaSource, ids.*pCase.AnaTarget}},
-                     TeamMember{QStringLiteral("bea"), command, {ids.*pCase.BeaSource, ids.*pCase.BeaTarget}}};
+    TeamCheck check = vimotest::teamCheckOf(
+        QStringLiteral("TeamMerge.DISABLED_Member"), world.connection().DatabaseName(),
+        vimotest::teamPair(command, {ids.*pCase.AnaSource, ids.*pCase.AnaTarget}, {ids.*pCase.BeaSource, ids.*pCase.BeaTarget}),
+        QStringLiteral("done 1"));
     for (QString MergeTeamIds::*project : pCase.Untouched)
         check.UntouchedProjects << ids.*project;
-    check.Succeeded = QStringLiteral("done 1");
-    check.Repeats = vimotest::teamRepeats(2);
     vimotest::expectTeamSerialisable(check);
 }
 
@@ -143,27 +135,6 @@ TEST(TeamMerge, MovesOfTwoUsersToGroupsOfTheirProject)
                               {&MergeTeamIds::Beta, &MergeTeamIds::Tango, &MergeTeamIds::Uniform}});
 }
 
-// Answers No: no copy or move asks.
-struct MergeTeamNo : kConfirmationWindow
-{
-    void FSetMessage(const QString&) override {}
-    void FSetButtonsYesNo(bool) override {}
-    void FSetButtonsYesNoCancel(bool) override {}
-    void cShowModal() override {}
-    bool cAnswerYes() const override { return false; }
-    bool cAnswerCancel() const override { return false; }
-};
-
-// Keeps every box's text.
-struct MergeTeamBoxes : kMessageWindow
-{
-    QStringList Shown;
-    QString Pending;
-    void FSetMessage(const QString& pText, int) override { Pending = pText; }
-    void FSetTitledMessage(const QString& pTitle, const QString& pText, bool, int) override { Pending = pTitle + pText; }
-    void cShowModal() override { Shown << Pending; }
-};
-
 // One user's copy or move, as the explorer's drop confirms it; its outcome is what the dialog
 // ended with.
 TEST(TeamMerge, DISABLED_Member)
@@ -173,12 +144,6 @@ TEST(TeamMerge, DISABLED_Member)
         return;
     vimotest::TeamSession session(task.Database, task.Member.User);
     ASSERT_TRUE(session.problem().isEmpty()) << session.problem().toStdString();
-    MergeTeamBoxes boxes;
-    MergeTeamNo no;
-    kfgRegisterSystemWindows(&boxes, &no);
-    QStringList plain;
-    kfgSetPlainMessageHandler([&](const QString& pText) { plain << pText; });
-    vimotest::teamLogErrors();
     TfrmMerge dialog;
     const QString source = task.Member.Arguments.value(0);
     const QString target = task.Member.Arguments.value(1);
@@ -192,11 +157,9 @@ TEST(TeamMerge, DISABLED_Member)
         dialog.cPrepareMoveToGroup(source, target);
     vimotest::teamStart();
     const bool done = dialog.FExecute();
-    vimotest::teamReport(QStringLiteral("done %1, error '%2', messages %3 %4")
+    vimotest::teamReport(QStringLiteral("done %1, error '%2', messages %3")
                              .arg(done)
-                             .arg(dialog.LastErrorText, boxes.Shown.join(QLatin1Char('|')), plain.join(QLatin1Char('|'))));
-    kfgSetPlainMessageHandler({});
-    kfgRegisterSystemWindows(nullptr, nullptr);
+                             .arg(dialog.LastErrorText, session.Messages.shown().join(QLatin1Char('|'))));
 }
 
 }  // namespace

@@ -14,7 +14,6 @@ namespace {
 
 using vimotest::ProjectWorld;
 using vimotest::TeamCheck;
-using vimotest::TeamMember;
 
 const std::vector<Node> kTeamFlow = {
     {"N-Start", "Inicio", 5, 160, 150, 255, 40, 40},
@@ -46,16 +45,10 @@ TEST(TeamImport, XpdlIntoModelsOfTwoGroupsOfOneProject)
             world.exec(QStringLiteral("UPDATE dbObject SET ObjectType = 20 WHERE ObjectID = ?"), {twin});
         }
     });
-    const QString database = world.connection().DatabaseName();
-    vimotest::fixWorldDates(database);
-    TeamCheck check;
-    check.ChildTest = QStringLiteral("TeamImport.DISABLED_Member");
-    check.World = database;
-    check.Members = {TeamMember{QStringLiteral("ana"), QStringLiteral("xpdl"), ana},
-                     TeamMember{QStringLiteral("bea"), QStringLiteral("xpdl"), bea}};
+    TeamCheck check = vimotest::teamCheckOf(QStringLiteral("TeamImport.DISABLED_Member"), world.connection().DatabaseName(),
+                                            vimotest::teamPair(QStringLiteral("xpdl"), ana, bea),
+                                            QStringLiteral("imported 1"));
     check.UntouchedProjects = {other};
-    check.Succeeded = QStringLiteral("imported 1");
-    check.Repeats = vimotest::teamRepeats(2);
     vimotest::expectTeamSerialisable(check);
 }
 
@@ -67,11 +60,8 @@ TEST(TeamImport, DISABLED_Member)
     const vimotest::TeamTask task = vimotest::teamTask();
     if (!task.Valid)
         return;
-    converttest::cvDialogs dialogs;
-    vimotest::teamLogErrors();
-    const QStringList& ids = task.Member.Arguments;
-    vimotest::TeamWindow team(task.Database, task.Member.User, ids.value(0), ids.value(1), ids.value(2));
-    ASSERT_TRUE(team.problem().isEmpty()) << team.problem().toStdString() << dialogs.Messages.join(u'|').toStdString();
+    vimotest::TeamWindow team(task);
+    ASSERT_TRUE(team.problem().isEmpty()) << team.problem().toStdString() << team.Messages.shown().join(u'|').toStdString();
     TfrmMDI& window = team.Window;
     TfrmImportXPDL* dialog = window.FImportXpdlDialog();
     dialog->OnReadTables = [](kClassXPDLImport& pReader, QProgressBar*) {
@@ -87,7 +77,7 @@ TEST(TeamImport, DISABLED_Member)
     vimotest::teamReport(QStringLiteral("imported %1, closed %2, failure '%3', messages %4")
                              .arg(imported)
                              .arg(closed)
-                             .arg(dialog->LastFailure, dialogs.Messages.join(QLatin1Char('|'))));
+                             .arg(dialog->LastFailure, team.Messages.shown().join(QLatin1Char('|'))));
 }
 
 }  // namespace

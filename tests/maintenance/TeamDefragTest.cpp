@@ -1,18 +1,16 @@
 // Defragmentations by two users at once on one MariaDB repository, each of his own project, whose
 // fragments lie in a third project's groups, one of them on both users' models: run at once, they
 // must leave what they leave one after another.
-#include "MaintenanceWorld.h"
-
 #include "maintenance/kClassDefrag.h"
 #include "support/ProjectWorld.h"
 #include "support/TeamCheck.h"
+
+#include <gtest/gtest.h>
 
 namespace mainttest {
 namespace {
 
 using vimotest::ProjectWorld;
-using vimotest::TeamCheck;
-using vimotest::TeamMember;
 
 // Two projects to defragment and a third one that lends and borrows: definitions and relationships
 // of the third shown only on one project's model, a definition of each project shown on the
@@ -53,16 +51,10 @@ TEST(TeamDefrag, ProjectsWhoseFragmentsLieInOneThirdProject)
     ProjectWorld world(vimotest::DbBackend::MariaDB);
     ASSERT_TRUE(world.problem().isEmpty()) << world.problem().toStdString();
     const QStringList projects = buildFragmentedProjects(world);
-    const QString database = world.connection().DatabaseName();
-    vimotest::fixWorldDates(database);
-    TeamCheck check;
-    check.ChildTest = QStringLiteral("TeamDefrag.DISABLED_Member");
-    check.World = database;
-    check.Members = {TeamMember{QStringLiteral("ana"), QStringLiteral("defrag"), {projects.value(0)}},
-                     TeamMember{QStringLiteral("bea"), QStringLiteral("defrag"), {projects.value(1)}}};
-    check.Succeeded = QStringLiteral("result 1, started 1, failed 0");
-    check.Repeats = vimotest::teamRepeats(2);
-    vimotest::expectTeamSerialisable(check);
+    vimotest::expectTeamSerialisable(
+        vimotest::teamCheckOf(QStringLiteral("TeamDefrag.DISABLED_Member"), world.connection().DatabaseName(),
+                              vimotest::teamPair(QStringLiteral("defrag"), {projects.value(0)}, {projects.value(1)}),
+                              QStringLiteral("result 1, started 1, failed 0")));
 }
 
 // One user's defragmentation of his project; its outcome is what the run reported.
@@ -73,8 +65,6 @@ TEST(TeamDefrag, DISABLED_Member)
         return;
     vimotest::TeamSession session(task.Database, task.Member.User);
     ASSERT_TRUE(session.problem().isEmpty()) << session.problem().toStdString();
-    Recorders recorders;
-    vimotest::teamLogErrors();
     kClassDefrag defrag;
     defrag.cSetControls(&session.Services.qryMain, nullptr);
     vimotest::teamStart();

@@ -2,11 +2,11 @@
 // his own project, group or model: definitions that the others' models show, objects shared by
 // groups and models of one project, the objects-repository groups they move to. Run at once,
 // they must leave what they leave one after another.
-#include "MaintenanceWorld.h"
-
 #include "maintenance/FormDelete.h"
 #include "support/ProjectWorld.h"
 #include "support/TeamCheck.h"
+
+#include <gtest/gtest.h>
 
 #include <QLabel>
 
@@ -15,7 +15,6 @@ namespace {
 
 using vimotest::ProjectWorld;
 using vimotest::TeamCheck;
-using vimotest::TeamMember;
 
 const QString kChildTest = QStringLiteral("TeamDelete.DISABLED_Member");
 
@@ -136,15 +135,10 @@ QStringList buildSharedGroups(ProjectWorld& w, bool pModels)
 void expectDeletionsSerialisable(DeleteTeamWorld& pWorld, const QString& pCommand, const QStringList& pIds,
                                  const QStringList& pUntouched)
 {
-    vimotest::fixWorldDates(pWorld.database());
-    TeamCheck check;
-    check.ChildTest = kChildTest;
-    check.World = pWorld.database();
-    check.Members = {TeamMember{QStringLiteral("ana"), pCommand, {pIds.value(0)}},
-                     TeamMember{QStringLiteral("bea"), pCommand, {pIds.value(1)}}};
+    TeamCheck check = vimotest::teamCheckOf(kChildTest, pWorld.database(),
+                                            vimotest::teamPair(pCommand, {pIds.value(0)}, {pIds.value(1)}),
+                                            QStringLiteral("deleted 1, undone 0"));
     check.UntouchedProjects = pUntouched;
-    check.Succeeded = QStringLiteral("deleted 1, undone 0");
-    check.Repeats = vimotest::teamRepeats(2);
     vimotest::expectTeamSerialisable(check);
 }
 
@@ -180,8 +174,6 @@ TEST(TeamDelete, DISABLED_Member)
         return;
     vimotest::TeamSession session(task.Database, task.Member.User);
     ASSERT_TRUE(session.problem().isEmpty()) << session.problem().toStdString();
-    Recorders recorders;
-    vimotest::teamLogErrors();
     TfrmDelete dialog;
     dialog.FSetQueries(&session.Services.qryExclusive, &session.Services.qryPrintAux);
     const QString id = task.Member.Arguments.value(0);

@@ -1,13 +1,14 @@
 // Backup restores by two users at once on one MariaDB repository, each restoring a project as a
 // new one: the restores look up which names are taken and write their rows a batch at a time.
 // Run at once, they must leave what they leave one after another.
-#include "MaintenanceWorld.h"
-
 #include "files/kClassFile.h"
 #include "maintenance/FormImportBackup.h"
 #include "repository/kfgRecords.h"
 #include "support/ProjectWorld.h"
 #include "support/TeamCheck.h"
+#include "support/TestEnv.h"
+
+#include <gtest/gtest.h>
 
 #include <QDir>
 
@@ -17,8 +18,6 @@ namespace mainttest {
 namespace {
 
 using vimotest::ProjectWorld;
-using vimotest::TeamCheck;
-using vimotest::TeamMember;
 
 // A project with a group of a model and its sub-level model, definitions of a free and of a
 // name-unique type with the same names in both, a relationship with its occurrence and record;
@@ -60,16 +59,10 @@ QString backupOf(ProjectWorld& w, const QString& pProject)
 
 void expectRestoresSerialisable(ProjectWorld& pWorld, const QStringList& pFiles)
 {
-    const QString database = pWorld.connection().DatabaseName();
-    vimotest::fixWorldDates(database);
-    TeamCheck check;
-    check.ChildTest = QStringLiteral("TeamRestore.DISABLED_Member");
-    check.World = database;
-    check.Members = {TeamMember{QStringLiteral("ana"), QStringLiteral("restore"), {pFiles.value(0)}},
-                     TeamMember{QStringLiteral("bea"), QStringLiteral("restore"), {pFiles.value(1)}}};
-    check.Succeeded = QStringLiteral("restored 1");
-    check.Repeats = vimotest::teamRepeats(2);
-    vimotest::expectTeamSerialisable(check);
+    vimotest::expectTeamSerialisable(
+        vimotest::teamCheckOf(QStringLiteral("TeamRestore.DISABLED_Member"), pWorld.connection().DatabaseName(),
+                              vimotest::teamPair(QStringLiteral("restore"), {pFiles.value(0)}, {pFiles.value(1)}),
+                              QStringLiteral("restored 1")));
 }
 
 TEST(TeamRestore, TwoProjectsAsNewOnes)
@@ -99,8 +92,6 @@ TEST(TeamRestore, DISABLED_Member)
         return;
     vimotest::TeamSession session(task.Database, task.Member.User);
     ASSERT_TRUE(session.problem().isEmpty()) << session.problem().toStdString();
-    Recorders recorders;
-    vimotest::teamLogErrors();
     TfrmImportBackup dialog;
     ASSERT_TRUE(dialog.FReadFile(task.Member.Arguments.value(0)));
     vimotest::teamStart();
@@ -108,10 +99,10 @@ TEST(TeamRestore, DISABLED_Member)
     QStringList counts;
     for (int rows : dialog.FileImport.RestoredRows)
         counts << QString::number(rows);
-    vimotest::teamReport(QStringLiteral("restored %1 as '%2', rows %3, messages %4 %5")
+    vimotest::teamReport(QStringLiteral("restored %1 as '%2', rows %3, messages %4")
                              .arg(restored)
                              .arg(dialog.FileImport.TargetDatabaseName, counts.join(QLatin1Char(' ')),
-                                  recorders.plain.join(QLatin1Char('|')), recorders.boxes.shown.join(QLatin1Char('|'))));
+                                  session.Messages.shown().join(QLatin1Char('|'))));
 }
 
 }  // namespace

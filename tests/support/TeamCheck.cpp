@@ -342,6 +342,24 @@ TeamState teamRunOrder(const TeamCheck& pCheck, const std::vector<int>& pOrder)
 
 }  // namespace
 
+QList<TeamMember> teamPair(const QString& pCommand, const QStringList& pAna, const QStringList& pBea)
+{
+    return {TeamMember{QStringLiteral("ana"), pCommand, pAna}, TeamMember{QStringLiteral("bea"), pCommand, pBea}};
+}
+
+TeamCheck teamCheckOf(const QString& pChildTest, const QString& pWorld, const QList<TeamMember>& pMembers,
+                      const QString& pSucceeded)
+{
+    fixWorldDates(pWorld);
+    TeamCheck check;
+    check.ChildTest = pChildTest;
+    check.World = pWorld;
+    check.Members = pMembers;
+    check.Succeeded = pSucceeded;
+    check.Repeats = teamRepeats(2);
+    return check;
+}
+
 void expectTeamSerialisable(const TeamCheck& pCheck)
 {
     const int members = int(pCheck.Members.size());

@@ -44,4 +44,12 @@ struct TeamCheck
 };
 void expectTeamSerialisable(const TeamCheck& pCheck);
 
+// The two users of the runs, ana and bea, running one command with their arguments.
+QList<TeamMember> teamPair(const QString& pCommand, const QStringList& pAna, const QStringList& pBea);
+
+// The check of the members on the world's database, its dates fixed first (fixWorldDates), with
+// teamRepeats(2) runs at once.
+TeamCheck teamCheckOf(const QString& pChildTest, const QString& pWorld, const QList<TeamMember>& pMembers,
+                      const QString& pSucceeded);
+
 }  // namespace vimotest

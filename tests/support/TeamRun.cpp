@@ -243,13 +243,22 @@ void teamStart()
     teamStartedAt() = teamClock();
 }
 
-void teamLogErrors()
+TeamMessages::TeamMessages()
 {
+    kfgRegisterSystemWindows(&mBoxes, &mNo);
+    kfgSetPlainMessageHandler([this](const QString& pText) { mPlain << pText; });
     kfgSetLogSink([](eLogHook pHook, const QString& pText) {
         if (pHook == eLogHook::Error || pHook == eLogHook::Warning)
             std::fprintf(stderr, "logged %s: %s\n", pHook == eLogHook::Error ? "error" : "warning",
                          qPrintable(QString(pText).replace(QLatin1Char('\n'), QLatin1Char(' '))));
     });
+}
+
+TeamMessages::~TeamMessages()
+{
+    kfgSetLogSink({});
+    kfgSetPlainMessageHandler({});
+    kfgRegisterSystemWindows(nullptr, nullptr);
 }
 
 void teamReport(const QString& pText)

@@ -3,6 +3,7 @@
 #include "core/kClassMainServices.h"
 #include "editor/kClassEditorServices.h"
 #include "explorer/kClassExplorerServices.h"
+#include "support/RecordedMessages.h"
 
 #include <QList>
 #include <QSqlDatabase>
@@ -54,9 +55,6 @@ struct TeamTask
 TeamTask teamTask();
 // Says that the child is ready and waits until every child of the run is.
 void teamStart();
-// Writes every error and warning the program logs to the child's output, where the parent shows
-// them when the run fails ("logged error: ...", "logged warning: ..."). For the child's lifetime.
-void teamLogErrors();
 // Hands the outcome to the parent.
 void teamReport(const QString& pText);
 
@@ -94,13 +92,34 @@ void fixWorldDates(const QString& pDatabase);
 // How many times each comparison runs: pDefault in CI, VIMO_TEAM_REPEAT when set (the long mode).
 int teamRepeats(int pDefault);
 
+// What a member's program shows while the object lives: every message box and plain message
+// kept, every question answered No (no command under test asks one), and every error and warning
+// it logs written to the child's output, where the parent shows them when the run fails
+// ("logged error: ...", "logged warning: ...").
+class TeamMessages
+{
+public:
+    TeamMessages();
+    ~TeamMessages();
+    TeamMessages(const TeamMessages&) = delete;
+    TeamMessages& operator=(const TeamMessages&) = delete;
+
+    // The boxes' texts, then the plain messages'.
+    QStringList shown() const { return mBoxes.texts + mPlain; }
+
+private:
+    RecordedMessages mBoxes;
+    AnsweredNo mNo;
+    QStringList mPlain;
+};
+
 // Connects the services (of a session or of a main window) to an existing database of the test
 // server, as a user of his own logged in as the built-in administrator (he may change every
 // project), and loads the methodology. Empty when done; otherwise why not.
 QString teamConnect(kClassMainServices& pServices, const QString& pDatabase, const QString& pUser);
 
 // The main window's services connected by teamConnect, registered as the services every engine
-// and dialog reaches.
+// and dialog reaches, and what the program shows kept in Messages.
 class TeamSession
 {
 public:
@@ -112,6 +131,7 @@ public:
     // Empty when the session is open; otherwise why not.
     QString problem() const { return mProblem; }
 
+    TeamMessages Messages;
     kClassMainServices Services;
     kClassEditorServices EditorServices{Services.Methodology};
     kClassExplorerServices ExplorerServices;

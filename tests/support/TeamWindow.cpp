@@ -8,22 +8,24 @@
 
 namespace vimotest {
 
-TeamWindow::TeamWindow(const QString& pDatabase, const QString& pUser, const QString& pProject, const QString& pGroup,
-                       const QString& pModel)
+TeamWindow::TeamWindow(const TeamTask& pTask)
 {
-    mProblem = teamConnect(Window.Services, pDatabase, pUser);
+    const QString project = pTask.Member.Arguments.value(0);
+    const QString group = pTask.Member.Arguments.value(1);
+    const QString model = pTask.Member.Arguments.value(2);
+    mProblem = teamConnect(Window.Services, pTask.Database, pTask.Member.User);
     if (!mProblem.isEmpty())
         return;
     kfgSidebarShapeGlyphs();
     kfgSidebarTitleGlyphs();
-    QTreeWidgetItem* node = kfgTreeAddNodeID(Window.treProcessExplorer, nullptr, QStringLiteral("Proyecto"), pProject);
-    node = kfgTreeAddNodeID(Window.treProcessExplorer, node, QStringLiteral("Grupo"), pGroup);
-    kfgTreeAddNodeID(Window.treProcessExplorer, node, QStringLiteral("Modelo"), pModel);
-    Window.ExplorerServices.ProcessExplorer.ProjectID = pProject;
-    Window.ExplorerServices.ProcessExplorer.GroupID = pGroup;
-    Window.LoadedProjects << pProject;
+    QTreeWidgetItem* node = kfgTreeAddNodeID(Window.treProcessExplorer, nullptr, QStringLiteral("Proyecto"), project);
+    node = kfgTreeAddNodeID(Window.treProcessExplorer, node, QStringLiteral("Grupo"), group);
+    kfgTreeAddNodeID(Window.treProcessExplorer, node, QStringLiteral("Modelo"), model);
+    Window.ExplorerServices.ProcessExplorer.ProjectID = project;
+    Window.ExplorerServices.ProcessExplorer.GroupID = group;
+    Window.LoadedProjects << project;
     Window.show();
-    if (!Window.FModelOpen(pModel, false)) {
+    if (!Window.FModelOpen(model, false)) {
         mProblem = QStringLiteral("the model could not be opened");
         return;
     }

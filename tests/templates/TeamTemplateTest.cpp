@@ -6,7 +6,6 @@
 #include "support/ProjectWorld.h"
 #include "support/TeamCheck.h"
 #include "templates/kClassProjTemplate.h"
-#include "util/kMessageWindows.h"
 
 #include <gtest/gtest.h>
 
@@ -45,28 +44,15 @@ TEST(TeamTemplate, ProjectsFromTemplatesOfTwoUsers)
             const QString group = world.group(existing, QStringLiteral("Procesos"));
             world.model(group, QString(), 1, QStringLiteral("01.1 Procesos"));
         });
-        const QString database = world.connection().DatabaseName();
-        vimotest::fixWorldDates(database);
-        TeamCheck check;
-        check.ChildTest = QStringLiteral("TeamTemplate.DISABLED_Member");
-        check.World = database;
-        check.Members = {TeamMember{QStringLiteral("ana"), QLatin1String(c.AnaCommand), {QString::fromUtf8(c.AnaProject)}},
-                         TeamMember{QStringLiteral("bea"), QLatin1String(c.BeaCommand), {QString::fromUtf8(c.BeaProject)}}};
+        TeamCheck check = vimotest::teamCheckOf(
+            QStringLiteral("TeamTemplate.DISABLED_Member"), world.connection().DatabaseName(),
+            {TeamMember{QStringLiteral("ana"), QLatin1String(c.AnaCommand), {QString::fromUtf8(c.AnaProject)}},
+             TeamMember{QStringLiteral("bea"), QLatin1String(c.BeaCommand), {QString::fromUtf8(c.BeaProject)}}},
+            QStringLiteral("created 1"));
         check.UntouchedProjects = {existing};
-        check.Succeeded = QStringLiteral("created 1");
-        check.Repeats = vimotest::teamRepeats(2);
         vimotest::expectTeamSerialisable(check);
     }
 }
-
-struct TemplateTeamBoxes : kMessageWindow
-{
-    QStringList Shown;
-    QString Pending;
-    void FSetMessage(const QString& pText, int) override { Pending = pText; }
-    void FSetTitledMessage(const QString& pTitle, const QString& pText, bool, int) override { Pending = pTitle + pText; }
-    void cShowModal() override { Shown << Pending; }
-};
 
 // One user's project from a group or a dimension template, filled as the template dialogs fill
 // it and handed to the explorer's creation; its outcome is what the creation reported.
@@ -77,9 +63,6 @@ TEST(TeamTemplate, DISABLED_Member)
         return;
     vimotest::TeamSession session(task.Database, task.Member.User);
     ASSERT_TRUE(session.problem().isEmpty()) << session.problem().toStdString();
-    TemplateTeamBoxes boxes;
-    kfgRegisterSystemWindows(&boxes, nullptr);
-    vimotest::teamLogErrors();
     kClassMainServices& services = session.Services;
     kClassExplorerCommands commands;
     commands.cSetControls(&services, &session.ExplorerServices, nullptr, nullptr);
@@ -99,8 +82,7 @@ TEST(TeamTemplate, DISABLED_Member)
     const bool created = commands.FProjectCreateFromTemplate(handed, 4);
     vimotest::teamReport(QStringLiteral("created %1 as '%2', messages %3")
                              .arg(created)
-                             .arg(handed.ProjectName, boxes.Shown.join(QLatin1Char('|'))));
-    kfgRegisterSystemWindows(nullptr, nullptr);
+                             .arg(handed.ProjectName, session.Messages.shown().join(QLatin1Char('|'))));
 }
 
 }  // namespace
