@@ -57,12 +57,15 @@ QString backupOf(ProjectWorld& w, const QString& pProject)
     return file;
 }
 
-void expectRestoresSerialisable(ProjectWorld& pWorld, const QStringList& pFiles)
+// The projects the backups were made of keep every row.
+void expectRestoresSerialisable(ProjectWorld& pWorld, const QStringList& pFiles, const QStringList& pProjects)
 {
-    vimotest::expectTeamSerialisable(
+    vimotest::TeamCheck check =
         vimotest::teamCheckOf(QStringLiteral("TeamRestore.DISABLED_Member"), pWorld.connection().DatabaseName(),
                               vimotest::teamPair(QStringLiteral("restore"), {pFiles.value(0)}, {pFiles.value(1)}),
-                              QStringLiteral("restored 1")));
+                              QStringLiteral("restored 1"));
+    check.UntouchedProjects = pProjects;
+    vimotest::expectTeamSerialisable(check);
 }
 
 TEST(TeamRestore, TwoProjectsAsNewOnes)
@@ -70,7 +73,7 @@ TEST(TeamRestore, TwoProjectsAsNewOnes)
     ProjectWorld world(vimotest::DbBackend::MariaDB);
     ASSERT_TRUE(world.problem().isEmpty()) << world.problem().toStdString();
     const QStringList projects = buildBackedUpProjects(world);
-    expectRestoresSerialisable(world, {backupOf(world, projects.value(0)), backupOf(world, projects.value(1))});
+    expectRestoresSerialisable(world, {backupOf(world, projects.value(0)), backupOf(world, projects.value(1))}, projects);
 }
 
 // Both users restore the one backup: each gets a new project, under a name of its own.
@@ -80,7 +83,7 @@ TEST(TeamRestore, OneBackupTwiceAsNewProjects)
     ASSERT_TRUE(world.problem().isEmpty()) << world.problem().toStdString();
     const QStringList projects = buildBackedUpProjects(world);
     const QString file = backupOf(world, projects.value(0));
-    expectRestoresSerialisable(world, {file, file});
+    expectRestoresSerialisable(world, {file, file}, projects);
 }
 
 // One user's restore of a backup file as a new project, as the restore dialog runs it; its
