@@ -26,6 +26,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <stdexcept>
 
 TfrmEditRole* frmEditRole = nullptr;
@@ -465,11 +466,9 @@ bool TfrmEditRole::FWriteRight(bool pCreate)
     AdoQuery* query = FQuery();
     kClassAdoParam param(query);
     if (pCreate) {
-        // The id is taken by the insert itself, so two administrators never take the same one.
-        param.cSetSQL_Generic(QStringLiteral(
-            "INSERT INTO dbUserDatabase (RightID, UserID, DatabaseID, DateSince, DateUntil, GroupID, ModelID) "
-            "SELECT COALESCE(MAX(RightID) + 1, 0), :UserID, :DatabaseID, :DateSince, :DateUntil, :GroupID, :ModelID "
-            "FROM dbUserDatabase"));
+        for (const char* field : {"RightID", "UserID", "DatabaseID", "DateSince", "DateUntil", "GroupID", "ModelID"})
+            param.cFieldAdd(QLatin1String(field));
+        param.cSetSQL_Insert(QStringLiteral("dbUserDatabase"));
     } else {
         for (const char* field : {"UserID", "DatabaseID", "DateSince", "DateUntil", "GroupID", "ModelID"})
             param.cFieldAdd(QLatin1String(field));
@@ -489,15 +488,25 @@ bool TfrmEditRole::FWriteRight(bool pCreate)
     else
         param.cSetParamNull(QStringLiteral("ModelID"), ftWideString);
     bool written = false;
+    int rightId = cRightID;
     const bool committed = kfgRunInTransaction(query, [&] {
+        if (pCreate) {
+            // The key shown when the editor opened, unless another writer took that number since
+            // (the table has no key that would refuse a second view of it): then the next free one.
+            AdoQuery reader(query->Connection());
+            const int next = kfgNextRightID(&reader);
+            if (next < 0)
+                return false;
+            rightId = std::max(cRightID, next);
+            param.cSetParamInteger(QStringLiteral("RightID"), rightId);
+        }
         written = param.cExec() && param.cRowsAffected() == 1;
-        if (written && pCreate && kfgQueryOpen(query, QStringLiteral("SELECT MAX(RightID) FROM dbUserDatabase"))
-            && query->RecordCount() == 1)
-            cRightID = query->Fields(0)->AsInteger();
         return written;
     });
-    if (committed && written)
+    if (committed && written) {
+        cRightID = rightId;
         return true;
+    }
     kfgMessageInfo(FFailureText(pCreate));
     return false;
 }

@@ -5,13 +5,18 @@
 #include "core/kClassMainServices.h"
 #include "diagram/comTCxn.h"
 #include "diagram/comTObj.h"
+#include "platform/AdoCollation.h"
+#include "platform/AdoConnection.h"
+#include "platform/AdoField.h"
 #include "platform/AdoQuery.h"
 #include "repository/kModelLock.h"
+#include "repository/kfgBatch.h"
 #include "repository/kfgObjectTypes.h"
 #include "repository/kfgRecords.h"
 #include "util/kfgMessages.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QScrollBar>
 
 #include <exception>
@@ -52,6 +57,72 @@ QString saveCxnLabel(const comTCxn* pConnector)
 }
 
 const QString kSaveCloseQuestion = QStringLiteral(" \r\n \r\n ¿Cerrar el modelo sin grabar los cambios?");
+
+// On a server, up to this many rows of a table go as an UPDATE each; more go as a set (a read of
+// which rows are there, then the rows in a session table and one joined UPDATE), so that the save
+// after an open, which writes every occurrence, costs a few statements whatever the model's size.
+// A file has no round trips, and there an UPDATE a row is the faster form.
+constexpr int kSaveRowsAlone = 3;
+
+// The rows a save writes over one table: each row's values in the order of the columns, its
+// key last.
+struct SaveRows
+{
+    QString Table;
+    QString Key;
+    QList<kfgBatchColumn> Columns;
+    QList<QVariantList> Rows;
+};
+
+// Writes the rows over the rows of the table their keys name. The indexes of rows whose key no
+// row holds go to pMissing, and then a set writes nothing (the save's round asks the user
+// first). False when a key is held by more than one row; a failed statement throws.
+bool saveWriteRows(AdoQuery* pQuery, const SaveRows& pRows, std::vector<int>& pMissing)
+{
+    const bool onServer = pQuery->Connection() && pQuery->Connection()->Driver() != AdoDriver::SQLite;
+    if (!onServer || pRows.Rows.size() <= kSaveRowsAlone) {
+        QString assignments;
+        for (const kfgBatchColumn& column : pRows.Columns)
+            assignments += (assignments.isEmpty() ? QString() : QStringLiteral(", ")) + column.Name + QStringLiteral("=:")
+                           + column.Name;
+        const QString condition = pRows.Key + QStringLiteral("=:") + pRows.Key;
+        kSqlParams params;
+        for (const kfgBatchColumn& column : pRows.Columns)
+            params.append({column.Name, QVariant()});
+        params.append({pRows.Key, QVariant()});
+        for (int r = 0; r < pRows.Rows.size(); ++r) {
+            const QVariantList& row = pRows.Rows.at(r);
+            for (int c = 0; c < row.size(); ++c)
+                params[c].Value = row.at(c);
+            const int rows = kfgSQLUpdate(pQuery, pRows.Table, assignments, condition, params);
+            if (rows == 0)
+                pMissing.push_back(r);
+            else if (rows != 1)
+                return false;
+        }
+        return true;
+    }
+    // Which keys the table holds, compared as the database compares them.
+    AdoCollation& collation = pQuery->Connection()->Collation();
+    QVariantList keys;
+    keys.reserve(pRows.Rows.size());
+    for (const QVariantList& row : pRows.Rows)
+        keys.append(row.last());
+    QHash<QString, int> held;
+    kfgBatchReadIn(pQuery,
+                   QStringLiteral("SELECT %1 FROM %2 WHERE %1 IN ({IN})").arg(pRows.Key, pRows.Table), keys,
+                   [&](AdoQuery& pRead) { ++held[collation.cKey(pRead.Fields(0)->AsString())]; });
+    for (int r = 0; r < pRows.Rows.size(); ++r) {
+        const int count = held.value(collation.cKey(keys.at(r).toString()));
+        if (count == 0)
+            pMissing.push_back(r);
+        else if (count != 1)
+            return false;
+    }
+    if (!pMissing.empty())
+        return true;
+    return kfgBatchUpdateByKey(pQuery, pRows.Table, pRows.Key, pRows.Columns, pRows.Rows) == pRows.Rows.size();
+}
 
 }  // namespace
 
@@ -123,70 +194,59 @@ bool TfrmModel::cDBModelSave()
                 lock = kfgModelLockKeep(query, ModelID, LockUser, LockMachine, &holderUser, &holderMachine);
                 if (lock != eModelLockKeep::Kept)
                     return false;
+                SaveRows objectRows{QStringLiteral("dbObjectOcc"), QStringLiteral("ObjectOccID"), {}, {}};
+                for (const char* column :
+                     {"PositionX", "PositionY", "SizeX", "SizeY", "SizeLane", "Color", "ColorLaneHead", "BorderLine",
+                      "BorderSize", "BorderColor", "BorderStyle", "FontName", "FontSize", "FontColor", "FontStyle",
+                      "FlagHideName", "NamePosition", "ZOrder", "FlagOpen", "LastChangeUser", "LastChangeMachine",
+                      "LastChangeDate"})
+                    objectRows.Columns.append({QLatin1String(column), ftUnknown});
+                // Texts written as NULL when empty keep the column's type.
+                for (kfgBatchColumn& column : objectRows.Columns)
+                    if (column.Name == QLatin1String("FontName") || column.Name.startsWith(QLatin1String("LastChange")))
+                        column.Type = ftWideString;
+                std::vector<comTObj*> objectsWritten;
                 for (comTObj* object : objects) {
                     if (!object->cPositionChanged)
                         continue;
                     const QPoint logical = object->cGetLogicalPosition(scrollX, scrollY, Zoom);
-                    const int rows = kfgSQLUpdate(
-                        query, QStringLiteral("dbObjectOcc"),
-                        QStringLiteral("PositionX=:PositionX, PositionY=:PositionY, SizeX=:SizeX, SizeY=:SizeY, "
-                                       "SizeLane=:SizeLane, Color=:Color, ColorLaneHead=:ColorLaneHead, "
-                                       "BorderLine=:BorderLine, BorderSize=:BorderSize, BorderColor=:BorderColor, "
-                                       "BorderStyle=:BorderStyle, FontName=:FontName, FontSize=:FontSize, "
-                                       "FontColor=:FontColor, FontStyle=:FontStyle, FlagHideName=:FlagHideName, "
-                                       "NamePosition=:NamePosition, ZOrder=:ZOrder, FlagOpen=:FlagOpen, "
-                                       "LastChangeUser=:LastChangeUser, LastChangeMachine=:LastChangeMachine, "
-                                       "LastChangeDate=:LastChangeDate"),
-                        QStringLiteral("ObjectOccID=:ObjectOccID"),
-                        {{QStringLiteral("PositionX"), logical.x()},
-                         {QStringLiteral("PositionY"), logical.y()},
-                         {QStringLiteral("SizeX"), object->cMetaWidth},
-                         {QStringLiteral("SizeY"), object->cMetaHeight},
-                         {QStringLiteral("SizeLane"), object->cMetaLane},
-                         {QStringLiteral("Color"), int(object->cColor)},
-                         {QStringLiteral("ColorLaneHead"), int(object->cHeadColor)},
-                         {QStringLiteral("BorderLine"), int(object->cBorderLine)},
-                         {QStringLiteral("BorderSize"), object->cBorderSize},
-                         {QStringLiteral("BorderColor"), int(object->cBorderColor())},
-                         {QStringLiteral("BorderStyle"), kfgBorderStyleCode(object->cBorderShadow, object->cBorderFuzzy)},
-                         {QStringLiteral("FontName"), saveText(object->cFontName())},
-                         {QStringLiteral("FontSize"), object->cFontSize},
-                         {QStringLiteral("FontColor"), int(object->cFontColor)},
-                         {QStringLiteral("FontStyle"), kfgFontStyleCode(object->cFontBold, object->cFontItalic)},
-                         {QStringLiteral("FlagHideName"), object->cDisplayName ? 0 : 1},
-                         {QStringLiteral("NamePosition"), int(object->cNamePosition())},
-                         {QStringLiteral("ZOrder"), object->cZOrder},
-                         {QStringLiteral("FlagOpen"), 0},
-                         {QStringLiteral("LastChangeUser"), saveText(user)},
-                         {QStringLiteral("LastChangeMachine"), saveText(machine)},
-                         {QStringLiteral("LastChangeDate"), stamp},
-                         {QStringLiteral("ObjectOccID"), object->cObjectOccID}});
-                    if (rows == 0)
-                        missingObjects.push_back(object);
-                    else if (rows != 1)
-                        return false;
+                    objectRows.Rows.append(QVariantList{
+                        logical.x(), logical.y(), object->cMetaWidth, object->cMetaHeight, object->cMetaLane,
+                        int(object->cColor), int(object->cHeadColor), int(object->cBorderLine), object->cBorderSize,
+                        int(object->cBorderColor()), kfgBorderStyleCode(object->cBorderShadow, object->cBorderFuzzy),
+                        saveText(object->cFontName()), object->cFontSize, int(object->cFontColor),
+                        kfgFontStyleCode(object->cFontBold, object->cFontItalic), object->cDisplayName ? 0 : 1,
+                        int(object->cNamePosition()), object->cZOrder, 0, saveText(user), saveText(machine), stamp,
+                        object->cObjectOccID});
+                    objectsWritten.push_back(object);
                 }
+                SaveRows cxnRows{QStringLiteral("dbConnectorOcc"),
+                                 QStringLiteral("ConnectorOccID"),
+                                 {{QStringLiteral("DockOrigin"), ftUnknown},
+                                  {QStringLiteral("DockDestiny"), ftUnknown},
+                                  {QStringLiteral("BreakX"), ftUnknown},
+                                  {QStringLiteral("BreakY"), ftUnknown},
+                                  {QStringLiteral("FlagOpen"), ftUnknown}},
+                                 {}};
+                std::vector<comTCxn*> cxnsWritten;
                 for (comTCxn* connector : connectors) {
                     if (!connector->cPositionChanged)
                         continue;
-                    const int rows = kfgSQLUpdate(
-                        query, QStringLiteral("dbConnectorOcc"),
-                        QStringLiteral("DockOrigin=:DockOrigin, DockDestiny=:DockDestiny, BreakX=:BreakX, "
-                                       "BreakY=:BreakY, FlagOpen=:FlagOpen"),
-                        QStringLiteral("ConnectorOccID=:ConnectorOccID"),
-                        {{QStringLiteral("DockOrigin"), connector->cOriginDock},
-                         {QStringLiteral("DockDestiny"), connector->cDestinyDock},
-                         {QStringLiteral("BreakX"), connector->cHotSpotPercent()},
-                         {QStringLiteral("BreakY"), connector->cNamePosition()},
-                         {QStringLiteral("FlagOpen"), 0},
-                         {QStringLiteral("ConnectorOccID"), connector->cConnectorOccID}});
-                    if (rows == 0) {
-                        missingCxns.push_back(connector);
-                        continue;
-                    }
-                    if (rows != 1)
-                        return false;
+                    cxnRows.Rows.append(QVariantList{connector->cOriginDock, connector->cDestinyDock,
+                                                     connector->cHotSpotPercent(), connector->cNamePosition(), 0,
+                                                     connector->cConnectorOccID});
+                    cxnsWritten.push_back(connector);
                 }
+                std::vector<int> missing;
+                if (!saveWriteRows(query, objectRows, missing))
+                    return false;
+                for (const int r : missing)
+                    missingObjects.push_back(objectsWritten.at(r));
+                missing.clear();
+                if (!saveWriteRows(query, cxnRows, missing))
+                    return false;
+                for (const int r : missing)
+                    missingCxns.push_back(cxnsWritten.at(r));
                 return missingObjects.empty() && missingCxns.empty();
             });
             if (saved) {

@@ -17,6 +17,7 @@
 #include "util/kfgGeometry.h"
 #include "util/kfgMessages.h"
 
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
 #include <QScrollBar>
@@ -213,6 +214,60 @@ TfrmModel* kClassModelLoader::FModelLoad(kClassMainServices& pServices, kClassPr
     const kClassMethodology& methodology = pServices.Methodology;
     const kSqlParams byModel{{QStringLiteral("ModelID"), pModelID}};
 
+    // Edit permission first: the rights need no rows, and with the lock taken before any row is
+    // read, the window shows the rows as they stand while this user holds it. A holder who saved
+    // and let go a moment ago has his rows read, never the ones before his save.
+    FModifyRightsCompute();
+    ModelEditable = MayModifyModel && pServices.cUserHasRight(41);
+    ReadOnlyReason.clear();
+    bool lockTaken = false;
+    if (ModelEditable) {
+        QString holderUser, holderMachine;
+        switch (kfgModelLockAcquire(query, pModelID, pServices.UserName, pServices.MachineName, &holderUser,
+                                    &holderMachine)) {
+        case eModelLock::Taken:
+            lockTaken = true;
+            break;
+        case eModelLock::HeldByOther:
+            ReadOnlyReason = QStringLiteral(" MODELO EN USO \r\n \r\n El modelo está siendo editado por \r\n \r\n ")
+                             + holderUser + QStringLiteral(" (") + holderMachine
+                             + QStringLiteral(") \r\n \r\n Se abre sólo para lectura ");
+            break;
+        case eModelLock::Refused:
+            ReadOnlyReason = QStringLiteral(" MODELO SÓLO LECTURA \r\n \r\n Sistema no puede \r\n \r\n bloquear el "
+                                            "modelo para edición \r\n \r\n Se abre sólo para lectura ");
+            break;
+        case eModelLock::Missing:
+            // Deleted since the click: the model row's read below finds no row and says so.
+            break;
+        }
+        ModelEditable = lockTaken;
+    }
+    // Until the window holds it, a failed read gives the lock back here.
+    struct LockGuard
+    {
+        AdoQuery* Query;
+        const QString& ModelID;
+        const QString& User;
+        const QString& Machine;
+        bool Held;
+        ~LockGuard()
+        {
+            if (Held)
+                kfgModelLockRelease(Query, ModelID, User, Machine);
+        }
+    } lockGuard{query, pModelID, pServices.UserName, pServices.MachineName, lockTaken};
+    // A very large model may take longer to read than a lock stays fresh: the lock's time is
+    // refreshed as the rows come, so nobody takes the model over in the middle of the open.
+    QElapsedTimer lockKept;
+    lockKept.start();
+    const auto keepLock = [&] {
+        if (!lockTaken || lockKept.elapsed() < LockKeepInterval)
+            return;
+        kfgModelLockRefresh(aux, pModelID, pServices.UserName, pServices.MachineName);
+        lockKept.restart();
+    };
+
     if (!kfgQueryOpen(query,
                       QStringLiteral("SELECT Name,ModelType,ModelLevel,GroupID,Width,Height,Bench1Value,Bench2Value,"
                                      "Bench3Value,FreeValue01,FreeValue02,FlagOpen,LastChangeDate,LastChangeUser "
@@ -227,6 +282,13 @@ TfrmModel* kClassModelLoader::FModelLoad(kClassMainServices& pServices, kClassPr
 
     pWindow = new TfrmModel(ModelParent);
     TfrmModel* window = pWindow;
+    // From here the window holds the lock, and a failed load gives it back with the window.
+    window->LockHeld = lockTaken;
+    if (lockTaken) {
+        window->LockUser = pServices.UserName;
+        window->LockMachine = pServices.MachineName;
+    }
+    lockGuard.Held = false;
     // The occurrences built below take their pictures from the window.
     window->ImageListIcon = ImageListIcon;
     window->ImageListStatus = ImageListStatus;
@@ -416,6 +478,7 @@ TfrmModel* kClassModelLoader::FModelLoad(kClassMainServices& pServices, kClassPr
             object->cFontItalic = format.FontItalic;
             progress += 2;
             loaderShowProgress(progress);
+            keepLock();
         }
         query->Close();
 
@@ -450,37 +513,13 @@ TfrmModel* kClassModelLoader::FModelLoad(kClassMainServices& pServices, kClassPr
                 (connector->cFlagQuantity || connector->cFlagFTE || connector->cFlagProbability) && pServices.ShowFTE;
             connector->cHintBuild();
             loaderShowProgress(progress + ++row);
+            keepLock();
         }
         query->Close();
     }
 
-    // Edit permission: the rights first, then the lock; either one missing leaves a read-only view.
-    FModifyRightsCompute();
-    ModelEditable = MayModifyModel && pServices.cUserHasRight(41);
-    ReadOnlyReason.clear();
-    window->LockHeld = false;
     TfrmModel::FApplyZOrder(window);
-    if (ModelEditable) {
-        QString holderUser, holderMachine;
-        switch (kfgModelLockAcquire(query, pModelID, pServices.UserName, pServices.MachineName, &holderUser,
-                                    &holderMachine)) {
-        case eModelLock::Taken:
-            window->LockHeld = true;
-            window->LockUser = pServices.UserName;
-            window->LockMachine = pServices.MachineName;
-            break;
-        case eModelLock::HeldByOther:
-            ReadOnlyReason = QStringLiteral(" MODELO EN USO \r\n \r\n El modelo está siendo editado por \r\n \r\n ")
-                             + holderUser + QStringLiteral(" (") + holderMachine
-                             + QStringLiteral(") \r\n \r\n Se abre sólo para lectura ");
-            break;
-        case eModelLock::Refused:
-            ReadOnlyReason = QStringLiteral(" MODELO SÓLO LECTURA \r\n \r\n Sistema no puede \r\n \r\n bloquear el "
-                                            "modelo para edición \r\n \r\n Se abre sólo para lectura ");
-            break;
-        }
-        ModelEditable = window->LockHeld;
-    }
+    keepLock();
 
     if (objectCount == 0)
         FShowStatus(QStringLiteral("Ningún objeto en este modelo"));

@@ -58,6 +58,9 @@ public:
     std::function<kSkinColors()> DialogSkin;
     // The last reason a model opened read-only; empty when it opened editable.
     QString ReadOnlyReason;
+    // Milliseconds of reading after which the open refreshes the lock it holds, well inside the
+    // time a lock stays fresh.
+    qint64 LockKeepInterval = 30000;
 
     static constexpr int kHistoryMax = 400;
 

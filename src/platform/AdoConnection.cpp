@@ -499,9 +499,54 @@ bool AdoConnection::cDeferWhileInTransaction(QObject* pContext, std::function<vo
     return true;
 }
 
+void AdoConnection::cSerialiseWriters(const QString& pName, const QString& pTable)
+{
+    FRequireOpen("cSerialiseWriters");
+    if (!mInTransaction)
+        throw AdoError(QStringLiteral("cSerialiseWriters: no transaction is open"));
+    QSqlQuery query(mDatabase);
+    if (mDriver == AdoDriver::SQLite) {
+        bool plain = !pTable.isEmpty();
+        for (const QChar c : pTable)
+            plain = plain && (c.isLetterOrNumber() || c == u'_') && c.unicode() < 128;
+        if (!plain)
+            throw AdoError(QStringLiteral("cSerialiseWriters: not a table name: ") + pTable);
+        // A write statement takes the write lock even when it matches no row.
+        if (!query.exec(QStringLiteral("DELETE FROM %1 WHERE 0").arg(pTable)))
+            throw AdoError(QStringLiteral("cSerialiseWriters: %1").arg(kfgAdoErrorText(query.lastError())));
+        return;
+    }
+    if (mDriver != AdoDriver::MariaDB)
+        return;
+    if (std::find(mWriterLocks.begin(), mWriterLocks.end(), pName) != mWriterLocks.end())
+        return;
+    // Well inside the time the client waits for any answer.
+    const int seconds = std::max(1, std::min(30, mAnswerTimeout > 2 ? mAnswerTimeout / 2 : 30));
+    query.prepare(QStringLiteral("SELECT GET_LOCK(LEFT(CONCAT(DATABASE(), '.', ?), 64), ?)"));
+    query.addBindValue(pName);
+    query.addBindValue(seconds);
+    if (!query.exec() || !query.next())
+        throw AdoError(QStringLiteral("cSerialiseWriters: %1").arg(kfgAdoErrorText(query.lastError())));
+    if (query.value(0).isNull() || query.value(0).toInt() != 1)
+        throw AdoError(QStringLiteral("cSerialiseWriters: another client held %1 for %2 seconds").arg(pName).arg(seconds));
+    mWriterLocks.push_back(pName);
+}
+
 void AdoConnection::FTransactionEnded()
 {
     mUnitsJoined = false;
+    // The named locks end with the transaction; on a connection being closed they end with
+    // the session.
+    const std::vector<QString> locks = std::move(mWriterLocks);
+    mWriterLocks.clear();
+    if (!locks.empty() && cConnected()) {
+        QSqlQuery release(mDatabase);
+        release.prepare(QStringLiteral("SELECT RELEASE_LOCK(LEFT(CONCAT(DATABASE(), '.', ?), 64))"));
+        for (const QString& name : locks) {
+            release.bindValue(0, name);
+            release.exec();
+        }
+    }
     // Posted, not run here: the command that ends its transaction is still on the stack.
     auto deferred = std::move(mDeferred);
     mDeferred.clear();

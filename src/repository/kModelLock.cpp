@@ -7,6 +7,9 @@
 
 namespace {
 
+// Attempts of an acquire whose update found the lock held and whose read then found it free.
+constexpr int kModelLockAcquireAttempts = 5;
+
 bool modelLockOnMariaDB(const AdoQuery* pQuery)
 {
     return pQuery && pQuery->Connection() && pQuery->Connection()->Driver() == AdoDriver::MariaDB;
@@ -29,8 +32,11 @@ struct modelLockRow
     QString Machine;
 };
 
-bool modelLockRead(AdoQuery* pQuery, const QString& pModelID, modelLockRow& pRow, const char* pCaller)
+bool modelLockRead(AdoQuery* pQuery, const QString& pModelID, modelLockRow& pRow, const char* pCaller,
+                   bool* pMissing = nullptr)
 {
+    if (pMissing)
+        *pMissing = false;
     if (!kfgQueryOpen(pQuery,
                       QStringLiteral("SELECT FlagOpen, LastChangeUser, LastChangeMachine FROM dbModel "
                                      "WHERE ModelID=:ModelID"),
@@ -45,6 +51,9 @@ bool modelLockRead(AdoQuery* pQuery, const QString& pModelID, modelLockRow& pRow
             pRow.Machine = pQuery->Fields(2)->AsString();
         }
         pQuery->Close();
+        // The repository answered without the row: the model is gone, the read did not fail.
+        if (pMissing)
+            *pMissing = !found;
         return found;
     } catch (const std::exception& e) {
         kfgLogError(QString::fromLatin1(pCaller) + QStringLiteral(": ") + QString::fromUtf8(e.what()));
@@ -85,25 +94,73 @@ eModelLock kfgModelLockAcquire(AdoQuery* pQuery, const QString& pModelID, const 
                        "OR LastChangeDate IS NULL OR (COALESCE(LastChangeUser,'')=:LockUser "
                        "AND COALESCE(LastChangeMachine,'')=:LockMachine) OR %2)")
             .arg(kfgModelLockNowSql(pQuery), kfgModelLockStaleSql(pQuery));
-    const int rows = kfgQueryExec(pQuery, sql,
-                                  {{QStringLiteral("NewUser"), pUser.isEmpty() ? QVariant() : QVariant(pUser)},
-                                   {QStringLiteral("NewMachine"), pMachine.isEmpty() ? QVariant() : QVariant(pMachine)},
-                                   {QStringLiteral("ModelID"), pModelID},
-                                   {QStringLiteral("LockUser"), pUser},
-                                   {QStringLiteral("LockMachine"), pMachine}});
-    if (rows == 1)
-        return eModelLock::Taken;
-    if (rows < 0)
+    const kSqlParams params{{QStringLiteral("NewUser"), pUser.isEmpty() ? QVariant() : QVariant(pUser)},
+                            {QStringLiteral("NewMachine"), pMachine.isEmpty() ? QVariant() : QVariant(pMachine)},
+                            {QStringLiteral("ModelID"), pModelID},
+                            {QStringLiteral("LockUser"), pUser},
+                            {QStringLiteral("LockMachine"), pMachine}};
+    for (int attempt = 0; attempt < kModelLockAcquireAttempts; ++attempt) {
+        const int rows = kfgQueryExec(pQuery, sql, params);
+        if (rows == 1)
+            return eModelLock::Taken;
+        if (rows < 0)
+            return eModelLock::Refused;
+        // No row changed: the model is gone, someone else holds a fresh lock, or the holder let it
+        // go since the update looked.
+        modelLockRow row;
+        bool missing = false;
+        if (!modelLockRead(pQuery, pModelID, row, "kfgModelLockAcquire", &missing))
+            return missing ? eModelLock::Missing : eModelLock::Refused;
+        if (row.Open) {
+            if (pHolderUser)
+                *pHolderUser = row.User;
+            if (pHolderMachine)
+                *pHolderMachine = row.Machine;
+            return eModelLock::HeldByOther;
+        }
+    }
+    // The holder let go and someone took it again at every attempt: on a server, the last one
+    // reads and takes in one transaction, on the row its locking read holds meanwhile. A file's
+    // clients are the programs of one machine, which never churn a lock that fast.
+    if (!modelLockOnMariaDB(pQuery))
         return eModelLock::Refused;
-    // No row changed: either the model is gone or someone else holds a fresh lock.
-    modelLockRow row;
-    if (!modelLockRead(pQuery, pModelID, row, "kfgModelLockAcquire"))
-        return eModelLock::Refused;
-    if (pHolderUser)
-        *pHolderUser = row.User;
-    if (pHolderMachine)
-        *pHolderMachine = row.Machine;
-    return row.Open ? eModelLock::HeldByOther : eModelLock::Refused;
+    eModelLock result = eModelLock::Refused;
+    const bool committed = kfgRunInTransaction(pQuery, [&] {
+        if (!kfgQueryOpen(pQuery,
+                          QStringLiteral("SELECT FlagOpen, LastChangeUser, LastChangeMachine, CASE WHEN FlagOpen IS NULL "
+                                         "OR FlagOpen<>1 OR LastChangeDate IS NULL OR (COALESCE(LastChangeUser,'')=:LockUser "
+                                         "AND COALESCE(LastChangeMachine,'')=:LockMachine) OR %1 THEN 1 ELSE 0 END "
+                                         "FROM dbModel WHERE ModelID=:ModelID%2")
+                              .arg(kfgModelLockStaleSql(pQuery), QStringLiteral(" FOR UPDATE")),
+                          {{QStringLiteral("ModelID"), pModelID},
+                           {QStringLiteral("LockUser"), pUser},
+                           {QStringLiteral("LockMachine"), pMachine}}))
+            return false;
+        if (pQuery->RecordCount() < 1) {
+            pQuery->Close();
+            result = eModelLock::Missing;
+            return false;
+        }
+        pQuery->First();
+        const bool takeable = pQuery->Fields(3)->AsInteger() == 1;
+        const QString holderUser = pQuery->Fields(1)->AsString();
+        const QString holderMachine = pQuery->Fields(2)->AsString();
+        pQuery->Close();
+        if (!takeable) {
+            if (pHolderUser)
+                *pHolderUser = holderUser;
+            if (pHolderMachine)
+                *pHolderMachine = holderMachine;
+            result = eModelLock::HeldByOther;
+            return false;
+        }
+        if (kfgQueryExec(pQuery, sql, params) != 1)
+            return false;
+        result = eModelLock::Taken;
+        return true;
+    });
+    // A commit that failed took nothing.
+    return result == eModelLock::Taken && !committed ? eModelLock::Refused : result;
 }
 
 bool kfgModelLockRefresh(AdoQuery* pQuery, const QString& pModelID, const QString& pUser, const QString& pMachine)

@@ -13,15 +13,18 @@ enum class eModelLock {
     Taken,
     // Someone else holds a fresh lock; the holder is named.
     HeldByOther,
-    // The row could not be written (read-only repository, failed statement) or is missing.
-    Refused
+    // The row could not be written (read-only repository, failed statement).
+    Refused,
+    // The model's row is gone: someone deleted the model.
+    Missing
 };
 
 // Seconds after the last refresh when a lock counts as abandoned and may be taken over.
 constexpr int kModelLockStaleSeconds = 120;
 
 // Takes the lock when it is free, stale, or already this user's on this machine. With another
-// holder, pHolderUser and pHolderMachine name him.
+// holder, pHolderUser and pHolderMachine name him. A holder who lets go between the attempt and
+// the read that names him leaves the model free: the attempt is made again, a few times.
 eModelLock kfgModelLockAcquire(AdoQuery* pQuery, const QString& pModelID, const QString& pUser,
                                const QString& pMachine, QString* pHolderUser = nullptr,
                                QString* pHolderMachine = nullptr);

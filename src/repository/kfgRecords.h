@@ -98,6 +98,10 @@ bool kfgIsGroupName(AdoQuery* pQuery, const QString& pGroupId, const QString& pN
 // The group of the project whose name key equals that of pName (pName then takes the stored
 // name); "VIMO EMPTY STRRING" when none.
 QString kfgFindGroupIDByName(AdoQuery* pQuery, const QString& pDatabaseId, QString& pName);
+// The number of a new user view, inside the caller's transaction: the largest RightID plus one,
+// or 0 for an empty table, read while no other writer can take a number until the transaction
+// ends. -1, with the reason in pFailure, outside a transaction or when the read fails.
+int kfgNextRightID(AdoQuery* pQuery, QString* pFailure = nullptr);
 // A project-wide view for the user; true also for the built-in administrator, who needs none.
 bool kfgCreateDefaultUserView(AdoQuery* pQuery, const QString& pUserId, const QString& pUserProfile,
                               const QString& pDatabaseId);

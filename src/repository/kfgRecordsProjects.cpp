@@ -1,5 +1,6 @@
 #include "repository/kfgRecords.h"
 
+#include "platform/AdoConnection.h"
 #include "platform/AdoError.h"
 #include "platform/AdoQuery.h"
 #include "platform/TDateTime.h"
@@ -105,6 +106,40 @@ QString kfgFindGroupIDByName(AdoQuery* pQuery, const QString& pDatabaseId, QStri
     return notFound;
 }
 
+int kfgNextRightID(AdoQuery* pQuery, QString* pFailure)
+{
+    const auto fail = [&](const QString& pWhy) {
+        if (pFailure)
+            *pFailure = pWhy;
+        return -1;
+    };
+    AdoConnection* connection = pQuery ? pQuery->Connection() : nullptr;
+    if (!connection || !connection->InTransaction())
+        return fail(QStringLiteral("no transaction is open"));
+    try {
+        connection->cSerialiseWriters(QStringLiteral("dbUserDatabase.RightID"), QStringLiteral("dbUserDatabase"));
+        kClassAdoParam param(pQuery);
+        // On MariaDB a locking read: it sees the views other writers committed after this
+        // transaction began, which its snapshot would not.
+        param.cSetSQL_Generic(QStringLiteral("SELECT RightID FROM dbUserDatabase ORDER BY RightID DESC")
+                              + (connection->Driver() == AdoDriver::MariaDB ? QStringLiteral(" LOCK IN SHARE MODE")
+                                                                            : QString()));
+        if (!param.cOpen())
+            return fail(param.cGetLastError());
+        const int count = param.cQuantRecords();
+        if (count < 0)
+            return fail(param.cGetLastError());
+        if (count == 0)
+            return 0;
+        const int last = param.cGetValueInteger(0);
+        if (!param.cIsOk())
+            return fail(param.cGetLastError());
+        return last + 1;
+    } catch (const AdoError& error) {
+        return fail(error.message());
+    }
+}
+
 bool kfgCreateDefaultUserView(AdoQuery* pQuery, const QString& pUserId, const QString& pUserProfile,
                               const QString& pDatabaseId)
 {
@@ -116,34 +151,16 @@ bool kfgCreateDefaultUserView(AdoQuery* pQuery, const QString& pUserId, const QS
         const QDateTime current = QDateTime::currentDateTime();
         const TDateTime since = TDateTimeEncode(current.date().addDays(-1));
         const TDateTime until = TDateTimeEncode(current.date().addDays(1096));
-        // The number is read and written in one transaction, so that two clients adding a view at
-        // the same time cannot both take the same one: the second waits or fails on the key.
+        // The number is read and written in one transaction, by one writer at a time: the table
+        // has no key that would refuse a second view of the same number.
         return kfgRunInTransaction(pQuery, [&]() {
+            QString failure;
+            const int rightId = kfgNextRightID(pQuery, &failure);
+            if (rightId < 0) {
+                kfgLogWarning(QStringLiteral("Cannot read the last RightID on kfgCreateDefaultUserView: ") + failure);
+                return false;
+            }
             kClassAdoParam param(pQuery);
-            param.cFieldAdd(QStringLiteral("RightID"));
-            param.cSetSQL_Select(QStringLiteral("dbUserDatabase"), QString(), QStringLiteral("RightID DESC"));
-            if (!param.cOpen()) {
-                kfgLogWarning(QStringLiteral("Cannot read the last RightID on kfgCreateDefaultUserView: ") +
-                              param.cGetLastError());
-                return false;
-            }
-            const int count = param.cQuantRecords();
-            if (count < 0) {
-                kfgLogWarning(QStringLiteral("Cannot determine the record count on kfgCreateDefaultUserView: ") +
-                              param.cGetLastError());
-                return false;
-            }
-            int rightId = 0;
-            if (count > 0) {
-                const int last = param.cGetValueInteger(0);
-                if (!param.cIsOk()) {
-                    kfgLogWarning(QStringLiteral("Cannot read RightID on kfgCreateDefaultUserView: ") +
-                                  param.cGetLastError());
-                    return false;
-                }
-                rightId = last + 1;
-            }
-            param.cReset();
             const QList<Column> columns{integer(QStringLiteral("RightID"), rightId),
                                         text(QStringLiteral("UserID"), pUserId),
                                         text(QStringLiteral("UserProfile"), pUserProfile),

@@ -12,6 +12,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
+
 namespace {
 
 // Two projects; P1 has groups G1 (models M1 and its sub-model M2) and G2 (model M3).
@@ -36,14 +38,19 @@ class ViewEditor : public testing::TestWithParam<DbBackend>
 {
 };
 
-// Creates a view through the editor as a person would; the messages it showed.
+// Creates a view through the editor as a person would; the messages it showed. pBeforeSave runs
+// once the editor is shown, as another client's work meanwhile; the editor's key after saving
+// goes to pKey.
 QStringList createView(AdminRepository& pRepo, const QString& pUser, const QString& pProject, const QString& pGroup,
-                       const QString& pModel, bool* pSaved = nullptr)
+                       const QString& pModel, bool* pSaved = nullptr, const std::function<void()>& pBeforeSave = {},
+                       int* pKey = nullptr)
 {
     AdminRecorder recorder;
     TfrmEditRole editor;
     editor.cCreateMode = true;
     QTimer::singleShot(0, &editor, [&] {
+        if (pBeforeSave)
+            pBeforeSave();
         editor.cboUserName->setCurrentIndex(indexOf(editor.cboUserID, pUser));
         editor.cboProjectName->setCurrentIndex(indexOf(editor.cboProjectID, pProject));
         emit editor.cboProjectName->activated(editor.cboProjectName->currentIndex());
@@ -61,6 +68,8 @@ QStringList createView(AdminRepository& pRepo, const QString& pUser, const QStri
     const int result = editor.cShowModal();
     if (pSaved)
         *pSaved = result == QDialog::Accepted;
+    if (pKey)
+        *pKey = editor.cRightID;
     Q_UNUSED(pRepo);
     return recorder.texts();
 }
@@ -111,6 +120,49 @@ TEST_P(ViewEditor, NewViewsTakeTheNextIdAndRefuseOverlaps)
         EXPECT_EQ(repo.count(QStringLiteral("dbUserDatabase")), before + (c.messages.isEmpty() ? 1 : 0));
     }
     EXPECT_EQ(repo.value(QStringLiteral("SELECT MAX(RightID) FROM dbUserDatabase")), QStringLiteral("4"));
+}
+
+TEST_P(ViewEditor, TheKeyShownIsWrittenUnlessAnotherClientTookItMeanwhile)
+{
+    const QDateTime since = QDateTime::currentDateTime().addDays(-1);
+    const struct
+    {
+        const char* name;
+        // What another client does while the editor, showing key 5, is open.
+        std::function<void(AdminRepository&)> meanwhile;
+        int key;
+    } cases[] = {
+        {"nothing meanwhile: the key shown", {}, 5},
+        {"another client took 5: the next one, and the editor knows its own",
+         [&](AdminRepository& pRepo) {
+             pRepo.addView(5, QStringLiteral("carla"), QStringLiteral("P1"), QVariant(), QVariant(), since, since.addYears(1));
+         },
+         6},
+        {"the largest views were deleted meanwhile: still the key shown",
+         [](AdminRepository& pRepo) { pRepo.exec(QStringLiteral("DELETE FROM dbUserDatabase WHERE RightID=4")); }, 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AdminRepository repo(GetParam());
+        ASSERT_TRUE(repo.Problem.isEmpty()) << repo.Problem.toStdString();
+        addStructure(repo);
+        repo.addView(3, QStringLiteral("bruno"), QStringLiteral("P2"), QVariant(), QVariant(), since, since.addYears(1));
+        repo.addView(4, QStringLiteral("bruno"), QStringLiteral("P1"), QStringLiteral("G2"), QVariant(), since,
+                     since.addYears(1));
+        ASSERT_TRUE(repo.login(QStringLiteral("gestor"), QStringLiteral("gestor-clave")));
+        bool saved = false;
+        int key = -1;
+        const std::function<void()> meanwhile = c.meanwhile ? std::function<void()>([&] { c.meanwhile(repo); })
+                                                            : std::function<void()>();
+        EXPECT_TRUE(createView(repo, QStringLiteral("ana"), QStringLiteral("P1"), QStringLiteral("G1"), QString(), &saved,
+                               meanwhile, &key)
+                        .isEmpty());
+        EXPECT_TRUE(saved);
+        EXPECT_EQ(key, c.key) << "the editor keeps the key its row has";
+        EXPECT_EQ(repo.value(QStringLiteral("SELECT COUNT(*) FROM dbUserDatabase WHERE RightID=%1").arg(c.key)),
+                  QStringLiteral("1"));
+        EXPECT_EQ(repo.value(QStringLiteral("SELECT RightID FROM dbUserDatabase WHERE UserID='ana'")), QString::number(c.key));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, ViewEditor, testing::Values(DbBackend::SQLite, DbBackend::MariaDB), adminBackendName);

@@ -233,6 +233,22 @@ public:
         connector(QStringLiteral("C5"), QStringLiteral("STASK3"), QStringLiteral("SEND"));
     }
 
+    // Model MB of pCount tasks OB0/SB0, OB1/SB1, ... in rows of twenty.
+    void bigModel(int pCount)
+    {
+        AdoQuery* q = first().query();
+        ASSERT_TRUE(kfgInsertModel(q, QStringLiteral("MB"), QStringLiteral("G1"), QStringLiteral("0"),
+                                   QStringLiteral("Big"), 150, 1, QString(), QStringLiteral("ana"), QStringLiteral("pc")));
+        kfgRunInTransaction(q, [&] {
+            for (int i = 0; i < pCount; ++i) {
+                object(QStringLiteral("OB%1").arg(i), 190, QStringLiteral("T%1").arg(i));
+                occurrence(QStringLiteral("SB%1").arg(i), QStringLiteral("OB%1").arg(i), 32 + (i % 20) * 192,
+                           32 + (i / 20) * 128, 160, 80, 190, 0, i, QStringLiteral("MB"));
+            }
+            return true;
+        });
+    }
+
     void object(const QString& pId, int pType, const QString& pName)
     {
         ASSERT_TRUE(kfgInsertObject(first().query(), pId, QStringLiteral("G1"), pName, pType, QString(), QString(),

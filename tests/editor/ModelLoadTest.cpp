@@ -254,7 +254,8 @@ TEST_F(ModelLoad, BadRowEndsTheLoadWithoutWindowOrLock)
     EXPECT_EQ(client().load(QStringLiteral("M1")), nullptr);
     EXPECT_TRUE(parent.findChildren<TfrmModel*>().isEmpty()) << "the half-built window is destroyed";
     EXPECT_EQ(client().Services->pModelWindow, nullptr);
-    EXPECT_EQ(World.lockRow(), QStringLiteral("0|ana|pc"));
+    // The lock, taken before the rows were read, is given back.
+    EXPECT_EQ(World.lockRow(), QStringLiteral("0|ana|pc-ana"));
 }
 
 TEST_F(ModelLoad, ModelWithoutObjectsReadsNoConnector)
@@ -434,17 +435,7 @@ protected:
     // A model of pCount tasks, the first two joined.
     void bigModel(int pCount)
     {
-        AdoQuery* q = client().query();
-        ASSERT_TRUE(kfgInsertModel(q, QStringLiteral("MB"), QStringLiteral("G1"), QStringLiteral("0"),
-                                   QStringLiteral("Big"), 150, 1, QString(), QStringLiteral("ana"), QStringLiteral("pc")));
-        kfgRunInTransaction(q, [&] {
-            for (int i = 0; i < pCount; ++i) {
-                World.object(QStringLiteral("OB%1").arg(i), 190, QStringLiteral("T%1").arg(i));
-                World.occurrence(QStringLiteral("SB%1").arg(i), QStringLiteral("OB%1").arg(i), 32 + (i % 20) * 192,
-                                 32 + (i / 20) * 128, 160, 80, 190, 0, i, QStringLiteral("MB"));
-            }
-            return true;
-        });
+        World.bigModel(pCount);
         World.connector(QStringLiteral("CB"), QStringLiteral("SB0"), QStringLiteral("SB1"), QStringLiteral("MB"));
     }
 };

@@ -2,6 +2,14 @@
 // test server; the MariaDB cases fail when the server is missing.
 #include "ModelLoadFixture.h"
 
+#include "core/FormExecuting.h"
+
+#include <QProgressBar>
+#include <QScrollBar>
+
+#include <functional>
+#include <memory>
+
 namespace {
 
 class ModelLock : public ::testing::TestWithParam<ModelLoadBackend>
@@ -126,6 +134,115 @@ TEST_P(ModelLock, HoldersOwnLockIsTakenAgainAfterACrash)
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(window->LockHeld);
 }
+
+// Opens that meet another client's save and close, or run longer than a lock stays fresh. On the
+// test server only: a file's reader holds its writers back for as long as it reads.
+class ModelLockDuringOpen : public ModelLock
+{
+protected:
+    void SetUp() override
+    {
+        ModelLock::SetUp();
+        if (HasFatalFailure())
+            return;
+        World.bigModel(kObjects);
+        ASSERT_TRUE(World.exec(QStringLiteral("UPDATE dbModel SET FlagOpen=0 WHERE ModelID='MB'")));
+        frmExecuting = new TfrmExecuting;
+    }
+    void TearDown() override
+    {
+        delete frmExecuting;
+        frmExecuting = nullptr;
+    }
+
+    // Runs pStep once, while pClient's open has built its first objects.
+    void duringOpen(const std::function<void()>& pStep)
+    {
+        auto done = std::make_shared<bool>(false);
+        QObject::connect(frmExecuting->barExecution, &QProgressBar::valueChanged, frmExecuting, [=](int pValue) {
+            if (*done || pValue < 20)
+                return;
+            *done = true;
+            pStep();
+        });
+    }
+
+    // Each object's place in the window against its row.
+    QStringList shownAgainstStored(TfrmModel* pWindow)
+    {
+        QStringList differences;
+        for (comTObj* object : pWindow->cObjects()) {
+            if (!object->cObjectOccID.startsWith(QStringLiteral("SB")))
+                continue;
+            const QPoint shown = object->cGetLogicalPosition(pWindow->HorzScrollBar->value(),
+                                                             pWindow->VertScrollBar->value(), pWindow->Zoom);
+            const QString stored =
+                World.value(QStringLiteral("SELECT CONCAT(PositionX, ',', PositionY) FROM dbObjectOcc WHERE ObjectOccID='%1'")
+                                .arg(object->cObjectOccID))
+                    .toString();
+            if (stored != QStringLiteral("%1,%2").arg(shown.x()).arg(shown.y()))
+                differences << object->cObjectOccID + QStringLiteral(": shown ") + QString::number(shown.x())
+                                   + u',' + QString::number(shown.y()) + QStringLiteral(", stored ") + stored;
+        }
+        return differences;
+    }
+
+    static constexpr int kObjects = 120;
+};
+
+TEST_P(ModelLockDuringOpen, AHolderWhoSavesAndClosesWhileAnotherOpensIsNeverWrittenOver)
+{
+    // Ana holds the model; while bob's open reads it, she moves the last task, saves and closes.
+    TfrmModel* first = ana().load(QStringLiteral("MB"));
+    ASSERT_TRUE(first && first->LockHeld);
+    comTObj* task = TfrmModel::FFindOccurrence(first, QStringLiteral("SB%1").arg(kObjects - 1));
+    ASSERT_NE(task, nullptr);
+    ModelLoadClient& bob = World.addClient(QStringLiteral("bob"), QStringLiteral("pc-bob"));
+    duringOpen([&] {
+        ana().activate();
+        task->Left += 64;
+        task->cPositionChanged = true;
+        first->Changed = true;
+        EXPECT_TRUE(first->cDBModelSave());
+        EXPECT_TRUE(first->cDBModelClose());
+        bob.activate();
+    });
+    World.Messages.clear();
+    TfrmModel* second = bob.load(QStringLiteral("MB"));
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(World.lockRow(QStringLiteral("MB")).left(1), QStringLiteral("0")) << "ana let go";
+    // Bob asked while ana held it: he reads, but never writes what he was shown.
+    EXPECT_FALSE(second->LockHeld);
+    ASSERT_EQ(World.Messages.size(), 1);
+    EXPECT_TRUE(World.Messages.first().contains(QStringLiteral("ana (pc-ana)"))) << World.Messages.first().toStdString();
+    // Opened again now, for editing, it shows ana's rows.
+    bob.Window.reset();
+    TfrmModel* again = bob.load(QStringLiteral("MB"));
+    ASSERT_TRUE(again && again->LockHeld);
+    EXPECT_EQ(shownAgainstStored(again), QStringList());
+}
+
+TEST_P(ModelLockDuringOpen, AnOpenLongerThanALockStaysFreshKeepsTheLockFresh)
+{
+    // The rows take longer to read than a lock stays fresh: here the lock is made as old as that
+    // in the middle of the open.
+    ModelLoadClient& bob = World.addClient(QStringLiteral("bob"), QStringLiteral("pc-bob"));
+    bob.Loader.LockKeepInterval = 0;
+    duringOpen([&] { World.ageLock(kModelLockStaleSeconds + 60, QStringLiteral("MB")); });
+    TfrmModel* window = bob.load(QStringLiteral("MB"));
+    ASSERT_TRUE(window && window->LockHeld);
+    EXPECT_EQ(World.lockRow(QStringLiteral("MB")), QStringLiteral("1|bob|pc-bob"));
+    // Nobody takes it over at the end of the open.
+    World.Messages.clear();
+    ModelLoadClient& carla = World.addClient(QStringLiteral("carla"), QStringLiteral("pc-carla"));
+    TfrmModel* other = carla.load(QStringLiteral("MB"));
+    ASSERT_NE(other, nullptr);
+    EXPECT_FALSE(other->LockHeld);
+    EXPECT_EQ(World.lockRow(QStringLiteral("MB")), QStringLiteral("1|bob|pc-bob"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Server, ModelLockDuringOpen, ::testing::Values(ModelLoadBackend::MariaDB),
+                         [](const ::testing::TestParamInfo<ModelLoadBackend>&) { return std::string("MariaDB"); });
 
 INSTANTIATE_TEST_SUITE_P(Backends, ModelLock, ::testing::Values(ModelLoadBackend::SQLite, ModelLoadBackend::MariaDB),
                          [](const ::testing::TestParamInfo<ModelLoadBackend>& pInfo) {

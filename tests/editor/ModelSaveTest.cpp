@@ -347,6 +347,158 @@ TEST_P(ModelSave, TheCaptionNamesTheModelTypeFromTheMethodology)
 INSTANTIATE_TEST_SUITE_P(SQLite, ModelSave, ::testing::Values(vimotest::DbBackend::SQLite),
                          [](const ::testing::TestParamInfo<vimotest::DbBackend>&) { return std::string("SQLite"); });
 
+// Saves that write more rows than go one by one (the first save after an open writes every
+// occurrence): the same rows, with the same values, as each written alone.
+class ModelSaveSets : public FactoryWorld
+{
+protected:
+    void SetUp() override
+    {
+        FactoryWorld::SetUp();
+        if (HasFatalFailure())
+            return;
+        for (int i = 0; i < kObjects; ++i) {
+            Objects.push_back(place(QStringLiteral("Task %1").arg(i), 200 + (i % 4) * 240, 200 + (i / 4) * 160));
+            ASSERT_NE(Objects.back(), nullptr);
+            if (i > 0) {
+                Cxns.push_back(join(Objects.at(i - 1), Objects.back()));
+                ASSERT_NE(Cxns.back(), nullptr);
+            }
+        }
+        Window->Changed = true;
+        ASSERT_TRUE(Window->cDBModelSave());
+        ASSERT_TRUE(exec(QStringLiteral("UPDATE dbObjectOcc SET LastChangeDate='2001-01-01 00:00:00', FontName='old'")));
+        ASSERT_TRUE(exec(QStringLiteral("UPDATE dbConnectorOcc SET BreakY=0")));
+    }
+
+    // Every object gets values of its own, and every row is marked.
+    void changeAll()
+    {
+        for (int i = 0; i < kObjects; ++i) {
+            comTObj* object = Objects.at(i);
+            object->Left += 16 * (i + 1);
+            object->cColor = 0x010203 * (i + 1);
+            object->cBorderSize = 1 + i % 3;
+            object->cFontSize = 8 + i;
+            object->cFontBold = i % 2 == 0;
+            object->cDisplayName = i % 3 != 0;
+            object->cZOrder = 3001 + kObjects - i;
+            // Texts that a statement built by hand would break on; an empty one is stored as NULL.
+            object->SetcFontName(i == 1 ? QString() : QStringLiteral("O'Brien \\ \"%1\" ' ; --").arg(i));
+            object->cPositionChanged = true;
+        }
+        for (int i = 0; i < int(Cxns.size()); ++i) {
+            Cxns.at(i)->SetcHotSpotPercent(10 + i);
+            Cxns.at(i)->SetcNamePosition(1 + i);
+            Cxns.at(i)->cPositionChanged = true;
+        }
+        Window->Changed = true;
+    }
+
+    // The row of the object as the window shows it, column by column.
+    QStringList expectedRow(comTObj* pObject)
+    {
+        const QPoint logical = pObject->cGetLogicalPosition(Window->HorzScrollBar->value(), Window->VertScrollBar->value(),
+                                                            Window->Zoom);
+        return {QString::number(logical.x()),
+                QString::number(logical.y()),
+                QString::number(int(pObject->cColor)),
+                QString::number(pObject->cBorderSize),
+                QString::number(pObject->cFontSize),
+                QString::number(kfgFontStyleCode(pObject->cFontBold, pObject->cFontItalic)),
+                QString::number(pObject->cDisplayName ? 0 : 1),
+                QString::number(pObject->cZOrder),
+                pObject->cFontName().isEmpty() ? QStringLiteral("<null>") : pObject->cFontName(),
+                QStringLiteral("0"),
+                QStringLiteral("tester"),
+                QStringLiteral("bench")};
+    }
+    QStringList storedRow(const comTObj* pObject)
+    {
+        QStringList row;
+        for (const char* column : {"PositionX", "PositionY", "Color", "BorderSize", "FontSize", "FontStyle",
+                                   "FlagHideName", "ZOrder", "FontName", "FlagOpen", "LastChangeUser",
+                                   "LastChangeMachine"})
+            row << value(QStringLiteral("SELECT %1 FROM dbObjectOcc WHERE ObjectOccID='%2'")
+                             .arg(QLatin1String(column), pObject->cObjectOccID));
+        return row;
+    }
+
+    static constexpr int kObjects = 12;
+    std::vector<comTObj*> Objects;
+    std::vector<comTCxn*> Cxns;
+};
+
+TEST_P(ModelSaveSets, EveryMarkedRowIsWrittenAsTheWindowShowsIt)
+{
+    changeAll();
+    ASSERT_TRUE(Window->cDBModelSave());
+    EXPECT_FALSE(Window->Changed);
+    for (comTObj* object : Objects)
+        EXPECT_EQ(storedRow(object), expectedRow(object)) << object->cName.toStdString();
+    for (comTCxn* connector : Cxns) {
+        const QString id = connector->cConnectorOccID;
+        EXPECT_EQ(value(QStringLiteral("SELECT BreakX FROM dbConnectorOcc WHERE ConnectorOccID='%1'").arg(id)),
+                  QString::number(connector->cHotSpotPercent()));
+        EXPECT_EQ(value(QStringLiteral("SELECT BreakY FROM dbConnectorOcc WHERE ConnectorOccID='%1'").arg(id)),
+                  QString::number(connector->cNamePosition()));
+    }
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM dbObjectOcc WHERE LastChangeDate<>'2001-01-01 00:00:00'")),
+              kObjects);
+    for (comTObj* object : Objects)
+        EXPECT_FALSE(object->cPositionChanged);
+    // Nothing else of the repository changed: no session table is left behind.
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM dbObjectOcc")), kObjects);
+}
+
+TEST_P(ModelSaveSets, OccurrencesDeletedByAnotherUserAmongManyAreNamedAndNothingIsWrittenUntilTheUserChooses)
+{
+    ASSERT_TRUE(exec(QStringLiteral("DELETE FROM dbObjectOcc WHERE ObjectOccID IN ('%1','%2')")
+                         .arg(Objects.at(3)->cObjectOccID, Objects.at(9)->cObjectOccID)));
+    changeAll();
+    SaveDialogs dialogs;
+    dialogs.Answers = {false, false};
+    EXPECT_FALSE(Window->cDBModelSave());
+    ASSERT_EQ(dialogs.Questions.size(), 2);
+    EXPECT_TRUE(dialogs.Questions[0].contains(QStringLiteral("Task 3 (")));
+    EXPECT_TRUE(dialogs.Questions[0].contains(QStringLiteral("Task 9 (")));
+    EXPECT_FALSE(dialogs.Questions[0].contains(QStringLiteral("Task 4 (")));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM dbObjectOcc WHERE LastChangeDate<>'2001-01-01 00:00:00'")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM dbConnectorOcc WHERE BreakY<>0")), 0);
+    EXPECT_TRUE(Window->Changed);
+
+    // Yes: the two leave the window with their relationships, the rest is written as shown.
+    dialogs.Questions.clear();
+    dialogs.Answers = {true};
+    ASSERT_TRUE(Window->cDBModelSave());
+    EXPECT_EQ(Window->cObjects().size(), size_t(kObjects - 2));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM dbObjectOcc WHERE LastChangeDate<>'2001-01-01 00:00:00'")),
+              kObjects - 2);
+    for (comTObj* object : Window->cObjects())
+        EXPECT_EQ(storedRow(object), expectedRow(object)) << object->cName.toStdString();
+}
+
+TEST_P(ModelSaveSets, AFailedStatementInASetLeavesEveryRowAndEveryMark)
+{
+    changeAll();
+    refuseInserts(QStringLiteral("dbConnectorOcc"), QStringLiteral("UPDATE"));
+    EXPECT_FALSE(Window->cDBModelSave());
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM dbObjectOcc WHERE LastChangeDate<>'2001-01-01 00:00:00'")), 0);
+    EXPECT_TRUE(Window->Changed);
+    for (comTObj* object : Objects)
+        EXPECT_TRUE(object->cPositionChanged);
+    allowInserts(QStringLiteral("dbConnectorOcc"));
+    ASSERT_TRUE(Window->cDBModelSave());
+    for (comTObj* object : Objects)
+        EXPECT_EQ(storedRow(object), expectedRow(object)) << object->cName.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, ModelSaveSets,
+                         ::testing::Values(vimotest::DbBackend::SQLite, vimotest::DbBackend::MariaDB),
+                         [](const ::testing::TestParamInfo<vimotest::DbBackend>& pInfo) {
+                             return std::string(vimotest::dbBackendName(pInfo.param));
+                         });
+
 }  // namespace
 
 namespace modelopentest {

@@ -4,7 +4,14 @@
 #include "repository/kfgRecords.h"
 #include "util/kLogRecorder.h"
 
+#include "platform/AdoConnection.h"
+#include "platform/AdoQuery.h"
+
 #include <QDateTime>
+
+#include <atomic>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -125,6 +132,87 @@ TEST_P(RecordProjects, UserViewFailureIsLoggedAndWritesNothing)
     EXPECT_FALSE(connection().InTransaction());
 }
 
+TEST_P(RecordProjects, UserViewsGrantedAtOnceByManyClientsTakeDistinctNumbers)
+{
+    // Each client its own connection on its own thread, all starting together: the largest
+    // number is read and the next written by one client at a time, on a second writer's turn it
+    // waits, never fails nor takes a number twice.
+    constexpr int kClients = 6;
+    constexpr int kViewsEach = 8;
+    std::atomic<int> ready{0};
+    std::atomic<int> granted{0};
+    std::vector<QString> problems(kClients);
+    std::vector<std::thread> clients;
+    for (int c = 0; c < kClients; ++c)
+        clients.emplace_back([&, c] {
+            AdoConnection own;
+            own.cCopySettings(connection());
+            QString problem;
+            if (!own.cOpen(&problem)) {
+                problems[c] = problem;
+                ++ready;
+                return;
+            }
+            AdoQuery query(&own);
+            ++ready;
+            while (ready.load() < kClients)
+                std::this_thread::yield();
+            for (int v = 0; v < kViewsEach; ++v)
+                if (kfgCreateDefaultUserView(&query, QStringLiteral("user%1").arg(c), QStringLiteral("Modeler"),
+                                             QStringLiteral("D%1").arg(v)))
+                    ++granted;
+            own.cClose();
+        });
+    for (std::thread& client : clients)
+        client.join();
+    for (const QString& problem : problems)
+        ASSERT_TRUE(problem.isEmpty()) << problem.toStdString();
+    EXPECT_EQ(granted.load(), kClients * kViewsEach);
+    EXPECT_EQ(count(QStringLiteral("dbUserDatabase")), kClients * kViewsEach);
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(DISTINCT RightID) FROM dbUserDatabase")).toInt(), kClients * kViewsEach);
+    EXPECT_EQ(value(QStringLiteral("SELECT MAX(RightID) FROM dbUserDatabase")).toInt(), kClients * kViewsEach - 1);
+}
+
+// On a server only: on a file a writer waits for every reader, so no other client commits while
+// the command's transaction reads.
+class RecordProjectsOnServer : public RecordsTest
+{
+};
+
+TEST_P(RecordProjectsOnServer, AViewGrantedInsideALongerCommandSeesViewsCommittedSinceItBegan)
+{
+    // A command (a restore, an import) that read the table before it grants its view: another
+    // client's view, committed after that read, still counts.
+    AdoConnection other;
+    other.cCopySettings(connection());
+    QString problem;
+    ASSERT_TRUE(other.cOpen(&problem)) << problem.toStdString();
+    AdoQuery otherQuery(&other);
+    int numbered = -1;
+    const bool done = kfgRunInTransaction(Query.get(), [&] {
+        if (!kfgQueryOpen(Query.get(), QStringLiteral("SELECT COUNT(*) FROM dbUserDatabase")))
+            return false;
+        Query->Close();
+        if (!kfgCreateDefaultUserView(&otherQuery, QStringLiteral("bea"), QStringLiteral("Modeler"), QStringLiteral("D2")))
+            return false;
+        numbered = kfgNextRightID(Query.get());
+        return kfgCreateDefaultUserView(Query.get(), QStringLiteral("ana"), QStringLiteral("Modeler"), QStringLiteral("D1"));
+    });
+    EXPECT_TRUE(done);
+    EXPECT_EQ(numbered, 1);
+    EXPECT_EQ(value(QStringLiteral("SELECT RightID FROM dbUserDatabase WHERE UserID='ana'")).toInt(), 1);
+    EXPECT_EQ(value(QStringLiteral("SELECT RightID FROM dbUserDatabase WHERE UserID='bea'")).toInt(), 0);
+    other.cClose();
+}
+
+TEST_P(RecordProjects, ANumberIsTakenOnlyInsideATransaction)
+{
+    QString failure;
+    EXPECT_EQ(kfgNextRightID(Query.get(), &failure), -1);
+    EXPECT_FALSE(failure.isEmpty());
+    EXPECT_EQ(kfgNextRightID(nullptr), -1);
+}
+
 TEST_P(RecordProjects, ModelRowsAndReaders)
 {
     ASSERT_TRUE(kfgInsertModel(Query.get(), QStringLiteral("M1"), QStringLiteral("G1"), QString(), hostileName, 10, 1, QString(),
@@ -220,5 +308,7 @@ TEST_P(RecordProjects, BestUserProfileFollowsTheLookupOrder)
 }
 
 RECORDS_INSTANTIATE(RecordProjects);
+INSTANTIATE_TEST_SUITE_P(Databases, RecordProjectsOnServer, ::testing::Values(DbBackend::MariaDB),
+                         [](const auto& info) { return std::string(vimotest::dbBackendName(info.param)); });
 
 }  // namespace

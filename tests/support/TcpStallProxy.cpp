@@ -13,7 +13,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <deque>
 #include <vector>
 
 namespace vimotest {
@@ -50,12 +52,24 @@ int stallProxyConnect(const QString& pHost, int pPort)
 
 }  // namespace
 
+// Bytes on their way to one side, and when they may go.
+struct StallProxyChunk
+{
+    std::chrono::steady_clock::time_point Due;
+    QByteArray Bytes;
+};
+
 // One relayed connection: the program's side, the server's side and what each still has to get.
 struct TcpStallProxy::Pair
 {
     int Sides[2] = {-1, -1};
-    QByteArray Pending[2];
+    std::deque<StallProxyChunk> Pending[2];
     bool Ended = false;
+
+    bool due(int pSide, std::chrono::steady_clock::time_point pNow) const
+    {
+        return !Pending[pSide].empty() && Pending[pSide].front().Due <= pNow;
+    }
 
     ~Pair()
     {
@@ -114,6 +128,12 @@ void TcpStallProxy::stall(bool pStalled)
     FWake();
 }
 
+void TcpStallProxy::delay(int pMilliseconds)
+{
+    mDelay = pMilliseconds;
+    FWake();
+}
+
 void TcpStallProxy::refuse(bool pRefusing)
 {
     mRefusing = pRefusing;
@@ -156,12 +176,22 @@ void TcpStallProxy::FRun()
         polls.push_back({mWake[0], POLLIN, 0});
         polls.push_back({mListener, POLLIN, 0});
         // While stalled the relay neither reads nor writes: the bytes wait in the sockets' buffers.
+        // Delayed bytes are written once they are due; the wait ends when the first is.
+        auto now = std::chrono::steady_clock::now();
+        int wait = 200;
         if (!stalled)
             for (const auto& pair : pairs)
-                for (int side = 0; side < 2; ++side)
-                    polls.push_back({pair->Sides[side], short(POLLIN | (pair->Pending[side].isEmpty() ? 0 : POLLOUT)), 0});
-        if (::poll(polls.data(), polls.size(), 200) < 0 && errno != EINTR)
+                for (int side = 0; side < 2; ++side) {
+                    polls.push_back({pair->Sides[side], short(POLLIN | (pair->due(side, now) ? POLLOUT : 0)), 0});
+                    if (!pair->Pending[side].empty() && !pair->due(side, now)) {
+                        const auto left = std::chrono::duration_cast<std::chrono::microseconds>(
+                            pair->Pending[side].front().Due - now);
+                        wait = std::min(wait, int((left.count() + 999) / 1000));
+                    }
+                }
+        if (::poll(polls.data(), polls.size(), wait) < 0 && errno != EINTR)
             break;
+        now = std::chrono::steady_clock::now();
         if (polls[0].revents & POLLIN)
             while (::read(mWake[0], buffer, sizeof(buffer)) > 0) {
             }
@@ -193,17 +223,25 @@ void TcpStallProxy::FRun()
                 const short events = polls[index].revents;
                 const int other = 1 - side;
                 if (events & POLLOUT) {
-                    QByteArray& pending = pair->Pending[side];
-                    const ssize_t sent = ::send(pair->Sides[side], pending.constData(), size_t(pending.size()), MSG_NOSIGNAL);
-                    if (sent > 0)
+                    while (pair->due(side, now)) {
+                        QByteArray& pending = pair->Pending[side].front().Bytes;
+                        const ssize_t sent =
+                            ::send(pair->Sides[side], pending.constData(), size_t(pending.size()), MSG_NOSIGNAL);
+                        if (sent < 0 && errno != EAGAIN && errno != EWOULDBLOCK)
+                            pair->Ended = true;
+                        if (sent <= 0)
+                            break;
                         pending.remove(0, qsizetype(sent));
-                    else if (sent < 0 && errno != EAGAIN && errno != EWOULDBLOCK)
-                        pair->Ended = true;
+                        if (!pending.isEmpty())
+                            break;
+                        pair->Pending[side].pop_front();
+                    }
                 }
                 if (events & (POLLIN | POLLHUP | POLLERR)) {
                     const ssize_t got = ::recv(pair->Sides[side], buffer, sizeof(buffer), 0);
                     if (got > 0)
-                        pair->Pending[other].append(buffer, qsizetype(got));
+                        pair->Pending[other].push_back(
+                            {now + std::chrono::milliseconds(mDelay.load()), QByteArray(buffer, qsizetype(got))});
                     else if (got == 0 || (errno != EAGAIN && errno != EWOULDBLOCK))
                         pair->Ended = true;
                 }
@@ -214,9 +252,9 @@ void TcpStallProxy::FRun()
             Pair& pair = **it;
             if (pair.Ended) {
                 for (int side = 0; side < 2; ++side)
-                    if (!pair.Pending[side].isEmpty())
-                        [[maybe_unused]] const ssize_t sent = ::send(pair.Sides[side], pair.Pending[side].constData(),
-                                                                     size_t(pair.Pending[side].size()), MSG_NOSIGNAL);
+                    for (const StallProxyChunk& chunk : pair.Pending[side])
+                        [[maybe_unused]] const ssize_t sent =
+                            ::send(pair.Sides[side], chunk.Bytes.constData(), size_t(chunk.Bytes.size()), MSG_NOSIGNAL);
                 it = pairs.erase(it);
             } else {
                 ++it;

@@ -16,7 +16,9 @@ namespace vimotest {
 //   or to a suspended server; what was held back passes once the stall ends;
 // - refusing: every new connection is closed before it reaches the server, as when the server is
 //   gone;
-// - cut: every open connection is closed on both sides, as when the network drops.
+// - cut: every open connection is closed on both sides, as when the network drops;
+// - delayed: every byte passes a set time after it came, each way, as across a network whose
+//   round trip takes twice that.
 class TcpStallProxy
 {
 public:
@@ -31,6 +33,8 @@ public:
     int port() const { return mPort; }
 
     void stall(bool pStalled);
+    // Milliseconds each way from now on (0: none).
+    void delay(int pMilliseconds);
     void refuse(bool pRefusing);
     // Returns once every connection open now is closed.
     void cut();
@@ -52,6 +56,7 @@ private:
     std::atomic<bool> mRefusing{false};
     std::atomic<bool> mStop{false};
     std::atomic<int> mRelayed{0};
+    std::atomic<int> mDelay{0};
     std::mutex mCutMutex;
     int mCutsAsked = 0;
     int mCutsDone = 0;
