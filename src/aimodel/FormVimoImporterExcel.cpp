@@ -6,7 +6,6 @@
 #include "platform/AdoConnection.h"
 #include "platform/AdoQuery.h"
 #include "platform/AdoTransaction.h"
-#include "repository/kRepositoryLock.h"
 #include "repository/kfgRecords.h"
 #include "security/kSecurityNames.h"
 #include "util/kfgControls.h"
@@ -501,8 +500,6 @@ bool TfrmVimoImporterExcel::FImportInTransaction()
             return Importer.cImportStructure(normalize, identifier);
         bool imported = false;
         {
-            // Held until the view is in too: another user's new project waits for ours.
-            const kRepositoryLock lock(*QueryImport->Connection(), kRepositoryLock::kNewProject);
             AdoTransaction transaction(*QueryImport->Connection());
             if (Importer.cImportStructure(normalize, identifier)
                 && kfgCreateDefaultUserView(QueryMain, services->CurrentUserID, profile, Importer.ImportedDatabaseID)) {

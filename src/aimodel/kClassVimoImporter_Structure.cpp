@@ -9,15 +9,14 @@
 #include "platform/AdoConnection.h"
 #include "platform/AdoQuery.h"
 #include "platform/AdoTransaction.h"
-#include "repository/kRepositoryLock.h"
 #include "repository/kfgRecordRows.h"
+#include "repository/kfgRecords.h"
 #include "util/kfgConvert.h"
 #include "util/kfgMessages.h"
 #include "util/kfgText.h"
 
 #include <algorithm>
 #include <limits>
-#include <optional>
 #include <utility>
 
 // Named rather than anonymous: the unity build puts this file beside others.
@@ -113,14 +112,12 @@ bool kClassVimoImporter::cImportStructure(bool pNormalizeNames, bool pAddIdentif
         if (Query && Query->Connection()) {
             for (kClassVimoShared* access : FAccessMembers())
                 access->StatementFailed = false;
-            // Another user's new project takes a name ours must not repeat: it waits until ours has
-            // committed. A caller with its own transaction holds the lock from before it.
-            std::optional<kRepositoryLock> lock;
-            if (!callerTransaction)
-                lock.emplace(*Query->Connection(), kRepositoryLock::kNewProject);
             // The whole project or nothing: half a project is worse than none, since the user would
             // import the workbook again beside it.
             AdoTransaction transaction(*Query->Connection());
+            // Until the caller's transaction ends: another user's new project takes a name ours
+            // must not repeat, so it waits until ours has committed.
+            Query->Connection()->cSerialiseWriters(kfgNewProjectWriters, QStringLiteral("dbDatabase"));
             imported = FImportSteps(pNormalizeNames, pAddIdentifier);
             if (imported)
                 transaction.cCommit();

@@ -11,7 +11,6 @@
 #include "platform/AdoQuery.h"
 #include "platform/AdoTransaction.h"
 #include "repository/kRecordsShared.h"
-#include "repository/kRepositoryLock.h"
 #include "repository/kfgBatch.h"
 #include "repository/kfgRecords.h"
 #include "templates/kClassProjTemplate.h"
@@ -452,11 +451,11 @@ bool kClassExplorerCommands::FProjectCreate(const QString& pProjectName,
     try {
         if (query->Connection() == nullptr)
             throw CreateFailure("no connection");
-        // Another user's new project takes a name ours must not repeat: it waits until ours has
-        // committed.
-        const kRepositoryLock lock(*query->Connection(), kRepositoryLock::kNewProject);
         // The project with everything in it, or nothing at all.
         AdoTransaction transaction(*query->Connection());
+        // Another user's new project takes a name ours must not repeat: it waits until ours has
+        // committed.
+        query->Connection()->cSerialiseWriters(kfgNewProjectWriters, QStringLiteral("dbDatabase"));
         projectId = FProjectInsert(query, name, QString());
         if (projectId == QStringLiteral("0"))
             throw CreateFailure("project");

@@ -11,7 +11,6 @@
 #include "platform/AdoQuery.h"
 #include "platform/AdoConnection.h"
 #include "platform/AdoTransaction.h"
-#include "repository/kRepositoryLock.h"
 #include "repository/kRepositorySchema.h"
 #include "repository/kfgBatch.h"
 #include "repository/kfgRecords.h"
@@ -31,7 +30,6 @@
 #include <QSet>
 
 #include <functional>
-#include <optional>
 
 #include <sqlite3.h>
 
@@ -1191,13 +1189,14 @@ bool kClassFileImport::cImport_ProjectData(int pMode, const QString& pTarget)
     FNamedByType.clear();
     bool ok = false;
     try {
-        // A merge into a project names its groups against the target's and joins the target's
-        // objects of name-unique types by name: another user's merge or import into the same
-        // project waits until ours has committed, and then finds what ours wrote.
-        std::optional<kRepositoryLock> lock;
-        if (pMode == 2 && !Query->Connection()->InTransaction())
-            lock.emplace(*Query->Connection(), kRepositoryLock::kImport + QLatin1Char(' ') + pTarget);
         AdoTransaction transaction(*Query->Connection());
+        // Until the caller's transaction ends, before anything is read: a merge into a project
+        // names its groups against the target's and joins the target's objects of name-unique
+        // types by name, so another user's merge or import into it waits and then finds what ours
+        // wrote; a new project takes a name another's must not repeat, and the restore dialog's
+        // clean-up scans whole tables, which two restores at once locked against each other.
+        Query->Connection()->cSerialiseWriters(pMode == 2 ? kfgProjectImportWriters(pTarget) : kfgNewProjectWriters,
+                                               pMode == 2 ? QStringLiteral("dbObject") : QStringLiteral("dbDatabase"));
         TargetDatabaseID = QStringLiteral("0");
         RepositoryGroupID = QStringLiteral("0");
         if (pTarget != QLatin1String("0") && !pTarget.isEmpty()

@@ -8,7 +8,6 @@
 #include "platform/AdoParam.h"
 #include "platform/AdoQuery.h"
 #include "platform/AdoTransaction.h"
-#include "repository/kRepositoryLock.h"
 #include "repository/kfgBatch.h"
 #include "util/kfgConvert.h"
 #include "util/kfgMessages.h"
@@ -101,10 +100,11 @@ bool TfrmDelete::FInTransaction(const std::function<bool()>& pWork)
     }
     FRepositoryGroups.clear();
     try {
-        // Another user's deletion moves definitions to the projects whose models still show
-        // them and finds orphans by counting occurrences: its reads must not run through ours.
-        const kRepositoryLock lock(*connection, kRepositoryLock::kDeletion);
         AdoTransaction transaction(*connection);
+        // Another user's deletion moves definitions to the projects whose models still show
+        // them and finds orphans by counting occurrences: it waits until ours has committed
+        // (two at once locked each other's rows until one was undone), and reads after it.
+        connection->cSerialiseWriters(QStringLiteral("deletion"), QStringLiteral("dbGroup"));
         FPointsMarkFree();
         FFindProtectedProjects();
         const bool result = pWork();

@@ -6,7 +6,6 @@
 #include "platform/AdoError.h"
 #include "platform/AdoQuery.h"
 #include "platform/AdoTransaction.h"
-#include "repository/kRepositoryLock.h"
 #include "repository/kfgRecords.h"
 #include "util/kMessageWindows.h"
 #include "util/kMessageWindows.h"
@@ -468,10 +467,6 @@ bool TfrmImportBackup::FRestore()
     QString failure;
     bool kept = false;
     try {
-        // Another user's new project takes a name ours must not repeat, and another restore's
-        // clean-up scans whole tables: they wait until ours has committed, clean-up and view
-        // included.
-        const kRepositoryLock lock(*Query->Connection(), kRepositoryLock::kNewProject);
         AdoTransaction transaction(*Query->Connection());
         // The engine's own failure is among its held messages.
         if (FileImport.cImport_ProjectData(1, QStringLiteral("0"))) {
