@@ -10,6 +10,7 @@
 #include "platform/AdoQuery.h"
 #include "platform/AdoTransaction.h"
 #include "repository/kfgRecordRows.h"
+#include "repository/kfgRecords.h"
 #include "util/kfgConvert.h"
 #include "util/kfgMessages.h"
 #include "util/kfgText.h"
@@ -114,6 +115,9 @@ bool kClassVimoImporter::cImportStructure(bool pNormalizeNames, bool pAddIdentif
             // The whole project or nothing: half a project is worse than none, since the user would
             // import the workbook again beside it.
             AdoTransaction transaction(*Query->Connection());
+            // Until the caller's transaction ends: another user's new project takes a name ours
+            // must not repeat, so it waits until ours has committed.
+            Query->Connection()->cSerialiseWriters(kfgNewProjectWriters, QStringLiteral("dbDatabase"));
             imported = FImportSteps(pNormalizeNames, pAddIdentifier);
             if (imported)
                 transaction.cCommit();

@@ -453,6 +453,9 @@ bool kClassExplorerCommands::FProjectCreate(const QString& pProjectName,
             throw CreateFailure("no connection");
         // The project with everything in it, or nothing at all.
         AdoTransaction transaction(*query->Connection());
+        // Another user's new project takes a name ours must not repeat: it waits until ours has
+        // committed.
+        query->Connection()->cSerialiseWriters(kfgNewProjectWriters, QStringLiteral("dbDatabase"));
         projectId = FProjectInsert(query, name, QString());
         if (projectId == QStringLiteral("0"))
             throw CreateFailure("project");

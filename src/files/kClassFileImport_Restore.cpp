@@ -1190,6 +1190,13 @@ bool kClassFileImport::cImport_ProjectData(int pMode, const QString& pTarget)
     bool ok = false;
     try {
         AdoTransaction transaction(*Query->Connection());
+        // Until the caller's transaction ends, before anything is read: a merge into a project
+        // names its groups against the target's and joins the target's objects of name-unique
+        // types by name, so another user's merge or import into it waits and then finds what ours
+        // wrote; a new project takes a name another's must not repeat, and the restore dialog's
+        // clean-up scans whole tables, which two restores at once locked against each other.
+        Query->Connection()->cSerialiseWriters(pMode == 2 ? kfgProjectImportWriters(pTarget) : kfgNewProjectWriters,
+                                               pMode == 2 ? QStringLiteral("dbObject") : QStringLiteral("dbDatabase"));
         TargetDatabaseID = QStringLiteral("0");
         RepositoryGroupID = QStringLiteral("0");
         if (pTarget != QLatin1String("0") && !pTarget.isEmpty()

@@ -4,6 +4,7 @@
 #include "editor/kClassUndo.h"
 #include "platform/AdoConnection.h"
 #include "platform/AdoTransaction.h"
+#include "repository/kfgRecords.h"
 
 #include <QPointer>
 
@@ -24,6 +25,11 @@ kImportOutcome kfgImportInTransaction(AdoConnection* pConnection, TfrmModel* pWi
         if (!pConnection)
             throw std::runtime_error("no repository");
         AdoTransaction transaction(*pConnection);
+        // Another user's import into a model of the project looks up the project's objects by
+        // name, and would not see those ours creates before it commits: it waits for ours, and
+        // then takes them up instead of making a second definition of a name-unique type.
+        if (window)
+            pConnection->cSerialiseWriters(kfgProjectImportWriters(window->DatabaseID), QStringLiteral("dbObject"));
         outcome.Failure = pSteps();
         if (outcome.Failure.isEmpty()) {
             transaction.cCommit();

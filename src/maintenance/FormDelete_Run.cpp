@@ -101,6 +101,10 @@ bool TfrmDelete::FInTransaction(const std::function<bool()>& pWork)
     FRepositoryGroups.clear();
     try {
         AdoTransaction transaction(*connection);
+        // Another user's deletion moves definitions to the projects whose models still show
+        // them and finds orphans by counting occurrences: it waits until ours has committed
+        // (two at once locked each other's rows until one was undone), and reads after it.
+        connection->cSerialiseWriters(QStringLiteral("deletion"), QStringLiteral("dbGroup"));
         FPointsMarkFree();
         FFindProtectedProjects();
         const bool result = pWork();

@@ -102,6 +102,16 @@ QString kfgFindGroupIDByName(AdoQuery* pQuery, const QString& pDatabaseId, QStri
 // or 0 for an empty table, read while no other writer can take a number until the transaction
 // ends. -1, with the reason in pFailure, outside a transaction or when the read fails.
 int kfgNextRightID(AdoQuery* pQuery, QString* pFailure = nullptr);
+// The names under which commands that read sets and write what they decided from them serialise
+// their writers (AdoConnection::cSerialiseWriters, taken before the transaction reads): a new
+// project takes a name no other made at the same time has; an import, copy or merge into a
+// project takes up the project's objects it finds by name, which another's import has not
+// committed yet.
+inline const QString kfgNewProjectWriters = QStringLiteral("new project");
+inline QString kfgProjectImportWriters(const QString& pDatabaseId)
+{
+    return QStringLiteral("import ") + pDatabaseId;
+}
 // A project-wide view for the user; true also for the built-in administrator, who needs none.
 bool kfgCreateDefaultUserView(AdoQuery* pQuery, const QString& pUserId, const QString& pUserProfile,
                               const QString& pDatabaseId);

@@ -208,9 +208,11 @@ TEST(DeleteStages, RightsRowsGoFirstAndARunWithoutRepairsLogsNothing)
     StatementLog log(*world->services().pConnection);
     ASSERT_TRUE(world->runProject(QStringLiteral("DX")));
     const QStringList deletes = log.starting(QStringLiteral("DELETE FROM"));
-    ASSERT_GE(deletes.size(), 3);
-    EXPECT_TRUE(deletes[0].startsWith(QStringLiteral("DELETE FROM dbProject WHERE DatabaseID='DX'"))) << deletes[0].toStdString();
-    EXPECT_TRUE(deletes[1].startsWith(QStringLiteral("DELETE FROM dbUserDatabase WHERE DatabaseID='DX'")));
+    ASSERT_GE(deletes.size(), 4);
+    // The file's write lock, taken before the run reads, deletes nothing; the rights rows go next.
+    EXPECT_EQ(deletes[0], QStringLiteral("DELETE FROM dbGroup WHERE 0"));
+    EXPECT_TRUE(deletes[1].startsWith(QStringLiteral("DELETE FROM dbProject WHERE DatabaseID='DX'"))) << deletes[1].toStdString();
+    EXPECT_TRUE(deletes[2].startsWith(QStringLiteral("DELETE FROM dbUserDatabase WHERE DatabaseID='DX'")));
     EXPECT_EQ(world->value(QStringLiteral("SELECT COUNT(*) FROM dbProject WHERE DatabaseID='DX'")), QStringLiteral("0"));
     EXPECT_EQ(world->value(QStringLiteral("SELECT COUNT(*) FROM dbUserDatabase WHERE DatabaseID='DX'")), QStringLiteral("0"));
     // Nothing to correct: one pass of three statements per repair, and no log text.

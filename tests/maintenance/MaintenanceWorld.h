@@ -7,6 +7,7 @@
 #include "support/QtPrintTo.h"
 #include "support/ModalSupport.h"
 #include "support/ProjectWorld.h"
+#include "support/RecordedMessages.h"
 #include "support/TestEnv.h"
 #include "util/kMessageWindows.h"
 #include "util/kfgMessages.h"
@@ -44,15 +45,7 @@ struct RecordedBoxes : kMessageWindow
 };
 
 // Answers No; no maintenance command asks.
-struct NoConfirmation : kConfirmationWindow
-{
-    void FSetMessage(const QString&) override {}
-    void FSetButtonsYesNo(bool) override {}
-    void FSetButtonsYesNoCancel(bool) override {}
-    void cShowModal() override {}
-    bool cAnswerYes() const override { return false; }
-    bool cAnswerCancel() const override { return false; }
-};
+using NoConfirmation = vimotest::AnsweredNo;
 
 // Installs the recorders for its lifetime.
 struct Recorders

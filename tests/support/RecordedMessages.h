@@ -29,4 +29,15 @@ struct RecordedMessages : kMessageWindow
     }
 };
 
+// Stands in for the system confirmation window: every question is answered No.
+struct AnsweredNo : kConfirmationWindow
+{
+    void FSetMessage(const QString&) override {}
+    void FSetButtonsYesNo(bool) override {}
+    void FSetButtonsYesNoCancel(bool) override {}
+    void cShowModal() override {}
+    bool cAnswerYes() const override { return false; }
+    bool cAnswerCancel() const override { return false; }
+};
+
 }  // namespace vimotest

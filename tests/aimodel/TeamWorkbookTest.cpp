@@ -1,0 +1,104 @@
+// Projects imported from workbooks by two users at once on one MariaDB repository, each a new
+// project of its own: the import names the project against the others and writes its rows a batch
+// at a time. Run at once, the imports must leave what they leave one after another.
+#include "aimodel/kClassVimoImporter.h"
+#include "support/ProjectWorld.h"
+#include "support/TeamCheck.h"
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QTreeWidget>
+
+namespace {
+
+using vimotest::ProjectWorld;
+using vimotest::TeamCheck;
+
+struct WorkbookTeamCase
+{
+    const char* Name;
+    const char* AnaProject;
+    const char* BeaProject;
+};
+
+const WorkbookTeamCase kWorkbookTeamCases[] = {
+    {"two workbooks", "Acme Norte", "Acme Sur"},
+    // Each gets a name of its own, as one after the other.
+    {"two workbooks of one project name", "Acme", "Acme"},
+};
+
+TEST(TeamWorkbook, ProjectsFromWorkbooksOfTwoUsers)
+{
+    for (const WorkbookTeamCase& c : kWorkbookTeamCases) {
+        SCOPED_TRACE(c.Name);
+        ProjectWorld world(vimotest::DbBackend::MariaDB);
+        ASSERT_TRUE(world.problem().isEmpty()) << world.problem().toStdString();
+        // A project of the name the workbooks give, with a group and model of theirs.
+        QString existing;
+        world.bulk([&] {
+            existing = world.project(QStringLiteral("Acme"));
+            world.model(world.group(existing, QStringLiteral("Ventas")), QString(), 1, QStringLiteral("Cadena"));
+        });
+        TeamCheck check = vimotest::teamCheckOf(
+            QStringLiteral("TeamWorkbook.DISABLED_Member"), world.connection().DatabaseName(),
+            vimotest::teamPair(QStringLiteral("workbook"), {QString::fromUtf8(c.AnaProject)}, {QString::fromUtf8(c.BeaProject)}),
+            QStringLiteral("imported 1"));
+        check.UntouchedProjects = {existing};
+        vimotest::expectTeamSerialisable(check);
+    }
+}
+
+// One user's import of a read workbook: a project of two groups, a model in each with a few
+// objects, the rows as the reading leaves them. Its outcome is what the importer reported.
+TEST(TeamWorkbook, DISABLED_Member)
+{
+    const vimotest::TeamTask task = vimotest::teamTask();
+    if (!task.Valid)
+        return;
+    vimotest::TeamSession session(task.Database, task.Member.User);
+    ASSERT_TRUE(session.problem().isEmpty()) << session.problem().toStdString();
+    QTreeWidget tree;
+    QLabel projectName, groups, models, objects, occurrences, connectors;
+    kClassVimoImporter importer;
+    importer.cSetEnvironment(&session.Services.qryAux2, &tree, nullptr);
+    importer.cSetImportDisplay(&projectName, &groups, &models, &objects, &occurrences, &connectors);
+    importer.cSetUser(session.Services.UserName, session.Services.MachineName);
+    importer.cReset();
+    importer.ProjectRow = kExcelProjectRow();
+    importer.ProjectRow.Name = task.Member.Arguments.value(0);
+    importer.ProjectCount = 1;
+    importer.ReadyToImport = true;
+    for (const QString& name : {QStringLiteral("Ventas"), QStringLiteral("Compras")}) {
+        kExcelGroupRow group;
+        group.Name = name;
+        group.ProjectName = importer.ProjectRow.Name;
+        importer.GroupTable.push_back(group);
+        kExcelModelRow model;
+        model.Name = QStringLiteral("Cadena ") + name;
+        model.GroupName = name;
+        model.ModelType = 150;
+        model.ModelLevel = 1;
+        model.ModelIDParent = QStringLiteral("0");
+        importer.ModelTable.push_back(model);
+        for (int i = 1; i <= 3; ++i) {
+            kExcelObjectRow object;
+            object.ModelName = model.Name;
+            object.Name = QStringLiteral("Paso %1").arg(i);
+            object.Level = 1;
+            importer.ObjectTable.push_back(object);
+        }
+    }
+    importer.GroupCount = int(importer.GroupTable.size());
+    importer.ModelCount = int(importer.ModelTable.size());
+    importer.ObjectCount = int(importer.ObjectTable.size());
+    vimotest::teamStart();
+    const bool imported = importer.cImportStructure(false, false);
+    vimotest::teamReport(QStringLiteral("imported %1 as '%2', objects %3, messages %4")
+                             .arg(imported)
+                             .arg(importer.ProjectAccess.Name)
+                             .arg(importer.ImportedObjects)
+                             .arg(session.Messages.shown().join(QLatin1Char('|'))));
+}
+
+}  // namespace
