@@ -521,14 +521,17 @@ void AdoConnection::cSerialiseWriters(const QString& pName, const QString& pTabl
     if (std::find(mWriterLocks.begin(), mWriterLocks.end(), pName) != mWriterLocks.end())
         return;
     // Well inside the time the client waits for any answer.
-    const int seconds = std::max(1, std::min(30, mAnswerTimeout > 2 ? mAnswerTimeout / 2 : 30));
-    query.prepare(QStringLiteral("SELECT GET_LOCK(LEFT(CONCAT(DATABASE(), '.', ?), 64), ?)"));
+    const int seconds = mAnswerTimeout > 0 ? std::clamp(mAnswerTimeout / 2, 1, 30) : 30;
+    query.prepare(QStringLiteral("SELECT GET_LOCK(SHA1(CONCAT(DATABASE(), '.', ?)), ?)"));
     query.addBindValue(pName);
     query.addBindValue(seconds);
     if (!query.exec() || !query.next())
         throw AdoError(QStringLiteral("cSerialiseWriters: %1").arg(kfgAdoErrorText(query.lastError())));
     if (query.value(0).isNull() || query.value(0).toInt() != 1)
-        throw AdoError(QStringLiteral("cSerialiseWriters: another client held %1 for %2 seconds").arg(pName).arg(seconds));
+        throw AdoError(QStringLiteral("Otro usuario del repositorio lleva %1 segundos con la misma operación (%2); "
+                                      "inténtelo de nuevo cuando termine")
+                           .arg(seconds)
+                           .arg(pName));
     mWriterLocks.push_back(pName);
 }
 
@@ -541,7 +544,7 @@ void AdoConnection::FTransactionEnded()
     mWriterLocks.clear();
     if (!locks.empty() && cConnected()) {
         QSqlQuery release(mDatabase);
-        release.prepare(QStringLiteral("SELECT RELEASE_LOCK(LEFT(CONCAT(DATABASE(), '.', ?), 64))"));
+        release.prepare(QStringLiteral("SELECT RELEASE_LOCK(SHA1(CONCAT(DATABASE(), '.', ?)))"));
         for (const QString& name : locks) {
             release.bindValue(0, name);
             release.exec();

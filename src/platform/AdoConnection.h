@@ -129,14 +129,16 @@ public:
     // command that held the transaction, and is dropped when pContext is gone by then.
     bool cDeferWhileInTransaction(QObject* pContext, std::function<void()> pWork);
     // Serialises, until the running transaction ends, every client of the database that asks
-    // for the same pName: a number taken as "the last plus one" is read and written by one
-    // writer at a time. MariaDB: a named lock of the server (GET_LOCK, the database's name in
-    // front), released when the transaction commits or rolls back; the caller reads the last
-    // number with a locking read, which sees rows committed after its transaction began.
-    // SQLite: the file's write lock, taken now by a write to pTable that changes no row, so a
-    // second writer waits for the first's commit instead of failing on its read's lock; call
-    // it before the transaction reads. Other drivers: nothing beyond the transaction. Throws
-    // AdoError outside a transaction, or when the lock is not had within the answer time.
+    // for the same pName: a number taken as "the last plus one", or a name checked against the
+    // others, is read and written by one writer at a time. MariaDB: a named lock of the server
+    // (GET_LOCK, named by a hash of the database's name and pName, which a lock name's 64
+    // characters always hold), released when the transaction commits or rolls back; a caller
+    // whose transaction read before reads the rows again with a locking read, which sees rows
+    // committed since. SQLite: the file's write lock, taken now by a write to pTable that
+    // changes no row, so a second writer waits for the first's commit instead of failing on its
+    // read's lock; call it before the transaction reads. Other drivers: nothing beyond the
+    // transaction. Throws AdoError outside a transaction, or when the lock is not had within the
+    // answer time.
     void cSerialiseWriters(const QString& pName, const QString& pTable);
     // Whether units of work (AdoTransaction) opened inside the running transaction join it
     // without a savepoint of their own; set through AdoJoinedUnits, cleared when it ends.

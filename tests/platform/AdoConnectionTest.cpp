@@ -272,6 +272,45 @@ TEST(AdoConnection, MariaDbReadsALargeSetOfIdsThroughItsIndexWhateverTheStatisti
     }
 }
 
+TEST(AdoConnection, MariaDbWritersOfOneNameTakeTurnsUntilTheTransactionEnds)
+{
+    vimotest::DbBackendConnection db(vimotest::DbBackend::MariaDB);
+    ASSERT_TRUE(db.problem().isEmpty()) << db.problem().toStdString();
+    AdoConnection other;
+    other.cCopySettings(db.connection());
+    // Its wait for the lock is bounded by the time it waits for any answer.
+    other.cSetAnswerTimeout(2);
+    QString problem;
+    ASSERT_TRUE(other.cOpen(&problem)) << problem.toStdString();
+    EXPECT_THROW(db.connection().cSerialiseWriters(QStringLiteral("numbers"), QStringLiteral("dbItem")), AdoError)
+        << "only inside a transaction";
+
+    db.connection().BeginTrans();
+    db.connection().cSerialiseWriters(QStringLiteral("numbers"), QStringLiteral("dbItem"));
+    other.BeginTrans();
+    // Another name is another turn; the same one waits, then says why in the user's words.
+    EXPECT_NO_THROW(other.cSerialiseWriters(QStringLiteral("names"), QStringLiteral("dbItem")));
+    try {
+        other.cSerialiseWriters(QStringLiteral("numbers"), QStringLiteral("dbItem"));
+        ADD_FAILURE() << "two writers of one name at once";
+    } catch (const AdoError& error) {
+        EXPECT_TRUE(error.message().startsWith(QStringLiteral("Otro usuario del repositorio"))) << error.message().toStdString();
+    }
+    other.RollbackTrans();
+    // Held until the transaction ends, and given up with it, a rollback as a commit.
+    db.connection().CommitTrans();
+    other.BeginTrans();
+    EXPECT_NO_THROW(other.cSerialiseWriters(QStringLiteral("numbers"), QStringLiteral("dbItem")));
+    db.connection().cSetAnswerTimeout(2);
+    db.connection().BeginTrans();
+    EXPECT_THROW(db.connection().cSerialiseWriters(QStringLiteral("numbers"), QStringLiteral("dbItem")), AdoError);
+    db.connection().RollbackTrans();
+    other.RollbackTrans();
+    db.connection().BeginTrans();
+    EXPECT_NO_THROW(db.connection().cSerialiseWriters(QStringLiteral("numbers"), QStringLiteral("dbItem")));
+    db.connection().RollbackTrans();
+}
+
 TEST(AdoConnection, SqliteAccessFunctions)
 {
     AdoConnection connection;
