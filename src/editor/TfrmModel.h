@@ -154,7 +154,8 @@ public:
                                         double pZoom, int pScrollY, int pScrollX, TColor pColor, int pLaneSize,
                                         int pHeight, int pWidth, int pTop, int pLeft, eObjType pObjOccType,
                                         eObjType pObjectType, const QString& pName);
-    // Puts back a connector with its dbConnector and dbConnectorOcc rows; null when a row fails.
+    // Puts back a connector with its dbConnectorOcc row, and its dbConnector row unless the
+    // definition is still there; null when a row fails.
     static comTCxn* FUndoRecreateCxn(TfrmModel* pWindow, const QString& pConnectorID, const QString& pConnectorOccID,
                                      comTObj* pOrigin, int pOriginDock, comTObj* pDestiny, int pDestinyDock,
                                      eCxnType pConnectorType);

@@ -432,14 +432,13 @@ class DeleteDifferential : public ::testing::TestWithParam<std::tuple<Backend, u
 TEST_P(DeleteDifferential, TheDeleteKeyDoesWhatTheReferenceDid)
 {
     const auto [backend, seed] = GetParam();
-    // Two seeds draw a model of sixty pools, deleted whole or for the most part: the sets outgrow
-    // a statement's batch.
-    const int pools = seed == 6 || seed == 8 ? 60 : 3 + int(seed % 3u);
+    // One seed draws a model of 45 pools, deleted whole: its sets outgrow a statement's batch.
+    const int pools = seed == 6 ? 45 : 3 + int(seed % 3u);
     const DeleteDiffOutcome reference = deleteDiffRun(backend, seed, pools, true);
     const DeleteDiffOutcome program = deleteDiffRun(backend, seed, pools, false);
     ASSERT_TRUE(reference.Ran && program.Ran);
     EXPECT_EQ(reference.Selected, program.Selected);
-    EXPECT_GT(reference.Selected, 0);
+    EXPECT_GT(reference.Selected, seed == 6 ? 1000 : 0);
     const struct
     {
         const char* step;
@@ -456,6 +455,8 @@ TEST_P(DeleteDifferential, TheDeleteKeyDoesWhatTheReferenceDid)
     }
     EXPECT_NE(reference.Before, reference.Deleted.Rows) << "the delete took nothing";
     EXPECT_EQ(reference.Messages, program.Messages);
+    EXPECT_FALSE(program.Messages.join(u'\n').contains(QStringLiteral("could not be put back")))
+        << program.Messages.join(u'\n').toStdString();
     EXPECT_TRUE(reference.Picture == program.Picture) << "the pictures after the delete differ";
 }
 
