@@ -27,6 +27,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QSet>
+#include <QSqlError>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
@@ -41,7 +42,7 @@ namespace {
 enum class DeleteBackend { SQLite, MariaDB };
 
 // The model: pOccurrences occurrences of pDefinitions objects in M1 (occurrence i shows object
-// i mod pDefinitions), in rows of 60; about 1.15 relationships an occurrence, along the rows and
+// i mod pDefinitions), in rows of 180; about 1.15 relationships an occurrence, along the rows and
 // to the row below. With pSharedCxn the relationships of every copy of the objects are
 // occurrences of one definition each, as pasted occurrences are.
 struct DeleteShape
@@ -51,7 +52,7 @@ struct DeleteShape
     bool SharedCxn = false;
 };
 
-bool deleteFillModel(kClassMainServices& pServices, const DeleteShape& pShape)
+bool deleteFillModel(kClassMainServices& pServices, const DeleteShape& pShape, QString& pFailed)
 {
     kClassMethodology& methodology = pServices.Methodology;
     int arrow = 0;
@@ -68,13 +69,17 @@ bool deleteFillModel(kClassMainServices& pServices, const DeleteShape& pShape)
             || !kfgInsertModel(q, QStringLiteral("M1"), QStringLiteral("G1"), QStringLiteral("0"),
                                QStringLiteral("Generated"), 150, 1, QString(), u, pc)
             || !kfgInsertModel(q, QStringLiteral("MC"), QStringLiteral("G1"), QStringLiteral("M1"),
-                               QStringLiteral("Detail"), 150, 2, QString(), u, pc))
+                               QStringLiteral("Detail"), 150, 2, QString(), u, pc)) {
+            pFailed = QStringLiteral("project rows");
             return false;
+        }
         for (int i = 0; i < d; ++i) {
             const QString name = i % 3 == 0 ? defaultName : QStringLiteral("Task %1").arg(i);
             if (!kfgInsertObject(q, QStringLiteral("O%1").arg(i), QStringLiteral("G1"), name, 190, QString(), QString(),
-                                 u, pc, 2))
+                                 u, pc, 2)) {
+                pFailed = QStringLiteral("object %1").arg(i);
                 return false;
+            }
         }
         QSqlQuery marks(pServices.pConnection->database());
         if (!marks.exec(QStringLiteral("UPDATE dbObject SET ModelIDChild='MC' WHERE ObjectID IN (%1)").arg([&] {
@@ -82,14 +87,19 @@ bool deleteFillModel(kClassMainServices& pServices, const DeleteShape& pShape)
                 for (int i = 96; i < d; i += 97)
                     ids << QStringLiteral("'O%1'").arg(i);
                 return ids.isEmpty() ? QStringLiteral("''") : ids.join(u',');
-            }())))
+            }()))) {
+            pFailed = QStringLiteral("sub-level marks: ") + marks.lastError().text();
             return false;
-        const int columns = 60;
+        }
+        // Places are small integers on a server: 50,000 occurrences fit in rows of 180.
+        const int columns = 180;
         for (int i = 0; i < n; ++i) {
             if (!kfgInsertObjOcc(q, QStringLiteral("S%1").arg(i), 190, QStringLiteral("O%1").arg(i % d),
-                                 QStringLiteral("M1"), 32 + (i % columns) * 224, 32 + (i / columns) * 144, 160, 80, 0,
-                                 -1, -1, -1, u, pc, i, 0))
+                                 QStringLiteral("M1"), 32 + (i % columns) * 176, 32 + (i / columns) * 96, 160, 80, 0,
+                                 -1, -1, -1, u, pc, i, 0)) {
+                pFailed = QStringLiteral("occurrence %1").arg(i);
                 return false;
+            }
         }
         const int connectors = n + n * 15 / 100;
         QSet<QString> defined;
@@ -101,12 +111,16 @@ bool deleteFillModel(kClassMainServices& pServices, const DeleteShape& pShape)
             if (!defined.contains(id)) {
                 defined.insert(id);
                 if (!kfgInsertConnector(q, id, QStringLiteral("G1"), QString(), arrow, QStringLiteral("O%1").arg(from % d),
-                                        QStringLiteral("O%1").arg(to % d), u, pc))
+                                        QStringLiteral("O%1").arg(to % d), u, pc)) {
+                    pFailed = QStringLiteral("relationship ") + id;
                     return false;
+                }
             }
             if (!kfgInsertCxnOcc(q, QStringLiteral("X%1").arg(c), id, QStringLiteral("M1"), QStringLiteral("S%1").arg(from),
-                                 QStringLiteral("S%1").arg(to), 50, 13, 10))
+                                 QStringLiteral("S%1").arg(to), 50, 13, 10)) {
+                pFailed = QStringLiteral("relationship occurrence %1").arg(c);
                 return false;
+            }
         }
         return true;
     });
@@ -131,8 +145,9 @@ struct DeleteWorld
             Problem = QStringLiteral("repository not made (for MariaDB: VIMO_TEST_MYSQL_HOST and a running server)");
             return;
         }
-        if (!deleteFillModel(services, pShape) || !Window->FQueriesAttach()) {
-            Problem = QStringLiteral("model not written");
+        QString failed;
+        if (!deleteFillModel(services, pShape, failed) || !Window->FQueriesAttach()) {
+            Problem = QStringLiteral("model not written: ") + failed;
             return;
         }
         kfgSetPlainMessageHandler([this](const QString& pText) { Messages << pText; });
