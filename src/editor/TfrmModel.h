@@ -101,6 +101,10 @@ public:
     // Frees the control; false when the window does not hold it.
     bool cFreeObject(comTObj* pObject);
     bool cFreeConnector(comTCxn* pConnector);
+    // Frees those of the controls that the window holds, as cFreeConnector and cFreeObject one
+    // after the other would (every connector before any object), in one pass over the control
+    // order; the number freed.
+    int cFreeControls(const std::unordered_set<const void*>& pControls);
     // Frees every control.
     void cClearControls();
     // Position of the control in the control order; -1 when the window does not hold it.

@@ -187,6 +187,46 @@ TEST_P(DeleteSelection, RemovingOneControlTakesItsRelationships)
     EXPECT_EQ(Window->StatusText, QStringLiteral(" Ocurrencia de objeto no encontrada S-none"));
 }
 
+// More keys than one statement takes: every row of a key goes (on MariaDB also the rows of another
+// case, as one statement's comparison takes them), no other row, and the count is the rows gone.
+TEST_P(DeleteSelection, DeletingByKeysTakesTheRowsOfTheKeysOnly)
+{
+    QStringList keys;
+    int expected = 0;
+    ASSERT_TRUE(kfgRunInTransaction(Query, [&] {
+        for (int i = 0; i < 1300; ++i) {
+            const QString id = QStringLiteral("SK%1").arg(i);
+            const bool asked = i % 3 != 0;
+            const bool twin = i % 7 == 0;
+            if (!kfgInsertObjOcc(Query, id, 190, QStringLiteral("O1"), QStringLiteral("M9"), 10, 10, 40, 40, 0, 0, 0, 0,
+                                 QStringLiteral("ana"), QStringLiteral("pc"), 0, 0)
+                || (twin && !kfgInsertObjOcc(Query, id.toLower(), 190, QStringLiteral("O1"), QStringLiteral("M9"), 10, 10, 40,
+                                             40, 0, 0, 0, 0, QStringLiteral("ana"), QStringLiteral("pc"), 0, 0)))
+                return false;
+            if (asked) {
+                keys << id;
+                expected += twin && mariaDb() ? 2 : 1;
+            }
+        }
+        return true;
+    }));
+    keys << QStringLiteral("SK-none") << keys.first();
+    const int before = count(QStringLiteral("SELECT COUNT(*) FROM dbObjectOcc"));
+    int deleted = -2;
+    ASSERT_TRUE(kfgRunInTransaction(Query, [&] {
+        deleted = TfrmModel::FDeleteByKeyList(Query, QStringLiteral("dbObjectOcc"), QStringLiteral("ObjectOccID"), keys);
+        return deleted >= 0;
+    }));
+    EXPECT_EQ(deleted, expected);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM dbObjectOcc")), before - expected);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM dbObjectOcc WHERE ObjectOccID='SK3'")), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM dbObjectOcc WHERE ObjectOccID='SK1'")), 0);
+
+    EXPECT_EQ(TfrmModel::FDeleteByKeyList(Query, QStringLiteral("dbObjectOcc"), QStringLiteral("ObjectOccID"), {}), 0);
+    EXPECT_EQ(TfrmModel::FDeleteByKeyList(Query, QStringLiteral("dbObjectOcc; DROP"), QStringLiteral("ObjectOccID"), keys), -1);
+    EXPECT_EQ(TfrmModel::FDeleteByKeyList(Query, QStringLiteral("dbNoSuchTable"), QStringLiteral("ObjectOccID"), keys), -1);
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, DeleteSelection, ::testing::Values(DbBackend::SQLite, DbBackend::MariaDB),
                          [](const auto& pInfo) { return std::string(vimotest::dbBackendName(pInfo.param)); });
 

@@ -11,6 +11,8 @@
 #include <QImage>
 
 #include <memory>
+#include <random>
+#include <unordered_set>
 
 namespace {
 
@@ -179,4 +181,111 @@ TEST(ModelWindow, ABatchFitsTheTextBoxesItKnows)
     during->cFlagResizeObjText = true;
     window.cInvalidate();
     EXPECT_FALSE(during->cFlagResizeObjText);
+}
+
+namespace {
+
+// A window of objects in a grid and connectors between random pairs of them, each with its own
+// occurrence id, drawn from the seed; the same seed gives the same window.
+void windowOfControls(TfrmModel& pWindow, unsigned pSeed, int pObjects, int pConnectors)
+{
+    std::mt19937 random(pSeed);
+    pWindow.resize(900, 700);
+    std::vector<comTObj*> objects;
+    for (int i = 0; i < pObjects; ++i) {
+        comTObj* object = pWindow.cAddObject(windowObject(pWindow, 20 + (i % 6) * 140, 20 + (i / 6) * 110));
+        object->cObjectOccID = QStringLiteral("S%1").arg(i);
+        objects.push_back(object);
+    }
+    for (int c = 0; c < pConnectors; ++c) {
+        auto cxn = std::make_unique<comTCxn>(&pWindow);
+        cxn->cSetMethodology(&objtest::standardMethodology());
+        cxn->SetParent(&pWindow);
+        cxn->SetcConnectorType(objtest::arrowAtDestinyType());
+        cxn->cConnectorOccID = QStringLiteral("X%1").arg(c);
+        comTCxn* connector = pWindow.cAddConnector(std::move(cxn));
+        const size_t from = random() % objects.size();
+        const size_t to = (from + 1 + random() % (objects.size() - 1)) % objects.size();
+        connector->cSetConnector(objects[from], eDockRightMiddle, objects[to], eDockLeftMiddle);
+    }
+}
+
+QString windowOrder(const TfrmModel& pWindow)
+{
+    QStringList ids;
+    for (const TfrmModel::Control& control : pWindow.cControlList())
+        ids << (control.object ? control.object->cObjectOccID : control.connector->cConnectorOccID);
+    return ids.join(u' ');
+}
+
+}  // namespace
+
+// Freeing a set in one pass leaves the window as freeing its connectors, then its objects, one by
+// one does: the order, what the window holds, the look-ups, the picture, and what a journal's
+// rollback gives back.
+TEST(ModelWindow, FreeingASetIsFreeingItsControlsOneByOne)
+{
+    for (const unsigned seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
+        SCOPED_TRACE(seed);
+        const bool journal = seed % 2 == 0;
+        TfrmModel once, byOne;
+        windowOfControls(once, seed, 30, 40);
+        windowOfControls(byOne, seed, 30, 40);
+        const QString before = windowOrder(once);
+        ASSERT_EQ(before, windowOrder(byOne));
+        // Paint once, so that the place index has filed every control.
+        ASSERT_TRUE(once.grab().toImage() == byOne.grab().toImage()) << "the pictures before differ";
+        std::mt19937 random(seed * 31u);
+        std::unordered_set<const void*> set;
+        std::vector<int> freed;
+        for (int i = 0; i < once.cControlCount(); ++i)
+            if (once.cControlList()[size_t(i)].object && random() % 3u == 0)
+                set.insert(once.cControlList()[size_t(i)].address());
+        // The connectors of the objects that go go too, as a deletion takes them; some others.
+        for (int i = 0; i < once.cControlCount(); ++i) {
+            const TfrmModel::Control& control = once.cControlList()[size_t(i)];
+            if (control.connector
+                && (set.count(control.connector->cOrigin()) || set.count(control.connector->cDestiny()) || random() % 4u == 0))
+                set.insert(control.address());
+            if (set.count(control.address()))
+                freed.push_back(i);
+        }
+        // A control of another window is passed over.
+        set.insert(byOne.cControlList().front().address());
+        if (journal) {
+            once.cJournalBegin();
+            byOne.cJournalBegin();
+        }
+        std::vector<comTCxn*> connectors;
+        std::vector<comTObj*> objects;
+        for (const int i : freed) {
+            const TfrmModel::Control& control = byOne.cControlList()[size_t(i)];
+            if (control.connector)
+                connectors.push_back(control.connector.get());
+            else
+                objects.push_back(control.object.get());
+        }
+        EXPECT_EQ(once.cFreeControls(set), int(freed.size()));
+        for (comTCxn* connector : connectors)
+            EXPECT_TRUE(byOne.cFreeConnector(connector));
+        for (comTObj* object : objects)
+            EXPECT_TRUE(byOne.cFreeObject(object));
+        EXPECT_EQ(windowOrder(once), windowOrder(byOne));
+        EXPECT_NE(windowOrder(once), before);
+        for (const void* control : set)
+            EXPECT_FALSE(once.cHolds(control));
+        for (const TfrmModel::Control& control : once.cControlList()) {
+            EXPECT_TRUE(once.cHolds(control.address()));
+            if (control.object)
+                EXPECT_EQ(TfrmModel::FFindOccurrence(&once, control.object->cObjectOccID), control.object.get());
+        }
+        EXPECT_TRUE(once.grab().toImage() == byOne.grab().toImage()) << "the pictures differ";
+        if (journal) {
+            once.cJournalRollback();
+            byOne.cJournalRollback();
+            EXPECT_EQ(windowOrder(once), before);
+            EXPECT_TRUE(once.grab().toImage() == byOne.grab().toImage()) << "the pictures after the rollback differ";
+        }
+        EXPECT_EQ(once.cFreeControls({}), 0);
+    }
 }
