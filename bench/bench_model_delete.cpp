@@ -10,7 +10,8 @@
 // of models of 2,000, 10,000 and 50,000 occurrences (a fifth of them second occurrences of an
 // object). In both, a third of the objects keep their type's default name and every 97th has a
 // sub-level below the model (kept by the delete, with its warning). SQLite and MariaDB (the
-// server that VIMO_TEST_MYSQL_HOST names, scripts/mariadb-test-server).
+// server that VIMO_TEST_MYSQL_HOST names, scripts/mariadb-test-server). BM_RepaintSelected: the
+// paint of the view over a pasted block of 1,000 or 15,000 selected objects.
 #include "BenchModelWorld.h"
 #include "app/FormMDI.h"
 #include "diagram/comTCxn.h"
@@ -330,6 +331,39 @@ void BM_SelectAllDelete(benchmark::State& pState, DeleteBackend pBackend)
     pState.counters["SelectAllMs"] = benchmark::Counter(rounds ? selectMs / rounds : 0);
 }
 
+// The paint of the drawing area with a pasted block selected: pSelected objects, with the
+// relationships among them, brought to the top of the control order as a paste puts them, the
+// view on them.
+void BM_RepaintSelected(benchmark::State& pState)
+{
+    const int occurrences = int(pState.range(0));
+    const int selected = int(pState.range(1));
+    DeleteWorld* world = deleteWorld(pState, DeleteBackend::SQLite, generalShape(occurrences));
+    if (!world)
+        return;
+    TfrmModel& model = *world->Model;
+    std::vector<comTObj*> objects = model.cObjects();
+    const std::vector<comTObj*> block(objects.end() - selected, objects.end());
+    model.FSelectAndCenter(block[block.size() / 2]->cObjectOccID);
+    for (comTObj* object : block)
+        object->SetcSelected(true);
+    model.FCxnSelectByEnds();
+    std::vector<const void*> pasted(block.begin(), block.end());
+    int selectedConnectors = 0;
+    for (comTCxn* connector : model.cConnectors())
+        if (connector->cSelected()) {
+            pasted.push_back(connector);
+            ++selectedConnectors;
+        }
+    model.cBringToFrontInOrder(pasted);
+    world->Window->FUpdateActions();
+    QApplication::processEvents();
+    for (auto _ : pState)
+        world->Canvas->repaint();
+    pState.counters["SelectedRelationships"] = benchmark::Counter(selectedConnectors);
+    model.FDeselectAll();
+}
+
 void deleteSizes(benchmark::internal::Benchmark* pBench)
 {
     for (const int model : {2000, 10000, 50000})
@@ -356,6 +390,14 @@ BENCHMARK_CAPTURE(BM_DeleteSelected, SQLite, DeleteBackend::SQLite)
 BENCHMARK_CAPTURE(BM_DeleteSelected, MariaDB, DeleteBackend::MariaDB)
     ->Apply(deleteSizes)
     ->Iterations(3)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+// Last: it changes the control order of its world.
+BENCHMARK(BM_RepaintSelected)
+    ->Args({10000, 1000})
+    ->Args({50000, 1000})
+    ->Args({50000, 15000})
+    ->Iterations(5)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

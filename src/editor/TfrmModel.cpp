@@ -201,6 +201,19 @@ void TfrmModel::cInvalidate()
     FCanvasWidget->update();
 }
 
+bool TfrmModel::cOnlyOneConnectorSelected() const
+{
+    OnlyConnectorCount& known = FOnlyConnector;
+    if (!known.Valid || known.Stamp != SelectionStamp || known.Made != FControlsMade || known.Controls != FControls.size()) {
+        known.Only = kDiagramParent::cOnlyOneConnectorSelected();
+        known.Stamp = SelectionStamp;
+        known.Made = FControlsMade;
+        known.Controls = FControls.size();
+        known.Valid = true;
+    }
+    return known.Only;
+}
+
 comTObj* TfrmModel::cObject(int pIndex)
 {
     return const_cast<comTObj*>(cObjectAt(pIndex));

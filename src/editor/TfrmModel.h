@@ -80,6 +80,9 @@ public:
     const comTObj* cObjectAt(int pIndex) const override;
     const comTCxn* cConnectorAt(int pIndex) const override;
     void cInvalidate() override;
+    // Counted once after a change of any control's selection or of the controls held, not at
+    // every relationship the paint draws.
+    bool cOnlyOneConnectorSelected() const override;
 
     comTObj* cObject(int pIndex);
     comTCxn* cConnector(int pIndex);
@@ -1066,6 +1069,16 @@ private:
     std::vector<Control> FControls;
     quint64 FControlsMade = 0;
     quint64 FTextsRefitted = 0;
+    // The last answer of cOnlyOneConnectorSelected and what it held for.
+    struct OnlyConnectorCount
+    {
+        bool Valid = false;
+        bool Only = false;
+        std::uint64_t Stamp = 0;
+        quint64 Made = 0;
+        size_t Controls = 0;
+    };
+    mutable OnlyConnectorCount FOnlyConnector;
     // An object's place or size changed since the last cRoutesSettle.
     bool FShapesDue = true;
     Canvas* FCanvasWidget = nullptr;

@@ -289,3 +289,76 @@ TEST(ModelWindow, FreeingASetIsFreeingItsControlsOneByOne)
         EXPECT_EQ(once.cFreeControls({}), 0);
     }
 }
+
+// The window keeps its answer to "is one connector the only selection" between changes; after
+// every change of a selection, a control coming or going, a journal's rollback and a clear, it
+// is the answer of the walk over the controls.
+TEST(ModelWindow, TheOnlySelectedConnectorFollowsEveryChange)
+{
+    TfrmModel window;
+    windowOfControls(window, 9, 12, 10);
+    std::mt19937 random(11);
+    const auto walk = [&] { return window.kDiagramParent::cOnlyOneConnectorSelected(); };
+    int only = 0;
+    for (int step = 0; step < 400; ++step) {
+        const unsigned kind = random() % 10u;
+        const int count = window.cControlCount();
+        if (kind < 5 && count > 0) {
+            // Mostly connectors on, objects seldom, so that one selected connector is often met.
+            const TfrmModel::Control& control = window.cControlList()[random() % unsigned(count)];
+            if (control.connector)
+                control.connector->SetcSelected(random() % 2u == 0);
+            else
+                control.object->SetcSelected(random() % 5u == 0);
+        } else if (kind == 5) {
+            window.FDeselectAll();
+        } else if (kind == 6 && count > 2) {
+            window.cFreeControls({window.cControlList()[random() % unsigned(count)].address()});
+        } else if (kind == 7) {
+            window.cJournalBegin();
+            if (count > 0)
+                window.cFreeControls({window.cControlList()[random() % unsigned(count)].address()});
+            if (random() % 2u == 0)
+                window.cJournalRollback();
+            else
+                window.cJournalCommit();
+        } else if (kind == 8) {
+            auto object = windowObject(window, 40, 600);
+            object->SetcSelected(random() % 2u == 0);
+            window.cAddObject(std::move(object));
+        } else if (window.cControlCount() > 40 || random() % 20u == 0) {
+            window.cClearControls();
+            windowOfControls(window, unsigned(step), 12, 10);
+        }
+        ASSERT_EQ(window.cOnlyOneConnectorSelected(), walk()) << "step " << step;
+        only += walk();
+    }
+    EXPECT_GT(only, 10);
+}
+
+// What the paint shows follows the answer: the single selected connector's hot spot handle goes
+// when an object is selected too and comes back when it is deselected.
+TEST(ModelWindow, TheSingleSelectionHandlesFollowTheSelection)
+{
+    TfrmModel window;
+    windowOfControls(window, 4, 12, 8);
+    (void)window.grab();
+    comTCxn* connector = nullptr;
+    for (comTCxn* candidate : window.cConnectors()) {
+        // As the main window's action states show them.
+        candidate->cHotSpotVisible = true;
+        if (!connector && candidate->cHotSpotExists)
+            connector = candidate;
+    }
+    ASSERT_NE(connector, nullptr) << "no relationship with a hot spot";
+    connector->SetcSelected(true);
+    const QRect handle(connector->cHotSpotPointX - 8, connector->cHotSpotPointY - 8, 17, 17);
+    const QImage alone = window.grab().toImage().copy(handle);
+    comTObj* far = window.cAddObject(windowObject(window, 700, 560));
+    far->SetcSelected(true);
+    const QImage withObject = window.grab().toImage().copy(handle);
+    far->SetcSelected(false);
+    const QImage againAlone = window.grab().toImage().copy(handle);
+    EXPECT_TRUE(alone != withObject) << "the handle did not go";
+    EXPECT_TRUE(againAlone == alone) << "the handle did not come back";
+}
