@@ -21,7 +21,7 @@ struct DeletionPlan
     QStringList cxnIDs;
     QStringList objOccIDs;
     QStringList objectIDs;
-    // The ids of the lists above that are looked up (compared as the lists compared them).
+    // The ids in cxnIDs and objectIDs, to see whether an id is there without a walk of the list.
     QSet<QString> cxnIDSet;
     QSet<QString> objectIDSet;
 };

@@ -142,40 +142,36 @@ TEST_P(RecordSets, DeleteFactsJudgeAsTheLookUpOfEachOccurrence)
         }
         return true;
     }));
+    // Each answer from the facts against the look-up of the occurrence alone; the occurrences
+    // kept by the look-up.
+    const auto expectAsAlone = [&](const kObjOccDeleteFacts& pFacts, const char* pWhen) {
+        int kept = 0;
+        for (const Asked& a : asked) {
+            const kObjOccDeleteCandidate& c = a.Candidate;
+            const bool alone =
+                kfgCanDeleteObjOcc(Query.get(), QStringLiteral("M1"), c.ObjectId, c.ChildModelId, c.AllocModelId, a.Taken);
+            kept += !alone;
+            EXPECT_EQ(kfgCanDeleteObjOcc(pFacts, c.ObjectId, c.ChildModelId, c.AllocModelId, a.Taken), alone)
+                << pWhen << ": " << c.ObjectId.toStdString() << " child '" << c.ChildModelId.toStdString() << "' alloc '"
+                << c.AllocModelId.toStdString() << "' taken " << a.Taken;
+        }
+        return kept;
+    };
     const kObjOccDeleteFacts facts = kfgReadObjOccDeleteFacts(Query.get(), QStringLiteral("M1"), candidates);
-    ASSERT_TRUE(facts.Read);
-    int kept = 0;
-    for (const Asked& a : asked) {
-        const kObjOccDeleteCandidate& c = a.Candidate;
-        const bool alone = kfgCanDeleteObjOcc(Query.get(), QStringLiteral("M1"), c.ObjectId, c.ChildModelId, c.AllocModelId, a.Taken);
-        kept += !alone;
-        EXPECT_EQ(kfgCanDeleteObjOcc(facts, c.ObjectId, c.ChildModelId, c.AllocModelId, a.Taken), alone)
-            << c.ObjectId.toStdString() << " child '" << c.ChildModelId.toStdString() << "' alloc '"
-            << c.AllocModelId.toStdString() << "' taken " << a.Taken;
-    }
-    EXPECT_GT(kept, 20);
+    ASSERT_TRUE(facts.Read && facts.ParentsRead);
+    EXPECT_GT(expectAsAlone(facts, "read"), 20);
 
     // Parents that could not be read keep every occurrence that needed them, as a failed look-up
     // does; occurrences that could not be counted are all kept.
     ASSERT_TRUE(exec(QStringLiteral("DROP TABLE dbModel")));
-    const kObjOccDeleteFacts broken = kfgReadObjOccDeleteFacts(Query.get(), QStringLiteral("M1"), candidates);
-    EXPECT_TRUE(broken.Read);
-    EXPECT_FALSE(broken.ParentsRead);
-    for (const Asked& a : asked) {
-        const kObjOccDeleteCandidate& c = a.Candidate;
-        EXPECT_EQ(kfgCanDeleteObjOcc(broken, c.ObjectId, c.ChildModelId, c.AllocModelId, a.Taken),
-                  kfgCanDeleteObjOcc(Query.get(), QStringLiteral("M1"), c.ObjectId, c.ChildModelId, c.AllocModelId, a.Taken))
-            << c.ObjectId.toStdString();
-    }
+    const kObjOccDeleteFacts noParents = kfgReadObjOccDeleteFacts(Query.get(), QStringLiteral("M1"), candidates);
+    EXPECT_TRUE(noParents.Read);
+    EXPECT_FALSE(noParents.ParentsRead);
+    expectAsAlone(noParents, "no dbModel");
     ASSERT_TRUE(exec(QStringLiteral("DROP TABLE dbObjectOcc")));
-    const kObjOccDeleteFacts none = kfgReadObjOccDeleteFacts(Query.get(), QStringLiteral("M1"), candidates);
-    EXPECT_FALSE(none.Read);
-    for (const Asked& a : asked) {
-        const kObjOccDeleteCandidate& c = a.Candidate;
-        EXPECT_EQ(kfgCanDeleteObjOcc(none, c.ObjectId, c.ChildModelId, c.AllocModelId, a.Taken),
-                  kfgCanDeleteObjOcc(Query.get(), QStringLiteral("M1"), c.ObjectId, c.ChildModelId, c.AllocModelId, a.Taken))
-            << c.ObjectId.toStdString();
-    }
+    const kObjOccDeleteFacts nothing = kfgReadObjOccDeleteFacts(Query.get(), QStringLiteral("M1"), candidates);
+    EXPECT_FALSE(nothing.Read);
+    expectAsAlone(nothing, "no dbObjectOcc");
 }
 
 RECORDS_INSTANTIATE(RecordSets);
