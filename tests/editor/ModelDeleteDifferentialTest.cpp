@@ -229,15 +229,18 @@ void deleteDiffWrite(modelopentest::World& pWorld, unsigned pSeed, int pPools)
         ASSERT_TRUE(kfgInsertCxnOcc(q, id + QStringLiteral("-occ"), id, QStringLiteral("M1"), pFrom.Occ, pTo.Occ, 50,
                                     pFromDock, pToDock));
         // The same relationship between the objects' second occurrences, and in the other model.
-        if (secondOf.contains(pFrom.Object) && secondOf.contains(pTo.Object) && chance(60))
+        if (secondOf.contains(pFrom.Object) && secondOf.contains(pTo.Object) && chance(60)) {
             ASSERT_TRUE(kfgInsertCxnOcc(q, id + QStringLiteral("-occ2"), id, QStringLiteral("M1"), secondOf[pFrom.Object],
                                         secondOf[pTo.Object], 50, eDockRightMiddle, eDockLeftMiddle));
-        if (otherOf.contains(pFrom.Object) && otherOf.contains(pTo.Object) && chance(60))
+        }
+        if (otherOf.contains(pFrom.Object) && otherOf.contains(pTo.Object) && chance(60)) {
             ASSERT_TRUE(kfgInsertCxnOcc(q, id + QStringLiteral("-m2"), id, QStringLiteral("M2"), otherOf[pFrom.Object],
                                         otherOf[pTo.Object], 50, eDockRightMiddle, eDockLeftMiddle));
-        if (chance(5))
+        }
+        if (chance(5)) {
             ASSERT_TRUE(kfgInsertCxnOcc(q, id + QStringLiteral("-v"), id.toLower(), QStringLiteral("M2"), QStringLiteral("SX1"),
                                         QStringLiteral("SX2"), 50, eDockRightMiddle, eDockLeftMiddle));
+        }
     };
     for (int p = 0; p < pPools; ++p) {
         const int px = 32 + (p % columns) * (poolWidth + 160);

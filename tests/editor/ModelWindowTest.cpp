@@ -276,8 +276,9 @@ TEST(ModelWindow, FreeingASetIsFreeingItsControlsOneByOne)
             EXPECT_FALSE(once.cHolds(control));
         for (const TfrmModel::Control& control : once.cControlList()) {
             EXPECT_TRUE(once.cHolds(control.address()));
-            if (control.object)
+            if (control.object) {
                 EXPECT_EQ(TfrmModel::FFindOccurrence(&once, control.object->cObjectOccID), control.object.get());
+            }
         }
         EXPECT_TRUE(once.grab().toImage() == byOne.grab().toImage()) << "the pictures differ";
         if (journal) {
