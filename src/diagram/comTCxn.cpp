@@ -36,6 +36,8 @@ double comTCxn::cScale() const
 
 void comTCxn::SetcSelected(bool pValue)
 {
+    if (FSelected != pValue)
+        ++kDiagramParent::SelectionStamp;
     FSelected = pValue;
     if (pValue)
         FSelectionDate = TDateTimeFromQDateTime(QDateTime::currentDateTime());

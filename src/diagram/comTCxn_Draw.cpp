@@ -105,19 +105,7 @@ int comTCxn::FHotSpotSizeCompute()
 
 bool comTCxn::FIsOnlySelection() const
 {
-    if (!FSelected || !FParent)
-        return false;
-    int selected = 0;
-    for (int i = 0; i < FParent->cControlCount(); ++i) {
-        if (const comTCxn* connector = FParent->cConnectorAt(i)) {
-            if (connector->cSelected() && ++selected > 1)
-                return false;
-        } else if (const comTObj* object = FParent->cObjectAt(i)) {
-            if (object->cSelected())
-                return false;
-        }
-    }
-    return selected == 1;
+    return FSelected && FParent && FParent->cOnlyOneConnectorSelected();
 }
 
 void comTCxn::cDraw(int pOffsetX, int pOffsetY)

@@ -133,6 +133,8 @@ void comTObj::SetcDockStatic(int pValue)
 
 void comTObj::SetcSelected(bool pValue)
 {
+    if (FSelected != pValue)
+        ++kDiagramParent::SelectionStamp;
     FSelected = pValue;
     cFirstSelected = false;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 class comTCxn;
 class comTObj;
 
@@ -22,6 +24,13 @@ public:
     virtual const comTCxn* cConnectorAt(int pIndex) const { return nullptr; }
     // Asks for the whole window to be painted again.
     virtual void cInvalidate() {}
+    // True when no occurrence and exactly one connector among the controls are selected (the
+    // rule of the single selection's handles). This walks the controls; a window may keep the
+    // answer while SelectionStamp and its controls stay as they were.
+    virtual bool cOnlyOneConnectorSelected() const;
+
+    // Counts every change of any control's selection.
+    static inline std::uint64_t SelectionStamp = 0;
     // Told by a control whose place changed: an occurrence moved, was resized or given another
     // outline; a connector got other ends or a new route.
     virtual void cControlMoved(const comTObj* pObject) { (void)pObject; }

@@ -201,6 +201,19 @@ void TfrmModel::cInvalidate()
     FCanvasWidget->update();
 }
 
+bool TfrmModel::cOnlyOneConnectorSelected() const
+{
+    OnlyConnectorCount& known = FOnlyConnector;
+    if (!known.Valid || known.Stamp != SelectionStamp || known.Made != FControlsMade || known.Controls != FControls.size()) {
+        known.Only = kDiagramParent::cOnlyOneConnectorSelected();
+        known.Stamp = SelectionStamp;
+        known.Made = FControlsMade;
+        known.Controls = FControls.size();
+        known.Valid = true;
+    }
+    return known.Only;
+}
+
 comTObj* TfrmModel::cObject(int pIndex)
 {
     return const_cast<comTObj*>(cObjectAt(pIndex));
@@ -280,6 +293,54 @@ bool TfrmModel::cFreeConnector(comTCxn* pConnector)
     FControls.erase(FControls.begin() + index);
     FHeld.erase(pConnector);
     return true;
+}
+
+int TfrmModel::cFreeControls(const std::unordered_set<const void*>& pControls)
+{
+    if (pControls.empty())
+        return 0;
+    // The controls that go leave the order in control order; the others close up behind them.
+    std::vector<Control> freed;
+    size_t kept = 0;
+    for (size_t i = 0; i < FControls.size(); ++i) {
+        if (pControls.count(FControls[i].address()))
+            freed.push_back(std::move(FControls[i]));
+        else {
+            if (kept != i)
+                FControls[kept] = std::move(FControls[i]);
+            ++kept;
+        }
+    }
+    if (freed.empty())
+        return 0;
+    FControls.erase(FControls.begin() + std::ptrdiff_t(kept), FControls.end());
+    bool objects = false;
+    for (const bool connectors : {true, false})
+        for (Control& control : freed) {
+            if (connectors ? !control.connector : !control.object)
+                continue;
+            FControlForget(control.address());
+            if (connectors)
+                FPlaces().cRemoved(control.connector.get());
+            else {
+                FPlaces().cRemoved(control.object.get());
+                objects = true;
+            }
+            FHeld.erase(control.address());
+        }
+    if (objects)
+        FControlsRearranged(false);
+    // Kept aside for the journal, or freed: connectors point at objects and go first.
+    for (const bool connectors : {true, false})
+        for (Control& control : freed) {
+            if (connectors ? !control.connector : !control.object)
+                continue;
+            if (FJournalOpen)
+                FJournalHeld.push_back(std::move(control));
+            else
+                control.connector ? control.connector.reset() : control.object.reset();
+        }
+    return int(freed.size());
 }
 
 void TfrmModel::cClearControls()

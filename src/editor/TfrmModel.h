@@ -80,6 +80,9 @@ public:
     const comTObj* cObjectAt(int pIndex) const override;
     const comTCxn* cConnectorAt(int pIndex) const override;
     void cInvalidate() override;
+    // Counted once after a change of any control's selection or of the controls held, not at
+    // every relationship the paint draws.
+    bool cOnlyOneConnectorSelected() const override;
 
     comTObj* cObject(int pIndex);
     comTCxn* cConnector(int pIndex);
@@ -101,6 +104,10 @@ public:
     // Frees the control; false when the window does not hold it.
     bool cFreeObject(comTObj* pObject);
     bool cFreeConnector(comTCxn* pConnector);
+    // Frees those of the controls that the window holds, as cFreeConnector and cFreeObject one
+    // after the other would (every connector before any object), in one pass over the control
+    // order; the number freed.
+    int cFreeControls(const std::unordered_set<const void*>& pControls);
     // Frees every control.
     void cClearControls();
     // Position of the control in the control order; -1 when the window does not hold it.
@@ -154,7 +161,8 @@ public:
                                         double pZoom, int pScrollY, int pScrollX, TColor pColor, int pLaneSize,
                                         int pHeight, int pWidth, int pTop, int pLeft, eObjType pObjOccType,
                                         eObjType pObjectType, const QString& pName);
-    // Puts back a connector with its dbConnector and dbConnectorOcc rows; null when a row fails.
+    // Puts back a connector with its dbConnectorOcc row, and its dbConnector row unless the
+    // definition is still there; null when a row fails.
     static comTCxn* FUndoRecreateCxn(TfrmModel* pWindow, const QString& pConnectorID, const QString& pConnectorOccID,
                                      comTObj* pOrigin, int pOriginDock, comTObj* pDestiny, int pDestinyDock,
                                      eCxnType pConnectorType);
@@ -1061,6 +1069,16 @@ private:
     std::vector<Control> FControls;
     quint64 FControlsMade = 0;
     quint64 FTextsRefitted = 0;
+    // The last answer of cOnlyOneConnectorSelected and what it held for.
+    struct OnlyConnectorCount
+    {
+        bool Valid = false;
+        bool Only = false;
+        std::uint64_t Stamp = 0;
+        quint64 Made = 0;
+        size_t Controls = 0;
+    };
+    mutable OnlyConnectorCount FOnlyConnector;
     // An object's place or size changed since the last cRoutesSettle.
     bool FShapesDue = true;
     Canvas* FCanvasWidget = nullptr;

@@ -6,8 +6,9 @@
 #include "repository/kfgRecords.h"
 #include "util/kfgMessages.h"
 
-#include <algorithm>
-#include <set>
+#include <QSet>
+
+#include <unordered_set>
 
 namespace {
 
@@ -20,15 +21,41 @@ struct DeletionPlan
     QStringList cxnIDs;
     QStringList objOccIDs;
     QStringList objectIDs;
+    // The ids in cxnIDs and objectIDs, to see whether an id is there without a walk of the list.
+    QSet<QString> cxnIDSet;
+    QSet<QString> objectIDSet;
 };
 
+// The occurrences of the connectors' definitions, read in one set look-up; a definition whose
+// count could not be read counts -1, as a failed count of one id gives.
+QHash<QString, int> deletionCxnCounts(AdoQuery* pQuery, const std::vector<comTCxn*>& pConnectors)
+{
+    QStringList ids;
+    ids.reserve(qsizetype(pConnectors.size()));
+    for (const comTCxn* connector : pConnectors)
+        ids << connector->cConnectorID;
+    QHash<QString, int> counts;
+    if (!kfgCountCxnOccOf(pQuery, ids, counts))
+        counts.clear();
+    return counts;
+}
+
+int deletionCount(const QHash<QString, int>& pCounts, const QString& pID)
+{
+    const auto count = pCounts.constFind(pID.isNull() ? QStringLiteral("") : pID);
+    return count == pCounts.constEnd() ? -1 : *count;
+}
+
 // A relationship definition goes with its last occurrence only: other models still show it.
-void deletionAddConnector(AdoQuery* pQuery, DeletionPlan& pPlan, comTCxn* pConnector)
+// The counts are of the rows as they stand before the deletion.
+void deletionAddConnector(const QHash<QString, int>& pCounts, DeletionPlan& pPlan, comTCxn* pConnector)
 {
     pPlan.connectors.push_back(pConnector);
     pPlan.cxnOccIDs << pConnector->cConnectorOccID;
-    if (!pPlan.cxnIDs.contains(pConnector->cConnectorID) && kfgCountCxnOcc(pQuery, pConnector->cConnectorID) <= 1)
+    if (!pPlan.cxnIDSet.contains(pConnector->cConnectorID) && deletionCount(pCounts, pConnector->cConnectorID) <= 1) {
         pPlan.cxnIDs << pConnector->cConnectorID;
+        pPlan.cxnIDSet.insert(pConnector->cConnectorID);
+    }
 }
 
 // Runs the plan's statements in one transaction; true when each of them ran.
@@ -46,6 +73,16 @@ bool deletionWriteRows(AdoQuery* pQuery, const DeletionPlan& pPlan)
     });
 }
 
+// The plan's controls, freed in one pass: relationships first, as they point at the objects.
+void deletionFreeControls(TfrmModel& pWindow, const DeletionPlan& pPlan)
+{
+    std::unordered_set<const void*> controls;
+    controls.reserve(pPlan.connectors.size() + pPlan.objects.size());
+    controls.insert(pPlan.connectors.begin(), pPlan.connectors.end());
+    controls.insert(pPlan.objects.begin(), pPlan.objects.end());
+    pWindow.cFreeControls(controls);
+}
+
 }  // namespace
 
 bool TfrmModel::FSelectionDelete()
@@ -57,40 +94,62 @@ bool TfrmModel::FSelectionDelete()
             CurrentObject = nullptr;
             return false;
         }
+        std::vector<comTObj*> selected;
+        for (const Control& control : FControls)
+            if (control.object && control.object->cSelected())
+                selected.push_back(control.object.get());
+        // What the judgement reads, for the whole selection at once and before anything goes:
+        // the sub-levels that hang on the model, and the occurrences of default-named objects.
+        QList<kObjOccDeleteCandidate> candidates;
+        QStringList defaultNamed;
+        for (const comTObj* object : selected) {
+            candidates.append({object->cObjectID, object->cChildModelID, object->cAllocModelID});
+            if (object->cName == object->cDefaultName())
+                defaultNamed << object->cObjectID;
+        }
+        const kObjOccDeleteFacts facts = kfgReadObjOccDeleteFacts(query, ModelID, candidates);
+        QHash<QString, int> occurrenceCounts;
+        if (!defaultNamed.isEmpty() && !kfgCountObjOccOf(query, defaultNamed, occurrenceCounts))
+            occurrenceCounts.clear();
+
         // Judge the objects first: a kept object keeps its relationships too.
         DeletionPlan plan;
         bool kept = false;
-        std::set<const comTObj*> going;
+        std::unordered_set<const comTObj*> going;
+        going.reserve(selected.size());
         // Occurrences of each object this deletion takes: two selected occurrences of an object
         // whose sub-level hangs on the model must not both go, each judged while the other stood.
         QHash<QString, int> takenOf;
-        for (comTObj* object : cObjects()) {
-            if (!object->cSelected())
-                continue;
-            if (!kfgCanDeleteObjOcc(query, ModelID, object->cObjectID, object->cAllocModelID,
-                                    object->cChildModelID, takenOf.value(object->cObjectID))) {
+        for (comTObj* object : selected) {
+            if (!kfgCanDeleteObjOcc(facts, object->cObjectID, object->cChildModelID, object->cAllocModelID,
+                                    takenOf.value(object->cObjectID))) {
                 kept = true;
                 continue;
             }
             ++takenOf[object->cObjectID];
-            if (object->cName == object->cDefaultName() && kfgCountObjOcc(query, object->cObjectID) == 1
-                && !plan.objectIDs.contains(object->cObjectID))
+            if (object->cName == object->cDefaultName() && deletionCount(occurrenceCounts, object->cObjectID) == 1
+                && !plan.objectIDSet.contains(object->cObjectID)) {
                 plan.objectIDs << object->cObjectID;
+                plan.objectIDSet.insert(object->cObjectID);
+            }
             plan.objOccIDs << object->cObjectOccID;
             plan.objects.push_back(object);
             going.insert(object);
         }
-        for (comTCxn* connector : cConnectors())
-            if (connector->cSelected() || going.count(connector->cOrigin()) || going.count(connector->cDestiny()))
-                deletionAddConnector(query, plan, connector);
+        std::vector<comTCxn*> connectors;
+        for (const Control& control : FControls) {
+            comTCxn* connector = control.connector.get();
+            if (connector
+                && (connector->cSelected() || going.count(connector->cOrigin()) || going.count(connector->cDestiny())))
+                connectors.push_back(connector);
+        }
+        const QHash<QString, int> cxnCounts = deletionCxnCounts(query, connectors);
+        for (comTCxn* connector : connectors)
+            deletionAddConnector(cxnCounts, plan, connector);
 
         if (!plan.connectors.empty() || !plan.objects.empty()) {
             if (deletionWriteRows(query, plan)) {
-                // Relationships first: they point at the objects.
-                for (comTCxn* connector : plan.connectors)
-                    cFreeConnector(connector);
-                for (comTObj* object : plan.objects)
-                    cFreeObject(object);
+                deletionFreeControls(*this, plan);
                 Changed = true;
                 cInvalidate();
             } else {
@@ -120,14 +179,18 @@ bool TfrmModel::FObjControlRemove(comTObj* pObject)
             return false;
         AdoQuery* query = cQuery();
         DeletionPlan plan;
+        std::vector<comTCxn*> connectors;
         for (comTCxn* connector : cConnectors())
             if (connector->cOrigin() == pObject || connector->cDestiny() == pObject)
-                deletionAddConnector(query, plan, connector);
+                connectors.push_back(connector);
+        const QHash<QString, int> counts = connectors.empty() ? QHash<QString, int>() : deletionCxnCounts(query, connectors);
+        for (comTCxn* connector : connectors)
+            deletionAddConnector(counts, plan, connector);
         if (!plan.connectors.empty() && (!query || !deletionWriteRows(query, plan)))
             return false;
-        for (comTCxn* connector : plan.connectors)
-            cFreeConnector(connector);
-        cFreeObject(pObject);
+        // Its rows are the caller's.
+        plan.objects.push_back(pObject);
+        deletionFreeControls(*this, plan);
         CurrentObject = nullptr;
         Changed = true;
         cInvalidate();

@@ -252,12 +252,22 @@ comTCxn* TfrmModel::FUndoRecreateCxn(TfrmModel* pWindow, const QString& pConnect
         // Definition, occurrence and the IT project row belong together: all or none. The
         // occurrence's docks are placeholders until the relationship is written back.
         const bool inserted = kfgRunInTransaction(query, [&] {
-            return kfgInsertConnector(query, pConnectorID, connector->cGroupID, connector->cName, int(pConnectorType),
-                                      pOrigin->cObjectID, pDestiny->cObjectID, recordsUser(), recordsMachine())
+            // A definition that another occurrence kept (in another model, or drawn twice here) is
+            // still there: the occurrence comes back on it. A second row of the id would make the
+            // relationship's next write, which demands one row, fail.
+            const int definitions = kfgCountRecords(query, QStringLiteral("dbConnector"),
+                                                    QStringLiteral("ConnectorID=:ConnectorID"),
+                                                    {{QStringLiteral("ConnectorID"), pConnectorID}});
+            if (definitions < 0)
+                return false;
+            return (definitions > 0
+                    || (kfgInsertConnector(query, pConnectorID, connector->cGroupID, connector->cName,
+                                           int(pConnectorType), pOrigin->cObjectID, pDestiny->cObjectID, recordsUser(),
+                                           recordsMachine())
+                        && (!connector->cFlagIT || kfgInsertProject(query, pConnectorID, pWindow->DatabaseID))))
                    && kfgInsertCxnOcc(query, pConnectorOccID, pConnectorID, pWindow->ModelID, pOrigin->cObjectOccID,
                                       pDestiny->cObjectOccID, connector->cHotSpotPercent(), eDockRightMiddle,
-                                      eDockLeftMiddle)
-                   && (!connector->cFlagIT || kfgInsertProject(query, pConnectorID, pWindow->DatabaseID));
+                                      eDockLeftMiddle);
         });
         if (!inserted)
             return nullptr;

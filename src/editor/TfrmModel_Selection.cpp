@@ -3,6 +3,7 @@
 #include "diagram/comTCxn.h"
 #include "diagram/comTObj.h"
 #include "platform/AdoQuery.h"
+#include "repository/kfgBatch.h"
 #include "repository/kfgRecords.h"
 #include "util/kfgMessages.h"
 
@@ -343,9 +344,18 @@ int TfrmModel::FDeleteByKeyList(AdoQuery* pQuery, const QString& pTable, const Q
         return 0;
     if (!kfgIsValidIdentifier(pTable) || !kfgIsValidIdentifier(pKeyField))
         return -1;
-    const QString condition = kfgSQLInCondition(pKeyField, &pKeys, QStringLiteral("Value"));
-    if (condition.isEmpty())
+    // A batch of keys a statement: SQLite looks each named marker up among those before it, so
+    // one statement of all the keys costs the square of their number. The caller's transaction
+    // keeps the batches together.
+    QVariantList keys;
+    keys.reserve(pKeys.size());
+    for (const QString& key : pKeys)
+        keys << (key.isNull() ? QStringLiteral("") : key);  // as a single key binds it
+    try {
+        return kfgBatchExecIn(pQuery, QStringLiteral("DELETE FROM ") + pTable + QStringLiteral(" WHERE ") + pKeyField
+                                          + QStringLiteral(" IN ({IN})"),
+                              keys);
+    } catch (...) {
         return -1;
-    return kfgQueryExec(pQuery, QStringLiteral("DELETE FROM ") + pTable + QStringLiteral(" WHERE ") + condition,
-                        kfgInConditionParams(pKeys, QStringLiteral("Value")));
+    }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QPoint>
 #include <QSize>
@@ -235,6 +236,41 @@ int kfgDeleteCxnOcc(AdoQuery* pQuery, const QString& pConnectorOccId);
 int kfgCountCxnOcc(AdoQuery* pQuery, const QString& pConnectorId);
 // The IT project row of a connection: status 10, "IT Project", every figure 0.
 bool kfgInsertProject(AdoQuery* pQuery, const QString& pProjectId, const QString& pDatabaseId);
+
+// --- the look-ups of a deletion for a set of rows at once (kfgRecordsSets.cpp) ---
+// Each reads its set a batch of ids a statement and matches the ids as the database compares
+// them (AdoCollation), so that it answers for every id as the look-up of that one id would with
+// the same rows standing.
+
+// The occurrences of each object (as kfgCountObjOcc counts them) / of each connector (as
+// kfgCountCxnOcc), by the ids given. False when a statement fails: pCounts is then empty.
+bool kfgCountObjOccOf(AdoQuery* pQuery, const QStringList& pObjectIds, QHash<QString, int>& pCounts);
+bool kfgCountCxnOccOf(AdoQuery* pQuery, const QStringList& pConnectorIds, QHash<QString, int>& pCounts);
+
+// What kfgCanDeleteObjOcc reads, for many occurrences of one model at once.
+struct kObjOccDeleteFacts
+{
+    QString ModelId;
+    // By object id given: its occurrences in the model.
+    QHash<QString, int> InModel;
+    // By child or allocated model id given, when a dbModel row has the id: that row's parent.
+    QHash<QString, QString> ParentOf;
+    // Whether the occurrences and the parents could be read.
+    bool Read = false;
+    bool ParentsRead = false;
+};
+struct kObjOccDeleteCandidate
+{
+    QString ObjectId, ChildModelId, AllocModelId;
+};
+// Reads the facts for the candidates of the model (statements only for those with a child or
+// allocated model).
+kObjOccDeleteFacts kfgReadObjOccDeleteFacts(AdoQuery* pQuery, const QString& pModelId,
+                                            const QList<kObjOccDeleteCandidate>& pCandidates);
+// kfgCanDeleteObjOcc's answer from the facts read for the candidate: false (kept) where what it
+// needs could not be read.
+bool kfgCanDeleteObjOcc(const kObjOccDeleteFacts& pFacts, const QString& pObjectId, const QString& pChildModelId,
+                        const QString& pAllocModelId, int pTakenBefore = 0);
 
 // --- unique names and repository ids (kfgRecordsNames.cpp) ---
 

@@ -1,5 +1,7 @@
 #include "FactoryWorld.h"
 
+#include "app/ModelOpenWorld.h"
+
 #include "diagram/kfgDocks.h"
 
 using vimotest::DbBackend;
@@ -185,5 +187,98 @@ TEST_P(DeleteSelection, RemovingOneControlTakesItsRelationships)
     EXPECT_EQ(Window->StatusText, QStringLiteral(" Ocurrencia de objeto no encontrada S-none"));
 }
 
+// More keys than one statement takes: every row of a key goes (on MariaDB also the rows of another
+// case, as one statement's comparison takes them), no other row, and the count is the rows gone.
+TEST_P(DeleteSelection, DeletingByKeysTakesTheRowsOfTheKeysOnly)
+{
+    QStringList keys;
+    int expected = 0;
+    ASSERT_TRUE(kfgRunInTransaction(Query, [&] {
+        for (int i = 0; i < 1300; ++i) {
+            const QString id = QStringLiteral("SK%1").arg(i);
+            const bool asked = i % 3 != 0;
+            const bool twin = i % 7 == 0;
+            if (!kfgInsertObjOcc(Query, id, 190, QStringLiteral("O1"), QStringLiteral("M9"), 10, 10, 40, 40, 0, 0, 0, 0,
+                                 QStringLiteral("ana"), QStringLiteral("pc"), 0, 0)
+                || (twin && !kfgInsertObjOcc(Query, id.toLower(), 190, QStringLiteral("O1"), QStringLiteral("M9"), 10, 10, 40,
+                                             40, 0, 0, 0, 0, QStringLiteral("ana"), QStringLiteral("pc"), 0, 0)))
+                return false;
+            if (asked) {
+                keys << id;
+                expected += twin && mariaDb() ? 2 : 1;
+            }
+        }
+        return true;
+    }));
+    keys << QStringLiteral("SK-none") << keys.first();
+    const int before = count(QStringLiteral("SELECT COUNT(*) FROM dbObjectOcc"));
+    int deleted = -2;
+    ASSERT_TRUE(kfgRunInTransaction(Query, [&] {
+        deleted = TfrmModel::FDeleteByKeyList(Query, QStringLiteral("dbObjectOcc"), QStringLiteral("ObjectOccID"), keys);
+        return deleted >= 0;
+    }));
+    EXPECT_EQ(deleted, expected);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM dbObjectOcc")), before - expected);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM dbObjectOcc WHERE ObjectOccID='SK3'")), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM dbObjectOcc WHERE ObjectOccID='SK1'")), 0);
+
+    EXPECT_EQ(TfrmModel::FDeleteByKeyList(Query, QStringLiteral("dbObjectOcc"), QStringLiteral("ObjectOccID"), {}), 0);
+    EXPECT_EQ(TfrmModel::FDeleteByKeyList(Query, QStringLiteral("dbObjectOcc; DROP"), QStringLiteral("ObjectOccID"), keys), -1);
+    EXPECT_EQ(TfrmModel::FDeleteByKeyList(Query, QStringLiteral("dbNoSuchTable"), QStringLiteral("ObjectOccID"), keys), -1);
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, DeleteSelection, ::testing::Values(DbBackend::SQLite, DbBackend::MariaDB),
                          [](const auto& pInfo) { return std::string(vimotest::dbBackendName(pInfo.param)); });
+
+// The main window's Delete key and Ctrl+Z on the model of ModelOpenWorld (STASK1 -C2-> STASK2
+// -C3-> SEND in M1), with C2 also drawn in model M2: deleting Check stock keeps C2's definition
+// for M2, and the undo puts C2's occurrence back on that one definition instead of refusing.
+class DeleteSelectionUndo : public ::testing::TestWithParam<modelopentest::Backend>
+{
+};
+
+TEST_P(DeleteSelectionUndo, ARelationshipShownElsewhereComesBackOnItsOneDefinition)
+{
+    modelopentest::World world(GetParam());
+    ASSERT_EQ(world.create(QStringLiteral("ana"), QStringLiteral("pc-ana")), QString());
+    modelopentest::Client& client = world.first();
+    AdoQuery* q = &client.services().qryMain;
+    const QString u = QStringLiteral("ana"), pc = QStringLiteral("pc");
+    ASSERT_TRUE(kfgInsertObjOcc(q, QStringLiteral("M2-T1"), 190, QStringLiteral("OTASK1"), QStringLiteral("M2"), 400, 96,
+                                160, 80, 0, -1, -1, -1, u, pc, 0, 0));
+    ASSERT_TRUE(kfgInsertObjOcc(q, QStringLiteral("M2-T2"), 190, QStringLiteral("OTASK2"), QStringLiteral("M2"), 700, 96,
+                                160, 80, 0, -1, -1, -1, u, pc, 0, 0));
+    ASSERT_TRUE(kfgInsertCxnOcc(q, QStringLiteral("C2-m2"), QStringLiteral("C2"), QStringLiteral("M2"),
+                                QStringLiteral("M2-T1"), QStringLiteral("M2-T2"), 50, eDockRightMiddle, eDockLeftMiddle));
+    ASSERT_TRUE(client.openByClicks(QStringLiteral("M1")));
+    TfrmMDI& main = *client.Window;
+    main.activateWindow();
+    QApplication::setActiveWindow(&main);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+    QWidget* canvas = client.canvas();
+    const auto rows = [&](const char* pSql) { return world.table(QLatin1String(pSql)); };
+
+    client.clickAt(modelopentest::Client::centreOf(client.object(QStringLiteral("STASK2"))));
+    ASSERT_TRUE(client.object(QStringLiteral("STASK2"))->cSelected());
+    QTest::keyClick(canvas, Qt::Key_Delete);
+    QApplication::processEvents();
+    ASSERT_EQ(client.object(QStringLiteral("STASK2")), nullptr);
+    EXPECT_EQ(client.connector(QStringLiteral("C2-occ")), nullptr);
+    EXPECT_EQ(rows("SELECT ConnectorID FROM dbConnector ORDER BY ConnectorID"), QStringList({"C1", "C2"}));
+
+    QTest::keyClick(canvas, Qt::Key_Z, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_NE(client.object(QStringLiteral("STASK2")), nullptr);
+    EXPECT_NE(client.connector(QStringLiteral("C2-occ")), nullptr);
+    EXPECT_NE(client.connector(QStringLiteral("C3-occ")), nullptr);
+    EXPECT_EQ(rows("SELECT ConnectorID FROM dbConnector ORDER BY ConnectorID"), QStringList({"C1", "C2", "C3"}));
+    EXPECT_EQ(rows("SELECT ConnectorOccID, ModelID, ObjectOccIDOrigin, ObjectOccIDDestiny FROM dbConnectorOcc "
+                   "ORDER BY ConnectorOccID"),
+              QStringList({"C1-occ|M1|SSTART|STASK1", "C2-m2|M2|M2-T1|M2-T2", "C2-occ|M1|STASK1|STASK2",
+                           "C3-occ|M1|STASK2|SEND"}));
+    EXPECT_TRUE(world.Messages.isEmpty()) << world.Messages.join(u'\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, DeleteSelectionUndo,
+                         ::testing::Values(modelopentest::Backend::SQLite, modelopentest::Backend::MariaDB),
+                         [](const auto& pInfo) { return std::string(modelopentest::backendName(pInfo.param)); });

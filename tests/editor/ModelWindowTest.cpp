@@ -11,6 +11,8 @@
 #include <QImage>
 
 #include <memory>
+#include <random>
+#include <unordered_set>
 
 namespace {
 
@@ -179,4 +181,185 @@ TEST(ModelWindow, ABatchFitsTheTextBoxesItKnows)
     during->cFlagResizeObjText = true;
     window.cInvalidate();
     EXPECT_FALSE(during->cFlagResizeObjText);
+}
+
+namespace {
+
+// A window of objects in a grid and connectors between random pairs of them, each with its own
+// occurrence id, drawn from the seed; the same seed gives the same window.
+void windowOfControls(TfrmModel& pWindow, unsigned pSeed, int pObjects, int pConnectors)
+{
+    std::mt19937 random(pSeed);
+    pWindow.resize(900, 700);
+    std::vector<comTObj*> objects;
+    for (int i = 0; i < pObjects; ++i) {
+        comTObj* object = pWindow.cAddObject(windowObject(pWindow, 20 + (i % 6) * 140, 20 + (i / 6) * 110));
+        object->cObjectOccID = QStringLiteral("S%1").arg(i);
+        objects.push_back(object);
+    }
+    for (int c = 0; c < pConnectors; ++c) {
+        auto cxn = std::make_unique<comTCxn>(&pWindow);
+        cxn->cSetMethodology(&objtest::standardMethodology());
+        cxn->SetParent(&pWindow);
+        cxn->SetcConnectorType(objtest::arrowAtDestinyType());
+        cxn->cConnectorOccID = QStringLiteral("X%1").arg(c);
+        comTCxn* connector = pWindow.cAddConnector(std::move(cxn));
+        const size_t from = random() % objects.size();
+        const size_t to = (from + 1 + random() % (objects.size() - 1)) % objects.size();
+        connector->cSetConnector(objects[from], eDockRightMiddle, objects[to], eDockLeftMiddle);
+    }
+}
+
+QString windowOrder(const TfrmModel& pWindow)
+{
+    QStringList ids;
+    for (const TfrmModel::Control& control : pWindow.cControlList())
+        ids << (control.object ? control.object->cObjectOccID : control.connector->cConnectorOccID);
+    return ids.join(u' ');
+}
+
+}  // namespace
+
+// Freeing a set in one pass leaves the window as freeing its connectors, then its objects, one by
+// one does: the order, what the window holds, the look-ups, the picture, and what a journal's
+// rollback gives back.
+TEST(ModelWindow, FreeingASetIsFreeingItsControlsOneByOne)
+{
+    for (const unsigned seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
+        SCOPED_TRACE(seed);
+        const bool journal = seed % 2 == 0;
+        TfrmModel once, byOne;
+        windowOfControls(once, seed, 30, 40);
+        windowOfControls(byOne, seed, 30, 40);
+        const QString before = windowOrder(once);
+        ASSERT_EQ(before, windowOrder(byOne));
+        // Paint once, so that the place index has filed every control.
+        ASSERT_TRUE(once.grab().toImage() == byOne.grab().toImage()) << "the pictures before differ";
+        std::mt19937 random(seed * 31u);
+        std::unordered_set<const void*> set;
+        std::vector<int> freed;
+        for (int i = 0; i < once.cControlCount(); ++i)
+            if (once.cControlList()[size_t(i)].object && random() % 3u == 0)
+                set.insert(once.cControlList()[size_t(i)].address());
+        // The connectors of the objects that go go too, as a deletion takes them; some others.
+        for (int i = 0; i < once.cControlCount(); ++i) {
+            const TfrmModel::Control& control = once.cControlList()[size_t(i)];
+            if (control.connector
+                && (set.count(control.connector->cOrigin()) || set.count(control.connector->cDestiny()) || random() % 4u == 0))
+                set.insert(control.address());
+            if (set.count(control.address()))
+                freed.push_back(i);
+        }
+        // A control of another window is passed over.
+        set.insert(byOne.cControlList().front().address());
+        if (journal) {
+            once.cJournalBegin();
+            byOne.cJournalBegin();
+        }
+        std::vector<comTCxn*> connectors;
+        std::vector<comTObj*> objects;
+        for (const int i : freed) {
+            const TfrmModel::Control& control = byOne.cControlList()[size_t(i)];
+            if (control.connector)
+                connectors.push_back(control.connector.get());
+            else
+                objects.push_back(control.object.get());
+        }
+        EXPECT_EQ(once.cFreeControls(set), int(freed.size()));
+        for (comTCxn* connector : connectors)
+            EXPECT_TRUE(byOne.cFreeConnector(connector));
+        for (comTObj* object : objects)
+            EXPECT_TRUE(byOne.cFreeObject(object));
+        EXPECT_EQ(windowOrder(once), windowOrder(byOne));
+        EXPECT_NE(windowOrder(once), before);
+        for (const void* control : set)
+            EXPECT_FALSE(once.cHolds(control));
+        for (const TfrmModel::Control& control : once.cControlList()) {
+            EXPECT_TRUE(once.cHolds(control.address()));
+            if (control.object) {
+                EXPECT_EQ(TfrmModel::FFindOccurrence(&once, control.object->cObjectOccID), control.object.get());
+            }
+        }
+        EXPECT_TRUE(once.grab().toImage() == byOne.grab().toImage()) << "the pictures differ";
+        if (journal) {
+            once.cJournalRollback();
+            byOne.cJournalRollback();
+            EXPECT_EQ(windowOrder(once), before);
+            EXPECT_TRUE(once.grab().toImage() == byOne.grab().toImage()) << "the pictures after the rollback differ";
+        }
+        EXPECT_EQ(once.cFreeControls({}), 0);
+    }
+}
+
+// The window keeps its answer to "is one connector the only selection" between changes; after
+// every change of a selection, a control coming or going, a journal's rollback and a clear, it
+// is the answer of the walk over the controls.
+TEST(ModelWindow, TheOnlySelectedConnectorFollowsEveryChange)
+{
+    TfrmModel window;
+    windowOfControls(window, 9, 12, 10);
+    std::mt19937 random(11);
+    const auto walk = [&] { return window.kDiagramParent::cOnlyOneConnectorSelected(); };
+    int only = 0;
+    for (int step = 0; step < 400; ++step) {
+        const unsigned kind = random() % 10u;
+        const int count = window.cControlCount();
+        if (kind < 5 && count > 0) {
+            // Mostly connectors on, objects seldom, so that one selected connector is often met.
+            const TfrmModel::Control& control = window.cControlList()[random() % unsigned(count)];
+            if (control.connector)
+                control.connector->SetcSelected(random() % 2u == 0);
+            else
+                control.object->SetcSelected(random() % 5u == 0);
+        } else if (kind == 5) {
+            window.FDeselectAll();
+        } else if (kind == 6 && count > 2) {
+            window.cFreeControls({window.cControlList()[random() % unsigned(count)].address()});
+        } else if (kind == 7) {
+            window.cJournalBegin();
+            if (count > 0)
+                window.cFreeControls({window.cControlList()[random() % unsigned(count)].address()});
+            if (random() % 2u == 0)
+                window.cJournalRollback();
+            else
+                window.cJournalCommit();
+        } else if (kind == 8) {
+            auto object = windowObject(window, 40, 600);
+            object->SetcSelected(random() % 2u == 0);
+            window.cAddObject(std::move(object));
+        } else if (window.cControlCount() > 40 || random() % 20u == 0) {
+            window.cClearControls();
+            windowOfControls(window, unsigned(step), 12, 10);
+        }
+        ASSERT_EQ(window.cOnlyOneConnectorSelected(), walk()) << "step " << step;
+        only += walk();
+    }
+    EXPECT_GT(only, 10);
+}
+
+// What the paint shows follows the answer: the single selected connector's hot spot handle goes
+// when an object is selected too and comes back when it is deselected.
+TEST(ModelWindow, TheSingleSelectionHandlesFollowTheSelection)
+{
+    TfrmModel window;
+    windowOfControls(window, 4, 12, 8);
+    (void)window.grab();
+    comTCxn* connector = nullptr;
+    for (comTCxn* candidate : window.cConnectors()) {
+        // As the main window's action states show them.
+        candidate->cHotSpotVisible = true;
+        if (!connector && candidate->cHotSpotExists)
+            connector = candidate;
+    }
+    ASSERT_NE(connector, nullptr) << "no relationship with a hot spot";
+    connector->SetcSelected(true);
+    const QRect handle(connector->cHotSpotPointX - 8, connector->cHotSpotPointY - 8, 17, 17);
+    const QImage alone = window.grab().toImage().copy(handle);
+    comTObj* far = window.cAddObject(windowObject(window, 700, 560));
+    far->SetcSelected(true);
+    const QImage withObject = window.grab().toImage().copy(handle);
+    far->SetcSelected(false);
+    const QImage againAlone = window.grab().toImage().copy(handle);
+    EXPECT_TRUE(alone != withObject) << "the handle did not go";
+    EXPECT_TRUE(againAlone == alone) << "the handle did not come back";
 }
