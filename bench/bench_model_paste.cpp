@@ -1,0 +1,346 @@
+// Copy and paste of a block of a large model through the main window, as a person does it: the
+// window offscreen at 1600 x 1000 and zoom 75, a block of tasks selected as the rubber band
+// selects it, Copy, the pointer on the drawing area, Paste occurrence (the other modes at one
+// size), then a synchronous repaint. Models of 2,000, 10,000 and 50,000 tasks in rows of 60
+// with about 1.1 relationships each; blocks of 10 tasks with 8 relationships, 100 with 80 and
+// 1,000 with 800 (the copy's limit of relationships). On SQLite, and on the MariaDB server that
+// VIMO_TEST_MYSQL_* names (scripts/mariadb-test-server); a world that cannot be made fails the
+// run. Each paste is undone (untimed) before the next, so the model keeps its size; the counters
+// are the medians of the rounds.
+#include "BenchBackend.h"
+#include "BenchModelWorld.h"
+#include "app/FormMDI.h"
+#include "diagram/comTObj.h"
+#include "editor/TfrmModel.h"
+#include "editor/kClassUndoStack.h"
+#include "explorer/FormProjectTree.h"
+#include "platform/AdoConnection.h"
+#include "repository/kfgRecordRows.h"
+#include "repository/kfgRecords.h"
+#include "security/kSecurityNames.h"
+#include "util/kfgControls.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <QWindow>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+#include "BenchMain.h"
+
+namespace {
+
+constexpr int kPasteColumns = 60;
+
+// A world that is not ready measures nothing: the run stops with the reason.
+[[noreturn]] void pasteBenchBroken(const char* pWhy)
+{
+    std::fprintf(stderr, "bench_model_paste: %s\n", pWhy);
+    std::exit(1);
+}
+
+// The relationships of the generated model: in the columns a block takes (0 to 49), chains of five
+// tasks along each row (four relationships to five tasks); in the last ten columns also a
+// relationship to the task two to the right and one to the task below. About 1.1 a task.
+template <typename Add>
+void pasteBenchConnectors(int pObjects, Add&& pAdd)
+{
+    for (int i = 0; i < pObjects; ++i) {
+        const int column = i % kPasteColumns;
+        if (column < kPasteColumns - 1 && column % 5 != 4 && i + 1 < pObjects)
+            pAdd(i, i + 1);
+        if (column >= 50 && column < kPasteColumns - 2 && i + 2 < pObjects)
+            pAdd(i, i + 2);
+        if (column >= 50 && i + kPasteColumns < pObjects)
+            pAdd(i, i + kPasteColumns);
+    }
+}
+
+// A new repository (SQLite in the folder, or the MariaDB database made anew) with the project D1,
+// its group G1, the BPMN model M1 of pObjects tasks and the EPC model M2 of 100 functions chained
+// in tens, written a batch of rows a statement.
+bool pasteBenchFill(kClassMainServices& pServices, const QString& pFolder, int pObjects, const QString& pMariaDb)
+{
+    if (!benchOpenRepository(pServices, pFolder, pMariaDb))
+        return false;
+    const kClassMethodology& methodology = pServices.Methodology;
+    int arrow = 0;
+    for (int type = 1; type <= 250 && arrow == 0; ++type)
+        if (methodology.cCxnDataArrowDestiny(type) && !methodology.cCxnDataArrowOrigin(type))
+            arrow = type;
+    const int epcArrow = methodology.cModCxnDefaultType(233, 11, 11);
+    AdoQuery* q = &pServices.qryMain;
+    const QString u = QStringLiteral("bench"), pc = QStringLiteral("pc");
+    return kfgRunInTransaction(q, [&] {
+        if (!kfgInsertDatabase(q, QStringLiteral("D1"), QStringLiteral("Project"), QString(), u, pc)
+            || !kfgInsertGroup(q, QStringLiteral("G1"), QStringLiteral("Group"), QStringLiteral("D1"), QString(), u, pc)
+            || !kfgInsertModel(q, QStringLiteral("M1"), QStringLiteral("G1"), QStringLiteral("0"),
+                               QStringLiteral("Generated"), 150, 1, QString(), u, pc)
+            || !kfgInsertModel(q, QStringLiteral("M2"), QStringLiteral("G1"), QStringLiteral("0"),
+                               QStringLiteral("EPC"), 233, 1, QString(), u, pc))
+            return false;
+        kfgRecordRows objects, occurrences, connectors, connectorOccs;
+        const QPoint points[6] = {QPoint(1, 2), QPoint(10, 20), {}, {}, {}, {}};
+        int made = 0;
+        const auto model = [&](const QString& pModel, const QString& pPrefix, int pCount, int pType, int pCxnType,
+                               int pColumns, auto&& pConnectors) {
+            for (int i = 0; i < pCount; ++i) {
+                const QString id = pPrefix + QString::number(i);
+                objects.cAddObject(u'O' + id, QStringLiteral("G1"), QStringLiteral("Task %1").arg(i), pType, QString(),
+                                   QString(), u, pc, 2);
+                occurrences.cAddObjOcc(u'S' + id, pType, u'O' + id, pModel, 32 + (i % pColumns) * 224,
+                                       32 + (i / pColumns) * 144, 160, 80, 0, -1, -1, -1, u, pc, i + 1, 0);
+            }
+            pConnectors([&](int pFrom, int pTo) {
+                const QString id = pPrefix + QString::number(made++);
+                connectors.cAddConnector(u'C' + id, QStringLiteral("G1"), QString(), pCxnType,
+                                         u'O' + pPrefix + QString::number(pFrom), u'O' + pPrefix + QString::number(pTo),
+                                         u, pc);
+                connectorOccs.cAddCxnOccPoints(u'X' + id, u'C' + id, pModel, u'S' + pPrefix + QString::number(pFrom),
+                                               u'S' + pPrefix + QString::number(pTo), 2, 13, 10, QPoint(50, 50), points);
+            });
+        };
+        model(QStringLiteral("M1"), QString(), pObjects, 190, arrow, kPasteColumns,
+              [&](auto&& pAdd) { pasteBenchConnectors(pObjects, pAdd); });
+        model(QStringLiteral("M2"), QStringLiteral("E"), 100, 11, epcArrow, 10, [&](auto&& pAdd) {
+            for (int i = 0; i + 1 < 100; ++i)
+                if (i % 10 != 9)
+                    pAdd(i, i + 1);
+        });
+        return objects.cWrite(q) < 0 && occurrences.cWrite(q) < 0 && connectors.cWrite(q) < 0
+               && connectorOccs.cWrite(q) < 0;
+    });
+}
+
+// The main window, shown at 1600 x 1000, with the project's nodes in its explorer.
+struct PasteBenchWorld
+{
+    QTemporaryDir Folder;
+    std::unique_ptr<TfrmMDI> Window = std::make_unique<TfrmMDI>();
+    TfrmModel* Model = nullptr;
+    QWidget* Canvas = nullptr;
+    QTreeWidgetItem* Nodes[2] = {nullptr, nullptr};
+    int Objects = 0;
+
+    PasteBenchWorld(int pObjects, bool pMariaDb) : Objects(pObjects)
+    {
+        kClassMainServices& services = Window->Services;
+        if (!pasteBenchFill(services, Folder.path(), pObjects, pMariaDb ? QStringLiteral("bench_model_paste") : QString())
+            || !Window->FQueriesAttach())
+            pasteBenchBroken("repository not made");
+        // The whole methodology, as the start-up reads it: the model's object rules decide what
+        // a paste may create.
+        Window->FMethodologyLoad(&services.qryMethod);
+        services.CertifyUser.pQuery = &services.qryAux2;
+        services.CurrentUserID = kAdministratorID;
+        Window->resize(1600, 1000);
+        Window->show();
+        for (int wait = 0; wait < 100 && !(Window->windowHandle() && Window->windowHandle()->isExposed()); ++wait)
+            QApplication::processEvents(QEventLoop::AllEvents, 10);
+        if (!Window->windowHandle() || !Window->windowHandle()->isExposed())
+            pasteBenchBroken("window not shown");
+        QTreeWidget* tree = Window->treProcessExplorer;
+        QTreeWidgetItem* project = kfgExplorerNodeAdd(tree, nullptr, 0, QStringLiteral("D1"), QStringLiteral("Project"));
+        QTreeWidgetItem* group = kfgExplorerNodeAdd(tree, project, 0, QStringLiteral("G1"), QStringLiteral("Group"));
+        Nodes[0] = kfgExplorerNodeAdd(tree, group, 150, QStringLiteral("M1"), QStringLiteral("Generated"));
+        Nodes[1] = kfgExplorerNodeAdd(tree, group, 233, QStringLiteral("M2"), QStringLiteral("EPC"));
+        Window->LoadedProjects << QStringLiteral("D1");
+        // The pointer rests in the middle of the drawing area.
+        Window->ModelZoom.MousePos = [this](const TfrmModel* pModel) {
+            return Canvas && pModel ? Canvas->mapTo(pModel, QPoint(Canvas->width() / 2, Canvas->height() / 2))
+                                    : QPoint(-50, -50);
+        };
+        open(0);
+    }
+
+    ~PasteBenchWorld()
+    {
+        Window->ConfirmOnClose = false;
+        if (TfrmModel* model = Window->FModelWindow())
+            Window->FModelSaveClose(model, true);
+        Window.reset();
+        kfgSetMainServices(nullptr);
+    }
+
+    // Opens M1 (0) or M2 (1) from its node, at zoom 75, painted once; the other model is closed.
+    void open(int pWhich)
+    {
+        if (TfrmModel* model = Window->FModelWindow())
+            Window->FModelSaveClose(model, true);
+        Window->treProcessExplorer->setCurrentItem(Nodes[pWhich]);
+        const QString id = pWhich == 0 ? QStringLiteral("M1") : QStringLiteral("M2");
+        if (!Window->ExplorerServices.ProcessExplorer.cNodeSelect(Nodes[pWhich]) || !Window->FModelOpen(id, true))
+            pasteBenchBroken("model not opened");
+        Model = Window->FModelWindow();
+        if (!Model || !Model->LockHeld)
+            pasteBenchBroken("model opened read-only");
+        Canvas = Model->findChild<QWidget*>(QStringLiteral("pnlCanvas"));
+        if (!Canvas)
+            pasteBenchBroken("no canvas");
+        Window->ModelZoom.FZoomComboSync(75);
+        Window->FZoomToNearestLevel(75);
+        if (Model->Zoom != 75)
+            pasteBenchBroken("zoom 75 not taken");
+        Window->activateWindow();
+        QApplication::setActiveWindow(Window.get());
+        QApplication::processEvents();
+        Canvas->repaint();
+    }
+
+    // The block of pColumns x pRows tasks from the model's top left corner, selected as a rubber
+    // band's release selects it, then copied by the command.
+    void selectAndCopy(int pColumns, int pRows)
+    {
+        Model->FDeselectAll();
+        Model->FSelectInRect(QRect(QPoint(16, 16), QPoint(32 + (pColumns - 1) * 224 + 176, 32 + (pRows - 1) * 144 + 96)),
+                             true, false, false);
+        Model->FCxnSelectByEnds();
+        Model->cInvalidate();
+        Window->FUpdateActions();
+        trigger("actEditCopy");
+    }
+
+    void trigger(const char* pAction)
+    {
+        QAction* action = Window->cAction(QLatin1String(pAction));
+        if (!action || !action->isEnabled()) {
+            std::fprintf(stderr, "%s not available\n", pAction);
+            pasteBenchBroken("command not available");
+        }
+        action->trigger();
+    }
+
+    int selectedObjects() const
+    {
+        int count = 0;
+        for (const comTObj* object : Model->cObjects())
+            count += object->cSelected() ? 1 : 0;
+        return count;
+    }
+};
+
+PasteBenchWorld& pasteBenchWorld(int pObjects, bool pMariaDb)
+{
+    return vimoBenchKept<PasteBenchWorld>(std::pair{pObjects, pMariaDb}, [&] {
+        return std::make_unique<PasteBenchWorld>(pObjects, pMariaDb);
+    });
+}
+
+double pasteBenchMs(std::chrono::steady_clock::time_point pStart)
+{
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - pStart).count();
+}
+
+double pasteBenchMedian(std::vector<double> pValues)
+{
+    if (pValues.empty())
+        return 0;
+    std::sort(pValues.begin(), pValues.end());
+    const size_t middle = pValues.size() / 2;
+    return pValues.size() % 2 ? pValues[middle] : (pValues[middle - 1] + pValues[middle]) / 2;
+}
+
+const char* const kPasteActions[] = {"actEditPasteStructure", "actEditPasteDefinition", "actEditPasteOccurrence",
+                                     "actEditPasteHald",      "actEditPasteWithFad",    "actEditPasteConvert"};
+
+// range(0): tasks in the model; range(1): block (0: 10 tasks, 1: 100, 2: 1,000); range(2): paste
+// mode (0 to 5; 5 pastes the EPC model's 100 functions); range(3): 1 on MariaDB.
+void BM_PasteBlock(benchmark::State& pState)
+{
+    const int objects = int(pState.range(0));
+    const int block = int(pState.range(1));
+    const int mode = int(pState.range(2));
+    const bool mariaDb = pState.range(3) == 1;
+    if (mariaDb && qEnvironmentVariable("VIMO_TEST_MYSQL_HOST").isEmpty()) {
+        vimoBenchFail(pState, "no MariaDB server given (VIMO_TEST_MYSQL_HOST)");
+        return;
+    }
+    PasteBenchWorld& world = pasteBenchWorld(objects, mariaDb);
+    const int columns[] = {10, 10, 50};
+    const int rows[] = {1, 10, 20};
+    std::vector<double> copyMs, pasteMs, repaintMs;
+    int pasted = 0, relationships = 0;
+    for (auto _ : pState) {
+        pState.PauseTiming();
+        if (mode == 5) {
+            // The EPC model's functions, converted into the BPMN model.
+            world.open(1);
+            world.selectAndCopy(10, 10);
+            world.open(0);
+        } else {
+            const auto start = std::chrono::steady_clock::now();
+            world.selectAndCopy(columns[block], rows[block]);
+            copyMs.push_back(pasteBenchMs(start));
+        }
+        const int expected = world.Window->EditorServices.ObjDataCount;
+        const int expectedCxns = world.Window->EditorServices.CopyBuffer.CopyCxnCount;
+        const size_t controlsBefore = world.Model->cObjects().size();
+        world.Window->FUpdateActions();
+        pState.ResumeTiming();
+
+        auto start = std::chrono::steady_clock::now();
+        if (mode == 4)
+            // Without allocated models the command is disabled; its handler runs as the others'.
+            world.Window->actEditPasteWithFadExecute(world.Window->cAction(QLatin1String(kPasteActions[mode])));
+        else
+            world.trigger(kPasteActions[mode]);
+        pasteMs.push_back(pasteBenchMs(start));
+        start = std::chrono::steady_clock::now();
+        world.Canvas->repaint();
+        repaintMs.push_back(pasteBenchMs(start));
+
+        pState.PauseTiming();
+        pasted = world.selectedObjects();
+        relationships = expectedCxns;
+        if (pasted != expected || world.Model->cObjects().size() != controlsBefore + size_t(expected)) {
+            std::fprintf(stderr, "pasted %d of %d\n", pasted, expected);
+            pasteBenchBroken("the paste did not make every object");
+        }
+        // Back to the model as it was.
+        if (mode == 4) {
+            world.trigger("actEditClear");
+        } else {
+            world.Window->FUpdateActions();
+            world.trigger("actEditUndo");
+        }
+        if (world.Model->cObjects().size() != controlsBefore)
+            pasteBenchBroken("the paste was not taken back");
+        pState.ResumeTiming();
+    }
+    pState.counters["Pasted"] = pasted;
+    pState.counters["Relationships"] = relationships;
+    pState.counters["CopyMs"] = pasteBenchMedian(copyMs);
+    pState.counters["PasteMs"] = pasteBenchMedian(pasteMs);
+    pState.counters["RepaintMs"] = pasteBenchMedian(repaintMs);
+    pState.counters["TotalMs"] = pasteBenchMedian(pasteMs) + pasteBenchMedian(repaintMs);
+}
+
+void pasteBenchSizes(benchmark::internal::Benchmark* pBenchmark)
+{
+    pBenchmark->ArgNames({"objects", "block", "mode", "mariadb"});
+    for (int mariaDb : {0, 1}) {
+        for (int objects : {2000, 10000, 50000})
+            for (int block : {0, 1, 2})
+                pBenchmark->Args({objects, block, 2, mariaDb});
+        for (int mode : {0, 1, 3, 4, 5})
+            pBenchmark->Args({10000, 1, mode, mariaDb});
+    }
+    pBenchmark->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+
+BENCHMARK(BM_PasteBlock)->Apply(pasteBenchSizes);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    return vimoBenchMain(argc, argv);
+}
