@@ -2,7 +2,7 @@
 // window offscreen at 1600 x 1000 and zoom 75, a block of tasks selected as the rubber band
 // selects it, Copy, the pointer on the drawing area, Paste occurrence (the other modes at one
 // size), then a synchronous repaint. Models of 2,000, 10,000 and 50,000 tasks in rows of 60
-// with about 1.1 relationships each; blocks of 10 tasks with 8 relationships, 100 with 80 and
+// (180 for 50,000) with 0.85 to 1 relationships each; blocks of 10 tasks with 8 relationships, 100 with 80 and
 // 1,000 with 800 (the copy's limit of relationships). On SQLite, and on the MariaDB server that
 // VIMO_TEST_MYSQL_* names (scripts/mariadb-test-server); a world that cannot be made fails the
 // run. Each paste is undone (untimed) before the next, so the model keeps its size; the counters
@@ -23,6 +23,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QAction>
+#include <QSqlQuery>
 #include <QApplication>
 #include <QTemporaryDir>
 #include <QTreeWidget>
@@ -38,7 +39,15 @@
 
 namespace {
 
-constexpr int kPasteColumns = 60;
+// The tasks stand in rows 176 units apart, rows 112 units apart, 60 a row, or as many more as keep
+// the model inside the 32,000 units of the drawing area (180 for 50,000): a block of 1,000 is 20
+// rows of 50.
+int pasteBenchColumns(int pObjects)
+{
+    return std::max(60, (pObjects + 279) / 280);
+}
+constexpr int kPasteStepX = 176;
+constexpr int kPasteStepY = 112;
 
 // A world that is not ready measures nothing: the run stops with the reason.
 [[noreturn]] void pasteBenchBroken(const char* pWhy)
@@ -47,20 +56,19 @@ constexpr int kPasteColumns = 60;
     std::exit(1);
 }
 
-// The relationships of the generated model: in the columns a block takes (0 to 49), chains of five
-// tasks along each row (four relationships to five tasks); in the last ten columns also a
-// relationship to the task two to the right and one to the task below. About 1.1 a task.
+// The relationships of the generated model: chains of five tasks along each row (four
+// relationships to five tasks); from column 50 on (where no block is taken) also one to the task
+// below from every third column.
 template <typename Add>
 void pasteBenchConnectors(int pObjects, Add&& pAdd)
 {
+    const int columns = pasteBenchColumns(pObjects);
     for (int i = 0; i < pObjects; ++i) {
-        const int column = i % kPasteColumns;
-        if (column < kPasteColumns - 1 && column % 5 != 4 && i + 1 < pObjects)
+        const int column = i % columns;
+        if (column < columns - 1 && column % 5 != 4 && i + 1 < pObjects)
             pAdd(i, i + 1);
-        if (column >= 50 && column < kPasteColumns - 2 && i + 2 < pObjects)
-            pAdd(i, i + 2);
-        if (column >= 50 && i + kPasteColumns < pObjects)
-            pAdd(i, i + kPasteColumns);
+        if (column >= 50 && column % 3 == 0 && i + columns < pObjects)
+            pAdd(i, i + columns);
     }
 }
 
@@ -79,45 +87,75 @@ bool pasteBenchFill(kClassMainServices& pServices, const QString& pFolder, int p
     const int epcArrow = methodology.cModCxnDefaultType(233, 11, 11);
     AdoQuery* q = &pServices.qryMain;
     const QString u = QStringLiteral("bench"), pc = QStringLiteral("pc");
-    return kfgRunInTransaction(q, [&] {
-        if (!kfgInsertDatabase(q, QStringLiteral("D1"), QStringLiteral("Project"), QString(), u, pc)
-            || !kfgInsertGroup(q, QStringLiteral("G1"), QStringLiteral("Group"), QStringLiteral("D1"), QString(), u, pc)
-            || !kfgInsertModel(q, QStringLiteral("M1"), QStringLiteral("G1"), QStringLiteral("0"),
-                               QStringLiteral("Generated"), 150, 1, QString(), u, pc)
-            || !kfgInsertModel(q, QStringLiteral("M2"), QStringLiteral("G1"), QStringLiteral("0"),
-                               QStringLiteral("EPC"), 233, 1, QString(), u, pc))
-            return false;
-        kfgRecordRows objects, occurrences, connectors, connectorOccs;
-        const QPoint points[6] = {QPoint(1, 2), QPoint(10, 20), {}, {}, {}, {}};
-        int made = 0;
-        const auto model = [&](const QString& pModel, const QString& pPrefix, int pCount, int pType, int pCxnType,
-                               int pColumns, auto&& pConnectors) {
-            for (int i = 0; i < pCount; ++i) {
-                const QString id = pPrefix + QString::number(i);
-                objects.cAddObject(u'O' + id, QStringLiteral("G1"), QStringLiteral("Task %1").arg(i), pType, QString(),
-                                   QString(), u, pc, 2);
-                occurrences.cAddObjOcc(u'S' + id, pType, u'O' + id, pModel, 32 + (i % pColumns) * 224,
-                                       32 + (i / pColumns) * 144, 160, 80, 0, -1, -1, -1, u, pc, i + 1, 0);
+    if (!kfgRunInTransaction(q, [&] {
+            return kfgInsertDatabase(q, QStringLiteral("D1"), QStringLiteral("Project"), QString(), u, pc)
+                   && kfgInsertGroup(q, QStringLiteral("G1"), QStringLiteral("Group"), QStringLiteral("D1"), QString(), u, pc)
+                   && kfgInsertModel(q, QStringLiteral("M1"), QStringLiteral("G1"), QStringLiteral("0"),
+                                     QStringLiteral("Generated"), 150, 1, QString(), u, pc)
+                   && kfgInsertModel(q, QStringLiteral("M2"), QStringLiteral("G1"), QStringLiteral("0"),
+                                     QStringLiteral("EPC"), 233, 1, QString(), u, pc);
+        }))
+        return false;
+    // The rows go a few thousand a transaction: the test server's small buffer pool refuses the
+    // locks of one transaction of them all.
+    kfgRecordRows objects, occurrences, connectors, connectorOccs;
+    const auto flush = [&](bool pAll) {
+        if (!pAll && objects.cCount() + occurrences.cCount() + connectors.cCount() + connectorOccs.cCount() < 8000)
+            return true;
+        const bool written = kfgRunInTransaction(q, [&] {
+            for (const kfgRecordRows* rows : {&objects, &occurrences, &connectors, &connectorOccs}) {
+                if (const int refused = rows->cWrite(q); refused >= 0) {
+                    QSqlQuery errors(q->Connection()->database());
+                    QString why;
+                    if (errors.exec(QStringLiteral("SHOW ERRORS")))
+                        while (errors.next())
+                            why += errors.value(2).toString() + u' ';
+                    std::fprintf(stderr, "bench_model_paste: row %d of %d refused: %s\n", refused, rows->cCount(),
+                                 qPrintable(why));
+                    return false;
+                }
             }
-            pConnectors([&](int pFrom, int pTo) {
-                const QString id = pPrefix + QString::number(made++);
-                connectors.cAddConnector(u'C' + id, QStringLiteral("G1"), QString(), pCxnType,
-                                         u'O' + pPrefix + QString::number(pFrom), u'O' + pPrefix + QString::number(pTo),
-                                         u, pc);
-                connectorOccs.cAddCxnOccPoints(u'X' + id, u'C' + id, pModel, u'S' + pPrefix + QString::number(pFrom),
-                                               u'S' + pPrefix + QString::number(pTo), 2, 13, 10, QPoint(50, 50), points);
-            });
-        };
-        model(QStringLiteral("M1"), QString(), pObjects, 190, arrow, kPasteColumns,
-              [&](auto&& pAdd) { pasteBenchConnectors(pObjects, pAdd); });
-        model(QStringLiteral("M2"), QStringLiteral("E"), 100, 11, epcArrow, 10, [&](auto&& pAdd) {
-            for (int i = 0; i + 1 < 100; ++i)
-                if (i % 10 != 9)
-                    pAdd(i, i + 1);
+            return true;
         });
-        return objects.cWrite(q) < 0 && occurrences.cWrite(q) < 0 && connectors.cWrite(q) < 0
-               && connectorOccs.cWrite(q) < 0;
+        for (kfgRecordRows* rows : {&objects, &occurrences, &connectors, &connectorOccs})
+            rows->cClear();
+        return written;
+    };
+    const QPoint points[6] = {QPoint(1, 2), QPoint(10, 20), {}, {}, {}, {}};
+    int made = 0;
+    bool written = true;
+    const auto model = [&](const QString& pModel, const QString& pPrefix, int pCount, int pType, int pCxnType,
+                           int pColumns, auto&& pConnectors) {
+        for (int i = 0; i < pCount && written; ++i) {
+            const QString id = pPrefix + QString::number(i);
+            objects.cAddObject(u'O' + id, QStringLiteral("G1"), QStringLiteral("Task %1").arg(i), pType, QString(),
+                               QString(), u, pc, 2);
+            occurrences.cAddObjOcc(u'S' + id, pType, u'O' + id, pModel, 32 + (i % pColumns) * kPasteStepX,
+                                   32 + (i / pColumns) * kPasteStepY, 160, 80, 0, -1, -1, -1, u, pc, i + 1, 0);
+            written = flush(false);
+        }
+        written = written && flush(true);
+        pConnectors([&](int pFrom, int pTo) {
+            if (!written)
+                return;
+            const QString id = pPrefix + QString::number(made++);
+            connectors.cAddConnector(u'C' + id, QStringLiteral("G1"), QString(), pCxnType,
+                                     u'O' + pPrefix + QString::number(pFrom), u'O' + pPrefix + QString::number(pTo),
+                                     u, pc);
+            connectorOccs.cAddCxnOccPoints(u'X' + id, u'C' + id, pModel, u'S' + pPrefix + QString::number(pFrom),
+                                           u'S' + pPrefix + QString::number(pTo), 2, 13, 10, QPoint(50, 50), points);
+            written = flush(false);
+        });
+        written = written && flush(true);
+    };
+    model(QStringLiteral("M1"), QString(), pObjects, 190, arrow, pasteBenchColumns(pObjects),
+          [&](auto&& pAdd) { pasteBenchConnectors(pObjects, pAdd); });
+    model(QStringLiteral("M2"), QStringLiteral("E"), 100, 11, epcArrow, 10, [&](auto&& pAdd) {
+        for (int i = 0; i + 1 < 100; ++i)
+            if (i % 10 != 9)
+                pAdd(i, i + 1);
     });
+    return written;
 }
 
 // The main window, shown at 1600 x 1000, with the project's nodes in its explorer.
@@ -200,7 +238,8 @@ struct PasteBenchWorld
     void selectAndCopy(int pColumns, int pRows)
     {
         Model->FDeselectAll();
-        Model->FSelectInRect(QRect(QPoint(16, 16), QPoint(32 + (pColumns - 1) * 224 + 176, 32 + (pRows - 1) * 144 + 96)),
+        Model->FSelectInRect(QRect(QPoint(16, 16), QPoint(32 + (pColumns - 1) * kPasteStepX + 168,
+                                                         32 + (pRows - 1) * kPasteStepY + 88)),
                              true, false, false);
         Model->FCxnSelectByEnds();
         Model->cInvalidate();

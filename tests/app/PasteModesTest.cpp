@@ -142,6 +142,59 @@ TEST(PasteModes, EachModeMakesOrSharesTheRowsOfItsKindOnMariaDb)
     pmModesTable(vimotest::DbBackend::MariaDB);
 }
 
+// Two copied occurrences of one definition of a unique-name type: each pasted copy's name is
+// checked against the rows written before it, so they get distinct numbers, in their own project
+// and in another one.
+static void pmSameNameTwice(vimotest::DbBackend pBackend)
+{
+    pmWorld w(pBackend);
+    const eObjType unique = w.uniqueType();
+    ASSERT_NE(unique, 0u);
+    TfrmModel* a = w.open(QStringLiteral("M-A"), 150);
+    comTObj* first = w.place(a, unique, QStringLiteral("Ventas"), 300, 200);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(a->FOccurrenceCreate(first->cObjectID, unique, QPoint(600, 200), 0, 0, 0, TfrmModel::kFactoryTypeColour, 0),
+              nullptr);
+    w.selectAll(a);
+    w.copy();
+    ASSERT_EQ(w.window.EditorServices.ObjDataCount, 2);
+    const auto pastedNames = [&](TfrmModel* pModel) {
+        QStringList names;
+        for (comTObj* object : w.selectedObjects(pModel)) {
+            names << object->cName;
+            EXPECT_EQ(w.column(QStringLiteral("SELECT Name FROM dbObject WHERE ObjectID='%1'").arg(object->cObjectID)).value(0),
+                      object->cName);
+        }
+        names.sort();
+        return names;
+    };
+    w.paste(1);
+    EXPECT_EQ(pastedNames(a), QStringList({QStringLiteral("Ventas #01"), QStringLiteral("Ventas #02")}));
+    w.paste(1);
+    EXPECT_EQ(pastedNames(a), QStringList({QStringLiteral("Ventas #03"), QStringLiteral("Ventas #04")}));
+
+    QTreeWidgetItem* other = w.addProject(QStringLiteral("D-Q"), QStringLiteral("Otro"));
+    w.addModel(w.addGroup(other, QStringLiteral("G-Q"), QStringLiteral("Grupo Q")), QStringLiteral("M-Q"),
+               QStringLiteral("Modelo Q"), 150);
+    TfrmModel* q = w.open(QStringLiteral("M-Q"), 150);
+    q->DatabaseID = QStringLiteral("D-Q");
+    q->GroupID = QStringLiteral("G-Q");
+    w.paste(3);
+    EXPECT_EQ(pastedNames(q), QStringList({QStringLiteral("Ventas"), QStringLiteral("Ventas #01")}))
+        << "the first copy takes the name that is free in the other project, the second one a number";
+}
+
+TEST(PasteModes, TwoCopiesOfOneUniqueNameGetDistinctNumbers)
+{
+    pmSameNameTwice(vimotest::DbBackend::SQLite);
+}
+
+// Needs the MariaDB test server (scripts/test starts it); fails without it.
+TEST(PasteModes, TwoCopiesOfOneUniqueNameGetDistinctNumbersOnMariaDb)
+{
+    pmSameNameTwice(vimotest::DbBackend::MariaDB);
+}
+
 TEST(PasteModes, OffsetStepsInTheSourceModelAndInAnotherModel)
 {
     pmWorld w;
