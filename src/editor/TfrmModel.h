@@ -1133,6 +1133,9 @@ private:
     bool FObjectRefreshApply(const QVariantList& pValues, const QString& pObjectID, comTObj* pObject);
     bool FCxnCopyKnownData(const QString& pSourceConnectorID, const QString& pTargetConnectorID, const QString& pName,
                            bool& pRead);
+    // Writes what the open paste's relationships copy, a set a statement (row by row when a set is
+    // refused).
+    void FPasteCxnCopiesWrite();
     // FPasteObject's decision for the record: false when it is left out (with the methodology's
     // message where it says so).
     struct PasteChoice

@@ -92,12 +92,24 @@ struct TfrmModel::PasteRun
     // among the controls.
     std::map<int, int> LayerTops;
     bool Vertical = false;
-    // The first new occurrence of each pasted source occurrence, as the paste map pairs them.
-    QHash<QString, QString> Pasted;
+    // The control of the first new occurrence of each pasted source occurrence, as the paste map
+    // pairs them (its new id is the control's alone).
+    QHash<QString, comTObj*> Pasted;
     // The controls the paste made, and the relationships it made by their origin: a pasted object
     // has no other.
     QSet<const comTObj*> Made;
     QHash<const comTObj*, std::vector<const comTCxn*>> Outgoing;
+    // What the pasted relationships copy from their sources, written as sets before the commit.
+    struct CxnCopy
+    {
+        QString Target;
+        QString Name;
+        bool Full = false;
+        QVariantList Source;
+        bool HasBreaks = false;
+        QVariantList Breaks;
+    };
+    std::vector<CxnCopy> CxnCopies;
     std::unique_ptr<AdoTransaction> Transaction;
     size_t ControlsBefore = 0;
 
@@ -261,6 +273,7 @@ bool TfrmModel::cPasteEnd()
 {
     if (!FPasteRun)
         return true;
+    FPasteCxnCopiesWrite();
     const std::shared_ptr<PasteRun> run = std::move(FPasteRun);
     FPasteRun.reset();
     bool written = true;
@@ -574,7 +587,7 @@ bool TfrmModel::FPasteObject(kClassObjData& pRecord, int pMode, bool pAllocation
             buffer->PasteOccMapNew[size_t(buffer->PasteOccMapCount)] = object.cObjectOccID;
             ++buffer->PasteOccMapCount;
             if (FPasteRun && !FPasteRun->Pasted.contains(sourceOccID))
-                FPasteRun->Pasted.insert(sourceOccID, object.cObjectOccID);
+                FPasteRun->Pasted.insert(sourceOccID, &object);
         }
         if (kind == Kind::Definition && pAllocation)
             FObjCopyAllocModel(&services->qryAux1, sourceObjectID, &object);
@@ -710,12 +723,92 @@ bool TfrmModel::FCxnCopyKnownData(const QString& pSourceConnectorID, const QStri
         pRead = false;
         return false;
     }
+    // Written with the others before the paste commits: the new rows are the paste's own, and
+    // nothing reads them before.
+    PasteRun::CxnCopy copy;
+    copy.Target = pTargetConnectorID;
+    copy.Name = pName;
+    copy.Full = rows == 1 && source;
+    if (copy.Full)
+        copy.Source = *source;
+    copy.HasBreaks = breaks != nullptr;
+    if (breaks)
+        copy.Breaks = *breaks;
+    FPasteRun->CxnCopies.push_back(std::move(copy));
+    return true;
+}
+
+namespace {
+
+// Whether kClassAdoParam would bind the text as NULL (empty as NULL): nothing above a blank.
+bool pasteBlank(const QString& pText)
+{
+    for (const QChar c : pText)
+        if (c.unicode() > 32)
+            return false;
+    return true;
+}
+
+}  // namespace
+
+void TfrmModel::FPasteCxnCopiesWrite()
+{
+    if (!FPasteRun || FPasteRun->CxnCopies.empty())
+        return;
+    const std::vector<PasteRun::CxnCopy> copies = std::move(FPasteRun->CxnCopies);
+    FPasteRun->CxnCopies.clear();
+    AdoQuery* query = cQuery();
+    // The values as the single updates bind them.
+    QList<QVariantList> names, full, breaks;
+    for (const PasteRun::CxnCopy& copy : copies) {
+        const QString name = copy.Name.isNull() ? QStringLiteral("") : copy.Name;
+        if (!copy.Full) {
+            names.append({name, copy.Target});
+            continue;
+        }
+        QVariantList row{name};
+        for (int i = 0; i < 2; ++i) {
+            const QString text = copy.Source.at(i).toString();
+            row << (pasteBlank(text) ? QVariant() : QVariant(text));
+        }
+        for (int i = 0; i < 3; ++i)
+            row << copy.Source.at(2 + i);
+        row << copy.Target;
+        full.append(row);
+        if (copy.HasBreaks)
+            breaks.append({copy.Breaks.at(0).toInt(), copy.Breaks.at(1).toInt(), copy.Target});
+    }
     try {
-        return pasteCxnWrite(cQuery(), pTargetConnectorID, pName, rows == 1 ? source : nullptr,
-                             [breaks] { return breaks; });
+        if (!query || !query->Connection())
+            throw AdoError(QStringLiteral("no connection"));
+        AdoTransaction unit(*query->Connection());
+        const auto update = [&](const QString& pTable, const QList<kfgBatchColumn>& pColumns, const QList<QVariantList>& pRows) {
+            if (!pRows.isEmpty() && kfgBatchUpdateByKey(query, pTable, QStringLiteral("ConnectorID"), pColumns, pRows) != pRows.size())
+                throw AdoError(QStringLiteral("A row of ") + pTable + QStringLiteral(" was not updated"));
+        };
+        update(QStringLiteral("dbConnector"), {{QStringLiteral("Name"), ftString}}, names);
+        update(QStringLiteral("dbConnector"),
+               {{QStringLiteral("Name"), ftString}, {QStringLiteral("Identifier"), ftString},
+                {QStringLiteral("Description"), ftString}, {QStringLiteral("FreeValue01"), ftCurrency},
+                {QStringLiteral("FreeValue02"), ftCurrency}, {QStringLiteral("FreeValue03"), ftCurrency}},
+               full);
+        update(QStringLiteral("dbConnectorOcc"), {{QStringLiteral("BreakX"), ftInteger}, {QStringLiteral("BreakY"), ftInteger}},
+               breaks);
+        unit.cCommit();
+        for (const PasteRun::CxnCopy& copy : copies)
+            if (copy.Full && !copy.HasBreaks)
+                kfgLogWarning(QStringLiteral("Function FCxnCopyDBData \r\n\r\nSystem could not read data from table dbConnectorOcc"));
+        return;
     } catch (...) {
-        kfgLogError(QStringLiteral("FCxnCopyDBData: Error during execution"));
-        return false;
+    }
+    // A set refused: each relationship as its own copy writes it, each failure told as it tells it.
+    for (const PasteRun::CxnCopy& copy : copies) {
+        try {
+            pasteCxnWrite(query, copy.Target, copy.Name, copy.Full ? &copy.Source : nullptr,
+                          [&copy] { return copy.HasBreaks ? &copy.Breaks : nullptr; });
+        } catch (...) {
+            kfgLogError(QStringLiteral("FCxnCopyDBData: Error during execution"));
+        }
     }
 }
 
@@ -739,8 +832,7 @@ bool TfrmModel::FCxnPaste(kClassCxnData& pRecord)
             return false;
         const auto pasted = [&](const QString& pSourceOccID) -> comTObj* {
             if (FPasteRun) {
-                const auto found = FPasteRun->Pasted.constFind(pSourceOccID);
-                return found != FPasteRun->Pasted.constEnd() ? FOccurrenceFind(*found) : nullptr;
+                return FPasteRun->Pasted.value(pSourceOccID, nullptr);
             }
             for (int i = 0; i < buffer->PasteOccMapCount; ++i)
                 if (buffer->PasteOccMapOld[size_t(i)] == pSourceOccID)
