@@ -270,9 +270,18 @@ struct pdRun
 
     // ---- the source models ------------------------------------------------------------------
 
+    // A free place on the model's grid. (The draws of one expression are made one by one, in the
+    // order the references were recorded in.)
+    QPoint place()
+    {
+        const int y = 110 + Random.below(6) * 110;
+        const int x = 120 + Random.below(9) * 130;
+        return QPoint(x, y);
+    }
+
     comTObj* make(TfrmModel* pModel, eObjType pType, const QString& pName)
     {
-        const QPoint at(120 + Random.below(9) * 130, 110 + Random.below(6) * 110);
+        const QPoint at = place();
         comTObj* object = pModel->FObjCreateNew(pType, pType, at, pName, QString(), QString(), 0, 0, 0,
                                                 TfrmModel::kFactoryTypeColour, 0);
         EXPECT_NE(object, nullptr) << "type " << pType;
@@ -389,13 +398,15 @@ struct pdRun
             if (!made.empty() && Random.chance(15)) {
                 // A second occurrence of a definition already in the model.
                 comTObj* shared = made[size_t(Random.below(int(made.size())))];
-                const QPoint at(120 + Random.below(9) * 130, 110 + Random.below(6) * 110);
+                const QPoint at = place();
                 if (comTObj* again = pModel->FOccurrenceCreate(shared->cObjectID, shared->cObjOccType, at, 0, 0, 0,
                                                                TfrmModel::kFactoryTypeColour, 0))
                     made.push_back(again);
                 continue;
             }
-            comTObj* object = make(pModel, Random.pick(types), Random.pick(names));
+            const QString& name = Random.pick(names);
+            const eObjType type = Random.pick(types);
+            comTObj* object = make(pModel, type, name);
             if (!object)
                 continue;
             decorate(object);
@@ -415,8 +426,11 @@ struct pdRun
             pictured->SetcImageBack(&picture);
         }
         const int links = int(made.size()) + Random.below(int(made.size()) + 1);
-        for (int i = 0; i < links && made.size() > 1; ++i)
-            join(pModel, made[size_t(Random.below(int(made.size())))], made[size_t(Random.below(int(made.size())))]);
+        for (int i = 0; i < links && made.size() > 1; ++i) {
+            comTObj* destiny = made[size_t(Random.below(int(made.size())))];
+            comTObj* origin = made[size_t(Random.below(int(made.size())))];
+            join(pModel, origin, destiny);
+        }
         // A decision with several ways out.
         for (comTObj* object : made)
             if (object->cObjectType() == 15)
@@ -505,7 +519,11 @@ struct pdRun
                                                                    QStringLiteral("M-Q")});
             TfrmModel* model = window(target);
             const int mode = Random.below(6);
-            w.Mouse = Random.chance(50) ? QPoint(-50, -50) : QPoint(100 + Random.below(900), 80 + Random.below(650));
+            w.Mouse = QPoint(-50, -50);
+            if (!Random.chance(50)) {
+                const int y = 80 + Random.below(650);
+                w.Mouse = QPoint(100 + Random.below(900), y);
+            }
             w.paste(mode);
             dumpWindow(note + QStringLiteral(" paste %1 mode %2 into %3 at %4,%5")
                                   .arg(p).arg(mode).arg(target).arg(w.Mouse.x()).arg(w.Mouse.y()),
