@@ -1136,6 +1136,8 @@ private:
     // Writes what the open paste's relationships copy, a set a statement (row by row when a set is
     // refused).
     void FPasteCxnCopiesWrite();
+    // cPasteBegin's preparation of the open paste; raises what its reads raise.
+    void FPasteBeginRun(PasteRun& pRun, const std::vector<int>& pModes);
     // FPasteObject's decision for the record: false when it is left out (with the methodology's
     // message where it says so).
     struct PasteChoice

@@ -213,21 +213,33 @@ bool TfrmModel::FPasteWays(const comTObj* pObject, const std::function<void(cons
 void TfrmModel::cPasteBegin(const std::vector<int>& pModes)
 {
     cPasteEnd();
-    cManyBegin();
     auto run = std::make_shared<PasteRun>();
-    run->ControlsBefore = FControls.size();
+    FPasteRun = run;
+    cManyBegin();
+    // What cannot be prepared here is done object by object as before.
+    try {
+        FPasteBeginRun(*run, pModes);
+    } catch (const std::exception& error) {
+        kfgLogError(QString::fromUtf8(error.what()));
+    } catch (...) {
+        kfgLogError(QStringLiteral("Unexpected error on TfrmModel::cPasteBegin"));
+    }
+}
+
+void TfrmModel::FPasteBeginRun(PasteRun& pRun, const std::vector<int>& pModes)
+{
+    pRun.ControlsBefore = FControls.size();
     AdoQuery* query = cQuery();
     if (query && query->Connection())
-        run->Collation = &query->Connection()->Collation();
+        pRun.Collation = &query->Connection()->Collation();
     // One look through the window for the layers' tops and the vertical pools.
     for (const comTObj* object : cObjects()) {
         if (object->cZOrder != 0) {
-            int& top = run->LayerTops[kfgGetObjLayer(object->cObjOccType)];
+            int& top = pRun.LayerTops[kfgGetObjLayer(object->cObjOccType)];
             top = std::max(top, object->cZOrder);
         }
-        run->Vertical = run->Vertical || FIsVerticalPoolLane(int(object->cObjOccType));
+        pRun.Vertical = pRun.Vertical || FIsVerticalPoolLane(int(object->cObjOccType));
     }
-    FPasteRun = run;
 
     // What the methodology refuses is decided, with its messages, before anything is written.
     kClassEditorServices* editor = kfgEditorServices();
@@ -238,7 +250,7 @@ void TfrmModel::cPasteBegin(const std::vector<int>& pModes)
         PasteRun::Decided decided;
         decided.Mode = pModes[i];
         decided.Kept = FPasteChoose(record, pModes[i], decided.Choice);
-        run->Choices.insert(&record, decided);
+        pRun.Choices.insert(&record, decided);
         if (!decided.Kept)
             continue;
         if (decided.Choice.Occurrence) {
@@ -262,7 +274,7 @@ void TfrmModel::cPasteBegin(const std::vector<int>& pModes)
     // The rows of the paste: one transaction, each object's own a savepoint inside it.
     if (query && query->Connection()) {
         try {
-            run->Transaction = std::make_unique<AdoTransaction>(*query->Connection());
+            pRun.Transaction = std::make_unique<AdoTransaction>(*query->Connection());
         } catch (const AdoError& error) {
             kfgLogWarning(QStringLiteral("A paste writes its rows one by one: ") + error.message());
         }

@@ -195,6 +195,49 @@ TEST(PasteModes, TwoCopiesOfOneUniqueNameGetDistinctNumbersOnMariaDb)
     pmSameNameTwice(vimotest::DbBackend::MariaDB);
 }
 
+// A paste's rows go in one transaction. When the repository refuses it at the end (here another
+// program reads the file and keeps the writer from committing), nothing of the paste stays: the
+// window shows what it showed before and the user is told.
+TEST(PasteModes, RefusedPasteLeavesWindowAndRowsAsTheyWere)
+{
+    pmWorld w;
+    TfrmModel* a = w.open(QStringLiteral("M-A"), 150);
+    comTObj* first = w.place(a, 190, QStringLiteral("Uno"), 300, 200);
+    comTObj* second = w.place(a, 190, QStringLiteral("Dos"), 700, 200);
+    ASSERT_TRUE(first && second);
+    w.join(a, first, second);
+    w.selectAll(a);
+    w.copy();
+    const QStringList before = w.rows(QStringLiteral("M-A"));
+    const int definitions = w.count(QStringLiteral("SELECT COUNT(*) FROM dbObject"));
+    const int controls = a->cControlCount();
+    {
+        QSqlDatabase reader = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("pm-reader"));
+        reader.setDatabaseName(w.window.Services.pConnection->Server());
+        reader.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=100"));
+        ASSERT_TRUE(reader.open());
+        QSqlQuery hold(reader);
+        ASSERT_TRUE(hold.exec(QStringLiteral("BEGIN")));
+        ASSERT_TRUE(hold.exec(QStringLiteral("SELECT COUNT(*) FROM dbObject")) && hold.next());
+        w.Messages.clear();
+        w.paste(1);
+        hold.finish();
+        QSqlQuery(reader).exec(QStringLiteral("COMMIT"));
+        reader.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("pm-reader"));
+    EXPECT_EQ(a->cControlCount(), controls);
+    EXPECT_TRUE(w.selectedObjects(a).empty());
+    EXPECT_EQ(w.rows(QStringLiteral("M-A")), before);
+    EXPECT_EQ(w.count(QStringLiteral("SELECT COUNT(*) FROM dbObject")), definitions);
+    ASSERT_EQ(w.Messages.size(), 1);
+    EXPECT_TRUE(w.Messages.front().contains(QStringLiteral("los objetos pegados"))) << w.Messages.front().toStdString();
+    // The repository takes the next paste again.
+    w.paste(1);
+    EXPECT_EQ(a->cControlCount(), controls + 3);
+    EXPECT_EQ(w.rows(QStringLiteral("M-A")).size(), before.size() + 3);
+}
+
 TEST(PasteModes, OffsetStepsInTheSourceModelAndInAnotherModel)
 {
     pmWorld w;
