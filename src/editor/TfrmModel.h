@@ -477,7 +477,6 @@ public:
     // repository refuses the rows, the pasted controls go again (false).
     void cPasteBegin(const std::vector<int>& pModes);
     bool cPasteEnd();
-    bool cPasteOpen() const { return FPasteRun != nullptr; }
     // ---- end of pasting ----
 
     // ---- placing objects from the sidebar (TfrmModel_Place.cpp) ----
@@ -1119,7 +1118,7 @@ private:
     // values of its first row as the single read's own reader takes them, and how many rows it has.
     enum class PasteSet { Refresh, Definition, Image, Format, Connector, ConnectorOcc, Count };
     // Reads pIDs with pSql ("{IN}" their markers, the id the first column), a record turned into
-    // values by pRecord. Raises AdoError when a statement fails.
+    // values by pRecord. A set that cannot be read stays unread: its rows are read one by one.
     void FPasteRead(PasteSet pSet, const QStringList& pIDs, const QString& pSql,
                     const std::function<QVariantList(AdoQuery&)>& pRecord);
     // The values of the id's first row read for the set: null when it has none; pRead false when
