@@ -195,6 +195,64 @@ TEST(PasteModes, TwoCopiesOfOneUniqueNameGetDistinctNumbersOnMariaDb)
     pmSameNameTwice(vimotest::DbBackend::MariaDB);
 }
 
+// The paste's rows go in one transaction, each object's own a savepoint inside it: an object whose
+// occurrence the repository refuses is left out whole (no definition without its occurrence), its
+// relationships with it, and the paste goes on with the others.
+static void pmRefusedObject(vimotest::DbBackend pBackend)
+{
+    pmWorld w(pBackend);
+    TfrmModel* a = w.open(QStringLiteral("M-A"), 150);
+    comTObj* start = w.place(a, 160, QString(), 150, 200);
+    comTObj* first = w.place(a, 190, QStringLiteral("Uno"), 400, 200);
+    comTObj* second = w.place(a, 190, QStringLiteral("Dos"), 700, 200);
+    ASSERT_TRUE(start && first && second);
+    w.join(a, start, first);
+    w.join(a, first, second);
+    w.selectAll(a);
+    w.copy();
+    const int definitions = w.count(QStringLiteral("SELECT COUNT(*) FROM dbObject"));
+    const int events = w.count(QStringLiteral("SELECT COUNT(*) FROM dbObject WHERE ObjectType=160"));
+    const int connectors = w.count(QStringLiteral("SELECT COUNT(*) FROM dbConnector"));
+    const bool mariaDb = pBackend == vimotest::DbBackend::MariaDB;
+    QSqlQuery sql(w.window.Services.Connection->database());
+    ASSERT_TRUE(sql.exec(mariaDb ? QStringLiteral("CREATE TRIGGER pm_refuse BEFORE INSERT ON dbObjectOcc FOR EACH ROW "
+                                                  "BEGIN IF NEW.ObjectOccType = 160 THEN SIGNAL SQLSTATE '45000' "
+                                                  "SET MESSAGE_TEXT = 'refused'; END IF; END")
+                                 : QStringLiteral("CREATE TRIGGER pm_refuse BEFORE INSERT ON dbObjectOcc WHEN "
+                                                  "NEW.ObjectOccType = 160 BEGIN SELECT RAISE(ABORT, 'refused'); END")));
+
+    w.paste(1);
+    const std::vector<comTObj*> pasted = w.selectedObjects(a);
+    ASSERT_EQ(pasted.size(), 2u);
+    for (const comTObj* object : pasted)
+        EXPECT_EQ(object->cObjectType(), 190u);
+    EXPECT_EQ(w.count(QStringLiteral("SELECT COUNT(*) FROM dbObject")), definitions + 2);
+    EXPECT_EQ(w.count(QStringLiteral("SELECT COUNT(*) FROM dbObject WHERE ObjectType=160")), events)
+        << "the refused event left no definition behind";
+    EXPECT_EQ(w.count(QStringLiteral("SELECT COUNT(*) FROM dbConnector")), connectors + 1);
+    int selectedConnectors = 0;
+    for (const comTCxn* connector : a->cConnectors())
+        selectedConnectors += connector->cSelected() ? 1 : 0;
+    EXPECT_EQ(selectedConnectors, 1) << "only the relationship between the two tasks";
+    for (const comTObj* object : pasted)
+        EXPECT_EQ(w.count(QStringLiteral("SELECT COUNT(*) FROM dbObjectOcc WHERE ObjectOccID='%1'").arg(object->cObjectOccID)), 1);
+
+    ASSERT_TRUE(sql.exec(QStringLiteral("DROP TRIGGER pm_refuse")));
+    w.paste(1);
+    EXPECT_EQ(w.selectedObjects(a).size(), 3u);
+}
+
+TEST(PasteModes, ObjectTheRepositoryRefusesIsLeftOutAndThePasteGoesOn)
+{
+    pmRefusedObject(vimotest::DbBackend::SQLite);
+}
+
+// Needs the MariaDB test server (scripts/test starts it); fails without it.
+TEST(PasteModes, ObjectTheRepositoryRefusesIsLeftOutAndThePasteGoesOnOnMariaDb)
+{
+    pmRefusedObject(vimotest::DbBackend::MariaDB);
+}
+
 // A paste's rows go in one transaction. When the repository refuses it at the end (here another
 // program reads the file and keeps the writer from committing), nothing of the paste stays: the
 // window shows what it showed before and the user is told.
