@@ -245,6 +245,8 @@ struct PasteBenchWorld
         Model->cInvalidate();
         Window->FUpdateActions();
         trigger("actEditCopy");
+        // The selection is shown before the paste, as the release of the band shows it.
+        Canvas->repaint();
     }
 
     void trigger(const char* pAction)
@@ -352,6 +354,7 @@ void BM_PasteBlock(benchmark::State& pState)
         }
         if (world.Model->cObjects().size() != controlsBefore)
             pasteBenchBroken("the paste was not taken back");
+        world.Canvas->repaint();
         pState.ResumeTiming();
     }
     pState.counters["Pasted"] = pasted;
