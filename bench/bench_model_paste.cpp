@@ -3,10 +3,10 @@
 // selects it, Copy, the pointer on the drawing area, Paste occurrence (the other modes at one
 // size), then a synchronous repaint. Models of 2,000, 10,000 and 50,000 tasks in rows of 60
 // (180 for 50,000) with 0.85 to 1 relationships each; blocks of 10 tasks with 8 relationships,
-// 100 with 80 and 1,000 with 800 (the copy's limit of relationships). On SQLite, and on the MariaDB server that
-// VIMO_TEST_MYSQL_* names (scripts/mariadb-test-server); a world that cannot be made fails the
-// run. Each paste is undone (untimed) before the next, so the model keeps its size; the counters
-// are the medians of the rounds.
+// 100 with 80 and 1,000 with 800 (the copy's limit of relationships). On SQLite, and on the
+// MariaDB server that VIMO_TEST_MYSQL_* names (scripts/mariadb-test-server); a world that cannot
+// be made fails the run. Each paste is undone (untimed) before the next, so the model keeps its
+// size; the counters are the medians of the rounds.
 #include "BenchBackend.h"
 #include "BenchModelWorld.h"
 #include "app/FormMDI.h"
