@@ -304,6 +304,16 @@ void BM_PasteBlock(benchmark::State& pState)
         return;
     }
     PasteBenchWorld& world = pasteBenchWorld(objects, mariaDb);
+    // On the server, the statements a paste sends.
+    std::unique_ptr<BenchStatementCounter> counter;
+    if (mariaDb) {
+        counter = std::make_unique<BenchStatementCounter>();
+        if (!counter->ready()) {
+            vimoBenchFail(pState, "the MariaDB server could not be reached");
+            return;
+        }
+    }
+    double statements = 0;
     const int columns[] = {10, 10, 50};
     const int rows[] = {1, 10, 20};
     std::vector<double> copyMs, pasteMs, repaintMs;
@@ -326,6 +336,8 @@ void BM_PasteBlock(benchmark::State& pState)
         world.Window->FUpdateActions();
         pState.ResumeTiming();
 
+        if (counter)
+            counter->start();
         auto start = std::chrono::steady_clock::now();
         if (mode == 4)
             // Without allocated models the command is disabled; its handler runs as the others'.
@@ -333,6 +345,8 @@ void BM_PasteBlock(benchmark::State& pState)
         else
             world.trigger(kPasteActions[mode]);
         pasteMs.push_back(pasteBenchMs(start));
+        if (counter)
+            statements = counter->count();
         start = std::chrono::steady_clock::now();
         world.Canvas->repaint();
         repaintMs.push_back(pasteBenchMs(start));
@@ -362,6 +376,8 @@ void BM_PasteBlock(benchmark::State& pState)
     pState.counters["PasteMs"] = pasteBenchMedian(pasteMs);
     pState.counters["RepaintMs"] = pasteBenchMedian(repaintMs);
     pState.counters["TotalMs"] = pasteBenchMedian(pasteMs) + pasteBenchMedian(repaintMs);
+    if (counter)
+        pState.counters["Statements"] = statements;
 }
 
 void pasteBenchSizes(benchmark::internal::Benchmark* pBenchmark)
