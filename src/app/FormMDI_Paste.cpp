@@ -10,10 +10,12 @@
 #include <QAction>
 #include <QCursor>
 #include <QFrame>
+#include <QPointer>
 #include <QScrollBar>
 #include <QToolButton>
 
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -43,6 +45,20 @@ void pasteCmdScrollTo(TfrmModel* pWindow, int pX, int pY)
         object->Top -= dy;
     }
 }
+
+// The window's paste for the length of the command; ended at the latest when the scope ends.
+class pasteCmdRun
+{
+public:
+    pasteCmdRun(TfrmModel* pWindow, const std::vector<int>& pModes) : FWindow(pWindow) { FWindow->cPasteBegin(pModes); }
+    ~pasteCmdRun() { cEnd(); }
+    pasteCmdRun(const pasteCmdRun&) = delete;
+    pasteCmdRun& operator=(const pasteCmdRun&) = delete;
+    bool cEnd() { return FWindow ? FWindow->cPasteEnd() : true; }
+
+private:
+    QPointer<TfrmModel> FWindow;
+};
 
 QString pasteCmdHint(QObject* pSender)
 {
@@ -163,8 +179,10 @@ bool TfrmMDI::FPasteBuffer(int pMode)
 
     const kClassMethodology& methodology = Services.Methodology;
     const QString windowProject = window->DatabaseID.isEmpty() ? ExplorerServices.ProcessExplorer.ProjectID : window->DatabaseID;
+    std::vector<int> kinds;
+    kinds.reserve(size_t(EditorServices.ObjDataCount));
     for (int i = 0; i < EditorServices.ObjDataCount; ++i) {
-        kClassObjData& record = EditorServices.ObjDataBuffer[size_t(i)];
+        const kClassObjData& record = EditorServices.ObjDataBuffer[size_t(i)];
         int kind = mode;
         const auto defaultNamed = [&] {
             return kfgNormalizeText(record.Name).toUpper()
@@ -176,10 +194,17 @@ bool TfrmMDI::FPasteBuffer(int pMode)
             kind = buffer.CopyProjectID == windowProject && methodology.cObjDataNameUniqueness(record.ObjectType)
                        ? (defaultNamed() ? 1 : 2)
                        : 1;
+        kinds.push_back(kind);
+    }
+    // The paste costs what it pastes: one decision of what is refused, one read of the sources,
+    // one transaction and one repaint for all of it.
+    pasteCmdRun run(window, kinds);
+    for (int i = 0; i < EditorServices.ObjDataCount; ++i) {
+        kClassObjData& record = EditorServices.ObjDataBuffer[size_t(i)];
         if (atPointer)
-            window->FPasteObject(record, kind, pMode == 4, dy, dx);
+            window->FPasteObject(record, kinds[size_t(i)], pMode == 4, dy, dx);
         else
-            window->FPasteObjectStep(record, kind, pMode == 4, step);
+            window->FPasteObjectStep(record, kinds[size_t(i)], pMode == 4, step);
     }
     window->FFirstSelectedEnsure();
     for (int i = 0; i < buffer.CopyCxnCount && i < int(buffer.CxnDataBuffer.size()); ++i) {
@@ -187,6 +212,7 @@ bool TfrmMDI::FPasteBuffer(int pMode)
         kClassCxnData record = buffer.CxnDataBuffer[size_t(i)];
         window->FCxnPaste(record);
     }
+    run.cEnd();
 
     if (!atPointer) {
         FZoomToNearestLevel(source.Zoom);

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <unordered_map>
+#include <utility>
 
 // The drawing area: paints the controls of its window in control order, connectors at the
 // offset their own drawing expects.
@@ -90,6 +91,8 @@ void TfrmModel::FControlsRearranged(bool pHeldToo)
     }
     FOccurrences.clear();
     FOccurrencesValid = false;
+    if (FMany > 0 && pHeldToo)
+        FManyTextsCollect();
     if (FBatch > 0) {
         FBatchTexts.clear();
         FBatchVertical = false;
@@ -123,6 +126,54 @@ void TfrmModel::cBatchEnd()
         FBatchTexts.clear();
         FNames.reset();
     }
+}
+
+void TfrmModel::FManyTextsCollect()
+{
+    FManyTexts.clear();
+    for (const auto& control : FControls)
+        if (control.object && (control.object->cObjOccType == 80 || control.object->cObjOccType == 81))
+            FManyTexts.push_back(control.object.get());
+}
+
+void TfrmModel::cManyBegin()
+{
+    if (FMany++ > 0)
+        return;
+    FManyRepaint = false;
+    FManyActions = false;
+    FManyTextsCollect();
+}
+
+void TfrmModel::cManyEnd()
+{
+    if (FMany == 0 || --FMany > 0)
+        return;
+    FManyTexts.clear();
+    if (std::exchange(FManyRepaint, false))
+        cInvalidate();
+    if (std::exchange(FManyActions, false) && OnUpdateActions)
+        OnUpdateActions();
+}
+
+void TfrmModel::cUpdateActions()
+{
+    if (FMany > 0)
+        FManyActions = true;
+    else if (OnUpdateActions)
+        OnUpdateActions();
+}
+
+TfrmModel::ManyScope::ManyScope(TfrmModel* pWindow) : FWindow(pWindow)
+{
+    if (FWindow)
+        FWindow->cManyBegin();
+}
+
+TfrmModel::ManyScope::~ManyScope()
+{
+    if (FWindow)
+        FWindow->cManyEnd();
 }
 
 bool TfrmModel::cHolds(const void* pControl) const
@@ -179,8 +230,10 @@ void TfrmModel::cInvalidate()
         if (!undoObjectRecorded(before, *pObject, 0, 0))
             ++FTextsRefitted;
     };
-    if (FBatch > 0) {
+    if (FBatch > 0 || FMany > 0) {
         for (comTObj* object : FBatchTexts)
+            fit(object);
+        for (comTObj* object : FManyTexts)
             fit(object);
     } else {
         // Only the type of every object is read: it is asked for some places ahead, so that the
@@ -198,6 +251,10 @@ void TfrmModel::cInvalidate()
     // A repaint the program asks for follows a change: the analysis marks of the diagram as it
     // was are gone with it.
     AnalysisMarks.clear();
+    if (FMany > 0) {
+        FManyRepaint = true;
+        return;
+    }
     FCanvasWidget->update();
 }
 
@@ -248,6 +305,10 @@ comTObj* TfrmModel::cAddObject(std::unique_ptr<comTObj> pObject)
         FOccurrences.insert(added->cObjectOccID, added);
     if (FBatch > 0)
         FBatchNote(added);
+    if (FMany > 0 && (added->cObjOccType == 80 || added->cObjOccType == 81))
+        FManyTexts.push_back(added);
+    if (FPasteRun)
+        FPasteNoteAdded(added);
     return added;
 }
 
@@ -263,6 +324,8 @@ comTCxn* TfrmModel::cAddConnector(std::unique_ptr<comTCxn> pConnector)
     comTCxn* added = FControls.back().connector.get();
     FHeld.insert(added);
     FPlaces().cAdded(added, cControlCount() - 1);
+    if (FPasteRun)
+        FPasteNoteAdded(added);
     return added;
 }
 
@@ -377,6 +440,7 @@ void TfrmModel::FControlForget(const void* pControl)
     if (FlowCacheObject == pControl)
         FlowCacheClear();
     std::erase_if(AnalysisMarks, [pControl](const AnalysisMark& pMark) { return pMark.Object == pControl; });
+    std::erase(FManyTexts, pControl);
     if (comTDock* dock = comTDock1.get()) {
         if (dock->cOriginObj == pControl || dock->cDestinyObj == pControl || dock->cCxn == pControl) {
             // The relationship being drawn or re-attached lost an end: nothing is left to finish.

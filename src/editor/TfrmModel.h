@@ -10,9 +10,11 @@
 #include <QList>
 #include <QPixmap>
 #include <QPoint>
+#include <QPointer>
 #include <QRect>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <QWidget>
 
 #include <functional>
@@ -210,6 +212,29 @@ public:
     // True when a look-up (pReuse) and the creation of an object of the type would read nothing:
     // names written behind the window's back need not be written before them.
     bool cBatchNamesKnown(int pObjectType, bool pReuse) const;
+
+    // While a command makes or removes many objects at once (nested scopes count): a repaint
+    // request fits only the text boxes and titles the window held at the start or gained since,
+    // and asks for no repaint yet; cUpdateActions only notes the request. When the outermost scope
+    // ends, the window is invalidated and the main window's actions brought up to date once, each
+    // only when a step asked for it. A single step outside a scope keeps its own updates.
+    void cManyBegin();
+    void cManyEnd();
+    bool cManyOpen() const { return FMany > 0; }
+    // The main window's actions brought up to date (OnUpdateActions), or at the end of the scope.
+    void cUpdateActions();
+    // The scope for the length of a block.
+    class ManyScope
+    {
+    public:
+        explicit ManyScope(TfrmModel* pWindow);
+        ~ManyScope();
+        ManyScope(const ManyScope&) = delete;
+        ManyScope& operator=(const ManyScope&) = delete;
+
+    private:
+        QPointer<TfrmModel> FWindow;
+    };
 
     // True when some connector of the window starts or ends at the object.
     static bool FObjectHasConnectors(const TfrmModel* pWindow, const comTObj* pObject);
@@ -449,6 +474,17 @@ public:
     // Keeps the object marked first-selected, else marks the selected object nearest the top-left
     // corner (Left + Top; the earlier in control order on a tie).
     void FFirstSelectedEnsure();
+    // One paste of the copy buffer, from its first object to its last relationship, costs what it
+    // pastes. cPasteBegin takes FPasteObject's mode of each buffered object in turn: it decides
+    // what the methodology refuses, with its messages, before anything is written; reads in sets
+    // the source rows the pasted objects and relationships copy; and begins the transaction the
+    // paste's rows are written in, each object's own rows a savepoint inside it, so that an object
+    // refused or failed is still left out and the paste goes on. Meanwhile the window keeps the
+    // layers' top z-orders, the pasted pairs and the names of the types of unique names, and its
+    // repaint and the main window's actions wait (cManyBegin). cPasteEnd commits; when the
+    // repository refuses the rows, the pasted controls go again (false).
+    void cPasteBegin(const std::vector<int>& pModes);
+    bool cPasteEnd();
     // ---- end of pasting ----
 
     // ---- placing objects from the sidebar (TfrmModel_Place.cpp) ----
@@ -1093,6 +1129,61 @@ private:
     std::vector<comTObj*> FBatchTexts;
     bool FBatchVertical = false;
     void FBatchNote(comTObj* pObject);
+    // The open paste (TfrmModel_Paste.cpp, TfrmModel_CopyData.cpp, TfrmModel_Refresh.cpp).
+    struct PasteRun;
+    std::shared_ptr<PasteRun> FPasteRun;
+    // The source rows a paste reads in sets: per source id (as the database compares ids) the
+    // values of its first row as the single read's own reader takes them, and how many rows it has.
+    enum class PasteSet { Refresh, Definition, Image, Format, Connector, ConnectorOcc, Count };
+    // Reads pIDs with pSql ("{IN}" their markers, the id the first column), a record turned into
+    // values by pRecord. A set that cannot be read stays unread: its rows are read one by one.
+    void FPasteRead(PasteSet pSet, const QStringList& pIDs, const QString& pSql,
+                    const std::function<QVariantList(AdoQuery&)>& pRecord);
+    // The values of the id's first row read for the set: null when it has none; pRead false when
+    // the open paste did not read the id (the caller reads it itself).
+    const QVariantList* FPasteValues(PasteSet pSet, const QString& pID, bool& pRead, int* pRows = nullptr) const;
+    // The paste's own readers of the rows of its objects (TfrmModel_Refresh.cpp,
+    // TfrmModel_CopyData.cpp) and relationships.
+    void FPasteReadRefresh(const QStringList& pObjectIDs);
+    void FPasteReadCopies(const QStringList& pObjectIDs, const QStringList& pObjectOccIDs);
+    void FPasteReadConnectors(const QStringList& pConnectorIDs);
+    bool FObjectRefreshApply(const QVariantList& pValues, const QString& pObjectID, comTObj* pObject);
+    bool FCxnCopyKnownData(const QString& pSourceConnectorID, const QString& pTargetConnectorID, const QString& pName,
+                           bool& pRead);
+    // Writes what the open paste's relationships copy, a set a statement (row by row when a set is
+    // refused).
+    void FPasteCxnCopiesWrite();
+    // cPasteBegin's preparation of the open paste; raises what its reads raise.
+    void FPasteBeginRun(PasteRun& pRun, const std::vector<int>& pModes);
+    // FPasteObject's decision for the record: false when it is left out (with the methodology's
+    // message where it says so).
+    struct PasteChoice
+    {
+        bool Occurrence = false;
+        bool CopyName = false;
+        bool DefaultFormat = false;
+        bool MethodologyBorder = false;
+    };
+    bool FPasteChoose(kClassObjData& pRecord, int pMode, PasteChoice& pChoice);
+    // The silent name check of a pasted copy in the project, against names read once a paste;
+    // the names kept start afresh with the project of the window's repository group.
+    void FPasteNameCheck(QString& pName, comTObj* pObject, const QString& pProject);
+    void FPasteNamesBegin();
+    // A control made in the paste was added: the layers' tops and the vertical pools know it.
+    void FPasteNoteAdded(const comTObj* pObject);
+    void FPasteNoteAdded(const comTCxn* pConnector);
+    // FHasVerticalPoolLane while a paste is open.
+    bool FPasteVertical() const;
+    // Hands pLook every relationship from the object when the open paste made it (it has no
+    // other then); false otherwise.
+    bool FPasteWays(const comTObj* pObject, const std::function<void(const comTCxn*)>& pLook) const;
+    // The open scopes of many objects, what their steps asked for, and the text boxes and titles
+    // a repaint request fits meanwhile.
+    int FMany = 0;
+    bool FManyRepaint = false;
+    bool FManyActions = false;
+    std::vector<comTObj*> FManyTexts;
+    void FManyTextsCollect();
     struct FactoryQueue;
     // Shared, not unique: the queue's type is complete only in the services' own file.
     std::shared_ptr<FactoryQueue> FQueue;
@@ -1104,8 +1195,9 @@ private:
     // The silent name-uniqueness check of a new object, from the names kept while a batch is
     // open; false when the queued rows had to be written first and one was refused.
     bool FBatchNameCheck(QString& pName, const comTObj* pObject);
-    // A new object's row was queued: the names kept see it.
-    void FBatchNamesCreated(const comTObj* pObject);
+    // A new object's row was queued or written (with the name stored, when not its own): the names
+    // kept see it.
+    void FBatchNamesCreated(const comTObj* pObject, const QString* pStoredName = nullptr);
     // The rows the creation services would write at once, queued while a batch is open.
     void FQueueObject(const comTObj* pObject, const QString& pIdentifier, const QString& pDescription,
                       const QString& pUser, const QString& pMachine, const QPoint& pCorner);

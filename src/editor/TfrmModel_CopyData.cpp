@@ -4,9 +4,12 @@
 #include "diagram/kfgSymbolServices.h"
 #include "export/kClassStream.h"
 #include "platform/AdoConnection.h"
+#include "platform/AdoField.h"
+#include "platform/AdoParam.h"
 #include "platform/AdoQuery.h"
 #include "repository/kClassAdoParam.h"
 #include "repository/kfgRecords.h"
+#include "util/kfgMessages.h"
 
 #include <QVariant>
 
@@ -154,32 +157,83 @@ QString copyDataSelectList(const std::vector<copyDataColumn>& pColumns)
 
 }  // namespace
 
+namespace {
+
+// A read's values as a paste keeps them: an invalid value for NULL.
+QVariantList copyDataPack(const std::vector<copyDataValue>& pValues)
+{
+    QVariantList packed;
+    for (const copyDataValue& value : pValues)
+        packed << (value.isNull ? QVariant() : value.value);
+    return packed;
+}
+
+std::vector<copyDataValue> copyDataUnpack(const QVariantList& pPacked)
+{
+    std::vector<copyDataValue> values(size_t(pPacked.size()));
+    for (qsizetype i = 0; i < pPacked.size(); ++i) {
+        values[size_t(i)].isNull = !pPacked.at(i).isValid();
+        values[size_t(i)].value = pPacked.at(i);
+    }
+    return values;
+}
+
+}  // namespace
+
 bool TfrmModel::FObjCopyDBData(const QString& pSourceObjectID, const QString& pTargetObjectID, const QString& pName)
 {
     AdoQuery* query = cQuery();
     const std::vector<copyDataColumn>& columns = copyDataObjectColumns(query);
     kClassAdoParam param(query);
-    param.cSetSQL_Generic(QStringLiteral("SELECT ") + copyDataSelectList(columns) + QStringLiteral(" FROM dbObject ")
-                          + QStringLiteral(" WHERE ObjectID=:SourceObjectID"));
-    param.cSetParamString(QStringLiteral("SourceObjectID"), pSourceObjectID, false);
-    if (!param.cOpen() || param.cQuantRecords() < 1)
-        return false;
-    const std::vector<copyDataValue> values = copyDataRead(query, columns);
+    std::vector<copyDataValue> values;
+    bool read = false;
+    if (const QVariantList* known = FPasteValues(PasteSet::Definition, pSourceObjectID, read); read) {
+        if (!known)
+            return false;
+        values = copyDataUnpack(*known);
+    } else {
+        param.cSetSQL_Generic(QStringLiteral("SELECT ") + copyDataSelectList(columns) + QStringLiteral(" FROM dbObject ")
+                              + QStringLiteral(" WHERE ObjectID=:SourceObjectID"));
+        param.cSetParamString(QStringLiteral("SourceObjectID"), pSourceObjectID, false);
+        if (!param.cOpen() || param.cQuantRecords() < 1)
+            return false;
+        values = copyDataRead(query, columns);
+    }
+    // A paste read the source's picture too: it goes with the same statement. (The new row has
+    // none, so a source without one leaves nothing to write.)
+    bool pictureRead = false;
+    QByteArray picture;
+    if (const QVariantList* known = FPasteValues(PasteSet::Image, pSourceObjectID, pictureRead); pictureRead && known) {
+        const QVariant& value = known->at(0);
+        if (value.typeId() == QMetaType::QByteArray)
+            picture = value.toByteArray();
+        else if (!value.isNull())
+            kfgLogWarning(QStringLiteral("The picture of ") + pSourceObjectID + QStringLiteral(" is not a blob"));
+    }
 
     // A column the source leaves empty (NULL) keeps the target's own value.
     QString sql = QStringLiteral("UPDATE dbObject SET Name=:CopyName");
     for (const QString& assignment : copyDataAssignments(columns, values))
         sql += u',' + assignment;
+    if (!picture.isEmpty())
+        sql += QStringLiteral(",BlobImage=:CopyPicture");
     sql += QStringLiteral(" WHERE ObjectID=:TargetObjectID");
     param.cReset();
     param.cSetSQL_Generic(sql);
     param.cSetParamString(QStringLiteral("CopyName"), pName, false);
     copyDataBind(param, columns, values);
+    if (!picture.isEmpty()) {
+        if (AdoParam* blob = query->FindParam(QStringLiteral("CopyPicture"))) {
+            blob->SetDataType(ftBlob);
+            blob->SetValue(picture);
+        }
+    }
     param.cSetParamString(QStringLiteral("TargetObjectID"), pTargetObjectID, false);
     if (!param.cExec() || param.cRowsAffected() != 1)
         return false;
     // The picture is a convenience: the copy counts as made whatever its copy reports.
-    kClassStream().cCopyObjectImage(query, pSourceObjectID, pTargetObjectID);
+    if (!pictureRead)
+        kClassStream().cCopyObjectImage(query, pSourceObjectID, pTargetObjectID);
     return true;
 }
 
@@ -188,12 +242,20 @@ bool TfrmModel::FObjOccCopyDBFormat(const QString& pSourceObjectOccID, const QSt
     AdoQuery* query = cQuery();
     const std::vector<copyDataColumn>& columns = copyDataFormatColumns();
     kClassAdoParam param(query);
-    param.cSetSQL_Generic(QStringLiteral("SELECT ") + copyDataSelectList(columns)
-                          + QStringLiteral(" FROM dbObjectOcc ") + QStringLiteral(" WHERE ObjectOccID=:SourceObjectOccID"));
-    param.cSetParamString(QStringLiteral("SourceObjectOccID"), pSourceObjectOccID, false);
-    if (!param.cOpen() || param.cQuantRecords() < 1)
-        return false;
-    const std::vector<copyDataValue> values = copyDataRead(query, columns);
+    std::vector<copyDataValue> values;
+    bool read = false;
+    if (const QVariantList* known = FPasteValues(PasteSet::Format, pSourceObjectOccID, read); read) {
+        if (!known)
+            return false;
+        values = copyDataUnpack(*known);
+    } else {
+        param.cSetSQL_Generic(QStringLiteral("SELECT ") + copyDataSelectList(columns)
+                              + QStringLiteral(" FROM dbObjectOcc ") + QStringLiteral(" WHERE ObjectOccID=:SourceObjectOccID"));
+        param.cSetParamString(QStringLiteral("SourceObjectOccID"), pSourceObjectOccID, false);
+        if (!param.cOpen() || param.cQuantRecords() < 1)
+            return false;
+        values = copyDataRead(query, columns);
+    }
     const QStringList assignments = copyDataAssignments(columns, values);
     if (assignments.isEmpty())
         return true;
@@ -203,6 +265,25 @@ bool TfrmModel::FObjOccCopyDBFormat(const QString& pSourceObjectOccID, const QSt
     copyDataBind(param, columns, values);
     param.cSetParamString(QStringLiteral("TargetObjectOccID"), pTargetObjectOccID, false);
     return param.cExec() && param.cRowsAffected() == 1;
+}
+
+void TfrmModel::FPasteReadCopies(const QStringList& pObjectIDs, const QStringList& pObjectOccIDs)
+{
+    AdoQuery* query = cQuery();
+    const std::vector<copyDataColumn>& objectColumns = copyDataObjectColumns(query);
+    FPasteRead(PasteSet::Definition, pObjectIDs,
+               QStringLiteral("SELECT ObjectID,") + copyDataSelectList(objectColumns)
+                   + QStringLiteral(" FROM dbObject WHERE ObjectID IN ({IN})"),
+               [&](AdoQuery& pRecord) { return copyDataPack(copyDataRead(&pRecord, objectColumns)); });
+    // As the single copy reads it: the first row of the id that holds a picture.
+    FPasteRead(PasteSet::Image, pObjectIDs,
+               QStringLiteral("SELECT ObjectID, BlobImage FROM dbObject WHERE ObjectID IN ({IN}) AND BlobImage IS NOT NULL"),
+               [](AdoQuery& pRecord) { return QVariantList{pRecord.Fields(1)->Value()}; });
+    const std::vector<copyDataColumn>& formatColumns = copyDataFormatColumns();
+    FPasteRead(PasteSet::Format, pObjectOccIDs,
+               QStringLiteral("SELECT ObjectOccID,") + copyDataSelectList(formatColumns)
+                   + QStringLiteral(" FROM dbObjectOcc WHERE ObjectOccID IN ({IN})"),
+               [&](AdoQuery& pRecord) { return copyDataPack(copyDataRead(&pRecord, formatColumns)); });
 }
 
 bool TfrmModel::FObjCopyAllocModel(AdoQuery* pQuery, const QString& pSourceObjectID, comTObj* pNewObject)

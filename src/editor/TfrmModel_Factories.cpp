@@ -93,6 +93,8 @@ bool TfrmModel::FHasVerticalPoolLane() const
     // import quadratic.
     if (FBatch > 0)
         return FBatchVertical;
+    if (FPasteRun)
+        return FPasteVertical();
     for (const auto& control : FControls)
         if (control.object && FIsVerticalPoolLane(int(control.object->cObjOccType)))
             return true;
@@ -280,8 +282,7 @@ comTObj* TfrmModel::FOccurrenceCreate(const QString& pObjectID, eObjType pOccTyp
         if (OnStatusText)
             OnStatusText(StatusText);
         Changed = true;
-        if (OnUpdateActions)
-            OnUpdateActions();
+        cUpdateActions();
         cInvalidate();
         return placed;
     } catch (const std::exception& error) {
@@ -301,12 +302,16 @@ void TfrmModel::FCxnDecisionRenamer(comTObj* pDecision, QString& pName)
     }
     bool yes = pName == QStringLiteral("sí");
     bool no = pName == QStringLiteral("no");
-    for (const comTCxn* connector : cConnectors()) {
-        if (connector->cOrigin() != pDecision)
-            continue;
-        yes = yes || connector->cName == QStringLiteral("sí");
-        no = no || connector->cName == QStringLiteral("no");
-    }
+    const auto look = [&](const comTCxn* pConnector) {
+        if (pConnector->cOrigin() != pDecision)
+            return;
+        yes = yes || pConnector->cName == QStringLiteral("sí");
+        no = no || pConnector->cName == QStringLiteral("no");
+    };
+    // A decision the open paste made has only the relationships it made.
+    if (!FPasteWays(pDecision, look))
+        for (const comTCxn* connector : cConnectors())
+            look(connector);
     if (!yes)
         pName = QStringLiteral("sí");
     else if (!no)

@@ -309,17 +309,18 @@ bool TfrmModel::FBatchNameCheck(QString& pName, const comTObj* pObject)
     return !refused;
 }
 
-void TfrmModel::FBatchNamesCreated(const comTObj* pObject)
+void TfrmModel::FBatchNamesCreated(const comTObj* pObject, const QString* pStoredName)
 {
     if (!FNames || !pObject)
         return;
     const int type = int(pObject->cObjectType());
+    const QString& name = pStoredName ? *pStoredName : pObject->cName;
     AdoQuery* query = cQuery();
     AdoCollation* collation = query && query->Connection() ? &query->Connection()->Collation() : nullptr;
-    FactoryNames::Join(FNames->InGroup, collation, type, &pObject->cGroupID, pObject->cName, pObject->cObjectID);
+    FactoryNames::Join(FNames->InGroup, collation, type, &pObject->cGroupID, name, pObject->cObjectID);
     const auto project = FNames->ProjectOf.constFind(pObject->cGroupID);
     FactoryNames::Join(FNames->InProject, collation, type, project != FNames->ProjectOf.constEnd() ? &*project : nullptr,
-                       pObject->cName, pObject->cObjectID);
+                       name, pObject->cObjectID);
 }
 
 void TfrmModel::cBatchNameChanged(const QString& pObjectID, int pObjectType, const QString& pName)
@@ -342,4 +343,38 @@ bool TfrmModel::cBatchNamesKnown(int pObjectType, bool pReuse) const
     const auto project = FNames->ProjectOf.constFind(group);
     return project != FNames->ProjectOf.constEnd()
            && FNames->InProject.contains({pObjectType, kfgNameUniqueProject(*project)});
+}
+
+void TfrmModel::FPasteNameCheck(QString& pName, comTObj* pObject, const QString& pProject)
+{
+    AdoQuery* query = cQuery();
+    FactoryNames& names = FNamed();
+    // The names of the project's objects of the type, read at the first check of the paste and
+    // kept up with the objects it creates (FBatchNamesCreated): each name is checked against the
+    // rows written before it, as its own read would find them.
+    kfgNameUniquenessCheckIn(
+        pName, pObject, [&] { return pProject; },
+        [&](const QString& pAt) -> const kClassNameKeys* {
+            const FactoryNames::Key key{int(pObject->cObjectType()), pAt};
+            const auto found = names.InProject.constFind(key);
+            if (found != names.InProject.constEnd())
+                return &*found;
+            kClassNameKeys rows;
+            if (!kfgNameUniqueRowsRead(query, pObject, false, pAt, rows))
+                return nullptr;
+            return &*names.InProject.insert(key, std::move(rows));
+        });
+}
+
+void TfrmModel::FPasteNamesBegin()
+{
+    if (FBatch > 0)
+        return;
+    FNames.reset();
+    try {
+        const QString group = FRepositoryGroupID();
+        FNamed().ProjectOf.insert(group, kfgNameUniqueGroupProject(cQuery(), group));
+    } catch (...) {
+        // Unknown: the names of a created object's type are read again at their next check.
+    }
 }

@@ -9,11 +9,14 @@
 #include "explorer/FormProjectTree.h"
 #include "explorer/kClassExplorerServices.h"
 #include "methodology/kClassMethodology.h"
+#include "platform/AdoCollation.h"
 #include "platform/AdoConnection.h"
+#include "platform/AdoField.h"
 #include "platform/AdoError.h"
 #include "platform/AdoQuery.h"
 #include "platform/AdoTransaction.h"
 #include "repository/kClassAdoParam.h"
+#include "repository/kfgBatch.h"
 #include "repository/kRepositorySchema.h"
 #include "repository/kfgObjectTypes.h"
 #include "repository/kfgRecords.h"
@@ -24,10 +27,12 @@
 #include "util/kfgText.h"
 
 #include <QHash>
+#include <QSet>
 #include <QTreeWidget>
 
 #include <algorithm>
 #include <array>
+#include <map>
 #include <cmath>
 #include <stdexcept>
 
@@ -59,14 +64,271 @@ void pasteMapLeaveOut(const QString& pSourceOccID)
 
 }  // namespace
 
+// What one paste keeps from its start to its end.
+struct TfrmModel::PasteRun
+{
+    struct Entry
+    {
+        int Count = 0;
+        QVariantList Values;
+    };
+    struct Rows
+    {
+        QSet<QString> Asked;
+        QHash<QString, Entry> ByID;
+    };
+    std::array<Rows, size_t(PasteSet::Count)> Sets;
+    // Ids as the database compares them; null: byte for byte.
+    AdoCollation* Collation = nullptr;
+    // Each buffered record's mode and decision; a record left out has none of its own.
+    struct Decided
+    {
+        int Mode = 0;
+        bool Kept = false;
+        PasteChoice Choice;
+    };
+    QHash<const kClassObjData*, Decided> Choices;
+    // The highest non-zero z-order of each drawing layer, and whether a vertical pool or lane is
+    // among the controls.
+    std::map<int, int> LayerTops;
+    bool Vertical = false;
+    // The control of the first new occurrence of each pasted source occurrence, as the paste map
+    // pairs them (its new id is the control's alone).
+    QHash<QString, comTObj*> Pasted;
+    // The controls the paste made, and the relationships it made by their origin: a pasted object
+    // has no other.
+    QSet<const comTObj*> Made;
+    QHash<const comTObj*, std::vector<const comTCxn*>> Outgoing;
+    // What the pasted relationships copy from their sources, written as sets before the commit.
+    struct CxnCopy
+    {
+        QString Target;
+        QString Name;
+        bool Full = false;
+        QVariantList Source;
+        bool HasBreaks = false;
+        QVariantList Breaks;
+    };
+    std::vector<CxnCopy> CxnCopies;
+    std::unique_ptr<AdoTransaction> Transaction;
+    size_t ControlsBefore = 0;
+
+    QString Key(const QString& pID) const { return Collation ? Collation->cKey(pID) : pID; }
+};
+
+void TfrmModel::FPasteRead(PasteSet pSet, const QStringList& pIDs, const QString& pSql,
+                           const std::function<QVariantList(AdoQuery&)>& pRecord)
+{
+    if (!FPasteRun)
+        return;
+    PasteRun& run = *FPasteRun;
+    PasteRun::Rows& rows = run.Sets[size_t(pSet)];
+    QStringList ask;
+    QStringList keys;
+    for (const QString& id : pIDs) {
+        const QString key = run.Key(id);
+        if (rows.Asked.contains(key) || keys.contains(key))
+            continue;
+        keys << key;
+        ask << id;
+    }
+    if (ask.isEmpty())
+        return;
+    try {
+        kfgBatchReadIn(cQuery(), pSql, kfgBatchValues(ask), [&](AdoQuery& pQuery) {
+            PasteRun::Entry& entry = rows.ByID[run.Key(pQuery.Fields(0)->AsString())];
+            if (entry.Count++ == 0)
+                entry.Values = pRecord(pQuery);
+        });
+    } catch (...) {
+        // Read one by one as before: nothing of this set is kept.
+        for (const QString& key : keys)
+            rows.ByID.remove(key);
+        kfgLogWarning(QStringLiteral("A paste could not read its source rows at once"));
+        return;
+    }
+    for (const QString& key : keys)
+        rows.Asked.insert(key);
+}
+
+const QVariantList* TfrmModel::FPasteValues(PasteSet pSet, const QString& pID, bool& pRead, int* pRows) const
+{
+    pRead = false;
+    if (pRows)
+        *pRows = 0;
+    if (!FPasteRun)
+        return nullptr;
+    const PasteRun::Rows& rows = FPasteRun->Sets[size_t(pSet)];
+    QString key;
+    try {
+        key = FPasteRun->Key(pID);
+    } catch (...) {
+        return nullptr;
+    }
+    if (!rows.Asked.contains(key))
+        return nullptr;
+    pRead = true;
+    const auto found = rows.ByID.constFind(key);
+    if (found == rows.ByID.constEnd() || found->Count == 0)
+        return nullptr;
+    if (pRows)
+        *pRows = found->Count;
+    return &found->Values;
+}
+
+void TfrmModel::FPasteNoteAdded(const comTObj* pObject)
+{
+    PasteRun& run = *FPasteRun;
+    run.Made.insert(pObject);
+    if (pObject->cZOrder != 0) {
+        int& top = run.LayerTops[kfgGetObjLayer(pObject->cObjOccType)];
+        top = std::max(top, pObject->cZOrder);
+    }
+    if (FIsVerticalPoolLane(int(pObject->cObjOccType)))
+        run.Vertical = true;
+}
+
+void TfrmModel::FPasteNoteAdded(const comTCxn* pConnector)
+{
+    if (pConnector->cOrigin())
+        FPasteRun->Outgoing[pConnector->cOrigin()].push_back(pConnector);
+}
+
+bool TfrmModel::FPasteVertical() const
+{
+    return FPasteRun && FPasteRun->Vertical;
+}
+
+bool TfrmModel::FPasteWays(const comTObj* pObject, const std::function<void(const comTCxn*)>& pLook) const
+{
+    if (!FPasteRun || !FPasteRun->Made.contains(pObject))
+        return false;
+    const auto found = FPasteRun->Outgoing.constFind(pObject);
+    if (found != FPasteRun->Outgoing.constEnd())
+        for (const comTCxn* connector : *found)
+            pLook(connector);
+    return true;
+}
+
+void TfrmModel::cPasteBegin(const std::vector<int>& pModes)
+{
+    cPasteEnd();
+    auto run = std::make_shared<PasteRun>();
+    FPasteRun = run;
+    cManyBegin();
+    // What cannot be prepared here is done object by object as before.
+    try {
+        FPasteBeginRun(*run, pModes);
+    } catch (const std::exception& error) {
+        kfgLogError(QString::fromUtf8(error.what()));
+    } catch (...) {
+        kfgLogError(QStringLiteral("Unexpected error on TfrmModel::cPasteBegin"));
+    }
+}
+
+void TfrmModel::FPasteBeginRun(PasteRun& pRun, const std::vector<int>& pModes)
+{
+    pRun.ControlsBefore = FControls.size();
+    AdoQuery* query = cQuery();
+    if (query && query->Connection())
+        pRun.Collation = &query->Connection()->Collation();
+    // One look through the window for the layers' tops and the vertical pools.
+    for (const comTObj* object : cObjects()) {
+        if (object->cZOrder != 0) {
+            int& top = pRun.LayerTops[kfgGetObjLayer(object->cObjOccType)];
+            top = std::max(top, object->cZOrder);
+        }
+        pRun.Vertical = pRun.Vertical || FIsVerticalPoolLane(int(object->cObjOccType));
+    }
+
+    // What the methodology refuses is decided, with its messages, before anything is written.
+    kClassEditorServices* editor = kfgEditorServices();
+    kClassCopyBuffer* buffer = pasteBuffer();
+    QStringList refreshed, copied, copiedOccurrences;
+    for (size_t i = 0; editor && i < pModes.size() && i < editor->ObjDataBuffer.size(); ++i) {
+        kClassObjData& record = editor->ObjDataBuffer[i];
+        PasteRun::Decided decided;
+        decided.Mode = pModes[i];
+        decided.Kept = FPasteChoose(record, pModes[i], decided.Choice);
+        pRun.Choices.insert(&record, decided);
+        if (!decided.Kept)
+            continue;
+        if (decided.Choice.Occurrence) {
+            refreshed << record.ObjectID;
+        } else if (decided.Choice.CopyName) {
+            copied << record.ObjectID;
+            copiedOccurrences << record.ObjectOccID;
+        }
+    }
+    QStringList connectors;
+    for (int i = 0; buffer && i < buffer->CopyCxnCount && i < int(buffer->CxnDataBuffer.size()); ++i)
+        connectors << buffer->CxnDataBuffer[size_t(i)].ConnectorID;
+    // The source rows in sets; a set that cannot be read is read row by row as before.
+    try {
+        FPasteReadRefresh(refreshed);
+        FPasteReadCopies(copied, copiedOccurrences);
+        FPasteReadConnectors(connectors);
+    } catch (...) {
+    }
+    FPasteNamesBegin();
+    // The rows of the paste: one transaction, each object's own a savepoint inside it.
+    if (query && query->Connection()) {
+        try {
+            pRun.Transaction = std::make_unique<AdoTransaction>(*query->Connection());
+        } catch (const AdoError& error) {
+            kfgLogWarning(QStringLiteral("A paste writes its rows one by one: ") + error.message());
+        }
+    }
+}
+
+bool TfrmModel::cPasteEnd()
+{
+    if (!FPasteRun)
+        return true;
+    FPasteCxnCopiesWrite();
+    const std::shared_ptr<PasteRun> run = std::move(FPasteRun);
+    FPasteRun.reset();
+    bool written = true;
+    if (run->Transaction) {
+        try {
+            run->Transaction->cCommit();
+        } catch (const AdoError& error) {
+            kfgLogError(QStringLiteral("The rows of a paste were refused: ") + error.message());
+            written = false;
+        }
+        run->Transaction.reset();
+    }
+    if (!written) {
+        // Nothing of the paste is stored: the window shows again what it showed before it.
+        const size_t keep = std::min(run->ControlsBefore, FControls.size());
+        for (size_t i = keep; i < FControls.size(); ++i)
+            FControlForget(FControls[i].address());
+        for (size_t i = keep; i < FControls.size(); ++i)
+            FControls[i].connector.reset();
+        FControls.erase(FControls.begin() + std::ptrdiff_t(keep), FControls.end());
+        FControlsRearranged(true);
+        cInvalidate();
+        kfgMessageError(QStringLiteral(" ERROR DEL SISTEMA \r\n \r\n El repositorio no aceptó \r\n \r\n los objetos pegados. "));
+    }
+    if (FBatch == 0)
+        FNames.reset();
+    cManyEnd();
+    return written;
+}
+
 int TfrmModel::FPasteLayerTopZOrder(eObjType pOccType) const
 {
     try {
         const int layer = kfgGetObjLayer(pOccType);
         int top = 0;
-        for (const comTObj* object : cObjects())
-            if (object->cZOrder != 0 && kfgGetObjLayer(object->cObjOccType) == layer)
-                top = std::max(top, object->cZOrder);
+        if (FPasteRun) {
+            const auto found = FPasteRun->LayerTops.find(layer);
+            top = found != FPasteRun->LayerTops.end() ? found->second : 0;
+        } else {
+            for (const comTObj* object : cObjects())
+                if (object->cZOrder != 0 && kfgGetObjLayer(object->cObjOccType) == layer)
+                    top = std::max(top, object->cZOrder);
+        }
         if (top != 0)
             return top;
         switch (layer) {
@@ -181,6 +443,35 @@ bool TfrmModel::FPasteObjectStep(kClassObjData& pRecord, int pMode, bool pAlloca
     return FPasteObject(pRecord, pMode, pAllocation, 16 * pStep, 32 * pStep);
 }
 
+bool TfrmModel::FPasteChoose(kClassObjData& pRecord, int pMode, PasteChoice& pChoice)
+{
+    const kClassMethodology* methodology = cMethodology();
+    if (methodology == nullptr)
+        return false;
+    pChoice = PasteChoice();
+    bool checkCreation = true;
+    if (!methodology->cModObjAllowedWithOcc(ModelType, pRecord.ObjectType, pRecord.ObjOccType)) {
+        if (pMode != 5 || !FPasteConvertType(pRecord, ModelType))
+            return false;
+        pChoice.CopyName = true;
+        pChoice.MethodologyBorder = true;
+    } else {
+        switch (pMode) {
+        case 0: pChoice.DefaultFormat = true; break;
+        case 1: case 5: pChoice.CopyName = true; break;
+        case 2: pChoice.Occurrence = true; checkCreation = false; break;
+        default: return false;
+        }
+    }
+    if (checkCreation && !methodology->cModObjCanCreateDef(ModelType, pRecord.ObjectType)) {
+        kfgShowPlainMessage(QStringLiteral("RESTRIÇÃO DE METODOLOGIA\r\n\r\nNão é permitido criar novos objetos ")
+                            + methodology->cObjDataDefaultName(pRecord.ObjectType, true)
+                            + QStringLiteral(" neste tipo de modelo. \r\n\r\nObjeto: ") + kfgNormalizeText(pRecord.Name));
+        return false;
+    }
+    return true;
+}
+
 bool TfrmModel::FPasteObject(kClassObjData& pRecord, int pMode, bool pAllocation, int pDy, int pDx)
 {
     kClassMainServices* services = kfgMainServices();
@@ -191,40 +482,39 @@ bool TfrmModel::FPasteObject(kClassObjData& pRecord, int pMode, bool pAllocation
     const QString sourceOccID = pRecord.ObjectOccID;
     const QString sourceObjectID = pRecord.ObjectID;
 
-    enum class Kind { Definition, Occurrence } kind = Kind::Definition;
-    bool copyName = false, defaultFormat = false, methodologyBorder = false;
-    bool checkCreation = true;
-    if (!methodology->cModObjAllowedWithOcc(ModelType, pRecord.ObjectType, pRecord.ObjOccType)) {
-        if (pMode != 5 || !FPasteConvertType(pRecord, ModelType)) {
-            pasteMapLeaveOut(sourceOccID);
-            return false;
-        }
-        copyName = true;
-        methodologyBorder = true;
-    } else {
-        switch (pMode) {
-        case 0: defaultFormat = true; break;
-        case 1: case 5: copyName = true; break;
-        case 2: kind = Kind::Occurrence; checkCreation = false; break;
-        default: pasteMapLeaveOut(sourceOccID); return false;
-        }
+    // An open paste decided at its start, messages and conversions included.
+    PasteChoice choice;
+    bool kept = false;
+    const PasteRun::Decided* decided = nullptr;
+    if (FPasteRun) {
+        const auto found = FPasteRun->Choices.constFind(&pRecord);
+        if (found != FPasteRun->Choices.constEnd() && found->Mode == pMode)
+            decided = &*found;
     }
-    if (checkCreation && !methodology->cModObjCanCreateDef(ModelType, pRecord.ObjectType)) {
-        kfgShowPlainMessage(QStringLiteral("RESTRIÇÃO DE METODOLOGIA\r\n\r\nNão é permitido criar novos objetos ")
-                            + methodology->cObjDataDefaultName(pRecord.ObjectType, true)
-                            + QStringLiteral(" neste tipo de modelo. \r\n\r\nObjeto: ") + kfgNormalizeText(pRecord.Name));
+    if (decided) {
+        kept = decided->Kept;
+        choice = decided->Choice;
+    } else {
+        kept = FPasteChoose(pRecord, pMode, choice);
+    }
+    if (!kept) {
         pasteMapLeaveOut(sourceOccID);
         return false;
     }
+    const bool copyName = choice.CopyName, defaultFormat = choice.DefaultFormat;
+    const bool methodologyBorder = choice.MethodologyBorder;
+    enum class Kind { Definition, Occurrence } kind = choice.Occurrence ? Kind::Occurrence : Kind::Definition;
 
     try {
         const QPoint centre(pasteRound(Zoom * (pRecord.Left + pRecord.Width / 2 + pDx) / 100.0),
                             pasteRound(Zoom * (pRecord.Top + pRecord.Height / 2 + pDy) / 100.0));
         const int zOrder = FPasteLayerTopZOrder(pRecord.ObjOccType) + 1;
         comTObj* created = nullptr;
+        bool newDefinition = true;
         if (kind == Kind::Occurrence) {
             created = FOccurrenceCreate(sourceObjectID, pRecord.ObjOccType, centre, pRecord.MetaWidth,
                                         pRecord.MetaHeight, pRecord.MetaLane, pRecord.Color, zOrder);
+            newDefinition = created == nullptr;
             if (created == nullptr)
                 created = FObjCreateNew(pRecord.ObjectType, pRecord.ObjOccType, centre, pRecord.Name,
                                         pRecord.Identifier, pRecord.Description, pRecord.MetaWidth, pRecord.MetaHeight,
@@ -236,6 +526,8 @@ bool TfrmModel::FPasteObject(kClassObjData& pRecord, int pMode, bool pAllocation
         if (created == nullptr)
             return false;
         comTObj& object = *created;
+        // The name the new definition's row holds so far.
+        const QString insertedName = object.cName;
 
         if (defaultFormat) {
             object.cColor = methodology->cObjDataDefaultColor(pRecord.ObjOccType);
@@ -286,10 +578,18 @@ bool TfrmModel::FPasteObject(kClassObjData& pRecord, int pMode, bool pAllocation
             QString name = pRecord.Name;
             const kClassExplorerServices* explorer = kfgExplorerServices();
             const QString project = DatabaseID.isEmpty() && explorer ? explorer->ProcessExplorer.ProjectID : DatabaseID;
-            kfgNameUniquenessCheck(&services->qryAux1, name, &object, false, project);
+            if (FPasteRun)
+                FPasteNameCheck(name, &object, project);
+            else
+                kfgNameUniquenessCheck(&services->qryAux1, name, &object, false, project);
             object.cName = name;
-            FObjCopyDBData(sourceObjectID, object.cObjectID, object.cName);
+            const bool named = FObjCopyDBData(sourceObjectID, object.cObjectID, object.cName);
             FObjOccCopyDBFormat(sourceOccID, object.cObjectOccID);
+            // The names the paste keeps see the row as it is stored now.
+            if (FPasteRun)
+                FBatchNamesCreated(&object, named ? &object.cName : &insertedName);
+        } else if (FPasteRun && newDefinition) {
+            FBatchNamesCreated(&object, &insertedName);
         }
         // The save writes the occurrence whole: the copied format lives only on the control so far.
         object.cPositionChanged = true;
@@ -298,6 +598,8 @@ bool TfrmModel::FPasteObject(kClassObjData& pRecord, int pMode, bool pAllocation
             buffer->PasteOccMapOld[size_t(buffer->PasteOccMapCount)] = sourceOccID;
             buffer->PasteOccMapNew[size_t(buffer->PasteOccMapCount)] = object.cObjectOccID;
             ++buffer->PasteOccMapCount;
+            if (FPasteRun && !FPasteRun->Pasted.contains(sourceOccID))
+                FPasteRun->Pasted.insert(sourceOccID, &object);
         }
         if (kind == Kind::Definition && pAllocation)
             FObjCopyAllocModel(&services->qryAux1, sourceObjectID, &object);
@@ -307,6 +609,89 @@ bool TfrmModel::FPasteObject(kClassObjData& pRecord, int pMode, bool pAllocation
         return false;
     }
 }
+
+namespace {
+
+// What a relationship's copy takes from its source's row: identifier, description and the three
+// free values (an invalid value for NULL).
+QVariantList pasteCxnValues(AdoQuery& pQuery)
+{
+    QVariantList values{pQuery.FieldByName(QStringLiteral("Identifier"))->AsString(),
+                        pQuery.FieldByName(QStringLiteral("Description"))->AsString()};
+    for (int i = 0; i < 3; ++i) {
+        AdoField* field = pQuery.FieldByName(QStringLiteral("FreeValue0%1").arg(i + 1));
+        values << (field->IsNull() ? QVariant() : QVariant::fromValue(field->AsCurrency()));
+    }
+    return values;
+}
+
+// The break position of the source's first occurrence, a value that does not read counting 0.
+QVariantList pasteCxnBreaks(AdoQuery& pQuery)
+{
+    QVariantList values;
+    for (const char* name : {"BreakX", "BreakY"}) {
+        int value = 0;
+        try {
+            value = pQuery.FieldByName(QLatin1String(name))->AsInteger();
+        } catch (const AdoError&) {
+        }
+        values << value;
+    }
+    return values;
+}
+
+// The copy's writes: with pSource (pasteCxnValues of the source's only row) every value, then
+// the break of pBreaks (null: the source has no occurrence); without pSource the name alone.
+bool pasteCxnWrite(AdoQuery* pQuery, const QString& pTargetConnectorID, const QString& pName, const QVariantList* pSource,
+                   const std::function<const QVariantList*()>& pBreaks)
+{
+    kClassAdoParam param(pQuery);
+    if (!pSource) {
+        param.cFieldAdd(QStringLiteral("Name"));
+        param.cSetSQL_Update(QStringLiteral("dbConnector"), QStringLiteral("ConnectorID=:ConnectorID"));
+        param.cSetParamString(QStringLiteral("Name"), pName, false);
+        param.cSetParamString(QStringLiteral("ConnectorID"), pTargetConnectorID, false);
+        return param.cExec() && param.cRowsAffected() == 1;
+    }
+    for (const char* name : {"Name", "Identifier", "Description", "FreeValue01", "FreeValue02", "FreeValue03"})
+        param.cFieldAdd(QLatin1String(name));
+    param.cSetSQL_Update(QStringLiteral("dbConnector"), QStringLiteral("ConnectorID=:ConnectorID"));
+    param.cSetParamString(QStringLiteral("Name"), pName, false);
+    param.cSetParamString(QStringLiteral("Identifier"), pSource->at(0).toString(), true);
+    param.cSetParamString(QStringLiteral("Description"), pSource->at(1).toString(), true);
+    for (int i = 0; i < 3; ++i) {
+        const QString name = QStringLiteral("FreeValue0%1").arg(i + 1);
+        const QVariant& value = pSource->at(2 + i);
+        if (!value.isValid())
+            param.cSetParamNull(name, ftCurrency);
+        else
+            param.cSetParamCurrency(name, value.value<Currency>());
+    }
+    param.cSetParamString(QStringLiteral("ConnectorID"), pTargetConnectorID, false);
+    if (!param.cExec() || param.cRowsAffected() != 1) {
+        kfgLogWarning(QStringLiteral("Function FCxnCopyDBData \r\n\r\nSystem could not copy data to table dbConnector"));
+        return false;
+    }
+    const QVariantList* breaks = pBreaks();
+    if (!breaks) {
+        kfgLogWarning(QStringLiteral("Function FCxnCopyDBData \r\n\r\nSystem could not read data from table dbConnectorOcc"));
+        return false;
+    }
+    param.cReset();
+    param.cFieldAdd(QStringLiteral("BreakX"));
+    param.cFieldAdd(QStringLiteral("BreakY"));
+    param.cSetSQL_Update(QStringLiteral("dbConnectorOcc"), QStringLiteral("ConnectorID=:ConnectorID"));
+    param.cSetParamInteger(QStringLiteral("BreakX"), breaks->at(0).toInt());
+    param.cSetParamInteger(QStringLiteral("BreakY"), breaks->at(1).toInt());
+    param.cSetParamString(QStringLiteral("ConnectorID"), pTargetConnectorID, false);
+    if (!param.cExec() || param.cRowsAffected() < 1) {
+        kfgLogWarning(QStringLiteral("Function FCxnCopyDBData \r\n\r\nSystem could not copy data to table dbConnectorOcc"));
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
 
 bool TfrmModel::FCxnCopyDBData(AdoQuery* pQuery, const QString& pSourceConnectorID, const QString& pTargetConnectorID,
                                const QString& pName)
@@ -318,69 +703,136 @@ bool TfrmModel::FCxnCopyDBData(AdoQuery* pQuery, const QString& pSourceConnector
         param.cSetParamString(QStringLiteral("SourceConnectorID"), pSourceConnectorID, false);
         if (!param.cOpen())
             return false;
-        if (param.cQuantRecords() != 1) {
-            param.cReset();
-            param.cFieldAdd(QStringLiteral("Name"));
-            param.cSetSQL_Update(QStringLiteral("dbConnector"), QStringLiteral("ConnectorID=:ConnectorID"));
-            param.cSetParamString(QStringLiteral("Name"), pName, false);
-            param.cSetParamString(QStringLiteral("ConnectorID"), pTargetConnectorID, false);
-            return param.cExec() && param.cRowsAffected() == 1;
-        }
-        const QString identifier = pQuery->FieldByName(QStringLiteral("Identifier"))->AsString();
-        const QString description = pQuery->FieldByName(QStringLiteral("Description"))->AsString();
-        std::array<bool, 3> valueNull{};
-        std::array<Currency, 3> value{};
-        for (int i = 0; i < 3; ++i) {
-            AdoField* field = pQuery->FieldByName(QStringLiteral("FreeValue0%1").arg(i + 1));
-            valueNull[size_t(i)] = field->IsNull();
-            if (!valueNull[size_t(i)])
-                value[size_t(i)] = field->AsCurrency();
-        }
-        param.cReset();
-        for (const char* name : {"Name", "Identifier", "Description", "FreeValue01", "FreeValue02", "FreeValue03"})
-            param.cFieldAdd(QLatin1String(name));
-        param.cSetSQL_Update(QStringLiteral("dbConnector"), QStringLiteral("ConnectorID=:ConnectorID"));
-        param.cSetParamString(QStringLiteral("Name"), pName, false);
-        param.cSetParamString(QStringLiteral("Identifier"), identifier, true);
-        param.cSetParamString(QStringLiteral("Description"), description, true);
-        for (int i = 0; i < 3; ++i) {
-            const QString name = QStringLiteral("FreeValue0%1").arg(i + 1);
-            if (valueNull[size_t(i)])
-                param.cSetParamNull(name, ftCurrency);
-            else
-                param.cSetParamCurrency(name, value[size_t(i)]);
-        }
-        param.cSetParamString(QStringLiteral("ConnectorID"), pTargetConnectorID, false);
-        if (!param.cExec() || param.cRowsAffected() != 1) {
-            kfgLogWarning(QStringLiteral("Function FCxnCopyDBData \r\n\r\nSystem could not copy data to table dbConnector"));
-            return false;
-        }
-        param.cReset();
-        param.cSetSQL_Generic(QStringLiteral("SELECT BreakX, BreakY") + QStringLiteral(" FROM dbConnectorOcc ")
-                              + QStringLiteral(" WHERE ConnectorID=:SourceConnectorID"));
-        param.cSetParamString(QStringLiteral("SourceConnectorID"), pSourceConnectorID, false);
-        if (!param.cOpen() || param.cQuantRecords() < 1) {
-            kfgLogWarning(QStringLiteral("Function FCxnCopyDBData \r\n\r\nSystem could not read data from table dbConnectorOcc"));
-            return false;
-        }
-        const int breakX = param.cGetValueInteger(QStringLiteral("BreakX"));
-        const int breakY = param.cGetValueInteger(QStringLiteral("BreakY"));
-        param.cReset();
-        param.cFieldAdd(QStringLiteral("BreakX"));
-        param.cFieldAdd(QStringLiteral("BreakY"));
-        param.cSetSQL_Update(QStringLiteral("dbConnectorOcc"), QStringLiteral("ConnectorID=:ConnectorID"));
-        param.cSetParamInteger(QStringLiteral("BreakX"), breakX);
-        param.cSetParamInteger(QStringLiteral("BreakY"), breakY);
-        param.cSetParamString(QStringLiteral("ConnectorID"), pTargetConnectorID, false);
-        if (!param.cExec() || param.cRowsAffected() < 1) {
-            kfgLogWarning(QStringLiteral("Function FCxnCopyDBData \r\n\r\nSystem could not copy data to table dbConnectorOcc"));
-            return false;
-        }
-        return true;
+        QVariantList source;
+        const bool one = param.cQuantRecords() == 1;
+        if (one)
+            source = pasteCxnValues(*pQuery);
+        QVariantList breaks;
+        return pasteCxnWrite(pQuery, pTargetConnectorID, pName, one ? &source : nullptr, [&]() -> const QVariantList* {
+            kClassAdoParam read(pQuery);
+            read.cSetSQL_Generic(QStringLiteral("SELECT BreakX, BreakY") + QStringLiteral(" FROM dbConnectorOcc ")
+                                 + QStringLiteral(" WHERE ConnectorID=:SourceConnectorID"));
+            read.cSetParamString(QStringLiteral("SourceConnectorID"), pSourceConnectorID, false);
+            if (!read.cOpen() || read.cQuantRecords() < 1)
+                return nullptr;
+            breaks = pasteCxnBreaks(*pQuery);
+            return &breaks;
+        });
     } catch (...) {
         kfgLogError(QStringLiteral("FCxnCopyDBData: Error during execution"));
         return false;
     }
+}
+
+bool TfrmModel::FCxnCopyKnownData(const QString& pSourceConnectorID, const QString& pTargetConnectorID,
+                                  const QString& pName, bool& pRead)
+{
+    int rows = 0;
+    const QVariantList* source = FPasteValues(PasteSet::Connector, pSourceConnectorID, pRead, &rows);
+    bool breaksRead = false;
+    const QVariantList* breaks = FPasteValues(PasteSet::ConnectorOcc, pSourceConnectorID, breaksRead);
+    if (!pRead || !breaksRead) {
+        pRead = false;
+        return false;
+    }
+    // Written with the others before the paste commits: the new rows are the paste's own, and
+    // nothing reads them before.
+    PasteRun::CxnCopy copy;
+    copy.Target = pTargetConnectorID;
+    copy.Name = pName;
+    copy.Full = rows == 1 && source;
+    if (copy.Full)
+        copy.Source = *source;
+    copy.HasBreaks = breaks != nullptr;
+    if (breaks)
+        copy.Breaks = *breaks;
+    FPasteRun->CxnCopies.push_back(std::move(copy));
+    return true;
+}
+
+namespace {
+
+// Whether kClassAdoParam would bind the text as NULL (empty as NULL): nothing above a blank.
+bool pasteBlank(const QString& pText)
+{
+    for (const QChar c : pText)
+        if (c.unicode() > 32)
+            return false;
+    return true;
+}
+
+}  // namespace
+
+void TfrmModel::FPasteCxnCopiesWrite()
+{
+    if (!FPasteRun || FPasteRun->CxnCopies.empty())
+        return;
+    const std::vector<PasteRun::CxnCopy> copies = std::move(FPasteRun->CxnCopies);
+    FPasteRun->CxnCopies.clear();
+    AdoQuery* query = cQuery();
+    // The values as the single updates bind them.
+    QList<QVariantList> names, full, breaks;
+    for (const PasteRun::CxnCopy& copy : copies) {
+        const QString name = copy.Name.isNull() ? QStringLiteral("") : copy.Name;
+        if (!copy.Full) {
+            names.append({name, copy.Target});
+            continue;
+        }
+        QVariantList row{name};
+        for (int i = 0; i < 2; ++i) {
+            const QString text = copy.Source.at(i).toString();
+            row << (pasteBlank(text) ? QVariant() : QVariant(text));
+        }
+        for (int i = 0; i < 3; ++i)
+            row << copy.Source.at(2 + i);
+        row << copy.Target;
+        full.append(row);
+        if (copy.HasBreaks)
+            breaks.append({copy.Breaks.at(0).toInt(), copy.Breaks.at(1).toInt(), copy.Target});
+    }
+    try {
+        if (!query || !query->Connection())
+            throw AdoError(QStringLiteral("no connection"));
+        AdoTransaction unit(*query->Connection());
+        const auto update = [&](const QString& pTable, const QList<kfgBatchColumn>& pColumns, const QList<QVariantList>& pRows) {
+            if (!pRows.isEmpty() && kfgBatchUpdateByKey(query, pTable, QStringLiteral("ConnectorID"), pColumns, pRows) != pRows.size())
+                throw AdoError(QStringLiteral("A row of ") + pTable + QStringLiteral(" was not updated"));
+        };
+        update(QStringLiteral("dbConnector"), {{QStringLiteral("Name"), ftString}}, names);
+        update(QStringLiteral("dbConnector"),
+               {{QStringLiteral("Name"), ftString}, {QStringLiteral("Identifier"), ftString},
+                {QStringLiteral("Description"), ftString}, {QStringLiteral("FreeValue01"), ftCurrency},
+                {QStringLiteral("FreeValue02"), ftCurrency}, {QStringLiteral("FreeValue03"), ftCurrency}},
+               full);
+        update(QStringLiteral("dbConnectorOcc"), {{QStringLiteral("BreakX"), ftInteger}, {QStringLiteral("BreakY"), ftInteger}},
+               breaks);
+        unit.cCommit();
+        for (const PasteRun::CxnCopy& copy : copies)
+            if (copy.Full && !copy.HasBreaks)
+                kfgLogWarning(QStringLiteral("Function FCxnCopyDBData \r\n\r\nSystem could not read data from table dbConnectorOcc"));
+        return;
+    } catch (...) {
+    }
+    // A set refused: each relationship as its own copy writes it, each failure told as it tells it.
+    for (const PasteRun::CxnCopy& copy : copies) {
+        try {
+            pasteCxnWrite(query, copy.Target, copy.Name, copy.Full ? &copy.Source : nullptr,
+                          [&copy] { return copy.HasBreaks ? &copy.Breaks : nullptr; });
+        } catch (...) {
+            kfgLogError(QStringLiteral("FCxnCopyDBData: Error during execution"));
+        }
+    }
+}
+
+void TfrmModel::FPasteReadConnectors(const QStringList& pConnectorIDs)
+{
+    FPasteRead(PasteSet::Connector, pConnectorIDs,
+               QStringLiteral("SELECT ConnectorID, Identifier, Description, FreeValue01, FreeValue02, FreeValue03"
+                              " FROM dbConnector WHERE ConnectorID IN ({IN})"),
+               pasteCxnValues);
+    FPasteRead(PasteSet::ConnectorOcc, pConnectorIDs,
+               QStringLiteral("SELECT ConnectorID, BreakX, BreakY FROM dbConnectorOcc WHERE ConnectorID IN ({IN})"),
+               pasteCxnBreaks);
 }
 
 bool TfrmModel::FCxnPaste(kClassCxnData& pRecord)
@@ -391,6 +843,9 @@ bool TfrmModel::FCxnPaste(kClassCxnData& pRecord)
         if (buffer == nullptr || methodology == nullptr || buffer->PasteOccMapCount < 1)
             return false;
         const auto pasted = [&](const QString& pSourceOccID) -> comTObj* {
+            if (FPasteRun) {
+                return FPasteRun->Pasted.value(pSourceOccID, nullptr);
+            }
             for (int i = 0; i < buffer->PasteOccMapCount; ++i)
                 if (buffer->PasteOccMapOld[size_t(i)] == pSourceOccID)
                     return FOccurrenceFind(buffer->PasteOccMapNew[size_t(i)]);
@@ -413,7 +868,10 @@ bool TfrmModel::FCxnPaste(kClassCxnData& pRecord)
         if (connector == nullptr)
             return false;
         pRecord.cCopyTo(connector, false);
-        FCxnCopyDBData(cQuery(), pRecord.ConnectorID, connector->cConnectorID, pRecord.Name);
+        bool read = false;
+        FCxnCopyKnownData(pRecord.ConnectorID, connector->cConnectorID, pRecord.Name, read);
+        if (!read)
+            FCxnCopyDBData(cQuery(), pRecord.ConnectorID, connector->cConnectorID, pRecord.Name);
         connector->cPositionChanged = true;
         connector->SetcSelected(true);
         Changed = true;

@@ -51,64 +51,105 @@ QString refreshText(AdoQuery* pQuery, const QString& pField)
 
 }  // namespace
 
+namespace {
+
+// The columns of the object's row that a refresh takes.
+const QString kRefreshColumns = QStringLiteral("ObjectType, Name, ModelIDChild, ModelIDAlloc, Identifier, Link1, "
+                                               "Link2, Link3, Status, Description, ")
+                                + QStringLiteral("BlobImage");
+
+// The refresh's values of the current record: type, the eight texts in the order below, status and
+// the picture (none: an invalid value).
+const char* const kRefreshTexts[] = {"Name", "ModelIDChild", "ModelIDAlloc", "Identifier", "Description", "Link1", "Link2", "Link3"};
+
+QVariantList refreshValues(AdoQuery& pQuery)
+{
+    QVariantList values;
+    AdoField* type = pQuery.FieldByName(QStringLiteral("ObjectType"));
+    values << (type->IsNull() ? 0 : type->AsInteger());
+    for (const char* name : kRefreshTexts)
+        values << refreshText(&pQuery, QLatin1String(name));
+    AdoField* status = pQuery.FieldByName(QStringLiteral("Status"));
+    values << (status->IsNull() ? 0 : status->AsInteger());
+    QImage picture;
+    kClassStream stream;
+    values << (stream.cLoadImage(&pQuery, QStringLiteral("BlobImage"), picture) ? QVariant(picture) : QVariant());
+    return values;
+}
+
+}  // namespace
+
 bool TfrmModel::FObjectRefreshFromDB(const QString& pObjectID, comTObj* pObject)
 {
     if (!pObject)
         return false;
     try {
+        // A paste read its sources' rows at its start.
+        bool read = false;
+        if (const QVariantList* known = FPasteValues(PasteSet::Refresh, pObjectID, read); read)
+            return known && FObjectRefreshApply(*known, pObjectID, pObject);
         AdoQuery* query = cQuery();
         if (!query)
             return false;
-        // The type written below resets the size to the type's: the occurrence keeps its own.
-        const int width = pObject->cMetaWidth;
-        const int height = pObject->cMetaHeight;
-        const int lane = pObject->cMetaLane;
         if (!kfgQueryOpen(query,
-                          QStringLiteral(" SELECT ObjectType, Name, ModelIDChild, ModelIDAlloc, Identifier, Link1, "
-                                         "Link2, Link3, Status, Description, ")
-                              + QStringLiteral("BlobImage") + QStringLiteral(" FROM dbObject")
+                          QStringLiteral(" SELECT ") + kRefreshColumns + QStringLiteral(" FROM dbObject")
                               + QStringLiteral(" WHERE ObjectID=:ObjectID"),
                           {{QStringLiteral("ObjectID"), pObjectID}})
             || query->RecordCount() < 1)
             return false;
         query->First();
-        AdoField* type = query->FieldByName(QStringLiteral("ObjectType"));
-        pObject->SetcObjectType(eObjType(type->IsNull() ? 0 : type->AsInteger()));
-        pObject->cName = refreshText(query, QStringLiteral("Name"));
-        pObject->cObjectID = pObjectID;
-        // A pool or lane keeps its header size as well; other types take the usual lane value.
-        pObject->cResize(width, height, lane > 0 ? lane : 112);
-        pObject->cChildModelID = refreshText(query, QStringLiteral("ModelIDChild"));
-        pObject->cAllocModelID = refreshText(query, QStringLiteral("ModelIDAlloc"));
-        pObject->cIdentifier = refreshText(query, QStringLiteral("Identifier"));
-        pObject->cDescription = refreshText(query, QStringLiteral("Description"));
-        pObject->SetcHint(kfgObjectDescriptionClean(pObject->cDescription, int(pObject->cObjectType())));
-        pObject->cLink1 = refreshText(query, QStringLiteral("Link1"));
-        pObject->cLink2 = refreshText(query, QStringLiteral("Link2"));
-        pObject->cLink3 = refreshText(query, QStringLiteral("Link3"));
-        AdoField* status = query->FieldByName(QStringLiteral("Status"));
-        pObject->cIndexIconStatus = status->IsNull() ? 0 : status->AsInteger();
-
-        QImage picture;
-        kClassStream stream;
-        if (stream.cLoadImage(query, QStringLiteral("BlobImage"), picture))
-            pObject->SetcImageBack(&picture);
-        else
-            pObject->SetcImageBack(nullptr);
+        const QVariantList values = refreshValues(*query);
         query->Close();
-        try {
-            FSetTaskKindIcon(pObject);
-        } catch (...) {
-        }
-        FSetStatusIcon(pObject, pObject->cIndexIconStatus);
-        cInvalidate();
-        return true;
+        return FObjectRefreshApply(values, pObjectID, pObject);
     } catch (const std::exception& error) {
         kfgLogError(QString::fromUtf8(error.what()));
     } catch (...) {
         kfgLogError(QStringLiteral("Unexpected error on TfrmModel::FObjectRefreshFromDB"));
     }
     return false;
+}
+
+void TfrmModel::FPasteReadRefresh(const QStringList& pObjectIDs)
+{
+    FPasteRead(PasteSet::Refresh, pObjectIDs,
+               QStringLiteral("SELECT ObjectID, ") + kRefreshColumns + QStringLiteral(" FROM dbObject WHERE ObjectID IN ({IN})"),
+               refreshValues);
+}
+
+bool TfrmModel::FObjectRefreshApply(const QVariantList& pValues, const QString& pObjectID, comTObj* pObject)
+{
+    // The type written below resets the size to the type's: the occurrence keeps its own.
+    const int width = pObject->cMetaWidth;
+    const int height = pObject->cMetaHeight;
+    const int lane = pObject->cMetaLane;
+    pObject->SetcObjectType(eObjType(pValues.at(0).toInt()));
+    const auto text = [&](int pIndex) { return pValues.at(1 + pIndex).toString(); };
+    pObject->cName = text(0);
+    pObject->cObjectID = pObjectID;
+    // A pool or lane keeps its header size as well; other types take the usual lane value.
+    pObject->cResize(width, height, lane > 0 ? lane : 112);
+    pObject->cChildModelID = text(1);
+    pObject->cAllocModelID = text(2);
+    pObject->cIdentifier = text(3);
+    pObject->cDescription = text(4);
+    pObject->SetcHint(kfgObjectDescriptionClean(pObject->cDescription, int(pObject->cObjectType())));
+    pObject->cLink1 = text(5);
+    pObject->cLink2 = text(6);
+    pObject->cLink3 = text(7);
+    pObject->cIndexIconStatus = pValues.at(9).toInt();
+    if (pValues.at(10).isValid()) {
+        const QImage picture = pValues.at(10).value<QImage>();
+        pObject->SetcImageBack(&picture);
+    } else {
+        pObject->SetcImageBack(nullptr);
+    }
+    try {
+        FSetTaskKindIcon(pObject);
+    } catch (...) {
+    }
+    FSetStatusIcon(pObject, pObject->cIndexIconStatus);
+    cInvalidate();
+    return true;
 }
 
 int TfrmModel::FOccurrencesRefresh(comTObj* pObject)

@@ -1,201 +1,16 @@
 // Copy and paste of diagram content through the main window's commands, on a real repository:
 // which rows each paste mode makes or shares, where the pasted objects land, the conversion to
 // the target notation, and one undo step that puts window and rows back.
-#include "ExplorerWorld.h"
+#include "PasteWorld.h"
 
-#include "support/DbBackend.h"
-
-#include "diagram/comTCxn.h"
-#include "diagram/comTObj.h"
-#include "util/kMessageWindows.h"
-
-#include <QAction>
-#include <QScrollBar>
 #include <QSet>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QToolButton>
 
 #include <vector>
 
 namespace {
 
-struct pmWorld : explorertest::World
-{
-    explicit pmWorld(vimotest::DbBackend pBackend = vimotest::DbBackend::SQLite)
-    {
-        if (pBackend == vimotest::DbBackend::MariaDB)
-            useMariaDb();
-        project = addProject(QStringLiteral("D-P"), QStringLiteral("Proyecto"));
-        group = addGroup(project, QStringLiteral("G-P"), QStringLiteral("Grupo"));
-        addModel(group, QStringLiteral("M-A"), QStringLiteral("Modelo A"), 150);
-        addModel(group, QStringLiteral("M-B"), QStringLiteral("Modelo B"), 150);
-        addModel(group, QStringLiteral("M-E"), QStringLiteral("Modelo EPC"), 233);
-        window.Services.UserName = QStringLiteral("tester");
-        window.Services.MachineName = QStringLiteral("box");
-        window.ExplorerServices.ProcessExplorer.ProjectID = QStringLiteral("D-P");
-        window.ModelEditable = true;
-        // The pointer stays outside the drawing unless a test puts it in.
-        window.ModelZoom.MousePos = [this](const TfrmModel*) { return Mouse; };
-        kfgSetPlainMessageHandler([this](const QString& pText) { Messages << pText; });
-    }
-    ~pmWorld()
-    {
-        kfgSetPlainMessageHandler({});
-        if (!Scratch.isEmpty()) {
-            window.Services.pConnection->cClose();
-            vimotest::dropMariaDbDatabase(Scratch);
-        }
-    }
-
-    // The same world on a new repository in a scratch database of the MariaDB test server.
-    void useMariaDb()
-    {
-        const vimotest::MariaDbAddress address = vimotest::mariaDb();
-        if (!address.valid)
-            throw std::runtime_error("MariaDB test server: " + address.problem.toStdString());
-        QString problem;
-        Scratch = vimotest::createMariaDbDatabase(&problem);
-        if (Scratch.isEmpty())
-            throw std::runtime_error("MariaDB scratch database: " + problem.toStdString());
-        AdoConnection& connection = *window.Services.pConnection;
-        connection.cClose();
-        connection.cSetDriver(AdoDriver::MariaDB);
-        connection.cSetServer(address.host);
-        connection.cSetPort(address.port);
-        connection.cSetUserName(address.user);
-        connection.cSetPassword(address.password);
-        connection.cSetDatabaseName(Scratch);
-        QString error;
-        if (!vimotest::createRepository(connection, &error, QStringLiteral("test-admin")))
-            throw std::runtime_error("MariaDB repository: " + error.toStdString());
-        for (AdoQuery* query : window.Services.cSharedQueries())
-            window.Services.FQueryBind(query);
-        AdoQuery* query = &window.Services.qryMethod;
-        kClassMethodology& methodology = window.Services.Methodology;
-        if (!methodology.cLoadDimensionTypes(query) || !methodology.cLoadModelTypes(query)
-            || !methodology.cLoadObjectTypes(query) || !methodology.cLoadObjectTypeAlternatives(query)
-            || !methodology.cLoadConnectorTypes(query) || !methodology.cLoadModelObjectRules(query)
-            || !methodology.cLoadModelConnectorRules(query))
-            throw std::runtime_error("methodology on MariaDB");
-    }
-
-    TfrmModel* open(const QString& pModelId, int pType)
-    {
-        TfrmModel* model = openModel(pType, pModelId);
-        model->DatabaseID = QStringLiteral("D-P");
-        model->GroupID = QStringLiteral("G-P");
-        model->ModelLevel = 1;
-        model->resize(1200, 900);
-        model->SetZoom(100);
-        TfrmModel::FResizeWorkArea(model);
-        return model;
-    }
-    comTObj* place(TfrmModel* pModel, eObjType pType, const QString& pName, int pX, int pY)
-    {
-        comTObj* object = pModel->FObjCreateNew(pType, pType, QPoint(pX, pY), pName, QString(), QString(), 0, 0, 0,
-                                                TfrmModel::kFactoryTypeColour, 0);
-        EXPECT_NE(object, nullptr) << "type " << pType;
-        return object;
-    }
-    comTCxn* join(TfrmModel* pModel, comTObj* pOrigin, comTObj* pDestiny)
-    {
-        const int type = window.Services.Methodology.cModCxnDefaultType(pModel->ModelType, pOrigin->cObjectType(),
-                                                                       pDestiny->cObjectType());
-        EXPECT_NE(type, 0);
-        comTCxn* connector = pModel->FCxnCreateNew(pOrigin, eDockRightMiddle, pDestiny, eDockLeftMiddle,
-                                                   eCxnType(type), QString(), -10, 1, false, false);
-        EXPECT_NE(connector, nullptr);
-        return connector;
-    }
-    void selectAll(TfrmModel* pModel)
-    {
-        for (comTObj* object : pModel->cObjects())
-            object->SetcSelected(true);
-        for (comTCxn* connector : pModel->cConnectors())
-            connector->SetcSelected(true);
-    }
-    void copy() { window.cAction(QStringLiteral("actEditCopy"))->trigger(); }
-    void paste(int pMode)
-    {
-        const char* names[] = {"actEditPasteStructure", "actEditPasteDefinition", "actEditPasteOccurrence",
-                               "actEditPasteHald", "actEditPasteWithFad", "actEditPasteConvert"};
-        // Straight to the handler: the action's enabled state is tested on its own.
-        QAction* action = window.cAction(QLatin1String(names[pMode]));
-        switch (pMode) {
-        case 0: window.actEditPasteStructureExecute(action); break;
-        case 1: window.actEditPasteDefinitionExecute(action); break;
-        case 2: window.actEditPasteOccurrenceExecute(action); break;
-        case 3: window.actEditPasteHaldExecute(action); break;
-        case 4: window.actEditPasteWithFadExecute(action); break;
-        default: window.actEditPasteConvertExecute(action); break;
-        }
-    }
-
-    QStringList column(const QString& pSql)
-    {
-        QSqlQuery query(window.Services.Connection->database());
-        EXPECT_TRUE(query.exec(pSql)) << pSql.toStdString();
-        QStringList values;
-        while (query.next())
-            values << (query.value(0).isNull() ? QStringLiteral("NULL") : query.value(0).toString());
-        return values;
-    }
-    int count(const QString& pSql)
-    {
-        const QStringList values = column(pSql);
-        return values.isEmpty() ? -1 : values.front().toInt();
-    }
-    // The model's stored occurrences and relationship occurrences, one sorted line each.
-    QStringList rows(const QString& pModelId)
-    {
-        QStringList lines;
-        const auto read = [&](const QString& pPrefix, const QString& pSql) {
-            QSqlQuery query(window.Services.Connection->database());
-            EXPECT_TRUE(query.exec(pSql)) << pSql.toStdString();
-            while (query.next()) {
-                QStringList cells;
-                for (int i = 0, fieldCount = query.record().count(); i < fieldCount; ++i)
-                    cells << query.value(i).toString();
-                lines << pPrefix + cells.join(u'|');
-            }
-        };
-        read(QStringLiteral("occ|"), QStringLiteral("SELECT ObjectOccID, ObjectID, ObjectOccType, PositionX, PositionY "
-                                                    "FROM dbObjectOcc WHERE ModelID='%1'").arg(pModelId));
-        read(QStringLiteral("cxn|"), QStringLiteral("SELECT ConnectorOccID, ConnectorID, ObjectOccIDOrigin, "
-                                                    "ObjectOccIDDestiny FROM dbConnectorOcc WHERE ModelID='%1'").arg(pModelId));
-        lines.sort();
-        return lines;
-    }
-    static QPoint centre(const comTObj* pObject)
-    {
-        return QPoint(pObject->Left + pObject->Width / 2, pObject->Top + pObject->Height / 2);
-    }
-    std::vector<comTObj*> selectedObjects(TfrmModel* pModel)
-    {
-        std::vector<comTObj*> selected;
-        for (comTObj* object : pModel->cObjects())
-            if (object->cSelected())
-                selected.push_back(object);
-        return selected;
-    }
-    // An object type a BPMN model holds and may create, that demands unique names.
-    eObjType uniqueType()
-    {
-        const kClassMethodology& m = window.Services.Methodology;
-        for (eObjType type = 1; type < 250; ++type)
-            if (m.cObjDataNameUniqueness(type) && m.cModObjAllowedWithOcc(150, type, type)
-                && m.cModObjCanCreateDef(150, type) && !kClassMethodology::cIsPoolOrLane(type) && type != 81)
-                return type;
-        return 0;
-    }
-
-    QTreeWidgetItem* project = nullptr;
-    QTreeWidgetItem* group = nullptr;
-    QPoint Mouse{-50, -50};
-    QStringList Messages;
-    QString Scratch;
-};
+using pmWorld = pastetest::World;
 
 }  // namespace
 
@@ -325,6 +140,160 @@ TEST(PasteModes, EachModeMakesOrSharesTheRowsOfItsKind)
 TEST(PasteModes, EachModeMakesOrSharesTheRowsOfItsKindOnMariaDb)
 {
     pmModesTable(vimotest::DbBackend::MariaDB);
+}
+
+// Two copied occurrences of one definition of a unique-name type: each pasted copy's name is
+// checked against the rows written before it, so they get distinct numbers, in their own project
+// and in another one.
+static void pmSameNameTwice(vimotest::DbBackend pBackend)
+{
+    pmWorld w(pBackend);
+    const eObjType unique = w.uniqueType();
+    ASSERT_NE(unique, 0u);
+    TfrmModel* a = w.open(QStringLiteral("M-A"), 150);
+    comTObj* first = w.place(a, unique, QStringLiteral("Ventas"), 300, 200);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(a->FOccurrenceCreate(first->cObjectID, unique, QPoint(600, 200), 0, 0, 0, TfrmModel::kFactoryTypeColour, 0),
+              nullptr);
+    w.selectAll(a);
+    w.copy();
+    ASSERT_EQ(w.window.EditorServices.ObjDataCount, 2);
+    const auto pastedNames = [&](TfrmModel* pModel) {
+        QStringList names;
+        for (comTObj* object : w.selectedObjects(pModel)) {
+            names << object->cName;
+            EXPECT_EQ(w.column(QStringLiteral("SELECT Name FROM dbObject WHERE ObjectID='%1'").arg(object->cObjectID)).value(0),
+                      object->cName);
+        }
+        names.sort();
+        return names;
+    };
+    w.paste(1);
+    EXPECT_EQ(pastedNames(a), QStringList({QStringLiteral("Ventas #01"), QStringLiteral("Ventas #02")}));
+    w.paste(1);
+    EXPECT_EQ(pastedNames(a), QStringList({QStringLiteral("Ventas #03"), QStringLiteral("Ventas #04")}));
+
+    QTreeWidgetItem* other = w.addProject(QStringLiteral("D-Q"), QStringLiteral("Otro"));
+    w.addModel(w.addGroup(other, QStringLiteral("G-Q"), QStringLiteral("Grupo Q")), QStringLiteral("M-Q"),
+               QStringLiteral("Modelo Q"), 150);
+    TfrmModel* q = w.open(QStringLiteral("M-Q"), 150);
+    q->DatabaseID = QStringLiteral("D-Q");
+    q->GroupID = QStringLiteral("G-Q");
+    w.paste(3);
+    EXPECT_EQ(pastedNames(q), QStringList({QStringLiteral("Ventas"), QStringLiteral("Ventas #01")}))
+        << "the first copy takes the name that is free in the other project, the second one a number";
+}
+
+TEST(PasteModes, TwoCopiesOfOneUniqueNameGetDistinctNumbers)
+{
+    pmSameNameTwice(vimotest::DbBackend::SQLite);
+}
+
+// Needs the MariaDB test server (scripts/test starts it); fails without it.
+TEST(PasteModes, TwoCopiesOfOneUniqueNameGetDistinctNumbersOnMariaDb)
+{
+    pmSameNameTwice(vimotest::DbBackend::MariaDB);
+}
+
+// The paste's rows go in one transaction, each object's own a savepoint inside it: an object whose
+// occurrence the repository refuses is left out whole (no definition without its occurrence), its
+// relationships with it, and the paste goes on with the others.
+static void pmRefusedObject(vimotest::DbBackend pBackend)
+{
+    pmWorld w(pBackend);
+    TfrmModel* a = w.open(QStringLiteral("M-A"), 150);
+    comTObj* start = w.place(a, 160, QString(), 150, 200);
+    comTObj* first = w.place(a, 190, QStringLiteral("Uno"), 400, 200);
+    comTObj* second = w.place(a, 190, QStringLiteral("Dos"), 700, 200);
+    ASSERT_TRUE(start && first && second);
+    w.join(a, start, first);
+    w.join(a, first, second);
+    w.selectAll(a);
+    w.copy();
+    const int definitions = w.count(QStringLiteral("SELECT COUNT(*) FROM dbObject"));
+    const int events = w.count(QStringLiteral("SELECT COUNT(*) FROM dbObject WHERE ObjectType=160"));
+    const int connectors = w.count(QStringLiteral("SELECT COUNT(*) FROM dbConnector"));
+    const bool mariaDb = pBackend == vimotest::DbBackend::MariaDB;
+    QSqlQuery sql(w.window.Services.Connection->database());
+    ASSERT_TRUE(sql.exec(mariaDb ? QStringLiteral("CREATE TRIGGER pm_refuse BEFORE INSERT ON dbObjectOcc FOR EACH ROW "
+                                                  "BEGIN IF NEW.ObjectOccType = 160 THEN SIGNAL SQLSTATE '45000' "
+                                                  "SET MESSAGE_TEXT = 'refused'; END IF; END")
+                                 : QStringLiteral("CREATE TRIGGER pm_refuse BEFORE INSERT ON dbObjectOcc WHEN "
+                                                  "NEW.ObjectOccType = 160 BEGIN SELECT RAISE(ABORT, 'refused'); END")));
+
+    w.paste(1);
+    const std::vector<comTObj*> pasted = w.selectedObjects(a);
+    ASSERT_EQ(pasted.size(), 2u);
+    for (const comTObj* object : pasted)
+        EXPECT_EQ(object->cObjectType(), 190u);
+    EXPECT_EQ(w.count(QStringLiteral("SELECT COUNT(*) FROM dbObject")), definitions + 2);
+    EXPECT_EQ(w.count(QStringLiteral("SELECT COUNT(*) FROM dbObject WHERE ObjectType=160")), events)
+        << "the refused event left no definition behind";
+    EXPECT_EQ(w.count(QStringLiteral("SELECT COUNT(*) FROM dbConnector")), connectors + 1);
+    int selectedConnectors = 0;
+    for (const comTCxn* connector : a->cConnectors())
+        selectedConnectors += connector->cSelected() ? 1 : 0;
+    EXPECT_EQ(selectedConnectors, 1) << "only the relationship between the two tasks";
+    for (const comTObj* object : pasted)
+        EXPECT_EQ(w.count(QStringLiteral("SELECT COUNT(*) FROM dbObjectOcc WHERE ObjectOccID='%1'").arg(object->cObjectOccID)), 1);
+
+    ASSERT_TRUE(sql.exec(QStringLiteral("DROP TRIGGER pm_refuse")));
+    w.paste(1);
+    EXPECT_EQ(w.selectedObjects(a).size(), 3u);
+}
+
+TEST(PasteModes, ObjectTheRepositoryRefusesIsLeftOutAndThePasteGoesOn)
+{
+    pmRefusedObject(vimotest::DbBackend::SQLite);
+}
+
+// Needs the MariaDB test server (scripts/test starts it); fails without it.
+TEST(PasteModes, ObjectTheRepositoryRefusesIsLeftOutAndThePasteGoesOnOnMariaDb)
+{
+    pmRefusedObject(vimotest::DbBackend::MariaDB);
+}
+
+// A paste's rows go in one transaction. When the repository refuses it at the end (here another
+// program reads the file and keeps the writer from committing), nothing of the paste stays: the
+// window shows what it showed before and the user is told.
+TEST(PasteModes, RefusedPasteLeavesWindowAndRowsAsTheyWere)
+{
+    pmWorld w;
+    TfrmModel* a = w.open(QStringLiteral("M-A"), 150);
+    comTObj* first = w.place(a, 190, QStringLiteral("Uno"), 300, 200);
+    comTObj* second = w.place(a, 190, QStringLiteral("Dos"), 700, 200);
+    ASSERT_TRUE(first && second);
+    w.join(a, first, second);
+    w.selectAll(a);
+    w.copy();
+    const QStringList before = w.rows(QStringLiteral("M-A"));
+    const int definitions = w.count(QStringLiteral("SELECT COUNT(*) FROM dbObject"));
+    const int controls = a->cControlCount();
+    {
+        QSqlDatabase reader = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("pm-reader"));
+        reader.setDatabaseName(w.window.Services.pConnection->Server());
+        reader.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=100"));
+        ASSERT_TRUE(reader.open());
+        QSqlQuery hold(reader);
+        ASSERT_TRUE(hold.exec(QStringLiteral("BEGIN")));
+        ASSERT_TRUE(hold.exec(QStringLiteral("SELECT COUNT(*) FROM dbObject")) && hold.next());
+        w.Messages.clear();
+        w.paste(1);
+        hold.finish();
+        QSqlQuery(reader).exec(QStringLiteral("COMMIT"));
+        reader.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("pm-reader"));
+    EXPECT_EQ(a->cControlCount(), controls);
+    EXPECT_TRUE(w.selectedObjects(a).empty());
+    EXPECT_EQ(w.rows(QStringLiteral("M-A")), before);
+    EXPECT_EQ(w.count(QStringLiteral("SELECT COUNT(*) FROM dbObject")), definitions);
+    ASSERT_EQ(w.Messages.size(), 1);
+    EXPECT_TRUE(w.Messages.front().contains(QStringLiteral("los objetos pegados"))) << w.Messages.front().toStdString();
+    // The repository takes the next paste again.
+    w.paste(1);
+    EXPECT_EQ(a->cControlCount(), controls + 3);
+    EXPECT_EQ(w.rows(QStringLiteral("M-A")).size(), before.size() + 3);
 }
 
 TEST(PasteModes, OffsetStepsInTheSourceModelAndInAnotherModel)

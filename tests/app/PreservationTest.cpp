@@ -69,6 +69,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QTabBar>
 #include <QTabWidget>
@@ -1119,6 +1120,24 @@ void deleteOneObject(Session& pSession)
     ASSERT_TRUE(pSession.occ("SE")->cSelected());
     pSession.trigger("actEditClear");
     ASSERT_EQ(pSession.occ("SE"), nullptr) << "the occurrence left the window";
+}
+
+// Everything of the model copied, then pasted as new definitions and as new occurrences, and
+// saved: the pastes only add rows; the copied objects, occurrences and relationships keep every
+// column (the save stamps the model's occurrences as every save does).
+void pasteThenSave(Session& pSession)
+{
+    pSession.open();
+    const size_t objects = pSession.model()->cObjects().size();
+    pSession.trigger("actEditSelectAll");
+    pSession.trigger("actEditCopy");
+    pSession.trigger("actEditPasteDefinition");
+    const size_t defined = pSession.model()->cObjects().size();
+    ASSERT_GT(defined, objects) << "the definitions were pasted";
+    pSession.trigger("actEditPasteOccurrence");
+    ASSERT_EQ(pSession.model()->cObjects().size() - defined, defined - objects) << "both pastes made the same objects";
+    pSession.trigger("actModelSave");
+    ASSERT_FALSE(pSession.model()->Changed);
 }
 
 // The explorer's defragment command on the project: the dialog runs by itself and is closed with F2.
@@ -2427,6 +2446,10 @@ const std::vector<PreservePath>& preservePaths()
                                        {QStringLiteral("PositionX"), QStringLiteral("PositionY"), QStringLiteral("SizeX"),
                                         QStringLiteral("SizeY")}}},
          {},
+         {QStringLiteral("dbObject"), QStringLiteral("dbObjectOcc"), QStringLiteral("dbConnector"),
+          QStringLiteral("dbConnectorOcc")},
+         {}},
+        {"PasteDefinitionAndOccurrenceThenSave", pasteThenSave, saveOf("M1"), {},
          {QStringLiteral("dbObject"), QStringLiteral("dbObjectOcc"), QStringLiteral("dbConnector"),
           QStringLiteral("dbConnectorOcc")},
          {}},

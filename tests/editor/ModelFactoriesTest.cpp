@@ -136,6 +136,39 @@ TEST_P(FactoryWorld, RelationshipRowsCarryTheRealDocksAndTheHotSpot)
     EXPECT_EQ(statuses.last(), QStringLiteral(" Relación creada: ") + Services->Methodology.cCxnDataName(type));
 }
 
+// A command of many objects brings the main window's actions up to date once, at its end; a single
+// placement keeps its own update.
+TEST_P(FactoryWorld, ManyObjectsUpdateTheMainWindowsActionsOnceAtTheEnd)
+{
+    comTObj* task = place(QStringLiteral("Uno"), 200, 200);
+    ASSERT_NE(task, nullptr);
+    int updates = 0;
+    Window->OnUpdateActions = [&] { ++updates; };
+    ASSERT_NE(Window->FOccurrenceCreate(task->cObjectID, 190, QPoint(500, 200), 0, 0, 0, TfrmModel::kFactoryTypeColour, 0),
+              nullptr);
+    EXPECT_EQ(updates, 1) << "a single occurrence";
+    updates = 0;
+    {
+        TfrmModel::ManyScope many(Window.get());
+        for (int i = 0; i < 3; ++i)
+            ASSERT_NE(Window->FOccurrenceCreate(task->cObjectID, 190, QPoint(200 + 150 * i, 500), 0, 0, 0,
+                                                TfrmModel::kFactoryTypeColour, 0),
+                      nullptr);
+        {
+            TfrmModel::ManyScope inner(Window.get());
+            ASSERT_NE(Window->FOccurrenceCreate(task->cObjectID, 190, QPoint(800, 500), 0, 0, 0,
+                                                TfrmModel::kFactoryTypeColour, 0),
+                      nullptr);
+        }
+        EXPECT_EQ(updates, 0) << "nothing until the outermost scope ends";
+        EXPECT_TRUE(Window->cManyOpen());
+    }
+    EXPECT_FALSE(Window->cManyOpen());
+    EXPECT_EQ(updates, 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM dbObjectOcc WHERE ObjectID='%1'").arg(task->cObjectID)), 6);
+    Window->OnUpdateActions = {};
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, FactoryWorld, ::testing::Values(DbBackend::SQLite, DbBackend::MariaDB),
                          [](const auto& pInfo) { return std::string(vimotest::dbBackendName(pInfo.param)); });
 
