@@ -244,6 +244,10 @@ struct PasteBenchWorld
         Model->cInvalidate();
         Window->FUpdateActions();
         trigger("actEditCopy");
+        if (Window->EditorServices.ObjDataCount != pColumns * pRows) {
+            std::fprintf(stderr, "copied %d of %d\n", Window->EditorServices.ObjDataCount, pColumns * pRows);
+            pasteBenchBroken("the copy did not take the block");
+        }
         // The selection is shown before the paste, as the release of the band shows it.
         Canvas->repaint();
     }
@@ -269,9 +273,15 @@ struct PasteBenchWorld
 
 PasteBenchWorld& pasteBenchWorld(int pObjects, bool pMariaDb)
 {
-    return vimoBenchKept<PasteBenchWorld>(std::pair{pObjects, pMariaDb}, [&] {
+    PasteBenchWorld& world = vimoBenchKept<PasteBenchWorld>(std::pair{pObjects, pMariaDb}, [&] {
         return std::make_unique<PasteBenchWorld>(pObjects, pMariaDb);
     });
+    // Each main window makes its services the program's when it is built: a world kept from
+    // an earlier size takes them back, or its commands would reach the copy buffer of another.
+    kfgSetMainServices(&world.Window->Services);
+    kfgSetEditorServices(&world.Window->EditorServices);
+    kfgSetExplorerServices(&world.Window->ExplorerServices);
+    return world;
 }
 
 double pasteBenchMs(std::chrono::steady_clock::time_point pStart)
