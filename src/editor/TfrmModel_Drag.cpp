@@ -229,6 +229,13 @@ void TfrmModel::mObjectMouseMove(comTObj* pSender, Qt::MouseButtons pButtons, Qt
             return;
         case 5:
             if (MoveFirstStep) {
+                // The first step keeps to the work area as every later one does, measured from
+                // the press with the bounds the press took: a selection the first step carried
+                // past the margin would be dropped there, and the load would put it elsewhere.
+                if (!FCanMoveSelection(MouseLogicalPos - DragBoundsStart)) {
+                    mObjectMouseUp(target, Qt::LeftButton, pShift, pX, pY);
+                    return;
+                }
                 FDragGhostStart();
                 MoveFirstStep = false;
                 MoveCxnSelectPending = true;
