@@ -482,4 +482,96 @@ TEST(SavedPlaces, ADragPressedAfterTheViewMovedUnderTheRestingPointerFollowsTheP
     }
 }
 
+// The header band of a pool or lane dragged by its edge to a width off the 16-unit grid settles
+// on the grid at the release, as the model reopened reads it: before, the window showed the
+// band where the pointer left it and the reopened model another width.
+TEST(SavedPlaces, AHeaderBandDraggedByItsEdgeSettlesOnTheGridTheReopenedModelShows)
+{
+    const struct
+    {
+        const char* Occ;
+        double Zoom;
+        int By;  // pixels the edge is dragged
+    } cases[] = {{"SLANE1", 75, 13}, {"SLANE2", 112.5, 29}, {"SPOOL", 87.5, 41}, {"SLANE1", 137.5, -17}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 at %2 % by %3").arg(QLatin1String(c.Occ)).arg(c.Zoom).arg(c.By).toStdString());
+        PlacesWorld places(c.Zoom, 0, 0);
+        InputWorld& w = places.world();
+        ASSERT_TRUE(places.open()) << w.Problem.toStdString();
+        comTObj* band = w.occurrence(QLatin1String(c.Occ));
+        ASSERT_TRUE(band);
+        const int laneBefore = band->cMetaLane;
+        w.click(InputWorld::centre(band));
+        const auto edge = places.handle(band, 2, true);
+        ASSERT_TRUE(edge) << "the header's edge offers its handle";
+        w.pointTo(*edge);
+        w.drag(*edge, *edge + QPoint(c.By, 0));
+        ASSERT_EQ(w.model->EditMode, 0);
+        // Where the pointer left it, the band would be this wide; it settles on the grid nearest.
+        const int dragged = laneBefore + int(std::lround(c.By * 100.0 / c.Zoom));
+        EXPECT_EQ(band->cMetaLane % 16, 0) << band->cMetaLane;
+        EXPECT_LE(std::abs(band->cMetaLane - dragged), 8) << dragged;
+        EXPECT_NE(band->cMetaLane, laneBefore);
+        EXPECT_EQ(band->cSizeLane, int(std::lround(c.Zoom * band->cMetaLane / 100.0)));
+        const std::map<QString, Place> before = placesShown(w.model);
+        ASSERT_TRUE(places.save());
+        ASSERT_TRUE(places.reopen());
+        const QString differences = placesDiffer(before, placesShown(w.model), c.Zoom);
+        EXPECT_TRUE(differences.isEmpty()) << differences.toStdString();
+    }
+}
+
+// An edge dragged towards the start of the work area stops there: the resize ends at the last
+// size that keeps the object 35 units or more from the start, as a move stops there, and the
+// reopened model shows the object where the window did. Before, the object followed the pointer
+// past the start and the reopened model put it back inside, its far edge elsewhere too.
+TEST(SavedPlaces, AnEdgeDraggedPastTheStartOfTheWorkAreaEndsTheResizeThere)
+{
+    const struct
+    {
+        double Zoom;
+        int Side;  // 0 left, 1 top
+        int ScrollX, ScrollY;
+    } cases[] = {{100, 0, 0, 0}, {62.5, 1, 0, 0}, {137.5, 0, 0, 0}, {87.5, 1, 0, 0}, {75, 0, 0, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QStringLiteral("side %1 at %2 %").arg(c.Side).arg(c.Zoom).toStdString());
+        PlacesWorld places(c.Zoom, c.ScrollX, c.ScrollY);
+        InputWorld& w = places.world();
+        // The shape stands a little way from the top-left corner of the work area.
+        w.Env.exec(QStringLiteral("UPDATE dbObjectOcc SET PositionX=61, PositionY=53 WHERE ObjectOccID='SSHAPE2'"));
+        ASSERT_TRUE(places.open()) << w.Problem.toStdString();
+        comTObj* shape = w.occurrence(QStringLiteral("SSHAPE2"));
+        ASSERT_TRUE(shape);
+        const int right = shape->cRight(), bottom = shape->cBottom();
+        w.click(InputWorld::centre(shape));
+        const auto edge = places.handle(shape, c.Side, false);
+        ASSERT_TRUE(edge);
+        // Pressed, then moved two pixels at a time well past the start, which lies 61 units
+        // (53 above) from the shape, and released there.
+        const QPoint along = c.Side == 0 ? QPoint(-1, 0) : QPoint(0, -1);
+        const int by = int(std::lround(100 * c.Zoom / 100.0));
+        w.press(*edge);
+        for (int d = 2; d <= by; d += 2)
+            w.pointTo(*edge + along * d, Qt::LeftButton);
+        w.release(*edge + along * by);
+        EXPECT_EQ(w.model->EditMode, 0);
+        const int sx = w.model->HorzScrollBar->value(), sy = w.model->VertScrollBar->value();
+        const QPoint logical = shape->cGetLogicalPosition(sx, sy, w.model->Zoom);
+        if (c.Side == 0) {
+            EXPECT_GE(logical.x(), 35);
+            EXPECT_EQ(shape->cRight(), right) << "the right edge stays";
+            EXPECT_GT(shape->cMetaWidth, 192) << "it grew up to the start";
+        } else {
+            EXPECT_GE(logical.y(), 35);
+            EXPECT_EQ(shape->cBottom(), bottom) << "the bottom edge stays";
+            EXPECT_GT(shape->cMetaHeight, 112) << "it grew up to the start";
+        }
+        const std::map<QString, Place> before = placesShown(w.model);
+        ASSERT_TRUE(places.save());
+        ASSERT_TRUE(places.reopen());
+        const QString differences = placesDiffer(before, placesShown(w.model), c.Zoom);
+        EXPECT_TRUE(differences.isEmpty()) << differences.toStdString();
+    }
+}
+
 }  // namespace modelinputtest
