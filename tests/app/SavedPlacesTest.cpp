@@ -574,4 +574,59 @@ TEST(SavedPlaces, AnEdgeDraggedPastTheStartOfTheWorkAreaEndsTheResizeThere)
     }
 }
 
+// Distributing objects that overlap gives a negative gap, which may carry an inner object out
+// of the work area. Such a distribution is refused, with the message of a spacing past the end,
+// and nothing moves; one that keeps every object inside moves the inner ones. Either way the
+// reopened model shows the objects where the window did. Before, the inner data object went to
+// 33 units from the top, and the reopened model showed it at 36: 3 pixels lower at 100 %.
+TEST(SavedPlaces, ADistributionThatWouldCarryAnObjectOutOfTheWorkAreaMovesNothing)
+{
+    const struct
+    {
+        double Zoom;
+        int LastTop;  // model units; the first stands at 40 (64 high), the inner one at 50 (112 high)
+        bool Refused;
+    } cases[] = {{100, 74, true}, {75, 74, true}, {112.5, 60, true}, {100, 140, false}, {87.5, 160, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QStringLiteral("at %1 % the last at %2").arg(c.Zoom).arg(c.LastTop).toStdString());
+        PlacesWorld places(c.Zoom, 0, 0);
+        InputWorld& w = places.world();
+        w.Env.exec(QStringLiteral("UPDATE dbObjectOcc SET PositionX=1500, PositionY=40 WHERE ObjectOccID='SDATA1'"));
+        w.Env.exec(QStringLiteral("UPDATE dbObjectOcc SET PositionX=1600, PositionY=50 WHERE ObjectOccID='SDATA2'"));
+        w.Env.exec(QStringLiteral("UPDATE dbObjectOcc SET PositionX=1800, PositionY=%1 WHERE ObjectOccID='SSTORE'").arg(c.LastTop));
+        // The three in view.
+        w.Env.exec(QStringLiteral("UPDATE dbModel SET Bench2Value=%1").arg(int(std::lround(1400 * c.Zoom / 100.0))));
+        ASSERT_TRUE(places.open()) << w.Problem.toStdString();
+        comTObj* first = w.occurrence(QStringLiteral("SDATA1"));
+        comTObj* inner = w.occurrence(QStringLiteral("SDATA2"));
+        comTObj* last = w.occurrence(QStringLiteral("SSTORE"));
+        ASSERT_TRUE(first && inner && last);
+        w.click(InputWorld::centre(first));
+        w.click(InputWorld::centre(inner), Qt::ControlModifier);
+        w.click(InputWorld::centre(last), Qt::ControlModifier);
+        ASSERT_TRUE(first->cSelected() && inner->cSelected() && last->cSelected());
+        const std::map<QString, Place> selected = placesShown(w.model);
+        const qsizetype messages = w.Env.Messages.size();
+        QToolButton* distribute = w.ribbon("actToolsDistributeVertically");
+        ASSERT_TRUE(distribute && distribute->isEnabled());
+        InputWorld::clickButton(distribute);
+        const QStringList shown = w.Env.Messages.mid(messages);
+        const int sy = w.model->VertScrollBar->value();
+        if (c.Refused) {
+            ASSERT_EQ(shown.size(), 1) << shown.join(u'\n').toStdString();
+            EXPECT_TRUE(shown.front().contains(QStringLiteral("Límite del Modelo ultrapasado"))) << shown.front().toStdString();
+            EXPECT_TRUE(placesDiffer(selected, placesShown(w.model), 100).isEmpty()) << "nothing moved";
+        } else {
+            EXPECT_TRUE(shown.isEmpty()) << shown.join(u'\n').toStdString();
+            EXPECT_NE(inner->Top + sy, selected.at(QStringLiteral("SDATA2")).Y) << "the inner one moved";
+            EXPECT_GE(std::lround((inner->Top + sy) * 100.0 / c.Zoom), 35);
+        }
+        const std::map<QString, Place> before = placesShown(w.model);
+        ASSERT_TRUE(places.save());
+        ASSERT_TRUE(places.reopen());
+        const QString differences = placesDiffer(before, placesShown(w.model), c.Zoom);
+        EXPECT_TRUE(differences.isEmpty()) << differences.toStdString();
+    }
+}
+
 }  // namespace modelinputtest
