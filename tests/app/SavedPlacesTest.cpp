@@ -16,6 +16,7 @@
 #include <QWheelEvent>
 
 #include <map>
+#include <optional>
 #include <random>
 
 namespace modelinputtest {
@@ -626,6 +627,43 @@ TEST(SavedPlaces, ADistributionThatWouldCarryAnObjectOutOfTheWorkAreaMovesNothin
         ASSERT_TRUE(places.reopen());
         const QString differences = placesDiffer(before, placesShown(w.model), c.Zoom);
         EXPECT_TRUE(differences.isEmpty()) << differences.toStdString();
+    }
+}
+
+// Seeded sessions of a person's edits in views at other zooms and scrolled, each ended by the
+// ribbon's save and a reopening: every object stands where, as large as and in the stacking the
+// window showed it before the save.
+TEST(SavedPlaces, AfterReopeningEveryObjectStandsAsTheWindowShowedItBeforeTheSave)
+{
+    const struct
+    {
+        double Zoom;
+        int ScrollX, ScrollY;
+    } views[] = {{75, 0, 0}, {87.5, 37, 53}, {62.5, 11, 0}, {112.5, 0, 29}, {137.5, 61, 17}, {37.5, 0, 0}, {100, 23, 41}};
+    for (const auto& view : views) {
+        for (unsigned seed = 1; seed <= 2; ++seed) {
+            const QString run = QStringLiteral("zoom %1 scroll %2,%3 seed %4").arg(view.Zoom).arg(view.ScrollX).arg(view.ScrollY).arg(seed);
+            SCOPED_TRACE(run.toStdString());
+            PlacesWorld places(view.Zoom, view.ScrollX, view.ScrollY, seed);
+            InputWorld& w = places.world();
+            ASSERT_TRUE(places.open()) << w.Problem.toStdString();
+            ASSERT_EQ(w.model->Zoom, view.Zoom);
+            QStringList steps;
+            for (int i = 0; i < 40; ++i)
+                steps << places.step();
+            w.key(Qt::Key_Escape);
+            const std::map<QString, Place> before = placesShown(w.model);
+            const double zoom = w.model->Zoom;
+            const int sx = w.model->HorzScrollBar->value(), sy = w.model->VertScrollBar->value();
+            ASSERT_TRUE(places.save()) << steps.join(u'\n').toStdString();
+            ASSERT_TRUE(places.reopen());
+            ASSERT_EQ(w.model->Zoom, zoom);
+            ASSERT_EQ(w.model->HorzScrollBar->value(), sx);
+            ASSERT_EQ(w.model->VertScrollBar->value(), sy);
+            const QString differences = placesDiffer(before, placesShown(w.model), zoom);
+            ASSERT_TRUE(differences.isEmpty()) << differences.toStdString() << "\nafter the steps\n"
+                                               << steps.join(u'\n').toStdString();
+        }
     }
 }
 
