@@ -22,65 +22,35 @@
 namespace modelinputtest {
 namespace {
 
-// Model M1: a pool of two lanes with a task, a gateway and two events joined in one lane, data
-// objects, a data store, a message and an annotation in the other, and outside it a group, a
-// text, a title and shapes lying over one another. Places lie off every grid, sizes on the
-// 16-pixel grid as the loader keeps them.
-void writePlacesModel(modelopentest::World& pWorld)
+// Model M3 beside the explorer's two: a pool of two lanes with a task, a gateway and two events
+// joined in one lane, data objects, a data store, a message and an annotation in the other, and
+// outside it a group, a text, a title and shapes lying over one another. Places lie off every
+// grid, sizes on the 16-pixel grid as the loader keeps them.
+void addPlacesModel(InputWorld& pWorld)
 {
-    modelopentest::Client& client = pWorld.first();
-    client.activate();
-    AdoQuery* q = &client.services().qryMain;
-    const QString u = QStringLiteral("ana"), pc = QStringLiteral("pc");
-    ASSERT_TRUE(kfgInsertDatabase(q, QStringLiteral("D1"), QStringLiteral("Project"), QString(), u, pc));
-    ASSERT_TRUE(kfgInsertGroup(q, QStringLiteral("G1"), QStringLiteral("Sales"), QStringLiteral("D1"), QString(), u, pc));
-    ASSERT_TRUE(kfgInsertModel(q, QStringLiteral("M1"), QStringLiteral("G1"), QString(), QStringLiteral("Order handling"),
-                               150, 1, QString(), u, pc));
-    struct Row
-    {
-        const char* occ;
-        int type;
-        const char* name;
-        int x, y, w, h, lane;
-    };
-    const Row rows[] = {
-        {"POOL", 145, "Company", 48, 61, 1024, 448, 32},
-        {"LANE1", 146, "Sales", 80, 61, 992, 224, 32},
-        {"LANE2", 146, "Stock", 80, 285, 992, 224, 32},
-        {"TASK", 190, "Receive order", 203, 117, 160, 80, 0},
-        {"GATE", 151, "Enough?", 437, 131, 64, 64, 0},
-        {"START", 160, "Order in", 131, 143, 48, 48, 0},
-        {"END", 180, "Shipped", 700, 151, 48, 48, 0},
-        {"DATA1", 140, "Order form", 219, 371, 48, 64, 0},
-        {"DATA2", 140, "Invoice", 611, 337, 128, 112, 0},
-        {"STORE", 144, "Stock list", 371, 389, 128, 112, 0},
-        {"MSG", 143, "Notice", 811, 347, 128, 96, 0},
-        {"NOTE", 141, "Checked daily", 917, 127, 128, 48, 0},
-        {"GROUP", 142, "Dispatch", 1123, 101, 320, 128, 0},
-        {"TEXT", 80, "Remarks", 1139, 301, 192, 80, 0},
-        {"TITLE", 82, "Orders", 1157, 437, 288, 112, 0},
-        {"SHAPE", 109, "Oval", 301, 587, 192, 112, 0},
-        {"SHAPE2", 94, "Box", 397, 619, 192, 112, 0},
-    };
-    int z = 0;
-    for (const Row& r : rows) {
-        const QString id = QStringLiteral("O") + QLatin1String(r.occ);
-        ASSERT_TRUE(kfgInsertObject(q, id, QStringLiteral("G1"), QLatin1String(r.name), r.type, QString(), QString(), u,
-                                    pc, 2));
-        ASSERT_TRUE(kfgInsertObjOcc(q, QStringLiteral("S") + QLatin1String(r.occ), r.type, id, QStringLiteral("M1"), r.x,
-                                    r.y, r.w, r.h, r.lane, -1, -1, -1, u, pc, ++z, 0));
-    }
-    const char* const joined[][2] = {{"START", "TASK"}, {"TASK", "GATE"}, {"GATE", "END"}};
-    int n = 0;
-    for (const auto& j : joined) {
-        const QString id = QStringLiteral("C%1").arg(++n);
-        ASSERT_TRUE(kfgInsertConnector(q, id, QStringLiteral("G1"), QString(), pWorld.arrowType(),
-                                       QStringLiteral("O") + QLatin1String(j[0]), QStringLiteral("O") + QLatin1String(j[1]),
-                                       u, pc));
-        ASSERT_TRUE(kfgInsertCxnOcc(q, id + QStringLiteral("-occ"), id, QStringLiteral("M1"),
-                                    QStringLiteral("S") + QLatin1String(j[0]), QStringLiteral("S") + QLatin1String(j[1]), 50,
-                                    eDockRightMiddle, eDockLeftMiddle));
-    }
+    pWorld.addModel("M3", "Places", 150,
+                    {{"SCOMPANY", "OCOMPANY", 145, "Company", 48, 61, 1024, 448},
+                     {"SSALES", "OSALES", 146, "Sales", 80, 61, 992, 224},
+                     {"SSTOCK", "OSTOCK", 146, "Stock", 80, 285, 992, 224},
+                     {"STASK", "OTASK", 190, "Receive order", 203, 117, 160, 80},
+                     {"SGATE", "OGATE", 151, "Enough?", 437, 131, 64, 64},
+                     {"SORDERIN", "OORDERIN", 160, "Order in", 131, 143, 48, 48},
+                     {"SSHIPPED", "OSHIPPED", 180, "Shipped", 700, 151, 48, 48},
+                     {"SDATA1", "ODATA1", 140, "Order form", 219, 371, 48, 64},
+                     {"SDATA2", "ODATA2", 140, "Invoice", 611, 337, 128, 112},
+                     {"SSTORE", "OSTORE", 144, "Stock list", 371, 389, 128, 112},
+                     {"SMSG", "OMSG", 143, "Notice", 811, 347, 128, 96},
+                     {"SNOTE", "ONOTE", 141, "Checked daily", 917, 127, 128, 48},
+                     {"SGROUP", "OGROUP", 142, "Dispatch", 1123, 101, 320, 128},
+                     {"STEXT", "OTEXT", 80, "Remarks", 1139, 301, 192, 80},
+                     {"STITLE", "OTITLE", 82, "Orders", 1157, 437, 288, 112},
+                     {"SSHAPE", "OSHAPE", 109, "Oval", 301, 587, 192, 112},
+                     {"SSHAPE2", "OSHAPE2", 94, "Box", 397, 619, 192, 112}},
+                    {{"K1", "SORDERIN", "STASK", "OORDERIN", "OTASK"},
+                     {"K2", "STASK", "SGATE", "OTASK", "OGATE"},
+                     {"K3", "SGATE", "SSHIPPED", "OGATE", "OSHIPPED"}});
+    // Pools and lanes with their header bands.
+    pWorld.Env.exec(QStringLiteral("UPDATE dbObjectOcc SET SizeLane=32 WHERE ObjectOccID IN ('SCOMPANY','SSALES','SSTOCK')"));
 }
 
 // Where and how large an object stands: its place in the work area in pixels (client place plus
@@ -163,8 +133,10 @@ QString placesDiffer(const std::map<QString, Place>& pBefore, const std::map<QSt
 class PlacesWorld
 {
 public:
-    PlacesWorld(double pZoom, int pScrollX, int pScrollY, unsigned pSeed = 1) : FWorld(writePlacesModel), FRandom(pSeed)
+    PlacesWorld(double pZoom, int pScrollX, int pScrollY, unsigned pSeed = 1) : FRandom(pSeed)
     {
+        if (FWorld.Problem.isEmpty())
+            addPlacesModel(FWorld);
         FWorld.Env.exec(QStringLiteral("UPDATE dbModel SET Bench1Value=%1, Bench2Value=%2, Bench3Value=%3")
                             .arg(pZoom)
                             .arg(pScrollX)
@@ -176,7 +148,7 @@ public:
     // the explorer's rebuild after a refresh closes its own.
     bool open()
     {
-        if (!FWorld.Problem.isEmpty() || !FWorld.open())
+        if (!FWorld.Problem.isEmpty() || !FWorld.open(QStringLiteral("M3")))
             return false;
         vimotest::onEveryModal<QDialog>(&FWorld.main(), [](QDialog* pDialog) {
             if (!qobject_cast<TfrmProjectTree*>(pDialog))
@@ -352,6 +324,29 @@ public:
         return !model()->Changed;
     }
 
+    // Saved with the ribbon's button, closed and opened again with F5: what the model opened
+    // again shows otherwise than the window did before the save, in its view; empty when nothing.
+    QString saveAndReopen()
+    {
+        const std::map<QString, Place> before = placesShown(model());
+        const double zoom = model()->Zoom;
+        const QPoint scroll(model()->HorzScrollBar->value(), model()->VertScrollBar->value());
+        if (!save())
+            return QStringLiteral("the save left the model changed");
+        if (!reopen())
+            return QStringLiteral("the model did not open again");
+        const QPoint opened(model()->HorzScrollBar->value(), model()->VertScrollBar->value());
+        if (model()->Zoom != zoom || opened != scroll)
+            return QStringLiteral("the view at %1 % %2,%3 opened at %4 % %5,%6")
+                .arg(zoom)
+                .arg(scroll.x())
+                .arg(scroll.y())
+                .arg(model()->Zoom)
+                .arg(opened.x())
+                .arg(opened.y());
+        return placesDiffer(before, placesShown(model()), zoom);
+    }
+
     // Closed and opened again with F5, the main window's refresh.
     bool reopen()
     {
@@ -411,12 +406,9 @@ TEST(SavedPlaces, TheFirstStepOfADragKeepsToTheWorkAreaAsTheOthersDo)
         // reopening: at natural size and below, where every pixel stands for a model unit or
         // more, the two pictures are the same; a data object dropped past the margin stood lower.
         w.key(Qt::Key_Escape);
-        const std::map<QString, Place> before = placesShown(w.model);
         const QString name = QStringLiteral("saved_places_first_step_%1_%2").arg(c.Zoom).arg(c.Up);
         const QImage shown = w.grab(name + QStringLiteral("_shown.png"));
-        ASSERT_TRUE(places.save());
-        ASSERT_TRUE(places.reopen());
-        const QString differences = placesDiffer(before, placesShown(w.model), c.Zoom);
+        const QString differences = places.saveAndReopen();
         EXPECT_TRUE(differences.isEmpty()) << differences.toStdString();
         const QImage reopened = w.grab(name + QStringLiteral("_reopened.png"));
         if (c.Zoom <= 100) {
@@ -475,10 +467,7 @@ TEST(SavedPlaces, ADragPressedAfterTheViewMovedUnderTheRestingPointerFollowsTheP
         w.release(from + QPoint(40, 20));
         EXPECT_LE(std::abs(data->Left - (start.x() + 40)), 1) << "from " << start.x();
         EXPECT_LE(std::abs(data->Top - (start.y() + 20)), 1) << "from " << start.y();
-        const std::map<QString, Place> before = placesShown(w.model);
-        ASSERT_TRUE(places.save());
-        ASSERT_TRUE(places.reopen());
-        const QString differences = placesDiffer(before, placesShown(w.model), c.Zoom);
+        const QString differences = places.saveAndReopen();
         EXPECT_TRUE(differences.isEmpty()) << differences.toStdString();
     }
 }
@@ -493,7 +482,7 @@ TEST(SavedPlaces, AHeaderBandDraggedByItsEdgeSettlesOnTheGridTheReopenedModelSho
         const char* Occ;
         double Zoom;
         int By;  // pixels the edge is dragged
-    } cases[] = {{"SLANE1", 75, 13}, {"SLANE2", 112.5, 29}, {"SPOOL", 87.5, 41}, {"SLANE1", 137.5, -17}};
+    } cases[] = {{"SSALES", 75, 13}, {"SSTOCK", 112.5, 29}, {"SCOMPANY", 87.5, 41}, {"SSALES", 137.5, -17}};
     for (const auto& c : cases) {
         SCOPED_TRACE(QStringLiteral("%1 at %2 % by %3").arg(QLatin1String(c.Occ)).arg(c.Zoom).arg(c.By).toStdString());
         PlacesWorld places(c.Zoom, 0, 0);
@@ -514,10 +503,7 @@ TEST(SavedPlaces, AHeaderBandDraggedByItsEdgeSettlesOnTheGridTheReopenedModelSho
         EXPECT_LE(std::abs(band->cMetaLane - dragged), 8) << dragged;
         EXPECT_NE(band->cMetaLane, laneBefore);
         EXPECT_EQ(band->cSizeLane, int(std::lround(c.Zoom * band->cMetaLane / 100.0)));
-        const std::map<QString, Place> before = placesShown(w.model);
-        ASSERT_TRUE(places.save());
-        ASSERT_TRUE(places.reopen());
-        const QString differences = placesDiffer(before, placesShown(w.model), c.Zoom);
+        const QString differences = places.saveAndReopen();
         EXPECT_TRUE(differences.isEmpty()) << differences.toStdString();
     }
 }
@@ -567,10 +553,7 @@ TEST(SavedPlaces, AnEdgeDraggedPastTheStartOfTheWorkAreaEndsTheResizeThere)
             EXPECT_EQ(shape->cBottom(), bottom) << "the bottom edge stays";
             EXPECT_GT(shape->cMetaHeight, 112) << "it grew up to the start";
         }
-        const std::map<QString, Place> before = placesShown(w.model);
-        ASSERT_TRUE(places.save());
-        ASSERT_TRUE(places.reopen());
-        const QString differences = placesDiffer(before, placesShown(w.model), c.Zoom);
+        const QString differences = places.saveAndReopen();
         EXPECT_TRUE(differences.isEmpty()) << differences.toStdString();
     }
 }
@@ -622,10 +605,7 @@ TEST(SavedPlaces, ADistributionThatWouldCarryAnObjectOutOfTheWorkAreaMovesNothin
             EXPECT_NE(inner->Top + sy, selected.at(QStringLiteral("SDATA2")).Y) << "the inner one moved";
             EXPECT_GE(std::lround((inner->Top + sy) * 100.0 / c.Zoom), 35);
         }
-        const std::map<QString, Place> before = placesShown(w.model);
-        ASSERT_TRUE(places.save());
-        ASSERT_TRUE(places.reopen());
-        const QString differences = placesDiffer(before, placesShown(w.model), c.Zoom);
+        const QString differences = places.saveAndReopen();
         EXPECT_TRUE(differences.isEmpty()) << differences.toStdString();
     }
 }
@@ -652,15 +632,7 @@ TEST(SavedPlaces, AfterReopeningEveryObjectStandsAsTheWindowShowedItBeforeTheSav
             for (int i = 0; i < 40; ++i)
                 steps << places.step();
             w.key(Qt::Key_Escape);
-            const std::map<QString, Place> before = placesShown(w.model);
-            const double zoom = w.model->Zoom;
-            const int sx = w.model->HorzScrollBar->value(), sy = w.model->VertScrollBar->value();
-            ASSERT_TRUE(places.save()) << steps.join(u'\n').toStdString();
-            ASSERT_TRUE(places.reopen());
-            ASSERT_EQ(w.model->Zoom, zoom);
-            ASSERT_EQ(w.model->HorzScrollBar->value(), sx);
-            ASSERT_EQ(w.model->VertScrollBar->value(), sy);
-            const QString differences = placesDiffer(before, placesShown(w.model), zoom);
+            const QString differences = places.saveAndReopen();
             ASSERT_TRUE(differences.isEmpty()) << differences.toStdString() << "\nafter the steps\n"
                                                << steps.join(u'\n').toStdString();
         }
