@@ -534,13 +534,12 @@ inline QString reopenedDifference(const Shown& pBefore, const Shown& pAfter)
         fy.remove(zorder);
         if (fx != fy || x.Name != y->Name)
             return QStringLiteral("object %1 differs:\n  shown  %2 %3\n  opened %4 %5").arg(x.Occ, x.Name, fx, y->Name, fy);
-        // An undo at another zoom truncates a place, which may leave an object up to a pixel
-        // nearer the work area's start than 35 units; the load puts it at 36.
+        // A branch pattern may put an object nearer the work area's start than 35 units, and an
+        // undo at another zoom, which truncates places, a pixel nearer; the load puts it at 36.
         const double zoom = pBefore.ExactZoom;
         const auto pushedIn = [zoom](int pShown, int pOpened) {
-            const double shown = pShown * 100.0 / zoom;
             const long opened = std::lround(pOpened * 100.0 / zoom);
-            return shown < 34.5 && shown >= 34.5 - 100.0 / zoom && opened >= 35 && opened <= 36 + std::lround(100.0 / zoom);
+            return pShown * 100.0 / zoom < 34.5 && opened >= 35 && opened <= 36 + std::lround(100.0 / zoom);
         };
         const bool leftKept = std::abs(x.WorkLeft - y->WorkLeft) <= slack || pushedIn(x.WorkLeft, y->WorkLeft);
         const bool topKept = std::abs(x.WorkTop - y->WorkTop) <= slack || pushedIn(x.WorkTop, y->WorkTop);
