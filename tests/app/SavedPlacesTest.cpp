@@ -639,4 +639,39 @@ TEST(SavedPlaces, AfterReopeningEveryObjectStandsAsTheWindowShowedItBeforeTheSav
     }
 }
 
+// An object that Delete took and an undo made again after a zoom stands where the snapshot saw
+// it, turned to the new zoom, and the save writes that place. Before, the place stored for it
+// was turned from the snapshot's zoom to model units on its own, and the two roundings could
+// part: the reopened model showed the object a pixel beside where the window had.
+TEST(SavedPlaces, AnObjectAnUndoMakesAgainAtAnotherZoomIsSavedWhereTheWindowShowsIt)
+{
+    const struct
+    {
+        const char* Occ;
+        double Zoom;
+        bool In;  // zoomed in, else out, before the undo
+    } cases[] = {{"SDATA2", 75, true}, {"SSTORE", 62.5, true}, {"SDATA1", 87.5, false}, {"SMSG", 112.5, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 deleted at %2 %").arg(QLatin1String(c.Occ)).arg(c.Zoom).toStdString());
+        PlacesWorld places(c.Zoom, 0, 0);
+        InputWorld& w = places.world();
+        ASSERT_TRUE(places.open()) << w.Problem.toStdString();
+        comTObj* object = w.occurrence(QLatin1String(c.Occ));
+        ASSERT_TRUE(object);
+        w.click(InputWorld::centre(object));
+        ASSERT_TRUE(object->cSelected());
+        w.key(Qt::Key_Delete);
+        ASSERT_EQ(w.occurrence(QLatin1String(c.Occ)), nullptr) << "deleted";
+        w.pointTo(QPoint(300, 200));
+        QToolButton* zoom = w.ribbon(c.In ? "actViewZoomIn" : "actViewZoomOut");
+        ASSERT_TRUE(zoom && zoom->isEnabled());
+        InputWorld::clickButton(zoom);
+        ASSERT_NE(w.model->Zoom, c.Zoom);
+        w.key(Qt::Key_Z, Qt::ControlModifier);
+        ASSERT_NE(w.occurrence(QLatin1String(c.Occ)), nullptr) << "made again";
+        const QString differences = places.saveAndReopen();
+        EXPECT_TRUE(differences.isEmpty()) << differences.toStdString();
+    }
+}
+
 }  // namespace modelinputtest
