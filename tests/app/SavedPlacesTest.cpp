@@ -4,8 +4,8 @@
 // where, as large as and in the stacking they stood before the save. Also the ways the window
 // once showed what a reopened model does not: a drag whose first step went past the work area's
 // margin, a drag pressed after the view moved under the resting pointer, a header band dragged
-// off the grid, an edge dragged past the start of the work area, and a distribution that carried
-// an object out of it.
+// off the grid, an edge dragged past the start of the work area, a distribution that carried an
+// object out of it, and an object an undo made again at another zoom.
 #include "ModelInputWorld.h"
 
 #include "explorer/FormProjectTree.h"
