@@ -526,10 +526,15 @@ public:
     QPoint MouseClientPos;
     QPoint MouseLogicalPos;
     QPoint MouseLogicalPrevPos;
+    // The view's scroll positions and zoom at the last refresh: a view that moves under a resting
+    // pointer moves the pointer in the model.
+    QPoint MouseViewScroll{-1, -1};
+    double MouseViewZoom = -1;
     // Bounds of the selection in model units from the last FSelectionBounds (left, top, right,
     // bottom); (50000, 50000, 0, 0) with nothing selected.
     int SelectionBounds[4] = {50000, 50000, 0, 0};
-    // Reads the pointer (CursorScreenPos when set); an unchanged screen position changes nothing.
+    // Reads the pointer (CursorScreenPos when set); an unchanged screen position in an unchanged
+    // view changes nothing.
     void FMouseRefresh();
     // 0, 1, or 2 for two and more selected objects.
     int FSelectedObjectCount() const;

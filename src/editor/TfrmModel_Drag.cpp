@@ -10,6 +10,7 @@
 #include "diagram/comTObj.h"
 #include "editor/kClassEditorServices.h"
 #include "methodology/kClassMethodology.h"
+#include "util/kfgGeometry.h"
 #include "util/kfgMessages.h"
 
 #include <QAction>
@@ -229,6 +230,13 @@ void TfrmModel::mObjectMouseMove(comTObj* pSender, Qt::MouseButtons pButtons, Qt
             return;
         case 5:
             if (MoveFirstStep) {
+                // The first step keeps to the work area as every later one does, measured from
+                // the press with the bounds the press took: a selection the first step carried
+                // past the margin would be dropped there, and the load would put it elsewhere.
+                if (!FCanMoveSelection(MouseLogicalPos - DragBoundsStart)) {
+                    mObjectMouseUp(target, Qt::LeftButton, pShift, pX, pY);
+                    return;
+                }
                 FDragGhostStart();
                 MoveFirstStep = false;
                 MoveCxnSelectPending = true;
@@ -257,25 +265,36 @@ void TfrmModel::mObjectMouseMove(comTObj* pSender, Qt::MouseButtons pButtons, Qt
             // Scaled back to model units; an unusable zoom leaves the pixel value.
             const auto toModel = [this](int pValue) { return Zoom > 0 ? dragRound(pValue * 100.0 / Zoom) : pValue; };
             const auto toClient = [this](int pValue) { return dragRound(Zoom * pValue / 100.0); };
+            // An edge stays inside the work area (35 to 31965 units), as a move does: the load
+            // would put an object beyond it back inside, elsewhere than the window showed it.
+            const auto inWorkArea = [](int pStart, int pSize) { return pStart >= 35 && pStart + pSize <= 31965; };
             bool inRange = false;
             if (EditMode == 12) {
                 const int width = ResizeStartSize + toModel(ResizeStartCoord - pX);
                 if (width >= 17 && width <= 29999) {
                     // The right edge stays where it is.
                     const int before = toClient(target->cMetaWidth);
-                    target->cResize(width, target->cMetaHeight, target->cMetaLane);
-                    target->Left = target->Left + before - toClient(target->cMetaWidth);
-                    ResizeStartSize = target->cMetaWidth;
-                    inRange = true;
+                    const int snapped = kfgSnapToGrid(width, kDiagramGrid);
+                    const int left = target->Left + before - toClient(snapped);
+                    if (inWorkArea(toModel(left + HorzScrollBar->value()), snapped)) {
+                        target->cResize(width, target->cMetaHeight, target->cMetaLane);
+                        target->Left = left;
+                        ResizeStartSize = target->cMetaWidth;
+                        inRange = true;
+                    }
                 }
             } else if (EditMode == 14) {
                 const int height = ResizeStartSize + toModel(ResizeStartCoord - pY);
                 if (height >= 17 && height <= 29999) {
                     const int before = toClient(target->cMetaHeight);
-                    target->cResize(target->cMetaWidth, height, target->cMetaLane);
-                    target->Top = target->Top + before - toClient(target->cMetaHeight);
-                    ResizeStartSize = target->cMetaHeight;
-                    inRange = true;
+                    const int snapped = kfgSnapToGrid(height, kDiagramGrid);
+                    const int top = target->Top + before - toClient(snapped);
+                    if (inWorkArea(toModel(top + VertScrollBar->value()), snapped)) {
+                        target->cResize(target->cMetaWidth, height, target->cMetaLane);
+                        target->Top = top;
+                        ResizeStartSize = target->cMetaHeight;
+                        inRange = true;
+                    }
                 }
             } else {
                 const bool horizontal = EditMode == 13;
@@ -288,11 +307,14 @@ void TfrmModel::mObjectMouseMove(comTObj* pSender, Qt::MouseButtons pButtons, Qt
                         inRange = true;
                     }
                 } else if (size >= 17 && size <= 29999) {
-                    if (horizontal)
-                        target->cResize(size, target->cMetaHeight, target->cMetaLane);
-                    else
-                        target->cResize(target->cMetaWidth, size, target->cMetaLane);
-                    inRange = true;
+                    const QPoint at = target->cGetLogicalPosition(HorzScrollBar->value(), VertScrollBar->value(), Zoom);
+                    if (inWorkArea(horizontal ? at.x() : at.y(), kfgSnapToGrid(size, kDiagramGrid))) {
+                        if (horizontal)
+                            target->cResize(size, target->cMetaHeight, target->cMetaLane);
+                        else
+                            target->cResize(target->cMetaWidth, size, target->cMetaLane);
+                        inRange = true;
+                    }
                 }
             }
             if (inRange)
@@ -486,6 +508,11 @@ void TfrmModel::mObjectMouseUp(comTObj* pSender, Qt::MouseButton pButton, Qt::Ke
         case 13:
         case 14:
         case 15:
+            // A header band the drag changed settles on the grid its stored size is read back
+            // with, so that the window shows what a reopened model will.
+            if (HoverFlag && pSender->cMetaLane != ResizeStartSize)
+                pSender->cResize(pSender->cMetaWidth, pSender->cMetaHeight,
+                                 kfgSnapToGrid(pSender->cMetaLane, kDiagramGrid));
             pSender->cPositionChanged = true;
             Changed = true;
             EditMode = 0;

@@ -70,9 +70,15 @@ void TfrmModel::FMouseRefresh()
 {
     try {
         const QPoint screen = CursorScreenPos ? CursorScreenPos() : QCursor::pos();
-        if (screen == MouseScreenPos)
+        // A scroll or zoom under a resting pointer (the keys' own scroll, the wheel) moves it in
+        // the model too: a press there starts a drag from where it now is, not from where it
+        // stood before the view moved, which would carry the selection by the scroll.
+        const QPoint scroll(HorzScrollBar->value(), VertScrollBar->value());
+        if (screen == MouseScreenPos && scroll == MouseViewScroll && Zoom == MouseViewZoom)
             return;
         MouseScreenPos = screen;
+        MouseViewScroll = scroll;
+        MouseViewZoom = Zoom;
         MouseClientPos = screen - cClientOrigin();
         MouseLogicalPrevPos = MouseLogicalPos;
         double x = MouseClientPos.x() + HorzScrollBar->value();

@@ -187,6 +187,15 @@ comTObj* TfrmModel::FUndoRecreateObject(TfrmModel* pWindow, const QString& pObje
         };
         object->Left = corner.x() == unclamped(screen.x(), scrollX) ? screen.x() : shown.x();
         object->Top = corner.y() == unclamped(screen.y(), scrollY) ? screen.y() : shown.y();
+        // Where it keeps the snapshot's place, the stored place is the one the window's zoom
+        // shows on that pixel: converted from another zoom, the two roundings may part by a
+        // pixel, and the save would write a place the window does not show. One pushed inside
+        // keeps the snapshot's own, which the load pushes inside alike.
+        const auto shownAt = [zoom](int pLogical) { return int(std::lround(zoom * pLogical / 100.0)); };
+        if (object->Left == screen.x() && shownAt(logical.x()) != scrollX + object->Left)
+            logical.setX(unclamped(object->Left, scrollX));
+        if (object->Top == screen.y() && shownAt(logical.y()) != scrollY + object->Top)
+            logical.setY(unclamped(object->Top, scrollY));
         object->cSetLogicalPosition(logical.x(), logical.y(), scrollX + object->Left, scrollY + object->Top);
 
         const bool written = kfgRunInTransaction(query, [&] {

@@ -36,6 +36,13 @@ const QImage* selectionImage(const QImage& pImage)
     return pImage.isNull() ? nullptr : &pImage;
 }
 
+// Spacing or distributing would carry objects out of the model's work area.
+void selectionLimitWarning()
+{
+    kfgMessageWarning(QStringLiteral(" EDICIÓN DE PROCESOS \r\n \r\n Sistema no puede \r\n \r\n distribuir Objetos "
+                                     "\r\n \r\n Límite del Modelo ultrapasado \r\n \r\n Por favor intentar de nuevo "));
+}
+
 }  // namespace
 
 bool TfrmModel::FDeselectAll()
@@ -218,6 +225,24 @@ bool TfrmModel::cObjectsSpace(int pDirection, int pLevel)
         for (int i = 1; i + 1 < count; ++i)
             sum += size(ordered[size_t(i)]);
         const int gap = (lead(ordered.back()) - sum - tail(ordered.front())) / (count - 1);
+        // Objects that overlap give a negative gap, which may carry an inner object back past
+        // the margin at the start of the work area: the load would put it inside again,
+        // elsewhere than the window showed it. Refused as a spacing past the end is; an object
+        // that moves away from the start may, as a move may.
+        const int scroll = horizontal ? HorzScrollBar->value() : VertScrollBar->value();
+        const auto units = [this, scroll](int pPixels) {
+            return Zoom > 0 ? selectionRound(100.0 * (pPixels + scroll) / Zoom) : pPixels + scroll;
+        };
+        int end = tail(ordered.front());
+        for (int i = 1; i + 1 < count; ++i) {
+            const comTObj* object = ordered[size_t(i)];
+            const int start = end + gap;
+            end = start + size(object);
+            if (start < lead(object) && units(start) < 35) {
+                selectionLimitWarning();
+                return false;
+            }
+        }
         for (int i = 1; i + 1 < count; ++i)
             place(ordered[size_t(i)], tail(ordered[size_t(i - 1)]) + gap);
     } else {
@@ -227,9 +252,7 @@ bool TfrmModel::cObjectsSpace(int pDirection, int pLevel)
             total += gap + size(ordered[size_t(i)]);
         const int scroll = horizontal ? HorzScrollBar->value() : VertScrollBar->value();
         if (total + scroll > limit) {
-            kfgMessageWarning(QStringLiteral(" EDICIÓN DE PROCESOS \r\n \r\n Sistema no puede \r\n \r\n distribuir "
-                                             "Objetos \r\n \r\n Límite del Modelo ultrapasado \r\n \r\n Por favor "
-                                             "intentar de nuevo "));
+            selectionLimitWarning();
             return false;
         }
         for (int i = 1; i < count; ++i)

@@ -9,8 +9,8 @@
 // step the invariants a user relies on are checked: an undo or redo gives back the controls,
 // relationships, hot spots, routes, order and picture the window showed when that step of the
 // history was taken (object names, relationship descriptions and the selection aside, which no
-// undo puts back); a save writes what the window shows; the history never grows past its
-// limit. A sequence is a list of steps whose numbers are mapped onto whatever the window holds
+// undo puts back); a save writes what the window shows, and a reload (and the end of every run)
+// opens the model again showing what the window did; the history never grows past its limit. A sequence is a list of steps whose numbers are mapped onto whatever the window holds
 // when the step runs, so that a failing sequence still runs with steps taken out of it.
 
 #include "app/ModelInputWorld.h"
@@ -502,6 +502,75 @@ inline QString difference(const Shown& pThen, const Shown& pNow)
     return QString();
 }
 
+// How the model opened again differs from what the window showed before the save that closed
+// it; empty when it shows the same. The load numbers the z-orders anew (each layer in a band of
+// its own) and selects nothing; everything else the window showed comes back: the places (above
+// natural size a pixel may lie between two model units), sizes, formats and relationships.
+// Relationships are compared by their ends, docks and hot spots, not their routes, which the
+// opened window makes anew.
+inline QString reopenedDifference(const Shown& pBefore, const Shown& pAfter)
+{
+    if (pBefore.ExactZoom != pAfter.ExactZoom || pBefore.ScrollX != pAfter.ScrollX || pBefore.ScrollY != pAfter.ScrollY)
+        return QStringLiteral("the view at %1 % %2,%3 opened at %4 % %5,%6")
+            .arg(pBefore.ExactZoom)
+            .arg(pBefore.ScrollX)
+            .arg(pBefore.ScrollY)
+            .arg(pAfter.ExactZoom)
+            .arg(pAfter.ScrollX)
+            .arg(pAfter.ScrollY);
+    const int slack = pBefore.ExactZoom > 100 ? 1 : 0;
+    static const QRegularExpression zorder(QStringLiteral(" z=-?\\d+"));
+    QHash<QString, const ObjectShown*> objects;
+    for (const ObjectShown& o : pAfter.Objects)
+        objects.insert(o.Occ, &o);
+    if (objects.size() != qsizetype(pBefore.Objects.size()))
+        return QStringLiteral("%1 objects instead of %2").arg(objects.size()).arg(pBefore.Objects.size());
+    for (const ObjectShown& x : pBefore.Objects) {
+        const ObjectShown* y = objects.value(x.Occ);
+        if (!y)
+            return QStringLiteral("object %1 is missing").arg(x.Occ);
+        QString fx = x.Fields, fy = y->Fields;
+        fx.remove(zorder);
+        fy.remove(zorder);
+        if (fx != fy || x.Name != y->Name)
+            return QStringLiteral("object %1 differs:\n  shown  %2 %3\n  opened %4 %5").arg(x.Occ, x.Name, fx, y->Name, fy);
+        // A branch pattern may put an object nearer the work area's start than 35 units, and an
+        // undo at another zoom, which truncates places, a pixel nearer; the load puts it at 36.
+        const double zoom = pBefore.ExactZoom;
+        const auto pushedIn = [zoom](int pShown, int pOpened) {
+            const long opened = std::lround(pOpened * 100.0 / zoom);
+            return pShown * 100.0 / zoom < 34.5 && opened >= 35 && opened <= 36 + std::lround(100.0 / zoom);
+        };
+        const bool leftKept = std::abs(x.WorkLeft - y->WorkLeft) <= slack || pushedIn(x.WorkLeft, y->WorkLeft);
+        const bool topKept = std::abs(x.WorkTop - y->WorkTop) <= slack || pushedIn(x.WorkTop, y->WorkTop);
+        if (!leftKept || !topKept)
+            return QStringLiteral("object %1 stood at %2,%3 and opened at %4,%5 (%6 %)")
+                .arg(x.Occ)
+                .arg(x.WorkLeft)
+                .arg(x.WorkTop)
+                .arg(y->WorkLeft)
+                .arg(y->WorkTop)
+                .arg(pBefore.ExactZoom);
+    }
+    QHash<QString, const ConnectorShown*> connectors;
+    for (const ConnectorShown& c : pAfter.Connectors)
+        connectors.insert(c.Occ, &c);
+    if (connectors.size() != qsizetype(pBefore.Connectors.size()))
+        return QStringLiteral("%1 relationships instead of %2").arg(connectors.size()).arg(pBefore.Connectors.size());
+    for (const ConnectorShown& x : pBefore.Connectors) {
+        const ConnectorShown* y = connectors.value(x.Occ);
+        if (!y)
+            return QStringLiteral("relationship %1 is missing").arg(x.Occ);
+        if (x.Fields != y->Fields || x.HotSpot != y->HotSpot || x.Description != y->Description)
+            return QStringLiteral("relationship %1 differs:\n  shown  %2 hot spot %3\n  opened %4 hot spot %5")
+                .arg(x.Occ, x.Fields)
+                .arg(x.HotSpot)
+                .arg(y->Fields)
+                .arg(y->HotSpot);
+    }
+    return QString();
+}
+
 // ---- a run -----------------------------------------------------------------------------------------
 
 struct Config
@@ -668,13 +737,22 @@ public:
                 return out;
             }
         }
-        // Every run ends with a save of what the window shows.
+        // Every run ends with a save of what the window shows, and the model closed and opened
+        // again shows the same.
         Step save;
         save.Kind = QStringLiteral("save");
         if (const QString broken = FPerform(save, out); !broken.isEmpty()) {
             out.Failed = true;
             out.FailedStep = int(pSteps.size());
             out.Message = QStringLiteral("the last save: ") + broken;
+            return out;
+        }
+        Step reload;
+        reload.Kind = QStringLiteral("reload");
+        if (const QString broken = FPerform(reload, out); !broken.isEmpty()) {
+            out.Failed = true;
+            out.FailedStep = int(pSteps.size());
+            out.Message = QStringLiteral("after the last save: ") + broken;
         }
         return out;
     }
@@ -999,12 +1077,16 @@ private:
             // One to three in a row, each pressed and checked on its own by FCheck.
             FRepeat = 1 + a[0] % 3;
         } else if (kind == QLatin1String("reload")) {
+            // The refresh saves, closes and opens the model again: it shows what the window did.
+            const Shown before = takeShown(m, canvas(), false);
             if (command("actFileRefresh")) {
                 FWorld.model = model();
                 FWorld.canvas = model() ? model()->findChild<QWidget*>(QStringLiteral("pnlCanvas")) : nullptr;
                 if (!FWorld.model || !FWorld.canvas)
                     return QStringLiteral("the model did not open again");
                 FReset();
+                if (const QString moved = reopenedDifference(before, takeShown(model(), canvas(), false)); !moved.isEmpty())
+                    return QStringLiteral("the model opened again shows otherwise than the window did: ") + moved;
             }
         }
         return QString();
