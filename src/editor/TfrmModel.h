@@ -393,6 +393,8 @@ public:
     bool cObjectsSpace(int pDirection, int pLevel);
     // Marks the object and its relationships for the next save.
     void FMarkObjectMoved(comTObj* pObject);
+    // The same for every object of the set, and the relationships of any of them.
+    void FMarkObjectsMoved(const std::vector<comTObj*>& pObjects);
     // No object control (relationships alone do not count).
     bool FIsEmpty() const;
     bool FHasObjects() const { return !FIsEmpty(); }

@@ -549,9 +549,9 @@ int TfrmModel::FMoveSelected(int pDx, int pDy, bool pUpdateActions)
         for (comTObj* object : selected) {
             object->Left += pDx;
             object->Top += pDy;
-            FMarkObjectMoved(object);
             ++count;
         }
+        FMarkObjectsMoved(selected);
         if (editor)
             editor->UndoStack.cPushLast(this);
         if (pUpdateActions)

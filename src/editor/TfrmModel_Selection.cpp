@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
 
 namespace {
 
@@ -101,11 +102,25 @@ bool TfrmModel::FSelectConnectors(int pMode)
 
 void TfrmModel::FMarkObjectMoved(comTObj* pObject)
 {
-    if (!pObject)
+    if (pObject)
+        FMarkObjectsMoved({pObject});
+}
+
+void TfrmModel::FMarkObjectsMoved(const std::vector<comTObj*>& pObjects)
+{
+    // One pass over the relationships for the whole set: a move of thousands of objects would
+    // otherwise walk every relationship once per object.
+    std::unordered_set<const comTObj*> moved;
+    moved.reserve(pObjects.size());
+    for (comTObj* object : pObjects)
+        if (object) {
+            object->cPositionChanged = true;
+            moved.insert(object);
+        }
+    if (moved.empty())
         return;
-    pObject->cPositionChanged = true;
     for (comTCxn* connector : cConnectors())
-        if (connector->cOrigin() == pObject || connector->cDestiny() == pObject)
+        if (moved.count(connector->cOrigin()) || moved.count(connector->cDestiny()))
             connector->cPositionChanged = true;
 }
 
@@ -126,8 +141,8 @@ void TfrmModel::FAlignSelected(int pSide)
         case 3: object->SetcBottom(maxBottom); break;
         default: object->Left = minLeft; break;
         }
-        FMarkObjectMoved(object);
     }
+    FMarkObjectsMoved(selected);
     cInvalidate();
     Changed = true;
 }
@@ -152,7 +167,6 @@ void TfrmModel::FAlignSelectedCentre(bool pVertical)
                 object->Top = reference->Top;
             else if (centre - object->Height / 2 + scroll >= margin)
                 object->Top = centre - object->Height / 2;
-            FMarkObjectMoved(object);
         }
     } else {
         const int centre = reference->Left + reference->Width / 2;
@@ -162,9 +176,9 @@ void TfrmModel::FAlignSelectedCentre(bool pVertical)
                 object->Left = reference->Left;
             else if (centre - object->Width / 2 + scroll >= margin)
                 object->Left = centre - object->Width / 2;
-            FMarkObjectMoved(object);
         }
     }
+    FMarkObjectsMoved(selected);
     cInvalidate();
     Changed = true;
 }
@@ -258,8 +272,7 @@ bool TfrmModel::cObjectsSpace(int pDirection, int pLevel)
         for (int i = 1; i < count; ++i)
             place(ordered[size_t(i)], tail(ordered[size_t(i - 1)]) + gap);
     }
-    for (comTObj* object : ordered)
-        FMarkObjectMoved(object);
+    FMarkObjectsMoved(ordered);
     cInvalidate();
     Changed = true;
     return true;

@@ -9,6 +9,7 @@
 
 #include <QScrollBar>
 
+#include <functional>
 #include <tuple>
 #include <vector>
 
@@ -113,6 +114,34 @@ TEST(ModelSelection, AlignToAnEdge)
         EXPECT_EQ(tops, c.wantTop) << "side " << c.side;
         EXPECT_EQ(w.window.cObjects().back()->Left, 5);
         EXPECT_TRUE(w.window.Changed);
+    }
+}
+
+TEST(ModelSelection, ACommandOnTheSelectionMarksTheRelationshipsOfTheObjectsItMovedAndNoOthers)
+{
+    const std::pair<const char*, std::function<void(TfrmModel&)>> commands[] = {
+        {"align left", [](TfrmModel& pWindow) { pWindow.FAlignSelected(0); }},
+        {"align centres", [](TfrmModel& pWindow) { pWindow.FAlignSelectedCentre(true); }},
+        {"space", [](TfrmModel& pWindow) { pWindow.cObjectsSpace(0, 2); }},
+    };
+    for (const auto& [name, command] : commands) {
+        SCOPED_TRACE(name);
+        SelectionWindow w;
+        comTObj* a = w.add(100, 100, 128, 80);
+        comTObj* b = w.add(400, 140, 128, 80);
+        comTObj* c = w.add(700, 300, 128, 80, false);
+        comTObj* d = w.add(900, 300, 128, 80, false);
+        comTCxn* ab = smarttest::connect(w.window, a, eDockRightMiddle, b, eDockLeftMiddle);
+        comTCxn* bc = smarttest::connect(w.window, c, eDockLeftMiddle, b, eDockRightMiddle);
+        comTCxn* cd = smarttest::connect(w.window, c, eDockRightMiddle, d, eDockLeftMiddle);
+        for (comTCxn* connector : {ab, bc, cd})
+            connector->cPositionChanged = false;
+        command(w.window);
+        EXPECT_TRUE(a->cPositionChanged && b->cPositionChanged);
+        EXPECT_FALSE(c->cPositionChanged || d->cPositionChanged);
+        EXPECT_TRUE(ab->cPositionChanged);
+        EXPECT_TRUE(bc->cPositionChanged) << "into a moved object from one that stayed";
+        EXPECT_FALSE(cd->cPositionChanged);
     }
 }
 
