@@ -1,7 +1,9 @@
 // Editing in the model window on generated models: moving every one of 1,000 objects and saving
 // the model; on 3,000 objects and 2,000 relationships one move, one delete, one undo, and
-// selecting everything then nothing.
+// selecting everything then nothing; one pointer step of a relationship's end being dragged (the
+// search for the object it would go to), on models of up to 20,000 objects.
 #include "BenchModelWorld.h"
+#include "diagram/comTCxn.h"
 #include "diagram/comTObj.h"
 #include "editor/TfrmModel.h"
 #include "editor/kClassModelLoader.h"
@@ -164,6 +166,41 @@ void BM_SelectAllThenDeselect(benchmark::State& pState)
 }
 
 BENCHMARK(BM_SelectAllThenDeselect)->Args({3000, 2000})->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// One step of the pointer while the destination end of a relationship in the middle of the model
+// is dragged: every object is tried as the end's new place, as FCxnDrawStep tries them when the
+// pointer is over none.
+void BM_DragRelationshipEndStep(benchmark::State& pState)
+{
+    BenchModelWorld world(int(pState.range(0)), int(pState.range(1)));
+    std::unique_ptr<TfrmModel> window = benchEditOpen(world, pState);
+    if (!window || !window->LockHeld)
+        return;
+    const std::vector<comTCxn*> connectors = window->cConnectors();
+    if (connectors.empty()) {
+        vimoBenchFail(pState, "no relationships");
+        return;
+    }
+    window->CurrentCxn = connectors[connectors.size() / 2];
+    window->CxnChangeEnd = eCxnDestiny;
+    const TRect end = window->CurrentCxn->cDestiny()->BoundsRect();
+    const QPoint point(end.Left + 200, end.Top + 40);
+    for (auto _ : pState)
+        if (!window->FNearestDockable(point, true)) {
+            vimoBenchFail(pState, "no object found for the end");
+            break;
+        }
+    window->CurrentCxn = nullptr;
+    window->CxnChangeEnd = 0;
+    world.Services->pModelWindow = nullptr;
+}
+
+BENCHMARK(BM_DragRelationshipEndStep)
+    ->Args({3000, 2000})
+    ->Args({10000, 10000})
+    ->Args({20000, 20000})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 

@@ -12,6 +12,7 @@
 #include <QPoint>
 #include <QPointer>
 #include <QRect>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -20,6 +21,7 @@
 #include <functional>
 #include <memory>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 class AdoQuery;
@@ -1122,6 +1124,10 @@ private:
         size_t Controls = 0;
     };
     mutable OnlyConnectorCount FOnlyConnector;
+    // While FNearestDockable tries every object as a relationship's moved end: the pairs of
+    // object ids (origin, destination) that the window's relationships join, so that each
+    // candidate's FCxnExistsBetween is a look-up rather than a walk over every relationship.
+    const QSet<std::pair<QString, QString>>* FCxnJoined = nullptr;
     // An object's place or size changed since the last cRoutesSettle.
     bool FShapesDue = true;
     Canvas* FCanvasWidget = nullptr;

@@ -50,6 +50,22 @@ comTObj* TfrmModel::FNearestDockable(const QPoint& pPoint, bool pEndChange)
     bool bestReverse = false;
     const comTObj* origin = comTDock1 ? comTDock1->cOriginObj : nullptr;
     const comTObj* excluded = (ShapeOverCxn || GroupUnderPress) ? PressGroupObject : nullptr;
+    // The end checks ask for each candidate whether a relationship already joins it: the joined
+    // pairs are read once for the whole search, which changes no relationship.
+    QSet<std::pair<QString, QString>> joined;
+    struct JoinedScope
+    {
+        const QSet<std::pair<QString, QString>>*& Slot;
+        ~JoinedScope() { Slot = nullptr; }
+    } scope{FCxnJoined};
+    if (pEndChange) {
+        for (const Control& control : FControls) {
+            const comTCxn* connector = control.connector.get();
+            if (connector && connector->cOrigin() && connector->cDestiny())
+                joined.insert({connector->cOrigin()->cObjectID, connector->cDestiny()->cObjectID});
+        }
+        FCxnJoined = &joined;
+    }
     for (comTObj* object : cObjects()) {
         if (!object->Visible || kfgIsObjShapeOrTitle(object->cObjOccType))
             continue;

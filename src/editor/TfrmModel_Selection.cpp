@@ -290,10 +290,15 @@ bool TfrmModel::FCxnExistsBetween(const comTObj* pOrigin, const comTObj* pDestin
 {
     if (!pOrigin || !pDestiny)
         return false;
-    for (const comTCxn* connector : cConnectors())
-        if (connector->cOrigin() && connector->cDestiny() && connector->cOrigin()->cObjectID == pOrigin->cObjectID
+    if (FCxnJoined)
+        return FCxnJoined->contains({pOrigin->cObjectID, pDestiny->cObjectID});
+    for (const Control& control : FControls) {
+        const comTCxn* connector = control.connector.get();
+        if (connector && connector->cOrigin() && connector->cDestiny()
+            && connector->cOrigin()->cObjectID == pOrigin->cObjectID
             && connector->cDestiny()->cObjectID == pDestiny->cObjectID)
             return true;
+    }
     return false;
 }
 

@@ -343,6 +343,35 @@ TEST_P(CxnDrawWorld, AMovedEndReleasedWhereItMayNotGoChangesNothing)
     }
 }
 
+// Over the empty canvas the moved end is shown going to the nearest object that may take it:
+// one the fixed end is already joined to is passed over, however near. The joined pairs the
+// search reads once must not outlive it: a relationship drawn after it counts at once.
+TEST_P(CxnDrawWorld, AMovedEndOverTheCanvasPassesOverObjectsTheFixedEndIsJoinedTo)
+{
+    comTObj* task = place(QStringLiteral("Tarea"), 200, 200);
+    comTObj* end = place(QStringLiteral("Fin"), 1500, 1200, 180);
+    comTObj* joinedEnd = place(QStringLiteral("Unido"), 500, 500, 180);
+    comTObj* farEnd = place(QStringLiteral("Lejano"), 800, 500, 180);
+    comTObj* later = place(QStringLiteral("Posterior"), 1200, 200, 180);
+    ASSERT_TRUE(task && end && joinedEnd && farEnd && later);
+    comTCxn* link = join(task, end);
+    ASSERT_TRUE(link && join(task, joinedEnd));
+
+    pressOnEnd(link, eCxnDestiny);
+    Statuses.clear();
+    // Below the joined end, nearer to it than to any other object.
+    pointAt(centre(joinedEnd) + QPoint(0, 100));
+    Window->FCxnDrawStep();
+    ASSERT_FALSE(Statuses.isEmpty());
+    EXPECT_EQ(Statuses.last(), QStringLiteral(" Creando relación con Lejano"));
+    EXPECT_EQ(Window->FNearestDockable(Pointer, true), farEnd);
+
+    EXPECT_FALSE(Window->FCxnExistsBetween(task, later));
+    ASSERT_TRUE(join(task, later));
+    EXPECT_TRUE(Window->FCxnExistsBetween(task, later));
+    EXPECT_EQ(Window->FNearestDockable(centre(later) + QPoint(0, 120), true), farEnd);
+}
+
 TEST_P(CxnDrawWorld, MovingAnEndWhereOnlyTheReverseIsAllowedSwapsTheEnds)
 {
     comTObj* task = place(QStringLiteral("Tarea"), 200, 200);
