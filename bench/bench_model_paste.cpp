@@ -5,8 +5,8 @@
 // (180 for 50,000) with 0.85 to 1 relationships each; blocks of 10 tasks with 8 relationships,
 // 100 with 80 and 1,000 with 800 (the copy's limit of relationships). On SQLite, and on the
 // MariaDB server that VIMO_TEST_MYSQL_* names (scripts/mariadb-test-server); a world that cannot
-// be made fails the run. Each paste is undone (untimed) before the next, so the model keeps its
-// size; the counters are the medians of the rounds.
+// be made fails the run. Each paste is undone (untimed, its time the UndoMs counter) before the
+// next, so the model keeps its size; the counters are the medians of the rounds.
 #include "BenchBackend.h"
 #include "BenchModelWorld.h"
 #include "app/FormMDI.h"
@@ -326,7 +326,7 @@ void BM_PasteBlock(benchmark::State& pState)
     double statements = 0;
     const int columns[] = {10, 10, 50};
     const int rows[] = {1, 10, 20};
-    std::vector<double> copyMs, pasteMs, repaintMs;
+    std::vector<double> copyMs, pasteMs, repaintMs, undoMs;
     int pasted = 0, relationships = 0;
     for (auto _ : pState) {
         pState.PauseTiming();
@@ -368,12 +368,14 @@ void BM_PasteBlock(benchmark::State& pState)
             std::fprintf(stderr, "pasted %d of %d\n", pasted, expected);
             pasteBenchBroken("the paste did not make every object");
         }
-        // Back to the model as it was.
+        // Back to the model as it was; the undo's time is a counter.
         if (mode == 4) {
             world.trigger("actEditClear");
         } else {
             world.Window->FUpdateActions();
+            start = std::chrono::steady_clock::now();
             world.trigger("actEditUndo");
+            undoMs.push_back(pasteBenchMs(start));
         }
         if (world.Model->cObjects().size() != controlsBefore)
             pasteBenchBroken("the paste was not taken back");
@@ -386,6 +388,8 @@ void BM_PasteBlock(benchmark::State& pState)
     pState.counters["PasteMs"] = pasteBenchMedian(pasteMs);
     pState.counters["RepaintMs"] = pasteBenchMedian(repaintMs);
     pState.counters["TotalMs"] = pasteBenchMedian(pasteMs) + pasteBenchMedian(repaintMs);
+    if (!undoMs.empty())
+        pState.counters["UndoMs"] = pasteBenchMedian(undoMs);
     if (counter)
         pState.counters["Statements"] = statements;
 }

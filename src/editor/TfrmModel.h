@@ -160,11 +160,12 @@ public:
     static comTCxn* FFindCxnOcc(TfrmModel* pWindow, const QString& pConnectorOccID);
     // Puts back an occurrence that an undo needs: a new control with the ids, placed from the
     // snapshot's zoom (percent) and scroll to the window's, its dbObject row re-read (or made again) and its
-    // dbObjectOcc row inserted. Null, with a warning, when the object cannot be had.
+    // dbObjectOcc row inserted. Null, with a warning, when the object cannot be had. Its z-order
+    // is pZOrder, or with 0 the top of its layer's band plus one.
     static comTObj* FUndoRecreateObject(TfrmModel* pWindow, const QString& pObjectID, const QString& pObjectOccID,
                                         double pZoom, int pScrollY, int pScrollX, TColor pColor, int pLaneSize,
                                         int pHeight, int pWidth, int pTop, int pLeft, eObjType pObjOccType,
-                                        eObjType pObjectType, const QString& pName);
+                                        eObjType pObjectType, const QString& pName, int pZOrder = 0);
     // Puts back a connector with its dbConnectorOcc row, and its dbConnector row unless the
     // definition is still there; null when a row fails.
     static comTCxn* FUndoRecreateCxn(TfrmModel* pWindow, const QString& pConnectorID, const QString& pConnectorOccID,
@@ -176,6 +177,11 @@ public:
     // Deletes the connector's occurrence and definition rows and frees the control; false (control
     // kept) when a statement fails.
     static bool FDeleteCxnOcc(TfrmModel* pWindow, comTCxn* pConnector);
+    // The same for many controls at once, as one after another gives: the rows by key lists and
+    // the controls freed in one pass. False (every control kept, no row changed within the
+    // caller's transaction) when a control is not the window's or a statement fails.
+    static bool FDeleteObjOccs(TfrmModel* pWindow, const std::vector<comTObj*>& pObjects);
+    static bool FDeleteCxnOccs(TfrmModel* pWindow, const std::vector<comTCxn*>& pConnectors);
     // Writes the connector's type, ends, texts and values to its two rows; false without both
     // ends or when the definition row is not updated.
     static bool FCxnSaveToDB(TfrmModel* pWindow, comTCxn* pConnector);

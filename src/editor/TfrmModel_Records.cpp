@@ -17,6 +17,7 @@
 #include <QScrollBar>
 
 #include <algorithm>
+#include <unordered_set>
 #include <cmath>
 
 namespace {
@@ -118,7 +119,7 @@ comTCxn* TfrmModel::FFindCxnOcc(TfrmModel* pWindow, const QString& pConnectorOcc
 comTObj* TfrmModel::FUndoRecreateObject(TfrmModel* pWindow, const QString& pObjectID, const QString& pObjectOccID,
                                         double pZoom, int pScrollY, int pScrollX, TColor pColor, int pLaneSize,
                                         int pHeight, int pWidth, int pTop, int pLeft, eObjType pObjOccType,
-                                        eObjType pObjectType, const QString& pName)
+                                        eObjType pObjectType, const QString& pName, int pZOrder)
 {
     if (!pWindow)
         return nullptr;
@@ -135,7 +136,9 @@ comTObj* TfrmModel::FUndoRecreateObject(TfrmModel* pWindow, const QString& pObje
         object->cModelID = pWindow->ModelID;
         object->cObjectOccID = pObjectOccID;
         object->cObjOccType = pObjOccType;
-        {
+        if (pZOrder != 0) {
+            object->cZOrder = pZOrder;
+        } else {
             kClassSmartModel smart;
             object->cZOrder = smart.cLayerTopZOrder(pWindow, pObjOccType) + 1;
         }
@@ -212,8 +215,7 @@ comTObj* TfrmModel::FUndoRecreateObject(TfrmModel* pWindow, const QString& pObje
         }
         comTObj* placed = pWindow->cAddObject(std::move(object));
         pWindow->Changed = true;
-        if (pWindow->OnUpdateActions)
-            pWindow->OnUpdateActions();
+        pWindow->cUpdateActions();
         pWindow->cInvalidate();
         return placed;
     } catch (...) {
@@ -337,6 +339,94 @@ bool TfrmModel::FDeleteCxnOcc(TfrmModel* pWindow, comTCxn* pConnector)
         if (!deleted)
             return false;
         pWindow->cFreeConnector(pConnector);
+        pWindow->Changed = true;
+        pWindow->cInvalidate();
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool TfrmModel::FDeleteObjOccs(TfrmModel* pWindow, const std::vector<comTObj*>& pObjects)
+{
+    if (!pWindow)
+        return false;
+    if (pObjects.size() < 2)
+        return pObjects.empty() || FDeleteObjOcc(pWindow, pObjects.front());
+    std::unordered_set<const void*> going;
+    QStringList ids;
+    for (const comTObj* object : pObjects) {
+        if (!object || !pWindow->cHolds(object) || !going.insert(object).second)
+            return false;
+        ids << object->cObjectOccID;
+    }
+    // An occurrence's relationships go with it, each counted as the one before it left the
+    // rows: where any is left, the occurrences go one by one.
+    for (const Control& control : pWindow->FControls)
+        if (const comTCxn* connector = control.connector.get())
+            if (going.count(connector->cOrigin()) || going.count(connector->cDestiny())) {
+                for (comTObj* object : pObjects)
+                    if (!FDeleteObjOcc(pWindow, object))
+                        return false;
+                return true;
+            }
+    try {
+        AdoQuery* query = pWindow->cQuery();
+        const bool deleted = kfgRunInTransaction(query, [&] {
+            return FDeleteByKeyList(query, QStringLiteral("dbObjectOcc"), QStringLiteral("ObjectOccID"), ids)
+                   == int(ids.size());
+        });
+        if (!deleted)
+            return false;
+        const bool ownJournal = !pWindow->cJournalOpen();
+        if (ownJournal)
+            pWindow->cJournalBegin();
+        pWindow->cFreeControls(going);
+        if (ownJournal)
+            pWindow->cJournalCommit();
+        pWindow->CurrentObject = nullptr;
+        pWindow->Changed = true;
+        pWindow->cInvalidate();
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool TfrmModel::FDeleteCxnOccs(TfrmModel* pWindow, const std::vector<comTCxn*>& pConnectors)
+{
+    if (!pWindow)
+        return false;
+    if (pConnectors.size() < 2)
+        return pConnectors.empty() || FDeleteCxnOcc(pWindow, pConnectors.front());
+    std::unordered_set<const void*> going;
+    QStringList occurrences, definitions;
+    for (const comTCxn* connector : pConnectors) {
+        if (!connector || !pWindow->cHolds(connector) || !going.insert(connector).second)
+            return false;
+        occurrences << connector->cConnectorOccID;
+        definitions << connector->cConnectorID;
+    }
+    try {
+        AdoQuery* query = pWindow->cQuery();
+        // A definition goes when none of its occurrences is left, as it goes with the last of them
+        // one by one.
+        const bool deleted = kfgRunInTransaction(query, [&] {
+            if (FDeleteByKeyList(query, QStringLiteral("dbConnectorOcc"), QStringLiteral("ConnectorOccID"), occurrences)
+                < 0)
+                return false;
+            QHash<QString, int> left;
+            if (!kfgCountCxnOccOf(query, definitions, left))
+                return false;
+            QStringList gone;
+            for (auto it = left.cbegin(); it != left.cend(); ++it)
+                if (it.value() == 0)
+                    gone << it.key();
+            return FDeleteByKeyList(query, QStringLiteral("dbConnector"), QStringLiteral("ConnectorID"), gone) >= 0;
+        });
+        if (!deleted)
+            return false;
+        pWindow->cFreeControls(going);
         pWindow->Changed = true;
         pWindow->cInvalidate();
         return true;

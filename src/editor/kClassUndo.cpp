@@ -90,9 +90,8 @@ bool kClassUndo::FReconcile(TfrmModel* pWindow)
     for (comTCxn* c : pWindow->cConnectors())
         if (!cxnKeys.contains(c->cConnectorOccID))
             cxnGone.push_back(c);
-    for (comTCxn* c : cxnGone)
-        if (!TfrmModel::FDeleteCxnOcc(pWindow, c))
-            fail();
+    if (!TfrmModel::FDeleteCxnOccs(pWindow, cxnGone))
+        fail();
 
     // Objects the snapshot lacks go last, unless a sub-level model hangs on them here.
     std::vector<comTObj*> objLacked;
@@ -144,9 +143,8 @@ bool kClassUndo::FReconcile(TfrmModel* pWindow)
         undoPutConnector(pWindow, c, r, origin, destiny);
     }
 
-    for (comTObj* o : objGone)
-        if (!TfrmModel::FDeleteObjOcc(pWindow, o))
-            fail();
+    if (!TfrmModel::FDeleteObjOccs(pWindow, objGone))
+        fail();
     return true;
 }
 

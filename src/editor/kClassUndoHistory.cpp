@@ -681,9 +681,8 @@ bool kClassUndoHistory::cRestore(TfrmModel* pWindow, int pIndex, int pCount, con
     }
     const bool done = undoRunRestore(pWindow, before, [&] {
         // Connectors the snapshot lacks go first, rows and controls.
-        for (comTCxn* c : connectorsLacked)
-            if (!TfrmModel::FDeleteCxnOcc(pWindow, c))
-                throw UndoRestoreFailure();
+        if (!TfrmModel::FDeleteCxnOccs(pWindow, connectorsLacked))
+            throw UndoRestoreFailure();
         // Objects the snapshot lacks go last, unless a sub-level model hangs on them here.
         objectsGone = undoDeletableLacked(pWindow, objectsLacked, objectsKept);
         QSet<const comTObj*> moved;
@@ -719,9 +718,8 @@ bool kClassUndoHistory::cRestore(TfrmModel* pWindow, int pIndex, int pCount, con
             if (!c)
                 madeConnectors.push_back(put);
         }
-        for (comTObj* o : objectsGone)
-            if (!TfrmModel::FDeleteObjOcc(pWindow, o))
-                throw UndoRestoreFailure();
+        if (!TfrmModel::FDeleteObjOccs(pWindow, objectsGone))
+            throw UndoRestoreFailure();
     });
     if (!done) {
         pFailed = true;

@@ -235,7 +235,7 @@ comTObj* undoRecreateObject(TfrmModel* pWindow, const UndoObjRecord& pRecord, in
     const UndoObjRecord& r = pRecord;
     comTObj* o = TfrmModel::FUndoRecreateObject(pWindow, r.cObjectID, r.cObjectOccID, pZoom, pScrollY, pScrollX,
                                                 r.cColor, r.cMetaLane, r.cMetaHeight, r.cMetaWidth, pTop, pLeft,
-                                                r.cObjOccType, r.cObjectType, r.cName);
+                                                r.cObjOccType, r.cObjectType, r.cName, r.cZOrder);
     if (!o)
         throw UndoRestoreFailure();
     return o;
@@ -442,7 +442,12 @@ bool undoRunRestore(TfrmModel* pWindow, const UndoWindowState& pBefore, const st
         std::unique_ptr<AdoTransaction> transaction;
         if (query && query->Connection())
             transaction = std::make_unique<AdoTransaction>(*query->Connection());
-        pWork();
+        {
+            // One restore may make or remove thousands of controls: the window is invalidated
+            // and the main window's actions brought up to date once, when it ends.
+            TfrmModel::ManyScope many(pWindow);
+            pWork();
+        }
         if (transaction)
             transaction->cCommit();
         done = true;

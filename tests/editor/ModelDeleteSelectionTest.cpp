@@ -279,6 +279,63 @@ TEST_P(DeleteSelectionUndo, ARelationshipShownElsewhereComesBackOnItsOneDefiniti
     EXPECT_TRUE(world.Messages.isEmpty()) << world.Messages.join(u'\n').toStdString();
 }
 
+// Redo of a deletion of everything takes the occurrences and relationships away again at once:
+// the rows are those the deletion left (C2's definition stays for M2's occurrence, C1's and C3's
+// go), and an undo after it brings the model back once more.
+TEST_P(DeleteSelectionUndo, RedoOfADeletionLeavesTheRowsTheDeletionLeft)
+{
+    modelopentest::World world(GetParam());
+    ASSERT_EQ(world.create(QStringLiteral("ana"), QStringLiteral("pc-ana")), QString());
+    modelopentest::Client& client = world.first();
+    AdoQuery* q = &client.services().qryMain;
+    const QString u = QStringLiteral("ana"), pc = QStringLiteral("pc");
+    ASSERT_TRUE(kfgInsertObjOcc(q, QStringLiteral("M2-T1"), 190, QStringLiteral("OTASK1"), QStringLiteral("M2"), 400, 96,
+                                160, 80, 0, -1, -1, -1, u, pc, 0, 0));
+    ASSERT_TRUE(kfgInsertObjOcc(q, QStringLiteral("M2-T2"), 190, QStringLiteral("OTASK2"), QStringLiteral("M2"), 700, 96,
+                                160, 80, 0, -1, -1, -1, u, pc, 0, 0));
+    ASSERT_TRUE(kfgInsertCxnOcc(q, QStringLiteral("C2-m2"), QStringLiteral("C2"), QStringLiteral("M2"),
+                                QStringLiteral("M2-T1"), QStringLiteral("M2-T2"), 50, eDockRightMiddle, eDockLeftMiddle));
+    ASSERT_TRUE(client.openByClicks(QStringLiteral("M1")));
+    TfrmMDI& main = *client.Window;
+    main.activateWindow();
+    QApplication::setActiveWindow(&main);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+    QWidget* canvas = client.canvas();
+    const auto rows = [&] {
+        return world.table(QStringLiteral("SELECT ConnectorID FROM dbConnector ORDER BY ConnectorID"))
+               + world.table(QStringLiteral("SELECT ConnectorOccID, ModelID FROM dbConnectorOcc ORDER BY ConnectorOccID"))
+               + world.table(QStringLiteral("SELECT ObjectOccID, ModelID FROM dbObjectOcc ORDER BY ObjectOccID"));
+    };
+    const QStringList before = rows();
+    const size_t controls = client.model()->cObjects().size() + client.model()->cConnectors().size();
+
+    ASSERT_TRUE(client.command("actEditSelectAll"));
+    QTest::keyClick(canvas, Qt::Key_Delete);
+    QApplication::processEvents();
+    ASSERT_TRUE(client.model()->cObjects().empty());
+    const QStringList deleted = rows();
+    EXPECT_TRUE(deleted.contains(QStringLiteral("C2")));
+    EXPECT_FALSE(deleted.contains(QStringLiteral("C1")));
+    EXPECT_FALSE(deleted.contains(QStringLiteral("C3")));
+
+    QTest::keyClick(canvas, Qt::Key_Z, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(client.model()->cObjects().size() + client.model()->cConnectors().size(), controls);
+    EXPECT_EQ(rows(), before);
+
+    ASSERT_TRUE(client.command("actEditRedo"));
+    EXPECT_TRUE(client.model()->cObjects().empty());
+    EXPECT_TRUE(client.model()->cConnectors().empty());
+    EXPECT_EQ(rows(), deleted);
+
+    QTest::keyClick(canvas, Qt::Key_Z, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(client.model()->cObjects().size() + client.model()->cConnectors().size(), controls);
+    EXPECT_NE(client.connector(QStringLiteral("C2-occ")), nullptr);
+    EXPECT_EQ(rows(), before);
+    EXPECT_TRUE(world.Messages.isEmpty()) << world.Messages.join(u'\n').toStdString();
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, DeleteSelectionUndo,
                          ::testing::Values(modelopentest::Backend::SQLite, modelopentest::Backend::MariaDB),
                          [](const auto& pInfo) { return std::string(modelopentest::backendName(pInfo.param)); });
