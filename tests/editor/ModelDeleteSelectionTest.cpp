@@ -235,26 +235,36 @@ INSTANTIATE_TEST_SUITE_P(Backends, DeleteSelection, ::testing::Values(DbBackend:
 // for M2, and the undo puts C2's occurrence back on that one definition instead of refusing.
 class DeleteSelectionUndo : public ::testing::TestWithParam<modelopentest::Backend>
 {
+protected:
+    // C2 drawn in M2 as well, then M1 opened from the explorer in the active main window.
+    void openM1WithC2InM2()
+    {
+        ASSERT_EQ(World.create(QStringLiteral("ana"), QStringLiteral("pc-ana")), QString());
+        modelopentest::Client& client = World.first();
+        AdoQuery* q = &client.services().qryMain;
+        const QString u = QStringLiteral("ana"), pc = QStringLiteral("pc");
+        ASSERT_TRUE(kfgInsertObjOcc(q, QStringLiteral("M2-T1"), 190, QStringLiteral("OTASK1"), QStringLiteral("M2"), 400,
+                                    96, 160, 80, 0, -1, -1, -1, u, pc, 0, 0));
+        ASSERT_TRUE(kfgInsertObjOcc(q, QStringLiteral("M2-T2"), 190, QStringLiteral("OTASK2"), QStringLiteral("M2"), 700,
+                                    96, 160, 80, 0, -1, -1, -1, u, pc, 0, 0));
+        ASSERT_TRUE(kfgInsertCxnOcc(q, QStringLiteral("C2-m2"), QStringLiteral("C2"), QStringLiteral("M2"),
+                                    QStringLiteral("M2-T1"), QStringLiteral("M2-T2"), 50, eDockRightMiddle,
+                                    eDockLeftMiddle));
+        ASSERT_TRUE(client.openByClicks(QStringLiteral("M1")));
+        TfrmMDI& main = *client.Window;
+        main.activateWindow();
+        QApplication::setActiveWindow(&main);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+    }
+
+    modelopentest::World World{GetParam()};
 };
 
 TEST_P(DeleteSelectionUndo, ARelationshipShownElsewhereComesBackOnItsOneDefinition)
 {
-    modelopentest::World world(GetParam());
-    ASSERT_EQ(world.create(QStringLiteral("ana"), QStringLiteral("pc-ana")), QString());
+    ASSERT_NO_FATAL_FAILURE(openM1WithC2InM2());
+    modelopentest::World& world = World;
     modelopentest::Client& client = world.first();
-    AdoQuery* q = &client.services().qryMain;
-    const QString u = QStringLiteral("ana"), pc = QStringLiteral("pc");
-    ASSERT_TRUE(kfgInsertObjOcc(q, QStringLiteral("M2-T1"), 190, QStringLiteral("OTASK1"), QStringLiteral("M2"), 400, 96,
-                                160, 80, 0, -1, -1, -1, u, pc, 0, 0));
-    ASSERT_TRUE(kfgInsertObjOcc(q, QStringLiteral("M2-T2"), 190, QStringLiteral("OTASK2"), QStringLiteral("M2"), 700, 96,
-                                160, 80, 0, -1, -1, -1, u, pc, 0, 0));
-    ASSERT_TRUE(kfgInsertCxnOcc(q, QStringLiteral("C2-m2"), QStringLiteral("C2"), QStringLiteral("M2"),
-                                QStringLiteral("M2-T1"), QStringLiteral("M2-T2"), 50, eDockRightMiddle, eDockLeftMiddle));
-    ASSERT_TRUE(client.openByClicks(QStringLiteral("M1")));
-    TfrmMDI& main = *client.Window;
-    main.activateWindow();
-    QApplication::setActiveWindow(&main);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
     QWidget* canvas = client.canvas();
     const auto rows = [&](const char* pSql) { return world.table(QLatin1String(pSql)); };
 
@@ -284,22 +294,9 @@ TEST_P(DeleteSelectionUndo, ARelationshipShownElsewhereComesBackOnItsOneDefiniti
 // go), and an undo after it brings the model back once more.
 TEST_P(DeleteSelectionUndo, RedoOfADeletionLeavesTheRowsTheDeletionLeft)
 {
-    modelopentest::World world(GetParam());
-    ASSERT_EQ(world.create(QStringLiteral("ana"), QStringLiteral("pc-ana")), QString());
+    ASSERT_NO_FATAL_FAILURE(openM1WithC2InM2());
+    modelopentest::World& world = World;
     modelopentest::Client& client = world.first();
-    AdoQuery* q = &client.services().qryMain;
-    const QString u = QStringLiteral("ana"), pc = QStringLiteral("pc");
-    ASSERT_TRUE(kfgInsertObjOcc(q, QStringLiteral("M2-T1"), 190, QStringLiteral("OTASK1"), QStringLiteral("M2"), 400, 96,
-                                160, 80, 0, -1, -1, -1, u, pc, 0, 0));
-    ASSERT_TRUE(kfgInsertObjOcc(q, QStringLiteral("M2-T2"), 190, QStringLiteral("OTASK2"), QStringLiteral("M2"), 700, 96,
-                                160, 80, 0, -1, -1, -1, u, pc, 0, 0));
-    ASSERT_TRUE(kfgInsertCxnOcc(q, QStringLiteral("C2-m2"), QStringLiteral("C2"), QStringLiteral("M2"),
-                                QStringLiteral("M2-T1"), QStringLiteral("M2-T2"), 50, eDockRightMiddle, eDockLeftMiddle));
-    ASSERT_TRUE(client.openByClicks(QStringLiteral("M1")));
-    TfrmMDI& main = *client.Window;
-    main.activateWindow();
-    QApplication::setActiveWindow(&main);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
     QWidget* canvas = client.canvas();
     const auto rows = [&] {
         return world.table(QStringLiteral("SELECT ConnectorID FROM dbConnector ORDER BY ConnectorID"))
