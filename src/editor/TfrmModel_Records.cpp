@@ -17,8 +17,8 @@
 #include <QScrollBar>
 
 #include <algorithm>
-#include <unordered_set>
 #include <cmath>
+#include <unordered_set>
 
 namespace {
 
@@ -360,8 +360,8 @@ bool TfrmModel::FDeleteObjOccs(TfrmModel* pWindow, const std::vector<comTObj*>& 
             return false;
         ids << object->cObjectOccID;
     }
-    // An occurrence's relationships go with it, each counted as the one before it left the
-    // rows: where any is left, the occurrences go one by one.
+    // An occurrence's relationships go with it, each definition judged by the occurrences left
+    // when its turn comes: with any relationship still attached, the occurrences go one by one.
     for (const Control& control : pWindow->FControls)
         if (const comTCxn* connector = control.connector.get())
             if (going.count(connector->cOrigin()) || going.count(connector->cDestiny())) {
@@ -378,12 +378,7 @@ bool TfrmModel::FDeleteObjOccs(TfrmModel* pWindow, const std::vector<comTObj*>& 
         });
         if (!deleted)
             return false;
-        const bool ownJournal = !pWindow->cJournalOpen();
-        if (ownJournal)
-            pWindow->cJournalBegin();
         pWindow->cFreeControls(going);
-        if (ownJournal)
-            pWindow->cJournalCommit();
         pWindow->CurrentObject = nullptr;
         pWindow->Changed = true;
         pWindow->cInvalidate();

@@ -306,6 +306,52 @@ TEST(ModelWindowInput, EditingKeysWhileARelationshipEndIsDraggedLetTheEndGoFirst
     }
 }
 
+// A relationship's end dragged by the pointer over the empty canvas is drawn going to the
+// nearest object that may take it (named in the status bar): an end event the task is already
+// joined to is passed over, however near. Released over the canvas, nothing changes.
+TEST(ModelWindowInput, AnEndDraggedOverTheCanvasPassesOverAnObjectTheOtherEndIsJoinedTo)
+{
+    InputWorld w;
+    ASSERT_TRUE(w.Problem.isEmpty()) << w.Problem.toStdString();
+    w.addModel("M5", "Ends", 150,
+               {{"ST", "OT", 190, "Tarea", 100, 100, 160, 80},
+                {"SF", "OF", 180, "Fin", 700, 120, 40, 40},
+                {"SU", "OU", 180, "Unido", 300, 400, 40, 40},
+                {"SL", "OL", 180, "Lejano", 600, 400, 40, 40}},
+               {{"KF", "ST", "SF", "OT", "OF"}, {"KU", "ST", "SU", "OT", "OU"}});
+    ASSERT_TRUE(w.open(QStringLiteral("M5")));
+    TfrmModel* model = w.model;
+    comTCxn* link = nullptr;
+    for (comTCxn* connector : model->cConnectors())
+        if (connector->cConnectorOccID == QStringLiteral("KF-occ"))
+            link = connector;
+    ASSERT_NE(link, nullptr);
+    comTObj* end = w.occurrence(QStringLiteral("SF"));
+    comTObj* joined = w.occurrence(QStringLiteral("SU"));
+
+    // Pressed on the relationship next to its destination and dragged below the joined end.
+    const QPoint on(end->Left - 20, InputWorld::centre(end).y());
+    w.press(on);
+    ASSERT_EQ(model->CurrentCxn, link);
+    const QPoint over = InputWorld::centre(joined) + QPoint(0, 90);
+    for (int step = 1; step <= 4; ++step)
+        w.pointTo(on + (over - on) * step / 4, Qt::LeftButton);
+    ASSERT_EQ(model->EditMode, 8);
+    EXPECT_EQ(model->StatusText, QStringLiteral(" Creando relación con Lejano"));
+    // The loose end follows the pointer.
+    const QImage picture = w.grab(QStringLiteral("model_input_end_over_canvas.png"));
+    int ink = 0;
+    for (int dy = -20; dy <= 0; ++dy)
+        ink += objtest::FIsWhite(picture.pixel(over.x(), over.y() + dy)) ? 0 : 1;
+    EXPECT_GT(ink, 0);
+
+    w.release(over);
+    EXPECT_EQ(model->EditMode, 0);
+    EXPECT_EQ(link->cDestiny(), end);
+    EXPECT_EQ(w.Env.value(QStringLiteral("SELECT ObjectOccIDDestiny FROM dbConnectorOcc WHERE ConnectorOccID='KF-occ'")),
+              QStringLiteral("SF"));
+}
+
 TEST(ModelWindowInput, ThePaletteStaysBesideOneSelectedObjectOnly)
 {
     InputWorld w;

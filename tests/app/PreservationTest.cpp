@@ -1122,6 +1122,32 @@ void deleteOneObject(Session& pSession)
     ASSERT_EQ(pSession.occ("SE"), nullptr) << "the occurrence left the window";
 }
 
+// The start and the end event selected by clicks (Ctrl held for the second) and deleted; the
+// deletion undone and redone by the keys, then saved: the rows the deletion takes are gone
+// again and every other row keeps what it held.
+void deleteUndoRedoThenSave(Session& pSession)
+{
+    pSession.open();
+    pSession.click(Session::centre(pSession.occ("SE")));
+    const QPoint start = Session::centre(pSession.occ("SS"));
+    pSession.pointTo(start);
+    QTest::mouseClick(pSession.canvas(), Qt::LeftButton, Qt::ControlModifier, start);
+    QApplication::processEvents();
+    ASSERT_TRUE(pSession.occ("SE")->cSelected() && pSession.occ("SS")->cSelected());
+    QTest::keyClick(pSession.canvas(), Qt::Key_Delete);
+    QApplication::processEvents();
+    ASSERT_EQ(pSession.occ("SE"), nullptr);
+    QTest::keyClick(pSession.canvas(), Qt::Key_Z, Qt::ControlModifier);
+    QApplication::processEvents();
+    ASSERT_NE(pSession.occ("SE"), nullptr) << "the undo put the end event back";
+    QTest::keyClick(pSession.canvas(), Qt::Key_X, Qt::ControlModifier);
+    QApplication::processEvents();
+    ASSERT_EQ(pSession.occ("SE"), nullptr) << "the redo took it away again";
+    ASSERT_EQ(pSession.occ("SS"), nullptr);
+    pSession.trigger("actModelSave");
+    ASSERT_FALSE(pSession.model()->Changed);
+}
+
 // Everything of the model copied, then pasted as new definitions and as new occurrences, and
 // saved: the pastes only add rows; the copied objects, occurrences and relationships keep every
 // column (the save stamps the model's occurrences as every save does).
@@ -2455,6 +2481,9 @@ const std::vector<PreservePath>& preservePaths()
          {}},
         {"DeleteOneObject", deleteOneObject, lockOf("M1"), {}, {},
          {{"dbObjectOcc", "SE"}, {"dbConnectorOcc", "X3"}, {"dbConnector", "C3"}}},
+        {"DeleteUndoRedoThenSave", deleteUndoRedoThenSave, saveOf("M1"), {}, {},
+         {{"dbObjectOcc", "SE"}, {"dbObjectOcc", "SS"}, {"dbConnectorOcc", "X1"}, {"dbConnectorOcc", "X3"},
+          {"dbConnector", "C1"}, {"dbConnector", "C3"}}},
         // The sub-level goes with its occurrence; the object that led to it loses the link.
         // The explorer then selects the parent, which opens it.
         // An import into the empty model adds definitions, occurrences and relationships and

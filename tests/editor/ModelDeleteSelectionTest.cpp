@@ -306,7 +306,8 @@ TEST_P(DeleteSelectionUndo, RedoOfADeletionLeavesTheRowsTheDeletionLeft)
     const QStringList before = rows();
     const size_t controls = client.model()->cObjects().size() + client.model()->cConnectors().size();
 
-    ASSERT_TRUE(client.command("actEditSelectAll"));
+    QTest::keyClick(canvas, Qt::Key_A, Qt::ControlModifier);
+    QApplication::processEvents();
     QTest::keyClick(canvas, Qt::Key_Delete);
     QApplication::processEvents();
     ASSERT_TRUE(client.model()->cObjects().empty());
@@ -320,7 +321,9 @@ TEST_P(DeleteSelectionUndo, RedoOfADeletionLeavesTheRowsTheDeletionLeft)
     EXPECT_EQ(client.model()->cObjects().size() + client.model()->cConnectors().size(), controls);
     EXPECT_EQ(rows(), before);
 
-    ASSERT_TRUE(client.command("actEditRedo"));
+    // Redo's own key.
+    QTest::keyClick(canvas, Qt::Key_X, Qt::ControlModifier);
+    QApplication::processEvents();
     EXPECT_TRUE(client.model()->cObjects().empty());
     EXPECT_TRUE(client.model()->cConnectors().empty());
     EXPECT_EQ(rows(), deleted);
