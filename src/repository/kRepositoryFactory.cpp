@@ -162,6 +162,9 @@ bool kfgCreateRepository(AdoConnection& pConnection, QString* pError, const QStr
     AdoQuery query;
     kClassVimoDatabase database;
     database.cSetConnection(&pConnection, &query);
+    // The reason goes back through pError: a box of the table creation's own would come before
+    // the caller's message, in another language.
+    database.MessagesShown = false;
     bool madeTables = false;
     try {
         if (!database.FSetDefaultLocation(isFile ? kLocationFile : kLocationMySql))
