@@ -85,10 +85,22 @@ int startupServerTableCount(AdoConnection& pConnection)
     }
 }
 
-// Why a new server repository was not made, in the start-up's own words.
+// Why a new server repository was not made, in the start-up's own words. The server's and the
+// factory's own reason is English and goes to the log only.
 QString startupServerRepositoryFailure(const QString& pUser, const QString& pDatabase, const QString& pReason,
                                        int pTablesLeft)
 {
+    // Somebody else started the program on the same empty database at the same moment.
+    if (pReason.startsWith(QStringLiteral("Another connection is making"))
+        || pReason.startsWith(QStringLiteral("The database is not empty")))
+        return QStringList{QStringLiteral("PROBLEMA"),
+                           QStringLiteral("Otro usuario está creando o acaba de crear el repositorio de VIMO en la "
+                                          "base de datos %1.")
+                               .arg(pDatabase),
+                           QString(), QStringLiteral("SOLUCIÓN SUGERIDA"),
+                           QStringLiteral("Inicie el programa de nuevo cuando él haya terminado, e ingrese con el "
+                                          "usuario que le den.")}
+            .join(QStringLiteral("\r\n"));
     QString left;
     if (pTablesLeft == 0)
         left = QStringLiteral("El repositorio no fue creado: la base de datos quedó sin tablas, como estaba.");
@@ -106,12 +118,12 @@ QString startupServerRepositoryFailure(const QString& pUser, const QString& pDat
                            left, QString(), QStringLiteral("SOLUCIÓN SUGERIDA"),
                            QStringLiteral("Solicite a su DBA los derechos SELECT, INSERT, UPDATE, DELETE, CREATE, "
                                           "ALTER, INDEX y DROP"),
-                           QStringLiteral("del usuario en esta base de datos, o conéctese con un usuario que los tenga."),
-                           QString(), pReason}
+                           QStringLiteral("del usuario en esta base de datos, o conéctese con un usuario que los tenga.")}
             .join(QStringLiteral("\r\n"));
     return QStringList{QStringLiteral("PROBLEMA"),
                        QStringLiteral("No se pudo crear el repositorio de VIMO en la base de datos %1.").arg(pDatabase),
-                       left, QString(), QStringLiteral("DESCRIPCIÓN"), pReason}
+                       left, QString(), QStringLiteral("SOLUCIÓN SUGERIDA"),
+                       QStringLiteral("El motivo está en el registro del programa; consulte a su DBA.")}
         .join(QStringLiteral("\r\n"));
 }
 
