@@ -291,6 +291,11 @@ public:
     // Connects the local file with the connection dialog's preset values and stores them.
     bool FRepositorySettingsStore(kClassAdoNative& pSettings, int pKind);
     bool FRepositoryConnect();
+    // On a connected MariaDB database without any table: asks whether to make the repository
+    // there, lets the person choose the administrator's password and makes it. True when the
+    // database was not empty (nothing asked, nothing written) or the repository was made; false
+    // when he declined or it could not be made (after saying why, with nothing left made).
+    bool FServerRepositoryOffer();
     bool FQueriesAttach();
     bool FCheckReadRight();
     bool FCheckWriteRight();

@@ -6,14 +6,18 @@
 #include "core/FormWelcome.h"
 
 #include "account/FormCertifyUser.h"
+#include "account/FormRepositoryAdministrator.h"
 #include "editor/TfrmModel.h"
 #include "explorer/FormProjectTree.h"
 #include "platform/AdoError.h"
+#include "platform/AdoField.h"
+#include "platform/AdoQuery.h"
 #include "repository/kBuiltInSecrets.h"
 #include "repository/kClassAdoNative.h"
 #include "repository/kRepositoryFactory.h"
 #include "util/kMessageWindows.h"
 #include "util/kfgControls.h"
+#include "util/kfgCursors.h"
 #include "util/kfgFolders.h"
 #include "util/kfgForms.h"
 #include "util/kfgIdentity.h"
@@ -62,6 +66,65 @@ QString startupRandomPassword()
     QRandomGenerator::system()->generate(reinterpret_cast<quint32*>(bytes.data()),
                                          reinterpret_cast<quint32*>(bytes.data() + bytes.size()));
     return QString::fromLatin1(bytes.toBase64());
+}
+
+// Tables, views included, of the server database the connection reaches; -1 when they cannot
+// be counted.
+int startupServerTableCount(AdoConnection& pConnection)
+{
+    try {
+        AdoQuery query(&pConnection);
+        query.SetSQL(QStringLiteral("SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE()"));
+        query.Open();
+        const int count = query.RecordCount() == 1 ? query.Fields(0)->AsInteger() : -1;
+        query.Close();
+        return count;
+    } catch (const std::exception& error) {
+        kfgLogError(QStringLiteral("Server tables: ") + QString::fromUtf8(error.what()));
+        return -1;
+    }
+}
+
+// Why a new server repository was not made, in the start-up's own words. The server's and the
+// factory's own reason is English and goes to the log only.
+QString startupServerRepositoryFailure(const QString& pUser, const QString& pDatabase, const QString& pReason,
+                                       int pTablesLeft)
+{
+    // Somebody else started the program on the same empty database at the same moment.
+    if (pReason.startsWith(QStringLiteral("Another connection is making"))
+        || pReason.startsWith(QStringLiteral("The database is not empty")))
+        return QStringList{QStringLiteral("PROBLEMA"),
+                           QStringLiteral("Otro usuario está creando o acaba de crear el repositorio de VIMO en la "
+                                          "base de datos %1.")
+                               .arg(pDatabase),
+                           QString(), QStringLiteral("SOLUCIÓN SUGERIDA"),
+                           QStringLiteral("Inicie el programa de nuevo cuando él haya terminado, e ingrese con el "
+                                          "usuario que le den.")}
+            .join(QStringLiteral("\r\n"));
+    QString left;
+    if (pTablesLeft == 0)
+        left = QStringLiteral("El repositorio no fue creado: la base de datos quedó sin tablas, como estaba.");
+    else if (pTablesLeft > 0)
+        left = QStringLiteral("La base de datos %2 tiene ahora %1 tablas: compruebe con su DBA de dónde vienen antes "
+                              "de intentarlo de nuevo.")
+                   .arg(QString::number(pTablesLeft), pDatabase);
+    // MariaDB says "... command denied to user ..." or "Access denied for user ...".
+    if (pReason.contains(QStringLiteral("denied"), Qt::CaseInsensitive))
+        return QStringList{QStringLiteral("REQUISITO DEL SISTEMA NO CUMPLIDO"), QString(),
+                           QStringLiteral("DESCRIPCIÓN DEL PROBLEMA"),
+                           QStringLiteral("El usuario %1 de la conexión no tiene derecho a crear las tablas del "
+                                          "repositorio en la base de datos %2.")
+                               .arg(pUser, pDatabase),
+                           left, QString(), QStringLiteral("SOLUCIÓN SUGERIDA"),
+                           QStringLiteral("Solicite a su DBA los derechos SELECT, INSERT, UPDATE, DELETE, CREATE, "
+                                          "ALTER, INDEX y DROP"),
+                           QStringLiteral("del usuario en esta base de datos, o conéctese con un usuario que los tenga.")}
+            .join(QStringLiteral("\r\n"));
+    return QStringList{QStringLiteral("PROBLEMA"),
+                       QStringLiteral("No se pudo crear el repositorio de VIMO en la base de datos %1.").arg(pDatabase),
+                       left, QString(), QStringLiteral("SOLUCIÓN SUGERIDA"),
+                       QStringLiteral("El motivo está en el registro del programa; consulte a su DBA.")}
+        .join(QStringLiteral("\r\n"));
 }
 
 }  // namespace
@@ -148,6 +211,54 @@ bool TfrmMDI::FRepositoryConnect()
     QString status;
     Services.VimoDatabase.cOpenDatabase(kind, status);
     return Services.pConnection && Services.pConnection->cConnected();
+}
+
+bool TfrmMDI::FServerRepositoryOffer()
+{
+    AdoConnection& connection = *Services.pConnection;
+    // Only a database with no table at all is offered the repository: one that holds anything,
+    // a repository or tables of another program, is never written here (the read test below
+    // refuses what is not a repository).
+    if (connection.Driver() != AdoDriver::MariaDB || startupServerTableCount(connection) != 0)
+        return true;
+    const QString database = connection.DatabaseName();
+    const QString server = connection.Server();
+    QApplication::setOverrideCursor(Qt::ArrowCursor);
+    const bool confirmed = kfgConfirmYesNo(
+        Services.Texts.TextConfirmTitle
+            + QStringLiteral("La base de datos %1 del servidor %2 no tiene ninguna tabla.\r\n\r\n"
+                             "¿Desea crear en ella el repositorio de VIMO, con la metodología estándar y el "
+                             "administrador %3?")
+                  .arg(database, server, kStartupAdministrator),
+        0);
+    QString password;
+    if (confirmed) {
+        if (!frmRepositoryAdministrator)
+            frmRepositoryAdministrator = new TfrmRepositoryAdministrator(this);
+        frmRepositoryAdministrator->cChoosePassword(database, server, password);
+    }
+    QApplication::restoreOverrideCursor();
+    // Declined or left without a password: the start ends with nothing made.
+    if (password.isEmpty())
+        return false;
+    connection.cClose();
+    QString error;
+    bool made = false;
+    {
+        kWaitCursor wait;
+        made = kfgCreateRepository(connection, &error, password);
+    }
+    password.clear();
+    if (made) {
+        kfgLogInfo(QStringLiteral("New repository made on the server database ") + database);
+        return true;
+    }
+    kfgLogError(QStringLiteral("New server repository: ") + error);
+    // The factory removed what it had made; a fresh look tells the user whether that held.
+    const int left = connection.cOpen() ? startupServerTableCount(connection) : -1;
+    connection.cClose();
+    kfgShowPlainMessage(startupServerRepositoryFailure(connection.UserName(), database, error, left));
+    return false;
 }
 
 bool TfrmMDI::FQueriesAttach()
@@ -315,6 +426,10 @@ bool TfrmMDI::FStartupRun()
     QApplication::setOverrideCursor(Qt::WaitCursor);
     FStartCounterCompact();
     if (!step("FRepositoryConnect", [this] { return FRepositoryConnect(); }))
+        return false;
+    // A team's empty server database gets its repository here instead of failing the queries'
+    // read below: the one departure from the fatal path, for a database with no table at all.
+    if (!step("FServerRepositoryOffer", [this] { return FServerRepositoryOffer(); }))
         return false;
     if (!FQueriesAttach()) {
         kfgShowPlainMessage(Services.Texts.TextStartupProblem);

@@ -203,7 +203,8 @@ void kClassVimoDatabase::FInitDefaultProfiles()
 
 void kClassVimoDatabase::FShowMessage(const QString& pText) const
 {
-    kfgShowPlainMessage(pText);
+    if (MessagesShown)
+        kfgShowPlainMessage(pText);
 }
 
 void kClassVimoDatabase::FCheckSchemaLevel()

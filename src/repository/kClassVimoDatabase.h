@@ -213,6 +213,9 @@ public:
     QString SqlDouble;
     QString SqlBlob;
     QString LastError;
+    // Whether the maintenance operations show their plain message boxes. A caller that reports
+    // the failure itself (the repository factory, through its result) turns them off.
+    bool MessagesShown = true;
 
     // Counters and progress bar of the methodology seeding: rows or statements the running step
     // plans, inserts done and failed, updates done and failed; the bar is borrowed, may be null.

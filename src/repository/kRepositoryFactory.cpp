@@ -4,6 +4,7 @@
 
 #include "platform/AdoConnection.h"
 #include "platform/AdoError.h"
+#include "platform/AdoField.h"
 #include "platform/AdoParam.h"
 #include "platform/AdoQuery.h"
 #include "repository/kBuiltInSecrets.h"
@@ -120,6 +121,30 @@ void FRemoveTables(kClassVimoDatabase& pDatabase)
             pDatabase.FSQLExec(pDatabase.pQuery, QStringLiteral("DROP TABLE ") + table.cName(), false);
 }
 
+// MariaDB: the lock that lets one connection at a time make a repository in this database, held
+// by the session until it is released or the connection closes. Two people starting the program
+// on one empty database at once would otherwise both find it empty, and the one whose tables
+// then clash would remove, in its clean-up, the tables the other just made.
+bool FTakeCreationLock(kClassVimoDatabase& pDatabase)
+{
+    AdoQuery& query = *pDatabase.pQuery;
+    query.Close();
+    query.SetSQL(QStringLiteral("SELECT GET_LOCK(SHA1(CONCAT(DATABASE(), '.new repository')), 10)"));
+    query.Open();
+    const bool taken = query.RecordCount() == 1 && !query.Fields(0)->IsNull() && query.Fields(0)->AsInteger() == 1;
+    query.Close();
+    return taken;
+}
+
+void FReleaseCreationLock(kClassVimoDatabase& pDatabase)
+{
+    AdoQuery& query = *pDatabase.pQuery;
+    query.Close();
+    query.SetSQL(QStringLiteral("SELECT RELEASE_LOCK(SHA1(CONCAT(DATABASE(), '.new repository')))"));
+    query.Open();
+    query.Close();
+}
+
 }  // namespace
 
 bool kfgCreateRepository(AdoConnection& pConnection, QString* pError, const QString& pAdministratorPassword)
@@ -162,11 +187,16 @@ bool kfgCreateRepository(AdoConnection& pConnection, QString* pError, const QStr
     AdoQuery query;
     kClassVimoDatabase database;
     database.cSetConnection(&pConnection, &query);
+    // The reason goes back through pError: a box of the table creation's own would come before
+    // the caller's message, in another language.
+    database.MessagesShown = false;
     bool madeTables = false;
     try {
         if (!database.FSetDefaultLocation(isFile ? kLocationFile : kLocationMySql))
             throw AdoError(QStringLiteral("The repository's SQL dialect cannot be chosen"));
         if (!isFile) {
+            if (!FTakeCreationLock(database))
+                throw AdoError(QStringLiteral("Another connection is making a repository in this database"));
             const QStringList existing = FExistingTables(database);
             if (!existing.isEmpty())
                 throw AdoError(QStringLiteral("The database is not empty: it holds ") + existing.join(QStringLiteral(", ")));
@@ -192,6 +222,8 @@ bool kfgCreateRepository(AdoConnection& pConnection, QString* pError, const QStr
             throw AdoError(QStringLiteral("The colours of the standard methodology cannot be written: ")
                            + database.ColorTheme.LastError);
         pConnection.CommitTrans();
+        if (!isFile)
+            FReleaseCreationLock(database);
         return true;
     } catch (const std::exception& error) {
         const auto* adoError = dynamic_cast<const AdoError*>(&error);

@@ -26,6 +26,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <thread>
 
 namespace {
 
@@ -620,6 +621,56 @@ TEST(NewRepositoryMariaDb, DatabaseWithTablesIsRefused)
     query.SetSQL(QStringLiteral("SELECT * FROM dbObjectType"));
     query.Open();
     EXPECT_EQ(query.RecordCount(), 178);
+    query.Close();
+    connection.cClose();
+    vimotest::dropMariaDbDatabase(name);
+}
+
+// Two people starting the program on one empty database at the same moment: one makes the
+// repository, the other is refused, and the repository made stays whole.
+TEST(NewRepositoryMariaDb, TwoCreationsAtOnceLeaveOneWholeRepository)
+{
+    const vimotest::MariaDbAddress address = vimotest::mariaDb();
+    ASSERT_TRUE(address.valid) << address.problem.toStdString();
+    QString problem;
+    const QString name = vimotest::createMariaDbDatabase(&problem);
+    ASSERT_FALSE(name.isEmpty()) << problem.toStdString();
+    const auto aim = [&](AdoConnection& pConnection) {
+        pConnection.cSetDriver(AdoDriver::MariaDB);
+        pConnection.cSetServer(address.host);
+        pConnection.cSetPort(address.port);
+        pConnection.cSetUserName(address.user);
+        pConnection.cSetPassword(address.password);
+        pConnection.cSetDatabaseName(name);
+    };
+    bool made[2] = {false, false};
+    QString errors[2];
+    std::vector<std::thread> people;
+    for (int person = 0; person < 2; ++person)
+        people.emplace_back([&, person] {
+            AdoConnection connection;
+            aim(connection);
+            made[person] = kfgCreateRepository(connection, &errors[person], kAdministratorPassword);
+            connection.cClose();
+        });
+    for (std::thread& person : people)
+        person.join();
+    EXPECT_NE(made[0], made[1]) << errors[0].toStdString() << " / " << errors[1].toStdString();
+    AdoConnection connection;
+    aim(connection);
+    ASSERT_TRUE(connection.cOpen(&problem)) << problem.toStdString();
+    AdoQuery query;
+    query.SetConnection(&connection);
+    for (const auto& expected : kStandardRowCounts) {
+        query.Close();
+        query.SetSQL(QStringLiteral("SELECT * FROM ") + QLatin1String(expected.table));
+        query.Open();
+        EXPECT_EQ(query.RecordCount(), expected.rows) << expected.table;
+    }
+    query.Close();
+    query.SetSQL(QStringLiteral("SELECT * FROM dbUser WHERE UserID = 'mvimo'"));
+    query.Open();
+    EXPECT_EQ(query.RecordCount(), 1);
     query.Close();
     connection.cClose();
     vimotest::dropMariaDbDatabase(name);
