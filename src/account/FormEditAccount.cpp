@@ -382,7 +382,7 @@ bool TfrmEditAccount::FUserExists(const QString& pUserID)
         count = FCountUsers(pUserID, QString());
         return false;
     });
-    // Any account of the id, not exactly one: a second one must never be made beside two.
+    // One account of the id or more: beside two already there a third must not be made either.
     if (count < 1)
         return false;
     FShowUserExists();
