@@ -64,7 +64,7 @@ public:
                         [&] {
                             const int rows = kfgQueryExec(&query, pSql, {});
                             mHolding = true;
-                            std::this_thread::sleep_for(std::chrono::milliseconds(700));
+                            std::this_thread::sleep_for(std::chrono::milliseconds(400));
                             return rows == 1;
                         },
                         &error);

@@ -92,7 +92,7 @@ public:
                             const int rows = kfgQueryExec(&query, QStringLiteral("UPDATE dbObject SET Name=:Name WHERE ObjectID=:ID"),
                                                           {{QStringLiteral("Name"), kNamingAtOnceName}, {QStringLiteral("ID"), pObjectID}});
                             mHolding = true;
-                            std::this_thread::sleep_for(std::chrono::milliseconds(700));
+                            std::this_thread::sleep_for(std::chrono::milliseconds(400));
                             return rows == 1;
                         },
                         &error);
