@@ -357,14 +357,35 @@ bool TfrmEditAccount::FCheckUserID(const QString& pUserID)
     return false;
 }
 
-bool TfrmEditAccount::FUserExists(const QString& pUserID)
+int TfrmEditAccount::FCountUsers(const QString& pUserID, const QString& pExcept)
 {
-    const int count = kfgCountRecords(FQuery(), QStringLiteral("dbUser"), QStringLiteral("UserID=:UserID"),
-                                      {{QStringLiteral("UserID"), pUserID}});
-    if (count != 1)
-        return false;
+    QString condition = QStringLiteral("UserID=:UserID");
+    kSqlParams params{{QStringLiteral("UserID"), pUserID}};
+    if (!pExcept.isEmpty()) {
+        condition += QStringLiteral(" AND NOT UserID=:Except");
+        params.append({QStringLiteral("Except"), pExcept});
+    }
+    return kfgCountRecords(FQuery(), QStringLiteral("dbUser"), condition, params);
+}
+
+void TfrmEditAccount::FShowUserExists()
+{
     kfgMessageWarning(kMsgUserExists);
     edtUserID->setFocus();
+}
+
+bool TfrmEditAccount::FUserExists(const QString& pUserID)
+{
+    // Under the lock, so that an account another administrator is saving this moment counts.
+    int count = -1;
+    kfgRunSerialised(FQuery(), kfgUserIdWriters, QStringLiteral("dbUser"), [&] {
+        count = FCountUsers(pUserID, QString());
+        return false;
+    });
+    // One account of the id or more: beside two already there a third must not be made either.
+    if (count < 1)
+        return false;
+    FShowUserExists();
     return true;
 }
 
@@ -437,18 +458,41 @@ bool TfrmEditAccount::FRecordInsert()
             kfgMessageError(kMsgInsertFailed);
             return false;
         }
-        kClassAdoParam param(query);
-        for (const char* field : {"UserID", "UserPassword", "FullName", "Email", "OptionStrongPassword",
-                                  "OptionDenyWinLogin"})
-            param.cFieldAdd(QLatin1String(field));
-        param.cSetSQL_Insert(QStringLiteral("dbUser"));
-        param.cSetParamString(0, userID, false);
-        param.cSetParamString(1, password, false);
-        param.cSetParamString(2, fullName, false);
-        param.cSetParamString(3, profile, false);
-        param.cSetParamInteger(4, strong);
-        param.cSetParamInteger(5, deny);
-        if (!param.cExec() || param.cRowsAffected() != 1) {
+        // The id is checked again with the insert, as one writer: another administrator may
+        // have saved it while this one answered the boxes above.
+        bool taken = false;
+        bool inserted = false;
+        QString failure;
+        kfgRunSerialised(
+            query, kfgUserIdWriters, QStringLiteral("dbUser"),
+            [&] {
+                const int count = FCountUsers(userID, QString());
+                if (count != 0) {
+                    taken = count > 0;
+                    return false;
+                }
+                kClassAdoParam param(query);
+                for (const char* field : {"UserID", "UserPassword", "FullName", "Email", "OptionStrongPassword",
+                                          "OptionDenyWinLogin"})
+                    param.cFieldAdd(QLatin1String(field));
+                param.cSetSQL_Insert(QStringLiteral("dbUser"));
+                param.cSetParamString(0, userID, false);
+                param.cSetParamString(1, password, false);
+                param.cSetParamString(2, fullName, false);
+                param.cSetParamString(3, profile, false);
+                param.cSetParamInteger(4, strong);
+                param.cSetParamInteger(5, deny);
+                inserted = param.cExec() && param.cRowsAffected() == 1;
+                return inserted;
+            },
+            &failure);
+        if (taken) {
+            FShowUserExists();
+            return false;
+        }
+        if (!inserted || !failure.isEmpty()) {
+            if (!failure.isEmpty())
+                kfgLogError(QStringLiteral("TfrmEditAccount::FRecordInsert: ") + failure);
             kfgMessageError(kMsgInsertFailed);
             return false;
         }
@@ -497,24 +541,55 @@ bool TfrmEditAccount::FRecordUpdate()
     }
     const int strong = ckbStrongPassword->isChecked() ? 1 : 0;
     const int deny = ckbDenyWinLogin->isEnabled() ? (ckbDenyWinLogin->isChecked() ? 1 : 0) : 1;
-    kClassAdoParam param(query);
-    if (edtUserID->isEnabled())
-        param.cFieldAdd(QStringLiteral("UserID"));
-    for (const char* field : {"UserPassword", "FullName", "Email", "OptionStrongPassword", "OptionDenyWinLogin"})
-        param.cFieldAdd(QLatin1String(field));
-    param.cSetSQL_Update(QStringLiteral("dbUser"), QStringLiteral("UserID=:LoadedUserID"));
-    int index = 0;
-    if (edtUserID->isEnabled())
-        param.cSetParamString(index++, userID, false);
-    param.cSetParamString(index++, password, false);
-    param.cSetParamString(index++, fullName, false);
-    param.cSetParamString(index++, profile, false);
-    param.cSetParamInteger(index++, strong);
-    param.cSetParamInteger(index++, deny);
-    param.cSetParamString(QStringLiteral("LoadedUserID"), LoadedUserID, false);
-    if (!param.cExec())
-        throw std::runtime_error(param.cGetLastError().toStdString());
-    if (param.cRowsAffected() != 1) {
+    // A new id is checked with the update, as one writer of ids: an account renamed onto an
+    // id another account has, or is being given this moment, would make two accounts of one id.
+    const bool renames = edtUserID->isEnabled() && userID != LoadedUserID;
+    bool taken = false;
+    int rows = -1;
+    QString error;
+    QString failure;
+    kfgRunSerialised(
+        query, kfgUserIdWriters, QStringLiteral("dbUser"),
+        [&] {
+            if (renames) {
+                const int count = FCountUsers(userID, LoadedUserID);
+                if (count != 0) {
+                    taken = count > 0;
+                    if (count < 0)
+                        error = QStringLiteral("the accounts could not be counted");
+                    return false;
+                }
+            }
+            kClassAdoParam param(query);
+            if (edtUserID->isEnabled())
+                param.cFieldAdd(QStringLiteral("UserID"));
+            for (const char* field : {"UserPassword", "FullName", "Email", "OptionStrongPassword", "OptionDenyWinLogin"})
+                param.cFieldAdd(QLatin1String(field));
+            param.cSetSQL_Update(QStringLiteral("dbUser"), QStringLiteral("UserID=:LoadedUserID"));
+            int index = 0;
+            if (edtUserID->isEnabled())
+                param.cSetParamString(index++, userID, false);
+            param.cSetParamString(index++, password, false);
+            param.cSetParamString(index++, fullName, false);
+            param.cSetParamString(index++, profile, false);
+            param.cSetParamInteger(index++, strong);
+            param.cSetParamInteger(index++, deny);
+            param.cSetParamString(QStringLiteral("LoadedUserID"), LoadedUserID, false);
+            if (!param.cExec()) {
+                error = param.cGetLastError();
+                return false;
+            }
+            rows = param.cRowsAffected();
+            return rows == 1;
+        },
+        &failure);
+    if (taken) {
+        FShowUserExists();
+        return false;
+    }
+    if (!error.isEmpty() || !failure.isEmpty())
+        throw std::runtime_error((error.isEmpty() ? failure : error).toStdString());
+    if (rows != 1) {
         kfgMessageError(kMsgUpdateFailed);
         return false;
     }

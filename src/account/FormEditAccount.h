@@ -78,7 +78,14 @@ private:
     bool FHasUserViews(const QString& pUserID);
     void FShowRecord();
     bool FCheckUserID(const QString& pUserID);
+    // Whether an account of the id exists, read under the id writers' lock; says so in a box
+    // once the lock is let go. False also when it could not be read (the insert then finds out).
     bool FUserExists(const QString& pUserID);
+    // The accounts of the id but the one of pExcept (none when empty), read inside the id
+    // writers' transaction; -1 when the count failed.
+    int FCountUsers(const QString& pUserID, const QString& pExcept);
+    // The box and focus of an id another account has.
+    void FShowUserExists();
     bool FCheckFullName(const QString& pFullName);
     bool FCheckProfile();
     QString FSelectedProfile() const;

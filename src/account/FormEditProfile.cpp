@@ -444,14 +444,32 @@ void TfrmEditProfile::actSaveExecute()
     try {
         if (FlagCreate) {
             const QString name = edtProfile->text().trimmed();
-            if (!FCheckNameFree(name)) {
+            // The name is checked and the profile inserted as one writer of profile names: two
+            // administrators at once never make one profile twice. The box waits until the lock
+            // is let go.
+            bool free = false;
+            bool inserted = false;
+            QString failure;
+            kfgRunSerialised(
+                FQuery(), kfgProfileNameWriters, QStringLiteral("dbUserProfile"),
+                [&] {
+                    free = FCheckNameFree(name);
+                    if (!free)
+                        return false;
+                    NewProfileName = name;
+                    inserted = FWriteProfile();
+                    return inserted;
+                },
+                &failure);
+            if (!failure.isEmpty())
+                throw std::runtime_error(failure.toStdString());
+            if (!free) {
                 kfgMessageInfo(QStringLiteral(
                     " PERFIL DE USUARIO \r\n \r\n Perfil de usuario ya existe \r\n \r\n Ingresar uno nuevo "));
                 edtProfile->setFocus();
                 return;
             }
-            NewProfileName = name;
-            if (!FWriteProfile())
+            if (!inserted)
                 kfgMessageWarning(MsgInsertFailed);
         } else if (!FWriteProfile()) {
             kfgMessageWarning(MsgUpdateFailed);

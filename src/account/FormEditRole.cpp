@@ -28,6 +28,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 TfrmEditRole* frmEditRole = nullptr;
 
@@ -397,39 +398,39 @@ bool TfrmEditRole::FCheckProjectRight(int pExclude)
 {
     if (FCountViews(QStringLiteral("GroupID IS NULL AND ModelID IS NULL"), QString(), QString(), pExclude) == 0)
         return true;
-    kfgMessageInfo(kHasProject);
+    FHold(kHasProject);
     return false;
 }
 
 bool TfrmEditRole::FCheckGroupRight(const QString& pGroupID, int pExclude)
 {
     if (!FCheckProjectRight(pExclude)) {
-        kfgMessageInfo(kUnderProject);
+        FHold(kUnderProject);
         return false;
     }
     if (FCountViews(QStringLiteral("GroupID=:GroupID"), QStringLiteral("GroupID"), pGroupID, pExclude) == 0)
         return true;
-    kfgMessageInfo(kHasGroup);
+    FHold(kHasGroup);
     return false;
 }
 
 bool TfrmEditRole::FCheckModelRight(int pExclude)
 {
     if (!FCheckProjectRight(pExclude)) {
-        kfgMessageInfo(kUnderProject);
+        FHold(kUnderProject);
         return false;
     }
     const QString group = kfgSelectString(FQuery(), QStringLiteral("GroupID"), QStringLiteral("dbModel"),
                                           QStringLiteral("ModelID=:ModelID"), {{QStringLiteral("ModelID"), cModelID}});
     // Only the model's own group counts; a view of a model above it does not block.
     if (FCountViews(QStringLiteral("GroupID=:GroupID"), QStringLiteral("GroupID"), group, pExclude) != 0) {
-        kfgMessageInfo(kHasGroup);
-        kfgMessageInfo(kUnderGroup);
+        FHold(kHasGroup);
+        FHold(kUnderGroup);
         return false;
     }
     if (FCountViews(QStringLiteral("ModelID=:ModelID"), QStringLiteral("ModelID"), cModelID, pExclude) == 0)
         return true;
-    kfgMessageInfo(kHasModel);
+    FHold(kHasModel);
     return false;
 }
 
@@ -459,54 +460,69 @@ bool TfrmEditRole::FWriteRight(bool pCreate)
     cGroupID = FSelectedGroupID();
     cModelID = FSelectedModelID();
     const int exclude = pCreate ? -1 : cRightID;
-    const bool free = group ? FCheckGroupRight(cGroupID, exclude) : model ? FCheckModelRight(exclude)
-                                                                          : FCheckProjectRight(exclude);
-    if (!free)
-        return false;
     AdoQuery* query = FQuery();
-    kClassAdoParam param(query);
-    if (pCreate) {
-        for (const char* field : {"RightID", "UserID", "DatabaseID", "DateSince", "DateUntil", "GroupID", "ModelID"})
-            param.cFieldAdd(QLatin1String(field));
-        param.cSetSQL_Insert(QStringLiteral("dbUserDatabase"));
-    } else {
-        for (const char* field : {"UserID", "DatabaseID", "DateSince", "DateUntil", "GroupID", "ModelID"})
-            param.cFieldAdd(QLatin1String(field));
-        param.cSetSQL_Update(QStringLiteral("dbUserDatabase"), QStringLiteral("RightID=:RightID"));
-        param.cSetParamInteger(QStringLiteral("RightID"), cRightID);
-    }
-    param.cSetParamString(QStringLiteral("UserID"), cUserID, true);
-    param.cSetParamString(QStringLiteral("DatabaseID"), cDatabaseID, true);
-    param.cSetParamDateTime(QStringLiteral("DateSince"), TDateTimeFromQDateTime(cDateSince));
-    param.cSetParamDateTime(QStringLiteral("DateUntil"), TDateTimeFromQDateTime(cDateUntil));
-    if (group)
-        param.cSetParamString(QStringLiteral("GroupID"), cGroupID, true);
-    else
-        param.cSetParamNull(QStringLiteral("GroupID"), ftWideString);
-    if (model)
-        param.cSetParamString(QStringLiteral("ModelID"), cModelID, true);
-    else
-        param.cSetParamNull(QStringLiteral("ModelID"), ftWideString);
+    // The checks and the write go as one writer of views: two administrators at once never give
+    // one user two views of one scope. The checks' messages wait until the lock is let go.
+    mHeld.clear();
+    bool refused = false;
     bool written = false;
     int rightId = cRightID;
-    const bool committed = kfgRunInTransaction(query, [&] {
-        if (pCreate) {
-            // The key shown when the editor opened, unless another writer took that number since
-            // (the table has no key that would refuse a second view of it): then the next free one.
-            AdoQuery reader(query->Connection());
-            const int next = kfgNextRightID(&reader);
-            if (next < 0)
+    QString failure;
+    const bool committed = kfgRunSerialised(
+        query, kfgUserViewWriters, QStringLiteral("dbUserDatabase"),
+        [&] {
+            const bool free = group ? FCheckGroupRight(cGroupID, exclude) : model ? FCheckModelRight(exclude)
+                                                                                  : FCheckProjectRight(exclude);
+            if (!free) {
+                refused = true;
                 return false;
-            rightId = std::max(cRightID, next);
-            param.cSetParamInteger(QStringLiteral("RightID"), rightId);
-        }
-        written = param.cExec() && param.cRowsAffected() == 1;
-        return written;
-    });
+            }
+            kClassAdoParam param(query);
+            if (pCreate) {
+                for (const char* field : {"RightID", "UserID", "DatabaseID", "DateSince", "DateUntil", "GroupID", "ModelID"})
+                    param.cFieldAdd(QLatin1String(field));
+                param.cSetSQL_Insert(QStringLiteral("dbUserDatabase"));
+                // The key shown when the editor opened, unless another writer took that number
+                // since (the table has no key that would refuse a second view of it): then the
+                // next free one.
+                AdoQuery reader(query->Connection());
+                const int next = kfgNextRightID(&reader);
+                if (next < 0)
+                    return false;
+                rightId = std::max(cRightID, next);
+                param.cSetParamInteger(QStringLiteral("RightID"), rightId);
+            } else {
+                for (const char* field : {"UserID", "DatabaseID", "DateSince", "DateUntil", "GroupID", "ModelID"})
+                    param.cFieldAdd(QLatin1String(field));
+                param.cSetSQL_Update(QStringLiteral("dbUserDatabase"), QStringLiteral("RightID=:RightID"));
+                param.cSetParamInteger(QStringLiteral("RightID"), cRightID);
+            }
+            param.cSetParamString(QStringLiteral("UserID"), cUserID, true);
+            param.cSetParamString(QStringLiteral("DatabaseID"), cDatabaseID, true);
+            param.cSetParamDateTime(QStringLiteral("DateSince"), TDateTimeFromQDateTime(cDateSince));
+            param.cSetParamDateTime(QStringLiteral("DateUntil"), TDateTimeFromQDateTime(cDateUntil));
+            if (group)
+                param.cSetParamString(QStringLiteral("GroupID"), cGroupID, true);
+            else
+                param.cSetParamNull(QStringLiteral("GroupID"), ftWideString);
+            if (model)
+                param.cSetParamString(QStringLiteral("ModelID"), cModelID, true);
+            else
+                param.cSetParamNull(QStringLiteral("ModelID"), ftWideString);
+            written = param.cExec() && param.cRowsAffected() == 1;
+            return written;
+        },
+        &failure);
+    for (const QString& text : std::exchange(mHeld, {}))
+        kfgMessageInfo(text);
+    if (refused && failure.isEmpty())
+        return false;
     if (committed && written) {
         cRightID = rightId;
         return true;
     }
+    if (!failure.isEmpty())
+        kfgLogError(QStringLiteral("TfrmEditRole: ") + failure);
     kfgMessageInfo(FFailureText(pCreate));
     return false;
 }

@@ -26,6 +26,8 @@ public:
     int cShowModal();
     void actSaveExecute();
     bool FCheckChoices();
+    // The checks of the views the user already has; each refusal's messages are held (FHold)
+    // and shown by the save once the view writers' lock is let go.
     bool FCheckProjectRight(int pExclude);
     bool FCheckGroupRight(const QString& pGroupID, int pExclude);
     bool FCheckModelRight(int pExclude);
@@ -99,6 +101,9 @@ private:
     QString mTitleCreate;
     QString mTitleModify;
     bool mScopeChosen = false;
+    // Messages of the checks, shown in order once no lock is held.
+    void FHold(const QString& pText) { mHeld << pText; }
+    QStringList mHeld;
 };
 
 extern TfrmEditRole* frmEditRole;

@@ -341,13 +341,21 @@ bool TfrmEditObjName::FObjectRefresh(comTObj* pObject)
     return true;
 }
 
-bool TfrmEditObjName::FWriteName(const QString& pName, QStringList& pRenamedModels)
+bool TfrmEditObjName::FWriteName(const QString& pName, QStringList& pRenamedModels, bool& pTaken)
 {
     kClassMainServices* services = kfgMainServices();
     const QString objectID = EditedObject->cObjectID;
     const QStringList models = kfgObjRenameModels(EditedObject, OriginalName, pName);
+    const kClassExplorerServices* explorer = services ? kfgExplorerServices() : nullptr;
     QString failure;
+    pTaken = false;
     const bool written = kfgRunInTransaction(DialogQuery, [&] {
+        // Checked again as one writer of the project's names: another user may have given his
+        // object this name since the check read them.
+        pTaken = kfgNameUniqueTaken(DialogQuery, pName, EditedObject,
+                                    explorer ? explorer->ProcessExplorer.ProjectID : QString());
+        if (pTaken)
+            return false;
         kClassAdoParam param(DialogQuery);
         const int nameIndex = param.cFieldAdd(QStringLiteral("Name"));
         const int userIndex = param.cFieldAdd(QStringLiteral("LastChangeUser"));
@@ -393,11 +401,18 @@ void TfrmEditObjName::actSaveExecute()
         bool& flag;
         ~SavingReset() { flag = false; }
     } savingReset{FSaving};
+    // A name another user took while this one answered is checked again, with the question.
+    constexpr int attempts = 3;
+    for (int attempt = 1; FSave(attempt == attempts); ++attempt) {
+    }
+}
 
+bool TfrmEditObjName::FSave(bool pLast)
+{
     comTObj* object = EditedObject;
     if (!object || !DialogQuery || !object->Parent()) {
         accept();
-        return;
+        return false;
     }
     bool written = false;
     try {
@@ -408,7 +423,7 @@ void TfrmEditObjName::actSaveExecute()
         // A repository that does not answer has not taken the name: the user keeps what he typed.
         if (!FCheckConnection()) {
             kfgMessageWarning(kfgConnectionLostText());
-            return;
+            return false;
         }
         kClassMainServices* services = kfgMainServices();
         const kClassMethodology* methodology = services ? &services->Methodology : object->cMethodology();
@@ -417,11 +432,11 @@ void TfrmEditObjName::actSaveExecute()
                 edtName->setPlainText(methodology->cObjDataDefaultName(qint32(object->cObjectType()), false));
                 edtName->moveCursor(QTextCursor::End);
             }
-            return;
+            return false;
         }
         if (newName == OriginalName) {
             accept();
-            return;
+            return false;
         }
         editObjNameHourglass hourglass;
         QString finalName = kfgRemoveQuotes(newName);
@@ -438,39 +453,45 @@ void TfrmEditObjName::actSaveExecute()
                 object->cObjectID = ObjectID;
                 object->cName = OriginalName;
                 kfgMessageInfo(kfgObjSaveFailedText());
-                return;
+                return false;
             }
             written = true;
             FObjectRefresh(object);
             if (window)
                 window->Changed = true;
             accept();
-            return;
+            return false;
         }
         if (finalName == OriginalName) {
             accept();
-            return;
+            return false;
         }
         if (finalName == object->cDefaultName()) {
             kfgMessageWarning(kEditObjNameDefaultWarning);
-            return;
+            return false;
         }
         if (!kfgObjRenameConfirm(DialogQuery, ObjectID)) {
             accept();
-            return;
+            return false;
         }
         object->cName = finalName;
         if (methodology && methodology->cObjDataNameAutobreak(qint32(object->cObjectType())))
             kfgObjNameAutoBreak(object);
         finalName = object->cName;
         QStringList renamedModels;
-        if (!FWriteName(finalName, renamedModels)) {
+        bool taken = false;
+        if (!FWriteName(finalName, renamedModels, taken)) {
+            if (taken && !pLast) {
+                object->cName = OriginalName;
+                object->cObjectID = ObjectID;
+                return true;
+            }
             // Nothing was written: the occurrence shows the stored name again, and the dialog
             // stays open with what the user typed so that he may try again or leave.
             object->cName = OriginalName;
             object->cObjectID = ObjectID;
             kfgMessageInfo(kfgObjSaveFailedText());
-            return;
+            return false;
         }
         written = true;
         FAfterModelsRenamed(renamedModels, finalName);
@@ -493,4 +514,5 @@ void TfrmEditObjName::actSaveExecute()
         kfgLogError(QStringLiteral("Unexpected error on ") + kEditObjNameSaveHeading);
         accept();
     }
+    return false;
 }

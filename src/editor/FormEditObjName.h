@@ -69,9 +69,13 @@ private:
     // The definition's row read into the occurrence after it was pointed at another object.
     bool FObjectRefresh(comTObj* pObject);
     // The UPDATE of the name and the renames of the sub-level and allocated models, in one
-    // transaction; false (nothing written) when a statement fails or the name's row is not
-    // exactly one.
-    bool FWriteName(const QString& pName, QStringList& pRenamedModels);
+    // transaction; false (nothing written) when a statement fails, the name's row is not
+    // exactly one, or another object of the project took the name since the check (then
+    // pTaken).
+    bool FWriteName(const QString& pName, QStringList& pRenamedModels, bool& pTaken);
+    // One save of what the user typed; true when the name was taken meanwhile and the save is
+    // to run again (never on pLast, which says so as a failed save).
+    bool FSave(bool pLast);
     void FAfterModelsRenamed(const QStringList& pModelIDs, const QString& pName);
     void FNameMaxLength();
 

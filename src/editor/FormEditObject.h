@@ -396,6 +396,8 @@ public:
     // The UPDATE of the definition row: the name when it changed, the collected columns and the
     // audit columns; false unless exactly one row changed.
     bool FDefinitionWrite(const QString& pNewName);
+    // Saves that ran again because another user took the typed name meanwhile.
+    int FNameTakenRetries = 0;
 
 protected:
     void showEvent(QShowEvent* pEvent) override;

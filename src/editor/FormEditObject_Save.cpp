@@ -474,7 +474,16 @@ void TfrmEditObject::actSaveExecute()
         const QStringList renamedModels = kfgObjRenameModels(control, RecName, newName);
 
         // ---- one transaction ----
+        const kClassExplorerServices* explorer = kfgExplorerServices();
+        bool taken = false;
         committed = kfgRunInTransaction(FQuery, [&] {
+            // Checked again as one writer of the project's names: another user may have given
+            // his object this name since the check read them.
+            if (newName != RecName)
+                taken = kfgNameUniqueTaken(FQuery, newName, control,
+                                           explorer ? explorer->ProcessExplorer.ProjectID : QString());
+            if (taken)
+                return false;
             if (typeChange && !FTypeChangeSave())
                 return false;
             if (!FDefinitionWrite(newName))
@@ -487,6 +496,14 @@ void TfrmEditObject::actSaveExecute()
         });
         if (!committed) {
             putBack();
+            // The save runs again from what the dialog shows: its check now finds the name
+            // and asks, with no lock held.
+            if (taken && FNameTakenRetries < 2) {
+                ++FNameTakenRetries;
+                actSaveExecute();
+                --FNameTakenRetries;
+                return;
+            }
             QApplication::restoreOverrideCursor();
             kfgMessageInfo(kfgObjSaveFailedText());
             QApplication::setOverrideCursor(Qt::WaitCursor);

@@ -3,6 +3,8 @@
 #include "explorer/kClassExplorerServices.h"
 #include "diagram/comTObj.h"
 #include "methodology/kClassMethodology.h"
+#include "platform/AdoConnection.h"
+#include "platform/AdoError.h"
 #include "platform/AdoField.h"
 #include "platform/AdoQuery.h"
 #include "repository/kClassAdoParam.h"
@@ -138,6 +140,23 @@ bool kfgNameUniquenessCheck(AdoQuery* pQuery, QString& pName, comTObj* pObject, 
     return nameUniqueCheck(pName, pObject, pInteractive, [&]() -> const kClassNameKeys* {
         return kfgNameUniqueRowsRead(pQuery, pObject, pInteractive, pDatabaseID, rows) ? &rows : nullptr;
     });
+}
+
+bool kfgNameUniqueTaken(AdoQuery* pQuery, const QString& pName, const comTObj* pObject, const QString& pDatabaseID)
+{
+    if (pQuery == nullptr || pQuery->Connection() == nullptr || pObject == nullptr)
+        throw AdoError(QStringLiteral("kfgNameUniqueTaken: no query"));
+    const QString name = pName.trimmed();
+    if (kfgNormalizeText(name) == kfgNormalizeText(pObject->cDefaultName()))
+        return false;
+    const kClassMethodology* methodology = pObject->cMethodology();
+    if (methodology == nullptr || !methodology->cObjDataNameUniqueness(qint32(pObject->cObjectType())))
+        return false;
+    pQuery->Connection()->cSerialiseWriters(kfgProjectImportWriters(pDatabaseID), QStringLiteral("dbObject"));
+    kClassNameKeys rows;
+    if (!kfgNameUniqueRowsRead(pQuery, pObject, false, pDatabaseID, rows))
+        throw AdoError(QStringLiteral("kfgNameUniqueTaken: the project's names could not be read"));
+    return rows.cFirst(kfgGetTextKey(name)) != nullptr;
 }
 
 QString kfgNameUniqueGroupProject(AdoQuery* pQuery, const QString& pGroupID)

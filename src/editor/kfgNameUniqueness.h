@@ -27,6 +27,14 @@ QString kfgNameBase(const QString& pName, bool pInteractive);
 bool kfgNameUniquenessCheck(AdoQuery* pQuery, QString& pName, comTObj* pObject, bool pInteractive,
                             const QString& pDatabaseID);
 
+// The name's check once more, in the transaction that writes it and before that transaction
+// reads anything: takes the lock of the project's writers of name-unique objects (the one its
+// imports take, kfgProjectImportWriters) and reads the project's names as they stand. True when
+// another object of the type in the project now bears the name (one another user named since the
+// check); the caller then writes nothing and checks again, with the question, once the lock is
+// let go. Raises AdoError when the lock is not had or the read fails.
+bool kfgNameUniqueTaken(AdoQuery* pQuery, const QString& pName, const comTObj* pObject, const QString& pDatabaseID);
+
 // The silent check for engines that have the object but no explorer position: the project is
 // that of the object's group, or the explorer's current project when the group is unknown. True
 // when the name was given a suffix.

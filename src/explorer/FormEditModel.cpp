@@ -2,6 +2,7 @@
 
 #include "explorer/FormEditGroup.h"
 #include "methodology/kClassMethodology.h"
+#include "repository/kModelLock.h"
 #include "repository/kfgRecords.h"
 #include "util/kfgControls.h"
 #include "util/kfgConvert.h"
@@ -187,4 +188,9 @@ void TfrmEditModel::actSaveExecute()
             SelectNodeByID(ModelID, false);
         accept();
     }
+}
+
+QString TfrmEditModel::FAuditHolderFree() const
+{
+    return kfgModelLockFreeOrMineSql();
 }

@@ -40,4 +40,7 @@ protected:
     QString FIdColumn() const override { return QStringLiteral("ModelID"); }
     QString FId() const override { return ModelID; }
     bool FCheckBeforeUpdate(const QString& pName) override;
+    // The model's change columns hold its edit lock: they name this user only where nobody else
+    // holds it.
+    QString FAuditHolderFree() const override;
 };

@@ -295,23 +295,40 @@ bool TfrmEditProperties::FRecordUpdate()
         if (!Query)
             throw AdoError(QStringLiteral("no query"));
         kClassAdoParam param(Query);
-        int index = 0;
-        int nameIndex = -1, descriptionIndex = -1;
+        const QString id = FIdColumn();
+        const QString holderFree = FAuditHolderFree();
+        bool ok = true;
+        if (holderFree.isEmpty()) {
+            if (nameChanged)
+                param.cFieldAdd(QStringLiteral("Name"));
+            if (descriptionChanged)
+                param.cFieldAdd(QStringLiteral("Description"));
+            for (const char* column : {"LastChangeUser", "LastChangeMachine", "LastChangeDate"})
+                param.cFieldAdd(QLatin1String(column));
+            ok = param.cSetSQL_Update(FTable(), id + QStringLiteral("=:") + id);
+        } else {
+            // The change columns name a lock's holder on this row: another user's lock keeps its
+            // holder. The condition reads the same before and after its own assignments, so the
+            // order in which a server assigns them does not matter.
+            QStringList assignments;
+            if (nameChanged)
+                assignments << QStringLiteral("Name=:Name");
+            if (descriptionChanged)
+                assignments << QStringLiteral("Description=:Description");
+            for (const char* column : {"LastChangeUser", "LastChangeMachine", "LastChangeDate"})
+                assignments << QStringLiteral("%1=CASE WHEN %2 THEN :%1 ELSE %1 END").arg(QLatin1String(column), holderFree);
+            ok = param.cSetSQL_Generic(QStringLiteral("UPDATE %1 SET %2 WHERE %3=:%3")
+                                           .arg(FTable(), assignments.join(QStringLiteral(", ")), id))
+                 && param.cSetParamString(QStringLiteral("LockUser"), UserName, false)
+                 && param.cSetParamString(QStringLiteral("LockMachine"), MachineName, false);
+        }
         if (nameChanged)
-            nameIndex = param.cFieldAdd(QStringLiteral("Name"));
+            ok = ok && param.cSetParamString(QStringLiteral("Name"), name, true);
         if (descriptionChanged)
-            descriptionIndex = param.cFieldAdd(QStringLiteral("Description"));
-        const int userIndex = param.cFieldAdd(QStringLiteral("LastChangeUser"));
-        const int machineIndex = param.cFieldAdd(QStringLiteral("LastChangeMachine"));
-        const int dateIndex = param.cFieldAdd(QStringLiteral("LastChangeDate"));
-        Q_UNUSED(index);
-        bool ok = param.cSetSQL_Update(FTable(), FIdColumn() + QStringLiteral("=:") + FIdColumn());
-        if (nameChanged)
-            ok = ok && param.cSetParamString(nameIndex, name, true);
-        if (descriptionChanged)
-            ok = ok && param.cSetParamString(descriptionIndex, description, true);
-        ok = ok && param.cSetParamString(userIndex, UserName, true) && param.cSetParamString(machineIndex, MachineName, true)
-             && param.cSetParamDateTime(dateIndex, stamp) && param.cSetParamString(FIdColumn(), FId(), true);
+            ok = ok && param.cSetParamString(QStringLiteral("Description"), description, true);
+        ok = ok && param.cSetParamString(QStringLiteral("LastChangeUser"), UserName, true)
+             && param.cSetParamString(QStringLiteral("LastChangeMachine"), MachineName, true)
+             && param.cSetParamDateTime(QStringLiteral("LastChangeDate"), stamp) && param.cSetParamString(id, FId(), true);
         if (ok && param.cExec() && param.cRowsAffected() == 1) {
             if (nameChanged) {
                 StoredName = name;

@@ -82,6 +82,9 @@ protected:
     virtual QString FTable() const = 0;
     virtual QString FIdColumn() const = 0;
     virtual QString FId() const = 0;
+    // The condition under which the update writes the change columns (user, machine, date) of
+    // the row; empty: always.
+    virtual QString FAuditHolderFree() const { return QString(); }
     // Refuses a name before the update (model dialog); true to go on.
     virtual bool FCheckBeforeUpdate(const QString&) { return true; }
     // Error box (project dialog) or warning box (group and model dialogs) for a failed write.

@@ -63,6 +63,12 @@ bool modelLockRead(AdoQuery* pQuery, const QString& pModelID, modelLockRow& pRow
 
 }  // namespace
 
+QString kfgModelLockFreeOrMineSql()
+{
+    return QStringLiteral("(FlagOpen IS NULL OR FlagOpen<>1 OR (COALESCE(LastChangeUser,'')=:LockUser "
+                          "AND COALESCE(LastChangeMachine,'')=:LockMachine))");
+}
+
 QString kfgModelLockNowSql(const AdoQuery* pQuery)
 {
     if (modelLockOnMariaDB(pQuery))

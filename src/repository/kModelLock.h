@@ -48,6 +48,10 @@ eModelLockKeep kfgModelLockKeep(AdoQuery* pQuery, const QString& pModelID, const
 bool kfgModelLockRefresh(AdoQuery* pQuery, const QString& pModelID, const QString& pUser, const QString& pMachine);
 // Releases the lock; false (nothing changed) unless this user on this machine held it.
 bool kfgModelLockRelease(AdoQuery* pQuery, const QString& pModelID, const QString& pUser, const QString& pMachine);
+// The SQL condition that no one but this user on this machine holds the row's lock, a stale lock
+// counting as held: where a write that takes no lock may still put this user's name into the
+// columns that name the holder. Binds :LockUser and :LockMachine.
+QString kfgModelLockFreeOrMineSql();
 // The database's present time as the repository stores it, in SQL for the connection's driver.
 QString kfgModelLockNowSql(const AdoQuery* pQuery);
 // The SQL condition that the row's lock time is older than the stale limit.

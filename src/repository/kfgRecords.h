@@ -113,6 +113,20 @@ inline QString kfgProjectImportWriters(const QString& pDatabaseId)
 {
     return QStringLiteral("import ") + pDatabaseId;
 }
+// The names under which the administrators' writers of user ids, profile names and user views
+// serialise (a view's number and its checks share one name with kfgNextRightID).
+inline const QString kfgUserIdWriters = QStringLiteral("dbUser.UserID");
+inline const QString kfgProfileNameWriters = QStringLiteral("dbUserProfile.UserProfile");
+inline const QString kfgUserViewWriters = QStringLiteral("dbUserDatabase.RightID");
+// Runs the steps in a transaction of their own that first serialises the writers named pName
+// (AdoConnection::cSerialiseWriters over pTable), so that a check of what others wrote and the
+// write it allows go as one: what the steps read holds every row the writers of that name
+// committed before, and no other writer of it reads until this one has committed. Committed
+// when the steps give true, rolled back when they give false or raise. False also when the
+// lock was not had or the commit failed: pFailure then says why (empty after the steps' own
+// false). No message box may be shown in the steps: the lock waits on the user.
+bool kfgRunSerialised(AdoQuery* pQuery, const QString& pName, const QString& pTable, const std::function<bool()>& pSteps,
+                      QString* pFailure = nullptr);
 // A project-wide view for the user; true also for the built-in administrator, who needs none.
 bool kfgCreateDefaultUserView(AdoQuery* pQuery, const QString& pUserId, const QString& pUserProfile,
                               const QString& pDatabaseId);

@@ -4,7 +4,13 @@
 // missing) and on a shared SQLite file.
 #include "ModelOpenWorld.h"
 
+#include "explorer/FormEditModel.h"
+#include "support/ModalSupport.h"
+
 #include <QAction>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QToolButton>
 
 namespace modelopentest {
 namespace {
@@ -174,6 +180,78 @@ TEST_P(ModelLockTwoClients, TheAdministratorsUnlockClearsALockWhoeverHoldsIt)
     EXPECT_EQ(bob().model(), nullptr);
     EXPECT_NE(Env.value(QStringLiteral("SELECT PositionX FROM dbObjectOcc WHERE ObjectOccID='STASK1'")).toInt(), before);
     EXPECT_EQ(Env.lockRow().left(1), QStringLiteral("0"));
+}
+
+// The explorer's property dialog of a model that another user edits: what the reader typed is
+// written, but the columns that name the lock's holder keep naming him, also when his lock has
+// gone stale meanwhile (a takeover is an open's, not a rename's). His saves go on and his close
+// frees the model. The holder's own rename stamps the row with his name, as before.
+TEST_P(ModelLockTwoClients, AReadersRenameOrDescriptionLeavesTheHoldersLock)
+{
+    const auto edit = [&](Client& pUser, bool pName, const QString& pTyped) {
+        bool shown = false;
+        vimotest::onModal<TfrmEditModel>(pUser.Window.get(), [&](TfrmEditModel* pDialog) {
+            shown = true;
+            vimotest::activate(pDialog);
+            QWidget* field = pName ? static_cast<QWidget*>(pDialog->edtName) : pDialog->edtDescription;
+            field->setFocus();
+            QTest::keyClick(field, Qt::Key_End, Qt::ControlModifier);
+            QTest::keyClicks(field, pTyped);
+            QTest::mouseClick(pDialog->btnSave, Qt::LeftButton);
+            if (pDialog->isVisible()) {
+                ADD_FAILURE() << "the dialog stayed open";
+                pDialog->reject();
+            }
+        });
+        EXPECT_TRUE(pUser.command("actModelOneRename")) << "the rename command is offered";
+        EXPECT_TRUE(shown);
+    };
+    const auto text = [&](const char* pColumn) {
+        return Env.value(QStringLiteral("SELECT %1 FROM dbModel WHERE ModelID='M1'").arg(QLatin1String(pColumn))).toString();
+    };
+    const struct
+    {
+        const char* Case;
+        bool Name;  // typed into the name, else into the description
+        int Age;    // of the holder's lock when the reader saves, in seconds
+    } cases[] = {{"name", true, 0}, {"description", false, 0}, {"name over a stale lock", true, kModelLockStaleSeconds + 30}};
+    int round = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Case);
+        const QString typed = QStringLiteral(" %1").arg(++round);
+        ASSERT_TRUE(ana().openByClicks(QStringLiteral("M1")));
+        ASSERT_TRUE(ana().model() && ana().model()->LockHeld);
+        ASSERT_TRUE(bob().openByClicks(QStringLiteral("M1")));
+        ASSERT_TRUE(bob().model() && !bob().model()->LockHeld);
+        if (c.Age > 0)
+            Env.ageLock(c.Age);
+        const QString name = text("Name"), description = text("Description"), stamp = text("LastChangeDate");
+        edit(bob(), c.Name, typed);
+        EXPECT_EQ(text("Name"), c.Name ? name + typed : name);
+        EXPECT_EQ(text("Description"), c.Name ? description : (description + typed).trimmed());
+        EXPECT_EQ(Env.lockRow(), QStringLiteral("1|ana|pc-ana"));
+        EXPECT_EQ(text("LastChangeDate"), stamp);
+        closeModel(bob());
+
+        // The holder's lock still keeps his saves, and his close gives it back.
+        ASSERT_TRUE(ana().nudge(QStringLiteral("STASK1")));
+        EXPECT_TRUE(ana().command("actModelSave"));
+        EXPECT_FALSE(ana().model()->Changed) << "the holder's save went through";
+        EXPECT_TRUE(ana().model()->LockHeld);
+        closeModel(ana());
+        EXPECT_EQ(Env.lockRow(), QStringLiteral("0|ana|pc-ana"));
+    }
+    EXPECT_TRUE(std::none_of(Env.Messages.begin(), Env.Messages.end(),
+                             [](const QString& pText) { return pText.contains(QStringLiteral("SÓLO LECTURA")); }))
+        << Env.Messages.join(QStringLiteral(" | ")).toStdString();
+
+    ASSERT_TRUE(bob().click(QStringLiteral("M1")));
+    ASSERT_TRUE(bob().model() && bob().model()->LockHeld);
+    edit(bob(), true, QStringLiteral(" propio"));
+    EXPECT_TRUE(text("Name").endsWith(QStringLiteral(" propio")));
+    EXPECT_EQ(Env.lockRow(), QStringLiteral("1|bob|pc-bob"));
+    closeModel(bob());
+    EXPECT_EQ(Env.lockRow(), QStringLiteral("0|bob|pc-bob"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, ModelLockTwoClients, ::testing::Values(Backend::MariaDB, Backend::SQLite),

@@ -2448,6 +2448,26 @@ const std::vector<PreservePath>& preservePaths()
          lockOf("M2") + std::vector<MayDiffer>{{QStringLiteral("dbModel"), rowsWithId({QStringLiteral("M2")}),
                                                 withStamp({QStringLiteral("Name")})}},
          {{"dbModel", "M2", "Name"}}, {}, {}},
+        // Bob edits M2 and ana, who opened it read-only, renames it: her name is written, the
+        // columns that name the lock's holder keep naming bob.
+        {"RenameModelInExplorerHeldByAnother",
+         [](Session& s) {
+             Client& bob = s.Env.addClient(QStringLiteral("bob"), QStringLiteral("pc-bob"));
+             ASSERT_TRUE(bob.click(preserveId("D1")) && bob.click(preserveId("M2")));
+             ASSERT_TRUE(bob.model() && bob.model()->LockHeld);
+             ASSERT_TRUE(s.client().click(preserveId("D1")) && s.client().click(preserveId("M2")));
+             ASSERT_TRUE(s.model() && !s.model()->LockHeld);
+             renameInExplorer<TfrmEditModel>(s, "actModelOneRename");
+         },
+         lockOf("M2") + std::vector<MayDiffer>{{QStringLiteral("dbModel"), rowsWithId({QStringLiteral("M2")}),
+                                                {QStringLiteral("Name")}}},
+         {{"dbModel", "M2", "Name"}}, {}, {}, {},
+         [](const Census&, const Census& pAfter) {
+             const CensusRow& row = pAfter.at(QStringLiteral("dbModel")).at(censusId(QStringLiteral("dbModel"), "M2"));
+             EXPECT_EQ(row.at(QStringLiteral("FlagOpen")), QStringLiteral("1"));
+             EXPECT_EQ(row.at(QStringLiteral("LastChangeUser")), QStringLiteral("bob"));
+             EXPECT_EQ(row.at(QStringLiteral("LastChangeMachine")), QStringLiteral("pc-bob"));
+         }},
         {"ReorganiseProject", reorganise, {}, {}, {}, {{"dbObject", "OORPH"}}},
         {"DefragmentProject", defragment, {}, {}, {}, {}},
         {"BackUpProject", backUp, {}, {}, {}, {}},

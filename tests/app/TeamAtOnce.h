@@ -417,11 +417,12 @@ public:
         // Every relationship dialog takes its first type; the rename dialog and the view windows
         // are their steps'; any other dialog is closed unanswered, as by a person who opened it
         // by chance.
-        vimotest::onEveryModal<QDialog>(window(), [](QDialog* pDialog) {
+        vimotest::onEveryModal<QDialog>(window(), [this](QDialog* pDialog) {
             if (auto* types = qobject_cast<TfrmInsertConnection*>(pDialog))
                 QTest::mouseClick(types->btnSave, Qt::LeftButton);
             else if (!qobject_cast<TfrmEditObjName*>(pDialog) && !qobject_cast<TfrmUserRoles*>(pDialog)
-                     && !qobject_cast<TfrmEditRole*>(pDialog))
+                     && !qobject_cast<TfrmEditRole*>(pDialog)
+                     && !LeaveOpen.contains(QLatin1String(pDialog->metaObject()->className())))
                 pDialog->reject();
         });
         // A person works on a screen of his own size.
@@ -779,6 +780,8 @@ public:
 
     vimotest::TeamProgram& Program;
     QJsonObject Config;
+    // The classes of the further dialogs a role works itself (the others are closed unanswered).
+    QStringList LeaveOpen;
     std::mt19937 Random;
     QSqlDatabase Check;
     QString User;

@@ -38,7 +38,7 @@ protected:
         EditorServices = std::make_unique<kClassEditorServices>(Services->Methodology);
         ExplorerServices = std::make_unique<kClassExplorerServices>();
         AdoConnection& connection = *Services->Connection;
-        if (GetParam() == vimotest::DbBackend::SQLite) {
+        if (backend() == vimotest::DbBackend::SQLite) {
             connection.cSetDriver(AdoDriver::SQLite);
             connection.cSetServer(vimotest::newTempDir() + QStringLiteral("/repository.mdb"));
         } else {
@@ -113,7 +113,10 @@ protected:
             vimotest::dropMariaDbDatabase(Scratch);
     }
 
-    bool mariaDb() const { return GetParam() == vimotest::DbBackend::MariaDB; }
+    bool mariaDb() const { return backend() == vimotest::DbBackend::MariaDB; }
+    // The engine of the repository: the test's parameter, unless a world made by hand for another
+    // engine says otherwise.
+    virtual vimotest::DbBackend backend() const { return GetParam(); }
 
     // Runs a statement through Qt's own driver; false when it fails.
     bool exec(const QString& pSql)

@@ -6,6 +6,8 @@
 #include "app/ModelOpenWorld.h"
 
 #include <QAction>
+#include <QHash>
+#include <QSqlRecord>
 
 #include <cmath>
 #include <deque>
@@ -491,6 +493,94 @@ TEST_P(ModelSaveSets, AFailedStatementInASetLeavesEveryRowAndEveryMark)
     ASSERT_TRUE(Window->cDBModelSave());
     for (comTObj* object : Objects)
         EXPECT_EQ(storedRow(object), expectedRow(object)) << object->cName.toStdString();
+}
+
+// The sets' save on the engine a test chooses, for a test that holds one world of each engine.
+class ModelSaveSetsOn : public ModelSaveSets
+{
+public:
+    explicit ModelSaveSetsOn(vimotest::DbBackend pBackend) : mBackend(pBackend) {}
+    vimotest::DbBackend backend() const override { return mBackend; }
+    void TestBody() override {}
+    void SetUp() override { ModelSaveSets::SetUp(); }
+    void TearDown() override { ModelSaveSets::TearDown(); }
+
+    // Every object and relationship changed and marked, then the save command's save.
+    bool saveEverything()
+    {
+        changeAll();
+        return Window->cDBModelSave() && !Window->Changed;
+    }
+
+    // Every column of every occurrence row of the model, one line a row, sorted: the ids the
+    // world drew named by the object's or relationship's place in the world, the moment of
+    // creation masked, a change stamp told from the fixture's.
+    QStringList wholeRows()
+    {
+        QHash<QString, QString> names;
+        for (int i = 0; i < int(Objects.size()); ++i) {
+            names.insert(Objects.at(i)->cObjectOccID, QStringLiteral("occ%1").arg(i));
+            names.insert(Objects.at(i)->cObjectID, QStringLiteral("obj%1").arg(i));
+        }
+        for (int i = 0; i < int(Cxns.size()); ++i) {
+            names.insert(Cxns.at(i)->cConnectorOccID, QStringLiteral("cxnocc%1").arg(i));
+            names.insert(Cxns.at(i)->cConnectorID, QStringLiteral("cxn%1").arg(i));
+        }
+        QStringList lines;
+        for (const char* table : {"dbObjectOcc", "dbConnectorOcc"}) {
+            QSqlQuery query(Services->Connection->database());
+            EXPECT_TRUE(query.exec(QStringLiteral("SELECT * FROM %1 WHERE ModelID='M1'").arg(QLatin1String(table))));
+            while (query.next()) {
+                const QSqlRecord record = query.record();
+                QStringList cells;
+                for (int field = 0; field < record.count(); ++field) {
+                    const QVariant cell = query.value(field);
+                    const QString column = record.fieldName(field);
+                    QString text = cell.isNull()                               ? QStringLiteral("<null>")
+                                   : cell.typeId() == QMetaType::QDateTime ? cell.toDateTime().toString(
+                                                                                 QStringLiteral("yyyy-MM-dd hh:mm:ss"))
+                                                                           : cell.toString();
+                    text = names.value(text, text);
+                    if (column == QLatin1String("CreationDate") && text != QLatin1String("<null>"))
+                        text = QStringLiteral("<made>");
+                    else if (column == QLatin1String("LastChangeDate") && text != QLatin1String("2001-01-01 00:00:00"))
+                        text = QStringLiteral("<stamped>");
+                    cells << column + u'=' + text;
+                }
+                cells.sort();
+                lines << QLatin1String(table) + u'|' + cells.join(u'|');
+            }
+        }
+        lines.sort();
+        return lines;
+    }
+
+private:
+    vimotest::DbBackend mBackend;
+};
+
+// The server writes a save's set of rows with one statement a table, the file with one a row:
+// every column of every row comes out of the server's save as out of the file's.
+TEST(ModelSaveSetsOnBothEngines, EveryColumnOfEveryRowIsWhatTheFilesRowByRowSaveWrites)
+{
+    QStringList rows[2];
+    const vimotest::DbBackend engines[] = {vimotest::DbBackend::SQLite, vimotest::DbBackend::MariaDB};
+    for (int e = 0; e < 2; ++e) {
+        SCOPED_TRACE(vimotest::dbBackendName(engines[e]));
+        ModelSaveSetsOn world(engines[e]);
+        struct Ends
+        {
+            ModelSaveSetsOn& World;
+            ~Ends() { World.TearDown(); }
+        } ends{world};
+        world.SetUp();
+        ASSERT_FALSE(::testing::Test::HasFatalFailure());
+        ASSERT_TRUE(world.saveEverything());
+        rows[e] = world.wholeRows();
+    }
+    ASSERT_EQ(rows[0].size(), 12 + 11);
+    EXPECT_EQ(rows[1], rows[0]) << "server save against the file's:\n"
+                                << (QStringList(rows[1]) << QStringLiteral("---") << rows[0]).join(u'\n').toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, ModelSaveSets,

@@ -281,6 +281,9 @@ QStringList teamProjectRows(const QString& pDatabase, const QString& pProjectId)
 
 namespace {
 
+// Runs at once beyond the check's repeats, while none has overlapped yet.
+constexpr int kTeamExtraRunsForOverlap = 6;
+
 struct TeamState
 {
     QStringList Rows;
@@ -381,7 +384,10 @@ void expectTeamSerialisable(const TeamCheck& pCheck)
         untouched.insert(project, teamProjectRows(pCheck.World, project));
 
     int overlapped = 0;
-    for (int run = 1; run <= pCheck.Repeats; ++run) {
+    // Runs at once that did not overlap prove nothing of the serialisation: more are run until
+    // one does, a few at most.
+    const int most = pCheck.Repeats + kTeamExtraRunsForOverlap;
+    for (int run = 1; run <= pCheck.Repeats || (overlapped == 0 && run <= most); ++run) {
         SCOPED_TRACE("run at once " + std::to_string(run));
         QString problem;
         const QString copy = copyMariaDbDatabase(pCheck.World, &problem);
@@ -419,9 +425,9 @@ void expectTeamSerialisable(const TeamCheck& pCheck)
             return;
         }
     }
-    // How often the commands really ran through each other, for the reader of the log: the
-    // machine decides it, so it is no assertion.
-    std::printf("%s: %d of %d runs at once overlapped\n", qPrintable(pCheck.ChildTest), overlapped, pCheck.Repeats);
+    std::printf("%s: %d of the runs at once overlapped\n", qPrintable(pCheck.ChildTest), overlapped);
+    EXPECT_GT(overlapped, 0) << "the members' commands never ran through each other in " << most
+                             << " runs at once: the check proved nothing";
 }
 
 }  // namespace vimotest

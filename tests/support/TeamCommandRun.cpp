@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QSaveFile>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -48,6 +49,13 @@ bool teamTouch(const QString& pPath)
     QFile file(pPath);
     return file.open(QIODevice::WriteOnly);
 }
+
+qint64 teamClock();
+
+// How far ahead of the moment it is written the "go" file names the start: every child has read
+// it by then and waits on the clock, so that all start within a fraction of a millisecond even
+// on a machine of two cores, where a child woken from its sleep could come a slice late.
+constexpr qint64 kTeamGoAheadMs = 60;
 
 }  // namespace
 
@@ -159,7 +167,13 @@ QList<TeamOutcome> runTeam(const QString& pChildTest, const QString& pDatabase, 
         if (!go)
             QThread::msleep(2);
     }
-    teamTouch(teamFile(folder.path(), QStringLiteral("go")));
+    {
+        QSaveFile go(teamFile(folder.path(), QStringLiteral("go")));
+        if (go.open(QIODevice::WriteOnly)) {
+            go.write(QByteArray::number(teamClock() + kTeamGoAheadMs));
+            go.commit();
+        }
+    }
     for (int i = 0; i < count; ++i) {
         QProcess& child = *children[i];
         const qint64 left = std::max<qint64>(1, deadline.remainingTime());
@@ -240,6 +254,14 @@ void teamStart()
     const QString go = teamFile(folder, QStringLiteral("go"));
     while (!QFile::exists(go))
         ::usleep(200);
+    qint64 at = 0;
+    if (QFile file(go); file.open(QIODevice::ReadOnly))
+        at = file.readAll().toLongLong();
+    // On the clock, not asleep: the last stretch is waited out awake.
+    while (teamClock() < at - 2)
+        ::usleep(500);
+    while (teamClock() < at) {
+    }
     teamStartedAt() = teamClock();
 }
 

@@ -1,0 +1,38 @@
+#include "repository/kfgRecords.h"
+
+#include "platform/AdoConnection.h"
+#include "platform/AdoError.h"
+#include "platform/AdoQuery.h"
+#include "platform/AdoTransaction.h"
+
+bool kfgRunSerialised(AdoQuery* pQuery, const QString& pName, const QString& pTable, const std::function<bool()>& pSteps,
+                      QString* pFailure)
+{
+    if (pFailure)
+        pFailure->clear();
+    AdoConnection* connection = pQuery ? pQuery->Connection() : nullptr;
+    if (!connection) {
+        if (pFailure)
+            *pFailure = QStringLiteral("no connection");
+        return false;
+    }
+    try {
+        AdoTransaction transaction(*connection);
+        // Before the transaction's first read, so that it reads what the writer before committed.
+        connection->cSerialiseWriters(pName, pTable);
+        if (!pSteps())
+            return false;
+        transaction.cCommit();
+        return true;
+    } catch (const AdoError& error) {
+        if (pFailure)
+            *pFailure = error.message();
+    } catch (const std::exception& error) {
+        if (pFailure)
+            *pFailure = QString::fromUtf8(error.what());
+    } catch (...) {
+    }
+    if (pFailure && pFailure->isEmpty())
+        *pFailure = QStringLiteral("failed");
+    return false;
+}
