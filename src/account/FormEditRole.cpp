@@ -489,6 +489,8 @@ bool TfrmEditRole::FWriteRight(bool pCreate)
         param.cSetParamNull(QStringLiteral("ModelID"), ftWideString);
     bool written = false;
     int rightId = cRightID;
+    AdoConnection* connection = query->Connection();
+    const quint64 busy = connection ? connection->FWritersBusyCount() : 0;
     const bool committed = kfgRunInTransaction(query, [&] {
         if (pCreate) {
             // The key shown when the editor opened, unless another writer took that number since
@@ -507,7 +509,10 @@ bool TfrmEditRole::FWriteRight(bool pCreate)
         cRightID = rightId;
         return true;
     }
-    kfgMessageInfo(FFailureText(pCreate));
+    // Where the wait for another user's work on the views stopped it, its words say so in place
+    // of the editor's own.
+    const bool waited = connection && connection->FWritersBusyCount() != busy;
+    kfgMessageInfo(waited ? connection->FWritersBusyText() : FFailureText(pCreate));
     return false;
 }
 

@@ -497,8 +497,16 @@ bool AdoConnection::cTransactionStands()
         mEnded = true;
         mEndedMessage = QStringLiteral("the database rolled the transaction back");
         mEndedCode = SQLITE_ABORT;
+        ++mServerEnds;
     }
     return !mEnded;
+}
+
+AdoError AdoConnection::cTransactionEnd() const
+{
+    AdoError error(mEndedMessage, mEndedCode, mSqlite != nullptr || mDriver == AdoDriver::SQLite);
+    error.FSetEnded(mServerEnds > 0);
+    return error;
 }
 
 void AdoConnection::FRequireStanding(const char* pOperation)
@@ -543,6 +551,7 @@ AdoError AdoConnection::FStatementFailed(const AdoError& pError)
         mEnded = true;
         mEndedMessage = error.message();
         mEndedCode = error.code();
+        ++mServerEnds;
     }
     error.FSetEnded(ended);
     return error;

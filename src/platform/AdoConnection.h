@@ -133,6 +133,11 @@ public:
     // the failure of the statement that ended it, so asking costs no round trip. False outside a
     // transaction.
     bool cTransactionStands();
+    // The failure with which the database last ended a transaction of this connection (its words
+    // and number, transactionEnded()), kept after the transaction is over: for the user's words of
+    // why a command stopped. FServerEnds counts those ends over the connection's life.
+    AdoError cTransactionEnd() const;
+    quint64 FServerEnds() const { return mServerEnds; }
     // Failures inside a transaction that the server gave to break a deadlock with another client
     // (whether it rolled the transaction back or refused one statement, as a named lock's wait),
     // counted over the connection's life: a command compares them before and after a run to know
@@ -275,6 +280,7 @@ private:
     QString mEndedMessage;
     int mEndedCode = 0;
     quint64 mDeadlockVictims = 0;
+    quint64 mServerEnds = 0;
     quint64 mWritersBusyCount = 0;
     QString mWritersBusyText;
     std::vector<std::pair<QPointer<QObject>, std::function<void()>>> mDeferred;

@@ -63,6 +63,7 @@ QString kfgAdoUserReason(const AdoError& pError)
     const QString denied = QStringLiteral("no hay permiso para escribir en el repositorio");
     const QString missing = QStringLiteral("al repositorio le falta una tabla o un campo que la operación necesita");
     const QString ended = QStringLiteral("el repositorio interrumpió la operación y deshizo lo que llevaba hecho");
+    const QString rule = QStringLiteral("un registro no cumple una regla de la base de datos");
     if (pError.writersBusy())
         return pError.message();
     if (pError.code() == kAdoNotOpen)
@@ -82,6 +83,9 @@ QString kfgAdoUserReason(const AdoError& pError)
         case SQLITE_CANTOPEN: return lost;
         case SQLITE_TOOBIG: return tooLong;
         case SQLITE_CONSTRAINT:
+            // A trigger's refusal has its own words; the engine's own constraints say which failed.
+            if (!pError.message().contains(QStringLiteral("constraint failed"), Qt::CaseInsensitive))
+                return rule;
             return pError.message().contains(QStringLiteral("NOT NULL"), Qt::CaseInsensitive) ? empty : invalid;
         case SQLITE_MISMATCH: return invalid;
         case SQLITE_INTERRUPT: return QStringLiteral("la sentencia superó su tiempo máximo y se detuvo");
@@ -130,6 +134,7 @@ QString kfgAdoUserReason(const AdoError& pError)
         case 1146: return missing;
         case 1969:
         case 3024: return QStringLiteral("la sentencia superó su tiempo máximo y se detuvo");
+        case 1644: return rule;  // a trigger's refusal (SIGNAL)
         case 1062: return QStringLiteral("ya existe un registro con esa clave");
         default: break;
         }

@@ -390,6 +390,8 @@ TEST(AdoUserReason, SaysTheDatabasesFailureInTheUsersWords)
          "el campo PositionX no admite un valor vacío"},
         {"attempt to write a readonly database", SQLITE_READONLY, true, "no hay permiso para escribir"},
         {"no such table: dbThing", SQLITE_ERROR, true, "le falta una tabla o un campo"},
+        {"late update refused", SQLITE_CONSTRAINT_TRIGGER, true, "no cumple una regla de la base de datos"},
+        {"late update refused", 1644, false, "no cumple una regla de la base de datos"},
         {"Got error 1 \"Operation not permitted\" from storage engine", 1030, false, "el detalle queda en el registro"},
     };
     for (const auto& c : cases) {
