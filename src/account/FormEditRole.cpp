@@ -468,6 +468,8 @@ bool TfrmEditRole::FWriteRight(bool pCreate)
     bool written = false;
     int rightId = cRightID;
     QString failure;
+    AdoConnection* connection = query->Connection();
+    const quint64 busy = connection ? connection->FWritersBusyCount() : 0;
     const bool committed = kfgRunSerialised(
         query, kfgUserViewWriters, QStringLiteral("dbUserDatabase"),
         [&] {
@@ -512,7 +514,7 @@ bool TfrmEditRole::FWriteRight(bool pCreate)
             written = param.cExec() && param.cRowsAffected() == 1;
             return written;
         },
-        &failure);
+        &failure, AdoConnection::WriterWork::AssigningViews);
     for (const QString& text : std::exchange(mHeld, {}))
         kfgMessageInfo(text);
     if (refused && failure.isEmpty())
@@ -523,7 +525,10 @@ bool TfrmEditRole::FWriteRight(bool pCreate)
     }
     if (!failure.isEmpty())
         kfgLogError(QStringLiteral("TfrmEditRole: ") + failure);
-    kfgMessageInfo(FFailureText(pCreate));
+    // Where the wait for another user's work on the views stopped it, its words say so in place
+    // of the editor's own.
+    const bool waited = connection && connection->FWritersBusyCount() != busy;
+    kfgMessageInfo(waited ? connection->FWritersBusyText() : FFailureText(pCreate));
     return false;
 }
 

@@ -6,6 +6,7 @@
 #include "platform/AdoConnection.h"
 #include "platform/AdoQuery.h"
 #include "platform/AdoTransaction.h"
+#include "platform/AdoWholeRun.h"
 #include "repository/kfgRecords.h"
 #include "security/kSecurityNames.h"
 #include "util/kfgControls.h"
@@ -467,10 +468,12 @@ void TfrmVimoImporterExcel::actImportExecute()
         FMessage_Show(MsgDone);
         kfgMessageInfo(MsgDone);
     } else {
-        // Nothing of the import stayed: the result panel shows no counts of it.
+        // Nothing of the import stayed: the result panel shows no counts of it. Where the wait for
+        // another user's work stopped it, its box has said so in place of this one.
         Importer.FClearImportDisplay();
         FMessage_Show(MsgFailed);
-        kfgMessageError(MsgFailed);
+        if (!Importer.WritersBusy)
+            kfgMessageError(MsgFailed);
     }
     FMessage_Show(QString());
     FSetActionsEnabled(true, false, true, true);
@@ -498,15 +501,18 @@ bool TfrmVimoImporterExcel::FImportInTransaction()
         // once it has been undone.
         if (profile.isEmpty())
             return Importer.cImportStructure(normalize, identifier);
-        bool imported = false;
-        {
+        // The import and the view are one unit of work here: a run the server took as a deadlock's
+        // victim runs again whole, from the rows as read.
+        AdoWholeRun whole(QueryImport->Connection());
+        const bool imported = whole.cRun([&] {
             AdoTransaction transaction(*QueryImport->Connection());
             if (Importer.cImportStructure(normalize, identifier)
                 && kfgCreateDefaultUserView(QueryMain, services->CurrentUserID, profile, Importer.ImportedDatabaseID)) {
                 transaction.cCommit();
-                imported = true;
+                return true;
             }
-        }
+            return false;
+        });
         // The importer's messages wait until no box can hold the transaction open.
         Importer.cShowPendingMessages();
         ViewCreated = imported;

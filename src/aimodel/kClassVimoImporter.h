@@ -51,6 +51,9 @@ public:
     // The messages of the last import, when it ran inside the caller's transaction: shown by the
     // caller once that transaction has been committed or rolled back.
     void cShowPendingMessages();
+    // The last import did not run because it gave up waiting for another user's work that writes
+    // the same (its message says so in place of the import's own failure).
+    bool WritersBusy = false;
     // The last import's project node (the tree sorted) and its group nodes under it; false when
     // there is nothing to add.
     bool cAddExplorerNodes();
@@ -168,6 +171,9 @@ private:
     bool FCreateProject(const QString& pName, const QString& pDescription);
     // Keeps the importer's message for the row that made the import fail.
     void FImportFailed(int pMessage, const QString& pName);
+    // One run of cImportStructure's unit of work; pEnded gets why the repository ended its
+    // transaction, in the user's words, when it did.
+    bool FImportStructureRun(bool pNormalizeNames, bool pAddIdentifier, QString& pEnded);
     QString ImportFailure;
     // Rows left out with a message that does not stop the import, shown once it is committed.
     QStringList ImportNotices;

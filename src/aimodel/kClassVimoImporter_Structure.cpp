@@ -9,6 +9,7 @@
 #include "platform/AdoConnection.h"
 #include "platform/AdoQuery.h"
 #include "platform/AdoTransaction.h"
+#include "platform/AdoWholeRun.h"
 #include "repository/kfgRecordRows.h"
 #include "repository/kfgRecords.h"
 #include "util/kfgConvert.h"
@@ -90,14 +91,56 @@ bool kClassVimoImporter::cImportStructure(bool pNormalizeNames, bool pAddIdentif
 {
     AddIdentifier = pAddIdentifier;
     ImportedGroups = ImportedModels = ImportedObjects = ImportedOccurrences = ImportedSublevels = ImportedConnectors = 0;
+    WritersBusy = false;
     if (!ReadyToImport) {
         kfgMessageError(ImporterTexts[4]);
         return false;
     }
+    // Inside the caller's transaction nothing is final yet: the caller shows the messages once
+    // its own transaction has ended (cShowPendingMessages).
+    AdoConnection* connection = Query ? Query->Connection() : nullptr;
+    const bool callerTransaction = connection && connection->InTransaction();
+    // The workbook's rows are the import's input: a run the server took as a deadlock's victim
+    // runs again from them (each failed run gives them back as they were read). Its own
+    // transaction only: inside the caller's, the caller runs the whole again.
+    QString ended;
+    AdoWholeRun whole(connection);
+    bool imported = false;
+    try {
+        imported = whole.cRun([&] { return FImportStructureRun(pNormalizeNames, pAddIdentifier, ended); });
+    } catch (...) {
+        imported = false;
+    }
+    if (!imported) {
+        // In place of the row's message, what really stopped the import: another user's work it
+        // waited for, or the repository's own end of the transaction.
+        if (!whole.cWritersBusy().isEmpty()) {
+            WritersBusy = true;
+            ImportFailure = whole.cWritersBusy();
+        } else if (!ended.isEmpty()) {
+            ImportFailure = QStringLiteral(" PROYECTO NO IMPORTADO \r\n \r\n El repositorio no aceptó la importación: ") + ended
+                            + QStringLiteral(". \r\n \r\n Nada fue grabado; puede importar el libro de nuevo. ");
+        }
+        if (!callerTransaction)
+            cShowPendingMessages();
+        return false;
+    }
+    // Shown after the commit, so that no box holds the transaction open.
+    ImportFailure.clear();
+    if (!callerTransaction)
+        cShowPendingMessages();
+    FShowImportResult();
+    return true;
+}
+
+bool kClassVimoImporter::FImportStructureRun(bool pNormalizeNames, bool pAddIdentifier, QString& pEnded)
+{
+    ImportedGroups = ImportedModels = ImportedObjects = ImportedOccurrences = ImportedSublevels = ImportedConnectors = 0;
     ImportFailure.clear();
     ImportNotices.clear();
     CreatedGroups.clear();
     ProjectAccess.FReset();
+    pEnded.clear();
     // A failed import gives the rows back as they were read, so that nothing refers to rows the
     // rollback removed and the options are not applied twice by a retry.
     const kExcelProjectRow projectRow = ProjectRow;
@@ -105,9 +148,6 @@ bool kClassVimoImporter::cImportStructure(bool pNormalizeNames, bool pAddIdentif
     const std::vector<kExcelModelRow> models = ModelTable;
     const std::vector<kExcelObjectRow> objects = ObjectTable;
     bool imported = false;
-    // Inside the caller's transaction nothing is final yet: the caller shows the messages once
-    // its own transaction has ended (cShowPendingMessages).
-    const bool callerTransaction = Query && Query->Connection() && Query->Connection()->InTransaction();
     try {
         if (Query && Query->Connection()) {
             for (kClassVimoShared* access : FAccessMembers())
@@ -117,13 +157,24 @@ bool kClassVimoImporter::cImportStructure(bool pNormalizeNames, bool pAddIdentif
             AdoTransaction transaction(*Query->Connection());
             // Until the caller's transaction ends: another user's new project takes a name ours
             // must not repeat, so it waits until ours has committed.
-            Query->Connection()->cSerialiseWriters(kfgNewProjectWriters, QStringLiteral("dbDatabase"));
+            Query->Connection()->cSerialiseWriters(kfgNewProjectWriters, QStringLiteral("dbDatabase"),
+                                                   AdoConnection::WriterWork::ImportingWorkbook);
             imported = FImportSteps(pNormalizeNames, pAddIdentifier);
+            // Steps that go on after a refused statement find out here when the repository had
+            // ended the transaction: what they wrote after it is not in it.
+            if (!Query->Connection()->cTransactionStands()) {
+                pEnded = kfgAdoUserReason(Query->Connection()->cTransactionEnd());
+                imported = false;
+            }
             if (imported)
                 transaction.cCommit();
         } else {
             FImportFailed(6, ProjectRow.Name);
         }
+    } catch (const AdoError& error) {
+        if (error.transactionEnded())
+            pEnded = kfgAdoUserReason(error);
+        imported = false;
     } catch (...) {
         imported = false;
     }
@@ -138,16 +189,8 @@ bool kClassVimoImporter::cImportStructure(bool pNormalizeNames, bool pAddIdentif
         ProjectAccess.FReset();
         // Shown once the repository is back as it was, not while the transaction waits on the box.
         ImportNotices.clear();
-        if (!callerTransaction)
-            cShowPendingMessages();
-        return false;
     }
-    // Shown after the commit, so that no box holds the transaction open.
-    ImportFailure.clear();
-    if (!callerTransaction)
-        cShowPendingMessages();
-    FShowImportResult();
-    return true;
+    return imported;
 }
 
 void kClassVimoImporter::cShowPendingMessages()
@@ -221,6 +264,11 @@ bool kClassVimoImporter::FWriteGathered(StructureWrites& pWrites)
             if (!first || step.Place < first->Place)
                 first = &step;
         }
+    } catch (const AdoError& error) {
+        // The repository ended the transaction: the import ends whole, for that reason.
+        if (error.transactionEnded())
+            throw;
+        return false;
     } catch (...) {
         return false;
     }

@@ -1,4 +1,6 @@
 #include "app/FormMDI.h"
+
+#include "core/FormWriterWait.h"
 #include "app/kfgAppSkin.h"
 #include "util/kfgVersion.h"
 
@@ -124,12 +126,15 @@ TfrmMDI::TfrmMDI(QWidget* pParent)
     FAutosaveInstall();
     FConnectModelOpen();
     kfgSkinInstall(this);
+    // A command that waits for another user's work on the repository shows it, with a cancel.
+    kfgInstallWriterWaitWindow(this);
 }
 
 TfrmMDI::~TfrmMDI()
 {
     // Before any member is released.
     FormDestroy();
+    kfgRemoveWriterWaitWindow(this);
     if (frmMDI == this)
         frmMDI = nullptr;
     if (kfgMainWindowPort() == this)

@@ -1068,7 +1068,8 @@ public:
     void actEditCopyExecute(QObject* pSender);
     // Pastes the buffer into the open model window: 0 structure, 1 definition, 2 occurrence,
     // 3 Hald, 4 Hald with the allocated models (no undo step), 5 conversion to the model's
-    // notation. False when no window is open or the buffer is empty.
+    // notation. False when no window is open or the buffer is empty, and when the repository
+    // refused the paste's rows: then no undo step stays and the window is not marked changed.
     bool FPasteBuffer(int pMode);
     // The buffered objects' rectangle in unscaled content coordinates of the source view; false
     // (and an empty rectangle) when the buffer holds none.

@@ -134,8 +134,10 @@ bool TfrmMDI::FPasteBuffer(int pMode)
     const bool mouseInDrawing = kClassModelZoom::FMouseInWorkArea(window, mouse);
     const int mode = pMode == 4 ? 3 : pMode;
     const bool withUndo = pMode != 4;
+    kClassUndoStack& undo = EditorServices.UndoStack;
+    const int undoCount = undo.Count, undoPosition = undo.Position;
     if (withUndo)
-        EditorServices.UndoStack.cPush(window, QStringLiteral("Paste"));
+        undo.cPush(window, QStringLiteral("Paste"));
     window->FDeselectAll();
     buffer.PasteOccMapCount = 0;
 
@@ -212,7 +214,7 @@ bool TfrmMDI::FPasteBuffer(int pMode)
         kClassCxnData record = buffer.CxnDataBuffer[size_t(i)];
         window->FCxnPaste(record);
     }
-    run.cEnd();
+    const bool written = run.cEnd();
 
     if (!atPointer) {
         FZoomToNearestLevel(source.Zoom);
@@ -220,8 +222,22 @@ bool TfrmMDI::FPasteBuffer(int pMode)
     } else {
         pasteCmdScrollTo(window, scrollX, scrollY);
     }
+    if (!written) {
+        // The repository kept nothing and the window shows what it showed: no step to undo (the
+        // push took the state the history already ends with) and no change to save.
+        if (withUndo) {
+            if (undoCount == 0) {
+                undo.cClear();
+            } else {
+                undo.Count = undoCount;
+                undo.Position = undoPosition;
+            }
+        }
+        window->cInvalidate();
+        return false;
+    }
     if (withUndo)
-        EditorServices.UndoStack.cPushLast(window);
+        undo.cPushLast(window);
     window->Changed = true;
     window->cInvalidate();
     TfrmModel::FApplyZOrder(window);
@@ -238,8 +254,8 @@ void TfrmMDI::FPasteCommand(QObject* pSender, int pMode)
     } catch (...) {
     }
     QTreeWidgetItem* node = ExplorerServices.ProcessExplorer.CurrentNode;
-    FPasteBuffer(pMode);
-    if (pMode == 5 && FModelWindow() != nullptr)
+    const bool pasted = FPasteBuffer(pMode);
+    if (pasted && pMode == 5 && FModelWindow() != nullptr)
         FNamePositionAutoAll();
     if (ExplorerServices.ProcessExplorer.CurrentNode == nullptr && node != nullptr)
         ExplorerServices.ProcessExplorer.cNodeSelect(node);

@@ -492,7 +492,9 @@ public:
     // refused or failed is still left out and the paste goes on. Meanwhile the window keeps the
     // layers' top z-orders, the pasted pairs and the names of the types of unique names, and its
     // repaint and the main window's actions wait (cManyBegin). cPasteEnd commits; when the
-    // repository refuses the rows, the pasted controls go again (false).
+    // repository refuses the rows (also when it ended the transaction itself part-way), the
+    // pasted controls go again, the changed mark is as it was, and the user is told once the
+    // transaction has ended (false).
     void cPasteBegin(const std::vector<int>& pModes);
     bool cPasteEnd();
     // ---- end of pasting ----
@@ -1172,6 +1174,14 @@ private:
     // Writes what the open paste's relationships copy, a set a statement (row by row when a set is
     // refused).
     void FPasteCxnCopiesWrite();
+    // The repository ended the open paste's transaction itself (a deadlock, a full disk): what
+    // follows is not written, and the paste ends refused.
+    bool FPasteEnded() const;
+    // What must wait for the open paste's rows to be kept (run at once without an open paste),
+    // and a message for its end (shown at once without one): none while its transaction holds
+    // the repository's locks, none for a paste that is refused.
+    void FPasteAfterKept(std::function<void()> pKept);
+    void FPasteMessage(const QString& pText);
     // cPasteBegin's preparation of the open paste; raises what its reads raise.
     void FPasteBeginRun(PasteRun& pRun, const std::vector<int>& pModes);
     // FPasteObject's decision for the record: false when it is left out (with the methodology's

@@ -12,6 +12,7 @@
 #include "platform/AdoField.h"
 #include "platform/AdoQuery.h"
 #include "repository/kfgRecords.h"
+#include "util/kfgControls.h"
 #include "util/kfgConvert.h"
 #include "util/kfgMessages.h"
 #include "util/kfgText.h"
@@ -275,14 +276,21 @@ bool TfrmModel::FObjAllocModelCreate(TfrmModel* pWindow, AdoQuery* pQuery, int p
                    == 1;
         });
         if (!written) {
-            kfgMessageError(kAllocCopyFailed + name);
+            pWindow->FPasteMessage(kAllocCopyFailed + name);
             return false;
         }
         pObject->cAllocModelID = modelID;
-        if (QTreeWidget* tree = explorer->ProcessExplorer.Tree; tree && parentNode) {
-            kfgExplorerNodeAdd(tree, parentNode, pModelType, modelID, name);
-            parentNode->sortChildren(0, Qt::AscendingOrder);
-        }
+        // Its node comes once the paste's rows are kept: a paste the repository refuses takes the
+        // model's rows with it. The parent is found again then.
+        const QString parentID = parentNode ? kfgTreeNodeID(parentNode) : QString();
+        pWindow->FPasteAfterKept([explorer, parentID, pModelType, modelID, name] {
+            QTreeWidget* tree = explorer->ProcessExplorer.Tree;
+            QTreeWidgetItem* parent = parentID.isEmpty() ? nullptr : explorer->ProcessExplorer.cFindNodeByID(parentID);
+            if (tree && parent) {
+                kfgExplorerNodeAdd(tree, parent, pModelType, modelID, name);
+                parent->sortChildren(0, Qt::AscendingOrder);
+            }
+        });
         return true;
     });
 }

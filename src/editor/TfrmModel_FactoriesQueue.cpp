@@ -46,7 +46,13 @@ struct TfrmModel::FactoryQueue
     }
     bool Write(AdoQuery* pQuery, kfgRecordRows& pRows, const QStringList& pOwners)
     {
-        const int refused = pQuery ? pRows.cWrite(pQuery) : 0;
+        int refused = 0;
+        try {
+            refused = pQuery ? pRows.cWrite(pQuery) : 0;
+        } catch (const AdoError&) {
+            // The database ended the transaction: no row of it was the one refused.
+            return false;
+        }
         if (refused >= 0 && refused < pOwners.size())
             Refused = pOwners.at(refused);
         return refused < 0;

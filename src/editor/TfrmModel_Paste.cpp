@@ -112,6 +112,13 @@ struct TfrmModel::PasteRun
     std::vector<CxnCopy> CxnCopies;
     std::unique_ptr<AdoTransaction> Transaction;
     size_t ControlsBefore = 0;
+    // The window's changed mark before the paste: a refused paste changed nothing.
+    bool ChangedBefore = false;
+    // What waits for the paste's rows to be kept: the explorer nodes of models made with them
+    // (a refused paste takes the rows away), and the messages, shown once no transaction holds
+    // the repository's locks.
+    std::vector<std::function<void()>> Kept;
+    QStringList Messages;
 
     QString Key(const QString& pID) const { return Collation ? Collation->cKey(pID) : pID; }
 };
@@ -229,6 +236,7 @@ void TfrmModel::cPasteBegin(const std::vector<int>& pModes)
 void TfrmModel::FPasteBeginRun(PasteRun& pRun, const std::vector<int>& pModes)
 {
     pRun.ControlsBefore = FControls.size();
+    pRun.ChangedBefore = Changed;
     AdoQuery* query = cQuery();
     if (query && query->Connection())
         pRun.Collation = &query->Connection()->Collation();
@@ -285,11 +293,14 @@ bool TfrmModel::cPasteEnd()
 {
     if (!FPasteRun)
         return true;
-    FPasteCxnCopiesWrite();
+    if (!FPasteEnded())
+        FPasteCxnCopiesWrite();
     const std::shared_ptr<PasteRun> run = std::move(FPasteRun);
     FPasteRun.reset();
     bool written = true;
     if (run->Transaction) {
+        // A transaction the repository ended itself (a deadlock, a full disk) took the paste's
+        // rows with it: the commit is refused, never a success over rows that are gone.
         try {
             run->Transaction->cCommit();
         } catch (const AdoError& error) {
@@ -307,13 +318,46 @@ bool TfrmModel::cPasteEnd()
             FControls[i].connector.reset();
         FControls.erase(FControls.begin() + std::ptrdiff_t(keep), FControls.end());
         FControlsRearranged(true);
+        Changed = run->ChangedBefore;
         cInvalidate();
-        kfgMessageError(QStringLiteral(" ERROR DEL SISTEMA \r\n \r\n El repositorio no aceptó \r\n \r\n los objetos pegados. "));
+    } else {
+        for (const std::function<void()>& kept : run->Kept)
+            kept();
     }
     if (FBatch == 0)
         FNames.reset();
     cManyEnd();
+    // The transaction has ended: a box now holds no lock of the repository.
+    if (!written)
+        kfgMessageError(QStringLiteral(" ERROR DEL SISTEMA \r\n \r\n El repositorio no aceptó \r\n \r\n los objetos pegados. "));
+    else
+        for (const QString& message : run->Messages)
+            kfgMessageError(message);
     return written;
+}
+
+bool TfrmModel::FPasteEnded() const
+{
+    if (!FPasteRun || !FPasteRun->Transaction)
+        return false;
+    AdoQuery* query = const_cast<TfrmModel*>(this)->cQuery();
+    return query && query->Connection() && !query->Connection()->cTransactionStands();
+}
+
+void TfrmModel::FPasteAfterKept(std::function<void()> pKept)
+{
+    if (FPasteRun)
+        FPasteRun->Kept.push_back(std::move(pKept));
+    else
+        pKept();
+}
+
+void TfrmModel::FPasteMessage(const QString& pText)
+{
+    if (FPasteRun && FPasteRun->Transaction)
+        FPasteRun->Messages << pText;
+    else
+        kfgMessageError(pText);
 }
 
 int TfrmModel::FPasteLayerTopZOrder(eObjType pOccType) const
@@ -481,6 +525,11 @@ bool TfrmModel::FPasteObject(kClassObjData& pRecord, int pMode, bool pAllocation
         return false;
     const QString sourceOccID = pRecord.ObjectOccID;
     const QString sourceObjectID = pRecord.ObjectID;
+    // The repository ended the paste's transaction: the paste is refused whole at its end.
+    if (FPasteEnded()) {
+        pasteMapLeaveOut(sourceOccID);
+        return false;
+    }
 
     // An open paste decided at its start, messages and conversions included.
     PasteChoice choice;
@@ -840,7 +889,7 @@ bool TfrmModel::FCxnPaste(kClassCxnData& pRecord)
     try {
         kClassCopyBuffer* buffer = pasteBuffer();
         const kClassMethodology* methodology = cMethodology();
-        if (buffer == nullptr || methodology == nullptr || buffer->PasteOccMapCount < 1)
+        if (buffer == nullptr || methodology == nullptr || buffer->PasteOccMapCount < 1 || FPasteEnded())
             return false;
         const auto pasted = [&](const QString& pSourceOccID) -> comTObj* {
             if (FPasteRun) {

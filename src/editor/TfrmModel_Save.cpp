@@ -186,6 +186,8 @@ bool TfrmModel::cDBModelSave()
             QString holderUser, holderMachine;
             std::vector<comTObj*> missingObjects;
             std::vector<comTCxn*> missingCxns;
+            AdoConnection* connection = query->Connection();
+            const quint64 ends = connection ? connection->FServerEnds() : 0;
             const bool saved = kfgRunInTransaction(query, [&] {
                 // First the model's stamp, by the lock's holder only: it proves the lock inside
                 // the transaction, and on MariaDB holds the row until the commit, so nobody
@@ -259,6 +261,17 @@ bool TfrmModel::cDBModelSave()
                 if (OnStatusText)
                     OnStatusText(StatusText);
                 return true;
+            }
+            if (connection && connection->FServerEnds() != ends) {
+                // The repository ended the save's transaction itself (another user's work at the
+                // same moment, a full disk): nothing was written, the changes stay in the window,
+                // marked, and the user is told now that no transaction holds the locks.
+                kfgLogError(QStringLiteral("The save of a model was undone by the database: ")
+                            + connection->cTransactionEnd().message());
+                kfgMessageError(QStringLiteral(" MODELO NO GRABADO \r\n \r\n El repositorio no aceptó los cambios del modelo ")
+                                + ModelName + QStringLiteral(": ") + kfgAdoUserReason(connection->cTransactionEnd())
+                                + QStringLiteral(". \r\n \r\n Los cambios siguen en la ventana; puede grabarlos de nuevo. "));
+                return false;
             }
             if (lock == eModelLockKeep::Lost) {
                 // Someone else edits the model now: the changes stay in the window, marked, but

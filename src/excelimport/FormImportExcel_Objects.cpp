@@ -289,7 +289,22 @@ void TfrmImportExcel::actObjectImportExecute()
 
     kImportOutcome outcome;
     if (grdObject->rowCount() >= 2) {
-        outcome = kfgImportInTransaction(services->pConnection, window, nullptr, [&run] { return run.rows(); });
+        // A run the repository took as a deadlock's victim runs again from the first row and the
+        // place the first one had.
+        const int x = run.X, y = run.Y;
+        comTObj* last = run.Last;
+        outcome = kfgImportInTransaction(
+            services->pConnection, window, nullptr, [&run] { return run.rows(); },
+            [&] {
+                run.X = x;
+                run.Y = y;
+                run.Last = last;
+                run.Restricted = false;
+                run.LimitRow = 0;
+                run.RowMessages.clear();
+                run.CurrentRow = 0;
+                run.CurrentName.clear();
+            });
     } else {
         outcome.Kept = true;
     }
@@ -301,6 +316,12 @@ void TfrmImportExcel::actObjectImportExecute()
             text = excelObjFailedText + QStringLiteral("Fila %1: %2 \r\n \r\n ").arg(run.CurrentRow).arg(run.CurrentName)
                    + outcome.Failure;
         kfgLogError(text);
+        // The repository's own words went to the log; the user reads why in his.
+        if (outcome.WritersBusy)
+            text = outcome.Reason;
+        else if (outcome.Thrown && !outcome.Reason.isEmpty())
+            text = excelObjFailedText + QStringLiteral("Fila %1: %2 \r\n \r\n ").arg(run.CurrentRow).arg(run.CurrentName)
+                   + outcome.Reason;
         kfgMessageError(text);
         window->cInvalidate();
         return;

@@ -112,7 +112,8 @@ void TfrmImportExcel::actProcessImportExecute()
 
     QString failure;
     if (grdProcess->rowCount() >= 2) {
-        const kImportOutcome outcome = kfgImportInTransaction(services->pConnection, window, nullptr, [&]() -> QString {
+        const kImportOutcome outcome = kfgImportInTransaction(
+            services->pConnection, window, nullptr, [&]() -> QString {
             comTObj* previous = nullptr;
             const int rows = grdProcess->rowCount();
             for (row = 1; row < rows; ++row) {
@@ -158,13 +159,24 @@ void TfrmImportExcel::actProcessImportExecute()
                 previous = activity;
             }
             return QString();
-        });
+        },
+            // A run the repository took as a deadlock's victim runs again from the first row.
+            [&] {
+                imported = 0;
+                limitReached = false;
+            });
         if (!outcome.Kept) {
-            if (!outcome.Thrown)
+            // The repository's own words go to the log; the user reads why in his.
+            const QString reason = outcome.Reason.isEmpty() ? outcome.Failure : outcome.Reason;
+            if (outcome.Thrown && !outcome.Failure.isEmpty())
+                kfgLogError(outcome.Failure);
+            if (outcome.WritersBusy)
+                failure = outcome.Reason;
+            else if (!outcome.Thrown)
                 failure = outcome.Failure;
             else
                 failure = QStringLiteral("La importación no pudo completarse en la línea %1").arg(row)
-                          + (outcome.Failure.isEmpty() ? QStringLiteral(".") : QStringLiteral(": ") + outcome.Failure)
+                          + (reason.isEmpty() ? QStringLiteral(".") : QStringLiteral(": ") + reason)
                           + QStringLiteral("\r\n\r\nEl modelo queda como estaba antes.");
         }
     }

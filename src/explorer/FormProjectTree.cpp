@@ -23,6 +23,7 @@
 #include <QVBoxLayout>
 
 #include <memory>
+#include <stdexcept>
 #include <optional>
 
 TfrmProjectTree* frmProjectTree = nullptr;
@@ -263,6 +264,7 @@ bool TfrmProjectTree::FBuildProject()
     barWriting->setValue(0);
     const QString projectID = kfgTreeNodeID(StartNode);
     bool ok = true;
+    QString reason;
     const bool updates = pTree->updatesEnabled();
     try {
         ModelCount = FCountModels(projectID);
@@ -294,16 +296,19 @@ bool TfrmProjectTree::FBuildProject()
     } catch (const std::exception& error) {
         ok = false;
         LastError = QString::fromUtf8(error.what());
+        reason = kfgAdoUserReason(error);
     } catch (...) {
         ok = false;
         LastError = QStringLiteral("Unexpected error on TfrmProjectTree::FBuildProject");
+        reason = kfgAdoUserReason(std::runtime_error("unexpected"));
     }
     pTree->setUpdatesEnabled(updates);
     QApplication::restoreOverrideCursor();
     if (!ok) {
+        // The database's own words go to the log; the user reads why in his.
         kfgLogError(QStringLiteral("TfrmProjectTree::FBuildProject: ") + LastError);
         kfgMessageError(QStringLiteral("PROCESS EXPLORER\r\n\r\nNo se pudo leer el proyecto ") + StartNode->text(0)
-                        + QStringLiteral(".\r\n") + LastError);
+                        + QStringLiteral(".\r\n") + reason);
     }
     return ok;
 }

@@ -10,6 +10,7 @@
 #include "platform/AdoField.h"
 #include "platform/AdoQuery.h"
 #include "platform/AdoTransaction.h"
+#include "platform/AdoWholeRun.h"
 #include "repository/kRecordsShared.h"
 #include "repository/kfgBatch.h"
 #include "repository/kfgRecords.h"
@@ -444,43 +445,61 @@ bool kClassExplorerCommands::FProjectCreate(const QString& pProjectName,
         ModelSave();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     AdoQuery* query = &Services->qryMain;
-    QString name = pProjectName;
+    // The name asked for, apart: a template's fill writes the stored name back into its own.
+    const QString requested = pProjectName;
+    QString name = requested;
     QString projectId;
     bool rightsAdded = false;
+    // The name and the template are the command's input: a run the server took as a deadlock's
+    // victim runs again whole.
+    AdoWholeRun whole(query->Connection());
     bool created = false;
     try {
-        if (query->Connection() == nullptr)
-            throw CreateFailure("no connection");
-        // The project with everything in it, or nothing at all.
-        AdoTransaction transaction(*query->Connection());
-        // Another user's new project takes a name ours must not repeat: it waits until ours has
-        // committed.
-        query->Connection()->cSerialiseWriters(kfgNewProjectWriters, QStringLiteral("dbDatabase"));
-        projectId = FProjectInsert(query, name, QString());
-        if (projectId == QStringLiteral("0"))
-            throw CreateFailure("project");
-        if (!pFill(projectId, name))
-            throw CreateFailure("contents");
-        const QString user = Services->CurrentUserID;
-        if (user != QStringLiteral("mvimo")) {
-            const QString profile = kfgGetBestUserProfile(query, user, Explorer->ProcessExplorer.ProjectID);
-            if (!profile.isEmpty()) {
-                if (!kfgCreateDefaultUserView(query, user, profile, projectId))
-                    throw CreateFailure("rights");
-                rightsAdded = true;
+        created = whole.cRun([&] {
+            name = requested;
+            projectId.clear();
+            rightsAdded = false;
+            try {
+                if (query->Connection() == nullptr)
+                    throw CreateFailure("no connection");
+                // The project with everything in it, or nothing at all.
+                AdoTransaction transaction(*query->Connection());
+                // Another user's new project takes a name ours must not repeat: it waits until ours
+                // has committed.
+                query->Connection()->cSerialiseWriters(kfgNewProjectWriters, QStringLiteral("dbDatabase"),
+                                                       AdoConnection::WriterWork::CreatingProject);
+                projectId = FProjectInsert(query, name, QString());
+                if (projectId == QStringLiteral("0"))
+                    throw CreateFailure("project");
+                if (!pFill(projectId, name))
+                    throw CreateFailure("contents");
+                const QString user = Services->CurrentUserID;
+                if (user != QStringLiteral("mvimo")) {
+                    const QString profile = kfgGetBestUserProfile(query, user, Explorer->ProcessExplorer.ProjectID);
+                    if (!profile.isEmpty()) {
+                        if (!kfgCreateDefaultUserView(query, user, profile, projectId))
+                            throw CreateFailure("rights");
+                        rightsAdded = true;
+                    }
+                }
+                transaction.cCommit();
+                return true;
+            } catch (const std::exception& error) {
+                kfgLogError(QStringLiteral("Project creation undone: ") + QString::fromUtf8(error.what()));
+            } catch (...) {
+                kfgLogError(QStringLiteral("Project creation undone"));
             }
-        }
-        transaction.cCommit();
-        created = true;
-    } catch (const std::exception& error) {
-        kfgLogError(QStringLiteral("Project creation undone: ") + QString::fromUtf8(error.what()));
+            return false;
+        });
     } catch (...) {
-        kfgLogError(QStringLiteral("Project creation undone"));
+        created = false;
     }
     if (!created) {
         QApplication::restoreOverrideCursor();
         FStatus(QString());
-        kfgMessageError(kCreateFailed);
+        // Where the wait for another user's work stopped it, its words say so in place of the
+        // command's own.
+        kfgMessageError(whole.cWritersBusy().isEmpty() ? kCreateFailed : whole.cWritersBusy());
         return false;
     }
     if (rightsAdded)

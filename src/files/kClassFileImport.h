@@ -256,6 +256,9 @@ private:
     // True while the restore's transaction is still open on the database side (a server may end
     // it itself on some errors; then no statement may follow).
     bool FStillInTransaction();
+    // One run of cImport_ProjectData's unit of work, from the file's first line; its failure in
+    // LastErrorText.
+    bool FImportProjectDataRun(int pMode, const QString& pTarget);
     bool FRestoreMethodFile(const QString& pFileName, int pKind);
     static QString FMethodRefusal(const QString& pReason);
     bool FImportMethodRow(const QString& pLine);

@@ -11,6 +11,7 @@
 #include "platform/AdoQuery.h"
 #include "platform/AdoConnection.h"
 #include "platform/AdoTransaction.h"
+#include "platform/AdoWholeRun.h"
 #include "repository/kRepositorySchema.h"
 #include "repository/kfgBatch.h"
 #include "repository/kfgRecords.h"
@@ -100,13 +101,17 @@ int FInsertBatchRows(int pColumns)
 const QString kRestoreNotRestored
     = QStringLiteral("El backup del proyecto no fue restaurado; nada fue modificado en el repositorio.\r\n\r\n");
 
-// The database's own reason for a failure, in its own words, after what the user needs to know:
-// whether the repository still answers (pProbe runs the connection probe on it).
-QString FDatabaseReason(AdoQuery* pProbe, const QString& pReason)
+// Why the database stopped the restore, in the user's words, after what he needs to know: whether
+// the repository still answers (pProbe runs the connection probe on it). The database's own
+// words go to the log.
+QString FDatabaseReason(AdoQuery* pProbe, const AdoError& pError)
 {
+    kfgLogError(QStringLiteral("The restore stopped: ") + pError.message());
+    if (pError.writersBusy())
+        return pError.message();
     if (pProbe && !kfgTestConnection(pProbe->Connection(), pProbe, false))
-        return QStringLiteral("Se perdió la conexión con la base de datos VIMO: ") + pReason;
-    return QStringLiteral("La base de datos rechazó la operación: ") + pReason;
+        return QStringLiteral("Se perdió la conexión con la base de datos VIMO: ") + kfgAdoUserReason(pError);
+    return QStringLiteral("La base de datos rechazó la operación: ") + kfgAdoUserReason(pError);
 }
 
 // The text of the failure being handled, as the restore reports it; any other exception goes on.
@@ -117,7 +122,7 @@ QString FFailureText(AdoQuery* pProbe)
     } catch (const kRestoreFailure& failure) {
         return failure.Text;
     } catch (const AdoError& error) {
-        return FDatabaseReason(pProbe, error.message());
+        return FDatabaseReason(pProbe, error);
     } catch (const std::exception& error) {
         return QString::fromLocal8Bit(error.what());
     }
@@ -532,19 +537,9 @@ void kClassFileImport::FFlushBeforeFailure()
 
 bool kClassFileImport::FStillInTransaction()
 {
+    // The layer learns from every failed statement whether the database ended the transaction.
     AdoConnection* connection = Query->Connection();
-    if (connection == nullptr || !connection->InTransaction())
-        return false;
-    if (sqlite3* handle = connection->SqliteHandle())
-        return sqlite3_get_autocommit(handle) == 0;
-    if (connection->Driver() != AdoDriver::MariaDB)
-        return false;
-    try {
-        return kfgQueryOpen(QueryAux, QStringLiteral("SELECT @@in_transaction")) && QueryAux->RecordCount() > 0
-               && QueryAux->Fields(0)->AsInteger() == 1;
-    } catch (const AdoError&) {
-        return false;
-    }
+    return connection != nullptr && connection->cTransactionStands();
 }
 
 int kClassFileImport::FRowAction(const QString& pTable, int pKeyIndex)
@@ -1179,6 +1174,25 @@ bool kClassFileImport::cImport_ProjectData(int pMode, const QString& pTarget)
     if (Query == nullptr || QueryAux == nullptr || Query->Connection() == nullptr)
         return false;
     kWaitCursor cursor;
+    // The file is the restore's input: a run the server took as a deadlock's victim runs again
+    // from its first line. Its own transaction only: inside the caller's, the caller runs the
+    // whole again.
+    AdoWholeRun whole(Query->Connection());
+    // What is no database failure goes on to the caller, as it always did.
+    const bool ok = whole.cRun([&] { return FImportProjectDataRun(pMode, pTarget); });
+    if (ShowProgress && ProgressBar != nullptr) {
+        ProgressBar->setVisible(false);
+        ProgressBar->setValue(0);
+    }
+    if (!ok) {
+        kfgLogError(LastErrorText);
+        FRestoreMessage(LastErrorText);
+    }
+    return ok;
+}
+
+bool kClassFileImport::FImportProjectDataRun(int pMode, const QString& pTarget)
+{
     LastErrorText.clear();
     RemovedOrphanModels = 0;
     FColumns.clear();
@@ -1196,7 +1210,9 @@ bool kClassFileImport::cImport_ProjectData(int pMode, const QString& pTarget)
         // wrote; a new project takes a name another's must not repeat, and the restore dialog's
         // clean-up scans whole tables, which two restores at once locked against each other.
         Query->Connection()->cSerialiseWriters(pMode == 2 ? kfgProjectImportWriters(pTarget) : kfgNewProjectWriters,
-                                               pMode == 2 ? QStringLiteral("dbObject") : QStringLiteral("dbDatabase"));
+                                               pMode == 2 ? QStringLiteral("dbObject") : QStringLiteral("dbDatabase"),
+                                               pMode == 2 ? AdoConnection::WriterWork::CopyingIntoProject
+                                                          : AdoConnection::WriterWork::RestoringBackup);
         TargetDatabaseID = QStringLiteral("0");
         RepositoryGroupID = QStringLiteral("0");
         if (pTarget != QLatin1String("0") && !pTarget.isEmpty()
@@ -1241,15 +1257,8 @@ bool kClassFileImport::cImport_ProjectData(int pMode, const QString& pTarget)
             transaction.cCommit();
     } catch (const AdoError& error) {
         ok = false;
-        LastErrorText = kRestoreNotRestored + FDatabaseReason(QueryAux, error.message());
-    }
-    if (ShowProgress && ProgressBar != nullptr) {
-        ProgressBar->setVisible(false);
-        ProgressBar->setValue(0);
-    }
-    if (!ok) {
-        kfgLogError(LastErrorText);
-        FRestoreMessage(LastErrorText);
+        // A wait for another user's work given up says so in place of the restore's own text.
+        LastErrorText = error.writersBusy() ? error.message() : kRestoreNotRestored + FDatabaseReason(QueryAux, error);
     }
     return ok;
 }
@@ -1359,6 +1368,6 @@ bool kClassFileImport::FAdjust_AfterMerge(const QString& pDatabaseId)
             kfgLogInfo(QStringLiteral("The merge removed %1 sub-level models that no object owns").arg(RemovedOrphanModels));
         return true;
     } catch (const AdoError& error) {
-        return fail(FDatabaseReason(QueryAux, error.message()));
+        return fail(FDatabaseReason(QueryAux, error));
     }
 }

@@ -62,6 +62,7 @@ void kClassProjectCopy::FClearLists()
 
 bool kClassProjectCopy::FExecute(int pMode, const QString& pSourceId, const QString& pTargetProjectId, bool pRenameSource)
 {
+    // LastErrorText is shown to the user after the copy's own heading: his words.
     LastErrorText.clear();
     RestoreReported = false;
     RemovedOrphanModels = 0;
@@ -69,7 +70,7 @@ bool kClassProjectCopy::FExecute(int pMode, const QString& pSourceId, const QStr
     // The temporary backup lives in a folder only this user can open, and goes with it.
     QTemporaryDir folder;
     if (!folder.isValid()) {
-        LastErrorText = QStringLiteral("No temporary folder for the copy");
+        LastErrorText = QStringLiteral("no se pudo crear la carpeta temporal de la copia");
         return false;
     }
     const QString fileName = folder.filePath(kfgNewGUID() + QStringLiteral(".VBK"));
@@ -89,12 +90,12 @@ bool kClassProjectCopy::FExecute(int pMode, const QString& pSourceId, const QStr
             written = FBackupModel(pSourceId, fileName);
         if (!written) {
             if (LastErrorText.isEmpty())
-                LastErrorText = QStringLiteral("The selection could not be written to the temporary backup");
+                LastErrorText = QStringLiteral("la selección no pudo escribirse en el backup temporal");
         } else {
             // A copy never creates the target: without it the restore would make a new project.
             if (!kfgRecordExists(QueryAux, QStringLiteral("dbDatabase"), QStringLiteral("DatabaseID = :Id"),
                                  {{QStringLiteral("Id"), pTargetProjectId}})) {
-                LastErrorText = QStringLiteral("The target project does not exist");
+                LastErrorText = QStringLiteral("el proyecto de destino no existe");
             } else {
                 RestoreReported = true;
                 ok = restorer.cImport_ProjectFile(barTarget, fileName, pRenameSource, pTargetProjectId, 2);
@@ -107,8 +108,8 @@ bool kClassProjectCopy::FExecute(int pMode, const QString& pSourceId, const QStr
         FToMaximum(barTarget);
     } catch (...) {
         ok = false;
-        LastErrorText = QStringLiteral("Unexpected error on kClassProjectCopy::FExecute");
-        kfgLogError(LastErrorText);
+        kfgLogError(QStringLiteral("Unexpected error on kClassProjectCopy::FExecute"));
+        LastErrorText = QStringLiteral("error inesperado (el detalle queda en el registro del programa)");
     }
     if (restorer.FileOpen)
         restorer.cResetState();
@@ -164,7 +165,7 @@ bool kClassProjectCopy::FBackupModel(const QString& pModelId, const QString& pFi
 
 bool kClassProjectCopy::FSelectionUnread()
 {
-    LastErrorText = QStringLiteral("The selection could not be read from the repository");
+    LastErrorText = QStringLiteral("la selección no pudo leerse del repositorio");
     return false;
 }
 

@@ -384,18 +384,28 @@ void TfrmImportModelFile::actExecuteExecute()
     const kImportOutcome outcome =
         !unprepared.isEmpty()
             ? kImportOutcome{false, unprepared, false}
-            : kfgImportInTransaction(services ? services->pConnection : nullptr, FModelWindow(), WindowBefore, [this] {
-                  Placement.FailureText.clear();
-                  FPlacementPrepare();
-                  LastRunOK = FImportRun();
-                  return Placement.FailureText;
-              });
-    if (outcome.Thrown)
-        LastFailure = outcome.Failure.isEmpty()
+            : kfgImportInTransaction(
+                  services ? services->pConnection : nullptr, FModelWindow(), WindowBefore,
+                  [this] {
+                      Placement.FailureText.clear();
+                      FPlacementPrepare();
+                      LastRunOK = FImportRun();
+                      return Placement.FailureText;
+                  },
+                  // Each run places the whole file read: a deadlock's victim runs again as it is.
+                  [] {});
+    if (outcome.WritersBusy) {
+        LastFailure = outcome.Reason;
+    } else if (outcome.Thrown) {
+        // The repository's own words go to the log; the user reads why in his.
+        if (!outcome.Failure.isEmpty())
+            kfgLogError(outcome.Failure);
+        const QString reason = outcome.Reason.isEmpty() ? outcome.Failure : outcome.Reason;
+        LastFailure = reason.isEmpty()
                           ? QStringLiteral("La importación no pudo completarse.\r\n\r\nEl modelo queda como estaba antes.")
-                          : QStringLiteral("La importación no pudo completarse: ") + outcome.Failure
+                          : QStringLiteral("La importación no pudo completarse: ") + reason
                                 + QStringLiteral("\r\n\r\nEl modelo queda como estaba antes.");
-    else
+    } else
         LastFailure = outcome.Failure;
     barExecution->hide();
     if (!LastFailure.isEmpty()) {

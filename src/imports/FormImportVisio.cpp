@@ -632,10 +632,19 @@ bool TfrmImportVisio::FRunInTransaction(const std::function<void()>& pSteps)
     AdoQuery* query = window ? window->cQuery() : nullptr;
     if (!window || !query || !query->Connection())
         return false;
-    const kImportOutcome outcome = kfgImportInTransaction(query->Connection(), window, nullptr, [&pSteps] {
-        pSteps();
-        return QString();
-    });
+    // A run the repository took as a deadlock's victim runs again from the shapes read.
+    const auto restart = [this] {
+        for (kShapeRow& row : ShapeTable)
+            row.Object = nullptr;
+        RestrictionMessages.clear();
+    };
+    const kImportOutcome outcome = kfgImportInTransaction(
+        query->Connection(), window, nullptr,
+        [&pSteps] {
+            pSteps();
+            return QString();
+        },
+        restart);
     if (outcome.Kept)
         return true;
     for (kShapeRow& row : ShapeTable)
@@ -645,7 +654,10 @@ bool TfrmImportVisio::FRunInTransaction(const std::function<void()>& pSteps)
                                : outcome.Failure;
     kfgLogError(reason);
     QApplication::restoreOverrideCursor();
-    kfgMessageError(MsgImportFailed + reason);
+    // The repository's own words go to the log; the user reads why in his.
+    kfgMessageError(outcome.WritersBusy        ? outcome.Reason
+                    : outcome.Reason.isEmpty() ? MsgImportFailed + reason
+                                               : MsgImportFailed + outcome.Reason);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     return false;
 }

@@ -4,22 +4,25 @@
 #include "editor/kClassUndo.h"
 #include "platform/AdoConnection.h"
 #include "platform/AdoTransaction.h"
+#include "platform/AdoWholeRun.h"
 #include "repository/kfgRecords.h"
 
 #include <QPointer>
 
 #include <stdexcept>
+#include <utility>
 
-kImportOutcome kfgImportInTransaction(AdoConnection* pConnection, TfrmModel* pWindow, const kClassUndo* pBefore,
-                                      const std::function<QString()>& pSteps)
+namespace {
+
+// One run of the steps: committed, or rolled back with the window as it was.
+kImportOutcome importTransactionRun(AdoConnection* pConnection, QPointer<TfrmModel>& pWindow, const kClassUndo* pBefore,
+                                    const std::function<QString()>& pSteps)
 {
     kImportOutcome outcome;
-    // The window may be closed while the steps run; nothing is put back into a window that went.
-    QPointer<TfrmModel> window(pWindow);
     kClassUndo own;
-    if (window) {
-        own.cCapture(window, QStringLiteral("Import"));
-        window->cJournalBegin();
+    if (pWindow) {
+        own.cCapture(pWindow, QStringLiteral("Import"));
+        pWindow->cJournalBegin();
     }
     try {
         if (!pConnection)
@@ -28,13 +31,19 @@ kImportOutcome kfgImportInTransaction(AdoConnection* pConnection, TfrmModel* pWi
         // Another user's import into a model of the project looks up the project's objects by
         // name, and would not see those ours creates before it commits: it waits for ours, and
         // then takes them up instead of making a second definition of a name-unique type.
-        if (window)
-            pConnection->cSerialiseWriters(kfgProjectImportWriters(window->DatabaseID), QStringLiteral("dbObject"));
+        if (pWindow)
+            pConnection->cSerialiseWriters(kfgProjectImportWriters(pWindow->DatabaseID), QStringLiteral("dbObject"),
+                                           AdoConnection::WriterWork::ImportingIntoProject);
         outcome.Failure = pSteps();
+        // The repository may have ended the transaction under steps that went on.
         if (outcome.Failure.isEmpty()) {
             transaction.cCommit();
             outcome.Kept = true;
         }
+    } catch (const AdoError& error) {
+        outcome.Failure = error.message();
+        outcome.Reason = kfgAdoUserReason(error);
+        outcome.Thrown = true;
     } catch (const std::exception& error) {
         outcome.Failure = QString::fromUtf8(error.what());
         outcome.Thrown = true;
@@ -42,16 +51,41 @@ kImportOutcome kfgImportInTransaction(AdoConnection* pConnection, TfrmModel* pWi
         outcome.Failure.clear();
         outcome.Thrown = true;
     }
-    if (!window)
+    if (!pWindow)
         return outcome;
     if (outcome.Kept) {
-        window->cJournalCommit();
+        pWindow->cJournalCommit();
         return outcome;
     }
     // The transaction's scope has rolled the repository back. The controls made meanwhile go and
     // those freed come back; the snapshot then gives them their places and looks, writing nothing.
-    window->cJournalRollback();
-    if (!(pBefore && pBefore->cPutBack(window)))
-        own.cPutBack(window);
+    pWindow->cJournalRollback();
+    if (!(pBefore && pBefore->cPutBack(pWindow)))
+        own.cPutBack(pWindow);
+    return outcome;
+}
+
+}  // namespace
+
+kImportOutcome kfgImportInTransaction(AdoConnection* pConnection, TfrmModel* pWindow, const kClassUndo* pBefore,
+                                      const std::function<QString()>& pSteps, const std::function<void()>& pRestart)
+{
+    // The window may be closed while the steps run; nothing is put back into a window that went.
+    QPointer<TfrmModel> window(pWindow);
+    kImportOutcome outcome;
+    AdoWholeRun whole(pConnection, pRestart ? AdoWholeRun::kAttempts : 1);
+    bool first = true;
+    whole.cRun([&] {
+        if (!std::exchange(first, false) && pRestart)
+            pRestart();
+        outcome = importTransactionRun(pConnection, window, pBefore, pSteps);
+        return outcome.Kept;
+    });
+    // In the user's words what kept the import from running: another user's work it waited for,
+    // the repository's own end of its transaction.
+    if (!outcome.Kept && !whole.cWritersBusy().isEmpty()) {
+        outcome.Reason = whole.cWritersBusy();
+        outcome.WritersBusy = true;
+    }
     return outcome;
 }

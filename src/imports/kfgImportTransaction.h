@@ -17,6 +17,11 @@ struct kImportOutcome
     // text (empty for an error without one).
     QString Failure;
     bool Thrown = false;
+    // When the repository stopped it (it threw a database failure): why, in the user's words;
+    // with WritersBusy, the wait for another user's work into the project that was given up,
+    // which the caller shows in place of its own failure text.
+    QString Reason;
+    bool WritersBusy = false;
 };
 
 // Runs an import's steps into the model window as one unit: the repository work in one
@@ -25,5 +30,8 @@ struct kImportOutcome
 // throws. A failure rolls the repository back and gives the window back its controls as they
 // were, with their places, looks, zoom and scroll: from pBefore when that snapshot fits the
 // window, else from one taken here. pWindow may be null; without a connection nothing runs.
+// With pRestart, steps that the repository took as a deadlock's victim run again whole (as
+// AdoWholeRun does), pRestart first putting back what the steps start from.
 kImportOutcome kfgImportInTransaction(AdoConnection* pConnection, TfrmModel* pWindow, const kClassUndo* pBefore,
-                                      const std::function<QString()>& pSteps);
+                                      const std::function<QString()>& pSteps,
+                                      const std::function<void()>& pRestart = {});

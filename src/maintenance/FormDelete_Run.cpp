@@ -8,6 +8,7 @@
 #include "platform/AdoParam.h"
 #include "platform/AdoQuery.h"
 #include "platform/AdoTransaction.h"
+#include "platform/AdoWholeRun.h"
 #include "repository/kfgBatch.h"
 #include "util/kfgConvert.h"
 #include "util/kfgMessages.h"
@@ -98,24 +99,39 @@ bool TfrmDelete::FInTransaction(const std::function<bool()>& pWork)
         FRolledBack = true;
         return false;
     }
-    FRepositoryGroups.clear();
-    try {
-        AdoTransaction transaction(*connection);
-        // Another user's deletion moves definitions to the projects whose models still show
-        // them and finds orphans by counting occurrences: it waits until ours has committed
-        // (two at once locked each other's rows until one was undone), and reads after it.
-        connection->cSerialiseWriters(QStringLiteral("deletion"), QStringLiteral("dbGroup"));
-        FPointsMarkFree();
-        FFindProtectedProjects();
-        const bool result = pWork();
-        FCheckMarksGone();
-        transaction.cCommit();
+    // What the user chose is the deletion's input: a run the server took as a deadlock's victim
+    // runs again whole (marks, moves and deletions all went with its transaction).
+    bool result = false;
+    AdoWholeRun whole(connection);
+    const bool committed = whole.cRun([&] {
+        FRepositoryGroups.clear();
+        FRefusal.clear();
+        FProtectedProjects.clear();
+        try {
+            AdoTransaction transaction(*connection);
+            // Another user's deletion moves definitions to the projects whose models still show
+            // them and finds orphans by counting occurrences: it waits until ours has committed
+            // (two at once locked each other's rows until one was undone), and reads after it.
+            connection->cSerialiseWriters(QStringLiteral("deletion"), QStringLiteral("dbGroup"),
+                                          AdoConnection::WriterWork::Deleting);
+            FPointsMarkFree();
+            FFindProtectedProjects();
+            result = pWork();
+            FCheckMarksGone();
+            transaction.cCommit();
+            return true;
+        } catch (const std::exception& error) {
+            kfgLogError(QStringLiteral("Deletion undone: ") + QString::fromUtf8(error.what()));
+        } catch (...) {
+            kfgLogError(QStringLiteral("Deletion undone"));
+        }
+        return false;
+    });
+    if (committed)
         return result;
-    } catch (const std::exception& error) {
-        kfgLogError(QStringLiteral("Deletion undone: ") + QString::fromUtf8(error.what()));
-    } catch (...) {
-        kfgLogError(QStringLiteral("Deletion undone"));
-    }
+    // A wait for another user's work given up is told in its words, as a refusal.
+    if (!whole.cWritersBusy().isEmpty())
+        FRefusal = whole.cWritersBusy();
     FRolledBack = true;
     return false;
 }

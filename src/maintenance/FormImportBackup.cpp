@@ -6,6 +6,7 @@
 #include "platform/AdoError.h"
 #include "platform/AdoQuery.h"
 #include "platform/AdoTransaction.h"
+#include "platform/AdoWholeRun.h"
 #include "repository/kfgRecords.h"
 #include "util/kMessageWindows.h"
 #include "util/kMessageWindows.h"
@@ -463,34 +464,44 @@ bool TfrmImportBackup::FRestore()
     // Every box of the run waits until the transaction has ended: a box waits for the user, and
     // an open transaction holds its locks on a server all that time.
     FileImport.HoldMessages = true;
-    FileImport.HeldMessages.clear();
     QString failure;
     bool kept = false;
-    try {
-        AdoTransaction transaction(*Query->Connection());
-        // The engine's own failure is among its held messages.
-        if (FileImport.cImport_ProjectData(1, QStringLiteral("0"))) {
-            const QString id = FileImport.TargetDatabaseID;
-            txtProjProjectName->setText(TextProject + QStringLiteral(": ") + FileImport.TargetDatabaseName);
-            RestoredDatabaseID = id;
-            if (kfgDeleteDuplicateObjOcc(Query, QueryAux, id) < 0 || kfgAdjustPostRestoreBackup(Query, id) < 0
-                || !FCreateUserView()) {
-                failure = MsgNotRestored;
-            } else {
-                transaction.cCommit();
-                kept = true;
+    // The backup file is the restore's input: a run the server took as a deadlock's victim runs
+    // again whole, and its messages are forgotten with it.
+    AdoWholeRun whole(Query->Connection());
+    whole.cRun([&] {
+        FileImport.HeldMessages.clear();
+        failure.clear();
+        RestoredDatabaseID.clear();
+        try {
+            AdoTransaction transaction(*Query->Connection());
+            // The engine's own failure is among its held messages.
+            if (FileImport.cImport_ProjectData(1, QStringLiteral("0"))) {
+                const QString id = FileImport.TargetDatabaseID;
+                txtProjProjectName->setText(TextProject + QStringLiteral(": ") + FileImport.TargetDatabaseName);
+                RestoredDatabaseID = id;
+                if (kfgDeleteDuplicateObjOcc(Query, QueryAux, id) < 0 || kfgAdjustPostRestoreBackup(Query, id) < 0
+                    || !FCreateUserView()) {
+                    failure = MsgNotRestored;
+                } else {
+                    transaction.cCommit();
+                    kept = true;
+                }
             }
+        } catch (const AdoError& error) {
+            // The repository's own words go to the log; the user reads why in his.
+            kfgLogError(error.message());
+            failure = error.writersBusy() ? error.message()
+                                          : MsgNotRestored + QStringLiteral("\r\n\r\n") + kfgAdoUserReason(error);
+        } catch (const std::exception& error) {
+            kfgLogError(QStringLiteral("Unexpected error on TfrmImportBackup::FRestore: ") + QString::fromLocal8Bit(error.what()));
+            failure = MsgNotRestored + QStringLiteral("\r\n\r\n") + MsgUnexpected;
+        } catch (...) {
+            kfgLogError(QStringLiteral("Unexpected error on TfrmImportBackup::FRestore"));
+            failure = MsgNotRestored + QStringLiteral("\r\n\r\n") + MsgUnexpected;
         }
-    } catch (const AdoError& error) {
-        kfgLogError(error.message());
-        failure = MsgNotRestored + QStringLiteral("\r\n\r\n") + error.message();
-    } catch (const std::exception& error) {
-        kfgLogError(QStringLiteral("Unexpected error on TfrmImportBackup::FRestore: ") + QString::fromLocal8Bit(error.what()));
-        failure = MsgNotRestored + QStringLiteral("\r\n\r\n") + MsgUnexpected;
-    } catch (...) {
-        kfgLogError(QStringLiteral("Unexpected error on TfrmImportBackup::FRestore"));
-        failure = MsgNotRestored + QStringLiteral("\r\n\r\n") + MsgUnexpected;
-    }
+        return kept;
+    });
     FileImport.HoldMessages = false;
     const QStringList held = std::exchange(FileImport.HeldMessages, {});
     QApplication::restoreOverrideCursor();

@@ -134,6 +134,7 @@ void AdoConnection::cClose()
     }
     const bool ended = mInTransaction;
     mInTransaction = false;
+    mEnded = false;
     mSqlite = nullptr;
     mServerMariaDb = -1;
     mCollation.reset();
@@ -455,7 +456,116 @@ bool AdoConnection::FOpenOdbc(QString* pError)
 void AdoConnection::FRequireOpen(const char* pOperation) const
 {
     if (!cConnected())
-        throw AdoError(QStringLiteral("%1: the connection is not open").arg(QLatin1String(pOperation)));
+        throw AdoError(QStringLiteral("%1: the connection is not open").arg(QLatin1String(pOperation)), kAdoNotOpen,
+                       mDriver == AdoDriver::SQLite);
+}
+
+namespace {
+
+// Server errors after which the session, and with it its transaction, is gone.
+bool adoSessionLost(int pCode)
+{
+    switch (pCode) {
+    case kAdoNotOpen:
+    case 1053:  // the server shuts down
+    case 1927:  // the session was killed
+    case 2006:  // the server has gone away
+    case 2013:  // lost connection during the statement
+    case 2055:  // lost connection
+    case 4031:  // disconnected by the server for idleness
+        return true;
+    default:
+        return false;
+    }
+}
+
+AdoConnection::WriterWaitHook& adoWriterWaitHook()
+{
+    static AdoConnection::WriterWaitHook hook;
+    return hook;
+}
+
+}  // namespace
+
+bool AdoConnection::cTransactionStands()
+{
+    if (!mInTransaction)
+        return false;
+    // A statement that failed past the layer (or one whose failure it did not see) may have
+    // ended it: SQLite says so at no cost.
+    if (!mEnded && mSqlite && sqlite3_get_autocommit(mSqlite) != 0) {
+        mEnded = true;
+        mEndedMessage = QStringLiteral("the database rolled the transaction back");
+        mEndedCode = SQLITE_ABORT;
+        ++mServerEnds;
+    }
+    return !mEnded;
+}
+
+AdoError AdoConnection::cTransactionEnd() const
+{
+    AdoError error(mEndedMessage, mEndedCode, mSqlite != nullptr || mDriver == AdoDriver::SQLite);
+    error.FSetEnded(mServerEnds > 0);
+    return error;
+}
+
+void AdoConnection::FRequireStanding(const char* pOperation)
+{
+    if (!mInTransaction || cTransactionStands())
+        return;
+    AdoError error(QStringLiteral("%1: the database had ended the transaction (%2)").arg(QLatin1String(pOperation), mEndedMessage),
+                   mEndedCode, mSqlite != nullptr || mDriver == AdoDriver::SQLite);
+    error.FSetEnded(true);
+    throw error;
+}
+
+AdoError AdoConnection::FStatementFailed(const AdoError& pError)
+{
+    AdoError error = pError;
+    if (!mInTransaction || error.transactionEnded())
+        return error;
+    if (mEnded) {
+        error.FSetEnded(true);
+        return error;
+    }
+    if (error.deadlockVictim())
+        ++mDeadlockVictims;
+    bool ended = false;
+    if (mSqlite) {
+        ended = sqlite3_get_autocommit(mSqlite) != 0;
+    } else if (!cConnected() || adoSessionLost(error.code())) {
+        ended = true;
+    } else if (mDriver == AdoDriver::MariaDB) {
+        // The server knows: a deadlock's victim is rolled back whole, a lock wait's time-out
+        // only the statement (unless the server is set otherwise), a named lock's deadlock
+        // nothing.
+        QSqlQuery probe(mDatabase);
+        if (probe.exec(QStringLiteral("SELECT @@in_transaction")) && probe.next())
+            ended = probe.value(0).toInt() == 0;
+        else if (probe.lastError().nativeErrorCode().toInt() == 1193)
+            ended = error.deadlockVictim();  // MySQL has no such variable; a deadlock rolls back there
+        else
+            ended = true;  // the probe itself found no session
+    }
+    if (ended) {
+        mEnded = true;
+        mEndedMessage = error.message();
+        mEndedCode = error.code();
+        ++mServerEnds;
+    }
+    error.FSetEnded(ended);
+    return error;
+}
+
+void AdoConnection::FEndEnded()
+{
+    // Nothing is left to undo; the rollback only tells the driver, which may answer that no
+    // transaction is open.
+    if (cConnected())
+        mDatabase.rollback();
+    mInTransaction = false;
+    mEnded = false;
+    FTransactionEnded();
 }
 
 void AdoConnection::BeginTrans()
@@ -463,9 +573,13 @@ void AdoConnection::BeginTrans()
     FRequireOpen("BeginTrans");
     if (mInTransaction)
         throw AdoError(QStringLiteral("BeginTrans: a transaction is already open"));
-    if (!mDatabase.transaction())
-        throw AdoError(QStringLiteral("BeginTrans: %1").arg(kfgAdoErrorText(mDatabase.lastError())));
+    if (!mDatabase.transaction()) {
+        const QSqlError failure = mDatabase.lastError();
+        throw AdoError(QStringLiteral("BeginTrans: %1").arg(kfgAdoErrorText(failure)), failure.nativeErrorCode().toInt(),
+                       mSqlite != nullptr);
+    }
     mInTransaction = true;
+    mEnded = false;
 }
 
 void AdoConnection::CommitTrans()
@@ -473,8 +587,21 @@ void AdoConnection::CommitTrans()
     FRequireOpen("CommitTrans");
     if (!mInTransaction)
         throw AdoError(QStringLiteral("CommitTrans: no transaction is open"));
-    if (!mDatabase.commit())
-        throw AdoError(QStringLiteral("CommitTrans: %1").arg(kfgAdoErrorText(mDatabase.lastError())));
+    try {
+        FRequireStanding("CommitTrans");
+    } catch (const AdoError&) {
+        // Never a success over work that is gone.
+        FEndEnded();
+        throw;
+    }
+    if (!mDatabase.commit()) {
+        const QSqlError failure = mDatabase.lastError();
+        const AdoError error = FStatementFailed(AdoError(QStringLiteral("CommitTrans: %1").arg(kfgAdoErrorText(failure)),
+                                                         failure.nativeErrorCode().toInt(), mSqlite != nullptr));
+        if (error.transactionEnded())
+            FEndEnded();
+        throw error;
+    }
     mInTransaction = false;
     FTransactionEnded();
 }
@@ -484,8 +611,12 @@ void AdoConnection::RollbackTrans()
     FRequireOpen("RollbackTrans");
     if (!mInTransaction)
         throw AdoError(QStringLiteral("RollbackTrans: no transaction is open"));
+    const bool ended = !cTransactionStands();
     mInTransaction = false;
-    const bool rolledBack = mDatabase.rollback();
+    mEnded = false;
+    // A transaction the database ended has nothing left to undo, and SQLite says no transaction
+    // is open.
+    const bool rolledBack = mDatabase.rollback() || ended;
     FTransactionEnded();
     if (!rolledBack)
         throw AdoError(QStringLiteral("RollbackTrans: %1").arg(kfgAdoErrorText(mDatabase.lastError())));
@@ -499,12 +630,75 @@ bool AdoConnection::cDeferWhileInTransaction(QObject* pContext, std::function<vo
     return true;
 }
 
-void AdoConnection::cSerialiseWriters(const QString& pName, const QString& pTable)
+QString AdoConnection::cWriterWorkWords(WriterWork pWork)
+{
+    switch (pWork) {
+    case WriterWork::RestoringBackup: return QStringLiteral("está restaurando un backup");
+    case WriterWork::Deleting: return QStringLiteral("está borrando un proyecto, un grupo o modelos");
+    case WriterWork::ImportingIntoProject: return QStringLiteral("está importando modelos en este proyecto");
+    case WriterWork::CopyingIntoProject: return QStringLiteral("está copiando modelos en este proyecto");
+    case WriterWork::CreatingProject: return QStringLiteral("está creando un proyecto");
+    case WriterWork::ImportingWorkbook: return QStringLiteral("está importando un proyecto desde un libro de Excel");
+    case WriterWork::AssigningViews: return QStringLiteral("está asignando vistas de usuario");
+    case WriterWork::Unsaid: break;
+    }
+    return QStringLiteral("está haciendo una operación que escribe los mismos datos");
+}
+
+void AdoConnection::cSetWriterWaitHook(WriterWaitHook pHook)
+{
+    adoWriterWaitHook() = std::move(pHook);
+}
+
+namespace {
+
+constexpr int kAdoWriterWorks = int(AdoConnection::WriterWork::AssigningViews);
+
+QString adoWriterWorkLock(const QString& pName, int pWork)
+{
+    return pName + QStringLiteral("#") + QString::number(pWork);
+}
+
+QString adoWritersBusyText(const QString& pWork, int pSeconds)
+{
+    QString text = QStringLiteral("Otro usuario del repositorio %1.\r\n\r\n").arg(pWork);
+    if (pSeconds > 0)
+        text += QStringLiteral("Esta operación esperó %1 segundos a que terminara y no se realizó; ").arg(pSeconds);
+    else
+        text += QStringLiteral("Esta operación no se realizó; ");
+    return text + QStringLiteral("puede intentarla de nuevo cuando él termine.");
+}
+
+}  // namespace
+
+QString AdoConnection::FWriterHolderWork(const QString& pName)
+{
+    QSqlQuery query(mDatabase);
+    QStringList columns;
+    for (int work = 1; work <= kAdoWriterWorks; ++work)
+        columns << QStringLiteral("IS_USED_LOCK(SHA1(CONCAT(DATABASE(), '.', ?)))");
+    query.prepare(QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")));
+    for (int work = 1; work <= kAdoWriterWorks; ++work)
+        query.addBindValue(adoWriterWorkLock(pName, work));
+    if (query.exec() && query.next())
+        for (int work = 1; work <= kAdoWriterWorks; ++work)
+            if (!query.value(work - 1).isNull())
+                return cWriterWorkWords(WriterWork(work));
+    return cWriterWorkWords(WriterWork::Unsaid);
+}
+
+void AdoConnection::cSerialiseWriters(const QString& pName, const QString& pTable, WriterWork pWork)
 {
     FRequireOpen("cSerialiseWriters");
     if (!mInTransaction)
         throw AdoError(QStringLiteral("cSerialiseWriters: no transaction is open"));
+    FRequireStanding("cSerialiseWriters");
     QSqlQuery query(mDatabase);
+    const auto failed = [&](QSqlQuery& pQuery) {
+        const QSqlError failure = pQuery.lastError();
+        return FStatementFailed(AdoError(QStringLiteral("cSerialiseWriters: %1").arg(kfgAdoErrorText(failure)),
+                                         failure.nativeErrorCode().toInt(), mSqlite != nullptr));
+    };
     if (mDriver == AdoDriver::SQLite) {
         bool plain = !pTable.isEmpty();
         for (const QChar c : pTable)
@@ -513,26 +707,66 @@ void AdoConnection::cSerialiseWriters(const QString& pName, const QString& pTabl
             throw AdoError(QStringLiteral("cSerialiseWriters: not a table name: ") + pTable);
         // A write statement takes the write lock even when it matches no row.
         if (!query.exec(QStringLiteral("DELETE FROM %1 WHERE 0").arg(pTable)))
-            throw AdoError(QStringLiteral("cSerialiseWriters: %1").arg(kfgAdoErrorText(query.lastError())));
+            throw failed(query);
         return;
     }
     if (mDriver != AdoDriver::MariaDB)
         return;
     if (std::find(mWriterLocks.begin(), mWriterLocks.end(), pName) != mWriterLocks.end())
         return;
-    // Well inside the time the client waits for any answer.
-    const int seconds = mAnswerTimeout > 0 ? std::clamp(mAnswerTimeout / 2, 1, 30) : 30;
-    query.prepare(QStringLiteral("SELECT GET_LOCK(SHA1(CONCAT(DATABASE(), '.', ?)), ?)"));
-    query.addBindValue(pName);
-    query.addBindValue(seconds);
-    if (!query.exec() || !query.next())
-        throw AdoError(QStringLiteral("cSerialiseWriters: %1").arg(kfgAdoErrorText(query.lastError())));
-    if (query.value(0).isNull() || query.value(0).toInt() != 1)
-        throw AdoError(QStringLiteral("Otro usuario del repositorio lleva %1 segundos con la misma operación (%2); "
-                                      "inténtelo de nuevo cuando termine")
-                           .arg(seconds)
-                           .arg(pName));
+    const WriterWaitHook hook = adoWriterWaitHook();
+    // Without a hook to show the wait and let the user give it up, well inside the time the
+    // client waits for any answer; with one, a second a try for as long as the other works.
+    const int bound = mAnswerTimeout > 0 ? std::clamp(mAnswerTimeout / 2, 1, 30) : 30;
+    const bool said = pWork != WriterWork::Unsaid;
+    // The work's own name is taken with the name, so that who waits can tell what the holder does.
+    query.prepare(said ? QStringLiteral("SELECT IF(GET_LOCK(SHA1(CONCAT(DATABASE(), '.', ?)), ?) = 1, "
+                                        "1 + COALESCE(GET_LOCK(SHA1(CONCAT(DATABASE(), '.', ?)), 0), 0), 0)")
+                       : QStringLiteral("SELECT GET_LOCK(SHA1(CONCAT(DATABASE(), '.', ?)), ?)"));
+    const auto tryFor = [&](int pSeconds) {
+        query.bindValue(0, pName);
+        query.bindValue(1, pSeconds);
+        if (said)
+            query.bindValue(2, adoWriterWorkLock(pName, int(pWork)));
+        if (!query.exec() || !query.next())
+            throw failed(query);
+        if (query.value(0).isNull())
+            throw AdoError(QStringLiteral("cSerialiseWriters: the server gave no lock for ") + pName);
+        return query.value(0).toInt() >= 1;
+    };
+    bool had = tryFor(hook ? 0 : bound);
+    int waited = hook ? 0 : bound;
+    QString work;
+    if (!had && hook) {
+        const auto end = [&] { hook(WriterWait{work, waited, true}); };
+        try {
+            for (;;) {
+                work = FWriterHolderWork(pName);
+                if (!hook(WriterWait{work, waited, false}))
+                    break;
+                had = tryFor(1);
+                ++waited;
+                if (had)
+                    break;
+            }
+        } catch (...) {
+            end();
+            throw;
+        }
+        end();
+    }
+    if (!had) {
+        if (work.isEmpty())
+            work = FWriterHolderWork(pName);
+        AdoError busy(adoWritersBusyText(work, hook ? 0 : waited));
+        busy.FSetWritersBusy();
+        ++mWritersBusyCount;
+        mWritersBusyText = busy.message();
+        throw busy;
+    }
     mWriterLocks.push_back(pName);
+    if (said)
+        mWriterLocks.push_back(adoWriterWorkLock(pName, int(pWork)));
 }
 
 void AdoConnection::FTransactionEnded()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/AdoError.h"
 #include "platform/AdoTypes.h"
 
 #include <QDeadlineTimer>
@@ -119,27 +120,83 @@ public:
     // Transactions. Each throws AdoError when the database refuses or the connection is closed;
     // one transaction at a time (a second BeginTrans throws).
     void BeginTrans();
+    // Also refused when the database ended the transaction itself (cTransactionStands): nothing
+    // of it stays, and it ends here too.
     void CommitTrans();
     void RollbackTrans();
     bool InTransaction() const { return mInTransaction; }
+    // Whether the running transaction still stands. The database may end one itself: MariaDB
+    // rolls a deadlock's victim back whole and a lost session ends it; SQLite rolls back after a
+    // full disk, an I/O error or no memory. Its work is gone then, and every later statement
+    // would run on its own and be kept at once: the layer refuses them (AdoError with
+    // transactionEnded()), refuses the commit, and the owner's rollback ends it here. Learnt from
+    // the failure of the statement that ended it, so asking costs no round trip. False outside a
+    // transaction.
+    bool cTransactionStands();
+    // The failure with which the database last ended a transaction of this connection (its words
+    // and number, transactionEnded()), kept after the transaction is over: for the user's words of
+    // why a command stopped. FServerEnds counts those ends over the connection's life.
+    AdoError cTransactionEnd() const;
+    quint64 FServerEnds() const { return mServerEnds; }
+    // Failures inside a transaction that the server gave to break a deadlock with another client
+    // (whether it rolled the transaction back or refused one statement, as a named lock's wait),
+    // counted over the connection's life: a command compares them before and after a run to know
+    // that the run was a victim (AdoWholeRun).
+    quint64 FDeadlockVictims() const { return mDeadlockVictims; }
+    // The waits for another's writers (cSerialiseWriters) given up, counted the same way, and the
+    // words of the last.
+    quint64 FWritersBusyCount() const { return mWritersBusyCount; }
+    const QString& FWritersBusyText() const { return mWritersBusyText; }
     // Work that must never become part of another command's transaction (a timer that writes).
     // With no transaction open it keeps nothing and returns false: the caller goes on at once.
     // While one is open it keeps pWork and returns true; when the transaction ends (commit,
     // rollback or close) the work is posted to pContext's event loop, so it runs after the
     // command that held the transaction, and is dropped when pContext is gone by then.
     bool cDeferWhileInTransaction(QObject* pContext, std::function<void()> pWork);
+    // What a client does while it holds a writers' name (cSerialiseWriters), so that another who
+    // waits for the name can tell his user.
+    enum class WriterWork
+    {
+        Unsaid,
+        RestoringBackup,
+        Deleting,
+        ImportingIntoProject,
+        CopyingIntoProject,
+        CreatingProject,
+        ImportingWorkbook,
+        AssigningViews,
+    };
+    // The work in the user's words, after "Otro usuario del repositorio ...".
+    static QString cWriterWorkWords(WriterWork pWork);
+    // A wait for another client's writers of the same name: what he does (cWriterWorkWords) and
+    // the seconds waited so far; Ended once the wait is over, had or given up.
+    struct WriterWait
+    {
+        QString Work;
+        int Seconds = 0;
+        bool Ended = false;
+    };
+    // Called, on the thread that waits, about once a second while a command waits for another's
+    // writers of its name, and once more with Ended when the wait is over; false (while not
+    // Ended) gives the wait up. With a hook the wait lasts as long as the other's work; without
+    // one it is bounded as any answer is. Process-wide: the program's windows install the one
+    // that shows the wait with a cancel (the layer shows nothing).
+    using WriterWaitHook = std::function<bool(const WriterWait&)>;
+    static void cSetWriterWaitHook(WriterWaitHook pHook);
     // Serialises, until the running transaction ends, every client of the database that asks
     // for the same pName: a number taken as "the last plus one", or a name checked against the
     // others, is read and written by one writer at a time. MariaDB: a named lock of the server
     // (GET_LOCK, named by a hash of the database's name and pName, which a lock name's 64
-    // characters always hold), released when the transaction commits or rolls back; a caller
-    // whose transaction read before reads the rows again with a locking read, which sees rows
-    // committed since. SQLite: the file's write lock, taken now by a write to pTable that
-    // changes no row, so a second writer waits for the first's commit instead of failing on its
-    // read's lock; call it before the transaction reads. Other drivers: nothing beyond the
-    // transaction. Throws AdoError outside a transaction, or when the lock is not had within the
-    // answer time.
-    void cSerialiseWriters(const QString& pName, const QString& pTable);
+    // characters always hold), released when the transaction commits or rolls back, with a
+    // second one that says pWork to those who wait; a caller whose transaction read before reads
+    // the rows again with a locking read, which sees rows committed since. SQLite: the file's
+    // write lock, taken now by a write to pTable that changes no row, so a second writer waits
+    // for the first's commit instead of failing on its read's lock; call it before the
+    // transaction reads. Other drivers: nothing beyond the transaction. Throws AdoError outside a
+    // transaction, and when the wait is given up or (without a wait hook) not over within the
+    // answer time: then writersBusy(), and its message tells the user what the other does and
+    // that the command can be tried again.
+    void cSerialiseWriters(const QString& pName, const QString& pTable, WriterWork pWork = WriterWork::Unsaid);
     // Whether units of work (AdoTransaction) opened inside the running transaction join it
     // without a savepoint of their own; set through AdoJoinedUnits, cleared when it ends.
     bool cUnitsJoined() const { return mInTransaction && mUnitsJoined; }
@@ -166,6 +223,13 @@ public:
     void FNoteDenied() { mStatementDenied = true; }
     bool FStatementDenied() const { return mStatementDenied; }
 
+    // Statements inside a transaction: FRequireStanding, before one runs, refuses it (AdoError with
+    // transactionEnded()) when the database ended the transaction; FStatementFailed takes the
+    // failure of one that ran and gives it back marked with what the failure did to the
+    // transaction, which it learns from the database (MariaDB: one read of @@in_transaction).
+    void FRequireStanding(const char* pOperation);
+    AdoError FStatementFailed(const AdoError& pError);
+
     // Queries keeping prepared statements on this connection; each drops them before the
     // connection closes, so no statement outlives the database it was prepared on.
     void FStatementHolderAdd(AdoQuery* pQuery);
@@ -181,6 +245,10 @@ private:
     bool FOpenOdbc(QString* pError);
     void FRequireOpen(const char* pOperation) const;
     void FTransactionEnded();
+    // The work of the client that holds the writers' name pName, in the user's words.
+    QString FWriterHolderWork(const QString& pName);
+    // Ends here a transaction the database ended itself.
+    void FEndEnded();
 
     QString mConnectionName;
     QSqlDatabase mDatabase;
@@ -207,6 +275,14 @@ private:
     sqlite3* mSqlite = nullptr;
     bool mInTransaction = false;
     bool mUnitsJoined = false;
+    // The database ended the running transaction: why, in its words and number.
+    bool mEnded = false;
+    QString mEndedMessage;
+    int mEndedCode = 0;
+    quint64 mDeadlockVictims = 0;
+    quint64 mServerEnds = 0;
+    quint64 mWritersBusyCount = 0;
+    QString mWritersBusyText;
     std::vector<std::pair<QPointer<QObject>, std::function<void()>>> mDeferred;
     // MariaDB: the named locks cSerialiseWriters holds until the transaction ends.
     std::vector<QString> mWriterLocks;

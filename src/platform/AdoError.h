@@ -7,21 +7,54 @@ class QSqlError;
 #include <exception>
 #include <string>
 
+// AdoError::code() of a statement refused because the connection is not open.
+inline constexpr int kAdoNotOpen = -1;
+
 // The database layer's own exception: every refused open, statement or conversion of the
 // layer raises it with a readable message.
 class AdoError : public std::exception
 {
 public:
     explicit AdoError(const QString& pMessage);
+    // A failure the database reported: pCode is its own number for it (SQLite's result code
+    // when pSqlite, else the server's error number), 0 when it gave none.
+    AdoError(const QString& pMessage, int pCode, bool pSqlite);
 
-    // The reason, as the database or the layer gave it.
+    // The reason, as the database or the layer gave it: for the log, not for the user.
     const QString& message() const noexcept { return mMessage; }
     const char* what() const noexcept override { return mWhat.c_str(); }
+    int code() const noexcept { return mCode; }
+    bool sqlite() const noexcept { return mSqlite; }
+    // The database ended the transaction the statement ran in (a deadlock's victim, a lost
+    // session; SQLite on a full disk, an I/O error or no memory): nothing of the transaction
+    // stays, and the layer refuses its later statements until it is rolled back.
+    bool transactionEnded() const noexcept { return mEnded; }
+    // The server refused the statement to break a deadlock with another client (MariaDB's
+    // 1213): the same work may succeed when it runs again from its start.
+    bool deadlockVictim() const noexcept { return mCode == 1213 && !mSqlite; }
+    // The wait for another client's writers of one name (AdoConnection::cSerialiseWriters) was
+    // given up; message() then says in the user's words what the other is doing.
+    bool writersBusy() const noexcept { return mWritersBusy; }
+
+    // For the layer.
+    void FSetEnded(bool pEnded) noexcept { mEnded = pEnded; }
+    void FSetWritersBusy() noexcept { mWritersBusy = true; }
 
 private:
     QString mMessage;
     std::string mWhat;
+    int mCode = 0;
+    bool mSqlite = false;
+    bool mEnded = false;
+    bool mWritersBusy = false;
 };
 
 // The database's own wording of an error when it gives one, else the driver's.
 QString kfgAdoErrorText(const QSqlError& pError);
+
+// Why a database failure stopped a command, in the user's words (Spanish), for the box that
+// tells him: the server's own words are English and go to the log. A wait given up says
+// what the other user is doing; a column the database names is named.
+QString kfgAdoUserReason(const AdoError& pError);
+// The same for any exception a command caught: an AdoError's reason, else a general one.
+QString kfgAdoUserReason(const std::exception& pError);

@@ -304,6 +304,7 @@ bool AdoQuery::FExecSqlite(QSqlQuery& pQuery, const FParsedStatement& pParsed)
     sqlite3* database = sqlite3_db_handle(statement);
     const auto fail = [&] {
         const QString text = QString::fromUtf8(sqlite3_errmsg(database)).trimmed();
+        mFailureCode = sqlite3_extended_errcode(database);
         sqlite3_reset(statement);
         sqlite3_clear_bindings(statement);
         throw AdoError(text);
@@ -455,13 +456,16 @@ public:
             return;
         try {
             if (mSavepoint) {
-                FRun("ROLLBACK TO SAVEPOINT vimo_cut");
-                FRun("RELEASE SAVEPOINT vimo_cut");
+                if (mConnection.cTransactionStands()) {
+                    FRun("ROLLBACK TO SAVEPOINT vimo_cut");
+                    FRun("RELEASE SAVEPOINT vimo_cut");
+                }
             } else if (mConnection.InTransaction()) {
                 mConnection.RollbackTrans();
             }
         } catch (...) {
-            // A server that ended the transaction itself left nothing to undo here.
+            // A server that ended the transaction itself left nothing to undo here; the failure
+            // of the statement marks the transaction as ended.
         }
     }
     CutUnit(const CutUnit&) = delete;
@@ -537,11 +541,33 @@ void AdoQuery::FRefuseCutTexts(QSqlDatabase& pDatabase)
         texts << types.value(0).toString();
     for (const AdoMySqlCut& cut : cuts)
         if (texts.contains(cut.Column, Qt::CaseInsensitive))
-            // The server's words for a text too long for its column, as a longer one is refused.
-            throw AdoError(QStringLiteral("Data too long for column '%1' at row %2").arg(cut.Column).arg(cut.Row));
+            // The server's words and number for a text too long for its column, as a longer one is
+            // refused.
+            throw AdoError(QStringLiteral("Data too long for column '%1' at row %2").arg(cut.Column).arg(cut.Row), 1406, false);
 }
 
 void AdoQuery::ExecSQL()
+{
+    if (mConnection)
+        mConnection->FRequireStanding("ExecSQL");
+    mFailureCode = 0;
+    try {
+        FExecSQL();
+    } catch (const AdoError& error) {
+        FFailed(error);
+    }
+}
+
+void AdoQuery::FFailed(const AdoError& pError)
+{
+    const bool sqlite = mConnection && (mConnection->SqliteHandle() || mConnection->Driver() == AdoDriver::SQLite);
+    AdoError error = pError.code() != 0 || mFailureCode == 0 ? pError : AdoError(pError.message(), mFailureCode, sqlite);
+    if (mConnection)
+        error = mConnection->FStatementFailed(error);
+    throw error;
+}
+
+void AdoQuery::FExecSQL()
 {
     Close();
     mRowsAffected = -1;
@@ -711,6 +737,7 @@ QString AdoQuery::FErrorText(const QSqlError& pError) const
 
 QString AdoQuery::FErrorText(int pCode, const QString& pDatabaseText) const
 {
+    mFailureCode = pCode;
     const bool readOnly = mConnection && mConnection->ReadOnly();
     if (mConnection && (readOnly || mCommandTimeout > 0)) {
         const QString overdue = QStringLiteral("La sentencia superó el tiempo máximo de %1 segundos y se detuvo");
@@ -730,12 +757,26 @@ QString AdoQuery::FErrorText(int pCode, const QString& pDatabaseText) const
 
 void AdoQuery::Open()
 {
-    FOpen(false);
+    if (mConnection)
+        mConnection->FRequireStanding("Open");
+    mFailureCode = 0;
+    try {
+        FOpen(false);
+    } catch (const AdoError& error) {
+        FFailed(error);
+    }
 }
 
 void AdoQuery::OpenForward()
 {
-    FOpen(true);
+    if (mConnection)
+        mConnection->FRequireStanding("Open");
+    mFailureCode = 0;
+    try {
+        FOpen(true);
+    } catch (const AdoError& error) {
+        FFailed(error);
+    }
 }
 
 QString AdoQuery::FSqliteRowError(sqlite3_stmt* pStatement, int pStepped) const

@@ -159,6 +159,10 @@ private:
     TFieldType FColumnType(const FColumnOrigin& pOrigin, int pMetaType, const AdoRows& pRows, int pIndex) const;
 
     void FOpen(bool pForward);
+    void FExecSQL();
+    // The failure of a statement that ran, marked with the database's number for it and with what
+    // it did to the running transaction.
+    [[noreturn]] void FFailed(const AdoError& pError);
     // The forward pass reads its next row over the current one; false at its end, which closes
     // the statement. Throws, with the query closed, on a row that fails.
     bool FForwardNext();
@@ -171,6 +175,8 @@ private:
     // user's wording of the bound or rule that stopped it.
     QString FErrorText(const QSqlError& pError) const;
     QString FErrorText(int pCode, const QString& pDatabaseText) const;
+    // The database's number for the failure FErrorText last worded, 0 when it gave none.
+    mutable int mFailureCode = 0;
     // Read-only MariaDB sessions: the result read row by row, within the session's bounds.
     void FOpenStreamed(QSqlDatabase& pDatabase, const AdoStatementLimits& pLimits);
     // Takes a read result as the query's open result, positioned on its first record.

@@ -36,7 +36,8 @@ AdoTransaction::~AdoTransaction()
         if (mSavepoint.isEmpty()) {
             if (mConnection.InTransaction())
                 mConnection.RollbackTrans();
-        } else if (mConnection.InTransaction()) {
+        } else if (mConnection.cTransactionStands()) {
+            // A transaction the database ended has nothing of this unit left; its owner ends it.
             FRun(QStringLiteral("ROLLBACK TO SAVEPOINT ") + mSavepoint);
             FRun(QStringLiteral("RELEASE SAVEPOINT ") + mSavepoint);
         }
@@ -47,6 +48,10 @@ AdoTransaction::~AdoTransaction()
 
 void AdoTransaction::cCommit()
 {
+    // A joined unit runs no statement of its own: it still must not count as kept in a
+    // transaction the database ended.
+    if (mJoined)
+        mConnection.FRequireStanding("Commit");
     if (!mJoined) {
         if (mSavepoint.isEmpty())
             mConnection.CommitTrans();
@@ -62,8 +67,11 @@ void AdoTransaction::FRun(const QString& pSql)
     // much as the row written inside it. A failure reads as the query's would, SQLite's message.
     sqlite3* handle = mConnection.SqliteHandle();
     if (handle && mConnection.cConnected() && !mConnection.ReadOnly()) {
+        // A savepoint after the database ended the transaction would begin one of its own.
+        mConnection.FRequireStanding("Savepoint");
         if (sqlite3_exec(handle, pSql.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
-            throw AdoError(QString::fromUtf8(sqlite3_errmsg(handle)).trimmed());
+            throw mConnection.FStatementFailed(
+                AdoError(QString::fromUtf8(sqlite3_errmsg(handle)).trimmed(), sqlite3_extended_errcode(handle), true));
         return;
     }
     AdoQuery query(&mConnection);

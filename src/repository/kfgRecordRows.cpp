@@ -134,6 +134,11 @@ int kfgRecordRows::cWrite(AdoQuery* pQuery) const
         try {
             kfgBatchInsert(pQuery, mTable, mColumns, mRows.mid(begin, end - begin));
             continue;
+        } catch (const AdoError& error) {
+            // The database ended the transaction itself (a deadlock's victim): the rows before are
+            // gone too, and no row after could be written in it.
+            if (error.transactionEnded())
+                throw;
         } catch (...) {
         }
         // A refused statement leaves nothing of its batch: each row again tells which one it was.

@@ -55,7 +55,7 @@ public:
     // Writes the rows in their order, a batch at a time. -1 when every row was written; else the
     // index of the first row the database refused, found by writing the refused batch again a row
     // at a time (the rows before it are then written, the rest not: the caller's transaction
-    // decides). Raises nothing.
+    // decides). Raises only the AdoError of a batch whose failure ended the transaction.
     int cWrite(AdoQuery* pQuery) const;
     void cClear() { mRows.clear(); }
 

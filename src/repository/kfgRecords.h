@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/AdoConnection.h"
+
 #include <QHash>
 #include <QList>
 #include <QPoint>
@@ -126,7 +128,7 @@ inline const QString kfgUserViewWriters = QStringLiteral("dbUserDatabase.RightID
 // lock was not had or the commit failed: pFailure then says why (empty after the steps' own
 // false). No message box may be shown in the steps: the lock waits on the user.
 bool kfgRunSerialised(AdoQuery* pQuery, const QString& pName, const QString& pTable, const std::function<bool()>& pSteps,
-                      QString* pFailure = nullptr);
+                      QString* pFailure = nullptr, AdoConnection::WriterWork pWork = AdoConnection::WriterWork::Unsaid);
 // A project-wide view for the user; true also for the built-in administrator, who needs none.
 bool kfgCreateDefaultUserView(AdoQuery* pQuery, const QString& pUserId, const QString& pUserProfile,
                               const QString& pDatabaseId);

@@ -117,7 +117,8 @@ int kfgNextRightID(AdoQuery* pQuery, QString* pFailure)
     if (!connection || !connection->InTransaction())
         return fail(QStringLiteral("no transaction is open"));
     try {
-        connection->cSerialiseWriters(kfgUserViewWriters, QStringLiteral("dbUserDatabase"));
+        connection->cSerialiseWriters(kfgUserViewWriters, QStringLiteral("dbUserDatabase"),
+                                      AdoConnection::WriterWork::AssigningViews);
         kClassAdoParam param(pQuery);
         // On MariaDB a locking read: it sees the views other writers committed after this
         // transaction began, which its snapshot would not.

@@ -6,7 +6,7 @@
 #include "platform/AdoTransaction.h"
 
 bool kfgRunSerialised(AdoQuery* pQuery, const QString& pName, const QString& pTable, const std::function<bool()>& pSteps,
-                      QString* pFailure)
+                      QString* pFailure, AdoConnection::WriterWork pWork)
 {
     if (pFailure)
         pFailure->clear();
@@ -19,7 +19,7 @@ bool kfgRunSerialised(AdoQuery* pQuery, const QString& pName, const QString& pTa
     try {
         AdoTransaction transaction(*connection);
         // Before the transaction's first read, so that it reads what the writer before committed.
-        connection->cSerialiseWriters(pName, pTable);
+        connection->cSerialiseWriters(pName, pTable, pWork);
         if (!pSteps())
             return false;
         transaction.cCommit();

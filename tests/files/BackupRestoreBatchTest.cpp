@@ -271,7 +271,9 @@ TEST_P(BackupRestoreBatch, ADescriptionTheColumnCannotHoldWholeIsRefusedWithItsR
         EXPECT_FALSE(restored);
         EXPECT_TRUE(import.LastErrorText.contains(QStringLiteral("Bloque <<HEADER_OBJECT>>, fila ")))
             << import.LastErrorText.toStdString();
-        EXPECT_TRUE(import.LastErrorText.contains(QStringLiteral("Data too long for column 'Description' at row 1")))
+        // In the user's words; the server's own go to the log.
+        EXPECT_TRUE(import.LastErrorText.contains(
+            QStringLiteral("La base de datos rechazó la operación: un texto es más largo de lo que admite el campo Description")))
             << import.LastErrorText.toStdString();
         EXPECT_EQ(Source->snapshot(), before);
     } else {
@@ -608,7 +610,7 @@ TEST_P(KeepIdsRestore, OverTheProjectAnUpdateRefusedInALaterBatchIsNamedAndNothi
     EXPECT_EQ(import.LastErrorText,
               QStringLiteral("El backup del proyecto no fue restaurado; nada fue modificado en el repositorio.\r\n\r\n"
                              "Bloque <<HEADER_OBJECT>>, fila %1 (línea %2 del archivo):\r\nLa base de datos rechazó la "
-                             "operación: late update refused")
+                             "operación: un registro no cumple una regla de la base de datos")
                   .arg(row)
                   .arg(line));
     EXPECT_EQ(Source->snapshot(), before);

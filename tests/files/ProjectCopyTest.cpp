@@ -277,7 +277,7 @@ TEST_P(ProjectCopy, AnUnreadableSelectionIsNoCopy)
         const QString before = Repo->snapshot();
         kClassProjectCopy copy(Repo->Query.get(), Repo->QueryAux.get(), &Repo->Methodology);
         EXPECT_FALSE(group ? copy.cCopyGroup(Ids.Group, Target, false) : copy.cCopyModel(Ids.Main, Target, false));
-        EXPECT_EQ(copy.LastErrorText, QStringLiteral("The selection could not be read from the repository"));
+        EXPECT_EQ(copy.LastErrorText, QStringLiteral("la selección no pudo leerse del repositorio"));
         EXPECT_FALSE(copy.RestoreReported);
         EXPECT_EQ(Repo->snapshot(), before);
         ASSERT_TRUE(Repo->exec(QStringLiteral("ALTER TABLE dbConnectorOcc RENAME COLUMN ModelIDHidden TO ModelID")));

@@ -4,7 +4,10 @@
 
 #include "diagram/comTObj.h"
 #include "imports/kfgImportTransaction.h"
+#include "platform/AdoQuery.h"
+#include "support/ServerEnds.h"
 
+#include <functional>
 #include <stdexcept>
 
 namespace {
@@ -115,4 +118,57 @@ TEST(ImportTransaction, WithoutAConnectionTheStepsDoNotRun)
     EXPECT_TRUE(outcome.Thrown);
     EXPECT_FALSE(outcome.Failure.isEmpty());
     EXPECT_FALSE(window->cJournalOpen());
+}
+
+// An import the server takes as a deadlock's victim runs again from its input when the caller
+// says how to start it again: the window is put back between the runs, and what stays is one
+// run's work. Without a way to start again it runs once, and nothing stays.
+TEST(ImportTransaction, ADeadlocksVictimRunsAgainFromItsStart)
+{
+    for (const bool restartable : {true, false}) {
+        SCOPED_TRACE(restartable ? "restartable" : "once");
+        importtest::ImportWorld w(true);
+        ASSERT_EQ(w.Problem, QString());
+        TfrmModel* window = w.openEmpty("M-TRX", 150);
+        ASSERT_NE(window, nullptr);
+        AdoConnection& connection = *w.services().pConnection;
+        vimotest::MariaDbDeadlock deadlock(connection.DatabaseName());
+        ASSERT_TRUE(deadlock.problem().isEmpty()) << deadlock.problem().toStdString();
+        const QStringList before = w.census();
+        int runs = 0, restarts = 0;
+        const kImportOutcome outcome = kfgImportInTransaction(
+            &connection, window, nullptr,
+            [&]() -> QString {
+                ++runs;
+                if (!window->FObjCreateScaled(160, 160, 0, QPoint(400, 400), QStringLiteral("Nuevo"), QString(), QString(),
+                                              0, 0, 0, TfrmModel::kFactoryTypeColour, 0))
+                    throw std::runtime_error("create");
+                if (runs == 1) {
+                    deadlock.arm();
+                    AdoQuery query(&connection);
+                    for (const QString& step : vimotest::MariaDbDeadlock::victimSteps().split(QStringLiteral("; "))) {
+                        query.SetSQL(step);
+                        query.ExecSQL();
+                    }
+                }
+                return QString();
+            },
+            restartable ? std::function<void()>([&] { ++restarts; }) : std::function<void()>());
+        EXPECT_TRUE(deadlock.sprung()) << deadlock.problem().toStdString();
+        EXPECT_EQ(runs, restartable ? 2 : 1);
+        EXPECT_EQ(restarts, restartable ? 1 : 0);
+        EXPECT_EQ(outcome.Kept, restartable);
+        EXPECT_EQ(outcome.Thrown, !restartable);
+        if (!restartable) {
+            EXPECT_TRUE(outcome.Reason.contains(QStringLiteral("otro usuario escribía los mismos datos")))
+                << outcome.Reason.toStdString();
+        }
+        EXPECT_FALSE(connection.InTransaction());
+        EXPECT_FALSE(window->cJournalOpen());
+        EXPECT_EQ(window->cObjects().size(), restartable ? 1u : 0u);
+        EXPECT_EQ(w.count(QStringLiteral("SELECT COUNT(*) FROM dbObjectOcc WHERE ModelID='M-TRX'")), restartable ? 1 : 0);
+        if (!restartable) {
+            EXPECT_EQ(w.census(), before);
+        }
+    }
 }

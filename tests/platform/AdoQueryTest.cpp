@@ -892,15 +892,28 @@ TEST(AdoQuerySqlite, RefusedSavepointReadsAsSQLiteSaysIt)
     vimotest::DbBackendConnection db(DbBackend::SQLite);
     ASSERT_TRUE(db.problem().isEmpty()) << db.problem().toStdString();
     AdoTransaction outer(db.connection());
+    {
+        AdoTransaction inner(db.connection());
+        inner.cCommit();
+        // Released once already, so the second release finds no savepoint.
+        try {
+            inner.cCommit();
+            ADD_FAILURE() << "a savepoint that is gone was released";
+        } catch (const AdoError& error) {
+            EXPECT_TRUE(error.message().startsWith(QStringLiteral("no such savepoint: vimo_unit_")))
+                << error.message().toStdString();
+            EXPECT_FALSE(error.transactionEnded());
+        }
+    }
     AdoTransaction inner(db.connection());
-    // Ended behind the units' backs, so the inner one has no savepoint left to release.
+    // Ended behind the units' backs: the release is refused before SQLite is asked, since the
+    // transaction is gone.
     QSqlQuery(db.connection().database()).exec(QStringLiteral("ROLLBACK"));
     try {
         inner.cCommit();
-        ADD_FAILURE() << "a savepoint that is gone was released";
+        ADD_FAILURE() << "a savepoint of an ended transaction was released";
     } catch (const AdoError& error) {
-        EXPECT_TRUE(error.message().startsWith(QStringLiteral("no such savepoint: vimo_unit_")))
-            << error.message().toStdString();
+        EXPECT_TRUE(error.transactionEnded()) << error.message().toStdString();
     }
 }
 

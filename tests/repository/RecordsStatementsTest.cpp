@@ -197,7 +197,14 @@ TEST_P(RecordStatements, AFailedProbeInsideATransactionLeavesTheConnectionAsItIs
         connection().RollbackTrans();
         EXPECT_EQ(count(QStringLiteral("dbGroup")), 0);
     } else {
-        EXPECT_THROW(connection().RollbackTrans(), AdoError);
+        // The session went, and its transaction with it: the layer knows, refuses every statement
+        // of it, and the rollback only ends it here.
+        EXPECT_FALSE(connection().cTransactionStands());
+        EXPECT_LT(kfgSQLInsert(Query.get(), QStringLiteral("dbGroup"), QStringLiteral("GroupID, DatabaseID, GroupLevel"),
+                               QStringLiteral("'G2', 'D1', 1")),
+                  1)
+            << "a statement of the ended transaction ran";
+        EXPECT_NO_THROW(connection().RollbackTrans());
     }
     EXPECT_TRUE(kfgTestConnection(&connection(), Query.get(), true));
     EXPECT_EQ(count(QStringLiteral("dbGroup")), 0);

@@ -1,0 +1,121 @@
+#include "core/FormWriterWait.h"
+
+#include "platform/AdoConnection.h"
+#include "util/kfgTitles.h"
+
+#include <QCoreApplication>
+#include <QFrame>
+#include <QLabel>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TfrmWriterWait::TfrmWriterWait(QWidget* pParent) : QDialog(pParent, Qt::Dialog | Qt::WindowStaysOnTopHint)
+{
+    setObjectName(QStringLiteral("frmWriterWait"));
+    setWindowTitle(QStringLiteral("VIMO"));
+    setWindowModality(Qt::ApplicationModal);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    pnlForm = new QFrame(this);
+    pnlForm->setObjectName(QStringLiteral("pnlForm"));
+    pnlForm->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    outer->addWidget(pnlForm);
+    auto* column = new QVBoxLayout(pnlForm);
+    column->setContentsMargins(12, 8, 12, 12);
+    pnlTop = new QLabel(kfgSpacedTitle(QStringLiteral("Operación en espera"), true), pnlForm);
+    pnlTop->setObjectName(QStringLiteral("pnlTop"));
+    pnlTop->setTextFormat(Qt::PlainText);
+    QFont bold = pnlTop->font();
+    bold.setBold(true);
+    pnlTop->setFont(bold);
+    column->addWidget(pnlTop);
+    lblWork = new QLabel(pnlForm);
+    lblWork->setObjectName(QStringLiteral("lblWork"));
+    lblWork->setTextFormat(Qt::PlainText);
+    lblWork->setWordWrap(true);
+    lblWork->setMinimumWidth(420);
+    column->addWidget(lblWork);
+    barWait = new QProgressBar(pnlForm);
+    barWait->setObjectName(QStringLiteral("barWait"));
+    // How long the other's work lasts is not known: the bar only shows that the wait goes on.
+    barWait->setRange(0, 0);
+    barWait->setTextVisible(false);
+    column->addWidget(barWait);
+    btnCancel = new QPushButton(QStringLiteral("Cancelar"), pnlForm);
+    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    column->addWidget(btnCancel, 0, Qt::AlignRight);
+    connect(btnCancel, &QPushButton::clicked, this, [this] { Cancelled = true; });
+}
+
+bool TfrmWriterWait::cWaiting(const QString& pWork, int pSeconds)
+{
+    if (!isVisible()) {
+        Cancelled = false;
+        show();
+        raise();
+    }
+    lblWork->setText(QStringLiteral("Otro usuario del repositorio %1.\n\nEsta operación espera a que termine (%2 s).")
+                         .arg(pWork)
+                         .arg(pSeconds));
+    // The window is the only one that takes input meanwhile: the events are its painting and
+    // the click on Cancelar.
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    return !Cancelled;
+}
+
+void TfrmWriterWait::cEnded()
+{
+    hide();
+}
+
+namespace {
+
+QPointer<TfrmWriterWait>& writerWaitWindow()
+{
+    static QPointer<TfrmWriterWait> window;
+    return window;
+}
+
+QWidget*& writerWaitParent()
+{
+    static QWidget* parent = nullptr;
+    return parent;
+}
+
+}  // namespace
+
+void kfgRemoveWriterWaitWindow(QWidget* pParent)
+{
+    if (!pParent || writerWaitParent() != pParent)
+        return;
+    AdoConnection::cSetWriterWaitHook({});
+    delete writerWaitWindow().data();
+    writerWaitParent() = nullptr;
+}
+
+void kfgInstallWriterWaitWindow(QWidget* pParent)
+{
+    if (!pParent)
+        return;
+    delete writerWaitWindow().data();
+    writerWaitParent() = pParent;
+    QPointer<QWidget> parent(pParent);
+    AdoConnection::cSetWriterWaitHook([parent](const AdoConnection::WriterWait& pWait) {
+        QPointer<TfrmWriterWait>& window = writerWaitWindow();
+        if (pWait.Ended) {
+            if (window)
+                window->cEnded();
+            return true;
+        }
+        if (!window)
+            window = new TfrmWriterWait(parent);
+        return window->cWaiting(pWait.Work, pWait.Seconds);
+    });
+}
+
+TfrmWriterWait* kfgWriterWaitWindow()
+{
+    return writerWaitWindow().data();
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QDialog>
+
+class QFrame;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+
+// The window of a command that waits for another user's work on the repository to end (the
+// writers' wait of the database layer): what the other user does, how long this command has
+// waited, and "Cancelar", which gives the wait up (the command then says that it can be tried
+// again). Application-modal while it shows, so the user's input goes to it alone.
+class TfrmWriterWait : public QDialog
+{
+public:
+    explicit TfrmWriterWait(QWidget* pParent = nullptr);
+
+    // Shows the window, or brings its text up to date: pWork after "Otro usuario del
+    // repositorio", pSeconds waited. Draws at once and takes the window system's events, so a
+    // click on Cancelar counts. False once the user cancelled.
+    bool cWaiting(const QString& pWork, int pSeconds);
+    // Hides the window; the next wait shows it anew.
+    void cEnded();
+
+    QFrame* pnlForm = nullptr;
+    QLabel* pnlTop = nullptr;
+    QLabel* lblWork = nullptr;
+    QProgressBar* barWait = nullptr;
+    QPushButton* btnCancel = nullptr;
+    bool Cancelled = false;
+};
+
+// Installs the window as the database layer's writers' wait hook (AdoConnection::
+// cSetWriterWaitHook), under pParent (the main window): from then on a command that waits for
+// another user's work shows it and waits as long as that work runs, unless the user cancels.
+void kfgInstallWriterWaitWindow(QWidget* pParent);
+// Removes the hook and the window, when pParent is the one they were installed under.
+void kfgRemoveWriterWaitWindow(QWidget* pParent);
+// The installed window, null before a wait made it.
+TfrmWriterWait* kfgWriterWaitWindow();

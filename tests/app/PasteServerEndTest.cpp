@@ -1,0 +1,175 @@
+// A paste whose transaction the repository ends part-way, by itself: on MariaDB the server takes
+// it as a deadlock's victim and rolls it back, on SQLite a statement rolls the transaction back
+// (as a full disk does). Before, the paste went on with the objects after it in transactions of
+// their own, kept them, and reported success: rows shown and not stored, rows stored and not
+// shown. Now the paste ends as one the repository refused.
+#include "PasteWorld.h"
+
+#include "support/ServerEnds.h"
+
+#include <QSqlError>
+#include <QTest>
+#include <QToolButton>
+
+#include <memory>
+
+namespace {
+
+using pasteEndWorld = pastetest::World;
+
+struct PasteEndCase
+{
+    const char* Name;
+    int Mode;  // 0 structure, 4 Hald with the allocated models
+    const char* Button;
+};
+
+const PasteEndCase kPasteEndCases[] = {
+    {"structure", 0, "btnPaste01"},
+    {"Hald with the allocated models", 4, "btnPaste05"},
+};
+
+// The statement that ends the transaction: the insert of the start event's occurrence, the second
+// object pasted.
+void pasteEndArm(pasteEndWorld& w, bool pMariaDb)
+{
+    QSqlQuery sql(w.window.Services.Connection->database());
+    const QString steps = vimotest::MariaDbDeadlock::victimSteps();
+    ASSERT_TRUE(sql.exec(pMariaDb ? QStringLiteral("CREATE TRIGGER pe_end BEFORE INSERT ON dbObjectOcc FOR EACH ROW BEGIN "
+                                                   "IF NEW.ObjectOccType = 160 THEN %1; END IF; END")
+                                        .arg(steps)
+                                  : QStringLiteral("CREATE TRIGGER pe_end BEFORE INSERT ON dbObjectOcc WHEN "
+                                                   "NEW.ObjectOccType = 160 BEGIN SELECT RAISE(ROLLBACK, 'ended'); END")))
+        << sql.lastError().text().toStdString();
+}
+
+void pasteEndDisarm(pasteEndWorld& w)
+{
+    QSqlQuery sql(w.window.Services.Connection->database());
+    EXPECT_TRUE(sql.exec(QStringLiteral("DROP TRIGGER pe_end"))) << sql.lastError().text().toStdString();
+}
+
+QStringList pasteEndCounts(pasteEndWorld& w)
+{
+    QStringList counts;
+    for (const char* table : {"dbObject", "dbObjectOcc", "dbConnector", "dbConnectorOcc", "dbModel"})
+        counts << QStringLiteral("%1 %2").arg(QLatin1String(table)).arg(
+            w.count(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table))));
+    return counts;
+}
+
+// The model nodes of the explorer whose model has no row.
+QStringList pasteEndNodesWithoutRow(pasteEndWorld& w)
+{
+    QStringList missing;
+    QTreeWidget* tree = w.window.ExplorerServices.ProcessExplorer.Tree;
+    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+        const QString id = kfgTreeNodeID(*it);
+        if (id.startsWith(u'M') && w.count(QStringLiteral("SELECT COUNT(*) FROM dbModel WHERE ModelID='%1'").arg(id)) != 1)
+            missing << id;
+    }
+    return missing;
+}
+
+void pastePartWayEnded(vimotest::DbBackend pBackend)
+{
+    const bool mariaDb = pBackend == vimotest::DbBackend::MariaDB;
+    for (const PasteEndCase& c : kPasteEndCases) {
+        SCOPED_TRACE(c.Name);
+        pasteEndWorld w(pBackend);
+        QTreeWidgetItem* nodeA = w.window.ExplorerServices.ProcessExplorer.cFindNodeByID(QStringLiteral("M-A"));
+        ASSERT_NE(nodeA, nullptr);
+        w.addModel(nodeA, QStringLiteral("M-F"), QStringLiteral("FAD"), 70);
+        TfrmModel* a = w.open(QStringLiteral("M-A"), 150);
+        // A task with its allocated model, the start event, a second task: the event leads to the
+        // first, the first to the second.
+        comTObj* task = w.place(a, 190, QStringLiteral("Uno"), 300, 200);
+        comTObj* start = w.place(a, 160, QString(), 550, 200);
+        comTObj* second = w.place(a, 190, QStringLiteral("Dos"), 800, 200);
+        ASSERT_TRUE(task && start && second);
+        w.join(a, start, task);
+        w.join(a, task, second);
+        AdoQuery* query = &w.window.Services.qryMain;
+        ASSERT_TRUE(kfgInsertObjOcc(query, QStringLiteral("F-OCC"), 190, task->cObjectID, QStringLiteral("M-F"), 100, 100,
+                                    192, 112, 0, 1, 2, 3, QStringLiteral("tester"), QStringLiteral("box"), 5, 0));
+        ASSERT_EQ(kfgQueryExec(query, QStringLiteral("UPDATE dbObject SET ModelIDAlloc='M-F' WHERE ObjectID=:ObjectID"),
+                               {{QStringLiteral("ObjectID"), task->cObjectID}}),
+                  1);
+        task->cAllocModelID = QStringLiteral("M-F");
+        w.selectAll(a);
+        w.copy();
+        a->Changed = false;
+        kClassUndoStack& undo = w.window.EditorServices.UndoStack;
+        undo.cPush(a, QStringLiteral("Before"));
+        undo.cPushLast(a);
+        const int undoCount = undo.cGetCount();
+        const int undoPosition = undo.Position;
+        const QStringList rows = w.rows(QStringLiteral("M-A"));
+        const QStringList counts = pasteEndCounts(w);
+        const size_t controls = size_t(a->cControlCount());
+
+        // Every box the paste shows, and whether a transaction held the repository's locks then.
+        QStringList boxes;
+        int boxesInTransaction = 0;
+        kfgSetPlainMessageHandler([&](const QString& pText) {
+            boxes << pText;
+            boxesInTransaction += w.window.Services.pConnection->InTransaction() ? 1 : 0;
+        });
+        pasteEndArm(w, mariaDb);
+        std::unique_ptr<vimotest::MariaDbDeadlock> deadlock;
+        if (mariaDb) {
+            deadlock = std::make_unique<vimotest::MariaDbDeadlock>(w.Scratch);
+            ASSERT_TRUE(deadlock->problem().isEmpty()) << deadlock->problem().toStdString();
+            deadlock->arm();
+        }
+        // As the user pastes: the paste panel, then the mode's button.
+        w.window.show();
+        w.window.actPaste_SubmenuExecute(w.window.cAction(QStringLiteral("actPaste_Submenu")));
+        ASSERT_NE(w.window.pnlSidebar_Paste, nullptr);
+        auto* button = w.window.pnlSidebar_Paste->findChild<QToolButton*>(QLatin1String(c.Button));
+        ASSERT_NE(button, nullptr);
+        ASSERT_TRUE(button->isEnabled());
+        QTest::mouseClick(button, Qt::LeftButton);
+        if (deadlock) {
+            EXPECT_TRUE(deadlock->sprung()) << deadlock->problem().toStdString();
+        }
+        kfgSetPlainMessageHandler([&](const QString& pText) { w.Messages << pText; });
+
+        EXPECT_EQ(size_t(a->cControlCount()), controls);
+        EXPECT_TRUE(w.selectedObjects(a).empty());
+        EXPECT_EQ(w.rows(QStringLiteral("M-A")), rows);
+        EXPECT_EQ(pasteEndCounts(w), counts) << "nothing of the paste stays";
+        EXPECT_EQ(pasteEndNodesWithoutRow(w), QStringList()) << "no explorer node of a model rolled back";
+        EXPECT_EQ(undo.cGetCount(), undoCount) << "no empty step";
+        EXPECT_EQ(undo.Position, undoPosition);
+        EXPECT_FALSE(a->Changed);
+        ASSERT_EQ(boxes.size(), 1) << boxes.join(QStringLiteral(" | ")).toStdString();
+        EXPECT_TRUE(boxes.front().contains(QStringLiteral("los objetos pegados"))) << boxes.front().toStdString();
+        EXPECT_EQ(boxesInTransaction, 0) << "a box was shown while the paste's transaction held the locks";
+        EXPECT_FALSE(w.window.Services.pConnection->InTransaction());
+
+        // The repository takes the next paste whole.
+        pasteEndDisarm(w);
+        w.Messages.clear();
+        w.paste(c.Mode);
+        EXPECT_EQ(size_t(a->cControlCount()), controls + 5) << w.Messages.join(QStringLiteral(" | ")).toStdString();
+        EXPECT_EQ(w.rows(QStringLiteral("M-A")).size(), rows.size() + 5);
+        EXPECT_EQ(pasteEndNodesWithoutRow(w), QStringList());
+        EXPECT_EQ(undo.cGetCount(), c.Mode == 4 ? undoCount : undoCount + 1);
+        EXPECT_TRUE(a->Changed);
+        w.window.hide();
+    }
+}
+
+TEST(PasteServerEnd, APasteTheRepositoryEndsPartWayIsRefusedWhole)
+{
+    pastePartWayEnded(vimotest::DbBackend::SQLite);
+}
+
+// Needs the MariaDB test server (scripts/test starts it); fails without it.
+TEST(PasteServerEnd, APasteTheRepositoryEndsPartWayIsRefusedWholeOnMariaDb)
+{
+    pastePartWayEnded(vimotest::DbBackend::MariaDB);
+}
+
+}  // namespace
