@@ -3,6 +3,7 @@
 #include "editor/TfrmModel.h"
 #include "editor/kClassUndo.h"
 #include "platform/AdoConnection.h"
+#include "platform/AdoQuery.h"
 #include "platform/AdoTransaction.h"
 #include "repository/kfgRecords.h"
 
@@ -30,7 +31,22 @@ kImportOutcome kfgImportInTransaction(AdoConnection* pConnection, TfrmModel* pWi
         // then takes them up instead of making a second definition of a name-unique type.
         if (window)
             pConnection->cSerialiseWriters(kfgProjectImportWriters(window->DatabaseID), QStringLiteral("dbObject"));
-        outcome.Failure = pSteps();
+        // A deletion of the model or of its project holds that lock as well, and has ended by
+        // now: what it deleted is not written into again.
+        bool gone = false;
+        if (window) {
+            AdoQuery probe(pConnection);
+            if (!kfgQueryOpen(&probe, QStringLiteral("SELECT ModelID FROM dbModel WHERE ModelID=:ModelID"),
+                              {{QStringLiteral("ModelID"), window->ModelID}}))
+                throw std::runtime_error("no se pudo leer el modelo en el repositorio");
+            gone = probe.RecordCount() == 0;
+            probe.Close();
+        }
+        if (gone)
+            outcome.Failure = QStringLiteral(" MODELO BORRADO \r\n \r\n Otro usuario borró el modelo \r\n \r\n ")
+                              + window->ModelName + QStringLiteral(" \r\n \r\n Nada fue importado ");
+        else
+            outcome.Failure = pSteps();
         if (outcome.Failure.isEmpty()) {
             transaction.cCommit();
             outcome.Kept = true;

@@ -168,10 +168,9 @@ private:
     void FSetTexts();
     // MariaDB: the run works on the server, where what a statement locks matters to everyone.
     bool FOnServer() const;
-    // The table as a statement names it, on MariaDB with the index whose first column is
-    // pColumn forced: the optimiser reads a set that is a fair part of a small table by a scan,
-    // and a scan locks every row of the table, so that the run waited for everyone's writes and
-    // they for it. The table alone where no such index exists, and on the other engines.
+    // The table as a statement names it, on MariaDB read by the index of pColumn
+    // (kfgIndexedTable): a scan would lock every row of the table, so that the run waited for
+    // everyone's writes and they for it.
     QString FIndexed(const QString& pTable, const QString& pColumn);
     // "DELETE FROM table", by the index of pColumn as FIndexed gives it.
     QString FDeleteHead(const QString& pTable, const QString& pColumn);
@@ -232,9 +231,6 @@ private:
     QString FTextDelGroups, FTextDelModels, FTextDelObjDefs, FTextDelObjOccs, FTextDelCxnDefs, FTextDelCxnOccs,
         FTextDelDone;
     QHash<QString, QString> FRepositoryGroups;
-    // MariaDB: the index of each table and first column ("table.column", lower case).
-    QHash<QString, QString> FIndexNames;
-    bool FIndexNamesRead = false;
     // MariaDB: the groups of the protected projects, bound as a list where the other engines
     // read them in a sub-query (a sub-query of a writing statement locks what it reads).
     QStringList FProtectedGroups;

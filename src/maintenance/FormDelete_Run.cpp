@@ -166,8 +166,6 @@ bool TfrmDelete::FInTransaction(const std::function<bool()>& pWork)
         return false;
     }
     FRepositoryGroups.clear();
-    FIndexNames.clear();
-    FIndexNamesRead = false;
     FProtectedGroups.clear();
     try {
         // Read before the transaction, so that its first read comes after the locks below: a
@@ -431,25 +429,7 @@ bool TfrmDelete::FOnServer() const
 
 QString TfrmDelete::FIndexed(const QString& pTable, const QString& pColumn)
 {
-    if (!FOnServer())
-        return pTable;
-    if (!FIndexNamesRead) {
-        FIndexNamesRead = true;
-        // The repository's own indexes, whatever names an older program gave them.
-        FOpen(FirstQuery,
-              QStringLiteral("SELECT TABLE_NAME, COLUMN_NAME, INDEX_NAME FROM information_schema.STATISTICS"
-                             " WHERE TABLE_SCHEMA=DATABASE() AND SEQ_IN_INDEX=1 ORDER BY TABLE_NAME, COLUMN_NAME, INDEX_NAME"),
-              {});
-        for (FirstQuery->First(); !FirstQuery->Eof(); FirstQuery->Next()) {
-            const QString key = (FirstQuery->Fields(0)->AsString() + QLatin1Char('.') + FirstQuery->Fields(1)->AsString()).toLower();
-            const QString index = FirstQuery->Fields(2)->AsString();
-            if (!FIndexNames.contains(key) && !index.contains(QLatin1Char('`')))
-                FIndexNames.insert(key, index);
-        }
-        FirstQuery->Close();
-    }
-    const QString index = FIndexNames.value((pTable + QLatin1Char('.') + pColumn).toLower());
-    return index.isEmpty() ? pTable : pTable + QStringLiteral(" FORCE INDEX (`") + index + QStringLiteral("`)");
+    return FOnServer() ? kfgIndexedTable(FirstQuery, pTable, pColumn) : pTable;
 }
 
 QString TfrmDelete::FDeleteHead(const QString& pTable, const QString& pColumn)
