@@ -187,8 +187,9 @@ bool kClassProcessExplorer::FModelGone(const QString& pModelID)
     return gone;
 }
 
-void kClassProcessExplorer::FTellModelGone(const QString& pModelID)
+void kClassProcessExplorer::FTellModelGone(QString pModelID)
 {
+    // A copy: the refresh clears the fields the caller may have passed.
     if (!OnModelGone || RefreshingForRepository)
         return;
     RefreshingForRepository = true;

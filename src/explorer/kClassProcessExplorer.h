@@ -159,7 +159,7 @@ private:
     // the Part's lost connection stands.
     bool FModelGone(const QString& pModelID);
     // OnModelGone, once for the refresh it starts.
-    void FTellModelGone(const QString& pModelID);
+    void FTellModelGone(QString pModelID);
 
     void FCollapseObjectsPanel();
     bool FFillPosition(QTreeWidgetItem* pNode, int pTreeLevel);
