@@ -156,7 +156,7 @@ private:
     // gone): its own selection must not start another one.
     bool RefreshingForRepository = false;
     // On a server: the model's row is gone while the repository answers. False on a file, where
-    // the Part's lost connection stands.
+    // a row that cannot be read means a lost connection.
     bool FModelGone(const QString& pModelID);
     // OnModelGone, once for the refresh it starts.
     void FTellModelGone(QString pModelID);

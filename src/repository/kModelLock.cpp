@@ -129,8 +129,8 @@ eModelLock kfgModelLockAcquire(AdoQuery* pQuery, const QString& pModelID, const 
         }
     }
     if (refused) {
-        // Refused at every attempt: only a model that is there and that nobody else holds means
-        // a repository that cannot be written.
+        // Refused up to the last attempt: only a model that is there and that nobody else holds
+        // means a repository that cannot be written.
         modelLockRow row;
         bool missing = false;
         if (!modelLockRead(pQuery, pModelID, row, "kfgModelLockAcquire", &missing))
