@@ -492,6 +492,13 @@ void TfrmMDI::FObjectBarRegister()
         if (QAction* refresh = cAction(QStringLiteral("actFileRefresh")))
             refresh->trigger();
     };
+    // As an opening that finds the model gone: the tree is rebuilt from the repository, and the
+    // status line says which model it was.
+    explorer.OnModelGone = [this](const QString& pModelID) {
+        if (QAction* refresh = cAction(QStringLiteral("actFileRefresh")))
+            refresh->trigger();
+        FShowStatus(Services.Texts.TextInvalidModelID + QStringLiteral(": ") + pModelID);
+    };
 }
 
 void TfrmMDI::btnModeObjectMouseDown(QToolButton* pButton)

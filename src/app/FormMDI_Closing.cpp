@@ -3,6 +3,8 @@
 // model window.
 #include "app/FormMDI.h"
 #include "editor/TfrmModel.h"
+#include "platform/AdoField.h"
+#include "platform/AdoQuery.h"
 #include "repository/kModelLock.h"
 #include "repository/kfgRecords.h"
 #include "util/kfgMessages.h"
@@ -131,11 +133,24 @@ bool TfrmMDI::FModelSaveClose(TfrmModel* pWindow, bool pClose)
         if (!pClose && !discard)
             return true;
         // No row released means the lock was lost or the model is gone: nothing of ours is left
-        // to release. A repository that does not answer keeps the window, so nothing is lost.
-        if (pWindow->LockHeld && !pWindow->cDBModelClose()
-            && !kfgQueryOpen(&Services.qryMain, QStringLiteral("SELECT COUNT(*) FROM dbModel WHERE ModelID=:ModelID"),
-                             {{QStringLiteral("ModelID"), pWindow->ModelID}}))
-            return false;
+        // to release. A repository that does not answer, or whose row still holds this window's
+        // lock (the release was refused), keeps the window, so neither the lock nor anything of
+        // the window is left behind.
+        if (pWindow->LockHeld && !pWindow->cDBModelClose()) {
+            if (!kfgQueryOpen(&Services.qryMain,
+                              QStringLiteral("SELECT COUNT(*) FROM dbModel WHERE ModelID=:ModelID AND FlagOpen=1"
+                                             " AND COALESCE(LastChangeUser,'')=:LockUser"
+                                             " AND COALESCE(LastChangeMachine,'')=:LockMachine"),
+                              {{QStringLiteral("ModelID"), pWindow->ModelID},
+                               {QStringLiteral("LockUser"), pWindow->LockUser},
+                               {QStringLiteral("LockMachine"), pWindow->LockMachine}}))
+                return false;
+            Services.qryMain.First();
+            const bool stillHeld = Services.qryMain.Fields(0)->AsInteger() > 0;
+            Services.qryMain.Close();
+            if (stillHeld)
+                return false;
+        }
         if (Services.pModelWindow == pWindow)
             Services.pModelWindow = nullptr;
         QWidget* frame = pWindow;

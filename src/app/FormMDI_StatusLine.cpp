@@ -113,8 +113,15 @@ void TfrmMDI::actModelSaveExecute(QObject* pSender)
         return;
     window->FSetEditMode(0);
     const bool saved = FModelSaveClose(window, false);
-    if (!saved)
+    if (!saved) {
         FShowStatus(QStringLiteral(" Modelo no puede ser grabado: ") + window->ModelName);
+        // The status line alone goes unseen: the user who asked for the save learns why it wrote
+        // nothing, unless the save asked or told him itself.
+        if (!window->SaveFailure.isEmpty())
+            kfgMessageWarning(QStringLiteral(" MODELO NO GRABADO \r\n \r\n Sistema no puede grabar el modelo \r\n \r\n ")
+                              + window->ModelName + QStringLiteral(" \r\n \r\n ") + window->SaveFailure
+                              + QStringLiteral(" \r\n \r\n El modelo sigue abierto "));
+    }
     FUpdateActions();
     // The command's caption would hide the failure at once: after a click on Save the user would
     // not learn that nothing was saved.

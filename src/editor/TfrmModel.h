@@ -965,6 +965,10 @@ public:
     // The last save found the model, or occurrences of it, deleted by another user and the user
     // chose to close the model without saving: the main window then closes it writing nothing.
     bool SaveDiscardChosen = false;
+    // Why the last save wrote nothing, for the box of the save command; empty after a save that
+    // wrote, or that said why itself (the lock lost to another user, the model or some of its
+    // occurrences deleted by another user).
+    QString SaveFailure;
     // The main window brings its explorer to the model shown (it leaves the explorer alone while
     // it is opening a model itself).
     std::function<void(const QString&)> OnExplorerSync;

@@ -56,6 +56,10 @@ QString saveCxnLabel(const comTCxn* pConnector)
            + (name.isEmpty() ? id : name + QStringLiteral(" (") + id + u')');
 }
 
+// A save whose statements the repository refused: nothing of it was written.
+const QString kSaveRefused =
+    QStringLiteral("El repositorio no aceptó la grabación; nada fue grabado. Inténtelo de nuevo");
+
 const QString kSaveCloseQuestion = QStringLiteral(" \r\n \r\n ¿Cerrar el modelo sin grabar los cambios?");
 
 // On a server, up to this many rows of a table go as an UPDATE each; more go as a set (a read of
@@ -63,6 +67,9 @@ const QString kSaveCloseQuestion = QStringLiteral(" \r\n \r\n ¿Cerrar el modelo
 // after an open, which writes every occurrence, costs a few statements whatever the model's size.
 // A file has no round trips, and there an UPDATE a row is the faster form.
 constexpr int kSaveRowsAlone = 3;
+
+// Attempts of the close's release when the server refuses its statement.
+constexpr int kSaveCloseAttempts = 3;
 
 // The rows a save writes over one table: each row's values in the order of the columns, its
 // key last.
@@ -108,20 +115,39 @@ bool saveWriteRows(AdoQuery* pQuery, const SaveRows& pRows, std::vector<int>& pM
     keys.reserve(pRows.Rows.size());
     for (const QVariantList& row : pRows.Rows)
         keys.append(row.last());
-    QHash<QString, int> held;
-    kfgBatchReadIn(pQuery,
-                   QStringLiteral("SELECT %1 FROM %2 WHERE %1 IN ({IN})").arg(pRows.Key, pRows.Table), keys,
-                   [&](AdoQuery& pRead) { ++held[collation.cKey(pRead.Fields(0)->AsString())]; });
-    for (int r = 0; r < pRows.Rows.size(); ++r) {
-        const int count = held.value(collation.cKey(keys.at(r).toString()));
-        if (count == 0)
-            pMissing.push_back(r);
-        else if (count != 1)
-            return false;
-    }
+    const auto missingIn = [&](bool pLocking) {
+        QHash<QString, int> held;
+        kfgBatchReadIn(pQuery,
+                       QStringLiteral("SELECT %1 FROM %2 WHERE %1 IN ({IN})%3")
+                           .arg(pRows.Key, pLocking ? kfgIndexedTable(pQuery, pRows.Table, pRows.Key) : pRows.Table,
+                                pLocking ? QStringLiteral(" FOR UPDATE") : QString()),
+                       keys, [&](AdoQuery& pRead) { ++held[collation.cKey(pRead.Fields(0)->AsString())]; });
+        for (int r = 0; r < pRows.Rows.size(); ++r) {
+            const int count = held.value(collation.cKey(keys.at(r).toString()));
+            if (count == 0)
+                pMissing.push_back(r);
+            else if (count != 1)
+                return false;
+        }
+        return true;
+    };
+    if (!missingIn(false))
+        return false;
     if (!pMissing.empty())
         return true;
-    return kfgBatchUpdateByKey(pQuery, pRows.Table, pRows.Key, pRows.Columns, pRows.Rows) == pRows.Rows.size();
+    const int written = kfgBatchUpdateByKey(pQuery, pRows.Table, pRows.Key, pRows.Columns, pRows.Rows);
+    if (written == pRows.Rows.size())
+        return true;
+    // Fewer rows than the read found: another user's deletion committed in between. The read saw
+    // the rows as they stood when this transaction first read; a locking read sees them as they
+    // stand now, so the save asks about the rows gone (the round writes nothing). Only here, since
+    // a locking read also locks the gaps beside its rows, where other users add theirs.
+    if (written < pRows.Rows.size() && pQuery->Connection()->Driver() == AdoDriver::MariaDB) {
+        if (!missingIn(true))
+            return false;
+        return !pMissing.empty();
+    }
+    return false;
 }
 
 }  // namespace
@@ -145,9 +171,12 @@ int TfrmModel::FCxnMarkMovedCount()
 bool TfrmModel::cDBModelSave()
 {
     SaveDiscardChosen = false;
+    SaveFailure.clear();
     AdoQuery* query = cQuery();
-    if (!query)
+    if (!query) {
+        SaveFailure = kSaveRefused;
         return false;
+    }
     try {
         FHideFloatingPalette(this);
     } catch (...) {
@@ -157,8 +186,10 @@ bool TfrmModel::cDBModelSave()
     // A read-only view never writes. A window that lost its lock wrote nothing either: its
     // changes stay marked, and the save says it failed.
     if (!LockHeld) {
-        if (LockLost)
+        if (LockLost) {
+            SaveFailure = QStringLiteral("Otro usuario edita el modelo ahora: los cambios ya no se guardan");
             return false;
+        }
         Changed = false;
         return true;
     }
@@ -275,13 +306,16 @@ bool TfrmModel::cDBModelSave()
             }
             if (lock == eModelLockKeep::Lost) {
                 // Someone else edits the model now: the changes stay in the window, marked, but
-                // it is read-only from now on.
+                // it is read-only from now on. The box of FLockLost says so.
                 FLockLost(holderUser, holderMachine);
                 return false;
             }
             if (lock == eModelLockKeep::Retry) {
                 const int modelRows = saveModelRowCount(query, ModelID);
+                SaveFailure = modelRows < 0 ? kSaveRefused
+                                            : QStringLiteral("El bloqueo del modelo no pudo renovarse; inténtelo de nuevo");
                 if (modelRows == 0) {
+                    SaveFailure.clear();
                     // Nothing of this model can be written any more: the user may close it.
                     SaveDiscardChosen = kfgConfirmYesNo(
                         QStringLiteral(" MODELO BORRADO \r\n \r\n Otro usuario borró el modelo \r\n \r\n ") + ModelName
@@ -292,8 +326,10 @@ bool TfrmModel::cDBModelSave()
                 // Not refreshed this time: the next save tries again.
                 return false;
             }
-            if (missingObjects.empty() && missingCxns.empty())
+            if (missingObjects.empty() && missingCxns.empty()) {
+                SaveFailure = kSaveRefused;
                 return false;
+            }
             QString names;
             for (const comTObj* object : missingObjects)
                 names += QStringLiteral(" ") + saveObjectLabel(object) + QStringLiteral(" \r\n");
@@ -327,12 +363,15 @@ bool TfrmModel::cDBModelSave()
             CurrentCxn = nullptr;
             cInvalidate();
         }
+        SaveFailure = kSaveRefused;
         return false;
     } catch (const std::exception& error) {
         kfgLogError(QString::fromUtf8(error.what()));
+        SaveFailure = kSaveRefused;
         return false;
     } catch (...) {
         kfgLogError(QStringLiteral("Unexpected error on TfrmModel::cDBModelSave"));
+        SaveFailure = kSaveRefused;
         return false;
     }
 }
@@ -349,21 +388,25 @@ bool TfrmModel::cDBModelClose()
             return false;
         // The holder's lock only: after a takeover of a stale lock this window must not clear
         // the new holder's.
-        const int rows = kfgQueryExec(
-            query,
-            QStringLiteral("UPDATE dbModel SET Bench1Value=:Bench1Value, Bench2Value=:Bench2Value, "
-                           "Bench3Value=:Bench3Value, FreeValue01=:FreeValue01, FreeValue02=:FreeValue02, "
-                           "FlagOpen=:FlagOpen WHERE ModelID=:ModelID AND FlagOpen=1 "
-                           "AND COALESCE(LastChangeUser,'')=:LockUser AND COALESCE(LastChangeMachine,'')=:LockMachine"),
-            {{QStringLiteral("Bench1Value"), Zoom},
-             {QStringLiteral("Bench2Value"), HorzScrollBar->value()},
-             {QStringLiteral("Bench3Value"), VertScrollBar->value()},
-             {QStringLiteral("FreeValue01"), PrintScale},
-             {QStringLiteral("FreeValue02"), PrintLandscape ? 2 : 1},
-             {QStringLiteral("FlagOpen"), 0},
-             {QStringLiteral("ModelID"), ModelID},
-             {QStringLiteral("LockUser"), LockUser},
-             {QStringLiteral("LockMachine"), LockMachine}});
+        const QString sql = QStringLiteral(
+            "UPDATE dbModel SET Bench1Value=:Bench1Value, Bench2Value=:Bench2Value, "
+            "Bench3Value=:Bench3Value, FreeValue01=:FreeValue01, FreeValue02=:FreeValue02, "
+            "FlagOpen=:FlagOpen WHERE ModelID=:ModelID AND FlagOpen=1 "
+            "AND COALESCE(LastChangeUser,'')=:LockUser AND COALESCE(LastChangeMachine,'')=:LockMachine");
+        const kSqlParams params{{QStringLiteral("Bench1Value"), Zoom},
+                                {QStringLiteral("Bench2Value"), HorzScrollBar->value()},
+                                {QStringLiteral("Bench3Value"), VertScrollBar->value()},
+                                {QStringLiteral("FreeValue01"), PrintScale},
+                                {QStringLiteral("FreeValue02"), PrintLandscape ? 2 : 1},
+                                {QStringLiteral("FlagOpen"), 0},
+                                {QStringLiteral("ModelID"), ModelID},
+                                {QStringLiteral("LockUser"), LockUser},
+                                {QStringLiteral("LockMachine"), LockMachine}};
+        // A statement the server refused (a deadlock's victim, a wait for a row another user's
+        // command held) released nothing: it is tried again rather than leave the lock behind.
+        int rows = -1;
+        for (int attempt = 0; attempt < kSaveCloseAttempts && rows < 0; ++attempt)
+            rows = kfgQueryExec(query, sql, params);
         if (rows != 1)
             return false;
         Changed = false;

@@ -2,6 +2,7 @@
 
 #include "core/kClassMainServices.h"
 #include "files/kClassProjectCopy.h"
+#include "platform/AdoConnection.h"
 #include "platform/AdoQuery.h"
 #include "repository/kfgRecords.h"
 #include "util/kMessageWindows.h"
@@ -390,7 +391,17 @@ bool TfrmMerge::FExecute()
         }
     } else if (cMergeMode == 21 || cMergeMode == 22) {
         mergeProgress(barSource, 1.0);
+        // A group never changes its project: read before the move's transaction, whose first
+        // read must come after the project's import lock.
+        const QString project = kfgSelectString(query, QStringLiteral("DatabaseID"), QStringLiteral("dbGroup"),
+                                                QStringLiteral("GroupID = :GroupID"),
+                                                {{QStringLiteral("GroupID"), cTargetGroupID}});
         ok = kfgRunInTransaction(query, [&] {
+            // A deletion of the target group or of its project holds the project's import lock
+            // until it has committed: the move waits for it and then finds its target gone, or
+            // the deletion waits for the move and takes the moved models with the group.
+            if (!project.isEmpty() && query->Connection()->Driver() != AdoDriver::SQLite)
+                query->Connection()->cSerialiseWriters(kfgProjectImportWriters(project), QStringLiteral("dbObject"));
             if (cMergeMode == 21)
                 return FMoveToGroup(query, barTarget, cTargetGroupID, cModelID);
             QString parent = kfgGetModelIDParent(query, cModelID);
@@ -423,7 +434,7 @@ bool TfrmMerge::FCheckSameProject(AdoQuery* pQuery, const QString& pGroupId, con
                                                  {{QStringLiteral("GroupID"), pGroupId}});
     const QString modelProject = kfgGetDatabaseID(pQuery, pModelId);
     if (groupProject.isEmpty() || modelProject.isEmpty() || modelProject == QLatin1String("0")) {
-        LastErrorText = QStringLiteral("The model or the target group does not exist");
+        LastErrorText = QStringLiteral("El modelo o el grupo de destino ya no existe: otro usuario lo borró");
         return false;
     }
     // A model moved into another project would leave its objects behind in the old one.
@@ -466,7 +477,7 @@ bool TfrmMerge::FMoveToParent(AdoQuery* pQuery, QProgressBar* pBar, int pOccType
         pBar->setValue(pBar->minimum());
     if (!FCheckSameProject(pQuery, pTargetGroupId, pModelId) || !kfgModelExists(pQuery, pTargetModelId)) {
         if (LastErrorText.isEmpty())
-            LastErrorText = QStringLiteral("The target model does not exist");
+            LastErrorText = QStringLiteral("El modelo de destino ya no existe: otro usuario lo borró");
         return false;
     }
     QStringList models{pModelId};

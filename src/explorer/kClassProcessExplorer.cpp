@@ -2,6 +2,9 @@
 
 #include "core/kClassMainServices.h"
 #include "explorer/FormProjectTree.h"
+#include "platform/AdoConnection.h"
+#include "platform/AdoField.h"
+#include "platform/AdoQuery.h"
 #include "repository/kfgRecords.h"
 #include "util/kfgControls.h"
 #include "util/kfgMessages.h"
@@ -125,6 +128,11 @@ bool kClassProcessExplorer::FFillPosition(QTreeWidgetItem* pNode, int pTreeLevel
     }
     ProjectID = FGetNodeID(projectNode);
     if (!kfgGetRepositoryID(Query, ProjectID, RepositoryID)) {
+        // A model of a project another user deleted: the model is what was clicked.
+        if (pTreeLevel >= 2 && FModelGone(FGetNodeID(pNode))) {
+            FTellModelGone(FGetNodeID(pNode));
+            return false;
+        }
         // The objects-repository group is gone and could not be made again: the tree no longer
         // matches the repository, so it is rebuilt (which selects a node again) once.
         if (OnRefresh && !RefreshingForRepository) {
@@ -148,6 +156,12 @@ bool kClassProcessExplorer::FFillPosition(QTreeWidgetItem* pNode, int pTreeLevel
     ModelID = FGetNodeID(pNode);
     ModelType = kfgGetModelType(Query, ModelID);
     if (ModelType == 0) {
+        // On a server a row another user deleted is no lost connection: the user is told, and
+        // the tree shows the repository again.
+        if (FModelGone(ModelID)) {
+            FTellModelGone(ModelID);
+            return false;
+        }
         // The model's row cannot be read: the repository connection counts as lost.
         if (kClassMainServices* services = kfgMainServices(); services && services->pConnection)
             services->pConnection->cClose();
@@ -157,6 +171,30 @@ bool kClassProcessExplorer::FFillPosition(QTreeWidgetItem* pNode, int pTreeLevel
     if (BackgroundPanel)
         BackgroundPanel->setVisible(true);
     return true;
+}
+
+bool kClassProcessExplorer::FModelGone(const QString& pModelID)
+{
+    const AdoConnection* connection = Query ? Query->Connection() : nullptr;
+    if (!connection || connection->Driver() == AdoDriver::SQLite || pModelID.isEmpty())
+        return false;
+    if (!kfgQueryOpen(Query, QStringLiteral("SELECT COUNT(*) FROM dbModel WHERE ModelID=:ModelID"),
+                      {{QStringLiteral("ModelID"), pModelID}}))
+        return false;
+    Query->First();
+    const bool gone = Query->Fields(0)->AsInteger() == 0;
+    Query->Close();
+    return gone;
+}
+
+void kClassProcessExplorer::FTellModelGone(QString pModelID)
+{
+    // A copy: the refresh clears the fields the caller may have passed.
+    if (!OnModelGone || RefreshingForRepository)
+        return;
+    RefreshingForRepository = true;
+    const std::unique_ptr<bool, void (*)(bool*)> reset(&RefreshingForRepository, [](bool* pFlag) { *pFlag = false; });
+    OnModelGone(pModelID);
 }
 
 QString kClassProcessExplorer::FGetNodeID(const QTreeWidgetItem* pNode) const

@@ -147,11 +147,19 @@ public:
     // Called where the position cannot be set because the project's objects-repository group is
     // gone for good: the main window's refresh rebuilds the tree and selects again.
     std::function<void()> OnRefresh;
+    // Called, on a server, where a model node's row is gone (another user deleted the model or
+    // its project, and this tree still shows it): the main window says so and refreshes.
+    std::function<void(const QString& pModelID)> OnModelGone;
 
 private:
-    // The refresh for a lost objects-repository group is running: its own selection must not
-    // start another one when the group still cannot be made.
+    // A refresh started by a selection is running (a lost objects-repository group, a model
+    // gone): its own selection must not start another one.
     bool RefreshingForRepository = false;
+    // On a server: the model's row is gone while the repository answers. False on a file, where
+    // a row that cannot be read means a lost connection.
+    bool FModelGone(const QString& pModelID);
+    // OnModelGone, once for the refresh it starts.
+    void FTellModelGone(QString pModelID);
 
     void FCollapseObjectsPanel();
     bool FFillPosition(QTreeWidgetItem* pNode, int pTreeLevel);

@@ -170,6 +170,10 @@ public:
     // transaction would hold its locks all that time.
     bool HoldMessages = false;
     QStringList HeldMessages;
+    // A merge (mode 2) whose target project must be there: the caller saw it before, so a target
+    // gone by the time the restore holds the project's import lock was deleted by another user,
+    // and the merge writes nothing instead of becoming a new project.
+    bool TargetRequired = false;
     // Value lines of the last methodology import that were not written.
     int MethodRowsRejected = 0;
     // Sub-level models without owner that the last merge brought in and removed again.

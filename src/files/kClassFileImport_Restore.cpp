@@ -1215,16 +1215,25 @@ bool kClassFileImport::FImportProjectDataRun(int pMode, const QString& pTarget)
                                                           : AdoConnection::WriterWork::RestoringBackup);
         TargetDatabaseID = QStringLiteral("0");
         RepositoryGroupID = QStringLiteral("0");
-        if (pTarget != QLatin1String("0") && !pTarget.isEmpty()
+        const bool named = pTarget != QLatin1String("0") && !pTarget.isEmpty();
+        // Read under the lock, with nothing read before in this transaction: a deletion of the
+        // target commits before it lets the lock go, so this finds what it left.
+        if (named
             && kfgRecordExists(QueryAux, QStringLiteral("dbDatabase"), QStringLiteral("DatabaseID = :Id"),
                                {{QStringLiteral("Id"), pTarget}})) {
             TargetDatabaseID = pTarget;
             if (!kfgGetRepositoryID(QueryAux, pTarget, RepositoryGroupID))
                 return false;
         }
+        if (pMode == 2 && named && TargetDatabaseID == QLatin1String("0") && TargetRequired)
+            FFail(QStringLiteral("El proyecto de destino ya no existe: otro usuario lo borró mientras tanto."));
         RestoreMode = pMode;
-        if (TargetDatabaseID == QLatin1String("0") && pMode == 2)
+        if (TargetDatabaseID == QLatin1String("0") && pMode == 2) {
             RestoreMode = 1;
+            // A new project after all: its name is taken under the lock of every new project, as
+            // a restore's own is.
+            Query->Connection()->cSerialiseWriters(kfgNewProjectWriters, QStringLiteral("dbDatabase"));
+        }
         if (TargetDatabaseID != QLatin1String("0") && pMode != 2)
             TargetDatabaseID = QStringLiteral("0");
         RestoredRows.fill(0);
@@ -1255,6 +1264,10 @@ bool kClassFileImport::FImportProjectDataRun(int pMode, const QString& pTarget)
         }
         if (ok)
             transaction.cCommit();
+    } catch (const kRestoreFailure& failure) {
+        // Refused before anything was written; the box comes once the transaction has ended.
+        ok = false;
+        LastErrorText = kRestoreNotRestored + failure.Text;
     } catch (const AdoError& error) {
         ok = false;
         // A wait for another user's work given up says so in place of the restore's own text.

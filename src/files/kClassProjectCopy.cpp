@@ -92,17 +92,15 @@ bool kClassProjectCopy::FExecute(int pMode, const QString& pSourceId, const QStr
             if (LastErrorText.isEmpty())
                 LastErrorText = QStringLiteral("la selección no pudo escribirse en el backup temporal");
         } else {
-            // A copy never creates the target: without it the restore would make a new project.
-            if (!kfgRecordExists(QueryAux, QStringLiteral("dbDatabase"), QStringLiteral("DatabaseID = :Id"),
-                                 {{QStringLiteral("Id"), pTargetProjectId}})) {
-                LastErrorText = QStringLiteral("el proyecto de destino no existe");
-            } else {
-                RestoreReported = true;
-                ok = restorer.cImport_ProjectFile(barTarget, fileName, pRenameSource, pTargetProjectId, 2);
-                RemovedOrphanModels = ok ? restorer.RemovedOrphanModels : 0;
-                if (!ok)
-                    LastErrorText = restorer.LastErrorText;
-            }
+            // A copy never creates the target: the restore looks for it under the target's
+            // import lock, which a deletion of the project holds too, and writes nothing when
+            // it is gone; the restorer says so.
+            restorer.TargetRequired = true;
+            RestoreReported = true;
+            ok = restorer.cImport_ProjectFile(barTarget, fileName, pRenameSource, pTargetProjectId, 2);
+            RemovedOrphanModels = ok ? restorer.RemovedOrphanModels : 0;
+            if (!ok)
+                LastErrorText = restorer.LastErrorText;
         }
         FToMaximum(barSource);
         FToMaximum(barTarget);

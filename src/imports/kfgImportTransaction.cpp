@@ -3,6 +3,7 @@
 #include "editor/TfrmModel.h"
 #include "editor/kClassUndo.h"
 #include "platform/AdoConnection.h"
+#include "platform/AdoQuery.h"
 #include "platform/AdoTransaction.h"
 #include "platform/AdoWholeRun.h"
 #include "repository/kfgRecords.h"
@@ -34,7 +35,22 @@ kImportOutcome importTransactionRun(AdoConnection* pConnection, QPointer<TfrmMod
         if (pWindow)
             pConnection->cSerialiseWriters(kfgProjectImportWriters(pWindow->DatabaseID), QStringLiteral("dbObject"),
                                            AdoConnection::WriterWork::ImportingIntoProject);
-        outcome.Failure = pSteps();
+        // A deletion of the model or of its project holds that lock as well, and has ended by
+        // now: what it deleted is not written into again.
+        bool gone = false;
+        if (pWindow) {
+            AdoQuery probe(pConnection);
+            if (!kfgQueryOpen(&probe, QStringLiteral("SELECT ModelID FROM dbModel WHERE ModelID=:ModelID"),
+                              {{QStringLiteral("ModelID"), pWindow->ModelID}}))
+                throw std::runtime_error("no se pudo leer el modelo en el repositorio");
+            gone = probe.RecordCount() == 0;
+            probe.Close();
+        }
+        if (gone)
+            outcome.Failure = QStringLiteral(" MODELO BORRADO \r\n \r\n Otro usuario borró el modelo \r\n \r\n ")
+                              + pWindow->ModelName + QStringLiteral(" \r\n \r\n Nada fue importado ");
+        else
+            outcome.Failure = pSteps();
         // The repository may have ended the transaction under steps that went on.
         if (outcome.Failure.isEmpty()) {
             transaction.cCommit();

@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 #include <functional>
 
@@ -62,8 +63,10 @@ public:
     // Deletes the marked rows of one table in batches of ids; true when the pass ran to its end.
     bool FDeleteMarked(const QString& pTable, const QString& pIdColumn, QProgressBar* pBar,
                        const QString& pCondition);
-    // "DELETE FROM table WHERE condition" on the first query; the rows deleted.
-    qint32 FDeleteRecords(const QString& pTable, const QString& pCondition, const kSqlParams& pParams = {});
+    // "DELETE FROM table WHERE condition" on the first query; the rows deleted. On a server
+    // pIndexColumn names the column whose index the statement reads the rows by.
+    qint32 FDeleteRecords(const QString& pTable, const QString& pCondition, const kSqlParams& pParams = {},
+                          const QString& pIndexColumn = QString());
 
     // ---- marking ----
     bool FPrepareProject();
@@ -163,6 +166,19 @@ protected:
 
 private:
     void FSetTexts();
+    // MariaDB: the run works on the server, where what a statement locks matters to everyone.
+    bool FOnServer() const;
+    // The table as a statement names it, on MariaDB read by the index of pColumn
+    // (kfgIndexedTable): a scan would lock every row of the table, so that the run waited for
+    // everyone's writes and they for it.
+    QString FIndexed(const QString& pTable, const QString& pColumn);
+    // "DELETE FROM table", by the index of pColumn as FIndexed gives it.
+    QString FDeleteHead(const QString& pTable, const QString& pColumn);
+    // The first column of every row pSql reads on the first query, each value once.
+    QVariantList FKeysOf(const QString& pSql, const kSqlParams& pParams);
+    // The project the run deletes in, read before its transaction begins; empty when the scope
+    // is gone.
+    QString FScopeProjectOf();
     // The stage's body inside one transaction: committed when it returns, rolled back when it
     // raises. Its result is the stage's.
     bool FInTransaction(const std::function<bool()>& pWork);
@@ -215,5 +231,8 @@ private:
     QString FTextDelGroups, FTextDelModels, FTextDelObjDefs, FTextDelObjOccs, FTextDelCxnDefs, FTextDelCxnOccs,
         FTextDelDone;
     QHash<QString, QString> FRepositoryGroups;
+    // MariaDB: the groups of the protected projects, bound as a list where the other engines
+    // read them in a sub-query (a sub-query of a writing statement locks what it reads).
+    QStringList FProtectedGroups;
     bool FRunning = false;
 };

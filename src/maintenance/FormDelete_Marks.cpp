@@ -14,6 +14,7 @@
 #include "repository/kfgBatch.h"
 #include "util/kfgMessages.h"
 
+#include <QHash>
 #include <QLabel>
 #include <QProgressBar>
 #include <QRegularExpression>
@@ -36,6 +37,17 @@ kSqlParams deleteUsedParams(const QString& pSql, const kSqlParams& pParams)
         if (pSql.contains(QRegularExpression(QStringLiteral(":%1\\b").arg(QRegularExpression::escape(param.Name)))))
             used.append(param);
     return used;
+}
+
+// The column that names each row of a table the run marks.
+QString deleteIdColumn(const QString& pTable)
+{
+    static const QHash<QString, QString> ids = {
+        {QStringLiteral("dbGroup"), QStringLiteral("GroupID")},         {QStringLiteral("dbModel"), QStringLiteral("ModelID")},
+        {QStringLiteral("dbObject"), QStringLiteral("ObjectID")},       {QStringLiteral("dbObjectOcc"), QStringLiteral("ObjectOccID")},
+        {QStringLiteral("dbConnector"), QStringLiteral("ConnectorID")}, {QStringLiteral("dbConnectorOcc"), QStringLiteral("ConnectorOccID")},
+    };
+    return ids.value(pTable);
 }
 
 // A batch statement's work, its failure logged as the single statements log theirs.
@@ -70,26 +82,47 @@ qint32 TfrmDelete::FUpdateRecordsIn(const QString& pTable, const QString& pSetCl
                                     const QString& pColumn, const QString& pKey, const QString& pFrom,
                                     const QString& pAfter)
 {
-    const AdoConnection* connection = FirstQuery ? FirstQuery->Connection() : nullptr;
-    if (!connection || connection->Driver() != AdoDriver::MariaDB)
+    if (!FOnServer())
         return FUpdateRecords(pTable, pSetClause,
                               pBefore + pColumn + QStringLiteral(" IN (SELECT ") + pKey + QStringLiteral(" FROM ") + pFrom
                                   + QLatin1Char(')') + pAfter);
-    // MariaDB evaluates the IN of a single-table UPDATE again for every row of the table (it
-    // turns it into a semi-join only in a SELECT or a multi-table UPDATE), which makes each step
-    // cost the whole table; joined, the set is read once. DISTINCT keeps each row matched once,
-    // so the rows changed and counted are those of the IN.
-    QString sql = QStringLiteral("UPDATE ") + pTable + QStringLiteral(" INNER JOIN (SELECT DISTINCT ") + pKey
-                  + QStringLiteral(" AS kSemiKey FROM ") + pFrom + QStringLiteral(") kSemi ON ") + pTable
-                  + QLatin1Char('.') + pColumn + QStringLiteral("=kSemi.kSemiKey SET ") + pSetClause;
-    if (!pBefore.isEmpty() || !pAfter.isEmpty())
-        sql += QStringLiteral(" WHERE ") + pBefore + QStringLiteral("kSemi.kSemiKey IS NOT NULL") + pAfter;
-    const qint32 rows = FRun(FirstQuery, sql, FMarkParams());
-    if (rows < 0) {
-        kfgLogWarning(QStringLiteral("Erro na query ") + sql);
-        return 0;
+    // On the server the set is read first and its rows marked by their keys, a batch at a time,
+    // through the column's index: the sub-query of a writing statement locks every row it
+    // reads (here whole tables), and so the run waited for every user's writes and they for
+    // it, until one of them was undone. The rows the set is read from are the run's own marks.
+    const QVariantList keys =
+        FKeysOf(QStringLiteral("SELECT DISTINCT ") + pKey + QStringLiteral(" FROM ") + pFrom, FMarkParams());
+    const QString indexed = FIndexed(pTable, pColumn);
+    const QString idColumn = deleteIdColumn(pTable);
+    if (indexed == pTable && !idColumn.isEmpty() && FIndexed(pTable, idColumn) != pTable) {
+        // A column without an index is read by a scan: the rows are found by a plain read and
+        // then written by their ids, still only while the column holds one of the keys.
+        qint32 rows = 0;
+        for (qsizetype start = 0; start < keys.size(); start += kfgBatchRows) {
+            const QVariantList batch = keys.mid(start, kfgBatchRows);
+            QStringList batchKeys;
+            for (const QVariant& key : batch)
+                batchKeys << key.toString();
+            const QString keyed = kfgSQLInCondition(pColumn, &batchKeys, QStringLiteral("Key"));
+            kSqlParams params = kfgInConditionParams(batchKeys, QStringLiteral("Key"));
+            QVariantList ids;
+            const QString readSql = QStringLiteral("SELECT ") + idColumn + QStringLiteral(" FROM ") + pTable
+                                    + QStringLiteral(" WHERE ") + pBefore + keyed + pAfter;
+            FOpen(FirstQuery, readSql, params + deleteUsedParams(readSql, FMarkParams()));
+            for (FirstQuery->First(); !FirstQuery->Eof(); FirstQuery->Next())
+                ids << FirstQuery->Fields(0)->AsString();
+            FirstQuery->Close();
+            const QString sql = QStringLiteral("UPDATE ") + FIndexed(pTable, idColumn) + QStringLiteral(" SET ") + pSetClause
+                                + QStringLiteral(" WHERE ") + pBefore + idColumn + QStringLiteral(" IN ({IN}) AND ") + keyed
+                                + pAfter;
+            params += deleteUsedParams(sql, FMarkParams());
+            rows += deleteLoggedBatch(sql, [&] { return kfgBatchExecIn(FirstQuery, sql, ids, params); });
+        }
+        return rows;
     }
-    return rows;
+    const QString sql = QStringLiteral("UPDATE ") + indexed + QStringLiteral(" SET ") + pSetClause + QStringLiteral(" WHERE ")
+                        + pBefore + pColumn + QStringLiteral(" IN ({IN})") + pAfter;
+    return deleteLoggedBatch(sql, [&] { return kfgBatchExecIn(FirstQuery, sql, keys, deleteUsedParams(sql, FMarkParams())); });
 }
 
 QStringList TfrmDelete::FListedModels() const
@@ -110,10 +143,11 @@ QStringList TfrmDelete::FListedModels() const
 qint32 TfrmDelete::FMarkGroups(bool pProjectRule)
 {
     const QString set = FWhereMarkGUID + QStringLiteral(", GroupIDParent=NULL");
+    const QString group = QStringLiteral("dbGroup");
     if (pProjectRule)
-        return FUpdateRecords(QStringLiteral("dbGroup"), set, QStringLiteral("DatabaseID=:DatabaseID"),
+        return FUpdateRecords(FIndexed(group, QStringLiteral("DatabaseID")), set, QStringLiteral("DatabaseID=:DatabaseID"),
                               {{QStringLiteral("DatabaseID"), FDatabaseID}});
-    return FUpdateRecords(QStringLiteral("dbGroup"), set, QStringLiteral("GroupID=:GroupID"),
+    return FUpdateRecords(FIndexed(group, QStringLiteral("GroupID")), set, QStringLiteral("GroupID=:GroupID"),
                           {{QStringLiteral("GroupID"), FGroupID}});
 }
 
@@ -125,13 +159,13 @@ qint32 TfrmDelete::FMarkModels(bool pProjectRule)
                                 QStringLiteral("GroupID"), QStringLiteral("dbGroup WHERE ") + FWhereMarkGUID);
     qint32 count = 0;
     const QStringList listed = FListedModels();
+    const QString models = FIndexed(QStringLiteral("dbModel"), QStringLiteral("ModelID"));
     if (!listed.isEmpty())
-        count += FUpdateRecords(QStringLiteral("dbModel"), set,
-                                kfgSQLInCondition(QStringLiteral("ModelID"), &listed, QStringLiteral("Listed")),
+        count += FUpdateRecords(models, set, kfgSQLInCondition(QStringLiteral("ModelID"), &listed, QStringLiteral("Listed")),
                                 kfgInConditionParams(listed, QStringLiteral("Listed")));
     // The model itself, unless the list held it already: each model counts once.
     if (FDeleteMode == 3)
-        count += FUpdateRecords(QStringLiteral("dbModel"), set, QStringLiteral("ModelID=:ModelID AND ") + kMarkNotGUID,
+        count += FUpdateRecords(models, set, QStringLiteral("ModelID=:ModelID AND ") + kMarkNotGUID,
                                 {{QStringLiteral("ModelID"), FModelID}});
     return count + FMarkSublevels();
 }
@@ -204,6 +238,43 @@ qint32 TfrmDelete::FMarkCxnDefs(bool pProjectRule)
 qint32 TfrmDelete::FMarkCxnDefsOfMarkedOccs()
 {
     const QString connector = QStringLiteral("ConnectorID");
+    if (FOnServer()) {
+        // The definitions of the marked occurrences less those with an occurrence that stays,
+        // told apart here: as a sub-query of the marking statement that second set locked
+        // every relationship occurrence of the repository.
+        const QVariantList candidates =
+            FKeysOf(QStringLiteral("SELECT DISTINCT ConnectorID FROM dbConnectorOcc WHERE ") + FWhereMarkPoints, FMarkParams());
+        if (candidates.isEmpty())
+            return 0;
+        // NOT IN over a set that holds a NULL matches nothing.
+        FOpen(FirstQuery,
+              QStringLiteral("SELECT COUNT(*) FROM dbConnectorOcc WHERE ConnectorID IS NULL AND ") + kMarkNotPoints,
+              FMarkParams());
+        const bool unnamed = FirstQuery->Fields(0)->AsInteger() > 0;
+        FirstQuery->Close();
+        if (unnamed)
+            return 0;
+        AdoCollation& collation = FirstQuery->Connection()->Collation();
+        QSet<QString> kept;
+        const QString keptSql = QStringLiteral("SELECT DISTINCT ConnectorID FROM dbConnectorOcc WHERE ConnectorID IN ({IN}) AND ")
+                                + kMarkNotPoints;
+        deleteLoggedBatch(keptSql, [&] {
+            kfgBatchReadIn(
+                FirstQuery, keptSql, candidates,
+                [&](AdoQuery& pRecord) { kept.insert(collation.cKey(pRecord.Fields(0)->AsString())); },
+                deleteUsedParams(keptSql, FMarkParams()));
+            return 0;
+        });
+        QVariantList gone;
+        for (const QVariant& candidate : candidates)
+            if (!kept.contains(collation.cKey(candidate.toString())))
+                gone << candidate;
+        const QString markSql = QStringLiteral("UPDATE ") + FIndexed(QStringLiteral("dbConnector"), connector)
+                                + QStringLiteral(" SET ") + FWhereMarkGUID + QStringLiteral(" WHERE ") + kMarkNotGUID
+                                + QStringLiteral(" AND ConnectorID IN ({IN})") + FNotProtected();
+        return deleteLoggedBatch(
+            markSql, [&] { return kfgBatchExecIn(FirstQuery, markSql, gone, deleteUsedParams(markSql, FMarkParams())); });
+    }
     return FUpdateRecordsIn(QStringLiteral("dbConnector"), FWhereMarkGUID, kMarkNotGUID + QStringLiteral(" AND "),
                             connector, connector, QStringLiteral("dbConnectorOcc WHERE ") + FWhereMarkPoints,
                             QStringLiteral(" AND ConnectorID NOT IN (SELECT ConnectorID FROM dbConnectorOcc WHERE ")
@@ -366,8 +437,9 @@ qint32 TfrmDelete::FCheckBeforeDelete_ObjDef()
         if (!kept.contains(collation.cKey(object.toString())))
             gone << object;
     // A definition of a project the user may not change stays, without these occurrences.
-    const QString markSql = QStringLiteral("UPDATE dbObject SET ") + FWhereMarkGUID
-                            + QStringLiteral(" WHERE ObjectID IN ({IN}) AND ") + kMarkNotGUID + FNotProtected();
+    const QString markSql = QStringLiteral("UPDATE ") + FIndexed(QStringLiteral("dbObject"), QStringLiteral("ObjectID"))
+                            + QStringLiteral(" SET ") + FWhereMarkGUID + QStringLiteral(" WHERE ObjectID IN ({IN}) AND ")
+                            + kMarkNotGUID + FNotProtected();
     return deleteLoggedBatch(markSql,
                              [&] { return kfgBatchExecIn(FirstQuery, markSql, gone, deleteUsedParams(markSql, FMarkParams())); });
 }
@@ -464,7 +536,7 @@ void TfrmDelete::FMoveKeptDefinitions()
                 groups << group;
             moving[group] << definition;
         }
-        const QString moveSql = QStringLiteral("UPDATE ") + QLatin1String(kind.Table)
+        const QString moveSql = QStringLiteral("UPDATE ") + FIndexed(QLatin1String(kind.Table), id)
                                 + QStringLiteral(" SET GroupID=:TargetGroup WHERE ") + id + QStringLiteral(" IN ({IN})");
         for (const QString& group : std::as_const(groups))
             deleteLoggedBatch(moveSql, [&] {
@@ -508,23 +580,9 @@ QString TfrmDelete::FProjectName(const QString& pDatabaseID)
 
 void TfrmDelete::FFindProtectedProjects()
 {
-    FScopeProject.clear();
+    // FScopeProject was found before the run's transaction began.
     FProtectedProjects.clear();
-    if (FDeleteMode == 1) {
-        FScopeProject = FDatabaseID;
-    } else {
-        const bool group = FDeleteMode == 2;
-        const QStringList listed = FListedModels();
-        const QString id = group ? FGroupID : (FModelID.isEmpty() ? listed.value(0) : FModelID);
-        FOpen(FirstQuery,
-              group ? QStringLiteral("SELECT DatabaseID FROM dbGroup WHERE GroupID=:Id")
-                    : QStringLiteral("SELECT g.DatabaseID FROM dbModel m INNER JOIN dbGroup g ON g.GroupID=m.GroupID"
-                                     " WHERE m.ModelID=:Id"),
-              {{QStringLiteral("Id"), id}});
-        if (!FirstQuery->Eof())
-            FScopeProject = FirstQuery->Fields(0)->AsString();
-        FirstQuery->Close();
-    }
+    FProtectedGroups.clear();
     const kClassMainServices* services = kfgMainServices();
     if (services && services->cUserMayChangeEveryProject())
         return;
@@ -535,12 +593,26 @@ void TfrmDelete::FFindProtectedProjects()
             FProtectedProjects << project;
     }
     FirstQuery->Close();
+    if (!FOnServer() || FProtectedProjects.isEmpty())
+        return;
+    const QString groupsSql = QStringLiteral("SELECT GroupID FROM dbGroup WHERE ")
+                              + kfgSQLInCondition(QStringLiteral("DatabaseID"), &FProtectedProjects, QStringLiteral("Protected"))
+                              + QStringLiteral(" ORDER BY GroupID");
+    for (const QVariant& group : FKeysOf(groupsSql, FMarkParams()))
+        FProtectedGroups << group.toString();
 }
 
 QString TfrmDelete::FNotProtected() const
 {
     if (FProtectedProjects.isEmpty())
         return QString();
+    if (FOnServer()) {
+        if (FProtectedGroups.isEmpty())
+            return QString();
+        return QStringLiteral(" AND (GroupID IS NULL OR NOT ")
+               + kfgSQLInCondition(QStringLiteral("GroupID"), &FProtectedGroups, QStringLiteral("ProtectedGroup"))
+               + QStringLiteral(")");
+    }
     return QStringLiteral(" AND (GroupID IS NULL OR GroupID NOT IN (SELECT GroupID FROM dbGroup WHERE ")
            + kfgSQLInCondition(QStringLiteral("DatabaseID"), &FProtectedProjects, QStringLiteral("Protected"))
            + QStringLiteral("))");

@@ -2,6 +2,7 @@
 
 #include "maintenance/FormDelete.h"
 
+#include "platform/AdoCollation.h"
 #include "platform/AdoConnection.h"
 #include "platform/AdoError.h"
 #include "platform/AdoField.h"
@@ -10,6 +11,7 @@
 #include "platform/AdoTransaction.h"
 #include "platform/AdoWholeRun.h"
 #include "repository/kfgBatch.h"
+#include "repository/kfgRecords.h"
 #include "util/kfgConvert.h"
 #include "util/kfgMessages.h"
 #include "util/kfgNumeric.h"
@@ -39,6 +41,71 @@ QString deleteLoggedStatement(const QString& pSql, const kSqlParams& pParams)
         values << QLatin1Char(':') + param.Name + QStringLiteral("='") + param.Value.toString() + QLatin1Char('\'');
     return values.isEmpty() ? pSql : pSql + QStringLiteral(" [") + values.join(QLatin1Char(' ')) + QLatin1Char(']');
 }
+
+// A batch statement's work, its failure logged as the single statements log theirs.
+template <typename Work>
+auto deleteBatchLogged(const QString& pSql, Work pWork)
+{
+    try {
+        return pWork();
+    } catch (const AdoError& error) {
+        kfgLogError(QStringLiteral("Error on query ") + pSql + QStringLiteral("\r\n") + error.message());
+        throw;
+    }
+}
+
+// MariaDB: the run's transaction reads committed rows and locks only the rows it writes. At the
+// server's repeatable read, every statement that finds rows by an index also locks the gaps
+// beside them, and so every user's new group, model, object or occurrence whose place in an
+// index lies next to a row the run deletes (a first-level model's or a new object's empty parent
+// and sub-level columns next to the lowest one the run clears) waited for the whole run, and
+// whoever then held a row the run came to next was undone. The run reads each set once, by its
+// keys, under the named locks that keep out whoever writes into what it deletes, so it needs no
+// snapshot. A server that logs statements as text refuses writes at this level: there the run
+// stays at the session's own. The session's level comes back when the object goes.
+class deleteReadCommitted
+{
+public:
+    explicit deleteReadCommitted(AdoQuery* pQuery)
+    {
+        if (!pQuery)
+            return;
+        QString level;
+        for (const char* variable : {"tx_isolation", "transaction_isolation"})
+            if (level.isEmpty() && kfgQueryOpen(pQuery, QStringLiteral("SELECT @@%1, @@log_bin, @@binlog_format").arg(QLatin1String(variable)))) {
+                pQuery->First();
+                level = pQuery->Fields(0)->AsString().toUpper().replace(QLatin1Char('-'), QLatin1Char(' '));
+                const bool textLog = pQuery->Fields(1)->AsInteger() == 1
+                                     && pQuery->Fields(2)->AsString().compare(QLatin1String("STATEMENT"), Qt::CaseInsensitive) == 0;
+                pQuery->Close();
+                if (textLog)
+                    return;
+            }
+        static const QStringList levels = {QStringLiteral("READ UNCOMMITTED"), QStringLiteral("READ COMMITTED"),
+                                           QStringLiteral("REPEATABLE READ"), QStringLiteral("SERIALIZABLE")};
+        if (!levels.contains(level))
+            return;
+        if (kfgQueryExec(pQuery, QStringLiteral("SET SESSION TRANSACTION ISOLATION LEVEL READ COMMITTED")) < 0)
+            return;
+        mQuery = pQuery;
+        mLevel = level;
+    }
+    ~deleteReadCommitted()
+    {
+        if (!mQuery || !mQuery->Connection() || !mQuery->Connection()->cConnected())
+            return;
+        try {
+            kfgQueryExec(mQuery, QStringLiteral("SET SESSION TRANSACTION ISOLATION LEVEL ") + mLevel);
+        } catch (...) {
+        }
+    }
+    deleteReadCommitted(const deleteReadCommitted&) = delete;
+    deleteReadCommitted& operator=(const deleteReadCommitted&) = delete;
+
+private:
+    AdoQuery* mQuery = nullptr;
+    QString mLevel;
+};
 
 // Sets the statement and binds the values of the markers it holds; the others are passed over.
 void deleteSetStatement(AdoQuery* pQuery, const QString& pSql, const kSqlParams& pParams)
@@ -105,15 +172,37 @@ bool TfrmDelete::FInTransaction(const std::function<bool()>& pWork)
     AdoWholeRun whole(connection);
     const bool committed = whole.cRun([&] {
         FRepositoryGroups.clear();
+        FProtectedGroups.clear();
         FRefusal.clear();
         FProtectedProjects.clear();
         try {
+            // Read before the transaction, so that its first read comes after the locks below: a
+            // group or a model never changes its project.
+            const QString scope = FScopeProjectOf();
+            FScopeProject = scope;
+            // Declared first: the session's isolation comes back after the transaction has ended.
+            const deleteReadCommitted isolation(FOnServer() ? FirstQuery : nullptr);
             AdoTransaction transaction(*connection);
             // Another user's deletion moves definitions to the projects whose models still show
             // them and finds orphans by counting occurrences: it waits until ours has committed
             // (two at once locked each other's rows until one was undone), and reads after it.
             connection->cSerialiseWriters(QStringLiteral("deletion"), QStringLiteral("dbGroup"),
                                           AdoConnection::WriterWork::Deleting);
+            // A copy, merge, import or move into the project writes under the project's import
+            // lock and checks its target there: it waits until this run has ended and then finds
+            // what is gone, and this run waits for one that is writing and then deletes what it
+            // wrote. (A file has one writer at a time already, under the lock just taken.)
+            if (!scope.isEmpty() && connection->Driver() != AdoDriver::SQLite)
+                connection->cSerialiseWriters(kfgProjectImportWriters(scope), QStringLiteral("dbObject"),
+                                              AdoConnection::WriterWork::Deleting);
+            // Whoever would give the project a group (the objects repository made again) reads
+            // its row first, and waits here until the project is gone.
+            if (FDeleteMode == 1 && FOnServer())
+                FOpen(FirstQuery,
+                      QStringLiteral("SELECT DatabaseID FROM ")
+                          + FIndexed(QStringLiteral("dbDatabase"), QStringLiteral("DatabaseID"))
+                          + QStringLiteral(" WHERE DatabaseID=:DatabaseID FOR UPDATE"),
+                      {{QStringLiteral("DatabaseID"), FDatabaseID}});
             FPointsMarkFree();
             FFindProtectedProjects();
             result = pWork();
@@ -150,7 +239,7 @@ bool TfrmDelete::FDeleteProject()
         FShowMessage(FTextDelGroups);
         FDeleteMarked(QStringLiteral("dbGroup"), QStringLiteral("GroupID"), barGroup, FWhereMarkGUID);
         const qint32 closing = FDeleteRecords(QStringLiteral("dbDatabase"), QStringLiteral("DatabaseID=:DatabaseID"),
-                                              {{QStringLiteral("DatabaseID"), FDatabaseID}});
+                                              {{QStringLiteral("DatabaseID"), FDatabaseID}}, QStringLiteral("DatabaseID"));
         FShowMessage(FTextDelDone);
         return closing == 1;
     });
@@ -167,7 +256,12 @@ bool TfrmDelete::FDeleteGroup()
             throw AdoError(QStringLiteral("the preparation stopped"));
         FDeleteUserRights();
         FDeleteMarkedModels();
-        const qint32 closing = FDeleteRecords(QStringLiteral("dbGroup"), FWhereMarkGUID);
+        // The one marked group: on a server by its id, since the mark alone is read by a scan of
+        // every group, which locks them all.
+        const qint32 closing = FOnServer()
+                                   ? FDeleteRecords(QStringLiteral("dbGroup"), QStringLiteral("GroupID=:GroupID AND ") + FWhereMarkGUID,
+                                                    {{QStringLiteral("GroupID"), FGroupID}}, QStringLiteral("GroupID"))
+                                   : FDeleteRecords(QStringLiteral("dbGroup"), FWhereMarkGUID);
         FShowMessage(FTextDelDone);
         return closing == 1;
     });
@@ -215,9 +309,32 @@ qint32 TfrmDelete::FDeleteUserRights()
     switch (FDeleteMode) {
     case 1: {
         const kSqlParams project{{QStringLiteral("DatabaseID"), FDatabaseID}};
-        FDeleteRecords(QStringLiteral("dbProject"), QStringLiteral("DatabaseID=:DatabaseID"), project);
-        return FDeleteRecords(QStringLiteral("dbUserDatabase"), QStringLiteral("DatabaseID=:DatabaseID"), project);
+        FDeleteRecords(QStringLiteral("dbProject"), QStringLiteral("DatabaseID=:DatabaseID"), project,
+                       QStringLiteral("DatabaseID"));
+        return FDeleteRecords(QStringLiteral("dbUserDatabase"), QStringLiteral("DatabaseID=:DatabaseID"), project,
+                              QStringLiteral("DatabaseID"));
     }
+    default:
+        break;
+    }
+    if (FOnServer()) {
+        // The marked groups and models by their ids: a sub-query of a DELETE locks every row it
+        // reads, here every group or model of the repository.
+        const auto rightsOf = [this](const QString& pColumn, const QString& pMarked) {
+            const QVariantList keys = FKeysOf(QStringLiteral("SELECT DISTINCT ") + pColumn + QStringLiteral(" FROM ") + pMarked
+                                                  + QStringLiteral(" WHERE ") + FWhereMarkGUID,
+                                              FMarkParams());
+            const QString sql = FDeleteHead(QStringLiteral("dbUserDatabase"), pColumn) + QStringLiteral(" WHERE ") + pColumn
+                                + QStringLiteral(" IN ({IN})");
+            return deleteBatchLogged(sql, [&] { return kfgBatchExecIn(FirstQuery, sql, keys); });
+        };
+        if (FDeleteMode == 2)
+            return rightsOf(QStringLiteral("GroupID"), QStringLiteral("dbGroup")) + rightsOf(QStringLiteral("ModelID"), QStringLiteral("dbModel"));
+        if (FDeleteMode == 3 || FDeleteMode == 4)
+            return rightsOf(QStringLiteral("ModelID"), QStringLiteral("dbModel"));
+        return 0;
+    }
+    switch (FDeleteMode) {
     case 2:
         return FDeleteRecords(QStringLiteral("dbUserDatabase"),
                               QStringLiteral("GroupID IN (SELECT GroupID FROM dbGroup WHERE ") + FWhereMarkGUID
@@ -253,8 +370,7 @@ bool TfrmDelete::FDeleteMarked(const QString& pTable, const QString& pIdColumn, 
     pBar->setValue(0);
     pBar->setVisible(true);
 
-    const QString head = QStringLiteral("DELETE FROM ") + pTable + QStringLiteral(" WHERE ") + pIdColumn
-                         + QStringLiteral(" IN (");
+    const QString head = FDeleteHead(pTable, pIdColumn) + QStringLiteral(" WHERE ") + pIdColumn + QStringLiteral(" IN (");
     const int batchIds = deleteBatchIds(SecondQuery);
     for (int start = 0; start < ids.size(); start += batchIds) {
         const QStringList batch = ids.mid(start, batchIds);
@@ -292,9 +408,11 @@ void TfrmDelete::FAdvance(QProgressBar* pBar, int pRows)
         bar->setValue(qMin(bar->maximum(), bar->value() + pRows));
 }
 
-qint32 TfrmDelete::FDeleteRecords(const QString& pTable, const QString& pCondition, const kSqlParams& pParams)
+qint32 TfrmDelete::FDeleteRecords(const QString& pTable, const QString& pCondition, const kSqlParams& pParams,
+                                  const QString& pIndexColumn)
 {
-    const QString sql = QStringLiteral("DELETE FROM ") + pTable + QStringLiteral(" WHERE ") + pCondition;
+    const QString sql = (pIndexColumn.isEmpty() ? QStringLiteral("DELETE FROM ") + pTable : FDeleteHead(pTable, pIndexColumn))
+                        + QStringLiteral(" WHERE ") + pCondition;
     qint32 rows = 0;
     try {
         rows = FRun(FirstQuery, sql, FMarkParams(pParams));
@@ -317,7 +435,66 @@ kSqlParams TfrmDelete::FMarkParams(const kSqlParams& pExtra) const
     params.append({QStringLiteral("MarkGUID"), FMarkGUID});
     params.append({QStringLiteral("MarkPoints"), FMarkPoints.toInt()});
     params.append(kfgInConditionParams(FProtectedProjects, QStringLiteral("Protected")));
+    params.append(kfgInConditionParams(FProtectedGroups, QStringLiteral("ProtectedGroup")));
     return params;
+}
+
+bool TfrmDelete::FOnServer() const
+{
+    const AdoConnection* connection = FirstQuery ? FirstQuery->Connection() : nullptr;
+    return connection && connection->Driver() == AdoDriver::MariaDB;
+}
+
+QString TfrmDelete::FIndexed(const QString& pTable, const QString& pColumn)
+{
+    return FOnServer() ? kfgIndexedTable(FirstQuery, pTable, pColumn) : pTable;
+}
+
+QString TfrmDelete::FDeleteHead(const QString& pTable, const QString& pColumn)
+{
+    const QString indexed = FIndexed(pTable, pColumn);
+    // Only the form that names the table twice takes an index hint.
+    return indexed == pTable ? QStringLiteral("DELETE FROM ") + pTable
+                             : QStringLiteral("DELETE ") + pTable + QStringLiteral(" FROM ") + indexed;
+}
+
+QVariantList TfrmDelete::FKeysOf(const QString& pSql, const kSqlParams& pParams)
+{
+    FOpen(FirstQuery, pSql, pParams);
+    // Compared as the database compares them, so that each key is sent once.
+    AdoCollation& collation = FirstQuery->Connection()->Collation();
+    QSet<QString> seen;
+    QVariantList keys;
+    keys.reserve(FirstQuery->RecordCount());
+    for (FirstQuery->First(); !FirstQuery->Eof(); FirstQuery->Next()) {
+        if (FirstQuery->Fields(0)->IsNull())
+            continue;
+        const QString key = FirstQuery->Fields(0)->AsString();
+        if (!seen.contains(collation.cKey(key))) {
+            seen.insert(collation.cKey(key));
+            keys << key;
+        }
+    }
+    FirstQuery->Close();
+    return keys;
+}
+
+QString TfrmDelete::FScopeProjectOf()
+{
+    if (FDeleteMode == 1)
+        return FDatabaseID;
+    const QStringList listed = FListedModels();
+    const QString id = FDeleteMode == 2 ? FGroupID : (FModelID.isEmpty() ? listed.value(0) : FModelID);
+    if (id.isEmpty())
+        return QString();
+    FOpen(FirstQuery,
+          FDeleteMode == 2 ? QStringLiteral("SELECT DatabaseID FROM dbGroup WHERE GroupID=:Id")
+                           : QStringLiteral("SELECT g.DatabaseID FROM dbModel m INNER JOIN dbGroup g ON g.GroupID=m.GroupID"
+                                            " WHERE m.ModelID=:Id"),
+          {{QStringLiteral("Id"), id}});
+    const QString project = FirstQuery->Eof() ? QString() : FirstQuery->Fields(0)->AsString();
+    FirstQuery->Close();
+    return project;
 }
 
 qint32 TfrmDelete::FRun(AdoQuery* pQuery, const QString& pSql, const kSqlParams& pParams)

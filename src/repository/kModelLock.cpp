@@ -105,18 +105,27 @@ eModelLock kfgModelLockAcquire(AdoQuery* pQuery, const QString& pModelID, const 
                             {QStringLiteral("ModelID"), pModelID},
                             {QStringLiteral("LockUser"), pUser},
                             {QStringLiteral("LockMachine"), pMachine}};
+    // A statement the server refused (chosen as a deadlock's victim, or given up after waiting
+    // for a row another user's command held) took nothing and says nothing about the model: it
+    // is tried again.
+    bool refused = false;
     for (int attempt = 0; attempt < kModelLockAcquireAttempts; ++attempt) {
         const int rows = kfgQueryExec(pQuery, sql, params);
         if (rows == 1)
             return eModelLock::Taken;
-        if (rows < 0)
-            return eModelLock::Refused;
+        refused = rows < 0;
+        if (refused)
+            continue;
         // No row changed: the model is gone, someone else holds a fresh lock, or the holder let it
         // go since the update looked.
         modelLockRow row;
         bool missing = false;
-        if (!modelLockRead(pQuery, pModelID, row, "kfgModelLockAcquire", &missing))
-            return missing ? eModelLock::Missing : eModelLock::Refused;
+        if (!modelLockRead(pQuery, pModelID, row, "kfgModelLockAcquire", &missing)) {
+            if (missing)
+                return eModelLock::Missing;
+            refused = true;
+            continue;
+        }
         if (row.Open) {
             if (pHolderUser)
                 *pHolderUser = row.User;
@@ -124,6 +133,22 @@ eModelLock kfgModelLockAcquire(AdoQuery* pQuery, const QString& pModelID, const 
                 *pHolderMachine = row.Machine;
             return eModelLock::HeldByOther;
         }
+    }
+    if (refused) {
+        // Refused up to the last attempt: only a model that is there and that nobody else holds
+        // means a repository that cannot be written.
+        modelLockRow row;
+        bool missing = false;
+        if (!modelLockRead(pQuery, pModelID, row, "kfgModelLockAcquire", &missing))
+            return missing ? eModelLock::Missing : eModelLock::Refused;
+        if (row.Open && (row.User != pUser || row.Machine != pMachine)) {
+            if (pHolderUser)
+                *pHolderUser = row.User;
+            if (pHolderMachine)
+                *pHolderMachine = row.Machine;
+            return eModelLock::HeldByOther;
+        }
+        return eModelLock::Refused;
     }
     // The holder let go and someone took it again at every attempt: on a server, the last one
     // reads and takes in one transaction, on the row its locking read holds meanwhile. A file's

@@ -13,7 +13,8 @@ enum class eModelLock {
     Taken,
     // Someone else holds a fresh lock; the holder is named.
     HeldByOther,
-    // The row could not be written (read-only repository, failed statement).
+    // The row could not be written (a read-only repository; a statement refused at every
+    // attempt on a model nobody else holds).
     Refused,
     // The model's row is gone: someone deleted the model.
     Missing

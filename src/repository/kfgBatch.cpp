@@ -3,6 +3,7 @@
 #include "platform/AdoCollation.h"
 #include "platform/AdoConnection.h"
 #include "platform/AdoError.h"
+#include "platform/AdoField.h"
 #include "platform/AdoParam.h"
 #include "platform/AdoQuery.h"
 #include "repository/kfgRecords.h"
@@ -273,4 +274,33 @@ int kfgBatchUpdateByKey(AdoQuery* pQuery, const QString& pTable, const QString& 
     const int matched = qMax(0, query.RowsAffected());
     run(sqlite ? QStringLiteral("DROP TABLE temp.kfgStaging") : QStringLiteral("DROP TEMPORARY TABLE kfgStaging"));
     return matched;
+}
+
+QString kfgIndexedTable(AdoQuery* pQuery, const QString& pTable, const QString& pColumn)
+{
+    AdoConnection* connection = pQuery ? pQuery->Connection() : nullptr;
+    if (!connection || connection->Driver() != AdoDriver::MariaDB)
+        return pTable;
+    // By server and database: the names an older program gave the indexes stay as they were.
+    static QHash<QString, QHash<QString, QString>> known;
+    const QString database =
+        connection->Server() + QLatin1Char(':') + QString::number(connection->Port()) + QLatin1Char('/') + connection->DatabaseName();
+    auto found = known.find(database);
+    if (found == known.end()) {
+        QHash<QString, QString> indexes;
+        AdoQuery probe(connection);
+        probe.SetSQL(QStringLiteral("SELECT TABLE_NAME, COLUMN_NAME, INDEX_NAME FROM information_schema.STATISTICS"
+                                    " WHERE TABLE_SCHEMA=DATABASE() AND SEQ_IN_INDEX=1 ORDER BY TABLE_NAME, COLUMN_NAME, INDEX_NAME"));
+        probe.Open();
+        for (probe.First(); !probe.Eof(); probe.Next()) {
+            const QString key = (probe.Fields(0)->AsString() + QLatin1Char('.') + probe.Fields(1)->AsString()).toLower();
+            const QString index = probe.Fields(2)->AsString();
+            if (!indexes.contains(key) && !index.isEmpty() && !index.contains(QLatin1Char('`')))
+                indexes.insert(key, index);
+        }
+        probe.Close();
+        found = known.insert(database, indexes);
+    }
+    const QString index = found->value((pTable + QLatin1Char('.') + pColumn).toLower());
+    return index.isEmpty() ? pTable : pTable + QStringLiteral(" FORCE INDEX (`") + index + QStringLiteral("`)");
 }

@@ -71,3 +71,10 @@ int kfgBatchInsert(AdoQuery* pQuery, const QString& pTable, const QList<kfgBatch
 // rows matched in all.
 int kfgBatchUpdateByKey(AdoQuery* pQuery, const QString& pTable, const QString& pKeyColumn,
                         const QList<kfgBatchColumn>& pColumns, const QList<QVariantList>& pRows);
+
+// MariaDB: the table as a statement names it, with the index whose first column is pColumn
+// forced ("dbModel FORCE INDEX (`IX_dbModel_ModelID`)"): the optimiser reads a set that is a
+// fair share of a small table by a scan, and a statement that writes or locks while it scans
+// locks every row of the table. The table alone where the repository has no such index, and on
+// the other engines. The repository's own index names are read once for each database.
+QString kfgIndexedTable(AdoQuery* pQuery, const QString& pTable, const QString& pColumn);

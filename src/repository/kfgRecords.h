@@ -296,7 +296,8 @@ QString kfgGetUniqueName(AdoQuery* pQuery, const QString& pNamesSql, const QStri
                          const kSqlParams& pParams = {});
 // The model's project id, "0" when none.
 QString kfgGetDatabaseID(AdoQuery* pQuery, const QString& pModelId);
-// The project's "VIMO_Objects_Repository" group, created when missing; false with "0".
+// The project's "VIMO_Objects_Repository" group, created when missing; false with "0", also for
+// a project that no longer exists (which gets no group).
 bool kfgGetRepositoryID(AdoQuery* pQuery, const QString& pDatabaseId, QString& pRepositoryId);
 
 // --- combo box fillers (kfgRecordsCombos.cpp); column 0 the name, column 1 the id ---

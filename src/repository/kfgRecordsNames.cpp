@@ -1,6 +1,8 @@
 #include "repository/kfgRecords.h"
 
+#include "platform/AdoConnection.h"
 #include "platform/AdoQuery.h"
+#include "repository/kfgBatch.h"
 #include "repository/kRecordsShared.h"
 #include "util/kfgConvert.h"
 #include "util/kfgMessages.h"
@@ -73,6 +75,24 @@ bool kfgGetRepositoryID(AdoQuery* pQuery, const QString& pDatabaseId, QString& p
             if (pQuery->RecordCount() > 0) {
                 found = readText(pQuery, 0);
                 return true;
+            }
+            // Only a project that is there gets its group: one another user has deleted would
+            // keep a group of no project. On a server the read waits for a deletion of the
+            // project under way (which holds the project's row) and then finds it gone.
+            const AdoConnection* connection = pQuery->Connection();
+            const bool onServer = connection && connection->Driver() == AdoDriver::MariaDB;
+            if (!kfgQueryOpen(pQuery,
+                              QStringLiteral("SELECT DatabaseID FROM ")
+                                  + kfgIndexedTable(pQuery, QStringLiteral("dbDatabase"), QStringLiteral("DatabaseID"))
+                                  + QStringLiteral(" WHERE DatabaseID=:DatabaseID")
+                                  + (onServer ? QStringLiteral(" LOCK IN SHARE MODE") : QString()),
+                              {{QStringLiteral("DatabaseID"), pDatabaseId}})) {
+                kfgLogError(QStringLiteral("Error on try to read Repository ID with kfgGetRepositoryID"));
+                return false;
+            }
+            if (pQuery->RecordCount() == 0) {
+                kfgLogWarning(QStringLiteral("Repository ID not found: the project no longer exists"));
+                return false;
             }
             const QString newId = QStringLiteral("G") + kfgNewGUID();
             if (!kfgInsertGroup(pQuery, newId, repositoryName, pDatabaseId, QString(), QStringLiteral("VIMO"),

@@ -354,8 +354,10 @@ TEST(ExplorerDelete, MainWindowActionReachesTheCommand)
 TEST(ExplorerDelete, AKeptRunWithoutSuccessShowsNoBoxAndKeepsTheNode)
 {
     DeleteWorld world;
-    world.exec(QStringLiteral("DELETE FROM dbDatabase WHERE DatabaseID='DP'"));
+    // Selected while the project is there (its objects repository made then): a project already
+    // gone gets none, and its node is refreshed away instead.
     world.select(world.project);
+    world.exec(QStringLiteral("DELETE FROM dbDatabase WHERE DatabaseID='DP'"));
     world.confirmation.answers = {true, true, true};
     world.commands.actExplorerDeleteExecute();
     TfrmDelete* dialog = world.commands.cDeleteDialog();

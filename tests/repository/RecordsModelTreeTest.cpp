@@ -57,6 +57,9 @@ TEST_P(RecordModelTree, UniqueNamesTakeTheFirstFreeNumber)
 TEST_P(RecordModelTree, RepositoryGroupIsFoundOrCreatedOnce)
 {
     kLogRecorder log;
+    const QString hostile = QStringLiteral("D2' OR '1'='1");
+    for (const QString& project : {QStringLiteral("D1"), hostile})
+        ASSERT_TRUE(kfgInsertDatabase(Query.get(), project, project, QString(), QString(), QString()));
     QString id;
     ASSERT_TRUE(kfgGetRepositoryID(Query.get(), QStringLiteral("D1"), id));
     EXPECT_EQ(id.size(), 39);
@@ -69,10 +72,17 @@ TEST_P(RecordModelTree, RepositoryGroupIsFoundOrCreatedOnce)
                     QStringLiteral("Name='VIMO_Objects_Repository' AND CreationUser='VIMO' AND LastChangeMachine='VIMO' AND "
                                    "Description IS NULL")),
               1);
-    const QString hostile = QStringLiteral("D2' OR '1'='1");
     ASSERT_TRUE(kfgGetRepositoryID(Query.get(), hostile, again));
     EXPECT_NE(again, id);
     EXPECT_EQ(value(QStringLiteral("SELECT DatabaseID FROM dbGroup WHERE GroupID='%1'").arg(again)).toString(), hostile);
+
+    // A project another user has deleted gets no group of its own again.
+    const int groups = count(QStringLiteral("dbGroup"), QStringLiteral("1=1"));
+    EXPECT_FALSE(kfgGetRepositoryID(Query.get(), QStringLiteral("D9"), again));
+    EXPECT_EQ(again, QStringLiteral("0"));
+    EXPECT_EQ(count(QStringLiteral("dbGroup"), QStringLiteral("1=1")), groups);
+    EXPECT_TRUE(log.cContains(eLogHook::Warning, QStringLiteral("the project no longer exists")));
+    EXPECT_FALSE(connection().InTransaction());
 
     ASSERT_TRUE(exec(QStringLiteral("DROP TABLE dbGroup")));
     EXPECT_FALSE(kfgGetRepositoryID(Query.get(), QStringLiteral("D3"), again));

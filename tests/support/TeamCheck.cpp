@@ -318,6 +318,12 @@ QString teamOrderText(const TeamCheck& pCheck, const std::vector<int>& pOrder)
     return users.join(QStringLiteral(", "));
 }
 
+bool teamRefused(const TeamCheck& pCheck, const QString& pOutcome)
+{
+    return std::any_of(pCheck.Refusals.begin(), pCheck.Refusals.end(),
+                       [&](const QString& pRefusal) { return pOutcome.startsWith(pRefusal); });
+}
+
 TeamState teamRunOrder(const TeamCheck& pCheck, const std::vector<int>& pOrder)
 {
     TeamState state;
@@ -333,7 +339,8 @@ TeamState teamRunOrder(const TeamCheck& pCheck, const std::vector<int>& pOrder)
         const TeamOutcome outcome = runTeam(pCheck.ChildTest, copy, {pCheck.Members.at(member)}).value(0);
         state.Outcomes[member] = teamOutcomeText(pCheck.Members.at(member), outcome);
         state.Logs[member] = teamLoggedErrors(outcome);
-        EXPECT_TRUE(state.Outcomes[member].startsWith(pCheck.Succeeded))
+        const bool refused = member != pOrder.front() && teamRefused(pCheck, state.Outcomes[member]);
+        EXPECT_TRUE(state.Outcomes[member].startsWith(pCheck.Succeeded) || refused)
             << pCheck.Members.at(member).User.toStdString() << " did not succeed one after another: "
             << state.Outcomes[member].toStdString() << "\n"
             << state.Logs[member].toStdString();
@@ -379,6 +386,7 @@ void expectTeamSerialisable(const TeamCheck& pCheck)
             serial[pOrder] = std::make_unique<TeamState>(teamRunOrder(pCheck, orders[pOrder]));
         return *serial[pOrder];
     };
+    std::map<std::vector<int>, std::unique_ptr<TeamState>> withoutRefused;
     QHash<QString, QStringList> untouched;
     for (const QString& project : pCheck.UntouchedProjects)
         untouched.insert(project, teamProjectRows(pCheck.World, project));
@@ -413,6 +421,21 @@ void expectTeamSerialisable(const TeamCheck& pCheck)
         for (size_t o = 0; o < orders.size() && !matched; ++o) {
             const TeamState& one = serialState(o);
             matched = one.Rows == together.Rows && one.Outcomes == together.Outcomes;
+        }
+        // Members who refused wrote nothing: the others' commands alone, in some order.
+        std::vector<int> ran;
+        for (int member = 0; member < members; ++member)
+            if (!teamRefused(pCheck, together.Outcomes.value(member)))
+                ran.push_back(member);
+        if (!matched && !ran.empty() && int(ran.size()) < members) {
+            do {
+                std::unique_ptr<TeamState>& one = withoutRefused[ran];
+                if (!one)
+                    one = std::make_unique<TeamState>(teamRunOrder(pCheck, ran));
+                matched = one->Rows == together.Rows;
+                for (int member : ran)
+                    matched = matched && one->Outcomes.value(member) == together.Outcomes.value(member);
+            } while (!matched && std::next_permutation(ran.begin(), ran.end()));
         }
         if (!matched) {
             const TeamState& first = serialState(0);

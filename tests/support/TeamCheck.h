@@ -41,6 +41,11 @@ struct TeamCheck
     // whose commands all fail would prove nothing.
     QString Succeeded;
     int Repeats = 2;
+    // What a member's outcome begins with when his command refused because of what another
+    // member had done (the target deleted, a model held) and wrote nothing. One after another it
+    // counts as done for any member but the first; a run at once in which members refused is
+    // also compared with the others' commands one after another without them.
+    QStringList Refusals;
 };
 void expectTeamSerialisable(const TeamCheck& pCheck);
 

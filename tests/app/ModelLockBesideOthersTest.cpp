@@ -1,0 +1,276 @@
+// The model window's lock, save and close beside another user's command on the MariaDB test
+// server: a statement that the server refuses once (the other user holds the model's row a
+// little longer than this session waits) is tried again, a save that writes nothing says why in
+// a box, a deletion that commits between the save's read and its write gives the question about
+// the rows gone, and a click on a node another user deleted says so and keeps the connection.
+#include "ModelOpenWorld.h"
+
+#include "maintenance/FormDelete.h"
+#include "util/kLogRecorder.h"
+
+#include <QLabel>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+namespace modelopentest {
+namespace {
+
+// Another user's transaction on a connection of its own, on a thread: it runs Hold, then waits
+// HoldMs, or (with Then) until a session of the database waits for one of its rows and then
+// runs Then, and commits.
+class OtherUser
+{
+public:
+    OtherUser(const QString& pDatabase, QStringList pHold, int pHoldMs, QStringList pThen = {})
+        : mDatabase(pDatabase), mHold(std::move(pHold)), mThen(std::move(pThen)), mHoldMs(pHoldMs)
+    {
+        mThread = std::thread([this] { FRun(); });
+        for (int poll = 0; poll < 500 && !mHeld && !mDone; ++poll)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ~OtherUser() { join(); }
+    void join()
+    {
+        if (mThread.joinable())
+            mThread.join();
+    }
+    bool held() const { return mHeld; }
+    // Why a statement of his failed, or whether the session he waited for never came.
+    QStringList Problems;
+
+private:
+    void FRun()
+    {
+        {
+            const vimotest::MariaDbAddress address = vimotest::mariaDb();
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), QStringLiteral("other-user"));
+            db.setHostName(address.host);
+            db.setPort(address.port);
+            db.setUserName(address.user);
+            db.setPassword(address.password);
+            db.setDatabaseName(mDatabase);
+            QSqlQuery query(db);
+            const auto run = [&](const QString& pSql) {
+                if (!query.exec(pSql))
+                    Problems << pSql + QStringLiteral(": ") + query.lastError().text();
+            };
+            if (db.open()) {
+                run(QStringLiteral("START TRANSACTION"));
+                for (const QString& sql : mHold)
+                    run(sql);
+                mHeld = Problems.isEmpty();
+                const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(mHoldMs);
+                bool waited = false;
+                while (std::chrono::steady_clock::now() < until && !waited) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                    // The server shows some sessions that wait for a row as running: a statement
+                    // that runs that long here waits.
+                    waited = !mThen.isEmpty()
+                             && query.exec(QStringLiteral(
+                                 "SELECT COUNT(*) FROM information_schema.PROCESSLIST p LEFT JOIN information_schema.INNODB_TRX t "
+                                 "ON t.trx_mysql_thread_id = p.ID WHERE p.DB = DATABASE() AND p.ID <> CONNECTION_ID() AND "
+                                 "(t.trx_state = 'LOCK WAIT' OR (p.COMMAND IN ('Query', 'Execute') AND p.TIME_MS > 300))"))
+                             && query.next() && query.value(0).toInt() > 0;
+                }
+                if (!mThen.isEmpty() && !waited)
+                    Problems << QStringLiteral("no session waited for the rows held");
+                for (const QString& sql : mThen)
+                    run(sql);
+                run(QStringLiteral("COMMIT"));
+            } else {
+                Problems << db.lastError().text();
+            }
+            query = QSqlQuery();
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("other-user"));
+        mDone = true;
+    }
+
+    QString mDatabase;
+    QStringList mHold, mThen;
+    int mHoldMs;
+    std::atomic<bool> mHeld = false, mDone = false;
+    std::thread mThread;
+};
+
+class ModelLockBesideOthers : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        const QString problem = Env.create(QStringLiteral("ana"), QStringLiteral("pc-ana"));
+        ASSERT_TRUE(problem.isEmpty()) << problem.toStdString();
+    }
+    Client& ana() { return Env.first(); }
+    // Ana's session gives up on a row after a second (the server's default is fifty).
+    void waitOneSecond() { ASSERT_TRUE(Env.exec(QStringLiteral("SET SESSION innodb_lock_wait_timeout=1"))); }
+    QString shown() { return Env.Messages.join(QStringLiteral(" | ")); }
+
+    World Env{Backend::MariaDB};
+    QueuedAnswers Answers;
+};
+
+const QString kHoldModel = QStringLiteral("UPDATE dbModel SET Name=Name WHERE ModelID='M1'");
+
+TEST_F(ModelLockBesideOthers, AnOpenWhoseLockStatementIsRefusedIsTriedAgainAndEdits)
+{
+    waitOneSecond();
+    ana().click(QStringLiteral("D1"));
+    OtherUser other(Env.DatabaseName, {kHoldModel}, 1600);
+    ASSERT_TRUE(other.held()) << other.Problems.join(u'\n').toStdString();
+    ASSERT_TRUE(ana().click(QStringLiteral("M1")));
+    other.join();
+    ASSERT_NE(ana().model(), nullptr);
+    EXPECT_TRUE(ana().model()->LockHeld) << shown().toStdString();
+    EXPECT_FALSE(shown().contains(QStringLiteral("bloquear"))) << shown().toStdString();
+    EXPECT_EQ(Env.lockRow(), QStringLiteral("1|ana|pc-ana"));
+}
+
+TEST_F(ModelLockBesideOthers, ACloseWhoseReleaseIsRefusedIsTriedAgainAndLeavesNoLock)
+{
+    ASSERT_TRUE(ana().openByClicks(QStringLiteral("M1")));
+    ASSERT_TRUE(ana().model() && ana().model()->LockHeld);
+    waitOneSecond();
+    OtherUser other(Env.DatabaseName, {kHoldModel}, 1600);
+    ASSERT_TRUE(other.held());
+    ASSERT_TRUE(ana().command("actModelClose"));
+    other.join();
+    EXPECT_EQ(ana().model(), nullptr);
+    EXPECT_EQ(Env.lockRow().left(1), QStringLiteral("0")) << Env.lockRow().toStdString();
+}
+
+TEST_F(ModelLockBesideOthers, ASaveTheRepositoryRefusesSaysWhyInABoxAndTheWindowSavesLater)
+{
+    ASSERT_TRUE(ana().openByClicks(QStringLiteral("M1")));
+    ASSERT_TRUE(ana().nudge(QStringLiteral("STASK1")));
+    waitOneSecond();
+    Env.Messages.clear();
+    {
+        // Longer than the save waits: the statement that writes the task is refused.
+        OtherUser other(Env.DatabaseName, {QStringLiteral("UPDATE dbObjectOcc SET SizeX=SizeX WHERE ObjectOccID='STASK1'")},
+                        2500);
+        ASSERT_TRUE(other.held());
+        ASSERT_TRUE(ana().command("actModelSave"));
+    }
+    EXPECT_TRUE(ana().model()->Changed);
+    ASSERT_EQ(Env.Messages.size(), 1) << shown().toStdString();
+    EXPECT_TRUE(Env.Messages.front().contains(QStringLiteral("MODELO NO GRABADO"))) << shown().toStdString();
+    EXPECT_TRUE(Env.Messages.front().contains(QStringLiteral("nada fue grabado"))) << shown().toStdString();
+    EXPECT_TRUE(Env.Messages.front().contains(QStringLiteral("Order handling")));
+    EXPECT_EQ(ana().Window->staPanels[4]->text(), QStringLiteral("  Modelo no puede ser grabado: Order handling"));
+    // Once the other user has let go, the same window saves.
+    Env.Messages.clear();
+    ASSERT_TRUE(ana().command("actModelSave"));
+    EXPECT_FALSE(ana().model()->Changed) << shown().toStdString();
+    EXPECT_TRUE(Env.Messages.isEmpty()) << shown().toStdString();
+}
+
+TEST_F(ModelLockBesideOthers, ASaveAsksAboutOccurrencesDeletedBetweenItsReadAndItsWrite)
+{
+    ASSERT_TRUE(ana().openByClicks(QStringLiteral("M1")));
+    // More rows than the save writes one by one: the set is read, then written in one statement.
+    for (const char* occ : {"STASK1", "STASK2", "SSTART", "SEND"})
+        ASSERT_TRUE(ana().nudge(QLatin1String(occ))) << occ;
+    Answers.Answers = {true};
+    {
+        // Another user's deletion holds the end's row while the save reads, and deletes it once
+        // the save's write waits for it.
+        OtherUser other(Env.DatabaseName, {QStringLiteral("UPDATE dbObjectOcc SET SizeX=SizeX WHERE ObjectOccID='SEND'")},
+                        20000,
+                        {QStringLiteral("DELETE FROM dbConnectorOcc WHERE ObjectOccIDDestiny='SEND'"),
+                         QStringLiteral("DELETE FROM dbObjectOcc WHERE ObjectOccID='SEND'")});
+        ASSERT_TRUE(other.held());
+        ASSERT_TRUE(ana().command("actModelSave"));
+        other.join();
+        EXPECT_TRUE(other.Problems.isEmpty()) << other.Problems.join(u'\n').toStdString();
+    }
+    ASSERT_EQ(Answers.Questions.size(), 1) << shown().toStdString();
+    EXPECT_TRUE(Answers.Questions.front().contains(QStringLiteral("OCURRENCIA BORRADA")));
+    EXPECT_TRUE(Answers.Questions.front().contains(QStringLiteral("Shipped (SEND)")));
+    // The user chose to save the rest: what the window shows is what the rows hold.
+    EXPECT_FALSE(ana().model()->Changed) << shown().toStdString();
+    EXPECT_EQ(ana().object(QStringLiteral("SEND")), nullptr);
+    for (const char* occ : {"STASK1", "STASK2", "SSTART"})
+        EXPECT_EQ(Env.value(QStringLiteral("SELECT PositionX FROM dbObjectOcc WHERE ObjectOccID='%1'").arg(QLatin1String(occ))).toInt(),
+                  ana().object(QLatin1String(occ))->cGetLogicalPosition(ana().model()->HorzScrollBar->value(),
+                                                                        ana().model()->VertScrollBar->value(), ana().model()->Zoom)
+                      .x())
+            << occ;
+}
+
+// A stale explorer: bob's tree still shows what another user deleted.
+struct GoneCase
+{
+    const char* Name;
+    int Mode;  // 1 the project, 3 the model
+    const char* Deleted;
+    const char* Clicked;
+};
+
+const GoneCase kGoneCases[] = {
+    {"model", 3, "M20", "M20"},
+    {"project", 1, "D1", "M1"},
+};
+
+TEST(ModelGoneBesideOthers, AClickOnAModelAnotherUserDeletedSaysSoAndTheWindowWorksOn)
+{
+    for (const GoneCase& gone : kGoneCases) {
+        SCOPED_TRACE(gone.Name);
+        World env(Backend::MariaDB);
+        env.Content = [](World& pWorld) {
+            pWorld.buildRepository();
+            AdoQuery* q = &pWorld.first().services().qryMain;
+            const QString u = QStringLiteral("ana"), pc = QStringLiteral("pc");
+            ASSERT_TRUE(kfgInsertDatabase(q, QStringLiteral("D2"), QStringLiteral("Other"), QString(), u, pc));
+            ASSERT_TRUE(kfgInsertGroup(q, QStringLiteral("G2"), QStringLiteral("Own"), QStringLiteral("D2"), QString(), u, pc));
+            ASSERT_TRUE(kfgInsertModel(q, QStringLiteral("M9"), QStringLiteral("G2"), QString(), QStringLiteral("Own model"),
+                                       150, 1, QString(), u, pc));
+            // The run takes a model of three characters or more.
+            ASSERT_TRUE(kfgInsertModel(q, QStringLiteral("M20"), QStringLiteral("G1"), QString(), QStringLiteral("Archive"),
+                                       150, 1, QString(), u, pc));
+        };
+        ASSERT_TRUE(env.create(QStringLiteral("ana"), QStringLiteral("pc-ana")).isEmpty());
+        Client& bob = env.addClient(QStringLiteral("bob"), QStringLiteral("pc-bob"));
+        // Bob's tree shows the project's models; he stands on the project.
+        ASSERT_TRUE(bob.click(QStringLiteral("D1")));
+        ASSERT_NE(bob.node(QLatin1String(gone.Clicked)), nullptr);
+
+        Client& ana = env.first();
+        ana.activate();
+        TfrmDelete deletion;
+        deletion.FSetQueries(&ana.services().qryExclusive, &ana.services().qryPrintAux);
+        if (gone.Mode == 1)
+            deletion.FSetProject(QLatin1String(gone.Deleted));
+        else
+            deletion.FSetModel(QLatin1String(gone.Deleted), QStringLiteral("''"));
+        kLogRecorder log;
+        deletion.FExecute();
+        ASSERT_TRUE(deletion.FDeleteOK) << deletion.FRefusal.toStdString()
+                                        << log.cTexts(eLogHook::Error).join(u'\n').toStdString();
+
+        env.Messages.clear();
+        ASSERT_TRUE(bob.click(QLatin1String(gone.Clicked)));
+        EXPECT_EQ(bob.model(), nullptr);
+        EXPECT_EQ(bob.Window->staPanels[4]->text(), QStringLiteral("  ID de Modelo inválido: ") + QLatin1String(gone.Clicked));
+        EXPECT_TRUE(env.Messages.isEmpty()) << env.Messages.join(u'|').toStdString();
+        EXPECT_TRUE(bob.services().pConnection->cConnected()) << "the click closed the connection";
+        EXPECT_EQ(bob.node(QLatin1String(gone.Clicked)), nullptr) << "the tree still shows the model";
+        // Nothing was made for what is gone.
+        EXPECT_EQ(env.value(QStringLiteral("SELECT COUNT(*) FROM dbGroup WHERE DatabaseID NOT IN (SELECT DatabaseID FROM dbDatabase)")).toInt(),
+                  0);
+        // His own model still opens for editing, and saves and closes.
+        ASSERT_TRUE(bob.click(QStringLiteral("D2")));
+        ASSERT_TRUE(bob.click(QStringLiteral("M9")));
+        ASSERT_NE(bob.model(), nullptr);
+        EXPECT_TRUE(bob.model()->LockHeld);
+        ASSERT_TRUE(bob.command("actModelClose"));
+        EXPECT_EQ(bob.model(), nullptr);
+        EXPECT_EQ(env.lockRow(QStringLiteral("M9")).left(1), QStringLiteral("0"));
+    }
+}
+
+}  // namespace
+}  // namespace modelopentest
