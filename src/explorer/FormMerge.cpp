@@ -363,7 +363,7 @@ bool TfrmMerge::FExecute()
     // The explorer offers these operations only to users who may merge; the dialog checks again,
     // as it is what writes.
     if (!services->cUserHasRight(31)) {
-        LastErrorText = QStringLiteral("The user may not merge projects");
+        LastErrorText = QStringLiteral("el usuario no tiene derecho a combinar proyectos");
         kfgMessageError(QStringLiteral(" PERMISO DENEGADO \r\n \r\n Usted no tiene permiso \r\n \r\n para copiar o mover "
                                        "datos entre proyectos "));
         return false;
@@ -412,7 +412,7 @@ bool TfrmMerge::FExecute()
         });
         if (!ok) {
             if (LastErrorText.isEmpty())
-                LastErrorText = QStringLiteral("The move could not be written");
+                LastErrorText = QStringLiteral("el repositorio no aceptó el cambio");
             cAllocModelID.clear();
             kfgLogError(LastErrorText);
             kfgMessageError(QStringLiteral(" MOVER MODELO \r\n \r\n Sistema no puede \r\n \r\n mover el modelo; nada "
@@ -439,7 +439,7 @@ bool TfrmMerge::FCheckSameProject(AdoQuery* pQuery, const QString& pGroupId, con
     }
     // A model moved into another project would leave its objects behind in the old one.
     if (groupProject != modelProject) {
-        LastErrorText = QStringLiteral("The target group belongs to another project");
+        LastErrorText = QStringLiteral("el grupo de destino pertenece a otro proyecto");
         return false;
     }
     return true;
@@ -463,7 +463,7 @@ bool TfrmMerge::FMoveToGroup(AdoQuery* pQuery, QProgressBar* pBar, const QString
     const int rows = kfgSQLUpdate(pQuery, QStringLiteral("dbModel"), QStringLiteral("GroupID = :GroupID"),
                                   kfgSQLInCondition(QStringLiteral("ModelID"), &models, QStringLiteral("m")), params);
     if (rows != models.size()) {
-        LastErrorText = QStringLiteral("The models could not be moved to the group");
+        LastErrorText = QStringLiteral("los modelos no pudieron moverse al grupo");
         return false;
     }
     mergeProgress(pBar, 1.0);
@@ -487,7 +487,7 @@ bool TfrmMerge::FMoveToParent(AdoQuery* pQuery, QProgressBar* pBar, int pOccType
     mergeProgress(pBar, 0.35);
     // Hanging a model under itself or one of its sub-models would cut the subtree off the tree.
     if (models.contains(pTargetModelId)) {
-        LastErrorText = QStringLiteral("A model cannot be moved under itself or one of its sub-models");
+        LastErrorText = QStringLiteral("un modelo no puede moverse bajo sí mismo ni bajo uno de sus submodelos");
         return false;
     }
     mergeProgress(pBar, 0.75);
@@ -499,7 +499,7 @@ bool TfrmMerge::FMoveToParent(AdoQuery* pQuery, QProgressBar* pBar, int pOccType
     if (kfgSQLUpdate(pQuery, QStringLiteral("dbModel"), QStringLiteral("GroupID = :GroupID, ModelLevel = ModelLevel + :Shift"),
                      kfgSQLInCondition(QStringLiteral("ModelID"), &models, QStringLiteral("m")), params)
         != models.size()) {
-        LastErrorText = QStringLiteral("The levels of the moved models could not be written");
+        LastErrorText = QStringLiteral("no se pudieron grabar los niveles de los modelos movidos");
         return false;
     }
     const QString oldParent = kfgSelectString(pQuery, QStringLiteral("ModelIDParent"), QStringLiteral("dbModel"),
@@ -510,7 +510,7 @@ bool TfrmMerge::FMoveToParent(AdoQuery* pQuery, QProgressBar* pBar, int pOccType
                      QStringLiteral("ModelID = :ModelID"),
                      {{QStringLiteral("Parent"), pTargetModelId}, {QStringLiteral("ModelID"), pModelId}})
         != 1) {
-        LastErrorText = QStringLiteral("The new parent could not be written");
+        LastErrorText = QStringLiteral("no se pudo grabar el nuevo modelo padre");
         return false;
     }
     cAllocModelID = kfgGetObjectModelIDAlloc(pQuery, pParentObjectId);
@@ -524,7 +524,7 @@ bool TfrmMerge::FMoveToParent(AdoQuery* pQuery, QProgressBar* pBar, int pOccType
                           {QStringLiteral("Level"), targetLevel + 1},
                           {QStringLiteral("ModelID"), cAllocModelID}})
             < 0) {
-            LastErrorText = QStringLiteral("The allocation model could not be moved");
+            LastErrorText = QStringLiteral("no se pudo mover el modelo de asignación");
             return false;
         }
     }
@@ -537,12 +537,12 @@ bool TfrmMerge::FMoveToParent(AdoQuery* pQuery, QProgressBar* pBar, int pOccType
         if (!kfgCreateObjOcc(pQuery, pParentObjectId, pOccType, pOccType, QSize(size.x(), size.y()), color, border,
                              pTargetModelId, services ? services->UserName : QString(),
                              services ? services->MachineName : QString(), true, 0)) {
-            LastErrorText = QStringLiteral("The parent object could not be placed in the new parent model");
+            LastErrorText = QStringLiteral("no se pudo colocar el objeto padre en el nuevo modelo padre");
             return false;
         }
     }
     if (!oldParent.isEmpty() && kfgDeleteUnconnectedObjOcc(pQuery, pParentObjectId, oldParent) < 0) {
-        LastErrorText = QStringLiteral("The parent object's occurrences in the old parent model could not be removed");
+        LastErrorText = QStringLiteral("no se pudieron quitar las ocurrencias del objeto padre en el antiguo modelo padre");
         return false;
     }
     mergeProgress(pBar, 1.0);
