@@ -624,6 +624,39 @@ std::vector<FixtureRow> preserveFixture(int pSequenceType, const QString& pTaskT
     };
 }
 
+// Writes the row with every column filled: its id, its meaningful values, and a value of its own
+// (made from the row's number) in every other column.
+void preserveInsert(World& pWorld, const FixtureRow& pRow, int pNumber)
+{
+    QSqlDatabase& database = pWorld.first().Window->Services.pConnection->database();
+    const kTableDef* table = kfgFindRepositoryTable(QLatin1String(pRow.Table));
+    ASSERT_NE(table, nullptr) << pRow.Table;
+    QStringList columns, marks;
+    QVariantList values;
+    int index = 0;
+    for (const kColumnDef& column : *table) {
+        const QString name = QString::fromUtf16(column.Name);
+        // MySQL reserves the word: the repository there names the column ReleaseData.
+        const bool renamed = name == QStringLiteral("Release") && pWorld.Mode == Backend::MariaDB;
+        columns << (renamed ? QStringLiteral("ReleaseData") : name);
+        marks << QStringLiteral("?");
+        if (index == 0)
+            values << preserveId(pRow.Id);
+        else if (pRow.Values.contains(name))
+            values << pRow.Values.value(name);
+        else
+            values << preserveValue(column, QLatin1String(pRow.Id), pNumber, index);
+        ++index;
+    }
+    QSqlQuery insert(database);
+    ASSERT_TRUE(insert.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                   .arg(QLatin1String(pRow.Table), columns.join(u','), marks.join(u','))))
+        << insert.lastError().text().toStdString();
+    for (const QVariant& value : values)
+        insert.addBindValue(value);
+    ASSERT_TRUE(insert.exec()) << pRow.Table << " " << pRow.Id << ": " << insert.lastError().text().toStdString();
+}
+
 void preserveWrite(World& pWorld)
 {
     TfrmMDI& window = *pWorld.first().Window;
@@ -635,35 +668,8 @@ void preserveWrite(World& pWorld)
     const QString taskTypeName = pWorld.value(QStringLiteral("SELECT Description FROM dbObjectType WHERE ObjectType = 190")).toString();
     ASSERT_FALSE(taskTypeName.isEmpty());
     const std::vector<FixtureRow> rows = preserveFixture(pWorld.arrowType(), taskTypeName);
-    for (size_t number = 0; number < rows.size(); ++number) {
-        const FixtureRow& row = rows[number];
-        const kTableDef* table = kfgFindRepositoryTable(QLatin1String(row.Table));
-        ASSERT_NE(table, nullptr) << row.Table;
-        QStringList columns, marks;
-        QVariantList values;
-        int index = 0;
-        for (const kColumnDef& column : *table) {
-            const QString name = QString::fromUtf16(column.Name);
-            // MySQL reserves the word: the repository there names the column ReleaseData.
-            const bool renamed = name == QStringLiteral("Release") && pWorld.Mode == Backend::MariaDB;
-            columns << (renamed ? QStringLiteral("ReleaseData") : name);
-            marks << QStringLiteral("?");
-            if (index == 0)
-                values << preserveId(row.Id);
-            else if (row.Values.contains(name))
-                values << row.Values.value(name);
-            else
-                values << preserveValue(column, QLatin1String(row.Id), int(number), index);
-            ++index;
-        }
-        QSqlQuery insert(database);
-        ASSERT_TRUE(insert.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                       .arg(QLatin1String(row.Table), columns.join(u','), marks.join(u','))))
-            << insert.lastError().text().toStdString();
-        for (const QVariant& value : values)
-            insert.addBindValue(value);
-        ASSERT_TRUE(insert.exec()) << row.Table << " " << row.Id << ": " << insert.lastError().text().toStdString();
-    }
+    for (size_t number = 0; number < rows.size(); ++number)
+        ASSERT_NO_FATAL_FAILURE(preserveInsert(pWorld, rows[number], int(number)));
     // Two task types hold a head-band colour, which only pools and lanes use, and type 191 a
     // numeric property with its values.
     const auto update = [&](const QString& pSql, const QVariantList& pValues) {
@@ -2776,6 +2782,133 @@ INSTANTIATE_TEST_SUITE_P(WritePaths, Preservation, ::testing::ValuesIn(preserveC
                              return std::string(backendName(pInfo.param.Db)) + "_"
                                     + preservePaths()[pInfo.param.Path].Name;
                          });
+
+
+// ---------------------------------------------------------------------------------------------
+// What an undo and a redo write: the rows of the step they go to, every column of every row.
+
+// The first cell, row or table in which the two censuses differ; empty when they are equal.
+std::string censusDifference(const Census& pWas, const Census& pNow)
+{
+    for (const auto& [table, rows] : pWas) {
+        const auto now = pNow.find(table);
+        if (now == pNow.end())
+            return table.toStdString() + " is missing";
+        for (const auto& [id, row] : rows) {
+            const auto found = now->second.find(id);
+            if (found == now->second.end())
+                return table.toStdString() + " " + preserveAlias(id).toStdString() + " is missing";
+            for (const auto& [column, value] : row) {
+                const auto cell = found->second.find(column);
+                const QString current = cell == found->second.end() ? QStringLiteral("<no column>") : cell->second;
+                if (current != value)
+                    return table.toStdString() + " " + preserveAlias(id).toStdString() + " " + column.toStdString()
+                           + ": was [" + value.toStdString() + "], now [" + current.toStdString() + "]";
+            }
+        }
+        for (const auto& [id, row] : now->second)
+            if (!rows.count(id))
+                return table.toStdString() + " " + preserveAlias(id).toStdString() + " is new";
+    }
+    return {};
+}
+
+class UndoRows : public ::testing::TestWithParam<Backend>
+{
+protected:
+    void SetUp() override
+    {
+        Env.MakeRepository = preserveRepository;
+        Env.ProjectNode = preserveId("D1");
+        const QString problem = Env.create(QStringLiteral("ana"), QStringLiteral("pc-ana"));
+        ASSERT_TRUE(problem.isEmpty()) << problem.toStdString();
+        Answers.Default = true;
+    }
+
+    static void TearDownTestSuite()
+    {
+        vimotest::dropMariaDbDatabase(preserveTemplateDatabase());
+        preserveTemplateDatabase().clear();
+    }
+
+    // A task STD of OTD in M1 that bears its type's default name, shown nowhere else, with a
+    // sub-level and a detailed view that hang below other models, joined from ST2 by X8 (C8) and
+    // to SE by X9 (C9): every column of its rows filled.
+    void addDefaultNamedTask()
+    {
+        const QString name = Env.first().services().Methodology.cObjDataDefaultName(190, false);
+        ASSERT_FALSE(name.isEmpty());
+        QVariantMap task = object("GR1", 190, "MX", "M3", 24);
+        task.insert(QStringLiteral("Name"), name);
+        QVariantMap shown = occurrence("OTD", "M1", 190, 1088, 160, 160, 80, 24, QStringLiteral("DejaVu Sans"));
+        shown.insert(QStringLiteral("SizeLane"), 0);
+        const auto cxn = [&](const char* pFrom, const char* pTo) {
+            return QVariantMap{{QStringLiteral("GroupID"), preserveId("GR1")},
+                               {QStringLiteral("ConnectorType"), Env.arrowType()},
+                               {QStringLiteral("ObjectIDOrigin"), preserveId(pFrom)},
+                               {QStringLiteral("ObjectIDDestiny"), preserveId(pTo)},
+                               {QStringLiteral("FlagOpen"), 1}};
+        };
+        const std::vector<FixtureRow> rows = {
+            {"dbObject", "OTD", task},
+            {"dbObjectOcc", "STD", shown},
+            {"dbConnector", "C8", cxn("OT2", "OTD")},
+            {"dbConnector", "C9", cxn("OTD", "OE")},
+            {"dbConnectorOcc", "X8", connectorOcc("C8", "M1", "ST2", "STD", 13, 10, 52, 64)},
+            {"dbConnectorOcc", "X9", connectorOcc("C9", "M1", "STD", "SE", 13, 10, 47, 61)},
+        };
+        for (size_t i = 0; i < rows.size(); ++i)
+            ASSERT_NO_FATAL_FAILURE(preserveInsert(Env, rows[i], 90 + int(i)));
+    }
+
+    World Env{GetParam()};
+    QueuedAnswers Answers;
+};
+
+// The default-named task deleted by the Delete key takes its definition, its occurrence and both
+// relationships with it; Ctrl+Z writes every one of those rows back as it was (ids, creation
+// stamps, points and every other column), Ctrl+X deletes them again, and Ctrl+Z after the redo
+// gives them back once more.
+TEST_P(UndoRows, ADeletedDefinitionComesBackWholeAndTheRedoTakesItAgain)
+{
+    ASSERT_NO_FATAL_FAILURE(addDefaultNamedTask());
+    Session session(Env);
+    ASSERT_NO_FATAL_FAILURE(session.open());
+    QSqlDatabase& database = Env.first().services().pConnection->database();
+    ASSERT_NE(session.occ("STD"), nullptr);
+    const QString description = session.occ("STD")->cDescription;
+    ASSERT_FALSE(description.isEmpty());
+    const Census before = preserveCensus(database);
+
+    session.click(Session::centre(session.occ("STD")));
+    ASSERT_TRUE(session.occ("STD")->cSelected());
+    QTest::keyClick(session.canvas(), Qt::Key_Delete);
+    QApplication::processEvents();
+    ASSERT_EQ(session.occ("STD"), nullptr);
+    const Census deleted = preserveCensus(database);
+    for (const auto& [table, id] : std::vector<std::pair<const char*, const char*>>{
+             {"dbObject", "OTD"}, {"dbObjectOcc", "STD"}, {"dbConnector", "C8"}, {"dbConnector", "C9"},
+             {"dbConnectorOcc", "X8"}, {"dbConnectorOcc", "X9"}})
+        EXPECT_FALSE(deleted.at(QLatin1String(table)).count(preserveId(id))) << table << " " << id << " stayed";
+
+    const auto key = [&](Qt::Key pKey) {
+        QTest::keyClick(session.canvas(), pKey, Qt::ControlModifier);
+        QApplication::processEvents();
+    };
+    key(Qt::Key_Z);
+    ASSERT_NE(session.occ("STD"), nullptr) << "the undo put the task back";
+    EXPECT_EQ(session.occ("STD")->cDescription, description);
+    EXPECT_EQ(censusDifference(before, preserveCensus(database)), "") << "after the undo";
+    key(Qt::Key_X);
+    EXPECT_EQ(session.occ("STD"), nullptr) << "the redo took the task again";
+    EXPECT_EQ(censusDifference(deleted, preserveCensus(database)), "") << "after the redo";
+    key(Qt::Key_Z);
+    EXPECT_EQ(censusDifference(before, preserveCensus(database)), "") << "after the second undo";
+    EXPECT_TRUE(Env.Messages.isEmpty()) << Env.Messages.join(u'\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, UndoRows, ::testing::Values(Backend::SQLite, Backend::MariaDB),
+                         [](const ::testing::TestParamInfo<Backend>& pInfo) { return std::string(backendName(pInfo.param)); });
 
 }  // namespace
 }  // namespace modelopentest
