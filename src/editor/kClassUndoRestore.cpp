@@ -116,7 +116,8 @@ void kClassUndoRestore::cBegin(AdoQuery* pQuery)
         }
         if (write.isEmpty())
             continue;
-        FRows.cWrite(pQuery, table, write);
+        if (FRows.cWrite(pQuery, table, write) != write.size())
+            throw UndoRestoreFailure();
         for (const QString& id : write) {
             FFromImage[size_t(t)].insert(id);
             FNoteDone(table, id, FPlan[size_t(t)].at(id).Before, true);

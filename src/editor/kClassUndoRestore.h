@@ -55,6 +55,7 @@ public:
     const UndoRowChanges& cPlan() const { return FPlan; }
     // What the restore did to the rows it followed (the plan's and the definitions it wrote).
     const UndoRowChanges& cDone() const { return FDone; }
+    UndoRowChanges cTakeDone() { return std::move(FDone); }
 
 private:
     void FObjects(TfrmModel* pWindow, AdoQuery* pQuery);

@@ -35,6 +35,12 @@ void undoRowsCompose(UndoRowChanges& pInto, const UndoRowChanges& pThen)
 {
     for (size_t t = 0; t < pInto.size(); ++t) {
         auto& into = pInto[t];
+        if (into.empty()) {
+            for (const auto& [id, change] : pThen[t])
+                if (change.Before != change.After)
+                    into.emplace(id, change);
+            continue;
+        }
         for (const auto& [id, change] : pThen[t]) {
             const auto it = into.find(id);
             if (it == into.end()) {
@@ -51,10 +57,10 @@ void undoRowsCompose(UndoRowChanges& pInto, const UndoRowChanges& pThen)
 
 UndoRowChanges undoRowsInverse(const UndoRowChanges& pChanges)
 {
-    UndoRowChanges inverse;
-    for (size_t t = 0; t < pChanges.size(); ++t)
-        for (const auto& [id, change] : pChanges[t])
-            inverse[t].emplace(id, UndoRowChange{change.After, change.Before});
+    UndoRowChanges inverse = pChanges;
+    for (auto& table : inverse)
+        for (auto& [id, change] : table)
+            std::swap(change.Before, change.After);
     return inverse;
 }
 
@@ -131,33 +137,42 @@ int kClassUndoRows::cWrite(AdoQuery* pQuery, UndoTable pTable, const QStringList
 int kClassUndoRows::cWrite(AdoQuery* pQuery, UndoTable pTable,
                            const std::vector<std::pair<QString, QVariantMap>>& pRows) const
 {
-    // The rows of one read share their columns: one insert a batch of them.
-    std::vector<std::pair<const QStringList*, QList<QVariantList>>> groups;
+    // The rows of one read share their columns: one insert a batch of them. A row whose columns
+    // are set otherwise is written from a copy.
+    std::vector<std::pair<const QStringList*, std::vector<const kfgBatchCells*>>> groups;
+    std::vector<std::unique_ptr<kfgBatchCells>> copies;
     for (const auto& [id, set] : pRows) {
         const UndoRowImage* image = cImage(pTable, id);
         if (!image || !image->Columns)
             continue;
+        const kfgBatchCells* cells = &image->Cells;
+        for (auto it = set.cbegin(); it != set.cend(); ++it) {
+            const qsizetype column = image->Columns->indexOf(it.key());
+            if (column < 0 || image->cValue(it.key()) == it.value())
+                continue;
+            if (cells == &image->Cells) {
+                copies.push_back(std::make_unique<kfgBatchCells>(image->Cells));
+                cells = copies.back().get();
+            }
+            auto& copy = *copies.back();
+            const auto place = std::lower_bound(copy.begin(), copy.end(), int(column),
+                                                [](const auto& pCell, int pColumn) { return pCell.first < pColumn; });
+            if (place != copy.end() && place->first == int(column))
+                place->second = it.value();
+            else
+                copy.insert(place, {int(column), it.value()});
+        }
         auto group = std::find_if(groups.begin(), groups.end(),
                                   [&](const auto& pGroup) { return pGroup.first == image->Columns.get(); });
         if (group == groups.end()) {
-            groups.emplace_back(image->Columns.get(), QList<QVariantList>());
+            groups.emplace_back(image->Columns.get(), std::vector<const kfgBatchCells*>());
             group = groups.end() - 1;
         }
-        QVariantList row(image->Columns->size());
-        for (const auto& [index, value] : image->Cells)
-            row[index] = value;
-        for (auto it = set.cbegin(); it != set.cend(); ++it)
-            if (const qsizetype index = image->Columns->indexOf(it.key()); index >= 0)
-                row[index] = it.value();
-        group->second.append(row);
+        group->second.push_back(cells);
     }
     int written = 0;
-    for (const auto& [names, rows] : groups) {
-        QList<kfgBatchColumn> columns;
-        for (const QString& name : *names)
-            columns.append({name, ftUnknown});
-        written += kfgBatchInsert(pQuery, cTableName(pTable), columns, rows);
-    }
+    for (const auto& [names, rows] : groups)
+        written += kfgBatchInsertCells(pQuery, cTableName(pTable), *names, rows);
     return written;
 }
 
@@ -172,7 +187,8 @@ void kClassUndoRows::cNote(UndoTable pTable, const QStringList& pIds, bool pBefo
 void kClassUndoRows::cNote(const UndoRowChanges& pChanges)
 {
     undoRowsCompose(FSinceNewest, pChanges);
-    undoRowsCompose(FSincePosition, pChanges);
+    if (!FPositionIsNewest)
+        undoRowsCompose(FSincePosition, pChanges);
 }
 
 void kClassUndoRows::cTaken(int pIndex, int pCount)
@@ -183,6 +199,7 @@ void kClassUndoRows::cTaken(int pIndex, int pCount)
         undoRowsCompose(FSteps[size_t(pIndex - 1)], FSinceNewest);
     FSinceNewest = UndoRowChanges();
     FSincePosition = UndoRowChanges();
+    FPositionIsNewest = true;
 }
 
 void kClassUndoRows::cClear()
@@ -193,21 +210,29 @@ void kClassUndoRows::cClear()
         step = UndoRowChanges();
     FSinceNewest = UndoRowChanges();
     FSincePosition = UndoRowChanges();
+    FPositionIsNewest = true;
 }
 
 UndoRowChanges kClassUndoRows::cPlan(int pPosition, int pTarget) const
 {
-    UndoRowChanges plan = undoRowsInverse(FSincePosition);
+    const UndoRowChanges& since = FSincePositionNow();
+    const UndoRowChanges* step = nullptr;
     if (pTarget == pPosition - 1 && pTarget >= 0)
-        undoRowsCompose(plan, undoRowsInverse(FSteps[size_t(pTarget)]));
+        step = &FSteps[size_t(pTarget)];
     else if (pTarget == pPosition + 1 && pPosition >= 0)
-        undoRowsCompose(plan, FSteps[size_t(pPosition)]);
+        step = &FSteps[size_t(pPosition)];
+    if (undoRowsEmpty(since))
+        return !step ? UndoRowChanges() : pTarget < pPosition ? undoRowsInverse(*step) : *step;
+    UndoRowChanges plan = undoRowsInverse(since);
+    if (step)
+        undoRowsCompose(plan, pTarget < pPosition ? undoRowsInverse(*step) : *step);
     return plan;
 }
 
-void kClassUndoRows::cRestored(const UndoRowChanges& pPlan, const UndoRowChanges& pDone)
+void kClassUndoRows::cRestored(const UndoRowChanges& pPlan, UndoRowChanges pDone)
 {
-    undoRowsCompose(FSinceNewest, pDone);
+    // The rows of the plan the restore could not bring where the step has them set the window
+    // apart from its snapshot.
     FSincePosition = UndoRowChanges();
     for (size_t t = 0; t < pPlan.size(); ++t)
         for (const auto& [id, change] : pPlan[t]) {
@@ -216,4 +241,13 @@ void kClassUndoRows::cRestored(const UndoRowChanges& pPlan, const UndoRowChanges
             if (now != change.After)
                 FSincePosition[t].emplace(id, UndoRowChange{change.After, now});
         }
+    FPositionIsNewest = false;
+    if (undoRowsEmpty(FSinceNewest)) {
+        for (auto& table : pDone)
+            for (auto it = table.begin(); it != table.end();)
+                it = it->second.Before == it->second.After ? table.erase(it) : std::next(it);
+        FSinceNewest = std::move(pDone);
+    } else {
+        undoRowsCompose(FSinceNewest, pDone);
+    }
 }

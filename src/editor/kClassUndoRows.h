@@ -28,6 +28,7 @@ struct UndoRowImage
 {
     // The table's columns as the read gave them; shared by the rows of one read.
     std::shared_ptr<const QStringList> Columns;
+    // In column order.
     std::vector<std::pair<int, QVariant>> Cells;
 
     // The cell of the column; an invalid value for NULL or a column the row lacks.
@@ -84,13 +85,16 @@ public:
     UndoRowChanges cPlan(int pPosition, int pTarget) const;
     // A restore went to a snapshot by pPlan and did pDone (Before as it stood, After as it left
     // the row); a row of the plan it did not reach stays as it stood.
-    void cRestored(const UndoRowChanges& pPlan, const UndoRowChanges& pDone);
+    void cRestored(const UndoRowChanges& pPlan, UndoRowChanges pDone);
 
 private:
     std::array<std::unordered_map<QString, UndoRowImage>, kUndoTables> FImages;
     // FSteps[i]: what the rows did from snapshot i to snapshot i + 1.
     std::vector<UndoRowChanges> FSteps;
     // Since the newest snapshot was taken, and since the window stood at the snapshot of the
-    // history's position.
+    // history's position; the two are one while the position is the newest snapshot's and no
+    // undo came between (FSincePosition is then left empty).
     UndoRowChanges FSinceNewest, FSincePosition;
+    bool FPositionIsNewest = true;
+    const UndoRowChanges& FSincePositionNow() const { return FPositionIsNewest ? FSinceNewest : FSincePosition; }
 };

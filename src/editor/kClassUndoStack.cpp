@@ -275,7 +275,7 @@ void kClassUndoStack::FMoveAndRestore(TfrmModel* pWindow, int pPosition)
         pWindow->UndoRestore = outer;
     // A refused restore left every row as it was.
     if (!failed)
-        Rows.cRestored(rows.cPlan(), rows.cDone());
+        Rows.cRestored(rows.cPlan(), rows.cTakeDone());
 }
 
 void kClassUndoStack::cUndo(TfrmModel* pWindow)

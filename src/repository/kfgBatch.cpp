@@ -204,6 +204,76 @@ int kfgBatchInsert(AdoQuery* pQuery, const QString& pTable, const QList<kfgBatch
     return inserted;
 }
 
+int kfgBatchInsertCells(AdoQuery* pQuery, const QString& pTable, const QStringList& pColumns,
+                        const std::vector<const kfgBatchCells*>& pRows)
+{
+    AdoQuery& query = checked(pQuery);
+    if (!kfgIsValidIdentifier(pTable) || pColumns.isEmpty())
+        throw AdoError(QStringLiteral("A batch insert into a table that is not a plain name: ") + pTable);
+    QString head = QStringLiteral("INSERT INTO ") + pTable + QStringLiteral(" (");
+    for (int c = 0; c < pColumns.size(); ++c) {
+        if (!kfgIsValidIdentifier(pColumns.at(c)))
+            throw AdoError(QStringLiteral("A batch insert into a column that is not a plain name: ") + pColumns.at(c));
+        head += (c > 0 ? QStringLiteral(", ") : QString()) + pColumns.at(c);
+    }
+    head += QStringLiteral(") VALUES ");
+    const int columns = int(pColumns.size());
+    const bool sqlite = query.Connection() && query.Connection()->Driver() == AdoDriver::SQLite;
+    const int markers = sqlite ? kfgBatchMarkersSqlite : kfgBatchMarkers;
+    const int count = int(pRows.size());
+    int inserted = 0;
+    for (int begin = 0; begin < count;) {
+        // As many rows as the markers, rows and bytes of one statement allow (at least one).
+        int end = begin, used = 0;
+        qsizetype bytes = 0;
+        while (end < count && end - begin < kfgBatchRows) {
+            const kfgBatchCells& cells = *pRows[size_t(end)];
+            qsizetype rowBytes = 0;
+            int previous = -1;
+            for (const auto& [column, value] : cells) {
+                if (column <= previous || column >= columns)
+                    throw AdoError(QStringLiteral("A batch insert cell outside its row's columns or out of order"));
+                previous = column;
+                rowBytes += boundBytes(value);
+            }
+            if (end > begin && (used + int(cells.size()) > markers || bytes + rowBytes > kfgBatchBytes))
+                break;
+            used += int(cells.size());
+            bytes += rowBytes;
+            ++end;
+        }
+        QString sql = head;
+        sql.reserve(head.size() + (end - begin) * columns * 6 + used * 4);
+        int marker = 0;
+        for (int r = begin; r < end; ++r) {
+            sql += r > begin ? QStringLiteral(", (") : QStringLiteral("(");
+            auto cell = pRows[size_t(r)]->cbegin();
+            const auto last = pRows[size_t(r)]->cend();
+            for (int c = 0; c < columns; ++c) {
+                if (c > 0)
+                    sql += QStringLiteral(", ");
+                if (cell != last && cell->first == c) {
+                    sql += QStringLiteral(":S") + QString::number(marker++);
+                    ++cell;
+                } else {
+                    sql += QStringLiteral("NULL");
+                }
+            }
+            sql += QLatin1Char(')');
+        }
+        query.SetSQL(sql);
+        // The markers are in order, so the collection's positions are the values' positions.
+        int index = 0;
+        for (int r = begin; r < end; ++r)
+            for (const auto& [column, value] : *pRows[size_t(r)])
+                bind(query.Params(index++), value, ftUnknown);
+        query.ExecSQL();
+        inserted += qMax(0, query.RowsAffected());
+        begin = end;
+    }
+    return inserted;
+}
+
 int kfgBatchUpdateByKey(AdoQuery* pQuery, const QString& pTable, const QString& pKeyColumn,
                         const QList<kfgBatchColumn>& pColumns, const QList<QVariantList>& pRows)
 {
