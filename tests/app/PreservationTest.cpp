@@ -40,6 +40,7 @@
 #include "officeexport/FormExportWord.h"
 #include "repository/kRepositorySchema.h"
 #include "support/BpmnFixtures.h"
+#include "support/CanvasHand.h"
 #include "support/ChatTestServer.h"
 #include "support/ExplorerMouseDrag.h"
 #include "support/ModalSupport.h"
@@ -2375,6 +2376,85 @@ void convertRefused(Session& pSession)
     ASSERT_EQ(pSession.occ("SQ1")->cObjectType(), 11);
 }
 
+// Ctrl+Z or the redo's Ctrl+X on the drawing area.
+void undoKey(Session& pSession, bool pRedo = false)
+{
+    QTest::keyClick(pSession.canvas(), pRedo ? Qt::Key_X : Qt::Key_Z, Qt::ControlModifier);
+    QApplication::processEvents();
+}
+
+// The end event clicked, deleted by the Delete key and put back by Ctrl+Z: every row the deletion
+// took (the occurrence, its relationship's occurrence and definition) is written back as it was.
+void deleteThenUndo(Session& pSession)
+{
+    pSession.open();
+    pSession.click(Session::centre(pSession.occ("SE")));
+    ASSERT_TRUE(pSession.occ("SE")->cSelected());
+    QTest::keyClick(pSession.canvas(), Qt::Key_Delete);
+    QApplication::processEvents();
+    ASSERT_EQ(pSession.occ("SE"), nullptr);
+    undoKey(pSession);
+    ASSERT_NE(pSession.occ("SE"), nullptr) << "the undo put the end event back";
+}
+
+// The first task clicked and copied, pasted as a new object at a free point of the drawing; the
+// new occurrence, if there is one.
+comTObj* pasteCopyOfTask(Session& pSession)
+{
+    pSession.open();
+    pSession.click(Session::centre(pSession.occ("ST1")));
+    pSession.trigger("actEditCopy");
+    QSet<QString> before;
+    for (const comTObj* object : pSession.model()->cObjects())
+        before << object->cObjectOccID;
+    pSession.pointTo(QPoint(650, 360));
+    pSession.trigger("actEditPasteDefinition");
+    for (comTObj* object : pSession.model()->cObjects())
+        if (!before.contains(object->cObjectOccID))
+            return object;
+    return nullptr;
+}
+
+// The copy taken back by Ctrl+Z: its definition and occurrence go with it.
+void pasteThenUndo(Session& pSession)
+{
+    comTObj* copy = pasteCopyOfTask(pSession);
+    ASSERT_NE(copy, nullptr) << "the copy was pasted";
+    const QString occurrence = copy->cObjectOccID;
+    undoKey(pSession);
+    ASSERT_EQ(pSession.client().object(occurrence), nullptr) << "the undo took the copy away";
+}
+
+// The copy taken back by Ctrl+Z and done again by Ctrl+X, then saved: it comes back whole, and
+// every other row keeps what it held.
+void pasteUndoRedoThenSave(Session& pSession)
+{
+    comTObj* copy = pasteCopyOfTask(pSession);
+    ASSERT_NE(copy, nullptr) << "the copy was pasted";
+    const QString occurrence = copy->cObjectOccID;
+    undoKey(pSession);
+    ASSERT_EQ(pSession.client().object(occurrence), nullptr);
+    undoKey(pSession, true);
+    ASSERT_NE(pSession.client().object(occurrence), nullptr) << "the redo put the copy back";
+    pSession.trigger("actModelSave");
+    ASSERT_FALSE(pSession.model()->Changed);
+}
+
+// A task placed from the sidebar at a free point and taken back by Ctrl+Z.
+void newTaskThenUndo(Session& pSession)
+{
+    pSession.open();
+    const size_t objects = pSession.model()->cObjects().size();
+    QAbstractButton* tasks = pSession.mdi().SidebarButtons.value(QStringLiteral("btnSidebarTasks"));
+    ASSERT_NE(tasks, nullptr);
+    vimotest::CanvasHand::clickButton(tasks);
+    pSession.click(QPoint(650, 360));
+    ASSERT_EQ(pSession.model()->cObjects().size(), objects + 1) << "the task was placed";
+    for (int i = 0; i < 3 && pSession.model()->cObjects().size() > objects; ++i)
+        undoKey(pSession);
+    ASSERT_EQ(pSession.model()->cObjects().size(), objects) << "the undo took the task away";
+}
+
 void toolOnRepository(Session& pSession, const char* pEntry)
 {
     pSession.trigger(pEntry);
@@ -2487,6 +2567,12 @@ const std::vector<PreservePath>& preservePaths()
          {}},
         {"DeleteOneObject", deleteOneObject, lockOf("M1"), {}, {},
          {{"dbObjectOcc", "SE"}, {"dbConnectorOcc", "X3"}, {"dbConnector", "C3"}}},
+        // Undos and redos write back, and take again, the rows of the step they go to.
+        {"DeleteThenUndo", deleteThenUndo, lockOf("M1"), {}, {}, {}},
+        {"PasteThenUndo", pasteThenUndo, lockOf("M1"), {}, {}, {}},
+        {"PasteUndoRedoThenSave", pasteUndoRedoThenSave, saveOf("M1"), {},
+         {QStringLiteral("dbObject"), QStringLiteral("dbObjectOcc")}, {}},
+        {"NewTaskThenUndo", newTaskThenUndo, lockOf("M1"), {}, {}, {}},
         {"DeleteUndoRedoThenSave", deleteUndoRedoThenSave, saveOf("M1"), {}, {},
          {{"dbObjectOcc", "SE"}, {"dbObjectOcc", "SS"}, {"dbConnectorOcc", "X1"}, {"dbConnectorOcc", "X3"},
           {"dbConnector", "C1"}, {"dbConnector", "C3"}}},
