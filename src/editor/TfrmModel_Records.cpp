@@ -226,6 +226,8 @@ comTObj* TfrmModel::FUndoRecreateObject(TfrmModel* pWindow, const QString& pObje
                 written = true;
             } else
                 written = insertOccurrence();
+            if (written)
+                restore->cMadeRow(UndoTable::ObjectOcc, pObjectOccID);
         } else {
             written = kfgRunInTransaction(query, [&] {
                 return (stored || pWindow->FObjectDefInsert(pObjectID, pName, int(pObjectType))) && insertOccurrence();
@@ -297,10 +299,14 @@ comTCxn* TfrmModel::FUndoRecreateCxn(TfrmModel* pWindow, const QString& pConnect
         const bool inserted = restore ? [&] {
             if (restore->cWritten(UndoTable::ConnectorOcc, pConnectorOccID))
                 return true;
-            if (!restore->cImage(UndoTable::ConnectorOcc, pConnectorOccID))
-                return insertOccurrence();
-            restore->cQueueImage(UndoTable::ConnectorOcc, pConnectorOccID,
-                                 {{QStringLiteral("ConnectorID"), pConnectorID}, {QStringLiteral("ModelID"), pWindow->ModelID}});
+            if (!restore->cImage(UndoTable::ConnectorOcc, pConnectorOccID)) {
+                if (!insertOccurrence())
+                    return false;
+            } else {
+                restore->cQueueImage(UndoTable::ConnectorOcc, pConnectorOccID,
+                                     {{QStringLiteral("ConnectorID"), pConnectorID}, {QStringLiteral("ModelID"), pWindow->ModelID}});
+            }
+            restore->cMadeRow(UndoTable::ConnectorOcc, pConnectorOccID);
             return true;
         }() : kfgRunInTransaction(query, [&] {
             // A definition that another occurrence kept (in another model, or drawn twice here) is

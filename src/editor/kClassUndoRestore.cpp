@@ -89,13 +89,22 @@ void kClassUndoRestore::FNoteDone(UndoTable pTable, const QString& pId, bool pBe
         it->second.After = pAfter;
 }
 
-void kClassUndoRestore::cBegin(AdoQuery* pQuery)
+bool kClassUndoRestore::FOwnOccurrence(UndoTable pTable, const QString& pId) const
 {
+    if (pTable != UndoTable::ObjectOcc && pTable != UndoTable::ConnectorOcc)
+        return false;
+    const UndoRowImage* image = FRows.cImage(pTable, pId);
+    return image && image->cValue(QStringLiteral("ModelID")).toString() == FModelID;
+}
+
+void kClassUndoRestore::cBegin(AdoQuery* pQuery, const QString& pModelID)
+{
+    FModelID = pModelID;
     for (int t = 0; t < kUndoTables; ++t) {
         const UndoTable table = UndoTable(t);
         QStringList wanted;
         for (const auto& [id, change] : FPlan[size_t(t)])
-            if (change.After)
+            if (change.After && !FOwnOccurrence(table, id))
                 wanted << id;
         if (wanted.isEmpty())
             continue;
@@ -127,7 +136,15 @@ void kClassUndoRestore::cBegin(AdoQuery* pQuery)
 
 QStringList kClassUndoRestore::cKeep(AdoQuery* pQuery, UndoTable pTable, const QStringList& pIds)
 {
-    return FRows.cKeep(pQuery, pTable, pIds);
+    const QStringList read = FRows.cKeep(pQuery, pTable, pIds);
+    for (const QString& id : read)
+        FNoteDone(pTable, id, true, false);
+    return read;
+}
+
+void kClassUndoRestore::cMadeRow(UndoTable pTable, const QString& pId)
+{
+    FNoteDone(pTable, pId, false, true);
 }
 
 bool kClassUndoRestore::cWritten(UndoTable pTable, const QString& pId) const
@@ -255,6 +272,7 @@ void kClassUndoRestore::FConnectors(TfrmModel* pWindow, AdoQuery* pQuery)
         if (standing.contains(key) || written.contains(key))
             continue;
         written.insert(key);
+        FNoteDone(UndoTable::Connector, id, false, true);
         if (FRows.cImage(UndoTable::Connector, id)) {
             images << id;
             FFromImage[size_t(UndoTable::Connector)].insert(id);
@@ -316,7 +334,9 @@ void kClassUndoRestore::FGone(AdoQuery* pQuery)
                 unwanted << id;
         if (unwanted.isEmpty())
             continue;
-        const QStringList standing = FRows.cKeep(pQuery, table, unwanted);
+        QStringList standing = FRows.cKeep(pQuery, table, unwanted);
+        // An occurrence of this model the step's window still shows stays for its control.
+        standing.removeIf([&](const QString& pId) { return FOwnOccurrence(table, pId); });
         QStringList go = standing;
         // A definition goes only with its last occurrence: one shown since in another model stays.
         if (table == UndoTable::Connector || table == UndoTable::Object) {

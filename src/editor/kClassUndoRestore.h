@@ -28,16 +28,21 @@ class kClassUndoRestore
 public:
     kClassUndoRestore(kClassUndoRows& pRows, UndoRowChanges pPlan);
 
-    // Before the restore's steps: writes the rows of the plan that should stand and do not.
-    void cBegin(AdoQuery* pQuery);
+    // Before the restore's steps: writes the rows of the plan that should stand and do not. The
+    // occurrences of the window's own model (pModelID) are left to the controls the restore
+    // makes again, so that no row comes back that the step's window does not show.
+    void cBegin(AdoQuery* pQuery, const QString& pModelID);
     // After them: the definitions of the objects made again, the queued rows, the saves of the
     // relationships made again, then the rows of the plan that should be gone. Throws (AdoError
     // or UndoRestoreFailure) when a row is refused; the restore then rolls everything back.
     void cFinish(TfrmModel* pWindow);
 
-    // A restore step is about to delete these rows: their images are kept. The ids of the rows
-    // read, as stored (on MariaDB also of rows whose ids differ only in case).
+    // A restore step is about to delete these rows: their images are kept, and the history learns
+    // that they went. The ids of the rows read, as stored (on MariaDB also of rows whose ids
+    // differ only in case).
     QStringList cKeep(AdoQuery* pQuery, UndoTable pTable, const QStringList& pIds);
+    // A restore step wrote (or queued) the row of the id.
+    void cMadeRow(UndoTable pTable, const QString& pId);
     // The restore writes the row with exactly that id from its image (the plan's rows, and those
     // queued).
     bool cWritten(UndoTable pTable, const QString& pId) const;
@@ -53,7 +58,8 @@ public:
     void cQueueImage(UndoTable pTable, const QString& pId, const QVariantMap& pSet);
 
     const UndoRowChanges& cPlan() const { return FPlan; }
-    // What the restore did to the rows it followed (the plan's and the definitions it wrote).
+    // What the restore did to the rows: every row it wrote or deleted, the plan's and its steps'
+    // own, so that the history knows where each row it follows stands.
     const UndoRowChanges& cDone() const { return FDone; }
     UndoRowChanges cTakeDone() { return std::move(FDone); }
 
@@ -63,10 +69,13 @@ private:
     void FWriteQueued(AdoQuery* pQuery, UndoTable pTable);
     void FSaveConnectors(TfrmModel* pWindow);
     void FGone(AdoQuery* pQuery);
+    // An occurrence row of the window's own model (the controls' to bring back or take away).
+    bool FOwnOccurrence(UndoTable pTable, const QString& pId) const;
     void FNoteDone(UndoTable pTable, const QString& pId, bool pBefore, bool pAfter);
 
     kClassUndoRows& FRows;
     UndoRowChanges FPlan;
+    QString FModelID;
     UndoRowChanges FDone;
     std::array<QSet<QString>, kUndoTables> FFromImage;
     struct MadeObject

@@ -24,11 +24,10 @@ QVariant UndoRowImage::cValue(const QString& pColumn) const
 {
     if (!Columns)
         return QVariant();
-    const qsizetype column = Columns->indexOf(pColumn);
-    for (const auto& [index, value] : Cells)
-        if (index == column)
-            return value;
-    return QVariant();
+    const int column = int(Columns->indexOf(pColumn));
+    const auto cell = std::lower_bound(Cells.begin(), Cells.end(), column,
+                                       [](const auto& pCell, int pColumn) { return pCell.first < pColumn; });
+    return cell != Cells.end() && cell->first == column ? cell->second : QVariant();
 }
 
 void undoRowsCompose(UndoRowChanges& pInto, const UndoRowChanges& pThen)

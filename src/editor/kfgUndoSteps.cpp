@@ -456,7 +456,7 @@ bool undoRunRestore(TfrmModel* pWindow, const UndoWindowState& pBefore, const st
             // The rows the step wants back first, so that the controls made again find them;
             // the rows of what was made again, and those the step wants gone, at the end.
             if (pWindow->UndoRestore)
-                pWindow->UndoRestore->cBegin(query);
+                pWindow->UndoRestore->cBegin(query, pWindow->ModelID);
             pWork();
             if (pWindow->UndoRestore)
                 pWindow->UndoRestore->cFinish(pWindow);

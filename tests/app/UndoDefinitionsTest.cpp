@@ -1,11 +1,13 @@
-// What an undo leaves of the definitions its command made: a copy pasted as a new object, or a
-// task made from the sidebar and named, goes with the undo, definition and all, so its name is
-// free again: the next copy gets the same number, and an object renamed to it gets it without a
-// number and without the question whether to take the existing object. Tasks demand unique names
-// here.
+// What undos and redos leave of the rows, by a person's keys and clicks. A copy pasted as a new
+// object, or a task made from the sidebar and named, goes with the undo, definition and all, so
+// its name is free again: the next copy gets the same number, and an object renamed to it gets it
+// without a number and without the question whether to take the existing object (tasks demand
+// unique names there). And a relationship that several steps make, take and bring back leaves no
+// row behind that the window does not show.
 #include "ModelInputWorld.h"
 
 #include "editor/FormEditObjName.h"
+#include "editor/FormInsertConnection.h"
 
 namespace modelinputtest {
 namespace {
@@ -110,6 +112,72 @@ TEST(UndoDefinitions, AnUndoneNewTaskLeavesItsNameFree)
     EXPECT_TRUE(w.Answers.Questions.isEmpty()) << w.Answers.Questions.join(u'\n').toStdString();
     EXPECT_EQ(w.named(QStringLiteral("Delta")), QStringList({QStringLiteral("OC")}));
     EXPECT_EQ(w.occurrence(QStringLiteral("SC"))->cName, QStringLiteral("Delta"));
+}
+
+// The relationships' rows of the model and of the repository, one sorted line each.
+QStringList relationshipRows(InputWorld& pWorld, const QString& pModel)
+{
+    return QStringList{pWorld.Env.table(QStringLiteral("SELECT ConnectorID FROM dbConnector ORDER BY ConnectorID")).join(u' '),
+                       pWorld.Env
+                           .table(QStringLiteral("SELECT ConnectorOccID FROM dbConnectorOcc WHERE ModelID='%1' ORDER BY "
+                                                 "ConnectorOccID")
+                                      .arg(pModel))
+                           .join(u' ')};
+}
+
+QStringList relationshipsShown(const TfrmModel* pModel)
+{
+    QStringList shown;
+    for (const comTCxn* connector : pModel->cConnectors())
+        shown << connector->cConnectorOccID;
+    shown.sort();
+    return shown;
+}
+
+// A relationship drawn with the tool, then its end object deleted with it; the deletion taken
+// back, and the drawing too; a nudge of another object after that. Walking back to the state
+// after the deletion and forward again to the nudge's must leave the relationship's rows gone,
+// as the window shows it gone: the second undo took them away, which the history has to know.
+TEST(UndoDefinitions, ARelationshipTakenBackTwiceLeavesNoRowTheWindowDoesNotShow)
+{
+    InputWorld w;
+    ASSERT_TRUE(w.Problem.isEmpty()) << w.Problem.toStdString();
+    addFlatModel(w);
+    ASSERT_TRUE(w.open(QStringLiteral("M3")));
+    w.main().cAction(QStringLiteral("actOptionsSuggestCxn"))->setChecked(false);
+    w.main().cAction(QStringLiteral("actOptionsSnapConnect"))->setChecked(false);
+    vimotest::onEveryModal<TfrmInsertConnection>(
+        &w.main(), [](TfrmInsertConnection* pDialog) { QTest::mouseClick(pDialog->btnSave, Qt::LeftButton); });
+    TfrmModel* model = w.model;
+    const QString m3 = QStringLiteral("M3");
+    const QStringList before = relationshipRows(w, m3);
+
+    InputWorld::clickButton(w.sidebar("btnModeConnector"));
+    w.drag(InputWorld::centre(w.occurrence(QStringLiteral("SB"))), InputWorld::centre(w.occurrence(QStringLiteral("SC"))));
+    if (model->EditMode != 0)
+        w.key(Qt::Key_Escape);
+    ASSERT_EQ(model->cConnectors().size(), 2u) << "the relationship was drawn";
+    ASSERT_NE(relationshipRows(w, m3), before);
+
+    w.click(InputWorld::centre(w.occurrence(QStringLiteral("SC"))));
+    w.key(Qt::Key_Delete);
+    ASSERT_EQ(w.occurrence(QStringLiteral("SC")), nullptr);
+    w.key(Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_NE(w.occurrence(QStringLiteral("SC")), nullptr);
+    ASSERT_EQ(model->cConnectors().size(), 2u);
+    w.key(Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_EQ(model->cConnectors().size(), 1u) << "the drawing was taken back";
+    EXPECT_EQ(relationshipRows(w, m3), before);
+
+    w.click(InputWorld::centre(w.occurrence(QStringLiteral("SA"))));
+    w.key(Qt::Key_Right);
+    w.key(Qt::Key_Z, Qt::ControlModifier);
+    w.key(Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_EQ(w.occurrence(QStringLiteral("SC")), nullptr) << "back at the deletion";
+    w.key(Qt::Key_X, Qt::ControlModifier);
+    ASSERT_NE(w.occurrence(QStringLiteral("SC")), nullptr) << "forward to the nudge";
+    EXPECT_EQ(relationshipsShown(model), QStringList({QStringLiteral("K1-occ")}));
+    EXPECT_EQ(relationshipRows(w, m3), before) << "no row of the relationship the window does not show";
 }
 
 }  // namespace
