@@ -15,6 +15,9 @@
 
 #include <QLocale>
 
+#include <array>
+#include <iterator>
+
 namespace {
 
 // The key by which the database compares the id (the id itself on SQLite).
@@ -60,6 +63,11 @@ Currency restoreCurrency(const QVariant& pValue)
     }
     return ok ? value : Currency();
 }
+
+// The columns of a relationship's rows that its write from the control sets.
+const char* const kRestoreDefinitionColumns[] = {"ConnectorType", "ObjectIDOrigin", "ObjectIDDestiny", "Name",
+                                                 "Description",   "FreeValue01",    "FreeValue02",     "FreeValue03"};
+const char* const kRestoreOccurrenceColumns[] = {"ObjectOccIDOrigin", "ObjectOccIDDestiny"};
 
 QString restoreUser()
 {
@@ -296,6 +304,10 @@ void kClassUndoRestore::FSaveConnectors(TfrmModel* pWindow)
     // What the restore's write of each relationship made again would change: nothing where its
     // rows came back from their images as the control shows them (the places of its label and
     // ends are the model's save's to write, as for every control the restore marks).
+    const QStringList* definitionColumns = nullptr;
+    const QStringList* occurrenceColumns = nullptr;
+    std::array<int, std::size(kRestoreDefinitionColumns)> definitionAt{};
+    std::array<int, std::size(kRestoreOccurrenceColumns)> occurrenceAt{};
     for (comTCxn* connector : FMadeConnectors) {
         const comTObj* origin = connector->cOrigin();
         const comTObj* destiny = connector->cDestiny();
@@ -306,17 +318,26 @@ void kClassUndoRestore::FSaveConnectors(TfrmModel* pWindow)
         const UndoRowImage* occurrence = FRows.cImage(UndoTable::ConnectorOcc, connector->cConnectorOccID);
         same = same && definition && occurrence && cWritten(UndoTable::ConnectorOcc, connector->cConnectorOccID);
         if (same) {
-            const auto value = [&](const char* pColumn) { return definition->cValue(QLatin1String(pColumn)); };
-            same = value("ConnectorType").toInt() == int(connector->cConnectorType())
-                   && restoreText(value("ObjectIDOrigin")) == origin->cObjectID
-                   && restoreText(value("ObjectIDDestiny")) == destiny->cObjectID
-                   && restoreText(value("Name")) == connector->cName
-                   && restoreText(value("Description")) == connector->cDescription
-                   && restoreCurrency(value("FreeValue01")) == connector->cValueQuantity
-                   && restoreCurrency(value("FreeValue02")) == connector->cValueFTE
-                   && restoreCurrency(value("FreeValue03")) == connector->cValueProbability
-                   && restoreText(occurrence->cValue(QStringLiteral("ObjectOccIDOrigin"))) == origin->cObjectOccID
-                   && restoreText(occurrence->cValue(QStringLiteral("ObjectOccIDDestiny"))) == destiny->cObjectOccID;
+            // The columns' places, found once for the rows of one read.
+            if (definition->Columns.get() != definitionColumns) {
+                definitionColumns = definition->Columns.get();
+                for (size_t c = 0; c < std::size(kRestoreDefinitionColumns); ++c)
+                    definitionAt[c] = int(definitionColumns->indexOf(QLatin1String(kRestoreDefinitionColumns[c])));
+            }
+            if (occurrence->Columns.get() != occurrenceColumns) {
+                occurrenceColumns = occurrence->Columns.get();
+                for (size_t c = 0; c < std::size(kRestoreOccurrenceColumns); ++c)
+                    occurrenceAt[c] = int(occurrenceColumns->indexOf(QLatin1String(kRestoreOccurrenceColumns[c])));
+            }
+            const auto value = [&](int pColumn) { return definition->cAt(definitionAt[size_t(pColumn)]); };
+            same = value(0).toInt() == int(connector->cConnectorType())
+                   && restoreText(value(1)) == origin->cObjectID && restoreText(value(2)) == destiny->cObjectID
+                   && restoreText(value(3)) == connector->cName && restoreText(value(4)) == connector->cDescription
+                   && restoreCurrency(value(5)) == connector->cValueQuantity
+                   && restoreCurrency(value(6)) == connector->cValueFTE
+                   && restoreCurrency(value(7)) == connector->cValueProbability
+                   && restoreText(occurrence->cAt(occurrenceAt[0])) == origin->cObjectOccID
+                   && restoreText(occurrence->cAt(occurrenceAt[1])) == destiny->cObjectOccID;
         }
         if (!same && !TfrmModel::FCxnWriteToDB(pWindow, connector))
             throw UndoRestoreFailure();

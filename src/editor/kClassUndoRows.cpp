@@ -24,10 +24,16 @@ QVariant UndoRowImage::cValue(const QString& pColumn) const
 {
     if (!Columns)
         return QVariant();
-    const int column = int(Columns->indexOf(pColumn));
-    const auto cell = std::lower_bound(Cells.begin(), Cells.end(), column,
-                                       [](const auto& pCell, int pColumn) { return pCell.first < pColumn; });
-    return cell != Cells.end() && cell->first == column ? cell->second : QVariant();
+    return cAt(int(Columns->indexOf(pColumn)));
+}
+
+QVariant UndoRowImage::cAt(int pColumn) const
+{
+    if (pColumn < 0)
+        return QVariant();
+    const auto cell = std::lower_bound(Cells.begin(), Cells.end(), pColumn,
+                                       [](const auto& pCell, int pIndex) { return pCell.first < pIndex; });
+    return cell != Cells.end() && cell->first == pColumn ? cell->second : QVariant();
 }
 
 void undoRowsCompose(UndoRowChanges& pInto, const UndoRowChanges& pThen)

@@ -33,6 +33,8 @@ struct UndoRowImage
 
     // The cell of the column; an invalid value for NULL or a column the row lacks.
     QVariant cValue(const QString& pColumn) const;
+    // The same by the column's place in Columns (-1: none).
+    QVariant cAt(int pColumn) const;
 };
 
 // Whether a row stood before and after a change, by the row's own id.

@@ -76,9 +76,9 @@ TEST_P(RecordBatch, InsertReadAndDeleteCrossBatchBoundaries)
     EXPECT_EQ(count(QStringLiteral("dbObject")), 2);
 }
 
-// Rows given by their cells that are not NULL, each its own set of them, more than one statement
-// takes (by rows, and on SQLite by markers): every cell comes back as it was, every other column
-// NULL.
+// Rows given by their cells that are not NULL, more than one statement takes (by rows, and on
+// SQLite by markers), some sets of cells shared by many rows and some by few (the two go in
+// differently): every cell comes back as it was, every other column NULL.
 TEST_P(RecordBatch, CellsOfRowsGoInWithTheOtherColumnsNull)
 {
     const QStringList columns = {QStringLiteral("ObjectID"),    QStringLiteral("GroupID"),      QStringLiteral("ObjectType"),
