@@ -38,6 +38,7 @@ class kClassCxnData;
 class kClassObjData;
 class kClassMethodology;
 class kClassPlaceIndex;
+class kClassUndoRestore;
 
 // The model window: one open model, its occurrence and connector controls in control order
 // (the order is the z-order and the hit-test order) painted on one canvas, its zoom, scroll
@@ -183,8 +184,13 @@ public:
     static bool FDeleteObjOccs(TfrmModel* pWindow, const std::vector<comTObj*>& pObjects);
     static bool FDeleteCxnOccs(TfrmModel* pWindow, const std::vector<comTCxn*>& pConnectors);
     // Writes the connector's type, ends, texts and values to its two rows; false without both
-    // ends or when the definition row is not updated.
+    // ends or when the definition row is not updated. A relationship that the running undo or
+    // redo made again is written when the restore writes its rows (FCxnWriteToDB then writes
+    // where they differ).
     static bool FCxnSaveToDB(TfrmModel* pWindow, comTCxn* pConnector);
+    static bool FCxnWriteToDB(TfrmModel* pWindow, comTCxn* pConnector);
+    // The rows of the undo or redo that is running; null otherwise.
+    kClassUndoRestore* UndoRestore = nullptr;
     // Writes every marked occurrence and connector in one transaction and clears the marks and
     // Changed; false (nothing written, marks kept) when a statement fails.
     bool cDBModelSave();
@@ -926,6 +932,10 @@ public:
     // Reloads the occurrence from its object's row (its own size kept); false when the row is
     // missing or unreadable.
     bool FObjectRefreshFromDB(const QString& pObjectID, comTObj* pObject);
+    // The same for many occurrences at once, their objects' rows read a set a statement (as the
+    // database compares ids, each taking the first row of its id); the ids, as given, that have
+    // no row (their occurrences are left as they are). Raises AdoError when a read fails.
+    QStringList FObjectsRefreshFromDB(const std::vector<std::pair<QString, comTObj*>>& pObjects);
     // The other occurrences of the object in the window take its definition; how many.
     int FOccurrencesRefresh(comTObj* pObject);
     // Status picture of the index (1.. in the status list); false (picture cleared, index -1)
@@ -1120,6 +1130,8 @@ protected:
 
 private:
     class Canvas;
+    // Writes the definitions of the objects it makes again.
+    friend class kClassUndoRestore;
 
     void FLayoutScrollBars();
 

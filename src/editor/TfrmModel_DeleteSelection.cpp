@@ -2,12 +2,18 @@
 
 #include "diagram/comTCxn.h"
 #include "diagram/comTObj.h"
+#include "editor/kClassEditorServices.h"
+#include "editor/kClassUndoRestore.h"
+#include "editor/kClassUndoRows.h"
+#include "platform/AdoCollation.h"
+#include "platform/AdoConnection.h"
 #include "platform/AdoQuery.h"
 #include "repository/kfgRecords.h"
 #include "util/kfgMessages.h"
 
 #include <QSet>
 
+#include <array>
 #include <unordered_set>
 
 namespace {
@@ -46,22 +52,63 @@ int deletionCount(const QHash<QString, int>& pCounts, const QString& pID)
     return count == pCounts.constEnd() ? -1 : *count;
 }
 
-// A relationship definition goes with its last occurrence only: other models still show it.
-// The counts are of the rows as they stand before the deletion.
-void deletionAddConnector(const QHash<QString, int>& pCounts, DeletionPlan& pPlan, comTCxn* pConnector)
+// The key by which the database compares the id: occurrences of one definition are counted by it.
+QString deletionKey(AdoQuery* pQuery, const QString& pID)
 {
-    pPlan.connectors.push_back(pConnector);
-    pPlan.cxnOccIDs << pConnector->cConnectorOccID;
-    if (!pPlan.cxnIDSet.contains(pConnector->cConnectorID) && deletionCount(pCounts, pConnector->cConnectorID) <= 1) {
-        pPlan.cxnIDs << pConnector->cConnectorID;
-        pPlan.cxnIDSet.insert(pConnector->cConnectorID);
+    return pQuery && pQuery->Connection() ? pQuery->Connection()->Collation().cKey(pID) : pID;
+}
+
+// A relationship definition goes with its last occurrence only: other models still show it. The
+// counts are of the rows as they stand before the deletion; a definition all of whose
+// occurrences this deletion takes goes with them, as it goes when they are deleted one after the
+// other (counting each while the others still stood would keep it without any).
+void deletionAddConnectors(AdoQuery* pQuery, const QHash<QString, int>& pCounts, DeletionPlan& pPlan,
+                           const std::vector<comTCxn*>& pConnectors)
+{
+    QHash<QString, int> taken;
+    for (const comTCxn* connector : pConnectors)
+        ++taken[deletionKey(pQuery, connector->cConnectorID)];
+    for (comTCxn* connector : pConnectors) {
+        pPlan.connectors.push_back(connector);
+        pPlan.cxnOccIDs << connector->cConnectorOccID;
+        if (!pPlan.cxnIDSet.contains(connector->cConnectorID)
+            && deletionCount(pCounts, connector->cConnectorID) <= taken.value(deletionKey(pQuery, connector->cConnectorID))) {
+            pPlan.cxnIDs << connector->cConnectorID;
+            pPlan.cxnIDSet.insert(connector->cConnectorID);
+        }
     }
 }
 
-// Runs the plan's statements in one transaction; true when each of them ran.
-bool deletionWriteRows(AdoQuery* pQuery, const DeletionPlan& pPlan)
+// Who keeps the rows a deletion takes as images, so that an undo writes them back whole: the
+// undo or redo that runs the deletion, or the history for the user's command (the ids read, to be
+// told to it once the deletion stands).
+struct DeletionKeeper
+{
+    kClassUndoRestore* Restore = nullptr;
+    kClassUndoRows* History = nullptr;
+    std::array<QStringList, kUndoTables> Read;
+};
+
+void deletionKeep(AdoQuery* pQuery, const DeletionPlan& pPlan, DeletionKeeper& pKeeper)
+{
+    const std::pair<UndoTable, const QStringList*> lists[] = {{UndoTable::ConnectorOcc, &pPlan.cxnOccIDs},
+                                                               {UndoTable::Connector, &pPlan.cxnIDs},
+                                                               {UndoTable::ObjectOcc, &pPlan.objOccIDs},
+                                                               {UndoTable::Object, &pPlan.objectIDs}};
+    for (const auto& [table, ids] : lists) {
+        if (pKeeper.Restore)
+            pKeeper.Restore->cKeep(pQuery, table, *ids);
+        else if (pKeeper.History)
+            pKeeper.Read[size_t(table)] = pKeeper.History->cKeep(pQuery, table, *ids);
+    }
+}
+
+// Runs the plan's statements in one transaction, the rows' images kept first; true when each
+// of them ran.
+bool deletionWriteRows(AdoQuery* pQuery, const DeletionPlan& pPlan, DeletionKeeper& pKeeper)
 {
     return kfgRunInTransaction(pQuery, [&] {
+        deletionKeep(pQuery, pPlan, pKeeper);
         return TfrmModel::FDeleteByKeyList(pQuery, QStringLiteral("dbConnectorOcc"), QStringLiteral("ConnectorOccID"),
                                            pPlan.cxnOccIDs) >= 0
                && TfrmModel::FDeleteByKeyList(pQuery, QStringLiteral("dbConnector"), QStringLiteral("ConnectorID"),
@@ -120,6 +167,7 @@ bool TfrmModel::FSelectionDelete()
         // Occurrences of each object this deletion takes: two selected occurrences of an object
         // whose sub-level hangs on the model must not both go, each judged while the other stood.
         QHash<QString, int> takenOf;
+        QHash<QString, int> goingOf;
         for (comTObj* object : selected) {
             if (!kfgCanDeleteObjOcc(facts, object->cObjectID, object->cChildModelID, object->cAllocModelID,
                                     takenOf.value(object->cObjectID))) {
@@ -127,15 +175,20 @@ bool TfrmModel::FSelectionDelete()
                 continue;
             }
             ++takenOf[object->cObjectID];
-            if (object->cName == object->cDefaultName() && deletionCount(occurrenceCounts, object->cObjectID) == 1
-                && !plan.objectIDSet.contains(object->cObjectID)) {
-                plan.objectIDs << object->cObjectID;
-                plan.objectIDSet.insert(object->cObjectID);
-            }
+            ++goingOf[deletionKey(query, object->cObjectID)];
             plan.objOccIDs << object->cObjectOccID;
             plan.objects.push_back(object);
             going.insert(object);
         }
+        // A default-named definition goes with the last of its occurrences: when this deletion
+        // takes every one of them, as when they are deleted one after the other. (Counting each
+        // while the others still stood kept it without an occurrence.)
+        for (const comTObj* object : plan.objects)
+            if (object->cName == object->cDefaultName() && !plan.objectIDSet.contains(object->cObjectID)
+                && deletionCount(occurrenceCounts, object->cObjectID) == goingOf.value(deletionKey(query, object->cObjectID))) {
+                plan.objectIDs << object->cObjectID;
+                plan.objectIDSet.insert(object->cObjectID);
+            }
         std::vector<comTCxn*> connectors;
         for (const Control& control : FControls) {
             comTCxn* connector = control.connector.get();
@@ -144,11 +197,18 @@ bool TfrmModel::FSelectionDelete()
                 connectors.push_back(connector);
         }
         const QHash<QString, int> cxnCounts = deletionCxnCounts(query, connectors);
-        for (comTCxn* connector : connectors)
-            deletionAddConnector(cxnCounts, plan, connector);
+        deletionAddConnectors(query, cxnCounts, plan, connectors);
 
         if (!plan.connectors.empty() || !plan.objects.empty()) {
-            if (deletionWriteRows(query, plan)) {
+            DeletionKeeper keeper;
+            keeper.Restore = UndoRestore;
+            kClassEditorServices* editor = kfgEditorServices();
+            if (!keeper.Restore && editor)
+                keeper.History = &editor->UndoStack.Rows;
+            if (deletionWriteRows(query, plan, keeper)) {
+                if (keeper.History)
+                    for (int t = 0; t < kUndoTables; ++t)
+                        keeper.History->cNote(UndoTable(t), keeper.Read[size_t(t)], true, false);
                 deletionFreeControls(*this, plan);
                 Changed = true;
                 cInvalidate();
@@ -184,9 +244,11 @@ bool TfrmModel::FObjControlRemove(comTObj* pObject)
             if (connector->cOrigin() == pObject || connector->cDestiny() == pObject)
                 connectors.push_back(connector);
         const QHash<QString, int> counts = connectors.empty() ? QHash<QString, int>() : deletionCxnCounts(query, connectors);
-        for (comTCxn* connector : connectors)
-            deletionAddConnector(counts, plan, connector);
-        if (!plan.connectors.empty() && (!query || !deletionWriteRows(query, plan)))
+        deletionAddConnectors(query, counts, plan, connectors);
+        // Inside an undo or redo the rows that go are kept as images for the next one.
+        DeletionKeeper keeper;
+        keeper.Restore = UndoRestore;
+        if (!plan.connectors.empty() && (!query || !deletionWriteRows(query, plan, keeper)))
             return false;
         // Its rows are the caller's.
         plan.objects.push_back(pObject);

@@ -205,6 +205,9 @@ comTObj* TfrmModel::FObjCreateNew(eObjType pObjectType, eObjType pOccType, const
         });
         if (!written)
             return nullptr;
+        // The history knows the definition was made: an undo of the command takes it again once
+        // no occurrence of it is left.
+        editor->UndoStack.Rows.cNote(UndoTable::Object, {object->cObjectID}, false, true);
         object->cPositionChanged = true;
         object->ShowHint = true;
         object->Visible = true;

@@ -1,5 +1,6 @@
 #include "editor/TfrmModel.h"
 #include "editor/kClassSmartModel.h"
+#include "editor/kClassUndoRestore.h"
 #include "repository/kModelLock.h"
 
 #include "core/kClassMainServices.h"
@@ -144,8 +145,11 @@ comTObj* TfrmModel::FUndoRecreateObject(TfrmModel* pWindow, const QString& pObje
         }
 
         // The definition is read back when its row is still there (its own name and type win);
-        // otherwise it is written again under the same id together with the occurrence.
-        const bool stored = pWindow->FObjectRefreshFromDB(pObjectID, object.get());
+        // otherwise it is written again under the same id together with the occurrence. In an
+        // undo or redo both wait for the restore's end, which reads and writes them a set at a
+        // time.
+        kClassUndoRestore* restore = pWindow->UndoRestore;
+        const bool stored = !restore && pWindow->FObjectRefreshFromDB(pObjectID, object.get());
         if (!stored) {
             object->cObjectID = pObjectID;
             object->SetcObjectType(pObjectType);
@@ -201,19 +205,41 @@ comTObj* TfrmModel::FUndoRecreateObject(TfrmModel* pWindow, const QString& pObje
             logical.setY(unclamped(object->Top, scrollY));
         object->cSetLogicalPosition(logical.x(), logical.y(), scrollX + object->Left, scrollY + object->Top);
 
-        const bool written = kfgRunInTransaction(query, [&] {
-            if (!stored && !pWindow->FObjectDefInsert(pObjectID, pName, int(pObjectType)))
-                return false;
+        const auto insertOccurrence = [&] {
             return kfgInsertObjOcc(query, pObjectOccID, int(pObjOccType), object->cObjectID, pWindow->ModelID,
                                    logical.x(), logical.y(), object->cMetaWidth, object->cMetaHeight,
                                    object->cMetaLane, int(object->cColor), int(object->cHeadColor),
                                    int(object->cBorderColor()), recordsUser(), recordsMachine(), 0, 0);
-        });
+        };
+        bool written = false;
+        if (restore) {
+            // The occurrence's row comes back as it was where the history holds it: the place,
+            // size and look the window shows are the model's save's to write, as for every
+            // object the restore puts back.
+            if (restore->cWritten(UndoTable::ObjectOcc, pObjectOccID))
+                written = true;
+            else if (restore->cImage(UndoTable::ObjectOcc, pObjectOccID)) {
+                restore->cQueueImage(UndoTable::ObjectOcc, pObjectOccID,
+                                     {{QStringLiteral("ObjectID"), object->cObjectID},
+                                      {QStringLiteral("ModelID"), pWindow->ModelID},
+                                      {QStringLiteral("ObjectOccType"), int(pObjOccType)}});
+                written = true;
+            } else
+                written = insertOccurrence();
+            if (written)
+                restore->cMadeRow(UndoTable::ObjectOcc, pObjectOccID);
+        } else {
+            written = kfgRunInTransaction(query, [&] {
+                return (stored || pWindow->FObjectDefInsert(pObjectID, pName, int(pObjectType))) && insertOccurrence();
+            });
+        }
         if (!written) {
             kfgLogWarning(QStringLiteral("System fails on try to recreate a ObjectID"));
             return nullptr;
         }
         comTObj* placed = pWindow->cAddObject(std::move(object));
+        if (restore)
+            restore->cMadeObject(placed, pName, int(pObjectType));
         pWindow->Changed = true;
         pWindow->cUpdateActions();
         pWindow->cInvalidate();
@@ -260,9 +286,29 @@ comTCxn* TfrmModel::FUndoRecreateCxn(TfrmModel* pWindow, const QString& pConnect
         }
         connector->cPositionChanged = true;
 
+        kClassUndoRestore* restore = pWindow->UndoRestore;
         // Definition, occurrence and the IT project row belong together: all or none. The
-        // occurrence's docks are placeholders until the relationship is written back.
-        const bool inserted = kfgRunInTransaction(query, [&] {
+        // occurrence's docks are placeholders until the relationship is written back. In an
+        // undo or redo the definition is looked for at the restore's end, with the others, and
+        // rows the history holds come back as they were.
+        const auto insertOccurrence = [&] {
+            return kfgInsertCxnOcc(query, pConnectorOccID, pConnectorID, pWindow->ModelID, pOrigin->cObjectOccID,
+                                   pDestiny->cObjectOccID, connector->cHotSpotPercent(), eDockRightMiddle,
+                                   eDockLeftMiddle);
+        };
+        const bool inserted = restore ? [&] {
+            if (restore->cWritten(UndoTable::ConnectorOcc, pConnectorOccID))
+                return true;
+            if (!restore->cImage(UndoTable::ConnectorOcc, pConnectorOccID)) {
+                if (!insertOccurrence())
+                    return false;
+            } else {
+                restore->cQueueImage(UndoTable::ConnectorOcc, pConnectorOccID,
+                                     {{QStringLiteral("ConnectorID"), pConnectorID}, {QStringLiteral("ModelID"), pWindow->ModelID}});
+            }
+            restore->cMadeRow(UndoTable::ConnectorOcc, pConnectorOccID);
+            return true;
+        }() : kfgRunInTransaction(query, [&] {
             // A definition that another occurrence kept (in another model, or drawn twice here) is
             // still there: the occurrence comes back on it. A second row of the id would make the
             // relationship's next write, which demands one row, fail.
@@ -276,13 +322,13 @@ comTCxn* TfrmModel::FUndoRecreateCxn(TfrmModel* pWindow, const QString& pConnect
                                            int(pConnectorType), pOrigin->cObjectID, pDestiny->cObjectID, recordsUser(),
                                            recordsMachine())
                         && (!connector->cFlagIT || kfgInsertProject(query, pConnectorID, pWindow->DatabaseID))))
-                   && kfgInsertCxnOcc(query, pConnectorOccID, pConnectorID, pWindow->ModelID, pOrigin->cObjectOccID,
-                                      pDestiny->cObjectOccID, connector->cHotSpotPercent(), eDockRightMiddle,
-                                      eDockLeftMiddle);
+                   && insertOccurrence();
         });
         if (!inserted)
             return nullptr;
         comTCxn* placed = pWindow->cAddConnector(std::move(connector));
+        if (restore)
+            restore->cMadeConnector(placed);
         const QString typeName = methodology ? methodology->cCxnDataName(qint32(pConnectorType)) : QString();
         pWindow->StatusText = QStringLiteral(" Relación creada: ") + typeName;
         if (pWindow->OnStatusText)
@@ -306,9 +352,19 @@ bool TfrmModel::FDeleteObjOcc(TfrmModel* pWindow, comTObj* pObject)
         if (ownJournal)
             pWindow->cJournalBegin();
         const bool deleted = kfgRunInTransaction(query, [&] {
+            // In an undo or redo the rows that go are kept first; on MariaDB the statement also
+            // takes a row of another model whose id differs only in case, which the step's
+            // deletion took as well: every row read must go, the occurrence's own among them.
+            int expected = 1;
+            if (pWindow->UndoRestore) {
+                const QStringList read = pWindow->UndoRestore->cKeep(query, UndoTable::ObjectOcc, {pObject->cObjectOccID});
+                if (!read.contains(pObject->cObjectOccID))
+                    return false;
+                expected = int(read.size());
+            }
             return kfgQueryExec(query, QStringLiteral("DELETE FROM dbObjectOcc WHERE ObjectOccID=:ObjectOccID"),
                                 {{QStringLiteral("ObjectOccID"), pObject->cObjectOccID}})
-                       == 1
+                       == expected
                    && pWindow->FObjControlRemove(pObject);
         });
         if (ownJournal) {
@@ -331,9 +387,14 @@ bool TfrmModel::FDeleteCxnOcc(TfrmModel* pWindow, comTCxn* pConnector)
         AdoQuery* query = pWindow->cQuery();
         // The definition goes only with its last occurrence.
         const bool deleted = kfgRunInTransaction(query, [&] {
+            kClassUndoRestore* restore = pWindow->UndoRestore;
+            if (restore)
+                restore->cKeep(query, UndoTable::ConnectorOcc, {pConnector->cConnectorOccID});
             if (kfgDeleteCxnOcc(query, pConnector->cConnectorOccID) < 0)
                 return false;
             const int left = kfgCountCxnOcc(query, pConnector->cConnectorID);
+            if (left == 0 && restore)
+                restore->cKeep(query, UndoTable::Connector, {pConnector->cConnectorID});
             return left != 0 || kfgDeleteConnector(query, pConnector->cConnectorID) >= 0;
         });
         if (!deleted)
@@ -373,8 +434,17 @@ bool TfrmModel::FDeleteObjOccs(TfrmModel* pWindow, const std::vector<comTObj*>& 
     try {
         AdoQuery* query = pWindow->cQuery();
         const bool deleted = kfgRunInTransaction(query, [&] {
-            return FDeleteByKeyList(query, QStringLiteral("dbObjectOcc"), QStringLiteral("ObjectOccID"), ids)
-                   == int(ids.size());
+            // As for one occurrence: in an undo or redo every row read must go.
+            int expected = int(ids.size());
+            if (pWindow->UndoRestore) {
+                const QStringList read = pWindow->UndoRestore->cKeep(query, UndoTable::ObjectOcc, ids);
+                const QSet<QString> found(read.begin(), read.end());
+                for (const QString& id : ids)
+                    if (!found.contains(id))
+                        return false;
+                expected = int(read.size());
+            }
+            return FDeleteByKeyList(query, QStringLiteral("dbObjectOcc"), QStringLiteral("ObjectOccID"), ids) == expected;
         });
         if (!deleted)
             return false;
@@ -406,7 +476,10 @@ bool TfrmModel::FDeleteCxnOccs(TfrmModel* pWindow, const std::vector<comTCxn*>& 
         AdoQuery* query = pWindow->cQuery();
         // A definition goes when none of its occurrences is left, as it goes with the last of them
         // one by one.
+        kClassUndoRestore* restore = pWindow->UndoRestore;
         const bool deleted = kfgRunInTransaction(query, [&] {
+            if (restore)
+                restore->cKeep(query, UndoTable::ConnectorOcc, occurrences);
             if (FDeleteByKeyList(query, QStringLiteral("dbConnectorOcc"), QStringLiteral("ConnectorOccID"), occurrences)
                 < 0)
                 return false;
@@ -417,6 +490,8 @@ bool TfrmModel::FDeleteCxnOccs(TfrmModel* pWindow, const std::vector<comTCxn*>& 
             for (auto it = left.cbegin(); it != left.cend(); ++it)
                 if (it.value() == 0)
                     gone << it.key();
+            if (restore)
+                restore->cKeep(query, UndoTable::Connector, gone);
             return FDeleteByKeyList(query, QStringLiteral("dbConnector"), QStringLiteral("ConnectorID"), gone) >= 0;
         });
         if (!deleted)
@@ -431,6 +506,15 @@ bool TfrmModel::FDeleteCxnOccs(TfrmModel* pWindow, const std::vector<comTCxn*>& 
 }
 
 bool TfrmModel::FCxnSaveToDB(TfrmModel* pWindow, comTCxn* pConnector)
+{
+    if (!pWindow || !pConnector || !pConnector->cOrigin() || !pConnector->cDestiny())
+        return false;
+    if (pWindow->UndoRestore && pWindow->UndoRestore->cIsMade(pConnector))
+        return true;
+    return FCxnWriteToDB(pWindow, pConnector);
+}
+
+bool TfrmModel::FCxnWriteToDB(TfrmModel* pWindow, comTCxn* pConnector)
 {
     if (!pWindow || !pConnector || !pConnector->cOrigin() || !pConnector->cDestiny())
         return false;

@@ -9,8 +9,12 @@
 #include "editor/kClassEditorServices.h"
 #include "export/kClassStream.h"
 #include "methodology/kClassMethodology.h"
+#include "platform/AdoCollation.h"
+#include "platform/AdoConnection.h"
+#include "platform/AdoError.h"
 #include "platform/AdoField.h"
 #include "platform/AdoQuery.h"
+#include "repository/kfgBatch.h"
 #include "repository/kfgObjectTypes.h"
 #include "repository/kfgRecords.h"
 #include "util/kfgMessages.h"
@@ -107,6 +111,44 @@ bool TfrmModel::FObjectRefreshFromDB(const QString& pObjectID, comTObj* pObject)
         kfgLogError(QStringLiteral("Unexpected error on TfrmModel::FObjectRefreshFromDB"));
     }
     return false;
+}
+
+QStringList TfrmModel::FObjectsRefreshFromDB(const std::vector<std::pair<QString, comTObj*>>& pObjects)
+{
+    QStringList missing;
+    if (pObjects.empty())
+        return missing;
+    AdoQuery* query = cQuery();
+    if (!query)
+        throw AdoError(QStringLiteral("No repository to read the objects from"));
+    AdoCollation* collation = query->Connection() ? &query->Connection()->Collation() : nullptr;
+    const auto key = [&](const QString& pId) { return collation ? collation->cKey(pId) : pId; };
+    QStringList ids;
+    QSet<QString> asked;
+    for (const auto& [id, object] : pObjects)
+        if (!asked.contains(key(id))) {
+            asked.insert(key(id));
+            ids << id;
+        }
+    QHash<QString, QVariantList> values;
+    kfgBatchReadIn(query,
+                   QStringLiteral("SELECT ObjectID, ") + kRefreshColumns + QStringLiteral(" FROM dbObject WHERE ObjectID IN ({IN})"),
+                   kfgBatchValues(ids), [&](AdoQuery& pRecord) {
+                       const QString found = key(pRecord.Fields(0)->AsString());
+                       if (!values.contains(found))
+                           values.insert(found, refreshValues(pRecord));
+                   });
+    QSet<QString> told;
+    for (const auto& [id, object] : pObjects) {
+        const auto known = values.constFind(key(id));
+        if (known != values.constEnd())
+            FObjectRefreshApply(*known, id, object);
+        else if (!told.contains(id)) {
+            told.insert(id);
+            missing << id;
+        }
+    }
+    return missing;
 }
 
 void TfrmModel::FPasteReadRefresh(const QStringList& pObjectIDs)

@@ -1,5 +1,6 @@
 #include "editor/kClassUndoStack.h"
 
+#include "editor/kClassUndoRestore.h"
 #include "editor/kfgUndoSteps.h"
 
 #include "diagram/comTCxn.h"
@@ -23,6 +24,7 @@ void kClassUndoStack::cClear()
     Count = 0;
     Position = -1;
     FHistory.cClear();
+    Rows.cClear();
     FWhole = false;
 }
 
@@ -179,9 +181,11 @@ bool kClassUndoStack::FTakeMoved(const Pending& pPending, bool pAfterToo)
         FScratch.ScrollX = pPending.Header.ScrollX;
         FScratch.ScrollY = pPending.Header.ScrollY;
         std::swap(Snapshots[size_t(pPending.Index)], FScratch);
+        Rows.cTaken(pPending.Index, pPending.Count);
         if (pAfterToo && FTake(pPending.Window, pPending.Index + 1, QStringLiteral("Last model"))) {
             Position = pPending.Index + 1;
             Count = pPending.Index + 2;
+            Rows.cTaken(pPending.Index + 1, pPending.Index + 1);
         }
         return true;
     }
@@ -189,10 +193,12 @@ bool kClassUndoStack::FTakeMoved(const Pending& pPending, bool pAfterToo)
     before.ScrollX = pPending.Header.ScrollX;
     before.ScrollY = pPending.Header.ScrollY;
     FLabel(pPending.Index, before, pPending.Description);
+    Rows.cTaken(pPending.Index, pPending.Count);
     if (pAfterToo) {
         FLabel(pPending.Index + 1, after, QStringLiteral("Last model"));
         Position = pPending.Index + 1;
         Count = pPending.Index + 2;
+        Rows.cTaken(pPending.Index + 1, pPending.Index + 1);
     }
     return true;
 }
@@ -206,12 +212,14 @@ void kClassUndoStack::cPush(TfrmModel* pWindow, const QString& pDescription)
         if (FTake(pWindow, 0, QStringLiteral("Original model"))) {
             Count = 1;
             Position = 0;
+            Rows.cTaken(0, 0);
         }
         return;
     }
     // After an undo the present state goes behind all snapshots: nothing is cut away.
     const int count = Position != Count - 1 ? Count + 1 : Count;
     if (FTake(pWindow, count - 1, pDescription)) {
+        Rows.cTaken(count - 1, Count);
         Count = count;
         Position = count - 1;
     }
@@ -234,6 +242,7 @@ void kClassUndoStack::cPushLast(TfrmModel* pWindow, bool pOnlyFreed)
         return;
     }
     if (FTake(pWindow, Count, QStringLiteral("Last model"), pOnlyFreed)) {
+        Rows.cTaken(Count, Count);
         Position = Count;
         ++Count;
     }
@@ -243,15 +252,30 @@ void kClassUndoStack::FMoveAndRestore(TfrmModel* pWindow, int pPosition)
 {
     const int previous = Position;
     Position = pPosition;
+    // The rows go with the snapshot: what a command deleted or made between the two is written
+    // back whole or taken again around the restore of the controls, so that an undo or redo
+    // leaves the rows of the step it goes to. The controls' own removal alone would keep the
+    // definition of an object that a deletion took, and judge a relationship's by the
+    // occurrences left rather than by what the deletion took.
+    kClassUndoRestore rows(Rows, Rows.cPlan(previous, pPosition));
+    kClassUndoRestore* outer = pWindow ? pWindow->UndoRestore : nullptr;
+    if (pWindow)
+        pWindow->UndoRestore = &rows;
+    bool failed = false;
     if (!FWholeSnapshots()) {
-        bool failed = false;
         if (!FHistory.cRestore(pWindow, Position, Count, FHeaders[size_t(Position)], failed) && failed)
             Position = previous;
-        return;
+    } else {
+        kClassUndo& snapshot = Snapshots[size_t(Position)];
+        failed = !snapshot.cRestore(pWindow) && snapshot.RestoreFailed;
+        if (failed)
+            Position = previous;
     }
-    kClassUndo& snapshot = Snapshots[size_t(Position)];
-    if (!snapshot.cRestore(pWindow) && snapshot.RestoreFailed)
-        Position = previous;
+    if (pWindow)
+        pWindow->UndoRestore = outer;
+    // A refused restore left every row as it was.
+    if (!failed)
+        Rows.cRestored(rows.cPlan(), rows.cTakeDone());
 }
 
 void kClassUndoStack::cUndo(TfrmModel* pWindow)

@@ -2,6 +2,7 @@
 
 #include "editor/kClassUndo.h"
 #include "editor/kClassUndoHistory.h"
+#include "editor/kClassUndoRows.h"
 
 #include <QString>
 
@@ -37,6 +38,9 @@ public:
     // Every step keeps a copy of the whole model, as the history once did; tests compare the
     // history against it.
     bool WholeSnapshots = false;
+    // The rows beside the snapshots: what commands deleted and made, so that an undo or redo
+    // leaves the rows of the step it goes to. The deletion and creation paths tell it.
+    kClassUndoRows Rows;
 
     void cClear();
     int cGetCount() const;

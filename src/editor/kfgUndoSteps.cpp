@@ -3,6 +3,7 @@
 #include "diagram/comTCxn.h"
 #include "diagram/comTObj.h"
 #include "editor/TfrmModel.h"
+#include "editor/kClassUndoRestore.h"
 #include "methodology/kClassMethodology.h"
 #include "platform/AdoConnection.h"
 #include "platform/AdoQuery.h"
@@ -97,14 +98,8 @@ UndoWindowState undoKeepWindow(TfrmModel* pWindow, const std::vector<comTObj*>& 
     return state;
 }
 
-void undoPutBackWindow(TfrmModel* pWindow, const UndoWindowState& pState)
+void undoPutBackObjects(const UndoWindowState& pState)
 {
-    // Marks first: a control kept whole as well takes its own kept values after them.
-    for (const UndoObjMarks& m : pState.Marks) {
-        m.Object->SetcSelected(m.Selected);
-        m.Object->cFirstSelected = m.FirstSelected;
-        m.Object->cPositionChanged = m.PositionChanged;
-    }
     for (const UndoObjState& s : pState.Objects) {
         comTObj* o = s.Object;
         o->FApplyMetaSize(s.MetaWidth, s.MetaHeight, s.MetaLane);
@@ -130,6 +125,17 @@ void undoPutBackWindow(TfrmModel* pWindow, const UndoWindowState& pState)
         o->cPositionChanged = s.PositionChanged;
         o->SetcFontName(s.FontName);
     }
+}
+
+void undoPutBackWindow(TfrmModel* pWindow, const UndoWindowState& pState)
+{
+    // Marks first: a control kept whole as well takes its own kept values after them.
+    for (const UndoObjMarks& m : pState.Marks) {
+        m.Object->SetcSelected(m.Selected);
+        m.Object->cFirstSelected = m.FirstSelected;
+        m.Object->cPositionChanged = m.PositionChanged;
+    }
+    undoPutBackObjects(pState);
     for (const UndoCxnState& s : pState.Connectors) {
         comTCxn* c = s.Connector;
         if (c->cConnectorType() != s.Type)
@@ -437,6 +443,7 @@ bool undoRunRestore(TfrmModel* pWindow, const UndoWindowState& pBefore, const st
 {
     pWindow->cJournalBegin();
     bool done = false;
+    QString reason;
     try {
         AdoQuery* query = pWindow->cQuery();
         std::unique_ptr<AdoTransaction> transaction;
@@ -446,19 +453,27 @@ bool undoRunRestore(TfrmModel* pWindow, const UndoWindowState& pBefore, const st
             // One restore may make or remove thousands of controls: the window is invalidated
             // and the main window's actions brought up to date once, when it ends.
             TfrmModel::ManyScope many(pWindow);
+            // The rows the step wants back first, so that the controls made again find them;
+            // the rows of what was made again, and those the step wants gone, at the end.
+            if (pWindow->UndoRestore)
+                pWindow->UndoRestore->cBegin(query, pWindow->ModelID);
             pWork();
+            if (pWindow->UndoRestore)
+                pWindow->UndoRestore->cFinish(pWindow);
         }
         if (transaction)
             transaction->cCommit();
         done = true;
+    } catch (const std::exception& error) {
+        reason = QString::fromUtf8(error.what());
     } catch (...) {
-        done = false;
     }
     if (!done) {
         pWindow->cJournalRollback();
         undoPutBackWindow(pWindow, pBefore);
         pWindow->cInvalidate();
-        kfgLogError(QStringLiteral("Undo restore refused by the repository; the model was left as it was"));
+        kfgLogError(QStringLiteral("Undo restore refused by the repository; the model was left as it was")
+                    + (reason.isEmpty() ? QString() : QStringLiteral(": ") + reason));
         kfgMessageError(QStringLiteral("The model could not be put back to that step: the repository refused a "
                                        "change. Nothing was changed."));
         return false;

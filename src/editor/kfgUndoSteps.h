@@ -71,6 +71,8 @@ void undoKeepMarks(UndoWindowState& pState, comTObj* pObject);
 // Gives the kept controls their values back; the control list itself is put back by the
 // window's journal first.
 void undoPutBackWindow(TfrmModel* pWindow, const UndoWindowState& pState);
+// The kept objects' values alone.
+void undoPutBackObjects(const UndoWindowState& pState);
 
 // The record of a control; an object's place is shifted by the scroll given (0 keeps its client
 // pixels). A connector needs both ends.

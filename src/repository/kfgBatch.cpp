@@ -10,6 +10,9 @@
 
 #include <QHash>
 
+#include <algorithm>
+#include <cstring>
+
 namespace {
 
 // A rough size of what the value costs in a packet.
@@ -201,6 +204,118 @@ int kfgBatchInsert(AdoQuery* pQuery, const QString& pTable, const QList<kfgBatch
         }
         query.ExecSQL();
         inserted += qMax(0, query.RowsAffected());
+    }
+    return inserted;
+}
+
+int kfgBatchInsertCells(AdoQuery* pQuery, const QString& pTable, const QStringList& pColumns,
+                        const std::vector<const kfgBatchCells*>& pRows)
+{
+    AdoQuery& query = checked(pQuery);
+    if (!kfgIsValidIdentifier(pTable) || pColumns.isEmpty())
+        throw AdoError(QStringLiteral("A batch insert into a table that is not a plain name: ") + pTable);
+    for (const QString& column : pColumns)
+        if (!kfgIsValidIdentifier(column))
+            throw AdoError(QStringLiteral("A batch insert into a column that is not a plain name: ") + column);
+    const int columns = int(pColumns.size());
+    // The rows of one set of columns with values go into exactly those columns, every cell a
+    // marker: their statements read alike, and the database prepares one for them all. Rows of a
+    // set that few rows share go into all the columns, the empty ones NULL in the text.
+    constexpr int kAlike = 8;
+    QHash<QByteArray, std::vector<int>> bySet;
+    std::vector<QByteArray> sets;
+    for (int r = 0; r < int(pRows.size()); ++r) {
+        QByteArray set;
+        int previous = -1;
+        for (const auto& [column, value] : *pRows[size_t(r)]) {
+            if (column <= previous || column >= columns)
+                throw AdoError(QStringLiteral("A batch insert cell outside its row's columns or out of order"));
+            previous = column;
+            set.append(reinterpret_cast<const char*>(&column), sizeof(column));
+        }
+        std::vector<int>& rows = bySet[set];
+        if (rows.empty())
+            sets.push_back(set);
+        rows.push_back(r);
+    }
+    std::vector<int> mixed;
+    std::vector<std::pair<std::vector<int>, std::vector<int>>> alike;
+    for (const QByteArray& set : sets) {
+        const std::vector<int>& rows = bySet[set];
+        if (int(rows.size()) < kAlike || set.isEmpty()) {
+            mixed.insert(mixed.end(), rows.begin(), rows.end());
+            continue;
+        }
+        std::vector<int> used;
+        used.resize(size_t(set.size()) / sizeof(int));
+        std::memcpy(used.data(), set.constData(), size_t(set.size()));
+        alike.emplace_back(std::move(used), rows);
+    }
+    std::sort(mixed.begin(), mixed.end());
+
+    const bool sqlite = query.Connection() && query.Connection()->Driver() == AdoDriver::SQLite;
+    const int markers = sqlite ? kfgBatchMarkersSqlite : kfgBatchMarkers;
+    int inserted = 0;
+    // pUsed: the columns written (all of them for a mixed batch, whose empty cells are NULL).
+    const auto write = [&](const std::vector<int>& pUsed, const std::vector<int>& pRowIndexes) {
+        QString head = QStringLiteral("INSERT INTO ") + pTable + QStringLiteral(" (");
+        for (size_t c = 0; c < pUsed.size(); ++c)
+            head += (c > 0 ? QStringLiteral(", ") : QString()) + pColumns.at(pUsed[c]);
+        head += QStringLiteral(") VALUES ");
+        const int count = int(pRowIndexes.size());
+        for (int begin = 0; begin < count;) {
+            // As many rows as the markers, rows and bytes of one statement allow (at least one).
+            int end = begin, used = 0;
+            qsizetype bytes = 0;
+            while (end < count && end - begin < kfgBatchRows) {
+                const kfgBatchCells& cells = *pRows[size_t(pRowIndexes[size_t(end)])];
+                qsizetype rowBytes = 0;
+                for (const auto& [column, value] : cells)
+                    rowBytes += boundBytes(value);
+                if (end > begin && (used + int(cells.size()) > markers || bytes + rowBytes > kfgBatchBytes))
+                    break;
+                used += int(cells.size());
+                bytes += rowBytes;
+                ++end;
+            }
+            QString sql = head;
+            sql.reserve(head.size() + (end - begin) * int(pUsed.size()) * 6 + used * 4);
+            int marker = 0;
+            for (int r = begin; r < end; ++r) {
+                sql += r > begin ? QStringLiteral(", (") : QStringLiteral("(");
+                const kfgBatchCells& cells = *pRows[size_t(pRowIndexes[size_t(r)])];
+                auto cell = cells.cbegin();
+                for (size_t c = 0; c < pUsed.size(); ++c) {
+                    if (c > 0)
+                        sql += QStringLiteral(", ");
+                    if (cell != cells.cend() && cell->first == pUsed[c]) {
+                        sql += QStringLiteral(":S") + QString::number(marker++);
+                        ++cell;
+                    } else {
+                        sql += QStringLiteral("NULL");
+                    }
+                }
+                sql += QLatin1Char(')');
+            }
+            query.SetSQL(sql);
+            // The markers are in order, so the collection's positions are the values' positions.
+            int index = 0;
+            for (int r = begin; r < end; ++r)
+                for (const auto& [column, value] : *pRows[size_t(pRowIndexes[size_t(r)])])
+                    bind(query.Params(index++), value, ftUnknown);
+            query.ExecSQL();
+            inserted += qMax(0, query.RowsAffected());
+            begin = end;
+        }
+    };
+    for (const auto& [used, rows] : alike)
+        write(used, rows);
+    if (!mixed.empty()) {
+        std::vector<int> all;
+        all.resize(size_t(columns));
+        for (int c = 0; c < columns; ++c)
+            all[size_t(c)] = c;
+        write(all, mixed);
     }
     return inserted;
 }

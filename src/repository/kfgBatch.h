@@ -15,6 +15,8 @@
 #include <QVariant>
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 class AdoQuery;
 struct kSqlParam;
@@ -61,6 +63,18 @@ struct kfgBatchColumn
 // identifiers (AdoError otherwise). The rows inserted.
 int kfgBatchInsert(AdoQuery* pQuery, const QString& pTable, const QList<kfgBatchColumn>& pColumns,
                    const QList<QVariantList>& pRows);
+
+// One row of kfgBatchInsertCells: its cells that are not NULL, by the column's index, in column
+// order.
+using kfgBatchCells = std::vector<std::pair<int, QVariant>>;
+
+// Inserts pRows into pTable's columns pColumns, a column that is not among a row's cells written
+// as NULL in the statement's text instead of a marker: rows of many columns that are mostly empty
+// (whole rows written back) go as many to a statement as their values fill. A value binds as its
+// own kind (kfgBatchTypeOf). Names must be plain identifiers (AdoError otherwise). The rows
+// inserted.
+int kfgBatchInsertCells(AdoQuery* pQuery, const QString& pTable, const QStringList& pColumns,
+                        const std::vector<const kfgBatchCells*>& pRows);
 
 // Updates the rows of pTable whose pKeyColumn equals a row's last value, setting pColumns to the
 // row's other values (in their order): the rows go into a session table of the target's column

@@ -40,6 +40,7 @@
 #include "officeexport/FormExportWord.h"
 #include "repository/kRepositorySchema.h"
 #include "support/BpmnFixtures.h"
+#include "support/CanvasHand.h"
 #include "support/ChatTestServer.h"
 #include "support/ExplorerMouseDrag.h"
 #include "support/ModalSupport.h"
@@ -624,6 +625,39 @@ std::vector<FixtureRow> preserveFixture(int pSequenceType, const QString& pTaskT
     };
 }
 
+// Writes the row with every column filled: its id, its meaningful values, and a value of its own
+// (made from the row's number) in every other column.
+void preserveInsert(World& pWorld, const FixtureRow& pRow, int pNumber)
+{
+    QSqlDatabase& database = pWorld.first().Window->Services.pConnection->database();
+    const kTableDef* table = kfgFindRepositoryTable(QLatin1String(pRow.Table));
+    ASSERT_NE(table, nullptr) << pRow.Table;
+    QStringList columns, marks;
+    QVariantList values;
+    int index = 0;
+    for (const kColumnDef& column : *table) {
+        const QString name = QString::fromUtf16(column.Name);
+        // MySQL reserves the word: the repository there names the column ReleaseData.
+        const bool renamed = name == QStringLiteral("Release") && pWorld.Mode == Backend::MariaDB;
+        columns << (renamed ? QStringLiteral("ReleaseData") : name);
+        marks << QStringLiteral("?");
+        if (index == 0)
+            values << preserveId(pRow.Id);
+        else if (pRow.Values.contains(name))
+            values << pRow.Values.value(name);
+        else
+            values << preserveValue(column, QLatin1String(pRow.Id), pNumber, index);
+        ++index;
+    }
+    QSqlQuery insert(database);
+    ASSERT_TRUE(insert.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                   .arg(QLatin1String(pRow.Table), columns.join(u','), marks.join(u','))))
+        << insert.lastError().text().toStdString();
+    for (const QVariant& value : values)
+        insert.addBindValue(value);
+    ASSERT_TRUE(insert.exec()) << pRow.Table << " " << pRow.Id << ": " << insert.lastError().text().toStdString();
+}
+
 void preserveWrite(World& pWorld)
 {
     TfrmMDI& window = *pWorld.first().Window;
@@ -635,35 +669,8 @@ void preserveWrite(World& pWorld)
     const QString taskTypeName = pWorld.value(QStringLiteral("SELECT Description FROM dbObjectType WHERE ObjectType = 190")).toString();
     ASSERT_FALSE(taskTypeName.isEmpty());
     const std::vector<FixtureRow> rows = preserveFixture(pWorld.arrowType(), taskTypeName);
-    for (size_t number = 0; number < rows.size(); ++number) {
-        const FixtureRow& row = rows[number];
-        const kTableDef* table = kfgFindRepositoryTable(QLatin1String(row.Table));
-        ASSERT_NE(table, nullptr) << row.Table;
-        QStringList columns, marks;
-        QVariantList values;
-        int index = 0;
-        for (const kColumnDef& column : *table) {
-            const QString name = QString::fromUtf16(column.Name);
-            // MySQL reserves the word: the repository there names the column ReleaseData.
-            const bool renamed = name == QStringLiteral("Release") && pWorld.Mode == Backend::MariaDB;
-            columns << (renamed ? QStringLiteral("ReleaseData") : name);
-            marks << QStringLiteral("?");
-            if (index == 0)
-                values << preserveId(row.Id);
-            else if (row.Values.contains(name))
-                values << row.Values.value(name);
-            else
-                values << preserveValue(column, QLatin1String(row.Id), int(number), index);
-            ++index;
-        }
-        QSqlQuery insert(database);
-        ASSERT_TRUE(insert.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                       .arg(QLatin1String(row.Table), columns.join(u','), marks.join(u','))))
-            << insert.lastError().text().toStdString();
-        for (const QVariant& value : values)
-            insert.addBindValue(value);
-        ASSERT_TRUE(insert.exec()) << row.Table << " " << row.Id << ": " << insert.lastError().text().toStdString();
-    }
+    for (size_t number = 0; number < rows.size(); ++number)
+        ASSERT_NO_FATAL_FAILURE(preserveInsert(pWorld, rows[number], int(number)));
     // Two task types hold a head-band colour, which only pools and lanes use, and type 191 a
     // numeric property with its values.
     const auto update = [&](const QString& pSql, const QVariantList& pValues) {
@@ -2369,6 +2376,85 @@ void convertRefused(Session& pSession)
     ASSERT_EQ(pSession.occ("SQ1")->cObjectType(), 11);
 }
 
+// Ctrl+Z or the redo's Ctrl+X on the drawing area.
+void undoKey(Session& pSession, bool pRedo = false)
+{
+    QTest::keyClick(pSession.canvas(), pRedo ? Qt::Key_X : Qt::Key_Z, Qt::ControlModifier);
+    QApplication::processEvents();
+}
+
+// The end event clicked, deleted by the Delete key and put back by Ctrl+Z: every row the deletion
+// took (the occurrence, its relationship's occurrence and definition) is written back as it was.
+void deleteThenUndo(Session& pSession)
+{
+    pSession.open();
+    pSession.click(Session::centre(pSession.occ("SE")));
+    ASSERT_TRUE(pSession.occ("SE")->cSelected());
+    QTest::keyClick(pSession.canvas(), Qt::Key_Delete);
+    QApplication::processEvents();
+    ASSERT_EQ(pSession.occ("SE"), nullptr);
+    undoKey(pSession);
+    ASSERT_NE(pSession.occ("SE"), nullptr) << "the undo put the end event back";
+}
+
+// The first task clicked and copied, pasted as a new object at a free point of the drawing; the
+// new occurrence, if there is one.
+comTObj* pasteCopyOfTask(Session& pSession)
+{
+    pSession.open();
+    pSession.click(Session::centre(pSession.occ("ST1")));
+    pSession.trigger("actEditCopy");
+    QSet<QString> before;
+    for (const comTObj* object : pSession.model()->cObjects())
+        before << object->cObjectOccID;
+    pSession.pointTo(QPoint(650, 360));
+    pSession.trigger("actEditPasteDefinition");
+    for (comTObj* object : pSession.model()->cObjects())
+        if (!before.contains(object->cObjectOccID))
+            return object;
+    return nullptr;
+}
+
+// The copy taken back by Ctrl+Z: its definition and occurrence go with it.
+void pasteThenUndo(Session& pSession)
+{
+    comTObj* copy = pasteCopyOfTask(pSession);
+    ASSERT_NE(copy, nullptr) << "the copy was pasted";
+    const QString occurrence = copy->cObjectOccID;
+    undoKey(pSession);
+    ASSERT_EQ(pSession.client().object(occurrence), nullptr) << "the undo took the copy away";
+}
+
+// The copy taken back by Ctrl+Z and done again by Ctrl+X, then saved: it comes back whole, and
+// every other row keeps what it held.
+void pasteUndoRedoThenSave(Session& pSession)
+{
+    comTObj* copy = pasteCopyOfTask(pSession);
+    ASSERT_NE(copy, nullptr) << "the copy was pasted";
+    const QString occurrence = copy->cObjectOccID;
+    undoKey(pSession);
+    ASSERT_EQ(pSession.client().object(occurrence), nullptr);
+    undoKey(pSession, true);
+    ASSERT_NE(pSession.client().object(occurrence), nullptr) << "the redo put the copy back";
+    pSession.trigger("actModelSave");
+    ASSERT_FALSE(pSession.model()->Changed);
+}
+
+// A task placed from the sidebar at a free point and taken back by Ctrl+Z.
+void newTaskThenUndo(Session& pSession)
+{
+    pSession.open();
+    const size_t objects = pSession.model()->cObjects().size();
+    QAbstractButton* tasks = pSession.mdi().SidebarButtons.value(QStringLiteral("btnSidebarTasks"));
+    ASSERT_NE(tasks, nullptr);
+    vimotest::CanvasHand::clickButton(tasks);
+    pSession.click(QPoint(650, 360));
+    ASSERT_EQ(pSession.model()->cObjects().size(), objects + 1) << "the task was placed";
+    for (int i = 0; i < 3 && pSession.model()->cObjects().size() > objects; ++i)
+        undoKey(pSession);
+    ASSERT_EQ(pSession.model()->cObjects().size(), objects) << "the undo took the task away";
+}
+
 void toolOnRepository(Session& pSession, const char* pEntry)
 {
     pSession.trigger(pEntry);
@@ -2501,6 +2587,12 @@ const std::vector<PreservePath>& preservePaths()
          {}},
         {"DeleteOneObject", deleteOneObject, lockOf("M1"), {}, {},
          {{"dbObjectOcc", "SE"}, {"dbConnectorOcc", "X3"}, {"dbConnector", "C3"}}},
+        // Undos and redos write back, and take again, the rows of the step they go to.
+        {"DeleteThenUndo", deleteThenUndo, lockOf("M1"), {}, {}, {}},
+        {"PasteThenUndo", pasteThenUndo, lockOf("M1"), {}, {}, {}},
+        {"PasteUndoRedoThenSave", pasteUndoRedoThenSave, saveOf("M1"), {},
+         {QStringLiteral("dbObject"), QStringLiteral("dbObjectOcc")}, {}},
+        {"NewTaskThenUndo", newTaskThenUndo, lockOf("M1"), {}, {}, {}},
         {"DeleteUndoRedoThenSave", deleteUndoRedoThenSave, saveOf("M1"), {}, {},
          {{"dbObjectOcc", "SE"}, {"dbObjectOcc", "SS"}, {"dbConnectorOcc", "X1"}, {"dbConnectorOcc", "X3"},
           {"dbConnector", "C1"}, {"dbConnector", "C3"}}},
@@ -2796,6 +2888,133 @@ INSTANTIATE_TEST_SUITE_P(WritePaths, Preservation, ::testing::ValuesIn(preserveC
                              return std::string(backendName(pInfo.param.Db)) + "_"
                                     + preservePaths()[pInfo.param.Path].Name;
                          });
+
+
+// ---------------------------------------------------------------------------------------------
+// What an undo and a redo write: the rows of the step they go to, every column of every row.
+
+// The first cell, row or table in which the two censuses differ; empty when they are equal.
+std::string censusDifference(const Census& pWas, const Census& pNow)
+{
+    for (const auto& [table, rows] : pWas) {
+        const auto now = pNow.find(table);
+        if (now == pNow.end())
+            return table.toStdString() + " is missing";
+        for (const auto& [id, row] : rows) {
+            const auto found = now->second.find(id);
+            if (found == now->second.end())
+                return table.toStdString() + " " + preserveAlias(id).toStdString() + " is missing";
+            for (const auto& [column, value] : row) {
+                const auto cell = found->second.find(column);
+                const QString current = cell == found->second.end() ? QStringLiteral("<no column>") : cell->second;
+                if (current != value)
+                    return table.toStdString() + " " + preserveAlias(id).toStdString() + " " + column.toStdString()
+                           + ": was [" + value.toStdString() + "], now [" + current.toStdString() + "]";
+            }
+        }
+        for (const auto& [id, row] : now->second)
+            if (!rows.count(id))
+                return table.toStdString() + " " + preserveAlias(id).toStdString() + " is new";
+    }
+    return {};
+}
+
+class UndoRows : public ::testing::TestWithParam<Backend>
+{
+protected:
+    void SetUp() override
+    {
+        Env.MakeRepository = preserveRepository;
+        Env.ProjectNode = preserveId("D1");
+        const QString problem = Env.create(QStringLiteral("ana"), QStringLiteral("pc-ana"));
+        ASSERT_TRUE(problem.isEmpty()) << problem.toStdString();
+        Answers.Default = true;
+    }
+
+    static void TearDownTestSuite()
+    {
+        vimotest::dropMariaDbDatabase(preserveTemplateDatabase());
+        preserveTemplateDatabase().clear();
+    }
+
+    // A task STD of OTD in M1 that bears its type's default name, shown nowhere else, with a
+    // sub-level and a detailed view that hang below other models, joined from ST2 by X8 (C8) and
+    // to SE by X9 (C9): every column of its rows filled.
+    void addDefaultNamedTask()
+    {
+        const QString name = Env.first().services().Methodology.cObjDataDefaultName(190, false);
+        ASSERT_FALSE(name.isEmpty());
+        QVariantMap task = object("GR1", 190, "MX", "M3", 24);
+        task.insert(QStringLiteral("Name"), name);
+        QVariantMap shown = occurrence("OTD", "M1", 190, 1088, 160, 160, 80, 24, QStringLiteral("DejaVu Sans"));
+        shown.insert(QStringLiteral("SizeLane"), 0);
+        const auto cxn = [&](const char* pFrom, const char* pTo) {
+            return QVariantMap{{QStringLiteral("GroupID"), preserveId("GR1")},
+                               {QStringLiteral("ConnectorType"), Env.arrowType()},
+                               {QStringLiteral("ObjectIDOrigin"), preserveId(pFrom)},
+                               {QStringLiteral("ObjectIDDestiny"), preserveId(pTo)},
+                               {QStringLiteral("FlagOpen"), 1}};
+        };
+        const std::vector<FixtureRow> rows = {
+            {"dbObject", "OTD", task},
+            {"dbObjectOcc", "STD", shown},
+            {"dbConnector", "C8", cxn("OT2", "OTD")},
+            {"dbConnector", "C9", cxn("OTD", "OE")},
+            {"dbConnectorOcc", "X8", connectorOcc("C8", "M1", "ST2", "STD", 13, 10, 52, 64)},
+            {"dbConnectorOcc", "X9", connectorOcc("C9", "M1", "STD", "SE", 13, 10, 47, 61)},
+        };
+        for (size_t i = 0; i < rows.size(); ++i)
+            ASSERT_NO_FATAL_FAILURE(preserveInsert(Env, rows[i], 90 + int(i)));
+    }
+
+    World Env{GetParam()};
+    QueuedAnswers Answers;
+};
+
+// The default-named task deleted by the Delete key takes its definition, its occurrence and both
+// relationships with it; Ctrl+Z writes every one of those rows back as it was (ids, creation
+// stamps, points and every other column), Ctrl+X deletes them again, and Ctrl+Z after the redo
+// gives them back once more.
+TEST_P(UndoRows, ADeletedDefinitionComesBackWholeAndTheRedoTakesItAgain)
+{
+    ASSERT_NO_FATAL_FAILURE(addDefaultNamedTask());
+    Session session(Env);
+    ASSERT_NO_FATAL_FAILURE(session.open());
+    QSqlDatabase& database = Env.first().services().pConnection->database();
+    ASSERT_NE(session.occ("STD"), nullptr);
+    const QString description = session.occ("STD")->cDescription;
+    ASSERT_FALSE(description.isEmpty());
+    const Census before = preserveCensus(database);
+
+    session.click(Session::centre(session.occ("STD")));
+    ASSERT_TRUE(session.occ("STD")->cSelected());
+    QTest::keyClick(session.canvas(), Qt::Key_Delete);
+    QApplication::processEvents();
+    ASSERT_EQ(session.occ("STD"), nullptr);
+    const Census deleted = preserveCensus(database);
+    for (const auto& [table, id] : std::vector<std::pair<const char*, const char*>>{
+             {"dbObject", "OTD"}, {"dbObjectOcc", "STD"}, {"dbConnector", "C8"}, {"dbConnector", "C9"},
+             {"dbConnectorOcc", "X8"}, {"dbConnectorOcc", "X9"}})
+        EXPECT_FALSE(deleted.at(QLatin1String(table)).count(preserveId(id))) << table << " " << id << " stayed";
+
+    const auto key = [&](Qt::Key pKey) {
+        QTest::keyClick(session.canvas(), pKey, Qt::ControlModifier);
+        QApplication::processEvents();
+    };
+    key(Qt::Key_Z);
+    ASSERT_NE(session.occ("STD"), nullptr) << "the undo put the task back";
+    EXPECT_EQ(session.occ("STD")->cDescription, description);
+    EXPECT_EQ(censusDifference(before, preserveCensus(database)), "") << "after the undo";
+    key(Qt::Key_X);
+    EXPECT_EQ(session.occ("STD"), nullptr) << "the redo took the task again";
+    EXPECT_EQ(censusDifference(deleted, preserveCensus(database)), "") << "after the redo";
+    key(Qt::Key_Z);
+    EXPECT_EQ(censusDifference(before, preserveCensus(database)), "") << "after the second undo";
+    EXPECT_TRUE(Env.Messages.isEmpty()) << Env.Messages.join(u'\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, UndoRows, ::testing::Values(Backend::SQLite, Backend::MariaDB),
+                         [](const ::testing::TestParamInfo<Backend>& pInfo) { return std::string(backendName(pInfo.param)); });
 
 }  // namespace
 }  // namespace modelopentest

@@ -7,7 +7,9 @@
 // shown here twice or in the other model; ids that MariaDB's collation finds equal and SQLite
 // does not), selects the same objects and relationships, and deletes once by the reference and
 // once by the Delete key. Every row of every table, the window's controls, its picture and the
-// messages must agree after the delete, after Ctrl+Z and after the redo.
+// messages must agree after the delete; the window's controls after Ctrl+Z and after the redo as
+// well. The rows after Ctrl+Z are those before the delete, and after the redo those after it,
+// every column of every table.
 #include "app/ModelOpenWorld.h"
 
 #include "diagram/comTCxn.h"
@@ -50,11 +52,14 @@ int deleteDiffByKeyList(AdoQuery* pQuery, const QString& pTable, const QString& 
                         kfgInConditionParams(pKeys, QStringLiteral("Value")));
 }
 
-void deleteDiffAddConnector(AdoQuery* pQuery, DeleteDiffPlan& pPlan, comTCxn* pConnector)
+// A definition goes when the deletion takes every occurrence it has (pTaken of them): the one
+// departure from the deletion as first written, which counted each while the others stood and so
+// kept a definition whose occurrences were all deleted at once.
+void deleteDiffAddConnector(AdoQuery* pQuery, DeleteDiffPlan& pPlan, comTCxn* pConnector, int pTaken)
 {
     pPlan.connectors.push_back(pConnector);
     pPlan.cxnOccIDs << pConnector->cConnectorOccID;
-    if (!pPlan.cxnIDs.contains(pConnector->cConnectorID) && kfgCountCxnOcc(pQuery, pConnector->cConnectorID) <= 1)
+    if (!pPlan.cxnIDs.contains(pConnector->cConnectorID) && kfgCountCxnOcc(pQuery, pConnector->cConnectorID) <= pTaken)
         pPlan.cxnIDs << pConnector->cConnectorID;
 }
 
@@ -74,16 +79,25 @@ bool deleteDiffReference(TfrmModel* pWindow)
             continue;
         }
         ++takenOf[object->cObjectID];
-        if (object->cName == object->cDefaultName() && kfgCountObjOcc(query, object->cObjectID) == 1
-            && !plan.objectIDs.contains(object->cObjectID))
-            plan.objectIDs << object->cObjectID;
         plan.objOccIDs << object->cObjectOccID;
         plan.objects.push_back(object);
         going.insert(object);
     }
+    // As for relationships: counted against the occurrences the deletion takes.
+    for (const comTObj* object : plan.objects)
+        if (object->cName == object->cDefaultName()
+            && kfgCountObjOcc(query, object->cObjectID) == takenOf.value(object->cObjectID)
+            && !plan.objectIDs.contains(object->cObjectID))
+            plan.objectIDs << object->cObjectID;
+    std::vector<comTCxn*> connectors;
+    QHash<QString, int> connectorsTaken;
     for (comTCxn* connector : pWindow->cConnectors())
-        if (connector->cSelected() || going.count(connector->cOrigin()) || going.count(connector->cDestiny()))
-            deleteDiffAddConnector(query, plan, connector);
+        if (connector->cSelected() || going.count(connector->cOrigin()) || going.count(connector->cDestiny())) {
+            connectors.push_back(connector);
+            ++connectorsTaken[connector->cConnectorID];
+        }
+    for (comTCxn* connector : connectors)
+        deleteDiffAddConnector(query, plan, connector, connectorsTaken.value(connector->cConnectorID));
     bool result = true;
     if (!plan.connectors.empty() || !plan.objects.empty()) {
         const bool written = kfgRunInTransaction(query, [&] {
@@ -339,16 +353,23 @@ std::string deleteDiffFirstDifference(const QString& pReference, const QString& 
         .toStdString();
 }
 
+// Every row of every table as it is: the program's rows after Ctrl+Z and after the redo are
+// compared with its own before the delete and after it, creation stamps and all.
+QString deleteDiffWholeRows(modelopentest::World& pWorld)
+{
+    return vimotest::dumpRepository(pWorld.first().services().pConnection->database());
+}
+
 struct DeleteDiffState
 {
-    QString Rows, Controls;
+    QString Rows, Controls, WholeRows;
 };
 
 struct DeleteDiffOutcome
 {
     bool Ran = false;
     int Selected = 0;
-    QString Before;
+    QString Before, BeforeWhole;
     DeleteDiffState Deleted, Undone, Redone;
     QStringList Messages;
     QImage Picture;
@@ -410,19 +431,20 @@ DeleteDiffOutcome deleteDiffRun(Backend pBackend, unsigned pSeed, int pPools, bo
         outcome.Selected += c->cSelected();
     world.Messages.clear();
     outcome.Before = deleteDiffRows(world);
+    outcome.BeforeWhole = deleteDiffWholeRows(world);
 
     if (pReference)
         deleteDiffReferenceCommand(main, model);
     else
         key(Qt::Key_Delete);
-    outcome.Deleted = {deleteDiffRows(world), deleteDiffControls(model)};
+    outcome.Deleted = {deleteDiffRows(world), deleteDiffControls(model), deleteDiffWholeRows(world)};
     outcome.Messages = world.Messages;
     outcome.Picture = canvas->grab().toImage();
 
     key(Qt::Key_Z, Qt::ControlModifier);
-    outcome.Undone = {deleteDiffRows(world), deleteDiffControls(model)};
+    outcome.Undone = {deleteDiffRows(world), deleteDiffControls(model), deleteDiffWholeRows(world)};
     key(Qt::Key_X, Qt::ControlModifier);
-    outcome.Redone = {deleteDiffRows(world), deleteDiffControls(model)};
+    outcome.Redone = {deleteDiffRows(world), deleteDiffControls(model), deleteDiffWholeRows(world)};
     outcome.Messages << world.Messages.mid(outcome.Messages.size());
     outcome.Ran = true;
     return outcome;
@@ -450,12 +472,14 @@ TEST_P(DeleteDifferential, TheDeleteKeyDoesWhatTheReferenceDid)
     } states[] = {{"deleted", reference.Deleted, program.Deleted},
                   {"undone", reference.Undone, program.Undone},
                   {"redone", reference.Redone, program.Redone}};
-    for (const auto& state : states) {
-        EXPECT_EQ(deleteDiffFirstDifference(state.reference.Rows, state.program.Rows), "")
-            << "rows " << state.step;
+    for (const auto& state : states)
         EXPECT_EQ(deleteDiffFirstDifference(state.reference.Controls, state.program.Controls), "")
             << "controls " << state.step;
-    }
+    EXPECT_EQ(deleteDiffFirstDifference(reference.Deleted.Rows, program.Deleted.Rows), "") << "rows deleted";
+    // The reference's deletion keeps nothing for the undo: what Ctrl+Z and the redo write is
+    // measured against the program's own rows before and after the delete.
+    EXPECT_EQ(deleteDiffFirstDifference(program.BeforeWhole, program.Undone.WholeRows), "") << "rows after Ctrl+Z";
+    EXPECT_EQ(deleteDiffFirstDifference(program.Deleted.WholeRows, program.Redone.WholeRows), "") << "rows after the redo";
     EXPECT_NE(reference.Before, reference.Deleted.Rows) << "the delete took nothing";
     EXPECT_EQ(reference.Messages, program.Messages);
     EXPECT_FALSE(program.Messages.join(u'\n').contains(QStringLiteral("could not be put back")))

@@ -336,6 +336,103 @@ TEST_P(DeleteSelectionUndo, RedoOfADeletionLeavesTheRowsTheDeletionLeft)
     EXPECT_TRUE(world.Messages.isEmpty()) << world.Messages.join(u'\n').toStdString();
 }
 
+// The end event's object bears its type's default name and is drawn twice in M1 (SEND and SEND2),
+// its relationship C3 from Check stock as well (C3-occ and C3-occ2): deleting both occurrences in
+// one command takes the object's and the relationship's definitions, as deleting them one after
+// the other does; its undo gives every row back, its redo leaves the rows the delete left.
+QStringList deleteSelectionRows(modelopentest::World& pWorld)
+{
+    QStringList rows;
+    for (const char* sql : {"SELECT ObjectID FROM dbObject ORDER BY ObjectID", "SELECT ObjectOccID FROM dbObjectOcc ORDER BY ObjectOccID",
+                            "SELECT ConnectorID FROM dbConnector ORDER BY ConnectorID",
+                            "SELECT ConnectorOccID FROM dbConnectorOcc ORDER BY ConnectorOccID"})
+        rows << pWorld.table(QLatin1String(sql)).join(u' ');
+    return rows;
+}
+
+struct DeleteSelectionTwice
+{
+    QStringList Before, Deleted, Undone, Redone;
+};
+
+void deleteSelectionTwice(modelopentest::Backend pBackend, bool pTogether, DeleteSelectionTwice& pOut)
+{
+    modelopentest::World world(pBackend);
+    ASSERT_EQ(world.create(QStringLiteral("ana"), QStringLiteral("pc-ana")), QString());
+    modelopentest::Client& client = world.first();
+    AdoQuery* q = &client.services().qryMain;
+    const QString name = client.services().Methodology.cObjDataDefaultName(180, false);
+    ASSERT_FALSE(name.isEmpty());
+    ASSERT_EQ(kfgQueryExec(q, QStringLiteral("UPDATE dbObject SET Name=:Name WHERE ObjectID='OEND'"),
+                           {{QStringLiteral("Name"), name}}),
+              1);
+    // Below and right of Check stock, the second relationship leaving it downwards: neither
+    // passes over the other end event.
+    ASSERT_TRUE(kfgInsertObjOcc(q, QStringLiteral("SEND2"), 180, QStringLiteral("OEND"), QStringLiteral("M1"), 880, 400,
+                                48, 48, 0, -1, -1, -1, QStringLiteral("ana"), QStringLiteral("pc"), 2, 0));
+    ASSERT_TRUE(kfgInsertCxnOcc(q, QStringLiteral("C3-occ2"), QStringLiteral("C3"), QStringLiteral("M1"),
+                                QStringLiteral("STASK2"), QStringLiteral("SEND2"), 50, eDockBottomCenter, eDockLeftMiddle));
+    ASSERT_TRUE(client.openByClicks(QStringLiteral("M1")));
+    TfrmMDI& main = *client.Window;
+    main.activateWindow();
+    QApplication::setActiveWindow(&main);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+    QWidget* canvas = client.canvas();
+    const auto key = [&](Qt::Key pKey, Qt::KeyboardModifiers pModifiers = {}) {
+        QTest::keyClick(canvas, pKey, pModifiers);
+        QApplication::processEvents();
+    };
+    const auto at = [&](const char* pOcc) {
+        comTObj* object = client.object(QLatin1String(pOcc));
+        EXPECT_NE(object, nullptr) << pOcc;
+        return object ? modelopentest::Client::centreOf(object) : QPoint();
+    };
+    pOut.Before = deleteSelectionRows(world);
+    client.clickAt(at("SEND"));
+    if (pTogether) {
+        const QPoint second = at("SEND2");
+        client.pointTo(second);
+        QTest::mouseClick(canvas, Qt::LeftButton, Qt::ControlModifier, second);
+        QApplication::processEvents();
+        QStringList selected;
+        for (const comTObj* object : client.model()->cObjects())
+            if (object->cSelected())
+                selected << object->cObjectOccID;
+        ASSERT_EQ(selected, QStringList({QStringLiteral("SEND"), QStringLiteral("SEND2")}));
+        key(Qt::Key_Delete);
+    } else {
+        key(Qt::Key_Delete);
+        ASSERT_EQ(client.object(QStringLiteral("SEND")), nullptr);
+        client.clickAt(at("SEND2"));
+        key(Qt::Key_Delete);
+    }
+    ASSERT_EQ(client.object(QStringLiteral("SEND2")), nullptr);
+    pOut.Deleted = deleteSelectionRows(world);
+    key(Qt::Key_Z, Qt::ControlModifier);
+    if (!pTogether)
+        key(Qt::Key_Z, Qt::ControlModifier);
+    pOut.Undone = deleteSelectionRows(world);
+    key(Qt::Key_X, Qt::ControlModifier);
+    if (!pTogether)
+        key(Qt::Key_X, Qt::ControlModifier);
+    pOut.Redone = deleteSelectionRows(world);
+    EXPECT_TRUE(world.Messages.isEmpty()) << world.Messages.join(u'\n').toStdString();
+}
+
+TEST_P(DeleteSelectionUndo, DeletingEveryOccurrenceAtOnceLeavesWhatDeletingThemInTurnLeaves)
+{
+    DeleteSelectionTwice together, inTurn;
+    ASSERT_NO_FATAL_FAILURE(deleteSelectionTwice(GetParam(), true, together));
+    ASSERT_NO_FATAL_FAILURE(deleteSelectionTwice(GetParam(), false, inTurn));
+    EXPECT_FALSE(inTurn.Deleted.join(u' ').contains(QStringLiteral("OEND")));
+    EXPECT_FALSE(inTurn.Deleted[2].split(u' ').contains(QStringLiteral("C3")));
+    EXPECT_EQ(together.Deleted, inTurn.Deleted);
+    for (const DeleteSelectionTwice* run : {&together, &inTurn}) {
+        EXPECT_EQ(run->Undone, run->Before);
+        EXPECT_EQ(run->Redone, run->Deleted);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, DeleteSelectionUndo,
                          ::testing::Values(modelopentest::Backend::SQLite, modelopentest::Backend::MariaDB),
                          [](const auto& pInfo) { return std::string(modelopentest::backendName(pInfo.param)); });

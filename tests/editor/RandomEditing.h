@@ -258,9 +258,41 @@ struct Shown
     std::vector<ConnectorShown> Connectors;
     QString Selection;
     QString Names;
+    // The ids of the repository's definitions and of the model's occurrences and relationships,
+    // each table's count and a hash of them: an undo or redo gives back the rows with the window.
+    QString Rows;
     quint64 Picture = 0;
     QImage Image;
 };
+
+// The rows' part of a state: for each table the count of its ids and a hash of them in order.
+inline QString rowsShown(TfrmModel* pWindow)
+{
+    AdoQuery* query = pWindow->cQuery();
+    if (!query || !query->Connection())
+        return QString();
+    QStringList parts;
+    const QString model = pWindow->ModelID;
+    for (const QString& sql : {QStringLiteral("SELECT ObjectID FROM dbObject ORDER BY ObjectID"),
+                               QStringLiteral("SELECT ConnectorID FROM dbConnector ORDER BY ConnectorID"),
+                               QStringLiteral("SELECT ObjectOccID FROM dbObjectOcc WHERE ModelID='%1' ORDER BY ObjectOccID").arg(model),
+                               QStringLiteral("SELECT ConnectorOccID FROM dbConnectorOcc WHERE ModelID='%1' ORDER BY ConnectorOccID")
+                                   .arg(model)}) {
+        QSqlQuery read(query->Connection()->database());
+        read.setForwardOnly(true);
+        if (!read.exec(sql))
+            return QStringLiteral("unreadable: ") + sql;
+        int count = 0;
+        size_t hash = 0;
+        while (read.next()) {
+            ++count;
+            hash = qHash(read.value(0).toString(), hash);
+        }
+        parts << QStringLiteral("%1/%2").arg(count).arg(quint64(hash), 0, 16);
+    }
+    return QStringLiteral("definitions %1, relationships %2, occurrences %3, relationship occurrences %4")
+        .arg(parts.value(0), parts.value(1), parts.value(2), parts.value(3));
+}
 
 inline Shown takeShown(TfrmModel* pWindow, QWidget* pCanvas, bool pPicture)
 {
@@ -351,6 +383,7 @@ inline Shown takeShown(TfrmModel* pWindow, QWidget* pCanvas, bool pPicture)
     }
     s.Selection = selection.join(u',');
     s.Names = names.join(u'|');
+    s.Rows = rowsShown(pWindow);
     // A relationship being drawn or re-attached, a ghost or a band is the moment's, not the
     // model's: no picture is kept of it.
     const bool transient = pWindow->EditMode != 0 || (pWindow->comTDock1 && pWindow->comTDock1->cDrawing)
@@ -388,6 +421,8 @@ inline std::vector<const ObjectShown*> stacked(const Shown& pShown)
 // by id, since one an undo makes again goes behind the others.
 inline QString difference(const Shown& pThen, const Shown& pNow)
 {
+    if (pThen.Rows != pNow.Rows)
+        return QStringLiteral("the rows differ:\n  then %1\n  now  %2").arg(pThen.Rows, pNow.Rows);
     const std::vector<const ObjectShown*> then = stacked(pThen), now = stacked(pNow);
     QStringList a, b;
     for (const ObjectShown* o : then)

@@ -12,6 +12,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <algorithm>
+
 namespace {
 
 using RecordBatch = RecordsTest;
@@ -72,6 +74,75 @@ TEST_P(RecordBatch, InsertReadAndDeleteCrossBatchBoundaries)
     // An empty set sends nothing and changes nothing.
     EXPECT_EQ(kfgBatchExecIn(Query.get(), QStringLiteral("DELETE FROM dbObject WHERE ObjectID IN ({IN})"), {}), 0);
     EXPECT_EQ(count(QStringLiteral("dbObject")), 2);
+}
+
+// Rows given by their cells that are not NULL, more than one statement takes (by rows, and on
+// SQLite by markers), some sets of cells shared by many rows and some by few (the two go in
+// differently): every cell comes back as it was, every other column NULL.
+TEST_P(RecordBatch, CellsOfRowsGoInWithTheOtherColumnsNull)
+{
+    const QStringList columns = {QStringLiteral("ObjectID"),    QStringLiteral("GroupID"),      QStringLiteral("ObjectType"),
+                                 QStringLiteral("Name"),        QStringLiteral("Description"),  QStringLiteral("FreeValue01"),
+                                 QStringLiteral("BlobImage"),   QStringLiteral("CreationDate"), QStringLiteral("FlagOpen")};
+    const int rows = kfgBatchRows * 2 + 7;
+    std::vector<kfgBatchCells> cells;
+    cells.resize(size_t(rows));
+    for (int i = 0; i < rows; ++i) {
+        kfgBatchCells& row = cells[size_t(i)];
+        row.emplace_back(0, QStringLiteral("O%1").arg(i, 5, 10, QLatin1Char('0')));
+        row.emplace_back(1, QStringLiteral("G"));
+        row.emplace_back(2, 190 + i % 3);
+        if (i % 2 == 0)
+            row.emplace_back(3, batchHostileText(i));
+        if (i % 3 == 0)
+            row.emplace_back(4, QStringLiteral("línea 1\r\nlínea 2 %1").arg(i));
+        if (i % 4 == 0)
+            row.emplace_back(5, i + 0.3125);
+        if (i % 5 == 0)
+            row.emplace_back(6, QByteArray("\x00\x01blob", 6) + QByteArray::number(i));
+        if (i % 7 == 0)
+            row.emplace_back(7, QStringLiteral("2021-03-04 05:06:07"));
+        row.emplace_back(8, 0);
+    }
+    std::vector<const kfgBatchCells*> given;
+    for (const kfgBatchCells& row : cells)
+        given.push_back(&row);
+    EXPECT_EQ(kfgBatchInsertCells(Query.get(), QStringLiteral("dbObject"), columns, given), rows);
+
+    QSqlQuery check(connection().database());
+    ASSERT_TRUE(check.exec(QStringLiteral("SELECT %1 FROM dbObject ORDER BY ObjectID").arg(columns.join(u','))));
+    int row = 0;
+    while (check.next()) {
+        const kfgBatchCells& expected = cells[size_t(row)];
+        for (int c = 0; c < columns.size(); ++c) {
+            const auto cell = std::find_if(expected.begin(), expected.end(), [c](const auto& pCell) { return pCell.first == c; });
+            const QVariant stored = check.value(c);
+            if (cell == expected.end()) {
+                EXPECT_TRUE(stored.isNull()) << row << " " << columns[c].toStdString();
+            } else if (cell->second.typeId() == QMetaType::QByteArray) {
+                EXPECT_EQ(stored.toByteArray(), cell->second.toByteArray()) << row;
+            } else if (cell->second.typeId() == QMetaType::Double) {
+                EXPECT_DOUBLE_EQ(stored.toDouble(), cell->second.toDouble()) << row;
+            } else if (stored.typeId() == QMetaType::QDateTime) {
+                EXPECT_EQ(stored.toDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")), cell->second.toString()) << row;
+            } else {
+                EXPECT_EQ(stored.toString(), cell->second.toString()) << row << " " << columns[c].toStdString();
+            }
+        }
+        ++row;
+    }
+    EXPECT_EQ(row, rows);
+
+    // Cells out of order or outside the columns, and names that are not plain, are refused.
+    const kfgBatchCells backwards = {{1, QStringLiteral("G")}, {0, QStringLiteral("OX")}};
+    const kfgBatchCells outside = {{0, QStringLiteral("OY")}, {9, 1}};
+    EXPECT_THROW(kfgBatchInsertCells(Query.get(), QStringLiteral("dbObject"), columns, {&backwards}), AdoError);
+    EXPECT_THROW(kfgBatchInsertCells(Query.get(), QStringLiteral("dbObject"), columns, {&outside}), AdoError);
+    EXPECT_THROW(kfgBatchInsertCells(Query.get(), QStringLiteral("dbObject; DROP TABLE dbModel"), columns, {&outside}),
+                 AdoError);
+    EXPECT_THROW(kfgBatchInsertCells(Query.get(), QStringLiteral("dbObject"), {QStringLiteral("ObjectID) --")}, {&outside}),
+                 AdoError);
+    EXPECT_EQ(count(QStringLiteral("dbObject")), rows);
 }
 
 TEST_P(RecordBatch, RefusesWhatIsNotPlainOrFails)

@@ -1,0 +1,91 @@
+#pragma once
+
+// The rows of one undo or redo while it runs (the window's UndoRestore). The restore's own steps
+// put the window's controls back as the snapshot has them; around them this writes the rows:
+// first the rows the step wants standing that a command took away, whole from their images;
+// then, instead of a few statements for every object and relationship made again, their rows a
+// batch at a time, from the images of the rows that went where there are some; last the rows
+// the step wants gone. Every row a step deletes is kept as an image first, so that the next
+// undo or redo can write it back whole.
+
+#include "editor/kClassUndoRows.h"
+
+#include <QHash>
+#include <QSet>
+#include <QString>
+
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+class AdoQuery;
+class TfrmModel;
+class comTCxn;
+class comTObj;
+
+class kClassUndoRestore
+{
+public:
+    kClassUndoRestore(kClassUndoRows& pRows, UndoRowChanges pPlan);
+
+    // Before the restore's steps: writes the rows of the plan that should stand and do not. The
+    // occurrences of the window's own model (pModelID) are left to the controls the restore
+    // makes again, so that no row comes back that the step's window does not show.
+    void cBegin(AdoQuery* pQuery, const QString& pModelID);
+    // After them: the definitions of the objects made again, the queued rows, the saves of the
+    // relationships made again, then the rows of the plan that should be gone. Throws (AdoError
+    // or UndoRestoreFailure) when a row is refused; the restore then rolls everything back.
+    void cFinish(TfrmModel* pWindow);
+
+    // A restore step is about to delete these rows: their images are kept, and the history learns
+    // that they went. The ids of the rows read, as stored (on MariaDB also of rows whose ids
+    // differ only in case).
+    QStringList cKeep(AdoQuery* pQuery, UndoTable pTable, const QStringList& pIds);
+    // A restore step wrote (or queued) the row of the id.
+    void cMadeRow(UndoTable pTable, const QString& pId);
+    // The restore writes the row with exactly that id from its image (the plan's rows, and those
+    // queued).
+    bool cWritten(UndoTable pTable, const QString& pId) const;
+    const UndoRowImage* cImage(UndoTable pTable, const QString& pId) const;
+
+    // An object control made again: its definition is read (or written) at the end, with the
+    // others. pName and pType are the snapshot's, for a definition written anew.
+    void cMadeObject(comTObj* pObject, const QString& pName, int pType);
+    // A relationship control made again: its definition is looked for (or written) at the end.
+    void cMadeConnector(comTCxn* pConnector);
+    bool cIsMade(const comTCxn* pConnector) const;
+    // The row of the id is written at the end from its image, with the columns given set.
+    void cQueueImage(UndoTable pTable, const QString& pId, const QVariantMap& pSet);
+
+    const UndoRowChanges& cPlan() const { return FPlan; }
+    // What the restore did to the rows: every row it wrote or deleted, the plan's and its steps'
+    // own, so that the history knows where each row it follows stands.
+    const UndoRowChanges& cDone() const { return FDone; }
+    UndoRowChanges cTakeDone() { return std::move(FDone); }
+
+private:
+    void FObjects(TfrmModel* pWindow, AdoQuery* pQuery);
+    void FConnectors(TfrmModel* pWindow, AdoQuery* pQuery);
+    void FWriteQueued(AdoQuery* pQuery, UndoTable pTable);
+    void FSaveConnectors(TfrmModel* pWindow);
+    void FGone(AdoQuery* pQuery);
+    // An occurrence row of the window's own model (the controls' to bring back or take away).
+    bool FOwnOccurrence(UndoTable pTable, const QString& pId) const;
+    void FNoteDone(UndoTable pTable, const QString& pId, bool pBefore, bool pAfter);
+
+    kClassUndoRows& FRows;
+    UndoRowChanges FPlan;
+    QString FModelID;
+    UndoRowChanges FDone;
+    std::array<QSet<QString>, kUndoTables> FFromImage;
+    struct MadeObject
+    {
+        comTObj* Object;
+        QString Name;
+        int Type;
+    };
+    std::vector<MadeObject> FMadeObjects;
+    std::vector<comTCxn*> FMadeConnectors;
+    std::unordered_set<const comTCxn*> FMadeConnectorSet;
+    std::array<std::vector<std::pair<QString, QVariantMap>>, kUndoTables> FQueued;
+};

@@ -1,0 +1,258 @@
+#include "editor/kClassUndoRows.h"
+
+#include "platform/AdoField.h"
+#include "platform/AdoQuery.h"
+#include "repository/kfgBatch.h"
+
+#include <QHash>
+
+#include <algorithm>
+
+namespace {
+
+const char* const kUndoRowsTables[kUndoTables] = {"dbObject", "dbObjectOcc", "dbConnector", "dbConnectorOcc"};
+const char* const kUndoRowsKeys[kUndoTables] = {"ObjectID", "ObjectOccID", "ConnectorID", "ConnectorOccID"};
+
+size_t undoRowsIndex(UndoTable pTable)
+{
+    return size_t(pTable);
+}
+
+}  // namespace
+
+QVariant UndoRowImage::cValue(const QString& pColumn) const
+{
+    if (!Columns)
+        return QVariant();
+    return cAt(int(Columns->indexOf(pColumn)));
+}
+
+QVariant UndoRowImage::cAt(int pColumn) const
+{
+    if (pColumn < 0)
+        return QVariant();
+    const auto cell = std::lower_bound(Cells.begin(), Cells.end(), pColumn,
+                                       [](const auto& pCell, int pIndex) { return pCell.first < pIndex; });
+    return cell != Cells.end() && cell->first == pColumn ? cell->second : QVariant();
+}
+
+void undoRowsCompose(UndoRowChanges& pInto, const UndoRowChanges& pThen)
+{
+    for (size_t t = 0; t < pInto.size(); ++t) {
+        auto& into = pInto[t];
+        if (into.empty()) {
+            for (const auto& [id, change] : pThen[t])
+                if (change.Before != change.After)
+                    into.emplace(id, change);
+            continue;
+        }
+        for (const auto& [id, change] : pThen[t]) {
+            const auto it = into.find(id);
+            if (it == into.end()) {
+                if (change.Before != change.After)
+                    into.emplace(id, change);
+                continue;
+            }
+            it->second.After = change.After;
+            if (it->second.Before == it->second.After)
+                into.erase(it);
+        }
+    }
+}
+
+UndoRowChanges undoRowsInverse(const UndoRowChanges& pChanges)
+{
+    UndoRowChanges inverse = pChanges;
+    for (auto& table : inverse)
+        for (auto& [id, change] : table)
+            std::swap(change.Before, change.After);
+    return inverse;
+}
+
+bool undoRowsEmpty(const UndoRowChanges& pChanges)
+{
+    for (const auto& table : pChanges)
+        if (!table.empty())
+            return false;
+    return true;
+}
+
+kClassUndoRows::kClassUndoRows() : FSteps(300)
+{
+}
+
+QString kClassUndoRows::cTableName(UndoTable pTable)
+{
+    return QLatin1String(kUndoRowsTables[undoRowsIndex(pTable)]);
+}
+
+QString kClassUndoRows::cKeyName(UndoTable pTable)
+{
+    return QLatin1String(kUndoRowsKeys[undoRowsIndex(pTable)]);
+}
+
+QStringList kClassUndoRows::cKeep(AdoQuery* pQuery, UndoTable pTable, const QStringList& pIds)
+{
+    QStringList read;
+    if (pIds.isEmpty())
+        return read;
+    auto& images = FImages[undoRowsIndex(pTable)];
+    std::shared_ptr<const QStringList> columns;
+    kfgBatchReadIn(pQuery,
+                   QStringLiteral("SELECT * FROM ") + cTableName(pTable) + QStringLiteral(" WHERE ") + cKeyName(pTable)
+                       + QStringLiteral(" IN ({IN})"),
+                   kfgBatchValues(pIds), [&](AdoQuery& pRecord) {
+                       const int count = pRecord.FieldCount();
+                       if (!columns || columns->size() != count) {
+                           QStringList names;
+                           for (int i = 0; i < count; ++i)
+                               names << pRecord.Fields(i)->FieldName();
+                           columns = std::make_shared<const QStringList>(names);
+                       }
+                       UndoRowImage image;
+                       image.Columns = columns;
+                       for (int i = 0; i < count; ++i) {
+                           const QVariant& value = pRecord.FValueRef(i);
+                           if (!value.isNull())
+                               image.Cells.emplace_back(i, value);
+                       }
+                       const QString id = pRecord.Fields(0)->AsString();
+                       images[id] = std::move(image);
+                       read << id;
+                   });
+    return read;
+}
+
+const UndoRowImage* kClassUndoRows::cImage(UndoTable pTable, const QString& pId) const
+{
+    const auto& images = FImages[undoRowsIndex(pTable)];
+    const auto it = images.find(pId);
+    return it == images.end() ? nullptr : &it->second;
+}
+
+int kClassUndoRows::cWrite(AdoQuery* pQuery, UndoTable pTable, const QStringList& pIds) const
+{
+    std::vector<std::pair<QString, QVariantMap>> rows;
+    rows.reserve(size_t(pIds.size()));
+    for (const QString& id : pIds)
+        rows.emplace_back(id, QVariantMap());
+    return cWrite(pQuery, pTable, rows);
+}
+
+int kClassUndoRows::cWrite(AdoQuery* pQuery, UndoTable pTable,
+                           const std::vector<std::pair<QString, QVariantMap>>& pRows) const
+{
+    // The rows of one read share their columns: one insert a batch of them. A row whose columns
+    // are set otherwise is written from a copy.
+    std::vector<std::pair<const QStringList*, std::vector<const kfgBatchCells*>>> groups;
+    std::vector<std::unique_ptr<kfgBatchCells>> copies;
+    for (const auto& [id, set] : pRows) {
+        const UndoRowImage* image = cImage(pTable, id);
+        if (!image || !image->Columns)
+            continue;
+        const kfgBatchCells* cells = &image->Cells;
+        for (auto it = set.cbegin(); it != set.cend(); ++it) {
+            const qsizetype column = image->Columns->indexOf(it.key());
+            if (column < 0 || image->cValue(it.key()) == it.value())
+                continue;
+            if (cells == &image->Cells) {
+                copies.push_back(std::make_unique<kfgBatchCells>(image->Cells));
+                cells = copies.back().get();
+            }
+            auto& copy = *copies.back();
+            const auto place = std::lower_bound(copy.begin(), copy.end(), int(column),
+                                                [](const auto& pCell, int pColumn) { return pCell.first < pColumn; });
+            if (place != copy.end() && place->first == int(column))
+                place->second = it.value();
+            else
+                copy.insert(place, {int(column), it.value()});
+        }
+        auto group = std::find_if(groups.begin(), groups.end(),
+                                  [&](const auto& pGroup) { return pGroup.first == image->Columns.get(); });
+        if (group == groups.end()) {
+            groups.emplace_back(image->Columns.get(), std::vector<const kfgBatchCells*>());
+            group = groups.end() - 1;
+        }
+        group->second.push_back(cells);
+    }
+    int written = 0;
+    for (const auto& [names, rows] : groups)
+        written += kfgBatchInsertCells(pQuery, cTableName(pTable), *names, rows);
+    return written;
+}
+
+void kClassUndoRows::cNote(UndoTable pTable, const QStringList& pIds, bool pBefore, bool pAfter)
+{
+    UndoRowChanges changes;
+    for (const QString& id : pIds)
+        changes[undoRowsIndex(pTable)].insert_or_assign(id, UndoRowChange{pBefore, pAfter});
+    cNote(changes);
+}
+
+void kClassUndoRows::cNote(const UndoRowChanges& pChanges)
+{
+    undoRowsCompose(FSinceNewest, pChanges);
+    if (!FPositionIsNewest)
+        undoRowsCompose(FSincePosition, pChanges);
+}
+
+void kClassUndoRows::cTaken(int pIndex, int pCount)
+{
+    if (pIndex > 0 && pIndex == pCount)
+        FSteps[size_t(pIndex - 1)] = std::move(FSinceNewest);
+    else if (pIndex > 0 && pIndex == pCount - 1)
+        undoRowsCompose(FSteps[size_t(pIndex - 1)], FSinceNewest);
+    FSinceNewest = UndoRowChanges();
+    FSincePosition = UndoRowChanges();
+    FPositionIsNewest = true;
+}
+
+void kClassUndoRows::cClear()
+{
+    for (auto& images : FImages)
+        images.clear();
+    for (UndoRowChanges& step : FSteps)
+        step = UndoRowChanges();
+    FSinceNewest = UndoRowChanges();
+    FSincePosition = UndoRowChanges();
+    FPositionIsNewest = true;
+}
+
+UndoRowChanges kClassUndoRows::cPlan(int pPosition, int pTarget) const
+{
+    const UndoRowChanges& since = FSincePositionNow();
+    const UndoRowChanges* step = nullptr;
+    if (pTarget == pPosition - 1 && pTarget >= 0)
+        step = &FSteps[size_t(pTarget)];
+    else if (pTarget == pPosition + 1 && pPosition >= 0)
+        step = &FSteps[size_t(pPosition)];
+    if (undoRowsEmpty(since))
+        return !step ? UndoRowChanges() : pTarget < pPosition ? undoRowsInverse(*step) : *step;
+    UndoRowChanges plan = undoRowsInverse(since);
+    if (step)
+        undoRowsCompose(plan, pTarget < pPosition ? undoRowsInverse(*step) : *step);
+    return plan;
+}
+
+void kClassUndoRows::cRestored(const UndoRowChanges& pPlan, UndoRowChanges pDone)
+{
+    // The rows of the plan the restore could not bring where the step has them set the window
+    // apart from its snapshot.
+    FSincePosition = UndoRowChanges();
+    for (size_t t = 0; t < pPlan.size(); ++t)
+        for (const auto& [id, change] : pPlan[t]) {
+            const auto done = pDone[t].find(id);
+            const bool now = done == pDone[t].end() ? change.Before : done->second.After;
+            if (now != change.After)
+                FSincePosition[t].emplace(id, UndoRowChange{change.After, now});
+        }
+    FPositionIsNewest = false;
+    if (undoRowsEmpty(FSinceNewest)) {
+        for (auto& table : pDone)
+            for (auto it = table.begin(); it != table.end();)
+                it = it->second.Before == it->second.After ? table.erase(it) : std::next(it);
+        FSinceNewest = std::move(pDone);
+    } else {
+        undoRowsCompose(FSinceNewest, pDone);
+    }
+}
