@@ -292,6 +292,8 @@ public:
     // The position at 100 %; a zoom of 0 or less is refused: the last valid position comes back
     // (or the position at the control's own zoom) and nothing is stored.
     QPoint cGetLogicalPosition(int pScrollX, int pScrollY, double pZoom);
+    // The same without keeping it: what a save would write now.
+    QPoint cLogicalPositionAt(int pScrollX, int pScrollY, double pZoom) const;
     void cApplyZoomGeometry(int pScrollX, int pScrollY, double pOldZoom, double pNewZoom);
     // New logical size snapped to the 16-pixel grid; a side snapped below 1 takes the default size.
     void cResize(int pWidth, int pHeight, int pLane);

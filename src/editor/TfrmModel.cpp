@@ -224,10 +224,11 @@ void TfrmModel::cInvalidate()
     // changes an occurrence's size.
     // A refit that changes what the undo history records is counted.
     UndoObjRecord before;
+    const UndoView view = undoViewOf(this);
     const auto fit = [&](comTObj* pObject) {
-        undoFillObject(before, *pObject, 0, 0);
+        undoFillObject(before, *pObject, view, false);
         pObject->cFitTextSize();
-        if (!undoObjectRecorded(before, *pObject, 0, 0))
+        if (!undoObjectRecorded(before, *pObject, view, false))
             ++FTextsRefitted;
     };
     if (FBatch > 0 || FMany > 0) {

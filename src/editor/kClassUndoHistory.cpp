@@ -221,6 +221,7 @@ kClassUndoHistory::Capture kClassUndoHistory::FWalkWindow(TfrmModel* pWindow, Wa
     FWalkBegin();
     pWalk.ScrollX = pWindow->HorzScrollBar->value();
     pWalk.ScrollY = pWindow->VertScrollBar->value();
+    const UndoView view{pWalk.ScrollX, pWalk.ScrollY, pWindow->Zoom};
     pWalk.Controls.clear();
     const std::vector<TfrmModel::Control>& controls = pWindow->cControlList();
     pWalk.Controls.reserve(controls.size());
@@ -238,8 +239,7 @@ kClassUndoHistory::Capture kClassUndoHistory::FWalkWindow(TfrmModel* pWindow, Wa
             if (e)
                 e->Stamp = FWalk;
             pWalk.Controls.push_back({o, nullptr, e, e ? e->Order : kNoPlace,
-                                      e && undoObjectRecorded(static_cast<UndoObjEntry*>(e)->Record, *o,
-                                                              pWalk.ScrollX, pWalk.ScrollY)});
+                                      e && undoObjectRecorded(static_cast<UndoObjEntry*>(e)->Record, *o, view, true)});
             ++header.ObjCount;
             if (o->cSelected())
                 ++pWalk.Selected;
@@ -320,7 +320,7 @@ bool kClassUndoHistory::FCommit(const Walk& pWalk, int pIndex, int pCount,
             if (given)
                 fresh->Record = *given;
             else
-                undoFillObject(fresh->Record, *o, pWalk.ScrollX, pWalk.ScrollY);
+                undoFillObject(fresh->Record, *o, {pWalk.ScrollX, pWalk.ScrollY, pWalk.Header.Zoom}, true);
             fresh->Order = pWalk.Places[i];
             fresh->Control = o;
             fresh->Stamp = FWalk;
@@ -512,8 +512,8 @@ kClassUndoHistory::Capture kClassUndoHistory::cCaptureMoved(
                      || undoConnectorRecorded(static_cast<UndoCxnEntry*>(m.Old)->Record, *m.Connector);
         else
             m.Same = !pMoved.count(m.Object)
-                     || undoObjectRecorded(static_cast<UndoObjEntry*>(m.Old)->Record, *m.Object, walk.ScrollX,
-                                           walk.ScrollY);
+                     || undoObjectRecorded(static_cast<UndoObjEntry*>(m.Old)->Record, *m.Object,
+                                           {walk.ScrollX, walk.ScrollY, walk.Header.Zoom}, true);
     }
     FCommit(walk, count, count, nullptr);
     *pAfterHeader = walk.Header;

@@ -112,8 +112,9 @@ void kClassUndoStack::cPushMoved(TfrmModel* pWindow, const QString& pDescription
     pending.Header.Zoom = pWindow->Zoom;
     pending.Header.ScrollX = pWindow->HorzScrollBar->value();
     pending.Header.ScrollY = pWindow->VertScrollBar->value();
+    const UndoView view{pending.Header.ScrollX, pending.Header.ScrollY, pending.Header.Zoom};
     for (const comTObj* object : pObjects)
-        undoFillObject(pending.Moved[object], *object, pending.Header.ScrollX, pending.Header.ScrollY);
+        undoFillObject(pending.Moved[object], *object, view, true);
     // The moved objects are the selection: an end's own mark sorts out most connectors before
     // the look-up.
     for (const TfrmModel::Control& control : pWindow->cControlList()) {

@@ -5,7 +5,8 @@
 // once showed what a reopened model does not: a drag whose first step went past the work area's
 // margin, a drag pressed after the view moved under the resting pointer, a header band dragged
 // off the grid, an edge dragged past the start of the work area, a distribution that carried an
-// object out of it, and an object an undo made again at another zoom.
+// object out of it, an object an undo made again at another zoom, and the places an undo at
+// another zoom gives back.
 #include "ModelInputWorld.h"
 
 #include "explorer/FormProjectTree.h"
@@ -669,6 +670,79 @@ TEST(SavedPlaces, AnObjectAnUndoMakesAgainAtAnotherZoomIsSavedWhereTheWindowShow
         ASSERT_NE(w.model->Zoom, c.Zoom);
         w.key(Qt::Key_Z, Qt::ControlModifier);
         ASSERT_NE(w.occurrence(QLatin1String(c.Occ)), nullptr) << "made again";
+        const QString differences = places.saveAndReopen();
+        EXPECT_TRUE(differences.isEmpty()) << differences.toStdString();
+    }
+}
+
+// An undo at another zoom than its step's gives every object back its place in model units, and
+// the save writes that place: at 87.5 %, Ctrl+A, Shift+Down, zoom 100 %, Ctrl+Z and the ribbon's
+// save leave an object stored at x 14061 at 14061, and every other stored place as it was; a redo
+// and an undo again at a third zoom keep them too. Before, the undo turned the pixels the step's
+// snapshot saw to the window's zoom and truncated them: 14060, and at 112.5 % x 14065 went to
+// 14064.
+TEST(SavedPlaces, AnUndoAtAnotherZoomGivesBackThePlacesInModelUnits)
+{
+    const struct
+    {
+        double Zoom;
+        int Zooms;  // clicks on zoom in (or out, below 0) before the undo
+        int Redo;   // then a redo and, after that many more clicks, an undo again (0: none)
+    } cases[] = {{87.5, 1, 0}, {112.5, -1, 0}, {62.5, 2, -1}, {137.5, -2, 1}, {87.5, 0, 2}, {112.5, 1, -3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QStringLiteral("moved at %1 %, %2 zoom clicks, redo %3").arg(c.Zoom).arg(c.Zooms).arg(c.Redo).toStdString());
+        PlacesWorld places(c.Zoom, 0, 0);
+        InputWorld& w = places.world();
+        // Places whose pixels at these zooms turn back to another unit when truncated.
+        w.Env.exec(QStringLiteral("UPDATE dbObjectOcc SET PositionX=14061, PositionY=203 WHERE ObjectOccID='SDATA2'"));
+        w.Env.exec(QStringLiteral("UPDATE dbObjectOcc SET PositionX=14065, PositionY=389 WHERE ObjectOccID='SSTORE'"));
+        w.Env.exec(QStringLiteral("UPDATE dbObjectOcc SET PositionX=1213, PositionY=1003 WHERE ObjectOccID='SSHAPE'"));
+        const QString rows = QStringLiteral("SELECT ObjectOccID, PositionX, PositionY FROM dbObjectOcc WHERE ModelID='M3' "
+                                            "ORDER BY ObjectOccID");
+        const QStringList stored = w.Env.table(rows);
+        ASSERT_TRUE(places.open()) << w.Problem.toStdString();
+        // A click on the empty drawing area, Ctrl+A, Shift+Down.
+        w.click(QPoint(w.model->ClientWidth() - 40, w.model->ClientHeight() - 40));
+        w.key(Qt::Key_A, Qt::ControlModifier);
+        int selected = 0;
+        for (const comTObj* o : w.model->cObjects())
+            selected += o->cSelected() ? 1 : 0;
+        ASSERT_GE(selected, 10) << "Ctrl+A selected the objects";
+        const auto workPlace = [&](const QString& pOcc) {
+            const comTObj* o = w.occurrence(pOcc);
+            return QPoint(o->Left + w.model->HorzScrollBar->value(), o->Top + w.model->VertScrollBar->value());
+        };
+        const QPoint before = workPlace(QStringLiteral("SDATA2"));
+        w.key(Qt::Key_Down, Qt::ShiftModifier);
+        ASSERT_NE(workPlace(QStringLiteral("SDATA2")), before) << "the selection moved";
+        const auto zoomBy = [&](int pClicks) {
+            for (int i = 0; i < std::abs(pClicks); ++i) {
+                w.pointTo(QPoint(300, 200));
+                QToolButton* zoom = w.ribbon(pClicks > 0 ? "actViewZoomIn" : "actViewZoomOut");
+                ASSERT_TRUE(zoom && zoom->isEnabled());
+                InputWorld::clickButton(zoom);
+            }
+        };
+        zoomBy(c.Zooms);
+        ASSERT_EQ(w.model->Zoom, c.Zoom + 12.5 * c.Zooms);
+        w.key(Qt::Key_Z, Qt::ControlModifier);
+        if (c.Redo != 0) {
+            w.key(Qt::Key_X, Qt::ControlModifier);
+            zoomBy(c.Redo);
+            w.key(Qt::Key_Z, Qt::ControlModifier);
+        }
+        // Every object shows where its stored place falls at the window's zoom, as a load would.
+        const int sx = w.model->HorzScrollBar->value(), sy = w.model->VertScrollBar->value();
+        for (const QString& row : stored) {
+            const QStringList f = row.split(u'|');
+            const comTObj* o = w.occurrence(f[0]);
+            ASSERT_TRUE(o) << f[0].toStdString();
+            EXPECT_EQ(QPoint(o->Left + sx, o->Top + sy), QPoint(int(std::lround(w.model->Zoom * f[1].toInt() / 100.0)),
+                                                              int(std::lround(w.model->Zoom * f[2].toInt() / 100.0))))
+                << f[0].toStdString();
+        }
+        ASSERT_TRUE(places.save());
+        EXPECT_EQ(w.Env.table(rows).join(u'\n').toStdString(), stored.join(u'\n').toStdString());
         const QString differences = places.saveAndReopen();
         EXPECT_TRUE(differences.isEmpty()) << differences.toStdString();
     }

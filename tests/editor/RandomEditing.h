@@ -232,6 +232,8 @@ struct ObjectShown
     QString Occ, Name;
     QString Fields;   // everything an undo puts back, places in work-area pixels
     int WorkLeft = 0, WorkTop = 0, Z = 0;
+    // The place in model units, as a save writes it.
+    int ModelLeft = 0, ModelTop = 0;
     bool Selected = false;
 };
 
@@ -281,6 +283,9 @@ inline Shown takeShown(TfrmModel* pWindow, QWidget* pCanvas, bool pPicture)
             x.Name = o->cName;
             x.WorkLeft = o->Left + s.ScrollX;
             x.WorkTop = o->Top + s.ScrollY;
+            const QPoint model = o->cLogicalPositionAt(s.ScrollX, s.ScrollY, s.ExactZoom);
+            x.ModelLeft = model.x();
+            x.ModelTop = model.y();
             x.Selected = o->cSelected();
             x.Z = o->cZOrder;
             x.Fields = QStringLiteral("def=%1 type=%2/%3 show=%4 namepos=%5 z=%6 size=%7x%8 meta=%9x%10/%11 lane=%12")
@@ -362,12 +367,14 @@ inline Shown takeShown(TfrmModel* pWindow, QWidget* pCanvas, bool pPicture)
     return s;
 }
 
-// The place of a work-area coordinate recorded at one zoom, at another, as an undo puts it.
-inline int placeAtZoom(int pWork, double pFromZoom, double pToZoom)
+// Where an object recorded in one view stands in another, in work-area pixels: on the same
+// pixels while the two views and the snapshot the first stands for share one zoom; otherwise where
+// its model place falls at the other zoom, as a zoom and an undo at another zoom put it.
+inline int placeAtZoom(int pWork, int pModel, double pFromZoom, double pSnapshotZoom, double pToZoom)
 {
-    if (pFromZoom <= 0 || pFromZoom == pToZoom)
+    if (pFromZoom <= 0 || (pFromZoom == pToZoom && pSnapshotZoom == pToZoom))
         return pWork;
-    return int(double(pWork) * pToZoom / pFromZoom);
+    return int(std::lround(pToZoom * pModel / 100.0));
 }
 
 // The objects in the order an undo stacks them: those of a z-order outside -99999..99999 where
@@ -396,10 +403,12 @@ inline QString difference(const Shown& pThen, const Shown& pNow)
         b << QStringLiteral("%1:%2").arg(o->Occ).arg(o->Z);
     if (a != b)
         return QStringLiteral("the objects' order differs:\n  then %1\n  now  %2").arg(a.join(u' '), b.join(u' '));
-    // Where the state, its snapshot and the window all stand at one zoom, everything must match;
-    // otherwise places are turned from one zoom to another, which may round a pixel apart.
+    // Where the state, its snapshot and the window all stand at one zoom, everything must match.
+    // Places stand where their model places fall at the window's zoom, except that an undo at the
+    // snapshot's own zoom puts back the pixels the snapshot saw: a state seen only at another zoom
+    // tells them to a pixel. The model places match whatever the zooms.
     const bool sameZoom = pThen.ExactZoom == pNow.ExactZoom && pThen.SnapshotZoom == pNow.ExactZoom;
-    const int slack = sameZoom ? 0 : 1;
+    const int slack = !sameZoom && pThen.SnapshotZoom == pNow.ExactZoom ? 1 : 0;
     QSet<QString> pushed;
     for (size_t i = 0; i < then.size(); ++i) {
         const ObjectShown& x = *then[i];
@@ -413,8 +422,8 @@ inline QString difference(const Shown& pThen, const Shown& pNow)
         }
         if (fx != fy)
             return QStringLiteral("object %1 differs:\n  then %2\n  now  %3").arg(x.Occ, fx, fy);
-        const int left = placeAtZoom(x.WorkLeft, pThen.ExactZoom, pNow.ExactZoom);
-        const int top = placeAtZoom(x.WorkTop, pThen.ExactZoom, pNow.ExactZoom);
+        const int left = placeAtZoom(x.WorkLeft, x.ModelLeft, pThen.ExactZoom, pThen.SnapshotZoom, pNow.ExactZoom);
+        const int top = placeAtZoom(x.WorkTop, x.ModelTop, pThen.ExactZoom, pThen.SnapshotZoom, pNow.ExactZoom);
         // An object the window showed nearer the work area's edge than 35 units (a branch pattern
         // or the lane layout may put one there) is pushed in to 36 by the undo that makes it
         // again, as the whole-model snapshot did.
@@ -427,16 +436,24 @@ inline QString difference(const Shown& pThen, const Shown& pNow)
         const bool topPushed = std::abs(top - y.WorkTop) > slack && pushedIn(x.WorkTop, y.WorkTop);
         if (leftPushed || topPushed)
             pushed.insert(x.Occ);
-        if ((std::abs(left - y.WorkLeft) > slack && !leftPushed) || (std::abs(top - y.WorkTop) > slack && !topPushed))
-            return QStringLiteral("object %1 stands elsewhere: then %2,%3 (%4,%5 at %6 %), now %7,%8")
+        const bool modelKept = (x.ModelLeft == y.ModelLeft || leftPushed) && (x.ModelTop == y.ModelTop || topPushed);
+        if ((std::abs(left - y.WorkLeft) > slack && !leftPushed) || (std::abs(top - y.WorkTop) > slack && !topPushed)
+            || !modelKept)
+            return QStringLiteral("object %1 stands elsewhere: then %2,%3 (%4,%5 at %6 %, model %7,%8), now %9,%10 "
+                                  "(model %11,%12 at %13 %)")
                 .arg(x.Occ)
                 .arg(left)
                 .arg(top)
                 .arg(x.WorkLeft)
                 .arg(x.WorkTop)
                 .arg(pThen.ExactZoom)
+                .arg(x.ModelLeft)
+                .arg(x.ModelTop)
                 .arg(y.WorkLeft)
-                .arg(y.WorkTop);
+                .arg(y.WorkTop)
+                .arg(y.ModelLeft)
+                .arg(y.ModelTop)
+                .arg(pNow.ExactZoom);
     }
     QHash<QString, const ConnectorShown*> nowConnectors;
     for (const ConnectorShown& c : pNow.Connectors)
