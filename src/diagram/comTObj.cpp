@@ -1,5 +1,7 @@
 #include "diagram/comTObj.h"
 
+#include "diagram/comTCxn.h"
+
 #include "diagram/kDiagramParent.h"
 #include "diagram/kfgObjectFrames.h"
 #include "methodology/kClassMethodology.h"
@@ -34,7 +36,19 @@ bool FIsPoolOrLaneType(eObjType t)
 
 comTObj::comTObj(kDiagramParent* pOwner) : FOwner(pOwner) {}
 
-comTObj::~comTObj() = default;
+comTObj::~comTObj()
+{
+    // A connector that outlives its end lets go of it.
+    for (comTCxn* connector : std::vector<comTCxn*>(FConnectorsAtEnds))
+        connector->FEndGone(this);
+}
+
+void comTObj::FEndDetach(comTCxn* pConnector)
+{
+    const auto it = std::find(FConnectorsAtEnds.begin(), FConnectorsAtEnds.end(), pConnector);
+    if (it != FConnectorsAtEnds.end())
+        FConnectorsAtEnds.erase(it);
+}
 
 void comTObj::SetBounds(int pLeft, int pTop, int pWidth, int pHeight)
 {
@@ -48,6 +62,28 @@ void comTObj::FPlaceChanged()
 {
     if (FParent)
         FParent->cControlMoved(this);
+}
+
+void comTObj::FRecordedChanged()
+{
+    if (FParent)
+        FParent->cControlChanged(this);
+}
+
+void comTObj::SetcBorderColor(TColor pValue)
+{
+    if (FBorderColor == pValue)
+        return;
+    FBorderColor = pValue;
+    FRecordedChanged();
+}
+
+void comTObj::SetcFontName(const QString& pValue)
+{
+    if (FFontName == pValue)
+        return;
+    FFontName = pValue;
+    FRecordedChanged();
 }
 
 TRect comTObj::cPaintBounds() const
@@ -117,7 +153,11 @@ const kClassMethodology& comTObj::FMethod() const
 
 void comTObj::SetcNamePosition(int pValue)
 {
-    FNamePosition = (pValue >= eLeft && pValue <= eBottom) ? enuAlignType(pValue) : eBottom;
+    const enuAlignType position = (pValue >= eLeft && pValue <= eBottom) ? enuAlignType(pValue) : eBottom;
+    if (position == FNamePosition)
+        return;
+    FNamePosition = position;
+    FRecordedChanged();
 }
 
 void comTObj::SetcDockStatic(int pValue)
@@ -133,9 +173,11 @@ void comTObj::SetcDockStatic(int pValue)
 
 void comTObj::SetcSelected(bool pValue)
 {
-    if (FSelected != pValue)
+    if (FSelected != pValue) {
         ++kDiagramParent::SelectionStamp;
-    FSelected = pValue;
+        FSelected = pValue;
+        FRecordedChanged();
+    }
     cFirstSelected = false;
 }
 
@@ -159,7 +201,10 @@ void comTObj::SetcCustomPngFileName(const QString& pValue)
 
 void comTObj::SetcObjectType(eObjType pValue)
 {
-    FObjectType = pValue;
+    if (FObjectType != pValue) {
+        FObjectType = pValue;
+        FRecordedChanged();
+    }
     if (cObjOccType == 0)
         cObjOccType = pValue;
     if (pValue != 81) {
@@ -175,7 +220,10 @@ bool comTObj::cChangeObjType(eObjType pType, eObjType pOccType)
     if (pType == FObjectType && pOccType == cObjOccType)
         return false;
     try {
-        FObjectType = pType;
+        if (FObjectType != pType) {
+            FObjectType = pType;
+            FRecordedChanged();
+        }
         cObjOccType = pOccType != 0 ? pOccType : pType;
         FSetDefaultName();
         FApplyMetaSize(0, 0, 112);
@@ -218,7 +266,7 @@ void comTObj::FSetDefaultColors()
     const qint32 occType = qint32(cObjOccType);
     cColor = FMethod().cObjDataDefaultColor(occType);
     cHeadColor = kClassMethodology::cIsPoolOrLane(occType) ? FMethod().cObjDataColorLaneHead(occType) : clWhite;
-    FBorderColor = FMethod().cObjDataBorderColor(occType);
+    SetcBorderColor(FMethod().cObjDataBorderColor(occType));
 }
 
 QPoint comTObj::cGetDefaultSize() const

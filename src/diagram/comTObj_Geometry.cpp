@@ -18,9 +18,14 @@ int FRound(double pValue)
 
 void comTObj::cSetLogicalPosition(int pLogicalX, int pLogicalY, int pScreenX, int pScreenY)
 {
-    FLogicalPos = QPoint(pLogicalX, pLogicalY);
-    FScreenPos = QPoint(pScreenX, pScreenY);
+    // The model place a save would write may change without a pixel moving.
+    const QPoint logical(pLogicalX, pLogicalY), screen(pScreenX, pScreenY);
+    if (FLogicalPosValid && FLogicalPos == logical && FScreenPos == screen)
+        return;
+    FLogicalPos = logical;
+    FScreenPos = screen;
     FLogicalPosValid = true;
+    FRecordedChanged();
 }
 
 QPoint comTObj::cLogicalPositionAt(int pScrollX, int pScrollY, double pZoom) const

@@ -35,4 +35,8 @@ public:
     // outline; a connector got other ends or a new route.
     virtual void cControlMoved(const comTObj* pObject) { (void)pObject; }
     virtual void cControlMoved(const comTCxn* pConnector) { (void)pConnector; }
+    // Told by a control whose field that the undo history records changed otherwise than by its
+    // place: its format, texts, ids, types, selection, a connector's docks, values or label.
+    virtual void cControlChanged(const comTObj* pObject) { (void)pObject; }
+    virtual void cControlChanged(const comTCxn* pConnector) { (void)pConnector; }
 };

@@ -73,6 +73,7 @@ TfrmModel::~TfrmModel()
     for (const auto& control : FControls)
         FControlForget(control.address());
     cJournalCommit();
+    FChangesOverflow();
     // Connectors point at objects: free them first.
     for (auto& control : FControls)
         control.connector.reset();
@@ -80,9 +81,110 @@ TfrmModel::~TfrmModel()
     FControlsRearranged(true);
 }
 
+namespace {
+
+// Controls freed while one change log runs that are kept alive for it; beyond them the log gives
+// up naming controls.
+constexpr size_t kChangesKeptAtMost = 100000;
+
+}  // namespace
+
+void TfrmModel::cChangesRestart(const void* pReader)
+{
+    // Connectors point at objects: free them first.
+    for (Control& control : FChangesKept)
+        control.connector.reset();
+    FChangesKept.clear();
+    FChanges.Objects.clear();
+    FChanges.Connectors.clear();
+    FChanges.Freed.clear();
+    FChanges.Everything = pReader == nullptr;
+    FChanges.Reader = pReader;
+    ++FChangeMark;
+}
+
+void TfrmModel::FChangesOverflow()
+{
+    const void* reader = FChanges.Reader;
+    cChangesRestart(nullptr);
+    FChanges.Reader = reader;
+}
+
+void TfrmModel::FChangedObject(comTObj* pObject)
+{
+    if (FChanges.Everything || !pObject || pObject->cChangeMark == FChangeMark || !cHolds(pObject))
+        return;
+    pObject->cChangeMark = FChangeMark;
+    FChanges.Objects.push_back(pObject);
+    // The relationships at it record its occurrence id.
+    for (comTCxn* connector : pObject->cConnectorsAtEnds())
+        FChangedConnector(connector);
+}
+
+void TfrmModel::FChangedConnector(comTCxn* pConnector)
+{
+    if (FChanges.Everything || !pConnector || pConnector->cChangeMark == FChangeMark || !cHolds(pConnector))
+        return;
+    pConnector->cChangeMark = FChangeMark;
+    FChanges.Connectors.push_back(pConnector);
+}
+
+void TfrmModel::FChangedGone(const Control& pControl)
+{
+    if (FChanges.Everything)
+        return;
+    if (pControl.object)
+        FChanges.Freed.push_back({pControl.object.get(), false, pControl.object->cObjectOccID});
+    else if (pControl.connector)
+        FChanges.Freed.push_back({pControl.connector.get(), true, pControl.connector->cConnectorOccID});
+}
+
+void TfrmModel::FControlRelease(Control&& pControl)
+{
+    if (FJournalOpen) {
+        FJournalHeld.push_back(std::move(pControl));
+        return;
+    }
+    if (FChanges.Everything) {
+        pControl.connector.reset();
+        pControl.object.reset();
+        return;
+    }
+    FChangesKept.push_back(std::move(pControl));
+    if (FChangesKept.size() > kChangesKeptAtMost)
+        FChangesOverflow();
+}
+
+void TfrmModel::FControlsKeysFit()
+{
+    std::vector<qint64> keys(FControls.size());
+    for (size_t i = 0; i < FControls.size(); ++i)
+        keys[i] = FControls[i].Key;
+    undoOrderPlaces(keys);
+    for (size_t i = 0; i < FControls.size(); ++i) {
+        Control& control = FControls[i];
+        if (control.Key == keys[i])
+            continue;
+        control.Key = keys[i];
+        if (comTObj* object = control.object.get()) {
+            object->cOrderKey = keys[i];
+            FChangedObject(object);
+        } else if (comTCxn* connector = control.connector.get()) {
+            connector->cOrderKey = keys[i];
+            FChangedConnector(connector);
+        }
+    }
+}
+
+qint64 TfrmModel::FControlsKeyAfterLast() const
+{
+    return FControls.size() > 1 ? undoPlaceAfter(FControls[FControls.size() - 2].Key) : undoPlaceAfter(0);
+}
+
 void TfrmModel::FControlsRearranged(bool pHeldToo)
 {
     if (pHeldToo) {
+        FControlsKeysFit();
         ++FControlsMade;
         FPlaces().cReset();
         FHeld.clear();
@@ -300,7 +402,9 @@ comTObj* TfrmModel::cAddObject(std::unique_ptr<comTObj> pObject)
     FControls.push_back(std::move(control));
     ++FControlsMade;
     comTObj* added = FControls.back().object.get();
+    FControls.back().Key = added->cOrderKey = FControlsKeyAfterLast();
     FHeld.insert(added);
+    FChangedObject(added);
     FPlaces().cAdded(added, cControlCount() - 1);
     if (FOccurrencesValid && !FOccurrences.contains(added->cObjectOccID))
         FOccurrences.insert(added->cObjectOccID, added);
@@ -323,7 +427,9 @@ comTCxn* TfrmModel::cAddConnector(std::unique_ptr<comTCxn> pConnector)
     FControls.push_back(std::move(control));
     ++FControlsMade;
     comTCxn* added = FControls.back().connector.get();
+    FControls.back().Key = added->cOrderKey = FControlsKeyAfterLast();
     FHeld.insert(added);
+    FChangedConnector(added);
     FPlaces().cAdded(added, cControlCount() - 1);
     if (FPasteRun)
         FPasteNoteAdded(added);
@@ -337,10 +443,11 @@ bool TfrmModel::cFreeObject(comTObj* pObject)
         return false;
     FControlForget(pObject);
     FPlaces().cRemoved(pObject);
-    if (FJournalOpen)
-        FJournalHeld.push_back(std::move(FControls[size_t(index)]));
+    FChangedGone(FControls[size_t(index)]);
+    Control freed = std::move(FControls[size_t(index)]);
     FControls.erase(FControls.begin() + index);
     FHeld.erase(pObject);
+    FControlRelease(std::move(freed));
     FControlsRearranged(false);
     return true;
 }
@@ -352,10 +459,11 @@ bool TfrmModel::cFreeConnector(comTCxn* pConnector)
         return false;
     FControlForget(pConnector);
     FPlaces().cRemoved(pConnector);
-    if (FJournalOpen)
-        FJournalHeld.push_back(std::move(FControls[size_t(index)]));
+    FChangedGone(FControls[size_t(index)]);
+    Control freed = std::move(FControls[size_t(index)]);
     FControls.erase(FControls.begin() + index);
     FHeld.erase(pConnector);
+    FControlRelease(std::move(freed));
     return true;
 }
 
@@ -391,18 +499,17 @@ int TfrmModel::cFreeControls(const std::unordered_set<const void*>& pControls)
                 objects = true;
             }
             FHeld.erase(control.address());
+            FChangedGone(control);
         }
     if (objects)
         FControlsRearranged(false);
-    // Kept aside for the journal, or freed: connectors point at objects and go first.
+    // Kept aside for the journal or the change log, or freed: connectors point at objects and go
+    // first.
     for (const bool connectors : {true, false})
         for (Control& control : freed) {
             if (connectors ? !control.connector : !control.object)
                 continue;
-            if (FJournalOpen)
-                FJournalHeld.push_back(std::move(control));
-            else
-                control.connector ? control.connector.reset() : control.object.reset();
+            FControlRelease(std::move(control));
         }
     return int(freed.size());
 }
@@ -412,6 +519,7 @@ void TfrmModel::cClearControls()
     for (const auto& control : FControls)
         FControlForget(control.address());
     cJournalCommit();
+    FChangesOverflow();
     for (auto& control : FControls)
         control.connector.reset();
     FControls.clear();
@@ -482,6 +590,7 @@ void TfrmModel::cSetControlIndex(const void* pControl, int pIndex)
     Control moving = std::move(FControls[size_t(from)]);
     FControls.erase(FControls.begin() + from);
     FControls.insert(FControls.begin() + to, std::move(moving));
+    FControlsKeysFit();
     // The first control of an occurrence id, and the order of the text boxes, may have changed.
     FControlsRearranged(false);
 }
@@ -498,6 +607,7 @@ void TfrmModel::FControlsReorder(const std::vector<size_t>& pPositions)
     for (const size_t position : pPositions)
         reordered.push_back(std::move(FControls[position]));
     FControls = std::move(reordered);
+    FControlsKeysFit();
     FControlsRearranged(false);
 }
 

@@ -95,6 +95,9 @@ public:
     {
         std::unique_ptr<comTObj> object;
         std::unique_ptr<comTCxn> connector;
+        // The control's place in the order as a key: keys grow along the order and keep room
+        // between them, so that a control that goes or moves leaves the others' keys as they are.
+        qint64 Key = 0;
         const void* address() const;
     };
     // The control order itself, for a pass that reads every control without a call per place.
@@ -137,6 +140,32 @@ public:
     // freed controls or changed their fields itself.
     quint64 cControlsMade() const { return FControlsMade; }
     quint64 cTextsRefitted() const { return FTextsRefitted; }
+
+    // What changed in the window since the undo history last looked, so that a capture and an
+    // undo cost what changed: every control that came in, had a recorded field changed or took
+    // another key of its place in the control order (an object's change names its relationships
+    // too: they record its id), and every control that went, with its id. A log has
+    // one reader, the one that last restarted it; for any other, and after the log overflowed or
+    // every control went at once, it says Everything: the reader looks at every control. The
+    // controls freed while a log runs are kept alive until it restarts, so that no address it
+    // names can hold another control meanwhile.
+    struct ChangeLog
+    {
+        struct Gone
+        {
+            const void* Control = nullptr;
+            bool Connector = false;
+            QString Key;
+        };
+        const void* Reader = nullptr;
+        std::vector<comTObj*> Objects;
+        std::vector<comTCxn*> Connectors;
+        std::vector<Gone> Freed;
+        bool Everything = true;
+    };
+    const ChangeLog& cChanges() const { return FChanges; }
+    // Starts a new log read by pReader; the controls kept alive for the old one are freed.
+    void cChangesRestart(const void* pReader);
 
     // Every occurrence and every connector control, in control order.
     std::vector<comTObj*> cObjects() const;
@@ -978,6 +1007,8 @@ public:
     std::shared_ptr<kClassPlaceIndex> FPlaceIndex;
     void cControlMoved(const comTObj* pObject) override;
     void cControlMoved(const comTCxn* pConnector) override;
+    void cControlChanged(const comTObj* pObject) override;
+    void cControlChanged(const comTCxn* pConnector) override;
     // Routes again every relationship whose route was made for other places of its ends (they
     // moved or were resized, or the view scrolled or zoomed since), as the paint would route it:
     // whatever reads routes, hot spots or docks outside the paint calls it first, so that it reads
@@ -1134,8 +1165,12 @@ private:
     // object ids (origin, destination) that the window's relationships join, so that each
     // candidate's FCxnExistsBetween is a look-up rather than a walk over every relationship.
     const QSet<std::pair<QString, QString>>* FCxnJoined = nullptr;
-    // An object's place or size changed since the last cRoutesSettle.
+    // An object's place or size changed since the last cRoutesSettle: those objects (all of
+    // them once there are too many to name), and the mark the settle puts on what it named.
     bool FShapesDue = true;
+    bool FShapesAll = true;
+    std::vector<comTObj*> FShapesObjects;
+    quint64 FShapesMark = 1;
     Canvas* FCanvasWidget = nullptr;
     // The addresses of FControls, for cHolds.
     std::unordered_set<const void*> FHeld;
@@ -1241,6 +1276,21 @@ private:
     // Puts the controls in the order of their present positions given; the order must name each
     // position once.
     void FControlsReorder(const std::vector<size_t>& pPositions);
+    // Gives the keys of the controls' places the order they stand in, changing as few as it can.
+    void FControlsKeysFit();
+    // The key of a control appended after the last one before it.
+    qint64 FControlsKeyAfterLast() const;
+
+    // The change log, the mark it puts on the controls it names, and the controls freed meanwhile.
+    ChangeLog FChanges;
+    quint64 FChangeMark = 1;
+    std::vector<Control> FChangesKept;
+    void FChangedObject(comTObj* pObject);
+    void FChangedConnector(comTCxn* pConnector);
+    void FChangedGone(const Control& pControl);
+    void FChangesOverflow();
+    // Frees the control, or keeps it alive while the change log runs.
+    void FControlRelease(Control&& pControl);
 
     std::unique_ptr<AdoQuery> FRecordQuery;
     bool FJournalOpen = false;

@@ -482,9 +482,13 @@ void TfrmModel::cJournalCommit()
 {
     FJournalOpen = false;
     FJournalOrder.clear();
-    // Connectors point at objects: free them first.
+    // Freed, or kept alive for the change log; connectors first, as they point at objects.
     for (auto& control : FJournalHeld)
-        control.connector.reset();
+        if (control.connector)
+            FControlRelease(std::move(control));
+    for (auto& control : FJournalHeld)
+        if (control.object)
+            FControlRelease(std::move(control));
     FJournalHeld.clear();
 }
 
@@ -517,5 +521,8 @@ void TfrmModel::cJournalRollback()
     FJournalOpen = false;
     FJournalOrder.clear();
     FJournalHeld.clear();
+    // The controls freed here named in the change log were not kept for it: its reader looks at
+    // every control.
+    FChangesOverflow();
     cInvalidate();
 }

@@ -97,7 +97,7 @@ bool kClassSmartModel::FFormatLanes(TfrmModel* pWindow, bool pHorizontal)
 
         int laneSize = 0;
         for (const comTObj* lane : lanes)
-            laneSize = std::max(laneSize, lane->cMetaLane);
+            laneSize = std::max(laneSize, int(lane->cMetaLane));
         const int header = laneSize + (pHorizontal ? 64 : 48);
 
         // The content box in scrolled coordinates, widened by the relationships' routes.

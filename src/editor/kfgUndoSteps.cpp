@@ -17,6 +17,7 @@
 #include <QScrollBar>
 
 #include <cmath>
+#include <limits>
 #include <memory>
 
 void undoKeepObject(UndoWindowState& pState, comTObj* pObject)
@@ -535,4 +536,63 @@ std::vector<comTObj*> undoDeletableLacked(TfrmModel* pWindow, const std::vector<
         }
     }
     return gone;
+}
+
+namespace {
+
+// Order places are spread this far apart, so that controls put between two others find room.
+constexpr qint64 kUndoPlaceGap = qint64(1) << 24;
+constexpr qint64 kUndoNoPlace = std::numeric_limits<qint64>::min();
+
+}  // namespace
+
+void undoOrderPlaces(std::vector<qint64>& pPlaces)
+{
+    const size_t count = pPlaces.size();
+    // A place is kept while it lies between the last one kept and the next one known: one
+    // control moved to the front or the back takes a new place, and only it.
+    std::vector<qint64> next(count);
+    qint64 following = std::numeric_limits<qint64>::max();
+    for (size_t i = count; i-- > 0;) {
+        next[i] = following;
+        if (pPlaces[i] != kUndoNoPlace)
+            following = pPlaces[i];
+    }
+    std::vector<bool> kept(count);
+    qint64 last = kUndoNoPlace;
+    for (size_t i = 0; i < count; ++i)
+        if (pPlaces[i] != kUndoNoPlace && pPlaces[i] > last && pPlaces[i] < next[i]) {
+            kept[i] = true;
+            last = pPlaces[i];
+        }
+    // The others are spread over the room between their kept neighbours.
+    for (size_t i = 0; i < count;) {
+        if (kept[i]) {
+            ++i;
+            continue;
+        }
+        size_t end = i;
+        while (end < count && !kept[end])
+            ++end;
+        const qint64 run = qint64(end - i);
+        const bool before = i > 0, after = end < count;
+        const qint64 low = before ? pPlaces[i - 1] : (after ? pPlaces[end] - (run + 1) * kUndoPlaceGap : 0);
+        const qint64 high = after ? pPlaces[end] : low + (run + 1) * kUndoPlaceGap;
+        if (high - low <= run) {
+            // No room left between them: every control takes a new place.
+            for (size_t k = 0; k < count; ++k)
+                pPlaces[k] = qint64(k + 1) * kUndoPlaceGap;
+            return;
+        }
+        const qint64 step = (high - low) / (run + 1);
+        for (qint64 k = 0; k < run; ++k)
+            pPlaces[i + size_t(k)] = low + (k + 1) * step;
+        i = end;
+    }
+}
+
+
+qint64 undoPlaceAfter(qint64 pPlace)
+{
+    return pPlace + kUndoPlaceGap;
 }

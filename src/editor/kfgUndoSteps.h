@@ -157,3 +157,11 @@ void undoPutConnectorValues(comTCxn* pConnector, const UndoCxnRecord& pRecord);
 // throws UndoRestoreFailure when a row fails.
 comTCxn* undoPutConnector(TfrmModel* pWindow, comTCxn* pFound, const UndoCxnRecord& pRecord, comTObj* pOrigin,
                           comTObj* pDestiny);
+
+// Order places: numbers that follow an order and keep room between them. Gives the places the
+// order they stand in, keeping every one that lies between the last one kept and the next one
+// known and spreading the others over the room between their neighbours; every place anew when
+// there is no room. A place of the lowest value counts as unknown.
+void undoOrderPlaces(std::vector<qint64>& pPlaces);
+// The place after the one given, with room between them.
+qint64 undoPlaceAfter(qint64 pPlace);

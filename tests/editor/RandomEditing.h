@@ -1159,6 +1159,10 @@ private:
     {
         if (const QString marks = FToolMarksCheck(); !marks.isEmpty())
             return marks;
+        // Every snapshot the step took from the window's change log equals the one a look at
+        // every control takes (the test program takes both).
+        if (!kClassUndoStack::ChangesFaults.isEmpty())
+            return kClassUndoStack::ChangesFaults.front();
         const kClassUndoStack& undo = FWorld.main().EditorServices.UndoStack;
         const bool isUndo = pStep.Kind == QLatin1String("undo"), isRedo = pStep.Kind == QLatin1String("redo");
         if (undo.Count < 0 || undo.Count >= kClassUndoStack::kSnapshotSlots || undo.Position >= undo.Count
