@@ -329,7 +329,9 @@ void costSizes(benchmark::internal::Benchmark* pBenchmark)
     for (int objects : {2000, 10000, 50000})
         for (int command : {0, 1, 2, 3})
             pBenchmark->Args({objects, command});
-    pBenchmark->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+    // VIMO_BENCH_COST_OPENINGS asks for more openings, for a profile of the first commands.
+    const int openings = qEnvironmentVariableIntValue("VIMO_BENCH_COST_OPENINGS");
+    pBenchmark->Iterations(openings > 0 ? openings : 3)->Unit(benchmark::kMillisecond)->UseRealTime();
 }
 
 BENCHMARK(BM_CommandCost)->Apply(costSizes);

@@ -4,6 +4,7 @@
 #include "diagram/kDiagramEnums.h"
 #include "diagram/kPlaceValue.h"
 #include "diagram/kRecordedValue.h"
+#include "diagram/kSummaryPart.h"
 #include "diagram/kfgDocks.h"
 #include "diagram/kfgSymbols.h"
 #include "platform/TRect.h"
@@ -193,6 +194,8 @@ public:
     qint64 cOrderKey = 0;
     // Kept by the window's undo history: its record of the control in its newest snapshot.
     const void* cUndoEntry = nullptr;
+    // Kept by the window that holds the control: what it adds to the window's summary.
+    kSummaryPart cSummaryPart;
     // Kept by the window that holds the control: the change log that last named it, and the
     // settling of routes that last named it.
     quint64 cChangeMark = 0;

@@ -6,6 +6,7 @@
 #include "editor/kClassEditorServices.h"
 #include "editor/kClassPlaceIndex.h"
 #include "editor/kfgUndoSteps.h"
+#include "methodology/kClassMethodology.h"
 #include "platform/AdoQuery.h"
 #include "platform/kCanvas.h"
 #include "util/kfgMessages.h"
@@ -110,6 +111,159 @@ void TfrmModel::FChangesOverflow()
     FChanges.Reader = reader;
 }
 
+kSummaryPart TfrmModel::FSummaryPartOf(const comTObj* pObject) const
+{
+    kSummaryPart part;
+    if (pObject->cObjectType() == 81) {
+        part.Header = true;
+        return part;
+    }
+    part.Counted = true;
+    part.Selected = pObject->cSelected();
+    const qint32 occType = qint32(pObject->cObjOccType);
+    part.Horizontal = kClassMethodology::cIsHorzPoolLane(occType);
+    part.Vertical = kClassMethodology::cIsVertPoolLane(occType);
+    // A container reaches as far as its own width, whatever its header shows.
+    const int right = part.Horizontal || part.Vertical ? pObject->Left + int(std::lround(pObject->cMetaWidth * Zoom / 100.0))
+                                                       : pObject->cRight();
+    part.Right = right + (HorzScrollBar ? HorzScrollBar->value() : 0);
+    return part;
+}
+
+void TfrmModel::FSummaryObject(comTObj* pObject, bool pHeld)
+{
+    SummaryTotals& s = FSummary;
+    if (!s.Valid)
+        return;
+    const kSummaryPart before = pObject->cSummaryPart;
+    const kSummaryPart after = pHeld ? FSummaryPartOf(pObject) : kSummaryPart();
+    pObject->cSummaryPart = after;
+    s.Objects += int(after.Counted) - int(before.Counted);
+    s.Horizontal += int(after.Horizontal) - int(before.Horizontal);
+    s.Vertical += int(after.Vertical) - int(before.Vertical);
+    if (after.Selected != before.Selected) {
+        s.Selected += after.Selected ? 1 : -1;
+        if (after.Selected)
+            s.SelectedObjects.insert(pObject);
+        else
+            s.SelectedObjects.erase(pObject);
+    }
+    if (after.Header != before.Header || (before.Header && !pHeld))
+        s.HeaderStale = true;
+    // The reach of the objects: a new greatest is taken at once, the greatest drawn back or gone
+    // has it found again when it is asked for.
+    if (!s.RightmostStale) {
+        if (after.Counted && (after.Right > s.RightmostWork || s.Objects == 1))
+            s.RightmostWork = std::max(after.Right, s.Objects == 1 ? after.Right : s.RightmostWork);
+        if (before.Counted && before.Right == s.RightmostWork && !(after.Counted && after.Right >= before.Right))
+            s.RightmostStale = true;
+    }
+}
+
+void TfrmModel::FSummaryConnector(comTCxn* pConnector, bool pHeld)
+{
+    SummaryTotals& s = FSummary;
+    if (!s.Valid)
+        return;
+    if (pHeld && pConnector->cSelected())
+        s.SelectedConnectors.insert(pConnector);
+    else
+        s.SelectedConnectors.erase(pConnector);
+    if (!pHeld)
+        s.HotSpotsShown.erase(pConnector);
+}
+
+void TfrmModel::FSummaryRemake()
+{
+    SummaryTotals& s = FSummary;
+    s = SummaryTotals();
+    for (const Control& control : FControls) {
+        if (comTObj* object = control.object.get()) {
+            const kSummaryPart part = FSummaryPartOf(object);
+            object->cSummaryPart = part;
+            if (part.Header)
+                s.Header = object;
+            if (!part.Counted)
+                continue;
+            ++s.Objects;
+            if (part.Selected) {
+                ++s.Selected;
+                s.SelectedObjects.insert(object);
+            }
+            s.Horizontal += part.Horizontal ? 1 : 0;
+            s.Vertical += part.Vertical ? 1 : 0;
+            s.RightmostWork = s.Objects == 1 ? part.Right : std::max(s.RightmostWork, part.Right);
+        } else if (comTCxn* connector = control.connector.get()) {
+            ++s.Connectors;
+            if (connector->cSelected())
+                s.SelectedConnectors.insert(connector);
+            if (connector->cHotSpotVisible)
+                s.HotSpotsShown.insert(connector);
+        }
+    }
+    s.RightmostStale = false;
+    s.HeaderStale = false;
+    s.Valid = true;
+}
+
+TfrmModel::Summary TfrmModel::cSummary()
+{
+    SummaryTotals& s = FSummary;
+    if (!s.Valid)
+        FSummaryRemake();
+    if (s.RightmostStale || s.HeaderStale) {
+        s.Header = nullptr;
+        bool any = false;
+        for (const Control& control : FControls)
+            if (const comTObj* object = control.object.get()) {
+                const kSummaryPart& part = object->cSummaryPart;
+                if (part.Header)
+                    s.Header = const_cast<comTObj*>(object);
+                if (part.Counted) {
+                    s.RightmostWork = any ? std::max(s.RightmostWork, part.Right) : part.Right;
+                    any = true;
+                }
+            }
+        s.RightmostStale = false;
+        s.HeaderStale = false;
+    }
+    Summary summary;
+    summary.Objects = s.Objects;
+    summary.Selected = s.Selected;
+    if (s.Selected == 1 && !s.SelectedObjects.empty())
+        summary.SelectedType = (*s.SelectedObjects.begin())->cObjectType();
+    summary.Header = s.Header;
+    summary.Rightmost = s.Objects > 0 ? s.RightmostWork - (HorzScrollBar ? HorzScrollBar->value() : 0) : -10000;
+    summary.Horizontal = s.Horizontal > 0;
+    summary.Vertical = s.Vertical > 0;
+    summary.Connectors = s.Connectors;
+    summary.SelectedConnectors = int(s.SelectedConnectors.size());
+    return summary;
+}
+
+bool TfrmModel::cShowHotSpots(bool pShow)
+{
+    SummaryTotals& s = FSummary;
+    if (!s.Valid)
+        FSummaryRemake();
+    bool changed = false;
+    std::unordered_set<comTCxn*> shown;
+    if (pShow)
+        shown = s.SelectedConnectors;
+    for (comTCxn* connector : s.HotSpotsShown)
+        if (!shown.count(connector) && connector->cHotSpotVisible) {
+            connector->cHotSpotVisible = false;
+            changed = true;
+        }
+    for (comTCxn* connector : shown)
+        if (!connector->cHotSpotVisible) {
+            connector->cHotSpotVisible = true;
+            changed = true;
+        }
+    s.HotSpotsShown = std::move(shown);
+    return changed;
+}
+
 void TfrmModel::FChangedObject(comTObj* pObject)
 {
     if (FChanges.Everything || !pObject || pObject->cChangeMark == FChangeMark || !cHolds(pObject))
@@ -131,6 +285,26 @@ void TfrmModel::FChangedConnector(comTCxn* pConnector)
 
 void TfrmModel::FChangedGone(const Control& pControl)
 {
+    if (FSummary.Valid) {
+        if (pControl.object)
+            FSummaryObject(pControl.object.get(), false);
+        else if (pControl.connector) {
+            --FSummary.Connectors;
+            FSummaryConnector(pControl.connector.get(), false);
+        }
+    }
+    if (pControl.object && FOccurrencesValid) {
+        // The index of occurrence ids forgets it; with every id held once the others stand. One
+        // filed under another id (its id changed) has the index made again.
+        const auto it = FOccurrences.find(pControl.object->cObjectOccID);
+        if (it != FOccurrences.end() && it.value() == pControl.object.get()) {
+            FOccurrences.erase(it);
+        } else {
+            FOccurrences.clear();
+            FOccurrencesValid = false;
+            FOccurrencesTwice = false;
+        }
+    }
     if (FChanges.Everything)
         return;
     if (pControl.object)
@@ -155,12 +329,12 @@ void TfrmModel::FControlRelease(Control&& pControl)
         FChangesOverflow();
 }
 
-void TfrmModel::FControlsKeysFit()
+void TfrmModel::FControlsKeysFit(const std::vector<size_t>* pFrom)
 {
     std::vector<qint64> keys(FControls.size());
     for (size_t i = 0; i < FControls.size(); ++i)
         keys[i] = FControls[i].Key;
-    undoOrderPlaces(keys);
+    undoOrderPlaces(keys, pFrom);
     for (size_t i = 0; i < FControls.size(); ++i) {
         Control& control = FControls[i];
         if (control.Key == keys[i])
@@ -191,8 +365,15 @@ void TfrmModel::FControlsRearranged(bool pHeldToo)
         for (const auto& control : FControls)
             FHeld.insert(control.address());
     }
-    FOccurrences.clear();
-    FOccurrencesValid = false;
+    // Without an id held twice, controls that went (each forgotten as it went) or moved leave
+    // the first control of every id as it was.
+    if (pHeldToo || FOccurrencesTwice) {
+        FOccurrences.clear();
+        FOccurrencesValid = false;
+        FOccurrencesTwice = false;
+    }
+    if (pHeldToo)
+        FSummary.Valid = false;
     if (FMany > 0 && pHeldToo)
         FManyTextsCollect();
     if (FBatch > 0) {
@@ -285,6 +466,8 @@ bool TfrmModel::cHolds(const void* pControl) const
 
 void TfrmModel::SetZoom(double pPercent)
 {
+    // The summary's reach of containers follows the zoom: it is made again.
+    FSummary.Valid = false;
     if (pPercent <= 0)
         pPercent = 100.0;
     Zoom = pPercent;
@@ -405,9 +588,17 @@ comTObj* TfrmModel::cAddObject(std::unique_ptr<comTObj> pObject)
     FControls.back().Key = added->cOrderKey = FControlsKeyAfterLast();
     FHeld.insert(added);
     FChangedObject(added);
+    added->cSummaryPart = kSummaryPart();
+    FSummaryObject(added, true);
+    if (FSummary.Valid && added->cObjectType() == 81)
+        FSummary.HeaderStale = true;
     FPlaces().cAdded(added, cControlCount() - 1);
-    if (FOccurrencesValid && !FOccurrences.contains(added->cObjectOccID))
-        FOccurrences.insert(added->cObjectOccID, added);
+    if (FOccurrencesValid) {
+        if (FOccurrences.contains(added->cObjectOccID))
+            FOccurrencesTwice = true;
+        else
+            FOccurrences.insert(added->cObjectOccID, added);
+    }
     if (FBatch > 0)
         FBatchNote(added);
     if (FMany > 0 && (added->cObjOccType == 80 || added->cObjOccType == 81))
@@ -430,6 +621,10 @@ comTCxn* TfrmModel::cAddConnector(std::unique_ptr<comTCxn> pConnector)
     FControls.back().Key = added->cOrderKey = FControlsKeyAfterLast();
     FHeld.insert(added);
     FChangedConnector(added);
+    if (FSummary.Valid) {
+        ++FSummary.Connectors;
+        FSummaryConnector(added, true);
+    }
     FPlaces().cAdded(added, cControlCount() - 1);
     if (FPasteRun)
         FPasteNoteAdded(added);
@@ -590,7 +785,16 @@ void TfrmModel::cSetControlIndex(const void* pControl, int pIndex)
     Control moving = std::move(FControls[size_t(from)]);
     FControls.erase(FControls.begin() + from);
     FControls.insert(FControls.begin() + to, std::move(moving));
-    FControlsKeysFit();
+    // Where each control stood before: the one moved stands apart from its neighbours.
+    std::vector<size_t> before(FControls.size());
+    for (size_t i = 0; i < before.size(); ++i) {
+        const size_t at = i < size_t(std::min(from, to)) || i > size_t(std::max(from, to)) ? i
+                          : i == size_t(to)                                                   ? size_t(from)
+                          : from < to                                                         ? i + 1
+                                                                                              : i - 1;
+        before[i] = at;
+    }
+    FControlsKeysFit(&before);
     // The first control of an occurrence id, and the order of the text boxes, may have changed.
     FControlsRearranged(false);
 }
@@ -607,7 +811,7 @@ void TfrmModel::FControlsReorder(const std::vector<size_t>& pPositions)
     for (const size_t position : pPositions)
         reordered.push_back(std::move(FControls[position]));
     FControls = std::move(reordered);
-    FControlsKeysFit();
+    FControlsKeysFit(&pPositions);
     FControlsRearranged(false);
 }
 

@@ -3,6 +3,7 @@
 #include "diagram/comTDock.h"
 #include "diagram/kDiagramEnums.h"
 #include "diagram/kDiagramParent.h"
+#include "diagram/kSummaryPart.h"
 #include "platform/kColor.h"
 #include "repository/kfgObjectTypes.h"
 
@@ -164,6 +165,28 @@ public:
         bool Everything = true;
     };
     const ChangeLog& cChanges() const { return FChanges; }
+
+    // What the main window's action states read of the controls, kept up as they change instead
+    // of being counted at every update: the objects but the model's header (type 81), those of
+    // them selected and, with one, its type, the last header in control order, how far right the
+    // objects reach (client pixels, a container by its own width; -10000 without any), whether
+    // a horizontal or a vertical pool or lane is among them, the relationships and how many of
+    // them are selected.
+    struct Summary
+    {
+        int Objects = 0;
+        int Selected = 0;
+        eObjType SelectedType = 0;
+        comTObj* Header = nullptr;
+        int Rightmost = -10000;
+        bool Horizontal = false, Vertical = false;
+        int Connectors = 0;
+        int SelectedConnectors = 0;
+    };
+    Summary cSummary();
+    // Shows the hot spots of the selected relationships (pShow) or of none; true when one
+    // changed.
+    bool cShowHotSpots(bool pShow);
     // Starts a new log read by pReader; the controls kept alive for the old one are freed.
     void cChangesRestart(const void* pReader);
 
@@ -1177,6 +1200,9 @@ private:
     // First control of each occurrence id in control order; rebuilt when controls go or move.
     mutable QHash<QString, comTObj*> FOccurrences;
     mutable bool FOccurrencesValid = false;
+    // An id met twice when the index was made or a control added: a control that goes or moves
+    // may change which is first, and the index is made again.
+    mutable bool FOccurrencesTwice = false;
     // While a batch is open: the text boxes and titles in control order, and whether a vertical
     // pool or lane is among the controls.
     int FBatch = 0;
@@ -1276,11 +1302,30 @@ private:
     // Puts the controls in the order of their present positions given; the order must name each
     // position once.
     void FControlsReorder(const std::vector<size_t>& pPositions);
-    // Gives the keys of the controls' places the order they stand in, changing as few as it can.
-    void FControlsKeysFit();
+    // Gives the keys of the controls' places the order they stand in, changing as few as it can;
+    // pFrom, when known, where each control stood before the order changed.
+    void FControlsKeysFit(const std::vector<size_t>* pFrom = nullptr);
     // The key of a control appended after the last one before it.
     qint64 FControlsKeyAfterLast() const;
 
+    // The summary's totals and the parts of them not kept exactly (made again when asked for).
+    struct SummaryTotals
+    {
+        bool Valid = false;
+        int Objects = 0, Selected = 0, Horizontal = 0, Vertical = 0;
+        int RightmostWork = 0;
+        bool RightmostStale = true, HeaderStale = true;
+        comTObj* Header = nullptr;
+        std::unordered_set<comTObj*> SelectedObjects;
+        std::unordered_set<comTCxn*> SelectedConnectors;
+        std::unordered_set<comTCxn*> HotSpotsShown;
+        int Connectors = 0;
+    };
+    SummaryTotals FSummary;
+    kSummaryPart FSummaryPartOf(const comTObj* pObject) const;
+    void FSummaryObject(comTObj* pObject, bool pHeld);
+    void FSummaryConnector(comTCxn* pConnector, bool pHeld);
+    void FSummaryRemake();
     // The change log, the mark it puts on the controls it names, and the controls freed meanwhile.
     ChangeLog FChanges;
     quint64 FChangeMark = 1;

@@ -557,6 +557,8 @@ void TfrmModel::cControlMoved(const comTObj* pObject)
     if (FPlaceIndex)
         FPlaceIndex->cMoved(pObject);
     FChangedObject(const_cast<comTObj*>(pObject));
+    if (FSummary.Valid && cHolds(pObject))
+        FSummaryObject(const_cast<comTObj*>(pObject), true);
 }
 
 void TfrmModel::cControlMoved(const comTCxn* pConnector)
@@ -569,11 +571,15 @@ void TfrmModel::cControlMoved(const comTCxn* pConnector)
 void TfrmModel::cControlChanged(const comTObj* pObject)
 {
     FChangedObject(const_cast<comTObj*>(pObject));
+    if (FSummary.Valid && cHolds(pObject))
+        FSummaryObject(const_cast<comTObj*>(pObject), true);
 }
 
 void TfrmModel::cControlChanged(const comTCxn* pConnector)
 {
     FChangedConnector(const_cast<comTCxn*>(pConnector));
+    if (FSummary.Valid && cHolds(pConnector))
+        FSummaryConnector(const_cast<comTCxn*>(pConnector), true);
 }
 
 bool TfrmModel::cRoutesSettle(bool pShapeOnly)

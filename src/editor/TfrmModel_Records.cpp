@@ -88,8 +88,12 @@ comTObj* TfrmModel::FFindOccurrence(TfrmModel* pWindow, const QString& pObjectOc
         pWindow->FOccurrences.clear();
         pWindow->FOccurrences.reserve(qsizetype(pWindow->FControls.size()));
         for (const auto& control : pWindow->FControls)
-            if (control.object && !pWindow->FOccurrences.contains(control.object->cObjectOccID))
-                pWindow->FOccurrences.insert(control.object->cObjectOccID, control.object.get());
+            if (control.object) {
+                if (pWindow->FOccurrences.contains(control.object->cObjectOccID))
+                    pWindow->FOccurrencesTwice = true;
+                else
+                    pWindow->FOccurrences.insert(control.object->cObjectOccID, control.object.get());
+            }
         pWindow->FOccurrencesValid = true;
     }
     if (comTObj* indexed = pWindow->FOccurrences.value(pObjectOccID); indexed && indexed->cObjectOccID == pObjectOccID)

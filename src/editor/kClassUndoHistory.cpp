@@ -920,9 +920,6 @@ bool kClassUndoHistory::FRestoreChanges(TfrmModel* pWindow, int pIndex, int pCou
         }
     }
 
-    if (qEnvironmentVariableIsSet("VIMO_UNDO_DEBUG")) {
-        fprintf(stderr, "restore %d of %d: objects %s connectors %s\n", pIndex, pCount, qPrintable(QStringList(objectKeys.begin(), objectKeys.end()).join(',')), qPrintable(QStringList(connectorKeys.begin(), connectorKeys.end()).join(',')));
-    }
     const bool multiSelection = pHeader.Selected >= 2;
     const double zoom = pHeader.Zoom;
     const int scrollX = pHeader.ScrollX, scrollY = pHeader.ScrollY;

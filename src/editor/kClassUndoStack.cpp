@@ -141,8 +141,11 @@ void kClassUndoStack::cPushMoved(TfrmModel* pWindow, const QString& pDescription
 
 void kClassUndoStack::cPrepare(TfrmModel* pWindow)
 {
-    if (Count == 0 && !FWholeSnapshots())
-        FHistory.cPrepare(pWindow);
+    if (Count != 0 || FWholeSnapshots() || !pWindow)
+        return;
+    // The picture holds the routes as a capture would read them: settled once with the load.
+    pWindow->cRoutesSettle(true);
+    FHistory.cPrepare(pWindow);
 }
 
 void kClassUndoStack::cPush(TfrmModel* pWindow, const QString& pDescription)

@@ -546,25 +546,62 @@ constexpr qint64 kUndoNoPlace = std::numeric_limits<qint64>::min();
 
 }  // namespace
 
-void undoOrderPlaces(std::vector<qint64>& pPlaces)
+void undoOrderPlaces(std::vector<qint64>& pPlaces, const std::vector<size_t>* pFrom)
 {
     const size_t count = pPlaces.size();
-    // A place is kept while it lies between the last one kept and the next one known: one
-    // control moved to the front or the back takes a new place, and only it.
-    std::vector<qint64> next(count);
-    qint64 following = std::numeric_limits<qint64>::max();
-    for (size_t i = count; i-- > 0;) {
-        next[i] = following;
-        if (pPlaces[i] != kUndoNoPlace)
-            following = pPlaces[i];
+    // The known places form runs that rise one after the other. Of those, the places of the
+    // chain of runs that each lie wholly above the one before and hold the most places between
+    // them are kept: a block of controls moved elsewhere (those a paste appended, stacked before
+    // the relationships) takes new places, and only it.
+    struct Run
+    {
+        size_t From = 0, To = 0;
+        qint64 First = 0, Last = 0;
+    };
+    std::vector<Run> runs;
+    for (size_t i = 0; i < count; ++i) {
+        if (pPlaces[i] == kUndoNoPlace)
+            continue;
+        if (runs.empty() || runs.back().To != i || pPlaces[i] <= runs.back().Last
+            || (pFrom && (*pFrom)[i] != (*pFrom)[i - 1] + 1))
+            runs.push_back({i, i, pPlaces[i], pPlaces[i]});
+        runs.back().To = i + 1;
+        runs.back().Last = pPlaces[i];
     }
     std::vector<bool> kept(count);
-    qint64 last = kUndoNoPlace;
-    for (size_t i = 0; i < count; ++i)
-        if (pPlaces[i] != kUndoNoPlace && pPlaces[i] > last && pPlaces[i] < next[i]) {
-            kept[i] = true;
-            last = pPlaces[i];
+    if (runs.size() <= 2048) {
+        std::vector<size_t> best(runs.size()), before(runs.size(), runs.size());
+        size_t top = runs.size();
+        for (size_t j = 0; j < runs.size(); ++j) {
+            best[j] = runs[j].To - runs[j].From;
+            for (size_t i = 0; i < j; ++i)
+                if (runs[i].Last < runs[j].First && best[i] + (runs[j].To - runs[j].From) > best[j]) {
+                    best[j] = best[i] + (runs[j].To - runs[j].From);
+                    before[j] = i;
+                }
+            if (top == runs.size() || best[j] > best[top])
+                top = j;
         }
+        for (size_t j = top; j < runs.size(); j = before[j])
+            for (size_t i = runs[j].From; i < runs[j].To; ++i)
+                kept[i] = true;
+    } else {
+        // Too broken up to weigh: a place is kept while it lies between the last one kept and
+        // the next one known.
+        std::vector<qint64> next(count);
+        qint64 following = std::numeric_limits<qint64>::max();
+        for (size_t i = count; i-- > 0;) {
+            next[i] = following;
+            if (pPlaces[i] != kUndoNoPlace)
+                following = pPlaces[i];
+        }
+        qint64 last = kUndoNoPlace;
+        for (size_t i = 0; i < count; ++i)
+            if (pPlaces[i] != kUndoNoPlace && pPlaces[i] > last && pPlaces[i] < next[i]) {
+                kept[i] = true;
+                last = pPlaces[i];
+            }
+    }
     // The others are spread over the room between their kept neighbours.
     for (size_t i = 0; i < count;) {
         if (kept[i]) {

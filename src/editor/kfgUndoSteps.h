@@ -161,7 +161,8 @@ comTCxn* undoPutConnector(TfrmModel* pWindow, comTCxn* pFound, const UndoCxnReco
 // Order places: numbers that follow an order and keep room between them. Gives the places the
 // order they stand in, keeping every one that lies between the last one kept and the next one
 // known and spreading the others over the room between their neighbours; every place anew when
-// there is no room. A place of the lowest value counts as unknown.
-void undoOrderPlaces(std::vector<qint64>& pPlaces);
+// there is no room. A place of the lowest value counts as unknown. pFrom, when given, holds where
+// each place stood before the order changed: places that stood apart are moved apart.
+void undoOrderPlaces(std::vector<qint64>& pPlaces, const std::vector<size_t>* pFrom = nullptr);
 // The place after the one given, with room between them.
 qint64 undoPlaceAfter(qint64 pPlace);
