@@ -1,7 +1,7 @@
 // What one command costs on a large model, through the main window as a person gives it: a paste
 // of one task and of 100 (Paste occurrence, each with the synchronous repaint that follows it), the
 // Ctrl+Z of that paste, the Delete of one selected task, and one click on the vertical scroll
-// bar's arrow with its repaint. Models of 2,000, 10,000 and 50,000 tasks with about 1.17
+// bar's arrow, at natural size and at 12.5 % (the whole model in view), with its repaint apart. Models of 2,000, 10,000 and 50,000 tasks with about 1.17
 // relationships each (50,000 with about 58,000), on SQLite, the window at 1600 x 1000 and natural
 // size. Each iteration opens the model anew, so that the first command after the open is measured
 // on its own (First...Ms) beside the median of the four that follow it (...Ms). A world that cannot
@@ -261,16 +261,24 @@ int costRounds()
 }
 
 // range(0): tasks; range(1): 0 paste of one task and its Ctrl+Z, 1 the same for 100 tasks, 2 the
-// Delete of one task, 3 one step of the scroll bar's arrow.
+// Delete of one task, 3 one step of the scroll bar's arrow and its repaint, 4 the same at 12.5 %.
 void BM_CommandCost(benchmark::State& pState)
 {
     const int objects = int(pState.range(0));
     const int command = int(pState.range(1));
     CostWorld& world = costWorld(objects);
-    CostFigures paste, undo, undoPaint, remove, removePaint, scroll;
+    CostFigures paste, undo, undoPaint, remove, removePaint, scroll, scrollPaint;
     for (auto _ : pState) {
         pState.PauseTiming();
         world.open();
+        if (command == 4) {
+            // The whole model in view.
+            world.Window->ModelZoom.FZoomComboSync(12.5);
+            world.Window->FZoomToNearestLevel(12.5);
+            if (world.Model->Zoom != 12.5)
+                costBroken("zoom 12.5 not taken");
+            world.Canvas->repaint();
+        }
         if (command <= 1) {
             world.selectAndCopy(command == 0 ? 1 : 10, command == 0 ? 1 : 10);
             world.Window->FUpdateActions();
@@ -305,10 +313,8 @@ void BM_CommandCost(benchmark::State& pState)
             } else {
                 QScrollBar* bar = world.Model->VertScrollBar;
                 const int before = bar->value();
-                scroll.add(round, costMs([&] {
-                    bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
-                    world.Canvas->repaint();
-                }));
+                scroll.add(round, costMs([&] { bar->triggerAction(QAbstractSlider::SliderSingleStepAdd); }));
+                scrollPaint.add(round, costMs([&] { world.Canvas->repaint(); }));
                 if (bar->value() == before)
                     costBroken("the arrow scrolled nothing");
             }
@@ -321,13 +327,14 @@ void BM_CommandCost(benchmark::State& pState)
     remove.report(pState, "DeleteMs");
     removePaint.report(pState, "DeleteRepaintMs");
     scroll.report(pState, "ScrollMs");
+    scrollPaint.report(pState, "ScrollRepaintMs");
 }
 
 void costSizes(benchmark::internal::Benchmark* pBenchmark)
 {
     pBenchmark->ArgNames({"objects", "command"});
     for (int objects : {2000, 10000, 50000})
-        for (int command : {0, 1, 2, 3})
+        for (int command : {0, 1, 2, 3, 4})
             pBenchmark->Args({objects, command});
     // VIMO_BENCH_COST_OPENINGS asks for more openings, for a profile of the first commands.
     const int openings = qEnvironmentVariableIntValue("VIMO_BENCH_COST_OPENINGS");

@@ -58,6 +58,21 @@ void comTObj::SetBounds(int pLeft, int pTop, int pWidth, int pHeight)
     Height = pHeight;
 }
 
+void comTObj::SetParent(kDiagramParent* pParent)
+{
+    const int left = Left, top = Top;
+    FParent = pParent;
+    Left.cSetKept(left + FViewShift(1));
+    Top.cSetKept(top + FViewShift(2));
+}
+
+int comTObj::FViewShift(int pAxis) const
+{
+    if (!FParent)
+        return 0;
+    return pAxis == 1 ? FParent->ViewX : FParent->ViewY;
+}
+
 void comTObj::FPlaceChanged()
 {
     if (FParent)

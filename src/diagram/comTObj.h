@@ -162,8 +162,8 @@ private:
 public:
     // ---- the control's place (parent's client coordinates) --------------------------------
     // Each write that changes one of them tells the parent (kDiagramParent::cControlMoved).
-    kPlaceValue<comTObj> Left{this, 0};
-    kPlaceValue<comTObj> Top{this, 0};
+    kPlaceValue<comTObj> Left{this, 0, 1};
+    kPlaceValue<comTObj> Top{this, 0, 2};
     kPlaceValue<comTObj> Width{this, 128};
     kPlaceValue<comTObj> Height{this, 80};
     bool Visible = false;
@@ -172,7 +172,11 @@ public:
     void SetBounds(int pLeft, int pTop, int pWidth, int pHeight);
     TRect BoundsRect() const { return TRect{Left, Top, Left + Width, Top + Height}; }
     kDiagramParent* Parent() const { return FParent; }
-    void SetParent(kDiagramParent* pParent) { FParent = pParent; }
+    // Keeps the client place: a window whose view stands elsewhere shows the control there too.
+    void SetParent(kDiagramParent* pParent);
+    // How far the view of the parent moved its controls since they came (kDiagramParent::ViewX,
+    // ViewY); pAxis 1 horizontal, 2 vertical.
+    int FViewShift(int pAxis) const;
     kDiagramParent* Owner() const { return FOwner; }
     int cBottom() const { return Top + Height; }
     void SetcBottom(int pValue) { Top = pValue - Height; }

@@ -15,6 +15,10 @@ public:
 
     // Zoom in percent times 10; 0 or less means "not set" and the controls draw at 100 %.
     int Tag = 0;
+    // How far the view moved since the controls came: each occurrence's client place is its
+    // place in the work area less these (a scroll changes them and no control).
+    int ViewX = 0;
+    int ViewY = 0;
 
     // Number of controls the window holds, occurrences and others.
     virtual int cControlCount() const = 0;

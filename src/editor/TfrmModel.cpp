@@ -264,6 +264,15 @@ bool TfrmModel::cShowHotSpots(bool pShow)
     return changed;
 }
 
+void TfrmModel::FTextNote(comTObj* pObject)
+{
+    const int type = int(pObject->cObjOccType);
+    if (type == 80 || type == 81)
+        FTextObjects.insert(pObject);
+    else
+        FTextObjects.erase(pObject);
+}
+
 void TfrmModel::FChangedObject(comTObj* pObject)
 {
     if (FChanges.Everything || !pObject || pObject->cChangeMark == FChangeMark || !cHolds(pObject))
@@ -285,6 +294,8 @@ void TfrmModel::FChangedConnector(comTCxn* pConnector)
 
 void TfrmModel::FChangedGone(const Control& pControl)
 {
+    if (pControl.object)
+        FTextObjects.erase(pControl.object.get());
     if (FSummary.Valid) {
         if (pControl.object)
             FSummaryObject(pControl.object.get(), false);
@@ -372,8 +383,13 @@ void TfrmModel::FControlsRearranged(bool pHeldToo)
         FOccurrencesValid = false;
         FOccurrencesTwice = false;
     }
-    if (pHeldToo)
+    if (pHeldToo) {
         FSummary.Valid = false;
+        FTextObjects.clear();
+        for (const auto& control : FControls)
+            if (control.object)
+                FTextNote(control.object.get());
+    }
     if (FMany > 0 && pHeldToo)
         FManyTextsCollect();
     if (FBatch > 0) {
@@ -522,17 +538,10 @@ void TfrmModel::cInvalidate()
         for (comTObj* object : FManyTexts)
             fit(object);
     } else {
-        // Only the type of every object is read: it is asked for some places ahead, so that the
-        // reads of many objects overlap instead of waiting one by one.
-        constexpr size_t ahead = 16;
-        for (size_t i = 0; i < FControls.size(); ++i) {
-            if (i + ahead < FControls.size())
-                if (const comTObj* next = FControls[i + ahead].object.get())
-                    __builtin_prefetch(&next->cObjOccType);
-            comTObj* object = FControls[i].object.get();
-            if (object && (object->cObjOccType == 80 || object->cObjOccType == 81))
-                fit(object);
-        }
+        // The text boxes and titles the window keeps as its controls change.
+        const std::vector<comTObj*> texts(FTextObjects.begin(), FTextObjects.end());
+        for (comTObj* object : texts)
+            fit(object);
     }
     // A repaint the program asks for follows a change: the analysis marks of the diagram as it
     // was are gone with it.
@@ -590,6 +599,7 @@ comTObj* TfrmModel::cAddObject(std::unique_ptr<comTObj> pObject)
     FChangedObject(added);
     added->cSummaryPart = kSummaryPart();
     FSummaryObject(added, true);
+    FTextNote(added);
     if (FSummary.Valid && added->cObjectType() == 81)
         FSummary.HeaderStale = true;
     FPlaces().cAdded(added, cControlCount() - 1);

@@ -1322,6 +1322,9 @@ private:
         int Connectors = 0;
     };
     SummaryTotals FSummary;
+    // The text boxes and titles (occurrence types 80 and 81) among the objects held.
+    std::unordered_set<comTObj*> FTextObjects;
+    void FTextNote(comTObj* pObject);
     kSummaryPart FSummaryPartOf(const comTObj* pObject) const;
     void FSummaryObject(comTObj* pObject, bool pHeld);
     void FSummaryConnector(comTCxn* pConnector, bool pHeld);

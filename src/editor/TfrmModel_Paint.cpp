@@ -571,8 +571,12 @@ void TfrmModel::cControlMoved(const comTCxn* pConnector)
 void TfrmModel::cControlChanged(const comTObj* pObject)
 {
     FChangedObject(const_cast<comTObj*>(pObject));
-    if (FSummary.Valid && cHolds(pObject))
-        FSummaryObject(const_cast<comTObj*>(pObject), true);
+    if (cHolds(pObject)) {
+        // Its occurrence type may have made it a text box or ended that.
+        FTextNote(const_cast<comTObj*>(pObject));
+        if (FSummary.Valid)
+            FSummaryObject(const_cast<comTObj*>(pObject), true);
+    }
 }
 
 void TfrmModel::cControlChanged(const comTCxn* pConnector)
