@@ -606,6 +606,12 @@ public:
     // The selection may move by the delta (model units) without coming nearer than 35 to an
     // edge of the work area; moving away from an edge is always allowed.
     bool FCanMoveSelection(const QPoint& pDelta) const;
+    // The first client pixel along the axis, at the present zoom and scroll, whose place in model
+    // units is 35 or more: an object left or above it would be moved by the load.
+    int FWorkAreaStart(bool pVertical) const;
+    // Every object the window holds that pBefore does not name is kept at or after the work
+    // area's start, as a move is kept there.
+    void FKeepMadeInsideStart(const std::unordered_set<const void*>& pBefore);
     // Hit tests on client points, in control order. An object search prefers a selected object
     // over an unselected one and a higher cZOrder over a lower one (the later wins on a tie of
     // neither).

@@ -158,23 +158,27 @@ void TfrmModel::FAlignSelectedCentre(bool pVertical)
             reference = object;
             break;
         }
+    // At a zoom whose margin in pixels falls short of 35 units (12.5 %: 4 pixels, 32 units) the
+    // first pixel 35 units in is the margin, as for a move: the load would move an object there.
     const int margin = selectionRound(Zoom * 35 / 100.0);
     if (pVertical) {
         const int centre = reference->Top + reference->Height / 2;
         const int scroll = VertScrollBar->value();
+        const int least = std::max(margin, FWorkAreaStart(true) + scroll);
         for (comTObj* object : selected) {
             if (object->Height == reference->Height)
                 object->Top = reference->Top;
-            else if (centre - object->Height / 2 + scroll >= margin)
+            else if (centre - object->Height / 2 + scroll >= least)
                 object->Top = centre - object->Height / 2;
         }
     } else {
         const int centre = reference->Left + reference->Width / 2;
         const int scroll = HorzScrollBar->value();
+        const int least = std::max(margin, FWorkAreaStart(false) + scroll);
         for (comTObj* object : selected) {
             if (object->Width == reference->Width)
                 object->Left = reference->Left;
-            else if (centre - object->Width / 2 + scroll >= margin)
+            else if (centre - object->Width / 2 + scroll >= least)
                 object->Left = centre - object->Width / 2;
         }
     }

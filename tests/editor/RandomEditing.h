@@ -409,7 +409,6 @@ inline QString difference(const Shown& pThen, const Shown& pNow)
     // tells them to a pixel. The model places match whatever the zooms.
     const bool sameZoom = pThen.ExactZoom == pNow.ExactZoom && pThen.SnapshotZoom == pNow.ExactZoom;
     const int slack = !sameZoom && pThen.SnapshotZoom == pNow.ExactZoom ? 1 : 0;
-    QSet<QString> pushed;
     for (size_t i = 0; i < then.size(); ++i) {
         const ObjectShown& x = *then[i];
         const ObjectShown& y = *now[i];
@@ -424,21 +423,10 @@ inline QString difference(const Shown& pThen, const Shown& pNow)
             return QStringLiteral("object %1 differs:\n  then %2\n  now  %3").arg(x.Occ, fx, fy);
         const int left = placeAtZoom(x.WorkLeft, x.ModelLeft, pThen.ExactZoom, pThen.SnapshotZoom, pNow.ExactZoom);
         const int top = placeAtZoom(x.WorkTop, x.ModelTop, pThen.ExactZoom, pThen.SnapshotZoom, pNow.ExactZoom);
-        // An object the window showed nearer the work area's edge than 35 units (a branch pattern
-        // or the lane layout may put one there) is pushed in to 36 by the undo that makes it
-        // again, as the whole-model snapshot did.
-        const auto pushedIn = [&](int pThenWork, int pNowWork) {
-            const long now = std::lround(pNowWork * 100.0 / pNow.ExactZoom);
-            return std::lround(pThenWork * 100.0 / pThen.ExactZoom) < 35 && now >= 35
-                   && now <= 36 + std::lround(100.0 / pNow.ExactZoom);
-        };
-        const bool leftPushed = std::abs(left - y.WorkLeft) > slack && pushedIn(x.WorkLeft, y.WorkLeft);
-        const bool topPushed = std::abs(top - y.WorkTop) > slack && pushedIn(x.WorkTop, y.WorkTop);
-        if (leftPushed || topPushed)
-            pushed.insert(x.Occ);
-        const bool modelKept = (x.ModelLeft == y.ModelLeft || leftPushed) && (x.ModelTop == y.ModelTop || topPushed);
-        if ((std::abs(left - y.WorkLeft) > slack && !leftPushed) || (std::abs(top - y.WorkTop) > slack && !topPushed)
-            || !modelKept)
+        // No object stands nearer the work area's start than 35 units: an undo that makes one
+        // again puts it exactly where it stood.
+        const bool modelKept = x.ModelLeft == y.ModelLeft && x.ModelTop == y.ModelTop;
+        if (std::abs(left - y.WorkLeft) > slack || std::abs(top - y.WorkTop) > slack || !modelKept)
             return QStringLiteral("object %1 stands elsewhere: then %2,%3 (%4,%5 at %6 %, model %7,%8), now %9,%10 "
                                   "(model %11,%12 at %13 %)")
                 .arg(x.Occ)
@@ -474,14 +462,11 @@ inline QString difference(const Shown& pThen, const Shown& pNow)
                 .arg(y->HotSpot)
                 .arg(x.HotSpot)
                 .arg(x.Route, y->Route);
-        // The route of a relationship whose end was pushed into the work area follows that end.
-        const bool endPushed = pushed.contains(x.Fields.section(QStringLiteral("ends="), 1).section(u':', 0, 0))
-                               || pushed.contains(x.Fields.section(u'>', 1).section(u':', 0, 0));
-        if (x.Route != y->Route && !endPushed && pThen.ScrollX == pNow.ScrollX && pThen.ScrollY == pNow.ScrollY)
+        if (x.Route != y->Route && pThen.ScrollX == pNow.ScrollX && pThen.ScrollY == pNow.ScrollY)
             return QStringLiteral("relationship %1 runs elsewhere:\n  then %2\n  now  %3").arg(x.Occ, x.Route, y->Route);
     }
     // The picture, where the view, the selection and the names are the same as then.
-    if (pThen.Picture && pNow.Picture && sameZoom && pushed.isEmpty() && pThen.ScrollX == pNow.ScrollX
+    if (pThen.Picture && pNow.Picture && sameZoom && pThen.ScrollX == pNow.ScrollX
         && pThen.ScrollY == pNow.ScrollY
         && pThen.Selection == pNow.Selection && pThen.Names == pNow.Names && pThen.Picture != pNow.Picture) {
         // A relationship an undo makes again is painted after the others: where it crosses one of
@@ -551,15 +536,10 @@ inline QString reopenedDifference(const Shown& pBefore, const Shown& pAfter)
         fy.remove(zorder);
         if (fx != fy || x.Name != y->Name)
             return QStringLiteral("object %1 differs:\n  shown  %2 %3\n  opened %4 %5").arg(x.Occ, x.Name, fx, y->Name, fy);
-        // A branch pattern may put an object nearer the work area's start than 35 units, and an
-        // undo at another zoom, which truncates places, a pixel nearer; the load puts it at 36.
-        const double zoom = pBefore.ExactZoom;
-        const auto pushedIn = [zoom](int pShown, int pOpened) {
-            const long opened = std::lround(pOpened * 100.0 / zoom);
-            return pShown * 100.0 / zoom < 34.5 && opened >= 35 && opened <= 36 + std::lround(100.0 / zoom);
-        };
-        const bool leftKept = std::abs(x.WorkLeft - y->WorkLeft) <= slack || pushedIn(x.WorkLeft, y->WorkLeft);
-        const bool topKept = std::abs(x.WorkTop - y->WorkTop) <= slack || pushedIn(x.WorkTop, y->WorkTop);
+        // Every object the window shows stands inside the work area (35 units or more from its
+        // start): the load shows it where the window did.
+        const bool leftKept = std::abs(x.WorkLeft - y->WorkLeft) <= slack;
+        const bool topKept = std::abs(x.WorkTop - y->WorkTop) <= slack;
         if (!leftKept || !topKept)
             return QStringLiteral("object %1 stood at %2,%3 and opened at %4,%5 (%6 %)")
                 .arg(x.Occ)
