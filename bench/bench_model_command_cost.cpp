@@ -268,9 +268,10 @@ void BM_CommandCost(benchmark::State& pState)
     const int command = int(pState.range(1));
     CostWorld& world = costWorld(objects);
     CostFigures paste, undo, undoPaint, remove, removePaint, scroll, scrollPaint;
+    std::vector<double> openings;
     for (auto _ : pState) {
         pState.PauseTiming();
-        world.open();
+        openings.push_back(costMs([&] { world.open(); }));
         if (command == 4) {
             // The whole model in view.
             world.Window->ModelZoom.FZoomComboSync(12.5);
@@ -321,6 +322,8 @@ void BM_CommandCost(benchmark::State& pState)
         }
     }
     pState.counters["Connectors"] = world.Connectors;
+    // The opening with its first paint, for what the history's picture of the model adds to it.
+    pState.counters["OpenMs"] = costMedian(openings);
     paste.report(pState, "PasteMs");
     undo.report(pState, "UndoMs");
     undoPaint.report(pState, "UndoRepaintMs");

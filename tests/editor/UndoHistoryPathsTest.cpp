@@ -376,3 +376,34 @@ TEST_F(UndoRepositoryTest, ATextOfTheSameLengthChangedIsCapturedAndPutBack)
         EXPECT_EQ(texts(now), texts(whole[c.PutBack ? 0 : 1]));
     }
 }
+
+// The tests take every snapshot from the window's change log and again by a look at every
+// control: a change the log did not name is found, with the snapshot's label and the control,
+// and the next snapshot, which the log names again, agrees. Moving a control without telling its
+// window is the one way left to change a recorded field behind the log.
+TEST_F(UndoRepositoryTest, ASnapshotThatMissesAChangeIsFoundByTheLookAtEveryControl)
+{
+    comTObj* a = addObject(QStringLiteral("OA"), QStringLiteral("A"), QStringLiteral("Alpha"), 10, 10);
+    comTObj* b = addObject(QStringLiteral("OB"), QStringLiteral("B"), QStringLiteral("Beta"), 300, 10);
+    addConnector(QStringLiteral("XA"), QStringLiteral("CA"), a, b);
+    kClassUndoStack& stack = EditorServices->UndoStack;
+    ASSERT_TRUE(kClassUndoStack::VerifyChanges);
+    stack.cPush(Window.get(), QStringLiteral("Move objects"));
+    b->Left = 340;
+    stack.cPushLast(Window.get());
+    EXPECT_TRUE(kClassUndoStack::ChangesFaults.isEmpty()) << kClassUndoStack::ChangesFaults.join(u'\n').toStdString();
+
+    stack.cPush(Window.get(), QStringLiteral("Move objects"));
+    a->Left.cMoveWithView(24);
+    stack.cPushLast(Window.get());
+    ASSERT_EQ(kClassUndoStack::ChangesFaults.size(), 1);
+    EXPECT_TRUE(kClassUndoStack::ChangesFaults.front().contains(QStringLiteral("\"Last model\"")))
+        << kClassUndoStack::ChangesFaults.front().toStdString();
+    EXPECT_TRUE(kClassUndoStack::ChangesFaults.front().contains(QStringLiteral("object 0 (kept OA, whole OA)")))
+        << kClassUndoStack::ChangesFaults.front().toStdString();
+    kClassUndoStack::ChangesFaults.clear();
+
+    a->Left = 90;
+    stack.cPush(Window.get(), QStringLiteral("Move objects"));
+    EXPECT_TRUE(kClassUndoStack::ChangesFaults.isEmpty()) << kClassUndoStack::ChangesFaults.join(u'\n').toStdString();
+}
