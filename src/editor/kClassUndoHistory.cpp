@@ -486,30 +486,46 @@ kClassUndoHistory::Capture kClassUndoHistory::FCaptureChanges(TfrmModel* pWindow
                                                              UndoHeader& pHeader)
 {
     const TfrmModel::ChangeLog& log = pWindow->cChanges();
-    // A connector without both ends (one still being drawn) cannot be put back: nothing is taken.
-    for (const comTCxn* c : log.Connectors)
-        if (pWindow->cHolds(c) && (!c->cOrigin() || !c->cDestiny()))
+    // A connector without both ends (one still being drawn) cannot be put back, and two controls
+    // of one id only whole snapshots tell apart: in either case nothing is taken, before anything
+    // of the newest snapshot changes.
+    std::unordered_set<QString> objectKeys, connectorKeys;
+    for (const comTCxn* c : log.Connectors) {
+        if (!pWindow->cHolds(c))
+            continue;
+        if (!c->cOrigin() || !c->cDestiny())
             return Capture::BrokeOff;
+        const QString& key = c->cConnectorOccID;
+        const auto it = FConnectors.find(key);
+        if (!connectorKeys.insert(key).second
+            || (it != FConnectors.end() && it->second->Control != c && pWindow->cHolds(it->second->Control)
+                && undoSameText(static_cast<const comTCxn*>(it->second->Control)->cConnectorOccID, key)))
+            return Capture::Duplicates;
+    }
+    for (const comTObj* o : log.Objects) {
+        if (!pWindow->cHolds(o))
+            continue;
+        const QString& key = o->cObjectOccID;
+        const auto it = FObjects.find(key);
+        if (!objectKeys.insert(key).second
+            || (it != FObjects.end() && it->second->Control != o && pWindow->cHolds(it->second->Control)
+                && undoSameText(static_cast<const comTObj*>(it->second->Control)->cObjectOccID, key)))
+            return Capture::Duplicates;
+    }
     Step* step = FStepFor(pIndex, pCount);
     const UndoView view = undoViewOf(pWindow);
-    // The ids the controls named hold now, and ids whose entry may have lost its control.
-    std::unordered_set<QString> objectKeys, connectorKeys;
+    // Ids whose entry may have lost its control.
     std::vector<QString> objectsLeft, connectorsLeft;
     for (comTObj* o : log.Objects) {
         if (!pWindow->cHolds(o))
             continue;
         const QString& key = o->cObjectOccID;
-        if (!objectKeys.insert(key).second)
-            return Capture::Duplicates;
         // The entry the object had, under an id it may no longer bear.
         const auto* own = static_cast<const UndoObjEntry*>(o->cUndoEntry);
         if (own && own->Control == o && !undoSameText(own->Record.cObjectOccID, key))
             objectsLeft.push_back(own->Record.cObjectOccID);
         const auto it = FObjects.find(key);
         UndoObjEntry* old = it == FObjects.end() ? nullptr : it->second.get();
-        if (old && old->Control != o && pWindow->cHolds(old->Control)
-            && undoSameText(static_cast<const comTObj*>(old->Control)->cObjectOccID, key))
-            return Capture::Duplicates;
         // The window's key of the control's place in its order is the order place.
         if (old)
             old->Control = o;
@@ -528,16 +544,11 @@ kClassUndoHistory::Capture kClassUndoHistory::FCaptureChanges(TfrmModel* pWindow
         if (!pWindow->cHolds(c))
             continue;
         const QString& key = c->cConnectorOccID;
-        if (!connectorKeys.insert(key).second)
-            return Capture::Duplicates;
         const auto* own = static_cast<const UndoCxnEntry*>(c->cUndoEntry);
         if (own && own->Control == c && !undoSameText(own->Record.cConnectorOccID, key))
             connectorsLeft.push_back(own->Record.cConnectorOccID);
         const auto it = FConnectors.find(key);
         UndoCxnEntry* old = it == FConnectors.end() ? nullptr : it->second.get();
-        if (old && old->Control != c && pWindow->cHolds(old->Control)
-            && undoSameText(static_cast<const comTCxn*>(old->Control)->cConnectorOccID, key))
-            return Capture::Duplicates;
         if (old)
             old->Control = c;
         if (old && old->Order == c->cOrderKey && undoConnectorRecorded(old->Record, *c)) {
