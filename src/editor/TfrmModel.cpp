@@ -114,12 +114,13 @@ void TfrmModel::FChangesOverflow()
 kSummaryPart TfrmModel::FSummaryPartOf(const comTObj* pObject) const
 {
     kSummaryPart part;
+    part.Selected = pObject->cSelected();
+    part.FirstSelected = pObject->cFirstSelected;
     if (pObject->cObjectType() == 81) {
         part.Header = true;
         return part;
     }
     part.Counted = true;
-    part.Selected = pObject->cSelected();
     const qint32 occType = qint32(pObject->cObjOccType);
     part.Horizontal = kClassMethodology::cIsHorzPoolLane(occType);
     part.Vertical = kClassMethodology::cIsVertPoolLane(occType);
@@ -141,12 +142,18 @@ void TfrmModel::FSummaryObject(comTObj* pObject, bool pHeld)
     s.Objects += int(after.Counted) - int(before.Counted);
     s.Horizontal += int(after.Horizontal) - int(before.Horizontal);
     s.Vertical += int(after.Vertical) - int(before.Vertical);
+    s.Selected += int(after.Counted && after.Selected) - int(before.Counted && before.Selected);
     if (after.Selected != before.Selected) {
-        s.Selected += after.Selected ? 1 : -1;
         if (after.Selected)
             s.SelectedObjects.insert(pObject);
         else
             s.SelectedObjects.erase(pObject);
+    }
+    if (after.FirstSelected != before.FirstSelected) {
+        if (after.FirstSelected)
+            s.FirstSelectedObjects.insert(pObject);
+        else
+            s.FirstSelectedObjects.erase(pObject);
     }
     if (after.Header != before.Header || (before.Header && !pHeld))
         s.HeaderStale = true;
@@ -183,13 +190,15 @@ void TfrmModel::FSummaryRemake()
             object->cSummaryPart = part;
             if (part.Header)
                 s.Header = object;
+            if (part.Selected)
+                s.SelectedObjects.insert(object);
+            if (part.FirstSelected)
+                s.FirstSelectedObjects.insert(object);
             if (!part.Counted)
                 continue;
             ++s.Objects;
-            if (part.Selected) {
+            if (part.Selected)
                 ++s.Selected;
-                s.SelectedObjects.insert(object);
-            }
             s.Horizontal += part.Horizontal ? 1 : 0;
             s.Vertical += part.Vertical ? 1 : 0;
             s.RightmostWork = s.Objects == 1 ? part.Right : std::max(s.RightmostWork, part.Right);
@@ -230,8 +239,10 @@ TfrmModel::Summary TfrmModel::cSummary()
     Summary summary;
     summary.Objects = s.Objects;
     summary.Selected = s.Selected;
-    if (s.Selected == 1 && !s.SelectedObjects.empty())
-        summary.SelectedType = (*s.SelectedObjects.begin())->cObjectType();
+    if (s.Selected == 1)
+        for (const comTObj* object : s.SelectedObjects)
+            if (object->cSummaryPart.Counted)
+                summary.SelectedType = object->cObjectType();
     summary.Header = s.Header;
     summary.Rightmost = s.Objects > 0 ? s.RightmostWork - (HorzScrollBar ? HorzScrollBar->value() : 0) : -10000;
     summary.Horizontal = s.Horizontal > 0;
@@ -429,10 +440,7 @@ void TfrmModel::cBatchEnd()
 
 void TfrmModel::FManyTextsCollect()
 {
-    FManyTexts.clear();
-    for (const auto& control : FControls)
-        if (control.object && (control.object->cObjOccType == 80 || control.object->cObjOccType == 81))
-            FManyTexts.push_back(control.object.get());
+    FManyTexts.assign(FTextObjects.begin(), FTextObjects.end());
 }
 
 void TfrmModel::cManyBegin()
@@ -555,6 +563,9 @@ void TfrmModel::cInvalidate()
 
 bool TfrmModel::cOnlyOneConnectorSelected() const
 {
+    // From the summary, kept as selections change, when it is at hand.
+    if (FSummary.Valid)
+        return FSummary.SelectedObjects.empty() && FSummary.SelectedConnectors.size() == 1;
     OnlyConnectorCount& known = FOnlyConnector;
     if (!known.Valid || known.Stamp != SelectionStamp || known.Made != FControlsMade || known.Controls != FControls.size()) {
         known.Only = kDiagramParent::cOnlyOneConnectorSelected();

@@ -1323,6 +1323,7 @@ private:
         bool RightmostStale = true, HeaderStale = true;
         comTObj* Header = nullptr;
         std::unordered_set<comTObj*> SelectedObjects;
+        std::unordered_set<comTObj*> FirstSelectedObjects;
         std::unordered_set<comTCxn*> SelectedConnectors;
         std::unordered_set<comTCxn*> HotSpotsShown;
         int Connectors = 0;

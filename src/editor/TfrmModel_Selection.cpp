@@ -48,10 +48,15 @@ void selectionLimitWarning()
 
 bool TfrmModel::FDeselectAll()
 {
-    for (comTObj* object : cObjects())
+    // The selected controls the window keeps as selections change, not a look at every one.
+    if (!FSummary.Valid)
+        FSummaryRemake();
+    const std::vector<comTObj*> objects(FSummary.SelectedObjects.begin(), FSummary.SelectedObjects.end());
+    for (comTObj* object : objects)
         if (object->cSelected())
             object->SetcSelected(false);
-    for (comTCxn* connector : cConnectors())
+    const std::vector<comTCxn*> connectors(FSummary.SelectedConnectors.begin(), FSummary.SelectedConnectors.end());
+    for (comTCxn* connector : connectors)
         if (connector->cSelected())
             connector->SetcSelected(false);
     return true;
