@@ -149,8 +149,9 @@ TEST(ModelView, AScrollStepMovesEveryObjectWithoutWritingAny)
             EXPECT_EQ(QPoint(o->Left.cKept(), o->Top.cKept()), kept[i]) << "object " << i << " was written";
             EXPECT_EQ(QPoint(o->Left, o->Top) + scroll(), work[i]) << "object " << i << " left its place";
             const QPoint centre(o->Left + o->Width / 2, o->Top + o->Height / 2);
-            if (QRect(0, 0, view.window->ClientWidth(), view.window->ClientHeight()).contains(centre))
+            if (QRect(0, 0, view.window->ClientWidth(), view.window->ClientHeight()).contains(centre)) {
                 EXPECT_EQ(view.window->FObjectAtPoint(centre, nullptr), o) << "object " << i << " is not hit at its centre";
+            }
         }
         if (!placed && scroll() != QPoint(0, 0)) {
             // Placed at client pixels of the scrolled view, it keeps them and its place in the work area.
@@ -158,8 +159,9 @@ TEST(ModelView, AScrollStepMovesEveryObjectWithoutWritingAny)
             EXPECT_EQ(QPoint(placed->Left, placed->Top), QPoint(300, 200));
             placedWork = QPoint(300, 200) + scroll();
         }
-        if (placed)
+        if (placed) {
             EXPECT_EQ(QPoint(placed->Left, placed->Top) + scroll(), placedWork);
+        }
     }
     ASSERT_EQ(scroll(), QPoint(0, 0));
     ASSERT_TRUE(placed);
