@@ -354,8 +354,14 @@ void kClassUndoHistory::cPrepare(TfrmModel* pWindow)
     if (!pWindow)
         return;
     Walk walk;
-    if (FWalkWindow(pWindow, walk, true) != Capture::Taken || !FCommit(walk, 0, 0, nullptr)) {
+    if (FWalkWindow(pWindow, walk, true) != Capture::Taken) {
         // The first capture walks the window as it then stands.
+        cClear();
+        return;
+    }
+    FObjects.reserve(size_t(walk.Header.ObjCount));
+    FConnectors.reserve(size_t(walk.Header.CxnCount));
+    if (!FCommit(walk, 0, 0, nullptr)) {
         cClear();
         return;
     }
