@@ -169,45 +169,19 @@ void TfrmMDI::FUpdateActions()
 
         // Pass 1: the open model window and its selection.
         auto* model = qobject_cast<TfrmModel*>(Services.pModelWindow);
-        std::vector<comTCxn*> connectors;
         if (model) {
             x.K = std::max(1, static_cast<int>(pnlBackground->subWindowList().size()));
             x.T = model->ModelType;
             x.C = model->Changed;
-            int lastSelectedType = 0;
-            comTObj* header = nullptr;
-            int rightmost = -10000;
-            const std::vector<comTObj*> objects = model->cObjects();
-            // The fields read lie on the object's first line and from the z-order to the font
-            // name: asked for some objects ahead, their reads overlap.
-            constexpr size_t ahead = 16;
-            for (size_t i = 0; i < objects.size(); ++i) {
-                if (i + ahead < objects.size()) {
-                    const comTObj* next = objects[i + ahead];
-                    kfgPrefetchFields(&next->Left, next->Width);
-                    kfgPrefetchFields(&next->cObjOccType, next->cFontName());
-                }
-                comTObj* object = objects[i];
-                if (object->cObjectType() == 81) {
-                    header = object;
-                    continue;
-                }
-                ++x.O;
-                if (object->cSelected()) {
-                    ++x.S;
-                    lastSelectedType = object->cObjectType();
-                }
-                const bool horizontal = kClassMethodology::cIsHorzPoolLane(object->cObjOccType);
-                const bool vertical = kClassMethodology::cIsVertPoolLane(object->cObjOccType);
-                // A container reaches as far as its own width, whatever its header shows.
-                const int right = horizontal || vertical
-                                      ? object->Left + int(std::lround(object->cMetaWidth * model->Zoom / 100.0))
-                                      : object->cRight();
-                rightmost = std::max(rightmost, right);
-                x.HZ = x.HZ || horizontal;
-                x.VT = x.VT || vertical;
-            }
-            x.P70 = x.S == 1 && lastSelectedType == 70;
+            // Counted by the window as its controls change, not read here from every one.
+            const TfrmModel::Summary summary = model->cSummary();
+            x.O = summary.Objects;
+            x.S = summary.Selected;
+            x.HZ = summary.Horizontal;
+            x.VT = summary.Vertical;
+            comTObj* header = summary.Header;
+            const int rightmost = summary.Rightmost;
+            x.P70 = x.S == 1 && summary.SelectedType == 70;
             // The model's header band runs over the whole width of the diagram.
             if (header) {
                 const int maxRight = rightmost + model->HorzScrollBar->value()
@@ -226,13 +200,8 @@ void TfrmMDI::FUpdateActions()
                             == (model->DatabaseID.isEmpty() ? explorer.ProjectID : model->DatabaseID);
             for (int i = 0; x.B && i < EditorServices.ObjDataCount && !x.BufferTypeAllowed; ++i)
                 x.BufferTypeAllowed = Services.Methodology.cModObjAllowed(x.T, EditorServices.ObjDataBuffer[size_t(i)].ObjectType);
-            connectors = model->cConnectors();
-            for (size_t i = 0; i < connectors.size(); ++i) {
-                if (i + ahead < connectors.size())
-                    __builtin_prefetch(connectors[i + ahead]->cSelectedAddress());
-                ++x.R;
-                x.Rs += connectors[i]->cSelected() ? 1 : 0;
-            }
+            x.R = summary.Connectors;
+            x.Rs = summary.SelectedConnectors;
         }
         const bool zoomEnabled = x.K > 0 && x.L > 1 && x.O > 0;
         if (cboZoom->isEnabled() != zoomEnabled)
@@ -247,23 +216,8 @@ void TfrmMDI::FUpdateActions()
         }
 
         // Pass 3: displays and the actions that hang on the user's rights.
-        if (model) {
-            const bool hotSpots = x.Rs == 1 && x.S == 0;
-            bool changed = false;
-            constexpr size_t ahead = 16;
-            for (size_t i = 0; i < connectors.size(); ++i) {
-                if (i + ahead < connectors.size()) {
-                    __builtin_prefetch(connectors[i + ahead]->cSelectedAddress());
-                    __builtin_prefetch(&connectors[i + ahead]->cHotSpotVisible);
-                }
-                comTCxn* connector = connectors[i];
-                const bool visible = hotSpots && connector->cSelected();
-                changed = changed || connector->cHotSpotVisible != visible;
-                connector->cHotSpotVisible = visible;
-            }
-            if (changed)
-                model->cInvalidate();
-        }
+        if (model && model->cShowHotSpots(x.Rs == 1 && x.S == 0))
+            model->cInvalidate();
         // The pointer shows the tool of the window's mode.
         if (model && x.K > 0) {
             const int mode = model->EditMode;

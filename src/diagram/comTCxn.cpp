@@ -27,6 +27,28 @@ comTCxn::comTCxn(kDiagramParent* pOwner) : FParent(pOwner)
     FRouteRecord.cReset();
 }
 
+comTCxn::~comTCxn()
+{
+    if (FOrigin)
+        FOrigin->FEndDetach(this);
+    if (FDestiny)
+        FDestiny->FEndDetach(this);
+}
+
+void comTCxn::FEndGone(const comTObj* pObject)
+{
+    if (FOrigin == pObject)
+        FOrigin = nullptr;
+    if (FDestiny == pObject)
+        FDestiny = nullptr;
+}
+
+void comTCxn::FRecordedChanged()
+{
+    if (FParent)
+        FParent->cControlChanged(this);
+}
+
 double comTCxn::cScale() const
 {
     if (FParent && FParent->Tag > 0)
@@ -36,16 +58,21 @@ double comTCxn::cScale() const
 
 void comTCxn::SetcSelected(bool pValue)
 {
-    if (FSelected != pValue)
+    if (FSelected != pValue) {
         ++kDiagramParent::SelectionStamp;
-    FSelected = pValue;
+        FSelected = pValue;
+        FRecordedChanged();
+    }
     if (pValue)
         FSelectionDate = TDateTimeFromQDateTime(QDateTime::currentDateTime());
 }
 
 void comTCxn::SetcConnectorType(eCxnType pValue)
 {
-    FConnectorType = pValue;
+    if (FConnectorType != pValue) {
+        FConnectorType = pValue;
+        FRecordedChanged();
+    }
     FOriginArrow = FMethodology && FMethodology->cCxnDataArrowOrigin(qint32(pValue));
     FDestinyArrow = FMethodology && FMethodology->cCxnDataArrowDestiny(qint32(pValue));
     FUpdateValueFlags();
@@ -79,13 +106,21 @@ QString comTCxn::cConnectorDescOf(eCxnType pType)
 void comTCxn::SetcHotSpotPercent(int pValue)
 {
     const int bound = FRouteRecord.PathType == ePathTypeNormal ? 100 : 350;
-    FHotSpotPercent = std::clamp(pValue, 0, bound);
+    const int percent = std::clamp(pValue, 0, bound);
+    if (percent == FHotSpotPercent)
+        return;
+    FHotSpotPercent = percent;
+    FRecordedChanged();
 }
 
 void comTCxn::SetcNamePosition(int pValue)
 {
-    FNamePosition = (pValue >= 60 && pValue <= 77) ? pValue : 50;
-    FRouteRecord.NamePosition = FNamePosition;
+    const int position = (pValue >= 60 && pValue <= 77) ? pValue : 50;
+    FRouteRecord.NamePosition = position;
+    if (position == FNamePosition)
+        return;
+    FNamePosition = position;
+    FRecordedChanged();
 }
 
 void comTCxn::FUpdateValueFlags()
@@ -147,7 +182,10 @@ void comTCxn::FRouteCompute(const QPoint& pOffset, bool pGhost)
         const int pointX = cHotSpotPointX, pointY = cHotSpotPointY;
         FRouteComputeWith(pOffset, true);
         FRouteRecord = committed;
-        FHotSpotPercent = hotSpot;
+        if (FHotSpotPercent != hotSpot) {
+            FHotSpotPercent = hotSpot;
+            FRecordedChanged();
+        }
         cPathType = pathType;
         cHotSpotExists = exists;
         cHotSpotVertical = vertical;
@@ -366,9 +404,20 @@ void comTCxn::FArrowHeadCompute(bool pAtOrigin, std::array<float, 6>& pFloat, st
 
 bool comTCxn::cSetConnector(comTObj* pOrigin, int pOriginDock, comTObj* pDestiny, int pDestinyDock)
 {
-    FOrigin = pOrigin;
+    if (pOrigin != FOrigin || pDestiny != FDestiny) {
+        if (FOrigin)
+            FOrigin->FEndDetach(this);
+        if (FDestiny)
+            FDestiny->FEndDetach(this);
+        FOrigin = pOrigin;
+        FDestiny = pDestiny;
+        if (FOrigin)
+            FOrigin->FEndAttach(this);
+        if (FDestiny)
+            FDestiny->FEndAttach(this);
+        FRecordedChanged();
+    }
     cOriginDock = pOriginDock;
-    FDestiny = pDestiny;
     cDestinyDock = pDestinyDock;
     if (FParent)
         FParent->cControlMoved(this);

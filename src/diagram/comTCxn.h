@@ -2,6 +2,7 @@
 
 #include "diagram/kClassPath.h"
 #include "diagram/kDiagramEnums.h"
+#include "diagram/kRecordedValue.h"
 #include "platform/Currency.h"
 #include "platform/TDateTime.h"
 #include "platform/TRect.h"
@@ -30,6 +31,8 @@ class comTCxn
 {
 public:
     explicit comTCxn(kDiagramParent* pOwner = nullptr);
+    // Lets go of its ends.
+    ~comTCxn();
     comTCxn(const comTCxn&) = delete;
     comTCxn& operator=(const comTCxn&) = delete;
 
@@ -56,7 +59,9 @@ public:
     QString cFontName = QStringLiteral("Verdana");
     TColor cFontColor = 0x000000;
     int cFontStyles = 1;  // fsBold
-    QString cConnectorID, cGroupID, cModelID, cConnectorOccID;
+    kRecordedText<comTCxn> cConnectorID{this, QString()};
+    QString cGroupID, cModelID;
+    kRecordedText<comTCxn> cConnectorOccID{this, QString()};
 
     eCxnType cConnectorType() const { return FConnectorType; }
     // Stores the type and takes its arrows from the methodology; refreshes the value flags.
@@ -67,23 +72,25 @@ public:
 
     comTObj* cOrigin() const { return FOrigin; }
     comTObj* cDestiny() const { return FDestiny; }
-    int cOriginDock = 1;
-    int cDestinyDock = 1;
+    kRecordedValue<comTCxn, int> cOriginDock{this, 1};
+    kRecordedValue<comTCxn, int> cDestinyDock{this, 1};
     bool cOriginArrow() const { return FOriginArrow; }
     bool cDestinyArrow() const { return FDestinyArrow; }
-    TPenStyle cLineStyle = psSolid;
+    kRecordedValue<comTCxn, TPenStyle> cLineStyle{this, psSolid};
     bool cUseSkiaModernDraw = true;
     int cSkiaCurveRadius = 7;
 
-    QString cName = QStringLiteral("Relación");
-    QString cDescription;
+    kRecordedText<comTCxn> cName{this, QStringLiteral("Relación")};
+    kRecordedText<comTCxn> cDescription{this, QString()};
     bool cFlagIT = false;
     bool cShowIT = true;
     eProjAdherence cValueIT = eProjAdherNotDefined;
     bool cFlagCaption() const { return FFlagCaption; }
     bool cFlagFTE = false, cFlagQuantity = false, cFlagProbability = false;
     bool cShowFTE = true;
-    Currency cValueFTE, cValueQuantity, cValueProbability;
+    kRecordedObject<comTCxn, Currency> cValueFTE{this, Currency()};
+    kRecordedObject<comTCxn, Currency> cValueQuantity{this, Currency()};
+    kRecordedObject<comTCxn, Currency> cValueProbability{this, Currency()};
 
     ePathType cPathType = ePathTypeSimple;
     int cHotSpotPercent() const { return FHotSpotPercent; }
@@ -104,6 +111,15 @@ public:
     bool cKeepBetweenPaints = true;
     // Kept by the window that holds the connector for its index of places; -1 when not filed.
     int cIndexSlot = -1;
+    // Kept by the window that holds the connector: its place in the control order as a key that
+    // grows along the order (TfrmModel::Control::Key).
+    qint64 cOrderKey = 0;
+    // Kept by the window's undo history: its record of the connector in its newest snapshot.
+    const void* cUndoEntry = nullptr;
+    // Kept by the window that holds the connector: the change log that last named it, and the
+    // settling of routes that last named it.
+    quint64 cChangeMark = 0;
+    quint64 cSettleMark = 0;
     int cOriginPointX = 0, cOriginPointY = 0, cDestinyPointX = 0, cDestinyPointY = 0;
 
     // ---- operations ------------------------------------------------------------------------
@@ -138,6 +154,11 @@ public:
     bool cPathPercentIsVertical(int pPercent) const { return FRouteRecord.cPercentIsVertical(pPercent); }
     void cDraw(int pOffsetX, int pOffsetY);
     void cGhostPaint();
+
+    // Tells the parent that a field the undo history records changed.
+    void FRecordedChanged();
+    // The end object is being destroyed before the connector: the connector lets go of it.
+    void FEndGone(const comTObj* pObject);
 
     // Read-outs for the drawing core and its tests.
     const kClassPath& cRouteRecord() const { return FRouteRecord; }

@@ -1,5 +1,7 @@
 #include "diagram/comTObj.h"
 
+#include "diagram/comTCxn.h"
+
 #include "diagram/kDiagramParent.h"
 #include "diagram/kfgObjectFrames.h"
 #include "methodology/kClassMethodology.h"
@@ -34,7 +36,19 @@ bool FIsPoolOrLaneType(eObjType t)
 
 comTObj::comTObj(kDiagramParent* pOwner) : FOwner(pOwner) {}
 
-comTObj::~comTObj() = default;
+comTObj::~comTObj()
+{
+    // A connector that outlives its end lets go of it.
+    for (comTCxn* connector : std::vector<comTCxn*>(FConnectorsAtEnds))
+        connector->FEndGone(this);
+}
+
+void comTObj::FEndDetach(comTCxn* pConnector)
+{
+    const auto it = std::find(FConnectorsAtEnds.begin(), FConnectorsAtEnds.end(), pConnector);
+    if (it != FConnectorsAtEnds.end())
+        FConnectorsAtEnds.erase(it);
+}
 
 void comTObj::SetBounds(int pLeft, int pTop, int pWidth, int pHeight)
 {
@@ -44,10 +58,47 @@ void comTObj::SetBounds(int pLeft, int pTop, int pWidth, int pHeight)
     Height = pHeight;
 }
 
+void comTObj::SetParent(kDiagramParent* pParent)
+{
+    const int left = Left, top = Top;
+    FParent = pParent;
+    Left.cSetKept(left + FViewShift(1));
+    Top.cSetKept(top + FViewShift(2));
+}
+
+int comTObj::FViewShift(int pAxis) const
+{
+    if (!FParent)
+        return 0;
+    return pAxis == 1 ? FParent->ViewX : FParent->ViewY;
+}
+
 void comTObj::FPlaceChanged()
 {
     if (FParent)
         FParent->cControlMoved(this);
+}
+
+void comTObj::FRecordedChanged()
+{
+    if (FParent)
+        FParent->cControlChanged(this);
+}
+
+void comTObj::SetcBorderColor(TColor pValue)
+{
+    if (FBorderColor == pValue)
+        return;
+    FBorderColor = pValue;
+    FRecordedChanged();
+}
+
+void comTObj::SetcFontName(const QString& pValue)
+{
+    if (FFontName == pValue)
+        return;
+    FFontName = pValue;
+    FRecordedChanged();
 }
 
 TRect comTObj::cPaintBounds() const
@@ -117,7 +168,11 @@ const kClassMethodology& comTObj::FMethod() const
 
 void comTObj::SetcNamePosition(int pValue)
 {
-    FNamePosition = (pValue >= eLeft && pValue <= eBottom) ? enuAlignType(pValue) : eBottom;
+    const enuAlignType position = (pValue >= eLeft && pValue <= eBottom) ? enuAlignType(pValue) : eBottom;
+    if (position == FNamePosition)
+        return;
+    FNamePosition = position;
+    FRecordedChanged();
 }
 
 void comTObj::SetcDockStatic(int pValue)
@@ -133,9 +188,11 @@ void comTObj::SetcDockStatic(int pValue)
 
 void comTObj::SetcSelected(bool pValue)
 {
-    if (FSelected != pValue)
+    if (FSelected != pValue) {
         ++kDiagramParent::SelectionStamp;
-    FSelected = pValue;
+        FSelected = pValue;
+        FRecordedChanged();
+    }
     cFirstSelected = false;
 }
 
@@ -159,7 +216,10 @@ void comTObj::SetcCustomPngFileName(const QString& pValue)
 
 void comTObj::SetcObjectType(eObjType pValue)
 {
-    FObjectType = pValue;
+    if (FObjectType != pValue) {
+        FObjectType = pValue;
+        FRecordedChanged();
+    }
     if (cObjOccType == 0)
         cObjOccType = pValue;
     if (pValue != 81) {
@@ -175,7 +235,10 @@ bool comTObj::cChangeObjType(eObjType pType, eObjType pOccType)
     if (pType == FObjectType && pOccType == cObjOccType)
         return false;
     try {
-        FObjectType = pType;
+        if (FObjectType != pType) {
+            FObjectType = pType;
+            FRecordedChanged();
+        }
         cObjOccType = pOccType != 0 ? pOccType : pType;
         FSetDefaultName();
         FApplyMetaSize(0, 0, 112);
@@ -218,7 +281,7 @@ void comTObj::FSetDefaultColors()
     const qint32 occType = qint32(cObjOccType);
     cColor = FMethod().cObjDataDefaultColor(occType);
     cHeadColor = kClassMethodology::cIsPoolOrLane(occType) ? FMethod().cObjDataColorLaneHead(occType) : clWhite;
-    FBorderColor = FMethod().cObjDataBorderColor(occType);
+    SetcBorderColor(FMethod().cObjDataBorderColor(occType));
 }
 
 QPoint comTObj::cGetDefaultSize() const

@@ -3,6 +3,8 @@
 #include "diagram/TObjFrame.h"
 #include "diagram/kDiagramEnums.h"
 #include "diagram/kPlaceValue.h"
+#include "diagram/kRecordedValue.h"
+#include "diagram/kSummaryPart.h"
 #include "diagram/kfgDocks.h"
 #include "diagram/kfgSymbols.h"
 #include "platform/TRect.h"
@@ -25,6 +27,7 @@ class AdoQuery;
 class kCanvas;
 class kClassMethodology;
 class kDiagramParent;
+class comTCxn;
 
 // Type-code tests of the occurrence control.
 bool FIsOvalType(eObjType pType);       // 48, 73, 90-92, 109, 121-123, 160-168, 170-189, 203, 205-216
@@ -159,8 +162,8 @@ private:
 public:
     // ---- the control's place (parent's client coordinates) --------------------------------
     // Each write that changes one of them tells the parent (kDiagramParent::cControlMoved).
-    kPlaceValue<comTObj> Left{this, 0};
-    kPlaceValue<comTObj> Top{this, 0};
+    kPlaceValue<comTObj> Left{this, 0, 1};
+    kPlaceValue<comTObj> Top{this, 0, 2};
     kPlaceValue<comTObj> Width{this, 128};
     kPlaceValue<comTObj> Height{this, 80};
     bool Visible = false;
@@ -169,7 +172,11 @@ public:
     void SetBounds(int pLeft, int pTop, int pWidth, int pHeight);
     TRect BoundsRect() const { return TRect{Left, Top, Left + Width, Top + Height}; }
     kDiagramParent* Parent() const { return FParent; }
-    void SetParent(kDiagramParent* pParent) { FParent = pParent; }
+    // Keeps the client place: a window whose view stands elsewhere shows the control there too.
+    void SetParent(kDiagramParent* pParent);
+    // How far the view of the parent moved its controls since they came (kDiagramParent::ViewX,
+    // ViewY); pAxis 1 horizontal, 2 vertical.
+    int FViewShift(int pAxis) const;
     kDiagramParent* Owner() const { return FOwner; }
     int cBottom() const { return Top + Height; }
     void SetcBottom(int pValue) { Top = pValue - Height; }
@@ -182,8 +189,21 @@ public:
     TRect cPaintBounds() const;
     // Tells the parent that the place or the outline changed.
     void FPlaceChanged();
+    // Tells the parent that a field the undo history records changed.
+    void FRecordedChanged();
     // Kept by the window that holds the control for its index of places; -1 when not filed.
     int cIndexSlot = -1;
+    // Kept by the window that holds the control: its place in the control order as a key that
+    // grows along the order (TfrmModel::Control::Key).
+    qint64 cOrderKey = 0;
+    // Kept by the window's undo history: its record of the control in its newest snapshot.
+    const void* cUndoEntry = nullptr;
+    // Kept by the window that holds the control: what it adds to the window's summary.
+    kSummaryPart cSummaryPart;
+    // Kept by the window that holds the control: the change log that last named it, and the
+    // settling of routes that last named it.
+    quint64 cChangeMark = 0;
+    quint64 cSettleMark = 0;
 
     // ---- borrowed services -----------------------------------------------------------------
     // The canvas every drawing goes to; laid out at 96 pixels per inch whatever the screen.
@@ -196,27 +216,27 @@ public:
     const kClassMethodology* cMethodology() const { return FMethodology; }
 
     // ---- identity and texts ----------------------------------------------------------------
-    QString cObjectID = kNullIdMarker;
+    kRecordedText<comTObj> cObjectID{this, kNullIdMarker};
     QString cGroupID = kNullIdMarker;
     QString cChildModelID = kNullIdMarker;
     QString cAllocModelID = kNullIdMarker;
     QString cModelID = kNullIdMarker;
-    QString cObjectOccID = kNullIdMarker;
-    QString cName = kNullIdMarker;
+    kRecordedText<comTObj> cObjectOccID{this, kNullIdMarker};
+    kRecordedText<comTObj> cName{this, kNullIdMarker};
     QString cIdentifier;
     QString cDescription;
     QString cLink1, cLink2, cLink3;
-    int cZOrder = 0;
-    eObjType cObjOccType = 0;
+    kRecordedValue<comTObj, int> cZOrder{this, 0};
+    kRecordedValue<comTObj, eObjType> cObjOccType{this, 0};
     eObjSubtype cSubtype = eObjSubtypeNone;
     bool cPositionChanged = false;
-    bool cFirstSelected = false;
+    kRecordedValue<comTObj, bool> cFirstSelected{this, false};
     int cIndexIconStatus = -1;
     int cModObjMaxRight = 0;
     bool cDocking = false;
     bool cDockingStatic = false;
     bool cShowVirtualHeaders = false;
-    bool cDisplayName = true;
+    kRecordedValue<comTObj, bool> cDisplayName{this, true};
     // One-shot request: the next draw of a text object (80) fits its box to its caption.
     bool cFlagResizeObjText = false;
     // A grey print: no shadow, no modern body, the plain outline, grey link and sub-level
@@ -260,20 +280,20 @@ public:
     QString cToolTipText() const;
 
     // ---- format ----------------------------------------------------------------------------
-    TColor cColor = 0x008000;
-    TColor cHeadColor = 0x66FFFF;
-    TPenStyle cBorderLine = psSolid;
-    int cBorderSize = 2;
+    kRecordedValue<comTObj, TColor> cColor{this, 0x008000};
+    kRecordedValue<comTObj, TColor> cHeadColor{this, 0x66FFFF};
+    kRecordedValue<comTObj, TPenStyle> cBorderLine{this, psSolid};
+    kRecordedValue<comTObj, int> cBorderSize{this, 2};
     TColor cBorderColor() const { return FBorderColor; }
-    void SetcBorderColor(TColor pValue) { FBorderColor = pValue; }
-    bool cBorderShadow = true;
-    bool cBorderFuzzy = true;
+    void SetcBorderColor(TColor pValue);
+    kRecordedValue<comTObj, bool> cBorderShadow{this, true};
+    kRecordedValue<comTObj, bool> cBorderFuzzy{this, true};
     const QString& cFontName() const { return FFontName; }
-    void SetcFontName(const QString& pValue) { FFontName = pValue; }
-    int cFontSize = 0;
-    TColor cFontColor = 0;
-    bool cFontBold = true;
-    bool cFontItalic = false;
+    void SetcFontName(const QString& pValue);
+    kRecordedValue<comTObj, int> cFontSize{this, 0};
+    kRecordedValue<comTObj, TColor> cFontColor{this, 0};
+    kRecordedValue<comTObj, bool> cFontBold{this, true};
+    kRecordedValue<comTObj, bool> cFontItalic{this, false};
     bool cUseSkiaModernDraw = true;
     int cSkiaCornerRadius = 14;
     int cSkiaShadowSize = 10;
@@ -284,14 +304,16 @@ public:
     void SetcCustomPngFileName(const QString& pValue);  // trimmed
 
     // ---- logical geometry ------------------------------------------------------------------
-    int cMetaWidth = 0;
-    int cMetaHeight = 0;
-    int cMetaLane = 0;
+    kRecordedValue<comTObj, int> cMetaWidth{this, 0};
+    kRecordedValue<comTObj, int> cMetaHeight{this, 0};
+    kRecordedValue<comTObj, int> cMetaLane{this, 0};
     int cSizeLane = 0;
     void cSetLogicalPosition(int pLogicalX, int pLogicalY, int pScreenX, int pScreenY);
     // The position at 100 %; a zoom of 0 or less is refused: the last valid position comes back
     // (or the position at the control's own zoom) and nothing is stored.
     QPoint cGetLogicalPosition(int pScrollX, int pScrollY, double pZoom);
+    // The same without keeping it: what a save would write now.
+    QPoint cLogicalPositionAt(int pScrollX, int pScrollY, double pZoom) const;
     void cApplyZoomGeometry(int pScrollX, int pScrollY, double pOldZoom, double pNewZoom);
     // New logical size snapped to the 16-pixel grid; a side snapped below 1 takes the default size.
     void cResize(int pWidth, int pHeight, int pLane);
@@ -350,6 +372,13 @@ public:
     void cGhostScrollDraw(const QPoint& pPoint);
     // Draws the occurrence shifted to the ghost position, unselected and see-through where due.
     void cGhostPaint();
+
+    // ---- relationships --------------------------------------------------------------------
+    // The connectors that have this object as an end (one with it at both ends is named twice),
+    // kept by the connectors as their ends change.
+    const std::vector<comTCxn*>& cConnectorsAtEnds() const { return FConnectorsAtEnds; }
+    void FEndAttach(comTCxn* pConnector) { FConnectorsAtEnds.push_back(pConnector); }
+    void FEndDetach(comTCxn* pConnector);
 
     // ---- internal steps (open to the model window's tests) -----------------------------------
     int FScaled(int pValue) const;
@@ -471,4 +500,5 @@ private:
     kRenderCache FShapeBitmap, FHeaderBitmap, FShadowBitmap;
     int FRenders = 0;
     TRect FChildMarker, FAllocMarker;
+    std::vector<comTCxn*> FConnectorsAtEnds;
 };

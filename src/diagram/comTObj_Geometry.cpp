@@ -18,29 +18,37 @@ int FRound(double pValue)
 
 void comTObj::cSetLogicalPosition(int pLogicalX, int pLogicalY, int pScreenX, int pScreenY)
 {
-    FLogicalPos = QPoint(pLogicalX, pLogicalY);
-    FScreenPos = QPoint(pScreenX, pScreenY);
+    // The model place a save would write may change without a pixel moving.
+    const QPoint logical(pLogicalX, pLogicalY), screen(pScreenX, pScreenY);
+    if (FLogicalPosValid && FLogicalPos == logical && FScreenPos == screen)
+        return;
+    FLogicalPos = logical;
+    FScreenPos = screen;
     FLogicalPosValid = true;
+    FRecordedChanged();
+}
+
+QPoint comTObj::cLogicalPositionAt(int pScrollX, int pScrollY, double pZoom) const
+{
+    const QPoint screen(pScrollX + Left, pScrollY + Top);
+    if (FLogicalPosValid && (screen == FScreenPos || !(pZoom > 0)))
+        return FLogicalPos;
+    // A zoom of 0 would give positions a hundred times too large: the control's own zoom gives
+    // the answer instead.
+    const double zoom = !(pZoom > 0) ? cScale() : pZoom > 1 ? pZoom : 1.0;
+    return QPoint(FRound(100.0 * screen.x() / zoom), FRound(100.0 * screen.y() / zoom));
 }
 
 QPoint comTObj::cGetLogicalPosition(int pScrollX, int pScrollY, double pZoom)
 {
-    const QPoint screen(pScrollX + Left, pScrollY + Top);
-    if (FLogicalPosValid && screen == FScreenPos)
-        return FLogicalPos;
-    if (!(pZoom > 0)) {
-        // A zoom of 0 would store positions a hundred times too large: refused. The control's
-        // own zoom gives the answer, and nothing is kept.
-        if (FLogicalPosValid)
-            return FLogicalPos;
-        const double own = cScale();
-        return QPoint(FRound(100.0 * screen.x() / own), FRound(100.0 * screen.y() / own));
+    const QPoint logical = cLogicalPositionAt(pScrollX, pScrollY, pZoom);
+    // A refused zoom keeps nothing.
+    if (pZoom > 0) {
+        FLogicalPos = logical;
+        FScreenPos = QPoint(pScrollX + Left, pScrollY + Top);
+        FLogicalPosValid = true;
     }
-    const double zoom = pZoom > 1 ? pZoom : 1.0;
-    FLogicalPos = QPoint(FRound(100.0 * screen.x() / zoom), FRound(100.0 * screen.y() / zoom));
-    FScreenPos = screen;
-    FLogicalPosValid = true;
-    return FLogicalPos;
+    return logical;
 }
 
 void comTObj::cApplyZoomGeometry(int pScrollX, int pScrollY, double pOldZoom, double pNewZoom)

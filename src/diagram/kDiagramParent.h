@@ -15,6 +15,10 @@ public:
 
     // Zoom in percent times 10; 0 or less means "not set" and the controls draw at 100 %.
     int Tag = 0;
+    // How far the view moved since the controls came: each occurrence's client place is its
+    // place in the work area less these (a scroll changes them and no control).
+    int ViewX = 0;
+    int ViewY = 0;
 
     // Number of controls the window holds, occurrences and others.
     virtual int cControlCount() const = 0;
@@ -35,4 +39,8 @@ public:
     // outline; a connector got other ends or a new route.
     virtual void cControlMoved(const comTObj* pObject) { (void)pObject; }
     virtual void cControlMoved(const comTCxn* pConnector) { (void)pConnector; }
+    // Told by a control whose field that the undo history records changed otherwise than by its
+    // place: its format, texts, ids, types, selection, a connector's docks, values or label.
+    virtual void cControlChanged(const comTObj* pObject) { (void)pObject; }
+    virtual void cControlChanged(const comTCxn* pConnector) { (void)pConnector; }
 };

@@ -437,11 +437,11 @@ void TfrmEditConnector::FShowConnector()
     const comTObj* origin = pCxn ? pCxn->cOrigin() : nullptr;
     const comTObj* destiny = pCxn ? pCxn->cDestiny() : nullptr;
     kClassMainServices* services = kfgMainServices();
-    pnlNameOrigin->setText(CaptionPrefix + kfgNormalizeText(origin ? origin->cName : QString()));
+    pnlNameOrigin->setText(CaptionPrefix + kfgNormalizeText(origin ? origin->cName.cText() : QString()));
     pnlNameCxn->setText(CaptionPrefix
                         + (services && pCxn ? services->Methodology.cCxnDataName(qint32(pCxn->cConnectorType()))
                                             : QString()));
-    pnlNameDestiny->setText(CaptionPrefix + kfgNormalizeText(destiny ? destiny->cName : QString()));
+    pnlNameDestiny->setText(CaptionPrefix + kfgNormalizeText(destiny ? destiny->cName.cText() : QString()));
     pnlNameOrigin->setToolTip(FObjectTypeHint(origin));
     pnlNameDestiny->setToolTip(FObjectTypeHint(destiny));
     FColorObjectPanel(pnlNameOrigin, pnlTypeOrigin, origin);

@@ -169,8 +169,8 @@ bool TfrmInsertConnection::cPrepare(const comTObj* pOrigin, const comTObj* pDest
         TypeCodes.clear();
         TypeCount = 0;
         DefaultIndex = 0;
-        pnlNameOrigin->setText(TextPrefix + kfgNormalizeText(pOrigin ? pOrigin->cName : QString()));
-        pnlNameDestiny->setText(TextPrefix + kfgNormalizeText(pDestiny ? pDestiny->cName : QString()));
+        pnlNameOrigin->setText(TextPrefix + kfgNormalizeText(pOrigin ? pOrigin->cName.cText() : QString()));
+        pnlNameDestiny->setText(TextPrefix + kfgNormalizeText(pDestiny ? pDestiny->cName.cText() : QString()));
         FColourPanel(pnlNameOrigin, pOrigin);
         FColourPanel(pnlNameDestiny, pDestiny);
         RepeatModelID = pOrigin ? pOrigin->cModelID : QString();

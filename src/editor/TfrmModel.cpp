@@ -6,6 +6,7 @@
 #include "editor/kClassEditorServices.h"
 #include "editor/kClassPlaceIndex.h"
 #include "editor/kfgUndoSteps.h"
+#include "methodology/kClassMethodology.h"
 #include "platform/AdoQuery.h"
 #include "platform/kCanvas.h"
 #include "util/kfgMessages.h"
@@ -73,6 +74,7 @@ TfrmModel::~TfrmModel()
     for (const auto& control : FControls)
         FControlForget(control.address());
     cJournalCommit();
+    FChangesOverflow();
     // Connectors point at objects: free them first.
     for (auto& control : FControls)
         control.connector.reset();
@@ -80,17 +82,325 @@ TfrmModel::~TfrmModel()
     FControlsRearranged(true);
 }
 
+namespace {
+
+// Controls freed while one change log runs that are kept alive for it; beyond them the log gives
+// up naming controls.
+constexpr size_t kChangesKeptAtMost = 100000;
+
+}  // namespace
+
+void TfrmModel::cChangesRestart(const void* pReader)
+{
+    // Connectors point at objects: free them first.
+    for (Control& control : FChangesKept)
+        control.connector.reset();
+    FChangesKept.clear();
+    FChanges.Objects.clear();
+    FChanges.Connectors.clear();
+    FChanges.Freed.clear();
+    FChanges.Everything = pReader == nullptr;
+    FChanges.Reader = pReader;
+    ++FChangeMark;
+}
+
+void TfrmModel::FChangesOverflow()
+{
+    const void* reader = FChanges.Reader;
+    cChangesRestart(nullptr);
+    FChanges.Reader = reader;
+}
+
+kSummaryPart TfrmModel::FSummaryPartOf(const comTObj* pObject) const
+{
+    kSummaryPart part;
+    part.Selected = pObject->cSelected();
+    part.FirstSelected = pObject->cFirstSelected;
+    if (pObject->cObjectType() == 81) {
+        part.Header = true;
+        return part;
+    }
+    part.Counted = true;
+    const qint32 occType = qint32(pObject->cObjOccType);
+    part.Horizontal = kClassMethodology::cIsHorzPoolLane(occType);
+    part.Vertical = kClassMethodology::cIsVertPoolLane(occType);
+    // A container reaches as far as its own width, whatever its header shows.
+    const int right = part.Horizontal || part.Vertical ? pObject->Left + int(std::lround(pObject->cMetaWidth * Zoom / 100.0))
+                                                       : pObject->cRight();
+    part.Right = right + (HorzScrollBar ? HorzScrollBar->value() : 0);
+    return part;
+}
+
+void TfrmModel::FSummaryObject(comTObj* pObject, bool pHeld)
+{
+    SummaryTotals& s = FSummary;
+    if (!s.Valid)
+        return;
+    const kSummaryPart before = pObject->cSummaryPart;
+    const kSummaryPart after = pHeld ? FSummaryPartOf(pObject) : kSummaryPart();
+    pObject->cSummaryPart = after;
+    s.Objects += int(after.Counted) - int(before.Counted);
+    s.Horizontal += int(after.Horizontal) - int(before.Horizontal);
+    s.Vertical += int(after.Vertical) - int(before.Vertical);
+    s.Selected += int(after.Counted && after.Selected) - int(before.Counted && before.Selected);
+    if (after.Selected != before.Selected) {
+        if (after.Selected)
+            s.SelectedObjects.insert(pObject);
+        else
+            s.SelectedObjects.erase(pObject);
+    }
+    if (after.FirstSelected != before.FirstSelected) {
+        if (after.FirstSelected)
+            s.FirstSelectedObjects.insert(pObject);
+        else
+            s.FirstSelectedObjects.erase(pObject);
+    }
+    if (after.Header != before.Header || (before.Header && !pHeld))
+        s.HeaderStale = true;
+    // The reach of the objects: a new greatest is taken at once, the greatest drawn back or gone
+    // has it found again when it is asked for.
+    if (!s.RightmostStale) {
+        if (after.Counted && (after.Right > s.RightmostWork || s.Objects == 1))
+            s.RightmostWork = std::max(after.Right, s.Objects == 1 ? after.Right : s.RightmostWork);
+        if (before.Counted && before.Right == s.RightmostWork && !(after.Counted && after.Right >= before.Right))
+            s.RightmostStale = true;
+    }
+}
+
+void TfrmModel::FSummaryConnector(comTCxn* pConnector, bool pHeld)
+{
+    SummaryTotals& s = FSummary;
+    if (!s.Valid)
+        return;
+    if (pHeld && pConnector->cSelected())
+        s.SelectedConnectors.insert(pConnector);
+    else
+        s.SelectedConnectors.erase(pConnector);
+    if (!pHeld)
+        s.HotSpotsShown.erase(pConnector);
+}
+
+void TfrmModel::FSummaryRemake()
+{
+    SummaryTotals& s = FSummary;
+    s = SummaryTotals();
+    for (const Control& control : FControls) {
+        if (comTObj* object = control.object.get()) {
+            const kSummaryPart part = FSummaryPartOf(object);
+            object->cSummaryPart = part;
+            if (part.Header)
+                s.Header = object;
+            if (part.Selected)
+                s.SelectedObjects.insert(object);
+            if (part.FirstSelected)
+                s.FirstSelectedObjects.insert(object);
+            if (!part.Counted)
+                continue;
+            ++s.Objects;
+            if (part.Selected)
+                ++s.Selected;
+            s.Horizontal += part.Horizontal ? 1 : 0;
+            s.Vertical += part.Vertical ? 1 : 0;
+            s.RightmostWork = s.Objects == 1 ? part.Right : std::max(s.RightmostWork, part.Right);
+        } else if (comTCxn* connector = control.connector.get()) {
+            ++s.Connectors;
+            if (connector->cSelected())
+                s.SelectedConnectors.insert(connector);
+            if (connector->cHotSpotVisible)
+                s.HotSpotsShown.insert(connector);
+        }
+    }
+    s.RightmostStale = false;
+    s.HeaderStale = false;
+    s.Valid = true;
+}
+
+TfrmModel::Summary TfrmModel::cSummary()
+{
+    SummaryTotals& s = FSummary;
+    if (!s.Valid)
+        FSummaryRemake();
+    if (s.RightmostStale || s.HeaderStale) {
+        s.Header = nullptr;
+        bool any = false;
+        for (const Control& control : FControls)
+            if (const comTObj* object = control.object.get()) {
+                const kSummaryPart& part = object->cSummaryPart;
+                if (part.Header)
+                    s.Header = const_cast<comTObj*>(object);
+                if (part.Counted) {
+                    s.RightmostWork = any ? std::max(s.RightmostWork, part.Right) : part.Right;
+                    any = true;
+                }
+            }
+        s.RightmostStale = false;
+        s.HeaderStale = false;
+    }
+    Summary summary;
+    summary.Objects = s.Objects;
+    summary.Selected = s.Selected;
+    if (s.Selected == 1)
+        for (const comTObj* object : s.SelectedObjects)
+            if (object->cSummaryPart.Counted)
+                summary.SelectedType = object->cObjectType();
+    summary.Header = s.Header;
+    summary.Rightmost = s.Objects > 0 ? s.RightmostWork - (HorzScrollBar ? HorzScrollBar->value() : 0) : -10000;
+    summary.Horizontal = s.Horizontal > 0;
+    summary.Vertical = s.Vertical > 0;
+    summary.Connectors = s.Connectors;
+    summary.SelectedConnectors = int(s.SelectedConnectors.size());
+    return summary;
+}
+
+bool TfrmModel::cShowHotSpots(bool pShow)
+{
+    SummaryTotals& s = FSummary;
+    if (!s.Valid)
+        FSummaryRemake();
+    bool changed = false;
+    std::unordered_set<comTCxn*> shown;
+    if (pShow)
+        shown = s.SelectedConnectors;
+    for (comTCxn* connector : s.HotSpotsShown)
+        if (!shown.count(connector) && connector->cHotSpotVisible) {
+            connector->cHotSpotVisible = false;
+            changed = true;
+        }
+    for (comTCxn* connector : shown)
+        if (!connector->cHotSpotVisible) {
+            connector->cHotSpotVisible = true;
+            changed = true;
+        }
+    s.HotSpotsShown = std::move(shown);
+    return changed;
+}
+
+void TfrmModel::FTextNote(comTObj* pObject)
+{
+    const int type = int(pObject->cObjOccType);
+    if (type == 80 || type == 81)
+        FTextObjects.insert(pObject);
+    else
+        FTextObjects.erase(pObject);
+}
+
+void TfrmModel::FChangedObject(comTObj* pObject)
+{
+    if (FChanges.Everything || !pObject || pObject->cChangeMark == FChangeMark || !cHolds(pObject))
+        return;
+    pObject->cChangeMark = FChangeMark;
+    FChanges.Objects.push_back(pObject);
+    // The relationships at it record its occurrence id.
+    for (comTCxn* connector : pObject->cConnectorsAtEnds())
+        FChangedConnector(connector);
+}
+
+void TfrmModel::FChangedConnector(comTCxn* pConnector)
+{
+    if (FChanges.Everything || !pConnector || pConnector->cChangeMark == FChangeMark || !cHolds(pConnector))
+        return;
+    pConnector->cChangeMark = FChangeMark;
+    FChanges.Connectors.push_back(pConnector);
+}
+
+void TfrmModel::FChangedGone(const Control& pControl)
+{
+    if (pControl.object)
+        FTextObjects.erase(pControl.object.get());
+    if (FSummary.Valid) {
+        if (pControl.object)
+            FSummaryObject(pControl.object.get(), false);
+        else if (pControl.connector) {
+            --FSummary.Connectors;
+            FSummaryConnector(pControl.connector.get(), false);
+        }
+    }
+    if (pControl.object && FOccurrencesValid) {
+        // The index of occurrence ids forgets it; with every id held once the others stand. One
+        // filed under another id (its id changed) has the index made again.
+        const auto it = FOccurrences.find(pControl.object->cObjectOccID);
+        if (it != FOccurrences.end() && it.value() == pControl.object.get()) {
+            FOccurrences.erase(it);
+        } else {
+            FOccurrences.clear();
+            FOccurrencesValid = false;
+            FOccurrencesTwice = false;
+        }
+    }
+    if (FChanges.Everything)
+        return;
+    if (pControl.object)
+        FChanges.Freed.push_back({pControl.object.get(), false, pControl.object->cObjectOccID});
+    else if (pControl.connector)
+        FChanges.Freed.push_back({pControl.connector.get(), true, pControl.connector->cConnectorOccID});
+}
+
+void TfrmModel::FControlRelease(Control&& pControl)
+{
+    if (FJournalOpen) {
+        FJournalHeld.push_back(std::move(pControl));
+        return;
+    }
+    if (FChanges.Everything) {
+        pControl.connector.reset();
+        pControl.object.reset();
+        return;
+    }
+    FChangesKept.push_back(std::move(pControl));
+    if (FChangesKept.size() > kChangesKeptAtMost)
+        FChangesOverflow();
+}
+
+void TfrmModel::FControlsKeysFit(const std::vector<size_t>* pFrom)
+{
+    std::vector<qint64> keys(FControls.size());
+    for (size_t i = 0; i < FControls.size(); ++i)
+        keys[i] = FControls[i].Key;
+    undoOrderPlaces(keys, pFrom);
+    for (size_t i = 0; i < FControls.size(); ++i) {
+        Control& control = FControls[i];
+        if (control.Key == keys[i])
+            continue;
+        control.Key = keys[i];
+        if (comTObj* object = control.object.get()) {
+            object->cOrderKey = keys[i];
+            FChangedObject(object);
+        } else if (comTCxn* connector = control.connector.get()) {
+            connector->cOrderKey = keys[i];
+            FChangedConnector(connector);
+        }
+    }
+}
+
+qint64 TfrmModel::FControlsKeyAfterLast() const
+{
+    return FControls.size() > 1 ? undoPlaceAfter(FControls[FControls.size() - 2].Key) : undoPlaceAfter(0);
+}
+
 void TfrmModel::FControlsRearranged(bool pHeldToo)
 {
     if (pHeldToo) {
+        FControlsKeysFit();
         ++FControlsMade;
         FPlaces().cReset();
         FHeld.clear();
         for (const auto& control : FControls)
             FHeld.insert(control.address());
     }
-    FOccurrences.clear();
-    FOccurrencesValid = false;
+    // Without an id held twice, controls that went (each forgotten as it went) or moved leave
+    // the first control of every id as it was.
+    if (pHeldToo || FOccurrencesTwice) {
+        FOccurrences.clear();
+        FOccurrencesValid = false;
+        FOccurrencesTwice = false;
+    }
+    if (pHeldToo) {
+        FSummary.Valid = false;
+        FTextObjects.clear();
+        for (const auto& control : FControls)
+            if (control.object)
+                FTextNote(control.object.get());
+    }
     if (FMany > 0 && pHeldToo)
         FManyTextsCollect();
     if (FBatch > 0) {
@@ -130,10 +440,7 @@ void TfrmModel::cBatchEnd()
 
 void TfrmModel::FManyTextsCollect()
 {
-    FManyTexts.clear();
-    for (const auto& control : FControls)
-        if (control.object && (control.object->cObjOccType == 80 || control.object->cObjOccType == 81))
-            FManyTexts.push_back(control.object.get());
+    FManyTexts.assign(FTextObjects.begin(), FTextObjects.end());
 }
 
 void TfrmModel::cManyBegin()
@@ -183,6 +490,8 @@ bool TfrmModel::cHolds(const void* pControl) const
 
 void TfrmModel::SetZoom(double pPercent)
 {
+    // The summary's reach of containers follows the zoom: it is made again.
+    FSummary.Valid = false;
     if (pPercent <= 0)
         pPercent = 100.0;
     Zoom = pPercent;
@@ -224,10 +533,11 @@ void TfrmModel::cInvalidate()
     // changes an occurrence's size.
     // A refit that changes what the undo history records is counted.
     UndoObjRecord before;
+    const UndoView view = undoViewOf(this);
     const auto fit = [&](comTObj* pObject) {
-        undoFillObject(before, *pObject, 0, 0);
+        undoFillObject(before, *pObject, view, false);
         pObject->cFitTextSize();
-        if (!undoObjectRecorded(before, *pObject, 0, 0))
+        if (!undoObjectRecorded(before, *pObject, view, false))
             ++FTextsRefitted;
     };
     if (FBatch > 0 || FMany > 0) {
@@ -236,17 +546,10 @@ void TfrmModel::cInvalidate()
         for (comTObj* object : FManyTexts)
             fit(object);
     } else {
-        // Only the type of every object is read: it is asked for some places ahead, so that the
-        // reads of many objects overlap instead of waiting one by one.
-        constexpr size_t ahead = 16;
-        for (size_t i = 0; i < FControls.size(); ++i) {
-            if (i + ahead < FControls.size())
-                if (const comTObj* next = FControls[i + ahead].object.get())
-                    __builtin_prefetch(&next->cObjOccType);
-            comTObj* object = FControls[i].object.get();
-            if (object && (object->cObjOccType == 80 || object->cObjOccType == 81))
-                fit(object);
-        }
+        // The text boxes and titles the window keeps as its controls change.
+        const std::vector<comTObj*> texts(FTextObjects.begin(), FTextObjects.end());
+        for (comTObj* object : texts)
+            fit(object);
     }
     // A repaint the program asks for follows a change: the analysis marks of the diagram as it
     // was are gone with it.
@@ -260,6 +563,9 @@ void TfrmModel::cInvalidate()
 
 bool TfrmModel::cOnlyOneConnectorSelected() const
 {
+    // From the summary, kept as selections change, when it is at hand.
+    if (FSummary.Valid)
+        return FSummary.SelectedObjects.empty() && FSummary.SelectedConnectors.size() == 1;
     OnlyConnectorCount& known = FOnlyConnector;
     if (!known.Valid || known.Stamp != SelectionStamp || known.Made != FControlsMade || known.Controls != FControls.size()) {
         known.Only = kDiagramParent::cOnlyOneConnectorSelected();
@@ -299,10 +605,21 @@ comTObj* TfrmModel::cAddObject(std::unique_ptr<comTObj> pObject)
     FControls.push_back(std::move(control));
     ++FControlsMade;
     comTObj* added = FControls.back().object.get();
+    FControls.back().Key = added->cOrderKey = FControlsKeyAfterLast();
     FHeld.insert(added);
+    FChangedObject(added);
+    added->cSummaryPart = kSummaryPart();
+    FSummaryObject(added, true);
+    FTextNote(added);
+    if (FSummary.Valid && added->cObjectType() == 81)
+        FSummary.HeaderStale = true;
     FPlaces().cAdded(added, cControlCount() - 1);
-    if (FOccurrencesValid && !FOccurrences.contains(added->cObjectOccID))
-        FOccurrences.insert(added->cObjectOccID, added);
+    if (FOccurrencesValid) {
+        if (FOccurrences.contains(added->cObjectOccID))
+            FOccurrencesTwice = true;
+        else
+            FOccurrences.insert(added->cObjectOccID, added);
+    }
     if (FBatch > 0)
         FBatchNote(added);
     if (FMany > 0 && (added->cObjOccType == 80 || added->cObjOccType == 81))
@@ -322,7 +639,13 @@ comTCxn* TfrmModel::cAddConnector(std::unique_ptr<comTCxn> pConnector)
     FControls.push_back(std::move(control));
     ++FControlsMade;
     comTCxn* added = FControls.back().connector.get();
+    FControls.back().Key = added->cOrderKey = FControlsKeyAfterLast();
     FHeld.insert(added);
+    FChangedConnector(added);
+    if (FSummary.Valid) {
+        ++FSummary.Connectors;
+        FSummaryConnector(added, true);
+    }
     FPlaces().cAdded(added, cControlCount() - 1);
     if (FPasteRun)
         FPasteNoteAdded(added);
@@ -336,10 +659,11 @@ bool TfrmModel::cFreeObject(comTObj* pObject)
         return false;
     FControlForget(pObject);
     FPlaces().cRemoved(pObject);
-    if (FJournalOpen)
-        FJournalHeld.push_back(std::move(FControls[size_t(index)]));
+    FChangedGone(FControls[size_t(index)]);
+    Control freed = std::move(FControls[size_t(index)]);
     FControls.erase(FControls.begin() + index);
     FHeld.erase(pObject);
+    FControlRelease(std::move(freed));
     FControlsRearranged(false);
     return true;
 }
@@ -351,10 +675,11 @@ bool TfrmModel::cFreeConnector(comTCxn* pConnector)
         return false;
     FControlForget(pConnector);
     FPlaces().cRemoved(pConnector);
-    if (FJournalOpen)
-        FJournalHeld.push_back(std::move(FControls[size_t(index)]));
+    FChangedGone(FControls[size_t(index)]);
+    Control freed = std::move(FControls[size_t(index)]);
     FControls.erase(FControls.begin() + index);
     FHeld.erase(pConnector);
+    FControlRelease(std::move(freed));
     return true;
 }
 
@@ -390,18 +715,17 @@ int TfrmModel::cFreeControls(const std::unordered_set<const void*>& pControls)
                 objects = true;
             }
             FHeld.erase(control.address());
+            FChangedGone(control);
         }
     if (objects)
         FControlsRearranged(false);
-    // Kept aside for the journal, or freed: connectors point at objects and go first.
+    // Kept aside for the journal or the change log, or freed: connectors point at objects and go
+    // first.
     for (const bool connectors : {true, false})
         for (Control& control : freed) {
             if (connectors ? !control.connector : !control.object)
                 continue;
-            if (FJournalOpen)
-                FJournalHeld.push_back(std::move(control));
-            else
-                control.connector ? control.connector.reset() : control.object.reset();
+            FControlRelease(std::move(control));
         }
     return int(freed.size());
 }
@@ -411,6 +735,7 @@ void TfrmModel::cClearControls()
     for (const auto& control : FControls)
         FControlForget(control.address());
     cJournalCommit();
+    FChangesOverflow();
     for (auto& control : FControls)
         control.connector.reset();
     FControls.clear();
@@ -481,6 +806,16 @@ void TfrmModel::cSetControlIndex(const void* pControl, int pIndex)
     Control moving = std::move(FControls[size_t(from)]);
     FControls.erase(FControls.begin() + from);
     FControls.insert(FControls.begin() + to, std::move(moving));
+    // Where each control stood before: the one moved stands apart from its neighbours.
+    std::vector<size_t> before(FControls.size());
+    for (size_t i = 0; i < before.size(); ++i) {
+        const size_t at = i < size_t(std::min(from, to)) || i > size_t(std::max(from, to)) ? i
+                          : i == size_t(to)                                                   ? size_t(from)
+                          : from < to                                                         ? i + 1
+                                                                                              : i - 1;
+        before[i] = at;
+    }
+    FControlsKeysFit(&before);
     // The first control of an occurrence id, and the order of the text boxes, may have changed.
     FControlsRearranged(false);
 }
@@ -497,6 +832,7 @@ void TfrmModel::FControlsReorder(const std::vector<size_t>& pPositions)
     for (const size_t position : pPositions)
         reordered.push_back(std::move(FControls[position]));
     FControls = std::move(reordered);
+    FControlsKeysFit(&pPositions);
     FControlsRearranged(false);
 }
 

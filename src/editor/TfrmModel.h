@@ -3,6 +3,7 @@
 #include "diagram/comTDock.h"
 #include "diagram/kDiagramEnums.h"
 #include "diagram/kDiagramParent.h"
+#include "diagram/kSummaryPart.h"
 #include "platform/kColor.h"
 #include "repository/kfgObjectTypes.h"
 
@@ -96,6 +97,9 @@ public:
     {
         std::unique_ptr<comTObj> object;
         std::unique_ptr<comTCxn> connector;
+        // The control's place in the order as a key: keys grow along the order and keep room
+        // between them, so that a control that goes or moves leaves the others' keys as they are.
+        qint64 Key = 0;
         const void* address() const;
     };
     // The control order itself, for a pass that reads every control without a call per place.
@@ -138,6 +142,54 @@ public:
     // freed controls or changed their fields itself.
     quint64 cControlsMade() const { return FControlsMade; }
     quint64 cTextsRefitted() const { return FTextsRefitted; }
+
+    // What changed in the window since the undo history last looked, so that a capture and an
+    // undo cost what changed: every control that came in, had a recorded field changed or took
+    // another key of its place in the control order (an object's change names its relationships
+    // too: they record its id), and every control that went, with its id. A log has
+    // one reader, the one that last restarted it; for any other, and after the log overflowed or
+    // every control went at once, it says Everything: the reader looks at every control. The
+    // controls freed while a log runs are kept alive until it restarts, so that no address it
+    // names can hold another control meanwhile.
+    struct ChangeLog
+    {
+        struct Gone
+        {
+            const void* Control = nullptr;
+            bool Connector = false;
+            QString Key;
+        };
+        const void* Reader = nullptr;
+        std::vector<comTObj*> Objects;
+        std::vector<comTCxn*> Connectors;
+        std::vector<Gone> Freed;
+        bool Everything = true;
+    };
+    const ChangeLog& cChanges() const { return FChanges; }
+
+    // What the main window's action states read of the controls, kept up as they change instead
+    // of being counted at every update: the objects but the model's header (type 81), those of
+    // them selected and, with one, its type, the last header in control order, how far right the
+    // objects reach (client pixels, a container by its own width; -10000 without any), whether
+    // a horizontal or a vertical pool or lane is among them, the relationships and how many of
+    // them are selected.
+    struct Summary
+    {
+        int Objects = 0;
+        int Selected = 0;
+        eObjType SelectedType = 0;
+        comTObj* Header = nullptr;
+        int Rightmost = -10000;
+        bool Horizontal = false, Vertical = false;
+        int Connectors = 0;
+        int SelectedConnectors = 0;
+    };
+    Summary cSummary();
+    // Shows the hot spots of the selected relationships (pShow) or of none; true when one
+    // changed.
+    bool cShowHotSpots(bool pShow);
+    // Starts a new log read by pReader; the controls kept alive for the old one are freed.
+    void cChangesRestart(const void* pReader);
 
     // Every occurrence and every connector control, in control order.
     std::vector<comTObj*> cObjects() const;
@@ -562,6 +614,12 @@ public:
     // The selection may move by the delta (model units) without coming nearer than 35 to an
     // edge of the work area; moving away from an edge is always allowed.
     bool FCanMoveSelection(const QPoint& pDelta) const;
+    // The first client pixel along the axis, at the present zoom and scroll, whose place in model
+    // units is 35 or more: an object left or above it would be moved by the load.
+    int FWorkAreaStart(bool pVertical) const;
+    // Every object the window holds that pBefore does not name is kept at or after the work
+    // area's start, as a move is kept there.
+    void FKeepMadeInsideStart(const std::unordered_set<const void*>& pBefore);
     // Hit tests on client points, in control order. An object search prefers a selected object
     // over an unselected one and a higher cZOrder over a lower one (the later wins on a tie of
     // neither).
@@ -994,6 +1052,8 @@ public:
     std::shared_ptr<kClassPlaceIndex> FPlaceIndex;
     void cControlMoved(const comTObj* pObject) override;
     void cControlMoved(const comTCxn* pConnector) override;
+    void cControlChanged(const comTObj* pObject) override;
+    void cControlChanged(const comTCxn* pConnector) override;
     // Routes again every relationship whose route was made for other places of its ends (they
     // moved or were resized, or the view scrolled or zoomed since), as the paint would route it:
     // whatever reads routes, hot spots or docks outside the paint calls it first, so that it reads
@@ -1152,14 +1212,21 @@ private:
     // object ids (origin, destination) that the window's relationships join, so that each
     // candidate's FCxnExistsBetween is a look-up rather than a walk over every relationship.
     const QSet<std::pair<QString, QString>>* FCxnJoined = nullptr;
-    // An object's place or size changed since the last cRoutesSettle.
+    // An object's place or size changed since the last cRoutesSettle: those objects (all of
+    // them once there are too many to name), and the mark the settle puts on what it named.
     bool FShapesDue = true;
+    bool FShapesAll = true;
+    std::vector<comTObj*> FShapesObjects;
+    quint64 FShapesMark = 1;
     Canvas* FCanvasWidget = nullptr;
     // The addresses of FControls, for cHolds.
     std::unordered_set<const void*> FHeld;
     // First control of each occurrence id in control order; rebuilt when controls go or move.
     mutable QHash<QString, comTObj*> FOccurrences;
     mutable bool FOccurrencesValid = false;
+    // An id met twice when the index was made or a control added: a control that goes or moves
+    // may change which is first, and the index is made again.
+    mutable bool FOccurrencesTwice = false;
     // While a batch is open: the text boxes and titles in control order, and whether a vertical
     // pool or lane is among the controls.
     int FBatch = 0;
@@ -1267,6 +1334,44 @@ private:
     // Puts the controls in the order of their present positions given; the order must name each
     // position once.
     void FControlsReorder(const std::vector<size_t>& pPositions);
+    // Gives the keys of the controls' places the order they stand in, changing as few as it can;
+    // pFrom, when known, where each control stood before the order changed.
+    void FControlsKeysFit(const std::vector<size_t>* pFrom = nullptr);
+    // The key of a control appended after the last one before it.
+    qint64 FControlsKeyAfterLast() const;
+
+    // The summary's totals and the parts of them not kept exactly (made again when asked for).
+    struct SummaryTotals
+    {
+        bool Valid = false;
+        int Objects = 0, Selected = 0, Horizontal = 0, Vertical = 0;
+        int RightmostWork = 0;
+        bool RightmostStale = true, HeaderStale = true;
+        comTObj* Header = nullptr;
+        std::unordered_set<comTObj*> SelectedObjects;
+        std::unordered_set<comTObj*> FirstSelectedObjects;
+        std::unordered_set<comTCxn*> SelectedConnectors;
+        std::unordered_set<comTCxn*> HotSpotsShown;
+        int Connectors = 0;
+    };
+    SummaryTotals FSummary;
+    // The text boxes and titles (occurrence types 80 and 81) among the objects held.
+    std::unordered_set<comTObj*> FTextObjects;
+    void FTextNote(comTObj* pObject);
+    kSummaryPart FSummaryPartOf(const comTObj* pObject) const;
+    void FSummaryObject(comTObj* pObject, bool pHeld);
+    void FSummaryConnector(comTCxn* pConnector, bool pHeld);
+    void FSummaryRemake();
+    // The change log, the mark it puts on the controls it names, and the controls freed meanwhile.
+    ChangeLog FChanges;
+    quint64 FChangeMark = 1;
+    std::vector<Control> FChangesKept;
+    void FChangedObject(comTObj* pObject);
+    void FChangedConnector(comTCxn* pConnector);
+    void FChangedGone(const Control& pControl);
+    void FChangesOverflow();
+    // Frees the control, or keeps it alive while the change log runs.
+    void FControlRelease(Control&& pControl);
 
     std::unique_ptr<AdoQuery> FRecordQuery;
     bool FJournalOpen = false;

@@ -162,7 +162,7 @@ bool TfrmModel::FCxnDrawStep()
         }
         const comTObj* named = target ? target : hint;
         cxnDrawStatus(*this, QStringLiteral(" Creando relación con ")
-                                 + (named ? named->cName : QStringLiteral("...")));
+                                 + (named ? named->cName.cText() : QStringLiteral("...")));
         if (target)
             comTDock1->cDrawPathDocked(MouseClientPos, target);
         else

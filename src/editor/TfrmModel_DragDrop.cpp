@@ -89,13 +89,17 @@ void TfrmModel::FSelectConnector(comTCxn* pConnector, bool pInvalidate)
 
 void TfrmModel::FFirstSelectedEnsure()
 {
+    // A mark already set stays where it is; else the selected object nearest the top left corner
+    // (the first in the control order of those as near) takes it. The window keeps both sets.
+    if (!FSummary.Valid)
+        FSummaryRemake();
+    if (!FSummary.FirstSelectedObjects.empty())
+        return;
     comTObj* candidate = nullptr;
-    for (comTObj* object : cObjects()) {
-        // A mark already set stays where it is.
-        if (object->cFirstSelected)
-            return;
-        if (object->cSelected()
-            && (!candidate || object->Left + object->Top < candidate->Left + candidate->Top))
+    for (comTObj* object : FSummary.SelectedObjects) {
+        const int near = object->Left + object->Top;
+        if (!candidate || near < candidate->Left + candidate->Top
+            || (near == candidate->Left + candidate->Top && object->cOrderKey < candidate->cOrderKey))
             candidate = object;
     }
     if (!candidate)

@@ -50,11 +50,12 @@ struct gatewayBuild
         Gateway->Top = Gy;
     }
 
-    // Keeps the object at least the margin away from the diagram's top and left edges.
+    // Keeps the object at least the margin away from the diagram's top and left edges, and at
+    // least 35 units where the margin in pixels falls short of them (12.5 %).
     void clamp(comTObj* pObject) const
     {
-        const int left = M - Window.HorzScrollBar->value();
-        const int top = M - Window.VertScrollBar->value();
+        const int left = std::max(M - Window.HorzScrollBar->value(), Window.FWorkAreaStart(false));
+        const int top = std::max(M - Window.VertScrollBar->value(), Window.FWorkAreaStart(true));
         if (pObject->Left < left)
             pObject->Left = left;
         if (pObject->Top < top)
@@ -210,6 +211,9 @@ bool gatewayTemplate(TfrmModel& pWindow, bool pVertical, int pGatewayType,
         } else {
             build.gatewayBack();
             pWindow.FMarkObjectMoved(gateway);
+            // A branch centred on a narrower gateway, or a gateway on a narrower anchor, stays
+            // inside the work area, as a move does: the load would show it elsewhere.
+            pWindow.FKeepMadeInsideStart(before);
             if (services->OnLanesArrange)
                 services->OnLanesArrange();
         }

@@ -16,6 +16,7 @@
 #include <QScrollBar>
 
 #include <cmath>
+
 #include <unordered_set>
 
 namespace {
@@ -157,6 +158,36 @@ bool TfrmModel::FCanMoveSelection(const QPoint& pDelta) const
     const int dy = pDelta.y();
     return !((dx < 0 && SelectionBounds[0] + dx <= 34) || (dx > 0 && SelectionBounds[2] + dx >= 31966)
              || (dy < 0 && SelectionBounds[1] + dy <= 34) || (dy > 0 && SelectionBounds[3] + dy >= 31966));
+}
+
+int TfrmModel::FWorkAreaStart(bool pVertical) const
+{
+    const int scroll = pVertical ? (VertScrollBar ? VertScrollBar->value() : 0) : (HorzScrollBar ? HorzScrollBar->value() : 0);
+    if (!(Zoom > 0))
+        return 35 - scroll;
+    // Places are taken to model units halves away from zero, as a save writes them.
+    const auto units = [this](int pWork) { return std::lround(pWork * 100.0 / Zoom); };
+    int work = int(std::floor(34.5 * Zoom / 100.0));
+    while (units(work) < 35)
+        ++work;
+    while (units(work - 1) >= 35)
+        --work;
+    return work - scroll;
+}
+
+void TfrmModel::FKeepMadeInsideStart(const std::unordered_set<const void*>& pBefore)
+{
+    const int left = FWorkAreaStart(false), top = FWorkAreaStart(true);
+    for (const Control& control : FControls) {
+        comTObj* object = control.object.get();
+        if (!object || pBefore.count(object) || (object->Left >= left && object->Top >= top))
+            continue;
+        if (object->Left < left)
+            object->Left = left;
+        if (object->Top < top)
+            object->Top = top;
+        FMarkObjectMoved(object);
+    }
 }
 
 comTCxn* TfrmModel::FCxnAtPoint(const QPoint& pPoint) const

@@ -545,14 +545,45 @@ kClassPlaceIndex& TfrmModel::FPlaces()
 void TfrmModel::cControlMoved(const comTObj* pObject)
 {
     FShapesDue = true;
+    // Beyond a few thousand the settle looks at every relationship.
+    if (!FShapesAll && pObject->cSettleMark != FShapesMark) {
+        if (FShapesObjects.size() >= 4096)
+            FShapesAll = true;
+        else {
+            const_cast<comTObj*>(pObject)->cSettleMark = FShapesMark;
+            FShapesObjects.push_back(const_cast<comTObj*>(pObject));
+        }
+    }
     if (FPlaceIndex)
         FPlaceIndex->cMoved(pObject);
+    FChangedObject(const_cast<comTObj*>(pObject));
+    if (FSummary.Valid && cHolds(pObject))
+        FSummaryObject(const_cast<comTObj*>(pObject), true);
 }
 
 void TfrmModel::cControlMoved(const comTCxn* pConnector)
 {
     if (FPlaceIndex)
         FPlaceIndex->cMoved(pConnector);
+    FChangedConnector(const_cast<comTCxn*>(pConnector));
+}
+
+void TfrmModel::cControlChanged(const comTObj* pObject)
+{
+    FChangedObject(const_cast<comTObj*>(pObject));
+    if (cHolds(pObject)) {
+        // Its occurrence type may have made it a text box or ended that.
+        FTextNote(const_cast<comTObj*>(pObject));
+        if (FSummary.Valid)
+            FSummaryObject(const_cast<comTObj*>(pObject), true);
+    }
+}
+
+void TfrmModel::cControlChanged(const comTCxn* pConnector)
+{
+    FChangedConnector(const_cast<comTCxn*>(pConnector));
+    if (FSummary.Valid && cHolds(pConnector))
+        FSummaryConnector(const_cast<comTCxn*>(pConnector), true);
 }
 
 bool TfrmModel::cRoutesSettle(bool pShapeOnly)
@@ -563,10 +594,26 @@ bool TfrmModel::cRoutesSettle(bool pShapeOnly)
     if (pShapeOnly && !FShapesDue)
         return false;
     bool changed = false;
-    for (const Control& control : FControls)
-        if (comTCxn* connector = control.connector.get())
-            changed = connector->cRouteSettle(pShapeOnly) || changed;
+    if (pShapeOnly && !FShapesAll) {
+        // Only a relationship at an object that moved may have a route of another shape.
+        for (comTObj* object : FShapesObjects) {
+            if (!cHolds(object))
+                continue;
+            for (comTCxn* connector : object->cConnectorsAtEnds())
+                if (connector->cSettleMark != FShapesMark && cHolds(connector)) {
+                    connector->cSettleMark = FShapesMark;
+                    changed = connector->cRouteSettle(true) || changed;
+                }
+        }
+    } else {
+        for (const Control& control : FControls)
+            if (comTCxn* connector = control.connector.get())
+                changed = connector->cRouteSettle(pShapeOnly) || changed;
+    }
     FShapesDue = false;
+    FShapesAll = false;
+    FShapesObjects.clear();
+    ++FShapesMark;
     return changed;
 }
 

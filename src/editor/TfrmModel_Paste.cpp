@@ -189,7 +189,7 @@ void TfrmModel::FPasteNoteAdded(const comTObj* pObject)
     run.Made.insert(pObject);
     if (pObject->cZOrder != 0) {
         int& top = run.LayerTops[kfgGetObjLayer(pObject->cObjOccType)];
-        top = std::max(top, pObject->cZOrder);
+        top = std::max(top, int(pObject->cZOrder));
     }
     if (FIsVerticalPoolLane(int(pObject->cObjOccType)))
         run.Vertical = true;
@@ -244,7 +244,7 @@ void TfrmModel::FPasteBeginRun(PasteRun& pRun, const std::vector<int>& pModes)
     for (const comTObj* object : cObjects()) {
         if (object->cZOrder != 0) {
             int& top = pRun.LayerTops[kfgGetObjLayer(object->cObjOccType)];
-            top = std::max(top, object->cZOrder);
+            top = std::max(top, int(object->cZOrder));
         }
         pRun.Vertical = pRun.Vertical || FIsVerticalPoolLane(int(object->cObjOccType));
     }
@@ -371,7 +371,7 @@ int TfrmModel::FPasteLayerTopZOrder(eObjType pOccType) const
         } else {
             for (const comTObj* object : cObjects())
                 if (object->cZOrder != 0 && kfgGetObjLayer(object->cObjOccType) == layer)
-                    top = std::max(top, object->cZOrder);
+                    top = std::max(top, int(object->cZOrder));
         }
         if (top != 0)
             return top;

@@ -96,11 +96,13 @@ public:
 
     void moved(comTObj* pObject) { Window.FMarkObjectMoved(pObject); }
 
-    // Keeps the object right of and below the margin of the model's top-left corner.
+    // Keeps the object right of and below the margin of the model's top-left corner. At a zoom
+    // whose margin in pixels falls short of 35 units (12.5 %: 4 pixels, 32 units) the first
+    // pixel 35 units in is the margin, as for a move: the load would move the object there.
     void clamp(comTObj* pObject)
     {
-        const int left = Margin - Window.HorzScrollBar->value();
-        const int top = Margin - Window.VertScrollBar->value();
+        const int left = std::max(Margin - Window.HorzScrollBar->value(), Window.FWorkAreaStart(false));
+        const int top = std::max(Margin - Window.VertScrollBar->value(), Window.FWorkAreaStart(true));
         if (pObject->Left < left)
             pObject->Left = left;
         if (pObject->Top < top)
@@ -126,6 +128,10 @@ public:
     // The lanes take in what was built; the closing snapshot makes the build one undo step.
     void finish()
     {
+        // What the layout put before the work area's start (a child centred on a narrower
+        // parent, a line's next object centred on a narrower one) stays inside it, as a move
+        // does: the load would show it elsewhere than the window did.
+        Window.FKeepMadeInsideStart(Before);
         if (Services.OnLanesArrange)
             Services.OnLanesArrange();
         close();

@@ -89,8 +89,12 @@ comTObj* TfrmModel::FFindOccurrence(TfrmModel* pWindow, const QString& pObjectOc
         pWindow->FOccurrences.clear();
         pWindow->FOccurrences.reserve(qsizetype(pWindow->FControls.size()));
         for (const auto& control : pWindow->FControls)
-            if (control.object && !pWindow->FOccurrences.contains(control.object->cObjectOccID))
-                pWindow->FOccurrences.insert(control.object->cObjectOccID, control.object.get());
+            if (control.object) {
+                if (pWindow->FOccurrences.contains(control.object->cObjectOccID))
+                    pWindow->FOccurrencesTwice = true;
+                else
+                    pWindow->FOccurrences.insert(control.object->cObjectOccID, control.object.get());
+            }
         pWindow->FOccurrencesValid = true;
     }
     if (comTObj* indexed = pWindow->FOccurrences.value(pObjectOccID); indexed && indexed->cObjectOccID == pObjectOccID)
@@ -566,9 +570,13 @@ void TfrmModel::cJournalCommit()
 {
     FJournalOpen = false;
     FJournalOrder.clear();
-    // Connectors point at objects: free them first.
+    // Freed, or kept alive for the change log; connectors first, as they point at objects.
     for (auto& control : FJournalHeld)
-        control.connector.reset();
+        if (control.connector)
+            FControlRelease(std::move(control));
+    for (auto& control : FJournalHeld)
+        if (control.object)
+            FControlRelease(std::move(control));
     FJournalHeld.clear();
 }
 
@@ -601,5 +609,8 @@ void TfrmModel::cJournalRollback()
     FJournalOpen = false;
     FJournalOrder.clear();
     FJournalHeld.clear();
+    // The controls freed here named in the change log were not kept for it: its reader looks at
+    // every control.
+    FChangesOverflow();
     cInvalidate();
 }

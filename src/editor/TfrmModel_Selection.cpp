@@ -48,10 +48,15 @@ void selectionLimitWarning()
 
 bool TfrmModel::FDeselectAll()
 {
-    for (comTObj* object : cObjects())
+    // The selected controls the window keeps as selections change, not a look at every one.
+    if (!FSummary.Valid)
+        FSummaryRemake();
+    const std::vector<comTObj*> objects(FSummary.SelectedObjects.begin(), FSummary.SelectedObjects.end());
+    for (comTObj* object : objects)
         if (object->cSelected())
             object->SetcSelected(false);
-    for (comTCxn* connector : cConnectors())
+    const std::vector<comTCxn*> connectors(FSummary.SelectedConnectors.begin(), FSummary.SelectedConnectors.end());
+    for (comTCxn* connector : connectors)
         if (connector->cSelected())
             connector->SetcSelected(false);
     return true;
@@ -158,23 +163,27 @@ void TfrmModel::FAlignSelectedCentre(bool pVertical)
             reference = object;
             break;
         }
+    // At a zoom whose margin in pixels falls short of 35 units (12.5 %: 4 pixels, 32 units) the
+    // first pixel 35 units in is the margin, as for a move: the load would move an object there.
     const int margin = selectionRound(Zoom * 35 / 100.0);
     if (pVertical) {
         const int centre = reference->Top + reference->Height / 2;
         const int scroll = VertScrollBar->value();
+        const int least = std::max(margin, FWorkAreaStart(true) + scroll);
         for (comTObj* object : selected) {
             if (object->Height == reference->Height)
                 object->Top = reference->Top;
-            else if (centre - object->Height / 2 + scroll >= margin)
+            else if (centre - object->Height / 2 + scroll >= least)
                 object->Top = centre - object->Height / 2;
         }
     } else {
         const int centre = reference->Left + reference->Width / 2;
         const int scroll = HorzScrollBar->value();
+        const int least = std::max(margin, FWorkAreaStart(false) + scroll);
         for (comTObj* object : selected) {
             if (object->Width == reference->Width)
                 object->Left = reference->Left;
-            else if (centre - object->Width / 2 + scroll >= margin)
+            else if (centre - object->Width / 2 + scroll >= least)
                 object->Left = centre - object->Width / 2;
         }
     }

@@ -1,7 +1,8 @@
 // Scrolling, the mouse wheel and bringing things into view in the model window.
 //
 // The controls of the window stand in client coordinates (as scrolled child controls did), so
-// every change of a scroll position moves them by the opposite amount. A page click scrolls one
+// every change of a scroll position moves them by the opposite amount: they are kept in the work
+// area and read less the view's shift, which a scroll changes alone. A page click scrolls one
 // line, dragging the thumb moves the view only when it is released, and pools and lanes drop
 // their frozen headers while a scroll is under way.
 
@@ -166,14 +167,13 @@ void TfrmModel::FScrollTo(Qt::Orientation pBar, int pPosition)
     const int delta = bar->value() - before;
     if (delta == 0)
         return;
-    // Every occurrence moves with the view: where each lies in the work area stays as it was,
-    // and the paint's index of places only learns how far the view moved.
-    for (comTObj* object : cObjects()) {
-        if (pBar == Qt::Horizontal)
-            object->Left.cMoveWithView(-delta);
-        else
-            object->Top.cMoveWithView(-delta);
-    }
+    // Every occurrence moves with the view, none is written: each is kept where it lies in the
+    // work area and read less the view's shift. The paint's index of places only learns how far
+    // the view moved.
+    if (pBar == Qt::Horizontal)
+        ViewX += delta;
+    else
+        ViewY += delta;
     FPlaces().cShifted(pBar == Qt::Horizontal ? delta : 0, pBar == Qt::Vertical ? delta : 0);
     cInvalidate();
 }

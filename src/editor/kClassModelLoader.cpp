@@ -1,5 +1,7 @@
 #include "editor/kClassModelLoader.h"
 
+#include "editor/kClassEditorServices.h"
+
 #include "core/FormExecuting.h"
 #include "core/kClassMainServices.h"
 #include "diagram/comTCxn.h"
@@ -196,6 +198,11 @@ TfrmModel* kClassModelLoader::FModelCreate(const QString& pModelID, bool pBuildS
     }
     if (!result)
         loaderCloseProgress();
+    // The undo history takes its picture of the model with the load, which read every control
+    // anyway: the first command after the open costs what it changes.
+    if (result && result->LockHeld)
+        if (kClassEditorServices* editor = kfgEditorServices())
+            editor->UndoStack.cPrepare(result);
     if (!result && window) {
         // A lock taken for a window that did not survive the load is given back at once.
         if (window->LockHeld)

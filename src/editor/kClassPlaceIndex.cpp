@@ -107,7 +107,7 @@ void kClassPlaceIndex::cAdded(comTObj* pObject, int pOrder)
     const int slot = FNewSlot();
     Entry& entry = FEntries[size_t(slot)];
     entry.Object = pObject;
-    entry.Order = pOrder;
+    (void)pOrder;
     pObject->cIndexSlot = slot;
     ++FCount;
     FMarkDirty(slot);
@@ -120,7 +120,7 @@ void kClassPlaceIndex::cAdded(comTCxn* pConnector, int pOrder)
     const int slot = FNewSlot();
     Entry& entry = FEntries[size_t(slot)];
     entry.Connector = pConnector;
-    entry.Order = pOrder;
+    (void)pOrder;
     // Routed at this view, before it was added.
     entry.RouteShiftX = FShiftX;
     entry.RouteShiftY = FShiftY;
@@ -389,28 +389,6 @@ void kClassPlaceIndex::FGather(Grid& pGrid, const TRect& pWork, std::vector<int>
             }
 }
 
-bool kClassPlaceIndex::FOrderHolds(const TfrmModel& pWindow, int pSlot) const
-{
-    const Entry& entry = FEntries[size_t(pSlot)];
-    if (entry.Object)
-        return pWindow.cObjectAt(entry.Order) == entry.Object;
-    return pWindow.cConnectorAt(entry.Order) == entry.Connector;
-}
-
-void kClassPlaceIndex::FRenumber(const TfrmModel& pWindow)
-{
-    const int count = pWindow.cControlCount();
-    for (int i = 0; i < count; ++i) {
-        int slot = -1;
-        if (const comTObj* object = pWindow.cObjectAt(i))
-            slot = object->cIndexSlot;
-        else if (const comTCxn* connector = pWindow.cConnectorAt(i))
-            slot = connector->cIndexSlot;
-        if (slot >= 0 && size_t(slot) < FEntries.size())
-            FEntries[size_t(slot)].Order = i;
-    }
-}
-
 void kClassPlaceIndex::cNear(const TfrmModel& pWindow, const QRect& pArea, int pObjectReach, int pCxnReach,
                              std::vector<Found>& pObjects, std::vector<Found>& pConnectors)
 {
@@ -431,26 +409,34 @@ void kClassPlaceIndex::cNear(const TfrmModel& pWindow, const QRect& pArea, int p
             FEntries[size_t(slot)].Seen = FStamp;
             connectors.push_back(slot);
         }
-    // The positions found are checked where they are used: any that no longer holds (the order
-    // changed) has every position found again.
-    bool orderHolds = true;
+    // Their places in the control order, told as the ranks of the keys the window keeps of the
+    // places among those found and their ends: the order stands without numbering every control
+    // again when some went or moved.
+    std::vector<qint64> keys;
+    keys.reserve(objects.size() + 3 * connectors.size());
+    const auto objectKey = [&](int pSlot) { return FEntries[size_t(pSlot)].Object->cOrderKey; };
     for (const int slot : objects)
-        orderHolds = orderHolds && FOrderHolds(pWindow, slot);
+        keys.push_back(objectKey(slot));
     for (const int slot : connectors) {
         const Entry& entry = FEntries[size_t(slot)];
-        orderHolds = orderHolds && FOrderHolds(pWindow, slot) && (entry.Origin < 0 || FOrderHolds(pWindow, entry.Origin))
-                     && (entry.Destiny < 0 || FOrderHolds(pWindow, entry.Destiny));
+        keys.push_back(entry.Connector->cOrderKey);
+        if (entry.Origin >= 0)
+            keys.push_back(objectKey(entry.Origin));
+        if (entry.Destiny >= 0)
+            keys.push_back(objectKey(entry.Destiny));
     }
-    if (!orderHolds)
-        FRenumber(pWindow);
+    std::sort(keys.begin(), keys.end());
+    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+    const auto rank = [&](qint64 pKey) { return int(std::lower_bound(keys.begin(), keys.end(), pKey) - keys.begin()); };
     pObjects.reserve(objects.size());
     for (const int slot : objects)
-        pObjects.push_back({FEntries[size_t(slot)].Order, FEntries[size_t(slot)].Object});
+        pObjects.push_back({rank(objectKey(slot)), FEntries[size_t(slot)].Object});
     pConnectors.reserve(connectors.size());
     for (const int slot : connectors) {
         const Entry& entry = FEntries[size_t(slot)];
-        pConnectors.push_back({entry.Order, entry.Connector, entry.Origin < 0 ? -1 : FEntries[size_t(entry.Origin)].Order,
-                               entry.Destiny < 0 ? -1 : FEntries[size_t(entry.Destiny)].Order});
+        pConnectors.push_back({rank(entry.Connector->cOrderKey), entry.Connector,
+                               entry.Origin < 0 ? -1 : rank(objectKey(entry.Origin)),
+                               entry.Destiny < 0 ? -1 : rank(objectKey(entry.Destiny))});
     }
     if (FoundRecord) {
         for (const Found& found : pObjects)

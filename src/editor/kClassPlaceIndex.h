@@ -42,16 +42,18 @@ public:
     void cUpdate(const TfrmModel& pWindow);
     struct Found
     {
+        // The control's place in the control order among the controls found and their ends
+        // (ranks: they order as the positions do).
         int Order = 0;
         void* Control = nullptr;
-        // A connector: the positions of its ends in the control order, -1 for an end the window
-        // does not hold.
+        // A connector: the places of its ends among the same, -1 for an end the window does not
+        // hold.
         int OriginOrder = -1;
         int DestinyOrder = -1;
     };
     // The occurrences whose paint bounds may come within pObjectReach of the area (client
     // pixels), and the connectors whose reach may come within pCxnReach of it, each in control
-    // order with its position in the control order. A superset: the caller tests each one.
+    // order with its place in the control order. A superset: the caller tests each one.
     // Updates first.
     void cNear(const TfrmModel& pWindow, const QRect& pArea, int pObjectReach, int pCxnReach,
                std::vector<Found>& pObjects, std::vector<Found>& pConnectors);
@@ -67,7 +69,6 @@ private:
     {
         comTObj* Object = nullptr;
         comTCxn* Connector = nullptr;
-        int Order = -1;
         bool Dirty = false;
         bool Loose = false;
         // The cells it is filed in; X1 < X0: in none.
@@ -106,8 +107,6 @@ private:
     void FUnplace(Grid& pGrid, int pSlot);
     void FDetachEnd(int pConnectorSlot, int pEndSlot);
     void FLoose(int pSlot, bool pLoose);
-    void FRenumber(const TfrmModel& pWindow);
-    bool FOrderHolds(const TfrmModel& pWindow, int pSlot) const;
     void FGather(Grid& pGrid, const TRect& pWork, std::vector<int>& pSlots);
 
     std::vector<Entry> FEntries;

@@ -97,7 +97,7 @@ bool kClassSmartModel::FFormatLanes(TfrmModel* pWindow, bool pHorizontal)
 
         int laneSize = 0;
         for (const comTObj* lane : lanes)
-            laneSize = std::max(laneSize, lane->cMetaLane);
+            laneSize = std::max(laneSize, int(lane->cMetaLane));
         const int header = laneSize + (pHorizontal ? 64 : 48);
 
         // The content box in scrolled coordinates, widened by the relationships' routes.
@@ -130,8 +130,12 @@ bool kClassSmartModel::FFormatLanes(TfrmModel* pWindow, bool pHorizontal)
         const int right = lanesTrunc(maxX + 64 / f);
         const int bottom = lanesTrunc(maxY + 48 / f);
         const double m = 35 / f;
-        const int startLeft = m > left ? int(std::lround(m)) : left;
-        const int startTop = m > top ? int(std::lround(m)) : top;
+        // Never nearer the work area's start than 35 units, as a move is kept: at 12.5 % the 4
+        // pixels of the margin are 32 units, and the load would show the lanes elsewhere.
+        const int leastLeft = pWindow->FWorkAreaStart(false) + hs;
+        const int leastTop = pWindow->FWorkAreaStart(true) + vs;
+        const int startLeft = std::max(m > left ? int(std::lround(m)) : left, leastLeft);
+        const int startTop = std::max(m > top ? int(std::lround(m)) : top, leastTop);
 
         comTObj* first = lanes.front();
         const size_t count = lanes.size();
@@ -139,7 +143,7 @@ bool kClassSmartModel::FFormatLanes(TfrmModel* pWindow, bool pHorizontal)
         if (pHorizontal) {
             if (count == 1 || lanes[1]->Top > minY - vs)
                 first->Top = startTop - vs;
-            first->Left = std::max(startLeft - hs, lanesTrunc(m - hs));
+            first->Left = std::max({startLeft - hs, lanesTrunc(m - hs), leastLeft - hs});
             const int width = std::max(768, lanesTrunc(f * (right - startLeft)));
             if (count == 1) {
                 sizes[0] = std::max(368, lanesTrunc(f * (bottom - startTop)));
@@ -158,7 +162,7 @@ bool kClassSmartModel::FFormatLanes(TfrmModel* pWindow, bool pHorizontal)
         } else {
             if (count == 1 || lanes[1]->Left > minX - hs)
                 first->Left = startLeft - hs;
-            first->Top = std::max(startTop - vs, lanesTrunc(m - vs));
+            first->Top = std::max({startTop - vs, lanesTrunc(m - vs), leastTop - vs});
             const int height = std::max(600, lanesTrunc(f * (bottom - startTop)));
             if (count == 1) {
                 sizes[0] = std::max(544, lanesTrunc(f * (right - startLeft)));

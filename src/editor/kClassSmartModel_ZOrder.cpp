@@ -24,7 +24,7 @@ bool kClassSmartModel::FLayerZOrder(TfrmModel* pWindow, eObjType pOccType, bool 
     for (const comTObj* object : pWindow->cObjects()) {
         if (kfgGetObjLayer(object->cObjOccType) != layer || object->cZOrder == 0)
             continue;
-        best = pTop ? std::max(best, object->cZOrder) : std::min(best, object->cZOrder);
+        best = pTop ? std::max(best, int(object->cZOrder)) : std::min(best, int(object->cZOrder));
         found = true;
     }
     pResult = best;

@@ -30,11 +30,12 @@ bool kClassUndo::cCapture(TfrmModel* pWindow, const QString& pDescription)
         Description = pDescription;
         ObjCount = 0;
         CxnCount = 0;
+        const UndoView view = undoViewOf(pWindow);
         for (int i = 0; i < pWindow->cControlCount(); ++i) {
             if (const comTObj* o = pWindow->cObjectAt(i)) {
                 if (size_t(ObjCount) >= Objects.size())
                     Objects.resize(size_t(ObjCount) + 1);
-                undoFillObject(Objects[size_t(ObjCount)], *o, 0, 0);
+                undoFillObject(Objects[size_t(ObjCount)], *o, view, false);
                 ++ObjCount;
             } else if (const comTCxn* c = pWindow->cConnectorAt(i)) {
                 // A connector without both ends (one still being drawn) cannot be put back.
@@ -195,6 +196,7 @@ bool kClassUndo::cPutBack(TfrmModel* pWindow) const
         comTObj* o = objectsByOcc.value(r.cObjectOccID);
         o->cResize(r.cMetaWidth, r.cMetaHeight, r.cMetaLane);
         o->SetBounds(r.Left, r.Top, o->Width, o->Height);
+        o->cSetLogicalPosition(r.ModelLeft, r.ModelTop, ScrollX + r.Left, ScrollY + r.Top);
         o->cName = r.cName;
         o->cColor = r.cColor;
         undoPutFormat(o, r);

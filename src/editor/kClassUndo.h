@@ -23,9 +23,15 @@ struct UndoObjRecord
     bool cDisplayName = false;
     int cNamePosition = 0;
     int cZOrder = 0;
-    // Client pixels at the capture's zoom and scroll.
+    // Client pixels at the capture's zoom and scroll (work-area pixels in the history's
+    // entries): an undo at the capture's zoom puts the object back on these pixels.
     int Left = 0;
     int Top = 0;
+    // The place in model units, as a save would have written it at the capture: an undo at
+    // another zoom shows the object where this place falls, and keeps this place, so that the
+    // next save writes it again whatever zoom the window had in between.
+    int ModelLeft = 0;
+    int ModelTop = 0;
     int cMetaWidth = 0;
     int cMetaHeight = 0;
     int cMetaLane = 0;

@@ -19,7 +19,6 @@ namespace {
 // added, removed or moved shifts the order by one.
 constexpr size_t kLookAhead = 8;
 // Order places are spread this far apart, so that controls put between two others find room.
-constexpr qint64 kPlaceGap = qint64(1) << 24;
 constexpr qint64 kNoPlace = std::numeric_limits<qint64>::min();
 
 // A walk reads a few dozen fields of every control, spread over its first lines and, for a
@@ -83,7 +82,10 @@ kClassUndoHistory::~kClassUndoHistory() = default;
 
 void kClassUndoHistory::cClear()
 {
-    FCaptured = Captured();
+    FWindow = nullptr;
+    FSelectedTotal = 0;
+    FDefinitions.clear();
+    FSelectedEntries.clear();
     FObjects.clear();
     FConnectors.clear();
     for (Step& step : FSteps) {
@@ -93,6 +95,14 @@ void kClassUndoHistory::cClear()
     FOrder.clear();
     FAbsent.clear();
     FSkipped.clear();
+}
+
+void kClassUndoHistory::cForgetSteps()
+{
+    for (Step& step : FSteps) {
+        step.Objects.clear();
+        step.Connectors.clear();
+    }
 }
 
 void kClassUndoHistory::FPrefetch(const TfrmModel* pWindow, size_t pIndex, size_t pCursor) const
@@ -153,65 +163,18 @@ UndoEntry* kClassUndoHistory::FEntryOf(const void* pControl, bool pConnector, co
 
 std::vector<UndoEntry*> kClassUndoHistory::FUnmet(size_t pCursor) const
 {
+    (void)pCursor;
+    // Every entry of the newest snapshot the walk did not meet: the order of the last walk is
+    // only a hint where captures from the change log came between.
     std::vector<UndoEntry*> unmet;
-    const auto note = [&](UndoEntry* pEntry) {
-        if (pEntry && pEntry->Stamp != FWalk)
-            unmet.push_back(pEntry);
-    };
-    for (UndoEntry* e : FSkipped)
-        note(e);
-    for (size_t i = pCursor; i < FOrder.size(); ++i)
-        note(FOrder[i].Entry);
-    for (UndoEntry* e : FAbsent)
-        note(e);
+    for (const auto& [key, entry] : FObjects)
+        if (entry->Stamp != FWalk)
+            unmet.push_back(entry.get());
+    for (const auto& [key, entry] : FConnectors)
+        if (entry->Stamp != FWalk)
+            unmet.push_back(entry.get());
     std::sort(unmet.begin(), unmet.end());
-    unmet.erase(std::unique(unmet.begin(), unmet.end()), unmet.end());
     return unmet;
-}
-
-void kClassUndoHistory::FOrderPlaces(std::vector<qint64>& pPlaces)
-{
-    const size_t count = pPlaces.size();
-    // A place is kept while it lies between the last one kept and the next one known: one
-    // control moved to the front or the back takes a new place, and only it.
-    std::vector<qint64> next(count);
-    qint64 following = std::numeric_limits<qint64>::max();
-    for (size_t i = count; i-- > 0;) {
-        next[i] = following;
-        if (pPlaces[i] != kNoPlace)
-            following = pPlaces[i];
-    }
-    std::vector<bool> kept(count);
-    qint64 last = kNoPlace;
-    for (size_t i = 0; i < count; ++i)
-        if (pPlaces[i] != kNoPlace && pPlaces[i] > last && pPlaces[i] < next[i]) {
-            kept[i] = true;
-            last = pPlaces[i];
-        }
-    // The others are spread over the room between their kept neighbours.
-    for (size_t i = 0; i < count;) {
-        if (kept[i]) {
-            ++i;
-            continue;
-        }
-        size_t end = i;
-        while (end < count && !kept[end])
-            ++end;
-        const qint64 run = qint64(end - i);
-        const bool before = i > 0, after = end < count;
-        const qint64 low = before ? pPlaces[i - 1] : (after ? pPlaces[end] - (run + 1) * kPlaceGap : 0);
-        const qint64 high = after ? pPlaces[end] : low + (run + 1) * kPlaceGap;
-        if (high - low <= run) {
-            // No room left between them: every control takes a new place.
-            for (size_t k = 0; k < count; ++k)
-                pPlaces[k] = qint64(k + 1) * kPlaceGap;
-            return;
-        }
-        const qint64 step = (high - low) / (run + 1);
-        for (qint64 k = 0; k < run; ++k)
-            pPlaces[i + size_t(k)] = low + (k + 1) * step;
-        i = end;
-    }
 }
 
 kClassUndoHistory::Capture kClassUndoHistory::FWalkWindow(TfrmModel* pWindow, Walk& pWalk, bool pFirst)
@@ -221,6 +184,7 @@ kClassUndoHistory::Capture kClassUndoHistory::FWalkWindow(TfrmModel* pWindow, Wa
     FWalkBegin();
     pWalk.ScrollX = pWindow->HorzScrollBar->value();
     pWalk.ScrollY = pWindow->VertScrollBar->value();
+    const UndoView view{pWalk.ScrollX, pWalk.ScrollY, pWindow->Zoom};
     pWalk.Controls.clear();
     const std::vector<TfrmModel::Control>& controls = pWindow->cControlList();
     pWalk.Controls.reserve(controls.size());
@@ -238,8 +202,7 @@ kClassUndoHistory::Capture kClassUndoHistory::FWalkWindow(TfrmModel* pWindow, Wa
             if (e)
                 e->Stamp = FWalk;
             pWalk.Controls.push_back({o, nullptr, e, e ? e->Order : kNoPlace,
-                                      e && undoObjectRecorded(static_cast<UndoObjEntry*>(e)->Record, *o,
-                                                              pWalk.ScrollX, pWalk.ScrollY)});
+                                      e && undoObjectRecorded(static_cast<UndoObjEntry*>(e)->Record, *o, view, true)});
             ++header.ObjCount;
             if (o->cSelected())
                 ++pWalk.Selected;
@@ -257,10 +220,11 @@ kClassUndoHistory::Capture kClassUndoHistory::FWalkWindow(TfrmModel* pWindow, Wa
             ++header.CxnCount;
         }
     }
+    // The order places are the window's own keys of its control order.
     pWalk.Places.resize(pWalk.Controls.size());
     for (size_t i = 0; i < pWalk.Controls.size(); ++i)
-        pWalk.Places[i] = pWalk.Controls[i].OldOrder;
-    FOrderPlaces(pWalk.Places);
+        pWalk.Places[i] = pWalk.Controls[i].Object ? pWalk.Controls[i].Object->cOrderKey
+                                                   : pWalk.Controls[i].Connector->cOrderKey;
     pWalk.Gone = FUnmet(cursor);
     header.Selected = std::min(pWalk.Selected, 2);
     header.ModelID = pWindow->ModelID;
@@ -278,14 +242,7 @@ bool kClassUndoHistory::FCommit(const Walk& pWalk, int pIndex, int pCount,
     // is appended, the old one widened when the newest is taken again. A widened step keeps
     // what it held already: that is the older snapshot's state. Without an older snapshot the
     // replaced entries are dropped.
-    Step* step = nullptr;
-    if (pIndex == pCount && pCount > 0) {
-        step = &FSteps[size_t(pCount - 1)];
-        step->Objects.clear();
-        step->Connectors.clear();
-    } else if (pIndex == pCount - 1 && pCount >= 2) {
-        step = &FSteps[size_t(pCount - 2)];
-    }
+    Step* step = FStepFor(pIndex, pCount);
     const auto keepObject = [&](const QString& pKey, std::unique_ptr<UndoObjEntry> pOld) {
         if (step)
             step->Objects.try_emplace(pKey, std::move(pOld));
@@ -312,7 +269,8 @@ bool kClassUndoHistory::FCommit(const Walk& pWalk, int pIndex, int pCount,
                           : givenCxn ? m.Old && undoSameConnectorRecord(static_cast<UndoCxnEntry*>(m.Old)->Record, *givenCxn)
                                      : m.Same;
         if (m.Old && same && m.OldOrder == pWalk.Places[i]) {
-            FOrder.push_back({m.Object ? static_cast<const void*>(m.Object) : m.Connector, m.Old});
+            m.Old->Control = m.Object ? static_cast<const void*>(m.Object) : m.Connector;
+            FOrder.push_back({m.Old->Control, m.Old});
             continue;
         }
         if (const comTObj* o = m.Object) {
@@ -320,7 +278,7 @@ bool kClassUndoHistory::FCommit(const Walk& pWalk, int pIndex, int pCount,
             if (given)
                 fresh->Record = *given;
             else
-                undoFillObject(fresh->Record, *o, pWalk.ScrollX, pWalk.ScrollY);
+                undoFillObject(fresh->Record, *o, {pWalk.ScrollX, pWalk.ScrollY, pWalk.Header.Zoom}, true);
             fresh->Order = pWalk.Places[i];
             fresh->Control = o;
             fresh->Stamp = FWalk;
@@ -369,9 +327,10 @@ bool kClassUndoHistory::FCommit(const Walk& pWalk, int pIndex, int pCount,
 kClassUndoHistory::Capture kClassUndoHistory::cCapture(TfrmModel* pWindow, int pIndex, int pCount,
                                                       UndoHeader& pHeader)
 {
+    if (pWindow && FInSync(pWindow))
+        return FCaptureChanges(pWindow, pIndex, pCount, pHeader);
     // The first capture of a history meets only new ids: they are told apart as they are stored.
     const bool first = pCount == 0 && FObjects.empty() && FConnectors.empty();
-    FCaptured.Valid = false;
     Walk walk;
     const Capture taken = FWalkWindow(pWindow, walk, first);
     if (taken != Capture::Taken)
@@ -385,140 +344,262 @@ kClassUndoHistory::Capture kClassUndoHistory::cCapture(TfrmModel* pWindow, int p
         return Capture::Duplicates;
     }
     pHeader = walk.Header;
-    FNoteCaptured(pWindow, pIndex, walk);
+    FAfterWalk(pWindow, walk.Selected);
     return Capture::Taken;
 }
 
-void kClassUndoHistory::FNoteCaptured(const TfrmModel* pWindow, int pIndex, const Walk& pWalk)
+void kClassUndoHistory::cPrepare(TfrmModel* pWindow)
 {
-    FCaptured.Valid = true;
-    FCaptured.Window = pWindow;
-    FCaptured.Index = pIndex;
-    FCaptured.ControlsMade = pWindow->cControlsMade();
-    FCaptured.TextsRefitted = pWindow->cTextsRefitted();
-    FCaptured.Zoom = pWalk.Header.Zoom;
-    FCaptured.ScrollX = pWalk.ScrollX;
-    FCaptured.ScrollY = pWalk.ScrollY;
-    FCaptured.ModelID = pWalk.Header.ModelID;
-    FCaptured.Selected = pWalk.Selected;
+    cClear();
+    if (!pWindow)
+        return;
+    Walk walk;
+    if (FWalkWindow(pWindow, walk, true) != Capture::Taken) {
+        // The first capture walks the window as it then stands.
+        cClear();
+        return;
+    }
+    FObjects.reserve(size_t(walk.Header.ObjCount));
+    FConnectors.reserve(size_t(walk.Header.CxnCount));
+    if (!FCommit(walk, 0, 0, nullptr)) {
+        cClear();
+        return;
+    }
+    FAfterWalk(pWindow, walk.Selected);
 }
 
-kClassUndoHistory::Capture kClassUndoHistory::cCaptureFreed(TfrmModel* pWindow, int pIndex, int pCount,
-                                                           UndoHeader& pHeader)
+kClassUndoHistory::Step* kClassUndoHistory::FStepFor(int pIndex, int pCount)
 {
-    const Captured& last = FCaptured;
-    if (!pWindow || !last.Valid || last.Window != pWindow || pIndex != pCount || pCount < 1
-        || last.Index != pCount - 1 || last.ControlsMade != pWindow->cControlsMade()
-        || last.TextsRefitted != pWindow->cTextsRefitted() || last.Zoom != pWindow->Zoom
-        || last.ScrollX != pWindow->HorzScrollBar->value() || last.ScrollY != pWindow->VertScrollBar->value()
-        || last.ModelID != pWindow->ModelID)
-        return cCapture(pWindow, pIndex, pCount, pHeader);
-    // The window's controls must be the last walk's, less some, in the same order: no control
-    // came in since (the count above), so an address met is the control the walk met there.
-    std::vector<Seen> kept;
-    const std::vector<TfrmModel::Control>& controls = pWindow->cControlList();
-    kept.reserve(controls.size());
-    std::vector<UndoEntry*> gone;
-    UndoHeader header;
-    size_t cursor = 0;
-    for (const TfrmModel::Control& place : controls) {
-        const comTObj* o = place.object.get();
-        const void* control = o ? static_cast<const void*>(o) : place.connector.get();
-        while (cursor < FOrder.size() && FOrder[cursor].Control != control)
-            gone.push_back(FOrder[cursor++].Entry);
-        if (cursor == FOrder.size() || !FOrder[cursor].Entry)
-            return cCapture(pWindow, pIndex, pCount, pHeader);
-        kept.push_back(FOrder[cursor++]);
-        ++(o ? header.ObjCount : header.CxnCount);
+    // The step that turns the new snapshot into the one before it: a new one when the snapshot
+    // is appended, the old one widened when the newest is taken again. A widened step keeps
+    // what it held already: that is the older snapshot's state.
+    if (pIndex == pCount && pCount > 0) {
+        Step* step = &FSteps[size_t(pCount - 1)];
+        step->Objects.clear();
+        step->Connectors.clear();
+        return step;
     }
-    while (cursor < FOrder.size())
-        gone.push_back(FOrder[cursor++].Entry);
-    for (const UndoEntry* e : gone)
-        if (!e)
-            return cCapture(pWindow, pIndex, pCount, pHeader);
-    FWalkBegin();
-    // What a walk would commit: every control that stayed as it was recorded, in its place; the
-    // entries of the freed ones go to the step that turns this snapshot into the one before.
-    int selected = last.Selected;
-    Step& step = FSteps[size_t(pCount - 1)];
-    step.Objects.clear();
-    step.Connectors.clear();
-    for (UndoEntry* e : gone) {
-        const QString key = entryKey(e);
-        if (e->IsConnector) {
-            const auto it = FConnectors.find(key);
-            step.Connectors.try_emplace(key, std::move(it->second));
-            FConnectors.erase(it);
-        } else {
-            if (static_cast<const UndoObjEntry*>(e)->Record.cSelected)
-                --selected;
-            const auto it = FObjects.find(key);
-            step.Objects.try_emplace(key, std::move(it->second));
-            FObjects.erase(it);
+    if (pIndex == pCount - 1 && pCount >= 2)
+        return &FSteps[size_t(pCount - 2)];
+    return nullptr;
+}
+
+bool kClassUndoHistory::FInSync(const TfrmModel* pWindow) const
+{
+    const TfrmModel::ChangeLog& log = pWindow->cChanges();
+    return FWindow == pWindow && log.Reader == this && !log.Everything;
+}
+
+void kClassUndoHistory::FAfterWalk(TfrmModel* pWindow, int pSelected)
+{
+    (void)pSelected;
+    FDefinitions.clear();
+    FSelectedEntries.clear();
+    FSelectedTotal = 0;
+    FDefinitions.reserve(FObjects.size());
+    for (const auto& [key, entry] : FObjects) {
+        ++FDefinitions[entry->Record.cObjectID];
+        if (entry->Record.cSelected) {
+            ++FSelectedTotal;
+            FSelectedEntries.insert(entry.get());
         }
     }
-    FOrder = std::move(kept);
+    // Each control knows its entry: a capture from the change log goes from the control to it.
+    for (const Seen& seen : FOrder) {
+        if (!seen.Entry)
+            continue;
+        seen.Entry->Control = seen.Control;
+        if (seen.Entry->IsConnector)
+            static_cast<comTCxn*>(const_cast<void*>(seen.Control))->cUndoEntry = seen.Entry;
+        else
+            static_cast<comTObj*>(const_cast<void*>(seen.Control))->cUndoEntry = seen.Entry;
+    }
+    // From now on the change log tells what changed; the walk's order, whose entries later
+    // captures replace, is no hint for a later walk.
+    FOrder.clear();
     FAbsent.clear();
-    header.Selected = std::min(selected, 2);
-    header.ModelID = pWindow->ModelID;
-    header.Zoom = last.Zoom;
-    header.ScrollX = last.ScrollX;
-    header.ScrollY = last.ScrollY;
-    FCaptured.Index = pIndex;
-    FCaptured.Selected = selected;
-    pHeader = header;
-    return Capture::Taken;
+    FSkipped.clear();
+    FWindow = pWindow;
+    pWindow->cChangesRestart(this);
 }
 
-kClassUndoHistory::Capture kClassUndoHistory::cCaptureMoved(
-    TfrmModel* pWindow, int pBefore, int pCount, const std::unordered_map<const void*, UndoObjRecord>& pMoved,
-    const std::unordered_map<const void*, UndoCxnRecord>& pMovedConnectors, UndoHeader& pBeforeHeader,
-    UndoHeader* pAfterHeader)
+void kClassUndoHistory::FPutObject(const QString& pKey, std::unique_ptr<UndoObjEntry> pEntry, Step* pStep)
 {
-    const bool first = pCount == 0 && FObjects.empty() && FConnectors.empty();
-    FCaptured.Valid = false;
-    Walk walk;
-    const Capture taken = FWalkWindow(pWindow, walk, first);
-    if (taken != Capture::Taken)
-        return taken;
-    if (first) {
-        FObjects.reserve(size_t(walk.Header.ObjCount));
-        FConnectors.reserve(size_t(walk.Header.CxnCount));
+    auto [it, added] = FObjects.try_emplace(pKey);
+    if (!added) {
+        const UndoObjEntry* old = it->second.get();
+        if (const auto d = FDefinitions.find(old->Record.cObjectID); d != FDefinitions.end() && --d->second <= 0)
+            FDefinitions.erase(d);
+        if (old->Record.cSelected) {
+            --FSelectedTotal;
+            FSelectedEntries.erase(old);
+        }
+        if (pStep)
+            pStep->Objects.try_emplace(pKey, std::move(it->second));
+    } else if (pStep) {
+        // The snapshot before lacks the id.
+        pStep->Objects.try_emplace(pKey, nullptr);
     }
-    // The state before the move: the same controls in the same order, the moved objects as they
-    // were. Their selection is what the move found, so the count of selected records holds.
-    int selectedBefore = walk.Selected;
-    for (const auto& [control, record] : pMoved) {
-        selectedBefore += (record.cSelected ? 1 : 0) - (static_cast<const comTObj*>(control)->cSelected() ? 1 : 0);
+    ++FDefinitions[pEntry->Record.cObjectID];
+    if (pEntry->Record.cSelected) {
+        ++FSelectedTotal;
+        FSelectedEntries.insert(pEntry.get());
     }
-    if (!FCommit(walk, pBefore, pCount, &pMoved, &pMovedConnectors)) {
-        cClear();
-        return Capture::Duplicates;
-    }
-    pBeforeHeader = walk.Header;
-    pBeforeHeader.Selected = std::min(selectedBefore, 2);
-    if (!pAfterHeader)
-        return Capture::Taken;
-    // Then the state after it, one snapshot on: only the moved objects differ from the one just
-    // taken.
-    const int count = pBefore == pCount ? pCount + 1 : pCount;
-    walk.Gone.clear();
-    for (size_t i = 0; i < walk.Controls.size(); ++i) {
-        Met& m = walk.Controls[i];
-        m.Old = FOrder[i].Entry;
-        m.OldOrder = walk.Places[i];
-        if (m.Connector)
-            m.Same = !pMovedConnectors.count(m.Connector)
-                     || undoConnectorRecorded(static_cast<UndoCxnEntry*>(m.Old)->Record, *m.Connector);
+    it->second = std::move(pEntry);
+}
+
+void kClassUndoHistory::FPutConnector(const QString& pKey, std::unique_ptr<UndoCxnEntry> pEntry, Step* pStep)
+{
+    auto [it, added] = FConnectors.try_emplace(pKey);
+    if (pStep) {
+        // Null when the snapshot before lacks the id.
+        if (added)
+            pStep->Connectors.try_emplace(pKey, nullptr);
         else
-            m.Same = !pMoved.count(m.Object)
-                     || undoObjectRecorded(static_cast<UndoObjEntry*>(m.Old)->Record, *m.Object, walk.ScrollX,
-                                           walk.ScrollY);
+            pStep->Connectors.try_emplace(pKey, std::move(it->second));
     }
-    FCommit(walk, count, count, nullptr);
-    *pAfterHeader = walk.Header;
-    // The move changed no selection: the walk's count holds after it.
-    FNoteCaptured(pWindow, count, walk);
+    it->second = std::move(pEntry);
+}
+
+void kClassUndoHistory::FDropObject(const QString& pKey, Step* pStep)
+{
+    const auto it = FObjects.find(pKey);
+    if (it == FObjects.end())
+        return;
+    const UndoObjEntry* old = it->second.get();
+    if (const auto d = FDefinitions.find(old->Record.cObjectID); d != FDefinitions.end() && --d->second <= 0)
+        FDefinitions.erase(d);
+    if (old->Record.cSelected) {
+        --FSelectedTotal;
+        FSelectedEntries.erase(old);
+    }
+    if (pStep)
+        pStep->Objects.try_emplace(pKey, std::move(it->second));
+    FObjects.erase(it);
+}
+
+void kClassUndoHistory::FDropConnector(const QString& pKey, Step* pStep)
+{
+    const auto it = FConnectors.find(pKey);
+    if (it == FConnectors.end())
+        return;
+    if (pStep)
+        pStep->Connectors.try_emplace(pKey, std::move(it->second));
+    FConnectors.erase(it);
+}
+
+kClassUndoHistory::Capture kClassUndoHistory::FCaptureChanges(TfrmModel* pWindow, int pIndex, int pCount,
+                                                             UndoHeader& pHeader)
+{
+    const TfrmModel::ChangeLog& log = pWindow->cChanges();
+    // A connector without both ends (one still being drawn) cannot be put back, and two controls
+    // of one id only whole snapshots tell apart: in either case nothing is taken, before anything
+    // of the newest snapshot changes.
+    std::unordered_set<QString> objectKeys, connectorKeys;
+    for (const comTCxn* c : log.Connectors) {
+        if (!pWindow->cHolds(c))
+            continue;
+        if (!c->cOrigin() || !c->cDestiny())
+            return Capture::BrokeOff;
+        const QString& key = c->cConnectorOccID;
+        const auto it = FConnectors.find(key);
+        if (!connectorKeys.insert(key).second
+            || (it != FConnectors.end() && it->second->Control != c && pWindow->cHolds(it->second->Control)
+                && undoSameText(static_cast<const comTCxn*>(it->second->Control)->cConnectorOccID, key)))
+            return Capture::Duplicates;
+    }
+    for (const comTObj* o : log.Objects) {
+        if (!pWindow->cHolds(o))
+            continue;
+        const QString& key = o->cObjectOccID;
+        const auto it = FObjects.find(key);
+        if (!objectKeys.insert(key).second
+            || (it != FObjects.end() && it->second->Control != o && pWindow->cHolds(it->second->Control)
+                && undoSameText(static_cast<const comTObj*>(it->second->Control)->cObjectOccID, key)))
+            return Capture::Duplicates;
+    }
+    Step* step = FStepFor(pIndex, pCount);
+    const UndoView view = undoViewOf(pWindow);
+    // Ids whose entry may have lost its control.
+    std::vector<QString> objectsLeft, connectorsLeft;
+    for (comTObj* o : log.Objects) {
+        if (!pWindow->cHolds(o))
+            continue;
+        const QString& key = o->cObjectOccID;
+        // The entry the object had, under an id it may no longer bear.
+        const auto* own = static_cast<const UndoObjEntry*>(o->cUndoEntry);
+        if (own && own->Control == o && !undoSameText(own->Record.cObjectOccID, key))
+            objectsLeft.push_back(own->Record.cObjectOccID);
+        const auto it = FObjects.find(key);
+        UndoObjEntry* old = it == FObjects.end() ? nullptr : it->second.get();
+        // The window's key of the control's place in its order is the order place.
+        if (old)
+            old->Control = o;
+        if (old && old->Order == o->cOrderKey && undoObjectRecorded(old->Record, *o, view, true)) {
+            o->cUndoEntry = old;
+            continue;
+        }
+        auto fresh = std::make_unique<UndoObjEntry>();
+        undoFillObject(fresh->Record, *o, view, true);
+        fresh->Order = o->cOrderKey;
+        fresh->Control = o;
+        o->cUndoEntry = fresh.get();
+        FPutObject(key, std::move(fresh), step);
+    }
+    for (comTCxn* c : log.Connectors) {
+        if (!pWindow->cHolds(c))
+            continue;
+        const QString& key = c->cConnectorOccID;
+        const auto* own = static_cast<const UndoCxnEntry*>(c->cUndoEntry);
+        if (own && own->Control == c && !undoSameText(own->Record.cConnectorOccID, key))
+            connectorsLeft.push_back(own->Record.cConnectorOccID);
+        const auto it = FConnectors.find(key);
+        UndoCxnEntry* old = it == FConnectors.end() ? nullptr : it->second.get();
+        if (old)
+            old->Control = c;
+        if (old && old->Order == c->cOrderKey && undoConnectorRecorded(old->Record, *c)) {
+            c->cUndoEntry = old;
+            continue;
+        }
+        auto fresh = std::make_unique<UndoCxnEntry>();
+        fresh->IsConnector = true;
+        undoFillConnector(fresh->Record, *c);
+        fresh->Order = c->cOrderKey;
+        fresh->Control = c;
+        c->cUndoEntry = fresh.get();
+        FPutConnector(key, std::move(fresh), step);
+    }
+    // The entries whose control went, or bears another id now, leave the newest snapshot unless
+    // a control named above took their id.
+    for (const TfrmModel::ChangeLog::Gone& gone : log.Freed)
+        (gone.Connector ? connectorsLeft : objectsLeft).push_back(gone.Key);
+    for (const QString& key : objectsLeft) {
+        const auto it = FObjects.find(key);
+        if (objectKeys.count(key) || it == FObjects.end())
+            continue;
+        const void* control = it->second->Control;
+        if (pWindow->cHolds(control) && undoSameText(static_cast<const comTObj*>(control)->cObjectOccID, key))
+            continue;
+        FDropObject(key, step);
+    }
+    for (const QString& key : connectorsLeft) {
+        const auto it = FConnectors.find(key);
+        if (connectorKeys.count(key) || it == FConnectors.end())
+            continue;
+        const void* control = it->second->Control;
+        if (pWindow->cHolds(control) && undoSameText(static_cast<const comTCxn*>(control)->cConnectorOccID, key))
+            continue;
+        FDropConnector(key, step);
+    }
+    pHeader = UndoHeader();
+    pHeader.ModelID = pWindow->ModelID;
+    pHeader.Zoom = view.Zoom;
+    pHeader.ScrollX = view.ScrollX;
+    pHeader.ScrollY = view.ScrollY;
+    pHeader.ObjCount = int(FObjects.size());
+    pHeader.CxnCount = int(FConnectors.size());
+    pHeader.Selected = std::min(FSelectedTotal, 2);
+    pWindow->cChangesRestart(this);
     return Capture::Taken;
 }
 
@@ -528,7 +609,10 @@ bool kClassUndoHistory::cRestore(TfrmModel* pWindow, int pIndex, int pCount, con
     pFailed = false;
     if (!pWindow || pHeader.ModelID != pWindow->ModelID || pIndex < 0 || pIndex >= pCount)
         return false;
-    FCaptured.Valid = false;
+    if (FInSync(pWindow))
+        return FRestoreChanges(pWindow, pIndex, pCount, pHeader, pFailed);
+    // The controls' links to the entries are the last walk's no longer.
+    FWindow = nullptr;
     // The snapshot's entries where it differs from the newest one: the earliest step that holds
     // a key has the snapshot's own entry for it (null: the snapshot lacks the key).
     std::unordered_map<QString, const UndoEntry*> objectTargets, connectorTargets;
@@ -772,6 +856,263 @@ bool kClassUndoHistory::cRestore(TfrmModel* pWindow, int pIndex, int pCount, con
     return true;
 }
 
+bool kClassUndoHistory::FRestoreChanges(TfrmModel* pWindow, int pIndex, int pCount, const UndoHeader& pHeader,
+                                        bool& pFailed)
+{
+    // The snapshot's entries where it differs from the newest one: the earliest step that holds
+    // a key has the snapshot's own entry for it (null: the snapshot lacks the key).
+    std::unordered_map<QString, const UndoEntry*> objectTargets, connectorTargets;
+    for (int i = pIndex; i < pCount - 1; ++i) {
+        for (const auto& [key, entry] : FSteps[size_t(i)].Objects)
+            objectTargets.try_emplace(key, entry.get());
+        for (const auto& [key, entry] : FSteps[size_t(i)].Connectors)
+            connectorTargets.try_emplace(key, entry.get());
+    }
+    // Every other control stands as the newest snapshot recorded it, and so as the snapshot put
+    // back does, unless the change log names it: the controls it names that the window holds,
+    // by the ids they bear now, and the ids of the controls that went.
+    const TfrmModel::ChangeLog& log = pWindow->cChanges();
+    std::unordered_map<QString, comTObj*> loggedObjects;
+    std::unordered_map<QString, comTCxn*> loggedConnectors;
+    for (comTObj* o : log.Objects)
+        if (pWindow->cHolds(o) && !loggedObjects.emplace(o->cObjectOccID, o).second) {
+            // Two controls of one id: only a look at every control sorts them out.
+            FWindow = nullptr;
+            return cRestore(pWindow, pIndex, pCount, pHeader, pFailed);
+        }
+    for (comTCxn* c : log.Connectors)
+        if (pWindow->cHolds(c) && !loggedConnectors.emplace(c->cConnectorOccID, c).second) {
+            FWindow = nullptr;
+            return cRestore(pWindow, pIndex, pCount, pHeader, pFailed);
+        }
+    const auto liveObject = [&](const QString& pKey) -> comTObj* {
+        if (const auto it = loggedObjects.find(pKey); it != loggedObjects.end())
+            return it->second;
+        const auto it = FObjects.find(pKey);
+        if (it == FObjects.end() || !pWindow->cHolds(it->second->Control))
+            return nullptr;
+        comTObj* o = static_cast<comTObj*>(const_cast<void*>(it->second->Control));
+        return undoSameText(o->cObjectOccID, pKey) ? o : nullptr;
+    };
+    const auto liveConnector = [&](const QString& pKey) -> comTCxn* {
+        if (const auto it = loggedConnectors.find(pKey); it != loggedConnectors.end())
+            return it->second;
+        const auto it = FConnectors.find(pKey);
+        if (it == FConnectors.end() || !pWindow->cHolds(it->second->Control))
+            return nullptr;
+        comTCxn* c = static_cast<comTCxn*>(const_cast<void*>(it->second->Control));
+        return undoSameText(c->cConnectorOccID, pKey) ? c : nullptr;
+    };
+    const auto targetOf = [](const QString& pKey, const std::unordered_map<QString, const UndoEntry*>& pTargets,
+                             const auto& pNewest) -> const UndoEntry* {
+        if (const auto it = pTargets.find(pKey); it != pTargets.end())
+            return it->second;
+        const auto it = pNewest.find(pKey);
+        return it == pNewest.end() ? nullptr : it->second.get();
+    };
+    std::vector<QString> objectKeys, connectorKeys;
+    {
+        std::unordered_set<QString> seenObjects, seenConnectors;
+        const auto addObject = [&](const QString& pKey) {
+            if (seenObjects.insert(pKey).second)
+                objectKeys.push_back(pKey);
+        };
+        const auto addConnector = [&](const QString& pKey) {
+            if (seenConnectors.insert(pKey).second)
+                connectorKeys.push_back(pKey);
+        };
+        for (const auto& [key, target] : objectTargets)
+            addObject(key);
+        for (const auto& [key, object] : loggedObjects)
+            addObject(key);
+        for (const auto& [key, target] : connectorTargets)
+            addConnector(key);
+        for (const auto& [key, connector] : loggedConnectors)
+            addConnector(key);
+        for (const TfrmModel::ChangeLog::Gone& gone : log.Freed) {
+            if (gone.Connector)
+                addConnector(gone.Key);
+            else
+                addObject(gone.Key);
+        }
+    }
+
+    const bool multiSelection = pHeader.Selected >= 2;
+    const double zoom = pHeader.Zoom;
+    const int scrollX = pHeader.ScrollX, scrollY = pHeader.ScrollY;
+    struct Work
+    {
+        qint64 Order;
+        comTObj* Object;
+        comTCxn* Connector;
+        const UndoEntry* Target;
+    };
+    std::vector<Work> objectWork, connectorWork;
+    std::vector<comTObj*> objectsLacked;
+    std::vector<comTCxn*> connectorsLacked;
+    std::vector<std::pair<comTCxn*, const UndoEntry*>> connectorsStanding;
+    std::unordered_set<const comTObj*> objectsSeen;
+    std::unordered_set<const comTCxn*> connectorsSeen;
+    UndoWindowState before = undoKeepWindow(pWindow, {}, {});
+    // The objects the restored model holds, by definition: the newest snapshot's, less those of
+    // the controls looked at here, plus the definitions those bear now unless they go, plus those
+    // the restore places or makes again.
+    std::unordered_map<QString, int> definitions;
+    for (const QString& key : objectKeys) {
+        if (const auto it = FObjects.find(key); it != FObjects.end())
+            --definitions[it->second->Record.cObjectID];
+        const UndoEntry* t = targetOf(key, objectTargets, FObjects);
+        comTObj* o = liveObject(key);
+        if (!t && !o)
+            continue;
+        if (o)
+            objectsSeen.insert(o);
+        if (!t) {
+            objectsLacked.push_back(o);
+            continue;
+        }
+        if (o)
+            ++definitions[o->cObjectID];
+        const UndoObjRecord& r = static_cast<const UndoObjEntry*>(t)->Record;
+        if (o && undoObjectStands(pWindow, *o, r, r.Left - scrollX, r.Top - scrollY, zoom, scrollX, scrollY)) {
+            undoKeepMarks(before, o);
+            undoSelectObject(o, r, multiSelection);
+            continue;
+        }
+        if (o)
+            undoKeepObject(before, o);
+        objectWork.push_back({t->Order, o, nullptr, t});
+    }
+    // Without a selection worth keeping every object ends deselected; a selected one the steps
+    // and the log do not name is one the newest snapshot recorded selected.
+    if (!multiSelection)
+        for (const UndoObjEntry* e : FSelectedEntries) {
+            comTObj* o = pWindow->cHolds(e->Control) ? static_cast<comTObj*>(const_cast<void*>(e->Control)) : nullptr;
+            if (!o || objectsSeen.count(o) || !o->cSelected())
+                continue;
+            undoKeepMarks(before, o);
+            undoSelectObject(o, e->Record, false);
+        }
+    for (const QString& key : connectorKeys) {
+        const UndoEntry* t = targetOf(key, connectorTargets, FConnectors);
+        comTCxn* c = liveConnector(key);
+        if (!t && !c)
+            continue;
+        if (c)
+            connectorsSeen.insert(c);
+        if (!t) {
+            connectorsLacked.push_back(c);
+            continue;
+        }
+        const UndoCxnRecord& r = static_cast<const UndoCxnEntry*>(t)->Record;
+        if (c && c->cOrigin() && c->cDestiny() && undoSameText(c->cOrigin()->cObjectOccID, r.cOriginOccID)
+            && undoSameText(c->cDestiny()->cObjectOccID, r.cDestinyOccID)
+            && undoCxnAsRecorded(*c, r, c->cOrigin(), c->cDestiny()))
+            connectorsStanding.emplace_back(c, t);
+        else {
+            if (c)
+                undoKeepConnector(before, c);
+            connectorWork.push_back({t->Order, nullptr, c, t});
+        }
+    }
+    const auto byOrder = [](const Work& a, const Work& b) { return a.Order < b.Order; };
+    std::sort(objectWork.begin(), objectWork.end(), byOrder);
+    // The lacked controls go in the window's control order, as a look at every control finds them.
+    const auto inWindowOrder = [pWindow](auto& pControls) {
+        if (pControls.size() < 2)
+            return;
+        std::unordered_map<const void*, size_t> at;
+        if (pControls.size() <= 16) {
+            for (const auto* control : pControls)
+                at[control] = size_t(pWindow->cIndexOf(control));
+        } else {
+            std::unordered_set<const void*> wanted(pControls.begin(), pControls.end());
+            const std::vector<TfrmModel::Control>& controls = pWindow->cControlList();
+            for (size_t i = 0; i < controls.size(); ++i)
+                if (wanted.count(controls[i].address()))
+                    at[controls[i].address()] = i;
+        }
+        std::sort(pControls.begin(), pControls.end(), [&](const auto* a, const auto* b) { return at[a] < at[b]; });
+    };
+    inWindowOrder(objectsLacked);
+    inWindowOrder(connectorsLacked);
+    std::unordered_set<QString> workDefinitions;
+    for (const Work& w : objectWork)
+        workDefinitions.insert(static_cast<const UndoObjEntry*>(w.Target)->Record.cObjectID);
+    QSet<QString> objectsKept;
+    for (const comTObj* o : objectsLacked) {
+        const QString& id = o->cObjectID;
+        const auto newest = FDefinitions.find(id);
+        const auto change = definitions.find(id);
+        const int count = (newest == FDefinitions.end() ? 0 : newest->second)
+                          + (change == definitions.end() ? 0 : change->second);
+        if (count > 0 || workDefinitions.count(id))
+            objectsKept.insert(id);
+    }
+
+    std::unordered_map<QString, comTObj*> madeObjects;
+    std::vector<comTObj*> objectsGone;
+    const auto objectOf = [&](const QString& pKey) -> comTObj* {
+        if (const auto it = madeObjects.find(pKey); it != madeObjects.end())
+            return it->second;
+        return liveObject(pKey);
+    };
+    const bool done = undoRunRestore(pWindow, before, [&] {
+        if (!TfrmModel::FDeleteCxnOccs(pWindow, connectorsLacked))
+            throw UndoRestoreFailure();
+        objectsGone = undoDeletableLacked(pWindow, objectsLacked, objectsKept);
+        QSet<const comTObj*> moved;
+        for (const Work& w : objectWork) {
+            const UndoObjRecord& r = static_cast<const UndoObjEntry*>(w.Target)->Record;
+            comTObj* o = w.Object;
+            if (o)
+                undoPlaceObject(pWindow, o, r, r.Left - scrollX, r.Top - scrollY, zoom, scrollX, scrollY, moved);
+            else {
+                o = undoRecreateObject(pWindow, r, r.Left - scrollX, r.Top - scrollY, zoom, scrollX, scrollY);
+                madeObjects.emplace(r.cObjectOccID, o);
+            }
+            undoFormatObject(o, r, multiSelection);
+        }
+        // Connectors standing as recorded are routed again when an end moved; those the steps
+        // and the log do not name stand as the newest snapshot recorded them.
+        if (!moved.isEmpty()) {
+            for (const auto& [c, t] : connectorsStanding)
+                if (moved.contains(c->cOrigin()) || moved.contains(c->cDestiny())) {
+                    undoKeepConnector(before, c);
+                    connectorWork.push_back({t->Order, nullptr, c, t});
+                }
+            for (const comTObj* o : moved)
+                for (comTCxn* c : o->cConnectorsAtEnds()) {
+                    if (!pWindow->cHolds(c) || !connectorsSeen.insert(c).second)
+                        continue;
+                    const auto it = FConnectors.find(c->cConnectorOccID);
+                    if (it == FConnectors.end())
+                        continue;
+                    undoKeepConnector(before, c);
+                    connectorWork.push_back({it->second->Order, nullptr, c, it->second.get()});
+                }
+        }
+        std::sort(connectorWork.begin(), connectorWork.end(), byOrder);
+        for (const Work& w : connectorWork) {
+            const UndoCxnRecord& r = static_cast<const UndoCxnEntry*>(w.Target)->Record;
+            comTObj* origin = objectOf(r.cOriginOccID);
+            comTObj* destiny = objectOf(r.cDestinyOccID);
+            if (!origin || !destiny)
+                continue;
+            comTCxn* c = w.Connector;
+            if (c && !moved.contains(origin) && !moved.contains(destiny) && undoCxnAsRecorded(*c, r, origin, destiny))
+                continue;
+            undoPutConnector(pWindow, c, r, origin, destiny);
+        }
+        if (!TfrmModel::FDeleteObjOccs(pWindow, objectsGone))
+            throw UndoRestoreFailure();
+    });
+    // The restore's own changes are in the change log: the next capture compares them with the
+    // newest snapshot.
+    pFailed = !done;
+    return done;
+}
+
 void kClassUndoHistory::cWriteWhole(int pCount, const std::vector<UndoHeader>& pHeaders,
                                     std::vector<kClassUndo>& pSnapshots) const
 {
@@ -822,4 +1163,35 @@ void kClassUndoHistory::cWriteWhole(int pCount, const std::vector<UndoHeader>& p
             snapshot.Cxns.push_back(e->Record);
         snapshot.Complete = true;
     }
+}
+
+void kClassUndoHistory::cWriteNewest(const UndoHeader& pHeader, kClassUndo& pSnapshot) const
+{
+    std::vector<const UndoObjEntry*> objects;
+    objects.reserve(FObjects.size());
+    for (const auto& [key, entry] : FObjects)
+        objects.push_back(entry.get());
+    std::vector<const UndoCxnEntry*> connectors;
+    connectors.reserve(FConnectors.size());
+    for (const auto& [key, entry] : FConnectors)
+        connectors.push_back(entry.get());
+    const auto byOrder = [](const UndoEntry* a, const UndoEntry* b) { return a->Order < b->Order; };
+    std::sort(objects.begin(), objects.end(), byOrder);
+    std::sort(connectors.begin(), connectors.end(), byOrder);
+    pSnapshot.ModelID = pHeader.ModelID;
+    pSnapshot.Zoom = pHeader.Zoom;
+    pSnapshot.ScrollX = pHeader.ScrollX;
+    pSnapshot.ScrollY = pHeader.ScrollY;
+    pSnapshot.ObjCount = int(objects.size());
+    pSnapshot.CxnCount = int(connectors.size());
+    pSnapshot.Objects.clear();
+    for (const UndoObjEntry* e : objects) {
+        pSnapshot.Objects.push_back(e->Record);
+        pSnapshot.Objects.back().Left -= pHeader.ScrollX;
+        pSnapshot.Objects.back().Top -= pHeader.ScrollY;
+    }
+    pSnapshot.Cxns.clear();
+    for (const UndoCxnEntry* e : connectors)
+        pSnapshot.Cxns.push_back(e->Record);
+    pSnapshot.Complete = true;
 }

@@ -53,9 +53,12 @@ struct UndoHeader
 };
 
 // The snapshots of the undo history, kept as the newest one whole and, for each older one, what
-// it differs in from the one after it: a capture reads every control once and stores what
-// changed, a restore reconciles only the controls that differ from the snapshot it puts back.
-// Both give exactly the window and the rows that a whole-model snapshot gives.
+// it differs in from the one after it. The history keeps a picture of the window as its newest
+// snapshot saw it and reads the window's change log (TfrmModel::ChangeLog): a capture looks only
+// at the controls that changed since the last one and stores what changed, a restore reconciles
+// only the controls that differ from the snapshot it puts back. Where the log cannot tell (no
+// picture yet, another reader, an overflow) every control is read once. Both give exactly the
+// window and the rows that a whole-model snapshot gives.
 class kClassUndoHistory
 {
 public:
@@ -68,22 +71,18 @@ public:
     // Duplicates (nothing kept) when two controls bear one occurrence id, which only whole
     // snapshots record as they are.
     Capture cCapture(TfrmModel* pWindow, int pIndex, int pCount, UndoHeader& pHeader);
-    // A move of the objects given, with what they and their relationships showed before it:
-    // takes the state before the move as snapshot pBefore of pCount (as cCapture would have taken
-    // it then) and, with pAfterHeader, the present state as the snapshot after it, with one walk
-    // through the window. The move changed nothing but the objects' places and the routes, hot
-    // spots and docks of their relationships.
-    Capture cCaptureMoved(TfrmModel* pWindow, int pBefore, int pCount,
-                          const std::unordered_map<const void*, UndoObjRecord>& pMoved,
-                          const std::unordered_map<const void*, UndoCxnRecord>& pMovedConnectors,
-                          UndoHeader& pBeforeHeader, UndoHeader* pAfterHeader);
-    // The window after a step that only freed controls since this history's last capture, which
-    // took the newest snapshot and the window as it stood: appends it as snapshot pIndex ==
-    // pCount without looking at the controls that stayed. The caller vouches that the step
-    // changed no field of a control; the window's counts show whether controls came in or a
-    // text was refitted since, and then, as when anything else came between, the window is
-    // walked as cCapture walks it.
-    Capture cCaptureFreed(TfrmModel* pWindow, int pIndex, int pCount, UndoHeader& pHeader);
+    // Takes the picture of the window without a snapshot (for a history that holds none): the
+    // first capture after it then looks only at what changed since. For the load, which read
+    // every control anyway.
+    void cPrepare(TfrmModel* pWindow);
+    // Forgets every snapshot but keeps the picture of the window as the newest one saw it.
+    void cForgetSteps();
+    // The window after a step that only freed controls: the same as cCapture, which looks only at
+    // what changed.
+    Capture cCaptureFreed(TfrmModel* pWindow, int pIndex, int pCount, UndoHeader& pHeader)
+    {
+        return cCapture(pWindow, pIndex, pCount, pHeader);
+    }
     // Puts snapshot pIndex of a history of pCount back into the window, in one transaction on the
     // repository. False with nothing changed for a window of another model; false with pFailed
     // when the repository refused a change (window and rows then stand as before).
@@ -93,6 +92,8 @@ public:
     // The snapshots 0 .. pCount - 1 written out whole, for a history that goes on with whole
     // snapshots from now on.
     void cWriteWhole(int pCount, const std::vector<UndoHeader>& pHeaders, std::vector<kClassUndo>& pSnapshots) const;
+    // The newest snapshot written out whole.
+    void cWriteNewest(const UndoHeader& pHeader, kClassUndo& pSnapshot) const;
 
 private:
     template <typename Entry>
@@ -141,23 +142,6 @@ private:
     bool FCommit(const Walk& pWalk, int pIndex, int pCount, const std::unordered_map<const void*, UndoObjRecord>* pRecords,
                  const std::unordered_map<const void*, UndoCxnRecord>* pCxnRecords = nullptr);
 
-    // The window as the last capture left it, when that capture took the newest snapshot from
-    // it as it stands (a restore or a snapshot of an earlier state leaves Valid false).
-    struct Captured
-    {
-        bool Valid = false;
-        const TfrmModel* Window = nullptr;
-        int Index = -1;
-        quint64 ControlsMade = 0, TextsRefitted = 0;
-        double Zoom = 0;
-        int ScrollX = 0, ScrollY = 0;
-        QString ModelID;
-        // Selected objects, all of them.
-        int Selected = 0;
-    };
-    Captured FCaptured;
-    void FNoteCaptured(const TfrmModel* pWindow, int pIndex, const Walk& pWalk);
-
     // The newest snapshot whole, by occurrence id.
     Entries<UndoObjEntry> FObjects;
     Entries<UndoCxnEntry> FConnectors;
@@ -179,7 +163,32 @@ private:
     std::vector<UndoEntry*> FUnmet(size_t pCursor) const;
     // Entries of FOrder the walk's cursor went past without meeting them.
     std::vector<UndoEntry*> FSkipped;
-    // New order places between the neighbours kept; every place anew when there is no room.
-    static void FOrderPlaces(std::vector<qint64>& pPlaces);
     void FDropStepsFrom(int pIndex);
+
+    // The step that turns snapshot pIndex of pCount into the one before it, emptied when the
+    // snapshot is appended; null without an older snapshot.
+    Step* FStepFor(int pIndex, int pCount);
+    // The history's picture and the window's change log together give the window as it stands:
+    // its window, the log's reader this history, the log whole.
+    bool FInSync(const TfrmModel* pWindow) const;
+    // After a walk committed the window: the totals, the controls' links to their entries, and a
+    // change log read by this history from now on.
+    void FAfterWalk(TfrmModel* pWindow, int pSelected);
+    // A capture from the change log.
+    Capture FCaptureChanges(TfrmModel* pWindow, int pIndex, int pCount, UndoHeader& pHeader);
+    // A restore of the controls the steps and the change log name.
+    bool FRestoreChanges(TfrmModel* pWindow, int pIndex, int pCount, const UndoHeader& pHeader, bool& pFailed);
+    // The newest entry an object / connector entry is to take the place of, kept up with the
+    // totals below.
+    void FPutObject(const QString& pKey, std::unique_ptr<UndoObjEntry> pEntry, Step* pStep);
+    void FPutConnector(const QString& pKey, std::unique_ptr<UndoCxnEntry> pEntry, Step* pStep);
+    void FDropObject(const QString& pKey, Step* pStep);
+    void FDropConnector(const QString& pKey, Step* pStep);
+
+    // The window the picture is of, and the newest snapshot's totals: the selected objects, the
+    // objects by definition, the selected object entries.
+    const TfrmModel* FWindow = nullptr;
+    int FSelectedTotal = 0;
+    std::unordered_map<QString, int> FDefinitions;
+    std::unordered_set<const UndoObjEntry*> FSelectedEntries;
 };

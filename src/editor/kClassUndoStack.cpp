@@ -20,7 +20,6 @@ kClassUndoStack::kClassUndoStack() : Snapshots(size_t(kSnapshotSlots)), FHeaders
 
 void kClassUndoStack::cClear()
 {
-    FPending.reset();
     Count = 0;
     Position = -1;
     FHistory.cClear();
@@ -45,19 +44,20 @@ bool kClassUndoStack::cCanRedo() const
 
 bool kClassUndoStack::FTake(TfrmModel* pWindow, int pIndex, const QString& pDescription, bool pOnlyFreed)
 {
+    (void)pOnlyFreed;
     // The snapshot holds the hot spots and docks the window shows, also of relationships out of
-    // view whose ends moved since they were last painted. A settle that changed one is a change
-    // of a field: the capture after a delete then looks at every control.
-    if (pWindow && pWindow->cRoutesSettle(true))
-        pOnlyFreed = false;
+    // view whose ends moved since they were last painted.
+    if (pWindow)
+        pWindow->cRoutesSettle(true);
     if (!FWholeSnapshots()) {
         UndoHeader header;
-        const kClassUndoHistory::Capture taken = pOnlyFreed ? FHistory.cCaptureFreed(pWindow, pIndex, Count, header)
-                                                            : FHistory.cCapture(pWindow, pIndex, Count, header);
+        const kClassUndoHistory::Capture taken = FHistory.cCapture(pWindow, pIndex, Count, header);
         if (taken == kClassUndoHistory::Capture::BrokeOff)
             return false;
         if (taken == kClassUndoHistory::Capture::Taken) {
             FLabel(pIndex, header, pDescription);
+            if (VerifyChanges)
+                FVerify(pWindow, header, pDescription);
             return true;
         }
         // Only whole snapshots keep two controls of one id apart: the history is written out
@@ -67,10 +67,54 @@ bool kClassUndoStack::FTake(TfrmModel* pWindow, int pIndex, const QString& pDesc
         FWhole = true;
     }
     FScratch.cCapture(pWindow, pDescription);
+    // Whole snapshots read every control: the window's change log has no reader.
+    if (pWindow)
+        pWindow->cChangesRestart(nullptr);
     if (!FScratch.Complete)
         return false;
     std::swap(Snapshots[size_t(pIndex)], FScratch);
     return true;
+}
+
+void kClassUndoStack::FVerify(TfrmModel* pWindow, const UndoHeader& pHeader, const QString& pDescription)
+{
+    kClassUndo whole, kept;
+    whole.cCapture(pWindow, pDescription);
+    FHistory.cWriteNewest(pHeader, kept);
+    int selected = 0;
+    for (int i = 0; i < whole.ObjCount; ++i)
+        selected += whole.Objects[size_t(i)].cSelected ? 1 : 0;
+    QString fault;
+    if (kept.Zoom != whole.Zoom || kept.ScrollX != whole.ScrollX || kept.ScrollY != whole.ScrollY
+        || kept.ObjCount != whole.ObjCount || kept.CxnCount != whole.CxnCount || pHeader.Selected != std::min(selected, 2))
+        fault = QStringLiteral("header: kept %1 % %2,%3, %4 objects, %5 relationships, %6 selected; whole %7 % %8,%9, "
+                               "%10 objects, %11 relationships, %12 selected")
+                    .arg(kept.Zoom)
+                    .arg(kept.ScrollX)
+                    .arg(kept.ScrollY)
+                    .arg(kept.ObjCount)
+                    .arg(kept.CxnCount)
+                    .arg(pHeader.Selected)
+                    .arg(whole.Zoom)
+                    .arg(whole.ScrollX)
+                    .arg(whole.ScrollY)
+                    .arg(whole.ObjCount)
+                    .arg(whole.CxnCount)
+                    .arg(std::min(selected, 2));
+    for (int i = 0; fault.isEmpty() && i < std::min(kept.ObjCount, whole.ObjCount); ++i)
+        if (!undoSameObjectRecord(kept.Objects[size_t(i)], whole.Objects[size_t(i)]))
+            fault = QStringLiteral("object %1 (kept %2, whole %3)")
+                        .arg(i)
+                        .arg(kept.Objects[size_t(i)].cObjectOccID, whole.Objects[size_t(i)].cObjectOccID);
+    for (int i = 0; fault.isEmpty() && i < std::min(kept.CxnCount, whole.CxnCount); ++i)
+        if (!undoSameConnectorRecord(kept.Cxns[size_t(i)], whole.Cxns[size_t(i)]))
+            fault = QStringLiteral("relationship %1 (kept %2, whole %3)")
+                        .arg(i)
+                        .arg(kept.Cxns[size_t(i)].cConnectorOccID, whole.Cxns[size_t(i)].cConnectorOccID);
+    if (!fault.isEmpty())
+        ChangesFaults << QStringLiteral("the snapshot \"%1\" kept from the change log differs from a look at every "
+                                        "control: %2")
+                             .arg(pDescription, fault);
 }
 
 void kClassUndoStack::FLabel(int pIndex, const UndoHeader& pHeader, const QString& pDescription)
@@ -93,119 +137,21 @@ void kClassUndoStack::FLabel(int pIndex, const UndoHeader& pHeader, const QStrin
 void kClassUndoStack::cPushMoved(TfrmModel* pWindow, const QString& pDescription,
                                  const std::vector<comTObj*>& pObjects)
 {
-    FSettle();
-    if (pWindow)
-        pWindow->cRoutesSettle(true);
-    if (FWholeSnapshots() || !pWindow) {
-        cPush(pWindow, pDescription);
-        return;
-    }
-    if (Count > 298)
-        return;
-    // The snapshot goes where cPush puts it; it is taken with the one after the move.
-    FPending = std::make_unique<Pending>();
-    Pending& pending = *FPending;
-    pending.Window = pWindow;
-    pending.Count = Count;
-    pending.Position = Position;
-    pending.Index = Count == 0 ? 0 : (Position != Count - 1 ? Count : Count - 1);
-    pending.Description = Count == 0 ? QStringLiteral("Original model") : pDescription;
-    pending.Header.ModelID = pWindow->ModelID;
-    pending.Header.Zoom = pWindow->Zoom;
-    pending.Header.ScrollX = pWindow->HorzScrollBar->value();
-    pending.Header.ScrollY = pWindow->VertScrollBar->value();
-    for (const comTObj* object : pObjects)
-        undoFillObject(pending.Moved[object], *object, pending.Header.ScrollX, pending.Header.ScrollY);
-    // The moved objects are the selection: an end's own mark sorts out most connectors before
-    // the look-up.
-    for (const TfrmModel::Control& control : pWindow->cControlList()) {
-        const comTCxn* connector = control.connector.get();
-        if (!connector)
-            continue;
-        const comTObj* origin = connector->cOrigin();
-        const comTObj* destiny = connector->cDestiny();
-        if (origin && destiny && (origin->cSelected() || destiny->cSelected())
-            && (pending.Moved.count(origin) || pending.Moved.count(destiny)))
-            undoFillConnector(pending.MovedConnectors[connector], *connector);
-    }
-    Count = pending.Index + 1;
-    Position = pending.Index;
+    (void)pObjects;
+    cPush(pWindow, pDescription);
 }
 
-void kClassUndoStack::FSettle()
+void kClassUndoStack::cPrepare(TfrmModel* pWindow)
 {
-    if (!FPending)
+    if (Count != 0 || FWholeSnapshots() || !pWindow)
         return;
-    // Another step came before the one after the move: the snapshot before it is taken alone.
-    const std::unique_ptr<Pending> pending = std::move(FPending);
-    if (!FTakeMoved(*pending, false)) {
-        Count = pending->Count;
-        Position = pending->Position;
-    }
-}
-
-bool kClassUndoStack::FTakeMoved(const Pending& pPending, bool pAfterToo)
-{
-    UndoHeader before, after;
-    kClassUndoHistory::Capture taken = kClassUndoHistory::Capture::BrokeOff;
-    // The relationships of the moved objects are routed where the window shows them now.
-    pPending.Window->cRoutesSettle(true);
-    taken = FHistory.cCaptureMoved(pPending.Window, pPending.Index, pPending.Count, pPending.Moved,
-                                   pPending.MovedConnectors, before, pAfterToo ? &after : nullptr);
-    if (taken == kClassUndoHistory::Capture::BrokeOff)
-        return false;
-    if (taken == kClassUndoHistory::Capture::Duplicates) {
-        // Only whole snapshots keep two controls of one id apart: the state before the move is
-        // the present one with the moved objects where they stood.
-        FHistory.cWriteWhole(pPending.Count, FHeaders, Snapshots);
-        FHistory.cClear();
-        FWhole = true;
-        if (!FScratch.cCapture(pPending.Window, pPending.Description) && !FScratch.Complete)
-            return false;
-        int objectIndex = 0, connectorIndex = 0;
-        for (int i = 0; i < pPending.Window->cControlCount(); ++i)
-            if (const comTObj* o = pPending.Window->cObjectAt(i)) {
-                if (const auto it = pPending.Moved.find(o); it != pPending.Moved.end()) {
-                    UndoObjRecord& record = FScratch.Objects[size_t(objectIndex)];
-                    record = it->second;
-                    record.Left -= pPending.Header.ScrollX;
-                    record.Top -= pPending.Header.ScrollY;
-                }
-                ++objectIndex;
-            } else if (const comTCxn* c = pPending.Window->cConnectorAt(i)) {
-                if (const auto it = pPending.MovedConnectors.find(c); it != pPending.MovedConnectors.end())
-                    FScratch.Cxns[size_t(connectorIndex)] = it->second;
-                ++connectorIndex;
-            }
-        FScratch.Zoom = pPending.Header.Zoom;
-        FScratch.ScrollX = pPending.Header.ScrollX;
-        FScratch.ScrollY = pPending.Header.ScrollY;
-        std::swap(Snapshots[size_t(pPending.Index)], FScratch);
-        Rows.cTaken(pPending.Index, pPending.Count);
-        if (pAfterToo && FTake(pPending.Window, pPending.Index + 1, QStringLiteral("Last model"))) {
-            Position = pPending.Index + 1;
-            Count = pPending.Index + 2;
-            Rows.cTaken(pPending.Index + 1, pPending.Index + 1);
-        }
-        return true;
-    }
-    before.Zoom = pPending.Header.Zoom;
-    before.ScrollX = pPending.Header.ScrollX;
-    before.ScrollY = pPending.Header.ScrollY;
-    FLabel(pPending.Index, before, pPending.Description);
-    Rows.cTaken(pPending.Index, pPending.Count);
-    if (pAfterToo) {
-        FLabel(pPending.Index + 1, after, QStringLiteral("Last model"));
-        Position = pPending.Index + 1;
-        Count = pPending.Index + 2;
-        Rows.cTaken(pPending.Index + 1, pPending.Index + 1);
-    }
-    return true;
+    // The picture holds the routes as a capture would read them: settled once with the load.
+    pWindow->cRoutesSettle(true);
+    FHistory.cPrepare(pWindow);
 }
 
 void kClassUndoStack::cPush(TfrmModel* pWindow, const QString& pDescription)
 {
-    FSettle();
     if (Count > 298)
         return;
     if (Count == 0) {
@@ -227,18 +173,17 @@ void kClassUndoStack::cPush(TfrmModel* pWindow, const QString& pDescription)
 
 void kClassUndoStack::cPushLast(TfrmModel* pWindow, bool pOnlyFreed)
 {
-    if (FPending && Count <= 298 && FPending->Window == pWindow) {
-        const std::unique_ptr<Pending> pending = std::move(FPending);
-        if (!FTakeMoved(*pending, true)) {
-            // Neither state could be taken, as neither capture would have been.
-            Count = pending->Count;
-            Position = pending->Position;
-        }
-        return;
-    }
-    FSettle();
     if (Count > 298) {
-        cClear();
+        // Emptied; the history's picture of the window stays, so that the push that starts it
+        // again looks only at what changed.
+        if (FWhole) {
+            cClear();
+            return;
+        }
+        Count = 0;
+        Position = -1;
+        FHistory.cForgetSteps();
+        Rows.cClear();
         return;
     }
     if (FTake(pWindow, Count, QStringLiteral("Last model"), pOnlyFreed)) {
@@ -280,7 +225,6 @@ void kClassUndoStack::FMoveAndRestore(TfrmModel* pWindow, int pPosition)
 
 void kClassUndoStack::cUndo(TfrmModel* pWindow)
 {
-    FSettle();
     if (Count < 2)
         return;
     FMoveAndRestore(pWindow, Position > 0 ? Position - 1 : 0);
@@ -288,7 +232,6 @@ void kClassUndoStack::cUndo(TfrmModel* pWindow)
 
 void kClassUndoStack::cRedo(TfrmModel* pWindow)
 {
-    FSettle();
     if (Count == 0 || Count - Position < 2)
         return;
     FMoveAndRestore(pWindow, Position + 1);

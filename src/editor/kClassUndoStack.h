@@ -5,9 +5,8 @@
 #include "editor/kClassUndoRows.h"
 
 #include <QString>
+#include <QStringList>
 
-#include <memory>
-#include <unordered_map>
 #include <vector>
 
 class TfrmModel;
@@ -41,6 +40,10 @@ public:
     // The rows beside the snapshots: what commands deleted and made, so that an undo or redo
     // leaves the rows of the step it goes to. The deletion and creation paths tell it.
     kClassUndoRows Rows;
+    // For the tests: every capture is also taken by a look at every control, and where the two
+    // snapshots differ the difference is noted in ChangesFaults.
+    static inline bool VerifyChanges = false;
+    static inline QStringList ChangesFaults;
 
     void cClear();
     int cGetCount() const;
@@ -48,14 +51,15 @@ public:
     bool cCanRedo() const;
     // The state before a change, labelled pDescription ("Original model" on an empty history).
     void cPush(TfrmModel* pWindow, const QString& pDescription);
-    // The same for a move of the objects (the whole selection), which changes nothing but their
-    // places until the cPushLast that ends it: both snapshots are then taken with one look at
-    // the window.
+    // The same for a move of the objects (the whole selection): a push, which looks only at what
+    // changed since the last one.
     void cPushMoved(TfrmModel* pWindow, const QString& pDescription, const std::vector<comTObj*>& pObjects);
-    // The state after a change, labelled "Last model". pOnlyFreed: the change since the cPush
-    // before it freed controls and changed no field of the others (a delete), so the controls
-    // that stayed are taken as that cPush found them.
+    // The state after a change, labelled "Last model". pOnlyFreed is no longer needed (every
+    // capture looks only at what changed) and kept for the callers.
     void cPushLast(TfrmModel* pWindow, bool pOnlyFreed = false);
+    // A model was loaded into the window: an empty history takes its picture of the window now,
+    // so that the first command after the open costs what it changes.
+    void cPrepare(TfrmModel* pWindow);
     // One step back / forward, restored into the window. When the repository refuses the
     // restore the position stays where it was.
     void cUndo(TfrmModel* pWindow);
@@ -68,22 +72,7 @@ private:
 
     bool FWholeSnapshots() const { return WholeSnapshots || FWhole; }
     void FLabel(int pIndex, const UndoHeader& pHeader, const QString& pDescription);
-    // A move begun by cPushMoved: the snapshot before it, still to be taken at its index.
-    struct Pending
-    {
-        TfrmModel* Window = nullptr;
-        int Count = 0, Position = -1, Index = 0;
-        QString Description;
-        UndoHeader Header;
-        std::unordered_map<const void*, UndoObjRecord> Moved;
-        // The relationships of the moved objects as they stood: the move may route them anew.
-        std::unordered_map<const void*, UndoCxnRecord> MovedConnectors;
-    };
-    std::unique_ptr<Pending> FPending;
-    // Takes the pending snapshot (and the one after it); false when the capture broke off.
-    bool FTakeMoved(const Pending& pPending, bool pAfterToo);
-    // Takes a pending snapshot alone before any other step.
-    void FSettle();
+    void FVerify(TfrmModel* pWindow, const UndoHeader& pHeader, const QString& pDescription);
 
     kClassUndo FScratch;
     kClassUndoHistory FHistory;

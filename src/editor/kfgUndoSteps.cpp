@@ -17,6 +17,8 @@
 #include <QRect>
 #include <QScrollBar>
 
+#include <cmath>
+#include <limits>
 #include <memory>
 
 void undoKeepObject(UndoWindowState& pState, comTObj* pObject)
@@ -173,13 +175,34 @@ bool undoCxnAsRecorded(const comTCxn& pConnector, const UndoCxnRecord& pRecord, 
            && pConnector.cValueProbability == pRecord.cValueProbability && pConnector.cSelected() == pRecord.cSelected;
 }
 
-QPoint undoPlaceOf(const TfrmModel* pWindow, int pLeft, int pTop, double pZoom, int pScrollX, int pScrollY)
+UndoView undoViewOf(const TfrmModel* pWindow)
 {
-    if (pZoom <= 0)
-        return QPoint(pLeft, pTop);
+    UndoView view;
+    if (!pWindow)
+        return view;
+    view.ScrollX = pWindow->HorzScrollBar ? pWindow->HorzScrollBar->value() : 0;
+    view.ScrollY = pWindow->VertScrollBar ? pWindow->VertScrollBar->value() : 0;
+    view.Zoom = pWindow->Zoom;
+    return view;
+}
+
+UndoPlace undoPlaceOf(const TfrmModel* pWindow, const UndoObjRecord& pRecord, int pLeft, int pTop, double pZoom,
+                      int pScrollX, int pScrollY)
+{
+    UndoPlace place;
+    place.Model = QPoint(pRecord.ModelLeft, pRecord.ModelTop);
+    const int scrollX = pWindow->HorzScrollBar->value();
+    const int scrollY = pWindow->VertScrollBar->value();
     const double windowZoom = pWindow->Zoom;
-    return QPoint(int(double(pLeft + pScrollX) * windowZoom / pZoom) - pWindow->HorzScrollBar->value(),
-                  int(windowZoom * double(pTop + pScrollY) / pZoom) - pWindow->VertScrollBar->value());
+    if (pZoom <= 0 || windowZoom == pZoom) {
+        place.Client = QPoint(pLeft + pScrollX - scrollX, pTop + pScrollY - scrollY);
+        return place;
+    }
+    // Turned from the recorded pixels, the place would be rounded twice and could land a unit
+    // off: it comes from the model place, rounded once as the load rounds it.
+    const auto shown = [windowZoom](int pModel) { return int(std::lround(windowZoom * pModel / 100.0)); };
+    place.Client = QPoint(shown(place.Model.x()) - scrollX, shown(place.Model.y()) - scrollY);
+    return place;
 }
 
 bool undoObjectStands(const TfrmModel* pWindow, const comTObj& pObject, const UndoObjRecord& pRecord, int pLeft,
@@ -187,7 +210,10 @@ bool undoObjectStands(const TfrmModel* pWindow, const comTObj& pObject, const Un
 {
     const comTObj& o = pObject;
     const UndoObjRecord& r = pRecord;
-    if (undoPlaceOf(pWindow, pLeft, pTop, pZoom, pScrollX, pScrollY) != QPoint(o.Left, o.Top))
+    const UndoPlace place = undoPlaceOf(pWindow, r, pLeft, pTop, pZoom, pScrollX, pScrollY);
+    if (place.Client != QPoint(o.Left, o.Top)
+        || o.cLogicalPositionAt(pWindow->HorzScrollBar->value(), pWindow->VertScrollBar->value(), pWindow->Zoom)
+               != place.Model)
         return false;
     // What cResize would give, as comTObj::FApplyMetaSize works it out. The outline follows the
     // logical size, which only that function writes, so equal sizes leave it as it is.
@@ -226,9 +252,11 @@ void undoPlaceObject(TfrmModel* pWindow, comTObj* pObject, const UndoObjRecord& 
 {
     comTObj* o = pObject;
     const QRect before(o->Left, o->Top, o->Width, o->Height);
-    const QPoint place = undoPlaceOf(pWindow, pLeft, pTop, pZoom, pScrollX, pScrollY);
-    o->Left = place.x();
-    o->Top = place.y();
+    const UndoPlace place = undoPlaceOf(pWindow, pRecord, pLeft, pTop, pZoom, pScrollX, pScrollY);
+    o->Left = place.Client.x();
+    o->Top = place.Client.y();
+    o->cSetLogicalPosition(place.Model.x(), place.Model.y(), pWindow->HorzScrollBar->value() + o->Left,
+                           pWindow->VertScrollBar->value() + o->Top);
     o->cResize(pRecord.cMetaWidth, pRecord.cMetaHeight, pRecord.cMetaLane);
     o->cColor = pRecord.cColor;
     if (QRect(o->Left, o->Top, o->Width, o->Height) != before)
@@ -239,11 +267,22 @@ comTObj* undoRecreateObject(TfrmModel* pWindow, const UndoObjRecord& pRecord, in
                             int pScrollX, int pScrollY)
 {
     const UndoObjRecord& r = pRecord;
-    comTObj* o = TfrmModel::FUndoRecreateObject(pWindow, r.cObjectID, r.cObjectOccID, pZoom, pScrollY, pScrollX,
-                                                r.cColor, r.cMetaLane, r.cMetaHeight, r.cMetaWidth, pTop, pLeft,
+    // Made at its model place, which its row gets as it is; pushed into the work area when it
+    // lay outside.
+    comTObj* o = TfrmModel::FUndoRecreateObject(pWindow, r.cObjectID, r.cObjectOccID, 100.0, 0, 0, r.cColor,
+                                                r.cMetaLane, r.cMetaHeight, r.cMetaWidth, r.ModelTop, r.ModelLeft,
                                                 r.cObjOccType, r.cObjectType, r.cName, r.cZOrder);
     if (!o)
         throw UndoRestoreFailure();
+    // At the capture's zoom it stands on the recorded pixels, with the recorded model place.
+    const int scrollX = pWindow->HorzScrollBar->value(), scrollY = pWindow->VertScrollBar->value();
+    const UndoPlace place = undoPlaceOf(pWindow, r, pLeft, pTop, pZoom, pScrollX, pScrollY);
+    if (o->cLogicalPositionAt(scrollX, scrollY, pWindow->Zoom) == place.Model
+        && QPoint(o->Left, o->Top) != place.Client) {
+        o->Left = place.Client.x();
+        o->Top = place.Client.y();
+        o->cSetLogicalPosition(place.Model.x(), place.Model.y(), scrollX + o->Left, scrollY + o->Top);
+    }
     return o;
 }
 
@@ -323,10 +362,15 @@ comTCxn* undoPutConnector(TfrmModel* pWindow, comTCxn* pFound, const UndoCxnReco
     return c;
 }
 
-void undoFillObject(UndoObjRecord& pRecord, const comTObj& pObject, int pShiftX, int pShiftY)
+void undoFillObject(UndoObjRecord& pRecord, const comTObj& pObject, const UndoView& pView, bool pWork)
 {
     UndoObjRecord& r = pRecord;
     const comTObj& o = pObject;
+    const int shiftX = pWork ? pView.ScrollX : 0;
+    const int shiftY = pWork ? pView.ScrollY : 0;
+    const QPoint model = o.cLogicalPositionAt(pView.ScrollX, pView.ScrollY, pView.Zoom);
+    r.ModelLeft = model.x();
+    r.ModelTop = model.y();
     r.cObjectID = o.cObjectID;
     r.cObjectOccID = o.cObjectOccID;
     r.cObjectType = o.cObjectType();
@@ -335,8 +379,8 @@ void undoFillObject(UndoObjRecord& pRecord, const comTObj& pObject, int pShiftX,
     r.cDisplayName = o.cDisplayName;
     r.cNamePosition = int(o.cNamePosition());
     r.cZOrder = o.cZOrder;
-    r.Left = o.Left + pShiftX;
-    r.Top = o.Top + pShiftY;
+    r.Left = o.Left + shiftX;
+    r.Top = o.Top + shiftY;
     r.cMetaWidth = o.cMetaWidth;
     r.cMetaHeight = o.cMetaHeight;
     r.cMetaLane = o.cMetaLane;
@@ -356,11 +400,16 @@ void undoFillObject(UndoObjRecord& pRecord, const comTObj& pObject, int pShiftX,
     r.cFirstSelected = o.cFirstSelected;
 }
 
-bool undoObjectRecorded(const UndoObjRecord& pRecord, const comTObj& pObject, int pShiftX, int pShiftY)
+bool undoObjectRecorded(const UndoObjRecord& pRecord, const comTObj& pObject, const UndoView& pView, bool pWork)
 {
     const UndoObjRecord& r = pRecord;
     const comTObj& o = pObject;
-    return r.Left == o.Left + pShiftX && r.Top == o.Top + pShiftY && r.cSelected == o.cSelected()
+    const int shiftX = pWork ? pView.ScrollX : 0;
+    const int shiftY = pWork ? pView.ScrollY : 0;
+    if (r.Left != o.Left + shiftX || r.Top != o.Top + shiftY
+        || QPoint(r.ModelLeft, r.ModelTop) != o.cLogicalPositionAt(pView.ScrollX, pView.ScrollY, pView.Zoom))
+        return false;
+    return r.cSelected == o.cSelected()
            && r.cFirstSelected == o.cFirstSelected && r.cZOrder == o.cZOrder && r.cMetaWidth == o.cMetaWidth
            && r.cMetaHeight == o.cMetaHeight && r.cMetaLane == o.cMetaLane && r.cColor == o.cColor
            && r.cHeadColor == o.cHeadColor && r.cBorderLine == o.cBorderLine && r.cBorderSize == o.cBorderSize
@@ -377,7 +426,8 @@ bool undoSameObjectRecord(const UndoObjRecord& pOne, const UndoObjRecord& pOther
 {
     const UndoObjRecord& a = pOne;
     const UndoObjRecord& b = pOther;
-    return a.Left == b.Left && a.Top == b.Top && a.cSelected == b.cSelected && a.cFirstSelected == b.cFirstSelected
+    return a.Left == b.Left && a.Top == b.Top && a.ModelLeft == b.ModelLeft && a.ModelTop == b.ModelTop
+           && a.cSelected == b.cSelected && a.cFirstSelected == b.cFirstSelected
            && a.cZOrder == b.cZOrder && a.cMetaWidth == b.cMetaWidth && a.cMetaHeight == b.cMetaHeight
            && a.cMetaLane == b.cMetaLane && a.cColor == b.cColor && a.cHeadColor == b.cHeadColor
            && a.cBorderLine == b.cBorderLine && a.cBorderSize == b.cBorderSize && a.cBorderColor == b.cBorderColor
@@ -501,4 +551,100 @@ std::vector<comTObj*> undoDeletableLacked(TfrmModel* pWindow, const std::vector<
         }
     }
     return gone;
+}
+
+namespace {
+
+// Order places are spread this far apart, so that controls put between two others find room.
+constexpr qint64 kUndoPlaceGap = qint64(1) << 24;
+constexpr qint64 kUndoNoPlace = std::numeric_limits<qint64>::min();
+
+}  // namespace
+
+void undoOrderPlaces(std::vector<qint64>& pPlaces, const std::vector<size_t>* pFrom)
+{
+    const size_t count = pPlaces.size();
+    // The known places form runs that rise one after the other. Of those, the places of the
+    // chain of runs that each lie wholly above the one before and hold the most places between
+    // them are kept: a block of controls moved elsewhere (those a paste appended, stacked before
+    // the relationships) takes new places, and only it.
+    struct Run
+    {
+        size_t From = 0, To = 0;
+        qint64 First = 0, Last = 0;
+    };
+    std::vector<Run> runs;
+    for (size_t i = 0; i < count; ++i) {
+        if (pPlaces[i] == kUndoNoPlace)
+            continue;
+        if (runs.empty() || runs.back().To != i || pPlaces[i] <= runs.back().Last
+            || (pFrom && (*pFrom)[i] != (*pFrom)[i - 1] + 1))
+            runs.push_back({i, i, pPlaces[i], pPlaces[i]});
+        runs.back().To = i + 1;
+        runs.back().Last = pPlaces[i];
+    }
+    std::vector<bool> kept(count);
+    if (runs.size() <= 2048) {
+        std::vector<size_t> best(runs.size()), before(runs.size(), runs.size());
+        size_t top = runs.size();
+        for (size_t j = 0; j < runs.size(); ++j) {
+            best[j] = runs[j].To - runs[j].From;
+            for (size_t i = 0; i < j; ++i)
+                if (runs[i].Last < runs[j].First && best[i] + (runs[j].To - runs[j].From) > best[j]) {
+                    best[j] = best[i] + (runs[j].To - runs[j].From);
+                    before[j] = i;
+                }
+            if (top == runs.size() || best[j] > best[top])
+                top = j;
+        }
+        for (size_t j = top; j < runs.size(); j = before[j])
+            for (size_t i = runs[j].From; i < runs[j].To; ++i)
+                kept[i] = true;
+    } else {
+        // Too broken up to weigh: a place is kept while it lies between the last one kept and
+        // the next one known.
+        std::vector<qint64> next(count);
+        qint64 following = std::numeric_limits<qint64>::max();
+        for (size_t i = count; i-- > 0;) {
+            next[i] = following;
+            if (pPlaces[i] != kUndoNoPlace)
+                following = pPlaces[i];
+        }
+        qint64 last = kUndoNoPlace;
+        for (size_t i = 0; i < count; ++i)
+            if (pPlaces[i] != kUndoNoPlace && pPlaces[i] > last && pPlaces[i] < next[i]) {
+                kept[i] = true;
+                last = pPlaces[i];
+            }
+    }
+    // The others are spread over the room between their kept neighbours.
+    for (size_t i = 0; i < count;) {
+        if (kept[i]) {
+            ++i;
+            continue;
+        }
+        size_t end = i;
+        while (end < count && !kept[end])
+            ++end;
+        const qint64 run = qint64(end - i);
+        const bool before = i > 0, after = end < count;
+        const qint64 low = before ? pPlaces[i - 1] : (after ? pPlaces[end] - (run + 1) * kUndoPlaceGap : 0);
+        const qint64 high = after ? pPlaces[end] : low + (run + 1) * kUndoPlaceGap;
+        if (high - low <= run) {
+            // No room left between them: every control takes a new place.
+            for (size_t k = 0; k < count; ++k)
+                pPlaces[k] = qint64(k + 1) * kUndoPlaceGap;
+            return;
+        }
+        const qint64 step = (high - low) / (run + 1);
+        for (qint64 k = 0; k < run; ++k)
+            pPlaces[i + size_t(k)] = low + (k + 1) * step;
+        i = end;
+    }
+}
+
+
+qint64 undoPlaceAfter(qint64 pPlace)
+{
+    return pPlace + kUndoPlaceGap;
 }

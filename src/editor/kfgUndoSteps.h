@@ -5,6 +5,7 @@
 // same window and rows. Records place objects by the capture's zoom and scroll.
 #include "editor/kClassUndo.h"
 
+#include <QPoint>
 #include <QSet>
 #include <QString>
 
@@ -74,9 +75,18 @@ void undoPutBackWindow(TfrmModel* pWindow, const UndoWindowState& pState);
 // The kept objects' values alone.
 void undoPutBackObjects(const UndoWindowState& pState);
 
-// The record of a control; an object's place is shifted by the scroll given (0 keeps its client
-// pixels). A connector needs both ends.
-void undoFillObject(UndoObjRecord& pRecord, const comTObj& pObject, int pShiftX, int pShiftY);
+// The window's view at a capture: its scroll positions and its zoom (percent).
+struct UndoView
+{
+    int ScrollX = 0;
+    int ScrollY = 0;
+    double Zoom = 100;
+};
+UndoView undoViewOf(const TfrmModel* pWindow);
+
+// The record of a control; with pWork an object's place is kept in work-area pixels (the view's
+// scroll added), else in client pixels; its model place either way. A connector needs both ends.
+void undoFillObject(UndoObjRecord& pRecord, const comTObj& pObject, const UndoView& pView, bool pWork);
 void undoFillConnector(UndoCxnRecord& pRecord, const comTCxn& pConnector);
 // Two texts alike. A record's text is mostly a copy sharing the control's characters: the same
 // characters and length settle it without reading them.
@@ -87,8 +97,8 @@ inline bool undoSameText(const QString& pOne, const QString& pOther)
     return pOne.constData() == pOther.constData() || pOne == pOther;
 }
 
-// The record holds what the control shows now.
-bool undoObjectRecorded(const UndoObjRecord& pRecord, const comTObj& pObject, int pShiftX, int pShiftY);
+// The record holds what the control shows now (places as undoFillObject keeps them).
+bool undoObjectRecorded(const UndoObjRecord& pRecord, const comTObj& pObject, const UndoView& pView, bool pWork);
 bool undoConnectorRecorded(const UndoCxnRecord& pRecord, const comTCxn& pConnector);
 bool undoSameConnectorRecord(const UndoCxnRecord& pOne, const UndoCxnRecord& pOther);
 bool undoSameObjectRecord(const UndoObjRecord& pOne, const UndoObjRecord& pOther);
@@ -114,9 +124,17 @@ struct UndoRestoreFailure
 bool undoCxnAsRecorded(const comTCxn& pConnector, const UndoCxnRecord& pRecord, const comTObj* pOrigin,
                        const comTObj* pDestiny);
 
-// The place a found object takes: pLeft / pTop are client pixels at the capture's zoom
-// (pZoom, percent) and scroll (pScrollX, pScrollY), converted to the window's present ones.
-QPoint undoPlaceOf(const TfrmModel* pWindow, int pLeft, int pTop, double pZoom, int pScrollX, int pScrollY);
+// Where a recorded object stands in the window as it is now: pLeft / pTop are client pixels
+// at the capture's zoom (pZoom, percent) and scroll (pScrollX, pScrollY). At the capture's zoom
+// the object stands on those pixels; at another one where its model place falls, as a load at
+// that zoom shows it. Either way it keeps the recorded model place.
+struct UndoPlace
+{
+    QPoint Client;
+    QPoint Model;
+};
+UndoPlace undoPlaceOf(const TfrmModel* pWindow, const UndoObjRecord& pRecord, int pLeft, int pTop, double pZoom,
+                      int pScrollX, int pScrollY);
 // True when putting the record back into the found object would change none of its place, size
 // and format (its selection and save mark aside).
 bool undoObjectStands(const TfrmModel* pWindow, const comTObj& pObject, const UndoObjRecord& pRecord, int pLeft,
@@ -141,3 +159,12 @@ void undoPutConnectorValues(comTCxn* pConnector, const UndoCxnRecord& pRecord);
 // throws UndoRestoreFailure when a row fails.
 comTCxn* undoPutConnector(TfrmModel* pWindow, comTCxn* pFound, const UndoCxnRecord& pRecord, comTObj* pOrigin,
                           comTObj* pDestiny);
+
+// Order places: numbers that follow an order and keep room between them. Gives the places the
+// order they stand in, keeping every one that lies between the last one kept and the next one
+// known and spreading the others over the room between their neighbours; every place anew when
+// there is no room. A place of the lowest value counts as unknown. pFrom, when given, holds where
+// each place stood before the order changed: places that stood apart are moved apart.
+void undoOrderPlaces(std::vector<qint64>& pPlaces, const std::vector<size_t>* pFrom = nullptr);
+// The place after the one given, with room between them.
+qint64 undoPlaceAfter(qint64 pPlace);

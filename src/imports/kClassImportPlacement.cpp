@@ -126,7 +126,7 @@ void kClassImportPlacement::FLayerTopNote(const comTObj* pControl)
     if (!pControl || pControl->cZOrder == 0)
         return;
     auto& [found, top] = FLayerTops[kfgGetObjLayer(pControl->cObjOccType)];
-    top = found ? std::max(top, pControl->cZOrder) : pControl->cZOrder;
+    top = found ? std::max(top, int(pControl->cZOrder)) : pControl->cZOrder;
     found = true;
 }
 

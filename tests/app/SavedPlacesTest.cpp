@@ -5,7 +5,8 @@
 // once showed what a reopened model does not: a drag whose first step went past the work area's
 // margin, a drag pressed after the view moved under the resting pointer, a header band dragged
 // off the grid, an edge dragged past the start of the work area, a distribution that carried an
-// object out of it, and an object an undo made again at another zoom.
+// object out of it, an object an undo made again at another zoom, the places an undo at another
+// zoom gives back, and objects a branch pattern or a centre alignment put before the work area.
 #include "ModelInputWorld.h"
 
 #include "explorer/FormProjectTree.h"
@@ -669,6 +670,196 @@ TEST(SavedPlaces, AnObjectAnUndoMakesAgainAtAnotherZoomIsSavedWhereTheWindowShow
         ASSERT_NE(w.model->Zoom, c.Zoom);
         w.key(Qt::Key_Z, Qt::ControlModifier);
         ASSERT_NE(w.occurrence(QLatin1String(c.Occ)), nullptr) << "made again";
+        const QString differences = places.saveAndReopen();
+        EXPECT_TRUE(differences.isEmpty()) << differences.toStdString();
+    }
+}
+
+namespace {
+
+// A right click on the drawing area at the point, then the BPMN pattern menu's entries clicked one
+// after the other where each menu shows them; false when one is not there.
+bool patternByClicks(InputWorld& pWorld, const QPoint& pAt, std::initializer_list<const char*> pEntries)
+{
+    pWorld.click(pAt, {}, Qt::RightButton);
+    QMenu* menu = pWorld.model->popBPMN;
+    if (!menu || !menu->isVisible()) {
+        return false;
+    }
+    for (const char* name : pEntries) {
+        QAction* entry = nullptr;
+        for (QAction* action : menu->actions())
+            if (action->objectName() == QLatin1String(name) || (action->menu() && action->menu()->objectName() == QLatin1String(name)))
+                entry = action;
+        if (!entry || !entry->isEnabled())
+            return false;
+        // The pointer on the entry; a submenu opens with the arrow key, a last entry is clicked.
+        QTest::mouseMove(menu, menu->actionGeometry(entry).center());
+        QApplication::processEvents();
+        if (!entry->menu()) {
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(entry).center());
+            QApplication::processEvents();
+            break;
+        }
+        QTest::keyClick(menu, Qt::Key_Right);
+        QApplication::processEvents();
+        menu = entry->menu();
+        if (!menu->isVisible())
+            return false;
+    }
+    if (QMenu* open = pWorld.model->popBPMN; open && open->isVisible())
+        open->hide();
+    return true;
+}
+
+// The places in model units, as a save writes them, of the objects pBefore does not name that
+// lie nearer the work area's start than 35 units.
+QStringList beforeTheMargin(const TfrmModel* pModel, const std::map<QString, Place>& pBefore)
+{
+    QStringList found;
+    const int sx = pModel->HorzScrollBar->value(), sy = pModel->VertScrollBar->value();
+    for (const comTObj* o : pModel->cObjects()) {
+        const QPoint at = o->cLogicalPositionAt(sx, sy, pModel->Zoom);
+        if (!pBefore.count(o->cObjectOccID) && (at.x() < 35 || at.y() < 35))
+            found << QStringLiteral("%1 type %2 at %3,%4").arg(o->cObjectOccID).arg(o->cObjOccType).arg(at.x()).arg(at.y());
+    }
+    return found;
+}
+
+}  // namespace
+
+// Branch patterns of the canvas menu, built by a person's clicks near the start of the work area
+// at several zooms, keep every object they make 35 units or more from it, as a move is kept: a
+// branch centred on a narrower gateway, and the pairs at 12.5 %, whose margin of 4 pixels is 32
+// units. The reopened model shows every object where the window did. Before, such a branch stood
+// nearer the start, and the load moved it to 36 units.
+TEST(SavedPlaces, BranchPatternsNearTheStartKeepTheirObjectsInsideTheWorkArea)
+{
+    const struct
+    {
+        double Zoom;
+        QPoint At;  // client pixels of the right click
+        std::initializer_list<const char*> Entries;
+    } cases[] = {{100, {40, 800}, {"mnuBpmnXorOnly", "mnuBpmnXorOnlyV", "N320"}},
+                 {12.5, {5, 100}, {"mnuBpmnAnd", "mnuBpmnAndV", "N318"}},
+                 {75, {200, 20}, {"mnuBpmnXorEvent", "mnuBpmnXorEventH", "N321"}},
+                 {12.5, {40, 3}, {"mnuBpmnXorOnly", "mnuBpmnXorOnlyH", "N519"}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 at %2 %").arg(QLatin1String(*c.Entries.begin())).arg(c.Zoom).toStdString());
+        PlacesWorld places(c.Zoom, 0, 0);
+        InputWorld& w = places.world();
+        ASSERT_TRUE(places.open()) << w.Problem.toStdString();
+        const std::map<QString, Place> before = placesShown(w.model);
+        ASSERT_TRUE(patternByClicks(w, c.At, c.Entries));
+        ASSERT_GT(w.model->cObjects().size(), before.size() + 2) << "the pattern was built";
+        const QStringList outside = beforeTheMargin(w.model, before);
+        EXPECT_TRUE(outside.isEmpty()) << outside.join(u'\n').toStdString();
+        w.key(Qt::Key_Escape);
+        const QString differences = places.saveAndReopen();
+        EXPECT_TRUE(differences.isEmpty()) << differences.toStdString();
+    }
+}
+
+// The centre alignment at 12.5 %: a box to be centred on a narrower one near the start would
+// stand 4 pixels in, 32 units; it stays where it was, as it does at every zoom where centring
+// would carry it past the margin. Before, the 4 pixels of the margin let it go there, and the
+// reopened model showed it a pixel further right.
+TEST(SavedPlaces, ACentreAlignmentAtTheLeastZoomKeepsTheObjectInsideTheWorkArea)
+{
+    PlacesWorld places(12.5, 0, 0);
+    InputWorld& w = places.world();
+    // The reference 160 units wide at 40; the other 176 wide, further down: centred, its left
+    // would be 4 pixels.
+    w.Env.exec(QStringLiteral("UPDATE dbObjectOcc SET PositionX=40, PositionY=1200, SizeX=160, SizeY=80 WHERE ObjectOccID='SDATA1'"));
+    w.Env.exec(QStringLiteral("UPDATE dbObjectOcc SET PositionX=400, PositionY=1600, SizeX=176, SizeY=112 WHERE ObjectOccID='SDATA2'"));
+    ASSERT_TRUE(places.open()) << w.Problem.toStdString();
+    comTObj* reference = w.occurrence(QStringLiteral("SDATA1"));
+    comTObj* other = w.occurrence(QStringLiteral("SDATA2"));
+    ASSERT_TRUE(reference && other);
+    ASSERT_EQ(reference->Left + reference->Width / 2 - other->Width / 2, 4) << "centred, it would stand 4 pixels in";
+    // So small, the two are taken by a rubber band around them; the first in the order is the
+    // reference.
+    w.drag(QPoint(reference->Left - 3, reference->Top - 6), QPoint(other->cRight() + 4, other->cBottom() + 4));
+    ASSERT_TRUE(reference->cSelected() && other->cSelected());
+    const int left = other->Left;
+    QToolButton* centre = w.ribbon("actToolsAlignCenter");
+    ASSERT_TRUE(centre && centre->isEnabled());
+    InputWorld::clickButton(centre);
+    EXPECT_EQ(other->Left, left) << "it stays";
+    EXPECT_GE(other->cLogicalPositionAt(w.model->HorzScrollBar->value(), w.model->VertScrollBar->value(), 12.5).x(), 35);
+    w.key(Qt::Key_Escape);
+    const QString differences = places.saveAndReopen();
+    EXPECT_TRUE(differences.isEmpty()) << differences.toStdString();
+}
+
+// An undo at another zoom than its step's gives every object back its place in model units, and
+// the save writes that place: at 87.5 %, Ctrl+A, Shift+Down, zoom 100 %, Ctrl+Z and the ribbon's
+// save leave an object stored at x 14061 at 14061, and every other stored place as it was; a redo
+// and an undo again at a third zoom keep them too. Before, the undo turned the pixels the step's
+// snapshot saw to the window's zoom and truncated them: 14060, and at 112.5 % x 14065 went to
+// 14064.
+TEST(SavedPlaces, AnUndoAtAnotherZoomGivesBackThePlacesInModelUnits)
+{
+    const struct
+    {
+        double Zoom;
+        int Zooms;  // clicks on zoom in (or out, below 0) before the undo
+        int Redo;   // then a redo and, after that many more clicks, an undo again (0: none)
+    } cases[] = {{87.5, 1, 0}, {112.5, -1, 0}, {62.5, 2, -1}, {137.5, -2, 1}, {87.5, 0, 2}, {112.5, 1, -3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QStringLiteral("moved at %1 %, %2 zoom clicks, redo %3").arg(c.Zoom).arg(c.Zooms).arg(c.Redo).toStdString());
+        PlacesWorld places(c.Zoom, 0, 0);
+        InputWorld& w = places.world();
+        // Places whose pixels at these zooms turn back to another unit when truncated.
+        w.Env.exec(QStringLiteral("UPDATE dbObjectOcc SET PositionX=14061, PositionY=203 WHERE ObjectOccID='SDATA2'"));
+        w.Env.exec(QStringLiteral("UPDATE dbObjectOcc SET PositionX=14065, PositionY=389 WHERE ObjectOccID='SSTORE'"));
+        w.Env.exec(QStringLiteral("UPDATE dbObjectOcc SET PositionX=1213, PositionY=1003 WHERE ObjectOccID='SSHAPE'"));
+        const QString rows = QStringLiteral("SELECT ObjectOccID, PositionX, PositionY FROM dbObjectOcc WHERE ModelID='M3' "
+                                            "ORDER BY ObjectOccID");
+        const QStringList stored = w.Env.table(rows);
+        ASSERT_TRUE(places.open()) << w.Problem.toStdString();
+        // A click on the empty drawing area, Ctrl+A, Shift+Down.
+        w.click(QPoint(w.model->ClientWidth() - 40, w.model->ClientHeight() - 40));
+        w.key(Qt::Key_A, Qt::ControlModifier);
+        int selected = 0;
+        for (const comTObj* o : w.model->cObjects())
+            selected += o->cSelected() ? 1 : 0;
+        ASSERT_GE(selected, 10) << "Ctrl+A selected the objects";
+        const auto workPlace = [&](const QString& pOcc) {
+            const comTObj* o = w.occurrence(pOcc);
+            return QPoint(o->Left + w.model->HorzScrollBar->value(), o->Top + w.model->VertScrollBar->value());
+        };
+        const QPoint before = workPlace(QStringLiteral("SDATA2"));
+        w.key(Qt::Key_Down, Qt::ShiftModifier);
+        ASSERT_NE(workPlace(QStringLiteral("SDATA2")), before) << "the selection moved";
+        const auto zoomBy = [&](int pClicks) {
+            for (int i = 0; i < std::abs(pClicks); ++i) {
+                w.pointTo(QPoint(300, 200));
+                QToolButton* zoom = w.ribbon(pClicks > 0 ? "actViewZoomIn" : "actViewZoomOut");
+                ASSERT_TRUE(zoom && zoom->isEnabled());
+                InputWorld::clickButton(zoom);
+            }
+        };
+        zoomBy(c.Zooms);
+        ASSERT_EQ(w.model->Zoom, c.Zoom + 12.5 * c.Zooms);
+        w.key(Qt::Key_Z, Qt::ControlModifier);
+        if (c.Redo != 0) {
+            w.key(Qt::Key_X, Qt::ControlModifier);
+            zoomBy(c.Redo);
+            w.key(Qt::Key_Z, Qt::ControlModifier);
+        }
+        // Every object shows where its stored place falls at the window's zoom, as a load would.
+        const int sx = w.model->HorzScrollBar->value(), sy = w.model->VertScrollBar->value();
+        for (const QString& row : stored) {
+            const QStringList f = row.split(u'|');
+            const comTObj* o = w.occurrence(f[0]);
+            ASSERT_TRUE(o) << f[0].toStdString();
+            EXPECT_EQ(QPoint(o->Left + sx, o->Top + sy), QPoint(int(std::lround(w.model->Zoom * f[1].toInt() / 100.0)),
+                                                              int(std::lround(w.model->Zoom * f[2].toInt() / 100.0))))
+                << f[0].toStdString();
+        }
+        ASSERT_TRUE(places.save());
+        EXPECT_EQ(w.Env.table(rows).join(u'\n').toStdString(), stored.join(u'\n').toStdString());
         const QString differences = places.saveAndReopen();
         EXPECT_TRUE(differences.isEmpty()) << differences.toStdString();
     }

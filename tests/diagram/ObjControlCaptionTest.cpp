@@ -251,7 +251,7 @@ TEST(ObjCaption, SameLayoutOnAHighResolutionCanvas)
         title.cCanvas = &canvas;
         title.cDraw();
         title.FSetCaptionFont();
-        return std::tuple{title.cMetaWidth, title.cMetaHeight, canvas.cFont().cHeight()};
+        return std::tuple{int(title.cMetaWidth), int(title.cMetaHeight), canvas.cFont().cHeight()};
     };
     EXPECT_EQ(fitted(144), fitted(96));
     EXPECT_EQ(std::get<2>(fitted(96)), -15);  // 11 points at 96 pixels per inch

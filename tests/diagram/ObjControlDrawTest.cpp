@@ -546,7 +546,7 @@ TEST(ObjControlChooser, GroupFrameIsDashed)
         makeObject(group, window, 142);
         group.cUseSkiaModernDraw = modern;
         group.SetcBorderColor(0x000000);
-        group.cName.clear();
+        group.cName = QString();
         group.FApplyMetaSize(320, 160, 0);
         group.SetBounds(20, 20, group.Width, group.Height);
         Surface surface(400, 240);

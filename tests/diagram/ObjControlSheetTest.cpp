@@ -101,7 +101,7 @@ TEST(ObjSheet, ColoursAtKnownPointsPerShapeFamily)
             comTObj object;
             makeObject(object, window, c.code);
             object.cUseSkiaModernDraw = modern;
-            object.cName.clear();  // no caption over the probes
+            object.cName = QString();  // no caption over the probes
             object.cBorderShadow = true;
             object.cResize(160, 96, 0);
             object.SetBounds(60, 60, object.Width, object.Height);

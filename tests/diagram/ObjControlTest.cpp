@@ -29,8 +29,8 @@ TEST(ObjControl, FreshControl)
 {
     comTObj object;
     EXPECT_EQ(object.cName, kNullIdMarker);
-    for (const QString* id : {&object.cObjectID, &object.cGroupID, &object.cChildModelID, &object.cAllocModelID,
-                              &object.cModelID, &object.cObjectOccID})
+    for (const QString* id : std::initializer_list<const QString*>{&object.cObjectID, &object.cGroupID, &object.cChildModelID,
+                                                                    &object.cAllocModelID, &object.cModelID, &object.cObjectOccID})
         EXPECT_EQ(*id, QStringLiteral("xxVIMOxx"));
     EXPECT_EQ(object.cDefaultName(), kNullIdMarker);
     EXPECT_EQ(object.cObjectType(), 0u);

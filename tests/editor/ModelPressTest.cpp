@@ -103,8 +103,8 @@ protected:
     static std::optional<QPoint> handlePoint(const comTObj* pObject, int pCode, bool pHeader, Side pSide)
     {
         // A pool's control is its header; its handles lie along the whole container.
-        const int width = std::max(int(pObject->Width), pObject->cMetaWidth);
-        const int height = std::max(int(pObject->Height), pObject->cMetaHeight);
+        const int width = std::max(int(pObject->Width), int(pObject->cMetaWidth));
+        const int height = std::max(int(pObject->Height), int(pObject->cMetaHeight));
         for (int y = pObject->Top - 30; y <= pObject->Top + height + 30; ++y)
             for (int x = pObject->Left - 30; x <= pObject->Left + width + 30; ++x) {
                 const bool inside = x >= pObject->Left && x < pObject->Left + pObject->Width && y >= pObject->Top

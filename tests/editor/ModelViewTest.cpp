@@ -109,6 +109,67 @@ TEST(ModelView, PageClickScrollsOneLineAndTheThumbMovesTheViewOnlyWhenReleased)
     EXPECT_EQ(view.object->Top, 1500 - bar->maximum());
 }
 
+// A scroll moves every object with the view and writes to none: each keeps its place in the work
+// area as it was, the window hears of no move, and each shows, is hit and is painted where its
+// place less the view's shift falls; an object added in a scrolled view stands where it was
+// placed, and scrolling back brings every object back to its own pixels. Before, every step of a
+// scroll wrote the place of every object.
+TEST(ModelView, AScrollStepMovesEveryObjectWithoutWritingAny)
+{
+    ViewHost view;
+    std::vector<comTObj*> objects{view.object};
+    for (int i = 0; i < 6; ++i)
+        objects.push_back(view.window->cAddObject(view.viewObject(120 + 150 * i, 80 + 90 * i)));
+    const struct
+    {
+        Qt::Orientation Bar;
+        QAbstractSlider::SliderAction Action;
+        int Times;
+    } steps[] = {{Qt::Vertical, QAbstractSlider::SliderSingleStepAdd, 3},
+                 {Qt::Horizontal, QAbstractSlider::SliderSingleStepAdd, 5},
+                 {Qt::Vertical, QAbstractSlider::SliderPageStepAdd, 2},
+                 {Qt::Horizontal, QAbstractSlider::SliderSingleStepSub, 1},
+                 {Qt::Vertical, QAbstractSlider::SliderToMinimum, 1},
+                 {Qt::Horizontal, QAbstractSlider::SliderToMinimum, 1}};
+    std::vector<QPoint> kept, work;
+    const auto scroll = [&] { return QPoint(view.window->HorzScrollBar->value(), view.window->VertScrollBar->value()); };
+    for (const comTObj* o : objects) {
+        kept.emplace_back(o->Left.cKept(), o->Top.cKept());
+        work.push_back(QPoint(o->Left, o->Top) + scroll());
+    }
+    comTObj* placed = nullptr;
+    QPoint placedWork;
+    for (const auto& step : steps) {
+        SCOPED_TRACE(int(step.Action));
+        QScrollBar* bar = step.Bar == Qt::Horizontal ? view.window->HorzScrollBar : view.window->VertScrollBar;
+        for (int i = 0; i < step.Times; ++i)
+            bar->triggerAction(step.Action);
+        for (size_t i = 0; i < objects.size(); ++i) {
+            const comTObj* o = objects[i];
+            EXPECT_EQ(QPoint(o->Left.cKept(), o->Top.cKept()), kept[i]) << "object " << i << " was written";
+            EXPECT_EQ(QPoint(o->Left, o->Top) + scroll(), work[i]) << "object " << i << " left its place";
+            const QPoint centre(o->Left + o->Width / 2, o->Top + o->Height / 2);
+            if (QRect(0, 0, view.window->ClientWidth(), view.window->ClientHeight()).contains(centre)) {
+                EXPECT_EQ(view.window->FObjectAtPoint(centre, nullptr), o) << "object " << i << " is not hit at its centre";
+            }
+        }
+        if (!placed && scroll() != QPoint(0, 0)) {
+            // Placed at client pixels of the scrolled view, it keeps them and its place in the work area.
+            placed = view.window->cAddObject(view.viewObject(300, 200));
+            EXPECT_EQ(QPoint(placed->Left, placed->Top), QPoint(300, 200));
+            placedWork = QPoint(300, 200) + scroll();
+        }
+        if (placed) {
+            EXPECT_EQ(QPoint(placed->Left, placed->Top) + scroll(), placedWork);
+        }
+    }
+    ASSERT_EQ(scroll(), QPoint(0, 0));
+    ASSERT_TRUE(placed);
+    EXPECT_EQ(QPoint(placed->Left, placed->Top), placedWork);
+    for (size_t i = 0; i < objects.size(); ++i)
+        EXPECT_EQ(QPoint(objects[i]->Left, objects[i]->Top), work[i]);
+}
+
 TEST(ModelView, FrozenLanesAreOffDuringAScrollAndComeBackAtItsEnd)
 {
     for (const bool frozen : {true, false}) {

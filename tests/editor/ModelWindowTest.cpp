@@ -214,7 +214,7 @@ QString windowOrder(const TfrmModel& pWindow)
 {
     QStringList ids;
     for (const TfrmModel::Control& control : pWindow.cControlList())
-        ids << (control.object ? control.object->cObjectOccID : control.connector->cConnectorOccID);
+        ids << (control.object ? control.object->cObjectOccID.cText() : control.connector->cConnectorOccID.cText());
     return ids.join(u' ');
 }
 

@@ -234,7 +234,7 @@ TEST_P(ObjectRefresh, HeaderBoxIsNoStoredObject)
     ASSERT_NE(header, nullptr);
     EXPECT_EQ(header->cObjOccType, 81u);
     EXPECT_EQ(header->cObjectType(), 81u);
-    for (const QString& id : {header->cObjectID, header->cObjectOccID, header->cChildModelID, header->cAllocModelID,
+    for (const QString& id : {header->cObjectID.cText(), header->cObjectOccID.cText(), header->cChildModelID, header->cAllocModelID,
                               header->cLink1, header->cLink2, header->cLink3, header->cHint()})
         EXPECT_EQ(id, QStringLiteral("0"));
     EXPECT_EQ(header->cName, QStringLiteral("Proceso padre"));

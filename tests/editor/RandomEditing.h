@@ -232,6 +232,8 @@ struct ObjectShown
     QString Occ, Name;
     QString Fields;   // everything an undo puts back, places in work-area pixels
     int WorkLeft = 0, WorkTop = 0, Z = 0;
+    // The place in model units, as a save writes it.
+    int ModelLeft = 0, ModelTop = 0;
     bool Selected = false;
 };
 
@@ -313,6 +315,9 @@ inline Shown takeShown(TfrmModel* pWindow, QWidget* pCanvas, bool pPicture)
             x.Name = o->cName;
             x.WorkLeft = o->Left + s.ScrollX;
             x.WorkTop = o->Top + s.ScrollY;
+            const QPoint model = o->cLogicalPositionAt(s.ScrollX, s.ScrollY, s.ExactZoom);
+            x.ModelLeft = model.x();
+            x.ModelTop = model.y();
             x.Selected = o->cSelected();
             x.Z = o->cZOrder;
             x.Fields = QStringLiteral("def=%1 type=%2/%3 show=%4 namepos=%5 z=%6 size=%7x%8 meta=%9x%10/%11 lane=%12")
@@ -395,12 +400,14 @@ inline Shown takeShown(TfrmModel* pWindow, QWidget* pCanvas, bool pPicture)
     return s;
 }
 
-// The place of a work-area coordinate recorded at one zoom, at another, as an undo puts it.
-inline int placeAtZoom(int pWork, double pFromZoom, double pToZoom)
+// Where an object recorded in one view stands in another, in work-area pixels: on the same
+// pixels while the two views and the snapshot the first stands for share one zoom; otherwise where
+// its model place falls at the other zoom, as a zoom and an undo at another zoom put it.
+inline int placeAtZoom(int pWork, int pModel, double pFromZoom, double pSnapshotZoom, double pToZoom)
 {
-    if (pFromZoom <= 0 || pFromZoom == pToZoom)
+    if (pFromZoom <= 0 || (pFromZoom == pToZoom && pSnapshotZoom == pToZoom))
         return pWork;
-    return int(double(pWork) * pToZoom / pFromZoom);
+    return int(std::lround(pToZoom * pModel / 100.0));
 }
 
 // The objects in the order an undo stacks them: those of a z-order outside -99999..99999 where
@@ -431,11 +438,12 @@ inline QString difference(const Shown& pThen, const Shown& pNow)
         b << QStringLiteral("%1:%2").arg(o->Occ).arg(o->Z);
     if (a != b)
         return QStringLiteral("the objects' order differs:\n  then %1\n  now  %2").arg(a.join(u' '), b.join(u' '));
-    // Where the state, its snapshot and the window all stand at one zoom, everything must match;
-    // otherwise places are turned from one zoom to another, which may round a pixel apart.
+    // Where the state, its snapshot and the window all stand at one zoom, everything must match.
+    // Places stand where their model places fall at the window's zoom, except that an undo at the
+    // snapshot's own zoom puts back the pixels the snapshot saw: a state seen only at another zoom
+    // tells them to a pixel. The model places match whatever the zooms.
     const bool sameZoom = pThen.ExactZoom == pNow.ExactZoom && pThen.SnapshotZoom == pNow.ExactZoom;
-    const int slack = sameZoom ? 0 : 1;
-    QSet<QString> pushed;
+    const int slack = !sameZoom && pThen.SnapshotZoom == pNow.ExactZoom ? 1 : 0;
     for (size_t i = 0; i < then.size(); ++i) {
         const ObjectShown& x = *then[i];
         const ObjectShown& y = *now[i];
@@ -448,30 +456,27 @@ inline QString difference(const Shown& pThen, const Shown& pNow)
         }
         if (fx != fy)
             return QStringLiteral("object %1 differs:\n  then %2\n  now  %3").arg(x.Occ, fx, fy);
-        const int left = placeAtZoom(x.WorkLeft, pThen.ExactZoom, pNow.ExactZoom);
-        const int top = placeAtZoom(x.WorkTop, pThen.ExactZoom, pNow.ExactZoom);
-        // An object the window showed nearer the work area's edge than 35 units (a branch pattern
-        // or the lane layout may put one there) is pushed in to 36 by the undo that makes it
-        // again, as the whole-model snapshot did.
-        const auto pushedIn = [&](int pThenWork, int pNowWork) {
-            const long now = std::lround(pNowWork * 100.0 / pNow.ExactZoom);
-            return std::lround(pThenWork * 100.0 / pThen.ExactZoom) < 35 && now >= 35
-                   && now <= 36 + std::lround(100.0 / pNow.ExactZoom);
-        };
-        const bool leftPushed = std::abs(left - y.WorkLeft) > slack && pushedIn(x.WorkLeft, y.WorkLeft);
-        const bool topPushed = std::abs(top - y.WorkTop) > slack && pushedIn(x.WorkTop, y.WorkTop);
-        if (leftPushed || topPushed)
-            pushed.insert(x.Occ);
-        if ((std::abs(left - y.WorkLeft) > slack && !leftPushed) || (std::abs(top - y.WorkTop) > slack && !topPushed))
-            return QStringLiteral("object %1 stands elsewhere: then %2,%3 (%4,%5 at %6 %), now %7,%8")
+        const int left = placeAtZoom(x.WorkLeft, x.ModelLeft, pThen.ExactZoom, pThen.SnapshotZoom, pNow.ExactZoom);
+        const int top = placeAtZoom(x.WorkTop, x.ModelTop, pThen.ExactZoom, pThen.SnapshotZoom, pNow.ExactZoom);
+        // No object stands nearer the work area's start than 35 units: an undo that makes one
+        // again puts it exactly where it stood.
+        const bool modelKept = x.ModelLeft == y.ModelLeft && x.ModelTop == y.ModelTop;
+        if (std::abs(left - y.WorkLeft) > slack || std::abs(top - y.WorkTop) > slack || !modelKept)
+            return QStringLiteral("object %1 stands elsewhere: then %2,%3 (%4,%5 at %6 %, model %7,%8), now %9,%10 "
+                                  "(model %11,%12 at %13 %)")
                 .arg(x.Occ)
                 .arg(left)
                 .arg(top)
                 .arg(x.WorkLeft)
                 .arg(x.WorkTop)
                 .arg(pThen.ExactZoom)
+                .arg(x.ModelLeft)
+                .arg(x.ModelTop)
                 .arg(y.WorkLeft)
-                .arg(y.WorkTop);
+                .arg(y.WorkTop)
+                .arg(y.ModelLeft)
+                .arg(y.ModelTop)
+                .arg(pNow.ExactZoom);
     }
     QHash<QString, const ConnectorShown*> nowConnectors;
     for (const ConnectorShown& c : pNow.Connectors)
@@ -492,14 +497,11 @@ inline QString difference(const Shown& pThen, const Shown& pNow)
                 .arg(y->HotSpot)
                 .arg(x.HotSpot)
                 .arg(x.Route, y->Route);
-        // The route of a relationship whose end was pushed into the work area follows that end.
-        const bool endPushed = pushed.contains(x.Fields.section(QStringLiteral("ends="), 1).section(u':', 0, 0))
-                               || pushed.contains(x.Fields.section(u'>', 1).section(u':', 0, 0));
-        if (x.Route != y->Route && !endPushed && pThen.ScrollX == pNow.ScrollX && pThen.ScrollY == pNow.ScrollY)
+        if (x.Route != y->Route && pThen.ScrollX == pNow.ScrollX && pThen.ScrollY == pNow.ScrollY)
             return QStringLiteral("relationship %1 runs elsewhere:\n  then %2\n  now  %3").arg(x.Occ, x.Route, y->Route);
     }
     // The picture, where the view, the selection and the names are the same as then.
-    if (pThen.Picture && pNow.Picture && sameZoom && pushed.isEmpty() && pThen.ScrollX == pNow.ScrollX
+    if (pThen.Picture && pNow.Picture && sameZoom && pThen.ScrollX == pNow.ScrollX
         && pThen.ScrollY == pNow.ScrollY
         && pThen.Selection == pNow.Selection && pThen.Names == pNow.Names && pThen.Picture != pNow.Picture) {
         // A relationship an undo makes again is painted after the others: where it crosses one of
@@ -569,15 +571,10 @@ inline QString reopenedDifference(const Shown& pBefore, const Shown& pAfter)
         fy.remove(zorder);
         if (fx != fy || x.Name != y->Name)
             return QStringLiteral("object %1 differs:\n  shown  %2 %3\n  opened %4 %5").arg(x.Occ, x.Name, fx, y->Name, fy);
-        // A branch pattern may put an object nearer the work area's start than 35 units, and an
-        // undo at another zoom, which truncates places, a pixel nearer; the load puts it at 36.
-        const double zoom = pBefore.ExactZoom;
-        const auto pushedIn = [zoom](int pShown, int pOpened) {
-            const long opened = std::lround(pOpened * 100.0 / zoom);
-            return pShown * 100.0 / zoom < 34.5 && opened >= 35 && opened <= 36 + std::lround(100.0 / zoom);
-        };
-        const bool leftKept = std::abs(x.WorkLeft - y->WorkLeft) <= slack || pushedIn(x.WorkLeft, y->WorkLeft);
-        const bool topKept = std::abs(x.WorkTop - y->WorkTop) <= slack || pushedIn(x.WorkTop, y->WorkTop);
+        // Every object the window shows stands inside the work area (35 units or more from its
+        // start): the load shows it where the window did.
+        const bool leftKept = std::abs(x.WorkLeft - y->WorkLeft) <= slack;
+        const bool topKept = std::abs(x.WorkTop - y->WorkTop) <= slack;
         if (!leftKept || !topKept)
             return QStringLiteral("object %1 stood at %2,%3 and opened at %4,%5 (%6 %)")
                 .arg(x.Occ)
@@ -1177,6 +1174,10 @@ private:
     {
         if (const QString marks = FToolMarksCheck(); !marks.isEmpty())
             return marks;
+        // Every snapshot the step took from the window's change log equals the one a look at
+        // every control takes (the test program takes both).
+        if (!kClassUndoStack::ChangesFaults.isEmpty())
+            return kClassUndoStack::ChangesFaults.front();
         const kClassUndoStack& undo = FWorld.main().EditorServices.UndoStack;
         const bool isUndo = pStep.Kind == QLatin1String("undo"), isRedo = pStep.Kind == QLatin1String("redo");
         if (undo.Count < 0 || undo.Count >= kClassUndoStack::kSnapshotSlots || undo.Position >= undo.Count

@@ -112,7 +112,7 @@ TEST(SmartModelLanes, ThreeHorizontalLanesReachEachOther)
     EXPECT_EQ(second->Left, first->Left);
     EXPECT_EQ(third->Left, first->Left);
     EXPECT_EQ(first->cMetaWidth, second->cMetaWidth);
-    EXPECT_EQ(first->Left, 400 - (std::max({first->cMetaLane, second->cMetaLane, third->cMetaLane}) + 64));
+    EXPECT_EQ(first->Left, 400 - (std::max({int(first->cMetaLane), int(second->cMetaLane), int(third->cMetaLane)}) + 64));
     (void)top;
 }
 

@@ -286,7 +286,7 @@ TEST_F(UndoRepositoryTest, UndoAndRedoOfADeleteTakenFromTheCaptureBeforeIt)
     EXPECT_TRUE(Messages.isEmpty()) << Messages.join(u'\n').toStdString();
 }
 
-// A text changed to another of the same length, in place or by a new text, is a change: the
+// A text changed to another of the same length, an edited copy of it or a new text, is a change: the
 // history's snapshot after it equals a whole snapshot of the window, and the undo puts back the
 // texts it reconciles (the font, a connector's name). Texts are compared after every other
 // field, so only they differ here.
@@ -301,17 +301,35 @@ TEST_F(UndoRepositoryTest, ATextOfTheSameLengthChangedIsCapturedAndPutBack)
         bool PutBack;
     };
     const std::vector<Case> cases = {
-        {"object name edited in place", [](comTObj* o, comTCxn*) { o->cName[0] = u'Z'; }, false},
+        {"object name edited",
+         [](comTObj* o, comTCxn*) {
+             QString name = o->cName;
+             name[0] = u'Z';
+             o->cName = name;
+         },
+         false},
         {"object font name replaced", [](comTObj* o, comTCxn*) { o->SetcFontName(QStringLiteral("Arial")); }, true},
-        {"object font name edited in place",
+        {"object font name edited",
          [](comTObj* o, comTCxn*) {
              QString font = o->cFontName();
              font[0] = u'W';
              o->SetcFontName(font);
          },
          true},
-        {"connector name edited in place", [](comTObj*, comTCxn* c) { c->cName[1] = u'X'; }, true},
-        {"connector description edited in place", [](comTObj*, comTCxn* c) { c->cDescription[0] = u'Q'; }, false},
+        {"connector name edited",
+         [](comTObj*, comTCxn* c) {
+             QString name = c->cName;
+             name[1] = u'X';
+             c->cName = name;
+         },
+         true},
+        {"connector description edited",
+         [](comTObj*, comTCxn* c) {
+             QString description = c->cDescription;
+             description[0] = u'Q';
+             c->cDescription = description;
+         },
+         false},
     };
     const auto texts = [](const kClassUndo& pSnapshot) {
         QStringList lines;
@@ -357,4 +375,35 @@ TEST_F(UndoRepositoryTest, ATextOfTheSameLengthChangedIsCapturedAndPutBack)
         now.cCapture(Window.get(), QStringLiteral("Undone"));
         EXPECT_EQ(texts(now), texts(whole[c.PutBack ? 0 : 1]));
     }
+}
+
+// The tests take every snapshot from the window's change log and again by a look at every
+// control: a change the log did not name is found, with the snapshot's label and the control,
+// and the next snapshot, which the log names again, agrees. Moving a control without telling its
+// window is the one way left to change a recorded field behind the log.
+TEST_F(UndoRepositoryTest, ASnapshotThatMissesAChangeIsFoundByTheLookAtEveryControl)
+{
+    comTObj* a = addObject(QStringLiteral("OA"), QStringLiteral("A"), QStringLiteral("Alpha"), 10, 10);
+    comTObj* b = addObject(QStringLiteral("OB"), QStringLiteral("B"), QStringLiteral("Beta"), 300, 10);
+    addConnector(QStringLiteral("XA"), QStringLiteral("CA"), a, b);
+    kClassUndoStack& stack = EditorServices->UndoStack;
+    ASSERT_TRUE(kClassUndoStack::VerifyChanges);
+    stack.cPush(Window.get(), QStringLiteral("Move objects"));
+    b->Left = 340;
+    stack.cPushLast(Window.get());
+    EXPECT_TRUE(kClassUndoStack::ChangesFaults.isEmpty()) << kClassUndoStack::ChangesFaults.join(u'\n').toStdString();
+
+    stack.cPush(Window.get(), QStringLiteral("Move objects"));
+    a->Left.cMoveWithView(24);
+    stack.cPushLast(Window.get());
+    ASSERT_EQ(kClassUndoStack::ChangesFaults.size(), 1);
+    EXPECT_TRUE(kClassUndoStack::ChangesFaults.front().contains(QStringLiteral("\"Last model\"")))
+        << kClassUndoStack::ChangesFaults.front().toStdString();
+    EXPECT_TRUE(kClassUndoStack::ChangesFaults.front().contains(QStringLiteral("object 0 (kept OA, whole OA)")))
+        << kClassUndoStack::ChangesFaults.front().toStdString();
+    kClassUndoStack::ChangesFaults.clear();
+
+    a->Left = 90;
+    stack.cPush(Window.get(), QStringLiteral("Move objects"));
+    EXPECT_TRUE(kClassUndoStack::ChangesFaults.isEmpty()) << kClassUndoStack::ChangesFaults.join(u'\n').toStdString();
 }

@@ -10,8 +10,12 @@
 #include <vector>
 
 // A snapshot put back at another zoom or scroll position places the objects that are still
-// there by the ratio of the zooms, truncated toward zero; the window keeps its zoom and scroll.
-// A fractional zoom is recorded as it was: put back at that zoom, nothing moves.
+// there where their model places (the places a save would have written at the capture) fall at
+// the window's zoom, rounded as the load rounds them, and keeps those model places; at the
+// capture's own zoom they stand on the pixels recorded. The window keeps its zoom and scroll. A
+// fractional zoom is recorded as it was: put back at that zoom, nothing moves. Turning the
+// recorded pixels by the ratio of the zooms and truncating, as before, put 14061 (12303 pixels at
+// 87.5 %) back at 14060 and 14065 (15823 pixels at 112.5 %) at 14064.
 TEST_F(UndoRepositoryTest, RestorePlacesObjectsByTheZoomAndScrollOfBothMoments)
 {
     struct Case
@@ -25,12 +29,15 @@ TEST_F(UndoRepositoryTest, RestorePlacesObjectsByTheZoomAndScrollOfBothMoments)
         int WantLeft, WantTop;
     };
     const Case cases[] = {
-        {100.0, 0, 0, 50.0, 0, 0, 101, 51, 100, 50, 25},
-        {100.0, 0, 0, 150.0, 0, 0, 101, 51, 100, 151, 76},
+        {100.0, 0, 0, 50.0, 0, 0, 101, 51, 100, 51, 26},
+        {100.0, 0, 0, 150.0, 0, 0, 101, 51, 100, 152, 77},
         {12.5, 0, 0, 100.0, 0, 0, 24, 12, 12.5, 192, 96},
         {87.5, 0, 0, 87.5, 0, 0, 840, 644, 87.5, 840, 644},
         {100.0, 100, 40, 100.0, 0, 0, 10, 20, 100, 110, 60},
         {200.0, 0, 0, 100.0, 30, 10, 100, 60, 200, 20, 20},
+        {87.5, 0, 0, 100.0, 0, 0, 12303, 177, 87.5, 14061, 202},
+        {112.5, 0, 0, 100.0, 0, 0, 15823, 100, 112.5, 14065, 89},
+        {112.5, 40, 0, 87.5, 0, 8, 15783, 100, 112.5, 12307, 70},
     };
     comTObj* a = addObject(QStringLiteral("OA"), QStringLiteral("A"), QStringLiteral("Alpha"), 0, 0);
     for (const Case& c : cases) {
@@ -44,6 +51,7 @@ TEST_F(UndoRepositoryTest, RestorePlacesObjectsByTheZoomAndScrollOfBothMoments)
         ASSERT_TRUE(snapshot.cCapture(Window.get(), QStringLiteral("Move objects")));
         EXPECT_EQ(snapshot.Zoom, c.RecordedZoom);
         EXPECT_EQ(snapshot.ScrollX, c.CaptureScrollX);
+        const QPoint model = a->cLogicalPositionAt(c.CaptureScrollX, c.CaptureScrollY, c.CaptureZoom);
 
         Window->SetZoom(c.RestoreZoom);
         Window->HorzScrollBar->setValue(c.RestoreScrollX);
@@ -52,6 +60,7 @@ TEST_F(UndoRepositoryTest, RestorePlacesObjectsByTheZoomAndScrollOfBothMoments)
         ASSERT_TRUE(snapshot.cRestore(Window.get()));
         EXPECT_EQ(a->Left, c.WantLeft);
         EXPECT_EQ(a->Top, c.WantTop);
+        EXPECT_EQ(a->cLogicalPositionAt(c.RestoreScrollX, c.RestoreScrollY, c.RestoreZoom), model);
         EXPECT_EQ(Window->Zoom, c.RestoreZoom);
         EXPECT_EQ(Window->HorzScrollBar->value(), c.RestoreScrollX);
         EXPECT_EQ(Window->VertScrollBar->value(), c.RestoreScrollY);

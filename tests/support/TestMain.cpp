@@ -2,6 +2,8 @@
 // own, so no test depends on the machine it runs on or on the processes beside it.
 #include "TestEnv.h"
 
+#include "editor/kClassUndoStack.h"
+
 #include <gtest/gtest.h>
 
 // Qt keeps some allocations until the process ends; leak reports would fail every test, and the
@@ -37,6 +39,20 @@ private:
     const vimotest::ProcessUser& mUser;
 };
 
+// Every undo snapshot a test takes is also taken by a look at every control: a snapshot kept
+// from the window's change log that differs from it fails the test.
+class UndoChangesCheck : public ::testing::EmptyTestEventListener
+{
+public:
+    void OnTestStart(const ::testing::TestInfo&) override { kClassUndoStack::ChangesFaults.clear(); }
+    void OnTestEnd(const ::testing::TestInfo&) override
+    {
+        for (const QString& fault : kClassUndoStack::ChangesFaults)
+            ADD_FAILURE() << fault.toStdString();
+        kClassUndoStack::ChangesFaults.clear();
+    }
+};
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -44,6 +60,8 @@ int main(int argc, char** argv)
     return vimotest::runTestProcess(argc, argv, QStringLiteral("vimo-tests"), [&](const vimotest::ProcessUser& pUser) {
         ::testing::InitGoogleTest(&argc, argv);
         ::testing::UnitTest::GetInstance()->listeners().Append(new UserFoldersGuard(pUser));
+        kClassUndoStack::VerifyChanges = true;
+        ::testing::UnitTest::GetInstance()->listeners().Append(new UndoChangesCheck);
         return RUN_ALL_TESTS();
     });
 }

@@ -1,0 +1,354 @@
+// What one command costs on a large model, through the main window as a person gives it: a paste
+// of one task and of 100 (Paste occurrence, each with the synchronous repaint that follows it), the
+// Ctrl+Z of that paste, the Delete of one selected task, and one click on the vertical scroll
+// bar's arrow, at natural size and at 12.5 % (the whole model in view), with its repaint apart. Models of 2,000, 10,000 and 50,000 tasks with about 1.17
+// relationships each (50,000 with about 58,000), on SQLite, the window at 1600 x 1000 and natural
+// size. Each iteration opens the model anew, so that the first command after the open is measured
+// on its own (First...Ms) beside the median of the four that follow it (...Ms). A world that cannot
+// be made fails the run.
+#include "BenchModelWorld.h"
+#include "app/FormMDI.h"
+#include "diagram/comTObj.h"
+#include "editor/TfrmModel.h"
+#include "explorer/FormProjectTree.h"
+#include "repository/kfgRecordRows.h"
+#include "repository/kfgRecords.h"
+#include "security/kSecurityNames.h"
+#include "util/kfgControls.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <QWindow>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+#include "BenchMain.h"
+
+namespace {
+
+constexpr int kCostStepX = 176;
+constexpr int kCostStepY = 112;
+
+// Rows of 60 tasks, or as many more as keep the model inside the drawing area's 32,000 units.
+int costColumns(int pObjects)
+{
+    return std::max(60, (pObjects + 279) / 280);
+}
+
+[[noreturn]] void costBroken(const char* pWhy)
+{
+    std::fprintf(stderr, "bench_model_command_cost: %s\n", pWhy);
+    std::exit(1);
+}
+
+// The relationships: chains of five along each row (four to five tasks) and, from the first three
+// columns of every eight, one to the task below.
+template <typename Add>
+void costConnectors(int pObjects, Add&& pAdd)
+{
+    const int columns = costColumns(pObjects);
+    for (int i = 0; i < pObjects; ++i) {
+        const int column = i % columns;
+        if (column < columns - 1 && column % 5 != 4 && i + 1 < pObjects)
+            pAdd(i, i + 1);
+        if (column % 8 < 3 && i + columns < pObjects)
+            pAdd(i, i + columns);
+    }
+}
+
+// A new SQLite repository with the project D1, its group G1 and the BPMN model M1 of the tasks,
+// written a batch of rows a statement.
+bool costFill(kClassMainServices& pServices, const QString& pFolder, int pObjects, int& pConnectors)
+{
+    if (!benchOpenRepository(pServices, pFolder))
+        return false;
+    const kClassMethodology& methodology = pServices.Methodology;
+    int arrow = 0;
+    for (int type = 1; type <= 250 && arrow == 0; ++type)
+        if (methodology.cCxnDataArrowDestiny(type) && !methodology.cCxnDataArrowOrigin(type))
+            arrow = type;
+    AdoQuery* q = &pServices.qryMain;
+    const QString u = QStringLiteral("bench"), pc = QStringLiteral("pc");
+    if (!kfgRunInTransaction(q, [&] {
+            return kfgInsertDatabase(q, QStringLiteral("D1"), QStringLiteral("Project"), QString(), u, pc)
+                   && kfgInsertGroup(q, QStringLiteral("G1"), QStringLiteral("Group"), QStringLiteral("D1"), QString(), u, pc)
+                   && kfgInsertModel(q, QStringLiteral("M1"), QStringLiteral("G1"), QStringLiteral("0"),
+                                     QStringLiteral("Generated"), 150, 1, QString(), u, pc);
+        }))
+        return false;
+    kfgRecordRows objects, occurrences, connectors, connectorOccs;
+    const auto flush = [&] {
+        const bool written = kfgRunInTransaction(q, [&] {
+            for (const kfgRecordRows* rows : {&objects, &occurrences, &connectors, &connectorOccs})
+                if (rows->cWrite(q) >= 0)
+                    return false;
+            return true;
+        });
+        for (kfgRecordRows* rows : {&objects, &occurrences, &connectors, &connectorOccs})
+            rows->cClear();
+        return written;
+    };
+    const int columns = costColumns(pObjects);
+    for (int i = 0; i < pObjects; ++i) {
+        const QString id = QString::number(i);
+        objects.cAddObject(u'O' + id, QStringLiteral("G1"), QStringLiteral("Task %1").arg(i), 190, QString(), QString(),
+                           u, pc, 2);
+        occurrences.cAddObjOcc(u'S' + id, 190, u'O' + id, QStringLiteral("M1"), 48 + (i % columns) * kCostStepX,
+                               48 + (i / columns) * kCostStepY, 160, 80, 0, -1, -1, -1, u, pc, i + 1, 0);
+    }
+    const QPoint points[6] = {QPoint(1, 2), QPoint(10, 20), {}, {}, {}, {}};
+    pConnectors = 0;
+    costConnectors(pObjects, [&](int pFrom, int pTo) {
+        const QString id = QString::number(pConnectors++);
+        connectors.cAddConnector(u'C' + id, QStringLiteral("G1"), QString(), arrow, u'O' + QString::number(pFrom),
+                                 u'O' + QString::number(pTo), u, pc);
+        connectorOccs.cAddCxnOccPoints(u'X' + id, u'C' + id, QStringLiteral("M1"), u'S' + QString::number(pFrom),
+                                       u'S' + QString::number(pTo), 2, 13, 10, QPoint(50, 50), points);
+    });
+    return flush();
+}
+
+struct CostWorld
+{
+    QTemporaryDir Folder;
+    std::unique_ptr<TfrmMDI> Window = std::make_unique<TfrmMDI>();
+    TfrmModel* Model = nullptr;
+    QWidget* Canvas = nullptr;
+    QTreeWidgetItem* Node = nullptr;
+    int Connectors = 0;
+
+    explicit CostWorld(int pObjects)
+    {
+        kClassMainServices& services = Window->Services;
+        if (!costFill(services, Folder.path(), pObjects, Connectors) || !Window->FQueriesAttach())
+            costBroken("repository not made");
+        Window->FMethodologyLoad(&services.qryMethod);
+        services.CertifyUser.pQuery = &services.qryAux2;
+        services.CurrentUserID = kAdministratorID;
+        Window->resize(1600, 1000);
+        Window->show();
+        for (int wait = 0; wait < 100 && !(Window->windowHandle() && Window->windowHandle()->isExposed()); ++wait)
+            QApplication::processEvents(QEventLoop::AllEvents, 10);
+        if (!Window->windowHandle() || !Window->windowHandle()->isExposed())
+            costBroken("window not shown");
+        QTreeWidget* tree = Window->treProcessExplorer;
+        QTreeWidgetItem* project = kfgExplorerNodeAdd(tree, nullptr, 0, QStringLiteral("D1"), QStringLiteral("Project"));
+        QTreeWidgetItem* group = kfgExplorerNodeAdd(tree, project, 0, QStringLiteral("G1"), QStringLiteral("Group"));
+        Node = kfgExplorerNodeAdd(tree, group, 150, QStringLiteral("M1"), QStringLiteral("Generated"));
+        Window->LoadedProjects << QStringLiteral("D1");
+        // The pointer rests in the middle of the drawing area: a paste goes there.
+        Window->ModelZoom.MousePos = [this](const TfrmModel* pModel) {
+            return Canvas && pModel ? Canvas->mapTo(pModel, QPoint(Canvas->width() / 2, Canvas->height() / 2))
+                                    : QPoint(-50, -50);
+        };
+    }
+
+    ~CostWorld()
+    {
+        Window->ConfirmOnClose = false;
+        if (TfrmModel* model = Window->FModelWindow())
+            Window->FModelSaveClose(model, true);
+        Window.reset();
+        kfgSetMainServices(nullptr);
+    }
+
+    // Closes the model (without writing: nothing the benchmark did is kept) and opens it again from
+    // its node, painted once.
+    void open()
+    {
+        if (TfrmModel* model = Window->FModelWindow()) {
+            model->Changed = false;
+            Window->FModelSaveClose(model, true);
+        }
+        Window->treProcessExplorer->setCurrentItem(Node);
+        if (!Window->ExplorerServices.ProcessExplorer.cNodeSelect(Node) || !Window->FModelOpen(QStringLiteral("M1"), true))
+            costBroken("model not opened");
+        Model = Window->FModelWindow();
+        if (!Model || !Model->LockHeld)
+            costBroken("model opened read-only");
+        Canvas = Model->findChild<QWidget*>(QStringLiteral("pnlCanvas"));
+        if (!Canvas)
+            costBroken("no canvas");
+        Window->activateWindow();
+        QApplication::setActiveWindow(Window.get());
+        QApplication::processEvents();
+        Canvas->repaint();
+    }
+
+    // The tasks of the block of pColumns x pRows from the second column and row on, selected as a
+    // rubber band selects them, copied by the command; the selection shown, as the band leaves it.
+    void selectAndCopy(int pColumns, int pRows)
+    {
+        Model->FDeselectAll();
+        const QPoint from(48 + kCostStepX - 16, 48 + kCostStepY - 16);
+        Model->FSelectInRect(QRect(from, QPoint(from.x() + (pColumns - 1) * kCostStepX + 184,
+                                                from.y() + (pRows - 1) * kCostStepY + 104)),
+                             true, false, false);
+        Model->FCxnSelectByEnds();
+        Model->cInvalidate();
+        Window->FUpdateActions();
+        trigger("actEditCopy");
+        if (Window->EditorServices.ObjDataCount != pColumns * pRows)
+            costBroken("the copy did not take the block");
+        Canvas->repaint();
+    }
+
+    void trigger(const char* pAction)
+    {
+        QAction* action = Window->cAction(QLatin1String(pAction));
+        if (!action || !action->isEnabled()) {
+            std::fprintf(stderr, "%s not available\n", pAction);
+            costBroken("command not available");
+        }
+        action->trigger();
+    }
+};
+
+CostWorld& costWorld(int pObjects)
+{
+    CostWorld& world = vimoBenchKept<CostWorld>(pObjects, [&] { return std::make_unique<CostWorld>(pObjects); });
+    kfgSetMainServices(&world.Window->Services);
+    kfgSetEditorServices(&world.Window->EditorServices);
+    kfgSetExplorerServices(&world.Window->ExplorerServices);
+    return world;
+}
+
+template <typename Command>
+double costMs(Command&& pCommand)
+{
+    const auto start = std::chrono::steady_clock::now();
+    pCommand();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+double costMedian(std::vector<double> pValues)
+{
+    if (pValues.empty())
+        return 0;
+    std::sort(pValues.begin(), pValues.end());
+    const size_t middle = pValues.size() / 2;
+    return pValues.size() % 2 ? pValues[middle] : (pValues[middle - 1] + pValues[middle]) / 2;
+}
+
+// The first of the figures of each opening and the median of the others.
+struct CostFigures
+{
+    std::vector<double> First, Next;
+    void add(int pRound, double pMs) { (pRound == 0 ? First : Next).push_back(pMs); }
+    void report(benchmark::State& pState, const char* pName) const
+    {
+        if (First.empty())
+            return;
+        pState.counters[std::string("First") + pName] = costMedian(First);
+        pState.counters[pName] = costMedian(Next);
+    }
+};
+
+// Five commands an opening; VIMO_BENCH_COST_ROUNDS asks for more, for a profile of the commands.
+int costRounds()
+{
+    const int asked = qEnvironmentVariableIntValue("VIMO_BENCH_COST_ROUNDS");
+    return asked > 0 ? asked : 5;
+}
+
+// range(0): tasks; range(1): 0 paste of one task and its Ctrl+Z, 1 the same for 100 tasks, 2 the
+// Delete of one task, 3 one step of the scroll bar's arrow and its repaint, 4 the same at 12.5 %.
+void BM_CommandCost(benchmark::State& pState)
+{
+    const int objects = int(pState.range(0));
+    const int command = int(pState.range(1));
+    CostWorld& world = costWorld(objects);
+    CostFigures paste, undo, undoPaint, remove, removePaint, scroll, scrollPaint;
+    std::vector<double> openings;
+    for (auto _ : pState) {
+        pState.PauseTiming();
+        openings.push_back(costMs([&] { world.open(); }));
+        if (command == 4) {
+            // The whole model in view.
+            world.Window->ModelZoom.FZoomComboSync(12.5);
+            world.Window->FZoomToNearestLevel(12.5);
+            if (world.Model->Zoom != 12.5)
+                costBroken("zoom 12.5 not taken");
+            world.Canvas->repaint();
+        }
+        if (command <= 1) {
+            world.selectAndCopy(command == 0 ? 1 : 10, command == 0 ? 1 : 10);
+            world.Window->FUpdateActions();
+        }
+        pState.ResumeTiming();
+        for (int round = 0; round < costRounds(); ++round) {
+            if (command <= 1) {
+                const size_t before = world.Model->cObjects().size();
+                paste.add(round, costMs([&] {
+                    world.trigger("actEditPasteOccurrence");
+                    world.Canvas->repaint();
+                }));
+                const size_t expected = before + size_t(command == 0 ? 1 : 100);
+                if (world.Model->cObjects().size() != expected)
+                    costBroken("the paste did not make every task");
+                world.Window->FUpdateActions();
+                undo.add(round, costMs([&] { world.trigger("actEditUndo"); }));
+                undoPaint.add(round, costMs([&] { world.Canvas->repaint(); }));
+                if (world.Model->cObjects().size() != before)
+                    costBroken("the undo did not take the paste back");
+                world.Window->FUpdateActions();
+            } else if (command == 2) {
+                std::vector<comTObj*> tasks = world.Model->cObjects();
+                world.Model->FDeselectAll();
+                world.Model->FSelectObject(tasks[tasks.size() / 2 + size_t(round) * 7], false);
+                world.Window->FUpdateActions();
+                world.Canvas->repaint();
+                remove.add(round, costMs([&] { world.trigger("actEditClear"); }));
+                removePaint.add(round, costMs([&] { world.Canvas->repaint(); }));
+                if (world.Model->cObjects().size() != tasks.size() - 1)
+                    costBroken("the delete took nothing");
+            } else {
+                QScrollBar* bar = world.Model->VertScrollBar;
+                const int before = bar->value();
+                scroll.add(round, costMs([&] { bar->triggerAction(QAbstractSlider::SliderSingleStepAdd); }));
+                scrollPaint.add(round, costMs([&] { world.Canvas->repaint(); }));
+                if (bar->value() == before)
+                    costBroken("the arrow scrolled nothing");
+            }
+        }
+    }
+    pState.counters["Connectors"] = world.Connectors;
+    // The opening with its first paint, for what the history's picture of the model adds to it.
+    pState.counters["OpenMs"] = costMedian(openings);
+    paste.report(pState, "PasteMs");
+    undo.report(pState, "UndoMs");
+    undoPaint.report(pState, "UndoRepaintMs");
+    remove.report(pState, "DeleteMs");
+    removePaint.report(pState, "DeleteRepaintMs");
+    scroll.report(pState, "ScrollMs");
+    scrollPaint.report(pState, "ScrollRepaintMs");
+}
+
+void costSizes(benchmark::internal::Benchmark* pBenchmark)
+{
+    pBenchmark->ArgNames({"objects", "command"});
+    for (int objects : {2000, 10000, 50000})
+        for (int command : {0, 1, 2, 3, 4})
+            pBenchmark->Args({objects, command});
+    // VIMO_BENCH_COST_OPENINGS asks for more openings, for a profile of the first commands.
+    const int openings = qEnvironmentVariableIntValue("VIMO_BENCH_COST_OPENINGS");
+    pBenchmark->Iterations(openings > 0 ? openings : 3)->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+
+BENCHMARK(BM_CommandCost)->Apply(costSizes);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    return vimoBenchMain(argc, argv);
+}
