@@ -1135,33 +1135,13 @@ void kClassUndoHistory::cWriteWhole(int pCount, const std::vector<UndoHeader>& p
                 else
                     connectors.erase(key);
         }
-        const UndoHeader& header = pHeaders[size_t(i)];
-        kClassUndo& snapshot = pSnapshots[size_t(i)];
         std::vector<const UndoObjEntry*> objectList;
         for (const auto& [key, entry] : objects)
             objectList.push_back(entry);
         std::vector<const UndoCxnEntry*> connectorList;
         for (const auto& [key, entry] : connectors)
             connectorList.push_back(entry);
-        const auto byOrder = [](const UndoEntry* a, const UndoEntry* b) { return a->Order < b->Order; };
-        std::sort(objectList.begin(), objectList.end(), byOrder);
-        std::sort(connectorList.begin(), connectorList.end(), byOrder);
-        snapshot.ModelID = header.ModelID;
-        snapshot.Zoom = header.Zoom;
-        snapshot.ScrollX = header.ScrollX;
-        snapshot.ScrollY = header.ScrollY;
-        snapshot.ObjCount = int(objectList.size());
-        snapshot.CxnCount = int(connectorList.size());
-        snapshot.Objects.clear();
-        for (const UndoObjEntry* e : objectList) {
-            snapshot.Objects.push_back(e->Record);
-            snapshot.Objects.back().Left -= header.ScrollX;
-            snapshot.Objects.back().Top -= header.ScrollY;
-        }
-        snapshot.Cxns.clear();
-        for (const UndoCxnEntry* e : connectorList)
-            snapshot.Cxns.push_back(e->Record);
-        snapshot.Complete = true;
+        FWriteSnapshot(objectList, connectorList, pHeaders[size_t(i)], pSnapshots[size_t(i)]);
     }
 }
 
@@ -1175,23 +1155,31 @@ void kClassUndoHistory::cWriteNewest(const UndoHeader& pHeader, kClassUndo& pSna
     connectors.reserve(FConnectors.size());
     for (const auto& [key, entry] : FConnectors)
         connectors.push_back(entry.get());
+    FWriteSnapshot(objects, connectors, pHeader, pSnapshot);
+}
+
+void kClassUndoHistory::FWriteSnapshot(std::vector<const UndoObjEntry*>& pObjects,
+                                       std::vector<const UndoCxnEntry*>& pConnectors, const UndoHeader& pHeader,
+                                       kClassUndo& pSnapshot)
+{
     const auto byOrder = [](const UndoEntry* a, const UndoEntry* b) { return a->Order < b->Order; };
-    std::sort(objects.begin(), objects.end(), byOrder);
-    std::sort(connectors.begin(), connectors.end(), byOrder);
+    std::sort(pObjects.begin(), pObjects.end(), byOrder);
+    std::sort(pConnectors.begin(), pConnectors.end(), byOrder);
     pSnapshot.ModelID = pHeader.ModelID;
     pSnapshot.Zoom = pHeader.Zoom;
     pSnapshot.ScrollX = pHeader.ScrollX;
     pSnapshot.ScrollY = pHeader.ScrollY;
-    pSnapshot.ObjCount = int(objects.size());
-    pSnapshot.CxnCount = int(connectors.size());
+    pSnapshot.ObjCount = int(pObjects.size());
+    pSnapshot.CxnCount = int(pConnectors.size());
     pSnapshot.Objects.clear();
-    for (const UndoObjEntry* e : objects) {
+    for (const UndoObjEntry* e : pObjects) {
         pSnapshot.Objects.push_back(e->Record);
+        // The history keeps work-area pixels; a whole snapshot keeps client pixels.
         pSnapshot.Objects.back().Left -= pHeader.ScrollX;
         pSnapshot.Objects.back().Top -= pHeader.ScrollY;
     }
     pSnapshot.Cxns.clear();
-    for (const UndoCxnEntry* e : connectors)
+    for (const UndoCxnEntry* e : pConnectors)
         pSnapshot.Cxns.push_back(e->Record);
     pSnapshot.Complete = true;
 }

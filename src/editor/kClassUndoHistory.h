@@ -96,6 +96,9 @@ public:
     void cWriteNewest(const UndoHeader& pHeader, kClassUndo& pSnapshot) const;
 
 private:
+    // The snapshot of the entries given (put in their order here), as a whole snapshot keeps it.
+    static void FWriteSnapshot(std::vector<const UndoObjEntry*>& pObjects, std::vector<const UndoCxnEntry*>& pConnectors,
+                               const UndoHeader& pHeader, kClassUndo& pSnapshot);
     template <typename Entry>
     using Entries = std::unordered_map<QString, std::unique_ptr<Entry>>;
     // What one snapshot differs in from the next: its entries for the keys that changed, null for

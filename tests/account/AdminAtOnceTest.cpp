@@ -6,6 +6,7 @@
 #include "account/FormEditAccount.h"
 #include "account/FormEditProfile.h"
 #include "account/FormEditRole.h"
+#include "support/OtherWriter.h"
 
 #include "AdminFixture.h"
 
@@ -37,71 +38,14 @@ public:
 
 // The other administrator: on a connection of his own to the same repository, in a thread, he
 // takes the writers' lock of pName, runs pSql, says so, holds on for a moment and commits.
-class OtherAdministrator
+class OtherAdministrator : public vimotest::OtherWriter
 {
 public:
     OtherAdministrator(AdminRepository& pRepo, const QString& pName, const QString& pTable, const QString& pSql)
+        : OtherWriter(*pRepo.Services.Connection,
+                      pRepo.Backend == DbBackend::MariaDB ? vimotest::mariaDb().password : QString(), pName, pTable, pSql)
     {
-        const AdoConnection& like = *pRepo.Services.Connection;
-        const AdoDriver driver = like.Driver();
-        const QString server = like.Server(), user = like.UserName(), database = like.DatabaseName();
-        const int port = like.Port();
-        const QString password = pRepo.Backend == DbBackend::MariaDB ? vimotest::mariaDb().password : QString();
-        mThread = std::thread([=, this] {
-            {
-                AdoConnection connection;
-                connection.cSetDriver(driver);
-                connection.cSetServer(server);
-                connection.cSetPort(port);
-                connection.cSetUserName(user);
-                connection.cSetPassword(password);
-                connection.cSetDatabaseName(database);
-                QString error;
-                if (connection.cOpen(&error)) {
-                    AdoQuery query(&connection);
-                    mCommitted = kfgRunSerialised(
-                        &query, pName, pTable,
-                        [&] {
-                            const int rows = kfgQueryExec(&query, pSql, {});
-                            mHolding = true;
-                            std::this_thread::sleep_for(std::chrono::milliseconds(400));
-                            return rows == 1;
-                        },
-                        &error);
-                    connection.cClose();
-                }
-                mProblem = error;
-            }
-            mHolding = true;
-            mDone = true;
-        });
     }
-    ~OtherAdministrator()
-    {
-        if (mThread.joinable())
-            mThread.join();
-    }
-    // Waits until he holds the lock with his row written, not yet committed.
-    void waitUntilHolding()
-    {
-        while (!mHolding)
-            QTest::qWait(5);
-    }
-    // Waits until he has committed; his problem when he could not.
-    QString finish()
-    {
-        while (!mDone)
-            QTest::qWait(5);
-        mThread.join();
-        return mCommitted ? QString() : QStringLiteral("the other administrator did not commit: ") + mProblem;
-    }
-
-private:
-    std::thread mThread;
-    std::atomic<bool> mHolding{false};
-    std::atomic<bool> mDone{false};
-    std::atomic<bool> mCommitted{false};
-    QString mProblem;
 };
 
 int indexOfId(const QComboBox* pIds, const QString& pId)

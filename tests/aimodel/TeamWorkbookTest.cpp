@@ -4,6 +4,7 @@
 #include "aimodel/kClassVimoImporter.h"
 #include "support/ProjectWorld.h"
 #include "support/TeamCheck.h"
+#include "support/TeamWorkbook.h"
 
 #include <gtest/gtest.h>
 
@@ -65,33 +66,7 @@ TEST(TeamWorkbook, DISABLED_Member)
     importer.cSetImportDisplay(&projectName, &groups, &models, &objects, &occurrences, &connectors);
     importer.cSetUser(session.Services.UserName, session.Services.MachineName);
     importer.cReset();
-    importer.ProjectRow = kExcelProjectRow();
-    importer.ProjectRow.Name = task.Member.Arguments.value(0);
-    importer.ProjectCount = 1;
-    importer.ReadyToImport = true;
-    for (const QString& name : {QStringLiteral("Ventas"), QStringLiteral("Compras")}) {
-        kExcelGroupRow group;
-        group.Name = name;
-        group.ProjectName = importer.ProjectRow.Name;
-        importer.GroupTable.push_back(group);
-        kExcelModelRow model;
-        model.Name = QStringLiteral("Cadena ") + name;
-        model.GroupName = name;
-        model.ModelType = 150;
-        model.ModelLevel = 1;
-        model.ModelIDParent = QStringLiteral("0");
-        importer.ModelTable.push_back(model);
-        for (int i = 1; i <= 3; ++i) {
-            kExcelObjectRow object;
-            object.ModelName = model.Name;
-            object.Name = QStringLiteral("Paso %1").arg(i);
-            object.Level = 1;
-            importer.ObjectTable.push_back(object);
-        }
-    }
-    importer.GroupCount = int(importer.GroupTable.size());
-    importer.ModelCount = int(importer.ModelTable.size());
-    importer.ObjectCount = int(importer.ObjectTable.size());
+    vimotest::teamWorkbookRows(importer, task.Member.Arguments.value(0));
     vimotest::teamStart();
     const bool imported = importer.cImportStructure(false, false);
     vimotest::teamReport(QStringLiteral("imported %1 as '%2', objects %3, messages %4")

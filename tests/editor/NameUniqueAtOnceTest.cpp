@@ -10,6 +10,7 @@
 #include "editor/FormEditObject.h"
 #include "methodology/kClassMethodology.h"
 #include "security/kSecurityNames.h"
+#include "support/OtherWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -66,66 +67,15 @@ public:
 
 // The other user, on a connection of his own in a thread: as one writer of the project's names
 // he names his object, says so, holds on for a moment and commits.
-class OtherUserNaming
+class OtherUserNaming : public vimotest::OtherWriter
 {
 public:
     OtherUserNaming(const AdoConnection& pLike, const QString& pPassword, const QString& pObjectID)
+        : OtherWriter(pLike, pPassword, kfgProjectImportWriters(QStringLiteral("D1")), QStringLiteral("dbObject"),
+                      QStringLiteral("UPDATE dbObject SET Name=:Name WHERE ObjectID=:ID"),
+                      {{QStringLiteral("Name"), kNamingAtOnceName}, {QStringLiteral("ID"), pObjectID}})
     {
-        const AdoDriver driver = pLike.Driver();
-        const QString server = pLike.Server(), user = pLike.UserName(), database = pLike.DatabaseName();
-        const int port = pLike.Port();
-        mThread = std::thread([=, this] {
-            {
-                AdoConnection connection;
-                connection.cSetDriver(driver);
-                connection.cSetServer(server);
-                connection.cSetPort(port);
-                connection.cSetUserName(user);
-                connection.cSetPassword(pPassword);
-                connection.cSetDatabaseName(database);
-                QString error;
-                if (connection.cOpen(&error)) {
-                    AdoQuery query(&connection);
-                    mCommitted = kfgRunSerialised(
-                        &query, kfgProjectImportWriters(QStringLiteral("D1")), QStringLiteral("dbObject"),
-                        [&] {
-                            const int rows = kfgQueryExec(&query, QStringLiteral("UPDATE dbObject SET Name=:Name WHERE ObjectID=:ID"),
-                                                          {{QStringLiteral("Name"), kNamingAtOnceName}, {QStringLiteral("ID"), pObjectID}});
-                            mHolding = true;
-                            std::this_thread::sleep_for(std::chrono::milliseconds(400));
-                            return rows == 1;
-                        },
-                        &error);
-                    connection.cClose();
-                }
-            }
-            mHolding = true;
-            mDone = true;
-        });
     }
-    ~OtherUserNaming()
-    {
-        if (mThread.joinable())
-            mThread.join();
-    }
-    void waitUntilHolding()
-    {
-        while (!mHolding)
-            QTest::qWait(5);
-    }
-    bool finish()
-    {
-        while (!mDone)
-            QTest::qWait(5);
-        mThread.join();
-        return mCommitted;
-    }
-
-private:
-    std::thread mThread;
-    std::atomic<bool> mHolding{false};
-    std::atomic<bool> mDone{false};
-    std::atomic<bool> mCommitted{false};
 };
 
 }  // namespace
@@ -222,7 +172,7 @@ TEST_P(NameUniqueAtOnce, TheSecondToNameIsAskedWithNoLockHeldAndOneDefinitionBea
         {
             OtherUserNaming other(*Services->Connection, password(), QStringLiteral("OOTHER"));
             saveName(mine, c.ObjectDialog, other);
-            EXPECT_TRUE(other.finish());
+            EXPECT_TRUE(other.finish().isEmpty());
         }
         EXPECT_EQ(answers.Asked, QStringList{ask});
         EXPECT_FALSE(answers.AskedInTransaction) << "the question was asked while the names' lock was held";
