@@ -72,6 +72,84 @@ struct TargetsGuard
     }
 };
 
+// One control a restore puts back or makes again, in the snapshot's order.
+struct RestoreWork
+{
+    qint64 Order;
+    comTObj* Object;
+    comTCxn* Connector;
+    const UndoEntry* Target;
+};
+
+bool byOrder(const RestoreWork& a, const RestoreWork& b)
+{
+    return a.Order < b.Order;
+}
+
+// A connector that joins the record's ends and is drawn as the record has it.
+bool cxnStandsAsRecorded(const comTCxn& pConnector, const UndoCxnRecord& pRecord)
+{
+    return pConnector.cOrigin() && pConnector.cDestiny()
+           && undoSameText(pConnector.cOrigin()->cObjectOccID, pRecord.cOriginOccID)
+           && undoSameText(pConnector.cDestiny()->cObjectOccID, pRecord.cDestinyOccID)
+           && undoCxnAsRecorded(pConnector, pRecord, pConnector.cOrigin(), pConnector.cDestiny());
+}
+
+// Puts the objects of the work where and as their records have them, making again those no
+// control stands for (in pMade by occurrence id); the ones it moved in pMoved.
+void putObjects(TfrmModel* pWindow, const std::vector<RestoreWork>& pWork, const UndoHeader& pHeader,
+                std::unordered_map<QString, comTObj*>& pMade, QSet<const comTObj*>& pMoved)
+{
+    const bool multiSelection = pHeader.Selected >= 2;
+    const double zoom = pHeader.Zoom;
+    const int scrollX = pHeader.ScrollX, scrollY = pHeader.ScrollY;
+    for (const RestoreWork& w : pWork) {
+        const UndoObjRecord& r = static_cast<const UndoObjEntry*>(w.Target)->Record;
+        comTObj* o = w.Object;
+        if (o)
+            undoPlaceObject(pWindow, o, r, r.Left - scrollX, r.Top - scrollY, zoom, scrollX, scrollY, pMoved);
+        else {
+            o = undoRecreateObject(pWindow, r, r.Left - scrollX, r.Top - scrollY, zoom, scrollX, scrollY);
+            pMade.emplace(r.cObjectOccID, o);
+        }
+        undoFormatObject(o, r, multiSelection);
+    }
+}
+
+// Connectors standing as recorded are routed again when an end moved.
+void rerouteStanding(UndoWindowState& pBefore, const std::vector<std::pair<comTCxn*, const UndoEntry*>>& pStanding,
+                     const QSet<const comTObj*>& pMoved, std::vector<RestoreWork>& pWork)
+{
+    for (const auto& [c, t] : pStanding)
+        if (pMoved.contains(c->cOrigin()) || pMoved.contains(c->cDestiny())) {
+            undoKeepConnector(pBefore, c);
+            pWork.push_back({t->Order, nullptr, c, t});
+        }
+}
+
+// Puts the connectors of the work back in the snapshot's order between the ends pObjectOf names,
+// making again those no control stands for (appended to pMade where given); one that stands as
+// recorded between ends that did not move stays as it is.
+template <typename ObjectOf>
+void putConnectors(TfrmModel* pWindow, std::vector<RestoreWork>& pWork, const ObjectOf& pObjectOf,
+                   const QSet<const comTObj*>& pMoved, std::vector<comTCxn*>* pMade)
+{
+    std::sort(pWork.begin(), pWork.end(), byOrder);
+    for (const RestoreWork& w : pWork) {
+        const UndoCxnRecord& r = static_cast<const UndoCxnEntry*>(w.Target)->Record;
+        comTObj* origin = pObjectOf(r.cOriginOccID);
+        comTObj* destiny = pObjectOf(r.cDestinyOccID);
+        if (!origin || !destiny)
+            continue;
+        comTCxn* c = w.Connector;
+        if (c && !pMoved.contains(origin) && !pMoved.contains(destiny) && undoCxnAsRecorded(*c, r, origin, destiny))
+            continue;
+        comTCxn* put = undoPutConnector(pWindow, c, r, origin, destiny);
+        if (!c && pMade)
+            pMade->push_back(put);
+    }
+}
+
 }  // namespace
 
 kClassUndoHistory::kClassUndoHistory() : FSteps(300)
@@ -603,6 +681,17 @@ kClassUndoHistory::Capture kClassUndoHistory::FCaptureChanges(TfrmModel* pWindow
     return Capture::Taken;
 }
 
+void kClassUndoHistory::FStepTargets(int pIndex, int pCount, std::unordered_map<QString, const UndoEntry*>& pObjects,
+                                     std::unordered_map<QString, const UndoEntry*>& pConnectors) const
+{
+    for (int i = pIndex; i < pCount - 1; ++i) {
+        for (const auto& [key, entry] : FSteps[size_t(i)].Objects)
+            pObjects.try_emplace(key, entry.get());
+        for (const auto& [key, entry] : FSteps[size_t(i)].Connectors)
+            pConnectors.try_emplace(key, entry.get());
+    }
+}
+
 bool kClassUndoHistory::cRestore(TfrmModel* pWindow, int pIndex, int pCount, const UndoHeader& pHeader,
                                  bool& pFailed)
 {
@@ -613,15 +702,8 @@ bool kClassUndoHistory::cRestore(TfrmModel* pWindow, int pIndex, int pCount, con
         return FRestoreChanges(pWindow, pIndex, pCount, pHeader, pFailed);
     // The controls' links to the entries are the last walk's no longer.
     FWindow = nullptr;
-    // The snapshot's entries where it differs from the newest one: the earliest step that holds
-    // a key has the snapshot's own entry for it (null: the snapshot lacks the key).
     std::unordered_map<QString, const UndoEntry*> objectTargets, connectorTargets;
-    for (int i = pIndex; i < pCount - 1; ++i) {
-        for (const auto& [key, entry] : FSteps[size_t(i)].Objects)
-            objectTargets.try_emplace(key, entry.get());
-        for (const auto& [key, entry] : FSteps[size_t(i)].Connectors)
-            connectorTargets.try_emplace(key, entry.get());
-    }
+    FStepTargets(pIndex, pCount, objectTargets, connectorTargets);
     TargetsGuard guard;
     for (const auto& [key, target] : objectTargets)
         if (const auto it = FObjects.find(key); it != FObjects.end()) {
@@ -642,13 +724,7 @@ bool kClassUndoHistory::cRestore(TfrmModel* pWindow, int pIndex, int pCount, con
     const bool multiSelection = pHeader.Selected >= 2;
     const double zoom = pHeader.Zoom;
     const int scrollX = pHeader.ScrollX, scrollY = pHeader.ScrollY;
-    struct Work
-    {
-        qint64 Order;
-        comTObj* Object;
-        comTCxn* Connector;
-        const UndoEntry* Target;
-    };
+    using Work = RestoreWork;
     std::vector<Work> objectWork, connectorWork;
     std::vector<comTObj*> objectsLacked;
     std::vector<comTCxn*> connectorsLacked;
@@ -707,9 +783,7 @@ bool kClassUndoHistory::cRestore(TfrmModel* pWindow, int pIndex, int pCount, con
             if (!e)
                 otherConnectors.insert(c->cConnectorOccID);
             const UndoCxnRecord& r = static_cast<const UndoCxnEntry*>(t)->Record;
-            if (c->cOrigin() && c->cDestiny() && undoSameText(c->cOrigin()->cObjectOccID, r.cOriginOccID)
-                && undoSameText(c->cDestiny()->cObjectOccID, r.cDestinyOccID)
-                && undoCxnAsRecorded(*c, r, c->cOrigin(), c->cDestiny()))
+            if (cxnStandsAsRecorded(*c, r))
                 connectorsStanding.emplace_back(c, t);
             else {
                 undoKeepConnector(before, c);
@@ -736,7 +810,6 @@ bool kClassUndoHistory::cRestore(TfrmModel* pWindow, int pIndex, int pCount, con
         if (it != FConnectors.end() ? it->second->Stamp != FWalk : !otherConnectors.count(key))
             connectorWork.push_back({target->Order, nullptr, nullptr, target});
     }
-    const auto byOrder = [](const Work& a, const Work& b) { return a.Order < b.Order; };
     std::sort(objectWork.begin(), objectWork.end(), byOrder);
 
     std::unordered_map<QString, comTObj*> madeObjects;
@@ -770,38 +843,9 @@ bool kClassUndoHistory::cRestore(TfrmModel* pWindow, int pIndex, int pCount, con
         // Objects the snapshot lacks go last, unless a sub-level model hangs on them here.
         objectsGone = undoDeletableLacked(pWindow, objectsLacked, objectsKept);
         QSet<const comTObj*> moved;
-        for (const Work& w : objectWork) {
-            const UndoObjRecord& r = static_cast<const UndoObjEntry*>(w.Target)->Record;
-            comTObj* o = w.Object;
-            if (o)
-                undoPlaceObject(pWindow, o, r, r.Left - scrollX, r.Top - scrollY, zoom, scrollX, scrollY, moved);
-            else {
-                o = undoRecreateObject(pWindow, r, r.Left - scrollX, r.Top - scrollY, zoom, scrollX, scrollY);
-                madeObjects.emplace(r.cObjectOccID, o);
-            }
-            undoFormatObject(o, r, multiSelection);
-        }
-        // Connectors standing as recorded are routed again when an end moved.
-        if (!moved.isEmpty())
-            for (const auto& [c, t] : connectorsStanding)
-                if (moved.contains(c->cOrigin()) || moved.contains(c->cDestiny())) {
-                    undoKeepConnector(before, c);
-                    connectorWork.push_back({t->Order, nullptr, c, t});
-                }
-        std::sort(connectorWork.begin(), connectorWork.end(), byOrder);
-        for (const Work& w : connectorWork) {
-            const UndoCxnRecord& r = static_cast<const UndoCxnEntry*>(w.Target)->Record;
-            comTObj* origin = objectOf(r.cOriginOccID);
-            comTObj* destiny = objectOf(r.cDestinyOccID);
-            if (!origin || !destiny)
-                continue;
-            comTCxn* c = w.Connector;
-            if (c && !moved.contains(origin) && !moved.contains(destiny) && undoCxnAsRecorded(*c, r, origin, destiny))
-                continue;
-            comTCxn* put = undoPutConnector(pWindow, c, r, origin, destiny);
-            if (!c)
-                madeConnectors.push_back(put);
-        }
+        putObjects(pWindow, objectWork, pHeader, madeObjects, moved);
+        rerouteStanding(before, connectorsStanding, moved, connectorWork);
+        putConnectors(pWindow, connectorWork, objectOf, moved, &madeConnectors);
         if (!TfrmModel::FDeleteObjOccs(pWindow, objectsGone))
             throw UndoRestoreFailure();
     });
@@ -859,15 +903,8 @@ bool kClassUndoHistory::cRestore(TfrmModel* pWindow, int pIndex, int pCount, con
 bool kClassUndoHistory::FRestoreChanges(TfrmModel* pWindow, int pIndex, int pCount, const UndoHeader& pHeader,
                                         bool& pFailed)
 {
-    // The snapshot's entries where it differs from the newest one: the earliest step that holds
-    // a key has the snapshot's own entry for it (null: the snapshot lacks the key).
     std::unordered_map<QString, const UndoEntry*> objectTargets, connectorTargets;
-    for (int i = pIndex; i < pCount - 1; ++i) {
-        for (const auto& [key, entry] : FSteps[size_t(i)].Objects)
-            objectTargets.try_emplace(key, entry.get());
-        for (const auto& [key, entry] : FSteps[size_t(i)].Connectors)
-            connectorTargets.try_emplace(key, entry.get());
-    }
+    FStepTargets(pIndex, pCount, objectTargets, connectorTargets);
     // Every other control stands as the newest snapshot recorded it, and so as the snapshot put
     // back does, unless the change log names it: the controls it names that the window holds,
     // by the ids they bear now, and the ids of the controls that went.
@@ -940,13 +977,7 @@ bool kClassUndoHistory::FRestoreChanges(TfrmModel* pWindow, int pIndex, int pCou
     const bool multiSelection = pHeader.Selected >= 2;
     const double zoom = pHeader.Zoom;
     const int scrollX = pHeader.ScrollX, scrollY = pHeader.ScrollY;
-    struct Work
-    {
-        qint64 Order;
-        comTObj* Object;
-        comTCxn* Connector;
-        const UndoEntry* Target;
-    };
+    using Work = RestoreWork;
     std::vector<Work> objectWork, connectorWork;
     std::vector<comTObj*> objectsLacked;
     std::vector<comTCxn*> connectorsLacked;
@@ -1005,9 +1036,7 @@ bool kClassUndoHistory::FRestoreChanges(TfrmModel* pWindow, int pIndex, int pCou
             continue;
         }
         const UndoCxnRecord& r = static_cast<const UndoCxnEntry*>(t)->Record;
-        if (c && c->cOrigin() && c->cDestiny() && undoSameText(c->cOrigin()->cObjectOccID, r.cOriginOccID)
-            && undoSameText(c->cDestiny()->cObjectOccID, r.cDestinyOccID)
-            && undoCxnAsRecorded(*c, r, c->cOrigin(), c->cDestiny()))
+        if (c && cxnStandsAsRecorded(*c, r))
             connectorsStanding.emplace_back(c, t);
         else {
             if (c)
@@ -1015,7 +1044,6 @@ bool kClassUndoHistory::FRestoreChanges(TfrmModel* pWindow, int pIndex, int pCou
             connectorWork.push_back({t->Order, nullptr, c, t});
         }
     }
-    const auto byOrder = [](const Work& a, const Work& b) { return a.Order < b.Order; };
     std::sort(objectWork.begin(), objectWork.end(), byOrder);
     // The lacked controls go in the window's control order, as a look at every control finds them.
     const auto inWindowOrder = [pWindow](auto& pControls) {
@@ -1062,25 +1090,10 @@ bool kClassUndoHistory::FRestoreChanges(TfrmModel* pWindow, int pIndex, int pCou
             throw UndoRestoreFailure();
         objectsGone = undoDeletableLacked(pWindow, objectsLacked, objectsKept);
         QSet<const comTObj*> moved;
-        for (const Work& w : objectWork) {
-            const UndoObjRecord& r = static_cast<const UndoObjEntry*>(w.Target)->Record;
-            comTObj* o = w.Object;
-            if (o)
-                undoPlaceObject(pWindow, o, r, r.Left - scrollX, r.Top - scrollY, zoom, scrollX, scrollY, moved);
-            else {
-                o = undoRecreateObject(pWindow, r, r.Left - scrollX, r.Top - scrollY, zoom, scrollX, scrollY);
-                madeObjects.emplace(r.cObjectOccID, o);
-            }
-            undoFormatObject(o, r, multiSelection);
-        }
-        // Connectors standing as recorded are routed again when an end moved; those the steps
-        // and the log do not name stand as the newest snapshot recorded them.
+        putObjects(pWindow, objectWork, pHeader, madeObjects, moved);
+        // Those the steps and the log do not name stand as the newest snapshot recorded them.
         if (!moved.isEmpty()) {
-            for (const auto& [c, t] : connectorsStanding)
-                if (moved.contains(c->cOrigin()) || moved.contains(c->cDestiny())) {
-                    undoKeepConnector(before, c);
-                    connectorWork.push_back({t->Order, nullptr, c, t});
-                }
+            rerouteStanding(before, connectorsStanding, moved, connectorWork);
             for (const comTObj* o : moved)
                 for (comTCxn* c : o->cConnectorsAtEnds()) {
                     if (!pWindow->cHolds(c) || !connectorsSeen.insert(c).second)
@@ -1092,18 +1105,7 @@ bool kClassUndoHistory::FRestoreChanges(TfrmModel* pWindow, int pIndex, int pCou
                     connectorWork.push_back({it->second->Order, nullptr, c, it->second.get()});
                 }
         }
-        std::sort(connectorWork.begin(), connectorWork.end(), byOrder);
-        for (const Work& w : connectorWork) {
-            const UndoCxnRecord& r = static_cast<const UndoCxnEntry*>(w.Target)->Record;
-            comTObj* origin = objectOf(r.cOriginOccID);
-            comTObj* destiny = objectOf(r.cDestinyOccID);
-            if (!origin || !destiny)
-                continue;
-            comTCxn* c = w.Connector;
-            if (c && !moved.contains(origin) && !moved.contains(destiny) && undoCxnAsRecorded(*c, r, origin, destiny))
-                continue;
-            undoPutConnector(pWindow, c, r, origin, destiny);
-        }
+        putConnectors(pWindow, connectorWork, objectOf, moved, nullptr);
         if (!TfrmModel::FDeleteObjOccs(pWindow, objectsGone))
             throw UndoRestoreFailure();
     });

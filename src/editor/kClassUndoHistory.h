@@ -181,6 +181,10 @@ private:
     Capture FCaptureChanges(TfrmModel* pWindow, int pIndex, int pCount, UndoHeader& pHeader);
     // A restore of the controls the steps and the change log name.
     bool FRestoreChanges(TfrmModel* pWindow, int pIndex, int pCount, const UndoHeader& pHeader, bool& pFailed);
+    // The snapshot pIndex's entries where it differs from the newest one: the earliest step that
+    // holds a key has the snapshot's own entry for it (null: the snapshot lacks the key).
+    void FStepTargets(int pIndex, int pCount, std::unordered_map<QString, const UndoEntry*>& pObjects,
+                      std::unordered_map<QString, const UndoEntry*>& pConnectors) const;
     // The newest entry an object / connector entry is to take the place of, kept up with the
     // totals below.
     void FPutObject(const QString& pKey, std::unique_ptr<UndoObjEntry> pEntry, Step* pStep);

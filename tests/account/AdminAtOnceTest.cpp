@@ -18,6 +18,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <thread>
 
 namespace {
@@ -47,6 +48,22 @@ public:
     {
     }
 };
+
+// The editor filled by pFill, then saved with its button while the other administrator holds
+// the lock; an editor left open is closed. The other must have written without a fault.
+template <typename Editor>
+void saveWhileTheOtherHolds(Editor& pEditor, OtherAdministrator& pOther, const std::function<void()>& pFill)
+{
+    QTimer::singleShot(0, &pEditor, [&] {
+        pFill();
+        pOther.waitUntilHolding();
+        QTest::mouseClick(pEditor.btnSave, Qt::LeftButton);
+        if (pEditor.isVisible())
+            pEditor.reject();
+    });
+    pEditor.cShowModal();
+    EXPECT_TRUE(pOther.finish().isEmpty());
+}
 
 int indexOfId(const QComboBox* pIds, const QString& pId)
 {
@@ -87,18 +104,12 @@ TEST_P(AdminAtOnce, AnAccountTheOtherIsCreatingIsRefusedAsExisting)
     TfrmEditAccount editor;
     editor.cCreateMode = true;
     OtherAdministrator other(Repo, kfgUserIdWriters, QStringLiteral("dbUser"), kOtherAccount);
-    QTimer::singleShot(0, &editor, [&] {
+    saveWhileTheOtherHolds(editor, other, [&] {
         QTest::keyClicks(editor.edtUserID, QStringLiteral("nuevo"));
         QTest::keyClicks(editor.edtPassword, QStringLiteral("clave-nueva"));
         QTest::keyClicks(editor.edtFullName, QStringLiteral("Nuevo usuario"));
         editor.cboProfile->setCurrentIndex(editor.cboProfile->findText(QStringLiteral("Analista")));
-        other.waitUntilHolding();
-        QTest::mouseClick(editor.btnSave, Qt::LeftButton);
-        if (editor.isVisible())
-            editor.reject();
     });
-    editor.cShowModal();
-    EXPECT_TRUE(other.finish().isEmpty());
     expectRefusedWith(kUserExists, 1);
     EXPECT_EQ(Repo.value(QStringLiteral("SELECT COUNT(*) FROM dbUser WHERE UserID='nuevo'")), QStringLiteral("1"));
     EXPECT_EQ(Repo.value(QStringLiteral("SELECT FullName FROM dbUser WHERE UserID='nuevo'")), QStringLiteral("Otro nuevo"));
@@ -111,17 +122,11 @@ TEST_P(AdminAtOnce, ARenameOntoAnIdTheOtherIsCreatingIsRefusedAsExisting)
     editor.cCreateMode = false;
     editor.cUserID = QStringLiteral("bruno");
     OtherAdministrator other(Repo, kfgUserIdWriters, QStringLiteral("dbUser"), kOtherAccount);
-    QTimer::singleShot(0, &editor, [&] {
+    saveWhileTheOtherHolds(editor, other, [&] {
         ASSERT_TRUE(editor.edtUserID->isEnabled());
         editor.edtUserID->selectAll();
         QTest::keyClicks(editor.edtUserID, QStringLiteral("nuevo"));
-        other.waitUntilHolding();
-        QTest::mouseClick(editor.btnSave, Qt::LeftButton);
-        if (editor.isVisible())
-            editor.reject();
     });
-    editor.cShowModal();
-    EXPECT_TRUE(other.finish().isEmpty());
     expectRefusedWith(kUserExists, 1);
     EXPECT_EQ(Repo.value(QStringLiteral("SELECT COUNT(*) FROM dbUser WHERE UserID='nuevo'")), QStringLiteral("1"));
     EXPECT_EQ(Repo.value(QStringLiteral("SELECT COUNT(*) FROM dbUser WHERE UserID='bruno'")), QStringLiteral("1"));
@@ -138,16 +143,10 @@ TEST_P(AdminAtOnce, AProfileTheOtherIsCreatingIsRefusedAsExisting)
     OtherAdministrator other(Repo, kfgProfileNameWriters, QStringLiteral("dbUserProfile"), insert + values + u')');
     TfrmEditProfile editor;
     editor.FlagCreate = true;
-    QTimer::singleShot(0, &editor, [&] {
+    saveWhileTheOtherHolds(editor, other, [&] {
         QTest::keyClicks(editor.edtProfile, QStringLiteral("Consultor"));
         QTest::keyClicks(editor.edtDescription, QStringLiteral("Consultores externos"));
-        other.waitUntilHolding();
-        QTest::mouseClick(editor.btnSave, Qt::LeftButton);
-        if (editor.isVisible())
-            editor.reject();
     });
-    editor.cShowModal();
-    EXPECT_TRUE(other.finish().isEmpty());
     expectRefusedWith(QStringLiteral(" PERFIL DE USUARIO \r\n \r\n Perfil de usuario ya existe \r\n \r\n Ingresar uno nuevo "), 0);
     EXPECT_EQ(Repo.value(QStringLiteral("SELECT COUNT(*) FROM dbUserProfile WHERE UserProfile='Consultor'")),
               QStringLiteral("1"));
@@ -164,16 +163,10 @@ TEST_P(AdminAtOnce, AViewTheOtherIsGivingIsRefusedAsAssigned)
                                  .arg(since));
     TfrmEditRole editor;
     editor.cCreateMode = true;
-    QTimer::singleShot(0, &editor, [&] {
+    saveWhileTheOtherHolds(editor, other, [&] {
         editor.cboUserName->setCurrentIndex(indexOfId(editor.cboUserID, QStringLiteral("ana")));
         editor.cboProjectName->setCurrentIndex(indexOfId(editor.cboProjectID, QStringLiteral("P1")));
-        other.waitUntilHolding();
-        QTest::mouseClick(editor.btnSave, Qt::LeftButton);
-        if (editor.isVisible())
-            editor.reject();
     });
-    editor.cShowModal();
-    EXPECT_TRUE(other.finish().isEmpty());
     expectRefusedWith(QStringLiteral("El usuario ya tiene los derechos asignados al proyecto"), 0);
     EXPECT_EQ(Repo.value(QStringLiteral("SELECT COUNT(*) FROM dbUserDatabase WHERE UserID='ana' AND DatabaseID='P1'")),
               QStringLiteral("1"));

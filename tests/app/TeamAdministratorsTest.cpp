@@ -11,7 +11,9 @@
 #include "account/FormUserAccounts.h"
 #include "account/FormUserProfiles.h"
 
+#include <QAbstractButton>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QLineEdit>
 
 namespace teamadmins {
@@ -77,6 +79,18 @@ struct AdminSave
     bool InTransaction = false;
 };
 
+// The save pressed once every administrator has come to the barrier; true when the editor closed
+// on it (saved). An editor left open is closed.
+bool adminSaveAtOnce(QDialog* pEditor, QAbstractButton* pSave, const QString& pBarrier, bool& pMet)
+{
+    pMet = vimotest::teamBarrier(pBarrier);
+    QTest::mouseClick(pSave, Qt::LeftButton);
+    const bool saved = !pEditor->isVisible();
+    if (pEditor->isVisible())
+        pEditor->reject();
+    return saved;
+}
+
 // The accounts list, "Crear", the new account's fields typed and its profile chosen, the save
 // button pressed at the moment the other administrator presses his.
 void adminCreateAccount(TeamHand& pHand, vimotest::TeamProgram& pProgram, int pRound)
@@ -94,11 +108,7 @@ void adminCreateAccount(TeamHand& pHand, vimotest::TeamProgram& pProgram, int pR
             pEditor->edtFullName->setFocus();
             QTest::keyClicks(pEditor->edtFullName, QStringLiteral("Cuenta compartida"));
             chosen = chooseInList(pEditor->cboProfile, kTeamProfile);
-            met = vimotest::teamBarrier(adminBarrierOf("account", pRound));
-            QTest::mouseClick(pEditor->btnSave, Qt::LeftButton);
-            saved = !pEditor->isVisible();
-            if (pEditor->isVisible())
-                pEditor->reject();
+            saved = adminSaveAtOnce(pEditor, pEditor->btnSave, adminBarrierOf("account", pRound), met);
         });
         QTest::mouseClick(pList->btnCreate, Qt::LeftButton);
         QTest::mouseClick(pList->btnClose, Qt::LeftButton);
@@ -120,11 +130,7 @@ void adminCreateProfile(TeamHand& pHand, vimotest::TeamProgram& pProgram, int pR
             QTest::keyClicks(pEditor->edtProfile, adminProfileOf(pRound));
             pEditor->edtDescription->setFocus();
             QTest::keyClicks(pEditor->edtDescription, QStringLiteral("Auditores internos"));
-            met = vimotest::teamBarrier(adminBarrierOf("profile", pRound));
-            QTest::mouseClick(pEditor->btnSave, Qt::LeftButton);
-            saved = !pEditor->isVisible();
-            if (pEditor->isVisible())
-                pEditor->reject();
+            saved = adminSaveAtOnce(pEditor, pEditor->btnSave, adminBarrierOf("profile", pRound), met);
         });
         QTest::mouseClick(pList->btnCreate, Qt::LeftButton);
         QTest::mouseClick(pList->btnClose, Qt::LeftButton);
@@ -145,11 +151,7 @@ void adminCreateView(TeamHand& pHand, vimotest::TeamProgram& pProgram, int pRoun
             vimotest::activate(pEditor);
             chosen = chooseInList(pEditor->cboUserName, adminVisitorOf(pRound))
                      + chooseInList(pEditor->cboProjectName, QStringLiteral("Equipo"));
-            met = vimotest::teamBarrier(adminBarrierOf("view", pRound));
-            QTest::mouseClick(pEditor->btnSave, Qt::LeftButton);
-            saved = !pEditor->isVisible();
-            if (pEditor->isVisible())
-                pEditor->reject();
+            saved = adminSaveAtOnce(pEditor, pEditor->btnSave, adminBarrierOf("view", pRound), met);
         });
         QTest::mouseClick(pViews->btnCreate, Qt::LeftButton);
         QTest::mouseClick(pViews->btnClose, Qt::LeftButton);
@@ -161,24 +163,16 @@ void adminCreateView(TeamHand& pHand, vimotest::TeamProgram& pProgram, int pRoun
 
 int teamAdminsChild()
 {
-    const QJsonObject config = vimotest::teamConfig();
-    vimotest::TeamProgram program;
-    const int code = program.run(config.value(QStringLiteral("Database")).toString(), config.value(QStringLiteral("User")).toString(),
-                                 config.value(QStringLiteral("Password")).toString(), [&](vimotest::TeamProgram& pProgram) {
-                                     vimotest::teamLog(QStringLiteral("login"), {{QStringLiteral("ok"), pProgram.loggedIn()}});
-                                     if (!pProgram.loggedIn())
-                                         return;
-                                     TeamHand hand(pProgram, config);
-                                     hand.LeaveOpen = {QStringLiteral("TfrmUserAccounts"), QStringLiteral("TfrmEditAccount"),
-                                                       QStringLiteral("TfrmUserProfiles"), QStringLiteral("TfrmEditProfile")};
-                                     for (int round = 1; round <= kAdminRounds; ++round) {
-                                         adminCreateAccount(hand, pProgram, round);
-                                         adminCreateProfile(hand, pProgram, round);
-                                         adminCreateView(hand, pProgram, round);
-                                     }
-                                 });
-    vimotest::teamLog(QStringLiteral("done"), {{QStringLiteral("code"), code}});
-    return code == 2 ? 2 : 0;
+    return vimotest::teamChildRun([](vimotest::TeamProgram& pProgram, const QJsonObject& pConfig) {
+        TeamHand hand(pProgram, pConfig);
+        hand.LeaveOpen = {QStringLiteral("TfrmUserAccounts"), QStringLiteral("TfrmEditAccount"),
+                          QStringLiteral("TfrmUserProfiles"), QStringLiteral("TfrmEditProfile")};
+        for (int round = 1; round <= kAdminRounds; ++round) {
+            adminCreateAccount(hand, pProgram, round);
+            adminCreateProfile(hand, pProgram, round);
+            adminCreateView(hand, pProgram, round);
+        }
+    });
 }
 
 }  // namespace

@@ -961,32 +961,17 @@ inline void witnessRole(vimotest::TeamProgram& pProgram, const QJsonObject& pCon
 // Runs the child's role in the program; the exit code.
 inline int runChild()
 {
-    const QJsonObject config = vimotest::teamConfig();
-    const QString role = config.value(QStringLiteral("Role")).toString();
-    const QString user = config.value(QStringLiteral("User")).toString();
-    vimotest::TeamProgram program;
-    program.Host = config.value(QStringLiteral("Host")).toString();
-    program.Port = config.value(QStringLiteral("Port")).toInt();
-    const int code = program.run(config.value(QStringLiteral("Database")).toString(), user,
-                                 config.value(QStringLiteral("Password")).toString(), [&](vimotest::TeamProgram& pProgram) {
-                                     vimotest::teamLog(QStringLiteral("login"),
-                                                       {{QStringLiteral("ok"), pProgram.loggedIn()},
-                                                        {QStringLiteral("shown"), pProgram.LoginShown},
-                                                        {QStringLiteral("user"), user},
-                                                        {QStringLiteral("messages"), jsonList(pProgram.Messages)}});
-                                     if (!pProgram.loggedIn())
-                                         return;
-                                     if (role == QLatin1String("editor"))
-                                         editorRole(pProgram, config);
-                                     else if (role == QLatin1String("victim"))
-                                         victimRole(pProgram, config);
-                                     else if (role == QLatin1String("witness"))
-                                         witnessRole(pProgram, config);
-                                 });
-    vimotest::teamLog(QStringLiteral("done"), {{QStringLiteral("code"), code}});
     // A start-up refused ends the program with 1, which is what some roles wait for; the parent
-    // judges the log. Only settings that could not be written fail the child.
-    return code == 2 ? 2 : 0;
+    // judges the log.
+    return vimotest::teamChildRun([](vimotest::TeamProgram& pProgram, const QJsonObject& pConfig) {
+        const QString role = pConfig.value(QStringLiteral("Role")).toString();
+        if (role == QLatin1String("editor"))
+            editorRole(pProgram, pConfig);
+        else if (role == QLatin1String("victim"))
+            victimRole(pProgram, pConfig);
+        else if (role == QLatin1String("witness"))
+            witnessRole(pProgram, pConfig);
+    });
 }
 
 

@@ -115,26 +115,16 @@ void staleRole(vimotest::TeamProgram& pProgram, const QJsonObject& pConfig)
 TEST(TeamDeletionPrograms, DISABLED_Child)
 {
     ASSERT_TRUE(vimotest::teamIsChild()) << "run by TeamDeletionPrograms' other cases only";
-    const QJsonObject config = vimotest::teamConfig();
-    const QString role = config.value(QStringLiteral("Role")).toString();
-    vimotest::TeamProgram program;
-    const int code = program.run(config.value(QStringLiteral("Database")).toString(), config.value(QStringLiteral("User")).toString(),
-                                 config.value(QStringLiteral("Password")).toString(), [&](vimotest::TeamProgram& pProgram) {
-                                     vimotest::teamLog(QStringLiteral("login"),
-                                                       {{QStringLiteral("ok"), pProgram.loggedIn()},
-                                                        {QStringLiteral("user"), config.value(QStringLiteral("User"))},
-                                                        {QStringLiteral("messages"), jsonList(pProgram.Messages)}});
-                                     if (!pProgram.loggedIn())
-                                         return;
-                                     if (role == QLatin1String("editor"))
-                                         editorRole(pProgram, config);
-                                     else if (role == QLatin1String("deleter"))
-                                         deleterRole(pProgram, config);
-                                     else if (role == QLatin1String("stale"))
-                                         staleRole(pProgram, config);
-                                 });
-    vimotest::teamLog(QStringLiteral("done"), {{QStringLiteral("code"), code}});
-    EXPECT_NE(code, 2);
+    EXPECT_NE(vimotest::teamChildRun([](vimotest::TeamProgram& pProgram, const QJsonObject& pConfig) {
+                  const QString role = pConfig.value(QStringLiteral("Role")).toString();
+                  if (role == QLatin1String("editor"))
+                      editorRole(pProgram, pConfig);
+                  else if (role == QLatin1String("deleter"))
+                      deleterRole(pProgram, pConfig);
+                  else if (role == QLatin1String("stale"))
+                      staleRole(pProgram, pConfig);
+              }),
+              2);
 }
 
 // Rows that point at a row no longer there, by the columns every command keeps.

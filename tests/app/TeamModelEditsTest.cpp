@@ -163,21 +163,12 @@ void teamEditsOther(vimotest::TeamProgram& pProgram, const QJsonObject& pConfig)
 
 int teamEditsChild()
 {
-    const QJsonObject config = vimotest::teamConfig();
-    const QString role = config.value(QStringLiteral("Role")).toString();
-    vimotest::TeamProgram program;
-    const int code = program.run(config.value(QStringLiteral("Database")).toString(), config.value(QStringLiteral("User")).toString(),
-                                 config.value(QStringLiteral("Password")).toString(), [&](vimotest::TeamProgram& pProgram) {
-                                     vimotest::teamLog(QStringLiteral("login"), {{QStringLiteral("ok"), pProgram.loggedIn()}});
-                                     if (!pProgram.loggedIn())
-                                         return;
-                                     if (role == QLatin1String("holder"))
-                                         teamEditsHolder(pProgram, config);
-                                     else
-                                         teamEditsOther(pProgram, config);
-                                 });
-    vimotest::teamLog(QStringLiteral("done"), {{QStringLiteral("code"), code}});
-    return code == 2 ? 2 : 0;
+    return vimotest::teamChildRun([](vimotest::TeamProgram& pProgram, const QJsonObject& pConfig) {
+        if (pConfig.value(QStringLiteral("Role")).toString() == QLatin1String("holder"))
+            teamEditsHolder(pProgram, pConfig);
+        else
+            teamEditsOther(pProgram, pConfig);
+    });
 }
 
 // The events of the kind in the child's log.

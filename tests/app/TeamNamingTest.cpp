@@ -161,16 +161,7 @@ void teamNamer(vimotest::TeamProgram& pProgram, const QJsonObject& pConfig)
 
 int teamNamingChild()
 {
-    const QJsonObject config = vimotest::teamConfig();
-    vimotest::TeamProgram program;
-    const int code = program.run(config.value(QStringLiteral("Database")).toString(), config.value(QStringLiteral("User")).toString(),
-                                 config.value(QStringLiteral("Password")).toString(), [&](vimotest::TeamProgram& pProgram) {
-                                     vimotest::teamLog(QStringLiteral("login"), {{QStringLiteral("ok"), pProgram.loggedIn()}});
-                                     if (pProgram.loggedIn())
-                                         teamNamer(pProgram, config);
-                                 });
-    vimotest::teamLog(QStringLiteral("done"), {{QStringLiteral("code"), code}});
-    return code == 2 ? 2 : 0;
+    return vimotest::teamChildRun(teamNamer);
 }
 
 }  // namespace

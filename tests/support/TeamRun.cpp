@@ -545,4 +545,27 @@ int TeamProgram::run(const QString& pDatabase, const QString& pUserID, const QSt
     });
 }
 
+int teamChildRun(const std::function<void(TeamProgram&, const QJsonObject&)>& pWork)
+{
+    const QJsonObject config = teamConfig();
+    const QString user = config.value(QStringLiteral("User")).toString();
+    TeamProgram program;
+    program.Host = config.value(QStringLiteral("Host")).toString();
+    program.Port = config.value(QStringLiteral("Port")).toInt();
+    const int code = program.run(config.value(QStringLiteral("Database")).toString(), user,
+                                 config.value(QStringLiteral("Password")).toString(), [&](TeamProgram& pProgram) {
+                                     QJsonArray messages;
+                                     for (const QString& message : pProgram.Messages)
+                                         messages.append(message);
+                                     teamLog(QStringLiteral("login"), {{QStringLiteral("ok"), pProgram.loggedIn()},
+                                                                       {QStringLiteral("shown"), pProgram.LoginShown},
+                                                                       {QStringLiteral("user"), user},
+                                                                       {QStringLiteral("messages"), messages}});
+                                     if (pProgram.loggedIn())
+                                         pWork(pProgram, config);
+                                 });
+    teamLog(QStringLiteral("done"), {{QStringLiteral("code"), code}});
+    return code == 2 ? 2 : 0;
+}
+
 }  // namespace vimotest

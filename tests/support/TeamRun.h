@@ -166,4 +166,9 @@ private:
     std::unique_ptr<Recorders> mRecorders;
 };
 
+// A child's whole run: the program started for the configuration's user (and its "Host" and
+// "Port" where given), a "login" event, pWork once logged in, a "done" event. The child's exit
+// code: 2 only where the settings could not be written (a refused start-up is the parent's to judge).
+int teamChildRun(const std::function<void(TeamProgram&, const QJsonObject&)>& pWork);
+
 }  // namespace vimotest
