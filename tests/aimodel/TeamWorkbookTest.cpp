@@ -1,15 +1,12 @@
 // Projects imported from workbooks by two users at once on one MariaDB repository, each a new
 // project of its own: the import names the project against the others and writes its rows a batch
 // at a time. Run at once, the imports must leave what they leave one after another.
-#include "aimodel/kClassVimoImporter.h"
 #include "support/ProjectWorld.h"
 #include "support/TeamCheck.h"
 #include "support/TeamWorkbook.h"
 
 #include <gtest/gtest.h>
 
-#include <QLabel>
-#include <QTreeWidget>
 
 namespace {
 
@@ -59,21 +56,7 @@ TEST(TeamWorkbook, DISABLED_Member)
         return;
     vimotest::TeamSession session(task.Database, task.Member.User);
     ASSERT_TRUE(session.problem().isEmpty()) << session.problem().toStdString();
-    QTreeWidget tree;
-    QLabel projectName, groups, models, objects, occurrences, connectors;
-    kClassVimoImporter importer;
-    importer.cSetEnvironment(&session.Services.qryAux2, &tree, nullptr);
-    importer.cSetImportDisplay(&projectName, &groups, &models, &objects, &occurrences, &connectors);
-    importer.cSetUser(session.Services.UserName, session.Services.MachineName);
-    importer.cReset();
-    vimotest::teamWorkbookRows(importer, task.Member.Arguments.value(0));
-    vimotest::teamStart();
-    const bool imported = importer.cImportStructure(false, false);
-    vimotest::teamReport(QStringLiteral("imported %1 as '%2', objects %3, messages %4")
-                             .arg(imported)
-                             .arg(importer.ProjectAccess.Name)
-                             .arg(importer.ImportedObjects)
-                             .arg(session.Messages.shown().join(QLatin1Char('|'))));
+    vimotest::teamReport(vimotest::teamImportWorkbook(session, task.Member.Arguments.value(0)));
 }
 
 }  // namespace

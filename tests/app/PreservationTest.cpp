@@ -2779,7 +2779,19 @@ void PrintTo(const PreserveCase& pCase, std::ostream* pOut)
     *pOut << backendName(pCase.Db) << " " << preservePaths()[pCase.Path].Name;
 }
 
-class Preservation : public ::testing::TestWithParam<PreserveCase>
+inline Backend preserveBackendOf(const PreserveCase& pCase)
+{
+    return pCase.Db;
+}
+
+inline Backend preserveBackendOf(Backend pBackend)
+{
+    return pBackend;
+}
+
+// The filled repository on the parameter's engine, ana logged in on pc-ana.
+template <typename Param>
+class PreservedWorld : public ::testing::TestWithParam<Param>
 {
 protected:
     void SetUp() override
@@ -2798,8 +2810,12 @@ protected:
         preserveTemplateDatabase().clear();
     }
 
-    World Env{GetParam().Db};
+    World Env{preserveBackendOf(this->GetParam())};
     QueuedAnswers Answers;
+};
+
+class Preservation : public PreservedWorld<PreserveCase>
+{
 };
 
 bool preserveAllowed(const std::vector<MayDiffer>& pAllowed, const QString& pTable, const QString& pId,
@@ -2919,23 +2935,9 @@ std::string censusDifference(const Census& pWas, const Census& pNow)
     return {};
 }
 
-class UndoRows : public ::testing::TestWithParam<Backend>
+class UndoRows : public PreservedWorld<Backend>
 {
 protected:
-    void SetUp() override
-    {
-        Env.MakeRepository = preserveRepository;
-        Env.ProjectNode = preserveId("D1");
-        const QString problem = Env.create(QStringLiteral("ana"), QStringLiteral("pc-ana"));
-        ASSERT_TRUE(problem.isEmpty()) << problem.toStdString();
-        Answers.Default = true;
-    }
-
-    static void TearDownTestSuite()
-    {
-        vimotest::dropMariaDbDatabase(preserveTemplateDatabase());
-        preserveTemplateDatabase().clear();
-    }
 
     // A task STD of OTD in M1 that bears its type's default name, shown nowhere else, with a
     // sub-level and a detailed view that hang below other models, joined from ST2 by X8 (C8) and
@@ -2967,8 +2969,6 @@ protected:
             ASSERT_NO_FATAL_FAILURE(preserveInsert(Env, rows[i], 90 + int(i)));
     }
 
-    World Env{GetParam()};
-    QueuedAnswers Answers;
 };
 
 // The default-named task deleted by the Delete key takes its definition, its occurrence and both

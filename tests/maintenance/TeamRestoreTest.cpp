@@ -2,7 +2,6 @@
 // new one: the restores look up which names are taken and write their rows a batch at a time.
 // Run at once, they must leave what they leave one after another.
 #include "files/kClassFile.h"
-#include "maintenance/FormImportBackup.h"
 #include "repository/kfgRecords.h"
 #include "support/ProjectWorld.h"
 #include "support/TeamCheck.h"
@@ -95,17 +94,7 @@ TEST(TeamRestore, DISABLED_Member)
         return;
     vimotest::TeamSession session(task.Database, task.Member.User);
     ASSERT_TRUE(session.problem().isEmpty()) << session.problem().toStdString();
-    TfrmImportBackup dialog;
-    ASSERT_TRUE(dialog.FReadFile(task.Member.Arguments.value(0)));
-    vimotest::teamStart();
-    const bool restored = dialog.FRestore();
-    QStringList counts;
-    for (int rows : dialog.FileImport.RestoredRows)
-        counts << QString::number(rows);
-    vimotest::teamReport(QStringLiteral("restored %1 as '%2', rows %3, messages %4")
-                             .arg(restored)
-                             .arg(dialog.FileImport.TargetDatabaseName, counts.join(QLatin1Char(' ')),
-                                  session.Messages.shown().join(QLatin1Char('|'))));
+    vimotest::teamReport(vimotest::teamRestoreBackup(session, task.Member.Arguments.value(0)));
 }
 
 }  // namespace

@@ -4,11 +4,9 @@
 // then asks for the row the victim holds), and a long restore beside another user's new
 // project. Each run at once must leave what the same commands leave one after another, and give
 // each user the outcome he had then.
-#include "aimodel/kClassVimoImporter.h"
 #include "core/FormWriterWait.h"
 #include "explorer/kClassExplorerCommands.h"
 #include "files/kClassFile.h"
-#include "maintenance/FormImportBackup.h"
 #include "support/ProjectWorld.h"
 #include "support/ServerEnds.h"
 #include "support/TeamCheck.h"
@@ -18,9 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QLabel>
 #include <QThread>
-#include <QTreeWidget>
 
 namespace mainttest {
 namespace {
@@ -180,35 +176,13 @@ TEST(TeamServerEnd, DISABLED_Member)
     const QString argument = task.Member.Arguments.value(0);
     const auto victims = [&] { return QStringLiteral("victims %1").arg(connection.FDeadlockVictims()); };
     if (command == QLatin1String("workbook")) {
-        QTreeWidget tree;
-        QLabel projectName, groups, models, objects, occurrences, connectors;
-        kClassVimoImporter importer;
-        importer.cSetEnvironment(&session.Services.qryAux2, &tree, nullptr);
-        importer.cSetImportDisplay(&projectName, &groups, &models, &objects, &occurrences, &connectors);
-        importer.cSetUser(session.Services.UserName, session.Services.MachineName);
-        importer.cReset();
-        vimotest::teamWorkbookRows(importer, argument);
-        vimotest::teamStart();
-        const bool imported = importer.cImportStructure(false, false);
-        vimotest::teamReport(QStringLiteral("imported %1 as '%2', objects %3, messages %4")
-                                 .arg(imported)
-                                 .arg(importer.ProjectAccess.Name)
-                                 .arg(importer.ImportedObjects)
-                                 .arg(session.Messages.shown().join(QLatin1Char('|')))
-                             + kServerEndMet + victims());
+        // The command ends before the victims are counted.
+        const QString outcome = vimotest::teamImportWorkbook(session, argument);
+        vimotest::teamReport(outcome + kServerEndMet + victims());
     } else if (command == QLatin1String("restore")) {
-        TfrmImportBackup dialog;
-        ASSERT_TRUE(dialog.FReadFile(argument));
-        vimotest::teamStart();
-        const bool restored = dialog.FRestore();
-        QStringList counts;
-        for (int rows : dialog.FileImport.RestoredRows)
-            counts << QString::number(rows);
-        vimotest::teamReport(QStringLiteral("restored %1 as '%2', rows %3, messages %4")
-                                 .arg(restored)
-                                 .arg(dialog.FileImport.TargetDatabaseName, counts.join(QLatin1Char(' ')),
-                                      session.Messages.shown().join(QLatin1Char('|')))
-                             + kServerEndMet + victims());
+        // The command ends before the victims are counted.
+        const QString outcome = vimotest::teamRestoreBackup(session, argument);
+        vimotest::teamReport(outcome + kServerEndMet + victims());
     } else if (command == QLatin1String("new project")) {
         // As the program: its main window shows a wait, with a cancel nobody presses here. A wait
         // without the window is bounded by half the answer time: two seconds.

@@ -1,6 +1,7 @@
 #include "TeamCommandRun.h"
 
 #include "TestEnv.h"
+#include "maintenance/FormImportBackup.h"
 #include "repository/kRepositorySchema.h"
 #include "security/kSecurityNames.h"
 #include "util/kfgMessages.h"
@@ -387,6 +388,22 @@ TeamSession::~TeamSession()
     for (AdoQuery* query : Services.cSharedQueries())
         query->Close();
     Services.pConnection->cClose();
+}
+
+QString teamRestoreBackup(TeamSession& pSession, const QString& pFile)
+{
+    TfrmImportBackup dialog;
+    if (!dialog.FReadFile(pFile))
+        return QStringLiteral("backup not read: ") + pFile;
+    teamStart();
+    const bool restored = dialog.FRestore();
+    QStringList counts;
+    for (int rows : dialog.FileImport.RestoredRows)
+        counts << QString::number(rows);
+    return QStringLiteral("restored %1 as '%2', rows %3, messages %4")
+        .arg(restored)
+        .arg(dialog.FileImport.TargetDatabaseName, counts.join(QLatin1Char(' ')),
+             pSession.Messages.shown().join(QLatin1Char('|')));
 }
 
 }  // namespace vimotest

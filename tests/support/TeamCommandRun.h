@@ -140,4 +140,8 @@ private:
     QString mProblem;
 };
 
+// The session's user restores the backup file, the moment the run lets him go (teamStart): what
+// the restore reported ("restored <ok> as '<project>', rows <counts>, messages <shown>").
+QString teamRestoreBackup(TeamSession& pSession, const QString& pFile);
+
 }  // namespace vimotest

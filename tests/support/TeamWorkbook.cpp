@@ -1,6 +1,10 @@
 #include "support/TeamWorkbook.h"
 
 #include "aimodel/kClassVimoImporter.h"
+#include "support/TeamCommandRun.h"
+
+#include <QLabel>
+#include <QTreeWidget>
 
 namespace vimotest {
 
@@ -33,6 +37,25 @@ void teamWorkbookRows(kClassVimoImporter& pImporter, const QString& pProject)
     pImporter.GroupCount = int(pImporter.GroupTable.size());
     pImporter.ModelCount = int(pImporter.ModelTable.size());
     pImporter.ObjectCount = int(pImporter.ObjectTable.size());
+}
+
+QString teamImportWorkbook(TeamSession& pSession, const QString& pProject)
+{
+    QTreeWidget tree;
+    QLabel projectName, groups, models, objects, occurrences, connectors;
+    kClassVimoImporter importer;
+    importer.cSetEnvironment(&pSession.Services.qryAux2, &tree, nullptr);
+    importer.cSetImportDisplay(&projectName, &groups, &models, &objects, &occurrences, &connectors);
+    importer.cSetUser(pSession.Services.UserName, pSession.Services.MachineName);
+    importer.cReset();
+    teamWorkbookRows(importer, pProject);
+    teamStart();
+    const bool imported = importer.cImportStructure(false, false);
+    return QStringLiteral("imported %1 as '%2', objects %3, messages %4")
+        .arg(imported)
+        .arg(importer.ProjectAccess.Name)
+        .arg(importer.ImportedObjects)
+        .arg(pSession.Messages.shown().join(QLatin1Char('|')));
 }
 
 }  // namespace vimotest
