@@ -268,17 +268,21 @@ void BM_CommandCost(benchmark::State& pState)
     const int command = int(pState.range(1));
     CostWorld& world = costWorld(objects);
     CostFigures paste, undo, undoPaint, remove, removePaint, scroll, scrollPaint;
-    std::vector<double> openings;
+    std::vector<double> openings, zooms, zoomPaints;
     for (auto _ : pState) {
         pState.PauseTiming();
         openings.push_back(costMs([&] { world.open(); }));
         if (command == 4) {
-            // The whole model in view.
-            world.Window->ModelZoom.FZoomComboSync(12.5);
-            world.Window->FZoomToNearestLevel(12.5);
+            // The whole model in view: the zoom with its paint, and the paint after it (the one
+            // that files the relationships routed by the first).
+            zooms.push_back(costMs([&] {
+                world.Window->ModelZoom.FZoomComboSync(12.5);
+                world.Window->FZoomToNearestLevel(12.5);
+                world.Canvas->repaint();
+            }));
             if (world.Model->Zoom != 12.5)
                 costBroken("zoom 12.5 not taken");
-            world.Canvas->repaint();
+            zoomPaints.push_back(costMs([&] { world.Canvas->repaint(); }));
         }
         if (command <= 1) {
             world.selectAndCopy(command == 0 ? 1 : 10, command == 0 ? 1 : 10);
@@ -324,6 +328,10 @@ void BM_CommandCost(benchmark::State& pState)
     pState.counters["Connectors"] = world.Connectors;
     // The opening with its first paint, for what the history's picture of the model adds to it.
     pState.counters["OpenMs"] = costMedian(openings);
+    if (!zooms.empty()) {
+        pState.counters["ZoomMs"] = costMedian(zooms);
+        pState.counters["ZoomRepaintMs"] = costMedian(zoomPaints);
+    }
     paste.report(pState, "PasteMs");
     undo.report(pState, "UndoMs");
     undoPaint.report(pState, "UndoRepaintMs");

@@ -13,6 +13,10 @@ namespace {
 // work area, and whatever lies outside it is filed in the border cells.
 constexpr int kPlaceCellAt100 = 256;
 constexpr int kPlaceWorkArea = 32000;
+// A connector reaching across more cells than this is looked at by every look-up instead: a route
+// made before a zoom spans the new grid until the paint routes it again, and filing and unfiling
+// every relationship cell by cell would then cost the square of the model.
+constexpr qint64 kPlaceMostCells = 256;
 
 TRect placeShifted(const TRect& pRect, int pX, int pY)
 {
@@ -56,6 +60,13 @@ int kClassPlaceIndex::Grid::FCell(int pValue) const
 {
     const int cell = int(std::floor(double(pValue) / CellSize)) + 1;
     return std::clamp(cell, 0, Side - 1);
+}
+
+qint64 kClassPlaceIndex::Grid::FCellCount(const TRect& pWork) const
+{
+    const int x0 = FCell(pWork.Left), y0 = FCell(pWork.Top);
+    const int x1 = std::max(x0, FCell(pWork.Right)), y1 = std::max(y0, FCell(pWork.Bottom));
+    return qint64(x1 - x0 + 1) * qint64(y1 - y0 + 1);
 }
 
 // ---- told by the window ------------------------------------------------------------------------
@@ -224,6 +235,7 @@ void kClassPlaceIndex::FRegrid(int pTag)
         entry.X0 = entry.Y0 = 0;
         entry.X1 = entry.Y1 = -1;
         entry.Loose = false;
+        entry.LooseAt = -1;
         if (entry.Object || entry.Connector)
             FMarkDirty(int(slot));
     }
@@ -319,8 +331,8 @@ void kClassPlaceIndex::FFileConnector(const TfrmModel& pWindow, int pSlot)
     entry.Route = placeRoute(connector, entry.RouteShiftX, entry.RouteShiftY);
     if (entry.Route.Right >= entry.Route.Left)
         placeUnite(reach, any, entry.Route);
-    // Reaching nowhere known, a connector is near every area.
-    if (loose || !any) {
+    // Reaching nowhere known, or across too much of the grid, a connector is near every area.
+    if (loose || !any || FConnectors.FCellCount(reach) > kPlaceMostCells) {
         FUnplace(FConnectors, pSlot);
         FLoose(pSlot, true);
         return;
@@ -366,10 +378,17 @@ void kClassPlaceIndex::FLoose(int pSlot, bool pLoose)
     if (entry.Loose == pLoose)
         return;
     entry.Loose = pLoose;
-    if (pLoose)
+    if (pLoose) {
+        entry.LooseAt = int(FLooseSlots.size());
         FLooseSlots.push_back(pSlot);
-    else
-        placeErase(FLooseSlots, pSlot);
+        return;
+    }
+    // The last loose one takes its place.
+    const int last = FLooseSlots.back();
+    FLooseSlots[size_t(entry.LooseAt)] = last;
+    FEntries[size_t(last)].LooseAt = entry.LooseAt;
+    FLooseSlots.pop_back();
+    entry.LooseAt = -1;
 }
 
 // ---- look-ups ------------------------------------------------------------------------------------

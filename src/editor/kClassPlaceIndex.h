@@ -71,6 +71,8 @@ private:
         comTCxn* Connector = nullptr;
         bool Dirty = false;
         bool Loose = false;
+        // Its place in FLooseSlots while loose.
+        int LooseAt = -1;
         // The cells it is filed in; X1 < X0: in none.
         int X0 = 0, Y0 = 0, X1 = -1, Y1 = -1;
         // A connector: the view's shift when its route was made, the ends and the route it is
@@ -90,6 +92,8 @@ private:
         int Side = 0;
         std::vector<std::vector<int>> Cells;
         int FCell(int pValue) const;
+        // How many cells the rectangle (work-area pixels) is filed in.
+        qint64 FCellCount(const TRect& pWork) const;
         std::vector<int>& FAt(int pX, int pY) { return Cells[size_t(pY) * size_t(Side) + size_t(pX)]; }
     };
 

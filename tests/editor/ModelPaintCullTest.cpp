@@ -364,6 +364,37 @@ TEST(ModelPaintCull, APaintLooksOnlyAtTheControlsNearIt)
         EXPECT_NE(std::find(lookedAt.begin(), lookedAt.end(), control), lookedAt.end());
 }
 
+// Routes made before a zoom reach across the new grid until a paint routes them again; such a
+// relationship is looked at by every paint meanwhile. A grid of 1,600 tasks zoomed from 100 %
+// to 12.5 % and back is drawn as the paint of every control draws it, strips included.
+TEST(ModelPaintCull, ARelationshipRoutedBeforeAZoomIsDrawnAsThePaintOfEveryControlDrawsIt)
+{
+    CullScene scene;
+    TfrmModel& window = *scene.window;
+    std::vector<comTObj*> grid;
+    for (int row = 0; row < 40; ++row)
+        for (int column = 0; column < 40; ++column) {
+            grid.push_back(scene.add(190, 40 + column * 200, 40 + row * 160, 128, 64, QStringLiteral("Task")));
+            if (column > 0)
+                scene.join(grid[grid.size() - 2], 13, grid.back(), 10);
+            if (row > 0 && column % 7 == 0)
+                scene.join(grid[grid.size() - 41], 7, grid.back(), 4);
+        }
+    scene.join(grid.front(), 13, grid.back(), 10);
+    scene.full();
+    kClassModelZoom zoom;
+    zoom.MousePos = [](const TfrmModel*) { return QPoint(-1, -1); };
+    zoom.SetCursorToPoint = [](const TfrmModel*, const QPoint&) {};
+    zoom.ComboIndex = 0;
+    zoom.actViewZoomComboExecute(&window);
+    ASSERT_EQ(window.Zoom, 12.5);
+    expectSameAsEveryControlVisited(window, "zoomed to 12.5 %");
+    zoom.ComboIndex = 7;
+    zoom.actViewZoomComboExecute(&window);
+    ASSERT_EQ(window.Zoom, 100);
+    expectSameAsEveryControlVisited(window, "zoomed back to 100 %");
+}
+
 // A view full of controls, more than a paint orders by comparing them: 300 tasks in view with
 // two relationships each, some tasks selected, some relationships before their ends in the
 // control order and some selected, drawn in the order and with the pixels of the paint of every
