@@ -159,6 +159,14 @@ private:
         const int shows = mShows.value(modal);
         if (modal == mLast && shows == mLastShows)
             return;
+        // A window is answered from the tick after the one that found it in front: one come back
+        // from a refusal's message is then past the message's own loop and done with it (the
+        // password window clears its fields only once the message has returned).
+        if (modal != mFound || shows != mFoundShows) {
+            mFound = modal;
+            mFoundShows = shows;
+            return;
+        }
         mLast = modal;
         mLastShows = shows;
         // The windows typed into are made active, where their keys work; the question is only
@@ -249,6 +257,8 @@ private:
     QHash<QObject*, int> mShows;
     QPointer<QWidget> mLast;
     int mLastShows = -1;
+    QPointer<QWidget> mFound;
+    int mFoundShows = -1;
 };
 
 // Runs the program through its entry, as a user starts it, until its start-up ended; then
