@@ -15,8 +15,9 @@ class comTObj;
 // pixels (client pixels plus the view's shift), so a scroll, which moves every occurrence by the
 // same amount, files nothing anew. A control that tells its window it moved is filed again at
 // the next look-up; an occurrence by the bounds it paints (cPaintBounds), a connector by its
-// reach: its ends' bounds and its route. A connector whose end the window does not hold, or that
-// reaches nowhere, is looked at by every look-up.
+// reach: its ends' bounds and its route. A connector whose end the window does not hold, that
+// reaches nowhere, or that reaches across more of the grid than a look-up costs (a route made
+// before a zoom, until the paint routes it again), is looked at by every look-up.
 class kClassPlaceIndex
 {
 public:
