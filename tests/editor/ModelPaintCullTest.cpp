@@ -181,6 +181,17 @@ void expectSameAsEveryControlVisited(CullScene& pScene, const char* pWhen)
     expectSameAsEveryControlVisited(*pScene.window, pWhen);
 }
 
+// The window zoomed to the level by the window's zoom, as the zoom box does with the pointer
+// outside the window.
+void zoomToLevel(TfrmModel& pWindow, int pLevel)
+{
+    kClassModelZoom zoom;
+    zoom.MousePos = [](const TfrmModel*) { return QPoint(-1, -1); };
+    zoom.SetCursorToPoint = [](const TfrmModel*, const QPoint&) {};
+    zoom.ComboIndex = pLevel;
+    zoom.actViewZoomComboExecute(&pWindow);
+}
+
 TEST(ModelPaintCull, EqualsThePaintOfEveryControlWhateverChangedThem)
 {
     CullScene scene;
@@ -244,21 +255,15 @@ TEST(ModelPaintCull, EqualsThePaintOfEveryControlWhateverChangedThem)
     expectSameAsEveryControlVisited(scene, "moved while scrolled");
 
     // Zoomed out and in again by the window's zoom, which rescales every object and scrolls.
-    kClassModelZoom zoom;
-    zoom.MousePos = [](const TfrmModel*) { return QPoint(-1, -1); };
-    zoom.SetCursorToPoint = [](const TfrmModel*, const QPoint&) {};
-    zoom.ComboIndex = 2;
-    zoom.actViewZoomComboExecute(&window);
+    zoomToLevel(window, 2);
     ASSERT_LT(window.Zoom, 100);
     expectSameAsEveryControlVisited(scene, "zoomed out");
-    zoom.ComboIndex = 9;
-    zoom.actViewZoomComboExecute(&window);
+    zoomToLevel(window, 9);
     ASSERT_GT(window.Zoom, 100);
     expectSameAsEveryControlVisited(scene, "zoomed in");
     window.FScrollTo(Qt::Horizontal, 0);
     window.FScrollTo(Qt::Vertical, 0);
-    zoom.ComboIndex = 7;
-    zoom.actViewZoomComboExecute(&window);
+    zoomToLevel(window, 7);
     ASSERT_EQ(window.Zoom, 100);
     expectSameAsEveryControlVisited(scene, "zoomed back");
 
@@ -382,15 +387,10 @@ TEST(ModelPaintCull, ARelationshipRoutedBeforeAZoomIsDrawnAsThePaintOfEveryContr
         }
     scene.join(grid.front(), 13, grid.back(), 10);
     scene.full();
-    kClassModelZoom zoom;
-    zoom.MousePos = [](const TfrmModel*) { return QPoint(-1, -1); };
-    zoom.SetCursorToPoint = [](const TfrmModel*, const QPoint&) {};
-    zoom.ComboIndex = 0;
-    zoom.actViewZoomComboExecute(&window);
+    zoomToLevel(window, 0);
     ASSERT_EQ(window.Zoom, 12.5);
     expectSameAsEveryControlVisited(window, "zoomed to 12.5 %");
-    zoom.ComboIndex = 7;
-    zoom.actViewZoomComboExecute(&window);
+    zoomToLevel(window, 7);
     ASSERT_EQ(window.Zoom, 100);
     expectSameAsEveryControlVisited(window, "zoomed back to 100 %");
 }
