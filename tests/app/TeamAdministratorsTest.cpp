@@ -185,11 +185,7 @@ TEST(TeamAdministrators, DISABLED_Child)
 
 TEST(TeamAdministrators, TwoMakingOneAccountOneProfileAndOneViewAtOnceMakeEachOnce)
 {
-    Plan plan;
-    plan.Users = 2;
-    plan.SharedObjects = {4};
-    plan.PrivateModels = 0;
-    plan.NewProjects = false;
+    Plan plan = twoUserPlan(4);
     vimotest::TeamRepository repository;
     QStringList passwords;
     const QString problem = writeTeamRepository(repository, plan, passwords);

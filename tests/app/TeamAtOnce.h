@@ -296,6 +296,17 @@ inline QString newPassword()
     return QStringLiteral("c") + QUuid::createUuid().toString(QUuid::Id128).left(12);
 }
 
+// Two users and one shared model of pSharedObjects tasks in the team's project; nothing private.
+inline Plan twoUserPlan(int pSharedObjects)
+{
+    Plan plan;
+    plan.Users = 2;
+    plan.SharedObjects = {pSharedObjects};
+    plan.PrivateModels = 0;
+    plan.NewProjects = false;
+    return plan;
+}
+
 // The team's repository: a profile with the rights to create projects and edit models; the
 // users; the shared project with its models and a private project for each user with his own;
 // a view of both for each. pPasswords gets each user's password. Empty on success, else why not.
@@ -806,21 +817,7 @@ inline QString chooseInList(QComboBox* pList, const QString& pText)
     const int row = pList->findText(pText, Qt::MatchStartsWith);
     if (row < 0)
         return QStringLiteral("no entry ") + pText;
-    QTest::mousePress(pList, Qt::LeftButton);
-    QAbstractItemView* view = pList->view();
-    QDeadlineTimer shown(2000);
-    while (!view->isVisible() && !shown.hasExpired())
-        QTest::qWait(5);
-    if (!view->isVisible())
-        return QStringLiteral("the list did not open");
-    // A release at once after the press that opened the list is taken as part of that press;
-    // a person's click on the entry comes later.
-    QTest::qWait(QApplication::doubleClickInterval() + 50);
-    const QModelIndex index = view->model()->index(row, pList->modelColumn());
-    view->scrollTo(index);
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
-    QApplication::processEvents();
-    return pList->currentIndex() == row ? QString() : QStringLiteral("entry %1 not taken (%2)").arg(row).arg(pList->currentIndex());
+    return vimotest::chooseListRow(pList, row);
 }
 
 // The view editor in create mode, reached as the user reaches it (the views command, then

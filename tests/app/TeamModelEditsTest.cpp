@@ -191,11 +191,7 @@ TEST(TeamModelEdits, DISABLED_Child)
 
 TEST(TeamModelEdits, ARenameADescriptionAndAMoveFromTheExplorerLeaveTheEditorsLock)
 {
-    Plan plan;
-    plan.Users = 2;
-    plan.SharedObjects = {16};
-    plan.PrivateModels = 0;
-    plan.NewProjects = false;
+    Plan plan = twoUserPlan(16);
     plan.PauseMs = 0;
     vimotest::TeamRepository repository;
     QStringList passwords;

@@ -174,11 +174,7 @@ TEST(TeamNaming, DISABLED_Child)
 
 TEST(TeamNaming, TwoUsersNamingOneNewUniqueObjectAtOnceMakeOneDefinition)
 {
-    Plan plan;
-    plan.Users = 2;
-    plan.SharedObjects = {4};
-    plan.PrivateModels = 0;
-    plan.NewProjects = false;
+    Plan plan = twoUserPlan(4);
     vimotest::TeamRepository repository;
     QStringList passwords;
     QString problem = writeTeamRepository(repository, plan, passwords);

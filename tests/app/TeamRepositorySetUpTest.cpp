@@ -371,27 +371,6 @@ QToolButton* ribbonButton(TfrmMDI& pWindow, const QString& pName)
     return button;
 }
 
-// Opens the list and clicks the entry, as a person chooses in it; empty when it was taken.
-QString chooseEntry(QComboBox* pList, int pRow)
-{
-    if (pRow < 0)
-        return QStringLiteral("no such entry");
-    QTest::mousePress(pList, Qt::LeftButton);
-    QAbstractItemView* view = pList->view();
-    QDeadlineTimer shown(2000);
-    while (!view->isVisible() && !shown.hasExpired())
-        QTest::qWait(5);
-    if (!view->isVisible())
-        return QStringLiteral("the list did not open");
-    // A release right after the press that opened the list counts as part of that press.
-    QTest::qWait(QApplication::doubleClickInterval() + 50);
-    const QModelIndex index = view->model()->index(pRow, pList->modelColumn());
-    view->scrollTo(index);
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
-    QApplication::processEvents();
-    return pList->currentIndex() == pRow ? QString() : QStringLiteral("entry %1 not taken").arg(pRow);
-}
-
 bool waitFor(const std::function<bool()>& pDone, int pMilliseconds = 20000)
 {
     QDeadlineTimer deadline(pMilliseconds);
@@ -465,7 +444,7 @@ TEST(TeamRepositorySetUp, MadeThroughTheProgramsWindowsThenATeamWorksOnIt)
             QTest::keyClicks(pDialog->edtName, QStringLiteral("Pedido de compra"));
             const auto& codes = pDialog->ModelTypeCodes;
             const auto bpmn = std::find(codes.begin(), codes.end(), 150);
-            const QString chosen = chooseEntry(pDialog->cboType, bpmn == codes.end() ? -1 : int(bpmn - codes.begin()));
+            const QString chosen = vimotest::chooseListRow(pDialog->cboType, bpmn == codes.end() ? -1 : int(bpmn - codes.begin()));
             if (!chosen.isEmpty())
                 problem = QStringLiteral("model type: ") + chosen;
             QTest::mouseClick(pDialog->btnSave, Qt::LeftButton);
@@ -496,7 +475,7 @@ TEST(TeamRepositorySetUp, MadeThroughTheProgramsWindowsThenATeamWorksOnIt)
                 QTest::keyClicks(pEditor->edtPassword, kMemberPassword);
                 pEditor->edtFullName->setFocus();
                 QTest::keyClicks(pEditor->edtFullName, QStringLiteral("Ana Souza"));
-                const QString chosen = chooseEntry(pEditor->cboProfile, pEditor->cboProfile->findText(QStringLiteral("3. Process Analyst")));
+                const QString chosen = vimotest::chooseListRow(pEditor->cboProfile, pEditor->cboProfile->findText(QStringLiteral("3. Process Analyst")));
                 if (!chosen.isEmpty())
                     problem = QStringLiteral("profile: ") + chosen;
                 QTest::mouseClick(pEditor->btnSave, Qt::LeftButton);

@@ -2,7 +2,10 @@
 
 // A modal dialog runs its own event loop, so a test answers it from a timer: these look for the
 // dialog as the active modal window and act on it once it shows.
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
+#include <QDeadlineTimer>
 #include <QObject>
 #include <QTest>
 #include <QTimer>
@@ -74,6 +77,30 @@ QTimer* onEveryModal(QObject* pOwner, std::function<void(Dialog*)> pSteps)
     });
     timer->start();
     return timer;
+}
+
+// Opens the list with a click and clicks its entry pRow, as a person chooses it; empty when it is
+// chosen, else why not.
+inline QString chooseListRow(QComboBox* pList, int pRow)
+{
+    if (pRow < 0)
+        return QStringLiteral("no such entry");
+    QTest::mousePress(pList, Qt::LeftButton);
+    QAbstractItemView* view = pList->view();
+    QDeadlineTimer shown(2000);
+    while (!view->isVisible() && !shown.hasExpired())
+        QTest::qWait(5);
+    if (!view->isVisible())
+        return QStringLiteral("the list did not open");
+    // A release at once after the press that opened the list is taken as part of that press;
+    // a person's click on the entry comes later.
+    QTest::qWait(QApplication::doubleClickInterval() + 50);
+    const QModelIndex index = view->model()->index(pRow, pList->modelColumn());
+    view->scrollTo(index);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
+    QApplication::processEvents();
+    return pList->currentIndex() == pRow ? QString()
+                                         : QStringLiteral("entry %1 not taken (%2)").arg(pRow).arg(pList->currentIndex());
 }
 
 }  // namespace vimotest
