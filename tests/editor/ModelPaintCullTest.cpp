@@ -45,6 +45,8 @@ struct CullScene
         window->SetZoom(100);
         TfrmModel::FResizeWorkArea(window);
         canvas = window->findChild<QWidget*>(QStringLiteral("pnlCanvas"));
+        // Shown, the window lays its drawing area out at its size; hidden it stays a few pixels.
+        host.show();
     }
 
     comTObj* add(eObjType pType, int pLeft, int pTop, int pWidth, int pHeight, const QString& pName)
