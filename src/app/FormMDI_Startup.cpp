@@ -85,8 +85,8 @@ int startupServerTableCount(AdoConnection& pConnection)
     }
 }
 
-// Why a new server repository was not made, in the start-up's own words. The server's and the
-// factory's own reason is English and goes to the log only.
+// Why a new server repository was not made, in the start-up's own words, ending with the
+// server's or the factory's own reason: no log is kept, so the message is its only trace.
 QString startupServerRepositoryFailure(const QString& pUser, const QString& pDatabase, const QString& pReason,
                                        int pTablesLeft)
 {
@@ -123,7 +123,7 @@ QString startupServerRepositoryFailure(const QString& pUser, const QString& pDat
     return QStringList{QStringLiteral("PROBLEMA"),
                        QStringLiteral("No se pudo crear el repositorio de VIMO en la base de datos %1.").arg(pDatabase),
                        left, QString(), QStringLiteral("SOLUCIÓN SUGERIDA"),
-                       QStringLiteral("El motivo está en el registro del programa; consulte a su DBA.")}
+                       QStringLiteral("Consulte a su DBA con el motivo que dio el servidor:"), pReason.trimmed()}
         .join(QStringLiteral("\r\n"));
 }
 

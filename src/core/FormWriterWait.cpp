@@ -70,6 +70,11 @@ void TfrmWriterWait::cEnded()
     hide();
 }
 
+void TfrmWriterWait::reject()
+{
+    Cancelled = true;
+}
+
 namespace {
 
 QPointer<TfrmWriterWait>& writerWaitWindow()

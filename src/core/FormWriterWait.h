@@ -22,6 +22,9 @@ public:
     bool cWaiting(const QString& pWork, int pSeconds);
     // Hides the window; the next wait shows it anew.
     void cEnded();
+    // Esc and the window's close button give the wait up as "Cancelar" does; the window stays
+    // until the wait has ended.
+    void reject() override;
 
     QFrame* pnlForm = nullptr;
     QLabel* pnlTop = nullptr;

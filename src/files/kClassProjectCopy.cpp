@@ -2,6 +2,7 @@
 
 #include "files/kClassFile.h"
 #include "files/kClassFileImport.h"
+#include "platform/AdoError.h"
 #include "platform/AdoField.h"
 #include "platform/AdoQuery.h"
 #include "repository/kfgRecords.h"
@@ -104,10 +105,14 @@ bool kClassProjectCopy::FExecute(int pMode, const QString& pSourceId, const QStr
         }
         FToMaximum(barSource);
         FToMaximum(barTarget);
+    } catch (const std::exception& error) {
+        ok = false;
+        kfgLogError(QStringLiteral("Unexpected error on kClassProjectCopy::FExecute: ") + QString::fromUtf8(error.what()));
+        LastErrorText = kfgAdoUserReason(error);
     } catch (...) {
         ok = false;
         kfgLogError(QStringLiteral("Unexpected error on kClassProjectCopy::FExecute"));
-        LastErrorText = QStringLiteral("error inesperado (el detalle queda en el registro del programa)");
+        LastErrorText = QStringLiteral("error inesperado");
     }
     if (restorer.FileOpen)
         restorer.cResetState();

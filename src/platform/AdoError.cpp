@@ -141,12 +141,14 @@ QString kfgAdoUserReason(const AdoError& pError)
     }
     if (pError.transactionEnded())
         return ended;
-    return QStringLiteral("la base de datos no pudo completar la operación (el detalle queda en el registro del programa)");
+    // No log is kept outside the tests, so the database's own words are the only trace of why.
+    return QStringLiteral("la base de datos no pudo completar la operación (motivo del servidor: %1)")
+        .arg(pError.message().trimmed());
 }
 
 QString kfgAdoUserReason(const std::exception& pError)
 {
     if (const auto* database = dynamic_cast<const AdoError*>(&pError))
         return kfgAdoUserReason(*database);
-    return QStringLiteral("error inesperado (el detalle queda en el registro del programa)");
+    return QStringLiteral("error inesperado (%1)").arg(QString::fromUtf8(pError.what()).trimmed());
 }

@@ -52,17 +52,24 @@ void writerWaitOnWindow(const std::function<void(TfrmWriterWait&)>& pWhile)
     poll->start();
 }
 
+enum class writerWaitGiveUp { No, Button, EscapeKey, CloseButton };
+
 struct WriterWaitCase
 {
     const char* Name;
-    bool Cancel;  // else the other user's restore ends while the command waits
+    writerWaitGiveUp Cancel;  // No: the other user's restore ends while the command waits
 };
 
 }  // namespace
 
 TEST(WriterWait, ANewProjectBesideAnotherUsersRestoreWaitsSayingSoAndMayBeGivenUp)
 {
-    for (const WriterWaitCase& c : {WriterWaitCase{"given up", true}, WriterWaitCase{"waited for", false}}) {
+    // Esc and the window's close button give the wait up as the button does: before, they only
+    // hid the window, which the next poll of the wait showed again.
+    for (const WriterWaitCase& c :
+         {WriterWaitCase{"given up", writerWaitGiveUp::Button}, WriterWaitCase{"waited for", writerWaitGiveUp::No},
+          WriterWaitCase{"given up by Esc", writerWaitGiveUp::EscapeKey},
+          WriterWaitCase{"given up by the close button", writerWaitGiveUp::CloseButton}}) {
         SCOPED_TRACE(c.Name);
         writerWaitWorld w(vimotest::DbBackend::MariaDB);
         AdoConnection& connection = *w.window.Services.pConnection;
@@ -88,13 +95,21 @@ TEST(WriterWait, ANewProjectBesideAnotherUsersRestoreWaitsSayingSoAndMayBeGivenU
             shown = pWindow.lblWork->text();
             QImage picture(pWindow.size(), QImage::Format_ARGB32);
             pWindow.render(&picture);
-            picture.save(QDir::current().filePath(QStringLiteral("writer_wait_%1.png").arg(c.Cancel ? 1 : 2)));
+            picture.save(QDir::current().filePath(QStringLiteral("writer_wait_%1.png").arg(static_cast<int>(c.Cancel))));
             // What a wrong window breaks: the other's work, the bar that shows the wait, the cancel.
             EXPECT_TRUE(pWindow.btnCancel->isVisible());
             EXPECT_TRUE(pWindow.barWait->isVisible());
             EXPECT_GT(pWindow.lblWork->height(), pWindow.lblWork->fontMetrics().height() * 2) << "the text is cut";
-            if (c.Cancel) {
+            if (c.Cancel == writerWaitGiveUp::Button) {
                 QTest::mouseClick(pWindow.btnCancel, Qt::LeftButton);
+                clicked = true;
+            } else if (c.Cancel == writerWaitGiveUp::EscapeKey) {
+                pWindow.activateWindow();
+                QTest::keyClick(&pWindow, Qt::Key_Escape);
+                clicked = true;
+            } else if (c.Cancel == writerWaitGiveUp::CloseButton) {
+                // What the window system sends for a click on the title bar's close button.
+                pWindow.close();
                 clicked = true;
             } else {
                 QTimer::singleShot(1500, [&] { other.CommitTrans(); });
@@ -112,7 +127,7 @@ TEST(WriterWait, ANewProjectBesideAnotherUsersRestoreWaitsSayingSoAndMayBeGivenU
         EXPECT_EQ(boxesInTransaction, 0);
         EXPECT_FALSE(connection.InTransaction());
         ASSERT_EQ(boxes.size(), 1) << boxes.join(QStringLiteral(" | ")).toStdString();
-        if (c.Cancel) {
+        if (c.Cancel != writerWaitGiveUp::No) {
             EXPECT_TRUE(clicked);
             EXPECT_EQ(boxes.front().toStdString(),
                       "Otro usuario del repositorio está restaurando un backup.\r\n\r\nEsta operación no se realizó; "

@@ -392,7 +392,6 @@ TEST(AdoUserReason, SaysTheDatabasesFailureInTheUsersWords)
         {"no such table: dbThing", SQLITE_ERROR, true, "le falta una tabla o un campo"},
         {"late update refused", SQLITE_CONSTRAINT_TRIGGER, true, "no cumple una regla de la base de datos"},
         {"late update refused", 1644, false, "no cumple una regla de la base de datos"},
-        {"Got error 1 \"Operation not permitted\" from storage engine", 1030, false, "el detalle queda en el registro"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Message);
@@ -405,6 +404,13 @@ TEST(AdoUserReason, SaysTheDatabasesFailureInTheUsersWords)
     ended.FSetEnded(true);
     EXPECT_TRUE(kfgAdoUserReason(ended).contains(QStringLiteral("deshizo lo que llevaba hecho")));
     EXPECT_TRUE(kfgAdoUserReason(std::runtime_error("boom")).contains(QStringLiteral("error inesperado")));
+    // A failure no Spanish reason fits shows the database's own words after the Spanish text: no
+    // log is kept, so they are all the user and his DBA have.
+    const AdoError other(QStringLiteral("Got error 1 \"Operation not permitted\" from storage engine"), 1030, false);
+    EXPECT_EQ(kfgAdoUserReason(other).toStdString(),
+              "la base de datos no pudo completar la operación (motivo del servidor: Got error 1 \"Operation not "
+              "permitted\" from storage engine)");
+    EXPECT_EQ(kfgAdoUserReason(std::runtime_error("boom")).toStdString(), "error inesperado (boom)");
 }
 
 }  // namespace
